@@ -1,0 +1,17 @@
+# Host tree only: TARVIK_SANITIZE=address (AddressSanitizer and
+# UndefinedBehaviorSanitizer) or thread (ThreadSanitizer).
+set(TARVIK_SANITIZE "" CACHE STRING "Sanitizers for the host build: address, thread or empty")
+if(TARVIK_SANITIZE AND TARVIK_WINDOWS)
+  message(FATAL_ERROR "Sanitizers are for the host tree only")
+endif()
+if(TARVIK_SANITIZE STREQUAL "address")
+  set(tarvik_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(TARVIK_SANITIZE STREQUAL "thread")
+  set(tarvik_sanitize_flags -fsanitize=thread -fno-omit-frame-pointer)
+elseif(TARVIK_SANITIZE)
+  message(FATAL_ERROR "Unknown TARVIK_SANITIZE value '${TARVIK_SANITIZE}'")
+endif()
+if(tarvik_sanitize_flags)
+  add_compile_options(${tarvik_sanitize_flags})
+  add_link_options(${tarvik_sanitize_flags})
+endif()

@@ -1,0 +1,26 @@
+# GoogleTest from the system's sources, built with the same compiler and flags
+# as the code under test.
+set(TARVIK_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source tree")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+add_subdirectory(${TARVIK_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+if(TARVIK_WINDOWS)
+  set(TARVIK_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix the tests run in")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/wine-run --prefix ${TARVIK_WINEPREFIX})
+endif()
+
+# tarvik_test_suite(NAME SOURCES... LINKS...)
+#   One test executable per library: under Wine each process start costs
+#   something, so a library's tests share one program and one CTest entry.
+function(tarvik_test_suite name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;WINDOWS_SOURCES;LINKS" ${ARGN})
+  set(sources ${ARG_SOURCES})
+  if(TARVIK_WINDOWS)
+    list(APPEND sources ${ARG_WINDOWS_SOURCES})
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE tarvik_build_settings ${ARG_LINKS} GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,14 @@
+#include <windows.h>
+
+#include "core/platform/memory_status.h"
+
+bool ReadMemoryStatus(MemoryStatus* status) noexcept {
+  *status = MemoryStatus{};
+  MEMORYSTATUSEX info{};
+  info.dwLength = sizeof(info);
+  if (!GlobalMemoryStatusEx(&info)) return false;
+  status->totalPhysical = info.ullTotalPhys;
+  status->availablePhysical = info.ullAvailPhys;
+  status->loadPercent = info.dwMemoryLoad;
+  return true;
+}
