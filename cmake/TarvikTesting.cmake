@@ -10,15 +10,14 @@ if(TARVIK_WINDOWS)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/wine-run --prefix ${TARVIK_WINEPREFIX})
 endif()
 
-# tarvik_test_suite(NAME SOURCES... LINKS...)
-#   One test executable per library: under Wine each process start costs
-#   something, so a library's tests share one program and one CTest entry.
+# tarvik_test_suite(NAME DIRECTORY DIR LINKS...)
+#   One test program per library, made of the test sources below DIR (the
+#   same *_win32 / *_posix rule as the libraries): under Wine each process
+#   start costs something, so a library's tests share one program and one
+#   CTest entry.
 function(tarvik_test_suite name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;WINDOWS_SOURCES;LINKS" ${ARGN})
-  set(sources ${ARG_SOURCES})
-  if(TARVIK_WINDOWS)
-    list(APPEND sources ${ARG_WINDOWS_SOURCES})
-  endif()
+  cmake_parse_arguments(ARG "" "DIRECTORY" "LINKS" ${ARGN})
+  tarvik_sources(sources ${ARG_DIRECTORY})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tarvik_build_settings ${ARG_LINKS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)

@@ -10,17 +10,33 @@ if(TARVIK_WINDOWS)
     UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 endif()
 
-# tarvik_library(NAME SOURCES... [WINDOWS_SOURCES...] [POSIX_SOURCES...] [LINKS...])
-#   A static library of one subsystem. Windows-only and POSIX-only units are
-#   compiled only in their own tree.
+# tarvik_sources(OUT DIR): every .cpp below DIR that belongs in this tree.
+#   Units named *_win32.cpp are compiled only in the windows tree, *_posix.cpp
+#   only in the host tree; all others in both.
+function(tarvik_sources out dir)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(kept)
+  foreach(file IN LISTS all)
+    if(file MATCHES "_win32(_test)?\\.cpp$" AND NOT TARVIK_WINDOWS)
+      continue()
+    endif()
+    if(file MATCHES "_posix(_test)?\\.cpp$" AND TARVIK_WINDOWS)
+      continue()
+    endif()
+    list(APPEND kept ${file})
+  endforeach()
+  list(SORT kept)
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# tarvik_library(NAME DIRECTORY DIR [LINKS...] [WINDOWS_LINKS...])
+#   The static library of one subsystem, made of the sources below DIR.
 function(tarvik_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;WINDOWS_SOURCES;POSIX_SOURCES;LINKS" ${ARGN})
-  set(sources ${ARG_SOURCES})
-  if(TARVIK_WINDOWS)
-    list(APPEND sources ${ARG_WINDOWS_SOURCES})
-  else()
-    list(APPEND sources ${ARG_POSIX_SOURCES})
-  endif()
+  cmake_parse_arguments(ARG "" "DIRECTORY" "LINKS;WINDOWS_LINKS" ${ARGN})
+  tarvik_sources(sources ${ARG_DIRECTORY})
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC tarvik_build_settings ${ARG_LINKS})
+  if(TARVIK_WINDOWS)
+    target_link_libraries(${name} PUBLIC ${ARG_WINDOWS_LINKS})
+  endif()
 endfunction()
