@@ -37,10 +37,8 @@ std::wstring RemoveAccelerators(std::wstring_view text) {
 }  // namespace
 
 TextCatalogue::TextCatalogue() : count_(kTextTableSize) {
-  positionById_.reserve(count_);
   recordByKey_.reserve(count_);
   for (std::size_t i = 0; i < count_; ++i) {
-    positionById_.emplace(kTextTable[i].id, i);
     recordByKey_.emplace(FromUtf8(kTextTable[i].key), &kTextTable[i]);
   }
 }

@@ -23,7 +23,8 @@ class TextCatalogue {
   // Restores the compiled-in texts; guide texts and descriptions are dropped.
   void LoadDefaults();
 
-  // The current text of id; empty when it has none or is unknown.
+  // The current text of id; empty when it has none or is unknown. The
+  // reference stays valid until the defaults or a guide are loaded again.
   const std::wstring& GetText(std::uint32_t id) const;
   // The guide's description of id; empty when there is none.
   const std::wstring& GetDescription(std::uint32_t id) const;
@@ -59,7 +60,6 @@ class TextCatalogue {
   void Warn(std::wstring warning) { warnings_.push_back(std::move(warning)); }
 
   std::size_t count_;
-  std::unordered_map<std::uint32_t, std::size_t> positionById_;
   std::unordered_map<std::wstring, const TextRecord*> recordByKey_;
   std::unordered_map<std::uint32_t, std::wstring> texts_;
   std::unordered_map<std::uint32_t, std::wstring> descriptions_;

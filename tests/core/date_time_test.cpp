@@ -23,7 +23,7 @@ TEST(DateTime, DateTimeIsDateSpaceTime) {
   ASSERT_GT(both.size(), time.size() + 1);
   EXPECT_EQ(both.substr(both.size() - time.size()), time);
   EXPECT_EQ(both[both.size() - time.size() - 1], L' ');
-  EXPECT_NE(both.find(L"2026"), std::wstring::npos);
+  EXPECT_NE(both.find(L"26"), std::wstring::npos);  // the year, in two or four digits
 
   EXPECT_NE(FormatTime(kMidJune2026 + kSecond), time);  // seconds are shown
   const std::wstring nextDay = FormatDateTime(kMidJune2026 + kDay);
