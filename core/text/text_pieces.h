@@ -10,4 +10,4 @@ std::wstring AppendDoubleQuote(std::wstring text);
 
 // The third line of text: what follows the second line feed, up to the next
 // line feed or the end. Empty when there are fewer than two line feeds.
-std::wstring_view GetThirdLine(std::wstring_view text);
+std::wstring GetThirdLine(std::wstring_view text);
