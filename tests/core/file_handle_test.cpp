@@ -14,7 +14,9 @@ using tarvik_test::TempFolder;
 void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
   FileHandle file(path);
   ASSERT_EQ(file.Create(0), kFileOk);
-  if (!bytes.empty()) ASSERT_EQ(file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())), kFileOk);
+  if (!bytes.empty()) {
+    ASSERT_EQ(file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())), kFileOk);
+  }
   ASSERT_EQ(file.Close(), kFileOk);
 }
 
@@ -116,7 +118,7 @@ TEST(FileHandle, OverlappedTransfersKeepTheirOwnPosition) {
   char buffer[4] = {};
   EXPECT_EQ(file.Seek(2), kFileOk);
   EXPECT_EQ(file.Read(buffer, 4), kFileOk);
-  EXPECT_EQ(file.Flush(), kFileOk);  // waits for the read
+  EXPECT_EQ(file.Close(), kFileOk);  // waits for the read
   EXPECT_EQ(std::string(buffer, 4), "2345");
 }
 

@@ -15,7 +15,9 @@ using tarvik_test::TempFolder;
 void WriteText(const std::wstring& path, const std::string& text) {
   FileHandle file(path);
   ASSERT_EQ(file.Create(0), kFileOk);
-  if (!text.empty()) ASSERT_EQ(file.Write(text.data(), static_cast<std::uint32_t>(text.size())), kFileOk);
+  if (!text.empty()) {
+    ASSERT_EQ(file.Write(text.data(), static_cast<std::uint32_t>(text.size())), kFileOk);
+  }
 }
 
 std::string ReadText(const std::wstring& path) {
@@ -24,7 +26,9 @@ std::string ReadText(const std::wstring& path) {
   std::uint64_t size = 0;
   file.GetSize(&size);
   std::string text(size, '\0');
-  if (size > 0) EXPECT_EQ(file.Read(text.data(), static_cast<std::uint32_t>(size)), kFileOk);
+  if (size > 0) {
+    EXPECT_EQ(file.Read(text.data(), static_cast<std::uint32_t>(size)), kFileOk);
+  }
   return text;
 }
 

@@ -51,7 +51,9 @@ std::string FileBytes(const std::wstring& path) {
   std::uint64_t size = 0;
   file.GetSize(&size);
   std::string bytes(size, '\0');
-  if (size > 0) EXPECT_EQ(file.Read(bytes.data(), static_cast<std::uint32_t>(size)), kFileOk);
+  if (size > 0) {
+    EXPECT_EQ(file.Read(bytes.data(), static_cast<std::uint32_t>(size)), kFileOk);
+  }
   return bytes;
 }
 
