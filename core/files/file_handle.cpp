@@ -62,6 +62,7 @@ FileStatus FileHandle::HandleByteOrderMark(bool created) {
   if (size <= 2) return kFileOk;
   std::uint8_t head[3] = {};
   if (FileStatus status = Read(head, sizeof head); !Succeeded(status)) return status;
+  if (FileStatus status = FinishPending(); !Succeeded(status)) return status;
   if (head[0] == kByteOrderMark[0] && head[1] == kByteOrderMark[1] && head[2] == kByteOrderMark[2]) {
     dataStart_ = 3;
     return kFileOk;

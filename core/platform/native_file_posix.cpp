@@ -79,35 +79,35 @@ FileError Open(const std::wstring& path, const FileOpenRequest& request, NativeF
 
 FileError Close(NativeFile file) { return ::close(static_cast<int>(file)) == 0 ? FileError::None : FromErrno(errno); }
 
-FileError Read(NativeFile file, void* buffer, std::uint32_t size, std::uint32_t* done) {
+// Repeats step, which moves what it can of the bytes from offset total on,
+// until all size bytes are moved, the end of the file is met or a call fails.
+template <class Step>
+FileError TransferAll(std::uint32_t size, std::uint32_t* done, Step step) {
   std::uint32_t total = 0;
   while (total < size) {
-    const ssize_t got = ::read(static_cast<int>(file), static_cast<char*>(buffer) + total, size - total);
-    if (got < 0) {
+    const ssize_t moved = step(total);
+    if (moved < 0) {
       if (errno == EINTR) continue;
       *done = total;
       return FromErrno(errno);
     }
-    if (got == 0) break;
-    total += static_cast<std::uint32_t>(got);
+    if (moved == 0) break;
+    total += static_cast<std::uint32_t>(moved);
   }
   *done = total;
   return FileError::None;
 }
 
+FileError Read(NativeFile file, void* buffer, std::uint32_t size, std::uint32_t* done) {
+  return TransferAll(size, done, [&](std::uint32_t total) {
+    return ::read(static_cast<int>(file), static_cast<char*>(buffer) + total, size - total);
+  });
+}
+
 FileError Write(NativeFile file, const void* data, std::uint32_t size, std::uint32_t* done) {
-  std::uint32_t total = 0;
-  while (total < size) {
-    const ssize_t put = ::write(static_cast<int>(file), static_cast<const char*>(data) + total, size - total);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      *done = total;
-      return FromErrno(errno);
-    }
-    total += static_cast<std::uint32_t>(put);
-  }
-  *done = total;
-  return FileError::None;
+  return TransferAll(size, done, [&](std::uint32_t total) {
+    return ::write(static_cast<int>(file), static_cast<const char*>(data) + total, size - total);
+  });
 }
 
 FileError Seek(NativeFile file, std::int64_t offset, SeekOrigin origin, std::uint64_t* position) {
@@ -195,38 +195,19 @@ void DestroyAsync(NativeAsync) {}
 FileError ReadAt(NativeFile file, NativeAsync, std::uint64_t offset, void* buffer, std::uint32_t size,
                  std::uint32_t* done, bool* pending) {
   *pending = false;
-  std::uint32_t total = 0;
-  while (total < size) {
-    const ssize_t got = ::pread(static_cast<int>(file), static_cast<char*>(buffer) + total, size - total,
-                                static_cast<off_t>(offset + total));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      *done = total;
-      return FromErrno(errno);
-    }
-    if (got == 0) break;
-    total += static_cast<std::uint32_t>(got);
-  }
-  *done = total;
-  return FileError::None;
+  return TransferAll(size, done, [&](std::uint32_t total) {
+    return ::pread(static_cast<int>(file), static_cast<char*>(buffer) + total, size - total,
+                   static_cast<off_t>(offset + total));
+  });
 }
 
 FileError WriteAt(NativeFile file, NativeAsync, std::uint64_t offset, const void* data, std::uint32_t size,
                   std::uint32_t* done, bool* pending) {
   *pending = false;
-  std::uint32_t total = 0;
-  while (total < size) {
-    const ssize_t put = ::pwrite(static_cast<int>(file), static_cast<const char*>(data) + total, size - total,
-                                 static_cast<off_t>(offset + total));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      *done = total;
-      return FromErrno(errno);
-    }
-    total += static_cast<std::uint32_t>(put);
-  }
-  *done = total;
-  return FileError::None;
+  return TransferAll(size, done, [&](std::uint32_t total) {
+    return ::pwrite(static_cast<int>(file), static_cast<const char*>(data) + total, size - total,
+                    static_cast<off_t>(offset + total));
+  });
 }
 
 FileError WaitAsync(NativeFile, NativeAsync, std::uint32_t* done) {

@@ -5,20 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using tarvik_test::TempFolder;
-
-void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  FileHandle file(path);
-  ASSERT_EQ(file.Create(0), kFileOk);
-  if (!bytes.empty()) {
-    ASSERT_EQ(file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())), kFileOk);
-  }
-  ASSERT_EQ(file.Close(), kFileOk);
-}
+using tarvik_test::WriteFileBytes;
 
 std::uint64_t PositionOf(const FileHandle& file) {
   std::uint64_t position = 0;
@@ -69,10 +62,12 @@ TEST(FileHandle, TextModeHandlesTheByteOrderMark) {
   for (const auto& c : cases) {
     const std::wstring path = folder.Path(L"text.txt");
     WriteFileBytes(path, c.content);
-    FileHandle file(path);
-    ASSERT_EQ(file.Open(kFileReadOnly | kFileText), kFileOk);
-    EXPECT_EQ(file.DataStart(), c.dataStart) << c.content;
-    EXPECT_EQ(PositionOf(file), c.position) << c.content;
+    for (std::uint32_t mode : {0u, static_cast<std::uint32_t>(kFileOverlapped)}) {
+      FileHandle file(path);
+      ASSERT_EQ(file.Open(kFileReadOnly | kFileText | mode), kFileOk);
+      EXPECT_EQ(file.DataStart(), c.dataStart) << c.content;
+      EXPECT_EQ(PositionOf(file), c.position) << c.content;
+    }
   }
 
   const std::wstring created = folder.Path(L"created.txt");

@@ -6,31 +6,14 @@
 
 #include "core/files/file_handle.h"
 #include "core/files/path_utils.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using tarvik_test::TempFolder;
-
-void WriteText(const std::wstring& path, const std::string& text) {
-  FileHandle file(path);
-  ASSERT_EQ(file.Create(0), kFileOk);
-  if (!text.empty()) {
-    ASSERT_EQ(file.Write(text.data(), static_cast<std::uint32_t>(text.size())), kFileOk);
-  }
-}
-
-std::string ReadText(const std::wstring& path) {
-  FileHandle file(path);
-  if (!Succeeded(file.Open(kFileReadOnly))) return "<missing>";
-  std::uint64_t size = 0;
-  file.GetSize(&size);
-  std::string text(size, '\0');
-  if (size > 0) {
-    EXPECT_EQ(file.Read(text.data(), static_cast<std::uint32_t>(size)), kFileOk);
-  }
-  return text;
-}
+using tarvik_test::WriteFileBytes;
+using tarvik_test::ReadFileBytes;
 
 class IniFileTest : public ::testing::Test {
  protected:
@@ -39,7 +22,7 @@ class IniFileTest : public ::testing::Test {
 };
 
 TEST_F(IniFileTest, ParsesTheLinesAsTheyStand) {
-  WriteText(path,
+  WriteFileBytes(path,
             "early=dropped\r\n"
             "[Main] ; comment\r\n"
             " key = value \r\n"
@@ -66,7 +49,7 @@ TEST_F(IniFileTest, ParsesTheLinesAsTheyStand) {
 }
 
 TEST_F(IniFileTest, ByteOrderMarkAndUnreadableLinesDoNotEndTheFile) {
-  WriteText(path, "\xEF\xBB\xBF[A]\r\n\tindented=1\r\n\xC3\x96l=2\r\nafter=3\r\n[B]\r\nk=v\r\n");
+  WriteFileBytes(path, "\xEF\xBB\xBF[A]\r\n\tindented=1\r\n\xC3\x96l=2\r\nafter=3\r\n[B]\r\nk=v\r\n");
   {
     IniFile ini(path);
     EXPECT_EQ(ini.GetValue("A", "after"), "3");
@@ -74,12 +57,12 @@ TEST_F(IniFileTest, ByteOrderMarkAndUnreadableLinesDoNotEndTheFile) {
     EXPECT_EQ(ini.GetValue("A", "\tindented"), std::nullopt) << "kept, not read";
     EXPECT_TRUE(ini.SetValue("A", "new", "4"));
   }
-  EXPECT_EQ(ReadText(path), "[A]\r\n\tindented=1\r\n\xC3\x96l=2\r\nafter=3\r\nnew=4\r\n\r\n[B]\r\nk=v\r\n")
+  EXPECT_EQ(ReadFileBytes(path), "[A]\r\n\tindented=1\r\n\xC3\x96l=2\r\nafter=3\r\nnew=4\r\n\r\n[B]\r\nk=v\r\n")
       << "saving keeps what it could not read";
 }
 
 TEST_F(IniFileTest, SetValueChangesTheFirstAndAppendsTheRest) {
-  WriteText(path, "[A]\nk=1\nk=2\n");
+  WriteFileBytes(path, "[A]\nk=1\nk=2\n");
   {
     IniFile ini(path);
     EXPECT_TRUE(ini.SetValue("A", "k", "changed"));
@@ -94,7 +77,7 @@ TEST_F(IniFileTest, SetValueChangesTheFirstAndAppendsTheRest) {
     EXPECT_EQ(ini.GetUnquotedValue("A", "k"), std::nullopt) << "present but unquoted";
     EXPECT_TRUE(ini.IsModified());
   }
-  EXPECT_EQ(ReadText(path),
+  EXPECT_EQ(ReadFileBytes(path),
             "[A]\r\nk=changed\r\nk=2\r\nk2=x\r\n\r\n[B]\r\nn=-42\r\n\r\n[C]\r\nq=\"quoted\"\r\none=\"\r\nempty=\"\"\r\n");
 }
 
@@ -129,22 +112,22 @@ TEST_F(IniFileTest, SaveWritesSectionsWithCrLfAndReplacesTheFile) {
   ini.SetValue("A", "k2", "2");
   ini.SetValue("B", "", "");
   ASSERT_TRUE(ini.Save());
-  EXPECT_EQ(ReadText(path), "[A]\r\nk1=1\r\nk2=2\r\n\r\n[B]\r\n=\r\n");
+  EXPECT_EQ(ReadFileBytes(path), "[A]\r\nk1=1\r\nk2=2\r\n\r\n[B]\r\n=\r\n");
   EXPECT_FALSE(FileExists(path + L"Temp001")) << "no temporary file is left";
   EXPECT_TRUE(ini.IsModified()) << "saving does not clear the flag";
 }
 
 TEST_F(IniFileTest, SavingAnUnreadFileKeepsItsContent) {
-  WriteText(path, "[A]\r\nk=v\r\n");
+  WriteFileBytes(path, "[A]\r\nk=v\r\n");
   {
     IniFile ini(path);
     ASSERT_TRUE(ini.Save());
   }
-  EXPECT_EQ(ReadText(path), "[A]\r\nk=v\r\n");
+  EXPECT_EQ(ReadFileBytes(path), "[A]\r\nk=v\r\n");
   const std::wstring fresh = folder.Path(L"fresh.ini");
   IniFile ini(fresh);
   ASSERT_TRUE(ini.Save());
-  EXPECT_EQ(ReadText(fresh), "");
+  EXPECT_EQ(ReadFileBytes(fresh), "");
 }
 
 // Stand-in for a disk that fills up during the save.
@@ -154,7 +137,7 @@ FileError FullDisk(NativeFile, const void*, std::uint32_t, std::uint32_t* done) 
 }
 
 TEST_F(IniFileTest, AFailedSaveLeavesTheOldFile) {
-  WriteText(path, "[A]\r\nk=old\r\n");
+  WriteFileBytes(path, "[A]\r\nk=old\r\n");
   IniFile ini(path);
   ini.SetValue("A", "k", "new");
   {
@@ -163,7 +146,7 @@ TEST_F(IniFileTest, AFailedSaveLeavesTheOldFile) {
     ScopedFileSystemCalls scope(calls);
     EXPECT_FALSE(ini.Save());
   }
-  EXPECT_EQ(ReadText(path), "[A]\r\nk=old\r\n");
+  EXPECT_EQ(ReadFileBytes(path), "[A]\r\nk=old\r\n");
   EXPECT_FALSE(FileExists(path + L"Temp001"));
   const std::wstring inMissingFolder = folder.Path(L"missing\\x.ini");
   IniFile nowhere(inMissingFolder);
@@ -178,7 +161,7 @@ TEST_F(IniFileTest, RecognisesTheSetupFileOfAnApplication) {
   } cases[] = {{L"Tarvik.ini", true}, {L"Tarvik.Ini", true}, {L"Tarvik.INI", true}, {L"Tarvik.ini2", false}};
   for (const auto& c : cases) {
     const std::wstring file = folder.Path(c.name);
-    WriteText(file, "[Identity]\r\nApplicationName=Tarvik\r\n");
+    WriteFileBytes(file, "[Identity]\r\nApplicationName=Tarvik\r\n");
     IniFile ini(file);
     EXPECT_EQ(ini.IsSetupFileOf(L"Tarvik"), c.matches) << c.name;
     EXPECT_FALSE(ini.IsSetupFileOf(L"tarvik"));

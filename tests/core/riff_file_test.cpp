@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using tarvik_test::TempFolder;
+using tarvik_test::ReadFileBytes;
+using tarvik_test::WriteFileBytes;
 
 std::string IdText(std::uint32_t id) {
   std::string text(4, ' ');
@@ -44,24 +47,6 @@ class RecordingHandler : public ChunkHandler {
  private:
   RecordingFile& file_;
 };
-
-std::string FileBytes(const std::wstring& path) {
-  FileHandle file(path);
-  EXPECT_EQ(file.Open(kFileReadOnly), kFileOk);
-  std::uint64_t size = 0;
-  file.GetSize(&size);
-  std::string bytes(size, '\0');
-  if (size > 0) {
-    EXPECT_EQ(file.Read(bytes.data(), static_cast<std::uint32_t>(size)), kFileOk);
-  }
-  return bytes;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-  FileHandle file(path);
-  ASSERT_EQ(file.Create(0), kFileOk);
-  ASSERT_EQ(file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())), kFileOk);
-}
 
 std::string Le32(std::uint32_t v) {
   std::string s(4, '\0');
@@ -102,12 +87,12 @@ TEST_F(RiffFileTest, WritesPadsAndPatchesSizes) {
   const std::string expected = "RIFF" + Le32(62) + "test" + "odd " + Le32(3) + "abc" + '\0' + "LIST" +
                                Le32(4 + 12 + 14) + "INFO" + "INAM" + Le32(4) + "name" + "ISFT" + Le32(6) + "Tarvik" +
                                "none" + Le32(0);
-  EXPECT_EQ(FileBytes(path), expected);
+  EXPECT_EQ(ReadFileBytes(path), expected);
 
   WriteSample("FORM");
   const std::string bigEndian = "FORM" + Be32(62) + "test" + "odd " + Be32(3) + "abc" + '\0' + "LIST" + Be32(30) +
                                 "INFO" + "INAM" + Be32(4) + "name" + "ISFT" + Be32(6) + "Tarvik" + "none" + Be32(0);
-  EXPECT_EQ(FileBytes(path), bigEndian);
+  EXPECT_EQ(ReadFileBytes(path), bigEndian);
 }
 
 TEST_F(RiffFileTest, ReadsBackEveryKindOfForm) {
@@ -147,17 +132,17 @@ TEST_F(RiffFileTest, NewestHandlerWinsAndHandlersMayReadThemselves) {
 
 TEST_F(RiffFileTest, TruncatedFilesAreCorrupt) {
   WriteSample("RIFF");
-  const std::string whole = FileBytes(path);
+  const std::string whole = ReadFileBytes(path);
   // Cut at a chunk boundary (the empty chunk is gone), inside a chunk's
   // data, and inside a header.
   for (std::size_t length : {whole.size() - 8, std::size_t{22}, std::size_t{14}}) {
-    WriteBytes(path, whole.substr(0, length));
+    WriteFileBytes(path, whole.substr(0, length));
     RecordingFile file(path);
     ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
     EXPECT_EQ(file.ReadForm(FourCc("test")), kFileCorrupt) << length;
   }
   // A form that leaves its size open ends where the file ends.
-  WriteBytes(path, "RIFF" + Le32(0xFFFFFFFF) + "test" + "abcd" + Le32(2) + "xy");
+  WriteFileBytes(path, "RIFF" + Le32(0xFFFFFFFF) + "test" + "abcd" + Le32(2) + "xy");
   RecordingFile file(path);
   ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
   EXPECT_EQ(file.ReadForm(FourCc("test")), kFileOk);
@@ -166,7 +151,7 @@ TEST_F(RiffFileTest, TruncatedFilesAreCorrupt) {
 
 TEST_F(RiffFileTest, ListLikeChunksInsideAListKeepTheirWholeData) {
   const std::string inner = "LIST" + Le32(4 + 10) + "deep" + "leaf" + Le32(2) + "hi";
-  WriteBytes(path, "RIFF" + Le32(4 + 12 + inner.size() + 8 + 2) + "test" + "LIST" + Le32(4 + inner.size()) + "outr" +
+  WriteFileBytes(path, "RIFF" + Le32(4 + 12 + inner.size() + 8 + 2) + "test" + "LIST" + Le32(4 + inner.size()) + "outr" +
                        inner + "tail" + Le32(2) + "ok");
   RecordingFile file(path);
   RecordingHandler nested(file, "LIST");
@@ -180,7 +165,7 @@ TEST_F(RiffFileTest, LoadLimitAndBounds) {
   // A header that claims more than the limit, and one that claims more than
   // the file holds, with the data never there.
   for (std::uint32_t size : {RiffFile::kLoadLimit + 1, 1000u}) {
-    WriteBytes(path, "RIFF" + Le32(4 + 8 + size) + "test" + "huge" + Le32(size) + "abcd");
+    WriteFileBytes(path, "RIFF" + Le32(4 + 8 + size) + "test" + "huge" + Le32(size) + "abcd");
     RecordingFile file(path);
     ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
     EXPECT_EQ(file.ReadForm(FourCc("test")), size > RiffFile::kLoadLimit ? kFileFailed : kFileCorrupt);
@@ -210,7 +195,7 @@ TEST_F(RiffFileTest, WriterDepthRules) {
   ASSERT_EQ(file.Write("x", 1), kFileOk);
   EXPECT_EQ(file.Close(), kFileOk) << "closing ends all four";
   EXPECT_EQ(file.Depth(), 0);
-  EXPECT_EQ(FileBytes(path), "RF64" + Le32(34) + "WAVE" + "LIST" + Le32(22) + "aaaa" + "bbbb" + Le32(10) + "cccc" +
+  EXPECT_EQ(ReadFileBytes(path), "RF64" + Le32(34) + "WAVE" + "LIST" + Le32(22) + "aaaa" + "bbbb" + Le32(10) + "cccc" +
                                  Le32(1) + "x" + '\0');
 }
 
