@@ -56,7 +56,9 @@ void Timer::Start(std::uint32_t periodMs) {
     if (!thread_->Start()) active_.store(false);
     return;
   }
-  if (active_.load()) Stop();
+  // A multimedia timer also waits here for a one-shot callback that may still
+  // be finishing, so that it cannot touch the new run.
+  if (active_.load() || (mode_ & kMultimedia)) Stop();
   period_.store(periodMs);
   active_.store(true);
   std::uint64_t id = 0;
@@ -115,7 +117,7 @@ void Timer::HandleWindowTimer(std::uint64_t id) {
   timer->Fire();
 }
 
-void Timer::HandleMultimediaTick() {
+void Timer::HandleMultimediaTick(std::uint64_t id) {
   // in-callback is raised before active is read, and Stop clears active
   // before it reads in-callback: either this tick sees the stop, or Stop
   // waits for this tick.
@@ -123,7 +125,8 @@ void Timer::HandleMultimediaTick() {
   inCallback_.store(true);
   const bool due = IsPeriodic() ? active_.load() : active_.exchange(false);
   if (due) {
-    if (!IsPeriodic()) id_.store(0);
+    // Only this event's id: a restart may have stored a new one meanwhile.
+    if (!IsPeriodic()) id_.compare_exchange_strong(id, 0);
     OnTick();
   }
   inCallback_.store(false);

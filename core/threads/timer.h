@@ -68,7 +68,7 @@ class Timer : public ListNode<WindowTimerTag> {
   void WaitForMultimediaCallback() const;
   // The tick steps of the platform's window and multimedia timers.
   static void HandleWindowTimer(std::uint64_t id);
-  void HandleMultimediaTick();
+  void HandleMultimediaTick(std::uint64_t id);
 
   const std::uint32_t mode_;
   std::atomic<bool> active_{false};

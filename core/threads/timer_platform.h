@@ -18,5 +18,5 @@ struct TimerPlatform {
 
   // Entry points for the system's callbacks.
   static void OnWindowTimer(std::uint64_t id) { Timer::HandleWindowTimer(id); }
-  static void OnMultimediaTimer(Timer& timer) { timer.HandleMultimediaTick(); }
+  static void OnMultimediaTimer(Timer& timer, std::uint64_t id) { timer.HandleMultimediaTick(id); }
 };

@@ -11,8 +11,8 @@ void CALLBACK WindowTimerProc(HWND window, UINT message, UINT_PTR id, DWORD) {
   TimerPlatform::OnWindowTimer(static_cast<std::uint64_t>(id));
 }
 
-void CALLBACK MultimediaTimerProc(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
-  TimerPlatform::OnMultimediaTimer(*reinterpret_cast<Timer*>(user));
+void CALLBACK MultimediaTimerProc(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  TimerPlatform::OnMultimediaTimer(*reinterpret_cast<Timer*>(user), id);
 }
 
 }  // namespace
