@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/files/path_utils.h"
 #include "core/platform/native_file.h"
 #include "core/text/utf8.h"
 
 namespace {
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-// A path from a drive root ("C:\"), a network share or the root of the
-// current drive; everything else depends on the working folder.
-bool IsAbsoluteGuidePath(std::wstring_view path) {
-  if (!path.empty() && IsSeparator(path[0])) return true;
-  return path.size() >= 3 && path[1] == L':' && IsSeparator(path[2]) &&
-         ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
-}
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path) {
   const NativeFileCalls& calls = FileSystemCalls();
@@ -35,7 +26,7 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path) {
 }  // namespace
 
 std::optional<std::wstring> ReadGuideFile(const std::wstring& path) {
-  if (!IsAbsoluteGuidePath(path)) return std::nullopt;
+  if (!IsAbsolutePath(path)) return std::nullopt;
   std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   std::string_view content = *bytes;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/platform/native_image.h"
+#include "core/text/date_time.h"
 
 namespace {
 
@@ -177,7 +178,8 @@ FileStatus FileHandle::GetWriteTimeText(std::wstring* text) const {
   text->clear();
   std::uint64_t fileTime = 0;
   if (!Succeeded(GetWriteTime(&fileTime))) return kFileFailed;
-  return FormatLocalFileTime(fileTime, text) ? kFileOk : kFileFailed;
+  *text = FormatDateTime(fileTime, TimePrecision::Minutes);
+  return text->empty() ? kFileFailed : kFileOk;
 }
 
 int FileHandle::GetImageMachine() {

@@ -80,6 +80,3 @@ class FileHandle {
   bool pending_ = false;
 };
 
-// Formats a FILETIME value as the user's local short date, a space and the
-// time without seconds.
-bool FormatLocalFileTime(std::uint64_t fileTime, std::wstring* text);

@@ -10,8 +10,11 @@ using FileTime = std::uint64_t;
 
 FileTime CurrentFileTime();
 
-// The local short date, a space and the local time with seconds; empty when
-// the time cannot be converted. A part that cannot be formatted is empty.
-std::wstring FormatDateTime(FileTime time);
+enum class TimePrecision { Seconds, Minutes };
+
+// The local short date, a space and the local time (with seconds unless told
+// otherwise); empty when the time cannot be converted. A part that cannot be
+// formatted is empty.
+std::wstring FormatDateTime(FileTime time, TimePrecision precision = TimePrecision::Seconds);
 // The local time with seconds alone; empty on failure.
 std::wstring FormatTime(FileTime time);

@@ -24,7 +24,8 @@ bool ToLocalTime(FileTime time, tm* local) {
   return localtime_r(&asTimeT, local) != nullptr;
 }
 
-std::wstring TimeText(const tm& local) {
+std::wstring TimeText(const tm& local, TimePrecision precision = TimePrecision::Seconds) {
+  if (precision == TimePrecision::Minutes) return fmt::format(L"{:02d}:{:02d}", local.tm_hour, local.tm_min);
   return fmt::format(L"{:02d}:{:02d}:{:02d}", local.tm_hour, local.tm_min, local.tm_sec);
 }
 
@@ -36,11 +37,11 @@ FileTime CurrentFileTime() {
   return kUnixEpochAsFileTime + static_cast<FileTime>(ticks.count());
 }
 
-std::wstring FormatDateTime(FileTime time) {
+std::wstring FormatDateTime(FileTime time, TimePrecision precision) {
   tm local{};
   if (!ToLocalTime(time, &local)) return {};
   return fmt::format(L"{:04d}-{:02d}-{:02d} ", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-         TimeText(local);
+         TimeText(local, precision);
 }
 
 std::wstring FormatTime(FileTime time) {

@@ -21,9 +21,10 @@ std::wstring DateText(const SYSTEMTIME& local) {
   return length > 1 ? std::wstring(buffer, length - 1) : std::wstring();
 }
 
-std::wstring TimeText(const SYSTEMTIME& local) {
+std::wstring TimeText(const SYSTEMTIME& local, TimePrecision precision = TimePrecision::Seconds) {
   wchar_t buffer[128];
-  const int length = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &local, nullptr, buffer, 128);
+  const DWORD flags = precision == TimePrecision::Minutes ? TIME_NOSECONDS : 0;
+  const int length = GetTimeFormatW(LOCALE_USER_DEFAULT, flags, &local, nullptr, buffer, 128);
   return length > 1 ? std::wstring(buffer, length - 1) : std::wstring();
 }
 
@@ -35,10 +36,10 @@ FileTime CurrentFileTime() {
   return (static_cast<FileTime>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
 }
 
-std::wstring FormatDateTime(FileTime time) {
+std::wstring FormatDateTime(FileTime time, TimePrecision precision) {
   SYSTEMTIME local;
   if (!ToLocalSystemTime(time, &local)) return {};
-  return DateText(local) + L' ' + TimeText(local);
+  return DateText(local) + L' ' + TimeText(local, precision);
 }
 
 std::wstring FormatTime(FileTime time) {

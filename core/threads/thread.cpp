@@ -5,7 +5,7 @@
 
 #include "core/platform/thread_services.h"
 
-Thread::Thread() : stopEvent_(Event::ResetMode::Manual) {}
+Thread::Thread() : stopEvent_(WaitableEvent::ResetMode::Manual) {}
 
 Thread::~Thread() {
   RequestStop();
@@ -59,11 +59,11 @@ bool Thread::IsCurrentThread() const noexcept {
   return id != 0 && id == CurrentThreadId();
 }
 
-Event* Thread::Wait(Event* object, std::uint32_t milliseconds) {
+WaitableEvent* Thread::Wait(WaitableEvent* object, std::uint32_t milliseconds) {
   if (StopRequested()) return &stopEvent_;
   // The stop event comes first, so that it wins when both are set.
-  std::array<Event*, 2> events{&stopEvent_, object};
-  const int fired = Event::WaitAny(std::span<Event* const>(events.data(), object != nullptr ? 2 : 1), milliseconds);
-  if (fired == Event::kTimedOut) return nullptr;
+  std::array<WaitableEvent*, 2> events{&stopEvent_, object};
+  const int fired = WaitableEvent::WaitAny(std::span<WaitableEvent* const>(events.data(), object != nullptr ? 2 : 1), milliseconds);
+  if (fired == WaitableEvent::kTimedOut) return nullptr;
   return events[static_cast<std::size_t>(fired)];
 }

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/platform/event.h"
+#include "core/platform/waitable_event.h"
 
 class Thread {
  public:
@@ -30,9 +30,9 @@ class Thread {
   // Waits for `object` (may be null) or the stop event, up to the time-out,
   // and returns the one that fired, or null on time-out. Once a stop was
   // requested it returns the stop event at once.
-  Event* Wait(Event* object, std::uint32_t milliseconds);
+  WaitableEvent* Wait(WaitableEvent* object, std::uint32_t milliseconds);
 
-  Event& StopEvent() noexcept { return stopEvent_; }
+  WaitableEvent& StopEvent() noexcept { return stopEvent_; }
   bool IsRunning() const noexcept { return running_.load(std::memory_order_acquire); }
   bool StopRequested() const noexcept { return stopRequested_.load(std::memory_order_acquire); }
   // The system's id of the thread while it runs, else 0.
@@ -51,7 +51,7 @@ class Thread {
   std::mutex handleLock_;  // Start and the joins
   std::thread handle_;
   std::atomic<std::uint32_t> threadId_{0};
-  Event stopEvent_;
+  WaitableEvent stopEvent_;
   std::atomic<bool> running_{false};
   std::atomic<bool> stopRequested_{false};
 };

@@ -28,12 +28,12 @@ class TestThread : public Thread {
 };
 
 // Loops on Wait until stopped, counting wakes by its work event.
-void WaitLoop(Thread& thread, Event& work, std::atomic<int>& wakes) {
-  while (thread.Wait(&work, Event::kInfinite) != &thread.StopEvent()) wakes.fetch_add(1);
+void WaitLoop(Thread& thread, WaitableEvent& work, std::atomic<int>& wakes) {
+  while (thread.Wait(&work, WaitableEvent::kInfinite) != &thread.StopEvent()) wakes.fetch_add(1);
 }
 
 TEST(Thread, StartsOnceStopsFromOutsideAndStartsAgain) {
-  Event work(Event::ResetMode::Auto);
+  WaitableEvent work(WaitableEvent::ResetMode::Auto);
   std::atomic<int> wakes{0};
   TestThread thread([&](Thread& self) { WaitLoop(self, work, wakes); });
   ASSERT_TRUE(thread.Start());
@@ -53,16 +53,16 @@ TEST(Thread, StartsOnceStopsFromOutsideAndStartsAgain) {
 }
 
 TEST(Thread, WaitReportsTheObjectTheStopEventOrATimeOut) {
-  Event work(Event::ResetMode::Manual);
+  WaitableEvent work(WaitableEvent::ResetMode::Manual);
   TestThread thread([](Thread&) {});
   EXPECT_EQ(thread.Wait(&work, 0), nullptr);
   EXPECT_EQ(thread.Wait(nullptr, 1), nullptr);
   work.Set();
-  EXPECT_EQ(thread.Wait(&work, Event::kInfinite), &work);
+  EXPECT_EQ(thread.Wait(&work, WaitableEvent::kInfinite), &work);
 
   thread.Stop();  // no thread: only the request
-  EXPECT_EQ(thread.Wait(&work, Event::kInfinite), &thread.StopEvent()) << "stop wins at once";
-  EXPECT_EQ(thread.Wait(nullptr, Event::kInfinite), &thread.StopEvent());
+  EXPECT_EQ(thread.Wait(&work, WaitableEvent::kInfinite), &thread.StopEvent()) << "stop wins at once";
+  EXPECT_EQ(thread.Wait(nullptr, WaitableEvent::kInfinite), &thread.StopEvent());
 }
 
 TEST(Thread, StopFromInsideOnlySignalsAndTheOwnerJoinsLater) {
@@ -70,7 +70,7 @@ TEST(Thread, StopFromInsideOnlySignalsAndTheOwnerJoinsLater) {
   std::atomic<bool> finished{false};
   TestThread thread([&](Thread& self) {
     self.Stop();  // must not wait for itself
-    sawStopAtOnce = self.Wait(nullptr, Event::kInfinite) == &self.StopEvent();
+    sawStopAtOnce = self.Wait(nullptr, WaitableEvent::kInfinite) == &self.StopEvent();
     finished = true;
   });
   ASSERT_TRUE(thread.Start());
@@ -83,7 +83,7 @@ TEST(Thread, StopFromInsideOnlySignalsAndTheOwnerJoinsLater) {
 }
 
 TEST(Thread, DestructorStopsAndJoinsARunningThread) {
-  Event work(Event::ResetMode::Auto);
+  WaitableEvent work(WaitableEvent::ResetMode::Auto);
   std::atomic<int> wakes{0};
   auto thread = std::make_unique<TestThread>([&](Thread& self) { WaitLoop(self, work, wakes); });
   ASSERT_TRUE(thread->Start());

@@ -6,16 +6,16 @@
 #include <memory>
 #include <span>
 
-class Event {
+class WaitableEvent {
  public:
   enum class ResetMode : std::uint8_t { Manual, Auto };
   static constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
   static constexpr int kTimedOut = -1;
 
-  explicit Event(ResetMode mode, bool initiallySet = false);
-  ~Event();
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
+  explicit WaitableEvent(ResetMode mode, bool initiallySet = false);
+  ~WaitableEvent();
+  WaitableEvent(const WaitableEvent&) = delete;
+  WaitableEvent& operator=(const WaitableEvent&) = delete;
 
   void Set() noexcept;
   void Reset() noexcept;
@@ -26,7 +26,7 @@ class Event {
 
   // Waits until any of the events is set; returns the index of the lowest set
   // one (resetting it when it is auto-reset), or kTimedOut.
-  static int WaitAny(std::span<Event* const> events, std::uint32_t timeoutMs = kInfinite) noexcept;
+  static int WaitAny(std::span<WaitableEvent* const> events, std::uint32_t timeoutMs = kInfinite) noexcept;
 
   // The Win32 event handle (HANDLE) in the windows build, for waits that
   // combine events with messages; nullptr elsewhere.

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/platform/event.h"
+#include "core/platform/waitable_event.h"
 
 namespace {
 
@@ -21,36 +21,36 @@ struct Waiter {
 
 }  // namespace
 
-struct Event::Impl {
+struct WaitableEvent::Impl {
   bool manual = false;
   bool set = false;
   std::vector<Waiter*> waiters;
 };
 
-Event::Event(ResetMode mode, bool initiallySet) : impl_(std::make_unique<Impl>()) {
+WaitableEvent::WaitableEvent(ResetMode mode, bool initiallySet) : impl_(std::make_unique<Impl>()) {
   impl_->manual = mode == ResetMode::Manual;
   impl_->set = initiallySet;
 }
 
-Event::~Event() = default;
+WaitableEvent::~WaitableEvent() = default;
 
-void Event::Set() noexcept {
+void WaitableEvent::Set() noexcept {
   std::lock_guard<std::mutex> lock(EventsMutex());
   impl_->set = true;
   for (Waiter* waiter : impl_->waiters) waiter->wake.notify_one();
 }
 
-void Event::Reset() noexcept {
+void WaitableEvent::Reset() noexcept {
   std::lock_guard<std::mutex> lock(EventsMutex());
   impl_->set = false;
 }
 
-bool Event::Wait(std::uint32_t timeoutMs) noexcept {
-  Event* self = this;
-  return WaitAny(std::span<Event* const>(&self, 1), timeoutMs) == 0;
+bool WaitableEvent::Wait(std::uint32_t timeoutMs) noexcept {
+  WaitableEvent* self = this;
+  return WaitAny(std::span<WaitableEvent* const>(&self, 1), timeoutMs) == 0;
 }
 
-int Event::WaitAny(std::span<Event* const> events, std::uint32_t timeoutMs) noexcept {
+int WaitableEvent::WaitAny(std::span<WaitableEvent* const> events, std::uint32_t timeoutMs) noexcept {
   if (events.empty()) return kTimedOut;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   std::unique_lock<std::mutex> lock(EventsMutex());
@@ -69,7 +69,7 @@ int Event::WaitAny(std::span<Event* const> events, std::uint32_t timeoutMs) noex
   if (index != kTimedOut || timeoutMs == 0) return index;
 
   Waiter waiter;
-  for (Event* event : events) event->impl_->waiters.push_back(&waiter);
+  for (WaitableEvent* event : events) event->impl_->waiters.push_back(&waiter);
   for (;;) {
     if (timeoutMs == kInfinite) {
       waiter.wake.wait(lock);
@@ -80,11 +80,11 @@ int Event::WaitAny(std::span<Event* const> events, std::uint32_t timeoutMs) noex
     index = takeSignalled();
     if (index != kTimedOut) break;
   }
-  for (Event* event : events) {
+  for (WaitableEvent* event : events) {
     auto& list = event->impl_->waiters;
     list.erase(std::find(list.begin(), list.end(), &waiter));
   }
   return index;
 }
 
-void* Event::NativeHandle() const noexcept { return nullptr; }
+void* WaitableEvent::NativeHandle() const noexcept { return nullptr; }

@@ -2,28 +2,28 @@
 
 #include <vector>
 
-#include "core/platform/event.h"
+#include "core/platform/waitable_event.h"
 
-struct Event::Impl {
+struct WaitableEvent::Impl {
   HANDLE handle = nullptr;
 };
 
-Event::Event(ResetMode mode, bool initiallySet) : impl_(std::make_unique<Impl>()) {
+WaitableEvent::WaitableEvent(ResetMode mode, bool initiallySet) : impl_(std::make_unique<Impl>()) {
   impl_->handle = CreateEventW(nullptr, mode == ResetMode::Manual, initiallySet, nullptr);
 }
 
-Event::~Event() {
+WaitableEvent::~WaitableEvent() {
   if (impl_->handle != nullptr) CloseHandle(impl_->handle);
 }
 
-void Event::Set() noexcept { SetEvent(impl_->handle); }
-void Event::Reset() noexcept { ResetEvent(impl_->handle); }
+void WaitableEvent::Set() noexcept { SetEvent(impl_->handle); }
+void WaitableEvent::Reset() noexcept { ResetEvent(impl_->handle); }
 
-bool Event::Wait(std::uint32_t timeoutMs) noexcept {
+bool WaitableEvent::Wait(std::uint32_t timeoutMs) noexcept {
   return WaitForSingleObject(impl_->handle, timeoutMs) == WAIT_OBJECT_0;
 }
 
-int Event::WaitAny(std::span<Event* const> events, std::uint32_t timeoutMs) noexcept {
+int WaitableEvent::WaitAny(std::span<WaitableEvent* const> events, std::uint32_t timeoutMs) noexcept {
   if (events.empty() || events.size() > MAXIMUM_WAIT_OBJECTS) return kTimedOut;
   HANDLE handles[MAXIMUM_WAIT_OBJECTS];
   for (size_t i = 0; i < events.size(); ++i) handles[i] = events[i]->impl_->handle;
@@ -34,4 +34,4 @@ int Event::WaitAny(std::span<Event* const> events, std::uint32_t timeoutMs) noex
   return kTimedOut;
 }
 
-void* Event::NativeHandle() const noexcept { return impl_->handle; }
+void* WaitableEvent::NativeHandle() const noexcept { return impl_->handle; }
