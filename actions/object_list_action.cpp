@@ -25,7 +25,7 @@ void ObjectListAction::TakeReferencedEvents(EventEditScope& scope) {
   for (Reference& ref : references_) {
     scope.Remove(ref.event);
     auto* user = static_cast<SourceEvent*>(ref.event);
-    DatabaseObject* source = user->source;
+    DatabaseObject* source = user->Source();
     const bool isPrivate = source != nullptr && source->GetChildCount() == 0 && source->GetParent() == &scope.Object();
     if (!isPrivate) {
       ref.take = false;
@@ -34,8 +34,7 @@ void ObjectListAction::TakeReferencedEvents(EventEditScope& scope) {
     user->DetachSource(static_cast<std::uint32_t>(source->GetId()));
     if (ref.take && source->GetUseCount() == 0) {
       source->Detach(scope.Token());
-      // Watched references to the source are released here once the core
-      // reference service is merged.
+      source->ReleaseRefs();
       kept_.push_back(source);
     } else {
       ref.take = false;

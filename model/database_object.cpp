@@ -36,10 +36,10 @@ DatabaseObject::DatabaseObject(const DatabaseObject& source)
 
 DatabaseObject::~DatabaseObject() {
   while (DatabaseObject* child = children_.First()) {
-    children_.Remove(child);
+    ChildList::Unlink(child);
     child->parent_ = nullptr;
   }
-  if (parent_ != nullptr) parent_->children_.Remove(this);
+  if (parent_ != nullptr) ChildList::Unlink(this);
 }
 
 DatabaseObject* DatabaseObject::NextSibling() const noexcept {
@@ -47,7 +47,7 @@ DatabaseObject* DatabaseObject::NextSibling() const noexcept {
 }
 
 DatabaseObject* DatabaseObject::PreviousSibling() const noexcept {
-  return parent_ ? parent_->children_.Prev(this) : nullptr;
+  return parent_ ? parent_->children_.Previous(this) : nullptr;
 }
 
 DatabaseObject* DatabaseObject::GetProject() noexcept {
@@ -82,7 +82,7 @@ bool DatabaseObject::AttachChild(LockToken& token, DatabaseObject& parent, Datab
 void DatabaseObject::Detach(LockToken& token) {
   DatabaseObject* p = parent_;
   if (p == nullptr) return;
-  p->children_.Remove(this);
+  ChildList::Unlink(this);
   parent_ = nullptr;
   for (DatabaseObject* o = p; o != nullptr; o = o->parent_) o->descendantCount_ -= descendantCount_ + 1;
   for (DatabaseObject* o = p; o != nullptr; o = o->parent_) {
@@ -109,8 +109,7 @@ void DatabaseObject::OnDelete(LockToken& token, DatabaseObject* projectRoot) {
     child->OnDelete(token, projectRoot);
     delete child;
   }
-  // Watched references are released here once the core reference service
-  // is merged.
+  ReleaseRefs();
   viewStates_.clear();
 }
 

@@ -11,19 +11,20 @@
 #include <vector>
 
 #include "core/project_lock.h"
-#include "model/linked_list.h"
-#include "model/model_signal.h"
+#include "core/refs/object_ref.h"
+#include "core/lists/intrusive_list.h"
+#include "core/signals/signal.h"
 #include "model/object_type.h"
 
 class Bitmap;
 class Sequence;
 
-class DatabaseObject {
- private:
-  ListNode siblingNode_;  // link in the parent's child list
+struct SiblingTag;
 
+// The sibling node links the object into its parent's child list.
+class DatabaseObject : public RefTarget, public CountedListNode<SiblingTag> {
  public:
-  using ChildList = LinkedList<DatabaseObject, DatabaseObject, &DatabaseObject::siblingNode_>;
+  using ChildList = CountedIntrusiveList<DatabaseObject, SiblingTag>;
 
   DatabaseObject();
   DatabaseObject(const DatabaseObject& source);
@@ -56,7 +57,7 @@ class DatabaseObject {
   DatabaseObject* GetLastChild() const noexcept { return children_.Last(); }
   DatabaseObject* NextSibling() const noexcept;
   DatabaseObject* PreviousSibling() const noexcept;
-  std::int32_t GetChildCount() const noexcept { return children_.Count(); }
+  std::int32_t GetChildCount() const noexcept { return static_cast<std::int32_t>(children_.Count()); }
   std::int32_t GetDescendantCount() const noexcept { return descendantCount_; }
   TypeMask GetTypeMask() const noexcept { return typeMask_; }
   TypeMask GetTypeMaskWithSelf() const noexcept { return TypeMask::Of(type_) | typeMask_; }
@@ -123,13 +124,13 @@ class DatabaseObject {
                                      const DatabaseObject* current, TypeMask typeMask);
 
   // The seven signals, in their order.
-  ModelSignal Changed;
-  ModelSignal NameChanged;
-  ModelSignal Detached;
-  ModelSignal SubtreeChanged;
-  ModelSignal ModifiedChanged;
-  ModelSignal LayoutChanged;
-  ModelSignal Activity;
+  Signal Changed;
+  Signal NameChanged;
+  Signal Detached;
+  Signal SubtreeChanged;
+  Signal ModifiedChanged;
+  Signal LayoutChanged;
+  Signal Activity;
 
  protected:
   void SetType(ObjectType type) noexcept { type_ = type; }

@@ -61,7 +61,7 @@ DatabaseObject* DatabaseObject::NextInPreOrder(const DatabaseObject* root, const
 
 DatabaseObject* DatabaseObject::PreviousInPreOrder(const DatabaseObject* root, const DatabaseObject* current) {
   if (current == root || current->parent_ == nullptr) return nullptr;
-  if (DatabaseObject* prev = current->parent_->children_.Prev(current)) return DeepestLast(prev);
+  if (DatabaseObject* prev = current->parent_->children_.Previous(current)) return DeepestLast(prev);
   return current->parent_ == root ? nullptr : current->parent_;
 }
 

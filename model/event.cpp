@@ -26,8 +26,8 @@ void ReplaceText(wchar_t*& field, const wchar_t* text) {
 }
 
 void ClearHeader(Event* e, EventKind kind) {
-  e->ownerLink = ListNode{};
-  e->trackLink = ListNode{};
+  e->ownerLink = EventLink{};
+  e->trackLink = EventLink{};
   e->kind = static_cast<std::uint8_t>(kind);
   e->flags = 0;
   e->playerCount = 0;
@@ -40,11 +40,20 @@ T* Construct(EventPool* pool) {
   return ::new (pool->Allocate()) T();
 }
 
-void MoveReference(DatabaseObject*& field, DatabaseObject* target) {
-  if (field == target) return;
-  if (field != nullptr) field->DropUse();
-  field = target;
+DatabaseObject* TargetOf(const ObjectRef& ref) { return static_cast<DatabaseObject*>(ref.Get()); }
+
+// Points a counted reference elsewhere, moving the use counts with it.
+void MoveReference(ObjectRef& ref, DatabaseObject* target) {
+  DatabaseObject* old = TargetOf(ref);
+  if (old == target) return;
+  if (old != nullptr) old->DropUse();
+  ref.Set(target);
   if (target != nullptr) target->AddUse();
+}
+
+void ReleaseReference(ObjectRef& ref, bool dropUse) {
+  if (DatabaseObject* target = TargetOf(ref); target != nullptr && dropUse) target->DropUse();
+  ref.Reset();
 }
 
 }  // namespace
@@ -122,7 +131,7 @@ TrackEventList* Event::GetTrack() const noexcept {
 }
 
 DatabaseObject* Event::GetSource() const noexcept {
-  return IsSource() ? static_cast<const SourceEvent*>(this)->source : nullptr;
+  return IsSource() ? static_cast<const SourceEvent*>(this)->Source() : nullptr;
 }
 
 void Event::Unlink() noexcept {
@@ -138,17 +147,18 @@ void Event::Delete(Event* event, bool dropReference) {
     case EventKind::SysEx: delete[] static_cast<SysExEvent*>(event)->data; break;
     case EventKind::Param: {
       auto* p = static_cast<ParamEvent*>(event);
-      if (dropReference && p->parameter != nullptr) p->parameter->DropUse();
-      p->parameter = nullptr;
+      ReleaseReference(p->parameter, dropReference);
+      p->~ParamEvent();
       break;
     }
     case EventKind::Seq:
     case EventKind::Sound: {
       auto* s = static_cast<SourceEvent*>(event);
       delete[] s->name;
-      if (dropReference && s->source != nullptr) s->source->DropUse();
-      s->source = nullptr;
+      ReleaseReference(s->source, dropReference);
       s->userLink.Unlink();
+      if (event->IsSound()) static_cast<SoundEvent*>(event)->~SoundEvent();
+      else s->~SourceEvent();
       break;
     }
     default: break;
@@ -160,8 +170,7 @@ void Event::Delete(Event* event, bool dropReference) {
 void SourceEvent::CopyFrom(const SourceEvent& event) {
   sourceOffset = event.sourceOffset;
   stretch = event.stretch;
-  source = nullptr;
-  MoveReference(source, event.source);
+  MoveReference(source, event.Source());
   sourceId = event.sourceId;
   track = event.track;
   name = DuplicateText(event.name);
@@ -213,7 +222,7 @@ Event* Event::Clone(const Event* event) {
       auto* d = static_cast<ParamEvent*>(copy);
       const auto* s = static_cast<const ParamEvent*>(event);
       d->value = s->value;
-      MoveReference(d->parameter, s->parameter);
+      MoveReference(d->parameter, s->GetParameter());
       d->track = s->track;
       break;
     }
@@ -282,8 +291,8 @@ std::uint32_t TempoEvent::Denominator() const noexcept {
 }
 
 void PointEvent::InitInPlace() noexcept {
-  ownerLink = ListNode{};
-  trackLink = ListNode{};
+  ownerLink = EventLink{};
+  trackLink = EventLink{};
   flags = 0;
   playerCount = 0;
   bundle = 0;
@@ -300,6 +309,10 @@ void ParamEvent::Set(std::int64_t at, std::int32_t newValue, DatabaseObject* new
 }
 
 void ParamEvent::SetParameter(DatabaseObject* newParameter) { MoveReference(parameter, newParameter); }
+
+DatabaseObject* ParamEvent::GetParameter() const noexcept { return TargetOf(parameter); }
+
+DatabaseObject* SourceEvent::Source() const noexcept { return TargetOf(source); }
 
 void SysExEvent::SetData(const std::uint8_t* bytes, std::uint32_t count) {
   std::uint8_t* copy = nullptr;
@@ -331,8 +344,7 @@ void SourceEvent::Set(std::int64_t at, std::int64_t newLength, std::int64_t offs
 }
 
 void SourceEvent::DetachSource(std::uint32_t id) {
-  if (source != nullptr) source->DropUse();
-  source = nullptr;
+  ReleaseReference(source, true);
   sourceId = id;
 }
 

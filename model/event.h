@@ -3,13 +3,14 @@
 // payload of its kind. Records come from the per-kind pools and are copied
 // and deleted by kind; they are linked into lists only by EventEditScope.
 //
-// Records are trivially destructible: every owned part is released by
-// Event::Delete.
+// The header is trivially destructible; Event::Delete releases the payload
+// and destroys the record by kind.
 
 #include <cstdint>
 
+#include "core/refs/object_ref.h"
 #include "model/event_kind.h"
-#include "model/linked_list.h"
+#include "model/event_links.h"
 
 class DatabaseObject;
 class TrackEventList;
@@ -23,8 +24,8 @@ constexpr std::uint8_t kPointShapeMask = 0x03;
 }  // namespace event_flags
 
 struct Event {
-  ListNode ownerLink;  // the owning object's event list
-  ListNode trackLink;  // the track's event list (Param, SysEx, Seq, Sound)
+  EventLink ownerLink;  // the owning object's event list
+  EventLink trackLink;  // the track's event list (Param, SysEx, Seq, Sound)
   std::uint8_t kind;
   std::uint8_t flags;
   std::int16_t playerCount;
@@ -101,10 +102,11 @@ struct PointEvent : Event {
 
 struct ParamEvent : Event {
   std::int32_t value;
-  DatabaseObject* parameter;  // counted
+  ObjectRef parameter{true};  // a Parameter
   TrackEventList* track;
 
   static constexpr EventKind kKind = EventKind::Param;
+  DatabaseObject* GetParameter() const noexcept;
   void Set(std::int64_t position, std::int32_t value, DatabaseObject* parameter, TrackEventList* track);
   void SetParameter(DatabaseObject* parameter);
 };
@@ -138,15 +140,16 @@ struct NoteEvent : Event {
 
 // A Seq or Sound event: plays a sequence or a sound on a track.
 struct SourceEvent : Event {
-  ListNode userLink;  // in the source's list of users
+  EventLink userLink;  // in the source's list of users
   std::int64_t sourceOffset;
   double stretch;  // 1.0 = none
-  DatabaseObject* source;  // counted
+  ObjectRef source{true};  // the played Sequence or Sound
   std::uint32_t sourceId;  // id of an unlinked source; 0 = none
   TrackEventList* track;
   wchar_t* name;  // none = show the source's name
 
   static constexpr EventKind kKind = EventKind::Seq;
+  DatabaseObject* Source() const noexcept;
   void Set(std::int64_t position, std::int64_t length, std::int64_t sourceOffset, double stretch,
            DatabaseObject* source, TrackEventList* track);
   void DetachSource(std::uint32_t id);
@@ -177,6 +180,6 @@ T* CreateEventOf() {
 }
 
 // Lists of events through their owner, track and source-user links.
-using OwnerEventList = LinkedList<Event, Event, &Event::ownerLink>;
-using TrackEvents = LinkedList<Event, Event, &Event::trackLink>;
-using SourceUserList = LinkedList<SourceEvent, SourceEvent, &SourceEvent::userLink>;
+using OwnerEventList = EventLinkList<Event, Event, &Event::ownerLink>;
+using TrackEvents = EventLinkList<Event, Event, &Event::trackLink>;
+using SourceUserList = EventLinkList<SourceEvent, SourceEvent, &SourceEvent::userLink>;

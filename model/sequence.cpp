@@ -159,7 +159,7 @@ void Sequence::SetTickBased(LockToken& token, bool on) {
   LengthChanged.Emit();
 }
 
-void Sequence::MarkRangeChanged(LockToken& token, ModelSignal& signal, bool markModified) {
+void Sequence::MarkRangeChanged(LockToken& token, Signal& signal, bool markModified) {
   if (markModified) MarkModified(token, true);
   signal.Emit();
 }
@@ -314,13 +314,12 @@ void Sequence::RemoveUsesIn(LockToken& token, Sequence& arrangement) {
 
 void Sequence::ReleaseContent(LockToken& token) {
   history_.Clear();
-  // Watched references to the object are released here once the core
-  // reference service is merged.
+  ReleaseRefs();
   while (Event* e = events_.First()) {
     events_.Remove(e);
     if (e->IsSource()) {
       auto* user = static_cast<SourceEvent*>(e);
-      if (user->source != nullptr) static_cast<Sequence*>(user->source)->sourceUsers_.Remove(user);
+      if (DatabaseObject* source = user->Source()) static_cast<Sequence*>(source)->sourceUsers_.Remove(user);
     }
     if (TrackEventList* track = e->GetTrack()) track->events.Remove(e);
     Event::Delete(e, true);

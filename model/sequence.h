@@ -121,16 +121,16 @@ class Sequence : public DatabaseObject {
   void BeginChange() noexcept;
   void EndChange(LockToken& token);
 
-  ModelSignal SampleRateChanged;
-  ModelSignal LengthChanged;
-  ModelSignal SelectionRangeChanged;
-  ModelSignal LoopChanged;
-  ModelSignal PunchChanged;
-  ModelSignal PlayPositionChanged;
-  ModelSignal PlaybackEnded;
-  ModelSignal SharedChanged;
-  ModelSignal CurrentEventChanged;
-  ModelSignal EventsChanged;
+  Signal SampleRateChanged;
+  Signal LengthChanged;
+  Signal SelectionRangeChanged;
+  Signal LoopChanged;
+  Signal PunchChanged;
+  Signal PlayPositionChanged;
+  Signal PlaybackEnded;
+  Signal SharedChanged;
+  Signal CurrentEventChanged;
+  Signal EventsChanged;
 
  protected:
   // Arrangements rebuild their tempo map when a committed scope changed
@@ -144,7 +144,7 @@ class Sequence : public DatabaseObject {
 
  private:
   friend class EventEditScope;
-  void MarkRangeChanged(LockToken& token, ModelSignal& signal, bool markModified);
+  void MarkRangeChanged(LockToken& token, Signal& signal, bool markModified);
   void RemoveUsesIn(LockToken& token, Sequence& arrangement);
 
   SequenceKind kind_ = SequenceKind::Notes;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "model/event.h"
-#include "model/model_signal.h"
+#include "core/signals/signal.h"
 
 class TrackEventList {
  public:
@@ -20,8 +20,8 @@ class TrackEventList {
   TrackEvents events;
   std::uint32_t eventListStamp = 0;
   std::uint32_t eventContentStamp = 0;
-  ModelSignal EventListChanged;
-  ModelSignal EventContentChanged;
+  Signal EventListChanged;
+  Signal EventContentChanged;
 
   bool bounceEnabled = false;
   bool laneHidden = false;

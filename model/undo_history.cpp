@@ -17,14 +17,14 @@ void UndoHistory::Bump() noexcept { changeCounter_ = NextChangeStamp(changeCount
 void UndoHistory::Unlink(UndoItem* item) noexcept {
   if (item->history_ != this) return;
   if (firstUndone_ == item) firstUndone_ = items_.Next(item);
-  items_.Remove(item);
+  UndoItem::List::Unlink(item);
   item->history_ = nullptr;
 }
 
 void UndoHistory::DeleteItem(UndoItem* item) { delete item; }
 
 UndoItem* UndoHistory::LastDone() const noexcept {
-  return firstUndone_ != nullptr ? items_.Prev(firstUndone_) : items_.Last();
+  return firstUndone_ != nullptr ? items_.Previous(firstUndone_) : items_.Last();
 }
 
 std::int32_t UndoHistory::CurrentStamp() const noexcept {
@@ -35,7 +35,7 @@ std::int32_t UndoHistory::CurrentStamp() const noexcept {
 bool UndoHistory::Push(std::unique_ptr<UndoItem> owned) {
   if (owned == nullptr) return false;
   if (firstUndone_ != nullptr) {
-    UndoItem* keepUpTo = items_.Prev(firstUndone_);
+    UndoItem* keepUpTo = items_.Previous(firstUndone_);
     if (keepUpTo == nullptr) {
       Clear();
     } else {
@@ -44,7 +44,7 @@ bool UndoHistory::Push(std::unique_ptr<UndoItem> owned) {
     firstUndone_ = nullptr;
   }
   const int limit = SeqUndoLevels();
-  while (!items_.Empty() && items_.Count() >= limit) DeleteItem(items_.First());
+  while (!items_.IsEmpty() && Count() >= limit) DeleteItem(items_.First());
 
   UndoItem* item = owned.get();
   item->timeStamp_ = MillisecondTime();
@@ -104,7 +104,7 @@ void UndoHistory::MarkRedone(UndoItem* item) {
 }
 
 void UndoHistory::Clear() {
-  if (!items_.Empty()) {
+  if (!items_.IsEmpty()) {
     while (UndoItem* item = items_.Last()) DeleteItem(item);
     Bump();
   }
@@ -113,8 +113,8 @@ void UndoHistory::Clear() {
 }
 
 void UndoHistory::TrimTo(int limit) {
-  if (items_.Count() <= limit || items_.Empty()) return;
-  while (!items_.Empty() && items_.Count() > limit) {
+  if (Count() <= limit || items_.IsEmpty()) return;
+  while (!items_.IsEmpty() && Count() > limit) {
     if (items_.First() == firstUndone_) {
       while (UndoItem* item = items_.Last()) DeleteItem(item);
       firstUndone_ = nullptr;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/model_signal.h"
+#include "core/signals/signal.h"
 #include "model/undo_item.h"
 
 class UndoHistory {
@@ -26,8 +26,8 @@ class UndoHistory {
   // Drops the oldest items until the history fits within limit.
   void TrimTo(int limit);
 
-  std::int32_t Count() const noexcept { return items_.Count(); }
-  bool Empty() const noexcept { return items_.Empty(); }
+  std::int32_t Count() const noexcept { return static_cast<std::int32_t>(items_.Count()); }
+  bool Empty() const noexcept { return items_.IsEmpty(); }
   UndoItem* First() const noexcept { return items_.First(); }
   UndoItem* Last() const noexcept { return items_.Last(); }
   UndoItem* Next(const UndoItem* item) const noexcept { return items_.Next(item); }
@@ -44,7 +44,7 @@ class UndoHistory {
   void MarkUndone(UndoItem* item);
   void ResetFirstUndone() noexcept { firstUndone_ = nullptr; }
 
-  ModelSignal Changed;
+  Signal Changed;
 
  private:
   friend class UndoItem;

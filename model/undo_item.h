@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "model/linked_list.h"
+#include "core/lists/intrusive_list.h"
 
 class Sequence;
 class UndoHistory;
 
-class UndoItem {
+struct UndoHistoryTag;
+
+class UndoItem : public CountedListNode<UndoHistoryTag> {
  public:
   UndoItem();
   // Unlinks the item from its history.
@@ -32,7 +34,6 @@ class UndoItem {
 
  private:
   friend class UndoHistory;
-  ListNode historyNode_;
   UndoHistory* history_ = nullptr;
   std::int32_t serialId_;
   std::uint32_t timeStamp_ = 0;
@@ -40,7 +41,7 @@ class UndoItem {
   std::wstring name_;
 
  public:
-  using List = LinkedList<UndoItem, UndoItem, &UndoItem::historyNode_>;
+  using List = CountedIntrusiveList<UndoItem, UndoHistoryTag>;
 };
 
 // The serial id the next item gets (process-wide, from 1, never reset).

@@ -67,24 +67,25 @@ TEST_F(TreeTest, AttachBeforeItselfChangesNothing) {
 
 TEST_F(TreeTest, MoveWithinParentKeepsCountsButMarksAndSignals) {
   project->MarkModified(token, false);
-  const auto subtreeBefore = project->SubtreeChanged.EmitCount();
+  SignalProbe subtree(project->SubtreeChanged);
   s1->SetLayoutPosition(token, 3, 4);  // parent does not lay out: ignored on attach
   EXPECT_TRUE(s1->AttachChild(token, *a, nullptr));
   EXPECT_EQ(a->GetLastChild(), s1);
   EXPECT_EQ(a->GetDescendantCount(), 3);
   EXPECT_TRUE(a->IsModified());
   EXPECT_TRUE(project->IsModified());
-  EXPECT_EQ(project->SubtreeChanged.EmitCount(), subtreeBefore + 1);
+  EXPECT_EQ(subtree.count, 1);
   EXPECT_EQ(s1->GetLayoutX(), -1);
   EXPECT_EQ(s1->GetLayoutY(), -1);
 }
 
 TEST_F(TreeTest, DetachClearsMaskBitsUpToFirstUnchangedAncestor) {
+  SignalProbe detached(s2->Detached);
   s2->Detach(token);
-  Owned<Sequence> detached(s2);
+  Owned<Sequence> detachedS2(s2);
   EXPECT_TRUE(b->GetTypeMask().Empty());
   EXPECT_EQ(a->GetTypeMask(), TypeMask::Of(ObjectType::Folder, ObjectType::Sequence));  // S1 still there
-  EXPECT_EQ(s2->Detached.EmitCount(), 1u);
+  EXPECT_EQ(detached.count, 1);
   EXPECT_EQ(s2->GetParent(), nullptr);
   ExpectSummaries(*project);
   s1->Detach(token);
@@ -161,38 +162,36 @@ TEST_F(TreeTest, FindByIdChecksOwnIdFirst) {
 TEST_F(TreeTest, ModifiedFlagsPropagateUpAndClearDown) {
   project->MarkModified(token, false);
   for (DatabaseObject* o : std::vector<DatabaseObject*>{project.get(), a, b, s1, s2, s3}) EXPECT_FALSE(o->IsModified());
-  const auto before = s2->ModifiedChanged.EmitCount();
+  SignalProbe s2Modified(s2->ModifiedChanged), s1Modified(s1->ModifiedChanged),
+      projectModified(project->ModifiedChanged);
   s2->SetNote(token, L"x");
   EXPECT_TRUE(b->IsModified());
   EXPECT_TRUE(a->IsModified());
   EXPECT_TRUE(project->IsModified());
   EXPECT_FALSE(s1->IsModified());
-  const auto projectBefore = project->ModifiedChanged.EmitCount();
-  const auto s1Before = s1->ModifiedChanged.EmitCount();
   project->MarkModified(token, false);
   EXPECT_FALSE(s2->IsModified());
-  EXPECT_EQ(project->ModifiedChanged.EmitCount(), projectBefore + 1);
-  EXPECT_EQ(s1->ModifiedChanged.EmitCount(), s1Before);  // was clear: not visited
-  EXPECT_EQ(s2->ModifiedChanged.EmitCount(), before + 3);  // set, note, cleared
+  EXPECT_EQ(projectModified.count, 2);  // set, cleared
+  EXPECT_EQ(s1Modified.count, 0);       // was clear: not visited
+  EXPECT_EQ(s2Modified.count, 3);       // set, note, cleared
 }
 
 TEST_F(TreeTest, SetNameSignalsOnlyOnChange) {
+  SignalProbe names(s1->NameChanged), changed(s1->Changed);
   s1->SetName(token, L"Bass");
-  const auto names = s1->NameChanged.EmitCount();
-  const auto changed = s1->Changed.EmitCount();
   s1->SetName(token, L"Bass");
-  EXPECT_EQ(s1->NameChanged.EmitCount(), names);
-  EXPECT_EQ(s1->Changed.EmitCount(), changed);
-  EXPECT_GT(s1->NameChanged.LastEmission(), 0u);
-  EXPECT_LT(s1->NameChanged.LastEmission(), s1->Changed.LastEmission());
+  EXPECT_EQ(names.count, 1);
+  EXPECT_EQ(changed.count, 1);
+  EXPECT_LT(names.order, changed.order);
 }
 
 TEST_F(TreeTest, LayoutPositionSignalsParent) {
   a->SetLaysOutChildren(true);
   s1->AttachChild(token, *a, b);
   project->MarkModified(token, false);
+  SignalProbe layout(a->LayoutChanged);
   s1->SetLayoutPosition(token, 10, 20);
-  EXPECT_EQ(a->LayoutChanged.EmitCount(), 1u);
+  EXPECT_EQ(layout.count, 1);
   EXPECT_TRUE(a->IsModified());
   EXPECT_FALSE(s1->IsModified());
   s1->AttachChild(token, *a, b);  // a parent that lays out keeps the position
@@ -263,8 +262,11 @@ TEST_F(ModelTest, ModelSignalsExistBetweenCreateAndDestroy) {
   ModelSignals::Destroy();
   ModelSignals::Emit(&ModelSignals::EventsEdited);  // nothing to emit: no crash
   ModelSignals::Create();
-  ModelSignals::Emit(&ModelSignals::EventsEdited);
-  EXPECT_EQ(ModelSignals::Get()->EventsEdited.EmitCount(), 1u);
+  {
+    SignalProbe edited(ModelSignals::Get()->EventsEdited);
+    ModelSignals::Emit(&ModelSignals::EventsEdited);
+    EXPECT_EQ(edited.count, 1);
+  }
   ModelSignals::Destroy();
 }
 

@@ -97,7 +97,7 @@ TEST_F(ModelTest, SourceReferencesMoveUseCounts) {
   EXPECT_EQ(second.GetUseCount(), 1);
   s->DetachSource(static_cast<std::uint32_t>(second.GetId()));
   EXPECT_EQ(second.GetUseCount(), 0);
-  EXPECT_EQ(s->source, nullptr);
+  EXPECT_EQ(s->Source(), nullptr);
   EXPECT_EQ(s->sourceId, static_cast<std::uint32_t>(second.GetId()));
 }
 

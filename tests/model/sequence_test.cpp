@@ -33,13 +33,14 @@ TEST_F(SequenceTest, TickConversionsRoundTrip) {
 }
 
 TEST_F(SequenceTest, SampleConversionsTruncateTowardZero) {
+  SignalProbe length(sequence->LengthChanged);
   sequence->SetTickBased(token, false);
   sequence->SetSampleRate(token, 44100);
   EXPECT_EQ(sequence->FromMicroseconds(token, 1000000), 44100);
   EXPECT_EQ(sequence->FromMicroseconds(token, -1), 0);
   EXPECT_EQ(sequence->ToMicroseconds(token, 44100), 1000000);
   EXPECT_EQ(sequence->ToMicroseconds(token, 1), 22);
-  EXPECT_EQ(sequence->LengthChanged.EmitCount(), 1u);  // the tick-based flag changed
+  EXPECT_EQ(length.count, 1);  // the tick-based flag changed
 }
 
 TEST_F(SequenceTest, ZeroRatesNeverDivide) {
@@ -54,13 +55,16 @@ TEST_F(SequenceTest, ZeroRatesNeverDivide) {
 }
 
 TEST_F(SequenceTest, SampleRateSetterSignalsOnChangeOnly) {
+  SignalProbe rate(sequence->SampleRateChanged);
   sequence->SetSampleRate(token, 48000);
   sequence->SetSampleRate(token, 48000);
-  EXPECT_EQ(sequence->SampleRateChanged.EmitCount(), 1u);
+  EXPECT_EQ(rate.count, 1);
   EXPECT_TRUE(sequence->IsModified());
 }
 
 TEST_F(SequenceTest, RangeSettersClampAndOrder) {
+  SignalProbe loop(sequence->LoopChanged), punch(sequence->PunchChanged),
+      selection(sequence->SelectionRangeChanged);
   sequence->SetLoopRange(token, 2000, -5);
   EXPECT_EQ(sequence->GetLoopStart(), 0);
   EXPECT_EQ(sequence->GetLoopEnd(), 2000);
@@ -68,14 +72,14 @@ TEST_F(SequenceTest, RangeSettersClampAndOrder) {
   EXPECT_EQ(sequence->GetLoopEnd(), 3000);
   sequence->SetLoopEnd(token, 100);
   EXPECT_EQ(sequence->GetLoopStart(), 100);
-  EXPECT_EQ(sequence->LoopChanged.EmitCount(), 3u);
+  EXPECT_EQ(loop.count, 3);
   sequence->SetPunchRange(token, 5, 5);
   sequence->SetPunchRange(token, 5, 5);
-  EXPECT_EQ(sequence->PunchChanged.EmitCount(), 1u);
+  EXPECT_EQ(punch.count, 1);
   sequence->MarkModified(token, false);
   sequence->SetSelectionRange(token, 10, 20);
   EXPECT_FALSE(sequence->IsModified());  // the selection is no content
-  EXPECT_EQ(sequence->SelectionRangeChanged.EmitCount(), 1u);
+  EXPECT_EQ(selection.count, 1);
 }
 
 TEST_F(SequenceTest, SelectionRangeClearsEventSelection) {
@@ -159,17 +163,18 @@ TEST_F(SequenceTest, CopyOfRangeMovesEventsAndRanges) {
 }
 
 TEST_F(SequenceTest, EndChangeAnnouncesOnce) {
+  SignalProbe events(sequence->EventsChanged), length(sequence->LengthChanged);
   sequence->MarkModified(token, false);
   sequence->BeginChange();
   sequence->BeginChange();
   AddNote(*sequence, 0, 100);
   AddNote(*sequence, 50, 10);
   sequence->EndChange(token);
-  EXPECT_EQ(sequence->EventsChanged.EmitCount(), 0u);
+  EXPECT_EQ(events.count, 0);
   EXPECT_FALSE(sequence->IsModified());
   sequence->EndChange(token);
-  EXPECT_EQ(sequence->EventsChanged.EmitCount(), 1u);
-  EXPECT_EQ(sequence->LengthChanged.EmitCount(), 1u);
+  EXPECT_EQ(events.count, 1);
+  EXPECT_EQ(length.count, 1);
   EXPECT_TRUE(sequence->IsModified());
   EXPECT_EQ(sequence->GetChangeFlags() & (change_flags::kInserted | change_flags::kEndMoved | change_flags::kNotes),
             change_flags::kInserted | change_flags::kEndMoved | change_flags::kNotes);

@@ -92,10 +92,10 @@ TEST_F(UndoHistoryTest, PushAfterUndosDropsTheUndone) {
 TEST_F(UndoHistoryTest, PushWhenEverythingUndoneClears) {
   Push("a");
   EXPECT_TRUE(history().Undo());
-  const auto changed = history().Changed.EmitCount();
+  SignalProbe changed(history().Changed);
   Push("b");
   EXPECT_EQ(Names(), (std::vector<std::string>{"b"}));
-  EXPECT_EQ(history().Changed.EmitCount(), changed + 2);  // the clear and the push
+  EXPECT_EQ(changed.count, 2);  // the clear and the push
 }
 
 TEST_F(UndoHistoryTest, LimitOfOneKeepsOnlyTheLast) {
@@ -147,22 +147,23 @@ TEST_F(UndoHistoryTest, UndoRedoWalkAndRedoAfterNewPush) {
 TEST_F(UndoHistoryTest, FailedUndoKeepsPosition) {
   LoggedItem* a = Push("a");
   a->undoWorks = false;
-  const auto changed = history().Changed.EmitCount();
+  SignalProbe changed(history().Changed);
   const auto counter = history().ChangeCounter();
   EXPECT_FALSE(history().Undo());
   EXPECT_EQ(history().FirstUndone(), nullptr);
   EXPECT_TRUE(a->IsDone());
-  EXPECT_EQ(history().Changed.EmitCount(), changed);
+  EXPECT_EQ(changed.count, 0);
   EXPECT_EQ(history().ChangeCounter(), counter);
 }
 
 TEST_F(UndoHistoryTest, EmptyHistoryDoesNothing) {
+  SignalProbe changed(history().Changed);
   EXPECT_FALSE(history().Undo());
   EXPECT_FALSE(history().Redo());
-  EXPECT_EQ(history().Changed.EmitCount(), 0u);
+  EXPECT_EQ(changed.count, 0);
   EXPECT_EQ(history().CurrentStamp(), 0);
   history().Clear();
-  EXPECT_EQ(history().Changed.EmitCount(), 1u);  // emitted also when empty
+  EXPECT_EQ(changed.count, 1);  // emitted also when empty
   EXPECT_EQ(history().ChangeCounter(), 1u);      // but not bumped
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/project_lock.h"
+#include "core/signals/signal.h"
 #include "model/database_object.h"
 #include "model/sequence.h"
 #include "model/track_event_list.h"
@@ -33,6 +34,28 @@ class TestArrangement : public Sequence {
 };
 
 class TestTrack : public TrackEventList {};
+
+// A listener delivered at once on the emitting thread: counts deliveries
+// and remembers, in one order shared by all probes, when it last fired.
+class SignalProbe : public Signal {
+ public:
+  explicit SignalProbe(Signal& source) {
+    SetPriority(kImmediate);
+    ConnectTo(source);
+  }
+  void Notify() override {
+    ++count;
+    order = ++Clock();
+  }
+  int count = 0;
+  std::uint64_t order = 0;
+
+ private:
+  static std::uint64_t& Clock() {
+    static std::uint64_t clock = 0;
+    return clock;
+  }
+};
 
 // Owns a root object and deletes it (and its tree) the way the model does.
 struct DeleteObject {

@@ -1,14 +1,16 @@
 #pragma once
-// A doubly linked list threaded through a node embedded in each element,
-// with a sentinel head so that a node can unlink itself without its list.
-// Child lists, event lists, source-user lists and undo histories use it.
+// The links of event records: an event sits in its owner's list, its
+// track's list and (Seq, Sound) its source's list of users at once, each
+// through a link member. Event records are plain pool records with a
+// trivial header, so their links are members rather than list-node bases;
+// the list head is a sentinel, so a link can unlink itself.
 
 #include <cstddef>
 #include <cstdint>
 
-struct ListNode {
-  ListNode* next = nullptr;
-  ListNode* prev = nullptr;
+struct EventLink {
+  EventLink* next = nullptr;
+  EventLink* prev = nullptr;
   void* element = nullptr;  // the object that embeds the node, set by its owner
 
   bool IsLinked() const noexcept { return next != nullptr; }
@@ -23,20 +25,20 @@ struct ListNode {
 };
 
 // Element type T reaches its node through Node(T*) and back through From().
-// NodeOf is a pointer to the ListNode member inside T (or a base of T).
-template <class T, class Base, ListNode Base::*NodeOf>
-class LinkedList {
+// NodeOf is a pointer to the EventLink member inside T (or a base of T).
+template <class T, class Base, EventLink Base::*NodeOf>
+class EventLinkList {
  public:
-  LinkedList() noexcept { head_.next = head_.prev = &head_; }
-  ~LinkedList() { UnlinkAll(); }
-  LinkedList(const LinkedList&) = delete;
-  LinkedList& operator=(const LinkedList&) = delete;
+  EventLinkList() noexcept { head_.next = head_.prev = &head_; }
+  ~EventLinkList() { UnlinkAll(); }
+  EventLinkList(const EventLinkList&) = delete;
+  EventLinkList& operator=(const EventLinkList&) = delete;
 
-  static ListNode* Node(T* element) noexcept { return &(static_cast<Base*>(element)->*NodeOf); }
-  static const ListNode* Node(const T* element) noexcept {
+  static EventLink* Node(T* element) noexcept { return &(static_cast<Base*>(element)->*NodeOf); }
+  static const EventLink* Node(const T* element) noexcept {
     return &(static_cast<const Base*>(element)->*NodeOf);
   }
-  static T* From(ListNode* node) noexcept { return static_cast<T*>(static_cast<Base*>(node->element)); }
+  static T* From(EventLink* node) noexcept { return static_cast<T*>(static_cast<Base*>(node->element)); }
 
   bool Empty() const noexcept { return head_.next == &head_; }
   std::int32_t Count() const noexcept { return count_; }
@@ -44,11 +46,11 @@ class LinkedList {
   T* First() const noexcept { return Empty() ? nullptr : From(head_.next); }
   T* Last() const noexcept { return Empty() ? nullptr : From(head_.prev); }
   T* Next(const T* element) const noexcept {
-    ListNode* n = Node(element)->next;
+    EventLink* n = Node(element)->next;
     return n == &head_ ? nullptr : From(n);
   }
   T* Prev(const T* element) const noexcept {
-    ListNode* p = Node(element)->prev;
+    EventLink* p = Node(element)->prev;
     return p == &head_ ? nullptr : From(p);
   }
 
@@ -56,13 +58,13 @@ class LinkedList {
   // is linked already is unlinked first; the count follows only when the
   // element was not in this list (callers keep one list per node).
   void Insert(T* element, T* before) noexcept {
-    ListNode* node = Node(element);
+    EventLink* node = Node(element);
     node->element = static_cast<Base*>(element);
     if (node->IsLinked()) {
       node->Unlink();
       --count_;
     }
-    ListNode* at = before ? Node(before) : &head_;
+    EventLink* at = before ? Node(before) : &head_;
     node->next = at;
     node->prev = at->prev;
     at->prev->next = node;
@@ -72,7 +74,7 @@ class LinkedList {
   void PushBack(T* element) noexcept { Insert(element, nullptr); }
 
   void Remove(T* element) noexcept {
-    ListNode* node = Node(element);
+    EventLink* node = Node(element);
     if (!node->IsLinked()) return;
     node->Unlink();
     --count_;
@@ -88,6 +90,6 @@ class LinkedList {
   void AdjustCount(std::int32_t delta) noexcept { count_ += delta; }
 
  private:
-  ListNode head_;
+  EventLink head_;
   std::int32_t count_ = 0;
 };
