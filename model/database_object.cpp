@@ -122,29 +122,27 @@ void DatabaseObject::Dissolve(LockToken& token) {
 }
 
 namespace {
-bool IsEmptyFolder(const DatabaseObject* o) {
-  return o->GetType() == ObjectType::Folder && o->GetChildCount() == 0;
+// Deletes q and its emptied folder ancestors, up to the first ancestor that
+// still has children or is no folder.
+void PruneEmptyFolders(LockToken& token, DatabaseObject* q) {
+  while (q != nullptr && q->GetType() == ObjectType::Folder && q->GetChildCount() == 0) {
+    DatabaseObject* up = q->GetParent();
+    q->Delete(token);
+    q = up;
+  }
 }
 }  // namespace
 
 void DatabaseObject::DissolveAndPrune(LockToken& token) {
   DatabaseObject* q = parent_;
   Dissolve(token);
-  while (q != nullptr && IsEmptyFolder(q)) {
-    DatabaseObject* up = q->parent_;
-    q->Delete(token);
-    q = up;
-  }
+  PruneEmptyFolders(token, q);
 }
 
 void DatabaseObject::DeleteAndPrune(LockToken& token) {
   DatabaseObject* q = parent_;
   Delete(token);
-  while (q != nullptr && IsEmptyFolder(q)) {
-    DatabaseObject* up = q->parent_;
-    q->Delete(token);
-    q = up;
-  }
+  PruneEmptyFolders(token, q);
 }
 
 void DatabaseObject::MarkModified(LockToken& token, bool on) {

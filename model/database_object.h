@@ -147,6 +147,7 @@ class DatabaseObject : public RefTarget, public CountedListNode<SiblingTag> {
     bool selected;
   };
   ViewState* FindViewState(const void* view);
+  bool SetViewFlag(const void* view, bool on, bool ViewState::*flag);
   const ViewState* FindViewState(const void* view) const;
   static DatabaseObject* StepPruned(const DatabaseObject* root, const DatabaseObject* at, TypeMask wanted);
   static DatabaseObject* DeepestLast(DatabaseObject* object);

@@ -23,34 +23,32 @@ bool DatabaseObject::IsSelected(const void* view) const {
   return s != nullptr && s->selected;
 }
 
-bool DatabaseObject::SetExpanded(const void* view, bool on) {
+bool DatabaseObject::SetViewFlag(const void* view, bool on, bool ViewState::*flag) {
   ViewState* s = FindViewState(view);
   if (s == nullptr) {
     if (!on) return false;
-    viewStates_.push_back({view, true, false});
+    ViewState fresh{view, false, false};
+    fresh.*flag = true;
+    viewStates_.push_back(fresh);
     return true;
   }
-  if (s->expanded == on) return false;
-  if (!on) {
-    const TypeMask all(0xFFFFFFFFu);
-    for (DatabaseObject* d = children_.First(); d != nullptr; d = NextVisible(this, view, d, all))
-      if (ViewState* ds = d->FindViewState(view)) ds->selected = false;
-    s = FindViewState(view);
-  }
-  s->expanded = on;
+  if (s->*flag == on) return false;
+  s->*flag = on;
   return true;
 }
 
-bool DatabaseObject::SetSelected(LockToken& token, const void* view, bool on) {
-  ViewState* s = FindViewState(view);
-  if (s == nullptr) {
-    if (!on) return false;
-    viewStates_.push_back({view, false, true});
-    return true;
+bool DatabaseObject::SetExpanded(const void* view, bool on) {
+  if (!on && IsExpanded(view)) {
+    // Collapsing: rows that disappear lose their selection in this view.
+    const TypeMask all(0xFFFFFFFFu);
+    for (DatabaseObject* d = children_.First(); d != nullptr; d = NextVisible(this, view, d, all))
+      if (ViewState* ds = d->FindViewState(view)) ds->selected = false;
   }
-  if (s->selected == on) return false;
-  s->selected = on;
-  return true;
+  return SetViewFlag(view, on, &ViewState::expanded);
+}
+
+bool DatabaseObject::SetSelected(LockToken& token, const void* view, bool on) {
+  return SetViewFlag(view, on, &ViewState::selected);
 }
 
 DatabaseObject* DatabaseObject::NextVisible(const DatabaseObject* root, const void* view,

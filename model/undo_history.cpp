@@ -67,26 +67,28 @@ bool UndoHistory::Push(std::unique_ptr<UndoItem> owned) {
   return ok;
 }
 
+bool UndoHistory::RunStep(UndoItem* target, bool redo) {
+  // The step is the owner's current progress task while it runs, so that
+  // long steps can report progress.
+  ProgressTask task(target->GetName() + (redo ? L"  -  Redoing..." : L"  -  Undoing..."), MillisecondTime());
+  owner_.currentProgress = &task;
+  const bool ok = redo ? target->Redo(owner_) : target->Undo(owner_);
+  owner_.currentProgress = nullptr;
+  return ok;
+}
+
 bool UndoHistory::Undo() {
   UndoItem* target = LastDone();
-  if (target == nullptr) return false;
-  ProgressTask task(target->GetName() + L"  -  Undoing...", MillisecondTime());
-  owner_.currentProgress = &task;
-  const bool ok = target->Undo(owner_);
-  owner_.currentProgress = nullptr;
-  if (ok) MarkUndone(target);
-  return ok;
+  if (target == nullptr || !RunStep(target, false)) return false;
+  MarkUndone(target);
+  return true;
 }
 
 bool UndoHistory::Redo() {
   UndoItem* target = firstUndone_;
-  if (target == nullptr) return false;
-  ProgressTask task(target->GetName() + L"  -  Redoing...", MillisecondTime());
-  owner_.currentProgress = &task;
-  const bool ok = target->Redo(owner_);
-  owner_.currentProgress = nullptr;
-  if (ok) MarkRedone(target);
-  return ok;
+  if (target == nullptr || !RunStep(target, true)) return false;
+  MarkRedone(target);
+  return true;
 }
 
 void UndoHistory::MarkUndone(UndoItem* item) {

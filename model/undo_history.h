@@ -51,6 +51,7 @@ class UndoHistory {
   void Unlink(UndoItem* item) noexcept;
   void DeleteItem(UndoItem* item);
   void Bump() noexcept;
+  bool RunStep(UndoItem* target, bool redo);
 
   Sequence& owner_;
   UndoItem::List items_;
