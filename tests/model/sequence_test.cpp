@@ -10,6 +10,12 @@ using namespace tarvik_test;
 
 namespace {
 
+class NoOpItem : public UndoItem {
+ public:
+  bool Redo(Sequence&) override { return true; }
+  bool Undo(Sequence&) override { return true; }
+};
+
 class SequenceTest : public ModelTest {
  protected:
   NoteEvent* AddNote(Sequence& s, std::int64_t position, std::int64_t length, bool selected = false) {
@@ -197,6 +203,7 @@ TEST_F(SequenceTest, DeletingSequenceRemovesItsUsesFromArrangements) {
     scope.Begin();
     scope.Insert(e, nullptr);
     scope.Commit();
+    a->PerformAction(token, std::make_unique<NoOpItem>());
     arrangements.push_back(a);
   }
   EXPECT_EQ(used->GetUseCount(), 2);
@@ -206,6 +213,7 @@ TEST_F(SequenceTest, DeletingSequenceRemovesItsUsesFromArrangements) {
   for (TestArrangement* a : arrangements) {
     EXPECT_EQ(a->GetEventCount(), 0);
     EXPECT_EQ(a->GetEndPosition(), 0);
+    EXPECT_TRUE(a->History().Empty());  // its actions could hold the deleted sequence's events
   }
   EXPECT_EQ(track.events.Count(), 0);
 }
