@@ -1,0 +1,38 @@
+#pragma once
+// An edit that may take database objects (the private sources of the Seq
+// and Sound events it removes) out of the tree and keeps them until it is
+// destroyed or puts them back.
+
+#include <vector>
+
+#include "actions/edit_action.h"
+
+class DatabaseObject;
+class EventEditScope;
+struct Event;
+
+class ObjectListAction : public EditAction {
+ public:
+  struct Reference {
+    bool take;
+    Event* event;
+  };
+
+  ~ObjectListAction() override;
+
+  // Notes every Seq and Sound event of the list, in order.
+  void CollectReferences(const std::vector<Event*>& events);
+  // Removes the referenced events; a private source (no children, directly
+  // under the owner) is released and, once no event uses it, taken out of
+  // the tree and kept.
+  void TakeReferencedEvents(EventEditScope& scope);
+  // Puts the kept objects back under the owner, in the order they were kept.
+  void RestoreKeptObjects(LockToken& token, Sequence& owner);
+
+  const std::vector<Reference>& References() const noexcept { return references_; }
+  const std::vector<DatabaseObject*>& KeptObjects() const noexcept { return kept_; }
+
+ private:
+  std::vector<Reference> references_;
+  std::vector<DatabaseObject*> kept_;  // owned
+};

@@ -1,0 +1,22 @@
+#include "model/object_factory.h"
+
+#include "model/folder.h"
+#include "model/sequence.h"
+
+std::unique_ptr<DatabaseObject> ObjectFactory::Create(LockToken& token, int type) {
+  switch (static_cast<ObjectType>(type)) {
+    case ObjectType::Folder: return std::make_unique<Folder>();
+    case ObjectType::Sequence: return std::make_unique<Sequence>(token);
+    default: return nullptr;
+  }
+}
+
+std::unique_ptr<DatabaseObject> ObjectFactory::Copy(LockToken& token, const DatabaseObject* object) {
+  if (object == nullptr) return nullptr;
+  switch (object->GetType()) {
+    case ObjectType::Folder: return std::make_unique<Folder>(static_cast<const Folder&>(*object));
+    case ObjectType::Sequence:
+      return std::make_unique<Sequence>(token, static_cast<const Sequence&>(*object), 0, -1);
+    default: return nullptr;
+  }
+}
