@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "engine/engine_wake.h"
+#include "core/platform/waitable_event.h"
 #include "engine/render_core.h"
 
 class DatabaseObject;
@@ -26,6 +26,6 @@ class PlaybackEngine {
   std::atomic<const DatabaseObject*> currentObject{nullptr};
   std::atomic<std::uint8_t> contentChanged{0};
   std::mutex commandLock;
-  EngineWake wake;
+  WaitableEvent wake{WaitableEvent::ResetMode::Auto};
   RenderCore renderCore;
 };

@@ -12,18 +12,14 @@ tarvik_setup() {
   [ -n "$tarvik_deps" ] || { echo "tools/setup did not name the dependency prefix" >&2; exit 1; }
 }
 
-# tarvik_configure TREE CMAKE-ARGS...: configures build/TREE once, and again
-# only when the arguments change.
+# tarvik_configure TREE CMAKE-ARGS...: configures build/TREE. CMake runs every
+# time (a second or so) so that folders added since the last run join the build.
 tarvik_configure() {
   local tree=$1; shift
   local dir=$tarvik_build/$tree
-  local stamp="$*"
-  if [ -f "$dir/build.ninja" ] && [ "$(cat "$dir/.tarvik-args" 2>/dev/null)" = "$stamp" ]; then
-    return 0
-  fi
+  mkdir -p "$dir"
   cmake -S "$tarvik_root" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 \
     || { cat "$dir.configure.log" >&2; echo "configuring the $tree tree failed" >&2; exit 1; }
-  printf '%s' "$stamp" > "$dir/.tarvik-args"
 }
 
 tarvik_build_tree() {
