@@ -43,10 +43,27 @@ float GridBandwidth(const float (&values)[kEqParameterCount], int band, int& res
 
 double Load(const double& field) { return std::atomic_ref<const double>(field).load(std::memory_order_relaxed); }
 
-std::complex<double> SectionAt(const EqBiquad& s, std::complex<double> z) {
-  const double b0 = Load(s.b0), b1 = Load(s.b1), b2 = Load(s.b2), a1 = Load(s.a1), a2 = Load(s.a2);
-  const std::complex<double> z2 = z * z;
-  return (b0 + b1 * z + b2 * z2) / (1.0 + a1 * z + a2 * z2);
+struct Coefficients {
+  double b0, b1, b2, a1, a2;
+};
+
+Coefficients Snapshot(const EqBiquad& s) {
+  return {Load(s.b0), Load(s.b1), Load(s.b2), Load(s.a1), Load(s.a2)};
+}
+
+// Complex product in plain arithmetic (the library's operator checks for
+// infinities on every call, which the finite values here never need).
+inline std::complex<double> Times(std::complex<double> x, std::complex<double> y) {
+  return {x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real()};
+}
+
+// Multiplies numerator and denominator by the section's polynomials at z;
+// the response is their quotient, so one division per point serves all bands.
+inline void MultiplySection(const Coefficients& c, std::complex<double> z, std::complex<double>& numerator,
+                            std::complex<double>& denominator) {
+  const std::complex<double> z2 = Times(z, z);
+  numerator = Times(numerator, {c.b0 + c.b1 * z.real() + c.b2 * z2.real(), c.b1 * z.imag() + c.b2 * z2.imag()});
+  denominator = Times(denominator, {1.0 + c.a1 * z.real() + c.a2 * z2.real(), c.a1 * z.imag() + c.a2 * z2.imag()});
 }
 
 }  // namespace
@@ -87,14 +104,14 @@ void EqResponse::Compute(const EqFilterSet* set, const float (&values)[kEqParame
   }
   if (!gridValid_) BuildGrid(n, sampleRate);
 
-  for (int k = 0; k < n; ++k) response_[k] = 1.0;
+  for (int k = 0; k < n; ++k) numerator_[k] = denominator_[k] = 1.0;
   if (set != nullptr && set->ChannelCount() > 0) {
     const double span = std::log10(sampleRate / 2.0) - kLowest;
     const double e = (kLog20 - kLowest) * (n - 1) / span;
     const double g = (n - 1) * (kLog20000 - kLog20) / span;
     for (int band = 0; band < kEqBandCount; ++band) {
       if (set->BandType(band) < 0) continue;
-      const EqBiquad& s = set->Section(0, band);
+      const Coefficients s = Snapshot(set->Section(0, band));
       const float v = values[EqParameterIndex(band, kEqFreq)];
       int centre = n;
       if (bandwidth[band] < 1.0f) {
@@ -102,16 +119,21 @@ void EqResponse::Compute(const EqFilterSet* set, const float (&values)[kEqParame
         if (c >= 0 && c < n) centre = c;
       }
       for (int k = 0; k < n; ++k)
-        if (k != centre) response_[k] *= SectionAt(s, grid_[k]);
+        if (k != centre) MultiplySection(s, grid_[k], numerator_[k], denominator_[k]);
       if (centre < n) {
         const double w = kTwoPi * EqFrequencyFromValue(v) / sampleRate;
-        response_[centre] *= SectionAt(s, std::complex<double>(std::cos(w), -std::sin(w)));
+        MultiplySection(s, std::complex<double>(std::cos(w), -std::sin(w)), numerator_[centre], denominator_[centre]);
       }
     }
   }
-  for (int k = 0; k < n; ++k) magnitude_[k] = static_cast<float>(20.0 * std::log10(std::abs(response_[k])));
-  if (withPhase)
-    for (int k = 0; k < n; ++k) phase_[k] = static_cast<float>(std::atan2(response_[k].imag(), response_[k].real()));
+  for (int k = 0; k < n; ++k)
+    magnitude_[k] = static_cast<float>(20.0 * std::log10(std::abs(numerator_[k]) / std::abs(denominator_[k])));
+  if (withPhase) {
+    for (int k = 0; k < n; ++k) {
+      const std::complex<double> h = Times(numerator_[k], std::conj(denominator_[k]));  // same angle as the quotient
+      phase_[k] = static_cast<float>(std::atan2(h.imag(), h.real()));
+    }
+  }
 
   const auto next = static_cast<std::int32_t>(static_cast<std::uint32_t>(curve_.serial.load()) + 1u);
   curve_.serial.store(next == 0 ? 1 : next, std::memory_order_release);

@@ -41,7 +41,8 @@ class EqResponse {
   EqResponseCurve curve_;
   bool gridValid_ = false;
   std::complex<double> grid_[kEqResponseCapacity];
-  std::complex<double> response_[kEqResponseCapacity];
+  std::complex<double> numerator_[kEqResponseCapacity];
+  std::complex<double> denominator_[kEqResponseCapacity];
   float magnitude_[kEqResponseCapacity] = {};
   float phase_[kEqResponseCapacity] = {};
 };
