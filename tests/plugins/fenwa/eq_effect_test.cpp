@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -261,6 +263,33 @@ TEST(EqEffect, BandRejectNotchLiesOnItsGridPoint) {
     if (curve->magnitude[k] < curve->magnitude[deepest]) deepest = k;
   EXPECT_LT(curve->magnitude[deepest], -100.0f);
   EXPECT_NEAR(GridHertz(deepest, 512, 44100), 1000.0, 15.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The host's control thread changes parameters while its audio thread
+// processes; no change may be lost, and nothing may race.
+TEST(EqEffect, ChangesFromAnotherThreadWhileProcessingAreNotLost) {
+  auto eq = NewEqualiser();
+  auto* effect = static_cast<EqEffect*>(eq->Effect()->object);
+  SetPeak(*eq, 0);
+  eq->Start(48000, 64, false);
+  std::vector<float> l(64, 0.1f), r(64, 0.1f);
+  float* io[] = {l.data(), r.data()};
+  std::atomic<bool> done{false};
+  std::thread control([&] {
+    for (int i = 0; i < 2000; ++i) eq->SetParameter(3, (i % 100) / 100.0f);
+    eq->SetParameter(3, 0.75f);
+    done.store(true);
+  });
+  while (!done.load()) eq->Process(io, io, 64);
+  control.join();
+  for (int i = 0; i < 10; ++i) eq->Process(io, io, 64);  // the last change waits at most one crossfade
+  EXPECT_EQ(effect->ResponseCurve().parametersChanged.load(), 0);
+  EXPECT_FALSE(effect->UpdatePending());
+  EXPECT_EQ(eq->GetParameter(3), 0.75f);
 }
 
 }  // namespace

@@ -29,6 +29,12 @@ void OneBand(const BandSetting& s, float (&values)[kEqParameterCount]) {
   values[EqParameterIndex(band, kEqQ)] = s.q;
 }
 
+// A set of `channels` channels designed from the values at the rate.
+void Designed(EqFilterSet& set, const float (&values)[kEqParameterCount], int channels, double fs) {
+  set.SetChannelCount(channels);
+  set.Design(values, fs);
+}
+
 ReferenceBand Reference(const BandSetting& s, const float (&values)[kEqParameterCount]) {
   const double v = values[EqParameterIndex(2, kEqFreq)];
   const double f0 = std::pow(10.0, std::log10(20.0) + v * 3.0);
@@ -76,8 +82,7 @@ TEST(EqFilter, MeasuredResponseOfEveryTypeMatchesTheCookbook) {
       float values[kEqParameterCount];
       OneBand(s, values);
       EqFilterSet set;
-      set.SetChannelCount(1);
-      set.Design(values, fs);
+      Designed(set, values, 1, fs);
       const std::vector<double> h = Impulse(set, 16384);
       const ReferenceBand reference = Reference(s, values);
       for (double f : probes) {
@@ -113,8 +118,7 @@ TEST(EqFilter, CharacteristicPointsAtTheCentreFrequency) {
     float values[kEqParameterCount];
     OneBand(c.setting, values);
     EqFilterSet set;
-    set.SetChannelCount(2);
-    set.Design(values, 48000);
+    Designed(set, values, 2, 48000);
     const double f0 = EqFrequencyFromValue(values[EqParameterIndex(2, kEqFreq)]);
     const double gain = EqGainFromValue(values[EqParameterIndex(2, kEqGain)]);
     const double expected = c.expect == Gain ? gain : c.expect == HalfGain ? gain / 2 : c.expect == HalfPower ? -10 * std::log10(2.0) : 0;
@@ -129,8 +133,7 @@ TEST(EqFilter, AllBandsOffIsBitExactPassThrough) {
   float values[kEqParameterCount];
   EqDefaultProgram(values);
   EqFilterSet set;
-  set.SetChannelCount(2);
-  set.Design(values, 44100);
+  Designed(set, values, 2, 44100);
   EXPECT_EQ(set.FirstActiveBand(), 6);
   std::mt19937 random(7);
   std::uniform_real_distribution<float> noise(-1, 1);
@@ -150,8 +153,7 @@ TEST(EqFilter, OnlyTheEnabledBandReadsTheInput) {
   values[EqParameterIndex(2, kEqEnable)] = 0;
   values[EqParameterIndex(3, kEqEnable)] = 1;
   EqFilterSet set;
-  set.SetChannelCount(1);
-  set.Design(values, 44100);
+  Designed(set, values, 1, 44100);
   EXPECT_EQ(set.FirstActiveBand(), 3);
   EXPECT_EQ(set.BandType(2), -1);
   EXPECT_EQ(set.BandType(3), 2);
@@ -163,8 +165,7 @@ TEST(EqFilter, SilenceAfterAudioDecaysToExactZeros) {
   values[EqParameterIndex(4, kEqEnable)] = 1;
   values[EqParameterIndex(4, kEqType)] = 5.0f / 15.0f;  // low pass
   EqFilterSet set;
-  set.SetChannelCount(2);
-  set.Design(values, 44100);
+  Designed(set, values, 2, 44100);
   std::mt19937 random(3);
   std::uniform_real_distribution<float> noise(-1, 1);
   const int n = 4 * 44100;
@@ -187,8 +188,7 @@ TEST(EqFilter, WithoutInputTheTailsRingOut) {
   float values[kEqParameterCount];
   OneBand({EqBandType::Parametric, 1000, 12, 0.3f}, values);
   EqFilterSet set;
-  set.SetChannelCount(1);
-  set.Design(values, 44100);
+  Designed(set, values, 1, 44100);
   std::vector<double> signal(64, 0.5), out(64, 9.0);
   double* in = signal.data();
   set.Process(&in, &in, 64);
@@ -196,8 +196,7 @@ TEST(EqFilter, WithoutInputTheTailsRingOut) {
   set.Process<double>(nullptr, &o, 64);
   EXPECT_NE(out[0], 0.0);  // the tail continues
   EqFilterSet quiet;
-  quiet.SetChannelCount(1);
-  quiet.Design(values, 44100);
+  Designed(quiet, values, 1, 44100);
   quiet.Process<double>(nullptr, &o, 64);
   for (double v : out) EXPECT_EQ(v, 0.0);
 }
@@ -206,8 +205,7 @@ TEST(EqFilter, NonFiniteInputDoesNotPoisonTheFilter) {
   float values[kEqParameterCount];
   OneBand({EqBandType::Parametric, 1000, 12, 0.3f}, values);
   EqFilterSet set;
-  set.SetChannelCount(1);
-  set.Design(values, 44100);
+  Designed(set, values, 1, 44100);
   std::vector<float> block(64, 0.25f);
   block[10] = std::nanf("");
   float* p = block.data();
