@@ -86,9 +86,9 @@ class SourceTaps {
   int count_ = 0;
   int directDelay_ = 0;
   int reflectionEnd_ = 0;
-  int delay_[kMaxTaps];
-  float specularLeft_[kMaxTaps];
-  float specularRight_[kMaxTaps];
-  float diffuseLeft_[kMaxTaps];
-  float diffuseRight_[kMaxTaps];
+  int delay_[kMaxTaps] = {};
+  float specularLeft_[kMaxTaps] = {};
+  float specularRight_[kMaxTaps] = {};
+  float diffuseLeft_[kMaxTaps] = {};
+  float diffuseRight_[kMaxTaps] = {};
 };
