@@ -146,7 +146,7 @@ TEST(RoomState, OutputFiltersAreThreeDecibelsDownAtTheirCorners) {
     const int settle = static_cast<int>(rate), measure = static_cast<int>(rate);
     double peak = 0.0;
     for (int i = 0; i < settle + measure; ++i) {
-      const double y = filter.Process(std::sin(2.0 * M_PI * c.corner * i / rate));
+      const double y = filter.Process(std::sin(2.0 * 3.14159265358979323846 * c.corner * i / rate));
       if (i >= settle) peak = std::max(peak, std::abs(y));
     }
     EXPECT_NEAR(20.0 * std::log10(peak), -3.01, 0.05) << (c.highPass ? "high pass " : "low pass ") << c.corner;
