@@ -148,6 +148,12 @@ void ReverbEffect::processDoubleReplacing(double** inputs, double** outputs, Vst
   Process(doubleEngine_.get(), inputs, outputs, sampleFrames);
 }
 
+void ReverbEffect::EnsureChannels(VstSpeakerArrangement& arrangement, VstInt32 channels, VstInt32 type) {
+  if (arrangement.numChannels == channels) return;
+  allocateArrangement(arrangement, channels);
+  arrangement.type = type;
+}
+
 bool ReverbEffect::setSpeakerArrangement(VstSpeakerArrangement* offeredInput, VstSpeakerArrangement* offeredOutput) {
   if (offeredInput == nullptr || offeredOutput == nullptr || Active()) return false;
   // The base keeps the two arrangements; it hands them out for changes.
@@ -158,28 +164,19 @@ bool ReverbEffect::setSpeakerArrangement(VstSpeakerArrangement* offeredInput, Vs
   const VstInt32 offered = offeredInput->numChannels;
   if (offered >= 3) {
     taken = false;
-    if (input->numChannels != 2) {
-      allocateArrangement(*input, 2);
-      input->type = kSpeakerArrStereo;
-    }
+    EnsureChannels(*input, 2, kSpeakerArrStereo);
   } else if (offered >= 1) {
     if (!SameChannels(*input, *offeredInput)) matchArrangement(*input, *offeredInput);
   } else {
     taken = false;
-    if (input->numChannels != 1) {
-      allocateArrangement(*input, 1);
-      input->type = kSpeakerArrMono;
-    }
+    EnsureChannels(*input, 1, kSpeakerArrMono);
   }
   // The output is always stereo.
   if (offeredOutput->numChannels == 2) {
     if (!SameChannels(*output, *offeredOutput)) matchArrangement(*output, *offeredOutput);
   } else {
     taken = false;
-    if (output->numChannels != 2) {
-      allocateArrangement(*output, 2);
-      output->type = kSpeakerArrStereo;
-    }
+    EnsureChannels(*output, 2, kSpeakerArrStereo);
   }
   if (HostAcceptsIoChanges() && (input->numChannels != cEffect_.numInputs || output->numChannels != cEffect_.numOutputs)) {
     setNumInputs(input->numChannels);

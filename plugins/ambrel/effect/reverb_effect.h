@@ -53,6 +53,9 @@ class ReverbEffect : public EffectPlugin<kReverbProgramCount, kReverbParameterCo
   template <typename Sample>
   void ApplyPendingChange(ReverbEngine<Sample>& engine);
   void BuildOnWorker();
+  // Replaces the arrangement by an empty one of that many channels and that
+  // type, unless it already has that many channels.
+  static void EnsureChannels(VstSpeakerArrangement& arrangement, VstInt32 channels, VstInt32 type);
 
   std::unique_ptr<ReverbEngine<float>> floatEngine_;
   std::unique_ptr<ReverbEngine<double>> doubleEngine_;
