@@ -68,10 +68,12 @@ void TailNetwork<Sample>::PlaceReader(Line& line, float s) {
   if (read < 0) read += line.length;
   line.read = read;
   const Sample a = static_cast<float>(v - u);
-  line.w0 = -a * (a - 1) * (a - 2) / 6;
-  line.w1 = (a + 1) * (a - 1) * (a - 2) / 2;
-  line.w2 = -(a + 1) * a * (a - 2) / 2;
-  line.w3 = (a + 1) * a * (a - 1) / 6;
+  constexpr Sample kSixth = Sample{1} / 6;
+  const Sample am1 = a - 1, am2 = a - 2, ap1 = a + 1;
+  line.w0 = -a * am1 * am2 * kSixth;
+  line.w1 = ap1 * am1 * am2 * Sample{0.5};
+  line.w2 = -ap1 * a * am2 * Sample{0.5};
+  line.w3 = ap1 * a * am1 * kSixth;
 }
 
 // Slots -2, -1 and `length` mirror slots length - 2, length - 1 and 0, so
@@ -165,7 +167,6 @@ void TailNetwork<Sample>::Run(Input input, Sample* left, Sample* right, int n) {
     modulationIndex_ = modulationIndex_ == 0 ? kTailLineCount - 1 : modulationIndex_ - 1;
 
     Sample y[kTailLineCount];
-    Sample sum = 0, sumLeft = 0, sumRight = 0;
     for (int l = 0; l < kTailLineCount; ++l) {
       Line& line = lines_[l];
       const Sample* p = line.data.data() + line.read;  // logical slot read - 2
@@ -174,10 +175,19 @@ void TailNetwork<Sample>::Run(Input input, Sample* left, Sample* right, int n) {
       const Sample out = Flushed<Sample>(line.b0 * x - line.a1 * line.damping);
       line.damping = out;
       y[l] = out;
-      sum += out;
-      sumLeft += left_[l] * out;
-      sumRight += right_[l] * out;
     }
+    // Four partial sums each, so that the additions do not wait on each other.
+    Sample sums[4] = {}, lefts[4] = {}, rights[4] = {};
+    for (int l = 0; l < kTailLineCount; l += 4) {
+      for (int j = 0; j < 4; ++j) {
+        sums[j] += y[l + j];
+        lefts[j] += left_[l + j] * y[l + j];
+        rights[j] += right_[l + j] * y[l + j];
+      }
+    }
+    const Sample sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    const Sample sumLeft = (lefts[0] + lefts[1]) + (lefts[2] + lefts[3]);
+    const Sample sumRight = (rights[0] + rights[1]) + (rights[2] + rights[3]);
     const Sample feed = Sample{-0.125} * sum + input(i) * inputGain_;
     for (int l = 0; l < kTailLineCount; ++l) Store(lines_[l], y[l] + feed);
     left[i] = mainGain_ * sumLeft + crossGain_ * sumRight;
