@@ -8,6 +8,13 @@
 
 namespace {
 
+// Hosts may announce any rate: keep the lines and filters within what they
+// are built for.
+float UsableSampleRate(float rate) {
+  if (!(rate >= 8000.0f)) return rate < 8000.0f ? 8000.0f : 44100.0f;  // also NaN
+  return std::min(rate, 768000.0f);
+}
+
 template <typename Sample>
 void Zero(Sample* buffer, int n) {
   std::fill(buffer, buffer + n, Sample{0});
@@ -28,13 +35,15 @@ ReverbEngine<Sample>::ReverbEngine() = default;
 
 template <typename Sample>
 void ReverbEngine<Sample>::Configure(int inputCount, int blockSize, float sampleRate) {
+  sampleRate = UsableSampleRate(sampleRate);
+  const int lineLength = static_cast<int>(2.0f * sampleRate);
   inputCount_ = std::clamp(inputCount, 1, 2);
-  blockSize_ = std::max(blockSize, 1);
+  // Longer host blocks are processed in pieces of this size.
+  blockSize_ = std::clamp(blockSize, 1, lineLength / 4);
   sampleRate_ = sampleRate;
   for (auto& store : store_) {
     if (store.empty()) store.assign(kMaxCrossfade, Sample{0});
   }
-  const int lineLength = static_cast<int>(2.0f * sampleRate);
   for (int k = 0; k < inputCount_; ++k) {
     if (lines_[k].Length() != lineLength) lines_[k].Allocate(lineLength);
     lines_[k].Clear();
@@ -56,6 +65,7 @@ void ReverbEngine<Sample>::Configure(int inputCount, int blockSize, float sample
 
 template <typename Sample>
 bool ReverbEngine<Sample>::PrepareRoom(const float* values, float sampleRate) {
+  sampleRate = UsableSampleRate(sampleRate);
   const int spare = 1 - current_;
   target_ = rooms_[spare].SetFromParameters(values, sampleRate, rooms_[current_]) ? spare : current_;
   dryGain_ = static_cast<Sample>(LevelGainFromValue(values[kReverbDryLevel]));
@@ -95,6 +105,7 @@ void ReverbEngine<Sample>::ApplyTailSettings(const float* p, float sampleRate) {
 
 template <typename Sample>
 void ReverbEngine<Sample>::ApplyRoom(bool crossfadeAllowed, const float* values, float sampleRate) {
+  sampleRate = UsableSampleRate(sampleRate);
   ApplyTailSettings(values, sampleRate);
   if (target_ == current_) return;
   const RoomState& previous = rooms_[current_];

@@ -266,3 +266,20 @@ TEST(ReverbEngine, NonFiniteInputDoesNotPoisonTheTail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReverbEngine, ImpossibleRatesAndBlockSizesStayInBounds) {
+  struct Case {
+    float rate;
+    int block;
+  };
+  for (const Case c : {Case{0.0f, 512}, Case{std::nanf(""), 64}, Case{44100.0f, 1 << 20}, Case{-1.0f, 0}}) {
+    EngineRunner<float> runner(ProgramValues(31, {{kReverbThreshold, 0.0f}, {kReverbDryLevel, 0.5f}}), 2, c.rate,
+                               std::max(c.block, 1));
+    const std::vector<float> out = runner.Run(Noise(30000), 30000, nullptr, 30000);
+    for (float x : out) ASSERT_TRUE(std::isfinite(x)) << c.rate << " Hz, block " << c.block;
+  }
+}
+
+}  // namespace
