@@ -121,6 +121,8 @@ void ReverbEffect::ApplyPendingChange(ReverbEngine<Sample>& engine) {
   const bool offline = getCurrentProcessLevel() == kVstProcessLevelOffline;
   ReadValues(values);
   const bool newRoom = engine.PrepareRoom(values, rate);
+  // Offline, and in the unlikely case that no worker could be started, the
+  // room is computed here so that no block renders a stale room.
   if (newRoom && !offline && worker_.Running()) {
     waiting_.store(true, std::memory_order_release);
     worker_.Wake();
