@@ -1,0 +1,239 @@
+#include "plugins/ambrel/dsp/tail_network.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plugins/ambrel/dsp/reverb_quantities.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Length of a line for delay d: room for the modulation, rounded to 128.
+int LineLengthFor(double delay) {
+  const float depth = static_cast<float>(delay / 1000.0);
+  return (static_cast<int>(depth + delay) + 131) & ~127;
+}
+
+// Flushes values too small to matter to zero, without a branch.
+template <typename Sample>
+inline Sample Flushed(Sample x) {
+  constexpr Sample kOffset = static_cast<Sample>(1e-20);
+  return (x + kOffset) - kOffset;
+}
+
+}  // namespace
+
+float EstimateDecayTime(double width, double length, double height, float reflection) {
+  if (reflection <= 0.0001f) return 0.0f;
+  const double volume = width * length * height;
+  const double floorArea = width * length;
+  const double wallArea = 2.0 * (width * height + length * height);
+  const double absorption = floorArea * std::log(0.8f * reflection) + (wallArea + floorArea) * std::log(reflection);
+  return static_cast<float>(-0.161 * volume / absorption);
+}
+
+template <typename Sample>
+void TailNetwork<Sample>::Configure(float sampleRate) {
+  sampleRate_ = sampleRate;
+  const double longest = static_cast<double>(TailDelaySecondsFromValues(1.0f, 1.0f)) * sampleRate;
+  capacity_ = LineLengthFor(longest) + 128;
+  const double w = 64.0 * kPi / sampleRate;
+  for (int n = 0; n < kTailLineCount; ++n) {
+    Line& line = lines_[n];
+    line.data.assign(static_cast<std::size_t>(capacity_) + 3, Sample{0});
+    line.length = 0;
+    line.write = line.read = 0;
+    line.delay = 0.0;
+    line.depth = 0.0f;
+    line.damping = 0;
+    const double phase = 22.0 * n * kPi / 180.0;
+    line.coefficient = 2.0 * std::cos(w);
+    line.current = std::sin(phase);
+    line.previous = std::sin(phase - w);
+    line.reset = std::sin(kPi / 2.0 - w);
+  }
+  modulationIndex_ = 0;
+  shortestDelay_ = 0.0;
+  silence_ = 0;
+  stopCount_ = 0;
+  Clear();
+}
+
+template <typename Sample>
+void TailNetwork<Sample>::PlaceReader(Line& line, float s) {
+  const double u = static_cast<double>(s) * line.depth + line.delay;
+  const int v = line.length - static_cast<int>(line.length - u);
+  int read = line.write + v - line.length;
+  if (read < 0) read += line.length;
+  line.read = read;
+  const Sample a = static_cast<float>(v - u);
+  constexpr Sample kSixth = Sample{1} / 6;
+  const Sample am1 = a - 1, am2 = a - 2, ap1 = a + 1;
+  line.w0 = -a * am1 * am2 * kSixth;
+  line.w1 = ap1 * am1 * am2 * Sample{0.5};
+  line.w2 = -ap1 * a * am2 * Sample{0.5};
+  line.w3 = ap1 * a * am1 * kSixth;
+}
+
+// Slots -2, -1 and `length` mirror slots length - 2, length - 1 and 0, so
+// that the four-point read around any slot needs no wrapping.
+template <typename Sample>
+void TailNetwork<Sample>::Store(Line& line, Sample value) {
+  const int w = line.write;
+  line.data[w + 2] = value;
+  if (w == 0) line.data[line.length + 2] = value;
+  if (w >= line.length - 2) line.data[w + 2 - line.length] = value;
+  line.write = w == 0 ? line.length - 1 : w - 1;
+}
+
+template <typename Sample>
+void TailNetwork<Sample>::ClearLine(Line& line) {
+  const std::size_t used = std::min(line.data.size(), static_cast<std::size_t>(line.length) + 3);
+  std::fill(line.data.begin(), line.data.begin() + used, Sample{0});
+  line.damping = 0;
+}
+
+template <typename Sample>
+void TailNetwork<Sample>::Setup(Sample gain, float decayTime, float highDecayTime, float width, const float* delays) {
+  bool anyChanged = false;
+  for (int n = 0; n < kTailLineCount; ++n) {
+    Line& line = lines_[n];
+    const double delay = delays[n];
+    if (delay == line.delay) continue;
+    anyChanged = true;
+    line.delay = delay;
+    line.depth = static_cast<float>(delay / 1000.0);
+    const int length = std::clamp(LineLengthFor(delay), 128, capacity_);
+    if (length != line.length) {
+      line.length = length;
+      line.write = line.read = length - 1;
+    }
+    ClearLine(line);
+    PlaceReader(line, static_cast<float>(line.current));
+  }
+  if (anyChanged) {
+    double shortest = lines_[0].delay, longest = lines_[0].delay;
+    for (const Line& line : lines_) {
+      shortest = std::min(shortest, line.delay);
+      longest = std::max(longest, line.delay);
+    }
+    shortestDelay_ = shortest;
+    double sum = 0.0;
+    for (int n = 0; n < kTailLineCount; ++n) {
+      const float g = static_cast<float>(lines_[n].delay / longest);
+      left_[n] = (n % 2 == 0) ? g : -g;
+      right_[n] = n < 2 ? g : -g;
+      sum += g;
+    }
+    inputGain_ = static_cast<Sample>(1.0 / sum);
+  }
+  mainGain_ = (width / 2 + Sample{0.5}) * gain;
+  crossGain_ = (1 - width) / 2 * gain;
+
+  const double gamma = -3.0 / (sampleRate_ * static_cast<double>(decayTime));
+  const double alpha = static_cast<double>(highDecayTime) / decayTime;
+  const double k = std::log(10.0) / 4.0 * (1.0 - 1.0 / (alpha * alpha));
+  for (Line& line : lines_) {
+    const double passGain = std::pow(10.0, gamma * line.delay);
+    const double pole = std::min(0.98, k * std::log10(passGain));
+    line.b0 = static_cast<float>((1.0 - pole) * passGain);
+    line.a1 = static_cast<float>(-pole);
+  }
+  stopCount_ = static_cast<int>(decayTime * 3.0 * sampleRate_);
+}
+
+template <typename Sample>
+void TailNetwork<Sample>::Modulate(Line& line) {
+  double s = line.coefficient * line.current - line.previous;
+  if (s >= 1.0) {
+    s = 1.0;
+    line.previous = line.reset;
+  } else if (s <= -1.0) {
+    s = -1.0;
+    line.previous = -line.reset;
+  } else {
+    line.previous = line.current;
+  }
+  line.current = s;
+  PlaceReader(line, static_cast<float>(s));
+}
+
+template <typename Sample>
+template <typename Input>
+void TailNetwork<Sample>::Run(Input input, Sample* left, Sample* right, int n) {
+  for (int i = 0; i < n; ++i) {
+    Modulate(lines_[modulationIndex_]);
+    modulationIndex_ = modulationIndex_ == 0 ? kTailLineCount - 1 : modulationIndex_ - 1;
+
+    Sample y[kTailLineCount];
+    for (int l = 0; l < kTailLineCount; ++l) {
+      Line& line = lines_[l];
+      const Sample* p = line.data.data() + line.read;  // logical slot read - 2
+      const Sample x = line.w0 * p[3] + line.w1 * p[2] + line.w2 * p[1] + line.w3 * p[0];
+      line.read = line.read == 0 ? line.length - 1 : line.read - 1;
+      const Sample out = Flushed<Sample>(line.b0 * x - line.a1 * line.damping);
+      line.damping = out;
+      y[l] = out;
+    }
+    // Four partial sums each, so that the additions do not wait on each other.
+    Sample sums[4] = {}, lefts[4] = {}, rights[4] = {};
+    for (int l = 0; l < kTailLineCount; l += 4) {
+      for (int j = 0; j < 4; ++j) {
+        sums[j] += y[l + j];
+        lefts[j] += left_[l + j] * y[l + j];
+        rights[j] += right_[l + j] * y[l + j];
+      }
+    }
+    const Sample sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    const Sample sumLeft = (lefts[0] + lefts[1]) + (lefts[2] + lefts[3]);
+    const Sample sumRight = (rights[0] + rights[1]) + (rights[2] + rights[3]);
+    const Sample feed = Sample{-0.125} * sum + input(i) * inputGain_;
+    for (int l = 0; l < kTailLineCount; ++l) Store(lines_[l], y[l] + feed);
+    left[i] = mainGain_ * sumLeft + crossGain_ * sumRight;
+    right[i] = mainGain_ * sumRight + crossGain_ * sumLeft;
+  }
+}
+
+template <typename Sample>
+void TailNetwork<Sample>::RunFromLines(const InputLine<Sample>* const* lines, int lineCount, int offset, Sample* left,
+                                       Sample* right, int n) {
+  cleared_ = false;
+  silence_ = 0;
+  const Sample* first = lines[0]->Reader() + offset;
+  if (lineCount == 2) {
+    const Sample* second = lines[1]->Reader() + offset;
+    Run([first, second](int i) { return first[-i] + second[-i]; }, left, right, n);
+  } else {
+    Run([first](int i) { return first[-i]; }, left, right, n);
+  }
+}
+
+template <typename Sample>
+void TailNetwork<Sample>::RunFromBuffers(const Sample* inputLeft, const Sample* inputRight, Sample* left,
+                                         Sample* right, int n) {
+  cleared_ = false;
+  silence_ = 0;
+  Run([inputLeft, inputRight](int i) { return inputLeft[i] + inputRight[i]; }, left, right, n);
+}
+
+template <typename Sample>
+bool TailNetwork<Sample>::RunWithoutInput(Sample* left, Sample* right, int n) {
+  if (cleared_) return false;
+  silence_ += n;
+  if (silence_ > stopCount_) {
+    Clear();
+    return false;
+  }
+  Run([](int) { return Sample{0}; }, left, right, n);
+  return true;
+}
+
+template <typename Sample>
+void TailNetwork<Sample>::Clear() {
+  for (Line& line : lines_) ClearLine(line);
+  cleared_ = true;
+}
+
+template class TailNetwork<float>;
+template class TailNetwork<double>;
