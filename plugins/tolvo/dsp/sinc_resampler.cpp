@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "plugins/tolvo/dsp/dot_product.h"
+
 template <typename T>
 void SincResampler<T>::Init(int channels, float minimumRatio, int blockSize) {
   channels = std::max(channels, 1);
@@ -87,8 +89,7 @@ void SincResampler<T>::Filter(SampleRing<T>* from, SampleRing<T>* to, int count)
       if (identityKernel_) {
         sum = newest[kSincDelay];
       } else {
-        sum = T(0);
-        for (int k = 0; k < kSincTaps; ++k) sum += kernel_[k] * newest[k];
+        sum = DotProduct<T>(kernel_, newest, kSincTaps);
       }
       destination.Push(sum);
       position = position + 1 == kSincTaps ? 0 : position + 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "plugins/tolvo/dsp/dot_product.h"
+
 template <typename T>
 double WeightReference(const T* reference, T* weighted, int channels, int stride, int length) {
   double energy = 0.0;
@@ -24,7 +26,7 @@ double SpliceCorrelation(const T* weighted, const T* search, int channels, int s
   for (int c = 0; c < channels; ++c) {
     const T* b = weighted + static_cast<long>(c) * stride;
     const T* s = search + static_cast<long>(c) * searchStride + offset;
-    for (int j = 0; j < length; ++j) sum += static_cast<double>(b[j]) * static_cast<double>(s[j]);
+    sum += DotProduct<double>(b, s, length);
   }
   return sum;
 }
