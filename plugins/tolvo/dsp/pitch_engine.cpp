@@ -21,7 +21,7 @@ void PitchEngine<T>::Init(int channels, PitchSettings settings, bool offline, in
   blockSize_ = blockSize;
   stretcher_.Init(channels, 16 + 2 * blockSize, blockSize, sampleRate);
   stretcher_.SetOffline(offline);
-  mix_.Start(settings.mix, static_cast<int>(sampleRate * 10.0 / 1000.0));
+  mix_.Start(settings.mix, static_cast<int>(UsableSampleRate(sampleRate) * 10.0 / 1000.0));
   const int ringSize = blockSize + 16 + stretcher_.Lengths().inputHistory;
   for (auto& ring : inputs_) ring.Resize(ringSize);
   dry_.assign(static_cast<size_t>(channels) * blockSize, T(0));

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+double UsableSampleRate(double sampleRate) {
+  if (!(sampleRate > 0.0)) return 44100.0;
+  return std::clamp(sampleRate, 8000.0, 768000.0);
+}
+
 StretchLengths ComputeStretchLengths(double sampleRate, float overlapFactor, float captureFactor,
                                      float searchFactor) {
+  sampleRate = UsableSampleRate(sampleRate);
   StretchLengths lengths;
   lengths.segment = std::max(static_cast<int>(static_cast<float>(sampleRate) * 40.0f / 1000.0f), 8);
   const int segment = lengths.segment;

@@ -18,6 +18,11 @@ inline constexpr float kSearchFactor = 0.18f;
 inline constexpr int kSincTaps = 65;
 inline constexpr int kSincDelay = (kSincTaps - 1) / 2;
 
+// The rate the shifter works at: a rate that is not positive (or not a
+// number) is taken as 44100 Hz, others are kept within 8 kHz..768 kHz.
+double UsableSampleRate(double sampleRate);
+
+// Lengths at UsableSampleRate(sampleRate).
 StretchLengths ComputeStretchLengths(double sampleRate, float overlapFactor = kOverlapFactor,
                                      float captureFactor = kCaptureFactor,
                                      float searchFactor = kSearchFactor);

@@ -74,6 +74,9 @@ void PitchEffect::PublishLatency(VstInt32 latency) {
 void PitchEffect::StopEngine() {
   if (floatEngine_) floatEngine_->Stop();
   if (doubleEngine_) doubleEngine_->Stop();
+  // A mix fade cut short here carries on toward the parameter's value once
+  // processing runs again, instead of staying where it stopped.
+  SetUpdatePending();
 }
 
 template <typename T>

@@ -131,6 +131,20 @@ TEST_F(PitchEffectTest, MixChangeWhileProcessingReachesTheDryPathAfterTheRamp) {
   EXPECT_NE(out[0], input[half - 2342]);  // the ramp starts from the shifted signal
 }
 
+TEST_F(PitchEffectTest, MixFadeCutByStopProcessCarriesOnAfterwards) {
+  OpenAndResume(record, 44100, 256);
+  const std::vector<float> input = Noise(256 * 30, 6);
+  ProcessThroughRecord(record, std::vector<float>(input.begin(), input.begin() + 256 * 10), 256);
+  record->setParameter(record, 1, 0.0f);
+  ProcessThroughRecord(record, std::vector<float>(input.begin() + 256 * 10, input.begin() + 256 * 11), 256);
+  record->dispatcher(record, effStopProcess, 0, 0, nullptr, 0.0f);  // the fade is half way
+  record->dispatcher(record, effStartProcess, 0, 0, nullptr, 0.0f);
+  const size_t restart = 256 * 11;
+  const std::vector<float> out = ProcessThroughRecord(record, std::vector<float>(input.begin() + restart, input.end()), 256);
+  // Stopping cleared the history, so the dry path starts again from silence.
+  for (size_t i = 441; i < out.size(); ++i) ASSERT_EQ(out[i], i < 2342 ? 0.0f : input[restart + i - 2342]) << i;
+}
+
 TEST_F(PitchEffectTest, OfflineLevelSelectsTheExhaustiveSearch) {
   host.processLevel = kVstProcessLevelOffline;
   OpenAndResume(record, 44100, 512);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 struct LengthCase {
   double sampleRate;
   int segment, overlap, searchWindow, latency;
@@ -27,4 +29,11 @@ INSTANTIATE_TEST_SUITE_P(Rates, StretchLengthsTest,
 
 TEST(StretchLengths, InputRingAt44100IsTheBlockPlus7061) {
   EXPECT_EQ(16 + ComputeStretchLengths(44100).inputHistory, 7061);
+}
+
+TEST(StretchLengths, UnusableRatesFallBackOrAreLimited) {
+  EXPECT_EQ(ComputeStretchLengths(0.0).latency, 2342);
+  EXPECT_EQ(ComputeStretchLengths(std::nan("")).latency, 2342);
+  EXPECT_EQ(ComputeStretchLengths(1e12).segment, ComputeStretchLengths(768000.0).segment);
+  EXPECT_EQ(ComputeStretchLengths(10.0).segment, ComputeStretchLengths(8000.0).segment);
 }
