@@ -4,6 +4,8 @@
 #include <cmath>
 
 float PitchRatioFromValue(float value) {
+  // The rings are sized for ratios 0.5..2, whatever value arrives.
+  value = value >= 0.0f ? std::min(value, 1.0f) : (value < 0.0f ? 0.0f : 0.5f);
   return static_cast<float>(std::pow(2.0, 2.0 * static_cast<double>(value) - 1.0));
 }
 

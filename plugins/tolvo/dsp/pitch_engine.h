@@ -12,7 +12,8 @@ struct PitchSettings {
   float mix = 1.0f;    // share of the shifted signal
 };
 
-// Ratio of the Pitch value, computed in double and stored as float.
+// Ratio of the Pitch value, computed in double and stored as float; values
+// outside 0..1 are limited to it, a value that is not a number gives 1.
 float PitchRatioFromValue(float value);
 
 // The pitch shifter with its input history, a dry path delayed by the same

@@ -24,6 +24,16 @@ TYPED_TEST_SUITE(PitchEngineDelayTest, SampleTypes);
 
 }  // namespace
 
+TEST(PitchEngine, RatioFollowsThePitchValueWithinHalfToDouble) {
+  EXPECT_EQ(PitchRatioFromValue(0.0f), 0.5f);
+  EXPECT_EQ(PitchRatioFromValue(0.5f), 1.0f);
+  EXPECT_EQ(PitchRatioFromValue(0.75f), static_cast<float>(std::sqrt(2.0)));
+  EXPECT_EQ(PitchRatioFromValue(1.0f), 2.0f);
+  EXPECT_EQ(PitchRatioFromValue(9.0f), 2.0f);
+  EXPECT_EQ(PitchRatioFromValue(-1.0f), 0.5f);
+  EXPECT_EQ(PitchRatioFromValue(std::nanf("")), 1.0f);
+}
+
 TYPED_TEST(PitchEngineDelayTest, MixZeroIsTheInputDelayedByTheLatencySampleExact) {
   PitchEngine<TypeParam> engine;
   InitEngine(engine, PitchValueForCents(300), 0.0f, kRate, 512);
