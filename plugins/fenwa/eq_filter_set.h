@@ -1,0 +1,46 @@
+#pragma once
+
+// The six bands of the equaliser for every channel: one section per band
+// and channel, channel-major, with the band types of the last design.
+
+#include "plugins/fenwa/eq_biquad.h"
+#include "plugins/fenwa/eq_parameters.h"
+
+#include <vector>
+
+class EqFilterSet {
+ public:
+  static constexpr int kBands = kEqBandCount;
+
+  // Allocates fresh sections (zero state, coefficients of a pass-through).
+  void SetChannelCount(int channels);
+  int ChannelCount() const { return channels_; }
+
+  // Designs every band from the 30 parameter values at the sample rate and
+  // copies channel 0's coefficients to the other channels. States stay.
+  void Design(const float (&values)[kEqParameterCount], double sampleRate);
+  void ClearStates();
+
+  int FirstActiveBand() const { return firstActive_; }
+  // The band's type of the last design, -1 when the band is off.
+  int BandType(int band) const { return types_[band]; }
+  const EqBiquad& Section(int channel, int band) const { return sections_[channel * kBands + band]; }
+  EqBiquad& Section(int channel, int band) { return sections_[channel * kBands + band]; }
+
+  // Runs the set over n samples of every channel. Without inputs the
+  // outputs are silence plus the tails of the enabled bands.
+  template <class T>
+  void Process(T* const* inputs, T* const* outputs, int n);
+
+ private:
+  template <class T>
+  void RunBand(int band, T* const* inputs, T* const* outputs, int n);
+
+  int channels_ = 0;
+  int firstActive_ = kBands;
+  int types_[kBands] = {-1, -1, -1, -1, -1, -1};
+  std::vector<EqBiquad> sections_;
+};
+
+extern template void EqFilterSet::Process<float>(float* const*, float* const*, int);
+extern template void EqFilterSet::Process<double>(double* const*, double* const*, int);

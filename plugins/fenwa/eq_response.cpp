@@ -1,0 +1,118 @@
+#include "plugins/fenwa/eq_response.h"
+
+#include "plugins/fenwa/eq_band_type.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+const float kLowest = std::log10(15.0f);
+const float kLog20 = std::log10(20.0f);
+const float kLog20000 = std::log10(20000.0f);
+
+// The band's bandwidth as the grid sees it: narrow bands (below 1) are also
+// evaluated exactly at their centre.
+float GridBandwidth(const float (&values)[kEqParameterCount], int band, int& resolution) {
+  if (!EqEnabledFromValue(values[EqParameterIndex(band, kEqEnable)])) return 10.0f;
+  switch (static_cast<EqBandType>(EqTypeFromValue(values[EqParameterIndex(band, kEqType)]))) {
+    case EqBandType::Parametric:
+    case EqBandType::BandPass: {
+      const float bw = EqBandwidthFromValue(values[EqParameterIndex(band, kEqQ)]);
+      if (bw < 0.1f) {
+        resolution = std::max(resolution, 2);
+      } else if (bw < 1.0f) {
+        resolution = std::max(resolution, 1);
+      }
+      return bw;
+    }
+    case EqBandType::BandReject:
+      resolution = 2;
+      return 0.0f;
+    case EqBandType::LowPass:
+    case EqBandType::HighPass:
+      resolution = std::max(resolution, 1);
+      return 10.0f;
+    default:
+      return 10.0f;
+  }
+}
+
+double Load(const double& field) { return std::atomic_ref<const double>(field).load(std::memory_order_relaxed); }
+
+std::complex<double> SectionAt(const EqBiquad& s, std::complex<double> z) {
+  const double b0 = Load(s.b0), b1 = Load(s.b1), b2 = Load(s.b2), a1 = Load(s.a1), a2 = Load(s.a2);
+  const std::complex<double> z2 = z * z;
+  return (b0 + b1 * z + b2 * z2) / (1.0 + a1 * z + a2 * z2);
+}
+
+}  // namespace
+
+EqResponse::EqResponse() {
+  curve_.magnitude = magnitude_;
+  curve_.phase = phase_;
+}
+
+int EqResponse::PointCount(const float (&values)[kEqParameterCount]) {
+  int resolution = 0;
+  for (int band = 0; band < kEqBandCount; ++band) GridBandwidth(values, band, resolution);
+  return resolution == 2 ? 512 : resolution == 1 ? 256 : 128;
+}
+
+void EqResponse::BuildGrid(int points, double sampleRate) {
+  const double span = std::log10(sampleRate / 2.0) - kLowest;
+  for (int k = 0; k < points; ++k) {
+    const double f = std::pow(10.0, kLowest + k * span / (points - 1));
+    const double w = kTwoPi * f / sampleRate;
+    grid_[k] = std::complex<double>(std::cos(w), -std::sin(w));
+  }
+  gridValid_ = true;
+}
+
+void EqResponse::Compute(const EqFilterSet* set, const float (&values)[kEqParameterCount], double sampleRate,
+                         bool withPhase) {
+  curve_.magnitudeDirty.store(0, std::memory_order_release);
+  if (withPhase) curve_.phaseDirty.store(0, std::memory_order_release);
+
+  int resolution = 0;
+  float bandwidth[kEqBandCount];
+  for (int band = 0; band < kEqBandCount; ++band) bandwidth[band] = GridBandwidth(values, band, resolution);
+  const int n = resolution == 2 ? 512 : resolution == 1 ? 256 : 128;
+  if (n != curve_.pointCount.load(std::memory_order_relaxed)) {
+    curve_.pointCount.store(n, std::memory_order_release);
+    gridValid_ = false;
+  }
+  if (!gridValid_) BuildGrid(n, sampleRate);
+
+  for (int k = 0; k < n; ++k) response_[k] = 1.0;
+  if (set != nullptr && set->ChannelCount() > 0) {
+    const double span = std::log10(sampleRate / 2.0) - kLowest;
+    const double e = (kLog20 - kLowest) * (n - 1) / span;
+    const double g = (n - 1) * (kLog20000 - kLog20) / span;
+    for (int band = 0; band < kEqBandCount; ++band) {
+      if (set->BandType(band) < 0) continue;
+      const EqBiquad& s = set->Section(0, band);
+      const float v = values[EqParameterIndex(band, kEqFreq)];
+      int centre = n;
+      if (bandwidth[band] < 1.0f) {
+        const int c = static_cast<int>(v * g + e + 0.5);
+        if (c >= 0 && c < n) centre = c;
+      }
+      for (int k = 0; k < n; ++k)
+        if (k != centre) response_[k] *= SectionAt(s, grid_[k]);
+      if (centre < n) {
+        const double w = kTwoPi * EqFrequencyFromValue(v) / sampleRate;
+        response_[centre] *= SectionAt(s, std::complex<double>(std::cos(w), -std::sin(w)));
+      }
+    }
+  }
+  for (int k = 0; k < n; ++k) magnitude_[k] = static_cast<float>(20.0 * std::log10(std::abs(response_[k])));
+  if (withPhase)
+    for (int k = 0; k < n; ++k) phase_[k] = static_cast<float>(std::atan2(response_[k].imag(), response_[k].real()));
+
+  const auto next = static_cast<std::int32_t>(static_cast<std::uint32_t>(curve_.serial.load()) + 1u);
+  curve_.serial.store(next == 0 ? 1 : next, std::memory_order_release);
+}
