@@ -8,54 +8,57 @@
 #include <string>
 #include <vector>
 
+#include "plugins/base/effect_entry.h"
+#include "tests/plugins/host/lib/hosted_plugin.h"
+#include "tests/plugins/host/lib/render.h"
 #include "tests/plugins/tolvo/engine_runner.h"
-#include "tests/plugins/tolvo/pitch_host.h"
 #include "tests/plugins/tolvo/signal_tools.h"
 
 namespace {
 
+AEffect* VSTCALLBACK TolvoEntry(audioMasterCallback host) { return StartEffect<PitchEffect>(host); }
+
 class PitchEffectTest : public testing::Test {
  protected:
-  PitchEffectTest() {
-    PitchHost::Current() = &host;
-    effect = std::make_unique<PitchEffect>(&PitchHost::Callback);
-    record = effect->getAeffect();
-  }
-  ~PitchEffectTest() override { PitchHost::Current() = nullptr; }
+  void Create(const HostAnswers& answers = {}) { plugin = HostedPlugin::Create(&TolvoEntry, answers); }
+  void SetUp() override { Create(); }
+  AEffect* Record() { return plugin->Effect(); }
 
-  std::string Text(VstInt32 opcode, VstInt32 index) {
-    char text[256] = "unchanged";
-    record->dispatcher(record, opcode, index, 0, text, 0.0f);
-    return text;
+  // Channel 0 of the output for a mono input, in blocks of `block`.
+  std::vector<double> Render(const std::vector<double>& input, int block, bool doublePrecision = false) {
+    AudioClip clip;
+    clip.channels = {input};
+    return RenderClip(*plugin, clip, {block, doublePrecision, false}).channels[0];
   }
-  std::vector<float> Noise(int length, uint32_t seed) {
-    std::vector<float> signal;
-    for (double sample : MakeNoise(length, seed)) signal.push_back(static_cast<float>(sample));
+  // Noise rounded to single precision, so that a float path can carry it exactly.
+  static std::vector<double> Noise(int length, uint32_t seed) {
+    std::vector<double> signal = MakeNoise(length, seed);
+    for (double& sample : signal) sample = static_cast<float>(sample);
     return signal;
   }
+  static std::vector<double> Slice(const std::vector<double>& signal, size_t begin, size_t end) {
+    return {signal.begin() + static_cast<long>(begin), signal.begin() + static_cast<long>(end)};
+  }
 
-  PitchHost host;
-  std::unique_ptr<PitchEffect> effect;
-  AEffect* record = nullptr;
+  std::unique_ptr<HostedPlugin> plugin;
 };
 
 }  // namespace
 
 TEST_F(PitchEffectTest, HasTheTolvoIdentityAndDefaults) {
-  EXPECT_EQ(record->magic, kEffectMagic);
-  EXPECT_EQ(record->uniqueID, 0x744f6c01);
-  EXPECT_EQ(record->version, 1000);
-  EXPECT_EQ(record->numPrograms, 1);
-  EXPECT_EQ(record->numParams, 2);
-  EXPECT_EQ(record->numInputs, 2);
-  EXPECT_EQ(record->numOutputs, 2);
-  EXPECT_EQ(record->initialDelay, 2342);  // already right for the default rate
-  EXPECT_EQ(Text(effGetEffectName, 0), "Tolvo");
-  EXPECT_EQ(Text(effGetProductString, 0), "Morbrix Tolvo");
-  EXPECT_EQ(Text(effGetVendorString, 0), "Morbrix");
-  EXPECT_EQ(Text(effGetProgramName, 0), "Default");
-  EXPECT_EQ(record->getParameter(record, 0), 0.5f);
-  EXPECT_EQ(record->getParameter(record, 1), 1.0f);
+  EXPECT_EQ(Record()->uniqueID, 0x744f6c01);
+  EXPECT_EQ(Record()->version, 1000);
+  EXPECT_EQ(Record()->numPrograms, 1);
+  EXPECT_EQ(Record()->numParams, 2);
+  EXPECT_EQ(Record()->numInputs, 2);
+  EXPECT_EQ(Record()->numOutputs, 2);
+  EXPECT_EQ(Record()->initialDelay, 2342);  // already right for the default rate
+  EXPECT_EQ(plugin->Text(effGetEffectName), "Tolvo");
+  EXPECT_EQ(plugin->Text(effGetProductString), "Morbrix Tolvo");
+  EXPECT_EQ(plugin->Text(effGetVendorString), "Morbrix");
+  EXPECT_EQ(plugin->Text(effGetProgramName), "Default");
+  EXPECT_EQ(plugin->GetParameter(0), 0.5f);
+  EXPECT_EQ(plugin->GetParameter(1), 1.0f);
 }
 
 struct TextCase {
@@ -68,10 +71,10 @@ class PitchEffectTextTest : public PitchEffectTest, public testing::WithParamInt
 
 TEST_P(PitchEffectTextTest, NamesLabelsAndDisplays) {
   const TextCase& expected = GetParam();
-  record->setParameter(record, expected.index, expected.value);
-  EXPECT_EQ(Text(effGetParamName, expected.index), expected.name);
-  EXPECT_EQ(Text(effGetParamLabel, expected.index), expected.label);
-  EXPECT_EQ(Text(effGetParamDisplay, expected.index), expected.display);
+  plugin->SetParameter(expected.index, expected.value);
+  EXPECT_EQ(plugin->Text(effGetParamName, expected.index), expected.name);
+  EXPECT_EQ(plugin->Text(effGetParamLabel, expected.index), expected.label);
+  EXPECT_EQ(plugin->Text(effGetParamDisplay, expected.index), expected.display);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PitchEffectTextTest,
@@ -83,14 +86,14 @@ INSTANTIATE_TEST_SUITE_P(Values, PitchEffectTextTest,
                                          TextCase{2, 0.3f, "", "", ""}));
 
 TEST_F(PitchEffectTest, KeepsParametersWithinTheirRange) {
-  record->setParameter(record, 0, 7.0f);
-  EXPECT_EQ(record->getParameter(record, 0), 1.0f);
-  record->setParameter(record, 1, std::numeric_limits<float>::quiet_NaN());
-  EXPECT_EQ(record->getParameter(record, 1), 0.0f);
-  record->setParameter(record, 0, -3.0f);
-  EXPECT_EQ(record->getParameter(record, 0), 0.0f);
-  record->setParameter(record, 2, 0.5f);  // no such parameter
-  EXPECT_EQ(record->getParameter(record, 2), 0.0f);
+  plugin->SetParameter(0, 7.0f);
+  EXPECT_EQ(plugin->GetParameter(0), 1.0f);
+  plugin->SetParameter(1, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(plugin->GetParameter(1), 0.0f);
+  plugin->SetParameter(0, -3.0f);
+  EXPECT_EQ(plugin->GetParameter(0), 0.0f);
+  plugin->SetParameter(2, 0.5f);  // no such parameter
+  EXPECT_EQ(plugin->GetParameter(2), 0.0f);
 }
 
 struct LatencyCase {
@@ -104,13 +107,15 @@ class PitchEffectLatencyTest : public PitchEffectTest, public testing::WithParam
 
 TEST_P(PitchEffectLatencyTest, IsPublishedAtResumeAndAnnouncedWhenItChanges) {
   const LatencyCase& expected = GetParam();
-  host.acceptsIoChanges = expected.acceptsIoChanges;
-  OpenAndResume(record, expected.firstRate, 512);
-  record->dispatcher(record, effMainsChanged, 0, 0, nullptr, 0.0f);
-  record->dispatcher(record, effSetSampleRate, 0, 0, nullptr, expected.secondRate);
-  record->dispatcher(record, effMainsChanged, 0, 1, nullptr, 0.0f);
-  EXPECT_EQ(record->initialDelay, expected.secondLatency);
-  EXPECT_EQ(host.ioChangedCalls, expected.ioChangedCalls);
+  HostAnswers answers;
+  answers.acceptIOChanges = expected.acceptsIoChanges;
+  Create(answers);
+  plugin->Start(expected.firstRate, 512, false);
+  plugin->Stop();
+  plugin->Dispatch(effSetSampleRate, 0, 0, nullptr, expected.secondRate);
+  plugin->Dispatch(effMainsChanged, 0, 1);
+  EXPECT_EQ(Record()->initialDelay, expected.secondLatency);
+  EXPECT_EQ(plugin->IoChangedCalls(), expected.ioChangedCalls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, PitchEffectLatencyTest,
@@ -120,71 +125,63 @@ INSTANTIATE_TEST_SUITE_P(Rates, PitchEffectLatencyTest,
                                          LatencyCase{false, 44100, 48000, 2547, 0}));
 
 TEST_F(PitchEffectTest, MixChangeWhileProcessingReachesTheDryPathAfterTheRamp) {
-  OpenAndResume(record, 44100, 256);
-  record->setParameter(record, 0, 0.8f);
-  const std::vector<float> input = Noise(256 * 40, 3);
+  plugin->Start(44100, 256, false);
+  plugin->SetParameter(0, 0.8f);
+  const std::vector<double> input = Noise(256 * 40, 3);
   const size_t half = 256 * 20;
-  ProcessThroughRecord(record, std::vector<float>(input.begin(), input.begin() + half), 256);
-  record->setParameter(record, 1, 0.0f);  // applied at the start of the next block
-  const std::vector<float> out = ProcessThroughRecord(record, std::vector<float>(input.begin() + half, input.end()), 256);
+  Render(Slice(input, 0, half), 256);
+  plugin->SetParameter(1, 0.0f);  // applied at the start of the next block
+  const std::vector<double> out = Render(Slice(input, half, input.size()), 256);
   for (size_t i = 441; i < out.size(); ++i) ASSERT_EQ(out[i], input[half + i - 2342]) << i;
   EXPECT_NE(out[0], input[half - 2342]);  // the ramp starts from the shifted signal
 }
 
 TEST_F(PitchEffectTest, MixFadeCutByStopProcessCarriesOnAfterwards) {
-  OpenAndResume(record, 44100, 256);
-  const std::vector<float> input = Noise(256 * 30, 6);
-  ProcessThroughRecord(record, std::vector<float>(input.begin(), input.begin() + 256 * 10), 256);
-  record->setParameter(record, 1, 0.0f);
-  ProcessThroughRecord(record, std::vector<float>(input.begin() + 256 * 10, input.begin() + 256 * 11), 256);
-  record->dispatcher(record, effStopProcess, 0, 0, nullptr, 0.0f);  // the fade is half way
-  record->dispatcher(record, effStartProcess, 0, 0, nullptr, 0.0f);
+  plugin->Start(44100, 256, false);
+  const std::vector<double> input = Noise(256 * 30, 6);
+  Render(Slice(input, 0, 256 * 10), 256);
+  plugin->SetParameter(1, 0.0f);
+  Render(Slice(input, 256 * 10, 256 * 11), 256);
+  plugin->Dispatch(effStopProcess);  // the fade is half way
+  plugin->Dispatch(effStartProcess);
   const size_t restart = 256 * 11;
-  const std::vector<float> out = ProcessThroughRecord(record, std::vector<float>(input.begin() + restart, input.end()), 256);
+  const std::vector<double> out = Render(Slice(input, restart, input.size()), 256);
   // Stopping cleared the history, so the dry path starts again from silence.
-  for (size_t i = 441; i < out.size(); ++i) ASSERT_EQ(out[i], i < 2342 ? 0.0f : input[restart + i - 2342]) << i;
+  for (size_t i = 441; i < out.size(); ++i) ASSERT_EQ(out[i], i < 2342 ? 0.0 : input[restart + i - 2342]) << i;
 }
 
 TEST_F(PitchEffectTest, OfflineLevelSelectsTheExhaustiveSearch) {
-  host.processLevel = kVstProcessLevelOffline;
-  OpenAndResume(record, 44100, 512);
-  record->setParameter(record, 0, 0.55f);
-  std::vector<double> signal = MakeNoise(512 * 30, 9, 0.1);
+  HostAnswers answers;
+  answers.processLevel = kVstProcessLevelOffline;
+  Create(answers);
+  plugin->SetParameter(0, 0.55f);
+  plugin->Start(44100, 512, false);
+  std::vector<double> input = MakeNoise(512 * 30, 9, 0.1);
   const std::vector<double> tone = MakeSine(311.0, 44100, 512 * 30, 0.4);
-  for (size_t i = 0; i < signal.size(); ++i) signal[i] += tone[i];
-  std::vector<float> input(signal.begin(), signal.end());
-  const std::vector<float> out = ProcessThroughRecord(record, input, 512);
+  for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<float>(input[i] + tone[i]);
+  const std::vector<double> out = Render(input, 512);
   for (bool offline : {true, false}) {
     PitchEngine<float> engine;
     InitEngine(engine, 0.55f, 1.0f, 44100, 512, offline);
-    std::vector<double> asFloat(input.begin(), input.end());
-    const std::vector<double> expected = RunEngine(engine, asFloat, 512);
-    bool same = true;
-    for (size_t i = 0; i < out.size(); ++i) same = same && out[i] == static_cast<float>(expected[i]);
-    EXPECT_EQ(same, offline);
+    EXPECT_EQ(out == RunEngine(engine, input, 512), offline);
   }
 }
 
 TEST_F(PitchEffectTest, IsSilentWithoutAnEngineOfTheHostsPrecision) {
-  std::vector<double> left(64, 0.5), right(64, 0.5);
-  double* channels[2] = {left.data(), right.data()};
-  record->processDoubleReplacing(record, channels, channels, 64);  // before any resume
-  EXPECT_EQ(left[10], 0.0);
-  OpenAndResume(record, 44100, 64, /*doublePrecision=*/false);
-  left.assign(64, 0.5);
-  record->processDoubleReplacing(record, channels, channels, 64);  // the float engine exists
-  EXPECT_EQ(left[63], 0.0);
-  EXPECT_EQ(right[0], 0.0);
+  const std::vector<double> input(64, 0.5);
+  EXPECT_EQ(Render(input, 64, true), std::vector<double>(64, 0.0));  // before any resume
+  plugin->Start(44100, 64, false);
+  EXPECT_EQ(Render(input, 64, true), std::vector<double>(64, 0.0));  // only a float engine exists
 }
 
 TEST_F(PitchEffectTest, DoublePrecisionBlocksLongerThanAnnouncedAreSafe) {
-  OpenAndResume(record, 48000, 32, /*doublePrecision=*/true);
-  EXPECT_EQ(record->initialDelay, 2547);
-  record->setParameter(record, 1, 0.0f);
+  plugin->Start(48000, 32, true);
+  EXPECT_EQ(Record()->initialDelay, 2547);
+  plugin->SetParameter(1, 0.0f);
   std::vector<double> left(3000), right(3000);
   for (size_t i = 0; i < left.size(); ++i) left[i] = right[i] = std::sin(0.01 * static_cast<double>(i));
   const std::vector<double> input = left;
   double* channels[2] = {left.data(), right.data()};
-  record->processDoubleReplacing(record, channels, channels, 3000);  // in place, 3000 > 32
+  plugin->Process(channels, channels, 3000);  // in place, 3000 > 32
   for (size_t i = 2547 + 480; i < left.size(); ++i) ASSERT_EQ(left[i], input[i - 2547]) << i;
 }
