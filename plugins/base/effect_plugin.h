@@ -93,13 +93,14 @@ class EffectPlugin : public EffectPluginBase {
     int program = 0;
     while (program < N && bank != nullptr && offset + kRecordHeader <= size) {
       const unsigned char* record = bank + offset;
+      const std::int32_t count = static_cast<std::int32_t>(BigEndian32(record + kCountOffset));
+      const std::size_t values = count > 0 ? static_cast<std::size_t>(count) : 0;
+      // A record cut short by the end of the image changes nothing, not even its name.
+      if (offset + kRecordHeader + 4 * values > size) break;
       char name[kProgramNameCapacity];
       std::memcpy(name, record + kNameOffset, kProgramNameCapacity - 1);
       name[kProgramNameCapacity - 1] = '\0';
       CopyText(names_[program], name, kProgramNameCapacity);
-      const std::int32_t count = static_cast<std::int32_t>(BigEndian32(record + kCountOffset));
-      const std::size_t values = count > 0 ? static_cast<std::size_t>(count) : 0;
-      if (offset + kRecordHeader + 4 * values > size) break;
       for (std::size_t i = 0; i < values && i < static_cast<std::size_t>(P); ++i) {
         const std::uint32_t bits = BigEndian32(record + kRecordHeader + 4 * i);
         float v;

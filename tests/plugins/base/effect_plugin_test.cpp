@@ -293,8 +293,12 @@ TEST_F(EffectPluginTest, FactoryBankLoadsNamesAndValues) {
   EXPECT_EQ(effect_->ProgramParameter(2, 3), 0.75f + 0.02f);
   EXPECT_EQ(effect_->ProgramParameter(0, 1), 0.25f);
 
-  // A truncated image loads only the records that fit.
+  // A truncated image loads only the records that fit; the record cut short
+  // keeps its old name.
+  std::memcpy(&bank[156 + record + 28], "Cut short", 10);
   EXPECT_EQ(effect_->LoadBank(bank.data(), 156 + record + 10), 1);
+  Dispatch(effGetProgramNameIndexed, 1, 0, name);
+  EXPECT_STREQ(name, "A name longer than twent");
 }
 
 }  // namespace
