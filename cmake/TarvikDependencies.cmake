@@ -2,6 +2,14 @@
 # prefix that tools/setup builds (TARVIK_WINDOWS_DEPS); in the host tree from
 # the system.
 find_package(Threads REQUIRED)
+if(TARVIK_WINDOWS)
+  # The mingw-w64 zlib package ships an import library beside the static one;
+  # the product links everything statically, so name the archive itself.
+  find_library(TARVIK_ZLIB_ARCHIVE NAMES libz.a REQUIRED)
+  set(ZLIB_LIBRARY ${TARVIK_ZLIB_ARCHIVE})
+  unset(ZLIB_LIBRARY_RELEASE CACHE)
+  unset(ZLIB_LIBRARY_DEBUG CACHE)
+endif()
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)

@@ -28,6 +28,11 @@ enum class FileError : std::uint8_t {
 using NativeFile = std::intptr_t;
 inline constexpr NativeFile kNoNativeFile = -1;
 
+// The record of one asynchronous transfer (the system's overlapped record
+// with its own auto-reset event on Windows).
+using NativeAsync = std::intptr_t;
+inline constexpr NativeAsync kNoNativeAsync = 0;
+
 enum class FileAccess : std::uint8_t { Read, Write, ReadWrite };
 
 enum class FileDisposition : std::uint8_t {
@@ -39,10 +44,15 @@ enum class FileDisposition : std::uint8_t {
 
 enum class SeekOrigin : std::uint8_t { Begin, Current, End };
 
+enum class FileAccessPattern : std::uint8_t { Default, Sequential, Random };
+
 struct FileOpenRequest {
   FileAccess access = FileAccess::Read;
   FileDisposition disposition = FileDisposition::OpenExisting;
   bool shareWrite = false;  // let other openers write too (reading is always shared)
+  bool exclusive = false;   // nobody else may open the file while it is open (Windows)
+  FileAccessPattern pattern = FileAccessPattern::Default;
+  bool overlapped = false;  // transfers go through readAt / writeAt only
 };
 
 struct FileAttributes {
@@ -66,7 +76,27 @@ struct NativeFileCalls {
   FileError (*move)(const std::wstring& from, const std::wstring& to);
   FileError (*createDirectory)(const std::wstring& path);
   FileError (*attributes)(const std::wstring& path, FileAttributes* attributes);
+  // Moves from over to, replacing an existing target in one step.
+  FileError (*replace)(const std::wstring& from, const std::wstring& to);
+  // The last-write time as a FILETIME value: 100 ns units since 1601, UTC.
+  FileError (*writeTime)(NativeFile file, std::uint64_t* fileTime);
+
+  // Asynchronous transfers on files opened with FileOpenRequest::overlapped.
+  FileError (*createAsync)(NativeAsync* async);
+  void (*destroyAsync)(NativeAsync async);
+  // Start a transfer at offset. When it finishes at once, *pending is false
+  // and *done holds the bytes moved; otherwise the buffer must stay valid
+  // until waitAsync has returned.
+  FileError (*readAt)(NativeFile file, NativeAsync async, std::uint64_t offset, void* buffer, std::uint32_t size,
+                      std::uint32_t* done, bool* pending);
+  FileError (*writeAt)(NativeFile file, NativeAsync async, std::uint64_t offset, const void* data,
+                       std::uint32_t size, std::uint32_t* done, bool* pending);
+  // Waits for the pending transfer of async and reports its outcome.
+  FileError (*waitAsync)(NativeFile file, NativeAsync async, std::uint32_t* done);
 };
+
+// The error of the calling thread's last failed system call.
+FileError LastFileError() noexcept;
 
 // The table in use; tests replace entries and put the defaults back after.
 NativeFileCalls& FileSystemCalls() noexcept;

@@ -8,7 +8,16 @@
 #include <cerrno>
 
 #include "core/platform/native_file.h"
+#include "core/platform/posix_path.h"
 #include "core/text/utf8.h"
+
+std::string PosixPath(const std::wstring& path) {
+  std::string narrow = ToUtf8(path);
+  for (char& c : narrow) {
+    if (c == '\\') c = '/';
+  }
+  return narrow;
+}
 
 namespace {
 
@@ -37,14 +46,6 @@ FileError FromErrno(int error) {
   }
 }
 
-std::string SystemPath(const std::wstring& path) {
-  std::string narrow = ToUtf8(path);
-  for (char& c : narrow) {
-    if (c == '\\') c = '/';
-  }
-  return narrow;
-}
-
 // A missing folder on the way to the file reads as PathNotFound, as on Windows.
 FileError MissingFileOrFolder(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -66,7 +67,7 @@ FileError Open(const std::wstring& path, const FileOpenRequest& request, NativeF
     case FileDisposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
     case FileDisposition::OpenAlways: flags |= O_CREAT; break;
   }
-  const std::string systemPath = SystemPath(path);
+  const std::string systemPath = PosixPath(path);
   const int fd = ::open(systemPath.c_str(), flags, 0666);
   if (fd < 0) {
     *file = kNoNativeFile;
@@ -78,35 +79,35 @@ FileError Open(const std::wstring& path, const FileOpenRequest& request, NativeF
 
 FileError Close(NativeFile file) { return ::close(static_cast<int>(file)) == 0 ? FileError::None : FromErrno(errno); }
 
-FileError Read(NativeFile file, void* buffer, std::uint32_t size, std::uint32_t* done) {
+// Repeats step, which moves what it can of the bytes from offset total on,
+// until all size bytes are moved, the end of the file is met or a call fails.
+template <class Step>
+FileError TransferAll(std::uint32_t size, std::uint32_t* done, Step step) {
   std::uint32_t total = 0;
   while (total < size) {
-    const ssize_t got = ::read(static_cast<int>(file), static_cast<char*>(buffer) + total, size - total);
-    if (got < 0) {
+    const ssize_t moved = step(total);
+    if (moved < 0) {
       if (errno == EINTR) continue;
       *done = total;
       return FromErrno(errno);
     }
-    if (got == 0) break;
-    total += static_cast<std::uint32_t>(got);
+    if (moved == 0) break;
+    total += static_cast<std::uint32_t>(moved);
   }
   *done = total;
   return FileError::None;
 }
 
+FileError Read(NativeFile file, void* buffer, std::uint32_t size, std::uint32_t* done) {
+  return TransferAll(size, done, [&](std::uint32_t total) {
+    return ::read(static_cast<int>(file), static_cast<char*>(buffer) + total, size - total);
+  });
+}
+
 FileError Write(NativeFile file, const void* data, std::uint32_t size, std::uint32_t* done) {
-  std::uint32_t total = 0;
-  while (total < size) {
-    const ssize_t put = ::write(static_cast<int>(file), static_cast<const char*>(data) + total, size - total);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      *done = total;
-      return FromErrno(errno);
-    }
-    total += static_cast<std::uint32_t>(put);
-  }
-  *done = total;
-  return FileError::None;
+  return TransferAll(size, done, [&](std::uint32_t total) {
+    return ::write(static_cast<int>(file), static_cast<const char*>(data) + total, size - total);
+  });
 }
 
 FileError Seek(NativeFile file, std::int64_t offset, SeekOrigin origin, std::uint64_t* position) {
@@ -129,14 +130,14 @@ FileError Size(NativeFile file, std::uint64_t* size) {
 FileError Flush(NativeFile file) { return ::fsync(static_cast<int>(file)) == 0 ? FileError::None : FromErrno(errno); }
 
 FileError Remove(const std::wstring& path) {
-  const std::string systemPath = SystemPath(path);
+  const std::string systemPath = PosixPath(path);
   if (::unlink(systemPath.c_str()) == 0) return FileError::None;
   return errno == ENOENT ? MissingFileOrFolder(systemPath) : FromErrno(errno);
 }
 
 FileError Move(const std::wstring& from, const std::wstring& to) {
-  const std::string source = SystemPath(from);
-  const std::string target = SystemPath(to);
+  const std::string source = PosixPath(from);
+  const std::string target = PosixPath(to);
   // Like MoveFileW: an existing target is not replaced.
   if (::link(source.c_str(), target.c_str()) == 0) {
     ::unlink(source.c_str());
@@ -150,7 +151,7 @@ FileError Move(const std::wstring& from, const std::wstring& to) {
 }
 
 FileError CreateDirectoryAt(const std::wstring& path) {
-  const std::string systemPath = SystemPath(path);
+  const std::string systemPath = PosixPath(path);
   if (::mkdir(systemPath.c_str(), 0777) == 0) return FileError::None;
   return errno == ENOENT ? FileError::PathNotFound : FromErrno(errno);
 }
@@ -158,7 +159,7 @@ FileError CreateDirectoryAt(const std::wstring& path) {
 FileError Attributes(const std::wstring& path, FileAttributes* attributes) {
   *attributes = FileAttributes{};
   struct stat info {};
-  if (::stat(SystemPath(path).c_str(), &info) != 0) {
+  if (::stat(PosixPath(path).c_str(), &info) != 0) {
     return errno == ENOENT || errno == ENOTDIR ? FileError::None : FromErrno(errno);
   }
   attributes->exists = true;
@@ -168,10 +169,60 @@ FileError Attributes(const std::wstring& path, FileAttributes* attributes) {
   return FileError::None;
 }
 
+FileError Replace(const std::wstring& from, const std::wstring& to) {
+  return ::rename(PosixPath(from).c_str(), PosixPath(to).c_str()) == 0 ? FileError::None : FromErrno(errno);
+}
+
+FileError WriteTime(NativeFile file, std::uint64_t* fileTime) {
+  *fileTime = 0;
+  struct stat info {};
+  if (::fstat(static_cast<int>(file), &info) != 0) return FromErrno(errno);
+  // FILETIME counts 100 ns units from 1601; the epoch of 1970 lies 11644473600 s later.
+  constexpr std::uint64_t kSecondsFrom1601To1970 = 11644473600ull;
+  *fileTime = (static_cast<std::uint64_t>(info.st_mtim.tv_sec) + kSecondsFrom1601To1970) * 10000000ull +
+              static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100;
+  return FileError::None;
+}
+
+// Transfers here complete at once; the record only marks that there is one.
+FileError CreateAsync(NativeAsync* async) {
+  *async = 1;
+  return FileError::None;
+}
+
+void DestroyAsync(NativeAsync) {}
+
+FileError ReadAt(NativeFile file, NativeAsync, std::uint64_t offset, void* buffer, std::uint32_t size,
+                 std::uint32_t* done, bool* pending) {
+  *pending = false;
+  return TransferAll(size, done, [&](std::uint32_t total) {
+    return ::pread(static_cast<int>(file), static_cast<char*>(buffer) + total, size - total,
+                   static_cast<off_t>(offset + total));
+  });
+}
+
+FileError WriteAt(NativeFile file, NativeAsync, std::uint64_t offset, const void* data, std::uint32_t size,
+                  std::uint32_t* done, bool* pending) {
+  *pending = false;
+  return TransferAll(size, done, [&](std::uint32_t total) {
+    return ::pwrite(static_cast<int>(file), static_cast<const char*>(data) + total, size - total,
+                    static_cast<off_t>(offset + total));
+  });
+}
+
+FileError WaitAsync(NativeFile, NativeAsync, std::uint32_t* done) {
+  *done = 0;
+  return FileError::None;
+}
+
 }  // namespace
 
+FileError LastFileError() noexcept { return FromErrno(errno); }
+
 const NativeFileCalls& DefaultFileSystemCalls() noexcept {
-  static const NativeFileCalls calls{Open, Close, Read, Write, Seek, Size, Flush, Remove, Move, CreateDirectoryAt,
-                                     Attributes};
+  static const NativeFileCalls calls{Open,       Close,       Read,         Write,     Seek,    Size,
+                                     Flush,      Remove,      Move,         CreateDirectoryAt,  Attributes,
+                                     Replace,    WriteTime,   CreateAsync,  DestroyAsync,       ReadAt,
+                                     WriteAt,    WaitAsync};
   return calls;
 }

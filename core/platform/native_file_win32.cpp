@@ -22,10 +22,11 @@ FileError FromLastError() {
     case ERROR_DEVICE_REMOVED:
     case ERROR_DEV_NOT_EXIST: return FileError::DeviceRemoved;
     case ERROR_NETNAME_DELETED:
+    case ERROR_CONNECTION_ABORTED:
     case ERROR_UNEXP_NET_ERR: return FileError::NetworkLost;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY: return FileError::OutOfMemory;
-    case ERROR_OPERATION_ABORTED: return FileError::Interrupted;
+    case ERROR_FILE_INVALID: return FileError::Interrupted;
     case ERROR_INVALID_NAME: return FileError::InvalidName;
     default: return FileError::Other;
   }
@@ -47,8 +48,13 @@ FileError Open(const std::wstring& path, const FileOpenRequest& request, NativeF
     case FileDisposition::CreateNew: disposition = CREATE_NEW; break;
     case FileDisposition::OpenAlways: disposition = OPEN_ALWAYS; break;
   }
-  const DWORD share = FILE_SHARE_READ | (request.shareWrite ? FILE_SHARE_WRITE : 0);
-  HANDLE handle = CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD share = FILE_SHARE_READ | (request.shareWrite ? FILE_SHARE_WRITE : 0);
+  if (request.exclusive) share = 0;
+  DWORD flags = FILE_ATTRIBUTE_NORMAL;
+  if (request.pattern == FileAccessPattern::Sequential) flags |= FILE_FLAG_SEQUENTIAL_SCAN;
+  if (request.pattern == FileAccessPattern::Random) flags |= FILE_FLAG_RANDOM_ACCESS;
+  if (request.overlapped) flags |= FILE_FLAG_OVERLAPPED;
+  HANDLE handle = CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     *file = kNoNativeFile;
     return FromLastError();
@@ -118,10 +124,97 @@ FileError Attributes(const std::wstring& path, FileAttributes* attributes) {
   return FileError::None;
 }
 
+FileError Replace(const std::wstring& from, const std::wstring& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? FileError::None
+             : FromLastError();
+}
+
+FileError WriteTime(NativeFile file, std::uint64_t* fileTime) {
+  FILETIME written;
+  if (!GetFileTime(AsHandle(file), nullptr, nullptr, &written)) {
+    *fileTime = 0;
+    return FromLastError();
+  }
+  *fileTime = (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+  return FileError::None;
+}
+
+OVERLAPPED* AsOverlapped(NativeAsync async) { return reinterpret_cast<OVERLAPPED*>(async); }
+
+FileError CreateAsync(NativeAsync* async) {
+  auto* record = new OVERLAPPED{};
+  record->hEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (record->hEvent == nullptr) {
+    const FileError error = FromLastError();
+    delete record;
+    *async = kNoNativeAsync;
+    return error;
+  }
+  *async = reinterpret_cast<NativeAsync>(record);
+  return FileError::None;
+}
+
+void DestroyAsync(NativeAsync async) {
+  OVERLAPPED* record = AsOverlapped(async);
+  if (record == nullptr) return;
+  CloseHandle(record->hEvent);
+  delete record;
+}
+
+// The end of the file reached by an asynchronous read is a short transfer.
+FileError AsyncOutcome(BOOL ok, DWORD moved, std::uint32_t* done, bool* pending) {
+  *done = moved;
+  *pending = false;
+  if (ok) return FileError::None;
+  const DWORD error = GetLastError();
+  if (error == ERROR_IO_PENDING) {
+    *pending = true;
+    return FileError::None;
+  }
+  if (error == ERROR_HANDLE_EOF) return FileError::None;
+  return FromLastError();
+}
+
+void PlaceAt(OVERLAPPED* record, std::uint64_t offset) {
+  record->Offset = static_cast<DWORD>(offset);
+  record->OffsetHigh = static_cast<DWORD>(offset >> 32);
+}
+
+FileError ReadAt(NativeFile file, NativeAsync async, std::uint64_t offset, void* buffer, std::uint32_t size,
+                 std::uint32_t* done, bool* pending) {
+  OVERLAPPED* record = AsOverlapped(async);
+  PlaceAt(record, offset);
+  DWORD got = 0;
+  const BOOL ok = ReadFile(AsHandle(file), buffer, size, &got, record);
+  return AsyncOutcome(ok, got, done, pending);
+}
+
+FileError WriteAt(NativeFile file, NativeAsync async, std::uint64_t offset, const void* data, std::uint32_t size,
+                  std::uint32_t* done, bool* pending) {
+  OVERLAPPED* record = AsOverlapped(async);
+  PlaceAt(record, offset);
+  DWORD put = 0;
+  const BOOL ok = WriteFile(AsHandle(file), data, size, &put, record);
+  return AsyncOutcome(ok, put, done, pending);
+}
+
+FileError WaitAsync(NativeFile file, NativeAsync async, std::uint32_t* done) {
+  DWORD moved = 0;
+  const BOOL ok = GetOverlappedResult(AsHandle(file), AsOverlapped(async), &moved, TRUE);
+  *done = moved;
+  if (ok || GetLastError() == ERROR_HANDLE_EOF) return FileError::None;
+  return FromLastError();
+}
+
 }  // namespace
 
+FileError LastFileError() noexcept { return FromLastError(); }
+
 const NativeFileCalls& DefaultFileSystemCalls() noexcept {
-  static const NativeFileCalls calls{Open, Close, Read, Write, Seek, Size, Flush, Remove, Move, CreateDirectoryAt,
-                                     Attributes};
+  static const NativeFileCalls calls{Open,       Close,       Read,         Write,     Seek,    Size,
+                                     Flush,      Remove,      Move,         CreateDirectoryAt,  Attributes,
+                                     Replace,    WriteTime,   CreateAsync,  DestroyAsync,       ReadAt,
+                                     WriteAt,    WaitAsync};
   return calls;
 }

@@ -49,10 +49,22 @@ struct SignalEmission {
     }
   }
 
-  // Releases the queue lock; returns whether immediate delivery is due.
-  bool Finish() {
-    if (queueHold.owns_lock()) queueHold.unlock();
-    return immediateDue;
+  // Runs the steps of one emitting operation under the connection lock, then
+  // delivers what they queued for immediate delivery, with no lock held.
+  template <class Steps>
+  static void Run(Steps steps) {
+    SignalState& state = Signals();
+    bool immediateDue = false;
+    std::uint32_t sequence = 0;
+    {
+      std::lock_guard<std::mutex> lock(state.connectionLock);
+      SignalEmission emission(state);
+      steps(emission);
+      if (emission.queueHold.owns_lock()) emission.queueHold.unlock();
+      immediateDue = emission.immediateDue;
+      sequence = emission.sequence;
+    }
+    if (immediateDue) SignalQueue::DeliverImmediate(sequence);
   }
 
   SignalState& state;
@@ -124,49 +136,24 @@ void Signal::DisconnectFromAll() noexcept {
 
 void Signal::Emit() {
   if (!IsEnabled()) return;
-  SignalState& state = Signals();
-  bool immediateDue = false;
-  std::uint32_t sequence = 0;
-  {
-    std::lock_guard<std::mutex> lock(state.connectionLock);
-    SignalEmission emission(state);
-    emission.QueueListeners(*this);
-    immediateDue = emission.Finish();
-    sequence = emission.sequence;
-  }
-  if (immediateDue) SignalQueue::DeliverImmediate(sequence);
+  SignalEmission::Run([this](SignalEmission& emission) { emission.QueueListeners(*this); });
 }
 
 void Signal::Post() {
   if (!IsEnabled()) return;
-  SignalState& state = Signals();
-  bool immediateDue = false;
-  std::uint32_t sequence = 0;
-  {
-    std::lock_guard<std::mutex> lock(state.connectionLock);
-    SignalEmission emission(state);
+  SignalEmission::Run([this](SignalEmission& emission) {
     emission.Enqueue(*this);
     emission.QueueListeners(*this);
-    immediateDue = emission.Finish();
-    sequence = emission.sequence;
-  }
-  if (immediateDue) SignalQueue::DeliverImmediate(sequence);
+  });
 }
 
 void Signal::Close() {
-  SignalState& state = Signals();
-  bool immediateDue = false;
-  std::uint32_t sequence = 0;
-  {
-    std::lock_guard<std::mutex> lock(state.connectionLock);
-    SignalEmission emission(state);
+  SignalEmission::Run([this](SignalEmission& emission) {
+    SignalState& state = emission.state;
     while (Connection* connection = sources_.First()) Recycle(state, connection);
     emission.QueueListeners(*this);
-    immediateDue = emission.Finish();
-    sequence = emission.sequence;
     while (Connection* connection = listeners_.First()) Recycle(state, connection);
-  }
-  if (immediateDue) SignalQueue::DeliverImmediate(sequence);
+  });
 }
 
 void Signal::CancelPending() noexcept {

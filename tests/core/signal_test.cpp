@@ -169,6 +169,16 @@ TEST_F(SignalDelivery, ConnectingTwiceKeepsOneConnectionAndRecordsAreReused) {
   source.Emit();
   stranger.Emit();
   EXPECT_EQ(Deliver(), Names{});
+  EXPECT_GE(Connection::RecordsPooled(), 2u);
+
+  Connection::FreePool();  // as at shutdown: pooled records go, connections stay
+  EXPECT_EQ(Connection::RecordsPooled(), 0u);
+  Signal kept;
+  RecordingSignal b(log, "B");
+  b.ConnectTo(kept);
+  Connection::FreePool();
+  kept.Emit();
+  EXPECT_EQ(Deliver(), (Names{"B"}));
 }
 
 TEST_F(SignalDelivery, ClosedGateHoldsDeliveriesBack) {

@@ -1,0 +1,186 @@
+#include "core/files/file_handle.h"
+
+#include <utility>
+
+#include "core/platform/native_image.h"
+
+namespace {
+
+constexpr std::uint8_t kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
+
+FileOpenRequest RequestFor(std::uint32_t flags, bool create) {
+  FileOpenRequest request;
+  request.access = (flags & kFileReadOnly) != 0 && !create ? FileAccess::Read : FileAccess::ReadWrite;
+  request.disposition = create ? FileDisposition::CreateAlways : FileDisposition::OpenExisting;
+  request.exclusive = (flags & kFileExclusive) != 0;
+  request.pattern = (flags & kFileRandomAccess) != 0 ? FileAccessPattern::Random : FileAccessPattern::Sequential;
+  request.overlapped = (flags & kFileOverlapped) != 0;
+  return request;
+}
+
+}  // namespace
+
+FileHandle::FileHandle(std::wstring path) : path_(std::move(path)) {}
+
+FileHandle::~FileHandle() { FileHandle::Close(kFileOk); }
+
+FileStatus FileHandle::Open(std::uint32_t flags) { return OpenWith(flags, false); }
+
+FileStatus FileHandle::Create(std::uint32_t flags) { return OpenWith(flags, true); }
+
+FileStatus FileHandle::OpenWith(std::uint32_t flags, bool create) {
+  if (IsOpen()) return kFileOk;
+  flags_ = flags;
+  dataStart_ = 0;
+  position_ = 0;
+  pending_ = false;
+  const NativeFileCalls& calls = FileSystemCalls();
+  const FileOpenRequest request = RequestFor(flags, create);
+  if (async_ != kNoNativeAsync) {
+    calls.destroyAsync(async_);
+    async_ = kNoNativeAsync;
+  }
+  if (request.overlapped) {
+    if (FileError error = calls.createAsync(&async_); error != FileError::None) return StatusFromFileError(error);
+  }
+  if (FileError error = calls.open(path_, request, &file_); error != FileError::None) {
+    file_ = kNoNativeFile;
+    if (async_ != kNoNativeAsync) calls.destroyAsync(async_);
+    async_ = kNoNativeAsync;
+    return StatusFromFileError(error);
+  }
+  if ((flags & kFileText) == 0) return kFileOk;
+  return HandleByteOrderMark(create);
+}
+
+// A created text file starts with the mark; an opened one skips it when the
+// file starts with it.
+FileStatus FileHandle::HandleByteOrderMark(bool created) {
+  if (created) return Write(kByteOrderMark, sizeof kByteOrderMark);
+  std::uint64_t size = 0;
+  if (FileStatus status = GetSize(&size); !Succeeded(status)) return status;
+  if (size <= 2) return kFileOk;
+  std::uint8_t head[3] = {};
+  if (FileStatus status = Read(head, sizeof head); !Succeeded(status)) return status;
+  if (FileStatus status = FinishPending(); !Succeeded(status)) return status;
+  if (head[0] == kByteOrderMark[0] && head[1] == kByteOrderMark[1] && head[2] == kByteOrderMark[2]) {
+    dataStart_ = 3;
+    return kFileOk;
+  }
+  return Seek(0);
+}
+
+FileStatus FileHandle::Close(FileStatus status) {
+  if (!IsOpen()) return status;
+  const NativeFileCalls& calls = FileSystemCalls();
+  status = WorseStatus(status, FinishPending());
+  if (async_ != kNoNativeAsync) {
+    calls.destroyAsync(async_);
+    async_ = kNoNativeAsync;
+  }
+  if (FileError error = calls.close(file_); error != FileError::None) {
+    status = WorseStatus(status, StatusFromFileError(error));
+  }
+  file_ = kNoNativeFile;
+  return status;
+}
+
+// Waits for a transfer that was still running and reports how it ended.
+FileStatus FileHandle::FinishPending() {
+  if (!pending_) return kFileOk;
+  pending_ = false;
+  std::uint32_t done = 0;
+  if (FileError error = FileSystemCalls().waitAsync(file_, async_, &done); error != FileError::None) {
+    return StatusFromFileError(error);
+  }
+  return done == pendingCount_ ? kFileOk : kFileFailed;
+}
+
+FileStatus FileHandle::Seek(std::uint64_t position) {
+  if (!IsOpen()) return kFileFailed;
+  if (async_ != kNoNativeAsync) {
+    position_ = position;
+    return kFileOk;
+  }
+  std::uint64_t reached = 0;
+  if (FileError error = FileSystemCalls().seek(file_, static_cast<std::int64_t>(position), SeekOrigin::Begin,
+                                               &reached);
+      error != FileError::None) {
+    return StatusFromFileError(error);
+  }
+  return reached == position ? kFileOk : kFileFailed;
+}
+
+FileStatus FileHandle::Read(void* buffer, std::uint32_t count) { return Transfer(buffer, count, false); }
+
+FileStatus FileHandle::Write(const void* data, std::uint32_t count) {
+  return Transfer(const_cast<void*>(data), count, true);
+}
+
+FileStatus FileHandle::Transfer(void* buffer, std::uint32_t count, bool write) {
+  if (!IsOpen()) return kFileFailed;
+  const NativeFileCalls& calls = FileSystemCalls();
+  std::uint32_t done = 0;
+  FileError error = FileError::None;
+  if (async_ != kNoNativeAsync) {
+    // The transfer before this one must have worked, or this one would land
+    // in a broken stream.
+    if (FileStatus previous = FinishPending(); !Succeeded(previous)) return previous;
+    const std::uint64_t offset = position_;
+    position_ += count;
+    bool pending = false;
+    error = write ? calls.writeAt(file_, async_, offset, buffer, count, &done, &pending)
+                  : calls.readAt(file_, async_, offset, buffer, count, &done, &pending);
+    if (error == FileError::None && pending) {
+      pending_ = true;
+      pendingCount_ = count;
+      return kFileOk;
+    }
+  } else {
+    error = write ? calls.write(file_, buffer, count, &done) : calls.read(file_, buffer, count, &done);
+  }
+  if (error != FileError::None) return StatusFromFileError(error);
+  return done == count ? kFileOk : kFileFailed;
+}
+
+FileStatus FileHandle::Flush() {
+  if (!IsOpen()) return kFileFailed;
+  if (FileStatus previous = FinishPending(); !Succeeded(previous)) return previous;
+  return StatusFromFileError(FileSystemCalls().flush(file_));
+}
+
+FileStatus FileHandle::GetPosition(std::uint64_t* position) const {
+  *position = 0;
+  if (!IsOpen()) return kFileFailed;
+  if (async_ != kNoNativeAsync) {
+    *position = position_;
+    return kFileOk;
+  }
+  return StatusFromFileError(FileSystemCalls().seek(file_, 0, SeekOrigin::Current, position));
+}
+
+FileStatus FileHandle::GetSize(std::uint64_t* size) const {
+  *size = 0;
+  if (!IsOpen()) return kFileFailed;
+  return StatusFromFileError(FileSystemCalls().size(file_, size));
+}
+
+FileStatus FileHandle::GetWriteTime(std::uint64_t* fileTime) const {
+  *fileTime = 0;
+  if (!IsOpen()) return kFileFailed;
+  const FileStatus status = StatusFromFileError(FileSystemCalls().writeTime(file_, fileTime));
+  if (!Succeeded(status)) *fileTime = 0;
+  return status;
+}
+
+FileStatus FileHandle::GetWriteTimeText(std::wstring* text) const {
+  text->clear();
+  std::uint64_t fileTime = 0;
+  if (!Succeeded(GetWriteTime(&fileTime))) return kFileFailed;
+  return FormatLocalFileTime(fileTime, text) ? kFileOk : kFileFailed;
+}
+
+int FileHandle::GetImageMachine() {
+  if (!IsOpen() && !Succeeded(Open(kFileReadOnly))) return 0;
+  return static_cast<int>(NativeImageMachine(file_));
+}

@@ -1,0 +1,3 @@
+#include "core/platform/native_image.h"
+
+ImageMachine NativeImageMachine(NativeFile) noexcept { return ImageMachine::Unknown; }

@@ -1,0 +1,183 @@
+#include "core/setup/ini_file.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <utility>
+
+#include "core/files/file_handle.h"
+#include "core/files/temp_path.h"
+#include "core/text/utf8.h"
+
+namespace {
+
+// Setup files are small; anything beyond this is not one.
+constexpr std::uint64_t kLargestSetupFile = 64u << 20;
+
+bool IsPrintableAscii(char c) { return c >= 0x20 && c <= 0x7E; }
+
+bool HoldsLineBreakOrZero(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// The whole file, or nothing when it cannot be read.
+std::string ReadWholeFile(const std::wstring& path) {
+  FileHandle file(path);
+  if (!Succeeded(file.Open(kFileReadOnly | kFileText))) return {};
+  std::uint64_t size = 0;
+  if (!Succeeded(file.GetSize(&size)) || size > kLargestSetupFile || size < file.DataStart()) return {};
+  std::string text(static_cast<std::size_t>(size - file.DataStart()), '\0');
+  if (!text.empty() && !Succeeded(file.Read(text.data(), static_cast<std::uint32_t>(text.size())))) return {};
+  return text;
+}
+
+bool EndsWithIniExtension(std::wstring_view path) {
+  constexpr std::wstring_view kExtension = L".ini";
+  if (path.size() < kExtension.size()) return false;
+  const std::wstring_view tail = path.substr(path.size() - kExtension.size());
+  return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](wchar_t a, wchar_t b) {
+    return std::towlower(static_cast<wint_t>(a)) == static_cast<wint_t>(b);
+  });
+}
+
+}  // namespace
+
+IniFile::IniFile(std::wstring path) : path_(std::move(path)) {}
+
+IniFile::~IniFile() {
+  if (modified_) Save();
+}
+
+void IniFile::EnsureParsed() {
+  if (!parsePending_) return;
+  parsePending_ = false;
+  Parse(ReadWholeFile(path_));
+}
+
+void IniFile::Parse(std::string_view text) {
+  Section* current = nullptr;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ParseLine(line, current);
+  }
+}
+
+void IniFile::ParseLine(std::string_view line, Section*& current) {
+  if (line.size() <= 1) return;
+  if (!IsPrintableAscii(line.front())) {
+    // Kept as it stands so that saving loses nothing, but never looked up.
+    if (current != nullptr) current->entries.push_back(Entry{std::string(line), {}, true});
+    return;
+  }
+  const std::size_t mark = line.find_first_of("[=");
+  if (mark == std::string_view::npos) return;
+  if (line[mark] == '=') {
+    if (current != nullptr) {
+      current->entries.push_back(Entry{std::string(line.substr(0, mark)), std::string(line.substr(mark + 1))});
+    }
+    return;
+  }
+  const std::size_t close = line.find(']', mark + 1);
+  if (close == std::string_view::npos) return;
+  sections_.push_back(Section{std::string(line.substr(mark + 1, close - mark - 1)), {}});
+  current = &sections_.back();
+}
+
+IniFile::Entry* IniFile::FindEntry(std::string_view section, std::string_view key) {
+  EnsureParsed();
+  const auto found = std::find_if(sections_.begin(), sections_.end(),
+                                  [&](const Section& candidate) { return candidate.name == section; });
+  if (found == sections_.end()) return nullptr;
+  for (Entry& entry : found->entries) {
+    if (!entry.verbatim && entry.key == key) return &entry;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> IniFile::GetValue(std::string_view section, std::string_view key) {
+  const Entry* entry = FindEntry(section, key);
+  if (entry == nullptr) return std::nullopt;
+  return entry->value;
+}
+
+std::optional<std::string> IniFile::GetUnquotedValue(std::string_view section, std::string_view key) {
+  const Entry* entry = FindEntry(section, key);
+  if (entry == nullptr) return std::nullopt;
+  const std::string& value = entry->value;
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return std::nullopt;
+  return value.substr(1, value.size() - 2);
+}
+
+bool IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+  if (HoldsLineBreakOrZero(section) || HoldsLineBreakOrZero(key) || HoldsLineBreakOrZero(value) ||
+      key.find_first_of("=[") != std::string_view::npos || section.find(']') != std::string_view::npos) {
+    return false;
+  }
+  modified_ = true;
+  if (Entry* entry = FindEntry(section, key); entry != nullptr) {
+    entry->value = value;
+    return true;
+  }
+  auto found = std::find_if(sections_.begin(), sections_.end(),
+                            [&](const Section& candidate) { return candidate.name == section; });
+  if (found == sections_.end()) {
+    sections_.push_back(Section{std::string(section), {}});
+    found = sections_.end() - 1;
+  }
+  found->entries.push_back(Entry{std::string(key), std::string(value)});
+  return true;
+}
+
+bool IniFile::SetInt(std::string_view section, std::string_view key, std::int64_t number) {
+  return SetValue(section, key, std::to_string(number));
+}
+
+void IniFile::Clear() {
+  sections_.clear();
+  parsePending_ = false;
+  modified_ = true;
+}
+
+std::string IniFile::Serialize() const {
+  std::string text;
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += '[';
+    text += sections_[i].name;
+    text += "]\r\n";
+    for (const Entry& entry : sections_[i].entries) {
+      text += entry.key;
+      if (!entry.verbatim) {
+        text += '=';
+        text += entry.value;
+      }
+      text += "\r\n";
+    }
+  }
+  return text;
+}
+
+bool IniFile::Save() {
+  // Saving what was never read writes back what the file holds.
+  EnsureParsed();
+  const std::string text = Serialize();
+  const std::wstring temporary = FreeTempPathFor(path_);
+  if (temporary.empty()) return false;
+  FileHandle file(temporary);
+  FileStatus status = file.Create(kFileExclusive);
+  if (!Succeeded(status)) return false;
+  if (!text.empty()) status = file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+  if (Succeeded(status)) status = file.Flush();
+  status = file.Close(status);
+  if (Succeeded(status)) status = StatusFromFileError(FileSystemCalls().replace(temporary, path_));
+  if (!Succeeded(status)) FileSystemCalls().remove(temporary);
+  return Succeeded(status);
+}
+
+bool IniFile::IsSetupFileOf(std::wstring_view applicationName) {
+  if (!EndsWithIniExtension(path_)) return false;
+  const std::optional<std::string> name = GetValue("Identity", "ApplicationName");
+  return name.has_value() && *name == ToUtf8(applicationName);
+}

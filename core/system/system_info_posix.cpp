@@ -1,0 +1,5 @@
+#include "core/system/system_info.h"
+
+void ReadWindowsVersion(SystemInfo&) {}
+
+void ReadSystemMetrics(SystemInfo&) {}

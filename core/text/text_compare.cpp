@@ -1,0 +1,25 @@
+#include "core/text/text_compare.h"
+
+#include <cwctype>
+
+namespace {
+
+// Compares character by character over the whole length, so that embedded
+// zero characters do not end the comparison early.
+bool SameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  return a.size() == b.size() && SameIgnoringCase(a, b);
+}
+
+bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view suffix) {
+  return text.size() >= suffix.size() && SameIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+}

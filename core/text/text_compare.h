@@ -1,0 +1,11 @@
+#pragma once
+// Case-insensitive comparisons of wide texts, as used for file names,
+// extensions and setup keys.
+
+#include <string_view>
+
+// True when both texts have the same length and match regardless of case.
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b);
+// True when text is at least as long as suffix and its last characters match
+// suffix regardless of case.
+bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view suffix);

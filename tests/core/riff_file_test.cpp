@@ -1,0 +1,202 @@
+#include "core/riff/riff_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using tarvik_test::TempFolder;
+using tarvik_test::ReadFileBytes;
+using tarvik_test::WriteFileBytes;
+
+std::string IdText(std::uint32_t id) {
+  std::string text(4, ' ');
+  for (int i = 0; i < 4; ++i) text[i] = static_cast<char>(id >> (8 * i));
+  return text;
+}
+
+// Records every chunk the walk meets, as "parent/id:data".
+class RecordingFile : public RiffFile {
+ public:
+  using RiffFile::RiffFile;
+  FileStatus OnUnknownChunk(std::uint32_t id, std::uint32_t parentType, const std::uint8_t* data,
+                            std::uint32_t size) override {
+    EXPECT_EQ(data[size], 0) << "zero-terminated";
+    seen.push_back(IdText(parentType) + "/" + IdText(id) + ":" + std::string(reinterpret_cast<const char*>(data), size));
+    return kFileOk;
+  }
+  std::vector<std::string> seen;
+};
+
+class RecordingHandler : public ChunkHandler {
+ public:
+  RecordingHandler(RecordingFile& file, const char (&id)[5], std::uint32_t flags = 0)
+      : ChunkHandler(file, FourCc(id), flags), file_(file) {}
+  FileStatus Read() override {
+    std::string data = Data() ? std::string(reinterpret_cast<const char*>(Data()), Size()) : "<" + std::to_string(Size()) + ">";
+    file_.seen.push_back(IdText(ParentType()) + "/" + IdText(Id()) + "=" + data);
+    return result;
+  }
+  FileStatus result = kFileOk;
+
+ private:
+  RecordingFile& file_;
+};
+
+std::string Le32(std::uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+  return s;
+}
+std::string Be32(std::uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (24 - 8 * i));
+  return s;
+}
+
+class RiffFileTest : public ::testing::Test {
+ protected:
+  // A form with an odd chunk, a LIST of two chunks and an empty chunk.
+  void WriteSample(const char (&formId)[5]) {
+    RiffFile file(path);
+    ASSERT_EQ(file.Create(0), kFileOk);
+    ASSERT_EQ(file.BeginForm(FourCc(formId), FourCc("test")), kFileOk);
+    ASSERT_EQ(file.WriteChunk(FourCc("odd "), "abc", 3), kFileOk);
+    ASSERT_EQ(file.BeginList(FourCc("INFO")), kFileOk);
+    ASSERT_EQ(file.WriteChunk(FourCc("INAM"), "name", 4), kFileOk);
+    ASSERT_EQ(file.BeginChunk(FourCc("ISFT")), kFileOk);
+    ASSERT_EQ(file.Write("Tarvik", 6), kFileOk);
+    ASSERT_EQ(file.EndChunk(), kFileOk);
+    EXPECT_EQ(file.LastEndedChunk().extent, 6u);
+    ASSERT_EQ(file.EndChunk(), kFileOk);
+    ASSERT_EQ(file.WriteChunk(FourCc("none"), nullptr, 0), kFileOk);
+    ASSERT_EQ(file.Close(), kFileOk);
+  }
+
+  TempFolder folder;
+  const std::wstring path = folder.Path(L"test.riff");
+};
+
+TEST_F(RiffFileTest, WritesPadsAndPatchesSizes) {
+  WriteSample("RIFF");
+  const std::string expected = "RIFF" + Le32(62) + "test" + "odd " + Le32(3) + "abc" + '\0' + "LIST" +
+                               Le32(4 + 12 + 14) + "INFO" + "INAM" + Le32(4) + "name" + "ISFT" + Le32(6) + "Tarvik" +
+                               "none" + Le32(0);
+  EXPECT_EQ(ReadFileBytes(path), expected);
+
+  WriteSample("FORM");
+  const std::string bigEndian = "FORM" + Be32(62) + "test" + "odd " + Be32(3) + "abc" + '\0' + "LIST" + Be32(30) +
+                                "INFO" + "INAM" + Be32(4) + "name" + "ISFT" + Be32(6) + "Tarvik" + "none" + Be32(0);
+  EXPECT_EQ(ReadFileBytes(path), bigEndian);
+}
+
+TEST_F(RiffFileTest, ReadsBackEveryKindOfForm) {
+  for (const char* formId : {"RIFF", "RF64", "FORM"}) {
+    char id[5] = {formId[0], formId[1], formId[2], formId[3], 0};
+    WriteSample(reinterpret_cast<const char(&)[5]>(id));
+    RecordingFile file(path);
+    RecordingHandler name(file, "INAM");
+    RecordingHandler empty(file, "none");
+    ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+    EXPECT_EQ(file.PeekFormType(), FourCc("test"));
+    EXPECT_EQ(file.ReadForm(FourCc("test")), kFileOk) << formId;
+    EXPECT_EQ(file.seen, (std::vector<std::string>{"test/odd :abc", "INFO/INAM=name", "INFO/ISFT:Tarvik",
+                                                   "test/none=<0>"}))
+        << formId;
+    EXPECT_EQ(name.HitCount(), 1);
+    EXPECT_EQ(file.IsBigEndian(), std::string(formId) == "FORM");
+    EXPECT_EQ(file.ReadForm(FourCc("othr")), kFileFailed) << "a form of another type";
+  }
+}
+
+TEST_F(RiffFileTest, NewestHandlerWinsAndHandlersMayReadThemselves) {
+  WriteSample("RIFF");
+  RecordingFile file(path);
+  RecordingHandler first(file, "odd ");
+  RecordingHandler second(file, "odd ", ChunkHandler::ReadsItself);
+  ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+  ASSERT_EQ(file.ReadForm(FourCc("test")), kFileOk);
+  EXPECT_EQ(first.HitCount(), 0);
+  EXPECT_EQ(second.HitCount(), 1);
+  EXPECT_EQ(file.seen.front(), "test/odd =<3>");
+
+  second.result = kFileUnsupported;
+  EXPECT_EQ(file.ReadForm(FourCc("test")), kFileUnsupported) << "a handler's failure ends the walk";
+  EXPECT_EQ(second.HitCount(), 1) << "counted from the start of each walk";
+}
+
+TEST_F(RiffFileTest, TruncatedFilesAreCorrupt) {
+  WriteSample("RIFF");
+  const std::string whole = ReadFileBytes(path);
+  // Cut at a chunk boundary (the empty chunk is gone), inside a chunk's
+  // data, and inside a header.
+  for (std::size_t length : {whole.size() - 8, std::size_t{22}, std::size_t{14}}) {
+    WriteFileBytes(path, whole.substr(0, length));
+    RecordingFile file(path);
+    ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+    EXPECT_EQ(file.ReadForm(FourCc("test")), kFileCorrupt) << length;
+  }
+  // A form that leaves its size open ends where the file ends.
+  WriteFileBytes(path, "RIFF" + Le32(0xFFFFFFFF) + "test" + "abcd" + Le32(2) + "xy");
+  RecordingFile file(path);
+  ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+  EXPECT_EQ(file.ReadForm(FourCc("test")), kFileOk);
+  EXPECT_EQ(file.seen, std::vector<std::string>{"test/abcd:xy"});
+}
+
+TEST_F(RiffFileTest, ListLikeChunksInsideAListKeepTheirWholeData) {
+  const std::string inner = "LIST" + Le32(4 + 10) + "deep" + "leaf" + Le32(2) + "hi";
+  WriteFileBytes(path, "RIFF" + Le32(4 + 12 + inner.size() + 8 + 2) + "test" + "LIST" + Le32(4 + inner.size()) + "outr" +
+                       inner + "tail" + Le32(2) + "ok");
+  RecordingFile file(path);
+  RecordingHandler nested(file, "LIST");
+  ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+  ASSERT_EQ(file.ReadForm(FourCc("test")), kFileOk);
+  EXPECT_EQ(file.seen, (std::vector<std::string>{"outr/LIST=deepleaf" + Le32(2) + "hi", "test/tail:ok"}))
+      << "a top-level LIST is walked, a nested one reaches its handler with all its bytes";
+}
+
+TEST_F(RiffFileTest, LoadLimitAndBounds) {
+  // A header that claims more than the limit, and one that claims more than
+  // the file holds, with the data never there.
+  for (std::uint32_t size : {RiffFile::kLoadLimit + 1, 1000u}) {
+    WriteFileBytes(path, "RIFF" + Le32(4 + 8 + size) + "test" + "huge" + Le32(size) + "abcd");
+    RecordingFile file(path);
+    ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+    EXPECT_EQ(file.ReadForm(FourCc("test")), size > RiffFile::kLoadLimit ? kFileFailed : kFileCorrupt);
+    RecordingHandler itself(file, "huge", ChunkHandler::ReadsItself);
+    EXPECT_EQ(file.ReadForm(FourCc("test")), kFileOk) << "no limit for a handler that reads itself";
+    EXPECT_EQ(itself.HitCount(), 1);
+  }
+}
+
+TEST_F(RiffFileTest, WriterDepthRules) {
+  RiffFile file(path);
+  ASSERT_EQ(file.Create(0), kFileOk);
+  EXPECT_EQ(file.BeginChunk(FourCc("data")), kFileFailed) << "no form yet";
+  EXPECT_EQ(file.WriteChunk(FourCc("data"), "x", 1), kFileFailed);
+  ASSERT_EQ(file.BeginForm(FourCc("RF64"), FourCc("WAVE")), kFileOk);
+  EXPECT_EQ(file.BeginForm(FourCc("RIFF"), FourCc("WAVE")), kFileFailed);
+  ASSERT_EQ(file.BeginList(FourCc("aaaa")), kFileOk);
+  ASSERT_EQ(file.BeginChunk(FourCc("bbbb")), kFileOk);
+  ASSERT_EQ(file.BeginChunk(FourCc("cccc")), kFileOk);
+  EXPECT_EQ(file.Depth(), 4);
+  std::uint64_t before = 0;
+  file.GetPosition(&before);
+  EXPECT_EQ(file.BeginChunk(FourCc("dddd")), kFileFailed);
+  std::uint64_t after = 0;
+  file.GetPosition(&after);
+  EXPECT_EQ(after, before) << "a fifth level writes nothing";
+  ASSERT_EQ(file.Write("x", 1), kFileOk);
+  EXPECT_EQ(file.Close(), kFileOk) << "closing ends all four";
+  EXPECT_EQ(file.Depth(), 0);
+  EXPECT_EQ(ReadFileBytes(path), "RF64" + Le32(34) + "WAVE" + "LIST" + Le32(22) + "aaaa" + "bbbb" + Le32(10) + "cccc" +
+                                 Le32(1) + "x" + '\0');
+}
+
+}  // namespace
