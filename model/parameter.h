@@ -174,5 +174,11 @@ class Parameter : public DatabaseObject {
   SysExTemplate parsed_;
 };
 
+// Received MIDI back to parameters: the first Parameter below root (in
+// FindFirst/FindNext order) of the message's kind that stands for the
+// controller, note or number, or whose SysEx template matches the message.
+Parameter* FindControllerParameter(const DatabaseObject& root, std::uint8_t status, std::uint8_t number);
+Parameter* FindSysExParameter(const DatabaseObject& root, std::span<const std::uint8_t> message);
+
 // 20 log10(x), as the mixer strips show gains.
 double AmplitudeToDecibels(double x);

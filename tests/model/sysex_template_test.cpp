@@ -104,3 +104,46 @@ TEST_F(SysExTemplateTest, TemplateWithoutValueExtractsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+class ParameterLookupTest : public ModelTest {
+ protected:
+  Parameter* Add(std::uint8_t kind, std::uint8_t number) {
+    auto* p = new Parameter();
+    p->SetKind(token, kind);
+    p->SetControllerNumber(token, number);
+    p->SetNoteNumber(token, number);
+    p->AttachChild(token, *root, nullptr);
+    return p;
+  }
+  Owned<TestProject> root{new TestProject()};
+};
+
+TEST_F(ParameterLookupTest, ControllersNotesAndKinds) {
+  Parameter* cc10 = Add(parameter_kind::kControlChange, 10);
+  Parameter* wide7 = Add(parameter_kind::kController14Bit, 7);
+  Parameter* poly = Add(parameter_kind::kPolyPressure, 60);
+  Parameter* bend = Add(parameter_kind::kPitchBend, 0);
+  EXPECT_EQ(FindControllerParameter(*root, 0xB0, 10), cc10);
+  EXPECT_EQ(FindControllerParameter(*root, 0xB0, 7), nullptr);
+  EXPECT_EQ(FindControllerParameter(*root, 0, 7), wide7);
+  EXPECT_EQ(FindControllerParameter(*root, 0, 39), wide7);  // its LSB
+  EXPECT_EQ(FindControllerParameter(*root, 0, 8), nullptr);
+  EXPECT_EQ(FindControllerParameter(*root, 0xA0, 60), poly);
+  EXPECT_EQ(FindControllerParameter(*root, 0xE0, 99), bend);
+}
+
+TEST_F(ParameterLookupTest, SysExByTemplate) {
+  Add(parameter_kind::kControlChange, 1);  // no template: never matches
+  Parameter* volume = Add(parameter_kind::kSysEx, 0);
+  volume->SetSysExTemplate(token, L"F0 43 10|[ID 0:4] 4C [VALUE] F7");
+  const std::vector<std::uint8_t> message = {0xF0, 0x43, 0x13, 0x4C, 0x55, 0xF7};
+  EXPECT_EQ(FindSysExParameter(*root, message), volume);
+  EXPECT_EQ(FindSysExParameter(*root, std::span(message).first(5)), nullptr);
+  const std::vector<std::uint8_t> other = {0xF0, 0x44, 0x13, 0x4C, 0x55, 0xF7};
+  EXPECT_EQ(FindSysExParameter(*root, other), nullptr);
+  EXPECT_EQ(FindSysExParameter(*root, {}), nullptr);
+}
+
+}  // namespace
