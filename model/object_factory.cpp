@@ -1,9 +1,11 @@
 #include "model/object_factory.h"
 
 #include "model/folder.h"
+#include "model/object_factory_parts.h"
 #include "model/sequence.h"
 
 std::unique_ptr<DatabaseObject> ObjectFactory::Create(LockToken& token, int type) {
+  if (auto made = CreateProjectOrDeviceObject(static_cast<ObjectType>(type))) return made;
   switch (static_cast<ObjectType>(type)) {
     case ObjectType::Folder: return std::make_unique<Folder>();
     case ObjectType::Sequence: return std::make_unique<Sequence>(token);
@@ -13,6 +15,7 @@ std::unique_ptr<DatabaseObject> ObjectFactory::Create(LockToken& token, int type
 
 std::unique_ptr<DatabaseObject> ObjectFactory::Copy(LockToken& token, const DatabaseObject* object) {
   if (object == nullptr) return nullptr;
+  if (auto copy = CopyProjectOrDeviceObject(*object)) return copy;
   switch (object->GetType()) {
     case ObjectType::Folder: return std::make_unique<Folder>(static_cast<const Folder&>(*object));
     case ObjectType::Sequence:

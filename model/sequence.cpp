@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/play_timeline.h"
+#include "model/arrangement_uses.h"
 #include "model/event_edit_scope.h"
 #include "model/model_settings.h"
 #include "model/model_signals.h"
@@ -296,22 +297,6 @@ void Sequence::EndChange(LockToken& token) {
   if (changeFlags_ & change_flags::kNotes) ModelSignals::Emit(&ModelSignals::EventsEdited);
 }
 
-void Sequence::RemoveUsesIn(LockToken& token, Sequence& arrangement) {
-  EventEditScope scope(token, arrangement);
-  scope.Begin();
-  Event* e = arrangement.events_.First();
-  while (e != nullptr && GetUseCount() != 0) {
-    Event* next = arrangement.events_.Next(e);
-    if (e->IsSeq() && e->GetSource() == this) {
-      if (!arrangement.history_.Empty()) arrangement.history_.Clear();
-      scope.Remove(e);
-      Event::Delete(e, true);
-    }
-    e = next;
-  }
-  scope.Commit();
-}
-
 void Sequence::ReleaseContent(LockToken& token) {
   history_.Clear();
   ReleaseRefs();
@@ -330,15 +315,7 @@ void Sequence::ReleaseContent(LockToken& token) {
 
 void Sequence::OnDelete(LockToken& token, DatabaseObject* projectRoot) {
   playTimeline_.reset();
-  if (GetType() == ObjectType::Sequence && projectRoot != nullptr) {
-    for (DatabaseObject* a = projectRoot->FindFirst(ObjectType::Arrangement); a != nullptr && GetUseCount() != 0;
-         a = FindNext(projectRoot, a)) {
-      auto& arrangement = static_cast<Sequence&>(*a);
-      RemoveUsesIn(token, arrangement);
-      arrangement.history_.ResetFirstUndone();
-      arrangement.history_.Changed.Emit();
-    }
-  }
+  if (GetType() == ObjectType::Sequence) RemoveUsesFromArrangements(token, projectRoot, *this, EventKind::Seq);
   ReleaseContent(token);
   DatabaseObject::OnDelete(token, projectRoot);
 }

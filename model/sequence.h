@@ -145,7 +145,6 @@ class Sequence : public DatabaseObject {
  private:
   friend class EventEditScope;
   void MarkRangeChanged(LockToken& token, Signal& signal, bool markModified);
-  void RemoveUsesIn(LockToken& token, Sequence& arrangement);
 
   SequenceKind kind_ = SequenceKind::Notes;
   std::int32_t sampleRate_;
