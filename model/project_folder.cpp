@@ -38,10 +38,6 @@ bool IsUnsafePart(std::wstring_view part) {
          IsReservedDeviceName(part);
 }
 
-// The folder part of a path ends with its separator, whichever it is.
-std::wstring JoinToFolder(const std::wstring& folder, const std::wstring& name) {
-  return !folder.empty() && IsSeparator(folder.back()) ? folder + name : JoinPath(folder, name);
-}
 
 }  // namespace
 
@@ -115,7 +111,7 @@ FileStatus Project::CopyFileIntoFolder(LockToken& token, std::wstring& path, con
     const std::wstring folder = SafeFolderName(o->GetName());
     if (!folder.empty()) relative = JoinPath(folder, relative);
   }
-  const std::wstring targetBase = JoinToFolder(folderPath_, relative);
+  const std::wstring targetBase = JoinPath(folderPath_, relative);
   std::wstring candidate = targetBase + extension;
   for (int i = 0; FileExists(candidate);) {
     if (++i >= 10000) return kFileFailed;

@@ -51,7 +51,7 @@ void SanitizeFileName(std::wstring& name) {
 
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name) {
   std::wstring joined(directory);
-  if (!directory.empty() && directory.back() != L'\\' && directory.back() != L':') joined += L'\\';
+  if (!directory.empty() && !EndsPathPart(directory.back())) joined += L'\\';
   joined += name;
   return joined;
 }

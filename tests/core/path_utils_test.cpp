@@ -12,6 +12,7 @@ TEST(PathUtils, JoinsAndSplits) {
   EXPECT_EQ(JoinPath(L"", L"x"), L"x");
   EXPECT_EQ(JoinPath(L"a", L"x"), L"a\\x");
   EXPECT_EQ(JoinPath(L"a\\", L"x"), L"a\\x");
+  EXPECT_EQ(JoinPath(L"/tmp/a/", L"x"), L"/tmp/a/x") << "either separator ends a folder";
   EXPECT_EQ(GetFileNamePart(L"C:\\Music\\"), L"");
   EXPECT_EQ(GetFileNamePart(L"C:\\Music/song.wav"), L"song.wav");
   EXPECT_EQ(GetFileNamePart(L"C:song.wav"), L"song.wav");
