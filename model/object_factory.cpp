@@ -1,9 +1,12 @@
 #include "model/object_factory.h"
 
+#include "model/arrangement/arrangement_factory.h"
 #include "model/folder.h"
 #include "model/sequence.h"
 
 std::unique_ptr<DatabaseObject> ObjectFactory::Create(LockToken& token, int type) {
+  if (auto arrangement = CreateArrangementObject(token, type)) return arrangement;
+
   switch (static_cast<ObjectType>(type)) {
     case ObjectType::Folder: return std::make_unique<Folder>();
     case ObjectType::Sequence: return std::make_unique<Sequence>(token);
@@ -13,6 +16,8 @@ std::unique_ptr<DatabaseObject> ObjectFactory::Create(LockToken& token, int type
 
 std::unique_ptr<DatabaseObject> ObjectFactory::Copy(LockToken& token, const DatabaseObject* object) {
   if (object == nullptr) return nullptr;
+  if (auto arrangement = CopyArrangementObject(token, *object)) return arrangement;
+
   switch (object->GetType()) {
     case ObjectType::Folder: return std::make_unique<Folder>(static_cast<const Folder&>(*object));
     case ObjectType::Sequence:
