@@ -70,6 +70,7 @@ void Arrangement::InitCommon(LockToken& token) {
   master_.arrangement_ = this;
   snapshots_ = DefaultZoomSnapshots();
   structureCallback_.SetPriority(kStructureCallbackPriority);
+  structureCallback_.ConnectTo(InputMapsChanged);
   PropertiesChanged.ConnectTo(Changed);
   CreatePlayTimeline();
   EventEditScope scope(token, *this);
@@ -176,6 +177,7 @@ void Arrangement::AddTrack(LockToken& token, Track* track, Track* before) {
   if (before != nullptr && !tracks_.Contains(before)) before = nullptr;
   track->arrangement_ = this;
   tracks_.Insert(track, before);
+  structureCallback_.ConnectTo(track->Changed);
   RequestLinkRebuild();
   if (GetFocusTrack() == nullptr) SetFocusTrack(token, track);
   RebuildTrackStructure(token);
@@ -192,6 +194,7 @@ void Arrangement::TakeOutTrack(LockToken& token, Track* track) {
     if (c->derived_.parent == track) c->derived_.parent = nullptr;
   }
   TrackList::Unlink(track);
+  structureCallback_.DisconnectFrom(track->Changed);
   track->ClearStructureLinks();
   track->arrangement_ = nullptr;
   for (ObjectRef& port : track->inputPorts_) port.Reset();

@@ -18,7 +18,7 @@ TrackStructureBuilder::TrackStructureBuilder(LockToken& token, Arrangement& arra
     : token_(token), a_(arrangement), devices_(devices), master_(arrangement.master_) {}
 
 void TrackStructureBuilder::Run() {
-  ConnectCallbackSources();
+  DropPendingRebuild();
   if (a_.linkRebuildRequested_) {
     a_.linkRebuildRequested_ = false;
     BuildLinks();
@@ -37,12 +37,10 @@ void TrackStructureBuilder::Run() {
   }
 }
 
-void TrackStructureBuilder::ConnectCallbackSources() {
-  SignalCallback& callback = a_.structureCallback_;
-  callback.CancelPending();
-  callback.DisconnectFromAll();
-  callback.ConnectTo(a_.InputMapsChanged);
-}
+// The callback listens to the input maps from construction and to each
+// track's signal while the track is in the list (AddTrack, RemoveTrack), so
+// a rebuild only drops a rebuild that is still pending.
+void TrackStructureBuilder::DropPendingRebuild() { a_.structureCallback_.CancelPending(); }
 
 // Step 2: parents, effect chains and lanes from the levels.
 void TrackStructureBuilder::BuildLinks() {
@@ -139,7 +137,6 @@ void TrackStructureBuilder::ResetAndCount() {
   previous_.clear();
   previous_.reserve(a_.tracks_.Count());
   for (Track* t = a_.tracks_.First(); t != nullptr; t = a_.tracks_.Next(t)) {
-    a_.structureCallback_.ConnectTo(t->Changed);
     TrackDerived& d = t->derived_;
     previous_.push_back({d.bouncePlaying, d.soloed, t->silent, d.processing, d.recordActive, d.warnings});
     d.masterChainMember = false;

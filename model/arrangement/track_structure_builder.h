@@ -53,7 +53,7 @@ class TrackStructureBuilder {
     std::uint16_t channelsTaken[16] = {};
   };
 
-  void ConnectCallbackSources();
+  void DropPendingRebuild();
   void BuildLinks();
   void ChooseAutoInputTrack();
   void ResetAndCount();

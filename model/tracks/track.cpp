@@ -196,22 +196,25 @@ void Track::SetTranspose(LockToken& token, bool enabled, int semitones) {
   Changed.Emit();
 }
 
-void Track::SetRandomTiming(LockToken& token, bool enabled, int milliseconds) {
-  const auto value = static_cast<std::uint8_t>(std::clamp(milliseconds, 0, 255));
-  if (enabled == props_.randomTimingEnabled && value == props_.randomTiming) return;
-  props_.randomTimingEnabled = enabled;
-  props_.randomTiming = value;
+// An enable flag with its 8-bit amount (random timing and velocity).
+void Track::StoreRandomisation(LockToken& token, bool TrackProperties::*enabledField,
+                               std::uint8_t TrackProperties::*amountField, bool enabled, int amount) {
+  const auto value = static_cast<std::uint8_t>(std::clamp(amount, 0, 255));
+  if (enabled == props_.*enabledField && value == props_.*amountField) return;
+  props_.*enabledField = enabled;
+  props_.*amountField = value;
   MarkArrangementModified(token);
   Changed.Emit();
 }
 
+void Track::SetRandomTiming(LockToken& token, bool enabled, int milliseconds) {
+  StoreRandomisation(token, &TrackProperties::randomTimingEnabled, &TrackProperties::randomTiming, enabled,
+                     milliseconds);
+}
+
 void Track::SetRandomVelocity(LockToken& token, bool enabled, int percent) {
-  const auto value = static_cast<std::uint8_t>(std::clamp(percent, 0, 255));
-  if (enabled == props_.randomVelocityEnabled && value == props_.randomVelocity) return;
-  props_.randomVelocityEnabled = enabled;
-  props_.randomVelocity = value;
-  MarkArrangementModified(token);
-  Changed.Emit();
+  StoreRandomisation(token, &TrackProperties::randomVelocityEnabled, &TrackProperties::randomVelocity, enabled,
+                     percent);
 }
 
 // --- Mixer -----------------------------------------------------------------
@@ -352,28 +355,27 @@ void Track::SetLaneHidden(LockToken& token, bool on) {
   Changed.Emit();
 }
 
-void Track::SetChildTracksCollapsed(LockToken& token, bool on) {
-  if (on == props_.childTracksCollapsed) return;
+// Collapsing and hiding the child tracks exclude each other and show the
+// track's own lane.
+void Track::StoreChildTrackState(LockToken& token, bool TrackProperties::*field, bool TrackProperties::*other,
+                                 bool on) {
+  if (on == props_.*field) return;
   if (on) {
-    props_.childTracksHidden = false;
+    props_.*other = false;
     SetLaneHidden(token, false);
   }
-  props_.childTracksCollapsed = on;
+  props_.*field = on;
   MarkArrangementModified(token);
   RebuildStructure(token, false);
   Changed.Emit();
 }
 
+void Track::SetChildTracksCollapsed(LockToken& token, bool on) {
+  StoreChildTrackState(token, &TrackProperties::childTracksCollapsed, &TrackProperties::childTracksHidden, on);
+}
+
 void Track::SetChildTracksHidden(LockToken& token, bool on) {
-  if (on == props_.childTracksHidden) return;
-  if (on) {
-    props_.childTracksCollapsed = false;
-    SetLaneHidden(token, false);
-  }
-  props_.childTracksHidden = on;
-  MarkArrangementModified(token);
-  RebuildStructure(token, false);
-  Changed.Emit();
+  StoreChildTrackState(token, &TrackProperties::childTracksHidden, &TrackProperties::childTracksCollapsed, on);
 }
 
 void Track::SetSelected(LockToken& token, bool on) {

@@ -290,6 +290,9 @@ class Track : public TrackEventList,
   // Stores a bool of the properties; true when it changed.
   bool Store(LockToken& token, bool TrackProperties::*field, bool on);
   void StoreSoloState(LockToken& token, bool TrackProperties::*field, bool on);
+  void StoreRandomisation(LockToken& token, bool TrackProperties::*enabledField,
+                          std::uint8_t TrackProperties::*amountField, bool enabled, int amount);
+  void StoreChildTrackState(LockToken& token, bool TrackProperties::*field, bool TrackProperties::*other, bool on);
   void EmitNoteMapChange(LockToken& token, bool changed);
   void ClearStructureLinks() noexcept;
 

@@ -144,25 +144,22 @@ TEST_F(ArrangementTest, NewTrackInAnEmptyArrangementGoesUnderTheMaster) {
   EXPECT_EQ(before, nullptr);
 }
 
-TEST_F(ArrangementTest, NewTrackJoinsTheGroupOfTheLastTrack) {
-  auto t = AddLevels({0, 1});
-  t[0]->SetGroupTrack(token, true);
-  Track* parent = nullptr;
-  Track* before = nullptr;
-  arrangement->PlaceNewTrack(token, parent, before);
-  EXPECT_EQ(parent, t[0]);
-  EXPECT_EQ(before, nullptr);
-}
-
-TEST_F(ArrangementTest, NewTrackGoesIntoTheHighestVisibleGroup) {
-  auto t = AddLevels({0, 1, 2});
-  t[0]->SetGroupTrack(token, true);
-  t[1]->SetGroupTrack(token, true);
-  Track* parent = nullptr;
-  Track* before = nullptr;
-  arrangement->PlaceNewTrack(token, parent, before);
-  EXPECT_EQ(parent, t[0]);
-  EXPECT_EQ(before, nullptr);
+TEST_F(ArrangementTest, NewTrackGoesIntoTheHighestVisibleGroupOfTheLastTrack) {
+  // G (level 0) holding B: G. G1 holding G2 holding B: G1, not G2.
+  for (int depth : {1, 2}) {
+    while (Track* t = arrangement->LastListedTrack()) {
+      arrangement->RemoveTrack(token, t, false);
+      delete t;
+    }
+    std::vector<Track*> t;
+    for (int level = 0; level <= depth; ++level) t.push_back(Add(level));
+    for (int level = 0; level < depth; ++level) t[level]->SetGroupTrack(token, true);
+    Track* parent = nullptr;
+    Track* before = nullptr;
+    arrangement->PlaceNewTrack(token, parent, before);
+    EXPECT_EQ(parent, t[0]) << depth;
+    EXPECT_EQ(before, nullptr) << depth;
+  }
 }
 
 TEST_F(ArrangementTest, NewTrackUnderAGivenParentGoesAfterItsLastVisibleChild) {

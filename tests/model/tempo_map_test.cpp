@@ -134,6 +134,39 @@ TEST_F(TempoMapTest, SoundEventsFollowTheTempo) {
   EXPECT_EQ(ticks->sampleLength, 2 * rate);
 }
 
+TEST_F(TempoMapTest, ScaleSegmentsStartAtTheirEvents) {
+  auto* e = CreateEventOf<TempoEvent>();
+  e->Set(4096, 0, 4, 0);
+  e->scaleRoot = 2;
+  e->scaleNotes = 0x0AB5;
+  EventEditScope scope(token, *arrangement);
+  scope.Begin();
+  scope.Insert(e, nullptr);
+  scope.Commit();
+  ASSERT_EQ(Map().Scales().size(), 2u);
+  EXPECT_EQ(Map().Scales()[1], (ScaleEntry{4096, 2, 0x0AB5}));
+  EXPECT_EQ(Map().Tempos().size(), 1u);
+}
+
+TEST_F(TempoMapTest, BounceSoundsStretchToTheArrangementEnd) {
+  Track* track = Add(0);
+  track->SetBounceEnabled(token, true);
+  track->SetLaneHidden(token, true);
+  track->hidden = true;  // as the structure shows a hidden bounce lane
+  auto* bounce = CreateEventOf<SoundEvent>();
+  bounce->Init(1000, 10, 0, nullptr, track);
+  auto* note = CreateEventOf<NoteEvent>();
+  note->position = 0;
+  note->length = 5000;
+  EventEditScope scope(token, *arrangement);
+  scope.Begin();
+  scope.Insert(bounce, nullptr);
+  scope.Insert(note, nullptr);
+  scope.Commit();
+  EXPECT_EQ(arrangement->GetEndPosition(), 5000);
+  EXPECT_EQ(bounce->length, 4000);
+}
+
 TEST_F(TempoMapTest, SignatureIteratorWalksTheSegments) {
   Tempo(10000, 0, 3, 4);
   SignatureIterator it;

@@ -2,6 +2,7 @@
 
 #include "model/arrangement/arrangement.h"
 #include "model/arrangement/track_structure_builder.h"
+#include "core/signals/signal_queue.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
@@ -114,6 +115,23 @@ TEST_F(StructureTest, RebuildEmitsStructureChangedAndTellsChangedTracks) {
   t[0]->SetSolo(token, true);
   EXPECT_EQ(structure.count, 1);
   EXPECT_EQ(other.count, 1);  // it fell silent
+}
+
+TEST_F(StructureTest, TrackSignalsQueueOneRebuildUntilTheTrackLeaves) {
+  auto t = AddLevels({0, 0});
+  SignalQueue::DeliverPending();
+  SignalProbe structure(arrangement->StructureChanged);
+  t[0]->SetName(token, L"A");
+  t[1]->SetName(token, L"B");
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(structure.count, 1);
+  arrangement->RemoveTrack(token, t[1], false);
+  SignalQueue::DeliverPending();
+  structure.count = 0;
+  t[1]->SetName(token, L"C");
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(structure.count, 0);
+  delete t[1];
 }
 
 // Warnings need device mappings.
