@@ -23,9 +23,15 @@ class PlaybackEngine {
   static PlaybackEngine* Instance() noexcept;
   static void SetInstance(PlaybackEngine* engine) noexcept;
 
+  // Queues the mixer update command (kind 14), replacing one already
+  // queued, and wakes the engine thread.
+  void PostMixerUpdate();
+
   std::atomic<const DatabaseObject*> currentObject{nullptr};
   std::atomic<std::uint8_t> contentChanged{0};
   std::mutex commandLock;
   WaitableEvent wake{WaitableEvent::ResetMode::Auto};
   RenderCore renderCore;
+  // Set by PostMixerUpdate under the command lock; the engine thread takes it.
+  std::atomic<bool> mixerUpdatePending{false};
 };

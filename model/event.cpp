@@ -130,6 +130,16 @@ TrackEventList* Event::GetTrack() const noexcept {
   }
 }
 
+void Event::SetTrack(TrackEventList* newTrack) noexcept {
+  switch (Kind()) {
+    case EventKind::Param: static_cast<ParamEvent*>(this)->track = newTrack; break;
+    case EventKind::SysEx: static_cast<SysExEvent*>(this)->track = newTrack; break;
+    case EventKind::Seq:
+    case EventKind::Sound: static_cast<SourceEvent*>(this)->track = newTrack; break;
+    default: break;
+  }
+}
+
 DatabaseObject* Event::GetSource() const noexcept {
   return IsSource() ? static_cast<const SourceEvent*>(this)->Source() : nullptr;
 }

@@ -53,6 +53,8 @@ struct Event {
   std::int64_t End() const noexcept { return position + Extent(); }
 
   TrackEventList* GetTrack() const noexcept;
+  // Param, SysEx, Seq and Sound: names the track of an unlinked event.
+  void SetTrack(TrackEventList* track) noexcept;
   DatabaseObject* GetSource() const noexcept;
 
   // Takes the event out of its track list, then its owner list.

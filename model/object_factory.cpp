@@ -1,11 +1,13 @@
 #include "model/object_factory.h"
 
+#include "model/arrangement/arrangement_factory.h"
 #include "model/folder.h"
 #include "model/object_factory_parts.h"
 #include "model/sequence.h"
 
 std::unique_ptr<DatabaseObject> ObjectFactory::Create(LockToken& token, int type) {
   if (auto made = CreateProjectOrDeviceObject(static_cast<ObjectType>(type))) return made;
+  if (auto arrangement = CreateArrangementObject(token, type)) return arrangement;
   switch (static_cast<ObjectType>(type)) {
     case ObjectType::Folder: return std::make_unique<Folder>();
     case ObjectType::Sequence: return std::make_unique<Sequence>(token);
@@ -16,6 +18,7 @@ std::unique_ptr<DatabaseObject> ObjectFactory::Create(LockToken& token, int type
 std::unique_ptr<DatabaseObject> ObjectFactory::Copy(LockToken& token, const DatabaseObject* object) {
   if (object == nullptr) return nullptr;
   if (auto copy = CopyProjectOrDeviceObject(*object)) return copy;
+  if (auto arrangement = CopyArrangementObject(token, *object)) return arrangement;
   switch (object->GetType()) {
     case ObjectType::Folder: return std::make_unique<Folder>(static_cast<const Folder&>(*object));
     case ObjectType::Sequence:

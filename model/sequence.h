@@ -5,6 +5,7 @@
 // ranges, its play position and ten signals.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -116,6 +117,12 @@ class Sequence : public DatabaseObject {
   std::atomic<bool> holdPosition{false};
   std::int32_t playerCount = 0;
   ProgressTask* currentProgress = nullptr;
+
+  // The position that lies `samples` (at this object's rate) after position.
+  std::int64_t AddSampleLength(LockToken& token, std::int64_t position, std::int64_t samples) const;
+  // The position as text: "bar|beat" or "bar|beat|percent%" for ticks, a
+  // time for samples. Returns the length written, -1 when it does not fit.
+  int FormatPosition(wchar_t* buffer, std::size_t capacity, std::int64_t position) const;
 
   // Changes.
   void BeginChange() noexcept;

@@ -1,0 +1,129 @@
+#include "model/timeline/position_conversion.h"
+
+#include "model/arrangement/arrangement.h"
+#include "model/event.h"
+#include "model/event_edit_scope.h"
+#include "model/sequence.h"
+
+namespace {
+
+enum class Route { TicksToSamples, Direct, ThroughTime };
+
+Route RouteOf(const Sequence& from, const Sequence& to) {
+  if (from.IsTickBased() && !to.IsTickBased()) return Route::TicksToSamples;
+  if (from.IsTickBased() == to.IsTickBased() && (from.IsTickBased() || from.GetSampleRate() == to.GetSampleRate()))
+    return Route::Direct;
+  return Route::ThroughTime;
+}
+
+std::int64_t Convert(LockToken& token, const Sequence& from, const Sequence& to, std::int64_t x, std::int64_t r,
+                     std::int64_t o, const double* stretch) {
+  switch (RouteOf(from, to)) {
+    case Route::TicksToSamples: {
+      const std::int64_t d = from.ToMicroseconds(token, x) - from.ToMicroseconds(token, r);
+      const std::int32_t rate = to.GetSampleRate();
+      if (rate <= 0) return o;
+      return o + FloorDivide(static_cast<__int128>(rate) * d, 1000000);
+    }
+    case Route::Direct:
+      if (stretch != nullptr) return static_cast<std::int64_t>(static_cast<double>(x - r) * *stretch + static_cast<double>(o));
+      return x - r + o;
+    case Route::ThroughTime:
+    default: {
+      std::int64_t d = from.ToMicroseconds(token, x) - from.ToMicroseconds(token, r);
+      if (o != 0) d += to.ToMicroseconds(token, o);
+      return to.FromMicroseconds(token, d);
+    }
+  }
+}
+
+double UsableFactor(double stretch) noexcept { return stretch > 0.0 ? stretch : 1.0; }
+
+const Sequence* SourceOf(const SourceEvent& event) { return static_cast<const Sequence*>(event.Source()); }
+
+}  // namespace
+
+std::int64_t ConvertPosition(LockToken& token, const Sequence& from, const Sequence& to, std::int64_t position,
+                             std::int64_t reference, std::int64_t offset) {
+  return Convert(token, from, to, position, reference, offset, nullptr);
+}
+
+std::int64_t ConvertPositionStretched(LockToken& token, const Sequence& from, const Sequence& to,
+                                      std::int64_t position, std::int64_t reference, std::int64_t offset,
+                                      double stretch) {
+  return Convert(token, from, to, position, reference, offset, &stretch);
+}
+
+std::int64_t ConvertPositionAuto(LockToken& token, const Sequence& from, const Sequence& to, std::int64_t position,
+                                 std::int64_t reference, std::int64_t offset, double stretch) {
+  return Convert(token, from, to, position, reference, offset, stretch == 1.0 ? nullptr : &stretch);
+}
+
+std::int64_t SourcePositionOfEvent(LockToken& token, const Sequence& object, std::int64_t position,
+                                   const SourceEvent& event) {
+  const Sequence* source = SourceOf(event);
+  if (source == nullptr) return position - event.position + event.sourceOffset;
+  if (event.flags & event_flags::kStretched)
+    return ConvertPositionStretched(token, object, *source, position, event.position, event.sourceOffset,
+                                    1.0 / UsableFactor(event.stretch));
+  return ConvertPosition(token, object, *source, position, event.position, event.sourceOffset);
+}
+
+std::int64_t OuterPositionOfSource(LockToken& token, const Sequence& object, std::int64_t sourcePosition,
+                                   const SourceEvent& event) {
+  const Sequence* source = SourceOf(event);
+  if (source == nullptr) return sourcePosition - event.sourceOffset + event.position;
+  if (event.flags & event_flags::kStretched)
+    return ConvertPositionStretched(token, *source, object, sourcePosition, event.sourceOffset, event.position,
+                                    UsableFactor(event.stretch));
+  return ConvertPosition(token, *source, object, sourcePosition, event.sourceOffset, event.position);
+}
+
+std::int64_t Sequence::AddSampleLength(LockToken& token, std::int64_t position, std::int64_t samples) const {
+  if (!IsTickBased()) return position + samples;
+  const std::int32_t rate = GetSampleRate();
+  if (rate <= 0) return position;
+  const auto span = static_cast<std::int64_t>(static_cast<__int128>(samples) * 1000000 / rate);
+  return FromMicroseconds(token, ToMicroseconds(token, position) + span);
+}
+
+std::int64_t Arrangement::ToSourceSamples(LockToken& token, std::int64_t position, const SoundEvent& event) const {
+  const Sequence* sound = SourceOf(event);
+  if (sound == nullptr) return event.sourceOffset + position - event.position;
+  if (IsTickBased()) {
+    const std::int32_t rate = sound->GetSampleRate();
+    if (rate <= 0) return event.sourceOffset;
+    const std::int64_t d = ToMicroseconds(token, position) - ToMicroseconds(token, event.position);
+    return event.sourceOffset + FloorDivide(static_cast<__int128>(rate) * d, 1000000);
+  }
+  return ConvertPosition(token, *this, *sound, position, event.position, event.sourceOffset);
+}
+
+void Arrangement::RebuildTempoMap(EventEditScope& scope) {
+  const TempoMap::Changes changes = tempoMap_.Rebuild(*this);
+  if (!changes.Any()) return;
+  if (changes.tempos && &scope.Object() == this) {
+    LockToken& token = scope.Token();
+    const std::int32_t rate = GetSampleRate();
+    scope.SetKeepOrder(true);
+    for (Event* e = FirstEvent(); e != nullptr; e = NextEvent(e)) {
+      if (!e->IsSound()) continue;
+      auto* sound = static_cast<SoundEvent*>(e);
+      if (sound->flags & event_flags::kFollowsSound) {
+        const std::int64_t length = AddSampleLength(token, sound->position, sound->sampleLength) - sound->position;
+        if (length != sound->length) scope.SetLength(sound, length, true);
+      } else if (rate > 0) {
+        const std::int64_t us =
+            ToMicroseconds(token, sound->position + sound->length) - ToMicroseconds(token, sound->position);
+        const auto samples = static_cast<std::int64_t>(static_cast<__int128>(rate) * us / 1000000);
+        if (samples != sound->sampleLength) {
+          sound->sampleLength = samples;
+          scope.EventChanged(sound);
+        }
+      }
+    }
+    scope.SetKeepOrder(false);
+  }
+  LengthChanged.Emit();
+  TempoMapChanged.Emit();
+}
