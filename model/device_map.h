@@ -17,6 +17,11 @@ enum class DeviceMapKind : std::uint8_t { Interface = 0, Bus = 1, PluginFile = 2
 // A channel layout: the channel count in the top 8 bits and the speaker
 // mask below; 0 for none.
 using ChannelLayout = std::uint32_t;
+namespace channel_layout {
+inline constexpr ChannelLayout kMono = 0x1000000;
+inline constexpr ChannelLayout kStereo = 0x2000003;
+inline constexpr ChannelLayout kFrontPair = 0x3;  // the front left and right speakers
+}  // namespace channel_layout
 
 class DeviceMap : public DatabaseObject {
  public:

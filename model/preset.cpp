@@ -133,3 +133,8 @@ Preset* FindEnclosingPreset(DatabaseObject* object) {
     p = static_cast<Preset*>(up);
   }
 }
+
+bool IsInsideLocalBank(DatabaseObject* object) {
+  const Preset* enclosing = FindEnclosingPreset(object);
+  return enclosing != nullptr && enclosing->GetKind() == preset_kind::kLocalBank;
+}

@@ -24,6 +24,8 @@ inline constexpr std::int32_t kLocalBank = 9;       // a plug-in's own bank
 
 inline bool IsProgramPresetKind(std::int32_t kind) { return kind >= 1 && kind <= 5; }
 inline bool IsLibraryPresetKind(std::int32_t kind) { return kind >= 6 && kind <= 9; }
+// Program presets that select by MIDI program change (and bank select).
+inline bool IsProgramChangePresetKind(std::int32_t kind) { return kind >= 2 && kind <= 5; }
 
 // An owned byte buffer with its size.
 struct PresetData {
@@ -82,3 +84,5 @@ class Preset : public DatabaseObject {
 // The nearest plug-in state preset (kinds 7 to 9): the preset itself or an
 // enclosing preset below the same device definition; null when there is none.
 Preset* FindEnclosingPreset(DatabaseObject* object);
+// Whether that preset is a local bank (kind 9).
+bool IsInsideLocalBank(DatabaseObject* object);

@@ -5,7 +5,7 @@
 #include "model/event.h"
 #include "model/event_edit_scope.h"
 #include "model/event_players.h"
-#include "model/tracks/device_queries.h"
+#include "model/device_object_casts.h"
 
 namespace {
 constexpr const wchar_t* kNewArrangementName = L"New arrangement";  // text.arrangement.newarrangement
@@ -157,7 +157,7 @@ void Arrangement::FitBounceSounds(LockToken& token) {
 Track* Arrangement::CreateTrack(LockToken& token, Track*& parent, Track*& before, DatabaseObject* deviceMap) {
   if (before != nullptr && parent == nullptr) {
     parent = before->ChainTop()->GetChainHost();
-  } else if (deviceMap != nullptr && Devices().IsAudioOutputMapping(*deviceMap)) {
+  } else if (const DeviceMap* map = AsDeviceMap(deviceMap); map != nullptr && map->IsAudioOutputMap()) {
     parent = &master_;
     before = nullptr;
   } else {
@@ -242,13 +242,13 @@ Track* Arrangement::PreviousTrack(LockToken& token, const Track* track) const no
 }
 
 DatabaseObject* Arrangement::InitialPresetForDeviceMap(const DatabaseObject* map) const {
-  if (map == nullptr) return nullptr;
-  const DeviceQueries& devices = Devices();
-  if (devices.MappingKind(*map) == mapping_kind::kPlugin && devices.InstanceIndex(*map) >= 0)
+  const DeviceMap* mapping = AsDeviceMap(map);
+  if (mapping == nullptr) return nullptr;
+  if (mapping->GetKind() == DeviceMapKind::PluginFile && mapping->GetIndex() >= 0)
     for (Track* t = tracks_.First(); t != nullptr; t = tracks_.Next(t))
-      if (const DatabaseObject* other = t->GetDeviceMap(); other != nullptr && devices.IsSameDevice(*other, *map))
+      if (const DeviceMap* other = AsDeviceMap(t->GetDeviceMap()); other != nullptr && other->IsSameDevice(*mapping))
         return nullptr;
-  return devices.OwnPreset(*map);
+  return mapping->FindLocalBankPreset();
 }
 
 // --- Focus and inputs ------------------------------------------------------

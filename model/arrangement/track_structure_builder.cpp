@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "model/arrangement/arrangement.h"
-#include "model/tracks/device_queries.h"
+#include "model/device_object_casts.h"
 #include "model/tracks/track_colours.h"
 
 namespace {
@@ -14,8 +14,8 @@ bool IsContainer(const Track& t) { return t.CanHaveChildTracks(); }
 bool HasChildren(const Track& t) { return t.FirstChild() != nullptr; }
 }  // namespace
 
-TrackStructureBuilder::TrackStructureBuilder(LockToken& token, Arrangement& arrangement, const DeviceQueries& devices)
-    : token_(token), a_(arrangement), devices_(devices), master_(arrangement.master_) {}
+TrackStructureBuilder::TrackStructureBuilder(LockToken& token, Arrangement& arrangement)
+    : token_(token), a_(arrangement), master_(arrangement.master_) {}
 
 void TrackStructureBuilder::Run() {
   DropPendingRebuild();
@@ -115,14 +115,14 @@ void TrackStructureBuilder::ChooseAutoInputTrack() {
   if (e->GetInputMap() != nullptr) return;
   DatabaseObject* chosen = nullptr;
   bool midi = false;
-  if (const DatabaseObject* map = e->GetDeviceMap(); map == nullptr) {
+  if (const DeviceMap* map = AsDeviceMap(e->GetDeviceMap()); map == nullptr) {
     if (!IsContainer(*e) || e->props_.compositeTrack) chosen = audioMap;
-  } else if (devices_.HasMidiOutput(*map) || devices_.IsHostedDevice(*map)) {
-    if (!devices_.HasMidiInput(*map)) {
+  } else if (map->HasMidiOutput() || map->IsPluginOrReWire()) {
+    if (!map->HasMidiInput()) {
       chosen = midiMap;
       midi = true;
     }
-  } else if (devices_.HasAudioChannels(*map) && devices_.OutputLayout(*map) != 0) {
+  } else if (map->HasAudioChannels() && map->GetOutputLayout() != 0) {
     chosen = audioMap;
   }
   if (chosen == nullptr) return;
@@ -173,35 +173,36 @@ void TrackStructureBuilder::ResetAndCount() {
 void TrackStructureBuilder::DeriveAudioState(Track& t) {
   TrackDerived& d = t.derived_;
   const TrackProperties& p = t.props_;
-  const DatabaseObject* own = t.GetDeviceMap();
-  if (own != nullptr && devices_.IsBusWithAudioOutput(*own)) {
+  const DeviceMap* own = AsDeviceMap(t.GetDeviceMap());
+  if (own != nullptr && own->IsBusWithAudioOutput()) {
     d.busChain = true;
     for (Track* h = &t; h->derived_.isChainChild && h->derived_.chainHost != nullptr; h = h->derived_.chainHost)
       h->derived_.chainHost->derived_.busChain = true;
   }
   const DatabaseObject* activeInput = t.GetActiveInputMap();
   d.audioTrack = t.HasFaderControl() || t.HasMeter() || t.bounceEnabled ||
-                 (own != nullptr && devices_.HasAudioChannels(*own)) || activeInput != nullptr;
+                 (own != nullptr && own->HasAudioChannels()) || activeInput != nullptr;
   d.bouncePlaying = p.bouncePlayback;
 
   // The nearest chain host above that plays audio out.
   std::uint32_t hostLayout = 0;
   bool hostHasOutput = false;
   for (Track* h = d.chainHost; h != nullptr && h != &master_; h = h->derived_.chainHost) {
-    const DatabaseObject* map = h->GetDeviceMap();
-    if (map == nullptr || devices_.OutputLayout(*map) == 0) continue;
+    const DeviceMap* map = AsDeviceMap(h->GetDeviceMap());
+    if (map == nullptr || map->GetOutputLayout() == 0) continue;
     hostHasOutput = true;
     if (h->derived_.audioTrack) {
-      hostLayout = devices_.OutputLayout(*map);
+      hostLayout = map->GetOutputLayout();
       break;
     }
   }
-  const std::uint32_t ownOut = own != nullptr ? devices_.OutputLayout(*own) : 0;
-  const std::uint32_t ownIn = own != nullptr ? devices_.InputLayout(*own) : 0;
+  const ChannelLayout ownOut = own != nullptr ? own->GetOutputLayout() : 0;
+  const ChannelLayout ownIn = own != nullptr ? own->GetInputLayout() : 0;
   d.fedFromAbove = own != nullptr && ownOut != 0 && ownIn == 0 && hostHasOutput;
   d.outputLayout = d.audioTrack ? (hostLayout != 0 ? hostLayout : ownOut) : 0;
-  d.recordLayout = p.recordArm && activeInput != nullptr ? devices_.InputLayout(*activeInput) : 0;
-  auto monoOrStereo = [](std::uint32_t l) { return l == channel_layout::kMono || l == channel_layout::kStereo; };
+  const DeviceMap* recordInput = p.recordArm ? AsDeviceMap(activeInput) : nullptr;
+  d.recordLayout = recordInput != nullptr ? recordInput->GetInputLayout() : 0;
+  auto monoOrStereo = [](ChannelLayout l) { return l == channel_layout::kMono || l == channel_layout::kStereo; };
   d.pannable = d.audioTrack && (d.outputLayout & channel_layout::kFrontPair) == channel_layout::kFrontPair &&
                ((own != nullptr && (monoOrStereo(ownOut) || monoOrStereo(ownIn))) ||
                 (own != nullptr && ownIn != 0 && ownOut == 0) || ((own == nullptr || ownIn == 0) && hostLayout == 0));
@@ -378,7 +379,7 @@ void TrackStructureBuilder::FinalPass() {
       d.displayColour = ShadeColour(host->derived_.displayColour, kParameterShadePercent);
     if (!masterChain_) d.busChain = false;
     else if (host != nullptr && host != &master_ && host->derived_.busChain) d.busChain = true;
-    if (t->GetPluginState() != nullptr && t->GetPreset() != nullptr && !devices_.IsInsideLocalBank(*t->GetPreset()))
+    if (t->GetPluginState() != nullptr && t->GetPreset() != nullptr && !IsInsideLocalBank(t->GetPreset()))
       t->DropPluginState();
   }
 }
@@ -398,7 +399,7 @@ void TrackStructureBuilder::FocusCheck() {
 
 void Arrangement::RebuildTrackStructure(LockToken& token) {
   if (rebuildsSuspended_) return;
-  TrackStructureBuilder(token, *this, Devices()).Run();
+  TrackStructureBuilder(token, *this).Run();
   StructureChanged.Emit();
 }
 

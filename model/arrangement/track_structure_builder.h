@@ -4,15 +4,17 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/project_lock.h"
 
 class Arrangement;
 class DatabaseObject;
-class DeviceQueries;
+class DeviceMap;
 class Track;
 
 namespace track_warning {
@@ -30,7 +32,7 @@ constexpr std::uint32_t kBounceWithAudioInput = 0x8000000;
 
 class TrackStructureBuilder {
  public:
-  TrackStructureBuilder(LockToken& token, Arrangement& arrangement, const DeviceQueries& devices);
+  TrackStructureBuilder(LockToken& token, Arrangement& arrangement);
   void Run();
 
  private:
@@ -40,7 +42,7 @@ class TrackStructureBuilder {
   };
   // One device (mappings that are the same device) and what its tracks use.
   struct Device {
-    const DatabaseObject* mapping = nullptr;
+    const DeviceMap* mapping = nullptr;
     Track* first = nullptr;
     int tracks = 0;
     int group = 0;
@@ -50,7 +52,9 @@ class TrackStructureBuilder {
     bool missingPreset = false;
     bool programPresetTaken = false;
     bool libraryPresetTaken = false;
-    std::uint16_t channelsTaken[16] = {};
+    // The MIDI channels (bit per channel) taken on each output port, by port
+    // name (empty for any available port).
+    std::vector<std::pair<std::wstring, std::uint16_t>> channelsTaken;
   };
 
   void DropPendingRebuild();
@@ -65,7 +69,10 @@ class TrackStructureBuilder {
   void DevicesAndWarnings();
   void FocusCheck();
 
-  int DeviceOf(const DatabaseObject* mapping);
+  int DeviceOf(const DeviceMap* mapping);
+  // Takes the mapping's MIDI output channel on its port for the device;
+  // false when it was taken already.
+  static bool TakeMidiChannel(Device& device, const DeviceMap& mapping);
   void NumberDevices();
   std::uint32_t PresetWarnings(Track& t);
   std::uint32_t ParameterWarnings(Track& t, bool& conflict);
@@ -73,11 +80,10 @@ class TrackStructureBuilder {
 
   LockToken& token_;
   Arrangement& a_;
-  const DeviceQueries& devices_;
   Track& master_;
   std::vector<Previous> previous_;
   std::vector<Device> deviceList_;
-  std::unordered_map<const DatabaseObject*, int> deviceByMapping_;
+  std::unordered_map<const DeviceMap*, int> deviceByMapping_;
   std::vector<int> trackDevice_;
   // Parameters already driven: (parameter, mapping group, device or audio track).
   std::set<std::tuple<const DatabaseObject*, int, const Track*>> parameterUses_;

@@ -6,20 +6,27 @@
 #include "model/arrangement/arrangement.h"
 #include "model/arrangement/track_structure_builder.h"
 #include "model/database_object.h"
-#include "model/tracks/device_queries.h"
+#include "model/device_definition.h"
+#include "model/device_object_casts.h"
 
 namespace {
-bool IsLevelPanOrSend(int kind) { return kind >= 4 && kind <= 6; }
-bool IsLibraryPreset(int kind) { return kind >= 6 && kind <= 9; }
-bool IsProgramChangePreset(int kind) { return kind >= 2 && kind <= 5; }
-constexpr int kMaxMidiPorts = 16;
+constexpr std::size_t kMaxMidiPorts = 16;
+
+bool IsLevelPanOrSend(const Parameter* parameter) {
+  return parameter != nullptr && (parameter->IsLevel() || parameter->IsPan() || parameter->IsSend());
+}
+
+const DatabaseObject* DefinitionOf(const DatabaseObject* map) {
+  const DeviceMap* mapping = AsDeviceMap(map);
+  return mapping != nullptr ? mapping->GetDeviceDefinition() : nullptr;
+}
 }  // namespace
 
-int TrackStructureBuilder::DeviceOf(const DatabaseObject* mapping) {
+int TrackStructureBuilder::DeviceOf(const DeviceMap* mapping) {
   if (auto it = deviceByMapping_.find(mapping); it != deviceByMapping_.end()) return it->second;
   int found = -1;
   for (std::size_t i = 0; i < deviceList_.size() && found < 0; ++i)
-    if (devices_.IsSameDevice(*deviceList_[i].mapping, *mapping)) found = static_cast<int>(i);
+    if (deviceList_[i].mapping->IsSameDevice(*mapping)) found = static_cast<int>(i);
   if (found < 0) {
     deviceList_.push_back(Device{});
     deviceList_.back().mapping = mapping;
@@ -35,7 +42,7 @@ void TrackStructureBuilder::NumberDevices() {
   trackDevice_.assign(a_.tracks_.Count(), -1);
   std::size_t i = 0;
   for (Track* t = a_.tracks_.First(); t != nullptr; t = a_.tracks_.Next(t), ++i) {
-    const DatabaseObject* map = t->GetDeviceMap();
+    const DeviceMap* map = AsDeviceMap(t->GetDeviceMap());
     if (map == nullptr) continue;
     const int index = DeviceOf(map);
     trackDevice_[i] = index;
@@ -43,8 +50,8 @@ void TrackStructureBuilder::NumberDevices() {
     if (device.first == nullptr) device.first = t;
     ++device.tracks;
     device.anyPreset |= t->GetPreset() != nullptr;
-    device.hasInputLayout |= devices_.InputLayout(*map) != 0;
-    device.hasOutputLayout |= devices_.OutputLayout(*map) != 0;
+    device.hasInputLayout |= map->GetInputLayout() != 0;
+    device.hasOutputLayout |= map->GetOutputLayout() != 0;
   }
   int groups = 0;
   for (Device& device : deviceList_)
@@ -52,14 +59,29 @@ void TrackStructureBuilder::NumberDevices() {
   a_.routingGraph_.assign(static_cast<std::size_t>(groups) + 1, {});
 }
 
+bool TrackStructureBuilder::TakeMidiChannel(Device& device, const DeviceMap& mapping) {
+  const std::wstring& port = mapping.GetMidiOutputPort();
+  auto it = std::find_if(device.channelsTaken.begin(), device.channelsTaken.end(),
+                         [&](const auto& taken) { return taken.first == port; });
+  if (it == device.channelsTaken.end()) {
+    if (device.channelsTaken.size() == kMaxMidiPorts) return true;
+    it = device.channelsTaken.insert(it, {port, 0});
+  }
+  const auto bit = static_cast<std::uint16_t>(1u << (mapping.GetOutputChannel() & 15));
+  if ((it->second & bit) != 0) return false;
+  it->second |= bit;
+  return true;
+}
+
 std::uint32_t TrackStructureBuilder::PresetWarnings(Track& t) {
   const DatabaseObject* preset = t.GetPreset();
   if (preset == nullptr) return 0;
-  const DatabaseObject* map = t.FindDeviceMap();
-  const DatabaseObject* definition = map != nullptr ? devices_.Definition(*map) : nullptr;
+  const DatabaseObject* definition = DefinitionOf(t.FindDeviceMap());
   if (definition == nullptr || preset->FindEnclosingDeviceDefinition() != definition)
     return track_warning::kPresetOfOtherDevice;
-  if (t.GetDeviceMap() == nullptr && devices_.PresetKind(*preset) != 0) return track_warning::kPresetWithoutOwnMapping;
+  const Preset* own = AsPreset(preset);
+  if (t.GetDeviceMap() == nullptr && own != nullptr && own->GetKind() != preset_kind::kNone)
+    return track_warning::kPresetWithoutOwnMapping;
   return 0;
 }
 
@@ -75,15 +97,14 @@ std::uint32_t TrackStructureBuilder::ParameterWarnings(Track& t, bool& conflict)
   std::uint32_t w = 0;
   int group = 0;
   const Track* where = nullptr;
-  if (IsLevelPanOrSend(devices_.ParameterKind(*parameter))) {
+  if (IsLevelPanOrSend(AsParameter(parameter))) {
     Track* end = LevelWalkEnd(t);
-    const DatabaseObject* map = end != nullptr ? end->GetDeviceMap() : nullptr;
-    if (end == nullptr || !(end->derived_.audioTrack || (map != nullptr && devices_.HasAudioChannels(*map))))
+    const DeviceMap* map = end != nullptr ? AsDeviceMap(end->GetDeviceMap()) : nullptr;
+    if (end == nullptr || !(end->derived_.audioTrack || (map != nullptr && map->HasAudioChannels())))
       w |= track_warning::kParameterOfOtherDevice;
     where = end;
   } else {
-    const DatabaseObject* map = t.FindDeviceMap();
-    const DatabaseObject* definition = map != nullptr ? devices_.Definition(*map) : nullptr;
+    const DatabaseObject* definition = DefinitionOf(t.FindDeviceMap());
     if (definition == nullptr || parameter->FindEnclosingDeviceDefinition() != definition)
       w |= track_warning::kParameterOfOtherDevice;
     for (Track* u = &t; u != nullptr && u != &master_; u = u->derived_.chainHost)
@@ -104,23 +125,22 @@ std::uint32_t TrackStructureBuilder::ParameterWarnings(Track& t, bool& conflict)
 void TrackStructureBuilder::DevicesAndWarnings() {
   NumberDevices();
   parameterUses_.clear();
-  std::unordered_map<const DatabaseObject*, int> mappingGroups;
+  std::unordered_map<const DeviceMap*, int> mappingGroups;
   int nextMappingGroup = 0;
   std::size_t i = 0;
   for (Track* t = a_.tracks_.First(); t != nullptr; t = a_.tracks_.Next(t), ++i) {
     TrackDerived& d = t->derived_;
     std::uint32_t w = 0;
-    const DatabaseObject* input = t->GetInputMap();
-    const DatabaseObject* own = t->GetDeviceMap();
+    const DeviceMap* input = AsDeviceMap(t->GetInputMap());
+    const DeviceMap* own = AsDeviceMap(t->GetDeviceMap());
     const DatabaseObject* preset = t->GetPreset();
 
     // a. Audio that cannot go anywhere; bounce with audio input.
-    if (t->bounceEnabled && input != nullptr && devices_.IsAudioInputMapping(*input))
-      w |= track_warning::kBounceWithAudioInput;
-    if ((own != nullptr && devices_.InputLayout(*own) != 0) || (own == nullptr && d.audioTrack))
+    if (t->bounceEnabled && input != nullptr && input->IsAudioInputMap()) w |= track_warning::kBounceWithAudioInput;
+    if ((own != nullptr && own->GetInputLayout() != 0) || (own == nullptr && d.audioTrack))
       for (Track* h = d.chainHost; h != nullptr && h != &master_; h = h->derived_.chainHost)
-        if (const DatabaseObject* above = h->GetDeviceMap()) {
-          if (devices_.OutputLayout(*above) == 0) w |= track_warning::kNoAudioOutput;
+        if (const DeviceMap* above = AsDeviceMap(h->GetDeviceMap())) {
+          if (above->GetOutputLayout() == 0) w |= track_warning::kNoAudioOutput;
           break;
         }
 
@@ -130,7 +150,7 @@ void TrackStructureBuilder::DevicesAndWarnings() {
       auto [it, inserted] = mappingGroups.try_emplace(own, 0);
       firstOfMapping = inserted;
       if (inserted) it->second = ++nextMappingGroup;
-      else if (!t->silent && devices_.HasAudioChannels(*own) && !devices_.IsBus(*own)) w |= track_warning::kSharedMapping;
+      else if (!t->silent && own->HasAudioChannels() && !own->IsBus()) w |= track_warning::kSharedMapping;
       d.mappingGroup = it->second;
     }
 
@@ -157,32 +177,26 @@ void TrackStructureBuilder::DevicesAndWarnings() {
     }
 
     // d. Preset conflicts on one device.
-    if (device != nullptr && preset != nullptr && !t->silent) {
-      const int kind = devices_.PresetKind(*preset);
-      if (kind == 1) {
+    if (const Preset* p = AsPreset(preset); device != nullptr && p != nullptr && !t->silent) {
+      const std::int32_t kind = p->GetKind();
+      if (kind == preset_kind::kPluginProgram) {
         if (device->programPresetTaken) w |= track_warning::kPresetConflict;
         device->programPresetTaken = true;
-      } else if (IsLibraryPreset(kind)) {
+      } else if (IsLibraryPresetKind(kind)) {
         if (device->libraryPresetTaken) w |= track_warning::kPresetConflict;
         device->libraryPresetTaken = true;
-      } else if (IsProgramChangePreset(kind) && devices_.HasMidiOutput(*own)) {
-        const int port = devices_.MidiOutputPort(*own);
-        if (port >= 0 && port < kMaxMidiPorts) {
-          const auto bit = static_cast<std::uint16_t>(1u << (devices_.MidiOutputChannel(*own) & 15));
-          if (device->channelsTaken[port] & bit) w |= track_warning::kPresetConflict;
-          device->channelsTaken[port] |= bit;
-        }
+      } else if (IsProgramChangePresetKind(kind) && own->HasMidiOutput() && !TakeMidiChannel(*device, *own)) {
+        w |= track_warning::kPresetConflict;
       }
     }
 
     // e. Hosted devices without an instance or a preset.
     if (own != nullptr) {
-      const int kind = devices_.MappingKind(*own);
-      const int instance = devices_.InstanceIndex(*own);
-      if (firstOfMapping && devices_.IsHostedDevice(*own) && instance < 0 && kind != mapping_kind::kReWire &&
-          preset == nullptr)
-        w |= track_warning::kNoInstanceOrPreset;
-      if (device != nullptr && device->first == t && kind == mapping_kind::kPlugin && instance >= 0 &&
+      // ReWire devices have no instance of their own to load.
+      const bool plugin = own->GetKind() == DeviceMapKind::PluginFile;
+      const std::int32_t instance = own->GetIndex();
+      if (firstOfMapping && plugin && instance < 0 && preset == nullptr) w |= track_warning::kNoInstanceOrPreset;
+      if (device != nullptr && device->first == t && plugin && instance >= 0 &&
           !device->anyPreset)
         device->missingPreset = true;
       if (device != nullptr && device->missingPreset) w |= track_warning::kNoInstanceOrPreset;

@@ -5,7 +5,7 @@
 
 #include "model/arrangement/arrangement.h"
 #include "model/database_object.h"
-#include "model/tracks/device_queries.h"
+#include "model/device_object_casts.h"
 #include "model/tracks/mixer_update.h"
 
 namespace {
@@ -38,7 +38,9 @@ Track::Track(LockToken& token, const Track& source)
   parameter_.Set(source.parameter_.Get(), &ProcessingChanged);
   ListenToMappings();
   if (source.noteMap_) noteMap_ = std::make_unique<NoteMap>(*source.noteMap_);
-  if (source.pluginState_) pluginState_ = Devices().CopyPluginState(source.pluginState_);
+  // The copy shares the source's plug-in state: states are replaced, never
+  // edited in place, so sharing is safe until the instance loader copies them.
+  pluginState_ = source.pluginState_;
 }
 
 void Track::Init() {
@@ -412,7 +414,7 @@ void Track::SetInputMap(LockToken& token, DatabaseObject* map) {
 
 void Track::SetDeviceMap(LockToken& token, DatabaseObject* map) {
   if (map == GetDeviceMap()) return;
-  if (DatabaseObject* current = GetDeviceMap(); current != nullptr && Devices().IsHostedDevice(*current))
+  if (const DeviceMap* current = AsDeviceMap(GetDeviceMap()); current != nullptr && current->IsPluginOrReWire())
     CaptureInstanceState(token);
   props_.editorOpen = false;
   if (map == nullptr) props_.deviceMapBypass = false;
@@ -423,7 +425,7 @@ void Track::SetDeviceMap(LockToken& token, DatabaseObject* map) {
 void Track::SetPreset(LockToken& token, DatabaseObject* preset) {
   if (preset == GetPreset()) return;
   CaptureInstanceState(token);
-  if (pluginState_ && (preset == nullptr || !Devices().IsInsideLocalBank(*preset))) pluginState_.reset();
+  if (pluginState_ && (preset == nullptr || !IsInsideLocalBank(preset))) pluginState_.reset();
   preset_.Set(preset, &ProcessingChanged);
   MarkArrangementModified(token);
   ProcessingChanged.Emit();

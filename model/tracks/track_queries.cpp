@@ -3,7 +3,7 @@
 
 #include "model/arrangement/arrangement.h"
 #include "model/database_object.h"
-#include "model/tracks/device_queries.h"
+#include "model/device_object_casts.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -49,7 +49,8 @@ DatabaseObject* Track::GetActiveInputMap() const noexcept {
   if (map == nullptr && arrangement_ != nullptr && arrangement_->GetAutoInputTrack() == this &&
       !arrangement_->IsAutoInputMidi())
     map = arrangement_->GetAutoAudioInputMap();
-  return map != nullptr && Devices().IsAudioInputMapping(*map) ? map : nullptr;
+  const DeviceMap* audioInput = AsDeviceMap(map);
+  return audioInput != nullptr && audioInput->IsAudioInputMap() ? map : nullptr;
 }
 
 DatabaseObject* Track::FindDeviceMap() const noexcept {
@@ -145,7 +146,9 @@ std::wstring Track::GetDisplayName() const {
   if (props_.useDeviceName) {
     if (DatabaseObject* map = GetDeviceMap()) return map->GetName();
     if (DatabaseObject* map = GetInputMap()) return map->GetName();
-    if (DatabaseObject* parameter = GetParameter()) return Devices().DisplayName(*this, *parameter);
+    // A loaded instance may know a better name (a ReWire controller's); the
+    // instance loader is not part of the model, so the parameter's own name.
+    if (DatabaseObject* parameter = GetParameter()) return parameter->GetName();
   }
   return props_.name;
 }

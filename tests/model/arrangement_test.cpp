@@ -177,6 +177,38 @@ TEST_F(ArrangementTest, NewTrackUnderAGivenParentGoesAfterItsLastVisibleChild) {
   EXPECT_EQ(made->GetParent(), t[0]);
 }
 
+TEST_F(ArrangementTest, NewTrackOnAnAudioOutputMappingGoesToTheEndOfTheMaster) {
+  auto t = AddLevels({0, 1});
+  t[0]->SetGroupTrack(token, true);
+  auto* output = MakeObject<DeviceMap>();
+  output->EnableAudio(token);
+  output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+  arrangement->SetFocusTrack(token, t[1]);
+  for (DeviceMap* map : {static_cast<DeviceMap*>(nullptr), output}) {
+    Track* parent = nullptr;
+    Track* before = nullptr;
+    Track* made = arrangement->CreateTrack(token, parent, before, map);
+    EXPECT_EQ(parent == &arrangement->MasterTrack() && before == nullptr, map == output);
+    delete made;
+  }
+}
+
+TEST_F(ArrangementTest, InitialPresetIsTheLocalBankUnlessTheInstanceIsInUse) {
+  auto* definition = MakeObject<DeviceDefinition>();
+  auto* bank = MakeObject<Preset>(definition);
+  bank->SetKind(token, preset_kind::kLocalBank);
+  auto* map = MakeObject<DeviceMap>();
+  map->SetDeviceDefinition(token, definition);
+  map->SetPluginFile(token, L"synth.dll", 7, 0);
+  auto* sameInstance = MakeObject<DeviceMap>();
+  sameInstance->SetDeviceDefinition(token, definition);
+  sameInstance->SetPluginFile(token, L"synth.dll", 7, 0);
+  EXPECT_EQ(arrangement->InitialPresetForDeviceMap(map), bank);
+  Add(0)->SetDeviceMap(token, sameInstance);
+  EXPECT_EQ(arrangement->InitialPresetForDeviceMap(map), nullptr);
+  EXPECT_EQ(arrangement->InitialPresetForDeviceMap(nullptr), nullptr);
+}
+
 TEST_F(ArrangementTest, NextAndPreviousWalkTheTree) {
   auto t = AddLevels({0, 1, 1, 0});
   t[0]->SetGroupTrack(token, true);

@@ -177,6 +177,10 @@ TEST_F(PresetTest, EnclosingPresetStopsAtTheDefinition) {
   EXPECT_EQ(FindEnclosingPreset(inner), bank);
   EXPECT_EQ(FindEnclosingPreset(bank), bank);
   EXPECT_EQ(FindEnclosingPreset(folder), nullptr);
+  EXPECT_FALSE(IsInsideLocalBank(inner));
+  bank->SetKind(token, preset_kind::kLocalBank);
+  EXPECT_TRUE(IsInsideLocalBank(inner));
+  EXPECT_FALSE(IsInsideLocalBank(folder));
 }
 
 }  // namespace

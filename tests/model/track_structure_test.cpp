@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "model/arrangement/arrangement.h"
 #include "model/arrangement/track_structure_builder.h"
 #include "core/signals/signal_queue.h"
@@ -134,26 +136,42 @@ TEST_F(StructureTest, TrackSignalsQueueOneRebuildUntilTheTrackLeaves) {
   delete t[1];
 }
 
-// Warnings need device mappings.
+// Warnings come from the real device mappings, presets and parameters.
 class WarningTest : public ArrangementTest {
  protected:
-  FakeDeviceObject* Definition() { return MakeObject(ObjectType::DeviceDefinition); }
-  FakeDeviceObject* Map(const DatabaseObject* definition = nullptr) {
-    FakeDeviceObject* m = MakeObject(ObjectType::DeviceMap);
-    m->definition = definition;
+  DeviceDefinition* Definition() { return MakeObject<DeviceDefinition>(); }
+  // An interface mapping; with a definition it is instance 0 of that device.
+  DeviceMap* Map(DeviceDefinition* definition = nullptr) {
+    auto* m = MakeObject<DeviceMap>();
+    if (definition != nullptr) {
+      m->SetDeviceDefinition(token, definition);
+      m->SetInterfaceIndex(token, 0);
+    }
     return m;
   }
-  FakeDeviceObject* PresetIn(DatabaseObject* definition, int kind) {
-    FakeDeviceObject* p = MakeObject(ObjectType::Preset, definition);
-    p->kind = kind;
+  DeviceMap* AudioMap(ChannelLayout in, ChannelLayout out) {
+    DeviceMap* m = Map();
+    m->EnableAudio(token);
+    m->SetAudioInputChannels(token, in, 0);
+    m->SetAudioOutputChannels(token, out, 0);
+    return m;
+  }
+  DeviceMap* PluginMap(DeviceDefinition* definition, std::int32_t index) {
+    auto* m = MakeObject<DeviceMap>();
+    m->SetDeviceDefinition(token, definition);
+    m->SetPluginFile(token, L"synth.dll", 7, index);
+    return m;
+  }
+  Preset* PresetIn(DatabaseObject* definition, std::int32_t kind) {
+    auto* p = MakeObject<Preset>(definition);
+    p->SetKind(token, kind);
     return p;
   }
   static std::uint32_t W(const Track* t) { return t->Derived().warnings; }
 };
 
 TEST_F(WarningTest, SharedAudioMappingWarnsOnTheSecondTrack) {
-  FakeDeviceObject* map = Map();
-  map->audioChannels = true;
+  DeviceMap* map = AudioMap(0, channel_layout::kStereo);
   auto t = AddLevels({0, 0});
   t[0]->SetDeviceMap(token, map);
   t[1]->SetDeviceMap(token, map);
@@ -162,90 +180,115 @@ TEST_F(WarningTest, SharedAudioMappingWarnsOnTheSecondTrack) {
   EXPECT_NE(W(t[1]) & track_warning::kSharedMapping, 0u);
   EXPECT_TRUE(t[1]->silent);  // low-byte warnings silence the track
   EXPECT_EQ(t[0]->Derived().mappingGroup, t[1]->Derived().mappingGroup);
-  map->kind = mapping_kind::kBus;
+  map->SetBusIndex(token, 0);
   arrangement->RebuildTrackStructure(token);
   EXPECT_EQ(W(t[1]), 0u);
 }
 
 TEST_F(WarningTest, SameDeviceAboveInTheChainIsARoutingLoop) {
-  FakeDeviceObject* map = Map();
-  auto t = AddLevels({0, 1});
+  DeviceDefinition* definition = Definition();
+  DeviceMap* map = Map();
+  auto t = AddLevels({0, 1, 0, 1});
   t[0]->SetDeviceMap(token, map);
   t[1]->SetDeviceMap(token, map);
+  // Two mappings of one interface instance are one device too.
+  t[2]->SetDeviceMap(token, Map(definition));
+  t[3]->SetDeviceMap(token, Map(definition));
   arrangement->RebuildTrackStructure(token);
   EXPECT_NE(W(t[1]) & track_warning::kRoutingLoop, 0u);
+  EXPECT_NE(W(t[3]) & track_warning::kRoutingLoop, 0u);
   EXPECT_NE(t[0]->Derived().deviceGroup, 0);
+  EXPECT_NE(t[2]->Derived().deviceGroup, t[0]->Derived().deviceGroup);
 }
 
-TEST_F(WarningTest, SecondProgramPresetOnOneDeviceConflicts) {
-  FakeDeviceObject* definition = Definition();
-  FakeDeviceObject* device = Map(definition);
-  FakeDeviceObject* second = Map(definition);
-  second->device = device;
-  auto t = AddLevels({0, 0});
-  t[0]->SetDeviceMap(token, device);
-  t[1]->SetDeviceMap(token, second);
-  t[0]->SetPreset(token, PresetIn(definition, 1));
-  t[1]->SetPreset(token, PresetIn(definition, 1));
-  arrangement->RebuildTrackStructure(token);
-  EXPECT_EQ(W(t[0]), 0u);
-  EXPECT_EQ(W(t[1]), track_warning::kPresetConflict);
-}
-
-TEST_F(WarningTest, ProgramChangePresetsConflictOnOneChannel) {
-  FakeDeviceObject* definition = Definition();
-  FakeDeviceObject* a = Map(definition);
-  FakeDeviceObject* b = Map(definition);
-  b->device = a;
-  for (FakeDeviceObject* m : {a, b}) {
-    m->midiOutput = true;
-    m->midiPort = 2;
-    m->midiChannel = 9;
+TEST_F(WarningTest, SecondPresetOfASortOnOneDeviceConflicts) {
+  const std::int32_t kinds[] = {preset_kind::kPluginProgram, preset_kind::kSysEx, preset_kind::kLocalBank};
+  for (std::int32_t kind : kinds) {
+    DeviceDefinition* definition = Definition();
+    auto t = AddLevels({0, 0});
+    t[0]->SetDeviceMap(token, Map(definition));
+    t[1]->SetDeviceMap(token, Map(definition));
+    t[0]->SetPreset(token, PresetIn(definition, kind));
+    t[1]->SetPreset(token, PresetIn(definition, kind));
+    arrangement->RebuildTrackStructure(token);
+    EXPECT_EQ(W(t[0]), 0u) << kind;
+    EXPECT_EQ(W(t[1]), track_warning::kPresetConflict) << kind;
+    for (Track* track : t) track->DeleteSelf(token);
   }
-  auto t = AddLevels({0, 0});
-  t[0]->SetDeviceMap(token, a);
-  t[1]->SetDeviceMap(token, b);
-  t[0]->SetPreset(token, PresetIn(definition, 2));
-  t[1]->SetPreset(token, PresetIn(definition, 3));
-  arrangement->RebuildTrackStructure(token);
-  EXPECT_EQ(W(t[1]), track_warning::kPresetConflict);
-  b->midiChannel = 10;
-  arrangement->RebuildTrackStructure(token);
-  EXPECT_EQ(W(t[1]), 0u);
+}
+
+TEST_F(WarningTest, ProgramChangePresetsConflictOnOnePortAndChannel) {
+  const struct {
+    const wchar_t* portA;
+    std::uint8_t channelA;
+    const wchar_t* portB;
+    std::uint8_t channelB;
+    bool conflict;
+  } cases[] = {
+      {L"Out 2", 9, L"Out 2", 9, true},
+      {L"Out 2", 9, L"Out 2", 10, false},
+      {L"Out 2", 9, L"Out 3", 9, false},
+      {L"", 0, L"", 0, true},  // both on any available port
+  };
+  for (const auto& c : cases) {
+    DeviceDefinition* definition = Definition();
+    DeviceMap* a = Map(definition);
+    DeviceMap* b = Map(definition);
+    for (auto [map, port, channel] : {std::tuple{a, c.portA, c.channelA}, std::tuple{b, c.portB, c.channelB}}) {
+      if (*port != 0) map->SetMidiOutputPort(token, port);
+      else map->EnableMidiOutput(token);
+      map->SetMidiOutputChannel(token, channel);
+    }
+    auto t = AddLevels({0, 0});
+    t[0]->SetDeviceMap(token, a);
+    t[1]->SetDeviceMap(token, b);
+    t[0]->SetPreset(token, PresetIn(definition, preset_kind::kProgramChange));
+    t[1]->SetPreset(token, PresetIn(definition, preset_kind::kProgramBankMsb));
+    arrangement->RebuildTrackStructure(token);
+    EXPECT_EQ(W(t[1]), c.conflict ? track_warning::kPresetConflict : 0u) << c.portB << int{c.channelB};
+    for (Track* track : t) track->DeleteSelf(token);
+  }
 }
 
 TEST_F(WarningTest, PresetOfAnotherDeviceAndPresetWithoutOwnMapping) {
-  FakeDeviceObject* definition = Definition();
-  FakeDeviceObject* other = Definition();
+  DeviceDefinition* definition = Definition();
+  DeviceDefinition* other = Definition();
   auto t = AddLevels({0, 1});
   t[0]->SetDeviceMap(token, Map(definition));
-  t[0]->SetPreset(token, PresetIn(other, 0));
-  t[1]->SetPreset(token, PresetIn(definition, 2));
+  t[0]->SetPreset(token, PresetIn(other, preset_kind::kNone));
+  t[1]->SetPreset(token, PresetIn(definition, preset_kind::kProgramChange));
   arrangement->RebuildTrackStructure(token);
   EXPECT_EQ(W(t[0]), track_warning::kPresetOfOtherDevice);
   EXPECT_EQ(W(t[1]), track_warning::kPresetWithoutOwnMapping);
 }
 
 TEST_F(WarningTest, HostedDevicesWithoutInstanceOrPreset) {
-  FakeDeviceObject* unlinked = Map();
-  unlinked->kind = mapping_kind::kPlugin;
-  FakeDeviceObject* linked = Map();
-  linked->kind = mapping_kind::kPlugin;
-  linked->instance = 0;
-  auto t = AddLevels({0, 0, 0});
+  DeviceDefinition* definition = Definition();
+  DeviceMap* unlinked = PluginMap(definition, -1);
+  DeviceMap* linked = PluginMap(definition, 0);
+  DeviceMap* reWire = MakeObject<DeviceMap>();
+  reWire->SetReWireDevice(token, L"Drums");
+  auto t = AddLevels({0, 0, 0, 0});
   t[0]->SetDeviceMap(token, unlinked);
   t[1]->SetDeviceMap(token, linked);
   t[2]->SetDeviceMap(token, linked);
+  t[3]->SetDeviceMap(token, reWire);
   arrangement->RebuildTrackStructure(token);
   EXPECT_EQ(W(t[0]), track_warning::kNoInstanceOrPreset);
   EXPECT_NE(W(t[1]) & track_warning::kNoInstanceOrPreset, 0u);
   EXPECT_NE(W(t[2]) & track_warning::kNoInstanceOrPreset, 0u);
+  EXPECT_EQ(W(t[3]), 0u);
+  t[0]->SetPreset(token, PresetIn(definition, preset_kind::kPluginState));
+  t[1]->SetPreset(token, PresetIn(definition, preset_kind::kPluginProgram));
+  arrangement->RebuildTrackStructure(token);
+  EXPECT_EQ(W(t[0]), 0u);
+  EXPECT_EQ(W(t[2]) & track_warning::kNoInstanceOrPreset, 0u);
 }
 
 TEST_F(WarningTest, ParametersOfOtherDevicesAndDoubleAutomation) {
-  FakeDeviceObject* definition = Definition();
-  FakeDeviceObject* parameter = MakeObject(ObjectType::Parameter, definition);
-  FakeDeviceObject* stray = MakeObject(ObjectType::Parameter);
+  DeviceDefinition* definition = Definition();
+  auto* parameter = MakeObject<Parameter>(definition);
+  auto* stray = MakeObject<Parameter>();
   auto t = AddLevels({0, 1, 1, 1});
   t[0]->SetDeviceMap(token, Map(definition));
   t[1]->SetParameter(token, parameter);
@@ -258,28 +301,26 @@ TEST_F(WarningTest, ParametersOfOtherDevicesAndDoubleAutomation) {
   EXPECT_EQ(W(t[3]), track_warning::kParameterOfOtherDevice);
 }
 
-TEST_F(WarningTest, LevelParameterNeedsAnAudioTrack) {
-  FakeDeviceObject* level = MakeObject(ObjectType::Parameter);
-  level->kind = 4;
-  auto t = AddLevels({0, 1});
-  t[1]->SetParameter(token, level);
-  arrangement->RebuildTrackStructure(token);
-  EXPECT_EQ(W(t[1]), track_warning::kParameterOfOtherDevice);
-  t[0]->SetFaderControls(token, true, false, 0, -4800, 0);
-  EXPECT_EQ(W(t[1]), 0u);
+TEST_F(WarningTest, MixerParametersNeedAnAudioTrack) {
+  for (std::uint8_t kind : {parameter_kind::kLevel, parameter_kind::kPan, parameter_kind::kSend}) {
+    auto* parameter = MakeObject<Parameter>();
+    parameter->SetKind(token, kind);
+    auto t = AddLevels({0, 1});
+    t[1]->SetParameter(token, parameter);
+    arrangement->RebuildTrackStructure(token);
+    EXPECT_EQ(W(t[1]), track_warning::kParameterOfOtherDevice) << int{kind};
+    t[0]->SetFaderControls(token, true, false, 0, -4800, 0);
+    EXPECT_EQ(W(t[1]), 0u) << int{kind};
+    for (Track* track : t) track->DeleteSelf(token);
+  }
 }
 
 TEST_F(WarningTest, AudioWithoutOutputAndBounceWithAudioInput) {
-  FakeDeviceObject* noOutput = Map();
-  FakeDeviceObject* effect = Map();
-  effect->inputLayout = channel_layout::kStereo;
-  effect->outputLayout = channel_layout::kStereo;
-  effect->audioChannels = true;
-  FakeDeviceObject* input = Map();
-  input->audioInput = true;
+  DeviceMap* input = AudioMap(channel_layout::kStereo, 0);
+  ASSERT_TRUE(input->IsAudioInputMap());
   auto t = AddLevels({0, 1, 0});
-  t[0]->SetDeviceMap(token, noOutput);
-  t[1]->SetDeviceMap(token, effect);
+  t[0]->SetDeviceMap(token, Map());
+  t[1]->SetDeviceMap(token, AudioMap(channel_layout::kStereo, channel_layout::kStereo));
   t[2]->SetInputMap(token, input);
   t[2]->SetBounceEnabled(token, true);
   EXPECT_EQ(W(t[1]), track_warning::kNoAudioOutput);
@@ -287,9 +328,10 @@ TEST_F(WarningTest, AudioWithoutOutputAndBounceWithAudioInput) {
 }
 
 TEST_F(WarningTest, AutoInputFollowsTheFocusToTheChainEnd) {
-  FakeDeviceObject* midiIn = Map();
-  FakeDeviceObject* synth = Map();
-  synth->midiOutput = true;
+  DeviceMap* midiIn = Map();
+  midiIn->SetMidiInputPort(token, L"Keys");
+  DeviceMap* synth = Map();
+  synth->SetMidiOutputPort(token, L"Synth");
   auto t = AddLevels({0, 1});
   t[1]->SetDeviceMap(token, synth);
   arrangement->SetAutoMidiInputMap(token, midiIn);

@@ -110,7 +110,7 @@ TEST_F(TrackTest, MixerUpdatesReachTheEngineWhenTheControlIsOn) {
 }
 
 TEST_F(TrackTest, MappingsAreWatchedAndClearBypassWhenRemoved) {
-  FakeDeviceObject* map = MakeObject(ObjectType::DeviceMap);
+  DeviceMap* map = MakeObject<DeviceMap>();
   map->SetName(token, L"Synth");
   SignalProbe routing(arrangement->TrackRoutingChanged);
   track->SetDeviceMap(token, map);
@@ -127,7 +127,7 @@ TEST_F(TrackTest, MappingsAreWatchedAndClearBypassWhenRemoved) {
 }
 
 TEST_F(TrackTest, ParameterMakesAParameterTrack) {
-  FakeDeviceObject* parameter = MakeObject(ObjectType::Parameter);
+  Parameter* parameter = MakeObject<Parameter>();
   track->SetParameter(token, parameter);
   EXPECT_TRUE(track->IsParameterTrack());
 }
@@ -183,7 +183,7 @@ TEST(NoteMapTest, EntriesAreCountedAndDiscardedWhenEmpty) {
 }
 
 TEST_F(TrackTest, CopyKeepsPropertiesAndStartsFresh) {
-  FakeDeviceObject* map = MakeObject(ObjectType::DeviceMap);
+  DeviceMap* map = MakeObject<DeviceMap>();
   track->SetName(token, L"Lead");
   track->SetDeviceMap(token, map);
   track->SetEnabledNotes(token, NoteSet::Of({60}));
