@@ -62,7 +62,7 @@ Folder* DeviceDefinition::CreateMidiProgramPresets(LockToken& token, bool create
   bool made = false;
   Folder* folder = FindOrMakeFolder(
       token, *this, GetText(model_text::kFolderMidiPrograms),
-      [](const DatabaseObject& f) { return FirstPresetHasKind(f, IsProgramPresetKind); }, &made);
+      [](const DatabaseObject& f) { return FirstPresetHasKind(f, IsProgramChangePresetKind); }, &made);
   if (!made || !createPrograms) return folder;
   const std::wstring& program = GetText(model_text::kPresetProgram);
   for (int i = 0; i < 128; ++i) {

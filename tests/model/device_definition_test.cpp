@@ -39,13 +39,17 @@ TEST_F(DeviceDefinitionTest, ProgramPresetsAreMadeOnce) {
 
 TEST_F(DeviceDefinitionTest, AFolderOfProgramPresetsCountsWhateverItsName) {
   AddFolder(L"Sounds");  // holds nothing: not a program folder
+  Folder* pluginPrograms = AddFolder(L"Plug-in Programs");  // kind 1 is no program change either
+  auto* pluginProgram = new Preset();
+  pluginProgram->SetKind(token, preset_kind::kPluginProgram);
+  pluginProgram->AttachChild(token, *pluginPrograms, nullptr);
   Folder* banks = AddFolder(L"My Banks");
   auto* preset = new Preset();
   preset->SetKind(token, preset_kind::kProgramBankMsb);
   preset->AttachChild(token, *banks, nullptr);
   EXPECT_EQ(definition->CreateMidiProgramPresets(token, true), banks);
   EXPECT_EQ(banks->GetChildCount(), 1);
-  EXPECT_EQ(definition->GetChildCount(), 2);
+  EXPECT_EQ(definition->GetChildCount(), 3);
 }
 
 TEST_F(DeviceDefinitionTest, LibraryAndParameterFolders) {
@@ -59,7 +63,9 @@ TEST_F(DeviceDefinitionTest, LibraryAndParameterFolders) {
   EXPECT_EQ(made->GetName(), L"MIDI Parameters");
   EXPECT_EQ(definition->GetLastChild(), made);
   EXPECT_EQ(definition->GetMidiParametersFolder(token), made);
-  EXPECT_EQ(definition->CreateMidiProgramPresets(token, false)->GetChildCount(), 0);
+  Folder* programs = definition->CreateMidiProgramPresets(token, false);
+  EXPECT_NE(programs, states) << "plug-in states are not program-change presets";
+  EXPECT_EQ(programs->GetChildCount(), 0);
 }
 
 TEST_F(DeviceDefinitionTest, StandardParameterFolders) {
