@@ -4,9 +4,6 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
-#include <array>
-#include <cwctype>
-
 #include "core/files/path_utils.h"
 #include "core/platform/native_file.h"
 #include "model/file_copy.h"
@@ -14,22 +11,6 @@
 #include "model/project_settings.h"
 
 namespace {
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-// CON, PRN, AUX, NUL, COM1..COM9 and LPT1..LPT9 name devices, also with an
-// extension after them ("nul.txt").
-bool IsReservedDeviceName(std::wstring_view part) {
-  std::wstring_view base = part.substr(0, part.find(L'.'));
-  while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
-  std::wstring upper;
-  for (wchar_t c : base) upper += static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-  static constexpr std::array<std::wstring_view, 4> kPlain = {L"CON", L"PRN", L"AUX", L"NUL"};
-  for (std::wstring_view name : kPlain)
-    if (upper == name) return true;
-  return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'1' &&
-         upper[3] <= L'9';
-}
 
 // True for a part that Windows would read as something else than a plain
 // entry of its folder.
@@ -54,8 +35,8 @@ std::wstring SafeFolderName(std::wstring_view name) {
 bool IsInsideFolder(std::wstring_view folder, std::wstring_view path) {
   if (folder.empty() || path.size() <= folder.size() || !path.starts_with(folder)) return false;
   std::wstring_view rest = path.substr(folder.size());
-  if (!IsSeparator(folder.back())) {
-    if (!IsSeparator(rest.front())) return false;
+  if (!IsPathSeparator(folder.back())) {
+    if (!IsPathSeparator(rest.front())) return false;
     rest.remove_prefix(1);
   }
   while (!rest.empty()) {
@@ -89,7 +70,7 @@ FileStatus Project::CreateFolderForFile(const std::wstring& path) const {
   // Never walk out of the project folder through "..", device names and the like.
   if (!IsInsideFolder(folderPath_, dir)) return kFileFailed;
   for (std::size_t at = folderPath_.size(); at < dir.size(); ++at) {
-    if (!IsSeparator(dir[at])) continue;
+    if (!IsPathSeparator(dir[at])) continue;
     const std::wstring prefix = dir.substr(0, at);
     if (FileExists(prefix)) continue;
     const FileError error = FileSystemCalls().createDirectory(prefix);

@@ -1,13 +1,13 @@
 #include "core/files/path_utils.h"
 
+#include <array>
 #include <cwctype>
 
 #include "core/platform/native_file.h"
 
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-bool EndsPathPart(wchar_t c) { return IsSeparator(c) || c == L':'; }
+bool EndsPathPart(wchar_t c) { return IsPathSeparator(c) || c == L':'; }
 
 std::size_t LastPartEnd(std::wstring_view path) { return path.find_last_of(L"/\\:"); }
 
@@ -22,7 +22,7 @@ bool StartsWithIgnoringCase(std::wstring_view text, std::wstring_view prefix) {
 }  // namespace
 
 bool IsAbsolutePath(std::wstring_view path) {
-  return (!path.empty() && IsSeparator(path.front())) || path.find(L':') != std::wstring_view::npos;
+  return (!path.empty() && IsPathSeparator(path.front())) || path.find(L':') != std::wstring_view::npos;
 }
 
 bool FileExists(const std::wstring& path) {
@@ -76,7 +76,19 @@ std::wstring MakeRelativePath(std::wstring_view base, std::wstring_view path) {
   std::wstring_view rest = path.substr(base.size());
   if (rest.empty()) return {};
   // Only whole folder names count: C:\Music\Song is not inside C:\Music\So.
-  if (IsSeparator(rest.front())) return std::wstring(rest.substr(1));
+  if (IsPathSeparator(rest.front())) return std::wstring(rest.substr(1));
   if (EndsPathPart(base.back())) return std::wstring(rest);
   return std::wstring(path);
+}
+
+bool IsReservedDeviceName(std::wstring_view part) {
+  std::wstring_view base = part.substr(0, part.find(L'.'));
+  while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
+  std::wstring upper;
+  for (wchar_t c : base) upper += static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+  static constexpr std::array<std::wstring_view, 4> kPlain = {L"CON", L"PRN", L"AUX", L"NUL"};
+  for (std::wstring_view name : kPlain)
+    if (upper == name) return true;
+  return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'1' &&
+         upper[3] <= L'9';
 }

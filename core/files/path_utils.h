@@ -7,6 +7,12 @@
 
 inline constexpr std::size_t kMaxPathLength = 260;
 
+// "\" and "/" both separate folders.
+inline bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+// CON, PRN, AUX, NUL, COM1..COM9 and LPT1..LPT9 name devices, also with an
+// extension after them ("nul.txt") and trailing spaces before it.
+bool IsReservedDeviceName(std::wstring_view part);
+
 // True when the path begins with a separator or holds a colon anywhere.
 bool IsAbsolutePath(std::wstring_view path);
 // True when the path is absolute and a file or folder exists there; a

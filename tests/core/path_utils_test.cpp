@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/file_handle.h"
+#include "core/text/utf8.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -87,3 +88,12 @@ TEST(PathUtils, FileExistsOnlyForAbsolutePaths) {
 }
 
 }  // namespace
+
+TEST(PathUtils, ReservedDeviceNames) {
+  for (const wchar_t* name : {L"CON", L"nul", L"Nul.txt", L"COM1", L"lpt9.wav", L"AUX .x"}) {
+    EXPECT_TRUE(IsReservedDeviceName(name)) << ToUtf8(name);
+  }
+  for (const wchar_t* name : {L"CONSOLE", L"COM0", L"COM10", L"LPT", L"xnul", L""}) {
+    EXPECT_FALSE(IsReservedDeviceName(name)) << ToUtf8(name);
+  }
+}
