@@ -4,34 +4,15 @@
 #include <string_view>
 
 #include "core/files/path_utils.h"
-#include "core/platform/native_file.h"
+#include "core/files/whole_file.h"
 #include "core/text/utf8.h"
-
-namespace {
-
-std::optional<std::string> ReadWholeFile(const std::wstring& path) {
-  const NativeFileCalls& calls = FileSystemCalls();
-  NativeFile file = kNoNativeFile;
-  if (calls.open(path, FileOpenRequest{}, &file) != FileError::None) return std::nullopt;
-  std::optional<std::string> bytes;
-  std::uint64_t size = 0;
-  if (calls.size(file, &size) == FileError::None && size < kLargestGuideFile) {
-    std::string content(static_cast<std::size_t>(size), '\0');
-    if (ReadExactly(file, content.data(), content.size()) == FileError::None) bytes = std::move(content);
-  }
-  calls.close(file);
-  return bytes;
-}
-
-}  // namespace
 
 std::optional<std::wstring> ReadGuideFile(const std::wstring& path) {
   if (!IsAbsolutePath(path)) return std::nullopt;
-  std::optional<std::string> bytes = ReadWholeFile(path);
+  // Files of 64 MiB and more are no guide.
+  std::optional<std::string> bytes = ReadWholeTextFile(path, kLargestGuideFile - 1);
   if (!bytes) return std::nullopt;
-  std::string_view content = *bytes;
-  if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
-  std::wstring text = FromUtf8(content);
+  std::wstring text = FromUtf8(*bytes);
   text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
   return text;
 }

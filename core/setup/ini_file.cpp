@@ -6,6 +6,7 @@
 
 #include "core/files/file_handle.h"
 #include "core/files/temp_path.h"
+#include "core/files/whole_file.h"
 #include "core/text/utf8.h"
 
 namespace {
@@ -17,17 +18,6 @@ bool IsPrintableAscii(char c) { return c >= 0x20 && c <= 0x7E; }
 
 bool HoldsLineBreakOrZero(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
-// The whole file, or nothing when it cannot be read.
-std::string ReadWholeFile(const std::wstring& path) {
-  FileHandle file(path);
-  if (!Succeeded(file.Open(kFileReadOnly | kFileText))) return {};
-  std::uint64_t size = 0;
-  if (!Succeeded(file.GetSize(&size)) || size > kLargestSetupFile || size < file.DataStart()) return {};
-  std::string text(static_cast<std::size_t>(size - file.DataStart()), '\0');
-  if (!text.empty() && !Succeeded(file.Read(text.data(), static_cast<std::uint32_t>(text.size())))) return {};
-  return text;
 }
 
 bool EndsWithIniExtension(std::wstring_view path) {
@@ -50,7 +40,7 @@ IniFile::~IniFile() {
 void IniFile::EnsureParsed() {
   if (!parsePending_) return;
   parsePending_ = false;
-  Parse(ReadWholeFile(path_));
+  Parse(ReadWholeTextFile(path_, kLargestSetupFile).value_or(std::string()));
 }
 
 void IniFile::Parse(std::string_view text) {
