@@ -5,12 +5,11 @@
 
 namespace {
 
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char kLineEnd[] = "\r\n";
 
 }  // namespace
 
-LogFile::LogFile(std::wstring path, std::int32_t lineBudget) : path_(std::move(path)), lineBudget_(lineBudget) {}
+LogFile::LogFile(std::wstring path, std::int32_t lineBudget) : file_(std::move(path)), lineBudget_(lineBudget) {}
 
 LogFile::~LogFile() {
   std::lock_guard<std::mutex> guard(lock_);
@@ -23,32 +22,23 @@ void LogFile::Open(bool truncate) {
 }
 
 void LogFile::CloseLocked() {
-  if (file_ != kNoNativeFile) FileSystemCalls().close(file_);
-  file_ = kNoNativeFile;
+  if (file_.IsOpen()) file_.Close();
   writable_ = false;
 }
 
 void LogFile::OpenLocked(bool truncate) {
   opened_ = true;
   CloseLocked();
-  const NativeFileCalls& calls = FileSystemCalls();
   if (truncate) {
-    calls.remove(path_);
-    const FileOpenRequest create{FileAccess::Write, FileDisposition::CreateAlways};
-    if (calls.open(path_, create, &file_) != FileError::None) return;
-    if (WriteAll(file_, kByteOrderMark, sizeof(kByteOrderMark) - 1) != FileError::None) {
-      CloseLocked();
-      return;
-    }
-    writable_ = true;
+    FileSystemCalls().remove(file_.Path());
+    // A text file starts with its byte-order mark.
+    writable_ = Succeeded(file_.Create(kFileText));
+    if (!writable_) CloseLocked();
     return;
   }
-  const FileOpenRequest append{FileAccess::Write, FileDisposition::OpenExisting};
-  if (calls.open(path_, append, &file_) != FileError::None) return;
   std::uint64_t size = 0;
-  std::uint64_t position = 0;
-  if (calls.size(file_, &size) != FileError::None || size == 0 ||
-      calls.seek(file_, 0, SeekOrigin::End, &position) != FileError::None) {
+  if (!Succeeded(file_.Open(kFileText)) || !Succeeded(file_.GetSize(&size)) || size == 0 ||
+      !Succeeded(file_.Seek(size))) {
     CloseLocked();
     return;
   }
@@ -63,8 +53,8 @@ void LogFile::WriteLine(std::string_view text) {
   if (!opened_) OpenLocked(false);
   if (!writable_) return;
   const std::string prefix = ToUtf8(FormatDateTime(CurrentFileTime())) + " - ";
-  WriteAll(file_, prefix.data(), prefix.size());
-  WriteAll(file_, text.data(), text.size());
-  WriteAll(file_, kLineEnd, sizeof(kLineEnd) - 1);
-  FileSystemCalls().flush(file_);
+  file_.Write(prefix.data(), static_cast<std::uint32_t>(prefix.size()));
+  file_.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+  file_.Write(kLineEnd, sizeof(kLineEnd) - 1);
+  file_.Flush();
 }

@@ -3,9 +3,6 @@
 // line the local date and time, " - " and the text, flushed at once so that
 // it survives a crash. A line budget bounds the size per run; after it is
 // spent, nothing more is written. Any thread may write.
-//
-// The file is reached through the platform file calls directly; its needs
-// are small (create, open, append, flush) and it can move onto FileHandle.
 
 #include <atomic>
 #include <cstdint>
@@ -13,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/platform/native_file.h"
+#include "core/files/file_handle.h"
 
 class LogFile {
  public:
@@ -37,8 +34,7 @@ class LogFile {
   void CloseLocked();
 
   std::mutex lock_;
-  const std::wstring path_;
-  NativeFile file_ = kNoNativeFile;
+  FileHandle file_;
   bool opened_ = false;
   bool writable_ = false;
   std::atomic<std::int32_t> lineBudget_;
