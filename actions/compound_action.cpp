@@ -1,6 +1,6 @@
 #include "actions/compound_action.h"
 
-#include "model/sequence.h"
+#include "model/sequences/sequence.h"
 
 bool CompoundAction::DoRedo(LockToken& token, Sequence& owner) {
   for (auto& action : actions_) {

@@ -4,7 +4,7 @@
 // with the caller's hold.
 
 #include "core/project_lock.h"
-#include "model/undo_item.h"
+#include "model/sequences/undo_item.h"
 
 class EditAction : public UndoItem {
  public:

@@ -1,6 +1,6 @@
 #include "actions/linked_undo_action.h"
 
-#include "model/sequence.h"
+#include "model/sequences/sequence.h"
 
 LinkedUndoAction::LinkedUndoAction(Sequence& object)
     : objectId_(object.GetId()), targetId_(object.History().CurrentStamp()) {}

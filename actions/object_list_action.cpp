@@ -1,8 +1,8 @@
 #include "actions/object_list_action.h"
 
-#include "model/event.h"
-#include "model/event_edit_scope.h"
-#include "model/sequence.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sequences/sequence.h"
 
 ObjectListAction::~ObjectListAction() {
   if (kept_.empty()) return;

@@ -4,8 +4,8 @@
 
 #include "core/project_lock.h"
 #include "model/arrangement/arrangement.h"
-#include "model/event.h"
-#include "model/event_edit_scope.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
 #include "model/timeline/position_conversion.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/project_lock.h"
-#include "model/event.h"
-#include "model/event_edit_scope.h"
-#include "model/event_pool.h"
-#include "model/sequence.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/events/event_pool.h"
+#include "model/sequences/sequence.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "model/event.h"
-#include "model/event_edit_scope.h"
-#include "model/event_players.h"
-#include "model/device_object_casts.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/events/event_players.h"
+#include "model/devices/device_object_casts.h"
 
 namespace {
 constexpr const wchar_t* kNewArrangementName = L"New arrangement";  // text.arrangement.newarrangement

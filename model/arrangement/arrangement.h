@@ -15,7 +15,7 @@
 #include "core/lists/intrusive_list.h"
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
-#include "model/sequence.h"
+#include "model/sequences/sequence.h"
 #include "model/timeline/tempo_map.h"
 #include "model/tracks/track.h"
 

@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "model/arrangement/arrangement.h"
-#include "model/device_object_casts.h"
+#include "model/devices/device_object_casts.h"
 #include "model/tracks/track_colours.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "model/arrangement/arrangement.h"
 #include "model/arrangement/track_structure_builder.h"
-#include "model/database_object.h"
-#include "model/device_definition.h"
-#include "model/device_object_casts.h"
+#include "model/objects/database_object.h"
+#include "model/devices/device_definition.h"
+#include "model/devices/device_object_casts.h"
 
 namespace {
 constexpr std::size_t kMaxMidiPorts = 16;

@@ -1,9 +1,9 @@
 #include "model/timeline/position_conversion.h"
 
 #include "model/arrangement/arrangement.h"
-#include "model/event.h"
-#include "model/event_edit_scope.h"
-#include "model/sequence.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sequences/sequence.h"
 
 namespace {
 

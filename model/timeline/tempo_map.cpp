@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/change_stamp.h"
-#include "model/event.h"
-#include "model/sequence.h"
+#include "model/events/event.h"
+#include "model/sequences/sequence.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/timeline/time_texts.h"
 
 #include "model/arrangement/arrangement.h"
-#include "model/event_texts.h"
+#include "model/events/event_texts.h"
 
 namespace {
 

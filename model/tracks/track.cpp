@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "model/arrangement/arrangement.h"
-#include "model/database_object.h"
-#include "model/device_object_casts.h"
+#include "model/objects/database_object.h"
+#include "model/devices/device_object_casts.h"
 #include "model/tracks/mixer_update.h"
 
 namespace {

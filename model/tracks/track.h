@@ -18,7 +18,7 @@
 #include "core/lists/intrusive_list.h"
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
-#include "model/track_event_list.h"
+#include "model/events/track_event_list.h"
 #include "model/tracks/note_map.h"
 
 class Arrangement;

@@ -2,8 +2,8 @@
 // up its effect chain, and walks of the derived tree.
 
 #include "model/arrangement/arrangement.h"
-#include "model/database_object.h"
-#include "model/device_object_casts.h"
+#include "model/objects/database_object.h"
+#include "model/devices/device_object_casts.h"
 #include "model/tracks/track.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "actions/linked_undo_action.h"
 #include "actions/scale_to_range.h"
-#include "model/model_settings.h"
-#include "model/sequence.h"
+#include "model/objects/model_settings.h"
+#include "model/sequences/sequence.h"
 #include "tests/support/model_fixtures.h"
 
 using namespace tarvik_test;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "model/event.h"
-#include "model/event_edit_scope.h"
-#include "model/sequence.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sequences/sequence.h"
 #include "tests/support/model_fixtures.h"
 
 using namespace tarvik_test;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "model/arrangement/arrangement.h"
-#include "model/device_definition.h"
-#include "model/device_map.h"
-#include "model/parameter.h"
-#include "model/preset.h"
+#include "model/devices/device_definition.h"
+#include "model/devices/device_map.h"
+#include "model/devices/parameter.h"
+#include "model/devices/preset.h"
 #include "tests/support/model_fixtures.h"
 
 namespace tarvik_test {

@@ -8,9 +8,9 @@
 
 #include "core/project_lock.h"
 #include "core/signals/signal.h"
-#include "model/database_object.h"
-#include "model/sequence.h"
-#include "model/track_event_list.h"
+#include "model/objects/database_object.h"
+#include "model/sequences/sequence.h"
+#include "model/events/track_event_list.h"
 
 namespace tarvik_test {
 

@@ -1,0 +1,95 @@
+#include "model/devices/device_definition.h"
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
+#include "model/objects/folder.h"
+#include "model/objects/model_texts.h"
+#include "model/devices/parameter.h"
+#include "model/devices/preset.h"
+
+namespace {
+
+template <class Qualifies>
+Folder* FindOrMakeFolder(LockToken& token, DatabaseObject& owner, const std::wstring& name, Qualifies qualifies,
+                         bool* made) {
+  *made = false;
+  for (DatabaseObject* c = owner.GetFirstChild(); c != nullptr; c = c->NextSibling()) {
+    if (c->GetType() != ObjectType::Folder) continue;
+    if (c->GetName() == name || qualifies(*c)) return static_cast<Folder*>(c);
+  }
+  auto* folder = new Folder();
+  folder->SetName(token, name);
+  folder->AttachChild(token, owner, nullptr);
+  *made = true;
+  return folder;
+}
+
+bool FirstPresetHasKind(const DatabaseObject& folder, bool (*test)(std::int32_t)) {
+  const DatabaseObject* p = folder.FindFirst(ObjectType::Preset);
+  return p != nullptr && test(static_cast<const Preset*>(p)->GetKind());
+}
+
+bool IsMidiParameterKind(std::uint8_t kind) { return kind <= parameter_kind::kNrpn || kind >= 0x80; }
+
+Folder* MakeMidiParameterFolder(LockToken& token, DatabaseObject& parent, std::uint32_t nameId, std::uint8_t status) {
+  auto* folder = new Folder();
+  folder->SetName(token, GetText(nameId));
+  folder->AttachChild(token, parent, nullptr);
+  for (int n = 0; n < 128; ++n) {
+    auto* parameter = new Parameter();
+    parameter->SetMidiMessage(token, status, static_cast<std::uint8_t>(n));
+    parameter->AttachChild(token, *folder, nullptr);
+  }
+  return folder;
+}
+
+}  // namespace
+
+DeviceDefinition::DeviceDefinition() {
+  SetType(ObjectType::DeviceDefinition);
+  InitName(GetText(model_text::kNewDeviceDefinition));
+}
+
+Folder* DeviceDefinition::GetLibraryFolder(LockToken& token) {
+  bool made = false;
+  return FindOrMakeFolder(
+      token, *this, GetText(model_text::kFolderLibrary),
+      [](const DatabaseObject& f) { return FirstPresetHasKind(f, IsLibraryPresetKind); }, &made);
+}
+
+Folder* DeviceDefinition::CreateMidiProgramPresets(LockToken& token, bool createPrograms) {
+  bool made = false;
+  Folder* folder = FindOrMakeFolder(
+      token, *this, GetText(model_text::kFolderMidiPrograms),
+      [](const DatabaseObject& f) { return FirstPresetHasKind(f, IsProgramChangePresetKind); }, &made);
+  if (!made || !createPrograms) return folder;
+  const std::wstring& program = GetText(model_text::kPresetProgram);
+  for (int i = 0; i < 128; ++i) {
+    auto* preset = new Preset();
+    preset->SetKind(token, preset_kind::kProgramChange);
+    preset->SetProgramNumber(token, i);
+    preset->SetName(token, fmt::format(L"{} {:03d}", program, i + 1));
+    preset->AttachChild(token, *folder, nullptr);
+  }
+  return folder;
+}
+
+Folder* DeviceDefinition::GetMidiParametersFolder(LockToken& token) {
+  bool made = false;
+  return FindOrMakeFolder(
+      token, *this, GetText(model_text::kFolderMidiParameters),
+      [](const DatabaseObject& f) {
+        const DatabaseObject* p = f.FindFirst(ObjectType::Parameter);
+        return p != nullptr && IsMidiParameterKind(static_cast<const Parameter*>(p)->GetKind());
+      },
+      &made);
+}
+
+Folder* CreatePolyPressureParameters(LockToken& token, DatabaseObject& parent) {
+  return MakeMidiParameterFolder(token, parent, model_text::kFolderPolyPressure, parameter_kind::kPolyPressure);
+}
+
+Folder* CreateControlChangeParameters(LockToken& token, DatabaseObject& parent) {
+  return MakeMidiParameterFolder(token, parent, model_text::kFolderControlChange, parameter_kind::kControlChange);
+}

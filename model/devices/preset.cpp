@@ -1,0 +1,140 @@
+#include "model/devices/preset.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "core/change_stamp.h"
+#include "core/compression/zlib_compressor.h"
+#include "model/objects/model_texts.h"
+
+namespace {
+
+std::unique_ptr<std::uint8_t[]> CopyBytes(const std::uint8_t* bytes, std::uint64_t size) {
+  if (bytes == nullptr || size == 0) return nullptr;
+  auto copy = std::make_unique<std::uint8_t[]>(size);
+  std::memcpy(copy.get(), bytes, size);
+  return copy;
+}
+
+std::int32_t NextDataStamp(std::int32_t stamp) {
+  return static_cast<std::int32_t>(NextChangeStamp(static_cast<std::uint32_t>(stamp)));
+}
+
+}  // namespace
+
+Preset::Preset() {
+  SetType(ObjectType::Preset);
+  InitName(GetText(model_text::kNewPreset));
+  Changed.ConnectTo(DataChanged);
+}
+
+Preset::Preset(const Preset& source)
+    : DatabaseObject(source),
+      kind_(source.kind_),
+      programNumber_(source.programNumber_),
+      lowNote_(source.lowNote_),
+      highNote_(source.highNote_),
+      data_(CopyBytes(source.data_.get(), source.dataSize_)),
+      dataSize_(data_ ? source.dataSize_ : 0),
+      dataStamp_(NextDataStamp(0)) {
+  Changed.ConnectTo(DataChanged);
+}
+
+void Preset::OnDelete(LockToken& token, DatabaseObject* projectRoot) {
+  data_.reset();
+  dataSize_ = 0;
+  DatabaseObject::OnDelete(token, projectRoot);
+}
+
+void Preset::DataWasChanged(LockToken& token) {
+  dataStamp_ = NextDataStamp(dataStamp_);
+  MarkModified(token, true);
+  DataChanged.Emit();
+}
+
+void Preset::SetKind(LockToken& token, std::int32_t kind) {
+  if (kind == kind_) return;
+  kind_ = kind;
+  DataWasChanged(token);
+}
+
+void Preset::SetProgramNumber(LockToken& token, std::int32_t number) {
+  if (number == programNumber_) return;
+  programNumber_ = number;
+  DataWasChanged(token);
+}
+
+void Preset::SetNoteRange(LockToken& token, std::uint8_t a, std::uint8_t b) {
+  const std::uint8_t low = std::min(a, b), high = std::max(a, b);
+  if (low == lowNote_ && high == highNote_) return;
+  lowNote_ = low;
+  highNote_ = high;
+  MarkModified(token, true);
+  Changed.Emit();
+}
+
+bool Preset::SameData(const std::uint8_t* bytes, std::uint64_t size) const {
+  if (bytes == nullptr) size = 0;
+  if (size != dataSize_) return false;
+  return size == 0 || std::memcmp(bytes, data_.get(), size) == 0;
+}
+
+void Preset::SetData(LockToken& token, const std::uint8_t* bytes, std::uint64_t size) {
+  if (SameData(bytes, size)) return;
+  data_ = CopyBytes(bytes, size);
+  dataSize_ = data_ ? size : 0;
+  DataWasChanged(token);
+}
+
+void Preset::TakeData(LockToken& token, PresetData data) {
+  if (data.bytes == nullptr) data.size = 0;
+  const bool same = SameData(data.bytes.get(), data.size);
+  data_ = std::move(data.bytes);
+  dataSize_ = data_ ? data.size : 0;
+  if (!same) DataWasChanged(token);
+}
+
+PresetData Preset::GetSysExBytes() const {
+  if (kind_ != preset_kind::kSysEx || dataSize_ <= 4) return {};
+  const std::uint8_t* d = data_.get();
+  const std::uint32_t raw = d[0] | (d[1] << 8) | (d[2] << 16) | (static_cast<std::uint32_t>(d[3]) << 24);
+  if (raw == 0 || raw >= 0x100000 || dataSize_ - 4 > std::numeric_limits<std::uint32_t>::max()) return {};
+  PresetData out;
+  out.bytes = std::make_unique<std::uint8_t[]>(raw);
+  std::uint32_t produced = raw;
+  if (!ZlibDecompress(d + 4, static_cast<std::uint32_t>(dataSize_ - 4), out.bytes.get(), &produced) ||
+      produced != raw)
+    return {};
+  out.size = raw;
+  return out;
+}
+
+bool Preset::IsSamePreset(const Preset& other) const {
+  if (kind_ != other.kind_ || kind_ <= 0) return false;
+  if (IsProgramPresetKind(kind_))
+    return programNumber_ == other.programNumber_ && lowNote_ == other.lowNote_ && highNote_ == other.highNote_;
+  if (kind_ <= preset_kind::kPluginBankState)
+    return dataSize_ == other.dataSize_ && GetName() == other.GetName() &&
+           (dataSize_ == 0 || std::memcmp(data_.get(), other.data_.get(), dataSize_) == 0);
+  return kind_ == preset_kind::kLocalBank;
+}
+
+Preset* FindEnclosingPreset(DatabaseObject* object) {
+  if (object == nullptr || object->GetType() != ObjectType::Preset) return nullptr;
+  for (auto* p = static_cast<Preset*>(object);;) {
+    if (p->GetKind() >= preset_kind::kPluginState && p->GetKind() <= preset_kind::kLocalBank) return p;
+    DatabaseObject* up = p->GetParent();
+    while (up != nullptr && up->GetType() != ObjectType::Preset) {
+      if (up->GetType() == ObjectType::DeviceDefinition) return nullptr;
+      up = up->GetParent();
+    }
+    if (up == nullptr) return nullptr;
+    p = static_cast<Preset*>(up);
+  }
+}
+
+bool IsInsideLocalBank(DatabaseObject* object) {
+  const Preset* enclosing = FindEnclosingPreset(object);
+  return enclosing != nullptr && enclosing->GetKind() == preset_kind::kLocalBank;
+}

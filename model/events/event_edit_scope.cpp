@@ -1,0 +1,329 @@
+#include "model/events/event_edit_scope.h"
+
+#include <algorithm>
+
+#include "core/change_stamp.h"
+#include "engine/playback_engine.h"
+#include "model/events/event.h"
+#include "model/events/event_players.h"
+#include "model/events/event_stamps.h"
+#include "model/objects/model_signals.h"
+#include "model/sequences/sequence.h"
+#include "model/events/track_event_list.h"
+
+namespace {
+
+// The place rule shared by the object's and the tracks' lists: an event goes
+// directly before the first event whose position is strictly greater, so it
+// follows every event at its position. The search starts at the hint.
+template <class List>
+Event* FindPlace(const List& list, const Event* event, Event* hint) {
+  const std::int64_t at = event->position;
+  if (hint != nullptr && at < hint->position) {
+    Event* p = hint;
+    for (Event* prev = list.Prev(p); prev != nullptr && prev->position > at; prev = list.Prev(p)) p = prev;
+    return p;
+  }
+  Event* p = hint != nullptr ? hint : list.First();
+  while (p != nullptr && p->position <= at) p = list.Next(p);
+  return p;
+}
+
+Sequence* SourceObject(const Event* event) { return static_cast<Sequence*>(event->GetSource()); }
+
+}  // namespace
+
+EventEditScope::EventEditScope(LockToken& token, Sequence& object) : token_(token), object_(object) {}
+
+EventEditScope::~EventEditScope() {
+  if (active_) Commit();
+}
+
+void EventEditScope::Begin() {
+  active_ = true;
+  begun_ = true;
+  savedCounter_ = object_.changeCounter_;
+  tempoChanged_ = false;
+  keepOrder_ = false;
+  AdvanceEventStamps();
+}
+
+void EventEditScope::Notify(std::int32_t code, bool moved, const Event* event, bool advanceCounter,
+                            bool selection) {
+  if (advanceCounter) object_.changeCounter_ = NextChangeStamp(object_.changeCounter_);
+  if (object_.changeDepth_ > 0) {
+    object_.changeFlags_ |= code | (moved ? change_flags::kEndMoved : 0);
+    return;
+  }
+  if (moved) object_.LengthChanged.Emit();
+  object_.changeScope_ = this;
+  object_.changeEvent_ = event;
+  object_.changeFlags_ = code;
+  object_.EventsChanged.Emit();
+  if (!selection) object_.MarkModified(token_, true);
+}
+
+void EventEditScope::NoteEdited() {
+  if (object_.changeDepth_ > 0) object_.changeFlags_ |= change_flags::kNotes;
+  else ModelSignals::Emit(&ModelSignals::EventsEdited);
+}
+
+void EventEditScope::ClearSelectionRange() {
+  if (object_.selectionEnd_ > 0) object_.SetSelectionRange(token_, 0, 0);
+}
+
+void EventEditScope::SetCurrent(Event* event) {
+  if (object_.currentEvent_ == event) return;
+  object_.currentEvent_ = event;
+  object_.CurrentEventChanged.Emit();
+}
+
+bool EventEditScope::LinkIntoObject(Event* event, Event* hint) {
+  bool moved = false;
+  const std::int64_t end = event->End();
+  if (end > object_.endPosition_) {
+    object_.SetEndPosition(token_, end);
+    moved = true;
+  }
+  Event* before = keepOrder_ ? hint : FindPlace(object_.events_, event, hint);
+  object_.events_.Insert(event, before);
+  return moved;
+}
+
+void EventEditScope::LinkIntoTrack(Event* event, Event* hint) {
+  TrackEventList* track = event->GetTrack();
+  if (track == nullptr) return;
+  const bool hintOnTrack = hint != nullptr && hint->GetTrack() == track && hint->trackLink.IsLinked();
+  Event* before = FindPlace(track->events, event, hintOnTrack ? hint : nullptr);
+  track->events.Insert(event, before);
+  track->NoteListChanged(EventListStamp());
+}
+
+void EventEditScope::UnlinkFromTrack(Event* event) {
+  TrackEventList* track = event->GetTrack();
+  if (track == nullptr || !event->trackLink.IsLinked()) return;
+  track->events.Remove(event);
+  track->NoteListChanged(EventListStamp());
+}
+
+void EventEditScope::DeriveSoundLengths(Event* event) {
+  auto* sound = static_cast<SoundEvent*>(event);
+  const std::int32_t rate = object_.GetSampleRate();
+  if (!object_.IsTickBased()) {
+    if (sound->flags & event_flags::kFollowsSound) sound->length = sound->sampleLength;
+    else sound->sampleLength = sound->length;
+    return;
+  }
+  if (rate <= 0) return;  // no rate: nothing to derive from
+  const std::int64_t startUs = object_.ToMicroseconds(token_, sound->position);
+  if (sound->flags & event_flags::kFollowsSound) {
+    const std::int64_t spanUs =
+        static_cast<std::int64_t>(static_cast<__int128>(sound->sampleLength) * 1000000 / rate);
+    sound->length = object_.FromMicroseconds(token_, startUs + spanUs) - sound->position;
+  } else {
+    const std::int64_t endUs = object_.ToMicroseconds(token_, sound->position + sound->length);
+    sound->sampleLength = static_cast<std::int64_t>(static_cast<__int128>(rate) * (endUs - startUs) / 1000000);
+  }
+}
+
+void EventEditScope::Insert(Event* event, Event* hint) {
+  if (event->ownerLink.IsLinked()) Remove(event);
+  if (hint == event) hint = nullptr;
+  if (event->IsSelected()) {
+    ClearSelectionRange();
+    ++object_.selectedCount_;
+  }
+  switch (event->Kind()) {
+    case EventKind::Tempo:
+      if (object_.IsTickBased()) tempoChanged_ = true;
+      break;
+    case EventKind::Sound:
+      DeriveSoundLengths(event);
+      [[fallthrough]];
+    case EventKind::Seq:
+      if (Sequence* source = SourceObject(event)) {
+        source->sourceUsers_.PushBack(static_cast<SourceEvent*>(event));
+        if (source->sourceUsers_.Count() == 2) source->SharedChanged.Emit();
+      }
+      [[fallthrough]];
+    case EventKind::Param:
+    case EventKind::SysEx:
+      LinkIntoTrack(event, hint);
+      break;
+    default:
+      break;
+  }
+  const bool moved = LinkIntoObject(event, hint);
+  Notify(change_flags::kInserted, moved, event, true, false);
+  if (event->IsNote()) NoteEdited();
+}
+
+void EventEditScope::Remove(Event* event) {
+  if (!event->ownerLink.IsLinked()) return;
+  if (object_.currentEvent_ == event) SetCurrent(nullptr);
+  if (event->IsSource() && event->playerCount != 0) StopEventPlayers(token_, event);
+  if (event->IsSelected()) --object_.selectedCount_;
+  object_.events_.Remove(event);
+  UnlinkFromTrack(event);
+  bool moved = false;
+  if (event->End() >= object_.endPosition_) {
+    const std::int64_t end = ComputeEnd();
+    if (end != object_.endPosition_) {
+      object_.SetEndPosition(token_, end);
+      moved = true;
+    }
+  }
+  if (event->IsTempo()) tempoChanged_ = true;
+  if (event->IsNote()) NoteEdited();
+  if (event->IsSource()) {
+    auto* user = static_cast<SourceEvent*>(event);
+    Sequence* source = SourceObject(event);
+    if (source != nullptr && user->userLink.IsLinked()) {
+      source->sourceUsers_.Remove(user);
+      if (source->sourceUsers_.Count() == 1) source->SharedChanged.Emit();
+    }
+  }
+  Notify(change_flags::kRemoved, moved, event, true, false);
+}
+
+void EventEditScope::SetLength(Event* event, std::int64_t length, bool updateEnd) {
+  if (object_.changeDepth_ > 0) {
+    object_.changeFlags_ |= change_flags::kLengthChanging;
+  } else {
+    object_.changeScope_ = this;
+    object_.changeEvent_ = event;
+    object_.changeFlags_ = change_flags::kLengthChanging;
+    object_.EventsChanged.Emit();
+  }
+  const std::int64_t oldEnd = event->position + event->length;
+  const std::int64_t endPosition = object_.endPosition_;
+  event->length = length;
+  bool moved = false;
+  if (updateEnd && event->position + length > endPosition) {
+    object_.SetEndPosition(token_, event->position + length);
+    moved = true;
+  }
+  const bool inArrangement = object_.GetType() == ObjectType::Arrangement;
+  if (event->IsSound() && inArrangement) DeriveSoundLengths(event);
+  if (event->IsSeq() || (event->IsSound() && inArrangement))
+    if (TrackEventList* track = event->GetTrack()) track->NoteListChanged(EventListStamp());
+  if (oldEnd == endPosition && !moved && updateEnd) {
+    const std::int64_t end = ComputeEnd();
+    if (end != object_.endPosition_) {
+      object_.SetEndPosition(token_, end);
+      moved = true;
+    }
+  }
+  if (event->playerCount != 0) {
+    UpdateEventPlayers(token_, event);
+    if (event->IsSource())
+      if (PlaybackEngine* engine = PlaybackEngine::Instance()) engine->renderCore.OnEventExtentChanged(token_, event);
+  }
+  Notify(change_flags::kLengthChanged, moved, event, true, false);
+  if (event->IsNote()) NoteEdited();
+}
+
+void EventEditScope::EventChanged(Event* event) {
+  savedCounter_ = 0;  // the commit treats the object as changed
+  if (event->playerCount != 0) UpdateEventPlayers(token_, event);
+  switch (event->Kind()) {
+    case EventKind::Param:
+      // Live parameter values reach the engine once tracks and parameters
+      // exist; the track hears of the change now.
+    case EventKind::SysEx:
+    case EventKind::Seq:
+    case EventKind::Sound:
+      if (TrackEventList* track = event->GetTrack()) track->NoteContentChanged(EventContentStamp());
+      break;
+    default:
+      break;
+  }
+  Notify(change_flags::kFieldsChanged, false, event, false, false);
+}
+
+void EventEditScope::RelinkSource(Event* event) {
+  if (!event->IsSource()) return;
+  auto* user = static_cast<SourceEvent*>(event);
+  if (user->sourceId == 0) return;
+  const auto id = static_cast<std::int32_t>(user->sourceId);
+  DatabaseObject* found = event->IsSeq() ? static_cast<DatabaseObject*>(object_.FindSequenceById(id))
+                                         : object_.FindSoundById(id);
+  if (found != nullptr) event->SetSource(found);
+}
+
+void EventEditScope::Commit() {
+  if (!active_) return;
+  if (tempoChanged_ && object_.GetType() == ObjectType::Arrangement) object_.OnTempoEventsChanged(*this);
+  if (object_.changeCounter_ != savedCounter_) {
+    const std::uint32_t stamp = EventContentStamp();
+    for (SourceEvent* user = object_.sourceUsers_.First(); user != nullptr; user = object_.sourceUsers_.Next(user))
+      if (user->track != nullptr) user->track->NoteContentChanged(stamp);
+    if (PlaybackEngine* engine = PlaybackEngine::Instance()) engine->contentChanged.store(1, std::memory_order_release);
+  }
+  if (object_.selectedCount_ > 0 && object_.currentEvent_ == nullptr)
+    if (Event* pick = PickCurrentEvent()) SetCurrent(pick);
+  active_ = false;
+}
+
+std::int64_t EventEditScope::ComputeEnd() const {
+  const OwnerEventList& list = object_.events_;
+  Event* last = list.Last();
+  if (last == nullptr) return 0;
+  switch (object_.GetKind()) {
+    case SequenceKind::Arrangement: {
+      std::int64_t end = 0;
+      for (Event* e = list.First(); e != nullptr; e = list.Next(e)) {
+        if (e->IsSound()) {
+          const TrackEventList* t = e->GetTrack();
+          if (t != nullptr && t->bounceEnabled && t->laneHidden && t->hidden) continue;
+        }
+        end = std::max(end, e->End());
+      }
+      return end;
+    }
+    case SequenceKind::Notes: {
+      std::int64_t end = last->End();
+      for (Event* e = list.First(); e != nullptr; e = list.Next(e))
+        if (e->IsRanged()) end = std::max(end, e->End());
+      return end;
+    }
+    case SequenceKind::Curve: {
+      if (last->Kind() == EventKind::Marker) {
+        for (Event* e = list.Prev(last); e != nullptr && e->position == last->position; e = list.Prev(e))
+          if (e->Kind() == EventKind::Point) return last->position + 1;
+      }
+      return last->End();
+    }
+    default:
+      return last->End();
+  }
+}
+
+Event* EventEditScope::PickCurrentEvent() const {
+  Event* visible = nullptr;
+  Event* onHidden = nullptr;
+  Event* marker = nullptr;
+  Event* tempo = nullptr;
+  std::int32_t remaining = object_.selectedCount_;
+  for (Event* e = object_.events_.First(); e != nullptr && remaining > 0; e = object_.events_.Next(e)) {
+    if (visible != nullptr && e->position > visible->position) break;
+    if (!e->IsSelected()) continue;
+    --remaining;
+    if (e->HasTrack()) {
+      const TrackEventList* t = e->GetTrack();
+      if (t == nullptr) continue;
+      if (!t->hidden) {
+        if (visible == nullptr || t->displayIndex < visible->GetTrack()->displayIndex) visible = e;
+      } else if (onHidden == nullptr || t->trackIndex < onHidden->GetTrack()->trackIndex) {
+        onHidden = e;
+      }
+    } else if (e->Kind() == EventKind::Marker) {
+      marker = e;
+    } else if (e->IsTempo()) {
+      tempo = e;
+    }
+  }
+  if (visible != nullptr) return visible;
+  if (onHidden != nullptr) return onHidden;
+  return marker != nullptr ? marker : tempo;
+}

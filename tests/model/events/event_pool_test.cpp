@@ -1,0 +1,73 @@
+#include "model/events/event_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Record {
+  char bytes[40];
+};
+
+TEST(EventPoolTest, FullBlocksStayAtTheFront) {
+  EventPool pool(sizeof(Record));
+  std::vector<void*> records;
+  for (int i = 0; i < 33; ++i) records.push_back(pool.Allocate());
+  EXPECT_EQ(pool.BlockCount(), 2u);
+  EXPECT_EQ(pool.FullCount(), 1u);
+  EXPECT_EQ(pool.BlockPositionOf(records[0]), 0u);
+  EXPECT_EQ(pool.BlockPositionOf(records[32]), 1u);
+  for (int i = 0; i < 31; ++i) records.push_back(pool.Allocate());  // second block full too
+  EXPECT_EQ(pool.FullCount(), 2u);
+
+  // Freeing a slot of the first full block moves it behind the other full one.
+  pool.Free(records[5]);
+  EXPECT_EQ(pool.FullCount(), 1u);
+  EXPECT_EQ(pool.BlockPositionOf(records[0]), 1u);
+  EXPECT_EQ(pool.BlockPositionOf(records[32]), 0u);
+  // The next allocation takes the last block of the table: the freed slot.
+  void* again = pool.Allocate();
+  EXPECT_EQ(again, records[5]);
+  EXPECT_EQ(pool.FullCount(), 2u);
+}
+
+TEST(EventPoolTest, RecordsAreAlignedAndDistinct) {
+  EventPool pool(13);
+  void* a = pool.Allocate();
+  void* b = pool.Allocate();
+  EXPECT_NE(a, b);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 8, 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 8, 0u);
+  pool.Free(a);
+  pool.Free(b);
+}
+
+// Fills `blocks` blocks, then empties all but `keepFull` of them again.
+struct FreeRuleCase {
+  int blocks;
+  int keepFull;
+  std::size_t blocksAfter;
+};
+
+class EventPoolFreeRule : public ::testing::TestWithParam<FreeRuleCase> {};
+
+TEST_P(EventPoolFreeRule, EmptyBlocksAreFreedOnlyWhenManyAndMostlyNotFull) {
+  const FreeRuleCase c = GetParam();
+  EventPool pool(sizeof(Record));
+  std::vector<std::vector<void*>> byBlock(c.blocks);
+  for (int b = 0; b < c.blocks; ++b)
+    for (int i = 0; i < EventPool::kSlotsPerBlock; ++i) byBlock[b].push_back(pool.Allocate());
+  for (int b = c.keepFull; b < c.blocks; ++b)
+    for (void* r : byBlock[b]) pool.Free(r);
+  EXPECT_EQ(pool.BlockCount(), c.blocksAfter);
+  EXPECT_EQ(pool.FullCount(), static_cast<std::size_t>(c.keepFull));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EventPoolFreeRule,
+                         ::testing::Values(FreeRuleCase{8, 0, 8},     // 8 or fewer: emptied blocks stay
+                                           FreeRuleCase{12, 0, 8},    // freed down to 8 blocks
+                                           FreeRuleCase{12, 6, 12},   // half full: none freed
+                                           FreeRuleCase{12, 4, 10}));  // freed while full < blocks / 2
+
+}  // namespace
