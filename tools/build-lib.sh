@@ -18,7 +18,11 @@ tarvik_configure() {
   local tree=$1; shift
   local dir=$tarvik_build/$tree
   mkdir -p "$dir"
-  cmake -S "$tarvik_root" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 \
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$tarvik_root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >"$dir.configure.log" 2>&1 \
     || { cat "$dir.configure.log" >&2; echo "configuring the $tree tree failed" >&2; exit 1; }
 }
 
