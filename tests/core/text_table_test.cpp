@@ -1,5 +1,7 @@
 #include "core/catalogue/text_table.h"
 
+#include "core/catalogue/text_ids.h"
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +12,25 @@
 #include <string_view>
 
 namespace {
+
+struct NamedId {
+  std::uint32_t id;
+  std::string_view key;
+};
+
+#define TARVIK_NAMED_ID(name, id, key) NamedId{id, key},
+constexpr NamedId kNamedIds[] = {TARVIK_TEXT_IDS(TARVIK_NAMED_ID)};
+#undef TARVIK_NAMED_ID
+
+// The named ids are generated from the table (tools/gen-text-ids); after an
+// edit of the table this fails until they are written again.
+TEST(TextTable, NamedIdsMatchTheTableRecordForRecord) {
+  ASSERT_EQ(std::size(kNamedIds), kTextTableSize);
+  for (std::size_t i = 0; i < kTextTableSize; ++i) {
+    EXPECT_EQ(kNamedIds[i].id, kTextTable[i].id) << kTextTable[i].key;
+    EXPECT_EQ(kNamedIds[i].key, kTextTable[i].key);
+  }
+}
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
