@@ -2,36 +2,50 @@
 
 #include "model/sequences/sequence.h"
 
-bool CompoundAction::DoRedo(LockToken& token, Sequence& owner) {
-  for (auto& action : actions_) {
-    action->DoRedo(token, owner);
-    action->SetDone(true);
+namespace {
+
+// Steps the sub-actions of [first, last) in order, redo or undo; when one
+// fails, steps the ones already stepped back in reverse and returns false.
+template <class It>
+bool StepAll(It first, It last, LockToken& token, Sequence& owner, bool redo) {
+  for (It it = first; it != last; ++it) {
+    EditAction& action = **it;
+    if (redo ? action.DoRedo(token, owner) : action.DoUndo(token, owner)) {
+      action.SetDone(redo);
+      continue;
+    }
+    while (it != first) {
+      EditAction& done = **--it;
+      if (redo) done.DoUndo(token, owner);
+      else done.DoRedo(token, owner);
+      done.SetDone(!redo);
+    }
+    return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool CompoundAction::DoRedo(LockToken& token, Sequence& owner) {
+  return StepAll(actions_.begin(), actions_.end(), token, owner, true);
 }
 
 bool CompoundAction::DoUndo(LockToken& token, Sequence& owner) {
-  for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-    (*it)->DoUndo(token, owner);
-    (*it)->SetDone(false);
-  }
+  return StepAll(actions_.rbegin(), actions_.rend(), token, owner, false);
+}
+
+bool CompoundAction::PerformAndAppend(LockToken& token, Sequence& owner, std::unique_ptr<EditAction> action) {
+  if (action == nullptr || !action->DoRedo(token, owner)) return false;
+  action->SetDone(true);
+  actions_.push_back(std::move(action));
   return true;
 }
 
-void CompoundAction::PerformAndAppend(LockToken& token, Sequence& owner, std::unique_ptr<EditAction> action) {
-  if (action == nullptr) return;
-  action->DoRedo(token, owner);
-  action->SetDone(true);
-  actions_.push_back(std::move(action));
-}
-
-void CompoundAction::PerformAndAppendTo(CompoundAction* compound, LockToken& token, Sequence& owner,
+bool CompoundAction::PerformAndAppendTo(CompoundAction* compound, LockToken& token, Sequence& owner,
                                         std::unique_ptr<EditAction> action) {
-  if (compound != nullptr) {
-    compound->PerformAndAppend(token, owner, std::move(action));
-  } else if (action != nullptr) {
-    action->DoRedo(token, owner);
-  }
+  if (compound != nullptr) return compound->PerformAndAppend(token, owner, std::move(action));
+  return action != nullptr && action->DoRedo(token, owner);
 }
 
 CompoundAction* PerformCompoundAction(Sequence& owner, LockToken& token) {

@@ -1,5 +1,8 @@
 #pragma once
-// An edit made of sub-actions: redone in order, undone in reverse.
+// An edit made of sub-actions: redone in order, undone in reverse. When a
+// sub-action fails, the ones already stepped are stepped back (in reverse)
+// before the compound reports the failure, so a failed step leaves nothing
+// changed.
 
 #include <memory>
 #include <vector>
@@ -11,11 +14,12 @@ class CompoundAction : public EditAction {
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override;
 
-  // Performs the sub-action at once and keeps it.
-  void PerformAndAppend(LockToken& token, Sequence& owner, std::unique_ptr<EditAction> action);
+  // Performs the sub-action at once and keeps it; a sub-action whose redo
+  // fails is dropped (it changed nothing) and the result is false.
+  bool PerformAndAppend(LockToken& token, Sequence& owner, std::unique_ptr<EditAction> action);
   // The same on a compound that may be none (see PerformCompoundAction):
   // without one the sub-action is performed and dropped.
-  static void PerformAndAppendTo(CompoundAction* compound, LockToken& token, Sequence& owner,
+  static bool PerformAndAppendTo(CompoundAction* compound, LockToken& token, Sequence& owner,
                                  std::unique_ptr<EditAction> action);
 
   std::size_t Count() const noexcept { return actions_.size(); }

@@ -2,6 +2,11 @@
 // The base of every undoable edit. Redo and Undo take the project lock
 // exclusively and call the action's own steps, DoRedo and DoUndo, which run
 // with the caller's hold.
+//
+// A step that fails leaves nothing changed: an action that has done part of
+// its work when it finds it cannot go on reverts that part before it returns
+// false. The history deletes an action whose redo failed, so nothing the
+// action owns may still be linked into the project by then.
 
 #include "core/project_lock.h"
 #include "model/sequences/undo_item.h"
@@ -12,6 +17,7 @@ class EditAction : public UndoItem {
   bool Undo(Sequence& owner) final;
 
   // Apply (revert) the change; called only with the lock held exclusively.
+  // False when the step could not be made, with everything as it was.
   virtual bool DoRedo(LockToken& token, Sequence& owner) = 0;
   virtual bool DoUndo(LockToken& token, Sequence& owner) = 0;
 };

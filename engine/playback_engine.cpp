@@ -14,3 +14,18 @@ void PlaybackEngine::PostMixerUpdate() {
   }
   wake.Set();
 }
+
+void PlaybackEngine::PostParameterValue(const Track* device, const DatabaseObject* parameter, std::uint32_t value) {
+  {
+    std::lock_guard<std::mutex> hold(commandLock);
+    parameterCommands_.push_back({device, parameter, value});
+  }
+  wake.Set();
+}
+
+std::vector<ParameterCommand> PlaybackEngine::TakeParameterCommands() {
+  std::vector<ParameterCommand> taken;
+  std::lock_guard<std::mutex> hold(commandLock);
+  taken.swap(parameterCommands_);
+  return taken;
+}

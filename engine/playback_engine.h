@@ -7,11 +7,21 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "core/platform/waitable_event.h"
 #include "engine/render_core.h"
 
 class DatabaseObject;
+class Track;
+
+// A parameter value for the device a track plays through, queued for the
+// engine thread. The value is a fraction of 2^31 of the parameter's range.
+struct ParameterCommand {
+  const Track* device;  // the serving track: the first up the chain with a device mapping, or none
+  const DatabaseObject* parameter;
+  std::uint32_t value;
+};
 
 class PlaybackEngine {
  public:
@@ -26,6 +36,11 @@ class PlaybackEngine {
   // Queues the mixer update command (kind 14), replacing one already
   // queued, and wakes the engine thread.
   void PostMixerUpdate();
+  // Queues a parameter value for the device that `device` (the serving
+  // track) plays through and wakes the engine thread.
+  void PostParameterValue(const Track* device, const DatabaseObject* parameter, std::uint32_t value);
+  // Hands the queued parameter commands, oldest first, to the engine thread.
+  std::vector<ParameterCommand> TakeParameterCommands();
 
   std::atomic<const DatabaseObject*> currentObject{nullptr};
   std::atomic<std::uint8_t> contentChanged{0};
@@ -34,4 +49,7 @@ class PlaybackEngine {
   RenderCore renderCore;
   // Set by PostMixerUpdate under the command lock; the engine thread takes it.
   std::atomic<bool> mixerUpdatePending{false};
+
+ private:
+  std::vector<ParameterCommand> parameterCommands_;  // guarded by commandLock
 };

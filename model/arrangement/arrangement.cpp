@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/events/event_players.h"
 #include "model/devices/device_object_casts.h"
 
 namespace {
-constexpr const wchar_t* kNewArrangementName = L"New arrangement";  // text.arrangement.newarrangement
 constexpr std::int8_t kStructureCallbackPriority = 32;
 }  // namespace
 
@@ -18,7 +19,7 @@ ZoomSnapshots& DefaultZoomSnapshots() noexcept {
 }
 
 Arrangement::Arrangement(LockToken& token) : Sequence(token), master_(token) {
-  InitName(kNewArrangementName);
+  InitName(GetText(text_id::text_arrangement_newarrangement));
   InitCommon(token);
 }
 

@@ -4,7 +4,8 @@
 #include <fmt/xchar.h>
 
 #include "model/objects/folder.h"
-#include "model/objects/model_texts.h"
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
 
@@ -48,23 +49,23 @@ Folder* MakeMidiParameterFolder(LockToken& token, DatabaseObject& parent, std::u
 
 DeviceDefinition::DeviceDefinition() {
   SetType(ObjectType::DeviceDefinition);
-  InitName(GetText(model_text::kNewDeviceDefinition));
+  InitName(GetText(text_id::text_devicedef_newdevicedef));
 }
 
 Folder* DeviceDefinition::GetLibraryFolder(LockToken& token) {
   bool made = false;
   return FindOrMakeFolder(
-      token, *this, GetText(model_text::kFolderLibrary),
+      token, *this, GetText(text_id::text_folder_library),
       [](const DatabaseObject& f) { return FirstPresetHasKind(f, IsLibraryPresetKind); }, &made);
 }
 
 Folder* DeviceDefinition::CreateMidiProgramPresets(LockToken& token, bool createPrograms) {
   bool made = false;
   Folder* folder = FindOrMakeFolder(
-      token, *this, GetText(model_text::kFolderMidiPrograms),
+      token, *this, GetText(text_id::text_folder_midiprograms),
       [](const DatabaseObject& f) { return FirstPresetHasKind(f, IsProgramChangePresetKind); }, &made);
   if (!made || !createPrograms) return folder;
-  const std::wstring& program = GetText(model_text::kPresetProgram);
+  const std::wstring& program = GetText(text_id::text_preset_program);
   for (int i = 0; i < 128; ++i) {
     auto* preset = new Preset();
     preset->SetKind(token, preset_kind::kProgramChange);
@@ -78,7 +79,7 @@ Folder* DeviceDefinition::CreateMidiProgramPresets(LockToken& token, bool create
 Folder* DeviceDefinition::GetMidiParametersFolder(LockToken& token) {
   bool made = false;
   return FindOrMakeFolder(
-      token, *this, GetText(model_text::kFolderMidiParameters),
+      token, *this, GetText(text_id::text_folder_midiparameters),
       [](const DatabaseObject& f) {
         const DatabaseObject* p = f.FindFirst(ObjectType::Parameter);
         return p != nullptr && IsMidiParameterKind(static_cast<const Parameter*>(p)->GetKind());
@@ -87,9 +88,9 @@ Folder* DeviceDefinition::GetMidiParametersFolder(LockToken& token) {
 }
 
 Folder* CreatePolyPressureParameters(LockToken& token, DatabaseObject& parent) {
-  return MakeMidiParameterFolder(token, parent, model_text::kFolderPolyPressure, parameter_kind::kPolyPressure);
+  return MakeMidiParameterFolder(token, parent, text_id::text_folder_polypressure, parameter_kind::kPolyPressure);
 }
 
 Folder* CreateControlChangeParameters(LockToken& token, DatabaseObject& parent) {
-  return MakeMidiParameterFolder(token, parent, model_text::kFolderControlChange, parameter_kind::kControlChange);
+  return MakeMidiParameterFolder(token, parent, text_id::text_folder_controlchange, parameter_kind::kControlChange);
 }

@@ -4,11 +4,12 @@
 
 #include "core/files/path_utils.h"
 #include "model/devices/device_definition.h"
-#include "model/objects/model_texts.h"
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 
 DeviceMap::DeviceMap() {
   SetType(ObjectType::DeviceMap);
-  InitName(GetText(model_text::kNewDeviceMapping));
+  InitName(GetText(text_id::text_devicemap_newdevicemap));
   Changed.ConnectTo(MappingChanged);
 }
 

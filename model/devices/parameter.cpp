@@ -7,7 +7,8 @@
 #include "model/sequences/arrangement_uses.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
-#include "model/objects/model_texts.h"
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 
 namespace {
 bool IsContinuousKind(std::uint8_t kind) { return kind >= parameter_kind::kPlugin && kind <= parameter_kind::kSend; }
@@ -15,7 +16,7 @@ bool IsContinuousKind(std::uint8_t kind) { return kind >= parameter_kind::kPlugi
 
 Parameter::Parameter() {
   SetType(ObjectType::Parameter);
-  InitName(GetText(model_text::kNewParameter));
+  InitName(GetText(text_id::text_param_newparameter));
 }
 
 void Parameter::OnDelete(LockToken& token, DatabaseObject* projectRoot) {

@@ -3,7 +3,8 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
-#include "model/objects/model_texts.h"
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 #include "model/devices/parameter.h"
 
 namespace {
@@ -17,10 +18,10 @@ std::wstring NoteWithOctave(std::uint8_t note) {
 
 std::wstring ControllerName(std::uint8_t number) {
   if (number < 128) {
-    const std::wstring& text = GetText(model_text::kParamCc0 + number);
+    const std::wstring& text = GetText(text_id::text_param_cc0 + number);
     if (!text.empty()) return text;
   }
-  return fmt::format(L"{} {}", GetText(model_text::kParamCc), number);
+  return fmt::format(L"{} {}", GetText(text_id::text_param_cc), number);
 }
 
 }  // namespace
@@ -35,16 +36,16 @@ void Parameter::SetMidiMessage(LockToken& token, std::uint8_t status, std::uint8
   switch (status) {
     case kPolyPressure:
       SetNoteNumber(token, number);
-      SetName(token, fmt::format(L"{} {}", GetText(model_text::kParamPolyPressure), NoteWithOctave(number)));
+      SetName(token, fmt::format(L"{} {}", GetText(text_id::text_param_polypressure), NoteWithOctave(number)));
       break;
     case kControlChange:
       SetControllerNumber(token, number);
       SetName(token, ControllerName(number));
       if (number == 7) defaultValue = 100;  // Volume
       break;
-    case kProgramChange: SetName(token, GetText(model_text::kParamProgramChange)); break;
-    case kChannelPressure: SetName(token, GetText(model_text::kParamChannelPressure)); break;
-    case kPitchBend: SetName(token, GetText(model_text::kParamPitchBend)); break;
+    case kProgramChange: SetName(token, GetText(text_id::text_param_programchange)); break;
+    case kChannelPressure: SetName(token, GetText(text_id::text_param_channelpressure)); break;
+    case kPitchBend: SetName(token, GetText(text_id::text_param_pitchbend)); break;
     default: break;
   }
   SetRange(token, from, max, defaultValue, 0);

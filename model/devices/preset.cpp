@@ -6,7 +6,8 @@
 
 #include "core/change_stamp.h"
 #include "core/compression/zlib_compressor.h"
-#include "model/objects/model_texts.h"
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::int32_t NextDataStamp(std::int32_t stamp) {
 
 Preset::Preset() {
   SetType(ObjectType::Preset);
-  InitName(GetText(model_text::kNewPreset));
+  InitName(GetText(text_id::text_preset_newpreset));
   Changed.ConnectTo(DataChanged);
 }
 

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <new>
 
+#include "core/messages/label_texts.h"
 #include "model/objects/database_object.h"
 #include "model/events/event_pool.h"
 #include "model/events/track_event_list.h"
@@ -60,16 +61,16 @@ void ReleaseReference(ObjectRef& ref, bool dropUse) {
 
 const wchar_t* EventKindName(std::uint8_t kind) noexcept {
   switch (static_cast<EventKind>(kind)) {
-    case EventKind::Tempo: return L"Tempo";
-    case EventKind::Point: return L"Point";
-    case EventKind::Param: return L"Param";
-    case EventKind::SysEx: return L"SysEx";
-    case EventKind::Marker: return L"Marker";
-    case EventKind::Note: return L"Note";
-    case EventKind::Seq: return L"Seq";
-    case EventKind::Sound: return L"Sound";
+    case EventKind::Tempo: return kLabelTempo;
+    case EventKind::Point: return kLabelPoint;
+    case EventKind::Param: return kLabelParam;
+    case EventKind::SysEx: return kLabelSysEx;
+    case EventKind::Marker: return kLabelMarker;
+    case EventKind::Note: return kLabelNote;
+    case EventKind::Seq: return kLabelSeq;
+    case EventKind::Sound: return kLabelSound;
   }
-  return L"Unknown";
+  return kLabelUnknown;
 }
 
 Event* CreateEvent(EventKind kind) {

@@ -228,8 +228,9 @@ void EventEditScope::EventChanged(Event* event) {
   if (event->playerCount != 0) UpdateEventPlayers(token_, event);
   switch (event->Kind()) {
     case EventKind::Param:
-      // Live parameter values reach the engine once tracks and parameters
-      // exist; the track hears of the change now.
+      if (TrackEventList* track = event->GetTrack()) track->NoteContentChanged(EventContentStamp());
+      PostParameterEventValue(object_, *static_cast<const ParamEvent*>(event));
+      break;
     case EventKind::SysEx:
     case EventKind::Seq:
     case EventKind::Sound:

@@ -6,6 +6,8 @@
 #include "engine/playback_engine.h"
 #include "model/events/event.h"
 #include "model/events/track_event_list.h"
+#include "model/devices/device_object_casts.h"
+#include "model/tracks/track.h"
 
 namespace {
 std::vector<EventPlayer*> PlayersOf(const PlaybackEngine& engine, const Event* event) {
@@ -43,4 +45,15 @@ void UpdateEventPlayers(LockToken& token, const Event* event) {
     p->pan.exchange(bounce ? 0.5f : SoundEventPanPosition(sound->pan));
     if (p->state == 1) p->SetupFades(p->CurrentTime());
   }
+}
+
+void PostParameterEventValue(const DatabaseObject& object, const ParamEvent& event) {
+  PlaybackEngine* engine = PlaybackEngine::Instance();
+  if (engine == nullptr || event.IsMuted() || engine->currentObject.load(std::memory_order_acquire) != &object) return;
+  // Events reach their track through its event-list part; every track the
+  // engine plays is a Track.
+  const auto* track = dynamic_cast<const Track*>(event.track);
+  const Parameter* parameter = AsParameter(event.GetParameter());
+  if (track == nullptr || track->silent || parameter == nullptr) return;
+  engine->PostParameterValue(track->FindDeviceTrack(), parameter, parameter->FractionOf(event.value));
 }

@@ -3,14 +3,13 @@
 #include <cstdarg>
 #include <cwchar>
 
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
+#include "core/messages/label_texts.h"
 #include "model/events/event.h"
 #include "model/devices/sysex_manufacturers.h"
 
 namespace {
-
-// Catalogue texts the model needs before the catalogue is merged.
-constexpr const wchar_t* kEmptyOptionText = L"<Empty>";             // text.option.empty
-constexpr const wchar_t* kUnrecognizedManufacturer = L"Unrecognized manufacturer";
 
 constexpr const wchar_t* kScaleNames[22] = {
     L"No scale", L"Custom scale", L"Major", L"Minor", L"Harmonic minor", L"Ascending melodic minor",
@@ -73,7 +72,7 @@ int FormatTempoText(const TempoEvent& e, wchar_t* buffer, std::size_t capacity) 
     case 5: return FormatToBuffer(buffer, capacity, L"%d/%d, %ls", num, den, e.text);
     case 6: return FormatToBuffer(buffer, capacity, L"%lg bpm, %ls", bpm, e.text);
     case 7: return FormatToBuffer(buffer, capacity, L"%d/%d, %lg bpm, %ls", num, den, bpm, e.text);
-    default: return FormatToBuffer(buffer, capacity, L"%ls", kEmptyOptionText);
+    default: return FormatToBuffer(buffer, capacity, L"%ls", GetText(text_id::text_option_empty).c_str());
   }
 }
 
@@ -141,5 +140,5 @@ const wchar_t* SysExEvent::GetManufacturerName() const noexcept {
   } else if (size >= 5) {  // F0 00 group index ... F7
     name = ThreeByteManufacturerName(data[2], data[3]);
   }
-  return name != nullptr ? name : kUnrecognizedManufacturer;
+  return name != nullptr ? name : kLabelUnrecognizedManufacturer;
 }

@@ -1,10 +1,9 @@
 #include "model/objects/folder.h"
 
-namespace {
-constexpr const wchar_t* kNewFolderName = L"New folder";  // text.folder.newfolder
-}
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 
 Folder::Folder() {
   SetType(ObjectType::Folder);
-  InitName(kNewFolderName);
+  InitName(GetText(text_id::text_folder_newfolder));
 }

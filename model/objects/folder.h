@@ -3,6 +3,10 @@
 
 #include "model/objects/database_object.h"
 
+// The fixed name of the folder of ReWire device mappings; it is no
+// catalogue text, so a guide never renames it.
+inline constexpr wchar_t kReWireFolderName[] = L"ReWire";
+
 class Folder : public DatabaseObject {
  public:
   Folder();

@@ -6,7 +6,8 @@
 #include "core/text/date_time.h"
 #include "core/text/text_compare.h"
 #include "model/objects/model_signals.h"
-#include "model/objects/model_texts.h"
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 
 namespace {
 constexpr std::wstring_view kProjectExtension = L".tvk";
@@ -15,7 +16,7 @@ constexpr std::wstring_view kCreationPrefix = L"Project created:";
 
 Project::Project() {
   SetType(ObjectType::Project);
-  InitName(GetText(model_text::kNewProject));
+  InitName(GetText(text_id::text_project_newproject));
 }
 
 Project::Project(const Project& source)

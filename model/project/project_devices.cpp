@@ -4,12 +4,13 @@
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/objects/folder.h"
-#include "model/objects/model_texts.h"
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 #include "model/project/project.h"
 
 DatabaseObject* Project::FindDevicesFolder() const {
   const TypeMask devices = TypeMask::Of(ObjectType::DeviceMap, ObjectType::DeviceDefinition);
-  const std::wstring& devicesName = GetText(model_text::kFolderDevices);
+  const std::wstring& devicesName = GetText(text_id::text_folder_devices);
   DatabaseObject* container = nullptr;
   DatabaseObject* devicesFolder = nullptr;
   auto* self = const_cast<Project*>(this);
@@ -28,7 +29,7 @@ DatabaseObject* Project::FindDevicesFolder() const {
 DatabaseObject* Project::GetDevicesFolder(LockToken& token) {
   if (DatabaseObject* found = FindDevicesFolder()) return found;
   auto* folder = new Folder();
-  folder->SetName(token, GetText(model_text::kFolderDevices));
+  folder->SetName(token, GetText(text_id::text_folder_devices));
   folder->AttachChild(token, *this, nullptr);
   return folder;
 }

@@ -11,7 +11,9 @@ DatabaseObject* ReferenceOf(const Event* e, EventKind kind) {
   return e->IsSource() ? e->GetSource() : nullptr;
 }
 
-void RemoveUsesIn(LockToken& token, Sequence& arrangement, DatabaseObject& used, EventKind kind) {
+// Removes the uses from one arrangement; true when any event went.
+bool RemoveUsesIn(LockToken& token, Sequence& arrangement, DatabaseObject& used, EventKind kind) {
+  bool removed = false;
   EventEditScope scope(token, arrangement);
   scope.Begin();
   Event* e = arrangement.FirstEvent();
@@ -21,10 +23,12 @@ void RemoveUsesIn(LockToken& token, Sequence& arrangement, DatabaseObject& used,
       if (!arrangement.History().Empty()) arrangement.History().Clear();
       scope.Remove(e);
       Event::Delete(e, true);
+      removed = true;
     }
     e = next;
   }
   scope.Commit();
+  return removed;
 }
 
 }  // namespace
@@ -34,7 +38,8 @@ void RemoveUsesFromArrangements(LockToken& token, DatabaseObject* projectRoot, D
   for (DatabaseObject* a = projectRoot->FindFirst(ObjectType::Arrangement); a != nullptr && used.GetUseCount() != 0;
        a = DatabaseObject::FindNext(projectRoot, a)) {
     auto& arrangement = static_cast<Sequence&>(*a);
-    RemoveUsesIn(token, arrangement, used, kind);
+    // An arrangement without uses keeps its history and its undo position.
+    if (!RemoveUsesIn(token, arrangement, used, kind)) continue;
     arrangement.History().ResetFirstUndone();
     arrangement.History().Changed.Emit();
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 #include "engine/play_timeline.h"
 #include "model/sequences/arrangement_uses.h"
 #include "model/events/event_edit_scope.h"
@@ -10,8 +12,6 @@
 #include "model/events/track_event_list.h"
 
 namespace {
-constexpr const wchar_t* kNewSequenceName = L"New sequence";  // text.sequence.newsequence
-
 std::int64_t ShiftedRangeValue(std::int64_t value, std::int64_t from) {
   const std::int64_t v = value - from;
   return v < 1 ? 0 : v;
@@ -20,7 +20,7 @@ std::int64_t ShiftedRangeValue(std::int64_t value, std::int64_t from) {
 
 Sequence::Sequence(LockToken& token) : sampleRate_(DefaultSampleRate()), history_(*this) {
   SetType(ObjectType::Sequence);
-  InitName(kNewSequenceName);
+  InitName(GetText(text_id::text_sequence_newsequence));
 }
 
 Sequence::Sequence(LockToken& token, const Sequence& source, std::int64_t from, std::int64_t length)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 #include "model/arrangement/arrangement.h"
 #include "model/objects/database_object.h"
 #include "model/devices/device_object_casts.h"
@@ -25,7 +27,10 @@ std::uint32_t NextTrackId() noexcept {
   }
 }
 
-Track::Track(LockToken& token) : id_(NextTrackId()) { Init(); }
+Track::Track(LockToken& token) : id_(NextTrackId()) {
+  props_.name = GetText(text_id::text_track_newtrack);
+  Init();
+}
 
 Track::Track(LockToken& token, const Track& source)
     : RefTarget(source), id_(NextTrackId()), props_(source.props_) {

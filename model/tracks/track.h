@@ -37,7 +37,7 @@ constexpr int kMaxLevel = 1200;
 // The properties a track keeps in the project file and a copy takes over
 // (the bounce mode and the hidden lane live in TrackEventList).
 struct TrackProperties {
-  std::wstring name = L"New track";  // text.track.newtrack
+  std::wstring name;  // a new track is named by the catalogue
   std::wstring note;
   int level = 0;
   bool useDeviceName = false;
@@ -230,6 +230,9 @@ class Track : public TrackEventList,
   DatabaseObject* FindInputMap() const noexcept;
   DatabaseObject* GetActiveInputMap() const noexcept;
   DatabaseObject* FindDeviceMap() const noexcept;
+  // The first track up the effect chain (this one first) with a device
+  // mapping: the track whose device plays this track's events; none without.
+  const Track* FindDeviceTrack() const noexcept;
   DatabaseObject* FindPreset() const noexcept;
   int GetTotalTranspose() const noexcept;
   static Track* NextInTree(const Track* root, const Track* track) noexcept;

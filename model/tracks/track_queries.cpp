@@ -53,10 +53,15 @@ DatabaseObject* Track::GetActiveInputMap() const noexcept {
   return audioInput != nullptr && audioInput->IsAudioInputMap() ? map : nullptr;
 }
 
-DatabaseObject* Track::FindDeviceMap() const noexcept {
+const Track* Track::FindDeviceTrack() const noexcept {
   for (const Track* t = this; t != nullptr; t = t->GetChainHost())
-    if (DatabaseObject* map = t->GetDeviceMap()) return map;
+    if (t->GetDeviceMap() != nullptr) return t;
   return nullptr;
+}
+
+DatabaseObject* Track::FindDeviceMap() const noexcept {
+  const Track* device = FindDeviceTrack();
+  return device != nullptr ? device->GetDeviceMap() : nullptr;
 }
 
 DatabaseObject* Track::FindPreset() const noexcept {

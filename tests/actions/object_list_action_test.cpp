@@ -7,6 +7,9 @@
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sequences/sequence.h"
+#include "model/project/project.h"
+#include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
 #include "tests/support/model_fixtures.h"
 
 using namespace tarvik_test;
@@ -65,9 +68,9 @@ class ObjectListActionTest : public ModelTest {
     return s;
   }
 
-  TestTrack track;
-  Owned<TestProject> project{new TestProject()};
-  TestArrangement* arrangement = new TestArrangement(token);
+  Track track{token};
+  Owned<Project> project{new Project()};
+  Arrangement* arrangement = new Arrangement(token);
 };
 
 TEST_F(ObjectListActionTest, PrivateSourceIsKeptAndRestoredBeforeItsEvent) {

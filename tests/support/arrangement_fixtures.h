@@ -12,6 +12,7 @@
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
+#include "model/project/project.h"
 #include "tests/support/model_fixtures.h"
 
 namespace tarvik_test {
@@ -45,7 +46,7 @@ class ArrangementTest : public ModelTest {
     return o;
   }
 
-  Owned<TestProject> project{new TestProject};
+  Owned<Project> project{new Project};
   Arrangement* arrangement = nullptr;
 };
 

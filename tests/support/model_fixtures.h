@@ -1,6 +1,6 @@
 #pragma once
-// Small object-model fixtures for tests: a project root, an arrangement-like
-// sequence and a track, with an exclusive hold of the project lock.
+// Small object-model fixtures for tests: signal probes, owned roots and an
+// exclusive hold of the project lock.
 
 #include <gtest/gtest.h>
 
@@ -9,31 +9,8 @@
 #include "core/project_lock.h"
 #include "core/signals/signal.h"
 #include "model/objects/database_object.h"
-#include "model/sequences/sequence.h"
-#include "model/events/track_event_list.h"
 
 namespace tarvik_test {
-
-class TestProject : public DatabaseObject {
- public:
-  TestProject() { SetType(ObjectType::Project); }
-};
-
-// An arrangement in all the ways the event-list code looks at: type 3,
-// kind 0, tick-based.
-class TestArrangement : public Sequence {
- public:
-  explicit TestArrangement(LockToken& token) : Sequence(token) {
-    SetType(ObjectType::Arrangement);
-    SetKind(SequenceKind::Arrangement);
-  }
-  int tempoRebuilds = 0;
-
- protected:
-  void OnTempoEventsChanged(EventEditScope&) override { ++tempoRebuilds; }
-};
-
-class TestTrack : public TrackEventList {};
 
 // A listener delivered at once on the emitting thread: counts deliveries
 // and remembers, in one order shared by all probes, when it last fired.

@@ -6,6 +6,9 @@
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/events/event_edit_scope.h"
+#include "model/project/project.h"
+#include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
 #include "tests/support/model_fixtures.h"
 
 using namespace tarvik_test;
@@ -212,13 +215,13 @@ TEST_F(ParameterTest, DeletingRemovesItsEventsAndClearsHistories) {
     bool Redo(Sequence&) override { return true; }
     bool Undo(Sequence&) override { return true; }
   };
-  Owned<TestProject> root(new TestProject());
+  Owned<Project> root(new Project());
   auto* used = new Parameter();
   used->AttachChild(token, *root, nullptr);
   auto* other = new Parameter();
   other->AttachChild(token, *root, nullptr);
-  TestTrack track;
-  auto* arrangement = new TestArrangement(token);
+  Track track{token};
+  auto* arrangement = new Arrangement(token);
   arrangement->AttachChild(token, *root, nullptr);
   {
     EventEditScope scope(token, *arrangement);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/devices/parameter.h"
+#include "model/project/project.h"
 #include "tests/support/model_fixtures.h"
 
 using namespace tarvik_test;
@@ -117,7 +118,7 @@ class ParameterLookupTest : public ModelTest {
     p->AttachChild(token, *root, nullptr);
     return p;
   }
-  Owned<TestProject> root{new TestProject()};
+  Owned<Project> root{new Project()};
 };
 
 TEST_F(ParameterLookupTest, ControllersNotesAndKinds) {

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/playback_engine.h"
 #include "model/events/event.h"
 #include "model/events/event_players.h"
 #include "model/events/event_stamps.h"
+#include "model/arrangement/arrangement.h"
 #include "model/sequences/sequence.h"
-#include "tests/support/model_fixtures.h"
+#include "model/tracks/track.h"
+#include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
 
@@ -130,15 +133,17 @@ TEST_F(ScopeTest, SetLengthKeepsTheEnd) {
 }
 
 TEST_F(ScopeTest, TempoChangesByTimeBase) {
-  TestArrangement arrangement(token);
+  Arrangement arrangement(token);
   {
+    auto* slow = Make<TempoEvent>(0);
+    slow->Set(0, 0, 4, 60 * 10000);  // 60 bpm, no signature
     EventEditScope scope(token, arrangement);
     scope.Begin();
-    scope.Insert(Make<TempoEvent>(0), nullptr);
+    scope.Insert(slow, nullptr);
     EXPECT_TRUE(scope.TempoChanged());
     scope.Commit();
   }
-  EXPECT_EQ(arrangement.tempoRebuilds, 1);
+  EXPECT_EQ(arrangement.FindTempoEntry(0)->tempo, 60.0);  // the commit rebuilt the tempo map
 
   Sequence samples(token);
   samples.SetTickBased(token, false);
@@ -154,9 +159,9 @@ TEST_F(ScopeTest, TempoChangesByTimeBase) {
 }
 
 TEST_F(ScopeTest, SecondUserMakesTheSourceShared) {
-  TestArrangement arrangement(token);
+  Arrangement arrangement(token);
   Sequence source(token);
-  TestTrack track;
+  Track track{token};
   SignalProbe shared(source.SharedChanged);
   auto* first = Make<SourceEvent>(0, 100);
   first->Set(0, 100, 0, 1.0, &source, &track);
@@ -176,8 +181,8 @@ TEST_F(ScopeTest, SecondUserMakesTheSourceShared) {
 }
 
 TEST_F(ScopeTest, TracksHearOncePerScope) {
-  TestArrangement arrangement(token);
-  TestTrack track;
+  Arrangement arrangement(token);
+  Track track{token};
   SignalProbe listChanged(track.EventListChanged), contentChanged(track.EventContentChanged);
   EventEditScope scope(token, arrangement);
   scope.Begin();
@@ -202,8 +207,8 @@ TEST_F(ScopeTest, TracksHearOncePerScope) {
 }
 
 TEST_F(ScopeTest, EventChangedOnMutedParamStillNotifies) {
-  TestArrangement arrangement(token);
-  TestTrack track;
+  Arrangement arrangement(token);
+  Track track{token};
   auto* p = Make<ParamEvent>(0);
   p->track = &track;
   p->flags |= event_flags::kMuted;
@@ -232,9 +237,9 @@ TEST_F(ScopeTest, CurveEndAfterMarkerOnPoint) {
 }
 
 TEST_F(ScopeTest, ArrangementEndIgnoresHiddenBounceSounds) {
-  TestArrangement arrangement(token);
+  Arrangement arrangement(token);
   Sequence source(token);
-  TestTrack bounce;
+  Track bounce{token};
   bounce.bounceEnabled = bounce.laneHidden = bounce.hidden = true;
   auto* sound = Make<SoundEvent>(0);
   sound->Init(0, 0, 0, &source, &bounce);
@@ -250,10 +255,10 @@ TEST_F(ScopeTest, ArrangementEndIgnoresHiddenBounceSounds) {
 }
 
 TEST_F(ScopeTest, SoundLengthDerivedWithoutFollowFlag) {
-  TestArrangement arrangement(token);
+  Arrangement arrangement(token);
   arrangement.SetSampleRate(token, 48000);
   Sequence source(token);
-  TestTrack track;
+  Track track{token};
   auto* sound = Make<SoundEvent>(0);
   sound->Init(0, 16384, 0, &source, &track);  // a quarter note: half a second
   Add(arrangement, sound);
@@ -261,8 +266,8 @@ TEST_F(ScopeTest, SoundLengthDerivedWithoutFollowFlag) {
 }
 
 TEST_F(ScopeTest, SelectionBatchNotifiesOnceAndPicksCurrent) {
-  TestArrangement arrangement(token);
-  TestTrack visible, hidden;
+  Arrangement arrangement(token);
+  Track visible{token}, hidden{token};
   hidden.hidden = true;
   visible.displayIndex = 2;
   auto* onHidden = Make<ParamEvent>(0);
@@ -412,9 +417,9 @@ class EngineScopeTest : public ScopeTest {
 };
 
 TEST_F(EngineScopeTest, RemovingAPlayedEventStopsItsPlayers) {
-  TestArrangement arrangement(token);
+  Arrangement arrangement(token);
   Sequence source(token);
-  TestTrack track;
+  Track track{token};
   auto* seq = Make<SourceEvent>(0);
   seq->Set(0, 100, 0, 1.0, &source, &track);
   Add(arrangement, seq);
@@ -427,9 +432,9 @@ TEST_F(EngineScopeTest, RemovingAPlayedEventStopsItsPlayers) {
 }
 
 TEST_F(EngineScopeTest, ChangedSoundEventUpdatesGainAndPan) {
-  TestArrangement arrangement(token);
+  Arrangement arrangement(token);
   Sequence source(token);
-  TestTrack track;
+  Track track{token};
   auto* sound = Make<SoundEvent>(0);
   sound->Init(0, 100, 0, &source, &track);
   Add(arrangement, sound);
@@ -458,6 +463,78 @@ TEST_F(EngineScopeTest, ChangedSoundEventUpdatesGainAndPan) {
   EXPECT_FLOAT_EQ(player.gain.load(), 1.0f);
   EXPECT_FLOAT_EQ(player.pan.load(), 0.5f);
   EXPECT_EQ(player.resyncs, 3);  // the update and the extent change
+}
+
+// A played arrangement whose parameter lane lies in a device's chain: the
+// device sits on the chain host, the lane holds one Param event.
+class ParameterPostTest : public ArrangementTest {
+ protected:
+  ParameterPostTest() {
+    tracks = AddLevels({0, 1, 1});
+    tracks[2]->SetParameterTrack(token, true);  // a lane of the chain of tracks[0]
+    tracks[0]->SetDeviceMap(token, MakeObject<DeviceMap>());
+    parameter = MakeObject<Parameter>();
+    parameter->SetRange(token, 10, 110, 10, 10);  // 101 values
+    event = CreateEventOf<ParamEvent>();
+    event->Set(0, 60, parameter, tracks[2]);
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(event, nullptr);
+    scope.Commit();
+    engine.currentObject = arrangement;
+    PlaybackEngine::SetInstance(&engine);
+  }
+  ~ParameterPostTest() override { PlaybackEngine::SetInstance(nullptr); }
+  void Change() {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.EventChanged(event);
+    scope.Commit();
+  }
+
+  PlaybackEngine engine;
+  std::vector<Track*> tracks;
+  Parameter* parameter = nullptr;
+  ParamEvent* event = nullptr;
+};
+
+TEST_F(ParameterPostTest, ChangedValueGoesToTheServingDevice) {
+  ASSERT_EQ(tracks[2]->GetChainHost(), tracks[0]);
+  Change();
+  const std::vector<ParameterCommand> posted = engine.TakeParameterCommands();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].device, tracks[0]);
+  EXPECT_EQ(posted[0].parameter, parameter);
+  EXPECT_EQ(posted[0].value, 0x40000000u);  // 60 is the middle of 10..110
+  EXPECT_TRUE(engine.TakeParameterCommands().empty());
+}
+
+TEST_F(ParameterPostTest, NothingIsPostedWhenTheValueIsNotHeard) {
+  struct Case {
+    const char* what;
+    std::function<void(bool on)> set;
+  };
+  const Case cases[] = {
+      {"muted event",
+       [this](bool on) {
+         if (on) event->flags |= event_flags::kMuted;
+         else event->flags &= static_cast<std::uint8_t>(~event_flags::kMuted);
+       }},
+      {"silent track", [this](bool on) { tracks[2]->silent = on; }},
+      {"another object plays", [this](bool on) { engine.currentObject = on ? nullptr : arrangement; }},
+      {"no parameter", [this](bool on) { event->SetParameter(on ? nullptr : parameter); }},
+      {"no engine", [this](bool on) { PlaybackEngine::SetInstance(on ? nullptr : &engine); }},
+  };
+  for (const Case& c : cases) {
+    SignalProbe content(tracks[2]->EventContentChanged);
+    c.set(true);
+    Change();
+    EXPECT_TRUE(engine.TakeParameterCommands().empty()) << c.what;
+    EXPECT_EQ(content.count, 1) << c.what;  // the lane still hears of the change
+    c.set(false);
+    Change();
+    EXPECT_EQ(engine.TakeParameterCommands().size(), 1u) << c.what;
+  }
 }
 
 TEST(EventPlayersTest, GainAndPanFormulas) {

@@ -8,6 +8,7 @@
 #include "model/events/event_texts.h"
 #include "model/objects/folder.h"
 #include "model/sequences/sequence.h"
+#include "model/tracks/track.h"
 #include "tests/support/model_fixtures.h"
 
 using namespace tarvik_test;
@@ -41,7 +42,7 @@ TEST(EventTest, ExtentByKind) {
 
 TEST_F(ModelTest, CloneOfSoundEventCopiesPayloadAndCountsUse) {
   Sequence source(token);
-  TestTrack track;
+  Track track{token};
   auto* sound = CreateEventOf<SoundEvent>();
   sound->Init(10, 20, 5, &source, &track);
   sound->SetName(L"Take 2");

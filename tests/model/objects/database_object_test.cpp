@@ -6,6 +6,7 @@
 #include "model/objects/model_signals.h"
 #include "model/objects/object_factory.h"
 #include "model/sequences/sequence.h"
+#include "model/project/project.h"
 #include "tests/support/model_fixtures.h"
 
 using namespace tarvik_test;
@@ -46,7 +47,7 @@ class TreeTest : public ModelTest {
     EXPECT_EQ(o.GetTypeMask(), mask);
   }
 
-  Owned<TestProject> project{new TestProject()};
+  Owned<Project> project{new Project()};
   Folder *a, *b;
   Sequence *s1, *s2, *s3;
 };

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/catalogue/text_catalogue.h"
+#include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
+#include "model/events/event.h"
+#include "model/events/event_texts.h"
+#include "model/objects/folder.h"
 #include "tests/support/model_fixtures.h"
 
 using namespace tarvik_test;
@@ -33,6 +38,28 @@ TEST_F(ObjectFactoryTest, CreatesEveryTypeOfThisFamily) {
     EXPECT_NE(copy->GetId(), made->GetId());
   }
   EXPECT_EQ(ObjectFactory::Create(token, 9), nullptr);
+}
+
+TEST_F(ObjectFactoryTest, DefaultNamesAreReadFromTheCatalogue) {
+  TextCatalogue* loaded = CurrentTextCatalogue();
+  TextCatalogue blank;  // knows no texts
+  SetTextCatalogue(&blank);
+  Owned<Folder> folder(new Folder());
+  Owned<Sequence> sequence(new Sequence(token));
+  Owned<Arrangement> arrangement(new Arrangement(token));
+  Track track(token);
+  auto* tempo = CreateEventOf<TempoEvent>();
+  tempo->scaleNotes = -1;
+  wchar_t text[32] = L"x";
+  FormatTempoText(*tempo, text, 32);
+  Event::Delete(tempo, true);
+  SetTextCatalogue(loaded);
+  EXPECT_EQ(folder->GetName(), L"");
+  EXPECT_EQ(sequence->GetName(), L"");
+  EXPECT_EQ(arrangement->GetName(), L"");
+  EXPECT_EQ(track.GetName(), L"");
+  EXPECT_STREQ(text, L"");
+  EXPECT_EQ(Track(token).GetName(), L"New track");
 }
 
 TEST_F(ObjectFactoryTest, CopiesCarryTheClassFields) {

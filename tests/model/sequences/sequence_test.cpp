@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "model/devices/parameter.h"
 #include "model/events/event_edit_scope.h"
 #include "model/objects/model_settings.h"
+#include "model/project/project.h"
+#include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
 #include "tests/support/model_fixtures.h"
 
 using namespace tarvik_test;
@@ -121,7 +125,7 @@ TEST_F(SequenceTest, SelectionExtentFromRangeOrEvents) {
 }
 
 TEST_F(SequenceTest, UniqueChildNames) {
-  Owned<TestProject> root(new TestProject());
+  Owned<Project> root(new Project());
   auto* bass = new Sequence(token);
   bass->SetName(token, L"Bass");
   bass->AttachChild(token, *root, nullptr);
@@ -189,13 +193,13 @@ TEST_F(SequenceTest, EndChangeAnnouncesOnce) {
 }
 
 TEST_F(SequenceTest, DeletingSequenceRemovesItsUsesFromArrangements) {
-  Owned<TestProject> root(new TestProject());
+  Owned<Project> root(new Project());
   auto* used = new Sequence(token);
   used->AttachChild(token, *root, nullptr);
-  TestTrack track;
-  std::vector<TestArrangement*> arrangements;
+  Track track{token};
+  std::vector<Arrangement*> arrangements;
   for (int i = 0; i < 2; ++i) {
-    auto* a = new TestArrangement(token);
+    auto* a = new Arrangement(token);
     a->AttachChild(token, *root, nullptr);
     auto* e = CreateEventOf<SourceEvent>();
     e->Set(0, 100, 0, 1.0, used, &track);
@@ -210,12 +214,66 @@ TEST_F(SequenceTest, DeletingSequenceRemovesItsUsesFromArrangements) {
   EXPECT_EQ(used->GetSourceUserCount(), 2);
   EXPECT_EQ(track.events.Count(), 2);
   used->Delete(token);
-  for (TestArrangement* a : arrangements) {
+  for (Arrangement* a : arrangements) {
     EXPECT_EQ(a->GetEventCount(), 0);
     EXPECT_EQ(a->GetEndPosition(), 0);
     EXPECT_TRUE(a->History().Empty());  // its actions could hold the deleted sequence's events
   }
   EXPECT_EQ(track.events.Count(), 0);
+}
+
+TEST_F(SequenceTest, DeletingAUsedObjectLeavesArrangementsWithoutUsesAlone) {
+  // Both deletions that remove uses: a sequence played by a Seq event and a
+  // parameter set by a Param event.
+  struct Case {
+    const char* what;
+    DatabaseObject* (*make)(LockToken&);
+    Event* (*use)(DatabaseObject*, TrackEventList*);
+  };
+  const Case cases[] = {
+      {"sequence", [](LockToken& t) -> DatabaseObject* { return new Sequence(t); },
+       [](DatabaseObject* used, TrackEventList* track) -> Event* {
+         auto* e = CreateEventOf<SourceEvent>();
+         e->Set(0, 100, 0, 1.0, used, track);
+         return e;
+       }},
+      {"parameter", [](LockToken&) -> DatabaseObject* { return new Parameter(); },
+       [](DatabaseObject* used, TrackEventList* track) -> Event* {
+         auto* e = CreateEventOf<ParamEvent>();
+         e->Set(0, 5, used, track);
+         return e;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Track track{token};
+    Owned<Project> root(new Project());
+    auto* bystander = new Arrangement(token);  // walked first, uses nothing
+    bystander->AttachChild(token, *root, nullptr);
+    bystander->PerformAction(token, std::make_unique<NoOpItem>());
+    ASSERT_TRUE(bystander->History().Undo());
+    auto* user = new Arrangement(token);
+    user->AttachChild(token, *root, nullptr);
+    DatabaseObject* used = c.make(token);
+    used->AttachChild(token, *root, nullptr);
+    {
+      EventEditScope scope(token, *user);
+      scope.Begin();
+      scope.Insert(c.use(used, &track), nullptr);
+      scope.Commit();
+    }
+    user->PerformAction(token, std::make_unique<NoOpItem>());
+    SignalProbe bystanderHistory(bystander->History().Changed), userHistory(user->History().Changed);
+
+    used->Delete(token);
+    EXPECT_EQ(user->GetEventCount(), 0);
+    EXPECT_TRUE(user->History().Empty());
+    EXPECT_GE(userHistory.count, 1);
+    EXPECT_EQ(bystanderHistory.count, 0);
+    EXPECT_EQ(bystander->History().Count(), 1);
+    EXPECT_EQ(bystander->History().FirstUndone(), bystander->History().First());  // still undone
+    EXPECT_FALSE(bystander->History().Undo());  // nothing left to undo
+  }
 }
 
 }  // namespace
