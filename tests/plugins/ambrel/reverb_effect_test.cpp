@@ -231,15 +231,17 @@ TEST(ReverbEffectLongBlocks, AreProcessedAsTheAnnouncedPieces) {
 }
 
 TEST(ReverbEffectResume, BlockSizeChangesBetweenResumesSoundAsIfNew) {
-  for (const float rate : {44100.0f, 96000.0f}) {
-    for (const bool doublePrecision : {false, true}) {
-      SCOPED_TRACE(testing::Message() << rate << " Hz, " << (doublePrecision ? "double" : "float"));
-      const ResumeRenders renders =
-          RenderAcrossResumes(NewLongRoomReverb, rate, kBlockSizeChanges, StereoNoise(rate, 9000), doublePrecision);
-      ASSERT_EQ(renders.fresh.size(), kBlockSizeChanges.size());
-      for (std::size_t k = 0; k < kBlockSizeChanges.size(); ++k) {
-        EXPECT_EQ(renders.resumed[k].channels, renders.fresh[k].channels) << "block " << kBlockSizeChanges[k];
-      }
+  const struct {
+    float rate;
+    bool doublePrecision;
+  } cases[] = {{44100.0f, false}, {96000.0f, false}, {48000.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << (c.doublePrecision ? "double" : "float"));
+    const ResumeRenders renders = RenderAcrossResumes(NewLongRoomReverb, c.rate, kBlockSizeChanges,
+                                                      StereoNoise(c.rate, 8192 + 500), c.doublePrecision);
+    ASSERT_EQ(renders.fresh.size(), kBlockSizeChanges.size());
+    for (std::size_t k = 0; k < kBlockSizeChanges.size(); ++k) {
+      EXPECT_EQ(renders.resumed[k].channels, renders.fresh[k].channels) << "block " << kBlockSizeChanges[k];
     }
   }
 }

@@ -128,6 +128,29 @@ TEST(EqEffect, VariedBlockSizesAndPrecisionsAgree) {
     for (std::size_t i = 0; i < 3000; ++i) ASSERT_NEAR(outputs[2].channels[c][i], outputs[0].channels[c][i], 1e-5);
 }
 
+// Suspended and resumed at another block size, the equaliser sounds as one
+// that has only ever run at that size.
+TEST(EqEffect, BlockSizeChangesBetweenResumesSoundAsIfNew) {
+  const auto create = [] {
+    auto eq = NewEqualiser();
+    SetPeak(*eq, 0);
+    eq->SetParameter(5 * 4 + kEqEnable, 1.0f);
+    eq->SetParameter(5 * 4 + kEqType, 6.0f / 15.0f);  // high pass
+    return eq;
+  };
+  for (const float rate : {44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
+    for (const bool doublePrecision : {false, true}) {
+      SCOPED_TRACE(testing::Message() << rate << " Hz, " << (doublePrecision ? "double" : "float"));
+      const ResumeRenders renders =
+          RenderAcrossResumes(create, rate, kBlockSizeChanges, Sine(rate, 8192 + 500), doublePrecision);
+      ASSERT_EQ(renders.fresh.size(), kBlockSizeChanges.size());
+      for (std::size_t k = 0; k < kBlockSizeChanges.size(); ++k) {
+        EXPECT_EQ(renders.resumed[k].channels, renders.fresh[k].channels) << "block " << kBlockSizeChanges[k];
+      }
+    }
+  }
+}
+
 TEST(EqEffect, RateChangeWhileSuspendedRedesignsTheFilters) {
   auto eq = NewEqualiser();
   SetPeak(*eq, 0);

@@ -185,3 +185,27 @@ TEST_F(PitchEffectTest, DoublePrecisionBlocksLongerThanAnnouncedAreSafe) {
   plugin->Process(channels, channels, 3000);  // in place, 3000 > 32
   for (size_t i = 2547 + 480; i < left.size(); ++i) ASSERT_EQ(left[i], input[i - 2547]) << i;
 }
+
+// Suspended and resumed at another block size, the pitch shifter sounds as
+// one that has only ever run at that size.
+TEST_F(PitchEffectTest, BlockSizeChangesBetweenResumesSoundAsIfNew) {
+  const auto create = [] {
+    auto pitch = HostedPlugin::Create(&TolvoEntry);
+    pitch->SetParameter(0, 0.75f);
+    pitch->SetParameter(1, 0.6f);
+    return pitch;
+  };
+  for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+    for (const bool doublePrecision : {false, true}) {
+      SCOPED_TRACE(testing::Message() << rate << " Hz, " << (doublePrecision ? "double" : "float"));
+      AudioClip input;
+      input.sampleRate = rate;
+      input.channels = {Noise(8192 + 500, 4), Noise(8192 + 500, 5)};
+      const ResumeRenders renders = RenderAcrossResumes(create, rate, kBlockSizeChanges, input, doublePrecision);
+      ASSERT_EQ(renders.fresh.size(), kBlockSizeChanges.size());
+      for (std::size_t k = 0; k < kBlockSizeChanges.size(); ++k) {
+        EXPECT_EQ(renders.resumed[k].channels, renders.fresh[k].channels) << "block " << kBlockSizeChanges[k];
+      }
+    }
+  }
+}
