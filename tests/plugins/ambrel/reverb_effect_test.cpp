@@ -13,6 +13,7 @@
 
 #include "plugins/base/effect_entry.h"
 #include "reverb_test_values.h"
+#include "tests/plugins/host/expect_resumes.h"
 #include "tests/plugins/host/lib/render.h"
 
 namespace {
@@ -236,13 +237,7 @@ TEST(ReverbEffectResume, BlockSizeChangesBetweenResumesSoundAsIfNew) {
     bool doublePrecision;
   } cases[] = {{44100.0f, false}, {96000.0f, false}, {48000.0f, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << (c.doublePrecision ? "double" : "float"));
-    const ResumeRenders renders = RenderAcrossResumes(NewLongRoomReverb, c.rate, kBlockSizeChanges,
-                                                      StereoNoise(c.rate, 8192 + 500), c.doublePrecision);
-    ASSERT_EQ(renders.fresh.size(), kBlockSizeChanges.size());
-    for (std::size_t k = 0; k < kBlockSizeChanges.size(); ++k) {
-      EXPECT_EQ(renders.resumed[k].channels, renders.fresh[k].channels) << "block " << kBlockSizeChanges[k];
-    }
+    ExpectResumesSoundAsIfNew(NewLongRoomReverb, c.rate, StereoNoise(c.rate, 8192 + 500), c.doublePrecision);
   }
 }
 

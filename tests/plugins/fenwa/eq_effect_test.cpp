@@ -1,6 +1,7 @@
 #include "cookbook_reference.h"
 #include "plugins/base/effect_entry.h"
 #include "plugins/fenwa/eq_effect.h"
+#include "tests/plugins/host/expect_resumes.h"
 #include "tests/plugins/host/lib/hosted_plugin.h"
 #include "tests/plugins/host/lib/render.h"
 
@@ -140,13 +141,7 @@ TEST(EqEffect, BlockSizeChangesBetweenResumesSoundAsIfNew) {
   };
   for (const float rate : {44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
     for (const bool doublePrecision : {false, true}) {
-      SCOPED_TRACE(testing::Message() << rate << " Hz, " << (doublePrecision ? "double" : "float"));
-      const ResumeRenders renders =
-          RenderAcrossResumes(create, rate, kBlockSizeChanges, Sine(rate, 8192 + 500), doublePrecision);
-      ASSERT_EQ(renders.fresh.size(), kBlockSizeChanges.size());
-      for (std::size_t k = 0; k < kBlockSizeChanges.size(); ++k) {
-        EXPECT_EQ(renders.resumed[k].channels, renders.fresh[k].channels) << "block " << kBlockSizeChanges[k];
-      }
+      ExpectResumesSoundAsIfNew(create, rate, Sine(rate, 8192 + 500), doublePrecision);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plugins/base/effect_entry.h"
+#include "tests/plugins/host/expect_resumes.h"
 #include "tests/plugins/host/lib/hosted_plugin.h"
 #include "tests/plugins/host/lib/render.h"
 #include "tests/plugins/tolvo/engine_runner.h"
@@ -196,16 +197,9 @@ TEST_F(PitchEffectTest, BlockSizeChangesBetweenResumesSoundAsIfNew) {
     return pitch;
   };
   for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
-    for (const bool doublePrecision : {false, true}) {
-      SCOPED_TRACE(testing::Message() << rate << " Hz, " << (doublePrecision ? "double" : "float"));
-      AudioClip input;
-      input.sampleRate = rate;
-      input.channels = {Noise(8192 + 500, 4), Noise(8192 + 500, 5)};
-      const ResumeRenders renders = RenderAcrossResumes(create, rate, kBlockSizeChanges, input, doublePrecision);
-      ASSERT_EQ(renders.fresh.size(), kBlockSizeChanges.size());
-      for (std::size_t k = 0; k < kBlockSizeChanges.size(); ++k) {
-        EXPECT_EQ(renders.resumed[k].channels, renders.fresh[k].channels) << "block " << kBlockSizeChanges[k];
-      }
-    }
+    AudioClip input;
+    input.sampleRate = rate;
+    input.channels = {Noise(8192 + 500, 4), Noise(8192 + 500, 5)};
+    for (const bool doublePrecision : {false, true}) ExpectResumesSoundAsIfNew(create, rate, input, doublePrecision);
   }
 }
