@@ -56,7 +56,14 @@ void ReverbEngine<Sample>::Configure(int inputCount, int blockSize, float sample
   }
   for (RoomState& room : rooms_) {
     room.sourceCount = inputCount_;
-    for (int k = 0; k < 2; ++k) room.taps[k].SetLine(lineLength, blockSize_);
+    bool lineChanged = false;
+    for (int k = 0; k < 2; ++k) {
+      room.taps[k].SetLine(lineLength, blockSize_);
+      lineChanged = lineChanged || room.taps[k].LineChanged();
+    }
+    // Taps computed for a smaller block would read past the end of the line
+    // with a larger one: every room is computed for the block it serves.
+    if (lineChanged) ComputeRoom(room);
   }
   tail_.Configure(sampleRate);
   tailDelay_[0] = tailDelay_[1] = -1;

@@ -13,10 +13,11 @@ inline constexpr int kMaxCrossfade = 57600;
 // states let a new room be computed while the other one sounds; a change of
 // room is crossfaded over 5, 200 or 300 ms.
 //
-// Configure allocates everything; PrepareRoom, ApplyRoom, Process and Reset
-// run on the audio thread and allocate nothing. BuildTargetRoom may run on
-// another thread while Process runs, as long as no crossfade runs: it writes
-// only the target room, which Process then does not read.
+// Configure allocates everything and computes a room again when its taps
+// were computed for another block size; PrepareRoom, ApplyRoom, Process and
+// Reset run on the audio thread and allocate nothing. BuildTargetRoom may run
+// on another thread while Process runs, as long as no crossfade runs: it
+// writes only the target room, which Process then does not read.
 template <typename Sample>
 class ReverbEngine {
  public:

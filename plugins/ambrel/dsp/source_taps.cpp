@@ -59,6 +59,7 @@ void SourceTaps::Compute(const TapSettings& s, const RoomPoint& source) {
                                           (source.z - m.z) * (source.z - m.z));
   directDelay_ = static_cast<int>(directDistance / kSpeedOfSound * fs);
   const int limit = lineLength_ - margin_;
+  computedLimit_ = limit;
   int firstDropped = limit;
   bool droppedAny = false;
 

@@ -44,9 +44,15 @@ class SourceTaps {
     lineLength_ = lineLength;
     margin_ = margin;
   }
+  // Whether the taps were computed for another line or block size than the
+  // one set: then some may read past the line, or some that fit are missing.
+  bool LineChanged() const { return computedLimit_ >= 0 && computedLimit_ != lineLength_ - margin_; }
 
   void Compute(const TapSettings& settings, const RoomPoint& source);
-  void Clear() { count_ = directDelay_ = reflectionEnd_ = 0; }
+  void Clear() {
+    count_ = directDelay_ = reflectionEnd_ = 0;
+    computedLimit_ = -1;
+  }
 
   int TapCount() const { return count_; }
   int TapDelay(int t) const { return delay_[t]; }
@@ -83,6 +89,7 @@ class SourceTaps {
 
   int lineLength_ = 0;
   int margin_ = 0;
+  int computedLimit_ = -1;  // none computed
   int count_ = 0;
   int directDelay_ = 0;
   int reflectionEnd_ = 0;

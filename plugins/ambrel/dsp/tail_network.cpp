@@ -36,28 +36,41 @@ float EstimateDecayTime(double width, double length, double height, float reflec
 template <typename Sample>
 void TailNetwork<Sample>::Configure(float sampleRate) {
   sampleRate_ = sampleRate;
-  const double longest = static_cast<double>(TailDelaySecondsFromValues(1.0f, 1.0f)) * sampleRate;
-  capacity_ = LineLengthFor(longest) + 128;
+  longestDelay_ = static_cast<double>(TailDelaySecondsFromValues(1.0f, 1.0f)) * sampleRate;
+  const int capacity = LineLengthFor(longestDelay_) + 128;
+  const bool reallocate = capacity != capacity_;
+  capacity_ = capacity;
   const double w = 64.0 * kPi / sampleRate;
   for (int n = 0; n < kTailLineCount; ++n) {
     Line& line = lines_[n];
-    line.data.assign(static_cast<std::size_t>(capacity_) + 3, Sample{0});
-    line.length = 0;
-    line.write = line.read = 0;
-    line.delay = 0.0;
-    line.depth = 0.0f;
+    if (reallocate) line.data.assign(static_cast<std::size_t>(capacity_) + 3, Sample{0});
     line.damping = 0;
     const double phase = 22.0 * n * kPi / 180.0;
     line.coefficient = 2.0 * std::cos(w);
     line.current = std::sin(phase);
     line.previous = std::sin(phase - w);
     line.reset = std::sin(kPi / 2.0 - w);
+    // The delays of the last setup stay; at another rate a line may have to
+    // be shortened to fit its new buffer.
+    if (line.length > capacity_) SetDelay(line, std::min(line.delay, longestDelay_));
   }
   modulationIndex_ = 0;
-  shortestDelay_ = 0.0;
   silence_ = 0;
   stopCount_ = 0;
   Clear();
+}
+
+template <typename Sample>
+void TailNetwork<Sample>::SetDelay(Line& line, double delay) {
+  line.delay = delay;
+  line.depth = static_cast<float>(delay / 1000.0);
+  const int length = std::clamp(LineLengthFor(delay), 128, capacity_);
+  if (length != line.length) {
+    line.length = length;
+    line.write = line.read = length - 1;
+  }
+  ClearLine(line);
+  PlaceReader(line, static_cast<float>(line.current));
 }
 
 template <typename Sample>
@@ -99,18 +112,12 @@ void TailNetwork<Sample>::Setup(Sample gain, float decayTime, float highDecayTim
   bool anyChanged = false;
   for (int n = 0; n < kTailLineCount; ++n) {
     Line& line = lines_[n];
-    const double delay = delays[n];
+    // A host that changes the rate without a new configuration asks for
+    // delays longer than the lines were made for.
+    const double delay = std::min(static_cast<double>(delays[n]), longestDelay_);
     if (delay == line.delay) continue;
     anyChanged = true;
-    line.delay = delay;
-    line.depth = static_cast<float>(delay / 1000.0);
-    const int length = std::clamp(LineLengthFor(delay), 128, capacity_);
-    if (length != line.length) {
-      line.length = length;
-      line.write = line.read = length - 1;
-    }
-    ClearLine(line);
-    PlaceReader(line, static_cast<float>(line.current));
+    SetDelay(line, delay);
   }
   if (anyChanged) {
     double shortest = lines_[0].delay, longest = lines_[0].delay;

@@ -17,7 +17,8 @@ class TailNetwork {
  public:
   // Makes every line as long as the longest delay any parameter can ask for
   // at this sample rate, so that later setups never allocate; starts the
-  // oscillators, clears the lines and leaves the network idle.
+  // oscillators, clears the lines and leaves the network idle. The line
+  // delays of the last setup stay (and with them the shortest delay).
   void Configure(float sampleRate);
 
   void Setup(Sample gain, float decayTime, float highDecayTime, float width, const float* delays);
@@ -59,12 +60,15 @@ class TailNetwork {
   template <typename Input>
   void Run(Input input, Sample* left, Sample* right, int n);
   void Modulate(Line& line);
+  // Lays the line out for `delay` samples and clears it.
+  void SetDelay(Line& line, double delay);
   static void PlaceReader(Line& line, float s);
   static void Store(Line& line, Sample value);
   static void ClearLine(Line& line);
 
   Line lines_[kTailLineCount];
   int capacity_ = 0;
+  double longestDelay_ = 0.0;  // the longest the lines hold
   int modulationIndex_ = 0;
   double shortestDelay_ = 0.0;
   float left_[kTailLineCount] = {};

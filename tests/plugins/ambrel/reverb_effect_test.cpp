@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "plugins/base/effect_entry.h"
+#include "reverb_test_values.h"
+#include "tests/plugins/host/expect_resumes.h"
+#include "tests/plugins/host/lib/render.h"
 
 namespace {
 
@@ -128,14 +136,6 @@ TEST_F(ReverbEffectTest, OfflineRoomChangeIsComputedInline) {
   EXPECT_EQ(Engine().CrossfadeRemaining(), 13230 - kBlock);
 }
 
-TEST_F(ReverbEffectTest, LongHostBlocksAreProcessedInPieces) {
-  Dispatch(effMainsChanged, 0, 1);
-  Block(5 * kBlock + 17);
-  bool sound = false;
-  for (float x : left_) sound = sound || x != 0.0f;
-  EXPECT_TRUE(sound);
-}
-
 TEST_F(ReverbEffectTest, SuspendJoinsTheWorkerAndPrecisionPicksTheEngine) {
   Dispatch(effMainsChanged, 0, 1);
   effect_->setParameter(kReverbRoomSize, 0.9f);
@@ -190,6 +190,55 @@ TEST_F(ReverbEffectTest, OutputIsAlwaysStereo) {
   EXPECT_EQ(Engine().InputCount(), 1);
   VstSpeakerArrangement in{}, out{};
   EXPECT_EQ(Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out), 0);  // refused while active
+}
+
+std::unique_ptr<HostedPlugin> NewLongRoomReverb() {
+  auto reverb = HostedPlugin::Create(&StartEffect<ReverbEffect>);
+  const ReverbValues values = LongRoomValues();
+  for (int i = 0; i < kReverbParameterCount; ++i) reverb->SetParameter(i, values[i]);
+  return reverb;
+}
+
+AudioClip StereoNoise(float rate, int frames) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> uniform(-0.5, 0.5);
+  AudioClip clip;
+  clip.sampleRate = rate;
+  clip.channels.assign(2, std::vector<double>(frames));
+  for (auto& channel : clip.channels)
+    for (double& x : channel) x = static_cast<float>(uniform(random));
+  return clip;
+}
+
+// One call of many frames with an announced block of 256 equals 256-frame
+// calls, also with a room crossfade running across the pieces.
+TEST(ReverbEffectLongBlocks, AreProcessedAsTheAnnouncedPieces) {
+  HostAnswers offline;
+  offline.processLevel = kVstProcessLevelOffline;  // the new room is computed in the first block
+  const AudioClip settle = StereoNoise(44100.0f, 2048);
+  const AudioClip input = StereoNoise(44100.0f, 5 * 4096 + 17);
+  AudioClip outputs[2];
+  for (int run = 0; run < 2; ++run) {
+    auto reverb = HostedPlugin::Create(&StartEffect<ReverbEffect>, offline);
+    reverb->Start(44100.0f, 256, false);
+    RenderClip(*reverb, settle, {256, false, false});
+    reverb->SetParameter(kReverbMicX, 0.2f);  // a 300 ms crossfade
+    outputs[run] = RenderClip(*reverb, input, {run == 0 ? static_cast<int>(input.Frames()) : 256, false, false});
+  }
+  EXPECT_EQ(outputs[0].channels, outputs[1].channels);
+  double peak = 0.0;
+  for (double x : outputs[0].channels[0]) peak = std::max(peak, std::abs(x));
+  EXPECT_GT(peak, 0.01);
+}
+
+TEST(ReverbEffectResume, BlockSizeChangesBetweenResumesSoundAsIfNew) {
+  const struct {
+    float rate;
+    bool doublePrecision;
+  } cases[] = {{44100.0f, false}, {96000.0f, false}, {48000.0f, true}};
+  for (const auto& c : cases) {
+    ExpectResumesSoundAsIfNew(NewLongRoomReverb, c.rate, StereoNoise(c.rate, 8192 + 500), c.doublePrecision);
+  }
 }
 
 }  // namespace

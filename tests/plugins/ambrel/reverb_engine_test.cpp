@@ -9,6 +9,7 @@
 
 #include "plugins/ambrel/dsp/reverb_parameters.h"
 #include "reverb_test_values.h"
+#include "tests/plugins/host/lib/render.h"
 
 namespace {
 
@@ -19,10 +20,20 @@ template <typename Sample>
 class EngineRunner {
  public:
   EngineRunner(const ReverbValues& values, int inputs = 2, float rate = kRate, int block = kBlock)
-      : engine_(std::make_unique<ReverbEngine<Sample>>()), values_(values), rate_(rate), block_(block) {
-    engine_->Configure(inputs, block, rate);
-    if (engine_->PrepareRoom(values_.data(), rate)) engine_->BuildTargetRoom();
-    engine_->ApplyRoom(false, values_.data(), rate);
+      : engine_(std::make_unique<ReverbEngine<Sample>>()), values_(values), inputs_(inputs), rate_(rate) {
+    Resume(block);
+  }
+
+  // As the effect resumes: configure, then describe, build and apply the room
+  // without a crossfade.
+  void Resume(int block) {
+    block_ = block;
+    const int inputsBefore = engine_->InputCount();
+    engine_->Configure(inputs_, block, rate_);
+    if (engine_->PrepareRoom(values_.data(), rate_) || engine_->InputCount() != inputsBefore) {
+      engine_->BuildTargetRoom();
+    }
+    engine_->ApplyRoom(false, values_.data(), rate_);
   }
 
   // Changes values as the effect does during processing: prepare, build and
@@ -55,8 +66,9 @@ class EngineRunner {
  private:
   std::unique_ptr<ReverbEngine<Sample>> engine_;
   ReverbValues values_;
+  int inputs_;
   float rate_;
-  int block_;
+  int block_ = 0;
 };
 
 template <typename Sample>
@@ -280,6 +292,54 @@ TEST(ReverbEngine, ImpossibleRatesAndBlockSizesStayInBounds) {
     const std::vector<float> out = runner.Run(Noise(30000), 30000, nullptr, 30000);
     for (float x : out) ASSERT_TRUE(std::isfinite(x)) << c.rate << " Hz, block " << c.block;
   }
+}
+
+}  // namespace
+
+namespace {
+
+int LatestTap(const RoomState& room) {
+  int latest = 0;
+  for (int s = 0; s < room.sourceCount; ++s) {
+    for (int t = 0; t < room.taps[s].TapCount(); ++t) latest = std::max(latest, room.taps[s].TapDelay(t));
+  }
+  return latest;
+}
+
+TEST(ReverbEngine, TapsFitTheLineWheneverTheBlockSizeChanges) {
+  for (const float rate : {44100.0f, 96000.0f}) {
+    EngineRunner<float> runner(LongRoomValues(), 2, rate, kBlockSizeChanges[0]);
+    const int length = runner.Engine().Line(0).Length();
+    // The scenario holds taps that a block of 8192 samples may not use.
+    ASSERT_GE(LatestTap(runner.Engine().CurrentRoom()), length - 8192) << rate;
+    for (const int block : kBlockSizeChanges) {
+      SCOPED_TRACE(testing::Message() << rate << " Hz, block " << block);
+      runner.Resume(block);
+      EXPECT_LT(LatestTap(runner.Engine().CurrentRoom()), length - block);
+      // Sound in a block that wraps round the bottom of the line, so that a
+      // tap beyond the limit reads past the line's end.
+      runner.Run({}, (runner.Engine().Line(0).WritePosition() - (block - 1) + length) % length);
+      runner.Run(Noise(block), block);
+    }
+  }
+}
+
+TEST(ReverbEngine, AResumeKeepsTheTailLineDelaysOfTheLastSetup) {
+  EngineRunner<float> runner(ProgramValues(0));
+  const TailNetwork<float>& tail = runner.Engine().Tail();
+  const double shortest = tail.ShortestDelay();
+  int lengths[kTailLineCount];
+  for (int n = 0; n < kTailLineCount; ++n) lengths[n] = tail.LineLength(n);
+  // The first setup had no line delays to go by.
+  const RoomState& room = runner.Engine().CurrentRoom();
+  EXPECT_EQ(runner.Engine().CurrentTailDelay(), room.reflectionEnd);
+  ASSERT_GT(room.reflectionEnd, static_cast<int>(shortest));
+
+  runner.Run(Noise(kBlock), kBlock);
+  runner.Resume(kBlock);
+  EXPECT_EQ(tail.ShortestDelay(), shortest);
+  for (int n = 0; n < kTailLineCount; ++n) EXPECT_EQ(tail.LineLength(n), lengths[n]) << n;
+  EXPECT_EQ(runner.Engine().CurrentTailDelay(), room.reflectionEnd - static_cast<int>(shortest));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "plugins/ambrel/dsp/reverb_quantities.h"
@@ -78,6 +81,32 @@ TEST_F(TailNetworkTest, StopsAfterThreeDecayTimesWithoutInput) {
   EXPECT_LE(run, tail_.StopCount());
   EXPECT_GT(run + block, tail_.StopCount());
   EXPECT_FALSE(tail_.RunWithoutInput(left.data(), right.data(), block));
+}
+
+// The lines read only inside their buffers: after a configuration for a
+// lower rate than the last setup's delays were made at, and when a setup asks
+// for longer delays than the configured rate allows.
+TEST(TailNetwork, LinesStayInsideTheirBuffersWhenTheRateChanges) {
+  const struct {
+    float configured, delaysAt, reconfigured;  // 0: no second configuration
+  } cases[] = {{44100.0f, 44100.0f, 22050.0f}, {44100.0f, 96000.0f, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.configured << " Hz, delays at " << c.delaysAt << " Hz");
+    TailNetwork<float> tail;
+    tail.Configure(c.configured);
+    float delays[kTailLineCount];
+    std::fill(std::begin(delays), std::end(delays), TailDelaySecondsFromValues(1.0f, 1.0f) * c.delaysAt);
+    tail.Setup(1.0f, 2.0f, 1.0f, 1.0f, delays);
+    const float rate = c.reconfigured > 0.0f ? c.reconfigured : c.configured;
+    if (c.reconfigured > 0.0f) tail.Configure(c.reconfigured);
+    const int frames = 20000;
+    std::vector<float> in(frames, 0.25f), left(frames), right(frames);
+    tail.RunFromBuffers(in.data(), in.data(), left.data(), right.data(), frames);
+    for (int n = 0; n < kTailLineCount; ++n) {
+      EXPECT_LE(tail.LineLength(n), TailDelaySecondsFromValues(1.0f, 1.0f) * rate * 1.001f + 131.0f) << n;
+    }
+    EXPECT_TRUE(std::isfinite(left[frames - 1]));
+  }
 }
 
 }  // namespace

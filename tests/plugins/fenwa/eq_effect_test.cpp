@@ -1,6 +1,7 @@
 #include "cookbook_reference.h"
 #include "plugins/base/effect_entry.h"
 #include "plugins/fenwa/eq_effect.h"
+#include "tests/plugins/host/expect_resumes.h"
 #include "tests/plugins/host/lib/hosted_plugin.h"
 #include "tests/plugins/host/lib/render.h"
 
@@ -126,6 +127,23 @@ TEST(EqEffect, VariedBlockSizesAndPrecisionsAgree) {
   EXPECT_EQ(outputs[0].channels, outputs[1].channels);
   for (int c = 0; c < 2; ++c)
     for (std::size_t i = 0; i < 3000; ++i) ASSERT_NEAR(outputs[2].channels[c][i], outputs[0].channels[c][i], 1e-5);
+}
+
+// Suspended and resumed at another block size, the equaliser sounds as one
+// that has only ever run at that size.
+TEST(EqEffect, BlockSizeChangesBetweenResumesSoundAsIfNew) {
+  const auto create = [] {
+    auto eq = NewEqualiser();
+    SetPeak(*eq, 0);
+    eq->SetParameter(5 * 4 + kEqEnable, 1.0f);
+    eq->SetParameter(5 * 4 + kEqType, 6.0f / 15.0f);  // high pass
+    return eq;
+  };
+  for (const float rate : {44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
+    for (const bool doublePrecision : {false, true}) {
+      ExpectResumesSoundAsIfNew(create, rate, Sine(rate, 8192 + 500), doublePrecision);
+    }
+  }
 }
 
 TEST(EqEffect, RateChangeWhileSuspendedRedesignsTheFilters) {

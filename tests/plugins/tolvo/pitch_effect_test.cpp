@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plugins/base/effect_entry.h"
+#include "tests/plugins/host/expect_resumes.h"
 #include "tests/plugins/host/lib/hosted_plugin.h"
 #include "tests/plugins/host/lib/render.h"
 #include "tests/plugins/tolvo/engine_runner.h"
@@ -184,4 +185,21 @@ TEST_F(PitchEffectTest, DoublePrecisionBlocksLongerThanAnnouncedAreSafe) {
   double* channels[2] = {left.data(), right.data()};
   plugin->Process(channels, channels, 3000);  // in place, 3000 > 32
   for (size_t i = 2547 + 480; i < left.size(); ++i) ASSERT_EQ(left[i], input[i - 2547]) << i;
+}
+
+// Suspended and resumed at another block size, the pitch shifter sounds as
+// one that has only ever run at that size.
+TEST_F(PitchEffectTest, BlockSizeChangesBetweenResumesSoundAsIfNew) {
+  const auto create = [] {
+    auto pitch = HostedPlugin::Create(&TolvoEntry);
+    pitch->SetParameter(0, 0.75f);
+    pitch->SetParameter(1, 0.6f);
+    return pitch;
+  };
+  for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+    AudioClip input;
+    input.sampleRate = rate;
+    input.channels = {Noise(8192 + 500, 4), Noise(8192 + 500, 5)};
+    for (const bool doublePrecision : {false, true}) ExpectResumesSoundAsIfNew(create, rate, input, doublePrecision);
+  }
 }

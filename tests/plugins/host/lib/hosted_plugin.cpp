@@ -66,6 +66,15 @@ void HostedPlugin::Stop() {
   running_ = false;
 }
 
+void HostedPlugin::Restart(VstInt32 blockSize) {
+  Stop();
+  blockSize_ = blockSize;
+  Dispatch(effSetBlockSize, 0, blockSize);
+  Dispatch(effMainsChanged, 0, 1);
+  if (answers_.startStopProcess) Dispatch(effStartProcess);
+  running_ = true;
+}
+
 void HostedPlugin::Close() {
   if (effect_ == nullptr) return;
   Stop();

@@ -38,6 +38,8 @@ class HostedPlugin {
   void Start(float sampleRate, VstInt32 blockSize, bool doublePrecision);
   // stop (when announced), suspend.
   void Stop();
+  // Stop, then the new block size, resume and start as in Start.
+  void Restart(VstInt32 blockSize);
   void Close();
 
   void Process(float** inputs, float** outputs, VstInt32 frames) {

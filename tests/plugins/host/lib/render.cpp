@@ -44,3 +44,26 @@ AudioClip RenderClip(HostedPlugin& plugin, const AudioClip& input, const RenderO
   }
   return output;
 }
+
+ResumeRenders RenderAcrossResumes(const std::function<std::unique_ptr<HostedPlugin>()>& create, float sampleRate,
+                                  const std::vector<int>& blockSizes, const AudioClip& input, bool doublePrecision) {
+  ResumeRenders renders;
+  const auto renderAt = [&](HostedPlugin& plugin, int blockSize, bool first) {
+    if (first) {
+      plugin.Start(sampleRate, blockSize, doublePrecision);
+    } else {
+      plugin.Restart(blockSize);
+    }
+    return RenderClip(plugin, input, {blockSize, doublePrecision, false});
+  };
+  const std::unique_ptr<HostedPlugin> resumed = create();
+  if (resumed == nullptr) return renders;
+  for (std::size_t k = 0; k < blockSizes.size(); ++k) {
+    renders.resumed.push_back(renderAt(*resumed, blockSizes[k], k == 0));
+    const std::unique_ptr<HostedPlugin> fresh = create();
+    if (fresh == nullptr) break;
+    renderAt(*fresh, blockSizes[k], true);
+    renders.fresh.push_back(renderAt(*fresh, blockSizes[k], false));
+  }
+  return renders;
+}
