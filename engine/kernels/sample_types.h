@@ -12,29 +12,21 @@
 
 namespace sample_types {
 
-struct Float32 {
-  static constexpr std::int32_t kFormat = kFloat32;
-  static constexpr std::int32_t kBytes = 4;
-  using Value = float;
+template <std::int32_t Format, class T>
+struct FloatSample {
+  static constexpr std::int32_t kFormat = Format;
+  static constexpr std::int32_t kBytes = sizeof(T);
+  using Value = T;
   static Value Load(const std::uint8_t* p) noexcept {
-    float v;
-    std::memcpy(&v, p, 4);
+    T v;
+    std::memcpy(&v, p, sizeof(T));
     return v;
   }
-  static void Store(std::uint8_t* p, Value v) noexcept { std::memcpy(p, &v, 4); }
+  static void Store(std::uint8_t* p, Value v) noexcept { std::memcpy(p, &v, sizeof(T)); }
 };
 
-struct Float64 {
-  static constexpr std::int32_t kFormat = kFloat64;
-  static constexpr std::int32_t kBytes = 8;
-  using Value = double;
-  static Value Load(const std::uint8_t* p) noexcept {
-    double v;
-    std::memcpy(&v, p, 8);
-    return v;
-  }
-  static void Store(std::uint8_t* p, Value v) noexcept { std::memcpy(p, &v, 8); }
-};
+struct Float32 : FloatSample<kFloat32, float> {};
+struct Float64 : FloatSample<kFloat64, double> {};
 
 // Integer formats hold their value in an int32; kBits is the container width.
 template <std::int32_t Format, std::int32_t Bits>

@@ -73,8 +73,13 @@ inline __m128i LoadTopAligned(const Bytes* p) {
   } else if constexpr (S::kFormat == kInt16) {
     return _mm_unpacklo_epi16(_mm_setzero_si128(), Load64(p));
   } else if constexpr (S::kFormat == kInt24) {
-    return _mm_set_epi32(Int24::Load(p + 9) * 256, Int24::Load(p + 6) * 256, Int24::Load(p + 3) * 256,
-                         Int24::Load(p) * 256);
+    // Reads 16 bytes (see kReach); sample k moves from byte 3k to 4k + 1.
+    const __m128i v = Load128(p);
+    const __m128i low3 = _mm_set_epi32(0, 0, 0, -256);
+    __m128i out = _mm_and_si128(_mm_slli_si128(v, 1), low3);
+    out = _mm_or_si128(out, _mm_and_si128(_mm_slli_si128(v, 2), _mm_slli_si128(low3, 4)));
+    out = _mm_or_si128(out, _mm_and_si128(_mm_slli_si128(v, 3), _mm_slli_si128(low3, 8)));
+    return _mm_or_si128(out, _mm_and_si128(_mm_slli_si128(v, 4), _mm_slli_si128(low3, 12)));
   } else {
     return Load128(p);
   }
@@ -90,9 +95,15 @@ inline void StoreTopAligned(Bytes* p, __m128i v) {
   } else if constexpr (D::kFormat == kInt16) {
     Store64(p, _mm_packs_epi32(_mm_srai_epi32(v, 16), _mm_setzero_si128()));
   } else if constexpr (D::kFormat == kInt24) {
-    alignas(16) std::int32_t lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_srai_epi32(v, 8));
-    for (int k = 0; k < 4; ++k) Int24::Store(p + 3 * k, lanes[k]);
+    // The top three bytes of lane k go to bytes 3k..3k+2: twelve bytes.
+    const __m128i top3 = _mm_set_epi32(0, 0, 0, 0xFFFFFF);
+    const __m128i w = _mm_srli_epi32(v, 8);
+    __m128i out = _mm_and_si128(w, top3);
+    out = _mm_or_si128(out, _mm_and_si128(_mm_srli_si128(w, 1), _mm_slli_si128(top3, 3)));
+    out = _mm_or_si128(out, _mm_and_si128(_mm_srli_si128(w, 2), _mm_slli_si128(top3, 6)));
+    out = _mm_or_si128(out, _mm_and_si128(_mm_srli_si128(w, 3), _mm_slli_si128(top3, 9)));
+    Store64(p, out);
+    Store32(p + 8, _mm_srli_si128(out, 8));
   } else {
     Store128(p, v);
   }
@@ -108,12 +119,17 @@ inline void StoreIntegers(Bytes* p, __m128i v) {
   }
 }
 
+// How many bytes of the source four frames' loads touch: int24 loads read
+// 16 bytes for 12.
+template <class S>
+inline constexpr std::int32_t kReach = S::kFormat == kInt24 ? 16 : 4 * S::kBytes;
+
 // Runs `step` over blocks of four frames and converts the rest with the
 // scalar kernel, which gives the same bits.
 template <class S, class D, class Step>
 inline void RunByFour(const Bytes* s, Bytes* d, std::int32_t frames, Step step) {
   std::int32_t j = 0;
-  for (; j + 4 <= frames; j += 4) step(s + std::size_t(j) * S::kBytes, d + std::size_t(j) * D::kBytes);
+  for (; j + 4 <= frames && std::int64_t(j) * S::kBytes + kReach<S> <= std::int64_t(frames) * S::kBytes; j += 4) step(s + std::size_t(j) * S::kBytes, d + std::size_t(j) * D::kBytes);
   ConvertRun<S, D>(s + std::size_t(j) * S::kBytes, d + std::size_t(j) * D::kBytes, frames - j);
 }
 
@@ -180,6 +196,19 @@ void GainFloat32Kernel(const KernelArgs& a) {
 
 // --------------------------------------------------------------- overviews
 
+// The smallest of the minimum lanes and the largest of the maximum lanes.
+inline OverviewRange ReduceInt16Lanes(__m128i lo, __m128i hi) {
+  alignas(16) std::int16_t l[8], h[8];
+  _mm_store_si128(reinterpret_cast<__m128i*>(l), lo);
+  _mm_store_si128(reinterpret_cast<__m128i*>(h), hi);
+  OverviewRange range{l[0], h[0]};
+  for (int k = 1; k < 8; ++k) {
+    range.minimum = l[k] < range.minimum ? l[k] : range.minimum;
+    range.maximum = h[k] > range.maximum ? h[k] : range.maximum;
+  }
+  return range;
+}
+
 template <class S>
 OverviewRange VectorOverviewScan(const void* samples, std::int32_t frames) {
   const auto* p = static_cast<const Bytes*>(samples);
@@ -212,14 +241,7 @@ OverviewRange VectorOverviewScan(const void* samples, std::int32_t frames) {
       lo = _mm_min_epi16(lo, v);
       hi = _mm_max_epi16(hi, v);
     }
-    alignas(16) std::int16_t l[8], h[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(l), lo);
-    _mm_store_si128(reinterpret_cast<__m128i*>(h), hi);
-    range = {l[0], h[0]};
-    for (int k = 1; k < 8; ++k) {
-      range.minimum = l[k] < range.minimum ? l[k] : range.minimum;
-      range.maximum = h[k] > range.maximum ? h[k] : range.maximum;
-    }
+    range = ReduceInt16Lanes(lo, hi);
   } else if constexpr (S::kFormat == kInt32) {
     // The top 16 bits decide; an arithmetic shift makes them int16 lanes.
     __m128i lo = _mm_set1_epi16(32767), hi = _mm_set1_epi16(-32768);
@@ -230,14 +252,7 @@ OverviewRange VectorOverviewScan(const void* samples, std::int32_t frames) {
       lo = _mm_min_epi16(lo, v);
       hi = _mm_max_epi16(hi, v);
     }
-    alignas(16) std::int16_t l[8], h[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(l), lo);
-    _mm_store_si128(reinterpret_cast<__m128i*>(h), hi);
-    range = {l[0], h[0]};
-    for (int k = 1; k < 8; ++k) {
-      range.minimum = l[k] < range.minimum ? l[k] : range.minimum;
-      range.maximum = h[k] > range.maximum ? h[k] : range.maximum;
-    }
+    range = ReduceInt16Lanes(lo, hi);
   } else if constexpr (S::kFormat == kFloat32) {
     __m128 lo = _mm_set1_ps(1.0f), hi = _mm_set1_ps(-1.0f);
     const __m128 one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
