@@ -12,11 +12,28 @@ endif()
 
 # tarvik_sources(OUT DIR): every .cpp below DIR that belongs in this tree.
 #   Units named *_win32.cpp are compiled only in the windows tree, *_posix.cpp
-#   only in the host tree; all others in both.
+#   only in the host tree; all others in both. A subfolder with a
+#   CMakeLists.txt of its own is another target, so its sources are left out.
 function(tarvik_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE nested_lists CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
+  set(nested_dirs)
+  foreach(list_file IN LISTS nested_lists)
+    get_filename_component(nested_dir ${list_file} DIRECTORY)
+    list(APPEND nested_dirs ${nested_dir}/)
+  endforeach()
   set(kept)
   foreach(file IN LISTS all)
+    set(in_nested FALSE)
+    foreach(nested_dir IN LISTS nested_dirs)
+      string(FIND ${file} ${nested_dir} at)
+      if(at EQUAL 0)
+        set(in_nested TRUE)
+      endif()
+    endforeach()
+    if(in_nested)
+      continue()
+    endif()
     if(file MATCHES "_win32(_test)?\\.cpp$" AND NOT TARVIK_WINDOWS)
       continue()
     endif()

@@ -1,0 +1,127 @@
+// The kernels the engine and the sound-file readers use, scalar against
+// SSE2, each as a fraction of memcpy of the same bytes (bench/memcpy_ratio.h).
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/memcpy_ratio.h"
+#include "engine/kernels/kernel_tables.h"
+#include "engine/kernels/sample_format.h"
+
+namespace {
+
+// One sample block, and a run far larger than the caches.
+constexpr std::int32_t kSizes[] = {65536, 1 << 20};
+const char* const kNames[] = {"float32", "float64", "int8", "int16", "int24", "int32"};
+
+// Samples of a format in the usual range (floats within ±1.2 so that both
+// clipping branches are taken).
+std::vector<std::uint8_t> Samples(std::int32_t format, std::size_t count) {
+  std::mt19937 random(format + 1);
+  std::vector<std::uint8_t> bytes(count * BytesPerSample(format) + 64);
+  std::uniform_real_distribution<float> value(-1.2f, 1.2f);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (format == kFloat32) {
+      const float f = value(random);
+      std::memcpy(&bytes[4 * k], &f, 4);
+    } else if (format == kFloat64) {
+      const double d = value(random);
+      std::memcpy(&bytes[8 * k], &d, 8);
+    } else {
+      for (std::int32_t b = 0; b < BytesPerSample(format); ++b) bytes[k * BytesPerSample(format) + b] = std::uint8_t(random());
+    }
+  }
+  return bytes;
+}
+
+struct Case {
+  std::string table;
+  std::int32_t index;  // in the table
+  std::int32_t from, to;
+  std::int32_t channels;
+  std::int32_t step;  // interleaved source step of the file readers' strided kernels
+};
+
+void RunKernel(benchmark::State& state, const Case& c, bool vector) {
+  const auto frames = std::int32_t(state.range(0));
+  const SampleConverterTable& t = vector ? VectorSampleKernels() : ScalarSampleKernels();
+  SampleKernel kernel = nullptr;
+  if (c.table == "plain") kernel = t.plain[c.index];
+  if (c.table == "gain") kernel = t.gain[c.index];
+  if (c.table == "file") kernel = t.fileConvert[c.index];
+  const std::size_t samples = std::size_t(frames) * c.channels;
+  const std::vector<std::uint8_t> source = Samples(c.from, samples);
+  std::vector<std::uint8_t> destination = Samples(c.to, samples);
+  std::vector<float> gains(frames, 0.5f);
+  KernelArgs a;
+  a.frames = frames;
+  a.channels = c.channels;
+  a.source = source.data();
+  a.destination = destination.data();
+  a.sourceFormat = c.from;
+  a.destinationFormat = c.to;
+  a.sourceStride = c.step > 1 ? 0 : std::uint32_t(frames * BytesPerSample(c.from));
+  a.destinationStride = std::uint32_t(frames * BytesPerSample(c.to));
+  a.sourceExtra = c.step;
+  a.gain = 0.7f;
+  a.gains = gains.data();
+  const std::size_t bytes = samples * std::size_t(std::max(BytesPerSample(c.from), BytesPerSample(c.to)));
+  MeasureAgainstMemcpy(state, bytes, [&] {
+    kernel(a);
+    benchmark::DoNotOptimize(destination.data());
+  });
+}
+
+void RunScan(benchmark::State& state, std::int32_t format, bool vector) {
+  const auto frames = std::int32_t(state.range(0));
+  const OverviewScan scan = (vector ? VectorSampleKernels() : ScalarSampleKernels()).overviewScan[format];
+  const std::vector<std::uint8_t> source = Samples(format, frames);
+  MeasureAgainstMemcpy(state, std::size_t(frames) * BytesPerSample(format), [&] {
+    // In 512-frame slots, as the overviews are made.
+    for (std::int32_t at = 0; at < frames; at += 512) {
+      benchmark::DoNotOptimize(scan(source.data() + std::size_t(at) * BytesPerSample(format), 512));
+    }
+  });
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (std::int32_t from = 0; from < 6; ++from) {
+    for (std::int32_t to = 0; to < 6; ++to) {
+      if (from != to) cases.push_back({"plain", KernelIndex(0, from, to), from, to, 1, 1});
+    }
+  }
+  cases.push_back({"plain", KernelIndex(1, kFloat32, kFloat32), kFloat32, kFloat32, 1, 1});
+  cases.push_back({"gain", KernelIndex(0, kFloat32, kFloat32), kFloat32, kFloat32, 1, 1});
+  cases.push_back({"gain", KernelIndex(1, kFloat32, kFloat32), kFloat32, kFloat32, 1, 1});
+  // The sound-file readers: interleaved stereo file data into planar blocks.
+  for (auto [from, to] : {std::pair{kInt16, kInt16}, {kInt24, kInt32}, {kInt32, kInt32}, {kFloat32, kFloat32},
+                          {kInt8, kInt8}, {kFloat64, kFloat64}}) {
+    cases.push_back({"file", 36 + FormatPairIndex(from, to), from, to, 2, 2});
+  }
+  return cases;
+}
+
+const bool registered = [] {
+  for (const Case& c : Cases()) {
+    for (bool vector : {false, true}) {
+      std::string name = c.table + (c.table == "file" ? "_interleaved/" : (c.index >= 36 ? "_add/" : "/")) +
+                         kNames[c.from] + "_to_" + kNames[c.to] + (vector ? "/sse2" : "/scalar");
+      auto* b = benchmark::RegisterBenchmark(name.c_str(), [c, vector](benchmark::State& s) { RunKernel(s, c, vector); });
+      for (std::int32_t frames : kSizes) b->Arg(frames);
+    }
+  }
+  for (std::int32_t format : {kFloat32, kFloat64, kInt8, kInt16, kInt32}) {
+    for (bool vector : {false, true}) {
+      std::string name = std::string("overview_scan/") + kNames[format] + (vector ? "/sse2" : "/scalar");
+      auto* b = benchmark::RegisterBenchmark(name.c_str(), [format, vector](benchmark::State& s) { RunScan(s, format, vector); });
+      for (std::int32_t frames : kSizes) b->Arg(frames);
+    }
+  }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,246 @@
+#pragma once
+// The loops every kernel shares: walking the channels of a planar block and
+// the per-sample bodies of the scalar kernels. The vector kernels plug their
+// own per-channel runs into the same channel walks.
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/kernels/kernel_args.h"
+#include "engine/kernels/sample_types.h"
+
+namespace kernel_loops {
+
+using namespace sample_types;
+
+// Converts (or adds) `frames` consecutive samples of one channel.
+using ChannelRun = void (*)(const std::uint8_t* source, std::uint8_t* destination, std::int32_t frames);
+
+template <class Body>
+inline void ForEachChannel(const KernelArgs& a, std::int32_t channels, Body body) {
+  const auto* source = static_cast<const std::uint8_t*>(a.source);
+  auto* destination = static_cast<std::uint8_t*>(a.destination);
+  for (std::int32_t c = 0; c < channels; ++c) {
+    body(source + std::size_t{a.sourceStride} * c, destination + std::size_t{a.destinationStride} * c);
+  }
+}
+
+template <ChannelRun Run>
+void PlanarKernel(const KernelArgs& a) {
+  if (a.frames <= 0) return;
+  ForEachChannel(a, a.channels, [&](const std::uint8_t* s, std::uint8_t* d) { Run(s, d, a.frames); });
+}
+
+// Same format: a byte copy per channel, or one copy when the channels lie
+// back to back in both blocks.
+template <std::int32_t Bytes>
+void CopyKernel(const KernelArgs& a) {
+  if (a.frames <= 0 || a.channels <= 0) return;
+  const std::size_t channelBytes = std::size_t(a.frames) * Bytes;
+  if (a.sourceStride == channelBytes && a.destinationStride == channelBytes) {
+    std::memmove(a.destination, a.source, channelBytes * a.channels);
+    return;
+  }
+  ForEachChannel(a, a.channels, [&](const std::uint8_t* s, std::uint8_t* d) { std::memmove(d, s, channelBytes); });
+}
+
+template <std::int32_t Bytes>
+void CopyRun(const std::uint8_t* s, std::uint8_t* d, std::int32_t frames) {
+  std::memmove(d, s, std::size_t(frames) * Bytes);
+}
+
+template <class S, class D>
+void ConvertRun(const std::uint8_t* s, std::uint8_t* d, std::int32_t frames) {
+  for (std::int32_t j = 0; j < frames; ++j) {
+    D::Store(d + std::size_t(j) * D::kBytes, Convert<S, D>(S::Load(s + std::size_t(j) * S::kBytes)));
+  }
+}
+
+// d + s for one sample; integer destinations saturate.
+template <class S, class D>
+inline typename D::Value AddSample(typename D::Value d, typename S::Value s) noexcept {
+  if constexpr (kIsFloat<D>) {
+    return d + Convert<S, D>(s);
+  } else if constexpr (kIsFloat<S>) {
+    return SaturateTruncate<D>(double(d) + double(s) * PowerOfTwo<double>(D::kBits - 1), d);
+  } else {
+    return Saturate<D>(std::int64_t{d} + ShiftToWidth<S, D>(s));
+  }
+}
+
+template <class S, class D>
+void AddRun(const std::uint8_t* s, std::uint8_t* d, std::int32_t frames) {
+  for (std::int32_t j = 0; j < frames; ++j) {
+    std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
+    D::Store(dp, AddSample<S, D>(D::Load(dp), S::Load(s + std::size_t(j) * S::kBytes)));
+  }
+}
+
+// A source sample times a gain, in the destination's float precision (the
+// product of a float32 source is taken in float).
+template <class S, class D>
+inline typename D::Value GainProduct(typename S::Value s, float g) noexcept {
+  using F = typename D::Value;
+  if constexpr (S::kFormat == kFloat32) {
+    return static_cast<F>(s * g);
+  } else {
+    return Convert<S, D>(s) * static_cast<F>(g);
+  }
+}
+
+// d (+)= s × g for one sample; integer destinations (add only) saturate.
+template <class S, class D, std::int32_t Mode>
+inline typename D::Value GainSample(typename D::Value d, typename S::Value s, float g) noexcept {
+  if constexpr (kIsFloat<D>) {
+    const auto p = GainProduct<S, D>(s, g);
+    return Mode == 0 ? p : d + p;
+  } else if constexpr (kIsFloat<S>) {
+    return SaturateTruncate<D>(double(d) + double(s) * PowerOfTwo<double>(D::kBits - 1) * double(g), d);
+  } else {
+    return SaturateTruncate<D>(double(d) + double(ShiftToWidth<S, D>(s)) * double(g), d);
+  }
+}
+
+// Where the gain of frame j comes from.
+struct ConstantGain {
+  static float At(const KernelArgs& a, std::int32_t) noexcept { return a.gain; }
+};
+struct FrameGain {
+  static float At(const KernelArgs& a, std::int32_t j) noexcept { return a.gains[j]; }
+};
+struct ScaledFrameGain {
+  static float At(const KernelArgs& a, std::int32_t j) noexcept { return a.gains[j] * a.gain; }
+};
+
+template <class S, class D, std::int32_t Mode, class Gain, bool OneChannel = false>
+void GainKernel(const KernelArgs& a) {
+  if (a.frames <= 0) return;
+  ForEachChannel(a, OneChannel ? 1 : a.channels, [&](const std::uint8_t* s, std::uint8_t* d) {
+    for (std::int32_t j = 0; j < a.frames; ++j) {
+      std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
+      const auto old = Mode == 0 ? typename D::Value{} : D::Load(dp);
+      D::Store(dp, GainSample<S, D, Mode>(old, S::Load(s + std::size_t(j) * S::kBytes), Gain::At(a, j)));
+    }
+  });
+}
+
+enum class Side { Left, Right };
+
+// One channel, per-frame pan: each side stays at the volume until the pan
+// moves toward the other side, then falls linearly to 0 at the far end.
+template <class S, class D, std::int32_t Mode, Side SideOf, class Volume>
+void StereoPanKernel(const KernelArgs& a) {
+  using F = typename D::Value;
+  if (a.frames <= 0) return;
+  ForEachChannel(a, 1, [&](const std::uint8_t* s, std::uint8_t* d) {
+    for (std::int32_t j = 0; j < a.frames; ++j) {
+      std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
+      const float p = a.pans[j];
+      const float w = SideOf == Side::Left ? 2.0f * (1.0f - p) : 2.0f * p;
+      const F v = Volume::At(a, j);
+      const F x = Convert<S, D>(S::Load(s + std::size_t(j) * S::kBytes));
+      const F value = w >= 1.0f ? v * x : static_cast<F>(w) * v * x;
+      D::Store(dp, Mode == 0 ? value : D::Load(dp) + value);
+    }
+  });
+}
+
+// One mono channel into one side through the pan law with coefficient x:
+// the side gain is 0 at h = 0, the centre gain at h = 0.5 and 1 at h = 1.
+template <class S, class D, Side SideOf, class Volume>
+void MonoPanLawKernel(const KernelArgs& a) {
+  using F = typename D::Value;
+  if (a.frames <= 0) return;
+  const F law = a.panLaw;
+  ForEachChannel(a, 1, [&](const std::uint8_t* s, std::uint8_t* d) {
+    for (std::int32_t j = 0; j < a.frames; ++j) {
+      std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
+      const F h = SideOf == Side::Left ? F(1) - F(a.pans[j]) : F(a.pans[j]);
+      const F v = Volume::At(a, j);
+      const F x = Convert<S, D>(S::Load(s + std::size_t(j) * S::kBytes));
+      D::Store(dp, D::Load(dp) + (F(1) - law + law * h) * h * v * x);
+    }
+  });
+}
+
+// Whether the planar file conversion from S to D reduces the result to the
+// destination's valid bits.
+template <class S, class D>
+inline constexpr bool kReducesToValidBits =
+    kIsFloat<S> ? (D::kFormat == kInt8 || D::kFormat == kInt16 || D::kFormat == kInt32)
+                : ((S::kFormat == kInt16 && D::kFormat == kInt16) ||
+                   (S::kFormat == kInt32 && (D::kFormat == kInt16 || D::kFormat == kInt32)));
+
+// Clears the low bits below the valid bits of every sample of a channel.
+template <class D>
+void ClearLowBits(std::uint8_t* d, std::int32_t frames, std::int32_t validBits) {
+  const auto mask = static_cast<std::int32_t>(~0u << (D::kBits - validBits));
+  for (std::int32_t j = 0; j < frames; ++j) {
+    std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
+    D::Store(dp, D::Load(dp) & mask);
+  }
+}
+
+// Planar conversion; integer results narrowed to the destination's valid
+// bits where that applies.
+template <class S, class D, ChannelRun Run>
+void FilePlanarKernel(const KernelArgs& a) {
+  PlanarKernel<Run>(a);
+  if constexpr (kReducesToValidBits<S, D>) {
+    const std::int32_t valid = a.destinationExtra;
+    if (valid <= 0 || valid >= D::kBits || a.frames <= 0) return;
+    if constexpr (!kIsFloat<S>) {
+      const std::int32_t sourceValid = a.sourceExtra > 0 ? a.sourceExtra : S::kBits;
+      if (valid >= sourceValid) return;
+    }
+    ForEachChannel(a, a.channels, [&](const std::uint8_t*, std::uint8_t* d) { ClearLowBits<D>(d, a.frames, valid); });
+  }
+}
+
+// Conversion between interleaved (step > 1) or planar (step 1) data.
+template <class S, class D>
+void FileStridedKernel(const KernelArgs& a) {
+  if (a.frames <= 0) return;
+  const std::size_t sourceStep = std::size_t(a.sourceExtra > 1 ? a.sourceExtra : 1) * S::kBytes;
+  const std::size_t destinationStep = std::size_t(a.destinationExtra > 1 ? a.destinationExtra : 1) * D::kBytes;
+  const auto* source = static_cast<const std::uint8_t*>(a.source);
+  auto* destination = static_cast<std::uint8_t*>(a.destination);
+  for (std::int32_t c = 0; c < a.channels; ++c) {
+    const std::uint8_t* s = source + (a.sourceExtra > 1 ? std::size_t(c) * S::kBytes : std::size_t(c) * a.sourceStride);
+    std::uint8_t* d =
+        destination + (a.destinationExtra > 1 ? std::size_t(c) * D::kBytes : std::size_t(c) * a.destinationStride);
+    for (std::int32_t j = 0; j < a.frames; ++j) {
+      D::Store(d + j * destinationStep, Convert<S, D>(S::Load(s + j * sourceStep)));
+    }
+  }
+}
+
+// The overview value of a sample.
+template <class S>
+inline std::int32_t OverviewValue(typename S::Value x) noexcept {
+  if constexpr (kIsFloat<S>) {
+    using F = typename S::Value;
+    if (!(x == x)) return 0;
+    const F clamped = x < F(-1) ? F(-1) : (x > F(1) ? F(1) : x);
+    return static_cast<std::int32_t>(clamped * F(32767));
+  } else if constexpr (S::kBits <= 16) {
+    return x * (1 << (16 - S::kBits));
+  } else {
+    return x >> (S::kBits - 16);
+  }
+}
+
+template <class S>
+OverviewRange ScalarOverviewScan(const void* samples, std::int32_t frames) {
+  const auto* p = static_cast<const std::uint8_t*>(samples);
+  std::int32_t lo = OverviewValue<S>(S::Load(p));
+  std::int32_t hi = lo;
+  for (std::int32_t j = 1; j < frames; ++j) {
+    const std::int32_t v = OverviewValue<S>(S::Load(p + std::size_t(j) * S::kBytes));
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+  }
+  return {static_cast<std::int16_t>(lo), static_cast<std::int16_t>(hi)};
+}
+
+}  // namespace kernel_loops

@@ -1,0 +1,52 @@
+#pragma once
+// The tables of sample kernels, chosen by format pair (and replace or add).
+//
+// Index of the 72-entry tables: mode × 36 + source format × 6 + destination
+// format, mode 0 replacing the destination, mode 1 adding into it. The
+// 36-entry tables are indexed source × 6 + destination. Entries for pairs no
+// caller asks for are null.
+//
+// The file-conversion table holds planar conversions reduced to the
+// destination's valid bits in entries 0..35 and strided conversions in
+// entries 36..71.
+
+#include <cstdint>
+
+#include "engine/kernels/kernel_args.h"
+#include "engine/kernels/overview_scan.h"
+
+constexpr std::int32_t kKernelModeReplace = 0;
+constexpr std::int32_t kKernelModeAdd = 1;
+
+constexpr std::int32_t KernelIndex(std::int32_t mode, std::int32_t source, std::int32_t destination) noexcept {
+  return mode * 36 + source * 6 + destination;
+}
+
+struct SampleConverterTable {
+  SampleKernel plain[72] = {};
+  SampleKernel gain[72] = {};
+  SampleKernel gainRamp[72] = {};
+  SampleKernel scaledGainRamp[72] = {};
+  SampleKernel stereoPanLeft[72] = {};
+  SampleKernel stereoPanRight[72] = {};
+  SampleKernel stereoPanLeftConst[72] = {};
+  SampleKernel stereoPanRightConst[72] = {};
+  SampleKernel monoPanLawLeft[36] = {};
+  SampleKernel monoPanLawRight[36] = {};
+  SampleKernel monoPanLawLeftConst[36] = {};
+  SampleKernel monoPanLawRightConst[36] = {};
+  SampleKernel fileConvert[72] = {};
+  // Minimum and maximum overview values of a run of samples, by format.
+  OverviewScan overviewScan[6] = {};
+};
+
+// The tables with only the scalar kernels.
+const SampleConverterTable& ScalarSampleKernels() noexcept;
+// The tables with the vector kernels in place where there are some; the
+// same as the scalar tables on a processor without SSE2.
+const SampleConverterTable& VectorSampleKernels() noexcept;
+// Whether this processor runs the vector kernels.
+bool ProcessorHasVectorKernels() noexcept;
+// The tables every caller uses: chosen once, on first use at start-up, from
+// the processor's features.
+const SampleConverterTable& SampleKernels() noexcept;

@@ -1,0 +1,157 @@
+// Adding, gains, ramps and pans, as the mixer and the metronome use them.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/kernels/kernel_tables.h"
+#include "engine/kernels/sample_format.h"
+
+namespace {
+
+KernelArgs Args(const void* source, void* destination, std::int32_t frames, std::int32_t from, std::int32_t to) {
+  KernelArgs a;
+  a.frames = frames;
+  a.source = source;
+  a.destination = destination;
+  a.sourceFormat = from;
+  a.destinationFormat = to;
+  return a;
+}
+
+TEST(MixingKernels, IntegerAddsSaturateInsteadOfWrapping) {
+  const SampleConverterTable& t = SampleKernels();
+  std::vector<std::int16_t> d16 = {30000, -30000, 100};
+  const std::vector<std::int16_t> s16 = {10000, -10000, 50};
+  t.plain[KernelIndex(1, kInt16, kInt16)](Args(s16.data(), d16.data(), 3, kInt16, kInt16));
+  EXPECT_EQ(d16, (std::vector<std::int16_t>{32767, -32768, 150}));
+
+  std::vector<std::int32_t> d32 = {2000000000, -2000000000};
+  const std::vector<float> f = {0.5f, -0.5f};
+  t.plain[KernelIndex(1, kFloat32, kInt32)](Args(f.data(), d32.data(), 2, kFloat32, kInt32));
+  EXPECT_EQ(d32, (std::vector<std::int32_t>{2147483647, -2147483647 - 1}));
+
+  std::vector<std::int16_t> g16 = {32000};
+  const std::vector<std::int32_t> s32 = {1 << 30};
+  KernelArgs a = Args(s32.data(), g16.data(), 1, kInt32, kInt16);
+  a.gain = 0.5f;
+  t.gain[KernelIndex(1, kInt32, kInt16)](a);
+  EXPECT_EQ(g16[0], 32767);
+}
+
+TEST(MixingKernels, AddIntoFloatScalesIntegerSources) {
+  std::vector<float> d = {0.25f, 0.25f};
+  const std::vector<std::int16_t> s = {16384, -32768};
+  SampleKernels().plain[KernelIndex(1, kInt16, kFloat32)](Args(s.data(), d.data(), 2, kInt16, kFloat32));
+  EXPECT_EQ(d, (std::vector<float>{0.75f, -0.75f}));
+}
+
+TEST(MixingKernels, GainRampsUseTheGainOfEachFrameForEveryChannel) {
+  // Two planar channels of five frames; the ramp is the same for both.
+  const std::vector<float> source = {1, 2, 3, 4, 5, 10, 20, 30, 40, 50};
+  const std::vector<float> ramp = {0.0f, 0.5f, 1.0f, 2.0f, 4.0f};
+  for (const SampleConverterTable* t : {&ScalarSampleKernels(), &VectorSampleKernels()}) {
+    std::vector<float> d(10, 1.0f);
+    KernelArgs a = Args(source.data(), d.data(), 5, kFloat32, kFloat32);
+    a.channels = 2;
+    a.sourceStride = a.destinationStride = 5 * sizeof(float);
+    a.gains = ramp.data();
+    t->gainRamp[KernelIndex(1, kFloat32, kFloat32)](a);
+    EXPECT_EQ(d, (std::vector<float>{1, 2, 4, 9, 21, 1, 11, 31, 81, 201}));
+
+    // The scaled ramp is one channel only, times the constant gain.
+    std::vector<float> e(10, 0.0f);
+    a.destination = e.data();
+    a.gain = 2.0f;
+    t->scaledGainRamp[KernelIndex(0, kFloat32, kFloat32)](a);
+    EXPECT_EQ(e, (std::vector<float>{0, 2, 6, 16, 40, 0, 0, 0, 0, 0}));
+
+    std::vector<float> g(10, 0.0f);
+    a.destination = g.data();
+    a.gain = 0.5f;
+    t->gain[KernelIndex(0, kFloat32, kFloat32)](a);
+    EXPECT_EQ(g, (std::vector<float>{0.5f, 1, 1.5f, 2, 2.5f, 5, 10, 15, 20, 25}));
+  }
+}
+
+TEST(MixingKernels, StereoPanKeepsEachSideAtTheVolumeUntilThePanMovesAway) {
+  const SampleConverterTable& t = SampleKernels();
+  const std::vector<float> source(4, 1.0f);
+  const std::vector<float> pans = {0.5f, 0.0f, 1.0f, 0.75f};
+  const std::vector<float> volume = {0.8f, 0.8f, 0.8f, 0.8f};
+  std::vector<float> left(4), right(4);
+  KernelArgs a = Args(source.data(), left.data(), 4, kFloat32, kFloat32);
+  a.pans = pans.data();
+  a.gains = volume.data();
+  t.stereoPanLeft[KernelIndex(0, kFloat32, kFloat32)](a);
+  a.destination = right.data();
+  t.stereoPanRight[KernelIndex(0, kFloat32, kFloat32)](a);
+  EXPECT_EQ(left, (std::vector<float>{0.8f, 0.8f, 0.0f, 0.5f * 0.8f}));
+  EXPECT_EQ(right, (std::vector<float>{0.8f, 0.0f, 0.8f, 0.8f}));
+
+  // The constant form takes the volume from the gain field, and adds.
+  std::vector<double> sum = {1.0, 1.0};
+  a.destination = sum.data();
+  a.destinationFormat = kFloat64;
+  a.frames = 2;
+  a.gain = 0.5f;
+  t.stereoPanRightConst[KernelIndex(1, kFloat32, kFloat64)](a);
+  EXPECT_EQ(sum, (std::vector<double>{1.5, 1.0}));
+}
+
+TEST(MixingKernels, MonoPanLawGivesTheCentreGainAtTheCentre) {
+  const float centre = 0.7071f;
+  const std::vector<std::int16_t> source(3, 16384);  // 0.5
+  const std::vector<float> pans = {0.5f, 0.0f, 1.0f};
+  std::vector<float> left(3, 0.0f), right(3, 0.0f);
+  KernelArgs a = Args(source.data(), left.data(), 3, kInt16, kFloat32);
+  a.pans = pans.data();
+  a.gain = 1.0f;
+  a.panLaw = 2.0f - 4.0f * centre;
+  SampleKernels().monoPanLawLeftConst[FormatPairIndex(kInt16, kFloat32)](a);
+  a.destination = right.data();
+  SampleKernels().monoPanLawRightConst[FormatPairIndex(kInt16, kFloat32)](a);
+  EXPECT_NEAR(left[0], 0.5f * centre, 1e-6);
+  EXPECT_NEAR(right[0], 0.5f * centre, 1e-6);
+  EXPECT_FLOAT_EQ(left[1], 0.5f);
+  EXPECT_FLOAT_EQ(right[1], 0.0f);
+  EXPECT_FLOAT_EQ(left[2], 0.0f);
+  EXPECT_FLOAT_EQ(right[2], 0.5f);
+}
+
+TEST(FileConvertKernels, ReduceToValidBitsAndReadInterleavedFrames) {
+  const SampleConverterTable& t = SampleKernels();
+  // Planar float into int16 with 12 valid bits: the low 4 bits are cleared.
+  const std::vector<float> f = {0.123456f, -0.5f};
+  std::vector<std::int16_t> d(2);
+  KernelArgs a = Args(f.data(), d.data(), 2, kFloat32, kInt16);
+  a.destinationExtra = 12;
+  t.fileConvert[FormatPairIndex(kFloat32, kInt16)](a);
+  EXPECT_EQ(d[0], 4045 & ~0xF);
+  EXPECT_EQ(d[1], -16384);
+
+  // int32 into int32: only when the destination keeps fewer bits than the source.
+  std::vector<std::int32_t> i = {0x12345678}, o(1);
+  a = Args(i.data(), o.data(), 1, kInt32, kInt32);
+  a.sourceExtra = 24;
+  a.destinationExtra = 24;
+  t.fileConvert[FormatPairIndex(kInt32, kInt32)](a);
+  EXPECT_EQ(o[0], 0x12345678);
+  a.destinationExtra = 20;
+  t.fileConvert[FormatPairIndex(kInt32, kInt32)](a);
+  EXPECT_EQ(o[0], 0x12345000);
+
+  // Strided: three interleaved int24 channels into planar int32 channels.
+  const std::vector<std::uint8_t> frames = {0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x03, 0x00, 0x80,
+                                            0x04, 0x00, 0x00, 0x05, 0x00, 0x00, 0x06, 0x00, 0x80};
+  std::vector<std::int32_t> planar(6);
+  a = Args(frames.data(), planar.data(), 2, kInt24, kInt32);
+  a.channels = 3;
+  a.sourceExtra = 3;
+  a.destinationStride = 2 * sizeof(std::int32_t);
+  t.fileConvert[36 + FormatPairIndex(kInt24, kInt32)](a);
+  EXPECT_EQ(planar, (std::vector<std::int32_t>{256, 1024, 512, 1280, int(0x80000300), int(0x80000600)}));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The vector kernels give the same bytes as the scalar ones: every entry of
+// every table on random data, odd frame counts and unaligned buffers.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "engine/kernels/kernel_tables.h"
+#include "engine/kernels/sample_format.h"
+
+namespace {
+
+// Random bytes, with special float values sprinkled in where floats go.
+void FillRandom(std::vector<std::uint8_t>& bytes, std::size_t start, std::int32_t format, std::mt19937& random) {
+  for (auto& b : bytes) b = std::uint8_t(random());
+  if (!IsFloatFormat(format)) return;
+  std::uniform_real_distribution<double> wide(-1.6, 1.6);
+  const std::size_t size = BytesPerSample(format);
+  for (std::size_t at = start; at + size <= bytes.size(); at += size) {
+    double v = wide(random);
+    switch (random() % 16) {
+      case 0: v = 1.0; break;
+      case 1: v = -1.0; break;
+      case 2: v = std::ldexp(double(std::int32_t(random() % 65536) - 32768) + 0.5, -15); break;  // a tie
+      case 3: v = std::numeric_limits<double>::quiet_NaN(); break;
+      case 4: v = std::numeric_limits<double>::infinity(); break;
+      default: break;
+    }
+    if (format == kFloat32) {
+      const float f = float(v);
+      std::memcpy(&bytes[at], &f, 4);
+    } else {
+      std::memcpy(&bytes[at], &v, 8);
+    }
+  }
+}
+
+void CompareKernels(const char* table, int index, SampleKernel scalar, SampleKernel vector, std::mt19937& random) {
+  const std::int32_t from = (index % 36) / 6, to = index % 6;
+  const std::size_t sb = BytesPerSample(from), db = BytesPerSample(to);
+  for (std::int32_t frames : {0, 1, 3, 5, 7, 17, 63, 1001}) {
+    for (std::int32_t channels : {1, 2}) {
+      const std::size_t offset = 1 + random() % 7;  // never aligned
+      const std::uint32_t sourceStride = std::uint32_t((frames * 4 + 3) * sb);
+      const std::uint32_t destinationStride = std::uint32_t((frames * 4 + 5) * db);
+      std::vector<std::uint8_t> source(offset + sourceStride * channels + 8);
+      std::vector<std::uint8_t> destination(offset + destinationStride * channels + 8);
+      FillRandom(source, offset, from, random);
+      FillRandom(destination, offset, to, random);
+      std::vector<float> gains(frames + 1), pans(frames + 1);
+      for (auto& g : gains) g = float(random() % 3000) / 1000.0f - 0.5f;
+      for (auto& p : pans) p = float(random() % 1001) / 1000.0f;
+
+      KernelArgs a;
+      a.frames = frames;
+      a.channels = channels;
+      a.source = source.data() + offset;
+      a.sourceFormat = from;
+      a.destinationFormat = to;
+      a.sourceStride = sourceStride;
+      a.destinationStride = destinationStride;
+      a.gain = float(random() % 2000) / 1000.0f;
+      a.gains = gains.data();
+      a.pans = pans.data();
+      a.panLaw = 0.5f;
+      a.sourceExtra = std::int32_t(random() % 3);
+      a.destinationExtra = std::int32_t(random() % 3);
+
+      std::vector<std::uint8_t> scalarOut = destination, vectorOut = destination;
+      a.destination = scalarOut.data() + offset;
+      scalar(a);
+      a.destination = vectorOut.data() + offset;
+      vector(a);
+      ASSERT_TRUE(scalarOut == vectorOut)
+          << table << "[" << index << "] frames " << frames << " channels " << channels;
+    }
+  }
+}
+
+TEST(VectorKernels, MatchTheScalarKernelsBitForBit) {
+  ASSERT_TRUE(ProcessorHasVectorKernels());
+  const SampleConverterTable& s = ScalarSampleKernels();
+  const SampleConverterTable& v = VectorSampleKernels();
+  std::mt19937 random(20261215);
+  const struct {
+    const char* name;
+    const SampleKernel* scalar;
+    const SampleKernel* vector;
+    int size;
+  } tables[] = {
+      {"plain", s.plain, v.plain, 72},
+      {"gain", s.gain, v.gain, 72},
+      {"gainRamp", s.gainRamp, v.gainRamp, 72},
+      {"scaledGainRamp", s.scaledGainRamp, v.scaledGainRamp, 72},
+      {"stereoPanLeft", s.stereoPanLeft, v.stereoPanLeft, 72},
+      {"stereoPanRightConst", s.stereoPanRightConst, v.stereoPanRightConst, 72},
+      {"monoPanLawLeft", s.monoPanLawLeft, v.monoPanLawLeft, 36},
+      {"fileConvert", s.fileConvert, v.fileConvert, 72},
+  };
+  int replaced = 0;
+  for (const auto& t : tables) {
+    for (int i = 0; i < t.size; ++i) {
+      ASSERT_EQ(t.scalar[i] == nullptr, t.vector[i] == nullptr) << t.name << "[" << i << "]";
+      if (t.scalar[i] == nullptr || t.scalar[i] == t.vector[i]) continue;
+      ++replaced;
+      CompareKernels(t.name, i, t.scalar[i], t.vector[i], random);
+    }
+  }
+  EXPECT_GT(replaced, 30);
+}
+
+TEST(VectorKernels, OverviewScansMatchTheScalarScans) {
+  const SampleConverterTable& s = ScalarSampleKernels();
+  const SampleConverterTable& v = VectorSampleKernels();
+  std::mt19937 random(7);
+  for (std::int32_t format : {kFloat32, kFloat64, kInt8, kInt16, kInt32}) {
+    ASSERT_NE(s.overviewScan[format], v.overviewScan[format]);
+    for (std::int32_t frames : {1, 2, 7, 15, 16, 33, 511, 512, 513}) {
+      for (int round = 0; round < 20; ++round) {
+        std::vector<std::uint8_t> bytes(3 + frames * BytesPerSample(format));
+        FillRandom(bytes, 3, format, random);
+        if (round % 4 == 0) std::fill(bytes.begin(), bytes.end(), std::uint8_t(round == 0 ? 0 : 0x80));
+        const OverviewRange a = s.overviewScan[format](bytes.data() + 3, frames);
+        const OverviewRange b = v.overviewScan[format](bytes.data() + 3, frames);
+        ASSERT_EQ(a.minimum, b.minimum) << format << " " << frames;
+        ASSERT_EQ(a.maximum, b.maximum) << format << " " << frames;
+      }
+    }
+  }
+}
+
+}  // namespace
