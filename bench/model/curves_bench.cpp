@@ -4,29 +4,15 @@
 // steps. The walk counts the allocations it makes (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
+#include "bench/model/allocation_counter.h"
 #include "core/project_lock.h"
 #include "model/arrangement/arrangement.h"
 #include "model/curves/curve_cache.h"
 #include "model/curves/curve_segment.h"
 #include "model/curves/flatten_curves.h"
 #include "tests/support/curve_builders.h"
-
-namespace {
-std::atomic<std::int64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -53,12 +39,15 @@ std::uint32_t Wave(std::int64_t i) {
   return static_cast<std::uint32_t>((std::sin(static_cast<double>(i) * 0.1) * 0.5 + 0.5) * kTop);
 }
 
-void FlattenOneEvent(benchmark::State& state) {
+// Flattens a track whose curve events addEvents(token, curve, points)
+// places over a sequence of `points` points 64 ticks apart.
+template <class AddEvents>
+void MeasureFlatten(benchmark::State& state, AddEvents addEvents) {
   const std::int64_t points = state.range(0);
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   CurveTrack curve(token);
   AddPointRun(token, *curve.source, points, 64, Wave);
-  AddCurveEvent(token, *curve.arrangement, *curve.track, {curve.source, 0, points * 64});
+  addEvents(token, curve, points);
   CurveCache cache;
   for (auto _ : state) {
     FlattenCurves(cache, token, *curve.track);
@@ -66,25 +55,23 @@ void FlattenOneEvent(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * points);
 }
+
+void FlattenOneEvent(benchmark::State& state) {
+  MeasureFlatten(state, [](LockToken& token, CurveTrack& curve, std::int64_t points) {
+    AddCurveEvent(token, *curve.arrangement, *curve.track, {curve.source, 0, points * 64});
+  });
+}
 BENCHMARK(FlattenOneEvent)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A thousand curve events, each with a shorter one nested inside it, over a
-// 10^5-point sequence.
+// A thousand curve events, each with a stretched one nested inside it.
 void FlattenNestedEvents(benchmark::State& state) {
-  const std::int64_t points = state.range(0), events = 1000, span = points / events * 64;
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  CurveTrack curve(token);
-  AddPointRun(token, *curve.source, points, 64, Wave);
-  for (std::int64_t i = 0; i < events; ++i) {
-    AddCurveEvent(token, *curve.arrangement, *curve.track, {curve.source, i * span, span, i * span});
-    AddCurveEvent(token, *curve.arrangement, *curve.track, {curve.source, i * span + span / 4, span / 2, 0, 2.0});
-  }
-  CurveCache cache;
-  for (auto _ : state) {
-    FlattenCurves(cache, token, *curve.track);
-    benchmark::DoNotOptimize(cache.entries.data());
-  }
-  state.SetItemsProcessed(state.iterations() * points);
+  MeasureFlatten(state, [](LockToken& token, CurveTrack& curve, std::int64_t points) {
+    const std::int64_t events = 1000, span = points / events * 64;
+    for (std::int64_t i = 0; i < events; ++i) {
+      AddCurveEvent(token, *curve.arrangement, *curve.track, {curve.source, i * span, span, i * span});
+      AddCurveEvent(token, *curve.arrangement, *curve.track, {curve.source, i * span + span / 4, span / 2, 0, 2.0});
+    }
+  });
 }
 BENCHMARK(FlattenNestedEvents)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -113,7 +100,7 @@ void WalkCurve(benchmark::State& state) {
 
   std::int64_t allocated = 0;
   for (auto _ : state) {
-    const std::int64_t before = allocations.load(std::memory_order_relaxed);
+    const std::int64_t before = AllocationCount();
     const CurveCache& cache = curve.track->GetFlattenedCurves(token);
     CurveSegment segment;
     std::int64_t index = -2;
@@ -139,7 +126,7 @@ void WalkCurve(benchmark::State& state) {
       sum += index + 1 < cache.Count() ? segment.ValueAt(x) : cache[index].point->value;
     }
     benchmark::DoNotOptimize(sum);
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += AllocationCount() - before;
   }
   state.SetItemsProcessed(state.iterations() * steps);
   state.counters["allocations"] = static_cast<double>(allocated);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "core/change_stamp.h"
@@ -68,9 +69,28 @@ void StretchHandles(CurveEntry& entry, double s) {
   entry.handleAngle = static_cast<float>(outLength != 0.0 ? std::asin(outY / outLength) : outY);
 }
 
+// The Point events of each curve sequence met, in position order, so that
+// every span finds its first point by binary search.
+class PointIndex {
+ public:
+  const std::vector<const PointEvent*>& Of(const Sequence& source) {
+    auto [it, fresh] = points_.try_emplace(&source);
+    if (fresh) {
+      it->second.reserve(static_cast<std::size_t>(source.GetEventCount()));
+      for (const Event* p = source.FirstEvent(); p != nullptr; p = source.NextEvent(p))
+        if (p->Kind() == EventKind::Point) it->second.push_back(static_cast<const PointEvent*>(p));
+    }
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<const Sequence*, std::vector<const PointEvent*>> points_;
+};
+
 // The points of the span [a, l) of event e.
-void AppendSpan(std::vector<CurveEntry>& out, const SourceEvent& e, std::int64_t a, std::int64_t l) {
-  const Sequence* source = CurveSequenceOf(&e);
+void AppendSpan(std::vector<CurveEntry>& out, PointIndex& index, const SourceEvent& e, std::int64_t a,
+                std::int64_t l) {
+  const std::vector<const PointEvent*>& points = index.Of(*CurveSequenceOf(&e));
   const std::int64_t offset = e.sourceOffset, position = e.position;
   const bool stretched = (e.flags & event_flags::kStretched) != 0;
   const double s = e.stretch;
@@ -84,10 +104,11 @@ void AppendSpan(std::vector<CurveEntry>& out, const SourceEvent& e, std::int64_t
     low = offset + ToPosition(std::ceil(static_cast<double>(a - position) / s));
     high = offset + ToPosition(std::floor(static_cast<double>(l - position) / s));
   }
-  for (const Event* p = source->FirstEvent(); p != nullptr; p = source->NextEvent(p)) {
-    if (p->Kind() != EventKind::Point || p->position < low) continue;
-    if (p->position > high) break;
-    const auto* point = static_cast<const PointEvent*>(p);
+  auto first = std::lower_bound(points.begin(), points.end(), low,
+                                [](const PointEvent* p, std::int64_t at) { return p->position < at; });
+  for (auto it = first; it != points.end() && (*it)->position <= high; ++it) {
+    const PointEvent* point = *it;
+    const Event* p = point;
     if (!stretched) {
       out.push_back(EntryOf(point, p->position - offset + position));
       continue;
@@ -109,6 +130,7 @@ void FlattenCurves(CurveCache& cache, LockToken&, const TrackEventList& track) {
   std::vector<CurveEntry>& out = cache.entries;
   out.clear();
   std::vector<const SourceEvent*> suspended;
+  PointIndex index;
   const SourceEvent* e = NextCurveEvent(track, nullptr);
   const SourceEvent* c = e != nullptr ? NextCurveEvent(track, e) : nullptr;
   std::int64_t a = e != nullptr ? e->position : 0;
@@ -116,7 +138,7 @@ void FlattenCurves(CurveCache& cache, LockToken&, const TrackEventList& track) {
     if (c == nullptr || e->position < c->position) {
       std::int64_t l = e->End();
       if (c != nullptr && c->position < l) l = c->position;
-      if (!e->IsMuted()) AppendSpan(out, *e, a, l);
+      if (!e->IsMuted()) AppendSpan(out, index, *e, a, l);
       a = l;
     }
     if (c == nullptr) {

@@ -22,14 +22,18 @@ struct PointSpec {
   std::uint32_t inHandle = 0;
 };
 
+inline void SetPoint(PointEvent& p, const PointSpec& spec) {
+  p.position = spec.position;
+  p.value = spec.value;
+  p.flags = spec.shape;
+  p.handleAngle = spec.angle;
+  p.outHandle = spec.outHandle;
+  p.inHandle = spec.inHandle;
+}
+
 inline PointEvent* MakePoint(const PointSpec& spec) {
   auto* p = CreateEventOf<PointEvent>();
-  p->position = spec.position;
-  p->value = spec.value;
-  p->flags = spec.shape;
-  p->handleAngle = spec.angle;
-  p->outHandle = spec.outHandle;
-  p->inHandle = spec.inHandle;
+  SetPoint(*p, spec);
   return p;
 }
 

@@ -18,15 +18,10 @@ constexpr std::uint32_t kTop = 0x80000000u;
 // Two Point events kept in place.
 struct PointPair {
   PointPair(const PointSpec& a, const PointSpec& b) {
-    for (auto [p, spec] : {std::pair{&from, &a}, std::pair{&to, &b}}) {
-      p->InitInPlace();
-      p->position = spec->position;
-      p->value = spec->value;
-      p->flags = spec->shape;
-      p->handleAngle = spec->angle;
-      p->outHandle = spec->outHandle;
-      p->inHandle = spec->inHandle;
-    }
+    from.InitInPlace();
+    to.InitInPlace();
+    SetPoint(from, a);
+    SetPoint(to, b);
   }
   PointEvent from, to;
 };

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/files/file_handle.h"
 #include "model/events/event_edit_scope.h"
 #include "model/objects/object_factory.h"
 #include "tests/support/curve_builders.h"
-#include "tests/support/file_bytes.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/tool_records.h"
 
 using namespace tarvik_test;
 using namespace filter_flags;
@@ -118,14 +117,7 @@ TEST_F(SelectionFilterRecordTest, TheRecordRoundTripsAndShortRecordsAreCorrupt) 
   SelectionFilter filter;
   const SelectionFilterSettings settings{kNotes | kValueRange | kSysEx, 2, 10, 120, 250, 0x1234};
   filter.SetSettings(settings);
-  const std::wstring path = folder.Path(L"filter.bin");
-  {
-    FileHandle file(path);
-    ASSERT_EQ(file.Create(0), kFileOk);
-    ASSERT_EQ(filter.WriteData(token, file), kFileOk);
-    ASSERT_EQ(file.Close(), kFileOk);
-  }
-  const std::string bytes = ReadFileBytes(path);
+  const std::string bytes = WrittenRecord(token, filter, folder.Path(L"filter.bin"));
   EXPECT_EQ(bytes, std::string("\x41\x01\x02\x0A\x78\x00\xFA\x00\x34\x12", 10));
 
   SelectionFilter read;

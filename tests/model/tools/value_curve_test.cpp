@@ -7,9 +7,9 @@
 
 #include "core/files/file_handle.h"
 #include "model/objects/object_factory.h"
-#include "tests/support/file_bytes.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/tool_records.h"
 
 using namespace tarvik_test;
 
@@ -86,14 +86,7 @@ TEST_F(ValueCurveTest, TheRecordRoundTripsThroughAFile) {
   const ValueCurvePoint points[] = {{0, 1000}, {300, 250}, {1000, 0}};
   ASSERT_TRUE(curve.SetPoints(points, 3));
   curve.SetSettings({12, 345, -2});
-  const std::wstring path = folder.Path(L"curve.bin");
-  {
-    FileHandle file(path);
-    ASSERT_EQ(file.Create(0), kFileOk);
-    ASSERT_EQ(curve.WriteData(token, file), kFileOk);
-    ASSERT_EQ(file.Close(), kFileOk);
-  }
-  const std::string bytes = ReadFileBytes(path);
+  const std::string bytes = WrittenRecord(token, curve, folder.Path(L"curve.bin"));
   ASSERT_EQ(bytes.size(), 8u + 12u);
   EXPECT_EQ(bytes.substr(0, 12), std::string("\x0C\x00\x59\x01\xFE\xFF\x03\x00\x00\x00\xE8\x03", 12));
   ValueCurve read;
