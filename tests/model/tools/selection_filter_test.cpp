@@ -77,7 +77,6 @@ TEST_F(SelectionFilterTest, ModesAndRangesChooseTheEvents) {
       {"markers never pass", {0xFFFF, 0}, {}, {"note50", "note100", "note127", "point500", "point1000", "tempo", "sysex"}},
   };
   for (const Case& c : cases) {
-    Select({"note50", "note100", "note127", "point500", "point1000", "tempo", "sysex", "marker"});
     {
       EventEditScope scope(token, *object);
       scope.Begin();
