@@ -8,6 +8,7 @@
 std::unique_ptr<DatabaseObject> ObjectFactory::Create(LockToken& token, int type) {
   if (auto made = CreateProjectOrDeviceObject(static_cast<ObjectType>(type))) return made;
   if (auto arrangement = CreateArrangementObject(token, type)) return arrangement;
+  if (auto tool = CreateToolObject(static_cast<ObjectType>(type))) return tool;
   switch (static_cast<ObjectType>(type)) {
     case ObjectType::Folder: return std::make_unique<Folder>();
     case ObjectType::Sequence: return std::make_unique<Sequence>(token);
@@ -19,6 +20,7 @@ std::unique_ptr<DatabaseObject> ObjectFactory::Copy(LockToken& token, const Data
   if (object == nullptr) return nullptr;
   if (auto copy = CopyProjectOrDeviceObject(*object)) return copy;
   if (auto arrangement = CopyArrangementObject(token, *object)) return arrangement;
+  if (auto tool = CopyToolObject(*object)) return tool;
   switch (object->GetType()) {
     case ObjectType::Folder: return std::make_unique<Folder>(static_cast<const Folder&>(*object));
     case ObjectType::Sequence:

@@ -8,3 +8,5 @@
 
 std::unique_ptr<DatabaseObject> CreateProjectOrDeviceObject(ObjectType type);
 std::unique_ptr<DatabaseObject> CopyProjectOrDeviceObject(const DatabaseObject& object);
+std::unique_ptr<DatabaseObject> CreateToolObject(ObjectType type);
+std::unique_ptr<DatabaseObject> CopyToolObject(const DatabaseObject& object);

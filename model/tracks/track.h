@@ -18,6 +18,7 @@
 #include "core/lists/intrusive_list.h"
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
+#include "model/curves/curve_cache.h"
 #include "model/events/track_event_list.h"
 #include "model/tracks/note_map.h"
 
@@ -241,6 +242,9 @@ class Track : public TrackEventList,
   bool HasCollapsedDescendant() const noexcept;
   void NotifyChildTracks();
   int GetDisplayIndex() const noexcept { return displayIndex; }
+  // The flattened curve of the track's curve events, rebuilt first when the
+  // track's event stamps moved since it was built (model/curves).
+  const CurveCache& GetFlattenedCurves(LockToken& token);
 
   // Derived structure.
   const TrackDerived& Derived() const noexcept { return derived_; }
@@ -312,6 +316,12 @@ class Track : public TrackEventList,
   MemberList members_;
   ChildList children_;
   ObjectRef inputPorts_[2];
+  // The cached flattened curve and the event stamps it was built from
+  // (never stamps while it was never built).
+  static constexpr std::uint32_t kCurvesNeverBuilt = 0xFFFFFFFEu;
+  CurveCache flattenedCurves_;
+  std::atomic<std::uint32_t> curvesListStamp_{kCurvesNeverBuilt};
+  std::atomic<std::uint32_t> curvesContentStamp_{kCurvesNeverBuilt};
 };
 
 // The next track id: the previous + 1, skipping 0.

@@ -1,0 +1,39 @@
+#include "model/tracks/new_source_sequence.h"
+
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_object_casts.h"
+#include "model/devices/parameter.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/tracks/track.h"
+
+namespace {
+
+void AddStartPoint(LockToken& token, Sequence& sequence, const Track& track) {
+  const DatabaseObject* object = track.GetParameter();
+  if (object == nullptr || object->GetType() != ObjectType::Parameter) return;
+  const auto& parameter = static_cast<const Parameter&>(*object);
+  auto* point = CreateEventOf<PointEvent>();
+  point->position = 0;
+  point->flags = 0;  // step shape
+  point->value = parameter.GetDefaultValue(AsDeviceMap(track.FindDeviceMap()));
+  EventEditScope scope(token, sequence);
+  scope.Begin();
+  scope.Insert(point, nullptr);
+  scope.Commit();
+}
+
+}  // namespace
+
+Sequence* MakeSourceSequence(LockToken& token, Arrangement& arrangement, const Track& track, SequenceKind kind) {
+  if (kind == SequenceKind::Sound || kind == SequenceKind::Arrangement) return nullptr;
+  auto* sequence = new Sequence(token);
+  sequence->SetKind(kind);
+  sequence->SetTickBased(token, arrangement.IsTickBased());
+  sequence->SetSampleRate(token, arrangement.GetSampleRate());
+  sequence->SetTicksPerMicrosecond(arrangement.GetTicksPerMicrosecond());
+  sequence->SetName(token, track.MakeRecordName());
+  sequence->AttachChild(token, arrangement, nullptr);
+  if (kind == SequenceKind::Curve) AddStartPoint(token, *sequence, track);
+  return sequence;
+}

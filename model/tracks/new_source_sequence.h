@@ -1,0 +1,14 @@
+#pragma once
+// The sequence a new source event on a track plays: a Sequence of a kind
+// under the arrangement with the arrangement's time base, named for
+// recording on the track. A curve sequence of a track with a parameter
+// starts with one step point at 0 holding the parameter's default value.
+
+#include "core/project_lock.h"
+#include "model/sequences/sequence.h"
+
+class Arrangement;
+class Track;
+
+// None for the sound kind, which plays a Sound rather than a Sequence.
+Sequence* MakeSourceSequence(LockToken& token, Arrangement& arrangement, const Track& track, SequenceKind kind);
