@@ -165,8 +165,7 @@ TEST_F(FlattenCurvesTest, ARebuiltCacheGivesBackRoomItDoesNotUse) {
   FlattenCurves(cache, token, *track);
   EXPECT_EQ(cache.Count(), 3);
   EXPECT_EQ(cache.entries.capacity(), 3u);
-  TestTrack empty;
-  FlattenCurves(cache, token, empty);
+  FlattenCurves(cache, token, *Add(0));  // a track without curve events
   EXPECT_EQ(cache.entries.capacity(), 0u);
 }
 
