@@ -197,11 +197,9 @@ void Painter::SelectFont(const Font* font) {
 void Painter::HideDragImageOver(const Rect& rect) {
   DragImageOverlay* overlay = CurrentDragImageOverlay();
   if (overlay == nullptr || dc_ == nullptr) return;
-  // Only a DC of a window reaches the screen.
-  HWND window = WindowFromDC(AsDc(dc_));
-  if (window == nullptr) return;
+  // Screen coordinates: the origin of the client area of the DC's window.
   POINT origin{0, 0};
-  ClientToScreen(window, &origin);
+  if (HWND window = WindowFromDC(AsDc(dc_))) ClientToScreen(window, &origin);
   if (overlay->HideIfCovering({rect.x + origin.x, rect.y + origin.y, rect.width, rect.height})) dragImageHidden_ = true;
 }
 

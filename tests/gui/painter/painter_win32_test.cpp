@@ -190,14 +190,16 @@ TEST(Painter, BackBufferTicketsNestAndOnlyTheOuterEndCopies) {
 }
 
 TEST(Painter, BrushCacheKeepsTheOlderColours) {
-  Canvas canvas;
-  for (int i = 1; i <= 65; ++i) canvas.painter.SelectBrush(MakeColor(i, 0, 0));
-  const BrushCache& brushes = canvas.painter.Brushes();
+  Painter painter;
+  painter.InitMemory();
+  for (int i = 1; i <= 65; ++i) painter.SelectBrush(MakeColor(i, 0, 0));
+  const BrushCache& brushes = painter.Brushes();
   EXPECT_EQ(brushes.Count(), 64);
   EXPECT_EQ(brushes.ColorAt(62), MakeColor(63, 0, 0));
   EXPECT_EQ(brushes.ColorAt(63), MakeColor(65, 0, 0));
-  canvas.painter.SelectBrush(0);  // the stock brush, not cached
+  painter.SelectBrush(0);  // the stock brush, not cached
   EXPECT_EQ(brushes.Count(), 64);
+  painter.Finish();
 }
 
 namespace {
@@ -355,8 +357,9 @@ namespace {
 
 class FakeDragImage : public DragImageOverlay {
  public:
-  bool HideIfCovering(const Rect&) override {
-    if (!shown) return false;
+  bool HideIfCovering(const Rect& screenRect) override {
+    Rect overlap = screenRect;
+    if (!shown || !IntersectRect(overlap, covered)) return false;
     shown = false;
     ++hides;
     return true;
@@ -367,6 +370,7 @@ class FakeDragImage : public DragImageOverlay {
       ++shows;
     }
   }
+  Rect covered{0, 0, 10, 10};
   bool shown = true;
   int hides = 0;
   int shows = 0;
@@ -375,14 +379,14 @@ class FakeDragImage : public DragImageOverlay {
 }  // namespace
 
 TEST(Painter, PaintingOverTheDragImageHidesItOnceAndFinishShowsIt) {
-  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(window, nullptr);
-  HDC dc = GetDC(window);
+  BorrowedSurface surface;
   FakeDragImage drag;
   SetDragImageOverlay(&drag);
   {
     Painter painter;
-    painter.InitBorrowed(dc, nullptr);
+    painter.InitBorrowed(surface.dc, nullptr);
+    painter.FillRect({30, 20, 5, 5}, 255);  // away from the image
+    EXPECT_EQ(drag.hides, 0);
     painter.FillRect({1, 1, 5, 5}, 255);
     painter.FillRect({2, 2, 5, 5}, 255);
     EXPECT_EQ(drag.hides, 1);
@@ -391,14 +395,15 @@ TEST(Painter, PaintingOverTheDragImageHidesItOnceAndFinishShowsIt) {
     EXPECT_EQ(drag.shows, 1);
   }
   {
-    Painter untouched;  // hid nothing: never shows
-    untouched.InitMemory();
-    untouched.FillRect({0, 0, 1, 1}, 255);
-    drag.shown = false;
-    untouched.Finish();
-    EXPECT_EQ(drag.shows, 1);
+    Painter buffered;  // drawing into a back buffer leaves the image alone
+    buffered.InitBorrowed(surface.dc, nullptr);
+    const int ticket = buffered.BeginBackBuffer({20, 0, 30, 20});
+    buffered.FillRect({0, 0, 40, 20}, 255);
+    EXPECT_EQ(drag.hides, 1);
+    buffered.EndBackBuffer(ticket);  // the copy to the front lies beside it
+    EXPECT_EQ(drag.hides, 1);
+    buffered.Finish();
+    EXPECT_EQ(drag.shows, 1);  // hid nothing: never shows
   }
   SetDragImageOverlay(nullptr);
-  ReleaseDC(window, dc);
-  DestroyWindow(window);
 }
