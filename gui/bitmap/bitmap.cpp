@@ -256,53 +256,48 @@ void Bitmap::FillGradient(ColorValue topLeft, ColorValue topRight, ColorValue bo
 
 namespace {
 
-// The overlap of other placed at point with a bitmap of size: the first
-// source and destination pixel in top-down terms, and the overlap's size.
-struct Overlap {
-  int sourceX, sourceY, destX, destY, width, height;
-};
-
-bool FindOverlap(PixelSize destination, Point point, PixelSize source, Overlap& overlap) {
+// Calls row(destination, source, pixels) for each row of the overlap of
+// source placed at point on destination (both 32-bit).
+template <class RowFunction>
+void ForEachOverlapRow(Bitmap& destination, Point point, const Bitmap& source, RowFunction row) {
   Rect area{point.x, point.y, source.width, source.height};
-  if (!IntersectRect(area, Rect{0, 0, destination.width, destination.height})) return false;
-  overlap = {area.x - point.x, area.y - point.y, area.x, area.y, area.width, area.height};
-  return true;
+  if (!IntersectRect(area, Rect{0, 0, destination.width, destination.height})) return;
+  const std::int64_t stride = destination.Stride();
+  const std::int64_t sourceStride = source.Stride();
+  for (int y = area.y; y < area.Bottom(); ++y) {
+    std::uint8_t* d = destination.pixels + (destination.height - 1 - y) * stride + area.x * 4;
+    const std::uint8_t* s =
+        source.pixels + (source.height - 1 - (y - point.y)) * sourceStride + (area.x - point.x) * 4;
+    row(d, s, area.width);
+  }
+}
+
+bool BothThirtyTwoBits(const Bitmap& a, const Bitmap& b) {
+  return a.pixels != nullptr && a.bitsPerPixel == 32 && b.pixels != nullptr && b.bitsPerPixel == 32;
 }
 
 }  // namespace
 
 void Bitmap::CopyRect(Point point, const Bitmap& other, std::uint8_t opacity) {
-  if (pixels == nullptr || bitsPerPixel != 32 || other.pixels == nullptr || other.bitsPerPixel != 32) return;
-  Overlap o{};
-  if (!FindOverlap(Size(), point, other.Size(), o)) return;
-  const std::int64_t stride = Stride();
-  const std::int64_t otherStride = other.Stride();
-  for (int row = 0; row < o.height; ++row) {
-    std::uint8_t* d = pixels + (height - 1 - (o.destY + row)) * stride + o.destX * 4;
-    const std::uint8_t* s = other.pixels + (other.height - 1 - (o.sourceY + row)) * otherStride + o.sourceX * 4;
+  if (!BothThirtyTwoBits(*this, other)) return;
+  ForEachOverlapRow(*this, point, other, [opacity](std::uint8_t* d, const std::uint8_t* s, int count) {
     if (opacity == 255) {
-      std::memcpy(d, s, static_cast<std::size_t>(o.width) * 4);
-      continue;
+      std::memcpy(d, s, static_cast<std::size_t>(count) * 4);
+      return;
     }
-    for (int x = 0; x < o.width; ++x, d += 4, s += 4) {
+    for (int x = 0; x < count; ++x, d += 4, s += 4) {
       d[0] = s[0];
       d[1] = s[1];
       d[2] = s[2];
       d[3] = static_cast<std::uint8_t>(s[3] * opacity / 255);
     }
-  }
+  });
 }
 
 void Bitmap::Compose(Point point, const Bitmap& other) {
-  if (pixels == nullptr || bitsPerPixel != 32 || other.pixels == nullptr || other.bitsPerPixel != 32) return;
-  Overlap o{};
-  if (!FindOverlap(Size(), point, other.Size(), o)) return;
-  const std::int64_t stride = Stride();
-  const std::int64_t otherStride = other.Stride();
-  for (int row = 0; row < o.height; ++row) {
-    std::uint8_t* d = pixels + (height - 1 - (o.destY + row)) * stride + o.destX * 4;
-    const std::uint8_t* s = other.pixels + (other.height - 1 - (o.sourceY + row)) * otherStride + o.sourceX * 4;
-    for (int x = 0; x < o.width; ++x, d += 4, s += 4) {
+  if (!BothThirtyTwoBits(*this, other)) return;
+  ForEachOverlapRow(*this, point, other, [](std::uint8_t* d, const std::uint8_t* s, int count) {
+    for (int x = 0; x < count; ++x, d += 4, s += 4) {
       const int sa = s[3];
       const int da = d[3];
       if (da == 0 || sa == 255) {
@@ -314,7 +309,7 @@ void Bitmap::Compose(Point point, const Bitmap& other) {
       for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>((s[c] * sa + (u - sa) * d[c]) / u);
       d[3] = static_cast<std::uint8_t>(u);
     }
-  }
+  });
 }
 
 void Bitmap::PremultiplyAlpha() {

@@ -95,7 +95,7 @@ void AddTaps(AxisTaps& taps, int subpixel, const AxisFilter& filter, int sourceS
   taps.count.push_back(n);
 }
 
-template <int kBytes, int kFirstChannel, int kChannels>
+template <class Sum, int kBytes, int kFirstChannel, int kChannels>
 void ResampleRows(const PixelPlane& source, const PixelPlane& destination, const AxisTaps& xTaps,
                   const AxisTaps& yTaps) {
   for (int row = 0; row < destination.height; ++row) {
@@ -107,9 +107,8 @@ void ResampleRows(const PixelPlane& source, const PixelPlane& destination, const
       const int xCount = xTaps.count[static_cast<std::size_t>(column)];
       const int* xSource = &xTaps.source[static_cast<std::size_t>(xFirst)];
       const int* xWeight = &xTaps.weight[static_cast<std::size_t>(xFirst)];
-      // 64-bit sums: a wide blur on a large reduction has many taps.
-      std::int64_t sum[kChannels] = {};
-      std::int64_t total = 0;
+      Sum sum[kChannels] = {};
+      Sum total = 0;
       for (int j = 0; j < yCount; ++j) {
         const int weightY = yTaps.weight[static_cast<std::size_t>(yFirst + j)];
         const std::uint8_t* line = source.data + yTaps.source[static_cast<std::size_t>(yFirst + j)] * source.stride;
@@ -122,8 +121,8 @@ void ResampleRows(const PixelPlane& source, const PixelPlane& destination, const
       }
       std::uint8_t* target = out + column * kBytes + kFirstChannel;
       for (int c = 0; c < kChannels; ++c) {
-        const std::int64_t value = total > 0 ? sum[c] / total : 0;
-        target[c] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(value, 0, 255));
+        const Sum value = total > 0 ? sum[c] / total : 0;
+        target[c] = static_cast<std::uint8_t>(std::clamp<Sum>(value, 0, 255));
       }
     }
   }
@@ -161,15 +160,25 @@ void ResampleImage(const PixelPlane& source, const PixelPlane& destination, Resa
     AddTaps(yTaps, RoundToInt((row + 0.5) * scaleY * kImageSubpixelScale), footprintY, source.height, table.Weights(),
             tableEnd);
 
+  // 32-bit sums while no pixel can have enough taps to overflow them (a
+  // wide blur on a steep reduction can).
+  int mostTaps = 1;
+  for (int n : xTaps.count) mostTaps = std::max(mostTaps, n);
+  int mostRows = 1;
+  for (int n : yTaps.count) mostRows = std::max(mostRows, n);
+  const bool narrow = static_cast<std::int64_t>(mostTaps) * mostRows * 255 * kImageFilterScale < (std::int64_t{1} << 31);
   switch (channels) {
     case ResampleChannels::kBgra:
-      ResampleRows<4, 0, 4>(source, destination, xTaps, yTaps);
+      narrow ? ResampleRows<std::int32_t, 4, 0, 4>(source, destination, xTaps, yTaps)
+             : ResampleRows<std::int64_t, 4, 0, 4>(source, destination, xTaps, yTaps);
       break;
     case ResampleChannels::kBgr:
-      ResampleRows<3, 0, 3>(source, destination, xTaps, yTaps);
+      narrow ? ResampleRows<std::int32_t, 3, 0, 3>(source, destination, xTaps, yTaps)
+             : ResampleRows<std::int64_t, 3, 0, 3>(source, destination, xTaps, yTaps);
       break;
     case ResampleChannels::kAlphaOnly:
-      ResampleRows<4, 3, 1>(source, destination, xTaps, yTaps);
+      narrow ? ResampleRows<std::int32_t, 4, 3, 1>(source, destination, xTaps, yTaps)
+             : ResampleRows<std::int64_t, 4, 3, 1>(source, destination, xTaps, yTaps);
       break;
   }
 }

@@ -107,6 +107,7 @@ class Painter {
   void Blit(const Rect& deviceDestination, Bitmap& bitmap, Point source, PixelSize sourceSize, std::uint8_t alpha);
   void SelectClipRegionOn(void* dc, const Rect& surface);
   void ApplyTextColor();
+  void DrawRing(const Rect& rect, ColorValue color, const Rect& clip, int thickness);
 
   void* dc_ = nullptr;
   bool memoryPainter_ = false;

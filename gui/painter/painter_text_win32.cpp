@@ -23,6 +23,21 @@ TextFitter FitterOn(HDC dc, const wchar_t* text) {
   };
 }
 
+// One axis of a text box: aligned to the end (which wins over centring) it
+// is just as long as the text; centred it starts half the free room in
+// (truncated toward zero); either way it ends where the rectangle ends.
+void AlignSpan(std::int32_t& start, std::int32_t& length, std::int32_t rectStart, std::int32_t rectLength,
+               std::int32_t extent, bool toEnd, bool centre) {
+  if (toEnd) {
+    start = rectStart + rectLength - extent;
+    length = extent;
+  } else if (centre) {
+    const std::int32_t shift = (rectLength - extent) / 2;
+    start = rectStart + shift;
+    length = rectLength - shift;
+  }
+}
+
 }  // namespace
 
 void Painter::ApplyTextColor() {
@@ -84,22 +99,10 @@ void Painter::DrawText(const Rect& rect, const Rect& clip, std::uint32_t flags, 
   Rect box = rect;
   if ((flags & (kTextCenterHorizontally | kTextAlignRight | kTextCenterVertically | kTextAlignBottom)) != 0) {
     const PixelSize extent = TextExtent(text, length);
-    if ((flags & kTextAlignRight) != 0) {
-      box.x = rect.x + rect.width - extent.width;
-      box.width = extent.width;
-    } else if ((flags & kTextCenterHorizontally) != 0) {
-      const int shift = (rect.width - extent.width) / 2;
-      box.x = rect.x + shift;
-      box.width = rect.width - shift;
-    }
-    if ((flags & kTextAlignBottom) != 0) {
-      box.y = rect.y + rect.height - extent.height;
-      box.height = extent.height;
-    } else if ((flags & kTextCenterVertically) != 0) {
-      const int shift = (rect.height - extent.height) / 2;
-      box.y = rect.y + shift;
-      box.height = rect.height - shift;
-    }
+    AlignSpan(box.x, box.width, rect.x, rect.width, extent.width, (flags & kTextAlignRight) != 0,
+              (flags & kTextCenterHorizontally) != 0);
+    AlignSpan(box.y, box.height, rect.y, rect.height, extent.height, (flags & kTextAlignBottom) != 0,
+              (flags & kTextCenterVertically) != 0);
   }
   Rect visible = clip;
   if (!IntersectRect(visible, box)) return;

@@ -341,27 +341,22 @@ void Painter::DrawLine(Point a, Point b, const Rect& clip, bool includeEnd) {
   });
 }
 
-void Painter::DrawFrame(const Rect& r, ColorValue color, const Rect& clip) {
-  if (r.width < 3 || r.height < 3) {
+// An outline `thickness` pixels wide: full-width rows at the top and
+// bottom, columns between them; rectangles too small for it are filled.
+void Painter::DrawRing(const Rect& r, ColorValue color, const Rect& clip, int thickness) {
+  if (r.width < 2 * thickness + 1 || r.height < 2 * thickness + 1) {
     FillSolidRect(r, color, clip);
     return;
   }
-  FillSolidRect({r.x, r.y, r.width, 1}, color, clip);
-  FillSolidRect({r.x, r.Bottom() - 1, r.width, 1}, color, clip);
-  FillSolidRect({r.x, r.y + 1, 1, r.height - 2}, color, clip);
-  FillSolidRect({r.Right() - 1, r.y + 1, 1, r.height - 2}, color, clip);
+  const int inner = r.height - 2 * thickness;
+  FillSolidRect({r.x, r.y, r.width, thickness}, color, clip);
+  FillSolidRect({r.x, r.Bottom() - thickness, r.width, thickness}, color, clip);
+  FillSolidRect({r.x, r.y + thickness, thickness, inner}, color, clip);
+  FillSolidRect({r.Right() - thickness, r.y + thickness, thickness, inner}, color, clip);
 }
 
-void Painter::DrawThickFrame(const Rect& r, ColorValue color, const Rect& clip) {
-  if (r.width < 5 || r.height < 5) {
-    FillSolidRect(r, color, clip);
-    return;
-  }
-  FillSolidRect({r.x, r.y, r.width, 2}, color, clip);
-  FillSolidRect({r.x, r.Bottom() - 2, r.width, 2}, color, clip);
-  FillSolidRect({r.x, r.y + 2, 2, r.height - 4}, color, clip);
-  FillSolidRect({r.Right() - 2, r.y + 2, 2, r.height - 4}, color, clip);
-}
+void Painter::DrawFrame(const Rect& r, ColorValue color, const Rect& clip) { DrawRing(r, color, clip, 1); }
+void Painter::DrawThickFrame(const Rect& r, ColorValue color, const Rect& clip) { DrawRing(r, color, clip, 2); }
 
 bool Painter::IntersectClip(Rect& rect) {
   if (clipRegion_ == nullptr) return true;
