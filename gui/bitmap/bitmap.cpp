@@ -232,6 +232,26 @@ void Bitmap::FillColor(ColorValue color) {
   }
 }
 
+void Bitmap::Fill(ColorValue color) {
+  EnsureRealized();
+  if (pixels == nullptr) return;
+  const bool recolour = color != kNoTint;
+  color = ResolveThemeColor(color);
+  const int bytes = bitsPerPixel / 8;
+  std::uint8_t* const* rows = GetRows();
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* p = rows[y];
+    for (int x = 0; x < width; ++x, p += bytes) {
+      if (recolour) {
+        p[0] = static_cast<std::uint8_t>(BlueOf(color));
+        p[1] = static_cast<std::uint8_t>(GreenOf(color));
+        p[2] = static_cast<std::uint8_t>(RedOf(color));
+      }
+      if (bytes == 4) p[3] = 255;
+    }
+  }
+}
+
 void Bitmap::FillGradient(ColorValue topLeft, ColorValue topRight, ColorValue bottomLeft, ColorValue bottomRight) {
   if (pixels == nullptr || bitsPerPixel != 32) return;
   topLeft = ResolveThemeColor(topLeft);

@@ -69,6 +69,9 @@ class Bitmap {
 
   void Clear();
   void FillColor(ColorValue color);
+  // Every pixel the colour and opaque; kNoTint only makes the pixels opaque
+  // (24-bit bitmaps have nothing to do then).
+  void Fill(ColorValue color);
   void FillGradient(ColorValue topLeft, ColorValue topRight, ColorValue bottomLeft, ColorValue bottomRight);
   // Copies other (32-bit) to point, clipped; alpha scaled by opacity / 255.
   void CopyRect(Point point, const Bitmap& other, std::uint8_t opacity);

@@ -149,7 +149,7 @@ TEST(Bitmap, GradientBlendsTheFourCornersAndSurvivesOnePixel) {
   }
 }
 
-TEST(Bitmap, FillColorKeepsAlphaAndResolvesPaletteReferences) {
+TEST(Bitmap, FillsResolvePaletteReferences) {
   CurrentThemePalette().Set(5, MakeColor(1, 2, 3));
   Bitmap bitmap;
   bitmap.Create({2, 1}, 32, true);
@@ -157,6 +157,10 @@ TEST(Bitmap, FillColorKeepsAlphaAndResolvesPaletteReferences) {
   bitmap.FillColor(ThemeColorRef(5));
   EXPECT_EQ(Bgra(bitmap, 0, 0), (std::array<int, 4>{3, 2, 1, 0}));
   EXPECT_EQ(Bgra(bitmap, 1, 0), (std::array<int, 4>{3, 2, 1, 77}));
+  bitmap.Fill(kNoTint);  // opaque, colours kept
+  EXPECT_EQ(Bgra(bitmap, 1, 0), (std::array<int, 4>{3, 2, 1, 255}));
+  bitmap.Fill(MakeColor(10, 20, 30));
+  EXPECT_EQ(Bgra(bitmap, 0, 0), (std::array<int, 4>{30, 20, 10, 255}));
 }
 
 TEST(Bitmap, ScalingKeepsDepthAndMaskScalingWritesAlphaOnly) {
