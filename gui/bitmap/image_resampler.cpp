@@ -98,25 +98,42 @@ void AddTaps(AxisTaps& taps, int subpixel, const AxisFilter& filter, int sourceS
 template <class Sum, int kBytes, int kFirstChannel, int kChannels>
 void ResampleRows(const PixelPlane& source, const PixelPlane& destination, const AxisTaps& xTaps,
                   const AxisTaps& yTaps) {
+  // Source line of every vertical tap, and for every column whether its
+  // taps are consecutive pixels (no edge clamping), so that the inner loop
+  // walks the line instead of looking each pixel up.
+  std::vector<const std::uint8_t*> lines(yTaps.source.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) lines[k] = source.data + yTaps.source[k] * source.stride;
+  std::vector<std::uint8_t> consecutive(static_cast<std::size_t>(destination.width));
+  for (int column = 0; column < destination.width; ++column) {
+    const auto first = static_cast<std::size_t>(xTaps.first[static_cast<std::size_t>(column)]);
+    const int count = xTaps.count[static_cast<std::size_t>(column)];
+    bool ok = true;
+    for (int i = 1; i < count && ok; ++i) ok = xTaps.source[first + i] == xTaps.source[first] + i;
+    consecutive[static_cast<std::size_t>(column)] = ok ? 1 : 0;
+  }
   for (int row = 0; row < destination.height; ++row) {
     std::uint8_t* out = destination.data + row * destination.stride;
-    const int yFirst = yTaps.first[static_cast<std::size_t>(row)];
+    const auto yFirst = static_cast<std::size_t>(yTaps.first[static_cast<std::size_t>(row)]);
     const int yCount = yTaps.count[static_cast<std::size_t>(row)];
+    const int* yWeight = &yTaps.weight[yFirst];
+    const std::uint8_t* const* yLine = &lines[yFirst];
     for (int column = 0; column < destination.width; ++column) {
-      const int xFirst = xTaps.first[static_cast<std::size_t>(column)];
+      const auto xFirst = static_cast<std::size_t>(xTaps.first[static_cast<std::size_t>(column)]);
       const int xCount = xTaps.count[static_cast<std::size_t>(column)];
-      const int* xSource = &xTaps.source[static_cast<std::size_t>(xFirst)];
-      const int* xWeight = &xTaps.weight[static_cast<std::size_t>(xFirst)];
+      const int* xSource = &xTaps.source[xFirst];
+      const int* xWeight = &xTaps.weight[xFirst];
+      const bool walk = consecutive[static_cast<std::size_t>(column)] != 0;
       Sum sum[kChannels] = {};
       Sum total = 0;
       for (int j = 0; j < yCount; ++j) {
-        const int weightY = yTaps.weight[static_cast<std::size_t>(yFirst + j)];
-        const std::uint8_t* line = source.data + yTaps.source[static_cast<std::size_t>(yFirst + j)] * source.stride;
+        const int weightY = yWeight[j];
+        const std::uint8_t* pixel = yLine[j] + xSource[0] * kBytes + kFirstChannel;
         for (int i = 0; i < xCount; ++i) {
           const int weight = (weightY * xWeight[i] + kImageFilterScale / 2) >> kImageFilterShift;
-          const std::uint8_t* pixel = line + xSource[i] * kBytes + kFirstChannel;
+          if (!walk) pixel = yLine[j] + xSource[i] * kBytes + kFirstChannel;
           for (int c = 0; c < kChannels; ++c) sum[c] += pixel[c] * weight;
           total += weight;
+          pixel += kBytes;
         }
       }
       std::uint8_t* target = out + column * kBytes + kFirstChannel;
