@@ -1,0 +1,3 @@
+#include "gui/bitmap/program_resource.h"
+
+std::vector<std::uint8_t> LoadProgramResourceBytes(std::uint32_t) { return {}; }
