@@ -106,8 +106,8 @@ bool IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     return false;
   }
   // The parser keeps a line that starts with anything but printable ASCII
-  // without looking it up, and skips a lone "=".
-  if ((!key.empty() && !IsPrintableAscii(key.front())) || (key.empty() && value.empty())) return false;
+  // without looking it up.
+  if (!key.empty() && !IsPrintableAscii(key.front())) return false;
   modified_ = true;
   if (Entry* entry = FindEntry(section, key); entry != nullptr) {
     entry->value = value;

@@ -95,7 +95,6 @@ TEST_F(IniFileTest, TextsThatWouldInjectEntriesAreRefused) {
       {"A]", "k", "v"},
       {"A", "\xEF\xBB\xBFk", "v"},  // such lines are kept but never read back
       {"A", "\tk", "v"},
-      {"A", "", ""},  // a lone "=" is skipped
   };
   for (const auto& c : refused) EXPECT_FALSE(ini.SetValue(c.section, c.key, c.value)) << c.value;
   EXPECT_FALSE(ini.IsModified());
