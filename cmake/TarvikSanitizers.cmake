@@ -15,3 +15,12 @@ if(tarvik_sanitize_flags)
   add_compile_options(${tarvik_sanitize_flags})
   add_link_options(${tarvik_sanitize_flags})
 endif()
+
+# With clang, the AddressSanitizer host tree also carries libFuzzer's
+# coverage instrumentation, so the fuzz targets (fuzz/) link against the
+# very libraries the tests use instead of a third build of them.
+set(TARVIK_FUZZ OFF)
+if(TARVIK_SANITIZE STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(TARVIK_FUZZ ON)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

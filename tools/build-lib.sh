@@ -20,9 +20,20 @@ tarvik_configure() {
   mkdir -p "$dir"
   local launcher=()
   if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # The cache lives outside the work tree (ccache's own default folder).
+    # Paths below the work tree are hashed relative to the build folder, and
+    # the build folder itself is left out, so that fresh clones in other
+    # folders hit what earlier ones compiled.
+    local ccache="env;CCACHE_BASEDIR=$tarvik_root;CCACHE_NOHASHDIR=true;ccache"
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$ccache" -DCMAKE_CXX_COMPILER_LAUNCHER="$ccache")
   fi
-  cmake -S "$tarvik_root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >"$dir.configure.log" 2>&1 \
+  # Continuous integration needs file and line in stack traces, not a
+  # debugger's view of every variable: line tables only, which makes objects,
+  # links and the cache several times smaller.
+  local debug=-g
+  [ "${CI:-}" = true ] && debug=-g1
+  local flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG")
+  cmake -S "$tarvik_root" -B "$dir" -G Ninja "${launcher[@]}" "${flags[@]}" "$@" >"$dir.configure.log" 2>&1 \
     || { cat "$dir.configure.log" >&2; echo "configuring the $tree tree failed" >&2; exit 1; }
 }
 
@@ -38,7 +49,14 @@ tarvik_configure_windows() {
     -DTARVIK_WINDOWS_DEPS="$tarvik_deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
 
+# The host tree is built with clang when the machine has it: its
+# AddressSanitizer build then also serves the libFuzzer targets of fuzz/.
 tarvik_configure_host() {
   mkdir -p "$tarvik_build"
-  tarvik_configure host -DTARVIK_SANITIZE="${TARVIK_HOST_SANITIZE-address}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  local compilers=()
+  if command -v clang >/dev/null && command -v clang++ >/dev/null; then
+    compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  fi
+  tarvik_configure host "${compilers[@]}" -DTARVIK_SANITIZE="${TARVIK_HOST_SANITIZE-address}" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }

@@ -105,6 +105,9 @@ bool IniFile::SetValue(std::string_view section, std::string_view key, std::stri
       key.find_first_of("=[") != std::string_view::npos || section.find(']') != std::string_view::npos) {
     return false;
   }
+  // The parser keeps a line that starts with anything but printable ASCII
+  // without looking it up.
+  if (!key.empty() && !IsPrintableAscii(key.front())) return false;
   modified_ = true;
   if (Entry* entry = FindEntry(section, key); entry != nullptr) {
     entry->value = value;

@@ -26,8 +26,8 @@ class IniFile {
 
   // Sets the first matching entry, appending a missing section or key at the
   // end. Refuses (false, nothing changes) texts that would not read back as
-  // the same entry: line ends or zeros anywhere, "=" or "[" in a key, "]" in
-  // a section name.
+  // the same entry: line ends or zeros anywhere, "=" or "[" in a key, a key
+  // that starts with anything but printable ASCII, "]" in a section name.
   bool SetValue(std::string_view section, std::string_view key, std::string_view value);
   bool SetInt(std::string_view section, std::string_view key, std::int64_t number);
 

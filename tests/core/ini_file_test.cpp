@@ -93,6 +93,8 @@ TEST_F(IniFileTest, TextsThatWouldInjectEntriesAreRefused) {
       {"A", "[Folders]", "v"},
       {"A]\r\n[B", "k", "v"},
       {"A]", "k", "v"},
+      {"A", "\xEF\xBB\xBFk", "v"},  // such lines are kept but never read back
+      {"A", "\tk", "v"},
   };
   for (const auto& c : refused) EXPECT_FALSE(ini.SetValue(c.section, c.key, c.value)) << c.value;
   EXPECT_FALSE(ini.IsModified());
