@@ -72,6 +72,18 @@ void DestroyHeldObject(LockToken& token, DatabaseObject* object) {
   if (object != nullptr) object->Delete(token);
 }
 
+std::int32_t SiblingIdAfter(const DatabaseObject& child) {
+  const DatabaseObject* next = child.NextSibling();
+  return next != nullptr ? next->GetId() : 0;
+}
+
+DatabaseObject* FindChildById(DatabaseObject& parent, std::int32_t id) {
+  if (id == 0) return nullptr;
+  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
+    if (c->GetId() == id) return c;
+  return nullptr;
+}
+
 ChangeBatch::ChangeBatch(LockToken& token, Sequence& owner) : token_(token), owner_(owner) { owner_.BeginChange(); }
 
 ChangeBatch::~ChangeBatch() { owner_.EndChange(token_); }

@@ -45,6 +45,12 @@ void DeleteOwnedEvent(Event*& event);
 class DatabaseObject;
 void DestroyHeldObject(LockToken& token, DatabaseObject* object);
 
+// Where a child stands among its siblings, kept across its absence: the id
+// of the sibling after it (0 when it is the last), and that sibling again
+// (none when it is no longer a child of the parent).
+std::int32_t SiblingIdAfter(const DatabaseObject& child);
+DatabaseObject* FindChildById(DatabaseObject& parent, std::int32_t id);
+
 // Sequence::BeginChange .. EndChange around a block, so that listeners hear
 // of many list changes once.
 class ChangeBatch {

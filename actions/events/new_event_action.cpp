@@ -31,7 +31,7 @@ NewEventAction::~NewEventAction() {
 
 bool NewEventAction::DoRedo(LockToken& token, Sequence& owner) {
   if (keptSource_ != nullptr) {
-    keptSource_->AttachChild(token, owner, nullptr);
+    keptSource_->AttachChild(token, owner, FindChildById(owner, keptBefore_));
     keptSource_ = nullptr;
   }
   EventEditScope scope(token, owner);
@@ -50,6 +50,7 @@ bool NewEventAction::DoUndo(LockToken& token, Sequence& owner) {
     DatabaseObject* source = user->Source();
     user->DetachSource(static_cast<std::uint32_t>(source->GetId()));
     if (keepSource_ && source->GetUseCount() == 0) {
+      keptBefore_ = SiblingIdAfter(*source);
       source->Detach(token);
       source->ReleaseRefs();
       keptSource_ = source;

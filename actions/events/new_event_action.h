@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <cstdint>
+
 #include "actions/edit_action.h"
 
 struct Event;
@@ -27,6 +29,7 @@ class NewEventAction : public EditAction {
   Event* event_;
   bool keepSource_;
   DatabaseObject* keptSource_ = nullptr;  // owned while held
+  std::int32_t keptBefore_ = 0;           // id of the sibling it stood before
 };
 
 class NewEventsAction : public EditAction {
