@@ -88,24 +88,26 @@ EditSoundEventFadeAction::EditSoundEventFadeAction(SoundEvent* event, const Soun
   SetName(GetText(text_id::edit_EditSoundEventFade));
 }
 
+std::unique_ptr<EditSoundEventFadeAction> EditSoundEventFadeAction::WithCurve(SoundEvent* event,
+                                                                              std::uint8_t (SoundEventFade::*curve)[2],
+                                                                              std::uint8_t a, std::uint8_t b,
+                                                                              std::uint32_t name) {
+  SoundEventFade fade = SoundEventFade::Of(*event);
+  (fade.*curve)[0] = a;
+  (fade.*curve)[1] = b;
+  auto action = std::make_unique<EditSoundEventFadeAction>(event, fade);
+  action->SetName(GetText(name));
+  return action;
+}
+
 std::unique_ptr<EditSoundEventFadeAction> EditSoundEventFadeAction::FadeInCurve(SoundEvent* event, std::uint8_t a,
                                                                                 std::uint8_t b) {
-  SoundEventFade fade = SoundEventFade::Of(*event);
-  fade.fadeInCurve[0] = a;
-  fade.fadeInCurve[1] = b;
-  auto action = std::make_unique<EditSoundEventFadeAction>(event, fade);
-  action->SetName(GetText(text_id::edit_EditFadeInCurve));
-  return action;
+  return WithCurve(event, &SoundEventFade::fadeInCurve, a, b, text_id::edit_EditFadeInCurve);
 }
 
 std::unique_ptr<EditSoundEventFadeAction> EditSoundEventFadeAction::FadeOutCurve(SoundEvent* event, std::uint8_t a,
                                                                                  std::uint8_t b) {
-  SoundEventFade fade = SoundEventFade::Of(*event);
-  fade.fadeOutCurve[0] = a;
-  fade.fadeOutCurve[1] = b;
-  auto action = std::make_unique<EditSoundEventFadeAction>(event, fade);
-  action->SetName(GetText(text_id::edit_EditFadeOutCurve));
-  return action;
+  return WithCurve(event, &SoundEventFade::fadeOutCurve, a, b, text_id::edit_EditFadeOutCurve);
 }
 
 void EditSoundEventFadeAction::Write(EventEditScope& scope, bool newValues) {

@@ -3,6 +3,7 @@
 // events, as the property dialogs and the tracks region make them.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "actions/properties/event_field_action.h"
@@ -101,6 +102,9 @@ class EditSoundEventFadeAction : public EventFieldAction {
   void Write(EventEditScope& scope, bool newValues) override;
 
  private:
+  static std::unique_ptr<EditSoundEventFadeAction> WithCurve(SoundEvent* event, std::uint8_t (SoundEventFade::*curve)[2],
+                                                             std::uint8_t a, std::uint8_t b, std::uint32_t name);
+
   SoundEvent* event_;
   SoundEventFade old_;
   SoundEventFade new_;

@@ -36,12 +36,34 @@ std::vector<Event*> StretchSegmentAction::Events() const {
   return events;
 }
 
-bool StretchSegmentAction::DoRedo(LockToken& token, Sequence& owner) {
+template <class Change>
+void StretchSegmentAction::Apply(LockToken& token, Sequence& owner, Change change) {
   ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   const std::vector<Event*> events = Events();
   moved_.Remove(scope, events);
+  change();
+  moved_.Insert(scope, events);
+  scope.Commit();
+}
+
+bool StretchSegmentAction::DoRedo(LockToken& token, Sequence& owner) {
+  Apply(token, owner, [this] { Stretch(); });
+  return true;
+}
+
+bool StretchSegmentAction::DoUndo(LockToken& token, Sequence& owner) {
+  Apply(token, owner, [this] {
+    for (const Entry& entry : entries_) {
+      entry.event->position = entry.position;
+      if (entry.event->IsRanged()) entry.event->length = entry.length;
+    }
+  });
+  return true;
+}
+
+void StretchSegmentAction::Stretch() {
   const std::int64_t rangeEnd = start_ + oldLength_;
   for (const Entry& entry : entries_) {
     Event* e = entry.event;
@@ -58,22 +80,4 @@ bool StretchSegmentAction::DoRedo(LockToken& token, Sequence& owner) {
     }
     e->position = position;
   }
-  moved_.Insert(scope, events);
-  scope.Commit();
-  return true;
-}
-
-bool StretchSegmentAction::DoUndo(LockToken& token, Sequence& owner) {
-  ChangeBatch batch(token, owner);
-  EventEditScope scope(token, owner);
-  scope.Begin();
-  const std::vector<Event*> events = Events();
-  moved_.Remove(scope, events);
-  for (const Entry& entry : entries_) {
-    entry.event->position = entry.position;
-    if (entry.event->IsRanged()) entry.event->length = entry.length;
-  }
-  moved_.Insert(scope, events);
-  scope.Commit();
-  return true;
 }

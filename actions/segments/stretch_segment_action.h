@@ -28,6 +28,9 @@ class StretchSegmentAction : public EditAction {
 
  private:
   std::vector<Event*> Events() const;
+  template <class Change>
+  void Apply(LockToken& token, Sequence& owner, Change change);
+  void Stretch();
 
   std::vector<Entry> entries_;
   std::int64_t start_;

@@ -170,7 +170,7 @@ AdjustTimingAction::AdjustTimingAction(LockToken& token, const TimingNesting& ne
 bool AdjustTimingAction::DoRedo(LockToken& token, Sequence& owner) {
   auto hasLength = [](const Event* e) { return e->IsRanged() && e->Kind() != EventKind::Marker; };
   std::vector<Event*> moving;
-  for (const Entry& entry : entries_) {
+  for (const TimingEntry& entry : entries_) {
     const Event* e = entry.event;
     if (e->position != entry.position || (hasLength(e) && e->length != entry.length))
       moving.push_back(entry.event);
@@ -179,7 +179,7 @@ bool AdjustTimingAction::DoRedo(LockToken& token, Sequence& owner) {
   EventEditScope scope(token, owner);
   scope.Begin();
   moved_.Remove(scope, moving);
-  for (Entry& entry : entries_) {
+  for (TimingEntry& entry : entries_) {
     Event* e = entry.event;
     std::swap(e->position, entry.position);
     std::swap(e->positionAdjust, entry.positionAdjust);

@@ -10,6 +10,7 @@
 #include "actions/edit_action.h"
 #include "actions/events/event_places.h"
 #include "actions/timing/adjust_timing_settings.h"
+#include "actions/timing/timing_entry.h"
 #include "actions/timing/timing_grid.h"
 
 struct Event;
@@ -23,16 +24,9 @@ class AdjustTimingAction : public EditAction {
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override { return DoRedo(token, owner); }
 
-  struct Entry {
-    Event* event;
-    std::int64_t position;
-    std::int64_t length;
-    std::int64_t positionAdjust;
-    std::int64_t lengthAdjust;
-  };
-  const std::vector<Entry>& Entries() const noexcept { return entries_; }
+  const std::vector<TimingEntry>& Entries() const noexcept { return entries_; }
 
  private:
-  std::vector<Entry> entries_;
+  std::vector<TimingEntry> entries_;
   MovedEvents moved_;
 };

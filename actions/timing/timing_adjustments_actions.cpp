@@ -15,51 +15,40 @@ RevertTimingAdjustmentsAction::RevertTimingAdjustmentsAction(LockToken&, Sequenc
 
 std::vector<Event*> RevertTimingAdjustmentsAction::Adjusted() const {
   std::vector<Event*> events;
-  for (const Entry& entry : entries_)
+  for (const TimingEntry& entry : entries_)
     if (entry.positionAdjust != 0 || entry.lengthAdjust != 0) events.push_back(entry.event);
   return events;
 }
 
 bool RevertTimingAdjustmentsAction::DoRedo(LockToken& token, Sequence& owner) {
-  const std::vector<Event*> adjusted = Adjusted();
-  ChangeBatch batch(token, owner);
-  EventEditScope scope(token, owner);
-  scope.Begin();
-  moved_.Remove(scope, adjusted);
-  for (const Entry& entry : entries_) {
-    if (entry.positionAdjust == 0 && entry.lengthAdjust == 0) continue;
-    Event* e = entry.event;
-    const std::int64_t position = entry.position - entry.positionAdjust;
-    e->position = position < 1 ? 0 : position;
-    e->positionAdjust = 0;
-    if (!e->IsRanged()) continue;
-    const std::int64_t length = entry.length - entry.lengthAdjust;
-    e->length = length < 1 ? 0 : length;
-    e->lengthAdjust = 0;
-  }
-  moved_.Insert(scope, adjusted);
-  scope.Commit();
+  Apply(token, owner, true);
   return true;
 }
 
 bool RevertTimingAdjustmentsAction::DoUndo(LockToken& token, Sequence& owner) {
+  Apply(token, owner, false);
+  return true;
+}
+
+void RevertTimingAdjustmentsAction::Apply(LockToken& token, Sequence& owner, bool revert) {
   const std::vector<Event*> adjusted = Adjusted();
   ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   moved_.Remove(scope, adjusted);
-  for (const Entry& entry : entries_) {
+  for (const TimingEntry& entry : entries_) {
     if (entry.positionAdjust == 0 && entry.lengthAdjust == 0) continue;
     Event* e = entry.event;
-    e->position = entry.position;
-    e->positionAdjust = entry.positionAdjust;
+    const std::int64_t position = revert ? entry.position - entry.positionAdjust : entry.position;
+    e->position = revert && position < 1 ? 0 : position;
+    e->positionAdjust = revert ? 0 : entry.positionAdjust;
     if (!e->IsRanged()) continue;
-    e->length = entry.length;
-    e->lengthAdjust = entry.lengthAdjust;
+    const std::int64_t length = revert ? entry.length - entry.lengthAdjust : entry.length;
+    e->length = revert && length < 1 ? 0 : length;
+    e->lengthAdjust = revert ? 0 : entry.lengthAdjust;
   }
   moved_.Insert(scope, adjusted);
   scope.Commit();
-  return true;
 }
 
 CommitTimingAdjustmentsAction::CommitTimingAdjustmentsAction(LockToken&, Sequence& owner) {

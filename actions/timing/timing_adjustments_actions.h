@@ -7,6 +7,7 @@
 
 #include "actions/edit_action.h"
 #include "actions/events/event_places.h"
+#include "actions/timing/timing_entry.h"
 
 struct Event;
 
@@ -17,19 +18,13 @@ class RevertTimingAdjustmentsAction : public EditAction {
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override;
 
-  struct Entry {
-    Event* event;
-    std::int64_t position;
-    std::int64_t length;
-    std::int64_t positionAdjust;
-    std::int64_t lengthAdjust;
-  };
-  const std::vector<Entry>& Entries() const noexcept { return entries_; }
+  const std::vector<TimingEntry>& Entries() const noexcept { return entries_; }
 
  private:
   std::vector<Event*> Adjusted() const;
+  void Apply(LockToken& token, Sequence& owner, bool revert);
 
-  std::vector<Entry> entries_;
+  std::vector<TimingEntry> entries_;
   MovedEvents moved_;
 };
 

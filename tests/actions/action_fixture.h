@@ -70,6 +70,16 @@ class ActionTest : public ArrangementTest {
     o->AttachChild(token, *arrangement, nullptr);
     return o;
   }
+  // Removes and frees every event of the list.
+  void ClearEvents() {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    while (Event* e = arrangement->FirstEvent()) {
+      scope.Remove(e);
+      Event::Delete(e, true);
+    }
+    scope.Commit();
+  }
   void Select(Event* e, bool on = true) {
     EventEditScope scope(token, *arrangement);
     scope.Begin();

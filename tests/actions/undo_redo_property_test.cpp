@@ -303,13 +303,7 @@ TEST_F(UndoRedoPropertyTest, UndoAndRedoRestoreEveryStateExactly) {
     ASSERT_TRUE(Capture() == states[0]) << FirstDifference(Capture(), states[0]);
     history.Clear();
     // The next seed starts on a fresh list.
-    while (Event* e = arrangement->FirstEvent()) {
-      EventEditScope scope(token, *arrangement);
-      scope.Begin();
-      scope.Remove(e);
-      scope.Commit();
-      Event::Delete(e, true);
-    }
+    ClearEvents();
     while (DatabaseObject* child = arrangement->GetFirstChild()) child->Delete(token);
   }
 }

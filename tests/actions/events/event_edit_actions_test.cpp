@@ -35,13 +35,7 @@ TEST_F(EventEditTest, BundleTakesTheSmallestFreeNumber) {
   std::vector<std::int32_t> oneToThirtyTwo;
   for (int i = 1; i <= 32; ++i) oneToThirtyTwo.push_back(i);
   for (const Case& c : {Case{oneToThirtyTwo, 33}, Case{{1, 2, 4}, 3}, Case{{}, 1}}) {
-    for (Event* e : Events()) {
-      EventEditScope scope(token, *arrangement);
-      scope.Begin();
-      scope.Remove(e);
-      scope.Commit();
-      Event::Delete(e, true);
-    }
+    ClearEvents();
     for (std::int32_t n : c.used) Note(n, 1)->bundle = n;
     NoteEvent* selected = Note(100, 1, true);
     auto* action = Perform(std::make_unique<BundleEventsAction>(token, *arrangement));

@@ -31,13 +31,7 @@ TEST_F(SegmentTest, DeleteSegmentCutsAndClosesTheGap) {
     EXPECT_EQ(Spans(), c.after);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Events(), original);  // the records themselves, not copies
-    for (Event* e : Events()) {
-      EventEditScope scope(token, *arrangement);
-      scope.Begin();
-      scope.Remove(e);
-      scope.Commit();
-      Event::Delete(e, true);
-    }
+    ClearEvents();
     arrangement->History().Clear();
   }
 }
