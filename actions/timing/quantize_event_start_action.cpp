@@ -18,7 +18,7 @@ QuantizeEventStartAction::QuantizeEventStartAction(LockToken& token, const Timin
   const TimingGrid grid(token, owner, nesting, gridCode);
   for (Event* e : CollectSelectedEvents(owner)) {
     std::int64_t position = grid.Nearest(e->position);
-    if (position < 0) position = 0;
+    if (nesting.outer != nullptr && position < 0) position = 0;  // before the outer event's source start
     entries_.push_back({e, position, e->positionAdjust + position - e->position});
   }
 }
