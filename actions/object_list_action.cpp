@@ -1,5 +1,6 @@
 #include "actions/object_list_action.h"
 
+#include "actions/events/event_action_support.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sequences/sequence.h"
@@ -33,6 +34,7 @@ void ObjectListAction::TakeReferencedEvents(EventEditScope& scope) {
     }
     user->DetachSource(static_cast<std::uint32_t>(source->GetId()));
     if (ref.take && source->GetUseCount() == 0) {
+      keptBefore_.push_back(SiblingIdAfter(*source));
       source->Detach(scope.Token());
       source->ReleaseRefs();
       kept_.push_back(source);
@@ -43,6 +45,10 @@ void ObjectListAction::TakeReferencedEvents(EventEditScope& scope) {
 }
 
 void ObjectListAction::RestoreKeptObjects(LockToken& token, Sequence& owner) {
-  for (DatabaseObject* object : kept_) object->AttachChild(token, owner, nullptr);
+  // Last taken first: each object's old neighbour is back by then.
+  for (std::size_t i = kept_.size(); i-- > 0;) {
+    kept_[i]->AttachChild(token, owner, FindChildById(owner, keptBefore_[i]));
+  }
   kept_.clear();
+  keptBefore_.clear();
 }

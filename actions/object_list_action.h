@@ -3,6 +3,7 @@
 // and Sound events it removes) out of the tree and keeps them until it is
 // destroyed or puts them back.
 
+#include <cstdint>
 #include <vector>
 
 #include "actions/edit_action.h"
@@ -26,7 +27,8 @@ class ObjectListAction : public EditAction {
   // under the owner) is released and, once no event uses it, taken out of
   // the tree and kept.
   void TakeReferencedEvents(EventEditScope& scope);
-  // Puts the kept objects back under the owner, in the order they were kept.
+  // Puts the kept objects back under the owner, each where it was taken
+  // from (at the end when its old neighbour is no longer there).
   void RestoreKeptObjects(LockToken& token, Sequence& owner);
 
   const std::vector<Reference>& References() const noexcept { return references_; }
@@ -35,4 +37,7 @@ class ObjectListAction : public EditAction {
  private:
   std::vector<Reference> references_;
   std::vector<DatabaseObject*> kept_;  // owned
+  // The id of the sibling each kept object stood before (0: the last). An
+  // id, not a reference: that sibling may itself leave and come back.
+  std::vector<std::int32_t> keptBefore_;
 };

@@ -156,6 +156,9 @@ class Arrangement : public Sequence {
   bool RoutesTo(int from, int to) const;
   const StructureResults& Structure() const noexcept { return results_; }
   bool AreRebuildsSuspended() const noexcept { return rebuildsSuspended_; }
+  // Holds structure rebuilds back while many track changes are made; the
+  // caller rebuilds once when it clears the flag.
+  void SetRebuildsSuspended(bool on) noexcept { rebuildsSuspended_ = on; }
 
   // Guards the tracks' cached flattened curves.
   std::mutex curveLock;

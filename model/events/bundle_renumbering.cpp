@@ -7,9 +7,9 @@
 
 namespace {
 constexpr std::uint32_t kMarked = 0x80000000u;
+}  // namespace
 
-// The smallest number >= from that no event of the object uses, scanning 32
-// numbers at a time with a bit mask.
+// Scans 32 numbers at a time with a bit mask.
 std::int32_t FindFreeBundle(const Sequence& object, std::int32_t from) {
   for (std::int64_t base = from < 1 ? 1 : from;; base += 32) {
     std::uint32_t used = 0;
@@ -20,7 +20,6 @@ std::int32_t FindFreeBundle(const Sequence& object, std::int32_t from) {
     if (used != 0xFFFFFFFFu) return static_cast<std::int32_t>(base + std::countr_one(used));
   }
 }
-}  // namespace
 
 void RenumberBundles(EventEditScope& scope, const std::vector<Event*>& events) {
   for (Event* e : events)

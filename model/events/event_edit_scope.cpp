@@ -93,8 +93,20 @@ bool EventEditScope::LinkIntoObject(Event* event, Event* hint) {
 void EventEditScope::LinkIntoTrack(Event* event, Event* hint) {
   TrackEventList* track = event->GetTrack();
   if (track == nullptr) return;
-  const bool hintOnTrack = hint != nullptr && hint->GetTrack() == track && hint->trackLink.IsLinked();
-  Event* before = FindPlace(track->events, event, hintOnTrack ? hint : nullptr);
+  Event* before = nullptr;
+  if (keepOrder_) {
+    // The event goes before `hint` in the object's list: on the track it
+    // goes before the next of the track's events there, so that the two
+    // lists keep one order also among events of equal position.
+    for (Event* e = hint; e != nullptr; e = object_.events_.Next(e))
+      if (e->GetTrack() == track && e->trackLink.IsLinked()) {
+        before = e;
+        break;
+      }
+  } else {
+    const bool hintOnTrack = hint != nullptr && hint->GetTrack() == track && hint->trackLink.IsLinked();
+    before = FindPlace(track->events, event, hintOnTrack ? hint : nullptr);
+  }
   track->events.Insert(event, before);
   track->NoteListChanged(EventListStamp());
 }

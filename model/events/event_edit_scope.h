@@ -92,6 +92,10 @@ Event* PreviousPointEvent(const EventEditScope& scope, const Event* event);
 std::vector<Event*> CollectEventsFrom(const EventEditScope& scope, std::int64_t position);
 Event* FindLastEventAtOrBefore(const EventEditScope& scope, std::int64_t position);
 
+// The smallest bundle number at or after from (at least 1) that no event of
+// the object carries.
+std::int32_t FindFreeBundle(const Sequence& object, std::int32_t from);
+
 // Gives the bundles among freshly copied events numbers that no event of
 // the scope's object uses; a bundle of one is dissolved.
 void RenumberBundles(EventEditScope& scope, const std::vector<Event*>& events);

@@ -43,14 +43,18 @@ std::int64_t SnapTriplet(std::int64_t position, std::int64_t d, std::int64_t c, 
   }
 }
 
+// Codes come from settings and files: the note part is kept within 0..7.
+std::int64_t NoteStep(int code) {
+  int shift = code & 0x0F;
+  if (shift > grid_code::kMaxNoteShift) shift = grid_code::kMaxNoteShift;
+  return kTicksPerWholeNote >> shift;
+}
+
 std::int64_t SnapTo(const Sequence* object, std::int64_t position, int code, Snap mode) {
   const SignatureEntry* entry = SignatureAt(object, position);
   const std::int64_t bar = entry != nullptr && entry->barLength > 0 ? entry->barLength : kTicksPerWholeNote;
-  // Codes come from settings and files: the note part is kept within 0..7.
-  int shift = code & 0x0F;
-  if (shift > grid_code::kMaxNoteShift) shift = grid_code::kMaxNoteShift;
   const int variant = code & 0xF0;
-  const std::int64_t c = code == grid_code::kBar ? bar : kTicksPerWholeNote >> shift;
+  const std::int64_t c = code == grid_code::kBar ? bar : NoteStep(code);
   const std::int64_t d = entry != nullptr ? (position - entry->start) % bar : position % kTicksPerWholeNote;
   if (code == grid_code::kBar || variant <= grid_code::kStraight) return SnapStraight(position, d, c, mode);
   if (variant == grid_code::kTriplet) return SnapTriplet(position, d, c, mode);
@@ -58,6 +62,14 @@ std::int64_t SnapTo(const Sequence* object, std::int64_t position, int code, Sna
 }
 
 }  // namespace
+
+std::int64_t GridCodeToLength(int code) {
+  const std::int64_t step = NoteStep(code);
+  const int variant = code & 0xF0;
+  if (code == grid_code::kBar || variant <= grid_code::kStraight) return step;
+  if (variant == grid_code::kTriplet) return step * 2 / 3;
+  return step * 3 / 2;
+}
 
 std::int64_t SnapToGrid(const Sequence* object, std::int64_t position, int code) {
   return SnapTo(object, position, code, Snap::Nearest);

@@ -17,6 +17,11 @@ constexpr int kDotted = 0x30;
 constexpr int kMaxNoteShift = 7;
 }  // namespace grid_code
 
+// The grid step of a code in ticks: a whole note divided by 2^n, two thirds
+// of that for triplet codes and three halves for dotted ones; code 0 gives
+// a whole note (callers that know the time signature use its bar).
+std::int64_t GridCodeToLength(int code);
+
 // Nearest grid line (a tie rounds down), the line at or after, and the
 // line at or before the position. Without an arrangement, bars are whole
 // notes from position 0.
