@@ -48,7 +48,15 @@ class CacheTest : public SampleTest {
     cache_.SetCacheFolder(folder_.wstring());
     cache_.SetSpillNamePrefix(L"");
   }
-  ~CacheTest() override { fs::remove_all(folder_); }
+  ~CacheTest() override {
+    // Freeing the blocks closes and deletes the spill files before the
+    // folder goes.
+    for (SoundChannel* channel : owned_) {
+      while (SampleBlock* b = channel->FirstBlock()) cache_.FreeBlock(token_, b);
+    }
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
 
   static std::vector<std::int16_t> Noise(std::size_t n, unsigned seed) {
     std::mt19937 random(seed);
@@ -142,11 +150,12 @@ TEST_F(CacheTest, SpillFilesNeverTruncateAnExistingFileAndRollOverAtTenMillionBy
 
 TEST_F(CacheTest, DestroyingTheCacheDeletesItsSpillFiles) {
   fs::path spill;
+  SampleBlock* block = nullptr;
   {
     SampleBlockCache other;
     other.SetCacheFolder(folder_.wstring());
     other.SetMemoryLimit(0);
-    auto* block = new SampleBlock(0, kFrames, kInt16);
+    block = new SampleBlock(0, kFrames, kInt16);
     {
       SampleCacheLock hold(other.Mutex());
       auto* s = static_cast<std::int16_t*>(block->BeginWrite(token_));
@@ -170,6 +179,7 @@ TEST_F(CacheTest, DestroyingTheCacheDeletesItsSpillFiles) {
     // The block is left for the shutdown.
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 0);
+  cache_.FreeBlock(token_, block);
 }
 
 // Stereo, big-endian 16-bit, after a 10-byte header; 70000 frames.
