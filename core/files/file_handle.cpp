@@ -12,7 +12,9 @@ constexpr std::uint8_t kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
 FileOpenRequest RequestFor(std::uint32_t flags, bool create) {
   FileOpenRequest request;
   request.access = (flags & kFileReadOnly) != 0 && !create ? FileAccess::Read : FileAccess::ReadWrite;
-  request.disposition = create ? FileDisposition::CreateAlways : FileDisposition::OpenExisting;
+  request.disposition = !create                          ? FileDisposition::OpenExisting
+                        : (flags & kFileCreateNew) != 0 ? FileDisposition::CreateNew
+                                                        : FileDisposition::CreateAlways;
   request.exclusive = (flags & kFileExclusive) != 0;
   request.pattern = (flags & kFileRandomAccess) != 0 ? FileAccessPattern::Random : FileAccessPattern::Sequential;
   request.overlapped = (flags & kFileOverlapped) != 0;

@@ -17,6 +17,7 @@ enum FileOpenFlags : std::uint32_t {
   kFileRandomAccess = 4,  // a hint for random access; otherwise sequential
   kFileOverlapped = 8,    // transfers run asynchronously
   kFileText = 16,         // UTF-8 byte-order mark handling
+  kFileCreateNew = 32,    // Create fails instead of emptying an existing file
 };
 
 class FileHandle {

@@ -5,6 +5,7 @@
 struct MemoryStatus {
   std::uint64_t totalPhysical = 0;
   std::uint64_t availablePhysical = 0;
+  std::uint64_t availableVirtual = 0;  // address space this process may still use
   std::uint32_t loadPercent = 0;  // share of physical memory in use
 };
 

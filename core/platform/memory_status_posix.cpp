@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,6 +36,12 @@ bool ReadMemoryStatus(MemoryStatus* status) noexcept {
     *status = MemoryStatus{};
     return false;
   }
+  // Without an address-space limit the process may map far more than the
+  // machine holds.
+  rlimit limit{};
+  status->availableVirtual = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                                 ? std::uint64_t(limit.rlim_cur)
+                                 : ~std::uint64_t(0);
   const std::uint64_t used = status->totalPhysical - status->availablePhysical;
   status->loadPercent = static_cast<std::uint32_t>(used * 100 / status->totalPhysical);
   return true;

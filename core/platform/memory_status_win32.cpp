@@ -9,6 +9,7 @@ bool ReadMemoryStatus(MemoryStatus* status) noexcept {
   if (!GlobalMemoryStatusEx(&info)) return false;
   status->totalPhysical = info.ullTotalPhys;
   status->availablePhysical = info.ullAvailPhys;
+  status->availableVirtual = info.ullAvailVirtual;
   status->loadPercent = info.dwMemoryLoad;
   return true;
 }

@@ -9,6 +9,9 @@
 // The operating system's id of the calling thread; never 0.
 std::uint32_t CurrentThreadId() noexcept;
 
+// The operating system's id of this process.
+std::uint32_t CurrentProcessId() noexcept;
+
 enum class ThreadPriority : std::int8_t {
   Idle,
   Lowest,

@@ -12,6 +12,8 @@ std::uint32_t CurrentThreadId() noexcept {
   return id;
 }
 
+std::uint32_t CurrentProcessId() noexcept { return static_cast<std::uint32_t>(getpid()); }
+
 bool SetCurrentThreadPriority(ThreadPriority priority) noexcept {
   // Linux threads carry their own nice value; raising it above normal needs
   // privileges, which the host builds usually lack, so that may fail.

@@ -4,6 +4,8 @@
 
 std::uint32_t CurrentThreadId() noexcept { return GetCurrentThreadId(); }
 
+std::uint32_t CurrentProcessId() noexcept { return GetCurrentProcessId(); }
+
 bool SetCurrentThreadPriority(ThreadPriority priority) noexcept {
   int level = THREAD_PRIORITY_NORMAL;
   switch (priority) {

@@ -64,6 +64,13 @@ void SampleBlock::EndAccess(const LockToken& token, bool dropIfSaved) {
   if (dropIfSaved && saved_ && pinCount_ == 0) Cache().SpillBlock(token, *this);
 }
 
+void SampleBlock::AttachToFile(const LockToken& token, CacheFile* file, std::int32_t fileChannel,
+                               const std::int16_t* minimums, const std::int16_t* maximums) {
+  SampleBlockCache& cache = Cache();
+  SampleCacheLock hold(cache.Mutex());
+  cache.AttachBlock(token, *this, file, fileChannel, minimums, maximums);
+}
+
 void SampleBlock::SetStart(const LockToken& token, std::int64_t start) {
   if (start == start_) return;
   if (file_ != nullptr && !file_->spill) {

@@ -16,6 +16,8 @@ struct CacheFile;
 class SampleBlockCache;
 struct ChannelBlockTag;
 struct ResidentBlockTag;
+struct FileBlockTag;
+struct PreloadBlockTag;
 
 enum class BlockResidence : std::uint8_t {
   Empty = 0,     // silence; reads as the cache's shared zero buffer
@@ -23,7 +25,10 @@ enum class BlockResidence : std::uint8_t {
   Stored = 2,    // samples only in the attached file
 };
 
-class alignas(32) SampleBlock : public ListNode<ChannelBlockTag>, public ListNode<ResidentBlockTag> {
+class alignas(32) SampleBlock : public ListNode<ChannelBlockTag>,
+                                public ListNode<ResidentBlockTag>,
+                                public ListNode<FileBlockTag>,
+                                public ListNode<PreloadBlockTag> {
  public:
   static constexpr std::int32_t kMaxFrames = 65536;
   static constexpr std::int32_t kOverviewSlotFrames = 512;
@@ -60,6 +65,12 @@ class alignas(32) SampleBlock : public ListNode<ChannelBlockTag>, public ListNod
   void ConvertFormat(const LockToken& token, std::int32_t format, std::int32_t bits, std::int32_t oldFormat,
                      std::int32_t oldBits);
 
+  // Binds the block to channel `fileChannel` of a sound file (takes the
+  // cache lock). With both tables given (OverviewEntryCount() values each)
+  // the overview is valid at once; otherwise the cache's worker computes it.
+  void AttachToFile(const LockToken& token, CacheFile* file, std::int32_t fileChannel,
+                    const std::int16_t* minimums = nullptr, const std::int16_t* maximums = nullptr);
+
   // Advances the sample-data stamp into this block.
   void Restamp() noexcept;
 
@@ -75,6 +86,8 @@ class alignas(32) SampleBlock : public ListNode<ChannelBlockTag>, public ListNod
   std::int32_t PinCount() const noexcept { return pinCount_; }
   std::int32_t Stamp() const noexcept { return stamp_; }
   CacheFile* File() const noexcept { return file_; }
+  std::int64_t FileOffset() const noexcept { return fileOffset_; }
+  std::int32_t FileChannel() const noexcept { return fileChannel_; }
   bool HasSamples() const noexcept { return samples_ != nullptr; }
 
   // The overview entries this block uses, and its minimum and maximum
