@@ -34,7 +34,9 @@ class CountingSource : public StreamBuffer {
   explicit CountingSource(ChannelLayout layout) : StreamBuffer(kFloat32, layout) {}
 
   void BeginCycle(const CycleStart& cycle) noexcept override {
-    ++begins;
+    // Counts the cycles that really begin here (drain, edges reset).
+    if (cycle.cycleCounter != lastCounter) ++begins;
+    lastCounter = cycle.cycleCounter;
     StreamBuffer::BeginCycle(cycle);
   }
   bool Process(const PullRequest& request) noexcept override {
@@ -60,6 +62,7 @@ class CountingSource : public StreamBuffer {
   }
 
   int begins = 0;
+  std::uint32_t lastCounter = 0;
   int pulls = 0;
   int notReady = 0;
   std::vector<float> values;
