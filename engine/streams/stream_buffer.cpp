@@ -44,17 +44,20 @@ bool StreamBuffer::Configure(const StreamBufferSettings& s) {
 void StreamBuffer::CreateOwnBlock() {
   delayCapacity_ = delay_ == 0 ? blockSize_ : blockSize_ * ((delay_ - 1) / blockSize_ + 2);
   writeIndex_ = 0;
-  auto block = std::make_unique<AudioBlock>();
-  block->position = -1;
-  block->frames = blockSize_;
-  block->channels = channels_;
-  block->format = format_;
-  block->bytesPerSample = static_cast<std::uint32_t>(bytesPerSample_);
-  block->channelStride = static_cast<std::uint32_t>(delayCapacity_ * bytesPerSample_);
-  blockMemory_ = AllocateAligned(std::size_t(block->channelStride) * std::size_t(channels_));
-  block->data = blockMemory_.get();
-  block->silent = 1;
-  block_ = std::move(block);
+  block_ = std::make_unique<AudioBlock>();
+  block_->position = -1;
+  block_->frames = blockSize_;
+  ShapeOwnBlock();
+}
+
+void StreamBuffer::ShapeOwnBlock() {
+  block_->channels = channels_;
+  block_->format = format_;
+  block_->bytesPerSample = static_cast<std::uint32_t>(bytesPerSample_);
+  block_->channelStride = static_cast<std::uint32_t>(delayCapacity_ * bytesPerSample_);
+  blockMemory_ = AllocateAligned(std::size_t(block_->channelStride) * std::size_t(channels_));
+  block_->data = blockMemory_.get();
+  block_->silent = 1;
 }
 
 void StreamBuffer::DropOwnBlock() noexcept {
@@ -70,15 +73,7 @@ bool StreamBuffer::SetFormat(std::int32_t format, ChannelLayout layout) {
   bytesPerSample_ = BytesPerSample(format);
   channels_ = LayoutChannels(layout);
   layout_ = layout;
-  if (block_ != nullptr) {
-    block_->channels = channels_;
-    block_->format = format_;
-    block_->bytesPerSample = static_cast<std::uint32_t>(bytesPerSample_);
-    block_->channelStride = static_cast<std::uint32_t>(delayCapacity_ * bytesPerSample_);
-    blockMemory_ = AllocateAligned(std::size_t(block_->channelStride) * std::size_t(channels_));
-    block_->data = blockMemory_.get();
-    block_->silent = 1;
-  }
+  if (block_ != nullptr) ShapeOwnBlock();
   if (meter_ != nullptr) meter_->Configure(channels_, sampleRate_, blockSize_);
   return true;
 }

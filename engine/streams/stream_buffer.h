@@ -116,6 +116,9 @@ class StreamBuffer {
  private:
   void ResetForFirstUse() noexcept;
   void CreateOwnBlock();
+  // Sets the own block's channels, format and stride and gives it fresh
+  // zeroed memory, marked silent.
+  void ShapeOwnBlock();
   void DropOwnBlock() noexcept;
   bool PullInputs(const PullRequest& request) noexcept;
   void RenderOwnBlock(const PullRequest& request) noexcept;
