@@ -1,0 +1,165 @@
+#include "engine/meters/level_meter.h"
+
+#include <algorithm>
+
+#include "engine/meters/meter_kernels.h"
+#include "engine/streams/audio_block.h"
+
+namespace {
+
+std::atomic<std::int32_t>& WindowLength() noexcept {
+  static std::atomic<std::int32_t> length{2756};
+  return length;
+}
+
+constexpr float kPeakFloor = 1e-7f;
+
+}  // namespace
+
+std::int32_t RmsWindowLength() noexcept { return WindowLength().load(std::memory_order_relaxed); }
+
+void SetRmsWindowLength(std::int32_t samples) noexcept {
+  if (samples > 0) WindowLength().store(samples, std::memory_order_relaxed);
+}
+
+void LevelMeter::Configure(std::int32_t channels, std::int32_t sampleRate, std::int32_t blockSize) {
+  channels = std::max(channels, 0);
+  if (channels != channels_ || records_ == nullptr) {
+    records_ = std::make_unique<LevelMeterChannel[]>(std::size_t(std::max(channels, 1)));
+    channels_ = channels;
+  }
+  blockSize_ = std::max(blockSize, 0);
+  std::fill(records_.get(), records_.get() + channels_, LevelMeterChannel{});
+  idle_ = 1;
+  rmsFill_ = 0;
+  rmsSlot_ = 0;
+  if (blockSize_ > 0 && sampleRate > 0) {
+    holdBlocks_ = sampleRate * 50 / 1000 / blockSize_;
+    clipHoldBlocks_ = sampleRate * 3 / blockSize_;
+    decay_ = 5.0f / static_cast<float>(sampleRate) * static_cast<float>(blockSize_);
+  } else {
+    holdBlocks_ = clipHoldBlocks_ = 0;
+    decay_ = 0.0f;
+  }
+  SelectFloatPeakKernel(blockSize_);
+}
+
+void LevelMeter::SetMode(std::uint8_t mode) noexcept {
+  if (mode == mode_) return;
+  if (mode == kMeterPeakAndRms) {
+    for (std::int32_t c = 0; c < channels_; ++c) {
+      LevelMeterChannel& record = records_[std::size_t(c)];
+      std::fill(std::begin(record.rmsWindows), std::end(record.rmsWindows), 0.0f);
+      record.oldestWindow = 0.0f;
+      record.runningSum = 0.0f;
+    }
+    rmsFill_ = 0;
+    rmsSlot_ = 0;
+  }
+  mode_ = mode;
+}
+
+void LevelMeter::Measure(AudioBlock& block) noexcept {
+  if (block.silent) {
+    Decay();
+    return;
+  }
+  if (MeterKernel kernel = MeterPeakKernelFor(mode_, block.format)) kernel(*this, block);
+}
+
+LevelMeter::RmsCursor LevelMeter::BeginRms(std::int32_t channel) const noexcept {
+  return RmsCursor{rmsFill_, rmsSlot_, records_[std::size_t(channel)].runningSum};
+}
+
+void LevelMeter::CloseWindow(LevelMeterChannel& record, RmsCursor& cursor) noexcept {
+  record.rmsWindows[cursor.slot] = cursor.sum / static_cast<float>(cursor.fill);
+  cursor.slot = (cursor.slot + 1) % kRmsWindowSlots;
+  record.oldestWindow = record.rmsWindows[cursor.slot];
+  cursor.fill = 0;
+  cursor.sum = 0.0f;
+}
+
+void LevelMeter::AddSquare(std::int32_t channel, RmsCursor& cursor, float square) noexcept {
+  cursor.sum += square;
+  if (++cursor.fill >= RmsWindowLength()) CloseWindow(records_[std::size_t(channel)], cursor);
+}
+
+void LevelMeter::EndRms(std::int32_t channel, const RmsCursor& cursor) noexcept {
+  LevelMeterChannel& record = records_[std::size_t(channel)];
+  record.runningSum = cursor.sum;
+  if (cursor.fill > 0) {
+    const float share = static_cast<float>(cursor.fill) / static_cast<float>(RmsWindowLength());
+    record.rmsWindows[cursor.slot] =
+        (1.0f - share) * record.oldestWindow + (cursor.sum / static_cast<float>(cursor.fill)) * share;
+  }
+  // Every channel advances by the same samples, so the last one's cursor
+  // is the common one.
+  rmsFill_ = cursor.fill;
+  rmsSlot_ = cursor.slot;
+}
+
+bool LevelMeter::DecayPeak(LevelMeterChannel& record) noexcept {
+  if (record.peak == 0.0f) return false;
+  record.peak -= record.peak * decay_;
+  if (record.peak < kPeakFloor) record.peak = 0.0f;
+  return true;
+}
+
+void LevelMeter::UpdatePeak(std::int32_t channel, float a, bool& busy) noexcept {
+  LevelMeterChannel& record = records_[std::size_t(channel)];
+  if (a >= record.peak) {
+    record.peak = a;
+    record.maximum = std::max(record.maximum, a);
+    record.holdCountdown = holdBlocks_;
+    if (a > 1.0f) record.clipCountdown = clipHoldBlocks_;
+  } else {
+    if (record.clipCountdown > 0) {
+      --record.clipCountdown;
+      busy = true;
+    }
+    if (record.holdCountdown > 0) {
+      --record.holdCountdown;
+    } else if (!(a == 0.0f && idle_)) {
+      record.peak = std::max(record.peak - record.peak * decay_, a);
+      if (record.peak < kPeakFloor) record.peak = 0.0f;
+    }
+  }
+  if (record.peak != 0.0f || record.clipCountdown > 0) busy = true;
+}
+
+void LevelMeter::FinishBlock(AudioBlock& block, std::int32_t metered, bool allZero, bool busy) noexcept {
+  idle_ = busy ? 0 : 1;
+  if (allZero && metered == block.channels) block.silent = 1;
+}
+
+void LevelMeter::Decay() noexcept {
+  if (idle_) return;
+  if (mode_ == kMeterPeakAndRms && blockSize_ > 0) {
+    // Every window advances by one block of silence.
+    const std::int32_t length = RmsWindowLength();
+    for (std::int32_t c = 0; c < channels_; ++c) {
+      RmsCursor cursor = BeginRms(c);
+      for (std::int32_t left = blockSize_; left > 0;) {
+        const std::int32_t take = std::min(length - cursor.fill, left);
+        cursor.fill += take;
+        left -= take;
+        if (cursor.fill >= length) CloseWindow(records_[std::size_t(c)], cursor);
+      }
+      EndRms(c, cursor);
+    }
+  }
+  bool busy = false;
+  for (std::int32_t c = 0; c < channels_; ++c) {
+    LevelMeterChannel& record = records_[std::size_t(c)];
+    if (record.clipCountdown > 0) {
+      --record.clipCountdown;
+      busy = true;
+    } else if (record.holdCountdown > 0) {
+      --record.holdCountdown;
+    } else {
+      DecayPeak(record);
+    }
+    if (record.peak != 0.0f || record.clipCountdown > 0) busy = true;
+  }
+  idle_ = busy ? 0 : 1;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Per-channel decaying peak with hold, maximum, clip indicator and an
+// optional sliding RMS history of the blocks that pass a node.
+//
+// The meter kernels run on the audio thread; views read the channel records
+// without locks (a torn single float is harmless). Configure allocates and
+// runs on the engine thread while the owner is out of the graph.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+struct AudioBlock;
+
+constexpr std::int32_t kRmsWindowSlots = 16;
+
+struct LevelMeterChannel {
+  float peak = 0.0f;     // linear, full scale 1.0
+  float maximum = 0.0f;  // the largest peak stored
+  std::int32_t holdCountdown = 0;
+  std::int32_t clipCountdown = 0;
+  float rmsWindows[kRmsWindowSlots] = {};  // mean squares
+  float oldestWindow = 0.0f;  // the value of the slot the current window replaces
+  float runningSum = 0.0f;    // sum of squares of the current window
+};
+
+// Samples per RMS window (process-wide).
+std::int32_t RmsWindowLength() noexcept;
+void SetRmsWindowLength(std::int32_t samples) noexcept;
+
+enum LevelMeterMode : std::uint8_t { kMeterPeak = 0, kMeterPeakAndRms = 1 };
+
+class LevelMeter {
+ public:
+  explicit LevelMeter(std::uint8_t mode = kMeterPeak) noexcept : mode_(mode) {}
+
+  // Clears every record; the meter is idle afterwards. Counts of 0 or less
+  // leave the meter without channels.
+  void Configure(std::int32_t channels, std::int32_t sampleRate, std::int32_t blockSize);
+  // Switching RMS on clears every channel's history.
+  void SetMode(std::uint8_t mode) noexcept;
+
+  // Meters one block through the kernel table (formats without a kernel
+  // are not metered); may mark an all-zero block silent.
+  void Measure(AudioBlock& block) noexcept;
+  // One block without signal.
+  void Decay() noexcept;
+
+  std::int32_t ChannelCount() const noexcept { return channels_; }
+  const LevelMeterChannel& Channel(std::int32_t c) const noexcept { return records_[std::size_t(c)]; }
+  std::uint8_t Mode() const noexcept { return mode_; }
+  bool IsIdle() const noexcept { return idle_ != 0; }
+  std::int32_t HoldBlocks() const noexcept { return holdBlocks_; }
+  std::int32_t ClipHoldBlocks() const noexcept { return clipHoldBlocks_; }
+  float DecayPerBlock() const noexcept { return decay_; }
+
+  // Kernel side: one channel's block. Feed each sample through AddSquare
+  // (RMS mode), then close it with EndChannel.
+  struct RmsCursor {
+    std::int32_t fill;
+    std::int32_t slot;
+    float sum;
+  };
+  RmsCursor BeginRms(std::int32_t channel) const noexcept;
+  void AddSquare(std::int32_t channel, RmsCursor& cursor, float square) noexcept;
+  void EndRms(std::int32_t channel, const RmsCursor& cursor) noexcept;
+  void UpdatePeak(std::int32_t channel, float blockPeak, bool& busy) noexcept;
+  void FinishBlock(AudioBlock& block, std::int32_t metered, bool allZero, bool busy) noexcept;
+
+ private:
+  void CloseWindow(LevelMeterChannel& record, RmsCursor& cursor) noexcept;
+  bool DecayPeak(LevelMeterChannel& record) noexcept;
+
+  std::int32_t channels_ = 0;
+  std::int32_t blockSize_ = 0;
+  std::unique_ptr<LevelMeterChannel[]> records_;
+  std::uint8_t mode_ = kMeterPeak;
+  std::uint8_t idle_ = 1;
+  std::int32_t holdBlocks_ = 0;
+  std::int32_t clipHoldBlocks_ = 0;
+  float decay_ = 0.0f;
+  std::int32_t rmsFill_ = 0;
+  std::int32_t rmsSlot_ = 0;
+};

@@ -1,0 +1,135 @@
+#include "engine/meters/meter_kernels.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "engine/kernels/kernel_tables.h"
+#include "engine/meters/level_meter.h"
+#include "engine/streams/audio_block.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TARVIK_METER_SSE 1
+#endif
+
+namespace {
+
+template <class T>
+T LoadSample(const std::uint8_t* p) noexcept {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// The block peak of one channel, as a float of full scale 1.0.
+template <class T>
+float ChannelPeak(const std::uint8_t* samples, std::int32_t frames) noexcept {
+  if constexpr (std::is_floating_point_v<T>) {
+    T peak = 0;
+    for (std::int32_t j = 0; j < frames; ++j) peak = std::max(peak, std::fabs(LoadSample<T>(samples + j * sizeof(T))));
+    return static_cast<float>(peak);
+  } else {
+    std::int64_t largest = 0;
+    std::int64_t smallest = 0;
+    for (std::int32_t j = 0; j < frames; ++j) {
+      const std::int64_t x = LoadSample<T>(samples + j * sizeof(T));
+      largest = std::max(largest, x);
+      smallest = std::min(smallest, x);
+    }
+    const double scale = 1.0 / static_cast<double>(std::int64_t{1} << (8 * sizeof(T) - 1));
+    return static_cast<float>(static_cast<double>(std::max(largest, -smallest)) * scale);
+  }
+}
+
+#ifdef TARVIK_METER_SSE
+float ChannelPeakVector(const std::uint8_t* samples, std::int32_t frames) noexcept {
+  if (frames % 4 != 0) return ChannelPeak<float>(samples, frames);
+  const __m128 signMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  __m128 peak = _mm_setzero_ps();
+  for (std::int32_t j = 0; j < frames; j += 4) {
+    peak = _mm_max_ps(peak, _mm_and_ps(_mm_loadu_ps(reinterpret_cast<const float*>(samples) + j), signMask));
+  }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, peak);
+  return std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+}
+#endif
+
+using PeakFunction = float (*)(const std::uint8_t*, std::int32_t);
+
+template <PeakFunction Peak>
+void PeakKernel(LevelMeter& meter, AudioBlock& block) {
+  const std::int32_t channels = std::min(meter.ChannelCount(), block.channels);
+  bool allZero = true;
+  bool busy = false;
+  for (std::int32_t c = 0; c < channels; ++c) {
+    const float a = Peak(block.Channel(c), block.frames);
+    allZero = allZero && a == 0.0f;
+    meter.UpdatePeak(c, a, busy);
+  }
+  meter.FinishBlock(block, channels, allZero, busy);
+}
+
+template <class T>
+void PeakAndRmsKernel(LevelMeter& meter, AudioBlock& block) {
+  const std::int32_t channels = std::min(meter.ChannelCount(), block.channels);
+  bool allZero = true;
+  bool busy = false;
+  for (std::int32_t c = 0; c < channels; ++c) {
+    const std::uint8_t* samples = block.Channel(c);
+    LevelMeter::RmsCursor cursor = meter.BeginRms(c);
+    T peak = 0;
+    for (std::int32_t j = 0; j < block.frames; ++j) {
+      const T x = LoadSample<T>(samples + j * sizeof(T));
+      peak = std::max(peak, std::fabs(x));
+      meter.AddSquare(c, cursor, static_cast<float>(x * x));
+    }
+    meter.EndRms(c, cursor);
+    allZero = allZero && peak == 0;
+    meter.UpdatePeak(c, static_cast<float>(peak), busy);
+  }
+  meter.FinishBlock(block, channels, allZero, busy);
+}
+
+constexpr MeterKernel kScalarFloatPeak = &PeakKernel<&ChannelPeak<float>>;
+#ifdef TARVIK_METER_SSE
+constexpr MeterKernel kVectorFloatPeak = &PeakKernel<&ChannelPeakVector>;
+#else
+constexpr MeterKernel kVectorFloatPeak = kScalarFloatPeak;
+#endif
+
+std::atomic<MeterKernel>& FloatPeakEntry() noexcept {
+  static std::atomic<MeterKernel> entry{kScalarFloatPeak};
+  return entry;
+}
+
+MeterKernel FixedEntry(std::int32_t index) noexcept {
+  switch (index) {
+    case kFloat64: return &PeakKernel<&ChannelPeak<double>>;
+    case kInt16: return &PeakKernel<&ChannelPeak<std::int16_t>>;
+    case kInt32: return &PeakKernel<&ChannelPeak<std::int32_t>>;
+    case 6 + kFloat32: return &PeakAndRmsKernel<float>;
+    case 6 + kFloat64: return &PeakAndRmsKernel<double>;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+MeterKernel MeterPeakKernelFor(std::int32_t mode, std::int32_t format) noexcept {
+  if (mode < 0 || mode > 1 || format < 0 || format >= kSampleFormatCount) return nullptr;
+  const std::int32_t index = mode * kSampleFormatCount + format;
+  if (index == kFloat32) return FloatPeakEntry().load(std::memory_order_acquire);
+  return FixedEntry(index);
+}
+
+void SelectFloatPeakKernel(std::int32_t blockSize) noexcept {
+  const bool vector = blockSize % 4 == 0 && ProcessorHasVectorKernels();
+  FloatPeakEntry().store(vector ? kVectorFloatPeak : kScalarFloatPeak, std::memory_order_release);
+}
+
+bool FloatPeakKernelIsVector() noexcept {
+  return FloatPeakEntry().load(std::memory_order_acquire) == kVectorFloatPeak && kVectorFloatPeak != kScalarFloatPeak;
+}

@@ -1,0 +1,96 @@
+#include "engine/streams/locked_ring_buffer.h"
+
+#include <algorithm>
+
+#include "engine/kernels/kernel_tables.h"
+
+LockedRingBuffer::LockedRingBuffer(std::int32_t format, ChannelLayout layout, std::int32_t capacityFrames) noexcept
+    : StreamBuffer(format, layout) {
+  const std::size_t bytes = capacityFrames > 0 && Channels() > 0
+                                ? std::size_t(BytesPerSample(format)) * std::size_t(Channels()) * std::size_t(capacityFrames)
+                                : 0;
+  memory_ = CommitLockedMemory(bytes);
+  capacity_ = memory_.data != nullptr ? capacityFrames : 0;
+}
+
+LockedRingBuffer::~LockedRingBuffer() { ReleaseMemory(); }
+
+std::uint8_t* LockedRingBuffer::FrameAt(std::int32_t channel, std::int64_t index) const noexcept {
+  const std::size_t stride = std::size_t(capacity_) * std::size_t(BytesPerSampleOf());
+  return static_cast<std::uint8_t*>(memory_.data) + std::size_t(channel) * stride +
+         std::size_t(index) * std::size_t(BytesPerSampleOf());
+}
+
+void LockedRingBuffer::Write(const AudioBlock& w, std::int32_t firstChannel, std::int32_t channels) noexcept {
+  if (capacity_ == 0 || w.position < 0 || w.frames <= 0 || w.frames > capacity_) return;
+  channels = std::min(channels, Channels());
+  if (firstChannel < 0 || channels <= 0 || firstChannel + channels > w.channels) return;
+  const auto start = static_cast<std::int32_t>(w.position % capacity_);
+  const std::int32_t first = std::min(w.frames, capacity_ - start);
+  const SampleKernel convert = SampleKernels().plain[KernelIndex(kKernelModeReplace, w.format, Format())];
+  const auto part = [&](std::int32_t from, std::int32_t index, std::int32_t frames) {
+    if (frames <= 0) return;
+    if (w.silent || convert == nullptr) {
+      for (std::int32_t c = 0; c < channels; ++c) {
+        std::fill_n(FrameAt(c, index), std::size_t(frames) * std::size_t(BytesPerSampleOf()), std::uint8_t{0});
+      }
+      return;
+    }
+    KernelArgs args;
+    args.frames = frames;
+    args.channels = channels;
+    args.source = w.Channel(firstChannel) + std::size_t(from) * w.bytesPerSample;
+    args.sourceFormat = w.format;
+    args.sourceStride = w.channelStride;
+    args.destination = FrameAt(0, index);
+    args.destinationFormat = Format();
+    args.destinationStride = static_cast<std::uint32_t>(capacity_ * BytesPerSampleOf());
+    convert(args);
+  };
+  part(0, start, first);
+  part(first, 0, w.frames - first);
+  SetAvailableUntil(w.position + w.frames);
+}
+
+bool LockedRingBuffer::Process(const PullRequest& request) noexcept {
+  if (request.engine != nullptr && request.engine->OverloadLevel() > 2) return true;
+  const AudioBlock& d = *request.destination;
+  if (capacity_ == 0 || d.data == nullptr) return true;
+  std::int32_t n = std::min(d.frames, BlockSize());
+  BuildRamps(d, n);
+  const RampBuffer* volume = nullptr;
+  const RampBuffer* pan = nullptr;
+  if (StreamBuffer* node = request.destinationNode) {
+    if (VolumeRamp().value != 1.0f || VolumeRamp().active) {
+      CombineVolume(MutableVolumeRamp(), node->VolumeRamp(), n);
+      volume = &VolumeRamp();
+    }
+    if (PanRamp().value != 0.5f || PanRamp().active) {
+      CombinePan(MutablePanRamp(), node->PanRamp(), n);
+      pan = &PanRamp();
+    }
+  }
+  const std::int64_t t = d.position;
+  if (StartPosition() >= t + n) return true;
+  const std::int64_t limit = std::min(AvailableUntil(), EndPosition()) - t;
+  if (limit <= 0) return true;
+  n = static_cast<std::int32_t>(std::min<std::int64_t>(n, limit));
+  const auto skip = static_cast<std::int32_t>(std::max<std::int64_t>(StartPosition() - t, 0));
+  if (skip >= n) return true;
+  // Frames older than the ring holds are gone; mix only what it still has.
+  const auto index = static_cast<std::int32_t>((t + skip) % capacity_);
+  const std::int32_t count = n - skip;
+  const std::int32_t first = std::min(count, capacity_ - index);
+  KernelArgs args;
+  args.sourceFormat = Format();
+  args.sourceStride = static_cast<std::uint32_t>(capacity_ * BytesPerSampleOf());
+  args.frames = first;
+  args.source = FrameAt(request.sourceFirstChannel, index);
+  Mix(args, skip, request, volume, pan);
+  if (first < count) {
+    args.frames = count - first;
+    args.source = FrameAt(request.sourceFirstChannel, 0);
+    Mix(args, skip + first, request, volume, pan);
+  }
+  return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A node over a ring of committed, locked memory: the input capture ring
+// and the recording taps. The cycle writes blocks in at their stream
+// position and later pulls mix them out from theirs.
+
+#include <cstdint>
+
+#include "core/platform/locked_memory.h"
+#include "engine/streams/stream_buffer.h"
+
+class LockedRingBuffer : public StreamBuffer {
+ public:
+  // Capacity in frames; a ring whose memory could not be committed has
+  // capacity 0 and neither stores nor mixes anything.
+  LockedRingBuffer(std::int32_t format, ChannelLayout layout, std::int32_t capacityFrames) noexcept;
+  ~LockedRingBuffer() override;
+
+  bool IsRing() const noexcept override { return true; }
+  void Write(const AudioBlock& block, std::int32_t firstChannel, std::int32_t channels) noexcept override;
+  bool Process(const PullRequest& request) noexcept override;
+
+  std::int32_t CapacityFrames() const noexcept { return capacity_; }
+  bool IsLocked() const noexcept { return memory_.locked; }
+
+ private:
+  void ReleaseMemory() noexcept { ReleaseLockedMemory(memory_); }
+  std::uint8_t* FrameAt(std::int32_t channel, std::int64_t index) const noexcept;
+
+  LockedMemory memory_;
+  std::int32_t capacity_ = 0;
+};

@@ -1,0 +1,319 @@
+#include "engine/streams/stream_buffer.h"
+
+#include <cstring>
+
+#include "engine/messages/engine_message.h"
+
+StreamBuffer::StreamBuffer(std::int32_t format, ChannelLayout layout) noexcept
+    : format_(format), bytesPerSample_(BytesPerSample(format)), channels_(LayoutChannels(layout)), layout_(layout) {}
+
+StreamBuffer::~StreamBuffer() {
+  DisconnectAll(nullptr);
+  if (queue_ != nullptr) queue_->ReleaseAll();
+}
+
+void StreamBuffer::Write(const AudioBlock&, std::int32_t, std::int32_t) noexcept {}
+
+bool StreamBuffer::Configure(const StreamBufferSettings& s) {
+  if (s.sampleRate <= 0 || s.blockSize <= 0 || s.delay < 0 || bytesPerSample_ == 0 || channels_ <= 0) return false;
+  sampleRate_ = s.sampleRate;
+  if (s.blockSize != blockSize_) {
+    blockSize_ = s.blockSize;
+    volumeRamp_.Allocate(blockSize_);
+    panRamp_.Allocate(blockSize_);
+    DropOwnBlock();
+  }
+  if (s.delay != delay_) {
+    delay_ = s.delay;
+    DropOwnBlock();
+  }
+  if (!s.hasBlock) DropOwnBlock();
+  if (s.hasBlock && block_ == nullptr) CreateOwnBlock();
+  if (s.hasMeter) {
+    if (meter_ == nullptr) meter_ = std::make_unique<LevelMeter>(s.meterMode);
+  } else {
+    meter_.reset();
+  }
+  panLawCentre_ = s.panLawCentreGain;
+  panLawA_ = 2.0f - 4.0f * panLawCentre_;
+  panLawB_ = 1.0f - panLawA_;
+  if (meter_ != nullptr) meter_->Configure(channels_, sampleRate_, blockSize_);
+  return true;
+}
+
+void StreamBuffer::CreateOwnBlock() {
+  delayCapacity_ = delay_ == 0 ? blockSize_ : blockSize_ * ((delay_ - 1) / blockSize_ + 2);
+  writeIndex_ = 0;
+  block_ = std::make_unique<AudioBlock>();
+  block_->position = -1;
+  block_->frames = blockSize_;
+  ShapeOwnBlock();
+}
+
+void StreamBuffer::ShapeOwnBlock() {
+  block_->channels = channels_;
+  block_->format = format_;
+  block_->bytesPerSample = static_cast<std::uint32_t>(bytesPerSample_);
+  block_->channelStride = static_cast<std::uint32_t>(delayCapacity_ * bytesPerSample_);
+  blockMemory_ = AllocateAligned(std::size_t(block_->channelStride) * std::size_t(channels_));
+  block_->data = blockMemory_.get();
+  block_->silent = 1;
+}
+
+void StreamBuffer::DropOwnBlock() noexcept {
+  block_.reset();
+  blockMemory_.reset();
+  delayCapacity_ = 0;
+}
+
+bool StreamBuffer::SetFormat(std::int32_t format, ChannelLayout layout) {
+  if (format == format_ && layout == layout_) return true;
+  if (BytesPerSample(format) == 0 || LayoutChannels(layout) <= 0) return false;
+  format_ = format;
+  bytesPerSample_ = BytesPerSample(format);
+  channels_ = LayoutChannels(layout);
+  layout_ = layout;
+  if (block_ != nullptr) ShapeOwnBlock();
+  if (meter_ != nullptr) meter_->Configure(channels_, sampleRate_, blockSize_);
+  return true;
+}
+
+void StreamBuffer::SetMeterMode(std::uint8_t mode) noexcept {
+  if (meter_ != nullptr) meter_->SetMode(mode);
+}
+
+void StreamBuffer::ResetForFirstUse() noexcept {
+  const std::int32_t staged = stagedCounter_.load(std::memory_order_acquire);
+  appliedCounter_ = static_cast<std::uint32_t>(staged);
+  endPosition_ = stagedEnd_.load(std::memory_order_relaxed);
+  availableUntil_ = stagedAvailableUntil_.load(std::memory_order_relaxed);
+  lastCycle_ = 0;
+  needsRender_ = 1;
+  inputsPending_ = 0;
+  tapPending_ = 0;
+  if (block_ != nullptr) {
+    block_->position = -1;
+    if (delay_ != 0) {
+      std::memset(blockMemory_.get(), 0, std::size_t(block_->channelStride) * std::size_t(channels_));
+      writeIndex_ = 0;
+    }
+  }
+}
+
+bool StreamBuffer::Connect(StreamBuffer* source, std::int32_t destinationFirstChannel,
+                           ChannelLayout destinationLayout, std::int32_t sourceFirstChannel,
+                           ChannelLayout sourceLayout) {
+  if (source == nullptr || source == this || destinationFirstChannel < 0 || sourceFirstChannel < 0) return false;
+  if (destinationFirstChannel + LayoutChannels(destinationLayout) > channels_) {
+    if (destinationFirstChannel >= channels_) return false;
+    destinationLayout = ShrinkLayout(destinationLayout, channels_ - destinationFirstChannel);
+  }
+  if (sourceFirstChannel + LayoutChannels(sourceLayout) > source->channels_) return false;
+  if (source->useCount_.load(std::memory_order_acquire) == 0) source->ResetForFirstUse();
+
+  InputEdge* edge = TakeInputEdge();
+  edge->destinationFirstChannel = destinationFirstChannel;
+  edge->destinationLayout = destinationLayout;
+  edge->sourceFirstChannel = sourceFirstChannel;
+  edge->sourceLayout = sourceLayout;
+  edge->done = 0;
+  edge->source.store(source, std::memory_order_relaxed);
+  edge->next.store(inputs_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  source->useCount_.fetch_add(1, std::memory_order_acq_rel);
+  if (source->IsActive()) source->OnActiveSourceConnected();
+  inputs_.store(edge, std::memory_order_release);
+  return true;
+}
+
+void StreamBuffer::Disconnect(StreamBuffer* source, EngineCycleControl* engine) noexcept {
+  InputEdge* previous = nullptr;
+  InputEdge* edge = inputs_.load(std::memory_order_relaxed);
+  while (edge != nullptr && edge->source.load(std::memory_order_relaxed) != source) {
+    previous = edge;
+    edge = edge->next.load(std::memory_order_relaxed);
+  }
+  if (edge == nullptr) return;
+  source->useCount_.fetch_sub(1, std::memory_order_acq_rel);
+  edge->source.store(nullptr, std::memory_order_release);
+  InputEdge* next = edge->next.load(std::memory_order_relaxed);
+  if (previous == nullptr) {
+    inputs_.store(next, std::memory_order_release);
+  } else {
+    previous->next.store(next, std::memory_order_release);
+  }
+  if (engine != nullptr) engine->WaitCycleEnd();
+  ReturnInputEdge(edge);
+}
+
+void StreamBuffer::DisconnectAll(EngineCycleControl* engine) noexcept {
+  InputEdge* edge = inputs_.exchange(nullptr, std::memory_order_acq_rel);
+  if (edge == nullptr) return;
+  if (engine != nullptr) engine->WaitCycleEnd();
+  while (edge != nullptr) {
+    InputEdge* next = edge->next.load(std::memory_order_relaxed);
+    if (StreamBuffer* source = edge->source.load(std::memory_order_relaxed)) {
+      source->useCount_.fetch_sub(1, std::memory_order_acq_rel);
+    }
+    ReturnInputEdge(edge);
+    edge = next;
+  }
+}
+
+void StreamBuffer::EnsureMessageQueue() {
+  if (queue_ == nullptr) queue_ = std::make_unique<MpscQueue>();
+}
+
+std::uint32_t StreamBuffer::Post(EngineMessage* message, const void* owner) noexcept {
+  if (queue_ == nullptr) return 0;
+  message->owner.store(owner, std::memory_order_relaxed);
+  const std::uint32_t id = NextEngineMessageId();
+  message->id.store(id, std::memory_order_relaxed);
+  message->state.store(kMessagePosted, std::memory_order_release);
+  queue_->Push(message);
+  return id;
+}
+
+void StreamBuffer::StagePositions(std::int64_t endPosition, std::int64_t availableUntil) noexcept {
+  stagedEnd_.store(endPosition, std::memory_order_relaxed);
+  stagedAvailableUntil_.store(availableUntil, std::memory_order_relaxed);
+  const std::int32_t n = stagedCounter_.load(std::memory_order_relaxed);
+  stagedCounter_.store((n + 1) | 1, std::memory_order_release);
+}
+
+void StreamBuffer::SetCaptureTap(StreamBuffer* tap, std::uint32_t firstChannel) noexcept {
+  tapFirstChannel_.store(firstChannel, std::memory_order_relaxed);
+  tap_.store(tap, std::memory_order_release);
+}
+
+void StreamBuffer::BeginCycle(const CycleStart& cycle) noexcept {
+  if (cycle.cycleCounter == lastCycle_) return;
+  lastCycle_ = cycle.cycleCounter;
+  if (queue_ != nullptr) queue_->Drain();
+  const auto staged = static_cast<std::uint32_t>(stagedCounter_.load(std::memory_order_acquire));
+  if (staged != appliedCounter_) {
+    appliedCounter_ = staged;
+    endPosition_ = stagedEnd_.load(std::memory_order_relaxed);
+    availableUntil_ = stagedAvailableUntil_.load(std::memory_order_relaxed);
+  }
+  InputEdge* edge = inputs_.load(std::memory_order_acquire);
+  inputsPending_ = edge != nullptr ? 1 : 0;
+  for (; edge != nullptr; edge = edge->next.load(std::memory_order_acquire)) {
+    edge->done = 0;
+    if (StreamBuffer* source = edge->source.load(std::memory_order_acquire)) {
+      source->BeginCycle(CycleStart{cycle.cycleCounter, edge->sourceFirstChannel, edge->sourceLayout});
+    }
+  }
+  needsRender_ = 1;
+  tapPending_ = tap_.load(std::memory_order_acquire) != nullptr ? 1 : 0;
+}
+
+bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
+  bool allDone = true;
+  for (InputEdge* edge = inputs_.load(std::memory_order_acquire); edge != nullptr;
+       edge = edge->next.load(std::memory_order_acquire)) {
+    if (edge->done) continue;
+    StreamBuffer* source = edge->source.load(std::memory_order_acquire);
+    if (source == nullptr) continue;
+    PullRequest pull = request;
+    pull.destinationFirstChannel = edge->destinationFirstChannel + request.destinationFirstChannel;
+    pull.destinationLayout = edge->destinationLayout;
+    pull.sourceFirstChannel = edge->sourceFirstChannel;
+    pull.sourceLayout = edge->sourceLayout;
+    if (block_ != nullptr) {
+      pull.destinationNode = this;
+      pull.destinationFirstChannel = edge->destinationFirstChannel;
+      pull.destination = block_.get();
+    }
+    edge->done = source->Process(pull) ? 1 : 0;
+    allDone = allDone && edge->done;
+  }
+  return allDone;
+}
+
+void StreamBuffer::RenderOwnBlock(const PullRequest& request) noexcept {
+  AudioBlock& b = *block_;
+  needsRender_ = 0;
+  b.position = request.destination != nullptr ? request.destination->position : b.position;
+  b.silent = 1;
+  const bool noInputs = inputs_.load(std::memory_order_acquire) == nullptr;
+  if (delay_ != 0) {
+    writeIndex_ += static_cast<std::uint32_t>(b.frames);
+    if (writeIndex_ >= static_cast<std::uint32_t>(delayCapacity_)) writeIndex_ = 0;
+    b.data = blockMemory_.get() + std::size_t(writeIndex_) * std::size_t(bytesPerSample_);
+    if (noInputs) {
+      ZeroAudioBlock(b, 0, b.frames);
+      b.silent = 0;
+    }
+  }
+  BuildRamps(b, b.frames);
+  if (noInputs && meter_ != nullptr) meter_->Decay();
+}
+
+void StreamBuffer::MixOwnBlock(const PullRequest& request) noexcept {
+  const AudioBlock& b = *block_;
+  const AudioBlock& d = *request.destination;
+  std::int32_t n = b.frames;
+  const std::int64_t t = d.position;
+  if (endPosition_ < t + n) {
+    if (endPosition_ < t) return;
+    n = static_cast<std::int32_t>(endPosition_ - t);
+  }
+  std::int32_t skip = 0;
+  if (t < startPosition_) {
+    skip = static_cast<std::int32_t>(std::min<std::int64_t>(startPosition_ - t, n));
+    n -= skip;
+  }
+  if (n <= 0) return;
+  KernelArgs args;
+  args.sourceFormat = format_;
+  args.sourceStride = b.channelStride;
+  const std::size_t channelOffset = std::size_t(request.sourceFirstChannel) * b.channelStride;
+  if (delay_ == 0) {
+    args.frames = n;
+    args.source = b.Channel(request.sourceFirstChannel) + std::size_t(skip) * std::size_t(bytesPerSample_);
+    Mix(args, skip, request, nullptr, nullptr);
+    return;
+  }
+  std::int64_t read = std::int64_t(writeIndex_) + skip - delay_;
+  if (read < 0) read += delayCapacity_;
+  const std::int32_t first = static_cast<std::int32_t>(std::min<std::int64_t>(n, delayCapacity_ - read));
+  args.frames = first;
+  args.source = blockMemory_.get() + channelOffset + std::size_t(read) * std::size_t(bytesPerSample_);
+  Mix(args, skip, request, nullptr, nullptr);
+  if (first < n) {
+    args.frames = n - first;
+    args.source = blockMemory_.get() + channelOffset;
+    Mix(args, skip + first, request, nullptr, nullptr);
+  }
+}
+
+bool StreamBuffer::Process(const PullRequest& request) noexcept {
+  if (block_ == nullptr) return PullInputs(request);
+  AudioBlock& b = *block_;
+  if (needsRender_) RenderOwnBlock(request);
+  if (inputsPending_) {
+    if (!PullInputs(request)) return false;
+    inputsPending_ = 0;
+    if (meter_ != nullptr) meter_->Measure(b);
+    if (delay_ != 0 && b.silent) {
+      ZeroAudioBlock(b, 0, b.frames);
+      b.silent = 0;
+    }
+  }
+  if (tapPending_) {
+    StreamBuffer* tap = tap_.load(std::memory_order_acquire);
+    const std::int32_t overload = request.engine != nullptr ? request.engine->OverloadLevel() : 0;
+    if (tap != nullptr && overload < 4) {
+      const auto first = static_cast<std::int32_t>(tapFirstChannel_.load(std::memory_order_relaxed));
+      if (first < b.channels) {
+        tap->Write(b, first, std::min(b.channels - first, tap->Channels()));
+      }
+    }
+    tapPending_ = 0;
+  }
+  if ((b.silent && delay_ == 0) || request.destination == nullptr || request.destination->data == nullptr) {
+    return true;
+  }
+  MixOwnBlock(request);
+  return true;
+}

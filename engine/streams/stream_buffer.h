@@ -1,0 +1,164 @@
+#pragma once
+// The node of the audio routing graph.
+//
+// A node owns an optional planar block, a list of input edges from source
+// nodes, a volume and a pan ramp built per block from automation messages,
+// an optional level meter, an optional delay line and an optional capture
+// tap. The cycle pulls the graph from the master: each node pulls its
+// inputs into its block, then mixes the block into the requester's.
+//
+// Threads: the engine thread configures, connects and stages settings; the
+// audio cycle begins, processes and mixes. Once configured the cycle side
+// allocates nothing, takes no lock and never waits.
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "engine/kernels/kernel_args.h"
+#include "engine/messages/mpsc_queue.h"
+#include "engine/meters/level_meter.h"
+#include "engine/streams/aligned_memory.h"
+#include "engine/streams/audio_block.h"
+#include "engine/streams/engine_cycle.h"
+#include "engine/streams/input_edge.h"
+#include "engine/streams/ramp_buffer.h"
+
+struct StreamBufferSettings {
+  bool hasBlock = true;
+  bool hasMeter = false;
+  std::uint8_t meterMode = kMeterPeak;
+  std::int32_t sampleRate = 44100;
+  std::int32_t blockSize = 256;
+  std::int32_t delay = 0;  // frames; 0 is no delay line
+  float panLawCentreGain = 1.0f;
+};
+
+class StreamBuffer {
+ public:
+  static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+
+  StreamBuffer(std::int32_t format, ChannelLayout layout) noexcept;
+  virtual ~StreamBuffer();
+  StreamBuffer(const StreamBuffer&) = delete;
+  StreamBuffer& operator=(const StreamBuffer&) = delete;
+
+  virtual bool IsRing() const noexcept { return false; }
+  // True for device ports, whose hosted device runs while connected.
+  virtual bool IsActive() const noexcept { return false; }
+  // Capture taps (rings) only.
+  virtual void Write(const AudioBlock& block, std::int32_t firstChannel, std::int32_t channels) noexcept;
+  virtual void BeginCycle(const CycleStart& cycle) noexcept;
+  // Pulls the inputs and mixes into the request's block; false while a
+  // source is not ready (the cycle asks again).
+  virtual bool Process(const PullRequest& request) noexcept;
+
+  // Engine thread, node out of the graph. False (nothing changed) when a
+  // value is out of range.
+  bool Configure(const StreamBufferSettings& settings);
+  bool SetFormat(std::int32_t format, ChannelLayout layout);
+  void SetMeterMode(std::uint8_t mode) noexcept;
+
+  // Engine thread. False when the channel ranges do not fit (no edge made);
+  // a destination range wider than this node is cut down to what fits.
+  bool Connect(StreamBuffer* source, std::int32_t destinationFirstChannel, ChannelLayout destinationLayout,
+               std::int32_t sourceFirstChannel, ChannelLayout sourceLayout);
+  void Disconnect(StreamBuffer* source, EngineCycleControl* engine) noexcept;
+  void DisconnectAll(EngineCycleControl* engine) noexcept;
+
+  void EnsureMessageQueue();
+  // Any thread: 0 without a queue, else the message's new id.
+  std::uint32_t Post(EngineMessage* message, const void* owner) noexcept;
+
+  // Engine thread: the staged end and available-until positions, applied by
+  // the next cycle.
+  void StagePositions(std::int64_t endPosition, std::int64_t availableUntil) noexcept;
+  void SetStartPosition(std::int64_t position) noexcept { startPosition_ = position; }
+  void SetBaseVolume(float volume) noexcept { baseVolume_.store(volume, std::memory_order_relaxed); }
+  void SetBasePan(float pan) noexcept { basePan_.store(pan, std::memory_order_relaxed); }
+  void SetCaptureTap(StreamBuffer* tap, std::uint32_t firstChannel) noexcept;
+
+  // The node's volume and pan for a block (cycle thread).
+  void BuildRamps(const AudioBlock& block, std::int32_t frames) noexcept;
+  // Mixes args' source (frames, source, format, stride set) into the
+  // request's block from frame `skip` on, with this request's destination
+  // node's ramps unless others are given.
+  static void Mix(KernelArgs args, std::int32_t skip, const PullRequest& request, const RampBuffer* volume,
+                  const RampBuffer* pan) noexcept;
+
+  std::int32_t Format() const noexcept { return format_; }
+  std::int32_t Channels() const noexcept { return channels_; }
+  ChannelLayout Layout() const noexcept { return layout_; }
+  std::int32_t BlockSize() const noexcept { return blockSize_; }
+  std::int32_t SourceUseCount() const noexcept { return useCount_.load(std::memory_order_acquire); }
+  const AudioBlock* OwnBlock() const noexcept { return block_.get(); }
+  const LevelMeter* Meter() const noexcept { return meter_.get(); }
+  MpscQueue* Queue() noexcept { return queue_.get(); }
+  const RampBuffer& VolumeRamp() const noexcept { return volumeRamp_; }
+  const RampBuffer& PanRamp() const noexcept { return panRamp_; }
+  float PanLawCoefficientA() const noexcept { return panLawA_; }
+  float PanLawCentreGain() const noexcept { return panLawCentre_; }
+
+ protected:
+  // Called when an active source gets connected (device ports resume their
+  // device here).
+  virtual void OnActiveSourceConnected() noexcept {}
+
+  std::int64_t StartPosition() const noexcept { return startPosition_; }
+  std::int64_t EndPosition() const noexcept { return endPosition_; }
+  std::int64_t AvailableUntil() const noexcept { return availableUntil_; }
+  void SetAvailableUntil(std::int64_t position) noexcept { availableUntil_ = position; }
+  RampBuffer& MutableVolumeRamp() noexcept { return volumeRamp_; }
+  RampBuffer& MutablePanRamp() noexcept { return panRamp_; }
+  std::int32_t BytesPerSampleOf() const noexcept { return bytesPerSample_; }
+
+ private:
+  void ResetForFirstUse() noexcept;
+  void CreateOwnBlock();
+  // Sets the own block's channels, format and stride and gives it fresh
+  // zeroed memory, marked silent.
+  void ShapeOwnBlock();
+  void DropOwnBlock() noexcept;
+  bool PullInputs(const PullRequest& request) noexcept;
+  void RenderOwnBlock(const PullRequest& request) noexcept;
+  void MixOwnBlock(const PullRequest& request) noexcept;
+  void BuildVolumeRamp(std::int64_t t0, std::int32_t frames) noexcept;
+  void BuildPanRamp(std::int64_t t0, std::int32_t frames) noexcept;
+
+  std::int32_t format_;
+  std::int32_t bytesPerSample_;
+  std::int32_t sampleRate_ = 0;
+  std::int32_t blockSize_ = 0;
+  std::int32_t delay_ = 0;
+  float panLawCentre_ = 1.0f;
+  float panLawA_ = -2.0f;
+  float panLawB_ = 3.0f;
+  std::int32_t channels_;
+  ChannelLayout layout_;
+  std::int64_t startPosition_ = 0;
+  std::atomic<std::int64_t> stagedEnd_{kNever};
+  std::atomic<std::int64_t> stagedAvailableUntil_{0};
+  std::int64_t endPosition_ = kNever;
+  std::int64_t availableUntil_ = 0;
+  std::atomic<std::int32_t> stagedCounter_{0};
+  std::uint32_t appliedCounter_ = 0;
+  std::uint32_t lastCycle_ = 0;
+  std::uint8_t needsRender_ = 1;
+  std::uint8_t inputsPending_ = 0;
+  std::uint8_t tapPending_ = 0;
+  std::atomic<std::int32_t> useCount_{0};
+  std::atomic<InputEdge*> inputs_{nullptr};
+  std::atomic<StreamBuffer*> tap_{nullptr};
+  std::atomic<std::uint32_t> tapFirstChannel_{0};
+  std::unique_ptr<MpscQueue> queue_;
+  std::int32_t delayCapacity_ = 0;
+  std::uint32_t writeIndex_ = 0;
+  AlignedMemory blockMemory_;
+  std::unique_ptr<AudioBlock> block_;
+  std::unique_ptr<LevelMeter> meter_;
+  std::atomic<float> baseVolume_{1.0f};
+  std::atomic<float> basePan_{0.5f};
+  RampBuffer volumeRamp_{1.0f};
+  RampBuffer panRamp_{0.5f};
+};

@@ -1,0 +1,199 @@
+// Mixing a source block into a destination block with the destination
+// node's volume and pan, channel mapping and pan law.
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/kernels/kernel_tables.h"
+#include "engine/streams/stream_buffer.h"
+
+namespace {
+
+struct MixContext {
+  const SampleConverterTable& table;
+  KernelArgs args;  // source and destination of channel 0 of the mix
+  std::int32_t mode;
+  const RampBuffer& volume;
+  const RampBuffer& pan;
+  std::int32_t skip;
+
+  std::int32_t Index(std::int32_t mode) const noexcept {
+    return KernelIndex(mode, args.sourceFormat, args.destinationFormat);
+  }
+  const float* Gains() const noexcept { return volume.Frames() + skip; }
+  const float* Pans() const noexcept { return pan.Frames() + skip; }
+
+  KernelArgs Channel(std::int32_t sourceChannel, std::int32_t destinationChannel, std::int32_t channels) const noexcept {
+    KernelArgs k = args;
+    k.source = static_cast<const std::uint8_t*>(args.source) + std::size_t(sourceChannel) * args.sourceStride;
+    k.destination = static_cast<std::uint8_t*>(args.destination) + std::size_t(destinationChannel) * args.destinationStride;
+    k.channels = channels;
+    return k;
+  }
+
+  // Channels at the node's volume: the ramp, or one constant gain, or the
+  // plain copy or add at exactly 1.
+  void AtVolume(KernelArgs k, std::int32_t kernelMode) const noexcept {
+    if (volume.active) {
+      k.gains = Gains();
+      table.gainRamp[Index(kernelMode)](k);
+    } else if (volume.value == 1.0f) {
+      table.plain[Index(kernelMode)](k);
+    } else {
+      k.gain = volume.value;
+      table.gain[Index(kernelMode)](k);
+    }
+  }
+
+  // One channel at the node's volume times a side gain.
+  void AtSideGain(KernelArgs k, float sideGain, std::int32_t kernelMode) const noexcept {
+    k.channels = 1;
+    if (volume.active) {
+      k.gains = Gains();
+      if (sideGain >= 1.0f) {
+        table.gainRamp[Index(kernelMode)](k);
+      } else {
+        k.gain = sideGain;
+        table.scaledGainRamp[Index(kernelMode)](k);
+      }
+      return;
+    }
+    const float gain = volume.value * std::min(sideGain, 1.0f);
+    if (gain == 1.0f) {
+      table.plain[Index(kernelMode)](k);
+    } else {
+      k.gain = gain;
+      table.gain[Index(kernelMode)](k);
+    }
+  }
+
+  void StereoPanRamp(const KernelArgs& left, const KernelArgs& right) const noexcept {
+    KernelArgs l = left;
+    KernelArgs r = right;
+    l.pans = r.pans = Pans();
+    if (volume.active) {
+      l.gains = r.gains = Gains();
+      table.stereoPanLeft[Index(mode)](l);
+      table.stereoPanRight[Index(mode)](r);
+    } else {
+      l.gain = r.gain = volume.value;
+      table.stereoPanLeftConst[Index(mode)](l);
+      table.stereoPanRightConst[Index(mode)](r);
+    }
+  }
+};
+
+void ZeroBlock(const AudioBlock& d) noexcept { ZeroAudioBlock(d, 0, d.frames); }
+
+void StereoIntoFrontPair(const MixContext& m) noexcept {
+  const KernelArgs left = m.Channel(0, 0, 1);
+  const KernelArgs right = m.Channel(1, 1, 1);
+  if (m.pan.active) {
+    m.StereoPanRamp(left, right);
+  } else if (m.pan.value != 0.5f) {
+    m.AtSideGain(left, 2.0f * (1.0f - m.pan.value), m.mode);
+    m.AtSideGain(right, 2.0f * m.pan.value, m.mode);
+  } else {
+    m.AtVolume(m.Channel(0, 0, 2), m.mode);
+  }
+}
+
+void StereoIntoMono(const MixContext& m) noexcept {
+  for (std::int32_t c = 0; c < 2; ++c) {
+    KernelArgs k = m.Channel(c, 0, 1);
+    const std::int32_t mode = c == 0 ? m.mode : kKernelModeAdd;
+    if (m.volume.active) {
+      k.gains = m.Gains();
+      k.gain = 0.5f;
+      m.table.scaledGainRamp[m.Index(mode)](k);
+    } else {
+      k.gain = m.volume.value * 0.5f;
+      m.table.gain[m.Index(mode)](k);
+    }
+  }
+}
+
+void MonoIntoFrontPair(const MixContext& m, float centreGain, float a, float b) noexcept {
+  const KernelArgs left = m.Channel(0, 0, 1);
+  const KernelArgs right = m.Channel(0, 1, 1);
+  if (m.pan.active) {
+    if (centreGain == 1.0f) {
+      m.StereoPanRamp(left, right);
+      return;
+    }
+    // The pan-law kernels add; a replaced destination was zeroed first.
+    const std::int32_t pair = FormatPairIndex(m.args.sourceFormat, m.args.destinationFormat);
+    KernelArgs l = left;
+    KernelArgs r = right;
+    l.pans = r.pans = m.Pans();
+    l.panLaw = r.panLaw = a;
+    if (m.volume.active) {
+      l.gains = r.gains = m.Gains();
+      m.table.monoPanLawLeft[pair](l);
+      m.table.monoPanLawRight[pair](r);
+    } else {
+      l.gain = r.gain = m.volume.value;
+      m.table.monoPanLawLeftConst[pair](l);
+      m.table.monoPanLawRightConst[pair](r);
+    }
+    return;
+  }
+  const auto sideGain = [&](float h) {
+    if (m.pan.value == 0.5f) return centreGain;
+    if (centreGain != 1.0f) return (a * h + b) * h;
+    return h < 0.5f ? 2.0f * h : 1.0f;
+  };
+  m.AtSideGain(left, sideGain(1.0f - m.pan.value), m.mode);
+  m.AtSideGain(right, sideGain(m.pan.value), m.mode);
+}
+
+void CommonSpeakers(const MixContext& m, ChannelLayout source, ChannelLayout destination) noexcept {
+  const std::uint32_t common = LayoutSpeakers(source) & LayoutSpeakers(destination);
+  for (std::uint32_t bits = common; bits != 0; bits &= bits - 1) {
+    const std::uint32_t speaker = bits & (~bits + 1);
+    const std::int32_t from = SpeakerChannel(source, speaker);
+    const std::int32_t to = SpeakerChannel(destination, speaker);
+    if (from >= 0 && to >= 0) m.AtVolume(m.Channel(from, to, 1), m.mode);
+  }
+}
+
+}  // namespace
+
+void StreamBuffer::Mix(KernelArgs args, std::int32_t skip, const PullRequest& request, const RampBuffer* volume,
+                       const RampBuffer* pan) noexcept {
+  AudioBlock& d = *request.destination;
+  if (d.data == nullptr || args.frames <= 0) return;
+  std::int32_t mode = kKernelModeAdd;
+  if (d.silent) {
+    const bool coversAll = args.frames == d.frames && LayoutChannels(request.destinationLayout) == d.channels &&
+                           request.destinationLayout == request.sourceLayout;
+    if (!coversAll) ZeroBlock(d);
+    d.silent = 0;
+    mode = kKernelModeReplace;
+  }
+  args.destination = d.Channel(request.destinationFirstChannel) + std::size_t(skip) * d.bytesPerSample;
+  args.destinationFormat = d.format;
+  args.destinationStride = d.channelStride;
+  const SampleConverterTable& table = SampleKernels();
+  const ChannelLayout source = request.sourceLayout;
+  const ChannelLayout destination = request.destinationLayout;
+  StreamBuffer* node = request.destinationNode;
+  if (node == nullptr) {
+    args.channels = LayoutChannels(source);
+    table.plain[KernelIndex(mode, args.sourceFormat, args.destinationFormat)](args);
+    return;
+  }
+  const MixContext m{table, args, mode, volume != nullptr ? *volume : node->volumeRamp_,
+                     pan != nullptr ? *pan : node->panRamp_, skip};
+  if (source == kLayoutStereo && HasFrontPair(destination)) {
+    StereoIntoFrontPair(m);
+  } else if (source == kLayoutStereo && destination == kLayoutMono) {
+    StereoIntoMono(m);
+  } else if (source == kLayoutMono && HasFrontPair(destination)) {
+    MonoIntoFrontPair(m, node->panLawCentre_, node->panLawA_, node->panLawB_);
+  } else if (source != destination && LayoutSpeakers(source) != 0 && LayoutSpeakers(destination) != 0) {
+    CommonSpeakers(m, source, destination);
+  } else {
+    m.AtVolume(m.Channel(0, 0, std::min(LayoutChannels(source), LayoutChannels(destination))), m.mode);
+  }
+}

@@ -1,0 +1,160 @@
+// A node's volume and pan for one block, from its automation messages.
+
+#include <algorithm>
+
+#include "engine/streams/stream_buffer.h"
+
+namespace {
+
+bool IsWithdrawn(const EngineMessage& m) noexcept {
+  return m.state.load(std::memory_order_acquire) == kMessageWithdrawn;
+}
+
+// The messages of one ramp (volume, or pan) and how a message's value
+// becomes the ramp's value.
+struct VolumeFamily {
+  float base;
+  static bool Has(const EngineMessage& m) noexcept { return m.IsVolume(); }
+  static double Neutral() noexcept { return 1.0; }
+  float Base() const noexcept { return base; }
+  float Value(const EngineMessage& m, double v) const noexcept {
+    const double shaped = m.kind == kMessageLevel ? v * v * v : v;
+    return static_cast<float>(base * shaped);
+  }
+};
+
+struct PanFamily {
+  float base;
+  static bool Has(const EngineMessage& m) noexcept { return m.kind == kMessagePan; }
+  static double Neutral() noexcept { return 0.5; }
+  float Base() const noexcept { return std::clamp(base, 0.0f, 1.0f); }
+  float Value(const EngineMessage&, double v) const noexcept {
+    return static_cast<float>(std::clamp(v - 0.5 + base, 0.0, 1.0));
+  }
+};
+
+// The next message of the family after `after` (or from the list's start)
+// that applies before t1.
+template <class Family>
+EngineMessage* NextOfFamily(EngineMessageList& list, EngineMessage* after, std::int64_t t1) noexcept {
+  for (EngineMessage* m = after != nullptr ? list.Next(after) : list.First(); m != nullptr; m = list.Next(m)) {
+    if (m->sampleTime >= t1) return nullptr;
+    if (Family::Has(*m) && !IsWithdrawn(*m)) return m;
+  }
+  return nullptr;
+}
+
+// Settles the current message of a family for a block [t0, t1) and tells
+// whether the block needs a per-frame ramp. Messages at or before t0
+// supersede each other (the older ones are freed).
+template <class Family>
+bool SettleCurrent(EngineMessageList& list, std::int64_t t0, std::int64_t t1, EngineMessage*& current) noexcept {
+  bool ramp = false;
+  for (EngineMessage* m = list.First(); m != nullptr;) {
+    EngineMessage* next = list.Next(m);
+    if (m->sampleTime >= t1) break;
+    if (Family::Has(*m) && !IsWithdrawn(*m)) {
+      if (m->sampleTime <= t0) {
+        if (current != nullptr) FreeEngineMessage(current);
+        current = m;
+      } else if (m->ramp || m->payload.value != (current != nullptr ? current->payload.value : Family::Neutral())) {
+        ramp = true;
+      } else if (current == nullptr) {
+        current = m;
+      }
+    }
+    m = next;
+  }
+  return ramp || (current != nullptr && current->ramp);
+}
+
+template <class Family>
+void FillRamp(EngineMessageList& list, const Family& family, EngineMessage* current, std::int64_t t0,
+              std::int32_t frames, float* out) noexcept {
+  const std::int64_t t1 = t0 + frames;
+  EngineMessage* next = NextOfFamily<Family>(list, current, t1);
+  const float base = family.Base();
+  for (std::int32_t i = 0; i < frames; ++i) {
+    const std::int64_t t = t0 + i;
+    while (next != nullptr && next->sampleTime <= t) {
+      if (current != nullptr) FreeEngineMessage(current);
+      current = next;
+      next = NextOfFamily<Family>(list, current, t1);
+    }
+    if (current == nullptr || t < current->sampleTime) {
+      out[i] = base;
+      continue;
+    }
+    const double v = current->ramp ? current->payload.value + double(t - current->sampleTime) * current->increment
+                                   : current->payload.value;
+    out[i] = family.Value(*current, v);
+  }
+}
+
+template <class Family>
+void BuildRamp(MpscQueue* queue, const Family& family, std::int64_t t0, std::int32_t frames, RampBuffer& ramp) noexcept {
+  ramp.active = 0;
+  const float base = family.Base();
+  if (queue == nullptr) {
+    ramp.value = base;
+    return;
+  }
+  EngineMessageList& list = queue->Automation();
+  EngineMessage* current = nullptr;
+  if (!SettleCurrent<Family>(list, t0, t0 + frames, current)) {
+    ramp.value = current != nullptr ? family.Value(*current, current->payload.value) : base;
+    return;
+  }
+  ramp.active = 1;
+  FillRamp(list, family, current, t0, frames, ramp.Frames());
+}
+
+void FreeWithdrawn(EngineMessageList& list) noexcept {
+  for (EngineMessage* m = list.First(); m != nullptr;) {
+    EngineMessage* next = list.Next(m);
+    if (IsWithdrawn(*m)) FreeEngineMessage(m);
+    m = next;
+  }
+}
+
+}  // namespace
+
+void StreamBuffer::BuildRamps(const AudioBlock& block, std::int32_t frames) noexcept {
+  frames = std::clamp(frames, 0, blockSize_);
+  if (queue_ != nullptr) FreeWithdrawn(queue_->Automation());
+  const VolumeFamily volume{baseVolume_.load(std::memory_order_relaxed)};
+  const PanFamily pan{basePan_.load(std::memory_order_relaxed)};
+  BuildRamp(queue_.get(), volume, block.position, frames, volumeRamp_);
+  BuildRamp(queue_.get(), pan, block.position, frames, panRamp_);
+}
+
+void CombineVolume(RampBuffer& own, const RampBuffer& destination, std::int32_t frames) noexcept {
+  float* mine = own.Frames();
+  const float* theirs = destination.Frames();
+  if (own.active && destination.active) {
+    for (std::int32_t i = 0; i < frames; ++i) mine[i] *= theirs[i];
+  } else if (destination.active) {
+    for (std::int32_t i = 0; i < frames; ++i) mine[i] = theirs[i] * own.value;
+    own.active = 1;
+  } else if (own.active) {
+    for (std::int32_t i = 0; i < frames; ++i) mine[i] *= destination.value;
+  } else {
+    own.value *= destination.value;
+  }
+}
+
+void CombinePan(RampBuffer& own, const RampBuffer& destination, std::int32_t frames) noexcept {
+  const auto combine = [](float x, float y) { return std::clamp(x + y - 0.5f, 0.0f, 1.0f); };
+  float* mine = own.Frames();
+  const float* theirs = destination.Frames();
+  if (own.active && destination.active) {
+    for (std::int32_t i = 0; i < frames; ++i) mine[i] = combine(mine[i], theirs[i]);
+  } else if (destination.active) {
+    for (std::int32_t i = 0; i < frames; ++i) mine[i] = combine(own.value, theirs[i]);
+    own.active = 1;
+  } else if (own.active) {
+    for (std::int32_t i = 0; i < frames; ++i) mine[i] = combine(mine[i], destination.value);
+  } else {
+    own.value = combine(own.value, destination.value);
+  }
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/streams/stream_test_nodes.h"
+
+namespace {
+
+constexpr std::int32_t kBlock = 8;
+
+// Runs one cycle of a graph rooted at `root` into `out` (plain copy).
+bool RunCycle(StreamBuffer& root, FloatBlock& out, std::uint32_t counter, ChannelLayout layout) {
+  root.BeginCycle(CycleStart{counter, 0, layout});
+  PullRequest request;
+  request.destinationLayout = layout;
+  request.sourceLayout = layout;
+  request.destination = &out.block;
+  return root.Process(request);
+}
+
+TEST(StreamGraph, EachEdgeIsPulledOnceAndASharedSourceBeginsOnce) {
+  StreamBuffer master(kFloat32, kLayoutMono);
+  StreamBuffer bus(kFloat32, kLayoutMono);
+  CountingSource shared(kLayoutMono);
+  CountingSource late(kLayoutMono);
+  ASSERT_TRUE(master.Configure(BlockSettings(kBlock)));
+  ASSERT_TRUE(bus.Configure(BlockSettings(kBlock)));
+  ASSERT_TRUE(master.Connect(&bus, 0, kLayoutMono, 0, kLayoutMono));
+  ASSERT_TRUE(master.Connect(&shared, 0, kLayoutMono, 0, kLayoutMono));
+  ASSERT_TRUE(bus.Connect(&shared, 0, kLayoutMono, 0, kLayoutMono));
+  ASSERT_TRUE(bus.Connect(&late, 0, kLayoutMono, 0, kLayoutMono));
+  EXPECT_EQ(shared.SourceUseCount(), 2);
+  late.notReady = 1;
+
+  FloatBlock out(1, kBlock, 0);
+  EXPECT_FALSE(RunCycle(master, out, 1, kLayoutMono));
+  EXPECT_TRUE(master.Process(PullRequest{nullptr, nullptr, 0, kLayoutMono, 0, kLayoutMono, &out.block}));
+  EXPECT_EQ(shared.begins, 1);
+  EXPECT_EQ(shared.pulls, 2);  // once per edge, not again after answering true
+  EXPECT_EQ(late.pulls, 2);    // asked again after "not ready"
+  // shared reaches the master twice (directly and through the bus), late once.
+  EXPECT_FLOAT_EQ(out.At(0, 0), 3.0f);
+  EXPECT_FLOAT_EQ(out.At(0, 7), 24.0f);
+
+  master.DisconnectAll(nullptr);
+  EXPECT_EQ(shared.SourceUseCount(), 1);
+  bus.Disconnect(&shared, nullptr);
+  EXPECT_EQ(shared.SourceUseCount(), 0);
+}
+
+TEST(StreamGraph, ConnectChecksChannelRanges) {
+  StreamBuffer stereo(kFloat32, kLayoutStereo);
+  CountingSource mono(kLayoutMono);
+  CountingSource wide(kLayoutStereo);
+  ASSERT_TRUE(stereo.Configure(BlockSettings(kBlock)));
+  EXPECT_FALSE(stereo.Connect(&mono, 2, kLayoutMono, 0, kLayoutMono));    // first channel outside
+  EXPECT_FALSE(stereo.Connect(&mono, 0, kLayoutMono, 0, kLayoutStereo));  // source range too wide
+  EXPECT_FALSE(stereo.Connect(&mono, 0, kLayoutMono, 1, kLayoutMono));
+  EXPECT_EQ(mono.SourceUseCount(), 0);
+  // A stereo edge at channel 1 is cut down to one channel and mixes only
+  // the source's first channel into channel 1.
+  ASSERT_TRUE(stereo.Connect(&wide, 1, kLayoutStereo, 0, kLayoutStereo));
+  FloatBlock out(2, kBlock, 0);
+  ASSERT_TRUE(RunCycle(stereo, out, 1, kLayoutStereo));
+  EXPECT_FLOAT_EQ(out.At(0, 0), 0.0f);
+  EXPECT_FLOAT_EQ(out.At(1, 0), 1.0f);
+
+  EXPECT_EQ(ShrinkLayout(kLayoutStereo, 1), 0x1000001u);
+  EXPECT_EQ(ShrinkLayout(0x600003Fu, 2), kLayoutStereo);
+  StreamBuffer bad(kFloat32, kLayoutMono);
+  EXPECT_FALSE(bad.Configure(BlockSettings(0)));
+  EXPECT_FALSE(bad.Configure(BlockSettings(kBlock, -1)));
+}
+
+TEST(StreamGraph, DelayLineDelaysByExactlyItsFrames) {
+  for (std::int32_t delay : {0, 1, 5, 8, 13, 16}) {
+    StreamBuffer delayed(kFloat32, kLayoutMono);
+    CountingSource source(kLayoutMono);
+    ASSERT_TRUE(delayed.Configure(BlockSettings(kBlock, delay)));
+    ASSERT_TRUE(delayed.Connect(&source, 0, kLayoutMono, 0, kLayoutMono));
+    for (std::uint32_t cycle = 1; cycle <= 6; ++cycle) {
+      FloatBlock out(1, kBlock, std::int64_t(cycle - 1) * kBlock);
+      ASSERT_TRUE(RunCycle(delayed, out, cycle, kLayoutMono));
+      for (std::int32_t j = 0; j < kBlock; ++j) {
+        const std::int64_t t = out.block.position + j;
+        const float expected = t < delay ? 0.0f : static_cast<float>(t - delay + 1);
+        ASSERT_FLOAT_EQ(out.At(0, j), expected) << "delay " << delay << " frame " << t;
+      }
+    }
+  }
+}
+
+TEST(StreamGraph, NodeWithoutInputsMixesNothingButItsDelayLineFeedsZeros) {
+  StreamBuffer plain(kFloat32, kLayoutMono);
+  StreamBufferSettings metered = BlockSettings(kBlock);
+  metered.hasMeter = true;
+  ASSERT_TRUE(plain.Configure(metered));
+  FloatBlock out(1, kBlock, 0);
+  ASSERT_TRUE(RunCycle(plain, out, 1, kLayoutMono));
+  EXPECT_EQ(out.block.silent, 1);
+  EXPECT_EQ(plain.OwnBlock()->silent, 1);
+  EXPECT_TRUE(plain.Meter()->IsIdle());
+
+  StreamBuffer delayed(kFloat32, kLayoutMono);
+  ASSERT_TRUE(delayed.Configure(BlockSettings(kBlock, 3)));
+  out.samples.assign(out.samples.size(), 7.0f);
+  out.block.silent = 0;
+  ASSERT_TRUE(RunCycle(delayed, out, 1, kLayoutMono));
+  EXPECT_FLOAT_EQ(out.At(0, 0), 7.0f);  // zeros added
+}
+
+TEST(StreamGraph, StagedEndStopsMixingAndStartSkipsFrames) {
+  StreamBuffer node(kFloat32, kLayoutMono);
+  CountingSource source(kLayoutMono);
+  ASSERT_TRUE(node.Configure(BlockSettings(kBlock)));
+  ASSERT_TRUE(node.Connect(&source, 0, kLayoutMono, 0, kLayoutMono));
+  node.SetStartPosition(3);
+  node.StagePositions(6, 0);
+  FloatBlock out(1, kBlock, 0);
+  ASSERT_TRUE(RunCycle(node, out, 1, kLayoutMono));
+  for (std::int32_t j = 0; j < kBlock; ++j) {
+    EXPECT_FLOAT_EQ(out.At(0, j), j >= 3 && j < 6 ? float(j + 1) : 0.0f) << j;
+  }
+}
+
+}  // namespace

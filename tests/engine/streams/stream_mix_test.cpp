@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "engine/messages/engine_message_pool.h"
+#include "tests/engine/streams/stream_test_nodes.h"
+
+namespace {
+
+constexpr std::int32_t kFrames = 8;
+
+struct MixCase {
+  const char* name;
+  ChannelLayout source;
+  ChannelLayout destination;
+  float centreGain;
+  float basePan;
+  float baseVolume;
+  std::vector<float> sourceValues;  // one per source channel, constant over the block
+  std::vector<float> expected;      // one per destination channel
+};
+
+// Mixes a constant block through a destination node's volume and pan.
+std::vector<float> MixConstant(const MixCase& c) {
+  StreamBuffer node(kFloat32, c.destination);
+  EXPECT_TRUE(node.Configure(BlockSettings(kFrames, 0, c.centreGain)));
+  node.SetBaseVolume(c.baseVolume);
+  node.SetBasePan(c.basePan);
+  FloatBlock destination(LayoutChannels(c.destination), kFrames);
+  node.BuildRamps(destination.block, kFrames);
+  std::vector<float> source;
+  for (float v : c.sourceValues) source.insert(source.end(), kFrames, v);
+  KernelArgs args;
+  args.frames = kFrames;
+  args.source = source.data();
+  args.sourceFormat = kFloat32;
+  args.sourceStride = 4 * kFrames;
+  PullRequest request;
+  request.destinationNode = &node;
+  request.destinationLayout = c.destination;
+  request.sourceLayout = c.source;
+  request.destination = &destination.block;
+  StreamBuffer::Mix(args, 0, request, nullptr, nullptr);
+  std::vector<float> out;
+  for (std::int32_t ch = 0; ch < destination.block.channels; ++ch) {
+    out.push_back(destination.At(ch, 0));
+    EXPECT_EQ(destination.At(ch, kFrames - 1), destination.At(ch, 0)) << c.name;
+  }
+  EXPECT_EQ(destination.block.silent, 0) << c.name;
+  return out;
+}
+
+TEST(StreamMix, LayoutsPanLawAndVolume) {
+  const MixCase cases[] = {
+      {"mono centre f=1", kLayoutMono, kLayoutStereo, 1.0f, 0.5f, 1.0f, {1}, {1, 1}},
+      {"mono centre f=0.5", kLayoutMono, kLayoutStereo, 0.5f, 0.5f, 1.0f, {1}, {0.5f, 0.5f}},
+      {"mono pan 0.25", kLayoutMono, kLayoutStereo, 1.0f, 0.25f, 1.0f, {1}, {1, 0.5f}},
+      {"mono pan 0.25 f=0.5", kLayoutMono, kLayoutStereo, 0.5f, 0.25f, 1.0f, {1}, {0.75f, 0.25f}},
+      {"mono pan 0.75 volume", kLayoutMono, kLayoutStereo, 1.0f, 0.75f, 0.5f, {1}, {0.25f, 0.5f}},
+      {"stereo pan 0.75", kLayoutStereo, kLayoutStereo, 1.0f, 0.75f, 1.0f, {1, 1}, {0.5f, 1}},
+      {"stereo pan 0.25", kLayoutStereo, kLayoutStereo, 1.0f, 0.25f, 1.0f, {1, 1}, {1, 0.5f}},
+      {"stereo centre volume", kLayoutStereo, kLayoutStereo, 1.0f, 0.5f, 0.5f, {1, 2}, {0.5f, 1}},
+      {"stereo into mono", kLayoutStereo, kLayoutMono, 1.0f, 0.5f, 1.0f, {1, 2}, {1.5f}},
+      {"stereo into mono half", kLayoutStereo, kLayoutMono, 1.0f, 0.5f, 0.5f, {1, 2}, {0.75f}},
+      {"common speaker only", 0x2000006, 0x2000003, 1.0f, 0.5f, 1.0f, {1, 2}, {0, 1}},
+      {"no common speaker", 0x1000004, 0x1000008, 1.0f, 0.5f, 1.0f, {1}, {0}},
+      {"no speakers, fewer channels", 0x1000000 * 3, 0x1000000 * 2, 1.0f, 0.5f, 2.0f, {1, 2, 3}, {2, 4}},
+  };
+  for (const MixCase& c : cases) {
+    const std::vector<float> out = MixConstant(c);
+    ASSERT_EQ(out.size(), c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], c.expected[i]) << c.name << " channel " << i;
+  }
+}
+
+struct RampFixture : ::testing::Test {
+  EngineMessagePool pool;
+  StreamBuffer node{kFloat32, kLayoutMono};
+  int owner = 0;
+
+  void SetUp() override {
+    ASSERT_TRUE(node.Configure(BlockSettings(kFrames)));
+    node.EnsureMessageQueue();
+  }
+  EngineMessage* Send(std::uint8_t kind, std::int64_t time, double value, double increment = 0.0) {
+    EngineMessage* m = pool.Allocate();
+    m->kind = kind;
+    m->sampleTime = time;
+    m->payload.value = value;
+    m->ramp = increment != 0.0 ? 1 : 0;
+    m->increment = increment;
+    EXPECT_NE(node.Post(m, &owner), 0u);
+    return m;
+  }
+  void Build(std::int64_t position) {
+    node.Queue()->Drain();
+    FloatBlock block(1, kFrames, position);
+    node.BuildRamps(block.block, kFrames);
+  }
+};
+
+TEST_F(RampFixture, LevelIsCubicGainIsLinearAndBothScaleTheBaseVolume) {
+  node.SetBaseVolume(0.8f);
+  Send(kMessageLevel, 0, 0.5);
+  Build(0);
+  EXPECT_FALSE(node.VolumeRamp().active);
+  EXPECT_FLOAT_EQ(node.VolumeRamp().value, 0.125f * 0.8f);
+  EngineMessage* level = node.Queue()->Automation().First();
+  Send(kMessageGain, 8, 0.5);
+  Build(8);
+  EXPECT_FLOAT_EQ(node.VolumeRamp().value, 0.5f * 0.8f);
+  EXPECT_EQ(level->state.load(), kMessageFree);  // superseded
+}
+
+TEST_F(RampFixture, OnlyChangesOrRampsInsideTheBlockActivateTheRamp) {
+  Send(kMessageGain, 0, 0.5);
+  Send(kMessageGain, 4, 0.5);  // the same value, no ramp
+  Build(0);
+  EXPECT_FALSE(node.VolumeRamp().active);
+  EXPECT_FLOAT_EQ(node.VolumeRamp().value, 0.5f);
+
+  Send(kMessageGain, 12, 0.25);
+  Build(8);
+  ASSERT_TRUE(node.VolumeRamp().active);
+  const float* v = node.VolumeRamp().Frames();
+  EXPECT_FLOAT_EQ(v[3], 0.5f);
+  EXPECT_FLOAT_EQ(v[4], 0.25f);
+  EXPECT_FLOAT_EQ(v[7], 0.25f);
+
+  Send(kMessageGain, 18, 0.0, 0.125);  // ramps from frame 2 of the block on
+  Build(16);
+  ASSERT_TRUE(node.VolumeRamp().active);
+  EXPECT_FLOAT_EQ(node.VolumeRamp().Frames()[1], 0.25f);
+  EXPECT_FLOAT_EQ(node.VolumeRamp().Frames()[2], 0.0f);
+  EXPECT_FLOAT_EQ(node.VolumeRamp().Frames()[7], 0.625f);
+}
+
+TEST_F(RampFixture, PanMessagesMoveAroundTheBasePanAndClamp) {
+  node.SetBasePan(0.25f);
+  Send(kMessagePan, 0, 0.5);
+  Build(0);
+  EXPECT_FLOAT_EQ(node.PanRamp().value, 0.25f);
+  Send(kMessagePan, 8, 0.1);
+  Build(8);
+  EXPECT_FLOAT_EQ(node.PanRamp().value, 0.0f);
+  node.SetBasePan(0.75f);
+  Send(kMessagePan, 16, 0.9);
+  Build(16);
+  EXPECT_FLOAT_EQ(node.PanRamp().value, 1.0f);
+}
+
+TEST_F(RampFixture, WithdrawnAutomationIsFreedAndIgnored) {
+  Send(kMessageGain, 0, 0.5);
+  EngineMessage* later = Send(kMessageGain, 4, 0.25);
+  Build(0);  // lists both
+  EXPECT_TRUE(pool.Withdraw(&owner, later->id.load()));
+  FloatBlock block(1, kFrames, 0);
+  node.BuildRamps(block.block, kFrames);
+  EXPECT_FALSE(node.VolumeRamp().active);
+  EXPECT_EQ(later->state.load(), kMessageFree);
+}
+
+TEST_F(RampFixture, ASourceThatStartsLateReadsTheRampFromItsFirstFrame) {
+  Send(kMessageGain, 0, 0.0, 0.125);
+  Build(0);
+  ASSERT_TRUE(node.VolumeRamp().active);
+  FloatBlock destination(1, kFrames);
+  const std::vector<float> ones(kFrames, 1.0f);
+  KernelArgs args;
+  args.frames = 5;
+  args.source = ones.data();
+  args.sourceFormat = kFloat32;
+  args.sourceStride = 4 * kFrames;
+  PullRequest request;
+  request.destinationNode = &node;
+  request.destinationLayout = kLayoutMono;
+  request.sourceLayout = kLayoutMono;
+  request.destination = &destination.block;
+  StreamBuffer::Mix(args, 3, request, nullptr, nullptr);
+  for (std::int32_t j = 0; j < kFrames; ++j) EXPECT_FLOAT_EQ(destination.At(0, j), j < 3 ? 0.0f : j * 0.125f) << j;
+}
+
+TEST(RampCombination, VolumesMultiplyAndPansAddAroundTheCentre) {
+  RampBuffer own(0.5f);
+  RampBuffer theirs(1.0f);
+  own.Allocate(4);
+  theirs.Allocate(4);
+  theirs.active = 1;
+  for (int i = 0; i < 4; ++i) theirs.Frames()[i] = float(i);
+  CombineVolume(own, theirs, 4);
+  ASSERT_TRUE(own.active);
+  EXPECT_FLOAT_EQ(own.Frames()[3], 1.5f);
+  RampBuffer constant(2.0f);
+  CombineVolume(own, constant, 4);
+  EXPECT_FLOAT_EQ(own.Frames()[3], 3.0f);
+
+  RampBuffer pan(0.75f);
+  RampBuffer destinationPan(0.9f);
+  CombinePan(pan, destinationPan, 4);
+  EXPECT_FLOAT_EQ(pan.value, 1.0f);
+  RampBuffer left(0.25f);
+  RampBuffer centre(0.5f);
+  CombinePan(left, centre, 4);
+  EXPECT_FLOAT_EQ(left.value, 0.25f);
+}
+
+}  // namespace
