@@ -1,0 +1,154 @@
+#include "storage/databases/waveform_cache.h"
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+
+#include "core/files/file_handle.h"
+#include "core/text/date_time.h"
+#include "core/text/utf8.h"
+#include "storage/databases/waveform_overview.h"
+#include "storage/samples/sample_block_cache.h"
+
+// The overview blob holds little-endian int16 values, the machine's own.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+std::atomic<WaveformCache*> current{nullptr};
+
+constexpr std::int64_t kFileTimeUnitsPerSecond = 10'000'000;
+
+// The last-write time of the file at the path; 0 when it cannot be opened.
+std::uint64_t WriteTimeOf(const std::wstring& path) {
+  FileHandle file(path);
+  std::uint64_t time = 0;
+  if (!Succeeded(file.Open(kFileReadOnly)) || !Succeeded(file.GetWriteTime(&time))) time = 0;
+  file.Close();
+  return time;
+}
+
+// The blob size a row of this many channels and frames must have; -1 when
+// the figures cannot describe any overview.
+std::int64_t ExpectedDataBytes(std::int64_t channels, std::int64_t frames) {
+  if (channels <= 0 || frames < 0) return -1;
+  const std::int64_t slots = OverviewSlots(frames);
+  if (slots > INT64_MAX / 4 / channels) return -1;
+  return channels * slots * 4;
+}
+
+}  // namespace
+
+WaveformCache::~WaveformCache() { Close(); }
+
+WaveformCache* WaveformCache::Current() noexcept { return current.load(std::memory_order_acquire); }
+
+const SqlSchema& WaveformCache::Schema() {
+  static const SqlSchema schema{{"Images",
+                                 {{"FilePath", kSqlText | kSqlPrimaryKey | kSqlNotNull},
+                                  {"FileWriteTime", kSqlInteger},
+                                  {"AccessTime", kSqlTime | kSqlIndex1},
+                                  {"Channels", kSqlInteger},
+                                  {"Frames", kSqlInteger},
+                                  {"Data", kSqlBlob}}}};
+  return schema;
+}
+
+bool WaveformCache::Open(const std::string& utf8Path) noexcept {
+  try {
+    Close();
+    if (!OpenFile(utf8Path)) return false;
+    if (!EnsureSchema(Schema())) {
+      Close();
+      return false;
+    }
+    DeleteUnusedRows();
+    current.store(this, std::memory_order_release);
+    return true;
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+    Close();
+    return false;
+  }
+}
+
+void WaveformCache::DeleteUnusedRows() {
+  try {
+    SqlStatement purge;
+    purge.PrepareOrThrow(*this, "DELETE FROM Images WHERE AccessTime<?1");
+    purge.BindTime(1, std::int64_t(CurrentFileTime()) - kUnusedRowSeconds * kFileTimeUnitsPerSecond);
+    purge.Step();
+  } catch (const std::exception& error) {
+    // Old rows only cost room: the cache stays usable.
+    ReportError(std::string("purge: ") + error.what());
+  }
+}
+
+void WaveformCache::Close() noexcept {
+  WaveformCache* self = this;
+  current.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+  SqlDatabase::Close();
+}
+
+bool WaveformCache::Store(const LockToken& token, const std::wstring& filePath, std::int64_t frames,
+                          std::span<const SoundChannel* const> channels) noexcept {
+  if (!IsOpen() || frames <= 0) return false;
+  SampleBlockCache* cache = SampleBlockCache::Current();
+  if (cache == nullptr) return false;
+  try {
+    SampleCacheLock hold(cache->Mutex());
+    std::vector<std::int16_t> overview;
+    if (!GatherOverview(token, channels, frames, overview)) {
+      ReportError("store: an overview of the sound is not ready");
+      return false;
+    }
+    SqlStatement insert;
+    insert.PrepareOrThrow(*this, Schema().front().InsertOrReplaceSql());
+    insert.BindText(1, ToUtf8(filePath));
+    insert.BindInt64(2, std::int64_t(WriteTimeOf(filePath)));
+    insert.BindTime(3, std::int64_t(CurrentFileTime()));
+    insert.BindInt(4, std::int32_t(channels.size()));
+    insert.BindInt64(5, frames);
+    insert.BindBlob(6, overview.data(), overview.size() * sizeof(std::int16_t));
+    insert.Step();
+    return true;
+  } catch (const std::exception& error) {
+    ReportError(std::string("store: ") + error.what());
+    return false;
+  }
+}
+
+CachedOverview WaveformCache::Load(const LockToken& token, FileHandle& file, std::int32_t channels) noexcept {
+  if (!IsOpen()) return {};
+  try {
+    const std::string path = ToUtf8(file.Path());
+    SqlStatement select;
+    select.PrepareOrThrow(*this, "SELECT FileWriteTime,AccessTime,Channels,Frames,Data FROM Images WHERE FilePath=?1");
+    select.BindText(1, path);
+    if (!select.Step()) return {};
+
+    std::uint64_t writeTime = 0;
+    if (!Succeeded(file.GetWriteTime(&writeTime))) return {};
+    const std::int64_t frames = select.ColumnInt64(3);
+    const std::span<const std::uint8_t> data = select.ColumnBlob(4);
+    if (std::uint64_t(select.ColumnInt64(0)) != writeTime || select.ColumnInt64(2) != channels ||
+        ExpectedDataBytes(channels, frames) != std::int64_t(data.size())) {
+      return {};
+    }
+    std::vector<std::int16_t> overview(data.size() / sizeof(std::int16_t));
+    if (!data.empty()) std::memcpy(overview.data(), data.data(), data.size());
+    select.Finalize();
+
+    SqlStatement touch;
+    touch.PrepareOrThrow(*this, "UPDATE Images SET AccessTime=?1 WHERE FilePath=?2");
+    touch.BindTime(1, std::int64_t(CurrentFileTime()));
+    touch.BindText(2, path);
+    touch.Step();
+    return {std::move(overview), frames};
+  } catch (const std::exception& error) {
+    ReportError(std::string("load: ") + error.what());
+    return {};
+  }
+}
