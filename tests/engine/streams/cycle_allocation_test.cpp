@@ -25,9 +25,11 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 TEST(CycleAllocation, ConfiguredGraphPostsDrainsRampsAndMixesWithoutAllocating) {
-  StreamBuffer master(kFloat32, kLayoutStereo);
-  StreamBuffer delayed(kFloat32, kLayoutMono);
+  // Sources outlive the nodes that pull from them: a consumer's destructor
+  // lets go of its sources' use counts.
   CountingSource source(kLayoutMono);
+  StreamBuffer delayed(kFloat32, kLayoutMono);
+  StreamBuffer master(kFloat32, kLayoutStereo);
   EngineMessagePool pool;
   ASSERT_TRUE(master.Configure(BlockSettings(64)));
   StreamBufferSettings metered = BlockSettings(64, 100);

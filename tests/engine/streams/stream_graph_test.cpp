@@ -17,10 +17,12 @@ bool RunCycle(StreamBuffer& root, FloatBlock& out, std::uint32_t counter, Channe
 }
 
 TEST(StreamGraph, EachEdgeIsPulledOnceAndASharedSourceBeginsOnce) {
-  StreamBuffer master(kFloat32, kLayoutMono);
-  StreamBuffer bus(kFloat32, kLayoutMono);
+  // Sources are declared first so that they outlive the nodes that pull
+  // from them.
   CountingSource shared(kLayoutMono);
   CountingSource late(kLayoutMono);
+  StreamBuffer bus(kFloat32, kLayoutMono);
+  StreamBuffer master(kFloat32, kLayoutMono);
   ASSERT_TRUE(master.Configure(BlockSettings(kBlock)));
   ASSERT_TRUE(bus.Configure(BlockSettings(kBlock)));
   ASSERT_TRUE(master.Connect(&bus, 0, kLayoutMono, 0, kLayoutMono));
@@ -47,9 +49,9 @@ TEST(StreamGraph, EachEdgeIsPulledOnceAndASharedSourceBeginsOnce) {
 }
 
 TEST(StreamGraph, ConnectChecksChannelRanges) {
-  StreamBuffer stereo(kFloat32, kLayoutStereo);
   CountingSource mono(kLayoutMono);
   CountingSource wide(kLayoutStereo);
+  StreamBuffer stereo(kFloat32, kLayoutStereo);
   ASSERT_TRUE(stereo.Configure(BlockSettings(kBlock)));
   EXPECT_FALSE(stereo.Connect(&mono, 2, kLayoutMono, 0, kLayoutMono));    // first channel outside
   EXPECT_FALSE(stereo.Connect(&mono, 0, kLayoutMono, 0, kLayoutStereo));  // source range too wide
@@ -72,8 +74,8 @@ TEST(StreamGraph, ConnectChecksChannelRanges) {
 
 TEST(StreamGraph, DelayLineDelaysByExactlyItsFrames) {
   for (std::int32_t delay : {0, 1, 5, 8, 13, 16}) {
-    StreamBuffer delayed(kFloat32, kLayoutMono);
     CountingSource source(kLayoutMono);
+    StreamBuffer delayed(kFloat32, kLayoutMono);
     ASSERT_TRUE(delayed.Configure(BlockSettings(kBlock, delay)));
     ASSERT_TRUE(delayed.Connect(&source, 0, kLayoutMono, 0, kLayoutMono));
     for (std::uint32_t cycle = 1; cycle <= 6; ++cycle) {
@@ -108,8 +110,8 @@ TEST(StreamGraph, NodeWithoutInputsMixesNothingButItsDelayLineFeedsZeros) {
 }
 
 TEST(StreamGraph, StagedEndStopsMixingAndStartSkipsFrames) {
-  StreamBuffer node(kFloat32, kLayoutMono);
   CountingSource source(kLayoutMono);
+  StreamBuffer node(kFloat32, kLayoutMono);
   ASSERT_TRUE(node.Configure(BlockSettings(kBlock)));
   ASSERT_TRUE(node.Connect(&source, 0, kLayoutMono, 0, kLayoutMono));
   node.SetStartPosition(3);
