@@ -1,6 +1,7 @@
-// PNG files through the decoder set.
+// PNG files through PngDecoder directly and through the decoder set.
 #include "fuzz/gui/picture_decode_fuzz.h"
+#include "gui/images/png_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return FuzzPictureDecode(data, size, PictureFormat::kPng);
+  return FuzzPictureDecode<PngDecoder>(data, size);
 }
