@@ -17,6 +17,8 @@ struct JpegDecoder::Library {
   jpeg_error_mgr errors{};
   std::jmp_buf landing{};
   bool created = false;
+  const std::uint8_t* source = nullptr;  // the file's bytes
+  std::size_t sourceLength = 0;
   std::uint8_t* const* rows = nullptr;  // the target's rows, top first
   int rowCount = 0;
 };
@@ -62,9 +64,13 @@ bool JpegDecoder::SetSource(const std::uint8_t* bytes, std::size_t length) {
     lib.created = true;
   }
   // The memory source gives the library only these bytes and an end-of-image
-  // marker when it asks for more.
-  jpeg_mem_src(&lib.info, bytes, static_cast<unsigned long>(length));
-  return true;
+  // marker when it asks for more. It refuses an empty source through the
+  // error handler, so it runs inside the guard too.
+  lib.source = bytes;
+  lib.sourceLength = length;
+  return Guarded<Library>(lib, [](Library& l) {
+    jpeg_mem_src(&l.info, l.source, static_cast<unsigned long>(l.sourceLength));
+  });
 }
 
 void JpegDecoder::Close() {

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "gui/bitmap/bitmap.h"
+#include "gui/images/bmp_decoder.h"
+#include "gui/images/gif_decoder.h"
 #include "gui/images/image_decoder_set.h"
+#include "gui/images/jpeg_decoder.h"
+#include "gui/images/png_decoder.h"
 #include "tests/gui/images/bmp_builder.h"
 #include "tests/gui/images/picture_fixtures.h"
 
@@ -178,6 +182,31 @@ TEST(ImageDecoderSet, CorruptOrCutPicturesFailWithAnEmptyBitmap) {
       }
     }
   }
+}
+
+// Each decoder on its own, without the set's signature check: no bytes at
+// all fail with the decoder's own error or false, and the decoder still
+// decodes its picture afterwards.
+template <class Decoder>
+void ExpectNoBytesFailThenDecode(const char* file) {
+  SCOPED_TRACE(file);
+  Decoder decoder;
+  Bitmap bitmap;
+  const std::uint8_t none = 0;
+  try {
+    EXPECT_FALSE(decoder.Decode(bitmap, &none, 0));
+  } catch (const ImageDecodeError&) {
+  }
+  const std::vector<std::uint8_t> bytes = PictureFixture(file);
+  Bitmap picture;
+  EXPECT_TRUE(decoder.Decode(picture, bytes.data(), bytes.size()));
+}
+
+TEST(ImageDecoder, EveryDecoderRefusesNoBytesAndGoesOn) {
+  ExpectNoBytesFailThenDecode<BmpDecoder>("bmp24.bmp");
+  ExpectNoBytesFailThenDecode<GifDecoder>("plain.gif");
+  ExpectNoBytesFailThenDecode<JpegDecoder>("flat.jpg");
+  ExpectNoBytesFailThenDecode<PngDecoder>("rgb24.png");
 }
 
 TEST(ImageDecoderSet, OneSetDecodesOnePictureAfterAnother) {
