@@ -25,3 +25,18 @@ function(tarvik_test_suite name)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
+
+# tarvik_shared_test_source(NAME SOURCE FROM SUITE LINKS...)
+#   A test source that more than one test program needs (SUITE's own glob
+#   finds it): compiled once, as the object library NAME, which SUITE and
+#   any other test program link.
+function(tarvik_shared_test_source name source)
+  cmake_parse_arguments(ARG "" "FROM" "LINKS" ${ARGN})
+  add_library(${name} OBJECT ${source})
+  target_link_libraries(${name} PUBLIC tarvik_build_settings ${ARG_LINKS} GTest::gmock GTest::gtest)
+  tarvik_use_test_framework_pch(${name})
+  get_target_property(suite_sources ${ARG_FROM} SOURCES)
+  list(REMOVE_ITEM suite_sources ${source})
+  set_property(TARGET ${ARG_FROM} PROPERTY SOURCES ${suite_sources})
+  target_link_libraries(${ARG_FROM} PRIVATE ${name})
+endfunction()
