@@ -24,3 +24,13 @@ if(TARVIK_SANITIZE STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"
   set(TARVIK_FUZZ ON)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# clang links the host tree's programs with lld when the machine has it:
+# the sanitizer and fuzzer runtimes make every test, benchmark and fuzz
+# program large, and lld links them several times faster than ld.bfd.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT TARVIK_WINDOWS)
+  find_program(TARVIK_LLD NAMES ld.lld)
+  if(TARVIK_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()

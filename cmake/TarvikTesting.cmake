@@ -4,6 +4,7 @@ set(TARVIK_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source t
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(${TARVIK_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+include(TarvikPrecompiled)
 
 if(TARVIK_WINDOWS)
   set(TARVIK_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix the tests run in")
@@ -20,6 +21,22 @@ function(tarvik_test_suite name)
   tarvik_sources(sources ${ARG_DIRECTORY})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tarvik_build_settings ${ARG_LINKS} GTest::gmock GTest::gtest_main)
+  tarvik_use_test_framework_pch(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# tarvik_shared_test_source(NAME SOURCE FROM SUITE LINKS...)
+#   A test source that more than one test program needs (SUITE's own glob
+#   finds it): compiled once, as the object library NAME, which SUITE and
+#   any other test program link.
+function(tarvik_shared_test_source name source)
+  cmake_parse_arguments(ARG "" "FROM" "LINKS" ${ARGN})
+  add_library(${name} OBJECT ${source})
+  target_link_libraries(${name} PUBLIC tarvik_build_settings ${ARG_LINKS} GTest::gmock GTest::gtest)
+  tarvik_use_test_framework_pch(${name})
+  get_target_property(suite_sources ${ARG_FROM} SOURCES)
+  list(REMOVE_ITEM suite_sources ${source})
+  set_property(TARGET ${ARG_FROM} PROPERTY SOURCES ${suite_sources})
+  target_link_libraries(${ARG_FROM} PRIVATE ${name})
 endfunction()

@@ -24,7 +24,10 @@ tarvik_configure() {
     # Paths below the work tree are hashed relative to the build folder, and
     # the build folder itself is left out, so that fresh clones in other
     # folders hit what earlier ones compiled.
-    local ccache="env;CCACHE_BASEDIR=$tarvik_root;CCACHE_NOHASHDIR=true;ccache"
+    # Units built with a precompiled header hit the cache only when ccache
+    # leaves the header's definitions and build times out of its check
+    # (the PCH itself is part of each unit's key).
+    local ccache="env;CCACHE_BASEDIR=$tarvik_root;CCACHE_NOHASHDIR=true;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$ccache" -DCMAKE_CXX_COMPILER_LAUNCHER="$ccache")
   fi
   # Continuous integration needs file and line in stack traces, not a

@@ -1,0 +1,75 @@
+# Precompiled headers: a header that many units of a tree include is parsed
+# once per tree instead of once per unit. Each header set has one small
+# producer target; the targets that use it take its PCH with REUSE_FROM,
+# which works because every Tarvik target of a tree is compiled with the same
+# flags (extra -D definitions of a test program do not matter to the PCH).
+#
+#   tarvik_test_framework   <gtest/gtest.h> and <gmock/gmock.h>, for every
+#                           unit of every test program (tarvik_test_suite).
+#   tarvik_windows_headers  <windows.h> (windows tree), for the *_win32.cpp
+#                           units of the libraries only: portable units never
+#                           see it.
+#
+# TARVIK_PRECOMPILE_HEADERS=OFF builds without them (to check that every unit
+# still names the headers it needs).
+option(TARVIK_PRECOMPILE_HEADERS "Precompile the test framework and Windows headers" ON)
+
+set(tarvik_pch_anchor ${CMAKE_BINARY_DIR}/precompiled/anchor.cpp)
+file(CONFIGURE OUTPUT ${tarvik_pch_anchor} CONTENT "// The unit a precompiled header is made beside.\n")
+
+# tarvik_pch_producer(NAME HEADERS... LINKS...): an object library that only
+# makes the PCH of HEADERS with the tree's flags and the include paths of LINKS.
+function(tarvik_pch_producer name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LINKS" ${ARGN})
+  add_library(${name} OBJECT ${tarvik_pch_anchor})
+  target_link_libraries(${name} PRIVATE tarvik_build_settings ${ARG_LINKS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without the source files' times in the PCH, ccache can cache the units
+    # that use it (with the sloppiness tools/build-lib.sh sets).
+    target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+endfunction()
+
+if(TARVIK_PRECOMPILE_HEADERS)
+  tarvik_pch_producer(tarvik_test_framework HEADERS <gtest/gtest.h> <gmock/gmock.h> LINKS GTest::gmock GTest::gtest)
+  if(TARVIK_WINDOWS)
+    tarvik_pch_producer(tarvik_windows_headers HEADERS <windows.h>)
+  endif()
+endif()
+
+# tarvik_use_test_framework_pch(TARGET): called by tarvik_test_suite.
+function(tarvik_use_test_framework_pch target)
+  if(TARVIK_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM tarvik_test_framework)
+  endif()
+endfunction()
+
+# Once every folder is configured (so that sources added with target_sources
+# after tarvik_library count too), each library with *_win32.cpp units takes
+# the <windows.h> PCH for those units and no others.
+function(tarvik_use_windows_headers_pch)
+  get_property(libraries GLOBAL PROPERTY TARVIK_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    get_target_property(sources ${library} SOURCES)
+    set(portable)
+    set(win32 FALSE)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "_win32\\.cpp$")
+        set(win32 TRUE)
+      else()
+        list(APPEND portable ${source})
+      endif()
+    endforeach()
+    if(win32)
+      target_precompile_headers(${library} REUSE_FROM tarvik_windows_headers)
+      if(portable)
+        set_source_files_properties(${portable} TARGET_DIRECTORY ${library}
+          PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+if(TARVIK_PRECOMPILE_HEADERS AND TARVIK_WINDOWS)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvik_use_windows_headers_pch)
+endif()
