@@ -5,6 +5,7 @@
 
 #include "core/signals/signal.h"
 #include "gui/painter/painter.h"
+#include "gui/widgets/mouse_button_dispatch.h"
 #include "gui/widgets/widget_window.h"
 #include "gui/widgets/window_application.h"
 
@@ -365,23 +366,7 @@ void Widget::ReleaseCapture() {
 // ---------------------------------------------------------------------------
 // Events and commands.
 
-bool Widget::OnMouseButton(WidgetEvent& event) {
-  const bool up = (event.flags & kEventReleased) != 0;
-  switch (event.code) {
-    case kEventLeftButton:
-      return up ? OnLeftUp(event) : OnLeftDown(event);
-    case kEventRightButton:
-      return up ? OnRightUp(event) : OnRightDown(event);
-    case kEventMiddleButton:
-      return up ? OnMiddleUp(event) : OnMiddleDown(event);
-    case kEventX1Button:
-      return up ? OnX1Up(event) : OnX1Down(event);
-    case kEventX2Button:
-      return up ? OnX2Up(event) : OnX2Down(event);
-    default:
-      return false;
-  }
-}
+bool Widget::OnMouseButton(WidgetEvent& event) { return DispatchMouseButton(*this, event); }
 
 bool Widget::HitTest(Point point) const {
   return point.x >= 0 && point.x < rect_.width && point.y >= 0 && point.y < rect_.height;

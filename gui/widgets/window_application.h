@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class IniFile;
 class Signal;
 
 class WindowApplication {
@@ -33,6 +34,9 @@ class WindowApplication {
   virtual void WakeHandled() {}
   // Emitted whenever the hovered widget changes.
   virtual Signal* HoverSignal() { return nullptr; }
+  // Every component's sections of the setup file, around the window layout.
+  virtual void SaveSetup(IniFile& /*setup*/) {}
+  virtual void LoadSetup(IniFile& /*setup*/) {}
   // The millisecond clock animations run on.
   virtual std::uint32_t NowMs();
 };
