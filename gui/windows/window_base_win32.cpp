@@ -276,7 +276,7 @@ void WindowBase::HandleSized(int sizeType) {
   if (sizeType == SIZE_MAXIMIZED)
     showState_ = SW_MAXIMIZE;
   else if (sizeType == SIZE_MINIMIZED)
-    showState_ = SW_MINIMIZE;
+    showState_ = SW_SHOWMINIMIZED;
   else if (sizeType == SIZE_RESTORED)
     showState_ = SW_SHOWNORMAL;
   RECT r;
@@ -397,10 +397,10 @@ bool WindowBase::SavePlacement(IniFile& ini, std::string_view section) {
   if (!main) ini.SetValue(section, "ScreenNo", std::to_string(screenNumber_));
   if (showState_ == SW_MAXIMIZE)
     ini.SetValue(section, "WindowFrame", "Maximized");
-  else if (showState_ == SW_MINIMIZE)
+  else if (showState_ == SW_SHOWMINIMIZED)
     ini.SetValue(section, "WindowFrame", "Minimized");
   Rect rect = frameRect_;
-  if (hwnd_ != nullptr && (showState_ == SW_MAXIMIZE || showState_ == SW_MINIMIZE)) {
+  if (hwnd_ != nullptr && (showState_ == SW_MAXIMIZE || showState_ == SW_SHOWMINIMIZED)) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     if (GetWindowPlacement(AsHwnd(hwnd_), &placement)) rect = FromRECT(placement.rcNormalPosition);
