@@ -11,18 +11,24 @@ if(TARVIK_WINDOWS)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/wine-run --prefix ${TARVIK_WINEPREFIX})
 endif()
 
-# tarvik_test_suite(NAME DIRECTORY DIR LINKS...)
+# tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)
 #   One test program per library, made of the test sources below DIR (the
 #   same *_win32 / *_posix rule as the libraries): under Wine each process
 #   start costs something, so a library's tests share one program and one
-#   CTest entry.
+#   CTest entry. DISPLAY: in the windows tree the program opens real
+#   windows, so it runs on a virtual X server with a Wine prefix of its own.
 function(tarvik_test_suite name)
-  cmake_parse_arguments(ARG "" "DIRECTORY" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "DIRECTORY" "LINKS" ${ARGN})
   tarvik_sources(sources ${ARG_DIRECTORY})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tarvik_build_settings ${ARG_LINKS} GTest::gmock GTest::gtest_main)
   tarvik_use_test_framework_pch(${name})
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  if(ARG_DISPLAY AND TARVIK_WINDOWS)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-display-run
+      --prefix ${CMAKE_BINARY_DIR}/wineprefix-${name} $<TARGET_FILE:${name}> --gtest_color=no)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 

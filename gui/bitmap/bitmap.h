@@ -9,10 +9,12 @@
 // resolved). Operations that need 32-bit pixels do nothing on other bitmaps;
 // no operation reports an error: a failure leaves the bitmap empty.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "gui/bitmap/shared_ref.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/geometry/rect.h"
 
@@ -89,6 +91,14 @@ class Bitmap {
   // cannot be read.
   bool CaptureScreen();
 
+  // The shared reference count of a bitmap made by MakeSharedBitmap (any
+  // thread); the last reference dropped frees it. Moving a bitmap moves its
+  // pixels, never its count.
+  void AddReference() noexcept { references_.fetch_add(1, std::memory_order_relaxed); }
+  void DropReference() noexcept {
+    if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+
   // The bitmap handle (HBITMAP in the windows tree), the DIB's pixel memory
   // (bottom row first) and the picture's form.
   void* handle = nullptr;
@@ -117,4 +127,11 @@ class Bitmap {
 
   std::unique_ptr<std::uint8_t*[]> rows_;
   RealizeState realizeState_ = RealizeState::kIdle;
+  std::atomic<std::int32_t> references_{0};
 };
+
+// A bitmap handed out by shared reference.
+using SharedBitmap = SharedRef<Bitmap>;
+
+// A new empty bitmap held by one reference.
+inline SharedBitmap MakeSharedBitmap() { return SharedBitmap::Share(new Bitmap); }

@@ -89,11 +89,11 @@ void ImageRegistry::RecolorProgramImages() {
   }
 }
 
-GeneratedImage* ImageRegistry::GetGeneratedImage(PixelSize size, std::int32_t kind, ColorValue color,
-                                                 std::int32_t variant) {
-  if (size.width <= 0 || size.height <= 0) return nullptr;
+SharedRef<GeneratedImage> ImageRegistry::GetGeneratedImage(PixelSize size, std::int32_t kind,
+                                                           ColorValue color, std::int32_t variant) {
+  if (size.width <= 0 || size.height <= 0) return {};
   color = ResolveThemeColor(color);
-  if (GeneratedImage* hit = generated_.Acquire([&](const GeneratedImage& e) {
+  if (auto hit = generated_.Acquire([&](const GeneratedImage& e) {
         return e.size == size && e.kind == kind && e.color == color && e.variant == variant;
       }))
     return hit;
@@ -107,11 +107,11 @@ GeneratedImage* ImageRegistry::GetGeneratedImage(PixelSize size, std::int32_t ki
   return generated_.Insert(std::move(entry));
 }
 
-ScrollBarImageSet* ImageRegistry::GetScrollBarImages(bool vertical, bool styleFlag, bool noIcons,
-                                                     std::int32_t thickness, ColorValue color) {
-  if (thickness <= 0) return nullptr;
+SharedRef<ScrollBarImageSet> ImageRegistry::GetScrollBarImages(bool vertical, bool styleFlag, bool noIcons,
+                                                               std::int32_t thickness, ColorValue color) {
+  if (thickness <= 0) return {};
   color = ResolveThemeColor(color);
-  if (ScrollBarImageSet* hit = scrollBars_.Acquire([&](const ScrollBarImageSet& e) {
+  if (auto hit = scrollBars_.Acquire([&](const ScrollBarImageSet& e) {
         return e.vertical == vertical && e.styleFlag == styleFlag && e.noIcons == noIcons &&
                e.thickness == thickness && e.color == color;
       }))
@@ -127,11 +127,10 @@ ScrollBarImageSet* ImageRegistry::GetScrollBarImages(bool vertical, bool styleFl
   return scrollBars_.Insert(std::move(entry));
 }
 
-DropDownImage* ImageRegistry::GetDropDownImage(PixelSize size, std::int32_t kind) {
+SharedRef<DropDownImage> ImageRegistry::GetDropDownImage(PixelSize size, std::int32_t kind) {
   std::array<std::int32_t, 4> margins{};
-  if (size.width <= 0 || size.height <= 0 || !DropDownMargins(kind, margins)) return nullptr;
-  if (DropDownImage* hit =
-          dropDowns_.Acquire([&](const DropDownImage& e) { return e.size == size && e.kind == kind; }))
+  if (size.width <= 0 || size.height <= 0 || !DropDownMargins(kind, margins)) return {};
+  if (auto hit = dropDowns_.Acquire([&](const DropDownImage& e) { return e.size == size && e.kind == kind; }))
     return hit;
   dropDowns_.EvictForMiss();
   auto entry = std::make_unique<DropDownImage>();

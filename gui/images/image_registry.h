@@ -3,7 +3,8 @@
 // program images made from built-in images, and three caches of generated
 // images (button faces and control images, scroll-bar image sets, drop-down
 // button faces) built on first request and shared through reference
-// counts. Holders release every entry they take. GUI thread only.
+// counts: each request hands out a SharedRef, and an entry goes idle when
+// the last one is dropped. GUI thread only.
 
 #include <array>
 #include <cstdint>
@@ -87,15 +88,13 @@ class ImageRegistry {
   void RecolorProgramImages();
   Bitmap& ProgramImage(int slot) { return programImages_[static_cast<std::size_t>(slot)]; }
 
-  // Null for a size or thickness that is not positive (or an unknown
-  // drop-down kind); otherwise the entry, counted once more.
-  GeneratedImage* GetGeneratedImage(PixelSize size, std::int32_t kind, ColorValue color, std::int32_t variant);
-  ScrollBarImageSet* GetScrollBarImages(bool vertical, bool styleFlag, bool noIcons, std::int32_t thickness,
-                                        ColorValue color);
-  DropDownImage* GetDropDownImage(PixelSize size, std::int32_t kind);
-  void Release(GeneratedImage* entry) { generated_.Release(entry); }
-  void Release(ScrollBarImageSet* entry) { scrollBars_.Release(entry); }
-  void Release(DropDownImage* entry) { dropDowns_.Release(entry); }
+  // Empty for a size or thickness that is not positive (or an unknown
+  // drop-down kind); otherwise a reference to the entry.
+  SharedRef<GeneratedImage> GetGeneratedImage(PixelSize size, std::int32_t kind, ColorValue color,
+                                              std::int32_t variant);
+  SharedRef<ScrollBarImageSet> GetScrollBarImages(bool vertical, bool styleFlag, bool noIcons,
+                                                  std::int32_t thickness, ColorValue color);
+  SharedRef<DropDownImage> GetDropDownImage(PixelSize size, std::int32_t kind);
 
   int IdleGenerated() const { return generated_.IdleCount(); }
   int IdleScrollBar() const { return scrollBars_.IdleCount(); }

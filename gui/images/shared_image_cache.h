@@ -3,88 +3,87 @@
 // recently requested entry first, idle entries (count 0) gathered at the
 // tail in the order they were released. Idle entries stay for reuse; a miss
 // frees the idle entry released longest ago while more than the limit are
-// idle. Entries in use are never freed. GUI thread only.
+// idle. Entries in use are never freed. Holders keep entries through
+// SharedRef handles, so every reference taken is dropped exactly once; the
+// cache must outlive the handles. GUI thread only.
 
 #include <cstdint>
 #include <memory>
 
 #include "core/lists/intrusive_list.h"
+#include "gui/bitmap/shared_ref.h"
 
 struct SharedImageTag {};
+class SharedImageCacheCore;
 
-// Base of the entries: the list node and the reference count.
+// Base of the entries: the list node, the reference count and the cache.
 struct SharedImageEntry : ListNode<SharedImageTag> {
+  virtual ~SharedImageEntry() = default;
+  void AddReference() noexcept { ++refCount; }
+  void DropReference() noexcept;
+
   std::int32_t refCount = 0;
+  SharedImageCacheCore* cache = nullptr;
 };
 
-template <class Entry>
-class SharedImageCache {
+// The untyped list work of a cache.
+class SharedImageCacheCore {
  public:
-  explicit SharedImageCache(int idleLimit) : idleLimit_(idleLimit) {}
-  ~SharedImageCache() { FreeAll(); }
-  SharedImageCache(const SharedImageCache&) = delete;
-  SharedImageCache& operator=(const SharedImageCache&) = delete;
-
-  // The first entry from the head that matches, moved to the head and
-  // counted once more; null when none does.
-  template <class Matches>
-  Entry* Acquire(const Matches& matches) {
-    for (Entry* e = list_.First(); e != nullptr; e = list_.Next(e)) {
-      if (!matches(*e)) continue;
-      if (e->refCount == 0) --idle_;
-      List::Unlink(e);
-      list_.PushFront(e);
-      ++e->refCount;
-      return e;
-    }
-    return nullptr;
-  }
-
-  // Before a new entry is made: frees one idle entry while more than the
-  // limit are idle.
-  void EvictForMiss() {
-    if (idle_ <= idleLimit_) return;
-    for (Entry* e = list_.First(); e != nullptr; e = list_.Next(e)) {
-      if (e->refCount != 0) continue;
-      List::Unlink(e);
-      delete e;
-      --idle_;
-      return;
-    }
-  }
-
-  // Links a new entry at the head, counted once.
-  Entry* Insert(std::unique_ptr<Entry> entry) {
-    Entry* e = entry.release();
-    e->refCount = 1;
-    list_.PushFront(e);
-    return e;
-  }
-
-  void Release(Entry* e) {
-    if (e == nullptr || e->refCount <= 0) return;
-    if (--e->refCount > 0) return;
-    List::Unlink(e);
-    list_.PushBack(e);
-    ++idle_;
-  }
+  explicit SharedImageCacheCore(int idleLimit) : idleLimit_(idleLimit) {}
+  ~SharedImageCacheCore() { FreeAll(); }
+  SharedImageCacheCore(const SharedImageCacheCore&) = delete;
+  SharedImageCacheCore& operator=(const SharedImageCacheCore&) = delete;
 
   int IdleCount() const { return idle_; }
-  Entry* First() const { return list_.First(); }
-  Entry* Next(const Entry* e) const { return list_.Next(e); }
+  // Before a new entry is made: frees one idle entry while more than the
+  // limit are idle.
+  void EvictForMiss();
+  // Parks an entry whose last reference went at the idle tail.
+  void BecameIdle(SharedImageEntry* entry);
 
- private:
-  using List = IntrusiveList<Entry, SharedImageTag>;
-
-  void FreeAll() {
-    while (Entry* e = list_.First()) {
-      List::Unlink(e);
-      delete e;
-    }
-    idle_ = 0;
-  }
+ protected:
+  using List = IntrusiveList<SharedImageEntry, SharedImageTag>;
+  // Moves the entry to the head and counts it once more.
+  void TakeReference(SharedImageEntry* entry);
+  void LinkNew(SharedImageEntry* entry);
 
   List list_;
+
+ private:
+  void FreeAll();
+
   int idleLimit_;
   int idle_ = 0;
+};
+
+inline void SharedImageEntry::DropReference() noexcept {
+  if (refCount <= 0 || --refCount > 0) return;
+  if (cache != nullptr) cache->BecameIdle(this);
+}
+
+template <class Entry>
+class SharedImageCache : public SharedImageCacheCore {
+ public:
+  using Ref = SharedRef<Entry>;
+  using SharedImageCacheCore::SharedImageCacheCore;
+
+  // The first entry from the head that matches, moved to the head; empty
+  // when none does.
+  template <class Matches>
+  Ref Acquire(const Matches& matches) {
+    for (SharedImageEntry* e = list_.First(); e != nullptr; e = list_.Next(e)) {
+      Entry& entry = static_cast<Entry&>(*e);
+      if (!matches(entry)) continue;
+      TakeReference(e);
+      return Ref::Adopt(&entry);
+    }
+    return {};
+  }
+
+  // Links a new entry at the head, held by the returned reference.
+  Ref Insert(std::unique_ptr<Entry> entry) {
+    Entry* e = entry.release();
+    LinkNew(e);
+    return Ref::Adopt(e);
+  }
 };

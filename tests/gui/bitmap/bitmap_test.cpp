@@ -234,3 +234,23 @@ TEST(Bitmap, LoadFileReadsSmallerPicturesOnly) {
   bitmap.LoadFile(folder.Path(L"missing.bmp"));
   EXPECT_TRUE(bitmap.IsEmpty());
 }
+
+TEST(SharedBitmap, EveryHolderSeesTheSamePixelsUntilTheLastLetsGo) {
+  SharedBitmap first = MakeSharedBitmap();
+  first->Create({3, 2}, 32, true);
+  SetBgra(*first, 2, 1, {9, 8, 7, 6});
+  SharedBitmap second = first;
+  SharedBitmap third = SharedBitmap::Share(second.Get());
+  first.Reset();
+  EXPECT_FALSE(first);
+  second.Reset();
+  ASSERT_TRUE(third);
+  EXPECT_EQ(Bgra(*third, 2, 1), (std::array<int, 4>{9, 8, 7, 6}));
+
+  // Moving the pixels out leaves the shared bitmap alive and empty; the
+  // moved-to bitmap owns no reference of its own.
+  Bitmap taken = std::move(*third);
+  EXPECT_TRUE(third->IsEmpty());
+  EXPECT_EQ(Bgra(taken, 2, 1), (std::array<int, 4>{9, 8, 7, 6}));
+  third = nullptr;  // the last reference frees the shared one
+}

@@ -131,3 +131,61 @@ TEST(Bitmap, FlattenComposesOverTheBackground) {
   EXPECT_EQ(clear[0], 255);  // background where the bitmap is clear
   EXPECT_EQ(clear[2], 0);
 }
+
+namespace {
+
+// A borderless window of one colour on the screen while it lives.
+class ColouredWindow {
+ public:
+  ColouredWindow(const Rect& rect, COLORREF colour) : brush_(CreateSolidBrush(colour)) {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.hInstance = GetModuleHandleW(nullptr);
+    cls.hbrBackground = brush_;
+    cls.lpszClassName = L"TarvikCaptureProbe";
+    RegisterClassW(&cls);
+    hwnd_ = CreateWindowExW(WS_EX_TOPMOST, cls.lpszClassName, L"", WS_POPUP | WS_VISIBLE, rect.x, rect.y,
+                            rect.width, rect.height, nullptr, nullptr, cls.hInstance, nullptr);
+    UpdateWindow(hwnd_);
+    // Let the window system draw it before the screen is read.
+    for (int i = 0; i < 20; ++i) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      Sleep(10);
+    }
+  }
+  ~ColouredWindow() {
+    DestroyWindow(hwnd_);
+    UnregisterClassW(L"TarvikCaptureProbe", GetModuleHandleW(nullptr));
+    DeleteObject(brush_);
+  }
+  bool Exists() const { return hwnd_ != nullptr; }
+
+ private:
+  HBRUSH brush_;
+  HWND hwnd_ = nullptr;
+};
+
+}  // namespace
+
+TEST(Bitmap, CaptureScreenReadsTheWholeScreenAsTwentyFourBits) {
+  ColouredWindow window({40, 30, 90, 60}, RGB(200, 40, 70));
+  ASSERT_TRUE(window.Exists());
+  Bitmap screen;
+  screen.Create({7, 7}, 32, true);  // another size and depth: replaced
+  ASSERT_TRUE(screen.CaptureScreen());
+  EXPECT_EQ(screen.Size(), (PixelSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+  EXPECT_EQ(screen.bitsPerPixel, 24);
+  EXPECT_FALSE(screen.hasAlpha);
+  struct Probe {
+    int x, y;
+    bool inside;
+  };
+  for (const Probe p : {Probe{40, 30, true}, Probe{129, 89, true}, Probe{80, 60, true}, Probe{130, 60, false},
+                        Probe{80, 29, false}}) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    const std::uint8_t* pixel = screen.GetRows()[p.y] + p.x * 3;
+    const bool isWindow = pixel[0] == 70 && pixel[1] == 40 && pixel[2] == 200;
+    EXPECT_EQ(isWindow, p.inside);
+  }
+}

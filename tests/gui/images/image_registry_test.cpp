@@ -17,6 +17,12 @@ void CountGenerated(GeneratedImage&) { ++generatedBuilds; }
 void CountScrollBar(ScrollBarImageSet&) { ++scrollBarBuilds; }
 void CountShadow(Bitmap&, Bitmap&) { ++shadowDraws; }
 
+// The same entry through its base, counted once more.
+template <class Entry>
+SharedRef<SharedImageEntry> Untyped(const SharedRef<Entry>& ref) {
+  return SharedRef<SharedImageEntry>::Share(ref.Get());
+}
+
 class ImageRegistryTest : public ::testing::Test {
  protected:
   ImageRegistryTest() {
@@ -29,82 +35,93 @@ class ImageRegistryTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ImageRegistryTest, EqualRequestsShareOneEntryThatStaysCachedWhenIdle) {
-  GeneratedImage* a = registry.GetGeneratedImage({20, 18}, 3, MakeColor(1, 2, 3), 0);
-  GeneratedImage* b = registry.GetGeneratedImage({20, 18}, 3, MakeColor(1, 2, 3), 0);
-  ASSERT_NE(a, nullptr);
+  SharedRef<GeneratedImage> a = registry.GetGeneratedImage({20, 18}, 3, MakeColor(1, 2, 3), 0);
+  SharedRef<GeneratedImage> b = registry.GetGeneratedImage({20, 18}, 3, MakeColor(1, 2, 3), 0);
+  ASSERT_TRUE(a);
   EXPECT_EQ(a, b);
   EXPECT_EQ(a->refCount, 2);
   EXPECT_EQ(generatedBuilds, 1);
-  registry.Release(a);
-  registry.Release(b);
+  {
+    SharedRef<GeneratedImage> copy = a;  // a copy counts, its end uncounts
+    EXPECT_EQ(a->refCount, 3);
+  }
+  GeneratedImage* entry = a.Get();
+  a.Reset();
+  b.Reset();
+  EXPECT_EQ(entry->refCount, 0);
   EXPECT_EQ(registry.IdleGenerated(), 1);
-  EXPECT_EQ(registry.GetGeneratedImage({20, 18}, 3, MakeColor(1, 2, 3), 0), a);
+  a = registry.GetGeneratedImage({20, 18}, 3, MakeColor(1, 2, 3), 0);
+  EXPECT_EQ(a.Get(), entry);
   EXPECT_EQ(generatedBuilds, 1);
   EXPECT_EQ(registry.IdleGenerated(), 0);
 
   // Any key part that differs is another entry.
-  for (GeneratedImage* other : {registry.GetGeneratedImage({21, 18}, 3, MakeColor(1, 2, 3), 0),
-                                registry.GetGeneratedImage({20, 18}, 4, MakeColor(1, 2, 3), 0),
-                                registry.GetGeneratedImage({20, 18}, 3, MakeColor(1, 2, 4), 0),
-                                registry.GetGeneratedImage({20, 18}, 3, MakeColor(1, 2, 3), 1)})
+  for (const SharedRef<GeneratedImage>& other : {registry.GetGeneratedImage({21, 18}, 3, MakeColor(1, 2, 3), 0),
+                                                 registry.GetGeneratedImage({20, 18}, 4, MakeColor(1, 2, 3), 0),
+                                                 registry.GetGeneratedImage({20, 18}, 3, MakeColor(1, 2, 4), 0),
+                                                 registry.GetGeneratedImage({20, 18}, 3, MakeColor(1, 2, 3), 1)})
     EXPECT_NE(other, a);
   EXPECT_EQ(generatedBuilds, 5);
+  // The list above went out of scope: its four entries are idle now.
+  EXPECT_EQ(registry.IdleGenerated(), 4);
 }
 
 TEST_F(ImageRegistryTest, PaletteReferencesMeetTheResolvedColour) {
   CurrentThemePalette().Set(9, MakeColor(40, 50, 60));
-  GeneratedImage* direct = registry.GetGeneratedImage({8, 8}, 1, MakeColor(40, 50, 60), 0);
+  SharedRef<GeneratedImage> direct = registry.GetGeneratedImage({8, 8}, 1, MakeColor(40, 50, 60), 0);
   EXPECT_EQ(registry.GetGeneratedImage({8, 8}, 1, ThemeColorRef(9), 0), direct);
   EXPECT_EQ(direct->color, MakeColor(40, 50, 60));
-  ScrollBarImageSet* bar = registry.GetScrollBarImages(true, false, false, 14, ThemeColorRef(9));
+  SharedRef<ScrollBarImageSet> bar = registry.GetScrollBarImages(true, false, false, 14, ThemeColorRef(9));
   EXPECT_EQ(registry.GetScrollBarImages(true, false, false, 14, MakeColor(40, 50, 60)), bar);
   EXPECT_EQ(scrollBarBuilds, 1);
 }
 
 TEST_F(ImageRegistryTest, SizesThatAreNotPositiveGiveNothing) {
-  EXPECT_EQ(registry.GetGeneratedImage({0, 5}, 1, 0, 0), nullptr);
-  EXPECT_EQ(registry.GetGeneratedImage({5, -1}, 1, 0, 0), nullptr);
-  EXPECT_EQ(registry.GetScrollBarImages(false, false, false, 0, 0), nullptr);
-  EXPECT_EQ(registry.GetDropDownImage({-4, 4}, 1), nullptr);
-  EXPECT_EQ(registry.GetDropDownImage({4, 4}, 3), nullptr);
+  EXPECT_FALSE(registry.GetGeneratedImage({0, 5}, 1, 0, 0));
+  EXPECT_FALSE(registry.GetGeneratedImage({5, -1}, 1, 0, 0));
+  EXPECT_FALSE(registry.GetScrollBarImages(false, false, false, 0, 0));
+  EXPECT_FALSE(registry.GetDropDownImage({-4, 4}, 1));
+  EXPECT_FALSE(registry.GetDropDownImage({4, 4}, 3));
   EXPECT_EQ(generatedBuilds + scrollBarBuilds, 0);
 }
 
 TEST_F(ImageRegistryTest, AMissOverTheIdleLimitFreesTheEntryReleasedLongestAgo) {
   struct Case {
     int limit;
-    std::function<SharedImageEntry*(int n)> get;
-    std::function<void(SharedImageEntry*)> release;
+    std::function<SharedRef<SharedImageEntry>(int n)> get;
     std::function<int()> idle;
   };
   const Case cases[] = {
       {ImageRegistry::kIdleGeneratedLimit,
-       [this](int n) { return registry.GetGeneratedImage({n + 1, 4}, 0, 0, 0); },
-       [this](SharedImageEntry* e) { registry.Release(static_cast<GeneratedImage*>(e)); },
+       [this](int n) { return Untyped(registry.GetGeneratedImage({n + 1, 4}, 0, 0, 0)); },
        [this] { return registry.IdleGenerated(); }},
       {ImageRegistry::kIdleScrollBarLimit,
-       [this](int n) { return registry.GetScrollBarImages(false, false, false, n + 1, 0); },
-       [this](SharedImageEntry* e) { registry.Release(static_cast<ScrollBarImageSet*>(e)); },
+       [this](int n) { return Untyped(registry.GetScrollBarImages(false, false, false, n + 1, 0)); },
        [this] { return registry.IdleScrollBar(); }},
-      {ImageRegistry::kIdleDropDownLimit, [this](int n) { return registry.GetDropDownImage({n + 1, 4}, 1); },
-       [this](SharedImageEntry* e) { registry.Release(static_cast<DropDownImage*>(e)); },
+      {ImageRegistry::kIdleDropDownLimit,
+       [this](int n) { return Untyped(registry.GetDropDownImage({n + 1, 4}, 1)); },
        [this] { return registry.IdleDropDown(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
-    std::vector<SharedImageEntry*> entries;
+    std::vector<SharedRef<SharedImageEntry>> entries;
     for (int n = 0; n <= c.limit; ++n) entries.push_back(c.get(n));
-    SharedImageEntry* kept = c.get(5000);  // in use: never freed
-    for (SharedImageEntry* e : entries) c.release(e);
+    SharedRef<SharedImageEntry> kept = c.get(5000);  // in use: never freed
+    std::vector<SharedImageEntry*> released;
+    for (auto& e : entries) {
+      released.push_back(e.Get());
+      e.Reset();
+    }
     ASSERT_EQ(c.idle(), c.limit + 1);
     // Over the limit: one miss frees one idle entry, the first released.
-    c.get(6000);
+    SharedRef<SharedImageEntry> held1 = c.get(6000);
     EXPECT_EQ(c.idle(), c.limit);
     // At the limit nothing more goes; the others are all still there (a hit
     // takes an entry out of the idle count).
-    c.get(7000);
+    SharedRef<SharedImageEntry> held2 = c.get(7000);
     EXPECT_EQ(c.idle(), c.limit);
-    EXPECT_EQ(c.get(1), entries[1]);
+    SharedRef<SharedImageEntry> hit = c.get(1);
+    EXPECT_EQ(hit.Get(), released[1]);
     EXPECT_EQ(c.idle(), c.limit - 1);
     EXPECT_EQ(kept->refCount, 1);
   }
@@ -121,7 +138,7 @@ TEST_F(ImageRegistryTest, DropDownFacesHaveTheMarginsOfTheirKind) {
   };
   const Case cases[] = {{1, {0, 4, 3, 8}}, {2, {4, 0, 8, 3}}, {4, {3, 4, 3, 8}}, {8, {4, 3, 8, 3}}};
   for (const Case& c : cases) {
-    DropDownImage* image = registry.GetDropDownImage({30, 12}, c.kind);
+    SharedRef<DropDownImage> image = registry.GetDropDownImage({30, 12}, c.kind);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->margins, c.margins);
     for (Bitmap& face : image->faces) {

@@ -407,3 +407,33 @@ TEST(Painter, PaintingOverTheDragImageHidesItOnceAndFinishShowsIt) {
   }
   SetDragImageOverlay(nullptr);
 }
+
+TEST(Painter, PieFillsTheSectorCounterClockwiseFromTheFirstRadial) {
+  // A circle of 100 pixels around (60, 60); the four compass points on it.
+  const Point east{110, 60}, north{60, 10}, west{10, 60}, south{60, 110};
+  // Pixels well inside each quarter: top right, top left, bottom left, bottom right.
+  const std::array<Point, 4> quarters{{{85, 35}, {35, 35}, {35, 85}, {85, 85}}};
+  struct Case {
+    Point from, to;
+    std::array<bool, 4> filled;
+  };
+  const Case cases[] = {
+      {east, north, {true, false, false, false}},
+      {north, west, {false, true, false, false}},
+      {west, east, {false, false, true, true}},   // the lower half
+      {south, north, {true, false, false, true}},  // the right half
+      {north, east, {false, true, true, true}},   // three quarters
+  };
+  for (const Case& c : cases) {
+    Canvas canvas({120, 120});
+    canvas.painter.SetColor(MakeColor(0, 0, 200));
+    canvas.painter.DrawPie({10, 10, 100, 100}, c.from, c.to, MakeColor(200, 0, 0));
+    for (std::size_t q = 0; q < 4; ++q) {
+      SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.y << " quarter " << q);
+      const std::array<int, 3> bgr = canvas.At(quarters[q].x, quarters[q].y);
+      EXPECT_EQ(bgr, c.filled[q] ? (std::array<int, 3>{0, 0, 200}) : (std::array<int, 3>{255, 255, 255}));
+    }
+    EXPECT_EQ(canvas.At(60, 60), (std::array<int, 3>{200, 0, 0}));  // the radials have the pen colour
+    EXPECT_EQ(canvas.At(5, 5), (std::array<int, 3>{255, 255, 255}));
+  }
+}

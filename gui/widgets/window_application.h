@@ -1,0 +1,46 @@
+#pragma once
+// What the widgets and windows need of the application object. The
+// application installs its implementation at start-up; without one, commands
+// end unhandled, key hooks do nothing and animations have no heartbeat.
+
+#include <cstdint>
+
+class IniFile;
+class Signal;
+
+class WindowApplication {
+ public:
+  virtual ~WindowApplication() = default;
+
+  // Last stop of every command route.
+  virtual bool ExecuteCommand(int /*commandId*/) { return false; }
+  // Key hooks, in the order the window layer calls them.
+  virtual void OnKeyPreview(int /*virtualKey*/, int /*keyFlags*/) {}
+  virtual bool OnUnhandledKeyDown(int /*virtualKey*/, int /*keyFlags*/) { return false; }
+  virtual void OnKeyAfter(int /*virtualKey*/, int /*keyFlags*/) {}
+  virtual bool OnControlKey(int /*virtualKey*/, int /*keyFlags*/) { return false; }
+  // The main window was closed: quits when the application allows it.
+  virtual void Quit() {}
+  // Activation of the program; `initialised` tells whether start-up is done.
+  virtual void OnActivationSeen(bool /*active*/) {}
+  virtual bool IsInitialised() const { return true; }
+  virtual void OnActivateApp(bool /*active*/) {}
+  virtual void OnSystemColorsChanged() {}
+  // The highlighted menu command changed (0: none).
+  virtual void OnMenuSelect(int /*commandId*/) {}
+  // The 25 ms heartbeat: its signal, and the end of one wake (the heartbeat
+  // thread may post the next one).
+  virtual Signal* TickSignal() { return nullptr; }
+  virtual void WakeHandled() {}
+  // Emitted whenever the hovered widget changes.
+  virtual Signal* HoverSignal() { return nullptr; }
+  // Every component's sections of the setup file, around the window layout.
+  virtual void SaveSetup(IniFile& /*setup*/) {}
+  virtual void LoadSetup(IniFile& /*setup*/) {}
+  // The millisecond clock animations run on.
+  virtual std::uint32_t NowMs();
+};
+
+// The installed application, or a do-nothing stand-in (never null).
+WindowApplication& CurrentWindowApplication() noexcept;
+void SetCurrentWindowApplication(WindowApplication* application) noexcept;

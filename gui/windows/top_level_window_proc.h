@@ -1,0 +1,12 @@
+#pragma once
+// The window procedure of every top-level window that is not a dialog
+// (windows tree): messages become calls on the window object found in the
+// window's user data, the idle step runs on WM_ENTERIDLE and the heartbeat's
+// WM_APP, mouse input of other windows is dropped while modal dialogs run,
+// and everything else goes to the default procedure.
+
+#include <cstdint>
+
+struct HWND__;
+
+std::intptr_t TopLevelWindowProc(HWND__* hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

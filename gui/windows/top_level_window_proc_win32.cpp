@@ -1,0 +1,245 @@
+#include "gui/windows/top_level_window_proc.h"
+
+#include <windows.h>
+
+#include "core/signals/signal.h"
+#include "core/signals/signal_queue.h"
+#include "gui/controls/system_colors.h"
+#include "gui/widgets/widget.h"
+#include "gui/widgets/window_application.h"
+#include "gui/windows/window_base.h"
+#include "gui/windows/window_manager.h"
+
+namespace {
+
+constexpr LONG kCaptionAndFrame = WS_CAPTION | WS_THICKFRAME;
+
+int LowSigned(LPARAM value) { return static_cast<short>(LOWORD(value)); }
+int HighSigned(LPARAM value) { return static_cast<short>(HIWORD(value)); }
+
+// Mouse input goes only to modal dialogs while any runs.
+bool ModalGuardDrops(const WindowBase& window) {
+  const WindowManager* manager = CurrentWindowManager();
+  return manager != nullptr && manager->IsModal() && (window.Flags() & kWindowModalDialog) == 0;
+}
+
+// A window that is frameless while maximised fills the work area and gets
+// its frame back when restored.
+void ApplyFramelessMaximise(WindowBase& window, HWND hwnd, WINDOWPOS& pos) {
+  const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+  LONG wanted = style;
+  if ((style & WS_MAXIMIZE) != 0) {
+    if ((style & WS_BORDER) != 0) wanted = style & ~kCaptionAndFrame;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &info)) {
+      pos.x = info.rcWork.left;
+      pos.y = info.rcWork.top;
+      pos.cx = info.rcWork.right - info.rcWork.left;
+      pos.cy = info.rcWork.bottom - info.rcWork.top;
+    }
+  } else if ((style & WS_BORDER) == 0) {
+    if ((window.Flags() & kWindowMain) != 0)
+      wanted = style | WS_OVERLAPPEDWINDOW;
+    else if ((window.Flags() & kWindowResizable) != 0)
+      wanted = style | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    else
+      wanted = style | WS_CAPTION | WS_SYSMENU;
+  }
+  if (wanted != style) SetWindowLongW(hwnd, GWL_STYLE, wanted);
+}
+
+// Keeps a frameless-when-maximised window below the other windows the main
+// window owns; true when it moved the window (result in `result`).
+bool KeepBelowOwnedWindows(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  const auto& pos = *reinterpret_cast<const WINDOWPOS*>(lParam);
+  WindowManager* manager = CurrentWindowManager();
+  if ((pos.flags & SWP_NOZORDER) != 0 || manager == nullptr || manager->mainWindow == nullptr) return false;
+  HWND main = static_cast<HWND>(manager->mainWindow->Hwnd());
+  if (main == nullptr || pos.hwndInsertAfter == HWND_TOP || pos.hwndInsertAfter == HWND_BOTTOM ||
+      pos.hwndInsertAfter == HWND_TOPMOST || pos.hwndInsertAfter == HWND_NOTOPMOST)
+    return false;
+  for (HWND h = pos.hwndInsertAfter; h != nullptr && h != main; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (h == hwnd) continue;
+    bool ownedByMain = false;
+    for (HWND owner = GetWindow(h, GW_OWNER); owner != nullptr; owner = GetWindow(owner, GW_OWNER))
+      if (owner == main) {
+        ownedByMain = true;
+        break;
+      }
+    if (!ownedByMain) continue;
+    WindowBase* other = nullptr;
+    for (WindowBase* w = manager->Windows().First(); w != nullptr; w = manager->Windows().Next(w))
+      if (w->Hwnd() == h) other = w;
+    if (other == nullptr || (other->Flags() & kWindowProjectFrame) != 0) continue;
+    result = DefWindowProcW(hwnd, message, wParam, lParam);
+    SetWindowPos(hwnd, GetWindow(main, GW_HWNDPREV), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return true;
+  }
+  return false;
+}
+
+void BroadcastMetricsChanged() {
+  WindowManager* manager = CurrentWindowManager();
+  if (manager == nullptr) return;
+  for (WindowBase* w = manager->Windows().First(); w != nullptr; w = manager->Windows().Next(w)) {
+    Widget* root = w->RootWidget();
+    if (root == nullptr) continue;
+    WidgetEvent event{kEventMetricsChanged};
+    event.data1 = reinterpret_cast<std::uintptr_t>(root);
+    root->SendEvent(event);
+  }
+}
+
+}  // namespace
+
+std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  WindowBase* window = WindowBase::FromHandle(hwnd);
+  if (window == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  WindowApplication& app = CurrentWindowApplication();
+  WindowManager* manager = CurrentWindowManager();
+
+  switch (message) {
+    case WM_MOVE:
+      window->HandleMoved();
+      return 0;
+    case WM_SIZE:
+      window->HandleSized(static_cast<int>(wParam));
+      return 0;
+    case WM_ACTIVATE:
+      if (manager != nullptr && window == manager->mainWindow && LOWORD(wParam) == WA_ACTIVE &&
+          manager->IsModal()) {
+        HWND dialog = static_cast<HWND>(manager->modalStack.back()->Hwnd());
+        if (dialog != nullptr && IsWindowVisible(dialog)) SetActiveWindow(dialog);
+      }
+      break;
+    case WM_SETFOCUS:
+      window->HandleFocus(true);
+      return 0;
+    case WM_KILLFOCUS:
+      window->HandleFocus(false);
+      return 0;
+    case WM_PAINT:
+      window->HandlePaint();
+      return 0;
+    case WM_CLOSE:
+      if ((window->Flags() & kWindowMain) != 0)
+        app.Quit();
+      else
+        window->Hide();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // every pixel is painted by WM_PAINT
+    case WM_SYSCOLORCHANGE:
+      ReadSystemColors();
+      app.OnSystemColorsChanged();
+      break;
+    case WM_SHOWWINDOW:
+      if (lParam == SW_PARENTOPENING && wParam != FALSE && window->IsOpen() &&
+          window->ScreenNumber() == (manager != nullptr ? manager->CurrentScreen() : 0) &&
+          window->ShowState() != SW_SHOWNORMAL) {
+        const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+        ShowWindow(hwnd, window->ShowState());
+        return result;
+      }
+      break;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETNONCLIENTMETRICS) BroadcastMetricsChanged();
+      break;
+    case WM_ACTIVATEAPP:
+      app.OnActivationSeen(wParam != 0);
+      if (app.IsInitialised()) app.OnActivateApp(wParam != 0);
+      break;
+    case WM_CANCELMODE: {
+      const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+      window->HandleCancelMode();
+      (void)result;
+      return 0;
+    }
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT && window->HandleSetCursor()) return 1;
+      break;
+    case WM_MOUSEACTIVATE:
+      if (window->HandleMouseActivate()) return MA_NOACTIVATEANDEAT;
+      break;
+    case WM_GETMINMAXINFO: {
+      auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
+      info.ptMinTrackSize.x = std::max<LONG>(info.ptMinTrackSize.x, 100);
+      info.ptMinTrackSize.y = std::max<LONG>(info.ptMinTrackSize.y, 50);
+      info.ptMaxTrackSize.x = std::max<LONG>(info.ptMaxTrackSize.x, 9999);
+      info.ptMaxTrackSize.y = std::max<LONG>(info.ptMaxTrackSize.y, 9999);
+      return 0;
+    }
+    case WM_WINDOWPOSCHANGING:
+      if ((window->Flags() & kWindowProjectFrame) != 0)
+        ApplyFramelessMaximise(*window, hwnd, *reinterpret_cast<WINDOWPOS*>(lParam));
+      break;
+    case WM_WINDOWPOSCHANGED:
+      if ((window->Flags() & kWindowProjectFrame) != 0 && (window->Flags() & kWindowMain) == 0) {
+        LRESULT result = 0;
+        if (KeepBelowOwnedWindows(hwnd, message, wParam, lParam, result)) return result;
+      }
+      break;
+    case WM_NCDESTROY:
+      window->HandleDestroyed();
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+      if (window->HandleKeyMessage(static_cast<int>(wParam), HIWORD(lParam))) return 0;
+      break;
+    case WM_SYSKEYUP:
+      window->HandleKeyMessage(static_cast<int>(wParam), HIWORD(lParam));
+      return 0;
+    case WM_COMMAND:
+      if (window->OnCommand(wParam, reinterpret_cast<void*>(lParam))) return 0;
+      break;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;  // Alt and F10 open no menu
+      break;
+    case WM_MENUSELECT: {
+      const unsigned high = HIWORD(wParam);
+      const bool none = high == 0xFFFF || (high & (MF_POPUP | MF_SEPARATOR)) != 0;
+      app.OnMenuSelect(none ? 0 : LOWORD(wParam));
+      break;
+    }
+    case WM_ENTERIDLE:
+      SignalQueue::DeliverPending();
+      break;
+    case WM_MOUSEMOVE:
+      if (!ModalGuardDrops(*window)) window->HandleMouseMove(wParam, LowSigned(lParam), HighSigned(lParam));
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+    case WM_XBUTTONDBLCLK:
+      if (!ModalGuardDrops(*window)) window->HandleMouseButton(message, wParam, LowSigned(lParam), HighSigned(lParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      if (!ModalGuardDrops(*window))
+        window->HandleMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), LowSigned(lParam),
+                                 HighSigned(lParam), message == WM_MOUSEHWHEEL);
+      return 0;
+    case WM_TOUCH:
+      if ((window->Flags() & kWindowTouch) != 0) return 0;
+      break;
+    case WM_APP:
+      if (Signal* tick = app.TickSignal()) tick->Post();
+      SignalQueue::DeliverPending();
+      app.WakeHandled();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,184 @@
+#pragma once
+// Every top-level window and dialog of the program (windows tree): owns the
+// window handle and one root widget, keeps the frame and client rectangles,
+// the placement in the setup file, the show state and the window's places
+// in the window manager's lists, paints the widget tree and turns window
+// input into calls on the window and its widgets. GUI thread only.
+//
+// A window object lives before and after its window handle; without one,
+// every operation skips the system calls.
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/lists/intrusive_list.h"
+#include "core/signals/signal.h"
+#include "gui/geometry/rect.h"
+#include "gui/widgets/widget_event.h"
+#include "gui/widgets/widget_window.h"
+
+class IniFile;
+class Painter;
+class Widget;
+class WindowClassRecord;
+struct CursorRecord;
+
+struct WindowListTag {};   // the manager's list of every window
+struct WindowOrderTag {};  // the manager's list of windows of registered types
+struct WindowClassTag {};  // the class record's windows
+
+enum WindowFlags : std::uint32_t {
+  kWindowMain = 0x1,
+  kWindowMinMaxBoxes = 0x2,
+  kWindowResizable = 0x4,
+  kWindowTopmost = 0x8,
+  kWindowPopup = 0x10,
+  kWindowProjectFrame = 0x20,  // frameless when maximised, kept below the other owned windows
+  kWindowAcceptsFiles = 0x40,
+  kWindowGestures = 0x80,
+  kWindowTouch = 0x100,
+  kWindowModalDialog = 0x80000000u,
+};
+
+class WindowBase : public WidgetWindow,
+                   public ListNode<WindowListTag>,
+                   public ListNode<WindowOrderTag>,
+                   public ListNode<WindowClassTag> {
+ public:
+  WindowBase(WindowClassRecord* cls, int dialogResourceId, std::uint32_t flags);
+  ~WindowBase() override;
+  WindowBase(const WindowBase&) = delete;
+  WindowBase& operator=(const WindowBase&) = delete;
+
+  // Slots.
+  virtual bool LoadSettings(IniFile& /*ini*/, std::string_view /*section*/) { return true; }
+  virtual bool SaveSettings(IniFile& /*ini*/, std::string_view /*section*/) { return true; }
+  virtual bool Show();
+  virtual bool Hide();
+  // Rects in client coordinates.
+  virtual void PaintBackground(Painter& /*painter*/, const Rect& /*rect*/) {}
+  virtual void PaintOverlay(Painter& /*painter*/, const Rect& /*rect*/) {}
+  virtual void OnShown(bool /*shown*/) {}
+  virtual void OnMoved() {}
+  virtual void OnResized() {}
+  virtual void OnFocusChanged(bool /*focused*/) {}
+  virtual bool OnKey(int /*virtualKey*/, int /*keyFlags*/) { return false; }
+  bool HandleCommand(int /*commandId*/) override { return false; }
+  virtual void OnControlFocus(int /*controlId*/, bool /*focused*/) {}
+  virtual void OnControlEvent(int /*controlId*/, WidgetEvent& /*event*/) {}
+  virtual bool OnMouseButton(WidgetEvent& event);
+  virtual bool OnLeftDown(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnLeftUp(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnRightDown(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnRightUp(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnMiddleDown(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnMiddleUp(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnX1Down(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnX1Up(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnX2Down(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnX2Up(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnMouseMove(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnWheel(WidgetEvent& /*event*/) { return false; }
+  virtual bool OnHWheel(WidgetEvent& /*event*/) { return false; }
+  // 8 asks the widgets.
+  virtual int OnDragOver(WidgetEvent& /*event*/, bool /*drop*/, int /*allowedEffects*/) { return 8; }
+  virtual void OnDragLeave() {}
+  virtual void OnMouseLeave() {}
+  virtual void OnCancelMode() {}
+  virtual bool LoadPlacement(IniFile& ini, std::string_view section);
+  virtual bool SavePlacement(IniFile& ini, std::string_view section);
+  // WM_COMMAND: menus and accelerators route the command, controls send a
+  // control event.
+  virtual bool OnCommand(std::uintptr_t wParam, void* control);
+
+  // Tree and state.
+  void SetRootWidget(Widget* root);
+  Widget* RootWidget() const { return root_; }
+  void SetOpen(bool open);
+  // Only the open flag: a window hidden by a screen switch reopens later.
+  void MarkOpen() { open_ = true; }
+  void SetFrameRect(const Rect& rect);
+  void ClientToFrameRect(Rect& rect) const;
+  void CenterOnMainWindow();
+  void Invalidate(const Rect& rect);
+  void UpdateNow();
+
+  // Message handlers of the window procedure.
+  void HandlePaint();
+  void HandleMoved();
+  void HandleSized(int sizeType);
+  void HandleMouseMove(std::uintptr_t wParam, int x, int y);
+  bool HandleMouseButton(unsigned message, std::uintptr_t wParam, int x, int y);
+  bool HandleMouseWheel(unsigned keys, int delta, int screenX, int screenY, bool horizontal);
+  bool HandleKeyMessage(int virtualKey, unsigned keystrokeFlags);
+  bool HandleDialogKey(int virtualKey, unsigned keystrokeFlags);
+  bool HandleSetCursor();
+  void HandleCancelMode();
+  bool HandleMouseActivate();
+  void HandleFocus(bool focused);
+  // The window handle went away (WM_NCDESTROY).
+  void HandleDestroyed() { hwnd_ = nullptr; }
+
+  // Input operations.
+  Widget* WidgetAt(Point clientPoint);
+  void UpdateCursor();
+  void UpdateHoverAtCursor();
+  bool CoalesceMouseMoves(bool leftDown, Point& out);
+  bool RouteCommand(int commandId);
+
+  // WidgetWindow.
+  bool IsWindowShown() const override { return shown_; }
+  void InvalidateClient(const Rect& rect) override { Invalidate(rect); }
+  void CaptureSystemMouse() override;
+  void ReleaseSystemMouse() override;
+  void PostRehover() override;
+  void TakeSystemFocus() override;
+  bool CursorClientPosition(Point& point) override;
+  std::uint32_t ModifierFlags() override;
+  void DiscardPendingClicks(const Rect& clientRect) override;
+
+  // The window of a handle, when it is one of the program's plain windows.
+  static WindowBase* FromHandle(void* hwnd);
+
+  void* Hwnd() const { return hwnd_; }
+  std::uint32_t Flags() const { return flags_; }
+  WindowClassRecord* ClassRecord() const { return class_; }
+  bool IsShown() const { return shown_; }
+  bool IsOpen() const { return open_; }
+  int ShowState() const { return showState_; }
+  const Rect& FrameRect() const { return frameRect_; }
+  const Rect& ClientRect() const { return clientRect_; }
+  int ScreenNumber() const { return screenNumber_; }
+  void SetScreenNumber(int screen) { screenNumber_ = screen; }
+  int WindowListIndex() const { return windowListIndex_; }
+  void SetWindowListIndex(int index) { windowListIndex_ = index; }
+  Point LastMousePosition() const { return lastMouse_; }
+  CursorRecord* cursorOverride = nullptr;
+  Signal signal;
+
+ private:
+  void CreateHandle();
+  bool HideBody();
+  void HandActivationOver();
+  void ApplyPlacement(const Rect& normal, bool visible, bool centreOffMonitor);
+  void SetFrameTextKey(IniFile& ini, std::string_view section);
+  static void Rehover(void* owner);
+
+  WindowClassRecord* class_;
+  int dialogResourceId_;
+  std::uint32_t flags_;
+  Widget* root_ = nullptr;
+  int windowListIndex_ = 0;
+  int screenNumber_ = 0;
+  bool creating_ = false;
+  void* hwnd_ = nullptr;
+  bool open_ = false;
+  bool shown_ = false;
+  int showState_ = 1;
+  Rect frameRect_{0, 0, 32767, 32767};
+  Rect clientRect_;
+  CursorRecord* currentCursor_ = nullptr;
+  void* updateRegion_ = nullptr;
+  Point lastMouse_{-1, -1};
+  SignalCallback rehover_{this, &Rehover};
+};
