@@ -1,0 +1,108 @@
+#pragma once
+// The framework base of the program's application object: the version
+// information, the program and application-data folders, the wait cursor,
+// the GUI thread's heartbeat and the hooks through which the window layer
+// asks the application about keys, texts, drag and drop and closing.
+//
+// The window layer joins it in two places: the main window hands its handle
+// to SetMainWindow once it exists, and its window procedure answers WM_APP
+// with OnWakeMessage.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "app/platform/program_version_info.h"
+#include "app/platform/wait_cursor.h"
+#include "app/platform/wake_heartbeat.h"
+#include "core/signals/signal.h"
+#include "core/system/system_info.h"
+
+class IniFile;
+class Timer;
+
+class ApplicationBase {
+ public:
+  ApplicationBase(std::wstring_view makerFolder, std::wstring_view productFolder);
+  virtual ~ApplicationBase();
+  ApplicationBase(const ApplicationBase&) = delete;
+  ApplicationBase& operator=(const ApplicationBase&) = delete;
+
+  virtual bool Init() = 0;
+  virtual void Exit() = 0;
+  virtual bool LoadSetup(IniFile& setup) { return true; }
+  virtual bool SaveSetup(IniFile& setup) { return true; }
+  virtual void OnActivateApp(bool active) {}
+  virtual void OnSystemColorsChanged() {}
+  virtual void OnKeyPreview(int key, int flags) {}
+  virtual bool OnUnhandledKeyDown(int key, int flags) { return false; }
+  virtual void OnKeyAfter(int key, int flags) {}
+  virtual bool OnControlKey(int key, int flags) { return false; }
+  virtual bool ExecuteCommand(int command) { return false; }
+  virtual std::wstring GetDialogText(int dialogId) { return {}; }
+  virtual std::wstring GetControlText(int controlId) { return {}; }
+  virtual std::wstring GetMenuText(int commandId) { return {}; }
+  virtual void OnDropCancelled(int count) {}
+  // The kind of a dragged file, -1 for one the program does not take.
+  virtual int OnDragFiles(int index, const std::wstring& path) { return -1; }
+  virtual void OnDragState(int effects) {}
+  virtual bool QueryClose(int flag) { return true; }
+
+  // Starts the heartbeat (at the end of start-up, on the GUI thread).
+  void StartWakeTimer();
+  // The heartbeat's target; null while there is no main window.
+  void SetMainWindow(void* window) noexcept { heartbeat_.SetMainWindow(window); }
+  // The main window's answer to WM_APP: posts the tick signal, delivers the
+  // queued signals, then lets the next tick post again.
+  void OnWakeMessage();
+  // When QueryClose allows it: sets quitting and posts the quit message
+  // with exit code 0.
+  void Quit();
+
+  void BeginWaitCursor() { waitCursor_.Begin(); }
+  void EndWaitCursor() { waitCursor_.End(); }
+
+  const ProgramVersionInfo& Version() const { return version_; }
+  const std::wstring& ProgramFolder() const { return programFolder_; }
+  const std::wstring& ApplicationDataFolder() const { return applicationDataFolder_; }
+  bool IsQuitting() const noexcept { return quitting_.load(); }
+  const WakeHeartbeat& Heartbeat() const { return heartbeat_; }
+  // Posted on every heartbeat message; views that refresh periodically
+  // listen to it.
+  Signal& TickSignal() { return tickSignal_; }
+  // Emitted by the application for its own listeners.
+  Signal& FirstAppSignal() { return firstAppSignal_; }
+  Signal& SecondAppSignal() { return secondAppSignal_; }
+
+ private:
+  static void OnWakeTick(void* owner);
+
+  SystemInfo systemInfo_;
+  ProgramVersionInfo version_;
+  std::wstring programFolder_;
+  std::wstring applicationDataFolder_;
+  WaitCursor waitCursor_;
+  std::unique_ptr<WakeMessageQueue> wakeMessages_;
+  WakeHeartbeat heartbeat_;
+  std::unique_ptr<Timer> wakeTimer_;
+  std::atomic<bool> quitting_{false};
+  SignalCallback wakeCallback_;
+  Signal tickSignal_;
+  Signal firstAppSignal_;
+  Signal secondAppSignal_;
+};
+
+// The living application object, or null.
+ApplicationBase* CurrentApplication() noexcept;
+
+// Opens a wait for its lifetime.
+class ScopedWaitCursor {
+ public:
+  explicit ScopedWaitCursor(ApplicationBase& application) : application_(application) { application_.BeginWaitCursor(); }
+  ~ScopedWaitCursor() { application_.EndWaitCursor(); }
+  ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+  ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+
+ private:
+  ApplicationBase& application_;
+};

@@ -1,0 +1,3 @@
+#include "app/platform/program_version_info.h"
+
+ProgramVersionInfo::ProgramVersionInfo() { ReadProgramVersion(*this); }
