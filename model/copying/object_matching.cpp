@@ -7,24 +7,32 @@
 
 namespace {
 
-// The object itself when it lies in the target project; the target project
-// when it lies in another one; null without a project (or without object).
+// Where an object of the type lies: in no project, in the target, or in
+// another one (None too for no object or one of another type).
 enum class Where { None, Target, Other };
-Where Locate(DatabaseObject& targetProject, DatabaseObject* object) {
-  if (object == nullptr) return Where::None;
+Where Locate(DatabaseObject& targetProject, DatabaseObject* object, ObjectType type) {
+  if (object == nullptr || object->GetType() != type) return Where::None;
   DatabaseObject* project = object->GetProject();
   if (project == nullptr) return Where::None;
   return project == &targetProject ? Where::Target : Where::Other;
 }
 
-// The first object of the type below a definition of the target that is
-// named like `definition`, for which `same` holds.
+// The object itself in the target project; otherwise the first object of
+// its type below a definition of the target named like the object's
+// enclosing definition, for which `same` holds.
 template <class Same>
-DatabaseObject* FindInNamedDefinitions(DatabaseObject& targetProject, const DatabaseObject& definition,
-                                       ObjectType type, Same same) {
+DatabaseObject* FindInNamedDefinitions(DatabaseObject& targetProject, DatabaseObject* object, ObjectType type,
+                                       Same same) {
+  switch (Locate(targetProject, object, type)) {
+    case Where::None: return nullptr;
+    case Where::Target: return object;
+    case Where::Other: break;
+  }
+  const DatabaseObject* definition = object->FindEnclosingDeviceDefinition();
+  if (definition == nullptr) return nullptr;
   for (DatabaseObject* d = targetProject.FindFirst(ObjectType::DeviceDefinition); d != nullptr;
        d = DatabaseObject::FindNext(&targetProject, d)) {
-    if (d->GetName() != definition.GetName()) continue;
+    if (d->GetName() != definition->GetName()) continue;
     for (DatabaseObject* o = d->FindFirst(type); o != nullptr; o = DatabaseObject::FindNext(d, o))
       if (same(*o)) return o;
   }
@@ -40,7 +48,7 @@ bool BothInsidePresets(const DatabaseObject& a, const DatabaseObject& b) {
 }
 
 DatabaseObject* FindMatchingDeviceMap(DatabaseObject& targetProject, DatabaseObject* map) {
-  switch (Locate(targetProject, map)) {
+  switch (Locate(targetProject, map, ObjectType::DeviceMap)) {
     case Where::None: return nullptr;
     case Where::Target: return map;
     case Where::Other: break;
@@ -53,31 +61,15 @@ DatabaseObject* FindMatchingDeviceMap(DatabaseObject& targetProject, DatabaseObj
 }
 
 DatabaseObject* FindMatchingPreset(DatabaseObject& targetProject, DatabaseObject* preset) {
-  switch (Locate(targetProject, preset)) {
-    case Where::None: return nullptr;
-    case Where::Target: return preset;
-    case Where::Other: break;
-  }
-  const DatabaseObject* definition = preset->FindEnclosingDeviceDefinition();
-  if (definition == nullptr) return nullptr;
-  const auto& wanted = static_cast<const Preset&>(*preset);
-  return FindInNamedDefinitions(targetProject, *definition, ObjectType::Preset, [&](const DatabaseObject& o) {
-    if (!static_cast<const Preset&>(o).IsSamePreset(wanted)) return false;
+  return FindInNamedDefinitions(targetProject, preset, ObjectType::Preset, [&](const DatabaseObject& o) {
+    if (!static_cast<const Preset&>(o).IsSamePreset(static_cast<const Preset&>(*preset))) return false;
     return !BothInsidePresets(o, *preset) ||
            static_cast<const Preset*>(o.GetParent())->IsSamePreset(static_cast<const Preset&>(*preset->GetParent()));
   });
 }
 
 DatabaseObject* FindMatchingParameter(DatabaseObject& targetProject, DatabaseObject* parameter) {
-  switch (Locate(targetProject, parameter)) {
-    case Where::None: return nullptr;
-    case Where::Target: return parameter;
-    case Where::Other: break;
-  }
-  const DatabaseObject* definition = parameter->FindEnclosingDeviceDefinition();
-  if (definition == nullptr) return nullptr;
-  const auto& wanted = static_cast<const Parameter&>(*parameter);
-  return FindInNamedDefinitions(targetProject, *definition, ObjectType::Parameter, [&](const DatabaseObject& o) {
-    return static_cast<const Parameter&>(o).IsSameParameter(wanted);
+  return FindInNamedDefinitions(targetProject, parameter, ObjectType::Parameter, [&](const DatabaseObject& o) {
+    return static_cast<const Parameter&>(o).IsSameParameter(static_cast<const Parameter&>(*parameter));
   });
 }
