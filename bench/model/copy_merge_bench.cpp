@@ -83,6 +83,13 @@ Project* MakeSource(LockToken& token, int tracks, int eventsPerTrack) {
   return project;
 }
 
+// Arrangements first: a parameter deleted while events still use it makes
+// every arrangement drop those events one by one.
+void DeleteProject(LockToken& token, Project* project) {
+  while (DatabaseObject* arrangement = project->FindFirstArrangement()) arrangement->Delete(token);
+  project->Delete(token);
+}
+
 void CopyAndMergeArrangement(benchmark::State& state) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   const int tracks = static_cast<int>(state.range(0));
@@ -100,16 +107,16 @@ void CopyAndMergeArrangement(benchmark::State& state) {
     MergeObjectTree(token, *copy, *target, MergeOptions{});
     state.PauseTiming();
     copy->Delete(token);
-    target->Delete(token);
+    DeleteProject(token, target);
     state.ResumeTiming();
   }
   state.counters["events"] = static_cast<double>(events);
-  source->Delete(token);
+  DeleteProject(token, source);
 }
 BENCHMARK(CopyAndMergeArrangement)
     ->Args({100, 100000})
     ->Args({1000, 1000000})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace
