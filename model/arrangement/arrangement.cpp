@@ -4,6 +4,7 @@
 
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
+#include "model/copying/copy_pass.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/events/event_players.h"
@@ -442,41 +443,17 @@ void Arrangement::StoreSnapshotsAsDefaults() const {
 
 // --- Copies ----------------------------------------------------------------
 
-namespace {
-// The copy made of an object in the copy that this object belongs to.
-DatabaseObject* CopyOf(DatabaseObject* object, std::int32_t stamp) {
-  if (object == nullptr || object->copyLink == nullptr || object->copyStamp != stamp) return nullptr;
-  return object->copyLink;
-}
-}  // namespace
-
 void Arrangement::RelinkAfterCopy(LockToken& token) {
+  Sequence::RelinkAfterCopy(token);
   const std::int32_t stamp = copyStamp;
-  EventEditScope scope(token, *this);
-  scope.Begin();
-  for (Event* e = FirstEvent(); e != nullptr;) {
-    Event* next = NextEvent(e);
-    if (e->IsParam()) {
-      auto* param = static_cast<ParamEvent*>(e);
-      if (DatabaseObject* copy = CopyOf(param->GetParameter(), stamp)) param->SetParameter(copy);
-    } else if (e->IsSource()) {
-      if (DatabaseObject* copy = CopyOf(e->GetSource(), stamp)) {
-        scope.Remove(e);
-        e->SetSource(copy);
-        scope.SetKeepOrder(true);
-        scope.Insert(e, next);
-        scope.SetKeepOrder(false);
-      }
-    }
-    e = next;
-  }
-  scope.Commit();
   for (Track* t = tracks_.First(); t != nullptr; t = tracks_.Next(t)) {
-    if (DatabaseObject* copy = CopyOf(t->GetInputMap(), stamp)) t->SetInputMap(token, copy);
-    if (DatabaseObject* copy = CopyOf(t->GetDeviceMap(), stamp)) t->SetDeviceMap(token, copy);
-    if (DatabaseObject* copy = CopyOf(t->GetPreset(), stamp)) t->SetPreset(token, copy);
-    if (DatabaseObject* copy = CopyOf(t->GetParameter(), stamp)) t->SetParameter(token, copy);
+    if (DatabaseObject* copy = CopyMadeInPass(t->GetInputMap(), stamp)) t->SetInputMap(token, copy);
+    if (DatabaseObject* copy = CopyMadeInPass(t->GetDeviceMap(), stamp)) t->SetDeviceMap(token, copy);
+    if (DatabaseObject* copy = CopyMadeInPass(t->GetPreset(), stamp)) t->SetPreset(token, copy);
+    if (DatabaseObject* copy = CopyMadeInPass(t->GetParameter(), stamp)) t->SetParameter(token, copy);
   }
+  if (DatabaseObject* copy = CopyMadeInPass(GetAutoMidiInputMap(), stamp)) SetAutoMidiInputMap(token, copy);
+  if (DatabaseObject* copy = CopyMadeInPass(GetAutoAudioInputMap(), stamp)) SetAutoAudioInputMap(token, copy);
 }
 
 void Arrangement::RebuildOnSignal(void* self) {

@@ -1,6 +1,7 @@
 #include "model/arrangement/arrangement_factory.h"
 
 #include "model/arrangement/arrangement.h"
+#include "model/devices/instance_loader.h"
 
 std::unique_ptr<DatabaseObject> CreateArrangementObject(LockToken& token, int type) {
   if (type != static_cast<int>(ObjectType::Arrangement)) return nullptr;
@@ -9,7 +10,8 @@ std::unique_ptr<DatabaseObject> CreateArrangementObject(LockToken& token, int ty
 
 std::unique_ptr<DatabaseObject> CopyArrangementObject(LockToken& token, const DatabaseObject& object) {
   if (object.GetType() != ObjectType::Arrangement) return nullptr;
-  // The instance loader stores the tracks' changed plug-in states here once
-  // hosted devices exist.
-  return std::make_unique<Arrangement>(token, static_cast<const Arrangement&>(object));
+  // The copy carries the current sound of every running instance.
+  auto& source = const_cast<Arrangement&>(static_cast<const Arrangement&>(object));
+  StoreChangedStates(token, source);
+  return std::make_unique<Arrangement>(token, source);
 }

@@ -31,8 +31,6 @@ bool FirstPresetHasKind(const DatabaseObject& folder, bool (*test)(std::int32_t)
   return p != nullptr && test(static_cast<const Preset*>(p)->GetKind());
 }
 
-bool IsMidiParameterKind(std::uint8_t kind) { return kind <= parameter_kind::kNrpn || kind >= 0x80; }
-
 Folder* MakeMidiParameterFolder(LockToken& token, DatabaseObject& parent, std::uint32_t nameId, std::uint8_t status) {
   auto* folder = new Folder();
   folder->SetName(token, GetText(nameId));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/path_utils.h"
+#include "model/copying/copy_pass.h"
 #include "model/devices/device_definition.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
@@ -81,6 +82,11 @@ void DeviceMap::SetMissingFlag(bool on) {
   if (IsMissing() == on) return;
   SetMissing(on);
   ModifiedChanged.Emit();
+}
+
+void DeviceMap::RelinkAfterCopy(LockToken& token) {
+  if (DatabaseObject* copy = CopyMadeInPass(GetDeviceDefinition(), copyStamp))
+    SetDeviceDefinition(token, static_cast<DeviceDefinition*>(copy));
 }
 
 void DeviceMap::SetDeviceDefinition(LockToken& token, DeviceDefinition* definition) {

@@ -28,6 +28,10 @@ class DeviceMap : public DatabaseObject {
   DeviceMap();
   DeviceMap(const DeviceMap& source);
 
+  // Points the mapping at its definition's copy when both were copied in
+  // the same pass.
+  void RelinkAfterCopy(LockToken& token) override;
+
   // Setters: equal values return at once; a change updates the derived
   // flags where they depend on it, marks the mapping modified and emits
   // MappingChanged (which delivers Changed too).

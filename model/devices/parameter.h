@@ -33,6 +33,10 @@ inline constexpr std::uint8_t kPitchBend = 0xE0;
 inline constexpr std::uint8_t kSysEx = 0xF0;
 }  // namespace parameter_kind
 
+// The kinds that MIDI messages carry: 14-bit controllers, RPN, NRPN and
+// the channel messages.
+inline bool IsMidiParameterKind(std::uint8_t kind) { return kind <= parameter_kind::kNrpn || kind >= 0x80; }
+
 // Where a SysEx template variable takes its value from.
 enum class SysExSource : std::uint8_t { None = 0, DeviceId = 1, Variable1 = 2, Variable2 = 3, Channel = 4, Note = 5, Value = 6 };
 

@@ -24,6 +24,12 @@ Event* FindPlace(const List& list, const Event* event, Event* hint) {
     for (Event* prev = list.Prev(p); prev != nullptr && prev->position > at; prev = list.Prev(p)) p = prev;
     return p;
   }
+  if (hint == nullptr) {
+    // Without a hint, an event at or after the last one (in-order
+    // insertion, as when a list is copied) is appended at once.
+    const Event* last = list.Last();
+    if (last == nullptr || last->position <= at) return nullptr;
+  }
   Event* p = hint != nullptr ? hint : list.First();
   while (p != nullptr && p->position <= at) p = list.Next(p);
   return p;

@@ -5,6 +5,8 @@
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
 #include "engine/play_timeline.h"
+#include "model/copying/copy_pass.h"
+#include "model/copying/source_swap.h"
 #include "model/sequences/arrangement_uses.h"
 #include "model/events/event_edit_scope.h"
 #include "model/objects/model_settings.h"
@@ -311,6 +313,23 @@ void Sequence::ReleaseContent(LockToken& token) {
   }
   currentEvent_ = nullptr;
   selectedCount_ = 0;
+}
+
+void Sequence::RelinkAfterCopy(LockToken& token) {
+  const std::int32_t stamp = copyStamp;
+  EventEditScope scope(token, *this);
+  scope.Begin();
+  for (Event* e = FirstEvent(); e != nullptr;) {
+    Event* next = NextEvent(e);
+    if (e->IsParam()) {
+      auto* param = static_cast<ParamEvent*>(e);
+      if (DatabaseObject* copy = CopyMadeInPass(param->GetParameter(), stamp)) param->SetParameter(copy);
+    } else if (DatabaseObject* copy = CopyMadeInPass(e->GetSource(), stamp)) {
+      SwapEventSource(scope, e, copy);
+    }
+    e = next;
+  }
+  scope.Commit();
 }
 
 void Sequence::OnDelete(LockToken& token, DatabaseObject* projectRoot) {

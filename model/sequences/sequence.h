@@ -49,6 +49,8 @@ class Sequence : public DatabaseObject {
   ~Sequence() override;
 
   void OnDelete(LockToken& token, DatabaseObject* projectRoot) override;
+  // Points the events at the parameters and sources copied in the same pass.
+  void RelinkAfterCopy(LockToken& token) override;
 
   virtual std::int64_t FromMicroseconds(LockToken& token, std::int64_t microseconds) const;
   virtual std::int64_t ToMicroseconds(LockToken& token, std::int64_t position) const;

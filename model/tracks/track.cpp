@@ -8,6 +8,7 @@
 #include "model/arrangement/arrangement.h"
 #include "model/objects/database_object.h"
 #include "model/devices/device_object_casts.h"
+#include "model/devices/instance_loader.h"
 #include "model/tracks/mixer_update.h"
 
 namespace {
@@ -406,10 +407,7 @@ void Track::SetMapReference(LockToken& token, ObjectRef& reference, DatabaseObje
   ProcessingChanged.Emit();
 }
 
-void Track::CaptureInstanceState(LockToken& token) {
-  // The instance loader captures a hosted device's state here once hosted
-  // devices exist; until then a track has no instance to capture.
-}
+void Track::CaptureInstanceState(LockToken& token) { StoreInstanceState(token, *this); }
 
 void Track::SetInputMap(LockToken& token, DatabaseObject* map) {
   if (map == GetInputMap()) return;

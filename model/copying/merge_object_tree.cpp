@@ -1,0 +1,53 @@
+#include "model/copying/merge_object_tree.h"
+
+#include "model/copying/merge_state.h"
+#include "model/devices/device_definition.h"
+#include "model/devices/device_map.h"
+
+void MergeState::KeepWithDefinition(DatabaseObject* object) {
+  if (object == nullptr) return;
+  keep.insert(object);
+  const DatabaseObject* definition = object->GetType() == ObjectType::DeviceMap
+                                         ? static_cast<const DeviceMap*>(object)->GetDeviceDefinition()
+                                         : object->FindEnclosingDeviceDefinition();
+  if (definition != nullptr) keep.insert(definition);
+}
+
+std::vector<DatabaseObject*> CollectOfType(const DatabaseObject& root, ObjectType type) {
+  std::vector<DatabaseObject*> found;
+  for (DatabaseObject* o = root.FindFirst(type); o != nullptr; o = DatabaseObject::FindNext(&root, o))
+    found.push_back(o);
+  return found;
+}
+
+void MatchSoundsByPath(MergeState& /*state*/) {
+  // Sound objects do not exist in the model yet; once they do, a source
+  // sound is paired here with the target's sound of the same file path.
+}
+
+namespace {
+
+void MoveRestToTarget(MergeState& state) {
+  while (DatabaseObject* child = state.source.GetFirstChild()) child->AttachChild(state.token, state.target, nullptr);
+}
+
+void JoinNotes(MergeState& state) {
+  const std::wstring& added = state.source.GetNote();
+  if (added.empty()) return;
+  const std::wstring& own = state.target.GetNote();
+  state.target.SetNote(state.token, own.empty() ? added : own + L"\r\n\r\n" + added);
+}
+
+}  // namespace
+
+void MergeObjectTree(LockToken& token, DatabaseObject& source, DatabaseObject& target, const MergeOptions& options) {
+  MergeState state{token, source, target, options, {}, {}};
+  MatchDeviceMappings(state);
+  MatchSoundsByPath(state);
+  RewireArrangements(state);
+  DropMatchedDuplicates(state);
+  if (options.keepOnlyUsed || options.skipPortMaps || options.skipPluginMaps) FilterUnusedDevices(state);
+  PlaceDevices(state);
+  MoveRestToTarget(state);
+  JoinNotes(state);
+}
