@@ -24,11 +24,13 @@ tarvik_configure() {
     # Paths below the work tree are hashed relative to the build folder, and
     # the build folder itself is left out, so that fresh clones in other
     # folders hit what earlier ones compiled.
-    # Units built with a precompiled header hit the cache only when ccache
-    # leaves the header's definitions and build times out of its check
-    # (the PCH itself is part of each unit's key).
+    # A precompiled header records the absolute paths of the clone that made
+    # it and is part of every unit's key, so a fresh clone in another folder
+    # would miss on every unit that uses one: with the cache, headers are not
+    # precompiled (TARVIK_PCH=1 precompiles them anyway).
     local ccache="env;CCACHE_BASEDIR=$tarvik_root;CCACHE_NOHASHDIR=true;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$ccache" -DCMAKE_CXX_COMPILER_LAUNCHER="$ccache")
+    [ "${TARVIK_PCH:-}" = 1 ] || launcher+=(-DTARVIK_PRECOMPILE_HEADERS=OFF)
   fi
   # Continuous integration needs file and line in stack traces, not a
   # debugger's view of every variable: line tables only, which makes objects,
