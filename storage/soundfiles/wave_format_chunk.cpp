@@ -51,7 +51,7 @@ FileStatus ReadWaveFormatChunk(const std::uint8_t* data, std::uint32_t size, Sou
     case kTagExtensible: {
       if (size < 40 || Le16(data + 16) < 22) return kFileCorrupt;
       const std::int32_t bits = Le16(data + 14);
-      if (bits % 8 != 0 || blockAlign != channels * bits / 8) return kFileCorrupt;
+      if (bits % 8 != 0 || std::int64_t(blockAlign) != std::int64_t(channels) * (bits / 8)) return kFileCorrupt;
       f.bytesPerSample = bits / 8;
       if (std::memcmp(data + 25, kSubFormatTail, sizeof kSubFormatTail) != 0) return kFileUnsupported;
       if (data[24] == kTagPcm) {

@@ -166,7 +166,9 @@ TEST_F(SoundSavingTest, ASelectionIsWrittenWithOneChannelSet) {
       ASSERT_EQ(part->GetLength(), c.frames) << name;
       EXPECT_EQ(Samples(*part, 0).front(), c.firstSample);
       EXPECT_EQ(part->GetEventCount(), c.markers);
-      if (c.start == 100) EXPECT_EQ(part->FirstEvent()->position, 50) << "markers count from the range start";
+      if (c.start == 100) {
+        EXPECT_EQ(part->FirstEvent()->position, 50) << "markers count from the range start";
+      }
     }
   }
 }
