@@ -6,7 +6,6 @@
 
 #include "core/text/utf8.h"
 #include "model/sounds/sound.h"
-#include "storage/databases/waveform_cache.h"
 #include "storage/soundfiles/aiff_file.h"
 #include "storage/soundfiles/byte_fields.h"
 #include "storage/soundfiles/extended_rate.h"
@@ -94,15 +93,7 @@ FileStatus AiffFile::ReadCommon(const std::uint8_t* data, std::uint32_t size) {
   format.layout = channel_layout::LayoutForChannels(format.channels);
   if (FileStatus status = CheckSoundFileFormat(format); !Succeeded(status)) return status;
   format_ = format;
-  sound_->SetSampleRate(*token_, format.rate);
-  sound_->SetFormat(*token_, format.layout, format.bits, 0);
-  if (WaveformCache* cache = WaveformCache::Current()) {
-    CachedOverview cached = cache->Load(*token_, *this, format.channels);
-    if (cached.overview.has_value() && !cached.overview->empty()) {
-      cachedOverview_ = std::move(*cached.overview);
-      cachedFrames_ = cached.frames;
-    }
-  }
+  ApplyFileFormat(*token_, *sound_, *this, format, cachedOverview_, cachedFrames_);
   return kFileOk;
 }
 

@@ -1,7 +1,9 @@
 #include "storage/soundfiles/sample_data_binding.h"
 
 #include "model/sounds/sound.h"
+#include "storage/databases/waveform_cache.h"
 #include "storage/databases/waveform_overview.h"
+#include "storage/soundfiles/sound_file_format.h"
 #include "storage/samples/cache_file.h"
 #include "storage/samples/sample_block_cache.h"
 
@@ -31,4 +33,17 @@ void BindSampleData(LockToken& token, Sound& sound, const SampleRegion& region,
     }
   }
   if (overview == nullptr) file->overviewWanted = true;
+}
+
+void ApplyFileFormat(LockToken& token, Sound& sound, FileHandle& file, const SoundFileFormat& format,
+                     std::vector<std::int16_t>& overview, std::int64_t& overviewFrames) {
+  sound.SetSampleRate(token, format.rate);
+  sound.SetFormat(token, format.layout, format.bits, 0);
+  WaveformCache* cache = WaveformCache::Current();
+  if (cache == nullptr) return;
+  CachedOverview cached = cache->Load(token, file, format.channels);
+  if (cached.overview.has_value() && !cached.overview->empty()) {
+    overview = std::move(*cached.overview);
+    overviewFrames = cached.frames;
+  }
 }

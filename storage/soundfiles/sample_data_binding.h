@@ -8,7 +8,9 @@
 
 #include "core/project_lock.h"
 
+class FileHandle;
 class Sound;
+struct SoundFileFormat;
 
 struct SampleRegion {
   std::wstring path;
@@ -26,3 +28,8 @@ struct SampleRegion {
 // blocks get theirs at once; otherwise the cache's worker computes them.
 void BindSampleData(LockToken& token, Sound& sound, const SampleRegion& region,
                     const std::vector<std::int16_t>* overview);
+
+// Gives the sound the rate and format a header declared, with no frames yet,
+// and looks up the waveform overview cached for the open file.
+void ApplyFileFormat(LockToken& token, Sound& sound, FileHandle& file, const SoundFileFormat& format,
+                     std::vector<std::int16_t>& overview, std::int64_t& overviewFrames);

@@ -5,7 +5,6 @@
 #include "core/text/utf8.h"
 #include "model/events/event.h"
 #include "model/sounds/sound.h"
-#include "storage/databases/waveform_cache.h"
 #include "storage/soundfiles/byte_fields.h"
 #include "storage/soundfiles/sample_data_binding.h"
 #include "storage/soundfiles/wave_file.h"
@@ -100,15 +99,7 @@ FileStatus WaveFile::ReadFormat(const std::uint8_t* data, std::uint32_t size) {
   if (FileStatus status = ReadWaveFormatChunk(data, size, &format); !Succeeded(status)) return status;
   format_ = format;
   bytesPerFrame_ = format.FrameBytes();
-  sound_->SetSampleRate(*token_, format.rate);
-  sound_->SetFormat(*token_, format.layout, format.bits, 0);
-  if (WaveformCache* cache = WaveformCache::Current()) {
-    CachedOverview cached = cache->Load(*token_, *this, format.channels);
-    if (cached.overview.has_value() && !cached.overview->empty()) {
-      cachedOverview_ = std::move(*cached.overview);
-      cachedFrames_ = cached.frames;
-    }
-  }
+  ApplyFileFormat(*token_, *sound_, *this, format, cachedOverview_, cachedFrames_);
   return kFileOk;
 }
 
