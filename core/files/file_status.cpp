@@ -2,6 +2,7 @@
 
 std::wstring_view FileStatusText(FileStatus status) {
   switch (status) {
+    case kFileCutShort: return L"File ends early: only the data that is there was read.";
     case kFileUnsupported: return L"File is using an unsupported format.";
     case kFileCorrupt: return L"File is corrupt.";
     case kFileCannotWrite: return L"File cannot be written.";

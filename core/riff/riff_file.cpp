@@ -93,17 +93,21 @@ FileStatus RiffFile::ReadForm(std::uint32_t wantedType) {
   for (ChunkHandler* handler : handlers_) handler->hitCount_ = 0;
   if (FileStatus status = Seek(0); !Succeeded(status)) return status;
   if (FileStatus status = GetSize(&fileSize_); !Succeeded(status)) return status;
-  ChunkFrame form;
   FileStatus status;
-  switch (ReadHeader(form, nullptr, &status)) {
+  switch (ReadHeader(form_, nullptr, &status)) {
     case HeaderRead::Ok: break;
     case HeaderRead::Failed: return status;
     default: return kFileFailed;
   }
-  if (!IsFormId(form.id) || form.type != wantedType) return kFileFailed;
-  openEnded_ = form.size == kOpenSize;
-  if (status = WalkChunks(form, false); !Succeeded(status)) return status;
-  return Seek(RoundUpToEven(form.dataStart + form.extent));
+  if (!IsFormId(form_.id) || form_.type != wantedType) return kFileFailed;
+  openEnded_ = form_.size == kOpenSize;
+  if (status = WalkChunks(form_, false); !Succeeded(status)) return status;
+  return Seek(RoundUpToEven(form_.dataStart + form_.extent));
+}
+
+void RiffFile::SetFormExtent(std::uint64_t extent) {
+  form_.extent = extent;
+  openEnded_ = false;
 }
 
 // The chunks of the form, or of one LIST directly inside it.
@@ -120,6 +124,9 @@ FileStatus RiffFile::WalkChunks(const ChunkFrame& parent, bool insideList) {
     }
     status = !insideList && chunk.id == kList ? WalkChunks(chunk, true) : Dispatch(chunk, parent.type);
     if (!Succeeded(status)) return status;
+    // Only a handler that reads its chunk itself gets here with a chunk the
+    // file ends inside: what it read is there, the rest of the file is not.
+    if (chunk.dataStart + chunk.extent > fileSize_ && !openEnded_) return kFileCutShort;
     if (status = Seek(RoundUpToEven(chunk.dataStart + chunk.extent)); !Succeeded(status)) return status;
   }
 }

@@ -98,8 +98,15 @@ class RiffFile : public FileHandle {
   // is opened for reading and writing; the file is left after the header.
   std::uint32_t PeekFormType();
   // Walks the form of the wanted type. A file that ends before its form
-  // does is corrupt (-988), unless its form size is left open (0xFFFFFFFF).
+  // does is corrupt (-988), unless its form size is left open (0xFFFFFFFF);
+  // one that ends inside the data of a chunk whose handler reads itself is
+  // cut short (-985): the handler had what is there, nothing follows.
   FileStatus ReadForm(std::uint32_t wantedType);
+  // While ReadForm runs: the form's real extent from its data start (an
+  // RF64 form's size lies in its ds64 chunk).
+  void SetFormExtent(std::uint64_t extent);
+  // While ReadForm runs: the size of the file.
+  std::uint64_t FileSize() const { return fileSize_; }
 
   // Writing, into a file the caller opened or created.
   FileStatus BeginForm(std::uint32_t id, std::uint32_t type);
@@ -130,6 +137,7 @@ class RiffFile : public FileHandle {
   ChunkFrame frames_[kMaxDepth];
   int depth_ = 0;
   ChunkFrame lastEnded_;
+  ChunkFrame form_;  // the form being read
   bool bigEndian_ = false;
   std::uint64_t fileSize_ = 0;  // while reading
   bool openEnded_ = false;      // the form being read has no size of its own

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/devices/channel_layout.h"
 #include "model/objects/database_object.h"
 
 class DeviceDefinition;
@@ -14,14 +15,6 @@ class Preset;
 
 enum class DeviceMapKind : std::uint8_t { Interface = 0, Bus = 1, PluginFile = 2, ReWire = 3 };
 
-// A channel layout: the channel count in the top 8 bits and the speaker
-// mask below; 0 for none.
-using ChannelLayout = std::uint32_t;
-namespace channel_layout {
-inline constexpr ChannelLayout kMono = 0x1000000;
-inline constexpr ChannelLayout kStereo = 0x2000003;
-inline constexpr ChannelLayout kFrontPair = 0x3;  // the front left and right speakers
-}  // namespace channel_layout
 
 class DeviceMap : public DatabaseObject {
  public:

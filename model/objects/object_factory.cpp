@@ -4,6 +4,7 @@
 #include "model/objects/folder.h"
 #include "model/objects/object_factory_parts.h"
 #include "model/sequences/sequence.h"
+#include "model/sounds/sound.h"
 
 std::unique_ptr<DatabaseObject> ObjectFactory::Create(LockToken& token, int type) {
   if (auto made = CreateProjectOrDeviceObject(static_cast<ObjectType>(type))) return made;
@@ -12,6 +13,7 @@ std::unique_ptr<DatabaseObject> ObjectFactory::Create(LockToken& token, int type
   switch (static_cast<ObjectType>(type)) {
     case ObjectType::Folder: return std::make_unique<Folder>();
     case ObjectType::Sequence: return std::make_unique<Sequence>(token);
+    case ObjectType::Sound: return std::make_unique<Sound>(token);
     default: return nullptr;
   }
 }
@@ -25,6 +27,8 @@ std::unique_ptr<DatabaseObject> ObjectFactory::Copy(LockToken& token, const Data
     case ObjectType::Folder: return std::make_unique<Folder>(static_cast<const Folder&>(*object));
     case ObjectType::Sequence:
       return std::make_unique<Sequence>(token, static_cast<const Sequence&>(*object), 0, -1);
+    case ObjectType::Sound:
+      return std::make_unique<Sound>(token, static_cast<const Sound&>(*object), 0, -1, nullptr);
     default: return nullptr;
   }
 }

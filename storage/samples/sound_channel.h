@@ -50,6 +50,11 @@ class SoundChannel : public RefTarget {
   // Appends Empty blocks up to `frames`; false when the channel is already
   // that long (it never shortens).
   bool ExtendTo(const LockToken& token, std::int64_t frames);
+  // Releases every block from `frames` on, splitting the one across it.
+  void TruncateTo(const LockToken& token, std::int64_t frames);
+  // Takes the new bits (and the format they are held in), converting the
+  // blocks when the format changes or the bits become fewer.
+  void ChangeBits(const LockToken& token, std::int32_t bits);
   // Makes a block boundary at the position (nothing when there is one).
   void SplitAt(const LockToken& token, std::int64_t position);
   // Inserts `count` frames of silence, moving the later blocks.

@@ -170,9 +170,62 @@ TEST_F(RiffFileTest, LoadLimitAndBounds) {
     ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
     EXPECT_EQ(file.ReadForm(FourCc("test")), size > RiffFile::kLoadLimit ? kFileFailed : kFileCorrupt);
     RecordingHandler itself(file, "huge", ChunkHandler::ReadsItself);
-    EXPECT_EQ(file.ReadForm(FourCc("test")), kFileOk) << "no limit for a handler that reads itself";
+    EXPECT_EQ(file.ReadForm(FourCc("test")), kFileCutShort)
+        << "no limit for a handler that reads itself; the file ends inside its chunk";
     EXPECT_EQ(itself.HitCount(), 1);
   }
+}
+
+TEST_F(RiffFileTest, CutShortOnlyInsideAChunkThatReadsItself) {
+  const std::string head = "RIFF" + Le32(4 + 8 + 8 + 16) + "test" + "head" + Le32(0) + "data" + Le32(16);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool readsItself;
+    FileStatus status;
+  };
+  const Case cases[] = {
+      {"inside the data of a chunk read by its handler", head + "12345", true, kFileCutShort},
+      {"inside the data of a loaded chunk", head + "12345", false, kFileCorrupt},
+      {"the whole chunk there", head + "0123456789abcdef", true, kFileOk},
+      {"a form whose size is left open", "RIFF" + Le32(0xFFFFFFFF) + head.substr(8) + "12345", true, kFileOk},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(path, c.bytes);
+    RecordingFile file(path);
+    RecordingHandler data(file, "data", c.readsItself ? ChunkHandler::ReadsItself : 0);
+    ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+    EXPECT_EQ(file.ReadForm(FourCc("test")), c.status) << c.what;
+  }
+}
+
+// Takes the form's extent from its first chunk, as RF64 files keep it.
+class ExtentHandler : public ChunkHandler {
+ public:
+  ExtentHandler(RiffFile& file, std::uint64_t extent) : ChunkHandler(file, FourCc("ds64")), extent_(extent) {}
+  FileStatus Read() override {
+    File()->SetFormExtent(extent_);
+    return kFileOk;
+  }
+
+ private:
+  std::uint64_t extent_;
+};
+
+TEST_F(RiffFileTest, TheFormExtentCanComeFromAChunk) {
+  WriteFileBytes(path, "RF64" + Le32(0xFFFFFFFF) + "test" + "ds64" + Le32(4) + "xxxx" + "keep" + Le32(2) + "ab" +
+                           "drop" + Le32(2) + "cd");
+  for (std::uint64_t extent : {std::uint64_t{4 + 12 + 10}, std::uint64_t{4 + 12 + 10 + 10}}) {
+    RecordingFile file(path);
+    ExtentHandler ds64(file, extent);
+    ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+    EXPECT_EQ(file.ReadForm(FourCc("test")), kFileOk);
+    EXPECT_EQ(file.seen.size(), extent == 26 ? 1u : 2u) << extent;
+  }
+  RecordingFile file(path);
+  ExtentHandler ds64(file, 1000);
+  ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+  EXPECT_EQ(file.ReadForm(FourCc("test")), kFileCorrupt) << "the form no longer counts as open-ended";
 }
 
 TEST_F(RiffFileTest, WriterDepthRules) {

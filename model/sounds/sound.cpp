@@ -1,0 +1,150 @@
+#include "model/sounds/sound.h"
+
+#include <algorithm>
+
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
+#include "core/messages/label_texts.h"
+#include "dialogs/progress_task.h"
+#include "engine/event_player.h"
+#include "engine/playback_engine.h"
+#include "model/events/event.h"
+#include "model/sequences/arrangement_uses.h"
+#include "model/sounds/sound_settings.h"
+#include "storage/samples/sample_block_cache.h"
+
+Sound::Sound(LockToken& token) : Sequence(token) {
+  InitCommon(token);
+  InitName(GetText(text_id::text_sound_newsound));
+  CreatePlayTimeline();
+  SetFormat(token, channel_layout::kStereo, NewSoundBits(), 0);
+  SetContentDirty(false);
+}
+
+Sound::Sound(LockToken& token, const Sound& source, std::int64_t from, std::int64_t length, ProgressTask* progress)
+    : Sequence(token, source, from, length) {
+  InitCommon(token);
+  layout_ = source.layout_;
+  bits_ = source.bits_;
+  sampleFormat_ = source.sampleFormat_;
+  filePath_ = source.filePath_;
+  BumpDataStamp();
+  CreatePlayTimeline();
+  if (length < 0) length = std::max<std::int64_t>(0, source.length_ - from);
+  if (!source.channels_.empty()) {
+    ProgressTask own(std::wstring(kLabelCopying) + L" '" + source.GetName() + L"'");
+    ProgressTask* task = progress != nullptr ? progress : &own;
+    const double share = 1.0 / double(source.channels_.size());
+    for (std::size_t i = 0; i < source.channels_.size(); ++i) {
+      SoundChannel* from_channel = source.channels_[i];
+      auto* channel = new SoundChannel(from_channel->Speaker(), std::int32_t(i), from_channel->Bits());
+      channel->SetSelected(from_channel->IsSelected());
+      channels_.push_back(channel);
+      task->ranges.push_back({task->ranges.back().offset + task->ranges.back().scale * share * double(i),
+                              task->ranges.back().scale * share});
+      if (length > 0) channel->CopyRange(token, 0, length, *from_channel, from, task);
+      task->ranges.pop_back();
+    }
+  }
+  UpdateLength(token);
+}
+
+void Sound::InitCommon(LockToken& token) {
+  SetType(ObjectType::Sound);
+  SetKind(SequenceKind::Sound);
+  SetTickBased(token, false);
+  FormatChanged.ConnectTo(Changed);
+}
+
+Sound::~Sound() {
+  FormatChanged.Close();
+  DataChanged.Close();
+  changedChannel_.Reset();
+  foreignChunks_.clear();
+  // The blocks were released by OnDelete; whatever is left is only unlinked.
+  for (SoundChannel* channel : channels_) delete channel;
+}
+
+void Sound::DeleteChannel(LockToken& token, SoundChannel* channel) {
+  if (changedChannel_.Get() == channel) changedChannel_.Reset();
+  if (SampleBlockCache* cache = SampleBlockCache::Current()) {
+    while (SampleBlock* block = channel->FirstBlock()) cache->FreeBlock(token, block);
+  }
+  delete channel;
+}
+
+void Sound::OnDelete(LockToken& token, DatabaseObject* projectRoot) {
+  StopPlayers(token);
+  RemoveUsesFromArrangements(token, projectRoot, *this, EventKind::Sound);
+  History().Clear();
+  changedChannel_.Reset();
+  for (SoundChannel* channel : channels_) DeleteChannel(token, channel);
+  channels_.clear();
+  layout_ = 0;
+  foreignChunks_.clear();
+  Sequence::OnDelete(token, projectRoot);
+}
+
+std::int64_t Sound::FromMicroseconds(LockToken&, std::int64_t microseconds) const {
+  const std::int32_t rate = GetSampleRate();
+  if (rate <= 0) return 0;
+  return std::int64_t(static_cast<__int128>(microseconds) * rate / 1000000);
+}
+
+std::int64_t Sound::ToMicroseconds(LockToken&, std::int64_t position) const {
+  const std::int32_t rate = GetSampleRate();
+  if (rate <= 0) return 0;
+  return std::int64_t(static_cast<__int128>(position) * 1000000 / rate);
+}
+
+void Sound::SetEndPosition(LockToken& token, std::int64_t position) {
+  Sequence::SetEndPosition(token, std::max(position, length_));
+}
+
+void Sound::PerformAction(LockToken& token, std::unique_ptr<UndoItem> action) {
+  History().Push(std::move(action));
+  SetContentDirtyFlag(true);
+}
+
+void Sound::SetContentDirtyFlag(bool on) {
+  if (IsContentDirty() == on) return;
+  SetContentDirty(on);
+  ModifiedChanged.Emit();
+}
+
+void Sound::SetMissingFlag(bool on) {
+  if (IsMissing() == on) return;
+  SetMissing(on);
+  ModifiedChanged.Emit();
+}
+
+void Sound::NotifyDataChanged(SoundChannel* channel, std::int64_t first, std::int64_t last) {
+  BumpDataStamp();
+  changedChannel_.Set(channel);
+  changedFirst_ = first;
+  changedLast_ = last;
+  DataChanged.Emit();
+}
+
+void Sound::StopPlayers(LockToken& token) {
+  PlaybackEngine* engine = PlaybackEngine::Instance();
+  if (engine == nullptr) return;
+  // Stopping a player takes it out of the list.
+  std::vector<EventPlayer*> mine;
+  for (EventPlayer* player : engine->renderCore.activePlayers) {
+    if (player->kind == EventPlayer::kSoundPlayer && player->event != nullptr && player->event->GetSource() == this)
+      mine.push_back(player);
+  }
+  for (EventPlayer* player : mine) player->StopAt(token, player->CurrentTime(), true);
+}
+
+SoundChannel* Sound::FirstSelectedChannel() const noexcept {
+  for (SoundChannel* channel : channels_)
+    if (channel->IsSelected()) return channel;
+  return nullptr;
+}
+
+std::int32_t Sound::GetSelectedChannelCount() const noexcept {
+  return std::int32_t(std::count_if(channels_.begin(), channels_.end(),
+                                    [](const SoundChannel* channel) { return channel->IsSelected(); }));
+}

@@ -1,0 +1,115 @@
+#pragma once
+// A sound: a sequence whose positions are sample frames and which owns audio
+// data, one SoundChannel per channel in speaker order. It is tied to a WAVE
+// or AIFF file: loaded from it, saved to it through a temporary file, and
+// named after it. Its events are its markers.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/files/file_status.h"
+#include "core/refs/object_ref.h"
+#include "model/devices/channel_layout.h"
+#include "model/sequences/sequence.h"
+#include "model/sounds/foreign_chunk.h"
+#include "model/sounds/sound_file_formats.h"
+#include "storage/samples/sound_channel.h"
+
+struct ProgressTask;
+
+class Sound : public Sequence {
+ public:
+  explicit Sound(LockToken& token);
+  // The frames [from, from + length) of source (a negative length runs to
+  // its end), with the source's format and file path.
+  Sound(LockToken& token, const Sound& source, std::int64_t from, std::int64_t length, ProgressTask* progress);
+  ~Sound() override;
+
+  void OnDelete(LockToken& token, DatabaseObject* projectRoot) override;
+  std::int64_t FromMicroseconds(LockToken& token, std::int64_t microseconds) const override;
+  std::int64_t ToMicroseconds(LockToken& token, std::int64_t position) const override;
+  void SetEndPosition(LockToken& token, std::int64_t position) override;
+  void PerformAction(LockToken& token, std::unique_ptr<UndoItem> action) override;
+
+  // Bits are clamped to -64, -32 or 8..32; every channel ends up exactly
+  // `frames` long. Always true.
+  bool SetFormat(LockToken& token, ChannelLayout layout, std::int32_t bits, std::int64_t frames);
+  // Extends every channel to at least `frames` (never shortens).
+  void ResizeChannels(LockToken& token, std::int64_t frames);
+  // Takes the longest channel's length as the sound's.
+  void UpdateLength(LockToken& token);
+  // Called by the sample-block cache when data of a channel changed.
+  void NotifyDataChanged(SoundChannel* channel, std::int64_t first, std::int64_t last);
+  void StopPlayers(LockToken& token);
+
+  void SetFilePath(LockToken& token, const std::wstring& path);
+  // The file name for saving the sound, inside `folder` when one is given
+  // (with the names of its folders in the project as subfolders when asked);
+  // empty when 9999 numbered names are taken.
+  std::wstring MakeFileName(const std::wstring& folder, bool withParentFolders) const;
+  FileStatus LoadFile(LockToken& token);
+  // Saves into `target`, or into the sound's own file when it is empty.
+  // A save that wrote a temporary file but could not put it in the
+  // target's place keeps it and names it in `keptTemporary`.
+  FileStatus SaveFile(LockToken& token, const std::wstring& target, const SoundWriteOptions& options,
+                      std::wstring* keptTemporary = nullptr);
+
+  void ClearForeignChunks() { foreignChunks_.clear(); }
+  void AddForeignChunk(ForeignChunk chunk) { foreignChunks_.push_back(std::move(chunk)); }
+  const std::vector<ForeignChunk>& ForeignChunks() const noexcept { return foreignChunks_; }
+
+  ChannelLayout GetLayout() const noexcept { return layout_; }
+  std::int32_t GetBits() const noexcept { return bits_; }
+  std::int32_t GetSampleFormat() const noexcept { return sampleFormat_; }
+  std::int64_t GetLength() const noexcept { return length_; }
+  const std::wstring& GetFilePath() const noexcept { return filePath_; }
+  std::int32_t GetDataStamp() const noexcept { return dataStamp_; }
+  std::int32_t GetChannelCount() const noexcept { return std::int32_t(channels_.size()); }
+  SoundChannel* GetChannel(std::int32_t index) const noexcept {
+    return index >= 0 && index < GetChannelCount() ? channels_[std::size_t(index)] : nullptr;
+  }
+  SoundChannel* FirstSelectedChannel() const noexcept;
+  std::int32_t GetSelectedChannelCount() const noexcept;
+  SoundChannel* GetChangedChannel() const noexcept { return static_cast<SoundChannel*>(changedChannel_.Get()); }
+  std::int64_t GetChangedFirst() const noexcept { return changedFirst_; }
+  std::int64_t GetChangedLast() const noexcept { return changedLast_; }
+
+  Signal FormatChanged;
+  Signal DataChanged;
+
+ private:
+  void BumpDataStamp() noexcept { dataStamp_ = (dataStamp_ + 1) | 1; }
+  void SetContentDirtyFlag(bool on);
+  void SetMissingFlag(bool on);
+  // Puts the channels in the layout's speaker order, reusing what fits.
+  void MatchChannels(LockToken& token, ChannelLayout layout, std::int32_t bits);
+  void DeleteChannel(LockToken& token, SoundChannel* channel);
+  void InitCommon(LockToken& token);
+  // After the file at `path` was replaced by what `written` describes,
+  // binds the blocks that still read the old file to the new one.
+  void RebindToFile(LockToken& token, const std::wstring& path, const SoundDataLayout& written);
+  // Loads every block that reads the file at `path` and unbinds it.
+  // False when one of them could not be read.
+  bool LoadBlocksOf(LockToken& token, const std::wstring& path);
+
+  std::vector<SoundChannel*> channels_;
+  ChannelLayout layout_ = 0;
+  std::int32_t bits_ = 16;
+  std::int32_t sampleFormat_ = 0;
+  std::int64_t length_ = 0;
+  std::wstring filePath_;
+  std::vector<ForeignChunk> foreignChunks_;
+  std::int32_t dataStamp_ = 1;
+  ObjectRef changedChannel_;
+  std::int64_t changedFirst_ = 0;
+  std::int64_t changedLast_ = 0;
+};
+
+// 1 for a path ending in ".aif", 2 for ".aiff", else 0 (any case).
+int SoundFileKind(const std::wstring& path);
+// True for names ending in ".wav", ".aif" or ".aiff" (any case).
+bool IsSoundFileName(const std::wstring& path);
+// Removes a trailing ".wav", ".aif" or ".aiff".
+void StripSoundExtension(std::wstring& name);

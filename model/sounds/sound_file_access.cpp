@@ -1,0 +1,129 @@
+// Loading a sound from its file and saving it through a temporary file.
+
+#include <cstdio>
+#include <vector>
+
+#include "core/files/path_utils.h"
+#include "core/platform/native_file.h"
+#include "model/sounds/sound.h"
+#include "storage/samples/cache_file.h"
+#include "storage/samples/sample_block_cache.h"
+
+namespace {
+
+constexpr int kMaxTemporaryNumber = 999;
+
+bool SomethingExistsAt(const std::wstring& path) {
+  FileAttributes attributes;
+  return FileSystemCalls().attributes(path, &attributes) == FileError::None && attributes.exists;
+}
+
+// The target itself when nothing is there yet, else the first free
+// "<target>TempNNN"; empty when all are taken.
+std::wstring TemporaryNameFor(const std::wstring& target) {
+  if (!SomethingExistsAt(target)) return target;
+  for (int n = 1; n <= kMaxTemporaryNumber; ++n) {
+    wchar_t suffix[16];
+    std::swprintf(suffix, sizeof suffix / sizeof suffix[0], L"Temp%03d", n);
+    std::wstring name = target + suffix;
+    if (!SomethingExistsAt(name)) return name;
+  }
+  return {};
+}
+
+bool ReadsFile(const SampleBlock& block, const std::wstring& path) {
+  return block.File() != nullptr && !block.File()->spill && block.File()->file.Path() == path;
+}
+
+}  // namespace
+
+FileStatus Sound::LoadFile(LockToken& token) {
+  if (filePath_.empty()) return kFileOk;
+  const SoundFileFormats* formats = GetSoundFileFormats();
+  const FileStatus status = formats != nullptr ? formats->read(token, *this, filePath_) : kFileUnsupported;
+  // A file cut short still gave the sound what it holds.
+  SetMissingFlag(status < 0 && status != kFileCutShort);
+  SetContentDirtyFlag(false);
+  return status;
+}
+
+FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const SoundWriteOptions& options,
+                           std::wstring* keptTemporary) {
+  const bool ownFile = target.empty();
+  const std::wstring path = ownFile ? filePath_ : target;
+  if (path.empty()) return kFileFailed;
+  const std::wstring temporary = TemporaryNameFor(path);
+  if (temporary.empty()) return kFileFailed;
+  const SoundFileFormats* formats = GetSoundFileFormats();
+  if (formats == nullptr) return kFileUnsupported;
+
+  SoundDataLayout written;
+  FileStatus status = formats->write(token, *this, temporary, path, options, &written);
+  bool replaced = temporary == path;
+  if (Succeeded(status) && temporary != path) {
+    SampleBlockCache* cache = SampleBlockCache::Current();
+    if (!written.wholeSound && !LoadBlocksOf(token, path)) {
+      status = kFileFailed;
+    } else {
+      if (cache != nullptr) cache->CloseSoundFile(token, path);
+      // One step: either the old file or the new one is there.
+      const FileError error = FileSystemCalls().replace(temporary, path);
+      if (error != FileError::None) {
+        status = StatusFromFileError(error);
+        if (Succeeded(status)) status = kFileFailed;
+        if (keptTemporary != nullptr) *keptTemporary = temporary;
+        return status;
+      }
+      replaced = true;
+      if (written.wholeSound) RebindToFile(token, path, written);
+    }
+  }
+  if (!Succeeded(status)) {
+    FileSystemCalls().remove(temporary);  // a partial file; a failure is ignored
+    return status;
+  }
+  if (replaced && ownFile) {
+    SetContentDirtyFlag(false);
+    if (temporary != path) MarkActive();
+  }
+  return status;
+}
+
+void Sound::RebindToFile(LockToken& token, const std::wstring& path, const SoundDataLayout& written) {
+  SampleBlockCache* cache = SampleBlockCache::Current();
+  if (cache == nullptr) return;
+  CacheFile* file = nullptr;
+  SampleCacheLock hold(cache->Mutex());
+  std::vector<std::int16_t> overview;
+  for (std::size_t c = 0; c < channels_.size(); ++c) {
+    for (SampleBlock* b = channels_[c]->FirstBlock(); b != nullptr; b = channels_[c]->NextBlock(b)) {
+      if (!ReadsFile(*b, path)) continue;
+      if (file == nullptr) {
+        file = cache->AddSoundFile(path, written.dataOffset, written.channels, written.bytesPerSample,
+                                   written.unsigned8, written.bigEndian);
+      }
+      const std::size_t entries = std::size_t(b->OverviewEntryCount());
+      const bool keep = b->IsOverviewValid() && b->Minimums() != nullptr;
+      if (keep) {
+        overview.assign(b->Minimums(), b->Minimums() + entries);
+        overview.insert(overview.end(), b->Maximums(), b->Maximums() + entries);
+      }
+      cache->AttachBlock(token, *b, file, std::int32_t(c), keep ? overview.data() : nullptr,
+                         keep ? overview.data() + entries : nullptr);
+    }
+  }
+}
+
+bool Sound::LoadBlocksOf(LockToken& token, const std::wstring& path) {
+  SampleBlockCache* cache = SampleBlockCache::Current();
+  if (cache == nullptr) return true;
+  SampleCacheLock hold(cache->Mutex());
+  for (SoundChannel* channel : channels_) {
+    for (SampleBlock* b = channel->FirstBlock(); b != nullptr; b = channel->NextBlock(b)) {
+      if (!ReadsFile(*b, path)) continue;
+      if (b->Residence() == BlockResidence::Stored && !cache->EnsureLoaded(token, *b)) return false;
+      cache->DetachBlock(token, *b);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,176 @@
+// Saving sounds through the file formats: the temporary file and its
+// replace, the blocks rebound after a save over the sound's own file, and
+// the one channel set of a selection.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/files/path_utils.h"
+#include "core/platform/native_file.h"
+#include "engine/kernels/sample_format.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sounds/sound.h"
+#include "storage/samples/sample_block_cache.h"
+#include "storage/samples/sample_cursor.h"
+#include "storage/soundfiles/standard_sound_formats.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/model_fixtures.h"
+#include "tests/support/temp_folder.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+std::vector<std::wstring> replaced;
+FileError failWith = FileError::None;
+
+FileError RecordingReplace(const std::wstring& from, const std::wstring& to) {
+  replaced.push_back(from + L" -> " + to);
+  if (failWith != FileError::None) return failWith;
+  return DefaultFileSystemCalls().replace(from, to);
+}
+
+class SoundSavingTest : public ModelTest {
+ protected:
+  SoundSavingTest() {
+    InstallStandardSoundFormats();
+    replaced.clear();
+    failWith = FileError::None;
+  }
+
+  // A stereo 16-bit sound of `frames` frames, channel c holding c * 1000 + i.
+  Owned<Sound> MakeSound(std::int64_t frames) {
+    Owned<Sound> sound(new Sound(token));
+    sound->SetFormat(token, channel_layout::kStereo, 16, frames);
+    for (std::int32_t c = 0; c < 2; ++c) {
+      std::vector<std::int16_t> values(static_cast<std::size_t>(frames));
+      for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::int16_t(c * 1000 + std::int64_t(i) % 997);
+      SampleCacheLock hold(cache.Mutex());
+      SampleWriteCursor writer;
+      writer.Reset(sound->GetChannel(c), false);
+      writer.Write(token, SampleTransfer{std::int32_t(frames), values.data(), kInt16, 1});
+    }
+    return sound;
+  }
+  std::vector<std::int16_t> Samples(Sound& sound, std::int32_t channel) {
+    std::vector<std::int16_t> values(std::size_t(sound.GetLength()));
+    SampleCacheLock hold(cache.Mutex());
+    SampleReadCursor reader;
+    reader.Reset(sound.GetChannel(channel), true);
+    reader.Read(token, SampleTransfer{std::int32_t(values.size()), values.data(), kInt16, 1});
+    return values;
+  }
+  Owned<Sound> Load(const std::wstring& path) {
+    Owned<Sound> sound(new Sound(token));
+    sound->SetFilePath(token, path);
+    EXPECT_EQ(sound->LoadFile(token), kFileOk);
+    return sound;
+  }
+  void AddMarker(Sound& sound, std::int64_t position, const wchar_t* text) {
+    auto* marker = CreateEventOf<MarkerEvent>();
+    marker->position = position;
+    marker->SetText(text);
+    EventEditScope scope(token, sound);
+    scope.Begin();
+    scope.Insert(marker, nullptr);
+    scope.Commit();
+  }
+
+  SampleBlockCache cache;
+  TempFolder folder;
+  NativeFileCalls calls = [] {
+    NativeFileCalls c = DefaultFileSystemCalls();
+    c.replace = &RecordingReplace;
+    return c;
+  }();
+  ScopedFileSystemCalls scoped{calls};
+};
+
+TEST_F(SoundSavingTest, ANewFileIsWrittenDirectlyAnExistingOneReplacedInOneStep) {
+  for (const wchar_t* name : {L"take.wav", L"take.aif"}) {
+    replaced.clear();
+    const std::wstring target = folder.Path(name);
+    auto sound = MakeSound(100);
+    sound->SetFilePath(token, target);
+    ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk);
+    EXPECT_TRUE(replaced.empty()) << "nothing there yet";
+    EXPECT_FALSE(sound->IsContentDirty());
+
+    ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk);
+    EXPECT_EQ(replaced, std::vector<std::wstring>{target + L"Temp001 -> " + target});
+    EXPECT_FALSE(FileExists(target + L"Temp001"));
+    EXPECT_EQ(Samples(*Load(target), 1), Samples(*sound, 1)) << name;
+  }
+}
+
+TEST_F(SoundSavingTest, AFailedReplaceKeepsBothVersions) {
+  const std::wstring target = folder.Path(L"take.wav");
+  WriteFileBytes(target, "the old version");
+  auto sound = MakeSound(100);
+  sound->SetFilePath(token, target);
+  failWith = FileError::AccessDenied;
+  std::wstring kept;
+  EXPECT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}, &kept), kFileInaccessible);
+  EXPECT_EQ(ReadFileBytes(target), "the old version");
+  EXPECT_EQ(kept, target + L"Temp001");
+  EXPECT_EQ(Samples(*Load(kept), 0), Samples(*sound, 0)) << "the new version is whole in the kept file";
+  EXPECT_TRUE(sound->IsContentDirty());
+}
+
+TEST_F(SoundSavingTest, BlocksReadTheNewFileAfterASaveOverTheOwnFile) {
+  const std::wstring path = folder.Path(L"take.wav");
+  std::vector<std::int16_t> left, right;
+  {
+    auto made = MakeSound(150000);
+    left = Samples(*made, 0);
+    right = Samples(*made, 1);
+    ASSERT_EQ(made->SaveFile(token, path, SoundWriteOptions{}), kFileOk);
+  }
+  auto sound = Load(path);
+  // A longer header moves the samples in the new file.
+  AddMarker(*sound, 10, L"a marker with a long text that moves the data chunk");
+  ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk);
+  EXPECT_EQ(replaced.size(), 1u);
+  for (std::int32_t c = 0; c < 2; ++c) {
+    for (const SampleBlock* b = sound->GetChannel(c)->FirstBlock(); b != nullptr;
+         b = sound->GetChannel(c)->NextBlock(b))
+      EXPECT_NE(b->Residence(), BlockResidence::Resident) << "the check below reads the file";
+  }
+  EXPECT_EQ(Samples(*sound, 0), left);
+  EXPECT_EQ(Samples(*sound, 1), right);
+}
+
+TEST_F(SoundSavingTest, ASelectionIsWrittenWithOneChannelSet) {
+  auto sound = MakeSound(300);
+  sound->GetChannel(1)->SetSelected(false);
+  AddMarker(*sound, 150, L"in");
+  AddMarker(*sound, 250, L"out");
+  SoundWriteOptions selection;
+  selection.selectionOnly = true;
+  struct Case {
+    std::int64_t start, end;
+    std::int64_t frames;
+    std::int64_t firstSample;
+    std::int32_t markers;
+  };
+  for (const Case& c : {Case{100, 200, 100, 100, 1}, Case{0, 0, 300, 0, 2}}) {
+    for (const wchar_t* name : {L"part.wav", L"part.aif"}) {
+      sound->SetSelectionRange(token, c.start, c.end);
+      const std::wstring path = folder.Path(name);
+      ASSERT_EQ(sound->SaveFile(token, path, selection), kFileOk);
+      auto part = Load(path);
+      ASSERT_EQ(part->GetChannelCount(), 1) << "the selected channel, even for an empty selection";
+      ASSERT_EQ(part->GetLength(), c.frames) << name;
+      EXPECT_EQ(Samples(*part, 0).front(), c.firstSample);
+      EXPECT_EQ(part->GetEventCount(), c.markers);
+      if (c.start == 100) {
+        EXPECT_EQ(part->FirstEvent()->position, 50) << "markers count from the range start";
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// A subcommand family of the probe program: `probe <family> <args...>`.
+// Returns the process exit code: 0 success, 1 a refused input, 2 misuse.
+
+#include <string>
+#include <vector>
+
+using ProbeArguments = std::vector<std::wstring>;
+
+int RunSoundProbe(const ProbeArguments& arguments);

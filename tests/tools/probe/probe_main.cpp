@@ -1,0 +1,51 @@
+// probe <family> ...: runs one subcommand family of the probe program.
+
+#include <cstdio>
+#include <cwchar>
+
+#include "tests/tools/probe/probe_command.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+struct Family {
+  const wchar_t* name;
+  int (*run)(const ProbeArguments&);
+};
+
+constexpr Family kFamilies[] = {
+    {L"sound", &RunSoundProbe},
+};
+
+int Run(int argc, const std::vector<std::wstring>& args) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  if (argc >= 2) {
+    for (const Family& family : kFamilies) {
+      if (args[1] == family.name) return family.run(ProbeArguments(args.begin() + 2, args.end()));
+    }
+  }
+  std::fputs("usage: probe sound info|dump|convert ...\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::wstring> args(argv, argv + argc);
+  return Run(argc, args);
+}
+#else
+#include "core/text/utf8.h"
+int main(int argc, char** argv) {
+  std::vector<std::wstring> args;
+  for (int i = 0; i < argc; ++i) args.push_back(FromUtf8(argv[i]));
+  return Run(argc, args);
+}
+#endif
