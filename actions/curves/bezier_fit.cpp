@@ -31,7 +31,23 @@ double NewtonRaphsonRootFind(const Bezier& curve, Vec2 point, double t) noexcept
   return t - diff.Dot(q1) / denominator;
 }
 
+namespace {
+// Whether x never decreases anywhere on the curve: its derivative, a
+// quadratic with the Bernstein coefficients a, b and c, stays at or above 0
+// on [0, 1] exactly when a and c do and, with b below 0, its minimum
+// (ac - b^2) / (a - 2b + c) does too.
+bool XNeverDecreases(const Bezier& curve) noexcept {
+  const double a = curve[1].x - curve[0].x;
+  const double b = curve[2].x - curve[1].x;
+  const double c = curve[3].x - curve[2].x;
+  return a >= 0.0 && c >= 0.0 && (b >= 0.0 || a * c >= b * b);
+}
+}  // namespace
+
 bool IsTimeMonotonic(const Bezier& curve) noexcept {
+  // Ten samples can miss a loop back between them (near either end most
+  // of all), so the whole curve is checked as well.
+  if (!XNeverDecreases(curve)) return false;
   std::int64_t previous = 0;
   for (double t = 0.1; t < 1.0; t += 0.1) {
     const double x = EvaluateBezier(3, curve.data(), t).x;

@@ -33,8 +33,9 @@ Vec2 EvaluateBezier(int degree, const Vec2* control, double t) noexcept;
 // step; t itself when the step's denominator is 0.
 double NewtonRaphsonRootFind(const Bezier& curve, Vec2 point, double t) noexcept;
 
-// Whether the curve's x never decreases at ten samples from t = 0.1 on
-// (the first compared with 0).
+// Whether the curve never runs backwards in time: its x never decreases,
+// neither anywhere on the curve nor in whole positions at ten samples from
+// t = 0.1 on (the first compared with 0).
 bool IsTimeMonotonic(const Bezier& curve) noexcept;
 
 // The parameters of points[first..last] by their distances along the run,

@@ -132,10 +132,18 @@ void TransformToSplineCurveAction::FitTwoPoints(std::size_t first, std::size_t l
     t1 = t1 * 0.5;
     t2 = t2 * 0.5;
   }
-  SetShape(*fitted_[first], point_shape::kSpline);
-  SetShape(*fitted_[last], point_shape::kSpline);
-  fitted_[first]->outHandle = 0;
-  fitted_[last]->inHandle = 0;
+  // A straight piece. Its ends still take the angles of its tangents: the
+  // angle of a junction also aims the handle of the piece on its other
+  // side, which was fitted along the same tangent, and a stale angle there
+  // would turn that handle backwards in time.
+  PointEvent& head = *fitted_[first];
+  PointEvent& tail = *fitted_[last];
+  head.outHandle = 0;
+  tail.inHandle = 0;
+  if (first > 0 || startAngleFree_) head.handleAngle = AngleOf({}, t1);
+  if (last == fitted_.size() - 1 && endAngleFree_) tail.handleAngle = AngleOf(t2, {});
+  SetShape(head, point_shape::kSpline);
+  SetShape(tail, point_shape::kSpline);
 }
 
 bool TransformToSplineCurveAction::FitOnePiece(std::size_t first, std::size_t last, Vec2 t1, Vec2 t2, double error,

@@ -11,6 +11,12 @@ namespace {
 
 using NoteMapActionTest = ActionTest;
 
+// The entry of a note; an empty one when the map keeps none.
+NoteMapEntry EntryOf(const Track& track, int note) {
+  const NoteMapEntry* entry = track.GetNoteMap() != nullptr ? track.GetNoteMap()->Entry(note) : nullptr;
+  return entry != nullptr ? *entry : NoteMapEntry{};
+}
+
 NoteSet Only(int note) {
   NoteSet set;
   set.Set(note, true);
@@ -48,11 +54,11 @@ TEST_F(NoteMapActionTest, AKeyStagedTwiceUndoesToItsFirstEntry) {
     auto action = std::make_unique<SetDrumMapPropertiesAction>(token, *track);
     for (const NoteMapEntry& e : c.staged) action->SetKeyEntry(token, 36, e);
     Perform(std::move(action));
-    EXPECT_EQ(track->GetNoteMap()->Entry(36)->mapping, c.after.mapping);
-    EXPECT_EQ(track->GetNoteMap()->Entry(36)->name, c.after.name);
+    EXPECT_EQ(EntryOf(*track, 36).mapping, c.after.mapping);
+    EXPECT_EQ(EntryOf(*track, 36).name, c.after.name);
     ASSERT_TRUE(Undo());
-    EXPECT_EQ(track->GetNoteMap()->Entry(36)->mapping, 3);
-    EXPECT_EQ(track->GetNoteMap()->Entry(36)->name, L"Bass drum");
+    EXPECT_EQ(EntryOf(*track, 36).mapping, 3);
+    EXPECT_EQ(EntryOf(*track, 36).name, L"Bass drum");
   }
 }
 
