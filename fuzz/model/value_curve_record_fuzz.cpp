@@ -1,9 +1,11 @@
 // Reads a value curve record from arbitrary bytes: a record is taken whole
-// or not at all, and the point array always holds the count.
+// or not at all, the point array always holds the count, and the transfer
+// table the curve applies stays within 0..1000.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "actions/tools/tool_object_actions.h"
 #include "core/project_lock.h"
 #include "model/tools/value_curve.h"
 
@@ -22,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Touch every counted point so that a short array shows under the sanitizers.
   long sum = 0;
   for (std::uint16_t i = 0; i < curve.Count(); ++i) sum += curve.Points()[i].input + curve.Points()[i].output;
+  // Whatever the record holds, the curve it applies maps into 0..1000.
+  for (std::int16_t out : BuildTransferTable(TransferCurveOf(curve)))
+    if (out < 0 || out > 1000) std::abort();
   return sum == 0x7FFFFFFF ? 1 : 0;
 }

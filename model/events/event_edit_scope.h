@@ -40,6 +40,8 @@ class EventEditScope {
 
   std::int64_t ComputeEnd() const;
   Event* PickCurrentEvent() const;
+  // The event before event in the object's list; none at the head.
+  Event* PreviousEvent(const Event* event) const noexcept;
 
   // Selection.
   void SetSelected(Event* event, bool on);

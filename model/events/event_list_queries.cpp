@@ -18,6 +18,8 @@ Event* NextSelectedEvent(const EventEditScope& scope, const Event* event) {
   return nullptr;
 }
 
+Event* EventEditScope::PreviousEvent(const Event* event) const noexcept { return object_.PreviousEvent(event); }
+
 Event* FirstPointEvent(const EventEditScope& scope) {
   const Sequence& s = scope.Object();
   for (Event* e = s.FirstEvent(); e != nullptr; e = s.NextEvent(e))

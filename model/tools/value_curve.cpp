@@ -1,12 +1,24 @@
 #include "model/tools/value_curve.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/files/file_handle.h"
+#include "model/sequences/sequence.h"
+#include "model/sequences/undo_item.h"
 
 namespace {
 constexpr std::uint16_t kNewCapacity = 10;
+std::atomic<ValueCurveActionMaker> actionMaker{nullptr};
 }  // namespace
+
+void SetValueCurveActionMaker(ValueCurveActionMaker maker) noexcept { actionMaker.store(maker); }
+
+void ValueCurve::Apply(LockToken& token, Sequence& object) {
+  const ValueCurveActionMaker maker = actionMaker.load();
+  if (maker == nullptr) return;
+  if (std::unique_ptr<UndoItem> action = maker(token, object, *this)) object.PerformAction(token, std::move(action));
+}
 
 ValueCurve::ValueCurve() : points_(new ValueCurvePoint[kNewCapacity]), capacity_(kNewCapacity), count_(2) {
   SetType(ObjectType::ValueCurve);

@@ -10,6 +10,9 @@
 #include "core/signals/signal.h"
 #include "model/tools/tool_object.h"
 
+class UndoItem;
+class ValueCurve;
+
 struct ValueCurvePoint {
   std::int16_t input;   // thousandths
   std::int16_t output;  // thousandths
@@ -37,6 +40,9 @@ class ValueCurve : public ToolObject {
 
   FileStatus WriteData(LockToken& token, FileHandle& file) const override;
   FileStatus ReadData(LockToken& token, RecordCursor& cursor) override;
+  // Scales the object's selected events through the curve as one undo step
+  // of its history; nothing while no action maker is installed.
+  void Apply(LockToken& token, Sequence& object) override;
 
   const ValueCurvePoint* Points() const noexcept { return points_.get(); }
   std::uint16_t Count() const noexcept { return count_; }
@@ -57,3 +63,10 @@ class ValueCurve : public ToolObject {
   std::uint16_t count_ = 0;
   ValueCurveSettings settings_;
 };
+
+// Applying a value curve is an edit action, which lives in the layer above
+// the model. That layer installs the maker of the action at start-up
+// (InstallToolObjectActions); a maker that returns none applies nothing.
+using ValueCurveActionMaker = std::unique_ptr<UndoItem> (*)(LockToken& token, Sequence& object,
+                                                            const ValueCurve& curve);
+void SetValueCurveActionMaker(ValueCurveActionMaker maker) noexcept;
