@@ -2,10 +2,13 @@
 // (to float32, every channel at each position, blocks dropped after use)
 // with the cache limit at 64 MiB, as a fraction of the throughput of
 // `cat FILE > /dev/null` on the same file in the same run (goal: 0.5 or
-// more), with the resident memory of the process while it streams (goal:
+// more; also on processor time, which a loaded machine distorts less), with
+// the resident memory of the process while it streams (goal:
 // flat). TARVIK_BENCH_STREAM_MIB sets another file size.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +39,19 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// Processor seconds of this thread, and of the finished child processes.
+double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double ChildrenCpuSeconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_CHILDREN, &u);
+  const auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) * 1e-6; };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
 void StreamingRead(benchmark::State& state) {
   BenchFolder folder("tarvik_stream_bench");
   const std::filesystem::path path = folder.Path() / "eight_channels.raw";
@@ -61,14 +77,17 @@ void StreamingRead(benchmark::State& state) {
     }
   }
   std::vector<float> out(kPiece);
-  double catSeconds = 0, readSeconds = 0, residentStart = ResidentMiB(), residentPeak = 0, cachePeak = 0;
+  double catSeconds = 0, readSeconds = 0, catCpu = 0, readCpu = 0, residentStart = ResidentMiB(), residentPeak = 0, cachePeak = 0;
   for (auto _ : state) {
+    const double childrenBefore = ChildrenCpuSeconds();
     auto start = std::chrono::steady_clock::now();
     if (std::system(cat.c_str()) != 0) state.SkipWithError("cat failed");
     catSeconds += Seconds(start);
+    catCpu += ChildrenCpuSeconds() - childrenBefore;
 
     std::vector<SampleReadCursor> cursors(kChannels);
     for (std::int32_t c = 0; c < kChannels; ++c) cursors[std::size_t(c)].Reset(channels[std::size_t(c)].get(), true);
+    const double cpuBefore = ThreadCpuSeconds();
     start = std::chrono::steady_clock::now();
     for (std::int64_t at = 0; at < frames; at += kPiece) {
       const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(kPiece, frames - at));
@@ -83,11 +102,14 @@ void StreamingRead(benchmark::State& state) {
       }
     }
     const double seconds = Seconds(start);
+    readCpu += ThreadCpuSeconds() - cpuBefore;
     readSeconds += seconds;
     state.SetIterationTime(seconds);
   }
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
   state.counters["vs_cat"] = readSeconds > 0 ? catSeconds / readSeconds : 0;
+  // The same on processor time, which a loaded machine distorts less.
+  state.counters["vs_cat_cpu"] = readCpu > 0 ? catCpu / readCpu : 0;
   state.counters["MiB_per_s"] = double(state.iterations()) * double(bytes) / 1048576.0 / readSeconds;
   state.counters["cat_MiB_per_s"] = double(state.iterations()) * double(bytes) / 1048576.0 / catSeconds;
   state.counters["resident_MiB_start"] = residentStart;
