@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "bench/model/allocation_counter.h"
+#include "bench/allocation_counter.h"
 #include "core/project_lock.h"
 #include "model/arrangement/arrangement.h"
 #include "model/curves/curve_cache.h"

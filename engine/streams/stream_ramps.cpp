@@ -10,6 +10,19 @@ bool IsWithdrawn(const EngineMessage& m) noexcept {
   return m.state.load(std::memory_order_acquire) == kMessageWithdrawn;
 }
 
+// Fills `count` frames from a message's value on, the first frame `offset`
+// frames after the message's sample time, mapping each value through `map`.
+template <class Map>
+void FillSegment(const EngineMessage& m, std::int64_t offset, std::int32_t count, float* out, Map map) noexcept {
+  if (!m.ramp) {
+    std::fill_n(out, count, map(m.payload.value));
+    return;
+  }
+  const double value = m.payload.value;
+  const double increment = m.increment;
+  for (std::int32_t k = 0; k < count; ++k) out[k] = map(value + double(offset + k) * increment);
+}
+
 // The messages of one ramp (volume, or pan) and how a message's value
 // becomes the ramp's value.
 struct VolumeFamily {
@@ -21,6 +34,14 @@ struct VolumeFamily {
     const double shaped = m.kind == kMessageLevel ? v * v * v : v;
     return static_cast<float>(base * shaped);
   }
+  void Fill(const EngineMessage& m, std::int64_t offset, std::int32_t count, float* out) const noexcept {
+    const double b = base;
+    if (m.kind == kMessageLevel) {
+      FillSegment(m, offset, count, out, [b](double v) { return static_cast<float>(b * (v * v * v)); });
+    } else {
+      FillSegment(m, offset, count, out, [b](double v) { return static_cast<float>(b * v); });
+    }
+  }
 };
 
 struct PanFamily {
@@ -30,6 +51,10 @@ struct PanFamily {
   float Base() const noexcept { return std::clamp(base, 0.0f, 1.0f); }
   float Value(const EngineMessage&, double v) const noexcept {
     return static_cast<float>(std::clamp(v - 0.5 + base, 0.0, 1.0));
+  }
+  void Fill(const EngineMessage& m, std::int64_t offset, std::int32_t count, float* out) const noexcept {
+    const double b = base;
+    FillSegment(m, offset, count, out, [b](double v) { return static_cast<float>(std::clamp(v - 0.5 + b, 0.0, 1.0)); });
   }
 };
 
@@ -68,26 +93,30 @@ bool SettleCurrent(EngineMessageList& list, std::int64_t t0, std::int64_t t1, En
   return ramp || (current != nullptr && current->ramp);
 }
 
+// Fills the block segment by segment: the frames up to the next message's
+// sample time follow the current message (the base before it applies).
 template <class Family>
 void FillRamp(EngineMessageList& list, const Family& family, EngineMessage* current, std::int64_t t0,
               std::int32_t frames, float* out) noexcept {
   const std::int64_t t1 = t0 + frames;
   EngineMessage* next = NextOfFamily<Family>(list, current, t1);
-  const float base = family.Base();
-  for (std::int32_t i = 0; i < frames; ++i) {
-    const std::int64_t t = t0 + i;
+  std::int64_t t = t0;
+  while (t < t1) {
     while (next != nullptr && next->sampleTime <= t) {
       if (current != nullptr) FreeEngineMessage(current);
       current = next;
       next = NextOfFamily<Family>(list, current, t1);
     }
+    const std::int64_t end = next != nullptr ? next->sampleTime : t1;
+    float* at = out + (t - t0);
     if (current == nullptr || t < current->sampleTime) {
-      out[i] = base;
+      const std::int64_t until = current != nullptr ? std::min(end, current->sampleTime) : end;
+      std::fill(at, at + (until - t), family.Base());
+      t = until;
       continue;
     }
-    const double v = current->ramp ? current->payload.value + double(t - current->sampleTime) * current->increment
-                                   : current->payload.value;
-    out[i] = family.Value(*current, v);
+    family.Fill(*current, t - current->sampleTime, static_cast<std::int32_t>(end - t), at);
+    t = end;
   }
 }
 

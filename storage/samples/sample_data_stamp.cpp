@@ -1,8 +1,8 @@
 #include "storage/samples/sample_data_stamp.h"
 
-std::int32_t SampleDataStamp = 0;
+std::atomic<std::int32_t> SampleDataStamp{0};
 
 std::int32_t NextSampleDataStamp() noexcept {
-  SampleDataStamp = static_cast<std::int32_t>(static_cast<std::uint32_t>(SampleDataStamp) + 1u);
-  return SampleDataStamp;
+  const auto previous = static_cast<std::uint32_t>(SampleDataStamp.fetch_add(1, std::memory_order_relaxed));
+  return static_cast<std::int32_t>(previous + 1u);
 }

@@ -10,10 +10,22 @@
 #include "engine/messages/engine_message_pool.h"
 #include "tests/engine/streams/stream_test_nodes.h"
 
+// ThreadSanitizer's runtime defines the global operator new itself; its
+// build leaves the counting to the other builds.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TARVIK_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef TARVIK_COUNTS_ALLOCATIONS
+#define TARVIK_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+#if TARVIK_COUNTS_ALLOCATIONS
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size != 0 ? size : 1)) return p;
@@ -21,10 +33,12 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
 TEST(CycleAllocation, ConfiguredGraphPostsDrainsRampsAndMixesWithoutAllocating) {
+  if (!TARVIK_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
   // Sources outlive the nodes that pull from them: a consumer's destructor
   // lets go of its sources' use counts.
   CountingSource source(kLayoutMono);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/messages/engine_message_pool.h"
+
 #include "tests/engine/streams/stream_test_nodes.h"
 
 namespace {
@@ -49,6 +53,109 @@ TEST(LockedRingBuffer, EmptyRingStoresAndMixesNothing) {
   WriteRamp(ring, 0, 8);
   const FloatBlock out = Read(ring, 0);
   EXPECT_EQ(out.block.silent, 1);
+}
+
+class FixedOverload : public EngineCycleControl {
+ public:
+  explicit FixedOverload(std::int32_t level) : level_(level) {}
+  std::int32_t OverloadLevel() const noexcept override { return level_; }
+  void WaitCycleEnd() noexcept override {}
+
+ private:
+  std::int32_t level_;
+};
+
+TEST(CaptureTap, ANodeWritesItsBlockFromTheTapChannelUnlessOverloaded) {
+  struct TapCase {
+    std::uint32_t firstChannel;
+    std::int32_t overload;
+    bool written;
+  };
+  const TapCase cases[] = {{0, 0, true}, {1, 0, true}, {1, 3, true}, {1, 4, false}, {2, 0, false}};
+  for (const TapCase& c : cases) {
+    CountingSource source(kLayoutStereo);
+    LockedRingBuffer ring(kFloat32, kLayoutMono, 32);
+    StreamBufferSettings ringSettings = BlockSettings(kBlock);
+    ringSettings.hasBlock = false;
+    ASSERT_TRUE(ring.Configure(ringSettings));
+    StreamBuffer node(kFloat32, kLayoutStereo);
+    ASSERT_TRUE(node.Configure(BlockSettings(kBlock)));
+    ASSERT_TRUE(node.Connect(&source, 0, kLayoutStereo, 0, kLayoutStereo));
+    node.SetCaptureTap(&ring, c.firstChannel);
+
+    FixedOverload engine(c.overload);
+    FloatBlock out(2, kBlock, 24);
+    node.BeginCycle(CycleStart{1, 0, kLayoutStereo});
+    ASSERT_TRUE(node.Process(PullRequest{&engine, nullptr, 0, kLayoutStereo, 0, kLayoutStereo, &out.block}));
+    const FloatBlock captured = Read(ring, 24);
+    ASSERT_EQ(captured.block.silent == 0, c.written) << "channel " << c.firstChannel << " overload " << c.overload;
+    if (!c.written) continue;
+    for (std::int32_t j = 0; j < kBlock; ++j) {
+      EXPECT_FLOAT_EQ(captured.At(0, j), float(24 + j + 1 + 1000 * std::int32_t(c.firstChannel))) << j;
+    }
+  }
+}
+
+// A ring's own volume and pan merge with those of the node it mixes into.
+TEST(LockedRingBuffer, OwnVolumeAndPanCombineWithTheDestinationNodes) {
+  struct RingMixCase {
+    const char* name;
+    float ringVolume, ringPan;
+    bool ringRamp;
+    float nodeVolume, nodePan;
+    bool nodeRamp;
+  };
+  const RingMixCase cases[] = {
+      {"ring at unity", 1.0f, 0.5f, false, 0.8f, 0.25f, false},
+      {"volumes multiply", 0.5f, 0.5f, false, 0.8f, 0.5f, false},
+      {"pans add", 1.0f, 0.25f, false, 0.5f, 0.5f, false},
+      {"pans clamp", 0.5f, 0.75f, false, 1.0f, 0.9f, false},
+      {"node ramp", 0.5f, 0.5f, false, 0.8f, 0.5f, true},
+      {"ring ramp", 0.5f, 0.5f, true, 0.8f, 0.25f, false},
+      {"both ramp", 0.5f, 0.6f, true, 0.8f, 0.5f, true},
+  };
+  constexpr std::int64_t kAt = 16;
+  for (const RingMixCase& c : cases) {
+    EngineMessagePool pool;
+    int owner = 0;
+    const auto ramp = [&](StreamBuffer& target) {
+      target.EnsureMessageQueue();
+      EngineMessage* m = pool.Allocate();
+      m->kind = kMessageGain;
+      m->sampleTime = kAt;
+      m->payload.value = 0.5;
+      m->ramp = 1;
+      m->increment = 0.05;
+      target.Post(m, &owner);
+      target.Queue()->Drain();
+    };
+    LockedRingBuffer ring(kFloat32, kLayoutMono, 32);
+    StreamBufferSettings ringSettings = BlockSettings(kBlock);
+    ringSettings.hasBlock = false;
+    ASSERT_TRUE(ring.Configure(ringSettings));
+    ring.SetBaseVolume(c.ringVolume);
+    ring.SetBasePan(c.ringPan);
+    if (c.ringRamp) ramp(ring);
+    WriteRamp(ring, kAt, kBlock);
+    StreamBuffer node(kFloat32, kLayoutStereo);
+    ASSERT_TRUE(node.Configure(BlockSettings(kBlock)));
+    node.SetBaseVolume(c.nodeVolume);
+    node.SetBasePan(c.nodePan);
+    if (c.nodeRamp) ramp(node);
+    FloatBlock out(2, kBlock, kAt);
+    node.BuildRamps(out.block, kBlock);
+
+    PullRequest request{nullptr, &node, 0, kLayoutStereo, 0, kLayoutMono, &out.block};
+    ASSERT_TRUE(ring.Process(request));
+    const float pan = std::clamp(c.ringPan + c.nodePan - 0.5f, 0.0f, 1.0f);
+    for (std::int32_t j = 0; j < kBlock; ++j) {
+      const float shape = 0.5f + 0.05f * float(j);
+      const float volume = c.ringVolume * (c.ringRamp ? shape : 1.0f) * c.nodeVolume * (c.nodeRamp ? shape : 1.0f);
+      const float x = float(kAt + j + 1);
+      EXPECT_NEAR(out.At(0, j), x * volume * std::min(2.0f * (1.0f - pan), 1.0f), 1e-4f) << c.name << " frame " << j;
+      EXPECT_NEAR(out.At(1, j), x * volume * std::min(2.0f * pan, 1.0f), 1e-4f) << c.name << " frame " << j;
+    }
+  }
 }
 
 }  // namespace

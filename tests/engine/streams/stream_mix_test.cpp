@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/messages/engine_message_pool.h"
 #include "tests/engine/streams/stream_test_nodes.h"
 
@@ -176,6 +178,82 @@ TEST_F(RampFixture, ASourceThatStartsLateReadsTheRampFromItsFirstFrame) {
   request.destination = &destination.block;
   StreamBuffer::Mix(args, 3, request, nullptr, nullptr);
   for (std::int32_t j = 0; j < kFrames; ++j) EXPECT_FLOAT_EQ(destination.At(0, j), j < 3 ? 0.0f : j * 0.125f) << j;
+}
+
+// Per-frame pans (and volumes) through every pan path of Mix, checked frame
+// by frame against the pan law: stereo sides fall linearly from the centre,
+// a mono source follows (a·h + b)·h when the centre gain f is not 1.
+struct PanRampCase {
+  const char* name;
+  ChannelLayout source;
+  float centreGain;
+  bool volumeRamp;
+  std::int32_t skip;
+};
+
+float SideGain(float h, float centreGain, bool monoSource) {
+  if (!monoSource || centreGain == 1.0f) return std::min(2.0f * h, 1.0f);
+  const float a = 2.0f - 4.0f * centreGain;
+  return (a * h + 1.0f - a) * h;
+}
+
+TEST(StreamMix, PanRampsFollowThePanLawFrameByFrame) {
+  const PanRampCase cases[] = {
+      {"stereo, constant volume", kLayoutStereo, 1.0f, false, 0},
+      {"stereo, volume ramp", kLayoutStereo, 1.0f, true, 0},
+      {"stereo, late start", kLayoutStereo, 1.0f, true, 3},
+      {"mono f=1", kLayoutMono, 1.0f, false, 0},
+      {"mono f=0.5, constant volume", kLayoutMono, 0.5f, false, 0},
+      {"mono f=0.5, volume ramp", kLayoutMono, 0.5f, true, 0},
+      {"mono f=0.7, late start", kLayoutMono, 0.7f, true, 2},
+  };
+  for (const PanRampCase& c : cases) {
+    EngineMessagePool pool;
+    StreamBuffer node(kFloat32, kLayoutStereo);
+    ASSERT_TRUE(node.Configure(BlockSettings(kFrames, 0, c.centreGain)));
+    node.EnsureMessageQueue();
+    node.SetBaseVolume(0.8f);
+    int owner = 0;
+    const auto send = [&](std::uint8_t kind, double value, double increment) {
+      EngineMessage* m = pool.Allocate();
+      m->kind = kind;
+      m->sampleTime = 0;
+      m->payload.value = value;
+      m->ramp = 1;
+      m->increment = increment;
+      node.Post(m, &owner);
+    };
+    send(kMessagePan, 0.0, 1.0 / 7.0);  // hard left to hard right over the block
+    if (c.volumeRamp) send(kMessageGain, 0.25, 0.1);
+    node.Queue()->Drain();
+    FloatBlock destination(2, kFrames);
+    node.BuildRamps(destination.block, kFrames);
+    ASSERT_TRUE(node.PanRamp().active) << c.name;
+
+    const bool mono = c.source == kLayoutMono;
+    std::vector<float> source(std::size_t(kFrames), 1.0f);
+    if (!mono) source.insert(source.end(), kFrames, 2.0f);
+    KernelArgs args;
+    args.frames = kFrames - c.skip;
+    args.source = source.data();
+    args.sourceFormat = kFloat32;
+    args.sourceStride = 4 * kFrames;
+    PullRequest request;
+    request.destinationNode = &node;
+    request.destinationLayout = kLayoutStereo;
+    request.sourceLayout = c.source;
+    request.destination = &destination.block;
+    StreamBuffer::Mix(args, c.skip, request, nullptr, nullptr);
+
+    for (std::int32_t j = 0; j < kFrames; ++j) {
+      const float pan = float(j) / 7.0f;
+      const float volume = 0.8f * (c.volumeRamp ? 0.25f + 0.1f * float(j) : 1.0f);
+      const float left = j < c.skip ? 0.0f : volume * SideGain(1.0f - pan, c.centreGain, mono);
+      const float right = j < c.skip ? 0.0f : (mono ? 1.0f : 2.0f) * volume * SideGain(pan, c.centreGain, mono);
+      EXPECT_NEAR(destination.At(0, j), left, 1e-5f) << c.name << " frame " << j;
+      EXPECT_NEAR(destination.At(1, j), right, 1e-5f) << c.name << " frame " << j;
+    }
+  }
 }
 
 TEST(RampCombination, VolumesMultiplyAndPansAddAroundTheCentre) {

@@ -1,6 +1,6 @@
 // Replaces the global operator new of the benchmark program to count calls;
 // the other forms of new and delete go through these two.
-#include "bench/model/allocation_counter.h"
+#include "bench/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
