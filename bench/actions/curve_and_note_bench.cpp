@@ -7,29 +7,13 @@
 #include "actions/curves/transform_to_spline_curve_action.h"
 #include "actions/notes/move_note_events_action.h"
 #include "actions/notes/note_value_actions.h"
+#include "bench/actions/filled_sequence.h"
 #include "core/project_lock.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sequences/sequence.h"
 
 namespace {
-
-template <class Make>
-Sequence* FilledSequence(LockToken& token, std::int64_t count, Make make) {
-  auto* sequence = new Sequence(token);
-  EventEditScope scope(token, *sequence);
-  scope.Begin();
-  sequence->BeginChange();
-  Event* previous = nullptr;
-  for (std::int64_t i = 0; i < count; ++i) {
-    Event* e = make(i);
-    scope.Insert(e, previous);
-    previous = e;
-  }
-  sequence->EndChange(token);
-  scope.Commit();
-  return sequence;
-}
 
 // A pen stroke of a slow wave, one point every 16 ticks.
 void BM_SplineFit(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include "actions/events/move_events_action.h"
 #include "actions/segments/delete_segment_action.h"
+#include "bench/actions/filled_sequence.h"
 #include "core/project_lock.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
@@ -12,22 +13,13 @@
 namespace {
 
 Sequence* NotesSequence(LockToken& token, std::int64_t count, bool selected) {
-  auto* sequence = new Sequence(token);
-  EventEditScope scope(token, *sequence);
-  scope.Begin();
-  sequence->BeginChange();
-  Event* previous = nullptr;
-  for (std::int64_t i = 0; i < count; ++i) {
+  return FilledSequence(token, count, [selected](std::int64_t i) {
     auto* note = CreateEventOf<NoteEvent>();
     note->position = i * 16;
     note->length = 24;  // overlaps the next note: segment edges cut notes
     if (selected) note->flags |= event_flags::kSelected;
-    scope.Insert(note, previous);
-    previous = note;
-  }
-  sequence->EndChange(token);
-  scope.Commit();
-  return sequence;
+    return note;
+  });
 }
 
 // Deletes a tenth of the list from its middle and undoes it.
