@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "actions/edit_action.h"
-#include "actions/events/event_places.h"
+#include "actions/segments/opened_gap.h"
 
 struct Event;
 
@@ -20,13 +20,9 @@ class InsertBlankAction : public EditAction {
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override;
 
-  const std::vector<Event*>& Cut() const noexcept { return cut_; }
-  const std::vector<Event*>& Replacements() const noexcept { return replacements_; }
+  const std::vector<Event*>& Cut() const noexcept { return gap_.Cut(); }
+  const std::vector<Event*>& Replacements() const noexcept { return gap_.Replacements(); }
 
  private:
-  std::vector<Event*> cut_;
-  std::vector<Event*> replacements_;
-  std::int64_t position_;
-  std::int64_t length_;
-  EventPlaces places_;
+  OpenedGap gap_;
 };
