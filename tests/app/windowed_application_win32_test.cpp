@@ -55,7 +55,7 @@ TEST(WindowedApplication, IsTheWindowLayersApplicationAndItsHeartbeatReachesTheM
     // The window layer's questions reach the application's hooks.
     windowLayer.OnKeyAfter(65, 0);
     EXPECT_EQ(application.lastKeyAfter, 65);
-    EXPECT_EQ(windowLayer.TickSignal(), &application.TickSignal());
+    EXPECT_EQ(windowLayer.TickSignal(), &application.ApplicationBase::TickSignal());
     windowLayer.Quit();
     EXPECT_FALSE(application.IsQuitting());  // QueryClose said no
 
@@ -65,7 +65,7 @@ TEST(WindowedApplication, IsTheWindowLayersApplicationAndItsHeartbeatReachesTheM
     ASSERT_TRUE(window->Show());
     int ticks = 0;
     SignalCallback listener(&ticks, [](void* count) { ++*static_cast<int*>(count); });
-    listener.ConnectTo(application.TickSignal());
+    listener.ConnectTo(*application.TickSignal());
     application.SetMainWindow(window->Hwnd());
     application.StartWakeTimer();
     // Unanswered, a wake message is posted again only after a second: three
