@@ -1,35 +1,20 @@
 #include <windows.h>
 
-#include "app/start_window.h"
+#include "app/platform/platform.h"
+#include "app/start_application.h"
 #include "core/signals/signal_queue.h"
-#include "gui/widgets/window_application.h"
 #include "gui/windows/window_manager.h"
 
-namespace {
-
-// Until the application object arrives, closing the main window ends the
-// program.
-class StartApplication : public WindowApplication {
- public:
-  void Quit() override { PostQuitMessage(0); }
-};
-
-}  // namespace
-
-// The program's entry point: one main window and its message loop, with the
-// idle step before the loop and after every message.
+// The program's entry point: the process services first, then the
+// application object, then the message loop with the idle step before it
+// and after every message, until the quit message arrives.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
-  WindowManager manager;
-  SetCurrentWindowManager(&manager);
-  StartApplication application;
-  SetCurrentWindowApplication(&application);
-  int exitCode = 0;
-  {
-    StartWindowClass windowClass;
-    auto* window = new StartWindow(&windowClass);  // the class record destroys its windows
-    window->SetFrameRect({60, 40, 960, 600});
-    if (!window->Show()) return 1;
-    if (showCommand == SW_SHOWMAXIMIZED) ShowWindow(static_cast<HWND>(window->Hwnd()), SW_MAXIMIZE);
+  PlatformGuiMakers makers;
+  makers.windowManager = [] { return std::shared_ptr<void>(MakeCurrentWindowManager()); };
+  Platform platform(makers);
+  StartApplication application(showCommand);
+  int exitCode = 1;
+  if (application.Init()) {
     SignalQueue::DeliverPending();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -39,7 +24,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     }
     exitCode = static_cast<int>(msg.wParam);
   }
-  SetCurrentWindowApplication(nullptr);
-  SetCurrentWindowManager(nullptr);
+  application.Exit();
   return exitCode;
 }

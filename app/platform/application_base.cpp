@@ -41,6 +41,10 @@ void ApplicationBase::StartWakeTimer() {
   wakeTimer_->Start(WakeHeartbeat::kPeriodMs);
 }
 
+void ApplicationBase::StopWakeTimer() {
+  if (wakeTimer_) wakeTimer_->Stop();
+}
+
 void ApplicationBase::OnWakeTick(void* owner) { static_cast<ApplicationBase*>(owner)->heartbeat_.Tick(); }
 
 void ApplicationBase::OnWakeMessage() {

@@ -50,6 +50,8 @@ class ApplicationBase {
 
   // Starts the heartbeat (at the end of start-up, on the GUI thread).
   void StartWakeTimer();
+  // Stops it again (among the first steps of the application's exit).
+  void StopWakeTimer();
   // The heartbeat's target; null while there is no main window.
   void SetMainWindow(void* window) noexcept { heartbeat_.SetMainWindow(window); }
   // The main window's answer to WM_APP: posts the tick signal, delivers the

@@ -1,6 +1,8 @@
 #include "gui/widgets/window_application.h"
 
 #include "core/platform/clock.h"
+#include "core/signals/signal.h"
+#include "core/signals/signal_queue.h"
 
 namespace {
 
@@ -8,6 +10,11 @@ WindowApplication standIn;
 WindowApplication* current = nullptr;
 
 }  // namespace
+
+void WindowApplication::OnWakeMessage() {
+  if (Signal* tick = TickSignal()) tick->Post();
+  SignalQueue::DeliverPending();
+}
 
 std::uint32_t WindowApplication::NowMs() { return MillisecondTime(); }
 

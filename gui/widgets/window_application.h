@@ -28,15 +28,16 @@ class WindowApplication {
   virtual void OnSystemColorsChanged() {}
   // The highlighted menu command changed (0: none).
   virtual void OnMenuSelect(int /*commandId*/) {}
-  // The 25 ms heartbeat: its signal, and the end of one wake (the heartbeat
-  // thread may post the next one).
+  // The 25 ms heartbeat: its signal, and the main window's answer to one
+  // wake message (by default: posts the tick signal, then delivers the
+  // queued signals).
   virtual Signal* TickSignal() { return nullptr; }
-  virtual void WakeHandled() {}
+  virtual void OnWakeMessage();
   // Emitted whenever the hovered widget changes.
   virtual Signal* HoverSignal() { return nullptr; }
   // Every component's sections of the setup file, around the window layout.
-  virtual void SaveSetup(IniFile& /*setup*/) {}
-  virtual void LoadSetup(IniFile& /*setup*/) {}
+  virtual bool SaveSetup(IniFile& /*setup*/) { return true; }
+  virtual bool LoadSetup(IniFile& /*setup*/) { return true; }
   // The millisecond clock animations run on.
   virtual std::uint32_t NowMs();
 };

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "core/signals/signal.h"
 #include "core/signals/signal_queue.h"
+#include "core/system/system_info.h"
 #include "gui/controls/system_colors.h"
 #include "gui/widgets/widget.h"
 #include "gui/widgets/window_application.h"
@@ -144,6 +144,10 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
       }
       break;
     case WM_SETTINGCHANGE:
+      if (SystemInfo* info = CurrentSystemInfo()) {
+        ReadSystemMetrics(*info);
+        Widget::SetDragRectangle({info->dragWidth, info->dragHeight});
+      }
       if (wParam == SPI_SETNONCLIENTMETRICS) BroadcastMetricsChanged();
       break;
     case WM_ACTIVATEAPP:
@@ -234,9 +238,7 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
       if ((window->Flags() & kWindowTouch) != 0) return 0;
       break;
     case WM_APP:
-      if (Signal* tick = app.TickSignal()) tick->Post();
-      SignalQueue::DeliverPending();
-      app.WakeHandled();
+      app.OnWakeMessage();
       return 0;
     default:
       break;

@@ -7,6 +7,7 @@
 // User32.dll. GUI thread only.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/lists/intrusive_list.h"
@@ -70,3 +71,6 @@ class WindowManager {
 // The process-wide window manager, or null.
 WindowManager* CurrentWindowManager() noexcept;
 void SetCurrentWindowManager(WindowManager* manager) noexcept;
+// Makes the process-wide window manager: published at once, unpublished when
+// the last holder lets go.
+std::shared_ptr<WindowManager> MakeCurrentWindowManager();

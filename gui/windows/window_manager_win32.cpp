@@ -27,6 +27,15 @@ BOOL CALLBACK MoveToFront(HWND hwnd, LPARAM context) {
 WindowManager* CurrentWindowManager() noexcept { return current; }
 void SetCurrentWindowManager(WindowManager* manager) noexcept { current = manager; }
 
+std::shared_ptr<WindowManager> MakeCurrentWindowManager() {
+  std::shared_ptr<WindowManager> manager(new WindowManager, [](WindowManager* m) {
+    if (CurrentWindowManager() == m) SetCurrentWindowManager(nullptr);
+    delete m;
+  });
+  SetCurrentWindowManager(manager.get());
+  return manager;
+}
+
 WindowManager::WindowManager() {
   // Resolved by name: older systems lack them.
   if (HMODULE user32 = LoadLibraryW(L"User32.dll")) {

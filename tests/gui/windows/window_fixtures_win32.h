@@ -35,7 +35,10 @@ struct RecordingApplication : WindowApplication {
   void OnKeyAfter(int key, int) override { log.push_back("app:after" + std::to_string(key)); }
   void Quit() override { ++quits; }
   Signal* TickSignal() override { return &tick; }
-  void WakeHandled() override { ++wakes; }
+  void OnWakeMessage() override {
+    ++wakes;
+    WindowApplication::OnWakeMessage();
+  }
 
   std::vector<std::string> log;
   int quits = 0;
