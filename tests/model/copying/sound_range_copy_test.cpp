@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "dialogs/progress_task.h"
-#include "engine/kernels/sample_format.h"
 #include "model/copying/object_clipboard.h"
 #include "model/sounds/sound.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sample_cursor.h"
+#include "tests/support/channel_samples.h"
 #include "tests/support/model_fixtures.h"
 
 using namespace tarvik_test;
@@ -26,21 +24,11 @@ class SoundRangeCopyTest : public ModelTest {
     for (std::int32_t c = 0; c < sound->GetChannelCount(); ++c) {
       Samples values(std::size_t(frames));
       for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::int16_t(100 * c + std::int32_t(i) + 1);
-      SampleCacheLock hold(cache.Mutex());
-      SampleWriteCursor writer;
-      writer.Reset(sound->GetChannel(c), false);
-      writer.Write(token, SampleTransfer{std::int32_t(values.size()), values.data(), kInt16, 1});
+      WriteSamples16(token, cache, *sound->GetChannel(c), values);
     }
     return sound;
   }
-  Samples Read(SoundChannel& channel) {
-    Samples values(std::size_t(channel.Length()));
-    SampleCacheLock hold(cache.Mutex());
-    SampleReadCursor reader;
-    reader.Reset(&channel, false);
-    reader.Read(token, SampleTransfer{std::int32_t(values.size()), values.data(), kInt16, 1});
-    return values;
-  }
+  Samples Read(SoundChannel& channel) { return ReadSamples16(token, cache, channel); }
 
   SampleBlockCache cache;
   ObjectClipboard clipboard;
