@@ -22,7 +22,7 @@ class SoundRangeCopyTest : public ModelTest {
     Owned<Sound> sound(new Sound(token));
     sound->SetFormat(token, layout, 16, frames);
     for (std::int32_t c = 0; c < sound->GetChannelCount(); ++c) {
-      Samples values(std::size_t(frames));
+      Samples values(static_cast<std::size_t>(frames));
       for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::int16_t(100 * c + std::int32_t(i) + 1);
       WriteSamples16(token, cache, *sound->GetChannel(c), values);
     }
