@@ -3,6 +3,7 @@
 #include "model/copying/merge_state.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
+#include "model/sounds/sound.h"
 
 void MergeState::KeepWithDefinition(DatabaseObject* object) {
   if (object == nullptr) return;
@@ -20,9 +21,14 @@ std::vector<DatabaseObject*> CollectOfType(const DatabaseObject& root, ObjectTyp
   return found;
 }
 
-void MatchSoundsByPath(MergeState& /*state*/) {
-  // Sound objects do not exist in the model yet; once they do, a source
-  // sound is paired here with the target's sound of the same file path.
+void MatchSoundsByPath(MergeState& state) {
+  for (DatabaseObject* o : CollectOfType(state.source, ObjectType::Sound)) {
+    const std::wstring& path = static_cast<const Sound*>(o)->GetFilePath();
+    // A sound never saved has no file to share: it is not the same sound
+    // as another unsaved one.
+    if (path.empty()) continue;
+    if (Sound* own = state.target.FindSoundByFilePath(path)) state.PairOneWay(o, own);
+  }
 }
 
 namespace {

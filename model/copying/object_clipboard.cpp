@@ -7,6 +7,7 @@
 #include "model/devices/instance_loader.h"
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
+#include "storage/samples/sound_channel.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ ObjectClipboard::~ObjectClipboard() {
   }
   events_.clear();
   tracks_.clear();
+  for (SoundChannel* channel : soundData_) delete channel;
+  soundData_.clear();
   source_.Reset();
 }
 
@@ -41,6 +44,7 @@ void ObjectClipboard::Clear(LockToken& token) {
   events_.clear();
   for (Track* track : tracks_) track->DeleteSelf(token);
   tracks_.clear();
+  ReleaseSoundData(token);
   rangeCopy_ = false;
   start_ = length_ = 0;
   markerCount_ = anchor_ = trackDepth_ = 0;

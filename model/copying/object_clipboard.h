@@ -17,6 +17,7 @@
 
 class DatabaseObject;
 class Sequence;
+class SoundChannel;
 class Track;
 struct Event;
 struct ProgressTask;
@@ -42,7 +43,8 @@ class ObjectClipboard {
   void CopyTracks(LockToken& token, Track& track, bool withChildren, bool withEvents);
   // As CopyTracks without clearing first (template code).
   void AppendTracks(LockToken& token, Track& track, bool withChildren, bool withEvents);
-  // The events of [start, start + length), cut at the range's edges.
+  // The events of [start, start + length), cut at the range's edges, and
+  // for a sound the samples of each channel there.
   void CopySoundRange(LockToken& token, Sequence& sequence, std::int64_t start, std::int64_t length,
                       std::int32_t anchor, ProgressTask* progress);
 
@@ -55,15 +57,17 @@ class ObjectClipboard {
   std::int32_t GetTrackDepth() const noexcept { return trackDepth_; }
   const std::vector<ClipboardEvent>& Events() const noexcept { return events_; }
   const std::vector<Track*>& Tracks() const noexcept { return tracks_; }
-  bool IsEmpty() const noexcept { return events_.empty() && tracks_.empty(); }
+  // One channel of copied samples per channel of the sound, in order.
+  const std::vector<SoundChannel*>& SoundData() const noexcept { return soundData_; }
+  bool IsEmpty() const noexcept { return events_.empty() && tracks_.empty() && soundData_.empty(); }
 
  private:
   void SetSource(const DatabaseObject* object);
   void Append(Event* copy, const Event& original);
   void AppendTrackCopy(LockToken& token, Track& track);
-  // Sample data of a sound's channels over the range: added here once
-  // sound objects exist.
-  void CopySoundChannels(LockToken& token, Sequence& sequence, ProgressTask* progress) {}
+  // The samples of a sound's channels over the copied range.
+  void CopySoundChannels(LockToken& token, Sequence& sequence, ProgressTask* progress);
+  void ReleaseSoundData(LockToken& token);
 
   ObjectRef source_;  // not counted
   bool rangeCopy_ = false;
@@ -74,4 +78,5 @@ class ObjectClipboard {
   std::int32_t trackDepth_ = 0;
   std::vector<ClipboardEvent> events_;
   std::vector<Track*> tracks_;  // owned, in row order
+  std::vector<SoundChannel*> soundData_;  // owned
 };

@@ -5,6 +5,7 @@
 #include "model/copying/object_clipboard.h"
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
+#include "model/sounds/sound.h"
 #include "model/timeline/position_conversion.h"
 
 namespace {
@@ -57,4 +58,17 @@ void ObjectClipboard::CopySoundRange(LockToken& token, Sequence& sequence, std::
     Append(copy, *e);
   }
   CopySoundChannels(token, sequence, progress);
+}
+
+void ObjectClipboard::CopySoundChannels(LockToken& token, Sequence& sequence, ProgressTask* progress) {
+  if (sequence.GetType() != ObjectType::Sound) return;
+  soundData_ = CopyChannels(token, static_cast<const Sound&>(sequence).Channels(), start_, length_, progress);
+}
+
+void ObjectClipboard::ReleaseSoundData(LockToken& token) {
+  for (SoundChannel* channel : soundData_) {
+    channel->ReleaseBlocks(token);
+    delete channel;
+  }
+  soundData_.clear();
 }

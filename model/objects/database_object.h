@@ -18,6 +18,7 @@
 
 class Bitmap;
 class Sequence;
+class Sound;
 
 struct SiblingTag;
 
@@ -102,6 +103,8 @@ class DatabaseObject : public RefTarget, public CountedListNode<SiblingTag> {
   DatabaseObject* FindById(std::int32_t id, ObjectType type);
   Sequence* FindSequenceById(std::int32_t id);
   DatabaseObject* FindSoundById(std::int32_t id) { return FindById(id, ObjectType::Sound); }
+  // The first descendant sound whose file path is exactly `path`.
+  Sound* FindSoundByFilePath(const std::wstring& path) const;
   DatabaseObject* FindDeviceMapById(std::int32_t id) { return FindById(id, ObjectType::DeviceMap); }
   DatabaseObject* FindPresetById(std::int32_t id) { return FindById(id, ObjectType::Preset); }
   DatabaseObject* FindParameterById(std::int32_t id) { return FindById(id, ObjectType::Parameter); }

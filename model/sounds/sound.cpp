@@ -11,7 +11,6 @@
 #include "model/events/event.h"
 #include "model/sequences/arrangement_uses.h"
 #include "model/sounds/sound_settings.h"
-#include "storage/samples/sample_block_cache.h"
 
 Sound::Sound(LockToken& token) : Sequence(token) {
   InitCommon(token);
@@ -33,18 +32,7 @@ Sound::Sound(LockToken& token, const Sound& source, std::int64_t from, std::int6
   if (length < 0) length = std::max<std::int64_t>(0, source.length_ - from);
   if (!source.channels_.empty()) {
     ProgressTask own(std::wstring(kLabelCopying) + L" '" + source.GetName() + L"'");
-    ProgressTask* task = progress != nullptr ? progress : &own;
-    const double share = 1.0 / double(source.channels_.size());
-    for (std::size_t i = 0; i < source.channels_.size(); ++i) {
-      SoundChannel* from_channel = source.channels_[i];
-      auto* channel = new SoundChannel(from_channel->Speaker(), std::int32_t(i), from_channel->Bits());
-      channel->SetSelected(from_channel->IsSelected());
-      channels_.push_back(channel);
-      task->ranges.push_back({task->ranges.back().offset + task->ranges.back().scale * share * double(i),
-                              task->ranges.back().scale * share});
-      if (length > 0) channel->CopyRange(token, 0, length, *from_channel, from, task);
-      task->ranges.pop_back();
-    }
+    channels_ = CopyChannels(token, source.channels_, from, length, progress != nullptr ? progress : &own);
   }
   UpdateLength(token);
 }
@@ -67,9 +55,7 @@ Sound::~Sound() {
 
 void Sound::DeleteChannel(LockToken& token, SoundChannel* channel) {
   if (changedChannel_.Get() == channel) changedChannel_.Reset();
-  if (SampleBlockCache* cache = SampleBlockCache::Current()) {
-    while (SampleBlock* block = channel->FirstBlock()) cache->FreeBlock(token, block);
-  }
+  channel->ReleaseBlocks(token);
   delete channel;
 }
 

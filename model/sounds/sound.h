@@ -70,6 +70,7 @@ class Sound : public Sequence {
   SoundChannel* GetChannel(std::int32_t index) const noexcept {
     return index >= 0 && index < GetChannelCount() ? channels_[std::size_t(index)] : nullptr;
   }
+  const std::vector<SoundChannel*>& Channels() const noexcept { return channels_; }
   SoundChannel* FirstSelectedChannel() const noexcept;
   std::int32_t GetSelectedChannelCount() const noexcept;
   SoundChannel* GetChangedChannel() const noexcept { return static_cast<SoundChannel*>(changedChannel_.Get()); }

@@ -82,3 +82,11 @@ void Sound::SetFilePath(LockToken& token, const std::wstring& path) {
   Changed.Emit();
   ModelSignals::Emit(&ModelSignals::FilePathsChanged);
 }
+
+Sound* DatabaseObject::FindSoundByFilePath(const std::wstring& path) const {
+  for (DatabaseObject* o = FindFirst(ObjectType::Sound); o != nullptr; o = FindNext(this, o)) {
+    auto* sound = static_cast<Sound*>(o);
+    if (sound->GetFilePath() == path) return sound;
+  }
+  return nullptr;
+}

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/lists/intrusive_list.h"
 #include "core/project_lock.h"
@@ -20,6 +21,16 @@ struct ProgressTask;
 // The SampleFormat in which samples of `bits` bits are held in memory:
 // -32 float32, -64 float64, up to 8 int8, up to 16 int16, else int32.
 std::int32_t FormatFromBits(std::int32_t bits) noexcept;
+
+class SoundChannel;
+
+// New channels numbered by their place, with the speakers, bits and
+// selection of `sources`, holding the frames [from, from + length) of each
+// (nothing when length is 0 or less). With a progress record each channel
+// reports into an equal share of its current range, which is restored
+// afterwards.
+std::vector<SoundChannel*> CopyChannels(const LockToken& token, const std::vector<SoundChannel*>& sources,
+                                        std::int64_t from, std::int64_t length, ProgressTask* progress);
 
 class SoundChannel : public RefTarget {
  public:
@@ -66,6 +77,8 @@ class SoundChannel : public RefTarget {
   // Swaps the blocks of [at, at + count) with the other channel's first
   // `count` frames; doing it twice restores both channels.
   void ExchangeRange(const LockToken& token, std::int64_t at, std::int64_t count, SoundChannel& other);
+  // Frees every block through the cache and marks the channel changed.
+  void ReleaseBlocks(const LockToken& token);
   // Computes every invalid overview, in order.
   void ComputeOverviews(const LockToken& token, ProgressTask* progress);
   // Moves the block (out of any channel) before `before`, or to the end.

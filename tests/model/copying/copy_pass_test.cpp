@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "model/sounds/sound.h"
 #include "tests/model/copying/copy_fixtures.h"
 
 using namespace tarvik_test;
@@ -64,6 +65,9 @@ class CopyPassTest : public TwoProjectsTest {
     t->SetParameter(token, parameter);
     arrangement->SetAutoMidiInputMap(token, input);
     AddParamEvent(*arrangement, t, 10, parameter);
+    auto* kick = CreateEventOf<SoundEvent>();
+    kick->InitFromSampleLength(15, 10, Attach(new Sound(token), *a, L"Kick"), t);
+    Insert(*arrangement, kick);
     AddSeqEvent(*arrangement, t, 20, 100, sequence);
     AddParamEvent(*sequence, nullptr, 5, parameter);
   }
@@ -78,9 +82,9 @@ class CopyPassTest : public TwoProjectsTest {
 
 TEST_F(CopyPassTest, CopiedTreeRefersOnlyToItsOwnCopies) {
   const auto before = ReferencesIn(*a);
-  ASSERT_EQ(before.size(), 9u);
+  ASSERT_EQ(before.size(), 10u);
   auto tops = CopyObjectTrees(token, ChildrenOf(*a), true, *b);
-  EXPECT_EQ(tops.size(), 3u);
+  EXPECT_EQ(tops.size(), 4u);
   EXPECT_EQ(b->GetDescendantCount(), a->GetDescendantCount());
   const auto copied = ReferencesIn(*b);
   ASSERT_EQ(copied.size(), before.size());

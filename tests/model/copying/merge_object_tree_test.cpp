@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/sounds/sound.h"
 #include "tests/model/copying/copy_fixtures.h"
 
 using namespace tarvik_test;
@@ -117,6 +118,36 @@ TEST_F(MergeTest, SkipPortMapsDropsOnlyUnusedPortMappings) {
   EXPECT_EQ(targetInputs->GetChildCount(), 1);
   EXPECT_EQ(CountNamed(*b, ObjectType::DeviceMap, L"Drums"), 1);  // not in a "MIDI Outputs" folder
   EXPECT_EQ(CountNamed(*b, ObjectType::DeviceDefinition, L"Drum machine"), 1);
+}
+
+TEST_F(MergeTest, SoundEventsPlayTheTargetsSoundOfTheSameFile) {
+  auto addSound = [this](DatabaseObject& parent, const std::wstring& path) {
+    auto* sound = Attach(new Sound(token), parent);
+    sound->SetFilePath(token, path);
+    return sound;
+  };
+  Sound* targetKick = addSound(*b, L"C:\\Audio\\Kick.wav");
+  addSound(*b, L"");
+  // Only the same path, with the same case, is the same file; two unsaved
+  // sounds are different sounds.
+  Sound* sources[] = {addSound(*a, L"C:\\Audio\\Kick.wav"), addSound(*a, L"C:\\Audio\\kick.wav"),
+                      addSound(*a, L"C:\\Audio\\Snare.wav"), addSound(*a, L"")};
+  std::vector<Event*> events;
+  for (std::int64_t i = 0; i < 4; ++i) {
+    auto* e = CreateEventOf<SoundEvent>();
+    e->InitFromSampleLength(100 * i, 10, sources[i], track);
+    events.push_back(Insert(*arrangement, e));
+  }
+  Merge();
+  const DatabaseObject* played[] = {targetKick, sources[1], sources[2], sources[3]};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(events[i]->GetSource(), played[i]) << i;
+  int sounds = 0;
+  for (DatabaseObject* o = b->FindFirstSound(); o != nullptr; o = DatabaseObject::FindNext(b.get(), o)) {
+    EXPECT_EQ(o->GetProject(), b.get());
+    ++sounds;
+  }
+  EXPECT_EQ(sounds, 5);  // the duplicate of the target's kick is gone
+  EXPECT_EQ(CountNamed(*b, ObjectType::Sound, L"Kick"), 1);
 }
 
 TEST_F(TwoProjectsTest, NotesAreJoinedWithAnEmptyLine) {

@@ -12,6 +12,7 @@
 #include "model/sounds/sound_settings.h"
 #include "storage/samples/sample_block_cache.h"
 #include "storage/samples/sample_cursor.h"
+#include "tests/support/channel_samples.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/temp_folder.h"
@@ -25,19 +26,9 @@ class SoundTest : public ModelTest {
   Owned<Sound> NewSound() { return Owned<Sound>(new Sound(token)); }
 
   void Fill(SoundChannel& channel, const std::vector<std::int16_t>& values) {
-    SampleCacheLock hold(cache.Mutex());
-    SampleWriteCursor writer;
-    writer.Reset(&channel, false);
-    writer.Write(token, SampleTransfer{std::int32_t(values.size()), const_cast<std::int16_t*>(values.data()), kInt16, 1});
+    WriteSamples16(token, cache, channel, values);
   }
-  std::vector<std::int16_t> Read(SoundChannel& channel) {
-    std::vector<std::int16_t> values(std::size_t(channel.Length()));
-    SampleCacheLock hold(cache.Mutex());
-    SampleReadCursor reader;
-    reader.Reset(&channel, false);
-    reader.Read(token, SampleTransfer{std::int32_t(values.size()), values.data(), kInt16, 1});
-    return values;
-  }
+  std::vector<std::int16_t> Read(SoundChannel& channel) { return ReadSamples16(token, cache, channel); }
 
   SampleBlockCache cache;
 };
