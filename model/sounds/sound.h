@@ -15,11 +15,12 @@
 #include "model/sequences/sequence.h"
 #include "model/sounds/foreign_chunk.h"
 #include "model/sounds/sound_file_formats.h"
+#include "storage/samples/overview_subject.h"
 #include "storage/samples/sound_channel.h"
 
 struct ProgressTask;
 
-class Sound : public Sequence {
+class Sound : public Sequence, public OverviewSubject {
  public:
   explicit Sound(LockToken& token);
   // The frames [from, from + length) of source (a negative length runs to
@@ -79,6 +80,12 @@ class Sound : public Sequence {
 
   Signal FormatChanged;
   Signal DataChanged;
+
+  // For the sample-block cache's overview reading.
+  RefTarget& OverviewTarget() noexcept override { return *this; }
+  std::span<SoundChannel* const> OverviewChannels() const noexcept override { return channels_; }
+  void OverviewChanged() override { Changed.Emit(); }
+  void OverviewDataChanged(std::int64_t first, std::int64_t last) override { NotifyDataChanged(nullptr, first, last); }
 
  private:
   void BumpDataStamp() noexcept { dataStamp_ = (dataStamp_ + 1) | 1; }

@@ -39,6 +39,13 @@ std::int64_t ExpectedDataBytes(std::int64_t channels, std::int64_t frames) {
   return channels * slots * 4;
 }
 
+// The cache worker's way of storing a finished overview.
+bool StoreInCurrent(const LockToken& token, const std::wstring& path, std::int64_t frames,
+                    std::span<const SoundChannel* const> channels) {
+  WaveformCache* cache = WaveformCache::Current();
+  return cache != nullptr && cache->Store(token, path, frames, channels);
+}
+
 }  // namespace
 
 WaveformCache::~WaveformCache() { Close(); }
@@ -66,6 +73,7 @@ bool WaveformCache::Open(const std::string& utf8Path) noexcept {
     }
     DeleteUnusedRows();
     current.store(this, std::memory_order_release);
+    SampleBlockCache::SetOverviewStore(&StoreInCurrent);
     return true;
   } catch (const std::exception& error) {
     ReportError(error.what());

@@ -8,7 +8,9 @@
 
 #include "core/files/file_handle.h"
 #include "core/lists/intrusive_list.h"
+#include "core/refs/object_ref.h"
 
+class OverviewSubject;
 class SampleBlock;
 struct FileBlockTag;
 struct CacheFileTag;
@@ -21,7 +23,7 @@ struct CacheFile : ListNode<CacheFileTag> {
 
   FileHandle file;  // may be closed; reopened on the next read
   bool spill = false;
-  bool overviewWanted = false;
+  bool overviewWanted = false;  // sound files: the worker reads overviews from it
   bool unsigned8 = false;  // sound files: 128 is silence
   bool bigEndian = false;
   // Sound files: a read failed (a removed drive, a short file); the sound
@@ -35,4 +37,10 @@ struct CacheFile : ListNode<CacheFileTag> {
   // files: in the order space was handed out.
   IntrusiveList<SampleBlock, FileBlockTag> blocks;
   SampleBlock* lastBound = nullptr;
+  // Sound files: the sound whose overview is read from the file; `subject`
+  // is used only while `soundRef` (which clears itself) is set.
+  ObjectRef soundRef;
+  OverviewSubject* subject = nullptr;
+
+  OverviewSubject* Subject() const noexcept { return soundRef.Get() != nullptr ? subject : nullptr; }
 };

@@ -21,6 +21,7 @@
 #include "core/threads/thread.h"
 #include "storage/samples/cache_file.h"
 #include "storage/samples/memory_budget.h"
+#include "storage/samples/overview_subject.h"
 #include "storage/samples/sample_block.h"
 
 class SampleBlockCache : public Thread {
@@ -131,6 +132,20 @@ class SampleBlockCache : public Thread {
   // Set while the preload queue is empty.
   WaitableEvent& AllLoaded() noexcept { return allLoaded_; }
 
+  // Asks the worker to read the overviews of a sound file's blocks for the
+  // sound; it picks the request up on its next pass.
+  void RequestOverview(const LockToken& token, CacheFile& file, OverviewSubject& sound);
+  // Moves the file of the sound's first block to the front of the overview
+  // reading when it still awaits overviews.
+  void PrioritizeSound(const LockToken& token, OverviewSubject& sound);
+  // Ends the overview reading of a file; stores the sound's overview when
+  // every block of it has a valid one read from this file.
+  void FinishOverview(const LockToken& token, CacheFile& file);
+  // Process-wide: where finished overviews are stored (null: nowhere).
+  static void SetOverviewStore(OverviewStore store) noexcept;
+  const CacheFile* FirstSoundFile() const noexcept { return soundFiles_.First(); }
+  const CacheFile* NextSoundFile(const CacheFile* file) const noexcept { return soundFiles_.Next(file); }
+
   // One pass of the worker; returns how long it is to wait.
   std::uint32_t Work();
   // Reads the queued blocks, one at a time, without holding the cache lock
@@ -175,6 +190,14 @@ class SampleBlockCache : public Thread {
   static void Reserve(std::unique_ptr<std::uint8_t[]>& buffer, std::size_t& capacity, std::size_t bytes);
   // Serves the front of the preload queue; false when nothing was left.
   bool ServeOnePreload();
+  // One run of blocks lacking overviews read from its file in pieces; false
+  // when no file has such a run.
+  bool ReadOverview();
+  // Gives the blocks overlapping [first, first + count) their part of the
+  // piece; those complete by its end get overviews and are released again.
+  void ApplyOverviewPiece(const LockToken& token, CacheFile& file, std::int64_t rangeStart, std::int64_t first,
+                          std::int32_t count);
+  void StoreOverviewIfComplete(const LockToken& token, CacheFile& file, OverviewSubject& sound);
 
   std::recursive_mutex lock_;
   std::mutex ioLock_;
@@ -192,6 +215,7 @@ class SampleBlockCache : public Thread {
   FileList soundFiles_;
   std::int32_t soundFileCounter_ = 0;
   bool holdPreloads_ = false;
+  bool overviewWork_ = false;
   ResidentList resident_;  // front = least recently used
   PreloadList preloads_;
   std::atomic<std::uint64_t> memoryInUse_{0};

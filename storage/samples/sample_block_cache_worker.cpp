@@ -1,5 +1,6 @@
-// The cache's worker: serves the preload queue and keeps the memory budget,
-// waking at least once a second and every 50 ms while it has work left.
+// The cache's worker: serves the preload queue, reads overviews of sound
+// files and keeps the memory budget, waking at least once a second and every
+// 50 ms while it has work left.
 
 #include <optional>
 
@@ -15,6 +16,12 @@ void SampleBlockCache::Run() {
 std::uint32_t SampleBlockCache::Work() {
   std::uint32_t wait = kIdleWaitMs;
   ServePreloads();
+  bool overviews = false;
+  {
+    SampleCacheLock hold(lock_);
+    overviews = overviewWork_;
+  }
+  if (overviews && ReadOverview()) wait = kBusyWaitMs;
   UpdateBudget();
   if (SpillPass()) wait = kBusyWaitMs;
   ServePreloads();

@@ -32,7 +32,7 @@ void BindSampleData(LockToken& token, Sound& sound, const SampleRegion& region,
       }
     }
   }
-  if (overview == nullptr) file->overviewWanted = true;
+  if (overview == nullptr) cache->RequestOverview(token, *file, sound);
 }
 
 void ApplyFileFormat(LockToken& token, Sound& sound, FileHandle& file, const SoundFileFormat& format,
