@@ -1,8 +1,9 @@
 #pragma once
-// A sound file read through Sound::LoadFile, every sample read back, then
-// saved in the same format and read again: whatever the bytes, a status and
-// never a crash, a read past the file or an allocation the file does not
-// justify.
+// A sound file read through Sound::LoadFile (the format seam, the WAVE or
+// AIFF reader and its header checks), every sample read back, then saved as
+// WAVE and as AIFC (both writers, whatever the source format) and each copy
+// read again: whatever the bytes, a status and never a crash, a read past
+// the file or an allocation the file does not justify.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,9 +30,21 @@ inline void ReadEverySample(const LockToken& token, SampleBlockCache& cache, Sou
   }
 }
 
+// What was written must read back.
+inline void SaveAndReload(LockToken& token, SampleBlockCache& cache, Sound& sound, FuzzInputFile& file) {
+  const std::wstring& copy = file.Write(nullptr, 0);
+  if (!Succeeded(sound.SaveFile(token, copy, SoundWriteOptions{}))) return;
+  Sound* again = new Sound(token);
+  again->SetFilePath(token, copy);
+  if (!Succeeded(again->LoadFile(token))) std::abort();
+  ReadEverySample(token, cache, *again);
+  again->Delete(token);
+}
+
 inline int FuzzSoundFile(const std::uint8_t* data, std::size_t size, const char* extension) {
   static FuzzInputFile input(extension);
-  static FuzzInputFile output(extension);
+  static FuzzInputFile waveCopy(".copy.wav");
+  static FuzzInputFile aiffCopy(".copy.aif");
   static SampleBlockCache cache;
   InstallStandardSoundFormats();
   const std::wstring& path = input.Write(data, size);
@@ -41,14 +54,8 @@ inline int FuzzSoundFile(const std::uint8_t* data, std::size_t size, const char*
   const FileStatus status = sound->LoadFile(token);
   if (Succeeded(status) || status == kFileCutShort) {
     ReadEverySample(token, cache, *sound);
-    const std::wstring& copy = output.Write(nullptr, 0);
-    if (Succeeded(sound->SaveFile(token, copy, SoundWriteOptions{}))) {
-      Sound* again = new Sound(token);
-      again->SetFilePath(token, copy);
-      if (!Succeeded(again->LoadFile(token))) std::abort();  // what was written must read back
-      ReadEverySample(token, cache, *again);
-      again->Delete(token);
-    }
+    SaveAndReload(token, cache, *sound, waveCopy);
+    SaveAndReload(token, cache, *sound, aiffCopy);
   }
   sound->Delete(token);
   return 0;
