@@ -7,6 +7,7 @@
 // with the caller holding the sample-block cache lock, unless they say that
 // they take it themselves.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/lists/intrusive_list.h"
@@ -97,6 +98,13 @@ class alignas(32) SampleBlock : public ListNode<ChannelBlockTag>,
   const std::int16_t* Maximums() const noexcept { return maximums_; }
   // Room of the overview table per side.
   static std::int32_t OverviewCapacity(std::int32_t frames) noexcept { return frames / kOverviewSlotFrames + 2; }
+  // Gives the block its overview table (zeroed) if it has none yet.
+  void EnsureOverviewTable() {
+    if (minimums_ != nullptr) return;
+    const std::int32_t capacity = OverviewCapacity(frames_);
+    minimums_ = new std::int16_t[2 * std::size_t(capacity)]();
+    maximums_ = minimums_ + capacity;
+  }
 
  private:
   friend class SampleBlockCache;

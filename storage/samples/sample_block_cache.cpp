@@ -91,11 +91,7 @@ void SampleBlockCache::AdmitBlock(const LockToken& token, SampleBlock& block) {
 
 void SampleBlockCache::PrepareWrite(const LockToken& token, SampleBlock& block) {
   if (block.residence_ == BlockResidence::Resident) return;
-  if (block.minimums_ == nullptr) {
-    const std::int32_t capacity = SampleBlock::OverviewCapacity(block.frames_);
-    block.minimums_ = new std::int16_t[2 * std::size_t(capacity)];
-    block.maximums_ = block.minimums_ + capacity;
-  }
+  block.EnsureOverviewTable();
   if (block.samples_ == nullptr) block.samples_ = AllocateSamples(block.SampleBytes());
   block.residence_ = BlockResidence::Resident;
   AdmitBlock(token, block);

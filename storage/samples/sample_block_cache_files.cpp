@@ -37,11 +37,7 @@ void SampleBlockCache::AttachBlock(const LockToken& token, SampleBlock& block, C
   block.fileChannel_ = fileChannel;
   block.fileOffset_ = 0;
   const bool overviewGiven = minimums != nullptr && maximums != nullptr;
-  if (block.minimums_ == nullptr && (block.residence_ == BlockResidence::Empty || overviewGiven)) {
-    const std::int32_t capacity = SampleBlock::OverviewCapacity(block.frames_);
-    block.minimums_ = new std::int16_t[2 * std::size_t(capacity)]();
-    block.maximums_ = block.minimums_ + capacity;
-  }
+  if (block.residence_ == BlockResidence::Empty || overviewGiven) block.EnsureOverviewTable();
   if (block.residence_ == BlockResidence::Empty) block.residence_ = BlockResidence::Stored;
   block.saved_ = false;
   if (overviewGiven) {

@@ -165,11 +165,7 @@ void SampleBlockCache::ApplyOverviewPiece(const LockToken& token, CacheFile& fil
   for (SampleBlock* b = file.blocks.First(); b != nullptr && b->start_ < end;) {
     SampleBlock* next = file.blocks.Next(b);
     if (LacksOverview(*b) && b->start_ >= rangeStart && b->End() <= end && b->samples_ != nullptr) {
-      if (b->minimums_ == nullptr) {
-        const std::int32_t capacity = SampleBlock::OverviewCapacity(b->frames_);
-        b->minimums_ = new std::int16_t[2 * std::size_t(capacity)]();
-        b->maximums_ = b->minimums_ + capacity;
-      }
+      b->EnsureOverviewTable();
       b->residence_ = BlockResidence::Resident;
       b->saved_ = true;
       ++b->pinCount_;
