@@ -54,6 +54,16 @@ float ChunkReader::FloatLittleEndian() noexcept {
   return value;
 }
 
+double ChunkReader::DoubleLittleEndian() noexcept {
+  const std::uint8_t* b = Take(8);
+  if (b == nullptr) return 0.0;
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = bits << 8 | b[i];
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 std::uint64_t ChunkReader::Varint64() noexcept {
   std::uint64_t value = 0;
   for (;;) {

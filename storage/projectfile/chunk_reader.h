@@ -32,6 +32,7 @@ class ChunkReader {
   std::uint32_t U32BigEndian() noexcept;
   std::uint32_t U24LittleEndian() noexcept;
   float FloatLittleEndian() noexcept;
+  double DoubleLittleEndian() noexcept;
   // The unsigned coding; the 32-bit form keeps the low 32 bits.
   std::uint64_t Varint64() noexcept;
   std::uint32_t Varint() noexcept { return static_cast<std::uint32_t>(Varint64()); }

@@ -46,6 +46,14 @@ void ChunkWriter::FloatLittleEndian(float value) noexcept {
   }
 }
 
+void ChunkWriter::DoubleLittleEndian(double value) noexcept {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (std::uint8_t* at = Room(8)) {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  }
+}
+
 void ChunkWriter::Varint(std::uint64_t value) noexcept {
   std::uint8_t bytes[kMaxVarintBytes];
   Bytes(bytes, EncodeVarint(value, bytes));

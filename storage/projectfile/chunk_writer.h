@@ -23,6 +23,7 @@ class ChunkWriter {
   void U32BigEndian(std::uint32_t value) noexcept;
   void U24LittleEndian(std::uint32_t value) noexcept;
   void FloatLittleEndian(float value) noexcept;
+  void DoubleLittleEndian(double value) noexcept;
   void Varint(std::uint64_t value) noexcept;
   void SignedVarint(std::int64_t value) noexcept;
   // UTF-8 and its zero byte.

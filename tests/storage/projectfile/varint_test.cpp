@@ -101,6 +101,7 @@ TEST(ChunkReaderTest, FieldsPastTheEndFail) {
       {"short u32", {1, 2, 3}, [](ChunkReader& r) { r.U32BigEndian(); }},
       {"short u24", {1, 2}, [](ChunkReader& r) { r.U24LittleEndian(); }},
       {"short float", {1, 2, 3}, [](ChunkReader& r) { r.FloatLittleEndian(); }},
+      {"short double", {1, 2, 3, 4, 5, 6, 7}, [](ChunkReader& r) { r.DoubleLittleEndian(); }},
       {"block longer than the rest", {1, 2, 3, 4}, [](ChunkReader& r) { r.Bytes(5); }},
       {"huge block", {1}, [](ChunkReader& r) { r.Bytes(~std::uint64_t{0}); }},
       {"second field", {0x05}, [](ChunkReader& r) { r.Varint(); r.Byte(); }},
