@@ -1,0 +1,12 @@
+#include "storage/projectfile/event_chunk.h"
+#include "storage/projectfile/project_file.h"
+
+FileStatus ProjectFile::ReadEvents(ChunkReader& in) {
+  if (!read_.treeRead) return in.Fail();
+  return ReadEventChunk(in, *read_.token, read_.formatVersion, objects_);
+}
+
+FileStatus ProjectFile::WriteEvents(LockToken&, Sequence& sequence) {
+  WriteEventChunk(out_, objects_, sequence);
+  return out_.Status();
+}
