@@ -52,12 +52,13 @@ class Bytes {
   std::string data;
 };
 
-// A project with an arrangement of three tracks, a sequence with a nested
+// A project with an arrangement of tracks (levels 0, 1, 0, ...), a sequence with a nested
 // sequence, a sound and device objects, numbered as the writer numbers it.
 struct TestTree {
-  explicit TestTree(LockToken& token) {
+  explicit TestTree(LockToken& token, int trackCount = 3) {
     arrangement = Attach(token, new Arrangement(token), *project);
-    for (int level : {0, 1, 0}) {
+    for (int i = 0; i < trackCount; ++i) {
+      const int level = i % 2;
       auto* t = new Track(token);
       t->SetLevel(token, level);
       arrangement->AddTrack(token, t, nullptr);
