@@ -149,7 +149,7 @@ class EventRecordReader {
     s.sourceOffset = static_cast<std::int64_t>(in_.Varint64());
     s.stretch = 1.0;
     if (version_ >= kStretchVersion && (s.flags & event_flags::kStretched) != 0)
-      if (const std::uint8_t* bytes = in_.Bytes(8)) s.stretch = UnpackDoubleLittleEndian(bytes);
+      s.stretch = in_.DoubleLittleEndian();
     if (s.stretch == 1.0) s.flags &= ~event_flags::kStretched;
     else s.flags |= event_flags::kStretched;
   }

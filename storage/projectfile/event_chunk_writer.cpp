@@ -106,7 +106,7 @@ class EventRecordWriter {
 
   void WriteSourceHead(const SourceEvent& s) {
     out_.Varint(NotBelowZero(s.sourceOffset));
-    if (s.flags & event_flags::kStretched) WriteDouble(s.stretch);
+    if (s.flags & event_flags::kStretched) out_.DoubleLittleEndian(s.stretch);
   }
 
   void WriteSourceTail(const SourceEvent& s) {
@@ -133,12 +133,6 @@ class EventRecordWriter {
   }
 
   void WriteText(const wchar_t* text) { out_.Text(text != nullptr ? text : L""); }
-
-  void WriteDouble(double value) {
-    std::uint8_t bytes[8];
-    PackDoubleLittleEndian(value, bytes);
-    out_.Bytes(bytes, sizeof bytes);
-  }
 
   ChunkWriter& out_;
   const ObjectTable& objects_;

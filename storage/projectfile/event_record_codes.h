@@ -1,10 +1,8 @@
 #pragma once
 // Small codings inside stored event records: the kind byte with the low
-// flags, the Tempo scale word, the Note velocity byte and the stretch
-// factor's byte order.
+// flags, the Tempo scale word and the Note velocity byte.
 
 #include <cstdint>
-#include <cstring>
 
 #include "model/events/event.h"
 
@@ -27,16 +25,3 @@ inline std::uint16_t PackScaleWord(std::uint8_t root, std::int16_t notes) noexce
 // with this bit set.
 constexpr std::uint8_t kDefaultReleaseVelocity = 64;
 constexpr std::uint8_t kDefaultReleaseBit = 0x80;
-
-inline void PackDoubleLittleEndian(double value, std::uint8_t* out) noexcept {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
-inline double UnpackDoubleLittleEndian(const std::uint8_t* bytes) noexcept {
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= std::uint64_t{bytes[i]} << (8 * i);
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}

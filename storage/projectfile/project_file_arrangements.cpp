@@ -2,7 +2,6 @@
 #include "storage/projectfile/project_file.h"
 
 FileStatus ProjectFile::ReadArrangements(ChunkReader& in) {
-  if (!read_.treeRead) return in.Fail();
   return ReadArrangementChunk(in, *read_.token, read_.formatVersion, objects_);
 }
 

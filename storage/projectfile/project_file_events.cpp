@@ -2,7 +2,6 @@
 #include "storage/projectfile/project_file.h"
 
 FileStatus ProjectFile::ReadEvents(ChunkReader& in) {
-  if (!read_.treeRead) return in.Fail();
   return ReadEventChunk(in, *read_.token, read_.formatVersion, objects_);
 }
 

@@ -50,7 +50,7 @@ struct OldRecord {
   Bytes bytes;
 
   // The arrangement's fields up to the track count.
-  OldRecord& Header(std::uint32_t index, std::uint32_t focus, std::uint32_t tracks) {
+  OldRecord& Header(std::uint32_t index, std::uint32_t focus, std::uint64_t tracks) {
     bytes.Var(index).Byte(1).Var(44100).Var(0).Var(0).Var(0).Var(0).Signed(-300);
     if (version >= 18) bytes.Var(3).Var(500);
     if (version >= 8) bytes.Var(0).Var(0);
@@ -105,7 +105,7 @@ class ArrangementChunkTest : public ChunkTest {
 };
 
 // Settings, snapshots, tags, focus, references, mixer values, plug-in
-// states (one empty), note maps: read into an empty arrangement and written
+// states, note maps: read into an empty arrangement and written
 // again, byte for byte.
 TEST_F(ArrangementChunkTest, FullArrangementReadsAndWritesBackToTheSameBytes) {
   Arrangement& a = *tree.arrangement;
@@ -134,10 +134,8 @@ TEST_F(ArrangementChunkTest, FullArrangementReadsAndWritesBackToTheSameBytes) {
   t0.SetPreset(token, tree.preset);
   t0.SetParameter(token, tree.parameter);
   t0.SetEditorPlacement(10, 20, 300, 200, 0);
-  t0.SetPluginState(token, StateOf({1, 2, 3, 0, 255}));
   t0.SetNote(token, L"a note");
   Track& t1 = *tree.tracks[1];
-  t1.SetPluginState(token, StateOf({}));
   t1.SetDrumMapMode(token, true);
   t1.SetEnabledNotes(token, NoteSet::Of({36, 38, 42, 127}));
   t1.SetSoloNotes(token, NoteSet::Of({38}));
@@ -149,6 +147,7 @@ TEST_F(ArrangementChunkTest, FullArrangementReadsAndWritesBackToTheSameBytes) {
   t2.SetName(token, L"Lead");
   t2.SetMute(token, true);
   t2.SetSolo(token, true);
+  t2.SetPluginState(token, StateOf({1, 2, 3, 0, 255}));
 
   const std::string first = Write(tree);
   ASSERT_EQ(Read(first, empty), kFileOk);
@@ -160,10 +159,21 @@ TEST_F(ArrangementChunkTest, FullArrangementReadsAndWritesBackToTheSameBytes) {
   EXPECT_EQ(b.Snapshots().count, 3);
   EXPECT_EQ(b.GetTagDefinition(1).name, L"Vox \u00e9");
   EXPECT_TRUE(b.GetTagDefinition(0).exclusiveGroup);
-  ASSERT_NE(TrackAt(empty, 0)->GetPluginState(), nullptr);
-  EXPECT_EQ(TrackAt(empty, 0)->GetPluginState()->blob, (std::vector<std::uint8_t>{1, 2, 3, 0, 255}));
+  ASSERT_NE(TrackAt(empty, 2)->GetPluginState(), nullptr);
+  EXPECT_EQ(TrackAt(empty, 2)->GetPluginState()->blob, (std::vector<std::uint8_t>{1, 2, 3, 0, 255}));
   EXPECT_EQ(TrackAt(empty, 0)->GetDeviceMap(), empty.deviceMap);
   EXPECT_EQ(TrackAt(empty, 1)->GetNoteMap()->Entry(36)->name, L"Kick");
+}
+
+// An empty state is stored as its length 0 and reads as no state.
+TEST_F(ArrangementChunkTest, EmptyPluginStateIsOneZeroByteAndReadsAsNone) {
+  const std::string without = Write(tree);
+  tree.tracks[1]->SetPluginState(token, StateOf({}));
+  const std::string with = Write(tree);
+  EXPECT_EQ(with.size(), without.size() + 1);
+  ASSERT_EQ(Read(with, empty), kFileOk);
+  EXPECT_EQ(TrackAt(empty, 1)->GetPluginState(), nullptr);
+  EXPECT_EQ(Write(empty), without);
 }
 
 // Each bit of word A that a track keeps comes back from a current file as
@@ -281,7 +291,7 @@ TEST_F(ArrangementChunkTest, CountsAndNotesOutsideTheLimitsAreReadOver) {
     SCOPED_TRACE(huge);
     TestTree u(token, 0);
     OldRecord r(kCurrent);
-    r.Header(u.IndexOf(u.arrangement), 0, static_cast<std::uint32_t>(huge & 0xFFFFFFFF));
+    r.Header(u.IndexOf(u.arrangement), 0, huge);
     EXPECT_EQ(Read(r.bytes.data, u), kFileCorrupt);
     OldRecord s(kCurrent);
     s.Header(u.IndexOf(u.arrangement), 0, 1).Track(track_word_a::kPluginState);
