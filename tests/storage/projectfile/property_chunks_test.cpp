@@ -19,101 +19,18 @@
 #include "core/text/utf8.h"
 #include "storage/projectfile/sound_path_policy.h"
 #include "tests/storage/projectfile/project_image.h"
+#include "tests/storage/projectfile/sample_project.h"
 
 using namespace tarvik_test;
 
 namespace {
 
 // Tree types.
-constexpr int kProject = 0, kFolder = 1, kSequence = 2, kSound = 4, kDeviceMap = 5, kDefinition = 6, kPreset = 7,
-              kParameter = 8;
-
-template <class T>
-T* Add(LockToken& token, DatabaseObject& parent, T* child, const wchar_t* name) {
-  child->AttachChild(token, parent, nullptr);
-  child->SetName(token, name);
-  return child;
-}
+constexpr int kProject = 0, kFolder = 1, kSequence = 2, kSound = 4, kDeviceMap = 5, kDefinition = 6, kPreset = 7;
 
 class PropertyChunksTest : public ProjectFileTest {
  protected:
-  // A project with one object of every kind that has a property chunk,
-  // set away from the defaults.
-  Owned<Project> MakeProject() {
-    Owned<Project> project(new Project);
-    project->SetFilePath(token, FilePath());
-    project->SetWindowImage(token, folder_.Path(L"images") + L"/wall.png");
-    project->SetTimelineImage(token, L"C:\\elsewhere\\line.bmp", 70, false);
-    auto* devices = Add(token, *project, new Folder, L"Devices");
-    auto* definition = Add(token, *devices, new DeviceDefinition, L"Synth");
-    auto* port = Add(token, *devices, new DeviceMap, L"Port");
-    port->SetDeviceDefinition(token, definition);
-    port->SetMidiInputPort(token, L"In \u00E9");
-    port->EnableMidiOutput(token);
-    port->SetMidiInputFilter(token, true, 9, true);
-    port->SetInputTranspose(token, -12);
-    port->SetMidiOutputChannel(token, 3);
-    port->SetInstrument(token, true);
-    port->sysExDeviceId = 16;
-    port->sysExVariable1 = 200;
-    port->SetInterfaceIndex(token, 4);
-    port->SetAudioInputChannels(token, channel_layout::kStereo, 2);
-    auto* bus = Add(token, *devices, new DeviceMap, L"Bus");
-    bus->SetBusIndex(token, 1);
-    bus->EnableAudio(token);
-    bus->SetAudioOutputChannels(token, channel_layout::kMono, 5);
-    auto* plugin = Add(token, *devices, new DeviceMap, L"Plug");
-    plugin->SetDeviceDefinition(token, definition);
-    plugin->SetPluginFile(token, L"C:\\Plugins\\fx.dll", 0x41424344, 7);
-    plugin->useGenericEditor = true;
-    auto* rewire = Add(token, *devices, new DeviceMap, L"ReWire");
-    rewire->SetReWireDevice(token, L"Device name");
-    auto* program = Add(token, *definition, new Preset, L"Program");
-    program->SetKind(token, preset_kind::kProgramBankBoth);
-    program->SetProgramNumber(token, 0x1FFFFF);
-    program->SetNoteRange(token, 20, 90);
-    auto* oneKey = Add(token, *definition, new Preset, L"Key");
-    oneKey->SetKind(token, preset_kind::kProgramChange);
-    oneKey->SetNoteRange(token, 60, 60);
-    Add(token, *definition, new Preset, L"Full")->SetKind(token, preset_kind::kPluginProgram);
-    auto* state = Add(token, *definition, new Preset, L"State");
-    state->SetKind(token, preset_kind::kPluginState);
-    const std::uint8_t bytes[] = {0, 1, 2, 0xFF, 0x80};
-    state->SetData(token, bytes, sizeof bytes);
-    Add(token, *definition, new Preset, L"Bank")->SetKind(token, preset_kind::kLocalBank);
-    auto* bend = Add(token, *definition, new Parameter, L"Bend");
-    bend->SetKind(token, parameter_kind::kPitchBend);
-    bend->SetRange(token, -100, 100, 5, -3);
-    auto* nrpn = Add(token, *definition, new Parameter, L"Nrpn");
-    nrpn->SetKind(token, parameter_kind::kNrpn);
-    nrpn->SetNumberMsb(token, 1);
-    nrpn->SetNumberLsb(token, 2);
-    nrpn->StoreRpnFlags(true, true);
-    nrpn->SetRecordAsCurve(token, true);
-    nrpn->SetShowInMixer(token, true, false);
-    auto* cc = Add(token, *definition, new Parameter, L"Cc");
-    cc->SetKind(token, parameter_kind::kControlChange);
-    cc->SetControllerNumber(token, 74);
-    cc->SetNoteNumber(token, 12);
-    cc->SetShowInRack(token, true, false);
-    auto* plug = Add(token, *definition, new Parameter, L"PlugParam");
-    plug->SetKind(token, parameter_kind::kPlugin);
-    plug->SetPluginParameterIndex(token, 300);
-    auto* sysex = Add(token, *definition, new Parameter, L"SysEx");
-    sysex->SetKind(token, parameter_kind::kSysEx);
-    sysex->SetSysExTemplate(token, L"F0 43 10 vv F7");
-    auto* notes = Add(token, *project, new Sequence(token), L"Notes");
-    notes->SetKind(SequenceKind::Notes);
-    notes->SetTickBased(token, true);
-    auto* sound = Add(token, *project, new Sound(token), L"Sound");
-    sound->SetLoopEnabled(token, true);
-    sound->SetPunchOutEnabled(token, true);
-    sound->SetLoopRange(token, 100, 1LL << 40);
-    sound->SetPunchStart(token, 5);
-    sound->SetPunchEnd(token, 6);
-    sound->SetFilePath(token, folder_.Path(L"audio") + L"/take.wav");
-    return project;
-  }
+  Owned<Project> MakeProject() { return MakeSampleProject(token, folder_, FilePath()); }
 };
 
 TEST_F(PropertyChunksTest, EveryKindSavesLoadsAndSavesAgainToTheSameBytes) {
@@ -379,7 +296,7 @@ TEST_F(PropertyChunksTest, SoundPathsToDevicesAndForeignHostsAreNotOpened) {
 
 TEST_F(PropertyChunksTest, NegativePositionsAreWrittenAsZero) {
   Owned<Folder> top(new Folder);
-  auto* sound = Add(token, *top, new Sound(token), L"S");
+  auto* sound = AddNamed(token, *top, new Sound(token), L"S");
   sound->SetLoopRange(token, -50, 10);
   sound->SetPunchStart(token, -7);
   WriteBytes(*top);
