@@ -176,6 +176,22 @@ void EventEditScope::Insert(Event* event, Event* hint) {
   if (event->IsNote()) NoteEdited();
 }
 
+void EventEditScope::Append(Event* event) {
+  if (event->IsSelected()) ++object_.selectedCount_;
+  if (event->IsTempo() && object_.IsTickBased()) tempoChanged_ = true;
+  if (event->IsSource())
+    if (Sequence* source = SourceObject(event)) {
+      source->sourceUsers_.PushBack(static_cast<SourceEvent*>(event));
+      if (source->sourceUsers_.Count() == 2) source->SharedChanged.Emit();
+    }
+  if (TrackEventList* track = event->GetTrack()) {
+    track->events.PushBack(event);
+    track->NoteListChanged(EventListStamp());
+  }
+  object_.events_.PushBack(event);
+  object_.changeCounter_ = NextChangeStamp(object_.changeCounter_);
+}
+
 void EventEditScope::Remove(Event* event) {
   if (!event->ownerLink.IsLinked()) return;
   if (object_.currentEvent_ == event) SetCurrent(nullptr);

@@ -31,6 +31,12 @@ class EventEditScope {
   // Links event at its place by position; hint is a neighbour (usually the
   // previously inserted event) from which the place is searched.
   void Insert(Event* event, Event* hint);
+  // Links an event that lies at or after every event of the list, as when a
+  // stored list is read in order: at the end of the object's list and, with
+  // a track, of the track's list, and into its source's users. Lengths are
+  // kept as they are and nothing is notified per event; the caller sets the
+  // end position (ComputeEnd) before Commit.
+  void Append(Event* event);
   // Unlinks event from the list and from its track and source lists; the
   // caller owns it afterwards.
   void Remove(Event* event);

@@ -51,6 +51,9 @@ class Sound : public Sequence, public OverviewSubject {
   // empty when 9999 numbered names are taken.
   std::wstring MakeFileName(const std::wstring& folder, bool withParentFolders) const;
   FileStatus LoadFile(LockToken& token);
+  // Marks the file missing without opening it (a path that is not to be
+  // opened, say).
+  void MarkFileMissing() { SetMissingFlag(true); }
   // Saves into `target`, or into the sound's own file when it is empty.
   // A save that wrote a temporary file but could not put it in the
   // target's place keeps it and names it in `keptTemporary`.

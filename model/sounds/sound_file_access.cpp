@@ -1,35 +1,15 @@
 // Loading a sound from its file and saving it through a temporary file.
 
-#include <cstdio>
 #include <vector>
 
 #include "core/files/path_utils.h"
+#include "core/files/temporary_save.h"
 #include "core/platform/native_file.h"
 #include "model/sounds/sound.h"
 #include "storage/samples/cache_file.h"
 #include "storage/samples/sample_block_cache.h"
 
 namespace {
-
-constexpr int kMaxTemporaryNumber = 999;
-
-bool SomethingExistsAt(const std::wstring& path) {
-  FileAttributes attributes;
-  return FileSystemCalls().attributes(path, &attributes) == FileError::None && attributes.exists;
-}
-
-// The target itself when nothing is there yet, else the first free
-// "<target>TempNNN"; empty when all are taken.
-std::wstring TemporaryNameFor(const std::wstring& target) {
-  if (!SomethingExistsAt(target)) return target;
-  for (int n = 1; n <= kMaxTemporaryNumber; ++n) {
-    wchar_t suffix[16];
-    std::swprintf(suffix, sizeof suffix / sizeof suffix[0], L"Temp%03d", n);
-    std::wstring name = target + suffix;
-    if (!SomethingExistsAt(name)) return name;
-  }
-  return {};
-}
 
 bool ReadsFile(const SampleBlock& block, const std::wstring& path) {
   return block.File() != nullptr && !block.File()->spill && block.File()->file.Path() == path;
@@ -67,10 +47,8 @@ FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const S
     } else {
       if (cache != nullptr) cache->CloseSoundFile(token, path);
       // One step: either the old file or the new one is there.
-      const FileError error = FileSystemCalls().replace(temporary, path);
-      if (error != FileError::None) {
-        status = StatusFromFileError(error);
-        if (Succeeded(status)) status = kFileFailed;
+      status = ReplaceWithTemporary(temporary, path);
+      if (!Succeeded(status)) {
         if (keptTemporary != nullptr) *keptTemporary = temporary;
         return status;
       }
@@ -79,7 +57,7 @@ FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const S
     }
   }
   if (!Succeeded(status)) {
-    FileSystemCalls().remove(temporary);  // a partial file; a failure is ignored
+    DiscardTemporary(temporary);  // a partial file
     return status;
   }
   if (replaced && ownFile) {

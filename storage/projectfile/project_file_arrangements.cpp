@@ -1,0 +1,11 @@
+#include "storage/projectfile/arrangement_chunk.h"
+#include "storage/projectfile/project_file.h"
+
+FileStatus ProjectFile::ReadArrangements(ChunkReader& in) {
+  return ReadArrangementChunk(in, *read_.token, read_.formatVersion, objects_);
+}
+
+FileStatus ProjectFile::WriteArrangements(LockToken&, DatabaseObject& root) {
+  WriteArrangementChunk(out_, objects_, root);
+  return out_.Status();
+}

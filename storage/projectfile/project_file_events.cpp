@@ -1,0 +1,11 @@
+#include "storage/projectfile/event_chunk.h"
+#include "storage/projectfile/project_file.h"
+
+FileStatus ProjectFile::ReadEvents(ChunkReader& in) {
+  return ReadEventChunk(in, *read_.token, read_.formatVersion, objects_);
+}
+
+FileStatus ProjectFile::WriteEvents(LockToken&, Sequence& sequence) {
+  WriteEventChunk(out_, objects_, sequence);
+  return out_.Status();
+}

@@ -1,0 +1,82 @@
+// probe project dump FILE | resave IN OUT
+//
+// dump prints "status N TEXT", then one line per object in pre-order,
+// indented two spaces per level: its type number, its name in quotes and,
+// for sequences and arrangements, "events N". resave loads IN and saves it
+// as OUT through a temporary file.
+
+#include <cstdio>
+#include <string>
+
+#include "core/files/file_status.h"
+#include "core/project_lock.h"
+#include "core/text/utf8.h"
+#include "model/sequences/sequence.h"
+#include "storage/projectfile/project_save.h"
+#include "storage/samples/sample_block_cache.h"
+#include "storage/soundfiles/standard_sound_formats.h"
+#include "tests/tools/probe/probe_command.h"
+
+namespace {
+
+int Depth(const DatabaseObject* root, const DatabaseObject* o) {
+  int depth = 0;
+  for (; o != root; o = o->GetParent()) ++depth;
+  return depth;
+}
+
+struct LoadedProject {
+  explicit LoadedProject(const std::wstring& path) {
+    cache.StartUp(L"", false);
+    InstallStandardSoundFormats();
+    status = LoadProjectFile(token, path, nullptr, &root, &report);
+  }
+  ~LoadedProject() {
+    if (root != nullptr) root->Delete(token);
+  }
+  SampleBlockCache cache;
+  ProjectLockGuard token{ProjectLockGuard::Mode::Exclusive};
+  DatabaseObject* root = nullptr;
+  ProjectLoadReport report;
+  FileStatus status = kFileOk;
+};
+
+void PrintStatus(FileStatus status) {
+  std::printf("status %d %s\n", status, ToUtf8(FileStatusText(status)).c_str());
+}
+
+int Dump(const std::wstring& path) {
+  LoadedProject loaded(path);
+  PrintStatus(loaded.status);
+  if (loaded.root == nullptr) return 1;
+  for (const DatabaseObject* o = loaded.root; o != nullptr; o = DatabaseObject::NextInPreOrder(loaded.root, o)) {
+    std::printf("%*s%d \"%s\"", 2 * Depth(loaded.root, o), "", static_cast<int>(o->GetType()),
+                ToUtf8(o->GetName()).c_str());
+    if (o->GetType() == ObjectType::Sequence || o->GetType() == ObjectType::Arrangement)
+      std::printf(" events %d", static_cast<const Sequence*>(o)->GetEventCount());
+    std::printf("\n");
+  }
+  for (const std::wstring& refused : loaded.report.refusedSoundPaths)
+    std::printf("refused %s\n", ToUtf8(refused).c_str());
+  return 0;
+}
+
+int Resave(const std::wstring& in, const std::wstring& out) {
+  LoadedProject loaded(in);
+  if (loaded.root == nullptr) {
+    PrintStatus(loaded.status);
+    return 1;
+  }
+  const FileStatus status = SaveProjectFile(loaded.token, *loaded.root, out);
+  PrintStatus(status);
+  return Succeeded(status) ? 0 : 1;
+}
+
+}  // namespace
+
+int RunProjectProbe(const ProbeArguments& arguments) {
+  if (arguments.size() == 2 && arguments[0] == L"dump") return Dump(arguments[1]);
+  if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
+  std::fputs("usage: probe project dump FILE | resave IN OUT\n", stderr);
+  return 2;
+}
