@@ -31,25 +31,24 @@ SampleCropSegmentAction::SampleCropSegmentAction(LockToken& token, Sound& sound,
 }
 
 bool SampleCropSegmentAction::DoRedo(LockToken& token, Sequence& owner) {
-  const std::size_t parts = (tail_ ? 1 : 0) + (head_ ? 1 : 0);
-  std::size_t at = 0;
-  for (SampleDeleteSegmentAction* part : {tail_.get(), head_.get()}) {
-    if (part == nullptr) continue;
-    ProgressShare share(owner.currentProgress, at++, parts);
-    part->DoRedo(token, owner);
-    part->SetDone(true);
-  }
+  RunParts(token, owner, {tail_.get(), head_.get()}, true);
   return true;
 }
 
 bool SampleCropSegmentAction::DoUndo(LockToken& token, Sequence& owner) {
-  const std::size_t parts = (tail_ ? 1 : 0) + (head_ ? 1 : 0);
-  std::size_t at = 0;
-  for (SampleDeleteSegmentAction* part : {head_.get(), tail_.get()}) {
-    if (part == nullptr) continue;
-    ProgressShare share(owner.currentProgress, at++, parts);
-    part->DoUndo(token, owner);
-    part->SetDone(false);
-  }
+  RunParts(token, owner, {head_.get(), tail_.get()}, false);
   return true;
+}
+
+void SampleCropSegmentAction::RunParts(LockToken& token, Sequence& owner,
+                                       std::initializer_list<SampleDeleteSegmentAction*> parts, bool redo) {
+  const std::size_t count = (tail_ ? 1 : 0) + (head_ ? 1 : 0);
+  std::size_t at = 0;
+  for (SampleDeleteSegmentAction* part : parts) {
+    if (part == nullptr) continue;
+    ProgressShare share(owner.currentProgress, at++, count);
+    if (redo) part->DoRedo(token, owner);
+    else part->DoUndo(token, owner);
+    part->SetDone(redo);
+  }
 }

@@ -4,6 +4,7 @@
 // its own; redo removes the tail first, undo puts the head back first.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "actions/edit_action.h"
@@ -22,6 +23,11 @@ class SampleCropSegmentAction : public EditAction {
   const SampleDeleteSegmentAction* Tail() const noexcept { return tail_.get(); }
 
  private:
+  // Performs or reverts the parts in the order given; each takes an equal
+  // share of the progress.
+  void RunParts(LockToken& token, Sequence& owner, std::initializer_list<SampleDeleteSegmentAction*> parts,
+                bool redo);
+
   // Declared so that the tail is destroyed before the head.
   std::unique_ptr<SampleDeleteSegmentAction> head_;
   std::unique_ptr<SampleDeleteSegmentAction> tail_;

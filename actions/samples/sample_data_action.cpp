@@ -78,61 +78,53 @@ void SampleDataAction::SaveRange(const LockToken& token, ProgressTask* progress)
   }
 }
 
-void SampleDataAction::SwapIn(LockToken& token, Sound& sound, bool restoring) {
+template <class Step>
+void SampleDataAction::EachChannel(LockToken& token, Sound& sound, std::size_t count, Step step) {
   ProgressTask* progress = sound.currentProgress;
-  for (std::size_t i = 0; i < saved_.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     SoundChannel* channel = LiveChannel(i);
     if (channel == nullptr) continue;
-    ProgressShare share(progress, i, saved_.size());
-    channel->ExchangeRange(token, first_, length_, *saved_[i]);
-    if (restoring) channel->TruncateTo(token, builtLengths_[i]);
-    channel->ComputeOverviews(token, share.Task());
-    sound.NotifyDataChanged(channel, first_, first_ + length_);
+    ProgressShare share(progress, i, count);
+    step(i, *channel, share.Task());
   }
   sound.UpdateLength(token);
+}
+
+void SampleDataAction::SwapIn(LockToken& token, Sound& sound, bool restoring) {
+  EachChannel(token, sound, saved_.size(), [&](std::size_t i, SoundChannel& channel, ProgressTask* progress) {
+    channel.ExchangeRange(token, first_, length_, *saved_[i]);
+    if (restoring) channel.TruncateTo(token, builtLengths_[i]);
+    channel.ComputeOverviews(token, progress);
+    sound.NotifyDataChanged(&channel, first_, first_ + length_);
+  });
 }
 
 void SampleDataAction::RemoveRange(LockToken& token, Sound& sound) {
-  ProgressTask* progress = sound.currentProgress;
-  for (std::size_t i = 0; i < saved_.size(); ++i) {
-    SoundChannel* channel = LiveChannel(i);
-    if (channel == nullptr) continue;
-    ProgressShare share(progress, i, saved_.size());
-    const std::int64_t length = channel->Length();
-    channel->RemoveRange(token, first_, length_);
-    channel->ComputeOverviews(token, share.Task());
-    sound.NotifyDataChanged(channel, first_, length);
-  }
-  sound.UpdateLength(token);
+  EachChannel(token, sound, saved_.size(), [&](std::size_t, SoundChannel& channel, ProgressTask* progress) {
+    const std::int64_t length = channel.Length();
+    channel.RemoveRange(token, first_, length_);
+    channel.ComputeOverviews(token, progress);
+    sound.NotifyDataChanged(&channel, first_, length);
+  });
 }
 
 void SampleDataAction::InsertSaved(LockToken& token, Sound& sound) {
-  ProgressTask* progress = sound.currentProgress;
-  for (std::size_t i = 0; i < saved_.size(); ++i) {
-    SoundChannel* channel = LiveChannel(i);
-    if (channel == nullptr) continue;
-    ProgressShare share(progress, i, saved_.size());
-    channel->InsertSilence(token, first_, length_);
+  EachChannel(token, sound, saved_.size(), [&](std::size_t i, SoundChannel& channel, ProgressTask* progress) {
+    channel.InsertSilence(token, first_, length_);
     {
-      ProgressShare copying(share.Task(), 0.0, 0.8);
-      channel->CopyRange(token, first_, length_, *saved_[i], 0, copying.Task());
+      ProgressShare copying(progress, 0.0, 0.8);
+      channel.CopyRange(token, first_, length_, *saved_[i], 0, copying.Task());
     }
-    ProgressShare peaks(share.Task(), 0.8, 1.0);
-    channel->ComputeOverviews(token, peaks.Task());
-    sound.NotifyDataChanged(channel, first_, channel->Length());
-  }
-  sound.UpdateLength(token);
+    ProgressShare peaks(progress, 0.8, 1.0);
+    channel.ComputeOverviews(token, peaks.Task());
+    sound.NotifyDataChanged(&channel, first_, channel.Length());
+  });
 }
 
 void SampleDataAction::InsertBlank(LockToken& token, Sound& sound) {
-  ProgressTask* progress = sound.currentProgress;
-  for (std::size_t i = 0; i < channels_.size(); ++i) {
-    SoundChannel* channel = LiveChannel(i);
-    if (channel == nullptr) continue;
-    ProgressShare share(progress, i, channels_.size());
-    channel->InsertSilence(token, first_, length_);
-    channel->ComputeOverviews(token, share.Task());
-    sound.NotifyDataChanged(channel, first_, channel->Length());
-  }
-  sound.UpdateLength(token);
+  EachChannel(token, sound, channels_.size(), [&](std::size_t, SoundChannel& channel, ProgressTask* progress) {
+    channel.InsertSilence(token, first_, length_);
+    channel.ComputeOverviews(token, progress);
+    sound.NotifyDataChanged(&channel, first_, channel.Length());
+  });
 }

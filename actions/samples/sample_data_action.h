@@ -55,6 +55,8 @@ class SampleDataAction : public EditAction {
   // the action was built is cut back to that length: the frames past it are
   // the filler that the forward exchange added.
   void SwapIn(LockToken& token, Sound& sound, bool restoring);
+  void SwapForward(LockToken& token, Sound& sound) { SwapIn(token, sound, false); }
+  void SwapBack(LockToken& token, Sound& sound) { SwapIn(token, sound, true); }
   // Frees the range of every channel and closes the gap.
   void RemoveRange(LockToken& token, Sound& sound);
   // Makes room for the range in every channel and copies the saved
@@ -74,6 +76,11 @@ class SampleDataAction : public EditAction {
   static Sound& AsSound(Sequence& owner) noexcept;
 
  private:
+  // Runs step(i, channel, progress) for each of the first `count` live
+  // channels, with channel i's share of the sound's progress, then updates
+  // the sound's length.
+  template <class Step>
+  void EachChannel(LockToken& token, Sound& sound, std::size_t count, Step step);
   // Creates the saved channel that mirrors sound channel i.
   SoundChannel* AddCopyOf(std::size_t i);
 

@@ -11,24 +11,11 @@
 
 SampleDeleteSegmentAction::SampleDeleteSegmentAction(LockToken& token, Sound& sound, std::int64_t first,
                                                      std::int64_t count)
-    : SampleDataAction(token, sound, first, std::min(count, std::max<std::int64_t>(sound.GetLength() - first, 0))),
-      events_(token, sound, first, count) {
+    : SampleSegmentAction(token, sound, first, std::min(count, std::max<std::int64_t>(sound.GetLength() - first, 0)),
+                          &SampleDeleteSegmentAction::RemoveRange, &SampleDeleteSegmentAction::InsertSaved, token,
+                          sound, first, count) {
   SetName(GetText(text_id::edit_DeleteSegment));
   SaveRange(token, sound.currentProgress);
-}
-
-bool SampleDeleteSegmentAction::DoRedo(LockToken& token, Sequence& owner) {
-  events_.DoRedo(token, owner);
-  events_.SetDone(true);
-  RemoveRange(token, AsSound(owner));
-  return true;
-}
-
-bool SampleDeleteSegmentAction::DoUndo(LockToken& token, Sequence& owner) {
-  events_.DoUndo(token, owner);
-  events_.SetDone(false);
-  InsertSaved(token, AsSound(owner));
-  return true;
 }
 
 SampleCutSegmentAction::SampleCutSegmentAction(LockToken& token, Sound& sound, std::int64_t first,

@@ -7,23 +7,14 @@
 
 #include <cstdint>
 
-#include "actions/samples/sample_data_action.h"
+#include "actions/samples/sample_segment_action.h"
 #include "actions/segments/delete_segment_action.h"
 
 class ObjectClipboard;
 
-class SampleDeleteSegmentAction : public SampleDataAction {
+class SampleDeleteSegmentAction : public SampleSegmentAction<DeleteSegmentAction> {
  public:
   SampleDeleteSegmentAction(LockToken& token, Sound& sound, std::int64_t first, std::int64_t count);
-
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override;
-
-  // The edit of the sound's events over the same range.
-  DeleteSegmentAction& Events() noexcept { return events_; }
-
- private:
-  DeleteSegmentAction events_;
 };
 
 // The removal step of cutting a sound's segment: a delete under the cut name.

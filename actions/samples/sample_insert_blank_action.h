@@ -5,16 +5,10 @@
 
 #include <cstdint>
 
-#include "actions/samples/sample_data_action.h"
+#include "actions/samples/sample_segment_action.h"
 #include "actions/segments/insert_blank_action.h"
 
-class SampleInsertBlankAction : public SampleDataAction {
+class SampleInsertBlankAction : public SampleSegmentAction<InsertBlankAction> {
  public:
   SampleInsertBlankAction(LockToken& token, Sound& sound, std::int64_t position, std::int64_t count);
-
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override;
-
- private:
-  InsertBlankAction events_;
 };

@@ -40,44 +40,18 @@ void FillFromClip(const LockToken& token, const ObjectClipboard& clip,
 
 SamplePasteSegmentAction::SamplePasteSegmentAction(LockToken& token, const ObjectClipboard& clip, Sound& sound,
                                                    std::int64_t position, std::int32_t targetTrack)
-    : SampleDataAction(token, sound, position, clip.GetLength()), events_(token, clip, sound, position, targetTrack) {
+    : SampleSegmentAction(token, sound, position, clip.GetLength(), &SamplePasteSegmentAction::SwapForward,
+                          &SamplePasteSegmentAction::SwapBack, token, clip, sound, position, targetTrack) {
   SetName(GetText(text_id::edit_PasteSegment));
   AddEmptyCopies();
   FillFromClip(token, clip, Saved(), sound.currentProgress);
 }
 
-bool SamplePasteSegmentAction::DoRedo(LockToken& token, Sequence& owner) {
-  events_.DoRedo(token, owner);
-  events_.SetDone(true);
-  SwapIn(token, AsSound(owner), false);
-  return true;
-}
-
-bool SamplePasteSegmentAction::DoUndo(LockToken& token, Sequence& owner) {
-  events_.DoUndo(token, owner);
-  events_.SetDone(false);
-  SwapIn(token, AsSound(owner), true);
-  return true;
-}
-
 SampleInsertSegmentAction::SampleInsertSegmentAction(LockToken& token, const ObjectClipboard& clip, Sound& sound,
                                                      std::int64_t position, std::int32_t targetTrack)
-    : SampleDataAction(token, sound, position, clip.GetLength()), events_(token, clip, sound, position, targetTrack) {
+    : SampleSegmentAction(token, sound, position, clip.GetLength(), &SampleInsertSegmentAction::InsertSaved,
+                          &SampleInsertSegmentAction::RemoveRange, token, clip, sound, position, targetTrack) {
   SetName(GetText(text_id::edit_InsertSegment));
   AddEmptyCopies();
   FillFromClip(token, clip, Saved(), sound.currentProgress);
-}
-
-bool SampleInsertSegmentAction::DoRedo(LockToken& token, Sequence& owner) {
-  events_.DoRedo(token, owner);
-  events_.SetDone(true);
-  InsertSaved(token, AsSound(owner));
-  return true;
-}
-
-bool SampleInsertSegmentAction::DoUndo(LockToken& token, Sequence& owner) {
-  events_.DoUndo(token, owner);
-  events_.SetDone(false);
-  RemoveRange(token, AsSound(owner));
-  return true;
 }

@@ -10,36 +10,20 @@
 
 #include <cstdint>
 
-#include "actions/samples/sample_data_action.h"
+#include "actions/samples/sample_segment_action.h"
 #include "actions/segments/insert_events_action.h"
 #include "actions/segments/paste_events_action.h"
 
 class ObjectClipboard;
 
-class SamplePasteSegmentAction : public SampleDataAction {
+class SamplePasteSegmentAction : public SampleSegmentAction<PasteEventsAction> {
  public:
   SamplePasteSegmentAction(LockToken& token, const ObjectClipboard& clip, Sound& sound, std::int64_t position,
                            std::int32_t targetTrack);
-
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override;
-
-  PasteEventsAction& Events() noexcept { return events_; }
-
- private:
-  PasteEventsAction events_;
 };
 
-class SampleInsertSegmentAction : public SampleDataAction {
+class SampleInsertSegmentAction : public SampleSegmentAction<InsertEventsAction> {
  public:
   SampleInsertSegmentAction(LockToken& token, const ObjectClipboard& clip, Sound& sound, std::int64_t position,
                             std::int32_t targetTrack);
-
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override;
-
-  InsertEventsAction& Events() noexcept { return events_; }
-
- private:
-  InsertEventsAction events_;
 };

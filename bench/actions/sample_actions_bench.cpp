@@ -30,11 +30,12 @@ double Seconds(Clock::time_point from, Clock::time_point to) { return std::chron
 // A stereo 16-bit sound of `minutes` filled with a noisy pattern that stays
 // below half scale; also returns the interleaved samples when asked.
 struct LongSound {
-  LongSound(std::int64_t minutes, std::vector<std::int16_t>* interleaved = nullptr) {
+  LongSound(std::int64_t minutes, std::vector<std::int16_t>* interleaved = nullptr, bool blank = false) {
     cache.SetMemoryLimit(std::uint64_t{16} << 30);
     sound = new Sound(token);
     frames = minutes * 60 * kRate;
     sound->SetFormat(token, channel_layout::kStereo, 16, frames);
+    if (blank) return;
     std::vector<std::int16_t> piece(SampleBlock::kMaxFrames);
     std::uint32_t seed = 12345;
     if (interleaved != nullptr) interleaved->resize(std::size_t(frames) * 2);
@@ -65,8 +66,11 @@ struct LongSound {
 // Deletes one second from the middle of the sound and undoes it; the
 // counters split the time between building (copying the second), redo
 // (freeing it and moving the later blocks) and undo (putting it back).
+// With range(1) set the sound is silence without sample memory, which
+// leaves the block work alone: moved blocks with samples also get their
+// overviews recomputed, since a move changes their 512-frame slots.
 void BM_SampleDeleteSecondAndUndo(benchmark::State& state) {
-  LongSound long_sound(state.range(0));
+  LongSound long_sound(state.range(0), nullptr, state.range(1) != 0);
   Sound& sound = *long_sound.sound;
   const std::int64_t middle = long_sound.frames / 2 + 777;
   double build = 0, redo = 0, undo = 0;
@@ -90,7 +94,10 @@ void BM_SampleDeleteSecondAndUndo(benchmark::State& state) {
   state.counters["undo_ms"] = 1000 * undo / n;
   state.counters["blocks"] = double(sound.GetChannel(0)->BlockCount() * 2);
 }
-BENCHMARK(BM_SampleDeleteSecondAndUndo)->Arg(1)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleDeleteSecondAndUndo)
+    ->ArgsProduct({{1, 10, 60}, {0, 1}})
+    ->ArgNames({"minutes", "blank"})
+    ->Unit(benchmark::kMillisecond);
 
 // Normalizing the whole hour, against sox reading and normalizing the same
 // samples from a raw file. "vs_sox" is sox's time over ours: above 1 we are
