@@ -1,0 +1,14 @@
+#pragma once
+// Inserts `count` frames of silence into every channel of a sound at a
+// position, with blank time in its events. The blank frames hold no sample
+// memory; undo frees them again.
+
+#include <cstdint>
+
+#include "actions/samples/sample_segment_action.h"
+#include "actions/segments/insert_blank_action.h"
+
+class SampleInsertBlankAction : public SampleSegmentAction<InsertBlankAction> {
+ public:
+  SampleInsertBlankAction(LockToken& token, Sound& sound, std::int64_t position, std::int64_t count);
+};
