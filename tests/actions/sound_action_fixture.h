@@ -18,7 +18,10 @@ struct SampleCacheHolder {
 
 class SoundActionTest : protected SampleCacheHolder, public ActionTest {
  protected:
+ public:
   using Samples = std::vector<std::int16_t>;
+
+ protected:
 
   // A mono sound below the arrangement holding the values.
   Sound* NewSound(const Samples& values, const wchar_t* name = L"take") {
