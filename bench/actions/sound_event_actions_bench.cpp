@@ -88,6 +88,6 @@ void BM_BeatSliceAnalysis(benchmark::State& state) {
   state.counters["realtime"] =
       benchmark::Counter(double(frames) / kRate * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BeatSliceAnalysis)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BeatSliceAnalysis)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
