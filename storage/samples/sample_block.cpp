@@ -115,7 +115,9 @@ void SampleBlock::ComputeOverview(const LockToken& token) {
       at += chunk;
       chunk = kOverviewSlotFrames;
     }
-    if (allZero) {
+    // A zero overview only says that every sample rounds to 0 at 16 bits:
+    // quiet deep samples and negative zeros must stay.
+    if (allZero && std::memcmp(samples_, cache.ZeroBuffer(), SampleBytes()) == 0) {
       if (ProjectLock::OwnedGuard exclusive = ProjectLock::Global().TryLockExclusive()) MakeSilent();
     }
   }

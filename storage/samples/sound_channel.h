@@ -63,6 +63,9 @@ class SoundChannel : public RefTarget {
   bool ExtendTo(const LockToken& token, std::int64_t frames);
   // Releases every block from `frames` on, splitting the one across it.
   void TruncateTo(const LockToken& token, std::int64_t frames);
+  // Frees the blocks of [at, at + count), splitting the ones across its
+  // edges, and moves the later blocks down by `count`.
+  void RemoveRange(const LockToken& token, std::int64_t at, std::int64_t count);
   // Takes the new bits (and the format they are held in), converting the
   // blocks when the format changes or the bits become fewer.
   void ChangeBits(const LockToken& token, std::int32_t bits);

@@ -134,6 +134,29 @@ TEST_F(SampleBlockTest, OverviewValuesOfSingleSamples) {
   }
 }
 
+TEST(SampleBlockRelease, BlocksWhoseOverviewIsZeroKeepTheirSamples) {
+  SampleBlockCache cache;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  struct Case {
+    std::int32_t format;
+    std::uint8_t lastByte;  // the top byte of the block's last sample
+    std::uint8_t firstByte;
+  };
+  // A 24-bit value of 1 in int32, a float -0.0 and a tiny float: each reads
+  // as 0 in the overview.
+  for (const Case& c : {Case{kInt32, 0, 1}, Case{kFloat32, 0x80, 0}, Case{kFloat64, 0x3E, 0}}) {
+    auto* block = new SampleBlock(0, 1000, c.format);
+    auto* samples = static_cast<std::uint8_t*>(block->BeginWrite(token));
+    samples[0] = c.firstByte;
+    samples[block->SampleBytes() - 1] = c.lastByte;
+    block->EndAccess(token, false);
+    block->ComputeOverview(token);
+    EXPECT_EQ(block->Residence(), BlockResidence::Resident) << c.format;
+    EXPECT_EQ(block->Maximums()[0], 0) << c.format;
+    cache.FreeBlock(token, block);
+  }
+}
+
 TEST(SampleBlockRelease, AllZeroBlocksAreReleasedUnlessTheProjectLockIsBusy) {
   SampleBlockCache cache;
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);

@@ -8,3 +8,6 @@
 using ProbeArguments = std::vector<std::wstring>;
 
 int RunSoundProbe(const ProbeArguments& arguments);
+
+// probe sound process OP IN OUT [FIRST COUNT]
+int RunSoundProcess(const ProbeArguments& arguments);

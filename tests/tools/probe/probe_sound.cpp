@@ -1,10 +1,11 @@
-// probe sound info FILE | dump FILE | convert IN OUT [--bits N] [--float]
+// probe sound info FILE | dump FILE | convert IN OUT [--bits N] [--float] | process ...
 //
 // info prints one "key value" line each: status, bits, rate, channels,
 // layout, frames, name, then "marker POSITION TEXT" per marker and "chunk
 // PARENT ID SIZE" per kept chunk. dump writes the samples to standard
 // output as little-endian float64, frame after frame. convert loads IN and
-// saves it in the format of OUT's extension.
+// saves it in the format of OUT's extension. process is in
+// probe_sound_process.cpp.
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "storage/samples/sample_cursor.h"
 #include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/tools/probe/probe_command.h"
+#include "tests/tools/probe/probe_loaded_sound.h"
 
 namespace {
 
@@ -33,24 +35,6 @@ std::string FourCcText(std::uint32_t code) {
   for (int i = 0; i < 4; ++i) text[std::size_t(i)] = char(code >> (8 * i));
   return text;
 }
-
-// A sound loaded from a file, with the cache and lock it needs.
-struct LoadedSound {
-  explicit LoadedSound(const std::wstring& path) {
-    cache.StartUp(L"", false);
-    InstallStandardSoundFormats();
-    sound = new Sound(token);
-    sound->SetFilePath(token, path);
-    status = sound->LoadFile(token);
-  }
-  ~LoadedSound() { sound->Delete(token); }
-  bool Usable() const { return Succeeded(status) || status == kFileCutShort; }
-
-  SampleBlockCache cache;
-  ProjectLockGuard token{ProjectLockGuard::Mode::Exclusive};
-  Sound* sound = nullptr;
-  FileStatus status = kFileOk;
-};
 
 void PrintStatus(FileStatus status) {
   std::printf("status %d %s\n", status, Narrow(FileStatusText(status)).c_str());
@@ -135,6 +119,8 @@ int RunSoundProbe(const ProbeArguments& args) {
   if (args.size() == 2 && args[0] == L"info") return Info(args[1]);
   if (args.size() == 2 && args[0] == L"dump") return Dump(args[1]);
   if (args.size() >= 3 && args[0] == L"convert") return Convert(ProbeArguments(args.begin() + 1, args.end()));
-  std::fputs("usage: probe sound info FILE | dump FILE | convert IN OUT [--bits N] [--float]\n", stderr);
+  if (args.size() >= 4 && args[0] == L"process") return RunSoundProcess(ProbeArguments(args.begin() + 1, args.end()));
+  std::fputs("usage: probe sound info FILE | dump FILE | convert IN OUT [--bits N] [--float] | process OP IN OUT\n",
+             stderr);
   return 2;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// A share [from, to) of a progress record's current range: while the share
+// lives, progress reported to the record lands inside it. Without a record
+// it does nothing.
+
+#include "dialogs/progress_task.h"
+
+class ProgressShare {
+ public:
+  ProgressShare(ProgressTask* task, double from, double to) : task_(task) {
+    if (task_ == nullptr) return;
+    const ProgressTask::Range outer = task_->ranges.back();
+    task_->ranges.push_back({outer.offset + outer.scale * from, outer.scale * (to - from)});
+  }
+  // Share i of n equal shares.
+  ProgressShare(ProgressTask* task, std::size_t i, std::size_t n)
+      : ProgressShare(task, n == 0 ? 0.0 : double(i) / double(n), n == 0 ? 1.0 : double(i + 1) / double(n)) {}
+  ~ProgressShare() {
+    if (task_ != nullptr) task_->ranges.pop_back();
+  }
+  ProgressShare(const ProgressShare&) = delete;
+  ProgressShare& operator=(const ProgressShare&) = delete;
+
+  ProgressTask* Task() const noexcept { return task_; }
+  void Report(double fraction) const {
+    if (task_ != nullptr) task_->SetProgress(fraction);
+  }
+
+ private:
+  ProgressTask* task_;
+};
