@@ -1,7 +1,7 @@
 #include "actions/clones/clone_action.h"
 
 #include "actions/events/event_action_support.h"
-#include "actions/progress_share.h"
+#include "actions/samples/progress_share.h"
 #include "actions/segments/crop_segment_action.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
@@ -82,10 +82,11 @@ void CloneAction::BuildCopies(LockToken& token, Sequence& owner) {
   if (entries_.empty()) return;
   std::vector<DatabaseObject*> made;
   try {
-    ProgressShare progress(owner.currentProgress, std::size_t(soundCount_));
     std::size_t sound = 0;
     for (Entry& entry : entries_) {
-      if (entry.event->IsSound()) progress.Enter(sound++);
+      // Each sound takes an equal share of the progress range.
+      ProgressShare share(entry.event->IsSound() ? owner.currentProgress : nullptr, sound, std::size_t(soundCount_));
+      if (entry.event->IsSound()) ++sound;
       DatabaseObject* copy = CopySource(token, owner, entry, made);
       made.push_back(copy);
       entry.sourceId = std::uint32_t(copy->GetId());

@@ -11,7 +11,6 @@
 #include "core/catalogue/text_ids.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/sound_event_fade.h"
-#include "model/sequences/effective_sample_rate.h"
 #include "model/sounds/sound.h"
 #include "model/timeline/position_conversion.h"
 
@@ -103,7 +102,7 @@ BeatSliceAction::BeatSliceAction(LockToken& token, Arrangement& arrangement, dou
   for (Event* e : CollectSelectedEvents(arrangement))
     if (e->IsSound()) entries_.push_back({e, {}});
   if (entries_.empty()) return;
-  const std::int32_t rate = EffectiveSampleRate(arrangement);
+  const std::int32_t rate = arrangement.EffectiveSampleRate();
   std::unique_ptr<float[]> buffer(new float[kBufferFrames]);
   for (Entry& entry : entries_) {
     const auto& event = *static_cast<const SoundEvent*>(entry.replaced);
