@@ -1,12 +1,14 @@
 // Edits of sound events that read or assemble audio: the beat-slice
 // analysis of a long take, which is to run at least 100 times faster than
-// real time (the "realtime" counter is seconds of audio per second).
+// real time (the "realtime" counter is seconds of audio per second), and
+// merging a thousand sound events with gaps into a new sound.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "actions/merge/merge_events_action.h"
 #include "actions/slicing/beat_slice_action.h"
 #include "core/project_lock.h"
 #include "engine/kernels/sample_format.h"
@@ -89,5 +91,36 @@ void BM_BeatSliceAnalysis(benchmark::State& state) {
       benchmark::Counter(double(frames) / kRate * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BeatSliceAnalysis)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// A thousand selected events, each a tenth of a second of the take with a
+// gap after it: the merge builds a new sound from all of them.
+void BM_MergeSoundEvents(benchmark::State& state) {
+  const auto count = std::int64_t(state.range(0));
+  constexpr std::int64_t kPiece = kRate / 10;
+  SampleBlockCache cache;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  BenchProject bench(token);
+  Sound* take = BurstTake(token, cache, *bench.arrangement, count * kPiece);
+  {
+    EventEditScope scope(token, *bench.arrangement);
+    scope.Begin();
+    Event* previous = nullptr;
+    for (std::int64_t i = 0; i < count; ++i) {
+      auto* event = CreateEventOf<SoundEvent>();
+      event->InitFromSampleLength(i * 8192, kPiece, take, bench.track);  // a quarter second apart
+      event->sourceOffset = i * kPiece;
+      event->flags |= event_flags::kSelected;
+      scope.Insert(event, previous);
+      previous = event;
+    }
+    scope.Commit();
+  }
+  for (auto _ : state) {
+    MergeEventsAction action(token, *bench.arrangement);
+    benchmark::DoNotOptimize(action.MergedEvent());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_MergeSoundEvents)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
