@@ -128,28 +128,18 @@ DatabaseObject* CloneAction::CopySource(LockToken& token, Sequence& owner, Entry
 
 bool CloneAction::DoRedo(LockToken& token, Sequence& owner) {
   ChangeBatch batch(token, owner);
-  RestoreKeptObjects(token, owner);
-  EventEditScope scope(token, owner);
-  scope.Begin();
-  scope.SetKeepOrder(true);
-  for (Entry& entry : entries_) {
-    auto* e = static_cast<SourceEvent*>(entry.event);
-    Event* follower = owner.NextEvent(e);
-    scope.Remove(e);
-    DatabaseObject* target = FindPlayable(owner, owner, entry.sourceId, *e);
-    DatabaseObject* current = e->Source();
-    entry.sourceId = current != nullptr ? std::uint32_t(current->GetId()) : 0;
-    e->SetSource(target);
-    if (crop_) e->sourceOffset = 0;
-    scope.Insert(e, follower);
-  }
-  scope.SetKeepOrder(false);
-  scope.Commit();
+  RestoreKeptObjects(token, owner);  // the copies enter the tree
+  SwapSources(token, owner, true);
   return true;
 }
 
 bool CloneAction::DoUndo(LockToken& token, Sequence& owner) {
   ChangeBatch batch(token, owner);
+  SwapSources(token, owner, false);
+  return true;
+}
+
+void CloneAction::SwapSources(LockToken& token, Sequence& owner, bool redo) {
   EventEditScope scope(token, owner);
   scope.Begin();
   scope.SetKeepOrder(true);
@@ -159,16 +149,17 @@ bool CloneAction::DoUndo(LockToken& token, Sequence& owner) {
     scope.Remove(e);
     DatabaseObject* current = e->Source();
     const std::uint32_t currentId = current != nullptr ? std::uint32_t(current->GetId()) : 0;
-    if (HasPrivateSource(e, owner)) {
+    // Undo gives up a private copy once no event plays it; the old source
+    // may lie anywhere in the project.
+    if (!redo && HasPrivateSource(e, owner)) {
       e->DetachSource(currentId);
       if (current->GetUseCount() == 0) TakeOutOfTree(token, current);
     }
-    e->SetSource(FindPlayable(owner, TreeTop(owner), entry.sourceId, *e));
-    if (crop_) e->sourceOffset = entry.oldOffset;
+    e->SetSource(FindPlayable(owner, redo ? static_cast<DatabaseObject&>(owner) : TreeTop(owner), entry.sourceId, *e));
+    if (crop_) e->sourceOffset = redo ? 0 : entry.oldOffset;
     entry.sourceId = currentId;
     scope.Insert(e, follower);
   }
   scope.SetKeepOrder(false);
   scope.Commit();
-  return true;
 }

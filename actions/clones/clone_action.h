@@ -34,6 +34,7 @@ class CloneAction : public ObjectListAction {
   explicit CloneAction(bool crop);
   void Add(Event* event);
   void BuildCopies(LockToken& token, Sequence& owner);
+  void SwapSources(LockToken& token, Sequence& owner, bool redo);
   DatabaseObject* CopySource(LockToken& token, Sequence& owner, Entry& entry, std::vector<DatabaseObject*>& made);
 
   std::vector<Entry> entries_;
