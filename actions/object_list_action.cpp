@@ -34,10 +34,7 @@ void ObjectListAction::TakeReferencedEvents(EventEditScope& scope) {
     }
     user->DetachSource(static_cast<std::uint32_t>(source->GetId()));
     if (ref.take && source->GetUseCount() == 0) {
-      keptBefore_.push_back(SiblingIdAfter(*source));
-      source->Detach(scope.Token());
-      source->ReleaseRefs();
-      kept_.push_back(source);
+      TakeOutOfTree(scope.Token(), source);
     } else {
       ref.take = false;
     }
@@ -51,4 +48,19 @@ void ObjectListAction::RestoreKeptObjects(LockToken& token, Sequence& owner) {
   }
   kept_.clear();
   keptBefore_.clear();
+}
+
+void ObjectListAction::TakeOutOfTree(LockToken& token, DatabaseObject* object) {
+  keptBefore_.push_back(SiblingIdAfter(*object));
+  object->Detach(token);
+  object->ReleaseRefs();
+  kept_.push_back(object);
+}
+
+void ObjectListAction::KeepNewObjects(const std::vector<DatabaseObject*>& objects) {
+  // Restored last first: each stands before the one kept after it.
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    kept_.push_back(objects[i]);
+    keptBefore_.push_back(i + 1 < objects.size() ? objects[i + 1]->GetId() : 0);
+  }
 }

@@ -30,6 +30,12 @@ class ObjectListAction : public EditAction {
   // Puts the kept objects back under the owner, each where it was taken
   // from (at the end when its old neighbour is no longer there).
   void RestoreKeptObjects(LockToken& token, Sequence& owner);
+  // Takes an object out of the tree (its watched references released) and
+  // keeps it, to come back where it stood.
+  void TakeOutOfTree(LockToken& token, DatabaseObject* object);
+  // Keeps new objects that are in no tree; they come back at the end of
+  // the owner's children, in this order.
+  void KeepNewObjects(const std::vector<DatabaseObject*>& objects);
 
   const std::vector<Reference>& References() const noexcept { return references_; }
   const std::vector<DatabaseObject*>& KeptObjects() const noexcept { return kept_; }
