@@ -65,10 +65,17 @@ void CollectTracks(LockToken& token, ObjectClipboard& clip, Track& track, Templa
   }
 }
 
+// A mapping brings its device definition along: without it the copied
+// mapping would play nothing in the template.
 void CopyReferencedObjects(LockToken& token, const ObjectClipboard& clip, TemplateCopyMap& map) {
-  for (const Track* t : clip.Tracks())
-    for (const DatabaseObject* o : {t->GetInputMap(), t->GetDeviceMap(), t->GetPreset(), t->GetParameter()})
-      if (o != nullptr) CopyWithAncestors(token, o, map);
+  for (const Track* t : clip.Tracks()) {
+    for (const DatabaseObject* o : {t->GetInputMap(), t->GetDeviceMap(), t->GetPreset(), t->GetParameter()}) {
+      if (o == nullptr) continue;
+      CopyWithAncestors(token, o, map);
+      if (const DeviceMap* m = AsDeviceMap(o); m != nullptr && m->GetDeviceDefinition() != nullptr)
+        CopyWithAncestors(token, m->GetDeviceDefinition(), map);
+    }
+  }
   for (const ClipboardEvent& c : clip.Events())
     if (c.event->IsParam())
       if (const DatabaseObject* parameter = static_cast<const ParamEvent*>(c.event)->GetParameter())
@@ -166,12 +173,6 @@ bool BeginMerge(LockToken& token, Arrangement& target, DatabaseObject& project, 
 void EndMerge(LockToken& token, TemplateMerge& merge) {
   DestroyObject(token, merge.source);
   merge.clip.Clear(token);
-}
-
-int ChainLinks(const Track& track) {
-  int links = 0;
-  for (const Track* t = track.GetChainChild(); t != nullptr; t = t->GetChainChild()) ++links;
-  return links;
 }
 
 // Where new template tracks go below a given track: the parent of its chain

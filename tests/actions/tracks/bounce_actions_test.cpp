@@ -2,6 +2,7 @@
 
 #include "actions/tracks/bounce_track_actions.h"
 #include "model/events/event_edit_scope.h"
+#include "tests/actions/action_fixture.h"
 #include "tests/actions/tracks/track_fixture.h"
 
 using namespace tarvik_test;
@@ -21,8 +22,7 @@ class BounceTest : public TrackActionTest {
     return e;
   }
   DatabaseObject* NewSound() {
-    auto* sound = new Sequence(token);
-    sound->SetType(ObjectType::Sound);
+    auto* sound = new TestSound(token);
     sound->AttachChild(token, *arrangement, nullptr);
     return sound;
   }

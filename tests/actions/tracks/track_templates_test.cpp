@@ -106,7 +106,7 @@ TEST_F(TemplateTest, NewTrackFromTemplateIsOneStepAndNamesAnUnnamedTrack) {
   EXPECT_EQ(arrangement->History().Count(), 1);
   EXPECT_EQ(LastName(), L"New track from template");
   EXPECT_EQ(CountOf(*project, ObjectType::Arrangement), 1);
-  EXPECT_EQ(arrangement->GetFocusTrack(), Named('T'));
+  EXPECT_EQ(arrangement->GetFocusTrack(), Named('C'));  // the source at the end of T's chain
   ASSERT_TRUE(Undo());
   EXPECT_EQ(Layout(), "A0 B0");
   ASSERT_TRUE(Redo());
