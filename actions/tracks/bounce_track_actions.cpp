@@ -44,45 +44,38 @@ void BounceFlags::Apply(LockToken& token, Track& track, bool mode, const BounceF
 
 // --- Record and playback ----------------------------------------------------------
 
+BounceStateToggle::BounceStateToggle(Track* track, bool exclusive, Field field, Setter setter, Field other,
+                                     Setter otherSetter, const wchar_t* name)
+    : track_(track),
+      setter_(setter),
+      otherSetter_(otherSetter),
+      on_(!(track->Properties().*field)),
+      oldOther_(track->Properties().*other) {
+  SetName(name);
+  if (exclusive) others_ = OtherTracksWhere(*track, [field](const TrackProperties& p) { return p.*field; });
+}
+
+bool BounceStateToggle::DoRedo(LockToken& token, Sequence&) {
+  (track_->*setter_)(token, on_);
+  if (on_) (track_->*otherSetter_)(token, false);
+  for (Track* t : others_) (t->*setter_)(token, false);
+  return true;
+}
+
+bool BounceStateToggle::DoUndo(LockToken& token, Sequence&) {
+  (track_->*setter_)(token, !on_);
+  (track_->*otherSetter_)(token, oldOther_);
+  for (Track* t : others_) (t->*setter_)(token, true);
+  return true;
+}
+
 ToggleTrackBounceRecordAction::ToggleTrackBounceRecordAction(Track* track, bool exclusive)
-    : track_(track), on_(!track->Properties().bounceRecord), oldPlayback_(track->Properties().bouncePlayback) {
-  SetName(L"Toggle track bounce record");
-  if (exclusive) others_ = OtherTracksWhere(*track, [](const TrackProperties& p) { return p.bounceRecord; });
-}
-
-bool ToggleTrackBounceRecordAction::DoRedo(LockToken& token, Sequence&) {
-  track_->SetBounceRecord(token, on_);
-  if (on_) track_->SetBouncePlayback(token, false);
-  for (Track* t : others_) t->SetBounceRecord(token, false);
-  return true;
-}
-
-bool ToggleTrackBounceRecordAction::DoUndo(LockToken& token, Sequence&) {
-  track_->SetBounceRecord(token, !on_);
-  track_->SetBouncePlayback(token, oldPlayback_);
-  for (Track* t : others_) t->SetBounceRecord(token, true);
-  return true;
-}
+    : BounceStateToggle(track, exclusive, &TrackProperties::bounceRecord, &Track::SetBounceRecord,
+                        &TrackProperties::bouncePlayback, &Track::SetBouncePlayback, L"Toggle track bounce record") {}
 
 ToggleTrackBouncePlaybackAction::ToggleTrackBouncePlaybackAction(Track* track, bool exclusive)
-    : track_(track), on_(!track->Properties().bouncePlayback), oldRecord_(track->Properties().bounceRecord) {
-  SetName(L"Toggle track bounce playback");
-  if (exclusive) others_ = OtherTracksWhere(*track, [](const TrackProperties& p) { return p.bouncePlayback; });
-}
-
-bool ToggleTrackBouncePlaybackAction::DoRedo(LockToken& token, Sequence&) {
-  track_->SetBouncePlayback(token, on_);
-  if (on_) track_->SetBounceRecord(token, false);
-  for (Track* t : others_) t->SetBouncePlayback(token, false);
-  return true;
-}
-
-bool ToggleTrackBouncePlaybackAction::DoUndo(LockToken& token, Sequence&) {
-  track_->SetBouncePlayback(token, !on_);
-  track_->SetBounceRecord(token, oldRecord_);
-  for (Track* t : others_) t->SetBouncePlayback(token, true);
-  return true;
-}
+    : BounceStateToggle(track, exclusive, &TrackProperties::bouncePlayback, &Track::SetBouncePlayback,
+                        &TrackProperties::bounceRecord, &Track::SetBounceRecord, L"Toggle track bounce playback") {}
 
 // --- Mode and unload ---------------------------------------------------------------
 

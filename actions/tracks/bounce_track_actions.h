@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "actions/object_list_action.h"
+#include "model/tracks/track.h"
 
-class Track;
 struct Event;
 
 // The bounce flags of a track apart from the mode itself.
@@ -26,30 +26,37 @@ struct BounceFlags {
   static void Apply(LockToken& token, Track& track, bool mode, const BounceFlags& flags);
 };
 
-class ToggleTrackBounceRecordAction : public EditAction {
+// Recording the bounce and playing it exclude each other on a track:
+// switching one on switches the other off. The exclusive form switches the
+// state off on the other tracks that have it, and on again when undone.
+class BounceStateToggle : public EditAction {
  public:
-  ToggleTrackBounceRecordAction(Track* track, bool exclusive);
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override;
 
+ protected:
+  using Field = bool TrackProperties::*;
+  using Setter = void (Track::*)(LockToken&, bool);
+  BounceStateToggle(Track* track, bool exclusive, Field field, Setter setter, Field other, Setter otherSetter,
+                    const wchar_t* name);
+
  private:
   Track* track_;
+  Setter setter_;
+  Setter otherSetter_;
   bool on_;
-  bool oldPlayback_;
+  bool oldOther_;
   std::vector<Track*> others_;
 };
 
-class ToggleTrackBouncePlaybackAction : public EditAction {
+class ToggleTrackBounceRecordAction : public BounceStateToggle {
+ public:
+  ToggleTrackBounceRecordAction(Track* track, bool exclusive);
+};
+
+class ToggleTrackBouncePlaybackAction : public BounceStateToggle {
  public:
   ToggleTrackBouncePlaybackAction(Track* track, bool exclusive);
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override;
-
- private:
-  Track* track_;
-  bool on_;
-  bool oldRecord_;
-  std::vector<Track*> others_;
 };
 
 // Switches between realtime recording and offline rendering.

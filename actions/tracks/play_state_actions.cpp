@@ -35,78 +35,45 @@ std::vector<Track*> OtherSoloedTracks(const Track& track) {
   return others;
 }
 
-// Puts the recorded solo states back (they exclude each other, so at most
-// one is set).
-void RestoreSoloStates(LockToken& token, Track& track, const SoloStates& s) {
-  if (s.automaticSolo) track.SetAutomaticSolo(token, true);
-  if (s.mute) track.SetMute(token, true);
-  if (s.solo) track.SetSolo(token, true);
-}
-
 }  // namespace
 
-// --- Solo ----------------------------------------------------------------------
+SoloStateToggle::SoloStateToggle(Track* track, Field field, Setter setter, std::uint32_t name)
+    : track_(track), field_(field), setter_(setter), on_(!(track->Properties().*field)), old_(StatesOf(*track)) {
+  SetName(GetText(name));
+}
+
+bool SoloStateToggle::DoRedo(LockToken& token, Sequence&) {
+  (track_->*setter_)(token, on_);
+  for (Track* t : others_)
+    if (t->Properties().*field_) (t->*setter_)(token, false);
+  return true;
+}
+
+bool SoloStateToggle::DoUndo(LockToken& token, Sequence&) {
+  (track_->*setter_)(token, !on_);
+  // The states exclude each other: at most one of the other two was on.
+  const SoloStates& s = old_;
+  if (field_ != &TrackProperties::solo && s.solo) track_->SetSolo(token, true);
+  if (field_ != &TrackProperties::automaticSolo && s.automaticSolo) track_->SetAutomaticSolo(token, true);
+  if (field_ != &TrackProperties::mute && s.mute) track_->SetMute(token, true);
+  // Setting the state on another track clears its other two.
+  for (Track* t : others_)
+    if (!(t->Properties().*field_)) (t->*setter_)(token, true);
+  return true;
+}
 
 ToggleTrackSoloAction::ToggleTrackSoloAction(LockToken& token, Track* track, bool exclusive)
-    : track_(track), on_(!track->Properties().solo), old_(StatesOf(*track)) {
-  SetName(GetText(text_id::edit_ToggleTrackSolo));
+    : SoloStateToggle(track, &TrackProperties::solo, &Track::SetSolo, text_id::edit_ToggleTrackSolo) {
   if (exclusive) others_ = OtherSoloedTracks(*track);
 }
 
-bool ToggleTrackSoloAction::DoRedo(LockToken& token, Sequence&) {
-  track_->SetSolo(token, on_);
-  for (Track* t : others_)
-    if (t->Properties().solo) t->SetSolo(token, false);
-  return true;
-}
-
-bool ToggleTrackSoloAction::DoUndo(LockToken& token, Sequence&) {
-  track_->SetSolo(token, !on_);
-  RestoreSoloStates(token, *track_, {false, old_.automaticSolo, old_.mute});
-  // Setting solo clears the other track's mute and automatic solo.
-  for (Track* t : others_)
-    if (!t->Properties().solo) t->SetSolo(token, true);
-  return true;
-}
-
 ToggleTrackAutomaticSoloAction::ToggleTrackAutomaticSoloAction(Track* track)
-    : track_(track), on_(!track->Properties().automaticSolo), old_(StatesOf(*track)) {
-  SetName(GetText(text_id::edit_ToggleTrackAutomaticSolo));
-}
-
-bool ToggleTrackAutomaticSoloAction::DoRedo(LockToken& token, Sequence&) {
-  track_->SetAutomaticSolo(token, on_);
-  return true;
-}
-
-bool ToggleTrackAutomaticSoloAction::DoUndo(LockToken& token, Sequence&) {
-  track_->SetAutomaticSolo(token, !on_);
-  RestoreSoloStates(token, *track_, {old_.solo, false, old_.mute});
-  return true;
-}
-
-// --- Mute ----------------------------------------------------------------------
+    : SoloStateToggle(track, &TrackProperties::automaticSolo, &Track::SetAutomaticSolo,
+                      text_id::edit_ToggleTrackAutomaticSolo) {}
 
 ToggleTrackMuteAction::ToggleTrackMuteAction(LockToken& token, Track* track, bool exclusive)
-    : track_(track), on_(!track->Properties().mute), old_(StatesOf(*track)) {
-  SetName(GetText(text_id::edit_ToggleTrackMute));
+    : SoloStateToggle(track, &TrackProperties::mute, &Track::SetMute, text_id::edit_ToggleTrackMute) {
   if (exclusive) others_ = OtherTracks(*track, [](const Track& t) { return t.Properties().mute; });
-}
-
-bool ToggleTrackMuteAction::DoRedo(LockToken& token, Sequence&) {
-  track_->SetMute(token, on_);
-  for (Track* t : others_)
-    if (t->Properties().mute) t->SetMute(token, false);
-  return true;
-}
-
-bool ToggleTrackMuteAction::DoUndo(LockToken& token, Sequence&) {
-  track_->SetMute(token, !on_);
-  RestoreSoloStates(token, *track_, {old_.solo, old_.automaticSolo, false});
-  // Setting mute clears the other track's solo and automatic solo.
-  for (Track* t : others_)
-    if (!t->Properties().mute) t->SetMute(token, true);
-  return true;
 }
 
 // --- Record arm ------------------------------------------------------------------

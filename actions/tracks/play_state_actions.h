@@ -3,6 +3,7 @@
 // record arm and the two bypass switches. The exclusive forms also switch
 // the state off on the other tracks that have it and back on when undone.
 
+#include <cstdint>
 #include <vector>
 
 #include "actions/edit_action.h"
@@ -16,44 +17,43 @@ struct SoloStates {
   bool mute = false;
 };
 
-class ToggleTrackSoloAction : public EditAction {
+// Solo, automatic solo and mute exclude each other through their setters.
+// A toggle of one sets it on the track and, in the exclusive forms, clears
+// it on the other tracks that have it; undo restores the track's three
+// states and sets the state on those tracks again.
+class SoloStateToggle : public EditAction {
+ public:
+  bool DoRedo(LockToken& token, Sequence& owner) override;
+  bool DoUndo(LockToken& token, Sequence& owner) override;
+
+ protected:
+  using Field = bool TrackProperties::*;
+  using Setter = void (Track::*)(LockToken&, bool);
+  SoloStateToggle(Track* track, Field field, Setter setter, std::uint32_t name);
+
+  Track* track_;
+  Field field_;
+  Setter setter_;
+  bool on_;
+  SoloStates old_;
+  std::vector<Track*> others_;
+};
+
+class ToggleTrackSoloAction : public SoloStateToggle {
  public:
   // Exclusive solo is among the takes of the outermost composite when the
   // track is inside one, else among the tracks outside composites.
   ToggleTrackSoloAction(LockToken& token, Track* track, bool exclusive);
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override;
-
- private:
-  Track* track_;
-  bool on_;
-  SoloStates old_;
-  std::vector<Track*> others_;
 };
 
-class ToggleTrackAutomaticSoloAction : public EditAction {
+class ToggleTrackAutomaticSoloAction : public SoloStateToggle {
  public:
   explicit ToggleTrackAutomaticSoloAction(Track* track);
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override;
-
- private:
-  Track* track_;
-  bool on_;
-  SoloStates old_;
 };
 
-class ToggleTrackMuteAction : public EditAction {
+class ToggleTrackMuteAction : public SoloStateToggle {
  public:
   ToggleTrackMuteAction(LockToken& token, Track* track, bool exclusive);
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override;
-
- private:
-  Track* track_;
-  bool on_;
-  SoloStates old_;
-  std::vector<Track*> others_;
 };
 
 class ToggleTrackRecordArmAction : public EditAction {

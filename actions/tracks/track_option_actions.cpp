@@ -20,39 +20,31 @@ void ApplyFader(LockToken& token, Track& t, const FaderValues& v) {
 
 // --- Group and composite options ------------------------------------------------
 
+TrackKindOptionToggle::TrackKindOptionToggle(Track* track, Getter is, Setter set, Getter isOther, Setter setOther,
+                                             const wchar_t* what)
+    : track_(track), is_(is), set_(set), setOther_(setOther), oldOther_((track->*isOther)()) {
+  SetName(SwitchActionName((track->*is)(), what));
+}
+
+bool TrackKindOptionToggle::DoRedo(LockToken& token, Sequence&) {
+  (track_->*setOther_)(token, false);
+  (track_->*set_)(token, !(track_->*is_)());
+  return true;
+}
+
+bool TrackKindOptionToggle::DoUndo(LockToken& token, Sequence&) {
+  (track_->*set_)(token, !(track_->*is_)());
+  (track_->*setOther_)(token, oldOther_);
+  return true;
+}
+
 ToggleGroupTrackOptionAction::ToggleGroupTrackOptionAction(Track* track)
-    : track_(track), oldComposite_(track->IsCompositeTrack()) {
-  SetName(SwitchActionName(track->IsGroupTrack(), L"group track option"));
-}
-
-bool ToggleGroupTrackOptionAction::DoRedo(LockToken& token, Sequence&) {
-  track_->SetCompositeTrack(token, false);
-  track_->SetGroupTrack(token, !track_->IsGroupTrack());
-  return true;
-}
-
-bool ToggleGroupTrackOptionAction::DoUndo(LockToken& token, Sequence&) {
-  track_->SetGroupTrack(token, !track_->IsGroupTrack());
-  track_->SetCompositeTrack(token, oldComposite_);
-  return true;
-}
+    : TrackKindOptionToggle(track, &Track::IsGroupTrack, &Track::SetGroupTrack, &Track::IsCompositeTrack,
+                            &Track::SetCompositeTrack, L"group track option") {}
 
 ToggleCompositeTrackOptionAction::ToggleCompositeTrackOptionAction(Track* track)
-    : track_(track), oldGroup_(track->IsGroupTrack()) {
-  SetName(SwitchActionName(track->IsCompositeTrack(), L"composite track option"));
-}
-
-bool ToggleCompositeTrackOptionAction::DoRedo(LockToken& token, Sequence&) {
-  track_->SetGroupTrack(token, false);
-  track_->SetCompositeTrack(token, !track_->IsCompositeTrack());
-  return true;
-}
-
-bool ToggleCompositeTrackOptionAction::DoUndo(LockToken& token, Sequence&) {
-  track_->SetCompositeTrack(token, !track_->IsCompositeTrack());
-  track_->SetGroupTrack(token, oldGroup_);
-  return true;
-}
+    : TrackKindOptionToggle(track, &Track::IsCompositeTrack, &Track::SetCompositeTrack, &Track::IsGroupTrack,
+                            &Track::SetGroupTrack, L"composite track option") {}
 
 // --- Fader and meter track --------------------------------------------------------
 

@@ -11,28 +11,34 @@
 
 class Track;
 
-// Turning the option on turns the other one off first; undo gives the
-// other option back.
-class ToggleGroupTrackOptionAction : public EditAction {
+// The group and composite options exclude each other: the toggle turns
+// the other option off first; undo gives the other option back.
+class TrackKindOptionToggle : public EditAction {
  public:
-  explicit ToggleGroupTrackOptionAction(Track* track);
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override;
 
+ protected:
+  using Getter = bool (Track::*)() const noexcept;
+  using Setter = void (Track::*)(LockToken&, bool);
+  TrackKindOptionToggle(Track* track, Getter is, Setter set, Getter isOther, Setter setOther, const wchar_t* what);
+
  private:
   Track* track_;
-  bool oldComposite_;
+  Getter is_;
+  Setter set_;
+  Setter setOther_;
+  bool oldOther_;
 };
 
-class ToggleCompositeTrackOptionAction : public EditAction {
+class ToggleGroupTrackOptionAction : public TrackKindOptionToggle {
+ public:
+  explicit ToggleGroupTrackOptionAction(Track* track);
+};
+
+class ToggleCompositeTrackOptionAction : public TrackKindOptionToggle {
  public:
   explicit ToggleCompositeTrackOptionAction(Track* track);
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override;
-
- private:
-  Track* track_;
-  bool oldGroup_;
 };
 
 // The fader switches with gain and pan.
