@@ -6,7 +6,6 @@
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
 #include "model/arrangement/arrangement.h"
-#include "model/copying/copy_event_sources.h"
 #include "model/copying/object_clipboard.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
@@ -79,32 +78,15 @@ void PasteEventsAction::BringInSources(LockToken& token, const ObjectClipboard& 
   DatabaseObject* project = owner.GetProject();
   if (owner.GetType() != ObjectType::Arrangement || project == nullptr || project == clipboard.GetSourceProject())
     return;
-  broughtIn_ = CopyEventSources(*project, token, owner, new_);
-  // A parameter event whose parameter has no counterpart here controls
-  // nothing: it is not pasted.
-  auto lost = std::stable_partition(new_.begin(), new_.end(), [](Event* e) {
-    return !e->IsParam() || static_cast<ParamEvent*>(e)->GetParameter() != nullptr;
-  });
-  for (auto it = lost; it != new_.end(); ++it) Event::Delete(*it, true);
-  new_.erase(lost, new_.end());
-  // The copies stay out of the tree until the first redo.
-  for (DatabaseObject* object : broughtIn_) {
-    object->Detach(token);
-    kept_.push_back(object);
-  }
+  sources_.BringIn(token, *project, owner, new_);
 }
 
 PasteEventsAction::~PasteEventsAction() {
   if (!IsDone()) DeleteOwnedEvents(new_);
-  if (kept_.empty()) return;
-  ProjectLockGuard guard(ProjectLockGuard::Mode::Exclusive);
-  for (DatabaseObject* object : kept_) DestroyHeldObject(guard, object);
-  kept_.clear();
 }
 
 bool PasteEventsAction::DoRedo(LockToken& token, Sequence& owner) {
-  for (DatabaseObject* object : kept_) object->AttachChild(token, owner, nullptr);
-  kept_.clear();
+  sources_.Attach(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   InsertInOrder(scope, new_, true);
@@ -116,16 +98,7 @@ bool PasteEventsAction::DoUndo(LockToken& token, Sequence& owner) {
   EventEditScope scope(token, owner);
   scope.Begin();
   RemoveAll(scope, new_, true);
-  for (DatabaseObject*& object : broughtIn_) {
-    if (object == nullptr) continue;
-    if (object->GetUseCount() == 0) {
-      object->Detach(token);
-      object->ReleaseRefs();
-      kept_.push_back(object);
-    } else {
-      object = nullptr;  // something else plays it now: it stays
-    }
-  }
+  sources_.TakeBackUnused(token);
   scope.Commit();
   return true;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "actions/edit_action.h"
+#include "actions/events/brought_in_sources.h"
 
 class DatabaseObject;
 class ObjectClipboard;
@@ -30,15 +31,14 @@ class PasteEventsAction : public EditAction {
 
   const std::vector<Event*>& NewEvents() const noexcept { return new_; }
   // Entries become none for objects that stayed in the tree for good.
-  const std::vector<DatabaseObject*>& BroughtIn() const noexcept { return broughtIn_; }
-  const std::vector<DatabaseObject*>& KeptObjects() const noexcept { return kept_; }
+  const std::vector<DatabaseObject*>& BroughtIn() const noexcept { return sources_.Copies(); }
+  const std::vector<DatabaseObject*>& KeptObjects() const noexcept { return sources_.Held(); }
   std::int64_t PastePosition() const noexcept { return position_; }
 
  private:
   void BringInSources(LockToken& token, const ObjectClipboard& clipboard, Sequence& owner);
 
   std::vector<Event*> new_;
-  std::vector<DatabaseObject*> broughtIn_;
-  std::vector<DatabaseObject*> kept_;  // owned
+  BroughtInSources sources_;
   std::int64_t position_;
 };

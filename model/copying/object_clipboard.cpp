@@ -101,6 +101,10 @@ void ObjectClipboard::AppendTrackCopy(LockToken& token, Track& track) {
   tracks_.push_back(new Track(token, track));
 }
 
+void ObjectClipboard::AppendLooseTrack(LockToken& token, const Track& track) {
+  tracks_.push_back(new Track(token, track));
+}
+
 void ObjectClipboard::AppendTracks(LockToken& token, Track& track, bool withChildren, bool withEvents) {
   Arrangement* arrangement = track.GetArrangement();
   SetSource(arrangement);

@@ -43,6 +43,9 @@ class ObjectClipboard {
   void CopyTracks(LockToken& token, Track& track, bool withChildren, bool withEvents);
   // As CopyTracks without clearing first (template code).
   void AppendTracks(LockToken& token, Track& track, bool withChildren, bool withEvents);
+  // A copy of a track that belongs to no arrangement (a template's
+  // placeholder source track); the source project stays as it is.
+  void AppendLooseTrack(LockToken& token, const Track& track);
   // The events of [start, start + length), cut at the range's edges, and
   // for a sound the samples of each channel there.
   void CopySoundRange(LockToken& token, Sequence& sequence, std::int64_t start, std::int64_t length,
