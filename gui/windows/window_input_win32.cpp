@@ -158,15 +158,6 @@ bool WindowBase::HandleDialogKey(int virtualKey, unsigned keystrokeFlags) {
   return OnKey(virtualKey, flags) || CurrentWindowApplication().OnControlKey(virtualKey, flags);
 }
 
-bool WindowBase::OnCommand(std::uintptr_t wParam, void* control) {
-  if (control == nullptr) return wParam < 0x20000 && RouteCommand(LOWORD(wParam));
-  // Controls without a wrapper of the control layer send a plain control
-  // event.
-  WidgetEvent event{kEventControlCommand, KeyboardModifiers()};
-  OnControlEvent(LOWORD(wParam), event);
-  return true;
-}
-
 bool WindowBase::RouteCommand(int commandId) {
   if (root_ != nullptr) return DeepestFocused(root_)->RouteCommand(commandId);
   return HandleCommand(commandId) || CurrentWindowApplication().ExecuteCommand(commandId);
