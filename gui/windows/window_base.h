@@ -122,6 +122,11 @@ class WindowBase : public WidgetWindow,
   // The window handle went away (WM_NCDESTROY): the bound controls are
   // unbound.
   void HandleDestroyed();
+  // A window made from a dialog resource starts (WM_INITDIALOG): it takes
+  // the dialog's handle and rectangles and binds its controls.
+  void HandleDialogStart(void* hwnd);
+  // The dialog was hidden by the system (SWP_HIDEWINDOW).
+  void HandleDialogHidden();
   // WM_DRAWITEM (a DRAWITEMSTRUCT): true when drawn.
   bool HandleDrawItem(void* drawItemStruct);
   // WM_NOTIFY (an NMHDR): true when handled.

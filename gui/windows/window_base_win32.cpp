@@ -10,6 +10,7 @@
 #include "gui/painter/painter.h"
 #include "gui/widgets/mouse_button_dispatch.h"
 #include "gui/widgets/widget.h"
+#include "gui/windows/dialog_proc.h"
 #include "gui/windows/drag_image.h"
 #include "gui/windows/placement_values.h"
 #include "gui/windows/window_class_record.h"
@@ -65,8 +66,11 @@ WindowBase::WindowBase(WindowClassRecord* cls, int dialogResourceId, std::uint32
 void WindowBase::CreateHandle() {
   if (class_ != nullptr) class_->EnsureRegistered();
   creating_ = true;
-  // Windows made from dialog resources are created by the dialog layer.
-  if (dialogResourceId_ == 0 && class_ != nullptr && class_->Atom() != 0) {
+  if (dialogResourceId_ != 0) {
+    HWND owner = (flags_ & kWindowMain) != 0 ? nullptr : AsHwnd(MainWindowHandle());
+    hwnd_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialogResourceId_), owner, &DialogProc,
+                               reinterpret_cast<LPARAM>(this));
+  } else if (class_ != nullptr && class_->Atom() != 0) {
     const bool main = (flags_ & kWindowMain) != 0;
     DWORD style;
     if ((flags_ & kWindowPopup) != 0) {
@@ -147,6 +151,21 @@ WindowBase::~WindowBase() {
 
 WindowBase* WindowBase::FromHandle(void* hwnd) {
   return reinterpret_cast<WindowBase*>(GetWindowLongPtrW(AsHwnd(hwnd), GWLP_USERDATA));
+}
+
+void WindowBase::HandleDialogStart(void* hwnd) {
+  hwnd_ = hwnd;
+  SetWindowLongPtrW(AsHwnd(hwnd), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  RECT r;
+  if (GetWindowRect(AsHwnd(hwnd), &r)) frameRect_ = FromRECT(r);
+  if (GetClientRect(AsHwnd(hwnd), &r)) clientRect_ = FromRECT(r);
+  AttachControls(hwnd);
+}
+
+void WindowBase::HandleDialogHidden() {
+  open_ = false;
+  OnShown(false);
+  if (root_ != nullptr) root_->SetShown(false);
 }
 
 void WindowBase::SetRootWidget(Widget* root) {

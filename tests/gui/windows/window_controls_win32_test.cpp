@@ -48,7 +48,8 @@ class RecordingControl : public ControlWrapper {
 
 class ControlWindow : public WindowBase {
  public:
-  ControlWindow(WindowClassRecord* cls, Log& log) : WindowBase(cls, 0, kWindowResizable), log_(log) {}
+  ControlWindow(WindowClassRecord* cls, Log& log, int dialogId = 0)
+      : WindowBase(cls, dialogId, kWindowResizable), log_(log) {}
   void OnControlEvent(int id, WidgetEvent& e) override {
     char text[48];
     std::snprintf(text, sizeof text, "%d:%X%s", id, static_cast<unsigned>(e.code & 0xFF),
@@ -306,6 +307,32 @@ TEST_F(ControlWindowTest, OwnerDrawingAndEditColoursReachTheirWrappers) {
   DeleteObject(field.brush);
   DeleteDC(dc);
   for (ControlWrapper* w : std::initializer_list<ControlWrapper*>{&statik, &rows, &field}) w->Attach(nullptr);
+}
+
+TEST_F(ControlWindowTest, ADialogFromItsResourceBindsItsControlsAndUnbindsThemWhenItGoes) {
+  ControlWindow dialog(nullptr, log, 1201);
+  HWND hwnd = static_cast<HWND>(dialog.Hwnd());
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(WindowBase::FromHandle(hwnd), &dialog);
+  EXPECT_EQ(TextOf(GetDlgItem(hwnd, 101)), L"From the catalogue") << "texts given when the dialog starts";
+  EXPECT_EQ(TextOf(GetDlgItem(hwnd, 102)), L"");
+  EXPECT_GT(dialog.ClientRect().width, 0);
+
+  RecordingControl button(kControlPushButton, 0, log);
+  button.Bind(dialog, 101, 0);  // the dialog exists: bound at once
+  ASSERT_EQ(button.Hwnd(), GetDlgItem(hwnd, 101));
+  SendMessageW(GetDlgItem(hwnd, 101), BM_CLICK, 0, 0);
+  EXPECT_EQ(log, (Log{"101:1"}));
+
+  ASSERT_TRUE(dialog.Show());
+  EXPECT_TRUE(dialog.IsOpen());
+  ShowWindow(hwnd, SW_HIDE);  // hidden by the system, not through Hide
+  EXPECT_FALSE(dialog.IsOpen());
+
+  DestroyWindow(hwnd);
+  EXPECT_EQ(dialog.Hwnd(), nullptr);
+  EXPECT_FALSE(button.IsAttached());
+  EXPECT_EQ(button.Window(), &dialog) << "still bound to the window object";
 }
 
 }  // namespace
