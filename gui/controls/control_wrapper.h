@@ -92,6 +92,9 @@ class ControlWrapper : public ListNode<ControlWrapperTag> {
   // The wrapper created the control and destroys it with itself.
   bool ownsControl = false;
 
+  // A control's rectangle in the client coordinates of a window; false
+  // (rect unchanged) when it cannot be read.
+  static bool RectInWindow(void* control, void* window, Rect& rect);
   // The wrapper of a control window, or null.
   static ControlWrapper* FromHandle(void* hwnd);
 

@@ -21,13 +21,7 @@ void ControlWrapper::Attach(void* hwnd) {
   if (hwnd == nullptr) return;
   HWND control = static_cast<HWND>(hwnd);
   SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  RECT r;
-  if (GetWindowRect(control, &r)) {
-    HWND owner = window_ != nullptr ? static_cast<HWND>(window_->Hwnd()) : GetParent(control);
-    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-    if (owner != nullptr) MapWindowPoints(nullptr, owner, corners, 2);
-    rect_ = {corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[1].y - corners[0].y};
-  }
+  RectInWindow(control, window_ != nullptr && window_->Hwnd() != nullptr ? window_->Hwnd() : GetParent(control), rect_);
   EnableWindow(control, (flags_ & kControlDisabled) == 0);
   if ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0)
     flags_ |= kControlTabStop;
@@ -48,6 +42,15 @@ void ControlWrapper::Bind(WindowBase& window, int controlId, std::uint32_t flags
 void ControlWrapper::Unlink() {
   IntrusiveList<ControlWrapper, ControlWrapperTag>::Unlink(this);
   window_ = nullptr;
+}
+
+bool ControlWrapper::RectInWindow(void* control, void* window, Rect& rect) {
+  RECT r;
+  if (control == nullptr || !GetWindowRect(static_cast<HWND>(control), &r)) return false;
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  if (window != nullptr) MapWindowPoints(nullptr, static_cast<HWND>(window), corners, 2);
+  rect = {corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[1].y - corners[0].y};
+  return true;
 }
 
 ControlWrapper* ControlWrapper::FromHandle(void* hwnd) {

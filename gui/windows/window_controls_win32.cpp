@@ -15,14 +15,6 @@ namespace {
 
 HWND AsHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
 
-std::uint32_t Modifiers() {
-  std::uint32_t flags = 0;
-  if (GetKeyState(VK_SHIFT) < 0) flags |= kEventShift;
-  if (GetKeyState(VK_CONTROL) < 0) flags |= kEventCtrl;
-  if (GetKeyState(VK_MENU) < 0) flags |= kEventAlt;
-  return flags;
-}
-
 struct ControlTextTarget {
   HWND dialog;
   WindowApplication* application;
@@ -49,12 +41,8 @@ void* WindowBase::FindControl(int controlId) const {
 }
 
 void WindowBase::GetControlPosition(int controlId, Rect& rect) const {
-  HWND control = AsHwnd(FindControl(controlId));
-  RECT r;
-  if (control == nullptr || hwnd_ == nullptr || !GetWindowRect(control, &r)) return;
-  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-  MapWindowPoints(nullptr, AsHwnd(hwnd_), corners, 2);
-  rect = {corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[1].y - corners[0].y};
+  void* control = FindControl(controlId);
+  if (control != nullptr && hwnd_ != nullptr) ControlWrapper::RectInWindow(control, hwnd_, rect);
 }
 
 void WindowBase::AttachControls(void* dialog) {
@@ -100,7 +88,7 @@ bool WindowBase::HandleDrawItem(void* drawItemStruct) {
 
 bool WindowBase::OnCommand(std::uintptr_t wParam, void* control) {
   if (control == nullptr) return wParam < 0x20000 && RouteCommand(LOWORD(wParam));
-  WidgetEvent event{kEventControlCommand, Modifiers()};
+  WidgetEvent event{kEventControlCommand, ModifierFlags()};
   ControlWrapper* wrapper = ControlWrapper::FromHandle(control);
   if (wrapper == nullptr) {
     OnControlEvent(LOWORD(wParam), event);
@@ -178,7 +166,7 @@ bool WindowBase::HandleNotify(void* header) {
     edit->SetValue(value);
     const bool wasEditing = edit->editing;
     edit->editing = true;
-    const std::uint32_t flags = Modifiers();
+    const std::uint32_t flags = ModifierFlags();
     if (!wasEditing) {
       WidgetEvent begin{kEventEditBegins, flags};
       OnControlEvent(edit->ControlId(), begin);
@@ -191,7 +179,7 @@ bool WindowBase::HandleNotify(void* header) {
     ControlWrapper* tabs = ControlWrapper::FromHandle(nm.hwndFrom);
     if (tabs == nullptr || tabs->Kind() != kControlPageSet) return false;
     if (tabs->HasPages()) tabs->ShowPage(static_cast<int>(SendMessageW(nm.hwndFrom, TCM_GETCURSEL, 0, 0)));
-    WidgetEvent event{kEventControlCommand, Modifiers()};
+    WidgetEvent event{kEventControlCommand, ModifierFlags()};
     OnControlEvent(tabs->ControlId(), event);
     return true;
   }

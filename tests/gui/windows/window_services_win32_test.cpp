@@ -129,6 +129,17 @@ TEST_F(WindowServicesTest, ShellFilesReachTheApplicationAtFullLengthAndOnlyThePr
     EXPECT_EQ(target->DragOver(0, {10, 10}, &effect), S_OK);
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
 
+    // Its cursor wins over the widgets' once the image follows the mouse.
+    HCURSOR cross = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_CROSS));
+    drag->cursors[kDragCopy] = cross;
+    drag->cursorIndex = kDragCopy;
+    drag->dragging = true;
+    HWND hwnd = static_cast<HWND>(window.Hwnd());
+    EXPECT_EQ(SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
+    EXPECT_EQ(GetCursor(), cross);
+    drag->dragging = false;
+    drag->active = false;
+
     // Data without files: refused, the application hears nothing.
     app.log.clear();
     FileListData nothing({});
