@@ -193,9 +193,6 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
     case WM_NOTIFY:
       if (window->HandleNotify(reinterpret_cast<void*>(lParam))) return 1;
       break;
-    case WM_DRAWITEM:
-      if (window->HandleDrawItem(reinterpret_cast<void*>(lParam))) return TRUE;
-      break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
       if (void* brush = window->HandleControlColor(reinterpret_cast<void*>(wParam), reinterpret_cast<void*>(lParam)))

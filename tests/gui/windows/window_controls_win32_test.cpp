@@ -290,11 +290,12 @@ TEST_F(ControlWindowTest, OwnerDrawingAndEditColoursReachTheirWrappers) {
     item.itemID = itemId;
     item.hDC = dc;
     item.rcItem = {0, 0, 40, 16};
-    return SendMessageW(hwnd, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
+    return window->HandleDrawItem(&item);  // dialogs pass WM_DRAWITEM on
   };
-  EXPECT_EQ(draw(ODT_BUTTON, button, 0), TRUE);
-  EXPECT_EQ(draw(ODT_LISTBOX, list, 3), TRUE);
-  draw(ODT_LISTBOX, list, static_cast<UINT>(-1));  // no item: not drawn
+  EXPECT_TRUE(draw(ODT_BUTTON, button, 0));
+  EXPECT_TRUE(draw(ODT_LISTBOX, list, 3));
+  EXPECT_FALSE(draw(ODT_LISTBOX, list, static_cast<UINT>(-1))) << "no item";
+  EXPECT_FALSE(draw(ODT_BUTTON, list, 0)) << "a list box wrapper draws no button";
   EXPECT_EQ(log, (Log{"paint40x16", "draw71"}));
 
   // Edit colours: the default colours until the field has a brush.
