@@ -3,6 +3,7 @@
 #include "app/platform/platform.h"
 #include "app/start_application.h"
 #include "core/signals/signal_queue.h"
+#include "gui/windows/drag_image.h"
 #include "gui/windows/window_manager.h"
 
 // The program's entry point: the process services first, then the
@@ -11,6 +12,7 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   PlatformGuiMakers makers;
   makers.windowManager = [] { return std::shared_ptr<void>(MakeCurrentWindowManager()); };
+  makers.dragImageState = [] { return std::shared_ptr<void>(MakeCurrentDragImage()); };
   Platform platform(makers);
   StartApplication application(showCommand);
   int exitCode = 1;

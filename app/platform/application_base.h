@@ -4,8 +4,9 @@
 // the GUI thread's heartbeat and the hooks through which the window layer
 // asks the application about keys, texts, drag and drop and closing.
 //
-// The window layer joins it in two places: the main window hands its handle
-// to SetMainWindow once it exists, and its window procedure answers WM_APP
+// It is the application the window layer asks (its hooks are the window
+// layer's), joined in two more places: the main window hands its handle to
+// SetMainWindow once it exists, and its window procedure answers WM_APP
 // with OnWakeMessage.
 
 #include <atomic>
@@ -17,35 +18,36 @@
 #include "app/platform/wake_heartbeat.h"
 #include "core/signals/signal.h"
 #include "core/system/system_info.h"
+#include "gui/widgets/window_application.h"
 
 class IniFile;
 class Timer;
 
-class ApplicationBase {
+class ApplicationBase : public WindowApplication {
  public:
   ApplicationBase(std::wstring_view makerFolder, std::wstring_view productFolder);
-  virtual ~ApplicationBase();
+  ~ApplicationBase() override;
   ApplicationBase(const ApplicationBase&) = delete;
   ApplicationBase& operator=(const ApplicationBase&) = delete;
 
   virtual bool Init() = 0;
   virtual void Exit() = 0;
-  virtual bool LoadSetup(IniFile& setup) { return true; }
-  virtual bool SaveSetup(IniFile& setup) { return true; }
-  virtual void OnActivateApp(bool active) {}
-  virtual void OnSystemColorsChanged() {}
-  virtual void OnKeyPreview(int key, int flags) {}
-  virtual bool OnUnhandledKeyDown(int key, int flags) { return false; }
-  virtual void OnKeyAfter(int key, int flags) {}
-  virtual bool OnControlKey(int key, int flags) { return false; }
-  virtual bool ExecuteCommand(int command) { return false; }
+  bool LoadSetup(IniFile& setup) override { return true; }
+  bool SaveSetup(IniFile& setup) override { return true; }
+  void OnActivateApp(bool active) override {}
+  void OnSystemColorsChanged() override {}
+  void OnKeyPreview(int key, int flags) override {}
+  bool OnUnhandledKeyDown(int key, int flags) override { return false; }
+  void OnKeyAfter(int key, int flags) override {}
+  bool OnControlKey(int key, int flags) override { return false; }
+  bool ExecuteCommand(int command) override { return false; }
   virtual std::wstring GetDialogText(int dialogId) { return {}; }
-  virtual std::wstring GetControlText(int controlId) { return {}; }
+  std::wstring GetControlText(int controlId) override { return {}; }
   virtual std::wstring GetMenuText(int commandId) { return {}; }
-  virtual void OnDropCancelled(int count) {}
+  void OnDropCancelled(int count) override {}
   // The kind of a dragged file, -1 for one the program does not take.
-  virtual int OnDragFiles(int index, const std::wstring& path) { return -1; }
-  virtual void OnDragState(int effects) {}
+  int OnDragFiles(int index, const std::wstring& path) override { return -1; }
+  void OnDragState(int effects) override {}
   virtual bool QueryClose(int flag) { return true; }
 
   // Starts the heartbeat (at the end of start-up, on the GUI thread).
@@ -56,10 +58,10 @@ class ApplicationBase {
   void SetMainWindow(void* window) noexcept { heartbeat_.SetMainWindow(window); }
   // The main window's answer to WM_APP: posts the tick signal, delivers the
   // queued signals, then lets the next tick post again.
-  void OnWakeMessage();
+  void OnWakeMessage() override;
   // When QueryClose allows it: sets quitting and posts the quit message
   // with exit code 0.
-  void Quit();
+  void Quit() override;
 
   void BeginWaitCursor() { waitCursor_.Begin(); }
   void EndWaitCursor() { waitCursor_.End(); }
@@ -71,7 +73,7 @@ class ApplicationBase {
   const WakeHeartbeat& Heartbeat() const { return heartbeat_; }
   // Posted on every heartbeat message; views that refresh periodically
   // listen to it.
-  Signal& TickSignal() { return tickSignal_; }
+  Signal* TickSignal() override { return &tickSignal_; }
   // Emitted by the application for its own listeners.
   Signal& FirstAppSignal() { return firstAppSignal_; }
   Signal& SecondAppSignal() { return secondAppSignal_; }

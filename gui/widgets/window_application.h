@@ -4,6 +4,7 @@
 // end unhandled, key hooks do nothing and animations have no heartbeat.
 
 #include <cstdint>
+#include <string>
 
 class IniFile;
 class Signal;
@@ -33,6 +34,16 @@ class WindowApplication {
   // queued signals).
   virtual Signal* TickSignal() { return nullptr; }
   virtual void OnWakeMessage();
+  // The text of a dialog control by its id (empty: the control keeps its
+  // own).
+  virtual std::wstring GetControlText(int /*controlId*/) { return {}; }
+  // Files dragged in from the shell: the previous file drag is dropped
+  // (count: the new drag's files), each file is offered (its kind, -1 for
+  // one the program does not take), then the file drag starts with the
+  // allowed effects (1 move, 2 copy, 4 link).
+  virtual void OnDropCancelled(int /*count*/) {}
+  virtual int OnDragFiles(int /*index*/, const std::wstring& /*path*/) { return -1; }
+  virtual void OnDragState(int /*effects*/) {}
   // Emitted whenever the hovered widget changes.
   virtual Signal* HoverSignal() { return nullptr; }
   // Every component's sections of the setup file, around the window layout.

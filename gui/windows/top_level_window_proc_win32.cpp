@@ -7,6 +7,7 @@
 #include "gui/controls/system_colors.h"
 #include "gui/widgets/widget.h"
 #include "gui/widgets/window_application.h"
+#include "gui/windows/scrollbar_size.h"
 #include "gui/windows/window_base.h"
 #include "gui/windows/window_manager.h"
 
@@ -79,18 +80,6 @@ bool KeepBelowOwnedWindows(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return false;
 }
 
-void BroadcastMetricsChanged() {
-  WindowManager* manager = CurrentWindowManager();
-  if (manager == nullptr) return;
-  for (WindowBase* w = manager->Windows().First(); w != nullptr; w = manager->Windows().Next(w)) {
-    Widget* root = w->RootWidget();
-    if (root == nullptr) continue;
-    WidgetEvent event{kEventMetricsChanged};
-    event.data1 = reinterpret_cast<std::uintptr_t>(root);
-    root->SendEvent(event);
-  }
-}
-
 }  // namespace
 
 std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -144,11 +133,13 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
       }
       break;
     case WM_SETTINGCHANGE:
-      if (SystemInfo* info = CurrentSystemInfo()) {
-        ReadSystemMetrics(*info);
-        Widget::SetDragRectangle({info->dragWidth, info->dragHeight});
+      if (wParam == SPI_SETNONCLIENTMETRICS) {
+        if (SystemInfo* info = CurrentSystemInfo()) {
+          ReadSystemMetrics(*info);
+          Widget::SetDragRectangle({info->dragWidth, info->dragHeight});
+        }
+        if (ScrollbarSize() == 0 && manager != nullptr) manager->BroadcastMetricsChanged();
       }
-      if (wParam == SPI_SETNONCLIENTMETRICS) BroadcastMetricsChanged();
       break;
     case WM_ACTIVATEAPP:
       app.OnActivationSeen(wParam != 0);
@@ -198,6 +189,34 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
       return 0;
     case WM_COMMAND:
       if (window->OnCommand(wParam, reinterpret_cast<void*>(lParam))) return 0;
+      break;
+    case WM_NOTIFY:
+      if (window->HandleNotify(reinterpret_cast<void*>(lParam))) return 1;
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (void* brush = window->HandleControlColor(reinterpret_cast<void*>(wParam), reinterpret_cast<void*>(lParam)))
+        return reinterpret_cast<LRESULT>(brush);
+      break;
+    case WM_GESTURENOTIFY:
+      if ((window->Flags() & kWindowGestures) != 0 && manager != nullptr && manager->setGestureConfig != nullptr) {
+        GESTURECONFIG config{0, GC_ALLGESTURES, 0};
+        reinterpret_cast<BOOL(WINAPI*)(HWND, DWORD, UINT, PGESTURECONFIG, UINT)>(manager->setGestureConfig)(
+            hwnd, 0, 1, &config, sizeof config);
+      }
+      break;
+    case WM_GESTURE:
+      if ((window->Flags() & kWindowGestures) != 0 && manager != nullptr && manager->getGestureInfo != nullptr &&
+          manager->closeGestureInfoHandle != nullptr) {
+        GESTUREINFO info{};
+        info.cbSize = sizeof info;
+        const auto handle = reinterpret_cast<HGESTUREINFO>(lParam);
+        if (reinterpret_cast<BOOL(WINAPI*)(HGESTUREINFO, PGESTUREINFO)>(manager->getGestureInfo)(handle, &info) &&
+            window->HandleGesture(&info)) {
+          reinterpret_cast<BOOL(WINAPI*)(HGESTUREINFO)>(manager->closeGestureInfoHandle)(handle);
+          return 0;
+        }
+      }
       break;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;  // Alt and F10 open no menu

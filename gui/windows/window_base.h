@@ -12,12 +12,15 @@
 #include <string_view>
 
 #include "core/lists/intrusive_list.h"
+#include "gui/controls/control_wrapper.h"
 #include "core/signals/signal.h"
 #include "gui/geometry/rect.h"
 #include "gui/widgets/widget_event.h"
 #include "gui/widgets/widget_window.h"
 
 class IniFile;
+class OleDropTarget;
+class PopupMenu;
 class Painter;
 class Widget;
 class WindowClassRecord;
@@ -116,8 +119,23 @@ class WindowBase : public WidgetWindow,
   void HandleCancelMode();
   bool HandleMouseActivate();
   void HandleFocus(bool focused);
-  // The window handle went away (WM_NCDESTROY).
-  void HandleDestroyed() { hwnd_ = nullptr; }
+  // The window handle went away (WM_NCDESTROY): the bound controls are
+  // unbound.
+  void HandleDestroyed();
+  // A window made from a dialog resource starts (WM_INITDIALOG): it takes
+  // the dialog's handle and rectangles and binds its controls.
+  void HandleDialogStart(void* hwnd);
+  // The dialog was hidden by the system (SWP_HIDEWINDOW).
+  void HandleDialogHidden();
+  // WM_DRAWITEM (a DRAWITEMSTRUCT): true when drawn.
+  bool HandleDrawItem(void* drawItemStruct);
+  // WM_NOTIFY (an NMHDR): true when handled.
+  bool HandleNotify(void* header);
+  // WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC: the brush of an edit field with a
+  // background of its own, else null (default colours).
+  void* HandleControlColor(void* dc, void* control);
+  // WM_GESTURE (a GESTUREINFO): true when a widget took it.
+  bool HandleGesture(const void* gestureInfo);
 
   // Input operations.
   Widget* WidgetAt(Point clientPoint);
@@ -125,6 +143,24 @@ class WindowBase : public WidgetWindow,
   void UpdateHoverAtCursor();
   bool CoalesceMouseMoves(bool leftDown, Point& out);
   bool RouteCommand(int commandId);
+  bool GestureAt(WidgetEvent& event);
+
+  // Dialog controls.
+  using ControlList = IntrusiveList<ControlWrapper, ControlWrapperTag>;
+  ControlList& Controls() { return controls_; }
+  // A control of this window or of one of its page sets, or null.
+  void* FindControl(int controlId) const;
+  // The control's rectangle in client coordinates; unchanged without one.
+  void GetControlPosition(int controlId, Rect& rect) const;
+  // Binds the unbound wrappers to the controls of the dialog (null: found
+  // through FindControl), page sets first, then gives the dialog's direct
+  // items the application's texts for their ids.
+  void AttachControls(void* dialog);
+
+  // Popup menus, owned by the main window: the chosen command, 0 when the
+  // menu was dismissed.
+  int TrackPopupMenuAt(PopupMenu& menu, Point clientPoint, unsigned extraFlags);
+  int TrackPopupMenuBelow(PopupMenu& menu, const Rect& clientRect, int margin);
 
   // WidgetWindow.
   bool IsWindowShown() const override { return shown_; }
@@ -141,6 +177,9 @@ class WindowBase : public WidgetWindow,
   static WindowBase* FromHandle(void* hwnd);
 
   void* Hwnd() const { return hwnd_; }
+  // The shell drop target (an IDropTarget) of a window that takes files,
+  // or null.
+  void* DropTargetInterface() const;
   std::uint32_t Flags() const { return flags_; }
   WindowClassRecord* ClassRecord() const { return class_; }
   bool IsShown() const { return shown_; }
@@ -162,6 +201,9 @@ class WindowBase : public WidgetWindow,
   void HandActivationOver();
   void ApplyPlacement(const Rect& normal, bool visible, bool centreOffMonitor);
   void SetFrameTextKey(IniFile& ini, std::string_view section);
+  void RegisterDropTarget();
+  void RevokeDropTarget();
+  bool OnControlCommand(ControlWrapper& wrapper, unsigned notification, WidgetEvent& event);
   static void Rehover(void* owner);
 
   WindowClassRecord* class_;
@@ -181,4 +223,9 @@ class WindowBase : public WidgetWindow,
   void* updateRegion_ = nullptr;
   Point lastMouse_{-1, -1};
   SignalCallback rehover_{this, &Rehover};
+  ControlList controls_;
+  OleDropTarget* dropTarget_ = nullptr;
+  std::uint32_t gestureStartMs_ = 0;
+  Point gestureStart_;
+  std::int32_t gestureStartArgument_ = 0;
 };

@@ -6,9 +6,12 @@
 
 
 #include "core/setup/ini_file.h"
+#include "core/system/font.h"
 #include "gui/painter/painter.h"
 #include "gui/widgets/mouse_button_dispatch.h"
 #include "gui/widgets/widget.h"
+#include "gui/windows/dialog_proc.h"
+#include "gui/windows/drag_image.h"
 #include "gui/windows/placement_values.h"
 #include "gui/windows/window_class_record.h"
 #include "gui/windows/window_manager.h"
@@ -63,8 +66,11 @@ WindowBase::WindowBase(WindowClassRecord* cls, int dialogResourceId, std::uint32
 void WindowBase::CreateHandle() {
   if (class_ != nullptr) class_->EnsureRegistered();
   creating_ = true;
-  // Windows made from dialog resources are created by the dialog layer.
-  if (dialogResourceId_ == 0 && class_ != nullptr && class_->Atom() != 0) {
+  if (dialogResourceId_ != 0) {
+    HWND owner = (flags_ & kWindowMain) != 0 ? nullptr : AsHwnd(MainWindowHandle());
+    hwnd_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialogResourceId_), owner, &DialogProc,
+                               reinterpret_cast<LPARAM>(this));
+  } else if (class_ != nullptr && class_->Atom() != 0) {
     const bool main = (flags_ & kWindowMain) != 0;
     DWORD style;
     if ((flags_ & kWindowPopup) != 0) {
@@ -83,6 +89,7 @@ void WindowBase::CreateHandle() {
                             GetModuleHandleW(nullptr), this);
   }
   if (hwnd_ != nullptr) {
+    if ((flags_ & kWindowAcceptsFiles) != 0) RegisterDropTarget();
     if ((flags_ & kWindowGestures) != 0) {
       // Pen flicks off.
       const ATOM atom = GlobalAddAtomW(L"MicrosoftTabletPenServiceProperty");
@@ -101,6 +108,12 @@ void WindowBase::CreateHandle() {
     RECT r;
     if (GetWindowRect(AsHwnd(hwnd_), &r)) frameRect_ = FromRECT(r);
     if (GetClientRect(AsHwnd(hwnd_), &r)) clientRect_ = FromRECT(r);
+    // The window's own device context keeps the font (CS_OWNDC).
+    if (Font* font = DefaultFont(); font != nullptr && font->Handle() != nullptr && dialogResourceId_ == 0) {
+      HDC dc = GetDC(AsHwnd(hwnd_));
+      SelectObject(dc, static_cast<HGDIOBJ>(font->Handle()));
+      ReleaseDC(AsHwnd(hwnd_), dc);
+    }
   }
 }
 
@@ -112,12 +125,14 @@ WindowBase::~WindowBase() {
       if (*p == this) *p = nullptr;
     std::erase(manager->modalStack, this);
   }
+  if (DragImage* drag = CurrentDragImage()) drag->ForgetTarget(this);
   if (shown_) HideBody();
   if (root_ != nullptr) root_->SetWindow(nullptr);
   IntrusiveList<WindowBase, WindowListTag>::Unlink(this);
   IntrusiveList<WindowBase, WindowOrderTag>::Unlink(this);
   IntrusiveList<WindowBase, WindowClassTag>::Unlink(this);
   DeleteObject(static_cast<HGDIOBJ>(updateRegion_));
+  RevokeDropTarget();
   if (hwnd_ != nullptr) {
     // Messages sent while the handle goes find no object any more.
     SetWindowLongPtrW(AsHwnd(hwnd_), GWLP_USERDATA, 0);
@@ -127,10 +142,30 @@ WindowBase::~WindowBase() {
   if (class_ != nullptr && manager != nullptr) manager->windowListChanged.Emit();
   rehover_.Close();
   signal.Close();
+  // The wrappers stay alive, unbound from this window.
+  while (ControlWrapper* w = controls_.First()) {
+    if (w->IsAttached()) w->Attach(nullptr);
+    w->Unlink();
+  }
 }
 
 WindowBase* WindowBase::FromHandle(void* hwnd) {
   return reinterpret_cast<WindowBase*>(GetWindowLongPtrW(AsHwnd(hwnd), GWLP_USERDATA));
+}
+
+void WindowBase::HandleDialogStart(void* hwnd) {
+  hwnd_ = hwnd;
+  SetWindowLongPtrW(AsHwnd(hwnd), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  RECT r;
+  if (GetWindowRect(AsHwnd(hwnd), &r)) frameRect_ = FromRECT(r);
+  if (GetClientRect(AsHwnd(hwnd), &r)) clientRect_ = FromRECT(r);
+  AttachControls(hwnd);
+}
+
+void WindowBase::HandleDialogHidden() {
+  open_ = false;
+  OnShown(false);
+  if (root_ != nullptr) root_->SetShown(false);
 }
 
 void WindowBase::SetRootWidget(Widget* root) {

@@ -6,6 +6,7 @@
 #include "gui/widgets/widget.h"
 #include "gui/widgets/widget_tree_input.h"
 #include "gui/widgets/window_application.h"
+#include "gui/windows/drag_image.h"
 #include "gui/windows/key_flags.h"
 #include "gui/windows/window_base.h"
 #include "gui/windows/window_manager.h"
@@ -24,6 +25,16 @@ std::uint32_t KeyboardModifiers() {
 
 Point IntoWidget(const Widget* widget, Point client) {
   return {client.x - widget->AbsolutePosition().x, client.y - widget->AbsolutePosition().y};
+}
+
+// The cursor of a running internal drag's current answer, or null when no
+// drag shows its own cursor.
+void* DragCursor() {
+  DragImage* drag = CurrentDragImage();
+  if (drag == nullptr) return nullptr;
+  std::lock_guard<std::recursive_mutex> hold(drag->lock);
+  if (!drag->active || !drag->dragging || drag->cursorIndex < 0 || drag->cursorIndex > 3) return nullptr;
+  return drag->cursors[drag->cursorIndex];
 }
 
 // The signature of mouse messages made from pen or touch input.
@@ -158,15 +169,6 @@ bool WindowBase::HandleDialogKey(int virtualKey, unsigned keystrokeFlags) {
   return OnKey(virtualKey, flags) || CurrentWindowApplication().OnControlKey(virtualKey, flags);
 }
 
-bool WindowBase::OnCommand(std::uintptr_t wParam, void* control) {
-  if (control == nullptr) return wParam < 0x20000 && RouteCommand(LOWORD(wParam));
-  // Controls without a wrapper of the control layer send a plain control
-  // event.
-  WidgetEvent event{kEventControlCommand, KeyboardModifiers()};
-  OnControlEvent(LOWORD(wParam), event);
-  return true;
-}
-
 bool WindowBase::RouteCommand(int commandId) {
   if (root_ != nullptr) return DeepestFocused(root_)->RouteCommand(commandId);
   return HandleCommand(commandId) || CurrentWindowApplication().ExecuteCommand(commandId);
@@ -183,7 +185,7 @@ void WindowBase::HandleFocus(bool focused) {
 // Cursor, capture and activation.
 
 void WindowBase::UpdateCursor() {
-  if (hwnd_ == nullptr) return;
+  if (hwnd_ == nullptr || DragCursor() != nullptr) return;
   POINT at;
   RECT frame;
   const bool inside = GetCursorPos(&at) && GetWindowRect(AsHwnd(hwnd_), &frame) && PtInRect(&frame, at);
@@ -202,6 +204,10 @@ void WindowBase::UpdateCursor() {
 }
 
 bool WindowBase::HandleSetCursor() {
+  if (void* dragCursor = DragCursor()) {
+    SetCursor(static_cast<HCURSOR>(dragCursor));
+    return true;
+  }
   const CursorRecord* chosen = cursorOverride != nullptr ? cursorOverride : currentCursor_;
   if (chosen == nullptr || chosen->handle == nullptr) return false;
   SetCursor(static_cast<HCURSOR>(chosen->handle));

@@ -34,6 +34,8 @@ class WindowManager {
   WindowBase* WindowAt(Point screenPoint);
   // Puts the window list into the system's stacking order, bottom-most first.
   void SortByZOrder();
+  // Sends the metrics-changed event to every window's root widget.
+  void BroadcastMetricsChanged();
 
   WindowList& Windows() { return windows_; }
   OrderList& WindowOrder() { return windowOrder_; }

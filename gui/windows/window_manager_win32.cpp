@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "gui/widgets/widget.h"
 #include "gui/windows/window_class_record.h"
 
 namespace {
@@ -88,4 +89,14 @@ WindowBase* WindowManager::WindowAt(Point screenPoint) {
       if (w == object && w->Hwnd() == hwnd) return w;
   }
   return nullptr;
+}
+
+void WindowManager::BroadcastMetricsChanged() {
+  for (WindowBase* w = windows_.First(); w != nullptr; w = windows_.Next(w)) {
+    Widget* root = w->RootWidget();
+    if (root == nullptr) continue;
+    WidgetEvent event{kEventMetricsChanged};
+    event.data1 = reinterpret_cast<std::uintptr_t>(root);
+    root->SendEvent(event);
+  }
 }

@@ -17,7 +17,7 @@ TEST(ApplicationBaseSignals, WakeMessageDeliversTheTickSignal) {
     void Notify() override { ++count; }
     int count = 0;
   } listener;
-  listener.ConnectTo(application.TickSignal());
+  listener.ConnectTo(*application.TickSignal());
   application.OnWakeMessage();
   EXPECT_EQ(listener.count, 1);
   EXPECT_EQ(application.Heartbeat().Countdown(), 0);

@@ -55,7 +55,7 @@ TEST(WindowedApplication, IsTheWindowLayersApplicationAndItsHeartbeatReachesTheM
     // The window layer's questions reach the application's hooks.
     windowLayer.OnKeyAfter(65, 0);
     EXPECT_EQ(application.lastKeyAfter, 65);
-    EXPECT_EQ(windowLayer.TickSignal(), &application.ApplicationBase::TickSignal());
+    EXPECT_EQ(windowLayer.TickSignal(), application.ApplicationBase::TickSignal());
     windowLayer.Quit();
     EXPECT_FALSE(application.IsQuitting());  // QueryClose said no
 

@@ -1,0 +1,59 @@
+#include "gui/controls/control_wrapper.h"
+
+#include <windows.h>
+
+#include "gui/windows/window_base.h"
+
+ControlWrapper::~ControlWrapper() {
+  HWND hwnd = static_cast<HWND>(hwnd_);
+  if (hwnd != nullptr) {
+    if (previousProc != nullptr)
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+    if (GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (ownsControl) DestroyWindow(hwnd);
+  }
+  Unlink();
+}
+
+void ControlWrapper::Attach(void* hwnd) {
+  hwnd_ = hwnd;
+  if (hwnd == nullptr) return;
+  HWND control = static_cast<HWND>(hwnd);
+  SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  RectInWindow(control, window_ != nullptr && window_->Hwnd() != nullptr ? window_->Hwnd() : GetParent(control), rect_);
+  EnableWindow(control, (flags_ & kControlDisabled) == 0);
+  if ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0)
+    flags_ |= kControlTabStop;
+  else
+    flags_ &= ~static_cast<std::uint32_t>(kControlTabStop);
+}
+
+void ControlWrapper::Bind(WindowBase& window, int controlId, std::uint32_t flags) {
+  Unlink();
+  id_ = controlId;
+  flags_ = flags;
+  window_ = &window;
+  window.Controls().PushBack(this);
+  if (window.Hwnd() != nullptr)
+    if (void* control = window.FindControl(controlId)) Attach(control);
+}
+
+void ControlWrapper::Unlink() {
+  IntrusiveList<ControlWrapper, ControlWrapperTag>::Unlink(this);
+  window_ = nullptr;
+}
+
+bool ControlWrapper::RectInWindow(void* control, void* window, Rect& rect) {
+  RECT r;
+  if (control == nullptr || !GetWindowRect(static_cast<HWND>(control), &r)) return false;
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  if (window != nullptr) MapWindowPoints(nullptr, static_cast<HWND>(window), corners, 2);
+  rect = {corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[1].y - corners[0].y};
+  return true;
+}
+
+ControlWrapper* ControlWrapper::FromHandle(void* hwnd) {
+  if (hwnd == nullptr) return nullptr;
+  return reinterpret_cast<ControlWrapper*>(GetWindowLongPtrW(static_cast<HWND>(hwnd), GWLP_USERDATA));
+}
