@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,9 +34,10 @@ class BenchFolder {
   std::filesystem::path path_;
 };
 
-// Writes `bytes` of 16-bit samples that change from sample to sample.
-inline bool WriteSampleFile(const std::filesystem::path& path, std::uint64_t bytes) {
-  std::ofstream out(path, std::ios::binary);
+// Writes `bytes` of 16-bit samples that change from sample to sample (at
+// the end of the file when appending).
+inline bool WriteSampleFile(const std::filesystem::path& path, std::uint64_t bytes, bool append = false) {
+  std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
   std::vector<std::int16_t> chunk(std::size_t(1) << 21);
   std::uint64_t written = 0;
   std::uint32_t seed = 1;
@@ -46,6 +48,52 @@ inline bool WriteSampleFile(const std::filesystem::path& path, std::uint64_t byt
     written += n;
   }
   return bool(out);
+}
+
+// A canonical 16-bit PCM WAVE header (44 bytes) for `dataBytes` of
+// samples.
+inline std::vector<char> WaveHeader(std::int32_t channels, std::int32_t rate, std::uint32_t dataBytes) {
+  std::vector<char> h(44);
+  const auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) h[at + std::size_t(i)] = char(v >> (8 * i));
+  };
+  std::memcpy(&h[0], "RIFF", 4);
+  put(4, 36 + dataBytes, 4);
+  std::memcpy(&h[8], "WAVEfmt ", 8);
+  put(16, 16, 4);
+  put(20, 1, 2);
+  put(22, std::uint32_t(channels), 2);
+  put(24, std::uint32_t(rate), 4);
+  put(28, std::uint32_t(rate * channels * 2), 4);
+  put(32, std::uint32_t(channels * 2), 2);
+  put(34, 16, 2);
+  std::memcpy(&h[36], "data", 4);
+  put(40, dataBytes, 4);
+  return h;
+}
+
+// A WAVE file of changing 16-bit samples.
+inline bool WriteWaveFile(const std::filesystem::path& path, std::int32_t channels, std::uint32_t dataBytes) {
+  {
+    std::ofstream out(path, std::ios::binary);
+    const std::vector<char> header = WaveHeader(channels, 44100, dataBytes);
+    out.write(header.data(), std::streamsize(header.size()));
+    if (!out) return false;
+  }
+  return WriteSampleFile(path, dataBytes, true);
+}
+
+// A WAVE file whose samples are a hole (silence that takes no room).
+inline bool WriteSparseWaveFile(const std::filesystem::path& path, std::int32_t channels, std::uint32_t dataBytes) {
+  {
+    std::ofstream out(path, std::ios::binary);
+    const std::vector<char> header = WaveHeader(channels, 44100, dataBytes);
+    out.write(header.data(), std::streamsize(header.size()));
+    if (!out) return false;
+  }
+  std::error_code error;
+  std::filesystem::resize_file(path, 44 + std::uint64_t(dataBytes), error);
+  return !error;
 }
 
 // Drops a file's pages from the system's file cache, so that the next read

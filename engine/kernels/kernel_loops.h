@@ -3,8 +3,10 @@
 // the per-sample bodies of the scalar kernels. The vector kernels plug their
 // own per-channel runs into the same channel walks.
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/kernels/kernel_args.h"
 #include "engine/kernels/sample_types.h"
@@ -197,20 +199,68 @@ void FilePlanarKernel(const KernelArgs& a) {
   }
 }
 
-// Conversion between interleaved (step > 1) or planar (step 1) data.
+// One channel between steps known at compile time (in samples), so that
+// the loop's addressing is fixed.
+template <class S, class D, std::size_t SourceStep, std::size_t DestinationStep>
+void FixedStepRun(const std::uint8_t* s, std::uint8_t* d, std::int32_t frames) {
+  for (std::int32_t j = 0; j < frames; ++j) {
+    D::Store(d + std::size_t(j) * DestinationStep * D::kBytes,
+             Convert<S, D>(S::Load(s + std::size_t(j) * SourceStep * S::kBytes)));
+  }
+}
+
+// One channel between any two steps (in samples).
 template <class S, class D>
+void AnyStepRun(const std::uint8_t* s, std::uint8_t* d, std::int32_t frames, std::size_t sourceStep,
+                std::size_t destinationStep) {
+  for (std::int32_t j = 0; j < frames; ++j) {
+    D::Store(d + std::size_t(j) * destinationStep * D::kBytes,
+             Convert<S, D>(S::Load(s + std::size_t(j) * sourceStep * S::kBytes)));
+  }
+}
+
+// The largest interleaved step with a loop of its own: eight channels.
+inline constexpr std::size_t kLargestFixedStep = 8;
+
+// The loops for a step of 2..8 on one side and 1 on the other, by step.
+template <class S, class D, bool Gathering, std::size_t... Steps>
+constexpr auto FixedStepRuns(std::index_sequence<Steps...>) {
+  if constexpr (Gathering) {
+    return std::array<ChannelRun, sizeof...(Steps)>{&FixedStepRun<S, D, Steps + 2, 1>...};
+  } else {
+    return std::array<ChannelRun, sizeof...(Steps)>{&FixedStepRun<S, D, 1, Steps + 2>...};
+  }
+}
+
+// Conversion between interleaved (step > 1) or planar (step 1) data.
+// Consecutive samples on both sides go through `Run`, the planar loop;
+// gathering one channel out of up to eight interleaved ones, or spreading
+// one into them, through a loop made for that step.
+template <class S, class D, ChannelRun Run>
 void FileStridedKernel(const KernelArgs& a) {
   if (a.frames <= 0) return;
-  const std::size_t sourceStep = std::size_t(a.sourceExtra > 1 ? a.sourceExtra : 1) * S::kBytes;
-  const std::size_t destinationStep = std::size_t(a.destinationExtra > 1 ? a.destinationExtra : 1) * D::kBytes;
+  const std::size_t sourceStep = std::size_t(a.sourceExtra > 1 ? a.sourceExtra : 1);
+  const std::size_t destinationStep = std::size_t(a.destinationExtra > 1 ? a.destinationExtra : 1);
+  static constexpr auto gathers = FixedStepRuns<S, D, true>(std::make_index_sequence<kLargestFixedStep - 1>{});
+  static constexpr auto spreads = FixedStepRuns<S, D, false>(std::make_index_sequence<kLargestFixedStep - 1>{});
+  ChannelRun run = nullptr;
+  if (sourceStep == 1 && destinationStep == 1) {
+    run = Run;
+  } else if (destinationStep == 1 && sourceStep <= kLargestFixedStep) {
+    run = gathers[sourceStep - 2];
+  } else if (sourceStep == 1 && destinationStep <= kLargestFixedStep) {
+    run = spreads[destinationStep - 2];
+  }
   const auto* source = static_cast<const std::uint8_t*>(a.source);
   auto* destination = static_cast<std::uint8_t*>(a.destination);
   for (std::int32_t c = 0; c < a.channels; ++c) {
     const std::uint8_t* s = source + (a.sourceExtra > 1 ? std::size_t(c) * S::kBytes : std::size_t(c) * a.sourceStride);
     std::uint8_t* d =
         destination + (a.destinationExtra > 1 ? std::size_t(c) * D::kBytes : std::size_t(c) * a.destinationStride);
-    for (std::int32_t j = 0; j < a.frames; ++j) {
-      D::Store(d + j * destinationStep, Convert<S, D>(S::Load(s + j * sourceStep)));
+    if (run != nullptr) {
+      run(s, d, a.frames);
+    } else {
+      AnyStepRun<S, D>(s, d, a.frames, sourceStep, destinationStep);
     }
   }
 }

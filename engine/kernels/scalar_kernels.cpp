@@ -61,10 +61,11 @@ void FillPair(SampleConverterTable& t) {
 
   if constexpr (S::kFormat == D::kFormat) {
     t.fileConvert[pair] = &FilePlanarKernel<S, D, &CopyRun<S::kBytes>>;
+    t.fileConvert[add] = &FileStridedKernel<S, D, &CopyRun<S::kBytes>>;
   } else {
     t.fileConvert[pair] = &FilePlanarKernel<S, D, &ConvertRun<S, D>>;
+    t.fileConvert[add] = &FileStridedKernel<S, D, &ConvertRun<S, D>>;
   }
-  t.fileConvert[add] = &FileStridedKernel<S, D>;
 
   if constexpr (Si == Di) t.overviewScan[Si] = &ScalarOverviewScan<S>;
 }

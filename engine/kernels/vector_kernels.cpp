@@ -304,6 +304,7 @@ void InstallConversion(SampleConverterTable& t) {
     constexpr ChannelRun run = &VectorConvertRun<S, D>;
     t.plain[FormatPairIndex(Si, Di)] = &PlanarKernel<run>;
     t.fileConvert[FormatPairIndex(Si, Di)] = &FilePlanarKernel<S, D, run>;
+    t.fileConvert[36 + FormatPairIndex(Si, Di)] = &FileStridedKernel<S, D, run>;
   }
 }
 

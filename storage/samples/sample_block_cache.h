@@ -186,6 +186,15 @@ class SampleBlockCache : public Thread {
   // file out of the interleaved buffer, which starts at frame `first`.
   static void Deinterleave(const CacheFile& file, SampleBlock& block, const std::uint8_t* buffer,
                            std::int64_t first, std::int32_t count) noexcept;
+  // Which blocks of a read take their part of the interleaved buffer.
+  using ReadTaker = bool (*)(const SampleBlock& block, std::int64_t rangeStart, std::int64_t rangeEnd);
+  // Gives every block from `begin` on that starts before the end of the
+  // buffer's frames [first, first + count) and that `takes` accepts its
+  // part of them, a few kilobytes of the buffer at a time, so that each
+  // piece is split into all channels while the processor still holds it.
+  static void DeinterleaveInTiles(const CacheFile& file, SampleBlock* begin, const std::uint8_t* buffer,
+                                  std::int64_t first, std::int32_t count, ReadTaker takes, std::int64_t rangeStart,
+                                  std::int64_t rangeEnd) noexcept;
   // Grows a buffer to at least `bytes`.
   static void Reserve(std::unique_ptr<std::uint8_t[]>& buffer, std::size_t& capacity, std::size_t bytes);
   // Serves the front of the preload queue; false when nothing was left.

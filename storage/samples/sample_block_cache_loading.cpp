@@ -80,6 +80,23 @@ void SampleBlockCache::Deinterleave(const CacheFile& file, SampleBlock& block, c
   }
 }
 
+void SampleBlockCache::DeinterleaveInTiles(const CacheFile& file, SampleBlock* begin, const std::uint8_t* buffer,
+                                           std::int64_t first, std::int32_t count, ReadTaker takes,
+                                           std::int64_t rangeStart, std::int64_t rangeEnd) noexcept {
+  constexpr std::int64_t kTileBytes = 32768;
+  constexpr std::int64_t kFewestTileFrames = 256;
+  const std::int64_t frameBytes = std::max<std::int64_t>(file.FrameBytes(), 1);
+  const auto tileFrames = std::int32_t(std::max(kFewestTileFrames, kTileBytes / frameBytes));
+  const std::int64_t end = first + count;
+  for (std::int64_t at = first; at < end; at += tileFrames) {
+    const auto n = std::int32_t(std::min<std::int64_t>(tileFrames, end - at));
+    const std::uint8_t* tile = buffer + std::size_t(at - first) * std::size_t(frameBytes);
+    for (SampleBlock* b = begin; b != nullptr && b->start_ < at + n; b = file.blocks.Next(b)) {
+      if (b->End() > at && takes(*b, rangeStart, rangeEnd)) Deinterleave(file, *b, tile, at, n);
+    }
+  }
+}
+
 bool SampleBlockCache::ReadSoundRegion(CacheFile& file, const SampleBlock& block, std::uint8_t* buffer) {
   const std::uint64_t bytes = std::uint64_t(file.FrameBytes()) * std::uint64_t(block.frames_);
   if (bytes > std::numeric_limits<std::uint32_t>::max()) return false;
@@ -99,10 +116,16 @@ void SampleBlockCache::DistributeRead(const LockToken& token, CacheFile& file, S
     if (previous->start_ < readStart) break;
     b = previous;
   }
+  // The blocks lying wholly inside the read and not in memory yet.
+  const ReadTaker takes = [](const SampleBlock& b, std::int64_t start, std::int64_t end) {
+    return b.residence_ == BlockResidence::Stored && b.start_ >= start && b.End() <= end;
+  };
+  for (SampleBlock* t = b; t != nullptr && t->start_ < readEnd; t = file.blocks.Next(t)) {
+    if (takes(*t, readStart, readEnd) && t->samples_ == nullptr) t->samples_ = AllocateSamples(t->SampleBytes());
+  }
+  DeinterleaveInTiles(file, b, buffer, readStart, std::int32_t(readEnd - readStart), takes, readStart, readEnd);
   for (; b != nullptr && b->start_ < readEnd; b = file.blocks.Next(b)) {
-    if (b->residence_ != BlockResidence::Stored || b->start_ < readStart || b->End() > readEnd) continue;
-    if (b->samples_ == nullptr) b->samples_ = AllocateSamples(b->SampleBytes());
-    Deinterleave(file, *b, buffer, readStart, std::int32_t(readEnd - readStart));
+    if (!takes(*b, readStart, readEnd)) continue;
     b->residence_ = BlockResidence::Resident;
     b->saved_ = true;
     AdmitBlock(token, *b);

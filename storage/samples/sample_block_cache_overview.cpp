@@ -156,12 +156,17 @@ void SampleBlockCache::ApplyOverviewPiece(const LockToken& token, CacheFile& fil
                                           std::int64_t first, std::int32_t count) {
   const std::int64_t end = first + count;
   const std::uint8_t* piece = backgroundBuffer_.get();
+  const ReadTaker takes = [](const SampleBlock& b, std::int64_t start, std::int64_t) {
+    return LacksOverview(b) && b.start_ >= start;
+  };
+  SampleBlock* begin = nullptr;  // every block before it ends before the piece
   for (SampleBlock* b = file.blocks.First(); b != nullptr && b->start_ < end; b = file.blocks.Next(b)) {
-    if (!LacksOverview(*b) || b->start_ < rangeStart || b->End() <= first) continue;
+    if (b->End() <= first) continue;
+    if (begin == nullptr) begin = b;
     // Held outside the memory in use: the block is released again below.
-    if (b->samples_ == nullptr) b->samples_ = AllocateSamples(b->SampleBytes());
-    Deinterleave(file, *b, piece, first, count);
+    if (takes(*b, rangeStart, 0) && b->samples_ == nullptr) b->samples_ = AllocateSamples(b->SampleBytes());
   }
+  DeinterleaveInTiles(file, begin, piece, first, count, takes, rangeStart, 0);
   for (SampleBlock* b = file.blocks.First(); b != nullptr && b->start_ < end;) {
     SampleBlock* next = file.blocks.Next(b);
     if (LacksOverview(*b) && b->start_ >= rangeStart && b->End() <= end && b->samples_ != nullptr) {

@@ -42,7 +42,8 @@ struct Case {
   std::int32_t index;  // in the table
   std::int32_t from, to;
   std::int32_t channels;
-  std::int32_t step;  // interleaved source step of the file readers' strided kernels
+  std::int32_t step;  // interleaved step of the file readers' and writers' strided kernels
+  bool spread = false;  // the step is the destination's (writing a file), not the source's
 };
 
 void RunKernel(benchmark::State& state, const Case& c, bool vector) {
@@ -51,10 +52,12 @@ void RunKernel(benchmark::State& state, const Case& c, bool vector) {
   SampleKernel kernel = nullptr;
   if (c.table == "plain") kernel = t.plain[c.index];
   if (c.table == "gain") kernel = t.gain[c.index];
-  if (c.table == "file") kernel = t.fileConvert[c.index];
+  if (c.table.starts_with("file")) kernel = t.fileConvert[c.index];
   const std::size_t samples = std::size_t(frames) * c.channels;
-  const std::vector<std::uint8_t> source = Samples(c.from, samples);
-  std::vector<std::uint8_t> destination = Samples(c.to, samples);
+  // The interleaved side spans `step` samples per frame.
+  const std::size_t span = std::size_t(frames) * std::size_t(std::max(c.channels, c.step));
+  const std::vector<std::uint8_t> source = Samples(c.from, span);
+  std::vector<std::uint8_t> destination = Samples(c.to, span);
   std::vector<float> gains(frames, 0.5f);
   KernelArgs a;
   a.frames = frames;
@@ -63,9 +66,9 @@ void RunKernel(benchmark::State& state, const Case& c, bool vector) {
   a.destination = destination.data();
   a.sourceFormat = c.from;
   a.destinationFormat = c.to;
-  a.sourceStride = c.step > 1 ? 0 : std::uint32_t(frames * BytesPerSample(c.from));
-  a.destinationStride = std::uint32_t(frames * BytesPerSample(c.to));
-  a.sourceExtra = c.step;
+  a.sourceStride = c.step > 1 && !c.spread ? 0 : std::uint32_t(frames * BytesPerSample(c.from));
+  a.destinationStride = c.step > 1 && c.spread ? 0 : std::uint32_t(frames * BytesPerSample(c.to));
+  (c.spread ? a.destinationExtra : a.sourceExtra) = c.step;
   a.gain = 0.7f;
   a.gains = gains.data();
   const std::size_t bytes = samples * std::size_t(std::max(BytesPerSample(c.from), BytesPerSample(c.to)));
@@ -102,13 +105,27 @@ std::vector<Case> Cases() {
                           {kInt8, kInt8}, {kFloat64, kFloat64}}) {
     cases.push_back({"file", 36 + FormatPairIndex(from, to), from, to, 2, 2});
   }
+  // Eight-channel files: one channel's block gathered from the frames, as a
+  // block is loaded; one channel spread into them, as a file is written.
+  for (auto [from, to] : {std::pair{kInt16, kInt16}, {kInt24, kInt32}, {kInt16, kFloat32}}) {
+    cases.push_back({"file_one_of_eight", 36 + FormatPairIndex(from, to), from, to, 1, 8});
+  }
+  for (auto [from, to] : {std::pair{kInt16, kInt16}, {kInt32, kInt24}, {kFloat32, kInt16}}) {
+    cases.push_back({"file_spread_one_of_eight", 36 + FormatPairIndex(from, to), from, to, 1, 8, true});
+  }
+  // Planar runs through the strided entries, as the read cursors ask for
+  // samples in another format.
+  for (auto [from, to] : {std::pair{kInt16, kFloat32}, {kInt24, kFloat32}, {kFloat32, kInt16}}) {
+    cases.push_back({"file_planar", 36 + FormatPairIndex(from, to), from, to, 1, 1});
+  }
   return cases;
 }
 
 const bool registered = [] {
   for (const Case& c : Cases()) {
     for (bool vector : {false, true}) {
-      std::string name = c.table + (c.table == "file" ? "_interleaved/" : (c.index >= 36 ? "_add/" : "/")) +
+      const bool added = c.index >= 36 && !c.table.starts_with("file");
+      std::string name = c.table + (c.table == "file" ? "_interleaved/" : (added ? "_add/" : "/")) +
                          kNames[c.from] + "_to_" + kNames[c.to] + (vector ? "/sse2" : "/scalar");
       auto* b = benchmark::RegisterBenchmark(name.c_str(), [c, vector](benchmark::State& s) { RunKernel(s, c, vector); });
       for (std::int32_t frames : kSizes) b->Arg(frames);

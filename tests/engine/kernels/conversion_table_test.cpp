@@ -189,3 +189,54 @@ TEST(ConversionLiterals, CopyInOnePieceOrPerChannelGivesTheSameBlock) {
 }
 
 }  // namespace
+
+// The strided entries at every step on either side: each sample lands where
+// its step puts it, equal to the one-sample conversion, and the samples of
+// the other channels between them are left alone.
+TEST(StridedConversions, EveryStepGathersAndSpreadsOneChannel) {
+  for (const SampleConverterTable* t : {&ScalarSampleKernels(), &VectorSampleKernels()}) {
+    for (std::int32_t from = 0; from < 6; ++from) {
+      for (std::int32_t to = 0; to < 6; ++to) {
+        const std::vector<Sample> samples = EdgeSamples(from);
+        for (std::int32_t step = 1; step <= 10; ++step) {
+          for (bool spread : {false, true}) {
+            const auto frames = std::int32_t(samples.size());
+            const std::size_t sourceStep = spread ? 1 : std::size_t(step);
+            const std::size_t destinationStep = spread ? std::size_t(step) : 1;
+            const std::size_t sb = BytesPerSample(from), db = BytesPerSample(to);
+            // Channel 1 of `step` when interleaved, so that the start moves too.
+            const std::size_t channel = step > 1 ? 1 : 0;
+            std::vector<std::uint8_t> source(frames * sourceStep * sb, 0xAB);
+            std::vector<std::uint8_t> destination(frames * destinationStep * db, 0xCD);
+            std::vector<std::uint8_t> want = destination;
+            for (std::int32_t j = 0; j < frames; ++j) {
+              const std::vector<std::uint8_t> in = Encode(samples[std::size_t(j)]);
+              std::memcpy(&source[(j * sourceStep + (spread ? 0 : channel)) * sb], in.data(), sb);
+              KernelArgs one;
+              one.frames = 1;
+              one.source = in.data();
+              one.destination = &want[(j * destinationStep + (spread ? channel : 0)) * db];
+              t->plain[KernelIndex(0, from, to)](one);
+            }
+            KernelArgs a;
+            a.frames = frames;
+            a.source = source.data() + (spread ? 0 : channel * sb);
+            a.destination = destination.data() + (spread ? channel * db : 0);
+            (spread ? a.destinationExtra : a.sourceExtra) = step;
+            t->fileConvert[36 + FormatPairIndex(from, to)](a);
+            if (IsFloatFormat(from) && IsFloatFormat(to)) {
+              // NaN payloads are the processor's: compare everything else.
+              for (std::int32_t j = 0; j < frames; ++j) {
+                if (!std::isnan(samples[std::size_t(j)].real)) continue;
+                const std::size_t at = (j * destinationStep + (spread ? channel : 0)) * db;
+                std::memcpy(&want[at], &destination[at], db);
+              }
+            }
+            ASSERT_EQ(destination, want) << "from " << from << " to " << to << " step " << step
+                                         << (spread ? " spread" : " gathered");
+          }
+        }
+      }
+    }
+  }
+}

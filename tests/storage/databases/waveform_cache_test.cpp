@@ -11,6 +11,7 @@
 #include "core/text/utf8.h"
 #include "storage/databases/waveform_overview.h"
 #include "tests/storage/databases/sqlite_shell.h"
+#include "tests/storage/samples/fake_overview_subject.h"
 #include "tests/storage/samples/sample_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
@@ -126,6 +127,54 @@ TEST_F(WaveformCacheTest, StoredRowReadsBackAndLoadsOnlyWhileItMatches) {
   waveforms_.Close();
   EXPECT_EQ(WaveformCache::Current(), nullptr);
   EXPECT_FALSE(Load(2).overview.has_value());
+}
+
+TEST_F(WaveformCacheTest, OverviewReadByTheCacheWorkerIsStoredInTheOpenCache) {
+  // A stereo 16-bit file of three blocks per channel, the last one short.
+  constexpr std::int64_t kFrames = 2 * SampleBlock::kMaxFrames + 1000;
+  const auto value = [](std::int64_t f, int c) { return std::int16_t((f * 131 + c * 7001) % 60001 - 30000); };
+  {
+    std::ofstream out(ToUtf8(soundPath_), std::ios::binary | std::ios::trunc);
+    for (std::int64_t f = 0; f < kFrames; ++f) {
+      for (int c = 0; c < 2; ++c) {
+        const auto v = std::uint16_t(value(f, c));
+        out.put(char(v & 0xFF)).put(char(v >> 8));
+      }
+    }
+  }
+  SampleBlockCache::SetOverviewStore(nullptr);
+  ASSERT_TRUE(waveforms_.Open(ToUtf8(dbPath_))) << waveforms_.LastError();  // installs the store
+
+  CacheFile* file = cache_.AddSoundFile(soundPath_, 0, 2, 2, false, false);
+  FakeOverviewSubject sound;
+  std::vector<const SoundChannel*> references;
+  for (int c = 0; c < 2; ++c) {
+    SoundChannel& channel = NewChannel(16);
+    channel.ExtendTo(token_, kFrames);
+    for (SampleBlock* b = channel.FirstBlock(); b != nullptr; b = channel.NextBlock(b)) b->AttachToFile(token_, file, c);
+    sound.channels.push_back(&channel);
+    std::vector<std::int16_t> values(std::size_t{kFrames});
+    for (std::int64_t f = 0; f < kFrames; ++f) values[std::size_t(f)] = value(f, c);
+    SoundChannel& reference = NewChannel(16);
+    Fill(reference, values, kInt16);
+    references.push_back(&reference);
+  }
+  cache_.RequestOverview(token_, *file, sound);
+  while (cache_.Work() != SampleBlockCache::kIdleWaitMs) {
+  }
+
+  const std::int64_t slots = OverviewSlots(kFrames);
+  EXPECT_EQ(SqliteShell(dbPath_, "SELECT FilePath,Channels,Frames,length(Data) FROM Images;"),
+            ToUtf8(soundPath_) + "|2|" + std::to_string(kFrames) + "|" + std::to_string(2 * slots * 4) + "\n");
+  std::vector<std::int16_t> expected;
+  {
+    SampleCacheLock hold(cache_.Mutex());
+    ASSERT_TRUE(GatherOverview(token_, references, kFrames, expected));
+  }
+  const CachedOverview found = Load(2);
+  ASSERT_TRUE(found.overview.has_value()) << waveforms_.LastError();
+  EXPECT_EQ(found.frames, kFrames);
+  EXPECT_EQ(*found.overview, expected);
 }
 
 TEST_F(WaveformCacheTest, OpeningDeletesRowsUnusedForAYear) {

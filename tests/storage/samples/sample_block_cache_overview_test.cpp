@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/platform/native_file.h"
+#include "tests/storage/samples/fake_overview_subject.h"
 #include "tests/storage/samples/sample_fixture.h"
 
 namespace fs = std::filesystem;
@@ -37,17 +38,7 @@ bool RecordStore(const LockToken&, const std::wstring& path, std::int64_t frames
   return true;
 }
 
-class FakeSound : public RefTarget, public OverviewSubject {
- public:
-  RefTarget& OverviewTarget() noexcept override { return *this; }
-  std::span<SoundChannel* const> OverviewChannels() const noexcept override { return channels; }
-  void OverviewChanged() override { ++changes; }
-  void OverviewDataChanged(std::int64_t first, std::int64_t last) override { ranges.push_back({first, last}); }
-
-  std::vector<SoundChannel*> channels;
-  int changes = 0;
-  std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
-};
+using FakeSound = FakeOverviewSubject;
 
 // Stereo little-endian 16-bit sound files without a header, each bound to a
 // fake sound whose first block ends at 30720 frames so that a block spans
