@@ -126,13 +126,12 @@ void EventEditScope::UnlinkFromTrack(Event* event) {
 
 void EventEditScope::DeriveSoundLengths(Event* event) {
   auto* sound = static_cast<SoundEvent*>(event);
-  const std::int32_t rate = object_.GetSampleRate();
+  const std::int32_t rate = object_.EffectiveSampleRate();
   if (!object_.IsTickBased()) {
     if (sound->flags & event_flags::kFollowsSound) sound->length = sound->sampleLength;
     else sound->sampleLength = sound->length;
     return;
   }
-  if (rate <= 0) return;  // no rate: nothing to derive from
   const std::int64_t startUs = object_.ToMicroseconds(token_, sound->position);
   if (sound->flags & event_flags::kFollowsSound) {
     const std::int64_t spanUs =

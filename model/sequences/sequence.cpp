@@ -79,8 +79,7 @@ std::int64_t Sequence::FromMicroseconds(LockToken& token, std::int64_t microseco
     if (!(ticksPerMicrosecond_ > 0.0)) return 0;
     return static_cast<std::int64_t>(static_cast<double>(microseconds) * ticksPerMicrosecond_);
   }
-  if (sampleRate_ <= 0) return 0;  // no rate, no samples
-  return static_cast<std::int64_t>(static_cast<__int128>(microseconds) * sampleRate_ / 1000000);
+  return static_cast<std::int64_t>(static_cast<__int128>(microseconds) * EffectiveSampleRate() / 1000000);
 }
 
 std::int64_t Sequence::ToMicroseconds(LockToken& token, std::int64_t position) const {
@@ -88,8 +87,13 @@ std::int64_t Sequence::ToMicroseconds(LockToken& token, std::int64_t position) c
     if (!(ticksPerMicrosecond_ > 0.0)) return 0;
     return static_cast<std::int64_t>(static_cast<double>(position) / ticksPerMicrosecond_);
   }
-  if (sampleRate_ <= 0) return 0;
-  return static_cast<std::int64_t>(static_cast<__int128>(position) * 1000000 / sampleRate_);
+  return static_cast<std::int64_t>(static_cast<__int128>(position) * 1000000 / EffectiveSampleRate());
+}
+
+std::int32_t Sequence::EffectiveSampleRate() const noexcept {
+  if (sampleRate_ > 0) return sampleRate_;
+  const std::int32_t fallback = DefaultSampleRate();
+  return fallback > 0 ? fallback : kFallbackSampleRate;
 }
 
 void Sequence::PerformAction(LockToken& token, std::unique_ptr<UndoItem> action) {

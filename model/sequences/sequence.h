@@ -83,6 +83,9 @@ class Sequence : public DatabaseObject {
   // Queries.
   SequenceKind GetKind() const noexcept { return kind_; }
   std::int32_t GetSampleRate() const noexcept { return sampleRate_; }
+  // The rate every conversion between frames and time divides by: the
+  // stored rate, else the application's default (never 0).
+  std::int32_t EffectiveSampleRate() const noexcept;
   double GetTicksPerMicrosecond() const noexcept { return ticksPerMicrosecond_; }
   bool IsTickBased() const noexcept { return tickBased_; }
   bool IsLoopEnabled() const noexcept { return loopEnabled_; }

@@ -72,15 +72,11 @@ void Sound::OnDelete(LockToken& token, DatabaseObject* projectRoot) {
 }
 
 std::int64_t Sound::FromMicroseconds(LockToken&, std::int64_t microseconds) const {
-  const std::int32_t rate = GetSampleRate();
-  if (rate <= 0) return 0;
-  return std::int64_t(static_cast<__int128>(microseconds) * rate / 1000000);
+  return std::int64_t(static_cast<__int128>(microseconds) * EffectiveSampleRate() / 1000000);
 }
 
 std::int64_t Sound::ToMicroseconds(LockToken&, std::int64_t position) const {
-  const std::int32_t rate = GetSampleRate();
-  if (rate <= 0) return 0;
-  return std::int64_t(static_cast<__int128>(position) * 1000000 / rate);
+  return std::int64_t(static_cast<__int128>(position) * 1000000 / EffectiveSampleRate());
 }
 
 void Sound::SetEndPosition(LockToken& token, std::int64_t position) {

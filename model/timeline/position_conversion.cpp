@@ -21,9 +21,7 @@ std::int64_t Convert(LockToken& token, const Sequence& from, const Sequence& to,
   switch (RouteOf(from, to)) {
     case Route::TicksToSamples: {
       const std::int64_t d = from.ToMicroseconds(token, x) - from.ToMicroseconds(token, r);
-      const std::int32_t rate = to.GetSampleRate();
-      if (rate <= 0) return o;
-      return o + FloorDivide(static_cast<__int128>(rate) * d, 1000000);
+      return o + FloorDivide(static_cast<__int128>(to.EffectiveSampleRate()) * d, 1000000);
     }
     case Route::Direct:
       if (stretch != nullptr) return static_cast<std::int64_t>(static_cast<double>(x - r) * *stretch + static_cast<double>(o));
@@ -81,9 +79,7 @@ std::int64_t OuterPositionOfSource(LockToken& token, const Sequence& object, std
 
 std::int64_t Sequence::AddSampleLength(LockToken& token, std::int64_t position, std::int64_t samples) const {
   if (!IsTickBased()) return position + samples;
-  const std::int32_t rate = GetSampleRate();
-  if (rate <= 0) return position;
-  const auto span = static_cast<std::int64_t>(static_cast<__int128>(samples) * 1000000 / rate);
+  const auto span = static_cast<std::int64_t>(static_cast<__int128>(samples) * 1000000 / EffectiveSampleRate());
   return FromMicroseconds(token, ToMicroseconds(token, position) + span);
 }
 
@@ -91,8 +87,7 @@ std::int64_t Arrangement::ToSourceSamples(LockToken& token, std::int64_t positio
   const Sequence* sound = SourceOf(event);
   if (sound == nullptr) return event.sourceOffset + position - event.position;
   if (IsTickBased()) {
-    const std::int32_t rate = sound->GetSampleRate();
-    if (rate <= 0) return event.sourceOffset;
+    const std::int32_t rate = sound->EffectiveSampleRate();
     const std::int64_t d = ToMicroseconds(token, position) - ToMicroseconds(token, event.position);
     return event.sourceOffset + FloorDivide(static_cast<__int128>(rate) * d, 1000000);
   }
@@ -104,7 +99,7 @@ void Arrangement::RebuildTempoMap(EventEditScope& scope) {
   if (!changes.Any()) return;
   if (changes.tempos && &scope.Object() == this) {
     LockToken& token = scope.Token();
-    const std::int32_t rate = GetSampleRate();
+    const std::int32_t rate = EffectiveSampleRate();
     scope.SetKeepOrder(true);
     for (Event* e = FirstEvent(); e != nullptr; e = NextEvent(e)) {
       if (!e->IsSound()) continue;
@@ -112,7 +107,7 @@ void Arrangement::RebuildTempoMap(EventEditScope& scope) {
       if (sound->flags & event_flags::kFollowsSound) {
         const std::int64_t length = AddSampleLength(token, sound->position, sound->sampleLength) - sound->position;
         if (length != sound->length) scope.SetLength(sound, length, true);
-      } else if (rate > 0) {
+      } else {
         const std::int64_t us =
             ToMicroseconds(token, sound->position + sound->length) - ToMicroseconds(token, sound->position);
         const auto samples = static_cast<std::int64_t>(static_cast<__int128>(rate) * us / 1000000);

@@ -79,9 +79,8 @@ int FormatHundredthsFixed(char* buffer, std::size_t capacity, std::int64_t hundr
 
 int Sequence::FormatPosition(wchar_t* buffer, std::size_t capacity, std::int64_t position) const {
   if (!IsTickBased()) {
-    const std::int32_t rate = GetSampleRate();
     const std::int64_t hundredths =
-        rate > 0 ? static_cast<std::int64_t>(static_cast<__int128>(position) * 100 / rate) : 0;
+        static_cast<std::int64_t>(static_cast<__int128>(position) * 100 / EffectiveSampleRate());
     return FormatHundredths(buffer, capacity, hundredths);
   }
   std::int64_t start = 0;

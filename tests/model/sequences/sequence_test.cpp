@@ -60,6 +60,8 @@ TEST_F(SequenceTest, ZeroRatesNeverDivide) {
   sequence->SetTickBased(token, false);
   sequence->SetSampleRate(token, 0);  // the engine default rate instead
   EXPECT_EQ(sequence->GetSampleRate(), DefaultSampleRate());
+  EXPECT_EQ(sequence->EffectiveSampleRate(), DefaultSampleRate());
+  EXPECT_EQ(sequence->FromMicroseconds(token, 1000000), DefaultSampleRate());
   SetDefaultSampleRate(0);  // ignored
   EXPECT_GT(DefaultSampleRate(), 0);
 }
