@@ -8,3 +8,4 @@
 using ProbeArguments = std::vector<std::wstring>;
 
 int RunSoundProbe(const ProbeArguments& arguments);
+int RunMidiProbe(const ProbeArguments& arguments);

@@ -19,6 +19,7 @@ struct Family {
 
 constexpr Family kFamilies[] = {
     {L"sound", &RunSoundProbe},
+    {L"midi", &RunMidiProbe},
 };
 
 int Run(int argc, const std::vector<std::wstring>& args) {
@@ -30,7 +31,7 @@ int Run(int argc, const std::vector<std::wstring>& args) {
       if (args[1] == family.name) return family.run(ProbeArguments(args.begin() + 2, args.end()));
     }
   }
-  std::fputs("usage: probe sound info|dump|convert ...\n", stderr);
+  std::fputs("usage: probe sound info|dump|convert ... | probe midi demo|take OUT\n", stderr);
   return 2;
 }
 
