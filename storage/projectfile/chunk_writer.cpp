@@ -71,6 +71,7 @@ void ChunkWriter::Text(std::wstring_view text) {
 }
 
 void ChunkWriter::Bytes(const void* data, std::size_t size) noexcept {
+  if (size == 0) return;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   if (size <= kBufferSize - used_) {
     if (std::uint8_t* at = Room(size)) std::memcpy(at, bytes, size);
