@@ -23,6 +23,7 @@ constexpr unsigned kSoundNameVersion = 20;
 constexpr unsigned kTempoScaleVersion = 21;
 constexpr unsigned kStretchVersion = 26;
 
+constexpr std::uint64_t kPositionLimit = (std::uint64_t{1} << 56) - 1;
 constexpr int kMinPan = -100;
 constexpr int kMaxPan = 100;
 
@@ -52,12 +53,12 @@ class EventRecordReader {
     const std::uint8_t head = in_.Byte();
     const std::uint8_t kind = KindOfByte(head);
     const std::int32_t bundle = version_ >= kBundleVersion ? static_cast<std::int32_t>(in_.Varint()) : 0;
-    // Wrapping arithmetic: a file cannot make the sum overflow.
-    position_ = static_cast<std::int64_t>(static_cast<std::uint64_t>(position_) + in_.Varint64());
+    // Positions of the format lie below 2^56; a larger sum is held there.
+    position_ = std::min(position_ + Value64(), static_cast<std::int64_t>(kPositionLimit));
     const std::int64_t positionAdjust = ReadAdjustment();
     std::int64_t length = 0, lengthAdjust = 0;
     if (IsRangedKind(kind)) {
-      length = static_cast<std::int64_t>(in_.Varint64());
+      length = Value64();
       lengthAdjust = ReadAdjustment();
     }
     EventHolder event(CreateEvent(static_cast<EventKind>(kind)));
@@ -73,8 +74,12 @@ class EventRecordReader {
   }
 
  private:
+  // A 64-bit field, held within the range of the format's positions.
+  std::int64_t Value64() { return static_cast<std::int64_t>(std::min(in_.Varint64(), kPositionLimit)); }
+
   std::int64_t ReadAdjustment() {
-    if (version_ >= kSignedAdjustVersion) return in_.SignedVarint64();
+    constexpr auto kLimit = static_cast<std::int64_t>(kPositionLimit);
+    if (version_ >= kSignedAdjustVersion) return std::clamp(in_.SignedVarint64(), -kLimit, kLimit);
     if (version_ == kUnsignedAdjustVersion) in_.Varint64();
     return 0;
   }
@@ -146,7 +151,7 @@ class EventRecordReader {
   }
 
   void ReadSourceHead(SourceEvent& s) {
-    s.sourceOffset = static_cast<std::int64_t>(in_.Varint64());
+    s.sourceOffset = Value64();
     s.stretch = 1.0;
     if (version_ >= kStretchVersion && (s.flags & event_flags::kStretched) != 0)
       s.stretch = in_.DoubleLittleEndian();
@@ -161,11 +166,11 @@ class EventRecordReader {
 
   bool ReadSound(SoundEvent& s) {
     ReadSourceHead(s);
-    s.sampleLength = static_cast<std::int64_t>(in_.Varint64());
+    s.sampleLength = Value64();
     const bool attached = ReadSourceTail(s);
     if (version_ >= kSoundMixVersion) {
-      s.fadeIn = static_cast<std::int64_t>(in_.Varint64());
-      s.fadeOut = static_cast<std::int64_t>(in_.Varint64());
+      s.fadeIn = Value64();
+      s.fadeOut = Value64();
       s.gain = static_cast<std::int16_t>(std::clamp<std::int64_t>(in_.SignedVarint64(), INT16_MIN, INT16_MAX));
       s.pan = static_cast<std::int8_t>(std::clamp<int>(in_.SignedByte(), kMinPan, kMaxPan));
       for (std::uint8_t& b : s.fadeInCurve) b = in_.Byte();

@@ -45,7 +45,7 @@ class EventRecordWriter {
       case EventKind::SysEx: {
         const auto& s = static_cast<const SysExEvent&>(e);
         out_.Varint(s.size);
-        out_.Bytes(s.data, s.size);
+        if (s.size > 0) out_.Bytes(s.data, s.size);
         WriteTrack(s.track);
         break;
       }

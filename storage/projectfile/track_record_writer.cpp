@@ -36,7 +36,7 @@ void WriteNoteMap(ChunkWriter& out, const NoteMap& map, std::uint32_t wordB) {
 void WritePluginState(ChunkWriter& out, const Track& track) {
   const std::vector<std::uint8_t> blob = SerializePluginState(*track.GetPluginState());
   out.Varint(blob.size());
-  out.Bytes(blob.data(), blob.size());
+  if (!blob.empty()) out.Bytes(blob.data(), blob.size());
 }
 
 }  // namespace

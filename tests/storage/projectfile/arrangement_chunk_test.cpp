@@ -47,34 +47,34 @@ std::shared_ptr<PluginState> StateOf(std::vector<std::uint8_t> blob) {
 struct OldRecord {
   explicit OldRecord(unsigned v) : version(v) {}
   unsigned version;
-  Bytes bytes;
+  ChunkBytes bytes;
 
   // The arrangement's fields up to the track count.
   OldRecord& Header(std::uint32_t index, std::uint32_t focus, std::uint64_t tracks) {
-    bytes.Var(index).Byte(1).Var(44100).Var(0).Var(0).Var(0).Var(0).Signed(-300);
-    if (version >= 18) bytes.Var(3).Var(500);
-    if (version >= 8) bytes.Var(0).Var(0);
-    if (version >= 10 && version < 22) bytes.Var(1).Var(2).Var(0).Var(0).Var(0);
-    if (version >= 22) bytes.Float(100).Float(50).Var(0);
-    if (version >= 23) bytes.Var(0);
-    if (version >= 11) bytes.Var(focus);
-    bytes.Var(tracks);
+    bytes.Varint(index).Byte(1).Varint(44100).Varint(0).Varint(0).Varint(0).Varint(0).Signed(-300);
+    if (version >= 18) bytes.Varint(3).Varint(500);
+    if (version >= 8) bytes.Varint(0).Varint(0);
+    if (version >= 10 && version < 22) bytes.Varint(1).Varint(2).Varint(0).Varint(0).Varint(0);
+    if (version >= 22) bytes.Raw(FloatLe(100)).Raw(FloatLe(50)).Varint(0);
+    if (version >= 23) bytes.Varint(0);
+    if (version >= 11) bytes.Varint(focus);
+    bytes.Varint(tracks);
     return *this;
   }
   // One track record with the given words and references, no state or map.
   OldRecord& Track(std::uint32_t a, std::uint32_t deviceMap = 0, std::int8_t pan = 0, std::uint32_t b = 0) {
-    if (version >= 11) bytes.U32(a);
-    else bytes.U16(static_cast<std::uint16_t>(a));
-    if (version >= 25) bytes.U32(b);
-    bytes.Byte(0).Var(0x808080);
-    if (version < 22) bytes.Var(100);
-    else bytes.Float(80);
-    if (version >= 23) bytes.Var(0);
+    if (version >= 11) bytes.U32Be(a);
+    else bytes.U16Be(static_cast<std::uint16_t>(a));
+    if (version >= 25) bytes.U32Be(b);
+    bytes.Byte(0).Varint(0x808080);
+    if (version < 22) bytes.Varint(100);
+    else bytes.Raw(FloatLe(80));
+    if (version >= 23) bytes.Varint(0);
     if (version >= 9) bytes.Byte(0);
     if (version >= 10) bytes.Byte(0).Byte(0);
     bytes.Signed(0);
     if (version >= 4) bytes.Signed(0);
-    bytes.Byte(static_cast<std::uint8_t>(pan)).Var(0).Var(deviceMap).Var(0).Var(0).Signed(1).Signed(2);
+    bytes.Byte(static_cast<std::uint8_t>(pan)).Varint(0).Varint(deviceMap).Varint(0).Varint(0).Signed(1).Signed(2);
     if (version >= 8) bytes.Signed(3).Signed(4);
     return *this;
   }
@@ -186,7 +186,7 @@ TEST_F(ArrangementChunkTest, EveryBitOfFlagWordASurvives) {
     TestTree t(token, 0);
     OldRecord r(kCurrent);
     r.Header(t.IndexOf(t.arrangement), 0, 1).Track(a).Names("T");
-    ASSERT_EQ(Read(r.bytes.data, t), kFileOk);
+    ASSERT_EQ(Read(r.bytes.Str(), t), kFileOk);
     ASSERT_EQ(t.arrangement->GetTrackCount(), 1);
     EXPECT_EQ(ComposeTrackWordA(*t.arrangement->FirstListedTrack()), a);
   }
@@ -200,7 +200,7 @@ TEST_F(ArrangementChunkTest, OlderVersionsAreConverted) {
     TestTree t(token, 0);
     OldRecord r(10);
     r.Header(t.IndexOf(t.arrangement), 0, 2).Track(kMute).Names("one").Track(kSolo).Names("two");
-    ASSERT_EQ(Read(r.bytes.data, t, 10), kFileOk);
+    ASSERT_EQ(Read(r.bytes.Str(), t, 10), kFileOk);
     ASSERT_EQ(t.arrangement->GetTrackCount(), 2);
     EXPECT_EQ(t.arrangement->GetFocusTrack(), TrackAt(t, 0));
     EXPECT_TRUE(TrackAt(t, 0)->Properties().mute);
@@ -212,7 +212,7 @@ TEST_F(ArrangementChunkTest, OlderVersionsAreConverted) {
     t.deviceMap->SetAudioOutputChannels(token, 0x2000003, 0);
     OldRecord r(15);
     r.Header(t.IndexOf(t.arrangement), 0, 1).Track(0, t.IndexOf(t.deviceMap)).Names("audio");
-    ASSERT_EQ(Read(r.bytes.data, t, 15), kFileOk);
+    ASSERT_EQ(Read(r.bytes.Str(), t, 15), kFileOk);
     const TrackProperties& p = TrackAt(t, 0)->Properties();
     EXPECT_TRUE(p.gainEnabled && p.panEnabled && p.peakMeter);
   }
@@ -220,7 +220,7 @@ TEST_F(ArrangementChunkTest, OlderVersionsAreConverted) {
     TestTree t(token, 0);
     OldRecord r(18);
     r.Header(t.IndexOf(t.arrangement), 0, 1).Track(kBouncePlayback | kRecordArm).Names("b");
-    ASSERT_EQ(Read(r.bytes.data, t, 18), kFileOk);
+    ASSERT_EQ(Read(r.bytes.Str(), t, 18), kFileOk);
     const TrackProperties& p = TrackAt(t, 0)->Properties();
     EXPECT_TRUE(p.realtimeBounce && p.bounceRecord);
     EXPECT_FALSE(p.bouncePlayback || p.recordArm);
@@ -229,7 +229,7 @@ TEST_F(ArrangementChunkTest, OlderVersionsAreConverted) {
     TestTree t(token, 0);
     OldRecord r(24);
     r.Header(t.IndexOf(t.arrangement), 0, 1).Track(0).Names("n");
-    ASSERT_EQ(Read(r.bytes.data, t, 24), kFileOk);
+    ASSERT_EQ(Read(r.bytes.Str(), t, 24), kFileOk);
     EXPECT_FALSE(TrackAt(t, 0)->Properties().drumMapMode);
     EXPECT_EQ(TrackAt(t, 0)->GetNoteMap(), nullptr);
   }
@@ -261,20 +261,20 @@ TEST_F(ArrangementChunkTest, OldTrackWordConversionTable) {
 // beyond the data fail before anything is made.
 TEST_F(ArrangementChunkTest, CountsAndNotesOutsideTheLimitsAreReadOver) {
   TestTree t(token, 0);
-  Bytes b;
-  b.Var(t.IndexOf(t.arrangement)).Byte(1).Var(44100).Var(0).Var(0).Var(0).Var(0).Signed(0).Var(3).Var(500)
-      .Var(0).Var(0).Float(100).Float(50).Var(12);
-  for (int i = 0; i < 12; ++i) b.Byte(static_cast<std::uint8_t>(i)).Var(i).Var(0).Var(0).Var(0);
-  b.Var(1).U16(0).Text("tag").Var(0).Var(1);
+  ChunkBytes b;
+  b.Varint(t.IndexOf(t.arrangement)).Byte(1).Varint(44100).Varint(0).Varint(0).Varint(0).Varint(0).Signed(0).Varint(3).Varint(500)
+      .Varint(0).Varint(0).Raw(FloatLe(100)).Raw(FloatLe(50)).Varint(12);
+  for (int i = 0; i < 12; ++i) b.Byte(static_cast<std::uint8_t>(i)).Varint(i).Varint(0).Varint(0).Varint(0);
+  b.Varint(1).U16Be(0).Text("tag").Varint(0).Varint(1);
   OldRecord track(kCurrent);
   track.Track(0, 0, -128, track_word_b::kNoteMapEntries);
-  b.data += track.bytes.data;
+  b.Raw(track.bytes.Str());
   // two entries: note 200 (no such note) with a name; note 5 with an extra
   // byte, the value 42 and a name
   b.Byte(2).Byte(200).Byte(note_entry_flags::kName).Text("none");
-  b.Byte(5).Byte(0x07).Byte(9).Raw({42, 0, 0}).Text("five");
+  b.Byte(5).Byte(0x07).Byte(9).Raw(Octets({42, 0, 0})).Text("five");
   b.Text("T").Text("");
-  ASSERT_EQ(Read(b.data, t), kFileOk);
+  ASSERT_EQ(Read(b.Str(), t), kFileOk);
   EXPECT_EQ(t.arrangement->Snapshots().count, 10);
   EXPECT_EQ(t.arrangement->Snapshots().entries[9].first, 9);
   EXPECT_EQ(t.arrangement->GetTagDefinition(0).name, L"tag");
@@ -292,17 +292,17 @@ TEST_F(ArrangementChunkTest, CountsAndNotesOutsideTheLimitsAreReadOver) {
     TestTree u(token, 0);
     OldRecord r(kCurrent);
     r.Header(u.IndexOf(u.arrangement), 0, huge);
-    EXPECT_EQ(Read(r.bytes.data, u), kFileCorrupt);
+    EXPECT_EQ(Read(r.bytes.Str(), u), kFileCorrupt);
     OldRecord s(kCurrent);
     s.Header(u.IndexOf(u.arrangement), 0, 1).Track(track_word_a::kPluginState);
-    s.bytes.Var(huge).Raw({1, 2, 3});
-    EXPECT_EQ(Read(s.bytes.data, u), kFileCorrupt);
+    s.bytes.Varint(huge).Raw(Octets({1, 2, 3}));
+    EXPECT_EQ(Read(s.bytes.Str(), u), kFileCorrupt);
   }
 }
 
 TEST_F(ArrangementChunkTest, RecordsNamingNoArrangementAreRefused) {
-  EXPECT_EQ(Read(Bytes().Var(empty.IndexOf(empty.sequence)).data, empty), kFileCorrupt);
-  EXPECT_EQ(Read(Bytes().Var(999).data, empty), kFileCorrupt);
+  EXPECT_EQ(Read(ChunkBytes().Varint(empty.IndexOf(empty.sequence)).Str(), empty), kFileCorrupt);
+  EXPECT_EQ(Read(ChunkBytes().Varint(999).Str(), empty), kFileCorrupt);
 }
 
 }  // namespace

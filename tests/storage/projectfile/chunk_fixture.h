@@ -2,7 +2,7 @@
 // Chunk-level fixtures: a small project tree numbered as the writer numbers
 // it (project, arrangement with tracks, a sequence, a sound, device objects),
 // chunk data written through the chunk writer and read back as bytes, and a
-// builder of hand-made chunk data for files of older format versions.
+// few helpers for hand-made chunk data of older format versions.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "storage/projectfile/chunk_reader.h"
 #include "storage/projectfile/chunk_writer.h"
 #include "storage/projectfile/object_table.h"
-#include "storage/projectfile/varint.h"
+#include "tests/storage/projectfile/project_image.h"
 #include "tests/support/arrangement_fixtures.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/file_bytes.h"
@@ -25,32 +25,17 @@
 
 namespace tarvik_test {
 
-// Chunk data in the making, field by field.
-class Bytes {
- public:
-  Bytes& Byte(std::uint8_t b) { data.push_back(static_cast<char>(b)); return *this; }
-  Bytes& Raw(std::initializer_list<std::uint8_t> bytes) { for (auto b : bytes) Byte(b); return *this; }
-  Bytes& U16(std::uint16_t v) { return Byte(v >> 8).Byte(v & 0xFF); }
-  Bytes& U32(std::uint32_t v) { return U16(v >> 16).U16(v & 0xFFFF); }
-  Bytes& Float(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    for (int i = 0; i < 4; ++i) Byte(static_cast<std::uint8_t>(bits >> (8 * i)));
-    return *this;
-  }
-  Bytes& Var(std::uint64_t v) {
-    std::uint8_t out[kMaxVarintBytes];
-    data.append(reinterpret_cast<const char*>(out), EncodeVarint(v, out));
-    return *this;
-  }
-  Bytes& Signed(std::int64_t v) {
-    std::uint8_t out[kMaxVarintBytes];
-    data.append(reinterpret_cast<const char*>(out), EncodeSignedVarint(v, out));
-    return *this;
-  }
-  Bytes& Text(const std::string& utf8) { data += utf8; return Byte(0); }
-  std::string data;
-};
+// Four bytes of a float, least significant first; bytes given as numbers.
+inline std::string FloatLe(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, 4);
+  return LittleEndian32(bits);
+}
+inline std::string Octets(std::initializer_list<std::uint8_t> bytes) {
+  std::string out;
+  for (auto b : bytes) out.push_back(static_cast<char>(b));
+  return out;
+}
 
 // A project with an arrangement of tracks (levels 0, 1, 0, ...), a sequence with a nested
 // sequence, a sound and device objects, numbered as the writer numbers it.

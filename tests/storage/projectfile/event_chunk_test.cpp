@@ -44,7 +44,11 @@ class EventChunkTest : public ChunkTest {
     return ReadEventChunk(in, token, version, into.objects);
   }
   // Hand-made chunk data for an object of the tree.
-  Bytes ChunkOf(const DatabaseObject* object) { return std::move(Bytes().Var(tree.IndexOf(object))); }
+  ChunkBytes ChunkOf(const DatabaseObject* object) {
+    ChunkBytes b;
+    b.Varint(tree.IndexOf(object));
+    return b;
+  }
 
   TestTree copy{token};
 };
@@ -138,7 +142,7 @@ TEST_F(EventChunkTest, PayloadsAreCodedByteForByte) {
     Insert(*t.sequence, {e});
     // index, kind byte, bundle 0, delta 0, adjustment 0 (length and its
     // adjustment 0 for ranged kinds), then the payload
-    std::string expected = Bytes().Var(t.IndexOf(t.sequence)).Byte(e->kind).Raw({0, 0, 0}).data;
+    std::string expected = ChunkBytes().Varint(t.IndexOf(t.sequence)).Byte(e->kind).Raw(Octets({0, 0, 0})).Str();
     if (e->IsRanged()) expected += std::string(2, '\0');
     expected += c.bytesAfterCommonPart;
     EXPECT_EQ(Write(t, *t.sequence), expected);
@@ -150,22 +154,22 @@ TEST_F(EventChunkTest, OlderVersionsReadWithTheirDefaults) {
   const std::uint32_t sound = tree.IndexOf(tree.sound);
   const std::uint32_t sequence = tree.IndexOf(tree.sequence);
   // Version 13: a Sound event without bundle, adjustments, fades, gain, pan, name.
-  Bytes v13 = ChunkOf(tree.arrangement);
-  v13.Byte(0x0B).Var(5).Var(100).Var(20).Var(99).Var(sound).Var(1);
+  ChunkBytes v13 = ChunkOf(tree.arrangement);
+  v13.Byte(0x0B).Varint(5).Varint(100).Varint(20).Varint(99).Varint(sound).Varint(1);
   // Version 24: unsigned adjustments that are read over.
-  Bytes v24 = ChunkOf(tree.arrangement);
-  v24.Byte(0x08).Var(0).Var(5).Raw({0x81, 0x00}).Var(10).Raw({0x81, 0x00}).Text("Intro");
+  ChunkBytes v24 = ChunkOf(tree.arrangement);
+  v24.Byte(0x08).Varint(0).Varint(5).Raw(Octets({0x81, 0x00})).Varint(10).Raw(Octets({0x81, 0x00})).Text("Intro");
   // Version 25: a stretched flag without a stored factor.
-  Bytes v25 = ChunkOf(tree.arrangement);
-  v25.Byte(0x2A).Var(0).Var(7).Signed(-3).Var(50).Signed(0).Var(4).Var(sequence).Var(0);
+  ChunkBytes v25 = ChunkOf(tree.arrangement);
+  v25.Byte(0x2A).Varint(0).Varint(7).Signed(-3).Varint(50).Signed(0).Varint(4).Varint(sequence).Varint(0);
   // Version 26: a stored factor of exactly 1.0 clears the stretched flag.
-  Bytes v26 = ChunkOf(tree.arrangement);
-  v26.Byte(0x2A).Var(0).Var(7).Signed(0).Var(50).Signed(0).Var(4).Raw({0, 0, 0, 0, 0, 0, 0xF0, 0x3F}).Var(sequence).Var(0);
+  ChunkBytes v26 = ChunkOf(tree.arrangement);
+  v26.Byte(0x2A).Varint(0).Varint(7).Signed(0).Varint(50).Signed(0).Varint(4).Raw(Octets({0, 0, 0, 0, 0, 0, 0xF0, 0x3F})).Varint(sequence).Varint(0);
   // Version 20: a Tempo event without scale and text.
-  Bytes v20 = ChunkOf(tree.arrangement);
-  v20.Byte(0x00).Var(0).Var(0).Byte(4).Byte(2).Var(1200000);
+  ChunkBytes v20 = ChunkOf(tree.arrangement);
+  v20.Byte(0x00).Varint(0).Varint(0).Byte(4).Byte(2).Varint(1200000);
 
-  ASSERT_EQ(Read(v13.data, tree, 13), kFileOk);
+  ASSERT_EQ(Read(v13.Str(), tree, 13), kFileOk);
   auto* s = static_cast<SoundEvent*>(tree.arrangement->FirstEvent());
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->position, 5);
@@ -178,7 +182,7 @@ TEST_F(EventChunkTest, OlderVersionsReadWithTheirDefaults) {
   EXPECT_EQ(s->pan, 0);
   EXPECT_EQ(s->name, nullptr);
 
-  ASSERT_EQ(Read(v24.data, copy, 24), kFileOk);
+  ASSERT_EQ(Read(v24.Str(), copy, 24), kFileOk);
   const auto* m = static_cast<const MarkerEvent*>(copy.arrangement->FirstEvent());
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->positionAdjust, 0);
@@ -187,7 +191,7 @@ TEST_F(EventChunkTest, OlderVersionsReadWithTheirDefaults) {
 
   for (auto [bytes, version] : {std::pair{&v25, 25u}, std::pair{&v26, 26u}}) {
     TestTree t(token);
-    ASSERT_EQ(Read(bytes->data, t, version), kFileOk) << version;
+    ASSERT_EQ(Read(bytes->Str(), t, version), kFileOk) << version;
     const auto* seq = static_cast<const SourceEvent*>(t.arrangement->FirstEvent());
     ASSERT_NE(seq, nullptr);
     EXPECT_EQ(seq->stretch, 1.0);
@@ -197,7 +201,7 @@ TEST_F(EventChunkTest, OlderVersionsReadWithTheirDefaults) {
   }
 
   TestTree t(token);
-  ASSERT_EQ(Read(v20.data, t, 20), kFileOk);
+  ASSERT_EQ(Read(v20.Str(), t, 20), kFileOk);
   const auto* tempo = static_cast<const TempoEvent*>(t.arrangement->FirstEvent());
   ASSERT_NE(tempo, nullptr);
   EXPECT_EQ(tempo->scaleNotes, -1);
@@ -230,12 +234,12 @@ TEST_F(EventChunkTest, SourcesOfTheWrongKindOrThatCloseACycleStayEmpty) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes b = ChunkOf(c.owner);
-    b.Byte(c.kind).Var(0).Var(1000).Signed(0).Var(5).Signed(0).Var(0);
-    if (c.kind == 0x0B) b.Var(5);
-    b.Var(tree.IndexOf(c.source)).Var(0);
-    if (c.kind == 0x0B) b.Var(0).Var(0).Signed(0).Byte(0).Raw({0, 0, 0, 0}).Text("");
-    ASSERT_EQ(Read(b.data, tree), kFileOk);
+    ChunkBytes b = ChunkOf(c.owner);
+    b.Byte(c.kind).Varint(0).Varint(1000).Signed(0).Varint(5).Signed(0).Varint(0);
+    if (c.kind == 0x0B) b.Varint(5);
+    b.Varint(tree.IndexOf(c.source)).Varint(0);
+    if (c.kind == 0x0B) b.Varint(0).Varint(0).Signed(0).Byte(0).Raw(Octets({0, 0, 0, 0})).Text("");
+    ASSERT_EQ(Read(b.Str(), tree), kFileOk);
     const auto& owner = static_cast<const Sequence&>(*c.owner);
     const auto* e = static_cast<const SourceEvent*>(owner.LastEvent());
     ASSERT_NE(e, nullptr);
@@ -248,14 +252,14 @@ TEST_F(EventChunkTest, SourcesOfTheWrongKindOrThatCloseACycleStayEmpty) {
 // cannot be attached are dropped; damaged chunks are refused.
 TEST_F(EventChunkTest, OutOfRangeValuesAreClampedAndUnattachedEventsDropped) {
   const std::uint32_t sound = tree.IndexOf(tree.sound);
-  Bytes b = ChunkOf(tree.arrangement);
-  b.Byte(0x00).Var(0).Var(0).Signed(0).Byte(4).Byte(9).Var(5).U16(0xFFFF).Text("");  // denominator 2^9
+  ChunkBytes b = ChunkOf(tree.arrangement);
+  b.Byte(0x00).Varint(0).Varint(0).Signed(0).Byte(4).Byte(9).Varint(5).U16Be(0xFFFF).Text("");  // denominator 2^9
   for (int pan : {120, -128})
-    b.Byte(0x0B).Var(0).Var(1).Signed(0).Var(5).Signed(0).Var(0).Var(5).Var(sound).Var(0)
-        .Var(0).Var(0).Signed(0).Byte(static_cast<std::uint8_t>(pan)).Raw({0, 0, 0, 0}).Text("");
-  b.Byte(0x02).Var(0).Var(1).Signed(0).U32(1).Var(0).Var(3);  // track position 3 of 3: dropped
-  b.Raw({0x00, 0x00});  // stray bytes at the end
-  ASSERT_EQ(Read(b.data, tree), kFileOk);
+    b.Byte(0x0B).Varint(0).Varint(1).Signed(0).Varint(5).Signed(0).Varint(0).Varint(5).Varint(sound).Varint(0)
+        .Varint(0).Varint(0).Signed(0).Byte(static_cast<std::uint8_t>(pan)).Raw(Octets({0, 0, 0, 0})).Text("");
+  b.Byte(0x02).Varint(0).Varint(1).Signed(0).U32Be(1).Varint(0).Varint(3);  // track position 3 of 3: dropped
+  b.Raw(Octets({0x00, 0x00}));  // stray bytes at the end
+  ASSERT_EQ(Read(b.Str(), tree), kFileOk);
   ASSERT_EQ(tree.arrangement->GetEventCount(), 3);
   const Event* e = tree.arrangement->FirstEvent();
   EXPECT_EQ(static_cast<const TempoEvent*>(e)->denominatorShift, 7);
@@ -265,24 +269,24 @@ TEST_F(EventChunkTest, OutOfRangeValuesAreClampedAndUnattachedEventsDropped) {
   EXPECT_EQ(static_cast<const SoundEvent*>(e)->pan, -100);
 
   // A plain sequence has no tracks: its Param events are dropped.
-  Bytes param = ChunkOf(tree.sequence);
-  param.Byte(0x02).Var(0).Var(1).Signed(0).U32(1).Var(tree.IndexOf(tree.parameter)).Var(0);
-  ASSERT_EQ(Read(param.data, tree), kFileOk);
+  ChunkBytes param = ChunkOf(tree.sequence);
+  param.Byte(0x02).Varint(0).Varint(1).Signed(0).U32Be(1).Varint(tree.IndexOf(tree.parameter)).Varint(0);
+  ASSERT_EQ(Read(param.Str(), tree), kFileOk);
   EXPECT_EQ(tree.sequence->GetEventCount(), 0);
   EXPECT_EQ(tree.parameter->CountedRefs(), 0);
 
   // A SysEx message longer than the rest of the chunk ends it without error.
-  Bytes sysex = ChunkOf(tree.nested);
-  sysex.Byte(0x08).Var(0).Var(1).Signed(0).Var(1).Signed(0).Text("m");
-  sysex.Byte(0x03).Var(0).Var(1).Signed(0).Var(500).Raw({0xF0, 0xF7}).Var(0);
-  ASSERT_EQ(Read(sysex.data, tree), kFileOk);
+  ChunkBytes sysex = ChunkOf(tree.nested);
+  sysex.Byte(0x08).Varint(0).Varint(1).Signed(0).Varint(1).Signed(0).Text("m");
+  sysex.Byte(0x03).Varint(0).Varint(1).Signed(0).Varint(500).Raw(Octets({0xF0, 0xF7})).Varint(0);
+  ASSERT_EQ(Read(sysex.Str(), tree), kFileOk);
   EXPECT_EQ(tree.nested->GetEventCount(), 1);
 }
 
 TEST_F(EventChunkTest, DamagedChunksAreRefused) {
-  const std::string cut = ChunkOf(tree.sequence).Byte(0x08).Var(0).Var(1).Signed(0).Var(1).Signed(0).data + "no end";
-  const std::string wrongObject = Bytes().Var(tree.IndexOf(tree.parameter)).data;
-  const std::string noObject = Bytes().Var(999).data;
+  const std::string cut = ChunkOf(tree.sequence).Byte(0x08).Varint(0).Varint(1).Signed(0).Varint(1).Signed(0).Str() + "no end";
+  const std::string wrongObject = ChunkBytes().Varint(tree.IndexOf(tree.parameter)).Str();
+  const std::string noObject = ChunkBytes().Varint(999).Str();
   for (const std::string* bytes : {&cut, &wrongObject, &noObject}) {
     TestTree t(token);
     EXPECT_EQ(Read(*bytes, t), kFileCorrupt);
