@@ -73,10 +73,7 @@ bool SplitEventsAction::DoUndo(LockToken& token, Sequence& owner) {
 }
 
 void SplitEventsAction::SelectRightParts(LockToken& token, Sequence& owner) {
-  EventEditScope scope(token, owner);
-  scope.Begin();
-  scope.DeselectAll();
-  for (const SplitPart& part : parts_)
-    if (!part.right->IsSelected() && part.right->ownerLink.IsLinked()) scope.SetSelected(part.right, true);
-  scope.Commit();
+  std::vector<Event*> rights;
+  for (const SplitPart& part : parts_) rights.push_back(part.right);
+  SelectOnly(token, owner, rights);
 }

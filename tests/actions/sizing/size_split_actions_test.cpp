@@ -2,6 +2,7 @@
 
 #include "actions/sizing/size_source_event_actions.h"
 #include "actions/sizing/split_events_action.h"
+#include "model/tracks/track.h"
 #include "tests/actions/sizing/sizing_fixture.h"
 
 namespace tarvik_test {
@@ -23,6 +24,7 @@ TEST_F(SizingTest, SizingASoundEventFromEitherEdgeUndoesExactly) {
       {"right edge shorter", 1000, 2000, 200, false},
       {"right edge, length in frames", 1000, 6000, 200, true},
       {"left edge inward", 1500, 3500, 700, false},
+      {"new offset only", 1000, 4000, 900, true},
       {"left edge outward, length in frames", 800, 4200, 0, true},
   };
   for (const SizeCase& c : cases) {
@@ -76,6 +78,7 @@ TEST_F(SizingTest, SplittingASoundEventMovesItsFadeOutToTheRightPart) {
     SCOPED_TRACE(followsSound ? "length in frames" : "length in positions");
     ClearEvents();
     SoundEvent* clip = Clip(1000, 4000, 300, tracks[0], false, followsSound);
+    SoundEvent* same = Clip(1000, 100, 0, tracks[1]);  // equal position: the order must hold
     clip->fadeIn = 500;
     clip->fadeOut = 700;
     clip->gain = -600;
@@ -83,7 +86,10 @@ TEST_F(SizingTest, SplittingASoundEventMovesItsFadeOutToTheRightPart) {
     auto* split = Perform(std::make_unique<SplitEventAction>(token, *arrangement, clip, 2500));
     auto* right = static_cast<SoundEvent*>(split->RightPart());
     ASSERT_NE(right, nullptr);
-    EXPECT_EQ(Spans(), (SpanList{{1000, 1500}, {2500, 2500}}));
+    EXPECT_EQ(Events(), (std::vector<Event*>{clip, same, right}));
+    EXPECT_EQ(tracks[0]->events.First(), clip);
+    EXPECT_EQ(clip->length, 1500);
+    EXPECT_EQ(right->length, 2500);
     EXPECT_EQ(clip->fadeIn, 500);
     EXPECT_EQ(clip->fadeOut, 0);
     EXPECT_EQ(clip->flags & event_flags::kFollowsSound, 0);
@@ -97,9 +103,9 @@ TEST_F(SizingTest, SplittingASoundEventMovesItsFadeOutToTheRightPart) {
     EXPECT_EQ(right->Source(), sound);
     ASSERT_TRUE(Undo());
     EXPECT_TRUE(SoundState::Of(*clip) == before);
-    EXPECT_EQ(arrangement->GetEventCount(), 1);
+    EXPECT_EQ(Events(), (std::vector<Event*>{clip, same}));
     ASSERT_TRUE(Redo());
-    EXPECT_EQ(arrangement->GetEventCount(), 2);
+    EXPECT_EQ(Events(), (std::vector<Event*>{clip, same, right}));
   }
 }
 
