@@ -7,6 +7,7 @@
 #include "actions/sizing/size_source_event_actions.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
+#include "model/sounds/sound.h"
 #include "model/tracks/new_source_sequence.h"
 #include "model/tracks/source_event_span.h"
 #include "model/tracks/track.h"
@@ -43,11 +44,20 @@ SourceEvent* CreateSourceEvent(LockToken& token, CompoundAction* action, std::in
     PerformStep(token, action, *arrangement, LengthenTo(*span.earlier, span.end));
     return span.earlier;
   }
-  Sequence* source = MakeSourceSequence(token, *arrangement, track, kind);
-  if (source == nullptr) return nullptr;
-  auto* event = CreateEventOf<SourceEvent>();
-  event->Set(span.start, span.end - span.start, 0, 1.0, source, &track);
-  // The sequence was made for this event: it leaves and returns with it.
+  SourceEvent* event = nullptr;
+  if (kind == SequenceKind::Sound) {
+    Sound* sound = MakeSourceSound(token, *arrangement, track);
+    if (sound == nullptr) return nullptr;
+    auto* played = CreateEventOf<SoundEvent>();
+    played->Init(span.start, span.end - span.start, 0, sound, &track);
+    event = played;
+  } else {
+    Sequence* sequence = MakeSourceSequence(token, *arrangement, track, kind);
+    if (sequence == nullptr) return nullptr;
+    event = CreateEventOf<SourceEvent>();
+    event->Set(span.start, span.end - span.start, 0, 1.0, sequence, &track);
+  }
+  // The source was made for this event: it leaves and returns with it.
   PerformStep(token, action, *arrangement, std::make_unique<NewEventAction>(event, true, true));
   return event;
 }

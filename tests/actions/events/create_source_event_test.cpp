@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "actions/compound_action.h"
+#include "model/devices/device_map.h"
+#include "model/sounds/sound.h"
+#include "model/sounds/sound_settings.h"
 #include "model/tracks/track.h"
 #include "tests/actions/sizing/sizing_fixture.h"
 #include "tests/support/curve_builders.h"
@@ -89,6 +92,53 @@ TEST_F(CreateSourceEventTest, AnEarlierSoundEventGrowsWithItsOwnAction) {
   EXPECT_EQ(clip->length, length);
   EXPECT_EQ(clip->sampleLength, frames);
   EXPECT_NE(clip->flags & event_flags::kFollowsSound, 0);
+}
+
+// A new Sound event plays a new empty sound with the layout of the mapping
+// that plays the track, float samples in bounce mode, and none at all
+// without a mapping.
+TEST_F(CreateSourceEventTest, ANewSoundTakesTheLayoutOfTheTracksMapping) {
+  struct Case {
+    const char* name;
+    bool mapped, input, bounce, wide;
+    std::int32_t bits;  // 0: the default bits of a new sound
+  };
+  const Case cases[] = {
+      {"no mapping", false, false, false, false, 0},
+      {"input layout", true, true, false, false, 0},
+      {"output layout", true, false, false, false, 0},
+      {"bounce, 32-bit float", true, true, true, false, -32},
+      {"bounce, 64-bit float", true, true, true, true, -64},
+  };
+  arrangement->SetSampleRate(token, 48000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Track* track = Add(0);
+    arrangement->RebuildTrackStructure(token);
+    if (c.mapped) {
+      auto* map = MakeObject<DeviceMap>();
+      if (c.input) map->SetAudioInputChannels(token, channel_layout::kMono, 0);
+      map->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+      track->SetDeviceMap(token, map);
+    }
+    track->SetBounceEnabled(token, c.bounce);
+    SetBounceSound64Bit(c.wide);
+    SourceEvent* made = CreateSourceEvent(token, nullptr, 100, 500, 200, false, SequenceKind::Sound, *track);
+    SetBounceSound64Bit(false);
+    if (!c.mapped) {
+      EXPECT_EQ(made, nullptr);
+      continue;
+    }
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->IsSound());
+    EXPECT_EQ(made->position, 100);
+    EXPECT_EQ(made->length, 400);
+    auto* sound = static_cast<Sound*>(made->Source());
+    EXPECT_EQ(sound->GetParent(), arrangement);
+    EXPECT_EQ(sound->GetSampleRate(), 48000);
+    EXPECT_EQ(sound->GetLayout(), c.input ? channel_layout::kMono : channel_layout::kStereo);
+    EXPECT_EQ(sound->GetBits(), c.bits != 0 ? c.bits : NewSoundBits());
+  }
 }
 
 }  // namespace
