@@ -1,17 +1,20 @@
 #include "actions/curves/curve_recorder.h"
 
+#include <algorithm>
 #include <ctime>
 #include <cwchar>
 
 #include "actions/compound_action.h"
 #include "actions/curves/draw_curve_action.h"
 #include "actions/curves/point_walk.h"
+#include "actions/events/create_source_event.h"
 #include "actions/linked_undo_action.h"
 #include "engine/playback_engine.h"
 #include "model/arrangement/arrangement.h"
 #include "model/curves/curve_cache.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
+#include "model/timeline/grid.h"
 #include "model/timeline/position_conversion.h"
 #include "model/tracks/track.h"
 
@@ -166,6 +169,33 @@ void CurveRecorder::BeginStroke(LockToken& token, bool snap, int grid) {
   if (currentValue_ >= 0.0) WriteValue(token, snap, grid, currentValue_);
 }
 
+void CurveRecorder::CreateCurveEvent(LockToken& token, CompoundAction* action, bool snap, int grid) {
+  Track* track = GetTrack();
+  if (track == nullptr) return;
+  const Arrangement* arrangement = track->GetArrangement();
+  if (arrangement == nullptr) return;
+  const std::int64_t x = position_;
+  std::int64_t start = 0;
+  if (arrangement->IsPunchInEnabled()) start = std::min(x, arrangement->GetPunchStart());
+  std::int64_t end = x + 1;
+  if (arrangement->IsPunchOutEnabled() && x < arrangement->GetPunchEnd()) {
+    end = arrangement->GetPunchEnd();
+  } else if (!arrangement->IsTickBased()) {
+    const std::int64_t rate = arrangement->EffectiveSampleRate();
+    end = x + rate - ((x % rate) + rate) % rate;
+  } else if (snap) {
+    end = SnapToGridCeil(arrangement, x + 1, grid);
+  }
+  SourceEvent* event = CreateSourceEvent(token, action, start, end, x, false, SequenceKind::Curve, *track);
+  ClearStroke();
+  if (event == nullptr) return;
+  curveEvent_ = event;
+  spanStart_ = event->position;
+  spanEnd_ = event->End();
+  listStamp_ = track->eventListStamp;
+  spanKnown_ = true;
+}
+
 void CurveRecorder::EndStroke() noexcept {
   if (!active_) return;
   active_ = false;
@@ -222,9 +252,8 @@ void CurveRecorder::Write(LockToken& token, Sequence& sequence, std::uint32_t va
 void CurveRecorder::WriteValue(LockToken& token, bool snap, int grid, double value) {
   Track* track = GetTrack();
   if (track == nullptr) return;
-  if (!active_) {
-    BeginStroke(token, snap, grid);
-  }
+  if (!active_) BeginStroke(token, snap, grid);
+  if (active_ && curveEvent_ == nullptr) CreateCurveEvent(token, nullptr, snap, grid);
   Sequence* sequence = CurveSequence();
   if (sequence == nullptr || !EnsureStroke(token, *sequence, nullptr, false)) return;
   const double clamped = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
@@ -243,6 +272,8 @@ void CurveRecorder::RecordValue(LockToken& token, CompoundAction* action, std::u
     const std::uint32_t current = Locate(token, position_);
     if (currentValue_ >= 0.0) RecordValue(token, action, current);
   }
+  // Recording makes its curve event up to the next bar line.
+  if (curveEvent_ == nullptr) CreateCurveEvent(token, action, true, 0);
   Sequence* sequence = CurveSequence();
   if (sequence == nullptr || !EnsureStroke(token, *sequence, action, true)) return;
   Write(token, *sequence, value > 0x80000000u ? 0x80000000u : value, false);

@@ -3,10 +3,8 @@
 // curve views and the recording code locate it along playback (a step to
 // the next point costs no search) and write pen or recorded values into
 // the curve event under the position. Each stroke is one undo step in the
-// curve sequence, linked into the arrangement's history.
-//
-// Making a curve event where there is none is left to the caller for now:
-// without a curve event under the position nothing is written.
+// curve sequence, linked into the arrangement's history. Writing where the
+// track has no curve event first makes one (with its curve sequence).
 
 #include <cstdint>
 #include <string>
@@ -33,6 +31,12 @@ class CurveRecorder {
   std::uint32_t Locate(LockToken& token, std::int64_t position);
 
   void BeginStroke(LockToken& token, bool snap, int grid);
+  // Makes the curve event (and its sequence) that the current position
+  // writes into and makes it current: from 0 (or the punch-in start) to
+  // the punch-out end, else the next whole second of a sample-based
+  // arrangement, else with snap the grid line after the position, else
+  // just past the position. The step goes into `action` when one is given.
+  void CreateCurveEvent(LockToken& token, CompoundAction* action, bool snap, int grid);
   void EndStroke() noexcept;
 
   // A pen value (0..1) at the current position.

@@ -47,6 +47,15 @@ void RemoveAll(EventEditScope& scope, const std::vector<Event*>& events, bool re
   }
 }
 
+void SelectOnly(LockToken& token, Sequence& owner, const std::vector<Event*>& events) {
+  EventEditScope scope(token, owner);
+  scope.Begin();
+  scope.DeselectAll();
+  for (Event* e : events)
+    if (e->ownerLink.IsLinked() && !e->IsSelected()) scope.SetSelected(e, true);
+  scope.Commit();
+}
+
 void ShiftEventsFrom(EventEditScope& scope, std::int64_t from, std::int64_t delta) {
   std::vector<Event*> tail = CollectEventsFrom(scope, from);
   for (Event* e : tail) scope.Remove(e);

@@ -31,6 +31,10 @@ void InsertResolvingSource(EventEditScope& scope, Event* event, Event* hint);
 void InsertInOrder(EventEditScope& scope, const std::vector<Event*>& events, bool resolveSources);
 void RemoveAll(EventEditScope& scope, const std::vector<Event*>& events, bool releaseSources);
 
+// Deselects every event of the owner, then selects those of the given
+// events that are in its list (a selection change, not an undo step).
+void SelectOnly(LockToken& token, Sequence& owner, const std::vector<Event*>& events);
+
 // Moves every event from the first one at or after `from` by delta:
 // removed, shifted and re-inserted in their order.
 void ShiftEventsFrom(EventEditScope& scope, std::int64_t from, std::int64_t delta);

@@ -50,10 +50,7 @@ bool SplitNoteEventsAction::DoUndo(LockToken& token, Sequence& owner) {
 }
 
 void SplitNoteEventsAction::SelectCopies(LockToken& token, Sequence& owner) {
-  EventEditScope scope(token, owner);
-  scope.Begin();
-  scope.DeselectAll();
-  for (const Record& r : records_)
-    if (!r.right->IsSelected()) scope.SetSelected(r.right, true);
-  scope.Commit();
+  std::vector<Event*> copies;
+  for (const Record& r : records_) copies.push_back(r.right);
+  SelectOnly(token, owner, copies);
 }

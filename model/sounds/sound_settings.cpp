@@ -9,6 +9,7 @@ std::mutex formatLock;
 std::wstring fileFormat = L"wav";
 std::atomic<std::int32_t> newSoundBitDepth{0};
 std::atomic<std::int32_t> interfaceBitDepth{0};
+std::atomic<bool> bounce64Bit{false};
 
 }  // namespace
 
@@ -33,3 +34,6 @@ std::int32_t NewSoundBits() noexcept {
 
 void SetNewSoundBitDepth(std::int32_t bits) noexcept { newSoundBitDepth.store(bits, std::memory_order_relaxed); }
 void SetAudioInterfaceBitDepth(std::int32_t bits) noexcept { interfaceBitDepth.store(bits, std::memory_order_relaxed); }
+
+std::int32_t BounceSoundBits() noexcept { return bounce64Bit.load(std::memory_order_relaxed) ? -64 : -32; }
+void SetBounceSound64Bit(bool on) noexcept { bounce64Bit.store(on, std::memory_order_relaxed); }

@@ -16,3 +16,8 @@ void SetNewSoundFileFormat(const std::wstring& format);
 std::int32_t NewSoundBits() noexcept;
 void SetNewSoundBitDepth(std::int32_t bits) noexcept;
 void SetAudioInterfaceBitDepth(std::int32_t bits) noexcept;
+
+// The bits of a sound recorded on a track in bounce mode: 64-bit float
+// when the application asks for it, else 32-bit float.
+std::int32_t BounceSoundBits() noexcept;
+void SetBounceSound64Bit(bool on) noexcept;

@@ -5,6 +5,9 @@
 #include "model/devices/parameter.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
+#include "model/devices/device_map.h"
+#include "model/sounds/sound.h"
+#include "model/sounds/sound_settings.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -36,4 +39,17 @@ Sequence* MakeSourceSequence(LockToken& token, Arrangement& arrangement, const T
   sequence->AttachChild(token, arrangement, nullptr);
   if (kind == SequenceKind::Curve) AddStartPoint(token, *sequence, track);
   return sequence;
+}
+
+Sound* MakeSourceSound(LockToken& token, Arrangement& arrangement, const Track& track) {
+  const DatabaseObject* object = track.FindDeviceMap();
+  if (object == nullptr || object->GetType() != ObjectType::DeviceMap) return nullptr;
+  const auto& map = static_cast<const DeviceMap&>(*object);
+  const ChannelLayout layout = map.GetInputLayout() != 0 ? map.GetInputLayout() : map.GetOutputLayout();
+  auto* sound = new Sound(token);
+  sound->SetSampleRate(token, arrangement.EffectiveSampleRate());
+  sound->SetFormat(token, layout, track.IsBounceEnabled() ? BounceSoundBits() : sound->GetBits(), 0);
+  sound->SetName(token, track.MakeRecordName());
+  sound->AttachChild(token, arrangement, nullptr);
+  return sound;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The sequence a new source event on a track plays: a Sequence of a kind
+// The source a new source event on a track plays: a Sequence of a kind
 // under the arrangement with the arrangement's time base, named for
 // recording on the track. A curve sequence of a track with a parameter
 // starts with one step point at 0 holding the parameter's default value.
@@ -12,3 +12,11 @@ class Track;
 
 // None for the sound kind, which plays a Sound rather than a Sequence.
 Sequence* MakeSourceSequence(LockToken& token, Arrangement& arrangement, const Track& track, SequenceKind kind);
+
+// The empty sound a new Sound event on the track plays, under the
+// arrangement at its rate, with the channel layout of the device mapping
+// that plays the track (its input layout, else its output layout) and, on
+// a track in bounce mode, float samples of the bounce depth. None when no
+// mapping plays the track.
+class Sound;
+Sound* MakeSourceSound(LockToken& token, Arrangement& arrangement, const Track& track);

@@ -4,6 +4,8 @@
 
 #include "actions/compound_action.h"
 #include "actions/curves/draw_curve_action.h"
+#include "model/timeline/grid.h"
+#include "model/tracks/track.h"
 #include "tests/actions/curves/curve_fixture.h"
 
 using namespace tarvik_test;
@@ -88,14 +90,72 @@ TEST_F(CurveRecorderTest, RecordingLinksIntoTheGivenAction) {
   EXPECT_EQ(Positions(), (std::vector<std::int64_t>{0, 1000, 2000}));
 }
 
-TEST_F(CurveRecorderTest, NothingIsWrittenWithoutACurveEventOrTrack) {
-  recorder.Locate(token, 20000);
-  recorder.WriteValue(token, false, 0, 0.5);
-  EXPECT_EQ(curve->GetEventCount(), 3);
+// Without a curve event under the position a stroke makes one: the event
+// before it grows when it plays its own sequence, else a new event spans
+// from 0 (or the punch-in start) to the punch-out end, the next whole
+// second of a sample-based arrangement, the next grid line with snap, or
+// just past the position.
+TEST_F(CurveRecorderTest, WritingWithoutACurveEventMakesOne) {
+  struct Case {
+    const char* name;
+    bool ownTrack, punch, samples, snap;
+    std::int64_t position, start, end;
+  };
+  const Case cases[] = {
+      {"the earlier event grows", false, false, false, false, 20000, 10000, 20001},
+      {"just past the position", true, false, false, false, 300, 0, 301},
+      {"to the next bar line", true, false, false, true, 70000, 0, 131072},
+      {"between the punch points", true, true, false, true, 6000, 5000, 9000},
+      {"to the next whole second", true, false, true, true, 50000, 0, 88200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Track* track = tracks[0];
+    if (c.ownTrack) {
+      track = Add(0);
+      arrangement->RebuildTrackStructure(token);
+    }
+    arrangement->SetPunchRange(token, 5000, 9000);
+    arrangement->SetPunchInEnabled(token, c.punch);
+    arrangement->SetPunchOutEnabled(token, c.punch);
+    if (c.samples) {
+      arrangement->SetTickBased(token, false);
+      arrangement->SetSampleRate(token, 44100);
+    }
+    recorder.Attach(track);
+    const std::int32_t steps = arrangement->History().Count();
+    recorder.Locate(token, c.position);
+    recorder.WriteValue(token, c.snap, grid_code::kBar, 0.5);
+    recorder.EndStroke();
+    const SourceEvent* made = recorder.CurrentCurveEvent();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->position, c.start);
+    EXPECT_EQ(made->End(), c.end);
+    auto* sequence = static_cast<Sequence*>(made->Source());
+    ASSERT_NE(sequence->LastEvent(), nullptr);
+    EXPECT_EQ(static_cast<PointEvent*>(sequence->LastEvent())->value, 0x40000000u);
+    EXPECT_EQ(arrangement->History().Count(), steps + 2);  // the event, then the stroke
+  }
   recorder.Attach(nullptr);
   EXPECT_EQ(recorder.Locate(token, 10500), 0u);
   recorder.WriteValue(token, false, 0, 0.5);
-  EXPECT_EQ(curve->GetEventCount(), 3);
+  EXPECT_EQ(recorder.CurrentCurveEvent(), nullptr);
+}
+
+TEST_F(CurveRecorderTest, RecordingMakesItsCurveEventInsideThePass) {
+  Track* track = Add(0);
+  arrangement->RebuildTrackStructure(token);
+  recorder.Attach(track);
+  auto* pass = PerformCompoundAction(*arrangement, token);
+  ASSERT_NE(pass, nullptr);
+  recorder.Locate(token, 70000);
+  recorder.RecordValue(token, pass, 0x10000000);
+  ASSERT_NE(recorder.CurrentCurveEvent(), nullptr);
+  EXPECT_EQ(recorder.CurrentCurveEvent()->End(), 131072);  // the next bar line
+  EXPECT_EQ(pass->Count(), 2u);
+  const std::int32_t events = arrangement->GetEventCount();
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(arrangement->GetEventCount(), events - 1);
 }
 
 }  // namespace
