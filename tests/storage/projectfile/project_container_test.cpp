@@ -41,6 +41,7 @@ TEST_F(ProjectContainerTest, OneFolderWritesTheWholeLayout) {
 
 TEST_F(ProjectContainerTest, EmptyNameWritesOnlyTheProductName) {
   Owned<Folder> folder(new Folder);
+  folder->SetName(token, L"");  // a new folder has the catalogue's name
   const std::string written = WriteBytes(*folder);
   EXPECT_EQ(written.find("INAM"), std::string::npos);
   EXPECT_NE(written.find(Chunk("ISFT", std::string("Tarvik\0", 7))), std::string::npos);
