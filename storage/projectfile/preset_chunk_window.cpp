@@ -28,7 +28,8 @@ PresetChunkWindow::PresetChunkWindow(FileHandle& file, std::uint64_t chunkSize)
     unreadInFile_ = std::min(unreadInFile_, size > position ? size - position : 0);
   whole_ = unreadInFile_ <= kWholeLimit;
   capacity_ = whole_ ? static_cast<std::size_t>(unreadInFile_) : kWindowSize;
-  buffer_ = std::make_unique<std::uint8_t[]>(std::max<std::size_t>(capacity_, 1));
+  // Every byte is read from the file before it is used: no zero fill.
+  buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(capacity_, 1));
   in_ = ChunkReader(buffer_.get(), 0);
 }
 
@@ -51,12 +52,13 @@ FileStatus PresetChunkWindow::Refill() {
 FileStatus PresetChunkWindow::ReadBlock(std::uint64_t length, PresetData* data) {
   const std::size_t inWindow = in_.Remaining();
   if (length - inWindow > unreadInFile_) return in_.Fail();
-  data->bytes = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(length));
+  data->bytes = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(length));
   data->size = length;
   std::memcpy(data->bytes.get(), in_.Bytes(inWindow), inWindow);
   const std::uint64_t rest = length - inWindow;
   FileStatus status = ReadInPieces(file_, data->bytes.get() + inWindow, rest);
   unreadInFile_ -= rest;
   in_ = ChunkReader(buffer_.get(), 0);
+  if (!Succeeded(status)) *data = PresetData{};  // a partly read block is never kept
   return status;
 }

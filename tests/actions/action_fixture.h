@@ -87,15 +87,6 @@ class ActionTest : public ArrangementTest {
     scope.Commit();
   }
 
-  // Pushes an action into the arrangement's history and returns it.
-  template <class T>
-  T* Perform(std::unique_ptr<T> action) {
-    T* raw = action.get();
-    arrangement->PerformAction(token, std::move(action));
-    return raw;
-  }
-  bool Undo() { return arrangement->History().Undo(); }
-  bool Redo() { return arrangement->History().Redo(); }
 
   std::vector<Event*> Events() const {
     std::vector<Event*> events;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "model/arrangement/arrangement.h"
@@ -45,6 +46,16 @@ class ArrangementTest : public ModelTest {
     o->AttachChild(token, parent != nullptr ? *parent : *project, nullptr);
     return o;
   }
+
+  // Pushes an action into the arrangement's history and returns it.
+  template <class T>
+  T* Perform(std::unique_ptr<T> action) {
+    T* raw = action.get();
+    arrangement->PerformAction(token, std::move(action));
+    return raw;
+  }
+  bool Undo() { return arrangement->History().Undo(); }
+  bool Redo() { return arrangement->History().Redo(); }
 
   Owned<Project> project{new Project};
   Arrangement* arrangement = nullptr;

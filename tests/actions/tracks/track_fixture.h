@@ -45,14 +45,6 @@ class TrackActionTest : public ArrangementTest {
     return t;
   }
 
-  template <class T>
-  T* Perform(std::unique_ptr<T> action) {
-    T* raw = action.get();
-    arrangement->PerformAction(token, std::move(action));
-    return raw;
-  }
-  bool Undo() { return arrangement->History().Undo(); }
-  bool Redo() { return arrangement->History().Redo(); }
   std::wstring LastName() const { return arrangement->History().Last()->GetName(); }
 
   // Performs, checks the layout after, undoes to the layout before and
