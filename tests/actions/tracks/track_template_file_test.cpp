@@ -22,7 +22,9 @@ class TemplateFileTest : public TrackActionTest {
     Track* t = arrangement->FirstListedTrack();
     for (int i = 0; i < skip && t != nullptr; ++i) t = arrangement->TrackAfter(t);
     for (; t != nullptr; t = arrangement->TrackAfter(t)) {
-      out += static_cast<char>(t->GetName().empty() ? '?' : t->GetName()[0]);
+      // A track named after its device is stored under that name.
+      const std::wstring name = t->GetDisplayName();
+      out += static_cast<char>(name.empty() ? '?' : name[0]);
       out += std::to_string(t->GetLevel()) + " " + std::to_string(t->GetGain());
       DatabaseObject* map = t->GetDeviceMap();
       if (map != nullptr && map->GetProject() == project.get())
@@ -49,7 +51,7 @@ TEST_F(TemplateFileTest, SavedAndLoadedTemplateInsertsWhatTheInMemoryOneDoes) {
   Owned<Project> inMemory(BuildTemplateProject(token, *Named('A'), TemplateMode::Track));
   NewTrackFromTemplate(token, *arrangement, nullptr, *inMemory);
   const std::string expected = Added(3);
-  ASSERT_EQ(expected, "A0 -300 PolyMap;B1 250;");
+  ASSERT_EQ(expected, "P0 -300 PolyMap;B1 250;");
   ASSERT_TRUE(Undo());
   arrangement->History().Clear();
 
