@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ TEST_F(SampleDataWriterTest, SamplesGoOutInterleavedInTheFileWidth) {
       const auto width = std::size_t(BytesPerSample(format));
       const auto bytes = std::size_t(FileBytesPerSample(k.bits));
       Owned<Sound> sound(new Sound(token));
-      sound->SetFormat(token, LayoutForChannels(channels), k.bits, kLength);
+      sound->SetFormat(token, channel_layout::LayoutForChannels(channels), k.bits, kLength);
       std::vector<std::vector<std::uint8_t>> samples;
       SoundWriteRange range;
       range.from = kFrom;
