@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/kernels/kernel_tables.h"
 #include "engine/kernels/sample_format.h"
 #include "storage/samples/sample_block_cache.h"
 #include "storage/samples/sound_channel.h"
@@ -35,21 +36,35 @@ struct ChannelReader {
   }
 };
 
-void Encode(const std::uint8_t* in, std::int32_t format, std::uint8_t* out, std::int32_t bytes, std::size_t stride,
-            std::int32_t count, bool unsigned8) {
-  if (in == nullptr) {  // past the channel's end: silence
-    for (std::int32_t j = 0; j < count; ++j) std::memset(out + j * stride, bytes == 1 && unsigned8 ? 0x80 : 0, bytes);
+// The format of a sample in the file: 24-bit samples are the top three bytes
+// of the blocks' int32 values, every other width the blocks' own format.
+std::int32_t FileFormat(std::int32_t blockFormat, std::int32_t fileBytes) noexcept {
+  return fileBytes == 3 && blockFormat == kInt32 ? kInt24 : blockFormat;
+}
+
+// Spreads `count` samples of one channel into every `step`-th sample of
+// `out`; past the channel's end (`in` null) zero bytes, which the unsigned
+// 8-bit flip turns into its silence.
+void Spread(SampleKernel spread, const std::uint8_t* in, std::int32_t blockFormat, std::int32_t fileFormat,
+            std::uint8_t* out, std::int32_t bytes, std::int32_t step, std::int32_t count) {
+  if (in == nullptr) {
+    const std::size_t stride = std::size_t(step) * std::size_t(bytes);
+    for (std::int32_t j = 0; j < count; ++j) std::memset(out + std::size_t(j) * stride, 0, std::size_t(bytes));
     return;
   }
-  if (bytes == 1) {
-    const std::uint8_t flip = unsigned8 ? 0x80 : 0;
-    for (std::int32_t j = 0; j < count; ++j) out[j * stride] = std::uint8_t(in[j] ^ flip);
-  } else if (bytes == 3) {
-    for (std::int32_t j = 0; j < count; ++j) std::memcpy(out + j * stride, in + 4 * j + 1, 3);
-  } else {
-    const std::int32_t width = BytesPerSample(format);
-    for (std::int32_t j = 0; j < count; ++j) std::memcpy(out + j * stride, in + width * j, std::size_t(bytes));
-  }
+  KernelArgs args;
+  args.frames = count;
+  args.source = in;
+  args.destination = out;
+  args.sourceFormat = blockFormat;
+  args.destinationFormat = fileFormat;
+  args.destinationExtra = step;
+  spread(args);
+}
+
+// Signed 8-bit samples into the unsigned form WAVE files keep.
+void FlipSignBits(std::uint8_t* data, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) data[i] ^= 0x80;
 }
 
 }  // namespace
@@ -58,6 +73,8 @@ FileStatus WriteInterleavedSamples(const LockToken& token, FileHandle& file, con
   const SoundWriteRange& range = *request.range;
   const std::int32_t bytes = FileBytesPerSample(request.bits);
   const std::int32_t format = FormatFromBits(request.bits);
+  const std::int32_t fileFormat = FileFormat(format, bytes);
+  const SampleKernel spread = SampleKernels().fileConvert[36 + FormatPairIndex(format, fileFormat)];
   const auto channels = std::int32_t(range.channels.size());
   if (channels == 0 || range.frames <= 0) return kFileOk;
   for (SoundChannel* channel : range.channels)
@@ -91,12 +108,14 @@ FileStatus WriteInterleavedSamples(const LockToken& token, FileHandle& file, con
               reader.block != nullptr
                   ? reader.samples + std::size_t(position - reader.block->Start()) * std::size_t(BytesPerSample(format))
                   : nullptr;
-          Encode(in, format, buffer.data() + std::size_t(at) * frameBytes + std::size_t(c) * std::size_t(bytes), bytes,
-                 frameBytes, std::int32_t(run), request.unsigned8);
+          Spread(spread, in, format, fileFormat,
+                 buffer.data() + std::size_t(at) * frameBytes + std::size_t(c) * std::size_t(bytes), bytes, channels,
+                 std::int32_t(run));
           at += run;
         }
       }
     }
+    if (request.unsigned8 && bytes == 1) FlipSignBits(buffer.data(), std::size_t(count) * frameBytes);
     status = file.Write(buffer.data(), std::uint32_t(std::size_t(count) * frameBytes));
     done += count;
     if (request.progress != nullptr) request.progress->store(float(double(done) / double(range.frames)));
