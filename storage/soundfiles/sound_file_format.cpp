@@ -22,7 +22,7 @@ FileStatus CheckSoundFileFormat(const SoundFileFormat& format) noexcept {
 std::int32_t FileBytesPerSample(std::int32_t bits) noexcept {
   if (bits == -64) return 8;
   if (bits < 0) return 4;
-  return (bits + 7) / 8;
+  return static_cast<std::int32_t>((std::int64_t{bits} + 7) / 8);  // no overflow near the int limit
 }
 
 std::int64_t FramesPresent(std::uint64_t declaredFrames, std::uint64_t dataStart, std::uint64_t fileSize,
