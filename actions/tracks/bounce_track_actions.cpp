@@ -98,14 +98,9 @@ bool SetBounceModeAction::DoUndo(LockToken& token, Sequence&) {
   return true;
 }
 
-ToggleUnloadPluginsAction::ToggleUnloadPluginsAction(Track* track) : track_(track) {
-  SetName(L"Toggle unload plugins option");
-}
-
-bool ToggleUnloadPluginsAction::DoRedo(LockToken& token, Sequence&) {
-  track_->SetUnloadWhenBounced(token, !track_->Properties().unloadWhenBounced);
-  return true;
-}
+ToggleUnloadPluginsAction::ToggleUnloadPluginsAction(Track* track)
+    : TrackFlagToggle(track, &TrackProperties::unloadWhenBounced, &Track::SetUnloadWhenBounced,
+                      L"Toggle unload plugins option") {}
 
 // --- Moving the bounce role --------------------------------------------------------
 

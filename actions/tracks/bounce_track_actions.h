@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actions/object_list_action.h"
+#include "actions/tracks/track_flag_toggle.h"
 #include "model/tracks/track.h"
 
 struct Event;
@@ -71,14 +72,9 @@ class SetBounceModeAction : public EditAction {
   bool oldRecord_;
 };
 
-class ToggleUnloadPluginsAction : public EditAction {
+class ToggleUnloadPluginsAction : public TrackFlagToggle {
  public:
   explicit ToggleUnloadPluginsAction(Track* track);
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override { return DoRedo(token, owner); }
-
- private:
-  Track* track_;
 };
 
 // Moves the bounce role and the bounced sound events from one track of a

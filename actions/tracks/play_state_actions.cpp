@@ -98,20 +98,10 @@ bool ToggleTrackRecordArmAction::DoUndo(LockToken& token, Sequence&) {
 
 // --- Bypass ----------------------------------------------------------------------
 
-ToggleInputMapBypassAction::ToggleInputMapBypassAction(Track* track) : track_(track) {
-  SetName(GetText(text_id::edit_ToggleInputMapBypass));
-}
+ToggleInputMapBypassAction::ToggleInputMapBypassAction(Track* track)
+    : TrackFlagToggle(track, &TrackProperties::inputMapBypass, &Track::SetInputMapBypass,
+                      GetText(text_id::edit_ToggleInputMapBypass)) {}
 
-bool ToggleInputMapBypassAction::DoRedo(LockToken& token, Sequence&) {
-  track_->SetInputMapBypass(token, !track_->Properties().inputMapBypass);
-  return true;
-}
-
-ToggleDeviceMapBypassAction::ToggleDeviceMapBypassAction(Track* track) : track_(track) {
-  SetName(GetText(text_id::edit_ToggleDeviceMapBypass));
-}
-
-bool ToggleDeviceMapBypassAction::DoRedo(LockToken& token, Sequence&) {
-  track_->SetDeviceMapBypass(token, !track_->Properties().deviceMapBypass);
-  return true;
-}
+ToggleDeviceMapBypassAction::ToggleDeviceMapBypassAction(Track* track)
+    : TrackFlagToggle(track, &TrackProperties::deviceMapBypass, &Track::SetDeviceMapBypass,
+                      GetText(text_id::edit_ToggleDeviceMapBypass)) {}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/edit_action.h"
+#include "actions/tracks/track_flag_toggle.h"
 #include "model/tracks/track.h"
 
 
@@ -68,25 +69,15 @@ class ToggleTrackRecordArmAction : public EditAction {
   std::vector<Track*> others_;
 };
 
-// Inverts a bypass switch; undo inverts it back.
-class ToggleInputMapBypassAction : public EditAction {
+// Bypass switches: each toggle inverts its switch, undo inverts it back.
+class ToggleInputMapBypassAction : public TrackFlagToggle {
  public:
   explicit ToggleInputMapBypassAction(Track* track);
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override { return DoRedo(token, owner); }
-
- private:
-  Track* track_;
 };
 
-class ToggleDeviceMapBypassAction : public EditAction {
+class ToggleDeviceMapBypassAction : public TrackFlagToggle {
  public:
   explicit ToggleDeviceMapBypassAction(Track* track);
-  bool DoRedo(LockToken& token, Sequence& owner) override;
-  bool DoUndo(LockToken& token, Sequence& owner) override { return DoRedo(token, owner); }
-
- private:
-  Track* track_;
 };
 
 // The track a solo, bypass or similar command acts on: from the given track
