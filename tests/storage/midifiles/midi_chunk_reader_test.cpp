@@ -27,7 +27,9 @@ TEST(MidiChunkReader, VariableLengthQuantitiesStayInsideTheChunk) {
     MidiChunkReader reader(c.bytes.data(), c.bytes.size());
     std::uint32_t value = 0;
     EXPECT_EQ(reader.ReadNumber(value), c.ok);
-    if (c.ok) EXPECT_EQ(value, c.value);
+    if (c.ok) {
+      EXPECT_EQ(value, c.value);
+    }
     EXPECT_EQ(reader.Remaining(), c.left);
   }
 }
