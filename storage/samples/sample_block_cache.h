@@ -204,8 +204,12 @@ class SampleBlockCache : public Thread {
   bool ReadOverview();
   // Gives the blocks overlapping [first, first + count) their part of the
   // piece; those complete by its end get overviews and are released again.
+  // `resume` (null at the first piece of a range) is where the walk of the
+  // file's blocks starts; it is moved on for the next piece, and stays
+  // valid while the sound-file counter is unchanged, since every block
+  // that leaves a sound file advances it.
   void ApplyOverviewPiece(const LockToken& token, CacheFile& file, std::int64_t rangeStart, std::int64_t first,
-                          std::int32_t count);
+                          std::int32_t count, SampleBlock*& resume);
   void StoreOverviewIfComplete(const LockToken& token, CacheFile& file, OverviewSubject& sound);
 
   std::recursive_mutex lock_;

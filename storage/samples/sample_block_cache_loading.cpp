@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/kernels/frame_split.h"
 #include "engine/kernels/kernel_tables.h"
 #include "engine/kernels/sample_format.h"
 #include "storage/samples/sample_block_cache.h"
@@ -87,13 +88,29 @@ void SampleBlockCache::DeinterleaveInTiles(const CacheFile& file, SampleBlock* b
   constexpr std::int64_t kFewestTileFrames = 256;
   const std::int64_t frameBytes = std::max<std::int64_t>(file.FrameBytes(), 1);
   const auto tileFrames = std::int32_t(std::max(kFewestTileFrames, kTileBytes / frameBytes));
+  // Samples already in the blocks' format need no conversion: one pass
+  // over a tile then fills every channel that covers it.
+  const bool plain = !file.bigEndian && !(file.unsigned8 && file.bytesPerSample == 1) && file.channels >= 1 &&
+                     file.channels <= kMaxSplitChannels;
   const std::int64_t end = first + count;
   for (std::int64_t at = first; at < end; at += tileFrames) {
     const auto n = std::int32_t(std::min<std::int64_t>(tileFrames, end - at));
     const std::uint8_t* tile = buffer + std::size_t(at - first) * std::size_t(frameBytes);
+    std::uint8_t* split[kMaxSplitChannels] = {};
+    bool splitting = false;
     for (SampleBlock* b = begin; b != nullptr && b->start_ < at + n; b = file.blocks.Next(b)) {
-      if (b->End() > at && takes(*b, rangeStart, rangeEnd)) Deinterleave(file, *b, tile, at, n);
+      if (b->End() <= at || !takes(*b, rangeStart, rangeEnd)) continue;
+      const bool whole = b->start_ <= at && b->End() >= at + n && b->fileChannel_ >= 0 &&
+                         b->fileChannel_ < file.channels && split[b->fileChannel_] == nullptr &&
+                         FileSampleFormat(file.bytesPerSample, b->format_) == b->format_;
+      if (plain && whole) {
+        split[b->fileChannel_] = b->samples_ + std::size_t(at - b->start_) * std::size_t(b->bytesPerSample_);
+        splitting = true;
+      } else {
+        Deinterleave(file, *b, tile, at, n);
+      }
     }
+    if (splitting) SplitFrames(tile, file.channels, file.bytesPerSample, n, split);
   }
 }
 
