@@ -322,7 +322,11 @@ TEST_F(SoundFileTest, WorkerServesQueuedPreloads) {
     calls.read = &ReadThenHook;
     ScopedFileSystemCalls hooked(calls);
     if (fileAddedDuringTheRead) {
-      gAfterNextRead = [this] { cache_.AddSoundFile(path_.wstring(), 10, 2, 2, false, true); };
+      // From another thread, as it would happen: the reader holds the I/O
+      // lock, which is never held while the cache lock is taken.
+      gAfterNextRead = [this] {
+        std::thread([this] { cache_.AddSoundFile(path_.wstring(), 10, 2, 2, false, true); }).join();
+      };
     }
     EXPECT_EQ(cache_.Work(), SampleBlockCache::kIdleWaitMs);
     EXPECT_TRUE(cache_.AllLoaded().Wait(0));
