@@ -38,7 +38,8 @@ inline void Transpose4x32(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
   r3 = _mm_unpackhi_epi64(a1, a3);
 }
 
-// Each vector step handles `Frames` frames; returns the frames done.
+// The frames it can split with vector moves for all channels at once,
+// from the start; returns how many it did (the rest go one by one).
 template <std::int32_t Width, std::int32_t Channels>
 std::int32_t SplitVector(const Bytes* s, std::int32_t frames, Bytes* const* d) noexcept {
   std::int32_t j = 0;
