@@ -4,7 +4,11 @@
 // `cat FILE > /dev/null` on the same file in the same run (goal: 0.5 or
 // more; also on processor time, which a loaded machine distorts less), with
 // the resident memory of the process while it streams (goal:
-// flat). TARVIK_BENCH_STREAM_MIB sets another file size.
+// flat). StreamingRead loads every block position on demand in the reading
+// thread; StreamingReadWithPreloads queues the positions ahead of the
+// cursors to the cache's worker, as the playback engine does, so that
+// reading the file and consuming it overlap (its processor time counts the
+// worker's too). TARVIK_BENCH_STREAM_MIB sets another file size.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -28,6 +32,8 @@ namespace {
 constexpr std::int32_t kChannels = 8;
 constexpr std::int32_t kPiece = 16384;  // frames per cursor read
 constexpr std::uint64_t kLimit = 64ull << 20;
+// Block positions queued ahead of the cursors when preloading.
+constexpr std::int32_t kPreloadAhead = 4;
 
 std::uint64_t FileBytes() {
   const char* mib = std::getenv("TARVIK_BENCH_STREAM_MIB");
@@ -39,10 +45,11 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Processor seconds of this thread, and of the finished child processes.
-double ThreadCpuSeconds() {
+// Processor seconds of this process (every thread), and of the finished
+// child processes.
+double ProcessCpuSeconds() {
   timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 double ChildrenCpuSeconds() {
@@ -52,7 +59,7 @@ double ChildrenCpuSeconds() {
   return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
-void StreamingRead(benchmark::State& state) {
+void Stream(benchmark::State& state, bool preload) {
   BenchFolder folder("tarvik_stream_bench");
   const std::filesystem::path path = folder.Path() / "eight_channels.raw";
   const std::uint64_t bytes = FileBytes();
@@ -66,6 +73,7 @@ void StreamingRead(benchmark::State& state) {
   SampleBlockCache cache;
   cache.SetCacheFolder(folder.Path().wstring());
   cache.SetMemoryLimit(kLimit);
+  cache.SetMaxMemMB(std::int32_t(kLimit >> 20));  // what the worker's budget keeps
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   CacheFile* file = cache.AddSoundFile(path.wstring(), 0, kChannels, 2, false, false);
   std::vector<std::unique_ptr<SoundChannel>> channels;
@@ -76,6 +84,11 @@ void StreamingRead(benchmark::State& state) {
       b->AttachToFile(token, file, c);
     }
   }
+  // Read under a shared hold, as the engine does: the worker takes the
+  // project lock shared too.
+  token.Release();
+  token.AcquireShared();
+  if (preload) cache.Start();
   std::vector<float> out(kPiece);
   double catSeconds = 0, readSeconds = 0, catCpu = 0, readCpu = 0, residentStart = ResidentMiB(), residentPeak = 0, cachePeak = 0;
   for (auto _ : state) {
@@ -87,11 +100,20 @@ void StreamingRead(benchmark::State& state) {
 
     std::vector<SampleReadCursor> cursors(kChannels);
     for (std::int32_t c = 0; c < kChannels; ++c) cursors[std::size_t(c)].Reset(channels[std::size_t(c)].get(), true);
-    const double cpuBefore = ThreadCpuSeconds();
+    // One block per position: its read fills every channel's block there.
+    SampleBlock* ahead = channels[0]->FirstBlock();
+    const double cpuBefore = ProcessCpuSeconds();
     start = std::chrono::steady_clock::now();
     for (std::int64_t at = 0; at < frames; at += kPiece) {
       const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(kPiece, frames - at));
       SampleCacheLock hold(cache.Mutex());
+      if (preload && at % SampleBlock::kMaxFrames == 0) {
+        for (; ahead != nullptr && ahead->Start() <= at + std::int64_t(kPreloadAhead) * SampleBlock::kMaxFrames;
+             ahead = channels[0]->NextBlock(ahead)) {
+          cache.QueuePreload(*ahead);
+        }
+        cache.Wake();
+      }
       for (SampleReadCursor& cursor : cursors) {
         if (cursor.Read(token, SampleTransfer{n, out.data(), kFloat32, 1}) != n) state.SkipWithError("short read");
       }
@@ -102,7 +124,7 @@ void StreamingRead(benchmark::State& state) {
       }
     }
     const double seconds = Seconds(start);
-    readCpu += ThreadCpuSeconds() - cpuBefore;
+    readCpu += ProcessCpuSeconds() - cpuBefore;
     readSeconds += seconds;
     state.SetIterationTime(seconds);
   }
@@ -115,10 +137,17 @@ void StreamingRead(benchmark::State& state) {
   state.counters["resident_MiB_start"] = residentStart;
   state.counters["resident_MiB_peak"] = residentPeak;
   state.counters["cache_MiB_peak"] = cachePeak;
+  cache.Stop();
+  token.Release();
+  token.AcquireExclusive();
   for (auto& channel : channels) {
     while (SampleBlock* b = channel->FirstBlock()) cache.FreeBlock(token, b);
   }
 }
+
+void StreamingRead(benchmark::State& state) { Stream(state, false); }
+void StreamingReadWithPreloads(benchmark::State& state) { Stream(state, true); }
 BENCHMARK(StreamingRead)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamingReadWithPreloads)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

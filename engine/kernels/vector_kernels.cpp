@@ -137,6 +137,20 @@ inline void RunByFour(const Bytes* s, Bytes* d, std::int32_t frames, Step step) 
 
 template <class S, class D>
 void VectorConvertRun(const Bytes* s, Bytes* d, std::int32_t frames) {
+  if constexpr (S::kFormat == kInt16 && D::kFormat == kFloat32) {
+    // Eight at a time from one load: the most common read of all.
+    const __m128 scale = _mm_set1_ps(PowerOfTwo<float>(-31));
+    std::int32_t j = 0;
+    for (; j + 8 <= frames; j += 8) {
+      const __m128i v = Load128(s + 2 * std::size_t(j));
+      StoreFloats(d + 4 * std::size_t(j), _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_setzero_si128(), v)), scale));
+      StoreFloats(d + 4 * std::size_t(j) + 16,
+                  _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(_mm_setzero_si128(), v)), scale));
+    }
+    s += 2 * std::size_t(j);
+    d += 4 * std::size_t(j);
+    frames -= j;
+  }
   RunByFour<S, D>(s, d, frames, [](const Bytes* sp, Bytes* dp) {
     if constexpr (S::kFormat == kFloat32 && D::kFormat == kFloat64) {
       const __m128 x = LoadFloats(sp);

@@ -14,12 +14,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/lists/intrusive_list.h"
 #include "core/platform/waitable_event.h"
 #include "core/project_lock.h"
 #include "core/threads/thread.h"
 #include "storage/samples/cache_file.h"
+#include "storage/samples/channel_fill.h"
 #include "storage/samples/memory_budget.h"
 #include "storage/samples/overview_subject.h"
 #include "storage/samples/sample_block.h"
@@ -186,26 +189,38 @@ class SampleBlockCache : public Thread {
   // file out of the interleaved buffer, which starts at frame `first`.
   static void Deinterleave(const CacheFile& file, SampleBlock& block, const std::uint8_t* buffer,
                            std::int64_t first, std::int32_t count) noexcept;
+  // What filling the block from a read needs of it.
+  static ChannelFill FillOf(SampleBlock& block) noexcept;
   // Which blocks of a read take their part of the interleaved buffer.
   using ReadTaker = bool (*)(const SampleBlock& block, std::int64_t rangeStart, std::int64_t rangeEnd);
   // Gives every block from `begin` on that starts before the end of the
   // buffer's frames [first, first + count) and that `takes` accepts its
-  // part of them, a few kilobytes of the buffer at a time, so that each
-  // piece is split into all channels while the processor still holds it.
+  // part of them.
   static void DeinterleaveInTiles(const CacheFile& file, SampleBlock* begin, const std::uint8_t* buffer,
                                   std::int64_t first, std::int32_t count, ReadTaker takes, std::int64_t rangeStart,
-                                  std::int64_t rangeEnd) noexcept;
+                                  std::int64_t rangeEnd);
   // Grows a buffer to at least `bytes`.
   static void Reserve(std::unique_ptr<std::uint8_t[]>& buffer, std::size_t& capacity, std::size_t bytes);
   // Serves the front of the preload queue; false when nothing was left.
   bool ServeOnePreload();
+  // (locked) The Stored blocks that a read of `block`'s frames from its
+  // sound file fills, each with fresh samples to be filled.
+  static void PlanFills(CacheFile& file, SampleBlock& block, std::vector<std::pair<SampleBlock*, ChannelFill>>& fills);
+  // (locked) Gives the planned blocks that are still Stored and unchanged
+  // their filled samples (taken out of `fills`) and admits them.
+  void HandOverFills(const LockToken& token, CacheFile& file, SampleBlock& block,
+                     std::vector<std::pair<SampleBlock*, ChannelFill>>& fills);
   // One run of blocks lacking overviews read from its file in pieces; false
   // when no file has such a run.
   bool ReadOverview();
   // Gives the blocks overlapping [first, first + count) their part of the
   // piece; those complete by its end get overviews and are released again.
+  // `resume` (null at the first piece of a range) is where the walk of the
+  // file's blocks starts; it is moved on for the next piece, and stays
+  // valid while the sound-file counter is unchanged, since every block
+  // that leaves a sound file advances it.
   void ApplyOverviewPiece(const LockToken& token, CacheFile& file, std::int64_t rangeStart, std::int64_t first,
-                          std::int32_t count);
+                          std::int32_t count, SampleBlock*& resume);
   void StoreOverviewIfComplete(const LockToken& token, CacheFile& file, OverviewSubject& sound);
 
   std::recursive_mutex lock_;

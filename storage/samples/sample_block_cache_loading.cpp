@@ -4,97 +4,28 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
-#include "engine/kernels/kernel_tables.h"
-#include "engine/kernels/sample_format.h"
+#include "storage/samples/channel_fill.h"
 #include "storage/samples/sample_block_cache.h"
 
-namespace {
-
-// The format in which a sound file holds its samples, as the kernels name
-// it; -1 when there is none.
-std::int32_t FileSampleFormat(std::int32_t bytesPerSample, std::int32_t blockFormat) noexcept {
-  switch (bytesPerSample) {
-    case 1: return kInt8;
-    case 2: return kInt16;
-    case 3: return kInt24;
-    case 4: return blockFormat == kFloat32 ? kFloat32 : kInt32;
-    case 8: return kFloat64;
-    default: return -1;
-  }
+ChannelFill SampleBlockCache::FillOf(SampleBlock& block) noexcept {
+  return ChannelFill{block.samples_, block.start_, block.frames_, block.format_, block.fileChannel_};
 }
-
-// One file sample as a little-endian signed value.
-inline void NormaliseSample(const std::uint8_t* in, std::uint8_t* out, std::int32_t bytes, bool bigEndian,
-                            bool unsigned8) noexcept {
-  if (bytes == 1) {
-    out[0] = unsigned8 ? std::uint8_t(in[0] ^ 0x80) : in[0];
-  } else if (bigEndian) {
-    for (std::int32_t i = 0; i < bytes; ++i) out[i] = in[bytes - 1 - i];
-  } else {
-    for (std::int32_t i = 0; i < bytes; ++i) out[i] = in[i];
-  }
-}
-
-}  // namespace
 
 void SampleBlockCache::Deinterleave(const CacheFile& file, SampleBlock& block, const std::uint8_t* buffer,
                                     std::int64_t first, std::int32_t count) noexcept {
-  const std::int64_t from = std::max(first, block.start_);
-  const std::int64_t to = std::min(first + count, block.End());
-  if (from >= to) return;
-  const std::int32_t source = FileSampleFormat(file.bytesPerSample, block.format_);
-  if (source < 0 || file.channels <= 0) return;
-  const auto frameBytes = std::size_t(file.FrameBytes());
-  const std::uint8_t* in = buffer + std::size_t(from - first) * frameBytes +
-                           std::size_t(block.fileChannel_) * std::size_t(file.bytesPerSample);
-  std::uint8_t* out = block.samples_ + std::size_t(from - block.start_) * std::size_t(block.bytesPerSample_);
-  const auto frames = std::int32_t(to - from);
-  const SampleConverterTable& kernels = SampleKernels();
-
-  KernelArgs args;
-  args.sourceFormat = source;
-  args.destinationFormat = block.format_;
-  if (!file.bigEndian && !(file.unsigned8 && file.bytesPerSample == 1)) {
-    args.frames = frames;
-    args.source = in;
-    args.destination = out;
-    args.sourceExtra = file.channels;
-    kernels.fileConvert[36 + FormatPairIndex(source, block.format_)](args);
-    return;
-  }
-  // Byte order or sign first: gather the channel in pieces, then convert.
-  constexpr std::int32_t kPiece = 512;
-  alignas(8) std::uint8_t piece[kPiece * 8];
-  const SampleKernel convert = kernels.fileConvert[FormatPairIndex(source, block.format_)];
-  for (std::int32_t done = 0; done < frames; done += kPiece) {
-    const std::int32_t n = std::min(kPiece, frames - done);
-    for (std::int32_t j = 0; j < n; ++j) {
-      NormaliseSample(in + std::size_t(done + j) * frameBytes, piece + std::size_t(j) * file.bytesPerSample,
-                      file.bytesPerSample, file.bigEndian, file.unsigned8);
-    }
-    args.frames = n;
-    args.source = piece;
-    args.destination = out + std::size_t(done) * std::size_t(block.bytesPerSample_);
-    convert(args);
-  }
+  DeinterleaveFill(FrameLayout::Of(file), FillOf(block), buffer, first, count);
 }
 
 void SampleBlockCache::DeinterleaveInTiles(const CacheFile& file, SampleBlock* begin, const std::uint8_t* buffer,
                                            std::int64_t first, std::int32_t count, ReadTaker takes,
-                                           std::int64_t rangeStart, std::int64_t rangeEnd) noexcept {
-  constexpr std::int64_t kTileBytes = 32768;
-  constexpr std::int64_t kFewestTileFrames = 256;
-  const std::int64_t frameBytes = std::max<std::int64_t>(file.FrameBytes(), 1);
-  const auto tileFrames = std::int32_t(std::max(kFewestTileFrames, kTileBytes / frameBytes));
-  const std::int64_t end = first + count;
-  for (std::int64_t at = first; at < end; at += tileFrames) {
-    const auto n = std::int32_t(std::min<std::int64_t>(tileFrames, end - at));
-    const std::uint8_t* tile = buffer + std::size_t(at - first) * std::size_t(frameBytes);
-    for (SampleBlock* b = begin; b != nullptr && b->start_ < at + n; b = file.blocks.Next(b)) {
-      if (b->End() > at && takes(*b, rangeStart, rangeEnd)) Deinterleave(file, *b, tile, at, n);
-    }
+                                           std::int64_t rangeStart, std::int64_t rangeEnd) {
+  std::vector<ChannelFill> fills;
+  for (SampleBlock* b = begin; b != nullptr && b->start_ < first + count; b = file.blocks.Next(b)) {
+    if (b->End() > first && takes(*b, rangeStart, rangeEnd)) fills.push_back(FillOf(*b));
   }
+  FillFromFrames(FrameLayout::Of(file), fills, buffer, first, count);
 }
 
 bool SampleBlockCache::ReadSoundRegion(CacheFile& file, const SampleBlock& block, std::uint8_t* buffer) {
@@ -128,6 +59,9 @@ void SampleBlockCache::DistributeRead(const LockToken& token, CacheFile& file, S
     if (!takes(*b, readStart, readEnd)) continue;
     b->residence_ = BlockResidence::Resident;
     b->saved_ = true;
+    // Its preload is done: were it left queued, a preload finishing after
+    // the reader had used and dropped the block would read it in again.
+    LeavePreloadQueue(*b);
     AdmitBlock(token, *b);
   }
   --block.pinCount_;
@@ -156,6 +90,7 @@ bool SampleBlockCache::EnsureLoaded(const LockToken& token, SampleBlock& block) 
     FreeSamples(block.samples_);
     block.samples_ = samples;
     block.residence_ = BlockResidence::Resident;
+    LeavePreloadQueue(block);
     AdmitBlock(token, block);
     return true;
   }

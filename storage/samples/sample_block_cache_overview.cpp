@@ -118,6 +118,7 @@ bool SampleBlockCache::ReadOverview() {
     return true;
   }
 
+  SampleBlock* resume = nullptr;  // valid while the sound-file counter is unchanged
   for (std::int64_t at = rangeStart; at < rangeEnd && !StopRequested();) {
     ServePreloads();
     const auto count = std::int32_t(std::min<std::int64_t>(kOverviewPieceFrames, rangeEnd - at));
@@ -130,7 +131,7 @@ bool SampleBlockCache::ReadOverview() {
       FinishOverview(token, *file);
       break;
     }
-    ApplyOverviewPiece(token, *file, rangeStart, at, count);
+    ApplyOverviewPiece(token, *file, rangeStart, at, count, resume);
     at += count;
     const SampleBlock* last = file->blocks.Last();
     OverviewSubject* sound = file->Subject();
@@ -153,38 +154,43 @@ bool SampleBlockCache::ReadOverview() {
 }
 
 void SampleBlockCache::ApplyOverviewPiece(const LockToken& token, CacheFile& file, std::int64_t rangeStart,
-                                          std::int64_t first, std::int32_t count) {
+                                          std::int64_t first, std::int32_t count, SampleBlock*& resume) {
   const std::int64_t end = first + count;
   const std::uint8_t* piece = backgroundBuffer_.get();
   const ReadTaker takes = [](const SampleBlock& b, std::int64_t start, std::int64_t) {
     return LacksOverview(b) && b.start_ >= start;
   };
-  SampleBlock* begin = nullptr;  // every block before it ends before the piece
-  for (SampleBlock* b = file.blocks.First(); b != nullptr && b->start_ < end; b = file.blocks.Next(b)) {
+  // Every block before `resume` ends before this piece, and so before every
+  // later one: the walk starts there rather than at the front of the file.
+  SampleBlock* b = resume != nullptr ? resume : file.blocks.First();
+  while (b != nullptr && b->End() <= first) b = file.blocks.Next(b);
+  SampleBlock* const begin = b;
+  resume = begin;
+  for (; b != nullptr && b->start_ < end; b = file.blocks.Next(b)) {
     if (b->End() <= first) continue;
-    if (begin == nullptr) begin = b;
     // Held outside the memory in use: the block is released again below.
     if (takes(*b, rangeStart, 0) && b->samples_ == nullptr) b->samples_ = AllocateSamples(b->SampleBytes());
   }
   DeinterleaveInTiles(file, begin, piece, first, count, takes, rangeStart, 0);
-  for (SampleBlock* b = file.blocks.First(); b != nullptr && b->start_ < end;) {
-    SampleBlock* next = file.blocks.Next(b);
-    if (LacksOverview(*b) && b->start_ >= rangeStart && b->End() <= end && b->samples_ != nullptr) {
-      b->EnsureOverviewTable();
-      b->residence_ = BlockResidence::Resident;
-      b->saved_ = true;
-      ++b->pinCount_;
-      AdmitBlock(token, *b);
-      --b->pinCount_;
-      b->ComputeOverview(token);
-      b->Restamp();
-      if (b->residence_ == BlockResidence::Resident) {
-        b->residence_ = BlockResidence::Stored;
-        UnlinkResident(*b);
-        FreeSamples(b->samples_);
-        b->samples_ = nullptr;
-      }
+  for (b = begin; b != nullptr && b->start_ < end; b = file.blocks.Next(b)) {
+    if (!(LacksOverview(*b) && b->start_ >= rangeStart && b->End() <= end && b->samples_ != nullptr)) continue;
+    b->EnsureOverviewTable();
+    b->residence_ = BlockResidence::Resident;
+    b->saved_ = true;
+    // Pinned, so that admitting it cannot spill it: it stays in the file's
+    // list, and the walk goes on from it. Blocks that admitting it spills
+    // out of a sound file advance the counter, which ends the pass before
+    // the next piece.
+    ++b->pinCount_;
+    AdmitBlock(token, *b);
+    --b->pinCount_;
+    b->ComputeOverview(token);
+    b->Restamp();
+    if (b->residence_ == BlockResidence::Resident) {
+      b->residence_ = BlockResidence::Stored;
+      UnlinkResident(*b);
+      FreeSamples(b->samples_);
+      b->samples_ = nullptr;
     }
-    b = next;
   }
 }

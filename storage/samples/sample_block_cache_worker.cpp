@@ -3,6 +3,7 @@
 // 50 ms while it has work left.
 
 #include <optional>
+#include <vector>
 
 #include "storage/samples/sample_block_cache.h"
 
@@ -57,6 +58,14 @@ bool SampleBlockCache::ServeOnePreload() {
     std::uint32_t bytes = 0;
     std::uint8_t* target = nullptr;
     std::uint8_t* owned = nullptr;  // spill reads: becomes the block's samples
+    // Sound-file reads: the blocks the read fills, with samples of their
+    // own, filled after the read without the cache lock, and the counter
+    // that tells whether the blocks can still be trusted.
+    FrameLayout layout;
+    std::int64_t first = 0;
+    std::int32_t frames = 0;
+    std::vector<std::pair<SampleBlock*, ChannelFill>> fills;
+    std::int32_t counter = 0;
   } plan;
 
   bool read = false;
@@ -94,6 +103,11 @@ bool SampleBlockCache::ServeOnePreload() {
       plan.position = std::uint64_t(file->dataOffset + file->FrameBytes() * b->start_);
       plan.bytes = std::uint32_t(frameBytes * std::size_t(b->frames_));
       plan.target = backgroundBuffer_.get();
+      PlanFills(*file, *b, plan.fills);
+      plan.layout = FrameLayout::Of(*file);
+      plan.first = b->start_;
+      plan.frames = b->frames_;
+      plan.counter = soundFileCounter_;
     }
     // The read holds only the I/O lock: the handle is shared with EnsureLoaded.
     std::unique_lock<std::mutex> io(ioLock_);
@@ -101,6 +115,13 @@ bool SampleBlockCache::ServeOnePreload() {
     token.reset();
     read = Succeeded(file->file.Seek(plan.position)) && Succeeded(file->file.Read(plan.target, plan.bytes));
     plan.path = file->file.Path();
+  }
+  if (read && !plan.fills.empty()) {
+    // Only this thread uses the fills' samples until they are handed over.
+    std::vector<ChannelFill> fills;
+    fills.reserve(plan.fills.size());
+    for (const auto& f : plan.fills) fills.push_back(f.second);
+    FillFromFrames(plan.layout, fills, plan.target, plan.first, plan.frames);
   }
 
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -126,9 +147,52 @@ bool SampleBlockCache::ServeOnePreload() {
       AdmitBlock(token, *b);
     } else {
       file->missing = false;
-      DistributeRead(token, *file, *b, plan.target);
+      if (soundFileCounter_ == plan.counter) {
+        HandOverFills(token, *file, *b, plan.fills);
+      } else {
+        DistributeRead(token, *file, *b, plan.target);
+      }
     }
   }
   FreeSamples(plan.owned);
+  for (const auto& f : plan.fills) FreeSamples(f.second.samples);
   return true;
+}
+
+void SampleBlockCache::PlanFills(CacheFile& file, SampleBlock& block,
+                                 std::vector<std::pair<SampleBlock*, ChannelFill>>& fills) {
+  const std::int64_t readEnd = block.End();
+  SampleBlock* b = &block;
+  while (SampleBlock* previous = file.blocks.Previous(b)) {
+    if (previous->start_ < block.start_) break;
+    b = previous;
+  }
+  for (; b != nullptr && b->start_ < readEnd; b = file.blocks.Next(b)) {
+    if (b->residence_ != BlockResidence::Stored || b->start_ < block.start_ || b->End() > readEnd) continue;
+    ChannelFill fill = FillOf(*b);
+    fill.samples = AllocateSamples(b->SampleBytes());
+    fills.emplace_back(b, fill);
+  }
+}
+
+void SampleBlockCache::HandOverFills(const LockToken& token, CacheFile& file, SampleBlock& block,
+                                     std::vector<std::pair<SampleBlock*, ChannelFill>>& fills) {
+  // Admitting the others must not spill the block that was asked for.
+  ++block.pinCount_;
+  for (auto& [b, fill] : fills) {
+    // With the counter unchanged no block has left the file, so every
+    // planned block still lives; one that was loaded meanwhile, or changed,
+    // keeps what it has.
+    if (b->residence_ != BlockResidence::Stored || b->file_ != &file || b->start_ != fill.start ||
+        b->frames_ != fill.frames || b->format_ != fill.format || b->fileChannel_ != fill.fileChannel) {
+      continue;
+    }
+    FreeSamples(b->samples_);
+    b->samples_ = std::exchange(fill.samples, nullptr);
+    b->residence_ = BlockResidence::Resident;
+    b->saved_ = true;
+    LeavePreloadQueue(*b);
+    AdmitBlock(token, *b);
+  }
+  --block.pinCount_;
 }

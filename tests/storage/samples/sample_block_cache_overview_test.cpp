@@ -41,8 +41,9 @@ bool RecordStore(const LockToken&, const std::wstring& path, std::int64_t frames
 using FakeSound = FakeOverviewSubject;
 
 // Stereo little-endian 16-bit sound files without a header, each bound to a
-// fake sound whose first block ends at 30720 frames so that a block spans
-// the boundary of the first 65536-frame piece.
+// fake sound whose first block ends at 30720 frames (in the second channel
+// where asked elsewhere) so that blocks span the boundaries of the
+// 65536-frame pieces.
 class OverviewTest : public SampleTest {
  protected:
   OverviewTest() {
@@ -74,7 +75,8 @@ class OverviewTest : public SampleTest {
   }
 
   // A file of `frames` frames bound to `sound`, its overview requested.
-  CacheFile* BindFile(const std::string& name, std::int64_t frames, FakeSound& sound, bool request = true) {
+  CacheFile* BindFile(const std::string& name, std::int64_t frames, FakeSound& sound, bool request = true,
+                      std::int64_t secondFirstBlock = 30720) {
     const fs::path path = folder_ / name;
     {
       std::ofstream out(path, std::ios::binary);
@@ -88,7 +90,7 @@ class OverviewTest : public SampleTest {
     CacheFile* file = cache_.AddSoundFile(path.wstring(), 0, 2, 2, false, false);
     for (int c = 0; c < 2; ++c) {
       SoundChannel& channel = NewChannel(16);
-      channel.ExtendTo(token_, std::min<std::int64_t>(frames, 30720));
+      channel.ExtendTo(token_, std::min<std::int64_t>(frames, c == 0 ? 30720 : secondFirstBlock));
       channel.ExtendTo(token_, frames);
       for (SampleBlock* b = channel.FirstBlock(); b != nullptr; b = channel.NextBlock(b)) {
         b->AttachToFile(token_, file, c);
@@ -109,6 +111,20 @@ class OverviewTest : public SampleTest {
     }
     minimums.insert(minimums.end(), maximums.begin(), maximums.end());
     return minimums;
+  }
+
+  // Every channel's overview equals the one computed at once from its
+  // samples in blocks laid out alike.
+  void ExpectOverviewsOfTheFile(const FakeSound& sound, std::int64_t frames) {
+    for (int c = 0; c < 2; ++c) {
+      std::vector<std::int16_t> values(static_cast<std::size_t>(frames));
+      for (std::int64_t f = 0; f < frames; ++f) values[std::size_t(f)] = Value(f, c);
+      SoundChannel& reference = NewChannel(16);
+      reference.ExtendTo(token_, sound.channels[std::size_t(c)]->FirstBlock()->Frames());
+      Fill(reference, values, kInt16);
+      reference.ComputeOverviews(token_, nullptr);
+      EXPECT_EQ(Entries(*sound.channels[std::size_t(c)]), Entries(reference)) << frames << " frames, channel " << c;
+    }
   }
 
   static bool AnyOverview(const FakeSound& sound) {
@@ -146,14 +162,28 @@ TEST_F(OverviewTest, PiecewiseOverviewsEqualOnesComputedAtOnceAndAreStored) {
     for (const SampleBlock* b : BlocksOf(*channel)) EXPECT_EQ(b->Residence(), BlockResidence::Stored);
   }
   EXPECT_EQ(cache_.Work(), SampleBlockCache::kIdleWaitMs);  // nothing left
+  ExpectOverviewsOfTheFile(sound, kFileFrames);
+}
 
-  for (int c = 0; c < 2; ++c) {
-    std::vector<std::int16_t> values(static_cast<std::size_t>(kFileFrames));
-    for (std::int64_t f = 0; f < kFileFrames; ++f) values[std::size_t(f)] = Value(f, c);
-    SoundChannel& reference = NewChannel(16);
-    Fill(reference, values, kInt16);
-    reference.ComputeOverviews(token_, nullptr);
-    EXPECT_EQ(Entries(*sound.channels[std::size_t(c)]), Entries(reference)) << c;
+// Many pieces, with the channels' blocks ending at different frames, so
+// that each piece's walk of the file's blocks starts where the last one
+// left off.
+TEST_F(OverviewTest, LongFilesWithUnevenBlocksGetTheSameOverviewsAsAtOnce) {
+  struct Case {
+    std::int64_t frames;
+    std::int64_t secondFirstBlock;
+  };
+  for (const Case& c : {Case{300001, 1000}, Case{4 * 65536, 65536}, Case{200000, 65535}}) {
+    FakeSound sound;
+    BindFile("long" + std::to_string(c.frames) + ".raw", c.frames, sound, true, c.secondFirstBlock);
+    gReads.clear();
+    gStored.clear();
+    const std::uint64_t memory = cache_.MemoryInUse();  // the references of earlier cases
+    cache_.Work();
+    EXPECT_EQ(gReads.size(), std::size_t((c.frames + 65535) / 65536)) << c.frames;
+    EXPECT_EQ(gStored.size(), 1u) << c.frames;
+    EXPECT_EQ(cache_.MemoryInUse(), memory) << c.frames;
+    ExpectOverviewsOfTheFile(sound, c.frames);
   }
 }
 

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "core/platform/native_file.h"
 #include "tests/storage/samples/sample_fixture.h"
@@ -291,22 +293,75 @@ TEST_F(SoundFileTest, FailedLoadsReadAsSilenceAndKeepTheBlockStored) {
   EXPECT_TRUE(spilled.FirstBlock()->IsSaved());  // the spill file still holds it
 }
 
+// Run once by the next read of the file layer, after it read.
+std::function<void()> gAfterNextRead;
+
+FileError ReadThenHook(NativeFile file, void* buffer, std::uint32_t size, std::uint32_t* done) {
+  const FileError error = DefaultFileSystemCalls().read(file, buffer, size, done);
+  if (gAfterNextRead) std::exchange(gAfterNextRead, nullptr)();
+  return error;
+}
+
+// The worker fills the blocks at the queued block's position, every
+// channel, with the file's samples: also when another sound file was added
+// while it read (the blocks are then filled under the cache lock).
 TEST_F(SoundFileTest, WorkerServesQueuedPreloads) {
+  for (bool fileAddedDuringTheRead : {false, true}) {
+    SoundChannel *left, *right;
+    Bind(left, right);
+    {
+      SampleCacheLock hold(cache_.Mutex());
+      cache_.QueuePreload(*right->FirstBlock());
+      EXPECT_FALSE(cache_.AllLoaded().Wait(0));
+      cache_.SetHoldPreloads(true);
+    }
+    cache_.ServePreloads();
+    EXPECT_EQ(right->FirstBlock()->Residence(), BlockResidence::Stored);
+    cache_.SetHoldPreloads(false);
+    NativeFileCalls calls = FileSystemCalls();
+    calls.read = &ReadThenHook;
+    ScopedFileSystemCalls hooked(calls);
+    if (fileAddedDuringTheRead) {
+      // From another thread, as it would happen: the reader holds the I/O
+      // lock, which is never held while the cache lock is taken.
+      gAfterNextRead = [this] {
+        std::thread([this] { cache_.AddSoundFile(path_.wstring(), 10, 2, 2, false, true); }).join();
+      };
+    }
+    EXPECT_EQ(cache_.Work(), SampleBlockCache::kIdleWaitMs);
+    EXPECT_TRUE(cache_.AllLoaded().Wait(0));
+    SampleBlock* blocks[2] = {left->FirstBlock(), right->FirstBlock()};
+    for (int c = 0; c < 2; ++c) {
+      ASSERT_EQ(blocks[c]->Residence(), BlockResidence::Resident) << fileAddedDuringTheRead;
+      SampleCacheLock hold(cache_.Mutex());
+      const auto* s = static_cast<const std::int16_t*>(blocks[c]->BeginRead(token_));
+      for (std::int64_t f = 0; f < kFrames; f += 331) ASSERT_EQ(s[f], Value(f, c)) << fileAddedDuringTheRead << f;
+      blocks[c]->EndAccess(token_, false);
+    }
+  }
+}
+
+// A queued block that a reader loads itself leaves the queue: once the
+// reader has dropped it again, the worker does not read it back in.
+TEST_F(SoundFileTest, BlocksLoadedOnDemandLeaveThePreloadQueue) {
   SoundChannel *left, *right;
   Bind(left, right);
   {
     SampleCacheLock hold(cache_.Mutex());
     cache_.QueuePreload(*right->FirstBlock());
-    EXPECT_FALSE(cache_.AllLoaded().Wait(0));
-    cache_.SetHoldPreloads(true);
+    SampleBlock* b = left->FirstBlock();
+    b->BeginRead(token_);
+    b->EndAccess(token_, true);
   }
+  EXPECT_TRUE(cache_.AllLoaded().Wait(0));
+  cache_.SetMemoryLimit(0);
+  while (cache_.SpillPass()) {
+  }
+  ASSERT_EQ(right->FirstBlock()->Residence(), BlockResidence::Stored);
+  cache_.SetMemoryLimit(64ull << 20);
   cache_.ServePreloads();
   EXPECT_EQ(right->FirstBlock()->Residence(), BlockResidence::Stored);
-  cache_.SetHoldPreloads(false);
-  EXPECT_EQ(cache_.Work(), SampleBlockCache::kIdleWaitMs);
-  EXPECT_EQ(right->FirstBlock()->Residence(), BlockResidence::Resident);
-  EXPECT_EQ(left->FirstBlock()->Residence(), BlockResidence::Resident);
-  EXPECT_TRUE(cache_.AllLoaded().Wait(0));
+  EXPECT_EQ(cache_.MemoryInUse(), 0u);
 }
 
 // Threads writing, reading and spilling under a tight budget at once.
