@@ -2,6 +2,9 @@
 // its own, or, for a device parameter that is not recorded as a curve,
 // parameter events on the channel's Parameters track.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "actions/midiimport/midi_file_import.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/parameter.h"
@@ -34,7 +37,10 @@ void MidiFileImport::PlaceControllerCurve(LockToken& token, MidiCurveSlot& slot,
     if (ownParameter) track->SetParameterTrack(token, true);
     else track->SetParameter(token, parameter);
     auto* event = CreateEventOf<SourceEvent>();
-    event->Set(0, SnapToGridCeil(&arrangement, last->position, grid_code::kBar), 0, 1.0, &curve, track);
+    // A curve of one value at the start still covers the first bar: an
+    // event of length 0 would never play it.
+    const std::int64_t covered = std::max<std::int64_t>(last->position, 1);
+    event->Set(0, SnapToGridCeil(&arrangement, covered, grid_code::kBar), 0, 1.0, &curve, track);
     InsertIntoArrangement(event);
     return;
   }

@@ -382,6 +382,15 @@ TEST_F(MidiImportTest, ControllersBecomeCurvesOnTracksOfTheirOwn) {
   EXPECT_EQ(project->FindFirst(ObjectType::Parameter), nullptr);
 }
 
+TEST_F(MidiImportTest, ACurveOfOneValueAtTheStartCoversTheFirstBar) {
+  ASSERT_EQ(ImportTrack(At(0, {0xB0, 7, 100}) + kEnd, false), kFileOk);
+  ASSERT_EQ(Sequences(SequenceKind::Curve).size(), 1u);
+  const auto seqs = EventsOf<SourceEvent>(EventKind::Seq);
+  ASSERT_EQ(seqs.size(), 1u);
+  EXPECT_EQ(seqs[0]->position, 0);
+  EXPECT_EQ(seqs[0]->length, 4 * kQuarter);
+}
+
 TEST_F(MidiImportTest, DeviceParameterWithoutCurveRecordingBecomesParameterEvents) {
   DeviceDefinition* definition = nullptr;
   Instrument(0, &definition);
