@@ -13,3 +13,4 @@ int RunProjectProbe(const ProbeArguments& arguments);
 // probe sound process OP IN OUT [FIRST COUNT]
 int RunSoundProcess(const ProbeArguments& arguments);
 int RunMidiProbe(const ProbeArguments& arguments);
+int RunPatchesProbe(const ProbeArguments& arguments);
