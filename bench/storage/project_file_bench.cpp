@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/storage/bench_files.h"
-#include "core/files/file_handle.h"
+#include "bench/storage/plain_file_io.h"
 #include "core/project_lock.h"
 #include "core/text/utf8.h"
 #include "model/arrangement/arrangement.h"
@@ -64,28 +64,6 @@ Project* MakeProject(LockToken& token, std::int64_t events, std::int64_t stateMe
     preset->SetData(token, block.data(), block.size());
   }
   return project;
-}
-
-double PlainWrite(const std::wstring& path, std::uint64_t bytes) {
-  std::vector<std::uint8_t> buffer(5000, 0x5A);
-  const auto start = std::chrono::steady_clock::now();
-  FileHandle file(path);
-  file.Create(0);
-  for (std::uint64_t done = 0; done < bytes; done += buffer.size())
-    file.Write(buffer.data(), std::uint32_t(std::min<std::uint64_t>(buffer.size(), bytes - done)));
-  file.Flush();
-  file.Close();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double PlainRead(const std::wstring& path, std::uint64_t bytes) {
-  std::vector<std::uint8_t> buffer(bytes);
-  const auto start = std::chrono::steady_clock::now();
-  FileHandle file(path);
-  file.Open(kFileReadOnly);
-  file.Read(buffer.data(), std::uint32_t(bytes));
-  file.Close();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 std::wstring Wide(const std::filesystem::path& path) { return FromUtf8(path.string()); }
