@@ -28,26 +28,6 @@ HslColor RgbToHsl(ColorValue color) {
   return hsl;
 }
 
-ColorValue HslToRgb(int hue, int saturation, int lightness) {
-  const int high = lightness < 128 ? ((saturation + 256) * lightness) >> 8
-                                   : ((256 - lightness) * saturation + 256 * lightness) >> 8;
-  if (high <= 0) return 0;
-  const int low = 2 * lightness - high;
-  const int sector = (6 * hue) >> 8;
-  const int fraction = 6 * hue - 256 * sector;
-  const int delta = (fraction * (high - low)) >> 8;
-  const int rising = low + delta;
-  const int falling = high - delta;
-  switch (sector) {
-    case 0: return MakeColor(high, rising, low);
-    case 1: return MakeColor(falling, high, low);
-    case 2: return MakeColor(low, high, rising);
-    case 3: return MakeColor(low, falling, high);
-    case 4: return MakeColor(rising, low, high);
-    default: return MakeColor(high, low, falling);
-  }
-}
-
 ColorValue DarkenColor(ColorValue color, int amount) {
   color = ResolveThemeColor(color);
   const auto darken = [amount](int c) {

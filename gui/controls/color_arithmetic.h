@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "core/colour/hsl_to_rgb.h"
 #include "gui/controls/theme_palette.h"
 
 struct HslColor {
@@ -31,7 +32,6 @@ constexpr ColorValue MakeColor(int red, int green, int blue) {
 
 // The colour's channels as they stand (callers resolve first).
 HslColor RgbToHsl(ColorValue color);
-ColorValue HslToRgb(int hue, int saturation, int lightness);
 // Each channel c becomes c - c * amount / 255 (amount 0..255).
 ColorValue DarkenColor(ColorValue color, int amount);
 // The colour with its lightness moved by change: black at 0 or less, white

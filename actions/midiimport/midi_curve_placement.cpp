@@ -1,0 +1,48 @@
+// A controller curve of a channel becomes a curve sequence on a track of
+// its own, or, for a device parameter that is not recorded as a curve,
+// parameter events on the channel's Parameters track.
+
+#include "actions/midiimport/midi_file_import.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/parameter.h"
+#include "model/events/event.h"
+#include "model/objects/folder.h"
+#include "model/timeline/grid.h"
+
+void MidiFileImport::PlaceControllerCurve(LockToken& token, MidiCurveSlot& slot, int channel) {
+  if (slot.curve == nullptr) return;
+  Arrangement& arrangement = *state_.arrangement;
+  Sequence& curve = *slot.curve;
+  slot.curve = nullptr;
+  curve.EndChange(token);
+  EnsureChannelTrack(token, channel);
+  Parameter* parameter = slot.parameter;
+  const bool ownParameter = parameter == nullptr || parameter->GetParent() == state_.scratchFolder;
+  const Event* last = curve.LastEvent();
+  if (last == nullptr) {
+    curve.Delete(token);
+    return;
+  }
+  if (ownParameter || (curve.GetEventCount() > 1 && parameter->RecordsAsCurve())) {
+    curve.SetEndPosition(token, last->position);
+    curve.AttachChild(token, arrangement, nullptr);
+    auto* track = new Track(token);
+    track->SetName(token, curve.GetName());
+    track->SetLevel(token, 1);
+    track->SetHeight(token, arrangement.GetDefaultLaneHeight());
+    arrangement.AddTrack(token, track, nullptr);
+    if (ownParameter) track->SetParameterTrack(token, true);
+    else track->SetParameter(token, parameter);
+    auto* event = CreateEventOf<SourceEvent>();
+    event->Set(0, SnapToGridCeil(&arrangement, last->position, grid_code::kBar), 0, 1.0, &curve, track);
+    InsertIntoArrangement(event);
+    return;
+  }
+  Track& parameters = EnsureParametersTrack(token, channel);
+  for (const Event* e = curve.FirstEvent(); e != nullptr; e = curve.NextEvent(e)) {
+    auto* event = CreateEventOf<ParamEvent>();
+    event->Set(e->position, parameter->IntegerOf(static_cast<const PointEvent*>(e)->value), parameter, &parameters);
+    InsertIntoArrangement(event);
+  }
+  curve.Delete(token);
+}

@@ -1,0 +1,50 @@
+#include "storage/midifiles/midi_file_header.h"
+
+namespace {
+
+constexpr std::uint32_t kHeaderBytes = 14;
+constexpr std::uint32_t kMinHeaderLength = 6;
+constexpr std::uint16_t kSmpteDivision = 0x8000;
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+std::uint16_t BigEndian16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+
+bool HasHeaderMark(const std::uint8_t* bytes) {
+  return bytes[0] == 'M' && bytes[1] == 'T' && bytes[2] == 'h' && bytes[3] == 'd' &&
+         BigEndian32(bytes + 4) >= kMinHeaderLength;
+}
+
+FileStatus ReadHeaderBytes(MidiFile& file, std::uint8_t* bytes) {
+  if (!file.IsOpen()) {
+    const FileStatus opened = file.Open(kFileReadOnly);
+    if (!Succeeded(opened)) return opened;
+  }
+  const FileStatus sought = file.Seek(0);
+  if (!Succeeded(sought)) return sought;
+  return file.Read(bytes, kHeaderBytes);
+}
+
+}  // namespace
+
+bool IsStandardMidiFile(MidiFile& file) {
+  std::uint8_t bytes[kHeaderBytes];
+  return Succeeded(ReadHeaderBytes(file, bytes)) && HasHeaderMark(bytes);
+}
+
+FileStatus ReadMidiFileHeader(MidiFile& file, MidiFileHeader& header) {
+  std::uint8_t bytes[kHeaderBytes];
+  const FileStatus read = ReadHeaderBytes(file, bytes);
+  if (!Succeeded(read)) return read;
+  if (!HasHeaderMark(bytes)) return kFileFailed;
+  header.format = BigEndian16(bytes + 8);
+  header.trackCount = BigEndian16(bytes + 10);
+  header.division = BigEndian16(bytes + 12);
+  header.firstChunk = 8 + static_cast<std::uint64_t>(BigEndian32(bytes + 4));
+  // Time-code divisions are not read; a division of 0 would divide by zero.
+  if ((header.division & kSmpteDivision) != 0 || header.division == 0) return kFileFailed;
+  return kFileOk;
+}
