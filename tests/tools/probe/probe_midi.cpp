@@ -143,6 +143,7 @@ int RunMidiProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && (arguments[0] == L"demo" || arguments[0] == L"take")) {
     return Export(arguments[1], arguments[0] == L"take");
   }
-  std::fputs("usage: probe midi demo|take OUT\n", stderr);
+  if (const int result = RunMidiImportProbe(arguments); result >= 0) return result;
+  std::fputs("usage: probe midi demo|take OUT | import FILE [SCRIPT] | export IN OUT [SCRIPT]\n", stderr);
   return 2;
 }
