@@ -1,9 +1,10 @@
-// Standard MIDI File export against plain file calls writing the same
-// number of bytes in the same run. Counters: bytes of the file, events (MIDI
-// events in the file) and ratio = plain time / export time.
+// Standard MIDI File export and import against plain file calls writing or
+// reading the same number of bytes in the same run. Counters: bytes of the
+// file, events (MIDI events in the file) and ratio = plain time / our time.
 //
 // The arrangement: four tracks on four MIDI channels, each playing a note
 // sequence; the argument gives the number of MIDI events (two per note).
+// The import reads the file that its export writes, into a new project.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "bench/storage/bench_files.h"
+#include "actions/midiimport/midi_file_import.h"
 #include "bench/storage/plain_file_io.h"
 #include "core/project_lock.h"
 #include "core/text/utf8.h"
@@ -107,6 +109,30 @@ void BM_MidiFileExport(benchmark::State& state) {
   project->Delete(token);
 }
 
+void BM_MidiFileImport(benchmark::State& state) {
+  BenchFolder folder("tarvik_midi_bench");
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  const std::wstring path = Wide(folder.Path() / "big.mid");
+  Project* source = MakeProject(token, state.range(0));
+  if (Export(token, *source, path) != kFileOk) state.SkipWithError("export failed");
+  source->Delete(token);
+  const std::uint64_t bytes = std::filesystem::file_size(folder.Path() / "big.mid");
+  double importTime = 0, plainTime = 0;
+  for (auto _ : state) {
+    auto* project = new Project;
+    const auto start = std::chrono::steady_clock::now();
+    MidiFile file(path);
+    if (MidiFileImport(file).Import(token, *project, *project, false) != kFileOk) state.SkipWithError("import failed");
+    importTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    project->Delete(token);
+    plainTime += PlainRead(path, bytes);
+  }
+  state.counters["bytes"] = double(bytes);
+  state.counters["events"] = double(state.range(0));
+  state.counters["ratio"] = plainTime / importTime;
+}
+
 }  // namespace
 
 BENCHMARK(BM_MidiFileExport)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MidiFileImport)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
