@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -94,18 +93,13 @@ void BM_MidiFileExport(benchmark::State& state) {
   Project* project = MakeProject(token, state.range(0));
   const std::wstring path = Wide(folder.Path() / "big.mid");
   const std::wstring plain = Wide(folder.Path() / "plain.bin");
-  double exportTime = 0, plainTime = 0;
-  std::uint64_t bytes = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (Export(token, *project, path) != kFileOk) state.SkipWithError("export failed");
-    exportTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    bytes = std::filesystem::file_size(folder.Path() / "big.mid");
-    plainTime += PlainWrite(plain, bytes, kExportPiece);
-  }
-  state.counters["bytes"] = double(bytes);
+  CompareWithPlainCalls(
+      state, folder.Path() / "big.mid",
+      [&] {
+        if (Export(token, *project, path) != kFileOk) state.SkipWithError("export failed");
+      },
+      [] {}, [&](std::uint64_t bytes) { return PlainWrite(plain, bytes, kExportPiece); });
   state.counters["events"] = double(state.range(0));
-  state.counters["ratio"] = plainTime / exportTime;
   project->Delete(token);
 }
 
@@ -116,20 +110,17 @@ void BM_MidiFileImport(benchmark::State& state) {
   Project* source = MakeProject(token, state.range(0));
   if (Export(token, *source, path) != kFileOk) state.SkipWithError("export failed");
   source->Delete(token);
-  const std::uint64_t bytes = std::filesystem::file_size(folder.Path() / "big.mid");
-  double importTime = 0, plainTime = 0;
-  for (auto _ : state) {
-    auto* project = new Project;
-    const auto start = std::chrono::steady_clock::now();
-    MidiFile file(path);
-    if (MidiFileImport(file).Import(token, *project, *project, false) != kFileOk) state.SkipWithError("import failed");
-    importTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    project->Delete(token);
-    plainTime += PlainRead(path, bytes);
-  }
-  state.counters["bytes"] = double(bytes);
+  Project* project = nullptr;
+  CompareWithPlainCalls(
+      state, folder.Path() / "big.mid",
+      [&] {
+        project = new Project;
+        MidiFile file(path);
+        if (MidiFileImport(file).Import(token, *project, *project, false) != kFileOk)
+          state.SkipWithError("import failed");
+      },
+      [&] { project->Delete(token); }, [&](std::uint64_t bytes) { return PlainRead(path, bytes); });
   state.counters["events"] = double(state.range(0));
-  state.counters["ratio"] = plainTime / importTime;
 }
 
 }  // namespace

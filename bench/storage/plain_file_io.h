@@ -2,9 +2,12 @@
 // Plain file calls moving a given number of bytes, timed: what the storage
 // benchmarks compare their readers and writers against in the same run.
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,4 +35,25 @@ inline double PlainRead(const std::wstring& path, std::uint64_t bytes) {
   file.Read(buffer.data(), std::uint32_t(bytes));
   file.Close();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The loop of a benchmark that compares a reader or writer of `file` with
+// plain file calls moving the file's bytes in the same run: each iteration
+// times work(), runs tidy() untimed, then adds plain(bytes) (its seconds).
+// Counters: bytes of the file and ratio = plain time / work time.
+template <class Work, class Tidy, class Plain>
+void CompareWithPlainCalls(benchmark::State& state, const std::filesystem::path& file, Work work, Tidy tidy,
+                           Plain plain) {
+  double workTime = 0, plainTime = 0;
+  std::uint64_t bytes = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    workTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    tidy();
+    bytes = std::filesystem::file_size(file);
+    plainTime += plain(bytes);
+  }
+  state.counters["bytes"] = double(bytes);
+  state.counters["ratio"] = plainTime / workTime;
 }

@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -74,17 +73,12 @@ void BM_ProjectSave(benchmark::State& state) {
   Project* project = MakeProject(token, state.range(0), state.range(1));
   const std::wstring path = Wide(folder.Path() / "big.tvk");
   const std::wstring plain = Wide(folder.Path() / "plain.bin");
-  double projectTime = 0, plainTime = 0;
-  std::uint64_t bytes = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (SaveProjectFile(token, *project, path) != kFileOk) state.SkipWithError("save failed");
-    projectTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    bytes = std::filesystem::file_size(folder.Path() / "big.tvk");
-    plainTime += PlainWrite(plain, bytes);
-  }
-  state.counters["bytes"] = double(bytes);
-  state.counters["ratio"] = plainTime / projectTime;
+  CompareWithPlainCalls(
+      state, folder.Path() / "big.tvk",
+      [&] {
+        if (SaveProjectFile(token, *project, path) != kFileOk) state.SkipWithError("save failed");
+      },
+      [] {}, [&](std::uint64_t bytes) { return PlainWrite(plain, bytes); });
   project->Delete(token);
 }
 
@@ -95,18 +89,17 @@ void BM_ProjectLoad(benchmark::State& state) {
   const std::wstring path = Wide(folder.Path() / "big.tvk");
   SaveProjectFile(token, *project, path);
   project->Delete(token);
-  const std::uint64_t bytes = std::filesystem::file_size(folder.Path() / "big.tvk");
-  double projectTime = 0, plainTime = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    DatabaseObject* root = nullptr;
-    if (LoadProjectFile(token, path, nullptr, &root) != kFileOk) state.SkipWithError("load failed");
-    projectTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (root != nullptr) root->Delete(token);
-    plainTime += PlainRead(path, bytes);
-  }
-  state.counters["bytes"] = double(bytes);
-  state.counters["ratio"] = plainTime / projectTime;
+  DatabaseObject* root = nullptr;
+  CompareWithPlainCalls(
+      state, folder.Path() / "big.tvk",
+      [&] {
+        if (LoadProjectFile(token, path, nullptr, &root) != kFileOk) state.SkipWithError("load failed");
+      },
+      [&] {
+        if (root != nullptr) root->Delete(token);
+        root = nullptr;
+      },
+      [&](std::uint64_t bytes) { return PlainRead(path, bytes); });
 }
 
 }  // namespace
