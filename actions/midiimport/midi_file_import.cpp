@@ -13,16 +13,7 @@
 
 namespace {
 
-constexpr std::uint32_t kChunkHeaderBytes = 8;
-
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
-bool IsChunk(const std::uint8_t* header, const char (&id)[5]) {
-  return header[0] == id[0] && header[1] == id[1] && header[2] == id[2] && header[3] == id[3];
-}
+constexpr std::uint64_t kChunkHeaderBytes = 8;
 
 // The file's name without folder and, when something is left before it,
 // without a final ".mid".
@@ -68,14 +59,12 @@ void MidiFileImport::SetUp(LockToken& token, DatabaseObject& deviceRoot, bool na
 
 FileStatus MidiFileImport::ReadChunks(LockToken& token, std::uint64_t offset, int trackCount) {
   for (int index = 0; index < trackCount;) {
-    std::uint8_t chunk[kChunkHeaderBytes];
-    FileStatus status = file_.Seek(offset);
-    if (Succeeded(status)) status = file_.Read(chunk, kChunkHeaderBytes);
+    MidiChunkHeader chunk;
+    FileStatus status = ReadMidiChunkHeader(file_, offset, chunk);
     if (!Succeeded(status)) return status;
-    const std::uint32_t length = BigEndian32(chunk + 4);
-    offset += kChunkHeaderBytes + static_cast<std::uint64_t>(length);
-    if (!IsChunk(chunk, "MTrk")) continue;
-    status = ConvertTrack(token, index, length);
+    offset += kChunkHeaderBytes + chunk.length;
+    if (!chunk.IsTrack()) continue;
+    status = ConvertTrack(token, index, chunk.length);
     if (!Succeeded(status)) return status;
     if (index == 0 && !file_.trackName.empty()) state_.arrangement->SetName(token, file_.trackName);
     ++index;

@@ -48,3 +48,13 @@ FileStatus ReadMidiFileHeader(MidiFile& file, MidiFileHeader& header) {
   if ((header.division & kSmpteDivision) != 0 || header.division == 0) return kFileFailed;
   return kFileOk;
 }
+
+FileStatus ReadMidiChunkHeader(MidiFile& file, std::uint64_t offset, MidiChunkHeader& chunk) {
+  std::uint8_t bytes[8];
+  FileStatus status = file.Seek(offset);
+  if (Succeeded(status)) status = file.Read(bytes, sizeof bytes);
+  if (!Succeeded(status)) return status;
+  for (int i = 0; i < 4; ++i) chunk.type[i] = bytes[i];
+  chunk.length = BigEndian32(bytes + 4);
+  return kFileOk;
+}
