@@ -35,7 +35,9 @@ class MidiImportTest : public ModelTest {
     const FileStatus status = MidiFileImport(file).Import(token, *project, *project, nameUnnamedTracks);
     EXPECT_FALSE(file.IsOpen());
     arrangement = project->GetChildCount() > before ? static_cast<Arrangement*>(project->GetLastChild()) : nullptr;
-    if (arrangement != nullptr) EXPECT_EQ(arrangement->GetType(), ObjectType::Arrangement);
+    if (arrangement != nullptr) {
+      EXPECT_EQ(arrangement->GetType(), ObjectType::Arrangement);
+    }
     return status;
   }
   FileStatus ImportTrack(const std::string& body, bool nameUnnamedTracks = true) {
@@ -140,8 +142,19 @@ TEST_F(MidiImportTest, HeaderIsCheckedBeforeAnythingIsBuilt) {
     file.Close();
     EXPECT_EQ(Import(c.bytes), c.status);
     ASSERT_EQ(arrangement != nullptr, Succeeded(c.status));
-    if (arrangement != nullptr) EXPECT_EQ(EventsOf<MarkerEvent>(EventKind::Marker).size(), 1u);
+    if (arrangement != nullptr) {
+      EXPECT_EQ(EventsOf<MarkerEvent>(EventKind::Marker).size(), 1u);
+    }
   }
+}
+
+TEST_F(MidiImportTest, AFileThatCannotBeOpenedGivesTheOpenFailure) {
+  MidiFile file(folder.Path(L"missing.mid"));
+  EXPECT_FALSE(IsStandardMidiFile(file));
+  const FileStatus status = MidiFileImport(file).Import(token, *project, *project, true);
+  EXPECT_FALSE(Succeeded(status));
+  EXPECT_NE(status, kFileFailed);
+  EXPECT_EQ(project->FindFirstArrangement(), nullptr);
 }
 
 TEST_F(MidiImportTest, TicksBecomePositionsByTheDivision) {
@@ -384,6 +397,13 @@ TEST_F(MidiImportTest, DeviceParameterWithoutCurveRecordingBecomesParameterEvent
     EXPECT_EQ(p->GetTrack(), FindTrack(L"Parameters"));
   }
   EXPECT_EQ(values, (std::vector<std::pair<std::int64_t, std::int32_t>>{{0, 100}, {10, 50}}));
+
+  // Values outside the parameter's range are held at its ends.
+  volume->SetRange(token, 10, 20, 10, 0);
+  ASSERT_EQ(ImportTrack(At(0, {0xB0, 7, 0}) + At(10, {0xB0, 7, 127}) + kEnd, false), kFileOk);
+  values.clear();
+  for (ParamEvent* p : EventsOf<ParamEvent>(EventKind::Param)) values.emplace_back(p->position, p->value);
+  EXPECT_EQ(values, (std::vector<std::pair<std::int64_t, std::int32_t>>{{0, 10}, {10, 20}}));
 }
 
 TEST_F(MidiImportTest, InitialProgramChangeSelectsAPreset) {
