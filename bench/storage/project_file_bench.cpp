@@ -9,13 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bench/storage/bench_files.h"
-#include "core/files/file_handle.h"
+#include "bench/storage/plain_file_io.h"
 #include "core/project_lock.h"
 #include "core/text/utf8.h"
 #include "model/arrangement/arrangement.h"
@@ -66,28 +65,6 @@ Project* MakeProject(LockToken& token, std::int64_t events, std::int64_t stateMe
   return project;
 }
 
-double PlainWrite(const std::wstring& path, std::uint64_t bytes) {
-  std::vector<std::uint8_t> buffer(5000, 0x5A);
-  const auto start = std::chrono::steady_clock::now();
-  FileHandle file(path);
-  file.Create(0);
-  for (std::uint64_t done = 0; done < bytes; done += buffer.size())
-    file.Write(buffer.data(), std::uint32_t(std::min<std::uint64_t>(buffer.size(), bytes - done)));
-  file.Flush();
-  file.Close();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double PlainRead(const std::wstring& path, std::uint64_t bytes) {
-  std::vector<std::uint8_t> buffer(bytes);
-  const auto start = std::chrono::steady_clock::now();
-  FileHandle file(path);
-  file.Open(kFileReadOnly);
-  file.Read(buffer.data(), std::uint32_t(bytes));
-  file.Close();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 std::wstring Wide(const std::filesystem::path& path) { return FromUtf8(path.string()); }
 
 void BM_ProjectSave(benchmark::State& state) {
@@ -96,17 +73,12 @@ void BM_ProjectSave(benchmark::State& state) {
   Project* project = MakeProject(token, state.range(0), state.range(1));
   const std::wstring path = Wide(folder.Path() / "big.tvk");
   const std::wstring plain = Wide(folder.Path() / "plain.bin");
-  double projectTime = 0, plainTime = 0;
-  std::uint64_t bytes = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (SaveProjectFile(token, *project, path) != kFileOk) state.SkipWithError("save failed");
-    projectTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    bytes = std::filesystem::file_size(folder.Path() / "big.tvk");
-    plainTime += PlainWrite(plain, bytes);
-  }
-  state.counters["bytes"] = double(bytes);
-  state.counters["ratio"] = plainTime / projectTime;
+  CompareWithPlainCalls(
+      state, folder.Path() / "big.tvk",
+      [&] {
+        if (SaveProjectFile(token, *project, path) != kFileOk) state.SkipWithError("save failed");
+      },
+      [] {}, [&](std::uint64_t bytes) { return PlainWrite(plain, bytes); });
   project->Delete(token);
 }
 
@@ -117,18 +89,17 @@ void BM_ProjectLoad(benchmark::State& state) {
   const std::wstring path = Wide(folder.Path() / "big.tvk");
   SaveProjectFile(token, *project, path);
   project->Delete(token);
-  const std::uint64_t bytes = std::filesystem::file_size(folder.Path() / "big.tvk");
-  double projectTime = 0, plainTime = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    DatabaseObject* root = nullptr;
-    if (LoadProjectFile(token, path, nullptr, &root) != kFileOk) state.SkipWithError("load failed");
-    projectTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (root != nullptr) root->Delete(token);
-    plainTime += PlainRead(path, bytes);
-  }
-  state.counters["bytes"] = double(bytes);
-  state.counters["ratio"] = plainTime / projectTime;
+  DatabaseObject* root = nullptr;
+  CompareWithPlainCalls(
+      state, folder.Path() / "big.tvk",
+      [&] {
+        if (LoadProjectFile(token, path, nullptr, &root) != kFileOk) state.SkipWithError("load failed");
+      },
+      [&] {
+        if (root != nullptr) root->Delete(token);
+        root = nullptr;
+      },
+      [&](std::uint64_t bytes) { return PlainRead(path, bytes); });
 }
 
 }  // namespace

@@ -13,3 +13,6 @@ int RunProjectProbe(const ProbeArguments& arguments);
 // probe sound process OP IN OUT [FIRST COUNT]
 int RunSoundProcess(const ProbeArguments& arguments);
 int RunMidiProbe(const ProbeArguments& arguments);
+// probe midi import|export ...: -1 when the arguments name neither.
+int RunMidiImportProbe(const ProbeArguments& arguments);
+int RunPatchesProbe(const ProbeArguments& arguments);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "core/catalogue/text_catalogue.h"
 #include "tests/tools/probe/probe_command.h"
 
 #ifdef _WIN32
@@ -21,18 +22,23 @@ constexpr Family kFamilies[] = {
     {L"sound", &RunSoundProbe},
     {L"project", &RunProjectProbe},
     {L"midi", &RunMidiProbe},
+    {L"patches", &RunPatchesProbe},
 };
 
 int Run(int argc, const std::vector<std::wstring>& args) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
+  // The default texts name the objects that readers make (folders, parameters).
+  TextCatalogue catalogue;
+  catalogue.LoadDefaults();
+  SetTextCatalogue(&catalogue);
   if (argc >= 2) {
     for (const Family& family : kFamilies) {
       if (args[1] == family.name) return family.run(ProbeArguments(args.begin() + 2, args.end()));
     }
   }
-  std::fputs("usage: probe sound info|dump|convert|process ... | probe project dump|resave ... | probe midi demo|take OUT\n", stderr);
+  std::fputs("usage: probe sound info|dump|convert|process ... | probe project dump|resave ... | probe midi demo|take|import|export ... | probe patches FILE\n", stderr);
   return 2;
 }
 

@@ -84,9 +84,31 @@ void BuildDemo(LockToken& token, Project& project, Arrangement& arrangement) {
   auto* play = CreateEventOf<SourceEvent>();
   play->Set(0, 4 * kQuarter, 0, 1.0, melody, keys);
   Insert(token, arrangement, play);
-  auto* level = CreateEventOf<ParamEvent>();
-  level->Set(2 * kQuarter, 90, volume, keys);
-  Insert(token, arrangement, level);
+  // Two values of a registered parameter (bend range), then two of a
+  // non-registered one that sends only the data MSB.
+  auto* bendRange = Make<Parameter>(token, project);
+  bendRange->SetKind(token, parameter_kind::kRpn);
+  bendRange->SetRange(token, 0, 16383, 0, 0);
+  auto* cutoff = Make<Parameter>(token, project);
+  cutoff->SetKind(token, parameter_kind::kNrpn);
+  cutoff->SetRange(token, 0, 127, 0, 0);
+  cutoff->SetNumberMsb(token, 1);
+  cutoff->SetNumberLsb(token, 5);
+  cutoff->StoreRpnFlags(false, true);
+  const struct {
+    std::int64_t position;
+    std::int32_t value;
+    Parameter* parameter;
+  } values[] = {{kQuarter, 300, bendRange},
+                {kQuarter * 3 / 2, 301, bendRange},
+                {2 * kQuarter, 90, volume},
+                {kQuarter * 5 / 2, 7, cutoff},
+                {3 * kQuarter, 8, cutoff}};
+  for (const auto& v : values) {
+    auto* event = CreateEventOf<ParamEvent>();
+    event->Set(v.position, v.value, v.parameter, keys);
+    Insert(token, arrangement, event);
+  }
   Sequence* beat = NoteSequence(token, project, kQuarter / 2, 8);
   auto* drumPlay = CreateEventOf<SourceEvent>();
   drumPlay->Set(4 * kQuarter, 4 * kQuarter, 0, 1.0, beat, drums);
@@ -121,6 +143,7 @@ int RunMidiProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && (arguments[0] == L"demo" || arguments[0] == L"take")) {
     return Export(arguments[1], arguments[0] == L"take");
   }
-  std::fputs("usage: probe midi demo|take OUT\n", stderr);
+  if (const int result = RunMidiImportProbe(arguments); result >= 0) return result;
+  std::fputs("usage: probe midi demo|take OUT | import FILE [SCRIPT] | export IN OUT [SCRIPT]\n", stderr);
   return 2;
 }

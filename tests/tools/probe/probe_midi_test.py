@@ -77,7 +77,14 @@ class MidiExportTest(unittest.TestCase):
             (0, mido.Message("program_change", channel=0, program=12)),
         ]
         keys += melody[1:]
-        keys.append((768, mido.Message("control_change", channel=0, control=7, value=90)))
+        # A registered parameter selects its number once, a non-registered
+        # one (data MSB only) before every value.
+        for time, control, value in [(384, 100, 0), (384, 101, 0), (384, 38, 300 & 0x7F), (384, 6, 300 >> 7),
+                                     (576, 38, 301 & 0x7F), (576, 6, 301 >> 7),
+                                     (768, 7, 90),
+                                     (960, 98, 5), (960, 99, 1), (960, 6, 7),
+                                     (1152, 98, 5), (1152, 99, 1), (1152, 6, 8)]:
+            keys.append((time, mido.Message("control_change", channel=0, control=control, value=value)))
         keys.sort(key=lambda e: e[0])  # stable
         self.assertEqual(absolute(midi.tracks[1]), keys)
 

@@ -1,0 +1,59 @@
+#pragma once
+// Plain file calls moving a given number of bytes, timed: what the storage
+// benchmarks compare their readers and writers against in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/files/file_handle.h"
+
+// Seconds to create the file and write `bytes` in pieces of `piece` bytes.
+inline double PlainWrite(const std::wstring& path, std::uint64_t bytes, std::size_t piece = 5000) {
+  std::vector<std::uint8_t> buffer(piece, 0x5A);
+  const auto start = std::chrono::steady_clock::now();
+  FileHandle file(path);
+  file.Create(0);
+  for (std::uint64_t done = 0; done < bytes; done += buffer.size())
+    file.Write(buffer.data(), std::uint32_t(std::min<std::uint64_t>(buffer.size(), bytes - done)));
+  file.Flush();
+  file.Close();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Seconds to open the file and read its first `bytes` in one call.
+inline double PlainRead(const std::wstring& path, std::uint64_t bytes) {
+  std::vector<std::uint8_t> buffer(bytes);
+  const auto start = std::chrono::steady_clock::now();
+  FileHandle file(path);
+  file.Open(kFileReadOnly);
+  file.Read(buffer.data(), std::uint32_t(bytes));
+  file.Close();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The loop of a benchmark that compares a reader or writer of `file` with
+// plain file calls moving the file's bytes in the same run: each iteration
+// times work(), runs tidy() untimed, then adds plain(bytes) (its seconds).
+// Counters: bytes of the file and ratio = plain time / work time.
+template <class Work, class Tidy, class Plain>
+void CompareWithPlainCalls(benchmark::State& state, const std::filesystem::path& file, Work work, Tidy tidy,
+                           Plain plain) {
+  double workTime = 0, plainTime = 0;
+  std::uint64_t bytes = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    workTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    tidy();
+    bytes = std::filesystem::file_size(file);
+    plainTime += plain(bytes);
+  }
+  state.counters["bytes"] = double(bytes);
+  state.counters["ratio"] = plainTime / workTime;
+}
