@@ -1,0 +1,56 @@
+#include "model/events/event_block_slabs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBlockSize = 100;  // not a multiple of 8 on purpose
+
+TEST(EventBlockSlabsTest, SlabsGrowWithThePoolAndBlocksDoNotOverlap) {
+  EventBlockSlabs slabs(kBlockSize);
+  std::vector<char*> blocks;
+  // A pool asking with its own block count: slabs of 1, 1, 2, 4, ... blocks.
+  const std::vector<std::size_t> slabsAfter = {1, 2, 3, 3, 4, 4, 4, 4, 5};
+  for (std::size_t i = 0; i < slabsAfter.size(); ++i) {
+    blocks.push_back(static_cast<char*>(slabs.Take(blocks.size())));
+    EXPECT_EQ(slabs.SlabCount(), slabsAfter[i]) << "block " << i;
+  }
+  std::set<char*> seen;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % 8, 0u);
+    std::memset(blocks[i], int(i), kBlockSize);  // the sanitizers see any overlap or overrun
+    EXPECT_TRUE(seen.insert(blocks[i]).second);
+  }
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    EXPECT_EQ(blocks[i][kBlockSize - 1], char(i)) << "block " << i;
+  for (char* b : blocks) slabs.Give(b);
+  EXPECT_EQ(slabs.SlabCount(), 0u);
+}
+
+TEST(EventBlockSlabsTest, ReturnedBlockIsReusedAndSlabFreedWithItsLastBlock) {
+  EventBlockSlabs slabs(kBlockSize);
+  std::vector<void*> blocks;
+  for (int i = 0; i < 64; ++i) blocks.push_back(slabs.Take(EventBlockSlabs::kMaxBlocksPerSlab));
+  EXPECT_EQ(slabs.SlabCount(), 1u);
+  slabs.Give(blocks[10]);
+  EXPECT_EQ(slabs.Take(EventBlockSlabs::kMaxBlocksPerSlab), blocks[10]);
+  EXPECT_EQ(slabs.SlabCount(), 1u);
+  // A slab stays while one of its blocks is handed out.
+  for (int i = 0; i < 63; ++i) slabs.Give(blocks[i]);
+  EXPECT_EQ(slabs.SlabCount(), 1u);
+  slabs.Give(blocks[63]);
+  EXPECT_EQ(slabs.SlabCount(), 0u);
+}
+
+TEST(EventBlockSlabsTest, DestructionFreesBlocksStillHandedOut) {
+  EventBlockSlabs slabs(kBlockSize);
+  for (int i = 0; i < 200; ++i) slabs.Take(std::size_t(i));  // the leak checker sees the rest
+  EXPECT_GT(slabs.SlabCount(), 3u);
+}
+
+}  // namespace
