@@ -1,16 +1,21 @@
 // Saving and loading a big project against plain file calls moving the same
 // number of bytes in the same run. Counters: bytes of the file and ratio =
-// plain time / project time (goal at least 0.5 for both directions).
+// plain time / project time (goal at least 0.5 for both directions). Load
+// also shows fresh_ratio: the plain read into a buffer allocated inside the
+// clock and first touched by the read, as a load's own memory is (on some
+// hosts first touching memory costs more than the read).
 //
 // The project: one arrangement of 1,000 tracks, a sequence of events and
 // presets holding plug-in state blocks. Sizes are scaled down from the
 // target figures (10^6 events, 100 MB of state) to keep a run short; the
-// arguments give events and megabytes of state.
+// arguments give events and megabytes of state. The full size runs too
+// (--benchmark_filter=/1000000/ alone).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,13 +83,26 @@ double PlainWrite(const std::wstring& path, std::uint64_t bytes) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+void ReadWhole(const std::wstring& path, std::uint8_t* buffer, std::uint64_t bytes) {
+  FileHandle file(path);
+  file.Open(kFileReadOnly);
+  file.Read(buffer, std::uint32_t(bytes));
+  file.Close();
+}
+
 double PlainRead(const std::wstring& path, std::uint64_t bytes) {
   std::vector<std::uint8_t> buffer(bytes);
   const auto start = std::chrono::steady_clock::now();
-  FileHandle file(path);
-  file.Open(kFileReadOnly);
-  file.Read(buffer.data(), std::uint32_t(bytes));
-  file.Close();
+  ReadWhole(path, buffer.data(), bytes);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double PlainReadIntoFreshBuffer(const std::wstring& path, std::uint64_t bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+  ReadWhole(path, buffer.get(), bytes);
+  benchmark::DoNotOptimize(buffer.get());
+  buffer.reset();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -118,7 +136,7 @@ void BM_ProjectLoad(benchmark::State& state) {
   SaveProjectFile(token, *project, path);
   project->Delete(token);
   const std::uint64_t bytes = std::filesystem::file_size(folder.Path() / "big.tvk");
-  double projectTime = 0, plainTime = 0;
+  double projectTime = 0, plainTime = 0, freshTime = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     DatabaseObject* root = nullptr;
@@ -126,12 +144,14 @@ void BM_ProjectLoad(benchmark::State& state) {
     projectTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (root != nullptr) root->Delete(token);
     plainTime += PlainRead(path, bytes);
+    freshTime += PlainReadIntoFreshBuffer(path, bytes);
   }
   state.counters["bytes"] = double(bytes);
   state.counters["ratio"] = plainTime / projectTime;
+  state.counters["fresh_ratio"] = freshTime / projectTime;
 }
 
 }  // namespace
 
-BENCHMARK(BM_ProjectSave)->Args({100000, 20})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ProjectLoad)->Args({100000, 20})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectSave)->Args({100000, 20})->Args({1000000, 100})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectLoad)->Args({100000, 20})->Args({1000000, 100})->Unit(benchmark::kMillisecond)->Iterations(3);
