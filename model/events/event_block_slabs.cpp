@@ -30,7 +30,7 @@ EventBlockSlabs::~EventBlockSlabs() {
 
 EventBlockSlabs::Slab* EventBlockSlabs::NewSlab(std::size_t blocks) {
   // Room in both tables first, so that Give never needs to grow one.
-  slabs_.reserve(slabs_.size() + 1);
+  if (slabs_.size() == slabs_.capacity()) slabs_.reserve(std::max<std::size_t>(8, 2 * slabs_.size()));
   open_.reserve(slabs_.capacity());
   void* memory = ::operator new(AlignTo8(sizeof(Slab)) + blocks * blockStride_, std::align_val_t{8});
   auto* slab = ::new (memory) Slab{};
