@@ -28,6 +28,10 @@ EventBlockSlabs::~EventBlockSlabs() {
   for (Slab* slab : slabs_) ::operator delete(slab, std::align_val_t{8});
 }
 
+std::size_t EventBlockSlabs::MaxBlocksPerSlab() const noexcept {
+  return std::max<std::size_t>(1, (kMaxSlabBytes - AlignTo8(sizeof(Slab))) / blockStride_);
+}
+
 EventBlockSlabs::Slab* EventBlockSlabs::NewSlab(std::size_t blocks) {
   // Room in both tables first, so that Give never needs to grow one.
   if (slabs_.size() == slabs_.capacity()) slabs_.reserve(std::max<std::size_t>(8, 2 * slabs_.size()));
@@ -52,7 +56,7 @@ void EventBlockSlabs::Remove(std::vector<Slab*>& table, Slab* slab, std::uint32_
 }
 
 void* EventBlockSlabs::Take(std::size_t blocksInUse) {
-  if (open_.empty()) NewSlab(std::clamp<std::size_t>(blocksInUse, 1, kMaxBlocksPerSlab));
+  if (open_.empty()) NewSlab(std::clamp<std::size_t>(blocksInUse, 1, MaxBlocksPerSlab()));
   Slab* slab = open_.back();
   char* prefixed;
   if (slab->returned != nullptr) {

@@ -3,9 +3,11 @@
 // blocks each, so that a pool growing by thousands of blocks (a project
 // being loaded, a large paste) calls the heap a few dozen times instead of
 // once per block. A slab grows with the pool: it holds as many blocks as
-// the pool already has, between 1 and kMaxBlocksPerSlab. A returned block
-// is reused before a new one is carved, and a slab goes back to the heap
-// as soon as the last of its blocks is returned.
+// the pool already has, at least one and at most what fits kMaxSlabBytes
+// (kept small enough that the heap serves slabs from its own free memory
+// rather than mapping fresh pages for each). A returned block is reused
+// before a new one is carved, and a slab goes back to the heap as soon as
+// the last of its blocks is returned.
 //
 // Not locked: the owning pool calls it under its own lock.
 
@@ -15,7 +17,7 @@
 
 class EventBlockSlabs {
  public:
-  static constexpr std::size_t kMaxBlocksPerSlab = 64;
+  static constexpr std::size_t kMaxSlabBytes = 64 * 1024;
 
   explicit EventBlockSlabs(std::size_t blockSize);
   ~EventBlockSlabs();  // frees every slab, including blocks still handed out
@@ -31,6 +33,7 @@ class EventBlockSlabs {
 
  private:
   struct Slab;
+  std::size_t MaxBlocksPerSlab() const noexcept;
   Slab* NewSlab(std::size_t blocks);
   void Remove(std::vector<Slab*>& table, Slab* slab, std::uint32_t Slab::*index) noexcept;
 

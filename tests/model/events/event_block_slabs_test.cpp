@@ -35,16 +35,31 @@ TEST(EventBlockSlabsTest, SlabsGrowWithThePoolAndBlocksDoNotOverlap) {
 TEST(EventBlockSlabsTest, ReturnedBlockIsReusedAndSlabFreedWithItsLastBlock) {
   EventBlockSlabs slabs(kBlockSize);
   std::vector<void*> blocks;
-  for (int i = 0; i < 64; ++i) blocks.push_back(slabs.Take(EventBlockSlabs::kMaxBlocksPerSlab));
+  for (int i = 0; i < 64; ++i) blocks.push_back(slabs.Take(64));
   EXPECT_EQ(slabs.SlabCount(), 1u);
   slabs.Give(blocks[10]);
-  EXPECT_EQ(slabs.Take(EventBlockSlabs::kMaxBlocksPerSlab), blocks[10]);
+  EXPECT_EQ(slabs.Take(64), blocks[10]);
   EXPECT_EQ(slabs.SlabCount(), 1u);
   // A slab stays while one of its blocks is handed out.
   for (int i = 0; i < 63; ++i) slabs.Give(blocks[i]);
   EXPECT_EQ(slabs.SlabCount(), 1u);
   slabs.Give(blocks[63]);
   EXPECT_EQ(slabs.SlabCount(), 0u);
+}
+
+TEST(EventBlockSlabsTest, SlabSizeIsCapped) {
+  struct Case {
+    std::size_t blockSize;
+    std::size_t blocksInUse;
+    std::size_t slabsForTwoThousandBlocks;
+  };
+  for (const Case c : {Case{100, 5000, 4}, Case{3000, 5000, 96}, Case{70000, 5000, 2000}}) {
+    EventBlockSlabs slabs(c.blockSize);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 2000; ++i) blocks.push_back(slabs.Take(c.blocksInUse));
+    EXPECT_EQ(slabs.SlabCount(), c.slabsForTwoThousandBlocks) << c.blockSize;
+    for (void* b : blocks) slabs.Give(b);
+  }
 }
 
 TEST(EventBlockSlabsTest, DestructionFreesBlocksStillHandedOut) {
