@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,30 @@ inline double PlainWrite(const std::wstring& path, std::uint64_t bytes, std::siz
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Seconds to open the file and read its first `bytes` in one call.
+inline void ReadWhole(const std::wstring& path, std::uint8_t* buffer, std::uint64_t bytes) {
+  FileHandle file(path);
+  file.Open(kFileReadOnly);
+  file.Read(buffer, std::uint32_t(bytes));
+  file.Close();
+}
+
+// Seconds to open the file and read its first `bytes` in one call, into a
+// buffer allocated and filled before the clock starts.
 inline double PlainRead(const std::wstring& path, std::uint64_t bytes) {
   std::vector<std::uint8_t> buffer(bytes);
   const auto start = std::chrono::steady_clock::now();
-  FileHandle file(path);
-  file.Open(kFileReadOnly);
-  file.Read(buffer.data(), std::uint32_t(bytes));
-  file.Close();
+  ReadWhole(path, buffer.data(), bytes);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The same into a buffer allocated inside the clock (its pages touched for
+// the first time by the read); freeing it is not timed, as a benchmark's
+// tidy-up is not.
+inline double PlainReadIntoFreshBuffer(const std::wstring& path, std::uint64_t bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+  ReadWhole(path, buffer.get(), bytes);
+  benchmark::DoNotOptimize(buffer.get());
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -1,11 +1,15 @@
 // Saving and loading a big project against plain file calls moving the same
 // number of bytes in the same run. Counters: bytes of the file and ratio =
-// plain time / project time (goal at least 0.5 for both directions).
+// plain time / project time (goal at least 0.5 for both directions). Load
+// also shows fresh_ratio: the plain read into a buffer allocated inside the
+// clock and first touched by the read, as a load's own memory is (on some
+// hosts first touching memory costs more than the read).
 //
 // The project: one arrangement of 1,000 tracks, a sequence of events and
 // presets holding plug-in state blocks. Sizes are scaled down from the
 // target figures (10^6 events, 100 MB of state) to keep a run short; the
-// arguments give events and megabytes of state.
+// arguments give events and megabytes of state. The full size runs too
+// (--benchmark_filter=/1000000/ alone).
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +94,9 @@ void BM_ProjectLoad(benchmark::State& state) {
   SaveProjectFile(token, *project, path);
   project->Delete(token);
   DatabaseObject* root = nullptr;
+  // Also against a plain read into memory allocated inside the clock, as a
+  // load must give its events and plug-in states memory of their own.
+  double plainTime = 0, freshTime = 0;
   CompareWithPlainCalls(
       state, folder.Path() / "big.tvk",
       [&] {
@@ -99,10 +106,16 @@ void BM_ProjectLoad(benchmark::State& state) {
         if (root != nullptr) root->Delete(token);
         root = nullptr;
       },
-      [&](std::uint64_t bytes) { return PlainRead(path, bytes); });
+      [&](std::uint64_t bytes) {
+        const double plain = PlainRead(path, bytes);
+        plainTime += plain;
+        freshTime += PlainReadIntoFreshBuffer(path, bytes);
+        return plain;
+      });
+  if (plainTime > 0) state.counters["fresh_ratio"] = freshTime * double(state.counters["ratio"]) / plainTime;
 }
 
 }  // namespace
 
-BENCHMARK(BM_ProjectSave)->Args({100000, 20})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ProjectLoad)->Args({100000, 20})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectSave)->Args({100000, 20})->Args({1000000, 100})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectLoad)->Args({100000, 20})->Args({1000000, 100})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,8 +1,7 @@
 #include "model/events/event_pool.h"
 
+#include <algorithm>
 #include <bit>
-#include <cstdlib>
-#include <new>
 
 #include "model/events/event.h"
 
@@ -14,13 +13,11 @@ constexpr std::uint32_t kAllUsed = 0xFFFFFFFFu;
 constexpr std::size_t AlignTo8(std::size_t n) { return (n + 7) & ~std::size_t{7}; }
 }  // namespace
 
-EventPool::EventPool(std::size_t recordSize) : slotStride_(kSlotPrefix + AlignTo8(recordSize)) {}
+EventPool::EventPool(std::size_t recordSize)
+    : slotStride_(kSlotPrefix + AlignTo8(recordSize)), memory_(kHeaderSize + kSlotsPerBlock * slotStride_) {}
 
-EventPool::~EventPool() {
-  std::lock_guard<std::mutex> hold(lock_);
-  for (BlockHeader* b : blocks_) ::operator delete(b, std::align_val_t{8});
-  blocks_.clear();
-}
+// The slabs free every block with them.
+EventPool::~EventPool() = default;
 
 void* EventPool::RecordAt(BlockHeader* block, unsigned slot) const noexcept {
   char* base = reinterpret_cast<char*>(block) + kHeaderSize + slot * slotStride_;
@@ -52,8 +49,8 @@ void* EventPool::Allocate() {
     }
     return RecordAt(block, slot);
   }
-  auto* block = static_cast<BlockHeader*>(
-      ::operator new(kHeaderSize + kSlotsPerBlock * slotStride_, std::align_val_t{8}));
+  if (blocks_.size() == blocks_.capacity()) blocks_.reserve(std::max<std::size_t>(16, 2 * blocks_.size()));
+  auto* block = static_cast<BlockHeader*>(memory_.Take(blocks_.size()));
   for (unsigned i = 0; i < kSlotsPerBlock; ++i)
     *reinterpret_cast<std::uint32_t*>(static_cast<char*>(RecordAt(block, i)) - kSlotPrefix) = i;
   block->used = 1;
@@ -82,7 +79,7 @@ void EventPool::Free(void* record) {
       blocks_[at]->position = static_cast<std::uint32_t>(at);
     }
     blocks_.pop_back();
-    ::operator delete(block, std::align_val_t{8});
+    memory_.Give(block);
   }
 }
 

@@ -22,9 +22,9 @@ const std::uint8_t* ChunkReader::Take(std::size_t count) noexcept {
   return start;
 }
 
-std::uint8_t ChunkReader::Byte() noexcept {
-  const std::uint8_t* b = Take(1);
-  return b != nullptr ? b[0] : 0;
+std::uint8_t ChunkReader::FailedByte() noexcept {
+  Fail();
+  return 0;
 }
 
 std::uint16_t ChunkReader::U16BigEndian() noexcept {
@@ -64,7 +64,7 @@ double ChunkReader::DoubleLittleEndian() noexcept {
   return value;
 }
 
-std::uint64_t ChunkReader::Varint64() noexcept {
+std::uint64_t ChunkReader::LongVarint64() noexcept {
   std::uint64_t value = 0;
   for (;;) {
     const std::uint8_t* b = Take(1);

@@ -26,7 +26,10 @@ class ChunkReader {
   // Marks the data corrupt (a record that names the wrong object, say).
   FileStatus Fail() noexcept;
 
-  std::uint8_t Byte() noexcept;
+  std::uint8_t Byte() noexcept {
+    if (at_ == end_) return FailedByte();
+    return *at_++;
+  }
   std::int8_t SignedByte() noexcept { return static_cast<std::int8_t>(Byte()); }
   std::uint16_t U16BigEndian() noexcept;
   std::uint32_t U32BigEndian() noexcept;
@@ -34,7 +37,11 @@ class ChunkReader {
   float FloatLittleEndian() noexcept;
   double DoubleLittleEndian() noexcept;
   // The unsigned coding; the 32-bit form keeps the low 32 bits.
-  std::uint64_t Varint64() noexcept;
+  std::uint64_t Varint64() noexcept {
+    // Most values fit one byte; the loop serves the rest.
+    if (at_ != end_ && (*at_ & 0x80) == 0) return *at_++;
+    return LongVarint64();
+  }
   std::uint32_t Varint() noexcept { return static_cast<std::uint32_t>(Varint64()); }
   // The signed coding; the 32-bit form keeps the low 32 bits.
   std::int64_t SignedVarint64() noexcept;
@@ -54,6 +61,8 @@ class ChunkReader {
 
  private:
   const std::uint8_t* Take(std::size_t count) noexcept;
+  std::uint8_t FailedByte() noexcept;
+  std::uint64_t LongVarint64() noexcept;
 
   const std::uint8_t* at_ = nullptr;
   const std::uint8_t* end_ = nullptr;

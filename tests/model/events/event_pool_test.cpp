@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -41,6 +44,37 @@ TEST(EventPoolTest, RecordsAreAlignedAndDistinct) {
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 8, 0u);
   pool.Free(a);
   pool.Free(b);
+}
+
+// Threads allocating and freeing at once (block memory coming and going with
+// its slabs) never get the same record twice: each stamps its records and
+// finds its stamps intact before it frees them.
+TEST(EventPoolTest, ThreadsSharingAPoolGetDistinctRecords) {
+  EventPool pool(sizeof(Record));
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 40;
+  constexpr int kHeld = 300;  // about ten blocks per thread
+  std::vector<int> damaged(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&pool, &damaged, t] {
+      std::vector<Record*> held;
+      for (int round = 0; round < kRounds; ++round) {
+        const char stamp = static_cast<char>(t * kRounds + round);
+        for (int i = 0; i < kHeld; ++i) {
+          auto* r = static_cast<Record*>(pool.Allocate());
+          std::fill(std::begin(r->bytes), std::end(r->bytes), stamp);
+          held.push_back(r);
+        }
+        for (Record* r : held) damaged[t] += r->bytes[0] != stamp || r->bytes[39] != stamp;
+        for (Record* r : held) pool.Free(r);
+        held.clear();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(damaged[t], 0) << "thread " << t;
+  EXPECT_EQ(pool.FullCount(), 0u);
 }
 
 // Fills `blocks` blocks, then empties all but `keepFull` of them again.

@@ -1,21 +1,27 @@
-// probe project dump FILE | resave IN OUT
+// probe project dump FILE | resave IN OUT | demo OUT
 //
-// dump prints "status N TEXT", then one line per object in pre-order,
-// indented two spaces per level: its type number, its name in quotes and,
-// for sequences and arrangements, "events N". resave loads IN and saves it
-// as OUT through a temporary file.
+// Each prints "status N TEXT" first. dump then prints one line per object
+// in pre-order, indented two spaces per level: its type number, its name in
+// quotes and, for sequences and arrangements, "events N". resave loads IN
+// and saves it as OUT through a temporary file. demo saves the probe's fixed project
+// (probe_demo_project.h) with a folder "Devices" holding a plug-in state
+// preset "State" of kDemoStateBytes bytes.
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/files/file_status.h"
 #include "core/project_lock.h"
 #include "core/text/utf8.h"
+#include "model/devices/preset.h"
+#include "model/objects/folder.h"
 #include "model/sequences/sequence.h"
 #include "storage/projectfile/project_save.h"
 #include "storage/samples/sample_block_cache.h"
 #include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/tools/probe/probe_command.h"
+#include "tests/tools/probe/probe_demo_project.h"
 
 namespace {
 
@@ -41,9 +47,14 @@ struct LoadedProject {
   FileStatus status = kFileOk;
 };
 
-void PrintStatus(FileStatus status) {
-  std::printf("status %d %s\n", status, ToUtf8(FileStatusText(status)).c_str());
+// The status texts leave some failures without words; the probe names them.
+std::string StatusWords(FileStatus status) {
+  if (status == kFileNewerVersion) return "File is of a newer format.";
+  if (status == kFileFailed) return "File could not be read.";
+  return ToUtf8(FileStatusText(status));
 }
+
+void PrintStatus(FileStatus status) { std::printf("status %d %s\n", status, StatusWords(status).c_str()); }
 
 int Dump(const std::wstring& path) {
   LoadedProject loaded(path);
@@ -72,11 +83,37 @@ int Resave(const std::wstring& in, const std::wstring& out) {
   return Succeeded(status) ? 0 : 1;
 }
 
+constexpr std::size_t kDemoStateBytes = 3000;
+
+int SaveDemo(const std::wstring& path) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  auto* project = new Project();
+  project->SetFilePath(token, path);  // names the project as a load of the file would
+  auto* arrangement = new Arrangement(token);
+  arrangement->AttachChild(token, *project, nullptr);
+  BuildDemoArrangement(token, *project, *arrangement);
+  auto* devices = new Folder();
+  devices->AttachChild(token, *project, nullptr);
+  devices->SetName(token, L"Devices");
+  auto* state = new Preset();
+  state->AttachChild(token, *devices, nullptr);
+  state->SetName(token, L"State");
+  state->SetKind(token, preset_kind::kPluginState);
+  std::vector<std::uint8_t> bytes(kDemoStateBytes);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  state->SetData(token, bytes.data(), bytes.size());
+  const FileStatus status = SaveProjectFile(token, *project, path);
+  project->Delete(token);
+  PrintStatus(status);
+  return Succeeded(status) ? 0 : 1;
+}
+
 }  // namespace
 
 int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"dump") return Dump(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
-  std::fputs("usage: probe project dump FILE | resave IN OUT\n", stderr);
+  if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
+  std::fputs("usage: probe project dump FILE | resave IN OUT | demo OUT\n", stderr);
   return 2;
 }
