@@ -105,10 +105,11 @@ void FillFromFrames(const FrameLayout& layout, std::span<const ChannelFill> fill
     for (const ChannelFill& f : fills) {
       const std::int64_t fillEnd = f.start + f.frames;
       if (fillEnd <= at || f.start >= at + n) continue;
-      const bool whole = f.start <= at && fillEnd >= at + n && f.fileChannel >= 0 && f.fileChannel < layout.channels &&
-                         split[f.fileChannel] == nullptr &&
+      // (plain holds the channel count to the split table's size.)
+      const bool whole = plain && f.start <= at && fillEnd >= at + n && f.fileChannel >= 0 &&
+                         f.fileChannel < layout.channels && split[f.fileChannel] == nullptr &&
                          FileSampleFormat(layout.bytesPerSample, f.format) == f.format;
-      if (plain && whole) {
+      if (whole) {
         split[f.fileChannel] = f.samples + std::size_t(at - f.start) * std::size_t(BytesPerSample(f.format));
         splitting = true;
       } else {

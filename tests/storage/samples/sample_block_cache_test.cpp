@@ -243,6 +243,39 @@ TEST_F(SoundFileTest, OneReadFillsEveryChannelAtThatPosition) {
   EXPECT_EQ(cache_.MemoryInUse(), 0u);
 }
 
+// Little-endian 16-bit files need no conversion: their channels are split
+// in one pass, except where there are more channels than that pass takes.
+TEST_F(CacheTest, PlainFilesOfEveryChannelCountReadBack) {
+  constexpr std::int64_t kFrames = 70000;
+  const auto value = [](std::int64_t f, int c) { return std::int16_t((f * 13 + c * 2311) % 60000 - 30000); };
+  for (const int channels : {1, 2, 3, 8, 9, 12}) {
+    SCOPED_TRACE(channels);
+    const fs::path path = folder_ / ("plain" + std::to_string(channels) + ".raw");
+    {
+      std::ofstream out(path, std::ios::binary);
+      for (std::int64_t f = 0; f < kFrames; ++f) {
+        for (int c = 0; c < channels; ++c) {
+          const auto v = std::uint16_t(value(f, c));
+          out.put(char(v & 0xFF)).put(char(v >> 8));
+        }
+      }
+    }
+    CacheFile* file = cache_.AddSoundFile(path.wstring(), 0, channels, 2, false, false);
+    std::vector<SoundChannel*> bound;
+    for (int c = 0; c < channels; ++c) {
+      SoundChannel& channel = NewChannel(16);
+      channel.ExtendTo(token_, kFrames);
+      for (SampleBlock* b = channel.FirstBlock(); b != nullptr; b = channel.NextBlock(b)) b->AttachToFile(token_, file, c);
+      bound.push_back(&channel);
+    }
+    for (int c = channels - 1; c >= 0; --c) {
+      const auto all = ReadAll<std::int16_t>(*bound[std::size_t(c)], kInt16);
+      ASSERT_EQ(all.size(), std::size_t(kFrames));
+      for (std::int64_t f = 0; f < kFrames; f += 331) ASSERT_EQ(all[std::size_t(f)], value(f, c)) << c << " " << f;
+    }
+  }
+}
+
 // A drive that went away, a file cut short, a spill file that fails to read.
 TEST_F(SoundFileTest, FailedLoadsReadAsSilenceAndKeepTheBlockStored) {
   SoundChannel *left, *right;
