@@ -2,7 +2,8 @@
 // maps and plug-in states, then written again and read back.
 
 #include "fuzz/storage/project_chunk_fuzz.h"
-#include "storage/projectfile/arrangement_chunk.h"
+#include "storage/projectfile/arrangement_chunk_reader.h"
+#include "storage/projectfile/arrangement_chunk_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using tarvik_fuzz::ChunkTree;

@@ -3,7 +3,8 @@
 // back.
 
 #include "fuzz/storage/project_chunk_fuzz.h"
-#include "storage/projectfile/event_chunk.h"
+#include "storage/projectfile/event_chunk_reader.h"
+#include "storage/projectfile/event_chunk_writer.h"
 
 namespace {
 

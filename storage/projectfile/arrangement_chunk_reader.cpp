@@ -1,7 +1,8 @@
 #include <algorithm>
 
 #include "model/arrangement/arrangement.h"
-#include "storage/projectfile/arrangement_chunk.h"
+#include "storage/projectfile/arrangement_chunk_reader.h"
+#include "storage/projectfile/track_record_reader.h"
 #include "storage/projectfile/chunk_reader.h"
 #include "storage/projectfile/object_table.h"
 

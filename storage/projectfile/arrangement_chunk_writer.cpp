@@ -1,5 +1,6 @@
 #include "model/arrangement/arrangement.h"
-#include "storage/projectfile/arrangement_chunk.h"
+#include "storage/projectfile/arrangement_chunk_writer.h"
+#include "storage/projectfile/track_record_writer.h"
 #include "storage/projectfile/chunk_writer.h"
 #include "storage/projectfile/object_table.h"
 

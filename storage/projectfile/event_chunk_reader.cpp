@@ -7,7 +7,7 @@
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "storage/projectfile/chunk_reader.h"
-#include "storage/projectfile/event_chunk.h"
+#include "storage/projectfile/event_chunk_reader.h"
 #include "storage/projectfile/event_record_codes.h"
 #include "storage/projectfile/event_source_resolver.h"
 #include "storage/projectfile/object_table.h"

@@ -4,7 +4,7 @@
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
 #include "storage/projectfile/chunk_writer.h"
-#include "storage/projectfile/event_chunk.h"
+#include "storage/projectfile/event_chunk_writer.h"
 #include "storage/projectfile/event_record_codes.h"
 #include "storage/projectfile/object_table.h"
 

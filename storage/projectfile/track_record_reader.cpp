@@ -1,7 +1,7 @@
 #include "model/devices/device_map.h"
 #include "model/devices/instance_loader.h"
 #include "model/tracks/track.h"
-#include "storage/projectfile/arrangement_chunk.h"
+#include "storage/projectfile/track_record_reader.h"
 #include "storage/projectfile/chunk_reader.h"
 #include "storage/projectfile/note_set_bytes.h"
 #include "storage/projectfile/object_table.h"

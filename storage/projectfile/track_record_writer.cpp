@@ -1,6 +1,6 @@
 #include "model/devices/instance_loader.h"
 #include "model/tracks/track.h"
-#include "storage/projectfile/arrangement_chunk.h"
+#include "storage/projectfile/track_record_writer.h"
 #include "storage/projectfile/chunk_writer.h"
 #include "storage/projectfile/note_set_bytes.h"
 #include "storage/projectfile/object_table.h"

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "model/devices/instance_loader.h"
-#include "storage/projectfile/arrangement_chunk.h"
+#include "storage/projectfile/arrangement_chunk_reader.h"
+#include "storage/projectfile/arrangement_chunk_writer.h"
 #include "storage/projectfile/track_flag_words.h"
 #include "storage/projectfile/track_note_map.h"
 #include "tests/storage/projectfile/chunk_fixture.h"

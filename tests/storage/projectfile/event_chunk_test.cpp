@@ -5,7 +5,8 @@
 
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
-#include "storage/projectfile/event_chunk.h"
+#include "storage/projectfile/event_chunk_reader.h"
+#include "storage/projectfile/event_chunk_writer.h"
 #include "tests/storage/projectfile/chunk_fixture.h"
 
 namespace tarvik_test {

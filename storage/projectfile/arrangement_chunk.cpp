@@ -1,4 +1,5 @@
-#include "storage/projectfile/arrangement_chunk.h"
+#include "storage/projectfile/arrangement_chunk_reader.h"
+#include "storage/projectfile/arrangement_chunk_writer.h"
 #include "storage/projectfile/project_file.h"
 
 FileStatus ProjectFile::ReadArrangements(ChunkReader& in) {

@@ -1,4 +1,5 @@
-#include "storage/projectfile/event_chunk.h"
+#include "storage/projectfile/event_chunk_reader.h"
+#include "storage/projectfile/event_chunk_writer.h"
 #include "storage/projectfile/project_file.h"
 
 FileStatus ProjectFile::ReadEvents(ChunkReader& in) {
