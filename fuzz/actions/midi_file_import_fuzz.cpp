@@ -1,9 +1,11 @@
 // Standard MIDI Files imported into a small project whose instrument has a
 // device definition with a program preset and a System Exclusive
 // parameter; the new arrangement and everything else is deleted afterwards.
+// An import that succeeds leaves the file's import state holding nothing.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "actions/midiimport/midi_file_import.h"
 #include "core/project_lock.h"
@@ -13,6 +15,7 @@
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
 #include "model/project/project.h"
+#include "storage/midifiles/midi_import_state.h"
 
 namespace {
 
@@ -43,6 +46,20 @@ void AddInstrument(LockToken& token, Project& project) {
   output->SetAudioOutputChannels(token, 0x2000003, 0);
 }
 
+// Nothing of a finished import is left for the file's destructor to free.
+bool HoldsNothing(const MidiImportState& state) {
+  if (state.arrangement != nullptr || state.scope != nullptr || state.scratchFolder != nullptr) return false;
+  for (const MidiChannelState& channel : state.channels) {
+    if (channel.track != nullptr || channel.notes != nullptr || channel.notesScope != nullptr ||
+        channel.parametersTrack != nullptr || !channel.pendingNotes.empty() || channel.pitchBend.curve != nullptr ||
+        channel.pitchBend.parameter != nullptr)
+      return false;
+    for (const MidiCurveSlot& slot : channel.controlChange)
+      if (slot.curve != nullptr || slot.parameter != nullptr) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto* project = new Project;
   AddInstrument(token, *project);
   MidiFile file(path);
-  MidiFileImport(file).Import(token, *project, *project, (size & 1) != 0);
+  const FileStatus status = MidiFileImport(file).Import(token, *project, *project, (size & 1) != 0);
+  if (Succeeded(status) && !HoldsNothing(file.import)) std::abort();
   project->Delete(token);
   return 0;
 }
