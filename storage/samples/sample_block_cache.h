@@ -182,6 +182,14 @@ class SampleBlockCache : public Thread {
   // Reads the frames of `block` from its sound file into `buffer` (which
   // holds at least frame size × frames bytes); false on any failure.
   bool ReadSoundRegion(CacheFile& file, const SampleBlock& block, std::uint8_t* buffer);
+  // The first of the file's blocks starting where `block` starts (blocks of
+  // other channels at the same frame come before it in the list).
+  static SampleBlock* FirstBlockOfRead(CacheFile& file, SampleBlock& block) noexcept;
+  // A ReadTaker: Stored blocks lying wholly inside [rangeStart, rangeEnd).
+  static bool StoredInsideRead(const SampleBlock& block, std::int64_t rangeStart, std::int64_t rangeEnd) noexcept;
+  // (locked) A block just filled from its sound file becomes Resident and
+  // saved, leaves the preload queue and is admitted.
+  void BecomeResidentFromRead(const LockToken& token, SampleBlock& block);
   // Fills every Stored block of the file lying inside the read of `block`'s
   // frames from the interleaved buffer.
   void DistributeRead(const LockToken& token, CacheFile& file, SampleBlock& block, const std::uint8_t* buffer);

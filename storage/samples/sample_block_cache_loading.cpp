@@ -36,33 +36,43 @@ bool SampleBlockCache::ReadSoundRegion(CacheFile& file, const SampleBlock& block
   return Succeeded(file.file.Seek(position)) && Succeeded(file.file.Read(buffer, std::uint32_t(bytes)));
 }
 
+SampleBlock* SampleBlockCache::FirstBlockOfRead(CacheFile& file, SampleBlock& block) noexcept {
+  SampleBlock* b = &block;
+  while (SampleBlock* previous = file.blocks.Previous(b)) {
+    if (previous->start_ < block.start_) break;
+    b = previous;
+  }
+  return b;
+}
+
+bool SampleBlockCache::StoredInsideRead(const SampleBlock& block, std::int64_t rangeStart,
+                                        std::int64_t rangeEnd) noexcept {
+  return block.residence_ == BlockResidence::Stored && block.start_ >= rangeStart && block.End() <= rangeEnd;
+}
+
+void SampleBlockCache::BecomeResidentFromRead(const LockToken& token, SampleBlock& block) {
+  block.residence_ = BlockResidence::Resident;
+  block.saved_ = true;
+  // Its preload is done: were it left queued, a preload finishing after the
+  // reader had used and dropped the block would read it in again.
+  LeavePreloadQueue(block);
+  AdmitBlock(token, block);
+}
+
 void SampleBlockCache::DistributeRead(const LockToken& token, CacheFile& file, SampleBlock& block,
                                       const std::uint8_t* buffer) {
   const std::int64_t readStart = block.start_;
   const std::int64_t readEnd = block.End();
   // Admitting the others must not spill the block that was asked for.
   ++block.pinCount_;
-  SampleBlock* b = &block;
-  while (SampleBlock* previous = file.blocks.Previous(b)) {
-    if (previous->start_ < readStart) break;
-    b = previous;
-  }
-  // The blocks lying wholly inside the read and not in memory yet.
-  const ReadTaker takes = [](const SampleBlock& b, std::int64_t start, std::int64_t end) {
-    return b.residence_ == BlockResidence::Stored && b.start_ >= start && b.End() <= end;
-  };
+  SampleBlock* b = FirstBlockOfRead(file, block);
   for (SampleBlock* t = b; t != nullptr && t->start_ < readEnd; t = file.blocks.Next(t)) {
-    if (takes(*t, readStart, readEnd) && t->samples_ == nullptr) t->samples_ = AllocateSamples(t->SampleBytes());
+    if (StoredInsideRead(*t, readStart, readEnd) && t->samples_ == nullptr) t->samples_ = AllocateSamples(t->SampleBytes());
   }
-  DeinterleaveInTiles(file, b, buffer, readStart, std::int32_t(readEnd - readStart), takes, readStart, readEnd);
+  DeinterleaveInTiles(file, b, buffer, readStart, std::int32_t(readEnd - readStart), &StoredInsideRead, readStart,
+                      readEnd);
   for (; b != nullptr && b->start_ < readEnd; b = file.blocks.Next(b)) {
-    if (!takes(*b, readStart, readEnd)) continue;
-    b->residence_ = BlockResidence::Resident;
-    b->saved_ = true;
-    // Its preload is done: were it left queued, a preload finishing after
-    // the reader had used and dropped the block would read it in again.
-    LeavePreloadQueue(*b);
-    AdmitBlock(token, *b);
+    if (StoredInsideRead(*b, readStart, readEnd)) BecomeResidentFromRead(token, *b);
   }
   --block.pinCount_;
 }

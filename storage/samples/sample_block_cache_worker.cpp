@@ -162,13 +162,8 @@ bool SampleBlockCache::ServeOnePreload() {
 void SampleBlockCache::PlanFills(CacheFile& file, SampleBlock& block,
                                  std::vector<std::pair<SampleBlock*, ChannelFill>>& fills) {
   const std::int64_t readEnd = block.End();
-  SampleBlock* b = &block;
-  while (SampleBlock* previous = file.blocks.Previous(b)) {
-    if (previous->start_ < block.start_) break;
-    b = previous;
-  }
-  for (; b != nullptr && b->start_ < readEnd; b = file.blocks.Next(b)) {
-    if (b->residence_ != BlockResidence::Stored || b->start_ < block.start_ || b->End() > readEnd) continue;
+  for (SampleBlock* b = FirstBlockOfRead(file, block); b != nullptr && b->start_ < readEnd; b = file.blocks.Next(b)) {
+    if (!StoredInsideRead(*b, block.start_, readEnd)) continue;
     ChannelFill fill = FillOf(*b);
     fill.samples = AllocateSamples(b->SampleBytes());
     fills.emplace_back(b, fill);
@@ -189,10 +184,7 @@ void SampleBlockCache::HandOverFills(const LockToken& token, CacheFile& file, Sa
     }
     FreeSamples(b->samples_);
     b->samples_ = std::exchange(fill.samples, nullptr);
-    b->residence_ = BlockResidence::Resident;
-    b->saved_ = true;
-    LeavePreloadQueue(*b);
-    AdmitBlock(token, *b);
+    BecomeResidentFromRead(token, *b);
   }
   --block.pinCount_;
 }
