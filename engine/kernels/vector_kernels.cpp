@@ -138,14 +138,23 @@ inline void RunByFour(const Bytes* s, Bytes* d, std::int32_t frames, Step step) 
 template <class S, class D>
 void VectorConvertRun(const Bytes* s, Bytes* d, std::int32_t frames) {
   if constexpr (S::kFormat == kInt16 && D::kFormat == kFloat32) {
-    // Eight at a time from one load: the most common read of all.
-    const __m128 scale = _mm_set1_ps(PowerOfTwo<float>(-31));
+    // The most common read of all, sixteen at a time without a conversion
+    // instruction: the sample with its sign bit flipped (x + 32768) becomes
+    // the low half of the float 0x4380xxxx, which is 256 + (x + 32768) / 2^15
+    // exactly; taking 257 away leaves x / 2^15, the same bits as x × 2^-15.
+    const __m128i flip = _mm_set1_epi16(std::int16_t(0x8000));
+    const __m128i high = _mm_set1_epi16(0x4380);
+    const __m128 offset = _mm_set1_ps(257.0f);
+    const auto four = [&](Bytes* at, __m128i halves) { StoreFloats(at, _mm_sub_ps(_mm_castsi128_ps(halves), offset)); };
     std::int32_t j = 0;
-    for (; j + 8 <= frames; j += 8) {
-      const __m128i v = Load128(s + 2 * std::size_t(j));
-      StoreFloats(d + 4 * std::size_t(j), _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_setzero_si128(), v)), scale));
-      StoreFloats(d + 4 * std::size_t(j) + 16,
-                  _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(_mm_setzero_si128(), v)), scale));
+    for (; j + 16 <= frames; j += 16) {
+      const __m128i a = _mm_xor_si128(Load128(s + 2 * std::size_t(j)), flip);
+      const __m128i b = _mm_xor_si128(Load128(s + 2 * std::size_t(j) + 16), flip);
+      Bytes* out = d + 4 * std::size_t(j);
+      four(out, _mm_unpacklo_epi16(a, high));
+      four(out + 16, _mm_unpackhi_epi16(a, high));
+      four(out + 32, _mm_unpacklo_epi16(b, high));
+      four(out + 48, _mm_unpackhi_epi16(b, high));
     }
     s += 2 * std::size_t(j);
     d += 4 * std::size_t(j);
@@ -210,17 +219,16 @@ void GainFloat32Kernel(const KernelArgs& a) {
 
 // --------------------------------------------------------------- overviews
 
-// The smallest of the minimum lanes and the largest of the maximum lanes.
+// The smallest of the minimum lanes and the largest of the maximum lanes,
+// folded within the registers: halves, then quarters, then neighbours.
 inline OverviewRange ReduceInt16Lanes(__m128i lo, __m128i hi) {
-  alignas(16) std::int16_t l[8], h[8];
-  _mm_store_si128(reinterpret_cast<__m128i*>(l), lo);
-  _mm_store_si128(reinterpret_cast<__m128i*>(h), hi);
-  OverviewRange range{l[0], h[0]};
-  for (int k = 1; k < 8; ++k) {
-    range.minimum = l[k] < range.minimum ? l[k] : range.minimum;
-    range.maximum = h[k] > range.maximum ? h[k] : range.maximum;
-  }
-  return range;
+  lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));
+  hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(1, 0, 3, 2)));
+  lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
+  hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
+  lo = _mm_min_epi16(lo, _mm_srli_epi32(lo, 16));
+  hi = _mm_max_epi16(hi, _mm_srli_epi32(hi, 16));
+  return OverviewRange{std::int16_t(_mm_cvtsi128_si32(lo)), std::int16_t(_mm_cvtsi128_si32(hi))};
 }
 
 template <class S>
@@ -249,13 +257,24 @@ OverviewRange VectorOverviewScan(const void* samples, std::int32_t frames) {
     }
     range = {std::int16_t((a - 128) * 256), std::int16_t((b - 128) * 256)};
   } else if constexpr (S::kFormat == kInt16) {
+    // Two pairs of running lanes over four loads a step, so that the
+    // comparisons of one load need not wait for those of the last.
     __m128i lo = _mm_set1_epi16(32767), hi = _mm_set1_epi16(-32768);
+    __m128i lo2 = lo, hi2 = hi;
+    for (; j + 4 * kPerStep <= frames; j += 4 * kPerStep) {
+      const __m128i a = Load128(p + 2 * j), b = Load128(p + 2 * j + 16);
+      const __m128i c = Load128(p + 2 * j + 32), e = Load128(p + 2 * j + 48);
+      lo = _mm_min_epi16(lo, _mm_min_epi16(a, c));
+      hi = _mm_max_epi16(hi, _mm_max_epi16(a, c));
+      lo2 = _mm_min_epi16(lo2, _mm_min_epi16(b, e));
+      hi2 = _mm_max_epi16(hi2, _mm_max_epi16(b, e));
+    }
     for (; j + kPerStep <= frames; j += kPerStep) {
       const __m128i v = Load128(p + 2 * j);
       lo = _mm_min_epi16(lo, v);
       hi = _mm_max_epi16(hi, v);
     }
-    range = ReduceInt16Lanes(lo, hi);
+    range = ReduceInt16Lanes(_mm_min_epi16(lo, lo2), _mm_max_epi16(hi, hi2));
   } else if constexpr (S::kFormat == kInt32) {
     // The top 16 bits decide; an arithmetic shift makes them int16 lanes.
     __m128i lo = _mm_set1_epi16(32767), hi = _mm_set1_epi16(-32768);
