@@ -1,5 +1,6 @@
 #include "engine/kernels/kernel_tables.h"
 
+#include "engine/kernels/avx2_kernels.h"
 #include "engine/kernels/scalar_kernels.h"
 #include "engine/kernels/vector_kernels.h"
 
@@ -15,6 +16,12 @@ SampleConverterTable MakeVector() {
   SampleConverterTable table;
   FillScalarKernels(table);
   if (ProcessorHasVectorKernels()) InstallVectorKernels(table);
+  return table;
+}
+
+SampleConverterTable MakeAvx2() {
+  SampleConverterTable table = VectorSampleKernels();
+  if (ProcessorHasAvx2Kernels()) InstallAvx2Kernels(table);
   return table;
 }
 
@@ -38,8 +45,14 @@ const SampleConverterTable& VectorSampleKernels() noexcept {
   return table;
 }
 
+const SampleConverterTable& Avx2SampleKernels() noexcept {
+  static const SampleConverterTable table = MakeAvx2();
+  return table;
+}
+
 const SampleConverterTable& SampleKernels() noexcept {
-  static const SampleConverterTable& chosen =
-      ProcessorHasVectorKernels() ? VectorSampleKernels() : ScalarSampleKernels();
+  static const SampleConverterTable& chosen = ProcessorHasAvx2Kernels()     ? Avx2SampleKernels()
+                                              : ProcessorHasVectorKernels() ? VectorSampleKernels()
+                                                                            : ScalarSampleKernels();
   return chosen;
 }

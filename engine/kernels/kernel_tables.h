@@ -45,6 +45,9 @@ const SampleConverterTable& ScalarSampleKernels() noexcept;
 // The tables with the vector kernels in place where there are some; the
 // same as the scalar tables on a processor without SSE2.
 const SampleConverterTable& VectorSampleKernels() noexcept;
+// The vector tables with the AVX2 kernels in place of some SSE2 ones; the
+// same as the vector tables on a processor without AVX2.
+const SampleConverterTable& Avx2SampleKernels() noexcept;
 // Whether this processor runs the vector kernels.
 bool ProcessorHasVectorKernels() noexcept;
 // The tables every caller uses: chosen once, on first use at start-up, from

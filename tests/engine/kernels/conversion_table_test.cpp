@@ -123,7 +123,7 @@ TEST_P(ConversionTable, AllPairsFollowTheRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, ConversionTable,
-                         ::testing::Values(&ScalarSampleKernels(), &VectorSampleKernels()));
+                         ::testing::Values(&ScalarSampleKernels(), &VectorSampleKernels(), &Avx2SampleKernels()));
 
 // Literal cases: a source value's bytes and the destination bytes.
 struct Literal {
@@ -155,7 +155,7 @@ TEST(ConversionLiterals, FixedPointsOfTheRules) {
       {kInt32, Encode({kInt32, 0, 0x12345678}), kInt24, {0x56, 0x34, 0x12}},
       {kInt24, {0x56, 0x34, 0x92}, kInt8, {0x92}},
   };
-  for (const SampleConverterTable* t : {&ScalarSampleKernels(), &VectorSampleKernels()}) {
+  for (const SampleConverterTable* t : {&ScalarSampleKernels(), &VectorSampleKernels(), &Avx2SampleKernels()}) {
     for (const Literal& c : cases) {
       std::vector<std::uint8_t> out(c.out.size());
       KernelArgs a;
@@ -194,7 +194,7 @@ TEST(ConversionLiterals, CopyInOnePieceOrPerChannelGivesTheSameBlock) {
 // its step puts it, equal to the one-sample conversion, and the samples of
 // the other channels between them are left alone.
 TEST(StridedConversions, EveryStepGathersAndSpreadsOneChannel) {
-  for (const SampleConverterTable* t : {&ScalarSampleKernels(), &VectorSampleKernels()}) {
+  for (const SampleConverterTable* t : {&ScalarSampleKernels(), &VectorSampleKernels(), &Avx2SampleKernels()}) {
     for (std::int32_t from = 0; from < 6; ++from) {
       for (std::int32_t to = 0; to < 6; ++to) {
         const std::vector<Sample> samples = EdgeSamples(from);

@@ -1,5 +1,6 @@
-// The vector kernels give the same bytes as the scalar ones: every entry of
-// every table on random data, odd frame counts and unaligned buffers.
+// The vector kernels (SSE2, and AVX2 where the processor has it) give the
+// same bytes as the scalar ones: every entry of every table on random data,
+// odd frame counts and unaligned buffers.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/kernels/avx2_kernels.h"
 #include "engine/kernels/kernel_tables.h"
 #include "engine/kernels/sample_format.h"
 
@@ -43,7 +45,7 @@ void FillRandom(std::vector<std::uint8_t>& bytes, std::size_t start, std::int32_
 void CompareKernels(const char* table, int index, SampleKernel scalar, SampleKernel vector, std::mt19937& random) {
   const std::int32_t from = (index % 36) / 6, to = index % 6;
   const std::size_t sb = BytesPerSample(from), db = BytesPerSample(to);
-  for (std::int32_t frames : {0, 1, 3, 5, 7, 17, 63, 1001}) {
+  for (std::int32_t frames : {0, 1, 3, 5, 7, 16, 17, 32, 63, 1001}) {
     for (std::int32_t channels : {1, 2}) {
       const std::size_t offset = 1 + random() % 7;  // never aligned
       const std::uint32_t sourceStride = std::uint32_t((frames * 4 + 3) * sb);
@@ -82,10 +84,24 @@ void CompareKernels(const char* table, int index, SampleKernel scalar, SampleKer
   }
 }
 
-TEST(VectorKernels, MatchTheScalarKernelsBitForBit) {
+// Both vector tables; the AVX2 one only differs where the processor has AVX2.
+class VectorTables : public ::testing::TestWithParam<const SampleConverterTable*> {};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, VectorTables, ::testing::Values(&VectorSampleKernels(), &Avx2SampleKernels()));
+
+TEST(VectorKernels, TheAvx2TableReplacesTheSixteenBitReadsWhereTheProcessorHasAvx2) {
+  const SampleConverterTable& v = VectorSampleKernels();
+  const SampleConverterTable& w = Avx2SampleKernels();
+  const std::int32_t pair = FormatPairIndex(kInt16, kFloat32);
+  EXPECT_EQ(w.fileConvert[36 + pair] != v.fileConvert[36 + pair], ProcessorHasAvx2Kernels());
+  EXPECT_EQ(w.overviewScan[kInt16] != v.overviewScan[kInt16], ProcessorHasAvx2Kernels());
+  EXPECT_EQ(&SampleKernels(), ProcessorHasAvx2Kernels() ? &w : &v);
+}
+
+TEST_P(VectorTables, MatchTheScalarKernelsBitForBit) {
   ASSERT_TRUE(ProcessorHasVectorKernels());
   const SampleConverterTable& s = ScalarSampleKernels();
-  const SampleConverterTable& v = VectorSampleKernels();
+  const SampleConverterTable& v = *GetParam();
   std::mt19937 random(20261215);
   const struct {
     const char* name;
@@ -114,13 +130,13 @@ TEST(VectorKernels, MatchTheScalarKernelsBitForBit) {
   EXPECT_GT(replaced, 30);
 }
 
-TEST(VectorKernels, OverviewScansMatchTheScalarScans) {
+TEST_P(VectorTables, OverviewScansMatchTheScalarScans) {
   const SampleConverterTable& s = ScalarSampleKernels();
-  const SampleConverterTable& v = VectorSampleKernels();
+  const SampleConverterTable& v = *GetParam();
   std::mt19937 random(7);
   for (std::int32_t format : {kFloat32, kFloat64, kInt8, kInt16, kInt32}) {
     ASSERT_NE(s.overviewScan[format], v.overviewScan[format]);
-    for (std::int32_t frames : {1, 2, 7, 15, 16, 33, 511, 512, 513}) {
+    for (std::int32_t frames : {1, 2, 7, 15, 16, 31, 33, 64, 511, 512, 513}) {
       for (int round = 0; round < 20; ++round) {
         std::vector<std::uint8_t> bytes(3 + frames * BytesPerSample(format));
         FillRandom(bytes, 3, format, random);

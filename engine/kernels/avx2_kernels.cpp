@@ -1,0 +1,103 @@
+#include "engine/kernels/avx2_kernels.h"
+
+#include "engine/kernels/kernel_loops.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TARVIK_AVX2_KERNELS 1
+#include <immintrin.h>
+#endif
+
+#if defined(TARVIK_AVX2_KERNELS)
+
+namespace {
+
+using namespace kernel_loops;
+using Bytes = std::uint8_t;
+
+// Every function that touches a 256-bit register carries the attribute and
+// keeps its few values in registers (nothing of 256 bits goes on the stack).
+#define TARVIK_AVX2 __attribute__((target("avx2")))
+
+TARVIK_AVX2 inline __m128i Load128(const Bytes* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+TARVIK_AVX2 inline __m256i Load256(const Bytes* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// Eight samples sign-extended, made floats (exact) and scaled by 2^-15
+// (exact): the same bits as the scalar conversion.
+TARVIK_AVX2 inline void StoreEightFloats(Bytes* d, __m128i eight, __m256 scale) {
+  _mm256_storeu_ps(reinterpret_cast<float*>(d), _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(eight)), scale));
+}
+
+TARVIK_AVX2 void Int16ToFloat32Run(const Bytes* s, Bytes* d, std::int32_t frames) {
+  const __m256 scale = _mm256_set1_ps(1.0f / 32768.0f);
+  std::int32_t j = 0;
+  for (; j + 16 <= frames; j += 16) {
+    StoreEightFloats(d + 4 * std::size_t(j), Load128(s + 2 * std::size_t(j)), scale);
+    StoreEightFloats(d + 4 * std::size_t(j) + 32, Load128(s + 2 * std::size_t(j) + 16), scale);
+  }
+  ConvertRun<Int16, Float32>(s + 2 * std::size_t(j), d + 4 * std::size_t(j), frames - j);
+}
+
+TARVIK_AVX2 OverviewRange Int16OverviewScan(const void* samples, std::int32_t frames) {
+  const auto* p = static_cast<const Bytes*>(samples);
+  std::int32_t j = 0;
+  OverviewRange range{32767, -32768};
+  if (frames >= 32) {
+    // Two pairs of running lanes over four loads of sixteen a step.
+    __m256i lo = _mm256_set1_epi16(32767), hi = _mm256_set1_epi16(-32768);
+    __m256i lo2 = lo, hi2 = hi;
+    for (; j + 64 <= frames; j += 64) {
+      const Bytes* at = p + 2 * std::size_t(j);
+      const __m256i a = Load256(at), b = Load256(at + 32), c = Load256(at + 64), e = Load256(at + 96);
+      lo = _mm256_min_epi16(lo, _mm256_min_epi16(a, c));
+      hi = _mm256_max_epi16(hi, _mm256_max_epi16(a, c));
+      lo2 = _mm256_min_epi16(lo2, _mm256_min_epi16(b, e));
+      hi2 = _mm256_max_epi16(hi2, _mm256_max_epi16(b, e));
+    }
+    for (; j + 16 <= frames; j += 16) {
+      const __m256i v = Load256(p + 2 * std::size_t(j));
+      lo = _mm256_min_epi16(lo, v);
+      hi = _mm256_max_epi16(hi, v);
+    }
+    lo = _mm256_min_epi16(lo, lo2);
+    hi = _mm256_max_epi16(hi, hi2);
+    // Folded within the registers: halves, quarters, eighths, neighbours.
+    __m128i l = _mm_min_epi16(_mm256_castsi256_si128(lo), _mm256_extracti128_si256(lo, 1));
+    __m128i h = _mm_max_epi16(_mm256_castsi256_si128(hi), _mm256_extracti128_si256(hi, 1));
+    l = _mm_min_epi16(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
+    h = _mm_max_epi16(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(1, 0, 3, 2)));
+    l = _mm_min_epi16(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
+    h = _mm_max_epi16(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(2, 3, 0, 1)));
+    l = _mm_min_epi16(l, _mm_srli_epi32(l, 16));
+    h = _mm_max_epi16(h, _mm_srli_epi32(h, 16));
+    range = OverviewRange{std::int16_t(_mm_cvtsi128_si32(l)), std::int16_t(_mm_cvtsi128_si32(h))};
+  }
+  if (j < frames) {
+    const OverviewRange tail = ScalarOverviewScan<Int16>(p + 2 * std::size_t(j), frames - j);
+    range.minimum = tail.minimum < range.minimum ? tail.minimum : range.minimum;
+    range.maximum = tail.maximum > range.maximum ? tail.maximum : range.maximum;
+  }
+  return range;
+}
+
+}  // namespace
+
+bool ProcessorHasAvx2Kernels() noexcept {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+bool InstallAvx2Kernels(SampleConverterTable& t) noexcept {
+  const std::int32_t pair = FormatPairIndex(kInt16, kFloat32);
+  t.plain[pair] = &PlanarKernel<&Int16ToFloat32Run>;
+  t.fileConvert[pair] = &FilePlanarKernel<Int16, Float32, &Int16ToFloat32Run>;
+  t.fileConvert[36 + pair] = &FileStridedKernel<Int16, Float32, &Int16ToFloat32Run>;
+  t.overviewScan[kInt16] = &Int16OverviewScan;
+  return true;
+}
+
+#else
+
+bool ProcessorHasAvx2Kernels() noexcept { return false; }
+bool InstallAvx2Kernels(SampleConverterTable&) noexcept { return false; }
+
+#endif
