@@ -20,6 +20,7 @@
 #include "core/lists/intrusive_list.h"
 #include "core/platform/waitable_event.h"
 #include "core/project_lock.h"
+#include "core/threads/priority_recursive_mutex.h"
 #include "core/threads/thread.h"
 #include "storage/samples/cache_file.h"
 #include "storage/samples/channel_fill.h"
@@ -58,7 +59,7 @@ class SampleBlockCache : public Thread {
 
   // The cache lock: guards every block's residence, flags, samples and list
   // links and every list and counter of the cache. Re-entrant.
-  std::recursive_mutex& Mutex() noexcept { return lock_; }
+  PriorityRecursiveMutex& Mutex() noexcept { return lock_; }
 
   const std::uint8_t* ZeroBuffer() const noexcept { return zeros_.get(); }
   std::uint64_t MemoryInUse() const noexcept { return memoryInUse_.load(std::memory_order_relaxed); }
@@ -231,7 +232,8 @@ class SampleBlockCache : public Thread {
                           std::int32_t count, SampleBlock*& resume);
   void StoreOverviewIfComplete(const LockToken& token, CacheFile& file, OverviewSubject& sound);
 
-  std::recursive_mutex lock_;
+  // The worker serving preloads takes it ahead of other threads.
+  PriorityRecursiveMutex lock_;
   std::mutex ioLock_;
   WaitableEvent wake_{WaitableEvent::ResetMode::Auto};
   WaitableEvent allLoaded_{WaitableEvent::ResetMode::Manual, true};
@@ -259,4 +261,4 @@ class SampleBlockCache : public Thread {
 };
 
 // A scoped hold of the cache lock.
-using SampleCacheLock = std::lock_guard<std::recursive_mutex>;
+using SampleCacheLock = std::lock_guard<PriorityRecursiveMutex>;

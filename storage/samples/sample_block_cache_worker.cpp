@@ -38,7 +38,8 @@ void SampleBlockCache::QueuePreload(SampleBlock& block) {
 void SampleBlockCache::ServePreloads() {
   for (;;) {
     {
-      SampleCacheLock hold(lock_);
+      lock_.LockAhead();
+      SampleCacheLock hold(lock_, std::adopt_lock);
       if (holdPreloads_ || preloads_.IsEmpty() || StopRequested()) {
         if (preloads_.IsEmpty()) allLoaded_.Set();
         return;
@@ -71,7 +72,10 @@ bool SampleBlockCache::ServeOnePreload() {
   bool read = false;
   {
     std::optional<ProjectLockGuard> token(std::in_place, ProjectLockGuard::Mode::Shared);
-    std::unique_lock<std::recursive_mutex> hold(lock_);
+    // Ahead of the threads reading the blocks, which could otherwise keep
+    // the worker out until they need the very blocks it was to read.
+    lock_.LockAhead();
+    std::unique_lock<PriorityRecursiveMutex> hold(lock_, std::adopt_lock);
     SampleBlock* b = preloads_.First();
     while (b != nullptr && b->residence_ != BlockResidence::Stored) {
       LeavePreloadQueue(*b);
@@ -125,7 +129,8 @@ bool SampleBlockCache::ServeOnePreload() {
   }
 
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-  SampleCacheLock hold(lock_);
+  lock_.LockAhead();
+  SampleCacheLock hold(lock_, std::adopt_lock);
   SampleBlock* b = preloads_.First();
   CacheFile* file = b == plan.block ? b->file_ : nullptr;
   const bool same = file != nullptr && b->residence_ == BlockResidence::Stored && file->spill == plan.spill &&
