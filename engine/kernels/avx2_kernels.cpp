@@ -79,7 +79,46 @@ TARVIK_AVX2 OverviewRange Int16OverviewScan(const void* samples, std::int32_t fr
   return range;
 }
 
+// Sixteen frames as two rows of eight: frame k in the low half of row k and
+// frame k + 8 in its high half, so that transposing each half on its own
+// (as the SSE2 split does) leaves every channel's sixteen samples in order.
+TARVIK_AVX2 inline __m256i LoadFramePair(const Bytes* p) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(p)), Load128(p + 128), 1);
+}
+
+TARVIK_AVX2 std::int32_t SplitEightInt16Channels(const Bytes* s, std::int32_t frames, Bytes* const* d) noexcept {
+  std::int32_t j = 0;
+  for (; j + 16 <= frames; j += 16) {
+    const Bytes* p = s + 16 * std::size_t(j);
+    __m256i a[8], b[8];
+    // Frame pairs per channel, then frame quads, then eight frames.
+    for (int f = 0; f < 4; ++f) {
+      const __m256i x = LoadFramePair(p + 32 * f), y = LoadFramePair(p + 32 * f + 16);
+      a[2 * f] = _mm256_unpacklo_epi16(x, y);      // channels 0-3
+      a[2 * f + 1] = _mm256_unpackhi_epi16(x, y);  // channels 4-7
+    }
+    for (int g = 0; g < 2; ++g) {
+      for (int h = 0; h < 2; ++h) {
+        const __m256i x = a[4 * g + h], y = a[4 * g + h + 2];
+        b[4 * g + 2 * h] = _mm256_unpacklo_epi32(x, y);
+        b[4 * g + 2 * h + 1] = _mm256_unpackhi_epi32(x, y);
+      }
+    }
+    for (int k = 0; k < 4; ++k) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d[2 * k] + 2 * std::size_t(j)), _mm256_unpacklo_epi64(b[k], b[k + 4]));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d[2 * k + 1] + 2 * std::size_t(j)), _mm256_unpackhi_epi64(b[k], b[k + 4]));
+    }
+  }
+  return j;
+}
+
 }  // namespace
+
+std::int32_t SplitFramesAvx2(const std::uint8_t* source, std::int32_t channels, std::int32_t bytesPerSample,
+                             std::int32_t frames, std::uint8_t* const* destinations) noexcept {
+  if (channels == 8 && bytesPerSample == 2) return SplitEightInt16Channels(source, frames, destinations);
+  return 0;
+}
 
 bool ProcessorHasAvx2Kernels() noexcept {
   __builtin_cpu_init();
@@ -97,6 +136,10 @@ bool InstallAvx2Kernels(SampleConverterTable& t) noexcept {
 
 #else
 
+std::int32_t SplitFramesAvx2(const std::uint8_t*, std::int32_t, std::int32_t, std::int32_t,
+                             std::uint8_t* const*) noexcept {
+  return 0;
+}
 bool ProcessorHasAvx2Kernels() noexcept { return false; }
 bool InstallAvx2Kernels(SampleConverterTable&) noexcept { return false; }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/kernels/avx2_kernels.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -133,7 +135,9 @@ void SplitWidth(const Bytes* source, std::int32_t channels, std::int32_t frames,
   for (std::int32_t c = 0; c < channels; ++c) all = all && destinations[c] != nullptr;
   std::int32_t done = 0;
   if (all) {
-    switch (channels) {
+    static const bool avx2 = ProcessorHasAvx2Kernels();
+    if (avx2) done = SplitFramesAvx2(source, channels, Width, frames, destinations);
+    switch (done > 0 ? 0 : channels) {
       case 2: done = SplitVector<Width, 2>(source, frames, destinations); break;
       case 4: done = SplitVector<Width, 4>(source, frames, destinations); break;
       case 8: done = SplitVector<Width, 8>(source, frames, destinations); break;

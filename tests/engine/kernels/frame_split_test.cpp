@@ -18,7 +18,7 @@ TEST(FrameSplit, EveryWidthAndChannelCountMatchesTheFrameOrder) {
   std::mt19937 random(7);
   for (std::int32_t width : {1, 2, 3, 4, 8}) {
     for (std::int32_t channels = 1; channels <= kMaxSplitChannels; ++channels) {
-      for (std::int32_t frames : {0, 1, 3, 7, 8, 9, 31, 100}) {
+      for (std::int32_t frames : {0, 1, 3, 7, 8, 9, 16, 31, 100}) {
         for (bool skipOne : {false, true}) {
           const std::size_t offset = 1 + random() % 7;
           std::vector<std::uint8_t> source(offset + std::size_t(frames * channels * width));
