@@ -25,11 +25,13 @@ class PriorityRecursiveMutex {
   void unlock();
 
   // Takes the mutex ahead of the threads that come to lock() after this
-  // call; for one thread at a time (the others wait as in lock()).
+  // call. Leave it with unlock().
   void LockAhead();
 
   // Whether the calling thread holds the mutex.
   bool HeldByThisThread() const noexcept;
+  // How many threads wait in LockAhead() now.
+  std::int32_t ThreadsWaitingAhead() const noexcept { return waitingAhead_.load(std::memory_order_acquire); }
 
  private:
   void Enter() noexcept;

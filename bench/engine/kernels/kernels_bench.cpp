@@ -1,5 +1,7 @@
 // The kernels the engine and the sound-file readers use, scalar against
-// SSE2, each as a fraction of memcpy of the same bytes (bench/memcpy_ratio.h).
+// SSE2 (and AVX2 where that table has a kernel of its own and the processor
+// runs it), each as a fraction of memcpy of the same bytes
+// (bench/memcpy_ratio.h).
 
 #include <algorithm>
 #include <cstdint>
@@ -46,13 +48,28 @@ struct Case {
   bool spread = false;  // the step is the destination's (writing a file), not the source's
 };
 
-void RunKernel(benchmark::State& state, const Case& c, bool vector) {
+enum class Tier { kScalar, kSse2, kAvx2 };
+const char* const kTierNames[] = {"/scalar", "/sse2", "/avx2"};
+
+const SampleConverterTable& TableOf(Tier tier) {
+  switch (tier) {
+    case Tier::kScalar: return ScalarSampleKernels();
+    case Tier::kSse2: return VectorSampleKernels();
+    default: return Avx2SampleKernels();
+  }
+}
+
+SampleKernel KernelOf(const SampleConverterTable& t, const Case& c) {
+  if (c.table == "plain") return t.plain[c.index];
+  if (c.table == "gain") return t.gain[c.index];
+  if (c.table.starts_with("file")) return t.fileConvert[c.index];
+  return nullptr;
+}
+
+void RunKernel(benchmark::State& state, const Case& c, Tier tier) {
   const auto frames = std::int32_t(state.range(0));
-  const SampleConverterTable& t = vector ? VectorSampleKernels() : ScalarSampleKernels();
-  SampleKernel kernel = nullptr;
-  if (c.table == "plain") kernel = t.plain[c.index];
-  if (c.table == "gain") kernel = t.gain[c.index];
-  if (c.table.starts_with("file")) kernel = t.fileConvert[c.index];
+  const SampleConverterTable& t = TableOf(tier);
+  const SampleKernel kernel = KernelOf(t, c);
   const std::size_t samples = std::size_t(frames) * c.channels;
   // The interleaved side spans `step` samples per frame.
   const std::size_t span = std::size_t(frames) * std::size_t(std::max(c.channels, c.step));
@@ -78,9 +95,9 @@ void RunKernel(benchmark::State& state, const Case& c, bool vector) {
   });
 }
 
-void RunScan(benchmark::State& state, std::int32_t format, bool vector) {
+void RunScan(benchmark::State& state, std::int32_t format, Tier tier) {
   const auto frames = std::int32_t(state.range(0));
-  const OverviewScan scan = (vector ? VectorSampleKernels() : ScalarSampleKernels()).overviewScan[format];
+  const OverviewScan scan = TableOf(tier).overviewScan[format];
   const std::vector<std::uint8_t> source = Samples(format, frames);
   MeasureAgainstMemcpy(state, std::size_t(frames) * BytesPerSample(format), [&] {
     // In 512-frame slots, as the overviews are made.
@@ -122,19 +139,23 @@ std::vector<Case> Cases() {
 }
 
 const bool registered = [] {
+  const SampleConverterTable& sse2 = VectorSampleKernels();
+  const SampleConverterTable& avx2 = Avx2SampleKernels();
   for (const Case& c : Cases()) {
-    for (bool vector : {false, true}) {
+    for (Tier tier : {Tier::kScalar, Tier::kSse2, Tier::kAvx2}) {
+      if (tier == Tier::kAvx2 && KernelOf(avx2, c) == KernelOf(sse2, c)) continue;
       const bool added = c.index >= 36 && !c.table.starts_with("file");
       std::string name = c.table + (c.table == "file" ? "_interleaved/" : (added ? "_add/" : "/")) +
-                         kNames[c.from] + "_to_" + kNames[c.to] + (vector ? "/sse2" : "/scalar");
-      auto* b = benchmark::RegisterBenchmark(name.c_str(), [c, vector](benchmark::State& s) { RunKernel(s, c, vector); });
+                         kNames[c.from] + "_to_" + kNames[c.to] + kTierNames[int(tier)];
+      auto* b = benchmark::RegisterBenchmark(name.c_str(), [c, tier](benchmark::State& s) { RunKernel(s, c, tier); });
       for (std::int32_t frames : kSizes) b->Arg(frames);
     }
   }
   for (std::int32_t format : {kFloat32, kFloat64, kInt8, kInt16, kInt32}) {
-    for (bool vector : {false, true}) {
-      std::string name = std::string("overview_scan/") + kNames[format] + (vector ? "/sse2" : "/scalar");
-      auto* b = benchmark::RegisterBenchmark(name.c_str(), [format, vector](benchmark::State& s) { RunScan(s, format, vector); });
+    for (Tier tier : {Tier::kScalar, Tier::kSse2, Tier::kAvx2}) {
+      if (tier == Tier::kAvx2 && avx2.overviewScan[format] == sse2.overviewScan[format]) continue;
+      std::string name = std::string("overview_scan/") + kNames[format] + kTierNames[int(tier)];
+      auto* b = benchmark::RegisterBenchmark(name.c_str(), [format, tier](benchmark::State& s) { RunScan(s, format, tier); });
       for (std::int32_t frames : kSizes) b->Arg(frames);
     }
   }
