@@ -108,9 +108,11 @@ void Stream(benchmark::State& state, bool preload) {
       const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(kPiece, frames - at));
       SampleCacheLock hold(cache.Mutex());
       if (preload && at % SampleBlock::kMaxFrames == 0) {
+        // The positions after the one being read: that one the cursors
+        // need at once.
         for (; ahead != nullptr && ahead->Start() <= at + std::int64_t(kPreloadAhead) * SampleBlock::kMaxFrames;
              ahead = channels[0]->NextBlock(ahead)) {
-          cache.QueuePreload(*ahead);
+          if (ahead->Start() > at) cache.QueuePreload(*ahead);
         }
         cache.Wake();
       }
