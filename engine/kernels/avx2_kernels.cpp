@@ -5,6 +5,8 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TARVIK_AVX2_KERNELS 1
 #include <immintrin.h>
+
+#include "engine/kernels/int16_lane_fold.h"
 #endif
 
 #if defined(TARVIK_AVX2_KERNELS)
@@ -60,16 +62,8 @@ TARVIK_AVX2 OverviewRange Int16OverviewScan(const void* samples, std::int32_t fr
     }
     lo = _mm256_min_epi16(lo, lo2);
     hi = _mm256_max_epi16(hi, hi2);
-    // Folded within the registers: halves, quarters, eighths, neighbours.
-    __m128i l = _mm_min_epi16(_mm256_castsi256_si128(lo), _mm256_extracti128_si256(lo, 1));
-    __m128i h = _mm_max_epi16(_mm256_castsi256_si128(hi), _mm256_extracti128_si256(hi, 1));
-    l = _mm_min_epi16(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
-    h = _mm_max_epi16(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(1, 0, 3, 2)));
-    l = _mm_min_epi16(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
-    h = _mm_max_epi16(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(2, 3, 0, 1)));
-    l = _mm_min_epi16(l, _mm_srli_epi32(l, 16));
-    h = _mm_max_epi16(h, _mm_srli_epi32(h, 16));
-    range = OverviewRange{std::int16_t(_mm_cvtsi128_si32(l)), std::int16_t(_mm_cvtsi128_si32(h))};
+    range = FoldInt16Lanes(_mm_min_epi16(_mm256_castsi256_si128(lo), _mm256_extracti128_si256(lo, 1)),
+                           _mm_max_epi16(_mm256_castsi256_si128(hi), _mm256_extracti128_si256(hi, 1)));
   }
   if (j < frames) {
     const OverviewRange tail = ScalarOverviewScan<Int16>(p + 2 * std::size_t(j), frames - j);

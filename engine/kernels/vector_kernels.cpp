@@ -7,6 +7,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
+#include "engine/kernels/int16_lane_fold.h"
+
 namespace {
 
 using namespace kernel_loops;
@@ -219,18 +221,6 @@ void GainFloat32Kernel(const KernelArgs& a) {
 
 // --------------------------------------------------------------- overviews
 
-// The smallest of the minimum lanes and the largest of the maximum lanes,
-// folded within the registers: halves, then quarters, then neighbours.
-inline OverviewRange ReduceInt16Lanes(__m128i lo, __m128i hi) {
-  lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));
-  hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(1, 0, 3, 2)));
-  lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
-  hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
-  lo = _mm_min_epi16(lo, _mm_srli_epi32(lo, 16));
-  hi = _mm_max_epi16(hi, _mm_srli_epi32(hi, 16));
-  return OverviewRange{std::int16_t(_mm_cvtsi128_si32(lo)), std::int16_t(_mm_cvtsi128_si32(hi))};
-}
-
 template <class S>
 OverviewRange VectorOverviewScan(const void* samples, std::int32_t frames) {
   const auto* p = static_cast<const Bytes*>(samples);
@@ -274,7 +264,7 @@ OverviewRange VectorOverviewScan(const void* samples, std::int32_t frames) {
       lo = _mm_min_epi16(lo, v);
       hi = _mm_max_epi16(hi, v);
     }
-    range = ReduceInt16Lanes(_mm_min_epi16(lo, lo2), _mm_max_epi16(hi, hi2));
+    range = FoldInt16Lanes(_mm_min_epi16(lo, lo2), _mm_max_epi16(hi, hi2));
   } else if constexpr (S::kFormat == kInt32) {
     // The top 16 bits decide; an arithmetic shift makes them int16 lanes.
     __m128i lo = _mm_set1_epi16(32767), hi = _mm_set1_epi16(-32768);
@@ -285,7 +275,7 @@ OverviewRange VectorOverviewScan(const void* samples, std::int32_t frames) {
       lo = _mm_min_epi16(lo, v);
       hi = _mm_max_epi16(hi, v);
     }
-    range = ReduceInt16Lanes(lo, hi);
+    range = FoldInt16Lanes(lo, hi);
   } else if constexpr (S::kFormat == kFloat32) {
     __m128 lo = _mm_set1_ps(1.0f), hi = _mm_set1_ps(-1.0f);
     const __m128 one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
