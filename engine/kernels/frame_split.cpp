@@ -137,11 +137,13 @@ void SplitWidth(const Bytes* source, std::int32_t channels, std::int32_t frames,
   if (all) {
     static const bool avx2 = ProcessorHasAvx2Kernels();
     if (avx2) done = SplitFramesAvx2(source, channels, Width, frames, destinations);
-    switch (done > 0 ? 0 : channels) {
-      case 2: done = SplitVector<Width, 2>(source, frames, destinations); break;
-      case 4: done = SplitVector<Width, 4>(source, frames, destinations); break;
-      case 8: done = SplitVector<Width, 8>(source, frames, destinations); break;
-      default: break;
+    if (done == 0) {
+      switch (channels) {
+        case 2: done = SplitVector<Width, 2>(source, frames, destinations); break;
+        case 4: done = SplitVector<Width, 4>(source, frames, destinations); break;
+        case 8: done = SplitVector<Width, 8>(source, frames, destinations); break;
+        default: break;
+      }
     }
   }
   SplitScalar<Width>(source, channels, done, frames, destinations);

@@ -44,7 +44,7 @@ FrameLayout FrameLayout::Of(const CacheFile& file) noexcept {
   return FrameLayout{file.channels, file.bytesPerSample, file.bigEndian, file.unsigned8};
 }
 
-void DeinterleaveFill(const FrameLayout& layout, const ChannelFill& fill, const std::uint8_t* buffer,
+void Deinterleave(const FrameLayout& layout, const ChannelFill& fill, const std::uint8_t* buffer,
                       std::int64_t first, std::int32_t count) noexcept {
   const std::int64_t from = std::max(first, fill.start);
   const std::int64_t to = std::min(first + count, fill.start + fill.frames);
@@ -113,7 +113,7 @@ void FillFromFrames(const FrameLayout& layout, std::span<const ChannelFill> fill
         split[f.fileChannel] = f.samples + std::size_t(at - f.start) * std::size_t(BytesPerSample(f.format));
         splitting = true;
       } else {
-        DeinterleaveFill(layout, f, tile, at, n);
+        Deinterleave(layout, f, tile, at, n);
       }
     }
     if (splitting) SplitFrames(tile, layout.channels, layout.bytesPerSample, n, split);

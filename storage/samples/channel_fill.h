@@ -34,7 +34,7 @@ struct ChannelFill {
 // overlap, the fill's channel out of `buffer` (which starts at frame
 // `first`) into its samples, converted into its format (byte order and
 // sign of 8-bit samples first).
-void DeinterleaveFill(const FrameLayout& layout, const ChannelFill& fill, const std::uint8_t* buffer,
+void Deinterleave(const FrameLayout& layout, const ChannelFill& fill, const std::uint8_t* buffer,
                       std::int64_t first, std::int32_t count) noexcept;
 
 // Gives every fill its part of the buffer's frames [first, first + count), a

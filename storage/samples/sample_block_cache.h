@@ -194,10 +194,6 @@ class SampleBlockCache : public Thread {
   // Fills every Stored block of the file lying inside the read of `block`'s
   // frames from the interleaved buffer.
   void DistributeRead(const LockToken& token, CacheFile& file, SampleBlock& block, const std::uint8_t* buffer);
-  // Copies the block's channel for the frames [first, first + count) of the
-  // file out of the interleaved buffer, which starts at frame `first`.
-  static void Deinterleave(const CacheFile& file, SampleBlock& block, const std::uint8_t* buffer,
-                           std::int64_t first, std::int32_t count) noexcept;
   // What filling the block from a read needs of it.
   static ChannelFill FillOf(SampleBlock& block) noexcept;
   // Which blocks of a read take their part of the interleaved buffer.
@@ -214,11 +210,13 @@ class SampleBlockCache : public Thread {
   bool ServeOnePreload();
   // (locked) The Stored blocks that a read of `block`'s frames from its
   // sound file fills, each with fresh samples to be filled.
-  static void PlanFills(CacheFile& file, SampleBlock& block, std::vector<std::pair<SampleBlock*, ChannelFill>>& fills);
+  // `blocks[i]` is the block that `fills[i]` fills.
+  static void PlanFills(CacheFile& file, SampleBlock& block, std::vector<SampleBlock*>& blocks,
+                        std::vector<ChannelFill>& fills);
   // (locked) Gives the planned blocks that are still Stored and unchanged
   // their filled samples (taken out of `fills`) and admits them.
   void HandOverFills(const LockToken& token, CacheFile& file, SampleBlock& block,
-                     std::vector<std::pair<SampleBlock*, ChannelFill>>& fills);
+                     const std::vector<SampleBlock*>& blocks, std::vector<ChannelFill>& fills);
   // One run of blocks lacking overviews read from its file in pieces; false
   // when no file has such a run.
   bool ReadOverview();

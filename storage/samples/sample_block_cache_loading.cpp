@@ -13,11 +13,6 @@ ChannelFill SampleBlockCache::FillOf(SampleBlock& block) noexcept {
   return ChannelFill{block.samples_, block.start_, block.frames_, block.format_, block.fileChannel_};
 }
 
-void SampleBlockCache::Deinterleave(const CacheFile& file, SampleBlock& block, const std::uint8_t* buffer,
-                                    std::int64_t first, std::int32_t count) noexcept {
-  DeinterleaveFill(FrameLayout::Of(file), FillOf(block), buffer, first, count);
-}
-
 void SampleBlockCache::DeinterleaveInTiles(const CacheFile& file, SampleBlock* begin, const std::uint8_t* buffer,
                                            std::int64_t first, std::int32_t count, ReadTaker takes,
                                            std::int64_t rangeStart, std::int64_t rangeEnd) {

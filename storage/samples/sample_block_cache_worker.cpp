@@ -3,6 +3,7 @@
 // 50 ms while it has work left.
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "storage/samples/sample_block_cache.h"
@@ -65,7 +66,8 @@ bool SampleBlockCache::ServeOnePreload() {
     FrameLayout layout;
     std::int64_t first = 0;
     std::int32_t frames = 0;
-    std::vector<std::pair<SampleBlock*, ChannelFill>> fills;
+    std::vector<SampleBlock*> fillBlocks;
+    std::vector<ChannelFill> fills;  // fills[i] fills fillBlocks[i]
     std::int32_t counter = 0;
   } plan;
 
@@ -107,7 +109,7 @@ bool SampleBlockCache::ServeOnePreload() {
       plan.position = std::uint64_t(file->dataOffset + file->FrameBytes() * b->start_);
       plan.bytes = std::uint32_t(frameBytes * std::size_t(b->frames_));
       plan.target = backgroundBuffer_.get();
-      PlanFills(*file, *b, plan.fills);
+      PlanFills(*file, *b, plan.fillBlocks, plan.fills);
       plan.layout = FrameLayout::Of(*file);
       plan.first = b->start_;
       plan.frames = b->frames_;
@@ -120,13 +122,8 @@ bool SampleBlockCache::ServeOnePreload() {
     read = Succeeded(file->file.Seek(plan.position)) && Succeeded(file->file.Read(plan.target, plan.bytes));
     plan.path = file->file.Path();
   }
-  if (read && !plan.fills.empty()) {
-    // Only this thread uses the fills' samples until they are handed over.
-    std::vector<ChannelFill> fills;
-    fills.reserve(plan.fills.size());
-    for (const auto& f : plan.fills) fills.push_back(f.second);
-    FillFromFrames(plan.layout, fills, plan.target, plan.first, plan.frames);
-  }
+  // Only this thread uses the fills' samples until they are handed over.
+  if (read && !plan.fills.empty()) FillFromFrames(plan.layout, plan.fills, plan.target, plan.first, plan.frames);
 
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   lock_.LockAhead();
@@ -153,33 +150,36 @@ bool SampleBlockCache::ServeOnePreload() {
     } else {
       file->missing = false;
       if (soundFileCounter_ == plan.counter) {
-        HandOverFills(token, *file, *b, plan.fills);
+        HandOverFills(token, *file, *b, plan.fillBlocks, plan.fills);
       } else {
         DistributeRead(token, *file, *b, plan.target);
       }
     }
   }
   FreeSamples(plan.owned);
-  for (const auto& f : plan.fills) FreeSamples(f.second.samples);
+  for (const ChannelFill& f : plan.fills) FreeSamples(f.samples);
   return true;
 }
 
-void SampleBlockCache::PlanFills(CacheFile& file, SampleBlock& block,
-                                 std::vector<std::pair<SampleBlock*, ChannelFill>>& fills) {
+void SampleBlockCache::PlanFills(CacheFile& file, SampleBlock& block, std::vector<SampleBlock*>& blocks,
+                                 std::vector<ChannelFill>& fills) {
   const std::int64_t readEnd = block.End();
   for (SampleBlock* b = FirstBlockOfRead(file, block); b != nullptr && b->start_ < readEnd; b = file.blocks.Next(b)) {
     if (!StoredInsideRead(*b, block.start_, readEnd)) continue;
     ChannelFill fill = FillOf(*b);
     fill.samples = AllocateSamples(b->SampleBytes());
-    fills.emplace_back(b, fill);
+    blocks.push_back(b);
+    fills.push_back(fill);
   }
 }
 
 void SampleBlockCache::HandOverFills(const LockToken& token, CacheFile& file, SampleBlock& block,
-                                     std::vector<std::pair<SampleBlock*, ChannelFill>>& fills) {
+                                     const std::vector<SampleBlock*>& blocks, std::vector<ChannelFill>& fills) {
   // Admitting the others must not spill the block that was asked for.
   ++block.pinCount_;
-  for (auto& [b, fill] : fills) {
+  for (std::size_t i = 0; i < fills.size(); ++i) {
+    SampleBlock* b = blocks[i];
+    ChannelFill& fill = fills[i];
     // With the counter unchanged no block has left the file, so every
     // planned block still lives; one that was loaded meanwhile, or changed,
     // keeps what it has.
