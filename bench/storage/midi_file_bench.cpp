@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/storage/bench_files.h"
 #include "actions/midiimport/midi_file_import.h"
+#include "bench/actions/filled_sequence.h"
+#include "bench/storage/bench_files.h"
 #include "bench/storage/plain_file_io.h"
 #include "core/project_lock.h"
-#include "core/text/utf8.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/events/event.h"
@@ -31,22 +31,16 @@ constexpr std::int64_t kStep = 4096;  // a sixteenth note
 constexpr std::size_t kExportPiece = 65536;
 
 Sequence* NoteSequence(LockToken& token, Project& project, std::int64_t notes) {
-  auto* sequence = new Sequence(token);
-  sequence->AttachChild(token, project, nullptr);
-  EventEditScope scope(token, *sequence);
-  scope.Begin();
-  Event* hint = nullptr;
-  for (std::int64_t i = 0; i < notes; ++i) {
+  Sequence* sequence = FilledSequence(token, notes, [](std::int64_t i) {
     auto* note = CreateEventOf<NoteEvent>();
     note->position = i * kStep;
     note->length = kStep / 2;
     note->note = std::uint8_t(36 + i % 60);
     note->velocity = std::uint8_t(1 + i % 127);
     note->releaseVelocity = i % 3 == 0 ? 40 : 64;
-    scope.Insert(note, hint);
-    hint = note;
-  }
-  scope.Commit();
+    return note;
+  });
+  sequence->AttachChild(token, project, nullptr);
   sequence->SetEndPosition(token, notes * kStep);
   return sequence;
 }
@@ -85,14 +79,12 @@ FileStatus Export(LockToken& token, Project& project, const std::wstring& path) 
   return MidiFileExport(file).ExportArrangement(token, *static_cast<Arrangement*>(project.FindFirstArrangement()));
 }
 
-std::wstring Wide(const std::filesystem::path& path) { return FromUtf8(path.string()); }
-
 void BM_MidiFileExport(benchmark::State& state) {
   BenchFolder folder("tarvik_midi_bench");
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Project* project = MakeProject(token, state.range(0));
-  const std::wstring path = Wide(folder.Path() / "big.mid");
-  const std::wstring plain = Wide(folder.Path() / "plain.bin");
+  const std::wstring path = WidePath(folder.Path() / "big.mid");
+  const std::wstring plain = WidePath(folder.Path() / "plain.bin");
   CompareWithPlainCalls(
       state, folder.Path() / "big.mid",
       [&] {
@@ -106,7 +98,7 @@ void BM_MidiFileExport(benchmark::State& state) {
 void BM_MidiFileImport(benchmark::State& state) {
   BenchFolder folder("tarvik_midi_bench");
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  const std::wstring path = Wide(folder.Path() / "big.mid");
+  const std::wstring path = WidePath(folder.Path() / "big.mid");
   Project* source = MakeProject(token, state.range(0));
   if (Export(token, *source, path) != kFileOk) state.SkipWithError("export failed");
   source->Delete(token);

@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "core/files/file_handle.h"
+#include "core/text/utf8.h"
+
+// A path as the file layer takes it.
+inline std::wstring WidePath(const std::filesystem::path& path) { return FromUtf8(path.string()); }
 
 // Seconds to create the file and write `bytes` in pieces of `piece` bytes.
 inline double PlainWrite(const std::wstring& path, std::uint64_t bytes, std::size_t piece = 5000) {
@@ -57,9 +61,10 @@ inline double PlainReadIntoFreshBuffer(const std::wstring& path, std::uint64_t b
 // The loop of a benchmark that compares a reader or writer of `file` with
 // plain file calls moving the file's bytes in the same run: each iteration
 // times work(), runs tidy() untimed, then adds plain(bytes) (its seconds).
-// Counters: bytes of the file and ratio = plain time / work time.
+// Counters: bytes of the file and ratio = plain time / work time. Returns
+// the seconds work() took in all.
 template <class Work, class Tidy, class Plain>
-void CompareWithPlainCalls(benchmark::State& state, const std::filesystem::path& file, Work work, Tidy tidy,
+double CompareWithPlainCalls(benchmark::State& state, const std::filesystem::path& file, Work work, Tidy tidy,
                            Plain plain) {
   double workTime = 0, plainTime = 0;
   std::uint64_t bytes = 0;
@@ -73,4 +78,5 @@ void CompareWithPlainCalls(benchmark::State& state, const std::filesystem::path&
   }
   state.counters["bytes"] = double(bytes);
   state.counters["ratio"] = plainTime / workTime;
+  return workTime;
 }

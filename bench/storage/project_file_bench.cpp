@@ -17,14 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/actions/filled_sequence.h"
 #include "bench/storage/bench_files.h"
 #include "bench/storage/plain_file_io.h"
 #include "core/project_lock.h"
-#include "core/text/utf8.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/preset.h"
 #include "model/events/event.h"
-#include "model/events/event_edit_scope.h"
 #include "model/project/project.h"
 #include "model/tracks/track.h"
 #include "storage/projectfile/project_save.h"
@@ -43,21 +42,15 @@ Project* MakeProject(LockToken& token, std::int64_t events, std::int64_t stateMe
     track->SetName(token, L"Track " + std::to_wstring(i));
     arrangement->AddTrack(token, track, nullptr);
   }
-  auto* sequence = new Sequence(token);
+  Sequence* sequence = FilledSequence(token, events, [](std::int64_t i) {
+    auto* note = CreateEventOf<NoteEvent>();
+    note->position = i * 7;
+    note->note = std::uint8_t(i % 128);
+    note->velocity = 100;
+    note->length = 5;
+    return note;
+  });
   sequence->AttachChild(token, *project, nullptr);
-  {
-    EventEditScope scope(token, *sequence);
-    scope.Begin();
-    for (std::int64_t i = 0; i < events; ++i) {
-      auto* note = CreateEventOf<NoteEvent>();
-      note->position = i * 7;
-      note->note = std::uint8_t(i % 128);
-      note->velocity = 100;
-      note->length = 5;
-      scope.Insert(note, nullptr);
-    }
-    scope.Commit();
-  }
   std::vector<std::uint8_t> block(kStateBlock);
   for (std::size_t i = 0; i < block.size(); ++i) block[i] = std::uint8_t(i * 31 + 7);
   for (std::int64_t i = 0; i < stateMegabytes; ++i) {
@@ -69,14 +62,12 @@ Project* MakeProject(LockToken& token, std::int64_t events, std::int64_t stateMe
   return project;
 }
 
-std::wstring Wide(const std::filesystem::path& path) { return FromUtf8(path.string()); }
-
 void BM_ProjectSave(benchmark::State& state) {
   BenchFolder folder("tarvik_project_bench");
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Project* project = MakeProject(token, state.range(0), state.range(1));
-  const std::wstring path = Wide(folder.Path() / "big.tvk");
-  const std::wstring plain = Wide(folder.Path() / "plain.bin");
+  const std::wstring path = WidePath(folder.Path() / "big.tvk");
+  const std::wstring plain = WidePath(folder.Path() / "plain.bin");
   CompareWithPlainCalls(
       state, folder.Path() / "big.tvk",
       [&] {
@@ -90,14 +81,14 @@ void BM_ProjectLoad(benchmark::State& state) {
   BenchFolder folder("tarvik_project_bench");
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Project* project = MakeProject(token, state.range(0), state.range(1));
-  const std::wstring path = Wide(folder.Path() / "big.tvk");
+  const std::wstring path = WidePath(folder.Path() / "big.tvk");
   SaveProjectFile(token, *project, path);
   project->Delete(token);
   DatabaseObject* root = nullptr;
   // Also against a plain read into memory allocated inside the clock, as a
   // load must give its events and plug-in states memory of their own.
-  double plainTime = 0, freshTime = 0;
-  CompareWithPlainCalls(
+  double freshTime = 0;
+  const double loadTime = CompareWithPlainCalls(
       state, folder.Path() / "big.tvk",
       [&] {
         if (LoadProjectFile(token, path, nullptr, &root) != kFileOk) state.SkipWithError("load failed");
@@ -108,11 +99,10 @@ void BM_ProjectLoad(benchmark::State& state) {
       },
       [&](std::uint64_t bytes) {
         const double plain = PlainRead(path, bytes);
-        plainTime += plain;
         freshTime += PlainReadIntoFreshBuffer(path, bytes);
         return plain;
       });
-  if (plainTime > 0) state.counters["fresh_ratio"] = freshTime * double(state.counters["ratio"]) / plainTime;
+  if (loadTime > 0) state.counters["fresh_ratio"] = freshTime / loadTime;
 }
 
 }  // namespace
