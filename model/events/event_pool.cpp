@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 
 #include "model/events/event.h"
 
@@ -13,11 +14,13 @@ constexpr std::uint32_t kAllUsed = 0xFFFFFFFFu;
 constexpr std::size_t AlignTo8(std::size_t n) { return (n + 7) & ~std::size_t{7}; }
 }  // namespace
 
-EventPool::EventPool(std::size_t recordSize)
-    : slotStride_(kSlotPrefix + AlignTo8(recordSize)), memory_(kHeaderSize + kSlotsPerBlock * slotStride_) {}
+EventPool::EventPool(std::size_t recordSize) : slotStride_(kSlotPrefix + AlignTo8(recordSize)) {}
 
-// The slabs free every block with them.
-EventPool::~EventPool() = default;
+EventPool::~EventPool() {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (BlockHeader* b : blocks_) ::operator delete(b);
+  blocks_.clear();
+}
 
 void* EventPool::RecordAt(BlockHeader* block, unsigned slot) const noexcept {
   char* base = reinterpret_cast<char*>(block) + kHeaderSize + slot * slotStride_;
@@ -49,8 +52,10 @@ void* EventPool::Allocate() {
     }
     return RecordAt(block, slot);
   }
+  // Room in the table first, so that a failing push cannot lose the block.
   if (blocks_.size() == blocks_.capacity()) blocks_.reserve(std::max<std::size_t>(16, 2 * blocks_.size()));
-  auto* block = static_cast<BlockHeader*>(memory_.Take(blocks_.size()));
+  // (Plain new: its alignment is at least that of every record field.)
+  auto* block = static_cast<BlockHeader*>(::operator new(kHeaderSize + kSlotsPerBlock * slotStride_));
   for (unsigned i = 0; i < kSlotsPerBlock; ++i)
     *reinterpret_cast<std::uint32_t*>(static_cast<char*>(RecordAt(block, i)) - kSlotPrefix) = i;
   block->used = 1;
@@ -79,7 +84,7 @@ void EventPool::Free(void* record) {
       blocks_[at]->position = static_cast<std::uint32_t>(at);
     }
     blocks_.pop_back();
-    memory_.Give(block);
+    ::operator delete(block);
   }
 }
 

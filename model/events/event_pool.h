@@ -1,15 +1,13 @@
 #pragma once
 // Per-kind allocator of event records: blocks of 32 slots with a used mask,
 // full blocks kept at the front of the block table. Each pool has its own
-// lock, taken by allocation and release only. Block memory comes from
-// slabs of many blocks (event_block_slabs.h).
+// lock, taken by allocation and release only.
 
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
-#include "model/events/event_block_slabs.h"
 #include "model/events/event_kind.h"
 
 class EventPool {
@@ -48,5 +46,4 @@ class EventPool {
   mutable std::mutex lock_;
   std::vector<BlockHeader*> blocks_;
   std::size_t fullCount_ = 0;
-  EventBlockSlabs memory_;
 };

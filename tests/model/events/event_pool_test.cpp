@@ -46,8 +46,8 @@ TEST(EventPoolTest, RecordsAreAlignedAndDistinct) {
   pool.Free(b);
 }
 
-// Threads allocating and freeing at once (block memory coming and going with
-// its slabs) never get the same record twice: each stamps its records and
+// Threads allocating and freeing at once (blocks coming and going) never
+// get the same record twice: each stamps its records and
 // finds its stamps intact before it frees them.
 TEST(EventPoolTest, ThreadsSharingAPoolGetDistinctRecords) {
   EventPool pool(sizeof(Record));
