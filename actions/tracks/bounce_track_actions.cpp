@@ -99,8 +99,9 @@ bool SetBounceModeAction::DoUndo(LockToken& token, Sequence&) {
 }
 
 ToggleUnloadPluginsAction::ToggleUnloadPluginsAction(Track* track)
-    : TrackFlagToggle(track, &TrackProperties::unloadWhenBounced, &Track::SetUnloadWhenBounced,
-                      L"Toggle unload plugins option") {}
+    : TrackSwitchAction(
+          track, [](LockToken& token, Track& t) { t.SetUnloadWhenBounced(token, !t.Properties().unloadWhenBounced); },
+          L"Toggle unload plugins option") {}
 
 // --- Moving the bounce role --------------------------------------------------------
 

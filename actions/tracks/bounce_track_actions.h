@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "actions/object_list_action.h"
-#include "actions/tracks/track_flag_toggle.h"
+#include "actions/tracks/track_value_actions.h"
 #include "model/tracks/track.h"
 
 struct Event;
@@ -72,7 +72,7 @@ class SetBounceModeAction : public EditAction {
   bool oldRecord_;
 };
 
-class ToggleUnloadPluginsAction : public TrackFlagToggle {
+class ToggleUnloadPluginsAction : public TrackSwitchAction {
  public:
   explicit ToggleUnloadPluginsAction(Track* track);
 };

@@ -99,9 +99,11 @@ bool ToggleTrackRecordArmAction::DoUndo(LockToken& token, Sequence&) {
 // --- Bypass ----------------------------------------------------------------------
 
 ToggleInputMapBypassAction::ToggleInputMapBypassAction(Track* track)
-    : TrackFlagToggle(track, &TrackProperties::inputMapBypass, &Track::SetInputMapBypass,
-                      GetText(text_id::edit_ToggleInputMapBypass)) {}
+    : TrackSwitchAction(
+          track, [](LockToken& token, Track& t) { t.SetInputMapBypass(token, !t.Properties().inputMapBypass); },
+          GetText(text_id::edit_ToggleInputMapBypass)) {}
 
 ToggleDeviceMapBypassAction::ToggleDeviceMapBypassAction(Track* track)
-    : TrackFlagToggle(track, &TrackProperties::deviceMapBypass, &Track::SetDeviceMapBypass,
-                      GetText(text_id::edit_ToggleDeviceMapBypass)) {}
+    : TrackSwitchAction(
+          track, [](LockToken& token, Track& t) { t.SetDeviceMapBypass(token, !t.Properties().deviceMapBypass); },
+          GetText(text_id::edit_ToggleDeviceMapBypass)) {}

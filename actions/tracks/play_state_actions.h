@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "actions/edit_action.h"
-#include "actions/tracks/track_flag_toggle.h"
+#include "actions/tracks/track_value_actions.h"
 #include "model/tracks/track.h"
 
 
@@ -70,12 +70,12 @@ class ToggleTrackRecordArmAction : public EditAction {
 };
 
 // Bypass switches: each toggle inverts its switch, undo inverts it back.
-class ToggleInputMapBypassAction : public TrackFlagToggle {
+class ToggleInputMapBypassAction : public TrackSwitchAction {
  public:
   explicit ToggleInputMapBypassAction(Track* track);
 };
 
-class ToggleDeviceMapBypassAction : public TrackFlagToggle {
+class ToggleDeviceMapBypassAction : public TrackSwitchAction {
  public:
   explicit ToggleDeviceMapBypassAction(Track* track);
 };

@@ -64,6 +64,11 @@ TrackSwitchAction::TrackSwitchAction(Track* track, Invert invert, bool isOn, con
   SetName(SwitchActionName(isOn, what));
 }
 
+TrackSwitchAction::TrackSwitchAction(Track* track, Invert invert, const std::wstring& name)
+    : track_(track), invert_(invert) {
+  SetName(name);
+}
+
 bool TrackSwitchAction::DoRedo(LockToken& token, Sequence&) {
   invert_(token, *track_);
   return true;

@@ -5,6 +5,7 @@
 // notify.
 
 #include <cstdint>
+#include <string>
 
 #include "actions/edit_action.h"
 
@@ -63,6 +64,7 @@ class TrackSwitchAction : public EditAction {
 
  protected:
   TrackSwitchAction(Track* track, Invert invert, bool isOn, const wchar_t* what);
+  TrackSwitchAction(Track* track, Invert invert, const std::wstring& name);
 
  private:
   Track* track_;
