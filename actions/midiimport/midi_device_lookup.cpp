@@ -1,6 +1,7 @@
 // What the device definition of a channel's mapping knows about a message:
 // System Exclusive parameters and program presets.
 
+#include <optional>
 #include <span>
 
 #include "actions/midiimport/midi_file_import.h"
@@ -20,18 +21,8 @@ const DeviceDefinition* DefinitionOf(const DeviceMap* map) {
 // The channel the message names through the template's channel variables,
 // or fallback when it names none below 16.
 int ChannelInMessage(const Parameter& parameter, std::span<const std::uint8_t> message, int fallback) {
-  const SysExTemplate& pattern = parameter.GetParsedTemplate();
-  std::uint32_t channel = 0;
-  bool named = false;
-  for (const SysExVariable& variable : pattern.variables) {
-    if (variable.source != SysExSource::Channel) continue;
-    const auto at = static_cast<std::size_t>(variable.position);
-    if (variable.position < 0 || at >= message.size() || at >= pattern.mask.size() || variable.shift >= 32) continue;
-    named = true;
-    const std::uint32_t free = ~static_cast<std::uint32_t>(pattern.mask[at]) & ((1u << variable.width) - 1);
-    channel |= (message[at] & free) << variable.shift;
-  }
-  return named && channel < 16 ? static_cast<int>(channel) : fallback;
+  const std::optional<std::uint32_t> channel = parameter.ExtractSysExSource(message, SysExSource::Channel);
+  return channel && *channel < 16 ? static_cast<int>(*channel) : fallback;
 }
 
 std::uint8_t BankByte(std::uint8_t byte) { return byte == kUnsetMidiByte ? 0 : byte; }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -120,6 +121,9 @@ class Parameter : public DatabaseObject {
   // The value bits of a received message; 0 when the template has no value
   // variable.
   std::int32_t ExtractSysExValue(std::span<const std::uint8_t> message) const;
+  // The bits that the template's variables of `source` take from a received
+  // message; none when no such variable lies inside the message.
+  std::optional<std::uint32_t> ExtractSysExSource(std::span<const std::uint8_t> message, SysExSource source) const;
 
   // Getters.
   std::uint8_t GetKind() const noexcept { return kind_; }

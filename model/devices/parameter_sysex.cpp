@@ -163,17 +163,23 @@ void Parameter::BuildSysExMessage(std::vector<std::uint8_t>& out, std::int32_t d
   }
 }
 
-std::int32_t Parameter::ExtractSysExValue(std::span<const std::uint8_t> message) const {
-  std::uint32_t bits = 0;
-  bool hasValue = false;
+std::optional<std::uint32_t> Parameter::ExtractSysExSource(std::span<const std::uint8_t> message,
+                                                            SysExSource source) const {
+  std::optional<std::uint32_t> bits;
   for (const SysExVariable& variable : parsed_.variables) {
-    if (variable.source != SysExSource::Value) continue;
-    hasValue = true;
+    if (variable.source != source) continue;
     const auto position = static_cast<std::size_t>(variable.position);
     // A received message may be shorter than the template.
-    if (position >= message.size() || variable.shift >= 32) continue;
+    if (variable.position < 0 || position >= message.size() || position >= parsed_.mask.size() ||
+        variable.shift >= 32) {
+      continue;
+    }
     const std::uint32_t free = ((1u << variable.width) - 1) & ~static_cast<std::uint32_t>(parsed_.mask[position]);
-    bits |= (free & message[position]) << variable.shift;
+    bits = bits.value_or(0) | (free & message[position]) << variable.shift;
   }
-  return hasValue ? static_cast<std::int32_t>(bits) : 0;
+  return bits;
+}
+
+std::int32_t Parameter::ExtractSysExValue(std::span<const std::uint8_t> message) const {
+  return static_cast<std::int32_t>(ExtractSysExSource(message, SysExSource::Value).value_or(0));
 }
