@@ -1,9 +1,10 @@
 #include "actions/midiimport/midi_file_import.h"
 
-#include <cwctype>
 #include <memory>
 
 #include "actions/slicing/strip_silence_action.h"
+#include "core/files/path_utils.h"
+#include "core/text/text_compare.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/parameter.h"
 #include "model/events/event.h"
@@ -18,13 +19,8 @@ constexpr std::uint64_t kChunkHeaderBytes = 8;
 // The file's name without folder and, when something is left before it,
 // without a final ".mid".
 std::wstring ArrangementNameOf(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L"\\/");
-  std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-  if (name.size() > 4) {
-    std::wstring tail = name.substr(name.size() - 4);
-    for (wchar_t& c : tail) c = static_cast<wchar_t>(std::towlower(c));
-    if (tail == L".mid") name.resize(name.size() - 4);
-  }
+  std::wstring name = GetFileNamePart(path);
+  if (name.size() > 4 && EndsWithIgnoringCase(name, L".mid")) name.resize(name.size() - 4);
   return name;
 }
 

@@ -2,7 +2,6 @@
 // framed by an output track and a master group above them, and an extra
 // track plays the audio device.
 
-#include <algorithm>
 
 #include "actions/midiimport/midi_file_import.h"
 #include "core/catalogue/text_catalogue.h"
@@ -13,9 +12,6 @@
 
 namespace {
 
-constexpr ChannelLayout kMonoOutput = 0x1000000;
-constexpr ChannelLayout kStereoOutput = 0x2000003;
-constexpr int kMaxTrackLevel = 63;
 
 struct OutputMaps {
   DeviceMap* mono = nullptr;
@@ -27,8 +23,8 @@ OutputMaps FindOutputMaps(const DatabaseObject& root) {
   for (DatabaseObject* o = root.FindFirst(ObjectType::DeviceMap); o != nullptr; o = DatabaseObject::FindNext(&root, o)) {
     auto* map = static_cast<DeviceMap*>(o);
     if (!map->IsAudioOutputMap()) continue;
-    if (maps.mono == nullptr && map->GetOutputLayout() == kMonoOutput) maps.mono = map;
-    if (maps.stereo == nullptr && map->GetOutputLayout() == kStereoOutput) maps.stereo = map;
+    if (maps.mono == nullptr && map->GetOutputLayout() == channel_layout::kMono) maps.mono = map;
+    if (maps.stereo == nullptr && map->GetOutputLayout() == channel_layout::kStereo) maps.stereo = map;
   }
   return maps;
 }
@@ -75,5 +71,5 @@ void MidiFileImport::BuildMasterFrame(LockToken& token, const DatabaseObject& de
   arrangement.SetFocusTrack(token, master);
 
   for (Track* t = first; t != nullptr; t = arrangement.TrackAfter(t))
-    t->SetLevel(token, std::min(t->GetLevel() + 2, kMaxTrackLevel));
+    t->SetLevel(token, t->GetLevel() + 2);  // held at the top level by the track
 }

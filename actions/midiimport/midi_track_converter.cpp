@@ -12,6 +12,7 @@
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "storage/midifiles/midi_file.h"
+#include "storage/soundfiles/byte_fields.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void MidiTrackConverter::PutTempo(TempoEvent* event) {
 void MidiTrackConverter::Tempo(const std::uint8_t* data, std::uint32_t length) {
   if (length < 3) return;
   const std::uint32_t tempo =
-      TempoFromMicroseconds(static_cast<std::uint32_t>(data[0]) << 16 | static_cast<std::uint32_t>(data[1]) << 8 | data[2]);
+      TempoFromMicroseconds(static_cast<std::uint32_t>(byte_fields::Load(data, 3, true)));
   TempoEvent* event = TakeTempoAtPosition();
   if (event == nullptr) {
     event = CreateEventOf<TempoEvent>();

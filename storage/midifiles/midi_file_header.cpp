@@ -1,21 +1,19 @@
 #include "storage/midifiles/midi_file_header.h"
 
+#include "storage/soundfiles/byte_fields.h"
+
 namespace {
 
 constexpr std::uint32_t kHeaderBytes = 14;
 constexpr std::uint32_t kMinHeaderLength = 6;
 constexpr std::uint16_t kSmpteDivision = 0x8000;
 
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
-std::uint16_t BigEndian16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+using byte_fields::Be16;
+using byte_fields::Be32;
 
 bool HasHeaderMark(const std::uint8_t* bytes) {
   return bytes[0] == 'M' && bytes[1] == 'T' && bytes[2] == 'h' && bytes[3] == 'd' &&
-         BigEndian32(bytes + 4) >= kMinHeaderLength;
+         Be32(bytes + 4) >= kMinHeaderLength;
 }
 
 FileStatus ReadHeaderBytes(MidiFile& file, std::uint8_t* bytes) {
@@ -40,10 +38,10 @@ FileStatus ReadMidiFileHeader(MidiFile& file, MidiFileHeader& header) {
   const FileStatus read = ReadHeaderBytes(file, bytes);
   if (!Succeeded(read)) return read;
   if (!HasHeaderMark(bytes)) return kFileFailed;
-  header.format = BigEndian16(bytes + 8);
-  header.trackCount = BigEndian16(bytes + 10);
-  header.division = BigEndian16(bytes + 12);
-  header.firstChunk = 8 + static_cast<std::uint64_t>(BigEndian32(bytes + 4));
+  header.format = Be16(bytes + 8);
+  header.trackCount = Be16(bytes + 10);
+  header.division = Be16(bytes + 12);
+  header.firstChunk = 8 + static_cast<std::uint64_t>(Be32(bytes + 4));
   // Time-code divisions are not read; a division of 0 would divide by zero.
   if ((header.division & kSmpteDivision) != 0 || header.division == 0) return kFileFailed;
   return kFileOk;
@@ -55,6 +53,6 @@ FileStatus ReadMidiChunkHeader(MidiFile& file, std::uint64_t offset, MidiChunkHe
   if (Succeeded(status)) status = file.Read(bytes, sizeof bytes);
   if (!Succeeded(status)) return status;
   for (int i = 0; i < 4; ++i) chunk.type[i] = bytes[i];
-  chunk.length = BigEndian32(bytes + 4);
+  chunk.length = Be32(bytes + 4);
   return kFileOk;
 }
