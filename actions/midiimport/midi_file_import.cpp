@@ -101,10 +101,5 @@ void MidiFileImport::Finish(LockToken& token, DatabaseObject& parentFolder) {
   state_.arrangement = nullptr;
   state_.scratchFolder->Delete(token);
   state_.scratchFolder = nullptr;
-  for (MidiChannelState& channel : state_.channels) {
-    channel.ResetForChunk();
-    channel.channelPressure.parameter = channel.pitchBend.parameter = channel.programChange.parameter = nullptr;
-    for (MidiCurveSlot& slot : channel.polyPressure) slot.parameter = nullptr;
-    for (MidiCurveSlot& slot : channel.controlChange) slot.parameter = nullptr;
-  }
+  for (MidiChannelState& channel : state_.channels) channel.ResetForImport();
 }

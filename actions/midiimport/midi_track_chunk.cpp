@@ -124,6 +124,5 @@ void MidiFileImport::FinishChannel(LockToken& token, int channel) {
     if (map != nullptr && map->IsPluginOrReWire() && map->GetIndex() < 0)
       if (Preset* bank = map->FindLocalBankPreset()) track.SetPreset(token, bank);
   }
-  for (NoteEvent* note : state.pendingNotes) NoteEvent::Free(note);
-  state.pendingNotes.clear();
+  state.FreePendingNotes();
 }

@@ -51,11 +51,13 @@ bool HoldsNothing(const MidiImportState& state) {
   if (state.arrangement != nullptr || state.scope != nullptr || state.scratchFolder != nullptr) return false;
   for (const MidiChannelState& channel : state.channels) {
     if (channel.track != nullptr || channel.notes != nullptr || channel.notesScope != nullptr ||
-        channel.parametersTrack != nullptr || !channel.pendingNotes.empty() || channel.pitchBend.curve != nullptr ||
-        channel.pitchBend.parameter != nullptr)
+        channel.parametersTrack != nullptr || !channel.pendingNotes.empty())
       return false;
-    for (const MidiCurveSlot& slot : channel.controlChange)
-      if (slot.curve != nullptr || slot.parameter != nullptr) return false;
+    bool slotsEmpty = true;
+    channel.ForEachSlot([&](const MidiCurveSlot& slot) {
+      slotsEmpty = slotsEmpty && slot.curve == nullptr && slot.parameter == nullptr;
+    });
+    if (!slotsEmpty) return false;
   }
   return true;
 }

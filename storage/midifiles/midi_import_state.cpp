@@ -7,18 +7,25 @@ MidiChannelState::MidiChannelState() = default;
 
 MidiChannelState::~MidiChannelState() { ResetForChunk(); }
 
-void MidiChannelState::ResetForChunk() {
+void MidiChannelState::FreePendingNotes() {
   for (NoteEvent* note : pendingNotes) NoteEvent::Free(note);
   pendingNotes.clear();
+}
+
+void MidiChannelState::ResetForChunk() {
+  FreePendingNotes();
   if (notesScope != nullptr) notesScope->End();
   notesScope.reset();
   track = nullptr;
   notes = nullptr;
   parametersTrack = nullptr;
   initialProgram = bankMsbAtProgram = bankLsbAtProgram = bankMsb = bankLsb = kUnsetMidiByte;
-  for (MidiCurveSlot* slot : {&channelPressure, &pitchBend, &programChange}) slot->curve = nullptr;
-  for (MidiCurveSlot& slot : polyPressure) slot.curve = nullptr;
-  for (MidiCurveSlot& slot : controlChange) slot.curve = nullptr;
+  ForEachSlot([](MidiCurveSlot& slot) { slot.curve = nullptr; });
+}
+
+void MidiChannelState::ResetForImport() {
+  ResetForChunk();
+  ForEachSlot([](MidiCurveSlot& slot) { slot.parameter = nullptr; });
 }
 
 MidiImportState::MidiImportState() = default;

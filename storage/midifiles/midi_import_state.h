@@ -36,6 +36,25 @@ struct MidiChannelState {
 
   // Clears what belongs to one track chunk; the slots' parameters stay.
   void ResetForChunk();
+  // Clears everything, the slots' parameters too, as at the end of an import.
+  void ResetForImport();
+  // Frees the notes still waiting for their note-off.
+  void FreePendingNotes();
+
+  // Calls f on every curve slot: channel pressure, pitch bend, program
+  // change, then the poly-pressure and controller slots.
+  template <class Slot, class F>
+  static void ForEachSlotOf(Slot& state, F f) {
+    f(state.channelPressure);
+    f(state.pitchBend);
+    f(state.programChange);
+    for (auto& slot : state.polyPressure) f(slot);
+    for (auto& slot : state.controlChange) f(slot);
+  }
+  template <class F>
+  void ForEachSlot(F f) { ForEachSlotOf(*this, f); }
+  template <class F>
+  void ForEachSlot(F f) const { ForEachSlotOf(*this, f); }
 
   Track* track = nullptr;
   Sequence* notes = nullptr;
