@@ -65,43 +65,42 @@ void MidiTrackConverter::NoteOn(int channel, std::uint8_t note, std::uint8_t vel
 }
 
 // The oldest pending note of the number ends; every older note of another
-// number is moved behind the newer ones on the way.
+// number is moved behind the newer ones (a note-off that ends nothing
+// changes nothing).
 void MidiTrackConverter::NoteOff(int channel, std::uint8_t note, std::uint8_t releaseVelocity) {
   const std::int64_t position = TakeNotePosition();
   MidiChannelState& state = state_.channels[static_cast<std::size_t>(channel)];
-  NoteEvent* ended = nullptr;
-  for (std::size_t n = state.pendingNotes.size(); n > 0 && ended == nullptr; --n) {
-    NoteEvent* oldest = state.pendingNotes.front();
-    state.pendingNotes.pop_front();
-    if (oldest->note == note) ended = oldest;
-    else state.pendingNotes.push_back(oldest);
-  }
-  if (ended == nullptr) return;
+  auto& pending = state.pendingNotes;
+  const auto match = std::find_if(pending.begin(), pending.end(), [note](const NoteEvent* n) { return n->note == note; });
+  if (match == pending.end()) return;
+  std::rotate(pending.begin(), match, pending.end());
+  NoteEvent* ended = pending.front();
+  pending.pop_front();
   ended->length = position - ended->position;
   ended->releaseVelocity = releaseVelocity;
   import_.EnsureChannelSequence(token_, channel);
   state.notesScope->Insert(ended, state.notes->LastEvent());
 }
 
-void MidiTrackConverter::PointValue(MidiCurveSlot& slot, int channel, std::uint8_t kind, std::uint8_t number,
-                                    std::int32_t value) {
+std::int64_t MidiTrackConverter::PointValue(MidiCurveSlot& slot, int channel, std::uint8_t kind, std::uint8_t number,
+                                            std::int32_t value) {
   import_.EnsureControllerCurve(token_, slot, channel, kind, number);
   auto* point = CreateEventOf<PointEvent>();
   point->position = TakeControlPosition();
   point->value = FractionInRange(*slot.parameter, value);
-  lastPointPosition_ = point->position;
   EventEditScope scope(token_, *slot.curve);
   scope.Begin();
   scope.Insert(point, slot.curve->LastEvent());
   scope.Commit();
+  return point->position;
 }
 
 // A program change counts as the channel's initial program only while it
 // is the first one, comes before any note and lies at position 0 or 1.
 void MidiTrackConverter::ProgramChange(int channel, std::uint8_t program) {
   MidiChannelState& state = state_.channels[static_cast<std::size_t>(channel)];
-  PointValue(state.programChange, channel, 0xC0, 0, program);
-  if (state.programChange.curve->GetEventCount() > 1 || lastPointPosition_ > 1) {
+  const std::int64_t at = PointValue(state.programChange, channel, 0xC0, 0, program);
+  if (state.programChange.curve->GetEventCount() > 1 || at > 1) {
     state.initialProgram = kUnsetMidiByte;
   } else if (state.notes == nullptr && state.pendingNotes.empty()) {
     state.initialProgram = program;

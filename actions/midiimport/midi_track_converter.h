@@ -38,7 +38,9 @@ class MidiTrackConverter {
   void ChannelMessage(std::uint8_t status, std::uint8_t first, std::uint8_t second);
   void NoteOn(int channel, std::uint8_t note, std::uint8_t velocity);
   void NoteOff(int channel, std::uint8_t note, std::uint8_t releaseVelocity);
-  void PointValue(MidiCurveSlot& slot, int channel, std::uint8_t kind, std::uint8_t number, std::int32_t value);
+  // Returns the position of the point it added.
+  std::int64_t PointValue(MidiCurveSlot& slot, int channel, std::uint8_t kind, std::uint8_t number,
+                          std::int32_t value);
   void ProgramChange(int channel, std::uint8_t program);
 
   // Positions of SysEx and controller-type messages, and of notes.
@@ -55,6 +57,5 @@ class MidiTrackConverter {
   std::int64_t markB_ = 0;
   std::uint8_t runningStatus_ = 0;  // 0: none
   std::uint8_t currentChannel_ = kUnsetMidiByte;
-  std::int64_t lastPointPosition_ = 0;
   TempoEvent* lastTempo_ = nullptr;
 };
