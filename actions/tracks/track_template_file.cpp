@@ -7,12 +7,10 @@
 
 namespace {
 
-constexpr int kEffectChainKind = 1;
-
 // Applies a template project read from a file; false when nothing could be.
-bool ApplyTemplate(LockToken& token, Arrangement& arrangement, Track* track, DatabaseObject& loaded, int kind,
-                   bool replace) {
-  if (kind != kEffectChainKind) {
+bool ApplyTemplate(LockToken& token, Arrangement& arrangement, Track* track, DatabaseObject& loaded,
+                   TemplateMode kind, bool replace) {
+  if (kind != TemplateMode::EffectChain) {
     NewTrackFromTemplate(token, arrangement, track, loaded);
     return true;
   }
@@ -34,8 +32,8 @@ FileStatus SaveTrackTemplateFile(LockToken& token, Track& track, TemplateMode mo
   return status;
 }
 
-bool InsertTemplateFile(LockToken& token, Arrangement& arrangement, Track* track, const std::wstring& path, int kind,
-                        bool replace, FileStatus* status) {
+bool InsertTemplateFile(LockToken& token, Arrangement& arrangement, Track* track, const std::wstring& path,
+                        TemplateMode kind, bool replace, FileStatus* status) {
   FileStatus ignored = kFileOk;
   FileStatus& result = status != nullptr ? *status : ignored;
   result = kFileOk;

@@ -13,14 +13,14 @@
 // replaced only when the whole write succeeded) and destroys it again.
 FileStatus SaveTrackTemplateFile(LockToken& token, Track& track, TemplateMode mode, const std::wstring& path);
 
-// Reads the template at path and applies it: kind 1 applies its effect chain
+// Reads the template at path and applies it: kind EffectChain applies its effect chain
 // to the track (replacing the track's chain with replace, else inserting it
 // above the track); any other kind adds its track as a new track (under the
 // placement of the track, or where new tracks go without one). True when the
 // template was applied; *status (when given) is the read's status. An empty
-// or missing path, a file whose root is not a project and kind 1 without a
-// track give false with a status that is not negative; a file that cannot be
+// or missing path, a file whose root is not a project and kind EffectChain
+// without a track give false with a status that is not negative; a file that cannot be
 // read gives false with its negative status for the caller to report. The
 // token holds the project lock exclusively.
-bool InsertTemplateFile(LockToken& token, Arrangement& arrangement, Track* track, const std::wstring& path, int kind,
-                        bool replace, FileStatus* status = nullptr);
+bool InsertTemplateFile(LockToken& token, Arrangement& arrangement, Track* track, const std::wstring& path,
+                        TemplateMode kind, bool replace, FileStatus* status = nullptr);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Track* source = AddTrack(token, *arrangement, L"Source", 1);
   arrangement->RebuildTrackStructure(token);
   const std::size_t use = size % 3;
-  if (InsertTemplateFile(token, *arrangement, source, path, use == 0 ? 3 : 1, use == 2)) {
+  if (InsertTemplateFile(token, *arrangement, source, path, use == 0 ? TemplateMode::TrackAndEvents : TemplateMode::EffectChain, use == 2)) {
     arrangement->History().Undo();
     arrangement->History().Redo();
   }

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "actions/tracks/track_template_file.h"
 #include "core/text/utf8.h"
 #include "tests/actions/tracks/track_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 using namespace tarvik_test;
@@ -58,7 +57,7 @@ TEST_F(TemplateFileTest, SavedAndLoadedTemplateInsertsWhatTheInMemoryOneDoes) {
   const std::wstring path = folder.Path(L"track.tvk");
   ASSERT_EQ(SaveTrackTemplateFile(token, *Named('A'), TemplateMode::Track, path), kFileOk);
   FileStatus status = kFileFailed;
-  ASSERT_TRUE(InsertTemplateFile(token, *arrangement, nullptr, path, 3, false, &status));
+  ASSERT_TRUE(InsertTemplateFile(token, *arrangement, nullptr, path, TemplateMode::TrackAndEvents, false, &status));
   EXPECT_EQ(status, kFileOk);
   EXPECT_EQ(Added(3), expected);
   EXPECT_EQ(arrangement->History().Count(), 1);
@@ -71,7 +70,7 @@ TEST_F(TemplateFileTest, UnusableFilesInsertNothing) {
   Build("A0");
   const std::wstring garbage = folder.Path(L"garbage.tvk");
   const std::string bytes("RIFF\x04\0\0\0junk", 12);  // a RIFF form of another type
-  std::ofstream(std::filesystem::path(garbage), std::ios::binary).write(bytes.data(), 12);
+  WriteFileBytes(garbage, bytes);
   struct Case {
     std::wstring path;
     bool readFails;
@@ -80,7 +79,7 @@ TEST_F(TemplateFileTest, UnusableFilesInsertNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.path));
     FileStatus status = kFileOk;
-    EXPECT_FALSE(InsertTemplateFile(token, *arrangement, nullptr, c.path, 3, false, &status));
+    EXPECT_FALSE(InsertTemplateFile(token, *arrangement, nullptr, c.path, TemplateMode::TrackAndEvents, false, &status));
     EXPECT_EQ(status < 0, c.readFails);
     EXPECT_EQ(Layout(), "A0");
     EXPECT_EQ(arrangement->History().Count(), 0);
