@@ -46,7 +46,9 @@ struct ImportedFile {
     if (script != nullptr) {
       auto* devices = new Folder();
       devices->AttachChild(token, *project, nullptr);
-      PatchScriptImport(*script).Import(token, *devices);
+      // A script that cannot be read is what fails, not the MIDI file.
+      status = PatchScriptImport(*script).Import(token, *devices);
+      if (!Succeeded(status)) return;
     } else {
       AddChannelMaps(token, *project);
     }

@@ -96,8 +96,8 @@ std::string DescribeEvent(const Event& event, const ProbeTracks& tracks) {
     case EventKind::Seq:
     case EventKind::Sound: {
       const auto& e = static_cast<const SourceEvent&>(event);
-      return fmt::format("seq {} length {} {} track {}", at, e.length, Quoted(e.Source()),
-                         TrackIndex(e.track, tracks));
+      return fmt::format("{} {} length {} {} track {}", e.IsSound() ? "sound" : "seq", at, e.length,
+                         Quoted(e.Source()), TrackIndex(e.track, tracks));
     }
   }
   return fmt::format("event {} kind {}", at, event.kind);
