@@ -15,7 +15,7 @@ void AddChannel(const LockToken& token, const SoundChannel& channel, std::int64_
   const std::int64_t end = first + frames;
   for (SampleBlock* block = channel.FindBlock(first); block != nullptr && block->Start() < end;
        block = channel.NextBlock(block)) {
-    const SampleKernel add = SampleKernels().plain[KernelIndex(kKernelModeAdd, block->Format(), kFloat32)];
+    const SampleKernel add = SampleKernels().PlainKernels[KernelIndex(kKernelModeAdd, block->Format(), kFloat32)];
     if (add == nullptr || block->Residence() == BlockResidence::Empty) continue;  // silence adds nothing
     const std::int64_t from = std::max(first, block->Start());
     const std::int64_t to = std::min(end, block->End());

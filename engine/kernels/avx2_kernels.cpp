@@ -121,10 +121,10 @@ bool ProcessorHasAvx2Kernels() noexcept {
 
 bool InstallAvx2Kernels(SampleConverterTable& t) noexcept {
   const std::int32_t pair = FormatPairIndex(kInt16, kFloat32);
-  t.plain[pair] = &PlanarKernel<&Int16ToFloat32Run>;
-  t.fileConvert[pair] = &FilePlanarKernel<Int16, Float32, &Int16ToFloat32Run>;
-  t.fileConvert[36 + pair] = &FileStridedKernel<Int16, Float32, &Int16ToFloat32Run>;
-  t.overviewScan[kInt16] = &Int16OverviewScan;
+  t.PlainKernels[pair] = &PlanarKernel<&Int16ToFloat32Run>;
+  t.FileConvertKernels[pair] = &FilePlanarKernel<Int16, Float32, &Int16ToFloat32Run>;
+  t.FileConvertKernels[36 + pair] = &FileStridedKernel<Int16, Float32, &Int16ToFloat32Run>;
+  t.OverviewScanKernels[kInt16] = &Int16OverviewScan;
   return true;
 }
 

@@ -23,21 +23,21 @@ constexpr std::int32_t KernelIndex(std::int32_t mode, std::int32_t source, std::
 }
 
 struct SampleConverterTable {
-  SampleKernel plain[72] = {};
-  SampleKernel gain[72] = {};
-  SampleKernel gainRamp[72] = {};
-  SampleKernel scaledGainRamp[72] = {};
-  SampleKernel stereoPanLeft[72] = {};
-  SampleKernel stereoPanRight[72] = {};
-  SampleKernel stereoPanLeftConst[72] = {};
-  SampleKernel stereoPanRightConst[72] = {};
-  SampleKernel monoPanLawLeft[36] = {};
-  SampleKernel monoPanLawRight[36] = {};
-  SampleKernel monoPanLawLeftConst[36] = {};
-  SampleKernel monoPanLawRightConst[36] = {};
-  SampleKernel fileConvert[72] = {};
+  SampleKernel PlainKernels[72] = {};
+  SampleKernel GainKernels[72] = {};
+  SampleKernel GainRampKernels[72] = {};
+  SampleKernel ScaledGainRampKernels[72] = {};
+  SampleKernel StereoPanLeftKernels[72] = {};
+  SampleKernel StereoPanRightKernels[72] = {};
+  SampleKernel StereoPanLeftConstKernels[72] = {};
+  SampleKernel StereoPanRightConstKernels[72] = {};
+  SampleKernel MonoPanLawLeftKernels[36] = {};
+  SampleKernel MonoPanLawRightKernels[36] = {};
+  SampleKernel MonoPanLawLeftConstKernels[36] = {};
+  SampleKernel MonoPanLawRightConstKernels[36] = {};
+  SampleKernel FileConvertKernels[72] = {};
   // Minimum and maximum overview values of a run of samples, by format.
-  OverviewScan overviewScan[6] = {};
+  OverviewScan OverviewScanKernels[6] = {};
 };
 
 // The tables with only the scalar kernels.

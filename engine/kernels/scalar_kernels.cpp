@@ -30,44 +30,44 @@ void FillPair(SampleConverterTable& t) {
   constexpr std::int32_t pair = FormatPairIndex(Si, Di);
   constexpr std::int32_t add = 36 + pair;
 
-  t.plain[pair] = PlainReplace<S, D>();
-  if constexpr (IsPlainAddSource(Si) && IsAddDestination(Di)) t.plain[add] = &PlanarKernel<&AddRun<S, D>>;
+  t.PlainKernels[pair] = PlainReplace<S, D>();
+  if constexpr (IsPlainAddSource(Si) && IsAddDestination(Di)) t.PlainKernels[add] = &PlanarKernel<&AddRun<S, D>>;
 
   if constexpr (IsMixSource(Si) && IsAddDestination(Di)) {
     if constexpr (IsFloat(Di)) {
-      t.gain[pair] = &GainKernel<S, D, 0, ConstantGain>;
-      t.gainRamp[pair] = &GainKernel<S, D, 0, FrameGain>;
-      t.scaledGainRamp[pair] = &GainKernel<S, D, 0, ScaledFrameGain, true>;
+      t.GainKernels[pair] = &GainKernel<S, D, 0, ConstantGain>;
+      t.GainRampKernels[pair] = &GainKernel<S, D, 0, FrameGain>;
+      t.ScaledGainRampKernels[pair] = &GainKernel<S, D, 0, ScaledFrameGain, true>;
     }
-    t.gain[add] = &GainKernel<S, D, 1, ConstantGain>;
-    t.gainRamp[add] = &GainKernel<S, D, 1, FrameGain>;
-    t.scaledGainRamp[add] = &GainKernel<S, D, 1, ScaledFrameGain, true>;
+    t.GainKernels[add] = &GainKernel<S, D, 1, ConstantGain>;
+    t.GainRampKernels[add] = &GainKernel<S, D, 1, FrameGain>;
+    t.ScaledGainRampKernels[add] = &GainKernel<S, D, 1, ScaledFrameGain, true>;
   }
 
   if constexpr (IsMixSource(Si) && IsFloat(Di)) {
-    t.stereoPanLeft[pair] = &StereoPanKernel<S, D, 0, Side::Left, FrameGain>;
-    t.stereoPanLeft[add] = &StereoPanKernel<S, D, 1, Side::Left, FrameGain>;
-    t.stereoPanRight[pair] = &StereoPanKernel<S, D, 0, Side::Right, FrameGain>;
-    t.stereoPanRight[add] = &StereoPanKernel<S, D, 1, Side::Right, FrameGain>;
-    t.stereoPanLeftConst[pair] = &StereoPanKernel<S, D, 0, Side::Left, ConstantGain>;
-    t.stereoPanLeftConst[add] = &StereoPanKernel<S, D, 1, Side::Left, ConstantGain>;
-    t.stereoPanRightConst[pair] = &StereoPanKernel<S, D, 0, Side::Right, ConstantGain>;
-    t.stereoPanRightConst[add] = &StereoPanKernel<S, D, 1, Side::Right, ConstantGain>;
-    t.monoPanLawLeft[pair] = &MonoPanLawKernel<S, D, Side::Left, FrameGain>;
-    t.monoPanLawRight[pair] = &MonoPanLawKernel<S, D, Side::Right, FrameGain>;
-    t.monoPanLawLeftConst[pair] = &MonoPanLawKernel<S, D, Side::Left, ConstantGain>;
-    t.monoPanLawRightConst[pair] = &MonoPanLawKernel<S, D, Side::Right, ConstantGain>;
+    t.StereoPanLeftKernels[pair] = &StereoPanKernel<S, D, 0, Side::Left, FrameGain>;
+    t.StereoPanLeftKernels[add] = &StereoPanKernel<S, D, 1, Side::Left, FrameGain>;
+    t.StereoPanRightKernels[pair] = &StereoPanKernel<S, D, 0, Side::Right, FrameGain>;
+    t.StereoPanRightKernels[add] = &StereoPanKernel<S, D, 1, Side::Right, FrameGain>;
+    t.StereoPanLeftConstKernels[pair] = &StereoPanKernel<S, D, 0, Side::Left, ConstantGain>;
+    t.StereoPanLeftConstKernels[add] = &StereoPanKernel<S, D, 1, Side::Left, ConstantGain>;
+    t.StereoPanRightConstKernels[pair] = &StereoPanKernel<S, D, 0, Side::Right, ConstantGain>;
+    t.StereoPanRightConstKernels[add] = &StereoPanKernel<S, D, 1, Side::Right, ConstantGain>;
+    t.MonoPanLawLeftKernels[pair] = &MonoPanLawKernel<S, D, Side::Left, FrameGain>;
+    t.MonoPanLawRightKernels[pair] = &MonoPanLawKernel<S, D, Side::Right, FrameGain>;
+    t.MonoPanLawLeftConstKernels[pair] = &MonoPanLawKernel<S, D, Side::Left, ConstantGain>;
+    t.MonoPanLawRightConstKernels[pair] = &MonoPanLawKernel<S, D, Side::Right, ConstantGain>;
   }
 
   if constexpr (S::kFormat == D::kFormat) {
-    t.fileConvert[pair] = &FilePlanarKernel<S, D, &CopyRun<S::kBytes>>;
-    t.fileConvert[add] = &FileStridedKernel<S, D, &CopyRun<S::kBytes>>;
+    t.FileConvertKernels[pair] = &FilePlanarKernel<S, D, &CopyRun<S::kBytes>>;
+    t.FileConvertKernels[add] = &FileStridedKernel<S, D, &CopyRun<S::kBytes>>;
   } else {
-    t.fileConvert[pair] = &FilePlanarKernel<S, D, &ConvertRun<S, D>>;
-    t.fileConvert[add] = &FileStridedKernel<S, D, &ConvertRun<S, D>>;
+    t.FileConvertKernels[pair] = &FilePlanarKernel<S, D, &ConvertRun<S, D>>;
+    t.FileConvertKernels[add] = &FileStridedKernel<S, D, &ConvertRun<S, D>>;
   }
 
-  if constexpr (Si == Di) t.overviewScan[Si] = &ScalarOverviewScan<S>;
+  if constexpr (Si == Di) t.OverviewScanKernels[Si] = &ScalarOverviewScan<S>;
 }
 
 template <std::size_t... Pairs>

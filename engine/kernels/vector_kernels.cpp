@@ -325,9 +325,9 @@ void InstallConversion(SampleConverterTable& t) {
   using D = Of<Di>;
   if constexpr (Si != Di) {
     constexpr ChannelRun run = &VectorConvertRun<S, D>;
-    t.plain[FormatPairIndex(Si, Di)] = &PlanarKernel<run>;
-    t.fileConvert[FormatPairIndex(Si, Di)] = &FilePlanarKernel<S, D, run>;
-    t.fileConvert[36 + FormatPairIndex(Si, Di)] = &FileStridedKernel<S, D, run>;
+    t.PlainKernels[FormatPairIndex(Si, Di)] = &PlanarKernel<run>;
+    t.FileConvertKernels[FormatPairIndex(Si, Di)] = &FilePlanarKernel<S, D, run>;
+    t.FileConvertKernels[36 + FormatPairIndex(Si, Di)] = &FileStridedKernel<S, D, run>;
   }
 }
 
@@ -340,14 +340,14 @@ void InstallConversions(SampleConverterTable& t, std::index_sequence<Pairs...>) 
 
 bool InstallVectorKernels(SampleConverterTable& t) noexcept {
   InstallConversions(t, std::make_index_sequence<36>{});
-  t.plain[KernelIndex(kKernelModeAdd, kFloat32, kFloat32)] = &PlanarKernel<&AddFloat32Run>;
-  t.gain[KernelIndex(kKernelModeReplace, kFloat32, kFloat32)] = &GainFloat32Kernel<0>;
-  t.gain[KernelIndex(kKernelModeAdd, kFloat32, kFloat32)] = &GainFloat32Kernel<1>;
-  t.overviewScan[kInt8] = &VectorOverviewScan<Int8>;
-  t.overviewScan[kInt16] = &VectorOverviewScan<Int16>;
-  t.overviewScan[kInt32] = &VectorOverviewScan<Int32>;
-  t.overviewScan[kFloat32] = &VectorOverviewScan<Float32>;
-  t.overviewScan[kFloat64] = &VectorOverviewScan<Float64>;
+  t.PlainKernels[KernelIndex(kKernelModeAdd, kFloat32, kFloat32)] = &PlanarKernel<&AddFloat32Run>;
+  t.GainKernels[KernelIndex(kKernelModeReplace, kFloat32, kFloat32)] = &GainFloat32Kernel<0>;
+  t.GainKernels[KernelIndex(kKernelModeAdd, kFloat32, kFloat32)] = &GainFloat32Kernel<1>;
+  t.OverviewScanKernels[kInt8] = &VectorOverviewScan<Int8>;
+  t.OverviewScanKernels[kInt16] = &VectorOverviewScan<Int16>;
+  t.OverviewScanKernels[kInt32] = &VectorOverviewScan<Int32>;
+  t.OverviewScanKernels[kFloat32] = &VectorOverviewScan<Float32>;
+  t.OverviewScanKernels[kFloat64] = &VectorOverviewScan<Float64>;
   return true;
 }
 

@@ -64,7 +64,7 @@ void LevelMeter::Measure(AudioBlock& block) noexcept {
     Decay();
     return;
   }
-  if (MeterKernel kernel = MeterPeakKernelFor(mode_, block.format)) kernel(*this, block);
+  if (MeterKernel kernel = MeterPeakKernels(mode_, block.format)) kernel(*this, block);
 }
 
 LevelMeter::RmsCursor LevelMeter::BeginRms(std::int32_t channel) const noexcept {

@@ -118,7 +118,7 @@ MeterKernel FixedEntry(std::int32_t index) noexcept {
 
 }  // namespace
 
-MeterKernel MeterPeakKernelFor(std::int32_t mode, std::int32_t format) noexcept {
+MeterKernel MeterPeakKernels(std::int32_t mode, std::int32_t format) noexcept {
   if (mode < 0 || mode > 1 || format < 0 || format >= kSampleFormatCount) return nullptr;
   const std::int32_t index = mode * kSampleFormatCount + format;
   if (index == kFloat32) return FloatPeakEntry().load(std::memory_order_acquire);

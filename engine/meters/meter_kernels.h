@@ -12,8 +12,9 @@ using MeterKernel = void (*)(LevelMeter& meter, AudioBlock& block);
 
 constexpr std::int32_t kMeterKernelCount = 12;  // mode × 6 + format
 
-// The kernel for a mode and format, or null.
-MeterKernel MeterPeakKernelFor(std::int32_t mode, std::int32_t format) noexcept;
+// The entry of the meter-kernel table for a mode and format (index mode × 6
+// + format), or null.
+MeterKernel MeterPeakKernels(std::int32_t mode, std::int32_t format) noexcept;
 
 // For the whole process: the scalar float32 peak kernel when the block size
 // is not a multiple of 4, else the four-frames-at-a-time one where the

@@ -27,7 +27,7 @@ void LockedRingBuffer::Write(const AudioBlock& w, std::int32_t firstChannel, std
   if (firstChannel < 0 || channels <= 0 || firstChannel + channels > w.channels) return;
   const auto start = static_cast<std::int32_t>(w.position % capacity_);
   const std::int32_t first = std::min(w.frames, capacity_ - start);
-  const SampleKernel convert = SampleKernels().plain[KernelIndex(kKernelModeReplace, w.format, Format())];
+  const SampleKernel convert = SampleKernels().PlainKernels[KernelIndex(kKernelModeReplace, w.format, Format())];
   const auto part = [&](std::int32_t from, std::int32_t index, std::int32_t frames) {
     if (frames <= 0) return;
     if (w.silent || convert == nullptr) {

@@ -36,12 +36,12 @@ struct MixContext {
   void AtVolume(KernelArgs k, std::int32_t kernelMode) const noexcept {
     if (volume.active) {
       k.gains = Gains();
-      table.gainRamp[Index(kernelMode)](k);
+      table.GainRampKernels[Index(kernelMode)](k);
     } else if (volume.value == 1.0f) {
-      table.plain[Index(kernelMode)](k);
+      table.PlainKernels[Index(kernelMode)](k);
     } else {
       k.gain = volume.value;
-      table.gain[Index(kernelMode)](k);
+      table.GainKernels[Index(kernelMode)](k);
     }
   }
 
@@ -51,19 +51,19 @@ struct MixContext {
     if (volume.active) {
       k.gains = Gains();
       if (sideGain >= 1.0f) {
-        table.gainRamp[Index(kernelMode)](k);
+        table.GainRampKernels[Index(kernelMode)](k);
       } else {
         k.gain = sideGain;
-        table.scaledGainRamp[Index(kernelMode)](k);
+        table.ScaledGainRampKernels[Index(kernelMode)](k);
       }
       return;
     }
     const float gain = volume.value * std::min(sideGain, 1.0f);
     if (gain == 1.0f) {
-      table.plain[Index(kernelMode)](k);
+      table.PlainKernels[Index(kernelMode)](k);
     } else {
       k.gain = gain;
-      table.gain[Index(kernelMode)](k);
+      table.GainKernels[Index(kernelMode)](k);
     }
   }
 
@@ -73,12 +73,12 @@ struct MixContext {
     l.pans = r.pans = Pans();
     if (volume.active) {
       l.gains = r.gains = Gains();
-      table.stereoPanLeft[Index(mode)](l);
-      table.stereoPanRight[Index(mode)](r);
+      table.StereoPanLeftKernels[Index(mode)](l);
+      table.StereoPanRightKernels[Index(mode)](r);
     } else {
       l.gain = r.gain = volume.value;
-      table.stereoPanLeftConst[Index(mode)](l);
-      table.stereoPanRightConst[Index(mode)](r);
+      table.StereoPanLeftConstKernels[Index(mode)](l);
+      table.StereoPanRightConstKernels[Index(mode)](r);
     }
   }
 };
@@ -105,10 +105,10 @@ void StereoIntoMono(const MixContext& m) noexcept {
     if (m.volume.active) {
       k.gains = m.Gains();
       k.gain = 0.5f;
-      m.table.scaledGainRamp[m.Index(mode)](k);
+      m.table.ScaledGainRampKernels[m.Index(mode)](k);
     } else {
       k.gain = m.volume.value * 0.5f;
-      m.table.gain[m.Index(mode)](k);
+      m.table.GainKernels[m.Index(mode)](k);
     }
   }
 }
@@ -129,12 +129,12 @@ void MonoIntoFrontPair(const MixContext& m, float centreGain, float a, float b) 
     l.panLaw = r.panLaw = a;
     if (m.volume.active) {
       l.gains = r.gains = m.Gains();
-      m.table.monoPanLawLeft[pair](l);
-      m.table.monoPanLawRight[pair](r);
+      m.table.MonoPanLawLeftKernels[pair](l);
+      m.table.MonoPanLawRightKernels[pair](r);
     } else {
       l.gain = r.gain = m.volume.value;
-      m.table.monoPanLawLeftConst[pair](l);
-      m.table.monoPanLawRightConst[pair](r);
+      m.table.MonoPanLawLeftConstKernels[pair](l);
+      m.table.MonoPanLawRightConstKernels[pair](r);
     }
     return;
   }
@@ -180,7 +180,7 @@ void StreamBuffer::Mix(KernelArgs args, std::int32_t skip, const PullRequest& re
   StreamBuffer* node = request.destinationNode;
   if (node == nullptr) {
     args.channels = LayoutChannels(source);
-    table.plain[KernelIndex(mode, args.sourceFormat, args.destinationFormat)](args);
+    table.PlainKernels[KernelIndex(mode, args.sourceFormat, args.destinationFormat)](args);
     return;
   }
   const MixContext m{table, args, mode, volume != nullptr ? *volume : node->volumeRamp_,

@@ -67,13 +67,13 @@ void Deinterleave(const FrameLayout& layout, const ChannelFill& fill, const std:
     args.source = in;
     args.destination = out;
     args.sourceExtra = layout.channels;
-    kernels.fileConvert[36 + FormatPairIndex(source, fill.format)](args);
+    kernels.FileConvertKernels[36 + FormatPairIndex(source, fill.format)](args);
     return;
   }
   // Byte order or sign first: gather the channel in pieces, then convert.
   constexpr std::int32_t kPiece = 512;
   alignas(8) std::uint8_t piece[kPiece * 8];
-  const SampleKernel convert = kernels.fileConvert[FormatPairIndex(source, fill.format)];
+  const SampleKernel convert = kernels.FileConvertKernels[FormatPairIndex(source, fill.format)];
   for (std::int32_t done = 0; done < frames; done += kPiece) {
     const std::int32_t n = std::min(kPiece, frames - done);
     for (std::int32_t j = 0; j < n; ++j) {

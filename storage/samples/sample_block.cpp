@@ -98,7 +98,7 @@ void SampleBlock::ComputeOverview(const LockToken& token) {
   SampleBlockCache& cache = Cache();
   SampleCacheLock hold(cache.Mutex());
   if (residence_ == BlockResidence::Resident && !overviewValid_) {
-    const OverviewScan scan = SampleKernels().overviewScan[format_];
+    const OverviewScan scan = SampleKernels().OverviewScanKernels[format_];
     bool allZero = true;
     std::int32_t entry = 0;
     std::int32_t at = 0;
@@ -148,7 +148,7 @@ void SampleBlock::ConvertFormat(const LockToken& token, std::int32_t format, std
     args.destinationFormat = format;
     args.sourceExtra = oldBits > 0 ? oldBits : 0;
     args.destinationExtra = bits > 0 ? bits : 0;
-    SampleKernels().fileConvert[FormatPairIndex(oldFormat, format)](args);
+    SampleKernels().FileConvertKernels[FormatPairIndex(oldFormat, format)](args);
     cache.ReplaceSamples(*this, converted, oldBytes, newBytes);
     overviewValid_ = false;
     Restamp();

@@ -37,7 +37,7 @@ std::int32_t Walk(SampleCursor& cursor, const LockToken& token, const SampleTran
       args.destinationFormat = request.format;
       args.destinationExtra = request.step;
     }
-    SampleKernels().fileConvert[36 + FormatPairIndex(args.sourceFormat, args.destinationFormat)](args);
+    SampleKernels().FileConvertKernels[36 + FormatPairIndex(args.sourceFormat, args.destinationFormat)](args);
     const bool leaves = offset + piece == block->Frames();
     block->EndAccess(token, leaves && cursor.dropAfterUse);
     if (leaves) cursor.block = cursor.channel->NextBlock(block);

@@ -126,7 +126,7 @@ void SoundChannel::CopyRange(const LockToken& token, std::int64_t to, std::int64
   if (count <= 0) return;
   ExtendTo(token, to + count);
   SampleBlockCache& cache = *SampleBlockCache::Current();
-  const SampleKernel convert = SampleKernels().fileConvert[FormatPairIndex(source.format_, format_)];
+  const SampleKernel convert = SampleKernels().FileConvertKernels[FormatPairIndex(source.format_, format_)];
   KernelArgs args;
   args.sourceFormat = source.format_;
   args.destinationFormat = format_;

@@ -74,7 +74,7 @@ FileStatus WriteInterleavedSamples(const LockToken& token, FileHandle& file, con
   const std::int32_t bytes = FileBytesPerSample(request.bits);
   const std::int32_t format = FormatFromBits(request.bits);
   const std::int32_t fileFormat = FileFormat(format, bytes);
-  const SampleKernel spread = SampleKernels().fileConvert[36 + FormatPairIndex(format, fileFormat)];
+  const SampleKernel spread = SampleKernels().FileConvertKernels[36 + FormatPairIndex(format, fileFormat)];
   const auto channels = std::int32_t(range.channels.size());
   if (channels == 0 || range.frames <= 0) return kFileOk;
   for (SoundChannel* channel : range.channels)

@@ -60,9 +60,9 @@ const SampleConverterTable& TableOf(Tier tier) {
 }
 
 SampleKernel KernelOf(const SampleConverterTable& t, const Case& c) {
-  if (c.table == "plain") return t.plain[c.index];
-  if (c.table == "gain") return t.gain[c.index];
-  if (c.table.starts_with("file")) return t.fileConvert[c.index];
+  if (c.table == "plain") return t.PlainKernels[c.index];
+  if (c.table == "gain") return t.GainKernels[c.index];
+  if (c.table.starts_with("file")) return t.FileConvertKernels[c.index];
   return nullptr;
 }
 
@@ -97,7 +97,7 @@ void RunKernel(benchmark::State& state, const Case& c, Tier tier) {
 
 void RunScan(benchmark::State& state, std::int32_t format, Tier tier) {
   const auto frames = std::int32_t(state.range(0));
-  const OverviewScan scan = TableOf(tier).overviewScan[format];
+  const OverviewScan scan = TableOf(tier).OverviewScanKernels[format];
   const std::vector<std::uint8_t> source = Samples(format, frames);
   MeasureAgainstMemcpy(state, std::size_t(frames) * BytesPerSample(format), [&] {
     // In 512-frame slots, as the overviews are made.
@@ -153,7 +153,7 @@ const bool registered = [] {
   }
   for (std::int32_t format : {kFloat32, kFloat64, kInt8, kInt16, kInt32}) {
     for (Tier tier : {Tier::kScalar, Tier::kSse2, Tier::kAvx2}) {
-      if (tier == Tier::kAvx2 && avx2.overviewScan[format] == sse2.overviewScan[format]) continue;
+      if (tier == Tier::kAvx2 && avx2.OverviewScanKernels[format] == sse2.OverviewScanKernels[format]) continue;
       std::string name = std::string("overview_scan/") + kNames[format] + kTierNames[int(tier)];
       auto* b = benchmark::RegisterBenchmark(name.c_str(), [format, tier](benchmark::State& s) { RunScan(s, format, tier); });
       for (std::int32_t frames : kSizes) b->Arg(frames);

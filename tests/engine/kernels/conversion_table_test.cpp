@@ -94,8 +94,8 @@ TEST_P(ConversionTable, AllPairsFollowTheRules) {
         // vector bodies and the scalar tails both see it.
         const std::vector<std::uint8_t> in = Encode(s);
         const std::vector<std::uint8_t> want = Reference(s, to);
-        for (SampleKernel kernel : {t.plain[KernelIndex(0, from, to)], t.fileConvert[FormatPairIndex(from, to)],
-                                    t.fileConvert[36 + FormatPairIndex(from, to)]}) {
+        for (SampleKernel kernel : {t.PlainKernels[KernelIndex(0, from, to)], t.FileConvertKernels[FormatPairIndex(from, to)],
+                                    t.FileConvertKernels[36 + FormatPairIndex(from, to)]}) {
           ASSERT_NE(kernel, nullptr);
           std::vector<std::uint8_t> source, destination(9 * want.size(), 0xCD);
           for (int k = 0; k < 9; ++k) source.insert(source.end(), in.begin(), in.end());
@@ -162,7 +162,7 @@ TEST(ConversionLiterals, FixedPointsOfTheRules) {
       a.frames = 1;
       a.source = c.in.data();
       a.destination = out.data();
-      t->plain[KernelIndex(0, c.from, c.to)](a);
+      t->PlainKernels[KernelIndex(0, c.from, c.to)](a);
       EXPECT_EQ(out, c.out) << "from " << c.from << " to " << c.to;
     }
   }
@@ -178,11 +178,11 @@ TEST(ConversionLiterals, CopyInOnePieceOrPerChannelGivesTheSameBlock) {
   a.sourceStride = 20;
   a.destination = packed.data();
   a.destinationStride = 20;
-  SampleKernels().plain[KernelIndex(0, kInt16, kInt16)](a);
+  SampleKernels().PlainKernels[KernelIndex(0, kInt16, kInt16)](a);
   EXPECT_EQ(packed, source);
   a.destination = spread.data();
   a.destinationStride = 32;
-  SampleKernels().plain[KernelIndex(0, kInt16, kInt16)](a);
+  SampleKernels().PlainKernels[KernelIndex(0, kInt16, kInt16)](a);
   for (int c = 0; c < 3; ++c) {
     for (int j = 0; j < 10; ++j) EXPECT_EQ(spread[c * 16 + j], source[c * 10 + j]);
   }
@@ -216,14 +216,14 @@ TEST(StridedConversions, EveryStepGathersAndSpreadsOneChannel) {
               one.frames = 1;
               one.source = in.data();
               one.destination = &want[(j * destinationStep + (spread ? channel : 0)) * db];
-              t->plain[KernelIndex(0, from, to)](one);
+              t->PlainKernels[KernelIndex(0, from, to)](one);
             }
             KernelArgs a;
             a.frames = frames;
             a.source = source.data() + (spread ? 0 : channel * sb);
             a.destination = destination.data() + (spread ? channel * db : 0);
             (spread ? a.destinationExtra : a.sourceExtra) = step;
-            t->fileConvert[36 + FormatPairIndex(from, to)](a);
+            t->FileConvertKernels[36 + FormatPairIndex(from, to)](a);
             if (IsFloatFormat(from) && IsFloatFormat(to)) {
               // NaN payloads are the processor's: compare everything else.
               for (std::int32_t j = 0; j < frames; ++j) {

@@ -24,26 +24,26 @@ TEST(MixingKernels, IntegerAddsSaturateInsteadOfWrapping) {
   const SampleConverterTable& t = SampleKernels();
   std::vector<std::int16_t> d16 = {30000, -30000, 100};
   const std::vector<std::int16_t> s16 = {10000, -10000, 50};
-  t.plain[KernelIndex(1, kInt16, kInt16)](Args(s16.data(), d16.data(), 3, kInt16, kInt16));
+  t.PlainKernels[KernelIndex(1, kInt16, kInt16)](Args(s16.data(), d16.data(), 3, kInt16, kInt16));
   EXPECT_EQ(d16, (std::vector<std::int16_t>{32767, -32768, 150}));
 
   std::vector<std::int32_t> d32 = {2000000000, -2000000000};
   const std::vector<float> f = {0.5f, -0.5f};
-  t.plain[KernelIndex(1, kFloat32, kInt32)](Args(f.data(), d32.data(), 2, kFloat32, kInt32));
+  t.PlainKernels[KernelIndex(1, kFloat32, kInt32)](Args(f.data(), d32.data(), 2, kFloat32, kInt32));
   EXPECT_EQ(d32, (std::vector<std::int32_t>{2147483647, -2147483647 - 1}));
 
   std::vector<std::int16_t> g16 = {32000};
   const std::vector<std::int32_t> s32 = {1 << 30};
   KernelArgs a = Args(s32.data(), g16.data(), 1, kInt32, kInt16);
   a.gain = 0.5f;
-  t.gain[KernelIndex(1, kInt32, kInt16)](a);
+  t.GainKernels[KernelIndex(1, kInt32, kInt16)](a);
   EXPECT_EQ(g16[0], 32767);
 }
 
 TEST(MixingKernels, AddIntoFloatScalesIntegerSources) {
   std::vector<float> d = {0.25f, 0.25f};
   const std::vector<std::int16_t> s = {16384, -32768};
-  SampleKernels().plain[KernelIndex(1, kInt16, kFloat32)](Args(s.data(), d.data(), 2, kInt16, kFloat32));
+  SampleKernels().PlainKernels[KernelIndex(1, kInt16, kFloat32)](Args(s.data(), d.data(), 2, kInt16, kFloat32));
   EXPECT_EQ(d, (std::vector<float>{0.75f, -0.75f}));
 }
 
@@ -57,20 +57,20 @@ TEST(MixingKernels, GainRampsUseTheGainOfEachFrameForEveryChannel) {
     a.channels = 2;
     a.sourceStride = a.destinationStride = 5 * sizeof(float);
     a.gains = ramp.data();
-    t->gainRamp[KernelIndex(1, kFloat32, kFloat32)](a);
+    t->GainRampKernels[KernelIndex(1, kFloat32, kFloat32)](a);
     EXPECT_EQ(d, (std::vector<float>{1, 2, 4, 9, 21, 1, 11, 31, 81, 201}));
 
     // The scaled ramp is one channel only, times the constant gain.
     std::vector<float> e(10, 0.0f);
     a.destination = e.data();
     a.gain = 2.0f;
-    t->scaledGainRamp[KernelIndex(0, kFloat32, kFloat32)](a);
+    t->ScaledGainRampKernels[KernelIndex(0, kFloat32, kFloat32)](a);
     EXPECT_EQ(e, (std::vector<float>{0, 2, 6, 16, 40, 0, 0, 0, 0, 0}));
 
     std::vector<float> g(10, 0.0f);
     a.destination = g.data();
     a.gain = 0.5f;
-    t->gain[KernelIndex(0, kFloat32, kFloat32)](a);
+    t->GainKernels[KernelIndex(0, kFloat32, kFloat32)](a);
     EXPECT_EQ(g, (std::vector<float>{0.5f, 1, 1.5f, 2, 2.5f, 5, 10, 15, 20, 25}));
   }
 }
@@ -84,9 +84,9 @@ TEST(MixingKernels, StereoPanKeepsEachSideAtTheVolumeUntilThePanMovesAway) {
   KernelArgs a = Args(source.data(), left.data(), 4, kFloat32, kFloat32);
   a.pans = pans.data();
   a.gains = volume.data();
-  t.stereoPanLeft[KernelIndex(0, kFloat32, kFloat32)](a);
+  t.StereoPanLeftKernels[KernelIndex(0, kFloat32, kFloat32)](a);
   a.destination = right.data();
-  t.stereoPanRight[KernelIndex(0, kFloat32, kFloat32)](a);
+  t.StereoPanRightKernels[KernelIndex(0, kFloat32, kFloat32)](a);
   EXPECT_EQ(left, (std::vector<float>{0.8f, 0.8f, 0.0f, 0.5f * 0.8f}));
   EXPECT_EQ(right, (std::vector<float>{0.8f, 0.0f, 0.8f, 0.8f}));
 
@@ -96,7 +96,7 @@ TEST(MixingKernels, StereoPanKeepsEachSideAtTheVolumeUntilThePanMovesAway) {
   a.destinationFormat = kFloat64;
   a.frames = 2;
   a.gain = 0.5f;
-  t.stereoPanRightConst[KernelIndex(1, kFloat32, kFloat64)](a);
+  t.StereoPanRightConstKernels[KernelIndex(1, kFloat32, kFloat64)](a);
   EXPECT_EQ(sum, (std::vector<double>{1.5, 1.0}));
 }
 
@@ -109,9 +109,9 @@ TEST(MixingKernels, MonoPanLawGivesTheCentreGainAtTheCentre) {
   a.pans = pans.data();
   a.gain = 1.0f;
   a.panLaw = 2.0f - 4.0f * centre;
-  SampleKernels().monoPanLawLeftConst[FormatPairIndex(kInt16, kFloat32)](a);
+  SampleKernels().MonoPanLawLeftConstKernels[FormatPairIndex(kInt16, kFloat32)](a);
   a.destination = right.data();
-  SampleKernels().monoPanLawRightConst[FormatPairIndex(kInt16, kFloat32)](a);
+  SampleKernels().MonoPanLawRightConstKernels[FormatPairIndex(kInt16, kFloat32)](a);
   EXPECT_NEAR(left[0], 0.5f * centre, 1e-6);
   EXPECT_NEAR(right[0], 0.5f * centre, 1e-6);
   EXPECT_FLOAT_EQ(left[1], 0.5f);
@@ -127,7 +127,7 @@ TEST(FileConvertKernels, ReduceToValidBitsAndReadInterleavedFrames) {
   std::vector<std::int16_t> d(2);
   KernelArgs a = Args(f.data(), d.data(), 2, kFloat32, kInt16);
   a.destinationExtra = 12;
-  t.fileConvert[FormatPairIndex(kFloat32, kInt16)](a);
+  t.FileConvertKernels[FormatPairIndex(kFloat32, kInt16)](a);
   EXPECT_EQ(d[0], 4045 & ~0xF);
   EXPECT_EQ(d[1], -16384);
 
@@ -136,10 +136,10 @@ TEST(FileConvertKernels, ReduceToValidBitsAndReadInterleavedFrames) {
   a = Args(i.data(), o.data(), 1, kInt32, kInt32);
   a.sourceExtra = 24;
   a.destinationExtra = 24;
-  t.fileConvert[FormatPairIndex(kInt32, kInt32)](a);
+  t.FileConvertKernels[FormatPairIndex(kInt32, kInt32)](a);
   EXPECT_EQ(o[0], 0x12345678);
   a.destinationExtra = 20;
-  t.fileConvert[FormatPairIndex(kInt32, kInt32)](a);
+  t.FileConvertKernels[FormatPairIndex(kInt32, kInt32)](a);
   EXPECT_EQ(o[0], 0x12345000);
 
   // Strided: three interleaved int24 channels into planar int32 channels.
@@ -150,7 +150,7 @@ TEST(FileConvertKernels, ReduceToValidBitsAndReadInterleavedFrames) {
   a.channels = 3;
   a.sourceExtra = 3;
   a.destinationStride = 2 * sizeof(std::int32_t);
-  t.fileConvert[36 + FormatPairIndex(kInt24, kInt32)](a);
+  t.FileConvertKernels[36 + FormatPairIndex(kInt24, kInt32)](a);
   EXPECT_EQ(planar, (std::vector<std::int32_t>{256, 1024, 512, 1280, int(0x80000300), int(0x80000600)}));
 }
 

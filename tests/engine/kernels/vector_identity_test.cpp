@@ -93,8 +93,8 @@ TEST(VectorKernels, TheAvx2TableReplacesTheSixteenBitReadsWhereTheProcessorHasAv
   const SampleConverterTable& v = VectorSampleKernels();
   const SampleConverterTable& w = Avx2SampleKernels();
   const std::int32_t pair = FormatPairIndex(kInt16, kFloat32);
-  EXPECT_EQ(w.fileConvert[36 + pair] != v.fileConvert[36 + pair], ProcessorHasAvx2Kernels());
-  EXPECT_EQ(w.overviewScan[kInt16] != v.overviewScan[kInt16], ProcessorHasAvx2Kernels());
+  EXPECT_EQ(w.FileConvertKernels[36 + pair] != v.FileConvertKernels[36 + pair], ProcessorHasAvx2Kernels());
+  EXPECT_EQ(w.OverviewScanKernels[kInt16] != v.OverviewScanKernels[kInt16], ProcessorHasAvx2Kernels());
   EXPECT_EQ(&SampleKernels(), ProcessorHasAvx2Kernels() ? &w : &v);
 }
 
@@ -109,14 +109,14 @@ TEST_P(VectorTables, MatchTheScalarKernelsBitForBit) {
     const SampleKernel* vector;
     int size;
   } tables[] = {
-      {"plain", s.plain, v.plain, 72},
-      {"gain", s.gain, v.gain, 72},
-      {"gainRamp", s.gainRamp, v.gainRamp, 72},
-      {"scaledGainRamp", s.scaledGainRamp, v.scaledGainRamp, 72},
-      {"stereoPanLeft", s.stereoPanLeft, v.stereoPanLeft, 72},
-      {"stereoPanRightConst", s.stereoPanRightConst, v.stereoPanRightConst, 72},
-      {"monoPanLawLeft", s.monoPanLawLeft, v.monoPanLawLeft, 36},
-      {"fileConvert", s.fileConvert, v.fileConvert, 72},
+      {"PlainKernels", s.PlainKernels, v.PlainKernels, 72},
+      {"GainKernels", s.GainKernels, v.GainKernels, 72},
+      {"GainRampKernels", s.GainRampKernels, v.GainRampKernels, 72},
+      {"ScaledGainRampKernels", s.ScaledGainRampKernels, v.ScaledGainRampKernels, 72},
+      {"StereoPanLeftKernels", s.StereoPanLeftKernels, v.StereoPanLeftKernels, 72},
+      {"StereoPanRightConstKernels", s.StereoPanRightConstKernels, v.StereoPanRightConstKernels, 72},
+      {"MonoPanLawLeftKernels", s.MonoPanLawLeftKernels, v.MonoPanLawLeftKernels, 36},
+      {"FileConvertKernels", s.FileConvertKernels, v.FileConvertKernels, 72},
   };
   int replaced = 0;
   for (const auto& t : tables) {
@@ -135,14 +135,14 @@ TEST_P(VectorTables, OverviewScansMatchTheScalarScans) {
   const SampleConverterTable& v = *GetParam();
   std::mt19937 random(7);
   for (std::int32_t format : {kFloat32, kFloat64, kInt8, kInt16, kInt32}) {
-    ASSERT_NE(s.overviewScan[format], v.overviewScan[format]);
+    ASSERT_NE(s.OverviewScanKernels[format], v.OverviewScanKernels[format]);
     for (std::int32_t frames : {1, 2, 7, 15, 16, 31, 33, 64, 511, 512, 513}) {
       for (int round = 0; round < 20; ++round) {
         std::vector<std::uint8_t> bytes(3 + frames * BytesPerSample(format));
         FillRandom(bytes, 3, format, random);
         if (round % 4 == 0) std::fill(bytes.begin(), bytes.end(), std::uint8_t(round == 0 ? 0 : 0x80));
-        const OverviewRange a = s.overviewScan[format](bytes.data() + 3, frames);
-        const OverviewRange b = v.overviewScan[format](bytes.data() + 3, frames);
+        const OverviewRange a = s.OverviewScanKernels[format](bytes.data() + 3, frames);
+        const OverviewRange b = v.OverviewScanKernels[format](bytes.data() + 3, frames);
         ASSERT_EQ(a.minimum, b.minimum) << format << " " << frames;
         ASSERT_EQ(a.maximum, b.maximum) << format << " " << frames;
       }
