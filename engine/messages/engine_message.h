@@ -52,6 +52,18 @@ struct EngineMessage : ListNode<EngineMessageListTag> {
     MidiMessageBytes midi;
   } payload{0.0};
 
+  // Pan messages carry 1 − pan (0 left, 0.5 centre, 1 right), and a ramp's
+  // increment is the change of that stored value per frame: a pan moving
+  // right has a negative increment.
+  void SetPan(double pan, double panPerFrame = 0.0) noexcept {
+    kind = kMessagePan;
+    payload.value = StoredPan(pan);
+    increment = -panPerFrame;
+    ramp = panPerFrame != 0.0 ? 1 : 0;
+  }
+  static constexpr double StoredPan(double pan) noexcept { return 1.0 - pan; }
+  static constexpr double PanOfStored(double stored) noexcept { return 1.0 - stored; }
+
   bool IsVolume() const noexcept { return kind == kMessageLevel || kind == kMessageGain; }
   bool IsAutomation() const noexcept { return kind <= kMessagePan; }
 };

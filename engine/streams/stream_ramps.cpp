@@ -44,17 +44,20 @@ struct VolumeFamily {
   }
 };
 
+// Pan messages carry 1 − pan; their values (and the neutral one) are
+// compared as stored and turned back into a pan around the base pan.
 struct PanFamily {
   float base;
   static bool Has(const EngineMessage& m) noexcept { return m.kind == kMessagePan; }
-  static double Neutral() noexcept { return 0.5; }
+  static double Neutral() noexcept { return EngineMessage::StoredPan(0.5); }
   float Base() const noexcept { return std::clamp(base, 0.0f, 1.0f); }
-  float Value(const EngineMessage&, double v) const noexcept {
-    return static_cast<float>(std::clamp(v - 0.5 + base, 0.0, 1.0));
+  static float AroundBase(double stored, double base) noexcept {
+    return static_cast<float>(std::clamp(EngineMessage::PanOfStored(stored) - 0.5 + base, 0.0, 1.0));
   }
+  float Value(const EngineMessage&, double v) const noexcept { return AroundBase(v, base); }
   void Fill(const EngineMessage& m, std::int64_t offset, std::int32_t count, float* out) const noexcept {
     const double b = base;
-    FillSegment(m, offset, count, out, [b](double v) { return static_cast<float>(std::clamp(v - 0.5 + b, 0.0, 1.0)); });
+    FillSegment(m, offset, count, out, [b](double v) { return AroundBase(v, b); });
   }
 };
 

@@ -92,6 +92,14 @@ struct RampFixture : ::testing::Test {
     EXPECT_NE(node.Post(m, &owner), 0u);
     return m;
   }
+  // A pan message as a producer posts it (the message carries 1 − pan).
+  EngineMessage* SendPan(std::int64_t time, double pan, double panPerFrame = 0.0) {
+    EngineMessage* m = pool.Allocate();
+    m->sampleTime = time;
+    m->SetPan(pan, panPerFrame);
+    EXPECT_NE(node.Post(m, &owner), 0u);
+    return m;
+  }
   void Build(std::int64_t position) {
     node.Queue()->Drain();
     FloatBlock block(1, kFrames, position);
@@ -136,16 +144,19 @@ TEST_F(RampFixture, OnlyChangesOrRampsInsideTheBlockActivateTheRamp) {
 }
 
 TEST_F(RampFixture, PanMessagesMoveAroundTheBasePanAndClamp) {
-  node.SetBasePan(0.25f);
-  Send(kMessagePan, 0, 0.5);
+  SendPan(0, 0.25);
   Build(0);
-  EXPECT_FLOAT_EQ(node.PanRamp().value, 0.25f);
-  Send(kMessagePan, 8, 0.1);
+  EXPECT_FLOAT_EQ(node.PanRamp().value, 0.25f);  // left of centre stays left
+  node.SetBasePan(0.25f);
+  SendPan(8, 0.5);
   Build(8);
+  EXPECT_FLOAT_EQ(node.PanRamp().value, 0.25f);
+  SendPan(16, 0.1);
+  Build(16);
   EXPECT_FLOAT_EQ(node.PanRamp().value, 0.0f);
   node.SetBasePan(0.75f);
-  Send(kMessagePan, 16, 0.9);
-  Build(16);
+  SendPan(24, 0.9);
+  Build(24);
   EXPECT_FLOAT_EQ(node.PanRamp().value, 1.0f);
 }
 
@@ -214,17 +225,17 @@ TEST(StreamMix, PanRampsFollowThePanLawFrameByFrame) {
     node.EnsureMessageQueue();
     node.SetBaseVolume(0.8f);
     int owner = 0;
-    const auto send = [&](std::uint8_t kind, double value, double increment) {
-      EngineMessage* m = pool.Allocate();
-      m->kind = kind;
-      m->sampleTime = 0;
-      m->payload.value = value;
-      m->ramp = 1;
-      m->increment = increment;
-      node.Post(m, &owner);
-    };
-    send(kMessagePan, 0.0, 1.0 / 7.0);  // hard left to hard right over the block
-    if (c.volumeRamp) send(kMessageGain, 0.25, 0.1);
+    EngineMessage* pan = pool.Allocate();
+    pan->SetPan(0.0, 1.0 / 7.0);  // hard left to hard right over the block
+    node.Post(pan, &owner);
+    if (c.volumeRamp) {
+      EngineMessage* gain = pool.Allocate();
+      gain->kind = kMessageGain;
+      gain->payload.value = 0.25;
+      gain->ramp = 1;
+      gain->increment = 0.1;
+      node.Post(gain, &owner);
+    }
     node.Queue()->Drain();
     FloatBlock destination(2, kFrames);
     node.BuildRamps(destination.block, kFrames);
