@@ -11,6 +11,15 @@ LockedRingBuffer::LockedRingBuffer(std::int32_t format, ChannelLayout layout, st
                                 : 0;
   memory_ = CommitLockedMemory(bytes);
   capacity_ = memory_.data != nullptr ? capacityFrames : 0;
+  // A ring mixes into blocks of whatever size pulls it, and never more than
+  // it holds; until it is configured its ramps cover its whole capacity.
+  MutableVolumeRamp().Allocate(capacity_);
+  MutablePanRamp().Allocate(capacity_);
+}
+
+std::int32_t LockedRingBuffer::RingIndex(std::int64_t position) const noexcept {
+  const std::int64_t index = position % capacity_;
+  return static_cast<std::int32_t>(index < 0 ? index + capacity_ : index);
 }
 
 LockedRingBuffer::~LockedRingBuffer() { ReleaseMemory(); }
@@ -25,7 +34,7 @@ void LockedRingBuffer::Write(const AudioBlock& w, std::int32_t firstChannel, std
   if (capacity_ == 0 || w.position < 0 || w.frames <= 0 || w.frames > capacity_) return;
   channels = std::min(channels, Channels());
   if (firstChannel < 0 || channels <= 0 || firstChannel + channels > w.channels) return;
-  const auto start = static_cast<std::int32_t>(w.position % capacity_);
+  const std::int32_t start = RingIndex(w.position);
   const std::int32_t first = std::min(w.frames, capacity_ - start);
   const SampleKernel convert = SampleKernels().PlainKernels[KernelIndex(kKernelModeReplace, w.format, Format())];
   const auto part = [&](std::int32_t from, std::int32_t index, std::int32_t frames) {
@@ -56,7 +65,7 @@ bool LockedRingBuffer::Process(const PullRequest& request) noexcept {
   if (request.engine != nullptr && request.engine->OverloadLevel() > 2) return true;
   const AudioBlock& d = *request.destination;
   if (capacity_ == 0 || d.data == nullptr) return true;
-  std::int32_t n = std::min(d.frames, BlockSize());
+  std::int32_t n = std::min(d.frames, RampCapacity());
   BuildRamps(d, n);
   const RampBuffer* volume = nullptr;
   const RampBuffer* pan = nullptr;
@@ -71,14 +80,16 @@ bool LockedRingBuffer::Process(const PullRequest& request) noexcept {
     }
   }
   const std::int64_t t = d.position;
-  if (StartPosition() >= t + n) return true;
-  const std::int64_t limit = std::min(AvailableUntil(), EndPosition()) - t;
-  if (limit <= 0) return true;
-  n = static_cast<std::int32_t>(std::min<std::int64_t>(n, limit));
-  const auto skip = static_cast<std::int32_t>(std::max<std::int64_t>(StartPosition() - t, 0));
-  if (skip >= n) return true;
-  // Frames older than the ring holds are gone; mix only what it still has.
-  const auto index = static_cast<std::int32_t>((t + skip) % capacity_);
+  const std::int64_t available = std::min(AvailableUntil(), EndPosition());
+  if (available <= t) return true;
+  n = static_cast<std::int32_t>(std::min<std::int64_t>(n, available - t));
+  // Frames before the start, and frames the ring has already written over,
+  // are not mixed.
+  const std::int64_t oldestHeld = AvailableUntil() - capacity_;
+  const std::int64_t firstMixed = std::max({t, StartPosition(), oldestHeld});
+  if (firstMixed >= t + n) return true;
+  const auto skip = static_cast<std::int32_t>(firstMixed - t);
+  const std::int32_t index = RingIndex(firstMixed);
   const std::int32_t count = n - skip;
   const std::int32_t first = std::min(count, capacity_ - index);
   KernelArgs args;

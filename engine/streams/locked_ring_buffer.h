@@ -25,6 +25,8 @@ class LockedRingBuffer : public StreamBuffer {
  private:
   void ReleaseMemory() noexcept { ReleaseLockedMemory(memory_); }
   std::uint8_t* FrameAt(std::int32_t channel, std::int64_t index) const noexcept;
+  // The slot of a stream frame (capacity not 0).
+  std::int32_t RingIndex(std::int64_t position) const noexcept;
 
   LockedMemory memory_;
   std::int32_t capacity_ = 0;

@@ -11,6 +11,7 @@
 // audio cycle begins, processes and mixes. Once configured the cycle side
 // allocates nothing, takes no lock and never waits.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <limits>
@@ -97,6 +98,8 @@ class StreamBuffer {
   MpscQueue* Queue() noexcept { return queue_.get(); }
   const RampBuffer& VolumeRamp() const noexcept { return volumeRamp_; }
   const RampBuffer& PanRamp() const noexcept { return panRamp_; }
+  // The most frames one BuildRamps covers: the block size once configured.
+  std::int32_t RampCapacity() const noexcept { return std::min(volumeRamp_.capacity, panRamp_.capacity); }
   float PanLawCoefficientA() const noexcept { return panLawA_; }
   float PanLawCentreGain() const noexcept { return panLawCentre_; }
 

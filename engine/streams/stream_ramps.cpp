@@ -152,7 +152,7 @@ void FreeWithdrawn(EngineMessageList& list) noexcept {
 }  // namespace
 
 void StreamBuffer::BuildRamps(const AudioBlock& block, std::int32_t frames) noexcept {
-  frames = std::clamp(frames, 0, blockSize_);
+  frames = std::clamp(frames, 0, RampCapacity());
   if (queue_ != nullptr) FreeWithdrawn(queue_->Automation());
   const VolumeFamily volume{baseVolume_.load(std::memory_order_relaxed)};
   const PanFamily pan{basePan_.load(std::memory_order_relaxed)};

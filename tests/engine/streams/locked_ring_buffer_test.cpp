@@ -26,13 +26,11 @@ FloatBlock Read(LockedRingBuffer& ring, std::int64_t position) {
   return out;
 }
 
+// Input rings and recording taps are used as made, never configured.
 TEST(LockedRingBuffer, ReadsAcrossTheWrapAndStopsAtAvailableData) {
   LockedRingBuffer ring(kFloat32, kLayoutMono, 20);
   ASSERT_EQ(ring.CapacityFrames(), 20);
   ASSERT_TRUE(ring.IsRing());
-  StreamBufferSettings settings = BlockSettings(kBlock);
-  settings.hasBlock = false;
-  ASSERT_TRUE(ring.Configure(settings));
   WriteRamp(ring, 16, 8);  // wraps at frame 20
   const FloatBlock across = Read(ring, 16);
   for (std::int32_t j = 0; j < kBlock; ++j) EXPECT_FLOAT_EQ(across.At(0, j), float(16 + j + 1)) << j;
@@ -44,6 +42,16 @@ TEST(LockedRingBuffer, ReadsAcrossTheWrapAndStopsAtAvailableData) {
   ring.Write(silent.block, 0, 1);
   const FloatBlock zeros = Read(ring, 24);
   EXPECT_FLOAT_EQ(zeros.At(0, 0), 0.0f);
+}
+
+TEST(LockedRingBuffer, FramesTheRingHasWrittenOverAreNotMixed) {
+  LockedRingBuffer ring(kFloat32, kLayoutMono, 20);
+  for (std::int64_t at = 0; at < 32; at += kBlock) WriteRamp(ring, at, kBlock);  // holds frames 12..31
+  EXPECT_EQ(Read(ring, 0).block.silent, 1);
+  const FloatBlock partly = Read(ring, 8);
+  for (std::int32_t j = 0; j < kBlock; ++j) EXPECT_FLOAT_EQ(partly.At(0, j), j < 4 ? 0.0f : float(8 + j + 1)) << j;
+  const FloatBlock held = Read(ring, 12);
+  for (std::int32_t j = 0; j < kBlock; ++j) EXPECT_FLOAT_EQ(held.At(0, j), float(12 + j + 1)) << j;
 }
 
 TEST(LockedRingBuffer, EmptyRingStoresAndMixesNothing) {
@@ -115,7 +123,8 @@ TEST(LockedRingBuffer, OwnVolumeAndPanCombineWithTheDestinationNodes) {
       {"both ramp", 0.5f, 0.6f, true, 0.8f, 0.5f, true},
   };
   constexpr std::int64_t kAt = 16;
-  for (const RingMixCase& c : cases) {
+  const auto run = [&](bool configured, const RingMixCase& c) {
+    SCOPED_TRACE(configured ? "configured ring" : "ring as made");
     EngineMessagePool pool;
     int owner = 0;
     const auto ramp = [&](StreamBuffer& target) {
@@ -132,7 +141,7 @@ TEST(LockedRingBuffer, OwnVolumeAndPanCombineWithTheDestinationNodes) {
     LockedRingBuffer ring(kFloat32, kLayoutMono, 32);
     StreamBufferSettings ringSettings = BlockSettings(kBlock);
     ringSettings.hasBlock = false;
-    ASSERT_TRUE(ring.Configure(ringSettings));
+    if (configured) ASSERT_TRUE(ring.Configure(ringSettings));
     ring.SetBaseVolume(c.ringVolume);
     ring.SetBasePan(c.ringPan);
     if (c.ringRamp) ramp(ring);
@@ -155,6 +164,10 @@ TEST(LockedRingBuffer, OwnVolumeAndPanCombineWithTheDestinationNodes) {
       EXPECT_NEAR(out.At(0, j), x * volume * std::min(2.0f * (1.0f - pan), 1.0f), 1e-4f) << c.name << " frame " << j;
       EXPECT_NEAR(out.At(1, j), x * volume * std::min(2.0f * pan, 1.0f), 1e-4f) << c.name << " frame " << j;
     }
+  };
+  for (const RingMixCase& c : cases) {
+    run(true, c);
+    run(false, c);
   }
 }
 
