@@ -4,7 +4,9 @@
 // Index of the 72-entry tables: mode × 36 + source format × 6 + destination
 // format, mode 0 replacing the destination, mode 1 adding into it. The
 // 36-entry tables are indexed source × 6 + destination. Entries for pairs no
-// caller asks for are null.
+// caller asks for are null: the mixing tables take every source format but
+// add only into float32, float64, int16 and int32, the gain tables replace
+// only float destinations, and the pan tables write only float ones.
 //
 // The file-conversion table holds planar conversions reduced to the
 // destination's valid bits in entries 0..35 and strided conversions in

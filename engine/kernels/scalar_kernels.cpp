@@ -8,9 +8,8 @@ namespace {
 
 using namespace kernel_loops;
 
-// The formats of the mixing tables' sources and destinations.
-constexpr bool IsMixSource(std::int32_t f) { return f != kInt8 && f != kInt24; }
-constexpr bool IsPlainAddSource(std::int32_t f) { return f != kInt24; }
+// The formats the mixing tables add into. Every format is a mixing source:
+// sound rings hold the sound's own format.
 constexpr bool IsAddDestination(std::int32_t f) { return f != kInt8 && f != kInt24; }
 constexpr bool IsFloat(std::int32_t f) { return f == kFloat32 || f == kFloat64; }
 
@@ -31,9 +30,9 @@ void FillPair(SampleConverterTable& t) {
   constexpr std::int32_t add = 36 + pair;
 
   t.PlainKernels[pair] = PlainReplace<S, D>();
-  if constexpr (IsPlainAddSource(Si) && IsAddDestination(Di)) t.PlainKernels[add] = &PlanarKernel<&AddRun<S, D>>;
+  if constexpr (IsAddDestination(Di)) t.PlainKernels[add] = &PlanarKernel<&AddRun<S, D>>;
 
-  if constexpr (IsMixSource(Si) && IsAddDestination(Di)) {
+  if constexpr (IsAddDestination(Di)) {
     if constexpr (IsFloat(Di)) {
       t.GainKernels[pair] = &GainKernel<S, D, 0, ConstantGain>;
       t.GainRampKernels[pair] = &GainKernel<S, D, 0, FrameGain>;
@@ -44,7 +43,7 @@ void FillPair(SampleConverterTable& t) {
     t.ScaledGainRampKernels[add] = &GainKernel<S, D, 1, ScaledFrameGain, true>;
   }
 
-  if constexpr (IsMixSource(Si) && IsFloat(Di)) {
+  if constexpr (IsFloat(Di)) {
     t.StereoPanLeftKernels[pair] = &StereoPanKernel<S, D, 0, Side::Left, FrameGain>;
     t.StereoPanLeftKernels[add] = &StereoPanKernel<S, D, 1, Side::Left, FrameGain>;
     t.StereoPanRightKernels[pair] = &StereoPanKernel<S, D, 0, Side::Right, FrameGain>;

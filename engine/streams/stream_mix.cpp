@@ -23,6 +23,23 @@ struct MixContext {
   const float* Gains() const noexcept { return volume.Frames() + skip; }
   const float* Pans() const noexcept { return pan.Frames() + skip; }
 
+  // Runs a table's kernel for the format pair. A pair the table has no
+  // kernel for mixes nothing; a destination it would replace gets zeros.
+  static void Run(const SampleKernel* kernels, std::int32_t index, std::int32_t kernelMode,
+                  const KernelArgs& k) noexcept {
+    if (const SampleKernel kernel = kernels[index]) {
+      kernel(k);
+    } else if (kernelMode == kKernelModeReplace) {
+      ZeroChannels(k);
+    }
+  }
+  static void ZeroChannels(const KernelArgs& k) noexcept {
+    const std::size_t bytes = std::size_t(k.frames) * std::size_t(BytesPerSample(k.destinationFormat));
+    for (std::int32_t c = 0; c < k.channels; ++c) {
+      std::memset(static_cast<std::uint8_t*>(k.destination) + std::size_t(c) * k.destinationStride, 0, bytes);
+    }
+  }
+
   KernelArgs Channel(std::int32_t sourceChannel, std::int32_t destinationChannel, std::int32_t channels) const noexcept {
     KernelArgs k = args;
     k.source = static_cast<const std::uint8_t*>(args.source) + std::size_t(sourceChannel) * args.sourceStride;
@@ -36,12 +53,12 @@ struct MixContext {
   void AtVolume(KernelArgs k, std::int32_t kernelMode) const noexcept {
     if (volume.active) {
       k.gains = Gains();
-      table.GainRampKernels[Index(kernelMode)](k);
+      Run(table.GainRampKernels, Index(kernelMode), kernelMode, k);
     } else if (volume.value == 1.0f) {
-      table.PlainKernels[Index(kernelMode)](k);
+      Run(table.PlainKernels, Index(kernelMode), kernelMode, k);
     } else {
       k.gain = volume.value;
-      table.GainKernels[Index(kernelMode)](k);
+      Run(table.GainKernels, Index(kernelMode), kernelMode, k);
     }
   }
 
@@ -51,19 +68,19 @@ struct MixContext {
     if (volume.active) {
       k.gains = Gains();
       if (sideGain >= 1.0f) {
-        table.GainRampKernels[Index(kernelMode)](k);
+        Run(table.GainRampKernels, Index(kernelMode), kernelMode, k);
       } else {
         k.gain = sideGain;
-        table.ScaledGainRampKernels[Index(kernelMode)](k);
+        Run(table.ScaledGainRampKernels, Index(kernelMode), kernelMode, k);
       }
       return;
     }
     const float gain = volume.value * std::min(sideGain, 1.0f);
     if (gain == 1.0f) {
-      table.PlainKernels[Index(kernelMode)](k);
+      Run(table.PlainKernels, Index(kernelMode), kernelMode, k);
     } else {
       k.gain = gain;
-      table.GainKernels[Index(kernelMode)](k);
+      Run(table.GainKernels, Index(kernelMode), kernelMode, k);
     }
   }
 
@@ -73,12 +90,12 @@ struct MixContext {
     l.pans = r.pans = Pans();
     if (volume.active) {
       l.gains = r.gains = Gains();
-      table.StereoPanLeftKernels[Index(mode)](l);
-      table.StereoPanRightKernels[Index(mode)](r);
+      Run(table.StereoPanLeftKernels, Index(mode), mode, l);
+      Run(table.StereoPanRightKernels, Index(mode), mode, r);
     } else {
       l.gain = r.gain = volume.value;
-      table.StereoPanLeftConstKernels[Index(mode)](l);
-      table.StereoPanRightConstKernels[Index(mode)](r);
+      Run(table.StereoPanLeftConstKernels, Index(mode), mode, l);
+      Run(table.StereoPanRightConstKernels, Index(mode), mode, r);
     }
   }
 };
@@ -105,10 +122,10 @@ void StereoIntoMono(const MixContext& m) noexcept {
     if (m.volume.active) {
       k.gains = m.Gains();
       k.gain = 0.5f;
-      m.table.ScaledGainRampKernels[m.Index(mode)](k);
+      m.Run(m.table.ScaledGainRampKernels, m.Index(mode), mode, k);
     } else {
       k.gain = m.volume.value * 0.5f;
-      m.table.GainKernels[m.Index(mode)](k);
+      m.Run(m.table.GainKernels, m.Index(mode), mode, k);
     }
   }
 }
@@ -129,12 +146,12 @@ void MonoIntoFrontPair(const MixContext& m, float centreGain, float a, float b) 
     l.panLaw = r.panLaw = a;
     if (m.volume.active) {
       l.gains = r.gains = m.Gains();
-      m.table.MonoPanLawLeftKernels[pair](l);
-      m.table.MonoPanLawRightKernels[pair](r);
+      m.Run(m.table.MonoPanLawLeftKernels, pair, kKernelModeAdd, l);
+      m.Run(m.table.MonoPanLawRightKernels, pair, kKernelModeAdd, r);
     } else {
       l.gain = r.gain = m.volume.value;
-      m.table.MonoPanLawLeftConstKernels[pair](l);
-      m.table.MonoPanLawRightConstKernels[pair](r);
+      m.Run(m.table.MonoPanLawLeftConstKernels, pair, kKernelModeAdd, l);
+      m.Run(m.table.MonoPanLawRightConstKernels, pair, kKernelModeAdd, r);
     }
     return;
   }
@@ -180,7 +197,7 @@ void StreamBuffer::Mix(KernelArgs args, std::int32_t skip, const PullRequest& re
   StreamBuffer* node = request.destinationNode;
   if (node == nullptr) {
     args.channels = LayoutChannels(source);
-    table.PlainKernels[KernelIndex(mode, args.sourceFormat, args.destinationFormat)](args);
+    MixContext::Run(table.PlainKernels, KernelIndex(mode, args.sourceFormat, args.destinationFormat), mode, args);
     return;
   }
   const MixContext m{table, args, mode, volume != nullptr ? *volume : node->volumeRamp_,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "engine/kernels/kernel_tables.h"
@@ -118,6 +120,89 @@ TEST(MixingKernels, MonoPanLawGivesTheCentreGainAtTheCentre) {
   EXPECT_FLOAT_EQ(right[1], 0.0f);
   EXPECT_FLOAT_EQ(left[2], 0.0f);
   EXPECT_FLOAT_EQ(right[2], 0.5f);
+}
+
+// int8 and int24 sources (a sound ring holds its sound's format) mix exactly
+// as their samples widened into int32 do, in every mixing table of every
+// kernel set, and have a kernel wherever int32 has one.
+TEST(MixingKernels, NarrowIntegerSourcesMixLikeTheirInt32Form) {
+  const struct {
+    const char* name;
+    const SampleKernel* (*of)(const SampleConverterTable&);
+    int size;
+  } tables[] = {
+      {"PlainKernels", [](const SampleConverterTable& t) -> const SampleKernel* { return t.PlainKernels; }, 72},
+      {"GainKernels", [](const SampleConverterTable& t) -> const SampleKernel* { return t.GainKernels; }, 72},
+      {"GainRampKernels", [](const SampleConverterTable& t) -> const SampleKernel* { return t.GainRampKernels; }, 72},
+      {"ScaledGainRampKernels",
+       [](const SampleConverterTable& t) -> const SampleKernel* { return t.ScaledGainRampKernels; }, 72},
+      {"StereoPanLeftKernels",
+       [](const SampleConverterTable& t) -> const SampleKernel* { return t.StereoPanLeftKernels; }, 72},
+      {"StereoPanRightConstKernels",
+       [](const SampleConverterTable& t) -> const SampleKernel* { return t.StereoPanRightConstKernels; }, 72},
+      {"MonoPanLawLeftKernels",
+       [](const SampleConverterTable& t) -> const SampleKernel* { return t.MonoPanLawLeftKernels; }, 36},
+      {"MonoPanLawRightConstKernels",
+       [](const SampleConverterTable& t) -> const SampleKernel* { return t.MonoPanLawRightConstKernels; }, 36},
+  };
+  constexpr std::int32_t kFrames = 13;
+  constexpr std::int32_t kChannels = 2;
+  std::mt19937 random(24);
+  std::vector<float> gains(kFrames), pans(kFrames);
+  for (auto& g : gains) g = float(random() % 3000) / 1000.0f - 0.5f;
+  for (auto& p : pans) p = float(random() % 1001) / 1000.0f;
+
+  for (const SampleConverterTable* set : {&ScalarSampleKernels(), &VectorSampleKernels(), &Avx2SampleKernels()}) {
+    for (const auto& table : tables) {
+      const SampleKernel* kernels = table.of(*set);
+      for (std::int32_t index = 0; index < table.size; ++index) {
+        const std::int32_t mode = index / 36, to = index % 6;
+        const SampleKernel wide = kernels[KernelIndex(mode, kInt32, to)];
+        for (std::int32_t from : {kInt8, kInt24}) {
+          if ((index % 36) / 6 != from) continue;
+          ASSERT_EQ(kernels[index] == nullptr, wide == nullptr) << table.name << "[" << index << "]";
+          if (wide == nullptr) continue;
+          std::vector<std::uint8_t> narrow(std::size_t(kChannels * kFrames * BytesPerSample(from)));
+          for (auto& b : narrow) b = std::uint8_t(random());
+          std::vector<std::int32_t> widened(std::size_t(kChannels * kFrames));
+          KernelArgs widen = Args(narrow.data(), widened.data(), kFrames, from, kInt32);
+          widen.channels = kChannels;
+          widen.sourceStride = std::uint32_t(kFrames * BytesPerSample(from));
+          widen.destinationStride = kFrames * 4;
+          ScalarSampleKernels().PlainKernels[KernelIndex(0, from, kInt32)](widen);
+
+          std::vector<std::uint8_t> start(std::size_t(kChannels * kFrames * BytesPerSample(to)));
+          for (std::size_t at = 0; at < start.size(); at += std::size_t(BytesPerSample(to))) {
+            const double v = double(std::int32_t(random() % 2001) - 1000) / 1000.0;
+            if (to == kFloat32) {
+              const float f = float(v);
+              std::memcpy(&start[at], &f, 4);
+            } else if (to == kFloat64) {
+              std::memcpy(&start[at], &v, 8);
+            } else {
+              for (std::size_t k = 0; k < std::size_t(BytesPerSample(to)); ++k) start[at + k] = std::uint8_t(random());
+            }
+          }
+          std::vector<std::uint8_t> fromNarrow = start, fromWide = start;
+          KernelArgs a = Args(narrow.data(), fromNarrow.data(), kFrames, from, to);
+          a.channels = kChannels;
+          a.sourceStride = widen.sourceStride;
+          a.destinationStride = std::uint32_t(kFrames * BytesPerSample(to));
+          a.gain = 0.7f;
+          a.gains = gains.data();
+          a.pans = pans.data();
+          a.panLaw = 0.3f;
+          kernels[index](a);
+          a.source = widened.data();
+          a.sourceFormat = kInt32;
+          a.sourceStride = kFrames * 4;
+          a.destination = fromWide.data();
+          wide(a);
+          ASSERT_TRUE(fromNarrow == fromWide) << table.name << "[" << index << "]";
+        }
+      }
+    }
+  }
 }
 
 TEST(FileConvertKernels, ReduceToValidBitsAndReadInterleavedFrames) {

@@ -54,6 +54,45 @@ TEST(LockedRingBuffer, FramesTheRingHasWrittenOverAreNotMixed) {
   for (std::int32_t j = 0; j < kBlock; ++j) EXPECT_FLOAT_EQ(held.At(0, j), float(12 + j + 1)) << j;
 }
 
+// A sound ring holds its sound's format; each mixes at the node's volume,
+// pan and volume ramp.
+TEST(LockedRingBuffer, RingsOfEveryFormatMixAtAVolume) {
+  for (const std::int32_t format : {kInt8, kInt16, kInt24, kInt32, kFloat32, kFloat64}) {
+    for (const bool nodeRamp : {false, true}) {
+      LockedRingBuffer ring(format, kLayoutMono, 32);
+      ring.SetBaseVolume(0.5f);
+      FloatBlock w(1, kBlock, 0);
+      for (std::int32_t j = 0; j < kBlock; ++j) w.samples[std::size_t(j)] = float(j) / 16.0f - 0.25f;
+      w.block.silent = 0;
+      ring.Write(w.block, 0, 1);
+      StreamBuffer node(kFloat32, kLayoutStereo);
+      ASSERT_TRUE(node.Configure(BlockSettings(kBlock)));
+      node.SetBasePan(0.25f);
+      EngineMessagePool pool;
+      int owner = 0;
+      if (nodeRamp) {
+        node.EnsureMessageQueue();
+        EngineMessage* m = pool.Allocate();
+        m->kind = kMessageGain;
+        m->payload.value = 1.0;
+        m->ramp = 1;
+        m->increment = -0.125;
+        node.Post(m, &owner);
+        node.Queue()->Drain();
+      }
+      FloatBlock out(2, kBlock, 0);
+      node.BuildRamps(out.block, kBlock);
+      ASSERT_TRUE(ring.Process(PullRequest{nullptr, &node, 0, kLayoutStereo, 0, kLayoutMono, &out.block}));
+      for (std::int32_t j = 0; j < kBlock; ++j) {
+        const float volume = 0.5f * (nodeRamp ? 1.0f - 0.125f * float(j) : 1.0f);
+        const float x = w.samples[std::size_t(j)];
+        EXPECT_FLOAT_EQ(out.At(0, j), x * volume) << format << (nodeRamp ? " ramp" : "") << " frame " << j;
+        EXPECT_FLOAT_EQ(out.At(1, j), x * volume * 0.5f) << format << (nodeRamp ? " ramp" : "") << " frame " << j;
+      }
+    }
+  }
+}
+
 TEST(LockedRingBuffer, EmptyRingStoresAndMixesNothing) {
   LockedRingBuffer ring(kFloat32, kLayoutMono, 0);
   EXPECT_EQ(ring.CapacityFrames(), 0);

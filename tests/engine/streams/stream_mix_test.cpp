@@ -73,6 +73,52 @@ TEST(StreamMix, LayoutsPanLawAndVolume) {
   }
 }
 
+// Integer node blocks have no gain or pan kernels: such a mix adds nothing,
+// and a silent destination it would have replaced reads as zeros.
+TEST(StreamMix, APairWithoutAKernelMixesNothing) {
+  const struct {
+    bool silent;
+    bool panRamp;
+  } cases[] = {{true, false}, {true, true}, {false, true}};
+  for (const auto [silent, panRamp] : cases) {
+    StreamBuffer node(kInt16, kLayoutStereo);
+    ASSERT_TRUE(node.Configure(BlockSettings(kFrames)));
+    node.SetBaseVolume(0.5f);
+    EngineMessagePool pool;
+    int owner = 0;
+    if (panRamp) {
+      node.EnsureMessageQueue();
+      EngineMessage* m = pool.Allocate();
+      m->SetPan(0.0, 0.125);
+      node.Post(m, &owner);
+      node.Queue()->Drain();
+    }
+    std::vector<std::int16_t> samples(2 * kFrames, 7);
+    AudioBlock d;
+    d.frames = kFrames;
+    d.data = samples.data();
+    d.silent = silent ? 1 : 0;
+    d.channels = 2;
+    d.format = kInt16;
+    d.bytesPerSample = 2;
+    d.channelStride = 2 * kFrames;
+    node.BuildRamps(d, kFrames);
+    const std::vector<float> source(2 * kFrames, 0.5f);
+    KernelArgs args;
+    args.frames = kFrames;
+    args.source = source.data();
+    args.sourceFormat = kFloat32;
+    args.sourceStride = 4 * kFrames;
+    PullRequest request;
+    request.destinationNode = &node;
+    request.destinationLayout = kLayoutStereo;
+    request.sourceLayout = kLayoutStereo;
+    request.destination = &d;
+    StreamBuffer::Mix(args, 0, request, nullptr, nullptr);
+    EXPECT_EQ(samples, std::vector<std::int16_t>(2 * kFrames, silent ? 0 : 7)) << silent << panRamp;
+  }
+}
+
 struct RampFixture : ::testing::Test {
   EngineMessagePool pool;
   StreamBuffer node{kFloat32, kLayoutMono};
