@@ -3,7 +3,8 @@
 // with three tracks; a sequence with a nested sequence; a sound; parameter,
 // preset and two device mappings, numbered 1 to 9 in that order). The first
 // input byte is the format version of the data that follows. What was read
-// is written again and must read back into a fresh tree.
+// is written again, must read back into a fresh tree and write the same
+// bytes from there.
 
 #include <cstddef>
 #include <cstdint>
@@ -54,23 +55,17 @@ struct ChunkTree {
   ObjectTable objects;
 };
 
-// Reads data (after its version byte) into a tree, writes what write()
-// picks of it and reads that back into a second tree, which must succeed.
-template <class Read, class Write>
-int FuzzChunk(const std::uint8_t* data, std::size_t size, int trackCount, Read read, Write write) {
-  if (size == 0) return 0;
+// What write() puts into a chunk, through a file as the project file
+// writes it.
+template <class Write>
+std::vector<std::uint8_t> WrittenBytes(Write& write, ChunkTree& tree) {
   static FuzzInputFile copy(".chunk");
-  const unsigned version = data[0] % (kNewestChunkVersion + 1);
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  ChunkTree first(token, trackCount);
-  ChunkReader in(data + 1, size - 1);
-  if (read(in, token, version, first) < 0) return 0;
   const std::wstring& path = copy.Write(nullptr, 0);
   {
     FileHandle file(path);
     if (file.Create(0) != kFileOk) std::abort();
     ChunkWriter out(file);
-    write(out, first);
+    write(out, tree);
     if (out.Flush() != kFileOk || file.Close() != kFileOk) std::abort();
   }
   FileHandle file(path);
@@ -78,9 +73,25 @@ int FuzzChunk(const std::uint8_t* data, std::size_t size, int trackCount, Read r
   if (file.Open(kFileReadOnly) != kFileOk || file.GetSize(&written) != kFileOk) std::abort();
   std::vector<std::uint8_t> bytes(written);
   if (written > 0 && file.Read(bytes.data(), static_cast<std::uint32_t>(written)) != kFileOk) std::abort();
+  return bytes;
+}
+
+// Reads data (after its version byte) into a tree, writes what write()
+// picks of it and reads that back into a second tree, which must succeed
+// and write the same bytes again.
+template <class Read, class Write>
+int FuzzChunk(const std::uint8_t* data, std::size_t size, int trackCount, Read read, Write write) {
+  if (size == 0) return 0;
+  const unsigned version = data[0] % (kNewestChunkVersion + 1);
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  ChunkTree first(token, trackCount);
+  ChunkReader in(data + 1, size - 1);
+  if (read(in, token, version, first) < 0) return 0;
+  const std::vector<std::uint8_t> bytes = WrittenBytes(write, first);
   ChunkTree second(token, trackCount);
   ChunkReader again(bytes.data(), bytes.size());
   if (read(again, token, kNewestChunkVersion, second) < 0) std::abort();
+  if (WrittenBytes(write, second) != bytes) std::abort();
   return 0;
 }
 

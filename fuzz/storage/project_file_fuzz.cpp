@@ -1,11 +1,16 @@
 // Whole project files: the input is read as a file; a tree that reads is
-// written again and must read back.
+// written again, must read back, and that tree's save must be the same
+// bytes as the first save.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "core/project_lock.h"
+#include "core/text/utf8.h"
 #include "fuzz/support/fuzz_input_file.h"
 #include "storage/projectfile/project_file.h"
 
@@ -19,24 +24,35 @@ FileStatus ReadProject(LockToken& token, const std::wstring& path, DatabaseObjec
   return status;
 }
 
+// Saves the tree into the file at path and deletes the tree.
+void SaveAndDelete(LockToken& token, DatabaseObject* root, const std::wstring& path) {
+  ProjectFile copy(path);
+  FileStatus status = copy.Create(0);
+  if (Succeeded(status)) status = copy.Write(token, *root);
+  if (!Succeeded(copy.Close(status))) std::abort();
+  root->Delete(token);
+}
+
+std::string Contents(const std::wstring& path) {
+  std::ifstream in(ToUtf8(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tarvik_fuzz::FuzzInputFile input(".tvk");
   static tarvik_fuzz::FuzzInputFile again(".again.tvk");
+  static tarvik_fuzz::FuzzInputFile second(".second.tvk");
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   DatabaseObject* root = nullptr;
   if (!Succeeded(ReadProject(token, input.Write(data, size), &root))) return 0;
-  const std::wstring& copyPath = again.Write(nullptr, 0);
-  {
-    ProjectFile copy(copyPath);
-    FileStatus status = copy.Create(0);
-    if (Succeeded(status)) status = copy.Write(token, *root);
-    if (!Succeeded(copy.Close(status))) std::abort();
-  }
-  root->Delete(token);
+  const std::wstring& firstPath = again.Write(nullptr, 0);
+  SaveAndDelete(token, root, firstPath);
   DatabaseObject* reread = nullptr;
-  if (ReadProject(token, copyPath, &reread) != kFileOk) std::abort();
-  reread->Delete(token);
+  if (ReadProject(token, firstPath, &reread) != kFileOk) std::abort();
+  const std::wstring& secondPath = second.Write(nullptr, 0);
+  SaveAndDelete(token, reread, secondPath);
+  if (Contents(secondPath) != Contents(firstPath)) std::abort();
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
+#include "core/saturating_math.h"
 #include "engine/play_timeline.h"
 #include "model/copying/copy_pass.h"
 #include "model/copying/source_swap.h"
@@ -74,20 +75,22 @@ bool Sequence::IsPlaying() const noexcept {
   return playTimeline_ != nullptr && playTimeline_->playing.load(std::memory_order_acquire);
 }
 
+// Both directions saturate: a far position at a low rate or a tiny tempo
+// lies beyond the 64-bit range of microseconds.
 std::int64_t Sequence::FromMicroseconds(LockToken& token, std::int64_t microseconds) const {
   if (tickBased_) {
     if (!(ticksPerMicrosecond_ > 0.0)) return 0;
-    return static_cast<std::int64_t>(static_cast<double>(microseconds) * ticksPerMicrosecond_);
+    return SaturatingInt64(static_cast<double>(microseconds) * ticksPerMicrosecond_);
   }
-  return static_cast<std::int64_t>(static_cast<__int128>(microseconds) * EffectiveSampleRate() / 1000000);
+  return ScaleSaturated(microseconds, EffectiveSampleRate(), 1000000);
 }
 
 std::int64_t Sequence::ToMicroseconds(LockToken& token, std::int64_t position) const {
   if (tickBased_) {
     if (!(ticksPerMicrosecond_ > 0.0)) return 0;
-    return static_cast<std::int64_t>(static_cast<double>(position) / ticksPerMicrosecond_);
+    return SaturatingInt64(static_cast<double>(position) / ticksPerMicrosecond_);
   }
-  return static_cast<std::int64_t>(static_cast<__int128>(position) * 1000000 / EffectiveSampleRate());
+  return ScaleSaturated(position, 1000000, EffectiveSampleRate());
 }
 
 std::int32_t Sequence::EffectiveSampleRate() const noexcept {

@@ -4,6 +4,7 @@
 
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
+#include "core/saturating_math.h"
 #include "core/messages/label_texts.h"
 #include "dialogs/progress_task.h"
 #include "engine/event_player.h"
@@ -72,11 +73,11 @@ void Sound::OnDelete(LockToken& token, DatabaseObject* projectRoot) {
 }
 
 std::int64_t Sound::FromMicroseconds(LockToken&, std::int64_t microseconds) const {
-  return std::int64_t(static_cast<__int128>(microseconds) * EffectiveSampleRate() / 1000000);
+  return ScaleSaturated(microseconds, EffectiveSampleRate(), 1000000);
 }
 
 std::int64_t Sound::ToMicroseconds(LockToken&, std::int64_t position) const {
-  return std::int64_t(static_cast<__int128>(position) * 1000000 / EffectiveSampleRate());
+  return ScaleSaturated(position, 1000000, EffectiveSampleRate());
 }
 
 void Sound::SetEndPosition(LockToken& token, std::int64_t position) {

@@ -20,16 +20,17 @@ std::int64_t Convert(LockToken& token, const Sequence& from, const Sequence& to,
                      std::int64_t o, const double* stretch) {
   switch (RouteOf(from, to)) {
     case Route::TicksToSamples: {
-      const std::int64_t d = from.ToMicroseconds(token, x) - from.ToMicroseconds(token, r);
-      return o + FloorDivide(static_cast<__int128>(to.EffectiveSampleRate()) * d, 1000000);
+      const std::int64_t d = SubtractSaturated(from.ToMicroseconds(token, x), from.ToMicroseconds(token, r));
+      return AddSaturated(o, FloorDivide(static_cast<__int128>(to.EffectiveSampleRate()) * d, 1000000));
     }
     case Route::Direct:
-      if (stretch != nullptr) return static_cast<std::int64_t>(static_cast<double>(x - r) * *stretch + static_cast<double>(o));
-      return x - r + o;
+      if (stretch != nullptr)
+        return SaturatingInt64(static_cast<double>(SubtractSaturated(x, r)) * *stretch + static_cast<double>(o));
+      return AddSaturated(SubtractSaturated(x, r), o);
     case Route::ThroughTime:
     default: {
-      std::int64_t d = from.ToMicroseconds(token, x) - from.ToMicroseconds(token, r);
-      if (o != 0) d += to.ToMicroseconds(token, o);
+      std::int64_t d = SubtractSaturated(from.ToMicroseconds(token, x), from.ToMicroseconds(token, r));
+      if (o != 0) d = AddSaturated(d, to.ToMicroseconds(token, o));
       return to.FromMicroseconds(token, d);
     }
   }
@@ -78,9 +79,9 @@ std::int64_t OuterPositionOfSource(LockToken& token, const Sequence& object, std
 }
 
 std::int64_t Sequence::AddSampleLength(LockToken& token, std::int64_t position, std::int64_t samples) const {
-  if (!IsTickBased()) return position + samples;
-  const auto span = static_cast<std::int64_t>(static_cast<__int128>(samples) * 1000000 / EffectiveSampleRate());
-  return FromMicroseconds(token, ToMicroseconds(token, position) + span);
+  if (!IsTickBased()) return AddSaturated(position, samples);
+  const std::int64_t span = ScaleSaturated(samples, 1000000, EffectiveSampleRate());
+  return FromMicroseconds(token, AddSaturated(ToMicroseconds(token, position), span));
 }
 
 std::int64_t Arrangement::ToSourceSamples(LockToken& token, std::int64_t position, const SoundEvent& event) const {
@@ -88,8 +89,8 @@ std::int64_t Arrangement::ToSourceSamples(LockToken& token, std::int64_t positio
   if (sound == nullptr) return event.sourceOffset + position - event.position;
   if (IsTickBased()) {
     const std::int32_t rate = sound->EffectiveSampleRate();
-    const std::int64_t d = ToMicroseconds(token, position) - ToMicroseconds(token, event.position);
-    return event.sourceOffset + FloorDivide(static_cast<__int128>(rate) * d, 1000000);
+    const std::int64_t d = SubtractSaturated(ToMicroseconds(token, position), ToMicroseconds(token, event.position));
+    return AddSaturated(event.sourceOffset, FloorDivide(static_cast<__int128>(rate) * d, 1000000));
   }
   return ConvertPosition(token, *this, *sound, position, event.position, event.sourceOffset);
 }
@@ -105,12 +106,13 @@ void Arrangement::RebuildTempoMap(EventEditScope& scope) {
       if (!e->IsSound()) continue;
       auto* sound = static_cast<SoundEvent*>(e);
       if (sound->flags & event_flags::kFollowsSound) {
-        const std::int64_t length = AddSampleLength(token, sound->position, sound->sampleLength) - sound->position;
+        const std::int64_t length =
+            SubtractSaturated(AddSampleLength(token, sound->position, sound->sampleLength), sound->position);
         if (length != sound->length) scope.SetLength(sound, length, true);
       } else {
-        const std::int64_t us =
-            ToMicroseconds(token, sound->position + sound->length) - ToMicroseconds(token, sound->position);
-        const auto samples = static_cast<std::int64_t>(static_cast<__int128>(rate) * us / 1000000);
+        const std::int64_t us = SubtractSaturated(ToMicroseconds(token, AddSaturated(sound->position, sound->length)),
+                                                  ToMicroseconds(token, sound->position));
+        const std::int64_t samples = ScaleSaturated(us, rate, 1000000);
         if (samples != sound->sampleLength) {
           sound->sampleLength = samples;
           scope.EventChanged(sound);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/project_lock.h"
+#include "core/saturating_math.h"
 
 class Sequence;
 struct SourceEvent;
@@ -26,9 +27,9 @@ std::int64_t SourcePositionOfEvent(LockToken& token, const Sequence& object, std
 std::int64_t OuterPositionOfSource(LockToken& token, const Sequence& object, std::int64_t sourcePosition,
                                    const SourceEvent& event);
 
-// a / b rounded toward minus infinity (b > 0).
+// a / b rounded toward minus infinity (b > 0), held within the int64 range.
 constexpr std::int64_t FloorDivide(__int128 a, std::int64_t b) noexcept {
   __int128 q = a / b;
   if ((a % b) != 0 && a < 0) --q;
-  return static_cast<std::int64_t>(q);
+  return SaturatingInt64(q);
 }

@@ -4,26 +4,11 @@
 #include <cstdint>
 
 #include "core/change_stamp.h"
+#include "core/saturating_math.h"
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
 
 namespace {
-
-// A time or position from a quotient or product of doubles, held at the
-// ends of the range instead of overflowing (extreme tempos and positions
-// from a file).
-std::int64_t Saturated(double value) noexcept {
-  constexpr double kLimit = 9.2e18;  // just inside the int64 range
-  if (!(value > -kLimit)) return value != value ? 0 : -static_cast<std::int64_t>(kLimit);
-  if (value >= kLimit) return static_cast<std::int64_t>(kLimit);
-  return static_cast<std::int64_t>(value);
-}
-
-std::int64_t AddSaturated(std::int64_t a, std::int64_t b) noexcept {
-  std::int64_t sum;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? INT64_MAX : INT64_MIN;
-}
 
 template <class Entry, class Key>
 const Entry* LastAtOrBefore(const std::vector<Entry>& list, std::int64_t value, Key key) noexcept {
@@ -85,15 +70,15 @@ const TempoEntry* TempoMap::FindTempoAtTime(std::int64_t microseconds) const noe
 
 std::int64_t TempoMap::ToMicroseconds(std::int64_t position) const noexcept {
   const TempoEntry* e = FindTempo(position);
-  if (e == nullptr) return Saturated(static_cast<double>(position) / kDefaultTicksPerMicrosecond);
-  return AddSaturated(e->startTime, Saturated(static_cast<double>(position - e->start) /
+  if (e == nullptr) return SaturatingInt64(static_cast<double>(position) / kDefaultTicksPerMicrosecond);
+  return AddSaturated(e->startTime, SaturatingInt64(static_cast<double>(SubtractSaturated(position, e->start)) /
                                              SafeTicksPerMicrosecond(e->ticksPerMicrosecond)));
 }
 
 std::int64_t TempoMap::FromMicroseconds(std::int64_t microseconds) const noexcept {
   const TempoEntry* e = FindTempoAtTime(microseconds);
-  if (e == nullptr) return Saturated(static_cast<double>(microseconds) * kDefaultTicksPerMicrosecond);
-  return AddSaturated(e->start, Saturated(static_cast<double>(microseconds - e->startTime) * e->ticksPerMicrosecond));
+  if (e == nullptr) return SaturatingInt64(static_cast<double>(microseconds) * kDefaultTicksPerMicrosecond);
+  return AddSaturated(e->start, SaturatingInt64(static_cast<double>(SubtractSaturated(microseconds, e->startTime)) * e->ticksPerMicrosecond));
 }
 
 TempoMap::Changes TempoMap::Rebuild(const Sequence& object) {
@@ -127,7 +112,7 @@ TempoMap::Changes TempoMap::Rebuild(const Sequence& object) {
       if (p != tempo.start) {
         tempoList.Write(tempo);
         tempo.startTime =
-            AddSaturated(tempo.startTime, Saturated(static_cast<double>(p - tempo.start) / tempo.ticksPerMicrosecond));
+            AddSaturated(tempo.startTime, SaturatingInt64(static_cast<double>(p - tempo.start) / tempo.ticksPerMicrosecond));
         tempo.start = p;
       }
       tempo.tempo = t.tempo / 10000.0;

@@ -44,8 +44,8 @@ Track::Track(LockToken& token, const Track& source)
   parameter_.Set(source.parameter_.Get(), &ProcessingChanged);
   ListenToMappings();
   if (source.noteMap_) noteMap_ = std::make_unique<NoteMap>(*source.noteMap_);
-  // The copy shares the source's plug-in state: states are replaced, never
-  // edited in place, so sharing is safe until the instance loader copies them.
+  // The copy shares the source's plug-in state: stored states are replaced,
+  // never edited in place.
   pluginState_ = source.pluginState_;
 }
 
@@ -447,11 +447,17 @@ void Track::SetParameter(LockToken& token, DatabaseObject* parameter) {
   NotifyChildTracks();
 }
 
-void Track::SetPluginState(LockToken& token, std::shared_ptr<PluginState> state) {
+void Track::SetPluginState(LockToken& token, std::shared_ptr<const PluginStateBlob> state) {
   if (state == pluginState_) return;
   pluginState_ = std::move(state);
   MarkArrangementModified(token);
   Changed.Emit();
+}
+
+void Track::LoadPluginState(LockToken& token, const std::uint8_t* data, std::size_t size) {
+  auto state = std::make_shared<PluginStateBlob>();
+  if (size > 0) state->bytes.assign(data, data + size);
+  SetPluginState(token, std::move(state));
 }
 
 void Track::SetEditorPlacement(int x, int y, int width, int height, std::uint32_t pluginId) noexcept {

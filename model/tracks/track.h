@@ -11,6 +11,7 @@
 // and emit the track's signals.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,12 +20,12 @@
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "model/curves/curve_cache.h"
+#include "model/devices/plugin_state_blob.h"
 #include "model/events/track_event_list.h"
 #include "model/tracks/note_map.h"
 
 class Arrangement;
 class DatabaseObject;
-class PluginState;
 class Track;
 
 struct TrackListTag;
@@ -184,7 +185,11 @@ class Track : public TrackEventList,
   void SetDeviceMap(LockToken& token, DatabaseObject* map);
   void SetPreset(LockToken& token, DatabaseObject* preset);
   void SetParameter(LockToken& token, DatabaseObject* parameter);
-  void SetPluginState(LockToken& token, std::shared_ptr<PluginState> state);
+  // The track's own plug-in state (stored blobs are never edited in place,
+  // so copies of a track share it); none drops it.
+  void SetPluginState(LockToken& token, std::shared_ptr<const PluginStateBlob> state);
+  // Takes a copy of a stored state's bytes as the track's own state.
+  void LoadPluginState(LockToken& token, const std::uint8_t* data, std::size_t size);
   void SetEnabledNotes(LockToken& token, const NoteSet& notes);
   void SetSoloNotes(LockToken& token, const NoteSet& notes);
   void SetMutedNotes(LockToken& token, const NoteSet& notes);
@@ -192,7 +197,7 @@ class Track : public TrackEventList,
   // Editor placement, kept by the plug-in editor window.
   void SetEditorPlacement(int x, int y, int width, int height, std::uint32_t pluginId) noexcept;
   void SetEditorOpen(bool on) noexcept { props_.editorOpen = on; }
-  // Drops the cached plug-in state without signals (structure rebuild).
+  // Drops the plug-in state without signals (structure rebuild).
   void DropPluginState() noexcept { pluginState_.reset(); }
   NoteMap& EnsureNoteMap();
 
@@ -218,7 +223,7 @@ class Track : public TrackEventList,
   DatabaseObject* GetDeviceMap() const noexcept;
   DatabaseObject* GetPreset() const noexcept;
   DatabaseObject* GetParameter() const noexcept;
-  const std::shared_ptr<PluginState>& GetPluginState() const noexcept { return pluginState_; }
+  const std::shared_ptr<const PluginStateBlob>& GetPluginState() const noexcept { return pluginState_; }
   const NoteMap* GetNoteMap() const noexcept { return noteMap_.get(); }
   Event* FirstEvent() const noexcept { return events.First(); }
 
@@ -312,7 +317,7 @@ class Track : public TrackEventList,
   ObjectRef preset_{true};
   ObjectRef parameter_{true};
   std::unique_ptr<NoteMap> noteMap_;
-  std::shared_ptr<PluginState> pluginState_;
+  std::shared_ptr<const PluginStateBlob> pluginState_;
   MemberList members_;
   ChildList children_;
   ObjectRef inputPorts_[2];

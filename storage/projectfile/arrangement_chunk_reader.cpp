@@ -5,6 +5,7 @@
 #include "storage/projectfile/track_record_reader.h"
 #include "storage/projectfile/chunk_reader.h"
 #include "storage/projectfile/object_table.h"
+#include "storage/projectfile/position_field.h"
 
 namespace {
 
@@ -60,11 +61,11 @@ class ArrangementRecordReader {
     a.SetPunchInEnabled(token_, flags & 4);
     a.SetPunchOutEnabled(token_, flags & 8);
     a.SetSampleRate(token_, static_cast<std::int32_t>(in_.Varint()));
-    const auto loopStart = static_cast<std::int64_t>(in_.Varint64());
-    const auto loopEnd = static_cast<std::int64_t>(in_.Varint64());
+    const auto loopStart = ReadPosition(in_);
+    const auto loopEnd = ReadPosition(in_);
     a.SetLoopRange(token_, loopStart, loopEnd);
-    a.SetPunchStart(token_, static_cast<std::int64_t>(in_.Varint64()));
-    a.SetPunchEnd(token_, static_cast<std::int64_t>(in_.Varint64()));
+    a.SetPunchStart(token_, ReadPosition(in_));
+    a.SetPunchEnd(token_, ReadPosition(in_));
     a.SetMonoPanLaw(token_, in_.SignedVarint());
     if (version_ >= kMeterVersion) {
       a.SetRmsMeterScale(token_, static_cast<int>(in_.Varint()));

@@ -11,6 +11,7 @@
 #include "storage/projectfile/event_record_codes.h"
 #include "storage/projectfile/event_source_resolver.h"
 #include "storage/projectfile/object_table.h"
+#include "storage/projectfile/position_field.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ constexpr unsigned kSoundNameVersion = 20;
 constexpr unsigned kTempoScaleVersion = 21;
 constexpr unsigned kStretchVersion = 26;
 
-constexpr std::uint64_t kPositionLimit = (std::uint64_t{1} << 56) - 1;
 constexpr int kMinPan = -100;
 constexpr int kMaxPan = 100;
 
@@ -53,12 +53,12 @@ class EventRecordReader {
     const std::uint8_t head = in_.Byte();
     const std::uint8_t kind = KindOfByte(head);
     const std::int32_t bundle = version_ >= kBundleVersion ? static_cast<std::int32_t>(in_.Varint()) : 0;
-    // Positions of the format lie below 2^56; a larger sum is held there.
-    position_ = std::min(position_ + Value64(), static_cast<std::int64_t>(kPositionLimit));
+    // A larger sum of deltas is held at the limit too.
+    position_ = std::min(position_ + ReadPosition(in_), kMaxPosition);
     const std::int64_t positionAdjust = ReadAdjustment();
     std::int64_t length = 0, lengthAdjust = 0;
     if (IsRangedKind(kind)) {
-      length = Value64();
+      length = ReadPosition(in_);
       lengthAdjust = ReadAdjustment();
     }
     EventHolder event(CreateEvent(static_cast<EventKind>(kind)));
@@ -74,12 +74,8 @@ class EventRecordReader {
   }
 
  private:
-  // A 64-bit field, held within the range of the format's positions.
-  std::int64_t Value64() { return static_cast<std::int64_t>(std::min(in_.Varint64(), kPositionLimit)); }
-
   std::int64_t ReadAdjustment() {
-    constexpr auto kLimit = static_cast<std::int64_t>(kPositionLimit);
-    if (version_ >= kSignedAdjustVersion) return std::clamp(in_.SignedVarint64(), -kLimit, kLimit);
+    if (version_ >= kSignedAdjustVersion) return ReadSignedPosition(in_);
     if (version_ == kUnsignedAdjustVersion) in_.Varint64();
     return 0;
   }
@@ -151,7 +147,7 @@ class EventRecordReader {
   }
 
   void ReadSourceHead(SourceEvent& s) {
-    s.sourceOffset = Value64();
+    s.sourceOffset = ReadPosition(in_);
     s.stretch = 1.0;
     if (version_ >= kStretchVersion && (s.flags & event_flags::kStretched) != 0)
       s.stretch = in_.DoubleLittleEndian();
@@ -166,11 +162,11 @@ class EventRecordReader {
 
   bool ReadSound(SoundEvent& s) {
     ReadSourceHead(s);
-    s.sampleLength = Value64();
+    s.sampleLength = ReadPosition(in_);
     const bool attached = ReadSourceTail(s);
     if (version_ >= kSoundMixVersion) {
-      s.fadeIn = Value64();
-      s.fadeOut = Value64();
+      s.fadeIn = ReadPosition(in_);
+      s.fadeOut = ReadPosition(in_);
       s.gain = static_cast<std::int16_t>(std::clamp<std::int64_t>(in_.SignedVarint64(), INT16_MIN, INT16_MAX));
       s.pan = static_cast<std::int8_t>(std::clamp<int>(in_.SignedByte(), kMinPan, kMaxPan));
       for (std::uint8_t& b : s.fadeInCurve) b = in_.Byte();

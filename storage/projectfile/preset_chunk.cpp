@@ -41,9 +41,14 @@ FileStatus ProjectFile::WritePresets(LockToken&, DatabaseObject& root) {
       out_.Bytes(preset.GetData(), static_cast<std::size_t>(preset.GetDataSize()));
       continue;
     }
+    if (kind == preset_kind::kLocalBank) {
+      // No key range follows a local bank's kind, so none is marked: the
+      // reader could not give it back and a second save would differ.
+      out_.Byte(static_cast<std::uint8_t>(kind & kKindBits));
+      continue;
+    }
     const std::uint8_t range = KeyRangeBits(preset);
     out_.Byte(static_cast<std::uint8_t>((kind & kKindBits) | range));
-    if (kind == preset_kind::kLocalBank) continue;
     out_.Varint(static_cast<std::uint32_t>(preset.GetProgramNumber()));
     if (range == kOneKey) out_.Byte(preset.GetLowNote());
     if (range == kKeyRange) {

@@ -8,6 +8,7 @@
 #include "core/files/path_utils.h"
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
+#include "storage/projectfile/position_field.h"
 #include "storage/projectfile/project_file.h"
 #include "storage/projectfile/sound_path_policy.h"
 
@@ -45,10 +46,10 @@ FileStatus ProjectFile::ReadSounds(ChunkReader& in) {
     auto* sound = objects_.FindAs<Sound>(in.Varint64(), ObjectType::Sound);
     if (sound == nullptr) return kFileCorrupt;
     const std::uint8_t flags = in.Byte();
-    const auto loopStart = static_cast<std::int64_t>(in.Varint64());
-    const auto loopEnd = static_cast<std::int64_t>(in.Varint64());
-    const auto punchStart = static_cast<std::int64_t>(in.Varint64());
-    const auto punchEnd = static_cast<std::int64_t>(in.Varint64());
+    const auto loopStart = ReadPosition(in);
+    const auto loopEnd = ReadPosition(in);
+    const auto punchStart = ReadPosition(in);
+    const auto punchEnd = ReadPosition(in);
     std::wstring path = in.Text();
     if (in.Failed()) return kFileCorrupt;
     sound->SetLoopEnabled(token, (flags & kLoop) != 0);

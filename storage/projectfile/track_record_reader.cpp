@@ -1,5 +1,4 @@
 #include "model/devices/device_map.h"
-#include "model/devices/instance_loader.h"
 #include "model/tracks/track.h"
 #include "storage/projectfile/track_record_reader.h"
 #include "storage/projectfile/chunk_reader.h"
@@ -132,13 +131,13 @@ class TrackRecordReader {
     t.SetEditorPlacement(x, y, width, height, pluginId);
   }
 
-  // The blob is only kept: no plug-in is loaded while a file is read.
+  // The blob is kept as stored: no plug-in is loaded while a file is read,
+  // and the next save writes the same bytes back.
   void ReadPluginState(Track& t) {
     const std::uint64_t size = in_.Varint64();
     const std::uint8_t* blob = in_.Bytes(size);  // checked against the chunk before anything is made
     if (blob == nullptr || size == 0) return;
-    if (std::shared_ptr<PluginState> state = ParsePluginState(blob, static_cast<std::size_t>(size)))
-      t.SetPluginState(token_, std::move(state));
+    t.LoadPluginState(token_, blob, static_cast<std::size_t>(size));
   }
 
   void ReadNoteMap(Track& t, std::uint32_t b) {

@@ -1,4 +1,3 @@
-#include "model/devices/instance_loader.h"
 #include "model/tracks/track.h"
 #include "storage/projectfile/track_record_writer.h"
 #include "storage/projectfile/chunk_writer.h"
@@ -33,10 +32,9 @@ void WriteNoteMap(ChunkWriter& out, const NoteMap& map, std::uint32_t wordB) {
   }
 }
 
-void WritePluginState(ChunkWriter& out, const Track& track) {
-  const std::vector<std::uint8_t> blob = SerializePluginState(*track.GetPluginState());
-  out.Varint(blob.size());
-  if (!blob.empty()) out.Bytes(blob.data(), blob.size());
+void WritePluginState(ChunkWriter& out, const PluginStateBlob& state) {
+  out.Varint(state.bytes.size());
+  if (!state.bytes.empty()) out.Bytes(state.bytes.data(), state.bytes.size());
 }
 
 }  // namespace
@@ -65,7 +63,7 @@ void WriteTrackRecord(ChunkWriter& out, const ObjectTable& objects, const Track&
   out.SignedVarint(p.editorY);
   out.SignedVarint(p.editorWidth);
   out.SignedVarint(p.editorHeight);
-  if (wordA & track_word_a::kPluginState) WritePluginState(out, track);
+  if (wordA & track_word_a::kPluginState) WritePluginState(out, *track.GetPluginState());
   if (const NoteMap* map = track.GetNoteMap()) WriteNoteMap(out, *map, wordB);
   // A track named after its device keeps that name as its own.
   out.Text(track.GetDisplayName());

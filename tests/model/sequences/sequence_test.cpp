@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/devices/parameter.h"
 #include "model/events/event_edit_scope.h"
 #include "model/objects/model_settings.h"
 #include "model/project/project.h"
+#include "model/sequences/position_limit.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 #include "tests/support/model_fixtures.h"
@@ -64,6 +67,26 @@ TEST_F(SequenceTest, ZeroRatesNeverDivide) {
   EXPECT_EQ(sequence->FromMicroseconds(token, 1000000), DefaultSampleRate());
   SetDefaultSampleRate(0);  // ignored
   EXPECT_GT(DefaultSampleRate(), 0);
+}
+
+// Far positions at extreme rates lie beyond the 64-bit range of
+// microseconds: the conversions hold their results at the ends.
+TEST_F(SequenceTest, ConversionsOfFarPositionsSaturate) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kHeld = 9200000000000000000;  // the nearest a double result comes
+  sequence->SetSampleRate(token, 1);
+  sequence->SetTicksPerMicrosecond(1e-12);
+  EXPECT_EQ(sequence->ToMicroseconds(token, kMaxPosition), kHeld);
+  EXPECT_EQ(sequence->ToMicroseconds(token, -kMaxPosition), -kHeld);
+  EXPECT_EQ(sequence->AddSampleLength(token, kMaxPosition, kMaxPosition), sequence->FromMicroseconds(token, kMax));
+  sequence->SetTicksPerMicrosecond(1e12);
+  EXPECT_EQ(sequence->FromMicroseconds(token, kMax), kHeld);
+  sequence->SetTickBased(token, false);
+  EXPECT_EQ(sequence->ToMicroseconds(token, kMaxPosition), kMax);
+  EXPECT_EQ(sequence->ToMicroseconds(token, -kMaxPosition), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(sequence->AddSampleLength(token, kMax, kMaxPosition), kMax);
+  sequence->SetSampleRate(token, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(sequence->FromMicroseconds(token, kMax), kMax);
 }
 
 TEST_F(SequenceTest, SampleRateSetterSignalsOnChangeOnly) {

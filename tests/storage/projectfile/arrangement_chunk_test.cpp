@@ -4,44 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "model/devices/instance_loader.h"
 #include "storage/projectfile/arrangement_chunk_reader.h"
 #include "storage/projectfile/arrangement_chunk_writer.h"
 #include "storage/projectfile/track_flag_words.h"
 #include "storage/projectfile/track_note_map.h"
 #include "tests/storage/projectfile/chunk_fixture.h"
 
-// The device layer's plug-in state is opaque to the project file; this
-// stand-in only carries its blob.
-class PluginState {
- public:
-  std::vector<std::uint8_t> blob;
-};
-
 namespace tarvik_test {
 namespace {
 
 constexpr unsigned kCurrent = 27;
 
-// A loader whose states are their blobs; an empty blob parses to nothing.
-class BlobLoader : public InstanceLoader {
- public:
-  BlobLoader() { InstanceLoader::SetInstance(this); }
-  ~BlobLoader() override { InstanceLoader::SetInstance(nullptr); }
-  void StoreInstanceState(LockToken&, Track&) override {}
-  void StoreChangedStates(LockToken&, Arrangement&) override {}
-  std::vector<std::uint8_t> SerializePluginState(const PluginState& state) override { return state.blob; }
-  std::shared_ptr<PluginState> ParsePluginState(const std::uint8_t* data, std::size_t size) override {
-    auto state = std::make_shared<PluginState>();
-    state->blob.assign(data, data + size);
-    return state;
-  }
-};
-
-std::shared_ptr<PluginState> StateOf(std::vector<std::uint8_t> blob) {
-  auto state = std::make_shared<PluginState>();
-  state->blob = std::move(blob);
-  return state;
+std::shared_ptr<const PluginStateBlob> StateOf(std::vector<std::uint8_t> bytes) {
+  return std::make_shared<PluginStateBlob>(PluginStateBlob{std::move(bytes)});
 }
 
 // Hand-made records of a file of a given version.
@@ -79,6 +54,11 @@ struct OldRecord {
     if (version >= 8) bytes.Signed(3).Signed(4);
     return *this;
   }
+  // A stored plug-in state, after a track whose word A has bit 18.
+  OldRecord& State(const std::string& blob) {
+    bytes.Varint(blob.size()).Raw(blob);
+    return *this;
+  }
   OldRecord& Names(const char* name) {
     bytes.Text(name);
     if (version >= 13) bytes.Text("");
@@ -101,7 +81,6 @@ class ArrangementChunkTest : public ChunkTest {
     return track;
   }
 
-  BlobLoader loader;
   TestTree empty{token, 0};
 };
 
@@ -161,7 +140,7 @@ TEST_F(ArrangementChunkTest, FullArrangementReadsAndWritesBackToTheSameBytes) {
   EXPECT_EQ(b.GetTagDefinition(1).name, L"Vox \u00e9");
   EXPECT_TRUE(b.GetTagDefinition(0).exclusiveGroup);
   ASSERT_NE(TrackAt(empty, 2)->GetPluginState(), nullptr);
-  EXPECT_EQ(TrackAt(empty, 2)->GetPluginState()->blob, (std::vector<std::uint8_t>{1, 2, 3, 0, 255}));
+  EXPECT_EQ(TrackAt(empty, 2)->GetPluginState()->bytes, (std::vector<std::uint8_t>{1, 2, 3, 0, 255}));
   EXPECT_EQ(TrackAt(empty, 0)->GetDeviceMap(), empty.deviceMap);
   EXPECT_EQ(TrackAt(empty, 1)->GetNoteMap()->Entry(36)->name, L"Kick");
 }
@@ -175,6 +154,25 @@ TEST_F(ArrangementChunkTest, EmptyPluginStateIsOneZeroByteAndReadsAsNone) {
   ASSERT_EQ(Read(with, empty), kFileOk);
   EXPECT_EQ(TrackAt(empty, 1)->GetPluginState(), nullptr);
   EXPECT_EQ(Write(empty), without);
+}
+
+// Without any plug-in host the stored states of a file are kept as they
+// are, whether or not their content would parse, and the next save writes
+// them back byte for byte.
+TEST_F(ArrangementChunkTest, StoredPluginStatesAreWrittenBackUnchanged) {
+  using track_word_a::kPluginState;
+  const std::string program("\0\0\0\0" "abcd" "\1\0\0\0" "\3\0\0\0" "\0\0\0\0" "\0\0\0\x3F" "\0\0\x80\x3F", 28);
+  const std::string unknownKind("\x0F\0\0\0" "\xFF\xFF", 6);
+  OldRecord r(kCurrent);
+  r.Header(empty.IndexOf(empty.arrangement), 0, 3);
+  r.Track(kPluginState).State(program).Names("program");
+  r.Track(kPluginState | track_word_a::kSolo).State(unknownKind).Names("unknown kind");
+  r.Track(0).Names("none");
+  ASSERT_EQ(Read(r.bytes.Str(), empty), kFileOk);
+  ASSERT_NE(TrackAt(empty, 0)->GetPluginState(), nullptr);
+  EXPECT_EQ(TrackAt(empty, 0)->GetPluginState()->bytes.size(), program.size());
+  EXPECT_EQ(TrackAt(empty, 2)->GetPluginState(), nullptr);
+  EXPECT_EQ(Write(empty), r.bytes.Str());
 }
 
 // Each bit of word A that a track keeps comes back from a current file as

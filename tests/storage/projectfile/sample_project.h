@@ -67,7 +67,9 @@ inline Owned<Project> MakeSampleProject(LockToken& token, const TempFolder& fold
   state->SetKind(token, preset_kind::kPluginState);
   const std::uint8_t bytes[] = {0, 1, 2, 0xFF, 0x80};
   state->SetData(token, bytes, sizeof bytes);
-  AddNamed(token, *definition, new Preset, L"Bank")->SetKind(token, preset_kind::kLocalBank);
+  auto* bank = AddNamed(token, *definition, new Preset, L"Bank");
+  bank->SetKind(token, preset_kind::kLocalBank);
+  bank->SetNoteRange(token, 30, 40);  // a local bank stores no key range
   auto* bend = AddNamed(token, *definition, new Parameter, L"Bend");
   bend->SetKind(token, parameter_kind::kPitchBend);
   bend->SetRange(token, -100, 100, 5, -3);
