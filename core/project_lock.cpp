@@ -26,11 +26,22 @@ void ProjectLock::SignalIdleIfFree() {
   }
 }
 
+bool ProjectLock::MayTakeShared(std::uint32_t self) const {
+  if (depth_ != 0) return owner_ == self;
+  if (waitingWriters_ == 0) return true;
+  // A waiting writer goes first, except against a thread that already holds
+  // shared holds: the writer waits for that thread, so it must not wait too.
+  return std::find(readerSlots_.begin(), readerSlots_.end(), self) != readerSlots_.end();
+}
+
 void ProjectLock::LockShared() {
   const std::uint32_t self = CurrentThreadId();
   std::unique_lock<std::mutex> lock(internal_);
-  // The exclusive holder passes at once; no preference for waiting writers.
-  noWriterChanged_.wait(lock, [&] { return depth_ == 0 || owner_ == self; });
+  if (!MayTakeShared(self)) {
+    ++waitingReaders_;
+    noWriterChanged_.wait(lock, [&] { return MayTakeShared(self); });
+    --waitingReaders_;
+  }
   if (readers_ == 0) idle_ = false;
   ++readers_;
   auto freeSlot = std::find(readerSlots_.begin(), readerSlots_.end(), 0u);
@@ -70,7 +81,11 @@ void ProjectLock::LockExclusive() {
     }
     SignalIdleIfFree();
   }
-  idleChanged_.wait(lock, [&] { return readers_ == 0 && depth_ == 0; });
+  if (readers_ != 0 || depth_ != 0) {
+    ++waitingWriters_;
+    idleChanged_.wait(lock, [&] { return readers_ == 0 && depth_ == 0; });
+    --waitingWriters_;
+  }
   owner_ = self;
   noWriter_ = false;
   idle_ = false;
@@ -121,7 +136,7 @@ ProjectLock::OwnedGuard ProjectLock::TryLockExclusive() {
 
 ProjectLock::Snapshot ProjectLock::Inspect() const {
   std::lock_guard<std::mutex> lock(internal_);
-  return Snapshot{owner_, readers_, depth_, noWriter_, idle_};
+  return Snapshot{owner_, readers_, depth_, noWriter_, idle_, waitingWriters_, waitingReaders_};
 }
 
 void ProjectLock::GuardDeleter::operator()(ProjectLockGuard* guard) const noexcept {

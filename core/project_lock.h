@@ -6,7 +6,11 @@
 //   shared;
 // - a thread with shared holds may ask for the exclusive lock: its own shared
 //   holds are set aside while it waits and given back once it owns the lock;
-// - there are no time-outs and no writer preference;
+// - a thread waiting for the exclusive hold goes before new shared holds, so
+//   readers that keep retaking the lock cannot keep a writer out; a thread
+//   that already holds shared holds still takes more at once (waiting there
+//   would deadlock it against the writer that waits for it);
+// - there are no time-outs;
 // - TryLockExclusive never waits.
 
 #include <atomic>
@@ -49,12 +53,15 @@ class ProjectLock {
     std::uint32_t depth = 0;
     bool noWriter = true;  // no thread holds the lock exclusively
     bool idle = true;      // no holds of any kind
+    std::uint32_t waitingWriters = 0;
+    std::uint32_t waitingReaders = 0;
   };
   Snapshot Inspect() const;
 
  private:
   bool TryAcquireExclusiveHold(std::uint32_t self);
   void SignalIdleIfFree();  // internal lock held
+  bool MayTakeShared(std::uint32_t self) const;  // internal lock held
 
   mutable std::mutex internal_;
   std::condition_variable noWriterChanged_;  // waiting readers
@@ -65,6 +72,8 @@ class ProjectLock {
   std::uint32_t owner_ = 0;
   std::uint32_t readers_ = 0;
   std::uint32_t depth_ = 0;
+  std::uint32_t waitingWriters_ = 0;  // threads inside LockExclusive's wait
+  std::uint32_t waitingReaders_ = 0;  // threads inside LockShared's wait
 };
 
 // Advanced to (n + 1) | 1 at every release of an exclusive ProjectLockGuard,

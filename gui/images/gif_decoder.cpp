@@ -88,8 +88,12 @@ void GifDecoder::ReadFrame(Bitmap& bitmap, int transparent) {
   if (transparent >= 0) bitmap.hasAlpha = true;
   if (frame.Left != 0 || frame.Top != 0 || frame.Width != width_ || frame.Height != height_) bitmap.Clear();
   std::uint8_t* const* rows = bitmap.GetRows();
+  // A line's index bytes go into the last quarter of the frame's own pixels
+  // in the row, so that expanding them touches nothing outside the frame.
+  const std::size_t frameStart = static_cast<std::size_t>(frame.Left) * 4;
+  const std::size_t indexStart = frameStart + static_cast<std::size_t>(frame.Width) * 3;
   const auto readLine = [&](int line) {
-    if (DGifGetLine(file_, rows[frame.Top + line] + frame.Left, frame.Width) != GIF_OK)
+    if (DGifGetLine(file_, rows[frame.Top + line] + indexStart, frame.Width) != GIF_OK)
       throw ImageDecodeError("DGifGetLine failed");
   };
   if (frame.Interlace) {
@@ -108,13 +112,13 @@ void GifDecoder::ReadFrame(Bitmap& bitmap, int transparent) {
                                             static_cast<std::uint32_t>(c.Red) << 16 |
                                             (i == transparent ? 0u : 0xFF000000u);
   }
-  // Each index byte becomes its 32-bit colour, from the right end so that no
-  // index is overwritten before it is read.
+  // Each index byte becomes its 32-bit colour, from the left end: pixel i
+  // is written below index i + 1, so no index is overwritten before it is read.
   for (int line = 0; line < frame.Height; ++line) {
     std::uint8_t* row = rows[frame.Top + line];
-    for (int x = frame.Left + frame.Width - 1; x >= frame.Left; --x) {
-      const std::uint32_t color = palette_[row[x]];
-      std::memcpy(row + x * 4, &color, 4);
+    for (int i = 0; i < frame.Width; ++i) {
+      const std::uint32_t color = palette_[row[indexStart + static_cast<std::size_t>(i)]];
+      std::memcpy(row + frameStart + static_cast<std::size_t>(i) * 4, &color, 4);
     }
   }
 }

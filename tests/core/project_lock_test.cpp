@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -74,14 +76,21 @@ TEST(ProjectLock, UpgradeWithoutRivalsKeepsOwnSharedHolds) {
   EXPECT_TRUE(lock.Inspect().idle);
 }
 
-TEST(ProjectLock, UpgradeWaitsForOtherReadersWhileNewReadersAreAdmitted) {
+TEST(ProjectLock, UpgradeWaitsForOtherReadersWhoMayStillNestTheirHolds) {
   ProjectLock lock;
+  std::atomic<bool> nestOther{false};
+  std::atomic<bool> otherNested{false};
   std::atomic<bool> releaseOther{false};
   std::atomic<bool> otherHolds{false};
   std::thread other([&] {
     lock.LockShared();
     otherHolds = true;
+    while (!nestOther) SleepMilliseconds(1);
+    // A writer waits for this thread: its further shared hold must not wait.
+    lock.LockShared();
+    otherNested = true;
     while (!releaseOther) SleepMilliseconds(1);
+    lock.ReleaseShared();
     lock.ReleaseShared();
   });
   while (!otherHolds) SleepMilliseconds(1);
@@ -97,17 +106,11 @@ TEST(ProjectLock, UpgradeWaitsForOtherReadersWhileNewReadersAreAdmitted) {
     lock.ReleaseShared();
   });
 
-  SleepMilliseconds(50);
+  while (lock.Inspect().waitingWriters == 0) SleepMilliseconds(1);
   EXPECT_FALSE(upgradeHolds) << "the upgrade must wait for the other reader";
-  {
-    // No writer preference: a third thread still gets a shared hold.
-    Background third([&] {
-      lock.LockShared();
-      lock.ReleaseShared();
-    });
-    third.Join();
-    EXPECT_TRUE(third.Done());
-  }
+  nestOther = true;
+  while (!otherNested) SleepMilliseconds(1);
+  EXPECT_FALSE(upgradeHolds);
 
   releaseOther = true;
   other.join();
@@ -116,6 +119,50 @@ TEST(ProjectLock, UpgradeWaitsForOtherReadersWhileNewReadersAreAdmitted) {
   releaseUpgrade = true;
   upgrader.join();
   EXPECT_TRUE(lock.Inspect().idle);
+}
+
+// Readers that keep retaking the lock cannot keep a waiting writer out: once
+// it waits, a new shared hold waits behind it.
+TEST(ProjectLock, AWaitingWriterGoesBeforeNewSharedHolds) {
+  ProjectLock lock;
+  std::mutex orderMutex;
+  std::vector<std::string> order;
+  const auto note = [&](const char* what) {
+    std::lock_guard<std::mutex> hold(orderMutex);
+    order.emplace_back(what);
+  };
+  std::atomic<bool> readerHolds{false};
+  std::atomic<bool> releaseReader{false};
+  std::thread reader([&] {
+    lock.LockShared();
+    readerHolds = true;
+    while (!releaseReader) SleepMilliseconds(1);
+    lock.ReleaseShared();
+  });
+  while (!readerHolds) SleepMilliseconds(1);
+  std::thread writer([&] {
+    lock.LockExclusive();
+    note("writer");
+    lock.ReleaseExclusive();
+  });
+  while (lock.Inspect().waitingWriters == 0) SleepMilliseconds(1);
+  std::atomic<bool> latecomerHolds{false};
+  std::thread latecomer([&] {
+    lock.LockShared();
+    latecomerHolds = true;
+    note("latecomer");
+    lock.ReleaseShared();
+  });
+  // The latecomer either got in at once (past the waiting writer) or waits.
+  while (!latecomerHolds && lock.Inspect().waitingReaders == 0) SleepMilliseconds(1);
+  releaseReader = true;
+  reader.join();
+  writer.join();
+  latecomer.join();
+  EXPECT_EQ(order, (std::vector<std::string>{"writer", "latecomer"}));
+  EXPECT_TRUE(lock.Inspect().idle);
+  EXPECT_EQ(lock.Inspect().waitingReaders, 0u);
+  EXPECT_EQ(lock.Inspect().waitingWriters, 0u);
 }
 
 TEST(ProjectLock, ReaderWaitsForWriterAndWriterForReader) {

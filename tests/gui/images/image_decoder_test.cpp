@@ -133,14 +133,18 @@ TEST(ImageDecoderSet, GifFramesInterlacedOrNotAndSmallerThanTheScreen) {
       EXPECT_EQ(PixelAt(plain, x, y)[0], y % 4 == x ? 255 : 0) << x << "," << y;
     }
 
+  // A 3 x 2 frame of six colours at (4, 1) on an 8 x 4 screen: every pixel
+  // outside the frame stays cleared, however far right the frame starts.
   Bitmap framed;
-  ASSERT_TRUE(Decode(framed, PictureFixture("frame.gif")));
-  ASSERT_EQ(framed.Size(), (PixelSize{5, 4}));
+  ASSERT_TRUE(Decode(framed, PictureFixture("colour_frame.gif")));
+  ASSERT_EQ(framed.Size(), (PixelSize{8, 4}));
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 5; ++x) {
-      const bool inside = x >= 2 && x < 4 && y >= 1 && y < 3;
-      EXPECT_EQ(PixelAt(framed, x, y), inside ? (std::array<int, 4>{0, 0, 255, 255}) : (std::array<int, 4>{}))
-          << x << "," << y;
+    for (int x = 0; x < 8; ++x) {
+      const bool inside = x >= 4 && x < 7 && y >= 1 && y < 3;
+      const auto& colour = kColors[inside ? static_cast<std::size_t>((y - 1) * 3 + (x - 4)) : 0];
+      const std::array<int, 4> expected =
+          inside ? std::array<int, 4>{colour[0], colour[1], colour[2], 255} : std::array<int, 4>{};
+      EXPECT_EQ(PixelAt(framed, x, y), expected) << x << "," << y;
     }
 }
 
