@@ -42,17 +42,18 @@ std::string Contents(const std::wstring& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tarvik_fuzz::FuzzInputFile input(".tvk");
-  static tarvik_fuzz::FuzzInputFile again(".again.tvk");
-  static tarvik_fuzz::FuzzInputFile second(".second.tvk");
+  static tarvik_fuzz::FuzzInputFile again(".tvk", "again");
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   DatabaseObject* root = nullptr;
   if (!Succeeded(ReadProject(token, input.Write(data, size), &root))) return 0;
-  const std::wstring& firstPath = again.Write(nullptr, 0);
-  SaveAndDelete(token, root, firstPath);
+  // The saves go to a file of the input's name (a project read from a file
+  // takes its name), the second over the first.
+  const std::wstring& path = again.Write(nullptr, 0);
+  SaveAndDelete(token, root, path);
+  const std::string first = Contents(path);
   DatabaseObject* reread = nullptr;
-  if (ReadProject(token, firstPath, &reread) != kFileOk) std::abort();
-  const std::wstring& secondPath = second.Write(nullptr, 0);
-  SaveAndDelete(token, reread, secondPath);
-  if (Contents(secondPath) != Contents(firstPath)) std::abort();
+  if (ReadProject(token, path, &reread) != kFileOk) std::abort();
+  SaveAndDelete(token, reread, path);
+  if (Contents(path) != first) std::abort();
   return 0;
 }

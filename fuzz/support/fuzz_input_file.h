@@ -17,15 +17,24 @@ namespace tarvik_fuzz {
 
 class FuzzInputFile {
  public:
-  explicit FuzzInputFile(const char* extension) {
-    path_ = std::filesystem::temp_directory_path() /
-            ("tarvik-fuzz-" + std::to_string(::getpid()) + extension);
+  // folder: when given, the file lies in a folder of that name (made here)
+  // inside a folder of the process, so two files can have the same name.
+  explicit FuzzInputFile(const char* extension, const char* folder = nullptr) {
+    const std::string name = "tarvik-fuzz-" + std::to_string(::getpid());
+    std::filesystem::path where = std::filesystem::temp_directory_path();
+    if (folder != nullptr) {
+      folder_ = where / (name + "-" + folder);
+      std::filesystem::create_directories(folder_);
+      where = folder_;
+    }
+    path_ = where / (name + extension);
     const std::string bytes = path_.string();
     widePath_ = FromUtf8(bytes);
   }
   ~FuzzInputFile() {
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);
+    if (!folder_.empty()) std::filesystem::remove(folder_, ignored);
   }
   FuzzInputFile(const FuzzInputFile&) = delete;
   FuzzInputFile& operator=(const FuzzInputFile&) = delete;
@@ -40,6 +49,7 @@ class FuzzInputFile {
   }
 
  private:
+  std::filesystem::path folder_;
   std::filesystem::path path_;
   std::wstring widePath_;
 };

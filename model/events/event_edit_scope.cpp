@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/change_stamp.h"
+#include "core/saturating_math.h"
 #include "engine/playback_engine.h"
 #include "model/events/event.h"
 #include "model/events/event_players.h"
@@ -132,14 +133,13 @@ void EventEditScope::DeriveSoundLengths(Event* event) {
     else sound->sampleLength = sound->length;
     return;
   }
-  const std::int64_t startUs = object_.ToMicroseconds(token_, sound->position);
   if (sound->flags & event_flags::kFollowsSound) {
-    const std::int64_t spanUs =
-        static_cast<std::int64_t>(static_cast<__int128>(sound->sampleLength) * 1000000 / rate);
-    sound->length = object_.FromMicroseconds(token_, startUs + spanUs) - sound->position;
+    sound->length =
+        SubtractSaturated(object_.AddSampleLength(token_, sound->position, sound->sampleLength), sound->position);
   } else {
-    const std::int64_t endUs = object_.ToMicroseconds(token_, sound->position + sound->length);
-    sound->sampleLength = static_cast<std::int64_t>(static_cast<__int128>(rate) * (endUs - startUs) / 1000000);
+    const std::int64_t startUs = object_.ToMicroseconds(token_, sound->position);
+    const std::int64_t endUs = object_.ToMicroseconds(token_, AddSaturated(sound->position, sound->length));
+    sound->sampleLength = ScaleSaturated(SubtractSaturated(endUs, startUs), rate, 1000000);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
+#include "model/sequences/position_limit.h"
 #include "storage/projectfile/event_chunk_reader.h"
 #include "storage/projectfile/event_chunk_writer.h"
 #include "tests/storage/projectfile/chunk_fixture.h"
@@ -282,6 +283,32 @@ TEST_F(EventChunkTest, OutOfRangeValuesAreClampedAndUnattachedEventsDropped) {
   sysex.Byte(0x03).Varint(0).Varint(1).Signed(0).Varint(500).Raw(Octets({0xF0, 0xF7})).Varint(0);
   ASSERT_EQ(Read(sysex.Str(), tree), kFileOk);
   EXPECT_EQ(tree.nested->GetEventCount(), 1);
+}
+
+// Sound events at the far end of the position range in a tick-based
+// arrangement of one sample a second at the slowest tempo, whose times
+// reach the end of the microsecond range: the lengths derived from their
+// sample lengths (and back) stay in range instead of overflowing.
+TEST_F(EventChunkTest, FarSoundEventsAtExtremeRatesDeriveLengthsInRange) {
+  tree.arrangement->SetTickBased(token, true);
+  tree.arrangement->SetSampleRate(token, 1);
+  const std::uint32_t sound = tree.IndexOf(tree.sound);
+  constexpr std::uint64_t kHuge = ~std::uint64_t{0};
+  constexpr std::uint64_t kLongSound = 9'000'000'000'000;  // 9e18 microseconds at one sample a second
+  ChunkBytes b = ChunkOf(tree.arrangement);
+  b.Byte(0x00).Varint(0).Varint(0).Signed(0).Byte(0).Byte(0).Varint(0xFFFFFFFF).U16Be(0xFFFF).Text("");  // slowest tempo
+  for (std::uint8_t head : {0x1B, 0x0B})  // the length follows the sound; the sample length follows the length
+    b.Byte(head).Varint(0).Varint(kHuge).Signed(0).Varint(kHuge).Signed(0).Varint(0).Varint(kLongSound).Varint(sound)
+        .Varint(0).Varint(0).Varint(0).Signed(0).Byte(0).Raw(Octets({0, 0, 0, 0})).Text("");
+  ASSERT_EQ(Read(b.Str(), tree), kFileOk);
+  ASSERT_EQ(tree.arrangement->GetEventCount(), 3);
+  for (const Event* e = tree.arrangement->NextEvent(tree.arrangement->FirstEvent()); e != nullptr;
+       e = tree.arrangement->NextEvent(e)) {
+    const auto* s = static_cast<const SoundEvent*>(e);
+    EXPECT_EQ(s->position, kMaxPosition);
+    EXPECT_GT(s->length, 0);
+    EXPECT_GT(s->sampleLength, 0);
+  }
 }
 
 TEST_F(EventChunkTest, DamagedChunksAreRefused) {
