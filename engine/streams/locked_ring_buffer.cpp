@@ -1,6 +1,7 @@
 #include "engine/streams/locked_ring_buffer.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/kernels/kernel_tables.h"
 
@@ -13,8 +14,13 @@ LockedRingBuffer::LockedRingBuffer(std::int32_t format, ChannelLayout layout, st
   capacity_ = memory_.data != nullptr ? capacityFrames : 0;
   // A ring mixes into blocks of whatever size pulls it, and never more than
   // it holds; until it is configured its ramps cover its whole capacity.
-  MutableVolumeRamp().Allocate(capacity_);
-  MutablePanRamp().Allocate(capacity_);
+  // Without memory for them it mixes nothing, like a ring without memory.
+  try {
+    MutableVolumeRamp().Allocate(capacity_);
+    MutablePanRamp().Allocate(capacity_);
+  } catch (const std::bad_alloc&) {
+    MutableVolumeRamp().Allocate(0);
+  }
 }
 
 std::int32_t LockedRingBuffer::RingIndex(std::int64_t position) const noexcept {
