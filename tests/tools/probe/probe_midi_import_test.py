@@ -246,7 +246,16 @@ class MidiImportTest(unittest.TestCase):
         ])
         names = [t.name.rstrip("\0") for t in midi.tracks]
         self.assertEqual(names[1], "Keys")
-        keys = sorted(absolute(midi.tracks[1]), key=lambda e: (e[0], e[1].note))
+        keys = sorted([e for e in absolute(midi.tracks[1]) if e[1].type.startswith("note")],
+                      key=lambda e: (e[0], e[1].note))
+        # The controllers no device knows come back too, on the parameters
+        # the import made for them.
+        controls = [(t, m.dict()) for t, m in absolute(midi.tracks[1]) if not m.type.startswith("note")]
+        self.assertEqual(controls, [
+            (0, message("control_change", 0, control=7, value=100).dict()),
+            (0, message("control_change", 0, control=10, value=64).dict()),
+            (4, message("pitchwheel", 0, pitch=100).dict()),
+        ])
         on, off = "note_on", "note_off"
         self.assertEqual([(t, m.type, m.note, m.velocity) for t, m in keys], [
             (0, on, 60, 90), (0, on, 64, 80),
