@@ -61,22 +61,26 @@ void MidiTrackConverter::NoteOn(int channel, std::uint8_t note, std::uint8_t vel
   event->note = note;
   event->velocity = std::min<std::uint8_t>(velocity, 127);
   event->releaseVelocity = kNoReleaseVelocity;
-  state_.channels[static_cast<std::size_t>(channel)].pendingNotes.push_back(event);
+  state_.channels[static_cast<std::size_t>(channel)].pendingNotes.push_back({event, ticks_});
 }
 
 // The oldest pending note of the number ends; every older note of another
 // number is moved behind the newer ones (a note-off that ends nothing
-// changes nothing).
+// changes nothing). A note that lasts a MIDI tick or more lasts at least one
+// position, however fine the file's division.
 void MidiTrackConverter::NoteOff(int channel, std::uint8_t note, std::uint8_t releaseVelocity) {
   const std::int64_t position = TakeNotePosition();
   MidiChannelState& state = state_.channels[static_cast<std::size_t>(channel)];
   auto& pending = state.pendingNotes;
-  const auto match = std::find_if(pending.begin(), pending.end(), [note](const NoteEvent* n) { return n->note == note; });
+  const auto match =
+      std::find_if(pending.begin(), pending.end(), [note](const MidiPendingNote& p) { return p.note->note == note; });
   if (match == pending.end()) return;
   std::rotate(pending.begin(), match, pending.end());
-  NoteEvent* ended = pending.front();
+  const MidiPendingNote started = pending.front();
   pending.pop_front();
+  NoteEvent* ended = started.note;
   ended->length = position - ended->position;
+  if (ticks_ > started.tick) ended->length = std::max<std::int64_t>(ended->length, 1);
   ended->releaseVelocity = releaseVelocity;
   import_.EnsureChannelSequence(token_, channel);
   state.notesScope->Insert(ended, state.notes->LastEvent());

@@ -2,7 +2,6 @@
 // its own, or, for a device parameter that is not recorded as a curve,
 // parameter events on the channel's Parameters track.
 
-#include <algorithm>
 #include <cstdint>
 
 #include "actions/midiimport/midi_file_import.h"
@@ -34,13 +33,14 @@ void MidiFileImport::PlaceControllerCurve(LockToken& token, MidiCurveSlot& slot,
     track->SetLevel(token, 1);
     track->SetHeight(token, arrangement.GetDefaultLaneHeight());
     arrangement.AddTrack(token, track, nullptr);
-    if (ownParameter) track->SetParameterTrack(token, true);
-    else track->SetParameter(token, parameter);
+    // A parameter made by the import goes with the track too: it stays in
+    // the project (see KeepOwnParameters), so the curve plays and exports.
+    track->SetParameter(token, parameter);
     auto* event = CreateEventOf<SourceEvent>();
-    // A curve of one value at the start still covers the first bar: an
-    // event of length 0 would never play it.
-    const std::int64_t covered = std::max<std::int64_t>(last->position, 1);
-    event->Set(0, SnapToGridCeil(&arrangement, covered, grid_code::kBar), 0, 1.0, &curve, track);
+    // The event reaches past the last point, to the bar line after it: an
+    // event that ended at a point on a bar line (or one of length 0 for a
+    // single value at the start) would leave that point out.
+    event->Set(0, SnapToGridCeil(&arrangement, last->position + 1, grid_code::kBar), 0, 1.0, &curve, track);
     InsertIntoArrangement(event);
     return;
   }

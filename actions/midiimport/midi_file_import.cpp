@@ -1,8 +1,11 @@
 #include "actions/midiimport/midi_file_import.h"
 
 #include <memory>
+#include <vector>
 
 #include "actions/slicing/strip_silence_action.h"
+#include "core/catalogue/text_catalogue.h"
+#include "core/catalogue/text_ids.h"
 #include "core/files/path_utils.h"
 #include "core/text/text_compare.h"
 #include "model/arrangement/arrangement.h"
@@ -89,8 +92,28 @@ void MidiFileImport::StripSilence(LockToken& token) {
   state_.scope.reset();
 }
 
+// The parameters the import made for controllers that no device knows are
+// kept, under the arrangement, as far as a curve track plays them; the rest
+// go with the scratch folder.
+void MidiFileImport::KeepOwnParameters(LockToken& token) {
+  Arrangement& arrangement = *state_.arrangement;
+  Folder& scratch = *state_.scratchFolder;
+  std::vector<DatabaseObject*> unused;
+  for (DatabaseObject* p = scratch.GetFirstChild(); p != nullptr; p = p->NextSibling()) unused.push_back(p);
+  for (const Track* t = arrangement.FirstListedTrack(); t != nullptr; t = arrangement.TrackAfter(t))
+    std::erase(unused, t->GetParameter());
+  for (DatabaseObject* p : unused) p->Delete(token);
+  if (scratch.GetFirstChild() == nullptr) {
+    scratch.Delete(token);
+    return;
+  }
+  scratch.SetName(token, GetText(text_id::text_folder_parameters));
+  scratch.AttachChild(token, arrangement, nullptr);
+}
+
 void MidiFileImport::Finish(LockToken& token, DatabaseObject& parentFolder) {
   Arrangement& arrangement = *state_.arrangement;
+  KeepOwnParameters(token);
   arrangement.SetRebuildsSuspended(false);
   arrangement.RebuildTrackStructure(token);
   arrangement.EndChange(token);
@@ -99,7 +122,6 @@ void MidiFileImport::Finish(LockToken& token, DatabaseObject& parentFolder) {
     if (c->IsModified()) c->MarkModified(token, false);
   arrangement.AttachChild(token, parentFolder, nullptr);
   state_.arrangement = nullptr;
-  state_.scratchFolder->Delete(token);
   state_.scratchFolder = nullptr;
   for (MidiChannelState& channel : state_.channels) channel.ResetForImport();
 }

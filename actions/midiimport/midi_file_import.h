@@ -67,6 +67,7 @@ class MidiFileImport {
   void FinishChannel(LockToken& token, int channel);
   void BuildMasterFrame(LockToken& token, const DatabaseObject& deviceRoot);
   void StripSilence(LockToken& token);
+  void KeepOwnParameters(LockToken& token);
   void Finish(LockToken& token, DatabaseObject& parentFolder);
 
   Track& EnsureChannelTrack(LockToken& token, int channel);

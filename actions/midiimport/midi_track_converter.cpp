@@ -12,14 +12,13 @@
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "storage/midifiles/midi_file.h"
+#include "storage/midifiles/midi_time_scale.h"
 #include "storage/soundfiles/byte_fields.h"
 
 namespace {
 
-constexpr std::int64_t kTicksPerQuarter = 16384;
-// Far beyond any real file; keeps positions and the order marks after them
-// inside 64 bits at every division.
-constexpr std::uint64_t kMaxMidiTicks = std::uint64_t{1} << 46;
+// Far beyond any real file; the tick count cannot wrap.
+constexpr std::uint64_t kMaxMidiTicks = std::uint64_t{1} << 48;
 
 constexpr std::uint8_t kMeta = 0xFF;
 constexpr std::uint8_t kSysExStart = 0xF0;
@@ -74,7 +73,7 @@ bool MidiTrackConverter::ReadEvent(MidiChunkReader& reader) {
   std::uint8_t status = 0;
   if (!reader.ReadNumber(delta) || !reader.PeekByte(status)) return false;
   ticks_ = std::min(ticks_ + delta, kMaxMidiTicks);
-  position_ = static_cast<std::int64_t>(ticks_) * kTicksPerQuarter / state_.division;
+  position_ = MidiTicksToPosition(ticks_, state_.division);
   if (IsData(status)) {
     if (runningStatus_ == 0) return reader.ReadByte(status);  // a stray data byte
     status = runningStatus_;
@@ -114,12 +113,7 @@ bool MidiTrackConverter::ReadMeta(MidiChunkReader& reader) {
 
 void MidiTrackConverter::Meta(std::uint8_t type, const std::uint8_t* data, std::uint32_t length) {
   switch (type) {
-    case meta::kCopyright: {
-      const std::wstring text = TextOf(data, length);
-      if (!text.empty())
-        state_.arrangement->SetNote(token_, state_.arrangement->GetNote() + text + L"\r\n");
-      break;
-    }
+    case meta::kCopyright: Copyright(data, length); break;
     case meta::kTrackName: file_.trackName += TextOf(data, length); break;
     case meta::kMarker:
     case meta::kCuePoint: Marker(data, length); break;
@@ -130,6 +124,16 @@ void MidiTrackConverter::Meta(std::uint8_t type, const std::uint8_t* data, std::
     case meta::kTimeSignature: TimeSignature(data, length); break;
     default: break;
   }
+}
+
+// Each notice becomes a line of the arrangement's note. A notice that ends
+// its own line (as the note does when it is exported) gets no second line
+// end, so the note does not grow with every export and import.
+void MidiTrackConverter::Copyright(const std::uint8_t* data, std::uint32_t length) {
+  const std::wstring text = TextOf(data, length);
+  if (text.empty()) return;
+  const bool endsLine = text.back() == L'\n' || text.back() == L'\r';
+  state_.arrangement->SetNote(token_, state_.arrangement->GetNote() + text + (endsLine ? L"" : L"\r\n"));
 }
 
 void MidiTrackConverter::Marker(const std::uint8_t* data, std::uint32_t length) {

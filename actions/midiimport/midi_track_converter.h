@@ -30,6 +30,7 @@ class MidiTrackConverter {
   void Tempo(const std::uint8_t* data, std::uint32_t length);
   void TimeSignature(const std::uint8_t* data, std::uint32_t length);
   void Marker(const std::uint8_t* data, std::uint32_t length);
+  void Copyright(const std::uint8_t* data, std::uint32_t length);
   TempoEvent* TakeTempoAtPosition();
   void PutTempo(TempoEvent* event);
   void SysEx(const std::uint8_t* bytes, std::uint32_t length, bool addStart);

@@ -35,6 +35,9 @@ const DeviceMap* EffectiveDeviceMap(const Track* track) {
   return nullptr;
 }
 
+// Data bytes of MIDI messages hold 7 bits; larger values are held at 127.
+std::uint8_t Limit7(std::uint8_t value) { return std::min<std::uint8_t>(value, 0x7F); }
+
 bool PlaysMidi(const DeviceMap* map) { return map != nullptr && (map->HasMidiOutput() || map->IsPluginOrReWire()); }
 
 bool HasMidiKind(const Parameter* parameter) {
@@ -147,6 +150,19 @@ void MidiFileExport::AddProgramSelection() {
   events_.AddMessage(kind == preset_kind::kProgramChange ? 0 : 1, kProgramChange, number & 0x7F, kNoMidiData);
 }
 
+// A message F0 ... goes out as it stands; any other bytes (the rest of a
+// divided message, real-time bytes, a lone F0) as an escape block: F7, their
+// count, the bytes. Either form reads back to the same bytes.
+void MidiFileExport::AddSysExBlock(std::int64_t time, std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > 1 && bytes[0] == 0xF0) {
+    events_.AddBlock(time, bytes);
+    return;
+  }
+  escaped_.assign(1, 0xF7);
+  escaped_.insert(escaped_.end(), bytes.begin(), bytes.end());
+  events_.AddBlock(time, escaped_);
+}
+
 void MidiFileExport::AddTrackEvents(const Track& track) {
   TakeTrackSettings(track);
   if (track.GetDeviceMap() != nullptr) AddProgramSelection();
@@ -160,8 +176,8 @@ void MidiFileExport::AddTrackEvents(const Track& track) {
       }
       case EventKind::SysEx: {
         const auto* event = static_cast<const SysExEvent*>(e);
-        if (event->data != nullptr && event->size > 0 && event->data[0] == 0xF0) {
-          events_.AddBlock(e->position, std::span<const std::uint8_t>(event->data, event->size));
+        if (event->data != nullptr && event->size > 0) {
+          AddSysExBlock(e->position, std::span<const std::uint8_t>(event->data, event->size));
         }
         break;
       }
@@ -241,13 +257,18 @@ void MidiFileExport::AddNotes(const Sequence& sequence, std::int64_t shift, std:
   for (const Event* e = sequence.FirstEvent(); e != nullptr; e = sequence.NextEvent(e)) {
     if (!e->IsNote() || e->position < from || e->position >= to || (selectedOnly && !e->IsSelected())) continue;
     const auto* note = static_cast<const NoteEvent*>(e);
-    const std::uint8_t key = note->note & 0x7F;
-    events_.AddMessage(shift + e->position, kNoteOn, key, note->velocity & 0x7F);
-    const std::int64_t end = shift + std::min(e->position + e->length, to);
+    const std::uint8_t key = Limit7(note->note);
+    const std::int64_t start = shift + e->position;
+    // A note-on of velocity 0 would be a note-off.
+    events_.AddMessage(start, kNoteOn, key, std::max<std::uint8_t>(Limit7(note->velocity), 1));
+    std::int64_t end = shift + std::min(e->position + std::max<std::int64_t>(e->length, 0), to);
+    // A note shorter than a file tick still lasts one: its note-off would
+    // otherwise share the note-on's tick and the note would read back empty.
+    if (end > start) end = std::max(end, FirstTimeAtFileTick(FileTime(start) + 1));
     if (note->releaseVelocity == kNoReleaseVelocity) {
       events_.AddMessage(end, kNoteOn, key, 0);
     } else {
-      events_.AddMessage(end, kNoteOff, key, note->releaseVelocity & 0x7F);
+      events_.AddMessage(end, kNoteOff, key, Limit7(note->releaseVelocity));
     }
   }
 }

@@ -9,6 +9,7 @@
 // project lock and only reads the model.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/files/file_status.h"
@@ -49,7 +50,13 @@ class MidiFileExport {
   void AddTempoTrack(const Arrangement& arrangement);
   void AddTrackEvents(const Track& track);
   void AddProgramSelection();
+  // SysEx bytes as a message block or an escape block.
+  void AddSysExBlock(std::int64_t time, std::span<const std::uint8_t> bytes);
   void TakeTrackSettings(const Track& track);
+  // A time in the sequence's units as file ticks, and the first time that
+  // is written at a file tick.
+  std::int64_t FileTime(std::int64_t time) const noexcept;
+  std::int64_t FirstTimeAtFileTick(std::int64_t fileTime) const noexcept;
   void Put(std::uint8_t byte);
   void PutNumber(std::uint32_t value);  // variable-length quantity
   void PutBytes(const std::uint8_t* bytes, std::size_t count);
@@ -66,5 +73,6 @@ class MidiFileExport {
   std::vector<std::uint8_t> buffer_;
   std::uint64_t written_ = 0;  // bytes already in the file
   FileStatus failure_ = kFileOk;
-  std::vector<std::uint8_t> sysEx_;
+  std::vector<std::uint8_t> sysEx_;    // a parameter's message
+  std::vector<std::uint8_t> escaped_;  // F7 and the bytes of an escape block
 };

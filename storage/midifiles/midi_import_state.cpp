@@ -8,7 +8,7 @@ MidiChannelState::MidiChannelState() = default;
 MidiChannelState::~MidiChannelState() { ResetForChunk(); }
 
 void MidiChannelState::FreePendingNotes() {
-  for (NoteEvent* note : pendingNotes) NoteEvent::Free(note);
+  for (const MidiPendingNote& pending : pendingNotes) NoteEvent::Free(pending.note);
   pendingNotes.clear();
 }
 

@@ -21,6 +21,12 @@ struct NoteEvent;
 inline constexpr std::uint8_t kUnsetMidiByte = 0xFF;
 inline constexpr int kMidiChannels = 16;
 
+// A note that has started and not yet ended, with the MIDI tick it started at.
+struct MidiPendingNote {
+  NoteEvent* note = nullptr;  // owned while pending
+  std::uint64_t tick = 0;
+};
+
 // A parameter found for a kind of controller message, and the curve of its
 // values in the current track chunk.
 struct MidiCurveSlot {
@@ -60,7 +66,7 @@ struct MidiChannelState {
   Sequence* notes = nullptr;
   std::unique_ptr<EventEditScope> notesScope;
   Track* parametersTrack = nullptr;
-  std::deque<NoteEvent*> pendingNotes;  // oldest first; owned while pending
+  std::deque<MidiPendingNote> pendingNotes;  // oldest first
   std::uint8_t initialProgram = kUnsetMidiByte;
   std::uint8_t bankMsbAtProgram = kUnsetMidiByte;
   std::uint8_t bankLsbAtProgram = kUnsetMidiByte;

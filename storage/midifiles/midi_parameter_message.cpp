@@ -1,6 +1,8 @@
 // The MIDI record of a parameter value: controllers, (N)RPN, channel
 // messages or a SysEx message from the parameter's template.
 
+#include <algorithm>
+
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
@@ -9,6 +11,7 @@
 namespace {
 
 constexpr std::int64_t kFractionScale = 0x80000001LL;
+constexpr std::uint32_t kFractionTop = 0x80000000u;
 
 std::uint8_t Low7(std::int32_t value) { return static_cast<std::uint8_t>(value & 0x7F); }
 std::uint8_t High7(std::int32_t value) { return static_cast<std::uint8_t>((value >> 7) & 0x7F); }
@@ -17,6 +20,9 @@ std::uint8_t High7(std::int32_t value) { return static_cast<std::uint8_t>((value
 
 void MidiFileExport::MakeParameterMessage(const Parameter* parameter, std::uint32_t fraction, std::int64_t time) {
   using namespace parameter_kind;
+  // 0x80000000 is the top of every range; a larger fraction would give a
+  // value past it (a controller value of 128 and more).
+  fraction = std::min(fraction, kFractionTop);
   const std::uint8_t kind = parameter != nullptr ? parameter->GetKind() : kPlugin;
   const std::int32_t n = parameter != nullptr ? parameter->IntegerOf(fraction) : 0;
   const std::uint8_t lowNote = preset_ != nullptr ? preset_->GetLowNote() : 0;
@@ -51,9 +57,8 @@ void MidiFileExport::MakeParameterMessage(const Parameter* parameter, std::uint3
         parameter->BuildSysExMessage(sysEx_, 127, 0, 0, 0, lowNote, n);
       }
       // A template that builds another message than F0 .. goes out as an
-      // escape block (F7, length, bytes), so it cannot break the chunk.
-      if (!sysEx_.empty() && sysEx_[0] != 0xF0) sysEx_.insert(sysEx_.begin(), 0xF7);
-      events_.AddBlock(time, sysEx_);
+      // escape block, so it cannot break the chunk.
+      if (!sysEx_.empty()) AddSysExBlock(time, sysEx_);
       return;
     }
     default:

@@ -6,18 +6,18 @@
 #include "core/text/utf8.h"
 #include "model/devices/parameter.h"
 #include "storage/midifiles/midi_file_export.h"
+#include "storage/midifiles/midi_time_scale.h"
 
 namespace {
 
 constexpr std::size_t kBufferSize = 65536;
 constexpr std::size_t kFlushAbove = 65486;  // bytes kept before writing out
 constexpr std::uint8_t kControlChange = 0xB0;
-constexpr std::int64_t kTicksPerQuarter = 16384;
-constexpr std::int64_t kFileTicksPerQuarter = 384;
+constexpr std::uint32_t kLongestDelta = 0x0FFFFFFF;  // four bytes of a variable-length number
 
 struct RunningState {
-  std::int32_t status = -1;      // -1: none
-  std::int32_t rpnNumber = -1;   // the last (N)RPN number selected; -1: none
+  std::int32_t status = -1;     // -1: none
+  std::int32_t rpnNumber = -1;  // the RPN number last selected; -1: none (or an NRPN since)
 };
 
 }  // namespace
@@ -60,6 +60,19 @@ FileStatus MidiFileExport::Flush() {
   return failure_;
 }
 
+// Rounded to the nearest file tick: 384 a quarter note, or 1000 a second
+// for a sample-based sequence. Times before the start are written at 0.
+std::int64_t MidiFileExport::FileTime(std::int64_t time) const noexcept {
+  time = std::max<std::int64_t>(time, 0);
+  return sampleRate_ == 0 ? ScaleRounded(time, kExportTicksPerQuarter, kTicksPerQuarterNote)
+                          : ScaleRounded(time, kExportTicksPerSecond, sampleRate_);
+}
+
+std::int64_t MidiFileExport::FirstTimeAtFileTick(std::int64_t fileTime) const noexcept {
+  return sampleRate_ == 0 ? FirstValueScalingTo(fileTime, kExportTicksPerQuarter, kTicksPerQuarterNote)
+                          : FirstValueScalingTo(fileTime, kExportTicksPerSecond, sampleRate_);
+}
+
 FileStatus MidiFileExport::FlushIfFull() { return buffer_.size() > kFlushAbove ? Flush() : failure_; }
 
 FileStatus MidiFileExport::WriteTrackChunk(std::uint8_t channel) {
@@ -76,7 +89,7 @@ FileStatus MidiFileExport::WriteTrackChunk(std::uint8_t channel) {
   }
 
   RunningState running;
-  std::int64_t previous = 0;
+  std::int64_t previous = 0;  // file time of the last record
   auto putStatus = [&](std::uint8_t status) {
     if (running.status != status) Put(status);
     running.status = status;
@@ -90,12 +103,10 @@ FileStatus MidiFileExport::WriteTrackChunk(std::uint8_t channel) {
 
   for (MidiEventRecord* record : events_.Ordered()) {
     if (!Succeeded(failure_)) break;
-    const std::int64_t time = std::max<std::int64_t>(record->time, 0);
-    std::int64_t midiTime = sampleRate_ == 0 ? time * kFileTicksPerQuarter / kTicksPerQuarter
-                                             : time * 1000 / sampleRate_;
-    midiTime = std::max(midiTime, previous);
-    PutNumber(static_cast<std::uint32_t>(std::min<std::int64_t>(midiTime - previous, 0x0FFFFFFF)));
-    previous = midiTime;
+    const std::int64_t midiTime = std::max(FileTime(record->time), previous);
+    const auto delta = static_cast<std::uint32_t>(std::min<std::int64_t>(midiTime - previous, kLongestDelta));
+    PutNumber(delta);
+    previous += delta;
 
     if (record->IsBlock()) {
       const std::vector<std::uint8_t>& block = record->block;
@@ -117,12 +128,14 @@ FileStatus MidiFileExport::WriteTrackChunk(std::uint8_t channel) {
         putController(static_cast<std::uint8_t>(number), record->data2, true);
         continue;
       }
+      // An RPN is selected when another number (or an NRPN) came last; an
+      // NRPN every time, so that neither takes the other's selection.
       if (record->status == parameter_kind::kRpn && number != running.rpnNumber) {
         putController(100, number & 0x7F, !first);
         putController(101, (number >> 7) & 0x7F, true);
         running.rpnNumber = number;
         first = false;
-      } else if (record->status == parameter_kind::kNrpn && number != running.rpnNumber) {
+      } else if (record->status == parameter_kind::kNrpn) {
         putController(98, number & 0x7F, !first);
         putController(99, (number >> 7) & 0x7F, true);
         running.rpnNumber = -1;

@@ -189,24 +189,14 @@ void PatchScriptImport::Place(LockToken& token, DatabaseObject& object, int leve
   levels_[level] = &object;
 }
 
-// Folders without children are removed in tree order: a folder whose only
-// children were empty folders is visited first and stays.
+// Folders without children are removed wherever they lie below the
+// programs folder, under a group or under a program preset, in tree order:
+// a folder whose only children were empty folders was seen with children
+// and stays.
 void PatchScriptImport::RemoveEmptyFolders(LockToken& token) {
   std::vector<DatabaseObject*> empty;
-  std::vector<DatabaseObject*> pending{programs_};
-  while (!pending.empty()) {
-    DatabaseObject* object = pending.back();
-    pending.pop_back();
-    std::vector<DatabaseObject*> children;
-    for (DatabaseObject* c = object->GetFirstChild(); c != nullptr; c = c->NextSibling()) children.push_back(c);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      if ((*it)->GetType() != ObjectType::Folder) continue;
-      if ((*it)->GetFirstChild() == nullptr) {
-        empty.push_back(*it);
-      } else {
-        pending.push_back(*it);
-      }
-    }
+  for (DatabaseObject* o = programs_->GetFirstChild(); o != nullptr; o = DatabaseObject::NextInPreOrder(programs_, o)) {
+    if (o->GetType() == ObjectType::Folder && o->GetFirstChild() == nullptr) empty.push_back(o);
   }
   for (DatabaseObject* folder : empty) folder->Delete(token);
   levels_.fill(nullptr);  // the slots may name deleted folders

@@ -14,6 +14,8 @@
 #include "model/devices/preset.h"
 #include "model/events/event.h"
 #include "model/project/project.h"
+#include "core/text/utf8.h"
+#include "storage/midifiles/midi_time_scale.h"
 #include "tests/actions/midiimport/smf_bytes.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/model_fixtures.h"
@@ -165,7 +167,72 @@ TEST_F(MidiImportTest, TicksBecomePositionsByTheDivision) {
   for (MarkerEvent* m : EventsOf<MarkerEvent>(EventKind::Marker))
     markers.emplace_back(m->position, m->text != nullptr ? m->text : L"<none>");
   EXPECT_EQ(markers, (std::vector<std::pair<std::int64_t, std::wstring>>{
-                         {170, L"one"}, {16384, L"cue"}, {16384, L"<none>"}}));
+                         {171, L"one"}, {16384, L"cue"}, {16384, L"<none>"}}));
+
+  // Rounded to the nearest position, so that the 384 ticks a quarter of an
+  // exported file come back to the same ticks.
+  struct Case {
+    int division;
+    std::uint32_t tick;
+    std::int64_t position;
+  };
+  const Case cases[] = {{96, 1, 171}, {384, 1, 43}, {384, 383, 16341}, {480, 1, 34}, {0x7FFF, 1, 1},
+                        {0x7FFF, 0x7FFF, 16384}, {1, 3, 3 * 16384}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.division << " " << c.tick);
+    ASSERT_EQ(Import(MidiFileBytes(0, c.division, {MetaText(c.tick, 0x06, "m") + kEnd})), kFileOk);
+    ASSERT_EQ(EventsOf<MarkerEvent>(EventKind::Marker).size(), 1u);
+    EXPECT_EQ(EventsOf<MarkerEvent>(EventKind::Marker)[0]->position, c.position);
+  }
+}
+
+TEST_F(MidiImportTest, PositionsFarOutAreBounded) {
+  std::string body;
+  for (int i = 0; i < 80; ++i) body += MetaText(0x0FFFFFFF, 0x06, "m");
+  ASSERT_EQ(Import(MidiFileBytes(0, 1, {body + kEnd})), kFileOk);
+  const auto markers = EventsOf<MarkerEvent>(EventKind::Marker);
+  ASSERT_EQ(markers.size(), 80u);
+  EXPECT_EQ(markers.front()->position, std::int64_t{0x0FFFFFFF} * 16384);
+  EXPECT_EQ(markers.back()->position, kMaxImportedPosition);
+}
+
+TEST_F(MidiImportTest, ANoteOfAMidiTickLastsAtLeastOnePosition) {
+  struct Case {
+    int division;
+    std::uint32_t on, length;  // MIDI ticks
+    std::int64_t position, positions;
+  };
+  const Case cases[] = {
+      {0x7FFF, 1, 1, 1, 1},  // ticks 1 and 2 both round to position 1
+      {0x7FFF, 0, 1, 0, 1},
+      {0x7FFF, 1, 0, 1, 0},  // a note that ends at its own tick stays empty
+      {96, 0, 1, 0, 171},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.division << " " << c.on << " " << c.length);
+    ASSERT_EQ(Import(MidiFileBytes(0, c.division, {At(c.on, {0x90, 60, 100}) + At(c.length, {0x80, 60, 0}) + kEnd})),
+              kFileOk);
+    EXPECT_EQ(Notes(), (std::vector<NoteRow>{{c.position, c.positions, 60, 100, 0}}));
+  }
+}
+
+TEST_F(MidiImportTest, CopyrightNoticesAreLinesOfTheNote) {
+  struct Case {
+    std::vector<std::string> notices;
+    std::wstring note;
+  };
+  const Case cases[] = {
+      {{"(c) us"}, L"(c) us\r\n"},
+      {{"(c) us\r\n"}, L"(c) us\r\n"},  // as exported: no second line end
+      {{"a", "b\n", ""}, L"a\r\nb\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notices.front());
+    std::string body;
+    for (const std::string& notice : c.notices) body += MetaText(0, 0x02, notice);
+    ASSERT_EQ(ImportTrack(body + kEnd), kFileOk);
+    EXPECT_EQ(arrangement->GetNote(), c.note);
+  }
 }
 
 TEST_F(MidiImportTest, ChannelsOfAFormat0FileGetSequencesAndTracks) {
@@ -373,22 +440,63 @@ TEST_F(MidiImportTest, ControllersBecomeCurvesOnTracksOfTheirOwn) {
   Track* curveTrack = FindTrack(bend->GetName());
   EXPECT_EQ(curveTrack->GetLevel(), 1);
   EXPECT_TRUE(curveTrack->IsParameterTrack());
-  EXPECT_EQ(curveTrack->GetParameter(), nullptr) << "the import's own parameters are not kept";
   const auto seqs = EventsOf<SourceEvent>(EventKind::Seq);
   ASSERT_EQ(seqs.size(), 3u) << "curve events are not cut";
   EXPECT_EQ(seqs[0]->Source(), bend);
   EXPECT_EQ(seqs[0]->length, 4 * kQuarter);
   EXPECT_EQ(seqs[0]->GetTrack(), curveTrack);
-  EXPECT_EQ(project->FindFirst(ObjectType::Parameter), nullptr);
 }
 
-TEST_F(MidiImportTest, ACurveOfOneValueAtTheStartCoversTheFirstBar) {
-  ASSERT_EQ(ImportTrack(At(0, {0xB0, 7, 100}) + kEnd, false), kFileOk);
-  ASSERT_EQ(Sequences(SequenceKind::Curve).size(), 1u);
-  const auto seqs = EventsOf<SourceEvent>(EventKind::Seq);
-  ASSERT_EQ(seqs.size(), 1u);
-  EXPECT_EQ(seqs[0]->position, 0);
-  EXPECT_EQ(seqs[0]->length, 4 * kQuarter);
+TEST_F(MidiImportTest, ParametersMadeForControllersStayWithTheArrangement) {
+  // Volume, sustain, pitch bend and poly pressure, with no device that knows them.
+  const std::string body = At(0, {0xB0, 7, 100}) + At(0, {0xB0, 64, 127}) + At(0, {0xE0, 0, 0x40}) +
+                           At(0, {0xA0, 60, 50}) + At(10, {0xB0, 64, 0}) + kEnd;
+  ASSERT_EQ(ImportTrack(body, false), kFileOk);
+  Arrangement* first = arrangement;
+  ASSERT_EQ(ImportTrack(body, false), kFileOk);
+  for (Arrangement* a : {first, arrangement}) {
+    std::vector<std::pair<int, int>> played;  // kind and number of each curve track's parameter
+    for (Track* t = a->FirstListedTrack(); t != nullptr; t = a->TrackAfter(t)) {
+      if (t->FirstEvent() == nullptr || !t->IsParameterTrack()) continue;
+      auto* parameter = static_cast<Parameter*>(t->GetParameter());
+      ASSERT_NE(parameter, nullptr) << ToUtf8(t->GetName());
+      ASSERT_NE(parameter->GetParent(), nullptr);
+      EXPECT_EQ(parameter->GetParent()->GetParent(), a) << "kept in a folder of the arrangement";
+      EXPECT_EQ(parameter->GetParent()->GetName(), L"Parameters");
+      played.emplace_back(parameter->GetKind(), parameter->GetKind() == parameter_kind::kPolyPressure
+                                                    ? parameter->GetNoteNumber()
+                                                    : parameter->GetControllerNumber());
+    }
+    std::sort(played.begin(), played.end());
+    EXPECT_EQ(played, (std::vector<std::pair<int, int>>{{0xA0, 60}, {0xB0, 7}, {0xB0, 64}, {0xE0, 0}}));
+    int kept = 0;
+    for (DatabaseObject* o = a->FindFirst(ObjectType::Parameter); o != nullptr; o = DatabaseObject::FindNext(a, o))
+      ++kept;
+    EXPECT_EQ(kept, 4) << "only parameters that tracks play are kept";
+    EXPECT_FALSE(a->IsModified());
+  }
+}
+
+TEST_F(MidiImportTest, ACurveEventCoversItsLastPoint) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::int64_t length;
+  };
+  const Case cases[] = {
+      {"one value at the start", At(0, {0xB0, 7, 100}), 4 * kQuarter},
+      {"the last value inside a bar", At(0, {0xB0, 7, 100}) + At(10, {0xB0, 7, 90}), 4 * kQuarter},
+      {"the last value on a bar line", At(0, {0xB0, 7, 100}) + At(4 * kQuarter, {0xB0, 7, 90}), 8 * kQuarter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ImportTrack(c.body + kEnd, false), kFileOk);
+    ASSERT_EQ(Sequences(SequenceKind::Curve).size(), 1u);
+    const auto seqs = EventsOf<SourceEvent>(EventKind::Seq);
+    ASSERT_EQ(seqs.size(), 1u);
+    EXPECT_EQ(seqs[0]->position, 0);
+    EXPECT_EQ(seqs[0]->length, c.length);
+  }
 }
 
 TEST_F(MidiImportTest, DeviceParameterWithoutCurveRecordingBecomesParameterEvents) {

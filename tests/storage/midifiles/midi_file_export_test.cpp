@@ -276,6 +276,132 @@ TEST_F(MidiFileExportTest, RpnSelectsItsNumberOnceAndNrpnEveryTime) {
   EXPECT_EQ(Parse(bytes).tracks.at(0), expected);
 }
 
+TEST_F(MidiFileExportTest, RpnAndNrpnOfOneNumberEachSelectTheirOwn) {
+  Parameter* rpn = nullptr;
+  Parameter* nrpn = nullptr;
+  for (auto [made, kind] : {std::pair{&rpn, parameter_kind::kRpn}, std::pair{&nrpn, parameter_kind::kNrpn}}) {
+    *made = MakeObject<Parameter>();
+    (*made)->SetKind(token, kind);
+    (*made)->SetRange(token, 0, 127, 0, 0);
+    (*made)->SetNumberLsb(token, 2);  // the same number for both
+    (*made)->StoreRpnFlags(false, true);
+  }
+
+  MidiFile out(path);
+  ASSERT_EQ(out.Create(0), kFileOk);
+  MidiFileExport exporter(out);
+  exporter.MakeParameterMessage(rpn, rpn->FractionOf(1), 0);
+  exporter.MakeParameterMessage(nrpn, nrpn->FractionOf(2), 0);
+  exporter.MakeParameterMessage(rpn, rpn->FractionOf(3), 0);
+  ASSERT_EQ(exporter.WriteTrackChunk(0), kFileOk);
+  ASSERT_EQ(out.Close(), kFileOk);
+
+  Bytes bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0x80};
+  const Bytes chunk = ReadBack();
+  bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+  const std::vector<ChunkEvent> expected{
+      {0, {0xB0, 100, 2}}, {0, {0xB0, 101, 0}}, {0, {0xB0, 6, 1}},
+      {0, {0xB0, 98, 2}},  {0, {0xB0, 99, 0}},  {0, {0xB0, 6, 2}},
+      {0, {0xB0, 100, 2}}, {0, {0xB0, 101, 0}}, {0, {0xB0, 6, 3}},
+      {0, kEndOfTrack},
+  };
+  EXPECT_EQ(Parse(bytes).tracks.at(0), expected);
+}
+
+TEST_F(MidiFileExportTest, ValuesAreHeldToTheirBitWidths) {
+  auto* program = MakeObject<Parameter>();
+  program->SetMidiMessage(token, parameter_kind::kProgramChange, 0);
+  MidiFile out(path);
+  ASSERT_EQ(out.Create(0), kFileOk);
+  MidiFileExport exporter(out);
+  // Fractions past the top (0x80000000) are the top.
+  exporter.MakeParameterMessage(nullptr, 0xFFFFFFFFu, 0);
+  exporter.MakeParameterMessage(program, 0xC0000000u, 0);
+  ASSERT_EQ(exporter.WriteTrackChunk(0), kFileOk);
+  ASSERT_EQ(out.Close(), kFileOk);
+  Bytes bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0x80};
+  const Bytes chunk = ReadBack();
+  bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+  const std::vector<ChunkEvent> values{{0, {0xB0, 1, 127}}, {0, {0xC0, 127}}, {0, kEndOfTrack}};
+  EXPECT_EQ(Parse(bytes).tracks.at(0), values);
+
+  // Keys and velocities above 127 are 127; a note-on never has velocity 0.
+  Sequence* notes = Notes({{0, kQuarter, 200, 150}});
+  static_cast<NoteEvent*>(notes->FirstEvent())->velocity = 0;
+  notes->SetName(token, L"N");
+  const std::vector<ChunkEvent> limited{
+      {0, NameEvent("N")}, {0, {0x90, 127, 1}}, {384, {0x80, 127, 127}}, {384, kEndOfTrack}};
+  EXPECT_EQ(ExportSequence(*notes, nullptr).tracks.at(0), limited);
+}
+
+TEST_F(MidiFileExportTest, TimesRoundToTheNearestFileTickAndANoteLastsOne) {
+  struct Case {
+    const char* name;
+    std::int32_t sampleRate;  // 0: tick-based
+    std::int64_t position, length;
+    std::uint32_t on, off;
+  };
+  const Case cases[] = {
+      {"a position closer to the next tick", 0, 42, 43, 1, 2},
+      {"half a tick and less rounds down", 0, 21, 64, 0, 2},
+      {"a note of one position", 0, 0, 1, 0, 1},
+      {"a note just before a tick, shorter than one", 0, kQuarter - 21, 42, 384, 385},
+      {"a note of length 0 stays at its tick", 0, kQuarter, 0, 384, 384},
+      {"a quarter", 0, kQuarter, kQuarter, 384, 768},
+      {"samples at 44100 Hz", 44100, 44, 44100, 1, 1001},
+      {"a sample at 48000 Hz", 48000, 24, 1, 1, 2},
+      {"far out, each delta is held at its largest", 0, std::int64_t{1} << 60, 1, 0x0FFFFFFF, 0x1FFFFFFE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sequence* notes = Notes({{c.position, c.length, 60, 30}});
+    notes->SetName(token, L"");  // no name event
+    if (c.sampleRate != 0) {
+      notes->SetTickBased(token, false);
+      notes->SetSampleRate(token, c.sampleRate);
+    }
+    notes->SetEndPosition(token, c.position + c.length + 1);
+    const std::vector<ChunkEvent> expected{
+        {c.on, {0x90, 60, 100}}, {c.off, {0x80, 60, 30}}, {c.off, kEndOfTrack}};
+    EXPECT_EQ(ExportSequence(*notes, nullptr).tracks.at(0), expected);
+  }
+}
+
+TEST_F(MidiFileExportTest, SysExEventsOfEveryFormReadBackAsTheyAre) {
+  Track* track = Add(0);
+  track->SetDeviceMap(token, MidiMap(0));
+  arrangement->RebuildTrackStructure(token);
+  const std::vector<Bytes> messages{
+      {0xF0, 0x7E, 0x7F, 0xF7},  // a whole message
+      {0x41, 0x10, 0xF7},        // the rest of a divided one
+      {0xF8},                    // real-time bytes
+      {0xF0},                    // a lone start byte
+      {0xF7, 0x41},
+  };
+  {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      auto* sysex = CreateEventOf<SysExEvent>();
+      sysex->position = static_cast<std::int64_t>(i) * kQuarter;
+      sysex->SetData(messages[i].data(), static_cast<std::uint32_t>(messages[i].size()));
+      sysex->SetTrack(track);
+      scope.Insert(sysex, arrangement->LastEvent());
+    }
+    scope.Commit();
+  }
+  const std::vector<ChunkEvent> expected{
+      {0, NameEvent(ToUtf8(track->GetDisplayName()))},
+      {0, {0xF0, 0x7E, 0x7F, 0xF7}},
+      {384, {0xF7, 0x41, 0x10, 0xF7}},
+      {768, {0xF7, 0xF8}},
+      {1152, {0xF7, 0xF0}},
+      {1536, {0xF7, 0xF7, 0x41}},
+      {1536, kEndOfTrack},
+  };
+  EXPECT_EQ(ExportArrangement().tracks.at(1), expected);
+}
+
 TEST_F(MidiFileExportTest, ASampleBasedSequenceWritesMillisecondTicks) {
   Sequence* notes = Notes({{48000, 24000, 64, 64}, {96000, 10, 65, 64}});
   notes->SetTickBased(token, false);
@@ -288,12 +414,12 @@ TEST_F(MidiFileExportTest, ASampleBasedSequenceWritesMillisecondTicks) {
   EXPECT_EQ(file.header, (Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0xE7, 0x28}));
   const std::vector<ChunkEvent> all{
       {0, NameEvent("Take")}, {1000, {0x90, 64, 100}}, {1500, {0x90, 64, 0}},
-      {2000, {0x90, 65, 100}}, {2000, {0x90, 65, 0}},  {2000, kEndOfTrack},
+      {2000, {0x90, 65, 100}}, {2001, {0x90, 65, 0}},  {2001, kEndOfTrack},  // ten samples last a tick
   };
   EXPECT_EQ(file.tracks.at(0), all);
   file = ExportSequence(*notes, nullptr, true);
   const std::vector<ChunkEvent> selected{
-      {0, NameEvent("Take")}, {2000, {0x90, 65, 100}}, {2000, {0x90, 65, 0}}, {2000, kEndOfTrack}};
+      {0, NameEvent("Take")}, {2000, {0x90, 65, 100}}, {2001, {0x90, 65, 0}}, {2001, kEndOfTrack}};
   EXPECT_EQ(file.tracks.at(0), selected);
 }
 

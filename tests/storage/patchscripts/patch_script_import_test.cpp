@@ -148,7 +148,12 @@ TEST_F(PatchScriptImportTest, DeeperLevelsAttachUnderTheLastObjectOfTheLevelAbov
                    "[p3, 1] Under B\n"
                    "[p1, 2] Top\n"
                    "[g2] Under the program\n"
-                   "[p3, 3] Deep\n"),
+                   "[p3, 3] Deep\n"
+                   "[p1, 4] Second\n"
+                   "[g2] Empty under a program\n"
+                   "[p1, 5] Third\n"
+                   "[g2] Holder\n"
+                   "[g3] Empty below a group of a program\n"),
             kFileOk);
   EXPECT_EQ(Programs(),
             L"Programs\n"
@@ -157,7 +162,10 @@ TEST_F(PatchScriptImportTest, DeeperLevelsAttachUnderTheLastObjectOfTheLevelAbov
             L"      Under B [2 #1]\n"
             L"  Top [2 #2]\n"
             L"    Under the program\n"
-            L"      Deep [2 #3]\n");
+            L"      Deep [2 #3]\n"
+            L"  Second [2 #4]\n"
+            L"  Third [2 #5]\n"
+            L"    Holder\n");  // emptied by the clean-up, it stays
 }
 
 TEST_F(PatchScriptImportTest, BuildsTheDeviceDefinitionParametersAndMaps) {

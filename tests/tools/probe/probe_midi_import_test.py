@@ -120,7 +120,8 @@ class Listing:
         for line in self.lines[1:]:
             kind = line.split(" ")[0]
             if line.startswith("  "):
-                current.append(line.strip())
+                if current is not None:  # what lies below other objects is left out
+                    current.append(line.strip())
             elif kind == "arrangement":
                 self.arrangement = line
             elif kind == "track":
@@ -134,6 +135,7 @@ class Listing:
                 current = self.sequences.setdefault(self.sequence_names[-1], [])
             else:
                 self.events.append(line)
+                current = None
 
     def track_index(self, text):
         return next(i for i, t in enumerate(self.tracks) if t.startswith(text))
@@ -208,13 +210,15 @@ class MidiImportTest(unittest.TestCase):
         self.assertEqual(song.sequences["Drums"], ["note 2 length 8190 key 36 velocity 100 release 64"])
 
         # Curves without a device parameter become curve tracks below the
-        # channel's track, pitch bend first; tick 1 is position 170.
+        # channel's track, pitch bend first, playing parameters the import
+        # made (kept in a folder of the arrangement); tick 1 is position 171.
         curves = [s for s in song.sequences if s not in ("Keys", "Drums")]
         self.assertEqual(len(curves), 3)
         self.assertEqual([song.sequences[c][0].split()[:2] for c in curves],
-                         [["point", "170"], ["point", "0"], ["point", "1"]])
+                         [["point", "171"], ["point", "0"], ["point", "1"]])
         for c in curves:
-            self.assertIn('level 1 "%s" parameters' % c, song.tracks)
+            self.assertIn('level 1 "%s" parameters parameter "%s"' % (c, c), song.tracks)
+        self.assertIn('folder "Parameters"', song.events)
 
         sysex = song.kind("sysex")
         self.assertEqual(sysex, ["sysex 0 F0 7E 7F 09 01 F7 track %d" % (drums[0] + 1),
@@ -242,7 +246,16 @@ class MidiImportTest(unittest.TestCase):
         ])
         names = [t.name.rstrip("\0") for t in midi.tracks]
         self.assertEqual(names[1], "Keys")
-        keys = sorted(absolute(midi.tracks[1]), key=lambda e: (e[0], e[1].note))
+        keys = sorted([e for e in absolute(midi.tracks[1]) if e[1].type.startswith("note")],
+                      key=lambda e: (e[0], e[1].note))
+        # The controllers no device knows come back too, on the parameters
+        # the import made for them.
+        controls = [(t, m.dict()) for t, m in absolute(midi.tracks[1]) if not m.type.startswith("note")]
+        self.assertEqual(controls, [
+            (0, message("control_change", 0, control=7, value=100).dict()),
+            (0, message("control_change", 0, control=10, value=64).dict()),
+            (4, message("pitchwheel", 0, pitch=100).dict()),
+        ])
         on, off = "note_on", "note_off"
         self.assertEqual([(t, m.type, m.note, m.velocity) for t, m in keys], [
             (0, on, 60, 90), (0, on, 64, 80),
@@ -321,7 +334,7 @@ class MidiImportTest(unittest.TestCase):
         # device parameter recorded as a curve, two points) keeps its curve on
         # a track of that parameter; the single pitch-bend value becomes a
         # parameter event on the channel's Parameters track; what the device
-        # has no parameter for stays a curve on a parameter-less track.
+        # has no parameter for stays a curve, on a parameter the import made.
         curves = [s for s in listing.sequence_names if s not in ("Lead", "Pad", "Both", "Change")]
         self.assertEqual(curves, ["Volume", "Bank Select MSB", "Bank Select LSB", "Program Change", "Program Change"])
         lead = tracks.index('level 2 "Lead" map "Synth MIDI 01" preset "Strings"')
