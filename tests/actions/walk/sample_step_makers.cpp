@@ -50,8 +50,10 @@ StepMaker PasteSamples(const char* name) {
             if (sound == nullptr) return std::nullopt;
             const auto [first, count] = AnyFrames(walk, *sound);
             walk.clipboard.CopySoundRange(walk.token, *sound, first, count, 0, nullptr);
-            return On(*sound, std::make_unique<Action>(walk.token, walk.clipboard, *sound,
-                                                       walk.Pick(sound->GetEndPosition() + 1), 0));
+            auto action = std::make_unique<Action>(walk.token, walk.clipboard, *sound,
+                                                   walk.Pick(sound->GetEndPosition() + 1), 0);
+            walk.clipboard.Clear(walk.token);
+            return On(*sound, std::move(action));
           }};
 }
 

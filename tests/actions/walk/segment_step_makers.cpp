@@ -37,8 +37,12 @@ StepMaker PasteInto(const char* name) {
             walk.clipboard.CopySelectedEvents(walk.token, owner, static_cast<std::int32_t>(walk.Pick(3)));
             if (walk.clipboard.IsEmpty()) return std::nullopt;
             const std::int64_t at = walk.AnyPosition(owner) - (walk.OneIn(5) ? 8192 : 0);
-            return On(owner, std::make_unique<Action>(walk.token, walk.clipboard, owner, at,
-                                                      static_cast<std::int32_t>(walk.Pick(5) - 1)));
+            auto action = std::make_unique<Action>(walk.token, walk.clipboard, owner, at,
+                                                   static_cast<std::int32_t>(walk.Pick(5) - 1));
+            // The copies count as uses of their sources: emptied, the
+            // clipboard leaves the project as it was.
+            walk.clipboard.Clear(walk.token);
+            return On(owner, std::move(action));
           }};
 }
 

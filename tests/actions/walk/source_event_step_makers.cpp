@@ -33,7 +33,7 @@ void FillCompound(WalkContext& walk, CompoundAction& compound) {
   const StepMakers& all = AllStepMakers();
   for (std::int64_t n = walk.Between(1, 3); n > 0; --n) {
     const StepMaker& maker = all[std::size_t(walk.Pick(std::int64_t(all.size())))];
-    if (maker.name == "CompoundAction") continue;
+    if (maker.name == "CompoundAction" || walk.leftOut.count(maker.name) != 0) continue;
     std::optional<WalkStep> step = maker.make(walk);
     if (!step || step->owner != &walk.arrangement || step->afterPerform) continue;
     compound.PerformAndAppend(walk.token, walk.arrangement, std::move(step->action));

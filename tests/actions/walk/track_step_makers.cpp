@@ -184,8 +184,10 @@ void AddTrackStepMakers(StepMakers& makers) {
   }));
   makers.push_back(ForTrack("InsertTrackAction", [](WalkContext& walk, Track* t) {
     walk.clipboard.CopyTracks(walk.token, *t, walk.OneIn(2), walk.OneIn(2));
-    return std::make_unique<InsertTrackAction>(walk.token, walk.clipboard, walk.arrangement, AnyPlace(walk),
-                                               static_cast<int>(walk.Pick(3) - 1), static_cast<int>(walk.Pick(2)));
+    auto action = std::make_unique<InsertTrackAction>(walk.token, walk.clipboard, walk.arrangement, AnyPlace(walk),
+                                                      static_cast<int>(walk.Pick(3) - 1), static_cast<int>(walk.Pick(2)));
+    walk.clipboard.Clear(walk.token);
+    return action;
   }));
   makers.push_back(ForTrack("AssignInputMapAction", [](WalkContext& walk, Track* t) {
     return std::make_unique<AssignInputMapAction>(walk.token, t, walk.PickFrom(walk.ObjectsOf(ObjectType::DeviceMap)),

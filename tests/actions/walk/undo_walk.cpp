@@ -22,6 +22,7 @@ class Walker {
  public:
   Walker(WalkContext& walk, const std::wstring& scratch, const WalkOptions& options)
       : walk_(walk), scratch_(scratch) {
+    walk_.leftOut = options.leftOut;
     for (const StepMaker& m : AllStepMakers()) {
       if (options.leftOut.count(m.name) != 0) continue;
       makers_.push_back(&m);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/project_lock.h"
@@ -62,6 +64,8 @@ class WalkContext {
   Arrangement& arrangement;
   std::mt19937 random;
   ObjectClipboard clipboard;
+  // Step makers the walk does not use (nor the compounds it builds).
+  std::set<std::string> leftOut;
 };
 
 }  // namespace tarvik_test
