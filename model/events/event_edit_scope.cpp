@@ -46,6 +46,42 @@ bool FitsBefore(const List& list, const Event* event, Event* before) {
          (after == nullptr || after->position <= event->position);
 }
 
+// The end a sequence's events reach, by its kind (before position 0 when
+// they all lie there).
+std::int64_t EventsEnd(const Sequence& object) {
+  Event* last = object.LastEvent();
+  if (last == nullptr) return 0;
+  switch (object.GetKind()) {
+    case SequenceKind::Arrangement: {
+      std::int64_t end = 0;
+      for (Event* e = object.FirstEvent(); e != nullptr; e = object.NextEvent(e)) {
+        if (e->IsSound()) {
+          const TrackEventList* t = e->GetTrack();
+          if (t != nullptr && t->bounceEnabled && t->laneHidden && t->hidden) continue;
+        }
+        end = std::max(end, e->End());
+      }
+      return end;
+    }
+    case SequenceKind::Notes: {
+      std::int64_t end = last->End();
+      for (Event* e = object.FirstEvent(); e != nullptr; e = object.NextEvent(e))
+        if (e->IsRanged()) end = std::max(end, e->End());
+      return end;
+    }
+    case SequenceKind::Curve: {
+      if (last->Kind() == EventKind::Marker) {
+        for (Event* e = object.PreviousEvent(last); e != nullptr && e->position == last->position;
+             e = object.PreviousEvent(e))
+          if (e->Kind() == EventKind::Point) return last->position + 1;
+      }
+      return last->End();
+    }
+    default:
+      return last->End();
+  }
+}
+
 }  // namespace
 
 EventEditScope::EventEditScope(LockToken& token, Sequence& object) : token_(token), object_(object) {}
@@ -313,37 +349,8 @@ void EventEditScope::Commit() {
 }
 
 std::int64_t EventEditScope::ComputeEnd() const {
-  const OwnerEventList& list = object_.events_;
-  Event* last = list.Last();
-  if (last == nullptr) return 0;
-  switch (object_.GetKind()) {
-    case SequenceKind::Arrangement: {
-      std::int64_t end = 0;
-      for (Event* e = list.First(); e != nullptr; e = list.Next(e)) {
-        if (e->IsSound()) {
-          const TrackEventList* t = e->GetTrack();
-          if (t != nullptr && t->bounceEnabled && t->laneHidden && t->hidden) continue;
-        }
-        end = std::max(end, e->End());
-      }
-      return end;
-    }
-    case SequenceKind::Notes: {
-      std::int64_t end = last->End();
-      for (Event* e = list.First(); e != nullptr; e = list.Next(e))
-        if (e->IsRanged()) end = std::max(end, e->End());
-      return end;
-    }
-    case SequenceKind::Curve: {
-      if (last->Kind() == EventKind::Marker) {
-        for (Event* e = list.Prev(last); e != nullptr && e->position == last->position; e = list.Prev(e))
-          if (e->Kind() == EventKind::Point) return last->position + 1;
-      }
-      return last->End();
-    }
-    default:
-      return last->End();
-  }
+  // Never before position 0, also when every event lies there.
+  return std::max<std::int64_t>(0, EventsEnd(object_));
 }
 
 Event* EventEditScope::PickCurrentEvent() const {

@@ -123,6 +123,13 @@ TEST_F(ScopeTest, RemovalKeepsTheEnd) {
   EXPECT_EQ(notes->GetEndPosition(), 300);  // the next-greatest end, not the last event's
 }
 
+TEST_F(ScopeTest, TheEndIsNeverBeforeZero) {
+  Add(*notes, Make(-600, 25));
+  Event* last = Add(*notes, Make(0, 10));
+  Remove(*notes, last);
+  EXPECT_EQ(notes->GetEndPosition(), 0);  // not -575, where the early note ends
+}
+
 TEST_F(ScopeTest, SetLengthKeepsTheEnd) {
   Event* a = Add(*notes, Make(0, 100));
   Add(*notes, Make(10, 50));
