@@ -7,6 +7,13 @@
 // its work when it finds it cannot go on reverts that part before it returns
 // false. The history deletes an action whose redo failed, so nothing the
 // action owns may still be linked into the project by then.
+//
+// The owner's end position is part of what an undo gives back: the list
+// primitives derive it from the events as they go, which need not come back
+// to the value from before the redo (an end the events did not reach, or
+// events that all lie before position 0), so Undo sets it back itself.
+
+#include <cstdint>
 
 #include "core/project_lock.h"
 #include "model/sequences/undo_item.h"
@@ -20,4 +27,8 @@ class EditAction : public UndoItem {
   // False when the step could not be made, with everything as it was.
   virtual bool DoRedo(LockToken& token, Sequence& owner) = 0;
   virtual bool DoUndo(LockToken& token, Sequence& owner) = 0;
+
+ private:
+  std::int64_t endBeforeRedo_ = 0;
+  bool redone_ = false;
 };

@@ -56,24 +56,34 @@ CropAction::CropAction(LockToken& token, Sequence& owner) {
     if (e->IsSound()) ++soundCount_;
   }
   std::size_t sound = 0;
+  std::vector<Entry> built;
   for (Entry& entry : entries_) {
     const auto& event = *static_cast<const SourceEvent*>(entry.event);
     Sequence& source = *SourceOf(entry.event);
-    if (event.IsSound()) {
-      ProgressShare share(owner.currentProgress, sound++, std::size_t(soundCount_));
-      LentProgress lent(source, owner.currentProgress);
-      auto& sound = static_cast<Sound&>(source);
-      source.PerformAction(token, std::make_unique<SampleCropSegmentAction>(
-                                      token, sound, event.sourceOffset,
-                                      static_cast<const SoundEvent&>(event).sampleLength));
-    } else {
-      const std::int64_t end = SourcePositionOfEvent(token, owner, event.position + event.length, event);
-      source.PerformAction(token,
-                           std::make_unique<CropSegmentAction>(token, source, event.sourceOffset, end - event.sourceOffset));
+    {
+      ProgressShare share(event.IsSound() ? owner.currentProgress : nullptr, sound, std::size_t(soundCount_));
+      LentProgress lent(source, event.IsSound() ? owner.currentProgress : source.currentProgress);
+      std::unique_ptr<EditAction> cut;
+      if (event.IsSound()) {
+        cut = std::make_unique<SampleCropSegmentAction>(token, static_cast<Sound&>(source), event.sourceOffset,
+                                                        static_cast<const SoundEvent&>(event).sampleLength);
+      } else {
+        const std::int64_t end = SourcePositionOfEvent(token, owner, event.position + event.length, event);
+        cut = std::make_unique<CropSegmentAction>(token, source, event.sourceOffset, end - event.sourceOffset);
+      }
+      entry.cutId = cut->GetSerialId();
+      source.PerformAction(token, std::move(cut));
     }
+    if (event.IsSound()) ++sound;
+    // A cut the history did not keep cannot be stepped: the entry goes.
+    if (source.History().CurrentStamp() != entry.cutId) continue;
     source.History().Undo();
-    entry.stamp = source.History().ChangeCounter();
+    built.push_back(entry);
   }
+  entries_ = std::move(built);
+  soundCount_ = 0;
+  for (const Entry& entry : entries_)
+    if (entry.event->IsSound()) ++soundCount_;
 }
 
 bool CropAction::DoRedo(LockToken& token, Sequence& owner) {
@@ -92,16 +102,22 @@ void CropAction::Step(LockToken& token, Sequence& owner, bool redo) {
   std::size_t sound = 0;
   for (Entry& entry : entries_) {
     auto* e = static_cast<SourceEvent*>(entry.event);
-    e->sourceOffset = redo ? 0 : entry.oldOffset;
-    if (Sequence* source = SourceOf(e); source != nullptr && source->History().ChangeCounter() == entry.stamp) {
+    Sequence* source = SourceOf(e);
+    UndoHistory* history = source != nullptr ? &source->History() : nullptr;
+    // The cut is stepped only where the source's history stands at it: the
+    // next step to redo, the last done step to undo.
+    const bool atCut = history != nullptr &&
+                       (redo ? history->FirstUndone() != nullptr && history->FirstUndone()->GetSerialId() == entry.cutId
+                             : history->CurrentStamp() == entry.cutId);
+    if (atCut) {
       ProgressShare share(e->IsSound() ? owner.currentProgress : nullptr, sound, std::size_t(soundCount_));
       LentProgress lent(*source, e->IsSound() ? owner.currentProgress : source->currentProgress);
-      if (redo) source->History().Redo();
-      else source->History().Undo();
-      entry.stamp = source->History().ChangeCounter();
+      if (redo ? history->Redo() : history->Undo()) {
+        e->sourceOffset = redo ? 0 : entry.oldOffset;
+        scope.EventChanged(e);
+      }
     }
     if (e->IsSound()) ++sound;
-    scope.EventChanged(e);
   }
   scope.Commit();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Cuts the private source of each selected event down to the stretch the
 // event plays. The cuts are edits of the sources' own histories: built and
-// stepped back at once, so that each source holds its cut as its next redo,
-// and then stepped by this action only while a source's history is where
-// the action left it (its change counter, remembered as a stamp).
+// stepped back at once, so that each source holds its cut as its next redo.
+// This action steps a source only while the cut is the next step of the
+// source's history (to redo) or its last done step (to undo), and moves the
+// event's offset only with a step that was taken.
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +17,7 @@ class CropAction : public EditAction {
  public:
   struct Entry {
     Event* event;
-    std::uint32_t stamp;  // the source history's change counter after the last step
+    std::int32_t cutId;  // the serial id of the cut in the source's history
     std::int64_t oldOffset;
   };
 

@@ -38,12 +38,9 @@ std::uint32_t AdjustPointValuesAction::Finish(std::int64_t v, std::int32_t rando
 void AdjustPointValuesAction::Write(LockToken& token, Sequence& owner, bool redo) {
   EventEditScope scope(token, owner);
   scope.Begin();
-  Event* hint = nullptr;
   for (const Record& r : records_) {
-    scope.Remove(r.point);
     r.point->value = redo ? r.newValue : r.oldValue;
-    scope.Insert(r.point, hint);
-    hint = r.point;
+    scope.EventChanged(r.point);
   }
   scope.Commit();
 }

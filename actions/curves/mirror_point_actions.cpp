@@ -31,18 +31,17 @@ bool ReversePointEventsAction::DoRedo(LockToken& token, Sequence& owner) {
   if (points_.empty()) return true;
   EventEditScope scope(token, owner);
   scope.Begin();
-  for (PointEvent* p : points_) scope.Remove(p);
+  const std::vector<Event*> events(points_.begin(), points_.end());
+  moved_.Remove(scope, events);
   const std::int64_t sum = points_.front()->position + points_.back()->position;
-  Event* hint = nullptr;
   for (PointEvent* p : points_) {
     p->position = sum - p->position;
     if (ShapeOf(*p) == point_shape::kSpline) {
       std::swap(p->outHandle, p->inHandle);
       p->handleAngle = -p->handleAngle;
     }
-    scope.Insert(p, hint);
-    hint = p;
   }
+  moved_.Insert(scope, events);
   scope.Commit();
   return true;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Mirrors the selected Point events: inverting turns each value upside
 // down, reversing plays the run of points backwards between its first and
-// last position. Each is its own inverse, so undo runs the same step.
+// last position. Each is its own inverse, so undo runs the same step; the
+// reversed points go back exactly where the step before took them from.
 
 #include <vector>
 
 #include "actions/edit_action.h"
+#include "actions/events/event_places.h"
 
 struct PointEvent;
 
@@ -29,4 +31,5 @@ class ReversePointEventsAction : public EditAction {
 
  private:
   std::vector<PointEvent*> points_;  // in list order
+  MovedEvents moved_;
 };

@@ -184,6 +184,7 @@ bool MergeEventsAction::DoRedo(LockToken& token, Sequence& owner) {
     held_->AttachChild(token, owner, nullptr);
     held_ = nullptr;
   }
+  places_.Capture(owner, merged_);
   EventEditScope scope(token, owner);
   scope.Begin();
   TakeReferencedEvents(scope);
@@ -198,8 +199,8 @@ bool MergeEventsAction::DoUndo(LockToken& token, Sequence& owner) {
   RestoreKeptObjects(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
-  InsertInOrder(scope, merged_, true);
   scope.Remove(result_);
+  places_.Restore(scope, true);
   DatabaseObject* source = result_->Source();
   if (HasPrivateSource(result_, owner)) {
     result_->DetachSource(std::uint32_t(source->GetId()));

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "actions/events/event_places.h"
 #include "actions/object_list_action.h"
 
 struct SourceEvent;
@@ -36,6 +37,7 @@ class MergeEventsAction : public ObjectListAction {
   void FillSound(LockToken& token, Sequence& owner, Sequence& target);
 
   std::vector<Event*> merged_;
+  EventPlaces places_;  // where the merged events stood, for undo
   SourceEvent* result_ = nullptr;
   DatabaseObject* held_ = nullptr;
 };

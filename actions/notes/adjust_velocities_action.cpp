@@ -35,7 +35,7 @@ void AdjustVelocitiesAction::Compute(LockToken& token, Sequence& owner, const Ve
 }
 
 void AdjustVelocitiesAction::Write(LockToken& token, Sequence& owner, bool redo) {
-  ReinsertEach(token, owner, records_, [redo](const Record& r) {
+  ChangeEach(token, owner, records_, [redo](const Record& r) {
     r.note->velocity = static_cast<std::uint8_t>(std::clamp(redo ? r.newVelocity : r.oldVelocity, 0, 127));
     r.note->releaseVelocity = static_cast<std::uint8_t>(std::clamp(redo ? r.newRelease : r.oldRelease, 0, 127));
     return r.note;

@@ -39,7 +39,7 @@ InvertNotesAction::InvertNotesAction(LockToken&, Sequence& owner, bool invertNot
 }
 
 bool InvertNotesAction::DoRedo(LockToken& token, Sequence& owner) {
-  ReinsertEach(token, owner, notes_, [this](NoteEvent* n) {
+  ChangeEach(token, owner, notes_, [this](NoteEvent* n) {
     if (invertNotes_) n->note = map_[n->note & 0x7F];
     if (invertVelocities_) {
       n->velocity = static_cast<std::uint8_t>(maxVelocity_ + minVelocity_ - n->velocity);
@@ -69,6 +69,6 @@ bool ReverseNotesAction::DoRedo(LockToken& token, Sequence& owner) {
     changed.push_back(a);
     changed.push_back(b);
   }
-  ReinsertEach(token, owner, changed, [](NoteEvent* note) { return note; });
+  ChangeEach(token, owner, changed, [](NoteEvent* note) { return note; });
   return true;
 }

@@ -31,7 +31,11 @@ bool DrumMapModeAction::DoUndo(LockToken& token, Sequence&) {
 SetDrumMapPropertiesAction::SetDrumMapPropertiesAction(LockToken&, Track& track) {
   SetName(L"Set drum map properties");
   track_.Set(&track);
-  const NoteMap& map = track.EnsureNoteMap();
+  // A track without a note map gets one only when the action is done: the
+  // old sets are those of a fresh map.
+  const NoteMap fresh;
+  hadNoteMap_ = track.GetNoteMap() != nullptr;
+  const NoteMap& map = hadNoteMap_ ? *track.GetNoteMap() : fresh;
   oldEnabled_ = map.EnabledNotes();
   oldSolo_ = map.SoloNotes();
   oldMuted_ = map.MutedNotes();
@@ -75,6 +79,10 @@ bool SetDrumMapPropertiesAction::DoRedo(LockToken& token, Sequence&) {
 bool SetDrumMapPropertiesAction::DoUndo(LockToken& token, Sequence&) {
   Track* track = LiveTrack();
   if (track == nullptr) return true;
+  if (!hadNoteMap_) {
+    track->RemoveNoteMap(token);
+    return true;
+  }
   track->SetEnabledNotes(token, oldEnabled_);
   track->SetSoloNotes(token, oldSolo_);
   track->SetMutedNotes(token, oldMuted_);

@@ -51,5 +51,6 @@ class SetDrumMapPropertiesAction : public EditAction {
 
   ObjectRef track_;
   NoteSet oldEnabled_, oldSolo_, oldMuted_;
+  bool hadNoteMap_ = false;  // undo takes away a map the redo brought
   std::unique_ptr<std::array<std::unique_ptr<Staged>, 128>> staged_;
 };

@@ -14,7 +14,7 @@ TransposeEventsAction::TransposeEventsAction(LockToken&, Sequence& owner, std::i
 
 bool TransposeEventsAction::DoRedo(LockToken& token, Sequence& owner) {
   const int d = semitones_;
-  ReinsertEach(token, owner, records_, [d](const Record& r) {
+  ChangeEach(token, owner, records_, [d](const Record& r) {
     const int note = r.note->note;
     if (d < 0) r.note->note = static_cast<std::uint8_t>(note > -d ? note + d : 0);
     else r.note->note = static_cast<std::uint8_t>(std::min(note + d, 127));
@@ -24,7 +24,7 @@ bool TransposeEventsAction::DoRedo(LockToken& token, Sequence& owner) {
 }
 
 bool TransposeEventsAction::DoUndo(LockToken& token, Sequence& owner) {
-  ReinsertEach(token, owner, records_, [](const Record& r) {
+  ChangeEach(token, owner, records_, [](const Record& r) {
     r.note->note = r.oldNote;
     return r.note;
   });
@@ -40,7 +40,7 @@ EditAttackVelocityAction::EditAttackVelocityAction(LockToken&, Sequence& owner, 
 }
 
 bool EditAttackVelocityAction::DoRedo(LockToken& token, Sequence& owner) {
-  ReinsertEach(token, owner, records_, [this](const Record& r) {
+  ChangeEach(token, owner, records_, [this](const Record& r) {
     r.note->velocity = static_cast<std::uint8_t>(std::clamp<std::int64_t>(std::int64_t{r.velocity} + delta_, 1, 127));
     return r.note;
   });
@@ -48,7 +48,7 @@ bool EditAttackVelocityAction::DoRedo(LockToken& token, Sequence& owner) {
 }
 
 bool EditAttackVelocityAction::DoUndo(LockToken& token, Sequence& owner) {
-  ReinsertEach(token, owner, records_, [](const Record& r) {
+  ChangeEach(token, owner, records_, [](const Record& r) {
     r.note->velocity = r.velocity;
     return r.note;
   });

@@ -1,7 +1,7 @@
 #pragma once
 // The selected Note events of an owner, and the step the note actions
-// share: each changed note is taken out, changed and put back after the
-// note put back before it, so that the views hear of every change.
+// share: each note is changed where it stands and the change is reported,
+// so that the views hear of it and notes of equal position keep their order.
 
 #include <vector>
 
@@ -17,18 +17,13 @@ inline std::vector<NoteEvent*> SelectedNotes(const Sequence& owner) {
   return notes;
 }
 
-// Runs change on every note of the range inside one scope.
+// Runs change on every note of the range inside one scope; change returns
+// the note it changed (none for an item it left alone).
 template <class Range, class Change>
-void ReinsertEach(LockToken& token, Sequence& owner, const Range& items, Change change) {
+void ChangeEach(LockToken& token, Sequence& owner, const Range& items, Change change) {
   EventEditScope scope(token, owner);
   scope.Begin();
-  Event* hint = nullptr;
-  for (const auto& item : items) {
-    NoteEvent* note = change(item);
-    if (note == nullptr) continue;
-    scope.Remove(note);
-    scope.Insert(note, hint);
-    hint = note;
-  }
+  for (const auto& item : items)
+    if (NoteEvent* note = change(item)) scope.EventChanged(note);
   scope.Commit();
 }

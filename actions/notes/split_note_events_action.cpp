@@ -26,10 +26,9 @@ SplitNoteEventsAction::~SplitNoteEventsAction() {
 bool SplitNoteEventsAction::DoRedo(LockToken& token, Sequence& owner) {
   EventEditScope scope(token, owner);
   scope.Begin();
+  // The left part stays where it stands; only its length changes.
   for (const Record& r : records_) {
-    scope.Remove(r.note);
-    r.note->length = r.right->position - r.note->position;
-    scope.Insert(r.note, nullptr);
+    scope.SetLength(r.note, r.right->position - r.note->position, true);
     scope.Insert(r.right, r.note);
   }
   scope.Commit();
@@ -41,9 +40,7 @@ bool SplitNoteEventsAction::DoUndo(LockToken& token, Sequence& owner) {
   scope.Begin();
   for (const Record& r : records_) {
     scope.Remove(r.right);
-    scope.Remove(r.note);
-    r.note->length = r.right->length + r.right->position - r.note->position;
-    scope.Insert(r.note, nullptr);
+    scope.SetLength(r.note, r.right->length + r.right->position - r.note->position, true);
   }
   scope.Commit();
   return true;

@@ -16,7 +16,10 @@ ReplaceEventsAction::~ReplaceEventsAction() {
 bool ReplaceEventsAction::DoRedo(LockToken& token, Sequence& owner) {
   EventEditScope scope(token, owner);
   scope.Begin();
-  for (Entry& entry : entries_) RemoveReleasingSource(scope, entry.replaced);
+  std::vector<Event*> replaced;
+  for (Entry& entry : entries_) replaced.push_back(entry.replaced);
+  places_.Capture(owner, replaced);
+  for (Event* e : replaced) RemoveReleasingSource(scope, e);
   for (Entry& entry : entries_) InsertInOrder(scope, entry.parts, true);
   scope.Commit();
   return true;
@@ -26,11 +29,7 @@ bool ReplaceEventsAction::DoUndo(LockToken& token, Sequence& owner) {
   EventEditScope scope(token, owner);
   scope.Begin();
   for (Entry& entry : entries_) RemoveAll(scope, entry.parts, true);
-  Event* previous = nullptr;
-  for (Entry& entry : entries_) {
-    InsertResolvingSource(scope, entry.replaced, previous);
-    previous = entry.replaced;
-  }
+  places_.Restore(scope, true);
   scope.Commit();
   return true;
 }

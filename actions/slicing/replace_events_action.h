@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/edit_action.h"
+#include "actions/events/event_places.h"
 
 struct Event;
 
@@ -26,4 +27,5 @@ class ReplaceEventsAction : public EditAction {
 
  protected:
   std::vector<Entry> entries_;
+  EventPlaces places_;  // where the replaced events stood, for undo
 };

@@ -32,6 +32,7 @@ bool RemovedTracksAction::DoRedo(LockToken& token, Sequence& owner) {
   Arrangement* arrangement = AsArrangement(owner);
   if (arrangement == nullptr) return true;
   ChangeBatch change(token, owner);
+  places_.Capture(owner, events_);
   EventEditScope scope(token, owner);
   scope.Begin();
   TakeReferencedEvents(scope);
@@ -58,7 +59,7 @@ bool RemovedTracksAction::DoUndo(LockToken& token, Sequence& owner) {
     for (Track* t : tracks_) arrangement->AddTrack(token, t, before_);
     ShiftCount(token, *arrangement, arrangement->TrackAfter(tracks_.back()), descendantsMovingUp_, +1);
   }
-  InsertInOrder(scope, events_, true);
+  places_.Restore(scope, true);
   scope.Commit();
   return true;
 }

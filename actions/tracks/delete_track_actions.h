@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "actions/events/event_places.h"
 #include "actions/object_list_action.h"
 
 class Arrangement;
@@ -26,6 +27,7 @@ class RemovedTracksAction : public ObjectListAction {
   RemovedTracksAction() = default;
 
   std::vector<Event*> events_;
+  EventPlaces places_;  // where the events stood, for undo
   std::vector<Track*> tracks_;
   Track* before_ = nullptr;
   int descendantsMovingUp_ = 0;

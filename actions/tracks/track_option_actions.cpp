@@ -136,7 +136,9 @@ bool EditTrackStickieNoteAction::DoUndo(LockToken& token, Sequence&) {
 TrackPropertySnapshot TrackPropertySnapshot::Of(const Track& track) {
   const TrackProperties& p = track.Properties();
   TrackPropertySnapshot s;
-  s.name = track.GetDisplayName();
+  // The stored own name: a track that shows its device's name keeps its own
+  // name underneath, and both steps must give that back.
+  s.name = track.GetName();
   s.useDeviceName = p.useDeviceName;
   s.groupTrack = p.groupTrack;
   s.compositeTrack = p.compositeTrack;

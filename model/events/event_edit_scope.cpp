@@ -38,6 +38,51 @@ Event* FindPlace(const List& list, const Event* event, Event* hint) {
 
 Sequence* SourceObject(const Event* event) { return static_cast<Sequence*>(event->GetSource()); }
 
+// Whether linking event directly before `before` (at the end for none)
+// keeps the list in position order.
+template <class List>
+bool FitsBefore(const List& list, const Event* event, Event* before) {
+  const Event* after = before != nullptr ? list.Prev(before) : list.Last();
+  return (before == nullptr || before->position >= event->position) &&
+         (after == nullptr || after->position <= event->position);
+}
+
+// The end a sequence's events reach, by its kind (before position 0 when
+// they all lie there).
+std::int64_t EventsEnd(const Sequence& object) {
+  Event* last = object.LastEvent();
+  if (last == nullptr) return 0;
+  switch (object.GetKind()) {
+    case SequenceKind::Arrangement: {
+      std::int64_t end = 0;
+      for (Event* e = object.FirstEvent(); e != nullptr; e = object.NextEvent(e)) {
+        if (e->IsSound()) {
+          const TrackEventList* t = e->GetTrack();
+          if (t != nullptr && t->bounceEnabled && t->laneHidden && t->hidden) continue;
+        }
+        end = std::max(end, e->End());
+      }
+      return end;
+    }
+    case SequenceKind::Notes: {
+      std::int64_t end = last->End();
+      for (Event* e = object.FirstEvent(); e != nullptr; e = object.NextEvent(e))
+        if (e->IsRanged()) end = std::max(end, e->End());
+      return end;
+    }
+    case SequenceKind::Curve: {
+      if (last->Kind() == EventKind::Marker) {
+        for (Event* e = object.PreviousEvent(last); e != nullptr && e->position == last->position;
+             e = object.PreviousEvent(e))
+          if (e->Kind() == EventKind::Point) return last->position + 1;
+      }
+      return last->End();
+    }
+    default:
+      return last->End();
+  }
+}
+
 }  // namespace
 
 EventEditScope::EventEditScope(LockToken& token, Sequence& object) : token_(token), object_(object) {}
@@ -85,23 +130,23 @@ void EventEditScope::SetCurrent(Event* event) {
   object_.CurrentEventChanged.Emit();
 }
 
-bool EventEditScope::LinkIntoObject(Event* event, Event* hint) {
+bool EventEditScope::LinkIntoObject(Event* event, Event* hint, bool keepPlace) {
   bool moved = false;
   const std::int64_t end = event->End();
   if (end > object_.endPosition_) {
     object_.SetEndPosition(token_, end);
     moved = true;
   }
-  Event* before = keepOrder_ ? hint : FindPlace(object_.events_, event, hint);
+  Event* before = keepPlace ? hint : FindPlace(object_.events_, event, hint);
   object_.events_.Insert(event, before);
   return moved;
 }
 
-void EventEditScope::LinkIntoTrack(Event* event, Event* hint) {
+void EventEditScope::LinkIntoTrack(Event* event, Event* hint, bool keepPlace) {
   TrackEventList* track = event->GetTrack();
   if (track == nullptr) return;
   Event* before = nullptr;
-  if (keepOrder_) {
+  if (keepPlace) {
     // The event goes before `hint` in the object's list: on the track it
     // goes before the next of the track's events there, so that the two
     // lists keep one order also among events of equal position.
@@ -146,6 +191,10 @@ void EventEditScope::DeriveSoundLengths(Event* event) {
 void EventEditScope::Insert(Event* event, Event* hint) {
   if (event->ownerLink.IsLinked()) Remove(event);
   if (hint == event) hint = nullptr;
+  // A kept place is taken only where it keeps the list in position order
+  // (the events around it may have moved among themselves since it was
+  // taken); otherwise the place is searched from the hint.
+  const bool keepPlace = keepOrder_ && FitsBefore(object_.events_, event, hint);
   if (event->IsSelected()) {
     ClearSelectionRange();
     ++object_.selectedCount_;
@@ -165,12 +214,12 @@ void EventEditScope::Insert(Event* event, Event* hint) {
       [[fallthrough]];
     case EventKind::Param:
     case EventKind::SysEx:
-      LinkIntoTrack(event, hint);
+      LinkIntoTrack(event, hint, keepPlace);
       break;
     default:
       break;
   }
-  const bool moved = LinkIntoObject(event, hint);
+  const bool moved = LinkIntoObject(event, hint, keepPlace);
   Notify(change_flags::kInserted, moved, event, true, false);
   if (event->IsNote()) NoteEdited();
 }
@@ -300,37 +349,8 @@ void EventEditScope::Commit() {
 }
 
 std::int64_t EventEditScope::ComputeEnd() const {
-  const OwnerEventList& list = object_.events_;
-  Event* last = list.Last();
-  if (last == nullptr) return 0;
-  switch (object_.GetKind()) {
-    case SequenceKind::Arrangement: {
-      std::int64_t end = 0;
-      for (Event* e = list.First(); e != nullptr; e = list.Next(e)) {
-        if (e->IsSound()) {
-          const TrackEventList* t = e->GetTrack();
-          if (t != nullptr && t->bounceEnabled && t->laneHidden && t->hidden) continue;
-        }
-        end = std::max(end, e->End());
-      }
-      return end;
-    }
-    case SequenceKind::Notes: {
-      std::int64_t end = last->End();
-      for (Event* e = list.First(); e != nullptr; e = list.Next(e))
-        if (e->IsRanged()) end = std::max(end, e->End());
-      return end;
-    }
-    case SequenceKind::Curve: {
-      if (last->Kind() == EventKind::Marker) {
-        for (Event* e = list.Prev(last); e != nullptr && e->position == last->position; e = list.Prev(e))
-          if (e->Kind() == EventKind::Point) return last->position + 1;
-      }
-      return last->End();
-    }
-    default:
-      return last->End();
-  }
+  // Never before position 0, also when every event lies there.
+  return std::max<std::int64_t>(0, EventsEnd(object_));
 }
 
 Event* EventEditScope::PickCurrentEvent() const {

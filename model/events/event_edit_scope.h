@@ -65,15 +65,16 @@ class EventEditScope {
 
   bool IsActive() const noexcept { return active_; }
   bool TempoChanged() const noexcept { return tempoChanged_; }
-  // While set, Insert links directly before the hint (tempo-map upkeep).
+  // While set, Insert links directly before the hint where that keeps the
+  // list in position order (kept places, tempo-map upkeep).
   void SetKeepOrder(bool on) noexcept { keepOrder_ = on; }
   LockToken& Token() const noexcept { return token_; }
   Sequence& Object() const noexcept { return object_; }
 
  private:
   void Notify(std::int32_t code, bool moved, const Event* event, bool advanceCounter, bool selection);
-  bool LinkIntoObject(Event* event, Event* hint);
-  void LinkIntoTrack(Event* event, Event* hint);
+  bool LinkIntoObject(Event* event, Event* hint, bool keepPlace);
+  void LinkIntoTrack(Event* event, Event* hint, bool keepPlace);
   void UnlinkFromTrack(Event* event);
   void DeriveSoundLengths(Event* event);
   void NoteEdited();

@@ -475,6 +475,12 @@ NoteMap& Track::EnsureNoteMap() {
   return *noteMap_;
 }
 
+void Track::RemoveNoteMap(LockToken& token) {
+  if (!noteMap_) return;
+  noteMap_.reset();
+  EmitNoteMapChange(token, true);
+}
+
 void Track::EmitNoteMapChange(LockToken& token, bool changed) {
   if (!changed) return;
   MarkArrangementModified(token);

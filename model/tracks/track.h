@@ -200,6 +200,8 @@ class Track : public TrackEventList,
   // Drops the plug-in state without signals (structure rebuild).
   void DropPluginState() noexcept { pluginState_.reset(); }
   NoteMap& EnsureNoteMap();
+  // Takes the note map away (the track shows every note again).
+  void RemoveNoteMap(LockToken& token);
 
   // Queries.
   std::uint32_t GetId() const noexcept { return id_; }

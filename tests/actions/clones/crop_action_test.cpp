@@ -34,18 +34,49 @@ TEST_F(CropTest, SoundIsCutThroughItsOwnHistory) {
   EXPECT_EQ(Read(*sound), Part(values, 1000, 4000));
 }
 
-TEST_F(CropTest, AMovedSourceHistoryLeavesTheSourceAlone) {
+TEST_F(CropTest, AMovedSourceHistoryLeavesTheSourceAndTheOffsetAlone) {
   const Samples values = Ramp(8000);
   Sound* sound = NewSound(values);
   SoundEvent* e = PlaySound(0, sound, 1000, 4000);
   Perform(std::make_unique<CropAction>(token, *arrangement));
-  PerformCompoundAction(*sound, token);  // the sound's history moves on
+  PerformCompoundAction(*sound, token);  // the sound's history moves on past the cut
   ASSERT_TRUE(Undo());
-  EXPECT_EQ(e->sourceOffset, 1000);  // the offset still comes back
+  // The cut stays in the sound, so the event keeps playing it from its start.
+  EXPECT_EQ(e->sourceOffset, 0);
   EXPECT_EQ(sound->GetLength(), 4000);
   ASSERT_TRUE(Redo());
   EXPECT_EQ(e->sourceOffset, 0);
   EXPECT_EQ(sound->GetLength(), 4000);
+}
+
+TEST_F(CropTest, TheCutIsRedoneAfterTheSourceHistoryStepsBackAndForth) {
+  const Samples values = Ramp(8000);
+  Sound* sound = NewSound(values);
+  SoundEvent* e = PlaySound(0, sound, 1000, 4000);
+  Perform(std::make_unique<CropAction>(token, *arrangement));
+  ASSERT_TRUE(Undo());
+  // Inside the sound's own history: the cut is redone and undone again, so
+  // the history stands where the action left it, with a moved counter.
+  ASSERT_TRUE(sound->History().Redo());
+  ASSERT_TRUE(sound->History().Undo());
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(Read(*sound), Part(values, 1000, 4000));
+  EXPECT_EQ(e->sourceOffset, 0);
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Read(*sound), values);
+  EXPECT_EQ(e->sourceOffset, 1000);
+}
+
+TEST_F(CropTest, AnUndoneCutInTheSourceLeavesTheOffsetOnRedo) {
+  const Samples values = Ramp(8000);
+  Sound* sound = NewSound(values);
+  SoundEvent* e = PlaySound(0, sound, 1000, 4000);
+  Perform(std::make_unique<CropAction>(token, *arrangement));
+  ASSERT_TRUE(Undo());
+  PerformCompoundAction(*sound, token);  // drops the cut from the sound's history
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(Read(*sound), values);
+  EXPECT_EQ(e->sourceOffset, 1000);  // still plays the stretch it played
 }
 
 TEST_F(CropTest, SequenceIsCutToThePlayedStretch) {

@@ -37,6 +37,24 @@ TEST_F(NoteMapActionTest, SoloingANoteTakesItOutOfTheMutedSetAndUndoRestoresBoth
   EXPECT_EQ(track->GetNoteMap()->MutedNotes(), Only(36));
 }
 
+TEST_F(NoteMapActionTest, ATrackWithoutANoteMapHasNoneAfterUndo) {
+  Track* track = tracks[0];
+  ASSERT_EQ(track->GetNoteMap(), nullptr);
+  auto action = std::make_unique<SetDrumMapPropertiesAction>(token, *track);
+  EXPECT_EQ(track->GetNoteMap(), nullptr);  // building the action changes nothing
+  action->newMuted = Only(38);
+  action->setMuted = true;
+  action->SetKeyEntry(token, 38, {4, L"Snare"});
+  Perform(std::move(action));
+  ASSERT_NE(track->GetNoteMap(), nullptr);
+  EXPECT_EQ(track->GetNoteMap()->MutedNotes(), Only(38));
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(track->GetNoteMap(), nullptr);
+  ASSERT_TRUE(Redo());
+  ASSERT_NE(track->GetNoteMap(), nullptr);
+  EXPECT_EQ(EntryOf(*track, 38).name, L"Snare");
+}
+
 TEST_F(NoteMapActionTest, AKeyStagedTwiceUndoesToItsFirstEntry) {
   struct Case {
     const char* name;

@@ -3,6 +3,7 @@
 #include "actions/tracks/surface_gain_value_action.h"
 #include "actions/tracks/track_option_actions.h"
 #include "actions/tracks/track_value_actions.h"
+#include "model/devices/device_map.h"
 #include "tests/actions/tracks/track_fixture.h"
 
 using namespace tarvik_test;
@@ -110,6 +111,26 @@ TEST_F(ValueTest, PropertiesDialogAppliesTheShownName) {
   ASSERT_TRUE(Undo());
   EXPECT_EQ(a->GetName(), L"A");
   EXPECT_FALSE(a->Properties().colourEnabled);
+}
+
+TEST_F(ValueTest, PropertiesKeepTheOwnNameOfATrackShowingItsDevice) {
+  Build("A0");
+  Track* a = Named('A');
+  auto* synth = MakeObject<DeviceMap>();
+  synth->SetName(token, L"Synth");
+  a->SetDeviceMap(token, synth);
+  a->SetUseDeviceName(token, true);
+  ASSERT_EQ(a->GetDisplayName(), L"Synth");
+  Track edited(token, *a);
+  edited.SetColor(token, true, 0x123456);
+  Perform(std::make_unique<EditTrackPropertiesAction>(a, edited));
+  EXPECT_EQ(a->GetName(), L"A");
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(a->GetName(), L"A");
+  EXPECT_TRUE(a->Properties().useDeviceName);
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(a->GetName(), L"A");
+  EXPECT_EQ(a->GetDisplayName(), L"Synth");
 }
 
 }  // namespace

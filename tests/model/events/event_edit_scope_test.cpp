@@ -82,16 +82,21 @@ TEST_F(ScopeTest, HintsFindThePlaceFromEitherSide) {
   EXPECT_EQ(Order(*notes), (std::vector<Event*>{e0, e10, e20, e30}));
 }
 
-TEST_F(ScopeTest, KeepOrderLinksBeforeTheHint) {
+TEST_F(ScopeTest, KeepOrderLinksBeforeTheHintWhereThatKeepsThePositionOrder) {
   Event* a = Add(*notes, Make(0));
   Event* b = Add(*notes, Make(100));
+  Event* c = Add(*notes, Make(100));
   EventEditScope scope(token, *notes);
   scope.Begin();
   scope.SetKeepOrder(true);
+  Event* same = Make(100);
+  scope.Insert(same, b);  // before b, although b has the same position
   Event* late = Make(500);
-  scope.Insert(late, b);
+  scope.Insert(late, b);  // before b it would break the order: placed by position
+  Event* early = Make(-5);
+  scope.Insert(early, nullptr);  // at the end likewise
   scope.Commit();
-  EXPECT_EQ(Order(*notes), (std::vector<Event*>{a, late, b}));
+  EXPECT_EQ(Order(*notes), (std::vector<Event*>{early, a, same, b, c, late}));
 }
 
 TEST_F(ScopeTest, InsertBeyondEndRaisesItAndSignalsLengthFirst) {
@@ -116,6 +121,13 @@ TEST_F(ScopeTest, RemovalKeepsTheEnd) {
   EXPECT_EQ(notes->GetEndPosition(), 700);
   Remove(*notes, last);
   EXPECT_EQ(notes->GetEndPosition(), 300);  // the next-greatest end, not the last event's
+}
+
+TEST_F(ScopeTest, TheEndIsNeverBeforeZero) {
+  Add(*notes, Make(-600, 25));
+  Event* last = Add(*notes, Make(0, 10));
+  Remove(*notes, last);
+  EXPECT_EQ(notes->GetEndPosition(), 0);  // not -575, where the early note ends
 }
 
 TEST_F(ScopeTest, SetLengthKeepsTheEnd) {

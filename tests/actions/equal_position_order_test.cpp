@@ -1,0 +1,162 @@
+// Events at one position keep their order through every step: value
+// changes leave the events where they stand, and events an action takes
+// out come back to their own places, so that undo gives back the very list
+// (for two curve points at one position the order decides the value).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "actions/curves/adjust_points_action.h"
+#include "actions/curves/mirror_point_actions.h"
+#include "actions/merge/merge_events_action.h"
+#include "actions/notes/adjust_velocities_action.h"
+#include "actions/notes/mirror_note_actions.h"
+#include "actions/notes/note_value_actions.h"
+#include "actions/notes/split_note_events_action.h"
+#include "actions/slicing/strip_silence_action.h"
+#include "actions/tracks/delete_track_actions.h"
+#include "model/timeline/grid.h"
+#include "tests/actions/sound_action_fixture.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+class EqualPositionOrderTest : public SoundActionTest {
+ protected:
+  // Performs, undoes and redoes, requiring the list after undo to be the
+  // list from before and the list after redo the one after the first step.
+  void ExpectExactSteps(Sequence& owner, std::unique_ptr<EditAction> action,
+                        const std::function<void(EditAction&)>& afterPerform = nullptr) {
+    const std::vector<Event*> before = List(owner);
+    EditAction* raw = action.get();
+    owner.PerformAction(token, std::move(action));
+    if (afterPerform) afterPerform(*raw);
+    const std::vector<Event*> after = List(owner);
+    ASSERT_TRUE(owner.History().Undo());
+    EXPECT_EQ(List(owner), before);
+    ASSERT_TRUE(owner.History().Redo());
+    EXPECT_EQ(List(owner), after);
+    ASSERT_TRUE(owner.History().Undo());
+    EXPECT_EQ(List(owner), before);
+  }
+  static std::vector<Event*> List(const Sequence& owner) {
+    std::vector<Event*> events;
+    for (Event* e = owner.FirstEvent(); e != nullptr; e = owner.NextEvent(e)) events.push_back(e);
+    return events;
+  }
+  Sequence* NotesSource(std::int64_t length) {
+    auto* source = NewChild<Sequence>();
+    EventEditScope scope(token, *source);
+    scope.Begin();
+    auto* n = CreateEventOf<NoteEvent>();
+    n->position = 0;
+    n->length = length;
+    scope.Insert(n, nullptr);
+    scope.Commit();
+    return source;
+  }
+};
+
+TEST_F(EqualPositionOrderTest, NoteChangesLeaveNotesOfOnePositionInTheirOrder) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<EditAction>(LockToken&, Sequence&)> make;
+    std::function<void(EditAction&)> afterPerform;
+  };
+  Sequence& owner = *arrangement;
+  const Case cases[] = {
+      {"transpose", [](LockToken& t, Sequence& o) { return std::make_unique<TransposeEventsAction>(t, o, 2); }},
+      {"velocity", [](LockToken& t, Sequence& o) { return std::make_unique<EditAttackVelocityAction>(t, o, 10); }},
+      {"adjust velocities", [](LockToken& t, Sequence& o) { return std::make_unique<AdjustVelocitiesAction>(t, o); },
+       [this, &owner](EditAction& a) {
+         VelocityAdjustment s;
+         s.offsetVelocity = -20;
+         static_cast<AdjustVelocitiesAction&>(a).Compute(token, owner, s);
+       }},
+      {"invert", [](LockToken& t, Sequence& o) { return std::make_unique<InvertNotesAction>(t, o, true, true); }},
+      {"reverse", [](LockToken& t, Sequence& o) { return std::make_unique<ReverseNotesAction>(t, o, true, true); }},
+      {"split", [](LockToken& t, Sequence& o) { return std::make_unique<SplitNoteEventsAction>(t, o, 50); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Three notes at one position; the first two are changed.
+    Note(0, 100, true, 60)->velocity = 90;
+    Note(0, 100, true, 62);
+    Note(0, 100, false, 64);
+    ExpectExactSteps(owner, c.make(token, owner), c.afterPerform);
+    arrangement->History().Clear();
+    ClearEvents();
+  }
+}
+
+class CurveOrderTest : public EqualPositionOrderTest {
+ protected:
+  PointEvent* Point(Sequence& curve, std::int64_t position, std::uint32_t value, bool selected) {
+    auto* p = CreateEventOf<PointEvent>();
+    p->position = position;
+    p->value = value;
+    if (selected) p->flags |= event_flags::kSelected;
+    EventEditScope scope(token, curve);
+    scope.Begin();
+    scope.Insert(p, nullptr);
+    scope.Commit();
+    return p;
+  }
+};
+
+TEST_F(CurveOrderTest, PointChangesKeepTheOrderOfAJump) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<EditAction>(LockToken&, Sequence&)> make;
+    std::function<void(EditAction&, Sequence&)> afterPerform;
+  };
+  const Case cases[] = {
+      {"adjust", [](LockToken& t, Sequence& o) { return std::make_unique<AdjustPointsAction>(t, o); },
+       [this](EditAction& a, Sequence& curve) {
+         static_cast<AdjustPointsAction&>(a).Compute(token, curve, 0, 0, 0x100, 0, 1);
+       }},
+      {"reverse", [](LockToken& t, Sequence& o) { return std::make_unique<ReversePointEventsAction>(t, o); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* curve = NewChild<Sequence>();
+    curve->SetKind(SequenceKind::Curve);
+    // A jump at 100 (from the first value to the second), the first point
+    // of it and the point at 200 selected.
+    Point(*curve, 0, 0x1000, false);
+    Point(*curve, 100, 0x2000, true);
+    Point(*curve, 100, 0x3000, false);
+    Point(*curve, 200, 0x4000, true);
+    ExpectExactSteps(*curve, c.make(token, *curve),
+                     c.afterPerform ? [&](EditAction& a) { c.afterPerform(a, *curve); }
+                                    : std::function<void(EditAction&)>());
+  }
+}
+
+TEST_F(EqualPositionOrderTest, RemovedEventsComeBackToTheirPlaces) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<EditAction>()> make;
+  };
+  const Case cases[] = {
+      {"cut track", [this] { return std::make_unique<CutTrackAction>(token, tracks[0]); }},
+      {"strip silence", [this] { return std::make_unique<StripSilenceInEventsAction>(token, *arrangement, grid_code::kBar); }},
+      {"merge", [this] { return std::make_unique<MergeEventsAction>(token, *arrangement); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Track 0's events are taken; its first one stands before track 1's
+    // event at the same position.
+    Sequence* riff = NotesSource(kTicksPerWholeNote / 4);
+    Seq(0, kTicksPerWholeNote, riff, tracks[0], true);
+    Seq(0, kTicksPerWholeNote, riff, tracks[1]);
+    Seq(kTicksPerWholeNote, kTicksPerWholeNote, riff, tracks[0], true);
+    ExpectExactSteps(*arrangement, c.make());
+    arrangement->History().Clear();
+    ClearEvents();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The undo walk over the edit actions: a few seeds briefly here; more seeds
+// and longer walks through tools/undo-walk, which sets the seeds and the
+// step count through TARVIK_UNDO_WALK_SEEDS ("N" for 1..N, "A-B", or a
+// comma list) and TARVIK_UNDO_WALK_STEPS; TARVIK_UNDO_WALK_LEAVE_OUT names
+// more classes (a comma list) to leave out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/arrangement/arrangement.h"
+#include "model/objects/model_settings.h"
+#include "tests/actions/walk/undo_walk.h"
+#include "tests/actions/walk/walk_project.h"
+#include "tests/support/model_fixtures.h"
+#include "tests/support/temp_folder.h"
+
+namespace tarvik_test {
+namespace {
+
+// Classes the walk leaves out, each with the fault it still finds (found
+// by tools/undo-walk; FOUND.md names the seeds).
+const std::set<std::string> kLeftOut = {
+    // Undo puts events back after other events of the same position.
+    "DeleteTrackAction", "CutTrackAction", "DeleteTrackGroupAction", "CutTrackGroupAction",
+    "DisableBounceModeAction", "SetBounceTrackAction", "StripSilenceInEventsAction", "BeatSliceAction",
+    "MoveNoteEventsAction", "ResizeNoteStartAction", "MergeEventsAction", "MovePointEventAction",
+    // Value-only changes re-insert notes and points: one position's order changes.
+    "ReverseNotesAction", "EditAttackVelocityAction", "AdjustVelocitiesAction", "TransposeEventsAction", "InvertNotesAction", "ReversePointEventsAction", "MovePointEventsAction",
+    "AdjustPointsAction", "AdjustGainPointsAction",
+    // Undo leaves the moved track at another level.
+    "MoveEffectTrackAction", "MoveTrackAction",
+    // Undo writes the device's name over the track's own name.
+    "EditTrackPropertiesAction",
+    // Undo leaves a note map on a track that had none.
+    "SetDrumMapPropertiesAction",
+    // After undo the action's held events still count as uses of their
+    // sources and parameters.
+    "NewEventAction", "NewEventsAction", "DuplicateTrackAction", "PasteEventsAction", "InsertTrackAction",
+    "CopyEventsAction",
+    // Undo leaves the arrangement's end position where the step put it.
+    "SetEventLengthAction",
+};
+
+std::vector<std::uint32_t> ParseSeeds(const std::string& text) {
+  std::vector<std::uint32_t> seeds;
+  std::istringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    const std::size_t dash = item.find('-');
+    if (dash != std::string::npos) {
+      for (unsigned long s = std::stoul(item.substr(0, dash)); s <= std::stoul(item.substr(dash + 1)); ++s)
+        seeds.push_back(static_cast<std::uint32_t>(s));
+    } else if (text.find(',') == std::string::npos) {
+      for (unsigned long s = 1; s <= std::stoul(item); ++s) seeds.push_back(static_cast<std::uint32_t>(s));
+    } else {
+      seeds.push_back(static_cast<std::uint32_t>(std::stoul(item)));
+    }
+  }
+  return seeds;
+}
+
+std::string FromEnvironment(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+class UndoWalkTest : public ModelTest {
+ protected:
+  UndoWalkTest() { SetSeqUndoLevels(100000); }
+  ~UndoWalkTest() override { SetSeqUndoLevels(kDefaultSeqUndoLevels); }
+
+  // One seed's walk on a fresh project.
+  WalkReport Walk(std::uint32_t seed, int steps) {
+    Owned<Project> project{new Project};
+    auto* arrangement = new Arrangement(token);
+    arrangement->AttachChild(token, *project, nullptr);
+    WalkContext walk(token, cache, *project, *arrangement, seed);
+    BuildWalkProject(walk);
+    WalkOptions options;
+    options.steps = steps;
+    options.leftOut = kLeftOut;
+    // More classes to leave out, for hunting several faults at once.
+    std::istringstream extra(FromEnvironment("TARVIK_UNDO_WALK_LEAVE_OUT", ""));
+    for (std::string name; std::getline(extra, name, ',');) options.leftOut.insert(name);
+    WalkReport report = RunUndoWalk(walk, folder.Path(L"walk.tvk"), options);
+    walk.clipboard.Clear(token);
+    return report;
+  }
+
+  SampleBlockCache cache;
+  TempFolder folder;
+};
+
+TEST_F(UndoWalkTest, EveryUndoAndRedoGivesBackTheWholeProject) {
+  const std::vector<std::uint32_t> seeds = ParseSeeds(FromEnvironment("TARVIK_UNDO_WALK_SEEDS", "1-2"));
+  const int steps = std::stoi(FromEnvironment("TARVIK_UNDO_WALK_STEPS", "40"));
+  std::map<std::string, int> done;
+  for (std::uint32_t seed : seeds) {
+    const WalkReport report = Walk(seed, steps);
+    for (const auto& [name, count] : report.done) done[name] += count;
+    EXPECT_EQ(report.failure, "") << "seed " << seed << ", " << steps << " steps: " << report.failure
+                                  << "\nrerun: tools/undo-walk " << seed << "-" << seed << " " << steps;
+  }
+  std::string never;
+  for (const StepMaker& m : AllStepMakers())
+    if (done.count(m.name) == 0 && kLeftOut.count(m.name) == 0) never += " " + m.name;
+  if (!never.empty()) std::cout << "classes without a performed step:" << never << "\n";
+}
+
+}  // namespace
+}  // namespace tarvik_test

@@ -1,0 +1,14 @@
+#pragma once
+// What must hold in every state the walk reaches: every event list (owner
+// and track lists) is in position order and no end position is negative.
+
+#include <string>
+
+#include "model/objects/database_object.h"
+
+namespace tarvik_test {
+
+// The first broken rule below root, named; empty when all hold.
+std::string FindBrokenInvariant(const DatabaseObject& root);
+
+}  // namespace tarvik_test
