@@ -92,3 +92,9 @@ bool IsReservedDeviceName(std::wstring_view part) {
   return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'1' &&
          upper[3] <= L'9';
 }
+
+void AvoidReservedDeviceName(std::wstring& part) {
+  if (!IsReservedDeviceName(part)) return;
+  const std::size_t deviceEnd = part.find_first_of(L". ");
+  part.insert(deviceEnd == std::wstring::npos ? part.size() : deviceEnd, L"_");
+}

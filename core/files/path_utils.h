@@ -12,6 +12,9 @@ inline bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 // CON, PRN, AUX, NUL, COM1..COM9 and LPT1..LPT9 name devices, also with an
 // extension after them ("nul.txt") and trailing spaces before it.
 bool IsReservedDeviceName(std::wstring_view part);
+// In place: a reserved device name gets an underscore after its device part
+// ("CON" becomes "CON_", "nul.txt" becomes "nul_.txt"); other names stay.
+void AvoidReservedDeviceName(std::wstring& part);
 
 // True when the path begins with a separator or holds a colon anywhere.
 bool IsAbsolutePath(std::wstring_view path);

@@ -118,8 +118,10 @@ FileStatus RiffFile::WalkChunks(const ChunkFrame& parent, bool insideList) {
     switch (ReadHeader(chunk, &parent, &status)) {
       case HeaderRead::Ok: break;
       case HeaderRead::OutsideParent: return kFileOk;
-      // The file ends before its form does: chunks are missing.
-      case HeaderRead::EndOfFile: return openEnded_ ? kFileOk : kFileCorrupt;
+      // The file ends before its form does: chunks are missing, unless
+      // all that is left is too short for a chunk and the reader allows it.
+      case HeaderRead::EndOfFile:
+        return openEnded_ || (toleratesRaggedEnd_ && chunk.dataStart > fileSize_) ? kFileOk : kFileCorrupt;
       case HeaderRead::Failed: return status;
     }
     status = !insideList && chunk.id == kList ? WalkChunks(chunk, true) : Dispatch(chunk, parent.type);

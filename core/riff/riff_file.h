@@ -102,6 +102,11 @@ class RiffFile : public FileHandle {
   // one that ends inside the data of a chunk whose handler reads itself is
   // cut short (-985): the handler had what is there, nothing follows.
   FileStatus ReadForm(std::uint32_t wantedType);
+  // Sound files from many writers end a little off: the last chunk without
+  // its pad byte, or a few stray bytes after it. With this set, a form whose
+  // file ends where no further chunk header fits ends there without a fault;
+  // without it (project files) such a file is corrupt.
+  void SetToleratesRaggedEnd(bool tolerates) { toleratesRaggedEnd_ = tolerates; }
   // While ReadForm runs: the form's real extent from its data start (an
   // RF64 form's size lies in its ds64 chunk).
   void SetFormExtent(std::uint64_t extent);
@@ -141,4 +146,5 @@ class RiffFile : public FileHandle {
   bool bigEndian_ = false;
   std::uint64_t fileSize_ = 0;  // while reading
   bool openEnded_ = false;      // the form being read has no size of its own
+  bool toleratesRaggedEnd_ = false;
 };

@@ -1,6 +1,7 @@
 // Sound file names from outside (file names found on disk, names typed or
 // pasted as a sound's name): the extension rules and the file name a sound
-// makes of its name never crash, and the made name stays inside its folder.
+// makes of its name never crash, and the made name stays inside its folder
+// and never names a device.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/path_utils.h"
 #include "core/project_lock.h"
 #include "core/text/utf8.h"
 #include "model/sounds/sound.h"
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (made.compare(0, folder.size(), folder) != 0) std::abort();
   const std::wstring rest = made.substr(folder.size() + 1);
   if (rest.find_first_of(L"/\\") != std::wstring::npos) std::abort();  // no way out of the folder
+  if (IsReservedDeviceName(rest)) std::abort();                          // never a device
   sound->Delete(token);
   return 0;
 }

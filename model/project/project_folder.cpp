@@ -25,10 +25,7 @@ bool IsUnsafePart(std::wstring_view part) {
 std::wstring SafeFolderName(std::wstring_view name) {
   std::wstring safe(name);
   SanitizeFileName(safe);
-  if (!safe.empty() && IsReservedDeviceName(safe)) {
-    const std::size_t baseEnd = safe.find_first_of(L". ");
-    safe.insert(baseEnd == std::wstring::npos ? safe.size() : baseEnd, L"_");
-  }
+  AvoidReservedDeviceName(safe);
   return safe;
 }
 

@@ -44,6 +44,8 @@ std::wstring Sound::MakeFileName(const std::wstring& folder, bool withParentFold
   StripSoundExtension(base);
   SanitizeFileName(base);
   if (base.empty()) base = L"Sound";
+  // The extension follows, and "CON.wav" still opens the console device.
+  AvoidReservedDeviceName(base);
   const std::wstring extension = NewSoundFileExtension();
   if (folder.empty()) return base + extension;
 
@@ -53,6 +55,7 @@ std::wstring Sound::MakeFileName(const std::wstring& folder, bool withParentFold
          up = up->GetParent()) {
       std::wstring part = up->GetName();
       SanitizeFileName(part);
+      AvoidReservedDeviceName(part);
       if (!part.empty()) base = JoinPath(part, base);
     }
   }

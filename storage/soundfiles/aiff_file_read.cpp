@@ -32,7 +32,9 @@ AiffFile::SoundDataHandler::SoundDataHandler(AiffFile& file)
 
 FileStatus AiffFile::SoundDataHandler::Read() { return aiff_.ReadSoundData(*this); }
 
-AiffFile::AiffFile(std::wstring path) : RiffFile(std::move(path)), dataHandler_(*this) {}
+AiffFile::AiffFile(std::wstring path) : RiffFile(std::move(path)), dataHandler_(*this) {
+  SetToleratesRaggedEnd(true);
+}
 
 FileStatus AiffFile::Read(LockToken& token, Sound& sound, std::uint32_t formType) {
   token_ = &token;

@@ -1,5 +1,6 @@
 #include "storage/soundfiles/marker_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -26,9 +27,15 @@ MarkerEvent* MarkerList::Find(std::uint32_t id) const {
 
 void MarkerList::MoveInto(LockToken& token, Sound& sound) {
   if (entries_.empty()) return;
+  // A marker past the end of the samples the file holds sits at their end:
+  // a damaged position must not stretch the sound.
+  const std::int64_t end = sound.GetLength();
   EventEditScope scope(token, sound);
   scope.Begin();
-  for (const Entry& entry : entries_) scope.Insert(entry.event, nullptr);
+  for (const Entry& entry : entries_) {
+    entry.event->position = std::min(entry.event->position, end);
+    scope.Insert(entry.event, nullptr);
+  }
   entries_.clear();
   scope.Commit();
 }

@@ -22,7 +22,8 @@ class MarkerList {
   // The marker added last with the id, or none.
   MarkerEvent* Find(std::uint32_t id) const;
   std::size_t Count() const noexcept { return entries_.size(); }
-  // Inserts every marker into the sound's events and forgets them.
+  // Inserts every marker into the sound's events and forgets them; one past
+  // the sound's samples is put at their end.
   void MoveInto(LockToken& token, Sound& sound);
 
  private:

@@ -22,7 +22,9 @@ WaveFile::DataHandler::DataHandler(WaveFile& file)
 
 FileStatus WaveFile::DataHandler::Read() { return wave_.ReadData(*this); }
 
-WaveFile::WaveFile(std::wstring path) : RiffFile(std::move(path)), dataHandler_(*this) {}
+WaveFile::WaveFile(std::wstring path) : RiffFile(std::move(path)), dataHandler_(*this) {
+  SetToleratesRaggedEnd(true);
+}
 
 FileStatus WaveFile::Read(LockToken& token, Sound& sound) {
   token_ = &token;

@@ -97,3 +97,19 @@ TEST(PathUtils, ReservedDeviceNames) {
     EXPECT_FALSE(IsReservedDeviceName(name)) << ToUtf8(name);
   }
 }
+
+TEST(PathUtils, ReservedDeviceNamesGetASuffixAfterTheirDevicePart) {
+  const struct {
+    const wchar_t* name;
+    const wchar_t* safe;
+  } cases[] = {
+      {L"CON", L"CON_"}, {L"nul.txt", L"nul_.txt"}, {L"Com7.a.b", L"Com7_.a.b"},
+      {L"AUX .x", L"AUX_ .x"}, {L"CONSOLE", L"CONSOLE"}, {L"Take.CON", L"Take.CON"}, {L"", L""},
+  };
+  for (const auto& c : cases) {
+    std::wstring name = c.name;
+    AvoidReservedDeviceName(name);
+    EXPECT_EQ(name, c.safe) << ToUtf8(c.name);
+    EXPECT_FALSE(IsReservedDeviceName(name)) << ToUtf8(c.name);
+  }
+}

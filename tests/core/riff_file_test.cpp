@@ -149,6 +149,42 @@ TEST_F(RiffFileTest, TruncatedFilesAreCorrupt) {
   EXPECT_EQ(file.seen, std::vector<std::string>{"test/abcd:xy"});
 }
 
+// Files whose last chunk lacks its pad byte or that carry a few stray bytes
+// after it: corrupt to a strict reader, whole to one that tolerates them.
+TEST_F(RiffFileTest, RaggedEndsAreToleratedOnlyWhenAsked) {
+  const std::string odd = "odd " + Le32(3) + "abc";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    FileStatus strict;
+  };
+  const Case cases[] = {
+      {"no pad byte, the form counting it", "RIFF" + Le32(4 + 12) + "test" + odd, kFileOk},
+      {"no pad byte, the form counting it and more", "RIFF" + Le32(4 + 16) + "test" + odd, kFileCorrupt},
+      {"three stray bytes inside the form", "RIFF" + Le32(4 + 12 + 3) + "test" + odd + '\0' + "xyz", kFileCorrupt},
+      {"stray bytes after the form", "RIFF" + Le32(4 + 12) + "test" + odd + '\0' + "xyz", kFileOk},
+      {"a last LIST whose chunk lacks its pad",
+       "RIFF" + Le32(4 + 12 + 24) + "test" + odd + '\0' + "LIST" + Le32(4 + 11) + "INFO" + odd, kFileOk},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(path, c.bytes);
+    for (bool tolerant : {false, true}) {
+      RecordingFile file(path);
+      file.SetToleratesRaggedEnd(tolerant);
+      ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+      EXPECT_EQ(file.ReadForm(FourCc("test")), tolerant ? kFileOk : c.strict) << c.what << ", tolerant " << tolerant;
+      EXPECT_EQ(file.seen.front(), "test/odd :abc") << c.what;
+    }
+  }
+  // Tolerance ends where a chunk header would still fit: a chunk whose data
+  // the file does not hold is damage, not a ragged end.
+  WriteFileBytes(path, "RIFF" + Le32(4 + 12 + 16) + "test" + odd + '\0' + "tail" + Le32(8) + "ab");
+  RecordingFile file(path);
+  file.SetToleratesRaggedEnd(true);
+  ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+  EXPECT_EQ(file.ReadForm(FourCc("test")), kFileCorrupt);
+}
+
 TEST_F(RiffFileTest, ListLikeChunksInsideAListKeepTheirWholeData) {
   const std::string inner = "LIST" + Le32(4 + 10) + "deep" + "leaf" + Le32(2) + "hi";
   WriteFileBytes(path, "RIFF" + Le32(4 + 12 + inner.size() + 8 + 2) + "test" + "LIST" + Le32(4 + inner.size()) + "outr" +

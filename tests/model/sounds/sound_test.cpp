@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/files/path_utils.h"
 #include "core/signals/signal_queue.h"
+#include "core/text/utf8.h"
 #include "engine/kernels/sample_format.h"
 #include "model/objects/object_factory.h"
 #include "model/objects/folder.h"
@@ -195,6 +197,12 @@ TEST_F(SoundTest, MakeFileNameNumbersTakenNamesAndKeepsInsideTheFolder) {
   EXPECT_EQ(sound->MakeFileName(L"", false), L"abc.aiff");
   sound->SetName(token, L"...");
   EXPECT_EQ(sound->MakeFileName(L"", false), L"Sound.aiff");
+  // Names that Windows would open as a device, with any extension.
+  for (const auto& [name, file] : {std::pair{L"CON", L"CON_.aiff"}, std::pair{L"lpt1.take 2.wav", L"lpt1_.take 2.aiff"},
+                                   std::pair{L"nul", L"nul_.aiff"}, std::pair{L"Com9 ", L"Com9_.aiff"}}) {
+    sound->SetName(token, name);
+    EXPECT_EQ(sound->MakeFileName(L"", false), file) << ToUtf8(name);
+  }
 
   Owned<Folder> outer(new Folder());
   outer->SetName(token, L"Drums");
@@ -206,6 +214,8 @@ TEST_F(SoundTest, MakeFileNameNumbersTakenNamesAndKeepsInsideTheFolder) {
   nested->AttachChild(token, *inner, nullptr);
   EXPECT_EQ(nested->MakeFileName(L"C:\\p", true), L"C:\\p\\Drums\\Kick.aiff")
       << "a folder named \"..\" gives no level above the project folder";
+  outer->SetName(token, L"aux.old");
+  EXPECT_EQ(nested->MakeFileName(L"C:\\p", true), L"C:\\p\\aux_.old\\Kick.aiff");
   SetNewSoundFileFormat(L"wav");
 }
 

@@ -1,8 +1,8 @@
 // probe sound info FILE | dump FILE | convert IN OUT [--bits N] [--float] | process ...
 //
 // info prints one "key value" line each: status, bits, rate, channels,
-// layout, frames, name, then "marker POSITION TEXT" per marker and "chunk
-// PARENT ID SIZE" per kept chunk. dump writes the samples to standard
+// layout, frames, end (position), name, then "marker POSITION TEXT" per
+// marker and "chunk PARENT ID SIZE" per kept chunk. dump writes the samples to standard
 // output as little-endian float64, frame after frame. convert loads IN and
 // saves it in the format of OUT's extension. process is in
 // probe_sound_process.cpp.
@@ -45,8 +45,9 @@ int Info(const std::wstring& path) {
   PrintStatus(loaded.status);
   if (!loaded.Usable()) return 1;
   const Sound& s = *loaded.sound;
-  std::printf("bits %d\nrate %d\nchannels %d\nlayout 0x%X\nframes %lld\nname %s\n", s.GetBits(), s.GetSampleRate(),
-              s.GetChannelCount(), s.GetLayout(), static_cast<long long>(s.GetLength()), Narrow(s.GetName()).c_str());
+  std::printf("bits %d\nrate %d\nchannels %d\nlayout 0x%X\nframes %lld\nend %lld\nname %s\n", s.GetBits(),
+              s.GetSampleRate(), s.GetChannelCount(), s.GetLayout(), static_cast<long long>(s.GetLength()),
+              static_cast<long long>(s.GetEndPosition()), Narrow(s.GetName()).c_str());
   for (const Event* e = s.FirstEvent(); e != nullptr; e = s.NextEvent(e)) {
     if (e->Kind() != EventKind::Marker) continue;
     const auto* marker = static_cast<const MarkerEvent*>(e);

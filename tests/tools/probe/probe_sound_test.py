@@ -345,6 +345,19 @@ class MarkersAndKeptChunks(Files):
         self.assertEqual(probe_f64(out), probe_f64(path))
 
 
+    def test_markers_past_the_samples_sit_at_their_end(self):
+        samples = struct.pack("<8h", *range(8))
+        far_cue = self.write("far.wav", wave([fmt(), cue([(1, 3), (2, 0xFFFFFFFF)]), chunk(b"data", samples)]))
+        mark = struct.pack(">HHI", 2, 1, 3) + b"\0\0" + struct.pack(">HI", 2, 0xFFFFFFFF) + b"\0\0"
+        far_mark = self.write("far.aiff", aiff([comm(frames=8), chunk(b"MARK", mark, True),
+                                                 ssnd(struct.pack(">8h", *range(8)))]))
+        for path in (far_cue, far_mark):
+            with self.subTest(os.path.basename(path)):
+                fields, markers, _ = info(path)
+                self.assertEqual((fields["status"], fields["frames"], fields["end"]), (0, "8", "8"))
+                self.assertEqual(markers, [(3, ""), (8, "")])
+
+
 class RefusalsAndDamage(Files):
     def test_malformed_wave_headers_give_their_status(self):
         data = chunk(b"data", b"\0" * 8)
@@ -409,6 +422,32 @@ class RefusalsAndDamage(Files):
         self.assertEqual((fields["status"], int(fields["frames"])), (-985, 7))
         fields, _, _ = info(self.write("short.wav", whole[:40]))
         self.assertEqual(fields["status"], -988, "a header cut short is refused")
+
+    def test_ragged_ends_load_every_sample(self):
+        # Seven 8-bit frames: the data chunk is odd and, last in the file,
+        # often lacks its pad byte; some writers leave stray bytes after it.
+        samples = bytes(range(128, 135))
+        body = b"WAVE" + fmt(align=1, bits=8) + b"data" + struct.pack("<I", 7) + samples
+        aiff_body = b"AIFF" + comm(frames=7, bits=8) + b"SSND" + struct.pack(">III", 15, 0, 0) + bytes(range(7))
+        cases = [
+            ("no pad, the form counting it", b"RIFF" + struct.pack("<I", len(body) + 1) + body),
+            ("no pad, the form not counting it", b"RIFF" + struct.pack("<I", len(body)) + body),
+            ("stray bytes inside the form", b"RIFF" + struct.pack("<I", len(body) + 4) + body + b"\0xyz"),
+            ("stray bytes after the form", b"RIFF" + struct.pack("<I", len(body) + 1) + body + b"\0xyz"),
+            ("the form counting itself", b"RIFF" + struct.pack("<I", len(body) + 8) + body),
+        ]
+        for name, data in cases:
+            with self.subTest(name):
+                path = self.write("ragged.wav", data)
+                fields, _, _ = info(path)
+                self.assertEqual((fields["status"], int(fields["frames"])), (0, 7))
+                self.assertEqual(probe_f64(path), struct.pack("<7d", *[v / 128 for v in range(7)]))
+        for name, tail, extra in [("no pad", b"", 1), ("stray bytes", b"\0ab", 3)]:
+            with self.subTest("AIFF " + name):
+                path = self.write("ragged.aiff", b"FORM" + struct.pack(">I", len(aiff_body) + extra) + aiff_body + tail)
+                fields, _, _ = info(path)
+                self.assertEqual((fields["status"], int(fields["frames"])), (0, 7))
+                self.assertEqual(probe_f64(path), struct.pack("<7d", *[v / 128 for v in range(7)]))
 
     def test_malformed_aiff_headers_give_their_status(self):
         samples = ssnd(b"\0" * 8)
