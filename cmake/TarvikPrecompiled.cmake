@@ -21,6 +21,15 @@
 # instead of the PCH (CCACHE_PCH_EXTSUM).
 option(TARVIK_PRECOMPILE_HEADERS "Precompile the test framework and Windows headers" ON)
 
+# clang is told to use a PCH through the driver's -include (which finds
+# cmake_pch.hxx.pch beside the header), as GCC is, instead of CMake's
+# "-Xclang -include -Xclang PATH": ccache rewrites the path of a plain
+# -include relative to the work tree but hashes the other as it stands, so
+# units would miss the cache in every clone in another folder.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()
+
 set(tarvik_pch_anchor ${CMAKE_BINARY_DIR}/precompiled/anchor.cpp)
 file(CONFIGURE OUTPUT ${tarvik_pch_anchor} CONTENT "// The unit a precompiled header is made beside.\n")
 
