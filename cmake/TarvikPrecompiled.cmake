@@ -12,7 +12,23 @@
 #
 # TARVIK_PRECOMPILE_HEADERS=OFF builds without them (to check that every unit
 # still names the headers it needs).
+#
+# A PCH names the folder it was made in, and a GCC one differs from one run
+# to the next, so a unit that uses it would miss ccache in every fresh clone.
+# The producers therefore compile through tools/pch-compile, which writes
+# beside each PCH a checksum of what it was made from without the work
+# tree's folder; tools/build-lib.sh tells ccache to hash that checksum
+# instead of the PCH (CCACHE_PCH_EXTSUM).
 option(TARVIK_PRECOMPILE_HEADERS "Precompile the test framework and Windows headers" ON)
+
+# clang is told to use a PCH through the driver's -include (which finds
+# cmake_pch.hxx.pch beside the header), as GCC is, instead of CMake's
+# "-Xclang -include -Xclang PATH": ccache rewrites the path of a plain
+# -include relative to the work tree but hashes the other as it stands, so
+# units would miss the cache in every clone in another folder.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()
 
 set(tarvik_pch_anchor ${CMAKE_BINARY_DIR}/precompiled/anchor.cpp)
 file(CONFIGURE OUTPUT ${tarvik_pch_anchor} CONTENT "// The unit a precompiled header is made beside.\n")
@@ -24,6 +40,8 @@ function(tarvik_pch_producer name)
   add_library(${name} OBJECT ${tarvik_pch_anchor})
   target_link_libraries(${name} PRIVATE tarvik_build_settings ${ARG_LINKS})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  set_target_properties(${name} PROPERTIES
+    CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/tools/pch-compile;${PROJECT_SOURCE_DIR}")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Without the source files' times in the PCH, ccache can cache the units
     # that use it (with the sloppiness tools/build-lib.sh sets).
@@ -33,6 +51,7 @@ endfunction()
 
 if(TARVIK_PRECOMPILE_HEADERS)
   tarvik_pch_producer(tarvik_test_framework HEADERS <gtest/gtest.h> <gmock/gmock.h> LINKS GTest::gmock GTest::gtest)
+  tarvik_test_code(tarvik_test_framework)
   if(TARVIK_WINDOWS)
     tarvik_pch_producer(tarvik_windows_headers HEADERS <windows.h>)
   endif()

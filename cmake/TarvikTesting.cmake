@@ -4,6 +4,22 @@ set(TARVIK_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source t
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(${TARVIK_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+# The test programs' own units and GoogleTest are compiled with light
+# optimisation (-Og): most of their compile time is code generation for the
+# assertion macros, which full optimisation roughly doubles, while what they
+# test (the libraries) keeps the tree's own flags. The sanitizers and
+# warnings stay as they are. A debug build keeps -O0.
+set(TARVIK_TEST_OPTIMIZE -Og CACHE STRING "Optimisation of test units and GoogleTest in optimised builds")
+function(tarvik_test_code target)
+  if(TARVIK_TEST_OPTIMIZE)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${TARVIK_TEST_OPTIMIZE}>)
+  endif()
+endfunction()
+foreach(framework gtest gtest_main gmock gmock_main)
+  tarvik_test_code(${framework})
+endforeach()
+
 include(TarvikPrecompiled)
 
 if(TARVIK_WINDOWS)
@@ -22,6 +38,7 @@ function(tarvik_test_suite name)
   tarvik_sources(sources ${ARG_DIRECTORY})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tarvik_build_settings ${ARG_LINKS} GTest::gmock GTest::gtest_main)
+  tarvik_test_code(${name})
   tarvik_use_test_framework_pch(${name})
   if(ARG_DISPLAY AND TARVIK_WINDOWS)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-display-run
@@ -40,6 +57,7 @@ function(tarvik_shared_test_source name source)
   cmake_parse_arguments(ARG "" "FROM" "LINKS" ${ARGN})
   add_library(${name} OBJECT ${source})
   target_link_libraries(${name} PUBLIC tarvik_build_settings ${ARG_LINKS} GTest::gmock GTest::gtest)
+  tarvik_test_code(${name})
   tarvik_use_test_framework_pch(${name})
   get_target_property(suite_sources ${ARG_FROM} SOURCES)
   list(REMOVE_ITEM suite_sources ${source})

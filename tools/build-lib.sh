@@ -23,21 +23,21 @@ tarvik_configure() {
     # The cache lives outside the work tree (ccache's own default folder).
     # Paths below the work tree are hashed relative to the build folder, and
     # the build folder itself is left out, so that fresh clones in other
-    # folders hit what earlier ones compiled.
-    # A precompiled header records the absolute paths of the clone that made
-    # it and is part of every unit's key, so a fresh clone in another folder
-    # would miss on every unit that uses one: with the cache, headers are not
-    # precompiled (TARVIK_PCH=1 precompiles them anyway).
-    local ccache="env;CCACHE_BASEDIR=$tarvik_root;CCACHE_NOHASHDIR=true;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
+    # folders hit what earlier ones compiled. A unit that uses a precompiled
+    # header is hashed with the checksum tools/pch-compile writes beside it
+    # instead of the PCH itself, which names the clone's folder.
+    local ccache="env;CCACHE_BASEDIR=$tarvik_root;CCACHE_NOHASHDIR=true;CCACHE_PCH_EXTSUM=true;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$ccache" -DCMAKE_CXX_COMPILER_LAUNCHER="$ccache")
-    [ "${TARVIK_PCH:-}" = 1 ] || launcher+=(-DTARVIK_PRECOMPILE_HEADERS=OFF)
   fi
   # Continuous integration needs file and line in stack traces, not a
   # debugger's view of every variable: line tables only, which makes objects,
   # links and the cache several times smaller.
   local debug=-g
   [ "${CI:-}" = true ] && debug=-g1
-  local flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG")
+  # TARVIK_PCH=0 builds without precompiled headers.
+  local pch=ON
+  [ "${TARVIK_PCH:-1}" = 0 ] && pch=OFF
+  local flags=(-DTARVIK_PRECOMPILE_HEADERS=$pch -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG")
   cmake -S "$tarvik_root" -B "$dir" -G Ninja "${launcher[@]}" "${flags[@]}" "$@" >"$dir.configure.log" 2>&1 \
     || { cat "$dir.configure.log" >&2; echo "configuring the $tree tree failed" >&2; exit 1; }
 }
