@@ -6,8 +6,8 @@
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
 #include "model/sounds/sound.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sound_channel.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sound_channel.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "actions/samples/progress_share.h"
 #include "model/sounds/sound.h"
-#include "storage/samples/sound_channel.h"
+#include "samples/sound_channel.h"
 
 SampleDataAction::SampleDataAction(LockToken&, Sound& sound, std::int64_t first, std::int64_t count)
     : first_(first < 0 ? 0 : first), length_(count < 0 ? 0 : count) {

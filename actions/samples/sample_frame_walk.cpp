@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "dialogs/progress_task.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sound_channel.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sound_channel.h"
 
 namespace {
 

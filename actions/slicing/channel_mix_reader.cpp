@@ -6,7 +6,7 @@
 #include "engine/kernels/kernel_tables.h"
 #include "engine/kernels/sample_format.h"
 #include "model/sounds/sound.h"
-#include "storage/samples/sample_block_cache.h"
+#include "samples/sample_block_cache.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "engine/kernels/sample_format.h"
 #include "model/devices/channel_layout.h"
 #include "model/sounds/sound.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sample_cursor.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sample_cursor.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "model/events/event_edit_scope.h"
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sample_cursor.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sample_cursor.h"
 
 namespace {
 

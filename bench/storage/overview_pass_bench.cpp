@@ -22,9 +22,9 @@
 #include "core/refs/object_ref.h"
 #include "core/text/utf8.h"
 #include "storage/databases/waveform_cache.h"
-#include "storage/samples/overview_subject.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sound_channel.h"
+#include "samples/overview_subject.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sound_channel.h"
 
 namespace {
 

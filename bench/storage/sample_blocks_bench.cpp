@@ -8,9 +8,9 @@
 #include "bench/memcpy_ratio.h"
 #include "core/project_lock.h"
 #include "engine/kernels/sample_format.h"
-#include "storage/samples/sample_block.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sound_channel.h"
+#include "samples/sample_block.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sound_channel.h"
 
 namespace {
 

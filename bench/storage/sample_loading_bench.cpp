@@ -15,8 +15,8 @@
 #include "bench/storage/bench_files.h"
 #include "core/project_lock.h"
 #include "engine/kernels/sample_format.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sound_channel.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sound_channel.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "core/project_lock.h"
 #include "engine/kernels/sample_format.h"
 #include "model/sounds/sound.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sample_cursor.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sample_cursor.h"
 #include "storage/soundfiles/standard_sound_formats.h"
 
 namespace {

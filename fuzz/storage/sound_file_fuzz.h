@@ -17,8 +17,8 @@
 #include "fuzz/support/fuzz_input_file.h"
 #include "model/sounds/sound.h"
 #include "model/sounds/sound_file_formats.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sample_cursor.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sample_cursor.h"
 #include "storage/soundfiles/sound_file_format.h"
 #include "storage/soundfiles/standard_sound_formats.h"
 

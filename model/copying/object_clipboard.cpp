@@ -7,7 +7,7 @@
 #include "model/devices/instance_loader.h"
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
-#include "storage/samples/sound_channel.h"
+#include "samples/sound_channel.h"
 
 namespace {
 

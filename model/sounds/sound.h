@@ -15,8 +15,8 @@
 #include "model/sequences/sequence.h"
 #include "model/sounds/foreign_chunk.h"
 #include "model/sounds/sound_file_formats.h"
-#include "storage/samples/overview_subject.h"
-#include "storage/samples/sound_channel.h"
+#include "samples/overview_subject.h"
+#include "samples/sound_channel.h"
 
 struct ProgressTask;
 

@@ -6,8 +6,8 @@
 #include "core/files/temporary_save.h"
 #include "core/platform/native_file.h"
 #include "model/sounds/sound.h"
-#include "storage/samples/cache_file.h"
-#include "storage/samples/sample_block_cache.h"
+#include "samples/cache_file.h"
+#include "samples/sample_block_cache.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/text/date_time.h"
 #include "core/text/utf8.h"
 #include "storage/databases/waveform_overview.h"
-#include "storage/samples/sample_block_cache.h"
+#include "samples/sample_block_cache.h"
 
 // The overview blob holds little-endian int16 values, the machine's own.
 static_assert(std::endian::native == std::endian::little);

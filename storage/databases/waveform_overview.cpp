@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "storage/samples/sample_block.h"
-#include "storage/samples/sound_channel.h"
+#include "samples/sample_block.h"
+#include "samples/sound_channel.h"
 
 std::int64_t OverviewSlots(std::int64_t frames) noexcept {
   if (frames <= 0) return 0;

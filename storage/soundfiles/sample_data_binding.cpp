@@ -4,8 +4,8 @@
 #include "storage/databases/waveform_cache.h"
 #include "storage/databases/waveform_overview.h"
 #include "storage/soundfiles/sound_file_format.h"
-#include "storage/samples/cache_file.h"
-#include "storage/samples/sample_block_cache.h"
+#include "samples/cache_file.h"
+#include "samples/sample_block_cache.h"
 
 void BindSampleData(LockToken& token, Sound& sound, const SampleRegion& region,
                     const std::vector<std::int16_t>* overview) {

@@ -8,8 +8,8 @@
 
 #include "engine/kernels/kernel_tables.h"
 #include "engine/kernels/sample_format.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sound_channel.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sound_channel.h"
 #include "storage/soundfiles/sound_file_format.h"
 
 static_assert(std::endian::native == std::endian::little, "samples are copied in the host's byte order");

@@ -6,9 +6,9 @@
 
 #include "core/project_lock.h"
 #include "engine/kernels/sample_format.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sample_cursor.h"
-#include "storage/samples/sound_channel.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sample_cursor.h"
+#include "samples/sound_channel.h"
 
 namespace tarvik_test {
 

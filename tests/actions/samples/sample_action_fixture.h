@@ -16,8 +16,8 @@
 #include "actions/samples/sample_data_action.h"
 #include "model/devices/channel_layout.h"
 #include "model/sounds/sound.h"
-#include "storage/samples/sample_block_cache.h"
-#include "storage/samples/sample_cursor.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sample_cursor.h"
 #include "tests/support/channel_samples.h"
 #include "tests/support/model_fixtures.h"
 

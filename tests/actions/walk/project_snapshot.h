@@ -10,7 +10,7 @@
 
 #include "core/project_lock.h"
 #include "model/project/project.h"
-#include "storage/samples/sample_block_cache.h"
+#include "samples/sample_block_cache.h"
 
 namespace tarvik_test {
 

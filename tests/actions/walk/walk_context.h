@@ -16,7 +16,7 @@
 #include "model/events/event.h"
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
-#include "storage/samples/sample_block_cache.h"
+#include "samples/sample_block_cache.h"
 
 namespace tarvik_test {
 

@@ -11,8 +11,8 @@
 #include "core/text/utf8.h"
 #include "storage/databases/waveform_overview.h"
 #include "tests/storage/databases/sqlite_shell.h"
-#include "tests/storage/samples/fake_overview_subject.h"
-#include "tests/storage/samples/sample_fixture.h"
+#include "tests/samples/fake_overview_subject.h"
+#include "tests/samples/sample_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 

@@ -7,7 +7,7 @@
 #include "core/files/file_status.h"
 #include "core/project_lock.h"
 #include "model/sounds/sound.h"
-#include "storage/samples/sample_block_cache.h"
+#include "samples/sample_block_cache.h"
 #include "storage/soundfiles/standard_sound_formats.h"
 
 struct LoadedSound {

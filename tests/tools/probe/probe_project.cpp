@@ -18,7 +18,7 @@
 #include "model/objects/folder.h"
 #include "model/sequences/sequence.h"
 #include "storage/projectfile/project_save.h"
-#include "storage/samples/sample_block_cache.h"
+#include "samples/sample_block_cache.h"
 #include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/tools/probe/probe_command.h"
 #include "tests/tools/probe/probe_demo_project.h"

@@ -1,0 +1,196 @@
+// The worker's overview reading: sound files that still lack overviews are
+// read in pieces through a handle of the worker's own, and the blocks read
+// are released again at once, so a long file does not disturb the resident
+// set. What was read while the files changed is thrown away.
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <vector>
+
+#include "samples/sample_block_cache.h"
+#include "samples/sound_channel.h"
+
+namespace {
+
+constexpr std::int32_t kOverviewPieceFrames = 65536;
+
+std::atomic<OverviewStore> gOverviewStore{nullptr};
+
+bool LacksOverview(const SampleBlock& block) noexcept {
+  return block.Residence() == BlockResidence::Stored && !block.IsOverviewValid();
+}
+
+}  // namespace
+
+void SampleBlockCache::SetOverviewStore(OverviewStore store) noexcept { gOverviewStore.store(store); }
+
+void SampleBlockCache::RequestOverview(const LockToken& token, CacheFile& file, OverviewSubject& sound) {
+  SampleCacheLock hold(lock_);
+  if (file.spill) return;
+  file.overviewWanted = true;
+  overviewWork_ = true;
+  file.subject = &sound;
+  file.soundRef.SetTarget(token, &sound.OverviewTarget());
+}
+
+void SampleBlockCache::PrioritizeSound(const LockToken&, OverviewSubject& sound) {
+  SampleCacheLock hold(lock_);
+  for (SoundChannel* channel : sound.OverviewChannels()) {
+    const SampleBlock* first = channel->FirstBlock();
+    if (first == nullptr) continue;
+    CacheFile* file = first->file_;
+    if (file != nullptr && !file->spill && file->overviewWanted) {
+      FileList::Unlink(file);
+      soundFiles_.PushFront(file);
+      AdvanceSoundFileCounter();
+    }
+    return;
+  }
+}
+
+void SampleBlockCache::FinishOverview(const LockToken& token, CacheFile& file) {
+  SampleCacheLock hold(lock_);
+  file.overviewWanted = false;
+  if (OverviewSubject* sound = file.Subject()) {
+    sound->OverviewChanged();
+    StoreOverviewIfComplete(token, file, *sound);
+  }
+}
+
+void SampleBlockCache::StoreOverviewIfComplete(const LockToken& token, CacheFile& file, OverviewSubject& sound) {
+  const OverviewStore store = gOverviewStore.load();
+  if (store == nullptr) return;
+  std::vector<const SoundChannel*> channels;
+  std::int64_t frames = 0;
+  for (const SoundChannel* channel : sound.OverviewChannels()) {
+    for (const SampleBlock* b = channel->FirstBlock(); b != nullptr; b = channel->NextBlock(b)) {
+      if (!b->IsOverviewValid() || b->file_ != &file) return;
+    }
+    channels.push_back(channel);
+    frames = std::max(frames, channel->Length());
+  }
+  store(token, file.file.Path(), frames, channels);
+}
+
+bool SampleBlockCache::ReadOverview() {
+  CacheFile* file = nullptr;
+  std::int64_t rangeStart = 0;
+  std::int64_t rangeEnd = 0;
+  std::int32_t counter = 0;
+  std::int64_t frameBytes = 0;
+  std::optional<FileHandle> handle;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    SampleCacheLock hold(lock_);
+    const SampleBlock* first = nullptr;
+    for (CacheFile* f = soundFiles_.First(); f != nullptr && first == nullptr; f = soundFiles_.Next(f)) {
+      if (!f->overviewWanted) continue;
+      for (const SampleBlock* b = f->blocks.First(); b != nullptr && first == nullptr; b = f->blocks.Next(b)) {
+        if (LacksOverview(*b)) first = b;
+      }
+      if (first == nullptr) {
+        FinishOverview(token, *f);
+      } else {
+        file = f;
+      }
+    }
+    if (file == nullptr) {
+      overviewWork_ = false;
+      backgroundBuffer_.reset();
+      backgroundCapacity_ = 0;
+      return false;
+    }
+    rangeStart = first->start_;
+    rangeEnd = first->End();
+    for (const SampleBlock* b = file->blocks.Next(first); b != nullptr && b->start_ <= rangeEnd;
+         b = file->blocks.Next(b)) {
+      if (LacksOverview(*b)) rangeEnd = std::max(rangeEnd, b->End());
+    }
+    counter = soundFileCounter_;
+    frameBytes = file->FrameBytes();
+    handle.emplace(file->file.Path());
+    Reserve(backgroundBuffer_, backgroundCapacity_, std::size_t(frameBytes) * kOverviewPieceFrames);
+  }
+  // Not found again on open or seek: the file stays wanted for a later pass.
+  if (!Succeeded(handle->Open(kFileReadOnly)) ||
+      !Succeeded(handle->Seek(std::uint64_t(file->dataOffset + frameBytes * rangeStart)))) {
+    return true;
+  }
+
+  SampleBlock* resume = nullptr;  // valid while the sound-file counter is unchanged
+  for (std::int64_t at = rangeStart; at < rangeEnd && !StopRequested();) {
+    ServePreloads();
+    const auto count = std::int32_t(std::min<std::int64_t>(kOverviewPieceFrames, rangeEnd - at));
+    const bool read = Succeeded(handle->Read(backgroundBuffer_.get(), std::uint32_t(frameBytes * count)));
+
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    SampleCacheLock hold(lock_);
+    if (soundFileCounter_ != counter) break;
+    if (!read) {
+      FinishOverview(token, *file);
+      break;
+    }
+    ApplyOverviewPiece(token, *file, rangeStart, at, count, resume);
+    at += count;
+    const SampleBlock* last = file->blocks.Last();
+    OverviewSubject* sound = file->Subject();
+    if (last == nullptr || last->start_ < at) {
+      file->overviewWanted = false;
+      if (sound != nullptr) {
+        sound->OverviewChanged();
+        StoreOverviewIfComplete(token, *file, *sound);
+      }
+    } else if (sound != nullptr) {
+      if (ProjectLock::OwnedGuard exclusive = ProjectLock::Global().TryLockExclusive()) {
+        sound->OverviewDataChanged(rangeStart, rangeEnd);
+      } else {
+        sound->OverviewChanged();
+      }
+    }
+  }
+  handle->Close();
+  return true;
+}
+
+void SampleBlockCache::ApplyOverviewPiece(const LockToken& token, CacheFile& file, std::int64_t rangeStart,
+                                          std::int64_t first, std::int32_t count, SampleBlock*& resume) {
+  const std::int64_t end = first + count;
+  const std::uint8_t* piece = backgroundBuffer_.get();
+  const ReadTaker takes = [](const SampleBlock& b, std::int64_t start, std::int64_t) {
+    return LacksOverview(b) && b.start_ >= start;
+  };
+  // Every block before `resume` ends before this piece, and so before every
+  // later one: the walk starts there rather than at the front of the file.
+  SampleBlock* b = resume != nullptr ? resume : file.blocks.First();
+  while (b != nullptr && b->End() <= first) b = file.blocks.Next(b);
+  SampleBlock* const begin = b;
+  resume = begin;
+  for (; b != nullptr && b->start_ < end; b = file.blocks.Next(b)) {
+    if (b->End() <= first) continue;
+    // Held outside the memory in use: the block is released again below.
+    if (takes(*b, rangeStart, 0) && b->samples_ == nullptr) b->samples_ = AllocateSamples(b->SampleBytes());
+  }
+  DeinterleaveInTiles(file, begin, piece, first, count, takes, rangeStart, 0);
+  for (b = begin; b != nullptr && b->start_ < end; b = file.blocks.Next(b)) {
+    if (!(LacksOverview(*b) && b->start_ >= rangeStart && b->End() <= end && b->samples_ != nullptr)) continue;
+    b->EnsureOverviewTable();
+    b->residence_ = BlockResidence::Resident;
+    b->saved_ = true;
+    // Pinned, so that admitting it cannot spill it: it stays in the file's
+    // list, and the walk goes on from it. Blocks that admitting it spills
+    // out of a sound file advance the counter, which ends the pass before
+    // the next piece.
+    ++b->pinCount_;
+    AdmitBlock(token, *b);
+    --b->pinCount_;
+    b->ComputeOverview(token);
+    b->Restamp();
+    if (b->residence_ == BlockResidence::Resident) {
+      b->residence_ = BlockResidence::Stored;
+      UnlinkResident(*b);
+      FreeSamples(b->samples_);
+      b->samples_ = nullptr;
+    }
+  }
+}

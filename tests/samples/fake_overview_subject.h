@@ -1,0 +1,23 @@
+#pragma once
+// A sound as the cache worker's overview reading sees it: channels, and a
+// count of the change signals and the changed ranges it was given.
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "core/refs/object_ref.h"
+#include "samples/overview_subject.h"
+
+class FakeOverviewSubject : public RefTarget, public OverviewSubject {
+ public:
+  RefTarget& OverviewTarget() noexcept override { return *this; }
+  std::span<SoundChannel* const> OverviewChannels() const noexcept override { return channels; }
+  void OverviewChanged() override { ++changes; }
+  void OverviewDataChanged(std::int64_t first, std::int64_t last) override { ranges.push_back({first, last}); }
+
+  std::vector<SoundChannel*> channels;
+  int changes = 0;
+  std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+};
