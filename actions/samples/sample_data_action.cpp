@@ -91,8 +91,8 @@ void SampleDataAction::SaveRange(const LockToken& token, ProgressTask* progress)
   }
 }
 
-template <class Step>
-void SampleDataAction::EachChannel(LockToken& token, Sound& sound, std::size_t count, Step step) {
+template <class PerChannel>
+void SampleDataAction::EachChannel(LockToken& token, Sound& sound, std::size_t count, PerChannel step) {
   ProgressTask* progress = sound.currentProgress;
   for (std::size_t i = 0; i < count; ++i) {
     SoundChannel* channel = LiveChannel(i);

@@ -98,8 +98,8 @@ class SampleDataAction : public EditAction {
   // Runs step(i, channel, progress) for each of the first `count` live
   // channels, with channel i's share of the sound's progress, then updates
   // the sound's length.
-  template <class Step>
-  void EachChannel(LockToken& token, Sound& sound, std::size_t count, Step step);
+  template <class PerChannel>
+  void EachChannel(LockToken& token, Sound& sound, std::size_t count, PerChannel step);
   // Creates the saved channel that mirrors sound channel i.
   SoundChannel* AddCopyOf(std::size_t i);
 
