@@ -4,8 +4,10 @@
 #include "storage/samples/sound_channel.h"
 
 bool SoundChannel::LoadRange(const LockToken& token, std::int64_t first, std::int64_t end) {
-  if (first >= end) return true;
-  SampleBlockCache& cache = *SampleBlockCache::Current();
+  // Without a cache no block is held by a file.
+  SampleBlockCache* current = SampleBlockCache::Current();
+  if (current == nullptr || first >= end) return true;
+  SampleBlockCache& cache = *current;
   SampleCacheLock hold(cache.Mutex());
   for (SampleBlock* b = blocks_.First(); b != nullptr && b->Start() < end; b = blocks_.Next(b)) {
     if (b->End() <= first || b->Residence() != BlockResidence::Stored) continue;
