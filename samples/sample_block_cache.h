@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,6 +148,10 @@ class SampleBlockCache : public Thread {
   void FinishOverview(const LockToken& token, CacheFile& file);
   // Process-wide: where finished overviews are stored (null: nowhere).
   static void SetOverviewStore(OverviewStore store) noexcept;
+  // Hands the overview of a sound's channels, which the file at `path`
+  // holds exactly, to that store; false when there is none or it failed.
+  static bool StoreOverview(const LockToken& token, const std::wstring& path, std::int64_t frames,
+                            std::span<const SoundChannel* const> channels);
   const CacheFile* FirstSoundFile() const noexcept { return soundFiles_.First(); }
   const CacheFile* NextSoundFile(const CacheFile* file) const noexcept { return soundFiles_.Next(file); }
 

@@ -148,11 +148,9 @@ bool SampleBlockCache::SpillBlock(const LockToken& token, SampleBlock& block) {
     block.saved_ = true;
   }
   block.residence_ = BlockResidence::Stored;
-  if (block.samples_ != nullptr) {
-    UnlinkResident(block);
-    FreeSamples(block.samples_);
-    block.samples_ = nullptr;
-  }
+  UnlinkResident(block);
+  FreeSamples(block.samples_);
+  block.samples_ = nullptr;
   return true;
 }
 

@@ -58,17 +58,21 @@ void SampleBlockCache::DistributeRead(const LockToken& token, CacheFile& file, S
                                       const std::uint8_t* buffer) {
   const std::int64_t readStart = block.start_;
   const std::int64_t readEnd = block.End();
+  // The blocks that take the read are chosen once, before any is admitted:
+  // admitting one may drop another channel's block at this position, which
+  // is then Stored again without samples and must not pass for filled.
+  std::vector<SampleBlock*> taking;
+  std::vector<ChannelFill> fills;
+  for (SampleBlock* t = FirstBlockOfRead(file, block); t != nullptr && t->start_ < readEnd; t = file.blocks.Next(t)) {
+    if (!StoredInsideRead(*t, readStart, readEnd)) continue;
+    if (t->samples_ == nullptr) t->samples_ = AllocateSamples(t->SampleBytes());
+    taking.push_back(t);
+    fills.push_back(FillOf(*t));
+  }
+  FillFromFrames(FrameLayout::Of(file), fills, buffer, readStart, std::int32_t(readEnd - readStart));
   // Admitting the others must not spill the block that was asked for.
   ++block.pinCount_;
-  SampleBlock* b = FirstBlockOfRead(file, block);
-  for (SampleBlock* t = b; t != nullptr && t->start_ < readEnd; t = file.blocks.Next(t)) {
-    if (StoredInsideRead(*t, readStart, readEnd) && t->samples_ == nullptr) t->samples_ = AllocateSamples(t->SampleBytes());
-  }
-  DeinterleaveInTiles(file, b, buffer, readStart, std::int32_t(readEnd - readStart), &StoredInsideRead, readStart,
-                      readEnd);
-  for (; b != nullptr && b->start_ < readEnd; b = file.blocks.Next(b)) {
-    if (StoredInsideRead(*b, readStart, readEnd)) BecomeResidentFromRead(token, *b);
-  }
+  for (SampleBlock* t : taking) BecomeResidentFromRead(token, *t);
   --block.pinCount_;
 }
 

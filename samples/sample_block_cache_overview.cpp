@@ -25,6 +25,12 @@ bool LacksOverview(const SampleBlock& block) noexcept {
 
 void SampleBlockCache::SetOverviewStore(OverviewStore store) noexcept { gOverviewStore.store(store); }
 
+bool SampleBlockCache::StoreOverview(const LockToken& token, const std::wstring& path, std::int64_t frames,
+                                     std::span<const SoundChannel* const> channels) {
+  const OverviewStore store = gOverviewStore.load();
+  return store != nullptr && store(token, path, frames, channels);
+}
+
 void SampleBlockCache::RequestOverview(const LockToken& token, CacheFile& file, OverviewSubject& sound) {
   SampleCacheLock hold(lock_);
   if (file.spill) return;
@@ -59,8 +65,7 @@ void SampleBlockCache::FinishOverview(const LockToken& token, CacheFile& file) {
 }
 
 void SampleBlockCache::StoreOverviewIfComplete(const LockToken& token, CacheFile& file, OverviewSubject& sound) {
-  const OverviewStore store = gOverviewStore.load();
-  if (store == nullptr) return;
+  if (gOverviewStore.load() == nullptr) return;
   std::vector<const SoundChannel*> channels;
   std::int64_t frames = 0;
   for (const SoundChannel* channel : sound.OverviewChannels()) {
@@ -70,14 +75,17 @@ void SampleBlockCache::StoreOverviewIfComplete(const LockToken& token, CacheFile
     channels.push_back(channel);
     frames = std::max(frames, channel->Length());
   }
-  store(token, file.file.Path(), frames, channels);
+  StoreOverview(token, file.file.Path(), frames, channels);
 }
 
 bool SampleBlockCache::ReadOverview() {
   CacheFile* file = nullptr;
   std::int64_t rangeStart = 0;
   std::int64_t rangeEnd = 0;
+  // What the read needs of the file is taken under the locks: once they
+  // are left, the file may go with the last of its blocks.
   std::int32_t counter = 0;
+  std::int64_t dataOffset = 0;
   std::int64_t frameBytes = 0;
   std::optional<FileHandle> handle;
   {
@@ -108,13 +116,14 @@ bool SampleBlockCache::ReadOverview() {
       if (LacksOverview(*b)) rangeEnd = std::max(rangeEnd, b->End());
     }
     counter = soundFileCounter_;
+    dataOffset = file->dataOffset;
     frameBytes = file->FrameBytes();
     handle.emplace(file->file.Path());
     Reserve(backgroundBuffer_, backgroundCapacity_, std::size_t(frameBytes) * kOverviewPieceFrames);
   }
   // Not found again on open or seek: the file stays wanted for a later pass.
   if (!Succeeded(handle->Open(kFileReadOnly)) ||
-      !Succeeded(handle->Seek(std::uint64_t(file->dataOffset + frameBytes * rangeStart)))) {
+      !Succeeded(handle->Seek(std::uint64_t(dataOffset + frameBytes * rangeStart)))) {
     return true;
   }
 

@@ -80,6 +80,12 @@ class SoundChannel : public RefTarget {
   // Swaps the blocks of [at, at + count) with the other channel's first
   // `count` frames; doing it twice restores both channels.
   void ExchangeRange(const LockToken& token, std::int64_t at, std::int64_t count, SoundChannel& other);
+  // Reads every block of [first, end) that only its sound file holds into
+  // memory, as an edit that splits, moves, converts or reads those blocks
+  // needs; false at the first that cannot be read, before the edit has
+  // changed anything (takes the cache lock). Loaded blocks stay bound to
+  // their file.
+  bool LoadRange(const LockToken& token, std::int64_t first, std::int64_t end);
   // Frees every block through the cache and marks the channel changed.
   void ReleaseBlocks(const LockToken& token);
   // Computes every invalid overview, in order.

@@ -36,22 +36,22 @@ SoundChannel* EditWaveformAction::Channel() const noexcept {
 }
 
 bool EditWaveformAction::DoRedo(LockToken& token, Sequence& owner) {
-  Exchange(token, static_cast<Sound&>(owner), false);
-  return true;
+  return Exchange(token, static_cast<Sound&>(owner), false);
 }
 
 bool EditWaveformAction::DoUndo(LockToken& token, Sequence& owner) {
-  Exchange(token, static_cast<Sound&>(owner), true);
-  return true;
+  return Exchange(token, static_cast<Sound&>(owner), true);
 }
 
-void EditWaveformAction::Exchange(LockToken& token, Sound& sound, bool restoring) {
+bool EditWaveformAction::Exchange(LockToken& token, Sound& sound, bool restoring) {
   SoundChannel* channel = Channel();
-  if (savedLength_ == 0 || channel == nullptr) return;
+  if (savedLength_ == 0 || channel == nullptr) return true;
+  if (!sound.LoadForEdit(token, savedFirst_, savedFirst_ + savedLength_)) return false;
   channel->ExchangeRange(token, savedFirst_, savedLength_, *backup_);
   if (restoring) channel->TruncateTo(token, startLength_);
   sound.NotifyDataChanged(channel, savedFirst_, savedFirst_ + savedLength_);
   sound.UpdateLength(token);
+  return true;
 }
 
 void EditWaveformAction::SaveSpan(LockToken& token, SoundChannel& channel, std::int64_t lo, std::int64_t end) {
@@ -97,10 +97,10 @@ void EditWaveformAction::WriteLine(LockToken& token, SoundChannel& channel, std:
   }
 }
 
-void EditWaveformAction::DrawLine(LockToken& token, Sound& sound, std::int64_t x0, std::int32_t y0,
+bool EditWaveformAction::DrawLine(LockToken& token, Sound& sound, std::int64_t x0, std::int32_t y0,
                                   std::int64_t x1, std::int32_t y1) {
   SoundChannel* channel = Channel();
-  if (channel == nullptr) return;
+  if (channel == nullptr) return false;
   x0 = std::max<std::int64_t>(x0, 0);
   x1 = std::max<std::int64_t>(x1, 0);
   const bool forward = x0 <= x1;
@@ -109,6 +109,8 @@ void EditWaveformAction::DrawLine(LockToken& token, Sound& sound, std::int64_t x
   const std::int32_t yl = forward ? y0 : y1;
   const std::int32_t yr = forward ? y1 : y0;
 
+  // The span saved and the blocks written.
+  if (!sound.LoadForEdit(token, SpanStart(xl), SpanStart(xr) + kSpan)) return false;
   channel->ExtendTo(token, xr + 1);
   // The span never reaches past the channel: frames beyond it did not exist
   // before the stroke, and undo removes them by cutting the channel back.
@@ -116,4 +118,5 @@ void EditWaveformAction::DrawLine(LockToken& token, Sound& sound, std::int64_t x
   WriteLine(token, *channel, xl, yl, xr, yr);
   sound.NotifyDataChanged(channel, xl, xr + 1);
   sound.UpdateLength(token);
+  return true;
 }

@@ -29,8 +29,9 @@ class EditWaveformAction : public EditAction {
   bool DoUndo(LockToken& token, Sequence& owner) override;
 
   // Draws the line from (x0, y0) toward (x1, y1): positions in frames,
-  // values in signed 32-bit full scale.
-  void DrawLine(LockToken& token, Sound& sound, std::int64_t x0, std::int32_t y0, std::int64_t x1, std::int32_t y1);
+  // values in signed 32-bit full scale. False, with nothing drawn, when the
+  // samples around the line cannot be read from the sound's file.
+  bool DrawLine(LockToken& token, Sound& sound, std::int64_t x0, std::int32_t y0, std::int64_t x1, std::int32_t y1);
 
   std::int64_t SavedFirst() const noexcept { return savedFirst_; }
   std::int64_t SavedLength() const noexcept { return savedLength_; }
@@ -38,7 +39,7 @@ class EditWaveformAction : public EditAction {
 
  private:
   SoundChannel* Channel() const noexcept;
-  void Exchange(LockToken& token, Sound& sound, bool restoring);
+  bool Exchange(LockToken& token, Sound& sound, bool restoring);
   // Adds the old samples of [lo, end) to the backup.
   void SaveSpan(LockToken& token, SoundChannel& channel, std::int64_t lo, std::int64_t end);
   void WriteLine(LockToken& token, SoundChannel& channel, std::int64_t xl, std::int32_t yl, std::int64_t xr,

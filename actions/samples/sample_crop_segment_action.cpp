@@ -1,5 +1,7 @@
 #include "actions/samples/sample_crop_segment_action.h"
 
+#include <vector>
+
 #include "actions/samples/progress_share.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
@@ -31,24 +33,39 @@ SampleCropSegmentAction::SampleCropSegmentAction(LockToken& token, Sound& sound,
 }
 
 bool SampleCropSegmentAction::DoRedo(LockToken& token, Sequence& owner) {
-  RunParts(token, owner, {tail_.get(), head_.get()}, true);
-  return true;
+  return CanRun(token, owner) && RunParts(token, owner, {tail_.get(), head_.get()}, true);
 }
 
 bool SampleCropSegmentAction::DoUndo(LockToken& token, Sequence& owner) {
-  RunParts(token, owner, {head_.get(), tail_.get()}, false);
-  return true;
+  return CanRun(token, owner) && RunParts(token, owner, {head_.get(), tail_.get()}, false);
 }
 
-void SampleCropSegmentAction::RunParts(LockToken& token, Sequence& owner,
+bool SampleCropSegmentAction::CanRun(LockToken& token, Sequence& owner) const {
+  if ((head_ && !head_->HasSource()) || (tail_ && !tail_->HasSource())) return false;
+  if (!head_ && !tail_) return true;
+  // Removing or restoring the head moves every later block.
+  const std::int64_t first = head_ ? 0 : tail_->First();
+  return static_cast<Sound&>(owner).LoadForEdit(token, first, Sound::kToTheEnd);
+}
+
+bool SampleCropSegmentAction::RunParts(LockToken& token, Sequence& owner,
                                        std::initializer_list<SampleDeleteSegmentAction*> parts, bool redo) {
   const std::size_t count = (tail_ ? 1 : 0) + (head_ ? 1 : 0);
   std::size_t at = 0;
+  std::vector<SampleDeleteSegmentAction*> done;
   for (SampleDeleteSegmentAction* part : parts) {
     if (part == nullptr) continue;
     ProgressShare share(owner.currentProgress, at++, count);
-    if (redo) part->DoRedo(token, owner);
-    else part->DoUndo(token, owner);
+    if (!(redo ? part->DoRedo(token, owner) : part->DoUndo(token, owner))) {
+      for (auto undo = done.rbegin(); undo != done.rend(); ++undo) {
+        if (redo) (*undo)->DoUndo(token, owner);
+        else (*undo)->DoRedo(token, owner);
+        (*undo)->SetDone(!redo);
+      }
+      return false;
+    }
     part->SetDone(redo);
+    done.push_back(part);
   }
+  return true;
 }

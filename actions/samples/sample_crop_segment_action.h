@@ -23,9 +23,13 @@ class SampleCropSegmentAction : public EditAction {
   const SampleDeleteSegmentAction* Tail() const noexcept { return tail_.get(); }
 
  private:
+  // Whether both parts can run: each was built with its samples, and the
+  // samples they move can be read.
+  bool CanRun(LockToken& token, Sequence& owner) const;
   // Performs or reverts the parts in the order given; each takes an equal
-  // share of the progress.
-  void RunParts(LockToken& token, Sequence& owner, std::initializer_list<SampleDeleteSegmentAction*> parts,
+  // share of the progress. A part that fails has the ones before it put
+  // back as they were.
+  bool RunParts(LockToken& token, Sequence& owner, std::initializer_list<SampleDeleteSegmentAction*> parts,
                 bool redo);
 
   // Declared so that the tail is destroyed before the head.

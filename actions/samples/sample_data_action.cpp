@@ -24,13 +24,26 @@ SampleDataAction::~SampleDataAction() {
 Sound& SampleDataAction::AsSound(Sequence& owner) noexcept { return static_cast<Sound&>(owner); }
 
 bool SampleDataAction::DoRedo(LockToken& token, Sequence& owner) {
+  if (!CanRun(token, AsSound(owner), &SampleDataAction::SwapForward)) return false;
   SwapIn(token, AsSound(owner), false);
   return true;
 }
 
 bool SampleDataAction::DoUndo(LockToken& token, Sequence& owner) {
+  if (!CanRun(token, AsSound(owner), &SampleDataAction::SwapBack)) return false;
   SwapIn(token, AsSound(owner), true);
   return true;
+}
+
+bool SampleDataAction::LoadSource(LockToken& token, Sound& sound) {
+  hasSource_ = hasSource_ && sound.LoadForEdit(token, first_, first_ + length_);
+  return hasSource_;
+}
+
+bool SampleDataAction::CanRun(LockToken& token, Sound& sound, Step step) {
+  if (!hasSource_) return false;
+  const bool swap = step == &SampleDataAction::SwapForward || step == &SampleDataAction::SwapBack;
+  return sound.LoadForEdit(token, first_, swap ? first_ + length_ : Sound::kToTheEnd);
 }
 
 SoundChannel* SampleDataAction::LiveChannel(std::size_t i) const noexcept {
@@ -78,8 +91,8 @@ void SampleDataAction::SaveRange(const LockToken& token, ProgressTask* progress)
   }
 }
 
-template <class Step>
-void SampleDataAction::EachChannel(LockToken& token, Sound& sound, std::size_t count, Step step) {
+template <class PerChannel>
+void SampleDataAction::EachChannel(LockToken& token, Sound& sound, std::size_t count, PerChannel step) {
   ProgressTask* progress = sound.currentProgress;
   for (std::size_t i = 0; i < count; ++i) {
     SoundChannel* channel = LiveChannel(i);

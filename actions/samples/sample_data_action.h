@@ -10,6 +10,12 @@
 // The sound's channels are held through watched references: a channel that
 // the sound drops (a format change recreates channels) is passed over, as
 // is one whose storage format no longer matches its saved channel.
+//
+// Samples that only the sound's file holds are read in before anything
+// changes. When they cannot be read (the drive gone, the file renamed
+// away) the step refuses and reports failure, every block still bound to
+// the file, and the sound shows as missing: an edit never turns samples it
+// could not read into silence.
 
 #include <cstdint>
 #include <memory>
@@ -36,8 +42,13 @@ class SampleDataAction : public EditAction {
   std::int64_t RangeLength() const noexcept { return length_; }
   std::int32_t ChannelCount() const noexcept { return std::int32_t(channels_.size()); }
   const std::vector<std::unique_ptr<SoundChannel>>& SavedChannels() const noexcept { return saved_; }
+  // False when the samples the action was to be built from could not be
+  // read: it then holds no saved copy and refuses to run.
+  bool HasSource() const noexcept { return hasSource_; }
 
  protected:
+  using Step = void (SampleDataAction::*)(LockToken&, Sound&);
+
   // Takes the sound's present channels and the range; no saved channels yet.
   SampleDataAction(LockToken& token, Sound& sound, std::int64_t first, std::int64_t count);
 
@@ -48,6 +59,14 @@ class SampleDataAction : public EditAction {
   void AddBlankCopies(const LockToken& token);
   // One saved channel per sound channel with a copy of the range.
   void SaveRange(const LockToken& token, ProgressTask* progress);
+
+  // Reads in the range that the constructor is about to read; false (and
+  // the action refuses to run) when it cannot be read.
+  bool LoadSource(LockToken& token, Sound& sound);
+  // Whether `step` may run: the action has its source, and the samples the
+  // step splits or moves can be read. A swap needs the range; a step that
+  // removes or inserts frames moves every block after it.
+  bool CanRun(LockToken& token, Sound& sound, Step step);
 
   // Steps of undo and redo.
   // Exchanges the range of every channel with its saved channel. When
@@ -79,8 +98,8 @@ class SampleDataAction : public EditAction {
   // Runs step(i, channel, progress) for each of the first `count` live
   // channels, with channel i's share of the sound's progress, then updates
   // the sound's length.
-  template <class Step>
-  void EachChannel(LockToken& token, Sound& sound, std::size_t count, Step step);
+  template <class PerChannel>
+  void EachChannel(LockToken& token, Sound& sound, std::size_t count, PerChannel step);
   // Creates the saved channel that mirrors sound channel i.
   SoundChannel* AddCopyOf(std::size_t i);
 
@@ -90,4 +109,5 @@ class SampleDataAction : public EditAction {
   std::vector<std::unique_ptr<SoundChannel>> saved_;
   std::int64_t first_;
   std::int64_t length_;
+  bool hasSource_ = true;
 };

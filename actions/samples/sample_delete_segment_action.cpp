@@ -15,7 +15,7 @@ SampleDeleteSegmentAction::SampleDeleteSegmentAction(LockToken& token, Sound& so
                           &SampleDeleteSegmentAction::RemoveRange, &SampleDeleteSegmentAction::InsertSaved, token,
                           sound, first, count) {
   SetName(GetText(text_id::edit_DeleteSegment));
-  SaveRange(token, sound.currentProgress);
+  if (LoadSource(token, sound)) SaveRange(token, sound.currentProgress);
 }
 
 SampleCutSegmentAction::SampleCutSegmentAction(LockToken& token, Sound& sound, std::int64_t first,
@@ -24,8 +24,11 @@ SampleCutSegmentAction::SampleCutSegmentAction(LockToken& token, Sound& sound, s
   SetName(GetText(text_id::edit_CutSegment));
 }
 
-void CutSoundSegment(LockToken& token, ObjectClipboard& clipboard, Sound& sound, std::int64_t first,
+bool CutSoundSegment(LockToken& token, ObjectClipboard& clipboard, Sound& sound, std::int64_t first,
                      std::int64_t count) {
+  // Neither the clipboard nor the sound gets silence for samples that
+  // cannot be read.
+  if (!sound.LoadForEdit(token, first, Sound::kToTheEnd)) return false;
   ProgressTask task(L"Cut segment");
   ProgressTask* previous = sound.currentProgress;
   sound.currentProgress = &task;
@@ -38,6 +41,7 @@ void CutSoundSegment(LockToken& token, ObjectClipboard& clipboard, Sound& sound,
     ProgressShare saving(&task, 0.5, 1.0);
     action = std::make_unique<SampleCutSegmentAction>(token, sound, first, count);
   }
-  sound.PerformAction(token, std::move(action));
+  const bool performed = sound.PerformAction(token, std::move(action));
   sound.currentProgress = previous;
+  return performed;
 }

@@ -25,6 +25,7 @@ class SampleCutSegmentAction : public SampleDeleteSegmentAction {
 
 // Cuts [first, first + count) of a sound: copies it to the clipboard and
 // pushes a SampleCutSegmentAction, reporting through a progress record
-// named "Cut segment" attached to the sound meanwhile.
-void CutSoundSegment(LockToken& token, ObjectClipboard& clipboard, Sound& sound, std::int64_t first,
+// named "Cut segment" attached to the sound meanwhile. False, with the
+// clipboard and the sound as they were, when the cut could not be made.
+bool CutSoundSegment(LockToken& token, ObjectClipboard& clipboard, Sound& sound, std::int64_t first,
                      std::int64_t count);

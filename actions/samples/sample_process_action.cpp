@@ -18,7 +18,8 @@ SampleProcessAction::SampleProcessAction(LockToken& token, Sound& sound, std::in
 }
 
 template <class F>
-void SampleProcessAction::Transform(const LockToken& token, const Sound& sound, ProgressTask* progress, F f) {
+void SampleProcessAction::Transform(LockToken& token, Sound& sound, ProgressTask* progress, F f) {
+  if (!LoadSource(token, sound)) return;
   AddBlankCopies(token);
   const std::int32_t format = sound.GetSampleFormat();
   WalkFrames(token, LiveChannels(), SavedPointers(), First(), RangeLength(), progress,
@@ -48,6 +49,7 @@ std::unique_ptr<SampleProcessAction> SampleProcessAction::MakeNormalize(LockToke
   ProgressTask* progress = sound.currentProgress;
   const std::int32_t format = sound.GetSampleFormat();
   const std::int32_t bits = sound.GetBits();
+  if (!action->LoadSource(token, sound)) return action;
   Extremes extremes;
   {
     ProgressShare scanning(progress, 0.0, 0.3);
@@ -96,6 +98,7 @@ std::unique_ptr<SampleProcessAction> SampleProcessAction::MakeReverse(LockToken&
                                                                       std::int64_t first, std::int64_t count) {
   std::unique_ptr<SampleProcessAction> action(
       new SampleProcessAction(token, sound, first, count, GetText(text_id::edit_Reverse)));
+  if (!action->LoadSource(token, sound)) return action;
   action->AddBlankCopies(token);
   WalkFramesReversed(token, action->LiveChannels(), action->SavedPointers(), action->First(), action->RangeLength(),
                      sound.currentProgress);
@@ -116,6 +119,7 @@ std::unique_ptr<SampleProcessAction> SampleProcessAction::MakeRotateChannels(Loc
                                                                              std::int64_t first, std::int64_t count) {
   std::unique_ptr<SampleProcessAction> action(
       new SampleProcessAction(token, sound, first, count, GetText(text_id::edit_RotateChannels)));
+  if (!action->LoadSource(token, sound)) return action;
   action->SaveRange(token, sound.currentProgress);
   auto& saved = action->Saved();
   if (saved.size() > 1) std::rotate(saved.begin(), saved.end() - 1, saved.end());

@@ -39,7 +39,7 @@ class SampleProcessAction : public SampleDataAction {
 
   // Blank saved channels filled with f(sample, k) of every frame k.
   template <class F>
-  void Transform(const LockToken& token, const Sound& sound, ProgressTask* progress, F f);
+  void Transform(LockToken& token, Sound& sound, ProgressTask* progress, F f);
   template <class Gain>
   static std::unique_ptr<SampleProcessAction> MakeFade(LockToken& token, Sound& sound, std::int64_t first,
                                                        std::int64_t count, std::wstring name, Gain gain);

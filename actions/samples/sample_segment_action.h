@@ -2,7 +2,7 @@
 // A sample-data edit that carries an edit of the sound's own events over the
 // same range, so that markers move with the samples: redo performs the
 // event edit and then one sample step, undo reverts the event edit and then
-// runs the other step.
+// runs the other step; neither starts when the sample step cannot run.
 
 #include <cstdint>
 #include <utility>
@@ -13,12 +13,14 @@ template <class EventEdit>
 class SampleSegmentAction : public SampleDataAction {
  public:
   bool DoRedo(LockToken& token, Sequence& owner) override {
+    if (!this->CanRun(token, AsSound(owner), redo_)) return false;
     events_.DoRedo(token, owner);
     events_.SetDone(true);
     (this->*redo_)(token, AsSound(owner));
     return true;
   }
   bool DoUndo(LockToken& token, Sequence& owner) override {
+    if (!this->CanRun(token, AsSound(owner), undo_)) return false;
     events_.DoUndo(token, owner);
     events_.SetDone(false);
     (this->*undo_)(token, AsSound(owner));
@@ -29,8 +31,6 @@ class SampleSegmentAction : public SampleDataAction {
   EventEdit& Events() noexcept { return events_; }
 
  protected:
-  using Step = void (SampleDataAction::*)(LockToken&, Sound&);
-
   template <class... EventArgs>
   SampleSegmentAction(LockToken& token, Sound& sound, std::int64_t first, std::int64_t count, Step redo, Step undo,
                       EventArgs&&... eventArgs)

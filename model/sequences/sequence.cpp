@@ -99,8 +99,8 @@ std::int32_t Sequence::EffectiveSampleRate() const noexcept {
   return fallback > 0 ? fallback : kFallbackSampleRate;
 }
 
-void Sequence::PerformAction(LockToken& token, std::unique_ptr<UndoItem> action) {
-  history_.Push(std::move(action));
+bool Sequence::PerformAction(LockToken&, std::unique_ptr<UndoItem> action) {
+  return history_.Push(std::move(action));
 }
 
 namespace {

@@ -55,7 +55,9 @@ class Sequence : public DatabaseObject {
   virtual std::int64_t FromMicroseconds(LockToken& token, std::int64_t microseconds) const;
   virtual std::int64_t ToMicroseconds(LockToken& token, std::int64_t position) const;
   virtual void SetEndPosition(LockToken& token, std::int64_t position) { endPosition_ = position; }
-  virtual void PerformAction(LockToken& token, std::unique_ptr<UndoItem> action);
+  // Pushes the action on the history, which performs it; false when it
+  // could not be performed (the history then does not keep it).
+  virtual bool PerformAction(LockToken& token, std::unique_ptr<UndoItem> action);
 
   // Names the object so that no other object of its type below searchRoot
   // (nor among extra) has the same name.

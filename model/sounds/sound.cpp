@@ -84,9 +84,10 @@ void Sound::SetEndPosition(LockToken& token, std::int64_t position) {
   Sequence::SetEndPosition(token, std::max(position, length_));
 }
 
-void Sound::PerformAction(LockToken& token, std::unique_ptr<UndoItem> action) {
-  History().Push(std::move(action));
+bool Sound::PerformAction(LockToken&, std::unique_ptr<UndoItem> action) {
+  if (!History().Push(std::move(action))) return false;
   SetContentDirtyFlag(true);
+  return true;
 }
 
 void Sound::SetContentDirtyFlag(bool on) {

@@ -5,6 +5,7 @@
 // named after it. Its events are its markers.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,10 +33,12 @@ class Sound : public Sequence, public OverviewSubject {
   std::int64_t FromMicroseconds(LockToken& token, std::int64_t microseconds) const override;
   std::int64_t ToMicroseconds(LockToken& token, std::int64_t position) const override;
   void SetEndPosition(LockToken& token, std::int64_t position) override;
-  void PerformAction(LockToken& token, std::unique_ptr<UndoItem> action) override;
+  // The content-dirty flag is set only when the action was performed.
+  bool PerformAction(LockToken& token, std::unique_ptr<UndoItem> action) override;
 
   // Bits are clamped to -64, -32 or 8..32; every channel ends up exactly
-  // `frames` long. Always true.
+  // `frames` long. False, with nothing changed, when samples that the
+  // change converts or cuts cannot be read from the sound's file.
   bool SetFormat(LockToken& token, ChannelLayout layout, std::int32_t bits, std::int64_t frames);
   // Extends every channel to at least `frames` (never shortens).
   void ResizeChannels(LockToken& token, std::int64_t frames);
@@ -51,6 +54,12 @@ class Sound : public Sequence, public OverviewSubject {
   // empty when 9999 numbered names are taken.
   std::wstring MakeFileName(const std::wstring& folder, bool withParentFolders) const;
   FileStatus LoadFile(LockToken& token);
+  // Reads in from the sound's file what an edit of the frames [first, end)
+  // of every channel needs. When some of it cannot be read (a drive gone, a
+  // file renamed away), the sound is marked missing and false is returned:
+  // the edit is to refuse, with every block still bound to the file.
+  bool LoadForEdit(LockToken& token, std::int64_t first, std::int64_t end);
+  static constexpr std::int64_t kToTheEnd = std::numeric_limits<std::int64_t>::max();
   // Marks the file missing without opening it (a path that is not to be
   // opened, say).
   void MarkFileMissing() { SetMissingFlag(true); }

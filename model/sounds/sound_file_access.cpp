@@ -27,6 +27,16 @@ FileStatus Sound::LoadFile(LockToken& token) {
   return status;
 }
 
+bool Sound::LoadForEdit(LockToken& token, std::int64_t first, std::int64_t end) {
+  for (SoundChannel* channel : channels_) {
+    if (!channel->LoadRange(token, first, end)) {
+      SetMissingFlag(true);
+      return false;
+    }
+  }
+  return true;
+}
+
 FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const SoundWriteOptions& options,
                            std::wstring* keptTemporary) {
   const bool ownFile = target.empty();
@@ -64,6 +74,9 @@ FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const S
     SetContentDirtyFlag(false);
     if (temporary != path) MarkActive();
   }
+  // The file holds exactly what the blocks show: reading it again needs no
+  // overview pass.
+  if (replaced && written.wholeSound) SampleBlockCache::StoreOverview(token, path, length_, channels_);
   return status;
 }
 

@@ -23,6 +23,10 @@ bool Sound::SetFormat(LockToken& token, ChannelLayout layout, std::int32_t bits,
   const bool sameLengths = std::all_of(channels_.begin(), channels_.end(),
                                        [&](const SoundChannel* c) { return c->Length() == frames; });
   if (layout == layout_ && bits == bits_ && sameLengths) return true;
+  // What the change reads: every frame it converts, and the block it cuts
+  // at `frames`.
+  const bool converting = FormatFromBits(bits) != sampleFormat_ || (bits > 0 && bits_ > 0 && bits < bits_);
+  if (!LoadForEdit(token, converting ? 0 : frames - 1, frames)) return false;
 
   History().Clear();
   StopPlayers(token);

@@ -34,6 +34,9 @@ struct ChannelReader {
     while (block != nullptr && block->End() <= position) block = channel->NextBlock(block);
     if (block != nullptr) samples = static_cast<const std::uint8_t*>(block->BeginRead(token));
   }
+  // The block's samples could not be read from its file: they read as
+  // silence, which must never be written in their place.
+  bool Unreadable() const noexcept { return block != nullptr && block->Residence() == BlockResidence::Stored; }
 };
 
 // The format of a sample in the file: 24-bit samples are the top three bytes
@@ -97,11 +100,15 @@ FileStatus WriteInterleavedSamples(const LockToken& token, FileHandle& file, con
     const std::int64_t count = std::min(passFrames, range.frames - done);
     {
       SampleCacheLock hold(cache.Mutex());
-      for (std::int32_t c = 0; c < channels; ++c) {
+      for (std::int32_t c = 0; c < channels && Succeeded(status); ++c) {
         ChannelReader& reader = readers[std::size_t(c)];
         for (std::int64_t at = 0; at < count;) {
           const std::int64_t position = range.from + done + at;
           reader.MoveTo(token, position);
+          if (reader.Unreadable()) {
+            status = kFileFailed;
+            break;
+          }
           const std::int64_t run =
               reader.block != nullptr ? std::min(count - at, reader.block->End() - position) : count - at;
           const std::uint8_t* in =
@@ -115,6 +122,7 @@ FileStatus WriteInterleavedSamples(const LockToken& token, FileHandle& file, con
         }
       }
     }
+    if (!Succeeded(status)) break;
     if (request.unsigned8 && bytes == 1) FlipSignBits(buffer.data(), std::size_t(count) * frameBytes);
     status = file.Write(buffer.data(), std::uint32_t(std::size_t(count) * frameBytes));
     done += count;

@@ -244,6 +244,35 @@ TEST_F(OverviewTest, FilesChangedDuringAPieceReadAreSkipped) {
   }
 }
 
+// Run once by the next open of the file layer, before it opens.
+std::function<void()> gBeforeNextOpen;
+
+FileError HookedOpen(const std::wstring& path, const FileOpenRequest& request, NativeFile* file) {
+  if (gBeforeNextOpen) std::exchange(gBeforeNextOpen, nullptr)();
+  return DefaultFileSystemCalls().open(path, request, file);
+}
+
+// The worker opens its own handle with no lock held; a sound deleted just
+// then takes the file's record with it, which the worker must not touch.
+TEST_F(OverviewTest, AFileDroppedWhileTheWorkerOpensItIsLeftAlone) {
+  FakeSound sound;
+  BindFile("gone.raw", 100000, sound);
+  NativeFileCalls calls = FileSystemCalls();
+  calls.open = &HookedOpen;
+  ScopedFileSystemCalls hooked(calls);
+  gBeforeNextOpen = [&] {
+    for (SoundChannel* channel : sound.channels) {
+      while (SampleBlock* b = channel->FirstBlock()) cache_.FreeBlock(token_, b);
+    }
+  };
+  EXPECT_EQ(cache_.Work(), SampleBlockCache::kBusyWaitMs);
+  EXPECT_FALSE(gBeforeNextOpen);
+  EXPECT_LE(gReads.size(), 1u);
+  EXPECT_TRUE(gStored.empty());
+  EXPECT_TRUE(sound.ranges.empty());
+  EXPECT_EQ(cache_.FirstSoundFile(), nullptr);
+}
+
 TEST_F(OverviewTest, PrioritizeSoundMovesAWaitingFileToTheFront) {
   FakeSound sounds[3];
   for (int i = 0; i < 3; ++i) BindFile("s" + std::to_string(i) + ".raw", 2000, sounds[i]);

@@ -243,6 +243,46 @@ TEST_F(SoundFileTest, OneReadFillsEveryChannelAtThatPosition) {
   EXPECT_EQ(cache_.MemoryInUse(), 0u);
 }
 
+// With room for one block, loading a block drops the other channel's block
+// at that position. Whatever the order of the reads, every Resident block
+// holds its samples and is counted once, and the budget can spill them all.
+TEST_F(SoundFileTest, ReadsOfEachChannelUnderAOneBlockBudgetKeepTheResidentListSound) {
+  SoundChannel *left, *right;
+  Bind(left, right);
+  cache_.SetMemoryLimit(kBlockBytes);
+  const auto expectResidentListSound = [&] {
+    SampleCacheLock hold(cache_.Mutex());
+    std::uint64_t bytes = 0;
+    for (const SampleBlock* b = cache_.LeastRecentlyUsed(); b != nullptr; b = cache_.NextResident(b)) {
+      EXPECT_EQ(b->Residence(), BlockResidence::Resident);
+      EXPECT_TRUE(b->HasSamples());
+      bytes += b->SampleBytes();
+    }
+    EXPECT_EQ(bytes, cache_.MemoryInUse());
+    for (SoundChannel* channel : {left, right}) {
+      const SampleBlock* b = channel->FirstBlock();
+      EXPECT_EQ(b->Residence() == BlockResidence::Resident, b->HasSamples()) << (channel == left ? "left" : "right");
+    }
+  };
+  for (const int c : {1, 0, 1}) {
+    SCOPED_TRACE(c);
+    {
+      SampleCacheLock hold(cache_.Mutex());
+      SampleBlock* b = (c == 0 ? left : right)->FirstBlock();
+      const auto* s = static_cast<const std::int16_t*>(b->BeginRead(token_));
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(s[4321], Value(4321, c));
+      b->EndAccess(token_, false);
+    }
+    expectResidentListSound();
+  }
+  cache_.SetMemoryLimit(0);
+  for (int pass = 0; pass < 10 && cache_.SpillPass(); ++pass) {
+  }
+  EXPECT_EQ(cache_.MemoryInUse(), 0u);
+  EXPECT_EQ(cache_.LeastRecentlyUsed(), nullptr);
+}
+
 // Little-endian 16-bit files need no conversion: their channels are split
 // in one pass, except where there are more channels than that pass takes.
 TEST_F(CacheTest, PlainFilesOfEveryChannelCountReadBack) {

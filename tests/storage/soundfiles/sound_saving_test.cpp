@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sounds/sound.h"
+#include "core/text/utf8.h"
+#include "storage/databases/waveform_cache.h"
+#include "storage/databases/waveform_overview.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sample_cursor.h"
 #include "storage/soundfiles/standard_sound_formats.h"
@@ -141,6 +145,57 @@ TEST_F(SoundSavingTest, BlocksReadTheNewFileAfterASaveOverTheOwnFile) {
   }
   EXPECT_EQ(Samples(*sound, 0), left);
   EXPECT_EQ(Samples(*sound, 1), right);
+}
+
+// A sound whose file went away cannot be saved: its samples would be
+// written as silence. Nothing is left at the target.
+TEST_F(SoundSavingTest, ASoundWhoseFileWentAwayIsNotWrittenAsSilence) {
+  const std::wstring path = folder.Path(L"take.wav");
+  ASSERT_EQ(MakeSound(150000)->SaveFile(token, path, SoundWriteOptions{}), kFileOk);
+  for (const wchar_t* target : {L"copy.wav", L""}) {
+    auto sound = Load(path);
+    cache.CloseSoundFile(token, path);
+    std::filesystem::rename(std::filesystem::path(path), std::filesystem::path(path + L".away"));
+    EXPECT_FALSE(Succeeded(sound->SaveFile(token, *target ? folder.Path(target) : L"", SoundWriteOptions{})));
+    EXPECT_FALSE(FileExists(*target ? folder.Path(target) : path));
+    EXPECT_FALSE(FileExists(path + L"Temp001"));
+    sound.reset();
+    std::filesystem::rename(std::filesystem::path(path + L".away"), std::filesystem::path(path));
+  }
+}
+
+// Saving the whole sound leaves the overview of the file it wrote in the
+// waveform cache: the file read again has every overview at once, and asks
+// for no overview pass.
+TEST_F(SoundSavingTest, SavingStoresTheOverviewOfTheWrittenFile) {
+  WaveformCache waveforms;
+  ASSERT_TRUE(waveforms.Open(ToUtf8(folder.Path(L"WaveformImageCache.db")))) << waveforms.LastError();
+  const std::wstring path = folder.Path(L"take.wav");
+  auto sound = MakeSound(150000);
+  sound->SetFilePath(token, path);
+  std::vector<std::int16_t> expected;
+  {
+    SampleCacheLock hold(cache.Mutex());
+    ASSERT_TRUE(GatherOverview(token, sound->Channels(), sound->GetLength(), expected));
+  }
+  for (const char* save : {"written directly", "over the file through a temporary one"}) {
+    ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk) << save;
+    auto again = Load(path);
+    for (const SoundChannel* channel : again->Channels()) {
+      for (const SampleBlock* b = channel->FirstBlock(); b != nullptr; b = channel->NextBlock(b)) {
+        ASSERT_EQ(b->Residence(), BlockResidence::Stored) << save;
+        ASSERT_TRUE(b->IsOverviewValid()) << save;
+      }
+    }
+    std::vector<std::int16_t> found;
+    {
+      SampleCacheLock hold(cache.Mutex());
+      ASSERT_TRUE(GatherOverview(token, again->Channels(), again->GetLength(), found)) << save;
+    }
+    EXPECT_EQ(found, expected) << save;
+    for (const CacheFile* f = cache.FirstSoundFile(); f != nullptr; f = cache.NextSoundFile(f))
+      EXPECT_FALSE(f->overviewWanted) << save;
+  }
 }
 
 TEST_F(SoundSavingTest, ASelectionIsWrittenWithOneChannelSet) {
