@@ -3,8 +3,11 @@
 // the history position stood for, and undoing everything the start.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "actions/events/bundle_events_action.h"
 #include "actions/events/delete_events_action.h"
@@ -25,6 +28,7 @@
 #include "actions/timing/timing_adjustments_actions.h"
 #include "model/objects/model_settings.h"
 #include "tests/actions/action_fixture.h"
+#include "tests/actions/select_events_step.h"
 
 using namespace tarvik_test;
 
@@ -92,28 +96,12 @@ std::string FirstDifference(const ArrangementState& a, const ArrangementState& b
 
 // A selection change as an undo step of its own, so that the selection is
 // part of what the history restores.
-class SelectAction : public EditAction {
- public:
-  SelectAction(Sequence& owner, std::mt19937& random) {
-    for (Event* e = owner.FirstEvent(); e != nullptr; e = owner.NextEvent(e)) picks_.push_back({e, random() % 3 == 0});
-  }
-  bool DoRedo(LockToken& token, Sequence& owner) override { return Step(token, owner); }
-  bool DoUndo(LockToken& token, Sequence& owner) override { return Step(token, owner); }
-
- private:
-  bool Step(LockToken& token, Sequence& owner) {
-    EventEditScope scope(token, owner);
-    scope.Begin();
-    for (auto& [event, on] : picks_) {
-      const bool was = event->IsSelected();
-      scope.SetSelected(event, on);
-      on = was;
-    }
-    scope.Commit();
-    return true;
-  }
-  std::vector<std::pair<Event*, bool>> picks_;
-};
+// Selects a random third of the owner's events.
+std::unique_ptr<EditAction> RandomSelection(Sequence& owner, std::mt19937& random) {
+  std::vector<std::pair<Event*, bool>> picks;
+  for (Event* e = owner.FirstEvent(); e != nullptr; e = owner.NextEvent(e)) picks.push_back({e, random() % 3 == 0});
+  return std::make_unique<SelectEventsStep>(std::move(picks));
+}
 
 class UndoRedoPropertyTest : public ActionTest {
  protected:
@@ -256,7 +244,7 @@ class UndoRedoPropertyTest : public ActionTest {
           return std::make_unique<EditTempoAction>(static_cast<TempoEvent*>(e), static_cast<std::uint8_t>(2 + Pick(6)),
                                                    8, 1000000, 0, -1, L"");
         return nullptr;
-      default: return std::make_unique<SelectAction>(a, random);
+      default: return RandomSelection(a, random);
     }
   }
 

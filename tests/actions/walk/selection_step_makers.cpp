@@ -1,34 +1,13 @@
-// The walk's own selection change: an undo step of its own, so that the
-// selection the next actions work on is part of what the history restores.
+// Random selections as undo steps of their own, so that the selection the
+// next actions work on is part of what the history restores.
 #include <utility>
 #include <vector>
 
-#include "model/events/event_edit_scope.h"
+#include "tests/actions/select_events_step.h"
 #include "tests/actions/walk/step_makers.h"
 
 namespace tarvik_test {
 namespace {
-
-class SelectEventsStep : public EditAction {
- public:
-  explicit SelectEventsStep(std::vector<std::pair<Event*, bool>> picks) : picks_(std::move(picks)) {}
-  bool DoRedo(LockToken& token, Sequence& owner) override { return Exchange(token, owner); }
-  bool DoUndo(LockToken& token, Sequence& owner) override { return Exchange(token, owner); }
-
- private:
-  bool Exchange(LockToken& token, Sequence& owner) {
-    EventEditScope scope(token, owner);
-    scope.Begin();
-    for (auto& [event, on] : picks_) {
-      const bool was = event->IsSelected();
-      scope.SetSelected(event, on);
-      on = was;
-    }
-    scope.Commit();
-    return true;
-  }
-  std::vector<std::pair<Event*, bool>> picks_;
-};
 
 // Selects a random share of an owner's events (often of one kind or one
 // span, so that the selection-based actions meet varied selections).
