@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actions/edit_action.h"
+#include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 
 namespace tarvik_test {
