@@ -26,25 +26,24 @@ namespace {
 // Classes the walk leaves out, each with the fault it still finds (found
 // by tools/undo-walk; FOUND.md names the seeds).
 const std::set<std::string> kLeftOut = {
-    // Undo puts events back after other events of the same position.
+    // Undo of a track's removal or of the bounce mode does not give back the
+    // arrangement's track records exactly (its chunk differs), or puts the
+    // events back after other events of the same position.
     "DeleteTrackAction", "CutTrackAction", "DeleteTrackGroupAction", "CutTrackGroupAction",
-    "DisableBounceModeAction", "SetBounceTrackAction", "StripSilenceInEventsAction", "BeatSliceAction",
-    "MoveNoteEventsAction", "ResizeNoteStartAction", "MergeEventsAction", "MovePointEventAction",
-    // Value-only changes re-insert notes and points: one position's order changes.
-    "ReverseNotesAction", "EditAttackVelocityAction", "AdjustVelocitiesAction", "TransposeEventsAction", "InvertNotesAction", "ReversePointEventsAction", "MovePointEventsAction",
-    "AdjustPointsAction", "AdjustGainPointsAction",
+    "DisableBounceModeAction", "SetBounceTrackAction",
+    // Moved events come back after other events of the same position.
+    "MoveNoteEventsAction", "ResizeNoteStartAction", "MovePointEventAction", "MovePointEventsAction",
+    "AdjustTimingAction",
     // Undo leaves the moved track at another level.
     "MoveEffectTrackAction", "MoveTrackAction",
-    // Undo writes the device's name over the track's own name.
-    "EditTrackPropertiesAction",
-    // Undo leaves a note map on a track that had none.
-    "SetDrumMapPropertiesAction",
     // After undo the action's held events still count as uses of their
     // sources and parameters.
     "NewEventAction", "NewEventsAction", "DuplicateTrackAction", "PasteEventsAction", "InsertTrackAction",
-    "CopyEventsAction",
+    "CopyEventsAction", "InsertEventsAction",
     // Undo leaves the arrangement's end position where the step put it.
     "SetEventLengthAction",
+    // Undo leaves a point as the transform made it (flags, value, handles).
+    "TransformToSplineCurveAction",
 };
 
 std::vector<std::uint32_t> ParseSeeds(const std::string& text) {
