@@ -23,22 +23,32 @@ MoveTrackAction::MoveTrackAction(Track* track, Track* before, int levelChange, b
   SetName(GetText(block_.size() == 1 ? text_id::edit_MoveTrack : text_id::edit_MoveTrackGroup));
 }
 
-void MoveTrackAction::Move(LockToken& token, Arrangement& arrangement, Track* before, int delta) {
+void MoveTrackAction::Move(LockToken& token, Arrangement& arrangement, Track* before, const std::vector<int>& levels) {
   StructureBatch batch(token, arrangement);
   const bool moves = newBefore_ != oldBefore_;
-  for (Track* t : block_) {
-    if (moves) arrangement.MoveTrack(token, t, before);
-    t->SetLevel(token, t->GetLevel() + delta);
+  for (std::size_t i = 0; i < block_.size(); ++i) {
+    if (moves) arrangement.MoveTrack(token, block_[i], before);
+    block_[i]->SetLevel(token, levels[i]);
   }
 }
 
 bool MoveTrackAction::DoRedo(LockToken& token, Sequence& owner) {
-  if (Arrangement* arrangement = AsArrangement(owner)) Move(token, *arrangement, newBefore_, levelChange_);
+  Arrangement* arrangement = AsArrangement(owner);
+  if (arrangement == nullptr) return true;
+  // Levels are held within their range, so undo sets back the levels the
+  // tracks had rather than taking the change away again.
+  levelsBefore_.clear();
+  std::vector<int> levels;
+  for (const Track* t : block_) {
+    levelsBefore_.push_back(t->GetLevel());
+    levels.push_back(t->GetLevel() + levelChange_);
+  }
+  Move(token, *arrangement, newBefore_, levels);
   return true;
 }
 
 bool MoveTrackAction::DoUndo(LockToken& token, Sequence& owner) {
-  if (Arrangement* arrangement = AsArrangement(owner)) Move(token, *arrangement, oldBefore_, -levelChange_);
+  if (Arrangement* arrangement = AsArrangement(owner)) Move(token, *arrangement, oldBefore_, levelsBefore_);
   return true;
 }
 

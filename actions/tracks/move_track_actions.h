@@ -20,11 +20,12 @@ class MoveTrackAction : public EditAction {
   bool DoUndo(LockToken& token, Sequence& owner) override;
 
  private:
-  void Move(LockToken& token, Arrangement& arrangement, Track* before, int delta);
+  void Move(LockToken& token, Arrangement& arrangement, Track* before, const std::vector<int>& levels);
   std::vector<Track*> block_;  // the track, then the descendants moving with it
   Track* oldBefore_ = nullptr;
   Track* newBefore_;
   int levelChange_;
+  std::vector<int> levelsBefore_;  // of block_, taken by the last redo
 };
 
 // The effect track stops processing its chain child and becomes the parent

@@ -35,7 +35,7 @@ const std::set<std::string> kLeftOut = {
     "MoveNoteEventsAction", "ResizeNoteStartAction", "MovePointEventAction", "MovePointEventsAction",
     "AdjustTimingAction",
     // Undo leaves the moved track at another level.
-    "MoveEffectTrackAction", "MoveTrackAction",
+    "MoveEffectTrackAction",
     // After undo the action's held events still count as uses of their
     // sources and parameters.
     "NewEventAction", "NewEventsAction", "DuplicateTrackAction", "PasteEventsAction", "InsertTrackAction",
