@@ -13,7 +13,8 @@ FileStatus CheckSoundFileFormat(const SoundFileFormat& format) noexcept {
     case 8: break;
     default: return kFileCorrupt;
   }
-  if (format.bits < 0) return -format.bits == 8 * format.bytesPerSample ? kFileOk : kFileCorrupt;
+  if (format.bits < 0)  // float: -32 or -64, the width of its container (read in 64 bits: any int fits)
+    return -std::int64_t{format.bits} == 8 * std::int64_t{format.bytesPerSample} ? kFileOk : kFileCorrupt;
   if (format.bytesPerSample == 8) return kFileUnsupported;
   if (format.bits < 1 || format.bits > 8 * format.bytesPerSample) return kFileCorrupt;
   return kFileOk;
