@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "devices/audio/audio_status_report.h"
+#include "devices/audio/mme_input_device.h"
+#include "engine/streams/audio_block.h"
+#include "tests/devices/audio/fake_wave_driver.h"
+
+using tarvik_test::FakeWaveDriver;
+
+namespace {
+
+struct InputFixture {
+  explicit InputFixture(std::function<bool(const WaveFormat&)> accepts = nullptr) {
+    driver.inputs = {FakeWaveDriver::Device{L"Mic", 2, false, std::move(accepts)}};
+    device.availableInputs = 2;
+    device.SetBufferSize(3);
+    planar.assign(6, -9.0f);
+    block.frames = 3;
+    block.channels = 2;
+    block.format = kFloat32;
+    block.bytesPerSample = 4;
+    block.channelStride = 12;
+    block.data = planar.data();
+  }
+  bool OpenStereo() {
+    return device.SelectChannels(ChannelMask::FirstChannels(2), ChannelMask{}) && device.Open(AudioCycle{44100.0});
+  }
+  // The device records interleaved bytes into its oldest queued buffer.
+  void Record(const std::vector<std::uint8_t>& bytes) {
+    driver.FinishNext([&](WaveBuffer& b) {
+      ASSERT_EQ(b.bytes, bytes.size());
+      std::memcpy(b.data, bytes.data(), bytes.size());
+    });
+  }
+
+  FakeWaveDriver driver;
+  AudioStatusReport report;
+  MmeInputDevice device{driver, 0, L"Mic [Input]", L"Mic", &report};
+  std::vector<float> planar;
+  AudioBlock block;
+};
+
+std::vector<std::uint8_t> Int16Bytes(std::initializer_list<std::int16_t> values) {
+  std::vector<std::uint8_t> bytes(values.size() * 2);
+  std::memcpy(bytes.data(), std::data(values), bytes.size());
+  return bytes;
+}
+
+}  // namespace
+
+TEST(MmeInputDevice, QueuesFourBuffersAndReadsOnlyFinishedOnes) {
+  InputFixture f(&FakeWaveDriver::Only16BitPcm);
+  ASSERT_TRUE(f.OpenStereo());
+  EXPECT_EQ(f.device.inputFormat, kInt16);  // after three refused extensible formats
+  EXPECT_EQ(f.driver.offered.size(), 4u);
+  EXPECT_EQ(f.driver.QueuedNow(), 4u);
+  ASSERT_TRUE(f.device.Start());
+  EXPECT_FALSE(f.device.ReadInput(f.block));
+  EXPECT_FALSE(f.device.SkipInput());
+  EXPECT_EQ(f.device.CurrentBuffer(), 0);
+  EXPECT_EQ(f.driver.QueuedNow(), 4u);  // still queued
+  EXPECT_EQ(f.planar[0], -9.0f);
+
+  // Interleaved L R L R L R, read into planar L L L R R R.
+  f.Record(Int16Bytes({16384, -16384, 8192, -8192, 0, 32767}));
+  ASSERT_TRUE(f.device.ReadInput(f.block));
+  EXPECT_EQ(f.planar, (std::vector<float>{0.5f, 0.25f, 0.0f, -0.5f, -0.25f, 32767.0f / 32768.0f}));
+  EXPECT_EQ(f.device.CurrentBuffer(), 1);
+  EXPECT_EQ(f.driver.QueuedNow(), 4u);  // handed back
+
+  for (int i = 0; i < 3; ++i) {
+    f.Record(Int16Bytes({0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(f.device.SkipInput());
+  }
+  EXPECT_EQ(f.device.CurrentBuffer(), 0);  // 1, 2, 3, then round to 0
+  EXPECT_EQ(f.driver.QueuedTotal(), 8);
+  f.device.Close();
+  EXPECT_EQ(f.driver.closes.load(), 1);
+}
+
+TEST(MmeInputDevice, TwentyFourBitDeviceIsSizedAndReadAsThreeByteSamples) {
+  InputFixture f(FakeWaveDriver::OnlyBits(24));
+  ASSERT_TRUE(f.OpenStereo());
+  EXPECT_EQ(f.device.inputFormat, kInt24);
+  EXPECT_EQ(f.device.inputBits, 24);
+  EXPECT_EQ(f.device.BufferBytes(), 3u * 2 * 3);
+  f.Record({0x00, 0x00, 0x40, 0x00, 0x00, 0xE0, 0x00, 0x00, 0x20, 0x00, 0x00, 0xC0, 0, 0, 0, 0, 0, 0});
+  ASSERT_TRUE(f.device.ReadInput(f.block));
+  EXPECT_EQ(f.planar, (std::vector<float>{0.5f, 0.25f, 0.0f, -0.25f, -0.5f, 0.0f}));
+  f.device.Close();
+}
+
+TEST(MmeInputDevice, BufferSizeDoublesTheInputLatencyAlsoInTheReport) {
+  InputFixture f;
+  f.device.SetBufferSize(1000);
+  EXPECT_EQ(f.device.bufferFrames, 1000);
+  EXPECT_EQ(f.device.inputLatency, 2000);
+  EXPECT_EQ(f.report.inputLatency.load(), 2000);
+}
+
+TEST(MmeInputDevice, FailedQueueingClosesTheDeviceAgain) {
+  InputFixture f;
+  f.driver.failQueue = true;
+  EXPECT_FALSE(f.OpenStereo());
+  EXPECT_FALSE(f.device.open);
+  EXPECT_EQ(f.driver.closes.load(), 1);
+  EXPECT_TRUE(f.device.SelectChannels(ChannelMask::FirstChannels(1), ChannelMask{}));
+}
