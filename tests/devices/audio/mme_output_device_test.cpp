@@ -230,7 +230,9 @@ TEST(MmeDeviceChannels, UsedChannelsFollowTheHighestSelectedChannelBelowTheAvail
     for (auto ch : c.selected) mask.Set(ch);
     EXPECT_EQ(device.SelectChannels(ChannelMask{}, mask), c.accepted);
     EXPECT_EQ(device.usedOutputs, c.used);
-    if (c.accepted) EXPECT_EQ(device.outputMask, mask);
+    if (c.accepted) {
+      EXPECT_EQ(device.outputMask, mask);
+    }
   }
 }
 
