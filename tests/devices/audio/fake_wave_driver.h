@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -44,6 +45,10 @@ class FakeWaveDriver final : public WaveDriver {
   std::vector<WaveFormat> offered;  // every format offered to Open, in order
   std::atomic<int> closes{0};
   std::atomic<int> starts{0};
+  // Steady-clock times of the last queueing and of the last finished
+  // buffer's signal, for the benchmarks.
+  std::atomic<std::int64_t> lastQueueNanos{0};
+  std::atomic<std::int64_t> lastFinishNanos{0};
 
   static bool Only16BitPcm(const WaveFormat& f) { return f.tag == kWaveFormatPcm && f.bits == 16; }
   static std::function<bool(const WaveFormat&)> OnlyBits(std::uint16_t bits) {
@@ -94,6 +99,7 @@ class FakeWaveDriver final : public WaveDriver {
     HeaderOf(buffer).done.store(false);
     queue_.push_back(&buffer);
     ++queuedCount_;
+    lastQueueNanos.store(Now(), std::memory_order_release);
     return true;
   }
 
@@ -129,6 +135,7 @@ class FakeWaveDriver final : public WaveDriver {
     if (fill) fill(*buffer);
     std::vector<std::uint8_t> played(buffer->data, buffer->data + buffer->bytes);
     HeaderOf(*buffer).done.store(true, std::memory_order_release);
+    lastFinishNanos.store(Now(), std::memory_order_release);
     if (event_ != nullptr) event_->Set();
     return played;
   }
@@ -153,6 +160,10 @@ class FakeWaveDriver final : public WaveDriver {
   static_assert(sizeof(Header) <= sizeof(WaveBuffer::native));
   static Header& HeaderOf(WaveBuffer& b) { return *std::launder(reinterpret_cast<Header*>(b.native)); }
 
+  static std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
   std::vector<Device>& List(WaveDirection d) { return d == WaveDirection::Input ? inputs : outputs; }
   bool Takes(WaveDirection d, std::uint32_t device, const WaveFormat& f) {
     const Device& dev = List(d).at(device);
