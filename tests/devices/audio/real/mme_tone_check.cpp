@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,28 @@ struct ToneCycle {
     block.data = samples.data();
   }
 
+  // The sink's monitor, read once per cycle as the engine reads its input:
+  // the first sound heard there gives the measured latency.
+  void Listen(AudioDevice* monitorDevice) {
+    monitor = monitorDevice;
+    heard.resize(samples.size());
+    inputBlock = block;
+    inputBlock.data = heard.data();
+  }
+
+  void ReadMonitor() noexcept {
+    if (monitor == nullptr || firstHeard >= 0 || !monitor->ReadInput(inputBlock)) return;
+    for (std::int32_t i = 0; i < inputBlock.frames; ++i)
+      if (std::fabs(heard[std::size_t(i)]) > 0.01f) {
+        firstHeard = monitorFrames + i;
+        break;
+      }
+    monitorFrames += inputBlock.frames;
+  }
+
   static void Process(void* user, std::int32_t frames) noexcept {
     auto* self = static_cast<ToneCycle*>(user);
+    self->ReadMonitor();
     if (self->device.bufferSkipped) {
       ++self->late;
       self->device.bufferSkipped = false;
@@ -81,7 +102,19 @@ struct ToneCycle {
   double phase = 0.0;
   std::int64_t written = 0;
   int late = 0;
+  AudioDevice* monitor = nullptr;
+  std::vector<float> heard;
+  AudioBlock inputBlock;
+  std::int64_t monitorFrames = 0;
+  std::int64_t firstHeard = -1;
 };
+
+// The input entry of the sink's monitor, or -1.
+std::int32_t MonitorEntry(const MmeDeviceList& list) {
+  for (std::int32_t i = 0; i < list.InputCount(); ++i)
+    if (list.Entry(i).plainName.find(L"Monitor") != std::wstring::npos) return i;
+  return -1;
+}
 
 int PlayThroughDevice(const MmeDeviceList& list, std::int32_t rate, std::int32_t frames, double seconds) {
   if (list.Count() == list.InputCount()) {
@@ -97,16 +130,28 @@ int PlayThroughDevice(const MmeDeviceList& list, std::int32_t rate, std::int32_t
   cycle.sampleRate = rate;
   cycle.process = &ToneCycle::Process;
   cycle.user = &tone;
-  if (!out.Open(cycle) || !out.Start()) {
+  std::unique_ptr<AudioDevice> monitor;
+  if (const std::int32_t entry = MonitorEntry(list); entry >= 0) {
+    monitor = CreateMmeDevice(list, list.Entry(entry).displayName);
+    monitor->SetBufferSize(frames);
+    if (!monitor->SelectChannels(ChannelMask::FirstChannels(2), ChannelMask{}) || !monitor->Open(cycle)) monitor.reset();
+  }
+  if (!out.Open(cycle)) {
     std::printf("the output device did not open at %d Hz\n", rate);
+    return 1;
+  }
+  if (monitor != nullptr && monitor->Start()) tone.Listen(monitor.get());
+  if (!out.Start()) {
+    std::printf("the output device did not start at %d Hz\n", rate);
     return 1;
   }
   // The tone, then the buffers still queued, then some quiet.
   SleepMilliseconds(std::uint32_t(seconds * 1000.0) + std::uint32_t(4000.0 * frames / rate) + 300);
   out.Close();
-  std::printf("segment device %d %d late=%lld cycles=%lld bits=%d stated-latency=%d\n", rate, frames,
-              static_cast<long long>(out.LateBuffers()), static_cast<long long>(out.CyclesRun()), out.outputBits,
-              out.outputLatency + out.bufferFrames);
+  if (monitor != nullptr) monitor->Close();
+  std::printf("segment device %d %d late=%lld cycles=%lld bits=%d output-latency=%d lead=%d heard-after=%lld\n", rate,
+              frames, static_cast<long long>(out.LateBuffers()), static_cast<long long>(out.CyclesRun()),
+              out.outputBits, out.outputLatency, out.leadFrames, static_cast<long long>(tone.firstHeard));
   return 0;
 }
 
