@@ -14,6 +14,7 @@
 #include "devices/audio/mme_output_device.h"
 #include "engine/streams/audio_block.h"
 #include "tests/devices/audio/fake_wave_driver.h"
+#include "tests/devices/audio/planar_block.h"
 
 namespace {
 
@@ -22,18 +23,19 @@ std::int64_t NowNanos() {
       .count();
 }
 
-struct Stereo {
-  explicit Stereo(std::int32_t frames) : samples(std::size_t(frames) * 2, 0.25f) {
-    block.frames = frames;
-    block.channels = 2;
-    block.format = kFloat32;
-    block.bytesPerSample = 4;
-    block.channelStride = std::uint32_t(frames) * 4;
-    block.data = samples.data();
-    block.silent = 0;
+using Stereo = tarvik_test::PlanarFloatBlock;
+
+// A stereo output device on a fake driver with buffers of `frames`.
+struct StereoOutput {
+  explicit StereoOutput(std::int32_t frames) : stereo(frames, 2, 0.25f) {
+    driver.outputs = {tarvik_test::FakeWaveDriver::Device{L"Out", 2, false, nullptr}};
+    device.availableOutputs = 2;
+    device.SetBufferSize(frames);
+    device.SelectChannels(ChannelMask{}, ChannelMask::FirstChannels(2));
   }
-  std::vector<float> samples;
-  AudioBlock block;
+  tarvik_test::FakeWaveDriver driver;
+  MmeOutputDevice device{driver, 0, L"Out [Output]", L"Out"};
+  Stereo stereo;
 };
 
 struct TimedCycle {
@@ -54,13 +56,10 @@ struct TimedCycle {
 
 void BM_OutputThreadOverhead(benchmark::State& state) {
   const std::int32_t frames = std::int32_t(state.range(0));
-  tarvik_test::FakeWaveDriver driver;
-  driver.outputs = {tarvik_test::FakeWaveDriver::Device{L"Out", 2, false, nullptr}};
-  MmeOutputDevice device(driver, 0, L"Out [Output]", L"Out");
-  device.availableOutputs = 2;
-  device.SetBufferSize(frames);
-  device.SelectChannels(ChannelMask{}, ChannelMask::FirstChannels(2));
-  Stereo stereo(frames);
+  StereoOutput output(frames);
+  auto& driver = output.driver;
+  auto& device = output.device;
+  auto& stereo = output.stereo;
   TimedCycle timed;
   timed.device = &device;
   timed.stereo = &stereo;
@@ -100,13 +99,10 @@ BENCHMARK(BM_OutputThreadOverhead)->Arg(256)->Arg(2048)->UseRealTime();
 
 void BM_WriteOutputConversion(benchmark::State& state) {
   const std::int32_t frames = std::int32_t(state.range(0));
-  tarvik_test::FakeWaveDriver driver;
-  driver.outputs = {tarvik_test::FakeWaveDriver::Device{L"Out", 2, false, nullptr}};
-  MmeOutputDevice device(driver, 0, L"Out [Output]", L"Out");
-  device.availableOutputs = 2;
-  device.SetBufferSize(frames);
-  device.SelectChannels(ChannelMask{}, ChannelMask::FirstChannels(2));
-  Stereo stereo(frames);
+  StereoOutput output(frames);
+  auto& driver = output.driver;
+  auto& device = output.device;
+  auto& stereo = output.stereo;
   if (!device.Open(AudioCycle{48000.0})) {
     state.SkipWithError("the device did not open");
     return;

@@ -7,23 +7,18 @@
 #include "devices/audio/mme_input_device.h"
 #include "engine/streams/audio_block.h"
 #include "tests/devices/audio/fake_wave_driver.h"
+#include "tests/devices/audio/planar_block.h"
 
 using tarvik_test::FakeWaveDriver;
 
 namespace {
 
 struct InputFixture {
-  explicit InputFixture(std::function<bool(const WaveFormat&)> accepts = nullptr) {
+  explicit InputFixture(std::function<bool(const WaveFormat&)> accepts = nullptr)
+      : read(3, 2, -9.0f), planar(read.samples), block(read.block) {
     driver.inputs = {FakeWaveDriver::Device{L"Mic", 2, false, std::move(accepts)}};
     device.availableInputs = 2;
     device.SetBufferSize(3);
-    planar.assign(6, -9.0f);
-    block.frames = 3;
-    block.channels = 2;
-    block.format = kFloat32;
-    block.bytesPerSample = 4;
-    block.channelStride = 12;
-    block.data = planar.data();
   }
   bool OpenStereo() {
     return device.SelectChannels(ChannelMask::FirstChannels(2), ChannelMask{}) && device.Open(AudioCycle{44100.0});
@@ -39,8 +34,9 @@ struct InputFixture {
   FakeWaveDriver driver;
   AudioStatusReport report;
   MmeInputDevice device{driver, 0, L"Mic [Input]", L"Mic", &report};
-  std::vector<float> planar;
-  AudioBlock block;
+  tarvik_test::PlanarFloatBlock read;
+  std::vector<float>& planar;
+  AudioBlock& block;
 };
 
 std::vector<std::uint8_t> Int16Bytes(std::initializer_list<std::int16_t> values) {

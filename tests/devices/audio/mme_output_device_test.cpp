@@ -9,6 +9,7 @@
 #include "devices/audio/mme_output_device.h"
 #include "engine/streams/audio_block.h"
 #include "tests/devices/audio/fake_wave_driver.h"
+#include "tests/devices/audio/planar_block.h"
 #include "tests/support/wait_until.h"
 
 using tarvik_test::FakeWaveDriver;
@@ -19,21 +20,14 @@ namespace {
 // An output device on a fake driver whose cycle writes a constant float
 // block and counts itself; `during` runs inside the cycle.
 struct OutputFixture {
-  explicit OutputFixture(std::int32_t channels = 2, std::int32_t frames = 64) : frames(frames) {
+  explicit OutputFixture(std::int32_t channels = 2, std::int32_t frames = 64)
+      : frames(frames), planar(frames, channels, 0.5f), samples(planar.samples), block(planar.block) {
     FakeWaveDriver::Device d;
     d.name = L"Out";
     d.channels = channels;
     driver.outputs = {d};
     device.availableOutputs = channels;
     device.SetBufferSize(frames);
-    samples.assign(std::size_t(frames) * std::size_t(channels), 0.5f);
-    block.frames = frames;
-    block.channels = channels;
-    block.format = kFloat32;
-    block.bytesPerSample = 4;
-    block.channelStride = std::uint32_t(frames) * 4;
-    block.data = samples.data();
-    block.silent = 0;
   }
 
   AudioCycle Cycle() {
@@ -67,8 +61,9 @@ struct OutputFixture {
   FakeWaveDriver driver;
   AudioStatusReport report;
   MmeOutputDevice device{driver, 0, L"Out [Output]", L"Out", &report};
-  std::vector<float> samples;
-  AudioBlock block;
+  tarvik_test::PlanarFloatBlock planar;
+  std::vector<float>& samples;
+  AudioBlock& block;
   std::atomic<int> cycles{0};
   std::atomic<int> skipsSeen{0};
   std::function<void(int)> during;

@@ -30,6 +30,7 @@
 #include "devices/audio/mme_output_device.h"
 #include "devices/audio/wave_driver.h"
 #include "engine/streams/audio_block.h"
+#include "tests/devices/audio/planar_block.h"
 #include "tests/devices/audio/real/tone_analysis.h"
 
 namespace {
@@ -45,32 +46,26 @@ std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end(
 // reports late.
 struct ToneCycle {
   ToneCycle(AudioDevice& device, std::int32_t frames, std::int32_t rate, double seconds)
-      : device(device), samples(std::size_t(frames) * 2), toneFrames(std::int64_t(seconds * rate)), step(kTwoPi * kFrequency / rate) {
-    block.frames = frames;
-    block.channels = 2;
-    block.format = kFloat32;
-    block.bytesPerSample = 4;
-    block.channelStride = std::uint32_t(frames) * 4;
-    block.data = samples.data();
-  }
+      : device(device),
+        tone(frames, 2),
+        samples(tone.samples),
+        block(tone.block),
+        heard(frames, 2),
+        toneFrames(std::int64_t(seconds * rate)),
+        step(kTwoPi * kFrequency / rate) {}
 
   // The sink's monitor, read once per cycle as the engine reads its input:
   // the first sound heard there gives the measured latency.
-  void Listen(AudioDevice* monitorDevice) {
-    monitor = monitorDevice;
-    heard.resize(samples.size());
-    inputBlock = block;
-    inputBlock.data = heard.data();
-  }
+  void Listen(AudioDevice* monitorDevice) { monitor = monitorDevice; }
 
   void ReadMonitor() noexcept {
-    if (monitor == nullptr || firstHeard >= 0 || !monitor->ReadInput(inputBlock)) return;
-    for (std::int32_t i = 0; i < inputBlock.frames; ++i)
-      if (std::fabs(heard[std::size_t(i)]) > 0.01f) {
+    if (monitor == nullptr || firstHeard >= 0 || !monitor->ReadInput(heard.block)) return;
+    for (std::int32_t i = 0; i < heard.block.frames; ++i)
+      if (std::fabs(heard.samples[std::size_t(i)]) > 0.01f) {
         firstHeard = monitorFrames + i;
         break;
       }
-    monitorFrames += inputBlock.frames;
+    monitorFrames += heard.block.frames;
   }
 
   static void Process(void* user, std::int32_t frames) noexcept {
@@ -95,16 +90,16 @@ struct ToneCycle {
   }
 
   AudioDevice& device;
-  std::vector<float> samples;
-  AudioBlock block;
+  tarvik_test::PlanarFloatBlock tone;
+  std::vector<float>& samples;
+  AudioBlock& block;
+  tarvik_test::PlanarFloatBlock heard;
   std::int64_t toneFrames;
   double step;
   double phase = 0.0;
   std::int64_t written = 0;
   int late = 0;
   AudioDevice* monitor = nullptr;
-  std::vector<float> heard;
-  AudioBlock inputBlock;
   std::int64_t monitorFrames = 0;
   std::int64_t firstHeard = -1;
 };
@@ -236,17 +231,10 @@ int List(const MmeDeviceList& list) {
     std::printf("the input device did not open\n");
     return 1;
   }
-  std::vector<float> samples(2 * 1024);
-  AudioBlock block;
-  block.frames = 1024;
-  block.channels = 2;
-  block.format = kFloat32;
-  block.bytesPerSample = 4;
-  block.channelStride = 1024 * 4;
-  block.data = samples.data();
+  tarvik_test::PlanarFloatBlock read(1024, 2);
   int blocks = 0;
   for (int waited = 0; waited < 3000 && blocks < 8; ++waited) {
-    if (device->ReadInput(block)) {
+    if (device->ReadInput(read.block)) {
       ++blocks;
     } else {
       SleepMilliseconds(1);
