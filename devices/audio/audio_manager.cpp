@@ -39,11 +39,15 @@ void AudioManager::Init(std::uint32_t flags, void* mainWindow, std::shared_ptr<L
   // The kernel tables pick the vector kernels when the processor has them.
   (void)SampleKernels();
   systemReference_ = mainWindow;
-  std::unique_ptr<MmeDeviceList> mme;
-  if ((flags & kInitMmeDevices) != 0) mme = std::make_unique<MmeDeviceList>(waveDriver, StandardRates());
-  // The ASIO driver list comes with the ASIO back-end; until then there is
-  // none, whatever the flags say.
-  SetLists(nullptr, std::move(mme));
+  // The ASIO driver list (flag bit 0) comes with the ASIO back-end; until
+  // then there is none.
+  if ((flags & kInitMmeDevices) != 0) {
+    auto mme = std::make_unique<MmeDeviceList>(waveDriver, StandardRates());
+    std::lock_guard<std::mutex> hold(lock_);
+    mme_ = std::move(mme);
+    cacheValid_ = false;
+    report.SetLists(asio_.get(), mme_.get());
+  }
   SetRmsWindowLength(kMeterWindowFrames);
   SetOpenMidiPortCount(0);
 }
