@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(read == state.IsUsable());
   if (!read) return 0;
   Check(state.ChunkSize() <= std::int64_t(size));
-  for (std::int32_t i = 0; i < (state.IsBank() ? state.ProgramCount() : 1); ++i)
+  for (std::int32_t i = 0; state.HasNames() && i < state.ProgramCount(); ++i)
     Check(std::strlen(state.ProgramNameAt(i)) <= std::size_t(PluginState::kMaxNameLength));
   const std::vector<std::uint8_t> blob = state.Serialize();
   PluginState back;
