@@ -24,7 +24,7 @@ void CheckSame(const PluginState& a, const PluginState& b) {
     const std::size_t bytes = 4 * std::size_t(a.ProgramCount()) * std::size_t(a.ParameterCount());
     Check(b.Values() != nullptr && std::memcmp(a.Values(), b.Values(), bytes) == 0);
   }
-  if (a.IsBank()) {
+  if (a.HasNames()) {
     for (std::int32_t i = 0; i < a.ProgramCount(); ++i) Check(std::strcmp(a.ProgramNameAt(i), b.ProgramNameAt(i)) == 0);
   }
 }

@@ -113,6 +113,9 @@ TEST(PluginStateInit, ShapesProgramsAndBanksAndRefusesImpossibleCounts) {
   EXPECT_FALSE(state.InitProgramParameters(1, 2, "x", 0));
   EXPECT_FALSE(state.InitBankParameters(1, 2, -1, 3));
   EXPECT_FALSE(state.InitBankParameters(1, 2, 0x10000, 0x10000));  // 4 x 2^32 bytes
+  // Values at the limit leave no room for the names in the stored body.
+  EXPECT_FALSE(state.InitBankParameters(1, 2, 1, std::int32_t(PluginState::kMaxStateBytes / 4)));
+  EXPECT_TRUE(state.InitProgramParameters(1, 2, "x", 1 << 10));
   EXPECT_FALSE(state.InitProgramChunk(1, 2, "x", 0, 0));
   EXPECT_FALSE(state.InitBankChunk(1, 2, 1, 0, PluginState::kMaxStateBytes + 1));
   EXPECT_FALSE(state.IsUsable());
