@@ -36,10 +36,12 @@ void FillSpeakerArrangement(ChannelLayout layout, VstSpeakerArrangement& record,
   const std::int32_t channels = LayoutChannels(layout);
   record.numChannels = channels;
   const std::int32_t filled = std::min(channels, capacity);
+  // The record may hold more entries than its declared eight.
+  VstSpeakerProperties* speakers = record.speakers;
   for (const KnownArrangement& known : kKnown) {
     if (known.layout != layout) continue;
     record.type = known.type;
-    for (std::int32_t i = 0; i < filled; ++i) record.speakers[i].type = known.speakers[i];
+    for (std::int32_t i = 0; i < filled; ++i) speakers[i].type = known.speakers[i];
     return;
   }
   if (layout == 0) {
@@ -47,7 +49,7 @@ void FillSpeakerArrangement(ChannelLayout layout, VstSpeakerArrangement& record,
     return;
   }
   record.type = kSpeakerArrUserDefined;
-  for (std::int32_t i = 0; i < filled; ++i) record.speakers[i].type = -(i + 1);
+  for (std::int32_t i = 0; i < filled; ++i) speakers[i].type = -(i + 1);
 }
 
 ChannelLayout LayoutFromSpeakerArrangement(const VstSpeakerArrangement* record) noexcept {

@@ -9,6 +9,7 @@
 #include "devices/hosting/editor_window.h"
 #include "devices/hosting/plugin_text.h"
 #include "devices/hosting/state/plugin_state.h"
+#include "devices/hosting/vst_host.h"
 #include "devices/hosting/vst_module.h"
 #include "engine/streams/stream_buffer.h"
 
@@ -30,25 +31,6 @@ std::wstring NameFromPath(const std::wstring& path) {
 std::int32_t ClampMidiChannels(VstIntPtr answer) { return static_cast<std::int32_t>(std::clamp<VstIntPtr>(answer, 0, 16)); }
 
 }  // namespace
-
-template <class Result, class Call>
-Result VstPluginInstance::Guarded(Result neutral, Call&& call) {
-  if (IsFailed() || module_ == nullptr || module_->Effect() == nullptr) return neutral;
-  try {
-    return call(*module_, *module_->Effect());
-  } catch (...) {
-    MarkFailed();
-    return neutral;
-  }
-}
-
-template <class Call>
-void VstPluginInstance::Guarded(Call&& call) {
-  Guarded(0, [&](VstModule& module, AEffect& effect) {
-    call(module, effect);
-    return 0;
-  });
-}
 
 VstPluginInstance::VstPluginInstance(std::unique_ptr<VstModule> module, std::wstring path, std::int32_t key,
                                      std::int32_t format)

@@ -13,6 +13,7 @@
 
 #include "core/signals/signal.h"
 #include "devices/hosting/hosted_device.h"
+#include "devices/hosting/vst_module.h"
 
 class VstPluginInstance : public HostedDevice {
  public:
@@ -99,3 +100,22 @@ class VstPluginInstance : public HostedDevice {
   std::uint8_t characterKeys_[123] = {};
   std::uint8_t virtualKeys_[58] = {};
 };
+
+template <class Result, class Call>
+Result VstPluginInstance::Guarded(Result neutral, Call&& call) {
+  if (IsFailed() || module_ == nullptr || module_->Effect() == nullptr) return neutral;
+  try {
+    return call(*module_, *module_->Effect());
+  } catch (...) {
+    MarkFailed();
+    return neutral;
+  }
+}
+
+template <class Call>
+void VstPluginInstance::Guarded(Call&& call) {
+  Guarded(0, [&](VstModule& module, AEffect& effect) {
+    call(module, effect);
+    return 0;
+  });
+}
