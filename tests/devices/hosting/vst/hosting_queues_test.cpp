@@ -106,23 +106,32 @@ TEST(OutputEventQueue, AConsumerLappedByTheProducerReadsNoTornOrRepeatedEvents) 
 // at a time and never mixes two events in a cell.
 TEST(OutputEventQueue, ConcurrentSendersNeverCorruptEvents) {
   auto queue = std::make_unique<OutputEventQueue>();
-  std::atomic<int> accepted{0};
+  constexpr int kSenders = 3;
+  constexpr int kEach = 200000;
+  std::atomic<int> running{kSenders};
   std::vector<std::thread> senders;
-  for (int s = 0; s < 3; ++s)
+  for (int s = 0; s < kSenders; ++s)
     senders.emplace_back([&, s] {
-      for (int i = 0; i < 20000; ++i)
-        if (queue->Push(EventNumber(s * 100000 + i))) accepted.fetch_add(1);
+      for (int i = 0; i < kEach; ++i) queue->Push(EventNumber(std::int64_t(s) * 1000000 + i));
+      running.fetch_sub(1);
     });
+  std::int64_t last[kSenders] = {-1, -1, -1};
   OutputEvent event;
-  int popped = 0;
-  for (int spin = 0; spin < 2000000 && popped < 10; ++spin)
+  std::int64_t popped = 0;
+  for (;;) {
+    const bool finished = running.load() == 0;
     while (queue->Pop(event)) {
-      ASSERT_TRUE(IsWhole(event));
+      ASSERT_TRUE(IsWhole(event)) << event.time;
+      const auto sender = static_cast<int>(event.time / 1000000);
+      ASSERT_LT(sender, kSenders);
+      ASSERT_GT(event.time, last[sender]) << "an event read twice or out of order";
+      last[sender] = event.time;
       ++popped;
     }
+    if (finished) break;
+  }
   for (auto& t : senders) t.join();
-  while (queue->Pop(event)) ASSERT_TRUE(IsWhole(event));
-  EXPECT_GT(accepted.load(), 0);
+  EXPECT_GT(popped, 0);
 }
 
 }  // namespace
