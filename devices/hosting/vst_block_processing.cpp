@@ -17,6 +17,13 @@ ChannelLayout PortLayout(std::int32_t inputs, std::int32_t outputs) noexcept {
 
 }  // namespace
 
+void VstPluginInstance::RebuildBuffers(const AEffect& effect) {
+  inputCount_ = effect.numInputs;
+  outputCount_ = effect.numOutputs;
+  AllocateBuffers();
+  if (port_ != nullptr) port_->SetFormat(format_, PortLayout(inputCount_, outputCount_));
+}
+
 void VstPluginInstance::Configure(HostedEngine* engine, std::int32_t format, ChannelLayout input,
                                   ChannelLayout output) {
   if (module_ == nullptr) return;
@@ -45,10 +52,7 @@ void VstPluginInstance::Configure(HostedEngine* engine, std::int32_t format, Cha
       std::lock_guard<std::recursive_mutex> buffers(bufferLock_);
       blockSize_ = block;
       format_ = wantedFormat;
-      inputCount_ = effect.numInputs;
-      outputCount_ = effect.numOutputs;
-      AllocateBuffers();
-      if (port_ != nullptr) port_->SetFormat(format_, PortLayout(inputCount_, outputCount_));
+      RebuildBuffers(effect);
     }
     ZeroOutputs();
     module.SetResumed(wasResumed);
@@ -78,10 +82,7 @@ void VstPluginInstance::OnPinsChanged() {
     module.SetResumed(false);
     if (effect.numInputs != inputCount_ || effect.numOutputs != outputCount_) {
       std::lock_guard<std::recursive_mutex> buffers(bufferLock_);
-      inputCount_ = effect.numInputs;
-      outputCount_ = effect.numOutputs;
-      AllocateBuffers();
-      if (port_ != nullptr) port_->SetFormat(format_, PortLayout(inputCount_, outputCount_));
+      RebuildBuffers(effect);
     }
     ZeroOutputs();
     module.SetResumed(wasResumed);

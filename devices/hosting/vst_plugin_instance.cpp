@@ -146,21 +146,16 @@ std::wstring VstPluginInstance::GetProductName() {
   return productName_.empty() ? NameFromPath(path_) : productName_;
 }
 
-bool VstPluginInstance::IsInputMono(std::int32_t pin) {
+bool VstPluginInstance::IsPinMono(VstInt32 opcode, std::int32_t pin) {
   return Guarded(false, [&](VstModule& module, AEffect&) {
     VstPinProperties properties{};
-    return module.Dispatch(effGetInputProperties, pin, 0, &properties) != 0 &&
-           (properties.flags & kVstPinIsStereo) == 0;
+    return module.Dispatch(opcode, pin, 0, &properties) != 0 && (properties.flags & kVstPinIsStereo) == 0;
   });
 }
 
-bool VstPluginInstance::IsOutputMono(std::int32_t pin) {
-  return Guarded(false, [&](VstModule& module, AEffect&) {
-    VstPinProperties properties{};
-    return module.Dispatch(effGetOutputProperties, pin, 0, &properties) != 0 &&
-           (properties.flags & kVstPinIsStereo) == 0;
-  });
-}
+bool VstPluginInstance::IsInputMono(std::int32_t pin) { return IsPinMono(effGetInputProperties, pin); }
+
+bool VstPluginInstance::IsOutputMono(std::int32_t pin) { return IsPinMono(effGetOutputProperties, pin); }
 
 std::int32_t VstPluginInstance::GetLatency() { return module_ != nullptr ? module_->Latency() : 0; }
 

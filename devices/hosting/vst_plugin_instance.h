@@ -88,6 +88,10 @@ class VstPluginInstance : public HostedDevice {
   void Guarded(Call&& call);
 
   void ProbeCapabilities();
+  // Takes the effect's pin counts and rebuilds buffers and port; the
+  // caller holds the buffer lock.
+  void RebuildBuffers(const AEffect& effect);
+  bool IsPinMono(VstInt32 opcode, std::int32_t pin);
   void CheckReplacing(std::int32_t vstVersion);
   void CreatePort();
   void FitEditorWindow();
