@@ -31,6 +31,10 @@ bool PluginState::Shape(std::int32_t uniqueId, std::int32_t version, bool isBank
   if (programCount < (chunk ? 0 : 1) || parameterCount < (chunk ? 0 : 1)) return false;
   if (chunk && (chunkSize < 1 || chunkSize > kMaxStateBytes)) return false;
   if (!chunk && parameterCount > kMaxStateBytes / 4 / programCount) return false;
+  // A bank's stored body, its values and then names of up to 25 bytes each,
+  // stays within the limit too, so that every bank written reads back.
+  if (!chunk && isBank && 4 * std::int64_t(parameterCount) + kMaxNameLength + 1 > kMaxStateBytes / programCount)
+    return false;
   if (withNames && programCount > kMaxStateBytes / kNameSlotBytes) return false;
   std::unique_ptr<char[]> names;
   std::unique_ptr<float[]> values;

@@ -55,8 +55,9 @@ class PluginState {
 
   // Each Init clears the state first, then shapes it; the values or chunk
   // buffers are left for the caller to fill, name slots are zeroed. They
-  // return false (and leave the state empty) for a count below 1, a chunk
-  // size below 1 or a buffer above kMaxStateBytes.
+  // return false (and leave the state empty) for a count below 1 (chunk
+  // states: a negative count), a chunk size below 1, or a chunk, value
+  // array or bank body (values and names) above kMaxStateBytes.
   //   A program (program count 1) with its name cut to kMaxNameLength.
   bool InitProgramParameters(std::int32_t uniqueId, std::int32_t version, std::string_view name,
                              std::int32_t parameterCount);

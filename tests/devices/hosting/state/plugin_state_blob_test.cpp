@@ -6,6 +6,7 @@
 
 #include "core/compression/zlib_compressor.h"
 #include "devices/hosting/state/plugin_state.h"
+#include "tests/devices/hosting/state/largest_allocation.h"
 
 namespace {
 
@@ -113,6 +114,9 @@ TEST(PluginStateInit, ShapesProgramsAndBanksAndRefusesImpossibleCounts) {
   EXPECT_FALSE(state.InitProgramParameters(1, 2, "x", 0));
   EXPECT_FALSE(state.InitBankParameters(1, 2, -1, 3));
   EXPECT_FALSE(state.InitBankParameters(1, 2, 0x10000, 0x10000));  // 4 x 2^32 bytes
+  // Values at the limit leave no room for the names in the stored body.
+  EXPECT_FALSE(state.InitBankParameters(1, 2, 1, std::int32_t(PluginState::kMaxStateBytes / 4)));
+  EXPECT_TRUE(state.InitProgramParameters(1, 2, "x", 1 << 10));
   EXPECT_FALSE(state.InitProgramChunk(1, 2, "x", 0, 0));
   EXPECT_FALSE(state.InitBankChunk(1, 2, 1, 0, PluginState::kMaxStateBytes + 1));
   EXPECT_FALSE(state.IsUsable());
@@ -228,6 +232,7 @@ TEST(PluginStateParse, ShortDamagedAndLyingBlobsGiveAnEmptyState) {
   const Bytes bankBody = Blob().F32(1).F32(2).Text("A").Text("B").bytes;
   const Bytes bankStream = Deflate(bankBody);
   const std::int32_t huge = 0x7FFFFFFF;
+  const std::int32_t large = 200 << 20;  // within the state limit, far beyond what the stream holds
   struct Case {
     const char* what;
     Bytes blob;
@@ -248,6 +253,7 @@ TEST(PluginStateParse, ShortDamagedAndLyingBlobsGiveAnEmptyState) {
       {"compressed chunk size smaller", Blob().Header(3, 0).I32(63).Raw(stream).bytes},
       {"compressed chunk size negative", Blob().Header(3, 0).I32(-64).Raw(stream).bytes},
       {"compressed chunk size 2 GiB", Blob().Header(3, 0).I32(huge).Raw(stream).bytes},
+      {"compressed chunk size 200 MiB", Blob().Header(3, 0).I32(large).Raw(stream).bytes},
       {"compressed chunk damaged", Blob().Header(3, 0).I32(64).Raw(damaged).bytes},
       {"bank cut in its count", Blob().Header(4, 1).Raw({2, 0}).bytes},
       {"bank values past the end", Blob().Header(4, 2).I32(2).F32(1).F32(2).F32(3).Text("A").bytes},
@@ -259,9 +265,11 @@ TEST(PluginStateParse, ShortDamagedAndLyingBlobsGiveAnEmptyState) {
       {"bank chunk with a negative count", Blob().Header(5, 0).I32(-2).Raw(chunk).bytes},
       {"bank chunk of no bytes", Blob().Header(5, 0).I32(2).bytes},
       {"compressed bank body 2 GiB", Blob().Header(6, 1).I32(2).I32(huge).Raw(bankStream).bytes},
+      {"compressed bank body 200 MiB", Blob().Header(6, 1).I32(2).I32(large).Raw(bankStream).bytes},
       {"compressed bank body negative", Blob().Header(6, 1).I32(2).I32(-1).Raw(bankStream).bytes},
       {"compressed bank names outside the body", Blob().Header(6, 1).I32(3).I32(std::int32_t(bankBody.size())).Raw(bankStream).bytes},
       {"compressed bank chunk 2 GiB", Blob().Header(7, 0).I32(2).I32(huge).Raw(stream).bytes},
+      {"compressed bank chunk 200 MiB", Blob().Header(7, 0).I32(2).I32(large).Raw(stream).bytes},
       {"compressed bank chunk size larger", Blob().Header(7, 0).I32(2).I32(65).Raw(stream).bytes},
       {"compressed bank chunk cut in its sizes", Blob().Header(7, 0).I32(2).Raw({64, 0, 0}).bytes},
   };
@@ -272,7 +280,10 @@ TEST(PluginStateParse, ShortDamagedAndLyingBlobsGiveAnEmptyState) {
     std::copy(c.blob.begin(), c.blob.end(), exact.get());
     PluginState state;
     ASSERT_TRUE(state.InitBankChunk(5, 5, 5, 5, 5));
+    tarvik_test::ResetLargestAllocation();
     state.Parse(exact.get(), c.blob.size(), L"name");
+    // A stated size is never allocated beyond what the bytes can hold.
+    EXPECT_LE(tarvik_test::LargestAllocation(), 1032 * c.blob.size() + 65536);
     EXPECT_FALSE(state.IsUsable());
     EXPECT_EQ(state.UniqueId(), 0);
     EXPECT_EQ(state.ProgramCount(), 0);

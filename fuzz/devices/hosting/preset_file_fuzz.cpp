@@ -1,0 +1,33 @@
+// Program and bank files from arbitrary bytes: the reader's answer matches
+// the state it leaves, a read state is within the state limits, and it
+// survives its stored blob.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "devices/hosting/state/plugin_state.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  PluginState state;
+  const bool read = state.ReadPresetData(data, size);
+  Check(read == state.IsUsable());
+  if (!read) return 0;
+  Check(state.ChunkSize() <= std::int64_t(size));
+  for (std::int32_t i = 0; state.HasNames() && i < state.ProgramCount(); ++i)
+    Check(std::strlen(state.ProgramNameAt(i)) <= std::size_t(PluginState::kMaxNameLength));
+  const std::vector<std::uint8_t> blob = state.Serialize();
+  PluginState back;
+  back.Parse(blob.data(), blob.size(), L"");
+  Check(back.IsUsable() && back.ChunkSize() == state.ChunkSize() && back.ProgramCount() == state.ProgramCount());
+  return 0;
+}
