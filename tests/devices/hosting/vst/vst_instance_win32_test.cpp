@@ -238,6 +238,42 @@ TEST(VstBlockProcessing, StoppingProcessingAsksThePortForResets) {
   EXPECT_FALSE(instance->controllersResetRequest);
 }
 
+TEST(VstInstanceFailure, APlugInThatThrowsIsFailedForGoodAndSilent) {
+  VstHost host("Vendor", "Product");
+  auto instance = OpenInstance(host, THROWS_DLL);
+  ASSERT_NE(instance, nullptr);
+  int failures = 0;
+  SignalCallback failed(&failures, [](void* owner) { ++*static_cast<int*>(owner); });
+  failed.SetPriority(Signal::kImmediate);
+  failed.ConnectTo(instance->Failed);
+  FakeEngine engine;
+  engine.block = 32;
+  instance->Configure(&engine, kFloat32, 0, 0);
+  instance->SetParameter(0, 1.0f);
+  TestBlock input(2, 32);
+  ProcessBlock(*instance, input.block);
+  EXPECT_NE(OutputsOf(*instance, 32)[0], 0.0f);
+  ProcessBlock(*instance, input.block);  // throws
+  EXPECT_TRUE(instance->IsFailed());
+  EXPECT_EQ(failures, 1);
+  for (float sample : OutputsOf(*instance, 32)) ASSERT_EQ(sample, 0.0f);
+  ProcessBlock(*instance, input.block);
+  for (float sample : OutputsOf(*instance, 32)) ASSERT_EQ(sample, 0.0f);
+  EXPECT_EQ(failures, 1) << "a failed device does not call the plug-in again";
+
+  EXPECT_EQ(instance->GetParameter(0), 0.0f);
+  std::wstring name = L"kept";
+  instance->GetParameterName(0, name);
+  EXPECT_EQ(name, L"kept");
+  EXPECT_EQ(instance->GetVendorName(), L"Tester") << "the cached name stays";
+  EXPECT_EQ(instance->GetProgramNameAt(0), L"First");
+  PluginState state;
+  std::int64_t size = 7;
+  EXPECT_FALSE(instance->GetProgramState(state, size, 1 << 20));
+  EXPECT_EQ(size, 0);
+  EXPECT_FALSE(instance->RequestState(state));
+}
+
 TEST(VstPluginState, ALargeChunkSurvivesCaptureStorageAndApply) {
   VstHost host("Vendor", "Product");
   auto source = OpenInstance(host, LARGE_CHUNK_DLL);

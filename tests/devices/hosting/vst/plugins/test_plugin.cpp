@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "plugins/vst2/vst2.h"
@@ -180,6 +181,7 @@ float VSTCALLBACK GetParameter(AEffect* effect, VstInt32 index) {
 void VSTCALLBACK ProcessReplacing(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) {
   TestPlugin& plugin = *Self(effect);
   ++plugin.probe.processCalls;
+  if (kKind == kTestThrows && plugin.probe.processCalls >= 2) throw std::runtime_error("test plug-in failure");
   if (inputs == nullptr) ++plugin.probe.nullInputBlocks;
   if (inputs != nullptr && effect->numInputs > 0 && frames > 0) plugin.probe.lastProcessFirstInput = inputs[0][0];
   const float gain = 2.0f * plugin.values[plugin.program][0];

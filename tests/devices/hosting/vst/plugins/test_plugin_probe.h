@@ -13,6 +13,7 @@ enum TestPluginKind : std::int32_t {
   kTestMidi = 3,         // a synth: counts notes into its output, echoes each note an octave up
   kTestLongText = 4,     // every text answer far longer than the interface allows
   kTestLargeChunk = 5,   // program and bank chunks of 65 MiB
+  kTestThrows = 6,       // throws from its second block on
 };
 
 constexpr std::int32_t kProbeOpcodes = 128;
