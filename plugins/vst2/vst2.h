@@ -100,6 +100,8 @@ enum AEffectOpcodes : VstInt32 {
   effCanBeAutomated = 26,
   effString2Parameter = 27,
   effGetProgramNameIndexed = 29,
+  effConnectInput = 31,
+  effConnectOutput = 32,
   effGetInputProperties = 33,
   effGetOutputProperties = 34,
   effGetPlugCategory = 35,
@@ -116,6 +118,7 @@ enum AEffectOpcodes : VstInt32 {
   effVendorSpecific = 50,
   effCanDo = 51,
   effGetTailSize = 52,
+  effIdle = 53,
   effGetParameterProperties = 56,
   effGetVstVersion = 58,
   effEditKeyDown = 59,
@@ -147,9 +150,14 @@ enum AudioMasterOpcodes : VstInt32 {
   audioMasterVersion = 1,
   audioMasterCurrentId = 2,
   audioMasterIdle = 3,
+  audioMasterWantMidi = 6,
   audioMasterGetTime = 7,
   audioMasterProcessEvents = 8,
+  audioMasterTempoAt = 10,
+  audioMasterGetNumAutomatableParameters = 11,
+  audioMasterGetParameterQuantization = 12,
   audioMasterIOChanged = 13,
+  audioMasterNeedIdle = 14,
   audioMasterSizeWindow = 15,
   audioMasterGetSampleRate = 16,
   audioMasterGetBlockSize = 17,
@@ -251,6 +259,9 @@ enum VstSpeakerType : VstInt32 {
   kSpeakerLfe = 4,
   kSpeakerLs = 5,
   kSpeakerRs = 6,
+  kSpeakerLc = 7,
+  kSpeakerRc = 8,
+  kSpeakerS = 9,
 };
 
 struct VstSpeakerProperties {
@@ -271,6 +282,143 @@ struct VstSpeakerArrangement {
   VstInt32 type;
   VstInt32 numChannels;
   VstSpeakerProperties speakers[kVstSpeakerArrangementCapacity];
+};
+
+// Events passed to effProcessEvents and audioMasterProcessEvents.
+enum VstEventTypes : VstInt32 {
+  kVstMidiType = 1,
+  kVstSysExType = 6,
+};
+
+struct VstEvent {
+  VstInt32 type;
+  VstInt32 byteSize;  // of the whole event record minus the first 8 bytes, by convention
+  VstInt32 deltaFrames;
+  VstInt32 flags;
+  char data[16];
+};
+
+struct VstMidiEvent {
+  VstInt32 type;
+  VstInt32 byteSize;
+  VstInt32 deltaFrames;
+  VstInt32 flags;
+  VstInt32 noteLength;
+  VstInt32 noteOffset;
+  char midiData[4];
+  char detune;
+  char noteOffVelocity;
+  char reserved1;
+  char reserved2;
+};
+
+// The list record; senders allocate it with room for numEvents pointers.
+struct VstEvents {
+  VstInt32 numEvents;
+  VstIntPtr reserved;
+  VstEvent* events[2];
+};
+
+// Transport and tempo, answered to audioMasterGetTime.
+enum VstTimeInfoFlags : VstInt32 {
+  kVstTransportChanged = 1,
+  kVstTransportPlaying = 1 << 1,
+  kVstTransportCycleActive = 1 << 2,
+  kVstTransportRecording = 1 << 3,
+  kVstAutomationWriting = 1 << 6,
+  kVstAutomationReading = 1 << 7,
+  kVstNanosValid = 1 << 8,
+  kVstPpqPosValid = 1 << 9,
+  kVstTempoValid = 1 << 10,
+  kVstBarsValid = 1 << 11,
+  kVstCyclePosValid = 1 << 12,
+  kVstTimeSigValid = 1 << 13,
+  kVstSmpteValid = 1 << 14,
+  kVstClockValid = 1 << 15,
+};
+
+struct VstTimeInfo {
+  double samplePos;
+  double sampleRate;
+  double nanoSeconds;
+  double ppqPos;
+  double tempo;
+  double barStartPos;
+  double cycleStartPos;
+  double cycleEndPos;
+  VstInt32 timeSigNumerator;
+  VstInt32 timeSigDenominator;
+  VstInt32 smpteOffset;
+  VstInt32 smpteFrameRate;
+  VstInt32 samplesToNextClock;
+  VstInt32 flags;
+};
+
+enum VstPinPropertiesFlags : VstInt32 {
+  kVstPinIsActive = 1 << 0,
+  kVstPinIsStereo = 1 << 1,
+  kVstPinUseSpeaker = 1 << 2,
+};
+
+struct VstPinProperties {
+  char label[64];
+  VstInt32 flags;
+  VstInt32 arrangementType;
+  char shortLabel[8];
+  char future[48];
+};
+
+struct MidiProgramName {
+  VstInt32 thisProgramIndex;
+  char name[64];
+  char midiProgram;
+  char midiBankMsb;
+  char midiBankLsb;
+  char reserved;
+  VstInt32 parentCategoryIndex;
+  VstInt32 flags;
+};
+
+struct MidiProgramCategory {
+  VstInt32 thisCategoryIndex;
+  char name[64];
+  VstInt32 parentCategoryIndex;
+  VstInt32 flags;
+};
+
+struct MidiKeyName {
+  VstInt32 thisProgramIndex;
+  VstInt32 thisKeyNumber;
+  char keyName[64];
+  VstInt32 reserved;
+  VstInt32 flags;
+};
+
+// The editor's rectangle answered to effEditGetRect.
+struct ERect {
+  std::int16_t top;
+  std::int16_t left;
+  std::int16_t bottom;
+  std::int16_t right;
+};
+
+// Virtual keys of effEditKeyDown / effEditKeyUp (value), and the modifier
+// bits (opt).
+enum VstVirtualKey : VstInt32 {
+  VKEY_BACK = 1, VKEY_TAB, VKEY_CLEAR, VKEY_RETURN, VKEY_PAUSE, VKEY_ESCAPE, VKEY_SPACE, VKEY_NEXT, VKEY_END,
+  VKEY_HOME, VKEY_LEFT, VKEY_UP, VKEY_RIGHT, VKEY_DOWN, VKEY_PAGEUP, VKEY_PAGEDOWN, VKEY_SELECT, VKEY_PRINT,
+  VKEY_ENTER, VKEY_SNAPSHOT, VKEY_INSERT, VKEY_DELETE, VKEY_HELP, VKEY_NUMPAD0, VKEY_NUMPAD1, VKEY_NUMPAD2,
+  VKEY_NUMPAD3, VKEY_NUMPAD4, VKEY_NUMPAD5, VKEY_NUMPAD6, VKEY_NUMPAD7, VKEY_NUMPAD8, VKEY_NUMPAD9,
+  VKEY_MULTIPLY, VKEY_ADD, VKEY_SEPARATOR, VKEY_SUBTRACT, VKEY_DECIMAL, VKEY_DIVIDE, VKEY_F1, VKEY_F2, VKEY_F3,
+  VKEY_F4, VKEY_F5, VKEY_F6, VKEY_F7, VKEY_F8, VKEY_F9, VKEY_F10, VKEY_F11, VKEY_F12, VKEY_NUMLOCK, VKEY_SCROLL,
+  VKEY_SHIFT, VKEY_CONTROL, VKEY_ALT, VKEY_EQUALS,
+};
+
+enum VstModifierKey : VstInt32 {
+  MODIFIER_SHIFT = 1 << 0,
+  MODIFIER_ALTERNATE = 1 << 1,
+  MODIFIER_COMMAND = 1 << 2,
+  MODIFIER_CONTROL = 1 << 3,
 };
 
 // effCanDo and audioMasterCanDo answer 1 (yes), -1 (no) or 0 (don't know).
@@ -300,3 +448,11 @@ inline constexpr const char kPlugCanDoBypass[] = "bypass";
 static_assert(sizeof(void*) != 8 || sizeof(AEffect) == 192, "effect record layout");
 static_assert(sizeof(VstSpeakerProperties) == 112, "speaker properties layout");
 static_assert(sizeof(VstSpeakerArrangement) == 8 + 8 * 112, "speaker arrangement layout");
+static_assert(sizeof(VstMidiEvent) == 32, "MIDI event layout");
+static_assert(sizeof(void*) != 8 || sizeof(VstEvents) == 32, "event list layout");
+static_assert(sizeof(VstTimeInfo) == 88, "time info layout");
+static_assert(sizeof(VstPinProperties) == 128, "pin properties layout");
+static_assert(sizeof(MidiProgramName) == 80, "MIDI program name layout");
+static_assert(sizeof(MidiProgramCategory) == 76, "MIDI program category layout");
+static_assert(sizeof(MidiKeyName) == 80, "MIDI key name layout");
+static_assert(VKEY_EQUALS == 57, "virtual key numbering");

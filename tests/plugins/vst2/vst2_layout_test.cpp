@@ -96,4 +96,35 @@ TEST(Vst2Layout, OpcodeNumbersOfThePublishedInterface) {
   EXPECT_EQ(effFlagsCanDoubleReplacing, 0x1000);
 }
 
+TEST(Vst2Layout, HostRecordsMatchThePublishedLayout) {
+  struct Field {
+    const char* name;
+    std::size_t declared;
+    std::size_t published;
+  };
+  const Field fields[] = {
+      {"VstMidiEvent.deltaFrames", offsetof(VstMidiEvent, deltaFrames), 8},
+      {"VstMidiEvent.midiData", offsetof(VstMidiEvent, midiData), 24},
+      {"VstMidiEvent.noteOffVelocity", offsetof(VstMidiEvent, noteOffVelocity), 29},
+      {"VstEvents.events", offsetof(VstEvents, events), 16},
+      {"VstTimeInfo.tempo", offsetof(VstTimeInfo, tempo), 32},
+      {"VstTimeInfo.timeSigNumerator", offsetof(VstTimeInfo, timeSigNumerator), 64},
+      {"VstTimeInfo.flags", offsetof(VstTimeInfo, flags), 84},
+      {"VstPinProperties.flags", offsetof(VstPinProperties, flags), 64},
+      {"VstPinProperties.shortLabel", offsetof(VstPinProperties, shortLabel), 72},
+      {"MidiProgramName.midiProgram", offsetof(MidiProgramName, midiProgram), 68},
+      {"MidiProgramName.parentCategoryIndex", offsetof(MidiProgramName, parentCategoryIndex), 72},
+      {"MidiProgramCategory.parentCategoryIndex", offsetof(MidiProgramCategory, parentCategoryIndex), 68},
+      {"MidiKeyName.keyName", offsetof(MidiKeyName, keyName), 8},
+      {"ERect.right", offsetof(ERect, right), 6},
+  };
+  for (const Field& f : fields) EXPECT_EQ(f.declared, f.published) << f.name;
+  const int numbers[][2] = {
+      {effConnectInput, 31}, {effConnectOutput, 32}, {effIdle, 53}, {audioMasterWantMidi, 6},
+      {audioMasterTempoAt, 10}, {audioMasterNeedIdle, 14}, {kVstTimeSigValid, 0x2000}, {VKEY_F1, 40},
+      {VKEY_EQUALS, 57}, {MODIFIER_CONTROL, 8},
+  };
+  for (const auto& n : numbers) EXPECT_EQ(n[0], n[1]);
+}
+
 }  // namespace

@@ -1,0 +1,119 @@
+// The cost of hosting: Fenwa (six bands) through HostedDevice::Process
+// against its own process function on the same instance and buffers, and
+// parameter changes through the module's queue.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "core/text/utf8.h"
+#include "devices/hosting/hosted_engine.h"
+#include "devices/hosting/vst_host.h"
+#include "devices/hosting/vst_module.h"
+#include "devices/hosting/vst_plugin_instance.h"
+#include "plugins/fenwa/eq_parameters.h"
+
+namespace {
+
+class BenchEngine : public HostedEngine {
+ public:
+  explicit BenchEngine(std::int32_t block) : block_(block) {}
+  std::int32_t SampleRate() const noexcept override { return 48000; }
+  std::int32_t BlockSize() const noexcept override { return block_; }
+  std::int64_t BlockStartPosition() const noexcept override { return 0; }
+  bool RendersOffline() const noexcept override { return false; }
+  std::span<const TempoMapEntry> TempoMap() const noexcept override { return {}; }
+  void FillTimeInfo(VstTimeInfo&, VstInt32, std::int32_t) noexcept override {}
+
+ private:
+  std::int32_t block_;
+};
+
+struct HostedFenwa {
+  VstHost host{"Bench", "Bench"};
+  BenchEngine engine;
+  std::unique_ptr<VstPluginInstance> instance;
+  std::vector<float> samples;
+  AudioBlock block;
+
+  explicit HostedFenwa(std::int32_t frames) : engine(frames), samples(std::size_t(2) * frames) {
+    auto module = std::make_unique<VstModule>();
+    if (!module->Load(host, FromUtf8(FENWA_MODULE), 0)) return;
+    module->Open(48000.0, frames, 0, kLayoutStereo, kLayoutStereo);
+    instance = std::make_unique<VstPluginInstance>(std::move(module), FromUtf8(FENWA_MODULE), 0, kFloat32);
+    for (int b = 0; b < 6; ++b) {
+      instance->SetParameter(5 * b + kEqEnable, 1.0f);
+      instance->SetParameter(5 * b + kEqType, 2.0f / 15.0f);
+      instance->SetParameter(5 * b + kEqGain, 0.3f + 0.08f * float(b));
+    }
+    instance->Configure(&engine, kFloat32, kLayoutStereo, kLayoutStereo);
+    instance->SetProcessing(true);
+    std::uint32_t state = 7;
+    for (float& s : samples) {
+      state = state * 1664525u + 1013904223u;
+      s = float(std::int32_t(state >> 9) - (1 << 22)) / float(1 << 23);
+    }
+    block.frames = frames;
+    block.data = samples.data();
+    block.silent = 0;
+    block.channels = 2;
+    block.format = kFloat32;
+    block.bytesPerSample = 4;
+    block.channelStride = std::uint32_t(frames) * 4;
+  }
+};
+
+void BM_HostedProcess(benchmark::State& state) {
+  HostedFenwa fenwa(static_cast<std::int32_t>(state.range(0)));
+  if (fenwa.instance == nullptr) {
+    state.SkipWithError("Fenwa module did not load");
+    return;
+  }
+  for (auto _ : state) {
+    std::lock_guard<std::recursive_mutex> hold(fenwa.instance->BufferLock());
+    fenwa.instance->Process(fenwa.block);
+    benchmark::DoNotOptimize(fenwa.instance->OutputSamples());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_DirectProcess(benchmark::State& state) {
+  HostedFenwa fenwa(static_cast<std::int32_t>(state.range(0)));
+  if (fenwa.instance == nullptr) {
+    state.SkipWithError("Fenwa module did not load");
+    return;
+  }
+  AEffect* effect = fenwa.instance->Module()->Effect();
+  const auto frames = static_cast<VstInt32>(state.range(0));
+  float* inputs[2] = {fenwa.samples.data(), fenwa.samples.data() + frames};
+  auto** outputs = reinterpret_cast<float**>(fenwa.instance->OutputPointers());
+  for (auto _ : state) {
+    effect->processReplacing(effect, inputs, outputs, frames);
+    benchmark::DoNotOptimize(outputs[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// 256 changes reported per block, then taken in order and applied.
+void BM_ParameterChanges(benchmark::State& state) {
+  HostedFenwa fenwa(512);
+  if (fenwa.instance == nullptr) {
+    state.SkipWithError("Fenwa module did not load");
+    return;
+  }
+  VstModule& module = *fenwa.instance->Module();
+  AEffect* effect = module.Effect();
+  ParameterChange change;
+  for (auto _ : state) {
+    for (int i = 0; i < 256; ++i) module.PushParameterChange(i % 30, kParameterValueChange, float(i & 63) / 64.0f);
+    while (fenwa.instance->PopParameterChange(change)) effect->setParameter(effect, change.index, change.value);
+  }
+  state.SetItemsProcessed(state.iterations() * 256);
+}
+
+BENCHMARK(BM_HostedProcess)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK(BM_DirectProcess)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK(BM_ParameterChanges);
+
+}  // namespace

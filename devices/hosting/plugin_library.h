@@ -1,0 +1,24 @@
+#pragma once
+// A plug-in's shared library: loaded by path, looked up by symbol, freed.
+
+#include <string>
+
+class PluginLibrary {
+ public:
+  PluginLibrary() noexcept = default;
+  ~PluginLibrary() { Free(); }
+  PluginLibrary(const PluginLibrary&) = delete;
+  PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+  // Frees what was loaded, then loads the file; false when it cannot be loaded.
+  bool Load(const std::wstring& path);
+  void* Symbol(const char* name) const noexcept;
+  void Free() noexcept;
+  bool IsLoaded() const noexcept { return handle_ != nullptr; }
+
+ private:
+  void* handle_ = nullptr;
+};
+
+// Whether a file exists at the path.
+bool PluginFileExists(const std::wstring& path);

@@ -1,0 +1,142 @@
+#pragma once
+// One loaded VST 2 plug-in library and the effect its entry point returned:
+// the only place where the program talks to a plug-in through the VST 2
+// interface. It also carries the two queues through which the plug-in's own
+// reports reach the program (parameter changes and MIDI output) and three
+// signals the host callback raises for the plug-in.
+//
+// Exceptions thrown by the plug-in pass through to the owning instance's
+// catch-all; only the editor wrappers reset their guard first.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/signals/signal.h"
+#include "devices/hosting/output_event_queue.h"
+#include "devices/hosting/parameter_change_queue.h"
+#include "devices/hosting/plugin_library.h"
+#include "engine/streams/channel_layout.h"
+#include "plugins/vst2/vst2.h"
+
+class HostedEngine;
+class PluginState;
+class VstHost;
+
+class VstModule {
+ public:
+  static constexpr std::int32_t kMaxParametersInEdit = 32;
+
+  VstModule();
+  ~VstModule();
+  VstModule(const VstModule&) = delete;
+  VstModule& operator=(const VstModule&) = delete;
+
+  // Loads the library and accepts its effect (entry point VSTPluginMain,
+  // else main; magic 'VstP'). False, with everything freed, otherwise.
+  bool Load(VstHost& host, const std::wstring& path, std::int32_t shellId);
+  // Once after a successful load: rate, block size, precision, open, pins,
+  // layouts, resume, latency.
+  void Open(double sampleRate, std::int32_t blockSize, std::int32_t precision, ChannelLayout wantedInput,
+            ChannelLayout wantedOutput);
+  void Unload();
+
+  VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                     float opt = 0.0f);
+  bool CanDo(const char* text) { return Dispatch(effCanDo, 0, 0, const_cast<char*>(text)) > 0; }
+
+  // Stores both layouts (also when refused); true when the plug-in accepts.
+  bool SetSpeakerArrangement(ChannelLayout input, ChannelLayout output);
+  void SetResumed(bool on);
+  void SetProcessing(bool on);
+  void SetSampleRate(double rate);
+  void SetBlockSize(std::int32_t blockSize);
+  void SetPrecision(std::int32_t precision);
+
+  void SetProgram(std::int32_t program);
+  std::int32_t GetProgram();
+
+  // Capture into `state`; `size` gets the bytes needed (a capacity of 0
+  // probes). True when the state was filled.
+  bool GetProgramState(PluginState& state, std::int64_t& size, std::int64_t capacity);
+  bool GetBankState(PluginState& state, std::int64_t& size, std::int64_t capacity);
+  // False for another plug-in's state. Programs and parameters beyond the
+  // plug-in's own counts are not applied.
+  bool ApplyState(const PluginState& state);
+
+  bool OpenEditor(void* parentWindow);
+  bool CloseEditor();
+  void Idle();
+
+  // Parameter reports (host callback and instance).
+  void PushParameterChange(std::int32_t index, std::int32_t kind, float value);
+  VstIntPtr BeginEdit(std::int32_t index);
+  VstIntPtr EndEdit(std::int32_t index);
+  bool IsParameterInEdit(std::int32_t index) const noexcept;
+  void BumpChangeCounter() noexcept;
+  std::int32_t ChangeCounter() const noexcept { return changeCounter_.load(std::memory_order_acquire); }
+
+  AEffect* Effect() const noexcept { return effect_; }
+  const std::string& Directory() const noexcept { return directory_; }
+  double SampleRate() const noexcept { return sampleRate_; }
+  std::int32_t BlockSize() const noexcept { return blockSize_; }
+  std::int32_t Precision() const noexcept { return precision_; }
+  ChannelLayout InputLayout() const noexcept { return inputLayout_; }
+  ChannelLayout OutputLayout() const noexcept { return outputLayout_; }
+  std::int32_t Latency() const noexcept { return latency_; }
+  void SetLatency(std::int32_t latency) noexcept { latency_ = latency; }
+  bool IsBridged() const noexcept { return bridged_; }
+  bool IsResumed() const noexcept { return resumed_.load(std::memory_order_acquire); }
+  bool IsProcessing() const noexcept { return processing_.load(std::memory_order_acquire); }
+  bool IsEditorOpen() const noexcept { return editorOpen_.load(std::memory_order_acquire); }
+  void* EditorParent() const noexcept { return editorParent_; }
+
+  // Host callback state.
+  void SetNeedsIdle() noexcept { needsIdle_.store(true, std::memory_order_release); }
+  // Sets the pins-changed flag; true when it was clear.
+  bool MarkPinsChanged() noexcept { return !pinsChanged_.exchange(true, std::memory_order_acq_rel); }
+  void ClearPinsChanged() noexcept { pinsChanged_.store(false, std::memory_order_release); }
+  HostedEngine* Engine() const noexcept { return engine_.load(std::memory_order_acquire); }
+  void SetEngine(HostedEngine* engine) noexcept { engine_.exchange(engine, std::memory_order_acq_rel); }
+  std::int32_t TimeOffset() const noexcept { return timeOffset_.load(std::memory_order_acquire); }
+  void SetTimeOffset(std::int32_t offset) noexcept { timeOffset_.exchange(offset, std::memory_order_acq_rel); }
+  VstTimeInfo& TimeInfo() noexcept { return timeInfo_; }
+
+  ParameterChangeQueue& ParameterChanges() noexcept { return *parameterChanges_; }
+  OutputEventQueue& OutputEvents() noexcept { return *outputEvents_; }
+
+  Signal IoChanged;
+  Signal LatencyChanged;
+  Signal DisplayChanged;
+
+ private:
+  bool LoadEntryPoint(VstHost& host, const std::wstring& path, std::int32_t shellId);
+  void ApplyProgramValues(const float* values, std::int32_t parameters);
+
+  std::string directory_;
+  PluginLibrary library_;
+  void* editorParent_ = nullptr;
+  AEffect* effect_ = nullptr;
+  double sampleRate_ = 0.0;
+  std::int32_t blockSize_ = 0;
+  std::int32_t precision_ = 0;
+  ChannelLayout inputLayout_ = 0;
+  ChannelLayout outputLayout_ = 0;
+  std::int32_t latency_ = 0;
+  bool bridged_ = false;
+  std::atomic<bool> needsIdle_{false};
+  std::atomic<bool> pinsChanged_{false};
+  std::atomic<bool> editorBusy_{false};
+  std::atomic<bool> editorOpen_{false};
+  std::atomic<bool> resumed_{false};
+  std::atomic<bool> processing_{false};
+  std::atomic<HostedEngine*> engine_{nullptr};
+  std::atomic<std::int32_t> timeOffset_{0};
+  VstTimeInfo timeInfo_{};
+  std::atomic<std::int32_t> parametersInEdit_[kMaxParametersInEdit] = {};
+  std::atomic<std::int32_t> parametersInEditCount_{0};
+  std::atomic<std::int32_t> changeCounter_{0};
+  std::unique_ptr<ParameterChangeQueue> parameterChanges_;
+  std::unique_ptr<OutputEventQueue> outputEvents_;
+};

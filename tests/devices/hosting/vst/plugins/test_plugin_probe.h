@@ -1,0 +1,32 @@
+#pragma once
+// What the test plug-ins report to the tests through effVendorSpecific
+// (index kProbeQuery): a record of the calls they received.
+
+#include <cstdint>
+
+constexpr std::int32_t kProbeQuery = 0x50726f62;  // 'Prob'
+
+enum TestPluginKind : std::int32_t {
+  kTestGain = 0,         // two in, two out, gain by parameter 0; 4 parameters, 3 programs
+  kTestWrongMagic = 1,   // answers with an effect record of the wrong magic
+  kTestLatency = 2,      // latency 64, 128 after its second block (reported as changed pins)
+  kTestMidi = 3,         // a synth: counts notes into its output, echoes each note an octave up
+  kTestLongText = 4,     // every text answer far longer than the interface allows
+  kTestLargeChunk = 5,   // program and bank chunks of 65 MiB
+  kTestThrows = 6,       // throws from its second block on
+};
+
+constexpr std::int32_t kProbeOpcodes = 128;
+constexpr std::int64_t kLargeChunkBytes = (std::int64_t(65) << 20) + 3;
+
+struct TestPluginProbe {
+  std::int32_t opcodeCalls[kProbeOpcodes] = {};
+  std::int32_t outOfRangeCalls = 0;      // setParameter / effSetProgram past the counts
+  std::int32_t hostTextOverruns = 0;     // bytes the host wrote past a 64-byte string
+  std::int32_t processCalls = 0;
+  std::int32_t nullInputBlocks = 0;
+  std::int32_t notesReceived = 0;
+  std::int64_t lastChunkSize = 0;
+  std::uint32_t lastChunkSum = 0;
+  float lastProcessFirstInput = 0.0f;
+};
