@@ -106,4 +106,34 @@ const StructureCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tracks, StructureTest, ::testing::ValuesIn(kCases));
 
+class RemovedFocusTest : public TrackActionTest {};
+
+// Taking the focus track out moves the focus on; undo gives it back.
+TEST_F(RemovedFocusTest, UndoGivesTheFocusBackToTheRemovedTrack) {
+  struct Case {
+    const char* what;
+    char removed, focus;
+    bool group;
+  };
+  const Case cases[] = {
+      {"the deleted track", 'B', 'B', false},
+      {"the last track", 'D', 'D', false},
+      {"a track of the deleted group", 'A', 'C', true},
+  };
+  for (const Case& c : cases) {
+    Build("A0 B1 C2 D0");
+    arrangement->SetFocusTrack(token, Named(c.focus));
+    Track* removed = Named(c.removed);
+    if (c.group) Perform(std::make_unique<DeleteTrackGroupAction>(token, removed));
+    else Perform(std::make_unique<DeleteTrackAction>(token, removed));
+    EXPECT_NE(arrangement->GetFocusTrack(), Named(c.focus)) << c.what;
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(arrangement->GetFocusTrack(), Named(c.focus)) << c.what;
+    ASSERT_TRUE(Redo());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(arrangement->GetFocusTrack(), Named(c.focus)) << c.what;
+    while (Track* t = arrangement->FirstListedTrack()) Perform(std::make_unique<DeleteTrackGroupAction>(token, t));
+  }
+}
+
 }  // namespace
