@@ -60,12 +60,11 @@ MoveEffectTrackAction::MoveEffectTrackAction(LockToken& token, Track* effectTrac
   const Arrangement* arrangement = effectTrack->GetArrangement();
   auto after = [&](const Track* t) { return arrangement != nullptr ? arrangement->TrackAfter(t) : nullptr; };
   entries_.push_back({effectTrack, after(effectTrack), effectTrack->GetLevel()});
-  for (Track* c = effectTrack->FirstChild(); c != nullptr; c = effectTrack->NextChild(c)) {
-    if (c->IsParameterTrack())
-      entries_.push_back({c, after(c), c->GetLevel()});
-    else if (chainChild_ == nullptr)
-      chainChild_ = c;
-  }
+  for (Track* c = effectTrack->FirstChild(); c != nullptr; c = effectTrack->NextChild(c))
+    if (c->IsParameterTrack()) entries_.push_back({c, after(c), c->GetLevel()});
+  // A group, a composite track or a track with several plain children
+  // processes no chain child: nothing moves.
+  chainChild_ = effectTrack->GetChainChild();
   if (chainChild_ != nullptr) chainChildLevel_ = chainChild_->GetLevel();
 }
 

@@ -92,6 +92,9 @@ const StructureCase kCases[] = {
     {"effect track onto another track", "E0 S1 T0",
      [](StructureTest& t) -> std::unique_ptr<EditAction> { return std::make_unique<MoveEffectTrackAction>(t.Token(), t.Named('E'), t.Named('T')); },
      "S0 E0 T1", L"Move effect track"},
+    {"a track with two plain children processes no chain child: nothing moves", "E0 S1 U1 T0",
+     [](StructureTest& t) -> std::unique_ptr<EditAction> { return std::make_unique<MoveEffectTrackAction>(t.Token(), t.Named('E'), t.Named('T')); },
+     "E0 S1 U1 T0", L"Move effect track"},
     {"duplicate a track with hidden children", "A0 B1 C0",
      [](StructureTest& t) -> std::unique_ptr<EditAction> {
        t.Named('A')->SetChildTracksHidden(t.Token(), true);
