@@ -92,6 +92,13 @@ const StructureCase kCases[] = {
     {"effect track onto another track", "E0 S1 T0",
      [](StructureTest& t) -> std::unique_ptr<EditAction> { return std::make_unique<MoveEffectTrackAction>(t.Token(), t.Named('E'), t.Named('T')); },
      "S0 E0 T1", L"Move effect track"},
+    {"a parameter track with a child of its own below the chain child; undo gives back every level", "E0 S1 P1 Q2 T0",
+     [](StructureTest& t) -> std::unique_ptr<EditAction> {
+       t.Named('P')->SetParameterTrack(t.Token(), true);
+       t.Arr().RebuildTrackStructure(t.Token());
+       return std::make_unique<MoveEffectTrackAction>(t.Token(), t.Named('E'), t.Named('T'));
+     },
+     "S0 P1 Q2 E0 T1", L"Move effect track"},
     {"a track with two plain children processes no chain child: nothing moves", "E0 S1 U1 T0",
      [](StructureTest& t) -> std::unique_ptr<EditAction> { return std::make_unique<MoveEffectTrackAction>(t.Token(), t.Named('E'), t.Named('T')); },
      "E0 S1 U1 T0", L"Move effect track"},
