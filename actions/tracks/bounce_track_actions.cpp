@@ -42,6 +42,16 @@ void BounceFlags::Apply(LockToken& token, Track& track, bool mode, const BounceF
   track.SetBounceRecord(token, f.record);
 }
 
+BounceState BounceState::Of(const Track& track) { return {track.IsBounceEnabled(), BounceFlags::Of(track)}; }
+
+void BounceState::Restore(LockToken& token, Track& track) const {
+  track.SetBounceEnabled(token, mode);
+  track.SetRealtimeBounce(token, flags.realtime);
+  track.SetUnloadWhenBounced(token, flags.unload);
+  track.SetBouncePlayback(token, flags.playback);
+  track.SetBounceRecord(token, flags.record);
+}
+
 // --- Record and playback ----------------------------------------------------------
 
 BounceStateToggle::BounceStateToggle(Track* track, bool exclusive, Field field, Setter setter, Field other,
@@ -106,38 +116,41 @@ ToggleUnloadPluginsAction::ToggleUnloadPluginsAction(Track* track)
 // --- Moving the bounce role --------------------------------------------------------
 
 SetBounceTrackAction::SetBounceTrackAction(LockToken& token, Track* track, Track* oldTrack, bool realtime)
-    : track_(track), old_(oldTrack), realtime_(realtime) {
+    : track_(track), old_(oldTrack), realtime_(realtime), newBefore_(BounceState::Of(*track)) {
   SetName(L"Set bounce track");
   if (oldTrack == nullptr) return;
-  oldFlags_ = BounceFlags::Of(*oldTrack);
+  oldBefore_ = BounceState::Of(*oldTrack);
   events_ = SoundEventsOf(*oldTrack);
 }
 
+// The events keep their places in the arrangement's list, also among events
+// of equal position, and only change tracks.
 void SetBounceTrackAction::MoveEvents(LockToken& token, Sequence& owner, Track* to) {
   if (events_.empty()) return;
   EventEditScope scope(token, owner);
   scope.Begin();
+  EventPlaces places;
+  places.Capture(owner, events_);
   for (Event* e : events_) {
-    Event* next = owner.NextEvent(e);
-    Event* hint = next != nullptr ? next : scope.PreviousEvent(e);
     scope.Remove(e);
     e->SetTrack(to);
-    scope.Insert(e, hint);
   }
+  places.Restore(scope, false);
   scope.Commit();
 }
 
 bool SetBounceTrackAction::DoRedo(LockToken& token, Sequence& owner) {
   if (old_ != nullptr) BounceFlags::Apply(token, *old_, false, {});
-  const BounceFlags flags{realtime_, oldFlags_.unload, false, realtime_ && oldFlags_.record};
+  const BounceFlags& old = oldBefore_.flags;
+  const BounceFlags flags{realtime_, old.unload, false, realtime_ && old.record};
   BounceFlags::Apply(token, *track_, true, flags);
   MoveEvents(token, owner, track_);
   return true;
 }
 
 bool SetBounceTrackAction::DoUndo(LockToken& token, Sequence& owner) {
-  BounceFlags::Apply(token, *track_, false, {});
-  if (old_ != nullptr) BounceFlags::Apply(token, *old_, true, oldFlags_);
+  newBefore_.Restore(token, *track_);
+  if (old_ != nullptr) oldBefore_.Restore(token, *old_);
   MoveEvents(token, owner, old_);
   return true;
 }
@@ -145,7 +158,7 @@ bool SetBounceTrackAction::DoUndo(LockToken& token, Sequence& owner) {
 // --- Disabling bounce mode -----------------------------------------------------------
 
 DisableBounceModeAction::DisableBounceModeAction(LockToken& token, Track* track)
-    : events_(SoundEventsOf(*track)), track_(track), oldFlags_(BounceFlags::Of(*track)) {
+    : events_(SoundEventsOf(*track)), track_(track), old_(BounceState::Of(*track)) {
   SetName(L"Disable bounce mode");
   CollectReferences(events_);
 }
@@ -158,6 +171,7 @@ bool DisableBounceModeAction::DoRedo(LockToken& token, Sequence& owner) {
   BounceFlags::Apply(token, *track_, false, {});
   if (events_.empty()) return true;
   ChangeBatch change(token, owner);
+  places_.Capture(owner, events_);
   EventEditScope scope(token, owner);
   scope.Begin();
   TakeReferencedEvents(scope);
@@ -166,13 +180,13 @@ bool DisableBounceModeAction::DoRedo(LockToken& token, Sequence& owner) {
 }
 
 bool DisableBounceModeAction::DoUndo(LockToken& token, Sequence& owner) {
-  BounceFlags::Apply(token, *track_, true, oldFlags_);
+  old_.Restore(token, *track_);
   if (events_.empty()) return true;
   ChangeBatch change(token, owner);
   RestoreKeptObjects(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
-  InsertInOrder(scope, events_, true);
+  places_.Restore(scope, true);
   scope.Commit();
   return true;
 }

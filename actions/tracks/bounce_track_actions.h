@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "actions/events/event_places.h"
 #include "actions/object_list_action.h"
 #include "actions/tracks/track_value_actions.h"
 #include "model/tracks/track.h"
@@ -25,6 +26,16 @@ struct BounceFlags {
   static BounceFlags Of(const Track& track);
   // Bounce mode on (the flags applied) or off (everything cleared).
   static void Apply(LockToken& token, Track& track, bool mode, const BounceFlags& flags);
+};
+
+// The whole bounce state of a track as it was, for undo: the flags can be
+// set while the mode is off, and switching the mode off clears some of them.
+struct BounceState {
+  bool mode = false;
+  BounceFlags flags;
+
+  static BounceState Of(const Track& track);
+  void Restore(LockToken& token, Track& track) const;
 };
 
 // Recording the bounce and playing it exclude each other on a track:
@@ -91,7 +102,8 @@ class SetBounceTrackAction : public EditAction {
   Track* track_;
   Track* old_;
   bool realtime_;
-  BounceFlags oldFlags_;
+  BounceState newBefore_;  // of track_, given back by undo
+  BounceState oldBefore_;  // of old_: its flags pass on, undo gives it back
 };
 
 // Bounce mode off with the bounced audio: the track's sound events leave
@@ -105,8 +117,9 @@ class DisableBounceModeAction : public ObjectListAction {
 
  private:
   std::vector<Event*> events_;
+  EventPlaces places_;  // where the events stood, for undo
   Track* track_;
-  BounceFlags oldFlags_;
+  BounceState old_;
 };
 
 class ActivateRenderedBounceTrackAction : public EditAction {

@@ -33,6 +33,7 @@ bool RemovedTracksAction::DoRedo(LockToken& token, Sequence& owner) {
   if (arrangement == nullptr) return true;
   ChangeBatch change(token, owner);
   places_.Capture(owner, events_);
+  focus_ = arrangement->GetFocusTrack();
   EventEditScope scope(token, owner);
   scope.Begin();
   TakeReferencedEvents(scope);
@@ -58,6 +59,8 @@ bool RemovedTracksAction::DoUndo(LockToken& token, Sequence& owner) {
     StructureBatch batch(token, *arrangement);
     for (Track* t : tracks_) arrangement->AddTrack(token, t, before_);
     ShiftCount(token, *arrangement, arrangement->TrackAfter(tracks_.back()), descendantsMovingUp_, +1);
+    // Taking the focus track out moved the focus on.
+    arrangement->SetFocusTrack(token, focus_);
   }
   places_.Restore(scope, true);
   scope.Commit();

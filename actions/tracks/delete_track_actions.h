@@ -31,6 +31,7 @@ class RemovedTracksAction : public ObjectListAction {
   std::vector<Track*> tracks_;
   Track* before_ = nullptr;
   int descendantsMovingUp_ = 0;
+  Track* focus_ = nullptr;  // the arrangement's focus track before the last redo
 };
 
 // Removes the track alone.

@@ -60,12 +60,11 @@ MoveEffectTrackAction::MoveEffectTrackAction(LockToken& token, Track* effectTrac
   const Arrangement* arrangement = effectTrack->GetArrangement();
   auto after = [&](const Track* t) { return arrangement != nullptr ? arrangement->TrackAfter(t) : nullptr; };
   entries_.push_back({effectTrack, after(effectTrack), effectTrack->GetLevel()});
-  for (Track* c = effectTrack->FirstChild(); c != nullptr; c = effectTrack->NextChild(c)) {
-    if (c->IsParameterTrack())
-      entries_.push_back({c, after(c), c->GetLevel()});
-    else if (chainChild_ == nullptr)
-      chainChild_ = c;
-  }
+  for (Track* c = effectTrack->FirstChild(); c != nullptr; c = effectTrack->NextChild(c))
+    if (c->IsParameterTrack()) entries_.push_back({c, after(c), c->GetLevel()});
+  // A group, a composite track or a track with several plain children
+  // processes no chain child: nothing moves.
+  chainChild_ = effectTrack->GetChainChild();
   if (chainChild_ != nullptr) chainChildLevel_ = chainChild_->GetLevel();
 }
 
@@ -73,6 +72,12 @@ bool MoveEffectTrackAction::DoRedo(LockToken& token, Sequence& owner) {
   Arrangement* arrangement = AsArrangement(owner);
   if (arrangement == nullptr || chainChild_ == nullptr) return true;
   StructureBatch batch(token, *arrangement);
+  // Undo sets back the levels the tracks had: shifting followers by depth
+  // alone would not give them back where a level was held within its range
+  // or where a moved parameter track leaves children of its own behind.
+  levelsBefore_.clear();
+  for (Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
+    levelsBefore_.push_back({t, t->GetLevel()});
   const int d = chainChildLevel_ - entries_.front().level;
   ShiftWithDeeperFollowers(token, *arrangement, *chainChild_, -d);
   const int targetLevel = target_->GetLevel();
@@ -89,13 +94,8 @@ bool MoveEffectTrackAction::DoUndo(LockToken& token, Sequence& owner) {
   Arrangement* arrangement = AsArrangement(owner);
   if (arrangement == nullptr || chainChild_ == nullptr) return true;
   StructureBatch batch(token, *arrangement);
-  const int d = chainChildLevel_ - entries_.front().level;
-  ShiftWithDeeperFollowers(token, *arrangement, *chainChild_, +d);
-  ShiftWithDeeperFollowers(token, *arrangement, *target_, -1);
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    it->track->SetLevel(token, it->level);
-    arrangement->MoveTrack(token, it->track, it->before);
-  }
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) arrangement->MoveTrack(token, it->track, it->before);
+  for (const auto& [track, level] : levelsBefore_) track->SetLevel(token, level);
   return true;
 }
 

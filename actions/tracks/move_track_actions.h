@@ -4,6 +4,7 @@
 // moving an effect track onto another track, and moving a group's child
 // tracks out of it. They own no tracks.
 
+#include <utility>
 #include <vector>
 
 #include "actions/edit_action.h"
@@ -49,6 +50,7 @@ class MoveEffectTrackAction : public EditAction {
   int chainChildLevel_ = 0;
   Track* target_;
   int targetLevel_ = 0;
+  std::vector<std::pair<Track*, int>> levelsBefore_;  // of every track, taken by the last redo
 };
 
 // Moves the children after the group's leading parameter tracks up to the

@@ -13,15 +13,22 @@ DatabaseObject* WatchedObject::Get() const noexcept { return static_cast<Databas
 
 namespace {
 
-std::vector<Track*> TracksWithInput(const Arrangement& arrangement, const DatabaseObject* map, const Track* except) {
-  std::vector<Track*> tracks;
+InputHolders TracksWithInput(const Arrangement& arrangement, const DatabaseObject* map, const Track* except) {
+  InputHolders tracks;
   for (Track* t = arrangement.FirstListedTrack(); t != nullptr; t = arrangement.TrackAfter(t))
-    if (t != except && t->GetInputMap() == map) tracks.push_back(t);
+    if (t != except && t->GetInputMap() == map) tracks.push_back({t, t->Properties().inputMapBypass});
   return tracks;
 }
 
-void SetInputOf(LockToken& token, const std::vector<Track*>& tracks, DatabaseObject* map) {
-  for (Track* t : tracks) t->SetInputMap(token, map);
+void ClearInputOf(LockToken& token, const InputHolders& tracks) {
+  for (const auto& [track, bypass] : tracks) track->SetInputMap(token, nullptr);
+}
+
+void GiveInputBack(LockToken& token, const InputHolders& tracks, DatabaseObject* map) {
+  for (const auto& [track, bypass] : tracks) {
+    track->SetInputMap(token, map);
+    track->SetInputMapBypass(token, bypass);
+  }
 }
 
 // The object when its enclosing device definition is the mapping's.
@@ -45,7 +52,7 @@ AssignInputMapAction::AssignInputMapAction(LockToken& token, Track* track, Datab
 }
 
 bool AssignInputMapAction::DoRedo(LockToken& token, Sequence& owner) {
-  SetInputOf(token, others_, nullptr);
+  ClearInputOf(token, others_);
   if (Arrangement* arrangement = AsArrangement(owner)) {
     if (wasAutoMidi_) arrangement->SetAutoMidiInputMap(token, nullptr);
     if (wasAutoAudio_) arrangement->SetAutoAudioInputMap(token, nullptr);
@@ -56,7 +63,7 @@ bool AssignInputMapAction::DoRedo(LockToken& token, Sequence& owner) {
 
 bool AssignInputMapAction::DoUndo(LockToken& token, Sequence& owner) {
   DatabaseObject* map = new_.Get();
-  SetInputOf(token, others_, map);
+  GiveInputBack(token, others_, map);
   if (Arrangement* arrangement = AsArrangement(owner)) {
     if (wasAutoMidi_) arrangement->SetAutoMidiInputMap(token, map);
     if (wasAutoAudio_) arrangement->SetAutoAudioInputMap(token, map);
@@ -79,7 +86,7 @@ SelectAutoInputMapAction::SelectAutoInputMapAction(LockToken& token, Arrangement
 }
 
 bool SelectAutoInputMapAction::DoRedo(LockToken& token, Sequence& owner) {
-  SetInputOf(token, tracks_, nullptr);
+  ClearInputOf(token, tracks_);
   if (Arrangement* arrangement = AsArrangement(owner)) {
     if (isMidi_)
       arrangement->SetAutoMidiInputMap(token, new_.Get());
@@ -90,7 +97,7 @@ bool SelectAutoInputMapAction::DoRedo(LockToken& token, Sequence& owner) {
 }
 
 bool SelectAutoInputMapAction::DoUndo(LockToken& token, Sequence& owner) {
-  SetInputOf(token, tracks_, new_.Get());
+  GiveInputBack(token, tracks_, new_.Get());
   if (Arrangement* arrangement = AsArrangement(owner)) {
     if (isMidi_)
       arrangement->SetAutoMidiInputMap(token, old_.Get());

@@ -5,6 +5,7 @@
 // at a time. The objects are held through watched references, so an undo
 // after one was deleted assigns none.
 
+#include <utility>
 #include <vector>
 
 #include "actions/edit_action.h"
@@ -24,6 +25,10 @@ class WatchedObject {
   ObjectRef ref_;
 };
 
+// Tracks that give up an input mapping, each with its bypass switch
+// (clearing a mapping clears its bypass; undo gives both back).
+using InputHolders = std::vector<std::pair<Track*, bool>>;
+
 class AssignInputMapAction : public EditAction {
  public:
   // With takeFromOthers the mapping leaves the other tracks and the
@@ -36,7 +41,7 @@ class AssignInputMapAction : public EditAction {
   Track* track_;
   WatchedObject old_;
   WatchedObject new_;
-  std::vector<Track*> others_;
+  InputHolders others_;
   bool wasAutoMidi_ = false;
   bool wasAutoAudio_ = false;
   bool oldBypass_;
@@ -49,7 +54,7 @@ class SelectAutoInputMapAction : public EditAction {
   bool DoUndo(LockToken& token, Sequence& owner) override;
 
  private:
-  std::vector<Track*> tracks_;
+  InputHolders tracks_;
   bool isMidi_;
   WatchedObject old_;
   WatchedObject new_;

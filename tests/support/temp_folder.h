@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "core/text/utf8.h"
@@ -15,8 +17,12 @@ class TempFolder {
  public:
   TempFolder() {
     static std::atomic<int> counter{0};
+    // Another run of the same test program at the same time (parallel
+    // builds, walks) gets folders of its own.
+    static const unsigned run = std::random_device{}() ^
+                                static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("tarvik-") + (info ? info->name() : "test") + "-" +
+    std::string name = std::string("tarvik-") + (info ? info->name() : "test") + "-" + std::to_string(run) + "-" +
                        std::to_string(counter++);
     root_ = std::filesystem::temp_directory_path() / std::filesystem::path(name);
     std::filesystem::remove_all(root_);

@@ -24,6 +24,7 @@ TEST_F(AssignmentTest, InputTakenFromAnotherTrackAndTheAutomaticInput) {
   a->SetInputMap(token, old);
   a->SetInputMapBypass(token, true);
   b->SetInputMap(token, midi);
+  b->SetInputMapBypass(token, true);
   arrangement->SetAutoMidiInputMap(token, midi);
 
   Perform(std::make_unique<AssignInputMapAction>(token, a, midi, true));
@@ -34,6 +35,7 @@ TEST_F(AssignmentTest, InputTakenFromAnotherTrackAndTheAutomaticInput) {
   EXPECT_EQ(a->GetInputMap(), old);
   EXPECT_TRUE(a->Properties().inputMapBypass);
   EXPECT_EQ(b->GetInputMap(), midi);
+  EXPECT_TRUE(b->Properties().inputMapBypass);
   EXPECT_EQ(arrangement->GetAutoMidiInputMap(), midi);
 
   Perform(std::make_unique<AssignInputMapAction>(token, a, nullptr, true));
@@ -42,11 +44,13 @@ TEST_F(AssignmentTest, InputTakenFromAnotherTrackAndTheAutomaticInput) {
 
 TEST_F(AssignmentTest, SelectingTheAutomaticInputTakesItFromTracks) {
   Named('B')->SetInputMap(token, midi);
+  Named('B')->SetInputMapBypass(token, true);
   Perform(std::make_unique<SelectAutoInputMapAction>(token, *arrangement, midi));
   EXPECT_EQ(Named('B')->GetInputMap(), nullptr);
   EXPECT_EQ(arrangement->GetAutoMidiInputMap(), midi);
   ASSERT_TRUE(Undo());
   EXPECT_EQ(Named('B')->GetInputMap(), midi);
+  EXPECT_TRUE(Named('B')->Properties().inputMapBypass);  // cleared with the mapping, given back
   EXPECT_EQ(arrangement->GetAutoMidiInputMap(), nullptr);
 
   arrangement->SetAutoMidiInputMap(token, midi);

@@ -92,6 +92,16 @@ const StructureCase kCases[] = {
     {"effect track onto another track", "E0 S1 T0",
      [](StructureTest& t) -> std::unique_ptr<EditAction> { return std::make_unique<MoveEffectTrackAction>(t.Token(), t.Named('E'), t.Named('T')); },
      "S0 E0 T1", L"Move effect track"},
+    {"a parameter track with a child of its own below the chain child; undo gives back every level", "E0 S1 P1 Q2 T0",
+     [](StructureTest& t) -> std::unique_ptr<EditAction> {
+       t.Named('P')->SetParameterTrack(t.Token(), true);
+       t.Arr().RebuildTrackStructure(t.Token());
+       return std::make_unique<MoveEffectTrackAction>(t.Token(), t.Named('E'), t.Named('T'));
+     },
+     "S0 P1 Q2 E0 T1", L"Move effect track"},
+    {"a track with two plain children processes no chain child: nothing moves", "E0 S1 U1 T0",
+     [](StructureTest& t) -> std::unique_ptr<EditAction> { return std::make_unique<MoveEffectTrackAction>(t.Token(), t.Named('E'), t.Named('T')); },
+     "E0 S1 U1 T0", L"Move effect track"},
     {"duplicate a track with hidden children", "A0 B1 C0",
      [](StructureTest& t) -> std::unique_ptr<EditAction> {
        t.Named('A')->SetChildTracksHidden(t.Token(), true);
@@ -105,5 +115,35 @@ const StructureCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tracks, StructureTest, ::testing::ValuesIn(kCases));
+
+class RemovedFocusTest : public TrackActionTest {};
+
+// Taking the focus track out moves the focus on; undo gives it back.
+TEST_F(RemovedFocusTest, UndoGivesTheFocusBackToTheRemovedTrack) {
+  struct Case {
+    const char* what;
+    char removed, focus;
+    bool group;
+  };
+  const Case cases[] = {
+      {"the deleted track", 'B', 'B', false},
+      {"the last track", 'D', 'D', false},
+      {"a track of the deleted group", 'A', 'C', true},
+  };
+  for (const Case& c : cases) {
+    Build("A0 B1 C2 D0");
+    arrangement->SetFocusTrack(token, Named(c.focus));
+    Track* removed = Named(c.removed);
+    if (c.group) Perform(std::make_unique<DeleteTrackGroupAction>(token, removed));
+    else Perform(std::make_unique<DeleteTrackAction>(token, removed));
+    EXPECT_NE(arrangement->GetFocusTrack(), Named(c.focus)) << c.what;
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(arrangement->GetFocusTrack(), Named(c.focus)) << c.what;
+    ASSERT_TRUE(Redo());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(arrangement->GetFocusTrack(), Named(c.focus)) << c.what;
+    while (Track* t = arrangement->FirstListedTrack()) Perform(std::make_unique<DeleteTrackGroupAction>(token, t));
+  }
+}
 
 }  // namespace

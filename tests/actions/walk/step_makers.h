@@ -22,6 +22,9 @@ struct WalkStep {
   // The pen-like actions are performed empty and then draw, erase or
   // recompute while they are the history's last step.
   std::function<void()> afterPerform;
+  // Operations that build and push their own step (template merges) come
+  // without an action: the walk runs this and takes the owner's last step.
+  std::function<void()> perform;
 };
 
 struct StepMaker {
@@ -50,14 +53,19 @@ void AddSampleStepMakers(StepMakers& makers);
 // A step on an owner, or nothing when no action was made.
 inline std::optional<WalkStep> On(Sequence& owner, std::unique_ptr<EditAction> action) {
   if (action == nullptr) return std::nullopt;
-  return WalkStep{&owner, std::move(action), {}};
+  return WalkStep{&owner, std::move(action), {}, {}};
 }
 
 // A pen-like step: the action is performed, then `then` works on it.
 template <class Action, class Then>
 std::optional<WalkStep> Live(Sequence& owner, std::unique_ptr<Action> action, Then then) {
   Action* raw = action.get();
-  return WalkStep{&owner, std::move(action), [raw, then] { then(*raw); }};
+  return WalkStep{&owner, std::move(action), [raw, then] { then(*raw); }, {}};
+}
+
+// A step that an operation pushes itself.
+inline std::optional<WalkStep> PushedBy(Sequence& owner, std::function<void()> perform) {
+  return WalkStep{&owner, nullptr, {}, std::move(perform)};
 }
 
 }  // namespace tarvik_test

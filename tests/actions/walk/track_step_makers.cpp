@@ -1,16 +1,20 @@
 // Steps of the track actions: values and switches, play states, bounce
 // states, options, properties, structure (new, move, duplicate, insert,
 // delete) and device assignments. Classes of one shape share a table.
+#include "actions/compound_action.h"
 #include "actions/tracks/bounce_track_actions.h"
 #include "actions/tracks/copied_tracks_action.h"
 #include "actions/tracks/delete_track_actions.h"
 #include "actions/tracks/move_track_actions.h"
 #include "actions/tracks/new_track_actions.h"
 #include "actions/tracks/play_state_actions.h"
+#include "actions/tracks/replace_effect_chain.h"
 #include "actions/tracks/surface_gain_value_action.h"
 #include "actions/tracks/track_assignment_actions.h"
 #include "actions/tracks/track_option_actions.h"
+#include "actions/tracks/track_templates.h"
 #include "actions/tracks/track_value_actions.h"
+#include "tests/support/model_fixtures.h"
 #include "tests/actions/walk/step_makers.h"
 
 namespace tarvik_test {
@@ -108,6 +112,16 @@ Track* NewNamedTrack(WalkContext& walk) {
   return t;
 }
 
+using TemplateMerge = void (*)(LockToken&, Arrangement&, Track&, DatabaseObject&);
+void NewTrackBelow(LockToken& token, Arrangement& arrangement, Track& track, DatabaseObject& project) {
+  NewTrackFromTemplate(token, arrangement, &track, project);
+}
+const std::pair<const char*, TemplateMerge> kTemplateMerges[] = {
+    {"NewTrackFromTemplate", NewTrackBelow},
+    {"InsertEffectChainFromTemplate", InsertEffectChainFromTemplate},
+    {"ReplaceEffectChainFromTemplate", ReplaceEffectChainFromTemplate},
+};
+
 }  // namespace
 
 void AddTrackStepMakers(StepMakers& makers) {
@@ -175,9 +189,41 @@ void AddTrackStepMakers(StepMakers& makers) {
   makers.push_back(ForTrack("MoveTrackAction", [](WalkContext& walk, Track* t) {
     return std::make_unique<MoveTrackAction>(t, AnyPlace(walk), static_cast<int>(walk.Pick(3) - 1), walk.OneIn(2));
   }));
-  makers.push_back(ForTrack("MoveEffectTrackAction", [](WalkContext& walk, Track* t) {
-    return std::make_unique<MoveEffectTrackAction>(walk.token, t, walk.AnyTrack());
-  }));
+  makers.push_back({"MoveEffectTrackAction", [](WalkContext& walk) -> std::optional<WalkStep> {
+    // Mostly a track that processes a chain child, as the drag offers it.
+    std::vector<Track*> effects;
+    for (Track* t : walk.Tracks())
+      if (t->GetChainChild() != nullptr) effects.push_back(t);
+    Track* effect = effects.empty() || walk.OneIn(5) ? walk.AnyTrack() : walk.PickFrom(effects);
+    Track* target = walk.AnyTrack();
+    if (effect == nullptr || target == effect) return std::nullopt;
+    return On(walk.arrangement, std::make_unique<MoveEffectTrackAction>(walk.token, effect, target));
+  }});
+  // The chain above a track replaced by a copy of another track's chain.
+  makers.push_back({"ReplaceEffectChain", [](WalkContext& walk) -> std::optional<WalkStep> {
+    Track* source = walk.AnyTrack();
+    Track* chain = walk.AnyTrack();
+    if (source == nullptr || chain == nullptr) return std::nullopt;
+    auto compound = std::make_unique<CompoundAction>();
+    compound->SetName(L"Replace effect chain");
+    return Live(walk.arrangement, std::move(compound), [&walk, source, chain](CompoundAction& c) {
+      walk.clipboard.CopyTracks(walk.token, *chain->ChainTop(), true, false);
+      ReplaceEffectChain(walk.token, *source->ChainEnd(), &c, walk.clipboard);
+      walk.clipboard.Clear(walk.token);
+    });
+  }});
+  // A template saved from one track and merged at another, in every mode.
+  for (const auto& [name, merge] : kTemplateMerges)
+    makers.push_back({name, [merge = merge](WalkContext& walk) -> std::optional<WalkStep> {
+      Track* saved = walk.AnyTrack();
+      Track* at = walk.AnyTrack();
+      if (saved == nullptr || at == nullptr) return std::nullopt;
+      const auto mode = static_cast<TemplateMode>(walk.Pick(4));
+      return PushedBy(walk.arrangement, [&walk, merge, saved, at, mode] {
+        Owned<Project> project{BuildTemplateProject(walk.token, *saved, mode)};
+        merge(walk.token, walk.arrangement, *at, *project);
+      });
+    }});
   makers.push_back(ForTrack("DuplicateTrackAction", [](WalkContext& walk, Track* t) {
     return std::make_unique<DuplicateTrackAction>(walk.token, t, AnyPlace(walk), static_cast<int>(walk.Pick(3) - 1),
                                                   walk.OneIn(2));

@@ -26,16 +26,9 @@ namespace {
 // Classes the walk leaves out, each with the fault it still finds (found
 // by tools/undo-walk; FOUND.md names the seeds).
 const std::set<std::string> kLeftOut = {
-    // Undo of a track's removal or of the bounce mode does not give back the
-    // arrangement's track records exactly (its chunk differs), or puts the
-    // events back after other events of the same position.
-    "DeleteTrackAction", "CutTrackAction", "DeleteTrackGroupAction", "CutTrackGroupAction",
-    "DisableBounceModeAction", "SetBounceTrackAction",
     // Moved events come back after other events of the same position.
     "MoveNoteEventsAction", "ResizeNoteStartAction", "MovePointEventAction", "MovePointEventsAction",
     "AdjustTimingAction",
-    // Undo leaves the moved track at another level.
-    "MoveEffectTrackAction",
     // After undo the action's held events still count as uses of their
     // sources and parameters.
     "NewEventAction", "NewEventsAction", "DuplicateTrackAction", "PasteEventsAction", "InsertTrackAction",
@@ -44,6 +37,10 @@ const std::set<std::string> kLeftOut = {
     "SetEventLengthAction",
     // Undo leaves a point as the transform made it (flags, value, handles).
     "TransformToSplineCurveAction",
+    // A template's device objects are merged into the project before its
+    // undoable step and stay after undo; the new track from a template
+    // takes the focus outside that step, so undo leaves it moved.
+    "NewTrackFromTemplate", "InsertEffectChainFromTemplate", "ReplaceEffectChainFromTemplate",
 };
 
 std::vector<std::uint32_t> ParseSeeds(const std::string& text) {
