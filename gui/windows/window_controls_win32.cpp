@@ -92,7 +92,9 @@ bool WindowBase::OnCommand(std::uintptr_t wParam, void* control) {
   ControlWrapper* wrapper = ControlWrapper::FromHandle(control);
   if (wrapper == nullptr) {
     OnControlEvent(LOWORD(wParam), event);
-    return true;
+    // A plain click of a modal dialog's standard button (OK, Cancel, Yes,
+    // No...) is left to the dialog, which ends on it.
+    return (flags_ & kWindowModalDialog) == 0 || wParam < IDOK || wParam > IDCLOSE;
   }
   if (OnControlCommand(*wrapper, HIWORD(wParam), event)) OnControlEvent(wrapper->ControlId(), event);
   return true;
