@@ -72,7 +72,10 @@ void DialogPageSet::CreatePages() {
     HWND page = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id & 0xFFFF),
                                    AsHwnd(window->Hwnd()), &PageDialogProc, reinterpret_cast<LPARAM>(this));
     pages_.push_back(page);
-    if (page != nullptr) window->AttachControls(page);
+    if (page == nullptr) continue;
+    // Only the page shown takes input and a place in the tab order.
+    SetWindowLongW(page, GWL_STYLE, GetWindowLongW(page, GWL_STYLE) | WS_DISABLED);
+    window->AttachControls(page);
   }
   if (tabItems) {
     SendMessageW(tabs, TCM_DELETEALLITEMS, 0, 0);
