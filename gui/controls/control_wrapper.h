@@ -66,6 +66,11 @@ class ControlWrapper : public ListNode<ControlWrapperTag> {
   bool IsEnabled() const { return (flags_ & kControlDisabled) == 0; }
   // The control holds the keyboard focus.
   bool HasFocus() const;
+  // A key message of the control offered to the owning window first (its
+  // dialog key handling in a modal dialog): true when the window took it.
+  bool OfferKeyToWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+  // The control's own window procedure.
+  std::intptr_t CallPrevious(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
   // The pressed or checked look of button kinds.
   virtual void SetChecked(bool checked) { (void)checked; }
 

@@ -92,3 +92,19 @@ void ControlWrapper::ApplyWindowFont() {
     if (Font* program = DefaultFont()) font = static_cast<HFONT>(program->Handle());
   if (font != nullptr) SendMessageW(static_cast<HWND>(hwnd_), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
+
+bool ControlWrapper::OfferKeyToWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (message != WM_KEYDOWN && message != WM_KEYUP && message != WM_SYSKEYDOWN && message != WM_SYSKEYUP)
+    return false;
+  if (window_ == nullptr) return false;
+  const int key = static_cast<int>(wParam);
+  const unsigned keystroke = HIWORD(lParam);
+  return (window_->Flags() & kWindowModalDialog) != 0 ? window_->HandleDialogKey(key, keystroke)
+                                                       : window_->HandleKeyMessage(key, keystroke);
+}
+
+std::intptr_t ControlWrapper::CallPrevious(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  HWND control = static_cast<HWND>(hwnd_);
+  if (previousProc == nullptr) return DefWindowProcW(control, message, wParam, lParam);
+  return CallWindowProcW(reinterpret_cast<WNDPROC>(previousProc), control, message, wParam, lParam);
+}
