@@ -130,6 +130,11 @@ class WindowBase : public WidgetWindow,
   // A system dialog running for this window: only the handle, the dialog's
   // user data stays the system's.
   void SetForeignHandle(void* hwnd) { hwnd_ = hwnd; }
+  // The rectangles a system dialog had, kept without moving anything.
+  void RememberRects(const Rect& frame, const Rect& client) {
+    frameRect_ = frame;
+    clientRect_ = client;
+  }
   // The dialog was hidden by the system (SWP_HIDEWINDOW).
   void HandleDialogHidden();
   // WM_DRAWITEM (a DRAWITEMSTRUCT): true when drawn.
