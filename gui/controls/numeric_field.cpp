@@ -6,20 +6,11 @@
 #include <cstdlib>
 #include <cwctype>
 
-namespace {
-
-bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
-  return true;
-}
-
-}  // namespace
+#include "core/text/text_compare.h"
 
 const NamedValue* FindNamedText(std::wstring_view text, const std::vector<NamedValue>& named) {
   for (const NamedValue& n : named)
-    if (EqualIgnoringCase(text, n.text)) return &n;
+    if (EqualsIgnoringCase(text, n.text)) return &n;
   return nullptr;
 }
 
