@@ -17,6 +17,7 @@
 #include "gui/windows/folder_browser_dialog.h"
 #include "gui/windows/font_chooser_dialog.h"
 #include "tests/gui/windows/dialog_steps_win32.h"
+#include "core/text/utf8.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -173,18 +174,22 @@ TEST_F(SystemDialogTest, TheFolderPickerStartsAtTheFolderAndGivesItBack) {
     dialog.title = L"Pick a folder";
     dialog.folder = Folder();
     bool running = false;
-    DialogSteps steps({[&] {
+    // The shell selects the start folder in its own time: a few idle rounds
+    // before the press.
+    DialogSteps steps({[] {}, [] {}, [] {}, [] {}, [&] {
                          running = dialog.Hwnd() != nullptr;
                          if (!running) return;
                          Press(H(dialog), confirm ? IDOK : IDCANCEL);
-                       }});
+                       }},
+                      100);
     const int result = RunModalDialog(dialog, main.get());
     EXPECT_TRUE(running) << "the picker's window is the dialog's while it runs";
     EXPECT_EQ(result, confirm ? 1 : 0);
     wchar_t chosen[MAX_PATH] = {}, expected[MAX_PATH] = {};
     GetLongPathNameW(dialog.folder.c_str(), chosen, MAX_PATH);
     GetLongPathNameW(Folder().c_str(), expected, MAX_PATH);
-    EXPECT_EQ(lstrcmpiW(chosen, expected), 0) << "the start folder is the one chosen";
+    EXPECT_EQ(lstrcmpiW(chosen, expected), 0) << "the start folder is the one chosen: " << ToUtf8(chosen) << " / "
+                                               << ToUtf8(expected);
     EXPECT_EQ(dialog.Hwnd(), nullptr);
   }
 }
