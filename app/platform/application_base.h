@@ -41,9 +41,9 @@ class ApplicationBase : public WindowApplication {
   void OnKeyAfter(int key, int flags) override {}
   bool OnControlKey(int key, int flags) override { return false; }
   bool ExecuteCommand(int command) override { return false; }
-  virtual std::wstring GetDialogText(int dialogId) { return {}; }
+  std::wstring GetDialogText(int dialogId) override { return {}; }
   std::wstring GetControlText(int controlId) override { return {}; }
-  virtual std::wstring GetMenuText(int commandId) { return {}; }
+  std::wstring GetMenuText(int commandId) override { return {}; }
   void OnDropCancelled(int count) override {}
   // The kind of a dragged file, -1 for one the program does not take.
   int OnDragFiles(int index, const std::wstring& path) override { return -1; }

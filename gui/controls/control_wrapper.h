@@ -30,9 +30,17 @@ enum ControlKind : std::int32_t {
 
 enum ControlFlags : std::uint32_t {
   kControlDisabled = 0x1,
+  kControlPressed = 0x2,         // owner-drawn buttons: the stored state of a toggle
+  kControlToggle = 0x4,          // owner-drawn buttons that stay pressed
   kControlTabStop = 0x8,
-  kControlNumeric = 0x100,      // edit fields holding a number
-  kControlMultiSelect = 0x400,  // list boxes with several selected rows
+  kControlCommandOnPress = 0x20,  // owner-drawn buttons: the command comes on the press
+  kControlFocusRepaint = 0x40,   // list boxes: selected rows repaint on focus changes
+  kControlNumeric = 0x100,       // edit fields holding a number
+  kControlBuddy = 0x200,         // the next control in z-order is a buddy (an up-down)
+  kControlMultiSelect = 0x400,   // list boxes with several selected rows
+  kControlEndRow = 0x800,        // list boxes ending in an empty row that is never counted
+  kControlForwardMoves = 0x1000,  // list boxes: mouse moves go to the window
+  kControlNoTabItems = 0x2000,   // page sets switched by the program only
 };
 
 class ControlWrapper : public ListNode<ControlWrapperTag> {
@@ -52,6 +60,19 @@ class ControlWrapper : public ListNode<ControlWrapperTag> {
   void Bind(WindowBase& window, int controlId, std::uint32_t flags);
   // Leaves the window's list (the window is going; the wrapper stays).
   void Unlink();
+  // Disabling takes the pressed or checked look away first, and the focus
+  // of a focused control goes to its window; a buddy repaints.
+  void SetEnabled(bool enabled);
+  bool IsEnabled() const { return (flags_ & kControlDisabled) == 0; }
+  // The control holds the keyboard focus.
+  bool HasFocus() const;
+  // A key message of the control offered to the owning window first (its
+  // dialog key handling in a modal dialog): true when the window took it.
+  bool OfferKeyToWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+  // The control's own window procedure.
+  std::intptr_t CallPrevious(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+  // The pressed or checked look of button kinds.
+  virtual void SetChecked(bool checked) { (void)checked; }
 
   // Owner-drawn items: true when drawn. Owner-drawn statics (kind 0) paint
   // through Paint on a painter over the item's device context.
@@ -97,6 +118,14 @@ class ControlWrapper : public ListNode<ControlWrapperTag> {
   static bool RectInWindow(void* control, void* window, Rect& rect);
   // The wrapper of a control window, or null.
   static ControlWrapper* FromHandle(void* hwnd);
+
+ protected:
+  void SetFlag(std::uint32_t flag, bool on) { flags_ = on ? flags_ | flag : flags_ & ~flag; }
+  // Installs a window procedure on the control; the first one replaced is
+  // kept and put back when the wrapper goes.
+  void Subclass(std::intptr_t (*proc)(struct HWND__*, unsigned, std::uintptr_t, std::intptr_t));
+  // The owning window's default font on the control.
+  void ApplyWindowFont();
 
  private:
   friend class WindowBase;

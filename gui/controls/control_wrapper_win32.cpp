@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/system/font.h"
 #include "gui/windows/window_base.h"
 
 ControlWrapper::~ControlWrapper() {
@@ -56,4 +57,54 @@ bool ControlWrapper::RectInWindow(void* control, void* window, Rect& rect) {
 ControlWrapper* ControlWrapper::FromHandle(void* hwnd) {
   if (hwnd == nullptr) return nullptr;
   return reinterpret_cast<ControlWrapper*>(GetWindowLongPtrW(static_cast<HWND>(hwnd), GWLP_USERDATA));
+}
+
+void ControlWrapper::SetEnabled(bool enabled) {
+  if (enabled == IsEnabled()) return;
+  HWND control = static_cast<HWND>(hwnd_);
+  if (!enabled) {
+    SetChecked(false);
+    flags_ |= kControlDisabled;
+    if (control != nullptr && GetFocus() == control) SetFocus(GetParent(control));
+  } else {
+    flags_ &= ~static_cast<std::uint32_t>(kControlDisabled);
+  }
+  if (control == nullptr) return;
+  EnableWindow(control, enabled ? TRUE : FALSE);
+  if ((flags_ & kControlBuddy) != 0)
+    if (HWND buddy = GetWindow(control, GW_HWNDNEXT)) InvalidateRect(buddy, nullptr, TRUE);
+}
+
+bool ControlWrapper::HasFocus() const { return hwnd_ != nullptr && GetFocus() == static_cast<HWND>(hwnd_); }
+
+void ControlWrapper::Subclass(std::intptr_t (*proc)(HWND, unsigned, std::uintptr_t, std::intptr_t)) {
+  if (hwnd_ == nullptr) return;
+  const LONG_PTR previous =
+      SetWindowLongPtrW(static_cast<HWND>(hwnd_), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+  if (previousProc == nullptr && previous != reinterpret_cast<LONG_PTR>(proc))
+    previousProc = reinterpret_cast<void*>(previous);
+}
+
+void ControlWrapper::ApplyWindowFont() {
+  if (hwnd_ == nullptr || window_ == nullptr || window_->Hwnd() == nullptr) return;
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(static_cast<HWND>(window_->Hwnd()), WM_GETFONT, 0, 0));
+  if (font == nullptr)
+    if (Font* program = DefaultFont()) font = static_cast<HFONT>(program->Handle());
+  if (font != nullptr) SendMessageW(static_cast<HWND>(hwnd_), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+bool ControlWrapper::OfferKeyToWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (message != WM_KEYDOWN && message != WM_KEYUP && message != WM_SYSKEYDOWN && message != WM_SYSKEYUP)
+    return false;
+  if (window_ == nullptr) return false;
+  const int key = static_cast<int>(wParam);
+  const unsigned keystroke = HIWORD(lParam);
+  return (window_->Flags() & kWindowModalDialog) != 0 ? window_->HandleDialogKey(key, keystroke)
+                                                       : window_->HandleKeyMessage(key, keystroke);
+}
+
+std::intptr_t ControlWrapper::CallPrevious(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  HWND control = static_cast<HWND>(hwnd_);
+  if (previousProc == nullptr) return DefWindowProcW(control, message, wParam, lParam);
+  return CallWindowProcW(reinterpret_cast<WNDPROC>(previousProc), control, message, wParam, lParam);
 }

@@ -37,6 +37,12 @@ class WindowApplication {
   // The text of a dialog control by its id (empty: the control keeps its
   // own).
   virtual std::wstring GetControlText(int /*controlId*/) { return {}; }
+  // The caption of a dialog (or of a dialog page's tab) by its resource id
+  // (empty: the dialog keeps its own).
+  virtual std::wstring GetDialogText(int /*dialogId*/) { return {}; }
+  // The menu text of a command, with a tab and its shortcut key when one is
+  // assigned (empty: none).
+  virtual std::wstring GetMenuText(int /*commandId*/) { return {}; }
   // Files dragged in from the shell: the previous file drag is dropped
   // (count: the new drag's files), each file is offered (its kind, -1 for
   // one the program does not take), then the file drag starts with the

@@ -4,34 +4,40 @@
 
 #include <string>
 
-#include "core/text/utf8.h"
+#include "core/system/resource_string.h"
 #include "gui/windows/window_base.h"
 #include "gui/windows/window_manager.h"
 
-PopupMenu::PopupMenu() : root_(CreatePopupMenu()) {}
+namespace {
 
-PopupMenu::~PopupMenu() {
-  for (OpenSubMenu& sub : open_) DestroyMenu(static_cast<HMENU>(sub.menu));
-  if (root_ != nullptr) DestroyMenu(static_cast<HMENU>(root_));
-}
+class SystemMenuSink final : public MenuSink {
+ public:
+  void* CreateMenu() override { return CreatePopupMenu(); }
+  void DestroyMenu(void* menu) override { ::DestroyMenu(static_cast<HMENU>(menu)); }
+  void AppendSeparator(void* menu) override { AppendMenuW(static_cast<HMENU>(menu), MF_SEPARATOR, 0, nullptr); }
+  void AppendItem(void* menu, std::uint32_t id, bool columnBreak, const std::wstring& text) override {
+    AppendMenuW(static_cast<HMENU>(menu), MF_STRING | (columnBreak ? MF_MENUBARBREAK : 0), id, text.c_str());
+  }
+  void AppendSubMenu(void* parent, void* subMenu, bool columnBreak, bool disabled,
+                     const std::wstring& caption) override {
+    const UINT flags = MF_POPUP | (columnBreak ? MF_MENUBARBREAK : 0) | (disabled ? MF_DISABLED | MF_GRAYED : 0);
+    AppendMenuW(static_cast<HMENU>(parent), flags, reinterpret_cast<UINT_PTR>(subMenu), caption.c_str());
+  }
+  void EnableItem(void* menu, std::uint32_t id, bool enable) override {
+    EnableMenuItem(static_cast<HMENU>(menu), id, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+  }
+  void CheckItem(void* menu, std::uint32_t id, bool check) override {
+    CheckMenuItem(static_cast<HMENU>(menu), id, MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
+  }
+  std::wstring ResourceText(std::uint32_t id) override { return LoadResourceString(id); }
+};
 
-void PopupMenu::BeginSubMenuText(std::string_view text) {
-  const std::wstring caption = FromUtf8(text);
-  open_.push_back({CreatePopupMenu(), std::vector<wchar_t>(caption.c_str(), caption.c_str() + caption.size() + 1)});
-}
+// Without state: one serves every menu.
+SystemMenuSink systemMenus;
 
-void PopupMenu::AddItemText(int commandId, std::string_view text) {
-  AppendMenuW(static_cast<HMENU>(Current()), MF_STRING, static_cast<UINT_PTR>(commandId), FromUtf8(text).c_str());
-}
+}  // namespace
 
-void PopupMenu::AddSeparator() { AppendMenuW(static_cast<HMENU>(Current()), MF_SEPARATOR, 0, nullptr); }
-
-void PopupMenu::CloseSubMenu() {
-  if (open_.empty()) return;
-  OpenSubMenu sub = std::move(open_.back());
-  open_.pop_back();
-  AppendMenuW(static_cast<HMENU>(Current()), MF_POPUP, reinterpret_cast<UINT_PTR>(sub.menu), sub.caption.data());
-}
+PopupMenu::PopupMenu() : MenuBuilder(systemMenus) {}
 
 namespace {
 

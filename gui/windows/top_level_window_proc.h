@@ -10,3 +10,8 @@
 struct HWND__;
 
 std::intptr_t TopLevelWindowProc(HWND__* hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+
+// The mouse, button and wheel messages of a window of the program (dialogs
+// too): true when the message is one of them (handled or dropped by the
+// modal guard: while modal dialogs run, only they get mouse input).
+bool DispatchMouseMessage(class WindowBase& window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

@@ -82,9 +82,40 @@ bool KeepBelowOwnedWindows(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
+bool DispatchMouseMessage(WindowBase& window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  switch (message) {
+    case WM_MOUSEMOVE:
+      if (!ModalGuardDrops(window)) window.HandleMouseMove(wParam, LowSigned(lParam), HighSigned(lParam));
+      return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+    case WM_XBUTTONDBLCLK:
+      if (!ModalGuardDrops(window)) window.HandleMouseButton(message, wParam, LowSigned(lParam), HighSigned(lParam));
+      return true;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      if (!ModalGuardDrops(window))
+        window.HandleMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), LowSigned(lParam),
+                                HighSigned(lParam), message == WM_MOUSEHWHEEL);
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
   WindowBase* window = WindowBase::FromHandle(hwnd);
   if (window == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (DispatchMouseMessage(*window, message, wParam, lParam)) return 0;
   WindowApplication& app = CurrentWindowApplication();
   WindowManager* manager = CurrentWindowManager();
 
@@ -230,29 +261,6 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
     case WM_ENTERIDLE:
       SignalQueue::DeliverPending();
       break;
-    case WM_MOUSEMOVE:
-      if (!ModalGuardDrops(*window)) window->HandleMouseMove(wParam, LowSigned(lParam), HighSigned(lParam));
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
-    case WM_XBUTTONDOWN:
-    case WM_XBUTTONUP:
-    case WM_XBUTTONDBLCLK:
-      if (!ModalGuardDrops(*window)) window->HandleMouseButton(message, wParam, LowSigned(lParam), HighSigned(lParam));
-      return 0;
-    case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL:
-      if (!ModalGuardDrops(*window))
-        window->HandleMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), LowSigned(lParam),
-                                 HighSigned(lParam), message == WM_MOUSEHWHEEL);
-      return 0;
     case WM_TOUCH:
       if ((window->Flags() & kWindowTouch) != 0) return 0;
       break;

@@ -125,6 +125,16 @@ class WindowBase : public WidgetWindow,
   // A window made from a dialog resource starts (WM_INITDIALOG): it takes
   // the dialog's handle and rectangles and binds its controls.
   void HandleDialogStart(void* hwnd);
+  // Takes a dialog's handle and rectangles (its user data points here).
+  void AdoptDialogHandle(void* hwnd);
+  // A system dialog running for this window: only the handle, the dialog's
+  // user data stays the system's.
+  void SetForeignHandle(void* hwnd) { hwnd_ = hwnd; }
+  // The rectangles a system dialog had, kept without moving anything.
+  void RememberRects(const Rect& frame, const Rect& client) {
+    frameRect_ = frame;
+    clientRect_ = client;
+  }
   // The dialog was hidden by the system (SWP_HIDEWINDOW).
   void HandleDialogHidden();
   // WM_DRAWITEM (a DRAWITEMSTRUCT): true when drawn.
@@ -181,6 +191,7 @@ class WindowBase : public WidgetWindow,
   // or null.
   void* DropTargetInterface() const;
   std::uint32_t Flags() const { return flags_; }
+  int DialogResourceId() const { return dialogResourceId_; }
   WindowClassRecord* ClassRecord() const { return class_; }
   bool IsShown() const { return shown_; }
   bool IsOpen() const { return open_; }

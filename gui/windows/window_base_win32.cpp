@@ -154,12 +154,16 @@ WindowBase* WindowBase::FromHandle(void* hwnd) {
 }
 
 void WindowBase::HandleDialogStart(void* hwnd) {
+  AdoptDialogHandle(hwnd);
+  AttachControls(hwnd);
+}
+
+void WindowBase::AdoptDialogHandle(void* hwnd) {
   hwnd_ = hwnd;
   SetWindowLongPtrW(AsHwnd(hwnd), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   RECT r;
   if (GetWindowRect(AsHwnd(hwnd), &r)) frameRect_ = FromRECT(r);
   if (GetClientRect(AsHwnd(hwnd), &r)) clientRect_ = FromRECT(r);
-  AttachControls(hwnd);
 }
 
 void WindowBase::HandleDialogHidden() {

@@ -92,7 +92,9 @@ bool WindowBase::OnCommand(std::uintptr_t wParam, void* control) {
   ControlWrapper* wrapper = ControlWrapper::FromHandle(control);
   if (wrapper == nullptr) {
     OnControlEvent(LOWORD(wParam), event);
-    return true;
+    // A plain click of a modal dialog's standard button (OK, Cancel, Yes,
+    // No...) is left to the dialog, which ends on it.
+    return (flags_ & kWindowModalDialog) == 0 || wParam < IDOK || wParam > IDCLOSE;
   }
   if (OnControlCommand(*wrapper, HIWORD(wParam), event)) OnControlEvent(wrapper->ControlId(), event);
   return true;
@@ -162,7 +164,9 @@ bool WindowBase::HandleNotify(void* header) {
     ControlWrapper* edit = ControlWrapper::FromHandle(buddy);
     if (edit == nullptr || edit->Kind() != kControlEdit || (edit->Flags() & kControlNumeric) == 0) return true;
     const int delta = reinterpret_cast<const NMUPDOWN*>(header)->iDelta;
-    const double value = std::max(std::min(edit->Value() + delta, edit->maximum), edit->minimum);
+    // A field without a range (equal ends) is not held to it.
+    double value = edit->Value() + delta;
+    if (edit->minimum != edit->maximum) value = std::max(std::min(value, edit->maximum), edit->minimum);
     edit->SetValue(value);
     const bool wasEditing = edit->editing;
     edit->editing = true;

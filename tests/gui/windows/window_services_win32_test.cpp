@@ -210,9 +210,9 @@ TEST_F(WindowServicesTest, GesturesReachTheWidgetUnderTheirPointAndItsParents) {
 
 TEST_F(WindowServicesTest, PopupMenusHoldTheirSubMenusAndADismissedMenuChoosesNothing) {
   PopupMenu menu;
-  menu.AddItemText(100, "First");
-  menu.BeginSubMenuText("More");
-  menu.AddItemText(101, "Inner");
+  menu.AddItemText(100, L"First");
+  menu.BeginSubMenuText(L"More");
+  menu.AddItemText(101, L"Inner");
   EXPECT_EQ(menu.OpenSubMenus(), 1);
   menu.CloseSubMenu();
   menu.CloseSubMenu();  // nothing open: no change
