@@ -70,7 +70,7 @@ bool NewEventsAction::DoRedo(LockToken& token, Sequence& owner) {
   ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
-  InsertInOrder(scope, events_, false);
+  InsertInOrder(scope, events_, true);
   scope.Commit();
   return true;
 }
@@ -79,7 +79,10 @@ bool NewEventsAction::DoUndo(LockToken& token, Sequence& owner) {
   ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
-  RemoveAll(scope, events_, false);
+  // Held events let go of private sources, as a single new event does, so
+  // that they do not keep such a source in the tree for an earlier step's
+  // undo; the redo above finds them again by id.
+  RemoveAll(scope, events_, true);
   scope.Commit();
   return true;
 }

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "core/text/utf8.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace tarvik_test {
 
@@ -17,13 +21,16 @@ class TempFolder {
  public:
   TempFolder() {
     static std::atomic<int> counter{0};
-    // Another run of the same test program at the same time (parallel
-    // builds, walks) gets folders of its own.
-    static const unsigned run = std::random_device{}() ^
-                                static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("tarvik-") + (info ? info->name() : "test") + "-" + std::to_string(run) + "-" +
-                       std::to_string(counter++);
+    // The process id keeps test programs that run at the same time, or the
+    // same program in two build trees, out of each other's folders.
+#ifdef _WIN32
+    const int process = _getpid();
+#else
+    const int process = static_cast<int>(getpid());
+#endif
+    std::string name = std::string("tarvik-") + (info ? info->name() : "test") + "-" + std::to_string(process) +
+                       "-" + std::to_string(counter++);
     root_ = std::filesystem::temp_directory_path() / std::filesystem::path(name);
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "actions/clones/clone_action.h"
 #include "actions/events/delete_events_action.h"
 #include "actions/events/new_event_action.h"
 #include "actions/events/template_action.h"
@@ -128,6 +129,37 @@ TEST_F(InsertDeleteTest, NewEventsAndCutSelection) {
   ASSERT_TRUE(Undo());
   ASSERT_TRUE(Undo());
   EXPECT_EQ(arrangement->GetEventCount(), 0);
+}
+
+// New events that play a private source let go of it while undone, so an
+// earlier step undone after them can still take the source out of the tree;
+// redone, they play it again.
+TEST_F(InsertDeleteTest, UndoneNewEventsLetGoOfAPrivateSource) {
+  auto* shared = NewChild<Sequence>();
+  SourceEvent* first = Seq(0, 100, shared, tracks[0]);
+  Seq(200, 100, shared, tracks[1]);
+  const std::int32_t children = arrangement->GetChildCount();
+  Perform(CloneAction::FromList(token, *arrangement, {first}, false));
+  auto* copy = static_cast<Sequence*>(first->Source());
+  ASSERT_NE(copy, shared);
+  auto* added = CreateEventOf<SourceEvent>();
+  added->Set(400, 100, 0, 1.0, copy, tracks[0]);
+  Perform(std::make_unique<NewEventsAction>(std::vector<Event*>{added}));
+  EXPECT_EQ(copy->GetUseCount(), 2);
+
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(copy->GetUseCount(), 1);
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(arrangement->GetChildCount(), children);
+  EXPECT_EQ(copy->GetParent(), nullptr);
+  EXPECT_EQ(first->Source(), shared);
+
+  ASSERT_TRUE(Redo());
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(first->Source(), copy);
+  EXPECT_EQ(added->Source(), copy);
+  EXPECT_EQ(copy->GetUseCount(), 2);
+  arrangement->History().Clear();
 }
 
 TEST_F(InsertDeleteTest, TemplateObjectsComeAndGoUnlessUsed) {

@@ -10,6 +10,7 @@
 #include "model/events/event.h"
 #include "model/sounds/sound.h"
 #include "storage/projectfile/project_file.h"
+#include "tests/actions/walk/listed_uses.h"
 #include "tests/support/channel_samples.h"
 #include "tests/support/file_bytes.h"
 
@@ -35,6 +36,7 @@ class Dumper {
   Dumper(LockToken& token, SampleBlockCache& cache) : token_(token), cache_(cache) {}
 
   std::vector<std::string> Run(const DatabaseObject& root) {
+    uses_ = CountListedUses(root);
     for (const DatabaseObject* o = &root; o != nullptr; o = DatabaseObject::NextInPreOrder(&root, o)) Object(*o);
     return std::move(lines_);
   }
@@ -45,13 +47,22 @@ class Dumper {
     for (const DatabaseObject* p = o.GetParent(); p != nullptr; p = p->GetParent()) ++depth;
     std::ostringstream line;
     line << std::string(std::size_t(depth) * 2, ' ') << "object " << ObjectId(&o) << " type "
-         << static_cast<int>(o.GetType()) << " name " << Text(o.GetName()) << " uses " << o.GetUseCount();
+         << static_cast<int>(o.GetType()) << " name " << Text(o.GetName()) << " uses " << ListedUsesOf(o);
     lines_.push_back(line.str());
     const ObjectType type = o.GetType();
     if (type == ObjectType::Sequence || type == ObjectType::Arrangement || type == ObjectType::Sound)
       Sequence(static_cast<const ::Sequence&>(o));
     if (type == ObjectType::Arrangement) Tracks(static_cast<const Arrangement&>(o));
     if (type == ObjectType::Sound) Samples(static_cast<const Sound&>(o));
+  }
+
+  // The uses the event lists show. The use count also holds the events that
+  // undo actions keep, so it tells the history apart, not the project; the
+  // walk checks it against these (not below them, equal once no history
+  // holds anything).
+  int ListedUsesOf(const DatabaseObject& o) const {
+    const auto found = uses_.find(&o);
+    return found != uses_.end() ? found->second : 0;
   }
 
   void Sequence(const ::Sequence& s) {
@@ -148,6 +159,7 @@ class Dumper {
 
   LockToken& token_;
   SampleBlockCache& cache_;
+  ListedUses uses_;
   std::map<const Event*, int> index_;  // of the current sequence's events
   std::vector<std::string> lines_;
 };

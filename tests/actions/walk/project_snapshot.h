@@ -2,7 +2,7 @@
 // The whole state of a project as the undo walk compares it: the bytes the
 // project file writer gives for it, a line-per-item dump of every object,
 // track and event (what the file does not show: list order, selection,
-// links, use counts) and a hash of every channel's samples.
+// links, the uses the event lists show) and a hash of every channel's samples.
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,13 @@
 // Steps of the actions on Seq and Sound events and their sources: sizing,
-// splitting, merging, cloning, cropping, slicing, stripping silence and
-// bringing in objects from a template; and compounds of arrangement steps.
+// splitting, merging, cloning, cropping, slicing, stripping silence,
+// bringing in objects from a template and making the event under a pen;
+// compounds of arrangement steps, and links to steps of other histories.
 #include "actions/clones/clone_action.h"
 #include "actions/clones/crop_action.h"
 #include "actions/compound_action.h"
+#include "actions/events/create_source_event.h"
 #include "actions/events/template_action.h"
+#include "actions/linked_undo_action.h"
 #include "actions/merge/merge_events_action.h"
 #include "actions/sizing/size_source_event_actions.h"
 #include "actions/sizing/split_events_action.h"
@@ -38,6 +41,25 @@ void FillCompound(WalkContext& walk, CompoundAction& compound) {
     if (!step || step->owner != &walk.arrangement || step->afterPerform) continue;
     compound.PerformAndAppend(walk.token, walk.arrangement, std::move(step->action));
   }
+}
+
+// A step of another maker on a sequence other than the arrangement, pushed
+// into that sequence's history, and a link to it for the arrangement's
+// history (as the pen does for a curve).
+std::optional<WalkStep> LinkToOwnStep(WalkContext& walk) {
+  const StepMakers& all = AllStepMakers();
+  const StepMaker& maker = all[std::size_t(walk.Pick(std::int64_t(all.size())))];
+  if (maker.name == "LinkedUndoAction" || maker.name == "CompoundAction" || walk.leftOut.count(maker.name) != 0)
+    return std::nullopt;
+  std::optional<WalkStep> step = maker.make(walk);
+  if (!step || step->owner == &walk.arrangement || step->owner->GetType() != ObjectType::Sequence) return std::nullopt;
+  Sequence& object = *step->owner;
+  const EditAction* raw = step->action.get();
+  object.PerformAction(walk.token, std::move(step->action));
+  // Not kept: nothing of it happened, and there is nothing to link to.
+  if (object.History().LastDone() != raw) return std::nullopt;
+  if (step->afterPerform) step->afterPerform();
+  return On(walk.arrangement, std::make_unique<LinkedUndoAction>(object));
 }
 
 }  // namespace
@@ -102,6 +124,21 @@ void AddSourceEventStepMakers(StepMakers& makers) {
     }
     return On(walk.arrangement, std::move(action));
   }});
+  makers.push_back({"CreateSourceEvent", [](WalkContext& walk) -> std::optional<WalkStep> {
+    Track* track = walk.AnyTrack();
+    if (track == nullptr) return std::nullopt;
+    const SequenceKind kinds[] = {SequenceKind::Notes, SequenceKind::Curve, SequenceKind::Sound};
+    const SequenceKind kind = kinds[walk.Pick(3)];
+    const std::int64_t position = walk.AnyPosition(walk.arrangement);
+    const std::int64_t start = std::max<std::int64_t>(0, position - walk.Pick(9) * 2048);
+    const std::int64_t end = position + walk.Pick(9) * 2048;
+    const bool existingOnly = walk.OneIn(5);
+    return Live(walk.arrangement, std::make_unique<CompoundAction>(),
+                [&walk, track, kind, position, start, end, existingOnly](CompoundAction& compound) {
+                  CreateSourceEvent(walk.token, &compound, start, end, position, existingOnly, kind, *track);
+                });
+  }});
+  makers.push_back({"LinkedUndoAction", LinkToOwnStep, 3});
   makers.push_back({"CompoundAction", [](WalkContext& walk) {
     return Live(walk.arrangement, std::make_unique<CompoundAction>(),
                 [&walk](CompoundAction& compound) { FillCompound(walk, compound); });

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/sequences/sequence.h"
+#include "tests/actions/walk/listed_uses.h"
 #include "tests/actions/walk/project_snapshot.h"
 #include "tests/actions/walk/walk_invariants.h"
 
@@ -45,6 +47,7 @@ class Walker {
     }
     while (!done_.empty() && Ok()) UndoLast(steps, "final undo");
     if (Ok() && !(current_ == start)) Fail("after undoing every step: " + FirstDifference(start, current_));
+    if (Ok()) DropHistories();
     return std::move(report_);
   }
 
@@ -130,6 +133,21 @@ class Walker {
     if (!d.owner->History().Redo()) return Fail(where + ": the history refused");
     Expect(d.after, where);
     done_.push_back(std::move(d));
+  }
+
+  // With every history emptied no action holds events any more: each use
+  // count is then exactly what the event lists show.
+  void DropHistories() {
+    DatabaseObject& root = walk_.project;
+    std::vector<Sequence*> owners;
+    for (DatabaseObject* o = &root; o != nullptr; o = DatabaseObject::NextInPreOrder(&root, o)) {
+      const ObjectType type = o->GetType();
+      if (type == ObjectType::Sequence || type == ObjectType::Arrangement || type == ObjectType::Sound)
+        owners.push_back(static_cast<Sequence*>(o));
+    }
+    for (Sequence* owner : owners) owner->History().Clear();
+    const std::string wrong = FindUseCountBelowListed(root, CountListedUses(root), true);
+    if (!wrong.empty()) Fail("with every history emptied: " + wrong);
   }
 
   WalkContext& walk_;

@@ -29,10 +29,6 @@ const std::set<std::string> kLeftOut = {
     // Moved events come back after other events of the same position.
     "MoveNoteEventsAction", "ResizeNoteStartAction", "MovePointEventAction", "MovePointEventsAction",
     "AdjustTimingAction",
-    // After undo the action's held events still count as uses of their
-    // sources and parameters.
-    "NewEventAction", "NewEventsAction", "DuplicateTrackAction", "PasteEventsAction", "InsertTrackAction",
-    "CopyEventsAction", "InsertEventsAction",
     // Undo leaves the arrangement's end position where the step put it.
     "SetEventLengthAction",
     // Undo leaves a point as the transform made it (flags, value, handles).

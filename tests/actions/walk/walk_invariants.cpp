@@ -3,6 +3,7 @@
 #include "core/text/utf8.h"
 #include "model/arrangement/arrangement.h"
 #include "model/sequences/sequence.h"
+#include "tests/actions/walk/listed_uses.h"
 
 namespace tarvik_test {
 namespace {
@@ -26,6 +27,8 @@ std::string CheckOrder(const Event* first, Next next, const std::string& list) {
 }  // namespace
 
 std::string FindBrokenInvariant(const DatabaseObject& root) {
+  std::string uses = FindUseCountBelowListed(root, CountListedUses(root), false);
+  if (!uses.empty()) return uses;
   for (const DatabaseObject* o = &root; o != nullptr; o = DatabaseObject::NextInPreOrder(&root, o)) {
     const ObjectType type = o->GetType();
     if (type != ObjectType::Sequence && type != ObjectType::Arrangement && type != ObjectType::Sound) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // What must hold in every state the walk reaches: every event list (owner
-// and track lists) is in position order and no end position is negative.
+// and track lists) is in position order, no end position is negative and
+// no use count is below the uses the event lists show.
 
 #include <string>
 
