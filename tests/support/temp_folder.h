@@ -1,5 +1,7 @@
 #pragma once
 // A fresh folder for one test, removed with everything in it afterwards.
+// Its name holds the process id, so that test programs running at the same
+// time never share (and remove) one another's folders.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,12 @@
 
 #include "core/text/utf8.h"
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace tarvik_test {
 
 class TempFolder {
@@ -16,8 +24,13 @@ class TempFolder {
   TempFolder() {
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("tarvik-") + (info ? info->name() : "test") + "-" +
-                       std::to_string(counter++);
+#ifdef _WIN32
+    const long long process = _getpid();
+#else
+    const long long process = getpid();
+#endif
+    std::string name = std::string("tarvik-") + (info ? info->name() : "test") + "-" + std::to_string(process) +
+                       "-" + std::to_string(counter++);
     root_ = std::filesystem::temp_directory_path() / std::filesystem::path(name);
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);

@@ -31,19 +31,12 @@ const std::set<std::string> kLeftOut = {
     // events back after other events of the same position.
     "DeleteTrackAction", "CutTrackAction", "DeleteTrackGroupAction", "CutTrackGroupAction",
     "DisableBounceModeAction", "SetBounceTrackAction",
-    // Moved events come back after other events of the same position.
-    "MoveNoteEventsAction", "ResizeNoteStartAction", "MovePointEventAction", "MovePointEventsAction",
-    "AdjustTimingAction",
     // Undo leaves the moved track at another level.
     "MoveEffectTrackAction",
     // After undo the action's held events still count as uses of their
     // sources and parameters.
     "NewEventAction", "NewEventsAction", "DuplicateTrackAction", "PasteEventsAction", "InsertTrackAction",
     "CopyEventsAction", "InsertEventsAction",
-    // Undo leaves the arrangement's end position where the step put it.
-    "SetEventLengthAction",
-    // Undo leaves a point as the transform made it (flags, value, handles).
-    "TransformToSplineCurveAction",
 };
 
 std::vector<std::uint32_t> ParseSeeds(const std::string& text) {
