@@ -107,6 +107,21 @@ TEST_F(TimingTest, AdjustTimingTable) {
   }
 }
 
+TEST_F(TimingSoundTest, ANewLengthLeavesTheEventInItsPlaceThroughRedo) {
+  // The sound event's length follows its frames, so the set length does
+  // not stick; a length change never moves an event among the events of
+  // its position, so redo finds what the first step left.
+  Sound* sound = NewSound(Ramp(100));
+  SoundEvent* e = PlaySound(0, sound, 0, 100);
+  NoteEvent* after = Note(0, 100);
+  Perform(std::make_unique<AdjustTimingAction>(token, TimingNesting{}, *arrangement,
+                                               Quantize(quantize_mode::kStartSetLength, 0, 100)));
+  EXPECT_EQ(arrangement->NextEvent(e), after);
+  ASSERT_TRUE(Undo());
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(arrangement->NextEvent(e), after);
+}
+
 TEST_F(TimingTest, MersenneTwisterIsTheStandardOne) {
   std::mt19937 reference(5489);
   reference.discard(9999);

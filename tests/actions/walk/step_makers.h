@@ -22,6 +22,10 @@ struct WalkStep {
   // The pen-like actions are performed empty and then draw, erase or
   // recompute while they are the history's last step.
   std::function<void()> afterPerform;
+  // A step that performs itself (a dialog's session) leaves `action` empty:
+  // the walk runs `perform`, and the owner's last done step afterwards is
+  // the step (none when it pushed none).
+  std::function<void()> perform;
 };
 
 struct StepMaker {
@@ -50,14 +54,19 @@ void AddSampleStepMakers(StepMakers& makers);
 // A step on an owner, or nothing when no action was made.
 inline std::optional<WalkStep> On(Sequence& owner, std::unique_ptr<EditAction> action) {
   if (action == nullptr) return std::nullopt;
-  return WalkStep{&owner, std::move(action), {}};
+  return WalkStep{&owner, std::move(action), {}, {}};
 }
 
 // A pen-like step: the action is performed, then `then` works on it.
 template <class Action, class Then>
 std::optional<WalkStep> Live(Sequence& owner, std::unique_ptr<Action> action, Then then) {
   Action* raw = action.get();
-  return WalkStep{&owner, std::move(action), [raw, then] { then(*raw); }};
+  return WalkStep{&owner, std::move(action), [raw, then] { then(*raw); }, {}};
+}
+
+// A step that performs itself on the owner's history.
+inline std::optional<WalkStep> SelfPerformed(Sequence& owner, std::function<void()> perform) {
+  return WalkStep{&owner, nullptr, {}, std::move(perform)};
 }
 
 }  // namespace tarvik_test

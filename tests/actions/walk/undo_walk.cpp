@@ -79,15 +79,21 @@ class Walker {
     const ProjectSnapshot before = current_;
     std::optional<WalkStep> made = maker.make(walk_);
     if (!made) return Expect(before, Describe(step, maker.name, "none") + " made no action but changed");
-    EditAction* raw = made->action.get();
-    const std::wstring wide = raw->GetName();
-    const std::string name(wide.begin(), wide.end());
-    const std::string where = Describe(step, maker.name, name);
     Sequence& owner = *made->owner;
     // A push drops the undone steps of the owner's history, and the walk
     // keeps its undone steps in one order over all histories: all are gone.
     undone_.clear();
-    owner.PerformAction(walk_.token, std::move(made->action));
+    EditAction* raw = made->action.get();
+    if (made->perform) {
+      const UndoItem* last = owner.History().LastDone();
+      made->perform();
+      if (owner.History().LastDone() != last) raw = dynamic_cast<EditAction*>(owner.History().LastDone());
+      if (raw == nullptr) return Expect(before, Describe(step, maker.name, "none") + " pushed no step but changed");
+    }
+    const std::wstring wide = raw->GetName();
+    const std::string name(wide.begin(), wide.end());
+    const std::string where = Describe(step, maker.name, name);
+    if (!made->perform) owner.PerformAction(walk_.token, std::move(made->action));
     if (owner.History().LastDone() != raw || !raw->IsDone()) {
       // Not kept: nothing of it may have happened.
       return Expect(before, where + " failed but changed");
