@@ -123,6 +123,11 @@ TEST_F(EqualPositionOrderTest, MovedNotesComeBackBeforeTheirNeighboursOfOnePosit
 
 class CurveOrderTest : public EqualPositionOrderTest {
  protected:
+  Sequence* NewCurve() {
+    auto* curve = NewChild<Sequence>();
+    curve->SetKind(SequenceKind::Curve);
+    return curve;
+  }
   PointEvent* Point(Sequence& curve, std::int64_t position, std::uint32_t value, bool selected) {
     auto* p = CreateEventOf<PointEvent>();
     p->position = position;
@@ -151,8 +156,7 @@ TEST_F(CurveOrderTest, PointChangesKeepTheOrderOfAJump) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto* curve = NewChild<Sequence>();
-    curve->SetKind(SequenceKind::Curve);
+    Sequence* curve = NewCurve();
     // A jump at 100 (from the first value to the second), the first point
     // of it and the point at 200 selected.
     Point(*curve, 0, 0x1000, false);
@@ -183,8 +187,7 @@ TEST_F(CurveOrderTest, MovedPointsComeBackToTheirPlaceInAJump) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto* curve = NewChild<Sequence>();
-    curve->SetKind(SequenceKind::Curve);
+    Sequence* curve = NewCurve();
     // A jump at 100 whose first point moves away and comes back.
     Point(*curve, 0, 0x1000, false);
     PointEvent* moved = Point(*curve, 100, 0x2000, true);
@@ -197,8 +200,7 @@ TEST_F(CurveOrderTest, MovedPointsComeBackToTheirPlaceInAJump) {
 }
 
 TEST_F(CurveOrderTest, ADragOfTheValueAloneLeavesThePointInItsJump) {
-  auto* curve = NewChild<Sequence>();
-  curve->SetKind(SequenceKind::Curve);
+  Sequence* curve = NewCurve();
   Point(*curve, 99, 0x1000, false);
   PointEvent* dragged = Point(*curve, 100, 0x2000, false);
   PointEvent* second = Point(*curve, 100, 0x3000, false);
@@ -210,8 +212,7 @@ TEST_F(CurveOrderTest, ADragOfTheValueAloneLeavesThePointInItsJump) {
 }
 
 TEST_F(CurveOrderTest, ASplineFitKeepsTheJumpItEndsOn) {
-  auto* curve = NewChild<Sequence>();
-  curve->SetKind(SequenceKind::Curve);
+  Sequence* curve = NewCurve();
   // The spline point that starts the jump at 100 joins the fit of the run
   // before it; the second point of the jump stays as it is.
   Point(*curve, 0, 0x1000, false);
