@@ -26,23 +26,37 @@ void MovePointEventAction::MoveTo(LockToken& token, Sequence& owner, std::int64_
   const std::int64_t max = owner.IsTickBased() ? kMaxTickPointPosition : kMaxSamplePointPosition;
   target_->position = std::clamp<std::int64_t>(c, 0, max);
   target_->value = value;
-  DoRedo(token, owner);
+  if (target_->position != event_->position || target_->value != event_->value) {
+    Place(token, owner, *target_, true);
+  } else {
+    EventEditScope scope(token, owner);
+    scope.Begin();
+    scope.Commit();
+  }
 }
 
-void MovePointEventAction::Place(LockToken& token, Sequence& owner, const PointEvent& from) {
+void MovePointEventAction::Place(LockToken& token, Sequence& owner, const PointEvent& from, bool dragStep) {
   EventEditScope scope(token, owner);
   scope.Begin();
-  Event* hint = scope.PreviousEvent(event_);
-  scope.Remove(event_);
-  event_->position = from.position;
-  event_->value = from.value;
-  scope.Insert(event_, hint);
+  const bool stays = from.position == event_->position && (dragStep || !moved_.Moved());
+  if (stays) {
+    event_->value = from.value;
+    scope.EventChanged(event_);
+  } else {
+    moved_.Remove(scope, {event_});
+    event_->position = from.position;
+    event_->value = from.value;
+    if (dragStep) moved_.InsertDragged(scope, {event_});
+    else moved_.Insert(scope, {event_});
+  }
   scope.Commit();
 }
 
 bool MovePointEventAction::DoRedo(LockToken& token, Sequence& owner) {
-  if (target_->position != event_->position || target_->value != event_->value) {
-    Place(token, owner, *target_);
+  // A drag that came back to the point's position may still have left it
+  // at another place among events there.
+  if (target_->position != event_->position || target_->value != event_->value || moved_.Moved()) {
+    Place(token, owner, *target_, false);
   } else {
     EventEditScope scope(token, owner);
     scope.Begin();
@@ -52,7 +66,7 @@ bool MovePointEventAction::DoRedo(LockToken& token, Sequence& owner) {
 }
 
 bool MovePointEventAction::DoUndo(LockToken& token, Sequence& owner) {
-  Place(token, owner, *saved_);
+  Place(token, owner, *saved_, false);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "actions/curves/point_snapshot.h"
 #include "actions/edit_action.h"
+#include "actions/events/event_places.h"
 
 class PointSnapshotAction : public EditAction {
  public:
@@ -23,6 +24,10 @@ class PointSnapshotAction : public EditAction {
   PointRecord target_;
 };
 
+// A drag step that moves the point searches its place by position; one
+// that keeps its position changes the value where the point stands. Undo
+// and redo put the point back exactly where it stood before and after the
+// whole drag, also among events of equal position.
 class MovePointEventAction : public PointSnapshotAction {
  public:
   explicit MovePointEventAction(PointEvent& event);
@@ -35,7 +40,9 @@ class MovePointEventAction : public PointSnapshotAction {
   bool DoUndo(LockToken& token, Sequence& owner) override;
 
  private:
-  void Place(LockToken& token, Sequence& owner, const PointEvent& from);
+  void Place(LockToken& token, Sequence& owner, const PointEvent& from, bool dragStep);
+
+  MovedEvents moved_;
 };
 
 // The caller writes the new angle and handle lengths into Target() and

@@ -16,14 +16,12 @@ void MovePointEventsAction::Shift(LockToken& token, Sequence& owner, std::int64_
                                   std::int64_t valueDelta) {
   EventEditScope scope(token, owner);
   scope.Begin();
-  for (Event* e : events_) scope.Remove(e);
-  Event* hint = nullptr;
+  moved_.Remove(scope, events_);
   for (Event* e : events_) {
     if (e->Kind() == EventKind::Point) static_cast<PointEvent*>(e)->value += static_cast<std::uint32_t>(valueDelta);
     e->position += positionDelta;
-    scope.Insert(e, hint);
-    hint = e;
   }
+  moved_.Insert(scope, events_);
   scope.Commit();
 }
 

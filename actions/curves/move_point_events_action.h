@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/edit_action.h"
+#include "actions/events/event_places.h"
 
 struct Event;
 
@@ -16,7 +17,8 @@ class MovePointEventsAction : public EditAction {
 
   // Moves the events by the deltas: positions as they are, values with
   // 32-bit wrapping. No clamping: the caller picks deltas that keep both in
-  // range.
+  // range. Shift(d, v) then Shift(-d, -v) puts the events back exactly
+  // where the first took them from, also among events of equal position.
   void Shift(LockToken& token, Sequence& owner, std::int64_t positionDelta, std::int64_t valueDelta);
 
   bool DoRedo(LockToken& token, Sequence& owner) override;
@@ -26,4 +28,5 @@ class MovePointEventsAction : public EditAction {
   std::vector<Event*> events_;
   std::int64_t positionDelta_;
   std::int64_t valueDelta_;
+  MovedEvents moved_;
 };

@@ -37,6 +37,7 @@ TransformToSplineCurveAction::TransformToSplineCurveAction(LockToken& token, Seq
   }
   points_.clear();
   points_.shrink_to_fit();
+  replacedEvents_.assign(replaced_.begin(), replaced_.end());
   scope.Commit();
 }
 
@@ -48,6 +49,7 @@ TransformToSplineCurveAction::~TransformToSplineCurveAction() {
 void TransformToSplineCurveAction::Append(PointEvent* source) {
   points_.push_back(PointOf(*source));
   fitted_.push_back(static_cast<PointEvent*>(Event::Clone(source)));
+  origins_.push_back(source);
 }
 
 void TransformToSplineCurveAction::Collect(Sequence& owner, std::int64_t start, std::int64_t end) {
@@ -191,9 +193,12 @@ void TransformToSplineCurveAction::StoreSegment(const Bezier& curve, std::size_t
 bool TransformToSplineCurveAction::DoRedo(LockToken& token, Sequence& owner) {
   EventEditScope scope(token, owner);
   scope.Begin();
+  replacedPlaces_.Capture(owner, replacedEvents_);
+  scope.SetKeepOrder(true);
+  for (std::size_t i = 0; i < fitted_.size(); ++i)
+    if (fitted_[i] != nullptr) scope.Insert(fitted_[i], origins_[i]);
+  scope.SetKeepOrder(false);
   for (PointEvent* p : replaced_) scope.Remove(p);
-  for (PointEvent* p : fitted_)
-    if (p != nullptr) scope.Insert(p, nullptr);
   scope.Commit();
   return true;
 }
@@ -203,7 +208,7 @@ bool TransformToSplineCurveAction::DoUndo(LockToken& token, Sequence& owner) {
   scope.Begin();
   for (PointEvent* p : fitted_)
     if (p != nullptr) scope.Remove(p);
-  for (PointEvent* p : replaced_) scope.Insert(p, nullptr);
+  replacedPlaces_.Restore(scope, false);
   scope.Commit();
   return true;
 }

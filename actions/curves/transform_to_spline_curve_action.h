@@ -3,13 +3,17 @@
 // whose handles follow the replaced run: a least-squares cubic fit in the
 // (position, value >> 15) space, split at the worst point until every
 // piece fits and none runs backwards in time. A spline point just before
-// or after the range joins the fit and keeps its angle.
+// or after the range joins the fit and keeps its angle. Each fitted point
+// takes the place of the point it was fitted from, and undo puts the
+// replaced points back exactly where they stood (at a jump, the order of
+// the points at one position decides the value).
 
 #include <cstdint>
 #include <vector>
 
 #include "actions/curves/bezier_fit.h"
 #include "actions/edit_action.h"
+#include "actions/events/event_places.h"
 
 struct Event;
 struct PointEvent;
@@ -39,6 +43,9 @@ class TransformToSplineCurveAction : public EditAction {
 
   std::vector<PointEvent*> replaced_;  // owned while done
   std::vector<PointEvent*> fitted_;    // owned while not done
+  std::vector<PointEvent*> origins_;   // the replaced point each fitted one copies
+  std::vector<Event*> replacedEvents_;  // replaced_, for the places
+  EventPlaces replacedPlaces_;          // taken by the redo, for the undo
   std::vector<Vec2> points_;           // during construction only
   bool startAngleFree_ = true;
   bool endAngleFree_ = true;

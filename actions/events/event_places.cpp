@@ -51,3 +51,9 @@ void MovedEvents::Insert(EventEditScope& scope, const std::vector<Event*>& event
   previous_ = std::move(taken_);
   taken_.Clear();
 }
+
+void MovedEvents::InsertDragged(EventEditScope& scope, const std::vector<Event*>& events) {
+  InsertInOrder(scope, events, false);
+  if (previous_.Empty()) previous_ = std::move(taken_);
+  taken_.Clear();
+}

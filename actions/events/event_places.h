@@ -31,10 +31,18 @@ class EventPlaces {
 // application the inverse of the one before): the first application
 // inserts by position, every later one puts the events back exactly where
 // the application before it took them from.
+//
+// A live drag moves the events several times before its first undo: each
+// of its steps searches the place by position, and the places to go back
+// to stay those the drag took the events from at its start.
 class MovedEvents {
  public:
   void Remove(EventEditScope& scope, const std::vector<Event*>& events);
   void Insert(EventEditScope& scope, const std::vector<Event*>& events);
+  // Inserts as a step of a live drag.
+  void InsertDragged(EventEditScope& scope, const std::vector<Event*>& events);
+  // Whether the events have been moved: the next Insert puts them back.
+  bool Moved() const noexcept { return !previous_.Empty(); }
 
  private:
   EventPlaces previous_;

@@ -10,21 +10,20 @@ MoveNoteEventsAction::MoveNoteEventsAction(LockToken&, Sequence& owner, std::int
                                            const NoteRows& rows)
     : delta_(positionDelta) {
   SetName(GetText(text_id::edit_MoveEvents));
-  for (Event* e : CollectSelectedEvents(owner))
+  events_ = CollectSelectedEvents(owner);
+  for (Event* e : events_)
     records_.push_back({e, e->IsNote() ? rows.Shift(static_cast<NoteEvent*>(e)->note) : std::uint8_t{0}});
 }
 
 void MoveNoteEventsAction::Shift(LockToken& token, Sequence& owner, std::int64_t delta) {
   EventEditScope scope(token, owner);
   scope.Begin();
-  for (const Record& r : records_) scope.Remove(r.event);
-  Event* hint = nullptr;
+  moved_.Remove(scope, events_);
   for (Record& r : records_) {
     if (r.event->IsNote()) std::swap(static_cast<NoteEvent*>(r.event)->note, r.note);
     r.event->position += delta;
-    scope.Insert(r.event, hint);
-    hint = r.event;
   }
+  moved_.Insert(scope, events_);
   scope.Commit();
 }
 

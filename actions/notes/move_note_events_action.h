@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/edit_action.h"
+#include "actions/events/event_places.h"
 #include "actions/notes/note_rows.h"
 
 struct Event;
@@ -16,7 +17,8 @@ class MoveNoteEventsAction : public EditAction {
   MoveNoteEventsAction(LockToken& token, Sequence& owner, std::int64_t positionDelta, const NoteRows& rows);
 
   // Moves the events by delta and exchanges each note's number with the
-  // recorded one, so that Shift(d) then Shift(-d) restores both.
+  // recorded one, so that Shift(d) then Shift(-d) restores both; the second
+  // puts the events back exactly where the first took them from.
   void Shift(LockToken& token, Sequence& owner, std::int64_t delta);
 
   bool DoRedo(LockToken& token, Sequence& owner) override;
@@ -29,4 +31,6 @@ class MoveNoteEventsAction : public EditAction {
   };
   std::int64_t delta_;
   std::vector<Record> records_;
+  std::vector<Event*> events_;  // the records' events, in list order
+  MovedEvents moved_;
 };

@@ -24,13 +24,17 @@ void MoveStart(EventEditScope& scope, NoteEvent& note, std::int64_t position) {
 ResizeNoteStartAction::ResizeNoteStartAction(LockToken&, Sequence& owner, std::int64_t delta,
                                              std::int64_t minimumLength)
     : delta_(delta), minimumLength_(std::max<std::int64_t>(minimumLength, 1)) {
-  for (NoteEvent* n : SelectedNotes(owner)) records_.push_back({n, n->position});
+  for (NoteEvent* n : SelectedNotes(owner)) {
+    records_.push_back({n, n->position});
+    notes_.push_back(n);
+  }
   SetName(records_.size() >= 2 ? L"Resize note events from start position" : L"Resize note event from start position");
 }
 
 bool ResizeNoteStartAction::DoRedo(LockToken& token, Sequence& owner) {
   EventEditScope scope(token, owner);
   scope.Begin();
+  places_.Capture(owner, notes_);
   for (const Record& r : records_) {
     NoteEvent& note = *r.note;
     const std::int64_t end = note.position + note.length;
@@ -48,8 +52,15 @@ bool ResizeNoteStartAction::DoRedo(LockToken& token, Sequence& owner) {
 bool ResizeNoteStartAction::DoUndo(LockToken& token, Sequence& owner) {
   EventEditScope scope(token, owner);
   scope.Begin();
-  for (const Record& r : records_)
-    if (r.note->position != r.position) MoveStart(scope, *r.note, r.position);
+  // The notes go back to their places, also among notes of equal position.
+  for (const Record& r : records_) {
+    NoteEvent& note = *r.note;
+    if (note.position == r.position) continue;
+    scope.Remove(&note);
+    note.length += note.position - r.position;
+    note.position = r.position;
+  }
+  places_.Restore(scope, false);
   scope.Commit();
   return true;
 }

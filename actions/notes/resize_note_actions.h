@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actions/edit_action.h"
+#include "actions/events/event_places.h"
 
 struct NoteEvent;
 
@@ -26,6 +27,8 @@ class ResizeNoteStartAction : public EditAction {
   std::int64_t delta_;
   std::int64_t minimumLength_;
   std::vector<Record> records_;
+  std::vector<Event*> notes_;  // the records' notes
+  EventPlaces places_;         // theirs before the redo, for the undo
 };
 
 class ResizeNotesAction : public EditAction {

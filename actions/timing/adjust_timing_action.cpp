@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "actions/events/event_action_support.h"
+#include "actions/sizing/reposition_event.h"
 #include "actions/timing/timing_random.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
@@ -169,23 +170,27 @@ AdjustTimingAction::AdjustTimingAction(LockToken& token, const TimingNesting& ne
 
 bool AdjustTimingAction::DoRedo(LockToken& token, Sequence& owner) {
   auto hasLength = [](const Event* e) { return e->IsRanged() && e->Kind() != EventKind::Marker; };
+  // Events whose position changes are taken out and put back (each undo and
+  // redo exactly where the step before took them from); a change of length
+  // alone leaves the event in its place among the events of its position.
   std::vector<Event*> moving;
-  for (const TimingEntry& entry : entries_) {
-    const Event* e = entry.event;
-    if (e->position != entry.position || (hasLength(e) && e->length != entry.length))
-      moving.push_back(entry.event);
-  }
+  for (const TimingEntry& entry : entries_)
+    if (entry.event->position != entry.position) moving.push_back(entry.event);
   ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   moved_.Remove(scope, moving);
   for (TimingEntry& entry : entries_) {
     Event* e = entry.event;
-    std::swap(e->position, entry.position);
-    std::swap(e->positionAdjust, entry.positionAdjust);
-    if (!hasLength(e)) continue;
-    std::swap(e->length, entry.length);
-    std::swap(e->lengthAdjust, entry.lengthAdjust);
+    auto exchange = [&] {
+      std::swap(e->position, entry.position);
+      std::swap(e->positionAdjust, entry.positionAdjust);
+      if (!hasLength(e)) return;
+      std::swap(e->length, entry.length);
+      std::swap(e->lengthAdjust, entry.lengthAdjust);
+    };
+    if (e->ownerLink.IsLinked() && hasLength(e) && e->length != entry.length) ReplaceInPlace(scope, e, exchange);
+    else exchange();
   }
   moved_.Insert(scope, moving);
   scope.Commit();

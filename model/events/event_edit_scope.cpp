@@ -280,13 +280,15 @@ void EventEditScope::SetLength(Event* event, std::int64_t length, bool updateEnd
   const std::int64_t oldEnd = event->position + event->length;
   const std::int64_t endPosition = object_.endPosition_;
   event->length = length;
-  bool moved = false;
-  if (updateEnd && event->position + length > endPosition) {
-    object_.SetEndPosition(token_, event->position + length);
-    moved = true;
-  }
+  // A sound event whose length follows its frames takes its length back
+  // from them: the end follows the length the event has in the end.
   const bool inArrangement = object_.GetType() == ObjectType::Arrangement;
   if (event->IsSound() && inArrangement) DeriveSoundLengths(event);
+  bool moved = false;
+  if (updateEnd && event->position + event->length > endPosition) {
+    object_.SetEndPosition(token_, event->position + event->length);
+    moved = true;
+  }
   if (event->IsSeq() || (event->IsSound() && inArrangement))
     if (TrackEventList* track = event->GetTrack()) track->NoteListChanged(EventListStamp());
   if (oldEnd == endPosition && !moved && updateEnd) {

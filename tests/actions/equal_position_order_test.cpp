@@ -9,10 +9,16 @@
 
 #include "actions/curves/adjust_points_action.h"
 #include "actions/curves/mirror_point_actions.h"
+#include "actions/curves/move_point_event_action.h"
+#include "actions/curves/move_point_events_action.h"
+#include "actions/curves/point_walk.h"
+#include "actions/curves/transform_to_spline_curve_action.h"
 #include "actions/merge/merge_events_action.h"
 #include "actions/notes/adjust_velocities_action.h"
 #include "actions/notes/mirror_note_actions.h"
+#include "actions/notes/move_note_events_action.h"
 #include "actions/notes/note_value_actions.h"
+#include "actions/notes/resize_note_actions.h"
 #include "actions/notes/split_note_events_action.h"
 #include "actions/slicing/strip_silence_action.h"
 #include "actions/tracks/delete_track_actions.h"
@@ -91,8 +97,37 @@ TEST_F(EqualPositionOrderTest, NoteChangesLeaveNotesOfOnePositionInTheirOrder) {
   }
 }
 
+TEST_F(EqualPositionOrderTest, MovedNotesComeBackBeforeTheirNeighboursOfOnePosition) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<EditAction>(LockToken&, Sequence&)> make;
+  };
+  const Case cases[] = {
+      {"move", [](LockToken& t, Sequence& o) { return std::make_unique<MoveNoteEventsAction>(t, o, 100, NoteRows{}); }},
+      {"resize start",
+       [](LockToken& t, Sequence& o) { return std::make_unique<ResizeNoteStartAction>(t, o, 50, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The moved note stands before a note of its position; another note
+    // waits where it lands.
+    Note(0, 100, true, 60);
+    Note(0, 100, false, 62);
+    Note(100, 100, false, 64);
+    Note(50, 10, false, 65);
+    ExpectExactSteps(*arrangement, c.make(token, *arrangement));
+    arrangement->History().Clear();
+    ClearEvents();
+  }
+}
+
 class CurveOrderTest : public EqualPositionOrderTest {
  protected:
+  Sequence* NewCurve() {
+    auto* curve = NewChild<Sequence>();
+    curve->SetKind(SequenceKind::Curve);
+    return curve;
+  }
   PointEvent* Point(Sequence& curve, std::int64_t position, std::uint32_t value, bool selected) {
     auto* p = CreateEventOf<PointEvent>();
     p->position = position;
@@ -121,8 +156,7 @@ TEST_F(CurveOrderTest, PointChangesKeepTheOrderOfAJump) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto* curve = NewChild<Sequence>();
-    curve->SetKind(SequenceKind::Curve);
+    Sequence* curve = NewCurve();
     // A jump at 100 (from the first value to the second), the first point
     // of it and the point at 200 selected.
     Point(*curve, 0, 0x1000, false);
@@ -133,6 +167,64 @@ TEST_F(CurveOrderTest, PointChangesKeepTheOrderOfAJump) {
                      c.afterPerform ? [&](EditAction& a) { c.afterPerform(a, *curve); }
                                     : std::function<void(EditAction&)>());
   }
+}
+
+TEST_F(CurveOrderTest, MovedPointsComeBackToTheirPlaceInAJump) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<EditAction>(Sequence&, PointEvent&)> make;
+    std::function<void(EditAction&, Sequence&)> afterPerform;
+  };
+  const Case cases[] = {
+      {"move the selection",
+       [this](Sequence& o, PointEvent&) { return std::make_unique<MovePointEventsAction>(token, o, 50, 0); },
+       nullptr},
+      {"drag one point", [](Sequence&, PointEvent& p) { return std::make_unique<MovePointEventAction>(p); },
+       [this](EditAction& a, Sequence& curve) {
+         static_cast<MovePointEventAction&>(a).MoveTo(token, curve, 40, 0x2800);
+         static_cast<MovePointEventAction&>(a).MoveTo(token, curve, 150, 0x2500);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sequence* curve = NewCurve();
+    // A jump at 100 whose first point moves away and comes back.
+    Point(*curve, 0, 0x1000, false);
+    PointEvent* moved = Point(*curve, 100, 0x2000, true);
+    Point(*curve, 100, 0x3000, false);
+    Point(*curve, 200, 0x4000, true);
+    ExpectExactSteps(*curve, c.make(*curve, *moved),
+                     c.afterPerform ? [&](EditAction& a) { c.afterPerform(a, *curve); }
+                                    : std::function<void(EditAction&)>());
+  }
+}
+
+TEST_F(CurveOrderTest, ADragOfTheValueAloneLeavesThePointInItsJump) {
+  Sequence* curve = NewCurve();
+  Point(*curve, 99, 0x1000, false);
+  PointEvent* dragged = Point(*curve, 100, 0x2000, false);
+  PointEvent* second = Point(*curve, 100, 0x3000, false);
+  ExpectExactSteps(*curve, std::make_unique<MovePointEventAction>(*dragged), [&](EditAction& a) {
+    static_cast<MovePointEventAction&>(a).MoveTo(token, *curve, 100, 0x2800);
+    EXPECT_EQ(dragged->value, 0x2800u);
+    EXPECT_EQ(curve->NextEvent(dragged), second);
+  });
+}
+
+TEST_F(CurveOrderTest, ASplineFitKeepsTheJumpItEndsOn) {
+  Sequence* curve = NewCurve();
+  // The spline point that starts the jump at 100 joins the fit of the run
+  // before it; the second point of the jump stays as it is.
+  Point(*curve, 0, 0x1000, false);
+  PointEvent* spline = Point(*curve, 100, 0x2000, false);
+  SetShape(*spline, point_shape::kSpline);
+  spline->handleAngle = 0.5f;
+  PointEvent* second = Point(*curve, 100, 0x3000, false);
+  ExpectExactSteps(*curve, std::make_unique<TransformToSplineCurveAction>(token, *curve, 0, 100),
+                   [&](EditAction&) {
+                     ASSERT_NE(curve->PreviousEvent(second), nullptr);
+                     EXPECT_EQ(static_cast<PointEvent*>(curve->PreviousEvent(second))->value, 0x2000u);
+                   });
 }
 
 TEST_F(EqualPositionOrderTest, RemovedEventsComeBackToTheirPlaces) {

@@ -50,7 +50,7 @@ TEST_F(PointActionTest, MoveToStopsAtTheNeighboursAndTheTimeRange) {
   }
 }
 
-TEST_F(PointActionTest, AnUnchangedTargetKeepsTheOrderAndUndoReinserts) {
+TEST_F(PointActionTest, AnUnchangedTargetKeepsTheOrderAlsoThroughUndo) {
   PointEvent* a = Point(10, 1);
   auto* b = CreateEventOf<MarkerEvent>();  // not a point: no neighbour for the drag
   b->position = 10;
@@ -63,8 +63,8 @@ TEST_F(PointActionTest, AnUnchangedTargetKeepsTheOrderAndUndoReinserts) {
   auto* move = Do(std::make_unique<MovePointEventAction>(*a));
   move->MoveTo(token, *curve, 10, 1);
   EXPECT_EQ(CurveEvents(), (std::vector<Event*>{a, b}));
-  ASSERT_TRUE(UndoCurve());  // always re-inserted: after the point of equal position
-  EXPECT_EQ(CurveEvents(), (std::vector<Event*>{b, a}));
+  ASSERT_TRUE(UndoCurve());  // re-inserted where it stands, before the marker of equal position
+  EXPECT_EQ(CurveEvents(), (std::vector<Event*>{a, b}));
 }
 
 TEST_F(PointActionTest, SplineEditWritesTheTargetHandles) {

@@ -8,7 +8,7 @@
 #include "actions/timing/timing_adjustments_actions.h"
 #include "actions/timing/timing_random.h"
 #include "core/setup/ini_file.h"
-#include "tests/actions/action_fixture.h"
+#include "tests/actions/sound_action_fixture.h"
 #include "tests/support/temp_folder.h"
 
 using namespace tarvik_test;
@@ -43,6 +43,25 @@ TEST_F(TimingTest, BarLengthFollowsTheTimeSignature) {
   ASSERT_TRUE(Undo());
   EXPECT_EQ(note->length, 10);
   EXPECT_EQ(note->lengthAdjust, 0);
+}
+
+using TimingSoundTest = SoundActionTest;
+
+TEST_F(TimingSoundTest, ALengthThatASoundEventDoesNotTakeLeavesTheEndAlone) {
+  // The event's length follows its frames, so the bar length it is given
+  // does not stick: the end stays where the events reach, and redo gives
+  // the end the first step gave.
+  Sound* sound = NewSound(Ramp(100));
+  SoundEvent* e = PlaySound(0, sound, 0, 100);
+  const std::int64_t length = e->length;
+  arrangement->SetEndPosition(token, e->End());
+  Perform(std::make_unique<SetEventLengthAction>(token, *arrangement, 0));
+  EXPECT_EQ(e->length, length);
+  EXPECT_EQ(arrangement->GetEndPosition(), e->End());
+  ASSERT_TRUE(Undo());
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(e->length, length);
+  EXPECT_EQ(arrangement->GetEndPosition(), e->End());
 }
 
 AdjustTimingSettings Quantize(int mode, int startStrength, int endStrength) {
@@ -86,6 +105,21 @@ TEST_F(TimingTest, AdjustTimingTable) {
     EXPECT_EQ(std::make_pair(note->position, note->length), std::make_pair(c.position, c.length)) << c.what;
     Select(note, false);
   }
+}
+
+TEST_F(TimingSoundTest, ANewLengthLeavesTheEventInItsPlaceThroughRedo) {
+  // The sound event's length follows its frames, so the set length does
+  // not stick; a length change never moves an event among the events of
+  // its position, so redo finds what the first step left.
+  Sound* sound = NewSound(Ramp(100));
+  SoundEvent* e = PlaySound(0, sound, 0, 100);
+  NoteEvent* after = Note(0, 100);
+  Perform(std::make_unique<AdjustTimingAction>(token, TimingNesting{}, *arrangement,
+                                               Quantize(quantize_mode::kStartSetLength, 0, 100)));
+  EXPECT_EQ(arrangement->NextEvent(e), after);
+  ASSERT_TRUE(Undo());
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(arrangement->NextEvent(e), after);
 }
 
 TEST_F(TimingTest, MersenneTwisterIsTheStandardOne) {

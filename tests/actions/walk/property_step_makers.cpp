@@ -1,4 +1,5 @@
 // Steps of the property edits of single events and of the track tags.
+#include "actions/events/crossfade_events_action.h"
 #include "actions/properties/edit_track_tags_action.h"
 #include "actions/properties/event_placement_actions.h"
 #include "actions/properties/event_property_actions.h"
@@ -28,6 +29,24 @@ SoundEventFade AnyFade(WalkContext& walk) {
 }  // namespace
 
 void AddPropertyStepMakers(StepMakers& makers) {
+  // The Adjust Sound Events dialog changing its values a few times: one
+  // step however many changes it makes.
+  makers.push_back({"SoundEventAdjustSession", [](WalkContext& walk) -> std::optional<WalkStep> {
+    std::vector<SoundEventFade> changes;
+    for (std::int64_t n = walk.Between(1, 3); n > 0; --n) changes.push_back(AnyFade(walk));
+    const bool relative = walk.OneIn(2);
+    return PushedBy(walk.arrangement, [&walk, changes, relative] {
+      SoundEventAdjustSession session(walk.arrangement);
+      for (const SoundEventFade& change : changes)
+        session.Apply(walk.token, [&](const SoundEvent&, const SoundEventFade& old) {
+          if (!relative) return change;
+          SoundEventFade fade = old;
+          fade.gain = static_cast<std::int16_t>(std::clamp(old.gain + change.gain / 4, -4800, 1200));
+          fade.fadeIn = old.fadeIn + change.fadeIn;
+          return fade;
+        });
+    });
+  }});
   makers.push_back({"EditMarkerAction", [](WalkContext& walk) -> std::optional<WalkStep> {
     auto* m = AnyOf<MarkerEvent>(walk, EventKind::Marker);
     if (m == nullptr) return std::nullopt;

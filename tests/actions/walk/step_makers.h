@@ -22,8 +22,9 @@ struct WalkStep {
   // The pen-like actions are performed empty and then draw, erase or
   // recompute while they are the history's last step.
   std::function<void()> afterPerform;
-  // Operations that build and push their own step (template merges) come
-  // without an action: the walk runs this and takes the owner's last step.
+  // Operations that build and push their own step (template merges, a
+  // dialog's session) come without an action: the walk runs this and takes
+  // the owner's last done step.
   std::function<void()> perform;
 };
 

@@ -23,8 +23,7 @@
 namespace tarvik_test {
 namespace {
 
-// Classes the walk leaves out, each with the fault it still finds (found
-// by tools/undo-walk; FOUND.md names the seeds).
+// Classes the walk leaves out, each with the reason.
 const std::set<std::string> kLeftOut = {
     // Moved events come back after other events of the same position.
     "MoveNoteEventsAction", "ResizeNoteStartAction", "MovePointEventAction", "MovePointEventsAction",
