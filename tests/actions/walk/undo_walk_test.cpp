@@ -25,13 +25,6 @@ namespace {
 
 // Classes the walk leaves out, each with the reason.
 const std::set<std::string> kLeftOut = {
-    // Moved events come back after other events of the same position.
-    "MoveNoteEventsAction", "ResizeNoteStartAction", "MovePointEventAction", "MovePointEventsAction",
-    "AdjustTimingAction",
-    // Undo leaves the arrangement's end position where the step put it.
-    "SetEventLengthAction",
-    // Undo leaves a point as the transform made it (flags, value, handles).
-    "TransformToSplineCurveAction",
     // A template's device objects are merged into the project before its
     // undoable step and stay after undo; the new track from a template
     // takes the focus outside that step, so undo leaves it moved.
