@@ -18,11 +18,14 @@ endif()
 
 # With clang, the AddressSanitizer host tree also carries libFuzzer's
 # coverage instrumentation, so the fuzz targets (fuzz/) link against the
-# very libraries the tests use instead of a third build of them.
+# very libraries the tests use instead of a third build of them. Only the
+# libraries (tarvik_library) carry it: the fuzz targets link nothing else,
+# and test programs, benchmarks and GoogleTest have no use for it.
 set(TARVIK_FUZZ OFF)
+set(tarvik_coverage_flags)
 if(TARVIK_SANITIZE STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(TARVIK_FUZZ ON)
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  set(tarvik_coverage_flags -fsanitize=fuzzer-no-link)
 endif()
 
 # clang links the host tree's programs with lld when the machine has it:

@@ -21,6 +21,7 @@ foreach(framework gtest gtest_main gmock gmock_main)
 endforeach()
 
 include(TarvikPrecompiled)
+include(TarvikUnity)
 
 if(TARVIK_WINDOWS)
   set(TARVIK_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix the tests run in")
@@ -40,6 +41,7 @@ function(tarvik_test_suite name)
   target_link_libraries(${name} PRIVATE tarvik_build_settings ${ARG_LINKS} GTest::gmock GTest::gtest_main)
   tarvik_test_code(${name})
   tarvik_use_test_framework_pch(${name})
+  set_property(GLOBAL APPEND PROPERTY TARVIK_TEST_SUITES ${name})
   if(ARG_DISPLAY AND TARVIK_WINDOWS)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-display-run
       --prefix ${CMAKE_BINARY_DIR}/wineprefix-${name} $<TARGET_FILE:${name}> --gtest_color=no)

@@ -18,15 +18,25 @@ tarvik_configure() {
   local tree=$1; shift
   local dir=$tarvik_build/$tree
   mkdir -p "$dir"
-  local launcher=()
+  # The compilers allocate with transparent huge pages where the machine
+  # offers them on request (madvise): far fewer page faults, which were a
+  # fifth of a cold build's CPU, and fewer TLB misses (clang about a quarter
+  # less CPU, g++ a little less).
+  local tunables=glibc.malloc.hugetlb=1
+  [ -n "${GLIBC_TUNABLES:-}" ] && tunables=$GLIBC_TUNABLES:$tunables
+  local launcher=(-DCMAKE_C_COMPILER_LAUNCHER="env;GLIBC_TUNABLES=$tunables"
+    -DCMAKE_CXX_COMPILER_LAUNCHER="env;GLIBC_TUNABLES=$tunables")
   if command -v ccache >/dev/null; then
     # The cache lives outside the work tree (ccache's own default folder).
     # Paths below the work tree are hashed relative to the build folder, and
     # the build folder itself is left out, so that fresh clones in other
     # folders hit what earlier ones compiled. A unit that uses a precompiled
     # header is hashed with the checksum tools/pch-compile writes beside it
-    # instead of the PCH itself, which names the clone's folder.
-    local ccache="env;CCACHE_BASEDIR=$tarvik_root;CCACHE_NOHASHDIR=true;CCACHE_PCH_EXTSUM=true;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
+    # instead of the PCH itself, which names the clone's folder. In depend
+    # mode ccache takes the headers a unit read from the compiler's depfile
+    # instead of running the preprocessor on every miss (a sixth of a cold
+    # build's CPU).
+    local ccache="env;GLIBC_TUNABLES=$tunables;CCACHE_BASEDIR=$tarvik_root;CCACHE_NOHASHDIR=true;CCACHE_PCH_EXTSUM=true;CCACHE_DEPEND=true;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$ccache" -DCMAKE_CXX_COMPILER_LAUNCHER="$ccache")
   fi
   # Continuous integration needs file and line in stack traces, not a
@@ -37,7 +47,12 @@ tarvik_configure() {
   # TARVIK_PCH=0 builds without precompiled headers.
   local pch=ON
   [ "${TARVIK_PCH:-1}" = 0 ] && pch=OFF
-  local flags=(-DTARVIK_PRECOMPILE_HEADERS=$pch -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG")
+  # Continuous integration compiles the test programs' units in unity
+  # batches (cmake/TarvikUnity.cmake); TARVIK_UNITY_BATCH=0 turns them off.
+  local unity=0
+  [ "${CI:-}" = true ] && unity=8
+  unity=${TARVIK_UNITY_BATCH:-$unity}
+  local flags=(-DTARVIK_PRECOMPILE_HEADERS=$pch -DTARVIK_UNITY_BATCH=$unity -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG")
   cmake -S "$tarvik_root" -B "$dir" -G Ninja "${launcher[@]}" "${flags[@]}" "$@" >"$dir.configure.log" 2>&1 \
     || { cat "$dir.configure.log" >&2; echo "configuring the $tree tree failed" >&2; exit 1; }
 }

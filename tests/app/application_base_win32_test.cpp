@@ -16,7 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-class TestApplication : public ApplicationBase {
+class MessageLoopApplication : public ApplicationBase {
  public:
   using ApplicationBase::ApplicationBase;
   bool Init() override { return true; }
@@ -63,7 +63,7 @@ milliseconds WaitForWakeMessage(HWND window, milliseconds limit) {
 
 TEST(ApplicationBase, FoldersOfTheProgram) {
   const std::wstring program = ProgramFileName();
-  TestApplication application(L"TarvikTestMaker", L"No Such Product");
+  MessageLoopApplication application(L"TarvikTestMaker", L"No Such Product");
   ASSERT_FALSE(application.ProgramFolder().empty());
   EXPECT_EQ(application.ProgramFolder(), program.substr(0, application.ProgramFolder().size()));
   EXPECT_EQ(application.ProgramFolder().back(), L'\\');
@@ -78,16 +78,16 @@ TEST(ApplicationBase, FoldersOfTheProgram) {
   const std::filesystem::path made = std::filesystem::path(*roaming) / L"TarvikTestMaker" / L"Product";
   std::filesystem::create_directories(made);
   {
-    TestApplication withFolder(L"TarvikTestMaker", L"Product");
+    MessageLoopApplication withFolder(L"TarvikTestMaker", L"Product");
     EXPECT_EQ(withFolder.ApplicationDataFolder(), *roaming + L"\\TarvikTestMaker\\Product");
-    TestApplication withoutMaker(L"", L"TarvikTestMaker");
+    MessageLoopApplication withoutMaker(L"", L"TarvikTestMaker");
     EXPECT_EQ(withoutMaker.ApplicationDataFolder(), *roaming + L"\\TarvikTestMaker");
   }
   std::filesystem::remove_all(made.parent_path());
 }
 
 TEST(ApplicationBase, ReadsTheVersionResource) {
-  TestApplication application(L"", L"Tarvik");
+  MessageLoopApplication application(L"", L"Tarvik");
   const ProgramVersionInfo& version = application.Version();
   EXPECT_EQ(version.productName, L"Tarvik");
   EXPECT_FALSE(version.companyName.empty());
@@ -98,7 +98,7 @@ TEST(ApplicationBase, ReadsTheVersionResource) {
 }
 
 TEST(ApplicationBase, QuitAsksFirst) {
-  TestApplication application(L"", L"Tarvik");
+  MessageLoopApplication application(L"", L"Tarvik");
   MSG message;
   application.allowClose = false;
   application.Quit();
@@ -115,7 +115,7 @@ TEST(ApplicationBase, QuitAsksFirst) {
 TEST(ApplicationBase, OneWakeMessageWhileTheGuiThreadIsBlocked) {
   MessageWindow window;
   ASSERT_NE(window.Handle(), nullptr);
-  TestApplication application(L"", L"Tarvik");
+  MessageLoopApplication application(L"", L"Tarvik");
   application.SetMainWindow(window.Handle());
   application.StartWakeTimer();
   Sleep(1500);  // the GUI thread is busy for well over a second

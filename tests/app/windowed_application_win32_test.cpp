@@ -16,9 +16,9 @@
 
 namespace {
 
-class TestApplication : public WindowedApplication {
+class WindowedTestApplication : public WindowedApplication {
  public:
-  TestApplication() : WindowedApplication(L"", L"TarvikTest") {}
+  WindowedTestApplication() : WindowedApplication(L"", L"TarvikTest") {}
   bool Init() override { return true; }
   void Exit() override {}
   bool QueryClose(int) override { return allowClose; }
@@ -49,7 +49,7 @@ TEST(WindowedApplication, IsTheWindowLayersApplicationAndItsHeartbeatReachesTheM
   {
     Platform platform(makers);
     ASSERT_NE(CurrentWindowManager(), nullptr);
-    TestApplication application;
+    WindowedTestApplication application;
     WindowApplication& windowLayer = CurrentWindowApplication();
     ASSERT_EQ(&windowLayer, static_cast<WindowApplication*>(&application));
     // The window layer's questions reach the application's hooks.

@@ -25,18 +25,18 @@ using namespace tarvik_test;
 
 namespace {
 
-constexpr std::int64_t kFrames = 2 * 65536 + 5000;  // three blocks per channel
+constexpr std::int64_t kUnreadableFrames = 2 * 65536 + 5000;  // three blocks per channel
 
 class UnreadableFileTest : public SampleActionTest {
  protected:
   UnreadableFileTest() {
     MakeSound(channel_layout::kStereo, 4000);
     clipboard.CopySoundRange(token, *sound, 500, 1000, 0, nullptr);
-    MakeSound(channel_layout::kStereo, kFrames);
+    MakeSound(channel_layout::kStereo, kUnreadableFrames);
     original = ReadAll();
     sound.reset();
     std::ofstream out(std::filesystem::path(path), std::ios::binary);
-    for (std::int64_t f = 0; f < kFrames; ++f) {
+    for (std::int64_t f = 0; f < kUnreadableFrames; ++f) {
       for (const Samples& channel : original) {
         const auto v = std::uint16_t(channel[std::size_t(f)]);
         out.put(char(v & 0xFF)).put(char(v >> 8));
@@ -50,7 +50,7 @@ class UnreadableFileTest : public SampleActionTest {
   // A fresh stereo sound whose blocks are all bound to the file, none read.
   void BindSound() {
     sound.reset(new Sound(token));
-    sound->SetFormat(token, channel_layout::kStereo, 16, kFrames);
+    sound->SetFormat(token, channel_layout::kStereo, 16, kUnreadableFrames);
     CacheFile* file = cache.AddSoundFile(path, 0, 2, 2, false, false);
     for (std::int32_t c = 0; c < 2; ++c) {
       SoundChannel& channel = *sound->GetChannel(c);
@@ -81,10 +81,10 @@ class UnreadableFileTest : public SampleActionTest {
         ASSERT_NE(b->File(), nullptr) << b->Start();
         EXPECT_FALSE(b->File()->spill);
         EXPECT_EQ(b->Start(), next);
-        EXPECT_EQ(b->Frames(), std::min<std::int64_t>(65536, kFrames - next));
+        EXPECT_EQ(b->Frames(), std::min<std::int64_t>(65536, kUnreadableFrames - next));
         next = b->End();
       }
-      EXPECT_EQ(next, kFrames);
+      EXPECT_EQ(next, kUnreadableFrames);
     }
   }
 
@@ -136,7 +136,7 @@ TEST_F(UnreadableFileTest, EditsRefuseAndLeaveEveryBlockBound) {
        },
        1},
       {"fewer bits", [](UnreadableFileTest& t) {
-         return t.sound->SetFormat(t.token, channel_layout::kStereo, 8, kFrames);
+         return t.sound->SetFormat(t.token, channel_layout::kStereo, 8, kUnreadableFrames);
        }},
       {"shorter", [](UnreadableFileTest& t) {
          return t.sound->SetFormat(t.token, channel_layout::kStereo, 16, 70000);
@@ -149,7 +149,7 @@ TEST_F(UnreadableFileTest, EditsRefuseAndLeaveEveryBlockBound) {
     EXPECT_FALSE(c.edit(*this));
     EXPECT_TRUE(sound->IsMissing());
     EXPECT_EQ(sound->History().Count(), c.kept);
-    EXPECT_EQ(sound->GetLength(), kFrames);
+    EXPECT_EQ(sound->GetLength(), kUnreadableFrames);
     ExpectEveryBlockBoundAsBefore();
     BringFileBack();
     EXPECT_EQ(ReadAll(), original);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::int32_t kBlock = 8;
+constexpr std::int32_t kReshapeBlock = 8;
 
 bool Pull(StreamBuffer& node, FloatBlock& out, std::uint32_t counter) {
   node.BeginCycle(CycleStart{counter, 0, node.Layout()});
@@ -16,7 +16,7 @@ bool Pull(StreamBuffer& node, FloatBlock& out, std::uint32_t counter) {
 }
 
 StreamBufferSettings MeteredSettings() {
-  StreamBufferSettings s = BlockSettings(kBlock);
+  StreamBufferSettings s = BlockSettings(kReshapeBlock);
   s.hasMeter = true;
   return s;
 }
@@ -37,44 +37,44 @@ TEST(NodeReshape, SetFormatReshapesTheBlockAndTheMeterAndKeepsTheEdges) {
   EXPECT_EQ(own.format, kFloat64);
   EXPECT_EQ(own.channels, 2);
   EXPECT_EQ(own.bytesPerSample, 8u);
-  EXPECT_GE(own.channelStride, 8u * kBlock);
+  EXPECT_GE(own.channelStride, 8u * kReshapeBlock);
   EXPECT_EQ(node.Meter()->ChannelCount(), 2);
 
   // The mono edge still feeds channel 0; channel 1 stays zero.
   for (std::uint32_t cycle = 1; cycle <= 2; ++cycle) {
-    FloatBlock out(2, kBlock, std::int64_t(cycle - 1) * kBlock);
+    FloatBlock out(2, kReshapeBlock, std::int64_t(cycle - 1) * kReshapeBlock);
     ASSERT_TRUE(Pull(node, out, cycle));
-    for (std::int32_t j = 0; j < kBlock; ++j) {
+    for (std::int32_t j = 0; j < kReshapeBlock; ++j) {
       ASSERT_FLOAT_EQ(out.At(0, j), float(out.block.position + j + 1)) << j;
       ASSERT_FLOAT_EQ(out.At(1, j), 0.0f) << j;
     }
   }
-  EXPECT_FLOAT_EQ(node.Meter()->Channel(0).peak, float(2 * kBlock));
+  EXPECT_FLOAT_EQ(node.Meter()->Channel(0).peak, float(2 * kReshapeBlock));
   EXPECT_FLOAT_EQ(node.Meter()->Channel(1).peak, 0.0f);
 }
 
 TEST(NodeReshape, MeterModeSwitchesRmsOnThroughTheNode) {
-  SetRmsWindowLength(kBlock);
+  SetRmsWindowLength(kReshapeBlock);
   CountingSource source(kLayoutMono);
   StreamBuffer node(kFloat32, kLayoutMono);
   ASSERT_TRUE(node.Configure(MeteredSettings()));
   ASSERT_TRUE(node.Connect(&source, 0, kLayoutMono, 0, kLayoutMono));
-  FloatBlock out(1, kBlock, 0);
+  FloatBlock out(1, kReshapeBlock, 0);
   ASSERT_TRUE(Pull(node, out, 1));
   EXPECT_FLOAT_EQ(node.Meter()->Channel(0).rmsWindows[0], 0.0f);  // peak only
 
   node.SetMeterMode(kMeterPeakAndRms);
   EXPECT_EQ(node.Meter()->Mode(), kMeterPeakAndRms);
-  out.block.position = kBlock;
+  out.block.position = kReshapeBlock;
   out.block.silent = 1;
   ASSERT_TRUE(Pull(node, out, 2));
   // The window of frames 8..15 holds the mean of (t + 1)² over them.
   float sum = 0.0f;
-  for (std::int32_t t = kBlock; t < 2 * kBlock; ++t) sum += float((t + 1) * (t + 1));
-  EXPECT_FLOAT_EQ(node.Meter()->Channel(0).rmsWindows[0], sum / kBlock);
+  for (std::int32_t t = kReshapeBlock; t < 2 * kReshapeBlock; ++t) sum += float((t + 1) * (t + 1));
+  EXPECT_FLOAT_EQ(node.Meter()->Channel(0).rmsWindows[0], sum / kReshapeBlock);
 
   StreamBuffer unmetered(kFloat32, kLayoutMono);
-  ASSERT_TRUE(unmetered.Configure(BlockSettings(kBlock)));
+  ASSERT_TRUE(unmetered.Configure(BlockSettings(kReshapeBlock)));
   unmetered.SetMeterMode(kMeterPeakAndRms);  // no meter: nothing to switch
   EXPECT_EQ(unmetered.Meter(), nullptr);
   SetRmsWindowLength(2756);

@@ -17,7 +17,7 @@
 namespace {
 
 // B, G, R(, A) of pixel (x, y) counted from the top.
-std::array<int, 4> PixelAt(Bitmap& bitmap, int x, int y) {
+std::array<int, 4> DecodedPixelAt(Bitmap& bitmap, int x, int y) {
   const std::uint8_t* p = bitmap.GetRows()[y] + x * (bitmap.bitsPerPixel / 8);
   return {p[0], p[1], p[2], bitmap.bitsPerPixel == 32 ? p[3] : 255};
 }
@@ -77,15 +77,15 @@ TEST(ImageDecoderSet, ColourFixturesDecodeToTheirPixels) {
     EXPECT_EQ(bitmap.bitsPerPixel, c.bits);
     EXPECT_EQ(bitmap.hasAlpha, c.bits == 32);
     for (int i = 0; i < 6; ++i) {
-      const auto p = PixelAt(bitmap, i % 3, i / 3);
+      const auto p = DecodedPixelAt(bitmap, i % 3, i / 3);
       EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), kColors[static_cast<std::size_t>(i)]) << i;
       EXPECT_EQ(p[3], c.alpha ? kAlphas[static_cast<std::size_t>(i)] : 255) << i;
     }
     if (c.alpha) {
       // Premultiplied for drawing: channel * alpha >> 8.
       bitmap.PremultiplyAlpha();
-      EXPECT_EQ(PixelAt(bitmap, 1, 0), (std::array<int, 4>{0, 127, 0, 128}));
-      EXPECT_EQ(PixelAt(bitmap, 2, 1), (std::array<int, 4>{199, 199, 199, 200}));
+      EXPECT_EQ(DecodedPixelAt(bitmap, 1, 0), (std::array<int, 4>{0, 127, 0, 128}));
+      EXPECT_EQ(DecodedPixelAt(bitmap, 2, 1), (std::array<int, 4>{199, 199, 199, 200}));
     }
   }
 }
@@ -102,7 +102,7 @@ TEST(ImageDecoderSet, TransparencyGivesAlphaExactlyAtTheTransparentPixels) {
     EXPECT_EQ(bitmap.bitsPerPixel, 32);
     EXPECT_TRUE(bitmap.hasAlpha);
     for (int i = 0; i < 6; ++i) {
-      auto p = PixelAt(bitmap, i % 3, i / 3);
+      auto p = DecodedPixelAt(bitmap, i % 3, i / 3);
       if (p[3] == 0) p = {0, 0, 0, 0};  // the colour under a clear pixel is free
       EXPECT_EQ(p, expected[static_cast<std::size_t>(i)]) << i;
     }
@@ -115,8 +115,8 @@ TEST(ImageDecoderSet, OneBitGreyPngBecomesTwentyFourBits) {
   ASSERT_EQ(bitmap.Size(), (PixelSize{8, 2}));
   EXPECT_EQ(bitmap.bitsPerPixel, 24);
   for (int x = 0; x < 8; ++x) {
-    EXPECT_EQ(PixelAt(bitmap, x, 0)[0], x % 2 == 0 ? 255 : 0);
-    EXPECT_EQ(PixelAt(bitmap, x, 1)[1], x % 2 == 0 ? 0 : 255);
+    EXPECT_EQ(DecodedPixelAt(bitmap, x, 0)[0], x % 2 == 0 ? 255 : 0);
+    EXPECT_EQ(DecodedPixelAt(bitmap, x, 1)[1], x % 2 == 0 ? 0 : 255);
   }
 }
 
@@ -129,8 +129,8 @@ TEST(ImageDecoderSet, GifFramesInterlacedOrNotAndSmallerThanTheScreen) {
   ASSERT_EQ(interlaced.Size(), plain.Size());
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 4; ++x) {
-      EXPECT_EQ(PixelAt(plain, x, y), PixelAt(interlaced, x, y)) << x << "," << y;
-      EXPECT_EQ(PixelAt(plain, x, y)[0], y % 4 == x ? 255 : 0) << x << "," << y;
+      EXPECT_EQ(DecodedPixelAt(plain, x, y), DecodedPixelAt(interlaced, x, y)) << x << "," << y;
+      EXPECT_EQ(DecodedPixelAt(plain, x, y)[0], y % 4 == x ? 255 : 0) << x << "," << y;
     }
 
   // A 3 x 2 frame of six colours at (4, 1) on an 8 x 4 screen: every pixel
@@ -144,7 +144,7 @@ TEST(ImageDecoderSet, GifFramesInterlacedOrNotAndSmallerThanTheScreen) {
       const auto& colour = kColors[inside ? static_cast<std::size_t>((y - 1) * 3 + (x - 4)) : 0];
       const std::array<int, 4> expected =
           inside ? std::array<int, 4>{colour[0], colour[1], colour[2], 255} : std::array<int, 4>{};
-      EXPECT_EQ(PixelAt(framed, x, y), expected) << x << "," << y;
+      EXPECT_EQ(DecodedPixelAt(framed, x, y), expected) << x << "," << y;
     }
 }
 
@@ -154,7 +154,7 @@ TEST(ImageDecoderSet, JpegDecodesAndATruncatedOneStillDecodes) {
   ASSERT_TRUE(Decode(bitmap, bytes));
   ASSERT_EQ(bitmap.Size(), (PixelSize{16, 16}));
   EXPECT_EQ(bitmap.bitsPerPixel, 24);
-  const auto p = PixelAt(bitmap, 7, 9);
+  const auto p = DecodedPixelAt(bitmap, 7, 9);
   EXPECT_NEAR(p[0], 200, 3);  // blue first
   EXPECT_NEAR(p[1], 150, 3);
   EXPECT_NEAR(p[2], 100, 3);
@@ -270,12 +270,12 @@ TEST(BmpDecoder, PixelConversions) {
   white[54] = 0xFF;
   white[55] = 0x7F;
   ASSERT_TRUE(Decode(bits16, white));
-  EXPECT_EQ(PixelAt(bits16, 0, 0), (std::array<int, 4>{0xF8, 0xF8, 0xF8, 255}));
+  EXPECT_EQ(DecodedPixelAt(bits16, 0, 0), (std::array<int, 4>{0xF8, 0xF8, 0xF8, 255}));
 
   // 8 bits: each byte indexes the palette (entry i is blue i, green 2i, red 3i).
   Bitmap bits8;
   ASSERT_TRUE(Decode(bits8, MakeBmp({.width = 3, .height = 2, .bits = 8, .paletteEntries = 256, .fill = 20})));
-  EXPECT_EQ(PixelAt(bits8, 2, 1), (std::array<int, 4>{20, 40, 60, 255}));
+  EXPECT_EQ(DecodedPixelAt(bits8, 2, 1), (std::array<int, 4>{20, 40, 60, 255}));
 
   // The file's bottom row is the bitmap's last row.
   std::vector<std::uint8_t> rows = MakeBmp({.width = 1, .height = 2});
@@ -283,6 +283,6 @@ TEST(BmpDecoder, PixelConversions) {
   rows[58] = 2;  // top row, blue
   Bitmap bits24;
   ASSERT_TRUE(Decode(bits24, rows));
-  EXPECT_EQ(PixelAt(bits24, 0, 0)[0], 2);
-  EXPECT_EQ(PixelAt(bits24, 0, 1)[0], 1);
+  EXPECT_EQ(DecodedPixelAt(bits24, 0, 0)[0], 2);
+  EXPECT_EQ(DecodedPixelAt(bits24, 0, 1)[0], 1);
 }

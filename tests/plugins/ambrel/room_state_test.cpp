@@ -10,17 +10,17 @@
 
 namespace {
 
-constexpr float kRate = 44100.0f;
+constexpr float kRoomRate = 44100.0f;
 constexpr int kLine = 88200;
-constexpr int kBlock = 512;
+constexpr int kRoomBlock = 512;
 
 std::unique_ptr<RoomState> Room(const ReverbValues& values, int sources = 2) {
   auto room = std::make_unique<RoomState>();
   const RoomState empty;
-  room->SetFromParameters(values.data(), kRate, empty);
+  room->SetFromParameters(values.data(), kRoomRate, empty);
   room->sourceCount = sources;
-  room->taps[0].SetLine(kLine, kBlock);
-  room->taps[1].SetLine(kLine, kBlock);
+  room->taps[0].SetLine(kLine, kRoomBlock);
+  room->taps[1].SetLine(kLine, kRoomBlock);
   ComputeRoom(*room);
   return room;
 }
@@ -40,8 +40,8 @@ TEST(RoomState, DefaultProgramDescribesItsRoom) {
   EXPECT_FALSE(room->dryOn);
   // The state in use is compared field by field.
   RoomState again;
-  EXPECT_FALSE(again.SetFromParameters(ProgramValues(0).data(), kRate, *room));
-  EXPECT_TRUE(again.SetFromParameters(ProgramValues(0, {{kReverbHighCut, 0.5f}}).data(), kRate, *room));
+  EXPECT_FALSE(again.SetFromParameters(ProgramValues(0).data(), kRoomRate, *room));
+  EXPECT_TRUE(again.SetFromParameters(ProgramValues(0, {{kReverbHighCut, 0.5f}}).data(), kRoomRate, *room));
 }
 
 TEST(RoomState, TapCountsAtTheEdges) {
@@ -80,25 +80,25 @@ TEST(RoomState, EveryImageWithinTheLineIsATapWhenNoneIsWeak) {
   settings.meanSourceDistance = 2.0;
   settings.tapGain = 0.5f;
   settings.tapThreshold = 0.0f;
-  settings.sampleRate = kRate;
+  settings.sampleRate = kRoomRate;
   SourceTaps taps;
-  taps.SetLine(kLine, kBlock);
+  taps.SetLine(kLine, kRoomBlock);
   taps.Compute(settings, {1.0, 5.0, 1.55});
   EXPECT_EQ(taps.TapCount(), kMaxTaps);
   EXPECT_EQ(taps.ReflectionEnd(), 0);  // nothing dropped: the tail starts at once
 
   // A short line cuts the far images at its length minus the block size.
-  taps.SetLine(2000, kBlock);
+  taps.SetLine(2000, kRoomBlock);
   taps.Compute(settings, {1.0, 5.0, 1.55});
   EXPECT_GT(taps.TapCount(), 7);
   EXPECT_LT(taps.TapCount(), kMaxTaps);
-  for (int t = 0; t < taps.TapCount(); ++t) EXPECT_LT(taps.TapDelay(t), 2000 - kBlock);
+  for (int t = 0; t < taps.TapCount(); ++t) EXPECT_LT(taps.TapDelay(t), 2000 - kRoomBlock);
 }
 
 TEST(RoomState, DirectSoundArrivesAtTheGeometricDelayWithItsDirectivity) {
   const auto room = Room(ProgramValues(0));
   const SourceTaps& taps = room->taps[0];
-  const int expected = static_cast<int>(Distance(room->sources[0], room->microphones) / 343.0 * kRate);
+  const int expected = static_cast<int>(Distance(room->sources[0], room->microphones) / 343.0 * kRoomRate);
   EXPECT_EQ(taps.DirectDelay(), expected);
   int earliest = taps.TapDelay(0);
   for (int t = 0; t < taps.TapCount(); ++t) earliest = std::min(earliest, taps.TapDelay(t));

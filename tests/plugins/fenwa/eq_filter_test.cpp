@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kFilterPi = 3.14159265358979323846;
 
 struct BandSetting {
   EqBandType type;
@@ -96,7 +96,7 @@ TEST(EqFilter, MeasuredResponseOfEveryTypeMatchesTheCookbook) {
 
 double SectionDb(const EqFilterSet& set, double f, double fs) {
   const EqBiquad& s = set.Section(0, 2);
-  const std::complex<double> z = std::polar(1.0, -2 * kPi * f / fs);
+  const std::complex<double> z = std::polar(1.0, -2 * kFilterPi * f / fs);
   return Db((s.b0 + s.b1 * z + s.b2 * z * z) / (1.0 + s.a1 * z + s.a2 * z * z));
 }
 

@@ -8,10 +8,10 @@
 
 namespace {
 
-std::unique_ptr<HostedPlugin> NewEqualiser() { return HostedPlugin::Create(&StartEffect<EqEffect>); }
+std::unique_ptr<HostedPlugin> NewParameterEqualiser() { return HostedPlugin::Create(&StartEffect<EqEffect>); }
 
 TEST(EqParameters, NamesAndDefaultProgram) {
-  auto eq = NewEqualiser();
+  auto eq = NewParameterEqualiser();
   ASSERT_TRUE(eq);
   const AEffect* e = eq->Effect();
   EXPECT_EQ(e->numPrograms, 1);
@@ -53,11 +53,11 @@ TEST(EqParameters, ConditioningOfStoredValues) {
       {3, 2.0f, 1.0f},         {2, 1.0f, 1.0f},  // no rate yet: nothing is limited
   };
   for (const Case& c : cases) {
-    auto eq = NewEqualiser();
+    auto eq = NewParameterEqualiser();
     eq->SetParameter(c.index, c.value);
     EXPECT_EQ(eq->GetParameter(c.index), c.stored) << c.index << " " << c.value;
   }
-  auto eq = NewEqualiser();
+  auto eq = NewParameterEqualiser();
   const float before = eq->GetParameter(3);
   eq->SetParameter(3, std::nanf(""));
   EXPECT_EQ(eq->GetParameter(3), before);
@@ -82,7 +82,7 @@ TEST(EqParameters, DisplayTextsAndLabels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.display));
-    auto eq = NewEqualiser();
+    auto eq = NewParameterEqualiser();
     eq->SetParameter(kEqType, c.type / 15.0f);
     eq->SetParameter(c.kind, c.value);
     EXPECT_EQ(eq->Text(effGetParamDisplay, c.kind), c.display);
@@ -91,7 +91,7 @@ TEST(EqParameters, DisplayTextsAndLabels) {
 }
 
 TEST(EqParameters, OnlyChangedValuesMarkTheResponse) {
-  auto eq = NewEqualiser();
+  auto eq = NewParameterEqualiser();
   auto* effect = static_cast<EqEffect*>(eq->Effect()->object);
   eq->Dispatch(effOpen);
   eq->Dispatch(effStartProcess);  // changes wait for the audio thread now
@@ -109,7 +109,7 @@ TEST(EqParameters, FrequencyLimitFollowsTheSampleRate) {
   const Case cases[] = {{44100, 16000}, {48000, 18000}, {96000, 0}, {8000, 3600}, {1000, 450}, {20, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
-    auto eq = NewEqualiser();
+    auto eq = NewParameterEqualiser();
     eq->SetParameter(2, 1.0f);  // restored before the rate: kept
     EXPECT_EQ(eq->GetParameter(2), 1.0f);
     eq->Dispatch(effSetSampleRate, 0, 0, nullptr, c.rate);

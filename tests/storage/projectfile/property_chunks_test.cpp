@@ -26,7 +26,7 @@ using namespace tarvik_test;
 namespace {
 
 // Tree types.
-constexpr int kProject = 0, kFolder = 1, kSequence = 2, kSound = 4, kDeviceMap = 5, kDefinition = 6, kPreset = 7;
+constexpr int kProject = 0, kFolderKind = 1, kSequence = 2, kSound = 4, kDeviceMap = 5, kDefinition = 6, kPreset = 7;
 
 class PropertyChunksTest : public ProjectFileTest {
  protected:
@@ -121,7 +121,7 @@ std::string Tree(std::initializer_list<std::pair<int, std::uint64_t>> objects) {
 
 // Records that name an object of the wrong type, or run past their chunk.
 TEST_F(PropertyChunksTest, RecordsNamingTheWrongObjectAreCorrupt) {
-  const std::string tree = Tree({{kProject, 0}, {kFolder, 1}, {kSequence, 1}, {kPreset, 1}, {kSound, 1}});
+  const std::string tree = Tree({{kProject, 0}, {kFolderKind, 1}, {kSequence, 1}, {kPreset, 1}, {kSound, 1}});
   struct Case {
     const char* what;
     std::string id;
@@ -154,7 +154,7 @@ TEST_F(PropertyChunksTest, RecordsNamingTheWrongObjectAreCorrupt) {
 
 // One record per old format version condition, synthesised field by field.
 TEST_F(PropertyChunksTest, OlderVersionsReadWithTheirConversions) {
-  const std::string mapTree = Tree({{kFolder, 0}, {kDefinition, 1}, {kDeviceMap, 1}});
+  const std::string mapTree = Tree({{kFolderKind, 0}, {kDefinition, 1}, {kDeviceMap, 1}});
   // A plug-in mapping of version 4: no transpose, ReWire bus or plug-in id,
   // two extra varints, layouts without their channel count, a relative path.
   const std::string v4Map = ChunkBytes()
@@ -234,7 +234,7 @@ TEST_F(PropertyChunksTest, OlderVersionsReadWithTheirConversions) {
 
   // Version 2 presets: stored kinds above 3 are one lower, so 5 is SysEx
   // data and 3 stays 3.
-  const std::string presetTree = Tree({{kFolder, 0}, {kPreset, 1}, {kPreset, 1}});
+  const std::string presetTree = Tree({{kFolderKind, 0}, {kPreset, 1}, {kPreset, 1}});
   const std::string v2Presets =
       ChunkBytes().Varint(2).Byte(5).Varint(3).Raw("xyz").Varint(3).Byte(3 | 0x40).Varint(9).Byte(64);
   ASSERT_EQ(ReadBytes(Form({{"base", BaseData(2)}, {"tree", presetTree}, {"pres", v2Presets}})),
@@ -278,7 +278,7 @@ TEST_F(PropertyChunksTest, SoundPathsToDevicesAndForeignHostsAreNotOpened) {
       {"C:\\audio\\take.wav", false},
       {"take.wav", false},
   };
-  const std::string tree = Tree({{kFolder, 0}, {kSound, 1}});
+  const std::string tree = Tree({{kFolderKind, 0}, {kSound, 1}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const std::string soun = ChunkBytes().Varint(2).Byte(0).Varint(0).Varint(0).Varint(0).Varint(0).Text(c.path);
