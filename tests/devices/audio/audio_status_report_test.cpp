@@ -6,9 +6,11 @@
 #include "devices/audio/mme_output_device.h"
 #include "tests/devices/audio/fake_audio_device.h"
 #include "tests/devices/audio/fake_wave_driver.h"
+#include "tests/devices/audio/channel_mask_of.h"
 #include "tests/devices/audio/test_interface_list.h"
 
 using tarvik_test::FakeAudioDevice;
+using tarvik_test::Mask;
 using tarvik_test::FakeWaveDriver;
 using tarvik_test::TestInterfaceList;
 
@@ -50,12 +52,6 @@ struct ReportFixture {
   MmeInputDevice mic{driver, 0, L"Mic [Input]", L"Mic", &report};
   MmeOutputDevice out{driver, 0, L"Out [Output]", L"Out", &report};
 };
-
-ChannelMask Mask(std::initializer_list<std::int32_t> channels) {
-  ChannelMask m;
-  for (auto c : channels) m.Set(c);
-  return m;
-}
 
 }  // namespace
 

@@ -12,18 +12,13 @@
 #include "model/objects/model_signals.h"
 #include "model/project/project.h"
 #include "tests/devices/audio/fake_wave_driver.h"
+#include "tests/devices/audio/channel_mask_of.h"
 #include "tests/devices/audio/test_interface_list.h"
 #include "tests/support/model_fixtures.h"
 
 using namespace tarvik_test;
 
 namespace {
-
-ChannelMask Mask(std::initializer_list<std::int32_t> channels) {
-  ChannelMask m;
-  for (auto c : channels) m.Set(c);
-  return m;
-}
 
 // A project and an audio manager with one MME device of each direction and
 // an ASIO driver "Card" whose channels the test names.

@@ -17,8 +17,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-HWND H(const WindowBase& w) { return static_cast<HWND>(w.Hwnd()); }
-
 class TestDialog : public ModalDialog {
  public:
   explicit TestDialog(int resourceId = 1202) : ModalDialog(resourceId) {}

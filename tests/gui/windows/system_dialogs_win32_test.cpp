@@ -22,8 +22,6 @@
 
 namespace {
 
-HWND H(const WindowBase& w) { return static_cast<HWND>(w.Hwnd()); }
-
 RECT RectOf(HWND h) {
   RECT r{};
   GetWindowRect(h, &r);

@@ -16,6 +16,8 @@
 #include "gui/windows/window_class_record.h"
 #include "gui/windows/window_manager.h"
 
+inline HWND H(const WindowBase& w) { return static_cast<HWND>(w.Hwnd()); }
+
 inline void PumpMessages(int rounds = 5) {
   for (int i = 0; i < rounds; ++i) {
     MSG msg;

@@ -17,8 +17,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-HWND H(const WindowBase& w) { return static_cast<HWND>(w.Hwnd()); }
-
 // A shown main window whose root covers the client area with one focusable
 // child at (20, 20, 50, 30).
 class MainWindowTest : public WindowTestBase {
