@@ -5,6 +5,7 @@
 bool EditAction::Redo(Sequence& owner) {
   ProjectLockGuard guard(ProjectLockGuard::Mode::Exclusive);
   endBeforeRedo_ = owner.GetEndPosition();
+  fittedBeforeRedo_ = owner.FittedLengths();
   redone_ = true;
   return DoRedo(guard, owner);
 }
@@ -16,5 +17,6 @@ bool EditAction::Undo(Sequence& owner) {
     owner.SetEndPosition(guard, endBeforeRedo_);
     owner.LengthChanged.Emit();
   }
+  owner.RestoreFittedLengths(guard, fittedBeforeRedo_);
   return true;
 }

@@ -12,10 +12,13 @@
 // primitives derive it from the events as they go, which need not come back
 // to the value from before the redo (an end the events did not reach, or
 // events that all lie before position 0), so Undo sets it back itself.
+// Lengths the owner fits to its end by itself come back the same way.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/project_lock.h"
+#include "model/sequences/sequence.h"
 #include "model/sequences/undo_item.h"
 
 class EditAction : public UndoItem {
@@ -30,5 +33,6 @@ class EditAction : public UndoItem {
 
  private:
   std::int64_t endBeforeRedo_ = 0;
+  std::vector<Sequence::FittedLength> fittedBeforeRedo_;
   bool redone_ = false;
 };

@@ -141,9 +141,8 @@ void Arrangement::FitBounceSounds(LockToken& token) {
   const std::int64_t end = GetEndPosition();
   std::vector<Event*> fits;
   for (Track* t = tracks_.First(); t != nullptr; t = tracks_.Next(t)) {
-    if (!t->bounceEnabled || !t->laneHidden || !t->hidden) continue;
-    Event* last = t->events.Last();
-    if (last == nullptr || !last->IsSound()) continue;
+    Event* last = FittedBounceSound(*t);
+    if (last == nullptr) continue;
     const std::int64_t length = end - last->position;
     if (length >= 0 && length != last->length) fits.push_back(last);
   }
@@ -151,6 +150,37 @@ void Arrangement::FitBounceSounds(LockToken& token) {
   EventEditScope scope(token, *this);
   scope.Begin();
   for (Event* e : fits) scope.SetLength(e, end - e->position, false);
+  scope.Commit();
+}
+
+Event* Arrangement::FittedBounceSound(const Track& track) {
+  if (!track.bounceEnabled || !track.laneHidden || !track.hidden) return nullptr;
+  Event* last = track.events.Last();
+  return last != nullptr && last->IsSound() ? last : nullptr;
+}
+
+std::vector<Sequence::FittedLength> Arrangement::FittedLengths() const {
+  std::vector<FittedLength> lengths;
+  for (const Track* t = tracks_.First(); t != nullptr; t = tracks_.Next(t))
+    if (const Event* last = FittedBounceSound(*t)) lengths.push_back({last, last->length});
+  return lengths;
+}
+
+void Arrangement::RestoreFittedLengths(LockToken& token, const std::vector<FittedLength>& lengths) {
+  if (lengths.empty()) return;
+  // Only events found on the tracks now are touched: a kept pointer is
+  // compared, never followed.
+  std::vector<std::pair<Event*, std::int64_t>> changes;
+  for (Track* t = tracks_.First(); t != nullptr; t = tracks_.Next(t)) {
+    Event* last = FittedBounceSound(*t);
+    if (last == nullptr) continue;
+    for (const FittedLength& kept : lengths)
+      if (kept.event == last && kept.length != last->length) changes.push_back({last, kept.length});
+  }
+  if (changes.empty()) return;
+  EventEditScope scope(token, *this);
+  scope.Begin();
+  for (auto [e, length] : changes) scope.SetLength(e, length, false);
   scope.Commit();
 }
 

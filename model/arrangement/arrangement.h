@@ -176,6 +176,10 @@ class Arrangement : public Sequence {
   Signal TagFilterChanged;
   Signal SnapshotsChanged;
 
+ // The lengths of the bounce sounds FitBounceSounds fits.
+  std::vector<FittedLength> FittedLengths() const override;
+  void RestoreFittedLengths(LockToken& token, const std::vector<FittedLength>& lengths) override;
+
  protected:
   void OnTempoEventsChanged(EventEditScope& scope) override { RebuildTempoMap(scope); }
   void OnContentLengthChanged(LockToken& token) override { FitBounceSounds(token); }
@@ -185,6 +189,8 @@ class Arrangement : public Sequence {
 
   void InitCommon(LockToken& token);
   void FitBounceSounds(LockToken& token);
+  // The last event of a hidden bounce track when it is a Sound event.
+  static Event* FittedBounceSound(const Track& track);
   void MarkSnapshotsChanged();
   void SetAutoInputMap(LockToken& token, ObjectRef& reference, DatabaseObject* map);
   void PostFocusSignal();

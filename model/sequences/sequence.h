@@ -146,6 +146,17 @@ class Sequence : public DatabaseObject {
   Signal CurrentEventChanged;
   Signal EventsChanged;
 
+  // Lengths the sequence fits by itself when its end moves (see
+  // OnContentLengthChanged). An edit keeps them from before its redo so
+  // that its undo gives them back: undo moves the end back, and the fit
+  // that follows must not change events the edit never touched.
+  struct FittedLength {
+    const Event* event;
+    std::int64_t length;
+  };
+  virtual std::vector<FittedLength> FittedLengths() const { return {}; }
+  virtual void RestoreFittedLengths(LockToken& token, const std::vector<FittedLength>& lengths) {}
+
  protected:
   // Arrangements rebuild their tempo map when a committed scope changed
   // Tempo events; plain sequences have none.

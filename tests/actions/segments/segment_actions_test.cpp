@@ -109,3 +109,30 @@ TEST_F(SegmentTest, StretchScalesInsideAndShiftsAfter) {
 }
 
 }  // namespace
+
+// A hidden bounce track's last sound is fitted to the arrangement end when
+// the end moves; the undo that moves the end back must not fit a sound the
+// step never touched, nor keep a fit the redo made.
+TEST_F(SegmentTest, UndoLeavesBounceSoundLengthsAsTheyWere) {
+  Track& bounce = *tracks[1];
+  auto* source = NewChild<TestSound>();
+  SoundEvent* sound = SoundOn(0, 1024, source, &bounce);
+  const std::int64_t frames = sound->sampleLength;
+  Marker(8192);
+  // Made a bounce track after the end was set: its sound is not fitted yet.
+  bounce.bounceEnabled = bounce.laneHidden = bounce.hidden = true;
+  struct Case {
+    std::int64_t start, length;
+  };
+  const Case cases[] = {
+      {7000, 2048},  // the end marker goes: the end comes down, then back up
+      {1024, 2048},  // the end marker moves back, then forward again
+  };
+  for (const Case& c : cases) {
+    Perform(std::make_unique<DeleteSegmentAction>(token, *arrangement, c.start, c.length));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(sound->length, 1024) << c.start;
+    EXPECT_EQ(sound->sampleLength, frames) << c.start;
+    arrangement->History().Clear();
+  }
+}
