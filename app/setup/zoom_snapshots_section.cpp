@@ -43,6 +43,14 @@ void ClampSnapshot(ZoomSnapshot& s) {
 
 }  // namespace
 
+ZoomSnapshots InitialDefaultZoomSnapshots() noexcept {
+  ZoomSnapshots snapshots;
+  snapshots.count = 1;
+  snapshots.entries[0].word = 15;
+  snapshots.entries[0].fourth = 100;
+  return snapshots;
+}
+
 std::string ZoomSnapshotText(const ZoomSnapshot& snapshot) {
   std::array<std::uint8_t, kBytes> bytes{};
   PutLittleEndian(bytes, 0, std::uint64_t(snapshot.first), 8);

@@ -15,6 +15,10 @@ constexpr std::int64_t kMaxSnapshotTimelineValue = 3276734464;  // 49999 whole n
 constexpr std::int32_t kMaxSnapshotVerticalOffset = 16777215;
 constexpr std::int32_t kMaxSnapshotVerticalZoom = 200;
 
+// The application's default snapshots at program start: one snapshot of
+// vertical zoom 100 that recalls everything.
+ZoomSnapshots InitialDefaultZoomSnapshots() noexcept;
+
 void LoadZoomSnapshots(IniFile& setup, ZoomSnapshots& snapshots);
 void SaveZoomSnapshots(IniFile& setup, const ZoomSnapshots& snapshots);
 
