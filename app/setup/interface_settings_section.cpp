@@ -5,6 +5,7 @@
 
 #include "app/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
+#include "core/setup/setup_value_text.h"
 #include "engine/settings/interface_settings.h"
 
 namespace {
@@ -82,34 +83,9 @@ bool LoadAudioInterfaces(IniFile& setup, InterfaceSettings& settings) {
   return true;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 bool LoadMask(IniFile& setup, std::string_view key, ChannelMaskBytes& mask) {
   const auto text = setup.GetValue(kSection, key);
-  if (!text || text->size() != 2 * mask.size()) return false;
-  ChannelMaskBytes read{};
-  for (std::size_t k = 0; k < mask.size(); ++k) {
-    const int high = HexDigit((*text)[2 * k]), low = HexDigit((*text)[2 * k + 1]);
-    // A pair that is no hexadecimal byte reads as the digits it does hold.
-    read[k] = std::uint8_t((std::max(high, 0) << 4) | std::max(low, 0));
-  }
-  mask = read;
-  return true;
-}
-
-std::string MaskText(const ChannelMaskBytes& mask) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (auto byte : mask) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 15];
-  }
-  return text;
+  return text && ParseHexBytesSetupValue(*text, mask);
 }
 
 bool LoadNumber(IniFile& setup, std::string_view key, std::int32_t& member) {
@@ -155,8 +131,8 @@ void SaveInterfaceSettings(IniFile& setup, const InterfaceSettings& settings) {
   for (std::size_t i = 0; i < settings.audioInterfaces.size(); ++i)
     WriteSetupQuotedText(setup, kSection, NumberedSetupKey("AudioInterface{}", i + 1), settings.audioInterfaces[i]);
   if (settings.audioInterfaces.empty()) return;
-  setup.SetValue(kSection, "AudioInputChannelMask", MaskText(settings.inputChannelMask));
-  setup.SetValue(kSection, "AudioOutputChannelMask", MaskText(settings.outputChannelMask));
+  setup.SetValue(kSection, "AudioInputChannelMask", FormatHexBytesSetupValue(settings.inputChannelMask));
+  setup.SetValue(kSection, "AudioOutputChannelMask", FormatHexBytesSetupValue(settings.outputChannelMask));
   setup.SetInt(kSection, "AudioWaveBufferSize", settings.waveBufferSize);
   setup.SetInt(kSection, "AudioASIOClockSource", settings.asioClockSource);
   setup.SetInt(kSection, "AudioDefaultSampleRate", settings.defaultSampleRate);

@@ -6,6 +6,7 @@
 
 #include "app/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
+#include "core/setup/setup_value_text.h"
 #include "model/arrangement/arrangement.h"
 
 // In a snapshot: word = recall flags, first = timeline offset, second =
@@ -24,13 +25,6 @@ std::uint64_t GetLittleEndian(const std::array<std::uint8_t, kBytes>& bytes, std
   std::uint64_t value = 0;
   for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + std::size_t(i)];
   return value;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 void ClampSnapshot(ZoomSnapshot& s) {
@@ -58,23 +52,12 @@ std::string ZoomSnapshotText(const ZoomSnapshot& snapshot) {
   PutLittleEndian(bytes, 16, std::uint32_t(snapshot.third), 4);
   PutLittleEndian(bytes, 20, std::uint16_t(snapshot.fourth), 2);
   PutLittleEndian(bytes, 22, std::uint16_t(snapshot.word), 2);
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (auto byte : bytes) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 15];
-  }
-  return text;
+  return FormatHexBytesSetupValue(bytes);
 }
 
 std::optional<ZoomSnapshot> ParseZoomSnapshotText(std::string_view text) {
-  if (text.size() != 2 * kBytes) return std::nullopt;
   std::array<std::uint8_t, kBytes> bytes{};
-  for (std::size_t k = 0; k < kBytes; ++k) {
-    const int high = HexDigit(text[2 * k]), low = HexDigit(text[2 * k + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes[k] = std::uint8_t(high << 4 | low);
-  }
+  if (!ParseHexBytesSetupValue(text, bytes)) return std::nullopt;
   ZoomSnapshot s;
   s.first = std::int64_t(GetLittleEndian(bytes, 0, 8));
   s.second = std::int64_t(GetLittleEndian(bytes, 8, 8));

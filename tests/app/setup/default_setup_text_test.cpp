@@ -5,18 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/setup/editor_profile_list.h"
-#include "app/setup/folder_settings.h"
-#include "app/setup/new_project_settings.h"
-#include "app/setup/recent_project_list.h"
 #include "app/setup/setup_sequence.h"
-#include "engine/settings/engine_preferences.h"
-#include "engine/settings/interface_settings.h"
-#include "engine/settings/metronome_settings.h"
-#include "app/setup/zoom_snapshots_section.h"
-#include "model/arrangement/arrangement.h"
 #include "tests/app/setup/fake_editor_profile.h"
 #include "tests/app/setup/setup_file_fixture.h"
+#include "tests/app/setup/setup_record_set.h"
 
 namespace {
 
@@ -46,38 +38,27 @@ TEST(DefaultSetupText, SizeLinesAndHash) {
 
 class DefaultSetupTextTest : public tarvik_test::SetupFileTest {
  protected:
-  SetupRecords Records() {
-    return {{L"C:\\Docs", L"C:\\Apps\\Tarvik\\", L""}, newProject_, folders_, recent_, interfaces_,
-            preferences_, metronome_, snapshots_, profiles_};
-  }
-  NewProjectSettings newProject_;
-  FolderSettings folders_;
-  RecentProjectList recent_;
-  InterfaceSettings interfaces_;
-  EnginePreferences preferences_;
-  MetronomeSettings metronome_;
-  ZoomSnapshots snapshots_ = InitialDefaultZoomSnapshots();
-  EditorProfileList profiles_{tarvik_test::NamedProfiles()};
+  tarvik_test::SetupRecordSet records_;
 };
 
 TEST_F(DefaultSetupTextTest, GivesTheTwelveProfilesInOrder) {
   auto setup = SetupWith(std::string(DefaultSetupText()));
-  LoadSetupSections(*setup, Records(), {});
+  LoadSetupSections(*setup, records_.View(), {});
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < profiles_.Count(); ++i) names.push_back(tarvik_test::ProfileAt(profiles_, i).name);
+  for (std::size_t i = 0; i < records_.profiles.Count(); ++i) names.push_back(tarvik_test::ProfileAt(records_.profiles, i).name);
   EXPECT_EQ(names, (std::vector<std::string>{"Tracks", "Editor", "Mixer", "Big Transport", "Timeline",
                                              "Shared Timeline", "Timeline", "Shared Timeline",
                                              "Timeline + Transport", "Timeline", "Shared Timeline", "Event List"}));
-  EXPECT_EQ(snapshots_.count, 7);
-  EXPECT_TRUE(metronome_.useAudio);
-  EXPECT_TRUE(metronome_.rollBack);
+  EXPECT_EQ(records_.snapshots.count, 7);
+  EXPECT_TRUE(records_.metronome.useAudio);
+  EXPECT_TRUE(records_.metronome.rollBack);
 }
 
 TEST_F(DefaultSetupTextTest, SectionsComeBackByteForByte) {
   const std::string_view text = DefaultSetupText();
   auto setup = SetupWith(std::string(text));
-  LoadSetupSections(*setup, Records(), {});
-  const std::string saved = SavedText([&](IniFile& file) { SaveSetupSections(file, Records(), {}); });
+  LoadSetupSections(*setup, records_.View(), {});
+  const std::string saved = SavedText([&](IniFile& file) { SaveSetupSections(file, records_.View(), {}); });
   for (const char* name : {"NewProject", "Interfaces", "Preferences", "RecentProjects", "ZoomSnapshots"})
     EXPECT_EQ(SectionOf(saved, name), SectionOf(text, name)) << name;
   // The metronome's writer also writes the (empty) click-sound folder.

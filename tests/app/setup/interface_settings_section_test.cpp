@@ -76,7 +76,7 @@ TEST_F(InterfaceSectionTest, MasksOnlyAtExactly32Digits) {
     std::string text;
     bool taken;
   };
-  const Case cases[] = {{digits, true}, {digits.substr(1), false}, {digits + "0", false}};
+  const Case cases[] = {{digits, true}, {digits.substr(1), false}, {digits + "0", false}, {"0G" + digits.substr(2), false}};
   for (const Case& c : cases) {
     auto setup = SetupWith("[Interfaces]\r\nAudioOutputChannelMask=" + c.text + "\r\n");
     InterfaceSettings settings;

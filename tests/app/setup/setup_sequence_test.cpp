@@ -2,26 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/setup/editor_profile_list.h"
-#include "app/setup/folder_settings.h"
-#include "app/setup/new_project_settings.h"
-#include "app/setup/recent_project_list.h"
-#include "engine/settings/engine_preferences.h"
-#include "engine/settings/interface_settings.h"
-#include "engine/settings/metronome_settings.h"
-#include "app/setup/zoom_snapshots_section.h"
-#include "model/arrangement/arrangement.h"
 #include "tests/app/setup/fake_editor_profile.h"
 #include "tests/app/setup/setup_file_fixture.h"
+#include "tests/app/setup/setup_record_set.h"
 
 namespace {
 
 class SetupSequenceTest : public tarvik_test::SetupFileTest {
  protected:
-  SetupRecords Records() {
-    return {{L"C:\\Docs", L"", L""}, newProject_, folders_, recent_, interfaces_, preferences_, metronome_,
-            snapshots_, profiles_};
-  }
   SetupLoadHooks RecordingLoadHooks() {
     SetupLoadHooks hooks;
     const auto step = [this](const char* name) { return [this, name](IniFile&) { steps_.push_back(name); }; };
@@ -42,47 +30,40 @@ class SetupSequenceTest : public tarvik_test::SetupFileTest {
   }
 
   std::vector<std::string> steps_;
-  NewProjectSettings newProject_;
-  FolderSettings folders_;
-  RecentProjectList recent_;
-  InterfaceSettings interfaces_;
-  EnginePreferences preferences_;
-  MetronomeSettings metronome_;
-  ZoomSnapshots snapshots_ = InitialDefaultZoomSnapshots();
-  EditorProfileList profiles_{tarvik_test::NamedProfiles()};
+  tarvik_test::SetupRecordSet records_;
 };
 
 TEST_F(SetupSequenceTest, LoadRunsTheStepsInOrderAndTellsOnlyWhatChanged) {
   auto setup = SetupWith("[Interfaces]\r\nAudioWaveBufferSize=256\r\n[Metronome]\r\nRollBack=1\r\n");
-  LoadSetupSections(*setup, Records(), RecordingLoadHooks());
+  LoadSetupSections(*setup, records_.View(), RecordingLoadHooks());
   EXPECT_EQ(steps_, (std::vector<std::string>{"appearance", "settings", "folders loaded", "late settings", "export",
                                               "favorites", "interfaces", "device settings", "control surfaces",
                                               "edit dialogs", "deliver"}));
-  EXPECT_EQ(interfaces_.waveBufferSize, 256);
+  EXPECT_EQ(records_.interfaces.waveBufferSize, 256);
 
   // Again: the interfaces are taken again, the unchanged metronome is not told.
   steps_.clear();
-  LoadSetupSections(*setup, Records(), RecordingLoadHooks());
+  LoadSetupSections(*setup, records_.View(), RecordingLoadHooks());
   EXPECT_EQ(std::count(steps_.begin(), steps_.end(), "interfaces"), 1);
   EXPECT_EQ(std::count(steps_.begin(), steps_.end(), "device settings"), 0);
 }
 
 TEST_F(SetupSequenceTest, APartialFileChangesOnlyWhatItNames) {
-  metronome_.gainBar = 300;
-  recent_.Add(L"C:\\A.tvk");
-  interfaces_.audioInterfaces = {L"Card"};
-  snapshots_.count = 3;
+  records_.metronome.gainBar = 300;
+  records_.recent.Add(L"C:\\A.tvk");
+  records_.interfaces.audioInterfaces = {L"Card"};
+  records_.snapshots.count = 3;
   auto setup = SetupWith("[Preferences]\r\nMaxCompTakes=4\r\n");
-  LoadSetupSections(*setup, Records(), {});
-  EXPECT_EQ(preferences_.maxCompTakes, 4);
-  EXPECT_EQ(metronome_.gainBar, 300);
-  EXPECT_EQ(recent_.Entries().size(), 1u);
-  EXPECT_EQ(interfaces_.audioInterfaces.size(), 1u);
-  EXPECT_EQ(snapshots_.count, 3);
+  LoadSetupSections(*setup, records_.View(), {});
+  EXPECT_EQ(records_.preferences.maxCompTakes, 4);
+  EXPECT_EQ(records_.metronome.gainBar, 300);
+  EXPECT_EQ(records_.recent.Entries().size(), 1u);
+  EXPECT_EQ(records_.interfaces.audioInterfaces.size(), 1u);
+  EXPECT_EQ(records_.snapshots.count, 3);
 }
 
 TEST_F(SetupSequenceTest, SaveWritesTheSectionsInOrder) {
-  profiles_.Append();
+  records_.profiles.Append();
   SetupSaveHooks hooks;
   const auto section = [](const char* name) { return [name](IniFile& setup) { setup.SetValue(name, "k", "v"); }; };
   hooks.identityColorsAndAppearance = section("Appearance");
@@ -92,7 +73,7 @@ TEST_F(SetupSequenceTest, SaveWritesTheSectionsInOrder) {
   hooks.openProjects = section("OpenProjects");
   hooks.exportSettings = section("Export");
   hooks.editDialogs = section("AdjustTiming1");
-  const std::string text = SavedText([&](IniFile& setup) { SaveSetupSections(setup, Records(), hooks); });
+  const std::string text = SavedText([&](IniFile& setup) { SaveSetupSections(setup, records_.View(), hooks); });
   std::vector<std::string> order;
   for (std::size_t at = text.find('['); at != std::string::npos; at = text.find("\r\n[", at + 1))
     order.push_back(text.substr(text.find('[', at) + 1, text.find(']', at) - text.find('[', at) - 1));
