@@ -69,8 +69,17 @@ class FolderSettings {
   bool SetTrackTemplateRootPath(std::wstring_view p) { return SetPath(FolderPath::kTrackTemplateRoot, p); }
   bool SetCachePath(std::wstring_view p) { return SetPath(FolderPath::kCache, p); }
   bool SetProjectBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kProjectBrowse, p); }
+  bool SetProjectTemplateBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kProjectTemplateBrowse, p); }
+  bool SetTrackTemplateBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kTrackTemplateBrowse, p); }
   bool SetMediaBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kMediaBrowse, p); }
   bool SetPluginBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kPluginBrowse, p); }
+  bool SetHardwareBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kHardwareBrowse, p); }
+  bool SetPresetBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kPresetBrowse, p); }
+  bool SetSetupBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kSetupBrowse, p); }
+  bool SetColorBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kColorBrowse, p); }
+  bool SetNoteMapBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kNoteMapBrowse, p); }
+  bool SetImageBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kImageBrowse, p); }
+  bool SetGuideBrowsePath(std::wstring_view p) { return SetPath(FolderPath::kGuideBrowse, p); }
 
   // Always true.
   bool Load(IniFile& setup, const PlaceholderFolders& folders);

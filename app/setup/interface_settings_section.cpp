@@ -33,37 +33,41 @@ std::optional<std::wstring> ReadName(IniFile& setup, std::string_view pattern, i
   return name;
 }
 
-bool LoadMidiInputs(IniFile& setup, InterfaceSettings& settings) {
-  const auto count = ReadCount(setup, "MIDIInputInterfaceCount", kMaxMidiPortEntries);
+// A list of named ports: the count, then for each number with a name the
+// entry there, its flags read by readFlags.
+template <typename Entry, typename ReadFlags>
+bool LoadPortList(IniFile& setup, std::string_view countKey, std::string_view namePattern, std::vector<Entry>& list,
+                  ReadFlags readFlags) {
+  const auto count = ReadCount(setup, countKey, kMaxMidiPortEntries);
   if (!count) return false;
-  settings.midiInputs.clear();
+  list.clear();
   for (int n = 1; n <= *count; ++n) {
-    auto name = ReadName(setup, "MIDIInput{}Interface", n);
+    auto name = ReadName(setup, namePattern, n);
     if (!name) continue;
-    auto& entry = EntryAt(settings.midiInputs, n);
+    auto& entry = EntryAt(list, n);
+    entry = Entry{};
     entry.name = std::move(*name);
-    entry.ignoreDriverStamps = true;
-    if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIInput{}IgnoreDriverStamps", n)))
-      entry.ignoreDriverStamps = *flag;
+    readFlags(entry, n);
   }
   return true;
 }
 
+bool LoadMidiInputs(IniFile& setup, InterfaceSettings& settings) {
+  return LoadPortList(setup, "MIDIInputInterfaceCount", "MIDIInput{}Interface", settings.midiInputs,
+                      [&](MidiInputEntry& entry, int n) {
+                        if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIInput{}IgnoreDriverStamps", n)))
+                          entry.ignoreDriverStamps = *flag;
+                      });
+}
+
 bool LoadMidiOutputs(IniFile& setup, InterfaceSettings& settings) {
-  const auto count = ReadCount(setup, "MIDIOutputInterfaceCount", kMaxMidiPortEntries);
-  if (!count) return false;
-  settings.midiOutputs.clear();
-  for (int n = 1; n <= *count; ++n) {
-    auto name = ReadName(setup, "MIDIOutput{}Interface", n);
-    if (!name) continue;
-    auto& entry = EntryAt(settings.midiOutputs, n);
-    entry = MidiOutputEntry{};
-    entry.name = std::move(*name);
-    if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIOutput{}MTC", n))) entry.mtc = *flag;
-    if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIOutput{}TimingClock", n)))
-      entry.timingClock = *flag;
-  }
-  return true;
+  return LoadPortList(setup, "MIDIOutputInterfaceCount", "MIDIOutput{}Interface", settings.midiOutputs,
+                      [&](MidiOutputEntry& entry, int n) {
+                        if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIOutput{}MTC", n)))
+                          entry.mtc = *flag;
+                        if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIOutput{}TimingClock", n)))
+                          entry.timingClock = *flag;
+                      });
 }
 
 bool LoadMtcFrameRate(IniFile& setup, InterfaceSettings& settings) {
