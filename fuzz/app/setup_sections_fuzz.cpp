@@ -95,6 +95,14 @@ std::string Resaved(const std::string& text, tarvik_fuzz::FuzzInputFile& input, 
 
 }  // namespace
 
+// Every setup save writes its file through to the disk; on a memory file
+// system the target runs several times faster.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::error_code error;
+  if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", error)) setenv("TMPDIR", "/dev/shm", 1);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tarvik_fuzz::FuzzInputFile input(".ini");
   static tarvik_fuzz::FuzzInputFile firstOutput(".first.ini");
