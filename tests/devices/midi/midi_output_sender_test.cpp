@@ -128,7 +128,9 @@ TEST_F(MidiOutputTest, StatusBytesTellTheLengthAndSysExIsRefusedAsAShortMessage)
     driver.Run(1);
     const auto& sent = driver.SentOn(0);
     ASSERT_EQ(sent.size(), before + (c.queued ? 1 : 0)) << int(c.status);
-    if (c.queued) EXPECT_EQ(sent.back().bytes.size(), c.length) << int(c.status);
+    if (c.queued) {
+      EXPECT_EQ(sent.back().bytes.size(), c.length) << int(c.status);
+    }
   }
   EXPECT_FALSE(input->QueueShortMessage(0, 0x90, 1, 1)) << "an input sends nothing";
   EXPECT_FALSE(input->CommitOutput());
@@ -138,7 +140,9 @@ TEST_F(MidiOutputTest, CommitsAreHeldBackBeyondTwoSecondsOfCableTimeUntilTheWind
   // 2100 three-byte messages: 6300 bytes in one window.
   for (int i = 0; i < 2100; ++i) {
     ASSERT_TRUE(output->QueueShortMessage(0, 0x90, 1, 1));
-    if (i % 20 == 19) ASSERT_TRUE(output->CommitOutput());
+    if (i % 20 == 19) {
+      ASSERT_TRUE(output->CommitOutput());
+    }
   }
   ASSERT_TRUE(output->CommitOutput());
   ASSERT_TRUE(output->QueueShortMessage(0, 0x90, 2, 1));
