@@ -52,6 +52,8 @@ struct SysExOutputBuffer : ListNode<SysExBufferTag> {
   std::unique_ptr<std::uint8_t[]> data;
 
   // Unprepares the header on its port (waiting a little while the device
-  // still plays it), forgets the port and frees the data.
-  void Release(MidiDriver& driver);
+  // still plays it), forgets the port and frees the data. A device that
+  // keeps playing it past the wait keeps the data: it is handed back, to
+  // be freed once the device is closed.
+  [[nodiscard]] std::unique_ptr<std::uint8_t[]> Release(MidiDriver& driver);
 };

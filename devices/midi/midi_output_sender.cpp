@@ -50,7 +50,7 @@ MidiOutputSender::~MidiOutputSender() {
   DeleteAll(incoming_);
   while (SysExOutputBuffer* buffer = sysEx_.First()) {
     SysExList::Unlink(buffer);
-    buffer->Release(driver_);
+    (void)buffer->Release(driver_);
     delete buffer;
   }
   inputPorts_.UnlinkAll();
@@ -114,7 +114,7 @@ SysExOutputBuffer* MidiOutputSender::PrepareSysEx(MmeMidiPort& port, std::unique
   } else {
     buffer = new SysExOutputBuffer;
   }
-  buffer->Release(driver_);
+  ReleaseBuffer(*buffer);
   buffer->data = std::move(data);
   buffer->header = MidiBuffer{};
   buffer->header.data = buffer->data.get();
@@ -155,7 +155,7 @@ void MidiOutputSender::RemovePort(MmeMidiPort& port) {
     }
   }
   for (SysExOutputBuffer* buffer = sysEx_.First(); buffer != nullptr; buffer = sysEx_.Next(buffer)) {
-    if (buffer->port == &port) buffer->Release(driver_);
+    if (buffer->port == &port) ReleaseBuffer(*buffer);
   }
 }
 
@@ -268,15 +268,16 @@ void MidiOutputSender::OnTick() {
   }
 }
 
-void SysExOutputBuffer::Release(MidiDriver& driver) {
+std::unique_ptr<std::uint8_t[]> SysExOutputBuffer::Release(MidiDriver& driver) {
   // A device that keeps answering "still playing" is not waited on for
   // ever; its data is then left to it rather than freed under it.
   constexpr int kStillPlayingTries = 2000;
+  std::unique_ptr<std::uint8_t[]> kept;
   if (port != nullptr) {
     int tries = 0;
     while (driver.Unprepare(MidiDirection::Output, port->OutputHandle(), header) == kMidiErrorStillPlaying) {
       if (++tries == kStillPlayingTries) {
-        (void)data.release();
+        kept = std::move(data);
         break;
       }
       driver.Sleep(1);
@@ -284,4 +285,9 @@ void SysExOutputBuffer::Release(MidiDriver& driver) {
     port = nullptr;
   }
   data.reset();
+  return kept;
+}
+
+void MidiOutputSender::ReleaseBuffer(SysExOutputBuffer& buffer) {
+  if (auto kept = buffer.Release(driver_)) abandoned_.push_back(std::move(kept));
 }

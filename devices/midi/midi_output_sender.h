@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "core/lists/intrusive_list.h"
 #include "devices/midi/midi_output_packet.h"
@@ -81,6 +82,9 @@ class MidiOutputSender {
   // Moves the packet, whose next message changed, to its place after `from`.
   void MoveLater(MidiOutputPacket* packet, MidiOutputPacket* from);
   static void DeleteAll(PacketList& list);
+  // Releases the buffer; data a device would not let go of is kept until
+  // the sender ends, when every device is closed. Outer lock held.
+  void ReleaseBuffer(SysExOutputBuffer& buffer);
 
   MidiDriver& driver_;
   std::uint32_t period_ = 1;
@@ -94,6 +98,7 @@ class MidiOutputSender {
   PacketList finished_;
   PacketList incoming_;
   SysExList sysEx_;
+  std::vector<std::unique_ptr<std::uint8_t[]>> abandoned_;
   std::atomic<bool> incomingWaits_{false};
   std::int32_t skipTicks_ = 0;
   std::uint32_t serial_ = 0;

@@ -189,6 +189,15 @@ TEST_F(MidiOutputTest, ReleasingAHeaderWaitsWhileTheDeviceStillPlaysIt) {
   ASSERT_TRUE(output->QueueSysEx(0, Bytes(message), 6));  // reuses, so unprepares the old header
   EXPECT_EQ(driver.nowMs - t0, 3u);
   EXPECT_EQ(driver.stillPlayingAnswers, 0);
+
+  // A device that never lets go holds the writer two seconds at most.
+  driver.Run(1);
+  ASSERT_TRUE(output->CommitOutput());
+  driver.Run(1);
+  driver.stillPlayingAnswers = 1 << 30;
+  const std::uint32_t t1 = driver.nowMs;
+  ASSERT_TRUE(output->QueueSysEx(0, Bytes(message), 6));
+  EXPECT_LE(driver.nowMs - t1, 2000u);
 }
 
 TEST_F(MidiOutputTest, ClosingSendsWhatIsQueuedFirst) {
