@@ -27,12 +27,14 @@ ParsedEvent SysEx(Bytes bytes, std::int64_t stamp = 77) { return {ParsedEvent::S
 const ParsedEvent kPlay{ParsedEvent::Play, 0, {}};
 const ParsedEvent kStop{ParsedEvent::Stop, 0, {}};
 
+// A stream and what it parses into.
+struct Case {
+  const char* what;
+  Bytes bytes;
+  std::vector<ParsedEvent> expected;
+};
+
 TEST(MidiInputParserTest, StreamsParseIntoTheirMessages) {
-  struct Case {
-    const char* what;
-    Bytes bytes;
-    std::vector<ParsedEvent> expected;
-  };
   const std::vector<Case> cases = {
       {"running status", {0x90, 0x3C, 0x40, 0x3E, 0x40}, {Channel({0x90, 0x3C, 0x40}), Channel({0x90, 0x3E, 0x40})}},
       {"clock inside a note", {0x90, 0x3C, 0xF8, 0x40}, {Channel({0x90, 0x3C, 0x40})}},
@@ -69,11 +71,6 @@ TEST(MidiInputParserTest, AMessageHasTheStampOfTheChunkItsFirstByteCameIn) {
 }
 
 TEST(MidiInputParserTest, UniversalMessagesAreTakenApartOnlyWhenLongEnough) {
-  struct Case {
-    const char* what;
-    Bytes bytes;
-    std::vector<ParsedEvent> expected;
-  };
   const std::vector<Case> cases = {
       {"machine control play", {0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}, {kPlay}},
       {"deferred play", {0xF0, 0x7F, 0x10, 0x06, 0x03, 0xF7}, {kPlay}},
