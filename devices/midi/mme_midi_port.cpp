@@ -108,12 +108,13 @@ bool MmeMidiPort::OpenInput(std::uint32_t device) {
 
 bool MmeMidiPort::StartInput() {
   for (std::uint32_t attempt = 0;; ++attempt) {
-    startTime_ = std::int64_t(driver_.Milliseconds()) * 1000;
+    const std::int64_t startTime = std::int64_t(driver_.Milliseconds()) * 1000;
+    startTime_.store(startTime, std::memory_order_relaxed);
     if (const MidiResult r = driver_.StartInput(input_); r != kMidiNoError) {
       LogMidiError(L"midiInStart: %d, %d", int(r), int(attempt));
       return false;
     }
-    const std::int64_t took = std::int64_t(driver_.Milliseconds()) * 1000 - startTime_;
+    const std::int64_t took = std::int64_t(driver_.Milliseconds()) * 1000 - startTime;
     if (took < kStartWithinMicros || attempt == kLastStartAttempt) return true;
     if (const MidiResult r = driver_.StopInput(input_); r != kMidiNoError) {
       LogMidiError(L"midiInStop: %d, %d", int(r), int(attempt));
@@ -133,7 +134,7 @@ std::int64_t MmeMidiPort::StampOf(std::uint32_t length, std::uint32_t driverMs) 
     // When the first byte arrived: a byte takes 320 us on the cable.
     return std::int64_t(driver_.Milliseconds()) * 1000 - std::int64_t(length) * 1000000 / kWireRate;
   }
-  return std::int64_t(driverMs) * 1000 + startTime_;
+  return std::int64_t(driverMs) * 1000 + startTime_.load(std::memory_order_relaxed);
 }
 
 void MmeMidiPort::OnInput(std::uint32_t message, std::uintptr_t param1, std::uintptr_t param2) noexcept {

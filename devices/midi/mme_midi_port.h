@@ -80,7 +80,7 @@ class MmeMidiPort : public ListNode<MidiSenderLinkTag> {
   const std::wstring& DeviceName() const noexcept { return deviceName_; }
   bool IsOpen() const noexcept { return input_ != nullptr || output_ != nullptr; }
   MidiHandle OutputHandle() const noexcept { return output_; }
-  std::int64_t StartTime() const noexcept { return startTime_; }
+  std::int64_t StartTime() const noexcept { return startTime_.load(std::memory_order_relaxed); }
   std::uint64_t BytesPending() const noexcept { return bytesPending_; }
 
  private:
@@ -105,7 +105,7 @@ class MmeMidiPort : public ListNode<MidiSenderLinkTag> {
   MidiHandle output_ = nullptr;
   bool closed_ = false;
   std::atomic<bool> ignoreDriverStamps_{false};
-  std::int64_t startTime_ = 0;
+  std::atomic<std::int64_t> startTime_{0};  // read by the callback
   MidiBuffer inputHeaders_[kInputBuffers];
   std::uint8_t inputBuffers_[kInputBuffers][kInputBufferBytes] = {};
   std::atomic<bool> buffersReturned_{false};
