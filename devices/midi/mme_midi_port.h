@@ -82,6 +82,7 @@ class MmeMidiPort : public ListNode<MidiSenderLinkTag> {
   MidiHandle OutputHandle() const noexcept { return output_; }
   std::int64_t StartTime() const noexcept { return startTime_.load(std::memory_order_relaxed); }
   std::uint64_t BytesPending() const noexcept { return bytesPending_; }
+  MidiOutputSender& Sender() const noexcept { return sender_; }
 
  private:
   bool OpenInput(std::uint32_t device);

@@ -16,8 +16,7 @@ class MidiOutputTest : public MidiPortTest {
   MidiOutputTest() {
     output = OpenPort(MmeMidiPort::kOutput, L"Loop A");
     input = OpenPort(MmeMidiPort::kInput, L"Loop A");
-    sender = &MidiOutputSender::AddUser(driver);
-    MidiOutputSender::RemoveUser();
+    sender = &output->Sender();
   }
 
   std::int64_t InMs(std::uint32_t ms) const { return std::int64_t(driver.nowMs + ms) * 1000; }
