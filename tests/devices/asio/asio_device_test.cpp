@@ -100,10 +100,10 @@ TEST(AsioDevice, SelectChannelsFailsOnDriversItCannotUse) {
 }
 
 TEST(AsioDevice, OnlyOneDriverIsLoadedAndEachDeviceReleasesOnlyItsOwn) {
-  AsioFixture f({kTestDriverName, "Second Test ASIO"});
+  AsioFixture f({kTestDriverName, "Tarvik Test ASIO 2"});
   ASSERT_TRUE(f.driver.Ready());
   auto first = f.Device();
-  auto second = f.Device("Second Test ASIO");
+  auto second = f.Device("Tarvik Test ASIO 2");
   ASSERT_TRUE(first->SelectChannels(Mask({0, 1}), Mask({0, 1})));
   EXPECT_FALSE(second->SelectChannels(Mask({0, 1}), Mask({0, 1})));
   EXPECT_FALSE(second->DriverLoaded());
@@ -124,7 +124,7 @@ TEST(AsioDevice, OnlyOneDriverIsLoadedAndEachDeviceReleasesOnlyItsOwn) {
   first.reset();
   EXPECT_EQ(f.Control().liveDrivers(), 0);
   const Lines trace = f.Trace();
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "loadDriver('Second Test ASIO') -> 0"), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "loadDriver('Tarvik Test ASIO 2') -> 0"), 1);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "ASIOExit() -> 0"), 1);
   EXPECT_NE(std::find(trace.begin(), trace.end(), "ASIOCanSampleRate(48000) -> -1000"), trace.end());
 }
@@ -294,9 +294,9 @@ TEST(AsioDevice, OpenSettlesTheClockSourceAndRateAndKeepsTheDriversErrorCodes) {
     EXPECT_EQ(counters.asioSetSampleRateError.load(), c.setRateError);
     EXPECT_EQ(counters.asioGetSampleRateError.load(), c.getRateError);
     EXPECT_EQ(device->open, c.opens);
-    if (c.opens) EXPECT_EQ(device->sampleRate, c.runsAt);
     // Open again: nothing more is asked of the driver.
     if (c.opens) {
+      EXPECT_EQ(device->sampleRate, c.runsAt);
       const std::size_t lines = f.Trace().size();
       EXPECT_TRUE(device->Open(RateOnly(c.engineRate)));
       EXPECT_EQ(f.Trace().size(), lines);

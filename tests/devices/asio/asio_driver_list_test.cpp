@@ -29,21 +29,21 @@ class NamesOnly final : public AsioDriverRegistry {
 }  // namespace
 
 TEST(AsioDriverList, ListsTheInstalledDriversByExactNameAndTracesTheRegistry) {
-  AsioFixture f({kTestDriverName, "Second Test ASIO"});
+  AsioFixture f({kTestDriverName, "Tarvik Test ASIO 2"});
   ASSERT_TRUE(f.driver.Ready());
   AsioDriverList& list = f.List();
   ASSERT_EQ(list.Count(), 2);
   std::wstring name;
   std::int32_t inputs = -1, outputs = -1;
-  EXPECT_EQ(list.FindDriver(L"Second Test ASIO", &name, &inputs, &outputs), 1);
-  EXPECT_EQ(name, L"Second Test ASIO");
+  EXPECT_EQ(list.FindDriver(L"Tarvik Test ASIO 2", &name, &inputs, &outputs), 1);
+  EXPECT_EQ(name, L"Tarvik Test ASIO 2");
   EXPECT_EQ(inputs, 0);  // no details before a device of the driver is initialised
   EXPECT_EQ(outputs, 0);
   EXPECT_EQ(list.FindDriver(L"Tarvik Test ASIO"), 0);
   EXPECT_EQ(list.FindDriver(L"tarvik test asio"), -1);
   EXPECT_EQ(list.FindDriver(L"Tarvik Test"), -1);
   EXPECT_EQ(f.Trace(), (Lines{"asioGetNumDev() -> 2", "asioGetDriverName(0) -> 0, name='Tarvik Test ASIO'",
-                              "asioGetDriverName(1) -> 0, name='Second Test ASIO'"}));
+                              "asioGetDriverName(1) -> 0, name='Tarvik Test ASIO 2'"}));
 }
 
 TEST(AsioDriverList, TakesTheFirst64DriversAndSkipsNamesThatCannotBeRead) {

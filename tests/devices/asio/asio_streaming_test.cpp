@@ -4,7 +4,7 @@
 
 #include "devices/audio/asio/asio_sample_types.h"
 #include "tests/devices/asio/asio_fixture.h"
-#include "tests/devices/asio/driver/test_asio_driver.h"
+#include "tests/devices/asio/driver/test_driver_samples.h"
 #include "tests/devices/audio/channel_mask_of.h"
 
 using tarvik_test::AsioFixture;
@@ -40,7 +40,9 @@ TEST(AsioSampleTypes, TheTableGivesFormatBitsAndSizeOfEveryType) {
     EXPECT_EQ(AsioSampleBitsOf(r.type), r.bits);
     EXPECT_EQ(AsioSampleBytesOf(r.type), r.bytes);
     EXPECT_EQ(AsioSampleLayoutOf(r.type) != nullptr, r.bytes != 0);
-    if (r.bytes != 0) EXPECT_EQ(TestDriverSampleBytes(r.type), r.bytes);
+    if (r.bytes != 0) {
+      EXPECT_EQ(TestDriverSampleBytes(r.type), r.bytes);
+    }
   }
 }
 

@@ -49,7 +49,7 @@ InstalledTestDriver::InstalledTestDriver(std::vector<std::string> names) : names
   HMODULE module = written ? LoadLibraryW(dll.c_str()) : nullptr;
   using Table = const TestAsioDriverControl* (*)();
   const auto table =
-      module != nullptr ? reinterpret_cast<Table>(GetProcAddress(module, "TestAsioDriverControlTable")) : nullptr;
+      module != nullptr ? reinterpret_cast<Table>(reinterpret_cast<void*>(GetProcAddress(module, "TestAsioDriverControlTable"))) : nullptr;
   if (table == nullptr) {
     std::fprintf(stderr, "the test ASIO driver could not be installed (registry written: %d, DLL %ls: %p)\n",
                  int(written), dll.c_str(), static_cast<void*>(module));

@@ -12,17 +12,11 @@
 
 #include "devices/audio/asio/asio_driver_interface.h"
 #include "tests/devices/asio/driver/test_asio_driver_control.h"
+#include "tests/devices/asio/driver/test_driver_samples.h"
 
 // The test driver's class id, which is also its interface id.
 inline constexpr AsioGuid kTestAsioDriverClassId = {
     0x5a1c7e32, 0x9b4d, 0x4f7a, {0x8e, 0x21, 0x3c, 0x6d, 0x9f, 0x0b, 0x7a, 0x14}};
-
-// Bytes of one sample of a type (4 for types the driver does not know).
-std::int32_t TestDriverSampleBytes(std::int32_t type);
-// One sample of a type from a value in [-1, 1), and back; written from the
-// types' definitions, not from the program's tables.
-void EncodeTestDriverSample(std::int32_t type, double value, std::uint8_t* out);
-double DecodeTestDriverSample(std::int32_t type, const std::uint8_t* in);
 
 class TestAsioDriver final : public AsioDriver {
  public:

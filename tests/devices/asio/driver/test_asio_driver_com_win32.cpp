@@ -14,6 +14,10 @@ namespace {
 
 bool IsClassId(REFCLSID id) { return std::memcmp(&id, &kTestAsioDriverClassId, sizeof(GUID)) == 0; }
 
+// The system's interface declares no virtual destructor; the factory is
+// never deleted.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class DriverFactory final : public IClassFactory {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
@@ -33,13 +37,14 @@ class DriverFactory final : public IClassFactory {
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
     auto* driver = new TestAsioDriver();
     AsioGuid asked;
-    std::memcpy(&asked, &id, sizeof asked);
+    std::memcpy(static_cast<void*>(&asked), &id, sizeof asked);
     const HRESULT result = driver->QueryInterface(asked, object);
     driver->Release();
     return result;
   }
   HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 };
+#pragma GCC diagnostic pop
 
 DriverFactory factory;
 
