@@ -26,3 +26,5 @@ class AsioDriverRegistry {
 // The system's registry of drivers (created on first use, kept until the
 // process ends).
 AsioDriverRegistry& SystemAsioDriverRegistry();
+// A registry without drivers: the system's outside Windows.
+AsioDriverRegistry& NoAsioDriverRegistry();

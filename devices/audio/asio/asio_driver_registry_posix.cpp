@@ -1,18 +1,4 @@
 #include "devices/audio/asio/asio_driver_registry.h"
 
-namespace {
-
 // Outside Windows no ASIO drivers are installed.
-class NoAsioDrivers final : public AsioDriverRegistry {
- public:
-  std::int32_t Count() override { return 0; }
-  bool Name(std::int32_t, std::size_t, std::string&) override { return false; }
-  AsioDriver* Create(const std::string&) override { return nullptr; }
-};
-
-}  // namespace
-
-AsioDriverRegistry& SystemAsioDriverRegistry() {
-  static NoAsioDrivers registry;
-  return registry;
-}
+AsioDriverRegistry& SystemAsioDriverRegistry() { return NoAsioDriverRegistry(); }

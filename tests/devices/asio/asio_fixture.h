@@ -74,6 +74,16 @@ struct AsioFixture {
   AudioStatusReport report;
 };
 
+// The cycle that calls `user`'s static Run once per buffer.
+template <class User>
+AudioCycle CycleOf(User& user, double rate) {
+  AudioCycle c;
+  c.sampleRate = rate;
+  c.process = &User::Run;
+  c.user = &user;
+  return c;
+}
+
 // One planar block of any format with its own bytes.
 struct FormatBlock {
   FormatBlock(std::int32_t frames, std::int32_t channels, std::int32_t format)

@@ -122,11 +122,7 @@ TEST(AsioStreaming, ATonePlayedByTheCycleReachesTheDriversOutputSampleForSample)
       t->device->WriteOutput(t->block.block);
     }
   } tone{device.get()};
-  AudioCycle cycle;
-  cycle.sampleRate = 48000.0;
-  cycle.process = &Tone::Run;
-  cycle.user = &tone;
-  ASSERT_TRUE(device->Open(cycle));
+  ASSERT_TRUE(device->Open(tarvik_test::CycleOf(tone, 48000.0)));
   ASSERT_TRUE(device->Start());
   ASSERT_TRUE(f.WaitForBuffers(24));
   device->Close();
@@ -170,11 +166,7 @@ TEST(AsioStreaming, SilentBlocksAndShortBlocksLeaveSilenceInTheDriversBuffers) {
       ++b->cycle;
     }
   } blocks{device.get()};
-  AudioCycle cycle;
-  cycle.sampleRate = 48000.0;
-  cycle.process = &Blocks::Run;
-  cycle.user = &blocks;
-  ASSERT_TRUE(device->Open(cycle));
+  ASSERT_TRUE(device->Open(tarvik_test::CycleOf(blocks, 48000.0)));
   ASSERT_TRUE(device->Start());
   ASSERT_TRUE(f.WaitForBuffers(2));
   device->Close();

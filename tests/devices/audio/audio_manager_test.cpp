@@ -17,14 +17,6 @@ using tarvik_test::TestInterfaceList;
 
 namespace {
 
-// A machine without ASIO drivers.
-class NoAsioDrivers final : public AsioDriverRegistry {
- public:
-  std::int32_t Count() override { return 0; }
-  bool Name(std::int32_t, std::size_t, std::string&) override { return false; }
-  AsioDriver* Create(const std::string&) override { return nullptr; }
-};
-
 // A manager with MME devices "Mic [Input]" (2 channels), "Out [Output]"
 // (4 channels, 44100 and 48000 Hz) and, when asked, an ASIO list holding
 // "Card" and a driver that shares the MME output's name.
@@ -68,8 +60,8 @@ struct ManagerFixture {
   }
 
   FakeWaveDriver driver;
-  NoAsioDrivers noAsioDrivers;
-  AsioHost asioHost{noAsioDrivers};
+  // A machine without ASIO drivers.
+  AsioHost asioHost{NoAsioDriverRegistry()};
   AudioManager manager;
   TestInterfaceList* asioList = nullptr;
 };
