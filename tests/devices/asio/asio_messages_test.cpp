@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/system/system_info.h"
 #include "tests/devices/asio/asio_fixture.h"
 #include "tests/devices/audio/channel_mask_of.h"
 
@@ -75,4 +76,42 @@ TEST(AsioMessages, ResetRequestsLatencyChangesAndResyncsReachTheDeviceAndTheRepo
                            "ASIOCallbacks.sampleRateDidChange(44100) -> activeDevice=1",
                            "ASIOCallbacks.sampleRateDidChange(88200) -> activeDevice=1"})
     EXPECT_NE(std::find(trace.begin(), trace.end(), line), trace.end()) << line;
+}
+
+// Before Vista a driver plays its buffers on while the engine reopens, so a
+// reset request silences both halves of every output first.
+TEST(AsioMessages, AResetRequestSilencesTheOutputsOnlyOnSystemsBeforeVista) {
+  for (const bool beforeVista : {true, false}) {
+    SCOPED_TRACE(beforeVista ? "before Vista" : "Vista or later");
+    SystemInfo system;
+    SetWindowsVersion(system, beforeVista ? 5 : 6, 1);
+    AsioFixture f;
+    ASSERT_TRUE(f.driver.Ready());
+    TestAsioDriverSettings s;
+    s.inputs = 2;
+    s.outputs = 2;
+    s.outputTypes[1] = kAsioInt24Lsb;
+    s.realTime = false;
+    s.stopAfterBuffers = 4;
+    f.driver.Configure(s);
+    auto device = f.Device();
+    ASSERT_TRUE(device->SelectChannels(Mask({0, 1}), Mask({0, 1})));
+    LoopbackCycle loop(*device, 64, 2, kFloat32, 4);
+    ASSERT_TRUE(device->Open(loop.Cycle(48000.0)));
+    ASSERT_TRUE(device->Start());
+    ASSERT_TRUE(f.WaitForBuffers(4));
+    // Output records 2 (float32) and 3 (3-byte samples), both halves.
+    const auto silent = [&](std::int32_t record, std::int32_t half) {
+      const auto* p = static_cast<const std::uint8_t*>(device->BufferRecord(record).buffers[half]);
+      const std::int32_t bytes = 64 * (record == 2 ? 4 : 3);
+      return std::all_of(p, p + bytes, [](std::uint8_t b) { return b == 0; });
+    };
+    for (std::int32_t record : {2, 3})
+      for (std::int32_t half : {0, 1}) ASSERT_FALSE(silent(record, half));
+    EXPECT_EQ(AsioDevice::OnAsioMessage(kAsioResetRequest, 0, nullptr, nullptr), 1);
+    EXPECT_TRUE(device->resetRequested);
+    for (std::int32_t record : {2, 3})
+      for (std::int32_t half : {0, 1}) EXPECT_EQ(silent(record, half), beforeVista) << record << " " << half;
+    device->Close();
+  }
 }
