@@ -82,7 +82,8 @@ bool AsioDevice::SelectChannels(const ChannelMask& inputs, const ChannelMask& ou
   availableOutputs = std::max(out, 0);
   inputMask = inputs;
   outputMask = outputs;
-  if (calls_.GetBufferSize(sizes_) != kAsioOk) return false;
+  // A driver without a usable buffer size cannot stream.
+  if (calls_.GetBufferSize(sizes_) != kAsioOk || sizes_.preferred <= 0) return false;
   bufferFrames = sizes_.preferred;
   outputReady_ = calls_.OutputReady(true) == kAsioOk;
   leadFrames = 3 * bufferFrames;

@@ -81,6 +81,8 @@ TEST(AsioDevice, SelectChannelsFailsOnDriversItCannotUse) {
       {"no channels", [](TestAsioDriverSettings& s) { s.inputs = s.outputs = 0; }},
       {"too many inputs", [](TestAsioDriverSettings& s) { s.inputs = 129; }},
       {"too many outputs", [](TestAsioDriverSettings& s) { s.outputs = 129; }},
+      {"no buffer size", [](TestAsioDriverSettings& s) { s.preferredBuffer = 0; }},
+      {"a negative buffer size", [](TestAsioDriverSettings& s) { s.preferredBuffer = -64; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
