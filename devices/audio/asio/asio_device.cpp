@@ -1,6 +1,7 @@
 #include "devices/audio/asio/asio_device.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/text/utf8.h"
@@ -16,6 +17,11 @@ namespace {
 // Stores a driver's error code in a report counter; success leaves it.
 void Keep(std::atomic<std::int32_t>& counter, AsioError code) noexcept {
   if (code != kAsioOk) counter.exchange(code);
+}
+
+// A code built from a driver's values, held within the report's range.
+std::int32_t HeldInInt32(std::int64_t code) noexcept {
+  return std::int32_t(std::clamp<std::int64_t>(code, INT32_MIN, INT32_MAX));
 }
 
 // Converts one channel of `frames` samples with the engine's kernel.
@@ -83,7 +89,8 @@ bool AsioDevice::SelectChannels(const ChannelMask& inputs, const ChannelMask& ou
   inputMask = inputs;
   outputMask = outputs;
   // A driver without a usable buffer size cannot stream.
-  if (calls_.GetBufferSize(sizes_) != kAsioOk || sizes_.preferred <= 0) return false;
+  if (calls_.GetBufferSize(sizes_) != kAsioOk || sizes_.preferred <= 0 || sizes_.preferred > kMaxAsioBufferFrames)
+    return false;
   bufferFrames = sizes_.preferred;
   outputReady_ = calls_.OutputReady(true) == kAsioOk;
   leadFrames = 3 * bufferFrames;
@@ -136,7 +143,7 @@ bool AsioDevice::SettleClockAndRate() {
         std::int32_t outcome = count + 2000;
         for (std::int32_t position = 0; position < count; ++position) {
           if (sources[position].index != position) {
-            outcome = sources[position].index * 100 + position + 3000;
+            outcome = HeldInInt32(std::int64_t(sources[position].index) * 100 + position + 3000);
             break;
           }
           if (sources[position].isCurrentSource != 0) {

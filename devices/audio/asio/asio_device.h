@@ -22,6 +22,8 @@ class AudioStatusReport;
 struct AsioSampleLayout;
 
 constexpr std::int32_t kMaxAsioBuffers = 256;
+// The largest buffer a device streams with (over a second at 48 kHz).
+constexpr std::int32_t kMaxAsioBufferFrames = 65536;
 
 class AsioDevice final : public AudioDevice {
  public:

@@ -75,7 +75,7 @@ class ScriptedDriver final : public AsioDriver {
                           std::int32_t* granularity) override {
     *smallest = a_.Int();
     *largest = a_.Int();
-    *preferred = a_.Small() * 16;
+    *preferred = std::int32_t(std::uint32_t(a_.Small()) * 16u);
     *granularity = a_.Int();
     return a_.Error();
   }

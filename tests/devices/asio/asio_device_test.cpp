@@ -83,6 +83,7 @@ TEST(AsioDevice, SelectChannelsFailsOnDriversItCannotUse) {
       {"too many outputs", [](TestAsioDriverSettings& s) { s.outputs = 129; }},
       {"no buffer size", [](TestAsioDriverSettings& s) { s.preferredBuffer = 0; }},
       {"a negative buffer size", [](TestAsioDriverSettings& s) { s.preferredBuffer = -64; }},
+      {"a buffer beyond 65536 frames", [](TestAsioDriverSettings& s) { s.preferredBuffer = 65537; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
