@@ -238,6 +238,12 @@ TEST(AsioDevice, OpenSettlesTheClockSourceAndRateAndKeepsTheDriversErrorCodes) {
          s.clockIndexOffset = 5;
        },
        2, 48000.0, true, 2, 48000.0, 6 * 100 + 1 + 3000, 0, 0, 0, 48000.0},
+      {"an index too large for the code",
+       [](TestAsioDriverSettings& s) {
+         s.clockCount = 3;
+         s.clockIndexOffset = 2147483647 - 1;
+       },
+       2, 48000.0, true, 2, 48000.0, 2147483647, 0, 0, 0, 48000.0},
       {"no source current after selection",
        [](TestAsioDriverSettings& s) {
          s.clockCount = 3;

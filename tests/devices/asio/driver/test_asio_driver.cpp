@@ -131,7 +131,7 @@ AsioError TestAsioDriver::GetClockSources(AsioClockSource* sources, std::int32_t
   const std::int32_t n = std::min(std::min(settings_.clockCount, *count), kTestDriverMaxClocks);
   for (std::int32_t i = 0; i < n; ++i) {
     sources[i] = AsioClockSource{};
-    sources[i].index = i > 0 ? i + settings_.clockIndexOffset : 0;
+    sources[i].index = i > 0 ? std::int32_t(std::uint32_t(i) + std::uint32_t(settings_.clockIndexOffset)) : 0;
     sources[i].isCurrentSource = i == currentClock_ ? 1 : 0;
     std::snprintf(sources[i].name, sizeof sources[i].name, i == 0 ? "Internal" : "External %d", int(i));
   }
