@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "devices/audio/asio/asio_driver_list.h"
+#include "devices/audio/asio/asio_host.h"
 #include "devices/audio/audio_interface_list.h"
 #include "devices/audio/mme_device_list.h"
 #include "engine/kernels/kernel_tables.h"
@@ -33,14 +35,23 @@ AudioManager::~AudioManager() {
 }
 
 void AudioManager::Init(std::uint32_t flags, void* mainWindow, std::shared_ptr<LogFile> debugLog,
-                        WaveDriver& waveDriver) {
+                        WaveDriver& waveDriver, AsioHost* asioHost) {
   debugLog_ = std::move(debugLog);
   logCalls_ = debugLog_ != nullptr;
   // The kernel tables pick the vector kernels when the processor has them.
   (void)SampleKernels();
   systemReference_ = mainWindow;
-  // The ASIO driver list (flag bit 0) comes with the ASIO back-end; until
-  // then there is none.
+  if ((flags & kInitAsioDrivers) != 0) {
+    // A driver's details are swapped in under the enumerations' lock.
+    auto asio = std::make_unique<AsioDriverList>(
+        asioHost != nullptr ? *asioHost : TheAsioHost(), AsioTrace(logCalls_ ? debugLog_ : nullptr), StandardRates(),
+        [this](const std::function<void()>& swap) { PublishDetails(swap); });
+    std::lock_guard<std::mutex> hold(lock_);
+    asioDriverList_ = asio.get();
+    asio_ = std::move(asio);
+    cacheValid_ = false;
+    report.SetLists(asio_.get(), mme_.get());
+  }
   if ((flags & kInitMmeDevices) != 0) {
     auto mme = std::make_unique<MmeDeviceList>(waveDriver, StandardRates());
     std::lock_guard<std::mutex> hold(lock_);
@@ -54,6 +65,7 @@ void AudioManager::Init(std::uint32_t flags, void* mainWindow, std::shared_ptr<L
 
 void AudioManager::SetLists(std::unique_ptr<AudioInterfaceList> asio, std::unique_ptr<MmeDeviceList> mme) {
   std::lock_guard<std::mutex> hold(lock_);
+  asioDriverList_ = nullptr;
   asio_ = std::move(asio);
   mme_ = std::move(mme);
   cacheValid_ = false;

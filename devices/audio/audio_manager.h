@@ -19,6 +19,8 @@
 #include "core/signals/signal.h"
 #include "devices/audio/audio_status_report.h"
 
+class AsioDriverList;
+class AsioHost;
 class AudioInterfaceList;
 class LogFile;
 class MmeDeviceList;
@@ -39,10 +41,12 @@ class AudioManager {
   static const std::vector<std::int32_t>& StandardRates();
 
   // Chooses the sample kernels for this processor, stores the main window,
-  // builds the lists the flags name (the MME list through `waveDriver`), sets
-  // the meters' averaging window to 2756 frames and the open MIDI port count
-  // to 0. Called once, at start-up.
-  void Init(std::uint32_t flags, void* mainWindow, std::shared_ptr<LogFile> debugLog, WaveDriver& waveDriver);
+  // builds the lists the flags name (the ASIO list through `asioHost`, the
+  // system's when null; the MME list through `waveDriver`), sets the meters'
+  // averaging window to 2756 frames and the open MIDI port count to 0.
+  // Called once, at start-up.
+  void Init(std::uint32_t flags, void* mainWindow, std::shared_ptr<LogFile> debugLog, WaveDriver& waveDriver,
+            AsioHost* asioHost = nullptr);
 
   // Each starts with index 0 and is called until it answers false; a true
   // answer advances the index.
@@ -58,6 +62,9 @@ class AudioManager {
   // The lists, or null when not built. The ASIO list is set by its
   // back-end; MME devices by Init or SetLists.
   const AudioInterfaceList* AsioDrivers() const noexcept { return asio_.get(); }
+  // The ASIO driver list Init built, which the ASIO devices are made from;
+  // null when Init built none (or SetLists replaced it).
+  AsioDriverList* AsioDriverListOrNull() const noexcept { return asioDriverList_; }
   const MmeDeviceList* MmeDevices() const noexcept { return mme_.get(); }
   void SetLists(std::unique_ptr<AudioInterfaceList> asio, std::unique_ptr<MmeDeviceList> mme);
 
@@ -75,6 +82,7 @@ class AudioManager {
 
   void* systemReference_ = nullptr;
   std::unique_ptr<AudioInterfaceList> asio_;
+  AsioDriverList* asioDriverList_ = nullptr;  // asio_, when Init built it
   std::unique_ptr<MmeDeviceList> mme_;
   std::mutex lock_;
   std::wstring cachedName_;

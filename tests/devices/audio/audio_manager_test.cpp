@@ -3,6 +3,9 @@
 #include <atomic>
 #include <thread>
 
+#include "devices/audio/asio/asio_driver_list.h"
+#include "devices/audio/asio/asio_driver_registry.h"
+#include "devices/audio/asio/asio_host.h"
 #include "devices/audio/audio_manager.h"
 #include "devices/audio/mme_device_list.h"
 #include "engine/meters/level_meter.h"
@@ -23,7 +26,7 @@ struct ManagerFixture {
     driver.outputs = {FakeWaveDriver::Device{L"Out", 4, false, [](const WaveFormat& f) {
                                                return f.rate == 44100 || f.rate == 48000;
                                              }}};
-    manager.Init(kInitAsioDrivers | kInitMmeDevices, nullptr, nullptr, driver);
+    manager.Init(kInitAsioDrivers | kInitMmeDevices, nullptr, nullptr, driver, &asioHost);
     if (withAsio) {
       auto asio = std::make_unique<TestInterfaceList>();
       asio->entries = {{L"Card", {L"In L", L"In R"}, {L"Main L", L"Main R", L"Aux"}, {44100, 96000}, {L"Internal", L"SPDIF"}},
@@ -57,19 +60,23 @@ struct ManagerFixture {
   }
 
   FakeWaveDriver driver;
+  // A machine without ASIO drivers.
+  AsioHost asioHost{NoAsioDriverRegistry()};
   AudioManager manager;
   TestInterfaceList* asioList = nullptr;
 };
 
 }  // namespace
 
-TEST(AudioManager, InitBuildsTheMmeListWithoutAnAsioListAndSetsTheMeterWindow) {
+TEST(AudioManager, InitBuildsBothListsAndSetsTheMeterWindow) {
   SetRmsWindowLength(100);
   ManagerFixture f;
   EXPECT_EQ(AudioManager::StandardRates(), (std::vector<std::int32_t>{32000, 44100, 48000, 88200, 96000, 176400, 192000}));
   ASSERT_NE(f.manager.MmeDevices(), nullptr);
   EXPECT_EQ(f.manager.MmeDevices()->Count(), 2);
-  EXPECT_EQ(f.manager.AsioDrivers(), nullptr);
+  ASSERT_NE(f.manager.AsioDriverListOrNull(), nullptr);
+  EXPECT_EQ(f.manager.AsioDrivers(), f.manager.AsioDriverListOrNull());
+  EXPECT_EQ(f.manager.AsioDriverListOrNull()->Count(), 0);
   EXPECT_EQ(RmsWindowLength(), 2756);
   EXPECT_EQ(OpenMidiPortCount(), 0);
   EXPECT_FALSE(f.manager.LogsCalls());
@@ -77,6 +84,7 @@ TEST(AudioManager, InitBuildsTheMmeListWithoutAnAsioListAndSetsTheMeterWindow) {
   AudioManager bare;
   bare.Init(0, nullptr, nullptr, f.driver);
   EXPECT_EQ(bare.MmeDevices(), nullptr);
+  EXPECT_EQ(bare.AsioDrivers(), nullptr);
   std::int32_t index = 0, rate = 0;
   EXPECT_FALSE(bare.EnumerateSampleRates(L"Out [Output]", index, rate));
 }
