@@ -9,6 +9,7 @@
 #include "core/files/file_handle.h"
 #include "core/text/date_time.h"
 #include "core/text/utf8.h"
+#include "storage/databases/file_write_time.h"
 #include "storage/databases/waveform_overview.h"
 #include "samples/sample_block_cache.h"
 
@@ -20,15 +21,6 @@ namespace {
 std::atomic<WaveformCache*> current{nullptr};
 
 constexpr std::int64_t kFileTimeUnitsPerSecond = 10'000'000;
-
-// The last-write time of the file at the path; 0 when it cannot be opened.
-std::uint64_t WriteTimeOf(const std::wstring& path) {
-  FileHandle file(path);
-  std::uint64_t time = 0;
-  if (!Succeeded(file.Open(kFileReadOnly)) || !Succeeded(file.GetWriteTime(&time))) time = 0;
-  file.Close();
-  return time;
-}
 
 // The blob size a row of this many channels and frames must have; -1 when
 // the figures cannot describe any overview.
@@ -115,7 +107,7 @@ bool WaveformCache::Store(const LockToken& token, const std::wstring& filePath, 
     SqlStatement insert;
     insert.PrepareOrThrow(*this, Schema().front().InsertOrReplaceSql());
     insert.BindText(1, ToUtf8(filePath));
-    insert.BindInt64(2, std::int64_t(WriteTimeOf(filePath)));
+    insert.BindInt64(2, std::int64_t(FileWriteTimeOrZero(filePath)));
     insert.BindTime(3, std::int64_t(CurrentFileTime()));
     insert.BindInt(4, std::int32_t(channels.size()));
     insert.BindInt64(5, frames);
