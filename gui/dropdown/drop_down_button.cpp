@@ -10,20 +10,7 @@ bool Inside(const Rect& r, std::int32_t x, std::int32_t y) {
 
 DropDownButton::~DropDownButton() = default;
 
-std::array<std::int32_t, 4> DropDownButton::MarginsOf(std::int32_t side) {
-  switch (side) {
-    case 1:
-      return {0, 4, 3, 4};
-    case 2:
-      return {4, 0, 4, 3};
-    case 4:
-      return {3, 4, 0, 4};
-    case 8:
-      return {4, 3, 4, 0};
-    default:
-      return {0, 0, 0, 0};
-  }
-}
+std::array<std::int32_t, 4> DropDownButton::MarginsOf(std::int32_t side) { return FrameImage::SideMargins(side); }
 
 int DropDownButton::RowDarkening(int row, int faceHeight) {
   // A face one row high is all top row.

@@ -18,23 +18,26 @@ void WriteAlpha(Bitmap& bitmap, int x, int y, double value) {
 
 }  // namespace
 
-bool FrameImage::MarginsOf(std::int32_t side, Margins& margins) {
+std::array<std::int32_t, 4> FrameImage::SideMargins(std::int32_t side) {
   switch (side) {
     case 1:
-      margins = {0, 4, 3, 8};
-      return true;
+      return {0, 4, 3, 4};
     case 2:
-      margins = {4, 0, 8, 3};
-      return true;
+      return {4, 0, 4, 3};
     case 4:
-      margins = {3, 4, 3, 8};
-      return true;
+      return {3, 4, 0, 4};
     case 8:
-      margins = {4, 3, 8, 3};
-      return true;
+      return {4, 3, 4, 0};
     default:
-      return false;
+      return {0, 0, 0, 0};
   }
+}
+
+bool FrameImage::MarginsOf(std::int32_t side, Margins& margins) {
+  if (side != 1 && side != 2 && side != 4 && side != 8) return false;
+  const std::array<std::int32_t, 4> m = SideMargins(side);
+  margins = {m[0], m[1], m[0] + m[2], m[1] + m[3]};
+  return true;
 }
 
 void FrameImage::PaintShadow(Bitmap& bitmap, bool normalState) {

@@ -23,7 +23,11 @@ struct FrameImage : SharedImageEntry {
   Bitmap normal;
   Bitmap pressed;
 
-  // The margins of a side; false for a value that is no side.
+  // The margins (left, top, right, bottom) that a face touching its panel
+  // at the side is grown by; all 0 for a value that is no side.
+  static std::array<std::int32_t, 4> SideMargins(std::int32_t side);
+  // The margins of a side as the image keeps them; false for a value that
+  // is no side.
   static bool MarginsOf(std::int32_t side, Margins& margins);
   // Writes the shadow's alphas (black) into a cleared side-8 bitmap whose
   // face sits at (4, 3): the normal shadow, or the tighter pressed one.

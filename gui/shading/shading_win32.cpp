@@ -22,6 +22,15 @@ void DrawTinted(Painter& painter, ShadeStyle style, std::int32_t sides, const Re
   }
 }
 
+// Colour kShadeNoTint draws the black pattern instead.
+void DrawTintedOrBlack(Painter& painter, ShadeStyle style, std::int32_t sides, const Rect& rect, const Rect& clip,
+                       ColorValue color) {
+  if (color == kShadeNoTint)
+    DrawBlack(painter, style, sides, rect, clip);
+  else
+    DrawTinted(painter, style, sides, rect, clip, color);
+}
+
 }  // namespace
 
 void DrawDropShadow(Painter& painter, std::int32_t sides, const Rect& rect, const Rect& clip) {
@@ -34,10 +43,7 @@ void DrawSmallDropShadow(Painter& painter, std::int32_t sides, const Rect& rect,
 
 void DrawTintedSmallDropShadow(Painter& painter, std::int32_t sides, const Rect& rect, const Rect& clip,
                                ColorValue color) {
-  if (color == kShadeNoTint)
-    DrawSmallDropShadow(painter, sides, rect, clip);
-  else
-    DrawTinted(painter, ShadeStyle::kSmallDropShadow, sides, rect, clip, color);
+  DrawTintedOrBlack(painter, ShadeStyle::kSmallDropShadow, sides, rect, clip, color);
 }
 
 void DrawOuterShade(Painter& painter, std::int32_t sides, const Rect& rect, const Rect& clip) {
@@ -63,10 +69,7 @@ void DrawSoftShadow(Painter& painter, std::int32_t sides, const Rect& rect, cons
 
 void DrawTintedSoftShadow(Painter& painter, std::int32_t sides, const Rect& rect, const Rect& clip,
                           ColorValue color) {
-  if (color == kShadeNoTint)
-    DrawSoftShadow(painter, sides, rect, clip);
-  else
-    DrawTinted(painter, ShadeStyle::kSoftShadow, sides, rect, clip, color);
+  DrawTintedOrBlack(painter, ShadeStyle::kSoftShadow, sides, rect, clip, color);
 }
 
 void DrawEdgeShade(Painter& painter, std::int32_t sides, const Rect& rect, const Rect& clip) {

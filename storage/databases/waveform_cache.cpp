@@ -10,6 +10,7 @@
 #include "core/text/date_time.h"
 #include "core/text/utf8.h"
 #include "storage/databases/file_write_time.h"
+#include "storage/databases/unused_rows.h"
 #include "storage/databases/waveform_overview.h"
 #include "samples/sample_block_cache.h"
 
@@ -19,8 +20,6 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 
 std::atomic<WaveformCache*> current{nullptr};
-
-constexpr std::int64_t kFileTimeUnitsPerSecond = 10'000'000;
 
 // The blob size a row of this many channels and frames must have; -1 when
 // the figures cannot describe any overview.
@@ -76,10 +75,7 @@ bool WaveformCache::Open(const std::string& utf8Path) noexcept {
 
 void WaveformCache::DeleteUnusedRows() {
   try {
-    SqlStatement purge;
-    purge.PrepareOrThrow(*this, "DELETE FROM Images WHERE AccessTime<?1");
-    purge.BindTime(1, std::int64_t(CurrentFileTime()) - kUnusedRowSeconds * kFileTimeUnitsPerSecond);
-    purge.Step();
+    DeleteRowsUnusedFor(*this, Schema().front().name, kUnusedRowSeconds);
   } catch (const std::exception& error) {
     // Old rows only cost room: the cache stays usable.
     ReportError(std::string("purge: ") + error.what());

@@ -9,13 +9,13 @@
 #include "core/text/date_time.h"
 #include "core/text/utf8.h"
 #include "storage/databases/file_write_time.h"
+#include "storage/databases/unused_rows.h"
 #include "storage/imagecache/stored_pixels.h"
 
 namespace {
 
 std::atomic<ProjectImageCache*> current{nullptr};
 
-constexpr std::int64_t kFileTimeUnitsPerSecond = 10'000'000;
 constexpr double kScalingBlur = 0.6;
 
 bool IsFullSizeRequest(PixelSize size) { return size.width == 0; }
@@ -93,10 +93,7 @@ bool ProjectImageCache::Open(const std::string& utf8Path, bool startWorker) noex
 
 void ProjectImageCache::DeleteUnusedRows() {
   try {
-    SqlStatement purge;
-    purge.PrepareOrThrow(database_, "DELETE FROM Images WHERE AccessTime<?1");
-    purge.BindTime(1, std::int64_t(CurrentFileTime()) - kUnusedRowSeconds * kFileTimeUnitsPerSecond);
-    purge.Step();
+    DeleteRowsUnusedFor(database_, Schema().front().name, kUnusedRowSeconds);
   } catch (const std::exception&) {
     // Old rows only cost room.
   }
