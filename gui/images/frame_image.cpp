@@ -13,7 +13,7 @@ constexpr int kSideColumns = 4;
 void WriteAlpha(Bitmap& bitmap, int x, int y, double value) {
   const int alpha = static_cast<int>(std::floor(value));
   if (alpha <= 0 || x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height) return;
-  PixelAt(bitmap, x, y)[3] = static_cast<std::uint8_t>(alpha > 255 ? 255 : alpha);
+  PixelBytesAt(bitmap, x, y)[3] = static_cast<std::uint8_t>(alpha > 255 ? 255 : alpha);
 }
 
 }  // namespace

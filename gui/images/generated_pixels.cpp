@@ -30,10 +30,10 @@ void ApplyCornerMask(Bitmap& bitmap, int box, double radius, unsigned corners) {
   for (int j = 0; j < box; ++j) {
     for (int i = 0; i < box; ++i) {
       const std::uint8_t alpha = CornerMaskAlpha(i, j, radius);
-      if ((corners & kCornerTopLeft) != 0) PixelAt(bitmap, i, j)[3] = alpha;
-      if ((corners & kCornerTopRight) != 0) PixelAt(bitmap, w - 1 - i, j)[3] = alpha;
-      if ((corners & kCornerBottomLeft) != 0) PixelAt(bitmap, i, h - 1 - j)[3] = alpha;
-      if ((corners & kCornerBottomRight) != 0) PixelAt(bitmap, w - 1 - i, h - 1 - j)[3] = alpha;
+      if ((corners & kCornerTopLeft) != 0) PixelBytesAt(bitmap, i, j)[3] = alpha;
+      if ((corners & kCornerTopRight) != 0) PixelBytesAt(bitmap, w - 1 - i, j)[3] = alpha;
+      if ((corners & kCornerBottomLeft) != 0) PixelBytesAt(bitmap, i, h - 1 - j)[3] = alpha;
+      if ((corners & kCornerBottomRight) != 0) PixelBytesAt(bitmap, w - 1 - i, h - 1 - j)[3] = alpha;
     }
   }
 }
@@ -41,10 +41,10 @@ void ApplyCornerMask(Bitmap& bitmap, int box, double radius, unsigned corners) {
 void SetCornerPixelsAlpha(Bitmap& bitmap, unsigned corners, std::uint8_t alpha) {
   if (bitmap.pixels == nullptr || bitmap.bitsPerPixel != 32) return;
   const int right = bitmap.width - 1, bottom = bitmap.height - 1;
-  if ((corners & kCornerTopLeft) != 0) PixelAt(bitmap, 0, 0)[3] = alpha;
-  if ((corners & kCornerTopRight) != 0) PixelAt(bitmap, right, 0)[3] = alpha;
-  if ((corners & kCornerBottomLeft) != 0) PixelAt(bitmap, 0, bottom)[3] = alpha;
-  if ((corners & kCornerBottomRight) != 0) PixelAt(bitmap, right, bottom)[3] = alpha;
+  if ((corners & kCornerTopLeft) != 0) PixelBytesAt(bitmap, 0, 0)[3] = alpha;
+  if ((corners & kCornerTopRight) != 0) PixelBytesAt(bitmap, right, 0)[3] = alpha;
+  if ((corners & kCornerBottomLeft) != 0) PixelBytesAt(bitmap, 0, bottom)[3] = alpha;
+  if ((corners & kCornerBottomRight) != 0) PixelBytesAt(bitmap, right, bottom)[3] = alpha;
 }
 
 Bitmap PlacedOnCanvas(Bitmap& shape, Point at, PixelSize canvas) {
@@ -76,7 +76,7 @@ Bitmap Transposed(Bitmap& bitmap) {
   result.Create({bitmap.height, bitmap.width}, 32, bitmap.hasAlpha);
   if (result.IsEmpty()) return result;
   ForEachPixel(result, [&](int x, int y, std::uint8_t* p) {
-    const std::uint8_t* source = PixelAt(bitmap, y, x);
+    const std::uint8_t* source = PixelBytesAt(bitmap, y, x);
     for (int c = 0; c < 4; ++c) p[c] = source[c];
   });
   return result;

@@ -57,7 +57,7 @@ void ForEachPixel(Bitmap& bitmap, Function f) {
 }
 
 // The pixel bytes at (x, y), top row first; the bitmap must hold the point.
-inline std::uint8_t* PixelAt(Bitmap& bitmap, int x, int y) { return bitmap.GetRows()[y] + x * 4; }
+inline std::uint8_t* PixelBytesAt(Bitmap& bitmap, int x, int y) { return bitmap.GetRows()[y] + x * 4; }
 
 // Colour channels of a pixel from a colour value, its alpha left alone.
 void SetPixelColor(std::uint8_t* pixel, ColorValue color);

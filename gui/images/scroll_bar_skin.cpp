@@ -89,9 +89,9 @@ ButtonPair CutButtons(Bitmap& pill, int t, bool squareEnds) {
   endScratch.ScaleTo({t + 2, t + 2}, kStandardBlur);
   for (int r = 0; r < t; ++r) {
     for (int c = 0; c < half; ++c) {
-      PixelAt(buttons.first, t + c, r)[3] = static_cast<std::uint8_t>(255 - PixelAt(startScratch, c, r + 1)[3]);
-      PixelAt(buttons.second, c, r)[3] =
-          static_cast<std::uint8_t>(255 - PixelAt(endScratch, t + 2 - half + c, r + 1)[3]);
+      PixelBytesAt(buttons.first, t + c, r)[3] = static_cast<std::uint8_t>(255 - PixelBytesAt(startScratch, c, r + 1)[3]);
+      PixelBytesAt(buttons.second, c, r)[3] =
+          static_cast<std::uint8_t>(255 - PixelBytesAt(endScratch, t + 2 - half + c, r + 1)[3]);
     }
   }
   SetCornerPixelsAlpha(buttons.first, kCornersLeft, 128);
@@ -175,7 +175,7 @@ std::int32_t ScrollBarSkin::HitTest(const Rect& bar, Point point, std::int64_t r
   if (!Contains(bar, point)) return 0;
   const auto onButton = [&](Bitmap& button, Point at) {
     const Rect area{at.x, at.y, button.width, button.height};
-    return Contains(area, point) && PixelAt(button, point.x - at.x, point.y - at.y)[3] > kButtonHitAlpha;
+    return Contains(area, point) && PixelBytesAt(button, point.x - at.x, point.y - at.y)[3] > kButtonHitAlpha;
   };
   const int length = ButtonLength();
   const Point farEnd = vertical ? Point{bar.x, bar.Bottom() - length} : Point{bar.Right() - length, bar.y};

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr ColorValue kWhite = MakeColor(255, 255, 255);
+constexpr ColorValue kWhiteFace = MakeColor(255, 255, 255);
 
 class DropDownPaintTest : public ::testing::Test {
  protected:
   DropDownPaintTest() {
     SetCurrentImageRegistry(&registry);
     selector.SetRects({10, 10, 60, 60}, {10, 30, 60, 40});  // a face of 60 x 20 above the body
-    button.color = button.selectedColor = kWhite;
+    button.color = button.selectedColor = kWhiteFace;
   }
   ~DropDownPaintTest() override { SetCurrentImageRegistry(nullptr); }
 

@@ -12,7 +12,7 @@ constexpr ColorValue kFace = MakeColor(60, 140, 90);
 
 // B, G, R of an opaque premultiplied pixel as it lands on any background.
 std::array<int, 3> Opaque(Bitmap& bitmap, int x, int y) {
-  const std::uint8_t* p = PixelAt(bitmap, x, y);
+  const std::uint8_t* p = PixelBytesAt(bitmap, x, y);
   EXPECT_EQ(p[3], 255) << x << "," << y;
   return {p[0], p[1], p[2]};
 }

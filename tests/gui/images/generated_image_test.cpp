@@ -14,7 +14,7 @@ namespace {
 
 constexpr ColorValue kBlue = MakeColor(40, 90, 200);
 
-int Alpha(Bitmap& bitmap, int x, int y) { return PixelAt(bitmap, x, y)[3]; }
+int FaceAlpha(Bitmap& bitmap, int x, int y) { return PixelBytesAt(bitmap, x, y)[3]; }
 
 GeneratedImage Built(PixelSize size, int kind, int roundness) {
   GeneratedImage image;
@@ -66,35 +66,35 @@ TEST(GeneratedFace, GradientCornersAndRoundedCornersByKind) {
     } corners[] = {{kCornerTopLeft, 0, 0}, {kCornerTopRight, 39, 0}, {kCornerBottomLeft, 0, 19},
                    {kCornerBottomRight, 39, 19}};
     for (const auto& corner : corners)
-      EXPECT_EQ(Alpha(face, corner.x, corner.y), (c.rounded & corner.bit) != 0 ? 0 : 128)
+      EXPECT_EQ(FaceAlpha(face, corner.x, corner.y), (c.rounded & corner.bit) != 0 ? 0 : 128)
           << "kind " << c.kind << " corner " << corner.bit;
-    EXPECT_EQ(Alpha(face, 20, 10), 255);
+    EXPECT_EQ(FaceAlpha(face, 20, 10), 255);
   }
   // Roundness 0 keeps only the half-transparent corner pixels.
   Bitmap square = BuildFace(size, 0, kBlue, 0);
-  EXPECT_EQ(Alpha(square, 0, 0), 128);
-  EXPECT_EQ(Alpha(square, 1, 0), 255);
+  EXPECT_EQ(FaceAlpha(square, 0, 0), 128);
+  EXPECT_EQ(FaceAlpha(square, 1, 0), 255);
   // The diagonal gradient, and kind 6 with the off-diagonal corners swapped.
   Bitmap plain = BuildFace(size, 5, kBlue, 100);
   Bitmap swapped = BuildFace(size, 6, kBlue, 100);
-  EXPECT_EQ(PixelColor(PixelAt(plain, 0, 0)), AdjustColorLightness(kBlue, 15));
-  EXPECT_EQ(PixelColor(PixelAt(plain, 39, 0)), AdjustColorLightness(kBlue, 10));
-  EXPECT_EQ(PixelColor(PixelAt(plain, 0, 19)), AdjustColorLightness(kBlue, -10));
-  EXPECT_EQ(PixelColor(PixelAt(plain, 39, 19)), AdjustColorLightness(kBlue, -15));
-  EXPECT_EQ(PixelColor(PixelAt(swapped, 39, 0)), AdjustColorLightness(kBlue, -10));
-  EXPECT_EQ(PixelColor(PixelAt(swapped, 0, 19)), AdjustColorLightness(kBlue, 10));
+  EXPECT_EQ(PixelColor(PixelBytesAt(plain, 0, 0)), AdjustColorLightness(kBlue, 15));
+  EXPECT_EQ(PixelColor(PixelBytesAt(plain, 39, 0)), AdjustColorLightness(kBlue, 10));
+  EXPECT_EQ(PixelColor(PixelBytesAt(plain, 0, 19)), AdjustColorLightness(kBlue, -10));
+  EXPECT_EQ(PixelColor(PixelBytesAt(plain, 39, 19)), AdjustColorLightness(kBlue, -15));
+  EXPECT_EQ(PixelColor(PixelBytesAt(swapped, 39, 0)), AdjustColorLightness(kBlue, -10));
+  EXPECT_EQ(PixelColor(PixelBytesAt(swapped, 0, 19)), AdjustColorLightness(kBlue, 10));
 }
 
 TEST(GeneratedFace, GlossyRowsRunFromDarkToLightUnderTheGlow) {
   Bitmap face = BuildFace({30, 40}, 9, kBlue, 100);
   // Row 8, above the glow and away from the edges: Lightness 30 * 8 / 39 - 15.
-  EXPECT_EQ(PixelColor(PixelAt(face, 15, 8)), AdjustColorLightness(kBlue, -9));
+  EXPECT_EQ(PixelColor(PixelBytesAt(face, 15, 8)), AdjustColorLightness(kBlue, -9));
   // The top edge is darkened by 30 more.
-  EXPECT_EQ(PixelColor(PixelAt(face, 15, 0)), AdjustColorLightness(AdjustColorLightness(kBlue, -15), -30));
+  EXPECT_EQ(PixelColor(PixelBytesAt(face, 15, 0)), AdjustColorLightness(AdjustColorLightness(kBlue, -15), -30));
   // The glow lightens the lower half.
-  EXPECT_GT(RgbToHsl(PixelColor(PixelAt(face, 15, 36))).lightness,
+  EXPECT_GT(RgbToHsl(PixelColor(PixelBytesAt(face, 15, 36))).lightness,
             RgbToHsl(AdjustColorLightness(kBlue, 15)).lightness);
-  for (int x : {0, 29}) EXPECT_EQ(Alpha(face, x, 0), 255) << "kinds 8 to 10 have square corners";
+  for (int x : {0, 29}) EXPECT_EQ(FaceAlpha(face, x, 0), 255) << "kinds 8 to 10 have square corners";
 }
 
 TEST(GeneratedImage, BitmapSizesShadowAndGloss) {
@@ -104,16 +104,16 @@ TEST(GeneratedImage, BitmapSizesShadowAndGloss) {
   EXPECT_TRUE(flat.overlay.IsEmpty());
   // The face sits opaque at (4, 4), premultiplied; a soft shadow lies
   // around it, deeper below than above.
-  EXPECT_EQ(Alpha(flat.normal, 24, 14), 255);
+  EXPECT_EQ(FaceAlpha(flat.normal, 24, 14), 255);
   Bitmap face = BuildFace({40, 20}, 0, kBlue, 100);
-  for (int c = 0; c < 3; ++c) EXPECT_EQ(PixelAt(flat.normal, 24, 14)[c], PixelAt(face, 20, 10)[c] * 255 >> 8);
-  EXPECT_GT(Alpha(flat.normal, 24, 25), Alpha(flat.normal, 24, 2));
-  EXPECT_GT(Alpha(flat.normal, 24, 25), 0);
-  EXPECT_EQ(PixelAt(flat.normal, 24, 25)[0], 0) << "the shadow is black";
-  EXPECT_EQ(Alpha(flat.normal, 0, 0), 0);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(PixelBytesAt(flat.normal, 24, 14)[c], PixelBytesAt(face, 20, 10)[c] * 255 >> 8);
+  EXPECT_GT(FaceAlpha(flat.normal, 24, 25), FaceAlpha(flat.normal, 24, 2));
+  EXPECT_GT(FaceAlpha(flat.normal, 24, 25), 0);
+  EXPECT_EQ(PixelBytesAt(flat.normal, 24, 25)[0], 0) << "the shadow is black";
+  EXPECT_EQ(FaceAlpha(flat.normal, 0, 0), 0);
   // The highlighted face is lighter.
-  EXPECT_GT(RgbToHsl(PixelColor(PixelAt(flat.highlighted, 24, 14))).lightness,
-            RgbToHsl(PixelColor(PixelAt(flat.normal, 24, 14))).lightness);
+  EXPECT_GT(RgbToHsl(PixelColor(PixelBytesAt(flat.highlighted, 24, 14))).lightness,
+            RgbToHsl(PixelColor(PixelBytesAt(flat.normal, 24, 14))).lightness);
 
   // A kind-7 face of 30 x 12 narrows its gloss by 4: 26 columns from x = 2,
   // six rows from y = 1 (the face is under 20 high).
@@ -124,8 +124,8 @@ TEST(GeneratedImage, BitmapSizesShadowAndGloss) {
   EXPECT_LE(gloss.Right(), 28);
   EXPECT_EQ(gloss.y, 1);
   EXPECT_LE(gloss.Bottom(), 7);
-  EXPECT_LE(Alpha(glossy.overlay, 15, 1), 224);
-  EXPECT_GT(Alpha(glossy.overlay, 15, 1), Alpha(glossy.overlay, 15, 5)) << "fading downwards";
+  EXPECT_LE(FaceAlpha(glossy.overlay, 15, 1), 224);
+  EXPECT_GT(FaceAlpha(glossy.overlay, 15, 1), FaceAlpha(glossy.overlay, 15, 5)) << "fading downwards";
   // A taller face starts its gloss at y = 2 except for kind 10.
   GeneratedImage tall = Built({30, 24}, 8, 100);
   GeneratedImage tallFlatTop = Built({30, 24}, 10, 100);
@@ -163,8 +163,8 @@ TEST(FrameImage, ShadowAlphasOfTheNormalAndThePressedTab) {
       {3, 3, 86, 112},  {1, 3, 53, 0},    {16, 3, 53, 0},   {3, 0, 8, 0},      // the top ends
       {3, 2, 60, 48},   {2, 2, 53, 21},   {3, 5, 102, 95}};
   for (const Pixel& p : listed) {
-    EXPECT_EQ(Alpha(normal, p.x, p.y), p.normal) << "normal " << p.x << "," << p.y;
-    EXPECT_EQ(Alpha(pressed, p.x, p.y), p.pressed) << "pressed " << p.x << "," << p.y;
+    EXPECT_EQ(FaceAlpha(normal, p.x, p.y), p.normal) << "normal " << p.x << "," << p.y;
+    EXPECT_EQ(FaceAlpha(pressed, p.x, p.y), p.pressed) << "pressed " << p.x << "," << p.y;
   }
   ForEachPixel(normal, [](int, int, std::uint8_t* p) { EXPECT_EQ(p[0] | p[1] | p[2], 0); });
 }

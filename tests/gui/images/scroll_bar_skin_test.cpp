@@ -73,7 +73,7 @@ TEST(ScrollBarSkin, HitCodesAndTheButtonAlphaRule) {
     const int code = pass == 0 ? kScrollFirstButton : kScrollSecondButton;
     for (int y = 0; y < 12; ++y) {
       for (int x = 0; x < 18; ++x) {
-        const bool solid = PixelAt(button, x, y)[3] > 20;
+        const bool solid = PixelBytesAt(button, x, y)[3] > 20;
         const int hit = skin.HitTest(kBar, {left + x, kBar.y + y}, 1000, 100, 0);
         if (solid) {
           EXPECT_EQ(hit, code) << x << "," << y;
@@ -89,20 +89,20 @@ TEST(ScrollBarSkin, HitCodesAndTheButtonAlphaRule) {
   EXPECT_GT(buttonPixels, 0);
   EXPECT_GT(fallThrough, 0) << "the hollows and the rounded ends let clicks through";
   // The hollow sits at the inner end, in the middle row.
-  EXPECT_LE(PixelAt(skin.firstButton[0], 12, 6)[3], 20);
-  EXPECT_GT(PixelAt(skin.firstButton[0], 11, 6)[3], 20);
-  EXPECT_EQ(PixelAt(skin.firstButton[0], 0, 0)[3], 128) << "outer corner pixels";
-  EXPECT_EQ(PixelAt(skin.secondButton[0], 17, 11)[3], 128);
+  EXPECT_LE(PixelBytesAt(skin.firstButton[0], 12, 6)[3], 20);
+  EXPECT_GT(PixelBytesAt(skin.firstButton[0], 11, 6)[3], 20);
+  EXPECT_EQ(PixelBytesAt(skin.firstButton[0], 0, 0)[3], 128) << "outer corner pixels";
+  EXPECT_EQ(PixelBytesAt(skin.secondButton[0], 17, 11)[3], 128);
 }
 
 TEST(ScrollBarSkin, TrackEndsFollowTheStyle) {
   ScrollBarSkin round = BuiltSkin(false, 12);
   ScrollBarSkin square = BuiltSkin(false, 12, true);
   // The track's shape begins at (3, 3): its corner is cut only when round.
-  EXPECT_LT(PixelAt(round.track, 3, 3)[3], PixelAt(square.track, 3, 3)[3]);
-  EXPECT_EQ(PixelAt(square.track, 3, 3)[3], 255);
+  EXPECT_LT(PixelBytesAt(round.track, 3, 3)[3], PixelBytesAt(square.track, 3, 3)[3]);
+  EXPECT_EQ(PixelBytesAt(square.track, 3, 3)[3], 255);
   // Square-ended bars cut their buttons from the pill's straight middle.
-  EXPECT_GT(PixelAt(square.firstButton[0], 0, 6)[3], 20);
-  EXPECT_EQ(PixelAt(square.firstButton[0], 1, 0)[3], 255);
-  EXPECT_LT(PixelAt(round.firstButton[0], 1, 0)[3], 255);
+  EXPECT_GT(PixelBytesAt(square.firstButton[0], 0, 6)[3], 20);
+  EXPECT_EQ(PixelBytesAt(square.firstButton[0], 1, 0)[3], 255);
+  EXPECT_LT(PixelBytesAt(round.firstButton[0], 1, 0)[3], 255);
 }

@@ -20,13 +20,13 @@ Coverage Cover(const ShadePlan& plan) {
   return coverage;
 }
 
-const Rect kEverywhere{-100, -100, 300, 300};
+const Rect kShadeAnywhere{-100, -100, 300, 300};
 
 }  // namespace
 
 TEST(ShadePlan, DropShadowAroundASixByFiveRectangle) {
   const Rect r{10, 20, 6, 5};
-  const Coverage c = Cover(PlanShade(ShadeStyle::kDropShadow, kShadeAllSides, r, kEverywhere));
+  const Coverage c = Cover(PlanShade(ShadeStyle::kDropShadow, kShadeAllSides, r, kShadeAnywhere));
   int left = 1000, top = 1000, right = -1000, bottom = -1000;
   for (const auto& [point, alphas] : c) {
     const auto [x, y] = point;
@@ -57,17 +57,17 @@ TEST(ShadePlan, DropShadowAroundASixByFiveRectangle) {
     EXPECT_EQ(c.at({p.x, p.y}).front(), p.alpha) << p.x << "," << p.y;
   }
   // Corners that need two sides stay away with one.
-  const Coverage leftOnly = Cover(PlanShade(ShadeStyle::kDropShadow, kShadeLeft, r, kEverywhere));
+  const Coverage leftOnly = Cover(PlanShade(ShadeStyle::kDropShadow, kShadeLeft, r, kShadeAnywhere));
   EXPECT_EQ(leftOnly.size(), 3u * 5u);
 }
 
 TEST(ShadePlan, OuterShadeOnTheLeftIsOneColumnOneRowLonger) {
   const Rect r{4, 4, 7, 9};
-  const Coverage c = Cover(PlanShade(ShadeStyle::kOuterShade, kShadeLeft, r, kEverywhere));
+  const Coverage c = Cover(PlanShade(ShadeStyle::kOuterShade, kShadeLeft, r, kShadeAnywhere));
   EXPECT_EQ(c.size(), 10u);
   for (int y = 4; y <= 13; ++y) EXPECT_EQ(c.count({3, y}), 1u) << y;
   // The last bottom row is a pixel short at each end.
-  const Coverage below = Cover(PlanShade(ShadeStyle::kOuterShade, kShadeBottom, r, kEverywhere));
+  const Coverage below = Cover(PlanShade(ShadeStyle::kOuterShade, kShadeBottom, r, kShadeAnywhere));
   EXPECT_EQ(below.count({4, 15}), 0u);
   EXPECT_EQ(below.at({5, 15}), std::vector<int>{32});
   EXPECT_EQ(below.at({9, 15}), std::vector<int>{32});
@@ -77,14 +77,14 @@ TEST(ShadePlan, OuterShadeOnTheLeftIsOneColumnOneRowLonger) {
 
 TEST(ShadePlan, InsideShadesBlendTwiceWhereSidesCross) {
   const Rect r{0, 0, 10, 8};
-  const Coverage soft = Cover(PlanShade(ShadeStyle::kSoftShadow, kShadeAllSides, r, kEverywhere));
+  const Coverage soft = Cover(PlanShade(ShadeStyle::kSoftShadow, kShadeAllSides, r, kShadeAnywhere));
   EXPECT_EQ(soft.at({0, 0}), (std::vector<int>{112, 144}));
   EXPECT_EQ(soft.at({9, 7}), (std::vector<int>{96, 64}));
   EXPECT_EQ(soft.at({5, 2}), std::vector<int>{32});
   EXPECT_EQ(soft.count({5, 4}), 0u);
-  const Coverage deep = Cover(PlanShade(ShadeStyle::kDeepSoftShadow, kShadeTop | kShadeRight, r, kEverywhere));
+  const Coverage deep = Cover(PlanShade(ShadeStyle::kDeepSoftShadow, kShadeTop | kShadeRight, r, kShadeAnywhere));
   EXPECT_EQ(deep.at({9, 3}), (std::vector<int>{32, 112}));
-  const Coverage edge = Cover(PlanShade(ShadeStyle::kEdgeShade, kShadeAllSides, r, kEverywhere));
+  const Coverage edge = Cover(PlanShade(ShadeStyle::kEdgeShade, kShadeAllSides, r, kShadeAnywhere));
   EXPECT_EQ(edge.size(), 2u * 10u + 2u * 6u);
 }
 
@@ -103,7 +103,7 @@ TEST(ShadePlan, TintedCrossingsCarryTheCombinedAlpha) {
       {ShadeStyle::kEdgeShade, {{{0, 0}, 136}, {{R - 1, 0}, 136}, {{0, B - 1}, 88}, {{R - 1, B - 1}, 88}}},
   };
   for (const Case& c : cases) {
-    const Coverage coverage = Cover(PlanShade(c.style, kShadeAllSides, r, kEverywhere, true));
+    const Coverage coverage = Cover(PlanShade(c.style, kShadeAllSides, r, kShadeAnywhere, true));
     for (const auto& [point, alpha] : c.last) {
       ASSERT_EQ(coverage.count(point), 1u);
       EXPECT_EQ(coverage.at(point).back(), alpha) << point.first << "," << point.second;
@@ -111,7 +111,7 @@ TEST(ShadePlan, TintedCrossingsCarryTheCombinedAlpha) {
   }
   // A crossing pixel outside the rectangle is left out: a 1-pixel-wide
   // rectangle has no second column.
-  const Coverage thin = Cover(PlanShade(ShadeStyle::kSoftShadow, kShadeLeft | kShadeTop, {5, 5, 1, 6}, kEverywhere, true));
+  const Coverage thin = Cover(PlanShade(ShadeStyle::kSoftShadow, kShadeLeft | kShadeTop, {5, 5, 1, 6}, kShadeAnywhere, true));
   EXPECT_EQ(thin.at({5, 5}).back(), 193);
   EXPECT_EQ(thin.at({6, 5}).back(), 32) << "the strip only, no crossing outside the rectangle";
 }

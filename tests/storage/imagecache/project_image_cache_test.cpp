@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/file_handle.h"
 #include "core/text/utf8.h"
 #include "storage/databases/file_write_time.h"
 #include "storage/imagecache/stored_pixels.h"
@@ -254,4 +255,17 @@ TEST(ProjectImageCacheOpen, AFileThatIsNoDatabaseIsNotOpened) {
   Bitmap full = Picture({100, 100}, 3);
   EXPECT_FALSE(cache.Store(L"x", true, full));
   EXPECT_EQ(cache.GetStoredWriteTime(L"x"), 0);
+}
+
+TEST_F(ProjectImageCacheTest, APictureOthersHoldOpenForReadingIsReadAllTheSame) {
+  const std::wstring path = folder_.Path(L"shared.bmp");
+  const std::vector<std::uint8_t> bmp = MakeBmp({.width = 100, .height = 80, .fill = 5});
+  tarvik_test::WriteFileBytes(path, std::string(bmp.begin(), bmp.end()));
+  // Held the way the program holds files it reads: others may read, not write.
+  FileHandle holder(path);
+  ASSERT_EQ(holder.Open(kFileReadOnly), kFileOk);
+  SharedBitmap image = cache_->LoadFullSize(path);
+  holder.Close();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->Size(), (PixelSize{100, 80}));
 }
