@@ -5,6 +5,7 @@
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/painter/painter.h"
+#include "gui/shading/shading.h"
 #include "gui/windows/key_flags.h"
 #include "gui/windows/window_base.h"
 
@@ -320,10 +321,9 @@ bool ListBoxControl::DrawItem(void* drawItemStruct) {
   const int index = static_cast<int>(item.itemID);
   if ((Flags() & kControlEndRow) != 0 && index == GetCount()) {
     painter.FillSolidRect(row, RowBackground(false), row);
-    // A sunken bar across the row.
+    // A shaded bar across the row.
     const Rect bar{row.x + 2, row.y + (row.height - 2) / 2, row.width - 4, 2};
-    painter.FillSolidRect({bar.x, bar.y, bar.width, 1}, GetSysColor(COLOR_BTNSHADOW), row);
-    painter.FillSolidRect({bar.x, bar.y + 1, bar.width, 1}, GetSysColor(COLOR_BTNHIGHLIGHT), row);
+    DrawEdgeShade(painter, kShadeAllSides, bar, row);
   } else {
     DrawItemContent(painter, index, (item.itemState & ODS_SELECTED) != 0, (item.itemState & ODS_DISABLED) != 0, row,
                     row);

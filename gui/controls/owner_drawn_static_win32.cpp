@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gui/painter/painter.h"
+#include "gui/shading/shading.h"
 #include "gui/windows/window_base.h"
 
 namespace {
@@ -63,6 +64,7 @@ void OwnerDrawnStatic::SetColor(ColorValue color) {
 
 void OwnerDrawnStatic::Paint(Painter& painter, const Rect& rect) {
   painter.FillSolidRect(rect, color_, rect);
+  DrawSoftShadow(painter, kShadeAllSides, rect, rect);
   if (Hwnd() == nullptr) return;
   wchar_t text[128] = {};
   const int length = GetWindowTextW(static_cast<HWND>(Hwnd()), text, 128);

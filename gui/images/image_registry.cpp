@@ -32,26 +32,6 @@ void ScaleAlpha(Bitmap& bitmap, int factor) {
   }
 }
 
-// The margins of a drop-down face kind; false for an unknown kind.
-bool DropDownMargins(std::int32_t kind, std::array<std::int32_t, 4>& margins) {
-  switch (kind) {
-    case 1:
-      margins = {0, 4, 3, 8};
-      return true;
-    case 2:
-      margins = {4, 0, 8, 3};
-      return true;
-    case 4:
-      margins = {3, 4, 3, 8};
-      return true;
-    case 8:
-      margins = {4, 3, 8, 3};
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 ImageRegistry* CurrentImageRegistry() noexcept { return currentRegistry; }
@@ -89,12 +69,23 @@ void ImageRegistry::RecolorProgramImages() {
   }
 }
 
-SharedRef<GeneratedImage> ImageRegistry::GetGeneratedImage(PixelSize size, std::int32_t kind,
-                                                           ColorValue color, std::int32_t variant) {
+GeneratedImageBuilders StandardImageBuilders() {
+  GeneratedImageBuilders builders;
+  builders.buildGeneratedImage = [](GeneratedImage& entry) { entry.Build(); };
+  builders.buildScrollBarSkin = [](ScrollBarSkin& entry) { entry.Build(); };
+  builders.paintFrameShadows = [](Bitmap& normal, Bitmap& pressed) {
+    FrameImage::PaintShadow(normal, true);
+    FrameImage::PaintShadow(pressed, false);
+  };
+  return builders;
+}
+
+SharedRef<GeneratedImage> ImageRegistry::GetGeneratedImage(PixelSize size, std::int32_t kind, ColorValue color,
+                                                           std::int32_t roundness) {
   if (size.width <= 0 || size.height <= 0) return {};
   color = ResolveThemeColor(color);
   if (auto hit = generated_.Acquire([&](const GeneratedImage& e) {
-        return e.size == size && e.kind == kind && e.color == color && e.variant == variant;
+        return e.size == size && e.kind == kind && e.color == color && e.roundness == roundness;
       }))
     return hit;
   generated_.EvictForMiss();
@@ -102,44 +93,40 @@ SharedRef<GeneratedImage> ImageRegistry::GetGeneratedImage(PixelSize size, std::
   entry->size = size;
   entry->kind = kind;
   entry->color = color;
-  entry->variant = variant;
+  entry->roundness = roundness;
   if (builders_.buildGeneratedImage != nullptr) builders_.buildGeneratedImage(*entry);
   return generated_.Insert(std::move(entry));
 }
 
-SharedRef<ScrollBarImageSet> ImageRegistry::GetScrollBarImages(bool vertical, bool styleFlag, bool noIcons,
-                                                               std::int32_t thickness, ColorValue color) {
+SharedRef<ScrollBarSkin> ImageRegistry::GetScrollBarSkin(bool vertical, bool squareEnds, bool arrows,
+                                                         std::int32_t thickness, ColorValue color) {
   if (thickness <= 0) return {};
   color = ResolveThemeColor(color);
-  if (auto hit = scrollBars_.Acquire([&](const ScrollBarImageSet& e) {
-        return e.vertical == vertical && e.styleFlag == styleFlag && e.noIcons == noIcons &&
+  if (auto hit = scrollBars_.Acquire([&](const ScrollBarSkin& e) {
+        return e.vertical == vertical && e.squareEnds == squareEnds && e.arrows == arrows &&
                e.thickness == thickness && e.color == color;
       }))
     return hit;
   scrollBars_.EvictForMiss();
-  auto entry = std::make_unique<ScrollBarImageSet>();
-  entry->vertical = vertical;
-  entry->styleFlag = styleFlag;
-  entry->noIcons = noIcons;
-  entry->thickness = thickness;
-  entry->color = color;
-  if (builders_.buildScrollBarImages != nullptr) builders_.buildScrollBarImages(*entry);
+  auto entry = std::make_unique<ScrollBarSkin>(vertical, squareEnds, arrows, thickness, color);
+  if (builders_.buildScrollBarSkin != nullptr) builders_.buildScrollBarSkin(*entry);
   return scrollBars_.Insert(std::move(entry));
 }
 
-SharedRef<DropDownImage> ImageRegistry::GetDropDownImage(PixelSize size, std::int32_t kind) {
-  std::array<std::int32_t, 4> margins{};
-  if (size.width <= 0 || size.height <= 0 || !DropDownMargins(kind, margins)) return {};
-  if (auto hit = dropDowns_.Acquire([&](const DropDownImage& e) { return e.size == size && e.kind == kind; }))
-    return hit;
-  dropDowns_.EvictForMiss();
-  auto entry = std::make_unique<DropDownImage>();
+SharedRef<FrameImage> ImageRegistry::GetFrameImage(PixelSize size, std::int32_t side) {
+  FrameImage::Margins margins{};
+  if (size.width <= 0 || size.height <= 0 || !FrameImage::MarginsOf(side, margins)) return {};
+  if (auto hit = frames_.Acquire([&](const FrameImage& e) { return e.size == size && e.side == side; })) return hit;
+  frames_.EvictForMiss();
+  auto entry = std::make_unique<FrameImage>();
   entry->size = size;
-  entry->kind = kind;
+  entry->side = side;
   entry->margins = margins;
-  const PixelSize faceSize{size.width + margins[2], size.height + margins[3]};
-  for (Bitmap& face : entry->faces) face.Create(faceSize, 32, true);
-  if (kind == 8 && builders_.drawDropDownShadow != nullptr)
-    builders_.drawDropDownShadow(entry->faces[0], entry->faces[1]);
-  return dropDowns_.Insert(std::move(entry));
+  const PixelSize bitmapSize{size.width + margins[2], size.height + margins[3]};
+  for (Bitmap* bitmap : {&entry->normal, &entry->pressed}) {
+    bitmap->Create(bitmapSize, 32, true);
+    bitmap->Clear();
+  }
+  if (side == 8 && builders_.paintFrameShadows != nullptr) builders_.paintFrameShadows(entry->normal, entry->pressed);
+  return frames_.Insert(std::move(entry));
 }

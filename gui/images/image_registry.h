@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide owner of the images many widgets share: nine small
 // program images made from built-in images, and three caches of generated
-// images (button faces and control images, scroll-bar image sets, drop-down
-// button faces) built on first request and shared through reference
+// images (button faces and control images, scroll-bar skins, drop-down tab
+// frames) built on first request and shared through reference
 // counts: each request hands out a SharedRef, and an entry goes idle when
 // the last one is dropped. GUI thread only.
 
@@ -10,44 +10,23 @@
 #include <cstdint>
 
 #include "gui/bitmap/bitmap.h"
+#include "gui/images/frame_image.h"
+#include "gui/images/generated_image.h"
+#include "gui/images/scroll_bar_skin.h"
 #include "gui/images/shared_image_cache.h"
 
-struct GeneratedImage : SharedImageEntry {
-  PixelSize size;
-  std::int32_t kind = 0;
-  ColorValue color = 0;  // resolved, never a palette reference
-  std::int32_t variant = 0;
-  std::array<Bitmap, 3> images;
-};
-
-struct ScrollBarImageSet : SharedImageEntry {
-  bool vertical = false;
-  bool styleFlag = false;
-  bool noIcons = false;
-  std::int32_t thickness = 0;
-  ColorValue color = 0;  // resolved
-  std::int32_t faceOffsetX = 0;
-  std::int32_t faceOffsetY = 0;
-  std::int32_t marginWidth = 0;
-  std::int32_t marginHeight = 0;
-  std::array<Bitmap, 9> images;
-};
-
-struct DropDownImage : SharedImageEntry {
-  PixelSize size;
-  std::int32_t kind = 0;  // 1, 2, 4 or 8
-  std::array<std::int32_t, 4> margins{};
-  std::array<Bitmap, 2> faces;
-};
-
-// The builders of the generated images, provided by the parts of the
-// toolkit that draw them; an absent builder leaves the bitmaps empty.
+// The builders of the generated images; the registry starts with the
+// toolkit's own (tests may count builds instead). An absent builder leaves
+// the bitmaps empty.
 struct GeneratedImageBuilders {
   void (*buildGeneratedImage)(GeneratedImage& entry) = nullptr;
-  void (*buildScrollBarImages)(ScrollBarImageSet& entry) = nullptr;
-  // Draws the soft shadow of a kind-8 drop-down face into both faces.
-  void (*drawDropDownShadow)(Bitmap& lightFace, Bitmap& darkFace) = nullptr;
+  void (*buildScrollBarSkin)(ScrollBarSkin& entry) = nullptr;
+  // Paints the shadows of a side-8 frame image into both its bitmaps.
+  void (*paintFrameShadows)(Bitmap& normal, Bitmap& pressed) = nullptr;
 };
+
+// The toolkit's builders.
+GeneratedImageBuilders StandardImageBuilders();
 
 // Slots of the program images.
 enum ProgramImageSlot {
@@ -74,7 +53,7 @@ class ImageRegistry {
  public:
   static constexpr int kIdleGeneratedLimit = 100;
   static constexpr int kIdleScrollBarLimit = 10;
-  static constexpr int kIdleDropDownLimit = 10;
+  static constexpr int kIdleFrameLimit = 10;
 
   ImageRegistry();
   ~ImageRegistry();
@@ -88,24 +67,24 @@ class ImageRegistry {
   void RecolorProgramImages();
   Bitmap& ProgramImage(int slot) { return programImages_[static_cast<std::size_t>(slot)]; }
 
-  // Empty for a size or thickness that is not positive (or an unknown
-  // drop-down kind); otherwise a reference to the entry.
+  // Empty for a size or thickness that is not positive (or a frame side
+  // that is no side); otherwise a reference to the entry.
   SharedRef<GeneratedImage> GetGeneratedImage(PixelSize size, std::int32_t kind, ColorValue color,
-                                              std::int32_t variant);
-  SharedRef<ScrollBarImageSet> GetScrollBarImages(bool vertical, bool styleFlag, bool noIcons,
-                                                  std::int32_t thickness, ColorValue color);
-  SharedRef<DropDownImage> GetDropDownImage(PixelSize size, std::int32_t kind);
+                                              std::int32_t roundness);
+  SharedRef<ScrollBarSkin> GetScrollBarSkin(bool vertical, bool squareEnds, bool arrows, std::int32_t thickness,
+                                            ColorValue color);
+  SharedRef<FrameImage> GetFrameImage(PixelSize size, std::int32_t side);
 
   int IdleGenerated() const { return generated_.IdleCount(); }
   int IdleScrollBar() const { return scrollBars_.IdleCount(); }
-  int IdleDropDown() const { return dropDowns_.IdleCount(); }
+  int IdleFrames() const { return frames_.IdleCount(); }
 
  private:
   SharedImageCache<GeneratedImage> generated_{kIdleGeneratedLimit};
-  SharedImageCache<ScrollBarImageSet> scrollBars_{kIdleScrollBarLimit};
-  SharedImageCache<DropDownImage> dropDowns_{kIdleDropDownLimit};
+  SharedImageCache<ScrollBarSkin> scrollBars_{kIdleScrollBarLimit};
+  SharedImageCache<FrameImage> frames_{kIdleFrameLimit};
   std::array<Bitmap, kProgramImageCount> programImages_;
-  GeneratedImageBuilders builders_;
+  GeneratedImageBuilders builders_ = StandardImageBuilders();
 };
 
 // The process-wide registry, or null.

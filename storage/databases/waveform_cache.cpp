@@ -9,6 +9,8 @@
 #include "core/files/file_handle.h"
 #include "core/text/date_time.h"
 #include "core/text/utf8.h"
+#include "storage/databases/file_write_time.h"
+#include "storage/databases/unused_rows.h"
 #include "storage/databases/waveform_overview.h"
 #include "samples/sample_block_cache.h"
 
@@ -18,17 +20,6 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 
 std::atomic<WaveformCache*> current{nullptr};
-
-constexpr std::int64_t kFileTimeUnitsPerSecond = 10'000'000;
-
-// The last-write time of the file at the path; 0 when it cannot be opened.
-std::uint64_t WriteTimeOf(const std::wstring& path) {
-  FileHandle file(path);
-  std::uint64_t time = 0;
-  if (!Succeeded(file.Open(kFileReadOnly)) || !Succeeded(file.GetWriteTime(&time))) time = 0;
-  file.Close();
-  return time;
-}
 
 // The blob size a row of this many channels and frames must have; -1 when
 // the figures cannot describe any overview.
@@ -84,10 +75,7 @@ bool WaveformCache::Open(const std::string& utf8Path) noexcept {
 
 void WaveformCache::DeleteUnusedRows() {
   try {
-    SqlStatement purge;
-    purge.PrepareOrThrow(*this, "DELETE FROM Images WHERE AccessTime<?1");
-    purge.BindTime(1, std::int64_t(CurrentFileTime()) - kUnusedRowSeconds * kFileTimeUnitsPerSecond);
-    purge.Step();
+    DeleteRowsUnusedFor(*this, Schema().front().name, kUnusedRowSeconds);
   } catch (const std::exception& error) {
     // Old rows only cost room: the cache stays usable.
     ReportError(std::string("purge: ") + error.what());
@@ -115,7 +103,7 @@ bool WaveformCache::Store(const LockToken& token, const std::wstring& filePath, 
     SqlStatement insert;
     insert.PrepareOrThrow(*this, Schema().front().InsertOrReplaceSql());
     insert.BindText(1, ToUtf8(filePath));
-    insert.BindInt64(2, std::int64_t(WriteTimeOf(filePath)));
+    insert.BindInt64(2, std::int64_t(FileWriteTimeOrZero(filePath)));
     insert.BindTime(3, std::int64_t(CurrentFileTime()));
     insert.BindInt(4, std::int32_t(channels.size()));
     insert.BindInt64(5, frames);

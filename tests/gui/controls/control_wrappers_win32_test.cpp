@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "gui/controls/check_box_control.h"
 #include "gui/controls/check_list_control.h"
@@ -15,6 +16,7 @@
 #include "gui/controls/edit_control.h"
 #include "gui/controls/owner_drawn_button.h"
 #include "gui/controls/owner_drawn_static.h"
+#include "tests/gui/painter/paint_canvas_win32.h"
 
 namespace {
 
@@ -219,6 +221,38 @@ TEST_F(ControlWrapperTest, AListWithAnEndRowCountsOnlyItsItems) {
   ASSERT_TRUE(list.AddItem(5, L"again"));
   EXPECT_EQ(list.GetItemText(0), L"again") << "above the end row";
   EXPECT_EQ(SendMessageW(control, LB_GETCOUNT, 0, 0), 2);
+}
+
+TEST_F(ControlWrapperTest, TheEndRowIsAShadedBarAcrossTheRow) {
+  HWND control = Child(L"LISTBOX", 61, kListStyle, 10, 40, 200, 150);
+  ListBoxControl list;
+  list.Bind(*window, 61, kControlEndRow);
+  Canvas canvas({120, 20});
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.itemID = 0;  // the end row of an empty list
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = control;
+  item.hDC = static_cast<HDC>(canvas.painter.Dc());
+  item.rcItem = {0, 0, 100, 16};
+  ASSERT_TRUE(list.DrawItem(&item));
+  // The bar: rows 7 and 8, columns 2 to 97, shaded along its edges.
+  const std::array<int, 3> background = canvas.At(50, 5);
+  const auto expectShade = [&](int x, int y, std::initializer_list<int> alphas) {
+    std::array<int, 3> expected = background;
+    for (int alpha : alphas)
+      for (int& channel : expected) channel -= channel * alpha / 255;
+    const std::array<int, 3> got = canvas.At(x, y);
+    for (int c = 0; c < 3; ++c) EXPECT_LE(std::abs(got[c] - expected[c]), 2) << x << "," << y << " channel " << c;
+  };
+  expectShade(50, 7, {96});
+  expectShade(50, 8, {32});
+  expectShade(2, 7, {64, 96});
+  expectShade(97, 8, {64, 32});
+  expectShade(1, 7, {});
+  expectShade(50, 9, {});
+  list.Attach(nullptr);
+  DestroyWindow(control);
 }
 
 class RecordingCheckList : public OwnerDrawnControl {

@@ -14,7 +14,7 @@ int scrollBarBuilds = 0;
 int shadowDraws = 0;
 
 void CountGenerated(GeneratedImage&) { ++generatedBuilds; }
-void CountScrollBar(ScrollBarImageSet&) { ++scrollBarBuilds; }
+void CountScrollBar(ScrollBarSkin&) { ++scrollBarBuilds; }
 void CountShadow(Bitmap&, Bitmap&) { ++shadowDraws; }
 
 // The same entry through its base, counted once more.
@@ -71,17 +71,17 @@ TEST_F(ImageRegistryTest, PaletteReferencesMeetTheResolvedColour) {
   SharedRef<GeneratedImage> direct = registry.GetGeneratedImage({8, 8}, 1, MakeColor(40, 50, 60), 0);
   EXPECT_EQ(registry.GetGeneratedImage({8, 8}, 1, ThemeColorRef(9), 0), direct);
   EXPECT_EQ(direct->color, MakeColor(40, 50, 60));
-  SharedRef<ScrollBarImageSet> bar = registry.GetScrollBarImages(true, false, false, 14, ThemeColorRef(9));
-  EXPECT_EQ(registry.GetScrollBarImages(true, false, false, 14, MakeColor(40, 50, 60)), bar);
+  SharedRef<ScrollBarSkin> bar = registry.GetScrollBarSkin(true, false, false, 14, ThemeColorRef(9));
+  EXPECT_EQ(registry.GetScrollBarSkin(true, false, false, 14, MakeColor(40, 50, 60)), bar);
   EXPECT_EQ(scrollBarBuilds, 1);
 }
 
 TEST_F(ImageRegistryTest, SizesThatAreNotPositiveGiveNothing) {
   EXPECT_FALSE(registry.GetGeneratedImage({0, 5}, 1, 0, 0));
   EXPECT_FALSE(registry.GetGeneratedImage({5, -1}, 1, 0, 0));
-  EXPECT_FALSE(registry.GetScrollBarImages(false, false, false, 0, 0));
-  EXPECT_FALSE(registry.GetDropDownImage({-4, 4}, 1));
-  EXPECT_FALSE(registry.GetDropDownImage({4, 4}, 3));
+  EXPECT_FALSE(registry.GetScrollBarSkin(false, false, false, 0, 0));
+  EXPECT_FALSE(registry.GetFrameImage({-4, 4}, 1));
+  EXPECT_FALSE(registry.GetFrameImage({4, 4}, 3));
   EXPECT_EQ(generatedBuilds + scrollBarBuilds, 0);
 }
 
@@ -96,11 +96,11 @@ TEST_F(ImageRegistryTest, AMissOverTheIdleLimitFreesTheEntryReleasedLongestAgo) 
        [this](int n) { return Untyped(registry.GetGeneratedImage({n + 1, 4}, 0, 0, 0)); },
        [this] { return registry.IdleGenerated(); }},
       {ImageRegistry::kIdleScrollBarLimit,
-       [this](int n) { return Untyped(registry.GetScrollBarImages(false, false, false, n + 1, 0)); },
+       [this](int n) { return Untyped(registry.GetScrollBarSkin(false, false, false, n + 1, 0)); },
        [this] { return registry.IdleScrollBar(); }},
-      {ImageRegistry::kIdleDropDownLimit,
-       [this](int n) { return Untyped(registry.GetDropDownImage({n + 1, 4}, 1)); },
-       [this] { return registry.IdleDropDown(); }},
+      {ImageRegistry::kIdleFrameLimit,
+       [this](int n) { return Untyped(registry.GetFrameImage({n + 1, 4}, 1)); },
+       [this] { return registry.IdleFrames(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
@@ -131,19 +131,19 @@ TEST_F(ImageRegistryTest, AMissOverTheIdleLimitFreesTheEntryReleasedLongestAgo) 
   EXPECT_EQ(generatedBuilds, builds + 1);
 }
 
-TEST_F(ImageRegistryTest, DropDownFacesHaveTheMarginsOfTheirKind) {
+TEST_F(ImageRegistryTest, FrameImagesHaveTheMarginsOfTheirSide) {
   struct Case {
-    int kind;
+    int side;
     std::array<std::int32_t, 4> margins;
   };
   const Case cases[] = {{1, {0, 4, 3, 8}}, {2, {4, 0, 8, 3}}, {4, {3, 4, 3, 8}}, {8, {4, 3, 8, 3}}};
   for (const Case& c : cases) {
-    SharedRef<DropDownImage> image = registry.GetDropDownImage({30, 12}, c.kind);
+    SharedRef<FrameImage> image = registry.GetFrameImage({30, 12}, c.side);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->margins, c.margins);
-    for (Bitmap& face : image->faces) {
-      EXPECT_EQ(face.Size(), (PixelSize{30 + c.margins[2], 12 + c.margins[3]}));
-      EXPECT_TRUE(face.hasAlpha);
+    for (Bitmap* face : {&image->normal, &image->pressed}) {
+      EXPECT_EQ(face->Size(), (PixelSize{30 + c.margins[2], 12 + c.margins[3]}));
+      EXPECT_TRUE(face->hasAlpha);
     }
   }
   EXPECT_EQ(shadowDraws, 1);  // kind 8 only

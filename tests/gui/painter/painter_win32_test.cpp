@@ -13,42 +13,11 @@
 #include "gui/bitmap/bitmap.h"
 #include "gui/painter/drag_image_overlay.h"
 #include "gui/painter/painter.h"
+#include "tests/gui/painter/paint_canvas_win32.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
-const Rect kAll{0, 0, kWidth, kHeight};
-
-// A memory painter on a white 32-bit DIB.
-class Canvas {
- public:
-  explicit Canvas(PixelSize size = {kWidth, kHeight}) : size_(size) {
-    painter.InitMemory();
-    painter.SetDibSize(size);
-    painter.FillSolidRect({0, 0, size.width, size.height}, MakeColor(255, 255, 255), {0, 0, size.width, size.height});
-    painter.SetColor(0);
-  }
-  ~Canvas() { painter.Finish(); }
-
-  // Blue, green, red of the pixel (top-down coordinates).
-  std::array<int, 3> At(int x, int y) {
-    GdiFlush();
-    const std::uint8_t* p = painter.SurfacePixels() + ((size_.height - 1 - y) * size_.width + x) * 4;
-    return {p[0], p[1], p[2]};
-  }
-  int Grey(int x, int y) { return At(x, y)[1]; }
-  std::vector<std::uint8_t> Snapshot() {
-    GdiFlush();
-    const std::uint8_t* p = painter.SurfacePixels();
-    return std::vector<std::uint8_t>(p, p + size_.width * size_.height * 4);
-  }
-
-  Painter painter;
-
- private:
-  PixelSize size_;
-};
+const Rect kAll{0, 0, kCanvasWidth, kCanvasHeight};
 
 // A DIB selected into a DC of the test's own, lent to a painter as a window
 // DC would be (so that back buffers are allowed).

@@ -13,7 +13,6 @@
 namespace tarvik_test {
 namespace {
 
-constexpr unsigned kCurrent = 27;
 
 std::shared_ptr<const PluginStateBlob> StateOf(std::vector<std::uint8_t> bytes) {
   return std::make_shared<PluginStateBlob>(PluginStateBlob{std::move(bytes)});

@@ -25,6 +25,9 @@
 
 namespace tarvik_test {
 
+// The format version the chunk tests read and write by default.
+inline constexpr unsigned kCurrent = 27;
+
 // Four bytes of a float, least significant first; bytes given as numbers.
 inline std::string FloatLe(float value) {
   std::uint32_t bits;

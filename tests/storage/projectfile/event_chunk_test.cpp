@@ -13,8 +13,6 @@
 namespace tarvik_test {
 namespace {
 
-constexpr unsigned kCurrent = 27;
-
 template <class T>
 T* Make(std::int64_t position, std::uint8_t flags = 0) {
   T* e = CreateEventOf<T>();

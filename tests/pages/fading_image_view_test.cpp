@@ -1,0 +1,173 @@
+// The fading image view over a real image cache, on a clock and heartbeat
+// of the test's own: requests at the exact size, fades, release.
+#include "pages/pictures/fading_image_view.h"
+
+#include <gtest/gtest.h>
+
+#include "core/signals/signal_queue.h"
+#include "core/text/utf8.h"
+#include "gui/widgets/window_application.h"
+#include "storage/imagecache/project_image_cache.h"
+#include "tests/gui/widgets/widget_fixtures.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+class TestClock : public WindowApplication {
+ public:
+  Signal* TickSignal() override { return &tick; }
+  std::uint32_t NowMs() override { return now; }
+  Signal tick;
+  std::uint32_t now = 100'000;
+};
+
+class FadingImageViewTest : public ::testing::Test {
+ protected:
+  FadingImageViewTest() {
+    SetCurrentWindowApplication(&clock);
+    EXPECT_TRUE(cache.Open(ToUtf8(folder.Path(L"ProjectImageCache.db")), false));
+    Bitmap full;
+    full.Create({1600, 900}, 24, false);
+    full.Clear();
+    EXPECT_TRUE(cache.Store(project, true, full));
+    Serve();
+    root.SetRect({0, 0, 800, 600});
+    root.AttachToWindow(&window);
+    view.SetParent(&root);
+  }
+  ~FadingImageViewTest() override {
+    view.Detach();
+    SetCurrentWindowApplication(nullptr);
+  }
+
+  // What the worker and the GUI thread's idle step would do.
+  void Serve() {
+    while (std::optional<std::wstring> path = cache.TakeQueuedPath()) cache.ServePath(*path);
+    SignalQueue::DeliverPending();
+  }
+  // One heartbeat, `ms` after the previous one.
+  void Tick(std::uint32_t ms) {
+    clock.now += ms;
+    clock.tick.Emit();
+    SignalQueue::DeliverPending();
+  }
+  std::vector<ImageSizeRecord> Records() { return cache.RecordsOf(project); }
+
+  TestClock clock;
+  tarvik_test::TempFolder folder;
+  ProjectImageCache cache;
+  std::wstring project = folder.Path(L"Song.tvk");
+  FakeWindow window;
+  Widget root;
+  FadingImageView view{&cache};
+};
+
+}  // namespace
+
+TEST(FadingImageViewCover, ScalesToCoverKeepingTheShape) {
+  struct Case {
+    PixelSize view, image;
+    bool top;
+    Rect cover;
+  };
+  const Case cases[] = {
+      {{200, 150}, {267, 150}, false, {-33, 0, 267, 150}},
+      {{200, 100}, {100, 200}, false, {0, -150, 200, 400}},
+      {{200, 100}, {100, 200}, true, {0, 0, 200, 400}},
+      {{300, 100}, {300, 100}, false, {0, 0, 300, 100}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FadingImageView::CoverRect(c.view, c.image, c.top), c.cover);
+}
+
+TEST_F(FadingImageViewTest, AZeroSizedViewAsksOnlyOnceItHasASize) {
+  view.SetImage(project, FadingImageView::kStandardFadeMs);
+  EXPECT_TRUE(Records().empty());
+  view.SetSize(200, 150);
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0].size, (PixelSize{200, 150}));
+  EXPECT_EQ(view.PendingSize(), (PixelSize{200, 150}));
+}
+
+TEST_F(FadingImageViewTest, ANewPictureFadesInOverTwoSecondsAndTheSamePathDoesNotReload) {
+  view.SetSize(200, 150);
+  view.SetImage(project, FadingImageView::kStandardFadeMs);
+  EXPECT_EQ(view.Alpha(), 0);
+  EXPECT_FALSE(view.Image());
+  Serve();
+  ASSERT_TRUE(view.Image());
+  EXPECT_EQ(view.Image()->Size(), (PixelSize{267, 150}));
+  EXPECT_EQ(view.ShownSize(), (PixelSize{200, 150}));
+  Tick(1000);
+  EXPECT_EQ(view.Alpha(), 127);
+  Tick(1000);
+  EXPECT_EQ(view.Alpha(), 255);
+  EXPECT_FALSE(view.IsFading());
+  Tick(1000);
+  EXPECT_EQ(view.Alpha(), 255);
+
+  view.SetImage(project, FadingImageView::kStandardFadeMs);
+  EXPECT_EQ(view.Alpha(), 255) << "no new fade";
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0].useCount, 1) << "no new request";
+  EXPECT_FALSE(cache.TakeQueuedPath());
+}
+
+TEST_F(FadingImageViewTest, AnImageAlreadyMadeShowsAtOnceAndWithoutFadeIsOpaque) {
+  view.SetSize(200, 150);
+  view.SetImage(project, 0);
+  EXPECT_EQ(view.Alpha(), 255) << "no fade";
+  Serve();
+  ASSERT_TRUE(view.Image());
+  FadingImageView second(&cache);
+  second.SetParent(&root);
+  second.SetSize(200, 150);
+  second.SetImage(project, FadingImageView::kStandardFadeMs);
+  EXPECT_TRUE(second.Image()) << "the cached size, found at once";
+  EXPECT_EQ(second.Alpha(), 0);
+  EXPECT_TRUE(second.IsFading());
+  EXPECT_EQ(Records()[0].useCount, 2);
+  second.Detach();
+}
+
+TEST_F(FadingImageViewTest, AFadeOutThatReachesZeroReleasesTheImageAndTheRequests) {
+  view.SetSize(200, 150);
+  view.SetImage(project, 0);
+  Serve();
+  ASSERT_TRUE(view.Image());
+  view.StartFadeOut(FadingImageView::kStandardFadeMs);
+  Tick(1000);
+  EXPECT_EQ(view.Alpha(), 128);
+  EXPECT_TRUE(view.Image());
+  Tick(1000);
+  EXPECT_EQ(view.Alpha(), 0);
+  EXPECT_FALSE(view.Image());
+  EXPECT_TRUE(Records().empty()) << "the cache's records went with the requests";
+}
+
+TEST_F(FadingImageViewTest, AResizeAsksAgainAndKeepsTheOldImageUntilTheNewOneIsReady) {
+  view.SetSize(200, 150);
+  view.SetImage(project, 0);
+  Serve();
+  const SharedBitmap old = view.Image();
+  ASSERT_TRUE(old);
+  view.SetSize(400, 300);
+  EXPECT_EQ(view.Image(), old);
+  EXPECT_EQ(view.PendingSize(), (PixelSize{400, 300}));
+  Serve();
+  ASSERT_TRUE(view.Image());
+  EXPECT_EQ(view.Image()->Size(), (PixelSize{533, 300}));
+  ASSERT_EQ(Records().size(), 1u) << "the old size was released";
+  EXPECT_EQ(Records()[0].size, (PixelSize{400, 300}));
+}
+
+TEST_F(FadingImageViewTest, AResizeDuringAnAncestorsAnimationAsksWhenItEnds) {
+  view.SetImage(project, 0);
+  root.AnimateRect({0, 0, 900, 700}, 100);
+  view.SetSize(300, 200);
+  EXPECT_TRUE(Records().empty()) << "waits for the animation";
+  view.SetSize(320, 240);
+  Tick(200);
+  Tick(25);
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0].size, (PixelSize{320, 240})) << "the final size";
+}
