@@ -23,15 +23,6 @@ const ProgramImageSpec kProgramImages[kProgramImageCount] = {
     {kImageCheckMark, {12, 12}, true, 159},
 };
 
-void ScaleAlpha(Bitmap& bitmap, int factor) {
-  if (bitmap.pixels == nullptr || bitmap.bitsPerPixel != 32) return;
-  const std::int64_t count = bitmap.Stride() / 4 * bitmap.height;
-  for (std::int64_t i = 0; i < count; ++i) {
-    std::uint8_t& alpha = bitmap.pixels[i * 4 + 3];
-    alpha = static_cast<std::uint8_t>(alpha * factor >> 8);
-  }
-}
-
 // The margins of a drop-down face kind; false for an unknown kind.
 bool DropDownMargins(std::int32_t kind, std::array<std::int32_t, 4>& margins) {
   switch (kind) {
@@ -70,7 +61,7 @@ void ImageRegistry::LoadProgramImages() {
     image.LoadResource(spec.id);
     if (spec.mask) {
       image.ScaleMaskTo(spec.size, kStandardBlur);
-      ScaleAlpha(image, spec.alphaFactor);
+      image.ScaleAlpha(spec.alphaFactor);
     } else {
       image.ScaleTo(spec.size, kStandardBlur);
       // alpha * (255 - fade) / 256 with the colour premultiplied by it.
