@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The program icon (ICON resource: 16, 32, 48 and 256 pixels).
+inline constexpr int kProgramIconId = 500;
+
 inline constexpr std::uint32_t kImageUpArrow = 606;
 inline constexpr std::uint32_t kImageDownArrow = 607;
 inline constexpr std::uint32_t kImageLeftArrow = 608;
