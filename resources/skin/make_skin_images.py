@@ -22,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from letters import CAPITALS, DIGITS, SMALL  # noqa: E402
-from shapes import (Arc, Segment, box, circle, dot, extent, grown, half_plane, intersect, polygon,  # noqa: E402
+from shapes import (Arc, Segment, Shape, box, circle, dot, extent, grown, half_plane, intersect, polygon,  # noqa: E402
                     polyline, render, ring, stroke, subtract, transform, union)
 
 INK = (64, 64, 64, 255)  # the colour of shape-only images (their colour is replaced when drawn)
@@ -67,7 +67,6 @@ def arrow_head(tip, direction, length, spread, width):
 
 def mirrored(shape, width):
     """The shape mirrored left-right in an image width pixels wide."""
-    from shapes import Shape
     b = shape.box
     return Shape(lambda x, y: shape.distance(width - x, y), None if b is None else (width - b[2], b[1], width - b[0], b[3]))
 
@@ -203,26 +202,10 @@ def pointer_polygon(x, y, scale):
     return polygon([(x + px * scale, y + py * scale) for px, py in pts])
 
 
-def pencil(cx, cy, length, thickness):
-    """A pencil lying from lower left (tip) to upper right."""
-    a = math.radians(-45)
-    ux, uy = math.cos(a), math.sin(a)
-    nx, ny = -uy, ux
-    h = thickness / 2.0
-    tip = (cx - ux * length / 2, cy - uy * length / 2)
-    cone = length * 0.22
-    end = (cx + ux * length / 2, cy + uy * length / 2)
-
-    def at(t, side):
-        return (tip[0] + ux * t + nx * h * side, tip[1] + uy * t + ny * h * side)
-
-    body = polygon([at(cone + 2, 1), at(length, 1), at(length, -1), at(cone + 2, -1)])
-    point = polygon([tip, at(cone, 1), at(cone, -1)])
-    del end
-    return union(body, point)
-
-
-def eraser(cx, cy, length, thickness):
+def diagonal(cx, cy, length, thickness):
+    """Points along a bar lying from lower left to upper right, centred on
+    (cx, cy): at(t, side) is t along it from its lower-left end, side -1 or 1
+    its two edges."""
     a = math.radians(-45)
     ux, uy = math.cos(a), math.sin(a)
     nx, ny = -uy, ux
@@ -232,6 +215,20 @@ def eraser(cx, cy, length, thickness):
     def at(t, side):
         return (start[0] + ux * t + nx * h * side, start[1] + uy * t + ny * h * side)
 
+    return start, at
+
+
+def pencil(cx, cy, length, thickness):
+    """A pencil with its tip at the lower left."""
+    tip, at = diagonal(cx, cy, length, thickness)
+    cone = length * 0.22
+    body = polygon([at(cone + 2, 1), at(length, 1), at(length, -1), at(cone + 2, -1)])
+    point = polygon([tip, at(cone, 1), at(cone, -1)])
+    return union(body, point)
+
+
+def eraser(cx, cy, length, thickness):
+    _, at = diagonal(cx, cy, length, thickness)
     outline = stroke(polyline(at(0, 1), at(length, 1), at(length, -1), at(0, -1), at(0, 1)), thickness * 0.22)
     band = polygon([at(0, 1), at(length * 0.38, 1), at(length * 0.38, -1), at(0, -1)])
     return union(outline, band)
