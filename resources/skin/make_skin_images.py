@@ -138,7 +138,7 @@ def letters_in_circle(text):
     baseline = 32 + height / 2.0 - 2
     if any(c in "p" for c in text):
         baseline -= 3
-    return union(ring(32, 32, 27, 5), word(text, SMALL, height, 32, baseline, 5, gap=0.32))
+    return union(ring(32, 32, 27, 5), word(text, SMALL, height, 32, baseline, 5, gap=0.45))
 
 
 def headphones(s=64):
