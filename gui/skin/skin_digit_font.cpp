@@ -6,7 +6,8 @@
 namespace {
 
 constexpr wchar_t kSpace = L' ';
-constexpr int kDigitZero = 0;
+// A space is measured and advanced as this character.
+constexpr wchar_t kSpaceWidthOf = L'0';
 
 }  // namespace
 
@@ -66,7 +67,7 @@ Bitmap* SkinDigitFont::GetGlyph(wchar_t character) {
 std::int32_t SkinDigitFont::TextWidth(const wchar_t* text, std::size_t length) {
   std::int32_t total = 0;
   for (std::size_t i = 0; i < length; ++i) {
-    const Bitmap* glyph = GetGlyph(text[i] == kSpace ? static_cast<wchar_t>(L'0' + kDigitZero) : text[i]);
+    const Bitmap* glyph = GetGlyph(text[i] == kSpace ? kSpaceWidthOf : text[i]);
     if (glyph != nullptr) total += glyph->width;
   }
   return total;
@@ -76,7 +77,7 @@ void SkinDigitFont::DrawText(Painter& painter, Point point, const Rect& clip, co
                              std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
     const bool space = text[i] == kSpace;
-    Bitmap* glyph = GetGlyph(space ? L'0' : text[i]);
+    Bitmap* glyph = GetGlyph(space ? kSpaceWidthOf : text[i]);
     if (glyph == nullptr) continue;
     if (!space) {
       Rect part = clip;
