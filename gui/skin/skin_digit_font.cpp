@@ -73,8 +73,8 @@ std::int32_t SkinDigitFont::TextWidth(const wchar_t* text, std::size_t length) {
   return total;
 }
 
-void SkinDigitFont::DrawText(Painter& painter, Point point, const Rect& clip, const wchar_t* text,
-                             std::size_t length) {
+void SkinDigitFont::DrawGlyphs(Painter& painter, Point point, const Rect& clip, const wchar_t* text,
+                               std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
     const bool space = text[i] == kSpace;
     Bitmap* glyph = GetGlyph(space ? kSpaceWidthOf : text[i]);
@@ -102,5 +102,5 @@ Point SkinDigitFont::AlignedOrigin(const Rect& rect, std::uint32_t flags, const 
 
 void SkinDigitFont::DrawTextAligned(Painter& painter, const Rect& rect, const Rect& clip, std::uint32_t flags,
                                     const wchar_t* text, std::size_t length) {
-  DrawText(painter, AlignedOrigin(rect, flags, text, length), clip, text, length);
+  DrawGlyphs(painter, AlignedOrigin(rect, flags, text, length), clip, text, length);
 }

@@ -34,8 +34,11 @@ class SkinDigitFont {
   Bitmap* GetGlyph(wchar_t character);
   std::int32_t TextWidth(const wchar_t* text, std::size_t length);
   // Glyph after glyph from point (the first glyph's top left) to the right,
-  // clipped, at full opacity.
-  void DrawText(Painter& painter, Point point, const Rect& clip, const wchar_t* text, std::size_t length);
+  // clipped, at full opacity. Defined here: <windows.h> may have renamed
+  // DrawText to DrawTextW in the including unit.
+  void DrawText(Painter& painter, Point point, const Rect& clip, const wchar_t* text, std::size_t length) {
+    DrawGlyphs(painter, point, clip, text, length);
+  }
   // Placed in rect by flags (Painter's text alignment flags: 2 right, else
   // 1 centred; 8 bottom, else 4 centred), then drawn as DrawText does.
   void DrawTextAligned(Painter& painter, const Rect& rect, const Rect& clip, std::uint32_t flags,
@@ -48,6 +51,7 @@ class SkinDigitFont {
   // The glyph slot of a character, or -1.
   static int GlyphIndex(wchar_t character);
   void MakeGlyph(int index);
+  void DrawGlyphs(Painter& painter, Point point, const Rect& clip, const wchar_t* text, std::size_t length);
 
   SkinBitmaps* skin_;
   std::int32_t height_ = 0;

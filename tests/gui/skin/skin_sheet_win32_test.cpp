@@ -7,8 +7,6 @@
 // BMP files instead of comparing, and tests/gui/skin/sheets_to_png.py turns
 // them into the new references.
 #include <windows.h>
-// The font's own DrawText, not the system's macro.
-#undef DrawText
 
 #include <gtest/gtest.h>
 
