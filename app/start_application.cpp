@@ -4,6 +4,7 @@
 
 #include "app/start_window.h"
 #include "core/system/system_info.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget.h"
 
 StartApplication::StartApplication(int showCommand)
@@ -13,6 +14,10 @@ StartApplication::~StartApplication() = default;
 
 bool StartApplication::Init() {
   if (const SystemInfo* info = CurrentSystemInfo()) Widget::SetDragRectangle({info->dragWidth, info->dragHeight});
+  // The skin before any window shows: its own-colour images and cursors,
+  // then the images that follow the appearance and the theme.
+  ProgramSkin().Load();
+  ProgramSkin().Rebuild(SkinAppearance{});
   windowClass_ = std::make_unique<StartWindowClass>();
   auto* window = new StartWindow(windowClass_.get());
   window->SetFrameRect({60, 40, 960, 600});
@@ -29,4 +34,5 @@ void StartApplication::Exit() {
   SetInitialised(false);
   SetMainWindow(nullptr);
   windowClass_.reset();
+  ProgramSkin().Release();
 }

@@ -8,6 +8,7 @@
 #include "gui/controls/theme_palette.h"
 #include "gui/widgets/widget.h"
 #include "gui/windows/window_base.h"
+#include "gui/skin/skin_image_ids.h"
 #include "gui/windows/window_class_record.h"
 
 // A widget filled with one colour.
@@ -22,7 +23,7 @@ class SolidPanel : public Widget {
 
 class StartWindowClass : public WindowClassRecord {
  public:
-  StartWindowClass() : WindowClassRecord("TarvikMain", 0, false) {}
+  StartWindowClass() : WindowClassRecord("TarvikMain", kProgramIconId, false) {}
   WindowBase* Create() override { return nullptr; }
 };
 

@@ -342,6 +342,16 @@ void Bitmap::PremultiplyAlpha() {
   }
 }
 
+void Bitmap::ScaleAlpha(int factor) {
+  EnsureRealized();
+  if (pixels == nullptr || bitsPerPixel != 32) return;
+  const std::int64_t count = Stride() / 4 * height;
+  for (std::int64_t i = 0; i < count; ++i) {
+    std::uint8_t& alpha = pixels[i * 4 + 3];
+    alpha = static_cast<std::uint8_t>(alpha * factor >> 8);
+  }
+}
+
 void Bitmap::PremultiplyAlphaFaded(std::uint8_t amount) {
   EnsureRealized();
   if (pixels == nullptr || bitsPerPixel != 32) return;

@@ -80,15 +80,17 @@ class Bitmap {
   // Composites other (32-bit) over this bitmap at point, straight alpha.
   void Compose(Point point, const Bitmap& other);
   void PremultiplyAlpha();
+  // Every alpha becomes alpha * factor / 256 (truncated); colours kept.
+  void ScaleAlpha(int factor);
   void PremultiplyAlphaFaded(std::uint8_t fade);
   // Tints every pixel with the hue and saturation of color, keeping its
   // lightness and alpha.
   void TintKeepingLightness(ColorValue color);
-  // Windows tree: pre-composes the bitmap over background into an opaque
-  // screen-format bitmap.
+  // Pre-composes the bitmap over background into an opaque bitmap that is
+  // only blitted: screen-format in the windows tree, 24-bit in the host tree.
   void Flatten(ColorValue background);
-  // Windows tree: the whole screen as a 24-bit bitmap; false when the screen
-  // cannot be read.
+  // The whole screen as a 24-bit bitmap; false when the screen cannot be
+  // read (always in the host tree).
   bool CaptureScreen();
 
   // The shared reference count of a bitmap made by MakeSharedBitmap (any

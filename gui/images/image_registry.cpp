@@ -23,15 +23,6 @@ const ProgramImageSpec kProgramImages[kProgramImageCount] = {
     {kImageCheckMark, {12, 12}, true, 159},
 };
 
-void ScaleAlpha(Bitmap& bitmap, int factor) {
-  if (bitmap.pixels == nullptr || bitmap.bitsPerPixel != 32) return;
-  const std::int64_t count = bitmap.Stride() / 4 * bitmap.height;
-  for (std::int64_t i = 0; i < count; ++i) {
-    std::uint8_t& alpha = bitmap.pixels[i * 4 + 3];
-    alpha = static_cast<std::uint8_t>(alpha * factor >> 8);
-  }
-}
-
 }  // namespace
 
 ImageRegistry* CurrentImageRegistry() noexcept { return currentRegistry; }
@@ -50,7 +41,7 @@ void ImageRegistry::LoadProgramImages() {
     image.LoadResource(spec.id);
     if (spec.mask) {
       image.ScaleMaskTo(spec.size, kStandardBlur);
-      ScaleAlpha(image, spec.alphaFactor);
+      image.ScaleAlpha(spec.alphaFactor);
     } else {
       image.ScaleTo(spec.size, kStandardBlur);
       // alpha * (255 - fade) / 256 with the colour premultiplied by it.

@@ -233,6 +233,16 @@ TEST(Bitmap, LoadFileReadsSmallerPicturesOnly) {
   EXPECT_EQ(bitmap.Size(), (PixelSize{1, 1}));
   bitmap.LoadFile(folder.Path(L"missing.bmp"));
   EXPECT_TRUE(bitmap.IsEmpty());
+
+  // A picture that its decoder gives up on leaves the bitmap empty.
+  const std::wstring corrupt = folder.Path(L"corrupt.png");
+  {
+    std::ofstream out(std::filesystem::path(corrupt), std::ios::binary);
+    out << "\x89PNG\r\n\x1a\n" << std::string(9, '\0') << "\x0dIHDR" << std::string(40, '\xff');
+  }
+  bitmap.LoadFile(write(L"small.bmp", 58));
+  bitmap.LoadFile(corrupt);
+  EXPECT_TRUE(bitmap.IsEmpty());
 }
 
 TEST(SharedBitmap, EveryHolderSeesTheSamePixelsUntilTheLastLetsGo) {

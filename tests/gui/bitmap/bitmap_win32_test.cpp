@@ -189,3 +189,11 @@ TEST(Bitmap, CaptureScreenReadsTheWholeScreenAsTwentyFourBits) {
     EXPECT_EQ(isWindow, p.inside);
   }
 }
+
+TEST(BuiltInImages, ACorruptResourceLeavesTheBitmapEmpty) {
+  Bitmap image;
+  image.Create({2, 2}, 32, true);
+  image.LoadResource(9301);
+  EXPECT_TRUE(image.IsEmpty());
+  EXPECT_EQ(image.handle, nullptr);
+}
