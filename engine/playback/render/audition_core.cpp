@@ -1,0 +1,6 @@
+#include "engine/playback/render/audition_core.h"
+
+void AuditionCore::ForgetDevice(LockToken& token, StreamBuffer* deviceNode) {
+  RoutingCore::ForgetDevice(token, deviceNode);
+  if (audition_.deviceNode == deviceNode) audition_.deviceNode = nullptr;
+}
