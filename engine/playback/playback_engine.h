@@ -89,6 +89,7 @@ class PlaybackEngine : public Thread, public EngineLink {
   const PlayerList& ActivePlayers() const noexcept override { return renderCore_.ActivePlayers(); }
   std::int64_t Now() const noexcept override { return renderCore_.Now(); }
   void NoteContentEdited() noexcept override { contentEdited_.store(1, std::memory_order_relaxed); }
+  std::uint8_t ContentEdited() const noexcept { return contentEdited_.load(std::memory_order_relaxed); }
   void OnEventMoved(LockToken& token, const Event* event) override { renderCore_.OnEventMoved(token, event); }
   void RefreshPlayerMute(LockToken& token, EventPlayer* player) override {
     renderCore_.RefreshPlayerMute(token, player);

@@ -8,6 +8,7 @@
 
 class AuditionCore : public RoutingCore {
  public:
+  explicit AuditionCore(EngineClock::MillisecondSource clockSource = nullptr);
   // The note being auditioned, and the hosted device input it went to
   // (null for a MIDI port).
   struct AuditionedNote {

@@ -5,7 +5,8 @@
 #include "model/events/event.h"
 #include "model/tracks/track.h"
 
-PlayerCore::PlayerCore() : noteRandom_(MillisecondTime()) {}
+PlayerCore::PlayerCore(EngineClock::MillisecondSource clockSource)
+    : AuditionCore(clockSource), noteRandom_(MillisecondTime()) {}
 
 PlayerCore::~PlayerCore() {
   // Idle players belong to the core; active ones were stopped and released

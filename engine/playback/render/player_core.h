@@ -23,7 +23,7 @@ class PlayerCore : public AuditionCore {
   // A pool above this many idle players loses one per ReleaseFinished.
   static constexpr std::uint32_t kPoolKeep = 10;
 
-  PlayerCore();
+  explicit PlayerCore(EngineClock::MillisecondSource clockSource = nullptr);
   ~PlayerCore() override;
 
   void ClearRouting(LockToken& token) override;

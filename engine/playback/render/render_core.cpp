@@ -1,5 +1,7 @@
 #include "engine/playback/render/render_core.h"
 
+RenderCore::RenderCore(EngineClock::MillisecondSource clockSource) : PlayerCore(clockSource) {}
+
 void RenderCore::PrefillPools() {
   PlayerCore::PrefillPools();
   notePool_.FillTo(kRecordingLow);

@@ -15,7 +15,7 @@ class RenderCore : public PlayerCore {
   // The bounds the idle passes keep each recording pool in.
   static constexpr std::size_t kRecordingLow = 20, kRecordingHigh = 50;
 
-  RenderCore() = default;
+  explicit RenderCore(EngineClock::MillisecondSource clockSource = nullptr);
   ~RenderCore() override = default;
 
   void PrefillPools() override;

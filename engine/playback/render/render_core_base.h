@@ -17,6 +17,7 @@
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
+#include "engine/clock/engine_clock.h"
 #include "engine/settings/engine_preferences.h"
 #include "engine/settings/metronome_settings.h"
 
@@ -31,7 +32,9 @@ class RenderCoreBase {
   static constexpr std::int32_t kRealTime = 0;
   static constexpr std::int32_t kOffline = 1;
 
-  RenderCoreBase();
+  // The clock source (64-bit milliseconds) is the system clock unless a test
+  // gives its own.
+  explicit RenderCoreBase(EngineClock::MillisecondSource clockSource = nullptr);
   virtual ~RenderCoreBase();
   RenderCoreBase(const RenderCoreBase&) = delete;
   RenderCoreBase& operator=(const RenderCoreBase&) = delete;
@@ -79,6 +82,7 @@ class RenderCoreBase {
   LockedRingBuffer* InputRing() const noexcept { return inputRing_.get(); }
   StreamBuffer* MasterNode() const noexcept { return masterNode_.get(); }
   EngineDeviceSet* DeviceSet() const noexcept { return deviceSet_; }
+  const EngineClock& Clock() const noexcept { return clock_; }
 
   // The settings copies; the playback engine writes them when it applies a
   // settings command, an offline core gets the preferences only.
@@ -93,6 +97,7 @@ class RenderCoreBase {
   Signal MetronomeObjectChanged;
 
  protected:
+  EngineClock clock_;
   std::int32_t engineIndex_ = kRealTime;
   EngineDeviceSet* deviceSet_ = nullptr;
   std::unique_ptr<AudioEngine> audioEngine_;

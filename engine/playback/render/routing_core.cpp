@@ -2,7 +2,7 @@
 
 #include "engine/streams/locked_ring_buffer.h"
 
-RoutingCore::RoutingCore() = default;
+RoutingCore::RoutingCore(EngineClock::MillisecondSource clockSource) : RenderCoreBase(clockSource) {}
 
 RoutingCore::~RoutingCore() {
   // Taken once so that nobody still holds it while it goes.

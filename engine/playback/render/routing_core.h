@@ -26,7 +26,7 @@ class RoutingCore : public RenderCoreBase {
   static constexpr std::size_t kControllerLow = 50, kControllerHigh = 200;
   static constexpr std::size_t kRetiredRingsHigh = 20;
 
-  RoutingCore();
+  explicit RoutingCore(EngineClock::MillisecondSource clockSource = nullptr);
   ~RoutingCore() override;
 
   void PrefillPools() override;
