@@ -66,7 +66,7 @@ void PlaybackEngine::PostStop() {
   Wake();
 }
 
-void PlaybackEngine::PostPlay(DatabaseObject* object, std::int64_t startPosition, DatabaseObject* target,
+void PlaybackEngine::PostPlay(DatabaseObject* object, std::int64_t startPosition, RefTarget* target,
                               bool barSync, std::int32_t gain) {
   if (!PlaysAlone(object) && target == nullptr) return;
   {

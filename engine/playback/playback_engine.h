@@ -55,7 +55,7 @@ class PlaybackEngine : public Thread, public EngineLink {
   // posted. The stop request flag is set before the wake event.
   void PostStop();
   // Only an arrangement or a sound plays without a target.
-  void PostPlay(DatabaseObject* object, std::int64_t startPosition, DatabaseObject* target, bool barSync,
+  void PostPlay(DatabaseObject* object, std::int64_t startPosition, RefTarget* target, bool barSync,
                 std::int32_t gain);
   void PostOfflineRender(Track* track, bool punchRange);
   // Audition of a note on the track's port or device; a queued audition for
