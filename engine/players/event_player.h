@@ -19,6 +19,7 @@
 
 struct Event;
 class RenderCore;
+class Track;
 
 // What a player does next.
 enum class DueAction : std::int32_t {
@@ -78,8 +79,16 @@ class EventPlayer : public CountedListNode<PlayerPoolTag>,
   virtual std::int64_t ToOwnPosition(LockToken& token, std::int64_t time) = 0;
   // Starts this player for a sequence or sound event of `parent`.
   virtual void StartChild(LockToken& token, EventPlayer* parent, const Event* event, std::int64_t time) = 0;
+  // Starts this player (a curve player) for a track of the parent's
+  // arrangement.
+  virtual void StartCurve(LockToken& token, EventPlayer* parent, Track* track, std::int64_t time) = 0;
   // Sound players: re-derives the fade envelope from the sound event.
   virtual void UpdateEnvelope(std::int64_t position) {}
+  // Curve players: follows the curve again from an own position; and ends
+  // the curve recorder's stroke when the recorder had taken over and the
+  // track is no longer effectively record-armed (true when it did).
+  virtual void RefreshCurve(LockToken& token, std::int64_t position) {}
+  virtual bool EndRecorderStroke(LockToken& token, const Track& track) { return false; }
 
   const std::int32_t kind;
   RenderCore* const core;
@@ -100,12 +109,15 @@ class EventPlayer : public CountedListNode<PlayerPoolTag>,
   std::int64_t stopTime = kNever;
   std::int64_t originSample = 0;
   std::uint32_t objectChangeCount = 0;
+  const Event* eventCursor = nullptr;  // the next event to play
   DueAction dueAction = DueAction::None;
   std::int64_t duePosition = kNever;
   std::int64_t dueTime = kNever;
   std::int64_t lastPosition = 0;
   std::int64_t lastTime = 0;
   std::int8_t lastFaderKind = 0;
+  // Curve players: the track's flattened-curve stamp they play.
+  std::uint32_t curveStamp = 0;
   ObjectRef routeNode;
   // Sound players: fed while the flag is on, up to the engine time; the
   // ring node's gain and pan, which the audio thread reads.

@@ -282,6 +282,7 @@ class Track : public TrackEventList,
   // real-time engine, 1 an offline render. The render core exchanges them
   // atomically and emits DelayChanged.
   static constexpr int kDelayValues = 5;
+  enum DelayValue : int { kDelayTotal = 0, kDelaySendPoint, kDelaySoundPath, kDelayEventPath, kDelayFaderPoint };
   std::atomic<std::int32_t> delayValues[2][kDelayValues] = {};
   int recordingSlot = -1;
   int surfaceStrip = -1;

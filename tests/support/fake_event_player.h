@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/playback/render/render_core.h"
 #include "engine/players/event_player.h"
+#include "model/tracks/track.h"
 
 namespace tarvik_test {
 
@@ -20,13 +22,38 @@ class FakeEventPlayer : public EventPlayer {
     stoppedAt = time;
     stoppedFinally = final;
     state.store(PlayerState::Stopped, std::memory_order_release);
+    if (core != nullptr) core->FinishedList().PushBack(this);
   }
-  void Release(LockToken&) override { ++releases; }
-  void StopNow(LockToken&) override { ++stopNows; }
+  // As a real player does, a released player leaves the due, finished and
+  // top-level lists and goes back to its core's pool.
+  void Release(LockToken&) override {
+    ++releases;
+    CountedIntrusiveList<EventPlayer, PlayerScheduleTag>::Unlink(this);
+    CountedIntrusiveList<EventPlayer, PlayerTopLevelTag>::Unlink(this);
+    if (core != nullptr) core->ReleasePlayer(this);
+  }
+  // As a real player does, a stopped player leaves the due list.
+  void StopNow(LockToken&) override {
+    ++stopNows;
+    stopOrder.push_back(this);
+    CountedIntrusiveList<EventPlayer, PlayerScheduleTag>::Unlink(this);
+  }
   void TruncateOutput(std::int64_t time) override { truncatedAt.push_back(time); }
   std::int64_t ToEngineTime(LockToken&, std::int64_t position) override { return position * timePerPosition; }
   std::int64_t ToOwnPosition(LockToken&, std::int64_t time) override { return time / timePerPosition; }
-  void StartChild(LockToken&, EventPlayer*, const Event*, std::int64_t) override {}
+  void StartChild(LockToken&, EventPlayer* parentPlayer, const Event* event, std::int64_t time) override {
+    parent = parentPlayer;
+    parentEvent = event;
+    startTime = time;
+    ++starts;
+  }
+  void StartCurve(LockToken&, EventPlayer* parentPlayer, Track* curveTrack, std::int64_t time) override {
+    parent = parentPlayer;
+    track.Set(curveTrack);
+    startTime = time;
+    ++starts;
+  }
+  void RefreshCurve(LockToken&, std::int64_t position) override { refreshedAt.push_back(position); }
   void UpdateEnvelope(std::int64_t) override { ++envelopeUpdates; }
 
   std::int64_t timePerPosition = 10;
@@ -36,7 +63,11 @@ class FakeEventPlayer : public EventPlayer {
   int releases = 0;
   int stopNows = 0;
   int envelopeUpdates = 0;
+  int starts = 0;
+  std::vector<std::int64_t> refreshedAt;
   std::vector<std::int64_t> truncatedAt;
+  // Shared by the players of one test: the order of StopNow calls.
+  static inline std::vector<const EventPlayer*> stopOrder;
 };
 
 }  // namespace tarvik_test

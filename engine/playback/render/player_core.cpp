@@ -152,6 +152,34 @@ void PlayerCore::RenderBlock(LockToken& token, std::int64_t horizon, const std::
   FeedSoundPlayers(token, stopFlag);
 }
 
+void PlayerCore::PerformDueAction(LockToken& token, EventPlayer& player) {
+  switch (player.dueAction) {
+    case DueAction::None:
+      break;
+    case DueAction::NoteOff:
+      SendDueNoteOffs(token, player);
+      break;
+    case DueAction::End:
+      player.Stop(token, currentTime_, false);
+      break;
+    default:
+      PerformPlayerAction(token, player, player.dueAction);
+      break;
+  }
+}
+
+void PlayerCore::SendDueNoteOffs(LockToken& token, EventPlayer& player) {
+  // Pending records are ordered by position; until due, a record's time
+  // holds its timing offset.
+  while (NoteOffRecord* record = player.pendingNoteOffs.First()) {
+    if (record->noteOffPosition > player.duePosition) break;
+    record->noteOffTime += currentTime_;
+    SendPendingNoteOff(token, player, *record);
+    IntrusiveList<NoteOffRecord, PlayerRecordTag>::Unlink(record);
+    player.sentNoteOffs.PushBack(record);
+  }
+}
+
 void PlayerCore::FeedSoundPlayers(LockToken& token, const std::atomic<std::uint8_t>* stopFlag) {
   const std::int64_t now = Now();
   const std::int64_t startMs = MonotonicMicroseconds() / 1000;

@@ -7,13 +7,16 @@
 #include <atomic>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "engine/playback/render/audition_core.h"
 #include "engine/players/event_player.h"
 #include "engine/playback/render/stream_load_meter.h"
 
-struct Event;
+class Arrangement;
+class Sequence;
 class Track;
+struct Event;
 
 class PlayerCore : public AuditionCore {
  public:
@@ -68,9 +71,12 @@ class PlayerCore : public AuditionCore {
   StreamLoadMeter& StreamLoad() noexcept { return streamLoad_; }
 
  protected:
-  // The due action of the player at the head of the due list, at the
-  // current time (the players' side and the outputs come with the players).
-  virtual void PerformDueAction(LockToken& token, EventPlayer& player) {}
+  // The due actions whose work lies in the players' outputs: events, curve
+  // values, envelope steps, chases, sync messages, metronome beats and
+  // loop jumps; at the current time.
+  virtual void PerformPlayerAction(LockToken& token, EventPlayer& player, DueAction action) {}
+  // A due note-off record goes out on its port or device.
+  virtual void SendPendingNoteOff(LockToken& token, EventPlayer& player, NoteOffRecord& record) {}
   // Feeds one sound player's ring node from the sample cache.
   virtual void FeedSoundPlayer(LockToken& token, EventPlayer& player, std::int64_t now) {}
   // The metronome click restarts from its write position (when the
@@ -78,10 +84,23 @@ class PlayerCore : public AuditionCore {
   virtual void RestartClick() {}
 
  private:
+  // What one FollowEdits pass collects.
+  struct EditFollow {
+    std::int64_t now = 0;
+    std::vector<EventPlayer*> reschedule;
+    std::vector<const Track*> curveTracks;  // of the arrangement being followed
+    bool startUnderCursor = false;
+  };
+  void FollowObject(LockToken& token, EditFollow& follow, EventPlayer& player, Sequence& object);
+  void FollowChild(LockToken& token, EditFollow& follow, EventPlayer& player, Arrangement& arrangement);
+  static void PlaceCursorAfter(EventPlayer& player, const Sequence& object, std::int64_t position) noexcept;
   // A final stop at the core's time, the click restart when it played the
   // metronome object, and the release.
   void StopAndRelease(LockToken& token, EventPlayer* player);
   void FeedSoundPlayers(LockToken& token, const std::atomic<std::uint8_t>* stopFlag);
+  // The due action of the player at the head of the due list.
+  void PerformDueAction(LockToken& token, EventPlayer& player);
+  void SendDueNoteOffs(LockToken& token, EventPlayer& player);
 
   EventPlayerFactory* factory_ = nullptr;
   std::int64_t currentTime_ = 0;
