@@ -251,3 +251,151 @@ TEST_F(RenderBlockTest, StopAllPlayersStopsFinallyAndRestartsTheClick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderBlockTest, DueNoteOffsGoOutAndMoveToTheSentRecords) {
+  class NoteOffCore : public RecordingCore {
+   public:
+    void SendPendingNoteOff(LockToken&, EventPlayer&, NoteOffRecord& record) override {
+      sentTimes.push_back(record.noteOffTime);
+    }
+    std::vector<std::int64_t> sentTimes;
+  };
+  NoteOffCore noteCore;
+  ScriptedPlayer player(noteCore, {}, DueAction::NoteOff);
+  NoteOffRecord first, second, later;
+  first.noteOffPosition = 10;
+  first.noteOffTime = 7;  // the timing offset until due
+  second.noteOffPosition = 20;
+  later.noteOffPosition = 21;
+  for (NoteOffRecord* r : {&first, &second, &later}) player.pendingNoteOffs.PushBack(r);
+  player.duePosition = 20;
+  player.dueTime = 1000;
+  noteCore.DueList().PushBack(&player);
+  noteCore.RenderBlock(token, 1000, nullptr);
+  EXPECT_EQ(noteCore.sentTimes, (std::vector<std::int64_t>{1007, 1000}));
+  EXPECT_EQ(player.pendingNoteOffs.First(), &later);
+  EXPECT_EQ(player.sentNoteOffs.First(), &first);
+  EXPECT_EQ(player.sentNoteOffs.Last(), &second);
+  EXPECT_EQ(player.schedules, 1);
+  player.pendingNoteOffs.UnlinkAll();
+  player.sentNoteOffs.UnlinkAll();
+}
+
+class FactoryOfFakes : public EventPlayerFactory {
+ public:
+  EventPlayer* NewPlayer(std::int32_t kind, RenderCore& core) override {
+    made.push_back(new FakeEventPlayer(kind, &core));
+    return made.back();
+  }
+  std::vector<FakeEventPlayer*> made;
+};
+
+class FollowEditsTest : public RenderBlockTest {
+ protected:
+  FollowEditsTest() {
+    core.SetPlayerFactory(&factory);
+    top = Player(EventPlayer::kArrangementPlayer, &core);
+    top->object.Set(arrangement);
+    top->state = PlayerState::Playing;
+    top->objectChangeCount = arrangement->GetChangeCounter();
+    top->timePerPosition = 1000;
+    core.TopLevelPlayers().PushBack(top);
+    core.MutableActivePlayers().PushBack(top);
+  }
+  ~FollowEditsTest() override {
+    LockToken none;
+    core.StopAllPlayers(none);
+    for (FakeEventPlayer* p : factory.made) {
+      PlayerCore::PoolList::Unlink(p);
+      delete p;
+    }
+  }
+  FactoryOfFakes factory;
+  FakeEventPlayer* top = nullptr;
+};
+
+TEST_F(FollowEditsTest, AnEditedArrangementIsFollowedFromItsLastPositionWithNewPlayersUnderTheCursor) {
+  Sequence source(token);
+  Track* track = Add(0);
+  auto* seq = CreateEventOf<SourceEvent>();
+  seq->Set(0, 100000, 0, 1.0, &source, track);
+  {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(seq, nullptr);
+    scope.Commit();
+  }
+  top->lastPosition = 10;
+  top->duePosition = 50;
+  top->startTime = 0;
+  core.FollowEdits(token);
+  // Now is 5,000,000 µs: position 5000 of the top player's mapping.
+  EXPECT_EQ(top->lastPosition, 5000);
+  EXPECT_EQ(top->eventCursor, nullptr);  // nothing after position 5000
+  EXPECT_EQ(top->objectChangeCount, arrangement->GetChangeCounter());
+  EXPECT_EQ(top->schedules, 1);
+  // The sequence event lasts at the due position and had no player.
+  ASSERT_EQ(factory.made.size(), 1u);
+  EXPECT_EQ(factory.made[0]->kind, EventPlayer::kSequencePlayer);
+  EXPECT_EQ(factory.made[0]->parent, top);
+  EXPECT_EQ(factory.made[0]->parentEvent, seq);
+  EXPECT_EQ(factory.made[0]->startTime, 5000000);
+  // Unchanged since: only rescheduled, nothing started twice.
+  factory.made[0]->state = PlayerState::Playing;
+  core.MutableActivePlayers().PushBack(factory.made[0]);
+  core.FollowEdits(token);
+  EXPECT_EQ(top->schedules, 2);
+  EXPECT_EQ(factory.made.size(), 1u);
+}
+
+TEST_F(FollowEditsTest, CurvePlayersFollowTheTracksParameters) {
+  Track* losing = Add(0);
+  Track* gaining = Add(0);
+  auto* orphan = Player(EventPlayer::kCurvePlayer, &core);
+  orphan->parent = top;
+  orphan->track.Set(losing);
+  orphan->state = PlayerState::Playing;
+  core.MutableActivePlayers().PushBack(orphan);
+  gaining->SetParameter(token, MakeObject<Parameter>());
+  top->objectChangeCount = arrangement->GetChangeCounter();
+  core.FollowEdits(token);
+  EXPECT_TRUE(orphan->stoppedFinally);  // its track has no parameter
+  EXPECT_GE(orphan->releases, 1);
+  // The track that got one gets a curve player: the released one, from
+  // its pool.
+  EXPECT_TRUE(factory.made.empty());
+  EXPECT_EQ(orphan->starts, 1);
+  EXPECT_EQ(orphan->track.Get(), static_cast<RefTarget*>(gaining));
+  EXPECT_EQ(orphan->startTime, 5000000);
+}
+
+TEST_F(FollowEditsTest, APlayerWhoseObjectIsGoneIsStoppedAndReleased) {
+  auto* gone = Player(EventPlayer::kSoundPlayer, &core);
+  core.TopLevelPlayers().PushBack(gone);
+  core.MutableActivePlayers().PushBack(gone);
+  core.FollowEdits(token);
+  EXPECT_TRUE(gone->stoppedFinally);
+  EXPECT_EQ(gone->releases, 1);
+  EXPECT_EQ(top->releases, 0);
+}
+
+TEST_F(FollowEditsTest, StartTimes) {
+  Track* track = Add(0);
+  // Arrangements, and objects played without a track, start 200 ms from now.
+  EXPECT_EQ(core.StartTime(token, arrangement, nullptr, true), 5200000);
+  Sequence sound(token);
+  EXPECT_EQ(core.StartTime(token, &sound, nullptr, true), 5200000);
+  EXPECT_EQ(core.StartTime(token, &sound, track, false), 5200000);
+  // Bar-synced through a track of the playing arrangement: the next bar
+  // line of the playing player's timeline.
+  top->origin = 0;
+  top->stopTime = EventPlayer::kNever;
+  const std::int64_t bar =
+      SnapToGridCeil(arrangement, arrangement->FromMicroseconds(token, 5200000), grid_code::kBar);
+  EXPECT_EQ(core.StartTime(token, &sound, track, true), arrangement->ToMicroseconds(token, bar));
+  EXPECT_GT(arrangement->ToMicroseconds(token, bar), 5200000);
+}
+
+}  // namespace
