@@ -1,6 +1,6 @@
 #include "engine/playback/playback_engine.h"
 
-PlaybackEngine::PlaybackEngine() {
+PlaybackEngine::PlaybackEngine(EngineClock::MillisecondSource clockSource) : renderCore_(clockSource) {
   renderCore_.PrefillPools();
   for (SignalCallback* watcher :
        {&routingWatchObject, &routingWatchCore, &presetsWatch, &loopWatch, &playStateWatch, &tempoWatch})

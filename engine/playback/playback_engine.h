@@ -40,7 +40,9 @@ class PlaybackEngine : public Thread, public EngineLink {
   // The watchers' signal priority.
   static constexpr std::int8_t kWatcherPriority = 31;
 
-  PlaybackEngine();
+  // The clock source (64-bit milliseconds) is the system clock unless a test
+  // gives its own.
+  explicit PlaybackEngine(EngineClock::MillisecondSource clockSource = nullptr);
   ~PlaybackEngine() override;
 
   // The engine of the process, or null.
@@ -88,6 +90,10 @@ class PlaybackEngine : public Thread, public EngineLink {
   const DatabaseObject* PlayedObject() const noexcept override { return renderCore_.PlayedObject(); }
   const PlayerList& ActivePlayers() const noexcept override { return renderCore_.ActivePlayers(); }
   std::int64_t Now() const noexcept override { return renderCore_.Now(); }
+  EngineClock::TimeAndFrames NowAndFrames() const noexcept { return renderCore_.Clock().NowAndFrames(); }
+  std::int64_t InputStampToEngineTime(std::int64_t stampMicroseconds) const noexcept {
+    return renderCore_.Clock().InputStampToEngineTime(stampMicroseconds);
+  }
   void NoteContentEdited() noexcept override { contentEdited_.store(1, std::memory_order_relaxed); }
   std::uint8_t ContentEdited() const noexcept { return contentEdited_.load(std::memory_order_relaxed); }
   void OnEventMoved(LockToken& token, const Event* event) override { renderCore_.OnEventMoved(token, event); }

@@ -67,17 +67,23 @@ void PlayerCore::ForgetDevice(LockToken& token, StreamBuffer* deviceNode) {
 
 void PlayerCore::RefreshPlayerMute(LockToken& token, EventPlayer* player) {
   const auto* track = dynamic_cast<const Track*>(player->track.Get());
-  if (track == nullptr) return;
+  if (track == nullptr) {
+    WithdrawInactiveTrackControllers(token, *player);
+    return;
+  }
   const bool muted = track->silent || (player->parentEvent != nullptr && player->parentEvent->IsMuted());
   if (muted == player->muted) return;
   player->muted = muted;
   if (muted) player->TruncateOutput(0);
+  OnPlayerMuteChanged(token, *player);
 }
 
 void PlayerCore::RefreshTrackStates(LockToken& token) {
   AuditionCore::RefreshTrackStates(token);
-  for (EventPlayer* p = active_.First(); p != nullptr; p = active_.Next(p))
+  for (EventPlayer* p = active_.First(); p != nullptr; p = active_.Next(p)) {
     if (p->kind != EventPlayer::kCurvePlayer) RefreshPlayerMute(token, p);
+    RefreshPlayerRoute(token, *p);
+  }
 }
 
 void PlayerCore::StopPlayerTree(LockToken& token, EventPlayer* player) {

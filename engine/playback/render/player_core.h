@@ -82,6 +82,13 @@ class PlayerCore : public AuditionCore {
   // The metronome click restarts from its write position (when the
   // stopped player played the metronome object).
   virtual void RestartClick() {}
+  // Track states reach what a player holds in the routing graph and the
+  // port queues: a sound player's ring leaves or rejoins its route when its
+  // mute changed; a top-level player withdraws the controllers it sent for
+  // inactive tracks; a player takes up its track's route.
+  virtual void OnPlayerMuteChanged(LockToken& token, EventPlayer& player) {}
+  virtual void WithdrawInactiveTrackControllers(LockToken& token, EventPlayer& player) {}
+  virtual void RefreshPlayerRoute(LockToken& token, EventPlayer& player) {}
 
  private:
   // What one FollowEdits pass collects.

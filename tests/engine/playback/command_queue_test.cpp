@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/signals/signal_queue.h"
 #include "engine/playback/playback_engine.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
@@ -199,6 +200,61 @@ TEST(PlaybackEngineTest, PendingSettingsStartAtTheirDefaults) {
   EXPECT_EQ(status.sampleRate, 0);  // all zero while no audio engine is open
   EXPECT_EQ(engine.StepInterval(), 800000u);
   EXPECT_TRUE(engine.RoutingEvent().Wait(0));  // set at the end of construction
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommandQueueTest, QueuedCommandsDieWithTheEngineAndLetGoOfTheirObjects) {
+  auto engine = std::make_unique<RecordingEngine>();
+  engine->PostPlay(arrangement, 0, nullptr, false, 0);
+  engine->PostMetronomeObject(arrangement);
+  EXPECT_TRUE(arrangement->HasRefs());
+  engine.reset();  // never started: nothing was carried out
+  EXPECT_FALSE(arrangement->HasRefs());
+}
+
+// Counts the calls of the updates that follow routing, preset and tempo
+// changes.
+class UpdatingEngine : public RecordingEngine {
+ public:
+  void ApplyPlayedObject(LockToken&) override { ++playedObjectUpdates; }
+  void ApplyPresetChanges(LockToken&) override { ++presetUpdates; }
+  void PublishTransportInfo(LockToken&) override { ++transportUpdates; }
+  void OnTempoChanged() override { RaiseTempoChanged(); }
+  int playedObjectUpdates = 0;
+  int presetUpdates = 0;
+  int transportUpdates = 0;
+};
+
+TEST_F(CommandQueueTest, WatchersWakeTheEngineAndItsDispatchTakesTheirFlags) {
+  UpdatingEngine watched;
+  SignalProbe played(watched.PlayedObjectChanged);
+  watched.Core().SetObject(token, arrangement);
+  EXPECT_EQ(played.count, 1);  // relayed from the render core
+
+  // Routing and presets change together: the new routing takes up the
+  // presets, so only the played object is applied.
+  watched.Core().RoutingChanged.Emit();
+  watched.Core().PresetsChanged.Emit();
+  watched.tempoWatch.ConnectTo(arrangement->TempoMapChanged);
+  arrangement->TempoMapChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_FALSE(watched.RoutingEvent().Wait(0));  // reset by the routing watch
+  token.Release();  // the updates take the project lock shared
+  watched.DispatchCommands();
+  EXPECT_EQ(watched.playedObjectUpdates, 1);
+  EXPECT_EQ(watched.presetUpdates, 0);
+  EXPECT_EQ(watched.transportUpdates, 1);
+  watched.Core().PresetsChanged.Emit();
+  SignalQueue::DeliverPending();
+  watched.DispatchCommands();
+  watched.DispatchCommands();  // taken once
+  EXPECT_EQ(watched.presetUpdates, 1);
+  EXPECT_EQ(watched.playedObjectUpdates, 1);
+  token.AcquireExclusive();
+  watched.Core().SetObject(token, nullptr);
 }
 
 }  // namespace
