@@ -22,10 +22,6 @@ PlayerCore::~PlayerCore() {
   active_.UnlinkAll();
 }
 
-void PlayerCore::ClearRouting(LockToken& token) { AuditionCore::ClearRouting(token); }
-
-void PlayerCore::Rebuild(LockToken& token) { AuditionCore::Rebuild(token); }
-
 EventPlayer* PlayerCore::CreatePlayer(std::int32_t kind) {
   if (kind < 0 || kind >= EventPlayer::kKinds) return nullptr;
   if (EventPlayer* pooled = pools_[kind].First()) return pooled;

@@ -29,8 +29,6 @@ class PlayerCore : public AuditionCore {
   explicit PlayerCore(EngineClock::MillisecondSource clockSource = nullptr);
   ~PlayerCore() override;
 
-  void ClearRouting(LockToken& token) override;
-  void Rebuild(LockToken& token) override;
   void StopAllPlayers(LockToken& token) override;
   void ForgetDevice(LockToken& token, StreamBuffer* deviceNode) override;
   void RefreshTrackStates(LockToken& token) override;

@@ -103,7 +103,8 @@ bool RenderCoreBase::OpenDevices(LockToken& token, EngineDeviceSet* deviceSet, s
       DropAudio();
       return false;
     }
-    SleepMilliseconds(kStartWaitMs);
+    if (startWaitSleep_) startWaitSleep_(kStartWaitMs);
+    else SleepMilliseconds(kStartWaitMs);
   }
   return true;
 }

@@ -12,6 +12,7 @@
 // published node pointers.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/project_lock.h"
@@ -83,6 +84,9 @@ class RenderCoreBase {
   StreamBuffer* MasterNode() const noexcept { return masterNode_.get(); }
   EngineDeviceSet* DeviceSet() const noexcept { return deviceSet_; }
   const EngineClock& Clock() const noexcept { return clock_; }
+  // How OpenDevices sleeps while it waits for the devices to stream (tests
+  // run the device's cycles here).
+  void SetStartWaitSleep(std::function<void(std::uint32_t milliseconds)> sleep) { startWaitSleep_ = std::move(sleep); }
 
   // The settings copies; the playback engine writes them when it applies a
   // settings command, an offline core gets the preferences only.
@@ -98,6 +102,7 @@ class RenderCoreBase {
 
  protected:
   EngineClock clock_;
+  std::function<void(std::uint32_t)> startWaitSleep_;
   std::int32_t engineIndex_ = kRealTime;
   EngineDeviceSet* deviceSet_ = nullptr;
   std::unique_ptr<AudioEngine> audioEngine_;

@@ -114,6 +114,31 @@ TEST_F(RenderCoreOpenTest, AFailedOpenLeavesNoAudio) {
   }
 }
 
+TEST_F(RenderCoreOpenTest, TheOpenWaitsUntilTheOutputLatencyHasStreamed) {
+  struct Case {
+    const char* what;
+    int cyclesPerSleep;
+    bool opens;
+    int sleeps;
+  };
+  // 1024 frames of latency are four buffers of 256.
+  for (const Case& c : {Case{"one buffer per sleep", 1, true, 4}, Case{"the device never streams", 0, false, 49}}) {
+    auto output = Device(L"Out", 0, 2);
+    output->outputLatency = 1024;
+    devices.devices = {output.get()};
+    int sleeps = 0;
+    core.SetStartWaitSleep([&](std::uint32_t ms) {
+      EXPECT_EQ(ms, 100u);
+      ++sleeps;
+      for (int i = 0; i < c.cyclesPerSleep; ++i) output->RunCycle();
+    });
+    EXPECT_EQ(core.OpenDevices(token, &devices, 48000), c.opens) << c.what;
+    EXPECT_EQ(sleeps, c.sleeps) << c.what;
+    EXPECT_EQ(core.GetAudioEngine() != nullptr, c.opens) << c.what;
+    core.CloseAudio();
+  }
+}
+
 TEST_F(RenderCoreOpenTest, TheInputReachesTheMasterThroughADevicePair) {
   auto duplex = Device(L"Duplex", 2, 2);
   const std::int32_t frames = duplex->bufferFrames;
