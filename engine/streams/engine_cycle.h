@@ -28,6 +28,9 @@ class EngineCycleControl {
 class CycleWork {
  public:
   CycleWork() noexcept = default;
+  // A node that goes away while still listed takes itself out (engine
+  // thread, no cycle running).
+  virtual ~CycleWork();
   CycleWork(const CycleWork&) = delete;
   CycleWork& operator=(const CycleWork&) = delete;
 
@@ -37,11 +40,6 @@ class CycleWork {
 
   // The list the node waits in, or null.
   CycleWorkList* WorkList() const noexcept { return list_; }
-
- protected:
-  // A node that goes away while still listed takes itself out (engine
-  // thread, no cycle running).
-  ~CycleWork();
 
  private:
   friend class CycleWorkList;
