@@ -18,6 +18,8 @@ int HexDigitValue(char c) {
   return -1;
 }
 
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
 }  // namespace
 
 std::optional<std::uint32_t> ParseHexSetupValue(std::string_view text) {
@@ -49,8 +51,26 @@ std::optional<std::int64_t> ParseDecimalSetupValue(std::string_view text) {
 }
 
 std::string FormatHexSetupValue(std::uint32_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text(kMostHexDigits, '0');
-  for (std::size_t i = kMostHexDigits; i-- > 0; value >>= 4) text[i] = kDigits[value & 0xF];
+  for (std::size_t i = kMostHexDigits; i-- > 0; value >>= 4) text[i] = kHexDigits[value & 0xF];
   return text;
+}
+
+std::string FormatHexBytesSetupValue(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  text.reserve(2 * bytes.size());
+  for (const std::uint8_t byte : bytes) {
+    text += kHexDigits[byte >> 4];
+    text += kHexDigits[byte & 0xF];
+  }
+  return text;
+}
+
+bool ParseHexBytesSetupValue(std::string_view text, std::span<std::uint8_t> bytes) {
+  if (text.size() != 2 * bytes.size()) return false;
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (HexDigitValue(text[k]) < 0) return false;
+  for (std::size_t k = 0; k < bytes.size(); ++k)
+    bytes[k] = static_cast<std::uint8_t>(HexDigitValue(text[2 * k]) << 4 | HexDigitValue(text[2 * k + 1]));
+  return true;
 }

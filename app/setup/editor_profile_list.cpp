@@ -1,0 +1,46 @@
+#include "app/setup/editor_profile_list.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/setup/setup_value_forms.h"
+#include "core/setup/ini_file.h"
+
+namespace {
+
+bool LoadFromCount(IniFile& setup, EditorProfileList& profiles, std::string_view countKey,
+                   std::string_view sectionPattern) {
+  const auto count = ReadSetupNumber(setup, "Settings", countKey);
+  if (!count || *count == 0) return false;
+  profiles.Clear();
+  for (int n = 1; n <= std::min(*count, kMaxEditorProfiles); ++n)
+    profiles.Append().Load(setup, NumberedSetupKey(sectionPattern, n));
+  return true;
+}
+
+}  // namespace
+
+void EditorProfileList::Clear() {
+  while (!profiles_.empty()) {
+    auto first = std::move(profiles_.front());
+    profiles_.erase(profiles_.begin());
+    Changed.Emit();
+  }
+}
+
+EditorProfile& EditorProfileList::Append() {
+  profiles_.push_back(factory_());
+  Changed.Emit();
+  return *profiles_.back();
+}
+
+void EditorProfileList::Save(IniFile& setup) const {
+  setup.SetInt("Settings", "EditorCount", std::int64_t(profiles_.size()));
+  for (std::size_t i = 0; i < profiles_.size(); ++i)
+    profiles_[i]->Save(setup, NumberedSetupKey("Editor{}", std::int64_t(i) + 1));
+}
+
+bool LoadEditorProfiles(IniFile& setup, EditorProfileList& profiles) {
+  return LoadFromCount(setup, profiles, "EditorCount", "Editor{}") ||
+         LoadFromCount(setup, profiles, "SeqProfileCount", "SeqProfile{}");
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The editor profiles that lay out every editor window, in display order,
+// and how the list is kept in the setup file: [Settings] EditorCount and one
+// "Editor{n}" section per profile (older files: SeqProfileCount and
+// "SeqProfile{n}").
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/signals/signal.h"
+
+class IniFile;
+
+// A named editor layout; the editor framework provides the real one. It
+// reads and writes its own keys in its section and its regions in the
+// sections named after it.
+class EditorProfile {
+ public:
+  virtual ~EditorProfile() = default;
+  virtual void Load(IniFile& setup, std::string_view section) = 0;
+  virtual void Save(IniFile& setup, std::string_view section) const = 0;
+};
+
+// Makes a profile with the values its constructor gives.
+using EditorProfileFactory = std::function<std::unique_ptr<EditorProfile>()>;
+
+// A count read from a file is cut to this many profiles.
+constexpr int kMaxEditorProfiles = 256;
+
+class EditorProfileList {
+ public:
+  explicit EditorProfileList(EditorProfileFactory factory) : factory_(std::move(factory)) {}
+
+  // Emitted once for every profile removed or added.
+  Signal Changed;
+
+  std::size_t Count() const noexcept { return profiles_.size(); }
+  EditorProfile& At(std::size_t index) const { return *profiles_[index]; }
+
+  void Clear();
+  EditorProfile& Append();
+
+  void Save(IniFile& setup) const;
+
+ private:
+  EditorProfileFactory factory_;
+  std::vector<std::unique_ptr<EditorProfile>> profiles_;
+};
+
+// Replaces the list from the file; false (the list untouched) when neither
+// count key gives a profile.
+bool LoadEditorProfiles(IniFile& setup, EditorProfileList& profiles);

@@ -1,0 +1,3 @@
+#include "app/setup/screen_size.h"
+
+ScreenSize PrimaryScreenSize() { return {640, 480}; }

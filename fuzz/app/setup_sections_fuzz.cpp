@@ -1,0 +1,116 @@
+// The application's setup sections on arbitrary setup files: every section
+// is loaded into the settings records, which must stay inside their ranges,
+// then saved; what was saved must read back as the same settings.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/setup/editor_profile_list.h"
+#include "app/setup/folder_settings.h"
+#include "app/setup/interface_settings_section.h"
+#include "app/setup/new_project_settings.h"
+#include "app/setup/recent_project_list.h"
+#include "app/setup/setup_sequence.h"
+#include "app/setup/zoom_snapshots_section.h"
+#include "core/setup/ini_file.h"
+#include "engine/settings/engine_preferences.h"
+#include "engine/settings/interface_settings.h"
+#include "engine/settings/metronome_settings.h"
+#include "fuzz/support/fuzz_input_file.h"
+#include "model/arrangement/arrangement.h"
+
+namespace {
+
+// A profile that writes one key, so that its sections exist.
+class CountingProfile : public EditorProfile {
+ public:
+  void Load(IniFile&, std::string_view) override {}
+  void Save(IniFile& setup, std::string_view section) const override { setup.SetValue(section, "Name", "p"); }
+};
+
+struct Records {
+  NewProjectSettings newProject;
+  FolderSettings folders;
+  RecentProjectList recent;
+  InterfaceSettings interfaces;
+  EnginePreferences preferences;
+  MetronomeSettings metronome;
+  ZoomSnapshots snapshots = InitialDefaultZoomSnapshots();
+  EditorProfileList profiles{[] { return std::make_unique<CountingProfile>(); }};
+
+  SetupRecords View() {
+    return {{L"/tmp/Docs", L"/tmp/Program/", L"/tmp/AppData"}, newProject, folders, recent, interfaces,
+            preferences, metronome, snapshots, profiles};
+  }
+};
+
+bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+
+void CheckRanges(const Records& r) {
+  const MetronomeSettings& m = r.metronome;
+  if (!InRange(m.midiChannel, 0, 15) || !InRange(m.noteBar, 0, 127) || !InRange(m.noteBeat, 0, 127) ||
+      !InRange(m.velocityBar, 0, 127) || !InRange(m.velocityBeat, 0, 127) || !InRange(m.audioChannel, 0, 126) ||
+      !InRange(m.gainBar, MetronomeSettings::kMinGain, MetronomeSettings::kMaxGain) ||
+      !InRange(m.gainBeat, MetronomeSettings::kMinGain, MetronomeSettings::kMaxGain) ||
+      !InRange(m.rollBackBars, 0, 99) || !InRange(m.rollBackBeats, 0, 99))
+    std::abort();
+  const EnginePreferences& p = r.preferences;
+  if (p.offlineBufferSize % 16 != 0 || !InRange(p.offlineBufferSize, 0, 4096) || !InRange(p.maxCompTakes, 1, 99) ||
+      !InRange(p.newSoundFileFormat, 0, 2) || !InRange(p.compConversion, 0, 2))
+    std::abort();
+  if (r.interfaces.midiInputs.size() > std::size_t(kMaxMidiPortEntries) ||
+      r.interfaces.midiOutputs.size() > std::size_t(kMaxMidiPortEntries) ||
+      r.interfaces.audioInterfaces.size() > std::size_t(kMaxAudioInterfaceEntries) || r.interfaces.mtcFrameRate > 3)
+    std::abort();
+  if (!InRange(r.snapshots.count, 0, kMaxZoomSnapshots) || r.profiles.Count() > std::size_t(kMaxEditorProfiles) ||
+      !InRange(r.recent.MaxCount(), 0, 99) || r.recent.Entries().size() > std::size_t(r.recent.MaxCount()))
+    std::abort();
+}
+
+std::string SavedText(Records& records, tarvik_fuzz::FuzzInputFile& output) {
+  const std::wstring& path = output.Write(nullptr, 0);
+  {
+    IniFile saved(path);
+    SaveSetupSections(saved, records.View(), {});
+  }
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The text a load of this text and a save give.
+std::string Resaved(const std::string& text, tarvik_fuzz::FuzzInputFile& input, tarvik_fuzz::FuzzInputFile& output) {
+  Records records;
+  {
+    IniFile file(input.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    LoadSetupSections(file, records.View(), {});
+  }
+  return SavedText(records, output);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static tarvik_fuzz::FuzzInputFile input(".ini");
+  static tarvik_fuzz::FuzzInputFile firstOutput(".first.ini");
+  static tarvik_fuzz::FuzzInputFile secondOutput(".second.ini");
+  Records records;
+  {
+    IniFile file(input.Write(data, size));
+    LoadSetupSections(file, records.View(), {});
+  }
+  CheckRanges(records);
+  // What was saved reads back as what wrote it: a load of a saved text and a
+  // save again give the same text. The first save may still drop a value
+  // the setup file cannot hold (a lone line end inside it), so the check
+  // starts from the second.
+  const std::string first = SavedText(records, firstOutput);
+  const std::string second = Resaved(first, firstOutput, secondOutput);
+  if (Resaved(second, firstOutput, secondOutput) != second) std::abort();
+  return 0;
+}
