@@ -110,7 +110,9 @@ TEST_F(RenderCoreOpenTest, AFailedOpenLeavesNoAudio) {
     EXPECT_EQ(core.MasterNode(), nullptr) << c.what;
     EXPECT_EQ(core.InputRing(), nullptr) << c.what;
     EXPECT_EQ(core.Now(), 5000000) << c.what;
-    if (c.failStart) EXPECT_GE(output->closeCalls, 1) << c.what;
+    if (c.failStart) {
+      EXPECT_GE(output->closeCalls, 1) << c.what;
+    }
   }
 }
 
