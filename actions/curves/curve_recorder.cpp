@@ -9,7 +9,7 @@
 #include "actions/curves/point_walk.h"
 #include "actions/events/create_source_event.h"
 #include "actions/linked_undo_action.h"
-#include "engine/playback_engine.h"
+#include "engine/engine_link.h"
 #include "model/arrangement/arrangement.h"
 #include "model/curves/curve_cache.h"
 #include "model/devices/device_map.h"
@@ -260,8 +260,8 @@ void CurveRecorder::WriteValue(LockToken& token, bool snap, int grid, double val
   const auto fraction = static_cast<std::uint32_t>(clamped * kFraction);
   const Arrangement* arrangement = track->GetArrangement();
   Write(token, *sequence, fraction, arrangement != nullptr && arrangement->IsPlaying());
-  if (PlaybackEngine* engine = PlaybackEngine::Instance(); engine != nullptr && track->GetParameter() != nullptr)
-    engine->PostParameterValue(track->FindDeviceTrack(), track->GetParameter(), fraction);
+  if (EngineLink* engine = EngineLink::Instance(); engine != nullptr && track->GetParameter() != nullptr)
+    engine->PostParameter(track, track->GetParameter(), fraction);
 }
 
 void CurveRecorder::RecordValue(LockToken& token, CompoundAction* action, std::uint32_t value) {

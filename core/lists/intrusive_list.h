@@ -91,15 +91,28 @@ class ListCore {
   ListLinks head_;
 };
 
+// A place in a list: the list and one of its elements, or none past the
+// end.
+template <class List, class T>
+struct ListPosition {
+  const List* list = nullptr;
+  T* element = nullptr;
+
+  bool IsValid() const noexcept { return element != nullptr; }
+};
+
 // A list of elements T through their ListNode<Tag>.
 template <class T, class Tag>
 class IntrusiveList {
  public:
   using Node = ListNode<Tag>;
+  using Position = ListPosition<IntrusiveList, T>;
 
   constexpr IntrusiveList() noexcept = default;
 
   bool IsEmpty() const noexcept { return core_.IsEmpty(); }
+  // The first element's position; not valid when the list is empty.
+  Position Begin() const noexcept { return {this, First()}; }
   T* First() const noexcept { return ElementOf(core_.FrontLinks()); }
   T* Last() const noexcept { return ElementOf(core_.BackLinks()); }
   T* Next(const T* element) const noexcept { return ElementOf(core_.NextLinks(NodeOf(element))); }
@@ -198,11 +211,14 @@ template <class T, class Tag>
 class CountedIntrusiveList {
  public:
   using Node = CountedListNode<Tag>;
+  using Position = ListPosition<CountedIntrusiveList, T>;
 
   constexpr CountedIntrusiveList() noexcept = default;
 
   bool IsEmpty() const noexcept { return list_.Core().IsEmpty(); }
   std::uint32_t Count() const noexcept { return list_.Count(); }
+  // The first element's position; not valid when the count is 0.
+  Position Begin() const noexcept { return {this, Count() != 0 ? First() : nullptr}; }
   T* First() const noexcept { return ElementOf(list_.Core().FrontLinks()); }
   T* Last() const noexcept { return ElementOf(list_.Core().BackLinks()); }
   T* Next(const T* element) const noexcept { return ElementOf(list_.Core().NextLinks(NodeOf(element))); }

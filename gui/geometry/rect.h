@@ -41,3 +41,12 @@ inline bool IntersectRect(Rect& a, const Rect& b) {
   a = {left, top, right - left, bottom - top};
   return a.width > 0 && a.height > 0;
 }
+
+// out becomes the intersection of a and b (written also when nothing is
+// left: a width or height of 0 or less); true when both are at least 1.
+inline bool IntersectRectangles(Rect& out, const Rect& a, const Rect& b) {
+  out = a;
+  return IntersectRect(out, b);
+}
+
+inline bool PointsDiffer(const Point& p, const Point& q) { return p.x != q.x || p.y != q.y; }

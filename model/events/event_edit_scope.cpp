@@ -4,7 +4,7 @@
 
 #include "core/change_stamp.h"
 #include "core/saturating_math.h"
-#include "engine/playback_engine.h"
+#include "engine/engine_link.h"
 #include "model/events/event.h"
 #include "model/events/event_players.h"
 #include "model/events/event_stamps.h"
@@ -301,7 +301,7 @@ void EventEditScope::SetLength(Event* event, std::int64_t length, bool updateEnd
   if (event->playerCount != 0) {
     UpdateEventPlayers(token_, event);
     if (event->IsSource())
-      if (PlaybackEngine* engine = PlaybackEngine::Instance()) engine->renderCore.OnEventExtentChanged(token_, event);
+      if (EngineLink* engine = EngineLink::Instance()) engine->OnEventMoved(token_, event);
   }
   Notify(change_flags::kLengthChanged, moved, event, true, false);
   if (event->IsNote()) NoteEdited();
@@ -343,7 +343,7 @@ void EventEditScope::Commit() {
     const std::uint32_t stamp = EventContentStamp();
     for (SourceEvent* user = object_.sourceUsers_.First(); user != nullptr; user = object_.sourceUsers_.Next(user))
       if (user->track != nullptr) user->track->NoteContentChanged(stamp);
-    if (PlaybackEngine* engine = PlaybackEngine::Instance()) engine->contentChanged.store(1, std::memory_order_release);
+    if (EngineLink* engine = EngineLink::Instance()) engine->NoteContentEdited();
   }
   if (object_.selectedCount_ > 0 && object_.currentEvent_ == nullptr)
     if (Event* pick = PickCurrentEvent()) SetCurrent(pick);

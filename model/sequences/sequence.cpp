@@ -68,7 +68,7 @@ Sequence::~Sequence() {
 }
 
 void Sequence::CreatePlayTimeline() {
-  if (playTimeline_ == nullptr) playTimeline_ = std::make_unique<PlayTimeline>(this);
+  if (playTimeline_ == nullptr) playTimeline_ = std::make_unique<PlayTimeline>(this, this);
 }
 
 bool Sequence::IsPlaying() const noexcept {

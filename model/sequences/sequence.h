@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/play_timeline.h"
 #include "model/objects/database_object.h"
 #include "model/events/event.h"
 #include "model/sequences/undo_history.h"
 
 class EventEditScope;
-class PlayTimeline;
 struct ProgressTask;
 
 namespace change_flags {
@@ -40,7 +40,7 @@ enum class SequenceKind : std::int32_t { Arrangement = 0, Notes = 1, Curve = 2, 
 constexpr std::int64_t kTicksPerWholeNote = 65536;
 constexpr double kDefaultTicksPerMicrosecond = 0.032768;
 
-class Sequence : public DatabaseObject {
+class Sequence : public DatabaseObject, public PlayTimelineOwner {
  public:
   explicit Sequence(LockToken& token);
   // A copy of source's range [from, from + length); a negative length runs
@@ -52,8 +52,8 @@ class Sequence : public DatabaseObject {
   // Points the events at the parameters and sources copied in the same pass.
   void RelinkAfterCopy(LockToken& token) override;
 
-  virtual std::int64_t FromMicroseconds(LockToken& token, std::int64_t microseconds) const;
-  virtual std::int64_t ToMicroseconds(LockToken& token, std::int64_t position) const;
+  std::int64_t FromMicroseconds(LockToken& token, std::int64_t microseconds) const override;
+  std::int64_t ToMicroseconds(LockToken& token, std::int64_t position) const override;
   virtual void SetEndPosition(LockToken& token, std::int64_t position) { endPosition_ = position; }
   // Pushes the action on the history, which performs it; false when it
   // could not be performed (the history then does not keep it).

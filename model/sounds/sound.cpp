@@ -7,8 +7,7 @@
 #include "core/saturating_math.h"
 #include "core/messages/label_texts.h"
 #include "dialogs/progress_task.h"
-#include "engine/event_player.h"
-#include "engine/playback_engine.h"
+#include "engine/engine_link.h"
 #include "model/events/event.h"
 #include "model/sequences/arrangement_uses.h"
 #include "model/sounds/sound_settings.h"
@@ -111,15 +110,17 @@ void Sound::NotifyDataChanged(SoundChannel* channel, std::int64_t first, std::in
 }
 
 void Sound::StopPlayers(LockToken& token) {
-  PlaybackEngine* engine = PlaybackEngine::Instance();
+  EngineLink* engine = EngineLink::Instance();
   if (engine == nullptr) return;
   // Stopping a player takes it out of the list.
   std::vector<EventPlayer*> mine;
-  for (EventPlayer* player : engine->renderCore.activePlayers) {
-    if (player->kind == EventPlayer::kSoundPlayer && player->event != nullptr && player->event->GetSource() == this)
+  const EngineLink::PlayerList& active = engine->ActivePlayers();
+  for (EventPlayer* player = active.First(); player != nullptr; player = active.Next(player)) {
+    if (player->kind == EventPlayer::kSoundPlayer && player->parentEvent != nullptr &&
+        player->parentEvent->GetSource() == this)
       mine.push_back(player);
   }
-  for (EventPlayer* player : mine) player->StopAt(token, player->CurrentTime(), true);
+  for (EventPlayer* player : mine) player->Stop(token, engine->Now(), true);
 }
 
 SoundChannel* Sound::FirstSelectedChannel() const noexcept {

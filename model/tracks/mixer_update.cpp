@@ -1,7 +1,7 @@
 #include "model/tracks/mixer_update.h"
 
-#include "engine/playback_engine.h"
+#include "engine/engine_link.h"
 
 void PostMixerUpdate() {
-  if (PlaybackEngine* engine = PlaybackEngine::Instance()) engine->PostMixerUpdate();
+  if (EngineLink* engine = EngineLink::Instance()) engine->PostMixerLevels();
 }

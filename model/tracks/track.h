@@ -278,6 +278,12 @@ class Track : public TrackEventList,
 
   // Written by the engine, read without the lock.
   std::atomic<std::uint32_t> meterReadings[10] = {};
+  // The five delay-compensation values (frames) of each engine index: 0 the
+  // real-time engine, 1 an offline render. The render core exchanges them
+  // atomically and emits DelayChanged.
+  static constexpr int kDelayValues = 5;
+  enum DelayValue : int { kDelayTotal = 0, kDelaySendPoint, kDelaySoundPath, kDelayEventPath, kDelayFaderPoint };
+  std::atomic<std::int32_t> delayValues[2][kDelayValues] = {};
   int recordingSlot = -1;
   int surfaceStrip = -1;
 
@@ -286,6 +292,7 @@ class Track : public TrackEventList,
   Signal NameChanged;
   Signal ProcessingChanged;
   Signal EngineChanged;
+  Signal DelayChanged;
   Signal NoteMapChanged;
   Signal InstanceChanged;
   Signal InstanceSignal;

@@ -151,3 +151,22 @@ TEST(CountedIntrusiveList, CountsAndMovesBetweenLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IntrusiveList, BeginIsValidOnlyWithAFirstElement) {
+  ItemList list;
+  EXPECT_FALSE(list.Begin().IsValid());
+  EXPECT_EQ(list.Begin().list, &list);
+  Item a(1);
+  list.PushBack(&a);
+  EXPECT_TRUE(list.Begin().IsValid());
+  EXPECT_EQ(list.Begin().element, &a);
+  CountedIntrusiveList<CountedItem, OrderTag> counted;
+  EXPECT_FALSE(counted.Begin().IsValid());
+  CountedItem b(2);
+  counted.PushBack(&b);
+  EXPECT_EQ(counted.Begin().element, &b);
+}
+
+}  // namespace

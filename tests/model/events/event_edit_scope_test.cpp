@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/playback_engine.h"
+#include "engine/playback/playback_engine.h"
 #include "model/events/event.h"
 #include "model/events/event_players.h"
 #include "model/events/event_stamps.h"
@@ -14,6 +14,7 @@
 #include "model/sequences/sequence.h"
 #include "model/tracks/track.h"
 #include "tests/support/arrangement_fixtures.h"
+#include "tests/support/fake_event_player.h"
 
 using namespace tarvik_test;
 
@@ -406,26 +407,18 @@ TEST_F(ScopeTest, QueriesWalkTheList) {
   scope.End();
 }
 
-// A player that records what the model asks of it.
-class RecordingPlayer : public EventPlayer {
- public:
-  void StopAt(LockToken&, std::int64_t time, bool) override { stoppedAt = time; }
-  void Release(LockToken&) override { released = true; }
-  void Resync(LockToken&) override { ++resyncs; }
-  void SetupFades(std::int64_t) override { ++fades; }
-  std::int64_t CurrentTime() const noexcept override { return 777; }
-  std::int64_t stoppedAt = -1;
-  bool released = false;
-  int resyncs = 0;
-  int fades = 0;
-};
-
 class EngineScopeTest : public ScopeTest {
  protected:
-  EngineScopeTest() { PlaybackEngine::SetInstance(&engine); }
-  ~EngineScopeTest() override { PlaybackEngine::SetInstance(nullptr); }
+  EngineScopeTest() {
+    EngineLink::SetInstance(&engine);
+    engine.Core().MutableActivePlayers().PushBack(&player);
+  }
+  ~EngineScopeTest() override {
+    EngineLink::SetInstance(nullptr);
+    EngineLink::PlayerList::Unlink(&player);
+  }
   PlaybackEngine engine;
-  RecordingPlayer player;
+  FakeEventPlayer player{EventPlayer::kSoundPlayer};
 };
 
 TEST_F(EngineScopeTest, RemovingAPlayedEventStopsItsPlayers) {
@@ -436,14 +429,14 @@ TEST_F(EngineScopeTest, RemovingAPlayedEventStopsItsPlayers) {
   seq->Set(0, 100, 0, 1.0, &source, &track);
   Add(arrangement, seq);
   seq->playerCount = 1;
-  player.event = seq;
-  engine.renderCore.activePlayers.push_back(&player);
+  player.parentEvent = seq;
   Remove(arrangement, seq);
-  EXPECT_EQ(player.stoppedAt, 777);
-  EXPECT_TRUE(player.released);
+  EXPECT_GT(player.stoppedAt, 0);  // at the engine's time
+  EXPECT_FALSE(player.stoppedFinally);
+  EXPECT_EQ(player.releases, 1);
 }
 
-TEST_F(EngineScopeTest, ChangedSoundEventUpdatesGainAndPan) {
+TEST_F(EngineScopeTest, ChangedSoundEventReachesItsPlayers) {
   Arrangement arrangement(token);
   Sequence source(token);
   Track track{token};
@@ -453,28 +446,36 @@ TEST_F(EngineScopeTest, ChangedSoundEventUpdatesGainAndPan) {
   sound->playerCount = 1;
   sound->gain = -600;
   sound->pan = 100;
-  player.event = sound;
-  player.kind = EventPlayer::kSoundPlayer;
-  player.state = 1;
-  engine.renderCore.activePlayers.push_back(&player);
-  engine.contentChanged = 0;
+  player.parentEvent = sound;
+  player.track.Set(&track);
+  player.state = PlayerState::Playing;
+  track.silent = true;
   EventEditScope scope(token, arrangement);
   scope.Begin();
   scope.EventChanged(sound);
   scope.Commit();
-  EXPECT_EQ(player.resyncs, 1);
-  EXPECT_EQ(player.fades, 1);
+  // The mute state follows the track, the envelope the event's fades.
+  EXPECT_TRUE(player.muted);
+  EXPECT_EQ(player.truncatedAt, (std::vector<std::int64_t>{0}));
+  EXPECT_EQ(player.envelopeUpdates, 1);
   EXPECT_NEAR(player.gain.load(), std::pow(10.0, -6.0 / 20.0), 1e-6);
   EXPECT_FLOAT_EQ(player.pan.load(), 1.0f);
-  EXPECT_EQ(engine.contentChanged.load(), 1);
+  EXPECT_EQ(engine.ContentEdited(), 1);
 
+  // A longer event ends its player later: the end is the parent's engine
+  // time of the event's end, and the playing player is re-planned.
+  FakeEventPlayer parent(EventPlayer::kArrangementPlayer);
+  player.parent = &parent;
+  player.latency = 5;
   track.bounceEnabled = true;  // bounce tracks play at unity
   scope.Begin();
   scope.SetLength(sound, 200, true);
   scope.Commit();
+  EXPECT_EQ(player.eventEndTime, 200 * parent.timePerPosition);
+  EXPECT_EQ(player.stopTime, 200 * parent.timePerPosition - 5);
+  EXPECT_EQ(player.schedules, 1);
   EXPECT_FLOAT_EQ(player.gain.load(), 1.0f);
   EXPECT_FLOAT_EQ(player.pan.load(), 0.5f);
-  EXPECT_EQ(player.resyncs, 3);  // the update and the extent change
 }
 
 // A played arrangement whose parameter lane lies in a device's chain: the
@@ -493,15 +494,24 @@ class ParameterPostTest : public ArrangementTest {
     scope.Begin();
     scope.Insert(event, nullptr);
     scope.Commit();
-    engine.currentObject = arrangement;
-    PlaybackEngine::SetInstance(&engine);
+    engine.Core().SetObject(token, arrangement);
+    EngineLink::SetInstance(&engine);
   }
-  ~ParameterPostTest() override { PlaybackEngine::SetInstance(nullptr); }
+  ~ParameterPostTest() override { EngineLink::SetInstance(nullptr); }
   void Change() {
     EventEditScope scope(token, *arrangement);
     scope.Begin();
     scope.EventChanged(event);
     scope.Commit();
+  }
+
+  // The queued parameter commands, which the engine then takes.
+  std::vector<const EngineCommand*> TakePosted() {
+    std::vector<const EngineCommand*> posted;
+    const EngineCommandQueue::List& queued = engine.Queue().Queued();
+    for (const EngineCommand* c = queued.First(); c != nullptr; c = queued.Next(c)) posted.push_back(c);
+    engine.DispatchCommands();
+    return posted;
   }
 
   PlaybackEngine engine;
@@ -513,12 +523,16 @@ class ParameterPostTest : public ArrangementTest {
 TEST_F(ParameterPostTest, ChangedValueGoesToTheServingDevice) {
   ASSERT_EQ(tracks[2]->GetChainHost(), tracks[0]);
   Change();
-  const std::vector<ParameterCommand> posted = engine.TakeParameterCommands();
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(posted[0].device, tracks[0]);
-  EXPECT_EQ(posted[0].parameter, parameter);
-  EXPECT_EQ(posted[0].value, 0x40000000u);  // 60 is the middle of 10..110
-  EXPECT_TRUE(engine.TakeParameterCommands().empty());
+  const EngineCommandQueue::List& queued = engine.Queue().Queued();
+  ASSERT_EQ(engine.Queue().QueuedCount(), 1u);
+  const EngineCommand& posted = *queued.First();
+  EXPECT_EQ(posted.kind, EngineCommandKind::SendParameter);
+  EXPECT_EQ(posted.target.Get(), static_cast<RefTarget*>(tracks[2]));
+  EXPECT_EQ(posted.port.Get(), static_cast<RefTarget*>(tracks[0]->GetDeviceMap()));  // the serving device's
+  EXPECT_EQ(posted.parameter.Get(), static_cast<RefTarget*>(parameter));
+  EXPECT_EQ(posted.word, 0x40000000u);  // 60 is the middle of 10..110
+  engine.DispatchCommands();
+  EXPECT_EQ(engine.Queue().QueuedCount(), 0u);
 }
 
 TEST_F(ParameterPostTest, NothingIsPostedWhenTheValueIsNotHeard) {
@@ -533,19 +547,19 @@ TEST_F(ParameterPostTest, NothingIsPostedWhenTheValueIsNotHeard) {
          else event->flags &= static_cast<std::uint8_t>(~event_flags::kMuted);
        }},
       {"silent track", [this](bool on) { tracks[2]->silent = on; }},
-      {"another object plays", [this](bool on) { engine.currentObject = on ? nullptr : arrangement; }},
+      {"another object plays", [this](bool on) { engine.Core().SetObject(token, on ? nullptr : arrangement); }},
       {"no parameter", [this](bool on) { event->SetParameter(on ? nullptr : parameter); }},
-      {"no engine", [this](bool on) { PlaybackEngine::SetInstance(on ? nullptr : &engine); }},
+      {"no engine", [this](bool on) { EngineLink::SetInstance(on ? nullptr : &engine); }},
   };
   for (const Case& c : cases) {
     SignalProbe content(tracks[2]->EventContentChanged);
     c.set(true);
     Change();
-    EXPECT_TRUE(engine.TakeParameterCommands().empty()) << c.what;
+    EXPECT_TRUE(TakePosted().empty()) << c.what;
     EXPECT_EQ(content.count, 1) << c.what;  // the lane still hears of the change
     c.set(false);
     Change();
-    EXPECT_EQ(engine.TakeParameterCommands().size(), 1u) << c.what;
+    EXPECT_EQ(TakePosted().size(), 1u) << c.what;
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/playback_engine.h"
+#include "engine/playback/playback_engine.h"
 #include "model/tracks/pan_text.h"
 #include "tests/support/arrangement_fixtures.h"
 
@@ -100,13 +100,14 @@ TEST_F(TrackTest, BounceOffClearsPlaybackAndRecord) {
 
 TEST_F(TrackTest, MixerUpdatesReachTheEngineWhenTheControlIsOn) {
   PlaybackEngine engine;
-  PlaybackEngine::SetInstance(&engine);
+  EngineLink::SetInstance(&engine);
   track->SetGain(token, 100);
-  EXPECT_FALSE(engine.mixerUpdatePending.load());
+  EXPECT_EQ(engine.Queue().QueuedCount(), 0u);
   track->SetFaderControls(token, true, false, 100, -4800, 0);
   track->SetGain(token, 200);
-  EXPECT_TRUE(engine.mixerUpdatePending.load());
-  PlaybackEngine::SetInstance(nullptr);
+  ASSERT_EQ(engine.Queue().QueuedCount(), 1u);  // one update for any number of changes
+  EXPECT_EQ(engine.Queue().Queued().First()->kind, EngineCommandKind::ApplyMixerLevels);
+  EngineLink::SetInstance(nullptr);
 }
 
 TEST_F(TrackTest, MappingsAreWatchedAndClearBypassWhenRemoved) {

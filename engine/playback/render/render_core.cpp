@@ -1,0 +1,22 @@
+#include "engine/playback/render/render_core.h"
+
+RenderCore::RenderCore(EngineClock::MillisecondSource clockSource) : PlayerCore(clockSource) {}
+
+void RenderCore::PrefillPools() {
+  PlayerCore::PrefillPools();
+  notePool_.FillTo(kRecordingLow);
+  controllerPool_.FillTo(kRecordingLow);
+  sysExPool_.FillTo(kRecordingLow);
+}
+
+void RenderCore::IdleTopUp() {
+  notePool_.StepTowards(kRecordingLow, kRecordingHigh, RecordPool<RecordedNote>::Trim::First);
+  controllerPool_.StepTowards(kRecordingLow, kRecordingHigh, RecordPool<RecordedController>::Trim::First);
+  sysExPool_.StepTowards(kRecordingLow, kRecordingHigh, RecordPool<RecordedSysEx>::Trim::First);
+  PlayerCore::IdleTopUp();
+}
+
+void RenderCore::StopAllPlayers(LockToken& token) {
+  PlayerCore::StopAllPlayers(token);
+  DiscardRecordedData(token);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The second level of the render core: the routing graph's bookkeeping
+// (routing lock, track routes, bus nodes, device records, preset watches),
+// the delay results, the message pool, the free note-off and controller
+// records and the ring nodes that sound players gave back.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/messages/engine_message_pool.h"
+#include "engine/players/player_records.h"
+#include "engine/playback/render/record_pool.h"
+#include "engine/playback/render/render_core_base.h"
+#include "engine/streams/channel_layout.h"
+
+class WaitableEvent;
+
+class RoutingCore : public RenderCoreBase {
+ public:
+  static constexpr std::size_t kBusNodes = 99;
+  // The bounds the idle passes keep the free records and retired rings in.
+  static constexpr std::size_t kNoteOffLow = 20, kNoteOffHigh = 50;
+  static constexpr std::size_t kControllerLow = 50, kControllerHigh = 200;
+  static constexpr std::size_t kRetiredRingsHigh = 20;
+
+  explicit RoutingCore(EngineClock::MillisecondSource clockSource = nullptr);
+  ~RoutingCore() override;
+
+  void PrefillPools() override;
+  void IdleTopUp() override;
+  // Slot 8: the players take up new routes and mute states.
+  virtual void RefreshTrackStates(LockToken& token) {}
+  // Slot 9.
+  virtual bool IsRecording() const noexcept { return false; }
+
+  // A ring node for a sound player: a retired one of the same layout,
+  // format and two seconds of capacity at the rate (newest first), else a
+  // new one with its message queue.
+  std::unique_ptr<LockedRingBuffer> AcquireRingNode(ChannelLayout layout, std::int32_t format, std::int32_t rate);
+  // A sound player or recording tap gives its ring node back for reuse.
+  void RetireRingNode(std::unique_ptr<LockedRingBuffer> ring);
+
+  // The playback engine's routing event, set at the end of every rebuild.
+  void SetRebuildEvent(WaitableEvent* event) noexcept { rebuildEvent_ = event; }
+  WaitableEvent* RebuildEvent() const noexcept { return rebuildEvent_; }
+
+  // Microseconds the players run ahead of the audio; other threads read it.
+  std::int32_t Lead() const noexcept { return lead_.load(std::memory_order_acquire); }
+
+  RecordPool<NoteOffRecord>& FreeNoteOffs() noexcept { return freeNoteOffs_; }
+  RecordPool<SentControllerRecord>& FreeControllers() noexcept { return freeControllers_; }
+  std::size_t RetiredRingCount() const noexcept { return retiredRings_.size(); }
+  EngineMessagePool& MessagePool() noexcept { return messagePool_; }
+
+  Signal RoutingChanged;
+  Signal PresetsChanged;
+  Signal Rebuilt;
+
+ protected:
+  WaitableEvent* rebuildEvent_ = nullptr;
+  // Held while track routes, bus nodes and device records are cleared or built.
+  std::mutex routingLock_;
+  std::unique_ptr<StreamBuffer> busNodes_[kBusNodes];
+  bool audioCapture_ = false;
+  std::int32_t maximumLatency_ = 0;
+  std::atomic<std::int32_t> lead_{0};
+  EngineMessagePool messagePool_;
+  RecordPool<NoteOffRecord> freeNoteOffs_;
+  RecordPool<SentControllerRecord> freeControllers_;
+  std::vector<std::unique_ptr<LockedRingBuffer>> retiredRings_;  // oldest first
+};
