@@ -221,13 +221,16 @@ int PlayThroughEngine(const MmeDeviceList& list, std::int32_t rate, std::int32_t
     return 1;
   }
   SleepMilliseconds(std::uint32_t(seconds * 1000.0) + std::uint32_t(4000.0 * frames / rate) + 300);
-  const std::int64_t late = out.LateBuffers() + report.counters.outputBufferSkips.load();
+  // The engine counts the device's late buffers as output skips: the same
+  // events as the device's own count.
+  const std::int64_t late = out.LateBuffers();
   const std::int64_t cycles = out.CyclesRun();
   engine.reset();  // closes the devices
   std::printf("segment device-engine %d %d late=%lld cycles=%lld bits=%d output-latency=%d lead=%d heard-after=-1 "
-              "reentries=%d\n",
+              "skips=%d reentries=%d\n",
               rate, frames, static_cast<long long>(late), static_cast<long long>(cycles), out.outputBits,
-              out.outputLatency, out.leadFrames, report.counters.callbackReentries.load());
+              out.outputLatency, out.leadFrames, report.counters.outputBufferSkips.load(),
+              report.counters.callbackReentries.load());
   return 0;
 }
 
