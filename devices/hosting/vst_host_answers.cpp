@@ -60,9 +60,7 @@ VstIntPtr AnswerTime(VstModule& module, VstIntPtr requestedFlags) {
 
 }  // namespace
 
-void FillIdleTimeInfo(VstTimeInfo& info) noexcept {
-  const bool wasRunning =
-      (info.flags & (kVstTransportPlaying | kVstTransportCycleActive | kVstTransportRecording)) != 0;
+void FillDefaultTimeInfo(VstTimeInfo& info) noexcept {
   info.samplePos = 0.0;
   info.ppqPos = 0.0;
   info.barStartPos = 0.0;
@@ -70,6 +68,12 @@ void FillIdleTimeInfo(VstTimeInfo& info) noexcept {
   info.timeSigNumerator = 4;
   info.timeSigDenominator = 4;
   info.flags = kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
+}
+
+void FillIdleTimeInfo(VstTimeInfo& info) noexcept {
+  const bool wasRunning =
+      (info.flags & (kVstTransportPlaying | kVstTransportCycleActive | kVstTransportRecording)) != 0;
+  FillDefaultTimeInfo(info);
   if (wasRunning) info.flags |= kVstTransportChanged;
 }
 

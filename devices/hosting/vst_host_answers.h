@@ -18,6 +18,11 @@ VstIntPtr AnswerHostRequest(VstHost& host, VstModule* module, AEffect* effect, V
 // `timeOffset`. 120 beats per minute before the first entry.
 VstIntPtr TempoAtPosition(std::span<const TempoMapEntry> tempoMap, std::int64_t position, std::int32_t timeOffset);
 
+// Position 0 at 120 beats per minute in 4/4, the quarter-note position,
+// tempo, bars and signature valid (flags 0x2E00): the answer before any
+// tempo is known.
+void FillDefaultTimeInfo(VstTimeInfo& info) noexcept;
+
 // The time information without an engine: position 0 at 120 beats per
 // minute in 4/4, transport changed when the previous flags had playing,
 // cycle or recording set.

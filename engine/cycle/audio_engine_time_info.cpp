@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "devices/hosting/vst_host_answers.h"
 #include "engine/cycle/audio_engine.h"
 
 void AudioEngine::FillTimeInfo(VstTimeInfo& info, VstInt32 requested, std::int32_t offset) noexcept {
@@ -45,13 +46,8 @@ void AudioEngine::FillTimeInfo(VstTimeInfo& info, VstInt32 requested, std::int32
     }
     if (tempo->playing != 0) flags |= kVstTransportPlaying;
   } else {
-    info.timeSigNumerator = 4;
-    info.timeSigDenominator = 4;
-    info.samplePos = 0.0;
-    info.tempo = 120.0;
-    info.ppqPos = 0.0;
-    info.barStartPos = 0.0;
-    flags = kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
+    FillDefaultTimeInfo(info);
+    flags = info.flags;
   }
 
   const double loopStart = loopStart_.load(std::memory_order_relaxed);

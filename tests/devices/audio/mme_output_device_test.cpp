@@ -93,8 +93,8 @@ TEST(MmeOutputDevice, PlaysTwoSilentBuffersThenWhatTheCycleWrites) {
   EXPECT_EQ(f.device.outputFormat, kInt32);
   EXPECT_EQ(f.device.outputBits, 32);
   EXPECT_EQ(f.device.LateBuffers(), 0);
+  f.device.Close();  // the streaming thread has ended: its position can be read
   EXPECT_GT(f.device.position, 0);
-  f.device.Close();
   EXPECT_FALSE(f.device.open);
   EXPECT_EQ(f.driver.closes.load(), 1);
 }

@@ -10,24 +10,15 @@
 #include <new>
 
 #include "tests/engine/cycle/engine_rig.h"
-
-// ThreadSanitizer's runtime defines the global operator new itself.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TARVIK_COUNTS_ALLOCATIONS 0
-#endif
-#endif
-#ifndef TARVIK_COUNTS_ALLOCATIONS
-#define TARVIK_COUNTS_ALLOCATIONS 1
-#endif
+#include "tests/engine/counts_allocations.h"
 
 namespace {
 std::atomic<bool> gArmed{false};
 std::atomic<long> gAllocations{0};
-}  // namespace
 
 // A place to break on when the count is not 0.
 [[gnu::noinline]] void NoteArmedAllocation() noexcept { gAllocations.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
 
 #if TARVIK_COUNTS_ALLOCATIONS
 void* operator new(std::size_t size) {

@@ -34,6 +34,9 @@ struct EngineRig {
     else
       engine->OpenOffline(rate, frames, false);
     engine->SetMaster(&master);
+    // A loaded machine must not shed work by itself: the tests choose the
+    // overload level (OverloadGuard's own tests cover the bypass).
+    engine->SetBypassOnOverload(false);
   }
   ~EngineRig() { engine.reset(); }
 

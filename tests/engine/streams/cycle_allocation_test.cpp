@@ -9,17 +9,7 @@
 
 #include "engine/messages/engine_message_pool.h"
 #include "tests/engine/streams/stream_test_nodes.h"
-
-// ThreadSanitizer's runtime defines the global operator new itself; its
-// build leaves the counting to the other builds.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TARVIK_COUNTS_ALLOCATIONS 0
-#endif
-#endif
-#ifndef TARVIK_COUNTS_ALLOCATIONS
-#define TARVIK_COUNTS_ALLOCATIONS 1
-#endif
+#include "tests/engine/counts_allocations.h"
 
 namespace {
 std::atomic<long> gAllocations{0};

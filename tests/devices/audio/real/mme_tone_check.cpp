@@ -5,7 +5,9 @@
 //       the MME device list; opens the first input device and reads blocks
 //   mme_tone_check play SECONDS FRAMES RATE...
 //       the tone through MmeOutputDevice at each rate, with a second of
-//       silence between, then through the plain WinMM control player
+//       silence between, then through the audio engine (a tone node into
+//       its master, the device pair opened by the engine) at the last rate,
+//       then through the plain WinMM control player
 //   mme_tone_check analyse CAPTURE.raw RATE SECONDS EXPECTED-SEGMENTS
 //       finds the segments of a mono 16-bit capture and judges them
 //
@@ -25,11 +27,14 @@
 
 #include "core/platform/thread_services.h"
 #include "devices/audio/audio_manager.h"
+#include "devices/audio/audio_status_report.h"
 #include "devices/audio/mme_device_factory.h"
 #include "devices/audio/mme_device_list.h"
 #include "devices/audio/mme_output_device.h"
 #include "devices/audio/wave_driver.h"
+#include "engine/cycle/audio_engine.h"
 #include "engine/streams/audio_block.h"
+#include "engine/streams/stream_buffer.h"
 #include "tests/devices/audio/planar_block.h"
 #include "tests/devices/audio/real/tone_analysis.h"
 
@@ -147,6 +152,85 @@ int PlayThroughDevice(const MmeDeviceList& list, std::int32_t rate, std::int32_t
   std::printf("segment device %d %d late=%lld cycles=%lld bits=%d output-latency=%d lead=%d heard-after=%lld\n", rate,
               frames, static_cast<long long>(out.LateBuffers()), static_cast<long long>(out.CyclesRun()),
               out.outputBits, out.outputLatency, out.leadFrames, static_cast<long long>(tone.firstHeard));
+  return 0;
+}
+
+// The tone as a node of the engine's graph, on both channels of the master.
+class ToneNode : public StreamBuffer {
+ public:
+  ToneNode(std::int32_t frames, std::int32_t rate, double seconds)
+      : StreamBuffer(kFloat32, kLayoutStereo), samples_(std::size_t(2 * frames)), toneFrames_(std::int64_t(seconds * rate)),
+        step_(kTwoPi * kFrequency / rate) {}
+
+  bool Process(const PullRequest& request) noexcept override {
+    const AudioBlock& d = *request.destination;
+    const std::int32_t frames = std::int32_t(samples_.size() / 2);
+    if (d.position >= toneFrames_ || d.frames > frames) return true;
+    for (std::int32_t i = 0; i < d.frames; ++i) {
+      const float v = d.position + i < toneFrames_ ? float(kAmplitude * std::sin(phase_)) : 0.0f;
+      samples_[std::size_t(i)] = v;
+      samples_[std::size_t(frames + i)] = v;
+      phase_ += step_;
+      if (phase_ > kTwoPi) phase_ -= kTwoPi;
+    }
+    KernelArgs args;
+    args.frames = d.frames;
+    args.source = samples_.data() + std::size_t(request.sourceFirstChannel) * std::size_t(frames);
+    args.sourceFormat = kFloat32;
+    args.sourceStride = static_cast<std::uint32_t>(4 * frames);
+    Mix(args, 0, request, nullptr, nullptr);
+    return true;
+  }
+
+ private:
+  std::vector<float> samples_;
+  std::int64_t toneFrames_;
+  double step_;
+  double phase_ = 0.0;
+};
+
+// The engine's own cycle on the real device pair: the monitor as input (the
+// engine skips it, having no input ring), the output device, a tone node
+// into the master on both channels.
+int PlayThroughEngine(const MmeDeviceList& list, std::int32_t rate, std::int32_t frames, double seconds) {
+  auto device = CreateMmeDevice(list, list.Entry(list.InputCount()).displayName);
+  auto& out = static_cast<MmeOutputDevice&>(*device);
+  out.SetBufferSize(frames);
+  if (!out.SelectChannels(ChannelMask{}, ChannelMask::FirstChannels(2))) return 1;
+  std::unique_ptr<AudioDevice> monitor;
+  if (const std::int32_t entry = MonitorEntry(list); entry >= 0) {
+    monitor = CreateMmeDevice(list, list.Entry(entry).displayName);
+    monitor->SetBufferSize(frames);
+    if (!monitor->SelectChannels(ChannelMask::FirstChannels(2), ChannelMask{})) monitor.reset();
+  }
+  ToneNode tone(frames, rate, seconds);
+  StreamBuffer master(kFloat32, kLayoutStereo);
+  StreamBufferSettings settings;
+  settings.sampleRate = rate;
+  settings.blockSize = frames;
+  if (!master.Configure(settings) || !master.Connect(&tone, 0, kLayoutStereo, 0, kLayoutStereo)) return 1;
+  AudioStatusReport report;
+  auto engine = std::make_unique<AudioEngine>(&report);
+  if (!engine->OpenDevicePair(monitor.get(), &out, rate, true)) {
+    std::printf("the engine did not open the device pair at %d Hz\n", rate);
+    return 1;
+  }
+  engine->SetMaster(&master);
+  if ((monitor != nullptr && !monitor->Start()) || !out.Start()) {
+    std::printf("the engine's devices did not start at %d Hz\n", rate);
+    return 1;
+  }
+  SleepMilliseconds(std::uint32_t(seconds * 1000.0) + std::uint32_t(4000.0 * frames / rate) + 300);
+  // The engine counts the device's late buffers as output skips: the same
+  // events as the device's own count.
+  const std::int64_t late = out.LateBuffers();
+  const std::int64_t cycles = out.CyclesRun();
+  engine.reset();  // closes the devices
+  std::printf("segment device-engine %d %d late=%lld cycles=%lld bits=%d output-latency=%d lead=%d heard-after=-1 "
+              "skips=%d reentries=%d\n",
+              rate, frames, static_cast<long long>(late), static_cast<long long>(cycles), out.outputBits,
+              out.outputLatency, out.leadFrames, report.counters.outputBufferSkips.load(),
+              report.counters.callbackReentries.load());
   return 0;
 }
 
@@ -284,6 +368,8 @@ int main(int argc, char** argv) {
       if (PlayThroughDevice(list, std::atoi(argv[i]), frames, seconds) != 0) return 1;
       SleepMilliseconds(1000);
     }
+    if (PlayThroughEngine(list, std::atoi(argv[argc - 1]), frames, seconds) != 0) return 1;
+    SleepMilliseconds(1000);
     return PlayThroughControl(std::atoi(argv[argc - 1]), seconds);
   }
   std::fprintf(stderr, "usage: mme_tone_check list | play SECONDS FRAMES RATE... | analyse FILE RATE SECONDS SEGMENTS\n");
