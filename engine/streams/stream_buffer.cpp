@@ -200,7 +200,10 @@ void StreamBuffer::BeginCycle(const CycleStart& cycle) noexcept {
   for (; edge != nullptr; edge = edge->next.load(std::memory_order_acquire)) {
     edge->done = 0;
     if (StreamBuffer* source = edge->source.load(std::memory_order_acquire)) {
-      source->BeginCycle(CycleStart{cycle.cycleCounter, edge->sourceFirstChannel, edge->sourceLayout});
+      CycleStart inner = cycle;
+      inner.firstChannel = edge->sourceFirstChannel;
+      inner.layout = edge->sourceLayout;
+      source->BeginCycle(inner);
     }
   }
   needsRender_ = 1;
