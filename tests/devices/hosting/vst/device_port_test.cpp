@@ -55,6 +55,7 @@ struct PortTest : ::testing::Test {
   SignalSource source;
   std::unique_ptr<VstPluginInstance> instance;
   StreamBuffer master{kFloat32, kLayoutStereo};  // goes first, with its edge to the port
+  StreamBuffer* graph = &master;                 // the node the cycles begin and pull
   CycleTransport transport;
   CycleWorkList workList;
   std::uint32_t cycle = 1;
@@ -86,7 +87,7 @@ struct PortTest : ::testing::Test {
     start.transport = t;
     return start;
   }
-  void Begin(CycleTransport* t) { master.BeginCycle(StartRecord(t)); }
+  void Begin(CycleTransport* t) { graph->BeginCycle(StartRecord(t)); }
   // One pull of the master; true when it is done.
   bool Pull(CycleTransport* t) {
     masterRequest = AudioBlock{};
@@ -95,7 +96,7 @@ struct PortTest : ::testing::Test {
     PullRequest request;
     request.destination = &masterRequest;
     request.transport = t;
-    return master.Process(request);
+    return graph->Process(request);
   }
   void End() {
     ++cycle;
@@ -108,9 +109,9 @@ struct PortTest : ::testing::Test {
     End();
   }
   // The master's block: silent, or the value of a channel at a frame.
-  bool MasterSilent() const { return master.OwnBlock()->silent != 0; }
+  bool MasterSilent() const { return graph->OwnBlock()->silent != 0; }
   float Master(std::int32_t channel, std::int32_t frame) const {
-    return reinterpret_cast<const float*>(master.OwnBlock()->Channel(channel))[frame];
+    return reinterpret_cast<const float*>(graph->OwnBlock()->Channel(channel))[frame];
   }
 
   void PostMidi(std::int64_t time, std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
@@ -197,6 +198,24 @@ TEST_F(PortTest, ACycleIsPreparedOnce) {
   EXPECT_EQ(Probe().notesReceived, 1);
   RunCycle(&transport);  // the second note belongs to the next cycle
   EXPECT_EQ(Probe().notesReceived, 2);
+}
+
+// A new engine numbers its cycles from the start again.
+TEST_F(PortTest, APortConnectedAnewPreparesItsFirstCycleWhateverItsNumber) {
+  Open(MIDI_DLL);
+  RunCycle(&transport);
+  master.DisconnectAll(nullptr);
+  StreamBuffer newMaster{kFloat32, kLayoutStereo};
+  ASSERT_TRUE(newMaster.Configure(BlockSettings()));
+  ASSERT_TRUE(newMaster.Connect(Port(), 0, kLayoutStereo, 0, kLayoutStereo));
+  graph = &newMaster;
+  cycle = 1;
+  PostMidi(position, 0x90, 60, 100);
+  RunCycle(&transport);
+  EXPECT_EQ(Probe().processCalls, 2);
+  EXPECT_EQ(Probe().notesReceived, 1);
+  EXPECT_FALSE(MasterSilent());
+  newMaster.DisconnectAll(nullptr);
 }
 
 TEST_F(PortTest, MidiDueBeforeTheBlockArrivesAtItsStart) {
