@@ -1,8 +1,8 @@
-#include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
-#include <vector>
 
 #include "core/platform/waitable_event.h"
 
@@ -19,12 +19,38 @@ struct Waiter {
   std::condition_variable wake;
 };
 
+// A waiter's place in one event's list of waiters. The links live on the
+// waiting thread's stack, so that waiting allocates nothing (the audio
+// cycle waits for its workers this way).
+struct WaiterLink {
+  Waiter* waiter = nullptr;
+  WaiterLink* next = nullptr;
+  WaiterLink* previous = nullptr;
+};
+
+// As many events as one wait of the system's own can take.
+constexpr std::size_t kMaxWaitEvents = 64;
+
 }  // namespace
 
 struct WaitableEvent::Impl {
   bool manual = false;
   bool set = false;
-  std::vector<Waiter*> waiters;
+  WaiterLink* waiters = nullptr;
+
+  void Link(WaiterLink& link) noexcept {
+    link.previous = nullptr;
+    link.next = waiters;
+    if (waiters != nullptr) waiters->previous = &link;
+    waiters = &link;
+  }
+  void Unlink(WaiterLink& link) noexcept {
+    if (link.previous != nullptr)
+      link.previous->next = link.next;
+    else
+      waiters = link.next;
+    if (link.next != nullptr) link.next->previous = link.previous;
+  }
 };
 
 WaitableEvent::WaitableEvent(ResetMode mode, bool initiallySet) : impl_(std::make_unique<Impl>()) {
@@ -37,7 +63,7 @@ WaitableEvent::~WaitableEvent() = default;
 void WaitableEvent::Set() noexcept {
   std::lock_guard<std::mutex> lock(EventsMutex());
   impl_->set = true;
-  for (Waiter* waiter : impl_->waiters) waiter->wake.notify_one();
+  for (WaiterLink* link = impl_->waiters; link != nullptr; link = link->next) link->waiter->wake.notify_one();
 }
 
 void WaitableEvent::Reset() noexcept {
@@ -52,6 +78,7 @@ bool WaitableEvent::Wait(std::uint32_t timeoutMs) noexcept {
 
 int WaitableEvent::WaitAny(std::span<WaitableEvent* const> events, std::uint32_t timeoutMs) noexcept {
   if (events.empty()) return kTimedOut;
+  if (events.size() > kMaxWaitEvents) events = events.first(kMaxWaitEvents);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   std::unique_lock<std::mutex> lock(EventsMutex());
 
@@ -69,7 +96,11 @@ int WaitableEvent::WaitAny(std::span<WaitableEvent* const> events, std::uint32_t
   if (index != kTimedOut || timeoutMs == 0) return index;
 
   Waiter waiter;
-  for (WaitableEvent* event : events) event->impl_->waiters.push_back(&waiter);
+  std::array<WaiterLink, kMaxWaitEvents> links;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    links[i].waiter = &waiter;
+    events[i]->impl_->Link(links[i]);
+  }
   for (;;) {
     if (timeoutMs == kInfinite) {
       waiter.wake.wait(lock);
@@ -80,10 +111,7 @@ int WaitableEvent::WaitAny(std::span<WaitableEvent* const> events, std::uint32_t
     index = takeSignalled();
     if (index != kTimedOut) break;
   }
-  for (WaitableEvent* event : events) {
-    auto& list = event->impl_->waiters;
-    list.erase(std::find(list.begin(), list.end(), &waiter));
-  }
+  for (std::size_t i = 0; i < events.size(); ++i) events[i]->impl_->Unlink(links[i]);
   return index;
 }
 

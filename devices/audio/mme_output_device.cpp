@@ -111,7 +111,7 @@ void MmeOutputDevice::MarkLate() noexcept {
 }
 
 void MmeOutputDevice::RunCycle() noexcept {
-  bufferTime = std::int64_t(MillisecondTime()) * 1000000;
+  bufferTime = MillisecondTime64() * 1000000;
   cycle.Run(bufferFrames);
   position += bufferFrames;
   cyclesRun_.fetch_add(1, std::memory_order_relaxed);
