@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/hosting/ports/midi_event_pool.h"
+#include "engine/cycle/audio_engine.h"
 #include "devices/hosting/vst_device_port.h"
 #include "engine/messages/engine_message_pool.h"
 #include "tests/devices/hosting/vst/hosting_fixture.h"
@@ -335,6 +336,49 @@ TEST_F(PortTest, ABusyBufferLockNeverHoldsTheCycleUp) {
   holder.join();
   RunCycle(&transport);
   EXPECT_FALSE(MasterSilent());
+}
+
+// The engine's own cycle with workers: two ports ready at once go to the
+// workers, and both outputs reach the master.
+TEST(PortInEngine, PortsProcessedByTheWorkersMixIntoTheMaster) {
+  EngineMessagePool messages;
+  VstHost host{"Tarvik", "Tarvik"};
+  AudioEngine engine;
+  ASSERT_TRUE(engine.OpenOffline(48000, kFrames, false));
+  engine.StartWorkers(2);
+  ASSERT_EQ(engine.WorkerCount(), 2);
+  SignalSource source;
+  std::unique_ptr<VstPluginInstance> instances[2];
+  StreamBuffer master{kFloat32, kLayoutStereo};
+  ASSERT_TRUE(master.Configure(BlockSettings()));
+  const float gains[2] = {0.5f, 1.5f};  // parameter 0 × 2
+  for (int i = 0; i < 2; ++i) {
+    instances[i] = OpenInstance(host, GAIN_DLL);
+    ASSERT_NE(instances[i], nullptr);
+    instances[i]->SetParameter(0, gains[i] / 2.0f);
+    instances[i]->Configure(&engine, kFloat32, 0, 0);
+    DevicePort& port = *instances[i]->Port();
+    ASSERT_TRUE(port.Configure(BlockSettings()));
+    ASSERT_TRUE(port.Connect(&source, 0, kLayoutStereo, 0, kLayoutStereo));
+    ASSERT_TRUE(master.Connect(&port, 0, kLayoutStereo, 0, kLayoutStereo));
+  }
+  engine.SetMaster(&master);
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    engine.ProcessCycle(kFrames);
+    ASSERT_FALSE(master.OwnBlock()->silent) << cycle;
+    const auto* left = reinterpret_cast<const float*>(master.OwnBlock()->Channel(0));
+    const auto* right = reinterpret_cast<const float*>(master.OwnBlock()->Channel(1));
+    for (std::int32_t frame : {0, 100, kFrames - 1}) {
+      EXPECT_FLOAT_EQ(left[frame], 2.0f * source.Sample(0, frame)) << cycle << " " << frame;
+      EXPECT_FLOAT_EQ(right[frame], 2.0f * source.Sample(1, frame)) << cycle << " " << frame;
+    }
+  }
+  for (auto& instance : instances) {
+    EXPECT_EQ(ProbeOf(*instance).processCalls, 3);
+    EXPECT_FALSE(instance->Port()->Queued());
+  }
+  engine.SetMaster(nullptr);
+  master.DisconnectAll(nullptr);
 }
 
 TEST(MidiEventPool, HandsOutEachRecordOncePerCycle) {
