@@ -1,17 +1,20 @@
 // The cost of hosting: Fenwa (six bands) through HostedDevice::Process
 // against its own process function on the same instance and buffers, and
-// parameter changes through the module's queue.
+// parameter changes through the module's queue and through the port.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "core/text/utf8.h"
+#include "devices/hosting/device_port.h"
 #include "devices/hosting/hosted_engine.h"
 #include "devices/hosting/vst_host.h"
 #include "devices/hosting/vst_module.h"
 #include "devices/hosting/vst_plugin_instance.h"
+#include "engine/messages/engine_message_pool.h"
 #include "plugins/fenwa/eq_parameters.h"
 
 namespace {
@@ -95,7 +98,87 @@ void BM_DirectProcess(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// 256 changes reported per block, then taken in order and applied.
+// Hosted and direct blocks in turn, each timed on its own, so that both
+// sides see the same machine at the same moment: the overhead in percent.
+void BM_HostingOverhead(benchmark::State& state) {
+  HostedFenwa fenwa(static_cast<std::int32_t>(state.range(0)));
+  if (fenwa.instance == nullptr) {
+    state.SkipWithError("Fenwa module did not load");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  AEffect* effect = fenwa.instance->Module()->Effect();
+  const auto frames = static_cast<VstInt32>(state.range(0));
+  float* inputs[2] = {fenwa.samples.data(), fenwa.samples.data() + frames};
+  auto** outputs = reinterpret_cast<float**>(fenwa.instance->OutputPointers());
+  const auto hostedBlock = [&] {
+    const Clock::time_point start = Clock::now();
+    {
+      std::lock_guard<std::recursive_mutex> hold(fenwa.instance->BufferLock());
+      fenwa.instance->Process(fenwa.block);
+    }
+    return Clock::now() - start;
+  };
+  const auto directBlock = [&] {
+    const Clock::time_point start = Clock::now();
+    effect->processReplacing(effect, inputs, outputs, frames);
+    return Clock::now() - start;
+  };
+  // The order alternates, so that neither side always runs on what the
+  // other left in the caches.
+  Clock::duration hosted{}, direct{};
+  bool hostedFirst = true;
+  for (auto _ : state) {
+    if (hostedFirst) {
+      hosted += hostedBlock();
+      direct += directBlock();
+    } else {
+      direct += directBlock();
+      hosted += hostedBlock();
+    }
+    hostedFirst = !hostedFirst;
+    benchmark::DoNotOptimize(outputs[0]);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["hosted_ns"] = std::chrono::duration<double, std::nano>(hosted).count() / n;
+  state.counters["direct_ns"] = std::chrono::duration<double, std::nano>(direct).count() / n;
+  state.counters["overhead_pct"] = 100.0 * (std::chrono::duration<double>(hosted).count() /
+                                                std::chrono::duration<double>(direct).count() -
+                                            1.0);
+}
+
+// 256 parameter changes posted to the port per block (each for another
+// parameter or time, so none replaces another), taken in time order and
+// applied when the port prepares the next cycle.
+void BM_PortParameterChanges(benchmark::State& state) {
+  HostedFenwa fenwa(512);
+  if (fenwa.instance == nullptr) {
+    state.SkipWithError("Fenwa module did not load");
+    return;
+  }
+  EngineMessagePool messages;
+  DevicePort& port = *fenwa.instance->Port();
+  CycleTransport transport;
+  CycleStart cycle;
+  cycle.frames = 512;
+  cycle.transport = &transport;
+  for (auto _ : state) {
+    for (int i = 0; i < 256; ++i) {
+      EngineMessage* m = messages.Allocate();
+      m->kind = kMessageParameter;
+      m->parameterIndex = i % kEqParameterCount;
+      m->sampleTime = cycle.position + i;
+      m->payload.value = double(i & 63) / 64.0;
+      port.Post(m, &fenwa);
+    }
+    port.BeginCycle(cycle);
+    cycle.cycleCounter = (cycle.cycleCounter + 1) | 1;
+    cycle.position += 512;
+  }
+  state.SetItemsProcessed(state.iterations() * 256);
+}
+
+// 256 changes the plug-in reports per block, taken in order and applied.
 void BM_ParameterChanges(benchmark::State& state) {
   HostedFenwa fenwa(512);
   if (fenwa.instance == nullptr) {
@@ -114,6 +197,8 @@ void BM_ParameterChanges(benchmark::State& state) {
 
 BENCHMARK(BM_HostedProcess)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK(BM_DirectProcess)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK(BM_HostingOverhead)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK(BM_ParameterChanges);
+BENCHMARK(BM_PortParameterChanges);
 
 }  // namespace
