@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/signals/signal_queue.h"
 #include "tests/devices/hosting/vst/hosting_fixture.h"
 
 namespace {
@@ -128,16 +129,25 @@ TEST_F(PluginEditorTest, ThePlugInsSizeRequestResizesTheOpenEditorsWindow) {
 
 TEST_F(PluginEditorTest, ClosingReleasesTheEditorAndWhatItLeftInTheWindow) {
   Load(EDITOR_DLL);
+  int changes = 0;
+  SignalCallback changed(&changes, [](void* count) { ++*static_cast<int*>(count); });
+  changed.ConnectTo(instance->EditorChanged);
   instance->SetEditorWindow(window, false);
   ASSERT_TRUE(instance->OpenEditor());
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(changes, 1);
   const HWND child = EditorChild();
   EXPECT_TRUE(instance->CloseEditor());
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(changes, 2);
   EXPECT_FALSE(instance->Module()->IsEditorOpen());
   EXPECT_EQ(instance->Module()->EditorParent(), nullptr);
   EXPECT_FALSE(::IsWindow(child));  // the plug-in left it; the host removed it
   EXPECT_EQ(::GetWindow(window, GW_CHILD), nullptr);
   EXPECT_TRUE(instance->CloseEditor());  // closing again calls nothing
   EXPECT_EQ(ProbeOf(*instance).opcodeCalls[effEditClose], 1);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(changes, 2);
 
   ASSERT_TRUE(instance->OpenEditor());  // and it opens again
   EXPECT_NE(EditorChild(), nullptr);
