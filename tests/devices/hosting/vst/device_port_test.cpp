@@ -8,46 +8,15 @@
 #include <vector>
 
 #include "devices/hosting/ports/midi_event_pool.h"
-#include "engine/cycle/audio_engine.h"
 #include "devices/hosting/vst_device_port.h"
+#include "engine/cycle/audio_engine.h"
 #include "engine/messages/engine_message_pool.h"
 #include "tests/devices/hosting/vst/hosting_fixture.h"
+#include "tests/devices/hosting/vst/port_test_nodes.h"
 
 namespace {
 
-constexpr std::int32_t kFrames = 256;
-
-// A source node that mixes a fixed stereo signal into whoever pulls it.
-class SignalSource : public StreamBuffer {
- public:
-  SignalSource() : StreamBuffer(kFloat32, kLayoutStereo), samples_(2 * kFrames) {
-    for (std::int32_t i = 0; i < kFrames; ++i) {
-      samples_[std::size_t(i)] = 0.25f + 0.001f * float(i);
-      samples_[std::size_t(kFrames + i)] = -0.5f + 0.001f * float(i);
-    }
-  }
-  float Sample(std::int32_t channel, std::int32_t frame) const { return samples_[std::size_t(channel * kFrames + frame)]; }
-
-  bool Process(const PullRequest& request) noexcept override {
-    KernelArgs args;
-    args.frames = request.destination->frames;
-    args.source = samples_.data();
-    args.sourceFormat = kFloat32;
-    args.sourceStride = kFrames * 4;
-    Mix(args, 0, request, nullptr, nullptr);
-    return true;
-  }
-
- private:
-  std::vector<float> samples_;
-};
-
-StreamBufferSettings BlockSettings() {
-  StreamBufferSettings settings;
-  settings.sampleRate = 48000;
-  settings.blockSize = kFrames;
-  return settings;
-}
+using namespace port_test;
 
 struct PortTest : ::testing::Test {
   EngineMessagePool messages;  // outlives the port's queue
