@@ -1,50 +1,22 @@
 // After warm-up, cycles of the audio engine through VST ports allocate
 // nothing: the ports' preparation with MIDI and parameter changes, the
 // plug-ins' processing on the workers, the conversion and the mix. Every
-// global allocation of this program is counted while the hook is armed.
+// global allocation of this program is counted (bench/allocation_counter).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/allocation_counter.h"
 #include "devices/hosting/device_port.h"
 #include "engine/cycle/audio_engine.h"
 #include "engine/messages/engine_message_pool.h"
 #include "tests/devices/hosting/vst/hosting_fixture.h"
 #include "tests/devices/hosting/vst/port_test_nodes.h"
 
-// ThreadSanitizer's runtime defines the global operator new itself.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TARVIK_COUNTS_ALLOCATIONS 0
-#endif
-#endif
-#ifndef TARVIK_COUNTS_ALLOCATIONS
-#define TARVIK_COUNTS_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<bool> gArmed{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#if TARVIK_COUNTS_ALLOCATIONS
-void* operator new(std::size_t size) {
-  if (gArmed.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
-
 namespace {
 
 using namespace port_test;
 
 TEST(PortAllocation, CyclesThroughVstPortsAllocateNothingAfterWarmUp) {
-  if (!TARVIK_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
+  if (!AllocationsCounted()) GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
   EngineMessagePool messages;
   VstHost host{"Tarvik", "Tarvik"};
   AudioEngine engine;
@@ -85,14 +57,14 @@ TEST(PortAllocation, CyclesThroughVstPortsAllocateNothingAfterWarmUp) {
   }
   instances[2]->SetProcessing(false);  // the next block carries the resets
   instances[2]->SetProcessing(true);
-  gAllocations.store(0);
+  std::int64_t inCycles = 0;
   for (int i = 0; i < 100; ++i) {
     post(engine.StreamPosition());
-    gArmed.store(true);
+    const std::int64_t before = AllocationCount();
     engine.ProcessCycle(kFrames);
-    gArmed.store(false);
+    inCycles += AllocationCount() - before;
   }
-  EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_EQ(inCycles, 0);
   EXPECT_EQ(ProbeOf(*instances[2]).notesReceived, 105);
   EXPECT_EQ(ProbeOf(*instances[0]).processCalls, 105);
   EXPECT_FLOAT_EQ(instances[1]->GetParameter(1), 0.25f);
