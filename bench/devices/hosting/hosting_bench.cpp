@@ -3,6 +3,7 @@
 // parameter changes through the module's queue and through the port.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -98,8 +99,11 @@ void BM_DirectProcess(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Hosted and direct blocks in turn, each timed on its own, so that both
-// sides see the same machine at the same moment: the overhead in percent.
+// Hosted and direct blocks in turn: each iteration times a run of hosted
+// blocks and a run of direct ones (the order alternating, so that neither
+// side always finds what the other left in the caches). The figures are
+// medians over the iterations, so that a run the scheduler interrupted
+// (the machine is shared) does not count: the overhead in percent.
 void BM_HostingOverhead(benchmark::State& state) {
   HostedFenwa fenwa(static_cast<std::int32_t>(state.range(0)));
   if (fenwa.instance == nullptr) {
@@ -107,44 +111,54 @@ void BM_HostingOverhead(benchmark::State& state) {
     return;
   }
   using Clock = std::chrono::steady_clock;
+  constexpr int kRun = 8;
   AEffect* effect = fenwa.instance->Module()->Effect();
   const auto frames = static_cast<VstInt32>(state.range(0));
   float* inputs[2] = {fenwa.samples.data(), fenwa.samples.data() + frames};
   auto** outputs = reinterpret_cast<float**>(fenwa.instance->OutputPointers());
-  const auto hostedBlock = [&] {
+  const auto hostedRun = [&] {
     const Clock::time_point start = Clock::now();
-    {
+    for (int i = 0; i < kRun; ++i) {
       std::lock_guard<std::recursive_mutex> hold(fenwa.instance->BufferLock());
       fenwa.instance->Process(fenwa.block);
     }
-    return Clock::now() - start;
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRun;
   };
-  const auto directBlock = [&] {
+  const auto directRun = [&] {
     const Clock::time_point start = Clock::now();
-    effect->processReplacing(effect, inputs, outputs, frames);
-    return Clock::now() - start;
+    for (int i = 0; i < kRun; ++i) effect->processReplacing(effect, inputs, outputs, frames);
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRun;
   };
-  // The order alternates, so that neither side always runs on what the
-  // other left in the caches.
-  Clock::duration hosted{}, direct{};
+  std::vector<double> hosted, direct, ratios;
+  hosted.reserve(1 << 20);
+  direct.reserve(1 << 20);
+  ratios.reserve(1 << 20);
   bool hostedFirst = true;
   for (auto _ : state) {
+    double h = 0.0, d = 0.0;
     if (hostedFirst) {
-      hosted += hostedBlock();
-      direct += directBlock();
+      h = hostedRun();
+      d = directRun();
     } else {
-      direct += directBlock();
-      hosted += hostedBlock();
+      d = directRun();
+      h = hostedRun();
     }
     hostedFirst = !hostedFirst;
     benchmark::DoNotOptimize(outputs[0]);
+    if (hosted.size() < hosted.capacity()) {
+      hosted.push_back(h);
+      direct.push_back(d);
+      ratios.push_back(h / d);
+    }
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["hosted_ns"] = std::chrono::duration<double, std::nano>(hosted).count() / n;
-  state.counters["direct_ns"] = std::chrono::duration<double, std::nano>(direct).count() / n;
-  state.counters["overhead_pct"] = 100.0 * (std::chrono::duration<double>(hosted).count() /
-                                                std::chrono::duration<double>(direct).count() -
-                                            1.0);
+  const auto median = [](std::vector<double>& values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["hosted_ns"] = median(hosted);
+  state.counters["direct_ns"] = median(direct);
+  state.counters["overhead_pct"] = 100.0 * (median(ratios) - 1.0);
 }
 
 // 256 parameter changes posted to the port per block (each for another
