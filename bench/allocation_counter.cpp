@@ -1,10 +1,19 @@
-// Replaces the global operator new of the benchmark program to count calls;
-// the other forms of new and delete go through these two.
+// Replaces the global operator new of the program to count calls; the
+// other forms of new and delete go through these two.
 #include "bench/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TARVIK_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef TARVIK_COUNTS_ALLOCATIONS
+#define TARVIK_COUNTS_ALLOCATIONS 1
+#endif
 
 namespace {
 std::atomic<std::int64_t> allocations{0};
@@ -12,6 +21,9 @@ std::atomic<std::int64_t> allocations{0};
 
 std::int64_t AllocationCount() noexcept { return allocations.load(std::memory_order_relaxed); }
 
+bool AllocationsCounted() noexcept { return TARVIK_COUNTS_ALLOCATIONS != 0; }
+
+#if TARVIK_COUNTS_ALLOCATIONS
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -19,3 +31,4 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif

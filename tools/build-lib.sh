@@ -80,3 +80,15 @@ tarvik_configure_host() {
   tarvik_configure host "${compilers[@]}" -DTARVIK_SANITIZE="${TARVIK_HOST_SANITIZE-address}" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
+
+# The benchmark tree: the host tree's compiler and flags without sanitizers
+# or fuzzing coverage, so that speed figures are those of an optimised
+# build (the sanitizer build runs several times slower and unevenly so).
+tarvik_configure_bench() {
+  mkdir -p "$tarvik_build"
+  local compilers=()
+  if command -v clang >/dev/null && command -v clang++ >/dev/null; then
+    compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  fi
+  tarvik_configure bench "${compilers[@]}" -DTARVIK_SANITIZE= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "devices/hosting/device_port.h"
 #include "devices/hosting/state/plugin_state.h"
 #include "devices/hosting/vst_host.h"
 #include "devices/hosting/vst_module.h"
 #include "engine/kernels/sample_format.h"
-#include "engine/streams/stream_buffer.h"
 
 namespace {
 

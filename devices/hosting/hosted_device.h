@@ -29,6 +29,7 @@
 #include "engine/streams/channel_layout.h"
 #include "plugins/vst2/vst2.h"
 
+class DevicePort;
 class HostedEngine;
 class PluginState;
 class StreamBuffer;
@@ -131,7 +132,8 @@ class HostedDevice : public RefTarget {
   std::int32_t Key() const noexcept { return key_; }
   std::int32_t& UseCount() noexcept { return useCount_; }
   VstModule* Module() const noexcept { return module_.get(); }
-  StreamBuffer* Port() const noexcept { return port_.get(); }
+  // The node through which the device joins the routing graph.
+  DevicePort* Port() const noexcept { return port_.get(); }
   void* EditorWindow() const noexcept { return editorWindow_; }
 
   bool IsFailed() const noexcept { return failed_.load(std::memory_order_acquire); }
@@ -200,7 +202,7 @@ class HostedDevice : public RefTarget {
   std::int32_t key_ = 0;
   std::int32_t useCount_ = 0;
   std::unique_ptr<VstModule> module_;
-  std::unique_ptr<StreamBuffer> port_;
+  std::unique_ptr<DevicePort> port_;
   std::wstring vendorName_;
   std::wstring productName_;
   void* editorWindow_ = nullptr;

@@ -3,25 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "devices/hosting/device_port.h"
 #include "devices/hosting/hosted_engine.h"
 #include "devices/hosting/vst_module.h"
 #include "devices/hosting/vst_plugin_instance.h"
 #include "engine/kernels/kernel_tables.h"
-#include "engine/streams/stream_buffer.h"
-
-namespace {
-
-ChannelLayout PortLayout(std::int32_t inputs, std::int32_t outputs) noexcept {
-  return static_cast<ChannelLayout>(static_cast<std::uint32_t>(std::max(inputs, outputs) & 0xFF) << 24);
-}
-
-}  // namespace
 
 void VstPluginInstance::RebuildBuffers(const AEffect& effect) {
   inputCount_ = effect.numInputs;
   outputCount_ = effect.numOutputs;
   AllocateBuffers();
-  if (port_ != nullptr) port_->SetFormat(format_, PortLayout(inputCount_, outputCount_));
+  if (port_ != nullptr) port_->SetFormat(format_, DevicePort::LayoutFor(inputCount_, outputCount_));
 }
 
 void VstPluginInstance::Configure(HostedEngine* engine, std::int32_t format, ChannelLayout input,
@@ -157,6 +149,13 @@ void VstPluginInstance::Process(const AudioBlock& input) {
     MarkFailed();
     ZeroOutputs();
   }
+}
+
+void VstPluginInstance::ApplyQueuedParameter(std::int32_t index, float value) noexcept {
+  Guarded([&](VstModule& module, AEffect& effect) {
+    effect.setParameter(&effect, index, value);
+    module.BumpChangeCounter();
+  });
 }
 
 bool VstPluginInstance::PopParameterChange(ParameterChange& change) {

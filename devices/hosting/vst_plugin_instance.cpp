@@ -9,9 +9,9 @@
 #include "devices/hosting/editor_window.h"
 #include "devices/hosting/plugin_text.h"
 #include "devices/hosting/state/plugin_state.h"
+#include "devices/hosting/vst_device_port.h"
 #include "devices/hosting/vst_host.h"
 #include "devices/hosting/vst_module.h"
-#include "engine/streams/stream_buffer.h"
 
 namespace {
 
@@ -118,8 +118,7 @@ void VstPluginInstance::CheckReplacing(std::int32_t vstVersion) {
 }
 
 void VstPluginInstance::CreatePort() {
-  // The device port joins with the engine's routing graph; until one is
-  // attached the device is driven by its owner directly.
+  port_ = std::make_unique<VstDevicePort>(*this, format_, DevicePort::LayoutFor(inputCount_, outputCount_));
 }
 
 std::int32_t VstPluginInstance::GetUniqueId() {

@@ -77,6 +77,8 @@ class VstPluginInstance : public HostedDevice {
 
   // The plug-in reported a change of its pins (delivered on the GUI thread).
   void OnPinsChanged();
+  // A parameter change the port took from its queue (audio thread).
+  void ApplyQueuedParameter(std::int32_t index, float value) noexcept;
 
  private:
   static void PinsChangedThunk(void* owner) { static_cast<VstPluginInstance*>(owner)->OnPinsChanged(); }

@@ -252,7 +252,7 @@ void StreamBuffer::RenderOwnBlock(const PullRequest& request) noexcept {
   if (noInputs && meter_ != nullptr) meter_->Decay();
 }
 
-void StreamBuffer::MixOwnBlock(const PullRequest& request) noexcept {
+void StreamBuffer::MixBlock(const PullRequest& request) noexcept {
   const AudioBlock& b = *block_;
   const AudioBlock& d = *request.destination;
   std::int32_t n = b.frames;
@@ -290,8 +290,7 @@ void StreamBuffer::MixOwnBlock(const PullRequest& request) noexcept {
   }
 }
 
-bool StreamBuffer::Process(const PullRequest& request) noexcept {
-  if (block_ == nullptr) return PullInputs(request);
+bool StreamBuffer::GatherOwnBlock(const PullRequest& request) noexcept {
   AudioBlock& b = *block_;
   if (needsRender_) RenderOwnBlock(request);
   if (inputsPending_) {
@@ -314,9 +313,15 @@ bool StreamBuffer::Process(const PullRequest& request) noexcept {
     }
     tapPending_ = 0;
   }
-  if ((b.silent && delay_ == 0) || request.destination == nullptr || request.destination->data == nullptr) {
+  return true;
+}
+
+bool StreamBuffer::Process(const PullRequest& request) noexcept {
+  if (block_ == nullptr) return PullInputs(request);
+  if (!GatherOwnBlock(request)) return false;
+  if ((block_->silent && delay_ == 0) || request.destination == nullptr || request.destination->data == nullptr) {
     return true;
   }
-  MixOwnBlock(request);
+  MixBlock(request);
   return true;
 }

@@ -108,6 +108,15 @@ class StreamBuffer {
   // device here).
   virtual void OnActiveSourceConnected() noexcept {}
 
+  // The first half of Process for a node with an own block: renders the
+  // block's start (position, silence, ramps), pulls the inputs into it and
+  // feeds the capture tap; false while an input is not ready.
+  bool GatherOwnBlock(const PullRequest& request) noexcept;
+  // Mixes the own block into the request's destination over the frames
+  // that lie inside the node's active time range.
+  void MixBlock(const PullRequest& request) noexcept;
+  AudioBlock* MutableOwnBlock() noexcept { return block_.get(); }
+
   std::int64_t StartPosition() const noexcept { return startPosition_; }
   std::int64_t EndPosition() const noexcept { return endPosition_; }
   std::int64_t AvailableUntil() const noexcept { return availableUntil_; }
@@ -125,7 +134,6 @@ class StreamBuffer {
   void DropOwnBlock() noexcept;
   bool PullInputs(const PullRequest& request) noexcept;
   void RenderOwnBlock(const PullRequest& request) noexcept;
-  void MixOwnBlock(const PullRequest& request) noexcept;
   void BuildVolumeRamp(std::int64_t t0, std::int32_t frames) noexcept;
   void BuildPanRamp(std::int64_t t0, std::int32_t frames) noexcept;
 

@@ -1,17 +1,21 @@
 // The cost of hosting: Fenwa (six bands) through HostedDevice::Process
 // against its own process function on the same instance and buffers, and
-// parameter changes through the module's queue.
+// parameter changes through the module's queue and through the port.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "core/text/utf8.h"
+#include "devices/hosting/device_port.h"
 #include "devices/hosting/hosted_engine.h"
 #include "devices/hosting/vst_host.h"
 #include "devices/hosting/vst_module.h"
 #include "devices/hosting/vst_plugin_instance.h"
+#include "engine/messages/engine_message_pool.h"
 #include "plugins/fenwa/eq_parameters.h"
 
 namespace {
@@ -95,7 +99,100 @@ void BM_DirectProcess(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// 256 changes reported per block, then taken in order and applied.
+// Hosted and direct blocks in turn: each iteration times a run of hosted
+// blocks and a run of direct ones (the order alternating, so that neither
+// side always finds what the other left in the caches). The figures are
+// medians over the iterations, so that a run the scheduler interrupted
+// (the machine is shared) does not count: the overhead in percent.
+void BM_HostingOverhead(benchmark::State& state) {
+  HostedFenwa fenwa(static_cast<std::int32_t>(state.range(0)));
+  if (fenwa.instance == nullptr) {
+    state.SkipWithError("Fenwa module did not load");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  constexpr int kRun = 8;
+  AEffect* effect = fenwa.instance->Module()->Effect();
+  const auto frames = static_cast<VstInt32>(state.range(0));
+  float* inputs[2] = {fenwa.samples.data(), fenwa.samples.data() + frames};
+  auto** outputs = reinterpret_cast<float**>(fenwa.instance->OutputPointers());
+  const auto hostedRun = [&] {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kRun; ++i) {
+      std::lock_guard<std::recursive_mutex> hold(fenwa.instance->BufferLock());
+      fenwa.instance->Process(fenwa.block);
+    }
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRun;
+  };
+  const auto directRun = [&] {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kRun; ++i) effect->processReplacing(effect, inputs, outputs, frames);
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRun;
+  };
+  std::vector<double> hosted, direct, ratios;
+  hosted.reserve(1 << 20);
+  direct.reserve(1 << 20);
+  ratios.reserve(1 << 20);
+  bool hostedFirst = true;
+  for (auto _ : state) {
+    double h = 0.0, d = 0.0;
+    if (hostedFirst) {
+      h = hostedRun();
+      d = directRun();
+    } else {
+      d = directRun();
+      h = hostedRun();
+    }
+    hostedFirst = !hostedFirst;
+    benchmark::DoNotOptimize(outputs[0]);
+    if (hosted.size() < hosted.capacity()) {
+      hosted.push_back(h);
+      direct.push_back(d);
+      ratios.push_back(h / d);
+    }
+  }
+  const auto median = [](std::vector<double>& values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["hosted_ns"] = median(hosted);
+  state.counters["direct_ns"] = median(direct);
+  state.counters["overhead_pct"] = 100.0 * (median(ratios) - 1.0);
+}
+
+// 256 parameter changes posted to the port per block (each for another
+// parameter or time, so none replaces another), taken in time order and
+// applied when the port prepares the next cycle.
+void BM_PortParameterChanges(benchmark::State& state) {
+  HostedFenwa fenwa(512);
+  if (fenwa.instance == nullptr) {
+    state.SkipWithError("Fenwa module did not load");
+    return;
+  }
+  EngineMessagePool messages;
+  DevicePort& port = *fenwa.instance->Port();
+  CycleTransport transport;
+  CycleStart cycle;
+  cycle.frames = 512;
+  cycle.transport = &transport;
+  for (auto _ : state) {
+    for (int i = 0; i < 256; ++i) {
+      EngineMessage* m = messages.Allocate();
+      m->kind = kMessageParameter;
+      m->parameterIndex = i % kEqParameterCount;
+      m->sampleTime = cycle.position + i;
+      m->payload.value = double(i & 63) / 64.0;
+      port.Post(m, &fenwa);
+    }
+    port.BeginCycle(cycle);
+    cycle.cycleCounter = (cycle.cycleCounter + 1) | 1;
+    cycle.position += 512;
+  }
+  state.SetItemsProcessed(state.iterations() * 256);
+}
+
+// 256 changes the plug-in reports per block, taken in order and applied.
 void BM_ParameterChanges(benchmark::State& state) {
   HostedFenwa fenwa(512);
   if (fenwa.instance == nullptr) {
@@ -114,6 +211,8 @@ void BM_ParameterChanges(benchmark::State& state) {
 
 BENCHMARK(BM_HostedProcess)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK(BM_DirectProcess)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK(BM_HostingOverhead)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK(BM_ParameterChanges);
+BENCHMARK(BM_PortParameterChanges);
 
 }  // namespace

@@ -20,18 +20,13 @@
 
 #include "devices/hosting/ports/device_port_target.h"
 #include "engine/messages/engine_message.h"
-
-// The transport record of a cycle, as far as ports read it.
-struct PortTransport {
-  std::int32_t stage = 0;
-  std::uint32_t sequence = 0;
-};
+#include "engine/streams/engine_cycle.h"
 
 struct PortBlock {
   std::uint32_t cycle = 0;
   std::int64_t start = 0;
   std::int32_t frames = 0;
-  const PortTransport* transport = nullptr;  // null: no transport record
+  const CycleTransport* transport = nullptr;  // null: no transport record
 };
 
 class DevicePortInput {
@@ -41,6 +36,8 @@ class DevicePortInput {
 
   // False (nothing done) when this cycle was prepared already.
   bool PrepareCycle(const PortBlock& block, EngineMessageList& events, DevicePortTarget& device) noexcept;
+  // The next cycle is prepared whatever its number (a port connected anew).
+  void ForgetCycle() noexcept { prepared_ = false; }
 
  private:
   void ApplyResetRules(const PortBlock& block, EngineMessageList& events, DevicePortTarget& device) noexcept;

@@ -54,7 +54,7 @@ struct PortInputTest : ::testing::Test {
   MpscQueue queue;
   RecordingDevice device;
   DevicePortInput input;
-  PortTransport transport{1, 1};
+  CycleTransport transport{1, 1};
   std::uint32_t cycle = 1;
 
   EngineMessage* Post(std::uint8_t kind, std::int64_t time) {
@@ -78,7 +78,7 @@ struct PortInputTest : ::testing::Test {
     return m;
   }
   // One cycle of a block of 100 frames from start.
-  bool Prepare(std::int64_t start, const PortTransport* t) {
+  bool Prepare(std::int64_t start, const CycleTransport* t) {
     queue.Drain();
     return input.PrepareCycle(PortBlock{cycle++, start, 100, t}, queue.Events(), device);
   }
@@ -147,7 +147,7 @@ TEST_F(PortInputTest, ResetsNeedATransportBeforeStage2AndRoomInThePool) {
   Prepare(0, nullptr);  // no transport record: events cleared, nothing reset
   EXPECT_EQ(device.clears, 1);
   EXPECT_TRUE(device.events.empty());
-  PortTransport late{2, 1};
+  CycleTransport late{2, 1};
   Prepare(0, &late);  // stage 2: the event list is left as it is
   EXPECT_EQ(device.clears, 1);
   EXPECT_TRUE(device.requests.soundOff);

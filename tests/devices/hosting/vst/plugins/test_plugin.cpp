@@ -5,6 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "plugins/vst2/vst2.h"
 #include "tests/devices/hosting/vst/plugins/test_plugin_probe.h"
 
@@ -81,8 +85,15 @@ VstIntPtr SetChunk(TestPlugin& plugin, const void* data, VstIntPtr size) {
 }
 
 VstIntPtr ProcessEvents(TestPlugin& plugin, const VstEvents* events) {
+  plugin.probe.lastEventCount = events->numEvents;
+  // The record is declared with room for two; senders give it as many as
+  // numEvents says.
+  VstEvent* const* list = events->events;
   for (VstInt32 i = 0; i < events->numEvents; ++i) {
-    const auto* midi = reinterpret_cast<const VstMidiEvent*>(events->events[i]);
+    const auto* midi = reinterpret_cast<const VstMidiEvent*>(list[i]);
+    if (i < kProbeEvents)
+      plugin.probe.lastEvents[i] = {midi->deltaFrames, std::uint8_t(midi->midiData[0]), std::uint8_t(midi->midiData[1]),
+                                    std::uint8_t(midi->midiData[2])};
     if (midi->type != kVstMidiType || (midi->midiData[0] & 0xF0) != 0x90 || midi->midiData[2] == 0) continue;
     ++plugin.probe.notesReceived;
     plugin.pendingNotes += 1.0f;
@@ -93,6 +104,27 @@ VstIntPtr ProcessEvents(TestPlugin& plugin, const VstEvents* events) {
     plugin.host(&plugin.effect, audioMasterProcessEvents, 0, 0, &plugin.echoList, 0.0f);
   }
   return 1;
+}
+
+ERect editorRect{0, 0, kEditorHeight, kEditorWidth};
+
+// The editor is one child window filling the rectangle. Like some plug-ins
+// it leaves that window behind when it is closed.
+VstIntPtr OpenEditor(TestPlugin& plugin, void* parent) {
+#ifdef _WIN32
+  plugin.probe.editorWindow = ::CreateWindowExW(0, L"STATIC", L"Test editor", WS_CHILD | WS_VISIBLE, 0, 0, kEditorWidth,
+                                                kEditorHeight, static_cast<HWND>(parent), nullptr, nullptr, nullptr);
+#else
+  (void)parent;
+#endif
+  return plugin.probe.editorWindow != nullptr ? 1 : 0;
+}
+
+VstIntPtr VendorSpecific(TestPlugin& plugin, VstInt32 index, VstIntPtr value) {
+  if (index == kProbeQuery) return reinterpret_cast<VstIntPtr>(&plugin.probe);
+  if (index == kProbeResize)
+    return plugin.host(&plugin.effect, audioMasterSizeWindow, VstInt32(value >> 16), value & 0xFFFF, nullptr, 0.0f);
+  return 0;
 }
 
 VstIntPtr VSTCALLBACK Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
@@ -153,7 +185,16 @@ VstIntPtr VSTCALLBACK Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 inde
       return input->type == kSpeakerArrStereo && output->type == kSpeakerArrStereo ? 1 : 0;
     }
     case effVendorSpecific:
-      return index == kProbeQuery ? reinterpret_cast<VstIntPtr>(&plugin.probe) : 0;
+      return VendorSpecific(plugin, index, value);
+    case effEditGetRect:
+      if (kKind != kTestEditor) return 0;
+      *static_cast<ERect**>(ptr) = &editorRect;
+      return 1;
+    case effEditOpen:
+      return kKind == kTestEditor ? OpenEditor(plugin, ptr) : 0;
+    case effEditClose:
+      plugin.probe.editorWindow = nullptr;
+      return 1;
     default:
       return 0;
   }
@@ -215,7 +256,7 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTCALLBACK VSTPlugin
   effect.numInputs = kKind == kTestMidi ? 0 : 2;
   effect.numOutputs = 2;
   effect.flags = effFlagsCanReplacing | (kKind == kTestMidi ? effFlagsIsSynth : 0) |
-                 (kKind == kTestLargeChunk ? effFlagsProgramChunks : 0);
+                 (kKind == kTestLargeChunk ? effFlagsProgramChunks : 0) | (kKind == kTestEditor ? effFlagsHasEditor : 0);
   effect.initialDelay = kKind == kTestLatency ? 64 : 0;
   effect.object = plugin;
   effect.uniqueID = VstFourCharCode('T', 's', 't', static_cast<char>('0' + kKind));

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 constexpr std::int32_t kProbeQuery = 0x50726f62;  // 'Prob'
+// effVendorSpecific (index kProbeResize, value width << 16 | height): the
+// editor asks the host to resize its window; answers the host's reply.
+constexpr std::int32_t kProbeResize = 0x5273697a;  // 'Rsiz'
 
 enum TestPluginKind : std::int32_t {
   kTestGain = 0,         // two in, two out, gain by parameter 0; 4 parameters, 3 programs
@@ -14,6 +17,17 @@ enum TestPluginKind : std::int32_t {
   kTestLongText = 4,     // every text answer far longer than the interface allows
   kTestLargeChunk = 5,   // program and bank chunks of 65 MiB
   kTestThrows = 6,       // throws from its second block on
+  kTestEditor = 7,       // an editor of kEditorWidth × kEditorHeight (a child window it leaves behind when closed)
+};
+
+constexpr std::int32_t kEditorWidth = 320;
+constexpr std::int32_t kEditorHeight = 200;
+constexpr std::int32_t kProbeEvents = 64;
+
+// One MIDI event of the last list the plug-in received.
+struct ProbeEvent {
+  std::int32_t deltaFrames;
+  std::uint8_t status, data1, data2;
 };
 
 constexpr std::int32_t kProbeOpcodes = 128;
@@ -29,4 +43,10 @@ struct TestPluginProbe {
   std::int64_t lastChunkSize = 0;
   std::uint32_t lastChunkSum = 0;
   float lastProcessFirstInput = 0.0f;
+  // The MIDI events of the last effProcessEvents call (the first
+  // kProbeEvents of them) and how many it carried.
+  ProbeEvent lastEvents[kProbeEvents] = {};
+  std::int32_t lastEventCount = 0;
+  // The editor's child window while the editor is open (kTestEditor).
+  void* editorWindow = nullptr;
 };
