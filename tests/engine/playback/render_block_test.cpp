@@ -16,15 +16,13 @@
 #include "model/sequences/sequence.h"
 #include "model/timeline/grid.h"
 #include "model/tracks/track.h"
+#include "tests/engine/playback/test_clock.h"
 #include "tests/support/arrangement_fixtures.h"
 #include "tests/support/fake_event_player.h"
 
 using namespace tarvik_test;
 
 namespace {
-
-std::int64_t gClockMs = 5000;
-std::int64_t TestClock() noexcept { return gClockMs; }
 
 // A player with a script of due times: each ScheduleNext takes the next one
 // and re-places the player in the due list by time (after equal times), as

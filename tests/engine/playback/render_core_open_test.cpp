@@ -16,14 +16,12 @@
 #include "tests/devices/audio/channel_mask_of.h"
 #include "tests/devices/audio/fake_audio_device.h"
 #include "tests/engine/streams/stream_test_nodes.h"
+#include "tests/engine/playback/test_clock.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
 
 namespace {
-
-std::int64_t gClockMs = 0;
-std::int64_t TestClock() noexcept { return gClockMs; }
 
 class TestDeviceSet : public EngineDeviceSet {
  public:
