@@ -6,14 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TARVIK_COUNTS_ALLOCATIONS 0
-#endif
-#endif
-#ifndef TARVIK_COUNTS_ALLOCATIONS
-#define TARVIK_COUNTS_ALLOCATIONS 1
-#endif
+#include "bench/counts_allocations.h"
 
 namespace {
 std::atomic<std::int64_t> allocations{0};

@@ -10,7 +10,7 @@
 #include <new>
 
 #include "tests/engine/cycle/engine_rig.h"
-#include "tests/engine/counts_allocations.h"
+#include "bench/counts_allocations.h"
 
 namespace {
 std::atomic<bool> gArmed{false};

@@ -9,7 +9,7 @@
 
 #include "engine/messages/engine_message_pool.h"
 #include "tests/engine/streams/stream_test_nodes.h"
-#include "tests/engine/counts_allocations.h"
+#include "bench/counts_allocations.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
