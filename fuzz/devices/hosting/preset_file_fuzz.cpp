@@ -1,6 +1,6 @@
 // Program and bank files from arbitrary bytes: the reader's answer matches
-// the state it leaves, a read state is within the state limits, and it
-// survives its stored blob.
+// the state it leaves, a read state is within the state limits, it survives
+// its stored blob, and reading the bytes from a file gives the same state.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/hosting/state/plugin_state.h"
+#include "fuzz/support/fuzz_input_file.h"
 
 namespace {
 
@@ -21,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PluginState state;
   const bool read = state.ReadPresetData(data, size);
   Check(read == state.IsUsable());
+  static tarvik_fuzz::FuzzInputFile presetFile(".fxp");
+  PluginState fromFile;
+  Check(fromFile.ReadPresetFile(presetFile.Write(data, size)) == read);
   if (!read) return 0;
+  Check(fromFile.ChunkSize() == state.ChunkSize() && fromFile.ProgramCount() == state.ProgramCount());
   Check(state.ChunkSize() <= std::int64_t(size));
   for (std::int32_t i = 0; state.HasNames() && i < state.ProgramCount(); ++i)
     Check(std::strlen(state.ProgramNameAt(i)) <= std::size_t(PluginState::kMaxNameLength));
