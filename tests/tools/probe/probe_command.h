@@ -16,3 +16,5 @@ int RunMidiProbe(const ProbeArguments& arguments);
 // probe midi import|export ...: -1 when the arguments name neither.
 int RunMidiImportProbe(const ProbeArguments& arguments);
 int RunPatchesProbe(const ProbeArguments& arguments);
+// probe resample IN OUT RATE [QUALITY]
+int RunResampleProbe(const ProbeArguments& arguments);
