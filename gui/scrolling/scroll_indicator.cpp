@@ -36,8 +36,8 @@ bool ScrollIndicator::BarOf(bool horizontal, double position, double fraction, R
   return length > 0 && thickness > 0;
 }
 
-bool ScrollIndicator::HorizontalBar(Rect& bar) const { return BarOf(true, hPosition_, hFraction_, bar); }
-bool ScrollIndicator::VerticalBar(Rect& bar) const { return BarOf(false, vPosition_, vFraction_, bar); }
+bool ScrollIndicator::HorizontalIndicator(Rect& bar) const { return BarOf(true, hPosition_, hFraction_, bar); }
+bool ScrollIndicator::VerticalIndicator(Rect& bar) const { return BarOf(false, vPosition_, vFraction_, bar); }
 
 bool ScrollIndicator::SetBar(bool horizontal, double position, double fraction) {
   double& storedPosition = horizontal ? hPosition_ : vPosition_;
@@ -74,9 +74,9 @@ void ScrollIndicator::Show() {
 
 void ScrollIndicator::InvalidateBars() {
   Rect bar;
-  HorizontalBar(bar);
+  HorizontalIndicator(bar);
   if (!bar.IsEmpty()) Invalidate(bar);
-  VerticalBar(bar);
+  VerticalIndicator(bar);
   if (!bar.IsEmpty()) Invalidate(bar);
 }
 
@@ -90,7 +90,7 @@ void ScrollIndicator::StopFade() {
 
 void ScrollIndicator::OnFadeTick() {
   Rect bar;
-  if (!HorizontalBar(bar) && !VerticalBar(bar)) {
+  if (!HorizontalIndicator(bar) && !VerticalIndicator(bar)) {
     StopFade();
     return;
   }

@@ -38,8 +38,8 @@ class ScrollIndicator : public Widget {
 
   // The bars' rectangles for the present size; false when a bar is hidden
   // (a fraction of 0, or 1 and more, or no room for its track).
-  bool HorizontalBar(Rect& bar) const;
-  bool VerticalBar(Rect& bar) const;
+  bool HorizontalIndicator(Rect& bar) const;
+  bool VerticalIndicator(Rect& bar) const;
 
   std::uint8_t Alpha() const { return alpha_; }
   bool IsFading() const { return fading_; }

@@ -5,6 +5,6 @@ void ScrollIndicator::PaintOver(Painter& painter, const Rect& clip) {
   if (alpha_ == 0) return;
   const ColorValue color = ResolveThemeColor(indicatorColor);
   Rect bar;
-  if (HorizontalBar(bar)) painter.FillRectClipped(bar, color, alpha_, clip);
-  if (VerticalBar(bar)) painter.FillRectClipped(bar, color, alpha_, clip);
+  if (HorizontalIndicator(bar)) painter.FillRectClipped(bar, color, alpha_, clip);
+  if (VerticalIndicator(bar)) painter.FillRectClipped(bar, color, alpha_, clip);
 }
