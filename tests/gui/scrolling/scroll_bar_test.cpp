@@ -223,7 +223,9 @@ TEST_F(ScrollBarBaseTest, ThumbDragsReachExactlyTheEndsAndFollowThePointerWithou
       EXPECT_LE(start, s);
       EXPECT_GE(start, previous) << "monotonic";
       previous = start;
-      if (c.span - c.page > 212) EXPECT_EQ(start, s) << "fine ranges follow every pixel";
+      if (c.span - c.page > 212) {
+        EXPECT_EQ(start, s) << "fine ranges follow every pixel";
+      }
     }
     Release();
   }
