@@ -16,6 +16,7 @@ void PrepareMeasuring(Painter& painter, const Font* font) {
 
 PixelSize MeasureWrappedTextIn(const Font* font, const std::wstring& text, std::int32_t wrapWidth) {
   if (text.empty()) return {};
+  if (UsesCellTextMetrics()) return MeasureInCells(text, wrapWidth);
   Painter painter;
   PrepareMeasuring(painter, font);
   const std::int32_t width = wrapWidth > 0 ? wrapWidth : std::numeric_limits<std::int32_t>::max() / 2;
@@ -25,6 +26,7 @@ PixelSize MeasureWrappedTextIn(const Font* font, const std::wstring& text, std::
 }
 
 std::int32_t LineHeightOf(const Font* font) {
+  if (UsesCellTextMetrics()) return kTextCellHeight;
   Painter painter;
   PrepareMeasuring(painter, font);
   const std::int32_t height = painter.TextExtent(L"Ag", 2).height;

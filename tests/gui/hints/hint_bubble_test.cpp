@@ -1,13 +1,20 @@
-// Hint bubbles headless (text cells of 7 x 16): lines and their gaps, the
+// Hint bubbles headless (text measured in cells of 7 x 16): lines and their gaps, the
 // placement with its side flips and clamps, the shown count, and the tool
 // button's hover hint and attention pulse.
 #include <gtest/gtest.h>
 
 #include "gui/hints/hint_bubble.h"
+#include "gui/hints/hint_text_metrics.h"
 #include "gui/hints/tool_button_hint.h"
 #include "tests/gui/scrolling/scrolling_fixtures.h"
 
 namespace {
+
+// Text measured in cells of 7 x 16 in both trees.
+struct CellMetricsScope {
+  CellMetricsScope() { SetCellTextMetrics(true); }
+  ~CellMetricsScope() { SetCellTextMetrics(false); }
+};
 
 class HintBubbleTest : public ::testing::Test {
  protected:
@@ -27,6 +34,7 @@ class HintBubbleTest : public ::testing::Test {
     return {bubble.ArrowPosition().x + bubble.RectRef().x, bubble.ArrowPosition().y + bubble.RectRef().y};
   }
 
+  CellMetricsScope cells;
   ScrollingTree tree;
   HintBubble bubble;
 };
@@ -132,6 +140,7 @@ TEST(ToolButtonPulse, ATriangleBetween255And32EveryThreeSeconds) {
 }
 
 TEST(ToolButtonPulse, HoveringStopsThePulseForGoodAndShowsTheHint) {
+  CellMetricsScope cells;
   ScrollingTree tree;
   SteppedApplication application;
   Widget button;
