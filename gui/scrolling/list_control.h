@@ -139,6 +139,8 @@ class ListControl : public ScrollIndicator {
   void InvalidateRows(std::int32_t first, std::int32_t last);
   void MoveFocus(std::int32_t row, int keyFlags);
   bool OnSpace(int keyFlags);
+  // Ctrl+click and Ctrl+Space: the focus row flips and becomes the anchor.
+  void ToggleFocusRowAsAnchor();
 
   ScrollBarBase scrollBar_;
   Rect contentRect_;

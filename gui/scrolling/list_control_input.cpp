@@ -37,8 +37,7 @@ bool ListControl::OnLeftDown(WidgetEvent& event) {
       SetCurrentRow(focusRow_);
       break;
     case kKeyCtrl:
-      SetRowState(focusRow_, !IsRowSelected(focusRow_), true);
-      SetCurrentRow(focusRow_);
+      ToggleFocusRowAsAnchor();
       break;
     case kKeyCtrl | kKeyShift:
       SelectRange(focusRow_, true);
@@ -49,6 +48,11 @@ bool ListControl::OnLeftDown(WidgetEvent& event) {
   }
   if (currentRow_ != oldCurrent) OnCurrentMoved();
   return true;
+}
+
+void ListControl::ToggleFocusRowAsAnchor() {
+  SetRowState(focusRow_, !IsRowSelected(focusRow_), true);
+  SetCurrentRow(focusRow_);
 }
 
 bool ListControl::OnLeftUp(WidgetEvent& event) {
@@ -114,8 +118,7 @@ bool ListControl::OnSpace(int keyFlags) {
       SetRowState(focusRow_, true, true);
       break;
     case kKeyCtrl:
-      SetRowState(focusRow_, !IsRowSelected(focusRow_), true);
-      SetCurrentRow(focusRow_);
+      ToggleFocusRowAsAnchor();
       break;
     case kKeyCtrl | kKeyShift:
       SelectRow(focusRow_, true);
