@@ -3,8 +3,11 @@
 // ends, the wheel, and the editors' bar with its hooks and spring.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "core/signals/signal_queue.h"
 #include "gui/painter/painter.h"
 #include "gui/scrolling/scroll_bar.h"
 #include "tests/gui/scrolling/scrolling_fixtures.h"
@@ -397,4 +400,31 @@ TEST_F(EditorScrollBarTest, ACtrlPressIsOfferedToTheHookFirst) {
   ASSERT_TRUE(Press({kBarTrackStart + 200, 9}, kEventCtrl));
   EXPECT_EQ(bar.log.front(), "ctrl");
   EXPECT_EQ(bar.Position(), 501);
+}
+
+TEST(ScrollBarRepeatTimer, StandardTimerTicksReachTheBarThroughTheSignalQueue) {
+  ScrollingTree tree;
+  ScrollBarBase bar;
+  bar.SetParent(&tree.root);
+  bar.SetRect(kBarFace);
+  bar.SetRange(0, 1000, 100, 500);
+  WidgetEvent press = BarMouse(kEventLeftButton, kFirstButtonPoint);
+  bar.OnLeftDown(press);
+  ASSERT_EQ(bar.Position(), 499);
+  // Only that ticks arrive is checked here, not when: the waiting is bounded
+  // and generous.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (bar.Position() > 497 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    SignalQueue::DeliverPending();
+  }
+  EXPECT_LE(bar.Position(), 497);
+  EXPECT_EQ(bar.RepeatInterval(), ScrollBarBase::kRepeatMs);
+  WidgetEvent release = BarMouse(kEventLeftButton, {}, kEventReleased);
+  bar.OnLeftUp(release);
+  EXPECT_FALSE(bar.IsRepeating());
+  const std::int64_t after = bar.Position();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(bar.Position(), after) << "no tick after the release";
 }
