@@ -30,7 +30,7 @@ class HookedList : public ListControl {
   int scrolls = 0;
 };
 
-std::string SelectionOf(const ListControl& list) {
+std::string ListSelectionOf(const ListControl& list) {
   std::string s;
   for (const ListRow& row : list.Rows()) s += row.selected ? 'x' : '.';
   return s;
@@ -76,31 +76,31 @@ TEST_F(ListControlTest, SingleSelectionFollowsTheFocusRowAndIgnoresSpace) {
   EXPECT_FALSE(list.IsRowSelected(2));
   EXPECT_EQ(list.log, (std::vector<std::string>{"moved3", "current"}));
   EXPECT_FALSE(list.OnKey(kListKeySpace, 0));
-  EXPECT_EQ(SelectionOf(list), std::string(20, '.')) << "records keep no flags";
+  EXPECT_EQ(ListSelectionOf(list), std::string(20, '.')) << "records keep no flags";
 }
 
 TEST_F(ListControlTest, APressOnASelectedRowIsDecidedAtTheRelease) {
   list.multiSelect = true;
   Click(2);
   Click(5, kEventShift);
-  ASSERT_EQ(SelectionOf(list), "..xxxx..............");
+  ASSERT_EQ(ListSelectionOf(list), "..xxxx..............");
   // A press on a selected row keeps the others until the release.
   input.leftPresses = 11;
   Press(4);
-  EXPECT_EQ(SelectionOf(list), "..xxxx..............") << "a drag from here carries them all";
+  EXPECT_EQ(ListSelectionOf(list), "..xxxx..............") << "a drag from here carries them all";
   Release(4);
-  EXPECT_EQ(SelectionOf(list), "....x...............");
+  EXPECT_EQ(ListSelectionOf(list), "....x...............");
   EXPECT_EQ(list.SelectedCount(), 1);
   // Another press came between (a drag began): the release decides nothing.
   Click(7, kEventShift);
   Press(6);
   input.leftPresses = 13;
   Release(6);
-  EXPECT_EQ(SelectionOf(list), "....xxxx............");
+  EXPECT_EQ(ListSelectionOf(list), "....xxxx............");
   // A release over another row decides nothing either.
   Press(6);
   Release(9);
-  EXPECT_EQ(SelectionOf(list), "....xxxx............");
+  EXPECT_EQ(ListSelectionOf(list), "....xxxx............");
 }
 
 TEST_F(ListControlTest, ModifiedClicksToggleAndSelectRanges) {
@@ -122,7 +122,7 @@ TEST_F(ListControlTest, ModifiedClicksToggleAndSelectRanges) {
   };
   for (const Step& s : steps) {
     Click(s.row, s.flags);
-    EXPECT_EQ(SelectionOf(list), s.selection) << s.row;
+    EXPECT_EQ(ListSelectionOf(list), s.selection) << s.row;
     EXPECT_EQ(list.CurrentRow(), s.current) << s.row;
     EXPECT_EQ(list.SelectedCount(), static_cast<std::int32_t>(std::count(s.selection, s.selection + 20, 'x')));
   }
@@ -151,7 +151,7 @@ TEST_F(ListControlTest, KeysMoveTheFocusAndSelectWithTheModifiers) {
   for (const Step& s : steps) {
     EXPECT_TRUE(list.OnKey(s.key, s.flags)) << s.key;
     EXPECT_EQ(list.FocusRow(), s.focus) << s.key;
-    EXPECT_EQ(SelectionOf(list), s.selection) << s.key;
+    EXPECT_EQ(ListSelectionOf(list), s.selection) << s.key;
   }
   EXPECT_FALSE(list.OnKey(kListKeyDown, kKeyReleased));
   EXPECT_FALSE(list.OnKey('A', 0));
@@ -166,8 +166,8 @@ TEST_F(ListControlTest, WheelScrollsThreeRowsANotchAndAltIsLeftToTheParent) {
   WidgetEvent down{kEventWheel, 0, 0, 0, 0, -1.0};
   EXPECT_TRUE(list.OnWheel(down));
   EXPECT_EQ(list.ScrollPosition(), 48);
-  WidgetEvent far{kEventWheel, 0, 0, 0, 0, -10.0};
-  list.OnWheel(far);
+  WidgetEvent farDown{kEventWheel, 0, 0, 0, 0, -10.0};
+  list.OnWheel(farDown);
   EXPECT_EQ(list.ScrollPosition(), 160) << "clamped at the end";
   WidgetEvent up{kEventWheel, 0, 0, 0, 0, 0.5};
   list.OnWheel(up);

@@ -13,13 +13,13 @@
 
 namespace {
 
-std::array<int, 3> BgrOf(ColorValue c) {
+std::array<int, 3> ScrollPaintBgr(ColorValue c) {
   return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
 }
 
-bool IsWhite(const std::array<int, 3>& p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
+bool IsScrollPaintWhite(const std::array<int, 3>& p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
 
-void PaintWidgetOn(Canvas& canvas, Widget& widget) {
+void PaintScrollWidgetOn(Canvas& canvas, Widget& widget) {
   const Rect& r = widget.RectRef();
   widget.PaintTree(canvas.painter, {0, 0, r.width, r.height});
 }
@@ -34,22 +34,22 @@ TEST(ScrollingPaint, TheThumbIsDrawnWhereTheGeometryPutsIt) {
   bar.SetRect({3, 3, 238, 12});
   bar.SetRange(0, 1000, 100, 0);
   Canvas start({250, 25});
-  PaintWidgetOn(start, bar);
+  PaintScrollWidgetOn(start, bar);
   ASSERT_NE(bar.Skin(), nullptr);
   const Rect thumbAtStart = bar.Skin()->ThumbRect(bar.Face(), 1000, 100, 0);
   const int thumbMiddle = thumbAtStart.x + thumbAtStart.width / 2;
   const std::array<int, 3> thumbPixel = start.At(thumbMiddle, 9);
   const std::array<int, 3> trackPixel = start.At(180, 9);
-  EXPECT_FALSE(IsWhite(thumbPixel));
-  EXPECT_FALSE(IsWhite(trackPixel));
+  EXPECT_FALSE(IsScrollPaintWhite(thumbPixel));
+  EXPECT_FALSE(IsScrollPaintWhite(trackPixel));
   EXPECT_NE(thumbPixel, trackPixel) << "the track is darker than the thumb";
-  EXPECT_TRUE(IsWhite(start.At(120, 23))) << "below the shadow";
+  EXPECT_TRUE(IsScrollPaintWhite(start.At(120, 23))) << "below the shadow";
 
   bar.SetPosition(900);
   const Rect thumbAtEnd = bar.Skin()->ThumbRect(bar.Face(), 1000, 100, 900);
   ASSERT_GT(thumbAtEnd.x, 160);
   Canvas end({250, 25});
-  PaintWidgetOn(end, bar);
+  PaintScrollWidgetOn(end, bar);
   EXPECT_EQ(end.At(thumbAtEnd.x + thumbAtEnd.width / 2, 9), thumbPixel);
   EXPECT_EQ(end.At(thumbMiddle, 9), trackPixel);
 }
@@ -73,13 +73,13 @@ TEST(ScrollingPaint, ListRowsTheFocusGradientTheFillBelowAndTheIndicator) {
     list.SetRect({0, 0, 120, 160});
     list.ScrollToRow(2);  // single selection: the focus row is selected
     Canvas canvas({120, 160});
-    PaintWidgetOn(canvas, list);
-    EXPECT_EQ(canvas.At(60, 8), BgrOf(MakeColor(230, 230, 230))) << "an unselected row";
-    EXPECT_EQ(canvas.At(60, 32), BgrOf(DarkenColor(selection, 80))) << "the focus row's first line";
-    EXPECT_EQ(canvas.At(60, 47), BgrOf(DarkenColor(selection, 80))) << "and its last";
+    PaintScrollWidgetOn(canvas, list);
+    EXPECT_EQ(canvas.At(60, 8), ScrollPaintBgr(MakeColor(230, 230, 230))) << "an unselected row";
+    EXPECT_EQ(canvas.At(60, 32), ScrollPaintBgr(DarkenColor(selection, 80))) << "the focus row's first line";
+    EXPECT_EQ(canvas.At(60, 47), ScrollPaintBgr(DarkenColor(selection, 80))) << "and its last";
     for (int line : {1, 8, 14})
-      EXPECT_EQ(canvas.At(60, 32 + line), BgrOf(AdjustColorLightness(selection, line * 40 / 15 - 20))) << line;
-    EXPECT_EQ(canvas.At(60, 150), BgrOf(MakeColor(230, 230, 230))) << "below the last row";
+      EXPECT_EQ(canvas.At(60, 32 + line), ScrollPaintBgr(AdjustColorLightness(selection, line * 40 / 15 - 20))) << line;
+    EXPECT_EQ(canvas.At(60, 150), ScrollPaintBgr(MakeColor(230, 230, 230))) << "below the last row";
 
     // Indicators over the rows, black at alpha 128.
     list.indicatorColor = 0;
@@ -92,7 +92,7 @@ TEST(ScrollingPaint, ListRowsTheFocusGradientTheFillBelowAndTheIndicator) {
     list.OnFadeTick();
     ASSERT_EQ(list.Alpha(), 128);
     Canvas over({120, 160});
-    PaintWidgetOn(over, list);
+    PaintScrollWidgetOn(over, list);
     EXPECT_LE(std::abs(over.At(bar.x + 2, bar.y + 2)[1] - 230 * 127 / 255), 2);
   }
   palette.Set(ThemePalette::kSecondSelection, savedSelection);
