@@ -138,6 +138,8 @@ class PlaybackEngine : public Thread, public EngineLink {
   bool OfflineCancelled() const noexcept { return offlineCancel_.load(std::memory_order_acquire); }
   void CancelOffline() noexcept { offlineCancel_.store(true, std::memory_order_release); }
   float OfflineProgress() const noexcept { return offlineProgress_.load(std::memory_order_acquire); }
+  // The offline render reports how far it got, 1.0 at its end.
+  void SetOfflineProgress(float progress) noexcept { offlineProgress_.store(progress, std::memory_order_release); }
   WaitableEvent& RoutingEvent() noexcept { return routingEvent_; }
 
   // Watchers: connected by the command execution to the played object's
