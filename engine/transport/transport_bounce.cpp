@@ -4,11 +4,17 @@
 
 #include "engine/transport/transport_controller.h"
 
+#include "actions/compound_action.h"
 #include "actions/edit_action.h"
+#include "actions/events/new_event_action.h"
 #include "dialogs/progress_task.h"
 #include "engine/playback/playback_engine.h"
 #include "engine/transport/transport_host.h"
 #include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/events/event.h"
+#include "model/objects/model_settings.h"
+#include "model/sounds/sound.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -71,16 +77,21 @@ bool TransportController::StartBounce(LockToken& token, Arrangement* arrangement
   if (arrangement == nullptr) return false;
   PlaybackEngine& engine = host_.Engine();
   if (track == nullptr) {
+    std::vector<std::unique_ptr<EditAction>> actions;
     bool any = false;
     for (Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
       if (QualifiesForBounce(*t)) {
         any = true;
-        if (std::unique_ptr<EditAction> action = MakeBounceEvent(token, t)) {
-          ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
-          arrangement->PerformAction(exclusive, std::move(action));
-        }
+        if (std::unique_ptr<EditAction> action = MakeBounceEvent(token, t)) actions.push_back(std::move(action));
       }
     if (!any) return false;
+    if (!actions.empty()) {
+      ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
+      CompoundAction* compound = PerformCompoundAction(*arrangement, exclusive);
+      if (compound != nullptr) compound->SetName(L"Create new bounce events");
+      for (std::unique_ptr<EditAction>& action : actions)
+        CompoundAction::PerformAndAppendTo(compound, exclusive, *arrangement, std::move(action));
+    }
     engine.PostOfflineRender(nullptr, bouncePunchRange_);
     return true;
   }
@@ -88,6 +99,7 @@ bool TransportController::StartBounce(LockToken& token, Arrangement* arrangement
   track = BounceTrackOf(track);
   if (track == nullptr || track->Properties().realtimeBounce) return false;
   if (std::unique_ptr<EditAction> action = MakeBounceEvent(token, track)) {
+    action->SetName(L"Create new bounce event");
     ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
     arrangement->PerformAction(exclusive, std::move(action));
   }
@@ -96,8 +108,27 @@ bool TransportController::StartBounce(LockToken& token, Arrangement* arrangement
 }
 
 std::unique_ptr<EditAction> TransportController::MakeBounceEvent(LockToken& token, Track* track) {
-  // The bounce event's sound is made by the recording side of bounces.
-  return nullptr;
+  Arrangement* arrangement = track != nullptr ? track->GetArrangement() : nullptr;
+  if (arrangement == nullptr) return nullptr;
+  for (const Event* e = arrangement->FirstEvent(); e != nullptr; e = arrangement->NextEvent(e))
+    if (e->IsSound() && e->GetTrack() == track) return nullptr;
+  auto* mapping = dynamic_cast<DeviceMap*>(track->FindDeviceMap());
+  if (mapping == nullptr) return nullptr;
+  mapping->UpdateCapabilities();
+  if (!mapping->HasAudioChannels()) return nullptr;
+  ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
+  auto* sound = new Sound(exclusive);
+  sound->AttachChild(exclusive, *arrangement, nullptr);
+  sound->MakeUniqueChildName(exclusive, track->MakeRecordName(), arrangement, nullptr, false);
+  const std::int32_t rate = arrangement->GetSampleRate() != 0 ? arrangement->GetSampleRate() : DefaultSampleRate();
+  sound->SetSampleRate(exclusive, rate);
+  const ChannelLayout layout = mapping->GetInputLayout() != 0 ? mapping->GetInputLayout() : mapping->GetOutputLayout();
+  const bool float64 = host_.Engine().Core().preferences.engineSampleFormat == 1;
+  sound->SetFormat(exclusive, layout, float64 ? -64 : -32, 0);
+  auto* event = CreateEventOf<SoundEvent>();
+  event->Init(0, arrangement->GetEndPosition(), 0, sound, track);
+  event->flags &= std::uint8_t(~event_flags::kSelected);
+  return std::make_unique<NewEventAction>(event, true, false);
 }
 
 bool TransportController::RunBounceProgress() {

@@ -199,7 +199,7 @@ void TransportController::ProcessRequests() {
         BounceFinished.Emit();
       } else {
         bounceRunning_ = StartBounce(token, static_cast<Arrangement*>(request),
-                                     dynamic_cast<Track*>(ObjectOf(bounceTrack_)));
+                                     dynamic_cast<Track*>(bounceTrack_.Get()));
         if (!bounceRunning_) BounceFinished.Emit();
         bounceStarted = bounceRunning_;
       }
