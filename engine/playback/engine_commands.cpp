@@ -9,6 +9,7 @@
 #include "engine/cycle/audio_engine.h"
 #include "engine/playback/command_values.h"
 #include "engine/playback/playback_engine.h"
+#include "engine/playback/played_objects.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/parameter.h"
 #include "model/sequences/sequence.h"
@@ -16,18 +17,11 @@
 
 namespace {
 
-bool IsArrangementOrSound(const DatabaseObject* object) noexcept {
-  return object != nullptr &&
-         (object->GetType() == ObjectType::Arrangement || object->GetType() == ObjectType::Sound);
-}
-
 std::int32_t PlayerKindOf(const DatabaseObject* object) noexcept {
   if (object->GetType() == ObjectType::Arrangement) return EventPlayer::kArrangementPlayer;
   if (object->GetType() == ObjectType::Sound) return EventPlayer::kSoundPlayer;
   return EventPlayer::kSequencePlayer;
 }
-
-DatabaseObject* ObjectOf(const ObjectRef& ref) noexcept { return dynamic_cast<DatabaseObject*>(ref.Get()); }
 
 }  // namespace
 
@@ -152,7 +146,7 @@ void PlaybackEngine::ReconnectObjectWatches(DatabaseObject* object) {
 
 void PlaybackEngine::ExecuteSetPlayedObject(LockToken& token, EngineCommand& command) {
   DatabaseObject* object = ObjectOf(command.object);
-  if (object != nullptr && !IsArrangementOrSound(object)) return;
+  if (object != nullptr && !PlaysAlone(object)) return;
   if (object == renderCore_.PlayedObject()) return;
   renderCore_.SetObject(token, object);
   ReconnectObjectWatches(object);

@@ -13,6 +13,7 @@
 #include "engine/meters/level_meter.h"
 #include "engine/midi/midi_port_queue.h"
 #include "engine/playback/playback_engine.h"
+#include "engine/playback/played_objects.h"
 #include "model/arrangement/arrangement.h"
 #include "model/sequences/sequence.h"
 
@@ -20,11 +21,6 @@ namespace {
 
 constexpr std::uint32_t kResetHoldOffMs = 500;
 constexpr std::uint32_t kRepeatedResetHoldOffMs = 10000;
-
-bool IsArrangementOrSound(const DatabaseObject* object) noexcept {
-  return object != nullptr &&
-         (object->GetType() == ObjectType::Arrangement || object->GetType() == ObjectType::Sound);
-}
 
 Arrangement* StoppedArrangement(DatabaseObject* object) noexcept {
   auto* arrangement = dynamic_cast<Arrangement*>(object);
@@ -74,7 +70,7 @@ void PlaybackEngine::RepostAfterDeviceReport(EngineCommandKind kind) {
   {
     std::lock_guard<std::mutex> hold(commandLock_);
     PostCommand(kind, CommandBit(kind));
-    if (IsArrangementOrSound(replay)) {
+    if (PlaysAlone(replay)) {
       EngineCommand* play =
           PostCommand(EngineCommandKind::PlayObject, CommandBit(EngineCommandKind::PlayObject));
       play->object.Set(replay);

@@ -3,6 +3,7 @@
 // after releasing it.
 
 #include "engine/playback/playback_engine.h"
+#include "engine/playback/played_objects.h"
 #include "model/objects/database_object.h"
 #include "model/tracks/track.h"
 
@@ -14,11 +15,6 @@ RefTarget* Target(const RefTarget* object) noexcept { return const_cast<RefTarge
 // first track up its effect chain that has one.
 DatabaseObject* PortMappingOf(const Track* track) noexcept {
   return track != nullptr ? track->FindDeviceMap() : nullptr;
-}
-
-bool PlaysAlone(const DatabaseObject* object) noexcept {
-  return object != nullptr &&
-         (object->GetType() == ObjectType::Arrangement || object->GetType() == ObjectType::Sound);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "actions/edit_action.h"
 #include "engine/play_timeline.h"
 #include "engine/playback/playback_engine.h"
+#include "engine/playback/played_objects.h"
 #include "engine/settings/metronome_settings.h"
 #include "engine/transport/transport_host.h"
 #include "engine/transport/transport_view.h"
@@ -18,13 +19,6 @@
 #include "model/timeline/tempo_map.h"
 
 namespace {
-
-bool IsArrangementOrSound(const DatabaseObject* object) noexcept {
-  return object != nullptr &&
-         (object->GetType() == ObjectType::Arrangement || object->GetType() == ObjectType::Sound);
-}
-
-DatabaseObject* ObjectOf(const ObjectRef& ref) noexcept { return dynamic_cast<DatabaseObject*>(ref.Get()); }
 
 // The beat's grid code at a position: a plain note value of a whole note
 // divided by the signature's denominator.
@@ -68,7 +62,7 @@ void TransportController::DisconnectWatcher() {
 }
 
 void TransportController::SelectPlayTarget(LockToken& token, DatabaseObject* object) {
-  if (!IsArrangementOrSound(object)) return;
+  if (!PlaysAlone(object)) return;
   std::lock_guard<std::recursive_mutex> hold(lock_);
   PlaybackEngine& engine = host_.Engine();
   engine.PostStop();
@@ -88,7 +82,7 @@ void TransportController::SelectPlayTarget(LockToken& token, DatabaseObject* obj
 }
 
 void TransportController::Play(LockToken& token, Sequence* object, bool preRoll) {
-  if (!IsArrangementOrSound(object)) return;
+  if (!PlaysAlone(object)) return;
   std::lock_guard<std::recursive_mutex> hold(lock_);
   PlaybackEngine& engine = host_.Engine();
   if (!object->IsPlaying()) {
@@ -215,7 +209,7 @@ void TransportController::ProcessRequests() {
 
 void TransportController::StartFromPosition(LockToken& token, DatabaseObject* object) {
   auto* sequence = dynamic_cast<Sequence*>(object);
-  if (sequence == nullptr || !IsArrangementOrSound(object)) return;
+  if (sequence == nullptr || !PlaysAlone(object)) return;
   std::int64_t p = sequence->playPosition.load(std::memory_order_acquire);
   const MetronomeSettings& metronome = host_.Metronome();
   auto* arrangement = dynamic_cast<Arrangement*>(object);

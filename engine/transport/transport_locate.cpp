@@ -25,11 +25,6 @@ const Event* FirstMarkerFrom(const Sequence& sequence, std::int64_t position) {
   return nullptr;
 }
 
-Sequence* EditedObject(Sequence* object, TransportView* view) {
-  Sequence* edited = view != nullptr ? view->EditedObject() : nullptr;
-  return edited != nullptr ? edited : object;
-}
-
 // Every boundary of the edited object's selection and of the object's
 // loop and punch ranges that are on, in the object's time.
 template <class Visit>
@@ -54,7 +49,7 @@ void VisitBoundaries(Sequence* object, Sequence* edited, TransportView* view, Vi
 }  // namespace
 
 std::int64_t TransportController::PreviousBoundary(Sequence* object, std::int64_t p, TransportView* view) {
-  Sequence* edited = EditedObject(object, view);
+  Sequence* edited = EditedObjectOf(object, view);
   std::int64_t q = 0;
   if (object->GetEndPosition() < p) {
     q = object->GetEndPosition();
@@ -76,7 +71,7 @@ std::int64_t TransportController::PreviousBoundary(Sequence* object, std::int64_
 }
 
 std::int64_t TransportController::NextBoundary(Sequence* object, std::int64_t p, TransportView* view) {
-  Sequence* edited = EditedObject(object, view);
+  Sequence* edited = EditedObjectOf(object, view);
   const Event* marker = FirstMarkerFrom(*object, p + 1);
   std::int64_t c = std::max(marker != nullptr ? marker->position : object->GetEndPosition(), p);
   if (edited != object) {

@@ -11,6 +11,7 @@
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
 #include "dialogs/progress_task.h"
+#include "engine/playback/played_objects.h"
 #include "engine/transport/transport_controller.h"
 #include "engine/transport/transport_host.h"
 #include "engine/transport/transport_view.h"
@@ -19,11 +20,6 @@
 #include "model/sounds/sound.h"
 
 namespace {
-
-Sequence* EditedOf(Sequence* object, TransportView* view) {
-  Sequence* edited = view != nullptr ? view->EditedObject() : nullptr;
-  return edited != nullptr ? edited : object;
-}
 
 bool IsRangeMarker(const Event& marker) noexcept { return (marker.flags & 0x03) == 0x03 && marker.length > 0; }
 
@@ -48,7 +44,7 @@ std::pair<std::int64_t, std::int64_t> MoveNearerBoundary(std::int64_t start, std
 
 std::pair<std::int64_t, std::int64_t> TransportController::FindRange(Sequence* object, std::int64_t position,
                                                                      TransportView* view, bool inEditedTime) {
-  Sequence* edited = EditedOf(object, view);
+  Sequence* edited = EditedObjectOf(object, view);
   const bool convert = edited != object && !inEditedTime;
   auto toObject = [&](std::int64_t t) { return convert ? view->ToViewTime(t) : t; };
   std::int64_t start = 0, end = 0;
@@ -96,7 +92,7 @@ std::pair<std::int64_t, std::int64_t> TransportController::FindSelectionRange(Se
 void TransportController::SetSelectionBoundary(LockToken& token, Sequence* object, std::int64_t position,
                                                bool fromEvents, TransportView* view) {
   if (object == nullptr) return;
-  Sequence* edited = EditedOf(object, view);
+  Sequence* edited = EditedObjectOf(object, view);
   std::pair<std::int64_t, std::int64_t> range;
   if (fromEvents) {
     range = FindSelectionRange(object, position, view);
@@ -149,9 +145,7 @@ void TransportController::SetLoopBoundary(LockToken& token, Sequence* object, st
 }
 
 void TransportController::AddMarkerAt(LockToken& token, Sequence* object, std::int64_t position) {
-  if (object == nullptr ||
-      (object->GetType() != ObjectType::Arrangement && object->GetType() != ObjectType::Sound))
-    return;
+  if (!PlaysAlone(object)) return;
   for (const Event* e = object->FirstEvent(); e != nullptr && e->position <= position; e = object->NextEvent(e))
     if (e->Kind() == EventKind::Marker && e->position == position) return;
   Event* marker = CreateEvent(EventKind::Marker);
@@ -168,7 +162,7 @@ void TransportController::AddMarkerAt(LockToken& token, Sequence* object, std::i
 
 void TransportController::CutSegment(LockToken& token, Sequence* object, std::int32_t option, TransportView* view) {
   if (object == nullptr) return;
-  Sequence* edited = EditedOf(object, view);
+  Sequence* edited = EditedObjectOf(object, view);
   std::int64_t start = 0, end = 0;
   if (!edited->GetSelectionExtent(start, end)) return;
   ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);

@@ -19,3 +19,10 @@ class TransportView {
   virtual std::int64_t VisibleLength() = 0;
   virtual void SetTimeRange(std::int64_t start, std::int64_t length) = 0;
 };
+
+// The object a command works on: the view's edited object, else the
+// object itself.
+inline Sequence* EditedObjectOf(Sequence* object, TransportView* view) {
+  Sequence* edited = view != nullptr ? view->EditedObject() : nullptr;
+  return edited != nullptr ? edited : object;
+}
