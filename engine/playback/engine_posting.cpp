@@ -62,6 +62,22 @@ void PlaybackEngine::PostStop() {
   Wake();
 }
 
+void PlaybackEngine::PostPlayedObject(DatabaseObject* object) {
+  {
+    std::lock_guard<std::mutex> hold(commandLock_);
+    PostCommand(EngineCommandKind::SetPlayedObject, DropMaskOf(EngineCommandKind::SetPlayedObject))->object.Set(object);
+  }
+  Wake();
+}
+
+void PlaybackEngine::PostPlayCurrent() {
+  {
+    std::lock_guard<std::mutex> hold(commandLock_);
+    PostCommand(EngineCommandKind::PlayCurrent, DropMaskOf(EngineCommandKind::PlayCurrent));
+  }
+  Wake();
+}
+
 void PlaybackEngine::PostPlay(DatabaseObject* object, std::int64_t startPosition, RefTarget* target,
                               bool barSync, std::int32_t gain) {
   if (!PlaysAlone(object) && target == nullptr) return;

@@ -59,6 +59,10 @@ class PlaybackEngine : public Thread, public EngineLink {
   // Drops queued play requests; one stop stays queued however often it is
   // posted. The stop request flag is set before the wake event.
   void PostStop();
+  // The object to play (an arrangement, a sound, or none to deselect), and
+  // a start of the played object where it stands.
+  void PostPlayedObject(DatabaseObject* object);
+  void PostPlayCurrent();
   // Only an arrangement or a sound plays without a target.
   void PostPlay(DatabaseObject* object, std::int64_t startPosition, RefTarget* target, bool barSync,
                 std::int32_t gain);

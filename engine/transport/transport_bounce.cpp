@@ -57,12 +57,7 @@ void TransportController::RequestBounce(LockToken& token, Arrangement* arrangeme
   std::lock_guard<std::recursive_mutex> hold(lock_);
   PlaybackEngine& engine = host_.Engine();
   engine.PostStop();
-  {
-    std::lock_guard<std::mutex> commands(engine.CommandLock());
-    engine.PostCommand(EngineCommandKind::SetPlayedObject, DropMaskOf(EngineCommandKind::SetPlayedObject))
-        ->object.Set(arrangement);
-  }
-  engine.Wake();
+  engine.PostPlayedObject(arrangement);
   requestObject_.Set(arrangement);
   bounceTrack_.Set(track);
   selectPending_ = true;

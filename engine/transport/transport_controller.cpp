@@ -67,12 +67,7 @@ void TransportController::SelectPlayTarget(LockToken& token, DatabaseObject* obj
   PlaybackEngine& engine = host_.Engine();
   engine.PostStop();
   DatabaseObject* selected = object == engine.PlayedObject() ? nullptr : object;
-  {
-    std::lock_guard<std::mutex> commands(engine.CommandLock());
-    engine.PostCommand(EngineCommandKind::SetPlayedObject, DropMaskOf(EngineCommandKind::SetPlayedObject))
-        ->object.Set(selected);
-  }
-  engine.Wake();
+  engine.PostPlayedObject(selected);
   requestObject_.Set(selected != nullptr && selected->GetType() == ObjectType::Arrangement ? selected : nullptr);
   bounceTrack_.Set(nullptr);
   selectPending_ = true;
@@ -87,12 +82,7 @@ void TransportController::Play(LockToken& token, Sequence* object, bool preRoll)
   PlaybackEngine& engine = host_.Engine();
   if (!object->IsPlaying()) {
     engine.PostStop();
-    {
-      std::lock_guard<std::mutex> commands(engine.CommandLock());
-      engine.PostCommand(EngineCommandKind::SetPlayedObject, DropMaskOf(EngineCommandKind::SetPlayedObject))
-          ->object.Set(object);
-    }
-    engine.Wake();
+    engine.PostPlayedObject(object);
     bouncePending_ = false;
     selectPending_ = true;
     if (object->GetType() == ObjectType::Arrangement) {

@@ -22,7 +22,7 @@ class EngineCommandsTest : public ArrangementTest {
   // switches on and off.
   void SelectArrangement() {
     arrangement->CreatePlayTimeline();
-    rig.PostPlayedObject(arrangement);
+    rig.engine.PostPlayedObject(arrangement);
     rig.engine.DispatchCommands();
     ASSERT_EQ(rig.engine.PlayedObject(), arrangement);
   }
@@ -61,7 +61,7 @@ TEST_F(EngineCommandsTest, PlayStartsAPlayerAndStopEndsPlayingAtTheNextStep) {
 TEST_F(EngineCommandsTest, PlayCurrentStartsTheStoppedPlayedObjectAtItsPosition) {
   SelectArrangement();
   arrangement->playPosition.store(777);
-  rig.PostPlayCurrent();
+  rig.engine.PostPlayCurrent();
   rig.engine.DispatchCommands();
   FakeEventPlayer* player = rig.LastStarted();
   ASSERT_NE(player, nullptr);
@@ -72,7 +72,7 @@ TEST_F(EngineCommandsTest, PlayCurrentStartsTheStoppedPlayedObjectAtItsPosition)
   SetPlaying(true);
   rig.engine.TransportStep();
   EXPECT_EQ(rig.engine.StepInterval(), PlaybackEngine::kStepIntervalUs);
-  rig.PostPlayCurrent();
+  rig.engine.PostPlayCurrent();
   rig.engine.DispatchCommands();
   EXPECT_EQ(rig.engine.StepInterval(), PlaybackEngine::kFirstStepIntervalUs);
   EXPECT_EQ(rig.engine.Core().TopLevelPlayers().Count(), 1u);

@@ -102,21 +102,6 @@ struct EngineRig {
     engine.Core().StopAllPlayers(hold);
     engine.Core().Close(hold);
   }
-  void PostPlayedObject(DatabaseObject* object) {
-    {
-      std::lock_guard<std::mutex> hold(engine.CommandLock());
-      engine.PostCommand(EngineCommandKind::SetPlayedObject, DropMaskOf(EngineCommandKind::SetPlayedObject))
-          ->object.Set(object);
-    }
-    engine.Wake();
-  }
-  void PostPlayCurrent() {
-    {
-      std::lock_guard<std::mutex> hold(engine.CommandLock());
-      engine.PostCommand(EngineCommandKind::PlayCurrent, DropMaskOf(EngineCommandKind::PlayCurrent));
-    }
-    engine.Wake();
-  }
   FakeEventPlayer* LastStarted() const {
     for (auto it = players.made.rbegin(); it != players.made.rend(); ++it)
       if ((*it)->starts > 0) return *it;

@@ -74,23 +74,12 @@ TEST_F(TransportStressTest, RandomTransportCommandsAgainstAPlayingEngine) {
       case 2:
         engine.PostStop();
         break;
-      case 3: {
-        {
-          std::lock_guard<std::mutex> hold(engine.CommandLock());
-          engine.PostCommand(EngineCommandKind::PlayCurrent, DropMaskOf(EngineCommandKind::PlayCurrent));
-        }
-        engine.Wake();
+      case 3:
+        engine.PostPlayCurrent();
         break;
-      }
-      case 4: {
-        {
-          std::lock_guard<std::mutex> hold(engine.CommandLock());
-          engine.PostCommand(EngineCommandKind::SetPlayedObject, DropMaskOf(EngineCommandKind::SetPlayedObject))
-              ->object.Set(random() % 4 != 0 ? object : nullptr);
-        }
-        engine.Wake();
+      case 4:
+        engine.PostPlayedObject(random() % 4 != 0 ? object : nullptr);
         break;
-      }
       case 5:
         engine.PostRecordTarget(random() % 2 != 0 ? object : nullptr);
         break;
@@ -106,7 +95,12 @@ TEST_F(TransportStressTest, RandomTransportCommandsAgainstAPlayingEngine) {
   }
   // The engine is still taking commands: a last stop empties its queue.
   engine.PostStop();
-  EXPECT_TRUE(WaitUntil([&] { return engine.Queue().QueuedCount() == 0; }, 10000));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        std::lock_guard<std::mutex> hold(engine.CommandLock());
+        return engine.Queue().QueuedCount() == 0;
+      },
+      10000));
   done = true;
   status.join();
   engine.Stop();
@@ -115,6 +109,53 @@ TEST_F(TransportStressTest, RandomTransportCommandsAgainstAPlayingEngine) {
   RecordProperty("slowest_status_us", int(slowestStatusUs.load()));
   std::printf("[stress] %ld posts, %ld status answers, slowest %ld us\n", posts, statusAnswers.load(),
               slowestStatusUs.load());
+  token.AcquireExclusive();
+}
+
+// The device control's pause waits until the test lets it go: the engine
+// thread is stuck in a device reopen.
+class StuckPauseControl final : public EngineDeviceControl {
+ public:
+  std::span<AudioDevice* const> AudioDevices() const noexcept override { return {}; }
+  void CloseAll() override {}
+  void AssignSettings(const InterfaceSettings&) override {}
+  bool MayOpen() const override { return false; }
+  void Open() override {}
+  std::int32_t ConfiguredSampleRate() const override { return 48000; }
+  void ReportMessage(const std::wstring&) override {}
+  std::span<MidiPortQueue* const> PortQueues() const noexcept override { return {}; }
+  void DropUnreadInput() noexcept override {}
+  bool PauseInput() override {
+    paused = true;
+    while (!release) std::this_thread::yield();
+    return true;
+  }
+  void ResumeInput() override {}
+  void SetInputFast(bool) noexcept override {}
+  void SetInputCapture(bool) noexcept override {}
+  std::atomic<bool> paused{false}, release{false};
+};
+
+TEST_F(TransportStressTest, PostingNeverWaitsForABusyEngineThread) {
+  token.Release();
+  StuckPauseControl devices;
+  PlaybackEngine engine;
+  engine.SetDeviceControl(&devices);
+  ASSERT_TRUE(engine.Start());
+  engine.PostReopenDevices(InterfaceSettings());
+  ASSERT_TRUE(WaitUntil([&] { return devices.paused.load(); }));
+  // Every post returns while the engine thread is still stuck.
+  engine.PostStop();
+  engine.PostPlay(arrangement, 0, nullptr, false, 0);
+  engine.PostPlayCurrent();
+  engine.PostPlayedObject(arrangement);
+  engine.PostSettings(EnginePreferences(), MetronomeSettings());
+  engine.PostRecordTarget(nullptr);
+  EngineStatus status;
+  engine.GetStatus(status);
+  EXPECT_FALSE(devices.release.load());
+  devices.release = true;
+  engine.Stop();
   token.AcquireExclusive();
 }
 
