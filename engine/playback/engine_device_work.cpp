@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <string>
 
+#include "core/platform/thread_services.h"
 #include "devices/audio/audio_device.h"
 #include "engine/cycle/audio_engine.h"
 #include "engine/meters/level_meter.h"
@@ -140,7 +141,8 @@ void PlaybackEngine::ApplyPlayedObject(LockToken& token) {
   if (auto* arrangement = dynamic_cast<Arrangement*>(played))
     SetRmsWindowLength(
         std::max<std::int32_t>(1, std::int32_t(std::int64_t(arrangement->GetRmsMeterWindow()) *
-                                               arrangement->GetSampleRate() / 16000)));
+                                               arrangement->EffectiveSampleRate() / 16000)));
+  SetProcessPriorityAboveNormal(played != nullptr && renderCore_.GetAudioEngine() != nullptr);
 }
 
 void PlaybackEngine::ApplyPresetChanges(LockToken& token) { renderCore_.ApplyPresetChanges(token); }
