@@ -10,6 +10,7 @@
 #include "engine/playback/render/recording_capture.h"
 #include "tests/engine/playback/engine_test_rig.h"
 #include "tests/support/arrangement_fixtures.h"
+#include "tests/support/recording_signal.h"
 
 using namespace tarvik_test;
 
@@ -84,9 +85,9 @@ TEST_F(TransportStepTest, FinishedPlayersWaitForAStepThatCommitsOrHasNothingToCo
 
 // Another thread holds the project lock shared until the engine waits for
 // the exclusive lock, optionally moving the clock back meanwhile.
-class BusyReader {
+class StepTestBusyReader {
  public:
-  explicit BusyReader(std::int64_t clockAfterWaitMs) {
+  explicit StepTestBusyReader(std::int64_t clockAfterWaitMs) {
     std::atomic<bool> holding{false};
     thread_ = std::thread([this, clockAfterWaitMs, &holding] {
       ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
@@ -96,7 +97,7 @@ class BusyReader {
     });
     while (!holding) std::this_thread::yield();
   }
-  ~BusyReader() {
+  ~StepTestBusyReader() {
     stop_ = true;
     thread_.join();
   }
@@ -109,7 +110,7 @@ class BusyReader {
 TEST_F(TransportStepTest, ABusyLockDelaysACommitUntil300MsThenTheStepWaits) {
   token.Release();
   {
-    BusyReader reader(0);
+    StepTestBusyReader reader(0);
     gClockMs = 5450;  // 250 ms since the start: skipped
     rig.engine.TransportStep();
     EXPECT_TRUE(capture.commits.empty());
@@ -126,7 +127,7 @@ TEST_F(TransportStepTest, ABusyLockDelaysACommitUntil300MsThenTheStepWaits) {
 TEST_F(TransportStepTest, AClockThatJumpedBackDuringTheLockWaitStopsThePlayers) {
   token.Release();
   {
-    BusyReader reader(4000);  // a second back
+    StepTestBusyReader reader(4000);  // a second back
     gClockMs = 5600;
     rig.engine.TransportStep();
   }
@@ -138,6 +139,9 @@ TEST_F(TransportStepTest, AClockThatJumpedBackDuringTheLockWaitStopsThePlayers) 
 
 TEST_F(TransportStepTest, PlayingEndsWhenNoPlayerIsLeft) {
   capture.pending = false;
+  DeliveryLog log;
+  RecordingSignal stateChanges(log, "transport state");
+  stateChanges.ConnectTo(rig.engine.TransportStateChanged);
   rig.engine.TransportStep();
   EXPECT_TRUE(rig.engine.IsPlaying());
   rig.LastStarted()->Stop(token, 0, true);
@@ -146,6 +150,8 @@ TEST_F(TransportStepTest, PlayingEndsWhenNoPlayerIsLeft) {
   rig.engine.TransportStep();
   EXPECT_FALSE(rig.engine.IsPlaying());
   EXPECT_FALSE(rig.devices.fast);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(stateChanges.deliveries.load(), 1);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using namespace tarvik_test;
 
 namespace {
 
-constexpr std::int64_t kBar = 65536, kBeat = 16384;  // 4/4
+constexpr std::int64_t kRollBackTestBar = 65536, kRollBackTestBeat = 16384;  // 4/4
 
 class TransportControllerTest : public ArrangementTest {
  protected:
@@ -44,12 +44,12 @@ TEST_F(TransportControllerTest, RollBackStartsBarsAndBeatsEarlierOnlyForTheMetro
   };
   // Bar 5 + 1 beat: the nearest bar line is bar 5, one bar back bar 4, two
   // quarters back bar 3 beat 3.
-  for (const Case& c : {Case{"metronome object", true, 2 * kBar + 2 * kBeat},
-                        Case{"another object", false, 4 * kBar + kBeat}}) {
+  for (const Case& c : {Case{"metronome object", true, 2 * kRollBackTestBar + 2 * kRollBackTestBeat},
+                        Case{"another object", false, 4 * kRollBackTestBar + kRollBackTestBeat}}) {
     TransportTestHost local;
     local.metronome = host.metronome;
     TransportController transport(local);
-    arrangement->playPosition.store(4 * kBar + kBeat);
+    arrangement->playPosition.store(4 * kRollBackTestBar + kRollBackTestBeat);
     local.rig.engine.PostMetronomeObject(c.metronomeObject ? arrangement : nullptr);
     transport.Play(token, arrangement, true);
     EXPECT_TRUE(transport.PlayPending()) << c.what;
