@@ -48,10 +48,14 @@ class KnobImageCache {
 // The program's cache, with the painter's renderer (emptied at exit).
 KnobImageCache& ProgramKnobCache();
 
+class SkinBitmaps;
+
 // The renderer of the program's cache: background colour, the arc as a pie
 // in the parameter gradient, the pointer line, the class's face image and
-// its mask. Draws nothing in the host tree beyond the colour and the mask.
+// its mask, from the program's skin. Draws nothing in the host tree beyond
+// the colour and the mask.
 void RenderKnobImage(Bitmap& bitmap, const KnobImageKey& key, const ColorSetup& colors);
+void RenderKnobImageFrom(SkinBitmaps& skin, Bitmap& bitmap, const KnobImageKey& key, const ColorSetup& colors);
 
 // Every pixel of target within both bitmaps takes the mask's alpha, its
 // colour multiplied by alpha / 255 (truncated); target pixels outside the

@@ -8,11 +8,14 @@
 #include "gui/skin/skin_bitmaps.h"
 
 void RenderKnobImage(Bitmap& bitmap, const KnobImageKey& key, const ColorSetup& colors) {
+  RenderKnobImageFrom(ProgramSkin(), bitmap, key, colors);
+}
+
+void RenderKnobImageFrom(SkinBitmaps& skin, Bitmap& bitmap, const KnobImageKey& key, const ColorSetup& colors) {
   const std::int32_t r = key.radius;
   const std::int32_t side = 2 * r + 1;
   const Rect all{0, 0, side, side};
   const std::size_t sizeClass = static_cast<std::size_t>(ControlImage::SizeClassOf(r));
-  SkinBitmaps& skin = ProgramSkin();
 
   Painter painter;
   painter.InitMemory();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "gui/bitmap/bitmap.h"
 #include "gui/controls/color_arithmetic.h"
@@ -225,7 +226,7 @@ TEST(CurveHandles, HandleEndsFollowTheTangentAngleForwardOnly) {
   EXPECT_EQ(flat.first, (Point{60, 50}));
   EXPECT_EQ(flat.second, (Point{30, 50}));
   // Straight up: no time offset, the value moves by the length x 32768.
-  p.handleAngle = static_cast<float>(M_PI / 2);
+  p.handleAngle = static_cast<float>(std::numbers::pi / 2);
   p.outHandle = 0x4000;  // 2^29 up: a quarter of the lane
   p.inHandle = 0x4000;
   CurveHandlePositions up = lane.GetHandlePositions(p);
@@ -233,10 +234,10 @@ TEST(CurveHandles, HandleEndsFollowTheTangentAngleForwardOnly) {
   EXPECT_EQ(up.first.y, lane.YOf(0x60000000));
   EXPECT_EQ(up.second.y, lane.YOf(0x20000000));
   // Pointing backwards, the handles get no time offset at all.
-  p.handleAngle = static_cast<float>(M_PI);
+  p.handleAngle = static_cast<float>(std::numbers::pi);
   EXPECT_EQ(lane.GetHandlePositions(p).first.x, 50);
   // Far beyond the value range the end is clamped.
-  p.handleAngle = static_cast<float>(-M_PI / 2);
+  p.handleAngle = static_cast<float>(-std::numbers::pi / 2);
   p.outHandle = 0x7FFFFFFF;
   EXPECT_EQ(lane.GetHandlePositions(p).first.y, lane.YOf(0));
 }
