@@ -11,11 +11,19 @@ void BitmapCurveCanvas::FillRect(const Rect& rect, ColorValue color, std::uint8_
   if (rows == nullptr) return;
   const ColorValue c = ResolveThemeColor(color);
   const int channels[3] = {BlueOf(c), GreenOf(c), RedOf(c)};
-  // Blending is a table per channel: each old value has one result.
-  std::uint8_t blended[3][256];
-  if (alpha != 255)
+  // Blending goes by a table per channel (each old value has one result),
+  // kept for the next fill of the same colour; it pays for itself over 256
+  // pixels.
+  const bool tableFits = tableValid_ && tableColor_ == c && tableAlpha_ == alpha;
+  const bool byTable = alpha != 255 && (tableFits || static_cast<std::int64_t>(r.width) * r.height >= 256);
+  if (byTable && !tableFits) {
     for (int k = 0; k < 3; ++k)
-      for (int v = 0; v < 256; ++v) blended[k][v] = static_cast<std::uint8_t>((channels[k] * alpha + v * (255 - alpha)) / 255);
+      for (int v = 0; v < 256; ++v)
+        blended_[k][v] = static_cast<std::uint8_t>((channels[k] * alpha + v * (255 - alpha)) / 255);
+    tableValid_ = true;
+    tableColor_ = c;
+    tableAlpha_ = alpha;
+  }
   for (std::int32_t y = r.y; y < r.Bottom(); ++y) {
     std::uint8_t* p = rows[y] + 4 * r.x;
     if (alpha == 255) {
@@ -26,8 +34,13 @@ void BitmapCurveCanvas::FillRect(const Rect& rect, ColorValue color, std::uint8_
       }
       continue;
     }
+    if (byTable) {
+      for (std::int32_t x = 0; x < r.width; ++x, p += 4)
+        for (int k = 0; k < 3; ++k) p[k] = blended_[k][p[k]];
+      continue;
+    }
     for (std::int32_t x = 0; x < r.width; ++x, p += 4)
-      for (int k = 0; k < 3; ++k) p[k] = blended[k][p[k]];
+      for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>((channels[k] * alpha + p[k] * (255 - alpha)) / 255);
   }
 }
 

@@ -27,4 +27,8 @@ class BitmapCurveCanvas : public CurveCanvas {
 
  private:
   Bitmap& target_;
+  bool tableValid_ = false;
+  ColorValue tableColor_ = 0;
+  std::uint8_t tableAlpha_ = 0;
+  std::uint8_t blended_[3][256]{};
 };

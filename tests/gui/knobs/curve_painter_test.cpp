@@ -74,7 +74,7 @@ TEST_F(CurvePainterTest, APanCurveShowsAFaintCentreLineAndFillsTowardItDeeperWit
   ColorSetup::Gradient gradient;
   for (int i = 0; i < ColorSetup::kGradientSize; ++i) gradient[static_cast<std::size_t>(i)] = MakeColor(255 - i, 255, 255);
   lane.gradient = &gradient;
-  lane.fillAlpha = 255;
+  lane.fillAlpha = 128;
   // From the centre up to the top across the lane.
   AddPoints(token, *curve, {{0, 0x40000000}, {10 * kLaneWidth, kCurveTop}});
   Draw(pan);
