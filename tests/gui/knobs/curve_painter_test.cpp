@@ -11,6 +11,7 @@
 #include "gui/bitmap/bitmap.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/knobs/curve_canvas.h"
+#include "model/curves/curve_cache.h"
 #include "model/devices/parameter.h"
 #include "model/project/project.h"
 #include "tests/support/curve_builders.h"
@@ -251,4 +252,28 @@ TEST(CurveHandles, NormalizeVectorDividesByANonZeroLength) {
   EXPECT_DOUBLE_EQ(NormalizeVector(zx, zy), 0.0);
   EXPECT_EQ(zx, 0.0);
   EXPECT_EQ(zy, 0.0);
+}
+
+TEST_F(CurvePainterTest, PreparedEntriesDrawTheSameCurveAsTheEvents) {
+  lane.fillAlpha = 100;
+  lane.fillColor = MakeColor(0, 200, 0);
+  AddPoints(token, *curve,
+            {{20, 0x10000000, kStep}, {240, 0x70000000, kLinear}, {420, 0x30000000, kCurve, 0.5f, 200, 200},
+             {900, 0x50000000, kLinear}});
+  Draw(nullptr);
+  Bitmap fromEvents;
+  fromEvents.CopyFrom(target);
+
+  std::vector<CurveEntry> entries;
+  for (const Event* e = curve->FirstEvent(); e != nullptr; e = curve->NextEvent(e)) {
+    const auto* p = static_cast<const PointEvent*>(e);
+    entries.push_back({p->position, p, p->handleAngle, p->outHandle, p->inHandle});
+  }
+  target.Fill(MakeColor(255, 255, 255));
+  BitmapCurveCanvas canvas(target);
+  lane.DrawPoints(canvas, entries, nullptr, nullptr, {0, 0, kLaneWidth, kLaneHeight});
+  for (int y = 0; y < kLaneHeight; ++y)
+    for (int x = 0; x < kLaneWidth; ++x)
+      ASSERT_EQ(Green(x, y), fromEvents.GetRows()[y][4 * x + 1]) << x << "," << y;
+  EXPECT_NE(Green(50, kLaneHeight - 2), 255);  // filled below the curve
 }
