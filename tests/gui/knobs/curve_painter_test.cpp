@@ -21,9 +21,9 @@ using namespace tarvik_test;
 
 namespace {
 
-constexpr std::int32_t kLaneWidth = 100;
-constexpr std::int32_t kLaneHeight = 50;
-constexpr std::uint32_t kCurveTop = 0x7FFFFFFF;
+constexpr std::int32_t kCurveLaneWidth = 100;
+constexpr std::int32_t kCurveLaneHeight = 50;
+constexpr std::uint32_t kCurveTopValue = 0x7FFFFFFF;
 
 class CurvePainterTest : public ModelTest {
  protected:
@@ -32,14 +32,14 @@ class CurvePainterTest : public ModelTest {
     pan = new Parameter();
     pan->AttachChild(token, *project, nullptr);
     pan->SetKind(token, parameter_kind::kPan);
-    lane.width = kLaneWidth;
-    lane.height = kLaneHeight;
-    lane.timeSpan = 10 * kLaneWidth;  // 10 per pixel
-    target.Create({kLaneWidth, kLaneHeight}, 32, true);
+    lane.width = kCurveLaneWidth;
+    lane.height = kCurveLaneHeight;
+    lane.timeSpan = 10 * kCurveLaneWidth;  // 10 per pixel
+    target.Create({kCurveLaneWidth, kCurveLaneHeight}, 32, true);
     target.Fill(MakeColor(255, 255, 255));
   }
 
-  void Draw(const Parameter* parameter, Rect clip = {0, 0, kLaneWidth, kLaneHeight}) {
+  void Draw(const Parameter* parameter, Rect clip = {0, 0, kCurveLaneWidth, kCurveLaneHeight}) {
     BitmapCurveCanvas canvas(target);
     lane.DrawCurve(canvas, token, *curve, parameter, nullptr, clip);
   }
@@ -49,7 +49,7 @@ class CurvePainterTest : public ModelTest {
   // The rows of a column darker than white.
   std::vector<int> DrawnRows(int x) {
     std::vector<int> rows;
-    for (int y = 0; y < kLaneHeight; ++y)
+    for (int y = 0; y < kCurveLaneHeight; ++y)
       if (Green(x, y) != 255) rows.push_back(y);
     return rows;
   }
@@ -65,10 +65,10 @@ class CurvePainterTest : public ModelTest {
 
 TEST_F(CurvePainterTest, WithoutPointsAFlatLineRunsAtTheDefaultValue) {
   Draw(nullptr);  // no parameter: 0, on the bottom row
-  for (int x = 0; x < kLaneWidth; ++x) EXPECT_EQ(DrawnRows(x), std::vector<int>{kLaneHeight - 1}) << x;
+  for (int x = 0; x < kCurveLaneWidth; ++x) EXPECT_EQ(DrawnRows(x), std::vector<int>{kCurveLaneHeight - 1}) << x;
   target.Fill(MakeColor(255, 255, 255));
   Draw(pan);  // the pan default, the centre: 50 - 50 * 2^30 / (2^31 + 1) - 1
-  for (int x = 0; x < kLaneWidth; ++x) EXPECT_EQ(DrawnRows(x), std::vector<int>{25}) << x;
+  for (int x = 0; x < kCurveLaneWidth; ++x) EXPECT_EQ(DrawnRows(x), std::vector<int>{25}) << x;
 }
 
 TEST_F(CurvePainterTest, APanCurveShowsAFaintCentreLineAndFillsTowardItDeeperWithDistance) {
@@ -77,7 +77,7 @@ TEST_F(CurvePainterTest, APanCurveShowsAFaintCentreLineAndFillsTowardItDeeperWit
   lane.gradient = &gradient;
   lane.fillAlpha = 128;
   // From the centre up to the top across the lane.
-  AddPoints(token, *curve, {{0, 0x40000000}, {10 * kLaneWidth, kCurveTop}});
+  AddPoints(token, *curve, {{0, 0x40000000}, {10 * kCurveLaneWidth, kCurveTopValue}});
   Draw(pan);
   // The centre row, where the fill ends, has the line colour at 32 over it.
   EXPECT_EQ(lane.originY, 25);
@@ -88,8 +88,8 @@ TEST_F(CurvePainterTest, APanCurveShowsAFaintCentreLineAndFillsTowardItDeeperWit
   EXPECT_GT(nearRed, farRed);  // the fill deepens away from the centre
   EXPECT_EQ(Green(80, 24), 255);
   // Nothing is filled beyond the centre row.
-  for (int x = 0; x < kLaneWidth; ++x)
-    for (int y = 26; y < kLaneHeight; ++y) ASSERT_EQ(Green(x, y), 255) << x << "," << y;
+  for (int x = 0; x < kCurveLaneWidth; ++x)
+    for (int y = 26; y < kCurveLaneHeight; ++y) ASSERT_EQ(Green(x, y), 255) << x << "," << y;
 
   // A level curve has no centre line: its origin is the bottom.
   target.Fill(MakeColor(255, 255, 255));
@@ -116,7 +116,7 @@ TEST_F(CurvePainterTest, EveryShapeDrawsAContinuousLineWithNoPixelTwice) {
     target.Fill(MakeColor(255, 255, 255));
     Draw(nullptr);
     std::vector<int> previous;
-    for (int x = 0; x < kLaneWidth; ++x) {
+    for (int x = 0; x < kCurveLaneWidth; ++x) {
       const std::vector<int> rows = DrawnRows(x);
       ASSERT_FALSE(rows.empty()) << c.name << " column " << x;
       for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -134,28 +134,28 @@ TEST_F(CurvePainterTest, EveryShapeDrawsAContinuousLineWithNoPixelTwice) {
 }
 
 TEST_F(CurvePainterTest, PointsInOneColumnCollapseIntoOneVerticalLine) {
-  AddPoints(token, *curve, {{500, 0}, {503, kCurveTop}, {506, 0x40000000}});
+  AddPoints(token, *curve, {{500, 0}, {503, kCurveTopValue}, {506, 0x40000000}});
   Draw(nullptr);
   std::vector<int> whole;
-  for (int y = 0; y < kLaneHeight; ++y) whole.push_back(y);
+  for (int y = 0; y < kCurveLaneHeight; ++y) whole.push_back(y);
   EXPECT_EQ(DrawnRows(50), whole);
-  EXPECT_EQ(DrawnRows(49), std::vector<int>{kLaneHeight - 1});
+  EXPECT_EQ(DrawnRows(49), std::vector<int>{kCurveLaneHeight - 1});
   EXPECT_EQ(DrawnRows(52), std::vector<int>{25});
 }
 
 TEST_F(CurvePainterTest, ALowLaneStillDrawsSplinesInBoundedSteps) {
   lane.height = 6;
-  AddPoints(token, *curve, {{0, 0, kCurve, 1.2f, 400, 400}, {10 * kLaneWidth, kCurveTop, kCurve, 1.2f, 400, 400}});
+  AddPoints(token, *curve, {{0, 0, kCurve, 1.2f, 400, 400}, {10 * kCurveLaneWidth, kCurveTopValue, kCurve, 1.2f, 400, 400}});
   Draw(nullptr);
-  for (int x = 0; x < kLaneWidth; ++x) EXPECT_FALSE(DrawnRows(x).empty()) << x;
+  for (int x = 0; x < kCurveLaneWidth; ++x) EXPECT_FALSE(DrawnRows(x).empty()) << x;
   EXPECT_EQ(DrawnRows(0).front(), 5);
-  EXPECT_EQ(DrawnRows(kLaneWidth - 1).back(), 0);
+  EXPECT_EQ(DrawnRows(kCurveLaneWidth - 1).back(), 0);
 }
 
 TEST_F(CurvePainterTest, MarksAreThreeByThreeAtEachVisiblePoint) {
   lane.showPointMarks = true;
   lane.lineColor = MakeColor(0, 0, 255);
-  AddPoints(token, *curve, {{300, 0x40000000}, {300 + 10 * kLaneWidth * 3, 0x40000000}});
+  AddPoints(token, *curve, {{300, 0x40000000}, {300 + 10 * kCurveLaneWidth * 3, 0x40000000}});
   Draw(nullptr);
   // x 30, y 25: the mark covers (29..31, 23..25).
   for (int y = 23; y <= 25; ++y)
@@ -211,7 +211,7 @@ TEST(CurveMapping, ALaneCoveringNoTimeMapsEverythingToItsLeftEdge) {
   for (std::int64_t t : {0LL, 777LL, 5000LL}) EXPECT_EQ(lane.XOf(t), 12) << t;
   EXPECT_EQ(lane.TimeAtX(50), 777);
   EXPECT_EQ(lane.YOf(0), 39);
-  EXPECT_EQ(lane.YOf(kCurveTop), 0);
+  EXPECT_EQ(lane.YOf(kCurveTopValue), 0);
 }
 
 TEST(CurveHandles, HandleEndsFollowTheTangentAngleForwardOnly) {
@@ -271,9 +271,9 @@ TEST_F(CurvePainterTest, PreparedEntriesDrawTheSameCurveAsTheEvents) {
   }
   target.Fill(MakeColor(255, 255, 255));
   BitmapCurveCanvas canvas(target);
-  lane.DrawPoints(canvas, entries, nullptr, nullptr, {0, 0, kLaneWidth, kLaneHeight});
-  for (int y = 0; y < kLaneHeight; ++y)
-    for (int x = 0; x < kLaneWidth; ++x)
+  lane.DrawPoints(canvas, entries, nullptr, nullptr, {0, 0, kCurveLaneWidth, kCurveLaneHeight});
+  for (int y = 0; y < kCurveLaneHeight; ++y)
+    for (int x = 0; x < kCurveLaneWidth; ++x)
       ASSERT_EQ(Green(x, y), fromEvents.GetRows()[y][4 * x + 1]) << x << "," << y;
-  EXPECT_NE(Green(50, kLaneHeight - 2), 255);  // filled below the curve
+  EXPECT_NE(Green(50, kCurveLaneHeight - 2), 255);  // filled below the curve
 }
