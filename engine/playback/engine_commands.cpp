@@ -8,12 +8,14 @@
 #include "devices/audio/audio_device.h"
 #include "engine/cycle/audio_engine.h"
 #include "engine/playback/command_values.h"
+#include "engine/playback/play_start_preload.h"
 #include "engine/playback/playback_engine.h"
 #include "engine/playback/played_objects.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/parameter.h"
 #include "model/sequences/sequence.h"
 #include "model/tracks/track.h"
+#include "samples/sample_block_cache.h"
 
 namespace {
 
@@ -197,11 +199,16 @@ void PlaybackEngine::ExecutePlay(LockToken& token, EngineCommand& command) {
   const std::int64_t start = !current && command.startPosition >= 0
                                  ? command.startPosition
                                  : sequence->playPosition.load(std::memory_order_acquire);
+  SampleBlockCache* cache = SampleBlockCache::Current();
+  if (cache != nullptr && PlayerKindOf(object) == EventPlayer::kArrangementPlayer)
+    PreloadPlayStart(token, *cache, *sequence, start);
   if (!WaitForQuietAudio()) {
     SetMidiFast(false);
     playing_ = false;
     return;
   }
+  // The start waits for what the pre-load asked for, or for a stop.
+  if (cache != nullptr && !cache->AllLoaded().Wait(0)) Wait(&cache->AllLoaded(), WaitableEvent::kInfinite);
   auto* track = dynamic_cast<Track*>(target);
   const bool barSync = !current && (command.word & 0xff) != 0;
   const std::int64_t startTime = renderCore_.StartTime(token, object, track, barSync);
