@@ -46,7 +46,7 @@ class MasterMixRoute : public PlayerRoute {
 
 class RoutedRenderCore : public RenderCore {
  public:
-  RoutedRenderCore() : route(*this) {}
+  explicit RoutedRenderCore(EngineClock::MillisecondSource clock = nullptr) : RenderCore(clock), route(*this) {}
   PlayerRoute* TrackRouteOf(const Track& track) const override {
     return routed ? const_cast<MasterMixRoute*>(&route) : nullptr;
   }
@@ -116,8 +116,8 @@ class PlayerRig : protected PlayerRigCache, public ArrangementTest {
     player->StartTopLevel(token, arrangement, nullptr, position, core.Now());
     return player;
   }
-  // Renders blocks until the master has `frames` frames of channel
-  // `channel` (and the others in `others`).
+  // Renders whole blocks until at least `frames` frames of the master's
+  // channel `channel` came out; returns them all.
   std::vector<float> Render(std::int64_t frames, std::int32_t channel = 0) {
     std::vector<float> out;
     while (std::int64_t(out.size()) < frames) {
@@ -127,7 +127,6 @@ class PlayerRig : protected PlayerRigCache, public ArrangementTest {
       const auto* data = reinterpret_cast<const float*>(master->Channel(channel));
       for (std::int32_t i = 0; i < kBlock; ++i) out.push_back(master->silent ? 0.0f : data[i]);
     }
-    out.resize(std::size_t(frames));
     return out;
   }
   SoundPlayer* FirstSoundPlayer() {
