@@ -107,7 +107,13 @@ void TimedPlayer::StartTopLevel(LockToken& token, DatabaseObject* played, Track*
   sourceOffset = 0;
   offsetMicroseconds = 0;
   Sequence* sequence = ObjectSequence();
-  eventStartTime = time - (sequence != nullptr ? sequence->ToMicroseconds(token, position) : 0);
+  // Sample positions convert as ToEngineTime maps them back (rounded), so
+  // that the start position lies exactly at the start time.
+  std::int64_t elapsed = 0;
+  if (sequence != nullptr)
+    elapsed = sequence->IsTickBased() ? sequence->ToMicroseconds(token, position)
+                                      : engine_time::FramesToMicroseconds(position, sequence->EffectiveSampleRate());
+  eventStartTime = time - elapsed;
   eventEndTime = kNever;
   stopTime = kNever;
   origin = eventStartTime - latency;
