@@ -20,11 +20,14 @@ Sequence* SequenceOf(const ObjectRef& ref) noexcept {
   return dynamic_cast<Sequence*>(static_cast<DatabaseObject*>(ref.Get()));
 }
 
-// The player kind of a played object: arrangements 0, sounds 3, other
+// The player kind of a played object: arrangements 0, sounds 3, curve
+// sequences 2 (their curves play through the tracks' curve players), other
 // sequences 1.
 std::int32_t PlayerKindOf(DatabaseObject* object) noexcept {
   if (dynamic_cast<Arrangement*>(object) != nullptr) return EventPlayer::kArrangementPlayer;
   if (dynamic_cast<Sound*>(object) != nullptr) return EventPlayer::kSoundPlayer;
+  if (const auto* sequence = dynamic_cast<Sequence*>(object); sequence != nullptr && sequence->GetKind() == SequenceKind::Curve)
+    return EventPlayer::kCurvePlayer;
   return EventPlayer::kSequencePlayer;
 }
 
@@ -237,7 +240,7 @@ void TimedPlayer::Start(LockToken& token, std::int64_t time, std::int64_t positi
          e = arrangement->NextEvent(e)) {
       if (e->IsSource() && startPosition < e->position + e->length) {
         DatabaseObject* source = static_cast<const SourceEvent*>(e)->Source();
-        if (source == nullptr) continue;
+        if (source == nullptr || PlayerKindOf(source) == kCurvePlayer) continue;
         if (EventPlayer* child = core->CreatePlayer(PlayerKindOf(source))) child->StartChild(token, this, e, startTime);
       } else if (e->IsParam()) {
         const Track* onTrack = TrackOfEvent(*e);
@@ -398,7 +401,7 @@ void TimedPlayer::PerformDueAction(LockToken& token, DueAction action) {
           if (e.IsSource() && kind == kArrangementPlayer) {
             DatabaseObject* source = static_cast<const SourceEvent&>(e).Source();
             const std::int32_t childKind = PlayerKindOf(source);
-            if (source != nullptr && !(childKind == kSoundPlayer && muted))
+            if (source != nullptr && childKind != kCurvePlayer && !(childKind == kSoundPlayer && muted))
               if (EventPlayer* child = core->CreatePlayer(childKind)) child->StartChild(token, this, &e, core->CurrentTime());
           } else if (e.IsNote() && kind == kSequencePlayer) {
             if (NoteOffRecord* record = core->PlayNote(token, *this, static_cast<const NoteEvent&>(e)))
@@ -545,7 +548,8 @@ void TimedPlayer::Release(LockToken& token) {
   PlayerCore::ScheduleList::Unlink(this);
   core->ReleasePlayer(this);
   state.store(PlayerState::Idle, std::memory_order_release);
-  const bool wasRecordTarget = object.Get() != nullptr && static_cast<DatabaseObject*>(object.Get()) == core->RecordTarget();
+  const bool wasRecordTarget = parent == nullptr && object.Get() != nullptr &&
+                               static_cast<DatabaseObject*>(object.Get()) == core->RecordTarget();
   object.Reset();
   if (parentEvent != nullptr) --const_cast<Event*>(parentEvent)->playerCount;
   parentEvent = nullptr;
