@@ -373,20 +373,19 @@ void TimedPlayer::ClampToParentLoop(LockToken& token) {
 void TimedPlayer::Reschedule() noexcept {
   if (state.load(std::memory_order_acquire) == PlayerState::Stopped) return;
   PlayerCore::ScheduleList& due = core->DueList();
-  const bool ending = dueAction == DueAction::End;
-  auto goesBefore = [&](const EventPlayer* other) {
-    if (dueTime == kNever) return false;
-    if (other->dueTime != dueTime) return other->dueTime > dueTime;
-    return ending && other->dueAction != DueAction::End;
+  // a strictly before b: earlier, or at the same time ending while b does
+  // not; a time of none comes after every time.
+  const auto precedes = [](const EventPlayer* a, const EventPlayer* b) {
+    if (a->dueTime != b->dueTime) return a->dueTime < b->dueTime;
+    return a->dueAction == DueAction::End && b->dueAction != DueAction::End;
   };
+  const EventPlayer* previous = due.Previous(this);
+  const EventPlayer* next = due.Next(this);
+  const bool listed = previous != nullptr || next != nullptr || due.First() == this;
+  if (listed && (previous == nullptr || !precedes(this, previous)) && (next == nullptr || !precedes(next, this))) return;
+  PlayerCore::ScheduleList::Unlink(this);
   EventPlayer* before = due.First();
-  while (before != nullptr && (before == this || !goesBefore(before))) before = due.Next(before);
-  if (before == this) return;
-  if (due.Next(this) == before && (before != nullptr || due.Last() == this)) {
-    // Already in place: the player before it must not go after it.
-    EventPlayer* previous = due.Previous(this);
-    if (previous == nullptr || !goesBefore(previous)) return;
-  }
+  while (before != nullptr && !precedes(this, before)) before = due.Next(before);
   due.Insert(this, before);
 }
 

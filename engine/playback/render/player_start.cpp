@@ -147,3 +147,28 @@ void RenderCore::ConnectToMaster(SoundPlayer& player) {
     return;
   }
 }
+
+void RenderCore::OnPlayerMuteChanged(LockToken& token, EventPlayer& player) {
+  if (player.kind != EventPlayer::kSoundPlayer) return;
+  auto& sound = static_cast<SoundPlayer&>(player);
+  if (auto* route = static_cast<PlayerRoute*>(sound.routeNode.Get())) {
+    if (sound.muted) route->DetachPlayer(token, sound);
+    else route->AttachPlayer(token, sound);
+    return;
+  }
+  // A player that plays straight to the master leaves it while muted.
+  if (sound.RingNode() == nullptr || sound.parent != nullptr || !sound.feeding || masterNode_ == nullptr) return;
+  if (sound.muted) masterNode_->Disconnect(sound.RingNode(), audioEngine_.get());
+  else ConnectToMaster(sound);
+}
+
+void RenderCore::RefreshPlayerRoute(LockToken& token, EventPlayer& player) {
+  PlayerRoute* route = FindPlayerRoute(dynamic_cast<const Track*>(player.track.Get()));
+  if (route == player.routeNode.Get()) return;
+  // A sound that played straight to the master moves into the route.
+  if (player.kind == EventPlayer::kSoundPlayer && player.routeNode.Get() == nullptr && route != nullptr &&
+      masterNode_ != nullptr)
+    if (LockedRingBuffer* ring = static_cast<SoundPlayer&>(player).RingNode())
+      masterNode_->Disconnect(ring, audioEngine_.get());
+  player.SetRouteNode(token, route);
+}

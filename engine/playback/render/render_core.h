@@ -88,6 +88,8 @@ class RenderCore : public PlayerCore {
   // recording).
   virtual void DiscardRecordedData(LockToken& token) {}
   void PerformPlayerAction(LockToken& token, EventPlayer& player, DueAction action) override;
+  void OnPlayerMuteChanged(LockToken& token, EventPlayer& player) override;
+  void RefreshPlayerRoute(LockToken& token, EventPlayer& player) override;
 
   bool recordingNow_ = false;
   RecordPool<RecordedNote> notePool_;

@@ -108,6 +108,26 @@ TEST_F(SoundPlayerTest, TheEventsGainAndPanBecomeTheRingsBaseVolumeAndPan) {
   }
 }
 
+TEST_F(SoundPlayerTest, AMutedSoundPlayerStaysOutOfItsRouteUntilUnmuted) {
+  Sound* sound = NewSound({Ramp(4000, 100)});
+  SoundEvent* event = PlaceSound(100, sound, 0, 4000);
+  event->flags |= event_flags::kMuted;
+  PlayArrangement();
+  const std::vector<float> muted = Render(2000);
+  SoundPlayer* player = FirstSoundPlayer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->muted);
+  EXPECT_EQ(core.route.attaches, 0);
+  EXPECT_EQ(muted[500], 0.0f);
+  event->flags &= std::uint8_t(~event_flags::kMuted);
+  core.RefreshPlayerMute(token, player);
+  EXPECT_EQ(core.route.attaches, 1);
+  const std::vector<float> heard = Render(1000);
+  // Still in time: frame n of the output is frame n - 100 of the sound.
+  const std::size_t n = muted.size() + 10;
+  EXPECT_FLOAT_EQ(heard[10], Ramp(4000, 100)[n - 100] / 32768.0f);
+}
+
 TEST(SoundPlayerWithoutAudio, KeepsTimeWithoutARingAndEndsAtItsEvent) {
   // No audio engine: the engine's rate is 0 and nothing divides by it.
   PlayerRigCache samples;
