@@ -248,8 +248,32 @@ void TimedPlayer::Start(LockToken& token, std::int64_t time, std::int64_t positi
       }
     }
   }
+  if (dynamic_cast<Arrangement*>(ObjectSequence()) != nullptr)
+    PostTempoAt(token, startPosition, startTimeLessLatency, true, true);
   core->OnPlayerStarted(token, *this);
   ScheduleNext(token);
+}
+
+void TimedPlayer::PostTempoAt(LockToken& token, std::int64_t position, std::int64_t time, bool playing,
+                              bool withSignature) {
+  auto* arrangement = dynamic_cast<Arrangement*>(ObjectSequence());
+  AudioEngine* engine = core->GetAudioEngine();
+  if (arrangement == nullptr || engine == nullptr || position == kNever) return;
+  constexpr double kTicksPerQuarter = 16384.0;
+  const std::int32_t rate = engine->SampleRate();
+  const std::int64_t sampleTime = engine_time::MicrosecondsToFrames(time, rate);
+  if (withSignature) {
+    // None in force: 4/4 from position 0.
+    const SignatureEntry* signature = arrangement->FindSignatureSegment(position);
+    engine->PostTimeSignature(sampleTime, signature != nullptr ? double(signature->start) / kTicksPerQuarter : 0.0,
+                              signature != nullptr ? signature->numerator : 4,
+                              signature != nullptr ? signature->denominator : 4);
+  }
+  const TempoEntry* tempo = arrangement->FindTempoEntry(position);
+  const std::int64_t songSamples =
+      engine_time::MicrosecondsToFrames(arrangement->ToMicroseconds(token, position), rate);
+  engine->PostTempo(sampleTime, songSamples, double(position) / kTicksPerQuarter, playing ? 1 : 0,
+                    tempo != nullptr ? tempo->tempo : 120.0);
 }
 
 void TimedPlayer::ChaseParameterEvent(LockToken& token, const Event& event) {
@@ -405,7 +429,10 @@ void TimedPlayer::PerformDueAction(LockToken& token, DueAction action) {
           } else if (e.IsNote() && kind == kSequencePlayer) {
             if (NoteOffRecord* record = core->PlayNote(token, *this, static_cast<const NoteEvent&>(e)))
               InsertNoteOff(record);
-          } else if (kind == kArrangementPlayer && (e.IsParam() || e.Kind() == EventKind::SysEx || e.IsTempo())) {
+          } else if (kind == kArrangementPlayer && e.IsTempo()) {
+            if (static_cast<const TempoEvent&>(e).tempo != 0)
+              PostTempoAt(token, e.position, core->CurrentTime(), true, false);
+          } else if (kind == kArrangementPlayer && (e.IsParam() || e.Kind() == EventKind::SysEx)) {
             core->PlayArrangementEvent(token, *this, e);
           }
         }
@@ -503,6 +530,7 @@ void TimedPlayer::Stop(LockToken& token, std::int64_t time, bool final) {
   if (core->EngineIndex() == RenderCoreBase::kRealTime)
     if (Sequence* sequence = ObjectSequence(); sequence != nullptr && sequence->GetPlayTimeline() != nullptr)
       sequence->GetPlayTimeline()->Truncate(token, eventEndTime, core->Now());
+  if (stopTime != kNever) PostTempoAt(token, ToOwnPosition(token, stopTime), stopTime, false, false);
 }
 
 void TimedPlayer::ReturnNoteOffs(IntrusiveList<NoteOffRecord, PlayerRecordTag>& list) noexcept {

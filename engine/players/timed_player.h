@@ -85,6 +85,10 @@ class TimedPlayer : public EventPlayer {
   void ReturnNoteOffs(IntrusiveList<NoteOffRecord, PlayerRecordTag>& list) noexcept;
   // Called at the end of every stop (sound players bound their ring).
   virtual void OnStopped() {}
+  // An arrangement's tempo in force at a position goes to the audio engine
+  // (with the start's signature when `withSignature`), at the sample time
+  // of an engine time.
+  void PostTempoAt(LockToken& token, std::int64_t position, std::int64_t time, bool playing, bool withSignature);
   // Latency of a child or curve player in microseconds from a delay value.
   std::int64_t DelayMicroseconds(const Track& track, int which) const noexcept;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/players/arrangement_player.h"
+#include "model/events/event_edit_scope.h"
 #include "tests/engine/players/player_rig.h"
 
 using namespace tarvik_test;
@@ -110,6 +111,26 @@ TEST_F(ArrangementPlayerTest, MetronomeBeatsCountTheBarOrTickOnceASecond) {
   core.RenderBlock(token, 2100000, nullptr);
   EXPECT_EQ(core.beats, (std::vector<RoutedRenderCore::Sent>{{1000000 - 2268, 0}, {2000000 - 2268, 0}}));
   EXPECT_TRUE(core.clocks.empty());
+}
+
+TEST_F(ArrangementPlayerTest, TheTempoGoesToTheAudioEngineAtTheStartAndAtEachTempoEvent) {
+  auto* slower = CreateEventOf<TempoEvent>();
+  slower->Set(32768, 0, 4, 600000);  // 60 quarter notes a minute from 1 s on
+  {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(slower, nullptr);
+    scope.Commit();
+  }
+  PlayArrangement();
+  core.RenderBlock(token, 1100000, nullptr);
+  core.GetAudioEngine()->ProcessCycle(kBlock);
+  const auto map = core.GetAudioEngine()->TempoMap();
+  ASSERT_EQ(map.size(), 2u);
+  EXPECT_EQ(map[0].position, 0);
+  EXPECT_DOUBLE_EQ(map[0].tempo, 120.0);
+  EXPECT_EQ(map[1].position, kRate);
+  EXPECT_DOUBLE_EQ(map[1].tempo, 60.0);
 }
 
 }  // namespace
