@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "actions/compound_action.h"
+#include "actions/linked_undo_action.h"
 #include "tests/engine/playback/test_clock.h"
 #include "tests/engine/players/player_rig.h"
 
@@ -91,6 +93,53 @@ TEST_F(SequencePlayerTest, ASequenceNeverPlaysItselfButItsOtherEventsPlay) {
   EXPECT_EQ(arrangementPlayers, 2);  // the played one and the nested one, nothing recursive
   ASSERT_EQ(core.notes.size(), 1u);
   EXPECT_NEAR(double(core.notes[0].time), double(TickTime(16384 + 1024)), 1.0);
+}
+
+// A recorded step that counts its redos and undos.
+class CountedRecordingStep : public EditAction {
+ public:
+  explicit CountedRecordingStep(int& done) : done_(done) {}
+  bool DoRedo(LockToken&, Sequence&) override {
+    ++done_;
+    return true;
+  }
+  bool DoUndo(LockToken&, Sequence&) override {
+    --done_;
+    return true;
+  }
+
+ private:
+  int& done_;
+};
+
+TEST_F(SequencePlayerTest, ARecordingPassIsOneStepOfTheObjectLinkedIntoTheParentsPass) {
+  Sequence* inner = Notes({0});
+  PlaceSequence(*arrangement, track, 0, 65536, inner);
+  PlayArrangement();
+  core.RenderBlock(token, 1000, nullptr);
+  TimedPlayer* child = nullptr;
+  for (EventPlayer* p = core.ActivePlayers().First(); p != nullptr; p = core.ActivePlayers().Next(p))
+    if (p->kind == EventPlayer::kSequencePlayer) child = static_cast<TimedPlayer*>(p);
+  ASSERT_NE(child, nullptr);
+  int done = 0;
+  child->AppendRecordedAction(token, new CountedRecordingStep(done));
+  child->AppendRecordedAction(token, new CountedRecordingStep(done));
+  EXPECT_EQ(done, 2);
+  // One compound in the sequence holds both steps, and the arrangement's
+  // pass holds a link to it.
+  ASSERT_EQ(inner->History().Count(), 1);
+  auto* pass = dynamic_cast<CompoundAction*>(inner->History().Last());
+  ASSERT_NE(pass, nullptr);
+  EXPECT_EQ(pass->Count(), 2u);
+  EXPECT_EQ(pass->GetName().rfind(L"Recording started at ", 0), 0u);
+  auto* parentPass = dynamic_cast<CompoundAction*>(arrangement->History().Last());
+  ASSERT_NE(parentPass, nullptr);
+  ASSERT_EQ(parentPass->Count(), 1u);
+  EXPECT_NE(dynamic_cast<LinkedUndoAction*>(parentPass->At(0)), nullptr);
+  // Undoing the arrangement's pass undoes the nested one with it.
+  core.StopAllPlayers(token);
+  EXPECT_TRUE(Undo());
+  EXPECT_EQ(done, 0);
 }
 
 // Loops jump only in the real-time core; this one has no audio engine and
