@@ -93,6 +93,16 @@ std::int64_t TimedPlayer::ToOwnPosition(LockToken& token, std::int64_t time) {
   return std::max<std::int64_t>(r, 0);
 }
 
+void TimedPlayer::PlaceEvent(std::int64_t start, std::int64_t end) noexcept {
+  eventStartTime = start;
+  eventEndTime = end;
+  origin = start - latency;
+  stopTime = end == kNever ? kNever : end - latency;
+  loopTime = kNever;
+  successor = nullptr;
+  loopCaptured = false;
+}
+
 void TimedPlayer::StartTopLevel(LockToken& token, DatabaseObject* played, Track* onTrack, std::int64_t position,
                                 std::int64_t time) {
   object.Set(played);
@@ -116,13 +126,7 @@ void TimedPlayer::StartTopLevel(LockToken& token, DatabaseObject* played, Track*
   if (sequence != nullptr)
     elapsed = sequence->IsTickBased() ? sequence->ToMicroseconds(token, position)
                                       : engine_time::FramesToMicroseconds(position, sequence->EffectiveSampleRate());
-  eventStartTime = time - elapsed;
-  eventEndTime = kNever;
-  stopTime = kNever;
-  origin = eventStartTime - latency;
-  loopTime = kNever;
-  successor = nullptr;
-  loopCaptured = false;
+  PlaceEvent(time - elapsed, kNever);
   Start(token, time, position);
 }
 
@@ -149,13 +153,7 @@ void TimedPlayer::StartChild(LockToken& token, EventPlayer* parentPlayer, const 
   latency = DelayMicroseconds(*onTrack, event->IsSound() ? Track::kDelaySoundPath : Track::kDelayEventPath);
   sourceOffset = source->sourceOffset;
   offsetMicroseconds = sourceOffset != 0 ? static_cast<Sequence*>(played)->ToMicroseconds(token, sourceOffset) : 0;
-  eventStartTime = parent->ToEngineTime(token, eventPosition);
-  eventEndTime = parent->ToEngineTime(token, eventPosition + event->length);
-  origin = eventStartTime - latency;
-  stopTime = eventEndTime == kNever ? kNever : eventEndTime - latency;
-  loopTime = kNever;
-  successor = nullptr;
-  loopCaptured = false;
+  PlaceEvent(parent->ToEngineTime(token, eventPosition), parent->ToEngineTime(token, eventPosition + event->length));
   Start(token, time, kNever);
 }
 
@@ -183,13 +181,7 @@ void TimedPlayer::StartCurve(LockToken& token, EventPlayer* parentPlayer, Track*
   }
   sourceOffset = 0;
   offsetMicroseconds = 0;
-  eventStartTime = parent->ToEngineTime(token, 0);
-  eventEndTime = kNever;
-  stopTime = kNever;
-  origin = eventStartTime - latency;
-  loopTime = kNever;
-  successor = nullptr;
-  loopCaptured = false;
+  PlaceEvent(parent->ToEngineTime(token, 0), kNever);
   BeginStart(token, time, kNever);
   objectChangeCount = 0;
   core->OnPlayerStarted(token, *this);

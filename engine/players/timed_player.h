@@ -68,7 +68,10 @@ class TimedPlayer : public EventPlayer {
  protected:
   // The common part of the three starts (position kNever: from the time).
   void Start(LockToken& token, std::int64_t time, std::int64_t position);
-  // Steps 1 to 5, 7 and 8 of a start, shared with curve players.
+  // The engine times of the event that starts the player (end none for an
+  // unbounded player); the loop fields start cleared.
+  void PlaceEvent(std::int64_t start, std::int64_t end) noexcept;
+  // The part of a start shared with curve players.
   void BeginStart(LockToken& token, std::int64_t time, std::int64_t position);
   // The candidate positions of loop and end (kinds 0 and 3) on top of the
   // chosen action at `a`; returns the (possibly changed) position.
