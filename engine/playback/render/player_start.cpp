@@ -153,6 +153,7 @@ void RenderCore::OnPlayerMuteChanged(LockToken& token, EventPlayer& player) {
   if (soundPlayer == nullptr) return;
   SoundPlayer& sound = *soundPlayer;
   if (auto* route = static_cast<PlayerRoute*>(sound.routeNode.Get())) {
+    if (sound.RingNode() == nullptr) return;
     if (sound.muted) route->DetachPlayer(token, sound);
     else route->AttachPlayer(token, sound);
     return;
