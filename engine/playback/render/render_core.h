@@ -13,6 +13,12 @@
 #include "engine/playback/render/record_pool.h"
 #include "engine/playback/render/recording_capture.h"
 
+class PlayerRoute;
+class SoundPlayer;
+struct Event;
+struct NoteEvent;
+class Track;
+
 class RenderCore : public PlayerCore {
  public:
   // The bounds the idle passes keep each recording pool in.
@@ -66,11 +72,65 @@ class RenderCore : public PlayerCore {
                               DatabaseObject* device, DatabaseObject* parameter, std::int32_t value) {}
   virtual void SendFloatParameter(LockToken& token, std::int64_t time, Track* track, DatabaseObject* port,
                                   DatabaseObject* device, DatabaseObject* parameter, double value) {}
+  // Players. A started player registers here once, right before its first
+  // schedule: the top-level list, its object's play timeline, its origin
+  // sample, its route and, for a sound player, the ring node that carries
+  // the sound to the graph, filled for the first time.
+  void OnPlayerStarted(LockToken& token, EventPlayer& player);
+  // Keeps a sound player's ring filled 7/8 of its capacity ahead of now.
+  void FeedSoundPlayer(LockToken& token, EventPlayer& player, std::int64_t now) override;
+  // The route of a player on the track: the first track up the effect chain
+  // whose route is set in this core; none without a track.
+  PlayerRoute* FindPlayerRoute(const Track* track) const;
+  // The route of one track in this core (none before the routing is built).
+  virtual PlayerRoute* TrackRouteOf(const Track& track) const;
+  // The engine's rate (0 without an audio engine).
+  std::int32_t EngineRate() const noexcept;
+  // A due note-off goes out on its port or device now.
+  void SendNoteOff(LockToken& token, EventPlayer& player, NoteOffRecord& record) {
+    SendPendingNoteOff(token, player, record);
+  }
+  // What players hand to the MIDI output at the current time: a note of a
+  // sequence (its note-off record back, none when nothing started), a
+  // tempo, parameter or SysEx event of an arrangement, a chased value; and
+  // the withdrawal of a player's queued notes at or after an engine time.
+  virtual NoteOffRecord* PlayNote(LockToken& token, EventPlayer& player, const NoteEvent& note);
+  virtual void PlayArrangementEvent(LockToken& token, EventPlayer& player, const Event& event);
+  virtual void SendChasedValue(LockToken& token, EventPlayer& player, const ChaseRecord& record);
+  virtual void WithdrawNotes(EventPlayer& player, std::int64_t time);
+  // MTC and timing clock go out while an open MIDI output asks for them;
+  // the MTC rate code: 0 for 24, 1 for 25, 2 for 29.97 (drop frame), 3 for
+  // 30 frames per second.
+  struct SyncOutputs {
+    bool mtc = false;
+    bool clock = false;
+    std::uint8_t mtcRateCode = 3;
+  };
+  virtual SyncOutputs SyncOutputState() const;
+  // A curve player's value goes to its parameter: integer parameters as
+  // controllers, the others as float values, level, pan and send with a
+  // ramp towards the target at its engine time (none: no ramp).
+  virtual void PlayCurveStep(LockToken& token, EventPlayer& player, std::uint32_t value, std::int64_t rampTime,
+                             std::uint32_t rampValue);
+  // An arrangement player starts: the MTC full-frame message of its start
+  // time goes to the ports with MTC on, at its origin.
+  virtual void SendMtcFullFrame(LockToken& token, EventPlayer& player) {}
+  // An arrangement player's sync and metronome actions at the current time.
+  virtual void SendMtcQuarterFrame(LockToken& token, EventPlayer& player, std::uint8_t byte);
+  virtual void SendMidiClock(LockToken& token, EventPlayer& player);
+  // Plays the metronome click of a beat (the downbeat click for beat 0); a
+  // MIDI click's note-off record comes back, none without one.
+  virtual NoteOffRecord* PlayMetronomeBeat(LockToken& token, EventPlayer& player, std::uint32_t beat);
+  // The millisecond clock when a feed last fell behind the present; 0 never.
+  std::int64_t LastUnderrunTime() const noexcept { return lastUnderrunMs_; }
 
  protected:
   // Recorded data of the pass goes (the capture itself comes with the
   // recording).
   virtual void DiscardRecordedData(LockToken& token) {}
+  void PerformPlayerAction(LockToken& token, EventPlayer& player, DueAction action) override;
+  void OnPlayerMuteChanged(LockToken& token, EventPlayer& player) override;
+  void RefreshPlayerRoute(LockToken& token, EventPlayer& player) override;
 
   bool recordingNow_ = false;
   RecordPool<RecordedNote> notePool_;
@@ -78,4 +138,12 @@ class RenderCore : public PlayerCore {
   RecordPool<RecordedSysEx> sysExPool_;
   std::deque<RecordSpan> recordSpans_;
   RecordingCapture* capture_ = nullptr;
+  std::int64_t lastUnderrunMs_ = 0;
+
+ private:
+  // True when a sound player's track records audio into the record target
+  // in this (real-time) core: it then feeds silence.
+  bool RecordsOverItsTrack(const EventPlayer& player) const noexcept;
+  void SetUpSoundRing(LockToken& token, SoundPlayer& player, PlayerRoute* route);
+  void ConnectToMaster(SoundPlayer& player);
 };
