@@ -155,6 +155,8 @@ class Arrangement : public Sequence {
   void RequestLinkRebuild() noexcept { linkRebuildRequested_ = true; }
   bool RoutesTo(int from, int to) const;
   const StructureResults& Structure() const noexcept { return results_; }
+  // How many device-group indices the last structure rebuild gave out (1..n).
+  int DeviceGroupCount() const noexcept { return routingGraph_.empty() ? 0 : int(routingGraph_.size()) - 1; }
   bool AreRebuildsSuspended() const noexcept { return rebuildsSuspended_; }
   // Holds structure rebuilds back while many track changes are made; the
   // caller rebuilds once when it clears the flag.
