@@ -156,7 +156,7 @@ class Arrangement : public Sequence {
   bool RoutesTo(int from, int to) const;
   const StructureResults& Structure() const noexcept { return results_; }
   // How many device-group indices the last structure rebuild gave out (1..n).
-  int DeviceGroupCount() const noexcept { return routingGraph_.empty() ? 0 : int(routingGraph_.size()) - 1; }
+  int DeviceGroupCount() const noexcept { return deviceGroupCount_; }
   bool AreRebuildsSuspended() const noexcept { return rebuildsSuspended_; }
   // Holds structure rebuilds back while many track changes are made; the
   // caller rebuilds once when it clears the flag.
@@ -213,6 +213,7 @@ class Arrangement : public Sequence {
   TempoMap tempoMap_;
   StructureResults results_;
   std::vector<std::vector<int>> routingGraph_;
+  int deviceGroupCount_ = 0;
   bool linkRebuildRequested_ = true;
   bool focusCheckRequested_ = false;
   bool rebuildsSuspended_ = false;

@@ -12,12 +12,15 @@
 #include "devices/hosting/hosted_device.h"
 #include "engine/cycle/audio_engine.h"
 #include "engine/playback/render/routing_core.h"
+#include "engine/playback/routing/route_queries.h"
 #include "engine/playback/routing/routing_instances.h"
 #include "model/arrangement/arrangement.h"
 #include "model/arrangement/track_structure_builder.h"
 #include "model/devices/device_object_casts.h"
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
+
+using namespace route_queries;
 
 namespace {
 
@@ -35,8 +38,6 @@ std::int32_t FramesToMicroseconds(std::int64_t frames, std::int32_t rate) {
 
 bool SkipsDeviceLatency(const Track& track) { return (track.Derived().warnings & track_warning::kRoutingLoop) != 0; }
 
-bool HasActiveSend(const Track& track) { return track.GetSend() > kMinLevel; }
-
 // Stores the values of one engine index; DelayChanged when any changed.
 void StoreDelays(Track& track, std::int32_t engineIndex, const TrackDelays& delays) {
   bool changed = false;
@@ -48,21 +49,6 @@ void StoreDelays(Track& track, std::int32_t engineIndex, const TrackDelays& dela
 
 std::int32_t DelayOf(const Track& track, std::int32_t engineIndex, int value) {
   return track.delayValues[engineIndex][value].load(std::memory_order_acquire);
-}
-
-// The effect-chain host whose values pass down: only a host that has a
-// host itself.
-const Track* PassingHost(const Track& track) {
-  const Track* host = track.GetChainHost();
-  return host != nullptr && host->GetChainHost() != nullptr ? host : nullptr;
-}
-
-// The audio input mapping that records into the track.
-const DeviceMap* RecordingInputOf(const Arrangement& arrangement, const Track& track) {
-  const DeviceMap* map = AsDeviceMap(track.GetInputMap());
-  if (map == nullptr && arrangement.GetAutoInputTrack() == &track && !arrangement.IsAutoInputMidi())
-    map = AsDeviceMap(arrangement.GetAutoAudioInputMap());
-  return map != nullptr && map->IsAudioInputMap() ? map : nullptr;
 }
 
 }  // namespace
@@ -152,13 +138,13 @@ void RoutingCore::CompensateDelays(LockToken& token, Arrangement& arrangement) {
         }
         const bool bouncesReturnedAudio = track->IsBounceEnabled() && map->HasAudioChannels() && map->GetInputLayout() != 0;
         d[Track::kDelaySoundPath] = bouncesReturnedAudio ? 0 : dev;
-        if (track->Properties().deviceMapBypass || HasActiveSend(*track))
+        if (track->Properties().deviceMapBypass || HasSend(*track))
           d[Track::kDelayFaderPoint] = d[Track::kDelaySoundPath];
       }
       audioCapture_ |= track->Properties().bounceRecord;
       d[Track::kDelayTotal] = dev;
       d[Track::kDelaySendPoint] = dev;
-      if (const DeviceMap* input = RecordingInputOf(arrangement, *track)) {
+      if (const DeviceMap* input = AudioInputMapOf(arrangement, *track)) {
         audioCapture_ |= track->Derived().recordActive;
         if (input->UsesAudioInterface() && input->GetInputLayout() != 0 && inputDevice != nullptr)
           d[Track::kDelayTotal] = dev + inputLatency;

@@ -11,31 +11,19 @@
 #include "engine/cycle/audio_engine.h"
 #include "engine/playback/render/routing_core.h"
 #include "engine/playback/routing/mixer_levels.h"
+#include "engine/playback/routing/route_queries.h"
 #include "engine/playback/routing/routing_instances.h"
 #include "engine/streams/locked_ring_buffer.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_object_casts.h"
 #include "model/tracks/track.h"
 
+using namespace route_queries;
+
 namespace {
 
 constexpr int kLevels = 64;
 constexpr ChannelLayout kBusLayout = ChannelLayout(32) << 24;
-
-bool PlaysBouncedAudio(const Track& track) { return track.Derived().bouncePlaying; }
-bool HasActiveSend(const Track& track) { return track.GetSend() > kSilentLevel; }
-
-// The mapping brings audio back from its device.
-bool ReturnsAudio(const DeviceMap& map) { return map.HasAudioChannels() && map.GetInputLayout() != 0; }
-
-// The audio input mapping of a track: its own, or the arrangement's
-// automatic one when the track is the auto-input track.
-const DeviceMap* AudioInputMapOf(const Arrangement& arrangement, const Track& track) {
-  const DeviceMap* map = AsDeviceMap(track.GetInputMap());
-  if (map == nullptr && arrangement.GetAutoInputTrack() == &track && !arrangement.IsAutoInputMidi())
-    map = AsDeviceMap(arrangement.GetAutoAudioInputMap());
-  return map != nullptr && map->IsAudioInputMap() ? map : nullptr;
-}
 
 }  // namespace
 
@@ -179,8 +167,7 @@ void RoutingCore::BuildRoute(LockToken& token, Arrangement& arrangement, Track& 
   }
 
   // 5. The delay at the fader.
-  const Track* host = track.GetChainHost();
-  if (host != nullptr && host->GetChainHost() != nullptr)
+  if (const Track* host = PassingHost(track))
     update.delay = track.delayValues[engineIndex_][Track::kDelayFaderPoint].load(std::memory_order_acquire) -
                    host->delayValues[engineIndex_][Track::kDelaySendPoint].load(std::memory_order_acquire);
   update.delay = std::max(update.delay, 0);
@@ -228,7 +215,7 @@ void RoutingCore::BuildRouting(LockToken& token, Arrangement& arrangement) {
 void RoutingCore::ApplyLevels(TrackRoute& route, Track& track, bool fromBuild) {
   const bool bounced = PlaysBouncedAudio(track);
   if (StreamBuffer* sendTarget = route.SendNode() != nullptr ? route.SendNode() : route.PreDeviceNode()) {
-    if (HasActiveSend(track) && !bounced) sendTarget->SetBaseVolume(LevelToGain(track.GetSend()));
+    if (HasSend(track) && !bounced) sendTarget->SetBaseVolume(LevelToGain(track.GetSend()));
     else if (fromBuild) sendTarget->SetBaseVolume(1.0f);
   }
   if (StreamBuffer* gainTarget = route.OutputNode() != nullptr ? route.OutputNode() : route.PreDeviceNode())
