@@ -16,6 +16,7 @@
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
 #include "engine/players/player_records.h"
+#include "engine/players/player_route.h"
 
 struct Event;
 class RenderCore;
@@ -89,6 +90,12 @@ class EventPlayer : public CountedListNode<PlayerPoolTag>,
   // track is no longer effectively record-armed (true when it did).
   virtual void RefreshCurve(LockToken& token, std::int64_t position) {}
   virtual bool EndRecorderStroke(LockToken& token, const Track& track) { return false; }
+  // The route of the player's track (none to leave it): kept by every kind,
+  // joined only by a sound player that is not muted.
+  virtual void SetRouteNode(LockToken& token, PlayerRoute* route) { routeNode.Set(route); }
+  // Performs a due action whose work lies in the player's own output (the
+  // render core calls it at the current time).
+  virtual void PerformDueAction(LockToken& token, DueAction action) {}
 
   const std::int32_t kind;
   RenderCore* const core;
@@ -96,7 +103,7 @@ class EventPlayer : public CountedListNode<PlayerPoolTag>,
   IntrusiveList<NoteOffRecord, PlayerRecordTag> pendingNoteOffs;
   IntrusiveList<NoteOffRecord, PlayerRecordTag> sentNoteOffs;
   IntrusiveList<SentControllerRecord, PlayerRecordTag> sentControllers;
-  ObjectRef object;
+  ObjectRef object{true};  // counts the object's playing players
   EventPlayer* parent = nullptr;
   const Event* parentEvent = nullptr;
   ObjectRef track;

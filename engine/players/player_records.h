@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/lists/intrusive_list.h"
+#include "core/refs/object_ref.h"
 
 class StreamBuffer;
 
@@ -56,4 +57,16 @@ struct RecordedController : ListNode<PlayerRecordTag> {
 struct RecordedSysEx : ListNode<PlayerRecordTag> {
   std::int64_t time = 0;
   std::uint32_t length = 0;
+};
+
+// A parameter value chased at a player's start, due at the start position.
+struct ChaseRecord : ListNode<PlayerRecordTag> {
+  std::int64_t position = 0;
+  ObjectRef track;
+  ObjectRef deviceMap;
+  ObjectRef preset;
+  ObjectRef parameter;
+  std::uint32_t value = 0;  // fraction of 2^31
+  std::int64_t rampTargetTime = 0;  // 0 = none
+  std::int64_t rampTargetValue = 0;
 };

@@ -67,6 +67,26 @@ void LockedRingBuffer::Write(const AudioBlock& w, std::int32_t firstChannel, std
   SetAvailableUntil(w.position + w.frames);
 }
 
+void LockedRingBuffer::FillSlots(std::int32_t channel, std::int32_t slot, const void* source,
+                                 std::int32_t sourceFormat, std::int32_t frames) noexcept {
+  if (capacity_ == 0 || channel < 0 || channel >= Channels() || slot < 0 || frames <= 0 || slot + frames > capacity_)
+    return;
+  const SampleKernel convert =
+      source != nullptr ? SampleKernels().PlainKernels[KernelIndex(kKernelModeReplace, sourceFormat, Format())] : nullptr;
+  if (convert == nullptr) {
+    std::fill_n(FrameAt(channel, slot), std::size_t(frames) * std::size_t(BytesPerSampleOf()), std::uint8_t{0});
+    return;
+  }
+  KernelArgs args;
+  args.frames = frames;
+  args.channels = 1;
+  args.source = source;
+  args.sourceFormat = sourceFormat;
+  args.destination = FrameAt(channel, slot);
+  args.destinationFormat = Format();
+  convert(args);
+}
+
 bool LockedRingBuffer::Process(const PullRequest& request) noexcept {
   if (request.engine != nullptr && request.engine->OverloadLevel() > 2) return true;
   const AudioBlock& d = *request.destination;

@@ -19,6 +19,12 @@ class LockedRingBuffer : public StreamBuffer {
   void Write(const AudioBlock& block, std::int32_t firstChannel, std::int32_t channels) noexcept override;
   bool Process(const PullRequest& request) noexcept override;
 
+  // Engine thread (feeding a sound player's ring): `frames` samples of one
+  // channel in `sourceFormat` converted into the slots [slot, slot + frames),
+  // which must lie inside the ring; a null source writes silence.
+  void FillSlots(std::int32_t channel, std::int32_t slot, const void* source, std::int32_t sourceFormat,
+                 std::int32_t frames) noexcept;
+
   std::int32_t CapacityFrames() const noexcept { return capacity_; }
   bool IsLocked() const noexcept { return memory_.locked; }
 

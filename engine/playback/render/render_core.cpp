@@ -1,6 +1,10 @@
 #include "engine/playback/render/render_core.h"
 
-RenderCore::RenderCore(EngineClock::MillisecondSource clockSource) : PlayerCore(clockSource) {}
+#include "engine/players/player_factory.h"
+
+RenderCore::RenderCore(EngineClock::MillisecondSource clockSource) : PlayerCore(clockSource) {
+  SetPlayerFactory(&DefaultPlayerFactory());
+}
 
 void RenderCore::PrefillPools() {
   PlayerCore::PrefillPools();

@@ -5,10 +5,17 @@
 // index 1).
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/players/player_records.h"
 #include "engine/playback/render/player_core.h"
 #include "engine/playback/render/record_pool.h"
+
+class PlayerRoute;
+class SoundPlayer;
+struct Event;
+struct NoteEvent;
+class Track;
 
 class RenderCore : public PlayerCore {
  public:
@@ -27,13 +34,68 @@ class RenderCore : public PlayerCore {
   RecordPool<RecordedController>& ControllerPool() noexcept { return controllerPool_; }
   RecordPool<RecordedSysEx>& SysExPool() noexcept { return sysExPool_; }
 
+  // Players. A started player registers here once, right before its first
+  // schedule: the top-level list, its object's play timeline, its origin
+  // sample, its route and, for a sound player, the ring node that carries
+  // the sound to the graph, filled for the first time.
+  void OnPlayerStarted(LockToken& token, EventPlayer& player);
+  // Keeps a sound player's ring filled 7/8 of its capacity ahead of now.
+  void FeedSoundPlayer(LockToken& token, EventPlayer& player, std::int64_t now) override;
+  // The route of a player on the track: the first track up the effect chain
+  // whose route is set in this core; none without a track.
+  PlayerRoute* FindPlayerRoute(const Track* track) const;
+  // The route of one track in this core (none before the routing is built).
+  virtual PlayerRoute* TrackRouteOf(const Track& track) const;
+  // The engine's rate (0 without an audio engine).
+  std::int32_t EngineRate() const noexcept;
+  // A due note-off goes out on its port or device now.
+  void SendNoteOff(LockToken& token, EventPlayer& player, NoteOffRecord& record) {
+    SendPendingNoteOff(token, player, record);
+  }
+  // What players hand to the MIDI output at the current time: a note of a
+  // sequence (its note-off record back, none when nothing started), a
+  // tempo, parameter or SysEx event of an arrangement, a chased value; and
+  // the withdrawal of a player's queued notes at or after an engine time.
+  NoteOffRecord* PlayNote(LockToken& token, EventPlayer& player, const NoteEvent& note);
+  void PlayArrangementEvent(LockToken& token, EventPlayer& player, const Event& event);
+  void SendChasedValue(LockToken& token, EventPlayer& player, const ChaseRecord& record);
+  void WithdrawNotes(EventPlayer& player, std::int64_t time);
+  // MTC and timing clock go out while an open MIDI output asks for them;
+  // the MTC rate code: 0 for 24, 1 for 25, 2 for 29.97 (drop frame), 3 for
+  // 30 frames per second.
+  struct SyncOutputs {
+    bool mtc = false;
+    bool clock = false;
+    std::uint8_t mtcRateCode = 3;
+  };
+  SyncOutputs SyncOutputState() const;
+  // A curve player's value goes to its parameter: integer parameters as
+  // controllers, the others as float values, level, pan and send with a
+  // ramp towards the target at its engine time (none: no ramp).
+  void PlayCurveStep(LockToken& token, EventPlayer& player, std::uint32_t value, std::int64_t rampTime,
+                     std::uint32_t rampValue);
+  // An arrangement player's sync and metronome actions at the current time.
+  void SendMtcQuarterFrame(LockToken& token, EventPlayer& player, std::uint8_t byte);
+  void SendMidiClock(LockToken& token, EventPlayer& player);
+  // Plays the metronome click of a beat (the downbeat click for beat 0); a
+  // MIDI click's note-off record comes back, none without one.
+  NoteOffRecord* PlayMetronomeBeat(LockToken& token, EventPlayer& player, std::uint32_t beat);
+  // The millisecond clock when a feed last fell behind the present; 0 never.
+  std::int64_t LastUnderrunTime() const noexcept { return lastUnderrunMs_; }
+
  protected:
   // Recorded data of the pass goes (the capture itself comes with the
   // recording).
   virtual void DiscardRecordedData(LockToken& token) {}
+  void PerformPlayerAction(LockToken& token, EventPlayer& player, DueAction action) override;
 
   bool recordingNow_ = false;
   RecordPool<RecordedNote> notePool_;
   RecordPool<RecordedController> controllerPool_;
   RecordPool<RecordedSysEx> sysExPool_;
+  std::int64_t lastUnderrunMs_ = 0;
+
+ private:
+  void SetUpSoundRing(LockToken& token, SoundPlayer& player, PlayerRoute* route);
+  void ConnectToMaster(SoundPlayer& player);
 };
