@@ -88,6 +88,8 @@ class RenderCore : public PlayerCore {
   // recording).
   virtual void DiscardRecordedData(LockToken& token) {}
   void PerformPlayerAction(LockToken& token, EventPlayer& player, DueAction action) override;
+  // A player takes up the route of its track after a graph build.
+  void RefreshPlayerRoute(LockToken& token, EventPlayer& player) override;
 
   bool recordingNow_ = false;
   RecordPool<RecordedNote> notePool_;

@@ -4,6 +4,7 @@
 
 #include "engine/cycle/audio_engine.h"
 #include "engine/playback/render/routing_core.h"
+#include "engine/players/sound_player.h"
 #include "engine/streams/locked_ring_buffer.h"
 #include "engine/streams/stream_buffer.h"
 #include "model/tracks/track.h"
@@ -113,6 +114,14 @@ void TrackRoute::AttachPlayer(EventPlayer* player, StreamBuffer* ring) {
   record->playerRing = ring;
   AttachSource(record, ring);
 }
+
+void TrackRoute::AttachPlayer(LockToken&, EventPlayer& player) {
+  if (player.kind == EventPlayer::kSoundPlayer) AttachPlayer(&player, static_cast<SoundPlayer&>(player).RingNode());
+}
+
+void TrackRoute::DetachPlayer(LockToken&, EventPlayer& player) { DetachPlayer(&player); }
+
+bool TrackRoute::HasOutputs() const noexcept { return InputNode() != nullptr || ActiveDeviceNode() != nullptr; }
 
 void TrackRoute::FreeAttachment(RouteAttachment* record) {
   StreamBuffer* source = record->Source();

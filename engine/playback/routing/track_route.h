@@ -14,6 +14,7 @@
 
 #include "core/lists/intrusive_list.h"
 #include "core/refs/object_ref.h"
+#include "engine/players/player_route.h"
 #include "engine/streams/channel_layout.h"
 
 class EventPlayer;
@@ -63,7 +64,7 @@ struct RouteUpdate {
   float panLawCentreGain = 1.0f;
 };
 
-class TrackRoute : public RefTarget, public ListNode<TrackRouteListTag> {
+class TrackRoute : public PlayerRoute, public ListNode<TrackRouteListTag> {
  public:
   TrackRoute(RoutingCore& core, Track& track);
   ~TrackRoute() override;
@@ -84,6 +85,11 @@ class TrackRoute : public RefTarget, public ListNode<TrackRouteListTag> {
   // A sound player's ring node into the mix (or the fader node).
   void AttachPlayer(EventPlayer* player, StreamBuffer* ring);
   void DetachPlayer(EventPlayer* player);
+  // PlayerRoute: a sound player joins with its ring node.
+  void AttachPlayer(LockToken& token, EventPlayer& player) override;
+  void DetachPlayer(LockToken& token, EventPlayer& player) override;
+  // The route mixes, or feeds an active device.
+  bool HasOutputs() const noexcept override;
 
   // The graph build's two passes over the attachments: records of child
   // routes not confirmed in this generation go; records not yet connected
