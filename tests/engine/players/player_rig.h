@@ -48,7 +48,7 @@ class RoutedRenderCore : public RenderCore {
  public:
   RoutedRenderCore() : route(*this) {}
   PlayerRoute* TrackRouteOf(const Track& track) const override {
-    return routed ? const_cast<MasterMixRoute*>(&route) : nullptr;
+    return routed ? const_cast<MasterMixRoute*>(&route) : RenderCore::TrackRouteOf(track);
   }
   MasterMixRoute route;
   bool routed = true;
@@ -100,9 +100,10 @@ class PlayerRig : protected PlayerRigCache, public ArrangementTest {
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::int16_t((i % 127 + 1) * step);
     return values;
   }
-  SoundEvent* PlaceSound(std::int64_t position, Sound* sound, std::int64_t offset, std::int64_t frames) {
+  SoundEvent* PlaceSound(std::int64_t position, Sound* sound, std::int64_t offset, std::int64_t frames,
+                         Track* on = nullptr) {
     auto* e = CreateEventOf<SoundEvent>();
-    e->InitFromSampleLength(position, frames, sound, track);
+    e->InitFromSampleLength(position, frames, sound, on != nullptr ? on : track);
     e->sourceOffset = offset;
     EventEditScope scope(token, *arrangement);
     scope.Begin();
