@@ -16,3 +16,7 @@ int RunMidiProbe(const ProbeArguments& arguments);
 // probe midi import|export ...: -1 when the arguments name neither.
 int RunMidiImportProbe(const ProbeArguments& arguments);
 int RunPatchesProbe(const ProbeArguments& arguments);
+// probe render PROJECT OUT [--from S] [--to S]
+int RunRenderProbe(const ProbeArguments& arguments);
+// probe project sound-demo OUT SOUND [PLUGIN]
+int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const std::wstring& pluginPath);

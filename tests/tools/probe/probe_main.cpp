@@ -23,6 +23,7 @@ constexpr Family kFamilies[] = {
     {L"project", &RunProjectProbe},
     {L"midi", &RunMidiProbe},
     {L"patches", &RunPatchesProbe},
+    {L"render", &RunRenderProbe},
 };
 
 int Run(int argc, const std::vector<std::wstring>& args) {
@@ -38,7 +39,7 @@ int Run(int argc, const std::vector<std::wstring>& args) {
       if (args[1] == family.name) return family.run(ProbeArguments(args.begin() + 2, args.end()));
     }
   }
-  std::fputs("usage: probe sound info|dump|convert|process ... | probe project dump|resave|demo ... | probe midi demo|take|import|export ... | probe patches FILE\n", stderr);
+  std::fputs("usage: probe sound info|dump|convert|process ... | probe project dump|resave|demo ... | probe midi demo|take|import|export ... | probe patches FILE | probe render PROJECT OUT [--from S] [--to S]\n", stderr);
   return 2;
 }
 
