@@ -4,7 +4,8 @@
 // (the plug-in mappings' files loaded as hosted instances) from second S
 // (default 0) to second S (default the arrangement's end) and writes the
 // master's first two channels to OUT as a 32-bit float WAVE file. Prints
-// "status N" and, on success, "frames N latency N".
+// "status N" and, on success, "frames N latency N instances N" (the
+// maximum latency in frames, the plug-in instances wired into the graph).
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "devices/hosting/vst_host.h"
 #include "devices/hosting/vst_module.h"
 #include "devices/hosting/vst_plugin_instance.h"
+#include "devices/hosting/device_port.h"
 #include "engine/cycle/audio_engine.h"
 #include "engine/players/engine_time.h"
 #include "engine/players/timed_player.h"
@@ -130,6 +132,7 @@ int RunRenderProbe(const ProbeArguments& args) {
   ProbeInstances instances(rate);
   std::vector<float> left, right;
   std::int32_t latency = 0;
+  int wired = 0;
   {
     RenderCore core;
     core.preferences.multiprocessing = false;
@@ -140,6 +143,9 @@ int RunRenderProbe(const ProbeArguments& args) {
     arrangement->RebuildTrackStructure(token);
     core.Rebuild(token);
     latency = core.MaximumLatency();
+    instances.ForEachInstance([&](HostedDevice& device) {
+      wired += device.Port() != nullptr && device.Port()->SourceUseCount() > 0 ? 1 : 0;
+    });
 
     // The player starts one lead late, so that delayed tracks can start
     // early; the output before its first frame is left out.
@@ -166,6 +172,6 @@ int RunRenderProbe(const ProbeArguments& args) {
   const FileStatus status = WriteStereo(token, args[1], rate, left, right);
   std::printf("status %d\n", status);
   if (!Succeeded(status)) return 1;
-  std::printf("frames %zu latency %d\n", left.size(), latency);
+  std::printf("frames %zu latency %d instances %d\n", left.size(), latency, wired);
   return 0;
 }

@@ -60,7 +60,7 @@ class ProbeRenderTest(unittest.TestCase):
             self.assertEqual(run("soxi", "-e", rendered).decode().strip(), "Floating Point PCM")
             out = floats(run("sox", rendered, "-t", "f32", "-"))
             frames = len(out) // 2
-            self.assertEqual(lines[1], "frames %d latency 0" % frames)
+            self.assertEqual(lines[1], "frames %d latency 0 instances %d" % (frames, len(PLUGIN)))
 
             expected = [0.0] * (2 * frames)
             for position, offset, length, fade_in, fade_out, gain, left, right in EVENTS:
