@@ -120,7 +120,7 @@ void RoutingCore::CompensateDelays(LockToken& token, Arrangement& arrangement) {
       HostedDevice* device = map != nullptr && map->IsPluginOrReWire() && instances_ != nullptr
                                  ? instances_->FindInstance(token, *track)
                                  : nullptr;
-      if (device != nullptr) {
+      if (device != nullptr && pass == 0) {
         RoutingChanged.ConnectTo(device->LatencyChanged);
         anyInstance = true;
       }

@@ -145,6 +145,33 @@ TEST_F(RoutingBuildTest, ASilencedTrackKeepsItsNodesButLeavesItsParent) {
   EXPECT_NEAR(Render(2)[300], 0.75f, 1e-6);
 }
 
+TEST_F(RoutingBuildTest, BounceModeAddsABounceNodeAfterTheFaderOrTheMix) {
+  // At the top a track has no fader: the bounce node takes the mix and
+  // feeds the device itself. Inside a group it takes the fader and is what
+  // the group mixes.
+  Track* top = AddMasterGroup();
+  Track* inner = AddAudioTrack(1);
+  top->SetBounceEnabled(token, true);
+  inner->SetBounceEnabled(token, true);
+  Rebuild();
+  TrackRoute* topRoute = RouteOf(top);
+  ASSERT_NE(topRoute->BounceNode(), nullptr);
+  EXPECT_EQ(topRoute->FaderNode(), nullptr);
+  EXPECT_EQ(topRoute->OutputNode(), nullptr);
+  EXPECT_EQ(topRoute->PreDeviceNode(), topRoute->BounceNode());
+  TrackRoute* innerRoute = RouteOf(inner);
+  ASSERT_NE(innerRoute->BounceNode(), nullptr);
+  EXPECT_EQ(innerRoute->OutputNode(), innerRoute->BounceNode());
+  Feed(inner, -1, 0.5f);
+  EXPECT_NEAR(Render(2)[300], 0.5f, 1e-6);
+
+  top->SetBounceEnabled(token, false);
+  Rebuild();
+  EXPECT_EQ(topRoute->BounceNode(), nullptr);
+  EXPECT_EQ(topRoute->PreDeviceNode(), topRoute->MixNode());
+  EXPECT_NEAR(Render(2)[300], 0.5f, 1e-6);
+}
+
 TEST_F(RoutingBuildTest, ParentsComeFromTheNearestLowerLevel) {
   // Levels 0, 2, 1, 3: the level-2 track hangs under the level-0 one, the
   // level-3 track under the later level-1 track.
