@@ -66,14 +66,9 @@ TEST_F(RoutedRenderTest, TheMasterIsTheSoundTimesItsFadesGainAndPan) {
   // -600 hundredths of a dB are 0.501; pan 50 halves the left side.
   const double volume = std::pow(10.0, -0.3);
   for (std::int64_t n = 0; n < std::int64_t(left.size()); ++n) {
-    double expected = 0.0;
     const std::int64_t k = n - kAt;
-    if (k >= 0 && k < kLength) {
-      double fade = 1.0;
-      if (k < kIn) fade = double(k) / kIn;
-      else if (k >= kLength - kOut) fade = 1.0 - double(k - (kLength - kOut)) / kOut;
-      expected = samples[std::size_t(k)] / 32768.0 * fade * volume;
-    }
+    const double fade = ReferenceFadeGain(k, kLength, kIn, kOut);
+    const double expected = fade == 0.0 ? 0.0 : samples[std::size_t(k)] / 32768.0 * fade * volume;
     ASSERT_NEAR(left[std::size_t(n)], expected * 0.5, 2e-6) << "frame " << n;
     ASSERT_NEAR(right[std::size_t(n)], expected, 2e-6) << "frame " << n;
   }

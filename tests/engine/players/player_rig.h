@@ -54,6 +54,15 @@ class RoutedRenderCore : public RenderCore {
   bool routed = true;
 };
 
+// The reference fade of an event: the gain at frame k of an event of
+// `length` frames with linear fades in and out (0 outside the event).
+inline double ReferenceFadeGain(std::int64_t k, std::int64_t length, std::int64_t fadeIn, std::int64_t fadeOut) {
+  if (k < 0 || k >= length) return 0.0;
+  if (k < fadeIn) return double(k) / double(fadeIn);
+  if (k >= length - fadeOut) return 1.0 - double(k - (length - fadeOut)) / double(fadeOut);
+  return 1.0;
+}
+
 struct PlayerRigCache {
   SampleBlockCache cache;
 };
