@@ -2,30 +2,15 @@
 // object and pass, linked into the parent's pass so that undoing the
 // parent's pass undoes the nested object's too.
 
-#include <chrono>
-#include <ctime>
-#include <cwchar>
 #include <memory>
 
 #include "actions/compound_action.h"
+#include "actions/curves/curve_recorder.h"
 #include "actions/linked_undo_action.h"
 #include "engine/players/timed_player.h"
 #include "model/sequences/sequence.h"
 
 namespace {
-
-std::wstring PassName() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  wchar_t text[64];
-  std::wcsftime(text, 64, L"%Y-%m-%d %H:%M:%S", &local);
-  return std::wstring(L"Recording started at ") + text;
-}
 
 // The take of the player's current pass, made (and linked upwards) when the
 // player has none yet.
@@ -34,7 +19,7 @@ CompoundAction* EnsureTake(LockToken& token, TimedPlayer& player) {
   if (sequence == nullptr) return nullptr;
   if (player.take != nullptr) return player.take;
   player.take = PerformCompoundAction(*sequence, token);
-  if (player.take != nullptr) player.take->SetName(PassName());
+  if (player.take != nullptr) player.take->SetName(RecordingStartedName());
   if (auto* up = dynamic_cast<TimedPlayer*>(player.parent); up != nullptr && player.take != nullptr) {
     CompoundAction* parentTake = EnsureTake(token, *up);
     if (Sequence* parentSequence = up->ObjectSequence(); parentSequence != nullptr)

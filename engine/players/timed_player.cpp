@@ -20,11 +20,14 @@ Sequence* SequenceOf(const ObjectRef& ref) noexcept {
   return dynamic_cast<Sequence*>(static_cast<DatabaseObject*>(ref.Get()));
 }
 
-// The player kind of a played object: arrangements 0, sounds 3, other
+// The player kind of a played object: arrangements 0, sounds 3, curve
+// sequences 2 (their curves play through the tracks' curve players), other
 // sequences 1.
 std::int32_t PlayerKindOf(DatabaseObject* object) noexcept {
   if (dynamic_cast<Arrangement*>(object) != nullptr) return EventPlayer::kArrangementPlayer;
   if (dynamic_cast<Sound*>(object) != nullptr) return EventPlayer::kSoundPlayer;
+  if (const auto* sequence = dynamic_cast<Sequence*>(object); sequence != nullptr && sequence->GetKind() == SequenceKind::Curve)
+    return EventPlayer::kCurvePlayer;
   return EventPlayer::kSequencePlayer;
 }
 
@@ -90,6 +93,16 @@ std::int64_t TimedPlayer::ToOwnPosition(LockToken& token, std::int64_t time) {
   return std::max<std::int64_t>(r, 0);
 }
 
+void TimedPlayer::PlaceEvent(std::int64_t start, std::int64_t end) noexcept {
+  eventStartTime = start;
+  eventEndTime = end;
+  origin = start - latency;
+  stopTime = end == kNever ? kNever : end - latency;
+  loopTime = kNever;
+  successor = nullptr;
+  loopCaptured = false;
+}
+
 void TimedPlayer::StartTopLevel(LockToken& token, DatabaseObject* played, Track* onTrack, std::int64_t position,
                                 std::int64_t time) {
   object.Set(played);
@@ -107,13 +120,13 @@ void TimedPlayer::StartTopLevel(LockToken& token, DatabaseObject* played, Track*
   sourceOffset = 0;
   offsetMicroseconds = 0;
   Sequence* sequence = ObjectSequence();
-  eventStartTime = time - (sequence != nullptr ? sequence->ToMicroseconds(token, position) : 0);
-  eventEndTime = kNever;
-  stopTime = kNever;
-  origin = eventStartTime - latency;
-  loopTime = kNever;
-  successor = nullptr;
-  loopCaptured = false;
+  // Sample positions convert as ToEngineTime maps them back (rounded), so
+  // that the start position lies exactly at the start time.
+  std::int64_t elapsed = 0;
+  if (sequence != nullptr)
+    elapsed = sequence->IsTickBased() ? sequence->ToMicroseconds(token, position)
+                                      : engine_time::FramesToMicroseconds(position, sequence->EffectiveSampleRate());
+  PlaceEvent(time - elapsed, kNever);
   Start(token, time, position);
 }
 
@@ -140,13 +153,7 @@ void TimedPlayer::StartChild(LockToken& token, EventPlayer* parentPlayer, const 
   latency = DelayMicroseconds(*onTrack, event->IsSound() ? Track::kDelaySoundPath : Track::kDelayEventPath);
   sourceOffset = source->sourceOffset;
   offsetMicroseconds = sourceOffset != 0 ? static_cast<Sequence*>(played)->ToMicroseconds(token, sourceOffset) : 0;
-  eventStartTime = parent->ToEngineTime(token, eventPosition);
-  eventEndTime = parent->ToEngineTime(token, eventPosition + event->length);
-  origin = eventStartTime - latency;
-  stopTime = eventEndTime == kNever ? kNever : eventEndTime - latency;
-  loopTime = kNever;
-  successor = nullptr;
-  loopCaptured = false;
+  PlaceEvent(parent->ToEngineTime(token, eventPosition), parent->ToEngineTime(token, eventPosition + event->length));
   Start(token, time, kNever);
 }
 
@@ -174,13 +181,7 @@ void TimedPlayer::StartCurve(LockToken& token, EventPlayer* parentPlayer, Track*
   }
   sourceOffset = 0;
   offsetMicroseconds = 0;
-  eventStartTime = parent->ToEngineTime(token, 0);
-  eventEndTime = kNever;
-  stopTime = kNever;
-  origin = eventStartTime - latency;
-  loopTime = kNever;
-  successor = nullptr;
-  loopCaptured = false;
+  PlaceEvent(parent->ToEngineTime(token, 0), kNever);
   BeginStart(token, time, kNever);
   objectChangeCount = 0;
   core->OnPlayerStarted(token, *this);
@@ -231,7 +232,7 @@ void TimedPlayer::Start(LockToken& token, std::int64_t time, std::int64_t positi
          e = arrangement->NextEvent(e)) {
       if (e->IsSource() && startPosition < e->position + e->length) {
         DatabaseObject* source = static_cast<const SourceEvent*>(e)->Source();
-        if (source == nullptr) continue;
+        if (source == nullptr || PlayerKindOf(source) == kCurvePlayer) continue;
         if (EventPlayer* child = core->CreatePlayer(PlayerKindOf(source))) child->StartChild(token, this, e, startTime);
       } else if (e->IsParam()) {
         const Track* onTrack = TrackOfEvent(*e);
@@ -239,8 +240,32 @@ void TimedPlayer::Start(LockToken& token, std::int64_t time, std::int64_t positi
       }
     }
   }
+  if (dynamic_cast<Arrangement*>(ObjectSequence()) != nullptr)
+    PostTempoAt(token, startPosition, startTimeLessLatency, true, true);
   core->OnPlayerStarted(token, *this);
   ScheduleNext(token);
+}
+
+void TimedPlayer::PostTempoAt(LockToken& token, std::int64_t position, std::int64_t time, bool playing,
+                              bool withSignature) {
+  auto* arrangement = dynamic_cast<Arrangement*>(ObjectSequence());
+  AudioEngine* engine = core->GetAudioEngine();
+  if (arrangement == nullptr || engine == nullptr || position == kNever) return;
+  constexpr double kTicksPerQuarter = 16384.0;
+  const std::int32_t rate = engine->SampleRate();
+  const std::int64_t sampleTime = engine_time::MicrosecondsToFrames(time, rate);
+  if (withSignature) {
+    // None in force: 4/4 from position 0.
+    const SignatureEntry* signature = arrangement->FindSignatureSegment(position);
+    engine->PostTimeSignature(sampleTime, signature != nullptr ? double(signature->start) / kTicksPerQuarter : 0.0,
+                              signature != nullptr ? signature->numerator : 4,
+                              signature != nullptr ? signature->denominator : 4);
+  }
+  const TempoEntry* tempo = arrangement->FindTempoEntry(position);
+  const std::int64_t songSamples =
+      engine_time::MicrosecondsToFrames(arrangement->ToMicroseconds(token, position), rate);
+  engine->PostTempo(sampleTime, songSamples, double(position) / kTicksPerQuarter, playing ? 1 : 0,
+                    tempo != nullptr ? tempo->tempo : 120.0);
 }
 
 void TimedPlayer::ChaseParameterEvent(LockToken& token, const Event& event) {
@@ -364,20 +389,19 @@ void TimedPlayer::ClampToParentLoop(LockToken& token) {
 void TimedPlayer::Reschedule() noexcept {
   if (state.load(std::memory_order_acquire) == PlayerState::Stopped) return;
   PlayerCore::ScheduleList& due = core->DueList();
-  const bool ending = dueAction == DueAction::End;
-  auto goesBefore = [&](const EventPlayer* other) {
-    if (dueTime == kNever) return false;
-    if (other->dueTime != dueTime) return other->dueTime > dueTime;
-    return ending && other->dueAction != DueAction::End;
+  // a strictly before b: earlier, or at the same time ending while b does
+  // not; a time of none comes after every time.
+  const auto precedes = [](const EventPlayer* a, const EventPlayer* b) {
+    if (a->dueTime != b->dueTime) return a->dueTime < b->dueTime;
+    return a->dueAction == DueAction::End && b->dueAction != DueAction::End;
   };
+  const EventPlayer* previous = due.Previous(this);
+  const EventPlayer* next = due.Next(this);
+  const bool listed = previous != nullptr || next != nullptr || due.First() == this;
+  if (listed && (previous == nullptr || !precedes(this, previous)) && (next == nullptr || !precedes(next, this))) return;
+  PlayerCore::ScheduleList::Unlink(this);
   EventPlayer* before = due.First();
-  while (before != nullptr && (before == this || !goesBefore(before))) before = due.Next(before);
-  if (before == this) return;
-  if (due.Next(this) == before && (before != nullptr || due.Last() == this)) {
-    // Already in place: the player before it must not go after it.
-    EventPlayer* previous = due.Previous(this);
-    if (previous == nullptr || !goesBefore(previous)) return;
-  }
+  while (before != nullptr && !precedes(this, before)) before = due.Next(before);
   due.Insert(this, before);
 }
 
@@ -392,12 +416,15 @@ void TimedPlayer::PerformDueAction(LockToken& token, DueAction action) {
           if (e.IsSource() && kind == kArrangementPlayer) {
             DatabaseObject* source = static_cast<const SourceEvent&>(e).Source();
             const std::int32_t childKind = PlayerKindOf(source);
-            if (source != nullptr && !(childKind == kSoundPlayer && muted))
+            if (source != nullptr && childKind != kCurvePlayer && !(childKind == kSoundPlayer && muted))
               if (EventPlayer* child = core->CreatePlayer(childKind)) child->StartChild(token, this, &e, core->CurrentTime());
           } else if (e.IsNote() && kind == kSequencePlayer) {
             if (NoteOffRecord* record = core->PlayNote(token, *this, static_cast<const NoteEvent&>(e)))
               InsertNoteOff(record);
-          } else if (kind == kArrangementPlayer && (e.IsParam() || e.Kind() == EventKind::SysEx || e.IsTempo())) {
+          } else if (kind == kArrangementPlayer && e.IsTempo()) {
+            if (static_cast<const TempoEvent&>(e).tempo != 0)
+              PostTempoAt(token, e.position, core->CurrentTime(), true, false);
+          } else if (kind == kArrangementPlayer && (e.IsParam() || e.Kind() == EventKind::SysEx)) {
             core->PlayArrangementEvent(token, *this, e);
           }
         }
@@ -495,6 +522,7 @@ void TimedPlayer::Stop(LockToken& token, std::int64_t time, bool final) {
   if (core->EngineIndex() == RenderCoreBase::kRealTime)
     if (Sequence* sequence = ObjectSequence(); sequence != nullptr && sequence->GetPlayTimeline() != nullptr)
       sequence->GetPlayTimeline()->Truncate(token, eventEndTime, core->Now());
+  if (stopTime != kNever) PostTempoAt(token, ToOwnPosition(token, stopTime), stopTime, false, false);
 }
 
 void TimedPlayer::ReturnNoteOffs(IntrusiveList<NoteOffRecord, PlayerRecordTag>& list) noexcept {
@@ -539,7 +567,8 @@ void TimedPlayer::Release(LockToken& token) {
   PlayerCore::ScheduleList::Unlink(this);
   core->ReleasePlayer(this);
   state.store(PlayerState::Idle, std::memory_order_release);
-  const bool wasRecordTarget = object.Get() != nullptr && static_cast<DatabaseObject*>(object.Get()) == core->RecordTarget();
+  const bool wasRecordTarget = parent == nullptr && object.Get() != nullptr &&
+                               static_cast<DatabaseObject*>(object.Get()) == core->RecordTarget();
   object.Reset();
   if (parentEvent != nullptr) --const_cast<Event*>(parentEvent)->playerCount;
   parentEvent = nullptr;

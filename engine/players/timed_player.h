@@ -68,7 +68,10 @@ class TimedPlayer : public EventPlayer {
  protected:
   // The common part of the three starts (position kNever: from the time).
   void Start(LockToken& token, std::int64_t time, std::int64_t position);
-  // Steps 1 to 5, 7 and 8 of a start, shared with curve players.
+  // The engine times of the event that starts the player (end none for an
+  // unbounded player); the loop fields start cleared.
+  void PlaceEvent(std::int64_t start, std::int64_t end) noexcept;
+  // The part of a start shared with curve players.
   void BeginStart(LockToken& token, std::int64_t time, std::int64_t position);
   // The candidate positions of loop and end (kinds 0 and 3) on top of the
   // chosen action at `a`; returns the (possibly changed) position.
@@ -85,6 +88,10 @@ class TimedPlayer : public EventPlayer {
   void ReturnNoteOffs(IntrusiveList<NoteOffRecord, PlayerRecordTag>& list) noexcept;
   // Called at the end of every stop (sound players bound their ring).
   virtual void OnStopped() {}
+  // An arrangement's tempo in force at a position goes to the audio engine
+  // (with the start's signature when `withSignature`), at the sample time
+  // of an engine time.
+  void PostTempoAt(LockToken& token, std::int64_t position, std::int64_t time, bool playing, bool withSignature);
   // Latency of a child or curve player in microseconds from a delay value.
   std::int64_t DelayMicroseconds(const Track& track, int which) const noexcept;
 };

@@ -36,8 +36,9 @@ SampleBlock* ResumeChannel(SoundPlayer::ReadCursor& cursor, SoundChannel& channe
 }  // namespace
 
 void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64_t) {
-  if (base.kind != EventPlayer::kSoundPlayer || audioEngine_ == nullptr) return;
-  auto& player = static_cast<SoundPlayer&>(base);
+  auto* sound = dynamic_cast<SoundPlayer*>(&base);
+  if (sound == nullptr || audioEngine_ == nullptr) return;
+  SoundPlayer& player = *sound;
   LockedRingBuffer* ring = player.RingNode();
   if (ring == nullptr || !player.feeding || ring->CapacityFrames() == 0) return;
   SampleBlockCache* cache = SampleBlockCache::Current();
@@ -62,8 +63,8 @@ void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64
   const bool reading = !player.muted || preferences.streamMutedSounds;
   const bool readBack = reading && engineIndex_ == kRealTime && cache != nullptr;
   // A sound that went away while it played writes silence.
-  const Sound* sound = player.PlayedSound();
-  const std::int32_t channels = sound != nullptr ? std::min(sound->GetChannelCount(), ring->Channels()) : 0;
+  const Sound* played = player.PlayedSound();
+  const std::int32_t channels = played != nullptr ? std::min(played->GetChannelCount(), ring->Channels()) : 0;
   while (player.cursors.size() < std::size_t(channels)) player.cursors.push_back(std::make_unique<SoundPlayer::ReadCursor>());
   const std::int64_t readBackEnd =
       std::min(stopSample, engine_time::MicrosecondsToFrames(player.fedUntil + kReadBackAheadMicroseconds, rate) - o + s);
@@ -75,7 +76,7 @@ void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64
     const auto chunk = static_cast<std::int32_t>(std::min<std::int64_t>(capacity - w, amount));
     for (std::int32_t c = 0; c < ring->Channels(); ++c) {
       std::int32_t written = 0;
-      SoundChannel* channel = c < channels ? sound->GetChannel(c) : nullptr;
+      SoundChannel* channel = c < channels ? played->GetChannel(c) : nullptr;
       if (channel != nullptr) {
         std::int64_t p = player.fedFrames + s;
         SampleBlock* block = ResumeChannel(*player.cursors[std::size_t(c)], *channel, p);

@@ -61,14 +61,14 @@ void RenderCore::OnPlayerStarted(LockToken& token, EventPlayer& player) {
     if (engineIndex_ == kRealTime)
       if (auto* sequence = dynamic_cast<Sequence*>(static_cast<DatabaseObject*>(player.object.Get())))
         if (PlayTimeline* timeline = sequence->GetPlayTimeline())
-          timeline->Append(player.startTime, static_cast<TimedPlayer&>(player).startPosition);
+          if (auto* timed = dynamic_cast<TimedPlayer*>(&player)) timeline->Append(player.startTime, timed->startPosition);
   }
   if (audioEngine_ != nullptr)
     player.originSample = engine_time::MicrosecondsToFrames(player.origin, audioEngine_->SampleRate());
   const auto* track = dynamic_cast<const Track*>(player.track.Get());
   PlayerRoute* route = FindPlayerRoute(track);
-  if (player.kind == EventPlayer::kSoundPlayer) {
-    auto& sound = static_cast<SoundPlayer&>(player);
+  if (auto* soundPlayer = dynamic_cast<SoundPlayer*>(&player)) {
+    SoundPlayer& sound = *soundPlayer;
     const Sound* played = sound.PlayedSound();
     if (played != nullptr && played->GetChannelCount() > 0 && audioEngine_ != nullptr) {
       const AudioEnds ends = FindAudioEnds(track);
@@ -146,4 +146,29 @@ void RenderCore::ConnectToMaster(SoundPlayer& player) {
     master->Connect(ring, i, ChannelLayout(count) << 24, 0, ring->Layout());
     return;
   }
+}
+
+void RenderCore::OnPlayerMuteChanged(LockToken& token, EventPlayer& player) {
+  auto* soundPlayer = dynamic_cast<SoundPlayer*>(&player);
+  if (soundPlayer == nullptr) return;
+  SoundPlayer& sound = *soundPlayer;
+  if (auto* route = static_cast<PlayerRoute*>(sound.routeNode.Get())) {
+    if (sound.muted) route->DetachPlayer(token, sound);
+    else route->AttachPlayer(token, sound);
+    return;
+  }
+  // A player that plays straight to the master leaves it while muted.
+  if (sound.RingNode() == nullptr || sound.parent != nullptr || !sound.feeding || masterNode_ == nullptr) return;
+  if (sound.muted) masterNode_->Disconnect(sound.RingNode(), audioEngine_.get());
+  else ConnectToMaster(sound);
+}
+
+void RenderCore::RefreshPlayerRoute(LockToken& token, EventPlayer& player) {
+  PlayerRoute* route = FindPlayerRoute(dynamic_cast<const Track*>(player.track.Get()));
+  if (route == player.routeNode.Get()) return;
+  // A sound that played straight to the master moves into the route.
+  if (auto* sound = dynamic_cast<SoundPlayer*>(&player);
+      sound != nullptr && player.routeNode.Get() == nullptr && route != nullptr && masterNode_ != nullptr)
+    if (LockedRingBuffer* ring = sound->RingNode()) masterNode_->Disconnect(ring, audioEngine_.get());
+  player.SetRouteNode(token, route);
 }

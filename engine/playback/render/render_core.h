@@ -56,10 +56,10 @@ class RenderCore : public PlayerCore {
   // sequence (its note-off record back, none when nothing started), a
   // tempo, parameter or SysEx event of an arrangement, a chased value; and
   // the withdrawal of a player's queued notes at or after an engine time.
-  NoteOffRecord* PlayNote(LockToken& token, EventPlayer& player, const NoteEvent& note);
-  void PlayArrangementEvent(LockToken& token, EventPlayer& player, const Event& event);
-  void SendChasedValue(LockToken& token, EventPlayer& player, const ChaseRecord& record);
-  void WithdrawNotes(EventPlayer& player, std::int64_t time);
+  virtual NoteOffRecord* PlayNote(LockToken& token, EventPlayer& player, const NoteEvent& note);
+  virtual void PlayArrangementEvent(LockToken& token, EventPlayer& player, const Event& event);
+  virtual void SendChasedValue(LockToken& token, EventPlayer& player, const ChaseRecord& record);
+  virtual void WithdrawNotes(EventPlayer& player, std::int64_t time);
   // MTC and timing clock go out while an open MIDI output asks for them;
   // the MTC rate code: 0 for 24, 1 for 25, 2 for 29.97 (drop frame), 3 for
   // 30 frames per second.
@@ -68,18 +68,18 @@ class RenderCore : public PlayerCore {
     bool clock = false;
     std::uint8_t mtcRateCode = 3;
   };
-  SyncOutputs SyncOutputState() const;
+  virtual SyncOutputs SyncOutputState() const;
   // A curve player's value goes to its parameter: integer parameters as
   // controllers, the others as float values, level, pan and send with a
   // ramp towards the target at its engine time (none: no ramp).
-  void PlayCurveStep(LockToken& token, EventPlayer& player, std::uint32_t value, std::int64_t rampTime,
-                     std::uint32_t rampValue);
+  virtual void PlayCurveStep(LockToken& token, EventPlayer& player, std::uint32_t value, std::int64_t rampTime,
+                             std::uint32_t rampValue);
   // An arrangement player's sync and metronome actions at the current time.
-  void SendMtcQuarterFrame(LockToken& token, EventPlayer& player, std::uint8_t byte);
-  void SendMidiClock(LockToken& token, EventPlayer& player);
+  virtual void SendMtcQuarterFrame(LockToken& token, EventPlayer& player, std::uint8_t byte);
+  virtual void SendMidiClock(LockToken& token, EventPlayer& player);
   // Plays the metronome click of a beat (the downbeat click for beat 0); a
   // MIDI click's note-off record comes back, none without one.
-  NoteOffRecord* PlayMetronomeBeat(LockToken& token, EventPlayer& player, std::uint32_t beat);
+  virtual NoteOffRecord* PlayMetronomeBeat(LockToken& token, EventPlayer& player, std::uint32_t beat);
   // The millisecond clock when a feed last fell behind the present; 0 never.
   std::int64_t LastUnderrunTime() const noexcept { return lastUnderrunMs_; }
 
@@ -88,7 +88,7 @@ class RenderCore : public PlayerCore {
   // recording).
   virtual void DiscardRecordedData(LockToken& token) {}
   void PerformPlayerAction(LockToken& token, EventPlayer& player, DueAction action) override;
-  // A player takes up the route of its track after a graph build.
+  void OnPlayerMuteChanged(LockToken& token, EventPlayer& player) override;
   void RefreshPlayerRoute(LockToken& token, EventPlayer& player) override;
 
   bool recordingNow_ = false;

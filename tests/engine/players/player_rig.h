@@ -15,6 +15,7 @@
 #include "engine/players/player_route.h"
 #include "engine/players/sound_player.h"
 #include "engine/players/timed_player.h"
+#include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sounds/sound.h"
 #include "tests/support/arrangement_fixtures.h"
@@ -44,14 +45,45 @@ class MasterMixRoute : public PlayerRoute {
   RenderCore& core_;
 };
 
+// Routes every track to the master and records what the players hand to
+// the MIDI output, with the engine time of each call.
 class RoutedRenderCore : public RenderCore {
  public:
-  RoutedRenderCore() : route(*this) {}
+  struct Sent {
+    std::int64_t time;
+    std::int64_t value;
+    bool operator==(const Sent&) const = default;
+  };
+
+  explicit RoutedRenderCore(EngineClock::MillisecondSource clock = nullptr) : RenderCore(clock), route(*this) {}
   PlayerRoute* TrackRouteOf(const Track& track) const override {
     return routed ? const_cast<MasterMixRoute*>(&route) : RenderCore::TrackRouteOf(track);
   }
+  SyncOutputs SyncOutputState() const override { return sync; }
+  void SendMtcQuarterFrame(LockToken&, EventPlayer&, std::uint8_t byte) override {
+    quarterFrames.push_back({CurrentTime(), byte});
+  }
+  void SendMidiClock(LockToken&, EventPlayer&) override { clocks.push_back({CurrentTime(), 0}); }
+  NoteOffRecord* PlayMetronomeBeat(LockToken&, EventPlayer&, std::uint32_t beat) override {
+    beats.push_back({CurrentTime(), beat});
+    return nullptr;
+  }
+  void PlayCurveStep(LockToken&, EventPlayer&, std::uint32_t value, std::int64_t rampTime,
+                     std::uint32_t rampValue) override {
+    curveValues.push_back({CurrentTime(), value});
+    ramps.push_back({rampTime, rampValue});
+  }
+  NoteOffRecord* PlayNote(LockToken&, EventPlayer& player, const NoteEvent& note) override {
+    notes.push_back({CurrentTime(), note.note});
+    notePlayers.push_back(&player);
+    return nullptr;
+  }
+
   MasterMixRoute route;
   bool routed = true;
+  SyncOutputs sync;
+  std::vector<Sent> quarterFrames, clocks, beats, curveValues, ramps, notes;
+  std::vector<const EventPlayer*> notePlayers;
 };
 
 // The reference fade of an event: the gain at frame k of an event of
@@ -126,8 +158,8 @@ class PlayerRig : protected PlayerRigCache, public ArrangementTest {
     player->StartTopLevel(token, arrangement, nullptr, position, core.Now());
     return player;
   }
-  // Renders blocks until the master has `frames` frames of channel
-  // `channel` (and the others in `others`).
+  // Renders whole blocks until at least `frames` frames of the master's
+  // channel `channel` came out; returns them all.
   std::vector<float> Render(std::int64_t frames, std::int32_t channel = 0) {
     std::vector<float> out;
     while (std::int64_t(out.size()) < frames) {
@@ -137,7 +169,6 @@ class PlayerRig : protected PlayerRigCache, public ArrangementTest {
       const auto* data = reinterpret_cast<const float*>(master->Channel(channel));
       for (std::int32_t i = 0; i < kBlock; ++i) out.push_back(master->silent ? 0.0f : data[i]);
     }
-    out.resize(std::size_t(frames));
     return out;
   }
   SoundPlayer* FirstSoundPlayer() {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/players/sound_player.h"
+#include "tests/engine/playback/test_clock.h"
 #include "tests/engine/players/player_rig.h"
 
 using namespace tarvik_test;
@@ -105,6 +106,68 @@ TEST_F(SoundPlayerTest, TheEventsGainAndPanBecomeTheRingsBaseVolumeAndPan) {
     scope.Commit();
     Event::Delete(event, true);
   }
+}
+
+TEST_F(SoundPlayerTest, AMutedSoundPlayerStaysOutOfItsRouteUntilUnmuted) {
+  Sound* sound = NewSound({Ramp(4000, 100)});
+  SoundEvent* event = PlaceSound(100, sound, 0, 4000);
+  event->flags |= event_flags::kMuted;
+  PlayArrangement();
+  const std::vector<float> muted = Render(2000);
+  SoundPlayer* player = FirstSoundPlayer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->muted);
+  EXPECT_EQ(core.route.attaches, 0);
+  EXPECT_EQ(muted[500], 0.0f);
+  event->flags &= std::uint8_t(~event_flags::kMuted);
+  core.RefreshPlayerMute(token, player);
+  EXPECT_EQ(core.route.attaches, 1);
+  const std::vector<float> heard = Render(1000);
+  // Still in time: frame n of the output is frame n - 100 of the sound.
+  const std::size_t n = muted.size() + 10;
+  EXPECT_FLOAT_EQ(heard[10], Ramp(4000, 100)[n - 100] / 32768.0f);
+}
+
+TEST(SoundPlayerWithoutAudio, KeepsTimeWithoutARingAndEndsAtItsEvent) {
+  // No audio engine: the engine's rate is 0 and nothing divides by it.
+  PlayerRigCache samples;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  Owned<Project> project{new Project};
+  auto* arrangement = new Arrangement(token);
+  arrangement->AttachChild(token, *project, nullptr);
+  arrangement->SetTickBased(token, false);
+  auto* track = new Track(token);
+  arrangement->AddTrack(token, track, nullptr);
+  auto* sound = new Sound(token);
+  sound->SetFormat(token, channel_layout::kMono, 16, 1000);
+  sound->AttachChild(token, *arrangement, nullptr);
+  auto* event = CreateEventOf<SoundEvent>();
+  event->InitFromSampleLength(441, 882, sound, track);
+  event->fadeIn = 100;
+  {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(event, nullptr);
+    scope.Commit();
+  }
+  gClockMs = 1000;
+  RoutedRenderCore core(&TestClock);
+  ASSERT_EQ(core.EngineRate(), 0);
+  auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
+  player->StartTopLevel(token, arrangement, nullptr, 0, core.Now());
+  core.RenderBlock(token, core.Now() + 15000, nullptr);
+  SoundPlayer* sounding = nullptr;
+  for (EventPlayer* p = core.ActivePlayers().First(); p != nullptr; p = core.ActivePlayers().Next(p))
+    if (p->kind == EventPlayer::kSoundPlayer) sounding = static_cast<SoundPlayer*>(p);
+  ASSERT_NE(sounding, nullptr);
+  EXPECT_EQ(sounding->RingNode(), nullptr);
+  EXPECT_EQ(sounding->originSample, 0);
+  EXPECT_EQ(sounding->eventStartTime, 1000000 + 10000);
+  // It still steps its envelope and ends with its event, 20 ms later.
+  core.RenderBlock(token, core.Now() + 40000, nullptr);
+  EXPECT_EQ(sounding->state.load(), PlayerState::Stopped);
+  EXPECT_EQ(sounding->stopTime, 1000000 + 30000);
+  core.StopAllPlayers(token);
 }
 
 }  // namespace
