@@ -223,6 +223,10 @@ void TrackRoute::HookTap(StreamBuffer* source, std::int32_t firstChannel) {
   UnhookTap();
   if (shape == nullptr || source == nullptr) return;
   tapRing_ = core_.AcquireRingNode(shape->Layout(), shape->Format(), config_.rate);
+  // A recording takes what the ring holds: a reused ring starts silent.
+  if (core_.IsRecording())
+    for (std::int32_t c = 0; c < tapRing_->Channels(); ++c)
+      tapRing_->FillSlots(c, 0, nullptr, tapRing_->Format(), tapRing_->CapacityFrames());
   tapRingNode_ = tapRing_.get();
   tapFirstChannel_ = 0;
   tapSource_ = source;

@@ -172,6 +172,26 @@ TEST_F(RoutingBuildTest, BounceModeAddsABounceNodeAfterTheFaderOrTheMix) {
   EXPECT_NEAR(Render(2)[300], 0.5f, 1e-6);
 }
 
+TEST_F(RoutingBuildTest, BounceRecordingTapsTheFaderAndGivesTheRingBack) {
+  AddMasterGroup();
+  Track* track = AddAudioTrack(1);
+  track->SetBounceRecord(token, true);
+  Rebuild();
+  TrackRoute* route = RouteOf(track);
+  ASSERT_NE(route->TapRing(), nullptr);
+  EXPECT_EQ(route->TapSource(), route->FaderNode());
+  EXPECT_EQ(route->TapRing()->Layout(), route->FaderNode()->Layout());
+  EXPECT_TRUE(core.AudioCapture());
+  const std::size_t retired = core.RetiredRingCount();
+
+  track->SetBounceRecord(token, false);
+  Rebuild();
+  EXPECT_EQ(route->TapRing(), nullptr);
+  EXPECT_EQ(route->TapSource(), nullptr);
+  EXPECT_EQ(core.RetiredRingCount(), retired + 1);
+  EXPECT_FALSE(core.AudioCapture());
+}
+
 TEST_F(RoutingBuildTest, ParentsComeFromTheNearestLowerLevel) {
   // Levels 0, 2, 1, 3: the level-2 track hangs under the level-0 one, the
   // level-3 track under the later level-1 track.
