@@ -49,7 +49,9 @@ TEST_F(DelayCompensationTest, APluginTrackLagsByItsDeviceLatency) {
     ASSERT_GT(rate, 0) << c.what;
     const std::int64_t exact = 512 * std::int64_t(1000000) / rate;
     EXPECT_EQ(core.Lead(), exact * rate / 1000000 == 512 ? exact : exact + 1) << c.what;
-    if (c.arrangementRate == 44100) EXPECT_EQ(core.Lead(), 11610) << c.what;
+    if (c.arrangementRate == 44100) {
+      EXPECT_EQ(core.Lead(), 11610) << c.what;
+    }
     EXPECT_EQ(device->publishedOffset, 512) << c.what;
     EXPECT_EQ(device->configureCalls, 1) << c.what;
     Rebuild();
@@ -123,7 +125,9 @@ TEST_F(DelayCompensationTest, AClickThroughEveryKindOfPathMeetsAtOneFrame) {
   const std::vector<float> master = Render(8);
   EXPECT_EQ(master[std::size_t(kClick)], 4.0f);
   for (std::size_t i = 0; i < master.size(); ++i)
-    if (i != std::size_t(kClick)) ASSERT_EQ(master[i], 0.0f) << "frame " << i;
+    if (i != std::size_t(kClick)) {
+      ASSERT_EQ(master[i], 0.0f) << "frame " << i;
+    }
 }
 
 TEST_F(DelayCompensationTest, ARecordedTrackTakesItsHostsDelays) {

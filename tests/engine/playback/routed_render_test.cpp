@@ -114,7 +114,9 @@ TEST_F(RoutedRenderTest, APluginDelayedTrackAndADryTrackClickAtTheSameFrame) {
   RenderBoth(kAt + 2000, left, right);
   EXPECT_EQ(left[std::size_t(kAt)], 1.5f);
   for (std::size_t i = 0; i < left.size(); ++i)
-    if (i != std::size_t(kAt)) ASSERT_EQ(left[i], 0.0f) << "frame " << i;
+    if (i != std::size_t(kAt)) {
+      ASSERT_EQ(left[i], 0.0f) << "frame " << i;
+    }
 }
 
 }  // namespace
