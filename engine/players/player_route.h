@@ -11,7 +11,8 @@ class EventPlayer;
 class PlayerRoute : public RefTarget {
  public:
   ~PlayerRoute() override = default;
-  // A sound player's ring node joins or leaves the route's mix.
+  // A sound player's ring node (never none here) joins or leaves the
+  // route's mix.
   virtual void AttachPlayer(LockToken& token, EventPlayer& player) = 0;
   virtual void DetachPlayer(LockToken& token, EventPlayer& player) = 0;
   // True while the route mixes (or runs an active plug-in), so that timed

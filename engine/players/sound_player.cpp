@@ -170,9 +170,11 @@ void SoundPlayer::SetRouteNode(LockToken& token, PlayerRoute* route) {
   auto* old = static_cast<PlayerRoute*>(routeNode.Get());
   if (old == route) return;
   if (old != nullptr) {
-    if (!muted) old->DetachPlayer(token, *this);
+    if (!muted && ring_ != nullptr) old->DetachPlayer(token, *this);
     if (old->HasOutputs()) core->MessagePool().WithdrawFrom(this, 0, true, true);
   }
   routeNode.Set(route);
-  if (route != nullptr && !muted && PlayedSound() != nullptr) route->AttachPlayer(token, *this);
+  // A route mixes the ring; a player without one (no audio, or nothing to
+  // feed) only keeps the reference.
+  if (route != nullptr && !muted && PlayedSound() != nullptr && ring_ != nullptr) route->AttachPlayer(token, *this);
 }

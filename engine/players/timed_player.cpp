@@ -6,6 +6,7 @@
 #include "engine/play_timeline.h"
 #include "engine/playback/render/render_core.h"
 #include "engine/players/engine_time.h"
+#include "engine/players/player_kind.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/parameter.h"
 #include "model/events/event.h"
@@ -18,17 +19,6 @@ namespace {
 
 Sequence* SequenceOf(const ObjectRef& ref) noexcept {
   return dynamic_cast<Sequence*>(static_cast<DatabaseObject*>(ref.Get()));
-}
-
-// The player kind of a played object: arrangements 0, sounds 3, curve
-// sequences 2 (their curves play through the tracks' curve players), other
-// sequences 1.
-std::int32_t PlayerKindOf(DatabaseObject* object) noexcept {
-  if (dynamic_cast<Arrangement*>(object) != nullptr) return EventPlayer::kArrangementPlayer;
-  if (dynamic_cast<Sound*>(object) != nullptr) return EventPlayer::kSoundPlayer;
-  if (const auto* sequence = dynamic_cast<Sequence*>(object); sequence != nullptr && sequence->GetKind() == SequenceKind::Curve)
-    return EventPlayer::kCurvePlayer;
-  return EventPlayer::kSequencePlayer;
 }
 
 Track* TrackOfEvent(const Event& event) noexcept { return dynamic_cast<Track*>(event.GetTrack()); }
@@ -232,8 +222,9 @@ void TimedPlayer::Start(LockToken& token, std::int64_t time, std::int64_t positi
          e = arrangement->NextEvent(e)) {
       if (e->IsSource() && startPosition < e->position + e->length) {
         DatabaseObject* source = static_cast<const SourceEvent*>(e)->Source();
-        if (source == nullptr || PlayerKindOf(source) == kCurvePlayer) continue;
-        if (EventPlayer* child = core->CreatePlayer(PlayerKindOf(source))) child->StartChild(token, this, e, startTime);
+        const std::int32_t childKind = PlayerKindOf(source);
+        if (childKind < 0 || childKind == kCurvePlayer) continue;
+        if (EventPlayer* child = core->CreatePlayer(childKind)) child->StartChild(token, this, e, startTime);
       } else if (e->IsParam()) {
         const Track* onTrack = TrackOfEvent(*e);
         if (!e->IsMuted() && (onTrack == nullptr || !onTrack->silent)) ChaseParameterEvent(token, *e);
@@ -416,7 +407,7 @@ void TimedPlayer::PerformDueAction(LockToken& token, DueAction action) {
           if (e.IsSource() && kind == kArrangementPlayer) {
             DatabaseObject* source = static_cast<const SourceEvent&>(e).Source();
             const std::int32_t childKind = PlayerKindOf(source);
-            if (source != nullptr && childKind != kCurvePlayer && !(childKind == kSoundPlayer && muted))
+            if (childKind >= 0 && childKind != kCurvePlayer && !(childKind == kSoundPlayer && muted))
               if (EventPlayer* child = core->CreatePlayer(childKind)) child->StartChild(token, this, &e, core->CurrentTime());
           } else if (e.IsNote() && kind == kSequencePlayer) {
             if (NoteOffRecord* record = core->PlayNote(token, *this, static_cast<const NoteEvent&>(e)))

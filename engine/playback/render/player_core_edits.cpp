@@ -7,6 +7,8 @@
 
 #include "engine/cycle/audio_engine.h"
 #include "engine/playback/render/player_core.h"
+
+#include "engine/players/player_kind.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/parameter.h"
 #include "model/events/event.h"
@@ -28,10 +30,7 @@ bool IsPlaying(const EventPlayer& player) noexcept {
 }
 
 // The player kind of an event's source, or -1 without a playable source.
-std::int32_t SourceKind(const Event& event) noexcept {
-  const auto* source = dynamic_cast<const Sequence*>(event.GetSource());
-  return source != nullptr ? static_cast<std::int32_t>(source->GetKind()) : -1;
-}
+std::int32_t SourceKind(const Event& event) noexcept { return PlayerKindOf(event.GetSource()); }
 
 }  // namespace
 

@@ -11,7 +11,10 @@
 #include "engine/playback/render/render_core.h"
 #include "engine/players/engine_time.h"
 #include "engine/players/sound_player.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
 #include "model/sounds/sound.h"
+#include "model/tracks/track.h"
 #include "samples/sample_block_cache.h"
 
 namespace {
@@ -34,6 +37,16 @@ SampleBlock* ResumeChannel(SoundPlayer::ReadCursor& cursor, SoundChannel& channe
 }
 
 }  // namespace
+
+bool RenderCore::RecordsOverItsTrack(const EventPlayer& player) const noexcept {
+  // A track recording audio into the record target does not hear what it
+  // had there before.
+  const auto* track = dynamic_cast<const Track*>(player.track.Get());
+  if (engineIndex_ != kRealTime || track == nullptr || !track->Derived().recordActive) return false;
+  const auto* input = dynamic_cast<const DeviceMap*>(track->GetActiveInputMap());
+  return input != nullptr && input->IsAudioInputMap() && !track->Properties().bounceRecord &&
+         track->GetArrangement() != nullptr && static_cast<DatabaseObject*>(track->GetArrangement()) == RecordTarget();
+}
 
 void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64_t) {
   auto* sound = dynamic_cast<SoundPlayer*>(&base);
@@ -60,7 +73,7 @@ void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64
   auto amount = static_cast<std::int32_t>(capacity - capacity / 8 + n - (o + player.fedFrames));
   if (amount <= 0) return;
 
-  const bool reading = !player.muted || preferences.streamMutedSounds;
+  const bool reading = (!player.muted || preferences.streamMutedSounds) && !RecordsOverItsTrack(player);
   const bool readBack = reading && engineIndex_ == kRealTime && cache != nullptr;
   // A sound that went away while it played writes silence.
   const Sound* played = player.PlayedSound();

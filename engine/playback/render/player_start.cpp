@@ -62,6 +62,7 @@ void RenderCore::OnPlayerStarted(LockToken& token, EventPlayer& player) {
       if (auto* sequence = dynamic_cast<Sequence*>(static_cast<DatabaseObject*>(player.object.Get())))
         if (PlayTimeline* timeline = sequence->GetPlayTimeline())
           if (auto* timed = dynamic_cast<TimedPlayer*>(&player)) timeline->Append(player.startTime, timed->startPosition);
+    if (player.kind == EventPlayer::kArrangementPlayer && deviceSet_ != nullptr) SendMtcFullFrame(token, player);
   }
   if (audioEngine_ != nullptr)
     player.originSample = engine_time::MicrosecondsToFrames(player.origin, audioEngine_->SampleRate());
@@ -153,6 +154,7 @@ void RenderCore::OnPlayerMuteChanged(LockToken& token, EventPlayer& player) {
   if (soundPlayer == nullptr) return;
   SoundPlayer& sound = *soundPlayer;
   if (auto* route = static_cast<PlayerRoute*>(sound.routeNode.Get())) {
+    if (sound.RingNode() == nullptr) return;
     if (sound.muted) route->DetachPlayer(token, sound);
     else route->AttachPlayer(token, sound);
     return;

@@ -74,6 +74,9 @@ class RenderCore : public PlayerCore {
   // ramp towards the target at its engine time (none: no ramp).
   virtual void PlayCurveStep(LockToken& token, EventPlayer& player, std::uint32_t value, std::int64_t rampTime,
                              std::uint32_t rampValue);
+  // An arrangement player starts: the MTC full-frame message of its start
+  // time goes to the ports with MTC on, at its origin.
+  virtual void SendMtcFullFrame(LockToken& token, EventPlayer& player) {}
   // An arrangement player's sync and metronome actions at the current time.
   virtual void SendMtcQuarterFrame(LockToken& token, EventPlayer& player, std::uint8_t byte);
   virtual void SendMidiClock(LockToken& token, EventPlayer& player);
@@ -98,6 +101,9 @@ class RenderCore : public PlayerCore {
   std::int64_t lastUnderrunMs_ = 0;
 
  private:
+  // True when a sound player's track records audio into the record target
+  // in this (real-time) core: it then feeds silence.
+  bool RecordsOverItsTrack(const EventPlayer& player) const noexcept;
   void SetUpSoundRing(LockToken& token, SoundPlayer& player, PlayerRoute* route);
   void ConnectToMaster(SoundPlayer& player);
 };

@@ -13,8 +13,6 @@ using namespace tarvik_test;
 
 namespace {
 
-constexpr double kTicksPerMicrosecond = 0.032768;  // 120 quarter notes a minute
-std::int64_t TickTime(std::int64_t ticks) { return std::int64_t(double(ticks) / kTicksPerMicrosecond); }
 constexpr std::int64_t kNoRamp = EventPlayer::kNever;
 
 class CurvePlayerTest : public PlayerRig {
@@ -46,20 +44,20 @@ TEST_F(CurvePlayerTest, LevelPanAndSendRampTowardsTheNextValue) {
     track->SetParameter(token, nullptr);
     Assign(kind);
     if (kind == parameter_kind::kLevel) Curve({{0, 0x20000000, kLinear}, {65536, 0x60000000, kStep}});
-    Play(TickTime(131072));
-    EXPECT_EQ(core.curveValues, (std::vector<RoutedRenderCore::Sent>{{0, 0x20000000}, {TickTime(65536), 0x60000000}}));
-    EXPECT_EQ(core.ramps, (std::vector<RoutedRenderCore::Sent>{{TickTime(65536), 0x60000000}, {kNoRamp, 0x60000000}}));
+    Play(RigTickTime(131072));
+    EXPECT_EQ(core.curveValues, (std::vector<RoutedRenderCore::Sent>{{0, 0x20000000}, {RigTickTime(65536), 0x60000000}}));
+    EXPECT_EQ(core.ramps, (std::vector<RoutedRenderCore::Sent>{{RigTickTime(65536), 0x60000000}, {kNoRamp, 0x60000000}}));
   }
 }
 
 TEST_F(CurvePlayerTest, MidiParametersStepThroughWholeValuesWithoutRamps) {
   Assign(parameter_kind::kControlChange)->SetRange(token, 0, 127, 0, 0);  // 128 values
   Curve({{0, 0x20000000, kLinear}, {65536, 0x60000000, kStep}});
-  Play(TickTime(131072));
+  Play(RigTickTime(131072));
   // Half the range is 64 values; each is held 65536 / 64 ticks.
   ASSERT_EQ(core.curveValues.size(), 65u);
   for (std::size_t i = 0; i < core.curveValues.size(); ++i) {
-    EXPECT_NEAR(double(core.curveValues[i].time), double(TickTime(std::int64_t(i) * 1024)), 1.0) << i;
+    EXPECT_NEAR(double(core.curveValues[i].time), double(RigTickTime(std::int64_t(i) * 1024)), 1.0) << i;
     EXPECT_EQ(core.ramps[i].time, kNoRamp) << i;
   }
   EXPECT_EQ(core.curveValues.back().value, 0x60000000);
@@ -68,30 +66,30 @@ TEST_F(CurvePlayerTest, MidiParametersStepThroughWholeValuesWithoutRamps) {
 TEST_F(CurvePlayerTest, CurvedSegmentsGoOutInRampsOfAtLeast256Ticks) {
   Assign(parameter_kind::kLevel);
   Curve({{0, 0x10000000, kCurve, 0.8f, 20000, 0}, {65536, 0x70000000, kCurve, 0.8f, 0, 20000}, {131072, 0, kStep}});
-  Play(TickTime(131072));
+  Play(RigTickTime(131072));
   const auto& values = core.curveValues;
   ASSERT_GT(values.size(), 10u);
   for (std::size_t i = 0; i + 1 < values.size(); ++i) {
-    EXPECT_GE(values[i + 1].time - values[i].time, TickTime(256) - 1) << i;
+    EXPECT_GE(values[i + 1].time - values[i].time, RigTickTime(256) - 1) << i;
     // Each ramp ends where the next value starts: the level moves without jumps.
-    if (values[i + 1].time < TickTime(65536)) {
+    if (values[i + 1].time < RigTickTime(65536)) {
       EXPECT_EQ(core.ramps[i].time, values[i + 1].time) << i;
       EXPECT_EQ(core.ramps[i].value, values[i + 1].value) << i;
     }
   }
-  EXPECT_EQ(values.back(), (RoutedRenderCore::Sent{TickTime(131072), 0}));
+  EXPECT_EQ(values.back(), (RoutedRenderCore::Sent{RigTickTime(131072), 0}));
 }
 
 TEST_F(CurvePlayerTest, TheDefaultValueGoesOutBeforeTheFirstPointAndForAnEmptyCurve) {
   Assign(parameter_kind::kPan);
-  Play(TickTime(131072));
+  Play(RigTickTime(131072));
   EXPECT_EQ(core.curveValues, (std::vector<RoutedRenderCore::Sent>{{0, 0x40000000}}));  // centre, once
   core.StopAllPlayers(token);
   core.curveValues.clear();
   // Two points at one position pass over together: the last one's value goes out.
   Curve({{32768, 0x10000000, kStep}, {32768, 0x30000000, kStep}});
-  Play(TickTime(131072));
-  EXPECT_EQ(core.curveValues, (std::vector<RoutedRenderCore::Sent>{{0, 0x40000000}, {TickTime(32768), 0x30000000}}));
+  Play(RigTickTime(131072));
+  EXPECT_EQ(core.curveValues, (std::vector<RoutedRenderCore::Sent>{{0, 0x40000000}, {RigTickTime(32768), 0x30000000}}));
 }
 
 }  // namespace

@@ -23,6 +23,10 @@
 
 namespace tarvik_test {
 
+// Ticks at 120 quarter notes a minute (0.032768 ticks a microsecond), as
+// engine microseconds from the start.
+inline std::int64_t RigTickTime(std::int64_t ticks) { return std::int64_t(double(ticks) / 0.032768); }
+
 // Connects a sound player's ring straight to the master node.
 class MasterMixRoute : public PlayerRoute {
  public:

@@ -13,9 +13,6 @@ using namespace tarvik_test;
 
 namespace {
 
-constexpr double kTicksPerMicrosecond = 0.032768;  // 120 quarter notes a minute
-
-std::int64_t TickTime(std::int64_t ticks) { return std::int64_t(double(ticks) / kTicksPerMicrosecond); }
 
 class SequencePlayerTest : public PlayerRig {
  protected:
@@ -63,11 +60,11 @@ TEST_F(SequencePlayerTest, NestedSequencesPlayTheirNotesAtTheParentsTimes) {
   PlaceSequence(*arrangement, track, 98304, 32768, inner, 8192);             // from its offset: 8192, 16384, 40000
   PlaceSequence(*arrangement, track, 163840, 65536, inner, 0, 2.0);          // twice as long
   PlayArrangement();
-  core.RenderBlock(token, TickTime(262144), nullptr);
+  core.RenderBlock(token, RigTickTime(262144), nullptr);
   const std::vector<std::int64_t> expected = {
-      TickTime(32768),  TickTime(40960),  TickTime(49152),   // the first event
-      TickTime(98304),  TickTime(106496), TickTime(130112),  // from 8192 on
-      TickTime(163840), TickTime(180224), TickTime(196608),  // stretched
+      RigTickTime(32768),  RigTickTime(40960),  RigTickTime(49152),   // the first event
+      RigTickTime(98304),  RigTickTime(106496), RigTickTime(130112),  // from 8192 on
+      RigTickTime(163840), RigTickTime(180224), RigTickTime(196608),  // stretched
   };
   const std::vector<std::int64_t> times = NoteTimes(core, core.notes);
   ASSERT_EQ(times.size(), expected.size());
@@ -86,13 +83,13 @@ TEST_F(SequencePlayerTest, ASequenceNeverPlaysItselfButItsOtherEventsPlay) {
   PlaceSequence(*arrangement, track, 16384, 65536, nested);
   PlaceSequence(*arrangement, track, 16384, 65536, arrangement);  // itself, directly
   PlayArrangement();
-  core.RenderBlock(token, TickTime(65536), nullptr);
+  core.RenderBlock(token, RigTickTime(65536), nullptr);
   int arrangementPlayers = 0;
   for (EventPlayer* p = core.ActivePlayers().First(); p != nullptr; p = core.ActivePlayers().Next(p))
     arrangementPlayers += p->kind == EventPlayer::kArrangementPlayer ? 1 : 0;
   EXPECT_EQ(arrangementPlayers, 2);  // the played one and the nested one, nothing recursive
   ASSERT_EQ(core.notes.size(), 1u);
-  EXPECT_NEAR(double(core.notes[0].time), double(TickTime(16384 + 1024)), 1.0);
+  EXPECT_NEAR(double(core.notes[0].time), double(RigTickTime(16384 + 1024)), 1.0);
 }
 
 // A recorded step that counts its redos and undos.
@@ -181,7 +178,7 @@ TEST(SequencePlayerLoop, ALoopJumpRestartsFromTheLoopStartAndChasesWhatSoundsThe
   core.RenderBlock(token, 4600000, nullptr);
   // One pass from 0, then each loop pass (1.5 s) from the loop start, where
   // the sequence event is chased and its second note plays again.
-  const std::vector<std::int64_t> expected = {0, TickTime(24576), 2000000 + TickTime(8192), 3500000 + TickTime(8192)};
+  const std::vector<std::int64_t> expected = {0, RigTickTime(24576), 2000000 + RigTickTime(8192), 3500000 + RigTickTime(8192)};
   ASSERT_EQ(core.notes.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_NEAR(double(core.notes[i].time), double(expected[i]), 2.0) << i;
