@@ -155,6 +155,8 @@ class Arrangement : public Sequence {
   void RequestLinkRebuild() noexcept { linkRebuildRequested_ = true; }
   bool RoutesTo(int from, int to) const;
   const StructureResults& Structure() const noexcept { return results_; }
+  // How many device-group indices the last structure rebuild gave out (1..n).
+  int DeviceGroupCount() const noexcept { return deviceGroupCount_; }
   bool AreRebuildsSuspended() const noexcept { return rebuildsSuspended_; }
   // Holds structure rebuilds back while many track changes are made; the
   // caller rebuilds once when it clears the flag.
@@ -211,6 +213,7 @@ class Arrangement : public Sequence {
   TempoMap tempoMap_;
   StructureResults results_;
   std::vector<std::vector<int>> routingGraph_;
+  int deviceGroupCount_ = 0;
   bool linkRebuildRequested_ = true;
   bool focusCheckRequested_ = false;
   bool rebuildsSuspended_ = false;

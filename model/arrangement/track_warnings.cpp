@@ -57,6 +57,7 @@ void TrackStructureBuilder::NumberDevices() {
   for (Device& device : deviceList_)
     if (device.tracks >= 2) device.group = ++groups;
   a_.routingGraph_.assign(static_cast<std::size_t>(groups) + 1, {});
+  a_.deviceGroupCount_ = groups;
 }
 
 bool TrackStructureBuilder::TakeMidiChannel(Device& device, const DeviceMap& mapping) {

@@ -284,6 +284,8 @@ class Track : public TrackEventList,
   static constexpr int kDelayValues = 5;
   enum DelayValue : int { kDelayTotal = 0, kDelaySendPoint, kDelaySoundPath, kDelayEventPath, kDelayFaderPoint };
   std::atomic<std::int32_t> delayValues[2][kDelayValues] = {};
+  // The track's part of each engine index's audio graph (a TrackRoute).
+  ObjectRef engineRoutes[2];
   int recordingSlot = -1;
   int surfaceStrip = -1;
 

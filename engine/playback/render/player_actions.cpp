@@ -16,7 +16,7 @@ void RenderCore::SendChasedValue(LockToken& token, EventPlayer& player, const Ch
 
 void RenderCore::WithdrawNotes(EventPlayer& player, std::int64_t time) {}
 
-PlayerRoute* RenderCore::TrackRouteOf(const Track& track) const { return nullptr; }
+PlayerRoute* RenderCore::TrackRouteOf(const Track& track) const { return RouteOf(track); }
 
 RenderCore::SyncOutputs RenderCore::SyncOutputState() const { return {}; }
 

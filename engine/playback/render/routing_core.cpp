@@ -7,6 +7,8 @@ RoutingCore::RoutingCore(EngineClock::MillisecondSource clockSource) : RenderCor
 RoutingCore::~RoutingCore() {
   // Taken once so that nobody still holds it while it goes.
   std::lock_guard<std::mutex> hold(routingLock_);
+  DestroyDeviceRecords();
+  DestroyRoutes();
 }
 
 void RoutingCore::PrefillPools() {

@@ -14,8 +14,12 @@
 #include "engine/players/player_records.h"
 #include "engine/playback/render/record_pool.h"
 #include "engine/playback/render/render_core_base.h"
+#include "engine/playback/routing/device_record.h"
+#include "engine/playback/routing/track_route.h"
 #include "engine/streams/channel_layout.h"
 
+class Arrangement;
+class RoutingInstances;
 class WaitableEvent;
 
 class RoutingCore : public RenderCoreBase {
@@ -31,6 +35,18 @@ class RoutingCore : public RenderCoreBase {
 
   void PrefillPools() override;
   void IdleTopUp() override;
+  // Slot 4: input routes, device records, track routes and bus nodes go.
+  void ClearRouting(LockToken& token) override;
+  // Slot 5: delay compensation, device configuration and the routing graph.
+  void Rebuild(LockToken& token) override;
+  // The playback engine's mixer-levels command: send, gain and pan of every
+  // route without a rebuild.
+  void ApplyMixerLevels();
+  // A track made by the recording commit takes its effect-chain host's delays.
+  void InheritHostDelay(Track& track);
+  // The live MIDI input routes (built with the MIDI input).
+  virtual void BuildInputRoutes(LockToken& token) {}
+  virtual void ClearInputRoutes(LockToken& token) {}
   // Slot 8: the players take up new routes and mute states.
   virtual void RefreshTrackStates(LockToken& token) {}
   // Slot 9.
@@ -55,6 +71,19 @@ class RoutingCore : public RenderCoreBase {
   std::size_t RetiredRingCount() const noexcept { return retiredRings_.size(); }
   EngineMessagePool& MessagePool() noexcept { return messagePool_; }
 
+  // The loader of hosted instances (none: no track has a device instance).
+  void SetInstances(RoutingInstances* instances) noexcept { instances_ = instances; }
+  RoutingInstances* Instances() const noexcept { return instances_; }
+  std::int32_t MaximumLatency() const noexcept { return maximumLatency_; }
+  bool AudioCapture() const noexcept { return audioCapture_; }
+  // The track's route of this core, or null.
+  TrackRoute* RouteOf(const Track& track) const noexcept;
+  const IntrusiveList<TrackRoute, TrackRouteListTag>& Routes() const noexcept { return routes_; }
+  const IntrusiveList<DeviceRecord, DeviceRecordTag>& DeviceRecords() const noexcept { return deviceRecords_; }
+  StreamBuffer* BusNode(std::size_t index) const noexcept {
+    return index < kBusNodes ? busNodes_[index].get() : nullptr;
+  }
+
   Signal RoutingChanged;
   Signal PresetsChanged;
   Signal Rebuilt;
@@ -64,6 +93,10 @@ class RoutingCore : public RenderCoreBase {
   // Held while track routes, bus nodes and device records are cleared or built.
   std::mutex routingLock_;
   std::unique_ptr<StreamBuffer> busNodes_[kBusNodes];
+  RoutingInstances* instances_ = nullptr;
+  IntrusiveList<TrackRoute, TrackRouteListTag> routes_;  // in track order
+  IntrusiveList<DeviceRecord, DeviceRecordTag> deviceRecords_;
+  TrackRoute* levelTable_[64] = {};
   bool audioCapture_ = false;
   std::int32_t maximumLatency_ = 0;
   std::atomic<std::int32_t> lead_{0};
@@ -71,4 +104,17 @@ class RoutingCore : public RenderCoreBase {
   RecordPool<NoteOffRecord> freeNoteOffs_;
   RecordPool<SentControllerRecord> freeControllers_;
   std::vector<std::unique_ptr<LockedRingBuffer>> retiredRings_;  // oldest first
+
+ private:
+  void BuildRouting(LockToken& token, Arrangement& arrangement);
+  void CompensateDelays(LockToken& token, Arrangement& arrangement);
+  void ConfigureDevices(LockToken& token, Arrangement& arrangement);
+  void RecordDevice(LockToken& token, Track& track);
+  void BuildRoute(LockToken& token, Arrangement& arrangement, Track& track, TrackRoute*& cursor, int& lowest,
+                  float panLawGain);
+  StreamBuffer* BusNodeFor(std::int32_t index, float panLawGain);
+  void ApplyLevels(TrackRoute& route, Track& track, bool fromBuild);
+  void DestroyRoutes() noexcept;
+  void DestroyDeviceRecords() noexcept;
+  void ListenForRoutingChanges(Arrangement* arrangement);
 };

@@ -61,7 +61,7 @@ class RoutedRenderCore : public RenderCore {
 
   explicit RoutedRenderCore(EngineClock::MillisecondSource clock = nullptr) : RenderCore(clock), route(*this) {}
   PlayerRoute* TrackRouteOf(const Track& track) const override {
-    return routed ? const_cast<MasterMixRoute*>(&route) : nullptr;
+    return routed ? const_cast<MasterMixRoute*>(&route) : RenderCore::TrackRouteOf(track);
   }
   SyncOutputs SyncOutputState() const override { return sync; }
   void SendMtcQuarterFrame(LockToken&, EventPlayer&, std::uint8_t byte) override {
@@ -89,6 +89,15 @@ class RoutedRenderCore : public RenderCore {
   std::vector<Sent> quarterFrames, clocks, beats, curveValues, ramps, notes;
   std::vector<const EventPlayer*> notePlayers;
 };
+
+// The reference fade of an event: the gain at frame k of an event of
+// `length` frames with linear fades in and out (0 outside the event).
+inline double ReferenceFadeGain(std::int64_t k, std::int64_t length, std::int64_t fadeIn, std::int64_t fadeOut) {
+  if (k < 0 || k >= length) return 0.0;
+  if (k < fadeIn) return double(k) / double(fadeIn);
+  if (k >= length - fadeOut) return 1.0 - double(k - (length - fadeOut)) / double(fadeOut);
+  return 1.0;
+}
 
 struct PlayerRigCache {
   SampleBlockCache cache;
@@ -136,9 +145,10 @@ class PlayerRig : protected PlayerRigCache, public ArrangementTest {
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::int16_t((i % 127 + 1) * step);
     return values;
   }
-  SoundEvent* PlaceSound(std::int64_t position, Sound* sound, std::int64_t offset, std::int64_t frames) {
+  SoundEvent* PlaceSound(std::int64_t position, Sound* sound, std::int64_t offset, std::int64_t frames,
+                         Track* on = nullptr) {
     auto* e = CreateEventOf<SoundEvent>();
-    e->InitFromSampleLength(position, frames, sound, track);
+    e->InitFromSampleLength(position, frames, sound, on != nullptr ? on : track);
     e->sourceOffset = offset;
     EventEditScope scope(token, *arrangement);
     scope.Begin();

@@ -18,3 +18,7 @@ int RunMidiImportProbe(const ProbeArguments& arguments);
 int RunPatchesProbe(const ProbeArguments& arguments);
 // probe resample IN OUT RATE [QUALITY]
 int RunResampleProbe(const ProbeArguments& arguments);
+// probe render PROJECT OUT [--from S] [--to S]
+int RunRenderProbe(const ProbeArguments& arguments);
+// probe project sound-demo OUT SOUND [PLUGIN]
+int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const std::wstring& pluginPath);

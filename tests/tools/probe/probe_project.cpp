@@ -1,4 +1,4 @@
-// probe project dump FILE | resave IN OUT | demo OUT
+// probe project dump FILE | resave IN OUT | demo OUT | sound-demo OUT SOUND [PLUGIN]
 //
 // Each prints "status N TEXT" first. dump then prints one line per object
 // in pre-order, indented two spaces per level: its type number, its name in
@@ -22,6 +22,7 @@
 #include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/tools/probe/probe_command.h"
 #include "tests/tools/probe/probe_demo_project.h"
+#include "tests/tools/probe/probe_loaded_project.h"
 
 namespace {
 
@@ -30,22 +31,6 @@ int Depth(const DatabaseObject* root, const DatabaseObject* o) {
   for (; o != root; o = o->GetParent()) ++depth;
   return depth;
 }
-
-struct LoadedProject {
-  explicit LoadedProject(const std::wstring& path) {
-    cache.StartUp(L"", false);
-    InstallStandardSoundFormats();
-    status = LoadProjectFile(token, path, nullptr, &root, &report);
-  }
-  ~LoadedProject() {
-    if (root != nullptr) root->Delete(token);
-  }
-  SampleBlockCache cache;
-  ProjectLockGuard token{ProjectLockGuard::Mode::Exclusive};
-  DatabaseObject* root = nullptr;
-  ProjectLoadReport report;
-  FileStatus status = kFileOk;
-};
 
 // The status texts leave some failures without words; the probe names them.
 std::string StatusWords(FileStatus status) {
@@ -114,6 +99,8 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"dump") return Dump(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
-  std::fputs("usage: probe project dump FILE | resave IN OUT | demo OUT\n", stderr);
+  if ((arguments.size() == 3 || arguments.size() == 4) && arguments[0] == L"sound-demo")
+    return SaveSoundDemo(arguments[1], arguments[2], arguments.size() == 4 ? arguments[3] : std::wstring());
+  std::fputs("usage: probe project dump FILE | resave IN OUT | demo OUT | sound-demo OUT SOUND [PLUGIN]\n", stderr);
   return 2;
 }

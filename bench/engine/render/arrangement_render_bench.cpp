@@ -1,0 +1,217 @@
+// Offline render of 60 s of an arrangement of 64 tracks, each playing a
+// stereo sound event with fades, through the render core's players and
+// track routes into the master, at 44,100 Hz in blocks of 512.
+//
+// With inserts every track runs a six-band Fenwa equaliser (hosted
+// in-process through its VST interface); "overhead" is the render time
+// over the equalisers' own process time, less one (goal: at most 0.10).
+// Without inserts "realtime_multiple" is the seconds of audio rendered per
+// second (goal: at least 500 on one core).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "devices/hosting/device_port.h"
+#include "devices/hosting/hosted_device.h"
+#include "devices/hosting/hosted_engine.h"
+#include "engine/cycle/audio_engine.h"
+#include "engine/playback/render/render_core.h"
+#include "engine/playback/routing/routing_instances.h"
+#include "engine/players/timed_player.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/events/event_edit_scope.h"
+#include "model/project/project.h"
+#include "model/sounds/sound.h"
+#include "plugins/base/effect_entry.h"
+#include "plugins/fenwa/eq_effect.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sample_cursor.h"
+#include "tests/plugins/host/lib/hosted_plugin.h"
+
+namespace {
+
+constexpr std::int32_t kRate = 44100;
+constexpr std::int32_t kBlock = 512;
+constexpr int kTracks = 64;
+constexpr std::int64_t kSeconds = 60;
+constexpr std::int64_t kFrames = kSeconds * kRate;
+
+using Clock = std::chrono::steady_clock;
+
+class BenchPort : public DevicePort {
+ public:
+  using DevicePort::DevicePort;
+  void BeginCycle(const CycleStart& cycle) noexcept override { BeginPortCycle(cycle); }
+};
+
+// The equaliser as a hosted device, timing its own processing.
+class InProcessEqualiser : public HostedDevice {
+ public:
+  InProcessEqualiser() : HostedDevice(kHostedVstPlugin), eq_(HostedPlugin::Create(&StartEffect<EqEffect>)) {
+    inputCount_ = outputCount_ = 2;
+    for (int band = 0; band < 6; ++band) {
+      eq_->SetParameter(5 * band + kEqEnable, 1.0f);
+      eq_->SetParameter(5 * band + kEqType, 2.0f / 15.0f);
+      eq_->SetParameter(5 * band + kEqGain, 0.3f + 0.08f * float(band));
+    }
+  }
+  void Configure(HostedEngine* engine, std::int32_t format, ChannelLayout, ChannelLayout) override {
+    std::lock_guard<std::recursive_mutex> hold(bufferLock_);
+    sampleRate_ = engine->SampleRate();
+    blockSize_ = engine->BlockSize();
+    format_ = kFloat32;
+    AllocateBuffers();
+    eq_->Start(float(sampleRate_), blockSize_, false);
+    if (port_ == nullptr) port_ = std::make_unique<BenchPort>(*this, format, DevicePort::LayoutFor(2, 2));
+  }
+  void Process(const AudioBlock& input) override {
+    const auto start = Clock::now();
+    float* inputs[2];
+    for (int c = 0; c < 2; ++c)
+      inputs[c] = input.silent != 0 ? static_cast<float*>(InputPointers()[c])
+                                    : reinterpret_cast<float*>(const_cast<std::uint8_t*>(input.Channel(c)));
+    eq_->Process(inputs, reinterpret_cast<float**>(OutputPointers()), std::min(input.frames, blockSize_));
+    processTime += Clock::now() - start;
+  }
+
+  Clock::duration processTime{};
+
+ private:
+  std::unique_ptr<HostedPlugin> eq_;
+};
+
+class BenchInstances : public RoutingInstances {
+ public:
+  HostedDevice* FindInstance(LockToken&, const Track& track) override {
+    for (auto& [t, device] : devices)
+      if (t == &track) return device.get();
+    return nullptr;
+  }
+  void ForEachInstance(const std::function<void(HostedDevice&)>& visit) override {
+    for (auto& [t, device] : devices) visit(*device);
+  }
+  std::vector<std::pair<const Track*, std::unique_ptr<InProcessEqualiser>>> devices;
+};
+
+struct RenderSetup {
+  explicit RenderSetup(bool inserts) {
+    cache.StartUp(L"", false);
+    project = new Project();
+    arrangement = new Arrangement(token);
+    arrangement->AttachChild(token, *project, nullptr);
+    arrangement->SetTickBased(token, false);
+    arrangement->SetSampleRate(token, kRate);
+    // One stereo sound of 60 s that every event plays.
+    sound = new Sound(token);
+    sound->SetFormat(token, kLayoutStereo, 16, kFrames);
+    sound->SetSampleRate(token, kRate);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(kFrames));
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::int16_t((i * 37) % 20000 - 10000);
+    for (std::int32_t c = 0; c < 2; ++c) {
+      SampleCacheLock hold(cache.Mutex());
+      SampleWriteCursor writer;
+      writer.Reset(sound->GetChannel(c), false);
+      writer.Write(token, SampleTransfer{std::int32_t(samples.size()), samples.data(), kInt16, 1});
+    }
+    sound->AttachChild(token, *arrangement, nullptr);
+
+    auto* output = new DeviceMap();
+    output->AttachChild(token, *project, nullptr);
+    output->EnableAudio(token);
+    output->SetAudioOutputChannels(token, kLayoutStereo, 0);
+    Track* group = AddTrack(0, output);
+    group->SetGroupTrack(token, true);
+    for (int t = 0; t < kTracks; ++t) {
+      DeviceMap* insert = nullptr;
+      if (inserts) {
+        insert = new DeviceMap();
+        insert->AttachChild(token, *project, nullptr);
+        insert->SetPluginFile(token, L"fenwa.dll", 1, 0);
+        insert->SetAudioOutputChannels(token, kLayoutStereo, 0);
+        insert->SetAudioInputChannels(token, kLayoutStereo, 0);
+      }
+      Track* track = AddTrack(1, insert);
+      track->SetFaderControls(token, true, true, -300, kMinLevel, (t % 9) * 20 - 80);
+      if (inserts) instances.devices.emplace_back(track, std::make_unique<InProcessEqualiser>());
+      auto* event = CreateEventOf<SoundEvent>();
+      event->InitFromSampleLength(t * 17, kFrames - t * 17, sound, track);
+      event->fadeIn = 4410;
+      event->fadeOut = 22050;
+      event->gain = -600;
+      event->pan = std::int8_t(t % 5 * 10 - 20);
+      EventEditScope scope(token, *arrangement);
+      scope.Begin();
+      scope.Insert(event, nullptr);
+      scope.Commit();
+    }
+    arrangement->RebuildTrackStructure(token);
+  }
+  ~RenderSetup() { project->Delete(token); }
+
+  Track* AddTrack(int level, DeviceMap* map) {
+    auto* track = new Track(token);
+    track->SetLevel(token, level);
+    if (map != nullptr) track->SetDeviceMap(token, map);
+    arrangement->AddTrack(token, track, nullptr);
+    return track;
+  }
+
+  // Renders the arrangement from its start; returns the wall time.
+  double Render() {
+    RenderCore core;
+    core.preferences.multiprocessing = false;
+    core.OpenOffline(token, kRate, kBlock);
+    core.SetInstances(&instances);
+    core.SetObject(token, arrangement);
+    core.Rebuild(token);
+    const auto start = Clock::now();
+    auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
+    player->StartTopLevel(token, arrangement, nullptr, 0, core.Now() + core.Lead());
+    for (std::int64_t done = 0; done < kFrames; done += kBlock) {
+      core.RenderBlock(token, core.Now() + 200000, nullptr);
+      core.GetAudioEngine()->ProcessCycle(kBlock);
+      benchmark::DoNotOptimize(core.MasterNode()->OwnBlock()->data);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    silent = core.MasterNode()->OwnBlock()->silent != 0;
+    core.StopAllPlayers(token);
+    core.Close(token);
+    return seconds;
+  }
+
+  SampleBlockCache cache;
+  ProjectLockGuard token{ProjectLockGuard::Mode::Exclusive};
+  Project* project = nullptr;
+  Arrangement* arrangement = nullptr;
+  Sound* sound = nullptr;
+  BenchInstances instances;
+  bool silent = false;
+};
+
+void OfflineRender(benchmark::State& state) {
+  const bool inserts = state.range(0) != 0;
+  RenderSetup setup(inserts);
+  double render = 0.0, plugins = 0.0;
+  for (auto _ : state) {
+    for (auto& [track, device] : setup.instances.devices) device->processTime = {};
+    render = setup.Render();
+    plugins = 0.0;
+    for (auto& [track, device] : setup.instances.devices)
+      plugins += std::chrono::duration<double>(device->processTime).count();
+    state.SetIterationTime(render);
+  }
+  if (setup.silent) state.SkipWithError("the master stayed silent");
+  state.counters["realtime_multiple"] = double(kSeconds) / render;
+  if (inserts) {
+    state.counters["plugin_seconds"] = plugins;
+    state.counters["overhead"] = render / plugins - 1.0;
+  }
+}
+
+BENCHMARK(OfflineRender)->ArgName("inserts")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
