@@ -17,6 +17,10 @@ class TrackValueAction : public EditAction {
   using Apply = void (*)(LockToken& token, Track& track, int value);
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override;
+  // The value the redo step applies; a maker that merges later changes into
+  // an action it performed overwrites it.
+  void SetNewValue(int value) noexcept { new_ = value; }
+  const Track* GetTrack() const noexcept { return track_; }
 
  protected:
   TrackValueAction(Track* track, int oldValue, int newValue, Apply apply, std::uint32_t name);
