@@ -71,6 +71,7 @@ class MackieControlSurface final : public ControlSurface, private MackieInputSin
   Arrangement* CurrentArrangement() const noexcept;
   int SelectedArrangement() const noexcept { return arrangementIndex_; }
   SurfaceBankState& Bank() noexcept { return *bank_; }
+  const std::shared_ptr<SurfaceBankState>& SharedBank() const noexcept { return bank_; }
   const MackieOutputState& Output() const noexcept { return output_; }
   const MackieDeviceLink& Link() const noexcept { return link_; }
   const MackieHelpPage& Help() const noexcept { return help_; }

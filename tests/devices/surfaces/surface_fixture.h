@@ -16,6 +16,7 @@
 #include "devices/surfaces/mackie_control_surface.h"
 #include "devices/surfaces/mme_surface_output.h"
 #include "devices/surfaces/surface_bank_state.h"
+#include "model/devices/device_map.h"
 #include "model/tracks/track.h"
 #include "tests/devices/midi/loopback_midi_driver.h"
 #include "tests/devices/midi/midi_port_fixture.h"
@@ -64,17 +65,21 @@ class MackieSurfaceTest : public ArrangementTest {
     Deliver();
   }
 
-  // Tracks at level 1 with gain and pan control, named A, B, ...
+  // Stereo tracks at level 1 with gain and pan control, named A, B, ...
   std::vector<Track*> AddMixerTracks(int count) {
+    if (stereo == nullptr) {
+      stereo = MakeObject<DeviceMap>();
+      stereo->SetAudioOutputChannels(token, 0x02000003, 0);
+    }
     std::vector<Track*> tracks;
     for (int i = 0; i < count; ++i) {
       Track* t = Add(1);
       t->SetName(token, std::wstring(1, wchar_t(L'A' + i)));
       t->SetFaderControls(token, true, true, 0, -4800, 0);
+      t->SetDeviceMap(token, stereo);
       tracks.push_back(t);
     }
     arrangement->RebuildTrackStructure(token);
-    for (Track* t : tracks) t->MutableDerived().pannable = true;
     return tracks;
   }
 
@@ -126,6 +131,7 @@ class MackieSurfaceTest : public ArrangementTest {
     FromDevice(confirm);
   }
 
+  DeviceMap* stereo = nullptr;
   AudioManager audio;
   LoopbackMidiDriver driver;
   std::unique_ptr<MmeMidiPort> output;
