@@ -1,0 +1,118 @@
+// Arbitrary MIDI bytes from a Mackie-protocol device, in pieces of any
+// length, into a surface that follows an arrangement with a few tracks:
+// the input ring, the parser, identification and the connection exchange,
+// buttons, faders, V-Pots, the jog wheel and help mode, with a send after
+// every update. The surface stays within its ring, its SysEx buffer and
+// its output state, and what it sends is well-formed.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/project_lock.h"
+#include "core/signals/signal.h"
+#include "core/signals/signal_queue.h"
+#include "devices/surfaces/mackie_control_surface.h"
+#include "devices/surfaces/surface_bank_state.h"
+#include "devices/surfaces/surface_engine_link.h"
+#include "devices/surfaces/surface_key_events.h"
+#include "devices/surfaces/surface_midi_output.h"
+#include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
+
+namespace {
+
+class QuietEngine final : public SurfaceEngineLink {
+ public:
+  Sequence* current = nullptr;
+  Signal changed;
+  Sequence* CurrentObject() override { return current; }
+  Sequence* RecordingObject() override { return nullptr; }
+  Sequence* MetronomeObject() override { return nullptr; }
+  Signal& ObjectsChanged() override { return changed; }
+  std::int64_t PlayPosition() override { return position; }
+  bool FollowsPlayCursor() override { return true; }
+  bool HoldsPositions() override { return false; }
+  void SetPosition(std::int64_t p) override { position = p; }
+  void Stop() override {}
+  void TogglePlay() override {}
+  void MoveToPrevious(bool) override {}
+  void MoveToNext(bool) override {}
+  void HoldPositions() override {}
+  void ReleaseEditCursor() override {}
+  void PostRecordObject(Sequence*) override {}
+  void PostMetronomeObject(Sequence*) override {}
+  void AddMarkerAt(std::int64_t) override {}
+  void SetLoopBoundary(std::int64_t, bool) override {}
+  void SetPunchIn(std::int64_t, bool) override {}
+  void SetPunchOut(std::int64_t, bool) override {}
+  void SelectPlayTarget(Arrangement*) override {}
+  std::vector<Arrangement*> ShownArrangements() override { return {}; }
+  bool ReadMeter(const Track&, float& peak, int& clips) override {
+    peak = 0.7f;
+    clips = 0;
+    return true;
+  }
+  double ProcessorLoad() override { return 0.25; }
+  std::uint32_t Milliseconds() override { return ms += 25; }
+  std::int64_t position = 0;
+  std::uint32_t ms = 0;
+};
+
+// Checks every message for the shape the device expects.
+class CheckedOutput final : public SurfaceMidiOutput {
+ public:
+  const std::wstring& InterfaceName() const noexcept override { return name_; }
+  void QueueShort(std::uint8_t status, std::uint8_t d1, std::uint8_t d2) override {
+    if ((status & 0xF0) != 0xE0 || (status & 0x0F) > 8 || d1 > 0x7F || d2 > 0x7F) std::abort();
+  }
+  void QueueBytes(std::unique_ptr<std::uint8_t[]> data, std::uint32_t length) override {
+    if (length < 2 || data[0] < 0x80) std::abort();
+    const bool sysEx = data[0] == 0xF0;
+    if (sysEx && data[length - 1] != 0xF7) std::abort();
+    for (std::uint32_t i = 1; i + (sysEx ? 1 : 0) < length; ++i)
+      if (data[i] > 0x7F) std::abort();
+  }
+
+ private:
+  std::wstring name_ = L"fuzz";
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TheSurfaceKeyEvents() = {[](std::uint8_t) {}, [](std::uint8_t) {}};
+  QuietEngine engine;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  auto* arrangement = new Arrangement(token);
+  for (int i = 0; i < 3; ++i) {
+    auto* track = new Track(token);
+    track->SetLevel(token, 1);
+    track->SetFaderControls(token, true, true, 0, -4800, 0);
+    arrangement->AddTrack(token, track, nullptr);
+  }
+  arrangement->SetTickBased(token, true);
+  arrangement->RebuildTrackStructure(token);
+  {
+    auto bank = std::make_shared<SurfaceBankState>();
+    MackieControlSurface surface({L"fuzz", L"fuzz", 0}, bank, engine);
+    engine.current = arrangement;
+    engine.changed.Emit();
+    SignalQueue::DeliverPending();
+    CheckedOutput output;
+    // The first byte sets the piece length, so messages also arrive cut.
+    const std::size_t piece = size > 0 ? data[0] % 64 + 1 : 1;
+    for (std::size_t at = size > 0 ? 1 : 0; at < size; at += piece) {
+      const std::size_t n = std::min(piece, size - at);
+      surface.ReceiveMidi(data + at, std::uint32_t(n));
+      surface.Update();
+      SignalQueue::DeliverPending();
+      surface.SendOutput(output);
+    }
+  }
+  SignalQueue::DeliverPending();
+  arrangement->Delete(token);
+  SignalQueue::DeliverPending();
+  return 0;
+}
