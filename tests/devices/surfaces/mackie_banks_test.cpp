@@ -191,3 +191,39 @@ TEST_F(BankTest, JogMovesByEighthNotesOrTenthsOfASecond) {
 
 }  // namespace
 }  // namespace tarvik_test
+
+namespace tarvik_test {
+namespace {
+
+using GroupBankTest = MackieSurfaceTest;
+
+TEST_F(GroupBankTest, GroupModeShowsTheGroupFirstAndItsChildren) {
+  Track* group = Add(1);
+  group->SetName(token, L"Group");
+  group->SetGroupTrack(token, true);
+  for (wchar_t name : {L'a', L'b', L'c'}) {
+    Track* child = Add(2);
+    child->SetName(token, std::wstring(1, name));
+  }
+  Track* other = Add(1);
+  other->SetName(token, L"Other");
+  arrangement->RebuildTrackStructure(token);
+  MackieControlSurface& surface = MakeSurface();
+  PlayArrangement();
+  surface.Bank().SetGroupTrack(group);
+  surface.Bank().SetGroupMode(true);
+  Deliver();
+  EXPECT_EQ(surface.StripTrack(0), group);
+  EXPECT_EQ(surface.StripTrack(1)->GetName(), L"a");
+  EXPECT_EQ(surface.StripTrack(3)->GetName(), L"c");
+  EXPECT_EQ(surface.StripTrack(4), nullptr);
+  const std::string_view lcd = surface.Output().LcdText();
+  EXPECT_EQ(lcd.substr(0, 6), "Group ");
+  EXPECT_EQ(lcd[7], '|');
+  EXPECT_EQ(lcd[63], '|');
+  EXPECT_EQ(surface.Output().Led(0x4F), 127) << "Group LED";
+  EXPECT_EQ(surface.Output().Led(0x4B), 0) << "sections are off in group mode";
+}
+
+}  // namespace
+}  // namespace tarvik_test

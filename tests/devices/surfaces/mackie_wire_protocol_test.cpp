@@ -250,3 +250,42 @@ TEST(MackieOutputWriterTest, FadersRingsAndDigitsHaveTheirByteFormats) {
 
 }  // namespace
 }  // namespace tarvik_test
+
+namespace tarvik_test {
+namespace {
+
+using TimeDisplayTest = MackieSurfaceTest;
+
+// The device's ten time digits after what was sent: controllers 0x49 down to 0x40.
+void ApplyTimeDigits(std::string& shown, const std::vector<MidiBytes>& sent) {
+  for (const auto& m : sent) {
+    if (m[0] != 0xB0) continue;
+    for (std::size_t i = 1; i + 1 < m.size(); i += 2)
+      if (m[i] >= 0x40 && m[i] <= 0x49) shown[std::size_t(0x49 - m[i])] = char(m[i + 1]);
+  }
+}
+
+TEST_F(TimeDisplayTest, BeatsAndClockDigitsReachTheDevice) {
+  arrangement->SetTickBased(token, true);
+  MakeSurface();
+  PlayArrangement();
+  std::string shown(10, '?');
+  ApplyTimeDigits(shown, Sent());
+  EXPECT_EQ(shown, "  1 1   00");
+  engine.playPosition = 11 * 65536 + 2 * 16384 + 8192;  // bar 12, beat 3 and a half
+  surfaces.back()->Update();
+  ApplyTimeDigits(shown, Sent());
+  EXPECT_EQ(shown, " 12 3   50");
+  EXPECT_EQ(surfaces.back()->Output().Led(0x72), 127) << "Beats LED";
+
+  FromDevice({0x90, 0x35, 127});  // Clock/Beats
+  ApplyTimeDigits(shown, Sent());
+  EXPECT_EQ(surfaces.back()->Output().Led(0x71), 127) << "SMPTE LED";
+  EXPECT_EQ(surfaces.back()->Output().Led(0x72), 0);
+  EXPECT_EQ(shown[0], ' ');
+  EXPECT_EQ(shown[7], ' ') << "between seconds and hundredths";
+  for (int i : {5, 6, 8, 9}) EXPECT_TRUE(shown[std::size_t(i)] >= '0' && shown[std::size_t(i)] <= '9') << shown;
+}
+
+}  // namespace
+}  // namespace tarvik_test
