@@ -152,6 +152,8 @@ void MackieControlSurface::Update() {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     UpdateMeters();
     UpdateTimeDisplay();
+    for (int strip = 0; strip < kStrips; ++strip)
+      if (IsParameterStrip(strip)) UpdateParameterFader(strip, token);
     if (assignmentSource_ == 1) {
       const int load = int(std::lround(engine_.ProcessorLoad() * 100.0));
       if (assignmentNumber_ < 0 || std::abs(load - assignmentNumber_) > 1) SetAssignmentNumber(load);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "actions/curves/curve_recorder.h"
 #include "actions/tracks/surface_gain_value_action.h"
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
@@ -92,6 +93,8 @@ class MackieControlSurface final : public ControlSurface, private MackieInputSin
   void UpdateStripLeds(LockToken& token);
   void UpdateSectionLeds(Arrangement* arrangement);
   Track* FaderTrack(int fader) const;
+  bool IsParameterStrip(int fader) const noexcept { return fader < kStrips && (parameterStrips_ >> fader & 1) != 0; }
+  void UpdateParameterFader(int strip, LockToken& token);
 
   // Edits.
   void OnFaderMoved(int fader, int position);
@@ -149,6 +152,7 @@ class MackieControlSurface final : public ControlSurface, private MackieInputSin
   ObjectRef current_;
   ObjectRef masterFader_;
   std::array<ObjectRef, kStrips> strips_;
+  std::array<CurveRecorder, kStrips> recorders_;
   std::uint32_t parameterStrips_ = 0;
   bool timeDisplayActive_ = false;
   bool beatsMode_ = true;

@@ -3,6 +3,7 @@
 // moves.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "actions/tracks/track_value_actions.h"
@@ -30,11 +31,17 @@ void MackieControlSurface::OnFaderMoved(int fader, int position) {
   if (track == nullptr || faderTrack == nullptr) return;
   const void* holder = SurfaceFaderHolder(*faderTrack);
   if (holder != nullptr && holder != this) return;  // another surface has it
-  if (track->IsParameterTrack()) {
+  if (IsParameterStrip(fader)) {
+    CurveRecorder& recorder = recorders_[std::size_t(fader)];
+    const double value = position / double(kFaderTopPosition);
+    recorder.Locate(token, CursorPosition());
+    recorder.WriteValue(token, false, 0, value);
+    SetSurfaceHeldValue(*faderTrack, float(value));
     output_.SetFader(fader, std::uint16_t(position));
     SetOutputPending();
     return;
   }
+  if (track->IsParameterTrack()) return;
   if (!faderTrack->Properties().gainEnabled) return;
   const int gain = GainFromFaderPosition(position);
   if (gain != faderTrack->GetGain()) gainGesture_.Move(token, *faderTrack, gain);
@@ -48,11 +55,25 @@ void MackieControlSurface::SetFaderHold(int fader, bool held) {
   if (((held_ & bit) != 0) == held) return;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Track* faderTrack = FaderTrack(fader);
+  CurveRecorder* recorder = IsParameterStrip(fader) ? &recorders_[std::size_t(fader)] : nullptr;
   if (held) {
-    if (faderTrack != nullptr && HoldSurfaceFader(*faderTrack, this)) held_ |= bit;
+    if (faderTrack == nullptr || !HoldSurfaceFader(*faderTrack, this)) return;
+    held_ |= bit;
+    if (recorder != nullptr) {
+      const double value = output_.Fader(fader) / double(kFaderTopPosition);
+      recorder->Locate(token, CursorPosition());
+      recorder->BeginStroke(token, false, 0);
+      SetSurfaceHeldValue(*faderTrack, float(value));
+    }
     return;
   }
-  if (faderTrack != nullptr) ReleaseSurfaceFader(*faderTrack, this);
+  if (faderTrack != nullptr && SurfaceFaderHolder(*faderTrack) == this) {
+    if (recorder != nullptr && recorder->IsActive()) {
+      recorder->WriteValue(token, false, 0, SurfaceHeldValue(*faderTrack));
+      recorder->EndStroke();
+    }
+    ReleaseSurfaceFader(*faderTrack, this);
+  }
   held_ &= ~bit;
   // The next gesture is a new undo step.
   if (held_ == 0) gainGesture_ = SurfaceGainGesture();
@@ -133,4 +154,15 @@ void MackieControlSurface::OnJogWheel(int steps) {
     position += std::int64_t(steps) * object->EffectiveSampleRate() / 10;
   }
   engine_.SetPosition(std::max<std::int64_t>(position, 0));
+}
+
+void MackieControlSurface::UpdateParameterFader(int strip, LockToken& token) {
+  Track* track = StripTrack(strip);
+  if (track == nullptr) return;
+  CurveRecorder& recorder = recorders_[std::size_t(strip)];
+  recorder.Locate(token, lastPosition_ < 0 ? 0 : lastPosition_);
+  const bool held = SurfaceFaderHolder(*track) != nullptr;
+  const double value = held ? SurfaceHeldValue(*track) : recorder.CurrentValue();
+  if (value < 0.0) return;
+  output_.SetFader(strip, std::uint16_t(std::lround(value * kFaderTopPosition)));
 }

@@ -43,7 +43,8 @@ bool PullBack(SurfaceBankState& bank, std::int32_t view, std::size_t got, std::i
 
 Track* MackieControlSurface::FaderTrack(int fader) const {
   Track* track = fader == kMasterFader ? MasterFaderTrack() : StripTrack(fader);
-  return track != nullptr ? track->FindFaderTrack() : nullptr;
+  if (track == nullptr) return nullptr;
+  return IsParameterStrip(fader) ? track : track->FindFaderTrack();
 }
 
 void MackieControlSurface::UpdateBank() {
@@ -124,6 +125,7 @@ void MackieControlSurface::SetStripTrack(int strip, Track* track) {
   recGrabbed_ &= ~(1u << strip);
   SetFaderHold(strip, false);
   strips_[std::size_t(strip)].Set(track, &bankSignal_);
+  recorders_[std::size_t(strip)].Attach(track);
 }
 
 void MackieControlSurface::UpdateStripLeds(LockToken&) {
@@ -144,9 +146,9 @@ void MackieControlSurface::UpdateStripLeds(LockToken&) {
     const TrackProperties& p = track->Properties();
     const TrackDerived& d = track->Derived();
     if (parameter != ((parameterStrips_ & bit) != 0)) {
-      parameterStrips_ ^= bit;
       recGrabbed_ &= ~bit;
       SetFaderHold(i, false);
+      parameterStrips_ ^= bit;
       if (parameter) output_.SetLed(surface_note::kRec + i, 0);
     }
     if (!parameter) output_.SetLed(surface_note::kRec + i, FlagLed(p.recordArm, d.recordActive));

@@ -10,3 +10,6 @@ bool HoldSurfaceFader(Track& track, const void* surface);
 void ReleaseSurfaceFader(Track& track, const void* surface);
 // The surface that holds the track's fader; none when free.
 const void* SurfaceFaderHolder(const Track& track);
+// The value the holder holds (0 while none is set or nobody holds it).
+void SetSurfaceHeldValue(const Track& track, float value);
+float SurfaceHeldValue(const Track& track);

@@ -227,3 +227,54 @@ TEST_F(GroupBankTest, GroupModeShowsTheGroupFirstAndItsChildren) {
 
 }  // namespace
 }  // namespace tarvik_test
+
+#include "actions/curves/curve_recorder.h"
+#include "model/devices/parameter.h"
+
+namespace tarvik_test {
+namespace {
+
+using ParameterStripTest = MackieSurfaceTest;
+
+TEST_F(ParameterStripTest, FaderWritesTheCurveWhileHeld) {
+  AddMixerTracks(1);
+  Track* lane = Add(1);
+  lane->SetName(token, L"Level");
+  lane->SetParameterTrack(token, true);
+  lane->SetParameter(token, MakeObject<Parameter>());
+  arrangement->RebuildTrackStructure(token);
+  arrangement->SetTickBased(token, true);
+  MackieControlSurface& surface = MakeSurface();
+  PlayArrangement();
+  ASSERT_EQ(surface.StripTrack(1), lane);
+  EXPECT_EQ(surface.Output().Ring(1), 0) << "parameter strips show no ring";
+
+  FromDevice({0x91, 0x69, 127});  // touch fader 1 (note on any channel)
+  EXPECT_EQ(surface.Output().Led(0x01), 127) << "Rec LED while held";
+  const int steps = arrangement->History().Count();
+  FromDevice({0xE1, std::uint8_t(512 << 4 & 0x7F), std::uint8_t(512 >> 3)});
+  FromDevice({0x90, 0x69, 0});
+  EXPECT_EQ(surface.Output().Led(0x01), 0);
+  EXPECT_GT(arrangement->History().Count(), steps) << "the first stroke also makes the curve event";
+  EXPECT_EQ(lane->GetGain(), 0) << "no gain change on a parameter strip";
+
+  CurveRecorder reader;
+  reader.Attach(lane);
+  reader.Locate(token, 0);
+  EXPECT_NEAR(reader.CurrentValue(), 512.0 / 1023.0, 0.01);
+
+  // The next gesture, with Rec grabbing the fader: one more stroke.
+  const int before = arrangement->History().Count();
+  FromDevice({0x90, 0x01, 127});
+  FromDevice({0xE1, std::uint8_t(256 << 4 & 0x7F), std::uint8_t(256 >> 3)});
+  FromDevice({0xE1, std::uint8_t(300 << 4 & 0x7F), std::uint8_t(300 >> 3)});
+  FromDevice({0x90, 0x01, 0});
+  EXPECT_EQ(arrangement->History().Count(), before + 1);
+  reader.Attach(lane);
+  reader.Locate(token, 0);
+  EXPECT_NEAR(reader.CurrentValue(), 300.0 / 1023.0, 0.01);
+  EXPECT_FALSE(lane->Properties().recordArm) << "Rec grabs a parameter strip's fader";
+}
+
+}  // namespace
+}  // namespace tarvik_test
