@@ -104,6 +104,9 @@ class MackieControlSurface final : public ControlSurface, private MackieInputSin
   void MovePan(LockToken& token, Track& track, int pan);
   void OnJogWheel(int steps);
   void MoveArrangementSelection(int steps);
+  // Help mode and the arrangement selection scroll with V-Pots and the jog
+  // wheel; false in the mixer.
+  bool ScrollOutsideMixer(int steps);
 
   // Buttons.
   void OnButtonPressed(int note);

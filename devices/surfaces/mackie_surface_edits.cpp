@@ -99,16 +99,21 @@ void MackieControlSurface::MovePan(LockToken& token, Track& track, int pan) {
   pendingPanStamp_ = history.ChangeCounter();
 }
 
-void MackieControlSurface::OnVPotTurned(int strip, int steps) {
+bool MackieControlSurface::ScrollOutsideMixer(int steps) {
   if (displayMode_ == kHelpMode) {
     help_.Scroll(steps, output_);
     SetOutputPending();
-    return;
+    return true;
   }
   if (displayMode_ == kArrangementMode) {
     MoveArrangementSelection(steps);
-    return;
+    return true;
   }
+  return false;
+}
+
+void MackieControlSurface::OnVPotTurned(int strip, int steps) {
+  if (ScrollOutsideMixer(steps)) return;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Track* track = StripTrack(strip);
   Track* panTrack = track != nullptr ? track->FindFaderTrack() : nullptr;
@@ -132,15 +137,7 @@ void MackieControlSurface::OnVPotPressed(int strip) {
 }
 
 void MackieControlSurface::OnJogWheel(int steps) {
-  if (displayMode_ == kHelpMode) {
-    help_.Scroll(steps, output_);
-    SetOutputPending();
-    return;
-  }
-  if (displayMode_ == kArrangementMode) {
-    MoveArrangementSelection(steps);
-    return;
-  }
+  if (ScrollOutsideMixer(steps)) return;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Sequence* object = engine_.CurrentObject();
   if (object == nullptr) return;

@@ -15,50 +15,13 @@
 #include "core/signals/signal_queue.h"
 #include "devices/surfaces/mackie_control_surface.h"
 #include "devices/surfaces/surface_bank_state.h"
-#include "devices/surfaces/surface_engine_link.h"
 #include "devices/surfaces/surface_key_events.h"
 #include "devices/surfaces/surface_midi_output.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
+#include "tests/devices/surfaces/recording_engine_link.h"
 
 namespace {
-
-class QuietEngine final : public SurfaceEngineLink {
- public:
-  Sequence* current = nullptr;
-  Signal changed;
-  Sequence* CurrentObject() override { return current; }
-  Sequence* RecordingObject() override { return nullptr; }
-  Sequence* MetronomeObject() override { return nullptr; }
-  Signal& ObjectsChanged() override { return changed; }
-  std::int64_t PlayPosition() override { return position; }
-  bool FollowsPlayCursor() override { return true; }
-  bool HoldsPositions() override { return false; }
-  void SetPosition(std::int64_t p) override { position = p; }
-  void Stop() override {}
-  void TogglePlay() override {}
-  void MoveToPrevious(bool) override {}
-  void MoveToNext(bool) override {}
-  void HoldPositions() override {}
-  void ReleaseEditCursor() override {}
-  void PostRecordObject(Sequence*) override {}
-  void PostMetronomeObject(Sequence*) override {}
-  void AddMarkerAt(std::int64_t) override {}
-  void SetLoopBoundary(std::int64_t, bool) override {}
-  void SetPunchIn(std::int64_t, bool) override {}
-  void SetPunchOut(std::int64_t, bool) override {}
-  void SelectPlayTarget(Arrangement*) override {}
-  std::vector<Arrangement*> ShownArrangements() override { return {}; }
-  bool ReadMeter(const Track&, float& peak, int& clips) override {
-    peak = 0.7f;
-    clips = 0;
-    return true;
-  }
-  double ProcessorLoad() override { return 0.25; }
-  std::uint32_t Milliseconds() override { return ms += 25; }
-  std::int64_t position = 0;
-  std::uint32_t ms = 0;
-};
 
 // Checks every message for the shape the device expects.
 class CheckedOutput final : public SurfaceMidiOutput {
@@ -83,7 +46,9 @@ class CheckedOutput final : public SurfaceMidiOutput {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TheSurfaceKeyEvents() = {[](std::uint8_t) {}, [](std::uint8_t) {}};
-  QuietEngine engine;
+  tarvik_test::RecordingEngineLink engine;
+  engine.hasMeter = true;
+  engine.peak = 0.7f;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   auto* arrangement = new Arrangement(token);
   for (int i = 0; i < 3; ++i) {
@@ -98,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto bank = std::make_shared<SurfaceBankState>();
     MackieControlSurface surface({L"fuzz", L"fuzz", 0}, bank, engine);
     engine.current = arrangement;
-    engine.changed.Emit();
+    engine.objectsChanged.Emit();
     SignalQueue::DeliverPending();
     CheckedOutput output;
     // The first byte sets the piece length, so messages also arrive cut.
