@@ -180,9 +180,10 @@ void MackieControlSurface::UpdateMeters() {
       levelTime_[std::size_t(i)] += kMeterFallMs;
     }
     Track* track = StripTrack(i);
+    Track* meter = track != nullptr ? track->FindMeterTrack() : nullptr;
     float peak = 0.0f;
     int clips = 0;
-    if (track == nullptr || !engine_.ReadMeter(*track, peak, clips)) continue;
+    if (meter == nullptr || !engine_.ReadMeter(*meter, peak, clips)) continue;
     const int level = MeterLevel(peak);
     if (level > heldLevel_[std::size_t(i)]) {
       heldLevel_[std::size_t(i)] = level;
@@ -330,6 +331,7 @@ void MackieControlSurface::OnPlayObjectChanged() {
     transportSignal_.DisconnectFromAll();
     transportSignal_.ConnectTo(arrangement->LoopChanged);
     transportSignal_.ConnectTo(arrangement->PunchChanged);
+    transportSignal_.ConnectTo(arrangement->PlayPositionChanged);
     transportSignal_.ConnectTo(arrangement->PlaybackEnded);
     bankSignal_.DisconnectFromAll();
     bankSignal_.ConnectTo(bank_->changed);

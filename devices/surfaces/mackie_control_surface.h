@@ -11,6 +11,7 @@
 // tracks. A main unit and its extension units share one SurfaceBankState.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -143,7 +144,7 @@ class MackieControlSurface final : public ControlSurface, private MackieInputSin
   MackieHelpPage help_;
 
   // Modes.
-  int displayMode_ = 0;
+  std::atomic<int> displayMode_{0};  // also read by the sending thread
   std::int32_t nameDisplayShown_ = 0;
   int assignmentSource_ = 0;  // 0 bank number, 1 processor load
   int assignmentNumber_ = -1;

@@ -156,7 +156,7 @@ TEST_F(WireTest, BusyLcdLockDelaysOnlyTheLcd) {
 
 TEST_F(WireTest, MetersSendRisingLevelsAndOverloadOnce) {
   MakeSurface();
-  AddMixerTracks(1);
+  AddMixerTracks(1)[0]->SetMeters(token, true, false);
   PlayArrangement();
   Sent();
   engine.hasMeter = true;
