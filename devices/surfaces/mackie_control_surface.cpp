@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "devices/surfaces/control_surface_manager.h"
+#include "devices/surfaces/mackie_load_display.h"
 #include "devices/surfaces/mackie_output_writer.h"
 #include "devices/surfaces/mackie_time_display.h"
 #include "devices/surfaces/surface_bank_state.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr std::uint32_t kMeterFallMs = 150;
 constexpr int kMeterTop = 12;
 constexpr int kVPotLimit = 126;
+
+// A peak this old no longer shows.
+constexpr std::uint32_t kLoadPeakMs = 3000;
 
 int RelativeValue(std::uint8_t value) { return (value & 0x40) != 0 ? -(value & 0x3F) : (value & 0x3F); }
 
@@ -155,7 +159,11 @@ void MackieControlSurface::Update() {
     for (int strip = 0; strip < kStrips; ++strip)
       if (IsParameterStrip(strip)) UpdateParameterFader(strip, token);
     if (assignmentSource_ == 1) {
-      const int load = int(std::lround(engine_.ProcessorLoad() * 100.0));
+      double peak = 0.0;
+      std::uint32_t peakTime = 0;
+      const bool hasPeak = engine_.LoadPeak(peak, peakTime);
+      const int load = DisplayedLoadPercent(engine_.ProcessorLoad(), hasPeak ? peak : 0.0,
+                                            hasPeak ? engine_.Milliseconds() - peakTime : kLoadPeakMs);
       if (assignmentNumber_ < 0 || std::abs(load - assignmentNumber_) > 1) SetAssignmentNumber(load);
     }
   }

@@ -54,8 +54,10 @@ class SurfaceEngineLink {
   // The peak (1.0 full scale) and clip count the engine measured for the
   // track's meter; false when it has none.
   virtual bool ReadMeter(const Track& track, float& peak, int& clips) = 0;
-  // The processor load, 0..1.
+  // The processor load, 0..1, and the last load peak with the time it was
+  // reached (system milliseconds); false when there was no peak.
   virtual double ProcessorLoad() = 0;
+  virtual bool LoadPeak(double& peak, std::uint32_t& timeMs) = 0;
   // The system millisecond clock.
   virtual std::uint32_t Milliseconds() = 0;
 };

@@ -1,10 +1,12 @@
-// The fader and gain scale, the pan ring and the time display's digits.
+// The fader and gain scale, the pan ring, the load display and the time
+// display's digits.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "devices/surfaces/mackie_fader_curve.h"
+#include "devices/surfaces/mackie_load_display.h"
 #include "devices/surfaces/mackie_time_display.h"
 
 namespace {
@@ -42,6 +44,19 @@ TEST(MackieFaderCurveTest, PanRingShowsCentreOrOneOfElevenDots) {
   EXPECT_EQ(PanRingValue(-1), 6);
   EXPECT_EQ(PanRingValue(1), 6);
   EXPECT_EQ(PanRingValue(50), 9);
+}
+
+TEST(MackieLoadDisplayTest, PeakHoldsForASecondThenFades) {
+  struct Case {
+    double load, peak;
+    std::uint32_t age;
+    int shown;
+  };
+  const Case cases[] = {
+      {0.20, 0.90, 0, 90},    {0.20, 0.90, 1000, 90}, {0.20, 0.90, 2000, 45},
+      {0.50, 0.90, 2000, 50}, {0.20, 0.90, 3000, 20}, {0.334, 0.0, 5000, 33},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DisplayedLoadPercent(c.load, c.peak, c.age), c.shown) << c.age;
 }
 
 std::string Text(const TimeDigits& d) { return std::string(d.begin(), d.end()); }

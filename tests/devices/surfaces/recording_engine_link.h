@@ -25,6 +25,8 @@ class RecordingEngineLink final : public SurfaceEngineLink {
   int clips = 0;
   bool hasMeter = false;
   double load = 0.0;
+  double loadPeak = 0.0;
+  std::uint32_t loadPeakMs = 0;
   std::uint32_t nowMs = 1000;
 
   std::vector<std::string> requests;
@@ -72,6 +74,11 @@ class RecordingEngineLink final : public SurfaceEngineLink {
     return hasMeter;
   }
   double ProcessorLoad() override { return load; }
+  bool LoadPeak(double& p, std::uint32_t& timeMs) override {
+    p = loadPeak;
+    timeMs = loadPeakMs;
+    return loadPeak > 0.0;
+  }
   std::uint32_t Milliseconds() override { return nowMs; }
 };
 
