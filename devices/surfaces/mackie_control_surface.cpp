@@ -51,6 +51,7 @@ MackieControlSurface::MackieControlSurface(const SurfaceSettings& settings, std:
   bank_->RaiseChannelCount(ChannelOffset() + kStrips);
   playObjectSignal_.ConnectTo(engine_.ObjectsChanged());
   bankSignal_.ConnectTo(bank_->changed);
+  arrangementListSignal_.ConnectTo(engine_.ShownArrangementsChanged());
   Reset();
 }
 

@@ -49,8 +49,11 @@ class SurfaceEngineLink {
   // Switches the play target off, or makes the arrangement the play target.
   virtual void SelectPlayTarget(Arrangement* arrangement) = 0;
 
-  // The arrangements of the project the main window shows, in tree order.
+  // The arrangements of the project the main window shows, in tree order,
+  // and the signal emitted when that project, its arrangements or their
+  // names change.
   virtual std::vector<Arrangement*> ShownArrangements() = 0;
+  virtual Signal& ShownArrangementsChanged() = 0;
   // The peak (1.0 full scale) and clip count the engine measured for the
   // track's meter; false when it has none.
   virtual bool ReadMeter(const Track& track, float& peak, int& clips) = 0;

@@ -131,6 +131,11 @@ TEST_F(ButtonTest, ArrangementSelectionScrollsAndPowersOn) {
   EXPECT_EQ(Lcd().substr(107), " 2/2");
   Press(surface_note::kVPot + 4);  // a V-Pot press acts as Power
   EXPECT_EQ(engine.requests, (std::vector<std::string>{"power on"}));
+
+  second->SetName(token, L"Renamed");
+  engine.arrangementsChanged.Emit();
+  Deliver();
+  EXPECT_EQ(Lcd().substr(56, 7), "Renamed");
 }
 
 TEST_F(ButtonTest, HelpShowsTheButtonAndScrollsItsText) {

@@ -21,6 +21,7 @@ class RecordingEngineLink final : public SurfaceEngineLink {
   bool followsPlayCursor = true;
   bool holdsPositions = false;
   std::vector<Arrangement*> arrangements;
+  Signal arrangementsChanged;
   float peak = 0.0f;
   int clips = 0;
   bool hasMeter = false;
@@ -68,6 +69,7 @@ class RecordingEngineLink final : public SurfaceEngineLink {
     requests.push_back(arrangement ? "power on" : "power off");
   }
   std::vector<Arrangement*> ShownArrangements() override { return arrangements; }
+  Signal& ShownArrangementsChanged() override { return arrangementsChanged; }
   bool ReadMeter(const Track&, float& p, int& c) override {
     p = peak;
     c = clips;
