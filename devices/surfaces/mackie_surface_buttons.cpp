@@ -232,7 +232,7 @@ void MackieControlSurface::OnSelectButton(int strip) {
       arrangement->PerformAction(token, std::make_unique<SetGainValueAction>(faderTrack, 0));
     return;
   }
-  if (IsPressed(note::kTouch)) return;  // parameter tracks are made by the application's track commands
+  if (IsPressed(note::kTouch)) return;  // asks for a level parameter track, which the surface does not make yet
   if (!bank_->groupSelectMode && !bank_->groupSelectHeld) return;
   bank_->groupSelectUsed = true;
   if (track == nullptr || track->IsParameterTrack()) return;

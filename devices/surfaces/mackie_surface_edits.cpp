@@ -9,6 +9,7 @@
 #include "actions/tracks/track_value_actions.h"
 #include "devices/surfaces/mackie_control_surface.h"
 #include "devices/surfaces/mackie_fader_curve.h"
+#include "devices/surfaces/surface_button_table.h"
 #include "devices/surfaces/surface_engine_link.h"
 #include "devices/surfaces/surface_fader_holds.h"
 #include "model/arrangement/arrangement.h"
@@ -128,6 +129,9 @@ void MackieControlSurface::OnVPotTurned(int strip, int steps) {
 }
 
 void MackieControlSurface::OnVPotPressed(int strip) {
+  // Touch + press asks for a pan parameter track, which the surface does
+  // not make yet; the pan stays as it is.
+  if (IsPressed(surface_note::kTouch)) return;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Track* track = StripTrack(strip);
   Track* panTrack = track != nullptr ? track->FindFaderTrack() : nullptr;
