@@ -42,6 +42,34 @@ class CheckedOutput final : public SurfaceMidiOutput {
   std::wstring name_ = L"fuzz";
 };
 
+// One arrangement for every input, built once (building one per input
+// made the target too slow to replay its corpus); each input starts from
+// the same track values and an empty history.
+Arrangement& SharedArrangement(LockToken& token) {
+  static Arrangement* arrangement = [&] {
+    auto* a = new Arrangement(token);
+    for (int i = 0; i < 3; ++i) {
+      auto* track = new Track(token);
+      track->SetLevel(token, 1);
+      a->AddTrack(token, track, nullptr);
+    }
+    a->SetTickBased(token, true);
+    return a;
+  }();
+  for (Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t)) {
+    t->SetFaderControls(token, true, true, 0, -4800, 0);
+    t->SetSolo(token, false);
+    t->SetMute(token, false);
+    t->SetRecordArm(token, false);
+  }
+  arrangement->SetLoopEnabled(token, false);
+  arrangement->SetPunchInEnabled(token, false);
+  arrangement->SetPunchOutEnabled(token, false);
+  arrangement->History().Clear();
+  arrangement->RebuildTrackStructure(token);
+  return *arrangement;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,15 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.hasMeter = true;
   engine.peak = 0.7f;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  auto* arrangement = new Arrangement(token);
-  for (int i = 0; i < 3; ++i) {
-    auto* track = new Track(token);
-    track->SetLevel(token, 1);
-    track->SetFaderControls(token, true, true, 0, -4800, 0);
-    arrangement->AddTrack(token, track, nullptr);
-  }
-  arrangement->SetTickBased(token, true);
-  arrangement->RebuildTrackStructure(token);
+  Arrangement* arrangement = &SharedArrangement(token);
   {
     auto bank = std::make_shared<SurfaceBankState>();
     MackieControlSurface surface({L"fuzz", L"fuzz", 0}, bank, engine);
@@ -76,8 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       surface.SendOutput(output);
     }
   }
-  SignalQueue::DeliverPending();
-  arrangement->Delete(token);
   SignalQueue::DeliverPending();
   return 0;
 }
