@@ -20,6 +20,10 @@ class TrackValueAction : public EditAction {
   // A drag still running: the performed step takes a new value at once,
   // without another history entry.
   void ReplaceNewValue(LockToken& token, int value);
+  // The value the redo step applies; a maker that merges later changes into
+  // an action it performed overwrites it.
+  void SetNewValue(int value) noexcept { new_ = value; }
+  const Track* GetTrack() const noexcept { return track_; }
 
  protected:
   TrackValueAction(Track* track, int oldValue, int newValue, Apply apply, std::uint32_t name);
