@@ -49,4 +49,11 @@ struct TestPluginProbe {
   std::int32_t lastEventCount = 0;
   // The editor's child window while the editor is open (kTestEditor).
   void* editorWindow = nullptr;
+  // How often the DLL's entry point ran since the DLL was loaded.
+  std::int32_t entryCalls = 0;
 };
+
+// The entry point waits this many milliseconds (a decimal number in the
+// environment variable) before it answers, like a plug-in that is slow to
+// load.
+constexpr const char* kLoadDelayVariable = "TEST_PLUGIN_LOAD_DELAY_MS";
