@@ -46,7 +46,7 @@ Arrangement* InstanceLoader::CurrentArrangement() const noexcept {
 
 void InstanceLoader::SetArrangement(LockToken& /*token*/, Arrangement* arrangement) {
   if (arrangement == CurrentArrangement()) return;
-  std::lock_guard<std::mutex> hold(loaderLock_);
+  std::lock_guard<std::recursive_mutex> hold(loaderLock_);
   reloadListener_.DisconnectFromAll();
   arrangement_.Set(arrangement, &reloadListener_);
   if (arrangement != nullptr) reloadListener_.ConnectTo(arrangement->StructureChanged);
@@ -54,16 +54,19 @@ void InstanceLoader::SetArrangement(LockToken& /*token*/, Arrangement* arrangeme
 }
 
 void InstanceLoader::ClearForExit() {
-  std::lock_guard<std::mutex> hold(loaderLock_);
+  std::lock_guard<std::recursive_mutex> hold(loaderLock_);
   reloadListener_.DisconnectFromAll();
   arrangement_.Reset();
   RequestReload();
 }
 
-void InstanceLoader::PostReload() { reloadListener_.Post(); }
+void InstanceLoader::PostReload() {
+  retryFailed_.store(true, std::memory_order_release);
+  reloadListener_.Post();
+}
 
 void InstanceLoader::OnArrangementChanged() {
-  std::lock_guard<std::mutex> hold(loaderLock_);
+  std::lock_guard<std::recursive_mutex> hold(loaderLock_);
   RequestReload();
 }
 
@@ -91,7 +94,7 @@ InstanceSlot* InstanceLoader::LookUp(const Track& track) const {
 InstanceSlot* InstanceLoader::FindSlot(LockToken& /*token*/, const Track& track) {
   InstanceSlot* slot = LookUp(track);
   if (slot == nullptr) return nullptr;
-  return !RestartPending() || !IsSlotStale(*slot, track) ? slot : nullptr;
+  return !RestartPending() || !IsSlotStale(*slot, track, false) ? slot : nullptr;
 }
 
 HostedDevice* InstanceLoader::FindInstance(LockToken& token, const Track& track) {
@@ -114,19 +117,19 @@ void InstanceLoader::ShowEditor(LockToken& token, Track& track, bool show) {
 
 void InstanceLoader::SetProgress(const std::wstring& text) {
   {
-    std::lock_guard<std::mutex> hold(loaderLock_);
+    std::lock_guard<std::recursive_mutex> hold(loaderLock_);
     progress_ = text;
   }
   ProgressChanged.Emit();
 }
 
 std::wstring InstanceLoader::ProgressText() {
-  std::lock_guard<std::mutex> hold(loaderLock_);
+  std::lock_guard<std::recursive_mutex> hold(loaderLock_);
   return progress_;
 }
 
 void InstanceLoader::OnTick() {
-  std::lock_guard<std::mutex> hold(loaderLock_);
+  std::lock_guard<std::recursive_mutex> hold(loaderLock_);
   if (services_.Milliseconds() - busySince_ <= kDialogDelayMs) return;
   delayListener_.DisconnectFromAll();
   delayListener_.CancelPending();

@@ -62,7 +62,8 @@ class InstanceLoader : public InstanceStateStore, private Thread {
   // The close request: drops the arrangement link and requests a reload,
   // so that every instance is released.
   void ClearForExit();
-  // Requests a reload at once (the track menu after plug-in commands).
+  // Requests a reload at once (the track menu after plug-in commands);
+  // plug-ins that failed to load are tried again.
   void PostReload();
 
   // The instance of the track, or null; null also while a reload is
@@ -152,9 +153,12 @@ class InstanceLoader : public InstanceStateStore, private Thread {
   std::atomic<bool> done_{false};
   SignalCallback guiRunner_{this, &GuiThunk};
   WaitableEvent wakeEvent_{WaitableEvent::ResetMode::Auto};
-  std::mutex loaderLock_;
+  std::recursive_mutex loaderLock_;  // immediate listeners of the signals emitted under it may read the progress
   WaitableEvent requestEvent_{WaitableEvent::ResetMode::Auto};
   std::atomic<bool> restart_{false};
+  // Set by PostReload: the next collection loads failed slots again.
+  std::atomic<bool> retryFailed_{false};
+  bool retryNow_ = false;  // loader thread
   std::atomic<bool> busy_{false};
   std::uint32_t busySince_ = 0;
   std::wstring progress_;

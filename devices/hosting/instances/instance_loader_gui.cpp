@@ -53,7 +53,7 @@ void InstanceLoader::RunOnGuiThread() {
     finished_.clear();
   } else if (done_.exchange(false, std::memory_order_acq_rel)) {
     {
-      std::lock_guard<std::mutex> hold(loaderLock_);
+      std::lock_guard<std::recursive_mutex> hold(loaderLock_);
       if (!RestartPending()) {
         delayListener_.DisconnectFromAll();
         delayListener_.CancelPending();

@@ -31,12 +31,12 @@ void InstanceLoader::Run() {
   while (!StopRequested()) {
     if (Wait(&requestEvent_, WaitableEvent::kInfinite) != &requestEvent_) return;
     {
-      std::lock_guard<std::mutex> hold(loaderLock_);
+      std::lock_guard<std::recursive_mutex> hold(loaderLock_);
       restart_.store(false, std::memory_order_release);
     }
     RunPass();
     if (StopRequested()) return;
-    std::lock_guard<std::mutex> hold(loaderLock_);
+    std::lock_guard<std::recursive_mutex> hold(loaderLock_);
     if (!RestartPending()) {
       busy_.store(false, std::memory_order_release);
       ProgressChanged.Emit();
@@ -103,9 +103,10 @@ bool InstanceLoader::NeedsSync() {
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   Arrangement* arrangement = CurrentArrangement();
   if (arrangement == nullptr) return !slots_.empty();
+  const bool retry = retryFailed_.load(std::memory_order_acquire);
   for (Track* track = arrangement->Tracks().First(); track != nullptr; track = arrangement->Tracks().Next(track)) {
     InstanceSlot* slot = LookUp(*track);
-    if (slot != nullptr ? IsSlotStale(*slot, *track) : TrackNeedsInstance(*track)) return true;
+    if (slot != nullptr ? IsSlotStale(*slot, *track, retry) : TrackNeedsInstance(*track)) return true;
   }
   for (auto& [id, slot] : slots_) {
     Track* track = slot->GetTrack();
@@ -118,6 +119,7 @@ InstanceLoader::SlotList InstanceLoader::CollectWork() {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   SlotList work;
   Arrangement* arrangement = CurrentArrangement();
+  retryNow_ = retryFailed_.exchange(false, std::memory_order_acq_rel);
   for (auto it = slots_.begin(); it != slots_.end();) {
     Track* track = it->second->GetTrack();
     if (arrangement != nullptr && track != nullptr && track->GetArrangement() == arrangement) {
@@ -140,7 +142,7 @@ void InstanceLoader::PrepareSlot(LockToken& /*token*/, Track& track, SlotList& w
   InstanceSlot* slot = nullptr;
   if (TrackNeedsInstance(track)) {
     if (it != slots_.end()) {
-      if (!IsSlotStale(*it->second, track)) return;
+      if (!IsSlotStale(*it->second, track, retryNow_)) return;
       slot = it->second.release();
       slots_.erase(it);
       if (slot->instance != nullptr) slot->release = true;

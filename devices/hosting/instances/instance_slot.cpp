@@ -11,9 +11,22 @@ bool TrackNeedsInstance(const Track& track) {
   return map != nullptr && map->IsPluginOrReWire() && !track.Derived().unloaded;
 }
 
-bool IsSlotStale(const InstanceSlot& slot, const Track& track) {
-  if (!TrackNeedsInstance(track) || slot.instance == nullptr) return true;
+namespace {
+
+bool SlotAskedForOtherDevice(const InstanceSlot& slot, const DeviceMap& map) {
+  if (map.IsMissing() != slot.mapMissingAtLoad) return true;
+  if (map.GetKind() == DeviceMapKind::ReWire) return slot.kind != kSlotReWireDevice || map.GetDevicePath() != slot.file;
+  return slot.kind != kSlotVstPlugin || map.GetKind() != DeviceMapKind::PluginFile ||
+         map.GetDevicePath() != slot.file || map.GetPluginId() != slot.uniqueId || map.GetIndex() != slot.key;
+}
+
+}  // namespace
+
+bool IsSlotStale(const InstanceSlot& slot, const Track& track, bool retryFailedLoads) {
+  if (!TrackNeedsInstance(track)) return true;
   const DeviceMap& map = *AsDeviceMap(track.GetDeviceMap());
+  if (slot.instance == nullptr)
+    return !slot.loadFailed || retryFailedLoads || SlotAskedForOtherDevice(slot, map);
   HostedDevice& instance = *slot.instance;
   if (instance.Kind() == kHostedReWireDevice)
     return map.GetKind() != DeviceMapKind::ReWire || map.GetDevicePath() != instance.Path();
@@ -27,6 +40,7 @@ Track* InstanceSlot::GetTrack() const noexcept { return static_cast<Track*>(trac
 
 void InstanceSlot::FillFromDeviceMap(const DeviceMap& map) {
   displayName = map.GetName();
+  mapMissingAtLoad = map.IsMissing();
   if (map.GetKind() == DeviceMapKind::PluginFile) {
     kind = kSlotVstPlugin;
     file = map.GetDevicePath();
@@ -67,6 +81,7 @@ void InstanceSlot::Load(const LoaderEngineStatus& status) {
   }
   if (instance != nullptr) programNamesListener_.DisconnectFromAll();
   instance = loaded;
+  loadFailed = loaded == nullptr;
   if (instance != nullptr) programNamesListener_.ConnectTo(instance->ProgramNamesChanged);
 }
 

@@ -55,6 +55,10 @@ class InstanceSlot {
   bool openEditor = false;
   bool missing = false;
   bool failed = false;
+  // The last load gave no instance; whether the mapping was marked missing
+  // then.
+  bool loadFailed = false;
+  bool mapMissingAtLoad = false;
 
  private:
   static void ProgramNamesThunk(void* owner) { static_cast<InstanceSlot*>(owner)->OnProgramNamesChanged(); }
@@ -65,5 +69,8 @@ class InstanceSlot {
 // Whether a track needs an instance: its mapping is a plug-in or ReWire
 // mapping and its plug-ins are not unloaded.
 bool TrackNeedsInstance(const Track& track);
-// Whether the slot no longer matches what the track needs.
-bool IsSlotStale(const InstanceSlot& slot, const Track& track);
+// Whether the slot no longer matches what the track needs. A slot whose
+// load failed is stale again only when the mapping changed (also its
+// missing mark) or when failed loads are to be retried: otherwise the
+// track signals of each failed pass would request the next pass at once.
+bool IsSlotStale(const InstanceSlot& slot, const Track& track, bool retryFailedLoads);
