@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "devices/hosting/state/plugin_state.h"
+
 #include "tests/devices/hosting/instances/loader_test_fixture.h"
 #include "tests/devices/hosting/vst/hosting_fixture.h"
 
@@ -75,18 +77,37 @@ TEST_F(LoaderPassTest, AMappingChangeReleasesTheOldInstanceBeforeLoadingTheNew) 
 
 TEST_F(LoaderPassTest, GuiDeliveriesStopAfterFiftyMilliseconds) {
   // Every clock reading moves 20 ms on: a delivery may start a fourth
-  // load only 60 ms after its first, so it does three at most.
-  for (std::int32_t key = 0; key < 8; ++key) AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, key));
-  services.clockStep = 20;
-  loader.SetArrangement(token, arrangement);
-  token.Release();
-  std::vector<std::size_t> loadedAfterDelivery;
-  EXPECT_TRUE(PumpUntilIdle([&] {
-    const std::size_t count = library.Instances().size();
-    if (loadedAfterDelivery.empty() || loadedAfterDelivery.back() != count) loadedAfterDelivery.push_back(count);
-  }));
-  token.AcquireExclusive();
-  EXPECT_EQ(loadedAfterDelivery, (std::vector<std::size_t>{0, 3, 6, 8}));
+  // load only 60 ms after its first, so it does three at most. Without
+  // time passing, one delivery does them all.
+  struct Case {
+    std::uint32_t clockStep;
+    std::vector<std::size_t> loadedAfterEachDelivery;
+  };
+  const Case cases[] = {{20, {3, 6, 8}}, {0, {8}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clockStep);
+    Arrangement* played = AddArrangement(*a);
+    for (std::int32_t key = 0; key < 8; ++key) AddTrack(*played, 0, AddPluginMap(GAIN_DLL, key));
+    SignalQueue::DeliverPending();  // the structure rebuild of the new tracks, which would restart the pass
+    services.clockStep = c.clockStep;
+    services.gateHandOvers = true;
+    loader.SetArrangement(token, played);
+    token.Release();
+    std::vector<std::size_t> loaded;
+    EXPECT_TRUE(PumpUntilIdle([&] {
+      const std::size_t count = library.Instances().size();
+      if (count != 0 && (loaded.empty() || loaded.back() != count)) loaded.push_back(count);
+      services.ReleaseHandOver();
+    }));
+    services.gateHandOvers = false;
+    services.ReleaseHandOver();
+    token.AcquireExclusive();
+    EXPECT_EQ(loaded, c.loadedAfterEachDelivery);
+    loader.SetArrangement(token, nullptr);
+    token.Release();
+    EXPECT_TRUE(PumpUntilIdle());
+    token.AcquireExclusive();
+  }
 }
 
 TEST_F(LoaderPassTest, ARestartInMidPassLosesNoSlotAndLoadsNothingTwice) {
@@ -207,6 +228,55 @@ TEST_F(LoaderPassTest, TheLoadingDialogShowsAtOnceForLoadsElseAfterOneHundredMil
     token.AcquireExclusive();
     EXPECT_EQ(services.dialogShows, c.shows);
     EXPECT_EQ(loader.LoadDialog(), nullptr);  // hidden and deleted at the end of the pass
+  }
+}
+
+TEST_F(LoaderPassTest, TheTrackStateAndProgramReachThePluginAfterLoading) {
+  Track* track = AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 0));
+  Preset* bank = AddPreset(*definition, L"Own bank", preset_kind::kLocalBank);
+  Preset* second = AddPreset(*bank, L"Program 2", preset_kind::kPluginProgram, {}, 1);
+  track->SetPreset(token, second);
+  PluginState state;
+  ASSERT_TRUE(state.InitBankParameters(TestPluginId(kTestGain), 1, 3, 4));
+  for (int i = 0; i < 12; ++i) state.Values()[i] = 0.125f * float(i % 4 + 1);
+  for (int i = 0; i < 3; ++i) state.SetProgramName(i, i == 1 ? "Warm pad" : "Other");
+  const std::vector<std::uint8_t> blob = state.Serialize();
+  track->LoadPluginState(token, blob.data(), blob.size());
+  LoadArrangement();
+
+  HostedDevice* instance = InstanceOf(*track);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->GetProgram(), 1);
+  EXPECT_EQ(instance->GetParameter(1), 0.25f);
+  EXPECT_EQ(instance->lastPresetId, bank->GetId());
+  EXPECT_EQ(instance->PendingState(), nullptr);
+  instance->UpdateProgramNames();
+  EXPECT_EQ(loader.GetObjectDisplayName(token, *track, second), L"Warm pad");  // the name in the plug-in
+  EXPECT_EQ(loader.GetObjectDisplayName(token, *track, bank), L"Own bank");
+}
+
+TEST_F(LoaderPassTest, ANegativeKeyLoadsAnUnsharedInstanceWithTheMappingsLayouts) {
+  struct Case {
+    std::int32_t key;
+    ChannelLayout input, output;
+  };
+  const Case cases[] = {{-1, channel_layout::kStereo, channel_layout::kMono},
+                        {0, channel_layout::kStereo, channel_layout::kStereo}};  // the plug-in's own
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    DeviceMap* map = AddPluginMap(GAIN_DLL, c.key);
+    map->EnableAudio(token);
+    map->SetAudioInputChannels(token, channel_layout::kMono, 0);
+    map->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+    Track* track = AddTrack(*arrangement, 0, map);
+    LoadArrangement();
+    HostedDevice* instance = InstanceOf(*track);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->Key(), c.key);
+    // The mapping's output feeds the plug-in's input.
+    EXPECT_EQ(instance->Module()->InputLayout(), c.input);
+    EXPECT_EQ(instance->Module()->OutputLayout(), c.output);
+    track->DeleteSelf(token);
   }
 }
 

@@ -52,8 +52,22 @@ class LoaderTestServices : public InstanceLoaderServices {
   std::vector<std::wstring> messages;
   Signal tick;
 
+  // While set, each hand-over waits in its wake-up until the test lets it
+  // go after a delivery, so that one delivery of the queue runs at most
+  // one hand-over.
+  std::atomic<bool> gateHandOvers{false};
+
   std::uint32_t Milliseconds() override { return now.fetch_add(clockStep); }
-  void WakeGuiThread() override { ++wakes; }
+  void WakeGuiThread() override {
+    ++wakes;
+    if (!gateHandOvers) return;
+    waitingAtGate_ = true;
+    WaitUntil([&] { return released_.exchange(false) || !gateHandOvers; }, 20000, [] { SleepMilliseconds(0); });
+    waitingAtGate_ = false;
+  }
+  void ReleaseHandOver() {
+    if (waitingAtGate_) released_ = true;
+  }
   void ForgetPort(LockToken&, HostedDevice&) override {
     instancesAtRelease.push_back(InstanceLibrary::Current()->Instances().size());
   }
@@ -62,6 +76,10 @@ class LoaderTestServices : public InstanceLoaderServices {
   std::unique_ptr<LoadProgressWindow> CreateLoadDialog(InstanceLoader&) override {
     return std::make_unique<LoaderTestWindow>(dialogShows);
   }
+
+ private:
+  std::atomic<bool> waitingAtGate_{false};
+  std::atomic<bool> released_{false};
 };
 
 class InstanceLoaderTest : public TwoProjectsTest {
