@@ -259,6 +259,14 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTCALLBACK VSTPlugin
   if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
   ++entryCalls;
   WaitForLoadDelay();
+  if (kKind == kTestExitsInEntry) {
+#ifdef _WIN32
+    ::ExitProcess(3);
+#else
+    std::_Exit(3);
+#endif
+  }
+  if (kKind == kTestCrashesInEntry) __builtin_trap();
   auto* plugin = new TestPlugin;
   plugin->host = host;
   AEffect& effect = plugin->effect;

@@ -18,6 +18,8 @@ enum TestPluginKind : std::int32_t {
   kTestLargeChunk = 5,   // program and bank chunks of 65 MiB
   kTestThrows = 6,       // throws from its second block on
   kTestEditor = 7,       // an editor of kEditorWidth × kEditorHeight (a child window it leaves behind when closed)
+  kTestExitsInEntry = 8,     // its entry point ends the process (exit code 3)
+  kTestCrashesInEntry = 9,   // its entry point faults
 };
 
 constexpr std::int32_t kEditorWidth = 320;
