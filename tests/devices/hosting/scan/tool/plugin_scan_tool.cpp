@@ -4,6 +4,8 @@
 //   recovered <path>     (when the log named a plug-in)
 //   loaded <path>        (for every plug-in that loaded)
 //   imported <n> not-x64 <n> quarantined <n>
+#include <windows.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "devices/hosting/vst_host.h"
 
 int wmain(int argc, wchar_t** argv) {
+  // A plug-in that faults ends this process without a dialog.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   if (argc < 4) {
     std::fputs("usage: plugin_scan_tool LOG QUARANTINE FOLDER...\n", stderr);
     return 2;
