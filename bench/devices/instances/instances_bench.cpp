@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/waitable_event.h"
 #include "core/project_lock.h"
 #include "core/signals/signal_queue.h"
 #include "core/text/utf8.h"
@@ -47,7 +48,10 @@ void BM_ScanOfPluginFiles(benchmark::State& state) {
     PluginFolderScan scan(importer, documents + L"/PluginScanLog_x64.txt", documents + L"/PluginQuarantine_x64.txt");
     scan.LoadQuarantine();
     scan.Scan({FromUtf8(folder.string())});
-    if (scan.Counts().imported != kScanFiles) state.SkipWithError("not every file loaded");
+    if (scan.Counts().imported != kScanFiles) {
+      state.SkipWithError(("loaded " + std::to_string(scan.Counts().imported) + " of the files").c_str());
+      break;
+    }
   }
   // Seconds per file (shown with an SI prefix: 1.2m is 1.2 ms).
   state.counters["per_file"] = benchmark::Counter(double(kScanFiles) * double(state.iterations()),
@@ -109,17 +113,26 @@ struct FenwaProject {
   }
 };
 
-void PumpUntilIdle(InstanceLoader& loader) {
+// The main window's wake-up: the GUI thread runs its queue as soon as the
+// loader hands something over.
+class BenchLoaderServices : public InstanceLoaderServices {
+ public:
+  void WakeGuiThread() override { wake.Set(); }
+  WaitableEvent wake{WaitableEvent::ResetMode::Auto};
+};
+
+void PumpUntilIdle(InstanceLoader& loader, BenchLoaderServices& services) {
+  WaitableEvent* events[] = {&services.wake, &loader.IdleEvent()};
   while (loader.IsBusy()) {
     SignalQueue::DeliverPending();
-    loader.IdleEvent().Wait(1);
+    WaitableEvent::WaitAny(events, 100);
   }
 }
 
 void BM_LoaderBringsUpSharedInstances(benchmark::State& state) {
   VstHost host("Bench", "Bench");
   InstanceLibrary library;
-  InstanceLoaderServices services;
+  BenchLoaderServices services;
   InstanceLoader loader(services);
   FenwaProject fenwa(host);
   for (auto _ : state) {
@@ -127,14 +140,14 @@ void BM_LoaderBringsUpSharedInstances(benchmark::State& state) {
       ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
       loader.SetArrangement(token, fenwa.arrangement);
     }
-    PumpUntilIdle(loader);
+    PumpUntilIdle(loader, services);
     if (library.Instances().size() != std::size_t(kInstances)) state.SkipWithError("not every instance loaded");
     state.PauseTiming();
     {
       ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
       loader.SetArrangement(token, nullptr);
     }
-    PumpUntilIdle(loader);
+    PumpUntilIdle(loader, services);
     state.ResumeTiming();
   }
 }

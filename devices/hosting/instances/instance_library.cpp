@@ -12,31 +12,27 @@ namespace {
 
 std::atomic<InstanceLibrary*> currentLibrary{nullptr};
 
-class SharedLibraryHold {
+// A scoped hold of the library lock, shared or exclusive.
+class LibraryHold {
  public:
-  explicit SharedLibraryHold(ProjectLock& lock) : lock_(lock) { lock_.LockShared(); }
-  ~SharedLibraryHold() { lock_.ReleaseShared(); }
-  SharedLibraryHold(const SharedLibraryHold&) = delete;
-  SharedLibraryHold& operator=(const SharedLibraryHold&) = delete;
-
- private:
-  ProjectLock& lock_;
-};
-
-class ExclusiveLibraryHold {
- public:
-  explicit ExclusiveLibraryHold(ProjectLock& lock) : lock_(lock) { lock_.LockExclusive(); }
-  ~ExclusiveLibraryHold() { Release(); }
-  ExclusiveLibraryHold(const ExclusiveLibraryHold&) = delete;
-  ExclusiveLibraryHold& operator=(const ExclusiveLibraryHold&) = delete;
-  void Release() {
-    if (held_) lock_.ReleaseExclusive();
-    held_ = false;
+  LibraryHold(ProjectLock& lock, bool exclusive) : lock_(lock), exclusive_(exclusive) {
+    if (exclusive_)
+      lock_.LockExclusive();
+    else
+      lock_.LockShared();
   }
+  ~LibraryHold() {
+    if (exclusive_)
+      lock_.ReleaseExclusive();
+    else
+      lock_.ReleaseShared();
+  }
+  LibraryHold(const LibraryHold&) = delete;
+  LibraryHold& operator=(const LibraryHold&) = delete;
 
  private:
   ProjectLock& lock_;
-  bool held_ = true;
+  bool exclusive_;
 };
 
 }  // namespace
@@ -89,7 +85,7 @@ HostedDevice* InstanceLibrary::Adopt(std::unique_ptr<HostedDevice> instance) {
 }
 
 HostedDevice* InstanceLibrary::AcquireShared(const InstanceRequest& request) {
-  ExclusiveLibraryHold hold(lock_);
+  LibraryHold hold(lock_, true);
   // A negative key asks for an instance of its own: it matches nothing.
   for (auto& instance : instances_) {
     if (request.key >= 0 && instance->Key() == request.key && instance->Path() == request.path) {
@@ -105,7 +101,7 @@ HostedDevice* InstanceLibrary::AcquireShared(const InstanceRequest& request) {
 HostedDevice* InstanceLibrary::CreateUnshared(const InstanceRequest& request) {
   std::unique_ptr<HostedDevice> loaded = LoadInstance(request, -1);
   if (loaded == nullptr) return nullptr;
-  ExclusiveLibraryHold hold(lock_);
+  LibraryHold hold(lock_, true);
   return Adopt(std::move(loaded));
 }
 
@@ -116,7 +112,7 @@ bool InstanceLibrary::Release(HostedDevice* instance) {
   bool failed = instance->IsFailed();
   std::unique_ptr<HostedDevice> removed;
   {
-    ExclusiveLibraryHold hold(lock_);
+    LibraryHold hold(lock_, true);
     if (instance->UseCount() > 0) --instance->UseCount();
     if (instance->UseCount() == 0) {
       auto it = std::find_if(instances_.begin(), instances_.end(),
@@ -140,7 +136,7 @@ void InstanceLibrary::SetKnobMode(std::int32_t mode) {
   if (knobMode_.exchange(mode, std::memory_order_acq_rel) == mode) return;
   if (VstHost* host = VstHost::Current()) host->SetEditKnobMode(mode);
   if (mode == 0) return;
-  SharedLibraryHold hold(lock_);
+  LibraryHold hold(lock_, false);
   for (auto& instance : instances_) {
     if (instance->Kind() != kHostedVstPlugin || instance->Module() == nullptr || !instance->IsEditorOpen()) continue;
     static_cast<VstPluginInstance&>(*instance).SendEditKnobMode(mode - 1);
@@ -150,7 +146,7 @@ void InstanceLibrary::SetKnobMode(std::int32_t mode) {
 bool InstanceLibrary::CanCloseReWire() { return true; }
 
 void InstanceLibrary::RequestMidiReset() {
-  SharedLibraryHold hold(lock_);
+  LibraryHold hold(lock_, false);
   for (auto& instance : instances_) {
     instance->notesOffRequest.store(true, std::memory_order_release);
     instance->controllersResetRequest.store(false, std::memory_order_release);
@@ -182,7 +178,7 @@ void InstanceLibrary::ResetOne(HostedDevice& instance) {
 }
 
 void InstanceLibrary::ResetAll() {
-  SharedLibraryHold hold(lock_);
+  LibraryHold hold(lock_, false);
   for (auto& instance : instances_) {
     if (instance->IsFailed() || instance->Module() == nullptr) continue;
     ResetOne(*instance);
@@ -240,14 +236,14 @@ TransportRequest InstanceLibrary::TakeTransportRequest() {
 }
 
 void InstanceLibrary::IdleAll() {
-  SharedLibraryHold hold(lock_);
+  LibraryHold hold(lock_, false);
   for (auto& instance : instances_) instance->Idle();
 }
 
 void InstanceLibrary::ListFailedInstances(std::wstring& text, std::int32_t& count) {
   text.clear();
   count = 0;
-  SharedLibraryHold hold(lock_);
+  LibraryHold hold(lock_, false);
   for (auto& instance : instances_) {
     if (!instance->IsFailed()) continue;
     if (count < kMaxFailedLines) {

@@ -7,7 +7,10 @@
 
 #include "core/files/path_utils.h"
 #include "core/text/utf8.h"
+#include "devices/hosting/instances/instance_library.h"
+#include "devices/hosting/scan/instance_load_importer.h"
 #include "devices/hosting/scan/scan_log.h"
+#include "devices/hosting/vst_host.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
@@ -97,6 +100,22 @@ TEST_F(PluginFolderScanTest, QuarantinedFilesAreSkippedAndFailuresQuarantined) {
   EXPECT_EQ(quarantine.count(JoinPath(tree.Path(L""), L"fails.dll")), 1u);
   EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"good.dll"}));  // the next scan skips both
   EXPECT_EQ(counts.quarantined, 2);
+}
+
+TEST_F(PluginFolderScanTest, RealPluginFilesInTheWalkedFoldersLoad) {
+  // The walk joins the program's way (backslashes); loading must take that.
+  std::filesystem::create_directories(std::filesystem::path(tree.Path(L"sub")));
+  std::filesystem::copy_file(GAIN_FILE, std::filesystem::path(tree.Path(L"sub")) / "Gain.dll");
+  AddFile(L"broken.dll");
+  VstHost host("Tester", "Tarvik");
+  InstanceLibrary library;
+  InstanceLoadImporter importer(library);
+  PluginFolderScan scan(importer, log, list);
+  scan.Scan({tree.Path(L"")});
+  EXPECT_EQ(scan.Counts().imported, 1);
+  ASSERT_EQ(importer.Loaded().size(), 1u);
+  EXPECT_EQ(GetFileNamePart(importer.Loaded()[0]), L"Gain.dll");
+  EXPECT_TRUE(library.Instances().empty());
 }
 
 }  // namespace
