@@ -2,7 +2,7 @@
 
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_object_casts.h"
-#include "model/devices/instance_loader.h"
+#include "model/devices/instance_state_store.h"
 
 Arrangement* AsArrangement(Sequence& owner) noexcept {
   return owner.GetType() == ObjectType::Arrangement ? static_cast<Arrangement*>(&owner) : nullptr;

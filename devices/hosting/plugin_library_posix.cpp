@@ -3,11 +3,12 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-#include "core/text/utf8.h"
+#include "core/platform/posix_path.h"
 
 bool PluginLibrary::Load(const std::wstring& path) {
   Free();
-  handle_ = ::dlopen(ToUtf8(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Paths are the program's (backslashes between folders), as the file layer takes them.
+  handle_ = ::dlopen(PosixPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
   return handle_ != nullptr;
 }
 
@@ -22,5 +23,5 @@ void PluginLibrary::Free() noexcept {
 
 bool PluginFileExists(const std::wstring& path) {
   struct stat info {};
-  return ::stat(ToUtf8(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return ::stat(PosixPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }

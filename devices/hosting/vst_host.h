@@ -45,6 +45,11 @@ class VstHost {
   void RemoveModule(VstModule* module);
   bool HasModule(const VstModule* module);
 
+  // The editor knob mode sent to every editor that opens: 0 leaves the
+  // plug-in's own, 1..3 are VST edit knob modes 0..2.
+  void SetEditKnobMode(std::int32_t mode) noexcept { editKnobMode_.store(mode, std::memory_order_release); }
+  std::int32_t EditKnobMode() const noexcept { return editKnobMode_.load(std::memory_order_acquire); }
+
   std::int32_t CurrentShellId() const noexcept { return currentShellId_.load(std::memory_order_acquire); }
   void SetCurrentShellId(std::int32_t id) noexcept { currentShellId_.store(id, std::memory_order_release); }
 
@@ -61,6 +66,7 @@ class VstHost {
   std::recursive_mutex lock_;
   std::vector<VstModule*> modules_;
   std::atomic<std::int32_t> currentShellId_{0};
+  std::atomic<std::int32_t> editKnobMode_{0};
   std::atomic<bool> idleRunning_{false};
   std::atomic<std::thread::id> guiThread_{};
   std::atomic<Signal*> tickSignal_{nullptr};

@@ -213,9 +213,15 @@ bool VstPluginInstance::OpenEditor() {
     return module.OpenEditor(editorWindow_);
   });
   if (!opened) return false;
+  if (VstHost* host = VstHost::Current(); host != nullptr && host->EditKnobMode() != 0)
+    SendEditKnobMode(host->EditKnobMode() - 1);
   FitEditorWindow();
   EditorChanged.Post();
   return true;
+}
+
+void VstPluginInstance::SendEditKnobMode(std::int32_t vstMode) {
+  Guarded([&](VstModule& module, AEffect&) { module.Dispatch(effSetEditKnobMode, 0, vstMode); });
 }
 
 bool VstPluginInstance::CloseEditor() {

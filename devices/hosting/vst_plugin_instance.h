@@ -75,6 +75,10 @@ class VstPluginInstance : public HostedDevice {
   bool PopOutputEvent(OutputEvent& event) override;
   void Idle() override;
 
+  // effSetEditKnobMode with a VST knob mode (0 circular, 1 relative
+  // circular, 2 linear).
+  void SendEditKnobMode(std::int32_t vstMode);
+
   // The plug-in reported a change of its pins (delivered on the GUI thread).
   void OnPinsChanged();
   // A parameter change the port took from its queue (audio thread).

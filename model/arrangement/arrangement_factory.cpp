@@ -1,7 +1,7 @@
 #include "model/arrangement/arrangement_factory.h"
 
 #include "model/arrangement/arrangement.h"
-#include "model/devices/instance_loader.h"
+#include "model/devices/instance_state_store.h"
 
 std::unique_ptr<DatabaseObject> CreateArrangementObject(LockToken& token, int type) {
   if (type != static_cast<int>(ObjectType::Arrangement)) return nullptr;

@@ -4,7 +4,7 @@
 
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_object_casts.h"
-#include "model/devices/instance_loader.h"
+#include "model/devices/instance_state_store.h"
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
 #include "samples/sound_channel.h"

@@ -8,7 +8,7 @@
 #include "model/arrangement/arrangement.h"
 #include "model/objects/database_object.h"
 #include "model/devices/device_object_casts.h"
-#include "model/devices/instance_loader.h"
+#include "model/devices/instance_state_store.h"
 #include "model/tracks/mixer_update.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "model/copying/copy_event_sources.h"
 #include "model/copying/object_matching.h"
-#include "model/devices/instance_loader.h"
+#include "model/devices/instance_state_store.h"
 #include "model/objects/object_factory.h"
 #include "tests/model/copying/copy_fixtures.h"
 
@@ -217,11 +217,11 @@ TEST_F(ClipboardTest, TracksCopiedBetweenTwoOpenProjectsFindTheTargetsObjects) {
 }
 
 // Records which tracks and arrangements the device layer was asked to store.
-class RecordingLoader : public InstanceLoader {
+class RecordingLoader : public InstanceStateStore {
  public:
   RecordingLoader() { SetInstance(this); }
   ~RecordingLoader() override { SetInstance(nullptr); }
-  void StoreInstanceState(LockToken&, Track& track) override { tracks.push_back(&track); }
+  void StoreTrackState(LockToken&, Track& track) override { tracks.push_back(&track); }
   void StoreChangedStates(LockToken&, Arrangement& arrangement) override { arrangements.push_back(&arrangement); }
   std::vector<Track*> tracks;
   std::vector<Arrangement*> arrangements;

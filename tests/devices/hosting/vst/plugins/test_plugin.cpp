@@ -1,7 +1,10 @@
 // The test plug-ins: one source, one behaviour per DLL (TEST_PLUGIN_KIND).
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -120,8 +123,19 @@ VstIntPtr OpenEditor(TestPlugin& plugin, void* parent) {
   return plugin.probe.editorWindow != nullptr ? 1 : 0;
 }
 
+std::atomic<std::int32_t> entryCalls{0};
+
+void WaitForLoadDelay() {
+  const char* text = std::getenv(kLoadDelayVariable);
+  const long delay = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+  if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+}
+
 VstIntPtr VendorSpecific(TestPlugin& plugin, VstInt32 index, VstIntPtr value) {
-  if (index == kProbeQuery) return reinterpret_cast<VstIntPtr>(&plugin.probe);
+  if (index == kProbeQuery) {
+    plugin.probe.entryCalls = entryCalls.load();
+    return reinterpret_cast<VstIntPtr>(&plugin.probe);
+  }
   if (index == kProbeResize)
     return plugin.host(&plugin.effect, audioMasterSizeWindow, VstInt32(value >> 16), value & 0xFFFF, nullptr, 0.0f);
   return 0;
@@ -243,6 +257,16 @@ void VSTCALLBACK ProcessReplacing(AEffect* effect, float** inputs, float** outpu
 
 extern "C" __attribute__((visibility("default"))) AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback host) {
   if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
+  ++entryCalls;
+  WaitForLoadDelay();
+  if (kKind == kTestExitsInEntry) {
+#ifdef _WIN32
+    ::ExitProcess(3);
+#else
+    std::_Exit(3);
+#endif
+  }
+  if (kKind == kTestCrashesInEntry) __builtin_trap();
   auto* plugin = new TestPlugin;
   plugin->host = host;
   AEffect& effect = plugin->effect;

@@ -18,6 +18,8 @@ enum TestPluginKind : std::int32_t {
   kTestLargeChunk = 5,   // program and bank chunks of 65 MiB
   kTestThrows = 6,       // throws from its second block on
   kTestEditor = 7,       // an editor of kEditorWidth × kEditorHeight (a child window it leaves behind when closed)
+  kTestExitsInEntry = 8,     // its entry point ends the process (exit code 3)
+  kTestCrashesInEntry = 9,   // its entry point faults
 };
 
 constexpr std::int32_t kEditorWidth = 320;
@@ -49,4 +51,11 @@ struct TestPluginProbe {
   std::int32_t lastEventCount = 0;
   // The editor's child window while the editor is open (kTestEditor).
   void* editorWindow = nullptr;
+  // How often the DLL's entry point ran since the DLL was loaded.
+  std::int32_t entryCalls = 0;
 };
+
+// The entry point waits this many milliseconds (a decimal number in the
+// environment variable) before it answers, like a plug-in that is slow to
+// load.
+constexpr const char* kLoadDelayVariable = "TEST_PLUGIN_LOAD_DELAY_MS";

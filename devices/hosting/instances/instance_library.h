@@ -1,0 +1,114 @@
+#pragma once
+// The one owner of every live hosted device (VST plug-in instances and
+// ReWire devices). Tracks acquire a device and release it; two shared
+// requests with the same key and the same plug-in file get one instance,
+// counted by uses, destroyed when the last use is released. The library
+// also drives what concerns all instances at once: the idle call (its timer
+// tick only queues a listener, so the idle calls run on the GUI thread), the
+// editor knob mode, the MIDI reset and the reset after an offline render,
+// the list of failed instances and the hand-over of transport requests.
+//
+// The library lock is a second ProjectLock: exclusive for acquisitions and
+// releases (loading a shared instance happens under it, so the same plug-in
+// is never loaded twice), shared for the walks over all instances. The
+// audio cycle never takes it. Unloading and deleting a released instance
+// happen after the lock is released.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/project_lock.h"
+#include "core/signals/signal.h"
+#include "core/threads/timer.h"
+#include "devices/hosting/instances/instance_request.h"
+
+class HostedDevice;
+
+class InstanceLibrary {
+ public:
+  static constexpr std::uint32_t kIdlePeriodMs = 50;
+  static constexpr std::int32_t kDefaultSampleRate = 44100;
+  static constexpr std::int32_t kDefaultBlockSize = 256;
+  static constexpr std::int32_t kMaxFailedLines = 10;
+
+  // Publishes itself as the process's library.
+  InstanceLibrary();
+  // Deletes what is left (their destructors unload them).
+  ~InstanceLibrary();
+  InstanceLibrary(const InstanceLibrary&) = delete;
+  InstanceLibrary& operator=(const InstanceLibrary&) = delete;
+
+  static InstanceLibrary* Current() noexcept;
+
+  // The caller owns one use of the result; null when the plug-in cannot be
+  // loaded or opened.
+  HostedDevice* AcquireShared(const InstanceRequest& request);
+  // A new instance with key -1 whatever the request says, loaded outside
+  // the library lock; no later acquisition finds it.
+  HostedDevice* CreateUnshared(const InstanceRequest& request);
+  // The ReWire device of the host device with that name. ReWire hosting is
+  // not in the program yet: always null.
+  HostedDevice* AcquireReWire(std::wstring_view name);
+  // Gives back one use; the last one unloads and deletes the instance.
+  // False when the instance is marked failed.
+  bool Release(HostedDevice* instance);
+
+  // 0 leaves the plug-ins' own knob mode; 1..3 are sent as VST edit knob
+  // modes 0..2 to every open editor.
+  void SetKnobMode(std::int32_t mode);
+  std::int32_t KnobMode() const noexcept { return knobMode_.load(std::memory_order_acquire); }
+  // Whether the ReWire engine may be closed now (true: no ReWire device).
+  bool CanCloseReWire();
+
+  // Notes off, controllers kept, sound off on every instance before its
+  // next block.
+  void RequestMidiReset();
+  // After an offline render: every working instance is switched off and on
+  // again; instruments get a fifth of a second of silence.
+  void ResetAll();
+  // Merges a request into the pending one and emits TransportRequested.
+  void PostTransportRequest(const TransportRequest& incoming);
+  // The pending request; its bits are cleared.
+  TransportRequest TakeTransportRequest();
+  // HostedDevice::Idle on every instance, in creation order (GUI thread).
+  void IdleAll();
+  // Up to ten lines "vendor - product  (file)\n", then "...\n"; the count
+  // is the number of failed instances.
+  void ListFailedInstances(std::wstring& text, std::int32_t& count);
+
+  // For the render core and tests: the instances in creation order. Hold
+  // the library lock (shared at least) while reading.
+  ProjectLock& Lock() noexcept { return lock_; }
+  const std::vector<std::unique_ptr<HostedDevice>>& Instances() const noexcept { return instances_; }
+
+  Signal TransportRequested;
+  // Listens to the Failed signal of every instance the library holds.
+  Signal InstanceFailed;
+
+ private:
+  static void IdleThunk(void* owner) { static_cast<InstanceLibrary*>(owner)->IdleAll(); }
+
+  // Loads and opens a VST instance outside any lock; null on failure.
+  static std::unique_ptr<HostedDevice> LoadInstance(const InstanceRequest& request, std::int32_t key);
+  // Appends, connects the failed signal and registers the module; the
+  // caller holds the library lock exclusively. Returns the instance.
+  HostedDevice* Adopt(std::unique_ptr<HostedDevice> instance);
+  void ResetOne(HostedDevice& instance);
+
+  std::vector<std::unique_ptr<HostedDevice>> instances_;
+  ProjectLock lock_;
+  std::atomic<std::int32_t> knobMode_{0};
+  std::mutex transportLock_;
+  TransportRequest pendingTransport_;
+  Timer idleTimer_{Timer::kOwnThread | Timer::kPeriodic};
+  SignalCallback idleListener_{this, &IdleThunk};
+};
+
+// The file-name part of a path: the text after the last slash, backslash
+// or colon.
+std::wstring_view FileNamePart(std::wstring_view path) noexcept;

@@ -1,0 +1,25 @@
+#pragma once
+// The scan log: a UTF-8 text file with a byte-order mark holding the one
+// plug-in file whose import is under way (no line end). It is written and
+// flushed to disk before each import and deleted after it, so a log found
+// at start-up names the plug-in that took the previous session down.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The log holds at most this many bytes after its byte-order mark.
+inline constexpr std::size_t kMaxScanLogBytes = 1040;
+
+// Creates (empties) the log, writes the path, flushes and closes it; true
+// when all of that succeeded.
+bool WriteScanLog(const std::wstring& logPath, const std::wstring& pluginPath);
+void DeleteScanLog(const std::wstring& logPath);
+// The path a log's bytes (after the byte-order mark) name; nothing for an
+// empty or over-long log.
+std::optional<std::wstring> ParseScanLog(std::string_view text);
+std::optional<std::wstring> ReadScanLog(const std::wstring& logPath);
+// Start-up: when the log names a plug-in, it goes onto the quarantine list
+// and the log is deleted (so that the next start does not add it again).
+// Returns the path, for the message to the user.
+std::optional<std::wstring> QuarantineInterruptedScan(const std::wstring& logPath, const std::wstring& quarantinePath);
