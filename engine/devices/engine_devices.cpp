@@ -159,6 +159,7 @@ void EngineDevices::CloseAll() {
 
 bool EngineDevices::PauseMidiThread(WaitableEvent* stopEvent) {
   if (!midiThreadAttached_.load()) return true;
+  midiPaused_.Reset();  // a thread that ended may have left it set
   pauseRequest_.store(true, std::memory_order_release);
   WaitableEvent* events[] = {&midiPaused_, stopEvent};
   const int fired = WaitableEvent::WaitAny(std::span(events, stopEvent ? 2 : 1));
@@ -174,4 +175,9 @@ bool EngineDevices::WaitWhilePaused(WaitableEvent& stopEvent) {
   midiPaused_.Set();
   WaitableEvent* events[] = {&midiResume_, &stopEvent};
   return WaitableEvent::WaitAny(events) == 0;
+}
+
+void EngineDevices::DetachMidiThread() noexcept {
+  midiThreadAttached_.store(false);
+  midiPaused_.Set();
 }

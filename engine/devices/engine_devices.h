@@ -50,6 +50,8 @@ class EngineDevices : public EngineDeviceSet {
   void ResumeMidiThread();
   // MIDI input thread side.
   void AttachMidiThread(bool attached) noexcept { midiThreadAttached_.store(attached); }
+  // The thread ended: a pause asked for meanwhile is answered.
+  void DetachMidiThread() noexcept;
   bool PauseRequested() const noexcept { return pauseRequest_.load(std::memory_order_acquire); }
   // Tells the engine the thread is paused and waits for the resume, or for
   // `stopEvent`; false when stopped.

@@ -25,7 +25,6 @@ MidiInputThread::MidiInputThread(MidiInputEngine& engine, EngineDevices& devices
 
 MidiInputThread::~MidiInputThread() {
   Stop();
-  devices_.AttachMidiThread(false);
 }
 
 std::uint32_t MidiInputThread::PollInterval() const noexcept {
@@ -35,8 +34,14 @@ std::uint32_t MidiInputThread::PollInterval() const noexcept {
   return kSlowPollMs;
 }
 
-void MidiInputThread::Run() {
+bool MidiInputThread::Start() {
   devices_.AttachMidiThread(true);
+  if (Thread::Start()) return true;
+  devices_.AttachMidiThread(false);
+  return false;
+}
+
+void MidiInputThread::Run() {
   while (!StopRequested()) {
     if (devices_.PauseRequested()) {
       if (!devices_.WaitWhilePaused(StopEvent())) break;
@@ -45,7 +50,7 @@ void MidiInputThread::Run() {
     Step();
     Wait(&wake_, PollInterval());
   }
-  devices_.AttachMidiThread(false);
+  devices_.DetachMidiThread();
 }
 
 void MidiInputThread::Step() {

@@ -30,6 +30,10 @@ class MidiInputThread : public Thread, private MidiInputPortEvents {
   MidiInputThread(MidiInputEngine& engine, EngineDevices& devices);
   ~MidiInputThread() override;
 
+  // Starts the thread (Thread::Start) and attaches it to the device set's
+  // pause handshake first, so that a pause asked for at once is waited for.
+  bool Start();
+
   // One pass of the loop.
   void Step();
   // Moves due output of every port queue to its port.
