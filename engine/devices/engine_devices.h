@@ -60,8 +60,8 @@ class EngineDevices : public EngineDeviceSet {
   InterfaceSettings settings;
 
   std::span<AudioDevice* const> AudioDevices() const noexcept override { return audioView_; }
-  const std::vector<std::unique_ptr<MidiInputPort>>& MidiInputs() const noexcept { return inputs_; }
-  const std::vector<std::unique_ptr<MidiPortQueue>>& MidiOutputs() const noexcept { return outputs_; }
+  std::span<const std::unique_ptr<MidiInputPort>> MidiInputs() const noexcept override { return inputs_; }
+  std::span<const std::unique_ptr<MidiPortQueue>> MidiOutputs() const noexcept override { return outputs_; }
   MidiInputEventRing& InputRing() noexcept { return ring_; }
   ControlSurfacePorts* Surfaces() const noexcept { return surfaces_; }
 
@@ -71,7 +71,7 @@ class EngineDevices : public EngineDeviceSet {
   const ChannelMaskBytes& OpenOutputMask() const noexcept { return openOutputMask_; }
   std::int32_t OpenSampleRate() const noexcept { return openSampleRate_; }
   // The buffer size of the last opened audio device with output channels.
-  std::int32_t OutputBufferSize() const noexcept { return outputBufferSize_; }
+  std::int32_t OutputBufferSize() const noexcept override { return outputBufferSize_; }
 
   // Emitted when the devices-missing flag changes.
   Signal StateChanged;

@@ -9,6 +9,14 @@
 
 class MidiPortQueue;
 
-// The number of messages queued (a full queue drops them).
+// Called before each message is pushed (the render core remembers the
+// queue slot for the player that sent it).
+struct MidiPortMessageHook {
+  void* context = nullptr;
+  void (*call)(void* context) = nullptr;
+};
+
+// The number of messages (a full queue drops them).
 std::int32_t QueueMidiControllerOnPort(MidiPortQueue& queue, std::int64_t time, std::uint8_t channel,
-                                       const MidiControllerSpec& spec, std::int32_t value);
+                                       const MidiControllerSpec& spec, std::int32_t value,
+                                       MidiPortMessageHook beforeEach = {});

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+struct NoteEvent;
+
 #include "engine/players/player_records.h"
 #include "engine/playback/render/player_core.h"
 #include "engine/playback/render/record_pool.h"
@@ -27,7 +29,14 @@ class RenderCore : public PlayerCore {
   RecordPool<RecordedController>& ControllerPool() noexcept { return controllerPool_; }
   RecordPool<RecordedSysEx>& SysExPool() noexcept { return sysExPool_; }
 
+  // Plays a note event of a sequence player through its track's effect
+  // chain on the track's port; the player gets the note-off record.
+  void PlayNote(LockToken& token, EventPlayer& player, const NoteEvent& event);
+
  protected:
+  // A due note-off record goes out on its port.
+  void SendPendingNoteOff(LockToken& token, EventPlayer& player, NoteOffRecord& record) override;
+
   // Recorded data of the pass goes (the capture itself comes with the
   // recording).
   virtual void DiscardRecordedData(LockToken& token) {}
