@@ -16,9 +16,20 @@
 
 namespace tarvik_test {
 
+inline std::int64_t gRenderMidiClockMs = 0;
+inline std::int64_t RenderMidiClock() noexcept { return gRenderMidiClockMs; }
+
+// The render core with its note-off slot open to the tests.
+class RenderMidiCore : public RenderCore {
+ public:
+  RenderMidiCore() : RenderCore(&RenderMidiClock) {}
+  using RenderCore::SendPendingNoteOff;
+};
+
 class RenderMidiTest : public ArrangementTest {
  protected:
   RenderMidiTest() {
+    gRenderMidiClockMs = 0;
     SetTheAudioManager(&manager);
     driver.inputNames = {L"Loop A", L"Loop B"};
     driver.outputNames = {L"Loop A", L"Loop B"};
@@ -65,6 +76,19 @@ class RenderMidiTest : public ArrangementTest {
     return t;
   }
 
+  // The records a test player holds go back to the core's stocks, as the
+  // players' release would give them.
+  void GiveBackRecords(EventPlayer& player) {
+    while (NoteOffRecord* r = player.pendingNoteOffs.First()) {
+      player.pendingNoteOffs.Unlink(r);
+      core.FreeNoteOffs().Give(r);
+    }
+    while (SentControllerRecord* r = player.sentControllers.First()) {
+      player.sentControllers.Unlink(r);
+      core.FreeControllers().Give(r);
+    }
+  }
+
   MidiInputPort& Input() { return *devices.MidiInputs()[0]; }
   MidiPortQueue& Output() { return *devices.MidiOutputs()[0]; }
 
@@ -82,7 +106,7 @@ class RenderMidiTest : public ArrangementTest {
   LoopbackDeviceSources sources{driver};
   EngineDevices devices{sources};
   std::unique_ptr<MmeMidiPort> listener;
-  RenderCore core;
+  RenderMidiCore core;
 };
 
 }  // namespace tarvik_test
