@@ -87,35 +87,24 @@ void EngineDevices::Open() {
 void EngineDevices::OpenSurfacePorts(EngineDeviceFailures& failures) {
   if (surfaces_ == nullptr) return;
   bool connected = false;
+  // The open port of that name, else a new one; it gets the surface flag.
+  const auto connect = [&connected](auto& list, const std::wstring& name, auto open) {
+    if (name.empty()) return;
+    auto* found = static_cast<decltype(list.front().get())>(nullptr);
+    for (auto& entry : list)
+      if (entry->Port()->GetName() == name) {
+        found = entry.get();
+        break;
+      }
+    if (found == nullptr) found = open(name);
+    if (found == nullptr) return;
+    found->surface = true;
+    connected = true;
+  };
   for (int slot = 0; slot < ControlSurfacePorts::kSlots; ++slot) {
-    const std::wstring inputName = surfaces_->InputName(slot);
-    if (!inputName.empty()) {
-      MidiInputPort* found = nullptr;
-      for (auto& input : inputs_)
-        if (input->Port()->GetName() == inputName) {
-          found = input.get();
-          break;
-        }
-      if (found == nullptr) found = OpenInput(inputName, true, false, failures);
-      if (found != nullptr) {
-        found->surface = true;
-        connected = true;
-      }
-    }
-    const std::wstring outputName = surfaces_->OutputName(slot);
-    if (!outputName.empty()) {
-      MidiPortQueue* found = nullptr;
-      for (auto& queue : outputs_)
-        if (queue->Port()->GetName() == outputName) {
-          found = queue.get();
-          break;
-        }
-      if (found == nullptr) found = OpenOutput(outputName, failures);
-      if (found != nullptr) {
-        found->surface = 1;
-        connected = true;
-      }
-    }
+    connect(inputs_, surfaces_->InputName(slot),
+            [&](const std::wstring& name) { return OpenInput(name, true, false, failures); });
+    connect(outputs_, surfaces_->OutputName(slot), [&](const std::wstring& name) { return OpenOutput(name, failures); });
   }
   if (connected) surfaces_->PostReconnect();
 }

@@ -22,28 +22,14 @@
 #include <vector>
 
 #include "devices/audio/audio_manager.h"
-#include "engine/devices/engine_device_sources.h"
 #include "engine/devices/engine_devices.h"
 #include "engine/devices/midi_input_engine.h"
 #include "engine/devices/midi_input_port.h"
 #include "engine/devices/midi_input_thread.h"
 #include "engine/midi/midi_port_queue.h"
-#include "tests/devices/midi/loopback_midi_driver.h"
+#include "tests/engine/devices/loopback_device_sources.h"
 
 namespace {
-
-class BenchSources final : public EngineDeviceSources {
- public:
-  explicit BenchSources(tarvik_test::LoopbackMidiDriver& driver) : driver_(driver) {}
-  std::unique_ptr<MmeMidiPort> MakeMidiPort(std::int32_t direction, const std::wstring& name) override {
-    return std::make_unique<MmeMidiPort>(driver_, direction, name);
-  }
-  std::unique_ptr<AudioDevice> MakeAudioDevice(const std::wstring&) override { return nullptr; }
-  void ReportFailure(const std::wstring&) override {}
-
- private:
-  tarvik_test::LoopbackMidiDriver& driver_;
-};
 
 // Engine time 0 is the driver clock's `originMs`.
 class BenchEngine final : public MidiInputEngine {
@@ -64,12 +50,7 @@ struct BenchRig {
     SetTheAudioManager(&manager);
     driver.inputNames = {L"In"};
     driver.outputNames = {L"Out"};
-    MidiInputEntry in;
-    in.name = L"In";
-    devices.settings.midiInputs = {in};
-    MidiOutputEntry out;
-    out.name = L"Out";
-    devices.settings.midiOutputs = {out};
+    tarvik_test::UseMidiPorts(devices.settings, L"In", L"Out");
     devices.Open();
     engine.originMs = driver.nowMs;
   }
@@ -79,7 +60,7 @@ struct BenchRig {
   }
   AudioManager manager;
   tarvik_test::LoopbackMidiDriver driver;
-  BenchSources sources{driver};
+  tarvik_test::LoopbackDeviceSources sources{driver};
   EngineDevices devices{sources};
   BenchEngine engine;
 };

@@ -12,32 +12,18 @@
 #include <memory>
 
 #include "devices/audio/audio_manager.h"
-#include "engine/devices/engine_device_sources.h"
 #include "engine/devices/engine_devices.h"
 #include "engine/devices/midi_input_engine.h"
 #include "engine/devices/midi_input_port.h"
 #include "engine/devices/midi_input_thread.h"
 #include "engine/midi/midi_port_queue.h"
-#include "tests/devices/midi/loopback_midi_driver.h"
+#include "tests/engine/devices/loopback_device_sources.h"
 
 namespace {
 
 void Check(bool condition) {
   if (!condition) std::abort();
 }
-
-class FuzzSources final : public EngineDeviceSources {
- public:
-  explicit FuzzSources(tarvik_test::LoopbackMidiDriver& driver) : driver_(driver) {}
-  std::unique_ptr<MmeMidiPort> MakeMidiPort(std::int32_t direction, const std::wstring& name) override {
-    return std::make_unique<MmeMidiPort>(driver_, direction, name);
-  }
-  std::unique_ptr<AudioDevice> MakeAudioDevice(const std::wstring&) override { return nullptr; }
-  void ReportFailure(const std::wstring&) override {}
-
- private:
-  tarvik_test::LoopbackMidiDriver& driver_;
-};
 
 class FuzzEngine final : public MidiInputEngine {
  public:
@@ -90,16 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tarvik_test::LoopbackMidiDriver driver;
   driver.inputNames = {L"In"};
   driver.outputNames = {L"Out"};
-  FuzzSources sources(driver);
+  tarvik_test::LoopbackDeviceSources sources(driver);
   EngineDevices devices(sources);
-  MidiInputEntry input;
-  input.name = L"In";
+  tarvik_test::UseMidiPorts(devices.settings, L"In", L"Out");
+  MidiInputEntry& input = devices.settings.midiInputs[0];
   input.remoteTransport = (data[0] & 1) != 0;
   input.mmcDeviceId = std::uint8_t(data[1] & 0x7F);
-  devices.settings.midiInputs = {input};
-  MidiOutputEntry output;
-  output.name = L"Out";
-  devices.settings.midiOutputs = {output};
   devices.Open();
   Check(devices.MidiInputs().size() == 1 && devices.MidiOutputs().size() == 1);
 
@@ -130,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     driver.Run(1);
     CheckPassedThrough(driver.SentOn(0), seen, channel);
   }
-  if (!input.remoteTransport) Check(engine.transports == 0);
+  if ((data[0] & 1) == 0) Check(engine.transports == 0);
   devices.CloseAll();
   SetTheAudioManager(nullptr);
   return 0;

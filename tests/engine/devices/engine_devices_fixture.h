@@ -3,51 +3,20 @@
 // fail on demand, a recorded failure message, and a MIDI input thread on a
 // fake engine whose clock the test sets.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/devices/control_surface_ports.h"
-#include "engine/devices/engine_device_sources.h"
 #include "engine/devices/engine_devices.h"
 #include "engine/devices/midi_input_engine.h"
 #include "engine/devices/midi_input_port.h"
 #include "engine/devices/midi_input_thread.h"
 #include "engine/midi/midi_port_queue.h"
-#include "tests/devices/audio/fake_audio_device.h"
 #include "tests/devices/midi/midi_port_fixture.h"
+#include "tests/engine/devices/loopback_device_sources.h"
 
 namespace tarvik_test {
-
-class LoopbackDeviceSources final : public EngineDeviceSources {
- public:
-  explicit LoopbackDeviceSources(LoopbackMidiDriver& driver) : driver_(driver) {}
-
-  std::unique_ptr<MmeMidiPort> MakeMidiPort(std::int32_t direction, const std::wstring& name) override {
-    return std::make_unique<MmeMidiPort>(driver_, direction, name);
-  }
-  std::unique_ptr<AudioDevice> MakeAudioDevice(const std::wstring& name) override {
-    auto it = audio.find(name);
-    if (it == audio.end()) return nullptr;
-    const AudioSpec& spec = it->second;
-    return std::make_unique<FakeAudioDevice>(name, spec.kind, spec.inputs, spec.outputs, spec.frames);
-  }
-  void ReportFailure(const std::wstring& message) override { reported.push_back(message); }
-
-  struct AudioSpec {
-    AudioDeviceKind kind = AudioDeviceKind::Mme;
-    std::int32_t inputs = 0;
-    std::int32_t outputs = 2;
-    std::int32_t frames = 256;
-  };
-  // The audio interfaces that exist, by name.
-  std::map<std::wstring, AudioSpec> audio;
-  std::vector<std::wstring> reported;
-
- private:
-  LoopbackMidiDriver& driver_;
-};
 
 class FakeSurfacePorts final : public ControlSurfacePorts {
  public:

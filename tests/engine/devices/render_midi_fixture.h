@@ -33,12 +33,7 @@ class RenderMidiTest : public ArrangementTest {
     SetTheAudioManager(&manager);
     driver.inputNames = {L"Loop A", L"Loop B"};
     driver.outputNames = {L"Loop A", L"Loop B"};
-    MidiInputEntry in;
-    in.name = L"Loop A";
-    devices.settings.midiInputs = {in};
-    MidiOutputEntry out;
-    out.name = L"Loop B";
-    devices.settings.midiOutputs = {out};
+    UseMidiPorts(devices.settings, L"Loop A", L"Loop B");
     devices.Open();
     listener = std::make_unique<MmeMidiPort>(driver, MmeMidiPort::kInput, L"Loop B");
     listener->Open();
