@@ -146,7 +146,7 @@ class PlaybackEngine : public Thread, public EngineLink {
   virtual void CheckDevices() {}
   virtual void ExecuteCommand(EngineCommand& command) {}
   virtual void ApplyPlayedObject(LockToken& token) {}
-  virtual void ApplyPresetChanges(LockToken& token) {}
+  virtual void ApplyPresetChanges(LockToken& token) { renderCore_.ApplyPresetChanges(token); }
   virtual void PublishTransportInfo(LockToken& token) {}
   // One transport step while playing.
   virtual void TransportStep() {}

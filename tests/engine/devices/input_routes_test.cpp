@@ -81,3 +81,29 @@ TEST_F(InputRoutesTest, PortsAreFoundByExactNameOrByTheAnyPortFlag) {
 
 }  // namespace
 }  // namespace tarvik_test
+
+namespace tarvik_test {
+namespace {
+
+TEST_F(InputRoutesTest, ABuildChasesPresetsAndAPresetEditIsChasedAgain) {
+  Track* track = TrackOn(OutputMapping(4, true, true));
+  auto* preset = MakeObject<Preset>();
+  preset->SetKind(token, preset_kind::kProgramChange);
+  preset->SetProgramNumber(token, 5);
+  track->SetPreset(token, preset);
+  core.BuildInputRoutes(token);
+  EXPECT_EQ(core.PresetWatchCount(), 1u);
+  EXPECT_EQ(Sent(), (MidiBytesList{{0xC4, 5}, {0xB4, 121, 0}}));
+
+  core.ApplyPresetChanges(token);
+  EXPECT_TRUE(Sent().empty()) << "nothing changed";
+  preset->SetProgramNumber(token, 6);
+  core.ApplyPresetChanges(token);
+  EXPECT_EQ(Sent(), (MidiBytesList{{0xC4, 6}, {0xB4, 121, 0}}));
+
+  core.ClearInputRoutes(token);
+  EXPECT_EQ(core.PresetWatchCount(), 0u);
+}
+
+}  // namespace
+}  // namespace tarvik_test
