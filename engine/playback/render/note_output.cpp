@@ -1,7 +1,7 @@
 // The notes sequence players play: the track's note map and effect chain
 // (transposition, random timing and velocity), the preset chase, the
 // note-on on the track's MIDI output port and the note-off record the
-// player sends later.
+// player keeps until the note-off is due.
 
 #include "engine/midi/midi_port_queue.h"
 #include "engine/playback/render/note_shaping.h"
@@ -48,25 +48,17 @@ const Preset* ChasedPreset(const Track& track) {
   return nullptr;
 }
 
-// Pending note-offs stay ordered by their position.
-void InsertPendingNoteOff(EventPlayer& player, NoteOffRecord* record) {
-  NoteOffRecord* before = player.pendingNoteOffs.First();
-  while (before != nullptr && before->noteOffPosition <= record->noteOffPosition)
-    before = player.pendingNoteOffs.Next(before);
-  player.pendingNoteOffs.Insert(record, before);
-}
-
 }  // namespace
 
-void RenderCore::PlayNote(LockToken& token, EventPlayer& player, const NoteEvent& event) {
-  if (player.muted || event.IsMuted()) return;
+NoteOffRecord* RenderCore::PlayNote(LockToken& token, EventPlayer& player, const NoteEvent& event) {
+  if (player.muted || event.IsMuted()) return nullptr;
   const auto* track = static_cast<const Track*>(player.track.Get());
-  if (track == nullptr) return;
+  if (track == nullptr) return nullptr;
   const Track* deviceTrack = track->FindDeviceTrack();
   if (deviceTrack == nullptr || deviceTrack->GetChainHost() == nullptr || (deviceTrack->Derived().warnings & 0xFF) != 0)
-    return;
+    return nullptr;
   const DeviceMap* mapping = AsDeviceMap(deviceTrack->GetDeviceMap());
-  if (mapping == nullptr || !NoteMapPasses(*track, event.note)) return;
+  if (mapping == nullptr || !NoteMapPasses(*track, event.note)) return nullptr;
 
   NoteShapeInput input;
   input.note = event.note;
@@ -78,12 +70,12 @@ void RenderCore::PlayNote(LockToken& token, EventPlayer& player, const NoteEvent
   input.tickBased = sequence != nullptr && sequence->IsTickBased();
   input.length = event.length;
   const ShapedNote shaped = ShapeNote(input, NoteRandom(), player.timingCarry);
-  if (!shaped.play) return;
+  if (!shaped.play) return nullptr;
 
-  if (mapping->IsPluginOrReWire() || !mapping->HasMidiOutput()) return;
+  if (mapping->IsPluginOrReWire() || !mapping->HasMidiOutput()) return nullptr;
   const std::int32_t port = FindOutputPort(*mapping);
   MidiPortQueue* queue = OutputQueue(port);
-  if (queue == nullptr) return;
+  if (queue == nullptr) return nullptr;
   const std::int64_t t = CurrentTime() + shaped.offset;
   const std::uint8_t channel = mapping->GetOutputChannel() & 15;
   if (const Preset* preset = ChasedPreset(*track)) ChasePresetOnPort(token, t, port, *mapping, preset);
@@ -100,7 +92,7 @@ void RenderCore::PlayNote(LockToken& token, EventPlayer& player, const NoteEvent
   record->releaseVelocity = shaped.releaseVelocity;
   record->noteOffPosition = event.length > 0 ? event.position + event.length - 1 : event.position;
   record->noteOffTime = shaped.offset / 2;
-  InsertPendingNoteOff(player, record);
+  return record;
 }
 
 void RenderCore::SendPendingNoteOff(LockToken& token, EventPlayer& player, NoteOffRecord& record) {

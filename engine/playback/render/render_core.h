@@ -30,8 +30,9 @@ class RenderCore : public PlayerCore {
   RecordPool<RecordedSysEx>& SysExPool() noexcept { return sysExPool_; }
 
   // Plays a note event of a sequence player through its track's effect
-  // chain on the track's port; the player gets the note-off record.
-  void PlayNote(LockToken& token, EventPlayer& player, const NoteEvent& event);
+  // chain on the track's port; its note-off record back (the player keeps
+  // it until the note-off is due), none when nothing started.
+  virtual NoteOffRecord* PlayNote(LockToken& token, EventPlayer& player, const NoteEvent& event);
 
  protected:
   // A due note-off record goes out on its port.

@@ -22,6 +22,13 @@ class NoteOutputTest : public RenderMidiTest {
   }
   ~NoteOutputTest() override { GiveBackRecords(player); }
 
+  // Plays the note as a sequence player does, keeping the record.
+  NoteOffRecord* Play(const NoteEvent& note) {
+    NoteOffRecord* record = core.PlayNote(token, player, note);
+    if (record != nullptr) player.pendingNoteOffs.PushBack(record);
+    return record;
+  }
+
   static NoteEvent Note(std::uint8_t note, std::uint8_t velocity = 100, std::int64_t length = 10) {
     NoteEvent e{};
     e.kind = std::uint8_t(EventKind::Note);
@@ -50,32 +57,32 @@ TEST_F(NoteOutputTest, TransposeAndTheNoteMapDecideWhatIsPlayed) {
   };
   for (const Case& c : cases) {
     track->SetTranspose(token, c.transpose != 0, c.transpose);
-    core.PlayNote(token, player, Note(c.note));
+    Play(Note(c.note));
     EXPECT_EQ(Sent(), c.expected) << "note " << int(c.note) << " transpose " << c.transpose;
   }
 
   track->SetTranspose(token, false, 0);
   track->SetMutedNotes(token, NoteSet::Of({61}));
   track->SetSoloNotes(token, NoteSet::Of({62}));
-  core.PlayNote(token, player, Note(61));
-  core.PlayNote(token, player, Note(63));
+  Play(Note(61));
+  Play(Note(63));
   EXPECT_EQ(Sent(), (MidiBytesList{{0x91, 61, 100}, {0x91, 63, 100}})) << "outside drum map mode";
   track->SetDrumMapMode(token, true);
-  for (std::uint8_t n : {61, 62, 63}) core.PlayNote(token, player, Note(n));
+  for (std::uint8_t n : {61, 62, 63}) Play(Note(n));
   EXPECT_EQ(Sent(), (MidiBytesList{{0x91, 62, 100}})) << "muted dropped, only the soloed pass";
 }
 
 TEST_F(NoteOutputTest, TheRecordCarriesTheNoteOffAndItGoesOutAsTheQueueChose) {
-  NoteEvent note = Note(60, 100, 0);
-  core.PlayNote(token, player, note);
-  ASSERT_FALSE(player.pendingNoteOffs.IsEmpty());
-  NoteOffRecord* record = player.pendingNoteOffs.First();
+  NoteOffRecord* record = Play(Note(60, 100, 0));
+  ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->noteOffPosition, 1000) << "a zero-length note ends where it starts";
   EXPECT_EQ(record->portIndex, 0);
   EXPECT_EQ(record->note, 60);
   record->noteOffTime = 5000;
-  core.PlayNote(token, player, Note(62, 100, 11));
-  EXPECT_EQ(player.pendingNoteOffs.Last()->noteOffPosition, 1010);
+  EXPECT_EQ(Play(Note(62, 100, 11))->noteOffPosition, 1010);
+  track->SetTranspose(token, true, 12);
+  EXPECT_EQ(Play(Note(120)), nullptr) << "nothing started, no record";
+  track->SetTranspose(token, false, 0);
   core.SendPendingNoteOff(token, player, *record);
   record->noteOffTime = 6000;
   record->releaseVelocity = 30;
