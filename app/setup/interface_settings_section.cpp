@@ -57,6 +57,10 @@ bool LoadMidiInputs(IniFile& setup, InterfaceSettings& settings) {
                       [&](MidiInputEntry& entry, int n) {
                         if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIInput{}IgnoreDriverStamps", n)))
                           entry.ignoreDriverStamps = *flag;
+                        if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIInput{}RemoteTransport", n)))
+                          entry.remoteTransport = *flag;
+                        const auto id = ReadSetupNumber(setup, kSection, NumberedSetupKey("MIDIInput{}MMCDeviceID", n));
+                        if (id && *id >= 0 && *id <= 0x7F) entry.mmcDeviceId = std::uint8_t(*id);
                       });
 }
 
@@ -121,6 +125,8 @@ void SaveInterfaceSettings(IniFile& setup, const InterfaceSettings& settings) {
     WriteSetupQuotedText(setup, kSection, NumberedSetupKey("MIDIInput{}Interface", i + 1), entry.name);
     WriteSetupBool(setup, kSection, NumberedSetupKey("MIDIInput{}IgnoreDriverStamps", i + 1),
                    entry.ignoreDriverStamps);
+    WriteSetupBool(setup, kSection, NumberedSetupKey("MIDIInput{}RemoteTransport", i + 1), entry.remoteTransport);
+    setup.SetInt(kSection, NumberedSetupKey("MIDIInput{}MMCDeviceID", i + 1), entry.mmcDeviceId);
   }
   setup.SetInt(kSection, "MIDIOutputInterfaceCount", std::int64_t(settings.midiOutputs.size()));
   for (std::size_t i = 0; i < settings.midiOutputs.size(); ++i) {

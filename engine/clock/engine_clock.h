@@ -32,6 +32,9 @@ class EngineClock {
   // A MIDI input stamp (microseconds on the millisecond system clock) in
   // engine time.
   std::int64_t InputStampToEngineTime(std::int64_t stampMicroseconds) const noexcept;
+  // What is added to an engine time to get a stamp on the millisecond
+  // system clock (the MIDI ports' clock): the inverse of the above.
+  std::int64_t EngineToStampOffset() const noexcept { return -InputStampToEngineTime(0); }
 
  private:
   std::int64_t Milliseconds() const noexcept;

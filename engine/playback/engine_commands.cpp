@@ -12,7 +12,9 @@
 #include "engine/playback/playback_engine.h"
 #include "engine/playback/played_objects.h"
 #include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
+#include "model/devices/preset.h"
 #include "model/sequences/sequence.h"
 #include "model/tracks/track.h"
 #include "samples/sample_block_cache.h"
@@ -103,9 +105,10 @@ void PlaybackEngine::ExecuteCommand(EngineCommand& command) {
       break;
     case EngineCommandKind::AuditionNote: {
       auto* track = dynamic_cast<Track*>(command.target.Get());
-      if (track != nullptr && !track->silent && ObjectOf(command.port) != nullptr)
-        renderCore_.AuditionNote(token, track, ObjectOf(command.port), std::uint8_t(command.word),
-                                 std::uint8_t(command.word >> 8), std::uint8_t(command.word >> 16), command.value);
+      auto* mapping = dynamic_cast<DeviceMap*>(ObjectOf(command.port));
+      if (track != nullptr && !track->silent && mapping != nullptr)
+        renderCore_.AuditionNote(token, *track, *mapping, std::uint8_t(command.word), std::uint8_t(command.word >> 8),
+                                 std::uint8_t(command.word >> 16), command.value);
       break;
     }
     case EngineCommandKind::SendParameter:
@@ -115,7 +118,7 @@ void PlaybackEngine::ExecuteCommand(EngineCommand& command) {
       ExecuteSetAuditionGain(command);
       break;
     case EngineCommandKind::ApplyMixerLevels:
-      renderCore_.ApplyMixerLevels(token);
+      renderCore_.ApplyMixerLevels();
       break;
     default:
       break;
@@ -220,14 +223,19 @@ void PlaybackEngine::ExecutePlay(LockToken& token, EngineCommand& command) {
   if (player->kind == EventPlayer::kSoundPlayer) player->gain.store(gain, std::memory_order_release);
 }
 
+// A parameter command's controllers belong to no track's sent records.
+constexpr std::uint32_t kCommandTrackTag = 0xFFFFFFFFu;
+
 void PlaybackEngine::ExecuteSendParameter(LockToken& token, EngineCommand& command) {
   auto* parameter = dynamic_cast<Parameter*>(command.parameter.Get());
   if (parameter == nullptr) return;
   auto* track = dynamic_cast<Track*>(command.target.Get());
   const std::int64_t t = Now();
   if (!parameter->IsContinuous())
-    renderCore_.SendController(token, t, track, ObjectOf(command.port), ObjectOf(command.device), parameter,
-                               IntegerParameterValue(parameter->GetCount(), parameter->GetFrom(), command.word));
+    renderCore_.SendController(token, t, nullptr, track, dynamic_cast<DeviceMap*>(ObjectOf(command.port)),
+                               dynamic_cast<Preset*>(ObjectOf(command.device)), parameter,
+                               IntegerParameterValue(parameter->GetCount(), parameter->GetFrom(), command.word),
+                               kCommandTrackTag);
   else
     renderCore_.SendFloatParameter(token, t, track, ObjectOf(command.port), ObjectOf(command.device), parameter,
                                    std::ldexp(double(command.word), -31));

@@ -128,6 +128,7 @@ class EventPlayer : public CountedListNode<PlayerPoolTag>,
   std::int64_t lastPosition = 0;
   std::int64_t lastTime = 0;
   std::int8_t lastFaderKind = 0;
+  std::int64_t timingCarry = 0;  // of the notes' random timing
   // Curve players: the track's flattened-curve stamp they play.
   std::uint32_t curveStamp = 0;
   ObjectRef routeNode;

@@ -62,7 +62,6 @@ class TimedPlayer : public EventPlayer {
   std::uint32_t takeCounter = 0;
   bool audioTaken = false, newlyPlaced = false, compositeCopyMade = false, recordingActive = false;
   bool insideLoop = false;
-  std::int32_t timingCarry = 0;
   IntrusiveList<ChaseRecord, PlayerRecordTag> chaseList;
 
  protected:

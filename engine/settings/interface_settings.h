@@ -14,6 +14,11 @@
 struct MidiInputEntry {
   std::wstring name;
   bool ignoreDriverStamps = true;
+  // Transport messages (Start, Continue, Stop, machine control) from this
+  // input move the transport only when on; machine control only for this
+  // device id or the all-call id 0x7F.
+  bool remoteTransport = false;
+  std::uint8_t mmcDeviceId = 0x7F;
 
   friend bool operator==(const MidiInputEntry&, const MidiInputEntry&) = default;
 };

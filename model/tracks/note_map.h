@@ -48,6 +48,8 @@ class NoteMap {
   NoteMap& operator=(const NoteMap&) = delete;
 
   bool IsEnabled(int note) const noexcept { return enabled_.Has(note); }
+  bool IsSoloed(int note) const noexcept { return solo_.Has(note); }
+  bool IsMuted(int note) const noexcept { return muted_.Has(note); }
   const NoteSet& EnabledNotes() const noexcept { return enabled_; }
   const NoteSet& SoloNotes() const noexcept { return solo_; }
   const NoteSet& MutedNotes() const noexcept { return muted_; }

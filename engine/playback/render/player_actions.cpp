@@ -8,8 +8,6 @@ void RenderCore::PerformPlayerAction(LockToken& token, EventPlayer& player, DueA
   player.PerformDueAction(token, action);
 }
 
-NoteOffRecord* RenderCore::PlayNote(LockToken& token, EventPlayer& player, const NoteEvent& note) { return nullptr; }
-
 void RenderCore::PlayArrangementEvent(LockToken& token, EventPlayer& player, const Event& event) {}
 
 void RenderCore::SendChasedValue(LockToken& token, EventPlayer& player, const ChaseRecord& record) {}

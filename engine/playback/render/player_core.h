@@ -67,6 +67,7 @@ class PlayerCore : public AuditionCore {
   TopLevelList& TopLevelPlayers() noexcept { return topLevel_; }
   std::int64_t CurrentTime() const noexcept { return currentTime_; }
   StreamLoadMeter& StreamLoad() noexcept { return streamLoad_; }
+  std::mt19937& NoteRandom() noexcept { return noteRandom_; }
 
  protected:
   // The due actions whose work lies in the players' outputs: events, curve

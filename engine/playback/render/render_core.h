@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <deque>
 
+struct NoteEvent;
+
 #include "engine/players/player_records.h"
 #include "engine/playback/render/player_core.h"
 #include "engine/playback/render/record_pool.h"
@@ -60,16 +62,9 @@ class RenderCore : public PlayerCore {
   bool HasDataToCommit() const;
   void CommitRecording(LockToken& token, std::int64_t time);
 
-  // What the metronome, routing, audition and controller output add.
+  // What the metronome and the float-parameter output add.
   virtual void ApplySettings(LockToken& token) {}
   virtual void PublishTransportInfo(LockToken& token) {}
-  virtual void ApplyPresetChanges(LockToken& token) {}
-  virtual void ApplyMixerLevels(LockToken& token) {}
-  virtual void AuditionNote(LockToken& token, Track* track, DatabaseObject* port, std::uint8_t note,
-                            std::uint8_t velocity, std::uint8_t releaseVelocity, std::int64_t durationUs) {}
-  virtual void ReleaseAuditionNote(std::int64_t delayUs) {}
-  virtual void SendController(LockToken& token, std::int64_t time, Track* track, DatabaseObject* port,
-                              DatabaseObject* device, DatabaseObject* parameter, std::int32_t value) {}
   virtual void SendFloatParameter(LockToken& token, std::int64_t time, Track* track, DatabaseObject* port,
                                   DatabaseObject* device, DatabaseObject* parameter, double value) {}
   // Players. A started player registers here once, right before its first
@@ -125,6 +120,9 @@ class RenderCore : public PlayerCore {
   std::int64_t LastUnderrunTime() const noexcept { return lastUnderrunMs_; }
 
  protected:
+  // A due note-off record goes out on its port.
+  void SendPendingNoteOff(LockToken& token, EventPlayer& player, NoteOffRecord& record) override;
+
   // Recorded data of the pass goes (the capture itself comes with the
   // recording).
   virtual void DiscardRecordedData(LockToken& token) {}

@@ -12,6 +12,7 @@
 
 #include "engine/messages/engine_message_pool.h"
 #include "engine/players/player_records.h"
+#include "engine/playback/render/preset_watch.h"
 #include "engine/playback/render/record_pool.h"
 #include "engine/playback/render/render_core_base.h"
 #include "engine/playback/routing/device_record.h"
@@ -20,6 +21,12 @@
 
 class Arrangement;
 class RoutingInstances;
+class DeviceMap;
+class EventPlayer;
+class MidiPortQueue;
+class Parameter;
+class Preset;
+class Track;
 class WaitableEvent;
 
 class RoutingCore : public RenderCoreBase {
@@ -83,6 +90,23 @@ class RoutingCore : public RenderCoreBase {
   StreamBuffer* BusNode(std::size_t index) const noexcept {
     return index < kBusNodes ? busNodes_[index].get() : nullptr;
   }
+  // MIDI: port lookup in the device set (-1 when none), the input routes
+  // of the MIDI input thread, preset chase and controller output on ports.
+  std::int32_t FindInputPort(const DeviceMap& mapping) const;
+  std::int32_t FindOutputPort(const DeviceMap& mapping) const;
+  MidiPortQueue* OutputQueue(std::int32_t port) const noexcept;
+  void BuildInputRoutes(LockToken& token);
+  void ClearInputRoutes(LockToken& token);
+  void ReleaseHeldInputNotes();
+  void ChasePresetOnPort(LockToken& token, std::int64_t time, std::int32_t port, const DeviceMap& mapping,
+                         const Preset* preset);
+  void ApplyPresetChanges(LockToken& token);
+  // True when a message went to a MIDI port.
+  bool SendController(LockToken& token, std::int64_t time, EventPlayer* player, const Track* track,
+                      const DeviceMap* mapping, const Preset* preset, const Parameter* parameter, std::int32_t value,
+                      std::uint32_t trackTag);
+  void RecordPortMessage(std::int64_t time, EventPlayer* player, std::int32_t port, std::uint32_t trackTag);
+  std::size_t PresetWatchCount() const noexcept { return presetWatches_.size(); }
 
   Signal RoutingChanged;
   Signal PresetsChanged;
@@ -104,6 +128,7 @@ class RoutingCore : public RenderCoreBase {
   RecordPool<NoteOffRecord> freeNoteOffs_;
   RecordPool<SentControllerRecord> freeControllers_;
   std::vector<std::unique_ptr<LockedRingBuffer>> retiredRings_;  // oldest first
+  std::vector<std::unique_ptr<PresetWatch>> presetWatches_;
 
  private:
   void BuildRouting(LockToken& token, Arrangement& arrangement);
@@ -117,4 +142,8 @@ class RoutingCore : public RenderCoreBase {
   void DestroyRoutes() noexcept;
   void DestroyDeviceRecords() noexcept;
   void ListenForRoutingChanges(Arrangement* arrangement);
+  // Routes with held notes move to their port's held list, the others go;
+  // the preset watches go too. With `keepLocked` every port stays locked.
+  void SetInputRoutesAside(bool keepLocked);
+  void AddPresetWatch(const Track& track, const Preset& preset);
 };

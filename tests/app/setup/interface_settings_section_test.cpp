@@ -22,6 +22,26 @@ TEST_F(InterfaceSectionTest, MidiInputsKeepTheirNumbersAndFlags) {
   EXPECT_EQ(settings.midiInputs[2], (MidiInputEntry{L"Port C", false}));
 }
 
+TEST_F(InterfaceSectionTest, RemoteTransportIsOffAndAnswersTheAllCallIdUnlessTheFileSaysOtherwise) {
+  auto setup = SetupWith(
+      "[Interfaces]\r\nMIDIInputInterfaceCount=3\r\nMIDIInput1Interface=\"A\"\r\nMIDIInput2Interface=\"B\"\r\n"
+      "MIDIInput2RemoteTransport=1\r\nMIDIInput2MMCDeviceID=16\r\nMIDIInput3Interface=\"C\"\r\n"
+      "MIDIInput3MMCDeviceID=200\r\n");
+  InterfaceSettings settings;
+  LoadInterfaceSettings(*setup, settings);
+  ASSERT_EQ(settings.midiInputs.size(), 3u);
+  EXPECT_FALSE(settings.midiInputs[0].remoteTransport);
+  EXPECT_EQ(settings.midiInputs[0].mmcDeviceId, 0x7F);
+  EXPECT_TRUE(settings.midiInputs[1].remoteTransport);
+  EXPECT_EQ(settings.midiInputs[1].mmcDeviceId, 16);
+  EXPECT_EQ(settings.midiInputs[2].mmcDeviceId, 0x7F) << "not a device id";
+
+  auto saved = SetupWith(SavedText([&](IniFile& file) { SaveInterfaceSettings(file, settings); }));
+  InterfaceSettings loaded;
+  LoadInterfaceSettings(*saved, loaded);
+  EXPECT_EQ(loaded.midiInputs, settings.midiInputs);
+}
+
 TEST_F(InterfaceSectionTest, MidiOutputsClearTheirFlagsBeforeReadingThem) {
   auto setup = SetupWith(
       "[Interfaces]\r\nMIDIOutputInterfaceCount=2\r\nMIDIOutput1Interface=\"Out\"\r\nMIDIOutput1MTC=1\r\n"
@@ -111,7 +131,8 @@ TEST_F(InterfaceSectionTest, SaveWritesNoDeviceValuesWithoutAnAudioInterface) {
   const std::string text = SavedText([&](IniFile& setup) { SaveInterfaceSettings(setup, settings); });
   EXPECT_EQ(text,
             "[Interfaces]\r\nMIDIInputInterfaceCount=1\r\nMIDIInput1Interface=\"In \"quoted\"\"\r\n"
-            "MIDIInput1IgnoreDriverStamps=0\r\nMIDIOutputInterfaceCount=0\r\nMTCFramesPerSecond=29.97\r\n"
+            "MIDIInput1IgnoreDriverStamps=0\r\nMIDIInput1RemoteTransport=0\r\nMIDIInput1MMCDeviceID=127\r\n"
+            "MIDIOutputInterfaceCount=0\r\nMTCFramesPerSecond=29.97\r\n"
             "AudioInterfaceCount=0\r\n");
 
   // Loading it keeps the device values and reads the quoted name whole.

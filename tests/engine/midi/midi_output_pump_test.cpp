@@ -3,36 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/midi/midi_output_pump.h"
-#include "engine/midi/midi_port_queue.h"
-#include "tests/devices/midi/midi_port_fixture.h"
+#include "tests/engine/midi/midi_queue_loopback.h"
 
 namespace tarvik_test {
 namespace {
 
-class MidiOutputPumpTest : public MidiPortTest {
- protected:
-  MidiOutputPumpTest() {
-    queue = std::make_unique<MidiPortQueue>(OpenPort(MmeMidiPort::kOutput, L"Loop A"));
-    input = OpenPort(MmeMidiPort::kInput, L"Loop A");
-  }
-
-  // Engine time 0 is the port clock's `origin` ms.
-  bool Pump(std::int64_t now) { return PumpPortQueue(*queue, now, std::int64_t(origin) * 1000); }
-
-  // The bytes that reached the input, message by message.
-  std::vector<std::vector<std::uint8_t>> Received() {
-    std::vector<std::vector<std::uint8_t>> received;
-    for (const auto& m : ReadAll(*input)) received.push_back(m.bytes);
-    return received;
-  }
-
-  std::uint32_t origin = driver.nowMs;
-  std::unique_ptr<MidiPortQueue> queue;
-  std::unique_ptr<MmeMidiPort> input;
-};
-
-using Messages = std::vector<std::vector<std::uint8_t>>;
+using MidiOutputPumpTest = MidiQueueLoopbackTest;
 
 TEST_F(MidiOutputPumpTest, NoteOffsLeaveInTheBytesTheQueueChose) {
   queue->PushNoteOn(1000, 0, 60, 100);
