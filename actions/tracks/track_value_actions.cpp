@@ -22,6 +22,11 @@ bool TrackValueAction::DoUndo(LockToken& token, Sequence&) {
   return true;
 }
 
+void TrackValueAction::ReplaceNewValue(LockToken& token, int value) {
+  new_ = value;
+  apply_(token, *track_, value);
+}
+
 SetTransposeValueAction::SetTransposeValueAction(Track* track, int semitones)
     : TrackValueAction(
           track, track->Properties().transpose, semitones,

@@ -17,6 +17,9 @@ class TrackValueAction : public EditAction {
   using Apply = void (*)(LockToken& token, Track& track, int value);
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override;
+  // A drag still running: the performed step takes a new value at once,
+  // without another history entry.
+  void ReplaceNewValue(LockToken& token, int value);
 
  protected:
   TrackValueAction(Track* track, int oldValue, int newValue, Apply apply, std::uint32_t name);
