@@ -1,6 +1,5 @@
 #include "gui/views/scroll_view.h"
 
-#include "gui/painter/painter.h"
 #include "model/objects/database_object.h"
 
 ScrollView::ScrollView() {
@@ -56,8 +55,4 @@ void ScrollView::OnShown(bool shown) {
   OnSubjectNameChanged();
   OnSubjectModifiedChanged();
   OnSubjectChanged();
-}
-
-void ScrollView::Paint(Painter& painter, const Rect& clip) {
-  painter.FillSolidRect(clip, ResolveThemeColor(ThemeColorRef(0)), clip);
 }
