@@ -2,7 +2,6 @@
 
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
-#include "gui/shading/shading.h"
 #include "gui/widgets/widget.h"
 #include "model/tracks/track.h"
 
@@ -23,10 +22,6 @@ void DropZone::Reset() {
 
 bool DropZone::HitTest(Point point) const {
   return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
-}
-
-void DropZone::PaintEdges(Painter& painter, std::int32_t sides, const Rect& clip) {
-  DrawOuterShade(painter, sides, rect, clip);
 }
 
 void DropZone::RepaintThunk(void* self) {
