@@ -47,6 +47,13 @@ class ScrollViewTest : public ::testing::Test {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     view.SetObject(token, object);
   }
+  // Shown with the folder as subject, everything delivered, log empty.
+  void ShowFolder() {
+    view.SetShown(true);
+    SetSubject(folder);
+    SignalQueue::DeliverPending();
+    view.log.clear();
+  }
   void Rename(const std::wstring& name) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     folder->SetName(token, name);
@@ -59,12 +66,9 @@ class ScrollViewTest : public ::testing::Test {
 using Log = std::vector<std::string>;
 
 TEST_F(ScrollViewTest, SettingTheSameSubjectAgainRunsAndEmitsNothing) {
-  view.SetShown(true);
-  SetSubject(folder);
-  SignalQueue::DeliverPending();
+  ShowFolder();
   SubjectViewCountingSignal listener;
   listener.ConnectTo(view.SubjectChanged);
-  view.log.clear();
   SetSubject(folder);
   SignalQueue::DeliverPending();
   EXPECT_TRUE(view.log.empty());
@@ -91,10 +95,7 @@ TEST_F(ScrollViewTest, ANullSubjectAnnouncesItselfAndStillRefreshes) {
 }
 
 TEST_F(ScrollViewTest, NotificationsArriveWhileShownInPriorityOrder) {
-  view.SetShown(true);
-  SetSubject(folder);
-  SignalQueue::DeliverPending();
-  view.log.clear();
+  ShowFolder();
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     folder->Changed.Emit();
@@ -124,12 +125,9 @@ TEST_F(ScrollViewTest, AHiddenViewHearsNothingAndRefreshesOnceWhenShown) {
 }
 
 TEST_F(ScrollViewTest, DestroyingTheSubjectClearsItAndDeliversOnce) {
-  view.SetShown(true);
-  SetSubject(folder);
-  SignalQueue::DeliverPending();
+  ShowFolder();
   SubjectViewCountingSignal listener;
   listener.ConnectTo(view.SubjectChanged);
-  view.log.clear();
   delete folder;
   SignalQueue::DeliverPending();
   // The closing signals of the dead object queue the other three as well;
@@ -143,9 +141,7 @@ TEST_F(ScrollViewTest, DestroyingTheSubjectClearsItAndDeliversOnce) {
 }
 
 TEST_F(ScrollViewTest, ADirectCallCancelsTheQueuedNotification) {
-  view.SetShown(true);
-  SetSubject(folder);
-  SignalQueue::DeliverPending();
+  ShowFolder();
   Rename(L"Queued");
   EXPECT_TRUE(view.nameCallback.IsQueued());
   view.log.clear();
