@@ -138,18 +138,18 @@ TEST_F(ButtonControlTest, ADragEnabledButtonStartsADragBeyondTheDragRectangleAnd
   button.dragEnabled = true;
   WidgetEvent down = ButtonMouse(20, 10);
   ASSERT_TRUE(button.OnLeftDown(down));
-  WidgetEvent near = ButtonMouse(22, 12);
-  EXPECT_TRUE(button.OnMouseMove(near));  // consumed, nothing sent
+  WidgetEvent nearby = ButtonMouse(22, 12);
+  EXPECT_TRUE(button.OnMouseMove(nearby));  // consumed, nothing sent
   EXPECT_EQ(root.codes, (std::vector<std::uint32_t>{kEventControlPressed}));
-  WidgetEvent far = ButtonMouse(23, 10);
-  EXPECT_TRUE(button.OnMouseMove(far));
+  WidgetEvent distant = ButtonMouse(23, 10);
+  EXPECT_TRUE(button.OnMouseMove(distant));
   EXPECT_EQ(root.codes, (std::vector<std::uint32_t>{kEventControlPressed, kEventDragBegins}));
   EXPECT_EQ(root.flags.back(), 0u);
   EXPECT_EQ(Widget::Captured(), nullptr);
   EXPECT_FALSE(button.IsPressed());
   WidgetEvent up = ButtonMouse(23, 10);
   EXPECT_FALSE(button.OnLeftUp(up));
-  EXPECT_FALSE(button.OnMouseMove(far));  // no longer armed
+  EXPECT_FALSE(button.OnMouseMove(distant));  // no longer armed
   EXPECT_EQ(root.codes.size(), 2u);
 }
 
