@@ -123,6 +123,8 @@ class DatabaseObject : public RefTarget, public CountedListNode<SiblingTag> {
   bool SetSelected(LockToken& token, const void* view, bool on);
   bool IsExpanded(const void* view) const;
   bool IsSelected(const void* view) const;
+  // Removes the view's record (when the view goes away).
+  void ForgetView(const void* view);
   static DatabaseObject* NextVisible(const DatabaseObject* root, const void* view,
                                      const DatabaseObject* current, TypeMask typeMask);
 

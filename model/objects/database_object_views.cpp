@@ -13,6 +13,14 @@ const DatabaseObject::ViewState* DatabaseObject::FindViewState(const void* view)
   return nullptr;
 }
 
+void DatabaseObject::ForgetView(const void* view) {
+  for (auto it = viewStates_.begin(); it != viewStates_.end(); ++it)
+    if (it->view == view) {
+      viewStates_.erase(it);
+      return;
+    }
+}
+
 bool DatabaseObject::IsExpanded(const void* view) const {
   const ViewState* s = FindViewState(view);
   return s != nullptr && s->expanded;

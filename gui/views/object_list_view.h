@@ -1,0 +1,112 @@
+#pragma once
+// The indented tree list of the objects below a subject (usually a project
+// or a folder): one row per object, restricted by a type mask and by a hook
+// of subclasses, descending only into objects expanded in this view. Which
+// objects are expanded and selected is kept per view inside the objects, so
+// a list rebuilt from scratch shows the same state. The rows are rebuilt
+// when the subject's subtree changes; a small cache holds the drawing data
+// of the rows on screen.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/scrolling/list_control.h"
+#include "gui/views/scroll_view.h"
+#include "gui/views/selected_object_entry.h"
+#include "model/objects/object_type.h"
+
+class ObjectListView;
+
+// The drawing data of one row on screen; repaints its row when the row's
+// object changes its modified flag.
+class VisibleRowRecord : public Signal {
+ public:
+  void Notify() override;
+
+  ObjectListView* owner = nullptr;
+  ObjectRef object;
+  std::int32_t row = -1;
+  bool hasChildren = false;
+  std::int32_t depth = 0;
+  // Bit k: the ancestor k levels up (bit 0 the object) has a later sibling
+  // that is shown, so the tree line goes on below it.
+  std::uint32_t lineBits = 0;
+};
+
+// The list part: forwards its row notifications to the view.
+class ObjectListControl : public ListControl {
+ public:
+  explicit ObjectListControl(ObjectListView& view) : view_(view) {}
+  int OnDragOver(WidgetEvent&, bool, int) override { return 8; }
+
+ protected:
+  void OnFocusRowChanged(std::int32_t row) override;
+  void OnCurrentRowChanged(std::int32_t row) override;
+  void OnRowStateChanged(std::int32_t row, bool selected, bool notify) override;
+  void OnScrolled() override;
+
+ private:
+  ObjectListView& view_;
+};
+
+using SelectedObjectList = std::vector<std::unique_ptr<SelectedObjectEntry>>;
+
+class ObjectListView : public ScrollView {
+ public:
+  static constexpr std::int8_t kRefreshPriority = 25;
+  static constexpr ColorValue kUnselectedRowColor = ThemeColorRef(1);
+
+  ObjectListView();
+  ~ObjectListView() override;
+
+  void SetObject(LockToken& token, DatabaseObject* object) override;
+  void ConnectSubjectSignals(LockToken& token, bool becameShown) override;
+  void OnSubjectDestroyed() override;
+  void OnShown(bool shown) override;
+  void OnResized() override;
+
+  // Hooks for subclasses.
+  virtual bool IncludeObject(const LockToken& token, DatabaseObject* object) { return true; }
+  virtual std::wstring GetRowText(const LockToken& token, DatabaseObject* object);
+  virtual void OnCurrentObjectChanged() {}
+
+  void RefreshRows();
+  // Expands the ancestors of an object below the subject and makes its row
+  // the current one; nothing for other objects.
+  void SelectObject(DatabaseObject* object);
+  // The selected rows in order; withChildren unless the object is expanded
+  // here and expandedToo is false.
+  void GetSelectedObjects(const LockToken& token, SelectedObjectList& out, bool expandedToo);
+  // Expands the object, scrolls its content into view on the next refresh.
+  void Expand(DatabaseObject* object);
+
+  std::int32_t RowHeight() const { return list.RowHeight(); }
+  const std::vector<std::unique_ptr<VisibleRowRecord>>& RowCache() const { return visibleRows_; }
+  DatabaseObject* CurrentObject() const { return static_cast<DatabaseObject*>(currentObject.Get()); }
+  void UpdateRowCache();
+
+  std::uint32_t typeMask = 0xFFFFFFFF;
+  // The application's list row height; also the width of one tree level.
+  std::int32_t rowHeightMetric = 16;
+  ObjectRef currentObject;
+  ObjectRef anchorObject;
+  ObjectRef revealObject;
+  SignalCallback refreshCallback{this, &ObjectListView::RefreshThunk};
+  ObjectListControl list{*this};
+
+ private:
+  friend class ObjectListControl;
+  static void RefreshThunk(void* self) { static_cast<ObjectListView*>(self)->RefreshRows(); }
+  bool IsCandidate(const DatabaseObject* object) const;
+  DatabaseObject* FirstCandidateChild(const DatabaseObject* object) const;
+  DatabaseObject* NextRowObject(const DatabaseObject* current) const;
+  DatabaseObject* RowObject(std::int32_t row) const;
+  void ResizeRowCache();
+  void FillRecord(const LockToken& token, VisibleRowRecord& record, std::int32_t row);
+  void SetCurrentObject(DatabaseObject* object);
+
+  std::vector<std::unique_ptr<VisibleRowRecord>> visibleRows_;
+  bool refreshing_ = false;
+};
