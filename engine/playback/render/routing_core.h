@@ -51,9 +51,6 @@ class RoutingCore : public RenderCoreBase {
   void ApplyMixerLevels();
   // A track made by the recording commit takes its effect-chain host's delays.
   void InheritHostDelay(Track& track);
-  // The live MIDI input routes (built with the MIDI input).
-  virtual void BuildInputRoutes(LockToken& token) {}
-  virtual void ClearInputRoutes(LockToken& token) {}
   // Slot 8: the players take up new routes and mute states.
   virtual void RefreshTrackStates(LockToken& token) {}
   // Slot 9.
