@@ -16,6 +16,13 @@ find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(fmt REQUIRED)
+# The sample-rate converter: a static archive in the windows tree, the
+# system's shared library in the host tree.
+find_path(SOXR_INCLUDE_DIR soxr.h REQUIRED)
+find_library(SOXR_LIBRARY NAMES soxr REQUIRED)
+add_library(tarvik_soxr INTERFACE)
+target_include_directories(tarvik_soxr SYSTEM INTERFACE ${SOXR_INCLUDE_DIR})
+target_link_libraries(tarvik_soxr INTERFACE ${SOXR_LIBRARY})
 if(NOT TARVIK_WINDOWS)
   find_package(benchmark REQUIRED)
   find_path(AGG_INCLUDE_DIR agg2/agg_basics.h REQUIRED)

@@ -85,7 +85,7 @@ class StreamBuffer {
   // Mixes args' source (frames, source, format, stride set) into the
   // request's block from frame `skip` on, with this request's destination
   // node's ramps unless others are given.
-  static void Mix(KernelArgs args, std::int32_t skip, const PullRequest& request, const RampBuffer* volume,
+  static void Mix(const KernelArgs& args, std::int32_t skip, const PullRequest& request, const RampBuffer* volume,
                   const RampBuffer* pan) noexcept;
 
   std::int32_t Format() const noexcept { return format_; }

@@ -50,7 +50,7 @@ struct MixContext {
 
   // Channels at the node's volume: the ramp, or one constant gain, or the
   // plain copy or add at exactly 1.
-  void AtVolume(KernelArgs k, std::int32_t kernelMode) const noexcept {
+  void AtVolume(KernelArgs& k, std::int32_t kernelMode) const noexcept {
     if (volume.active) {
       k.gains = Gains();
       Run(table.GainRampKernels, Index(kernelMode), kernelMode, k);
@@ -63,7 +63,7 @@ struct MixContext {
   }
 
   // One channel at the node's volume times a side gain.
-  void AtSideGain(KernelArgs k, float sideGain, std::int32_t kernelMode) const noexcept {
+  void AtSideGain(KernelArgs& k, float sideGain, std::int32_t kernelMode) const noexcept {
     k.channels = 1;
     if (volume.active) {
       k.gains = Gains();
@@ -84,9 +84,7 @@ struct MixContext {
     }
   }
 
-  void StereoPanRamp(const KernelArgs& left, const KernelArgs& right) const noexcept {
-    KernelArgs l = left;
-    KernelArgs r = right;
+  void StereoPanRamp(KernelArgs& l, KernelArgs& r) const noexcept {
     l.pans = r.pans = Pans();
     if (volume.active) {
       l.gains = r.gains = Gains();
@@ -102,16 +100,22 @@ struct MixContext {
 
 void ZeroBlock(const AudioBlock& d) noexcept { ZeroAudioBlock(d, 0, d.frames); }
 
+// The ramps of a mix into a block that belongs to no node: unity volume.
+const RampBuffer gUnitRamp{1.0f};
+
 void StereoIntoFrontPair(const MixContext& m) noexcept {
-  const KernelArgs left = m.Channel(0, 0, 1);
-  const KernelArgs right = m.Channel(1, 1, 1);
-  if (m.pan.active) {
-    m.StereoPanRamp(left, right);
-  } else if (m.pan.value != 0.5f) {
-    m.AtSideGain(left, 2.0f * (1.0f - m.pan.value), m.mode);
-    m.AtSideGain(right, 2.0f * m.pan.value, m.mode);
+  if (m.pan.active || m.pan.value != 0.5f) {
+    KernelArgs left = m.Channel(0, 0, 1);
+    KernelArgs right = m.Channel(1, 1, 1);
+    if (m.pan.active) {
+      m.StereoPanRamp(left, right);
+    } else {
+      m.AtSideGain(left, 2.0f * (1.0f - m.pan.value), m.mode);
+      m.AtSideGain(right, 2.0f * m.pan.value, m.mode);
+    }
   } else {
-    m.AtVolume(m.Channel(0, 0, 2), m.mode);
+    KernelArgs both = m.Channel(0, 0, 2);
+    m.AtVolume(both, m.mode);
   }
 }
 
@@ -131,8 +135,8 @@ void StereoIntoMono(const MixContext& m) noexcept {
 }
 
 void MonoIntoFrontPair(const MixContext& m, float centreGain, float a, float b) noexcept {
-  const KernelArgs left = m.Channel(0, 0, 1);
-  const KernelArgs right = m.Channel(0, 1, 1);
+  KernelArgs left = m.Channel(0, 0, 1);
+  KernelArgs right = m.Channel(0, 1, 1);
   if (m.pan.active) {
     if (centreGain == 1.0f) {
       m.StereoPanRamp(left, right);
@@ -140,8 +144,8 @@ void MonoIntoFrontPair(const MixContext& m, float centreGain, float a, float b) 
     }
     // The pan-law kernels add; a replaced destination was zeroed first.
     const std::int32_t pair = FormatPairIndex(m.args.sourceFormat, m.args.destinationFormat);
-    KernelArgs l = left;
-    KernelArgs r = right;
+    KernelArgs& l = left;
+    KernelArgs& r = right;
     l.pans = r.pans = m.Pans();
     l.panLaw = r.panLaw = a;
     if (m.volume.active) {
@@ -170,13 +174,16 @@ void CommonSpeakers(const MixContext& m, ChannelLayout source, ChannelLayout des
     const std::uint32_t speaker = bits & (~bits + 1);
     const std::int32_t from = SpeakerChannel(source, speaker);
     const std::int32_t to = SpeakerChannel(destination, speaker);
-    if (from >= 0 && to >= 0) m.AtVolume(m.Channel(from, to, 1), m.mode);
+    if (from >= 0 && to >= 0) {
+      KernelArgs k = m.Channel(from, to, 1);
+      m.AtVolume(k, m.mode);
+    }
   }
 }
 
 }  // namespace
 
-void StreamBuffer::Mix(KernelArgs args, std::int32_t skip, const PullRequest& request, const RampBuffer* volume,
+void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequest& request, const RampBuffer* volume,
                        const RampBuffer* pan) noexcept {
   AudioBlock& d = *request.destination;
   if (d.data == nullptr || args.frames <= 0) return;
@@ -188,20 +195,22 @@ void StreamBuffer::Mix(KernelArgs args, std::int32_t skip, const PullRequest& re
     d.silent = 0;
     mode = kKernelModeReplace;
   }
-  args.destination = d.Channel(request.destinationFirstChannel) + std::size_t(skip) * d.bytesPerSample;
-  args.destinationFormat = d.format;
-  args.destinationStride = d.channelStride;
+  // The caller's arguments are read once, into the context that every
+  // channel's kernel arguments are then taken from.
   const SampleConverterTable& table = SampleKernels();
+  StreamBuffer* node = request.destinationNode;
+  MixContext m{table, args, mode, volume != nullptr ? *volume : node != nullptr ? node->volumeRamp_ : gUnitRamp,
+               pan != nullptr ? *pan : node != nullptr ? node->panRamp_ : gUnitRamp, skip};
+  m.args.destination = d.Channel(request.destinationFirstChannel) + std::size_t(skip) * d.bytesPerSample;
+  m.args.destinationFormat = d.format;
+  m.args.destinationStride = d.channelStride;
   const ChannelLayout source = request.sourceLayout;
   const ChannelLayout destination = request.destinationLayout;
-  StreamBuffer* node = request.destinationNode;
   if (node == nullptr) {
-    args.channels = LayoutChannels(source);
-    MixContext::Run(table.PlainKernels, KernelIndex(mode, args.sourceFormat, args.destinationFormat), mode, args);
+    m.args.channels = LayoutChannels(source);
+    MixContext::Run(table.PlainKernels, m.Index(mode), mode, m.args);
     return;
   }
-  const MixContext m{table, args, mode, volume != nullptr ? *volume : node->volumeRamp_,
-                     pan != nullptr ? *pan : node->panRamp_, skip};
   if (source == kLayoutStereo && HasFrontPair(destination)) {
     StereoIntoFrontPair(m);
   } else if (source == kLayoutStereo && destination == kLayoutMono) {
@@ -211,6 +220,7 @@ void StreamBuffer::Mix(KernelArgs args, std::int32_t skip, const PullRequest& re
   } else if (source != destination && LayoutSpeakers(source) != 0 && LayoutSpeakers(destination) != 0) {
     CommonSpeakers(m, source, destination);
   } else {
-    m.AtVolume(m.Channel(0, 0, std::min(LayoutChannels(source), LayoutChannels(destination))), m.mode);
+    KernelArgs k = m.Channel(0, 0, std::min(LayoutChannels(source), LayoutChannels(destination)));
+    m.AtVolume(k, m.mode);
   }
 }

@@ -18,9 +18,12 @@ void FillSegment(const EngineMessage& m, std::int64_t offset, std::int32_t count
     std::fill_n(out, count, map(m.payload.value));
     return;
   }
+  // The frame's distance from the message is offset + k, summed as doubles:
+  // exact below 2^53, and the int32 conversion vectorises where int64 does not.
   const double value = m.payload.value;
   const double increment = m.increment;
-  for (std::int32_t k = 0; k < count; ++k) out[k] = map(value + double(offset + k) * increment);
+  const double first = double(offset);
+  for (std::int32_t k = 0; k < count; ++k) out[k] = map(value + (first + double(k)) * increment);
 }
 
 // The messages of one ramp (volume, or pan) and how a message's value

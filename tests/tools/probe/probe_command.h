@@ -20,3 +20,5 @@ int RunPatchesProbe(const ProbeArguments& arguments);
 int RunRenderProbe(const ProbeArguments& arguments);
 // probe project sound-demo OUT SOUND [PLUGIN]
 int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const std::wstring& pluginPath);
+// probe resample IN OUT RATE [QUALITY]
+int RunResampleProbe(const ProbeArguments& arguments);
