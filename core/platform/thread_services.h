@@ -25,6 +25,9 @@ enum class ThreadPriority : std::int8_t {
 // Best effort: returns false when the system refused the priority.
 bool SetCurrentThreadPriority(ThreadPriority priority) noexcept;
 
+// Best effort: the whole process runs above normal priority, or normal.
+bool SetProcessPriorityAboveNormal(bool above) noexcept;
+
 void SleepMilliseconds(std::uint32_t milliseconds) noexcept;
 
 // Starts a thread that sets its own priority before it runs the body.

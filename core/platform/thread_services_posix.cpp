@@ -14,6 +14,9 @@ std::uint32_t CurrentThreadId() noexcept {
 
 std::uint32_t CurrentProcessId() noexcept { return static_cast<std::uint32_t>(getpid()); }
 
+// The host builds run tests, not sessions: the process keeps its priority.
+bool SetProcessPriorityAboveNormal(bool) noexcept { return true; }
+
 bool SetCurrentThreadPriority(ThreadPriority priority) noexcept {
   // Linux threads carry their own nice value; raising it above normal needs
   // privileges, which the host builds usually lack, so that may fail.

@@ -6,6 +6,10 @@ std::uint32_t CurrentThreadId() noexcept { return GetCurrentThreadId(); }
 
 std::uint32_t CurrentProcessId() noexcept { return GetCurrentProcessId(); }
 
+bool SetProcessPriorityAboveNormal(bool above) noexcept {
+  return SetPriorityClass(GetCurrentProcess(), above ? ABOVE_NORMAL_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS) != FALSE;
+}
+
 bool SetCurrentThreadPriority(ThreadPriority priority) noexcept {
   int level = THREAD_PRIORITY_NORMAL;
   switch (priority) {

@@ -3,6 +3,7 @@
 // after releasing it.
 
 #include "engine/playback/playback_engine.h"
+#include "engine/playback/played_objects.h"
 #include "model/objects/database_object.h"
 #include "model/tracks/track.h"
 
@@ -14,11 +15,6 @@ RefTarget* Target(const RefTarget* object) noexcept { return const_cast<RefTarge
 // first track up its effect chain that has one.
 DatabaseObject* PortMappingOf(const Track* track) noexcept {
   return track != nullptr ? track->FindDeviceMap() : nullptr;
-}
-
-bool PlaysAlone(const DatabaseObject* object) noexcept {
-  return object != nullptr &&
-         (object->GetType() == ObjectType::Arrangement || object->GetType() == ObjectType::Sound);
 }
 
 }  // namespace
@@ -62,6 +58,22 @@ void PlaybackEngine::PostStop() {
         queue_.FindQueued(EngineCommandKind::Stop, [](const EngineCommand&) { return true; }) != nullptr;
     if (!queued) PostCommand(EngineCommandKind::Stop, 0);
     stopRequested_.store(1, std::memory_order_release);
+  }
+  Wake();
+}
+
+void PlaybackEngine::PostPlayedObject(DatabaseObject* object) {
+  {
+    std::lock_guard<std::mutex> hold(commandLock_);
+    PostCommand(EngineCommandKind::SetPlayedObject, DropMaskOf(EngineCommandKind::SetPlayedObject))->object.Set(object);
+  }
+  Wake();
+}
+
+void PlaybackEngine::PostPlayCurrent() {
+  {
+    std::lock_guard<std::mutex> hold(commandLock_);
+    PostCommand(EngineCommandKind::PlayCurrent, DropMaskOf(EngineCommandKind::PlayCurrent));
   }
   Wake();
 }

@@ -1,6 +1,7 @@
 #include "engine/playback/playback_engine.h"
 
-PlaybackEngine::PlaybackEngine(EngineClock::MillisecondSource clockSource) : renderCore_(clockSource) {
+PlaybackEngine::PlaybackEngine(EngineClock::MillisecondSource clockSource)
+    : renderCore_(clockSource), clockSource_(clockSource) {
   renderCore_.PrefillPools();
   for (SignalCallback* watcher :
        {&routingWatchObject, &routingWatchCore, &presetsWatch, &loopWatch, &playStateWatch, &tempoWatch})

@@ -14,12 +14,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 
 #include "core/platform/waitable_event.h"
 #include "core/signals/signal.h"
 #include "core/threads/thread.h"
 #include "engine/engine_link.h"
+#include "engine/playback/engine_device_control.h"
 #include "engine/playback/commands/engine_command_queue.h"
 #include "engine/playback/engine_status.h"
 #include "engine/playback/engine_waits.h"
@@ -56,6 +59,10 @@ class PlaybackEngine : public Thread, public EngineLink {
   // Drops queued play requests; one stop stays queued however often it is
   // posted. The stop request flag is set before the wake event.
   void PostStop();
+  // The object to play (an arrangement, a sound, or none to deselect), and
+  // a start of the played object where it stands.
+  void PostPlayedObject(DatabaseObject* object);
+  void PostPlayCurrent();
   // Only an arrangement or a sound plays without a target.
   void PostPlay(DatabaseObject* object, std::int64_t startPosition, RefTarget* target, bool barSync,
                 std::int32_t gain);
@@ -107,6 +114,25 @@ class PlaybackEngine : public Thread, public EngineLink {
   // The commands queued now, oldest first, then the flag-driven updates.
   void DispatchCommands();
 
+  // The command execution and the transport step (engine thread).
+  void ReopenDevices(bool reload);
+  void ApplyRecordTarget(LockToken& token, DatabaseObject* object);
+  void StopPlayers(LockToken& token);
+  void ResetMidiOutputs();
+  void RefreshStatus();
+  // The device set and the MIDI input thread the engine works with; none
+  // leaves the engine without devices (MIDI and audio parts are skipped).
+  void SetDeviceControl(EngineDeviceControl* devices) noexcept { devices_ = devices; }
+  EngineDeviceControl* DeviceControl() const noexcept { return devices_; }
+  // How the engine thread waits on its stop event for a number of
+  // milliseconds (tests advance their clock here); true when it stopped.
+  void SetStopWait(std::function<bool(std::uint32_t milliseconds)> wait) { stopWait_ = std::move(wait); }
+  // Milliseconds of the system clock (or the test's clock).
+  std::int64_t SystemMilliseconds() const noexcept;
+  std::int64_t LastCommitTime() const noexcept { return lastCommitTime_; }
+  std::uint32_t DeviceResetHoldOff() const noexcept { return deviceResetHoldOff_; }
+  bool RoutingChangedFlag() const noexcept { return routingChanged_.load(std::memory_order_acquire) != 0; }
+
   RenderCore& Core() noexcept { return renderCore_; }
   const EngineCommandQueue& Queue() const noexcept { return queue_; }
   bool IsPlaying() const noexcept { return playing_; }
@@ -116,6 +142,8 @@ class PlaybackEngine : public Thread, public EngineLink {
   bool OfflineCancelled() const noexcept { return offlineCancel_.load(std::memory_order_acquire); }
   void CancelOffline() noexcept { offlineCancel_.store(true, std::memory_order_release); }
   float OfflineProgress() const noexcept { return offlineProgress_.load(std::memory_order_acquire); }
+  // The offline render reports how far it got, 1.0 at its end.
+  void SetOfflineProgress(float progress) noexcept { offlineProgress_.store(progress, std::memory_order_release); }
   WaitableEvent& RoutingEvent() noexcept { return routingEvent_; }
 
   // Watchers: connected by the command execution to the played object's
@@ -143,19 +171,22 @@ class PlaybackEngine : public Thread, public EngineLink {
   // What the command execution adds: the device checks before the queue
   // is read, one command carried out (without the command lock), and the
   // updates after a change of routing, presets or tempo.
-  virtual void CheckDevices() {}
-  virtual void ExecuteCommand(EngineCommand& command) {}
-  virtual void ApplyPlayedObject(LockToken& token) {}
-  virtual void ApplyPresetChanges(LockToken& token) {}
-  virtual void PublishTransportInfo(LockToken& token) {}
+  virtual void CheckDevices();
+  virtual void ExecuteCommand(EngineCommand& command);
+  virtual void ApplyPlayedObject(LockToken& token);
+  virtual void ApplyPresetChanges(LockToken& token);
+  virtual void PublishTransportInfo(LockToken& token);
   // One transport step while playing.
-  virtual void TransportStep() {}
+  virtual void TransportStep();
   // The record target's capture flag of the MIDI input.
-  virtual void ApplyRecordCaptureFlag(bool capturing) {}
+  virtual void ApplyRecordCaptureFlag(bool capturing);
   // The played arrangement's play state, or its tempo map or position,
   // changed (GUI thread).
-  virtual void OnPlayStateChanged() {}
-  virtual void OnTempoChanged() {}
+  virtual void OnPlayStateChanged();
+  virtual void OnTempoChanged();
+  // The audio engine's last overload (system milliseconds), none without
+  // an audio engine.
+  virtual std::optional<std::int64_t> LastAudioOverloadMs() const;
   // The transport information goes to the audio engine at the next pass.
   void RaiseTempoChanged() noexcept;
 
@@ -167,6 +198,25 @@ class PlaybackEngine : public Thread, public EngineLink {
   std::uint32_t deviceResetHoldOff_ = 0;
 
  private:
+  // The kinds of ExecuteCommand that take more than a line.
+  void ExecuteSetPlayedObject(LockToken& token, EngineCommand& command);
+  void ExecutePlay(LockToken& token, EngineCommand& command);
+  // Waits while the audio engine reported an overload in the last second;
+  // false when the start is abandoned.
+  bool WaitForQuietAudio();
+  void ExecuteSendParameter(LockToken& token, EngineCommand& command);
+  void ExecuteSetAuditionGain(EngineCommand& command);
+  void ExecuteApplySettings();
+  void ExecuteRebuildRouting(LockToken& token);
+  void ReconnectObjectWatches(DatabaseObject* object);
+  // The device reports' reposts: stop, the kind, and play again.
+  void RepostAfterDeviceReport(EngineCommandKind kind);
+  // The transport step's commit of recorded material; false when it was
+  // skipped for now.
+  bool CommitIfDue(ProjectLockGuard& hold, std::int64_t t);
+  bool WaitOnStop(std::uint32_t milliseconds);
+  void SetMidiFast(bool fast) noexcept;
+
   static void RoutingWatch(void* self);
   static void PresetsWatch(void* self);
   static void LoopWatch(void* self);
@@ -183,6 +233,9 @@ class PlaybackEngine : public Thread, public EngineLink {
   void ApplyFlagUpdates();
 
   RenderCore renderCore_;
+  EngineClock::MillisecondSource clockSource_ = nullptr;
+  EngineDeviceControl* devices_ = nullptr;
+  std::function<bool(std::uint32_t)> stopWait_;
   std::mutex commandLock_;
   EngineCommandQueue queue_;  // and the free list
   InterfaceSettings pendingInterfaces_;

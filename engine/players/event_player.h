@@ -18,6 +18,7 @@
 #include "engine/players/player_records.h"
 #include "engine/players/player_route.h"
 
+class DatabaseObject;
 struct Event;
 class RenderCore;
 class Track;
@@ -83,6 +84,10 @@ class EventPlayer : public CountedListNode<PlayerPoolTag>,
   // Starts this player (a curve player) for a track of the parent's
   // arrangement.
   virtual void StartCurve(LockToken& token, EventPlayer* parent, Track* track, std::int64_t time) = 0;
+  // Starts this player without a parent at a position of the object (on a
+  // track, or none) at an engine time.
+  virtual void StartTopLevel(LockToken& token, DatabaseObject* object, Track* track, std::int64_t position,
+                             std::int64_t time) = 0;
   // Sound players: re-derives the fade envelope from the sound event.
   virtual void UpdateEnvelope(std::int64_t position) {}
   // Curve players: follows the curve again from an own position; and ends

@@ -8,6 +8,7 @@
 
 #include "engine/playback/render/render_core.h"
 #include "engine/players/event_player.h"
+#include "model/objects/database_object.h"
 #include "model/tracks/track.h"
 
 namespace tarvik_test {
@@ -53,10 +54,25 @@ class FakeEventPlayer : public EventPlayer {
     startTime = time;
     ++starts;
   }
+  // As a real player does, a started top-level player is active, top-level
+  // and due.
+  void StartTopLevel(LockToken&, DatabaseObject* played, Track* onTrack, std::int64_t position,
+                     std::int64_t time) override {
+    object.Set(played);
+    track.Set(onTrack);
+    startPosition = position;
+    startTime = time;
+    state = PlayerState::Playing;
+    ++starts;
+    if (core == nullptr) return;
+    core->MutableActivePlayers().PushBack(this);
+    core->TopLevelPlayers().PushBack(this);
+  }
   void RefreshCurve(LockToken&, std::int64_t position) override { refreshedAt.push_back(position); }
   void UpdateEnvelope(std::int64_t) override { ++envelopeUpdates; }
 
   std::int64_t timePerPosition = 10;
+  std::int64_t startPosition = -1;
   std::int64_t stoppedAt = -1;
   bool stoppedFinally = false;
   int schedules = 0;

@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 
 #include "engine/players/player_records.h"
 #include "engine/playback/render/player_core.h"
 #include "engine/playback/render/record_pool.h"
+#include "engine/playback/render/recording_capture.h"
 
 class PlayerRoute;
 class SoundPlayer;
@@ -86,6 +88,43 @@ class RenderCore : public PlayerCore {
   // The millisecond clock when a feed last fell behind the present; 0 never.
   std::int64_t LastUnderrunTime() const noexcept { return lastUnderrunMs_; }
 
+  // The record target and its spans of engine time: a new target opens a
+  // span at the core's time, none closes the open one.
+  struct RecordSpan {
+    ObjectRef object;
+    std::int64_t start = 0;
+    std::int64_t end = EventPlayer::kNever;
+  };
+  void SetRecordTarget(LockToken& token, DatabaseObject* object);
+  void SetMetronomeObject(LockToken& token, DatabaseObject* object);
+  std::deque<RecordSpan>& RecordSpans() noexcept { return recordSpans_; }
+  // Spans at the front that lost their object or ended at or before the
+  // time go.
+  void PruneRecordSpans(std::int64_t time);
+  // After a reopen only the newest span is kept, restarted at the time
+  // with an open end, and only while there is a record target.
+  void RestartRecordSpans(std::int64_t time);
+
+  // The capture and commit of recorded material (none: nothing is captured).
+  void SetRecordingCapture(RecordingCapture* capture) noexcept { capture_ = capture; }
+  void CaptureMidi(LockToken& token);
+  void UpdateRecordingFlag(LockToken& token, std::int64_t time);
+  bool HasDataToCommit() const;
+  void CommitRecording(LockToken& token, std::int64_t time);
+
+  // What the metronome, routing, audition and controller output add.
+  virtual void ApplySettings(LockToken& token) {}
+  virtual void PublishTransportInfo(LockToken& token) {}
+  virtual void ApplyPresetChanges(LockToken& token) {}
+  virtual void ApplyMixerLevels(LockToken& token) {}
+  virtual void AuditionNote(LockToken& token, Track* track, DatabaseObject* port, std::uint8_t note,
+                            std::uint8_t velocity, std::uint8_t releaseVelocity, std::int64_t durationUs) {}
+  virtual void ReleaseAuditionNote(std::int64_t delayUs) {}
+  virtual void SendController(LockToken& token, std::int64_t time, Track* track, DatabaseObject* port,
+                              DatabaseObject* device, DatabaseObject* parameter, std::int32_t value) {}
+  virtual void SendFloatParameter(LockToken& token, std::int64_t time, Track* track, DatabaseObject* port,
+                                  DatabaseObject* device, DatabaseObject* parameter, double value) {}
+
  protected:
   // Recorded data of the pass goes (the capture itself comes with the
   // recording).
@@ -99,6 +138,9 @@ class RenderCore : public PlayerCore {
   RecordPool<RecordedController> controllerPool_;
   RecordPool<RecordedSysEx> sysExPool_;
   std::int64_t lastUnderrunMs_ = 0;
+
+  std::deque<RecordSpan> recordSpans_;
+  RecordingCapture* capture_ = nullptr;
 
  private:
   // True when a sound player's track records audio into the record target

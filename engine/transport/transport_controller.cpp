@@ -1,0 +1,249 @@
+// The transport controller's requests: selecting, playing and stopping an
+// object, the request watcher that finishes them, the play position with
+// its relocation after a move, and the start with the metronome's
+// roll-back.
+
+#include "engine/transport/transport_controller.h"
+
+#include <algorithm>
+
+#include "actions/edit_action.h"
+#include "engine/play_timeline.h"
+#include "engine/playback/playback_engine.h"
+#include "engine/playback/played_objects.h"
+#include "engine/settings/metronome_settings.h"
+#include "engine/transport/transport_host.h"
+#include "engine/transport/transport_view.h"
+#include "model/arrangement/arrangement.h"
+#include "model/timeline/grid.h"
+#include "model/timeline/tempo_map.h"
+
+namespace {
+
+// The beat's grid code at a position: a plain note value of a whole note
+// divided by the signature's denominator.
+int BeatGridAt(const Arrangement& arrangement, std::int64_t position) {
+  const SignatureEntry* signature = arrangement.GetTempoMap().FindSignature(position);
+  const int denominator = signature != nullptr ? signature->denominator : 4;
+  int i = 0;
+  while (i < 7 && (1 << i) < denominator) ++i;
+  return 0x10 + i;
+}
+
+}  // namespace
+
+TransportController::TransportController(TransportHost& host) : host_(host) {
+  requestWatcher_.SetPriority(0);
+  relocationTimer_.SetPriority(0);
+}
+
+TransportController::~TransportController() {
+  DisconnectWatcher();
+  EndRelocation();
+}
+
+void TransportController::RequestWatch(void* self) { static_cast<TransportController*>(self)->ProcessRequests(); }
+
+void TransportController::RelocateTick(void* self) { static_cast<TransportController*>(self)->OnRelocateTimer(); }
+
+void TransportController::ConnectWatcher() {
+  if (watcherConnected_) return;
+  PlaybackEngine& engine = host_.Engine();
+  requestWatcher_.ConnectTo(engine.PlayedObjectChanged);
+  requestWatcher_.ConnectTo(engine.Rebuilt);
+  if (Signal* loaded = host_.LoaderLoaded()) requestWatcher_.ConnectTo(*loaded);
+  watcherConnected_ = true;
+}
+
+void TransportController::DisconnectWatcher() {
+  requestWatcher_.DisconnectFromAll();
+  requestWatcher_.CancelPending();
+  watcherConnected_ = false;
+}
+
+void TransportController::SelectPlayTarget(LockToken& token, DatabaseObject* object) {
+  if (!PlaysAlone(object)) return;
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  PlaybackEngine& engine = host_.Engine();
+  engine.PostStop();
+  DatabaseObject* selected = object == engine.PlayedObject() ? nullptr : object;
+  engine.PostPlayedObject(selected);
+  requestObject_.Set(selected != nullptr && selected->GetType() == ObjectType::Arrangement ? selected : nullptr);
+  bounceTrack_.Set(nullptr);
+  selectPending_ = true;
+  playPending_ = false;
+  bouncePending_ = false;
+  ConnectWatcher();
+}
+
+void TransportController::Play(LockToken& token, Sequence* object, bool preRoll) {
+  if (!PlaysAlone(object)) return;
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  PlaybackEngine& engine = host_.Engine();
+  if (!object->IsPlaying()) {
+    engine.PostStop();
+    engine.PostPlayedObject(object);
+    bouncePending_ = false;
+    selectPending_ = true;
+    if (object->GetType() == ObjectType::Arrangement) {
+      requestObject_.Set(object);
+      playPending_ = true;
+      preRoll_ = preRoll;
+      ConnectWatcher();
+      requestWatcher_.Post();
+    } else {
+      engine.PostPlay(object, object->playPosition.load(std::memory_order_acquire), nullptr, false, 0);
+      requestObject_.Set(nullptr);
+      playPending_ = false;
+      ConnectWatcher();
+    }
+    return;
+  }
+  if (link) return;
+  // Playing with the cursors apart: restart from the edit cursor.
+  object->holdPosition.store(true, std::memory_order_release);
+  engine.PostStop();
+  engine.PostPlay(object, object->playPosition.load(std::memory_order_acquire), nullptr, false, 0);
+  requestObject_.Set(nullptr);
+  selectPending_ = playPending_ = bouncePending_ = false;
+  DisconnectWatcher();
+}
+
+void TransportController::Stop(LockToken& token, Sequence* object, TransportView* view) {
+  if (object == nullptr) return;
+  if (object->IsPlaying()) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    host_.Engine().PostStop();
+    playPending_ = false;
+    bouncePending_ = false;
+    if (!selectPending_) DisconnectWatcher();
+    return;
+  }
+  {
+    ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
+    if (object->playPosition.exchange(0, std::memory_order_acq_rel) != 0) object->PlayPositionChanged.Emit();
+  }
+  if (view != nullptr && view->VisibleStart() != 0) view->SetTimeRange(0, view->VisibleLength());
+}
+
+void TransportController::SetPosition(Sequence* object, std::int64_t position) {
+  if (object == nullptr) return;
+  if (object->playPosition.exchange(position, std::memory_order_acq_rel) != position)
+    object->PlayPositionChanged.Emit();
+  if (!link || !object->IsPlaying() || relocating_) return;
+  relocationHoldUntil_ = std::int32_t(host_.Milliseconds() + kRelocationHoldMs);
+  if (relocationPending_) return;
+  if (Signal* tick = host_.TickSignal()) relocationTimer_.ConnectTo(*tick);
+  relocationPending_ = true;
+}
+
+std::int64_t TransportController::GetPosition(LockToken& token, Sequence* object) {
+  if (object == nullptr) return 0;
+  if (object->IsPlaying()) {
+    PlayTimeline* timeline = object->GetPlayTimeline();
+    const PlayTimeline::Sampled sampled = timeline->Sample(host_.Engine().Now());
+    if (sampled.found)
+      return object->FromMicroseconds(token, object->ToMicroseconds(token, sampled.startPosition) + sampled.elapsed);
+  }
+  return object->playPosition.load(std::memory_order_acquire);
+}
+
+std::int64_t TransportController::GetDisplayPosition(LockToken& token, Sequence* object) {
+  if (object == nullptr) return 0;
+  if (link && !relocationPending_) return GetPosition(token, object);
+  return object->playPosition.load(std::memory_order_acquire);
+}
+
+void TransportController::ProcessRequests() {
+  bool bounceStarted = false;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    PlaybackEngine& engine = host_.Engine();
+    DatabaseObject* request = ObjectOf(requestObject_);
+    if (selectPending_) {
+      if (request != nullptr && request == engine.PlayedObject()) {
+        host_.LoadProjectOf(request);
+        selectPending_ = false;
+      } else if (request == nullptr) {
+        host_.UnloadProject();
+        selectPending_ = false;
+      }
+      if (!selectPending_ && !playPending_ && !bouncePending_) DisconnectWatcher();
+    }
+    const bool settled = !host_.LoaderBusy() && !engine.RoutingChangedFlag();
+    if (!selectPending_ && playPending_) {
+      if (settled) {
+        if (request != nullptr) StartFromPosition(token, request);
+        playPending_ = false;
+        DisconnectWatcher();
+      }
+    } else if (!selectPending_ && bouncePending_ && settled) {
+      if (request == nullptr) {
+        BounceFinished.Emit();
+      } else {
+        bounceRunning_ = StartBounce(token, static_cast<Arrangement*>(request),
+                                     dynamic_cast<Track*>(bounceTrack_.Get()));
+        if (!bounceRunning_) BounceFinished.Emit();
+        bounceStarted = bounceRunning_;
+      }
+      bouncePending_ = false;
+      DisconnectWatcher();
+    }
+  }
+  if (!bounceStarted) return;
+  const bool finished = RunBounceProgress();
+  bounceRunning_ = false;
+  (finished ? BounceFinished : BounceCancelled).Emit();
+}
+
+void TransportController::StartFromPosition(LockToken& token, DatabaseObject* object) {
+  auto* sequence = dynamic_cast<Sequence*>(object);
+  if (sequence == nullptr || !PlaysAlone(object)) return;
+  std::int64_t p = sequence->playPosition.load(std::memory_order_acquire);
+  const MetronomeSettings& metronome = host_.Metronome();
+  auto* arrangement = dynamic_cast<Arrangement*>(object);
+  if (preRoll_ && metronome.rollBack && p > 0 && object == host_.Engine().Core().MetronomeObject() &&
+      sequence->IsTickBased() && arrangement != nullptr) {
+    if (metronome.rollBackBars > 0) {
+      p = SnapToGrid(sequence, p, 0);
+      for (int bar = 0; bar < metronome.rollBackBars; ++bar) p = SnapToGridFloor(sequence, p - 1, 0);
+    }
+    if (metronome.rollBackBeats > 0 && p > 0) {
+      const int grid = BeatGridAt(*arrangement, p - 1);
+      p = SnapToGrid(sequence, p, grid);
+      for (int beat = 0; beat < metronome.rollBackBeats; ++beat) p = SnapToGridFloor(sequence, p - 1, grid);
+    }
+    p = std::max<std::int64_t>(p, 0);
+  }
+  host_.Engine().PostPlay(object, p, nullptr, false, 0);
+}
+
+void TransportController::EndRelocation() {
+  relocationPending_ = false;
+  relocating_ = false;
+  relocationTimer_.DisconnectFromAll();
+  relocationTimer_.CancelPending();
+}
+
+void TransportController::OnRelocateTimer() {
+  if (!link || !relocationPending_ || relocating_) {
+    EndRelocation();
+    return;
+  }
+  if (std::int32_t(std::int32_t(host_.Milliseconds()) - relocationHoldUntil_) < 0) return;
+  relocating_ = true;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  Relocate(token, host_.Engine().Core().PlayedObject());
+}
+
+void TransportController::Relocate(LockToken& token, DatabaseObject* object) {
+  auto* sequence = dynamic_cast<Sequence*>(object);
+  if (link && sequence != nullptr && sequence->IsPlaying() && relocating_ && object == host_.Engine().PlayedObject()) {
+    sequence->holdPosition.store(true, std::memory_order_release);
+    PlaybackEngine& engine = host_.Engine();
+    engine.PostStop();
+    engine.PostPlay(object, sequence->playPosition.load(std::memory_order_acquire), nullptr, false, 0);
+  }
+  EndRelocation();
+}

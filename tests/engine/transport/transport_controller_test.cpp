@@ -1,0 +1,143 @@
+// The transport controller's requests against a hand-driven engine: play
+// with the metronome's roll-back, restart or not on a playing object,
+// stop that rewinds and scrolls, and a relocation 500 ms after the last
+// move of the position.
+
+#include <gtest/gtest.h>
+
+#include "engine/play_timeline.h"
+#include "engine/transport/transport_controller.h"
+#include "tests/engine/transport/transport_test_host.h"
+#include "tests/support/arrangement_fixtures.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+constexpr std::int64_t kRollBackTestBar = 65536, kRollBackTestBeat = 16384;  // 4/4
+
+class TransportControllerTest : public ArrangementTest {
+ protected:
+  TransportControllerTest() { arrangement->CreatePlayTimeline(); }
+  RigEngine& engine() { return host.rig.engine; }
+  // The engine takes the posted commands; the watcher runs once.
+  void RunRequests() {
+    engine().DispatchCommands();
+    controller.ProcessRequests();
+    engine().DispatchCommands();
+  }
+  void SetPlaying(bool on) { arrangement->GetPlayTimeline()->playing.store(on); }
+  FakeEventPlayer* Started() { return host.rig.LastStarted(); }
+
+  TransportTestHost host;
+  TransportController controller{host};
+};
+
+TEST_F(TransportControllerTest, RollBackStartsBarsAndBeatsEarlierOnlyForTheMetronomeObject) {
+  host.metronome.rollBack = true;
+  host.metronome.rollBackBars = 1;
+  host.metronome.rollBackBeats = 2;
+  struct Case {
+    const char* what;
+    bool metronomeObject;
+    std::int64_t start;
+  };
+  // Bar 5 + 1 beat: the nearest bar line is bar 5, one bar back bar 4, two
+  // quarters back bar 3 beat 3.
+  for (const Case& c : {Case{"metronome object", true, 2 * kRollBackTestBar + 2 * kRollBackTestBeat},
+                        Case{"another object", false, 4 * kRollBackTestBar + kRollBackTestBeat}}) {
+    TransportTestHost local;
+    local.metronome = host.metronome;
+    TransportController transport(local);
+    arrangement->playPosition.store(4 * kRollBackTestBar + kRollBackTestBeat);
+    local.rig.engine.PostMetronomeObject(c.metronomeObject ? arrangement : nullptr);
+    transport.Play(token, arrangement, true);
+    EXPECT_TRUE(transport.PlayPending()) << c.what;
+    local.rig.engine.DispatchCommands();
+    transport.ProcessRequests();
+    local.rig.engine.DispatchCommands();
+    EXPECT_FALSE(transport.PlayPending()) << c.what;
+    ASSERT_NE(local.rig.LastStarted(), nullptr) << c.what;
+    EXPECT_EQ(local.rig.LastStarted()->startPosition, c.start) << c.what;
+    EXPECT_EQ(local.loads, 1) << c.what;
+  }
+}
+
+TEST_F(TransportControllerTest, APlayWaitsWhileThePluginsLoad) {
+  host.loaderBusy = true;
+  controller.Play(token, arrangement, false);
+  RunRequests();
+  EXPECT_TRUE(controller.PlayPending());
+  EXPECT_EQ(Started(), nullptr);
+  host.loaderBusy = false;
+  RunRequests();
+  EXPECT_FALSE(controller.PlayPending());
+  ASSERT_NE(Started(), nullptr);
+}
+
+TEST_F(TransportControllerTest, PlayOnAPlayingObjectRestartsFromTheEditCursorOnlyWithTheCursorsApart) {
+  controller.Play(token, arrangement, false);
+  RunRequests();
+  ASSERT_NE(Started(), nullptr);
+  SetPlaying(true);
+  arrangement->playPosition.store(9000);
+  controller.link = true;
+  controller.Play(token, arrangement, false);
+  engine().DispatchCommands();
+  EXPECT_EQ(Started()->startPosition, 0);  // still the first start
+  controller.link = false;
+  controller.Play(token, arrangement, false);
+  engine().DispatchCommands();
+  EXPECT_EQ(Started()->startPosition, 9000);
+  EXPECT_TRUE(arrangement->holdPosition.load());
+}
+
+TEST_F(TransportControllerTest, StopOnAStoppedObjectRewindsAndScrollsToTheStart) {
+  TransportTestView view(arrangement);
+  view.start = 1000;
+  arrangement->playPosition.store(5000);
+  controller.Stop(token, arrangement, &view);
+  EXPECT_EQ(arrangement->playPosition.load(), 0);
+  EXPECT_EQ(view.start, 0);
+  EXPECT_EQ(view.length, 4000);
+
+  // A playing object only stops.
+  SetPlaying(true);
+  arrangement->playPosition.store(5000);
+  view.start = 1000;
+  controller.Stop(token, arrangement, &view);
+  EXPECT_EQ(arrangement->playPosition.load(), 5000);
+  EXPECT_EQ(view.start, 1000);
+}
+
+TEST_F(TransportControllerTest, MovesWhilePlayingRelocateOnce500MsAfterTheLast) {
+  controller.Play(token, arrangement, false);
+  RunRequests();
+  SetPlaying(true);
+  FakeEventPlayer* first = Started();
+  ASSERT_NE(first, nullptr);
+  const int startsBefore = first->starts;
+  gClockMs = 10000;
+  for (std::int64_t position : {1000, 2000, 3000}) {
+    controller.SetPosition(arrangement, position);
+    controller.OnRelocateTimer();
+    gClockMs += 200;  // three moves within 400 ms
+  }
+  EXPECT_TRUE(controller.RelocationPending());
+  EXPECT_EQ(controller.GetDisplayPosition(token, arrangement), 3000);  // the stored one while pending
+  gClockMs = 10400 + 499;
+  controller.OnRelocateTimer();
+  engine().DispatchCommands();
+  EXPECT_EQ(Started()->starts, startsBefore);
+  gClockMs = 10400 + 500;
+  controller.OnRelocateTimer();
+  EXPECT_FALSE(controller.RelocationPending());
+  engine().DispatchCommands();
+  EXPECT_EQ(Started()->startPosition, 3000);
+  EXPECT_TRUE(arrangement->holdPosition.load());
+  controller.OnRelocateTimer();
+  engine().DispatchCommands();
+  EXPECT_EQ(engine().Core().TopLevelPlayers().Count(), 1u);
+}
+
+}  // namespace
