@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "engine/metronome/built_in_click.h"
@@ -12,7 +13,7 @@ namespace {
 std::vector<std::uint8_t> BuiltInClickFixtureBytes() {
   std::vector<std::uint8_t> bytes;
   for (int i = 0; i < 1323; ++i) {
-    const double v = 20000.0 * std::exp(-i / 300.0) * std::sin(2.0 * M_PI * 1000.0 * i / 44100.0);
+    const double v = 20000.0 * std::exp(-i / 300.0) * std::sin(2.0 * std::numbers::pi * 1000.0 * i / 44100.0);
     const auto s = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v)));
     bytes.push_back(static_cast<std::uint8_t>(s & 0xff));
     bytes.push_back(static_cast<std::uint8_t>(s >> 8));
