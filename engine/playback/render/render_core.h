@@ -116,7 +116,9 @@ class RenderCore : public PlayerCore {
   virtual void ApplySettings(LockToken& token) {}
   virtual void PublishTransportInfo(LockToken& token) {}
   virtual void ApplyPresetChanges(LockToken& token) {}
-  virtual void ApplyMixerLevels(LockToken& token) {}
+  // The mixer-levels command: the routing's sends, gains and pans.
+  using RoutingCore::ApplyMixerLevels;
+  virtual void ApplyMixerLevels(LockToken& token) { RoutingCore::ApplyMixerLevels(); }
   virtual void AuditionNote(LockToken& token, Track* track, DatabaseObject* port, std::uint8_t note,
                             std::uint8_t velocity, std::uint8_t releaseVelocity, std::int64_t durationUs) {}
   virtual void ReleaseAuditionNote(std::int64_t delayUs) {}
