@@ -33,7 +33,7 @@ class BorrowedSurface {
   }
   ~BorrowedSurface() {
     SelectObject(dc, previous);
-    DeleteObject(bitmap);
+    ::DeleteObject(bitmap);
     DeleteDC(dc);
   }
   int Grey(int x, int y) {
