@@ -1,6 +1,8 @@
 #include "engine/messages/engine_message_pool.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -11,8 +13,34 @@ bool IsFree(const EngineMessage& record) noexcept {
 }  // namespace
 
 EngineMessagePool::~EngineMessagePool() {
-  // A record's list node unlinks itself when destroyed.
-  for (Chunk* chunk : chunks_) delete chunk;
+  // A chunk with a record that a consumer still holds (posted into a node
+  // that outlives the pool, such as a hosted device's port) stays alive for
+  // good, where that consumer can still read and free it; the others go.
+  // Only whole free chunks are deleted, so no list is unlinked behind its
+  // consumer's back.
+  for (Chunk* chunk : chunks_) {
+    if (std::all_of(chunk->records, chunk->records + chunk->count, IsFree)) {
+      delete chunk;
+    } else {
+      std::lock_guard<std::mutex> hold(KeptChunksLock());
+      KeptChunks().push_back(std::unique_ptr<Chunk>(chunk));
+    }
+  }
+}
+
+std::mutex& EngineMessagePool::KeptChunksLock() noexcept {
+  static std::mutex lock;
+  return lock;
+}
+
+std::vector<std::unique_ptr<EngineMessagePool::Chunk>>& EngineMessagePool::KeptChunks() noexcept {
+  static auto* kept = new std::vector<std::unique_ptr<Chunk>>();  // never destroyed: consumers may outlive statics
+  return *kept;
+}
+
+std::size_t EngineMessagePool::KeptChunkCount() noexcept {
+  std::lock_guard<std::mutex> hold(KeptChunksLock());
+  return KeptChunks().size();
 }
 
 EngineMessage* EngineMessagePool::ScanCursorChunk() noexcept {

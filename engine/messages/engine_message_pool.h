@@ -7,6 +7,8 @@
 // something (the process-wide freed counter moved).
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/messages/engine_message.h"
@@ -33,6 +35,9 @@ class EngineMessagePool {
   void WithdrawFrom(const void* owner, std::int64_t sampleTime, bool withParameters, bool withMidi) noexcept;
 
   std::int32_t ChunkCount() const noexcept { return static_cast<std::int32_t>(chunks_.size()); }
+  // Chunks that destroyed pools kept because a consumer still held one of
+  // their records (process-wide).
+  static std::size_t KeptChunkCount() noexcept;
 
  private:
   struct Chunk {
@@ -44,6 +49,8 @@ class EngineMessagePool {
   // cursor past it, or to the next chunk.
   EngineMessage* ScanCursorChunk() noexcept;
   static bool WithdrawRecord(EngineMessage& record) noexcept;
+  static std::mutex& KeptChunksLock() noexcept;
+  static std::vector<std::unique_ptr<Chunk>>& KeptChunks() noexcept;
 
   std::vector<Chunk*> chunks_;
   std::int32_t cursorChunk_ = 0;

@@ -40,6 +40,21 @@ TEST(EngineMessagePool, GrowsByChunksWhileTheConsumerIsStalled) {
   EXPECT_EQ(pool.ChunkCount(), 4);
 }
 
+TEST(EngineMessagePool, AQueueThatOutlivesThePoolStillReadsAndFreesItsRecords) {
+  MpscQueue queue;  // a hosted device's port outlives the render core that posted to it
+  int owner = 0;
+  const std::size_t keptBefore = EngineMessagePool::KeptChunkCount();
+  {
+    EngineMessagePool pool;
+    PostTo(queue, pool.Allocate(), &owner);
+    for (int i = 1; i < EngineMessagePool::kChunkRecords; ++i) pool.Allocate()->state.store(kMessagePosted);
+    pool.Allocate();  // a second chunk, of which nothing is held
+    EXPECT_EQ(pool.ChunkCount(), 2);
+  }
+  EXPECT_EQ(EngineMessagePool::KeptChunkCount(), keptBefore + 1) << "only the chunk with a held record";
+  queue.ReleaseAll();  // reads the record and frees it into its kept chunk
+}
+
 TEST(EngineMessagePool, UnpostedRecordIsHandedOutAgainAndFreedRecordsAreReused) {
   EngineMessagePool pool;
   EngineMessage* first = pool.Allocate();
