@@ -237,7 +237,8 @@ void PlaybackEngine::ExecuteSendParameter(LockToken& token, EngineCommand& comma
                                IntegerParameterValue(parameter->GetCount(), parameter->GetFrom(), command.word),
                                kCommandTrackTag);
   else
-    renderCore_.SendFloatParameter(token, t, track, ObjectOf(command.port), ObjectOf(command.device), parameter,
+    renderCore_.SendFloatParameter(token, t, nullptr, track, dynamic_cast<DeviceMap*>(ObjectOf(command.port)),
+                                   dynamic_cast<Preset*>(ObjectOf(command.device)), parameter,
                                    std::ldexp(double(command.word), -31));
 }
 

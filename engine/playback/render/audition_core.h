@@ -7,6 +7,7 @@
 #include "engine/playback/render/routing_core.h"
 
 class DeviceMap;
+class HostedDevice;
 class Track;
 
 class AuditionCore : public RoutingCore {
@@ -30,8 +31,9 @@ class AuditionCore : public RoutingCore {
 
   void ForgetDevice(LockToken& token, StreamBuffer* deviceNode) override;
 
-  // Plays a note of the track on its port (after the previous auditioned
-  // note ended); a duration of 0 holds it until ReleaseAuditionNote.
+  // Plays a note of the track on its port or hosted device (after the
+  // previous auditioned note ended); a duration of 0 holds it until
+  // ReleaseAuditionNote.
   void AuditionNote(LockToken& token, const Track& track, const DeviceMap& mapping, std::uint8_t note,
                     std::uint8_t velocity, std::uint8_t releaseVelocity, std::int64_t durationUs);
   // Ends the auditioned note at its note-on time + delay, withdrawing a
@@ -42,4 +44,8 @@ class AuditionCore : public RoutingCore {
 
  protected:
   AuditionedNote audition_;
+
+ private:
+  // Posts the auditioned note's note-off to its device at an engine time.
+  std::uint32_t PostAuditionNoteOff(const HostedDevice& device, std::int64_t time);
 };

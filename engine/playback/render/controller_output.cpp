@@ -1,12 +1,17 @@
-// Integer values of MIDI parameters sent to a track's MIDI output port,
-// with the preset chased first where that does not undo the value, and
-// every queued message remembered for the player that sent it.
+// Integer values of MIDI parameters sent to a track's MIDI output port or
+// hosted device, with the preset chased first where that does not undo the
+// value, and every message queued on a port remembered for the player that
+// sent it.
 
 #include <vector>
 
+#include "devices/hosting/device_port.h"
+#include "devices/hosting/hosted_device.h"
+#include "engine/midi/midi_controller_encoding.h"
 #include "engine/midi/midi_port_controller_output.h"
 #include "engine/midi/midi_port_queue.h"
 #include "engine/players/event_player.h"
+#include "engine/playback/render/device_messages.h"
 #include "engine/playback/render/routing_core.h"
 #include "model/devices/device_object_casts.h"
 
@@ -64,16 +69,32 @@ void RoutingCore::RecordPortMessage(std::int64_t time, EventPlayer* player, std:
 bool RoutingCore::SendController(LockToken& token, std::int64_t time, EventPlayer* player, const Track* track,
                                  const DeviceMap* mapping, const Preset* preset, const Parameter* parameter,
                                  std::int32_t value, std::uint32_t trackTag) {
-  if (mapping == nullptr || parameter == nullptr || mapping->IsPluginOrReWire() || !mapping->HasMidiOutput())
-    return false;
-  const std::int32_t port = FindOutputPort(*mapping);
-  MidiPortQueue* queue = OutputQueue(port);
-  if (queue == nullptr) return false;
+  if (mapping == nullptr || parameter == nullptr) return false;
   if (preset != nullptr && preset->GetKind() == preset_kind::kNone) {
     if (const Preset* parent = AsPreset(preset->GetParent())) preset = parent;
   }
-  if (preset != nullptr && ChasesBefore(*parameter, *preset)) ChasePresetOnPort(token, time, port, *mapping, preset);
   const std::uint8_t channel = mapping->GetOutputChannel() & 15;
+  if (mapping->IsPluginOrReWire()) {
+    HostedDevice* device = track != nullptr ? FindDeviceInstance(token, *track) : nullptr;
+    if (device == nullptr) return false;
+    if (preset != nullptr && ChasesBefore(*parameter, *preset))
+      ChasePresetOnDevice(token, *device, *track, *mapping, preset);
+    const MidiControllerMessages messages =
+        EncodeMidiController(SpecOf(*parameter, preset), value, channel, device->channelEntries[channel],
+                             device->channelEntries[16 + channel]);
+    const void* owner = player != nullptr ? static_cast<const void*>(player) : this;
+    for (std::int32_t i = 0; i < messages.count; ++i) {
+      const MidiControllerMessage& m = messages.messages[std::size_t(i)];
+      PostDeviceMidi(*device->Port(), *NewDeviceMessage(*device, time, player),
+                     {m.status, m.data1, m.length == 3 ? m.data2 : std::uint8_t(0), mapping->GetReWireBus()}, owner);
+    }
+    return false;
+  }
+  if (!mapping->HasMidiOutput()) return false;
+  const std::int32_t port = FindOutputPort(*mapping);
+  MidiPortQueue* queue = OutputQueue(port);
+  if (queue == nullptr) return false;
+  if (preset != nullptr && ChasesBefore(*parameter, *preset)) ChasePresetOnPort(token, time, port, *mapping, preset);
 
   if (parameter->GetKind() == parameter_kind::kSysEx) {
     std::vector<std::uint8_t> message;

@@ -5,6 +5,8 @@
 // their notes get note-offs, so that no note hangs when the routing
 // changes.
 
+#include "devices/hosting/device_port.h"
+#include "devices/hosting/hosted_device.h"
 #include "devices/midi/mme_midi_port.h"
 #include "engine/cycle/audio_engine.h"
 #include "engine/devices/midi_input_port.h"
@@ -80,14 +82,24 @@ void RoutingCore::BuildInputRoutes(LockToken& token) {
   for (Track* t = arrangement ? arrangement->FirstListedTrack() : nullptr; t != nullptr;
        t = arrangement->TrackAfter(t)) {
     const DeviceMap* m = AsDeviceMap(t->GetDeviceMap());
-    if (IsInactive(*t) || m == nullptr || m->IsPluginOrReWire() || !m->HasMidiOutput()) continue;
-    const std::int32_t out = FindOutputPort(*m);
-    const Preset* preset = AsPreset(t->GetPreset());
-    if (out >= 0 && preset != nullptr && !HasPresetWarning(*t)) {
-      ChasePresetOnPort(token, 0, out, *m, preset);
-      AddPresetWatch(*t, *preset);
+    if (IsInactive(*t) || m == nullptr || (!m->IsPluginOrReWire() && !m->HasMidiOutput())) continue;
+    const Preset* preset = HasPresetWarning(*t) ? nullptr : AsPreset(t->GetPreset());
+    std::int32_t out = -1;
+    HostedDevice* device = nullptr;
+    if (m->IsPluginOrReWire()) {
+      device = FindDeviceInstance(token, *t);
+      if (device != nullptr && preset != nullptr) {
+        ChasePresetOnDevice(token, *device, *t, *m, preset);
+        AddPresetWatch(*t, *preset, true);
+      }
+    } else {
+      out = FindOutputPort(*m);
+      if (out >= 0 && preset != nullptr) {
+        ChasePresetOnPort(token, 0, out, *m, preset);
+        AddPresetWatch(*t, *preset, false);
+      }
     }
-    if (out < 0) continue;
+    if (out < 0 && device == nullptr) continue;
     const DeviceMap* first = InputSourceOf(*t, *arrangement);
     const DeviceMap* sources[2] = {first, m->HasMidiInput() && m != first ? m : nullptr};
     for (const DeviceMap* s : sources) {
@@ -101,6 +113,7 @@ void RoutingCore::BuildInputRoutes(LockToken& token) {
       route->inputTranspose = s->GetInputTranspose();
       route->trackTranspose = t->GetTotalTranspose();
       route->outputPort = out;
+      route->deviceNode = device != nullptr ? device->Port() : nullptr;
       route->cable = m->GetReWireBus();
       route->channel = m->GetOutputChannel() & 15;
       route->thru = s == m ? m->IsThru() && !t->Properties().deviceMapBypass : !t->Properties().inputMapBypass;

@@ -1,9 +1,13 @@
 // The notes sequence players play: the track's note map and effect chain
 // (transposition, random timing and velocity), the preset chase, the
-// note-on on the track's MIDI output port and the note-off record the
-// player keeps until the note-off is due.
+// note-on on the track's MIDI output port or hosted device and the note-off
+// record the player keeps until the note-off is due.
 
+#include "devices/hosting/device_port.h"
+#include "devices/hosting/hosted_device.h"
 #include "engine/midi/midi_port_queue.h"
+#include "engine/playback/render/chain_targets.h"
+#include "engine/playback/render/device_messages.h"
 #include "engine/playback/render/note_shaping.h"
 #include "engine/playback/render/render_core.h"
 #include "model/devices/device_object_casts.h"
@@ -37,28 +41,15 @@ void ChainRandomness(const Track& from, const Track& deviceTrack, NoteShapeInput
   input.randomVelocityPercent = velocityCount > 0 ? velocitySum / velocityCount : 0;
 }
 
-// The preset chased before the note: that of the first track up the chain
-// with a mapping or preset, when that track has a host and no warning.
-const Preset* ChasedPreset(const Track& track) {
-  for (const Track* t = &track; t != nullptr; t = t->GetChainHost()) {
-    if (t->GetDeviceMap() == nullptr && t->GetPreset() == nullptr) continue;
-    if (t->GetChainHost() == nullptr || ((t->Derived().warnings >> 8) & 0xFF) != 0) return nullptr;
-    return AsPreset(t->GetPreset());
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 NoteOffRecord* RenderCore::PlayNote(LockToken& token, EventPlayer& player, const NoteEvent& event) {
   if (player.muted || event.IsMuted()) return nullptr;
   const auto* track = static_cast<const Track*>(player.track.Get());
   if (track == nullptr) return nullptr;
-  const Track* deviceTrack = track->FindDeviceTrack();
-  if (deviceTrack == nullptr || deviceTrack->GetChainHost() == nullptr || (deviceTrack->Derived().warnings & 0xFF) != 0)
-    return nullptr;
-  const DeviceMap* mapping = AsDeviceMap(deviceTrack->GetDeviceMap());
+  const DeviceMap* mapping = ChainDeviceMap(*track);
   if (mapping == nullptr || !NoteMapPasses(*track, event.note)) return nullptr;
+  const Track* deviceTrack = track->FindDeviceTrack();
 
   NoteShapeInput input;
   input.note = event.note;
@@ -72,21 +63,37 @@ NoteOffRecord* RenderCore::PlayNote(LockToken& token, EventPlayer& player, const
   const ShapedNote shaped = ShapeNote(input, NoteRandom(), player.timingCarry);
   if (!shaped.play) return nullptr;
 
-  if (mapping->IsPluginOrReWire() || !mapping->HasMidiOutput()) return nullptr;
-  const std::int32_t port = FindOutputPort(*mapping);
-  MidiPortQueue* queue = OutputQueue(port);
-  if (queue == nullptr) return nullptr;
   const std::int64_t t = CurrentTime() + shaped.offset;
   const std::uint8_t channel = mapping->GetOutputChannel() & 15;
-  if (const Preset* preset = ChasedPreset(*track)) ChasePresetOnPort(token, t, port, *mapping, preset);
+  const std::uint8_t cable = mapping->GetReWireBus();
+  const Preset* preset = ChainPreset(*track);
+  StreamBuffer* deviceNode = nullptr;
+  std::int32_t port = -1;
+  std::uint32_t noteOnId = 0;
+  if (mapping->IsPluginOrReWire()) {
+    HostedDevice* device = FindDeviceInstance(token, *track);
+    if (device == nullptr) return nullptr;
+    if (preset != nullptr) ChasePresetOnDevice(token, *device, *track, *mapping, preset);
+    deviceNode = device->Port();
+    EngineMessage* message = NewDeviceMessage(*device, t, &player);
+    noteOnId = PostDeviceMidi(*deviceNode, *message,
+                              {std::uint8_t(0x90 | channel), shaped.note, shaped.velocity, cable}, &player);
+  } else {
+    if (!mapping->HasMidiOutput()) return nullptr;
+    port = FindOutputPort(*mapping);
+    MidiPortQueue* queue = OutputQueue(port);
+    if (queue == nullptr) return nullptr;
+    if (preset != nullptr) ChasePresetOnPort(token, t, port, *mapping, preset);
+    noteOnId = std::uint32_t(queue->WriteIndex());
+    queue->PushNoteOn(t, channel, shaped.note, shaped.velocity);
+  }
 
   NoteOffRecord* record = freeNoteOffs_.Take();
-  record->noteOnId = std::uint32_t(queue->WriteIndex());
-  queue->PushNoteOn(t, channel, shaped.note, shaped.velocity);
+  record->noteOnId = noteOnId;
   record->noteOnTime = t;
-  record->deviceNode = nullptr;
+  record->deviceNode = deviceNode;
   record->portIndex = port;
-  record->cable = mapping->GetReWireBus();
+  record->cable = cable;
   record->channel = channel;
   record->note = shaped.note;
   record->releaseVelocity = shaped.releaseVelocity;
@@ -96,7 +103,14 @@ NoteOffRecord* RenderCore::PlayNote(LockToken& token, EventPlayer& player, const
 }
 
 void RenderCore::SendPendingNoteOff(LockToken& token, EventPlayer& player, NoteOffRecord& record) {
-  if (record.deviceNode != nullptr) return;
+  if (record.deviceNode != nullptr) {
+    const HostedDevice& device = static_cast<DevicePort*>(record.deviceNode)->Device();
+    EngineMessage* message = NewDeviceMessage(device, record.noteOffTime, &player);
+    record.noteOffId = PostDeviceMidi(
+        *record.deviceNode, *message,
+        {std::uint8_t(0x80 | record.channel), record.note, record.releaseVelocity, record.cable}, &player);
+    return;
+  }
   MidiPortQueue* queue = OutputQueue(record.portIndex);
   if (queue == nullptr) return;
   record.noteOffId = std::uint32_t(queue->WriteIndex());

@@ -25,6 +25,3 @@ void RenderCore::SendMidiClock(LockToken& token, EventPlayer& player) {}
 NoteOffRecord* RenderCore::PlayMetronomeBeat(LockToken& token, EventPlayer& player, std::uint32_t beat) {
   return nullptr;
 }
-
-void RenderCore::PlayCurveStep(LockToken& token, EventPlayer& player, std::uint32_t value, std::int64_t rampTime,
-                               std::uint32_t rampValue) {}

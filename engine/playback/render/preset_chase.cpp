@@ -1,7 +1,8 @@
 // Program, bank and device-mode chase of a track's preset on its MIDI
-// output port, and the preset watches that chase again when a preset is
-// edited while the routing stands.
+// output port, and the preset watches that chase again (on a port or a
+// hosted device) when a preset is edited while the routing stands.
 
+#include "devices/hosting/hosted_device.h"
 #include "engine/midi/midi_port_chase.h"
 #include "engine/midi/midi_port_queue.h"
 #include "engine/playback/render/routing_core.h"
@@ -51,23 +52,42 @@ void RoutingCore::ChasePresetOnPort(LockToken& token, std::int64_t time, std::in
   ChaseProgramOnPort(*queue, channel, placed, MidiProgramRequest::FromPreset(kind, preset->GetProgramNumber()));
 }
 
-void RoutingCore::AddPresetWatch(const Track& track, const Preset& preset) {
+void RoutingCore::AddPresetWatch(const Track& track, const Preset& preset, bool withName) {
   auto watch = std::make_unique<PresetWatch>();
   watch->track.Set(const_cast<Track*>(&track));
   watch->contentWatch.ConnectTo(const_cast<Preset&>(preset).DataChanged);
   PresetsChanged.ConnectTo(watch->contentWatch);
+  if (withName) {
+    watch->nameWatch.ConnectTo(const_cast<Preset&>(preset).NameChanged);
+    PresetsChanged.ConnectTo(watch->nameWatch);
+  }
   presetWatches_.push_back(std::move(watch));
 }
 
 void RoutingCore::ApplyPresetChanges(LockToken& token) {
   for (const auto& watch : presetWatches_) {
-    if (!watch->contentChanged) continue;
-    watch->contentChanged = watch->nameChanged = false;
     const auto* track = static_cast<const Track*>(watch->track.Get());
-    if (track == nullptr || track->Derived().unloaded || HasPresetWarning(*track)) continue;
-    const DeviceMap* mapping = AsDeviceMap(track->GetDeviceMap());
-    if (mapping == nullptr || mapping->IsPluginOrReWire() || !mapping->HasMidiOutput()) continue;
-    const std::int32_t port = FindOutputPort(*mapping);
-    if (port >= 0) ChasePresetOnPort(token, 0, port, *mapping, AsPreset(track->GetPreset()));
+    const bool active = track != nullptr && !track->Derived().unloaded && !HasPresetWarning(*track);
+    const DeviceMap* mapping = active ? AsDeviceMap(track->GetDeviceMap()) : nullptr;
+    const Preset* preset = active ? AsPreset(track->GetPreset()) : nullptr;
+    HostedDevice* device =
+        mapping != nullptr && mapping->IsPluginOrReWire() ? FindDeviceInstance(token, *track) : nullptr;
+    if (watch->contentChanged) {
+      watch->contentChanged = watch->nameChanged = false;
+      if (device != nullptr) {
+        ChasePresetOnDevice(token, *device, *track, *mapping, preset);
+      } else if (mapping != nullptr && !mapping->IsPluginOrReWire() && mapping->HasMidiOutput()) {
+        const std::int32_t port = FindOutputPort(*mapping);
+        if (port >= 0) ChasePresetOnPort(token, 0, port, *mapping, preset);
+      }
+    }
+    if (watch->nameChanged) {
+      watch->nameChanged = false;
+      if (device != nullptr && preset != nullptr &&
+          (preset->GetKind() == preset_kind::kPluginProgram || preset->GetKind() == preset_kind::kPluginState)) {
+        HostedDeviceLock hold(*device);
+        device->SetProgramName(preset->GetName());
+      }
+    }
   }
 }

@@ -65,8 +65,14 @@ class RenderCore : public PlayerCore {
   // What the metronome and the float-parameter output add.
   virtual void ApplySettings(LockToken& token) {}
   virtual void PublishTransportInfo(LockToken& token) {}
-  virtual void SendFloatParameter(LockToken& token, std::int64_t time, Track* track, DatabaseObject* port,
-                                  DatabaseObject* device, DatabaseObject* parameter, double value) {}
+  // A fraction-valued parameter goes out: a plug-in parameter to the
+  // track's hosted device, a level, pan or send to the track's route; these
+  // three ramp from `value` towards `rampValue` at engine time *rampTime
+  // when a player and a ramp are given. Always false: nothing went to a
+  // MIDI port.
+  virtual bool SendFloatParameter(LockToken& token, std::int64_t time, EventPlayer* player, const Track* track,
+                                  const DeviceMap* mapping, const Preset* preset, const Parameter* parameter,
+                                  double value, const std::int64_t* rampTime = nullptr, double rampValue = 0.0);
   // Players. A started player registers here once, right before its first
   // schedule: the top-level list, its object's play timeline, its origin
   // sample, its route and, for a sound player, the ring node that carries

@@ -20,6 +20,7 @@
 #include "engine/streams/channel_layout.h"
 
 class Arrangement;
+class HostedDevice;
 class RoutingInstances;
 class DeviceMap;
 class EventPlayer;
@@ -103,6 +104,15 @@ class RoutingCore : public RenderCoreBase {
                       const DeviceMap* mapping, const Preset* preset, const Parameter* parameter, std::int32_t value,
                       std::uint32_t trackTag);
   void RecordPortMessage(std::int64_t time, EventPlayer* player, std::int32_t port, std::uint32_t trackTag);
+  // Hosted devices: the loaded instance a track plays through (that of the
+  // first track up the effect chain with a device mapping; null while none
+  // is loaded or it failed), a MIDI message for its port at an engine time
+  // (a player's when given, else the core's clock), and the chase of the
+  // track's preset on it.
+  HostedDevice* FindDeviceInstance(LockToken& token, const Track& track) const;
+  EngineMessage* NewDeviceMessage(const HostedDevice& device, std::int64_t time, const EventPlayer* player);
+  void ChasePresetOnDevice(LockToken& token, HostedDevice& device, const Track& track, const DeviceMap& mapping,
+                           const Preset* preset);
   std::size_t PresetWatchCount() const noexcept { return presetWatches_.size(); }
 
   Signal RoutingChanged;
@@ -142,5 +152,6 @@ class RoutingCore : public RenderCoreBase {
   // Routes with held notes move to their port's held list, the others go;
   // the preset watches go too. With `keepLocked` every port stays locked.
   void SetInputRoutesAside(bool keepLocked);
-  void AddPresetWatch(const Track& track, const Preset& preset);
+  // The watch of a hosted device's preset listens to its name as well.
+  void AddPresetWatch(const Track& track, const Preset& preset, bool withName);
 };

@@ -21,4 +21,7 @@ class RoutingInstances {
   virtual HostedDevice* FindInstance(LockToken& token, const Track& track) = 0;
   // Calls `visit` for every loaded instance under the reader lock.
   virtual void ForEachInstance(const std::function<void(HostedDevice&)>& visit) = 0;
+  // A program or state was requested of an instance (under its instance
+  // lock): the loader applies what is pending on its next pass.
+  virtual void PostStateRequest() {}
 };

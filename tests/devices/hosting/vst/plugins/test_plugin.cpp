@@ -94,9 +94,11 @@ VstIntPtr ProcessEvents(TestPlugin& plugin, const VstEvents* events) {
   VstEvent* const* list = events->events;
   for (VstInt32 i = 0; i < events->numEvents; ++i) {
     const auto* midi = reinterpret_cast<const VstMidiEvent*>(list[i]);
-    if (i < kProbeEvents)
-      plugin.probe.lastEvents[i] = {midi->deltaFrames, std::uint8_t(midi->midiData[0]), std::uint8_t(midi->midiData[1]),
-                                    std::uint8_t(midi->midiData[2])};
+    const ProbeEvent received{midi->deltaFrames, std::uint8_t(midi->midiData[0]), std::uint8_t(midi->midiData[1]),
+                              std::uint8_t(midi->midiData[2])};
+    if (i < kProbeEvents) plugin.probe.lastEvents[i] = received;
+    if (plugin.probe.eventLogCount < kProbeLogEvents)
+      plugin.probe.eventLog[plugin.probe.eventLogCount++] = {plugin.probe.processCalls, received};
     if (midi->type != kVstMidiType || (midi->midiData[0] & 0xF0) != 0x90 || midi->midiData[2] == 0) continue;
     ++plugin.probe.notesReceived;
     plugin.pendingNotes += 1.0f;

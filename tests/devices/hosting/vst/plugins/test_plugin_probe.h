@@ -32,6 +32,14 @@ struct ProbeEvent {
   std::uint8_t status, data1, data2;
 };
 
+// Every MIDI event received, with the block it came with (the number of
+// blocks processed before it), the first kProbeLogEvents of them.
+constexpr std::int32_t kProbeLogEvents = 256;
+struct ProbeLoggedEvent {
+  std::int32_t block;
+  ProbeEvent event;
+};
+
 constexpr std::int32_t kProbeOpcodes = 128;
 constexpr std::int64_t kLargeChunkBytes = (std::int64_t(65) << 20) + 3;
 
@@ -49,6 +57,8 @@ struct TestPluginProbe {
   // kProbeEvents of them) and how many it carried.
   ProbeEvent lastEvents[kProbeEvents] = {};
   std::int32_t lastEventCount = 0;
+  ProbeLoggedEvent eventLog[kProbeLogEvents] = {};
+  std::int32_t eventLogCount = 0;
   // The editor's child window while the editor is open (kTestEditor).
   void* editorWindow = nullptr;
   // How often the DLL's entry point ran since the DLL was loaded.
