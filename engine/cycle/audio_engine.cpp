@@ -49,13 +49,14 @@ bool AudioEngine::OpenDevicePair(AudioDevice* input, AudioDevice* output, std::i
   output_ = output;
   sampleRate_ = sampleRate;
   if (report_ != nullptr) report_->Refresh(input, output, sampleRate);
-  outputLatency_ = output->outputLatency;
   streamPosition_.store(0, std::memory_order_release);
 
   const AudioCycle cycle{double(sampleRate), &RunEngineCycle, this};
   bool opened = true;
   if (input != nullptr) opened = input->Open(cycle);
   if (opened && output != input) opened = output->Open(cycle);
+  // Some devices (ASIO) know their latency only once their buffers exist.
+  outputLatency_ = output->outputLatency;
 
   deviceFormat_ = input != nullptr ? input->inputFormat : kInt16;
   Configure(sampleRate, output->bufferFrames > 0 ? output->bufferFrames : (input != nullptr ? input->bufferFrames : 0));
