@@ -17,13 +17,13 @@
 #include "engine/players/timed_player.h"
 #include "engine/streams/stream_buffer.h"
 #include "model/events/event.h"
-#include "model/events/event_edit_scope.h"
 #include "model/sounds/sound.h"
 #include "tests/devices/asio/asio_fixture.h"
 #include "tests/devices/asio/driver/test_driver_samples.h"
 #include "tests/devices/audio/channel_mask_of.h"
 #include "tests/support/arrangement_fixtures.h"
 #include "tests/support/channel_samples.h"
+#include "tests/support/event_edits.h"
 
 namespace tarvik_test {
 namespace {
@@ -72,10 +72,7 @@ class AsioEnginePlaybackTest : protected AsioPlaybackCache, public ArrangementTe
     sound->AttachChild(token, *arrangement, nullptr);
     auto* event = CreateEventOf<SoundEvent>();
     event->InitFromSampleLength(kSoundAt, kSoundFrames, sound, track);
-    EventEditScope scope(token, *arrangement);
-    scope.Begin();
-    scope.Insert(event, nullptr);
-    scope.Commit();
+    EditEvents(token, *arrangement, [&](EventEditScope& scope) { scope.Insert(event, nullptr); });
     arrangement->RebuildTrackStructure(token);
   }
 

@@ -9,9 +9,8 @@
 
 #include "engine/players/timed_player.h"
 #include "model/events/event.h"
-#include "model/events/event_edit_scope.h"
-#include "model/sequences/sequence.h"
 #include "tests/engine/devices/render_midi_fixture.h"
+#include "tests/support/event_edits.h"
 
 namespace tarvik_test {
 namespace {
@@ -19,14 +18,6 @@ namespace {
 class ArrangementMidiTimingTest : public RenderMidiTest {
  protected:
   ~ArrangementMidiTimingTest() override { core.StopAllPlayers(token); }
-
-  template <class Fill>
-  void Edit(Sequence& owner, Fill fill) {
-    EventEditScope scope(token, owner);
-    scope.Begin();
-    fill(scope);
-    scope.Commit();
-  }
 
   // Plays the engine thread's and the MIDI input thread's parts for `ms`
   // milliseconds of the driver's clock: the players render 200 ms ahead
@@ -46,14 +37,14 @@ TEST_F(ArrangementMidiTimingTest, NotesArriveAtTheirTimesThroughTheTempoMap) {
   arrangement->SetTickBased(token, true);
   auto* slower = CreateEventOf<TempoEvent>();
   slower->Set(32768, 0, 4, 600000);  // 60 quarter notes a minute from the second bar on
-  Edit(*arrangement, [&](EventEditScope& scope) { scope.Insert(slower, nullptr); });
+  EditEvents(token, *arrangement, [&](EventEditScope& scope) { scope.Insert(slower, nullptr); });
 
   Track* track = TrackOn(OutputMapping(3));
   constexpr std::int64_t kAt = 2048, kLength = 700;
   const std::int64_t positions[] = {0, 1000, 7777, 16384, 30000, 40000, 52345};
   auto* sequence = new Sequence(token);
   sequence->AttachChild(token, *project, nullptr);
-  Edit(*sequence, [&](EventEditScope& scope) {
+  EditEvents(token, *sequence, [&](EventEditScope& scope) {
     for (std::int64_t p : positions) {
       auto* note = CreateEventOf<NoteEvent>();
       note->position = p;
@@ -66,7 +57,7 @@ TEST_F(ArrangementMidiTimingTest, NotesArriveAtTheirTimesThroughTheTempoMap) {
   });
   auto* event = CreateEventOf<SourceEvent>();
   event->Set(kAt, 1 << 20, 0, 1.0, sequence, track);
-  Edit(*arrangement, [&](EventEditScope& scope) { scope.Insert(event, nullptr); });
+  EditEvents(token, *arrangement, [&](EventEditScope& scope) { scope.Insert(event, nullptr); });
 
   gRenderMidiClockMs = driver.nowMs;
   const std::int64_t start = core.Now();

@@ -12,10 +12,9 @@
 #include "engine/players/engine_time.h"
 #include "engine/players/timed_player.h"
 #include "model/events/event.h"
-#include "model/events/event_edit_scope.h"
-#include "model/sequences/sequence.h"
 #include "tests/devices/hosting/vst/hosting_fixture.h"
 #include "tests/engine/playback/routing_test_rig.h"
+#include "tests/support/event_edits.h"
 
 namespace tarvik_test {
 
@@ -77,9 +76,7 @@ class HostedSynthTest : protected HostedSynthHolder, public RoutingTest {
   void PlaceNotes(std::int64_t at, std::int64_t length, std::initializer_list<NoteSpec> notes) {
     auto* sequence = new Sequence(token);
     sequence->AttachChild(token, *project, nullptr);
-    {
-      EventEditScope scope(token, *sequence);
-      scope.Begin();
+    EditEvents(token, *sequence, [&](EventEditScope& scope) {
       for (const NoteSpec& n : notes) {
         auto* note = CreateEventOf<NoteEvent>();
         note->position = n.position;
@@ -89,14 +86,10 @@ class HostedSynthTest : protected HostedSynthHolder, public RoutingTest {
         note->releaseVelocity = 33;
         scope.Insert(note, nullptr);
       }
-      scope.Commit();
-    }
+    });
     auto* event = CreateEventOf<SourceEvent>();
     event->Set(at, 1 << 20, 0, 1.0, sequence, synthTrack);
-    EventEditScope scope(token, *arrangement);
-    scope.Begin();
-    scope.Insert(event, nullptr);
-    scope.Commit();
+    EditEvents(token, *arrangement, [&](EventEditScope& scope) { scope.Insert(event, nullptr); });
   }
 
   // The stream frame of an arrangement position, through the tempo map.

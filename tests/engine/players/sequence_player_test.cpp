@@ -8,6 +8,7 @@
 #include "actions/linked_undo_action.h"
 #include "tests/engine/playback/test_clock.h"
 #include "tests/engine/players/player_rig.h"
+#include "tests/support/event_edits.h"
 
 using namespace tarvik_test;
 
@@ -42,10 +43,7 @@ class SequencePlayerTest : public PlayerRig {
   }
   template <class Fill>
   void Insert(Sequence& owner, Fill fill) {
-    EventEditScope scope(token, owner);
-    scope.Begin();
-    fill(scope);
-    scope.Commit();
+    EditEvents(token, owner, fill);
   }
   std::vector<std::int64_t> NoteTimes(const RenderCore&, const std::vector<RoutedRenderCore::Sent>& notes) {
     std::vector<std::int64_t> times;
