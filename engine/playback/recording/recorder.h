@@ -1,0 +1,91 @@
+#pragma once
+// The render core's recording: what arrives as MIDI (from the MIDI input
+// ports and from the outputs of hosted devices) and the parameter changes
+// that hosted devices report become time-stamped records, one per receiving
+// track, kept in five working lists until the commit turns those inside
+// the current recording window into events, curves and takes. It also
+// keeps the recording-now state: whether a player records at a given time
+// (its record span reached and, with punch-in, the punch-in position).
+//
+// Engine thread only, with the project lock held by the caller (exclusive
+// for the commit). Records come from the render core's pools and go back
+// to them once committed, passed over or discarded.
+
+#include <cstdint>
+
+#include "core/lists/intrusive_list.h"
+#include "core/project_lock.h"
+#include "engine/players/player_records.h"
+#include "engine/playback/render/recording_capture.h"
+
+struct DeviceRecord;
+class HostedDevice;
+class Parameter;
+class RenderCore;
+class Track;
+class TimedPlayer;
+struct MidiInputEvent;
+struct ParameterChange;
+
+class Recorder final : public RecordingCapture {
+ public:
+  using NoteList = IntrusiveList<RecordedNote, PlayerRecordTag>;
+  using ControllerList = IntrusiveList<RecordedController, PlayerRecordTag>;
+  using SysExList = IntrusiveList<RecordedSysEx, PlayerRecordTag>;
+
+  explicit Recorder(RenderCore& core) noexcept : core_(core) {}
+  ~Recorder() override;
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // Takes the device set's received MIDI and the hosted devices' output and
+  // parameter changes into records.
+  void CaptureMidi(LockToken& token) override;
+  // Punch-in: sets the recording-active flag of top-level players whose
+  // record span (and punch-in position) the time has reached; the result is
+  // whether the player playing at the time records.
+  bool UpdateRecordingFlag(LockToken& token, std::int64_t time) override;
+  bool HasDataToCommit() const override;
+  void CommitRecording(LockToken& token, std::int64_t time) override;
+
+  // The tracks that receive a message of a MIDI input port: call with the
+  // cursor at 0 and again until none comes back. A track with two routes
+  // on the port receives the message twice.
+  Track* NextRecordTrack(const MidiInputEvent& message, std::int32_t& cursor);
+  void RecordNoteOn(Track& track, const MidiInputEvent& message);
+  // Closes every open note of the message's note, channel and port.
+  void RecordNoteOff(const MidiInputEvent& message);
+  void RecordController(Track& track, const MidiInputEvent& message, std::int32_t value);
+  // The message's bytes move into the record (or are freed when the message
+  // matches a parameter's template and becomes a controller value).
+  void RecordSysEx(Track& track, MidiInputEvent& message);
+  void RecordParameterChange(Track& track, const ParameterChange& change);
+  // Every record goes back to its pool (a stop of all players).
+  void DiscardRecordedData() noexcept;
+
+  // The microseconds by which the track's input reaches it late, added to
+  // the times of its records.
+  std::int64_t InputTimeOffset(const Track& track) const noexcept;
+
+  const NoteList& OpenNotes() const noexcept { return openNotes_; }
+  const NoteList& ClosedNotes() const noexcept { return closedNotes_; }
+  const ControllerList& OpenControllers() const noexcept { return openControllers_; }
+  const ControllerList& Controllers() const noexcept { return controllers_; }
+  const SysExList& SysExMessages() const noexcept { return sysEx_; }
+
+ private:
+  // One received message for every record track, or for `only` (a hosted
+  // device's output), as the record filters let it through.
+  void RecordMessage(MidiInputEvent& message, Track* only);
+  void CaptureDeviceOutput(LockToken& token, const DeviceRecord& record, HostedDevice& device);
+  // A controller record of the track (offset, time and identity set).
+  RecordedController* NewController(Track& track, const MidiInputEvent& message, Parameter& parameter);
+  void FinishController(RecordedController& record, const Parameter& parameter);
+
+  RenderCore& core_;
+  NoteList openNotes_;
+  NoteList closedNotes_;
+  ControllerList openControllers_;
+  ControllerList controllers_;
+  SysExList sysEx_;
+};
