@@ -164,7 +164,8 @@ bool Recorder::UpdateRecordingFlag(LockToken& token, std::int64_t time) {
   };
   auto& players = core_.TopLevelPlayers();
   for (EventPlayer* each = players.First(); each != nullptr; each = players.Next(each)) {
-    auto* p = static_cast<TimedPlayer*>(each);
+    auto* p = dynamic_cast<TimedPlayer*>(each);
+    if (p == nullptr) continue;  // only timed players keep recording flags
     if (p->startTimeLessLatency >= time) break;
     const auto span = spanAfter(p->startTimeLessLatency);
     if (span == spans.end() || p->recordingActive || span->start >= time || span->object.Get() != p->object.Get())
@@ -178,10 +179,11 @@ bool Recorder::UpdateRecordingFlag(LockToken& token, std::int64_t time) {
     if (reached) p->recordingActive = true;
   }
   for (EventPlayer* each = players.First(); each != nullptr; each = players.Next(each)) {
-    auto* p = static_cast<TimedPlayer*>(each);
-    if (p->stopTime <= time) continue;
+    if (each->stopTime <= time) continue;
+    auto* p = dynamic_cast<TimedPlayer*>(each);
     const auto span = spanAfter(time);
-    return p->startTimeLessLatency <= time && span != spans.end() && span->start <= time && p->recordingActive;
+    return p != nullptr && p->startTimeLessLatency <= time && span != spans.end() && span->start <= time &&
+           p->recordingActive;
   }
   return false;
 }

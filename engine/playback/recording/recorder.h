@@ -12,6 +12,9 @@
 // to them once committed, passed over or discarded.
 
 #include <cstdint>
+#include <string>
+
+#include <memory>
 
 #include "core/lists/intrusive_list.h"
 #include "core/project_lock.h"
@@ -19,6 +22,8 @@
 #include "engine/playback/render/recording_capture.h"
 
 struct DeviceRecord;
+class EditAction;
+class EventPlayer;
 class HostedDevice;
 class Parameter;
 class RenderCore;
@@ -67,6 +72,27 @@ class Recorder final : public RecordingCapture {
   // the times of its records.
   std::int64_t InputTimeOffset(const Track& track) const noexcept;
 
+  // The commit's steps, for the current recording player and window.
+  void CommitNote(LockToken& token, RecordedNote& note);
+  void CommitParameter(LockToken& token, RecordedController& record);
+  void CommitSysEx(LockToken& token, RecordedSysEx& record);
+  // The track that receives a recorded note (made in the pass when none
+  // fits and the receiving track is armed); none.
+  Track* FindNoteTrack(LockToken& token, const RecordedNote& note);
+  // The player of the take on the track that covers the engine time: a
+  // running take lengthened up to the next bar line (or second), else a
+  // new take unless `findOnly`; none when there is nothing to play it in.
+  EventPlayer* FindOrCreateTake(LockToken& token, std::int64_t time, std::int32_t kind, Track& track, bool findOnly,
+                                const std::wstring& name = {});
+
+  // The current window of the commit: own positions and engine times of
+  // the recording player (the engine times include its latency).
+  struct Window {
+    std::int64_t start = 0, end = 0;
+    std::int64_t startTime = 0, endTime = 0;
+  };
+  const Window& CommitWindow() const noexcept { return window_; }
+
   const NoteList& OpenNotes() const noexcept { return openNotes_; }
   const NoteList& ClosedNotes() const noexcept { return closedNotes_; }
   const ControllerList& OpenControllers() const noexcept { return openControllers_; }
@@ -81,8 +107,23 @@ class Recorder final : public RecordingCapture {
   // A controller record of the track (offset, time and identity set).
   RecordedController* NewController(Track& track, const MidiInputEvent& message, Parameter& parameter);
   void FinishController(RecordedController& record, const Parameter& parameter);
+  // One record span's share of the commit for the recording player.
+  void CommitSpan(LockToken& token, TimedPlayer& player, std::int64_t spanStart, std::int64_t spanEnd,
+                  std::int64_t horizon);
+  template <class List, class Pool, class Commit>
+  void CommitInWindow(List& list, Pool& pool, Commit commit);
+  // The active arrangement player of the track's arrangement whose event
+  // span holds the time; none.
+  TimedPlayer* ArrangementPlayerAt(const Track& track, std::int64_t time) const;
+  // A recorded action into the pass of the player; keeps the player from
+  // seeing its own edit as a foreign one.
+  void AppendToPass(LockToken& token, TimedPlayer& player, std::unique_ptr<EditAction> action);
+  // A new track for the pass, before `before` (none: at the end).
+  void InsertTrack(LockToken& token, TimedPlayer& pass, Track* track, Track* before);
 
   RenderCore& core_;
+  TimedPlayer* current_ = nullptr;  // the recording player of the commit
+  Window window_;
   NoteList openNotes_;
   NoteList closedNotes_;
   ControllerList openControllers_;
