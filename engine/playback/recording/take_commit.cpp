@@ -78,9 +78,11 @@ Track* Recorder::FindNoteTrack(LockToken& token, const RecordedNote& note) {
 
 EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std::int32_t kind, Track& r,
                                         bool findOnly, const std::wstring& name) {
+  // A note-off capped at the window's end may fall on the take's end: a
+  // look-up finds the take there too.
   for (EventPlayer* q = core_.ActivePlayers().First(); q != nullptr; q = core_.ActivePlayers().Next(q))
     if (q->track.Get() == &r && PlayerKindOf(static_cast<const DatabaseObject*>(q->object.Get())) == kind &&
-        IsPlaying(*q) && q->eventStartTime <= time && time < q->eventEndTime)
+        IsPlaying(*q) && q->eventStartTime <= time && (time < q->eventEndTime || (findOnly && time == q->eventEndTime)))
       return q;
   Arrangement* arrangement = r.GetArrangement();
   TimedPlayer* p = ArrangementPlayerAt(r, time);
@@ -127,12 +129,10 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
       else
         size = std::make_unique<SizeSequenceEventAction>(h, h->position, e - h->position, h->sourceOffset, h->stretch);
       AppendToPass(token, *current_, std::move(size));
+      core_.OnEventMoved(token, h);
     }
     for (EventPlayer* q = core_.ActivePlayers().First(); q != nullptr; q = core_.ActivePlayers().Next(q))
-      if (q->parentEvent == h && IsPlaying(*q)) {
-        q->eventEndTime = std::max(q->eventEndTime, p->ToEngineTime(token, e));
-        return q;
-      }
+      if (q->parentEvent == h && IsPlaying(*q)) return q;
     EventPlayer* child = core_.CreatePlayer(kind);
     if (child != nullptr) child->StartChild(token, p, h, time);
     return child;
