@@ -12,11 +12,14 @@
 #include "devices/hosting/output_event_queue.h"
 #include "devices/hosting/parameter_change_queue.h"
 #include "engine/devices/midi_input_event_ring.h"
+#include "engine/devices/midi_input_thread.h"
 #include "engine/playback/recording/recorder.h"
 #include "engine/playback/routing/routing_instances.h"
 #include "engine/players/timed_player.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/parameter.h"
+#include "model/events/event.h"
+#include "model/sequences/undo_history.h"
 #include "tests/engine/devices/render_midi_fixture.h"
 
 namespace tarvik_test {
@@ -373,6 +376,57 @@ TEST_F(RecordingCaptureTest, PunchInStartsRecordingOnceItsPositionHasPassed) {
   EXPECT_FALSE(core.IsRecording());
   core.UpdateRecordingFlag(token, 6000000);
   EXPECT_FALSE(core.IsRecording()) << "the span ended";
+  core.StopAllPlayers(token);
+}
+
+}  // namespace
+}  // namespace tarvik_test
+
+namespace tarvik_test {
+namespace {
+
+// From the loopback port through the MIDI input thread's recording ring,
+// the capture and the commit onto an armed note track.
+TEST_F(RecordingCaptureTest, NotesPlayedIntoTheInputPortBecomeATakeOnTheArmedTrack) {
+  FakeMidiInputEngine inputEngine;  // engine time = the driver clock in microseconds
+  MidiInputThread inputThread{inputEngine, devices};
+  inputThread.SetCapture(true);
+  track->SetRecordArm(token, true);
+  gRenderMidiClockMs = driver.nowMs;
+  core.SetRecordTarget(token, nullptr);
+  core.SetRecordTarget(token, arrangement);
+  auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
+  const std::int64_t origin = core.Now();
+  player->StartTopLevel(token, arrangement, nullptr, 0, origin);
+
+  driver.nowMs += 500;  // a beat at 120 bpm
+  driver.DeliverLong(0, {0x90, 60, 100});
+  inputThread.Step();
+  driver.nowMs += 250;
+  driver.DeliverLong(0, {0x80, 60, 30});
+  inputThread.Step();
+  gRenderMidiClockMs = driver.nowMs + 100;
+
+  core.CaptureMidi(token);
+  core.UpdateRecordingFlag(token, core.Now());
+  ASSERT_TRUE(core.IsRecording());
+  core.CommitRecording(token, core.Now());
+
+  const Event* take = track->FirstEvent();
+  ASSERT_NE(take, nullptr);
+  ASSERT_TRUE(take->IsSeq());
+  EXPECT_EQ(take->position, 0) << "from the bar line";
+  const auto* sequence = static_cast<const Sequence*>(take->GetSource());
+  const Event* note = sequence->FirstEvent();
+  ASSERT_NE(note, nullptr);
+  ASSERT_TRUE(note->IsNote());
+  EXPECT_EQ(static_cast<const NoteEvent*>(note)->note, 60);
+  EXPECT_EQ(static_cast<const NoteEvent*>(note)->releaseVelocity, 30);
+  const std::int64_t beat = kTicksPerWholeNote / 4;
+  EXPECT_NEAR(double(note->position), double(beat), beat / 100.0);
+  EXPECT_NEAR(double(note->length), double(beat / 2), beat / 100.0);
+  ASSERT_EQ(arrangement->History().Count(), 1);
+  EXPECT_EQ(arrangement->History().First()->GetName().rfind(L"Recording started at ", 0), 0u);
   core.StopAllPlayers(token);
 }
 
