@@ -118,6 +118,11 @@ class Recorder final : public RecordingCapture {
   // A recorded action into the pass of the player; keeps the player from
   // seeing its own edit as a foreign one.
   void AppendToPass(LockToken& token, TimedPlayer& player, std::unique_ptr<EditAction> action);
+  // The parameter track a recorded value or SysEx message (no parameter)
+  // of the device track gets in the pass.
+  Track* NewParameterTrack(LockToken& token, Track& device, Parameter* parameter);
+  void WriteParameterEvent(LockToken& token, const RecordedController& record, Track& target, Parameter& parameter);
+  void WriteCurveValue(LockToken& token, const RecordedController& record, Track& target, const Parameter& parameter);
   // A new track for the pass, before `before` (none: at the end).
   void InsertTrack(LockToken& token, TimedPlayer& pass, Track* track, Track* before);
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/devices/midi_input_event_ring.h"
+#include "devices/hosting/parameter_change_queue.h"
 #include "engine/playback/recording/recorder.h"
+#include "engine/players/curve_player.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/parameter.h"
 #include "model/sequences/undo_history.h"
@@ -165,6 +167,51 @@ TEST_F(RecordingCommitTest, ControllerValuesBecomeParameterEventsOnOneNewParamet
     if (e->IsParam()) values.emplace_back(e->position, static_cast<ParamEvent*>(e)->value);
   EXPECT_EQ(values, (std::vector<std::pair<std::int64_t, std::int32_t>>{{kBeatTicks, 20}, {2 * kBeatTicks, 30}}))
       << "a value recorded twice at one position leaves one event";
+}
+
+TEST_F(RecordingCommitTest, APluginParameterIsRecordedAsACurveUntilItsTouchEnds) {
+  auto* definition = MakeObject<DeviceDefinition>();
+  static_cast<DeviceMap*>(track->GetDeviceMap())->SetDeviceDefinition(token, definition);
+  auto* cutoff = MakeObject<Parameter>(definition);
+  cutoff->SetName(token, L"Cutoff");
+  cutoff->SetKind(token, parameter_kind::kPlugin);
+  cutoff->SetPluginParameterIndex(token, 2);
+  cutoff->SetRecordAsCurve(token, true);
+  const TimedPlayer* player = StartRecording();
+  const std::int64_t origin = player->startTimeLessLatency;
+  // Stamps on the millisecond clock for engine times.
+  const std::int64_t stampOffset = core.Clock().EngineToStampOffset();
+  auto change = [&](std::int64_t time, std::int32_t touch, float value) {
+    ParameterChange c;
+    c.time = std::int32_t((time + stampOffset) / 1000);
+    c.index = 2;
+    c.kind = touch;
+    c.value = value;
+    core.Recording().RecordParameterChange(*track, c);
+  };
+  change(origin + kBeatUs, kParameterBeginEdit, 0.25f);
+  change(origin + 2 * kBeatUs, kParameterValueChange, 0.5f);
+  core.CommitRecording(token, origin + 3 * kBeatUs);
+
+  Track* lane = arrangement->TrackAfter(track);
+  ASSERT_NE(lane, nullptr);
+  EXPECT_TRUE(lane->IsParameterTrack());
+  EXPECT_EQ(lane->GetParameter(), cutoff);
+  EXPECT_EQ(lane->GetName(), L"Cutoff");
+  CurvePlayer* curve = nullptr;
+  for (EventPlayer* q = core.ActivePlayers().First(); q != nullptr; q = core.ActivePlayers().Next(q))
+    if (q->kind == EventPlayer::kCurvePlayer && q->track.Get() == lane) curve = static_cast<CurvePlayer*>(q);
+  ASSERT_NE(curve, nullptr) << "the new lane plays along";
+  EXPECT_TRUE(curve->recorder.IsActive()) << "a stroke is in progress";
+  ASSERT_NE(lane->FirstEvent(), nullptr);
+  EXPECT_TRUE(lane->FirstEvent()->IsSeq()) << "the values went into a curve event";
+  EXPECT_NEAR(double(curve->recorder.Locate(token, 2 * kBeatTicks)) / kFractionOne, 0.5, 0.01);
+
+  change(origin + 3 * kBeatUs, kParameterEndEdit, 0.75f);
+  core.CommitRecording(token, origin + 4 * kBeatUs);
+  EXPECT_FALSE(curve->recorder.IsActive()) << "the end of the touch closes the stroke";
+  EXPECT_TRUE(curve->rereadMark);
+  ASSERT_EQ(arrangement->History().Count(), 1) << "curve and lane are part of the one pass";
 }
 
 TEST_F(RecordingCommitTest, TheWholePassUndoesAsOneStepAndRedoesExactly) {
