@@ -27,6 +27,7 @@ class EventPlayer;
 class HostedDevice;
 class Parameter;
 class RenderCore;
+class SoundPlayer;
 class Track;
 class TimedPlayer;
 struct MidiInputEvent;
@@ -76,6 +77,12 @@ class Recorder final : public RecordingCapture {
   void CommitNote(LockToken& token, RecordedNote& note);
   void CommitParameter(LockToken& token, RecordedController& record);
   void CommitSysEx(LockToken& token, RecordedSysEx& record);
+  // Audio takes for the armed tracks with an active audio input, and what
+  // their recording rings captured copied into them.
+  void CommitAudio(LockToken& token);
+  // Copies what a take player's ring holds since its last copy into its
+  // sound; true when the take has reached its end.
+  bool CaptureAudio(LockToken& token, SoundPlayer& player);
   // The track that receives a recorded note (made in the pass when none
   // fits and the receiving track is armed); none.
   Track* FindNoteTrack(LockToken& token, const RecordedNote& note);

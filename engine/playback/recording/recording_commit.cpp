@@ -91,6 +91,7 @@ void Recorder::CommitSpan(LockToken& token, TimedPlayer& p, std::int64_t spanSta
   }
   CommitInWindow(controllers_, core_.ControllerPool(), [&](RecordedController& r) { CommitParameter(token, r); });
   CommitInWindow(sysEx_, core_.SysExPool(), [&](RecordedSysEx& r) { CommitSysEx(token, r); });
+  if (core_.AudioCapture()) CommitAudio(token);
 }
 
 TimedPlayer* Recorder::ArrangementPlayerAt(const Track& track, std::int64_t time) const {

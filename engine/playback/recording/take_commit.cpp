@@ -14,6 +14,7 @@
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_object_casts.h"
 #include "model/events/event.h"
+#include "model/sounds/sound.h"
 #include "model/timeline/grid.h"
 #include "model/tracks/new_source_sequence.h"
 #include "model/tracks/track.h"
@@ -43,6 +44,22 @@ bool PlaysKind(const Event& event, std::int32_t kind) noexcept {
   if (!event.IsSource()) return false;
   if (kind == EventPlayer::kSoundPlayer && event.IsSound()) return event.GetSource() != nullptr;
   return event.IsSeq() && PlayerKindOf(event.GetSource()) == kind;
+}
+
+// The sound of a new audio take of a track fed by an audio input: the
+// input's channel layout (its output layout without input channels) at the
+// arrangement's rate, float samples of the engine's width in bounce mode,
+// named for recording on the track. None for a track without audio input.
+Sound* NewTakeSound(LockToken& token, Arrangement& arrangement, const Track& track, std::int32_t engineFormat) {
+  const DeviceMap* input = AsDeviceMap(track.FindInputMap());
+  if (input == nullptr || !input->IsAudioInputMap()) return nullptr;
+  const ChannelLayout layout = input->GetInputLayout() != 0 ? input->GetInputLayout() : input->GetOutputLayout();
+  auto* sound = new Sound(token);
+  sound->SetSampleRate(token, arrangement.EffectiveSampleRate());
+  sound->SetFormat(token, layout, track.IsBounceEnabled() ? (engineFormat == 1 ? -64 : -32) : sound->GetBits(), 0);
+  sound->MakeUniqueChildName(token, track.MakeRecordName(), &arrangement, nullptr, track.IsTake());
+  sound->AttachChild(token, arrangement, nullptr);
+  return sound;
 }
 
 }  // namespace
@@ -137,12 +154,21 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
     if (child != nullptr) child->StartChild(token, p, h, time);
     return child;
   }
-  if (findOnly || kind == EventPlayer::kSoundPlayer) return nullptr;
+  if (findOnly) return nullptr;
 
-  Sequence* take = MakeSourceSequence(token, *arrangement, r, static_cast<SequenceKind>(kind));
-  if (take == nullptr) return nullptr;
-  auto* event = CreateEventOf<SourceEvent>();
-  event->Set(d, e - d, 0, 1.0, take, &r);
+  SourceEvent* event = nullptr;
+  if (kind == EventPlayer::kSoundPlayer) {
+    Sound* sound = NewTakeSound(token, *arrangement, r, core_.preferences.engineSampleFormat);
+    if (sound == nullptr) return nullptr;
+    auto* played = CreateEventOf<SoundEvent>();
+    played->Init(d, e - d, 0, sound, &r);
+    event = played;
+  } else {
+    Sequence* take = MakeSourceSequence(token, *arrangement, r, static_cast<SequenceKind>(kind));
+    if (take == nullptr) return nullptr;
+    event = CreateEventOf<SourceEvent>();
+    event->Set(d, e - d, 0, 1.0, take, &r);
+  }
   if (!name.empty()) event->SetName(name.c_str());
   AppendToPass(token, *current_, std::make_unique<NewEventAction>(event, true, true));
   EventPlayer* child = core_.CreatePlayer(kind);

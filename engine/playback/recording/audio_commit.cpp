@@ -1,0 +1,133 @@
+// Audio takes of a recording pass: every armed track with an active audio
+// input gets a sound take that grows second by second, and the samples its
+// recording ring captured since the last commit are copied into the take's
+// sound through the sample-block cache.
+
+#include <algorithm>
+
+#include "engine/cycle/audio_engine.h"
+#include "engine/playback/recording/recorder.h"
+#include "engine/playback/render/render_core.h"
+#include "engine/playback/routing/track_route.h"
+#include "engine/players/sound_player.h"
+#include "engine/streams/locked_ring_buffer.h"
+#include "model/arrangement/arrangement.h"
+#include "model/sounds/sound.h"
+#include "model/tracks/track.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sample_cursor.h"
+#include "samples/sound_channel.h"
+
+namespace {
+
+// Frames a ring keeps back from the newest ones so that a late copy never
+// meets the audio cycle writing.
+constexpr std::int64_t kRingGuardFrames = 1024;
+
+}  // namespace
+
+void Recorder::CommitAudio(LockToken& token) {
+  TimedPlayer* l = current_;
+  if (l == nullptr) return;
+  if (auto* sound = dynamic_cast<SoundPlayer*>(l)) {
+    CaptureAudio(token, *sound);
+    return;
+  }
+  auto* arrangement = dynamic_cast<Arrangement*>(static_cast<DatabaseObject*>(l->object.Get()));
+  if (arrangement == nullptr) return;
+  const std::int64_t o =
+      std::clamp(core_.Now(), l->startTimeLessLatency, std::max(l->startTimeLessLatency, l->stopTime - 1));
+  if (core_.EngineIndex() == RenderCoreBase::kRealTime)
+    for (Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
+      if (t->Derived().recordActive && t->GetActiveInputMap() != nullptr && !t->IsCompositeTrack() && !t->IsTake())
+        FindOrCreateTake(token, o, EventPlayer::kSoundPlayer, *t, false);
+  for (EventPlayer* q = core_.ActivePlayers().First(); q != nullptr; q = core_.ActivePlayers().Next(q)) {
+    if (q->kind != EventPlayer::kSoundPlayer || q->parent != l) continue;
+    const auto* t = static_cast<const Track*>(q->track.Get());
+    if (t == nullptr || t->IsCompositeTrack()) continue;
+    auto* player = static_cast<SoundPlayer*>(q);
+    player->newlyPlaced = false;
+    CaptureAudio(token, *player);
+  }
+}
+
+bool Recorder::CaptureAudio(LockToken& token, SoundPlayer& player) {
+  AudioEngine* engine = core_.GetAudioEngine();
+  Sound* sound = player.PlayedSound();
+  if (engine == nullptr || sound == nullptr) return false;
+  const auto* track = static_cast<const Track*>(player.track.Get());
+  const TrackRoute* route = track != nullptr ? core_.RouteOf(*track) : nullptr;
+  LockedRingBuffer* ring = nullptr;
+  std::int32_t tap = 0;
+  if (route != nullptr) {
+    ring = dynamic_cast<LockedRingBuffer*>(route->TapRing());
+    tap = route->TapFirstChannel();
+  } else if (player.directOutput) {
+    ring = core_.InputRing();
+  }
+  if (ring == nullptr || ring->CapacityFrames() <= kRingGuardFrames || tap >= ring->Channels()) return false;
+  const std::int32_t channels = std::min(sound->GetChannelCount(), ring->Channels() - tap);
+
+  const AudioDevice* input = engine->InputDevice();
+  std::int64_t delay = input != nullptr ? input->inputLatency : 0;
+  if (track != nullptr && track->GetActiveInputMap() != nullptr)
+    delay += track->delayValues[core_.EngineIndex()][Track::kDelaySoundPath].load(std::memory_order_acquire);
+
+  const std::int64_t rate = engine->SampleRate();
+  const std::int64_t offset = player.sourceOffsetSamples;
+  // Engine times as frames of the take.
+  auto framesOf = [&](std::int64_t time) { return rate * time / 1000000 - player.originSample + offset; };
+  std::int64_t s = offset + player.capturedFrames;
+  std::int64_t end = player.stopTime == EventPlayer::kNever ? SoundPlayer::kNoStopFrames : framesOf(player.stopTime);
+  bool mayCopy = player.eventStartTime < window_.endTime;
+  if (mayCopy) {
+    s = std::max(s, framesOf(window_.startTime - player.latency));
+    end = std::min(end, framesOf(window_.endTime - player.latency));
+  }
+
+  const std::int64_t available = engine->Position().Read().frames - delay - player.originSample;
+  if (!mayCopy || s - offset >= available) {
+    player.capturedFrames = std::max(player.capturedFrames, available);
+    return false;
+  }
+  std::int64_t n = available - (s - offset);
+  const std::int64_t keep = ring->CapacityFrames() - kRingGuardFrames;
+  if (n > keep) {
+    s += n - keep;  // the oldest frames are gone
+    n = keep;
+  }
+  player.capturedFrames = s - offset;
+  if (s >= end) return true;
+  n = std::min(n, end - s);
+
+  const std::int64_t soundRate = std::max<std::int64_t>(sound->EffectiveSampleRate(), 1);
+  std::int64_t grown = s / soundRate * soundRate + (s % soundRate == 0 ? soundRate : 2 * soundRate);
+  grown = std::max(std::min(grown, end), s + n);
+  sound->ResizeChannels(token, grown);
+
+  SampleBlockCache* cache = SampleBlockCache::Current();
+  if (cache != nullptr) {
+    SampleCacheLock hold(cache->Mutex());
+    const std::int64_t first = player.originSample + delay + player.capturedFrames;
+    for (std::int32_t c = 0; c < channels; ++c) {
+      SoundChannel* channel = sound->GetChannel(c);
+      if (channel == nullptr) continue;
+      SampleWriteCursor writer;
+      writer.Reset(channel, false);
+      writer.block = channel->FindBlock(s);
+      writer.position = s;
+      for (std::int64_t done = 0; done < n && writer.block != nullptr;) {
+        std::int32_t untilWrap = 0;
+        const std::uint8_t* samples = ring->SamplesAt(tap + c, first + done, untilWrap);
+        const auto piece = std::int32_t(std::min<std::int64_t>(n - done, untilWrap));
+        const std::int32_t written =
+            writer.Write(token, SampleTransfer{piece, const_cast<std::uint8_t*>(samples), ring->Format(), 1});
+        if (written <= 0) break;
+        done += written;
+      }
+      sound->NotifyDataChanged(channel, s, s + n - 1);
+    }
+  }
+  player.capturedFrames += n;
+  return s + n >= end;
+}

@@ -1,0 +1,156 @@
+// Audio takes over a real-time render core on a fake duplex device: an
+// armed track with an audio input gets a sound take that grows second by
+// second while its recording ring's samples are copied into it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/cycle/audio_engine.h"
+#include "engine/playback/recording/recorder.h"
+#include "engine/playback/render/engine_device_set.h"
+#include "engine/playback/render/render_core.h"
+#include "engine/players/sound_player.h"
+#include "engine/players/timed_player.h"
+#include "model/devices/device_map.h"
+#include "model/sounds/sound.h"
+#include "model/tracks/track.h"
+#include "samples/sample_block_cache.h"
+#include "tests/devices/audio/fake_audio_device.h"
+#include "tests/engine/playback/test_clock.h"
+#include "tests/support/arrangement_fixtures.h"
+#include "tests/support/channel_samples.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+constexpr std::int32_t kTakeRate = 48000;
+
+class AudioTakeDeviceSet : public EngineDeviceSet {
+ public:
+  std::span<AudioDevice* const> AudioDevices() const noexcept override { return devices; }
+  std::vector<AudioDevice*> devices;
+};
+
+struct AudioTakeCache {
+  SampleBlockCache cache;
+};
+
+class AudioTakeTest : protected AudioTakeCache, public ArrangementTest {
+ protected:
+  AudioTakeTest() : core(&TestClock) {
+    gClockMs = 0;  // the clock stays on the stream's published position
+    core.preferences.multiprocessing = false;
+    arrangement->SetTickBased(token, false);
+    arrangement->SetSampleRate(token, kTakeRate);
+    arrangement->SetEndPosition(token, 60 * kTakeRate);  // a minute long: playing goes on
+    track = Add(0);
+    auto* input = MakeObject<DeviceMap>();
+    input->EnableAudio(token);
+    input->SetAudioInputChannels(token, kLayoutStereo, 0);
+    track->SetInputMap(token, input);
+    auto* output = MakeObject<DeviceMap>();
+    output->EnableAudio(token);
+    output->SetAudioOutputChannels(token, kLayoutStereo, 0);
+    track->SetDeviceMap(token, output);
+    track->SetRecordArm(token, true);
+
+    duplex = std::make_unique<FakeAudioDevice>(L"Duplex", AudioDeviceKind::Mme, 2, 2);
+    ChannelMask both;
+    both.Set(0);
+    both.Set(1);
+    duplex->SelectChannels(both, both);
+    devices.devices = {duplex.get()};
+    EXPECT_TRUE(core.OpenDevices(token, &devices, kTakeRate));
+    core.SetObject(token, arrangement);
+  }
+  ~AudioTakeTest() override {
+    core.StopAllPlayers(token);
+    core.SetRecordTarget(token, nullptr);
+    core.Close(token);
+  }
+
+  // One device buffer whose left channel counts frames (k / 2^20) and whose
+  // right channel is its negative.
+  void RunBuffer() {
+    const std::int32_t frames = duplex->bufferFrames;
+    duplex->input.assign(std::size_t(2 * frames), 0.0f);
+    for (std::int32_t i = 0; i < frames; ++i) {
+      const float v = float(streamFrame_ + i) / float(1 << 20);
+      duplex->input[std::size_t(i)] = v;
+      duplex->input[std::size_t(frames + i)] = -v;
+    }
+    duplex->RunCycle();
+    streamFrame_ += frames;
+  }
+  void RunFor(std::int64_t frames) {
+    for (std::int64_t end = streamFrame_ + frames; streamFrame_ < end;) RunBuffer();
+  }
+  SoundEvent* Take() const {
+    for (Event* e = track->FirstEvent(); e != nullptr; e = track->events.Next(e))
+      if (e->IsSound()) return static_cast<SoundEvent*>(e);
+    return nullptr;
+  }
+
+  RenderCore core;
+  AudioTakeDeviceSet devices;
+  std::unique_ptr<FakeAudioDevice> duplex;
+  Track* track = nullptr;
+  std::int64_t streamFrame_ = 0;
+};
+
+TEST_F(AudioTakeTest, AnArmedAudioTrackRecordsATakeThatGrowsSecondBySecond) {
+  ASSERT_NE(core.GetAudioEngine(), nullptr);
+  ASSERT_NE(track->GetActiveInputMap(), nullptr);
+  core.Rebuild(token);
+  ASSERT_TRUE(core.AudioCapture());
+  RunFor(4096);
+  core.SetRecordTarget(token, arrangement);
+  auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
+  const std::int64_t start = core.Now();
+  player->StartTopLevel(token, arrangement, nullptr, 0, start);
+  core.UpdateRecordingFlag(token, start + 1);
+  ASSERT_TRUE(core.IsRecording());
+
+  std::int64_t lastLength = 0;  // of the take event
+  std::vector<std::int64_t> lengths;
+  for (int step = 0; step < 25; ++step) {  // 2.5 s in commits 100 ms apart
+    RunFor(kTakeRate / 10);
+    core.RenderBlock(token, core.Now() + 200000, nullptr);
+    core.CommitRecording(token, core.Now());
+    const SoundEvent* take = Take();
+    ASSERT_NE(take, nullptr) << step;
+    if (take->End() != lastLength) lengths.push_back(lastLength = take->End());
+    const auto* sound = static_cast<const Sound*>(take->GetSource());
+    EXPECT_LE(sound->GetLength(), take->length) << "the sound holds what was recorded so far";
+  }
+  const SoundEvent* take = Take();
+  auto* sound = static_cast<Sound*>(take->GetSource());
+  EXPECT_EQ(sound->GetChannelCount(), 2);
+  ASSERT_GE(lengths.size(), 3u) << "the take grows as recording goes on";
+  for (std::size_t i = 1; i < lengths.size(); ++i) EXPECT_EQ(lengths[i] - lengths[i - 1], kTakeRate) << i;
+  EXPECT_EQ(take->End(), ((2 * kTakeRate + kTakeRate / 2) / kTakeRate + 1) * kTakeRate)
+      << "the event reaches the next whole second";
+
+  // The recorded frames are the device's input, without gaps.
+  const std::vector<std::int16_t> left = ReadSamples16(token, cache, *sound->GetChannel(0));
+  std::int64_t counted = 0, first = -1;
+  for (std::size_t i = 1; i < left.size(); ++i)
+    if (left[i] != 0) {
+      if (first < 0) first = std::int64_t(i);
+      ++counted;
+    }
+  ASSERT_GT(counted, 2 * kTakeRate) << "more than two seconds of input";
+  // The count rises by one every 32 frames: a skipped stretch would jump,
+  // a repeated one step back.
+  for (std::int64_t i = first + 1; i < first + counted; ++i) {
+    const int rise = left[std::size_t(i)] - left[std::size_t(i - 1)];
+    ASSERT_TRUE(rise == 0 || rise == 1) << "frame " << i << " rises by " << rise;
+  }
+  const std::vector<std::int16_t> right = ReadSamples16(token, cache, *sound->GetChannel(1));
+  EXPECT_EQ(right[std::size_t(first + 1000)], -left[std::size_t(first + 1000)]) << "the second input channel";
+}
+
+}  // namespace
