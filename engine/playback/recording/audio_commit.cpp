@@ -79,7 +79,10 @@ bool Recorder::CaptureAudio(LockToken& token, SoundPlayer& player) {
   auto framesOf = [&](std::int64_t time) { return rate * time / 1000000 - player.originSample + offset; };
   std::int64_t s = offset + player.capturedFrames;
   std::int64_t end = player.stopTime == EventPlayer::kNever ? SoundPlayer::kNoStopFrames : framesOf(player.stopTime);
-  bool mayCopy = player.eventStartTime < window_.endTime;
+  // Only a take of this pass receives audio (or a bounce or a player of no
+  // track): a sound that was there before is never written over.
+  const bool bounce = track != nullptr && track->Properties().bounceRecord;
+  bool mayCopy = player.eventStartTime < window_.endTime && (track == nullptr || bounce || player.audioTaken);
   if (mayCopy) {
     s = std::max(s, framesOf(window_.startTime - player.latency));
     end = std::min(end, framesOf(window_.endTime - player.latency));

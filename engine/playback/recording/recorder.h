@@ -13,15 +13,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <memory>
 
 #include "core/lists/intrusive_list.h"
 #include "core/project_lock.h"
+#include "core/refs/object_ref.h"
 #include "engine/players/player_records.h"
 #include "engine/playback/render/recording_capture.h"
 
 struct DeviceRecord;
+class DatabaseObject;
 class EditAction;
 class EventPlayer;
 class HostedDevice;
@@ -133,8 +136,16 @@ class Recorder final : public RecordingCapture {
   // A new track for the pass, before `before` (none: at the end).
   void InsertTrack(LockToken& token, TimedPlayer& pass, Track* track, Track* before);
 
+  // Whether a sound is a take this pass made (only those are recorded into).
+  bool IsTakeOfThisPass(const DatabaseObject* sound);
+  void RememberTake(DatabaseObject* sound);
+
   RenderCore& core_;
   TimedPlayer* current_ = nullptr;  // the recording player of the commit
+  // The sound takes of the current pass (its player and start time).
+  const TimedPlayer* takePass_ = nullptr;
+  std::int64_t takePassStart_ = 0;
+  std::vector<std::unique_ptr<ObjectRef>> passSounds_;
   Window window_;
   NoteList openNotes_;
   NoteList closedNotes_;

@@ -62,7 +62,30 @@ Sound* NewTakeSound(LockToken& token, Arrangement& arrangement, const Track& tra
   return sound;
 }
 
+// A sound player started for an audio take receives the recorded audio.
+void MarkAudioTake(EventPlayer* player) noexcept {
+  if (player != nullptr && player->kind == EventPlayer::kSoundPlayer)
+    static_cast<TimedPlayer*>(player)->audioTaken = true;
+}
+
 }  // namespace
+
+bool Recorder::IsTakeOfThisPass(const DatabaseObject* sound) {
+  if (current_ != takePass_ || current_->startTime != takePassStart_) return false;
+  for (const auto& taken : passSounds_)
+    if (taken->Get() == sound) return true;
+  return false;
+}
+
+void Recorder::RememberTake(DatabaseObject* sound) {
+  if (current_ != takePass_ || current_->startTime != takePassStart_) {
+    passSounds_.clear();
+    takePass_ = current_;
+    takePassStart_ = current_->startTime;
+  }
+  passSounds_.push_back(std::make_unique<ObjectRef>());
+  passSounds_.back()->Set(sound);
+}
 
 void Recorder::InsertTrack(LockToken& token, TimedPlayer& pass, Track* track, Track* before) {
   AppendToPass(token, pass, std::make_unique<NewTrackAction>(track, before));
@@ -136,6 +159,8 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
   else if (arrangement->IsPunchInEnabled()) h = nullptr;
   if (d >= e) return nullptr;
 
+  // A sound is only ever recorded into while it is a take of this pass.
+  if (h != nullptr && kind == EventPlayer::kSoundPlayer && !IsTakeOfThisPass(h->Source())) h = nullptr;
   if (h != nullptr && current_->startPosition < h->End()) {
     // The running take grows to the new end.
     if (h->End() != e) {
@@ -152,6 +177,7 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
       if (q->parentEvent == h && IsPlaying(*q)) return q;
     EventPlayer* child = core_.CreatePlayer(kind);
     if (child != nullptr) child->StartChild(token, p, h, time);
+    MarkAudioTake(child);
     return child;
   }
   if (findOnly) return nullptr;
@@ -160,6 +186,7 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
   if (kind == EventPlayer::kSoundPlayer) {
     Sound* sound = NewTakeSound(token, *arrangement, r, core_.preferences.engineSampleFormat);
     if (sound == nullptr) return nullptr;
+    RememberTake(sound);
     auto* played = CreateEventOf<SoundEvent>();
     played->Init(d, e - d, 0, sound, &r);
     event = played;
@@ -173,6 +200,7 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
   AppendToPass(token, *current_, std::make_unique<NewEventAction>(event, true, true));
   EventPlayer* child = core_.CreatePlayer(kind);
   if (child != nullptr) child->StartChild(token, p, event, p->ToEngineTime(token, d));
+  MarkAudioTake(child);
   return child;
 }
 

@@ -14,6 +14,8 @@
 #include "engine/players/sound_player.h"
 #include "engine/players/timed_player.h"
 #include "model/devices/device_map.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
 #include "samples/sample_block_cache.h"
@@ -151,6 +153,40 @@ TEST_F(AudioTakeTest, AnArmedAudioTrackRecordsATakeThatGrowsSecondBySecond) {
   }
   const std::vector<std::int16_t> right = ReadSamples16(token, cache, *sound->GetChannel(1));
   EXPECT_EQ(right[std::size_t(first + 1000)], -left[std::size_t(first + 1000)]) << "the second input channel";
+}
+
+TEST_F(AudioTakeTest, ASoundAlreadyOnTheArmedTrackIsNotWrittenOver) {
+  auto* old = new Sound(token);
+  old->SetFormat(token, kLayoutStereo, 16, kTakeRate / 2);
+  old->SetSampleRate(token, kTakeRate);
+  const std::vector<std::int16_t> values(std::size_t(kTakeRate / 2), 1234);
+  for (std::int32_t c = 0; c < 2; ++c) WriteSamples16(token, cache, *old->GetChannel(c), values);
+  old->AttachChild(token, *arrangement, nullptr);
+  auto* placed = CreateEventOf<SoundEvent>();
+  placed->InitFromSampleLength(0, kTakeRate / 2, old, track);
+  {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(placed, nullptr);
+    scope.Commit();
+  }
+  core.Rebuild(token);
+  RunFor(4096);
+  core.SetRecordTarget(token, arrangement);
+  auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
+  const std::int64_t start = core.Now();
+  player->StartTopLevel(token, arrangement, nullptr, 0, start);
+  core.UpdateRecordingFlag(token, start + 1);
+  for (int step = 0; step < 12; ++step) {
+    RunFor(kTakeRate / 10);
+    core.RenderBlock(token, core.Now() + 200000, nullptr);
+    core.CommitRecording(token, core.Now());
+  }
+  EXPECT_EQ(ReadSamples16(token, cache, *old->GetChannel(0)), values) << "the old sound keeps its samples";
+  const Event* take = track->events.Next(placed);
+  ASSERT_NE(take, nullptr) << "a take after the old sound";
+  EXPECT_EQ(take->position, placed->End());
+  EXPECT_NE(static_cast<const SourceEvent*>(take)->Source(), old);
 }
 
 }  // namespace
