@@ -4,7 +4,10 @@
 // sound through the sample-block cache.
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
+#include "actions/tracks/track_option_actions.h"
 #include "engine/cycle/audio_engine.h"
 #include "engine/playback/recording/recorder.h"
 #include "engine/playback/render/render_core.h"
@@ -37,15 +40,39 @@ void Recorder::CommitAudio(LockToken& token) {
   if (arrangement == nullptr) return;
   const std::int64_t o =
       std::clamp(core_.Now(), l->startTimeLessLatency, std::max(l->startTimeLessLatency, l->stopTime - 1));
-  if (core_.EngineIndex() == RenderCoreBase::kRealTime)
-    for (Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
-      if (t->Derived().recordActive && t->GetActiveInputMap() != nullptr && !t->IsCompositeTrack() && !t->IsTake())
+  if (core_.EngineIndex() == RenderCoreBase::kRealTime) {
+    const EnginePreferences& p = core_.preferences;
+    const bool comping = p.compConversion == EnginePreferences::kCompRecord ||
+                         (p.compConversion == EnginePreferences::kCompLoopRecord && arrangement->IsLoopEnabled());
+    // Composite tracks get their lanes in the first commit of a pass only.
+    const bool lanesPlaced = l->audioTaken;
+    for (Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t)) {
+      if (!t->Derived().recordActive || t->GetActiveInputMap() == nullptr || t->IsTake()) continue;
+      if (!t->IsCompositeTrack() && comping)
+        AppendToPass(token, *l, std::make_unique<ToggleCompositeTrackOptionAction>(t));
+      if (!t->IsCompositeTrack()) {
         FindOrCreateTake(token, o, EventPlayer::kSoundPlayer, *t, false);
+      } else if (!lanesPlaced) {
+        l->audioTaken = true;
+        CommitCompositeTrack(token, *l, *t, o);
+      }
+    }
+  }
+  std::vector<SoundPlayer*> players;
   for (EventPlayer* q = core_.ActivePlayers().First(); q != nullptr; q = core_.ActivePlayers().Next(q)) {
     if (q->kind != EventPlayer::kSoundPlayer || q->parent != l) continue;
     const auto* t = static_cast<const Track*>(q->track.Get());
-    if (t == nullptr || t->IsCompositeTrack()) continue;
-    auto* player = static_cast<SoundPlayer*>(q);
+    if (t != nullptr && !t->IsCompositeTrack()) players.push_back(static_cast<SoundPlayer*>(q));
+  }
+  // (Bringing a lane's take up to the time may start players: the list is
+  // taken first.)
+  for (SoundPlayer* player : players) {
+    auto* lane = static_cast<Track*>(player->track.Get());
+    if (Track* composite = lane->IsTake() ? CompositeOf(*lane) : nullptr;
+        composite != nullptr && player->audioTaken && !player->newlyPlaced) {
+      FindOrCreateTake(token, o, EventPlayer::kSoundPlayer, *lane, true);
+      if (player->compositeCopyMade) FindOrCreateTake(token, o, EventPlayer::kSoundPlayer, *composite, true);
+    }
     player->newlyPlaced = false;
     CaptureAudio(token, *player);
   }
@@ -56,7 +83,11 @@ bool Recorder::CaptureAudio(LockToken& token, SoundPlayer& player) {
   Sound* sound = player.PlayedSound();
   if (engine == nullptr || sound == nullptr) return false;
   const auto* track = static_cast<const Track*>(player.track.Get());
-  const TrackRoute* route = track != nullptr ? core_.RouteOf(*track) : nullptr;
+  // A take lane records what its composite track's ring holds.
+  const Track* source = track;
+  if (track != nullptr && track->IsTake())
+    if (const Track* composite = CompositeOf(*track)) source = composite;
+  const TrackRoute* route = source != nullptr ? core_.RouteOf(*source) : nullptr;
   LockedRingBuffer* ring = nullptr;
   std::int32_t tap = 0;
   if (route != nullptr) {
@@ -70,8 +101,8 @@ bool Recorder::CaptureAudio(LockToken& token, SoundPlayer& player) {
 
   const AudioDevice* input = engine->InputDevice();
   std::int64_t delay = input != nullptr ? input->inputLatency : 0;
-  if (track != nullptr && track->GetActiveInputMap() != nullptr)
-    delay += track->delayValues[core_.EngineIndex()][Track::kDelaySoundPath].load(std::memory_order_acquire);
+  if (source != nullptr && source->GetActiveInputMap() != nullptr)
+    delay += source->delayValues[core_.EngineIndex()][Track::kDelaySoundPath].load(std::memory_order_acquire);
 
   const std::int64_t rate = engine->SampleRate();
   const std::int64_t offset = player.sourceOffsetSamples;

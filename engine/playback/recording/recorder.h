@@ -136,6 +136,11 @@ class Recorder final : public RecordingCapture {
   // A new track for the pass, before `before` (none: at the end).
   void InsertTrack(LockToken& token, TimedPlayer& pass, Track* track, Track* before);
 
+  // The take lane for the pass on a composite track, its audio take and the
+  // composite track's event that plays it.
+  void CommitCompositeTrack(LockToken& token, TimedPlayer& pass, Track& composite, std::int64_t time);
+  // The composite track a take lane belongs to; none.
+  Track* CompositeOf(const Track& lane) const noexcept;
   // Whether a sound is a take this pass made (only those are recorded into).
   bool IsTakeOfThisPass(const DatabaseObject* sound);
   void RememberTake(DatabaseObject* sound);

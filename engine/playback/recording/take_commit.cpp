@@ -120,10 +120,17 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
                                         bool findOnly, const std::wstring& name) {
   // A note-off capped at the window's end may fall on the take's end: a
   // look-up finds the take there too.
-  for (EventPlayer* q = core_.ActivePlayers().First(); q != nullptr; q = core_.ActivePlayers().Next(q))
-    if (q->track.Get() == &r && PlayerKindOf(static_cast<const DatabaseObject*>(q->object.Get())) == kind &&
-        IsPlaying(*q) && q->eventStartTime <= time && (time < q->eventEndTime || (findOnly && time == q->eventEndTime)))
-      return q;
+  // A player whose event moved to another track meanwhile is not the
+  // track's take, nor is a sound that this pass did not make.
+  for (EventPlayer* q = core_.ActivePlayers().First(); q != nullptr; q = core_.ActivePlayers().Next(q)) {
+    const auto* played = static_cast<const DatabaseObject*>(q->object.Get());
+    if (q->track.Get() != &r || PlayerKindOf(played) != kind || !IsPlaying(*q) || q->eventStartTime > time ||
+        (time >= q->eventEndTime && !(findOnly && time == q->eventEndTime)))
+      continue;
+    if (q->parentEvent != nullptr && q->parentEvent->GetTrack() != &r) continue;
+    if (kind == EventPlayer::kSoundPlayer && !IsTakeOfThisPass(played)) continue;
+    return q;
+  }
   Arrangement* arrangement = r.GetArrangement();
   TimedPlayer* p = ArrangementPlayerAt(r, time);
   if (arrangement == nullptr || p == nullptr || current_ == nullptr) return nullptr;

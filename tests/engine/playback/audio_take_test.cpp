@@ -96,6 +96,33 @@ class AudioTakeTest : protected AudioTakeCache, public ArrangementTest {
     return nullptr;
   }
 
+  // One recording pass of `seconds` from the start, then a stop.
+  void RecordPass(double seconds) {
+    RunFor(4096);
+    core.SetRecordTarget(token, arrangement);
+    auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
+    const std::int64_t start = core.Now();
+    player->StartTopLevel(token, arrangement, nullptr, 0, start);
+    core.UpdateRecordingFlag(token, start + 1);
+    ASSERT_TRUE(core.IsRecording());
+    for (int step = 0; step < int(seconds * 10); ++step) {
+      RunFor(kTakeRate / 10);
+      core.RenderBlock(token, core.Now() + 200000, nullptr);
+      core.CommitRecording(token, core.Now());
+    }
+    core.StopAllPlayers(token);
+    core.SetRecordTarget(token, nullptr);
+  }
+  std::vector<Track*> Lanes() const {
+    std::vector<Track*> lanes;
+    for (Track* c = track->FirstChild(); c != nullptr; c = track->NextChild(c)) lanes.push_back(c);
+    return lanes;
+  }
+  static const DatabaseObject* SoundOn(const Track& t) {
+    const Event* e = t.FirstEvent();
+    return e != nullptr && e->IsSound() ? static_cast<const SourceEvent*>(e)->Source() : nullptr;
+  }
+
   RenderCore core;
   AudioTakeDeviceSet devices;
   std::unique_ptr<FakeAudioDevice> duplex;
@@ -187,6 +214,46 @@ TEST_F(AudioTakeTest, ASoundAlreadyOnTheArmedTrackIsNotWrittenOver) {
   ASSERT_NE(take, nullptr) << "a take after the old sound";
   EXPECT_EQ(take->position, placed->End());
   EXPECT_NE(static_cast<const SourceEvent*>(take)->Source(), old);
+}
+
+TEST_F(AudioTakeTest, EachPassRecordsIntoALaneOfTheCompositeTrackAndTheOldestLaneIsReused) {
+  core.preferences.compConversion = EnginePreferences::kCompRecord;
+  core.preferences.maxCompTakes = 2;
+  core.preferences.deleteOldestTake = true;
+  core.Rebuild(token);
+
+  RecordPass(1.2);
+  EXPECT_TRUE(track->IsCompositeTrack()) << "the first pass makes the track composite";
+  ASSERT_EQ(Lanes().size(), 1u);
+  const DatabaseObject* first = SoundOn(*Lanes()[0]);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(SoundOn(*track), first) << "the composite track plays the take";
+
+  RecordPass(1.2);
+  ASSERT_EQ(Lanes().size(), 2u) << "one lane per pass";
+  const DatabaseObject* second = SoundOn(*Lanes()[1]);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(SoundOn(*Lanes()[0]), first);
+  EXPECT_EQ(SoundOn(*track), second) << "the composite track's event plays the newest take";
+  EXPECT_EQ(track->events.First(), track->events.Last());
+
+  RecordPass(1.2);
+  ASSERT_EQ(Lanes().size(), 2u) << "with the most takes kept, no lane is added";
+  EXPECT_EQ(SoundOn(*Lanes()[0]), second) << "the takes moved up one lane";
+  const DatabaseObject* third = SoundOn(*Lanes()[1]);
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(third, second);
+  EXPECT_NE(third, first);
+  EXPECT_EQ(SoundOn(*track), third);
+
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(SoundOn(*Lanes()[0]), first) << "the pass undoes as a whole";
+  EXPECT_EQ(SoundOn(*Lanes()[1]), second);
+  EXPECT_EQ(SoundOn(*track), second);
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(SoundOn(*Lanes()[0]), second);
+  EXPECT_EQ(SoundOn(*Lanes()[1]), third);
 }
 
 }  // namespace
