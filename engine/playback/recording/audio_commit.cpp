@@ -16,7 +16,10 @@
 #include "engine/streams/locked_ring_buffer.h"
 #include "model/arrangement/arrangement.h"
 #include "model/sounds/sound.h"
+#include "model/project/project.h"
 #include "model/tracks/track.h"
+#include "core/files/path_utils.h"
+#include "storage/soundfiles/growing_wave_file.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sample_cursor.h"
 #include "samples/sound_channel.h"
@@ -28,6 +31,21 @@ namespace {
 constexpr std::int64_t kRingGuardFrames = 1024;
 
 }  // namespace
+
+std::unique_ptr<GrowingWaveFile> Recorder::OpenTakeFile(LockToken& token, Sound& sound) {
+  const DatabaseObject* root = &sound;
+  while (root->GetParent() != nullptr) root = root->GetParent();
+  const auto* project = root->GetType() == ObjectType::Project ? static_cast<const Project*>(root) : nullptr;
+  if (project == nullptr || project->GetFolderPath().empty()) return nullptr;
+  const std::wstring& folder = project->GetFolderPath();
+  std::wstring path = JoinPath(folder, sound.GetName() + L".wav");
+  for (int n = 2; FileExists(path); ++n) path = JoinPath(folder, sound.GetName() + L" " + std::to_wstring(n) + L".wav");
+  auto file = std::make_unique<GrowingWaveFile>(path);
+  if (file->Create(sound.GetLayout(), sound.GetChannelCount(), sound.GetBits(), sound.EffectiveSampleRate()) != kFileOk)
+    return nullptr;
+  sound.SetFilePath(token, path);
+  return file;
+}
 
 void Recorder::CommitAudio(LockToken& token) {
   TimedPlayer* l = current_;
@@ -160,6 +178,13 @@ bool Recorder::CaptureAudio(LockToken& token, SoundPlayer& player) {
         done += written;
       }
       sound->NotifyDataChanged(channel, s, s + n - 1);
+    }
+    // The take's file grows by the same frames (and any gap before them).
+    if (PassTake* taken = FindPassTake(sound); taken != nullptr && taken->file != nullptr) {
+      std::vector<SoundChannel*> all;
+      for (std::int32_t c = 0; c < sound->GetChannelCount(); ++c) all.push_back(sound->GetChannel(c));
+      const std::int64_t from = taken->file->Frames();
+      if (taken->file->Append(token, all, from, s + n - from) != kFileOk) taken->file.reset();
     }
   }
   player.capturedFrames += n;

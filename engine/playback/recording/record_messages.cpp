@@ -14,6 +14,7 @@
 #include "model/devices/device_definition.h"
 #include "model/devices/device_object_casts.h"
 #include "model/tracks/track.h"
+#include "storage/soundfiles/growing_wave_file.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ void DeleteAll(List& list) noexcept {
 }
 
 }  // namespace
+
+Recorder::Recorder(RenderCore& core) noexcept : core_(core) {}
 
 Recorder::~Recorder() {
   DeleteAll(openNotes_);

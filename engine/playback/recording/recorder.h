@@ -26,10 +26,12 @@
 struct DeviceRecord;
 class DatabaseObject;
 class EditAction;
+class GrowingWaveFile;
 class EventPlayer;
 class HostedDevice;
 class Parameter;
 class RenderCore;
+class Sound;
 class SoundPlayer;
 class Track;
 class TimedPlayer;
@@ -42,7 +44,7 @@ class Recorder final : public RecordingCapture {
   using ControllerList = IntrusiveList<RecordedController, PlayerRecordTag>;
   using SysExList = IntrusiveList<RecordedSysEx, PlayerRecordTag>;
 
-  explicit Recorder(RenderCore& core) noexcept : core_(core) {}
+  explicit Recorder(RenderCore& core) noexcept;
   ~Recorder() override;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -143,14 +145,23 @@ class Recorder final : public RecordingCapture {
   Track* CompositeOf(const Track& lane) const noexcept;
   // Whether a sound is a take this pass made (only those are recorded into).
   bool IsTakeOfThisPass(const DatabaseObject* sound);
-  void RememberTake(DatabaseObject* sound);
+  void RememberTake(LockToken& token, Sound& sound);
+  // The sound file a take is written to as it grows: a new WAVE file named
+  // after the sound in the project's folder (none before the project has a
+  // folder, or when it cannot be made).
+  std::unique_ptr<GrowingWaveFile> OpenTakeFile(LockToken& token, Sound& sound);
 
   RenderCore& core_;
   TimedPlayer* current_ = nullptr;  // the recording player of the commit
   // The sound takes of the current pass (its player and start time).
   const TimedPlayer* takePass_ = nullptr;
   std::int64_t takePassStart_ = 0;
-  std::vector<std::unique_ptr<ObjectRef>> passSounds_;
+  struct PassTake {
+    ObjectRef sound;
+    std::unique_ptr<GrowingWaveFile> file;  // none without a project folder
+  };
+  std::vector<std::unique_ptr<PassTake>> passSounds_;
+  PassTake* FindPassTake(const DatabaseObject* sound);
   Window window_;
   NoteList openNotes_;
   NoteList closedNotes_;

@@ -18,6 +18,7 @@
 #include "model/timeline/grid.h"
 #include "model/tracks/new_source_sequence.h"
 #include "model/tracks/track.h"
+#include "storage/soundfiles/growing_wave_file.h"
 
 namespace {
 
@@ -70,21 +71,24 @@ void MarkAudioTake(EventPlayer* player) noexcept {
 
 }  // namespace
 
-bool Recorder::IsTakeOfThisPass(const DatabaseObject* sound) {
-  if (current_ != takePass_ || current_->startTime != takePassStart_) return false;
+Recorder::PassTake* Recorder::FindPassTake(const DatabaseObject* sound) {
+  if (current_ != takePass_ || current_->startTime != takePassStart_) return nullptr;
   for (const auto& taken : passSounds_)
-    if (taken->Get() == sound) return true;
-  return false;
+    if (taken->sound.Get() == sound) return taken.get();
+  return nullptr;
 }
 
-void Recorder::RememberTake(DatabaseObject* sound) {
+bool Recorder::IsTakeOfThisPass(const DatabaseObject* sound) { return FindPassTake(sound) != nullptr; }
+
+void Recorder::RememberTake(LockToken& token, Sound& sound) {
   if (current_ != takePass_ || current_->startTime != takePassStart_) {
     passSounds_.clear();
     takePass_ = current_;
     takePassStart_ = current_->startTime;
   }
-  passSounds_.push_back(std::make_unique<ObjectRef>());
-  passSounds_.back()->Set(sound);
+  auto& taken = *passSounds_.emplace_back(std::make_unique<PassTake>());
+  taken.sound.Set(&sound);
+  taken.file = OpenTakeFile(token, sound);
 }
 
 void Recorder::InsertTrack(LockToken& token, TimedPlayer& pass, Track* track, Track* before) {
@@ -193,7 +197,7 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
   if (kind == EventPlayer::kSoundPlayer) {
     Sound* sound = NewTakeSound(token, *arrangement, r, core_.preferences.engineSampleFormat);
     if (sound == nullptr) return nullptr;
-    RememberTake(sound);
+    RememberTake(token, *sound);
     auto* played = CreateEventOf<SoundEvent>();
     played->Init(d, e - d, 0, sound, &r);
     event = played;

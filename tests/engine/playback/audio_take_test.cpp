@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/cycle/audio_engine.h"
@@ -23,6 +26,8 @@
 #include "tests/engine/playback/test_clock.h"
 #include "tests/support/arrangement_fixtures.h"
 #include "tests/support/channel_samples.h"
+#include "tests/support/temp_folder.h"
+#include "core/text/utf8.h"
 
 using namespace tarvik_test;
 
@@ -254,6 +259,61 @@ TEST_F(AudioTakeTest, EachPassRecordsIntoALaneOfTheCompositeTrackAndTheOldestLan
   ASSERT_TRUE(Redo());
   EXPECT_EQ(SoundOn(*Lanes()[0]), second);
   EXPECT_EQ(SoundOn(*Lanes()[1]), third);
+}
+
+#ifndef _WIN32
+// What sox makes of a file: soxi's answer to an option, empty when it fails.
+std::string AudioTakeSoxi(const std::wstring& path, const char* option) {
+  const std::string command = std::string("soxi ") + option + " '" + ToUtf8(path) + "' 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    if (pclose(pipe) != 0) out.clear();
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+#endif
+
+TEST_F(AudioTakeTest, ATakeIsAValidWaveFileInTheProjectFolderAtEveryCommit) {
+  TempFolder folder;
+  project->SetFilePath(token, folder.Path(L"Song.tvk"));
+  core.Rebuild(token);
+  RunFor(4096);
+  core.SetRecordTarget(token, arrangement);
+  auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
+  const std::int64_t start = core.Now();
+  player->StartTopLevel(token, arrangement, nullptr, 0, start);
+  core.UpdateRecordingFlag(token, start + 1);
+  Sound* sound = nullptr;
+  for (int step = 0; step < 15; ++step) {
+    RunFor(kTakeRate / 10);
+    core.RenderBlock(token, core.Now() + 200000, nullptr);
+    core.CommitRecording(token, core.Now());
+    ASSERT_NE(Take(), nullptr);
+    sound = static_cast<Sound*>(Take()->GetSource());
+    ASSERT_FALSE(sound->GetFilePath().empty()) << "the take has its file";
+    EXPECT_EQ(sound->GetFilePath().rfind(folder.Path(L""), 0), 0u) << "in the project's folder";
+#ifndef _WIN32
+    EXPECT_EQ(AudioTakeSoxi(sound->GetFilePath(), "-s"), std::to_string(sound->GetLength())) << "step " << step;
+    EXPECT_EQ(AudioTakeSoxi(sound->GetFilePath(), "-c"), "2");
+    EXPECT_EQ(AudioTakeSoxi(sound->GetFilePath(), "-r"), std::to_string(kTakeRate));
+#endif
+  }
+#ifndef _WIN32
+  // The file holds the take's samples.
+  const std::wstring raw = folder.Path(L"left.raw");
+  const std::string command = "sox '" + ToUtf8(sound->GetFilePath()) + "' -t raw -e signed -b 16 '" + ToUtf8(raw) +
+                              "' remix 1 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<std::int16_t> fromFile(std::size_t(sound->GetLength()));
+  FILE* in = std::fopen(ToUtf8(raw).c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(std::fread(fromFile.data(), 2, fromFile.size(), in), fromFile.size());
+  std::fclose(in);
+  EXPECT_EQ(fromFile, ReadSamples16(token, cache, *sound->GetChannel(0)));
+#endif
 }
 
 }  // namespace
