@@ -101,20 +101,26 @@ class AudioTakeTest : protected AudioTakeCache, public ArrangementTest {
     return nullptr;
   }
 
-  // One recording pass of `seconds` from the start, then a stop.
-  void RecordPass(double seconds) {
+  // The arrangement plays from its start, recording.
+  void StartPass() {
     RunFor(4096);
     core.SetRecordTarget(token, arrangement);
     auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
     const std::int64_t start = core.Now();
     player->StartTopLevel(token, arrangement, nullptr, 0, start);
     core.UpdateRecordingFlag(token, start + 1);
-    ASSERT_TRUE(core.IsRecording());
-    for (int step = 0; step < int(seconds * 10); ++step) {
-      RunFor(kTakeRate / 10);
-      core.RenderBlock(token, core.Now() + 200000, nullptr);
-      core.CommitRecording(token, core.Now());
-    }
+    EXPECT_TRUE(core.IsRecording());
+  }
+  // 100 ms of input, then a transport step's render and commit.
+  void CommitStep() {
+    RunFor(kTakeRate / 10);
+    core.RenderBlock(token, core.Now() + 200000, nullptr);
+    core.CommitRecording(token, core.Now());
+  }
+  // One recording pass of `seconds` from the start, then a stop.
+  void RecordPass(double seconds) {
+    StartPass();
+    for (int step = 0; step < int(seconds * 10); ++step) CommitStep();
     core.StopAllPlayers(token);
     core.SetRecordTarget(token, nullptr);
   }
@@ -140,20 +146,12 @@ TEST_F(AudioTakeTest, AnArmedAudioTrackRecordsATakeThatGrowsSecondBySecond) {
   ASSERT_NE(track->GetActiveInputMap(), nullptr);
   core.Rebuild(token);
   ASSERT_TRUE(core.AudioCapture());
-  RunFor(4096);
-  core.SetRecordTarget(token, arrangement);
-  auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
-  const std::int64_t start = core.Now();
-  player->StartTopLevel(token, arrangement, nullptr, 0, start);
-  core.UpdateRecordingFlag(token, start + 1);
-  ASSERT_TRUE(core.IsRecording());
+  StartPass();
 
   std::int64_t lastLength = 0;  // of the take event
   std::vector<std::int64_t> lengths;
   for (int step = 0; step < 25; ++step) {  // 2.5 s in commits 100 ms apart
-    RunFor(kTakeRate / 10);
-    core.RenderBlock(token, core.Now() + 200000, nullptr);
-    core.CommitRecording(token, core.Now());
+    CommitStep();
     const SoundEvent* take = Take();
     ASSERT_NE(take, nullptr) << step;
     if (take->End() != lastLength) lengths.push_back(lastLength = take->End());
@@ -203,17 +201,8 @@ TEST_F(AudioTakeTest, ASoundAlreadyOnTheArmedTrackIsNotWrittenOver) {
     scope.Commit();
   }
   core.Rebuild(token);
-  RunFor(4096);
-  core.SetRecordTarget(token, arrangement);
-  auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
-  const std::int64_t start = core.Now();
-  player->StartTopLevel(token, arrangement, nullptr, 0, start);
-  core.UpdateRecordingFlag(token, start + 1);
-  for (int step = 0; step < 12; ++step) {
-    RunFor(kTakeRate / 10);
-    core.RenderBlock(token, core.Now() + 200000, nullptr);
-    core.CommitRecording(token, core.Now());
-  }
+  StartPass();
+  for (int step = 0; step < 12; ++step) CommitStep();
   EXPECT_EQ(ReadSamples16(token, cache, *old->GetChannel(0)), values) << "the old sound keeps its samples";
   const Event* take = track->events.Next(placed);
   ASSERT_NE(take, nullptr) << "a take after the old sound";
@@ -280,17 +269,10 @@ TEST_F(AudioTakeTest, ATakeIsAValidWaveFileInTheProjectFolderAtEveryCommit) {
   TempFolder folder;
   project->SetFilePath(token, folder.Path(L"Song.tvk"));
   core.Rebuild(token);
-  RunFor(4096);
-  core.SetRecordTarget(token, arrangement);
-  auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
-  const std::int64_t start = core.Now();
-  player->StartTopLevel(token, arrangement, nullptr, 0, start);
-  core.UpdateRecordingFlag(token, start + 1);
+  StartPass();
   Sound* sound = nullptr;
   for (int step = 0; step < 15; ++step) {
-    RunFor(kTakeRate / 10);
-    core.RenderBlock(token, core.Now() + 200000, nullptr);
-    core.CommitRecording(token, core.Now());
+    CommitStep();
     ASSERT_NE(Take(), nullptr);
     sound = static_cast<Sound*>(Take()->GetSource());
     ASSERT_FALSE(sound->GetFilePath().empty()) << "the take has its file";

@@ -21,8 +21,8 @@ namespace tarvik_test {
 namespace {
 
 // A quarter note at 120 bpm, in microseconds and in ticks.
-constexpr std::int64_t kBeatUs = 500000;
-constexpr std::int64_t kBeatTicks = kTicksPerWholeNote / 4;
+constexpr std::int64_t kRecordingBeatUs = 500000;
+constexpr std::int64_t kRecordingBeatTicks = kTicksPerWholeNote / 4;
 
 class RecordingCommitTest : public PlayerRig {
  protected:
@@ -80,64 +80,64 @@ class RecordingCommitTest : public PlayerRig {
 TEST_F(RecordingCommitTest, NotesBecomeATakeFromTheBarLineThatGrowsBarByBar) {
   const TimedPlayer* player = StartRecording();
   const std::int64_t origin = player->startTimeLessLatency;
-  PlayNote(origin + 5 * kBeatUs, origin + 6 * kBeatUs, 60);  // in the second bar
-  core.CommitRecording(token, origin + 7 * kBeatUs);
+  PlayNote(origin + 5 * kRecordingBeatUs, origin + 6 * kRecordingBeatUs, 60);  // in the second bar
+  core.CommitRecording(token, origin + 7 * kRecordingBeatUs);
 
   ASSERT_EQ(Takes(*track).size(), 1u);
   SourceEvent* take = Takes(*track)[0];
-  EXPECT_EQ(take->position, 4 * kBeatTicks) << "the take starts at the bar line before the note";
-  EXPECT_EQ(take->length, 4 * kBeatTicks) << "and reaches the next bar line";
+  EXPECT_EQ(take->position, 4 * kRecordingBeatTicks) << "the take starts at the bar line before the note";
+  EXPECT_EQ(take->length, 4 * kRecordingBeatTicks) << "and reaches the next bar line";
   EXPECT_TRUE(take->IsSelected());
-  EXPECT_EQ(NotesOf(*take), (std::vector<Note>{{kBeatTicks, kBeatTicks, 60}}));
+  EXPECT_EQ(NotesOf(*take), (std::vector<Note>{{kRecordingBeatTicks, kRecordingBeatTicks, 60}}));
   EXPECT_EQ(static_cast<const Sequence*>(take->Source())->GetName().rfind(L"Keys", 0), 0u)
       << "named for recording on the track";
 
-  PlayNote(origin + 9 * kBeatUs, origin + 10 * kBeatUs, 62);  // the third bar
-  core.CommitRecording(token, origin + 11 * kBeatUs);
+  PlayNote(origin + 9 * kRecordingBeatUs, origin + 10 * kRecordingBeatUs, 62);  // the third bar
+  core.CommitRecording(token, origin + 11 * kRecordingBeatUs);
   ASSERT_EQ(Takes(*track).size(), 1u) << "the running take grows instead";
-  EXPECT_EQ(take->length, 8 * kBeatTicks);
-  EXPECT_EQ(NotesOf(*take), (std::vector<Note>{{kBeatTicks, kBeatTicks, 60}, {5 * kBeatTicks, kBeatTicks, 62}}));
+  EXPECT_EQ(take->length, 8 * kRecordingBeatTicks);
+  EXPECT_EQ(NotesOf(*take), (std::vector<Note>{{kRecordingBeatTicks, kRecordingBeatTicks, 60}, {5 * kRecordingBeatTicks, kRecordingBeatTicks, 62}}));
   EXPECT_TRUE(core.Recording().ClosedNotes().IsEmpty()) << "committed notes go back to the pool";
 }
 
 TEST_F(RecordingCommitTest, APunchedInTakeStartsAtThePunchInAndANoteAcrossPunchOutEndsThere) {
-  arrangement->SetPunchRange(token, 3 * kBeatTicks, 6 * kBeatTicks);
+  arrangement->SetPunchRange(token, 3 * kRecordingBeatTicks, 6 * kRecordingBeatTicks);
   arrangement->SetPunchInEnabled(token, true);
   arrangement->SetPunchOutEnabled(token, true);
   TimedPlayer* player = PlayArrangement(0);
   const std::int64_t origin = player->startTimeLessLatency;
-  core.UpdateRecordingFlag(token, origin + 3 * kBeatUs + 1);
+  core.UpdateRecordingFlag(token, origin + 3 * kRecordingBeatUs + 1);
   ASSERT_TRUE(core.IsRecording());
-  PlayNote(origin + 1 * kBeatUs, origin + 2 * kBeatUs, 50);  // before the punch-in: dropped
-  PlayNote(origin + 4 * kBeatUs, origin + 8 * kBeatUs, 60);  // held across the punch-out
-  core.CommitRecording(token, origin + 9 * kBeatUs);
+  PlayNote(origin + 1 * kRecordingBeatUs, origin + 2 * kRecordingBeatUs, 50);  // before the punch-in: dropped
+  PlayNote(origin + 4 * kRecordingBeatUs, origin + 8 * kRecordingBeatUs, 60);  // held across the punch-out
+  core.CommitRecording(token, origin + 9 * kRecordingBeatUs);
 
   ASSERT_EQ(Takes(*track).size(), 1u);
   const SourceEvent* take = Takes(*track)[0];
-  EXPECT_EQ(take->position, 3 * kBeatTicks);
-  EXPECT_EQ(take->End(), 6 * kBeatTicks);
-  EXPECT_EQ(NotesOf(*take), (std::vector<Note>{{kBeatTicks, 2 * kBeatTicks, 60}}));
+  EXPECT_EQ(take->position, 3 * kRecordingBeatTicks);
+  EXPECT_EQ(take->End(), 6 * kRecordingBeatTicks);
+  EXPECT_EQ(NotesOf(*take), (std::vector<Note>{{kRecordingBeatTicks, 2 * kRecordingBeatTicks, 60}}));
 }
 
 TEST_F(RecordingCommitTest, ANoteInsideTheSamePitchIsDroppedAndOneBeforeItIsCut) {
   const TimedPlayer* player = StartRecording();
   const std::int64_t origin = player->startTimeLessLatency;
-  PlayNote(origin + kBeatUs, origin + 3 * kBeatUs, 60);
-  core.CommitRecording(token, origin + 3 * kBeatUs + 1);
-  PlayNote(origin + 2 * kBeatUs, origin + 2 * kBeatUs + 100000, 60);  // inside: dropped
-  PlayNote(origin + 0, origin + 2 * kBeatUs, 60);                     // before it: cut at its start
-  PlayNote(origin + 2 * kBeatUs, origin + 4 * kBeatUs, 64);            // another pitch: kept
-  core.CommitRecording(token, origin + 4 * kBeatUs);
+  PlayNote(origin + kRecordingBeatUs, origin + 3 * kRecordingBeatUs, 60);
+  core.CommitRecording(token, origin + 3 * kRecordingBeatUs + 1);
+  PlayNote(origin + 2 * kRecordingBeatUs, origin + 2 * kRecordingBeatUs + 100000, 60);  // inside: dropped
+  PlayNote(origin + 0, origin + 2 * kRecordingBeatUs, 60);                     // before it: cut at its start
+  PlayNote(origin + 2 * kRecordingBeatUs, origin + 4 * kRecordingBeatUs, 64);            // another pitch: kept
+  core.CommitRecording(token, origin + 4 * kRecordingBeatUs);
   ASSERT_EQ(Takes(*track).size(), 1u);
   EXPECT_EQ(NotesOf(*Takes(*track)[0]),
-            (std::vector<Note>{{0, kBeatTicks, 60}, {kBeatTicks, 2 * kBeatTicks, 60}, {2 * kBeatTicks, 2 * kBeatTicks, 64}}));
+            (std::vector<Note>{{0, kRecordingBeatTicks, 60}, {kRecordingBeatTicks, 2 * kRecordingBeatTicks, 60}, {2 * kRecordingBeatTicks, 2 * kRecordingBeatTicks, 64}}));
 }
 
 TEST_F(RecordingCommitTest, NothingIsCommittedOnATrackThatIsNotArmed) {
   track->SetRecordArm(token, false);
   const TimedPlayer* player = StartRecording();
-  PlayNote(player->startTimeLessLatency + kBeatUs, player->startTimeLessLatency + 2 * kBeatUs, 60);
-  core.CommitRecording(token, player->startTimeLessLatency + 3 * kBeatUs);
+  PlayNote(player->startTimeLessLatency + kRecordingBeatUs, player->startTimeLessLatency + 2 * kRecordingBeatUs, 60);
+  core.CommitRecording(token, player->startTimeLessLatency + 3 * kRecordingBeatUs);
   EXPECT_TRUE(Takes(*track).empty());
   EXPECT_TRUE(arrangement->History().Empty());
   EXPECT_TRUE(core.Recording().ClosedNotes().IsEmpty()) << "the note is discarded";
@@ -152,10 +152,10 @@ TEST_F(RecordingCommitTest, ControllerValuesBecomeParameterEventsOnOneNewParamet
   volume->SetRange(token, 0, 127, 0, 0);
   const TimedPlayer* player = StartRecording();
   const std::int64_t origin = player->startTimeLessLatency;
-  core.Recording().RecordController(*track, Message(origin + kBeatUs, 0xB0, 7, 10), 10);
-  core.Recording().RecordController(*track, Message(origin + kBeatUs, 0xB0, 7, 20), 20);  // same place
-  core.Recording().RecordController(*track, Message(origin + 2 * kBeatUs, 0xB0, 7, 30), 30);
-  core.CommitRecording(token, origin + 3 * kBeatUs);
+  core.Recording().RecordController(*track, Message(origin + kRecordingBeatUs, 0xB0, 7, 10), 10);
+  core.Recording().RecordController(*track, Message(origin + kRecordingBeatUs, 0xB0, 7, 20), 20);  // same place
+  core.Recording().RecordController(*track, Message(origin + 2 * kRecordingBeatUs, 0xB0, 7, 30), 30);
+  core.CommitRecording(token, origin + 3 * kRecordingBeatUs);
 
   Track* lane = arrangement->TrackAfter(track);
   ASSERT_NE(lane, nullptr);
@@ -165,7 +165,7 @@ TEST_F(RecordingCommitTest, ControllerValuesBecomeParameterEventsOnOneNewParamet
   std::vector<std::pair<std::int64_t, std::int32_t>> values;
   for (Event* e = lane->FirstEvent(); e != nullptr; e = lane->events.Next(e))
     if (e->IsParam()) values.emplace_back(e->position, static_cast<ParamEvent*>(e)->value);
-  EXPECT_EQ(values, (std::vector<std::pair<std::int64_t, std::int32_t>>{{kBeatTicks, 20}, {2 * kBeatTicks, 30}}))
+  EXPECT_EQ(values, (std::vector<std::pair<std::int64_t, std::int32_t>>{{kRecordingBeatTicks, 20}, {2 * kRecordingBeatTicks, 30}}))
       << "a value recorded twice at one position leaves one event";
 }
 
@@ -189,9 +189,9 @@ TEST_F(RecordingCommitTest, APluginParameterIsRecordedAsACurveUntilItsTouchEnds)
     c.value = value;
     core.Recording().RecordParameterChange(*track, c);
   };
-  change(origin + kBeatUs, kParameterBeginEdit, 0.25f);
-  change(origin + 2 * kBeatUs, kParameterValueChange, 0.5f);
-  core.CommitRecording(token, origin + 3 * kBeatUs);
+  change(origin + kRecordingBeatUs, kParameterBeginEdit, 0.25f);
+  change(origin + 2 * kRecordingBeatUs, kParameterValueChange, 0.5f);
+  core.CommitRecording(token, origin + 3 * kRecordingBeatUs);
 
   Track* lane = arrangement->TrackAfter(track);
   ASSERT_NE(lane, nullptr);
@@ -205,10 +205,10 @@ TEST_F(RecordingCommitTest, APluginParameterIsRecordedAsACurveUntilItsTouchEnds)
   EXPECT_TRUE(curve->recorder.IsActive()) << "a stroke is in progress";
   ASSERT_NE(lane->FirstEvent(), nullptr);
   EXPECT_TRUE(lane->FirstEvent()->IsSeq()) << "the values went into a curve event";
-  EXPECT_NEAR(double(curve->recorder.Locate(token, 2 * kBeatTicks)) / kFractionOne, 0.5, 0.01);
+  EXPECT_NEAR(double(curve->recorder.Locate(token, 2 * kRecordingBeatTicks)) / kFractionOne, 0.5, 0.01);
 
-  change(origin + 3 * kBeatUs, kParameterEndEdit, 0.75f);
-  core.CommitRecording(token, origin + 4 * kBeatUs);
+  change(origin + 3 * kRecordingBeatUs, kParameterEndEdit, 0.75f);
+  core.CommitRecording(token, origin + 4 * kRecordingBeatUs);
   EXPECT_FALSE(curve->recorder.IsActive()) << "the end of the touch closes the stroke";
   EXPECT_TRUE(curve->rereadMark);
   ASSERT_EQ(arrangement->History().Count(), 1) << "curve and lane are part of the one pass";
@@ -217,10 +217,10 @@ TEST_F(RecordingCommitTest, APluginParameterIsRecordedAsACurveUntilItsTouchEnds)
 TEST_F(RecordingCommitTest, TheWholePassUndoesAsOneStepAndRedoesExactly) {
   const TimedPlayer* player = StartRecording();
   const std::int64_t origin = player->startTimeLessLatency;
-  PlayNote(origin + kBeatUs, origin + 2 * kBeatUs, 60);
-  core.CommitRecording(token, origin + 3 * kBeatUs);
-  PlayNote(origin + 5 * kBeatUs, origin + 6 * kBeatUs, 62);
-  core.CommitRecording(token, origin + 7 * kBeatUs);
+  PlayNote(origin + kRecordingBeatUs, origin + 2 * kRecordingBeatUs, 60);
+  core.CommitRecording(token, origin + 3 * kRecordingBeatUs);
+  PlayNote(origin + 5 * kRecordingBeatUs, origin + 6 * kRecordingBeatUs, 62);
+  core.CommitRecording(token, origin + 7 * kRecordingBeatUs);
   core.StopAllPlayers(token);
   ASSERT_EQ(Takes(*track).size(), 1u);
   const std::vector<Note> recorded = NotesOf(*Takes(*track)[0]);
