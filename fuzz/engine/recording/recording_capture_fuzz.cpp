@@ -144,9 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                         : message.data2);
       }
     }
-    core.CommitRecording(token, time + 1);
+    // A second past the last message every closed note is committed or given back.
+    core.CommitRecording(token, time + 1000000);
     CheckTakes(*track);
-    Check(recorder.ClosedNotes().IsEmpty() || recorder.ClosedNotes().First()->noteOnTime >= time + 1);
+    Check(recorder.ClosedNotes().IsEmpty());
     core.StopAllPlayers(token);
     Check(recorder.OpenNotes().IsEmpty() && recorder.Controllers().IsEmpty() && recorder.SysExMessages().IsEmpty());
     core.SetRecordTarget(token, nullptr);
