@@ -133,6 +133,33 @@ TEST_F(RecordingCommitTest, ANoteInsideTheSamePitchIsDroppedAndOneBeforeItIsCut)
             (std::vector<Note>{{0, kRecordingBeatTicks, 60}, {kRecordingBeatTicks, 2 * kRecordingBeatTicks, 60}, {2 * kRecordingBeatTicks, 2 * kRecordingBeatTicks, 64}}));
 }
 
+TEST_F(RecordingCommitTest, ATrackThatHoldsOtherEventsGetsANotesTrackForItsTakes) {
+  auto* parameter = MakeObject<Parameter>();
+  auto* held = CreateEventOf<ParamEvent>();
+  held->Set(0, 1, parameter, track);
+  {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(held, nullptr);
+    scope.Commit();
+  }
+  const TimedPlayer* player = StartRecording();
+  const std::int64_t origin = player->startTimeLessLatency;
+  PlayNote(origin + kRecordingBeatUs, origin + 2 * kRecordingBeatUs, 60);
+  core.CommitRecording(token, origin + 3 * kRecordingBeatUs);
+
+  EXPECT_TRUE(Takes(*track).empty());
+  Track* notes = arrangement->TrackAfter(track);
+  ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->GetName(), L"Keys Notes");
+  EXPECT_EQ(notes->GetLevel(), track->GetLevel() + 1);
+  ASSERT_EQ(Takes(*notes).size(), 1u) << "the new track records the take";
+  EXPECT_EQ(NotesOf(*Takes(*notes)[0]), (std::vector<Note>{{kRecordingBeatTicks, kRecordingBeatTicks, 60}}));
+  core.StopAllPlayers(token);
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(arrangement->TrackAfter(track), nullptr) << "the track goes with the pass";
+}
+
 TEST_F(RecordingCommitTest, NothingIsCommittedOnATrackThatIsNotArmed) {
   track->SetRecordArm(token, false);
   const TimedPlayer* player = StartRecording();
