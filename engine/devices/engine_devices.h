@@ -63,6 +63,7 @@ class EngineDevices : public EngineDeviceSet {
   std::span<const std::unique_ptr<MidiInputPort>> MidiInputs() const noexcept override { return inputs_; }
   std::span<const std::unique_ptr<MidiPortQueue>> MidiOutputs() const noexcept override { return outputs_; }
   MidiInputEventRing& InputRing() noexcept { return ring_; }
+  MidiInputEventRing* RecordingRing() noexcept override { return &ring_; }
   ControlSurfacePorts* Surfaces() const noexcept { return surfaces_; }
 
   bool DevicesMissing() const noexcept { return devicesMissing_; }

@@ -5,6 +5,7 @@
 // render core's pools so that playing rarely allocates.
 
 #include <cstdint>
+#include <memory>
 
 #include "core/lists/intrusive_list.h"
 #include "core/refs/object_ref.h"
@@ -37,26 +38,66 @@ struct SentControllerRecord : ListNode<PlayerRecordTag> {
   std::uint32_t trackTag = 0;
 };
 
-// Recorded messages of one pass.
+// Recorded messages of one pass: what arrived at a receiving track, with
+// the track's input time offset already added to the times (the commit
+// subtracts it again before positions are computed). Clear() makes a
+// record as new before it goes back to its pool.
 struct RecordedNote : ListNode<PlayerRecordTag> {
-  std::int64_t time = 0;
-  std::int64_t releaseTime = 0;
+  std::int64_t noteOnTime = 0;
+  std::int64_t noteOffTime = 0;
+  std::int64_t inputOffset = 0;
+  ObjectRef track;
+  std::int16_t portIndex = 0;  // -1 for a hosted device's output
   std::uint8_t channel = 0;
   std::uint8_t note = 0;
   std::uint8_t velocity = 0;
   std::uint8_t releaseVelocity = 0;
+  bool handled = false;  // the commit has looked at the note-on
+
+  void Clear() noexcept {
+    noteOnTime = noteOffTime = inputOffset = 0;
+    track.Reset();
+    portIndex = 0;
+    channel = note = velocity = releaseVelocity = 0;
+    handled = false;
+  }
 };
 
 struct RecordedController : ListNode<PlayerRecordTag> {
   std::int64_t time = 0;
-  std::uint8_t status = 0;
-  std::uint8_t number = 0;
-  std::uint16_t value = 0;
+  std::int64_t inputOffset = 0;
+  ObjectRef track;
+  std::int16_t portIndex = 0;  // -1 for a plug-in parameter change
+  std::uint8_t channel = 0;    // 0 for SysEx-based values and plug-in changes
+  ObjectRef parameter;
+  // The MIDI value, or for a plug-in change its touch state (0 begin,
+  // 1 change, 2 end).
+  std::int32_t value = 0;
+  float normalised = 0.0f;  // plug-in changes only
+
+  void Clear() noexcept {
+    time = inputOffset = 0;
+    track.Reset();
+    parameter.Reset();
+    portIndex = 0;
+    channel = 0;
+    value = 0;
+    normalised = 0.0f;
+  }
 };
 
 struct RecordedSysEx : ListNode<PlayerRecordTag> {
   std::int64_t time = 0;
-  std::uint32_t length = 0;
+  std::int64_t inputOffset = 0;
+  ObjectRef track;
+  std::unique_ptr<std::uint8_t[]> bytes;  // F0 .. F7
+  std::int64_t length = 0;
+
+  void Clear() noexcept {
+    time = inputOffset = length = 0;
+    track.Reset();
+    bytes.reset();
+  }
 };
 
 // A parameter value chased at a player's start, due at the start position.

@@ -27,6 +27,14 @@ class LockedRingBuffer : public StreamBuffer {
 
   std::int32_t CapacityFrames() const noexcept { return capacity_; }
   bool IsLocked() const noexcept { return memory_.locked; }
+  // Engine thread (the recording commit reading a tap): where one channel's
+  // sample of a stream frame lies, and how many samples follow it before
+  // the ring wraps (capacity not 0).
+  const std::uint8_t* SamplesAt(std::int32_t channel, std::int64_t position, std::int32_t& untilWrap) const noexcept {
+    const std::int32_t index = RingIndex(position);
+    untilWrap = capacity_ - index;
+    return FrameAt(channel, index);
+  }
 
  private:
   void ReleaseMemory() noexcept { ReleaseLockedMemory(memory_); }

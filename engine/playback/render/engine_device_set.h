@@ -8,6 +8,7 @@
 #include <span>
 
 class AudioDevice;
+class MidiInputEventRing;
 class MidiInputPort;
 class MidiPortQueue;
 
@@ -19,4 +20,7 @@ class EngineDeviceSet {
   virtual std::span<const std::unique_ptr<MidiPortQueue>> MidiOutputs() const noexcept { return {}; }
   // The buffer size of the last audio device with outputs (0 without).
   virtual std::int32_t OutputBufferSize() const noexcept { return 0; }
+  // The ring through which the MIDI input thread hands received messages to
+  // the recording (none for a set without MIDI).
+  virtual MidiInputEventRing* RecordingRing() noexcept { return nullptr; }
 };

@@ -45,7 +45,8 @@ class RecordPool {
     return record;
   }
   void Give(Record* record) {
-    *record = Record();
+    if constexpr (requires { record->Clear(); }) record->Clear();
+    else *record = Record();
     records_.push_back(record);
   }
 

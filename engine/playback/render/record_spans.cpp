@@ -1,18 +1,23 @@
 // The record target, the metronome object and the record spans of the
 // render core, and the calls it passes on to the recording capture.
 
+#include <algorithm>
+
 #include "engine/playback/render/render_core.h"
 #include "model/objects/database_object.h"
 
 void RenderCore::SetRecordTarget(LockToken& token, DatabaseObject* object) {
   if (object == RecordTarget()) return;
   const std::int64_t now = Now();
-  if (!recordSpans_.empty() && recordSpans_.back().end == EventPlayer::kNever) recordSpans_.back().end = now;
+  recordTargetEnded = false;
+  if (!recordSpans_.empty()) recordSpans_.back().end = std::min(recordSpans_.back().end, now);
   recordTarget_.Set(object);
   if (object != nullptr) {
     RecordSpan& span = recordSpans_.emplace_back();
     span.object.Set(object);
     span.start = now;
+  } else {
+    recordingNow_ = false;
   }
   RecordTargetChanged.Emit();
 }

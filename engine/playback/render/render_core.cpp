@@ -1,10 +1,16 @@
 #include "engine/playback/render/render_core.h"
 
+#include "engine/playback/recording/recorder.h"
 #include "engine/players/player_factory.h"
 
-RenderCore::RenderCore(EngineClock::MillisecondSource clockSource) : PlayerCore(clockSource) {
+RenderCore::RenderCore(EngineClock::MillisecondSource clockSource)
+    : PlayerCore(clockSource), recorder_(std::make_unique<Recorder>(*this)), capture_(recorder_.get()) {
   SetPlayerFactory(&DefaultPlayerFactory());
 }
+
+RenderCore::~RenderCore() = default;
+
+void RenderCore::DiscardRecordedData(LockToken& token) { recorder_->DiscardRecordedData(); }
 
 void RenderCore::PrefillPools() {
   PlayerCore::PrefillPools();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 struct NoteEvent;
 
@@ -16,6 +17,7 @@ struct NoteEvent;
 #include "engine/playback/render/recording_capture.h"
 
 class PlayerRoute;
+class Recorder;
 class SoundPlayer;
 struct Event;
 struct NoteEvent;
@@ -27,7 +29,7 @@ class RenderCore : public PlayerCore {
   static constexpr std::size_t kRecordingLow = 20, kRecordingHigh = 50;
 
   explicit RenderCore(EngineClock::MillisecondSource clockSource = nullptr);
-  ~RenderCore() override = default;
+  ~RenderCore() override;
 
   void PrefillPools() override;
   void IdleTopUp() override;
@@ -55,8 +57,10 @@ class RenderCore : public PlayerCore {
   // with an open end, and only while there is a record target.
   void RestartRecordSpans(std::int64_t time);
 
-  // The capture and commit of recorded material (none: nothing is captured).
+  // The capture and commit of recorded material: the core's own recorder
+  // unless another is set (none: nothing is captured).
   void SetRecordingCapture(RecordingCapture* capture) noexcept { capture_ = capture; }
+  Recorder& Recording() noexcept { return *recorder_; }
   void CaptureMidi(LockToken& token);
   void UpdateRecordingFlag(LockToken& token, std::int64_t time);
   bool HasDataToCommit() const;
@@ -131,7 +135,7 @@ class RenderCore : public PlayerCore {
 
   // Recorded data of the pass goes (the capture itself comes with the
   // recording).
-  virtual void DiscardRecordedData(LockToken& token) {}
+  virtual void DiscardRecordedData(LockToken& token);
   void PerformPlayerAction(LockToken& token, EventPlayer& player, DueAction action) override;
   void OnPlayerMuteChanged(LockToken& token, EventPlayer& player) override;
   void RefreshPlayerRoute(LockToken& token, EventPlayer& player) override;
@@ -141,6 +145,7 @@ class RenderCore : public PlayerCore {
   RecordPool<RecordedController> controllerPool_;
   RecordPool<RecordedSysEx> sysExPool_;
   std::deque<RecordSpan> recordSpans_;
+  std::unique_ptr<Recorder> recorder_;
   RecordingCapture* capture_ = nullptr;
   std::int64_t lastUnderrunMs_ = 0;
 

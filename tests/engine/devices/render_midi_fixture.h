@@ -24,6 +24,14 @@ class RenderMidiCore : public RenderCore {
  public:
   RenderMidiCore() : RenderCore(&RenderMidiClock) {}
   using RenderCore::SendPendingNoteOff;
+  // A device record of the routing, as a build makes one for an armed
+  // track's hosted device.
+  DeviceRecord& AddDeviceRecord(HostedDevice& device, Track& track) {
+    auto* record = new DeviceRecord(&device);
+    record->track.Set(&track);
+    deviceRecords_.PushBack(record);
+    return *record;
+  }
 };
 
 class RenderMidiTest : public ArrangementTest {

@@ -1,0 +1,301 @@
+// Audio takes over a real-time render core on a fake duplex device: an
+// armed track with an audio input gets a sound take that grows second by
+// second while its recording ring's samples are copied into it.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/cycle/audio_engine.h"
+#include "engine/playback/recording/recorder.h"
+#include "engine/playback/render/engine_device_set.h"
+#include "engine/playback/render/render_core.h"
+#include "engine/players/sound_player.h"
+#include "engine/players/timed_player.h"
+#include "model/devices/device_map.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sounds/sound.h"
+#include "model/tracks/track.h"
+#include "samples/sample_block_cache.h"
+#include "tests/devices/audio/fake_audio_device.h"
+#include "tests/engine/playback/test_clock.h"
+#include "tests/support/arrangement_fixtures.h"
+#include "tests/support/channel_samples.h"
+#include "tests/support/temp_folder.h"
+#include "core/text/utf8.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+constexpr std::int32_t kTakeRate = 48000;
+
+class AudioTakeDeviceSet : public EngineDeviceSet {
+ public:
+  std::span<AudioDevice* const> AudioDevices() const noexcept override { return devices; }
+  std::vector<AudioDevice*> devices;
+};
+
+struct AudioTakeCache {
+  SampleBlockCache cache;
+};
+
+class AudioTakeTest : protected AudioTakeCache, public ArrangementTest {
+ protected:
+  AudioTakeTest() : core(&TestClock) {
+    gClockMs = 0;  // the clock stays on the stream's published position
+    core.preferences.multiprocessing = false;
+    arrangement->SetTickBased(token, false);
+    arrangement->SetSampleRate(token, kTakeRate);
+    arrangement->SetEndPosition(token, 60 * kTakeRate);  // a minute long: playing goes on
+    track = Add(0);
+    auto* input = MakeObject<DeviceMap>();
+    input->EnableAudio(token);
+    input->SetAudioInputChannels(token, kLayoutStereo, 0);
+    track->SetInputMap(token, input);
+    auto* output = MakeObject<DeviceMap>();
+    output->EnableAudio(token);
+    output->SetAudioOutputChannels(token, kLayoutStereo, 0);
+    track->SetDeviceMap(token, output);
+    track->SetRecordArm(token, true);
+
+    duplex = std::make_unique<FakeAudioDevice>(L"Duplex", AudioDeviceKind::Mme, 2, 2);
+    ChannelMask both;
+    both.Set(0);
+    both.Set(1);
+    duplex->SelectChannels(both, both);
+    devices.devices = {duplex.get()};
+    EXPECT_TRUE(core.OpenDevices(token, &devices, kTakeRate));
+    core.SetObject(token, arrangement);
+  }
+  ~AudioTakeTest() override {
+    core.StopAllPlayers(token);
+    core.SetRecordTarget(token, nullptr);
+    core.Close(token);
+  }
+
+  // One device buffer whose left channel counts frames (k / 2^20) and whose
+  // right channel is its negative.
+  void RunBuffer() {
+    const std::int32_t frames = duplex->bufferFrames;
+    duplex->input.assign(std::size_t(2 * frames), 0.0f);
+    for (std::int32_t i = 0; i < frames; ++i) {
+      const float v = float(streamFrame_ + i) / float(1 << 20);
+      duplex->input[std::size_t(i)] = v;
+      duplex->input[std::size_t(frames + i)] = -v;
+    }
+    duplex->RunCycle();
+    streamFrame_ += frames;
+  }
+  void RunFor(std::int64_t frames) {
+    for (std::int64_t end = streamFrame_ + frames; streamFrame_ < end;) RunBuffer();
+  }
+  SoundEvent* Take() const {
+    for (Event* e = track->FirstEvent(); e != nullptr; e = track->events.Next(e))
+      if (e->IsSound()) return static_cast<SoundEvent*>(e);
+    return nullptr;
+  }
+
+  // The arrangement plays from its start, recording.
+  void StartPass() {
+    RunFor(4096);
+    core.SetRecordTarget(token, arrangement);
+    auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
+    const std::int64_t start = core.Now();
+    player->StartTopLevel(token, arrangement, nullptr, 0, start);
+    core.UpdateRecordingFlag(token, start + 1);
+    EXPECT_TRUE(core.IsRecording());
+  }
+  // 100 ms of input, then a transport step's render and commit.
+  void CommitStep() {
+    RunFor(kTakeRate / 10);
+    core.RenderBlock(token, core.Now() + 200000, nullptr);
+    core.CommitRecording(token, core.Now());
+  }
+  // One recording pass of `seconds` from the start, then a stop.
+  void RecordPass(double seconds) {
+    StartPass();
+    for (int step = 0; step < int(seconds * 10); ++step) CommitStep();
+    core.StopAllPlayers(token);
+    core.SetRecordTarget(token, nullptr);
+  }
+  std::vector<Track*> Lanes() const {
+    std::vector<Track*> lanes;
+    for (Track* c = track->FirstChild(); c != nullptr; c = track->NextChild(c)) lanes.push_back(c);
+    return lanes;
+  }
+  static const DatabaseObject* SoundOn(const Track& t) {
+    const Event* e = t.FirstEvent();
+    return e != nullptr && e->IsSound() ? static_cast<const SourceEvent*>(e)->Source() : nullptr;
+  }
+
+  RenderCore core;
+  AudioTakeDeviceSet devices;
+  std::unique_ptr<FakeAudioDevice> duplex;
+  Track* track = nullptr;
+  std::int64_t streamFrame_ = 0;
+};
+
+TEST_F(AudioTakeTest, AnArmedAudioTrackRecordsATakeThatGrowsSecondBySecond) {
+  ASSERT_NE(core.GetAudioEngine(), nullptr);
+  ASSERT_NE(track->GetActiveInputMap(), nullptr);
+  core.Rebuild(token);
+  ASSERT_TRUE(core.AudioCapture());
+  StartPass();
+
+  std::int64_t lastLength = 0;  // of the take event
+  std::vector<std::int64_t> lengths;
+  for (int step = 0; step < 25; ++step) {  // 2.5 s in commits 100 ms apart
+    CommitStep();
+    const SoundEvent* take = Take();
+    ASSERT_NE(take, nullptr) << step;
+    if (take->End() != lastLength) lengths.push_back(lastLength = take->End());
+    const auto* sound = static_cast<const Sound*>(take->GetSource());
+    EXPECT_LE(sound->GetLength(), take->length) << "the sound holds what was recorded so far";
+  }
+  const SoundEvent* take = Take();
+  auto* sound = static_cast<Sound*>(take->GetSource());
+  EXPECT_EQ(sound->GetChannelCount(), 2);
+  ASSERT_GE(lengths.size(), 3u) << "the take grows as recording goes on";
+  for (std::size_t i = 1; i < lengths.size(); ++i) EXPECT_EQ(lengths[i] - lengths[i - 1], kTakeRate) << i;
+  EXPECT_EQ(take->End(), ((2 * kTakeRate + kTakeRate / 2) / kTakeRate + 1) * kTakeRate)
+      << "the event reaches the next whole second";
+
+  // The recorded frames are the device's input, without gaps.
+  const std::vector<std::int16_t> left = ReadSamples16(token, cache, *sound->GetChannel(0));
+  std::int64_t counted = 0, first = -1;
+  for (std::size_t i = 1; i < left.size(); ++i)
+    if (left[i] != 0) {
+      if (first < 0) first = std::int64_t(i);
+      ++counted;
+    }
+  ASSERT_GT(counted, 2 * kTakeRate) << "more than two seconds of input";
+  // The count rises by one every 32 frames: a skipped stretch would jump,
+  // a repeated one step back.
+  for (std::int64_t i = first + 1; i < first + counted; ++i) {
+    const int rise = left[std::size_t(i)] - left[std::size_t(i - 1)];
+    ASSERT_TRUE(rise == 0 || rise == 1) << "frame " << i << " rises by " << rise;
+  }
+  const std::vector<std::int16_t> right = ReadSamples16(token, cache, *sound->GetChannel(1));
+  EXPECT_EQ(right[std::size_t(first + 1000)], -left[std::size_t(first + 1000)]) << "the second input channel";
+}
+
+TEST_F(AudioTakeTest, ASoundAlreadyOnTheArmedTrackIsNotWrittenOver) {
+  auto* old = new Sound(token);
+  old->SetFormat(token, kLayoutStereo, 16, kTakeRate / 2);
+  old->SetSampleRate(token, kTakeRate);
+  const std::vector<std::int16_t> values(std::size_t(kTakeRate / 2), 1234);
+  for (std::int32_t c = 0; c < 2; ++c) WriteSamples16(token, cache, *old->GetChannel(c), values);
+  old->AttachChild(token, *arrangement, nullptr);
+  auto* placed = CreateEventOf<SoundEvent>();
+  placed->InitFromSampleLength(0, kTakeRate / 2, old, track);
+  {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(placed, nullptr);
+    scope.Commit();
+  }
+  core.Rebuild(token);
+  StartPass();
+  for (int step = 0; step < 12; ++step) CommitStep();
+  EXPECT_EQ(ReadSamples16(token, cache, *old->GetChannel(0)), values) << "the old sound keeps its samples";
+  const Event* take = track->events.Next(placed);
+  ASSERT_NE(take, nullptr) << "a take after the old sound";
+  EXPECT_EQ(take->position, placed->End());
+  EXPECT_NE(static_cast<const SourceEvent*>(take)->Source(), old);
+}
+
+TEST_F(AudioTakeTest, EachPassRecordsIntoALaneOfTheCompositeTrackAndTheOldestLaneIsReused) {
+  core.preferences.compConversion = EnginePreferences::kCompRecord;
+  core.preferences.maxCompTakes = 2;
+  core.preferences.deleteOldestTake = true;
+  core.Rebuild(token);
+
+  RecordPass(1.2);
+  EXPECT_TRUE(track->IsCompositeTrack()) << "the first pass makes the track composite";
+  ASSERT_EQ(Lanes().size(), 1u);
+  const DatabaseObject* first = SoundOn(*Lanes()[0]);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(SoundOn(*track), first) << "the composite track plays the take";
+
+  RecordPass(1.2);
+  ASSERT_EQ(Lanes().size(), 2u) << "one lane per pass";
+  const DatabaseObject* second = SoundOn(*Lanes()[1]);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(SoundOn(*Lanes()[0]), first);
+  EXPECT_EQ(SoundOn(*track), second) << "the composite track's event plays the newest take";
+  EXPECT_EQ(track->events.First(), track->events.Last());
+
+  RecordPass(1.2);
+  ASSERT_EQ(Lanes().size(), 2u) << "with the most takes kept, no lane is added";
+  EXPECT_EQ(SoundOn(*Lanes()[0]), second) << "the takes moved up one lane";
+  const DatabaseObject* third = SoundOn(*Lanes()[1]);
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(third, second);
+  EXPECT_NE(third, first);
+  EXPECT_EQ(SoundOn(*track), third);
+
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(SoundOn(*Lanes()[0]), first) << "the pass undoes as a whole";
+  EXPECT_EQ(SoundOn(*Lanes()[1]), second);
+  EXPECT_EQ(SoundOn(*track), second);
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(SoundOn(*Lanes()[0]), second);
+  EXPECT_EQ(SoundOn(*Lanes()[1]), third);
+}
+
+#ifndef _WIN32
+// What sox makes of a file: soxi's answer to an option, empty when it fails.
+std::string AudioTakeSoxi(const std::wstring& path, const char* option) {
+  const std::string command = std::string("soxi ") + option + " '" + ToUtf8(path) + "' 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    if (pclose(pipe) != 0) out.clear();
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+#endif
+
+TEST_F(AudioTakeTest, ATakeIsAValidWaveFileInTheProjectFolderAtEveryCommit) {
+  TempFolder folder;
+  project->SetFilePath(token, folder.Path(L"Song.tvk"));
+  core.Rebuild(token);
+  StartPass();
+  Sound* sound = nullptr;
+  for (int step = 0; step < 15; ++step) {
+    CommitStep();
+    ASSERT_NE(Take(), nullptr);
+    sound = static_cast<Sound*>(Take()->GetSource());
+    ASSERT_FALSE(sound->GetFilePath().empty()) << "the take has its file";
+    EXPECT_EQ(sound->GetFilePath().rfind(folder.Path(L""), 0), 0u) << "in the project's folder";
+#ifndef _WIN32
+    EXPECT_EQ(AudioTakeSoxi(sound->GetFilePath(), "-s"), std::to_string(sound->GetLength())) << "step " << step;
+    EXPECT_EQ(AudioTakeSoxi(sound->GetFilePath(), "-c"), "2");
+    EXPECT_EQ(AudioTakeSoxi(sound->GetFilePath(), "-r"), std::to_string(kTakeRate));
+#endif
+  }
+#ifndef _WIN32
+  // The file holds the take's samples.
+  const std::wstring raw = folder.Path(L"left.raw");
+  const std::string command = "sox '" + ToUtf8(sound->GetFilePath()) + "' -t raw -e signed -b 16 '" + ToUtf8(raw) +
+                              "' remix 1 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<std::int16_t> fromFile(std::size_t(sound->GetLength()));
+  FILE* in = std::fopen(ToUtf8(raw).c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(std::fread(fromFile.data(), 2, fromFile.size(), in), fromFile.size());
+  std::fclose(in);
+  EXPECT_EQ(fromFile, ReadSamples16(token, cache, *sound->GetChannel(0)));
+#endif
+}
+
+}  // namespace
