@@ -23,7 +23,8 @@ std::unique_ptr<ReWireHost> ReWireHost::Create(bool enabled) {
   return std::make_unique<ReWireHost>(std::make_unique<ReWireEngine>(DefaultReWireEnginePath()));
 }
 
-ReWireHost::ReWireHost(std::unique_ptr<ReWireEngine> engine) : engine_(std::move(engine)), error_(kNoError) {
+ReWireHost::ReWireHost(std::unique_ptr<ReWireEngine> engine, bool ownTimer)
+    : engine_(std::move(engine)), error_(kNoError), ownTimer_(ownTimer) {
   currentHost.store(this, std::memory_order_release);
 }
 
@@ -80,8 +81,10 @@ bool ReWireHost::Open(std::int32_t sampleRate, std::int32_t blockSize) {
   if (!Check(answer, ReWireStep::Open)) return false;
   ReadDevices();
   open_.store(true, std::memory_order_release);
-  timer_.Connect(tickCallback_);
-  timer_.Start(kTickPeriodMs);
+  if (ownTimer_) {
+    timer_.Connect(tickCallback_);
+    timer_.Start(kTickPeriodMs);
+  }
   return true;
 }
 

@@ -43,7 +43,8 @@ class ReWireHost {
   static std::unique_ptr<ReWireHost> Create(bool enabled);
 
   // Closed until SetAudioInfo; publishes itself as the current host.
-  explicit ReWireHost(std::unique_ptr<ReWireEngine> engine);
+  // Without `ownTimer` nothing ticks unless the caller runs OnTick.
+  explicit ReWireHost(std::unique_ptr<ReWireEngine> engine, bool ownTimer = true);
   // Closes every device and then the engine, unless a device or the engine
   // refuses; then everything is let go.
   ~ReWireHost();
@@ -131,6 +132,7 @@ class ReWireHost {
   // code (low 32 bits), step (8 bits), device + 1 (24 bits); code 1: none.
   std::atomic<std::uint64_t> error_;
   std::atomic<bool> errorToAnnounce_{false};
+  bool ownTimer_ = true;
   Timer timer_{Timer::kOwnThread | Timer::kPeriodic};
   SignalCallback tickCallback_{this, &TickThunk};
 };
