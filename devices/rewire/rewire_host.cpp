@@ -95,12 +95,8 @@ void ReWireHost::ReadDevices() {
   deviceCount_ = count;
   for (std::int32_t i = 0; i < count; ++i) {
     ReWireDeviceInfo& info = records_[std::size_t(i)].info;
-    std::memset(&info, 0, sizeof info);
-    info.size = sizeof(ReWireDeviceInfo);
-    if (!Check(Calls().getDeviceInfo(i, &info), ReWireStep::GetDeviceInfo, i)) {
-      std::memset(&info, 0, sizeof info);
-      info.size = sizeof(ReWireDeviceInfo);
-    }
+    info = ReWireDeviceInfo{};
+    if (!Check(Calls().getDeviceInfo(i, &info), ReWireStep::GetDeviceInfo, i)) info = ReWireDeviceInfo{};
   }
 }
 

@@ -208,7 +208,9 @@ TEST_F(MidiBusMappingTest, BusNamesCarryTheirLayoutWhereItIsNeeded) {
       EXPECT_EQ(map.GetIndex(), 0);
       if (map.GetName() == L"Send 1 | Mono R") monoRight = &map;
     }
-    if (monoRight != nullptr) EXPECT_EQ(monoRight->GetFirstOutputChannel(), 1);
+    if (monoRight != nullptr) {
+      EXPECT_EQ(monoRight->GetFirstOutputChannel(), 1);
+    }
   }
 }
 

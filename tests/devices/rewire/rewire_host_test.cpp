@@ -100,7 +100,9 @@ TEST(ReWireHostOpen, AnswersOfTheEngineDecideWhetherItOpensAndWhatIsReported) {
     EXPECT_EQ(host->DeviceCount(), c.open ? 2 : 0);
     std::wstring text;
     EXPECT_EQ(host->GetErrorText(text), c.text != nullptr);
-    if (c.text != nullptr) EXPECT_EQ(text, c.text);
+    if (c.text != nullptr) {
+      EXPECT_EQ(text, c.text);
+    }
     EXPECT_FALSE(host->GetErrorText(text));
   }
 }

@@ -35,10 +35,10 @@ class ReWireTestEngine {
   static std::unique_ptr<ReWireHost> MakeHost(std::wstring path = Path()) {
     return std::make_unique<ReWireHost>(std::make_unique<ReWireEngine>(std::move(path)));
   }
-  // A host opened at 48000 Hz with 64 frames.
-  static std::unique_ptr<ReWireHost> OpenHost() {
+  // A host opened at 48000 Hz with 64 frames, unless told otherwise.
+  static std::unique_ptr<ReWireHost> OpenHost(std::int32_t rate = 48000, std::int32_t block = 64) {
     auto host = MakeHost();
-    host->SetAudioInfo(48000, 64);
+    host->SetAudioInfo(rate, block);
     EXPECT_TRUE(host->IsOpen());
     return host;
   }

@@ -1,6 +1,7 @@
 // A ReWire engine for the tests: two devices with a tone on each channel,
 // the transport of each drive kept, the MIDI it receives kept, the events
 // the test asks for sent back, and every answer adjustable.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,11 +21,11 @@ bool engineOpen = false;
 
 void CopyName(char* to, std::size_t room, const char* text) {
   std::memset(to, 0, room);
-  std::strncpy(to, text, room - 1);
+  std::memcpy(to, text, std::min(std::strlen(text), room - 1));
 }
 
 void Defaults() {
-  std::memset(&state, 0, sizeof state);
+  state = TestReWireState{};
   state.deviceCount = kTestReWireDevices;
   CopyName(state.devices[0].name, sizeof state.devices[0].name, "Tone A");
   state.devices[0].channels = 4;
