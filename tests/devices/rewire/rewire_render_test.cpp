@@ -14,8 +14,8 @@ namespace {
 // the device first.
 struct ReWireRenderParts {
   ReWireTestEngine engine;
-  // The rate and block size of the routing rig.
-  std::unique_ptr<ReWireHost> host = ReWireTestEngine::OpenHost(44100, 256);
+  // Opened by the rig's engine when it opens.
+  std::unique_ptr<ReWireHost> host = ReWireTestEngine::MakeHost();
   InstanceLibrary library;
 };
 
@@ -31,6 +31,9 @@ class ReWireRenderTest : public ReWireRenderParts, public tarvik_test::RoutingTe
 }  // namespace
 
 TEST_F(ReWireRenderTest, ADevicesToneReachesTheMaster) {
+  ASSERT_TRUE(host->IsOpen());
+  EXPECT_EQ(engine.State().audioInfo.sampleRate, kRate);
+  EXPECT_EQ(engine.State().audioInfo.blockSize, kBlock);
   AddMasterGroup();
   auto* map = MakeObject<DeviceMap>();
   map->SetReWireDevice(token, L"Tone B");
@@ -51,4 +54,16 @@ TEST_F(ReWireRenderTest, ADevicesToneReachesTheMaster) {
   const double seconds = 16.0 * kBlock / kRate;
   EXPECT_NEAR(Crossings(left), 2 * 882 * seconds, 4);
   EXPECT_NEAR(Crossings(right), 2 * 1764 * seconds, 4);
+}
+
+TEST_F(ReWireRenderTest, TheCycleDrivesUnreadDevicesAndPassesTheirRequestsOn) {
+  ASSERT_TRUE(host->OpenDevice(0));  // open, but no track reads it
+  ReWireEvent play = {};
+  play.type = kReWirePlayRequest;
+  engine.State().returnEvents[0][0] = play;
+  engine.State().returnEventCount[0] = 1;
+  Render(2);
+  EXPECT_EQ(engine.State().lastTransport[0].frames, kBlock);
+  EXPECT_EQ(engine.State().lastRequested[0][0], 0u);
+  EXPECT_EQ(library.TakeTransportRequest().bits, transport_request::kPlay);
 }
