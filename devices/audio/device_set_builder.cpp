@@ -170,9 +170,13 @@ DatabaseObject& FindOrMakeFolder(LockToken& token, DatabaseObject& devices, cons
        o = DatabaseObject::FindNext(&devices, o)) {
     if (o->GetType() == ObjectType::Folder && o->GetName() == name) return *o;
   }
+  return AppendFolder(token, devices, name);
+}
+
+DatabaseObject& AppendFolder(LockToken& token, DatabaseObject& parent, const std::wstring& name) {
   auto* folder = new Folder();
   folder->SetName(token, name);
-  folder->AttachChild(token, devices, nullptr);
+  folder->AttachChild(token, parent, nullptr);
   return *folder;
 }
 

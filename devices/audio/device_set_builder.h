@@ -36,6 +36,8 @@ bool UpdateAudioOutputMappings(Project& project, LockToken& token,
 // The name of a stereo pair from its channels' names (either may be empty).
 std::wstring PairName(const std::wstring& first, const std::wstring& second);
 
+// A new folder of that name at the end of the parent.
+DatabaseObject& AppendFolder(LockToken& token, DatabaseObject& parent, const std::wstring& name);
 // The first folder below the Devices folder, in tree order, with exactly
 // this name; else a new one at the end of the Devices folder.
 DatabaseObject& FindOrMakeFolder(LockToken& token, DatabaseObject& devices, const std::wstring& name);

@@ -26,10 +26,7 @@ constexpr std::uint32_t kStereoText = 0x3004E;
 DatabaseObject& BusFolder(LockToken& token, DatabaseObject& devices) {
   for (DatabaseObject* o = devices.FindFirstDeviceMap(); o != nullptr; o = DatabaseObject::FindNext(&devices, o))
     if (static_cast<DeviceMap*>(o)->IsBus() && o->GetParent() != nullptr) return *o->GetParent();
-  auto* folder = new Folder();
-  folder->SetName(token, GetText(kBussesText));
-  folder->AttachChild(token, devices, nullptr);
-  return *folder;
+  return DeviceSetBuilder::AppendFolder(token, devices, GetText(kBussesText));
 }
 
 // The output layouts in tree order, each once, mono twice (left, right).

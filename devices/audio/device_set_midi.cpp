@@ -81,12 +81,7 @@ bool UpdateMidiOutputMappings(Project& project, LockToken& token, const Interfac
   for (std::size_t j = 0; j < settings.midiOutputs.size(); ++j) {
     const MidiOutputEntry& port = settings.midiOutputs[j];
     DatabaseObject* parent = &folder;
-    if (!single) {
-      auto* portFolder = new Folder();
-      portFolder->SetName(token, port.name);
-      portFolder->AttachChild(token, folder, nullptr);
-      parent = portFolder;
-    }
+    if (!single) parent = &AppendFolder(token, folder, port.name);
     const std::wstring base = single ? GetText(kMidiOutText) : port.name;
     for (std::int32_t c = 0; c < kChannels; ++c) {
       auto* map = new DeviceMap();

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "devices/audio/device_set_builder.h"
 #include "devices/rewire/rewire_host.h"
 #include "engine/streams/channel_layout.h"
 #include "model/devices/device_map.h"
@@ -14,13 +15,6 @@ DatabaseObject* ChildFolderNamed(DatabaseObject& parent, const std::wstring& nam
   for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
     if (c->GetType() == ObjectType::Folder && c->GetName() == name) return c;
   return nullptr;
-}
-
-DatabaseObject& AppendFolder(LockToken& token, DatabaseObject& parent, const std::wstring& name) {
-  auto* folder = new Folder();
-  folder->SetName(token, name);
-  folder->AttachChild(token, parent, nullptr);
-  return *folder;
 }
 
 }  // namespace
