@@ -173,6 +173,12 @@ DatabaseObject& FindOrMakeFolder(LockToken& token, DatabaseObject& devices, cons
   return AppendFolder(token, devices, name);
 }
 
+DatabaseObject* FindChildFolder(const DatabaseObject& parent, const std::wstring& name) {
+  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
+    if (c->GetType() == ObjectType::Folder && c->GetName() == name) return c;
+  return nullptr;
+}
+
 DatabaseObject& AppendFolder(LockToken& token, DatabaseObject& parent, const std::wstring& name) {
   auto* folder = new Folder();
   folder->SetName(token, name);

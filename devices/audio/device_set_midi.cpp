@@ -37,12 +37,7 @@ DeviceDefinition* MakeGenericDefinition(LockToken& token, DatabaseObject& folder
   definition->SetName(token, GetText(kGenericDefinitionText));
   definition->AttachChild(token, folder, nullptr);
   definition->CreateMidiProgramPresets(token, true);
-  Folder* parameters = definition->GetMidiParametersFolder(token);
-  for (const std::uint8_t status : {std::uint8_t(0xE0), std::uint8_t(0xC0), std::uint8_t(0xD0)}) {
-    auto* parameter = new Parameter();
-    parameter->SetMidiMessage(token, status, 0);
-    parameter->AttachChild(token, *parameters, nullptr);
-  }
+  DeviceSetBuilder::AppendChannelMessageParameters(token, *definition->GetMidiParametersFolder(token));
   CreatePolyPressureParameters(token, *definition);
   CreateControlChangeParameters(token, *definition);
   return definition;
@@ -51,6 +46,14 @@ DeviceDefinition* MakeGenericDefinition(LockToken& token, DatabaseObject& folder
 }  // namespace
 
 namespace DeviceSetBuilder {
+
+void AppendChannelMessageParameters(LockToken& token, DatabaseObject& parameters) {
+  for (const std::uint8_t status : {std::uint8_t(0xE0), std::uint8_t(0xC0), std::uint8_t(0xD0)}) {
+    auto* parameter = new Parameter();
+    parameter->SetMidiMessage(token, status, 0);
+    parameter->AttachChild(token, parameters, nullptr);
+  }
+}
 
 bool UpdateMidiInputMappings(Project& project, LockToken& token, const InterfaceSettings& settings) {
   if (settings.midiInputs.empty()) return false;

@@ -9,16 +9,6 @@
 #include "model/objects/folder.h"
 #include "model/project/project.h"
 
-namespace {
-
-DatabaseObject* ChildFolderNamed(DatabaseObject& parent, const std::wstring& name) {
-  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
-    if (c->GetType() == ObjectType::Folder && c->GetName() == name) return c;
-  return nullptr;
-}
-
-}  // namespace
-
 namespace DeviceSetBuilder {
 
 std::wstring ReWirePairName(const std::wstring& first, const std::wstring& second) {
@@ -38,7 +28,7 @@ std::int32_t UpdateReWireMappings(Project& project, LockToken& token, ReWireHost
   for (std::int32_t d = 0; d < host->DeviceCount(); ++d) {
     std::wstring name;
     std::int32_t channels = 0;
-    if (!host->GetDeviceInfo(d, name, channels) || ChildFolderNamed(*reWire, name) != nullptr) continue;
+    if (!host->GetDeviceInfo(d, name, channels) || FindChildFolder(*reWire, name) != nullptr) continue;
     DatabaseObject& folder = AppendFolder(token, *reWire, name);
     ++imported;
     if (report != nullptr) *report += L"\n" + name;

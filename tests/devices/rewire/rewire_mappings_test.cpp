@@ -5,6 +5,7 @@
 
 #include "core/catalogue/text_catalogue.h"
 #include "devices/rewire/rewire_mappings.h"
+#include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/objects/folder.h"
 #include "model/objects/model_signals.h"
@@ -16,9 +17,14 @@ namespace {
 
 class ReWireMappingsTest : public tarvik_test::ModelTest {
  protected:
-  void SetUp() override { ModelSignals::Create(); }
+  void SetUp() override {
+    ModelSignals::Create();
+    catalogue.LoadDefaults();
+    SetTextCatalogue(&catalogue);
+  }
   void TearDown() override {
     project.reset();
+    SetTextCatalogue(nullptr);
     ModelSignals::Destroy();
   }
   struct Made {
@@ -43,6 +49,23 @@ class ReWireMappingsTest : public tarvik_test::ModelTest {
     return names;
   }
 
+  struct Midi {
+    std::wstring name;
+    std::uint8_t bus, channel;
+    bool instrument;
+    friend bool operator==(const Midi&, const Midi&) = default;
+  };
+  static std::vector<Midi> MidiIn(const DatabaseObject& folder) {
+    std::vector<Midi> made;
+    for (DatabaseObject* c = folder.GetFirstChild(); c != nullptr; c = c->NextSibling()) {
+      const auto& map = static_cast<const DeviceMap&>(*c);
+      EXPECT_EQ(map.GetDevicePath(), L"Tone A");
+      made.push_back({map.GetName(), map.GetReWireBus(), map.GetOutputChannel(), map.IsInstrument()});
+    }
+    return made;
+  }
+
+  TextCatalogue catalogue;
   ReWireTestEngine engine;
   tarvik_test::Owned<Project> project{new Project()};
 };
@@ -103,6 +126,45 @@ TEST_F(ReWireMappingsTest, NoHostOrNoDevicesImportNothing) {
   auto host = engine.OpenHost();
   EXPECT_EQ(DeviceSetBuilder::UpdateReWireMappings(*project, token, host.get(), nullptr), 0);
   EXPECT_EQ(project->FindReWireFolder(), nullptr);
+}
+
+TEST_F(ReWireMappingsTest, EventChannelsGetMidiMappingsOnADefinitionOfTheirOwn) {
+  auto host = engine.OpenHost();
+  ASSERT_TRUE(host->OpenDevice(0));
+  DeviceSetBuilder::UpdateReWireMappings(*project, token, host.get(), nullptr);
+  DeviceSetBuilder::UpdateReWireMidiMappings(*project, token, host.get());
+  DeviceSetBuilder::UpdateReWireMidiMappings(*project, token, host.get());  // nothing more the second time
+  const DatabaseObject& toneA = *project->FindReWireFolder()->GetFirstChild();
+  EXPECT_EQ(Names(toneA), (std::vector<std::wstring>{L"Mix L+R", L"Mix 3", L"Mix 4", L"Tone A", L"MIDI"}));
+  const DatabaseObject& midi = *toneA.GetFirstChild()->NextSibling()->NextSibling()->NextSibling()->NextSibling();
+  EXPECT_EQ(MidiIn(midi), (std::vector<Midi>{{L"Synth 1", 0, 0, true}, {L"Synth 2", 0, 1, true}, {L"Drums", 2, 9, false}}));
+  auto& definition = static_cast<DeviceDefinition&>(*toneA.GetFirstChild()->NextSibling()->NextSibling()->NextSibling());
+  EXPECT_EQ(static_cast<const DeviceMap&>(*midi.GetFirstChild()).GetDeviceDefinition(), &definition);
+  const std::vector<std::wstring> parameters = Names(*definition.GetMidiParametersFolder(token));
+  ASSERT_EQ(parameters.size(), 123u);
+  EXPECT_EQ(parameters[3], L"CC 0");
+  EXPECT_EQ(parameters.back(), L"CC 119");
+  EXPECT_EQ(Names(*project->FindReWireFolder()->GetFirstChild()->NextSibling()).size(), 1u);  // Tone B is closed
+}
+
+TEST_F(ReWireMappingsTest, ExistingMidiMappingsAreRenamedAndNewOnesSortedInBesideThem) {
+  auto host = engine.OpenHost();
+  ASSERT_TRUE(host->OpenDevice(0));
+  DeviceSetBuilder::UpdateReWireMappings(*project, token, host.get(), nullptr);
+  DatabaseObject& toneA = *project->FindReWireFolder()->GetFirstChild();
+  auto* mine = new Folder();
+  mine->SetName(token, L"Mine");
+  mine->AttachChild(token, toneA, nullptr);
+  auto* drums = new DeviceMap();
+  drums->SetName(token, L"Old drums");
+  drums->SetReWireDevice(token, L"Tone A");
+  drums->StoreReWireBus(2);
+  drums->SetMidiOutputChannel(token, 9);
+  drums->SetInstrument(token, true);
+  drums->AttachChild(token, *mine, nullptr);
+  DeviceSetBuilder::UpdateReWireMidiMappings(*project, token, host.get());
+  EXPECT_EQ(Names(toneA), (std::vector<std::wstring>{L"Mix L+R", L"Mix 3", L"Mix 4", L"Mine"}));
+  EXPECT_EQ(MidiIn(*mine), (std::vector<Midi>{{L"Synth 1", 0, 0, true}, {L"Synth 2", 0, 1, true}, {L"Drums", 2, 9, false}}));
 }
 
 TEST(ReWireHostCreation, TheSettingSwitchesTheHostOff) {
