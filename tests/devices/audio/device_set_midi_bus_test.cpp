@@ -177,17 +177,17 @@ TEST_F(MidiBusMappingTest, NoPortsMakeNothing) {
 }
 
 TEST_F(MidiBusMappingTest, BusNamesCarryTheirLayoutWhereItIsNeeded) {
-  using namespace channel_layout;
+  namespace cl = channel_layout;
   struct Case {
     std::vector<ChannelLayout> outputs;
     std::vector<std::wstring> sends;  // the returns are named alike
   };
   const Case cases[] = {
-      {{kStereo}, {L"Send 1"}},
-      {{kStereo, kStereo, kMono}, {L"Send 1", L"Send 1 | Mono L", L"Send 1 | Mono R"}},
-      {{kStereo, kSurround51, kMono},
+      {{cl::kStereo}, {L"Send 1"}},
+      {{cl::kStereo, cl::kStereo, cl::kMono}, {L"Send 1", L"Send 1 | Mono L", L"Send 1 | Mono R"}},
+      {{cl::kStereo, cl::kSurround51, cl::kMono},
        {L"Send 1 | Stereo", L"Send 1 | 5.1", L"Send 1 | Mono L", L"Send 1 | Mono R"}},
-      {{kQuad, kSurround50, kSurround61, kSurround71, ChannelLayout(10u << 24)},
+      {{cl::kQuad, cl::kSurround50, cl::kSurround61, cl::kSurround71, ChannelLayout(10u << 24)},
        {L"Send 1 | 4.0", L"Send 1 | 5.0", L"Send 1 | 6.1", L"Send 1 | 7.1", L"Send 1 | 10.0"}},
   };
   for (const Case& c : cases) {

@@ -63,13 +63,13 @@ struct HostTestBuffers {
   std::vector<std::vector<float>> samples;
 };
 
-void RequestAll(ReWireHost& host, int device, int channels) {
+void RequestHostTestChannels(ReWireHost& host, int device, int channels) {
   ReWireDeviceRecord& record = *host.Record(device);
   for (int c = 0; c < channels; ++c) SetBit(record.driveInput.requestedChannels, std::uint32_t(c));
   record.highestRequestedChannel = channels;
 }
 
-float Peak(const std::vector<float>& samples) {
+float HostTestPeak(const std::vector<float>& samples) {
   float peak = 0.0f;
   for (float s : samples) peak = std::max(peak, std::fabs(s));
   return peak;
@@ -189,7 +189,7 @@ TEST(ReWireHostDevices, AChannelCountBeyondWhatADriveCarriesIsBounded) {
   ASSERT_TRUE(host->OpenDevice(0));
   std::vector<float> samples(64, 1.0f);
   host->Record(0)->channelBuffers.fill(samples.data());
-  RequestAll(*host, 0, 1);
+  RequestHostTestChannels(*host, 0, 1);
   host->DriveAudio(0, 64);  // stays within the 256 buffer pointers of the drive
   EXPECT_EQ(engine.State().calls[kTestCallDriveAudio], 1);
 }
@@ -415,12 +415,12 @@ TEST(ReWireHostDrive, RequestedChannelsTheDeviceDidNotRenderAreSilent) {
   auto host = engine.OpenHost();
   ASSERT_TRUE(host->OpenDevice(0));
   HostTestBuffers buffers(*host, 0, 4, 64);
-  RequestAll(*host, 0, 3);
+  RequestHostTestChannels(*host, 0, 3);
   host->DriveAudio(0, 64);
-  EXPECT_GT(Peak(buffers.samples[0]), 0.4f);
-  EXPECT_EQ(Peak(buffers.samples[1]), 0.0f);
-  EXPECT_EQ(Peak(buffers.samples[2]), 0.0f);
-  EXPECT_EQ(Peak(buffers.samples[3]), 1.0f);  // not requested: left alone
+  EXPECT_GT(HostTestPeak(buffers.samples[0]), 0.4f);
+  EXPECT_EQ(HostTestPeak(buffers.samples[1]), 0.0f);
+  EXPECT_EQ(HostTestPeak(buffers.samples[2]), 0.0f);
+  EXPECT_EQ(HostTestPeak(buffers.samples[3]), 1.0f);  // not requested: left alone
 }
 
 TEST(ReWireHostDrive, ADriveWhileTheDeviceIsBeingClosedLeavesItsChannelsSilent) {
@@ -428,14 +428,14 @@ TEST(ReWireHostDrive, ADriveWhileTheDeviceIsBeingClosedLeavesItsChannelsSilent) 
   auto host = engine.OpenHost();
   ASSERT_TRUE(host->OpenDevice(0));
   HostTestBuffers buffers(*host, 0, 2, 64);
-  RequestAll(*host, 0, 2);
+  RequestHostTestChannels(*host, 0, 2);
   {
     std::lock_guard<std::mutex> closing(host->Record(0)->driveLock);
     host->DriveAudio(0, 64);
   }
   EXPECT_EQ(engine.State().calls[kTestCallDriveAudio], 0);
-  EXPECT_EQ(Peak(buffers.samples[0]), 0.0f);
-  EXPECT_EQ(Peak(buffers.samples[1]), 0.0f);
+  EXPECT_EQ(HostTestPeak(buffers.samples[0]), 0.0f);
+  EXPECT_EQ(HostTestPeak(buffers.samples[1]), 0.0f);
 }
 
 TEST(ReWireHostDrive, TheCycleDrivesOpenDevicesWhoseChannelsNobodyAskedFor) {
@@ -445,7 +445,7 @@ TEST(ReWireHostDrive, TheCycleDrivesOpenDevicesWhoseChannelsNobodyAskedFor) {
   ASSERT_TRUE(host->OpenDevice(1));
   ReWireClockEngine clock;
   host->BeginCycle(&clock);
-  RequestAll(*host, 0, 1);
+  RequestHostTestChannels(*host, 0, 1);
   host->FinishCycle(64);
   EXPECT_EQ(engine.State().calls[kTestCallDriveAudio], 1);
   EXPECT_EQ(engine.State().lastTransport[1].frames, 64);
