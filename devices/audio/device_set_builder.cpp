@@ -58,19 +58,6 @@ const ConfiguredAudioInterface* ChooseInterface(const std::vector<ConfiguredAudi
   return nullptr;
 }
 
-// The first folder below the Devices folder, in tree order, with exactly
-// this name; else a new one at the end of the Devices folder.
-DatabaseObject& FindOrMakeFolder(LockToken& token, DatabaseObject& devices, const std::wstring& name) {
-  for (DatabaseObject* o = devices.FindFirst(ObjectType::Folder); o != nullptr;
-       o = DatabaseObject::FindNext(&devices, o)) {
-    if (o->GetType() == ObjectType::Folder && o->GetName() == name) return *o;
-  }
-  auto* folder = new Folder();
-  folder->SetName(token, name);
-  folder->AttachChild(token, devices, nullptr);
-  return *folder;
-}
-
 // The names of the direction's channels, empty where the interface has
 // none; used only when it has more than two channels.
 std::vector<std::wstring> ChannelNames(AudioManager& audio, const std::wstring& name, bool input, std::int32_t count) {
@@ -134,7 +121,7 @@ bool UpdateMappings(Project& project, LockToken& token, const std::vector<Config
   const ChannelMask& mask = d.input ? chosen->inputMask : chosen->outputMask;
   DatabaseObject& devices = *project.GetDevicesFolder(token);
   DeviceDefinition* definition = d.input ? nullptr : MakeAudioParameters(token, devices);
-  DatabaseObject& folder = FindOrMakeFolder(token, devices, GetText(d.folderText));
+  DatabaseObject& folder = DeviceSetBuilder::FindOrMakeFolder(token, devices, GetText(d.folderText));
   MappingMaker make(token, folder, d.input, definition);
   const std::wstring& prefix = GetText(d.prefixText);
 
@@ -177,6 +164,27 @@ bool UpdateMappings(Project& project, LockToken& token, const std::vector<Config
 }  // namespace
 
 namespace DeviceSetBuilder {
+
+DatabaseObject& FindOrMakeFolder(LockToken& token, DatabaseObject& devices, const std::wstring& name) {
+  for (DatabaseObject* o = devices.FindFirst(ObjectType::Folder); o != nullptr;
+       o = DatabaseObject::FindNext(&devices, o)) {
+    if (o->GetType() == ObjectType::Folder && o->GetName() == name) return *o;
+  }
+  return AppendFolder(token, devices, name);
+}
+
+DatabaseObject* FindChildFolder(const DatabaseObject& parent, const std::wstring& name) {
+  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
+    if (c->GetType() == ObjectType::Folder && c->GetName() == name) return c;
+  return nullptr;
+}
+
+DatabaseObject& AppendFolder(LockToken& token, DatabaseObject& parent, const std::wstring& name) {
+  auto* folder = new Folder();
+  folder->SetName(token, name);
+  folder->AttachChild(token, parent, nullptr);
+  return *folder;
+}
 
 std::wstring PairName(const std::wstring& a, const std::wstring& b) {
   if (a.empty() || b.empty()) return a;

@@ -14,7 +14,7 @@
 
 struct OutputEvent {
   std::int64_t time = 0;  // samples
-  std::uint8_t zero = 0;
+  std::uint8_t zero = 0;  // a ReWire device's bus; 0 from plug-ins
   std::uint8_t status = 0;
   std::uint8_t data1 = 0;
   std::uint8_t data2 = 0;

@@ -5,6 +5,8 @@
 #include "core/platform/clock.h"
 #include "core/platform/processor_affinity.h"
 #include "devices/audio/audio_status_report.h"
+#include "devices/hosting/instances/instance_library.h"
+#include "devices/rewire/rewire_host.h"
 #include "engine/cycle/engine_worker.h"
 #include "engine/streams/audio_block.h"
 #include "engine/streams/locked_ring_buffer.h"
@@ -14,6 +16,17 @@ namespace {
 
 void RunEngineCycle(void* user, std::int32_t frames) noexcept {
   static_cast<AudioEngine*>(user)->ProcessCycle(frames);
+}
+
+// After the graph: the ReWire devices nobody read are driven too, so their
+// transport and MIDI keep flowing, and the transport requests of the
+// cycle's drives go to the instance library.
+void FinishReWireCycle(ReWireHost& host, std::int32_t frames) noexcept {
+  host.FinishCycle(frames);
+  InstanceLibrary* library = InstanceLibrary::Current();
+  TransportRequest request;
+  for (std::int32_t i = 0; library != nullptr && i < host.DeviceCount(); ++i)
+    if (host.CycleRequests(i, request)) library->PostTransportRequest(request);
 }
 
 }  // namespace
@@ -67,6 +80,7 @@ bool AudioEngine::OpenDevicePair(AudioDevice* input, AudioDevice* output, std::i
     inputMeter_->Configure(input->usedInputs, sampleRate, blockSize_);
   }
   StartWorkersFor(multiprocessing);
+  if (ReWireHost* reWire = ReWireHost::Current()) reWire->SetAudioInfo(sampleRate_, blockSize_);
   return opened;
 }
 
@@ -78,6 +92,7 @@ bool AudioEngine::OpenOffline(std::int32_t sampleRate, std::int32_t blockSize, b
   streamPosition_.store(0, std::memory_order_release);
   Configure(sampleRate, blockSize);
   StartWorkersFor(multiprocessing);
+  if (ReWireHost* reWire = ReWireHost::Current()) reWire->SetAudioInfo(sampleRate_, blockSize_);
   return true;
 }
 
@@ -152,6 +167,8 @@ void AudioEngine::ProcessCycle(std::int32_t frames) noexcept {
     if (report_ != nullptr) report_->counters.outputBufferSkips.fetch_add(1, std::memory_order_relaxed);
   }
 
+  ReWireHost* reWire = ReWireHost::Current();
+  if (reWire != nullptr) reWire->BeginCycle(this);
   StreamBuffer* master = master_.load(std::memory_order_acquire);
   if (master != nullptr) {
     // BeginCycle applies the master's staged settings with everybody else's.
@@ -164,6 +181,7 @@ void AudioEngine::ProcessCycle(std::int32_t frames) noexcept {
                                   &transport_, this});
     if (overload_.Level() < OverloadGuard::kMaxLevel) PullGraph(*master, frames);
   }
+  if (reWire != nullptr) FinishReWireCycle(*reWire, frames);
   WriteOutput(master, frames);
 
   cycleCounter_ = (cycleCounter_ + 1) | 1;

@@ -7,6 +7,8 @@
 #include "devices/hosting/vst_host.h"
 #include "devices/hosting/vst_module.h"
 #include "devices/hosting/vst_plugin_instance.h"
+#include "devices/rewire/rewire_device.h"
+#include "devices/rewire/rewire_host.h"
 
 namespace {
 
@@ -105,7 +107,54 @@ HostedDevice* InstanceLibrary::CreateUnshared(const InstanceRequest& request) {
   return Adopt(std::move(loaded));
 }
 
-HostedDevice* InstanceLibrary::AcquireReWire(std::wstring_view /*name*/) { return nullptr; }
+HostedDevice* InstanceLibrary::AcquireReWire(std::wstring_view name) {
+  LibraryHold hold(lock_, true);
+  ReWireHost* host = ReWireHost::Current();
+  if (host == nullptr) return nullptr;
+  for (std::int32_t i = 0; i < host->DeviceCount(); ++i) {
+    std::wstring deviceName;
+    std::int32_t channels = 0;
+    if (!host->GetDeviceInfo(i, deviceName, channels) || deviceName != name) continue;
+    if (reWireSlots_ == nullptr) {
+      reWireSlotCount_ = host->DeviceCount();
+      reWireSlots_ = std::make_unique<HostedDevice*[]>(std::size_t(reWireSlotCount_));
+    }
+    if (i >= reWireSlotCount_) return nullptr;
+    if (HostedDevice* held = reWireSlots_[std::size_t(i)]) {
+      ++held->UseCount();
+      return held;
+    }
+    if (!host->OpenDevice(i)) return nullptr;
+    HostedDevice* made = Adopt(std::make_unique<ReWireDevice>(*host, i, deviceName, channels));
+    reWireSlots_[std::size_t(i)] = made;
+    return made;
+  }
+  return nullptr;
+}
+
+void InstanceLibrary::CloseReWireSlotOf(const HostedDevice& instance) {
+  ReWireHost* host = ReWireHost::Current();
+  if (reWireSlots_ == nullptr || host == nullptr) return;
+  for (std::int32_t i = 0; i < reWireSlotCount_; ++i) {
+    if (reWireSlots_[std::size_t(i)] != &instance) continue;
+    host->CloseDevice(i);
+    reWireSlots_[std::size_t(i)] = nullptr;
+  }
+}
+
+bool InstanceLibrary::CanCloseReWire() {
+  ReWireHost* host = ReWireHost::Current();
+  if (host == nullptr) return true;
+  {
+    LibraryHold hold(lock_, false);
+    for (std::int32_t i = 0; reWireSlots_ != nullptr && i < reWireSlotCount_; ++i)
+      if (reWireSlots_[std::size_t(i)] != nullptr) return false;
+  }
+  if (!host->IsOpen()) return true;
+  for (std::int32_t i = 0; i < host->DeviceCount(); ++i)
+    if (host->IsPanelAppLaunched(i) || !host->CloseDevice(i)) return false;
+  return host->IsCloseOK();
+}
 
 bool InstanceLibrary::Release(HostedDevice* instance) {
   if (instance == nullptr) return true;
@@ -120,6 +169,7 @@ bool InstanceLibrary::Release(HostedDevice* instance) {
       if (it != instances_.end()) {
         removed = std::move(*it);
         instances_.erase(it);
+        if (removed->Kind() == kHostedReWireDevice) CloseReWireSlotOf(*removed);
       }
     }
   }
@@ -142,8 +192,6 @@ void InstanceLibrary::SetKnobMode(std::int32_t mode) {
     static_cast<VstPluginInstance&>(*instance).SendEditKnobMode(mode - 1);
   }
 }
-
-bool InstanceLibrary::CanCloseReWire() { return true; }
 
 void InstanceLibrary::RequestMidiReset() {
   LibraryHold hold(lock_, false);

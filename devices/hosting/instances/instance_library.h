@@ -51,8 +51,9 @@ class InstanceLibrary {
   // A new instance with key -1 whatever the request says, loaded outside
   // the library lock; no later acquisition finds it.
   HostedDevice* CreateUnshared(const InstanceRequest& request);
-  // The ReWire device of the host device with that name. ReWire hosting is
-  // not in the program yet: always null.
+  // The ReWire device of the ReWire host's device with that name, opened
+  // for the first use; null without a host, a device of that name or when
+  // the device cannot be opened.
   HostedDevice* AcquireReWire(std::wstring_view name);
   // Gives back one use; the last one unloads and deletes the instance.
   // False when the instance is marked failed.
@@ -99,8 +100,15 @@ class InstanceLibrary {
   // caller holds the library lock exclusively. Returns the instance.
   HostedDevice* Adopt(std::unique_ptr<HostedDevice> instance);
   void ResetOne(HostedDevice& instance);
+  // The last use of a ReWire device went: its host device is closed and
+  // its slot cleared. The caller holds the library lock exclusively.
+  void CloseReWireSlotOf(const HostedDevice& instance);
 
   std::vector<std::unique_ptr<HostedDevice>> instances_;
+  // One entry per device of the ReWire host, made by the first ReWire
+  // acquisition: the device made for it, or null.
+  std::unique_ptr<HostedDevice*[]> reWireSlots_;
+  std::int32_t reWireSlotCount_ = 0;
   ProjectLock lock_;
   std::atomic<std::int32_t> knobMode_{0};
   std::mutex transportLock_;

@@ -161,7 +161,7 @@ TEST_F(InstanceLibraryTest, TransportRequestsAccumulateUntilTaken) {
   EXPECT_EQ(library.TakeTransportRequest().bits, 0u);
 }
 
-TEST_F(InstanceLibraryTest, ReWireIsNotHostedYet) {
+TEST_F(InstanceLibraryTest, WithoutAReWireHostThereAreNoReWireDevices) {
   EXPECT_EQ(library.AcquireReWire(L"Any device"), nullptr);
   EXPECT_TRUE(library.CanCloseReWire());
 }
