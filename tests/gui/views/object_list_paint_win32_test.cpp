@@ -75,9 +75,9 @@ TEST_F(ObjectListPaintTest, TreeLinesFollowTheLineBitsAndStopAtTheExpander) {
   EXPECT_TRUE(Is(30, 40, line));
   EXPECT_TRUE(Is(36, 40, background));
   for (int py : {32, 47}) EXPECT_TRUE(Is(8, py, line)) << py;
-  // Row 4, h: the last top-level row.
+  // Row 4, h, the last top-level row (the focus row, shaded line by line).
   EXPECT_TRUE(Is(8, 64, line));
-  EXPECT_TRUE(Is(8, 78, background));
+  EXPECT_FALSE(Is(8, 78, line));
 }
 
 TEST_F(ObjectListPaintTest, SelectedRowsAndTheDropIndicator) {
