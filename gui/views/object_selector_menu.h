@@ -5,6 +5,7 @@
 // split into columns.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "core/project_lock.h"
 
 class DatabaseObject;
+class DeviceMap;
 class MenuBuilder;
+class Track;
 
 class ObjectSelectorMenu {
  public:
@@ -32,4 +35,24 @@ class ObjectSelectorMenu {
   static void AddObjectItems(MenuBuilder& menu, int firstId, const LockToken& token, DatabaseObject* root,
                              const std::vector<DatabaseObject*>& objects, std::size_t start,
                              const DisplayName& displayName = {});
+
+  // The mappings below the track's project that can feed it (MIDI and
+  // audio input maps); the current one checked; with one of its own, a
+  // separator and "Unassign: {}"; then "Auto-Assign to Focus Track",
+  // checked on the focus track. ids: the object id of each listed item.
+  static void AddInputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                            std::vector<std::int32_t>& ids);
+  // The audio output maps; the track's device map checked.
+  static void AddOutputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                             std::vector<std::int32_t>& ids);
+
+ private:
+  // Lists the maps that pass `keep` and checks `current`; false when the
+  // track's project has none.
+  static bool AddMapItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                          std::vector<std::int32_t>& ids, const std::function<bool(const DeviceMap&)>& keep,
+                          const DatabaseObject* current);
 };
+
+// "Unassign: {}" with the name.
+std::wstring UnassignText(const std::wstring& name);

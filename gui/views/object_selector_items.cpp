@@ -1,0 +1,59 @@
+// The kind builders of the object selector menus.
+#include "core/catalogue/text_ids.h"
+#include "gui/views/object_selector_menu.h"
+#include "gui/windows/menu_builder.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/tracks/track.h"
+
+namespace {
+
+DatabaseObject* SelectorProjectOf(const Track& track) {
+  Arrangement* arrangement = track.GetArrangement();
+  return arrangement != nullptr ? arrangement->GetProject() : nullptr;
+}
+
+}  // namespace
+
+std::wstring UnassignText(const std::wstring& name) { return L"Unassign: " + name; }
+
+bool ObjectSelectorMenu::AddMapItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                                     std::vector<std::int32_t>& ids,
+                                     const std::function<bool(const DeviceMap&)>& keep,
+                                     const DatabaseObject* current) {
+  DatabaseObject* project = SelectorProjectOf(track);
+  if (project == nullptr) return false;
+  std::vector<DatabaseObject*> maps;
+  for (DatabaseObject* o = project->FindFirst(ObjectType::DeviceMap); o != nullptr;
+       o = DatabaseObject::FindNext(project, o))
+    if (keep(static_cast<const DeviceMap&>(*o))) maps.push_back(o);
+  ids.clear();
+  for (const DatabaseObject* map : maps) ids.push_back(map->GetId());
+  AddObjectItems(menu, firstId, token, project, maps, 0);
+  for (std::size_t i = 0; i < maps.size(); ++i)
+    if (maps[i] == current) menu.CheckItem(firstId + static_cast<int>(i), true);
+  return true;
+}
+
+void ObjectSelectorMenu::AddInputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                                       std::vector<std::int32_t>& ids) {
+  Arrangement* arrangement = track.GetArrangement();
+  DatabaseObject* own = track.GetInputMap();
+  const bool focus = arrangement != nullptr && arrangement->GetFocusTrack() == &track;
+  DatabaseObject* current = own;
+  if (current == nullptr && focus)
+    current = arrangement->IsAutoInputMidi() ? arrangement->GetAutoMidiInputMap() : arrangement->GetAutoAudioInputMap();
+  const auto isInput = [](const DeviceMap& map) { return map.IsMidiInputMap() || map.IsAudioInputMap(); };
+  if (!AddMapItems(menu, firstId, token, track, ids, isInput, current)) return;
+  if (current != nullptr) menu.AddSeparator();
+  if (own != nullptr) menu.AddItemLiteral(static_cast<int>(text_id::cmd_track_unassigninput), UnassignText(own->GetName()));
+  const auto autoAssign = static_cast<int>(text_id::cmd_track_assigninputAuto);
+  menu.AddItem(autoAssign);
+  if (focus) menu.CheckItem(autoAssign, true);
+}
+
+void ObjectSelectorMenu::AddOutputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                                        std::vector<std::int32_t>& ids) {
+  AddMapItems(menu, firstId, token, track, ids, [](const DeviceMap& map) { return map.IsAudioOutputMap(); },
+              track.GetDeviceMap());
+}

@@ -1,0 +1,78 @@
+// The input and output items of a track's selector menus: which mappings
+// are listed, the check mark on the current one and the extra items.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/views/object_selector_menu.h"
+#include "model/devices/device_map.h"
+#include "model/objects/folder.h"
+#include "tests/gui/windows/recording_menu_sink.h"
+#include "tests/support/arrangement_fixtures.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+class ObjectSelectorItemsTest : public ArrangementTest {
+ protected:
+  ObjectSelectorItemsTest() {
+    midiIn = MakeObject<DeviceMap>();
+    midiIn->SetName(token, L"Keys & Pads");
+    midiIn->EnableMidiInput(token);
+    auto* folder = MakeObject<Folder>();
+    folder->SetName(token, L"Mics");
+    audioIn = MakeObject<DeviceMap>(folder);
+    audioIn->SetName(token, L"Mic");
+    audioIn->EnableAudio(token);
+    audioIn->SetAudioInputChannels(token, channel_layout::kStereo, 0);
+    output = MakeObject<DeviceMap>();
+    output->SetName(token, L"Out");
+    output->EnableAudio(token);
+    output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+    track = Add(0);
+    other = Add(0);
+  }
+  std::vector<std::wstring> Inputs(Track* t) {
+    RecordingMenuSink sink;
+    {
+      MenuBuilder menu(sink);
+      ObjectSelectorMenu::AddInputItems(menu, 500, token, *t, ids);
+    }
+    return sink.log;
+  }
+
+  DeviceMap *midiIn, *audioIn, *output;
+  Track *track, *other;
+  std::vector<std::int32_t> ids;
+};
+
+using SelectorLines = std::vector<std::wstring>;
+
+TEST_F(ObjectSelectorItemsTest, InputsListTheInputMapsCheckTheCurrentAndOfferUnassign) {
+  ASSERT_EQ(arrangement->GetFocusTrack(), track);
+  // No map of its own, no automatic one: no separator, no unassign item.
+  EXPECT_EQ(Inputs(other), (SelectorLines{L"1:500 Keys && Pads", L"2:501 Mic", L"1:[2] Mics", L"1:33038 "}));
+  EXPECT_EQ(ids, (std::vector<std::int32_t>{midiIn->GetId(), audioIn->GetId()}));
+  other->SetInputMap(token, audioIn);
+  EXPECT_EQ(Inputs(other), (SelectorLines{L"1:500 Keys && Pads", L"2:501 Mic", L"1:[2] Mics", L"2:check 501",
+                                          L"1:---", L"1:32976 Unassign: Mic", L"1:33038 "}));
+  // The focus track shows the automatic input as current, without an
+  // unassign item, and has the auto-assign item checked.
+  arrangement->SetAutoAudioInputMap(token, audioIn);
+  EXPECT_EQ(Inputs(track), (SelectorLines{L"1:500 Keys && Pads", L"2:501 Mic", L"1:[2] Mics", L"2:check 501",
+                                          L"1:---", L"1:33038 ", L"1:check 33038"}));
+}
+
+TEST_F(ObjectSelectorItemsTest, OutputsListTheAudioOutputMaps) {
+  RecordingMenuSink sink;
+  {
+    MenuBuilder menu(sink);
+    ObjectSelectorMenu::AddOutputItems(menu, 700, token, *track, ids);
+  }
+  EXPECT_EQ(sink.log, (SelectorLines{L"1:700 Out"}));
+  EXPECT_EQ(ids, (std::vector<std::int32_t>{output->GetId()}));
+}
+
+}  // namespace
