@@ -51,7 +51,7 @@ void AddProjectItems(MenuBuilder& menu, Project& project, FileMenuFacts& facts) 
                             {cmd_project_file_closeproject, true}});
 }
 
-void AddArrangementItems(MenuBuilder& menu, const Arrangement& arrangement, FileMenuFacts& facts) {
+void AddArrangementItems(MenuBuilder& menu, const Arrangement& arrangement) {
   using namespace text_id;
   const Track* first = arrangement.FirstListedTrack();
   bool bouncePlaying = false;
@@ -61,11 +61,11 @@ void AddArrangementItems(MenuBuilder& menu, const Arrangement& arrangement, File
     // A track whose bounced audio plays never counts as one to render.
     if (track->Properties().bouncePlayback)
       bouncePlaying = true;
-    else if (!track->Properties().realtimeBounce && !facts.IsSilenced(*track))
+    else if (!track->Properties().realtimeBounce && !track->silent)
       bounceToRender = true;
   }
   AddFileMenuEntries(menu, {{cmd_file_arrangementproperties},
-                            {cmd_file_exportarrangementtosoundfile, true, first == nullptr || !facts.IsInMasterChain(*first)},
+                            {cmd_file_exportarrangementtosoundfile, true, first == nullptr || !first->Derived().masterChainMember},
                             {cmd_file_exportarrangementtomidifile},
                             {cmd_file_deactivateallbouncetracks, true, !bouncePlaying},
                             {cmd_file_renderallinactivebouncetracks, false, !bounceToRender},
@@ -110,7 +110,7 @@ void AddFileMenuItems(MenuBuilder& menu, const LockToken&, DatabaseObject* objec
       AddProjectItems(menu, static_cast<Project&>(*object), facts);
       break;
     case ObjectType::Arrangement:
-      AddArrangementItems(menu, static_cast<const Arrangement&>(*object), facts);
+      AddArrangementItems(menu, static_cast<const Arrangement&>(*object));
       break;
     case ObjectType::Sound:
       AddSoundItems(menu, static_cast<const Sound&>(*object), facts);

@@ -9,7 +9,6 @@
 class DatabaseObject;
 class MenuBuilder;
 class Sound;
-class Track;
 
 // What the grey rules read from outside the object model.
 class FileMenuFacts {
@@ -19,9 +18,6 @@ class FileMenuFacts {
   virtual bool AnyProjectOpen() = 0;
   // The playback engine holds a current arrangement.
   virtual bool EngineHoldsArrangement() = 0;
-  virtual bool IsInMasterChain(const Track& track) = 0;
-  // The track's derived silenced state.
-  virtual bool IsSilenced(const Track& track) = 0;
   // The sound's selected time range is not empty.
   virtual bool HasTimeSelection(const Sound& sound) = 0;
 };

@@ -13,6 +13,7 @@
 #include "model/objects/folder.h"
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
+#include "model/tracks/track.h"
 #include "samples/sound_channel.h"
 #include "tests/gui/scrolling/scrolling_fixtures.h"
 #include "tests/gui/windows/recording_menu_sink.h"
@@ -25,8 +26,6 @@ namespace {
 struct StubFileMenuFacts : FileMenuFacts {
   bool AnyProjectOpen() override { return projectOpen; }
   bool EngineHoldsArrangement() override { return engineArrangement; }
-  bool IsInMasterChain(const Track&) override { return true; }
-  bool IsSilenced(const Track&) override { return false; }
   bool HasTimeSelection(const Sound&) override { return timeSelection; }
   bool projectOpen = false;
   bool engineArrangement = false;
@@ -98,6 +97,22 @@ TEST_F(FileMenuItemsTest, ArrangementAndSoundListsGreyWhatCannotApply) {
                               L"32921", L"32922", L"32926"}));
   // No first track, no bounce tracks.
   EXPECT_EQ(built.greyed, (Ids{L"32945", L"32947", L"32948"}));
+  // A playing bounce track never counts as one to render; an offline one
+  // that is not playing does, unless it is silenced.
+  auto* playing = new Track(token);
+  auto* offline = new Track(token);
+  for (Track* t : {playing, offline}) {
+    arrangement->AddTrack(token, t, nullptr);
+    t->SetBounceEnabled(token, true);
+  }
+  playing->SetBouncePlayback(token, true);
+  playing->MutableDerived().masterChainMember = true;
+  EXPECT_TRUE(Build(arrangement).greyed.empty());
+  offline->silent = true;
+  EXPECT_EQ(Build(arrangement).greyed, (Ids{L"32948"}));
+  offline->SetRealtimeBounce(token, true);
+  offline->silent = false;
+  EXPECT_EQ(Build(arrangement).greyed, (Ids{L"32948"}));
 
   auto* sound = new Sound(token);
   sound->AttachChild(token, *project, nullptr);
