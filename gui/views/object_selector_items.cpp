@@ -13,6 +13,29 @@ DatabaseObject* SelectorProjectOf(const Track& track) {
   return arrangement != nullptr ? arrangement->GetProject() : nullptr;
 }
 
+// Whether a track up the chain of hosts of `track`, or one whose chain of
+// hosts reaches it, has a device map that passes `test`.
+template <class Test>
+bool ChainNeighbourHasMap(const Track& track, const Test& test) {
+  const auto passes = [&](const Track& t) {
+    const auto* map = static_cast<const DeviceMap*>(t.GetDeviceMap());
+    return map != nullptr && test(*map);
+  };
+  for (const Track* up = track.GetChainHost(); up != nullptr; up = up->GetChainHost())
+    if (passes(*up)) return true;
+  const Arrangement* arrangement = track.GetArrangement();
+  if (arrangement == nullptr) return false;
+  for (const Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
+    for (const Track* up = t->GetChainHost(); up != nullptr; up = up->GetChainHost())
+      if (up == &track) {
+        if (passes(*t)) return true;
+        break;
+      }
+  return false;
+}
+
+bool HasAudioOutputSetting(const DeviceMap& map) { return map.HasAudioChannels() && map.GetOutputLayout() != 0; }
+
 }  // namespace
 
 std::wstring UnassignText(const std::wstring& name) { return L"Unassign: " + name; }
@@ -56,4 +79,21 @@ void ObjectSelectorMenu::AddOutputItems(MenuBuilder& menu, int firstId, const Lo
                                         std::vector<std::int32_t>& ids) {
   AddMapItems(menu, firstId, token, track, ids, [](const DeviceMap& map) { return map.IsAudioOutputMap(); },
               track.GetDeviceMap());
+}
+
+void ObjectSelectorMenu::AddDeviceItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                                        std::vector<std::int32_t>& ids) {
+  const auto playable = [&](const DeviceMap& map) {
+    if (!map.IsInstrument() && (HasAudioOutputSetting(map) || map.IsMidiInputMap() || map.IsAudioInputMap()))
+      return false;
+    if (!map.IsBus()) return true;
+    // A bus whose return is in the track's own chain would feed itself.
+    return !ChainNeighbourHasMap(track, [&](const DeviceMap& other) {
+      return other.IsBusWithAudioOutput() && other.GetIndex() == map.GetIndex();
+    });
+  };
+  DatabaseObject* current = track.GetDeviceMap();
+  if (!AddMapItems(menu, firstId, token, track, ids, playable, current) || current == nullptr) return;
+  menu.AddSeparator();
+  menu.AddItemLiteral(static_cast<int>(text_id::cmd_track_unassigndevice), UnassignText(current->GetName()));
 }

@@ -42,6 +42,12 @@ class ObjectSelectorMenu {
   // checked on the focus track. ids: the object id of each listed item.
   static void AddInputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
                             std::vector<std::int32_t>& ids);
+  // The devices a track can play: instruments and mappings without audio
+  // output that are no input maps; a bus only when no track up the track's
+  // chain of hosts or in the chain below it returns the same bus. The
+  // track's device map checked, with a separator and "Unassign: {}".
+  static void AddDeviceItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                             std::vector<std::int32_t>& ids);
   // The audio output maps; the track's device map checked.
   static void AddOutputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
                              std::vector<std::int32_t>& ids);

@@ -75,4 +75,37 @@ TEST_F(ObjectSelectorItemsTest, OutputsListTheAudioOutputMaps) {
   EXPECT_EQ(ids, (std::vector<std::int32_t>{output->GetId()}));
 }
 
+TEST_F(ObjectSelectorItemsTest, DevicesLeaveOutInputsOutputsAndBusesThatWouldFeedTheirOwnChain) {
+  auto* send = MakeObject<DeviceMap>();
+  send->SetName(token, L"Bus 2");
+  send->SetBusIndex(token, 2);
+  auto* synth = MakeObject<DeviceMap>();
+  synth->SetName(token, L"Synth");
+  synth->EnableMidiOutput(token);
+  const auto devices = [&](Track& t) {
+    RecordingMenuSink sink;
+    {
+      MenuBuilder menu(sink);
+      ObjectSelectorMenu::AddDeviceItems(menu, 900, token, t, ids);
+    }
+    return sink.log;
+  };
+  EXPECT_EQ(devices(*track), (SelectorLines{L"1:900 Bus 2", L"1:901 Synth"}));
+  // The track's chain host returns bus 2: the bus goes; the current device
+  // is checked and can be unassigned.
+  auto* busReturn = MakeObject<DeviceMap>();
+  busReturn->SetBusIndex(token, 2);
+  busReturn->EnableAudio(token);
+  busReturn->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+  ASSERT_TRUE(busReturn->IsBusWithAudioOutput());
+  other->SetDeviceMap(token, busReturn);
+  track->MutableDerived().chainHost = other;
+  track->SetDeviceMap(token, synth);
+  EXPECT_EQ(devices(*track), (SelectorLines{L"1:900 Synth", L"1:check 900", L"1:---", L"1:32977 Unassign: Synth"}));
+  // A track in the chain below returning the bus rules it out as well.
+  other->SetDeviceMap(token, nullptr);
+  track->SetDeviceMap(token, busReturn);
+  EXPECT_EQ(devices(*other), (SelectorLines{L"1:900 Synth"}));
+}
+
 }  // namespace
