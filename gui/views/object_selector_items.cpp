@@ -93,7 +93,28 @@ void ObjectSelectorMenu::AddDeviceItems(MenuBuilder& menu, int firstId, const Lo
     });
   };
   DatabaseObject* current = track.GetDeviceMap();
-  if (!AddMapItems(menu, firstId, token, track, ids, playable, current) || current == nullptr) return;
+  if (AddMapItems(menu, firstId, token, track, ids, playable, current)) AddUnassignDevice(menu, current);
+}
+
+void ObjectSelectorMenu::AddUnassignDevice(MenuBuilder& menu, const DatabaseObject* current) {
+  if (current == nullptr) return;
   menu.AddSeparator();
   menu.AddItemLiteral(static_cast<int>(text_id::cmd_track_unassigndevice), UnassignText(current->GetName()));
+}
+
+void ObjectSelectorMenu::AddEffectItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                                        std::vector<std::int32_t>& ids, bool withCurrent) {
+  const auto hostable = [&](const DeviceMap& map) {
+    if (!HasAudioOutputSetting(map)) return false;
+    if (!map.IsBus()) return !map.IsAudioOutputMap() && !map.IsInstrument();
+    if (track.Derived().masterChainMember) return false;
+    const auto sendsToIt = [&](const DeviceMap& other) {
+      return other.IsBus() && !HasAudioOutputSetting(other) && other.GetIndex() == map.GetIndex();
+    };
+    const auto* own = static_cast<const DeviceMap*>(track.GetDeviceMap());
+    if (!withCurrent && own != nullptr && sendsToIt(*own)) return false;
+    return !ChainNeighbourHasMap(track, sendsToIt);
+  };
+  DatabaseObject* current = withCurrent ? track.GetDeviceMap() : nullptr;
+  if (AddMapItems(menu, firstId, token, track, ids, hostable, current)) AddUnassignDevice(menu, current);
 }

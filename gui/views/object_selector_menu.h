@@ -48,6 +48,13 @@ class ObjectSelectorMenu {
   // track's device map checked, with a separator and "Unassign: {}".
   static void AddDeviceItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
                              std::vector<std::int32_t>& ids);
+  // The effects a track can host: mappings with audio output that are no
+  // output maps or instruments; a bus (a return) only outside the master
+  // chain and when no track up the chain of hosts, in the chain below or,
+  // without withCurrent, the track itself sends to the same bus. With
+  // withCurrent the track's device map is checked, with "Unassign: {}".
+  static void AddEffectItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                             std::vector<std::int32_t>& ids, bool withCurrent);
   // The audio output maps; the track's device map checked.
   static void AddOutputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
                              std::vector<std::int32_t>& ids);
@@ -58,6 +65,7 @@ class ObjectSelectorMenu {
   static bool AddMapItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
                           std::vector<std::int32_t>& ids, const std::function<bool(const DeviceMap&)>& keep,
                           const DatabaseObject* current);
+  static void AddUnassignDevice(MenuBuilder& menu, const DatabaseObject* current);
 };
 
 // "Unassign: {}" with the name.

@@ -108,4 +108,43 @@ TEST_F(ObjectSelectorItemsTest, DevicesLeaveOutInputsOutputsAndBusesThatWouldFee
   EXPECT_EQ(devices(*other), (SelectorLines{L"1:900 Synth"}));
 }
 
+TEST_F(ObjectSelectorItemsTest, EffectsLeaveOutBusReturnsTheChainSendsTo) {
+  auto* reverb = MakeObject<DeviceMap>();
+  reverb->SetName(token, L"Reverb");
+  reverb->SetPluginFile(token, L"verb.dll", 1, 0);
+  reverb->EnableAudio(token);
+  reverb->SetAudioInputChannels(token, channel_layout::kStereo, 0);
+  reverb->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+  auto* busReturn = MakeObject<DeviceMap>();
+  busReturn->SetName(token, L"Return 3");
+  busReturn->SetBusIndex(token, 3);
+  busReturn->EnableAudio(token);
+  busReturn->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+  auto* send = MakeObject<DeviceMap>();
+  send->SetName(token, L"Send 3");
+  send->SetBusIndex(token, 3);
+  const auto effects = [&](Track& t, bool withCurrent) {
+    RecordingMenuSink sink;
+    {
+      MenuBuilder menu(sink);
+      ObjectSelectorMenu::AddEffectItems(menu, 40, token, t, ids, withCurrent);
+    }
+    return sink.log;
+  };
+  EXPECT_EQ(effects(*track, false), (SelectorLines{L"1:40 Reverb", L"1:41 Return 3"}));
+  // The track sends to bus 3 itself: its return is left out, unless the
+  // menu shows the current device (then the track's own map does not count).
+  track->SetDeviceMap(token, send);
+  EXPECT_EQ(effects(*track, false), (SelectorLines{L"1:40 Reverb"}));
+  EXPECT_EQ(effects(*track, true), (SelectorLines{L"1:40 Reverb", L"1:41 Return 3", L"1:---", L"1:32977 Unassign: Send 3"}));
+  // A track below in the chain sends to it; and the master chain has no returns.
+  track->SetDeviceMap(token, nullptr);
+  other->SetDeviceMap(token, send);
+  other->MutableDerived().chainHost = track;
+  EXPECT_EQ(effects(*track, false), (SelectorLines{L"1:40 Reverb"}));
+  other->MutableDerived().chainHost = nullptr;
+  track->MutableDerived().masterChainMember = true;
+  EXPECT_EQ(effects(*track, false), (SelectorLines{L"1:40 Reverb"}));
+}
+
 }  // namespace
