@@ -3,7 +3,9 @@
 #include "gui/views/object_selector_menu.h"
 #include "gui/windows/menu_builder.h"
 #include "model/arrangement/arrangement.h"
+#include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
+#include "model/devices/parameter.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -32,6 +34,25 @@ bool ChainNeighbourHasMap(const Track& track, const Test& test) {
         break;
       }
   return false;
+}
+
+DatabaseObject* DefinitionOfMap(const DatabaseObject* map) {
+  return map != nullptr ? static_cast<DatabaseObject*>(static_cast<const DeviceMap*>(map)->GetDeviceDefinition())
+                        : nullptr;
+}
+
+// The parameters below a definition in project order, at most `limit`,
+// appended to `out`.
+void AppendParameters(DatabaseObject* definition, std::vector<DatabaseObject*>& out, std::size_t limit,
+                      bool pluginOnly) {
+  if (definition == nullptr) return;
+  std::size_t added = 0;
+  for (DatabaseObject* o = definition->FindFirst(ObjectType::Parameter); o != nullptr && added < limit;
+       o = DatabaseObject::FindNext(definition, o)) {
+    if (pluginOnly && static_cast<Parameter*>(o)->GetKind() != parameter_kind::kPlugin) continue;
+    out.push_back(o);
+    ++added;
+  }
 }
 
 bool HasAudioOutputSetting(const DeviceMap& map) { return map.HasAudioChannels() && map.GetOutputLayout() != 0; }
@@ -117,4 +138,71 @@ void ObjectSelectorMenu::AddEffectItems(MenuBuilder& menu, int firstId, const Lo
   };
   DatabaseObject* current = withCurrent ? track.GetDeviceMap() : nullptr;
   if (AddMapItems(menu, firstId, token, track, ids, hostable, current)) AddUnassignDevice(menu, current);
+}
+
+void ObjectSelectorMenu::AddParameterItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                                           std::vector<std::int32_t>& ids) {
+  ids.clear();
+  Track* deviceTrack = &track;
+  while (deviceTrack != nullptr && !deviceTrack->Derived().audioTrack && deviceTrack->GetDeviceMap() == nullptr)
+    deviceTrack = deviceTrack->GetChainHost();
+  if (deviceTrack == nullptr || deviceTrack->GetChainHost() == nullptr) return;
+  DatabaseObject* own = DefinitionOfMap(deviceTrack->GetDeviceMap());
+  std::vector<DatabaseObject*> parameters;
+  if (deviceTrack->Derived().audioTrack) {
+    DatabaseObject* outermost = nullptr;
+    for (Track* t = &track; t != nullptr; t = t->GetChainHost()) {
+      const auto* map = static_cast<const DeviceMap*>(t->GetDeviceMap());
+      if (map != nullptr && map->IsAudioOutputMap() && map->GetDeviceDefinition() != nullptr)
+        outermost = DefinitionOfMap(map);
+    }
+    if (outermost != own) AppendParameters(outermost, parameters, static_cast<std::size_t>(-1), false);
+  }
+  const std::size_t firstGroup = parameters.size();
+  AppendParameters(own, parameters, kMaxParameterItems, false);
+  for (const DatabaseObject* p : parameters) ids.push_back(p->GetId());
+  if (firstGroup > 0) {
+    const std::vector<DatabaseObject*> group(parameters.begin(), parameters.begin() + static_cast<std::ptrdiff_t>(firstGroup));
+    AddObjectItems(menu, firstId, token, group.front()->GetParent(), group, 0);
+  }
+  if (parameters.size() > firstGroup) AddObjectItems(menu, firstId, token, own, parameters, firstGroup);
+
+  // The parameter tracks under the device track, not below a track that
+  // plays a device of its own.
+  const Arrangement* arrangement = deviceTrack->GetArrangement();
+  if (arrangement == nullptr) return;
+  for (const Track* t = arrangement->TrackAfter(deviceTrack); t != nullptr && t->GetLevel() > deviceTrack->GetLevel();) {
+    if (t->GetDeviceMap() != nullptr || t->Derived().audioTrack) {
+      const int level = t->GetLevel();
+      do t = arrangement->TrackAfter(t);
+      while (t != nullptr && t->GetLevel() > level);
+      continue;
+    }
+    if (DatabaseObject* carried = t->GetParameter())
+      for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i] == carried) menu.CheckItem(firstId + static_cast<int>(i), true);
+    t = arrangement->TrackAfter(t);
+  }
+}
+
+void ObjectSelectorMenu::AddEditorParameterItems(MenuBuilder& menu, int firstId, const LockToken& token,
+                                                 Track& track, std::vector<std::int32_t>& ids, bool mixer,
+                                                 int& checkedCount, int& uncheckedCount) {
+  ids.clear();
+  checkedCount = uncheckedCount = 0;
+  DatabaseObject* definition = DefinitionOfMap(track.GetDeviceMap());
+  std::vector<DatabaseObject*> parameters;
+  AppendParameters(definition, parameters, kMaxParameterItems, true);
+  if (parameters.empty()) return;
+  for (const DatabaseObject* p : parameters) ids.push_back(p->GetId());
+  AddObjectItems(menu, firstId, token, definition, parameters, 0);
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const auto* parameter = static_cast<const Parameter*>(parameters[i]);
+    if (mixer ? parameter->IsShownInMixer() : parameter->IsShownInRack()) {
+      menu.CheckItem(firstId + static_cast<int>(i), true);
+      ++checkedCount;
+    } else {
+      ++uncheckedCount;
+    }
+  }
 }

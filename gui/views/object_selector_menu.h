@@ -55,6 +55,21 @@ class ObjectSelectorMenu {
   // withCurrent the track's device map is checked, with "Unassign: {}".
   static void AddEffectItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
                              std::vector<std::int32_t>& ids, bool withCurrent);
+  // The parameters of the track's device track (the first track up its
+  // chain of hosts that is an audio track or has a device map, when that
+  // one has a chain host): on an audio track first those of the outermost
+  // audio output map's definition when it is another one, then in a new
+  // column up to 512 of the device track's own. Checked: the parameters
+  // that parameter tracks under the device track carry.
+  static void AddParameterItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                                std::vector<std::int32_t>& ids);
+  // Up to 512 plug-in parameters of the definition of the track's device
+  // map; checked those shown in the mixer (mixer) or in the rack. Counts
+  // the checked and the other items.
+  static void AddEditorParameterItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                                      std::vector<std::int32_t>& ids, bool mixer, int& checkedCount,
+                                      int& uncheckedCount);
+  static constexpr std::size_t kMaxParameterItems = 512;
   // The audio output maps; the track's device map checked.
   static void AddOutputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
                              std::vector<std::int32_t>& ids);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "gui/views/object_selector_menu.h"
+#include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
+#include "model/devices/parameter.h"
 #include "model/objects/folder.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/arrangement_fixtures.h"
@@ -33,6 +35,11 @@ class ObjectSelectorItemsTest : public ArrangementTest {
     output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
     track = Add(0);
     other = Add(0);
+  }
+  DeviceMap* synthMap() {
+    auto* synth = MakeObject<DeviceMap>();
+    synth->EnableMidiOutput(token);
+    return synth;
   }
   std::vector<std::wstring> Inputs(Track* t) {
     RecordingMenuSink sink;
@@ -145,6 +152,61 @@ TEST_F(ObjectSelectorItemsTest, EffectsLeaveOutBusReturnsTheChainSendsTo) {
   other->MutableDerived().chainHost = nullptr;
   track->MutableDerived().masterChainMember = true;
   EXPECT_EQ(effects(*track, false), (SelectorLines{L"1:40 Reverb"}));
+}
+
+TEST_F(ObjectSelectorItemsTest, ParametersOfTheDeviceTrackAreCheckedWhereParameterTracksCarryThem) {
+  auto* definition = MakeObject<DeviceDefinition>();
+  auto* map = MakeObject<DeviceMap>();
+  map->SetDeviceDefinition(token, definition);
+  std::vector<Parameter*> parameters;
+  for (int i = 0; i < 513; ++i) {
+    parameters.push_back(MakeObject<Parameter>(definition));
+    parameters.back()->SetName(token, L"p" + std::to_wstring(i));
+    if (i % 2 == 0) parameters.back()->SetKind(token, parameter_kind::kPlugin);
+  }
+  parameters[2]->SetShowInMixer(token, true, false);
+  Track* device = Add(0);
+  device->SetDeviceMap(token, map);
+  device->MutableDerived().chainHost = track;
+  Track* carrying = Add(1);
+  carrying->SetParameter(token, parameters[5]);
+  Track* instrument = Add(1);
+  instrument->SetDeviceMap(token, synthMap());
+  Add(2)->SetParameter(token, parameters[6]);  // under a track with a device of its own
+  Add(0)->SetParameter(token, parameters[7]);  // not under the device track
+
+  RecordingMenuSink sink;
+  {
+    MenuBuilder menu(sink);
+    // From a track in the device track's chain.
+    carrying->MutableDerived().chainHost = device;
+    ObjectSelectorMenu::AddParameterItems(menu, 1000, token, *carrying, ids);
+  }
+  EXPECT_EQ(ids.size(), 512u);
+  EXPECT_EQ(ids.back(), parameters[511]->GetId());
+  std::vector<std::wstring> checks;
+  for (const std::wstring& line : sink.log)
+    if (line.find(L"check") != std::wstring::npos) checks.push_back(line);
+  EXPECT_EQ(checks, (SelectorLines{L"1:check 1005"}));
+
+  // The editor's list: plug-in parameters only, the mixer's checked.
+  RecordingMenuSink editorSink;
+  int checked = 0, unchecked = 0;
+  {
+    MenuBuilder menu(editorSink);
+    ObjectSelectorMenu::AddEditorParameterItems(menu, 2000, token, *device, ids, true, checked, unchecked);
+  }
+  EXPECT_EQ(ids.size(), 257u);
+  EXPECT_EQ(checked, 1);
+  EXPECT_EQ(unchecked, 256);
+  EXPECT_NE(std::find(editorSink.log.begin(), editorSink.log.end(), L"1:check 2001"), editorSink.log.end());
+  // No device track up the chain: nothing.
+  RecordingMenuSink none;
+  {
+    MenuBuilder menu(none);
+    ObjectSelectorMenu::AddParameterItems(menu, 1000, token, *other, ids);
+  }
+  EXPECT_TRUE(none.log.empty());
 }
 
 }  // namespace
