@@ -70,6 +70,13 @@ class ObjectSelectorMenu {
                                       std::vector<std::int32_t>& ids, bool mixer, int& checkedCount,
                                       int& uncheckedCount);
   static constexpr std::size_t kMaxParameterItems = 512;
+
+  // A choice of an input or device popup built from firstId with `ids`:
+  // the chosen mapping, looked up below the track's project, is assigned
+  // to the track as one undoable step of its arrangement, unless it is
+  // already the track's. True when an assignment was made.
+  static bool ApplyInputChoice(Track& track, int chosen, int firstId, const std::vector<std::int32_t>& ids);
+  static bool ApplyDeviceChoice(Track& track, int chosen, int firstId, const std::vector<std::int32_t>& ids);
   // The audio output maps; the track's device map checked.
   static void AddOutputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
                              std::vector<std::int32_t>& ids);
@@ -81,6 +88,8 @@ class ObjectSelectorMenu {
                           std::vector<std::int32_t>& ids, const std::function<bool(const DeviceMap&)>& keep,
                           const DatabaseObject* current);
   static void AddUnassignDevice(MenuBuilder& menu, const DatabaseObject* current);
+  // The chosen mapping below the track's project; null for ids outside the list.
+  static DatabaseObject* ChosenMap(Track& track, int chosen, int firstId, const std::vector<std::int32_t>& ids);
 };
 
 // "Unassign: {}" with the name.

@@ -209,4 +209,25 @@ TEST_F(ObjectSelectorItemsTest, ParametersOfTheDeviceTrackAreCheckedWhereParamet
   EXPECT_TRUE(none.log.empty());
 }
 
+TEST_F(ObjectSelectorItemsTest, AChoiceAssignsTheMappingUndoablyAndTheCurrentOneChangesNothing) {
+  Inputs(other);  // ids: midiIn, audioIn
+  ASSERT_EQ(ids.size(), 2u);
+  const std::int32_t before = arrangement->History().Count();
+  EXPECT_TRUE(ObjectSelectorMenu::ApplyInputChoice(*other, 501, 500, ids));
+  EXPECT_EQ(other->GetInputMap(), audioIn);
+  EXPECT_EQ(arrangement->History().Count(), before + 1);
+  EXPECT_FALSE(ObjectSelectorMenu::ApplyInputChoice(*other, 501, 500, ids));
+  EXPECT_FALSE(ObjectSelectorMenu::ApplyInputChoice(*other, 502, 500, ids));  // outside the list
+  EXPECT_EQ(arrangement->History().Count(), before + 1);
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(other->GetInputMap(), nullptr);
+
+  std::vector<std::int32_t> outputs{output->GetId()};
+  EXPECT_TRUE(ObjectSelectorMenu::ApplyDeviceChoice(*other, 700, 700, outputs));
+  EXPECT_EQ(other->GetDeviceMap(), output);
+  EXPECT_FALSE(ObjectSelectorMenu::ApplyDeviceChoice(*other, 700, 700, outputs));
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(other->GetDeviceMap(), nullptr);
+}
+
 }  // namespace
