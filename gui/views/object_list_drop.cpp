@@ -46,7 +46,7 @@ ObjectListView::DropPlan ObjectListView::PlanDrop(const LockToken& token, const 
   if (dragHelper == nullptr) return plan;
   const bool ownDrag = acceptForeignDrags || CurrentScrollInput().LeftPressCount() == dragSerial;
   const Rect& at = list.RectRef();
-  const bool inside = event.x >= at.x && event.x < at.x + at.width && event.y >= at.y && event.y < at.y + at.height;
+  const bool inside = RectHoldsPoint(at, {event.x, event.y});
   plan.files = acceptFiles && !dragHelper->Files().empty();
   if (!ownDrag || !inside || !(dragReorder || plan.files)) return plan;
 

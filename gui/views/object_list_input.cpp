@@ -21,10 +21,6 @@ constexpr int kObjectListKeySubtract = 0x6D;
 constexpr int kObjectListKeyPlus = 0xBB;
 constexpr int kObjectListKeyMinus = 0xBD;
 
-bool ContainsPoint(const Rect& rect, Point point) {
-  return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
-}
-
 bool IsPluginParameter(DatabaseObject* object) {
   return object->GetType() == ObjectType::Parameter &&
          static_cast<Parameter*>(object)->GetKind() == parameter_kind::kPlugin;
@@ -37,6 +33,20 @@ PixelSize ObjectListView::ExpanderSize() const {
 }
 
 std::int32_t ObjectListView::CheckWidth() const { return skin != nullptr ? skin->smallCheckMark[0].width : 0; }
+
+ObjectRowGeometry ObjectListView::RowGeometryAt(std::int32_t top, std::int32_t depth) const {
+  ObjectRowGeometry row;
+  row.x = list.ContentRect().x;
+  row.width = list.ContentRect().width;
+  row.top = top;
+  row.rowHeight = list.RowHeight();
+  row.levelWidth = rowHeightMetric;
+  row.depth = depth;
+  row.expanderSize = ExpanderSize();
+  row.checkWidth = CheckWidth();
+  row.margin = marginMetric;
+  return row;
+}
 
 void ObjectListView::Collapse(DatabaseObject* object) {
   {
@@ -164,16 +174,10 @@ void ObjectListView::SetShowParameterStates(bool on) {
 }
 
 bool ObjectListView::OnCheckBoxClick(const LockToken&, DatabaseObject* object, Point point, std::int32_t top) {
-  ObjectRowGeometry row;
-  row.x = list.ContentRect().x;
-  row.width = list.ContentRect().width;
-  row.top = top;
-  row.rowHeight = list.RowHeight();
-  row.checkWidth = CheckWidth();
-  row.margin = marginMetric;
+  const ObjectRowGeometry row = RowGeometryAt(top, 1);
   auto* parameter = static_cast<Parameter*>(object);
   for (int box = 0; box < 2; ++box) {
-    if (!ContainsPoint(row.CheckClickBox(box), point)) continue;
+    if (!RectHoldsPoint(row.CheckClickBox(box), point)) continue;
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     if (box == 0)
       parameter->SetShowInRack(token, !parameter->IsShownInRack(), true);
@@ -209,16 +213,9 @@ bool ObjectListView::OnListLeftDown(WidgetEvent& event) {
   auto* object = static_cast<DatabaseObject*>(record.object.Get());
   if (object == nullptr || record.row != row) return false;
 
-  ObjectRowGeometry geometry;
-  geometry.x = list.ContentRect().x;
-  geometry.width = list.ContentRect().width;
-  geometry.top = row * list.RowHeight() - list.ScrollPosition();
-  geometry.rowHeight = list.RowHeight();
-  geometry.levelWidth = rowHeightMetric;
-  geometry.depth = record.depth;
-  geometry.expanderSize = ExpanderSize();
+  const ObjectRowGeometry geometry = RowGeometryAt(row * list.RowHeight() - list.ScrollPosition(), record.depth);
   const Point point{event.x, event.y};
-  if (record.hasChildren && ContainsPoint(geometry.ExpanderBox(), point)) {
+  if (record.hasChildren && RectHoldsPoint(geometry.ExpanderBox(), point)) {
     bool expanded = false;
     {
       ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -237,7 +234,7 @@ bool ObjectListView::OnListLeftDown(WidgetEvent& event) {
       const PixelSize size = skin->noteSheet.Size();
       const Rect mark{geometry.IconX() + rowHeightMetric + textWidth + 10, geometry.top + (geometry.rowHeight - size.height) / 2,
                       size.width, size.height};
-      if (ContainsPoint(mark, point)) {
+      if (RectHoldsPoint(mark, point)) {
         OpenNoteWindow(object);
         return true;
       }

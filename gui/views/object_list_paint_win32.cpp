@@ -7,7 +7,6 @@
 #include "gui/shading/shading.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/views/object_list_view.h"
-#include "gui/views/object_row_geometry.h"
 #include "model/devices/parameter.h"
 #include "model/objects/database_object.h"
 
@@ -48,16 +47,7 @@ void ObjectListView::PaintRow(Painter& painter, std::int32_t row, bool selected,
   const ColorValue line = BlendColors(text, background, 128);
   const int colouring = RowColouring(selected, focused);
 
-  ObjectRowGeometry geometry;
-  geometry.x = rowRect.x;
-  geometry.width = rowRect.width;
-  geometry.top = rowRect.y;
-  geometry.rowHeight = rowRect.height;
-  geometry.levelWidth = rowHeightMetric;
-  geometry.depth = record.depth;
-  geometry.expanderSize = ExpanderSize();
-  geometry.checkWidth = CheckWidth();
-  geometry.margin = marginMetric;
+  const ObjectRowGeometry geometry = RowGeometryAt(rowRect.y, record.depth);
   const std::int32_t x0 = geometry.IconX();
 
   // Tree lines: the row's own level joins the line to the icon; the levels

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gui/scrolling/list_control.h"
+#include "gui/views/object_row_geometry.h"
 #include "gui/views/scroll_view.h"
 #include "gui/views/selected_object_entry.h"
 #include "model/objects/object_type.h"
@@ -182,6 +183,8 @@ class ObjectListView : public ScrollView {
   void GoToSubject(DatabaseObject* object);
   PixelSize ExpanderSize() const;
   std::int32_t CheckWidth() const;
+  // The parts of a row at that top and depth in the list's row area.
+  ObjectRowGeometry RowGeometryAt(std::int32_t top, std::int32_t depth) const;
 
   std::vector<std::unique_ptr<VisibleRowRecord>> visibleRows_;
   bool refreshing_ = false;

@@ -39,6 +39,10 @@ struct ObjectRowGeometry {
   std::int32_t MarkX(std::int32_t imageWidth, bool withCheckBoxes) const;
 };
 
+inline bool RectHoldsPoint(const Rect& rect, Point point) {
+  return point.x >= rect.x && point.x < rect.Right() && point.y >= rect.y && point.y < rect.Bottom();
+}
+
 // The alpha of line i (0 at the boundary) of a drop band d lines deep on
 // each side of a row boundary: darkest at the boundary, 48 at the far end.
 std::uint8_t DropBandAlpha(std::int32_t i, std::int32_t d);

@@ -14,6 +14,7 @@
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
+#include "samples/sample_block_cache.h"
 #include "samples/sound_channel.h"
 #include "tests/gui/scrolling/scrolling_fixtures.h"
 #include "tests/gui/windows/recording_menu_sink.h"
@@ -56,6 +57,9 @@ class FileMenuItemsTest : public ModelTest {
     return built;
   }
 
+  // Holds the sample blocks of the sounds' channels (declared first: the
+  // project and its sounds go before it).
+  SampleBlockCache cache;
   StubFileMenuFacts facts;
   Owned<Project> project{new Project};
 };
