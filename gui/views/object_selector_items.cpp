@@ -6,6 +6,7 @@
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
+#include "model/devices/preset.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -205,4 +206,76 @@ void ObjectSelectorMenu::AddEditorParameterItems(MenuBuilder& menu, int firstId,
       ++uncheckedCount;
     }
   }
+}
+
+namespace {
+
+// Plug-in program, bank and bank-with-programs presets.
+bool IsPluginLibraryKind(std::int32_t kind) { return kind >= 7 && kind <= 9; }
+
+}  // namespace
+
+void ObjectSelectorMenu::AddPresetItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                                        std::vector<std::int32_t>& ids, bool instanceLoaded) {
+  ids.clear();
+  const auto* map = static_cast<const DeviceMap*>(track.GetDeviceMap());
+  DatabaseObject* definition = DefinitionOfMap(map);
+  if (definition == nullptr) return;
+  DatabaseObject* current = track.GetPreset();
+  std::vector<DatabaseObject*> presets;
+  for (DatabaseObject* o = definition->FindFirst(ObjectType::Preset); o != nullptr;
+       o = DatabaseObject::FindNext(definition, o)) {
+    const bool holdsPresets = o->GetTypeMask().Meets(TypeMask::Of(ObjectType::Preset));
+    if (IsPluginLibraryKind(static_cast<Preset*>(o)->GetKind()) && holdsPresets && o != current) continue;
+    presets.push_back(o);
+  }
+  const bool listBuilt = definition->GetTypeMask().Meets(TypeMask::Of(ObjectType::Preset));
+  for (const DatabaseObject* p : presets) ids.push_back(p->GetId());
+  AddObjectItems(menu, firstId, token, definition, presets, 0);
+  for (std::size_t i = 0; i < presets.size(); ++i)
+    if (presets[i] == current) menu.CheckItem(firstId + static_cast<int>(i), true);
+
+  const bool pluginOrReWire = map->IsPluginOrReWire();
+  bool columnBroken = false;
+  if (current != nullptr && !(pluginOrReWire && map->GetIndex() < 0)) {
+    if (listBuilt) {
+      menu.columnBreakPending = true;
+      columnBroken = true;
+    } else {
+      menu.AddSeparator();
+    }
+    menu.AddItemLiteral(static_cast<int>(text_id::cmd_track_unassignpreset), UnassignText(current->GetName()));
+    menu.AddSeparator();
+  }
+  if (!pluginOrReWire) return;
+  if (listBuilt && !columnBroken) menu.columnBreakPending = true;
+  // The current preset, or the nearest preset above it in the definition.
+  const Preset* library = nullptr;
+  if (current != nullptr && IsPluginLibraryKind(static_cast<Preset*>(current)->GetKind())) {
+    library = static_cast<Preset*>(current);
+  } else if (current != nullptr) {
+    for (DatabaseObject* o = current->GetParent(); o != nullptr && o != definition; o = o->GetParent())
+      if (o->GetType() == ObjectType::Preset) {
+        if (IsPluginLibraryKind(static_cast<Preset*>(o)->GetKind())) library = static_cast<Preset*>(o);
+        break;
+      }
+  }
+  using namespace text_id;
+  std::vector<std::uint32_t> commands;
+  if (library != nullptr) {
+    commands = {cmd_track_loadpluginpreset, cmd_track_savepluginprogram, cmd_track_savepluginbank,
+                cmd_track_namepluginpreset};
+    if (library->GetKind() != 9) commands.push_back(cmd_track_storepluginpreset);
+  }
+  const auto add = [&](std::uint32_t id) {
+    menu.AddItem(static_cast<int>(id));
+    if (!instanceLoaded) menu.EnableItem(static_cast<int>(id), false);
+  };
+  for (std::uint32_t id : commands) add(id);
+  if (!commands.empty()) menu.AddSeparator();
+  for (std::uint32_t id : {cmd_track_newpluginprogram, cmd_track_newpluginbank, cmd_track_importpluginpreset,
+                           cmd_track_newpluginprogramall})
+    add(id);
+  menu.AddSeparator();
+  add(cmd_track_updatepluginlist);
 }

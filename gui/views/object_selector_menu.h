@@ -71,6 +71,15 @@ class ObjectSelectorMenu {
                                       int& uncheckedCount);
   static constexpr std::size_t kMaxParameterItems = 512;
 
+  // The presets of the definition of the track's device map (a plug-in
+  // program or bank preset that holds presets of its own only when it is
+  // the current one); the track's preset checked; "Unassign: {}" unless the
+  // mapping is a plug-in or ReWire mapping with a negative index; for
+  // plug-in and ReWire mappings the preset commands, greyed without a
+  // loaded instance.
+  static void AddPresetItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                             std::vector<std::int32_t>& ids, bool instanceLoaded);
+
   // A choice of an input or device popup built from firstId with `ids`:
   // the chosen mapping, looked up below the track's project, is assigned
   // to the track as one undoable step of its arrangement, unless it is

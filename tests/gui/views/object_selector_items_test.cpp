@@ -2,6 +2,7 @@
 // are listed, the check mark on the current one and the extra items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
+#include "model/devices/preset.h"
 #include "model/objects/folder.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/arrangement_fixtures.h"
@@ -228,6 +230,54 @@ TEST_F(ObjectSelectorItemsTest, AChoiceAssignsTheMappingUndoablyAndTheCurrentOne
   EXPECT_FALSE(ObjectSelectorMenu::ApplyDeviceChoice(*other, 700, 700, outputs));
   ASSERT_TRUE(Undo());
   EXPECT_EQ(other->GetDeviceMap(), nullptr);
+}
+
+TEST_F(ObjectSelectorItemsTest, PresetsOfAPluginMappingComeWithThePresetCommands) {
+  auto* definition = MakeObject<DeviceDefinition>();
+  auto* plugin = MakeObject<DeviceMap>();
+  plugin->SetPluginFile(token, L"synth.dll", 7, 0);
+  plugin->SetDeviceDefinition(token, definition);
+  auto* program = MakeObject<Preset>(definition);
+  program->SetName(token, L"Init");
+  program->SetKind(token, 1);
+  auto* bank = MakeObject<Preset>(definition);
+  bank->SetName(token, L"Bank");
+  bank->SetKind(token, 8);
+  auto* stored = MakeObject<Preset>(bank);
+  stored->SetName(token, L"Pad");
+  stored->SetKind(token, 7);
+  track->SetDeviceMap(token, plugin);
+  track->SetPreset(token, stored);
+  const auto presets = [&](bool loaded) {
+    RecordingMenuSink sink;
+    {
+      MenuBuilder menu(sink);
+      ObjectSelectorMenu::AddPresetItems(menu, 300, token, *track, ids, loaded);
+    }
+    return sink.log;
+  };
+  // The mapping got its definition after its plug-in file: its index is
+  // negative, so the preset cannot be unassigned; the commands begin the
+  // next column. The bank holds presets and is not the current one: only
+  // its content is listed.
+  const SelectorLines expected{L"1:300 Init", L"2:301 Pad", L"1:[2] Bank", L"2:check 301", L"1:32981  |",
+                               L"1:grey 32981", L"1:32982 ", L"1:grey 32982", L"1:32983 ", L"1:grey 32983",
+                               L"1:32984 ", L"1:grey 32984", L"1:32985 ", L"1:grey 32985", L"1:---", L"1:32986 ",
+                               L"1:grey 32986", L"1:32987 ", L"1:grey 32987", L"1:32988 ", L"1:grey 32988",
+                               L"1:32989 ", L"1:grey 32989", L"1:---", L"1:32990 ", L"1:grey 32990"};
+  EXPECT_EQ(presets(false), expected);
+  EXPECT_EQ(ids, (std::vector<std::int32_t>{program->GetId(), stored->GetId()}));
+  // With an index: "Unassign: {}" opens the column; a loaded instance
+  // greys nothing; a bank with programs offers no storing.
+  plugin->SetPluginFile(token, L"synth.dll", 7, 0);
+  stored->SetKind(token, 9);
+  const SelectorLines loaded = presets(true);
+  ASSERT_GE(loaded.size(), 7u);
+  EXPECT_EQ(loaded[4], L"1:32978 Unassign: Pad |");
+  EXPECT_EQ(loaded[5], L"1:---");
+  EXPECT_EQ(loaded[6], L"1:32981 ");
+  EXPECT_EQ(std::count_if(loaded.begin(), loaded.end(), [](const std::wstring& l) { return l.find(L"grey") != std::wstring::npos; }), 0);
+  EXPECT_EQ(std::count(loaded.begin(), loaded.end(), L"1:32985 "), 0);
 }
 
 }  // namespace
