@@ -1,6 +1,6 @@
 #pragma once
 // What the scrolling widgets read of the window layer: whether the last
-// input came from a finger or pen, the left-press and gesture counters,
+// input came from a finger or pen, the left-press, right-press and gesture counters,
 // the record of the window of the last right press, and the scroll bar
 // thickness of the moment. The windows tree answers from the window
 // manager and the system metrics; headless trees get fixed answers. Tests
@@ -15,6 +15,8 @@ class ScrollInputSource {
   virtual bool LastInputFromTouch() = 0;
   // Advanced by every left press; a press and its release see the same.
   virtual std::int32_t LeftPressCount() = 0;
+  // Advanced by every right press.
+  virtual std::int32_t RightPressCount() { return 1; }
   // Advanced when a gesture begins.
   virtual std::int32_t GestureSequence() = 0;
   // So that the owners open no context menu on the coming right release.

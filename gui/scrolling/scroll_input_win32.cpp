@@ -16,6 +16,10 @@ class WindowManagerScrollInput : public ScrollInputSource {
     WindowManager* manager = CurrentWindowManager();
     return manager != nullptr ? manager->leftPresses : 1;
   }
+  std::int32_t RightPressCount() override {
+    WindowManager* manager = CurrentWindowManager();
+    return manager != nullptr ? manager->rightPresses : 1;
+  }
   std::int32_t GestureSequence() override {
     WindowManager* manager = CurrentWindowManager();
     return manager != nullptr ? manager->gestureSequence : 1;

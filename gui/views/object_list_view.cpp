@@ -49,6 +49,7 @@ void ObjectListControl::OnScrolled() {
 ObjectListView::ObjectListView() {
   refreshCallback.SetPriority(kRefreshPriority);
   list.multiSelect = true;
+  list.backgroundColor = kUnselectedRowColor;
   list.shadowSides = 15;
   list.scrollBarSide = ListControl::kBarRight;
   list.SetParent(this);

@@ -10,14 +10,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "gui/scrolling/list_control.h"
+#include "gui/views/object_row_geometry.h"
 #include "gui/views/scroll_view.h"
 #include "gui/views/selected_object_entry.h"
 #include "model/objects/object_type.h"
 
+class DragHelper;
 class ObjectListView;
+class SkinBitmaps;
 
 // The drawing data of one row on screen; repaints its row when the row's
 // object changes its modified flag.
@@ -40,6 +44,11 @@ class ObjectListControl : public ListControl {
  public:
   explicit ObjectListControl(ObjectListView& view) : view_(view) {}
   int OnDragOver(WidgetEvent&, bool, int) override { return 8; }
+  bool OnLeftDown(WidgetEvent& event) override;
+  bool OnRightDown(WidgetEvent& event) override;
+  bool OnRightUp(WidgetEvent& event) override;
+  void Paint(Painter& painter, const Rect& clip) override;
+  void PaintRow(Painter& painter, std::int32_t row, bool selected, const Rect& rowRect, const Rect& clip) override;
 
  protected:
   void OnFocusRowChanged(std::int32_t row) override;
@@ -57,6 +66,15 @@ class ObjectListView : public ScrollView {
  public:
   static constexpr std::int8_t kRefreshPriority = 25;
   static constexpr ColorValue kUnselectedRowColor = ThemeColorRef(1);
+  static constexpr int kCommandShowStickies = 32802;
+  static constexpr int kCommandDragReorder = 32803;
+  static constexpr int kCommandGoToProject = 32809;
+  static constexpr int kCommandGoToParent = 32810;
+  // Drag effects.
+  static constexpr int kDropNone = 0;
+  static constexpr int kDropMove = 1;
+  static constexpr int kDropCopy = 2;
+  static constexpr int kDropLink = 4;
 
   ObjectListView();
   ~ObjectListView() override;
@@ -66,11 +84,35 @@ class ObjectListView : public ScrollView {
   void OnSubjectDestroyed() override;
   void OnShown(bool shown) override;
   void OnResized() override;
+  bool OnKey(int virtualKey, int keyFlags) override;
+  bool HandleCommand(int commandId) override;
+  // x, y in view coordinates; 0 refused, else the effect.
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
+  void OnDragLeave() override;
 
   // Hooks for subclasses.
   virtual bool IncludeObject(const LockToken& token, DatabaseObject* object) { return true; }
   virtual std::wstring GetRowText(const LockToken& token, DatabaseObject* object);
   virtual void OnCurrentObjectChanged() {}
+  // contentX: the icon's left edge of the row.
+  virtual bool OnRowDoubleClick(ObjectRef& object, std::int32_t contentX) { return false; }
+  // point in view coordinates.
+  virtual bool ShowContextMenu(Point point) { return false; }
+  // What the application provides: the stickie-note window of an object,
+  // and the import of a dropped file into a project object.
+  virtual void OpenNoteWindow(DatabaseObject* object) {}
+  virtual void ImportDroppedFile(LockToken& token, DatabaseObject* project, DatabaseObject* target,
+                                 const std::wstring& path, bool copy) {}
+
+  // The presses on the list, in list coordinates; false lets the list
+  // handle a left press.
+  bool OnListLeftDown(WidgetEvent& event);
+  bool OnListRightDown(WidgetEvent& event);
+  bool OnListRightUp(WidgetEvent& event);
+  void PaintRow(Painter& painter, std::int32_t row, bool selected, const Rect& rowRect, const Rect& clip);
+  void PaintDropIndicator(Painter& painter, const Rect& clip);
+  void SetShowStickies(bool on);
+  void SetShowParameterStates(bool on);
 
   void RefreshRows();
   // Expands the ancestors of an object below the subject and makes its row
@@ -81,6 +123,8 @@ class ObjectListView : public ScrollView {
   void GetSelectedObjects(const LockToken& token, SelectedObjectList& out, bool expandedToo);
   // Expands the object, scrolls its content into view on the next refresh.
   void Expand(DatabaseObject* object);
+  // Collapses the object; the rows below it lose their selection here.
+  void Collapse(DatabaseObject* object);
 
   std::int32_t RowHeight() const { return list.RowHeight(); }
   const std::vector<std::unique_ptr<VisibleRowRecord>>& RowCache() const { return visibleRows_; }
@@ -96,6 +140,27 @@ class ObjectListView : public ScrollView {
   SignalCallback refreshCallback{this, &ObjectListView::RefreshThunk};
   ObjectListControl list{*this};
 
+  bool showStickies = false;
+  bool showParameterStates = false;
+  bool dragReorder = false;
+  ObjectRef activeObject;
+  bool dimActiveMark = false;
+  std::unordered_set<std::int32_t> markedIds;
+  std::int32_t lastPressSerial = 0;
+  std::int32_t lastPressRow = -1;
+  bool acceptForeignDrags = false;
+  bool acceptFiles = false;
+  bool listTargeted = false;
+  bool dropIntoRow = false;
+  std::int32_t dropRow = -1;
+  std::int32_t dragSerial = 0;
+  // The application's drag helper and skin pictures, the UI font and the
+  // margin metric.
+  DragHelper* dragHelper = nullptr;
+  SkinBitmaps* skin = nullptr;
+  const Font* font = nullptr;
+  std::int32_t marginMetric = 5;
+
  private:
   friend class ObjectListControl;
   static void RefreshThunk(void* self) { static_cast<ObjectListView*>(self)->RefreshRows(); }
@@ -106,6 +171,20 @@ class ObjectListView : public ScrollView {
   void ResizeRowCache();
   void FillRecord(const LockToken& token, VisibleRowRecord& record, std::int32_t row);
   void SetCurrentObject(DatabaseObject* object);
+  struct DropPlan;
+  DropPlan PlanDrop(const LockToken& token, const WidgetEvent& event, int allowedEffects);
+  void Drop(const DropPlan& plan);
+  void ShowDropIndicator(bool intoRow, std::int32_t row);
+  int FileDropEffect(const WidgetEvent& event, int allowedEffects) const;
+  bool OnCheckBoxClick(const LockToken& token, DatabaseObject* object, Point point, std::int32_t top);
+  void StartObjectDrag(DatabaseObject* object, std::int32_t row, Point point);
+  // The list's current row moves to `row`, selected alone.
+  void MoveCurrentRow(std::int32_t row);
+  void GoToSubject(DatabaseObject* object);
+  PixelSize ExpanderSize() const;
+  std::int32_t CheckWidth() const;
+  // The parts of a row at that top and depth in the list's row area.
+  ObjectRowGeometry RowGeometryAt(std::int32_t top, std::int32_t depth) const;
 
   std::vector<std::unique_ptr<VisibleRowRecord>> visibleRows_;
   bool refreshing_ = false;

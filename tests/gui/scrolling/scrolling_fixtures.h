@@ -20,12 +20,14 @@ struct SteppedScrollInput : ScrollInputSource {
   ~SteppedScrollInput() override { SetScrollInputSource(nullptr); }
   bool LastInputFromTouch() override { return touch; }
   std::int32_t LeftPressCount() override { return leftPresses; }
+  std::int32_t RightPressCount() override { return rightPresses; }
   std::int32_t GestureSequence() override { return gestures; }
   void ForgetRightPressWindow() override { ++rightPressesForgotten; }
   std::int32_t ScrollBarThickness(bool) override { return thickness; }
 
   bool touch = false;
   std::int32_t leftPresses = 1;
+  std::int32_t rightPresses = 1;
   std::int32_t gestures = 1;
   int rightPressesForgotten = 0;
   std::int32_t thickness = 16;

@@ -1,7 +1,11 @@
 #include "gui/windows/dropped_files.h"
 
 #include <windows.h>
+// The shell's headers declare a Folder interface of their own, which would
+// clash with the project's Folder when a unity batch brings both.
+#define Folder ShellDispatchFolder
 #include <shlobj.h>
+#undef Folder
 
 #include <gtest/gtest.h>
 

@@ -3,44 +3,14 @@
 // column breaks, literal ampersands and the text lookups.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "gui/widgets/window_application.h"
 #include "gui/windows/menu_builder.h"
+#include "tests/gui/windows/recording_menu_sink.h"
 
 namespace {
-
-// Menus are numbers; every append is a line "menu:what".
-class RecordingSink : public MenuSink {
- public:
-  void* CreateMenu() override { return reinterpret_cast<void*>(++menus); }
-  void DestroyMenu(void* menu) override { destroyed.push_back(Id(menu)); }
-  void AppendSeparator(void* menu) override { Log(menu, L"---"); }
-  void AppendItem(void* menu, std::uint32_t id, bool columnBreak, const std::wstring& text) override {
-    Log(menu, std::to_wstring(id) + L" " + text + (columnBreak ? L" |" : L""));
-  }
-  void AppendSubMenu(void* parent, void* sub, bool columnBreak, bool disabled, const std::wstring& caption) override {
-    Log(parent, L"[" + std::to_wstring(Id(sub)) + L"] " + caption + (columnBreak ? L" |" : L"") +
-                    (disabled ? L" disabled" : L""));
-  }
-  void EnableItem(void* menu, std::uint32_t id, bool enable) override {
-    Log(menu, (enable ? L"enable " : L"grey ") + std::to_wstring(id));
-  }
-  void CheckItem(void* menu, std::uint32_t id, bool check) override {
-    Log(menu, (check ? L"check " : L"uncheck ") + std::to_wstring(id));
-  }
-  std::wstring ResourceText(std::uint32_t id) override { return resources.count(id) ? resources[id] : L""; }
-
-  static int Id(void* menu) { return static_cast<int>(reinterpret_cast<std::intptr_t>(menu)); }
-  void Log(void* menu, const std::wstring& what) { log.push_back(std::to_wstring(Id(menu)) + L":" + what); }
-
-  std::intptr_t menus = 0;
-  std::vector<std::wstring> log;
-  std::vector<int> destroyed;
-  std::map<std::uint32_t, std::wstring> resources;
-};
 
 struct MenuTextApplication : WindowApplication {
   std::wstring GetMenuText(int id) override { return id == 7 ? L"Save\tCtrl+S" : L""; }
@@ -49,7 +19,7 @@ struct MenuTextApplication : WindowApplication {
 using Lines = std::vector<std::wstring>;
 
 TEST(MenuBuilderTest, SeparatorsAppearOnlyBetweenItems) {
-  RecordingSink sink;
+  RecordingMenuSink sink;
   {
     MenuBuilder menu(sink);
     menu.AddSeparator();  // first call: nothing yet
@@ -69,7 +39,7 @@ TEST(MenuBuilderTest, SeparatorsAppearOnlyBetweenItems) {
 }
 
 TEST(MenuBuilderTest, SubMenusJoinTheirParentWhenClosedEmptyOnesDisabled) {
-  RecordingSink sink;
+  RecordingMenuSink sink;
   MenuBuilder menu(sink);
   menu.BeginSubMenuText(L"Empty");
   menu.EndSubMenu();
@@ -97,7 +67,7 @@ TEST(MenuBuilderTest, SubMenusJoinTheirParentWhenClosedEmptyOnesDisabled) {
 }
 
 TEST(MenuBuilderTest, ALeftOpenSubMenuIsDestroyedOnItsOwn) {
-  RecordingSink sink;
+  RecordingMenuSink sink;
   {
     MenuBuilder menu(sink);
     menu.BeginSubMenuText(L"Closed");
@@ -111,7 +81,7 @@ TEST(MenuBuilderTest, ALeftOpenSubMenuIsDestroyedOnItsOwn) {
 TEST(MenuBuilderTest, TextsAreLookedUpAndLiteralAmpersandsDoubled) {
   MenuTextApplication app;
   SetCurrentWindowApplication(&app);
-  RecordingSink sink;
+  RecordingMenuSink sink;
   sink.resources[9] = L"Tip\nStatus\nFrom the table\nmore";
   sink.resources[10] = L"Only\none line feed";
   MenuBuilder menu(sink);

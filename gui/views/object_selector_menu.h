@@ -1,0 +1,105 @@
+#pragma once
+// Menus that list project objects for one track's assignments: each object
+// one command item (the i-th object of the list gets first id + i), objects
+// in folders grouped into sub-menus named after the folders, long lists
+// split into columns.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/project_lock.h"
+
+class DatabaseObject;
+class DeviceMap;
+class MenuBuilder;
+class Track;
+
+class ObjectSelectorMenu {
+ public:
+  static constexpr int kMaxFolderLevels = 31;
+  static constexpr int kLongColumn = 48;
+  static constexpr int kShortColumn = 32;
+
+  // The text of an object's item; by default its name. The application
+  // gives the program name of a plug-in preset and the controller name of
+  // a ReWire parameter.
+  using DisplayName = std::function<std::wstring(const DatabaseObject&)>;
+
+  // Appends objects[start..] (in project order) as items. The sub-menus are
+  // the folders between the deepest folder that holds all of them and each
+  // object, at most 31 levels; columns hold 48 items when there are at most
+  // 48 objects in all, else 32. A start above 0 begins a new column.
+  static void AddObjectItems(MenuBuilder& menu, int firstId, const LockToken& token, DatabaseObject* root,
+                             const std::vector<DatabaseObject*>& objects, std::size_t start,
+                             const DisplayName& displayName = {});
+
+  // The mappings below the track's project that can feed it (MIDI and
+  // audio input maps); the current one checked; with one of its own, a
+  // separator and "Unassign: {}"; then "Auto-Assign to Focus Track",
+  // checked on the focus track. ids: the object id of each listed item.
+  static void AddInputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                            std::vector<std::int32_t>& ids);
+  // The devices a track can play: instruments and mappings without audio
+  // output that are no input maps; a bus only when no track up the track's
+  // chain of hosts or in the chain below it returns the same bus. The
+  // track's device map checked, with a separator and "Unassign: {}".
+  static void AddDeviceItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                             std::vector<std::int32_t>& ids);
+  // The effects a track can host: mappings with audio output that are no
+  // output maps or instruments; a bus (a return) only outside the master
+  // chain and when no track up the chain of hosts, in the chain below or,
+  // without withCurrent, the track itself sends to the same bus. With
+  // withCurrent the track's device map is checked, with "Unassign: {}".
+  static void AddEffectItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                             std::vector<std::int32_t>& ids, bool withCurrent);
+  // The parameters of the track's device track (the first track up its
+  // chain of hosts that is an audio track or has a device map, when that
+  // one has a chain host): on an audio track first those of the outermost
+  // audio output map's definition when it is another one, then in a new
+  // column up to 512 of the device track's own. Checked: the parameters
+  // that parameter tracks under the device track carry.
+  static void AddParameterItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                                std::vector<std::int32_t>& ids);
+  // Up to 512 plug-in parameters of the definition of the track's device
+  // map; checked those shown in the mixer (mixer) or in the rack. Counts
+  // the checked and the other items.
+  static void AddEditorParameterItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                                      std::vector<std::int32_t>& ids, bool mixer, int& checkedCount,
+                                      int& uncheckedCount);
+  static constexpr std::size_t kMaxParameterItems = 512;
+
+  // The presets of the definition of the track's device map (a plug-in
+  // program or bank preset that holds presets of its own only when it is
+  // the current one); the track's preset checked; "Unassign: {}" unless the
+  // mapping is a plug-in or ReWire mapping with a negative index; for
+  // plug-in and ReWire mappings the preset commands, greyed without a
+  // loaded instance.
+  static void AddPresetItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                             std::vector<std::int32_t>& ids, bool instanceLoaded);
+
+  // A choice of an input or device popup built from firstId with `ids`:
+  // the chosen mapping, looked up below the track's project, is assigned
+  // to the track as one undoable step of its arrangement, unless it is
+  // already the track's. True when an assignment was made.
+  static bool ApplyInputChoice(Track& track, int chosen, int firstId, const std::vector<std::int32_t>& ids);
+  static bool ApplyDeviceChoice(Track& track, int chosen, int firstId, const std::vector<std::int32_t>& ids);
+  // The audio output maps; the track's device map checked.
+  static void AddOutputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                             std::vector<std::int32_t>& ids);
+
+ private:
+  // Lists the maps that pass `keep` and checks `current`; false when the
+  // track's project has none.
+  static bool AddMapItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
+                          std::vector<std::int32_t>& ids, const std::function<bool(const DeviceMap&)>& keep,
+                          const DatabaseObject* current);
+  static void AddUnassignDevice(MenuBuilder& menu, const DatabaseObject* current);
+  // The chosen mapping below the track's project; null for ids outside the list.
+  static DatabaseObject* ChosenMap(Track& track, int chosen, int firstId, const std::vector<std::int32_t>& ids);
+};
+
+// "Unassign: {}" with the name.
+std::wstring UnassignText(const std::wstring& name);
