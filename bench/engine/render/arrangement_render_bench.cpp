@@ -7,10 +7,17 @@
 // over the equalisers' own process time, less one (goal: at most 0.10).
 // Without inserts "realtime_multiple" is the seconds of audio rendered per
 // second (goal: at least 500 on one core).
+//
+// With TARVIK_BENCH_HASH set, a hash of the master's two front channels over
+// the whole render (taken outside the timing) goes to the error output, so
+// that two builds can be shown to render the same samples bit for bit.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -41,6 +48,19 @@ constexpr std::int64_t kSeconds = 60;
 constexpr std::int64_t kFrames = kSeconds * kRate;
 
 using Clock = std::chrono::steady_clock;
+
+// Folds the bits of the master's two front channels into a running hash.
+std::uint64_t HashMasterBlock(std::uint64_t hash, const AudioBlock& block) {
+  for (std::int32_t c = 0; c < 2; ++c) {
+    const std::uint8_t* data = block.Channel(c);
+    for (std::int32_t i = 0; i < block.frames; ++i) {
+      std::uint32_t bits = 0;
+      if (block.silent == 0) std::memcpy(&bits, data + 4 * std::size_t(i), 4);
+      hash = (hash ^ bits) * 0x100000001b3ull;
+    }
+  }
+  return hash;
+}
 
 class BenchPort : public DevicePort {
  public:
@@ -168,6 +188,9 @@ struct RenderSetup {
     core.SetInstances(&instances);
     core.SetObject(token, arrangement);
     core.Rebuild(token);
+    const bool hashing = std::getenv("TARVIK_BENCH_HASH") != nullptr;
+    Clock::duration hashTime{};
+    masterHash = 0xcbf29ce484222325ull;
     const auto start = Clock::now();
     auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
     player->StartTopLevel(token, arrangement, nullptr, 0, core.Now() + core.Lead());
@@ -175,8 +198,13 @@ struct RenderSetup {
       core.RenderBlock(token, core.Now() + 200000, nullptr);
       core.GetAudioEngine()->ProcessCycle(kBlock);
       benchmark::DoNotOptimize(core.MasterNode()->OwnBlock()->data);
+      if (hashing) {
+        const auto before = Clock::now();
+        masterHash = HashMasterBlock(masterHash, *core.MasterNode()->OwnBlock());
+        hashTime += Clock::now() - before;
+      }
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start - hashTime).count();
     silent = core.MasterNode()->OwnBlock()->silent != 0;
     core.StopAllPlayers(token);
     core.Close(token);
@@ -190,6 +218,7 @@ struct RenderSetup {
   Sound* sound = nullptr;
   BenchInstances instances;
   bool silent = false;
+  std::uint64_t masterHash = 0;
 };
 
 void OfflineRender(benchmark::State& state) {
@@ -206,6 +235,9 @@ void OfflineRender(benchmark::State& state) {
   }
   if (setup.silent) state.SkipWithError("the master stayed silent");
   state.counters["realtime_multiple"] = double(kSeconds) / render;
+  if (std::getenv("TARVIK_BENCH_HASH") != nullptr)
+    std::fprintf(stderr, "master hash %016llx (inserts %d)\n", static_cast<unsigned long long>(setup.masterHash),
+                 int(inserts));
   if (inserts) {
     state.counters["plugin_seconds"] = plugins;
     state.counters["overhead"] = render / plugins - 1.0;
