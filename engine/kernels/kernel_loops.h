@@ -124,8 +124,11 @@ struct ScaledFrameGain {
   float gain;
 };
 
+// The gain and pan loops write a destination that no source, gain or pan
+// array overlaps (a mix never goes into its own source), which lets the
+// compiler vectorise them without checking.
 template <class S, class D, std::int32_t Mode, class Gain>
-void GainRun(const std::uint8_t* s, std::uint8_t* d, std::int32_t frames, const Gain gain) noexcept {
+void GainRun(const std::uint8_t* s, std::uint8_t* __restrict d, std::int32_t frames, const Gain gain) noexcept {
   for (std::int32_t j = 0; j < frames; ++j) {
     std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
     const auto old = Mode == 0 ? typename D::Value{} : D::Load(dp);
@@ -158,7 +161,7 @@ inline typename D::Value StereoPanSample(typename D::Value d, typename S::Value 
 }
 
 template <class S, class D, std::int32_t Mode, Side SideOf, class Volume>
-void StereoPanRun(const std::uint8_t* s, std::uint8_t* d, std::int32_t frames, const float* pans,
+void StereoPanRun(const std::uint8_t* s, std::uint8_t* __restrict d, std::int32_t frames, const float* pans,
                   const Volume volume) noexcept {
   using F = typename D::Value;
   for (std::int32_t j = 0; j < frames; ++j) {
@@ -191,7 +194,7 @@ inline typename D::Value MonoPanLawSample(typename D::Value d, typename S::Value
 }
 
 template <class S, class D, Side SideOf, class Volume>
-void MonoPanLawRun(const std::uint8_t* s, std::uint8_t* d, std::int32_t frames, const float* pans,
+void MonoPanLawRun(const std::uint8_t* s, std::uint8_t* __restrict d, std::int32_t frames, const float* pans,
                    const Volume volume, const typename D::Value law) noexcept {
   using F = typename D::Value;
   for (std::int32_t j = 0; j < frames; ++j) {
