@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/engine/render/bench_arrangement.h"
 #include "devices/hosting/device_port.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/hosted_engine.h"
@@ -28,11 +29,6 @@
 #include "engine/playback/render/render_core.h"
 #include "engine/playback/routing/routing_instances.h"
 #include "engine/players/timed_player.h"
-#include "model/arrangement/arrangement.h"
-#include "model/devices/device_map.h"
-#include "model/events/event_edit_scope.h"
-#include "model/project/project.h"
-#include "model/sounds/sound.h"
 #include "plugins/base/effect_entry.h"
 #include "plugins/fenwa/eq_effect.h"
 #include "samples/sample_block_cache.h"
@@ -120,11 +116,6 @@ class BenchInstances : public RoutingInstances {
 struct RenderSetup {
   explicit RenderSetup(bool inserts) {
     cache.StartUp(L"", false);
-    project = new Project();
-    arrangement = new Arrangement(token);
-    arrangement->AttachChild(token, *project, nullptr);
-    arrangement->SetTickBased(token, false);
-    arrangement->SetSampleRate(token, kRate);
     // One stereo sound of 60 s that every event plays.
     sound = new Sound(token);
     sound->SetFormat(token, kLayoutStereo, 16, kFrames);
@@ -139,45 +130,23 @@ struct RenderSetup {
     }
     sound->AttachChild(token, *arrangement, nullptr);
 
-    auto* output = new DeviceMap();
-    output->AttachChild(token, *project, nullptr);
-    output->EnableAudio(token);
-    output->SetAudioOutputChannels(token, kLayoutStereo, 0);
-    Track* group = AddTrack(0, output);
-    group->SetGroupTrack(token, true);
     for (int t = 0; t < kTracks; ++t) {
       DeviceMap* insert = nullptr;
       if (inserts) {
         insert = new DeviceMap();
-        insert->AttachChild(token, *project, nullptr);
+        insert->AttachChild(token, *bench.project, nullptr);
         insert->SetPluginFile(token, L"fenwa.dll", 1, 0);
         insert->SetAudioOutputChannels(token, kLayoutStereo, 0);
         insert->SetAudioInputChannels(token, kLayoutStereo, 0);
       }
-      Track* track = AddTrack(1, insert);
+      Track* track = bench.AddTrack(1, insert);
       track->SetFaderControls(token, true, true, -300, kMinLevel, (t % 9) * 20 - 80);
       if (inserts) instances.devices.emplace_back(track, std::make_unique<InProcessEqualiser>());
-      auto* event = CreateEventOf<SoundEvent>();
-      event->InitFromSampleLength(t * 17, kFrames - t * 17, sound, track);
-      event->fadeIn = 4410;
-      event->fadeOut = 22050;
+      SoundEvent* event = bench.PlaceSound(track, sound, t * 17, kFrames - t * 17);
       event->gain = -600;
       event->pan = std::int8_t(t % 5 * 10 - 20);
-      EventEditScope scope(token, *arrangement);
-      scope.Begin();
-      scope.Insert(event, nullptr);
-      scope.Commit();
     }
     arrangement->RebuildTrackStructure(token);
-  }
-  ~RenderSetup() { project->Delete(token); }
-
-  Track* AddTrack(int level, DeviceMap* map) {
-    auto* track = new Track(token);
-    track->SetLevel(token, level);
-    if (map != nullptr) track->SetDeviceMap(token, map);
-    arrangement->AddTrack(token, track, nullptr);
-    return track;
   }
 
   // Renders the arrangement from its start; returns the wall time.
@@ -212,9 +181,9 @@ struct RenderSetup {
   }
 
   SampleBlockCache cache;
-  ProjectLockGuard token{ProjectLockGuard::Mode::Exclusive};
-  Project* project = nullptr;
-  Arrangement* arrangement = nullptr;
+  BenchArrangement bench{kRate};
+  ProjectLockGuard& token = bench.token;
+  Arrangement* arrangement = bench.arrangement;
   Sound* sound = nullptr;
   BenchInstances instances;
   bool silent = false;

@@ -21,14 +21,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/engine/render/bench_arrangement.h"
 #include "bench/storage/bench_files.h"
 #include "engine/cycle/audio_engine.h"
 #include "engine/playback/render/render_core.h"
 #include "engine/players/timed_player.h"
-#include "model/arrangement/arrangement.h"
-#include "model/devices/device_map.h"
-#include "model/events/event_edit_scope.h"
-#include "model/project/project.h"
 #include "model/sounds/sound.h"
 #include "samples/sample_block_cache.h"
 
@@ -50,18 +47,6 @@ struct DiskFeedingSetup {
     cache.SetCacheFolder(folder.Path().wstring());
     cache.SetMemoryLimit(kCacheLimit);
     cache.SetMaxMemMB(std::int32_t(kCacheLimit >> 20));
-    project = new Project();
-    arrangement = new Arrangement(token);
-    arrangement->AttachChild(token, *project, nullptr);
-    arrangement->SetTickBased(token, false);
-    arrangement->SetSampleRate(token, kFeedRate);
-
-    auto* output = new DeviceMap();
-    output->AttachChild(token, *project, nullptr);
-    output->EnableAudio(token);
-    output->SetAudioOutputChannels(token, kLayoutStereo, 0);
-    Track* group = AddTrack(0, output);
-    group->SetGroupTrack(token, true);
     for (int t = 0; t < kFeedTracks; ++t) {
       const auto path = folder.Path() / ("track" + std::to_string(t) + ".raw");
       if (!WriteSampleFile(path, std::uint64_t(kFeedFrames) * 4)) return;
@@ -70,20 +55,11 @@ struct DiskFeedingSetup {
       sound->SetSampleRate(token, kFeedRate);
       BindToFile(*sound, path);
       sound->AttachChild(token, *arrangement, nullptr);
-      Track* track = AddTrack(1, nullptr);
-      auto* event = CreateEventOf<SoundEvent>();
-      event->InitFromSampleLength(t * 17, kFeedFrames - t * 17, sound, track);
-      event->fadeIn = 4410;
-      event->fadeOut = 22050;
-      EventEditScope scope(token, *arrangement);
-      scope.Begin();
-      scope.Insert(event, nullptr);
-      scope.Commit();
+      bench.PlaceSound(bench.AddTrack(1, nullptr), sound, t * 17, kFeedFrames - t * 17);
     }
     arrangement->RebuildTrackStructure(token);
     ready = true;
   }
-  ~DiskFeedingSetup() { project->Delete(token); }
 
   // The sound's blocks read their samples from the interleaved raw file.
   void BindToFile(Sound& sound, const std::filesystem::path& path) {
@@ -97,19 +73,11 @@ struct DiskFeedingSetup {
     }
   }
 
-  Track* AddTrack(int level, DeviceMap* map) {
-    auto* track = new Track(token);
-    track->SetLevel(token, level);
-    if (map != nullptr) track->SetDeviceMap(token, map);
-    arrangement->AddTrack(token, track, nullptr);
-    return track;
-  }
-
   BenchFolder folder;
   SampleBlockCache cache;
-  ProjectLockGuard token{ProjectLockGuard::Mode::Exclusive};
-  Project* project = nullptr;
-  Arrangement* arrangement = nullptr;
+  BenchArrangement bench{kFeedRate};
+  ProjectLockGuard& token = bench.token;
+  Arrangement* arrangement = bench.arrangement;
   bool ready = false;
 };
 
