@@ -7,13 +7,17 @@
 // frames of wall time while the engine thread renders 800 ms ahead in steps
 // of 50 ms and feeds the rings. "underruns" counts the engine steps whose
 // feeding found the audio already past what had been fed (goal: 0);
-// "late_cycles" the audio cycles that ended after their deadline;
+// "late_cycles" the audio cycles that ended after their deadline (on a
+// loaded machine mostly a late wake-up of the thread: "longest_cycle_ms"
+// and "longest_cycle_cpu_ms" show whether a cycle itself took that long or
+// was only kept off the processor);
 // "feeding_share" is the engine thread's busy time (player actions and
 // feeding, reads from the files included) over the wall time and
 // "cycle_share" the audio thread's; "cache_MiB_peak" shows the samples in
 // memory staying under the limit.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -41,6 +45,13 @@ constexpr std::int64_t kAheadMicroseconds = 800000;
 constexpr auto kEngineStep = std::chrono::milliseconds(50);
 
 using FeedClock = std::chrono::steady_clock;
+
+// Processor seconds of the calling thread.
+double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 struct DiskFeedingSetup {
   DiskFeedingSetup() : folder("tarvik_disk_feeding_bench") {
@@ -86,6 +97,8 @@ struct FeedingFigures {
   int lateCycles = 0;
   double engineBusy = 0.0;
   double cycleBusy = 0.0;
+  double longestCycle = 0.0;
+  double longestCycleCpu = 0.0;
   double wall = 0.0;
   double cachePeakMiB = 0.0;
 };
@@ -110,9 +123,13 @@ FeedingFigures PlayPaced(DiskFeedingSetup& setup) {
     for (std::int64_t k = 0; k * kFeedBlock < kFeedFrames; ++k) {
       std::this_thread::sleep_until(start + std::chrono::duration_cast<FeedClock::duration>(period * double(k)));
       const auto begin = FeedClock::now();
+      const double cpuBefore = ThreadCpuSeconds();
       core.GetAudioEngine()->ProcessCycle(kFeedBlock);
+      figures.longestCycleCpu = std::max(figures.longestCycleCpu, ThreadCpuSeconds() - cpuBefore);
       const auto end = FeedClock::now();
-      figures.cycleBusy += std::chrono::duration<double>(end - begin).count();
+      const double busy = std::chrono::duration<double>(end - begin).count();
+      figures.cycleBusy += busy;
+      figures.longestCycle = std::max(figures.longestCycle, busy);
       if (end > start + std::chrono::duration_cast<FeedClock::duration>(period * double(k + 1))) ++figures.lateCycles;
     }
     done.store(true, std::memory_order_release);
@@ -152,6 +169,8 @@ void DiskFeeding(benchmark::State& state) {
   state.counters["feeding_share"] = figures.engineBusy / figures.wall;
   state.counters["cycle_share"] = figures.cycleBusy / figures.wall;
   state.counters["cache_MiB_peak"] = figures.cachePeakMiB;
+  state.counters["longest_cycle_ms"] = figures.longestCycle * 1e3;
+  state.counters["longest_cycle_cpu_ms"] = figures.longestCycleCpu * 1e3;
 }
 
 BENCHMARK(DiskFeeding)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
