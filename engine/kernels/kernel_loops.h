@@ -103,66 +103,114 @@ inline typename D::Value GainSample(typename D::Value d, typename S::Value s, fl
   }
 }
 
-// Where the gain of frame j comes from.
+// Where the gain of frame j comes from. Each holds its own copy of what it
+// reads, taken from the arguments once per kernel: the loops store through
+// byte pointers, which may alias anything, so values read through the
+// argument record would be reloaded every frame and keep the loops scalar.
 struct ConstantGain {
-  static float At(const KernelArgs& a, std::int32_t) noexcept { return a.gain; }
+  explicit ConstantGain(const KernelArgs& a) noexcept : gain(a.gain) {}
+  float At(std::int32_t) const noexcept { return gain; }
+  float gain;
 };
 struct FrameGain {
-  static float At(const KernelArgs& a, std::int32_t j) noexcept { return a.gains[j]; }
+  explicit FrameGain(const KernelArgs& a) noexcept : gains(a.gains) {}
+  float At(std::int32_t j) const noexcept { return gains[j]; }
+  const float* gains;
 };
 struct ScaledFrameGain {
-  static float At(const KernelArgs& a, std::int32_t j) noexcept { return a.gains[j] * a.gain; }
+  explicit ScaledFrameGain(const KernelArgs& a) noexcept : gains(a.gains), gain(a.gain) {}
+  float At(std::int32_t j) const noexcept { return gains[j] * gain; }
+  const float* gains;
+  float gain;
 };
+
+// The gain and pan loops write a destination that no source, gain or pan
+// array overlaps (a mix never goes into its own source), which lets the
+// compiler vectorise them without checking.
+template <class S, class D, std::int32_t Mode, class Gain>
+void GainRun(const std::uint8_t* s, std::uint8_t* __restrict d, std::int32_t frames, const Gain gain) noexcept {
+  for (std::int32_t j = 0; j < frames; ++j) {
+    std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
+    const auto old = Mode == 0 ? typename D::Value{} : D::Load(dp);
+    D::Store(dp, GainSample<S, D, Mode>(old, S::Load(s + std::size_t(j) * S::kBytes), gain.At(j)));
+  }
+}
 
 template <class S, class D, std::int32_t Mode, class Gain, bool OneChannel = false>
 void GainKernel(const KernelArgs& a) {
-  if (a.frames <= 0) return;
-  ForEachChannel(a, OneChannel ? 1 : a.channels, [&](const std::uint8_t* s, std::uint8_t* d) {
-    for (std::int32_t j = 0; j < a.frames; ++j) {
-      std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
-      const auto old = Mode == 0 ? typename D::Value{} : D::Load(dp);
-      D::Store(dp, GainSample<S, D, Mode>(old, S::Load(s + std::size_t(j) * S::kBytes), Gain::At(a, j)));
-    }
-  });
+  const std::int32_t frames = a.frames;
+  if (frames <= 0) return;
+  const Gain gain(a);
+  ForEachChannel(a, OneChannel ? 1 : a.channels,
+                 [=](const std::uint8_t* s, std::uint8_t* d) { GainRun<S, D, Mode>(s, d, frames, gain); });
 }
 
 enum class Side { Left, Right };
 
-// One channel, per-frame pan: each side stays at the volume until the pan
-// moves toward the other side, then falls linearly to 0 at the far end.
-template <class S, class D, std::int32_t Mode, Side SideOf, class Volume>
-void StereoPanKernel(const KernelArgs& a) {
+// d (+)= one side of a stereo pan at pan p and volume v: the side stays at
+// the volume until the pan moves toward the other side, then falls
+// linearly to 0 at the far end.
+template <class S, class D, std::int32_t Mode, Side SideOf>
+inline typename D::Value StereoPanSample(typename D::Value d, typename S::Value s, float p,
+                                         typename D::Value v) noexcept {
   using F = typename D::Value;
-  if (a.frames <= 0) return;
-  ForEachChannel(a, 1, [&](const std::uint8_t* s, std::uint8_t* d) {
-    for (std::int32_t j = 0; j < a.frames; ++j) {
-      std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
-      const float p = a.pans[j];
-      const float w = SideOf == Side::Left ? 2.0f * (1.0f - p) : 2.0f * p;
-      const F v = Volume::At(a, j);
-      const F x = Convert<S, D>(S::Load(s + std::size_t(j) * S::kBytes));
-      const F value = w >= 1.0f ? v * x : static_cast<F>(w) * v * x;
-      D::Store(dp, Mode == 0 ? value : D::Load(dp) + value);
-    }
-  });
+  const float w = SideOf == Side::Left ? 2.0f * (1.0f - p) : 2.0f * p;
+  const F x = Convert<S, D>(s);
+  const F value = w >= 1.0f ? v * x : static_cast<F>(w) * v * x;
+  return Mode == 0 ? value : d + value;
 }
 
-// One mono channel into one side through the pan law with coefficient x:
-// the side gain is 0 at h = 0, the centre gain at h = 0.5 and 1 at h = 1.
+template <class S, class D, std::int32_t Mode, Side SideOf, class Volume>
+void StereoPanRun(const std::uint8_t* s, std::uint8_t* __restrict d, std::int32_t frames, const float* pans,
+                  const Volume volume) noexcept {
+  using F = typename D::Value;
+  for (std::int32_t j = 0; j < frames; ++j) {
+    std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
+    const auto old = Mode == 0 ? F{} : D::Load(dp);
+    D::Store(dp, StereoPanSample<S, D, Mode, SideOf>(old, S::Load(s + std::size_t(j) * S::kBytes), pans[j],
+                                                      F(volume.At(j))));
+  }
+}
+
+// One channel, per-frame pan.
+template <class S, class D, std::int32_t Mode, Side SideOf, class Volume>
+void StereoPanKernel(const KernelArgs& a) {
+  const std::int32_t frames = a.frames;
+  if (frames <= 0) return;
+  StereoPanRun<S, D, Mode, SideOf>(static_cast<const std::uint8_t*>(a.source), static_cast<std::uint8_t*>(a.destination),
+                                   frames, a.pans, Volume(a));
+}
+
+// d += one mono channel into one side through the pan law with coefficient
+// law, at pan p and volume v: the side gain is 0 at h = 0, the centre gain
+// at h = 0.5 and 1 at h = 1.
+template <class S, class D, Side SideOf>
+inline typename D::Value MonoPanLawSample(typename D::Value d, typename S::Value s, float p, typename D::Value v,
+                                          typename D::Value law) noexcept {
+  using F = typename D::Value;
+  const F h = SideOf == Side::Left ? F(1) - F(p) : F(p);
+  const F x = Convert<S, D>(s);
+  return d + (F(1) - law + law * h) * h * v * x;
+}
+
+template <class S, class D, Side SideOf, class Volume>
+void MonoPanLawRun(const std::uint8_t* s, std::uint8_t* __restrict d, std::int32_t frames, const float* pans,
+                   const Volume volume, const typename D::Value law) noexcept {
+  using F = typename D::Value;
+  for (std::int32_t j = 0; j < frames; ++j) {
+    std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
+    D::Store(dp, MonoPanLawSample<S, D, SideOf>(D::Load(dp), S::Load(s + std::size_t(j) * S::kBytes), pans[j],
+                                                 F(volume.At(j)), law));
+  }
+}
+
+// One mono channel into one side through the pan law; always adds.
 template <class S, class D, Side SideOf, class Volume>
 void MonoPanLawKernel(const KernelArgs& a) {
-  using F = typename D::Value;
-  if (a.frames <= 0) return;
-  const F law = a.panLaw;
-  ForEachChannel(a, 1, [&](const std::uint8_t* s, std::uint8_t* d) {
-    for (std::int32_t j = 0; j < a.frames; ++j) {
-      std::uint8_t* dp = d + std::size_t(j) * D::kBytes;
-      const F h = SideOf == Side::Left ? F(1) - F(a.pans[j]) : F(a.pans[j]);
-      const F v = Volume::At(a, j);
-      const F x = Convert<S, D>(S::Load(s + std::size_t(j) * S::kBytes));
-      D::Store(dp, D::Load(dp) + (F(1) - law + law * h) * h * v * x);
-    }
-  });
+  const std::int32_t frames = a.frames;
+  if (frames <= 0) return;
+  MonoPanLawRun<S, D, SideOf>(static_cast<const std::uint8_t*>(a.source), static_cast<std::uint8_t*>(a.destination),
+                              frames, a.pans, Volume(a), typename D::Value(a.panLaw));
 }
 
 // Whether the planar file conversion from S to D reduces the result to the

@@ -44,13 +44,24 @@ float ChannelPeak(const std::uint8_t* samples, std::int32_t frames) noexcept {
 }
 
 #ifdef TARVIK_METER_SSE
+// Four running maxima of sixteen frames a step (one would wait on itself
+// every four frames). The sample is the first operand of each maximum, so
+// that a NaN sample leaves the peak as it was, as in the scalar loop.
 float ChannelPeakVector(const std::uint8_t* samples, std::int32_t frames) noexcept {
   if (frames % 4 != 0) return ChannelPeak<float>(samples, frames);
   const __m128 signMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-  __m128 peak = _mm_setzero_ps();
-  for (std::int32_t j = 0; j < frames; j += 4) {
-    peak = _mm_max_ps(peak, _mm_and_ps(_mm_loadu_ps(reinterpret_cast<const float*>(samples) + j), signMask));
+  const auto* x = reinterpret_cast<const float*>(samples);
+  const auto magnitude = [&](std::int32_t j) { return _mm_and_ps(_mm_loadu_ps(x + j), signMask); };
+  __m128 a = _mm_setzero_ps(), b = a, c = a, d = a;
+  std::int32_t j = 0;
+  for (; j + 16 <= frames; j += 16) {
+    a = _mm_max_ps(magnitude(j), a);
+    b = _mm_max_ps(magnitude(j + 4), b);
+    c = _mm_max_ps(magnitude(j + 8), c);
+    d = _mm_max_ps(magnitude(j + 12), d);
   }
+  for (; j < frames; j += 4) a = _mm_max_ps(magnitude(j), a);
+  const __m128 peak = _mm_max_ps(_mm_max_ps(a, b), _mm_max_ps(c, d));
   alignas(16) float lanes[4];
   _mm_store_ps(lanes, peak);
   return std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));

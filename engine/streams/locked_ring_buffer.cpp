@@ -5,6 +5,13 @@
 
 #include "engine/kernels/kernel_tables.h"
 
+namespace {
+
+// The smallest page of the systems the engine runs on.
+constexpr std::size_t kPageBytes = 4096;
+
+}  // namespace
+
 LockedRingBuffer::LockedRingBuffer(std::int32_t format, ChannelLayout layout, std::int32_t capacityFrames) noexcept
     : StreamBuffer(format, layout) {
   const std::size_t bytes = capacityFrames > 0 && Channels() > 0
@@ -12,6 +19,13 @@ LockedRingBuffer::LockedRingBuffer(std::int32_t format, ChannelLayout layout, st
                                 : 0;
   memory_ = CommitLockedMemory(bytes);
   capacity_ = memory_.data != nullptr ? capacityFrames : 0;
+  // Every page is written once now, locked or not: a locked page may still
+  // be mapped in only on its first write, and the first fill of a fresh
+  // ring then spends most of its time there.
+  if (memory_.data != nullptr) {
+    auto* bytesOf = static_cast<volatile std::uint8_t*>(memory_.data);
+    for (std::size_t at = 0; at < memory_.size; at += kPageBytes) bytesOf[at] = 0;
+  }
   // A ring mixes into blocks of whatever size pulls it, and never more than
   // it holds; until it is configured its ramps cover its whole capacity.
   // Without memory for them it mixes nothing, like a ring without memory.

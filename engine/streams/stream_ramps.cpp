@@ -10,6 +10,17 @@ bool IsWithdrawn(const EngineMessage& m) noexcept {
   return m.state.load(std::memory_order_acquire) == kMessageWithdrawn;
 }
 
+// Whether a message's value changes from frame to frame. A ramp by 0 (a
+// fade step between equal values, a hold) gives the same value in every
+// frame, so the block takes it as a constant and mixes with the cheaper
+// constant-gain kernels.
+bool Moves(const EngineMessage& m) noexcept { return m.ramp && m.increment != 0.0; }
+
+// The value a message holds for every frame when it does not move. A ramp
+// by 0 computes value + distance × 0 per frame, which turns -0 into +0;
+// adding 0 keeps that, so the constant is the same as every frame's value.
+double HeldValue(const EngineMessage& m) noexcept { return m.ramp ? m.payload.value + 0.0 : m.payload.value; }
+
 // Fills `count` frames from a message's value on, the first frame `offset`
 // frames after the message's sample time, mapping each value through `map`.
 template <class Map>
@@ -88,7 +99,7 @@ bool SettleCurrent(EngineMessageList& list, std::int64_t t0, std::int64_t t1, En
       if (m->sampleTime <= t0) {
         if (current != nullptr) FreeEngineMessage(current);
         current = m;
-      } else if (m->ramp || m->payload.value != (current != nullptr ? current->payload.value : Family::Neutral())) {
+      } else if (Moves(*m) || HeldValue(*m) != (current != nullptr ? HeldValue(*current) : Family::Neutral())) {
         ramp = true;
       } else if (current == nullptr) {
         current = m;
@@ -96,7 +107,7 @@ bool SettleCurrent(EngineMessageList& list, std::int64_t t0, std::int64_t t1, En
     }
     m = next;
   }
-  return ramp || (current != nullptr && current->ramp);
+  return ramp || (current != nullptr && Moves(*current));
 }
 
 // Fills the block segment by segment: the frames up to the next message's
@@ -137,7 +148,7 @@ void BuildRamp(MpscQueue* queue, const Family& family, std::int64_t t0, std::int
   EngineMessageList& list = queue->Automation();
   EngineMessage* current = nullptr;
   if (!SettleCurrent<Family>(list, t0, t0 + frames, current)) {
-    ramp.value = current != nullptr ? family.Value(*current, current->payload.value) : base;
+    ramp.value = current != nullptr ? family.Value(*current, HeldValue(*current)) : base;
     return;
   }
   ramp.active = 1;

@@ -7,13 +7,21 @@
 // over the equalisers' own process time, less one (goal: at most 0.10).
 // Without inserts "realtime_multiple" is the seconds of audio rendered per
 // second (goal: at least 500 on one core).
+//
+// With TARVIK_BENCH_HASH set, a hash of the master's two front channels over
+// the whole render (taken outside the timing) goes to the error output, so
+// that two builds can be shown to render the same samples bit for bit.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bench/engine/render/bench_arrangement.h"
 #include "devices/hosting/device_port.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/hosted_engine.h"
@@ -21,11 +29,6 @@
 #include "engine/playback/render/render_core.h"
 #include "engine/playback/routing/routing_instances.h"
 #include "engine/players/timed_player.h"
-#include "model/arrangement/arrangement.h"
-#include "model/devices/device_map.h"
-#include "model/events/event_edit_scope.h"
-#include "model/project/project.h"
-#include "model/sounds/sound.h"
 #include "plugins/base/effect_entry.h"
 #include "plugins/fenwa/eq_effect.h"
 #include "samples/sample_block_cache.h"
@@ -41,6 +44,19 @@ constexpr std::int64_t kSeconds = 60;
 constexpr std::int64_t kFrames = kSeconds * kRate;
 
 using Clock = std::chrono::steady_clock;
+
+// Folds the bits of the master's two front channels into a running hash.
+std::uint64_t HashMasterBlock(std::uint64_t hash, const AudioBlock& block) {
+  for (std::int32_t c = 0; c < 2; ++c) {
+    const std::uint8_t* data = block.Channel(c);
+    for (std::int32_t i = 0; i < block.frames; ++i) {
+      std::uint32_t bits = 0;
+      if (block.silent == 0) std::memcpy(&bits, data + 4 * std::size_t(i), 4);
+      hash = (hash ^ bits) * 0x100000001b3ull;
+    }
+  }
+  return hash;
+}
 
 class BenchPort : public DevicePort {
  public:
@@ -100,11 +116,6 @@ class BenchInstances : public RoutingInstances {
 struct RenderSetup {
   explicit RenderSetup(bool inserts) {
     cache.StartUp(L"", false);
-    project = new Project();
-    arrangement = new Arrangement(token);
-    arrangement->AttachChild(token, *project, nullptr);
-    arrangement->SetTickBased(token, false);
-    arrangement->SetSampleRate(token, kRate);
     // One stereo sound of 60 s that every event plays.
     sound = new Sound(token);
     sound->SetFormat(token, kLayoutStereo, 16, kFrames);
@@ -119,45 +130,23 @@ struct RenderSetup {
     }
     sound->AttachChild(token, *arrangement, nullptr);
 
-    auto* output = new DeviceMap();
-    output->AttachChild(token, *project, nullptr);
-    output->EnableAudio(token);
-    output->SetAudioOutputChannels(token, kLayoutStereo, 0);
-    Track* group = AddTrack(0, output);
-    group->SetGroupTrack(token, true);
     for (int t = 0; t < kTracks; ++t) {
       DeviceMap* insert = nullptr;
       if (inserts) {
         insert = new DeviceMap();
-        insert->AttachChild(token, *project, nullptr);
+        insert->AttachChild(token, *bench.project, nullptr);
         insert->SetPluginFile(token, L"fenwa.dll", 1, 0);
         insert->SetAudioOutputChannels(token, kLayoutStereo, 0);
         insert->SetAudioInputChannels(token, kLayoutStereo, 0);
       }
-      Track* track = AddTrack(1, insert);
+      Track* track = bench.AddTrack(1, insert);
       track->SetFaderControls(token, true, true, -300, kMinLevel, (t % 9) * 20 - 80);
       if (inserts) instances.devices.emplace_back(track, std::make_unique<InProcessEqualiser>());
-      auto* event = CreateEventOf<SoundEvent>();
-      event->InitFromSampleLength(t * 17, kFrames - t * 17, sound, track);
-      event->fadeIn = 4410;
-      event->fadeOut = 22050;
+      SoundEvent* event = bench.PlaceSound(track, sound, t * 17, kFrames - t * 17);
       event->gain = -600;
       event->pan = std::int8_t(t % 5 * 10 - 20);
-      EventEditScope scope(token, *arrangement);
-      scope.Begin();
-      scope.Insert(event, nullptr);
-      scope.Commit();
     }
     arrangement->RebuildTrackStructure(token);
-  }
-  ~RenderSetup() { project->Delete(token); }
-
-  Track* AddTrack(int level, DeviceMap* map) {
-    auto* track = new Track(token);
-    track->SetLevel(token, level);
-    if (map != nullptr) track->SetDeviceMap(token, map);
-    arrangement->AddTrack(token, track, nullptr);
-    return track;
   }
 
   // Renders the arrangement from its start; returns the wall time.
@@ -168,6 +157,9 @@ struct RenderSetup {
     core.SetInstances(&instances);
     core.SetObject(token, arrangement);
     core.Rebuild(token);
+    const bool hashing = std::getenv("TARVIK_BENCH_HASH") != nullptr;
+    Clock::duration hashTime{};
+    masterHash = 0xcbf29ce484222325ull;
     const auto start = Clock::now();
     auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
     player->StartTopLevel(token, arrangement, nullptr, 0, core.Now() + core.Lead());
@@ -175,8 +167,13 @@ struct RenderSetup {
       core.RenderBlock(token, core.Now() + 200000, nullptr);
       core.GetAudioEngine()->ProcessCycle(kBlock);
       benchmark::DoNotOptimize(core.MasterNode()->OwnBlock()->data);
+      if (hashing) {
+        const auto before = Clock::now();
+        masterHash = HashMasterBlock(masterHash, *core.MasterNode()->OwnBlock());
+        hashTime += Clock::now() - before;
+      }
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start - hashTime).count();
     silent = core.MasterNode()->OwnBlock()->silent != 0;
     core.StopAllPlayers(token);
     core.Close(token);
@@ -184,12 +181,13 @@ struct RenderSetup {
   }
 
   SampleBlockCache cache;
-  ProjectLockGuard token{ProjectLockGuard::Mode::Exclusive};
-  Project* project = nullptr;
-  Arrangement* arrangement = nullptr;
+  BenchArrangement bench{kRate};
+  ProjectLockGuard& token = bench.token;
+  Arrangement* arrangement = bench.arrangement;
   Sound* sound = nullptr;
   BenchInstances instances;
   bool silent = false;
+  std::uint64_t masterHash = 0;
 };
 
 void OfflineRender(benchmark::State& state) {
@@ -206,6 +204,9 @@ void OfflineRender(benchmark::State& state) {
   }
   if (setup.silent) state.SkipWithError("the master stayed silent");
   state.counters["realtime_multiple"] = double(kSeconds) / render;
+  if (std::getenv("TARVIK_BENCH_HASH") != nullptr)
+    std::fprintf(stderr, "master hash %016llx (inserts %d)\n", static_cast<unsigned long long>(setup.masterHash),
+                 int(inserts));
   if (inserts) {
     state.counters["plugin_seconds"] = plugins;
     state.counters["overhead"] = render / plugins - 1.0;

@@ -102,15 +102,7 @@ void RenderCore::SetUpSoundRing(LockToken& token, SoundPlayer& player, PlayerRou
   player.ringEnd = std::max(player.ringStart, SoundPlayer::kNoStopFrames);
   ring.SetStartPosition(player.ringStart);
   ring.StagePositions(player.ringEnd, player.originSample + player.fedFrames);
-  StreamBufferSettings settings;
-  settings.hasBlock = false;
-  settings.hasMeter = false;
-  settings.meterMode = 0;
-  settings.sampleRate = rate;
-  settings.blockSize = audioEngine_->BlockSize();
-  settings.delay = 0;
-  settings.panLawCentreGain = 1.0f;
-  ring.Configure(settings);
+  ring.Configure(SoundRingSettings(rate, audioEngine_->BlockSize()));
 
   float volume = 1.0f, pan = 0.5f;
   if (const SoundEvent* event = player.ParentSoundEvent(); event != nullptr && player.HasEnvelope()) {

@@ -1,5 +1,7 @@
 #include "engine/playback/render/routing_core.h"
 
+#include <algorithm>
+
 #include "engine/streams/locked_ring_buffer.h"
 
 RoutingCore::RoutingCore(EngineClock::MillisecondSource clockSource) : RenderCoreBase(clockSource) {}
@@ -19,7 +21,7 @@ void RoutingCore::PrefillPools() {
 void RoutingCore::IdleTopUp() {
   freeNoteOffs_.StepTowards(kNoteOffLow, kNoteOffHigh, RecordPool<NoteOffRecord>::Trim::Last);
   freeControllers_.StepTowards(kControllerLow, kControllerHigh, RecordPool<SentControllerRecord>::Trim::Last);
-  if (retiredRings_.size() > kRetiredRingsHigh) retiredRings_.erase(retiredRings_.begin());
+  if (retiredRings_.size() > std::max(kRetiredRingsHigh, preparedRings_)) retiredRings_.erase(retiredRings_.begin());
 }
 
 std::unique_ptr<LockedRingBuffer> RoutingCore::AcquireRingNode(ChannelLayout layout, std::int32_t format,

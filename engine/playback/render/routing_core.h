@@ -22,6 +22,7 @@
 class Arrangement;
 class HostedDevice;
 class RoutingInstances;
+struct StreamBufferSettings;
 class DeviceMap;
 class EventPlayer;
 class MidiPortQueue;
@@ -63,6 +64,14 @@ class RoutingCore : public RenderCoreBase {
   std::unique_ptr<LockedRingBuffer> AcquireRingNode(ChannelLayout layout, std::int32_t format, std::int32_t rate);
   // A sound player or recording tap gives its ring node back for reuse.
   void RetireRingNode(std::unique_ptr<LockedRingBuffer> ring);
+  // Engine thread, when the routing is built: the retired rings are topped
+  // up with one ring, configured and with its pages present, per track and
+  // shape of the sounds its events play, so that a sound player starting
+  // during playback takes a ring instead of making one. The idle passes
+  // keep that many.
+  void PrepareRingNodes(LockToken& token, Arrangement& arrangement);
+  // How a sound player's ring node is configured: no block, no meter.
+  static StreamBufferSettings SoundRingSettings(std::int32_t rate, std::int32_t blockSize) noexcept;
 
   // The playback engine's routing event, set at the end of every rebuild.
   void SetRebuildEvent(WaitableEvent* event) noexcept { rebuildEvent_ = event; }
@@ -135,6 +144,7 @@ class RoutingCore : public RenderCoreBase {
   RecordPool<NoteOffRecord> freeNoteOffs_;
   RecordPool<SentControllerRecord> freeControllers_;
   std::vector<std::unique_ptr<LockedRingBuffer>> retiredRings_;  // oldest first
+  std::size_t preparedRings_ = 0;  // the retired rings the last routing build asked for
   std::vector<std::unique_ptr<PresetWatch>> presetWatches_;
 
  private:

@@ -203,6 +203,7 @@ void RoutingCore::Rebuild(LockToken& token) {
     ConfigureDevices(token, *arrangement);
     CompensateDelays(token, *arrangement);
     BuildRouting(token, *arrangement);
+    PrepareRingNodes(token, *arrangement);
     BuildInputRoutes(token);
     ListenForRoutingChanges(arrangement);
   }

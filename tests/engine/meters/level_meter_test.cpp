@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/kernels/kernel_tables.h"
@@ -138,6 +139,19 @@ TEST(LevelMeter, ScalarAndVectorPeaksAgreeAndBlockSizeChoosesTheKernel) {
   even.Set<float>(0, 254, -0.625f);
   meter.Measure(even.block);
   EXPECT_FLOAT_EQ(meter.Channel(0).peak, 0.625f);
+
+  // A NaN sample leaves the block peak to the other samples, in the vector
+  // loop as in the scalar one, wherever it falls after the peak.
+  for (std::int32_t at : {4, 17, 250}) {
+    LevelMeter fresh;
+    fresh.Configure(1, 44100, 256);
+    TestBlock block(kFloat32, 1, 256);
+    block.Set<float>(0, 0, 0.875f);
+    block.Set<float>(0, at, std::numeric_limits<float>::quiet_NaN());
+    block.Set<float>(0, at + 4, 0.125f);
+    fresh.Measure(block.block);
+    EXPECT_FLOAT_EQ(fresh.Channel(0).peak, 0.875f) << "NaN at " << at;
+  }
 }
 
 TEST(LevelMeter, RmsWindowsHoldMeanSquares) {

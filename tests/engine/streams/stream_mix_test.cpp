@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/messages/engine_message_pool.h"
 #include "tests/engine/streams/stream_test_nodes.h"
@@ -187,6 +188,31 @@ TEST_F(RampFixture, OnlyChangesOrRampsInsideTheBlockActivateTheRamp) {
   EXPECT_FLOAT_EQ(node.VolumeRamp().Frames()[1], 0.25f);
   EXPECT_FLOAT_EQ(node.VolumeRamp().Frames()[2], 0.0f);
   EXPECT_FLOAT_EQ(node.VolumeRamp().Frames()[7], 0.625f);
+}
+
+TEST_F(RampFixture, ARampByZeroHoldsItsValueAsAConstant) {
+  // A fade step between equal values ramps by 0: every frame has the same
+  // value, so the block mixes with a constant gain of exactly that value.
+  Send(kMessageGain, 0, 0.5)->ramp = 1;
+  Build(0);
+  EXPECT_FALSE(node.VolumeRamp().active);
+  EXPECT_EQ(node.VolumeRamp().value, 0.5f);
+  Send(kMessageGain, 12, 0.5)->ramp = 1;  // inside the block, the same value
+  Build(8);
+  EXPECT_FALSE(node.VolumeRamp().active);
+  Send(kMessageGain, 20, 0.25)->ramp = 1;  // inside the block, another value
+  Build(16);
+  ASSERT_TRUE(node.VolumeRamp().active);
+  EXPECT_EQ(node.VolumeRamp().Frames()[3], 0.5f);
+  EXPECT_EQ(node.VolumeRamp().Frames()[4], 0.25f);
+  // Per frame a ramp by 0 from -0 gives +0; held, it gives +0 too.
+  Send(kMessageGain, 24, -0.0)->ramp = 1;
+  Build(24);
+  EXPECT_FALSE(node.VolumeRamp().active);
+  EXPECT_FALSE(std::signbit(node.VolumeRamp().value));
+  Send(kMessageGain, 32, 0.0, 0.125);  // a ramp that moves still ramps
+  Build(32);
+  EXPECT_TRUE(node.VolumeRamp().active);
 }
 
 TEST_F(RampFixture, PanMessagesMoveAroundTheBasePanAndClamp) {
