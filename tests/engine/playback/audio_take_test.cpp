@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -248,6 +249,59 @@ TEST_F(AudioTakeTest, EachPassRecordsIntoALaneOfTheCompositeTrackAndTheOldestLan
   ASSERT_TRUE(Redo());
   EXPECT_EQ(SoundOn(*Lanes()[0]), second);
   EXPECT_EQ(SoundOn(*Lanes()[1]), third);
+}
+
+TEST_F(AudioTakeTest, ALoopRecordedPassMakesOneLanePerLoopTurn) {
+  core.preferences.compConversion = EnginePreferences::kCompLoopRecord;
+  core.preferences.maxCompTakes = 8;
+  arrangement->SetLoopRange(token, 0, kTakeRate);
+  arrangement->SetLoopEnabled(token, true);
+  core.Rebuild(token);
+
+  StartPass();
+  for (int step = 0; step < 35; ++step) {  // three and a half turns of the one-second loop
+    CommitStep();
+    core.UpdateRecordingFlag(token, core.Now());
+  }
+  EXPECT_TRUE(track->IsCompositeTrack()) << "the looped pass makes the track composite";
+  const std::vector<Track*> lanes = Lanes();
+  ASSERT_EQ(lanes.size(), 4u) << "one lane per loop turn";
+  std::vector<const DatabaseObject*> sounds;
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    const Event* take = lanes[i]->FirstEvent();
+    ASSERT_NE(take, nullptr) << "lane " << i;
+    ASSERT_TRUE(take->IsSound());
+    // (A sample-based take starts where the first commit of its turn finds
+    // the time: within the first fifth of a second after the loop start.)
+    EXPECT_LT(take->position, kTakeRate / 5) << "each turn records from the loop start, lane " << i;
+    EXPECT_LE(take->End(), kTakeRate) << "and not past the loop end, lane " << i;
+    const auto* sound = static_cast<const Sound*>(static_cast<const SourceEvent*>(take)->Source());
+    for (const DatabaseObject* other : sounds) EXPECT_NE(other, sound) << "a sound of its own, lane " << i;
+    sounds.push_back(sound);
+    if (i + 1 < lanes.size()) {
+      const std::vector<std::int16_t> left = ReadSamples16(token, cache, *const_cast<Sound*>(sound)->GetChannel(0));
+      EXPECT_EQ(take->End(), kTakeRate) << "a whole turn reaches the loop end, lane " << i;
+      ASSERT_EQ(std::int64_t(left.size()), take->length) << "lane " << i;
+      std::size_t filled = 0;
+      for (std::int16_t v : left) filled += v != 0;
+      EXPECT_GT(filled, std::size_t(take->length * 9 / 10)) << "the turn's input, lane " << i;
+    }
+  }
+  // The composite track plays the newest turn from where it starts on.
+  ASSERT_NE(track->events.Last(), nullptr);
+  EXPECT_EQ(static_cast<const SourceEvent*>(track->events.Last())->Source(), sounds.back());
+  EXPECT_EQ(track->events.Last()->position, lanes.back()->FirstEvent()->position);
+  EXPECT_EQ(track->events.Last()->End(), kTakeRate);
+  core.StopAllPlayers(token);
+  core.SetRecordTarget(token, nullptr);
+
+  // Every turn is a pass of its own player: an undo takes back the last turn.
+  ASSERT_TRUE(Undo());
+  ASSERT_EQ(Lanes().size(), 3u);
+  EXPECT_EQ(static_cast<const SourceEvent*>(track->events.Last())->Source(), sounds[2]);
+  ASSERT_TRUE(Redo());
+  ASSERT_EQ(Lanes().size(), 4u);
+  EXPECT_EQ(SoundOn(*Lanes()[3]), sounds[3]);
 }
 
 #ifndef _WIN32
