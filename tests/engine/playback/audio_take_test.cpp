@@ -11,21 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/cycle/audio_engine.h"
-#include "engine/playback/recording/recorder.h"
-#include "engine/playback/render/engine_device_set.h"
-#include "engine/playback/render/render_core.h"
-#include "engine/players/sound_player.h"
-#include "engine/players/timed_player.h"
-#include "model/devices/device_map.h"
-#include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
-#include "model/sounds/sound.h"
-#include "model/tracks/track.h"
-#include "samples/sample_block_cache.h"
-#include "tests/devices/audio/fake_audio_device.h"
-#include "tests/engine/playback/test_clock.h"
-#include "tests/support/arrangement_fixtures.h"
+#include "tests/engine/playback/duplex_recording_rig.h"
 #include "tests/support/channel_samples.h"
 #include "tests/support/temp_folder.h"
 #include "core/text/utf8.h"
@@ -34,113 +21,9 @@ using namespace tarvik_test;
 
 namespace {
 
-constexpr std::int32_t kTakeRate = 48000;
+constexpr std::int32_t kTakeRate = kDuplexRate;
 
-class AudioTakeDeviceSet : public EngineDeviceSet {
- public:
-  std::span<AudioDevice* const> AudioDevices() const noexcept override { return devices; }
-  std::vector<AudioDevice*> devices;
-};
-
-struct AudioTakeCache {
-  SampleBlockCache cache;
-};
-
-class AudioTakeTest : protected AudioTakeCache, public ArrangementTest {
- protected:
-  AudioTakeTest() : core(&TestClock) {
-    gClockMs = 0;  // the clock stays on the stream's published position
-    core.preferences.multiprocessing = false;
-    arrangement->SetTickBased(token, false);
-    arrangement->SetSampleRate(token, kTakeRate);
-    arrangement->SetEndPosition(token, 60 * kTakeRate);  // a minute long: playing goes on
-    track = Add(0);
-    auto* input = MakeObject<DeviceMap>();
-    input->EnableAudio(token);
-    input->SetAudioInputChannels(token, kLayoutStereo, 0);
-    track->SetInputMap(token, input);
-    auto* output = MakeObject<DeviceMap>();
-    output->EnableAudio(token);
-    output->SetAudioOutputChannels(token, kLayoutStereo, 0);
-    track->SetDeviceMap(token, output);
-    track->SetRecordArm(token, true);
-
-    duplex = std::make_unique<FakeAudioDevice>(L"Duplex", AudioDeviceKind::Mme, 2, 2);
-    ChannelMask both;
-    both.Set(0);
-    both.Set(1);
-    duplex->SelectChannels(both, both);
-    devices.devices = {duplex.get()};
-    EXPECT_TRUE(core.OpenDevices(token, &devices, kTakeRate));
-    core.SetObject(token, arrangement);
-  }
-  ~AudioTakeTest() override {
-    core.StopAllPlayers(token);
-    core.SetRecordTarget(token, nullptr);
-    core.Close(token);
-  }
-
-  // One device buffer whose left channel counts frames (k / 2^20) and whose
-  // right channel is its negative.
-  void RunBuffer() {
-    const std::int32_t frames = duplex->bufferFrames;
-    duplex->input.assign(std::size_t(2 * frames), 0.0f);
-    for (std::int32_t i = 0; i < frames; ++i) {
-      const float v = float(streamFrame_ + i) / float(1 << 20);
-      duplex->input[std::size_t(i)] = v;
-      duplex->input[std::size_t(frames + i)] = -v;
-    }
-    duplex->RunCycle();
-    streamFrame_ += frames;
-  }
-  void RunFor(std::int64_t frames) {
-    for (std::int64_t end = streamFrame_ + frames; streamFrame_ < end;) RunBuffer();
-  }
-  SoundEvent* Take() const {
-    for (Event* e = track->FirstEvent(); e != nullptr; e = track->events.Next(e))
-      if (e->IsSound()) return static_cast<SoundEvent*>(e);
-    return nullptr;
-  }
-
-  // The arrangement plays from its start, recording.
-  void StartPass() {
-    RunFor(4096);
-    core.SetRecordTarget(token, arrangement);
-    auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
-    const std::int64_t start = core.Now();
-    player->StartTopLevel(token, arrangement, nullptr, 0, start);
-    core.UpdateRecordingFlag(token, start + 1);
-    EXPECT_TRUE(core.IsRecording());
-  }
-  // 100 ms of input, then a transport step's render and commit.
-  void CommitStep() {
-    RunFor(kTakeRate / 10);
-    core.RenderBlock(token, core.Now() + 200000, nullptr);
-    core.CommitRecording(token, core.Now());
-  }
-  // One recording pass of `seconds` from the start, then a stop.
-  void RecordPass(double seconds) {
-    StartPass();
-    for (int step = 0; step < int(seconds * 10); ++step) CommitStep();
-    core.StopAllPlayers(token);
-    core.SetRecordTarget(token, nullptr);
-  }
-  std::vector<Track*> Lanes() const {
-    std::vector<Track*> lanes;
-    for (Track* c = track->FirstChild(); c != nullptr; c = track->NextChild(c)) lanes.push_back(c);
-    return lanes;
-  }
-  static const DatabaseObject* SoundOn(const Track& t) {
-    const Event* e = t.FirstEvent();
-    return e != nullptr && e->IsSound() ? static_cast<const SourceEvent*>(e)->Source() : nullptr;
-  }
-
-  RenderCore core;
-  AudioTakeDeviceSet devices;
-  std::unique_ptr<FakeAudioDevice> duplex;
-  Track* track = nullptr;
-  std::int64_t streamFrame_ = 0;
-};
+class AudioTakeTest : public DuplexRecordingRig {};
 
 TEST_F(AudioTakeTest, AnArmedAudioTrackRecordsATakeThatGrowsSecondBySecond) {
   ASSERT_NE(core.GetAudioEngine(), nullptr);
