@@ -187,6 +187,39 @@ TEST_F(AudioTakeTest, ALoopRecordedPassMakesOneLanePerLoopTurn) {
   EXPECT_EQ(SoundOn(*Lanes()[3]), sounds[3]);
 }
 
+TEST_F(AudioTakeTest, ASoundThatIsTheRecordTargetRecordsTheInputItself) {
+  auto* target = new Sound(token);
+  target->SetFormat(token, kLayoutStereo, 16, 0);
+  target->SetSampleRate(token, kTakeRate);
+  target->AttachChild(token, *arrangement, nullptr);
+  track->SetRecordArm(token, false);  // only the sound records
+  core.SetObject(token, target);  // the engine plays the sound itself
+  core.Rebuild(token);
+  ASSERT_TRUE(core.AudioCapture());
+  RunFor(4096);
+  core.SetRecordTarget(token, target);
+  auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kSoundPlayer));
+  player->StartTopLevel(token, target, nullptr, 0, core.Now());
+  core.UpdateRecordingFlag(token, core.Now() + 1);
+  ASSERT_TRUE(core.IsRecording());
+  for (int step = 0; step < 15; ++step) CommitStep();
+
+  EXPECT_GT(target->GetLength(), kTakeRate) << "the sound grows as the input comes in";
+  EXPECT_EQ(Take(), nullptr) << "no take on the track";
+  const std::vector<std::int16_t> left = ReadSamples16(token, cache, *target->GetChannel(0));
+  std::int64_t first = -1, counted = 0;
+  for (std::size_t i = 0; i < left.size(); ++i)
+    if (left[i] != 0) {
+      if (first < 0) first = std::int64_t(i);
+      ++counted;
+    }
+  ASSERT_GT(counted, kTakeRate) << "more than a second of input";
+  for (std::int64_t i = first + 1; i < first + counted; ++i) {
+    const int rise = left[std::size_t(i)] - left[std::size_t(i - 1)];
+    ASSERT_TRUE(rise == 0 || rise == 1) << "frame " << i << " rises by " << rise;
+  }
+}
+
 #ifndef _WIN32
 // What sox makes of a file: soxi's answer to an option, empty when it fails.
 std::string AudioTakeSoxi(const std::wstring& path, const char* option) {
