@@ -212,6 +212,15 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
   EventPlayer* child = core_.CreatePlayer(kind);
   if (child != nullptr) child->StartChild(token, p, event, p->ToEngineTime(token, d));
   MarkAudioTake(child);
+  // When the render has already jumped back to the loop start, the player
+  // of the next turn passed the take's position before the take was there:
+  // it gets a child of its own, so the take plays on there (and a note take
+  // takes the next turn's notes; an audio take only plays: the next turn
+  // records a take of its own).
+  auto* next = static_cast<TimedPlayer*>(p->successor);
+  if (child != nullptr && next != nullptr && child->eventStartTime < p->loopTime && IsPlaying(*next) &&
+      next->object.Get() == p->object.Get())
+    if (EventPlayer* after = core_.CreatePlayer(kind)) after->StartChild(token, next, event, p->loopTime);
   return child;
 }
 

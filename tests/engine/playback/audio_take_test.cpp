@@ -4,27 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/cycle/audio_engine.h"
-#include "engine/playback/recording/recorder.h"
-#include "engine/playback/render/engine_device_set.h"
-#include "engine/playback/render/render_core.h"
-#include "engine/players/sound_player.h"
-#include "engine/players/timed_player.h"
-#include "model/devices/device_map.h"
-#include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
-#include "model/sounds/sound.h"
-#include "model/tracks/track.h"
-#include "samples/sample_block_cache.h"
-#include "tests/devices/audio/fake_audio_device.h"
-#include "tests/engine/playback/test_clock.h"
-#include "tests/support/arrangement_fixtures.h"
+#include "tests/engine/playback/duplex_recording_rig.h"
 #include "tests/support/channel_samples.h"
 #include "tests/support/temp_folder.h"
 #include "core/text/utf8.h"
@@ -33,113 +21,9 @@ using namespace tarvik_test;
 
 namespace {
 
-constexpr std::int32_t kTakeRate = 48000;
+constexpr std::int32_t kTakeRate = kDuplexRate;
 
-class AudioTakeDeviceSet : public EngineDeviceSet {
- public:
-  std::span<AudioDevice* const> AudioDevices() const noexcept override { return devices; }
-  std::vector<AudioDevice*> devices;
-};
-
-struct AudioTakeCache {
-  SampleBlockCache cache;
-};
-
-class AudioTakeTest : protected AudioTakeCache, public ArrangementTest {
- protected:
-  AudioTakeTest() : core(&TestClock) {
-    gClockMs = 0;  // the clock stays on the stream's published position
-    core.preferences.multiprocessing = false;
-    arrangement->SetTickBased(token, false);
-    arrangement->SetSampleRate(token, kTakeRate);
-    arrangement->SetEndPosition(token, 60 * kTakeRate);  // a minute long: playing goes on
-    track = Add(0);
-    auto* input = MakeObject<DeviceMap>();
-    input->EnableAudio(token);
-    input->SetAudioInputChannels(token, kLayoutStereo, 0);
-    track->SetInputMap(token, input);
-    auto* output = MakeObject<DeviceMap>();
-    output->EnableAudio(token);
-    output->SetAudioOutputChannels(token, kLayoutStereo, 0);
-    track->SetDeviceMap(token, output);
-    track->SetRecordArm(token, true);
-
-    duplex = std::make_unique<FakeAudioDevice>(L"Duplex", AudioDeviceKind::Mme, 2, 2);
-    ChannelMask both;
-    both.Set(0);
-    both.Set(1);
-    duplex->SelectChannels(both, both);
-    devices.devices = {duplex.get()};
-    EXPECT_TRUE(core.OpenDevices(token, &devices, kTakeRate));
-    core.SetObject(token, arrangement);
-  }
-  ~AudioTakeTest() override {
-    core.StopAllPlayers(token);
-    core.SetRecordTarget(token, nullptr);
-    core.Close(token);
-  }
-
-  // One device buffer whose left channel counts frames (k / 2^20) and whose
-  // right channel is its negative.
-  void RunBuffer() {
-    const std::int32_t frames = duplex->bufferFrames;
-    duplex->input.assign(std::size_t(2 * frames), 0.0f);
-    for (std::int32_t i = 0; i < frames; ++i) {
-      const float v = float(streamFrame_ + i) / float(1 << 20);
-      duplex->input[std::size_t(i)] = v;
-      duplex->input[std::size_t(frames + i)] = -v;
-    }
-    duplex->RunCycle();
-    streamFrame_ += frames;
-  }
-  void RunFor(std::int64_t frames) {
-    for (std::int64_t end = streamFrame_ + frames; streamFrame_ < end;) RunBuffer();
-  }
-  SoundEvent* Take() const {
-    for (Event* e = track->FirstEvent(); e != nullptr; e = track->events.Next(e))
-      if (e->IsSound()) return static_cast<SoundEvent*>(e);
-    return nullptr;
-  }
-
-  // The arrangement plays from its start, recording.
-  void StartPass() {
-    RunFor(4096);
-    core.SetRecordTarget(token, arrangement);
-    auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
-    const std::int64_t start = core.Now();
-    player->StartTopLevel(token, arrangement, nullptr, 0, start);
-    core.UpdateRecordingFlag(token, start + 1);
-    EXPECT_TRUE(core.IsRecording());
-  }
-  // 100 ms of input, then a transport step's render and commit.
-  void CommitStep() {
-    RunFor(kTakeRate / 10);
-    core.RenderBlock(token, core.Now() + 200000, nullptr);
-    core.CommitRecording(token, core.Now());
-  }
-  // One recording pass of `seconds` from the start, then a stop.
-  void RecordPass(double seconds) {
-    StartPass();
-    for (int step = 0; step < int(seconds * 10); ++step) CommitStep();
-    core.StopAllPlayers(token);
-    core.SetRecordTarget(token, nullptr);
-  }
-  std::vector<Track*> Lanes() const {
-    std::vector<Track*> lanes;
-    for (Track* c = track->FirstChild(); c != nullptr; c = track->NextChild(c)) lanes.push_back(c);
-    return lanes;
-  }
-  static const DatabaseObject* SoundOn(const Track& t) {
-    const Event* e = t.FirstEvent();
-    return e != nullptr && e->IsSound() ? static_cast<const SourceEvent*>(e)->Source() : nullptr;
-  }
-
-  RenderCore core;
-  AudioTakeDeviceSet devices;
-  std::unique_ptr<FakeAudioDevice> duplex;
-  Track* track = nullptr;
-  std::int64_t streamFrame_ = 0;
-};
+class AudioTakeTest : public DuplexRecordingRig {};
 
 TEST_F(AudioTakeTest, AnArmedAudioTrackRecordsATakeThatGrowsSecondBySecond) {
   ASSERT_NE(core.GetAudioEngine(), nullptr);
@@ -248,6 +132,92 @@ TEST_F(AudioTakeTest, EachPassRecordsIntoALaneOfTheCompositeTrackAndTheOldestLan
   ASSERT_TRUE(Redo());
   EXPECT_EQ(SoundOn(*Lanes()[0]), second);
   EXPECT_EQ(SoundOn(*Lanes()[1]), third);
+}
+
+TEST_F(AudioTakeTest, ALoopRecordedPassMakesOneLanePerLoopTurn) {
+  core.preferences.compConversion = EnginePreferences::kCompLoopRecord;
+  core.preferences.maxCompTakes = 8;
+  arrangement->SetLoopRange(token, 0, kTakeRate);
+  arrangement->SetLoopEnabled(token, true);
+  core.Rebuild(token);
+
+  StartPass();
+  for (int step = 0; step < 35; ++step) {  // three and a half turns of the one-second loop
+    CommitStep();
+    core.UpdateRecordingFlag(token, core.Now());
+  }
+  EXPECT_TRUE(track->IsCompositeTrack()) << "the looped pass makes the track composite";
+  const std::vector<Track*> lanes = Lanes();
+  ASSERT_EQ(lanes.size(), 4u) << "one lane per loop turn";
+  std::vector<const DatabaseObject*> sounds;
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    const Event* take = lanes[i]->FirstEvent();
+    ASSERT_NE(take, nullptr) << "lane " << i;
+    ASSERT_TRUE(take->IsSound());
+    // (A sample-based take starts where the first commit of its turn finds
+    // the time: within the first fifth of a second after the loop start.)
+    EXPECT_LT(take->position, kTakeRate / 5) << "each turn records from the loop start, lane " << i;
+    EXPECT_LE(take->End(), kTakeRate) << "and not past the loop end, lane " << i;
+    const auto* sound = static_cast<const Sound*>(static_cast<const SourceEvent*>(take)->Source());
+    for (const DatabaseObject* other : sounds) EXPECT_NE(other, sound) << "a sound of its own, lane " << i;
+    sounds.push_back(sound);
+    if (i + 1 < lanes.size()) {
+      const std::vector<std::int16_t> left = ReadSamples16(token, cache, *const_cast<Sound*>(sound)->GetChannel(0));
+      EXPECT_EQ(take->End(), kTakeRate) << "a whole turn reaches the loop end, lane " << i;
+      ASSERT_EQ(std::int64_t(left.size()), take->length) << "lane " << i;
+      std::size_t filled = 0;
+      for (std::int16_t v : left) filled += v != 0;
+      EXPECT_GT(filled, std::size_t(take->length * 9 / 10)) << "the turn's input, lane " << i;
+    }
+  }
+  // The composite track plays the newest turn from where it starts on.
+  ASSERT_NE(track->events.Last(), nullptr);
+  EXPECT_EQ(static_cast<const SourceEvent*>(track->events.Last())->Source(), sounds.back());
+  EXPECT_EQ(track->events.Last()->position, lanes.back()->FirstEvent()->position);
+  EXPECT_EQ(track->events.Last()->End(), kTakeRate);
+  core.StopAllPlayers(token);
+  core.SetRecordTarget(token, nullptr);
+
+  // Every turn is a pass of its own player: an undo takes back the last turn.
+  ASSERT_TRUE(Undo());
+  ASSERT_EQ(Lanes().size(), 3u);
+  EXPECT_EQ(static_cast<const SourceEvent*>(track->events.Last())->Source(), sounds[2]);
+  ASSERT_TRUE(Redo());
+  ASSERT_EQ(Lanes().size(), 4u);
+  EXPECT_EQ(SoundOn(*Lanes()[3]), sounds[3]);
+}
+
+TEST_F(AudioTakeTest, ASoundThatIsTheRecordTargetRecordsTheInputItself) {
+  auto* target = new Sound(token);
+  target->SetFormat(token, kLayoutStereo, 16, 0);
+  target->SetSampleRate(token, kTakeRate);
+  target->AttachChild(token, *arrangement, nullptr);
+  track->SetRecordArm(token, false);  // only the sound records
+  core.SetObject(token, target);  // the engine plays the sound itself
+  core.Rebuild(token);
+  ASSERT_TRUE(core.AudioCapture());
+  RunFor(4096);
+  core.SetRecordTarget(token, target);
+  auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kSoundPlayer));
+  player->StartTopLevel(token, target, nullptr, 0, core.Now());
+  core.UpdateRecordingFlag(token, core.Now() + 1);
+  ASSERT_TRUE(core.IsRecording());
+  for (int step = 0; step < 15; ++step) CommitStep();
+
+  EXPECT_GT(target->GetLength(), kTakeRate) << "the sound grows as the input comes in";
+  EXPECT_EQ(Take(), nullptr) << "no take on the track";
+  const std::vector<std::int16_t> left = ReadSamples16(token, cache, *target->GetChannel(0));
+  std::int64_t first = -1, counted = 0;
+  for (std::size_t i = 0; i < left.size(); ++i)
+    if (left[i] != 0) {
+      if (first < 0) first = std::int64_t(i);
+      ++counted;
+    }
+  ASSERT_GT(counted, kTakeRate) << "more than a second of input";
+  for (std::int64_t i = first + 1; i < first + counted; ++i) {
+    const int rise = left[std::size_t(i)] - left[std::size_t(i - 1)];
+    ASSERT_TRUE(rise == 0 || rise == 1) << "frame " << i << " rises by " << rise;
+  }
 }
 
 #ifndef _WIN32
