@@ -11,6 +11,7 @@
 #include "engine/playback/command_values.h"
 #include "engine/playback/render/chain_targets.h"
 #include "engine/playback/render/device_messages.h"
+#include "engine/playback/render/parameter_value_output.h"
 #include "engine/playback/render/render_core.h"
 #include "engine/playback/routing/route_queries.h"
 #include "engine/playback/routing/track_route.h"
@@ -90,15 +91,7 @@ void RenderCore::PlayCurveStep(LockToken& token, EventPlayer& player, std::uint3
   const auto* track = static_cast<const Track*>(player.track.Get());
   const auto* parameter = track != nullptr ? dynamic_cast<const Parameter*>(track->GetParameter()) : nullptr;
   if (parameter == nullptr) return;
-  const std::int64_t t = CurrentTime();
-  const Preset* preset = ChainPreset(*track);
-  const DeviceMap* mapping = ChainDeviceMap(*track);
-  if (!parameter->IsContinuous()) {
-    SendController(token, t, &player, track, mapping, preset, parameter,
-                   IntegerParameterValue(parameter->GetCount(), parameter->GetFrom(), value), 0xFFFFFFFFu);
-    return;
-  }
   const bool ramps = rampTime != EventPlayer::kNever;
-  SendFloatParameter(token, t, &player, track, mapping, preset, parameter, std::ldexp(double(value), -31),
-                     ramps ? &rampTime : nullptr, std::ldexp(double(rampValue), -31));
+  SendParameterFraction(*this, token, CurrentTime(), player, {track, ChainDeviceMap(*track), ChainPreset(*track), parameter},
+                        value, ramps ? &rampTime : nullptr, rampValue);
 }
