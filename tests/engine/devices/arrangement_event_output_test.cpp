@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/players/timed_player.h"
@@ -21,6 +22,10 @@ struct QueuedBytes {
   std::int64_t time;
   std::vector<std::uint8_t> bytes;
   bool operator==(const QueuedBytes&) const = default;
+  friend void PrintTo(const QueuedBytes& q, std::ostream* out) {
+    *out << q.time << ":";
+    for (std::uint8_t b : q.bytes) *out << " " << int(b);
+  }
 };
 
 class ArrangementEventOutputTest : public RenderMidiTest {
@@ -97,6 +102,7 @@ TEST_F(ArrangementEventOutputTest, ParameterAndSysExEventsGoToTheTracksPortAtThe
     recorded.push_back(r->time);
   EXPECT_EQ(recorded, (std::vector<std::int64_t>{TimeOf(100), TimeOf(200), TimeOf(300)}))
       << "each message is kept for a withdrawal";
+  ASSERT_NE(player->sentControllers.First(), nullptr);
   EXPECT_EQ(player->sentControllers.First()->trackTag, track->GetId());
   EXPECT_EQ(Sent(), (MidiBytesList{{0xE2, 0x00, 0x00}, {0xF0, 0x43, 0x10, 0x4C, 0xF7}, {0xB2, 7, 100}}));
 }
