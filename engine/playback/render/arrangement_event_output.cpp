@@ -5,7 +5,6 @@
 #include "engine/midi/midi_port_queue.h"
 #include "engine/players/engine_time.h"
 #include "engine/players/event_player.h"
-#include "engine/playback/render/chain_targets.h"
 #include "engine/playback/render/parameter_value_output.h"
 #include "engine/playback/render/render_core.h"
 #include "model/devices/device_object_casts.h"
@@ -50,19 +49,16 @@ std::int32_t ChaseDelayFrames(const Track& track, const Parameter& parameter, st
 
 void RenderCore::PlayArrangementEvent(LockToken& token, EventPlayer& player, const Event& event) {
   const Track* track = TrackOfArrangementEvent(event);
-  if (track == nullptr || player.muted || event.IsMuted() || IsInactive(*track)) return;
+  if (track == nullptr || player.muted || event.IsMuted() || track->silent || IsInactive(*track)) return;
   const std::int64_t now = CurrentTime();
   if (event.IsParam()) {
+    // The raw value goes out as a MIDI controller; fraction-valued
+    // parameters reach their targets through curves and the chase.
     const auto& param = static_cast<const ParamEvent&>(event);
     const Parameter* parameter = AsParameter(param.GetParameter());
-    if (parameter == nullptr || track->silent) return;
-    const ParameterTarget target{track, ChainDeviceMap(*track), ChainPreset(*track), parameter, track->GetId()};
-    if (!parameter->IsContinuous()) {
-      SendController(token, now, &player, track, target.mapping, target.preset, parameter, param.value,
-                     target.trackTag);
-      return;
-    }
-    SendParameterFraction(*this, token, now, player, target, parameter->FractionOf(param.value), nullptr, 0);
+    if (parameter == nullptr || parameter->IsContinuous()) return;
+    SendController(token, now, &player, track, AsDeviceMap(track->FindDeviceMap()), AsPreset(track->FindPreset()),
+                   parameter, param.value, track->GetId());
     return;
   }
   if (event.Kind() != EventKind::SysEx) return;

@@ -110,12 +110,13 @@ TEST_F(ArrangementEventOutputTest, ParameterAndSysExEventsGoToTheTracksPortAtThe
 TEST_F(ArrangementEventOutputTest, MutedEventsPlayersAndInactiveTracksSendNothing) {
   struct Case {
     const char* name;
-    bool eventMuted, playerMuted, trackInactive;
+    bool eventMuted, playerMuted, trackSilenced, trackInactive;
   };
   const Case cases[] = {
-      {"muted event", true, false, false},
-      {"muted player", false, true, false},
-      {"inactive track", false, false, true},
+      {"muted event", true, false, false, false},
+      {"muted player", false, true, false, false},
+      {"track silenced by mute or solo", false, false, true, false},
+      {"inactive track", false, false, false, true},
   };
   Parameter* volume = MidiParameter(parameter_kind::kControlChange, 7, 0, 127);
   SysExEvent* sysEx = AddSysEx(200, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
@@ -123,6 +124,7 @@ TEST_F(ArrangementEventOutputTest, MutedEventsPlayersAndInactiveTracksSendNothin
   for (const Case& c : cases) {
     for (Event* e : {static_cast<Event*>(sysEx), static_cast<Event*>(param)})
       e->flags = c.eventMuted ? std::uint8_t(e->flags | event_flags::kMuted) : std::uint8_t(e->flags & ~event_flags::kMuted);
+    track->silent = c.trackSilenced;
     track->MutableDerived().unloaded = c.trackInactive;
     PlayFrom(0, c.playerMuted);
     EXPECT_TRUE(Queued().empty()) << c.name;
