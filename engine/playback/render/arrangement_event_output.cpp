@@ -14,9 +14,9 @@
 
 namespace {
 
-const Track* TrackOfArrangementEvent(const Event& event) noexcept { return dynamic_cast<const Track*>(event.GetTrack()); }
-
-bool IsInactive(const Track& track) noexcept { return track.Derived().unloaded; }
+const Track* TrackOfArrangementEvent(const Event& event) noexcept {
+  return dynamic_cast<const Track*>(event.GetTrack());
+}
 
 // The track whose mapping plays a SysEx event: the first one up the event
 // track's chain with a mapping; else the first one up the player's track's
@@ -49,7 +49,9 @@ std::int32_t ChaseDelayFrames(const Track& track, const Parameter& parameter, st
 
 void RenderCore::PlayArrangementEvent(LockToken& token, EventPlayer& player, const Event& event) {
   const Track* track = TrackOfArrangementEvent(event);
-  if (track == nullptr || player.muted || event.IsMuted() || track->silent || IsInactive(*track)) return;
+  // Nothing from a muted player or event, nor from a track silenced by mute
+  // or solo or inactive (unloaded).
+  if (track == nullptr || player.muted || event.IsMuted() || track->silent || track->Derived().unloaded) return;
   const std::int64_t now = CurrentTime();
   if (event.IsParam()) {
     // The raw value goes out as a MIDI controller; fraction-valued
@@ -81,8 +83,8 @@ void RenderCore::SendChasedValue(LockToken& token, EventPlayer& player, const Ch
   const std::int32_t rate = EngineRate();
   if (player.parent == nullptr && GetAudioEngine() != nullptr && rate > 0)
     time -= engine_time::FramesToMicroseconds(ChaseDelayFrames(*track, *parameter, EngineIndex()), rate);
-  const ParameterTarget target{track, dynamic_cast<const DeviceMap*>(record.deviceMap.Get()), dynamic_cast<const Preset*>(record.preset.Get()), parameter,
-                               track->GetId()};
+  const ParameterTarget target{track, dynamic_cast<const DeviceMap*>(record.deviceMap.Get()),
+                               dynamic_cast<const Preset*>(record.preset.Get()), parameter, track->GetId()};
   const std::int64_t rampTime = record.rampTargetTime;
   SendParameterFraction(*this, token, time, player, target, record.value, rampTime != 0 ? &rampTime : nullptr,
                         std::uint32_t(record.rampTargetValue));

@@ -3,12 +3,9 @@
 // ramps towards a later value), and the curve players' values, which go out
 // as these or as MIDI controllers.
 
-#include <cmath>
-
 #include "devices/hosting/device_port.h"
 #include "devices/hosting/hosted_device.h"
 #include "engine/players/event_player.h"
-#include "engine/playback/command_values.h"
 #include "engine/playback/render/chain_targets.h"
 #include "engine/playback/render/device_messages.h"
 #include "engine/playback/render/parameter_value_output.h"
@@ -92,6 +89,6 @@ void RenderCore::PlayCurveStep(LockToken& token, EventPlayer& player, std::uint3
   const auto* parameter = track != nullptr ? dynamic_cast<const Parameter*>(track->GetParameter()) : nullptr;
   if (parameter == nullptr) return;
   const bool ramps = rampTime != EventPlayer::kNever;
-  SendParameterFraction(*this, token, CurrentTime(), player, {track, ChainDeviceMap(*track), ChainPreset(*track), parameter},
-                        value, ramps ? &rampTime : nullptr, rampValue);
+  const ParameterTarget target{track, ChainDeviceMap(*track), ChainPreset(*track), parameter};
+  SendParameterFraction(*this, token, CurrentTime(), player, target, value, ramps ? &rampTime : nullptr, rampValue);
 }

@@ -123,7 +123,7 @@ TEST_F(ArrangementEventOutputTest, MutedEventsPlayersAndInactiveTracksSendNothin
   ParamEvent* param = AddParam(300, volume, 100);
   for (const Case& c : cases) {
     for (Event* e : {static_cast<Event*>(sysEx), static_cast<Event*>(param)})
-      e->flags = c.eventMuted ? std::uint8_t(e->flags | event_flags::kMuted) : std::uint8_t(e->flags & ~event_flags::kMuted);
+      e->flags = std::uint8_t(c.eventMuted ? e->flags | event_flags::kMuted : e->flags & ~event_flags::kMuted);
     track->silent = c.trackSilenced;
     track->MutableDerived().unloaded = c.trackInactive;
     PlayFrom(0, c.playerMuted);

@@ -24,8 +24,8 @@ TEST_F(HostedNoteWithdrawalTest, AStopWithdrawsTheNoteNotStartedAndEndsTheSoundi
   const std::int64_t stop = start + 150000;
   player->Stop(token, stop, false);
   RunBlocks(int(FrameOf(16384) / kBlock));
-  EXPECT_EQ(Received(), (std::vector<SynthEvent>{{0, 0x92, 60, 100},
-                                                 {engine_time::MicrosecondsToFrames(stop - start, kRate), 0x82, 60, 33}}));
+  const std::int64_t stopFrame = engine_time::MicrosecondsToFrames(stop - start, kRate);
+  EXPECT_EQ(Received(), (std::vector<SynthEvent>{{0, 0x92, 60, 100}, {stopFrame, 0x82, 60, 33}}));
 }
 
 }  // namespace
