@@ -3,14 +3,12 @@
 // ramps towards a later value), and the curve players' values, which go out
 // as these or as MIDI controllers.
 
-#include <cmath>
-
 #include "devices/hosting/device_port.h"
 #include "devices/hosting/hosted_device.h"
 #include "engine/players/event_player.h"
-#include "engine/playback/command_values.h"
 #include "engine/playback/render/chain_targets.h"
 #include "engine/playback/render/device_messages.h"
+#include "engine/playback/render/parameter_value_output.h"
 #include "engine/playback/render/render_core.h"
 #include "engine/playback/routing/route_queries.h"
 #include "engine/playback/routing/track_route.h"
@@ -90,15 +88,7 @@ void RenderCore::PlayCurveStep(LockToken& token, EventPlayer& player, std::uint3
   const auto* track = static_cast<const Track*>(player.track.Get());
   const auto* parameter = track != nullptr ? dynamic_cast<const Parameter*>(track->GetParameter()) : nullptr;
   if (parameter == nullptr) return;
-  const std::int64_t t = CurrentTime();
-  const Preset* preset = ChainPreset(*track);
-  const DeviceMap* mapping = ChainDeviceMap(*track);
-  if (!parameter->IsContinuous()) {
-    SendController(token, t, &player, track, mapping, preset, parameter,
-                   IntegerParameterValue(parameter->GetCount(), parameter->GetFrom(), value), 0xFFFFFFFFu);
-    return;
-  }
   const bool ramps = rampTime != EventPlayer::kNever;
-  SendFloatParameter(token, t, &player, track, mapping, preset, parameter, std::ldexp(double(value), -31),
-                     ramps ? &rampTime : nullptr, std::ldexp(double(rampValue), -31));
+  const ParameterTarget target{track, ChainDeviceMap(*track), ChainPreset(*track), parameter};
+  SendParameterFraction(*this, token, CurrentTime(), player, target, value, ramps ? &rampTime : nullptr, rampValue);
 }

@@ -1,18 +1,13 @@
-// The players' due actions as the render core performs them, and what the
-// players hand to the MIDI output. Notes, controllers and SysEx reach the
-// port queues once MIDI output is built; until then nothing is sent.
+// The players' due actions as the render core performs them, and the sync
+// and metronome output they ask for (nothing is sent until that is built).
+// Notes, parameter and SysEx events, chased values and withdrawals have
+// files of their own.
 
 #include "engine/playback/render/render_core.h"
 
 void RenderCore::PerformPlayerAction(LockToken& token, EventPlayer& player, DueAction action) {
   player.PerformDueAction(token, action);
 }
-
-void RenderCore::PlayArrangementEvent(LockToken& token, EventPlayer& player, const Event& event) {}
-
-void RenderCore::SendChasedValue(LockToken& token, EventPlayer& player, const ChaseRecord& record) {}
-
-void RenderCore::WithdrawNotes(EventPlayer& player, std::int64_t time) {}
 
 PlayerRoute* RenderCore::TrackRouteOf(const Track& track) const { return RouteOf(track); }
 

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/players/engine_time.h"
+#include "engine/players/timed_player.h"
+#include "model/events/event.h"
 #include "model/devices/device_object_casts.h"
 #include "model/devices/parameter.h"
 #include "tests/engine/playback/routing_test_rig.h"
+#include "tests/support/event_edits.h"
 #include "tests/support/fake_event_player.h"
 
 namespace tarvik_test {
@@ -71,6 +74,21 @@ TEST_F(FloatParameterOutputTest, ALevelRampsFrameByFrameTowardsItsTarget) {
     const double v = 0.2 + 0.4 * k / kBlock;
     EXPECT_NEAR(volume.Frames()[k], v * v * v, 1e-6) << k;
   }
+}
+
+TEST_F(FloatParameterOutputTest, AnArrangementStartedMidwaySendsAChasedLevelToTheFader) {
+  const RampBuffer& volume = RouteOf(track)->FaderNode()->VolumeRamp();
+  Render(1);
+  ASSERT_FLOAT_EQ(volume.value, 1.0f);
+  auto* level = CreateEventOf<ParamEvent>();
+  level->Set(0, 5, Of(parameter_kind::kLevel), track);
+  EditEvents(token, *arrangement, [&](EventEditScope& scope) { scope.Insert(level, nullptr); });
+  auto* arrangementPlayer = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
+  arrangementPlayer->StartTopLevel(token, arrangement, nullptr, 100, core.Now());
+  core.RenderBlock(token, core.Now(), nullptr);
+  Render(1);
+  EXPECT_FLOAT_EQ(volume.value, 0.0f) << "a level has a single value: its chased fraction is 0";
+  core.StopAllPlayers(token);
 }
 
 }  // namespace
