@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "app/documents/default_file_table.h"
 #include "app/documents/documents_folder.h"
@@ -45,7 +46,9 @@ TEST_F(DefaultFilesReadBack, EveryFileIsItsResourceByteForByte) {
     ASSERT_FALSE(resource.empty());
     EXPECT_EQ(ReadFileBytes(FileOf(file)), std::string(resource));
   }
-  EXPECT_EQ(ProgramDefaultFile(747).size(), 2736u);
+  // The sizes the themes and the note map ship with.
+  const std::pair<int, std::size_t> sizes[] = {{744, 762}, {745, 761}, {746, 760}, {747, 2736}};
+  for (const auto& [id, size] : sizes) EXPECT_EQ(ProgramDefaultFile(id).size(), size) << id;
 }
 
 TEST_F(DefaultFilesReadBack, DeviceDefinitionsReadAsProjectFiles) {
