@@ -17,8 +17,6 @@ class PluginLoadDialog : public WindowBase, public LoadProgressWindow {
  public:
   static constexpr int kResourceId = 1082;
   static constexpr int kTextControlId = 2450;
-  // The last position before the dialog was first placed.
-  static constexpr int kNotPlaced = 32767;
 
   explicit PluginLoadDialog(InstanceLoader& loader);
   ~PluginLoadDialog() override;
@@ -36,7 +34,7 @@ class PluginLoadDialog : public WindowBase, public LoadProgressWindow {
   void UpdateText();
 
   StaticTextControl& Text() { return text_; }
-  // The remembered top-left corner (kNotPlaced before the first hiding).
+  // The remembered top-left corner (x 32767 before the first hiding).
   static Point LastPosition();
   static void ForgetLastPosition();
 

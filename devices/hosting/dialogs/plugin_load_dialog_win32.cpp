@@ -1,12 +1,11 @@
 #include "devices/hosting/dialogs/plugin_load_dialog.h"
 
-#include <windows.h>
-
+#include "devices/hosting/dialogs/remembered_position.h"
 #include "devices/hosting/instances/instance_loader.h"
 
 namespace {
 
-Point lastPosition{PluginLoadDialog::kNotPlaced, PluginLoadDialog::kNotPlaced};
+RememberedPosition lastPosition;
 
 }  // namespace
 
@@ -22,22 +21,17 @@ PluginLoadDialog::~PluginLoadDialog() {
 }
 
 bool PluginLoadDialog::Show() {
-  HWND window = static_cast<HWND>(Hwnd());
-  if (lastPosition.x >= kNotPlaced) {
+  if (lastPosition.IsPlaced())
+    lastPosition.MoveThere(Hwnd());
+  else
     CenterOnMainWindow();
-  } else if (window != nullptr && !IsZoomed(window)) {
-    SetWindowPos(window, nullptr, lastPosition.x, lastPosition.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
   progressListener_.ConnectTo(loader_.ProgressChanged);
   UpdateText();
   return WindowBase::Show();
 }
 
 bool PluginLoadDialog::Hide() {
-  if (HWND window = static_cast<HWND>(Hwnd())) {
-    RECT frame{};
-    if (GetWindowRect(window, &frame)) lastPosition = Point{frame.left, frame.top};
-  }
+  lastPosition.Remember(Hwnd());
   progressListener_.DisconnectFromAll();
   progressListener_.CancelPending();
   return WindowBase::Hide();
@@ -47,6 +41,6 @@ void PluginLoadDialog::UpdateText() {
   if (text_.Hwnd() != nullptr) text_.SetText(loader_.ProgressText());
 }
 
-Point PluginLoadDialog::LastPosition() { return lastPosition; }
+Point PluginLoadDialog::LastPosition() { return lastPosition.Position(); }
 
-void PluginLoadDialog::ForgetLastPosition() { lastPosition = Point{kNotPlaced, kNotPlaced}; }
+void PluginLoadDialog::ForgetLastPosition() { lastPosition.Forget(); }

@@ -25,7 +25,6 @@ class PluginScanDialog : public ModalDialog {
   static constexpr int kResourceId = 1050;
   static constexpr int kFileTextId = 2453;
   static constexpr int kSummaryTextId = 2452;
-  static constexpr int kNotPlaced = 32767;
   // The result of the quarantine notice's "Open quarantine list" button.
   static constexpr int kOpenQuarantineList = 6;
 
@@ -55,7 +54,7 @@ class PluginScanDialog : public ModalDialog {
   const StaticTextControl& FileText() const { return fileText_; }
   const StaticTextControl& SummaryText() const { return summaryText_; }
 
-  // The remembered top-left corner (kNotPlaced before the first close).
+  // The remembered top-left corner (x 32767 before the first close).
   static Point LastPosition();
   static void ForgetLastPosition();
 

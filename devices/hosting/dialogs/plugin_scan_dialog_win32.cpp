@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "core/files/shell_operations.h"
+#include "devices/hosting/dialogs/remembered_position.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/window_manager.h"
 
 namespace {
 
-Point lastPosition{PluginScanDialog::kNotPlaced, PluginScanDialog::kNotPlaced};
+RememberedPosition lastPosition;
 
 }  // namespace
 
@@ -54,10 +55,8 @@ bool PluginScanDialog::AddFolder(std::wstring folder) {
 }
 
 bool PluginScanDialog::OnInitDialog() {
-  HWND window = static_cast<HWND>(Hwnd());
-  if (lastPosition.x < kNotPlaced && !IsZoomed(window))
-    SetWindowPos(window, nullptr, lastPosition.x, lastPosition.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (!caption_.empty()) SetWindowTextW(window, caption_.c_str());
+  lastPosition.MoveThere(Hwnd());
+  if (!caption_.empty()) SetWindowTextW(static_cast<HWND>(Hwnd()), caption_.c_str());
   currentFile_.clear();
   fileText_.SetText(L"");
   walk_->LoadQuarantine();
@@ -145,9 +144,7 @@ int PluginScanDialog::ShowMessage(const std::wstring& text, bool error) {
 void PluginScanDialog::OnEndDialog(int /*result*/) {
   ended_ = true;
   StopWorker();
-  RECT frame{};
-  if (Hwnd() != nullptr && GetWindowRect(static_cast<HWND>(Hwnd()), &frame))
-    lastPosition = Point{frame.left, frame.top};
+  lastPosition.Remember(Hwnd());
 }
 
 void PluginScanDialog::StopWorker() {
@@ -157,8 +154,8 @@ void PluginScanDialog::StopWorker() {
   finishedListener_.CancelPending();
 }
 
-Point PluginScanDialog::LastPosition() { return lastPosition; }
+Point PluginScanDialog::LastPosition() { return lastPosition.Position(); }
 
-void PluginScanDialog::ForgetLastPosition() { lastPosition = Point{kNotPlaced, kNotPlaced}; }
+void PluginScanDialog::ForgetLastPosition() { lastPosition.Forget(); }
 
 const PluginScanCounts& PluginScanDialog::Counts() const { return walk_->Counts(); }

@@ -132,6 +132,26 @@ TEST_F(PluginScanDialogTest, AbortStopsTheWalkAfterTheCurrentFile) {
   EXPECT_TRUE(dialog.notices.empty());
 }
 
+TEST_F(PluginScanDialogTest, TheNextScanOpensWhereTheLastWasLeft) {
+  MakeFile(L"a.dll");
+  RecordingScanImporter importer;
+  RECT seen{};
+  for (const bool move : {true, false}) {
+    RecordingScanDialog dialog(importer, Path(L"log.txt"), Path(L"quarantine.txt"), L"");
+    Fast(dialog);
+    importer.onImport = [&] {
+      HWND window = static_cast<HWND>(dialog.Hwnd());
+      if (move) SetWindowPos(window, nullptr, 60, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      GetWindowRect(window, &seen);
+      PostMessageW(window, WM_COMMAND, 3, 0);
+    };
+    ASSERT_TRUE(dialog.AddFolder(temp_.Path(L"")));
+    EXPECT_EQ(RunModalDialog(dialog, main_.get()), 3);
+  }
+  EXPECT_EQ(seen.left, 60);
+  EXPECT_EQ(seen.top, 50);
+}
+
 TEST_F(PluginScanDialogTest, OnlyFourFoldersAndTheTextsOfTheCounts) {
   RecordingScanImporter importer;
   PluginScanDialog dialog(importer, Path(L"log.txt"), Path(L"quarantine.txt"), L"");
