@@ -56,16 +56,16 @@ class LocateDocumentsPlaces {
   TempFolder temp_;
 };
 
-enum Place { kCurrent = 1, kProgram = 2, kAppData = 4, kOwnFolder = 8, kDocs = 16, kOwnFolderEmpty = 32 };
+enum LocatePlace { kCurrent = 1, kProgram = 2, kAppData = 4, kOwnFolder = 8, kDocs = 16, kOwnFolderEmpty = 32 };
 
 struct LocateCase {
   const char* what;
-  int setupFiles;  // Place bits: where a valid setup file lies
+  int setupFiles;  // LocatePlace bits: where a valid setup file lies
   const wchar_t* expectedDocuments;  // "docs:NAME" below D, else a root name
   const wchar_t* expectedSetup;
 };
 
-std::wstring Expected(const LocateDocumentsPlaces& places, const std::wstring& spec) {
+std::wstring ExpectedLocation(const LocateDocumentsPlaces& places, const std::wstring& spec) {
   if (spec.rfind(L"docs:", 0) == 0) return places.Docs(spec.substr(5));
   return places.Root(spec);
 }
@@ -94,8 +94,8 @@ TEST(DocumentsFolderLocate, FirstPlaceWithASetupFileWins) {
     if (!(c.setupFiles & kOwnFolderEmpty)) places.MakeDocsFolder(L"Old Tarvik Files", true);
     EXPECT_TRUE(places.Locate());
     EXPECT_EQ(places.user, places.Docs(L""));
-    EXPECT_EQ(places.documents, Expected(places, c.expectedDocuments));
-    EXPECT_EQ(places.setup, Expected(places, c.expectedSetup));
+    EXPECT_EQ(places.documents, ExpectedLocation(places, c.expectedDocuments));
+    EXPECT_EQ(places.setup, ExpectedLocation(places, c.expectedSetup));
   }
 }
 
