@@ -30,8 +30,8 @@ class LoadProgressWindow {
  public:
   virtual ~LoadProgressWindow() = default;
   virtual bool IsVisible() const = 0;
-  virtual void Show() = 0;
-  virtual void Hide() = 0;
+  virtual bool Show() = 0;
+  virtual bool Hide() = 0;
 };
 
 class InstanceLoaderServices {

@@ -29,11 +29,15 @@ class LoaderTestWindow : public LoadProgressWindow {
  public:
   explicit LoaderTestWindow(std::atomic<int>& shows) : shows_(shows) {}
   bool IsVisible() const override { return visible_; }
-  void Show() override {
+  bool Show() override {
     visible_ = true;
     ++shows_;
+    return true;
   }
-  void Hide() override { visible_ = false; }
+  bool Hide() override {
+    visible_ = false;
+    return true;
+  }
 
  private:
   std::atomic<int>& shows_;
@@ -73,7 +77,10 @@ class LoaderTestServices : public InstanceLoaderServices {
   }
   void QueueMessage(const std::wstring& text, std::int32_t) override { messages.push_back(text); }
   Signal* TickSignal() override { return &tick; }
-  std::unique_ptr<LoadProgressWindow> CreateLoadDialog(InstanceLoader&) override {
+  // Makes the loading dialog; a recording stand-in unless a test sets it.
+  std::function<std::unique_ptr<LoadProgressWindow>(InstanceLoader&)> makeDialog;
+  std::unique_ptr<LoadProgressWindow> CreateLoadDialog(InstanceLoader& loader) override {
+    if (makeDialog) return makeDialog(loader);
     return std::make_unique<LoaderTestWindow>(dialogShows);
   }
 
