@@ -19,4 +19,7 @@ class EngineDeviceSet {
   virtual std::span<const std::unique_ptr<MidiPortQueue>> MidiOutputs() const noexcept { return {}; }
   // The buffer size of the last audio device with outputs (0 without).
   virtual std::int32_t OutputBufferSize() const noexcept { return 0; }
+  // The MTC rate code of the open outputs: 0 for 24, 1 for 25, 2 for 29.97
+  // (drop frame), 3 for 30 frames per second.
+  virtual std::uint8_t MtcFrameRate() const noexcept { return 3; }
 };

@@ -16,15 +16,5 @@ void RenderCore::WithdrawNotes(EventPlayer& player, std::int64_t time) {}
 
 PlayerRoute* RenderCore::TrackRouteOf(const Track& track) const { return RouteOf(track); }
 
-RenderCore::SyncOutputs RenderCore::SyncOutputState() const { return {}; }
-
-void RenderCore::SendMtcQuarterFrame(LockToken& token, EventPlayer& player, std::uint8_t byte) {}
-
-void RenderCore::SendMidiClock(LockToken& token, EventPlayer& player) {}
-
-NoteOffRecord* RenderCore::PlayMetronomeBeat(LockToken& token, EventPlayer& player, std::uint32_t beat) {
-  return nullptr;
-}
-
 void RenderCore::PlayCurveStep(LockToken& token, EventPlayer& player, std::uint32_t value, std::int64_t rampTime,
                                std::uint32_t rampValue) {}

@@ -11,6 +11,7 @@
 struct NoteEvent;
 
 #include "engine/players/player_records.h"
+#include "engine/playback/render/metronome_click.h"
 #include "engine/playback/render/player_core.h"
 #include "engine/playback/render/record_pool.h"
 #include "engine/playback/render/recording_capture.h"
@@ -27,7 +28,7 @@ class RenderCore : public PlayerCore {
   static constexpr std::size_t kRecordingLow = 20, kRecordingHigh = 50;
 
   explicit RenderCore(EngineClock::MillisecondSource clockSource = nullptr);
-  ~RenderCore() override = default;
+  ~RenderCore() override;
 
   void PrefillPools() override;
   void IdleTopUp() override;
@@ -62,9 +63,19 @@ class RenderCore : public PlayerCore {
   bool HasDataToCommit() const;
   void CommitRecording(LockToken& token, std::int64_t time);
 
-  // What the metronome and the float-parameter output add.
-  virtual void ApplySettings(LockToken& token) {}
-  virtual void PublishTransportInfo(LockToken& token) {}
+  // The metronome and the transport information (metronome_output.cpp):
+  // the settings reach the click node and the MIDI click port; a click node
+  // with the current click sounds; the tempo and signature of the played
+  // object while it is stopped go to the audio engine. The routing slots
+  // take the click off the master and give it back after a rebuild.
+  virtual void ApplySettings(LockToken& token);
+  virtual void PublishTransportInfo(LockToken& token);
+  std::unique_ptr<SamplePlayerNode> CreateClickNode(ChannelLayout layout) const;
+  MetronomeClick& Click() noexcept { return click_; }
+  void ClearRouting(LockToken& token) override;
+  void Rebuild(LockToken& token) override;
+  void Close(LockToken& token) override;
+  // What the float-parameter output adds.
   virtual void SendFloatParameter(LockToken& token, std::int64_t time, Track* track, DatabaseObject* port,
                                   DatabaseObject* device, DatabaseObject* parameter, double value) {}
   // Players. A started player registers here once, right before its first
@@ -109,7 +120,7 @@ class RenderCore : public PlayerCore {
                              std::uint32_t rampValue);
   // An arrangement player starts: the MTC full-frame message of its start
   // time goes to the ports with MTC on, at its origin.
-  virtual void SendMtcFullFrame(LockToken& token, EventPlayer& player) {}
+  virtual void SendMtcFullFrame(LockToken& token, EventPlayer& player);
   // An arrangement player's sync and metronome actions at the current time.
   virtual void SendMtcQuarterFrame(LockToken& token, EventPlayer& player, std::uint8_t byte);
   virtual void SendMidiClock(LockToken& token, EventPlayer& player);
@@ -122,6 +133,8 @@ class RenderCore : public PlayerCore {
  protected:
   // A due note-off record goes out on its port.
   void SendPendingNoteOff(LockToken& token, EventPlayer& player, NoteOffRecord& record) override;
+
+  void RestartClick() override;
 
   // Recorded data of the pass goes (the capture itself comes with the
   // recording).
@@ -137,8 +150,11 @@ class RenderCore : public PlayerCore {
   std::deque<RecordSpan> recordSpans_;
   RecordingCapture* capture_ = nullptr;
   std::int64_t lastUnderrunMs_ = 0;
+  MetronomeClick click_;
 
  private:
+  void ConnectClick();
+  void DisconnectClick() noexcept;
   // True when a sound player's track records audio into the record target
   // in this (real-time) core: it then feeds silence.
   bool RecordsOverItsTrack(const EventPlayer& player) const noexcept;
