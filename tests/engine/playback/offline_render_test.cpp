@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,11 @@
 #include "engine/playback/commands/engine_command.h"
 #include "engine/playback/offline/bounce_render_job.h"
 #include "engine/playback/playback_engine.h"
+#include "engine/kernels/sample_format.h"
+#include "engine/playback/render/render_core.h"
+#include "engine/streams/stream_buffer.h"
 #include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sounds/sound.h"
@@ -53,6 +58,24 @@ class OfflineRenderRecorder : public OfflineInstanceReset, public OfflineRenderW
   std::vector<std::int64_t> chunkCycles;
   std::vector<float> progresses;
   bool recordDuringRender = false, soloDuringRender = false, punchInDuringRender = false;
+};
+
+// The bytes of the master's first two channels, cycle by cycle.
+class OfflineMasterTap : public OfflineRenderWatch {
+ public:
+  void OnCycle(RenderCore& core, std::int32_t frames) override {
+    const AudioBlock* master = core.MasterNode()->OwnBlock();
+    for (std::int32_t c = 0; c < 2; ++c) {
+      const auto* bytes = static_cast<const std::uint8_t*>(master->Channel(c));
+      const std::size_t size = std::size_t(frames) * std::size_t(master->bytesPerSample);
+      if (master->silent != 0) {
+        out.insert(out.end(), size, 0);
+      } else {
+        out.insert(out.end(), bytes, bytes + size);
+      }
+    }
+  }
+  std::vector<std::uint8_t> out;
 };
 
 class OfflineRenderTest : protected OfflineRenderCache, public tarvik_test::ArrangementTest {
@@ -197,6 +220,38 @@ TEST_F(OfflineRenderTest, TheJobShortensABounceSoundToItsEventAndKeepsWhatIsLeft
   job.Init(token, arrangement, track, true);
   EXPECT_EQ(job.RangeStart(), 500);
   EXPECT_EQ(job.RangeEnd(), 2000);
+}
+
+// Sound tracks that play to the master render to the same bytes every
+// time, on the engine thread alone as on the workers.
+TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
+  auto* output = MakeObject<DeviceMap>();
+  output->EnableAudio(token);
+  output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+  for (int t = 0; t < 12; ++t) {
+    Track* track = BounceTrack(30000 - t * 100, 30000, 0);
+    track->SetBounceEnabled(token, t == 0);
+    track->SetDeviceMap(token, output);
+    static_cast<SoundEvent*>(track->events.First())->gain = std::int16_t(-100 * t);
+  }
+  arrangement->RebuildTrackStructure(token);
+  std::vector<std::uint8_t> renders[3];
+  const bool multiprocessing[3] = {false, false, true};
+  for (int n = 0; n < 3; ++n) {
+    OfflineMasterTap tap;
+    engine.SetOfflineHooks(nullptr, &tap);
+    engine.Core().preferences.multiprocessing = multiprocessing[n];
+    engine.Core().preferences.engineSampleFormat = kFloat32;
+    Render(arrangement->FirstTrack());
+    renders[n] = std::move(tap.out);
+    // The render activated the track; arm it again for the next one.
+    arrangement->FirstTrack()->SetBouncePlayback(token, false);
+    arrangement->RebuildTrackStructure(token);
+  }
+  ASSERT_GT(renders[0].size(), 30000u * 8);
+  EXPECT_TRUE(std::any_of(renders[0].begin(), renders[0].end(), [](std::uint8_t b) { return b != 0; }));
+  EXPECT_EQ(renders[0], renders[1]);
+  EXPECT_EQ(renders[0], renders[2]);
 }
 
 }  // namespace
