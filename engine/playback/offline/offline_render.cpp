@@ -118,6 +118,7 @@ bool PlaybackEngine::RunOfflineRender(ProjectLockGuard& hold, RenderCore& offlin
   const std::int64_t duration =
       arrangement.ToMicroseconds(token, job.RangeEnd()) - arrangement.ToMicroseconds(token, job.RangeStart());
   const std::int64_t end = t0 + duration;
+  if (offlineWatch_ != nullptr) offlineWatch_->OnStart(offline, t0, end);
 
   std::int64_t rendered = 0;
   std::int64_t done = 0;

@@ -22,6 +22,8 @@ class OfflineRenderWatch {
   // The offline core is open and built, before its first cycle (a
   // recording capture or a tap on its master can be attached here).
   virtual void OnCoreReady(RenderCore& core) {}
+  // The player started at that engine time; the render runs to `endTime`.
+  virtual void OnStart(RenderCore& core, std::int64_t startTime, std::int64_t endTime) {}
   // After each audio cycle of the render proper, with its frames.
   virtual void OnCycle(RenderCore& core, std::int32_t frames) {}
   // After each chunk: the cycles it ran and the progress reached.
