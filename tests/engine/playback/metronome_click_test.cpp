@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/players/timed_player.h"
 #include "engine/streams/stream_buffer.h"
 #include "model/arrangement/arrangement.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
 #include "tests/support/arrangement_fixtures.h"
 
 namespace {
@@ -113,6 +116,59 @@ TEST_F(MetronomeClickTest, NoClickWithoutTheMetronomeObjectAndQueuedClicksGoWith
   core.SetMetronomeObject(token, nullptr);
   EXPECT_EQ(core.Click().node->PendingClicks(), 0u);
   EXPECT_FALSE(core.Click().connected);
+}
+
+// Only the output channel changed: the same node plays, from the new one.
+TEST_F(MetronomeClickTest, ANewOutputChannelReconnectsTheSameClickNode) {
+  core.Rebuild(token);
+  core.SetMetronomeObject(token, arrangement);
+  const SamplePlayerNode* node = core.Click().node.get();
+  core.metronome.audioChannel = 2;
+  core.ApplySettings(token);
+  EXPECT_EQ(core.Click().node.get(), node);
+  EXPECT_TRUE(core.Click().connected);
+  auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
+  player->StartTopLevel(token, arrangement, nullptr, 0, core.Now() + 10000);
+  float onChannel[4] = {};
+  for (int n = 0; n < 8; ++n) {
+    core.RenderBlock(token, core.Now() + 200000, nullptr);
+    core.GetAudioEngine()->ProcessCycle(kClickBlock);
+    const AudioBlock* master = core.MasterNode()->OwnBlock();
+    for (std::int32_t c = 0; c < 4 && master->silent == 0; ++c)
+      for (std::int32_t i = 0; i < kClickBlock; ++i)
+        onChannel[c] = std::max(onChannel[c], reinterpret_cast<const float*>(master->Channel(c))[i]);
+  }
+  EXPECT_EQ(onChannel[0], 0.0f);
+  EXPECT_EQ(onChannel[1], 0.0f);
+  EXPECT_FLOAT_EQ(onChannel[2], 0.5f);
+  EXPECT_FLOAT_EQ(onChannel[3], 0.5f);
+}
+
+// A stopped arrangement's tempo at its position reaches the audio engine;
+// without a played arrangement 120 a minute does.
+TEST_F(MetronomeClickTest, TheTransportInformationOfAStoppedArrangement) {
+  auto* slower = CreateEventOf<TempoEvent>();
+  slower->Set(32768, 0, 4, 600000);  // 60 quarter notes a minute from the third quarter on
+  {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(slower, nullptr);
+    scope.Commit();
+  }
+  struct Case {
+    std::int64_t position;
+    bool played;
+    double tempo;
+  } cases[] = {{49152, true, 60.0}, {0, true, 120.0}, {49152, false, 120.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    arrangement->playPosition.store(c.position);
+    core.SetObject(token, c.played ? arrangement : nullptr);
+    core.PublishTransportInfo(token);
+    core.GetAudioEngine()->ProcessCycle(kClickBlock);
+    ASSERT_FALSE(core.GetAudioEngine()->TempoMap().empty());
+    EXPECT_EQ(core.GetAudioEngine()->TempoMap().back().tempo, c.tempo);
+  }
 }
 
 }  // namespace
