@@ -220,7 +220,8 @@ class PlaybackEngine : public Thread, public EngineLink {
   void ExecuteRebuildRouting(LockToken& token);
   // The offline render from its start to its end on the offline core;
   // true when it was cancelled.
-  bool RunOfflineRender(ProjectLockGuard& hold, RenderCore& offline, BounceRenderJob& job, std::int32_t block);
+  bool RunOfflineRender(ProjectLockGuard& hold, RenderCore& offline, BounceRenderJob& job,
+                        OfflineInstanceReset& reset, std::int32_t block);
   void ReconnectObjectWatches(DatabaseObject* object);
   // The device reports' reposts: stop, the kind, and play again.
   void RepostAfterDeviceReport(EngineCommandKind kind);

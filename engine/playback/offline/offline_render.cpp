@@ -10,6 +10,7 @@
 #include "core/platform/thread_services.h"
 #include "engine/cycle/audio_engine.h"
 #include "engine/playback/offline/bounce_render_job.h"
+#include "engine/playback/offline/library_instance_reset.h"
 #include "engine/playback/playback_engine.h"
 #include "engine/playback/render/engine_device_set.h"
 #include "engine/players/event_player.h"
@@ -40,6 +41,9 @@ bool QualifiesFor(const Track* track, const Arrangement& arrangement) {
 }  // namespace
 
 void PlaybackEngine::RenderOffline(EngineCommand& command) {
+  // Without a reset of its own the render resets the instance library's plug-ins.
+  LibraryInstanceReset libraryReset;
+  OfflineInstanceReset& reset = offlineReset_ != nullptr ? *offlineReset_ : libraryReset;
   ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
   LockToken& token = hold;
   auto* arrangement = dynamic_cast<Arrangement*>(renderCore_.PlayedObject());
@@ -66,12 +70,11 @@ void PlaybackEngine::RenderOffline(EngineCommand& command) {
     offline->preferences = renderCore_.preferences;
     offline->SetInstances(renderCore_.Instances());
     if (offline->OpenOffline(token, arrangement->EffectiveSampleRate(), block)) {
-      cancelled = RunOfflineRender(hold, *offline, job, block);
+      cancelled = RunOfflineRender(hold, *offline, job, reset, block);
       offline->StopAllPlayers(token);
-      AudioEngine& audio = *offline->GetAudioEngine();
-      if (offlineReset_ != nullptr) offlineReset_->MarkAllForReset();
-      audio.ProcessCycle(block);
-      if (offlineReset_ != nullptr) offlineReset_->ResetAll();
+      reset.MarkAllForReset();
+      offline->GetAudioEngine()->ProcessCycle(block);
+      reset.ResetAll();
       if (offlineWatch_ != nullptr) offlineWatch_->OnCoreClosing(*offline);
       offline->ClearRouting(token);
     }
@@ -91,7 +94,7 @@ void PlaybackEngine::RenderOffline(EngineCommand& command) {
 }
 
 bool PlaybackEngine::RunOfflineRender(ProjectLockGuard& hold, RenderCore& offline, BounceRenderJob& job,
-                                      std::int32_t block) {
+                                      OfflineInstanceReset& reset, std::int32_t block) {
   LockToken& token = hold;
   Arrangement& arrangement = *job.GetArrangement();
   AudioEngine& audio = *offline.GetAudioEngine();
@@ -103,9 +106,9 @@ bool PlaybackEngine::RunOfflineRender(ProjectLockGuard& hold, RenderCore& offlin
   if (offlineWatch_ != nullptr) offlineWatch_->OnCoreReady(offline);
 
   // Priming: the plug-ins start from silence, with the render's flags.
-  if (offlineReset_ != nullptr) offlineReset_->MarkAllForReset();
+  reset.MarkAllForReset();
   audio.ProcessCycle(block);
-  if (offlineReset_ != nullptr) offlineReset_->ResetAll();
+  reset.ResetAll();
   job.Prepare(token);
   offline.Rebuild(token);
   offline.PublishTransportInfo(token);
