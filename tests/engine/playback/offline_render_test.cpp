@@ -222,6 +222,35 @@ TEST_F(OfflineRenderTest, TheJobShortensABounceSoundToItsEventAndKeepsWhatIsLeft
   EXPECT_EQ(job.RangeEnd(), 2000);
 }
 
+// A clock that moves 150 ms on at every reading: the render breaks every
+// 200 ms of it.
+std::int64_t gBreakTestClockMs = 0;
+std::int64_t BreakTestClock() noexcept { return gBreakTestClockMs += 150; }
+
+// Every 200 ms the render lets go of its hold of the project lock for a
+// 10 ms wait on the stop event, and takes it again.
+TEST_F(OfflineRenderTest, TheRenderBreaksItsHoldOfTheLockForShortWaits) {
+  BounceTrack(52920, 52920);
+  PlaybackEngine clocked(&BreakTestClock);
+  clocked.Core().preferences.multiprocessing = false;
+  clocked.Core().SetObject(token, arrangement);
+  const std::uint32_t outerDepth = ProjectLock::Global().Inspect().depth;
+  std::vector<std::uint32_t> waits, depths;
+  clocked.SetStopWait([&](std::uint32_t milliseconds) {
+    waits.push_back(milliseconds);
+    depths.push_back(ProjectLock::Global().Inspect().depth);
+    return false;
+  });
+  EngineCommand command;
+  command.kind = EngineCommandKind::RenderOffline;
+  clocked.RenderOffline(command);
+  clocked.Core().SetObject(token, nullptr);
+  ASSERT_FALSE(waits.empty());
+  EXPECT_EQ(waits, std::vector<std::uint32_t>(waits.size(), 10u));
+  EXPECT_EQ(depths, std::vector<std::uint32_t>(depths.size(), outerDepth));
+  EXPECT_EQ(ProjectLock::Global().Inspect().depth, outerDepth);
+}
+
 // Sound tracks that play to the master render to the same bytes every
 // time, on the engine thread alone as on the workers.
 TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
