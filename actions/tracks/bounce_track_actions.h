@@ -127,6 +127,7 @@ class ActivateRenderedBounceTrackAction : public EditAction {
   ActivateRenderedBounceTrackAction();
   // Takes the track's current playback and record flags.
   void AddTrack(LockToken& token, Track* track);
+  std::size_t TrackCount() const noexcept { return entries_.size(); }
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override;
 

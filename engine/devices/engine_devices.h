@@ -68,6 +68,7 @@ class EngineDevices : public EngineDeviceSet {
 
   bool DevicesMissing() const noexcept { return devicesMissing_; }
   std::uint8_t OpenMtcFrameRate() const noexcept { return openMtcFrameRate_; }
+  std::uint8_t MtcFrameRate() const noexcept override { return openMtcFrameRate_; }
   const ChannelMaskBytes& OpenInputMask() const noexcept { return openInputMask_; }
   const ChannelMaskBytes& OpenOutputMask() const noexcept { return openOutputMask_; }
   std::int32_t OpenSampleRate() const noexcept { return openSampleRate_; }

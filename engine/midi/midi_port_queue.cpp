@@ -71,6 +71,11 @@ void MidiPortQueue::PushShortMessage(std::int64_t time, std::uint8_t channel, st
   PushChannelMessage(time, std::uint8_t(status | (channel & 15)), data1, 0, 2);
 }
 
+bool MidiPortQueue::PushSystemMessage(std::int64_t time, std::uint8_t status, std::uint8_t data1,
+                                      std::int64_t length) {
+  return Push(time, status, data1, 0, nullptr, length);
+}
+
 void MidiPortQueue::PushSysEx(std::int64_t time, std::unique_ptr<std::uint8_t[]> bytes, std::int64_t length) {
   const bool reset = IsDeviceResetMessage(bytes.get(), std::size_t(std::max<std::int64_t>(length, 0)));
   if (!Push(time, 0xF0, 0, 0, std::move(bytes), length) || !reset) return;

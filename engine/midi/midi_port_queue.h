@@ -50,6 +50,9 @@ class MidiPortQueue {
   // state forgotten.
   void PushSysEx(std::int64_t time, std::unique_ptr<std::uint8_t[]> bytes, std::int64_t length);
   void PushSysEx(std::int64_t time, const std::uint8_t* bytes, std::int64_t length);
+  // A system real-time or common message of one or two bytes (MTC quarter
+  // frame, timing clock); no channel state changes. False when full.
+  bool PushSystemMessage(std::int64_t time, std::uint8_t status, std::uint8_t data1, std::int64_t length);
   // Forgets the device state of all channels and cancels every pending
   // program change; the used flags stay.
   void ResetChannels();

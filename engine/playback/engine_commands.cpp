@@ -69,7 +69,7 @@ void PlaybackEngine::ExecuteCommand(EngineCommand& command) {
       ExecuteApplySettings();
       return;
     case EngineCommandKind::RenderOffline:
-      // The offline render takes the project lock itself.
+      RenderOffline(command);
       return;
     default:
       break;

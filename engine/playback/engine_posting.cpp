@@ -100,7 +100,7 @@ void PlaybackEngine::PostOfflineRender(Track* track, bool punchRange) {
         PostCommand(EngineCommandKind::RenderOffline, DropMaskOf(EngineCommandKind::RenderOffline));
     node->target.Set(track);
     node->word = punchRange ? 1u : 0u;
-    offlineCancel_.store(false, std::memory_order_release);
+    offlineCancel_.store(0, std::memory_order_release);
     offlineProgress_.store(0.0f, std::memory_order_release);
   }
   Wake();

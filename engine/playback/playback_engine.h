@@ -26,11 +26,13 @@
 #include "engine/playback/commands/engine_command_queue.h"
 #include "engine/playback/engine_status.h"
 #include "engine/playback/engine_waits.h"
+#include "engine/playback/offline/offline_render_hooks.h"
 #include "engine/playback/render/render_core.h"
 #include "engine/settings/engine_preferences.h"
 #include "engine/settings/interface_settings.h"
 #include "engine/settings/metronome_settings.h"
 
+class BounceRenderJob;
 class DatabaseObject;
 class Track;
 
@@ -133,14 +135,22 @@ class PlaybackEngine : public Thread, public EngineLink {
   std::uint32_t DeviceResetHoldOff() const noexcept { return deviceResetHoldOff_; }
   bool RoutingChangedFlag() const noexcept { return routingChanged_.load(std::memory_order_acquire) != 0; }
 
+  // The offline render of bounce tracks (command kind 9); takes the project
+  // lock itself. The instance reset and the watch are optional.
+  void RenderOffline(EngineCommand& command);
+  void SetOfflineHooks(OfflineInstanceReset* reset, OfflineRenderWatch* watch) noexcept {
+    offlineReset_ = reset;
+    offlineWatch_ = watch;
+  }
+
   RenderCore& Core() noexcept { return renderCore_; }
   const EngineCommandQueue& Queue() const noexcept { return queue_; }
   bool IsPlaying() const noexcept { return playing_; }
   const std::atomic<std::uint8_t>& StopRequest() const noexcept { return stopRequested_; }
   std::uint32_t StepInterval() const noexcept { return stepInterval_; }
   std::int64_t RenderedUntil() const noexcept { return renderedUntil_.load(std::memory_order_acquire); }
-  bool OfflineCancelled() const noexcept { return offlineCancel_.load(std::memory_order_acquire); }
-  void CancelOffline() noexcept { offlineCancel_.store(true, std::memory_order_release); }
+  bool OfflineCancelled() const noexcept { return offlineCancel_.load(std::memory_order_acquire) != 0; }
+  void CancelOffline() noexcept { offlineCancel_.store(1, std::memory_order_release); }
   float OfflineProgress() const noexcept { return offlineProgress_.load(std::memory_order_acquire); }
   // The offline render reports how far it got, 1.0 at its end.
   void SetOfflineProgress(float progress) noexcept { offlineProgress_.store(progress, std::memory_order_release); }
@@ -208,6 +218,10 @@ class PlaybackEngine : public Thread, public EngineLink {
   void ExecuteSetAuditionGain(EngineCommand& command);
   void ExecuteApplySettings();
   void ExecuteRebuildRouting(LockToken& token);
+  // The offline render from its start to its end on the offline core;
+  // true when it was cancelled.
+  bool RunOfflineRender(ProjectLockGuard& hold, RenderCore& offline, BounceRenderJob& job,
+                        OfflineInstanceReset& reset, std::int32_t block);
   void ReconnectObjectWatches(DatabaseObject* object);
   // The device reports' reposts: stop, the kind, and play again.
   void RepostAfterDeviceReport(EngineCommandKind kind);
@@ -242,8 +256,10 @@ class PlaybackEngine : public Thread, public EngineLink {
   EnginePreferences pendingPreferences_;
   MetronomeSettings pendingMetronome_;
   std::atomic<std::uint8_t> stopRequested_{0};
-  std::atomic<bool> offlineCancel_{false};
+  std::atomic<std::uint8_t> offlineCancel_{0};
   std::atomic<float> offlineProgress_{0.0f};
+  OfflineInstanceReset* offlineReset_ = nullptr;
+  OfflineRenderWatch* offlineWatch_ = nullptr;
   // Set by the watchers on the GUI thread, consumed by the engine thread.
   std::atomic<std::uint8_t> routingChanged_{0};
   std::atomic<std::uint8_t> presetsChanged_{0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/cycle/audio_engine.h"
+#include "engine/players/arrangement_tempo.h"
 #include "engine/play_timeline.h"
 #include "engine/playback/render/render_core.h"
 #include "engine/players/engine_time.h"
@@ -242,21 +243,8 @@ void TimedPlayer::PostTempoAt(LockToken& token, std::int64_t position, std::int6
   auto* arrangement = dynamic_cast<Arrangement*>(ObjectSequence());
   AudioEngine* engine = core->GetAudioEngine();
   if (arrangement == nullptr || engine == nullptr || position == kNever) return;
-  constexpr double kTicksPerQuarter = 16384.0;
-  const std::int32_t rate = engine->SampleRate();
-  const std::int64_t sampleTime = engine_time::MicrosecondsToFrames(time, rate);
-  if (withSignature) {
-    // None in force: 4/4 from position 0.
-    const SignatureEntry* signature = arrangement->FindSignatureSegment(position);
-    engine->PostTimeSignature(sampleTime, signature != nullptr ? double(signature->start) / kTicksPerQuarter : 0.0,
-                              signature != nullptr ? signature->numerator : 4,
-                              signature != nullptr ? signature->denominator : 4);
-  }
-  const TempoEntry* tempo = arrangement->FindTempoEntry(position);
-  const std::int64_t songSamples =
-      engine_time::MicrosecondsToFrames(arrangement->ToMicroseconds(token, position), rate);
-  engine->PostTempo(sampleTime, songSamples, double(position) / kTicksPerQuarter, playing ? 1 : 0,
-                    tempo != nullptr ? tempo->tempo : 120.0);
+  PostArrangementTempo(token, *engine, *arrangement, position,
+                       engine_time::MicrosecondsToFrames(time, engine->SampleRate()), playing, withSignature);
 }
 
 void TimedPlayer::ChaseParameterEvent(LockToken& token, const Event& event) {

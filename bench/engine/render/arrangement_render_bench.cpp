@@ -11,6 +11,11 @@
 // With TARVIK_BENCH_HASH set, a hash of the master's two front channels over
 // the whole render (taken outside the timing) goes to the error output, so
 // that two builds can be shown to render the same samples bit for bit.
+//
+// OfflineBounce bounces the same arrangement through the playback engine's
+// offline render, on the engine thread alone and with the workers of all
+// cores; "speedup" is the time on one over the time on all (goal: at least
+// 4 on 8 cores, with inserts), and the master's bytes must be the same.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "bench/engine/render/bench_arrangement.h"
@@ -26,6 +32,8 @@
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/hosted_engine.h"
 #include "engine/cycle/audio_engine.h"
+#include "engine/playback/commands/engine_command.h"
+#include "engine/playback/playback_engine.h"
 #include "engine/playback/render/render_core.h"
 #include "engine/playback/routing/routing_instances.h"
 #include "engine/players/timed_player.h"
@@ -180,10 +188,58 @@ struct RenderSetup {
     return seconds;
   }
 
+  // Bounces the arrangement into a bounce track added for it, through the
+  // engine's offline render; returns the wall time and a hash of the
+  // master's first two channels.
+  double Bounce(bool multiprocessing, std::uint64_t& hash) {
+    if (bounceTrack == nullptr) {
+      bounceTrack = bench.AddTrack(0, nullptr);
+      bounceTrack->SetBounceEnabled(token, true);
+      auto* event = CreateEventOf<SoundEvent>();
+      event->InitFromSampleLength(0, kFrames, sound, bounceTrack);
+      EventEditScope scope(token, *arrangement);
+      scope.Begin();
+      scope.Insert(event, nullptr);
+      scope.Commit();
+    }
+    bounceTrack->SetBouncePlayback(token, false);
+    arrangement->RebuildTrackStructure(token);
+    PlaybackEngine engine;
+    engine.Core().preferences.multiprocessing = multiprocessing;
+    engine.Core().preferences.offlineBufferSize = kBlock;
+    engine.Core().SetInstances(&instances);
+    engine.Core().SetObject(token, arrangement);
+    MasterHash tap;
+    engine.SetOfflineHooks(nullptr, &tap);
+    EngineCommand command;
+    command.kind = EngineCommandKind::RenderOffline;
+    command.target.Set(bounceTrack);
+    const auto start = Clock::now();
+    engine.RenderOffline(command);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    engine.Core().SetObject(token, nullptr);
+    hash = tap.hash;
+    return seconds;
+  }
+
+  // FNV-1a over the master's first two channels, cycle by cycle.
+  struct MasterHash : OfflineRenderWatch {
+    void OnCycle(RenderCore& core, std::int32_t frames) override {
+      const AudioBlock* master = core.MasterNode()->OwnBlock();
+      for (std::int32_t c = 0; c < 2; ++c) {
+        const std::uint8_t* bytes = master->Channel(c);
+        const std::size_t size = std::size_t(frames) * master->bytesPerSample;
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ (master->silent != 0 ? 0 : bytes[i])) * 1099511628211ull;
+      }
+    }
+    std::uint64_t hash = 14695981039346656037ull;
+  };
+
   SampleBlockCache cache;
   BenchArrangement bench{kRate};
   ProjectLockGuard& token = bench.token;
   Arrangement* arrangement = bench.arrangement;
+  Track* bounceTrack = nullptr;
   Sound* sound = nullptr;
   BenchInstances instances;
   bool silent = false;
@@ -212,6 +268,25 @@ void OfflineRender(benchmark::State& state) {
     state.counters["overhead"] = render / plugins - 1.0;
   }
 }
+
+void OfflineBounce(benchmark::State& state) {
+  const bool inserts = state.range(0) != 0;
+  RenderSetup setup(inserts);
+  double single = 0.0, all = 0.0;
+  std::uint64_t singleHash = 0, allHash = 0;
+  for (auto _ : state) {
+    single = setup.Bounce(false, singleHash);
+    all = setup.Bounce(true, allHash);
+    state.SetIterationTime(single + all);
+  }
+  if (singleHash != allHash) state.SkipWithError("the workers rendered other bytes");
+  state.counters["realtime_multiple_1"] = double(kSeconds) / single;
+  state.counters["realtime_multiple_all"] = double(kSeconds) / all;
+  state.counters["speedup"] = single / all;
+  state.counters["workers"] = 2.0 * double(std::thread::hardware_concurrency());
+}
+
+BENCHMARK(OfflineBounce)->ArgName("inserts")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(OfflineRender)->ArgName("inserts")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -23,4 +23,7 @@ class EngineDeviceSet {
   // The ring through which the MIDI input thread hands received messages to
   // the recording (none for a set without MIDI).
   virtual MidiInputEventRing* RecordingRing() noexcept { return nullptr; }
+  // The MTC rate code of the open outputs: 0 for 24, 1 for 25, 2 for 29.97
+  // (drop frame), 3 for 30 frames per second.
+  virtual std::uint8_t MtcFrameRate() const noexcept { return 3; }
 };

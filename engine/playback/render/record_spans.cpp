@@ -1,5 +1,5 @@
-// The record target, the metronome object and the record spans of the
-// render core, and the calls it passes on to the recording capture.
+// The record target and the record spans of the render core, and the calls
+// it passes on to the recording capture.
 
 #include <algorithm>
 
@@ -20,12 +20,6 @@ void RenderCore::SetRecordTarget(LockToken& token, DatabaseObject* object) {
     recordingNow_ = false;
   }
   RecordTargetChanged.Emit();
-}
-
-void RenderCore::SetMetronomeObject(LockToken& token, DatabaseObject* object) {
-  if (object == MetronomeObject()) return;
-  metronomeObject_.Set(object);
-  MetronomeObjectChanged.Emit();
 }
 
 void RenderCore::PruneRecordSpans(std::int64_t time) {

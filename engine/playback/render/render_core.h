@@ -12,6 +12,7 @@
 struct NoteEvent;
 
 #include "engine/players/player_records.h"
+#include "engine/playback/render/metronome_click.h"
 #include "engine/playback/render/player_core.h"
 #include "engine/playback/render/record_pool.h"
 #include "engine/playback/render/recording_capture.h"
@@ -66,9 +67,18 @@ class RenderCore : public PlayerCore {
   bool HasDataToCommit() const;
   void CommitRecording(LockToken& token, std::int64_t time);
 
-  // What the metronome and the float-parameter output add.
-  virtual void ApplySettings(LockToken& token) {}
-  virtual void PublishTransportInfo(LockToken& token) {}
+  // The metronome and the transport information (metronome_output.cpp):
+  // the settings reach the click node and the MIDI click port; a click node
+  // with the current click sounds; the tempo and signature of the played
+  // object while it is stopped go to the audio engine. The routing slots
+  // take the click off the master and give it back after a rebuild.
+  virtual void ApplySettings(LockToken& token);
+  virtual void PublishTransportInfo(LockToken& token);
+  std::unique_ptr<SamplePlayerNode> CreateClickNode(ChannelLayout layout) const;
+  MetronomeClick& Click() noexcept { return click_; }
+  void ClearRouting(LockToken& token) override;
+  void Rebuild(LockToken& token) override;
+  void Close(LockToken& token) override;
   // A fraction-valued parameter goes out: a plug-in parameter to the
   // track's hosted device, a level, pan or send to the track's route; these
   // three ramp from `value` towards `rampValue` at engine time *rampTime
@@ -119,7 +129,7 @@ class RenderCore : public PlayerCore {
                              std::uint32_t rampValue);
   // An arrangement player starts: the MTC full-frame message of its start
   // time goes to the ports with MTC on, at its origin.
-  virtual void SendMtcFullFrame(LockToken& token, EventPlayer& player) {}
+  virtual void SendMtcFullFrame(LockToken& token, EventPlayer& player);
   // An arrangement player's sync and metronome actions at the current time.
   virtual void SendMtcQuarterFrame(LockToken& token, EventPlayer& player, std::uint8_t byte);
   virtual void SendMidiClock(LockToken& token, EventPlayer& player);
@@ -132,6 +142,8 @@ class RenderCore : public PlayerCore {
  protected:
   // A due note-off record goes out on its port.
   void SendPendingNoteOff(LockToken& token, EventPlayer& player, NoteOffRecord& record) override;
+
+  void RestartClick() override;
 
   // Recorded data of the pass goes (the capture itself comes with the
   // recording).
@@ -148,8 +160,11 @@ class RenderCore : public PlayerCore {
   std::unique_ptr<Recorder> recorder_;
   RecordingCapture* capture_ = nullptr;
   std::int64_t lastUnderrunMs_ = 0;
+  MetronomeClick click_;
 
  private:
+  void ConnectClick();
+  void DisconnectClick() noexcept;
   // True when a sound player's track records audio into the record target
   // in this (real-time) core: it then feeds silence.
   bool RecordsOverItsTrack(const EventPlayer& player) const noexcept;

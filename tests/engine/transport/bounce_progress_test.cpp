@@ -21,7 +21,9 @@ class BounceProgressTest : public ::testing::Test {
     engine().SetStopWait(nullptr);
     ASSERT_TRUE(engine().Start());
     ASSERT_TRUE(WaitUntil([this] { return engine().IsRunning(); }));
-    engine().PostOfflineRender(nullptr, false);
+    // The test plays the render's part: a posted render would end at once,
+    // with nothing to bounce.
+    engine().SetOfflineProgress(0.0f);
   }
 
   TransportTestHost host;

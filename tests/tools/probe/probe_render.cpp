@@ -1,12 +1,15 @@
 // probe render PROJECT OUT [--from S] [--to S]
 //
-// Loads PROJECT, renders its first arrangement offline through the engine
-// (the plug-in mappings' files loaded as hosted instances) from second S
-// (default 0) to second S (default the arrangement's end) and writes the
-// master's first two channels to OUT as a 32-bit float WAVE file. Prints
+// Loads PROJECT, renders its first arrangement through the playback
+// engine's offline render (the plug-in mappings' files loaded as hosted
+// instances; a bounce track added for the render, its range the punch
+// range) from second S (default 0) to second S (default the arrangement's
+// end) and writes the master's first two channels to OUT as a 32-bit float
+// WAVE file. Prints
 // "status N" and, on success, "frames N latency N instances N" (the
 // maximum latency in frames, the plug-in instances wired into the graph).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -22,11 +25,15 @@
 #include "engine/cycle/audio_engine.h"
 #include "engine/players/engine_time.h"
 #include "engine/players/timed_player.h"
+#include "engine/playback/commands/engine_command.h"
+#include "engine/playback/playback_engine.h"
 #include "engine/playback/render/render_core.h"
 #include "engine/playback/routing/routing_instances.h"
 #include "engine/streams/stream_buffer.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_object_casts.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
 #include "model/sounds/sound.h"
 #include "samples/sample_cursor.h"
 #include "tests/tools/probe/probe_command.h"
@@ -35,8 +42,6 @@
 namespace {
 
 constexpr std::int32_t kRenderBlock = 512;
-// How far ahead of each block the players render.
-constexpr std::int64_t kAheadMicroseconds = 200000;
 
 // One hosted instance per plug-in file of the project's mappings.
 class ProbeInstances : public RoutingInstances {
@@ -107,6 +112,61 @@ FileStatus WriteStereo(LockToken& token, const std::wstring& path, std::int32_t 
   return status;
 }
 
+// Keeps the master's first two channels from the player's start on, and
+// what the built graph reports.
+class ProbeMasterTap : public OfflineRenderWatch {
+ public:
+  ProbeMasterTap(ProbeInstances& instances, std::int64_t frames) : instances_(instances), frames_(frames) {}
+
+  void OnCoreReady(RenderCore& core) override {
+    latency = core.MaximumLatency();
+    instances_.ForEachInstance([&](HostedDevice& device) {
+      wired += device.Port() != nullptr && device.Port()->SourceUseCount() > 0 ? 1 : 0;
+    });
+  }
+  void OnStart(RenderCore& core, std::int64_t startTime, std::int64_t) override {
+    firstFrame_ = engine_time::MicrosecondsToFrames(startTime, core.GetAudioEngine()->SampleRate());
+  }
+  void OnCycle(RenderCore& core, std::int32_t frames) override {
+    const AudioBlock* master = core.MasterNode()->OwnBlock();
+    std::int64_t at = core.GetAudioEngine()->StreamPosition() - frames;
+    for (std::int32_t i = 0; i < frames; ++i, ++at) {
+      if (at < firstFrame_ || std::int64_t(left.size()) >= frames_) continue;
+      const bool silent = master == nullptr || master->silent != 0;
+      left.push_back(silent ? 0.0f : reinterpret_cast<const float*>(master->Channel(0))[i]);
+      right.push_back(silent ? 0.0f : reinterpret_cast<const float*>(master->Channel(1))[i]);
+    }
+  }
+
+  std::vector<float> left, right;
+  std::int32_t latency = 0;
+  int wired = 0;
+
+ private:
+  ProbeInstances& instances_;
+  std::int64_t frames_;
+  std::int64_t firstFrame_ = 0;
+};
+
+// A bounce track with a silent sound event over the whole range, so that
+// the offline render has a track to render.
+void AddProbeBounceTrack(LockToken& token, Arrangement& arrangement, std::int64_t end, std::int64_t frames) {
+  auto* track = new Track(token);
+  arrangement.AddTrack(token, track, nullptr);
+  track->SetBounceEnabled(token, true);
+  auto* sound = new Sound(token);
+  sound->SetFormat(token, 0x1000000, 16, 1);
+  sound->AttachChild(token, arrangement, nullptr);
+  auto* event = CreateEventOf<SoundEvent>();
+  event->Init(0, end, 0, sound, track);
+  event->sampleLength = frames;
+  EventEditScope scope(token, arrangement);
+  scope.Begin();
+  scope.Insert(event, nullptr);
+  scope.Commit();
+  arrangement.RebuildTrackStructure(token);
+}
+
 }  // namespace
 
 int RunRenderProbe(const ProbeArguments& args) {
@@ -130,45 +190,36 @@ int RunRenderProbe(const ProbeArguments& args) {
   if (toUs <= fromUs) return 2;
 
   ProbeInstances instances(rate);
-  std::vector<float> left, right;
-  std::int32_t latency = 0;
-  int wired = 0;
+  const std::int64_t frames = engine_time::MicrosecondsToFrames(toUs - fromUs, rate);
+  ProbeMasterTap tap(instances, frames);
   {
-    RenderCore core;
-    core.preferences.multiprocessing = false;
-    core.preferences.engineSampleFormat = kFloat32;
-    if (!core.OpenOffline(token, rate, kRenderBlock)) return 1;
-    core.SetInstances(&instances);
-    core.SetObject(token, arrangement);
-    arrangement->RebuildTrackStructure(token);
-    core.Rebuild(token);
-    latency = core.MaximumLatency();
-    instances.ForEachInstance([&](HostedDevice& device) {
-      wired += device.Port() != nullptr && device.Port()->SourceUseCount() > 0 ? 1 : 0;
-    });
-
-    // The player starts one lead late, so that delayed tracks can start
-    // early; the output before its first frame is left out.
-    const std::int64_t start = core.Now() + core.Lead();
-    const std::int64_t firstFrame = engine_time::MicrosecondsToFrames(start, rate);
-    const std::int64_t frames = engine_time::MicrosecondsToFrames(toUs - fromUs, rate);
-    auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
-    player->StartTopLevel(token, arrangement, nullptr, arrangement->FromMicroseconds(token, fromUs), start);
-    std::int64_t at = 0;
-    while (std::int64_t(left.size()) < frames) {
-      core.RenderBlock(token, core.Now() + kAheadMicroseconds, nullptr);
-      core.GetAudioEngine()->ProcessCycle(kRenderBlock);
-      const AudioBlock* master = core.MasterNode()->OwnBlock();
-      for (std::int32_t i = 0; i < kRenderBlock; ++i, ++at) {
-        if (at < firstFrame || std::int64_t(left.size()) >= frames) continue;
-        const bool silent = master == nullptr || master->silent != 0;
-        left.push_back(silent ? 0.0f : reinterpret_cast<const float*>(master->Channel(0))[i]);
-        right.push_back(silent ? 0.0f : reinterpret_cast<const float*>(master->Channel(1))[i]);
-      }
-    }
-    core.StopAllPlayers(token);
-    core.Close(token);
+    const std::int64_t from = arrangement->FromMicroseconds(token, fromUs);
+    const std::int64_t to = arrangement->FromMicroseconds(token, toUs);
+    AddProbeBounceTrack(token, *arrangement, std::max(to, arrangement->GetEndPosition()),
+                        engine_time::MicrosecondsToFrames(toUs, rate) + rate);
+    arrangement->SetPunchRange(token, from, to);
+    arrangement->SetPunchInEnabled(token, true);
+    arrangement->SetPunchOutEnabled(token, true);
+    PlaybackEngine engine;
+    RenderCore& live = engine.Core();
+    live.preferences.multiprocessing = false;
+    live.preferences.engineSampleFormat = kFloat32;
+    live.preferences.offlineBufferSize = kRenderBlock;
+    live.SetInstances(&instances);
+    live.SetObject(token, arrangement);
+    engine.SetOfflineHooks(nullptr, &tap);
+    EngineCommand command;
+    command.kind = EngineCommandKind::RenderOffline;
+    command.word = 1;  // the punch range
+    engine.RenderOffline(command);
+    live.SetObject(token, nullptr);
   }
+  std::vector<float>& left = tap.left;
+  std::vector<float>& right = tap.right;
+  left.resize(std::size_t(frames), 0.0f);
+  right.resize(std::size_t(frames), 0.0f);
+  const std::int32_t latency = tap.latency;
+  const int wired = tap.wired;
   const FileStatus status = WriteStereo(token, args[1], rate, left, right);
   std::printf("status %d\n", status);
   if (!Succeeded(status)) return 1;

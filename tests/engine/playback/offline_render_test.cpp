@@ -1,0 +1,286 @@
+// The offline render of bounce tracks through the playback engine: the
+// chunks and their cycle counts, the progress, the plug-in resets, the
+// flags set for the render and put back, the activation of the rendered
+// tracks, cancelling, and the bounce job's range and sound shortening.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "actions/tracks/bounce_track_actions.h"
+#include "engine/playback/commands/engine_command.h"
+#include "engine/playback/offline/bounce_render_job.h"
+#include "engine/playback/playback_engine.h"
+#include "engine/kernels/sample_format.h"
+#include "engine/playback/render/render_core.h"
+#include "engine/streams/stream_buffer.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sounds/sound.h"
+#include "model/tracks/track.h"
+#include "samples/sample_block_cache.h"
+#include "tests/support/arrangement_fixtures.h"
+#include "tests/support/channel_samples.h"
+
+namespace {
+
+constexpr std::int32_t kBounceRate = 44100;
+
+struct OfflineRenderCache {
+  SampleBlockCache cache;
+};
+
+// Counts the resets and keeps what each chunk reported; samples the flags
+// of the track under test while the render runs.
+class OfflineRenderRecorder : public OfflineInstanceReset, public OfflineRenderWatch {
+ public:
+  void MarkAllForReset() override { ++marks; }
+  void ResetAll() override { ++resets; }
+  void OnChunk(std::int64_t cycles, float progress) override {
+    chunkCycles.push_back(cycles);
+    progresses.push_back(progress);
+    if (watched != nullptr) {
+      recordDuringRender = watched->Properties().bounceRecord;
+      soloDuringRender = watched->Properties().solo;
+      punchInDuringRender = watched->GetArrangement()->IsPunchInEnabled();
+    }
+    if (cancelAfterChunk != 0 && int(chunkCycles.size()) == cancelAfterChunk) engine->CancelOffline();
+  }
+
+  PlaybackEngine* engine = nullptr;
+  const Track* watched = nullptr;
+  int cancelAfterChunk = 0;
+  int marks = 0, resets = 0;
+  std::vector<std::int64_t> chunkCycles;
+  std::vector<float> progresses;
+  bool recordDuringRender = false, soloDuringRender = false, punchInDuringRender = false;
+};
+
+// The bytes of the master's first two channels, cycle by cycle.
+class OfflineMasterTap : public OfflineRenderWatch {
+ public:
+  void OnCycle(RenderCore& core, std::int32_t frames) override {
+    const AudioBlock* master = core.MasterNode()->OwnBlock();
+    for (std::int32_t c = 0; c < 2; ++c) {
+      const auto* bytes = static_cast<const std::uint8_t*>(master->Channel(c));
+      const std::size_t size = std::size_t(frames) * std::size_t(master->bytesPerSample);
+      if (master->silent != 0) {
+        out.insert(out.end(), size, 0);
+      } else {
+        out.insert(out.end(), bytes, bytes + size);
+      }
+    }
+  }
+  std::vector<std::uint8_t> out;
+};
+
+class OfflineRenderTest : protected OfflineRenderCache, public tarvik_test::ArrangementTest {
+ protected:
+  OfflineRenderTest() {
+    arrangement->SetTickBased(token, false);
+    arrangement->SetSampleRate(token, kBounceRate);
+    recorder.engine = &engine;
+    engine.SetOfflineHooks(&recorder, &recorder);
+    engine.Core().preferences.multiprocessing = false;
+    engine.Core().SetObject(token, arrangement);
+  }
+  ~OfflineRenderTest() override { engine.Core().SetObject(token, nullptr); }
+
+  // An offline bounce track with a sound event over the first `frames`
+  // frames of a sound of `soundFrames` frames.
+  Track* BounceTrack(std::int64_t frames, std::int64_t soundFrames, int level = 0) {
+    Track* t = Add(level);
+    t->SetBounceEnabled(token, true);
+    auto* sound = new Sound(token);
+    sound->SetFormat(token, channel_layout::kMono, 16, soundFrames);
+    std::vector<std::int16_t> values(static_cast<std::size_t>(soundFrames));
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::int16_t(i % 1000 + 1);
+    tarvik_test::WriteSamples16(token, cache, *sound->GetChannel(0), values);
+    sound->AttachChild(token, *arrangement, nullptr);
+    auto* e = CreateEventOf<SoundEvent>();
+    e->InitFromSampleLength(0, frames, sound, t);
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(e, nullptr);
+    scope.Commit();
+    arrangement->RebuildTrackStructure(token);
+    return t;
+  }
+  void Render(Track* track, bool punchRange = false) {
+    EngineCommand command;
+    command.kind = EngineCommandKind::RenderOffline;
+    command.target.Set(track);
+    command.word = punchRange ? 1u : 0u;
+    engine.RenderOffline(command);
+  }
+
+  PlaybackEngine engine;
+  OfflineRenderRecorder recorder;
+};
+
+// 1.2 s at 44,100 Hz in blocks of 128 frames (no output device, no block
+// size set): 22,050 frames make 172 cycles, the stream then stands at
+// 22,272 frames with the two priming cycles, so the second chunk needs 170;
+// the last one covers the 9,144 frames up to the end, 71 cycles, and 2 more.
+TEST_F(OfflineRenderTest, ChunksRunTheCyclesTheyNeedAndTheRenderedTracksAreActivated) {
+  Track* track = BounceTrack(52920, 52920);
+  arrangement->SetPunchInEnabled(token, true);
+  recorder.watched = track;
+  Render(nullptr);
+
+  EXPECT_EQ(recorder.chunkCycles, (std::vector<std::int64_t>{172, 170, 73}));
+  ASSERT_EQ(recorder.progresses.size(), 3u);
+  EXPECT_LT(recorder.progresses[0], recorder.progresses[1]);
+  EXPECT_LT(recorder.progresses[1], 1.0f);
+  EXPECT_EQ(engine.OfflineProgress(), 1.0f);
+  EXPECT_EQ(recorder.marks, 2);
+  EXPECT_EQ(recorder.resets, 2);
+
+  // Set for the render, put back afterwards; then the activation switches
+  // the track to its bounced audio as one undoable step.
+  EXPECT_TRUE(recorder.recordDuringRender);
+  EXPECT_FALSE(recorder.punchInDuringRender);
+  EXPECT_TRUE(arrangement->IsPunchInEnabled());
+  EXPECT_TRUE(track->Properties().bouncePlayback);
+  EXPECT_FALSE(track->Properties().bounceRecord);
+  EXPECT_NE(dynamic_cast<ActivateRenderedBounceTrackAction*>(arrangement->History().LastDone()), nullptr);
+}
+
+TEST_F(OfflineRenderTest, ACancelKeepsTheFlagsAndSkipsTheActivation) {
+  Track* track = BounceTrack(52920, 52920);
+  recorder.watched = track;
+  recorder.cancelAfterChunk = 1;
+  Render(track);
+  EXPECT_EQ(recorder.chunkCycles.size(), 1u);
+  EXPECT_TRUE(recorder.recordDuringRender);
+  EXPECT_FALSE(track->Properties().bounceRecord);
+  EXPECT_FALSE(track->Properties().bouncePlayback);
+  EXPECT_EQ(arrangement->History().LastDone(), nullptr);
+  EXPECT_EQ(engine.OfflineProgress(), 1.0f);
+}
+
+TEST_F(OfflineRenderTest, NothingRendersWithoutAQualifyingTrack) {
+  Track* track = BounceTrack(52920, 52920);
+  track->SetRealtimeBounce(token, true);
+  Render(nullptr);
+  Render(track);
+  track->SetRealtimeBounce(token, false);
+  engine.Core().SetObject(token, nullptr);
+  Render(track);
+  EXPECT_TRUE(recorder.chunkCycles.empty());
+  EXPECT_EQ(recorder.marks, 0);
+  EXPECT_EQ(engine.OfflineProgress(), 1.0f);
+}
+
+// The single track of a group renders alone: its lane is soloed for the
+// render only; a track outside any group is not.
+TEST_F(OfflineRenderTest, ASingleTrackInAGroupIsSoloedForTheRender) {
+  struct Case {
+    bool inGroup;
+    bool soloed;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inGroup);
+    Track* group = nullptr;
+    if (c.inGroup) {
+      group = Add(0);
+      group->SetGroupTrack(token, true);
+    }
+    Track* track = BounceTrack(4410, 4410, c.inGroup ? 1 : 0);
+    if (c.inGroup) BounceTrack(4410, 4410, 1);
+    recorder.watched = track;
+    Render(track);
+    EXPECT_EQ(recorder.soloDuringRender, c.soloed);
+    EXPECT_FALSE(track->Properties().solo);
+  }
+}
+
+TEST_F(OfflineRenderTest, TheJobShortensABounceSoundToItsEventAndKeepsWhatIsLeft) {
+  Track* track = BounceTrack(3000, 10000);
+  auto* sound = dynamic_cast<Sound*>(static_cast<SoundEvent*>(track->events.First())->Source());
+  ASSERT_NE(sound, nullptr);
+  BounceRenderJob job;
+  job.Init(token, arrangement, nullptr, false);
+  EXPECT_EQ(job.RangeStart(), 0);
+  EXPECT_EQ(job.RangeEnd(), 3000);
+  EXPECT_EQ(sound->GetLength(), 3000);
+  const std::vector<std::int16_t> kept = tarvik_test::ReadSamples16(token, cache, *sound->GetChannel(0));
+  ASSERT_EQ(kept.size(), 3000u);
+  EXPECT_EQ(kept[0], 1);
+  EXPECT_EQ(kept[2999], 1000);
+
+  // With the punch range the render covers only it.
+  arrangement->SetPunchRange(token, 500, 2000);
+  arrangement->SetPunchInEnabled(token, true);
+  arrangement->SetPunchOutEnabled(token, true);
+  job.Init(token, arrangement, track, true);
+  EXPECT_EQ(job.RangeStart(), 500);
+  EXPECT_EQ(job.RangeEnd(), 2000);
+}
+
+// A clock that moves 150 ms on at every reading: the render breaks every
+// 200 ms of it.
+std::int64_t gBreakTestClockMs = 0;
+std::int64_t BreakTestClock() noexcept { return gBreakTestClockMs += 150; }
+
+// Every 200 ms the render lets go of its hold of the project lock for a
+// 10 ms wait on the stop event, and takes it again.
+TEST_F(OfflineRenderTest, TheRenderBreaksItsHoldOfTheLockForShortWaits) {
+  BounceTrack(52920, 52920);
+  PlaybackEngine clocked(&BreakTestClock);
+  clocked.Core().preferences.multiprocessing = false;
+  clocked.Core().SetObject(token, arrangement);
+  const std::uint32_t outerDepth = ProjectLock::Global().Inspect().depth;
+  std::vector<std::uint32_t> waits, depths;
+  clocked.SetStopWait([&](std::uint32_t milliseconds) {
+    waits.push_back(milliseconds);
+    depths.push_back(ProjectLock::Global().Inspect().depth);
+    return false;
+  });
+  EngineCommand command;
+  command.kind = EngineCommandKind::RenderOffline;
+  clocked.RenderOffline(command);
+  clocked.Core().SetObject(token, nullptr);
+  ASSERT_FALSE(waits.empty());
+  EXPECT_EQ(waits, std::vector<std::uint32_t>(waits.size(), 10u));
+  EXPECT_EQ(depths, std::vector<std::uint32_t>(depths.size(), outerDepth));
+  EXPECT_EQ(ProjectLock::Global().Inspect().depth, outerDepth);
+}
+
+// Sound tracks that play to the master render to the same bytes every
+// time, on the engine thread alone as on the workers.
+TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
+  auto* output = MakeObject<DeviceMap>();
+  output->EnableAudio(token);
+  output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+  for (int t = 0; t < 12; ++t) {
+    Track* track = BounceTrack(30000 - t * 100, 30000, 0);
+    track->SetBounceEnabled(token, t == 0);
+    track->SetDeviceMap(token, output);
+    static_cast<SoundEvent*>(track->events.First())->gain = std::int16_t(-100 * t);
+  }
+  arrangement->RebuildTrackStructure(token);
+  std::vector<std::uint8_t> renders[3];
+  const bool multiprocessing[3] = {false, false, true};
+  for (int n = 0; n < 3; ++n) {
+    OfflineMasterTap tap;
+    engine.SetOfflineHooks(nullptr, &tap);
+    engine.Core().preferences.multiprocessing = multiprocessing[n];
+    engine.Core().preferences.engineSampleFormat = kFloat32;
+    Render(arrangement->FirstTrack());
+    renders[n] = std::move(tap.out);
+    // The render activated the track; arm it again for the next one.
+    arrangement->FirstTrack()->SetBouncePlayback(token, false);
+    arrangement->RebuildTrackStructure(token);
+  }
+  ASSERT_GT(renders[0].size(), 30000u * 8);
+  EXPECT_TRUE(std::any_of(renders[0].begin(), renders[0].end(), [](std::uint8_t b) { return b != 0; }));
+  EXPECT_EQ(renders[0], renders[1]);
+  EXPECT_EQ(renders[0], renders[2]);
+}
+
+}  // namespace
