@@ -21,11 +21,6 @@ ChannelLayout WantedClickLayout(const MetronomeSettings& settings) noexcept {
 
 }  // namespace
 
-RenderCore::~RenderCore() {
-  DisconnectClick();
-  click_.node.reset();
-}
-
 std::unique_ptr<SamplePlayerNode> RenderCore::CreateClickNode(ChannelLayout layout) const {
   return std::make_unique<SamplePlayerNode>(layout, click_.sounds.Clicks());
 }

@@ -8,7 +8,10 @@ RenderCore::RenderCore(EngineClock::MillisecondSource clockSource)
   SetPlayerFactory(&DefaultPlayerFactory());
 }
 
-RenderCore::~RenderCore() = default;
+RenderCore::~RenderCore() {
+  DisconnectClick();
+  click_.node.reset();
+}
 
 void RenderCore::DiscardRecordedData(LockToken& token) { recorder_->DiscardRecordedData(); }
 
