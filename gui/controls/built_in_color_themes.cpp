@@ -44,7 +44,7 @@ constexpr ThemeKey kThemeKeys[] = {
 
 std::string BuiltInColorThemeText(int theme) {
   if (theme < 1 || theme > kBuiltInColorThemeCount) return {};
-  std::string text = "[Identity]\r\nApplicationName=Tarvik\r\n\r\n[Colors]\r\n";
+  std::string text = "[Identity]\r\nApplicationName=Tarvik\r\n[Colors]\r\n";
   for (const ThemeKey& key : kThemeKeys) text.append(key.key).append("=").append(key.values[theme - 1]).append("\r\n");
   return text;
 }
