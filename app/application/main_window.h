@@ -20,6 +20,8 @@ class MainWindow : public WindowBase {
 
   explicit MainWindow(WindowClassRecord* cls);
   ~MainWindow() override;
+  // Shows the window with the product name as its title.
+  bool Show() override;
   void OnResized() override;
 
  private:

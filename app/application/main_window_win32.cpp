@@ -1,5 +1,7 @@
 #include "app/application/main_window.h"
 
+#include <windows.h>
+
 #include "gui/painter/painter.h"
 
 void MainWindowBackground::Paint(Painter& painter, const Rect& clip) {
@@ -13,5 +15,11 @@ MainWindow::MainWindow(WindowClassRecord* cls)
 }
 
 MainWindow::~MainWindow() { SetRootWidget(nullptr); }
+
+bool MainWindow::Show() {
+  if (!WindowBase::Show()) return false;
+  SetWindowTextW(static_cast<HWND>(Hwnd()), L"Tarvik");
+  return true;
+}
 
 void MainWindow::OnResized() { root_.SetRect({0, 0, ClientRect().width, ClientRect().height}); }

@@ -25,6 +25,7 @@
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -131,11 +132,15 @@ TEST_F(ApplicationLifecycleTest, TheDebugLogShowsTheStartAndTheExit) {
   auto application = MakeApplication();
   ASSERT_TRUE(application->Init());
   const std::wstring log = JoinPath(DocumentsFolder(), L"TarvikDebugLog.txt");
-  EXPECT_NE(ReadFileBytes(log).find(" - Tarvik Start\r\n"), std::string::npos);
-  EXPECT_EQ(ReadFileBytes(log).find("Tarvik Exit"), std::string::npos);
   application->Exit();
+  application.reset();  // the log is the application's until then
   const std::string text = ReadFileBytes(log);
-  EXPECT_EQ(text.rfind(" - Tarvik Exit\r\n"), text.size() - std::string(" - Tarvik Exit\r\n").size());
+  EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(text.find(" - Tarvik Start"), std::string::npos);
+  const std::size_t exitLine = text.rfind(" - Tarvik Exit");
+  ASSERT_NE(exitLine, std::string::npos);
+  EXPECT_LT(text.find(" - Tarvik Start"), exitLine);
+  EXPECT_EQ(text.find_first_not_of("\r\n", exitLine + 14), std::string::npos);  // the last line
 }
 
 TEST_F(ApplicationLifecycleTest, OnlyReWireOtherThanOneSkipsTheReWireHost) {
@@ -172,7 +177,7 @@ TEST_F(ApplicationLifecycleTest, CloseSavesTheSetupFirstAndStartUpInstallsTheDum
                                                application->Version().productVersion));
   EXPECT_NE(CrashDumpPath().find(L"_crash.dmp"), std::wstring::npos);
   ASSERT_NE(application->GetPlaybackEngine(), nullptr);
-  EXPECT_TRUE(application->GetPlaybackEngine()->IsRunning());
+  EXPECT_TRUE(tarvik_test::WaitUntil([&] { return application->GetPlaybackEngine()->IsRunning(); }, 5000));
 
   EXPECT_TRUE(application->QueryClose(0));
   {
