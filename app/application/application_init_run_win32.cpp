@@ -34,6 +34,7 @@ void Application::InitRun(IniFile& setup) {
   // 32., 33.
   RestoreWindowLayout(setup);
   if (!mainWindow_->IsWindowShown()) mainWindow_->Show();
+  mainWindow_->ApplyTitle();
   SetMainWindow(mainWindow_->Hwnd());
   PaintShownWindows();
   // 34. Reopening the projects of the last run comes with the open-projects

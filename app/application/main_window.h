@@ -20,8 +20,8 @@ class MainWindow : public WindowBase {
 
   explicit MainWindow(WindowClassRecord* cls);
   ~MainWindow() override;
-  // Shows the window with the product name as its title.
-  bool Show() override;
+  // The product name as the window's title, once the window exists.
+  void ApplyTitle();
   void OnResized() override;
 
  private:

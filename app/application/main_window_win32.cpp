@@ -16,10 +16,8 @@ MainWindow::MainWindow(WindowClassRecord* cls)
 
 MainWindow::~MainWindow() { SetRootWidget(nullptr); }
 
-bool MainWindow::Show() {
-  if (!WindowBase::Show()) return false;
-  SetWindowTextW(static_cast<HWND>(Hwnd()), L"Tarvik");
-  return true;
+void MainWindow::ApplyTitle() {
+  if (Hwnd() != nullptr) SetWindowTextW(static_cast<HWND>(Hwnd()), L"Tarvik");
 }
 
 void MainWindow::OnResized() { root_.SetRect({0, 0, ClientRect().width, ClientRect().height}); }
