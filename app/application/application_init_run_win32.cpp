@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
-#include "app/application/interrupted_scan.h"
+#include "devices/hosting/scan/scan_log.h"
 #include "app/application/main_window.h"
 #include "app/application/program_engine_devices.h"
 #include "core/files/path_utils.h"

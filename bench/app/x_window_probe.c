@@ -34,6 +34,13 @@ static Window find_named(Display *display, Window parent, const char *name, int 
   return found;
 }
 
+/* Windows come and go while the tree is walked: a vanished one is skipped. */
+static int ignore_error(Display *display, XErrorEvent *error) {
+  (void)display;
+  (void)error;
+  return 0;
+}
+
 static long now_ms(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -44,6 +51,7 @@ int main(int argc, char **argv) {
   if (argc < 3) return 2;
   Display *display = XOpenDisplay(NULL);
   if (display == NULL) return 2;
+  XSetErrorHandler(ignore_error);
   int status = 1;
   if (strcmp(argv[1], "wait") == 0 && argc == 4) {
     const long deadline = now_ms() + atol(argv[3]);

@@ -38,7 +38,7 @@ PlatformGuiMakers LifecycleGuiMakers() {
   return makers;
 }
 
-std::set<std::string> SectionsOf(IniFile& setup) {
+std::set<std::string> SetupSectionsOf(IniFile& setup) {
   std::set<std::string> sections;
   for (const IniFile::KeyValue& entry : setup.AllEntries()) sections.insert(entry.section);
   return sections;
@@ -121,8 +121,8 @@ TEST_F(ApplicationLifecycleTest, AFirstStartAndASaveKeepEverySectionOfTheDefault
   application->Exit();
   IniFile saved(SetupFile());
   std::set<std::string> missing;
-  for (const std::string& section : SectionsOf(defaults))
-    if (!SectionsOf(saved).contains(section)) missing.insert(section);
+  for (const std::string& section : SetupSectionsOf(defaults))
+    if (!SetupSectionsOf(saved).contains(section)) missing.insert(section);
   EXPECT_TRUE(missing.empty()) << "first missing: " << *missing.begin();
   EXPECT_TRUE(saved.GetValue("Identity", "ApplicationVersion").has_value());
 }

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr wchar_t kTestKey[] = L"Software\\TarvikTests\\Bridge";
+constexpr wchar_t kBridgeTestKey[] = L"Software\\TarvikTests\\Bridge";
 
 class BridgeRegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr), ERROR_SUCCESS); }
+  void SetUp() override { ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kBridgeTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr), ERROR_SUCCESS); }
   void TearDown() override {
     RegCloseKey(key_);
-    RegDeleteKeyW(HKEY_CURRENT_USER, kTestKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kBridgeTestKey);
   }
   // Stores the characters as given, with or without a terminator.
   void Store(const std::wstring& text, bool terminated) {
@@ -23,7 +23,7 @@ class BridgeRegistryTest : public ::testing::Test {
     ASSERT_EQ(RegSetValueExW(key_, L"Proxy64", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes),
               ERROR_SUCCESS);
   }
-  std::wstring Read() { return ReadRegistryString(HKEY_CURRENT_USER, kTestKey, L"Proxy64"); }
+  std::wstring Read() { return ReadRegistryString(HKEY_CURRENT_USER, kBridgeTestKey, L"Proxy64"); }
 
   HKEY key_ = nullptr;
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::wstring kAdvice =
+const std::wstring kFailedPluginAdvice =
     L"\nThis may have caused memory corruption in Tarvik.\n"
     L"It is recommended that you save any changes to your project as a new file\n"
     L"to avoid overwriting your original project file with potentially corrupted data.\n"
@@ -21,9 +21,9 @@ TEST(FailedPluginsMessage, HeaderFollowsTheCount) {
     std::wstring expected;
   };
   const Case cases[] = {
-      {0, L"", L"A plugin has performed an illegal action.\n" + kAdvice},
-      {1, one, L"A plugin has performed an illegal action:\n\n" + one + kAdvice},
-      {12, one, L"12 plugins have performed illegal actions:\n\n" + one + kAdvice},
+      {0, L"", L"A plugin has performed an illegal action.\n" + kFailedPluginAdvice},
+      {1, one, L"A plugin has performed an illegal action:\n\n" + one + kFailedPluginAdvice},
+      {12, one, L"12 plugins have performed illegal actions:\n\n" + one + kFailedPluginAdvice},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
