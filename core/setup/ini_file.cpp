@@ -86,6 +86,15 @@ IniFile::Entry* IniFile::FindEntry(std::string_view section, std::string_view ke
   return nullptr;
 }
 
+std::vector<IniFile::KeyValue> IniFile::AllEntries() {
+  EnsureParsed();
+  std::vector<KeyValue> all;
+  for (const Section& section : sections_)
+    for (const Entry& entry : section.entries)
+      if (!entry.verbatim) all.push_back({section.name, entry.key, entry.value});
+  return all;
+}
+
 std::optional<std::string> IniFile::GetValue(std::string_view section, std::string_view key) {
   const Entry* entry = FindEntry(section, key);
   if (entry == nullptr) return std::nullopt;

@@ -31,6 +31,13 @@ class IniFile {
   bool SetValue(std::string_view section, std::string_view key, std::string_view value);
   bool SetInt(std::string_view section, std::string_view key, std::int64_t number);
 
+  // Every entry that reads as key=value, section by section in file order:
+  // (section, key, value).
+  struct KeyValue {
+    std::string section, key, value;
+  };
+  std::vector<KeyValue> AllEntries();
+
   // Removes every section; the file counts as read and modified.
   void Clear();
 

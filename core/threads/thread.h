@@ -26,6 +26,8 @@ class Thread {
 
   // Asks the thread to stop; from another thread, also waits for it to end.
   void Stop();
+  // Only asks: sets the stop flag and the stop event.
+  void RequestStop() noexcept;
 
   // Waits for `object` (may be null) or the stop event, up to the time-out,
   // and returns the one that fired, or null on time-out. Once a stop was
@@ -45,7 +47,6 @@ class Thread {
 
  private:
   static void Main(Thread* self);
-  void RequestStop() noexcept;
   void Join();
 
   std::mutex handleLock_;  // Start and the joins

@@ -1,6 +1,7 @@
 #include "devices/hosting/scan/scan_log.h"
 
 #include "core/files/file_handle.h"
+#include "core/files/path_utils.h"
 #include "core/files/whole_file.h"
 #include "core/platform/native_file.h"
 #include "core/text/utf8.h"
@@ -31,8 +32,14 @@ std::optional<std::wstring> ReadScanLog(const std::wstring& logPath) {
 }
 
 std::optional<std::wstring> QuarantineInterruptedScan(const std::wstring& logPath, const std::wstring& quarantinePath) {
+  {
+    FileHandle log(logPath);
+    if (!Succeeded(log.Open(kFileReadOnly))) return std::nullopt;
+  }
   std::optional<std::wstring> path = ReadScanLog(logPath);
-  if (!path) return std::nullopt;
-  if (AppendToQuarantineList(quarantinePath, *path)) DeleteScanLog(logPath);
+  if (path && (!IsValidPath(*path) || !AppendToQuarantineList(quarantinePath, *path))) path.reset();
+  // Whatever it held, the log has been dealt with: the next start reports
+  // nothing for it.
+  DeleteScanLog(logPath);
   return path;
 }

@@ -19,7 +19,9 @@ void DeleteScanLog(const std::wstring& logPath);
 // empty or over-long log.
 std::optional<std::wstring> ParseScanLog(std::string_view text);
 std::optional<std::wstring> ReadScanLog(const std::wstring& logPath);
-// Start-up: when the log names a plug-in, it goes onto the quarantine list
-// and the log is deleted (so that the next start does not add it again).
-// Returns the path, for the message to the user.
+// Start-up: when the log names a valid path, it goes onto the quarantine
+// list. A log that could be opened is deleted whatever it held (so that the
+// next start reports nothing for it). Returns the path once it is on the
+// list, for the message to the user; nothing when the log could not be
+// opened, named no valid path, or the list could not be written.
 std::optional<std::wstring> QuarantineInterruptedScan(const std::wstring& logPath, const std::wstring& quarantinePath);

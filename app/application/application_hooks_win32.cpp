@@ -1,0 +1,67 @@
+// The hooks through which the window layer calls the application: the
+// program's activation, the system colours, the keys around every key
+// message and in dialogs, and the texts of dialogs, controls and menus.
+
+#include <windows.h>
+
+#include "app/application/application.h"
+#include "engine/playback/playback_engine.h"
+#include "gui/skin/skin_bitmaps.h"
+#include "gui/widgets/widget.h"
+#include "gui/windows/window_base.h"
+
+namespace {
+
+constexpr int kShiftKey = 16;
+constexpr int kAltKey = 18;
+constexpr int kHelpKey = 112;
+constexpr int kRepeatFlag = 8;
+constexpr int kReleaseFlag = 32;
+
+// The editors' modifier tool follows the held modifier keys; the editors
+// bring it with their framework.
+void UpdateModifierTool() {}
+
+}  // namespace
+
+void Application::OnActivateApp(bool active) {
+  // With the drivers released while inactive, every change of activation
+  // reopens the devices, unless a settings change will reopen them anyway.
+  if (general_.releaseDrivers && !deviceSettingsReaction_.IsQueued() && playbackEngine_)
+    playbackEngine_->PostReopenDevices(interfaces_);
+  if (active) UpdateModifierTool();
+}
+
+void Application::OnSystemColorsChanged() {
+  ProgramSkin().Rebuild(SkinAppearance{});
+  AppearanceChanged.Emit();
+}
+
+void Application::OnKeyPreview(int key, int flags) {
+  UpdateModifierTool();
+  if (key < kShiftKey || key > kAltKey || (flags & kRepeatFlag) != 0) return;
+  Widget* widget = Widget::Captured() != nullptr ? Widget::Captured() : Widget::Hovered();
+  if (widget == nullptr) return;
+  widget->SendMouseMoveAtCursor();
+  if (auto* window = dynamic_cast<WindowBase*>(widget->Window())) window->UpdateHoverAtCursor();
+}
+
+// The project window frame answers the keys nothing else took; it comes
+// with the project windows.
+bool Application::OnUnhandledKeyDown(int, int) { return false; }
+
+void Application::OnKeyAfter(int, int) { UpdateModifierTool(); }
+
+// F1 opens the guide at the focused element's topic through the project
+// window frame, which comes with the project windows.
+bool Application::OnControlKey(int key, int flags) {
+  if (key != kHelpKey || (flags & (kRepeatFlag | kReleaseFlag)) != 0) return false;
+  return false;
+}
+
+std::wstring Application::GetDialogText(int dialogId) { return catalogue_.GetText(std::uint32_t(dialogId)); }
+
+std::wstring Application::GetControlText(int controlId) { return catalogue_.GetText(std::uint32_t(controlId)); }
+
+// The shortcut behind a tab comes with the shortcut map.
+std::wstring Application::GetMenuText(int commandId) { return catalogue_.GetText(std::uint32_t(commandId)); }

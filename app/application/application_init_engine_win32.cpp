@@ -1,0 +1,99 @@
+// Start-up, third group: the main window, then the long-lived device,
+// plug-in, cache and engine objects in their fixed order. The engine's
+// thread starts later, once the windows and projects are back.
+
+#include <windows.h>
+
+#include "app/application/application.h"
+#include "app/application/bridge_registry.h"
+#include "app/application/main_window.h"
+#include "app/application/program_engine_devices.h"
+#include "app/application/program_loader_services.h"
+#include "app/application/window_types.h"
+#include "app/setup/setup_value_forms.h"
+#include "core/files/path_utils.h"
+#include "core/log/log_file.h"
+#include "core/setup/ini_file.h"
+#include "core/text/utf8.h"
+#include "devices/audio/audio_manager.h"
+#include "devices/audio/wave_driver.h"
+#include "devices/hosting/instances/instance_library.h"
+#include "devices/hosting/instances/instance_loader.h"
+#include "devices/hosting/vst_host.h"
+#include "devices/surfaces/control_surface.h"
+#include "devices/surfaces/control_surface_manager.h"
+#include "engine/playback/playback_engine.h"
+#include "model/copying/object_clipboard.h"
+#include "samples/sample_cache_startup.h"
+#include "storage/databases/waveform_cache.h"
+#include "storage/imagecache/project_image_cache.h"
+
+namespace {
+
+// [Settings] ReWire: only a value other than "1" turns the ReWire host off.
+bool WantsReWireHost(IniFile& setup) {
+  const std::optional<std::string> value = setup.GetValue("Settings", "ReWire");
+  return !value || *value == "1";
+}
+
+}  // namespace
+
+void Application::InitEngine(IniFile& setup) {
+  // 24. The main window.
+  mainWindow_.reset(new MainWindow(windowTypes_[kMainType].get()));
+
+  // 25. The audio manager with the ASIO driver list and the MME devices.
+  audioManager_ = std::make_unique<AudioManager>();
+  SetTheAudioManager(audioManager_.get());
+  audioManager_->Init(kInitAsioDrivers | kInitMmeDevices, mainWindow_->Hwnd(), debugLog_, SystemWaveDriver());
+
+  // 26. The plug-in host record and the bridge probe.
+  vstHost_ = std::make_unique<VstHost>(ToUtf8(Version().companyName), ToUtf8(Version().productName));
+  TakeSetupValue(ReadSetupBool(setup, "Settings", "jBridge"), general_.jBridge);
+  const std::wstring bridge = ReadPluginBridgePath();
+  vstHost_->SetBridge(bridge, general_.jBridge && !bridge.empty());
+
+  // 27. The ReWire host comes with its own work; the switch is decided here.
+  reWireHostWanted_ = WantsReWireHost(setup);
+
+  // 28. The instance library.
+  instanceLibrary_ = std::make_unique<InstanceLibrary>();
+  failedPluginsReaction_.ConnectTo(instanceLibrary_->InstanceFailed);
+
+  // 29. The sample-block cache (its folder: the system's temporary folder,
+  // else the setup folder) with its worker.
+  sampleBlockCache_ = StartSampleBlockCache(setup);
+
+  // 30. The image caches in the projects root folder.
+  const std::wstring& projectRoot = folders_.Path(FolderPath::kProjectRoot);
+  if (!projectRoot.empty()) {
+    projectImageCache_ = std::make_unique<ProjectImageCache>();
+    projectImageCache_->Open(ToUtf8(JoinPath(projectRoot, L"ProjectImageCache.db")));
+    waveformCache_ = std::make_unique<WaveformCache>();
+    waveformCache_->Open(ToUtf8(JoinPath(projectRoot, L"WaveformImageCache.db")));
+  }
+
+  // 31. Control surfaces, clipboard, instance loader and engine. The
+  // surfaces' engine link comes with the project windows; until then the
+  // manager builds none.
+  controlSurfaces_ = std::make_unique<ControlSurfaceManager>(
+      [](const SurfaceSettings&, std::shared_ptr<SurfaceBankState>) { return std::unique_ptr<ControlSurface>(); });
+  SetTheControlSurfaceManager(controlSurfaces_.get());
+  clipboard_ = std::make_unique<ObjectClipboard>();
+  loaderServices_ = std::make_unique<ProgramLoaderServices>(
+      [this](const std::wstring& text, bool error) { QueueMessage(text, error); },
+      [this] {
+        if (void* hwnd = mainWindow_ ? mainWindow_->Hwnd() : nullptr)
+          PostMessageW(static_cast<HWND>(hwnd), WM_APP, 0, 0);
+      },
+      TickSignal());
+  instanceLoader_ = std::make_unique<InstanceLoader>(*loaderServices_);
+  playbackEngine_ = std::make_unique<PlaybackEngine>();
+  loaderServices_->SetEngine(playbackEngine_.get());
+  engineDevices_ = std::make_unique<ProgramEngineDevices>(
+      *playbackEngine_, [this](const std::wstring& text) { QueueMessage(text, true); },
+      [this] { return !general_.releaseDrivers || ActivationSeen() != 0; });
+  playbackEngine_->SetDeviceControl(engineDevices_.get());
+  routingInstances_ = std::make_unique<ProgramRoutingInstances>(*instanceLoader_, *instanceLibrary_);
+  playbackEngine_->Core().SetInstances(routingInstances_.get());
+}

@@ -1,0 +1,109 @@
+// Start-up, second group: the window types, the object model's root, the
+// undo limit, the guide, the debug log, the fonts and the skin.
+
+#include <windows.h>
+
+#include "app/application/application.h"
+#include "app/application/main_window.h"
+#include "app/application/window_types.h"
+#include "app/setup/path_placeholders.h"
+#include "app/setup/setup_value_forms.h"
+#include "core/files/path_utils.h"
+#include "core/log/log_file.h"
+#include "core/project_lock.h"
+#include "core/setup/ini_file.h"
+#include "core/system/system_info.h"
+#include "gui/skin/skin_bitmaps.h"
+#include "gui/widgets/widget.h"
+#include "gui/windows/common_file_dialog.h"
+#include "model/objects/folder.h"
+#include "model/objects/model_settings.h"
+
+namespace {
+
+constexpr Rect kDialogTypePlacement{100, 100, 0, 0};
+
+// The three base fonts of the toolkit: small, dialog and large.
+constexpr FontDescription kBaseFonts[] = {
+    {12, 0, 8, L"Microsoft Sans Serif"},
+    {14, 0, 8, L"MS Shell Dlg"},
+    {16, 0, 8, L"MS Shell Dlg"},
+};
+
+WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
+  switch (type) {
+    case Application::kFileDialogType:
+      return [](WindowTypeFactory& factory) -> WindowBase* {
+        auto* dialog = new CommonFileDialog(&factory);
+        dialog->SetFrameRect(kDialogTypePlacement);
+        return dialog;
+      };
+    // The project, inspector, browser, sequence and note windows come with
+    // the project windows, the help window with the guide, the colour
+    // dialog with the dialogs; the plug-in type never makes a window.
+    default:
+      return {};
+  }
+}
+
+std::wstring FirstExisting(std::initializer_list<std::wstring> paths) {
+  for (const std::wstring& path : paths)
+    if (FileExists(path)) return path;
+  return {};
+}
+
+}  // namespace
+
+void Application::InitWindowTypes() {
+  for (int type = kMainType; type < kWindowTypeCount; ++type) {
+    const WindowTypeRow& row = WindowTypeRows()[type];
+    const std::string name = row.name != nullptr ? std::string(row.name) : std::string("Tarvik");
+    windowTypes_[type] = std::make_unique<WindowTypeFactory>(name, row.iconId, row.registered,
+                                                             MakerFor(static_cast<WindowType>(type)));
+  }
+}
+
+void Application::InitLook(IniFile& setup) {
+  // 12., 13. The colour set-up's defaults and the control-image cache come
+  // with the toolkit's colour set-up.
+
+  // 14. The root of the object model.
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    rootFolder_ = std::make_unique<Folder>();
+  }
+  // 15. The scale table comes with the editors' scale tools.
+  // 16.
+  SetSeqUndoLevels(kDefaultSeqUndoLevels);
+
+  // 19. The guide: the configured file, else the first of the usual places.
+  std::wstring guide;
+  if (auto configured = ReadSetupText(setup, "Settings", "GuideFile"))
+    guide = ExpandPathPlaceholders(Placeholders(), *configured);
+  if (guide.empty())
+    guide = FirstExisting({JoinPath(ProgramFolder(), L"Guide\\tarvik-guide.md"),
+                           JoinPath(ProgramFolder(), L"tarvik-guide.md"),
+                           JoinPath(documentsPath_, L"Library\\Guides\\tarvik-guide.md")});
+  if (!guide.empty()) catalogue_.LoadGuide(guide);
+
+  // 20. The debug log.
+  debugLog_.reset();
+  if (setup.GetValue("Settings", "DebugLog") == std::optional<std::string>("1")) {
+    debugLog_ = std::make_shared<LogFile>(debugLogFilePath_, kDebugLogLineBudget);
+    debugLog_->Open(true);
+    debugLog_->WriteLine("Tarvik Start");
+  }
+  // 21. The touch preference comes with the window manager's touch input.
+
+  // 22. Fonts: the base descriptions; the third is the windows' and the
+  // controls' font.
+  for (int i = 0; i < 3; ++i) fonts_[i].Create(kBaseFonts[i]);
+  fonts_[3].Create(kBaseFonts[1]);
+  SetDefaultFont(&fonts_[2]);
+  MetricsChanged.CancelPending();
+
+  // 23. The skin.
+  if (const SystemInfo* info = CurrentSystemInfo()) Widget::SetDragRectangle({info->dragWidth, info->dragHeight});
+  ProgramSkin().Load();
+  ProgramSkin().Rebuild(SkinAppearance{});
+}

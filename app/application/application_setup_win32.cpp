@@ -1,0 +1,72 @@
+// The application's sections of the setup file, read when the window layout
+// is restored and written when it is saved, in the order of the setup
+// sequence; entries whose owner is not in the program are kept as read.
+
+#include <windows.h>
+
+#include "app/application/application.h"
+#include "app/application/main_window.h"
+#include "app/setup/setup_value_forms.h"
+#include "core/setup/ini_file.h"
+#include "core/signals/signal_queue.h"
+#include "devices/hosting/instances/instance_library.h"
+#include "devices/hosting/vst_host.h"
+#include "devices/surfaces/control_surface_manager.h"
+#include "engine/playback/playback_engine.h"
+#include "gui/windows/window_manager.h"
+
+SetupRecords Application::Records() {
+  return {Placeholders(), newProject_,   folders_,        recentProjects_, interfaces_,
+          preferences_,   metronome_,    zoomSnapshots_,  editorProfiles_};
+}
+
+bool Application::LoadSetup(IniFile& setup) {
+  keptSetup_.Remember(setup);
+  SetupLoadHooks hooks;
+  hooks.settings = [this](IniFile& file) {
+    const GeneralSettingsChanges changes = LoadGeneralSettings(file, general_);
+    if (changes.linkProjectWindows) LinkProjectWindowsChanged.Emit();
+    if (changes.jBridge && vstHost_) vstHost_->SetBridge(vstHost_->BridgePath(), general_.jBridge && !vstHost_->BridgePath().empty());
+    if (changes.pluginKnobMode && instanceLibrary_) instanceLibrary_->SetKnobMode(general_.pluginKnobMode);
+  };
+  hooks.foldersLoaded = [this] { FolderSettingsChanged.Emit(); };
+  hooks.exportSettings = [this](IniFile& file) { LoadExportSettings(file, general_); };
+  hooks.interfacesLoaded = [this](const InterfaceSettings&) {
+    InterfaceSettingsChanged.Emit();
+    WindowManager* manager = CurrentWindowManager();
+    const bool mainShown = manager != nullptr && manager->mainWindow != nullptr && manager->mainWindow->IsWindowShown();
+    if (mainShown && playbackEngine_)
+      playbackEngine_->PostReopenDevices(interfaces_);
+    else
+      deviceSettingsReaction_.Post();
+  };
+  hooks.deviceSettingsChanged = [this](const EnginePreferences& preferences, const MetronomeSettings& metronome) {
+    if (playbackEngine_) playbackEngine_->PostSettings(preferences, metronome);
+  };
+  hooks.controlSurfaces = [this](IniFile& file) {
+    if (controlSurfaces_) controlSurfaces_->LoadSettings(file);
+  };
+  hooks.deliverPending = [] { SignalQueue::DeliverPending(); };
+  return LoadSetupSections(setup, Records(), hooks);
+}
+
+bool Application::SaveSetup(IniFile& setup) {
+  SetupSaveHooks hooks;
+  hooks.identityColorsAndAppearance = [this](IniFile& file) {
+    const ProgramVersionInfo& version = Version();
+    file.SetValue("Identity", "ApplicationVersion",
+                  std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+                      std::to_string(version.build));
+  };
+  hooks.settings = [this](IniFile& file) {
+    if (debugLog_) WriteSetupBool(file, "Settings", "DebugLog", true);
+    SaveGeneralSettings(file, general_);
+  };
+  hooks.controlSurfaces = [this](IniFile& file) {
+    if (controlSurfaces_) controlSurfaces_->SaveSettings(file);
+  };
+  hooks.exportSettings = [this](IniFile& file) { SaveExportSettings(file, general_); };
+  SaveSetupSections(setup, Records(), hooks);
+  keptSetup_.WriteMissing(setup);
+  return true;
+}

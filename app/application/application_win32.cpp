@@ -1,0 +1,105 @@
+#include "app/application/application.h"
+
+#include <windows.h>
+
+#include "app/application/main_window.h"
+#include "app/application/program_engine_devices.h"
+#include "app/application/program_loader_services.h"
+#include "app/application/window_types.h"
+#include "core/log/log_file.h"
+#include "devices/audio/audio_manager.h"
+#include "devices/hosting/instances/instance_library.h"
+#include "devices/hosting/instances/instance_loader.h"
+#include "devices/hosting/vst_host.h"
+#include "devices/surfaces/control_surface_manager.h"
+#include "engine/playback/playback_engine.h"
+#include "gui/windows/drag_image.h"
+#include "model/copying/object_clipboard.h"
+#include "model/objects/folder.h"
+#include "samples/sample_block_cache.h"
+#include "storage/databases/waveform_cache.h"
+#include "storage/imagecache/project_image_cache.h"
+
+namespace {
+
+Application* theApplication = nullptr;
+
+// The drag cursors of the program's resources.
+constexpr int kCopyCursorId = 505;
+constexpr int kLinkCursorId = 506;
+
+// An editor profile that reads and writes nothing of its own: the profiles'
+// sections reach the next save through the kept setup entries until the
+// editors bring their own profiles.
+class UnreadEditorProfile final : public EditorProfile {
+ public:
+  void Load(IniFile&, std::string_view) override {}
+  void Save(IniFile&, std::string_view) const override {}
+};
+
+}  // namespace
+
+Application* TheApplication() noexcept { return theApplication; }
+
+Application::Application()
+    : WindowedApplication(L"Morbrix", L"Tarvik"),
+      messages_([this] { messageSignal_.Post(); }),
+      editorProfiles_([] { return std::make_unique<UnreadEditorProfile>(); }) {
+  messageSignal_.SetPriority(0);
+  if (DragImage* drag = CurrentDragImage()) {
+    std::lock_guard hold(drag->lock);
+    HINSTANCE module = GetModuleHandleW(nullptr);
+    drag->cursors[0] = LoadCursorW(nullptr, IDC_NO);
+    drag->cursors[1] = LoadCursorW(nullptr, IDC_ARROW);
+    drag->cursors[2] = LoadCursorW(module, MAKEINTRESOURCEW(kCopyCursorId));
+    drag->cursors[3] = LoadCursorW(module, MAKEINTRESOURCEW(kLinkCursorId));
+  }
+  SetTextCatalogue(&catalogue_);
+  SetCurrentOpenProjectList(&openProjects_);
+  theApplication = this;
+}
+
+Application::~Application() {
+  if (theApplication == this) theApplication = nullptr;
+  for (int type = kWindowTypeCount - 1; type >= 0; --type) windowTypes_[type].reset();
+  for (Font& font : fonts_)
+    if (DefaultFont() == &font) SetDefaultFont(nullptr);
+  messageSignal_.Close();
+  reWireErrorReaction_.Close();
+  failedPluginsReaction_.Close();
+  deviceSettingsReaction_.Close();
+  // What Exit left (it did not run, or stopped early), in the order Exit
+  // would release it.
+  if (playbackEngine_) playbackEngine_->Stop();
+  if (engineDevices_) engineDevices_->StopInputThread();
+  playbackEngine_.reset();
+  routingInstances_.reset();
+  engineDevices_.reset();
+  instanceLoader_.reset();
+  loaderServices_.reset();
+  clipboard_.reset();
+  controlSurfaces_.reset();
+  waveformCache_.reset();
+  projectImageCache_.reset();
+  sampleBlockCache_.reset();
+  instanceLibrary_.reset();
+  vstHost_.reset();
+  if (audioManager_ && TheAudioManager() == audioManager_.get()) SetTheAudioManager(nullptr);
+  audioManager_.reset();
+  debugLog_.reset();
+  mainWindow_.reset();
+  splash_.reset();
+  if (CurrentOpenProjectList() == &openProjects_) SetCurrentOpenProjectList(nullptr);
+  if (CurrentTextCatalogue() == &catalogue_) SetTextCatalogue(nullptr);
+}
+
+PlaceholderFolders Application::Placeholders() const {
+  std::wstring program = ProgramFolder();
+  if (!program.empty() && program.back() != L'\\') program += L'\\';
+  return {userDocumentsPath_, program, ApplicationDataFolder()};
+}
+
+void Application::DeviceSettingsChangedThunk(void* self) {
+  auto& application = *static_cast<Application*>(self);
+  if (application.playbackEngine_) application.playbackEngine_->PostReopenDevices(application.interfaces_);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The application's own options of [Settings] and [Export]: how they read
+// from and write to the setup file. A value that is missing (or no number)
+// leaves the member unchanged.
+
+#include <cstdint>
+
+class IniFile;
+
+struct GeneralSettings {
+  bool helpSidebar = true;
+  bool linkProjectWindows = true;
+  bool animations = true;
+  bool toolMenus = false;
+  bool reWire = true;
+  bool jBridge = true;
+  bool autoPower = true;
+  bool releaseDrivers = false;
+  bool pluginAutoSearch = true;
+  std::int32_t pluginKnobMode = 0;
+  std::int32_t cacheMaxMemMB = 512;
+  std::int32_t dragScrollWidth = 14;
+  std::int32_t dragScrollPixPerSec = 500;
+  // [Export]
+  std::int32_t bitResolution = 16;
+  bool normalize = false;
+};
+
+// What a load changed that others follow.
+struct GeneralSettingsChanges {
+  bool linkProjectWindows = false;
+  bool jBridge = false;
+  bool pluginKnobMode = false;
+};
+
+// [Settings] from LinkProjectWindows to DragScrollPixPerSec.
+GeneralSettingsChanges LoadGeneralSettings(IniFile& setup, GeneralSettings& settings);
+// [Settings] from HelpSidebar to DragScrollPixPerSec.
+void SaveGeneralSettings(IniFile& setup, const GeneralSettings& settings);
+void LoadExportSettings(IniFile& setup, GeneralSettings& settings);
+void SaveExportSettings(IniFile& setup, const GeneralSettings& settings);

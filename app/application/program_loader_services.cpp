@@ -1,0 +1,27 @@
+#include "app/application/program_loader_services.h"
+
+#include "devices/hosting/hosted_device.h"
+#include "devices/hosting/instances/instance_library.h"
+#include "devices/hosting/instances/instance_loader.h"
+#include "engine/playback/playback_engine.h"
+
+LoaderEngineStatus ProgramLoaderServices::EngineStatus() {
+  LoaderEngineStatus result;
+  if (engine_ == nullptr) return result;
+  ::EngineStatus status;
+  engine_->GetStatus(status);
+  result.sampleRate = status.sampleRate;
+  result.blockSize = status.blockSize;
+  result.sampleFormat = status.engineFormat;
+  return result;
+}
+
+HostedDevice* ProgramRoutingInstances::FindInstance(LockToken& token, const Track& track) {
+  return loader_.FindInstance(token, track);
+}
+
+void ProgramRoutingInstances::ForEachInstance(const std::function<void(HostedDevice&)>& visit) {
+  library_.Lock().LockShared();
+  for (const auto& instance : library_.Instances()) visit(*instance);
+  library_.Lock().ReleaseShared();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// What the application gives the instance loader and the render core of
+// the hosted plug-ins: the engine's format, the wake-up of the GUI thread,
+// the message queue and the heartbeat; and the render core's view of the
+// loaded instances.
+
+#include <functional>
+#include <string>
+
+#include "devices/hosting/instances/loader_services.h"
+#include "engine/playback/routing/routing_instances.h"
+
+class InstanceLibrary;
+class InstanceLoader;
+class PlaybackEngine;
+
+class ProgramLoaderServices final : public InstanceLoaderServices {
+ public:
+  using MessageSink = std::function<void(const std::wstring&, bool error)>;
+  using Wake = std::function<void()>;
+
+  ProgramLoaderServices(MessageSink sink, Wake wake, Signal* tick) : sink_(std::move(sink)), wake_(std::move(wake)), tick_(tick) {}
+
+  // Set once the engine exists.
+  void SetEngine(PlaybackEngine* engine) noexcept { engine_ = engine; }
+
+  LoaderEngineStatus EngineStatus() override;
+  void WakeGuiThread() override {
+    if (wake_) wake_();
+  }
+  void QueueMessage(const std::wstring& text, std::int32_t kind) override {
+    if (sink_) sink_(text, kind != 0);
+  }
+  Signal* TickSignal() override { return tick_; }
+
+ private:
+  MessageSink sink_;
+  Wake wake_;
+  Signal* tick_;
+  PlaybackEngine* engine_ = nullptr;
+};
+
+class ProgramRoutingInstances final : public RoutingInstances {
+ public:
+  ProgramRoutingInstances(InstanceLoader& loader, InstanceLibrary& library) : loader_(loader), library_(library) {}
+
+  HostedDevice* FindInstance(LockToken& token, const Track& track) override;
+  void ForEachInstance(const std::function<void(HostedDevice&)>& visit) override;
+
+ private:
+  InstanceLoader& loader_;
+  InstanceLibrary& library_;
+};

@@ -1,0 +1,135 @@
+// Tarvik.exe as a new user meets it (run by run_new_user.sh in a fresh Wine
+// prefix whose Documents folder is empty): the first-run question, the main
+// window at its first placement, a screenshot, WM_CLOSE and a clean exit
+// with the setup file written.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "core/setup/ini_file.h"
+#include "gui/bitmap/bitmap.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+std::wstring NewUserProgramPath() {
+  wchar_t self[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
+  std::wstring folder(self, length);
+  folder.resize(folder.find_last_of(L"\\/") + 1);
+  return folder + L"..\\..\\..\\bin\\Tarvik.exe";  // tests/app/application/ beside bin/
+}
+
+std::wstring UserDocumentsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"USERPROFILE", path, MAX_PATH);
+  return std::wstring(path) + L"\\Documents";
+}
+
+HWND FindProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* caption) {
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, className, caption)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == processId && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+bool ProcessNamedRuns(const wchar_t* exeName) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  bool found = false;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    if (lstrcmpiW(entry.szExeFile, exeName) == 0) found = true;
+  CloseHandle(snapshot);
+  return found;
+}
+
+// A 24-bit BMP of the screen capture (rows bottom-up, padded to 4 bytes).
+void WriteScreenshot(Bitmap& screen, const char* path) {
+  const PixelSize size = screen.Size();
+  const int rowBytes = (size.width * 3 + 3) & ~3;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = size.width;
+  info.biHeight = size.height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biSizeImage = DWORD(rowBytes * size.height);
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + info.biSizeImage;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&info), sizeof info);
+  const std::string padding(std::size_t(rowBytes - size.width * 3), '\0');
+  for (int y = size.height - 1; y >= 0; --y) {
+    out.write(reinterpret_cast<const char*>(screen.GetRows()[y]), size.width * 3);
+    out.write(padding.data(), std::streamsize(padding.size()));
+  }
+}
+
+TEST(NewUser, StartsAsksShowsItsWindowAndClosesCleanly) {
+  const char* screenshot = std::getenv("TARVIK_NEW_USER_BMP");
+  if (screenshot == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  const std::wstring program = NewUserProgramPath();
+  ASSERT_NE(GetFileAttributesW(program.c_str()), INVALID_FILE_ATTRIBUTES);
+  const std::wstring documents = UserDocumentsFolder();
+  const std::wstring setupFile = documents + L"\\Morbrix Tarvik\\Tarvik.ini";
+  ASSERT_EQ(GetFileAttributesW(setupFile.c_str()), INVALID_FILE_ATTRIBUTES) << "not a fresh prefix";
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + program + L"\"";
+  ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             documents.c_str(), &startup, &process));
+
+  HWND question = nullptr;
+  ASSERT_TRUE(tarvik_test::WaitUntil([&] {
+    question = FindProcessWindow(process.dwProcessId, nullptr, L"Morbrix Tarvik Documents Folder");
+    return question != nullptr;
+  }, 60000));
+  PostMessageW(question, WM_COMMAND, MAKEWPARAM(6, BN_CLICKED), 0);  // "Create 'Morbrix Tarvik' documents folder"
+
+  HWND window = nullptr;
+  ASSERT_TRUE(tarvik_test::WaitUntil([&] {
+    window = FindProcessWindow(process.dwProcessId, L"Tarvik", nullptr);
+    return window != nullptr;
+  }, 60000));
+  Sleep(1000);  // the first paint
+  // Its first placement is the default one, fitted to the screen the
+  // program measured (Wine may still enlarge a window that fills its
+  // desktop); it comes back from the setup file after the close.
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  EXPECT_GT(frame.right - frame.left, 600);
+  EXPECT_GT(frame.bottom - frame.top, 400);
+  Bitmap screen;
+  ASSERT_TRUE(screen.CaptureScreen());
+  WriteScreenshot(screen, screenshot);
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+  DWORD exitCode = 1;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  EXPECT_EQ(exitCode, 0u);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_FALSE(ProcessNamedRuns(L"Tarvik.exe"));
+
+  IniFile setup(setupFile);
+  EXPECT_EQ(setup.GetValue("Identity", "ApplicationName"), "Tarvik");
+  EXPECT_TRUE(setup.GetValue("Identity", "ApplicationVersion").has_value());  // written by the close
+  EXPECT_TRUE(setup.GetValue("AppWindow", "WindowPos").has_value());
+}
+
+}  // namespace

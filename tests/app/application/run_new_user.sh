@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Tarvik as a new user meets it: a fresh Wine prefix whose Documents folder
+# is an empty folder of its own (not the host's home), the program started,
+# the first-run question answered, the main window shown, photographed and
+# closed through WM_CLOSE.
+#
+#   run_new_user.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+test_program=$3
+prefix=$build_dir/wineprefix-new-user
+rm -rf "$prefix"
+"$source_dir/tools/wine-run" --prefix "$prefix" cmd.exe /c exit >/dev/null 2>&1 || true
+for documents in "$prefix"/drive_c/users/*/Documents; do
+  [ "$(basename "$(dirname "$documents")")" = Public ] && continue
+  rm -rf "$documents"
+  mkdir -p "$documents"
+done
+export TARVIK_NEW_USER_SCREENSHOT=$build_dir/tarvik-new-user.png
+export TARVIK_NEW_USER_BMP=$build_dir/tarvik-new-user.bmp
+TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \
+  --gtest_filter='NewUser.*' --gtest_color=no
+status=$?
+if [ -f "$TARVIK_NEW_USER_BMP" ] && command -v convert >/dev/null; then
+  convert "$TARVIK_NEW_USER_BMP" "$TARVIK_NEW_USER_SCREENSHOT" && rm -f "$TARVIK_NEW_USER_BMP"
+fi
+exit $status
