@@ -37,6 +37,7 @@ class AudioManager;
 class ControlSurfaceManager;
 class Folder;
 class InstanceLibrary;
+class ReWireHost;
 class InstanceLoader;
 class LogFile;
 class MainWindow;
@@ -140,9 +141,9 @@ class Application final : public WindowedApplication {
   const std::shared_ptr<LogFile>& DebugLog() const { return debugLog_; }
   AudioManager* GetAudioManager() const { return audioManager_.get(); }
   VstHost* GetVstHost() const { return vstHost_.get(); }
-  // The ReWire host arrives with its own work; until then start-up only
-  // decides whether it would be made.
+  // Whether start-up made the ReWire host ([Settings] ReWire).
   bool ReWireHostWanted() const { return reWireHostWanted_; }
+  ReWireHost* GetReWireHost() const { return reWireHost_.get(); }
   InstanceLibrary* GetInstanceLibrary() const { return instanceLibrary_.get(); }
   InstanceLoader* GetInstanceLoader() const { return instanceLoader_.get(); }
   SampleBlockCache* GetSampleBlockCache() const { return sampleBlockCache_.get(); }
@@ -202,6 +203,7 @@ class Application final : public WindowedApplication {
   std::unique_ptr<AudioManager> audioManager_;
   std::unique_ptr<VstHost> vstHost_;
   bool reWireHostWanted_ = false;
+  std::unique_ptr<ReWireHost> reWireHost_;
   std::unique_ptr<InstanceLibrary> instanceLibrary_;
   std::unique_ptr<SampleBlockCache> sampleBlockCache_;
   std::unique_ptr<ProjectImageCache> projectImageCache_;

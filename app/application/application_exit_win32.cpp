@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "devices/rewire/rewire_host.h"
 #include "app/application/main_window.h"
 #include "app/application/program_engine_devices.h"
 #include "app/application/program_loader_services.h"
@@ -89,6 +90,8 @@ void Application::Exit() {
   sampleBlockCache_.reset();
   failedPluginsReaction_.DisconnectFromAll();
   instanceLibrary_.reset();
+  reWireErrorReaction_.DisconnectFromAll();
+  reWireHost_.reset();
   vstHost_.reset();
   if (audioManager_ && TheAudioManager() == audioManager_.get()) SetTheAudioManager(nullptr);
   audioManager_.reset();

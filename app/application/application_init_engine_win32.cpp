@@ -20,9 +20,12 @@
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/instances/instance_loader.h"
 #include "devices/hosting/vst_host.h"
+#include "devices/rewire/rewire_host.h"
 #include "devices/surfaces/control_surface.h"
 #include "devices/surfaces/control_surface_manager.h"
+#include "engine/metronome/built_in_click.h"
 #include "engine/playback/playback_engine.h"
+#include "gui/bitmap/program_resource.h"
 #include "model/copying/object_clipboard.h"
 #include "samples/sample_cache_startup.h"
 #include "storage/databases/waveform_cache.h"
@@ -53,8 +56,11 @@ void Application::InitEngine(IniFile& setup) {
   const std::wstring bridge = ReadPluginBridgePath();
   vstHost_->SetBridge(bridge, general_.jBridge && !bridge.empty());
 
-  // 27. The ReWire host comes with its own work; the switch is decided here.
+  // 27. The ReWire host, published as the current one, unless switched off.
+  // (The reaction to its device changes comes with the device set-up.)
   reWireHostWanted_ = WantsReWireHost(setup);
+  reWireHost_ = ReWireHost::Create(reWireHostWanted_);
+  if (reWireHost_) reWireErrorReaction_.ConnectTo(reWireHost_->ErrorOccurred);
 
   // 28. The instance library.
   instanceLibrary_ = std::make_unique<InstanceLibrary>();
@@ -89,6 +95,7 @@ void Application::InitEngine(IniFile& setup) {
       TickSignal());
   instanceLoader_ = std::make_unique<InstanceLoader>(*loaderServices_);
   playbackEngine_ = std::make_unique<PlaybackEngine>();
+  playbackEngine_->Core().Click().sounds.SetBuiltInClick(LoadProgramResourceBytes(kBuiltInClickResource));
   loaderServices_->SetEngine(playbackEngine_.get());
   engineDevices_ = std::make_unique<ProgramEngineDevices>(
       *playbackEngine_, [this](const std::wstring& text) { QueueMessage(text, true); },

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "devices/rewire/rewire_host.h"
 #include "app/application/failed_plugins_message.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "gui/windows/message_dialog.h"
@@ -38,10 +39,11 @@ void Application::ShowQueuedMessages() {
   });
 }
 
-// The ReWire host arrives with its own work: until then there is no engine
-// whose error text could be asked for.
 void Application::ReportReWireError() {
   if (DeferWhileModal(reWireErrorReaction_)) return;
+  if (!reWireHost_) return;
+  std::wstring text;
+  if (reWireHost_->GetErrorText(text)) QueueMessage(text, true);
 }
 
 void Application::ReportFailedPlugins() {

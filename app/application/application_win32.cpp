@@ -1,4 +1,5 @@
 #include "app/application/application.h"
+#include "devices/rewire/rewire_host.h"
 
 #include <windows.h>
 

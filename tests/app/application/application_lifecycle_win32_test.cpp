@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/application/application.h"
+#include "devices/rewire/rewire_host.h"
 #include "app/application/first_run_dialog.h"
 #include "app/documents/documents_folder.h"
 #include "app/platform/platform.h"
@@ -164,7 +165,10 @@ TEST_F(ApplicationLifecycleTest, OnlyReWireOtherThanOneSkipsTheReWireHost) {
     auto application = MakeApplication();
     ASSERT_TRUE(application->Init());
     EXPECT_EQ(application->ReWireHostWanted(), c.wanted);
+    EXPECT_EQ(application->GetReWireHost() != nullptr, c.wanted);
+    EXPECT_EQ(ReWireHost::Current(), application->GetReWireHost());
     application->Exit();
+    EXPECT_EQ(ReWireHost::Current(), nullptr);
   }
 }
 
