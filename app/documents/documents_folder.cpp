@@ -14,9 +14,6 @@ namespace {
 
 // A setup file of 1 MiB or more is not read.
 constexpr std::uint64_t kLargestSetupFile = 1048575;
-// The current directory is searched only while a file name still fits
-// after it.
-constexpr std::size_t kLongestSearchedDirectory = 258;
 
 bool HoldsSetupFile(const std::wstring& folder) {
   return DocumentsFolder::IsSetupFile(JoinPath(folder, kSetupFileName));
@@ -63,9 +60,6 @@ bool DocumentsFolder::Locate(const DocumentsFolderPlaces& places, std::wstring& 
   const std::wstring& documents = *places.userDocuments;
   userDocumentsPath = documents;
 
-  const std::wstring& current = places.currentDirectory;
-  if (!current.empty() && current.size() <= kLongestSearchedDirectory && HoldsSetupFile(current))
-    return TakeFolder(current, documentsPath, setupPath);
   if (HoldsSetupFile(places.programFolder)) return TakeFolder(places.programFolder, documentsPath, setupPath);
   const std::wstring ownFolder = JoinPath(documents, kDocumentsFolderName);
   if (HoldsSetupFile(places.appDataFolder)) {

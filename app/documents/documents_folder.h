@@ -1,9 +1,13 @@
 #pragma once
 // The per-user documents folder: where the setup file, the logs, the plug-in
 // database, the projects and the library live. Start-up locates it with a
-// fixed search order (a setup file next to the program or in the current
-// directory also counts) and, on a first run, creates the folder tree and
-// fills three of its folders with the default files the program carries.
+// fixed search order (a setup file next to the program also counts) and, on
+// a first run, creates the folder tree and fills three of its folders with
+// the default files the program carries.
+//
+// The current directory is never searched: a setup file there (say, in an
+// unpacked download a project is opened from) would decide the folders the
+// program loads plug-in DLLs from.
 
 #include <optional>
 #include <string>
@@ -17,7 +21,6 @@ inline constexpr std::wstring_view kProgramName = L"Tarvik";
 struct DocumentsFolderPlaces {
   // The user's Documents folder; nothing when the shell cannot name it.
   std::optional<std::wstring> userDocuments;
-  std::wstring currentDirectory;
   std::wstring programFolder;
   std::wstring appDataFolder;
 };

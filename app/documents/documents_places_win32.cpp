@@ -8,25 +8,11 @@
 #include "app/platform/application_base.h"
 #include "app/platform/process_paths.h"
 
-namespace {
-
-std::wstring CurrentDirectory() {
-  const DWORD needed = GetCurrentDirectoryW(0, nullptr);
-  if (needed == 0) return {};
-  std::vector<wchar_t> buffer(needed + 1, L'\0');
-  const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
-  if (length == 0 || length >= buffer.size()) return {};
-  return std::wstring(buffer.data(), length);
-}
-
-}  // namespace
-
 DocumentsFolderPlaces SystemDocumentsFolderPlaces() {
   DocumentsFolderPlaces places;
   wchar_t documents[MAX_PATH + 1] = {};
   if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
     places.userDocuments = std::wstring(documents);
-  places.currentDirectory = CurrentDirectory();
   if (ApplicationBase* application = CurrentApplication()) {
     places.programFolder = application->ProgramFolder();
     places.appDataFolder = application->ApplicationDataFolder();

@@ -3,6 +3,8 @@
 // found.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,6 @@ class LocateDocumentsPlaces {
   LocateDocumentsPlaces() {
     for (const wchar_t* name : {L"docs", L"current", L"program", L"appdata"}) CreateFolder(Root(name));
     places.userDocuments = Root(L"docs");
-    places.currentDirectory = Root(L"current");
     places.programFolder = Root(L"program");
     places.appDataFolder = Root(L"appdata");
   }
@@ -58,6 +59,20 @@ class LocateDocumentsPlaces {
 
 enum LocatePlace { kCurrent = 1, kProgram = 2, kAppData = 4, kOwnFolder = 8, kDocs = 16, kOwnFolderEmpty = 32 };
 
+// Makes a folder the process's current directory for its lifetime.
+class CurrentDirectoryForLocate {
+ public:
+  explicit CurrentDirectoryForLocate(const std::wstring& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(std::filesystem::path(folder));
+  }
+  ~CurrentDirectoryForLocate() { std::filesystem::current_path(previous_); }
+  CurrentDirectoryForLocate(const CurrentDirectoryForLocate&) = delete;
+  CurrentDirectoryForLocate& operator=(const CurrentDirectoryForLocate&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
 struct LocateCase {
   const char* what;
   int setupFiles;  // LocatePlace bits: where a valid setup file lies
@@ -72,8 +87,11 @@ std::wstring ExpectedLocation(const LocateDocumentsPlaces& places, const std::ws
 
 TEST(DocumentsFolderLocate, FirstPlaceWithASetupFileWins) {
   const LocateCase cases[] = {
-      {"current directory over every other place", kCurrent | kProgram | kAppData | kOwnFolder | kDocs, L"current",
-       L"current"},
+      // A setup file in the current directory is never taken.
+      {"program folder over the current directory", kCurrent | kProgram | kAppData | kOwnFolder | kDocs, L"program",
+       L"program"},
+      {"the current directory alone gives the subfolder search its turn", kCurrent, L"docs:Old Tarvik Files",
+       L"docs:Old Tarvik Files"},
       {"program folder", kProgram | kAppData | kOwnFolder | kDocs, L"program", L"program"},
       {"app-data folder, documents in the own folder", kAppData | kOwnFolder | kDocs, L"docs:Morbrix Tarvik",
        L"appdata"},
@@ -85,7 +103,13 @@ TEST(DocumentsFolderLocate, FirstPlaceWithASetupFileWins) {
   for (const LocateCase& c : cases) {
     SCOPED_TRACE(c.what);
     LocateDocumentsPlaces places;
-    if (c.setupFiles & kCurrent) places.WriteSetup(places.Root(L"current"));
+    // The process itself runs in the folder, so a search that asked the
+    // system for its current directory would see the file.
+    std::optional<CurrentDirectoryForLocate> inCurrent;
+    if (c.setupFiles & kCurrent) {
+      places.WriteSetup(places.Root(L"current"));
+      inCurrent.emplace(places.Root(L"current"));
+    }
     if (c.setupFiles & kProgram) places.WriteSetup(places.Root(L"program"));
     if (c.setupFiles & kAppData) places.WriteSetup(places.Root(L"appdata"));
     if (c.setupFiles & (kOwnFolder | kOwnFolderEmpty)) places.MakeDocsFolder(L"Morbrix Tarvik", c.setupFiles & kOwnFolder);
