@@ -5,6 +5,7 @@
 // loaded instances.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "devices/hosting/instances/loader_services.h"
@@ -32,6 +33,8 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
     if (sink_) sink_(text, kind != 0);
   }
   Signal* TickSignal() override { return tick_; }
+  // The "Loading ..." window of the program (none in the host tree).
+  std::unique_ptr<LoadProgressWindow> CreateLoadDialog(InstanceLoader& loader) override;
 
  private:
   MessageSink sink_;
