@@ -103,10 +103,9 @@ bool PlaybackEngine::RunOfflineRender(ProjectLockGuard& hold, RenderCore& offlin
   offline.SetRecordTarget(token, &arrangement);
   offline.Rebuild(token);
   offline.PublishTransportInfo(token);
-  // Takes of bounce-record tracks are not captured yet: the pass records
-  // nothing rather than feeding what it renders back into the sounds it
-  // plays. A watch may attach a capture of its own.
-  offline.SetRecordingCapture(nullptr);
+  // The core's recorder captures the bounce-record tracks' output into their
+  // bounce sounds as the chunks commit; a watch may attach a capture of its
+  // own.
   if (offlineWatch_ != nullptr) offlineWatch_->OnCoreReady(offline);
 
   // Priming: the plug-ins start from silence, with the render's flags.

@@ -1,5 +1,5 @@
-// Audio takes of a recording pass: every armed track with an active audio
-// input gets a sound take that grows second by second, and the samples its
+// Audio takes of a recording pass: every bounce-record track, and every
+// armed track with an active audio input, gets a sound take that grows second by second, and the samples its
 // recording ring captured since the last commit are copied into the take's
 // sound through the sample-block cache.
 
@@ -65,6 +65,10 @@ void Recorder::CommitAudio(LockToken& token) {
     // Composite tracks get their lanes in the first commit of a pass only.
     const bool lanesPlaced = l->audioTaken;
     for (Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t)) {
+      if (t->Properties().bounceRecord) {
+        FindOrCreateTake(token, o, EventPlayer::kSoundPlayer, *t, false);
+        continue;
+      }
       if (!t->Derived().recordActive || t->GetActiveInputMap() == nullptr || t->IsTake()) continue;
       if (!t->IsCompositeTrack() && comping)
         AppendToPass(token, *l, std::make_unique<ToggleCompositeTrackOptionAction>(t));

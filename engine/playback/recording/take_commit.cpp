@@ -47,17 +47,31 @@ bool PlaysKind(const Event& event, std::int32_t kind) noexcept {
   return event.IsSeq() && PlayerKindOf(event.GetSource()) == kind;
 }
 
-// The sound of a new audio take of a track fed by an audio input: the
-// input's channel layout (its output layout without input channels) at the
-// arrangement's rate, float samples of the engine's width in bounce mode,
-// named for recording on the track. None for a track without audio input.
+// The sound of a new audio take at the arrangement's rate, named for
+// recording on the track. A track fed by an audio input records in the
+// input's channel layout (its output layout without input channels), with
+// the float samples of the engine's width in bounce mode. A bounce-record
+// track without one records its chain in the layout of the first device
+// mapping up the chain, always in float. None for any other track, or when
+// that mapping carries no audio.
 Sound* NewTakeSound(LockToken& token, Arrangement& arrangement, const Track& track, std::int32_t engineFormat) {
+  const std::int32_t floatBits = engineFormat == 1 ? -64 : -32;
   const DeviceMap* input = AsDeviceMap(track.FindInputMap());
-  if (input == nullptr || !input->IsAudioInputMap()) return nullptr;
-  const ChannelLayout layout = input->GetInputLayout() != 0 ? input->GetInputLayout() : input->GetOutputLayout();
+  const DeviceMap* mapping = input;
+  if (input == nullptr || !input->IsAudioInputMap()) {
+    if (!track.Properties().bounceRecord) return nullptr;
+    auto* device = const_cast<DeviceMap*>(AsDeviceMap(track.FindDeviceMap()));
+    if (device == nullptr) return nullptr;
+    device->UpdateCapabilities();
+    if (!device->HasAudioChannels()) return nullptr;
+    mapping = device;
+  }
+  const ChannelLayout layout = mapping->GetInputLayout() != 0 ? mapping->GetInputLayout() : mapping->GetOutputLayout();
+  if (layout == 0) return nullptr;
+  const bool floating = mapping != input || track.IsBounceEnabled();
   auto* sound = new Sound(token);
   sound->SetSampleRate(token, arrangement.EffectiveSampleRate());
-  sound->SetFormat(token, layout, track.IsBounceEnabled() ? (engineFormat == 1 ? -64 : -32) : sound->GetBits(), 0);
+  sound->SetFormat(token, layout, floating ? floatBits : sound->GetBits(), 0);
   sound->MakeUniqueChildName(token, track.MakeRecordName(), &arrangement, nullptr, track.IsTake());
   sound->AttachChild(token, arrangement, nullptr);
   return sound;
@@ -194,7 +208,11 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
   if (findOnly) return nullptr;
 
   SourceEvent* event = nullptr;
+  // A bounce take recorded without an audio input is not selected.
+  bool select = true;
   if (kind == EventPlayer::kSoundPlayer) {
+    const DeviceMap* input = AsDeviceMap(r.FindInputMap());
+    select = input != nullptr && input->IsAudioInputMap();
     Sound* sound = NewTakeSound(token, *arrangement, r, core_.preferences.engineSampleFormat);
     if (sound == nullptr) return nullptr;
     RememberTake(token, *sound);
@@ -208,7 +226,7 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
     event->Set(d, e - d, 0, 1.0, take, &r);
   }
   if (!name.empty()) event->SetName(name.c_str());
-  AppendToPass(token, *current_, std::make_unique<NewEventAction>(event, true, true));
+  AppendToPass(token, *current_, std::make_unique<NewEventAction>(event, true, select));
   EventPlayer* child = core_.CreatePlayer(kind);
   if (child != nullptr) child->StartChild(token, p, event, p->ToEngineTime(token, d));
   MarkAudioTake(child);

@@ -42,7 +42,12 @@ bool RenderCore::RecordsOverItsTrack(const EventPlayer& player) const noexcept {
   // A track recording audio into the record target does not hear what it
   // had there before.
   const auto* track = dynamic_cast<const Track*>(player.track.Get());
-  if (engineIndex_ != kRealTime || track == nullptr || !track->Derived().recordActive) return false;
+  if (track == nullptr) return false;
+  // A bounce-record track records its chain into its bounce sounds: it
+  // does not play them meanwhile, or a render would mix the old bounce into
+  // the new one.
+  if (track->Properties().bounceRecord && track->IsBounceEnabled()) return true;
+  if (engineIndex_ != kRealTime || !track->Derived().recordActive) return false;
   const auto* input = dynamic_cast<const DeviceMap*>(track->GetActiveInputMap());
   return input != nullptr && input->IsAudioInputMap() && !track->Properties().bounceRecord &&
          track->GetArrangement() != nullptr && static_cast<DatabaseObject*>(track->GetArrangement()) == RecordTarget();

@@ -165,8 +165,9 @@ class RenderCore : public PlayerCore {
  private:
   void ConnectClick();
   void DisconnectClick() noexcept;
-  // True when a sound player's track records audio into the record target
-  // in this (real-time) core: it then feeds silence.
+  // True when a sound player's track records audio over what it plays (an
+  // armed input into the record target in the real-time core, or a bounce
+  // being recorded in either core): it then feeds silence.
   bool RecordsOverItsTrack(const EventPlayer& player) const noexcept;
   void SetUpSoundRing(LockToken& token, SoundPlayer& player, PlayerRoute* route);
   void ConnectToMaster(SoundPlayer& player);

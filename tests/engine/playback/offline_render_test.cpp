@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -251,16 +254,18 @@ TEST_F(OfflineRenderTest, TheRenderBreaksItsHoldOfTheLockForShortWaits) {
   EXPECT_EQ(ProjectLock::Global().Inspect().depth, outerDepth);
 }
 
-// Sound tracks that play to the master render to the same bytes every
-// time, on the engine thread alone as on the workers.
+// Sound tracks in the chain of a bounce track that plays to the master
+// render to the same bytes every time, on the engine thread alone as on the
+// workers.
 TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
   auto* output = MakeObject<DeviceMap>();
   output->EnableAudio(token);
   output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
   for (int t = 0; t < 12; ++t) {
-    Track* track = BounceTrack(30000 - t * 100, 30000, 0);
+    Track* track = BounceTrack(30000 - t * 100, 30000, t == 0 ? 0 : 1);
     track->SetBounceEnabled(token, t == 0);
-    track->SetDeviceMap(token, output);
+    if (t == 0) track->SetDeviceMap(token, output);
+    else track->SetFaderControls(token, true, false, 0, 0, 0);
     static_cast<SoundEvent*>(track->events.First())->gain = std::int16_t(-100 * t);
   }
   arrangement->RebuildTrackStructure(token);
@@ -283,4 +288,66 @@ TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
   EXPECT_EQ(renders[0], renders[2]);
 }
 
+// A tone on a track in the bounce track's chain, and the bounce event the
+// transport places on the bounce track before a render: an empty float
+// sound over the first frames.
+TEST_F(OfflineRenderTest, ABounceRecordsWhatItsChainPlaysAndARebounceReplacesIt) {
+  constexpr std::int64_t kFrames = 3 * kBounceRate / 2;
+  auto* output = MakeObject<DeviceMap>();
+  output->EnableAudio(token);
+  output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+  Track* bounce = Add(0);
+  bounce->SetBounceEnabled(token, true);
+  bounce->SetDeviceMap(token, output);
+  Track* source = Add(1);
+  source->SetFaderControls(token, true, false, 0, 0, 0);
+
+  // 441 Hz (a period of 100 frames), from its peak.
+  std::vector<std::int16_t> tone(static_cast<std::size_t>(kFrames));
+  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = std::int16_t(8000.0 * std::cos(2 * M_PI * double(i % 100) / 100.0));
+  auto* played = new Sound(token);
+  played->SetFormat(token, channel_layout::kMono, 16, kFrames);
+  played->SetSampleRate(token, kBounceRate);
+  tarvik_test::WriteSamples16(token, cache, *played->GetChannel(0), tone);
+  played->AttachChild(token, *arrangement, nullptr);
+  auto* take = new Sound(token);
+  take->SetSampleRate(token, kBounceRate);
+  take->SetFormat(token, channel_layout::kStereo, -32, 0);
+  take->AttachChild(token, *arrangement, nullptr);
+  auto* toneEvent = CreateEventOf<SoundEvent>();
+  toneEvent->InitFromSampleLength(0, kFrames, played, source);
+  auto* bounceEvent = CreateEventOf<SoundEvent>();
+  bounceEvent->Init(0, kFrames, 0, take, bounce);
+  {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(toneEvent, nullptr);
+    scope.Insert(bounceEvent, nullptr);
+    scope.Commit();
+  }
+  arrangement->RebuildTrackStructure(token);
+
+  std::vector<std::int16_t> bounced[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    Render(bounce);
+    ASSERT_EQ(take->GetLength(), kFrames) << "the bounce fills its event";
+    bounced[pass] = tarvik_test::ReadSamples16(token, cache, *take->GetChannel(0));
+    // Arm the track again, as a new render request would find it.
+    bounce->SetBouncePlayback(token, false);
+    arrangement->RebuildTrackStructure(token);
+  }
+  const std::vector<std::int16_t>& left = bounced[0];
+  // The tone at one level (the pan law's at the centre), every frame of
+  // it, with no gap.
+  std::int64_t first = -1;
+  for (std::size_t i = 0; i < left.size() && first < 0; ++i)
+    if (left[i] != 0) first = std::int64_t(i);
+  ASSERT_GE(first, 0) << "the bounce holds the tone";
+  const double gain = left[std::size_t(first)] / 8000.0;
+  EXPECT_NEAR(gain, 0.7, 0.05);
+  for (std::int64_t i = first; i < kFrames - first; ++i)
+    ASSERT_NEAR(left[std::size_t(i)], gain * tone[std::size_t(i - first)], 2.0) << "frame " << i;
+  EXPECT_EQ(bounced[1], bounced[0]) << "a second bounce replaces the first and does not mix it in";
+}
 }  // namespace
