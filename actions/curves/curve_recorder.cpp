@@ -1,14 +1,13 @@
 #include "actions/curves/curve_recorder.h"
 
 #include <algorithm>
-#include <ctime>
-#include <cwchar>
 
 #include "actions/compound_action.h"
 #include "actions/curves/draw_curve_action.h"
 #include "actions/curves/point_walk.h"
 #include "actions/events/create_source_event.h"
 #include "actions/linked_undo_action.h"
+#include "core/text/date_time.h"
 #include "engine/engine_link.h"
 #include "model/arrangement/arrangement.h"
 #include "model/curves/curve_cache.h"
@@ -42,16 +41,7 @@ const DeviceMap* DeviceMapOf(const Track& track) {
 }  // namespace
 
 std::wstring RecordingStartedName() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  wchar_t text[64];
-  std::wcsftime(text, 64, L"%Y-%m-%d %H:%M:%S", &local);
-  return std::wstring(L"Recording started at ") + text;
+  return std::wstring(L"Recording started at ") + FormatDateTime(CurrentFileTime());
 }
 
 Track* CurveRecorder::GetTrack() const noexcept { return static_cast<Track*>(track_.Get()); }

@@ -80,5 +80,5 @@ class CurveRecorder {
   std::int64_t lastWritten_ = 0;
 };
 
-// "Recording started at " and the local date and time.
+// "Recording started at " and the local short date and time.
 std::wstring RecordingStartedName();

@@ -7,22 +7,17 @@
 #include "core/text/utf8.h"
 #include "model/events/event.h"
 #include "model/sounds/sound.h"
+#include "storage/soundfiles/aifc_common_chunk.h"
 #include "storage/soundfiles/aiff_file.h"
 #include "storage/soundfiles/byte_fields.h"
-#include "storage/soundfiles/extended_rate.h"
 #include "storage/soundfiles/sample_data_writer.h"
 #include "storage/soundfiles/sound_write_range.h"
 
 namespace {
 
-// The empty compression name is a Pascal string padded to an even length:
-// its count byte and a pad byte.
-constexpr std::uint32_t kCommonBytes = 24;
 constexpr std::uint64_t kLargestForm = 0xFFFFFFFF;
 // The SSND header and the form's own header that the data shares 32 bits with.
 constexpr std::uint64_t kSoundDataOverhead = 17;
-
-const char* CompressionOf(std::int32_t bits) { return bits == -64 ? "46lf" : bits < 0 ? "23lf" : "sowt"; }
 
 }  // namespace
 
@@ -80,13 +75,8 @@ FileStatus AiffFile::Write(LockToken& token, Sound& sound, const SoundWriteOptio
 }
 
 FileStatus AiffFile::WriteCommon(const SoundFileFormat& format, std::int64_t frames) {
-  std::uint8_t common[kCommonBytes] = {};
-  byte_fields::Store(std::uint32_t(format.channels), common, 2, true);
-  byte_fields::Store(std::uint32_t(std::min<std::int64_t>(frames, 0xFFFFFFFF)), common + 2, 4, true);
-  byte_fields::Store(std::uint32_t(format.bits < 0 ? -format.bits : format.bits), common + 6, 2, true);
-  DoubleToExtended(double(format.rate), common + 8);
-  std::memcpy(common + 18, CompressionOf(format.bits), 4);
-  return WriteChunk(FourCc("COMM"), common, kCommonBytes);
+  const auto common = MakeAifcCommonChunk(format, frames);
+  return WriteChunk(FourCc("COMM"), common.data(), kAifcCommonBytes);
 }
 
 FileStatus AiffFile::WriteMarkers(const std::vector<const MarkerEvent*>& markers, std::int64_t from) {

@@ -50,6 +50,9 @@ FileStatus WaveFile::OnUnknownChunk(std::uint32_t id, std::uint32_t parentType, 
   if (parentType == FourCc("WAVE")) {
     if (id == FourCc("cue ")) return ReadCuePoints(data, size);
     if (id == FourCc("fmt ")) return ReadFormat(data, size);
+    // A placeholder (one that a growing file keeps for its RF64 sizes) is
+    // not kept with the sound.
+    if (id == FourCc("JUNK")) return kFileOk;
     if (id == FourCc("ds64")) {
       ReadDataSizes(data, size);
       return kFileOk;

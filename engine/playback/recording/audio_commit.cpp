@@ -19,7 +19,7 @@
 #include "model/project/project.h"
 #include "model/tracks/track.h"
 #include "core/files/path_utils.h"
-#include "storage/soundfiles/growing_wave_file.h"
+#include "storage/soundfiles/growing_sound_file.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sample_cursor.h"
 #include "samples/sound_channel.h"
@@ -32,19 +32,32 @@ constexpr std::int64_t kRingGuardFrames = 1024;
 
 }  // namespace
 
-std::unique_ptr<GrowingWaveFile> Recorder::OpenTakeFile(LockToken& token, Sound& sound) {
+std::unique_ptr<GrowingSoundFile> Recorder::OpenTakeFile(LockToken& token, Sound& sound) {
   const DatabaseObject* root = &sound;
   while (root->GetParent() != nullptr) root = root->GetParent();
   const auto* project = root->GetType() == ObjectType::Project ? static_cast<const Project*>(root) : nullptr;
   if (project == nullptr || project->GetFolderPath().empty()) return nullptr;
+  const std::int32_t kind = core_.preferences.newSoundFileFormat;
+  const std::wstring extension = kind == EnginePreferences::kAif    ? L".aif"
+                                 : kind == EnginePreferences::kAiff ? L".aiff"
+                                                                    : L".wav";
+  const auto container = extension == L".wav" ? GrowingSoundFile::Container::kWave : GrowingSoundFile::Container::kAifc;
   const std::wstring& folder = project->GetFolderPath();
-  std::wstring path = JoinPath(folder, sound.GetName() + L".wav");
-  for (int n = 2; FileExists(path); ++n) path = JoinPath(folder, sound.GetName() + L" " + std::to_wstring(n) + L".wav");
-  auto file = std::make_unique<GrowingWaveFile>(path);
+  std::wstring path = JoinPath(folder, sound.GetName() + extension);
+  for (int n = 2; FileExists(path); ++n)
+    path = JoinPath(folder, sound.GetName() + L" " + std::to_wstring(n) + extension);
+  auto file = std::make_unique<GrowingSoundFile>(path, container);
   if (file->Create(sound.GetLayout(), sound.GetChannelCount(), sound.GetBits(), sound.EffectiveSampleRate()) != kFileOk)
     return nullptr;
   sound.SetFilePath(token, path);
   return file;
+}
+
+std::int32_t Recorder::NewTakeBits() const noexcept {
+  if (const std::int32_t bits = core_.preferences.newSoundBitDepth; bits != 0) return bits;
+  const AudioEngine* engine = core_.GetAudioEngine();
+  const AudioDevice* input = engine != nullptr ? engine->InputDevice() : nullptr;
+  return input != nullptr && input->inputBits != 0 ? input->inputBits : 16;
 }
 
 void Recorder::CommitAudio(LockToken& token) {

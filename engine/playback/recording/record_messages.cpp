@@ -14,7 +14,7 @@
 #include "model/devices/device_definition.h"
 #include "model/devices/device_object_casts.h"
 #include "model/tracks/track.h"
-#include "storage/soundfiles/growing_wave_file.h"
+#include "storage/soundfiles/growing_sound_file.h"
 
 namespace {
 

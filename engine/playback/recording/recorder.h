@@ -26,7 +26,7 @@
 struct DeviceRecord;
 class DatabaseObject;
 class EditAction;
-class GrowingWaveFile;
+class GrowingSoundFile;
 class EventPlayer;
 class HostedDevice;
 class Parameter;
@@ -146,10 +146,14 @@ class Recorder final : public RecordingCapture {
   // Whether a sound is a take this pass made (only those are recorded into).
   bool IsTakeOfThisPass(const DatabaseObject* sound);
   void RememberTake(LockToken& token, Sound& sound);
-  // The sound file a take is written to as it grows: a new WAVE file named
-  // after the sound in the project's folder (none before the project has a
-  // folder, or when it cannot be made).
-  std::unique_ptr<GrowingWaveFile> OpenTakeFile(LockToken& token, Sound& sound);
+  // The sound file a take is written to as it grows: a new WAVE or AIFC
+  // file (by the preferences' file format) named after the sound in the
+  // project's folder (none before the project has a folder, or when it
+  // cannot be made).
+  std::unique_ptr<GrowingSoundFile> OpenTakeFile(LockToken& token, Sound& sound);
+  // The bits of a new take that is not a bounce: the preferences' bit
+  // depth, or for 0 the input device's, else 16.
+  std::int32_t NewTakeBits() const noexcept;
 
   RenderCore& core_;
   TimedPlayer* current_ = nullptr;  // the recording player of the commit
@@ -158,7 +162,7 @@ class Recorder final : public RecordingCapture {
   std::int64_t takePassStart_ = 0;
   struct PassTake {
     ObjectRef sound;
-    std::unique_ptr<GrowingWaveFile> file;  // none without a project folder
+    std::unique_ptr<GrowingSoundFile> file;  // none without a project folder
   };
   std::vector<std::unique_ptr<PassTake>> passSounds_;
   PassTake* FindPassTake(const DatabaseObject* sound);

@@ -18,7 +18,7 @@
 #include "model/timeline/grid.h"
 #include "model/tracks/new_source_sequence.h"
 #include "model/tracks/track.h"
-#include "storage/soundfiles/growing_wave_file.h"
+#include "storage/soundfiles/growing_sound_file.h"
 
 namespace {
 
@@ -49,12 +49,14 @@ bool PlaysKind(const Event& event, std::int32_t kind) noexcept {
 
 // The sound of a new audio take at the arrangement's rate, named for
 // recording on the track. A track fed by an audio input records in the
-// input's channel layout (its output layout without input channels), with
-// the float samples of the engine's width in bounce mode. A bounce-record
+// input's channel layout (its output layout without input channels), in
+// `takeBits`, or with the float samples of the engine's width in bounce
+// mode. A bounce-record
 // track without one records its chain in the layout of the first device
 // mapping up the chain, always in float. None for any other track, or when
 // that mapping carries no audio.
-Sound* NewTakeSound(LockToken& token, Arrangement& arrangement, const Track& track, std::int32_t engineFormat) {
+Sound* NewTakeSound(LockToken& token, Arrangement& arrangement, const Track& track, std::int32_t engineFormat,
+                    std::int32_t takeBits) {
   const std::int32_t floatBits = engineFormat == 1 ? -64 : -32;
   const DeviceMap* input = AsDeviceMap(track.FindInputMap());
   const DeviceMap* mapping = input;
@@ -71,7 +73,7 @@ Sound* NewTakeSound(LockToken& token, Arrangement& arrangement, const Track& tra
   const bool floating = mapping != input || track.IsBounceEnabled();
   auto* sound = new Sound(token);
   sound->SetSampleRate(token, arrangement.EffectiveSampleRate());
-  sound->SetFormat(token, layout, floating ? floatBits : sound->GetBits(), 0);
+  sound->SetFormat(token, layout, floating ? floatBits : takeBits, 0);
   sound->MakeUniqueChildName(token, track.MakeRecordName(), &arrangement, nullptr, track.IsTake());
   sound->AttachChild(token, arrangement, nullptr);
   return sound;
@@ -213,7 +215,7 @@ EventPlayer* Recorder::FindOrCreateTake(LockToken& token, std::int64_t time, std
   if (kind == EventPlayer::kSoundPlayer) {
     const DeviceMap* input = AsDeviceMap(r.FindInputMap());
     select = input != nullptr && input->IsAudioInputMap();
-    Sound* sound = NewTakeSound(token, *arrangement, r, core_.preferences.engineSampleFormat);
+    Sound* sound = NewTakeSound(token, *arrangement, r, core_.preferences.engineSampleFormat, NewTakeBits());
     if (sound == nullptr) return nullptr;
     RememberTake(token, *sound);
     auto* played = CreateEventOf<SoundEvent>();

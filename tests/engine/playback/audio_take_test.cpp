@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,6 +239,7 @@ std::string AudioTakeSoxi(const std::wstring& path, const char* option) {
 TEST_F(AudioTakeTest, ATakeIsAValidWaveFileInTheProjectFolderAtEveryCommit) {
   TempFolder folder;
   project->SetFilePath(token, folder.Path(L"Song.tvk"));
+  core.preferences.newSoundBitDepth = 16;
   core.Rebuild(token);
   StartPass();
   Sound* sound = nullptr;
@@ -266,6 +268,88 @@ TEST_F(AudioTakeTest, ATakeIsAValidWaveFileInTheProjectFolderAtEveryCommit) {
   std::fclose(in);
   EXPECT_EQ(fromFile, ReadSamples16(token, cache, *sound->GetChannel(0)));
 #endif
+}
+
+// The channel's samples as 32-bit floats.
+std::vector<float> AudioTakeFloats(const LockToken& token, SampleBlockCache& cache, SoundChannel& channel) {
+  std::vector<float> values(std::size_t(channel.Length()));
+  SampleCacheLock hold(cache.Mutex());
+  SampleReadCursor reader;
+  reader.Reset(&channel, false);
+  reader.Read(token, SampleTransfer{std::int32_t(values.size()), values.data(), kFloat32, 1});
+  return values;
+}
+
+// Takes are written in the file format and bit depth the preferences ask
+// for (0: the input device's, here 32-bit float), and sox reads every one
+// of them back with the take's samples.
+TEST_F(AudioTakeTest, TakeFilesFollowThePreferredFormatAndBitDepth) {
+  struct Case {
+    std::int32_t fileFormat, bits;
+    const wchar_t* extension;
+    const char* soxType;
+    const char* soxBits;
+  } cases[] = {
+      {EnginePreferences::kWav, 24, L".wav", "wav", "24"},
+      {EnginePreferences::kWav, 0, L".wav", "wav", "32"},
+      {EnginePreferences::kAif, 16, L".aif", "aifc", "16"},
+      {EnginePreferences::kAiff, 32, L".aiff", "aifc", "32"},
+      // (Neither sox nor libsndfile decodes the little-endian floats of an
+      // AIFC file: libsndfile reads its header.)
+      {EnginePreferences::kAiff, -32, L".aiff", nullptr, nullptr},
+  };
+  core.Rebuild(token);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fileFormat) + " " + std::to_string(c.bits));
+    TempFolder folder;
+    project->SetFilePath(token, folder.Path(L"Song.tvk"));
+    core.preferences.newSoundFileFormat = c.fileFormat;
+    core.preferences.newSoundBitDepth = c.bits;
+    RecordPass(1.2);
+    const SoundEvent* take = Take();
+    ASSERT_NE(take, nullptr);
+    auto* sound = static_cast<Sound*>(take->GetSource());
+    EXPECT_EQ(sound->GetBits(), c.bits != 0 ? c.bits : -32);
+    const std::wstring path = sound->GetFilePath();
+    ASSERT_GT(path.size(), std::wcslen(c.extension));
+    EXPECT_EQ(path.substr(path.size() - std::wcslen(c.extension)), c.extension);
+#ifndef _WIN32
+    if (c.soxType == nullptr) {
+      std::string info;
+      if (FILE* pipe = popen(("sndfile-info '" + ToUtf8(path) + "'").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) info += buffer;
+        pclose(pipe);
+      }
+      EXPECT_NE(info.find("Frames      : " + std::to_string(sound->GetLength()) + "\n"), std::string::npos) << info;
+      EXPECT_NE(info.find("Channels    : 2\n"), std::string::npos) << info;
+    } else {
+    EXPECT_EQ(AudioTakeSoxi(path, "-t"), c.soxType);
+    EXPECT_EQ(AudioTakeSoxi(path, "-b"), c.soxBits);
+    EXPECT_EQ(AudioTakeSoxi(path, "-s"), std::to_string(sound->GetLength()));
+    const std::wstring raw = folder.Path(L"left.f32");
+    const std::string command =
+        "sox '" + ToUtf8(path) + "' -t raw -e floating-point -b 32 '" + ToUtf8(raw) + "' remix 1 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<float> fromFile(std::size_t(sound->GetLength()));
+    FILE* in = std::fopen(ToUtf8(raw).c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(std::fread(fromFile.data(), 4, fromFile.size(), in), fromFile.size());
+    std::fclose(in);
+    const std::vector<float> samples = AudioTakeFloats(token, cache, *sound->GetChannel(0));
+    ASSERT_EQ(fromFile.size(), samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      ASSERT_NEAR(fromFile[i], samples[i], 1.0 / 32768) << "frame " << i;
+    }
+#endif
+    // The next case records into a track of its own.
+    {
+      EventEditScope scope(token, *arrangement);
+      scope.Begin();
+      scope.Remove(track->events.First());
+      scope.Commit();
+    }
+  }
 }
 
 }  // namespace

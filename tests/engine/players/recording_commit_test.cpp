@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text/date_time.h"
+#include "core/text/utf8.h"
 #include "engine/devices/midi_input_event_ring.h"
 #include "devices/hosting/parameter_change_queue.h"
 #include "engine/playback/recording/recorder.h"
@@ -242,6 +244,7 @@ TEST_F(RecordingCommitTest, APluginParameterIsRecordedAsACurveUntilItsTouchEnds)
 }
 
 TEST_F(RecordingCommitTest, TheWholePassUndoesAsOneStepAndRedoesExactly) {
+  const FileTime before = CurrentFileTime();
   const TimedPlayer* player = StartRecording();
   const std::int64_t origin = player->startTimeLessLatency;
   PlayNote(origin + kRecordingBeatUs, origin + 2 * kRecordingBeatUs, 60);
@@ -255,7 +258,11 @@ TEST_F(RecordingCommitTest, TheWholePassUndoesAsOneStepAndRedoesExactly) {
   ASSERT_EQ(recorded.size(), 2u);
 
   ASSERT_EQ(arrangement->History().Count(), 1);
-  EXPECT_EQ(arrangement->History().First()->GetName().rfind(L"Recording started at ", 0), 0u);
+  // Named with the system's short date and time of the pass's start.
+  const std::wstring name = arrangement->History().First()->GetName();
+  const std::wstring expected[] = {L"Recording started at " + FormatDateTime(before),
+                                   L"Recording started at " + FormatDateTime(CurrentFileTime())};
+  EXPECT_TRUE(name == expected[0] || name == expected[1]) << ToUtf8(name) << " / " << ToUtf8(expected[0]);
   ASSERT_TRUE(Undo());
   EXPECT_TRUE(Takes(*track).empty());
   ASSERT_TRUE(Redo());
