@@ -310,6 +310,9 @@ std::int64_t TimedPlayer::ChooseLoopOrEnd(LockToken& token, std::int64_t a) {
   std::int64_t e = sequence->GetEndPosition();
   if (e >= a) return a;
   const bool recordTarget = core->RecordTarget() == static_cast<DatabaseObject*>(object.Get());
+  // A pass that records grows the object as it goes, later than the render
+  // reaches its present end: it plays on until punch-out ends it.
+  if (recordTarget && recordingActive && !sequence->IsPunchOutEnabled()) return a;
   if (!recordTarget || sequence->IsPunchOutEnabled()) {
     const std::int64_t inUse = loopCaptured ? capturedLoopEnd : (sequence->IsLoopEnabled() ? sequence->GetLoopEnd() : -1);
     e = std::max(e, inUse);

@@ -70,6 +70,20 @@ TEST_F(AudioTakeTest, AnArmedAudioTrackRecordsATakeThatGrowsSecondBySecond) {
   EXPECT_EQ(right[std::size_t(first + 1000)], -left[std::size_t(first + 1000)]) << "the second input channel";
 }
 
+// An empty arrangement ends where its first take ends; the render runs
+// ahead of the commit that lengthens the take, so it meets that end while
+// recording goes on: recording keeps the arrangement playing, and only
+// stops at the end with punch-out on.
+TEST_F(AudioTakeTest, RecordingIntoAnEmptyArrangementGoesOnPastTheEndOfItsFirstTake) {
+  arrangement->SetEndPosition(token, 0);
+  core.Rebuild(token);
+  TimedPlayer* player = StartPass();
+  for (int step = 0; step < 25; ++step) CommitStep();
+  EXPECT_EQ(player->state.load(), PlayerState::Playing) << "the pass still plays";
+  ASSERT_NE(Take(), nullptr);
+  EXPECT_GE(Take()->End(), 2 * kTakeRate) << "the take grew past its first second";
+}
+
 TEST_F(AudioTakeTest, ASoundAlreadyOnTheArmedTrackIsNotWrittenOver) {
   auto* old = new Sound(token);
   old->SetFormat(token, kLayoutStereo, 16, kTakeRate / 2);
