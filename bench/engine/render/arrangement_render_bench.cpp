@@ -195,8 +195,14 @@ struct RenderSetup {
     if (bounceTrack == nullptr) {
       bounceTrack = bench.AddTrack(0, nullptr);
       bounceTrack->SetBounceEnabled(token, true);
+      // The bounce records into a sound of its own, as the transport's
+      // bounce event has it.
+      auto* take = new Sound(token);
+      take->SetSampleRate(token, kRate);
+      take->SetFormat(token, kLayoutStereo, -32, 0);
+      take->AttachChild(token, *arrangement, nullptr);
       auto* event = CreateEventOf<SoundEvent>();
-      event->InitFromSampleLength(0, kFrames, sound, bounceTrack);
+      event->Init(0, kFrames, 0, take, bounceTrack);
       EventEditScope scope(token, *arrangement);
       scope.Begin();
       scope.Insert(event, nullptr);

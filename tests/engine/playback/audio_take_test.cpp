@@ -284,6 +284,7 @@ TEST_F(AudioTakeTest, ATakeIsAValidWaveFileInTheProjectFolderAtEveryCommit) {
 #endif
 }
 
+#ifndef _WIN32
 // The channel's samples as 32-bit floats.
 std::vector<float> AudioTakeFloats(const LockToken& token, SampleBlockCache& cache, SoundChannel& channel) {
   std::vector<float> values(std::size_t(channel.Length()));
@@ -293,6 +294,7 @@ std::vector<float> AudioTakeFloats(const LockToken& token, SampleBlockCache& cac
   reader.Read(token, SampleTransfer{std::int32_t(values.size()), values.data(), kFloat32, 1});
   return values;
 }
+#endif
 
 // Takes are written in the file format and bit depth the preferences ask
 // for (0: the input device's, here 32-bit float), and sox reads every one
@@ -338,25 +340,25 @@ TEST_F(AudioTakeTest, TakeFilesFollowThePreferredFormatAndBitDepth) {
       EXPECT_NE(info.find("Frames      : " + std::to_string(sound->GetLength()) + "\n"), std::string::npos) << info;
       EXPECT_NE(info.find("Channels    : 2\n"), std::string::npos) << info;
     } else {
-    EXPECT_EQ(AudioTakeSoxi(path, "-t"), c.soxType);
-    EXPECT_EQ(AudioTakeSoxi(path, "-b"), c.soxBits);
-    EXPECT_EQ(AudioTakeSoxi(path, "-s"), std::to_string(sound->GetLength()));
-    const std::wstring raw = folder.Path(L"left.f32");
-    const std::string command =
-        "sox '" + ToUtf8(path) + "' -t raw -e floating-point -b 32 '" + ToUtf8(raw) + "' remix 1 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::vector<float> fromFile(std::size_t(sound->GetLength()));
-    FILE* in = std::fopen(ToUtf8(raw).c_str(), "rb");
-    ASSERT_NE(in, nullptr);
-    EXPECT_EQ(std::fread(fromFile.data(), 4, fromFile.size(), in), fromFile.size());
-    std::fclose(in);
-    const std::vector<float> samples = AudioTakeFloats(token, cache, *sound->GetChannel(0));
-    ASSERT_EQ(fromFile.size(), samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-      ASSERT_NEAR(fromFile[i], samples[i], 1.0 / 32768) << "frame " << i;
+      EXPECT_EQ(AudioTakeSoxi(path, "-t"), c.soxType);
+      EXPECT_EQ(AudioTakeSoxi(path, "-b"), c.soxBits);
+      EXPECT_EQ(AudioTakeSoxi(path, "-s"), std::to_string(sound->GetLength()));
+      const std::wstring raw = folder.Path(L"left.f32");
+      const std::string command =
+          "sox '" + ToUtf8(path) + "' -t raw -e floating-point -b 32 '" + ToUtf8(raw) + "' remix 1 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      std::vector<float> fromFile(std::size_t(sound->GetLength()));
+      FILE* in = std::fopen(ToUtf8(raw).c_str(), "rb");
+      ASSERT_NE(in, nullptr);
+      EXPECT_EQ(std::fread(fromFile.data(), 4, fromFile.size(), in), fromFile.size());
+      std::fclose(in);
+      const std::vector<float> samples = AudioTakeFloats(token, cache, *sound->GetChannel(0));
+      ASSERT_EQ(fromFile.size(), samples.size());
+      for (std::size_t i = 0; i < samples.size(); ++i)
+        ASSERT_NEAR(fromFile[i], samples[i], 1.0 / 32768) << "frame " << i;
     }
 #endif
-    // The next case records into a track of its own.
+    // The next case makes a take of its own.
     {
       EventEditScope scope(token, *arrangement);
       scope.Begin();

@@ -304,7 +304,8 @@ TEST_F(OfflineRenderTest, ABounceRecordsWhatItsChainPlaysAndARebounceReplacesIt)
 
   // 441 Hz (a period of 100 frames), from its peak.
   std::vector<std::int16_t> tone(static_cast<std::size_t>(kFrames));
-  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = std::int16_t(8000.0 * std::cos(2 * M_PI * double(i % 100) / 100.0));
+  for (std::size_t i = 0; i < tone.size(); ++i)
+    tone[i] = std::int16_t(8000.0 * std::cos(6.283185307179586 * double(i % 100) / 100.0));
   auto* played = new Sound(token);
   played->SetFormat(token, channel_layout::kMono, 16, kFrames);
   played->SetSampleRate(token, kBounceRate);
