@@ -43,9 +43,9 @@ std::unique_ptr<GrowingSoundFile> Recorder::OpenTakeFile(LockToken& token, Sound
                                                                     : L".wav";
   const auto container = extension == L".wav" ? GrowingSoundFile::Container::kWave : GrowingSoundFile::Container::kAifc;
   const std::wstring& folder = project->GetFolderPath();
-  std::wstring path = JoinPath(folder, sound.GetName() + extension);
-  for (int n = 2; FileExists(path); ++n)
-    path = JoinPath(folder, sound.GetName() + L" " + std::to_wstring(n) + extension);
+  const std::wstring base = sound.GetName().empty() ? L"Sound" : sound.GetName();
+  std::wstring path = JoinPath(folder, base + extension);
+  for (int n = 2; FileExists(path); ++n) path = JoinPath(folder, base + L" " + std::to_wstring(n) + extension);
   auto file = std::make_unique<GrowingSoundFile>(path, container);
   if (file->Create(sound.GetLayout(), sound.GetChannelCount(), sound.GetBits(), sound.EffectiveSampleRate()) != kFileOk)
     return nullptr;

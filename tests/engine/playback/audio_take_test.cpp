@@ -327,8 +327,9 @@ TEST_F(AudioTakeTest, TakeFilesFollowThePreferredFormatAndBitDepth) {
     auto* sound = static_cast<Sound*>(take->GetSource());
     EXPECT_EQ(sound->GetBits(), c.bits != 0 ? c.bits : -32);
     const std::wstring path = sound->GetFilePath();
-    ASSERT_GT(path.size(), std::wcslen(c.extension));
-    EXPECT_EQ(path.substr(path.size() - std::wcslen(c.extension)), c.extension);
+    const std::wstring fileName = path.substr(path.find_last_of(L"/\\") + 1);
+    ASSERT_GT(fileName.size(), std::wcslen(c.extension)) << "a sound of an unnamed track still names its file";
+    EXPECT_EQ(fileName.substr(fileName.size() - std::wcslen(c.extension)), c.extension);
 #ifndef _WIN32
     if (c.soxType == nullptr) {
       std::string info;

@@ -99,7 +99,11 @@ int RecordThroughEngine(double seconds, const std::string& folder) {
   arrangement->AddTrack(token, track, nullptr);
   track->SetInputMap(token, inputMap);
   track->SetDeviceMap(token, outputMap);
+  track->SetName(token, L"Voice");
   track->SetRecordArm(token, true);
+  // Nothing of the input goes out: the output would reach the monitor that
+  // is the input.
+  track->SetFaderControls(token, true, false, -4800, 0, 0);
 
   int result = 0;
   {
