@@ -10,6 +10,7 @@
 #include "model/devices/device_map.h"
 #include "model/events/event.h"
 #include "model/sounds/sound.h"
+#include "samples/sample_block_cache.h"
 #include "tests/engine/transport/transport_test_host.h"
 #include "tests/support/arrangement_fixtures.h"
 
@@ -17,7 +18,12 @@ using namespace tarvik_test;
 
 namespace {
 
-class BounceRequestTest : public ArrangementTest {
+// The bounce's sound takes samples: the cache outlives the project.
+struct BounceRequestCache {
+  SampleBlockCache cache;
+};
+
+class BounceRequestTest : protected BounceRequestCache, public ArrangementTest {
  protected:
   BounceRequestTest() {
     arrangement->SetEndPosition(token, 8 * 65536);
