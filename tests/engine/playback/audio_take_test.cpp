@@ -15,6 +15,7 @@
 #include "model/events/event_edit_scope.h"
 #include "tests/engine/playback/duplex_recording_rig.h"
 #include "tests/support/channel_samples.h"
+#include "tests/support/sound_samples.h"
 #include "tests/support/temp_folder.h"
 #include "core/text/utf8.h"
 
@@ -235,20 +236,6 @@ TEST_F(AudioTakeTest, ASoundThatIsTheRecordTargetRecordsTheInputItself) {
   }
 }
 
-#ifndef _WIN32
-// What sox makes of a file: soxi's answer to an option, empty when it fails.
-std::string AudioTakeSoxi(const std::wstring& path, const char* option) {
-  const std::string command = std::string("soxi ") + option + " '" + ToUtf8(path) + "' 2>/dev/null";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    if (pclose(pipe) != 0) out.clear();
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
-#endif
 
 TEST_F(AudioTakeTest, ATakeIsAValidWaveFileInTheProjectFolderAtEveryCommit) {
   TempFolder folder;
@@ -264,9 +251,9 @@ TEST_F(AudioTakeTest, ATakeIsAValidWaveFileInTheProjectFolderAtEveryCommit) {
     ASSERT_FALSE(sound->GetFilePath().empty()) << "the take has its file";
     EXPECT_EQ(sound->GetFilePath().rfind(folder.Path(L""), 0), 0u) << "in the project's folder";
 #ifndef _WIN32
-    EXPECT_EQ(AudioTakeSoxi(sound->GetFilePath(), "-s"), std::to_string(sound->GetLength())) << "step " << step;
-    EXPECT_EQ(AudioTakeSoxi(sound->GetFilePath(), "-c"), "2");
-    EXPECT_EQ(AudioTakeSoxi(sound->GetFilePath(), "-r"), std::to_string(kTakeRate));
+    EXPECT_EQ(SoxiAnswer(sound->GetFilePath(), "-s"), std::to_string(sound->GetLength())) << "step " << step;
+    EXPECT_EQ(SoxiAnswer(sound->GetFilePath(), "-c"), "2");
+    EXPECT_EQ(SoxiAnswer(sound->GetFilePath(), "-r"), std::to_string(kTakeRate));
 #endif
   }
 #ifndef _WIN32
@@ -341,9 +328,9 @@ TEST_F(AudioTakeTest, TakeFilesFollowThePreferredFormatAndBitDepth) {
       EXPECT_NE(info.find("Frames      : " + std::to_string(sound->GetLength()) + "\n"), std::string::npos) << info;
       EXPECT_NE(info.find("Channels    : 2\n"), std::string::npos) << info;
     } else {
-      EXPECT_EQ(AudioTakeSoxi(path, "-t"), c.soxType);
-      EXPECT_EQ(AudioTakeSoxi(path, "-b"), c.soxBits);
-      EXPECT_EQ(AudioTakeSoxi(path, "-s"), std::to_string(sound->GetLength()));
+      EXPECT_EQ(SoxiAnswer(path, "-t"), c.soxType);
+      EXPECT_EQ(SoxiAnswer(path, "-b"), c.soxBits);
+      EXPECT_EQ(SoxiAnswer(path, "-s"), std::to_string(sound->GetLength()));
       const std::wstring raw = folder.Path(L"left.f32");
       const std::string command =
           "sox '" + ToUtf8(path) + "' -t raw -e floating-point -b 32 '" + ToUtf8(raw) + "' remix 1 2>&1";

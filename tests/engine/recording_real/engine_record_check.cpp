@@ -197,30 +197,6 @@ int RecordThroughControl(double seconds, const char* path) {
   return captured.size() >= wanted ? 0 : 1;
 }
 
-int Analyse(const char* path, std::int32_t rate, double seconds) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  const auto segments = tone_check::FindToneSegments(samples, rate);
-  tone_check::ToneExpectation expected;
-  expected.seconds = seconds;
-  int failures = 0;
-  for (const auto& s : segments) {
-    std::printf("capture %.3f s: %.3f s, %.2f Hz, %.2f dBFS, gaps=%d (longest %.0f ms)\n", s.start, s.seconds,
-                s.frequency, s.rmsDb, s.gaps, s.longestGapMs);
-    for (const auto& p : tone_check::ToneProblems(s, expected)) {
-      std::printf("  problem: %s\n", p.c_str());
-      ++failures;
-    }
-  }
-  if (segments.size() != 1) {
-    std::printf("problem: %zu tone segments instead of one\n", segments.size());
-    ++failures;
-  }
-  return failures == 0 ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,7 +204,7 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "record" && argc == 4) return RecordThroughEngine(std::atof(argv[2]), argv[3]);
   if (mode == "control" && argc == 4) return RecordThroughControl(std::atof(argv[2]), argv[3]);
-  if (mode == "analyse" && argc == 5) return Analyse(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
+  if (mode == "analyse" && argc == 5) return tone_check::ReportCapture(argv[2], std::atoi(argv[3]), std::atof(argv[4]), 1);
   std::fprintf(stderr,
                "usage: engine_record_check record SECONDS FOLDER | control SECONDS FILE | analyse FILE RATE SECONDS\n");
   return 2;

@@ -17,53 +17,24 @@
 #include "samples/sample_cursor.h"
 #include "storage/soundfiles/growing_sound_file.h"
 #include "storage/soundfiles/standard_sound_formats.h"
+#include "tests/support/channel_samples.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/model_fixtures.h"
+#include "tests/support/sound_samples.h"
 #include "tests/support/temp_folder.h"
 
 using namespace tarvik_test;
 
 namespace {
 
-#ifndef _WIN32
-std::string GrowingFileSoxi(const std::wstring& path, const char* option) {
-  const std::string command = std::string("soxi ") + option + " '" + ToUtf8(path) + "' 2>/dev/null";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    if (pclose(pipe) != 0) out.clear();
-  }
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-#endif
 
 class GrowingSoundFileTest : public ModelTest {
  protected:
   GrowingSoundFileTest() { InstallStandardSoundFormats(); }
 
-  // A stereo 16-bit sound whose channel c holds c * 1000 + i % 997.
-  Owned<Sound> GrowingSource(std::int64_t frames) {
-    Owned<Sound> sound(new Sound(token));
-    sound->SetFormat(token, channel_layout::kStereo, 16, frames);
-    for (std::int32_t c = 0; c < 2; ++c) {
-      std::vector<std::int16_t> values(static_cast<std::size_t>(frames));
-      for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::int16_t(c * 1000 + std::int64_t(i) % 997);
-      SampleCacheLock hold(cache.Mutex());
-      SampleWriteCursor writer;
-      writer.Reset(sound->GetChannel(c), false);
-      writer.Write(token, SampleTransfer{std::int32_t(frames), values.data(), kInt16, 1});
-    }
-    return sound;
-  }
+  Owned<Sound> GrowingSource(std::int64_t frames) { return CountingStereoSound(token, cache, frames); }
   std::vector<std::int16_t> GrowingSamples(Sound& sound, std::int32_t channel) {
-    std::vector<std::int16_t> values(std::size_t(sound.GetLength()));
-    SampleCacheLock hold(cache.Mutex());
-    SampleReadCursor reader;
-    reader.Reset(sound.GetChannel(channel), true);
-    reader.Read(token, SampleTransfer{std::int32_t(values.size()), values.data(), kInt16, 1});
-    return values;
+    return ReadSamples16(token, cache, *sound.GetChannel(channel));
   }
   // Appends the frames in steps of `step`, checking the file after each.
   void GrowInSteps(GrowingSoundFile& file, Sound& source, std::int64_t step) {
@@ -72,7 +43,7 @@ class GrowingSoundFileTest : public ModelTest {
       SampleCacheLock hold(cache.Mutex());
       ASSERT_EQ(file.Append(token, channels, from, std::min(step, source.GetLength() - from)), kFileOk);
 #ifndef _WIN32
-      EXPECT_EQ(GrowingFileSoxi(file.Path(), "-s"), std::to_string(file.Frames())) << "after frame " << from;
+      EXPECT_EQ(SoxiAnswer(file.Path(), "-s"), std::to_string(file.Frames())) << "after frame " << from;
 #endif
     }
   }

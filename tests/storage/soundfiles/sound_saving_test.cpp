@@ -22,6 +22,7 @@
 #include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/model_fixtures.h"
+#include "tests/support/sound_samples.h"
 #include "tests/support/temp_folder.h"
 
 using namespace tarvik_test;
@@ -45,20 +46,8 @@ class SoundSavingTest : public ModelTest {
     failWith = FileError::None;
   }
 
-  // A stereo 16-bit sound of `frames` frames, channel c holding c * 1000 + i.
-  Owned<Sound> MakeSound(std::int64_t frames) {
-    Owned<Sound> sound(new Sound(token));
-    sound->SetFormat(token, channel_layout::kStereo, 16, frames);
-    for (std::int32_t c = 0; c < 2; ++c) {
-      std::vector<std::int16_t> values(static_cast<std::size_t>(frames));
-      for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::int16_t(c * 1000 + std::int64_t(i) % 997);
-      SampleCacheLock hold(cache.Mutex());
-      SampleWriteCursor writer;
-      writer.Reset(sound->GetChannel(c), false);
-      writer.Write(token, SampleTransfer{std::int32_t(frames), values.data(), kInt16, 1});
-    }
-    return sound;
-  }
+  // A stereo 16-bit sound of `frames` frames, channel c holding c * 1000 + i % 997.
+  Owned<Sound> MakeSound(std::int64_t frames) { return CountingStereoSound(token, cache, frames); }
   std::vector<std::int16_t> Samples(Sound& sound, std::int32_t channel) {
     std::vector<std::int16_t> values(std::size_t(sound.GetLength()));
     SampleCacheLock hold(cache.Mutex());

@@ -329,36 +329,13 @@ int List(const MmeDeviceList& list) {
   return blocks >= 8 ? 0 : 1;
 }
 
-int Analyse(const char* path, std::int32_t rate, double seconds, std::size_t expectedSegments) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  const auto segments = tone_check::FindToneSegments(samples, rate);
-  tone_check::ToneExpectation expected;
-  expected.seconds = seconds;
-  int failures = 0;
-  for (const auto& s : segments) {
-    std::printf("capture %.3f s: %.3f s, %.2f Hz, %.2f dBFS, gaps=%d (longest %.0f ms)\n", s.start, s.seconds,
-                s.frequency, s.rmsDb, s.gaps, s.longestGapMs);
-    for (const auto& p : tone_check::ToneProblems(s, expected)) {
-      std::printf("  problem: %s\n", p.c_str());
-      ++failures;
-    }
-  }
-  if (segments.size() != expectedSegments) {
-    std::printf("problem: %zu tone segments instead of %zu\n", segments.size(), expectedSegments);
-    ++failures;
-  }
-  return failures == 0 ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "analyse" && argc == 6) return Analyse(argv[2], std::atoi(argv[3]), std::atof(argv[4]), std::size_t(std::atoi(argv[5])));
+  if (mode == "analyse" && argc == 6)
+    return tone_check::ReportCapture(argv[2], std::atoi(argv[3]), std::atof(argv[4]), std::size_t(std::atoi(argv[5])));
   MmeDeviceList list(SystemWaveDriver(), AudioManager::StandardRates());
   if (mode == "list") return List(list);
   if (mode == "play" && argc >= 5) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace tone_check {
 
@@ -101,6 +104,30 @@ std::vector<std::string> ToneProblems(const ToneSegment& seg, const ToneExpectat
     problems.push_back(line);
   }
   return problems;
+}
+
+int ReportCapture(const char* path, std::int32_t rate, double seconds, std::size_t expectedSegments) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  const auto segments = FindToneSegments(samples, rate);
+  ToneExpectation expected;
+  expected.seconds = seconds;
+  int failures = 0;
+  for (const auto& s : segments) {
+    std::printf("capture %.3f s: %.3f s, %.2f Hz, %.2f dBFS, gaps=%d (longest %.0f ms)\n", s.start, s.seconds,
+                s.frequency, s.rmsDb, s.gaps, s.longestGapMs);
+    for (const auto& p : ToneProblems(s, expected)) {
+      std::printf("  problem: %s\n", p.c_str());
+      ++failures;
+    }
+  }
+  if (segments.size() != expectedSegments) {
+    std::printf("problem: %zu tone segments instead of %zu\n", segments.size(), expectedSegments);
+    ++failures;
+  }
+  return failures == 0 ? 0 : 1;
 }
 
 }  // namespace tone_check

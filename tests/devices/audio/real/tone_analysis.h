@@ -32,4 +32,9 @@ struct ToneExpectation {
 // the tone for the whole duration at the right frequency and level.
 std::vector<std::string> ToneProblems(const ToneSegment& segment, const ToneExpectation& expected);
 
+// Reads a mono 16-bit capture file, prints one line "capture ... gaps=N"
+// per segment with its problems, and gives 0 when there are
+// `expectedSegments` segments and none has a problem, else 1.
+int ReportCapture(const char* path, std::int32_t rate, double seconds, std::size_t expectedSegments);
+
 }  // namespace tone_check
