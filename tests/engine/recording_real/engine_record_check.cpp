@@ -8,7 +8,8 @@
 //   engine_record_check control SECONDS CAPTURE.raw
 //       a plain WinMM recorder takes SECONDS of mono 16-bit at 48 kHz
 //   engine_record_check analyse CAPTURE.raw RATE SECONDS
-//       finds the tone segments of a mono 16-bit capture and judges them;
+//       finds the tone segment of a mono 16-bit capture of SECONDS and
+//       judges it: from its first sound (within a second) to the end;
 //       prints "capture ... gaps=N"
 
 #include <windows.h>
@@ -47,6 +48,8 @@ namespace {
 
 constexpr std::int32_t kRecordRate = 48000;
 constexpr std::int32_t kBufferFrames = 2048;
+// How late into a recording the first sound of the input may arrive.
+constexpr double kInputLeadInSeconds = 1.0;
 
 class CheckDeviceSet : public EngineDeviceSet {
  public:
@@ -204,7 +207,9 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "record" && argc == 4) return RecordThroughEngine(std::atof(argv[2]), argv[3]);
   if (mode == "control" && argc == 4) return RecordThroughControl(std::atof(argv[2]), argv[3]);
-  if (mode == "analyse" && argc == 5) return tone_check::ReportCapture(argv[2], std::atoi(argv[3]), std::atof(argv[4]), 1);
+  // The input device may take a moment before its first sound arrives.
+  if (mode == "analyse" && argc == 5)
+    return tone_check::ReportCapture(argv[2], std::atoi(argv[3]), std::atof(argv[4]), 1, kInputLeadInSeconds);
   std::fprintf(stderr,
                "usage: engine_record_check record SECONDS FOLDER | control SECONDS FILE | analyse FILE RATE SECONDS\n");
   return 2;

@@ -106,7 +106,8 @@ std::vector<std::string> ToneProblems(const ToneSegment& seg, const ToneExpectat
   return problems;
 }
 
-int ReportCapture(const char* path, std::int32_t rate, double seconds, std::size_t expectedSegments) {
+int ReportCapture(const char* path, std::int32_t rate, double seconds, std::size_t expectedSegments,
+                  double leadInSeconds) {
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::int16_t> samples(bytes.size() / 2);
@@ -118,6 +119,13 @@ int ReportCapture(const char* path, std::int32_t rate, double seconds, std::size
   for (const auto& s : segments) {
     std::printf("capture %.3f s: %.3f s, %.2f Hz, %.2f dBFS, gaps=%d (longest %.0f ms)\n", s.start, s.seconds,
                 s.frequency, s.rmsDb, s.gaps, s.longestGapMs);
+    if (leadInSeconds > 0.0) {
+      expected.seconds = seconds - s.start;
+      if (s.start > leadInSeconds) {
+        std::printf("  problem: starts %.3f s into the capture\n", s.start);
+        ++failures;
+      }
+    }
     for (const auto& p : ToneProblems(s, expected)) {
       std::printf("  problem: %s\n", p.c_str());
       ++failures;

@@ -34,7 +34,10 @@ std::vector<std::string> ToneProblems(const ToneSegment& segment, const ToneExpe
 
 // Reads a mono 16-bit capture file, prints one line "capture ... gaps=N"
 // per segment with its problems, and gives 0 when there are
-// `expectedSegments` segments and none has a problem, else 1.
-int ReportCapture(const char* path, std::int32_t rate, double seconds, std::size_t expectedSegments);
+// `expectedSegments` segments and none has a problem, else 1. With a
+// lead-in, a segment may start that late into the capture and is then
+// expected to sound to the capture's end (`seconds` long in all).
+int ReportCapture(const char* path, std::int32_t rate, double seconds, std::size_t expectedSegments,
+                  double leadInSeconds = 0.0);
 
 }  // namespace tone_check
