@@ -1,0 +1,34 @@
+#pragma once
+// What the file operations need from the rest of the application: the
+// message queue, the status texts of failed files and the plug-in side of
+// an import. The application fills one; tests give their own.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/filework/import_file_by_type.h"
+#include "core/files/file_status.h"
+#include "core/project_lock.h"
+
+class DatabaseObject;
+class WaitCursor;
+
+struct FileWorkServices {
+  ImportServices import;
+  // Queues a message for the user (error or warning), shown later.
+  std::function<void(std::wstring_view text, bool error)> queueMessage;
+  // Appends two line breaks and the text of the status when it has one.
+  std::function<void(std::wstring& message, FileStatus status)> appendStatusText;
+  // Looks for the plug-in files that the objects of the tree miss.
+  std::function<void(LockToken& token, DatabaseObject& root)> searchMissingPluginFiles;
+  // Shown while a list of files is imported; none: no cursor.
+  WaitCursor* waitCursor = nullptr;
+
+  void QueueError(std::wstring_view text) const {
+    if (queueMessage) queueMessage(text, true);
+  }
+  void AppendStatusText(std::wstring& message, FileStatus status) const {
+    if (appendStatusText) appendStatusText(message, status);
+  }
+};
