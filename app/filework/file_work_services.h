@@ -20,6 +20,9 @@ struct FileWorkServices {
   std::function<void(std::wstring_view text, bool error)> queueMessage;
   // Appends two line breaks and the text of the status when it has one.
   std::function<void(std::wstring& message, FileStatus status)> appendStatusText;
+  // Reports a failed file operation: the prefix formatted with the file's
+  // name, then the newer-format text or the status text; nothing for -986.
+  std::function<void(std::wstring_view prefix, const std::wstring& path, FileStatus status)> reportFileFailure;
   // Looks for the plug-in files that the objects of the tree miss.
   std::function<void(LockToken& token, DatabaseObject& root)> searchMissingPluginFiles;
   // Shown while a list of files is imported; none: no cursor.
@@ -27,6 +30,9 @@ struct FileWorkServices {
 
   void QueueError(std::wstring_view text) const {
     if (queueMessage) queueMessage(text, true);
+  }
+  void ReportFileFailure(std::wstring_view prefix, const std::wstring& path, FileStatus status) const {
+    if (reportFileFailure) reportFileFailure(prefix, path, status);
   }
   void AppendStatusText(std::wstring& message, FileStatus status) const {
     if (appendStatusText) appendStatusText(message, status);
