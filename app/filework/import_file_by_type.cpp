@@ -80,15 +80,6 @@ Outcome PeekSoundForm(const std::wstring& path) {
   return kFileOk;
 }
 
-void MarkTreeUnmodified(LockToken& token, DatabaseObject& root) {
-  for (DatabaseObject* o = &root; o != nullptr; o = DatabaseObject::NextInPreOrder(&root, o)) {
-    if (o->IsModified()) {
-      o->MarkModified(token, false);
-      o->ModifiedChanged.Emit();
-    }
-  }
-}
-
 Outcome TrySoundFile(LockToken& token, std::wstring path, const ImportRequest& request, DatabaseObject** root) {
   if (const Outcome form = PeekSoundForm(path); form != kFileOk) return form;
   if (request.skipImportedSounds && request.copyFolder == nullptr && request.parent != nullptr &&
@@ -108,7 +99,7 @@ Outcome TrySoundFile(LockToken& token, std::wstring path, const ImportRequest& r
   // The sound reads its file through the installed sound-file formats, by
   // the same choice of reader by name; a read file leaves it clean.
   const FileStatus status = sound->LoadFile(token);
-  if (Succeeded(status)) MarkTreeUnmodified(token, *sound);
+  if (Succeeded(status)) sound->MarkModified(token, false);
   return status;
 }
 

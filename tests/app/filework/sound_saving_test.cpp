@@ -11,6 +11,7 @@
 #include "core/files/path_utils.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
+#include "model/objects/folder.h"
 #include "model/sounds/sound.h"
 #include "tests/app/filework/filework_fixtures.h"
 #include "tests/support/channel_samples.h"
@@ -114,7 +115,11 @@ TEST_F(SoundSavingCommandTest, SaveWritesOnlyEditedSoundsAndSaveAsAlways) {
 TEST_F(SoundSavingCommandTest, ANewSoundOfASavedProjectGoesIntoItsFolderWithoutAQuestion) {
   project->SetFilePath(token, folder.Path(L"Song") + L"/Song.tvk");
   std::filesystem::create_directories(std::filesystem::path(folder.Path(L"Song")));
-  Sound* sound = MakeSound(project.get(), 16, 10);
+  // A folder named ".." gives no folder level: nothing lands beside the project folder.
+  auto* dots = new Folder;
+  dots->AttachChild(token, *project, nullptr);
+  dots->SetName(token, L"..");
+  Sound* sound = MakeSound(dots, 16, 10);
   Run(&SaveSound, *sound);
   EXPECT_TRUE(questions.empty());
   EXPECT_TRUE(IsInsideFolder(project->GetFolderPath(), sound->GetFilePath())) << ToUtf8(sound->GetFilePath());
