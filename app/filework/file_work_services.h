@@ -37,4 +37,6 @@ struct FileWorkServices {
   void AppendStatusText(std::wstring& message, FileStatus status) const {
     if (appendStatusText) appendStatusText(message, status);
   }
+  // "Could not save file '{}'." with the file's name and the status text.
+  void QueueSaveFailure(const std::wstring& path, FileStatus status) const;
 };

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr wchar_t kSaveFailure[] = L"Could not save file '{}'.";
 constexpr wchar_t kExportMidiTitle[] = L"Export '{}' to MIDI File";
 
 // A sequence or an arrangement, or none.
@@ -54,8 +53,5 @@ void ExportMidiFile(const ObjectRef& sequence, const ObjectRef& track, bool sele
     if (object == nullptr) return;
     status = WriteMidiFile(token, *object, static_cast<const Track*>(track.Get()), selectionOnly, path);
   }
-  if (Succeeded(status)) return;
-  std::wstring message = fmt::format(kSaveFailure, GetFileNamePart(path));
-  services.files.AppendStatusText(message, status);
-  services.files.QueueError(message);
+  if (!Succeeded(status)) services.files.QueueSaveFailure(path, status);
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr wchar_t kSaveFailure[] = L"Could not save file '{}'.";
 constexpr wchar_t kSaveSoundTitle[] = L"Save Sound '{}'";
 constexpr wchar_t kExportSoundTitle[] = L"Export '{}' to Sound File";
 constexpr wchar_t kExportCaption[] = L"Export to Sound File";
@@ -45,10 +44,7 @@ void RunAndReport(SoundWriteItem& item, const SoundSavingServices& services) {
   const FileStatus status =
       services.runWrite ? services.runWrite(item, &failedPath) : WriteSoundItem(item, &failedPath);
   if (Succeeded(status) || status == kFileCancelled) return;
-  if (failedPath.empty()) failedPath = item.path;
-  std::wstring message = fmt::format(kSaveFailure, GetFileNamePart(failedPath));
-  services.files.AppendStatusText(message, status);
-  services.files.QueueError(message);
+  services.files.QueueSaveFailure(failedPath.empty() ? item.path : failedPath, status);
 }
 
 // Asks for a file; with one, gives it to the sound (when it still exists)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/filework/file_work_services.h"
 #include "model/project/project.h"
 #include "samples/sample_block_cache.h"
 #include "storage/soundfiles/standard_sound_formats.h"
@@ -61,6 +62,18 @@ inline std::string TinyBankFile(const std::vector<std::string>& names) {
   bank.resize(156, '\0');
   for (const std::string& name : names) bank += TinyProgramFile(name);
   return bank;
+}
+
+// Queued messages (all of them errors) land in `messages`; a status text
+// shows as "[status N]".
+inline void RecordFileMessages(FileWorkServices& services, std::vector<std::wstring>& messages) {
+  services.queueMessage = [&messages](std::wstring_view text, bool error) {
+    EXPECT_TRUE(error);
+    messages.emplace_back(text);
+  };
+  services.appendStatusText = [](std::wstring& message, FileStatus status) {
+    message += L"\n\n[status " + std::to_wstring(status) + L"]";
+  };
 }
 
 class FileWorkTest : public ModelTest {

@@ -63,13 +63,7 @@ TEST(ImportFailureSummaryText, FirstLineAndRemarksFollowTheCounts) {
 class ImportFilesTest : public FileWorkTest {
  protected:
   ImportFilesTest() {
-    services.queueMessage = [this](std::wstring_view text, bool error) {
-      messages.emplace_back(text);
-      EXPECT_TRUE(error);
-    };
-    services.appendStatusText = [](std::wstring& message, FileStatus status) {
-      message += L"\n\n[status " + std::to_wstring(status) + L"]";
-    };
+    RecordFileMessages(services, messages);
   }
   void ImportList(const std::vector<std::wstring>& paths) {
     token.Release();

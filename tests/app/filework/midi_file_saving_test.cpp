@@ -16,10 +16,7 @@ namespace {
 class MidiFileSavingTest : public FileWorkTest {
  protected:
   MidiFileSavingTest() {
-    services.files.queueMessage = [this](std::wstring_view text, bool) { messages.emplace_back(text); };
-    services.files.appendStatusText = [](std::wstring& message, FileStatus status) {
-      message += L"\n\n[status " + std::to_wstring(status) + L"]";
-    };
+    RecordFileMessages(services.files, messages);
     services.chooseMidiFile = [this](const std::wstring& title, const std::wstring& suggestion) {
       questions.push_back(title + L" | " + suggestion);
       return answer;
