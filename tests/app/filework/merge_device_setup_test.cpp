@@ -26,7 +26,12 @@ class MergeDeviceSetupTest : public ModelTest {
 
   Owned<DatabaseObject> project{new Folder};
   Owned<DatabaseObject> imported{new Folder};
-  InterfaceSettings interfaces{{{L"In A"}, {L"In B"}}, {{L"Out A"}}};
+  InterfaceSettings interfaces = [] {
+    InterfaceSettings s;
+    s.midiInputs = {{L"In A"}, {L"In B"}};
+    s.midiOutputs = {{L"Out A"}};
+    return s;
+  }();
 };
 
 TEST_F(MergeDeviceSetupTest, DefinitionsOfTheSameNameAreSharedAndTakenNamesNumbered) {
