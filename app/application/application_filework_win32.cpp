@@ -2,6 +2,11 @@
 // template, the sound and the MIDI operations from its own settings, its
 // message queue and the hooks that other parts of the program set.
 
+#include <windows.h>
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
 #include "app/application/application.h"
 #include "app/application/application_file_drop.h"
 #include "app/filework/dropped_file_import.h"
@@ -10,6 +15,9 @@
 #include "app/filework/sound_saving.h"
 #include "app/filework/template_import.h"
 #include "app/platform/wait_cursor.h"
+#include "core/files/path_utils.h"
+#include "gui/windows/message_dialog.h"
+#include "gui/windows/modal_dialog.h"
 #include "gui/windows/window_layout.h"
 
 namespace {
@@ -38,6 +46,19 @@ TemplateServices MakeTemplateServices(Application& app, const FileWorkHooks& hoo
   return services;
 }
 
+// A dropped setup file replaces every setting, the folders that plug-ins
+// are loaded from among them: the user decides.
+bool AskToApplySetupFile(const std::wstring& path) {
+  MessageDialog dialog;
+  dialog.SetText(fmt::format(L"Apply the settings of '{}'?\n\nThey replace all settings of Tarvik, also the folders "
+                             L"that plug-ins are loaded from.",
+                             GetFileNamePart(path)));
+  dialog.AddButton(IDYES, false, false);
+  dialog.AddButton(IDNO, true, true);
+  dialog.SetSystemIcon(IDI_QUESTION);
+  return RunModalDialog(dialog) == IDYES;
+}
+
 }  // namespace
 
 void DropFileIntoApplication(LockToken& token, DatabaseObject* project, DatabaseObject* target,
@@ -57,7 +78,7 @@ void Application::ImportDroppedFile(LockToken& token, DatabaseObject* project, D
   services.files = MakeFileWorkServices(*this, fileWork_);
   services.createPluginDeviceDefinitions = fileWork_.createPluginDeviceDefinitions;
   services.pluginScanLogPath = pluginScanLogPath_;
-  services.confirmSetupFile = fileWork_.confirmSetupFile;
+  services.confirmSetupFile = fileWork_.confirmSetupFile ? fileWork_.confirmSetupFile : &AskToApplySetupFile;
   services.applySetupFile = [](IniFile& setup) { RestoreWindowLayout(setup); };
   ::ImportDroppedFile(token, DroppedFile{project, parent, path, copyIntoProject, view}, services);
 }
