@@ -5,11 +5,8 @@
 #include "model/project/project.h"
 #include "storage/projectfile/project_save.h"
 
-namespace {
-
-// Applies a template project read from a file; false when nothing could be.
-bool ApplyTemplate(LockToken& token, Arrangement& arrangement, Track* track, DatabaseObject& loaded,
-                   TemplateMode kind, bool replace) {
+bool ApplyTrackTemplate(LockToken& token, Arrangement& arrangement, Track* track, DatabaseObject& loaded,
+                        TemplateMode kind, bool replace) {
   if (kind != TemplateMode::EffectChain) {
     NewTrackFromTemplate(token, arrangement, track, loaded);
     return true;
@@ -21,8 +18,6 @@ bool ApplyTemplate(LockToken& token, Arrangement& arrangement, Track* track, Dat
     InsertEffectChainFromTemplate(token, arrangement, *track, loaded);
   return true;
 }
-
-}  // namespace
 
 FileStatus SaveTrackTemplateFile(LockToken& token, Track& track, TemplateMode mode, const std::wstring& path) {
   DatabaseObject* tree = BuildTemplateProject(token, track, mode);
@@ -43,7 +38,7 @@ bool InsertTemplateFile(LockToken& token, Arrangement& arrangement, Track* track
   result = LoadProjectFile(token, path, project, &loaded);
   bool applied = false;
   if (Succeeded(result) && loaded != nullptr && loaded->GetType() == ObjectType::Project)
-    applied = ApplyTemplate(token, arrangement, track, *loaded, kind, replace);
+    applied = ApplyTrackTemplate(token, arrangement, track, *loaded, kind, replace);
   if (loaded != nullptr) loaded->Delete(token);
   return applied;
 }

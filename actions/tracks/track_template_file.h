@@ -13,6 +13,11 @@
 // replaced only when the whole write succeeded) and destroys it again.
 FileStatus SaveTrackTemplateFile(LockToken& token, Track& track, TemplateMode mode, const std::wstring& path);
 
+// Applies a template project already read, as InsertTemplateFile does once
+// it has read the file; false when kind EffectChain finds no track.
+bool ApplyTrackTemplate(LockToken& token, Arrangement& arrangement, Track* track, DatabaseObject& templateProject,
+                        TemplateMode kind, bool replace);
+
 // Reads the template at path and applies it: kind EffectChain applies its effect chain
 // to the track (replacing the track's chain with replace, else inserting it
 // above the track); any other kind adds its track as a new track (under the

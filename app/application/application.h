@@ -14,10 +14,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/application/general_settings.h"
 #include "app/application/kept_setup_entries.h"
 #include "app/application/message_queue.h"
+#include "app/filework/file_work_hooks.h"
+#include "app/filework/merge_device_setup.h"
+#include "actions/tracks/track_templates.h"
 #include "app/platform/windowed_application.h"
 #include "app/setup/editor_profile_list.h"
 #include "app/setup/folder_settings.h"
@@ -46,8 +50,10 @@ class PlaybackEngine;
 class ProgramEngineDevices;
 class ProgramLoaderServices;
 class ProgramRoutingInstances;
+class Project;
 class ProjectImageCache;
 class SampleBlockCache;
+class Track;
 class VstHost;
 class WaveformCache;
 class WindowBase;
@@ -152,6 +158,22 @@ class Application final : public WindowedApplication {
   WindowTypeFactory* GetWindowType(WindowType type) const { return windowTypes_[type].get(); }
   OpenProjectList& OpenProjects() { return openProjects_; }
 
+  // Work with files other than whole projects (application_filework_win32.cpp):
+  // import by file type, dropped files, templates, saving and exporting
+  // sounds and MIDI files; the hooks reach the pieces other parts own.
+  FileWorkHooks& FileWork() { return fileWork_; }
+  void ImportFiles(const std::vector<std::wstring>& paths, DatabaseObject* project, DatabaseObject* parent,
+                   const void* view, const DeviceSetupChoice* deviceSetup);
+  void ImportDroppedFile(LockToken& token, DatabaseObject* project, DatabaseObject* parent, const std::wstring& path,
+                         bool copyIntoProject, const void* view);
+  void ImportTemplateProject(LockToken& token, Project& project, const std::wstring& path);
+  bool InsertTemplateFile(LockToken& token, Arrangement& arrangement, Track* track, const std::wstring& path,
+                          TemplateMode kind, bool replace);
+  void SaveSound(const ObjectRef& sound);
+  void SaveSoundAs(const ObjectRef& sound);
+  void ExportSoundToFile(const ObjectRef& sound, bool selectionOnly);
+  void ExportMidiFile(const ObjectRef& sequence, const ObjectRef& track, bool selectionOnly);
+
   // Test seams: where the documents folder is looked for, and how a
   // message dialog is run (its result is the button id).
   void SetDocumentsPlacesSource(DocumentsPlacesSource source) { documentsPlaces_ = std::move(source); }
@@ -223,6 +245,7 @@ class Application final : public WindowedApplication {
   Font fonts_[4];
   std::unique_ptr<WindowTypeFactory> windowTypes_[kWindowTypeCount];
   DocumentsPlacesSource documentsPlaces_;
+  FileWorkHooks fileWork_;
   int activationSeen_ = 0;
 };
 

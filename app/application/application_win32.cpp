@@ -1,4 +1,6 @@
 #include "app/application/application.h"
+#include "app/application/application_file_drop.h"
+#include "gui/views/object_list_view.h"
 #include "devices/rewire/rewire_host.h"
 
 #include <windows.h>
@@ -57,6 +59,7 @@ Application::Application()
   }
   SetTextCatalogue(&catalogue_);
   SetCurrentOpenProjectList(&openProjects_);
+  ObjectListView::SetFileDropHandler(&DropFileIntoApplication);
   theApplication = this;
 }
 

@@ -11,6 +11,7 @@ using FileStatus = int;
 
 inline constexpr FileStatus kFileOk = 0;
 inline constexpr FileStatus kFileNewerVersion = -897;  // a project file of a newer format
+inline constexpr FileStatus kFileAlreadyImported = -896;  // the sound file is already in the project
 inline constexpr FileStatus kFileFailed = -900;        // no further detail
 inline constexpr FileStatus kFileCutShort = -985;      // the file ends inside a chunk's data
 inline constexpr FileStatus kFileCancelled = -986;     // the user cancelled

@@ -50,6 +50,8 @@ class IniFile {
   bool IsSetupFileOf(std::wstring_view applicationName);
 
   bool IsModified() const { return modified_; }
+  // Forgets that anything changed: the destructor then writes nothing.
+  void DiscardChanges() { modified_ = false; }
   const std::wstring& Path() const { return path_; }
 
  private:

@@ -100,6 +100,17 @@ void ObjectListView::ShowDropIndicator(bool intoRow, std::int32_t row) {
   list.InvalidateAll();
 }
 
+namespace {
+ObjectListView::FileDropHandler objectListFileDropHandler = nullptr;
+}  // namespace
+
+void ObjectListView::SetFileDropHandler(FileDropHandler handler) noexcept { objectListFileDropHandler = handler; }
+
+void ObjectListView::ImportDroppedFile(LockToken& token, DatabaseObject* project, DatabaseObject* target,
+                                       const std::wstring& path, bool copy) {
+  if (objectListFileDropHandler != nullptr) objectListFileDropHandler(token, project, target, path, copy, this);
+}
+
 void ObjectListView::Drop(const DropPlan& plan) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   DatabaseObject* parent = plan.parent;

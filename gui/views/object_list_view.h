@@ -99,10 +99,14 @@ class ObjectListView : public ScrollView {
   // point in view coordinates.
   virtual bool ShowContextMenu(Point point) { return false; }
   // What the application provides: the stickie-note window of an object,
-  // and the import of a dropped file into a project object.
+  // and the import of a dropped file into a project object (by default the
+  // program's file-drop handler, given this view; none: nothing happens).
   virtual void OpenNoteWindow(DatabaseObject* object) {}
   virtual void ImportDroppedFile(LockToken& token, DatabaseObject* project, DatabaseObject* target,
-                                 const std::wstring& path, bool copy) {}
+                                 const std::wstring& path, bool copy);
+  using FileDropHandler = void (*)(LockToken& token, DatabaseObject* project, DatabaseObject* target,
+                                   const std::wstring& path, bool copy, const void* view);
+  static void SetFileDropHandler(FileDropHandler handler) noexcept;
 
   // The presses on the list, in list coordinates; false lets the list
   // handle a left press.

@@ -119,6 +119,12 @@ void DeviceMap::EnableAudio(LockToken& token) {
   Notify(token, true);
 }
 
+void DeviceMap::DisableAudio(LockToken& token) {
+  if (!audioInterface_) return;
+  audioInterface_ = false;
+  Notify(token, true);
+}
+
 void DeviceMap::LeavePluginKind() {
   if (kind_ != DeviceMapKind::PluginFile && kind_ != DeviceMapKind::ReWire) return;
   devicePath_.clear();

@@ -36,6 +36,7 @@ class DeviceMap : public DatabaseObject {
   void EnableMidiOutput(LockToken& token);
   void SetMidiOutputPort(LockToken& token, const std::wstring& name);
   void EnableAudio(LockToken& token);
+  void DisableAudio(LockToken& token);
   // These four also set the kind.
   void SetInterfaceIndex(LockToken& token, std::int32_t index);
   void SetBusIndex(LockToken& token, std::int32_t index);

@@ -12,6 +12,8 @@ int RunProjectProbe(const ProbeArguments& arguments);
 
 // probe sound process OP IN OUT [FIRST COUNT]
 int RunSoundProcess(const ProbeArguments& arguments);
+// probe sound export IN OUT BITS NORMALIZE [FROM TO LEFT RIGHT]
+int RunSoundExport(const ProbeArguments& arguments);
 int RunMidiProbe(const ProbeArguments& arguments);
 // probe midi import|export ...: -1 when the arguments name neither.
 int RunMidiImportProbe(const ProbeArguments& arguments);

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "storage/midifiles/midi_file_export.h"
+#include "app/filework/midi_file_saving.h"
 #include "tests/tools/probe/probe_command.h"
 #include "tests/tools/probe/probe_demo_project.h"
 
@@ -15,17 +15,17 @@ int Export(const std::wstring& path, bool take) {
   auto* project = new Project();
   auto* arrangement = new Arrangement(token);
   arrangement->AttachChild(token, *project, nullptr);
-  MidiFile file(path);
-  FileStatus status = file.Create(0);
-  if (Succeeded(status) && take) {
+  // Written as the editors' export writes: into a new file nobody else has open.
+  FileStatus status = kFileOk;
+  if (take) {
     Sequence* notes = MakeNoteSequence(token, *project, 24000, 3);
     notes->SetTickBased(token, false);
     notes->SetSampleRate(token, 48000);
     notes->SetName(token, L"Take");
-    status = MidiFileExport(file).ExportSequence(token, *notes, nullptr, false);
-  } else if (Succeeded(status)) {
+    status = WriteMidiFile(token, *notes, nullptr, false, path);
+  } else {
     BuildDemoArrangement(token, *project, *arrangement);
-    status = MidiFileExport(file).ExportArrangement(token, *arrangement);
+    status = WriteMidiFile(token, *arrangement, nullptr, false, path);
   }
   project->Delete(token);
   std::printf("status %d\n", static_cast<int>(status));

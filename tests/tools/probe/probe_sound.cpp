@@ -121,7 +121,8 @@ int RunSoundProbe(const ProbeArguments& args) {
   if (args.size() == 2 && args[0] == L"dump") return Dump(args[1]);
   if (args.size() >= 3 && args[0] == L"convert") return Convert(ProbeArguments(args.begin() + 1, args.end()));
   if (args.size() >= 4 && args[0] == L"process") return RunSoundProcess(ProbeArguments(args.begin() + 1, args.end()));
-  std::fputs("usage: probe sound info FILE | dump FILE | convert IN OUT [--bits N] [--float] | process OP IN OUT\n",
+  if (args.size() >= 5 && args[0] == L"export") return RunSoundExport(ProbeArguments(args.begin() + 1, args.end()));
+  std::fputs("usage: probe sound info FILE | dump FILE | convert IN OUT [--bits N] [--float] | process OP IN OUT | export IN OUT BITS NORMALIZE [FROM TO LEFT RIGHT]\n",
              stderr);
   return 2;
 }

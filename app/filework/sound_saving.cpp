@@ -1,0 +1,161 @@
+#include "app/filework/sound_saving.h"
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
+#include "core/files/path_utils.h"
+#include "model/project/project.h"
+#include "model/sounds/sound.h"
+
+namespace {
+
+constexpr wchar_t kSaveSoundTitle[] = L"Save Sound '{}'";
+constexpr wchar_t kExportSoundTitle[] = L"Export '{}' to Sound File";
+constexpr wchar_t kExportCaption[] = L"Export to Sound File";
+constexpr wchar_t kExportSelectionCaption[] = L"Export Selection to Sound File";
+
+Sound* SoundOf(const ObjectRef& ref) {
+  auto* object = static_cast<DatabaseObject*>(ref.Get());
+  return object != nullptr && object->GetType() == ObjectType::Sound ? static_cast<Sound*>(object) : nullptr;
+}
+
+std::wstring Titled(const wchar_t* pattern, const DatabaseObject& object) {
+  return fmt::format(fmt::runtime(pattern), object.GetName());
+}
+
+std::wstring CleanName(const DatabaseObject& object) {
+  std::wstring name = object.GetName();
+  SanitizeFileName(name);
+  return name;
+}
+
+Project* ProjectOf(Sound& sound) { return static_cast<Project*>(sound.GetProject()); }
+
+// Sets the item up for the sound at path (under the caller's hold).
+void Prepare(SoundWriteItem& item, Sound& sound, const std::wstring& path, bool exportOnly, bool selectionOnly) {
+  item.sound.Set(&sound);
+  item.path = path;
+  item.exportOnly = exportOnly;
+  item.selectionOnly = selectionOnly;
+}
+
+void RunAndReport(SoundWriteItem& item, const SoundSavingServices& services) {
+  std::wstring failedPath;
+  const FileStatus status =
+      services.runWrite ? services.runWrite(item, &failedPath) : WriteSoundItem(item, &failedPath);
+  if (Succeeded(status) || status == kFileCancelled) return;
+  services.files.QueueSaveFailure(failedPath.empty() ? item.path : failedPath, status);
+}
+
+// Asks for a file; with one, gives it to the sound (when it still exists)
+// and prepares the item. False when nothing is to be written.
+bool ChooseFileForSound(const ObjectRef& ref, const std::wstring& title, const std::wstring& suggestion,
+                        SoundWriteItem& item, const SoundSavingServices& services) {
+  const std::wstring chosen = services.chooseSoundFile ? services.chooseSoundFile(title, suggestion) : std::wstring();
+  if (chosen.empty()) return false;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  Sound* sound = SoundOf(ref);
+  if (sound == nullptr) return false;
+  sound->SetFilePath(token, chosen);
+  Prepare(item, *sound, chosen, false, false);
+  return true;
+}
+
+}  // namespace
+
+FileStatus WriteSoundItem(SoundWriteItem& item, std::wstring* failedPath) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  Sound* sound = SoundOf(item.sound);
+  if (sound == nullptr) return kFileOk;
+  SoundWriteOptions options;
+  options.selectionOnly = item.selectionOnly;
+  const FileStatus status = sound->SaveFile(token, item.exportOnly ? item.path : std::wstring(), options);
+  if (!Succeeded(status) && failedPath != nullptr) *failedPath = item.path;
+  return status;
+}
+
+void SaveSound(const ObjectRef& ref, const SoundSavingServices& services) {
+  SoundWriteItem item;
+  std::wstring title, suggestion;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    Sound* sound = SoundOf(ref);
+    if (sound == nullptr || !sound->IsContentDirty()) return;
+    std::wstring path = sound->GetFilePath();
+    if (path.empty()) {
+      Project* project = ProjectOf(*sound);
+      if (project == nullptr) return;
+      path = sound->MakeFileName(project->GetFolderPath(), true);
+      if (!path.empty() && IsAbsolutePath(path)) {
+        // Missing folders make the write fail later, with its own message.
+        if (Succeeded(project->CreateFolderForFile(path))) {
+          ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
+          sound->SetFilePath(exclusive, path);
+        }
+      } else {
+        path.clear();
+        title = Titled(kSaveSoundTitle, *sound);
+        suggestion = CleanName(*sound);
+      }
+    }
+    if (!path.empty()) Prepare(item, *sound, path, false, false);
+  }
+  if (!title.empty() && !ChooseFileForSound(ref, title, suggestion, item, services)) return;
+  RunAndReport(item, services);
+}
+
+void SaveSoundAs(const ObjectRef& ref, const SoundSavingServices& services) {
+  std::wstring title, suggestion;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    Sound* sound = SoundOf(ref);
+    if (sound == nullptr) return;
+    title = Titled(kSaveSoundTitle, *sound);
+    suggestion = sound->GetFilePath();
+    if (Project* project = ProjectOf(*sound); suggestion.empty() && project != nullptr)
+      suggestion = sound->MakeFileName(project->GetFolderPath(), true);
+  }
+  SoundWriteItem item;
+  if (!ChooseFileForSound(ref, title, suggestion, item, services)) return;
+  RunAndReport(item, services);
+}
+
+void ExportSoundToFile(const ObjectRef& ref, bool selectionOnly, const SoundSavingServices& services) {
+  std::wstring title, suggestion;
+  std::int32_t soundBits = 0;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    Sound* sound = SoundOf(ref);
+    if (sound == nullptr) return;
+    soundBits = sound->GetBits();
+    title = Titled(kExportSoundTitle, *sound);
+    suggestion = sound->MakeFileName(services.mediaBrowsePath, false);
+  }
+  SoundExportSettings own;
+  SoundExportSettings& settings = services.exportSettings != nullptr ? *services.exportSettings : own;
+  if (!services.exportDialog ||
+      !services.exportDialog(selectionOnly ? kExportSelectionCaption : kExportCaption, soundBits, settings))
+    return;
+  const std::wstring path = services.chooseSoundFile ? services.chooseSoundFile(title, suggestion) : std::wstring();
+  if (path.empty()) return;
+
+  SoundWriteItem item;
+  Sound* copy = nullptr;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    Sound* sound = SoundOf(ref);
+    if (sound == nullptr) return;
+    if (ExportsSoundItself(*sound, settings)) {
+      Prepare(item, *sound, path, true, selectionOnly);
+    } else {
+      // The copy is written whole: its unselected channels are silent.
+      copy = MakeExportCopy(token, *sound, selectionOnly, settings);
+      Prepare(item, *copy, path, true, false);
+    }
+  }
+  RunAndReport(item, services);
+  if (copy != nullptr) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    copy->Dissolve(token);
+  }
+}
