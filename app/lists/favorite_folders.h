@@ -17,7 +17,11 @@ class FavoriteFolderList {
   bool Remove(int index);
 
   const std::vector<std::wstring>& Paths() const noexcept { return paths_; }
+  void Clear() noexcept { paths_.clear(); }
   std::size_t Count() const noexcept { return paths_.size(); }
+
+  // Whether the browser shows the folders' full paths rather than names.
+  bool showFullPath = false;
 
  private:
   bool Holds(int index) const noexcept { return index >= 0 && std::size_t(index) < paths_.size(); }
