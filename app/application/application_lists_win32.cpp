@@ -9,42 +9,14 @@
 #include "app/lists/dragged_file_kind.h"
 #include "app/lists/plugin_scan_folders.h"
 #include "app/lists/template_menu.h"
-#include "app/lists/window_cascade.h"
+#include "app/lists/window_placement.h"
 #include "core/project_lock.h"
 #include "gui/views/drag_helper.h"
 #include "gui/windows/popup_menu.h"
-#include "gui/windows/window_base.h"
-#include "gui/windows/window_manager.h"
 
 namespace {
 
 constexpr int kShellDragEffects = 2 | 4;  // copy and link
-
-Point WindowCorner(HWND hwnd) {
-  RECT rect{};
-  GetWindowRect(hwnd, &rect);
-  return {rect.left, rect.top};
-}
-
-// Moves a new window off the places of the windows already shown.
-void PlaceClearOfShownWindows(WindowBase& window) {
-  const HWND hwnd = static_cast<HWND>(window.Hwnd());
-  if (hwnd == nullptr) return;
-  RECT frame{};
-  GetWindowRect(hwnd, &frame);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
-  std::vector<Point> shown;
-  if (WindowManager* manager = CurrentWindowManager())
-    for (WindowBase* w = manager->Windows().First(); w != nullptr; w = manager->Windows().Next(w))
-      if (w != &window && w->IsWindowShown() && w->Hwnd() != nullptr)
-        shown.push_back(WindowCorner(static_cast<HWND>(w->Hwnd())));
-  const Point start{frame.left, frame.top};
-  const Point at = CascadeWindowPosition(start, frame.bottom - frame.top, monitor.rcWork.top, monitor.rcWork.bottom, shown);
-  if (!(at == start) && !IsZoomed(hwnd))
-    SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 }  // namespace
 
@@ -84,21 +56,7 @@ std::set<std::wstring> Application::GetExistingPluginScanFolders() const {
 
 WindowBase* Application::OpenWindowPlaced(WindowType type) {
   WindowTypeFactory* factory = windowTypes_[type].get();
-  if (factory == nullptr) return nullptr;
-  auto& made = factory->Windows();
-  for (WindowBase* w = made.First(); w != nullptr; w = made.Next(w)) {
-    // A window closed by a screen switch keeps its open flag until the
-    // switch brings it back.
-    if (!w->IsWindowShown() && !w->IsOpen()) {
-      w->Show();
-      return w;
-    }
-  }
-  WindowBase* window = factory->Create();
-  if (window == nullptr) return nullptr;
-  PlaceClearOfShownWindows(*window);
-  window->Show();
-  return window;
+  return factory != nullptr ? ::OpenWindowPlaced(*factory) : nullptr;
 }
 
 DragHelper& Application::ShellDrag() {
