@@ -81,6 +81,7 @@ void Application::MakeTransport() {
   parts.errors = [this](const std::wstring& text) { QueueMessage(text, true); };
   transportHost_ = std::make_unique<ProgramTransportHost>(std::move(parts));
   transport_ = std::make_unique<TransportController>(*transportHost_);
+  transport_->link = general_.linkEditAndPlayCursor;
 }
 
 void Application::OnDeviceTransportRequest() {
@@ -108,6 +109,7 @@ void Application::SetNewProjectSettings(const NewProjectSettings& settings) {
 }
 
 void Application::SetLinkEditAndPlayCursor(bool on) {
+  general_.linkEditAndPlayCursor = on;
   if (transport_) transport_->link = on;
 }
 

@@ -27,6 +27,7 @@ bool Application::LoadSetup(IniFile& setup) {
   hooks.settings = [this](IniFile& file) {
     const GeneralSettingsChanges changes = LoadGeneralSettings(file, general_);
     if (changes.linkProjectWindows) LinkProjectWindowsChanged.Emit();
+    SetLinkEditAndPlayCursor(general_.linkEditAndPlayCursor);
     if (changes.jBridge && vstHost_) vstHost_->SetBridge(vstHost_->BridgePath(), general_.jBridge && !vstHost_->BridgePath().empty());
     if (changes.pluginKnobMode && instanceLibrary_) instanceLibrary_->SetKnobMode(general_.pluginKnobMode);
   };

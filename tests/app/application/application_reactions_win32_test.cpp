@@ -12,6 +12,7 @@
 #include "app/reactions/cache_places.h"
 #include "core/signals/signal_queue.h"
 #include "devices/hosting/instances/instance_library.h"
+#include "engine/transport/transport_controller.h"
 #include "gui/views/drag_helper.h"
 #include "samples/sample_block_cache.h"
 #include "storage/databases/waveform_cache.h"
@@ -92,6 +93,34 @@ TEST_F(ApplicationReactionsTest, ShellDragsAndTransportRequestsReachTheirReactio
   SignalQueue::DeliverPending();
   EXPECT_EQ(application->GetInstanceLibrary()->TakeTransportRequest().bits, 0u);
   application->Exit();
+}
+
+TEST_F(ApplicationReactionsTest, TheSettersOfSharedSettingsStoreAndAnnounce) {
+  PrepareDocuments({{"LinkEditAndPlayCursor", "0"}});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  ASSERT_NE(application->Transport(), nullptr);
+  EXPECT_FALSE(application->Transport()->link);
+  application->SetLinkEditAndPlayCursor(true);
+  EXPECT_TRUE(application->Transport()->link);
+
+  tarvik_test::SignalProbe changed(application->NewProjectSettingsChanged);
+  NewProjectSettings wanted;
+  wanted.stereo = false;
+  wanted.surround = true;
+  wanted.templateFile = L"C:\\T\\Band.tvk";
+  wanted.plugin = kNewProjectNoPlugins;
+  wanted.arrangement = kNewProjectArrangementDialog;
+  application->SetNewProjectSettings(wanted);
+  EXPECT_EQ(application->NewProject(), wanted);
+  application->SetNewProjectSettings(application->NewProject());  // its own record
+  EXPECT_EQ(application->NewProject(), wanted);
+  EXPECT_EQ(changed.count, 2);
+
+  EXPECT_TRUE(application->QueryClose(0));
+  application->Exit();
+  IniFile saved(SetupFile());
+  EXPECT_EQ(saved.GetValue("Settings", "LinkEditAndPlayCursor"), "1");
 }
 
 }  // namespace
