@@ -36,7 +36,9 @@ std::wstring TemplateTreeText(const TemplateList& list, std::size_t& i) {
       std::wstring name = list.names[i++];
       name += L"[" + TemplateTreeText(list, i) + L"]";
       EXPECT_LT(i, list.Count()) << "a folder without its closing marker";
-      if (i < list.Count()) EXPECT_TRUE(list.names[i].empty());
+      if (i < list.Count()) {
+        EXPECT_TRUE(list.names[i].empty());
+      }
       ++i;
       siblings.push_back(name);
     } else {
