@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "app/filework/file_work_hooks.h"
 #include "app/filework/merge_device_setup.h"
 #include "actions/tracks/track_templates.h"
+#include "app/lists/favorite_folders.h"
+#include "app/lists/template_lists.h"
 #include "app/platform/windowed_application.h"
 #include "app/setup/editor_profile_list.h"
 #include "app/setup/folder_settings.h"
@@ -39,6 +42,10 @@
 
 class AudioManager;
 class ControlSurfaceManager;
+class DragHelper;
+class PopupMenu;
+class ProgramTransportHost;
+class TransportController;
 class Folder;
 class InstanceLibrary;
 class ReWireHost;
@@ -247,6 +254,51 @@ class Application final : public WindowedApplication {
   DocumentsPlacesSource documentsPlaces_;
   FileWorkHooks fileWork_;
   int activationSeen_ = 0;
+
+  // Reactions to what devices and settings report, the image caches and
+  // the cache folder, the template and favourite-folder lists, window
+  // placement and shell file drags (application_reactions_win32.cpp,
+  // application_lists_win32.cpp).
+ public:
+  void OnDeviceTransportRequest();
+  void OnReWireDevicesChanged();
+  void OnDeviceSettingsChanged();
+  void SetNewProjectSettings(const NewProjectSettings& settings);
+  void SetLinkEditAndPlayCursor(bool on);
+  void OpenImageCaches();
+  void ApplyCacheFolder();
+  TransportController* Transport() const { return transport_.get(); }
+  void ScanProjectTemplateFolders();
+  void ScanTrackTemplateFolders();
+  void AddProjectTemplateMenuItems(PopupMenu& menu, int firstCommandId, int count);
+  void AddTrackTemplateMenuItems(PopupMenu& menu, int firstCommandId, int count);
+  const TemplateList& ProjectTemplates() const { return projectTemplates_; }
+  const TemplateList& TrackTemplates() const { return trackTemplates_; }
+  void InsertFavoriteFolder(const std::wstring& path, int index);
+  void SetFavoriteFolder(int index, const std::wstring& path);
+  void RemoveFavoriteFolder(int index);
+  const FavoriteFolderList& FavoriteFolders() const { return favoriteFolders_; }
+  std::set<std::wstring> GetExistingPluginScanFolders() const;
+  // Shows the first window of the type that is neither shown nor waiting
+  // for a screen switch, else a new one placed clear of the shown windows.
+  WindowBase* OpenWindowPlaced(WindowType type);
+  void OnDropCancelled(int count) override;
+  int OnDragFiles(int index, const std::wstring& path) override;
+  void OnDragState(int effects) override;
+  DragHelper& ShellDrag();
+
+ private:
+  static void DeviceTransportRequestThunk(void* self) { static_cast<Application*>(self)->OnDeviceTransportRequest(); }
+  static void ReWireDevicesChangedThunk(void* self) { static_cast<Application*>(self)->OnReWireDevicesChanged(); }
+  // Made with the engine (start-up step 31), gone before it.
+  void MakeTransport();
+  SignalCallback transportRequestReaction_{this, &DeviceTransportRequestThunk};
+  SignalCallback reWireDevicesReaction_{this, &ReWireDevicesChangedThunk};
+  std::unique_ptr<ProgramTransportHost> transportHost_;
+  std::unique_ptr<TransportController> transport_;
+  TemplateList projectTemplates_, trackTemplates_;
+  FavoriteFolderList favoriteFolders_;
+  std::unique_ptr<DragHelper> shellDrag_;
 };
 
 // The living application, or null.

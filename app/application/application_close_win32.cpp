@@ -8,6 +8,7 @@
 #include "app/application/exit_dialog.h"
 #include "core/project_lock.h"
 #include "core/setup/ini_file.h"
+#include "core/signals/signal_queue.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/instances/instance_loader.h"
 #include "engine/playback/playback_engine.h"
@@ -19,6 +20,25 @@ namespace {
 // project windows; until then there is nothing to ask about.
 bool CloseAllProjects(OpenProjectList& projects, int /*flag*/) {
   projects.CloseAll();
+  return true;
+}
+
+// Releasing every instance usually takes the loader a few milliseconds,
+// part of it handed to this thread; the exit dialog (which checks twice a
+// second) is only for a wait the user would notice.
+constexpr ULONGLONG kSettleBeforeExitDialogMs = 300;
+constexpr std::uint32_t kSettleStepMs = 5;
+
+bool SettlesWithoutDialog(const ExitDialog& dialog, InstanceLoader* loader) {
+  const ULONGLONG until = GetTickCount64() + kSettleBeforeExitDialogMs;
+  while (dialog.MustWait()) {
+    if (GetTickCount64() >= until) return false;
+    SignalQueue::DeliverPending();
+    if (loader != nullptr)
+      loader->IdleEvent().Wait(kSettleStepMs);
+    else
+      Sleep(kSettleStepMs);
+  }
   return true;
 }
 
@@ -40,7 +60,7 @@ bool Application::QueryClose(int flag) {
     ExitWaitState state{[this] { return !instanceLibrary_ || instanceLibrary_->CanCloseReWire(); },
                         [this] { return instanceLoader_ && instanceLoader_->IsBusy(); }};
     ExitDialog dialog(state, TickSignal());
-    if (dialog.MustWait()) RunModalDialog(dialog);
+    if (!SettlesWithoutDialog(dialog, instanceLoader_.get())) RunModalDialog(dialog);
   }
   if (setup.IsModified()) setup.Save();
   return closed;

@@ -19,6 +19,8 @@
 #include "devices/hosting/vst_host.h"
 #include "devices/surfaces/control_surface_manager.h"
 #include "engine/playback/playback_engine.h"
+#include "engine/transport/transport_controller.h"
+#include "app/application/program_transport_host.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/copying/object_clipboard.h"
 #include "model/objects/folder.h"
@@ -67,6 +69,8 @@ void Application::Exit() {
   }
   // 9.
   if (playbackEngine_) playbackEngine_->Core().SetInstances(nullptr);
+  transport_.reset();
+  transportHost_.reset();
   playbackEngine_.reset();
   routingInstances_.reset();
   engineDevices_.reset();
@@ -89,8 +93,10 @@ void Application::Exit() {
   projectImageCache_.reset();
   sampleBlockCache_.reset();
   failedPluginsReaction_.DisconnectFromAll();
+  transportRequestReaction_.DisconnectFromAll();
   instanceLibrary_.reset();
   reWireErrorReaction_.DisconnectFromAll();
+  reWireDevicesReaction_.DisconnectFromAll();
   reWireHost_.reset();
   vstHost_.reset();
   if (audioManager_ && TheAudioManager() == audioManager_.get()) SetTheAudioManager(nullptr);

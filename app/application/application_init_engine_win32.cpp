@@ -57,13 +57,16 @@ void Application::InitEngine(IniFile& setup) {
   vstHost_->SetBridge(bridge, general_.jBridge && !bridge.empty());
 
   // 27. The ReWire host, published as the current one, unless switched off.
-  // (The reaction to its device changes comes with the device set-up.)
   reWireHostWanted_ = WantsReWireHost(setup);
   reWireHost_ = ReWireHost::Create(reWireHostWanted_);
-  if (reWireHost_) reWireErrorReaction_.ConnectTo(reWireHost_->ErrorOccurred);
+  if (reWireHost_) {
+    reWireDevicesReaction_.ConnectTo(reWireHost_->DevicesChanged);
+    reWireErrorReaction_.ConnectTo(reWireHost_->ErrorOccurred);
+  }
 
   // 28. The instance library.
   instanceLibrary_ = std::make_unique<InstanceLibrary>();
+  transportRequestReaction_.ConnectTo(instanceLibrary_->TransportRequested);
   failedPluginsReaction_.ConnectTo(instanceLibrary_->InstanceFailed);
 
   // 29. The sample-block cache (its folder: the system's temporary folder,
@@ -71,13 +74,7 @@ void Application::InitEngine(IniFile& setup) {
   sampleBlockCache_ = StartSampleBlockCache(setup);
 
   // 30. The image caches in the projects root folder.
-  const std::wstring& projectRoot = folders_.Path(FolderPath::kProjectRoot);
-  if (!projectRoot.empty()) {
-    projectImageCache_ = std::make_unique<ProjectImageCache>();
-    projectImageCache_->Open(ToUtf8(JoinPath(projectRoot, L"ProjectImageCache.db")));
-    waveformCache_ = std::make_unique<WaveformCache>();
-    waveformCache_->Open(ToUtf8(JoinPath(projectRoot, L"WaveformImageCache.db")));
-  }
+  OpenImageCaches();
 
   // 31. Control surfaces, clipboard, instance loader and engine. The
   // surfaces' engine link comes with the project windows; until then the
@@ -103,4 +100,5 @@ void Application::InitEngine(IniFile& setup) {
   playbackEngine_->SetDeviceControl(engineDevices_.get());
   routingInstances_ = std::make_unique<ProgramRoutingInstances>(*instanceLoader_, *instanceLibrary_);
   playbackEngine_->Core().SetInstances(routingInstances_.get());
+  MakeTransport();
 }

@@ -6,6 +6,7 @@
 
 #include "app/application/application.h"
 #include "app/application/main_window.h"
+#include "app/lists/favorite_folders_section.h"
 #include "app/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
@@ -26,11 +27,21 @@ bool Application::LoadSetup(IniFile& setup) {
   hooks.settings = [this](IniFile& file) {
     const GeneralSettingsChanges changes = LoadGeneralSettings(file, general_);
     if (changes.linkProjectWindows) LinkProjectWindowsChanged.Emit();
+    SetLinkEditAndPlayCursor(general_.linkEditAndPlayCursor);
     if (changes.jBridge && vstHost_) vstHost_->SetBridge(vstHost_->BridgePath(), general_.jBridge && !vstHost_->BridgePath().empty());
     if (changes.pluginKnobMode && instanceLibrary_) instanceLibrary_->SetKnobMode(general_.pluginKnobMode);
   };
-  hooks.foldersLoaded = [this] { FolderSettingsChanged.Emit(); };
+  hooks.foldersLoaded = [this] {
+    OpenImageCaches();
+    ScanTrackTemplateFolders();
+    ScanProjectTemplateFolders();
+    ApplyCacheFolder();
+    FolderSettingsChanged.Emit();
+  };
   hooks.exportSettings = [this](IniFile& file) { LoadExportSettings(file, general_); };
+  hooks.favoriteFolders = [this](IniFile& file) {
+    if (LoadFavoriteFolders(file, Placeholders(), favoriteFolders_).listReplaced) FavoriteFoldersChanged.Emit();
+  };
   hooks.interfacesLoaded = [this](const InterfaceSettings&) {
     InterfaceSettingsChanged.Emit();
     WindowManager* manager = CurrentWindowManager();
@@ -66,6 +77,7 @@ bool Application::SaveSetup(IniFile& setup) {
     if (controlSurfaces_) controlSurfaces_->SaveSettings(file);
   };
   hooks.exportSettings = [this](IniFile& file) { SaveExportSettings(file, general_); };
+  hooks.favoriteFolders = [this](IniFile& file) { SaveFavoriteFolders(file, Placeholders(), favoriteFolders_); };
   SaveSetupSections(setup, Records(), hooks);
   keptSetup_.WriteMissing(setup);
   return true;

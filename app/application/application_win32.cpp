@@ -16,6 +16,9 @@
 #include "devices/hosting/vst_host.h"
 #include "devices/surfaces/control_surface_manager.h"
 #include "engine/playback/playback_engine.h"
+#include "engine/transport/transport_controller.h"
+#include "app/application/program_transport_host.h"
+#include "gui/views/drag_helper.h"
 #include "gui/windows/drag_image.h"
 #include "model/copying/object_clipboard.h"
 #include "model/objects/folder.h"
@@ -72,10 +75,14 @@ Application::~Application() {
   reWireErrorReaction_.Close();
   failedPluginsReaction_.Close();
   deviceSettingsReaction_.Close();
+  transportRequestReaction_.Close();
+  reWireDevicesReaction_.Close();
   // What Exit left (it did not run, or stopped early), in the order Exit
   // would release it.
   if (playbackEngine_) playbackEngine_->Stop();
   if (engineDevices_) engineDevices_->StopInputThread();
+  transport_.reset();
+  transportHost_.reset();
   playbackEngine_.reset();
   routingInstances_.reset();
   engineDevices_.reset();
@@ -103,7 +110,4 @@ PlaceholderFolders Application::Placeholders() const {
   return {userDocumentsPath_, program, ApplicationDataFolder()};
 }
 
-void Application::DeviceSettingsChangedThunk(void* self) {
-  auto& application = *static_cast<Application*>(self);
-  if (application.playbackEngine_) application.playbackEngine_->PostReopenDevices(application.interfaces_);
-}
+void Application::DeviceSettingsChangedThunk(void* self) { static_cast<Application*>(self)->OnDeviceSettingsChanged(); }

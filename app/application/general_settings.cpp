@@ -13,6 +13,7 @@ constexpr char kExport[] = "Export";
 GeneralSettingsChanges LoadGeneralSettings(IniFile& setup, GeneralSettings& s) {
   GeneralSettingsChanges changes;
   changes.linkProjectWindows = TakeSetupValue(ReadSetupBool(setup, kSettings, "LinkProjectWindows"), s.linkProjectWindows);
+  TakeSetupValue(ReadSetupBool(setup, kSettings, "LinkEditAndPlayCursor"), s.linkEditAndPlayCursor);
   TakeSetupValue(ReadSetupBool(setup, kSettings, "Animations"), s.animations);
   TakeSetupValue(ReadSetupBool(setup, kSettings, "ToolMenus"), s.toolMenus);
   TakeSetupValue(ReadSetupBool(setup, kSettings, "ReWire"), s.reWire);
@@ -30,6 +31,7 @@ GeneralSettingsChanges LoadGeneralSettings(IniFile& setup, GeneralSettings& s) {
 void SaveGeneralSettings(IniFile& setup, const GeneralSettings& s) {
   WriteSetupBool(setup, kSettings, "HelpSidebar", s.helpSidebar);
   WriteSetupBool(setup, kSettings, "LinkProjectWindows", s.linkProjectWindows);
+  WriteSetupBool(setup, kSettings, "LinkEditAndPlayCursor", s.linkEditAndPlayCursor);
   WriteSetupBool(setup, kSettings, "Animations", s.animations);
   WriteSetupBool(setup, kSettings, "ToolMenus", s.toolMenus);
   WriteSetupBool(setup, kSettings, "ReWire", s.reWire);

@@ -10,6 +10,8 @@ class IniFile;
 struct GeneralSettings {
   bool helpSidebar = true;
   bool linkProjectWindows = true;
+  // The transport's link of edit cursor and play cursor.
+  bool linkEditAndPlayCursor = true;
   bool animations = true;
   bool toolMenus = false;
   bool reWire = true;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/lists/favorite_folders.h"
+#include "app/lists/favorite_folders_section.h"
 #include "app/setup/editor_profile_list.h"
 #include "app/setup/folder_settings.h"
 #include "app/setup/interface_settings_section.h"
@@ -43,12 +45,27 @@ struct Records {
   MetronomeSettings metronome;
   ZoomSnapshots snapshots = InitialDefaultZoomSnapshots();
   EditorProfileList profiles{[] { return std::make_unique<CountingProfile>(); }};
+  FavoriteFolderList favorites;
 
+  PlaceholderFolders Places() const { return {L"/tmp/Docs", L"/tmp/Program/", L"/tmp/AppData"}; }
   SetupRecords View() {
-    return {{L"/tmp/Docs", L"/tmp/Program/", L"/tmp/AppData"}, newProject, folders, recent, interfaces,
-            preferences, metronome, snapshots, profiles};
+    return {Places(), newProject, folders, recent, interfaces, preferences, metronome, snapshots, profiles};
+  }
+  // The application's own sections that live in records of their own.
+  SetupLoadHooks LoadHooks() {
+    SetupLoadHooks hooks;
+    hooks.favoriteFolders = [this](IniFile& file) { LoadFavoriteFolders(file, Places(), favorites); };
+    return hooks;
+  }
+  SetupSaveHooks SaveHooks() {
+    SetupSaveHooks hooks;
+    hooks.favoriteFolders = [this](IniFile& file) { SaveFavoriteFolders(file, Places(), favorites); };
+    return hooks;
   }
 };
+
+// Every favourite needs a line of its own in the input.
+constexpr std::size_t kMaxFavoriteFoldersInFuzzInput = 1 << 20;
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
@@ -71,13 +88,15 @@ void CheckRanges(const Records& r) {
   if (!InRange(r.snapshots.count, 0, kMaxZoomSnapshots) || r.profiles.Count() > std::size_t(kMaxEditorProfiles) ||
       !InRange(r.recent.MaxCount(), 0, 99) || r.recent.Entries().size() > std::size_t(r.recent.MaxCount()))
     std::abort();
+  // A folder count is no promise: only the paths present are read.
+  if (r.favorites.Count() > kMaxFavoriteFoldersInFuzzInput) std::abort();
 }
 
 std::string SavedText(Records& records, tarvik_fuzz::FuzzInputFile& output) {
   const std::wstring& path = output.Write(nullptr, 0);
   {
     IniFile saved(path);
-    SaveSetupSections(saved, records.View(), {});
+    SaveSetupSections(saved, records.View(), records.SaveHooks());
   }
   std::ifstream file(std::filesystem::path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -88,7 +107,7 @@ std::string Resaved(const std::string& text, tarvik_fuzz::FuzzInputFile& input, 
   Records records;
   {
     IniFile file(input.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    LoadSetupSections(file, records.View(), {});
+    LoadSetupSections(file, records.View(), records.LoadHooks());
   }
   return SavedText(records, output);
 }
@@ -110,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Records records;
   {
     IniFile file(input.Write(data, size));
-    LoadSetupSections(file, records.View(), {});
+    LoadSetupSections(file, records.View(), records.LoadHooks());
   }
   CheckRanges(records);
   // What was saved reads back as what wrote it: a load of a saved text and a

@@ -23,6 +23,7 @@
 #include "engine/playback/playback_engine.h"
 #include "gui/windows/drag_image.h"
 #include "gui/windows/window_manager.h"
+#include "tests/app/application/application_fixture_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
@@ -30,54 +31,14 @@
 
 namespace {
 
+using tarvik_test::ApplicationLifecycleTest;
 using tarvik_test::ReadFileBytes;
-
-PlatformGuiMakers LifecycleGuiMakers() {
-  PlatformGuiMakers makers;
-  makers.windowManager = [] { return std::shared_ptr<void>(MakeCurrentWindowManager()); };
-  makers.dragImageState = [] { return std::shared_ptr<void>(MakeCurrentDragImage()); };
-  return makers;
-}
 
 std::set<std::string> SetupSectionsOf(IniFile& setup) {
   std::set<std::string> sections;
   for (const IniFile::KeyValue& entry : setup.AllEntries()) sections.insert(entry.section);
   return sections;
 }
-
-class ApplicationLifecycleTest : public ::testing::Test {
- protected:
-  // A user Documents folder of the test's own, with the documents tree
-  // made when asked.
-  std::wstring UserDocuments() const { return root_.Path(L""); }
-  std::wstring DocumentsFolder() const { return root_.Path(L"Morbrix Tarvik"); }
-  std::wstring SetupFile() const { return JoinPath(DocumentsFolder(), L"Tarvik.ini"); }
-
-  // The tree as a first run leaves it, with the default setup and the
-  // given [Settings] values.
-  void PrepareDocuments(std::initializer_list<std::pair<const char*, const char*>> settings) {
-    std::wstring documents;
-    DocumentsFolder::Create(UserDocuments(), documents);
-    ASSERT_EQ(documents, DocumentsFolder());
-    ASSERT_TRUE(WriteDefaultSetupText(SetupFile()));
-    IniFile setup(SetupFile());
-    for (const auto& [key, value] : settings) setup.SetValue("Settings", key, value);
-  }
-
-  std::unique_ptr<Application> MakeApplication() {
-    auto application = std::make_unique<Application>();
-    const std::wstring user = UserDocuments();
-    application->SetDocumentsPlacesSource([user] {
-      DocumentsFolderPlaces places;
-      places.userDocuments = user;
-      return places;
-    });
-    return application;
-  }
-
-  Platform platform_{LifecycleGuiMakers()};
-  tarvik_test::TempFolder root_;
-};
 
 TEST_F(ApplicationLifecycleTest, TheFirstRunQuestionIsExactAndExitTarvikEndsTheStart) {
   EXPECT_EQ(kFirstRunCaption, L"Morbrix Tarvik Documents Folder");

@@ -1,0 +1,124 @@
+// The application's answers to what its components report (transport
+// requests of plug-ins and ReWire devices, a new ReWire device list,
+// changed device settings), two setters of shared settings, and where the
+// image caches and the spill folder live.
+
+#include <windows.h>
+
+#include "app/application/application.h"
+#include "app/application/program_transport_host.h"
+#include "app/reactions/cache_places.h"
+#include "app/reactions/rewire_devices_refresh.h"
+#include "app/reactions/transport_request_reaction.h"
+#include "core/project_lock.h"
+#include "devices/hosting/instances/instance_library.h"
+#include "devices/rewire/rewire_host.h"
+#include "engine/playback/playback_engine.h"
+#include "engine/transport/transport_controller.h"
+#include "model/copying/object_clipboard.h"
+#include "model/sequences/sequence.h"
+#include "samples/sample_block_cache.h"
+#include "storage/databases/waveform_cache.h"
+#include "storage/imagecache/project_image_cache.h"
+
+namespace {
+
+// The engine's object when it is a sequence (an arrangement or a sound).
+Sequence* EngineSequence(PlaybackEngine& engine) {
+  auto* object = const_cast<DatabaseObject*>(engine.PlayedObject());
+  if (object == nullptr) return nullptr;
+  const ObjectType type = object->GetType();
+  return type == ObjectType::Arrangement || type == ObjectType::Sound || type == ObjectType::Sequence
+             ? static_cast<Sequence*>(object)
+             : nullptr;
+}
+
+class ProgramTransportActions final : public TransportRequestActions {
+ public:
+  ProgramTransportActions(PlaybackEngine& engine, TransportController& transport)
+      : engine_(engine), transport_(transport) {}
+  void PostStop() override { engine_.PostStop(); }
+  void SetPosition(Sequence& sequence, std::int64_t ticks) override { transport_.SetPosition(&sequence, ticks); }
+  void StartPlaying(LockToken& token, Sequence& sequence) override {
+    if (!sequence.IsPlaying()) transport_.Play(token, &sequence, false);
+  }
+
+ private:
+  PlaybackEngine& engine_;
+  TransportController& transport_;
+};
+
+// Lets the GUI thread's messages through for up to the time; a bounce is
+// never cancelled from here.
+bool PumpProgramMessages(std::uint32_t milliseconds) {
+  const ULONGLONG until = GetTickCount64() + milliseconds;
+  MSG message;
+  do {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (GetTickCount64() >= until) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - GetTickCount64()), QS_ALLINPUT);
+  } while (GetTickCount64() < until);
+  return false;
+}
+
+}  // namespace
+
+void Application::MakeTransport() {
+  ProgramTransportHost::Parts parts;
+  parts.engine = playbackEngine_.get();
+  parts.tick = TickSignal();
+  parts.metronome = &metronome_;
+  parts.clipboard = clipboard_.get();
+  parts.loader = instanceLoader_.get();
+  parts.pump = &PumpProgramMessages;
+  parts.errors = [this](const std::wstring& text) { QueueMessage(text, true); };
+  transportHost_ = std::make_unique<ProgramTransportHost>(std::move(parts));
+  transport_ = std::make_unique<TransportController>(*transportHost_);
+  transport_->link = general_.linkEditAndPlayCursor;
+}
+
+void Application::OnDeviceTransportRequest() {
+  if (!instanceLibrary_) return;
+  const TransportRequest request = instanceLibrary_->TakeTransportRequest();
+  if (request.bits == 0 || !playbackEngine_ || !transport_) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  ProgramTransportActions actions(*playbackEngine_, *transport_);
+  ApplyTransportRequest(hold, request, EngineSequence(*playbackEngine_), actions);
+}
+
+void Application::OnReWireDevicesChanged() { RefreshReWireDevices(openProjects_, reWireHost_.get()); }
+
+void Application::OnDeviceSettingsChanged() {
+  if (playbackEngine_) playbackEngine_->PostReopenDevices(interfaces_);
+}
+
+void Application::SetNewProjectSettings(const NewProjectSettings& settings) {
+  newProject_.stereo = settings.stereo;
+  newProject_.surround = settings.surround;
+  if (&settings.templateFile != &newProject_.templateFile) newProject_.templateFile = settings.templateFile;
+  newProject_.plugin = settings.plugin;
+  newProject_.arrangement = settings.arrangement;
+  NewProjectSettingsChanged.Emit();
+}
+
+void Application::SetLinkEditAndPlayCursor(bool on) {
+  general_.linkEditAndPlayCursor = on;
+  if (transport_) transport_->link = on;
+}
+
+void Application::OpenImageCaches() {
+  const std::wstring& root = folders_.Path(FolderPath::kProjectRoot);
+  if (root.empty()) return;
+  if (!projectImageCache_) projectImageCache_ = std::make_unique<ProjectImageCache>();
+  if (!waveformCache_) waveformCache_ = std::make_unique<WaveformCache>();
+  OpenImageCachesIn(root, *projectImageCache_, *waveformCache_, sampleBlockCache_.get());
+}
+
+void Application::ApplyCacheFolder() { ApplyCacheFolderTo(sampleBlockCache_.get(), folders_.Path(FolderPath::kCache)); }
