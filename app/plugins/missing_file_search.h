@@ -26,6 +26,11 @@ class DeviceMap;
 // plug-in: one of its sub-plug-ins). An empty check binds nothing.
 using PluginIdentityCheck = std::function<bool(const std::wstring& path, std::int32_t uniqueId)>;
 
+// The program's check: the DLL is loaded as an unshared instance through the
+// process's instance library, asked for the stored id as its shell
+// sub-plug-in, and its unique id compared; false without a library.
+PluginIdentityCheck LoadedPluginIdentityCheck();
+
 // The mappings waiting for a file, keyed by the exact stored file name.
 using PendingPluginFiles = std::multimap<std::wstring, DeviceMap*>;
 

@@ -5,6 +5,7 @@
 
 #include "app/plugins/plugin_database.h"
 #include "app/plugins/plugin_database_importer.h"
+#include "app/plugins/missing_file_search.h"
 #include "app/plugins/plugin_device_definition.h"
 #include "core/text/utf8.h"
 #include "devices/hosting/instances/instance_library.h"
@@ -143,4 +144,11 @@ TEST_F(PluginDllDefinitionTest, TheDatabaseIsBuiltFromAScanSavedAndReloaded) {
   bool mirrored = false;
   for (; synths != nullptr; synths = DatabaseObject::FindNext(root, synths)) mirrored |= synths->GetName() == L"Synths";
   EXPECT_TRUE(mirrored);
+}
+
+TEST_F(PluginDllDefinitionTest, TheProgramsIdentityCheckLoadsTheFileAndComparesItsId) {
+  const PluginIdentityCheck check = LoadedPluginIdentityCheck();
+  EXPECT_TRUE(check(FromUtf8(SHELL_DLL), kShellSubIds[1]));
+  EXPECT_FALSE(check(FromUtf8(GAIN_DLL), kShellSubIds[1]));
+  EXPECT_TRUE(library.Instances().empty());
 }

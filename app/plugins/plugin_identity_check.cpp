@@ -1,0 +1,19 @@
+#include "app/plugins/missing_file_search.h"
+#include "devices/hosting/hosted_device.h"
+#include "devices/hosting/instances/instance_library.h"
+
+PluginIdentityCheck LoadedPluginIdentityCheck() {
+  return [](const std::wstring& path, std::int32_t uniqueId) {
+    InstanceLibrary* library = InstanceLibrary::Current();
+    if (library == nullptr) return false;
+    InstanceRequest request;
+    request.path = path;
+    request.shellId = uniqueId;
+    request.key = -1;
+    HostedDevice* instance = library->CreateUnshared(request);
+    if (instance == nullptr) return false;
+    const bool same = !instance->IsFailed() && instance->GetUniqueId() == uniqueId;
+    library->Release(instance);
+    return same;
+  };
+}
