@@ -1,19 +1,12 @@
 #include "app/plugins/plugin_database_importer.h"
 
-#include <algorithm>
-#include <cwctype>
 
+#include "core/text/text_compare.h"
 #include "model/devices/device_map.h"
 #include "model/objects/folder.h"
 #include "model/project/project.h"
 
 namespace {
-
-bool SameDatabasePath(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-           return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
-         });
-}
 
 DatabaseObject* FindDatabaseChildFolder(const DatabaseObject& parent, const std::wstring& name) {
   for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
@@ -42,7 +35,7 @@ bool PluginDatabaseImporter::AlreadyImported(const std::wstring& path) {
   for (const DatabaseObject* at = database_.FindFirst(ObjectType::DeviceMap); at != nullptr;
        at = DatabaseObject::FindNext(&database_, at)) {
     const auto& map = static_cast<const DeviceMap&>(*at);
-    if (map.GetKind() == DeviceMapKind::PluginFile && SameDatabasePath(map.GetDevicePath(), path)) return true;
+    if (map.GetKind() == DeviceMapKind::PluginFile && EqualsIgnoringCase(map.GetDevicePath(), path)) return true;
   }
   return false;
 }

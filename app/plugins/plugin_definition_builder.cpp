@@ -3,12 +3,13 @@
 #include <fmt/xchar.h>
 
 #include <algorithm>
-#include <cwctype>
+#include <cstring>
 
 #include "app/plugins/plugin_definition_contents.h"
 #include "app/plugins/plugin_device_definition.h"
 #include "app/plugins/plugin_layout_probe.h"
 #include "core/files/path_utils.h"
+#include "core/text/text_compare.h"
 #include "devices/hosting/hosted_device.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
@@ -18,16 +19,6 @@ namespace {
 
 using Io = PluginIoConfiguration;
 constexpr std::int32_t kMaxMappingNumber = 98;
-
-bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-           return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
-         });
-}
-
-bool EndsWithIgnoringCase(const std::wstring& text, const std::wstring& suffix) {
-  return text.size() >= suffix.size() && SamePathIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
-}
 
 // The product name, or the DLL's file name when that starts with it and
 // says more ("Synth Pro VST_x64.dll" for "Synth").
@@ -55,7 +46,7 @@ PluginReuse FindEarlierImport(const DatabaseObject& project, std::int32_t unique
        at = DatabaseObject::FindNext(&project, at)) {
     const auto& map = static_cast<const DeviceMap&>(*at);
     if (map.GetKind() != DeviceMapKind::PluginFile || map.GetPluginId() != uniqueId ||
-        !SamePathIgnoringCase(map.GetDevicePath(), path))
+        !EqualsIgnoringCase(map.GetDevicePath(), path))
       continue;
     if (!found) reuse.definition = map.GetDeviceDefinition();
     found = true;
