@@ -28,8 +28,10 @@ using PluginIdentityCheck = std::function<bool(const std::wstring& path, std::in
 
 // The program's check: the DLL is loaded as an unshared instance through the
 // process's instance library, asked for the stored id as its shell
-// sub-plug-in, and its unique id compared; false without a library.
-PluginIdentityCheck LoadedPluginIdentityCheck();
+// sub-plug-in, and its unique id compared; false without a library. With a
+// scan log path, the file is named in the scan log while it loads, so that a
+// plug-in that takes the program down is quarantined at the next start.
+PluginIdentityCheck LoadedPluginIdentityCheck(std::wstring scanLogPath = std::wstring());
 
 // The mappings waiting for a file, keyed by the exact stored file name.
 using PendingPluginFiles = std::multimap<std::wstring, DeviceMap*>;

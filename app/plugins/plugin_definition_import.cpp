@@ -8,6 +8,7 @@
 #include "core/files/path_utils.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/instances/instance_library.h"
+#include "devices/hosting/scan/scan_log.h"
 #include "model/devices/device_map.h"
 #include "model/objects/database_object.h"
 
@@ -91,7 +92,7 @@ std::wstring PluginImportFailureText(std::int32_t failures, std::int32_t files, 
 }
 
 void ImportPluginFiles(const std::vector<std::wstring>& paths, DatabaseObject& folder, const void* view,
-                       const std::function<void(const std::wstring&)>& report) {
+                       const std::function<void(const std::wstring&)>& report, const std::wstring& scanLogPath) {
   DatabaseObject* project = folder.GetProject();
   if (project == nullptr) return;
   std::int32_t failures = 0, x86 = 0;
@@ -102,7 +103,12 @@ void ImportPluginFiles(const std::vector<std::wstring>& paths, DatabaseObject& f
       PluginDefinitionOptions options;
       options.numberDuplicates = true;
       options.surroundVariants = ProjectHasSurroundMapping(*project);
-      if (CreatePluginDeviceDefinitions(hold, path, false, options, folder, view, nullptr) != 0) continue;
+      std::int32_t made = 0;
+      {
+        ScanLogged logged(scanLogPath, path);
+        made = CreatePluginDeviceDefinitions(hold, path, false, options, folder, view, nullptr);
+      }
+      if (made != 0) continue;
       if (failures++ == 0) firstFailed = path;
       if (IsX86Image(path)) ++x86;
     }

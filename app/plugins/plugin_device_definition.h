@@ -47,8 +47,11 @@ bool ProjectHasSurroundMapping(const DatabaseObject& project);
 
 // The "Import Plugin..." command: each file into folder, then one error
 // text for the files that failed (given to report; nothing when all loaded).
+// With a scan log path each file is named in the scan log while it loads,
+// so that one that takes the program down is quarantined at the next start.
 void ImportPluginFiles(const std::vector<std::wstring>& paths, DatabaseObject& folder, const void* view,
-                       const std::function<void(const std::wstring&)>& report);
+                       const std::function<void(const std::wstring&)>& report,
+                       const std::wstring& scanLogPath = std::wstring());
 // That error text for f failures among n files, x of them 32-bit images;
 // the file name is the first failed one's.
 std::wstring PluginImportFailureText(std::int32_t failures, std::int32_t files, std::int32_t x86,

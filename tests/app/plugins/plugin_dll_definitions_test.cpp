@@ -1,7 +1,12 @@
 // Definitions and the database from the test plug-in DLLs, loaded for real.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "app/plugins/plugin_database.h"
 #include "app/plugins/plugin_database_importer.h"
@@ -10,6 +15,7 @@
 #include "core/text/utf8.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/scan/plugin_folder_scan.h"
+#include "devices/hosting/scan/scan_log.h"
 #include "devices/hosting/vst_host.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
@@ -151,4 +157,39 @@ TEST_F(PluginDllDefinitionTest, TheProgramsIdentityCheckLoadsTheFileAndComparesI
   EXPECT_TRUE(check(FromUtf8(SHELL_DLL), kShellSubIds[1]));
   EXPECT_FALSE(check(FromUtf8(GAIN_DLL), kShellSubIds[1]));
   EXPECT_TRUE(library.Instances().empty());
+}
+
+namespace {
+
+// The test plug-ins' entry points wait this long while it is set.
+void SetPluginLoadDelayForTest(const char* milliseconds) {
+#ifdef _WIN32
+  _putenv_s(kLoadDelayVariable, milliseconds);
+#else
+  setenv(kLoadDelayVariable, milliseconds, 1);
+#endif
+}
+
+}  // namespace
+
+TEST_F(PluginDllDefinitionTest, AnImportedFileIsNamedInTheScanLogWhileItLoads) {
+  TempFolder temp;
+  const std::wstring log = temp.Path(L"scan.log");
+  std::optional<std::wstring> named;
+  std::atomic<bool> done{false};
+  std::thread watcher([&] {
+    while (!done && !named) {
+      named = ReadScanLog(log);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  SetPluginLoadDelayForTest("300");
+  ImportPluginFiles({FromUtf8(GAIN_DLL)}, devices, nullptr, nullptr, log);
+  SetPluginLoadDelayForTest("0");
+  done = true;
+  watcher.join();
+  ASSERT_TRUE(named.has_value());
+  EXPECT_EQ(*named, FromUtf8(GAIN_DLL));
+  EXPECT_FALSE(ReadScanLog(log).has_value());  // gone once the file loaded
+  EXPECT_FALSE(DllTestNames(devices, ObjectType::DeviceDefinition).empty());
 }
