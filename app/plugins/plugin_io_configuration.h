@@ -7,15 +7,16 @@
 #include <array>
 #include <cstdint>
 
+#include "devices/audio/channel_layout_names.h"
 #include "engine/streams/channel_layout.h"
 
 struct PluginIoConfiguration {
   static constexpr ChannelLayout kNone = 0;
-  static constexpr ChannelLayout kMono = 0x1000000;
-  static constexpr ChannelLayout kStereo = 0x2000003;
-  static constexpr ChannelLayout k50 = 0x5000037;
-  static constexpr ChannelLayout k51 = 0x600003f;
-  static constexpr ChannelLayout k71 = 0x80000ff;
+  static constexpr ChannelLayout kMono = channel_layout::kMono;
+  static constexpr ChannelLayout kStereo = channel_layout::kStereo;
+  static constexpr ChannelLayout k50 = channel_layout::kSurround50;
+  static constexpr ChannelLayout k51 = channel_layout::kSurround51;
+  static constexpr ChannelLayout k71 = channel_layout::kSurround71;
   static constexpr std::size_t kCount = 21;
 
   bool surround;

@@ -92,6 +92,21 @@ class FakePluginDevice : public HostedDevice {
   std::vector<std::wstring> parameters;
 };
 
+// The names of parent's children of one type, in order.
+inline std::vector<std::wstring> ChildNamesOfType(const DatabaseObject& parent, ObjectType type) {
+  std::vector<std::wstring> names;
+  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
+    if (c->GetType() == type) names.push_back(c->GetName());
+  return names;
+}
+
+// The first child of parent with that name, or null.
+inline DatabaseObject* ChildNamed(const DatabaseObject& parent, const std::wstring& name) {
+  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
+    if (c->GetName() == name) return c;
+  return nullptr;
+}
+
 // An exclusive hold of the project lock with the program's texts in place.
 class PluginModelTest : public ModelTest {
  protected:

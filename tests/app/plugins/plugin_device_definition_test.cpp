@@ -17,18 +17,6 @@ using Io = PluginIoConfiguration;
 
 namespace {
 
-std::vector<std::wstring> DefinitionTestNames(const DatabaseObject& parent, ObjectType type) {
-  std::vector<std::wstring> names;
-  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
-    if (c->GetType() == type) names.push_back(c->GetName());
-  return names;
-}
-
-DatabaseObject* DefinitionTestChild(const DatabaseObject& parent, const std::wstring& name) {
-  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
-    if (c->GetName() == name) return c;
-  return nullptr;
-}
 
 class PluginDefinitionTest : public tarvik_test::PluginModelTest {
  protected:
@@ -39,7 +27,7 @@ class PluginDefinitionTest : public tarvik_test::PluginModelTest {
     return BuildPluginDeviceDefinition(token, device, device.GetUniqueId(), options, folder, &view);
   }
   const DeviceMap& Map(const DatabaseObject& parent, const std::wstring& name) {
-    const DatabaseObject* map = DefinitionTestChild(parent, name);
+    const DatabaseObject* map = tarvik_test::ChildNamed(parent, name);
     EXPECT_NE(map, nullptr) << name;
     return static_cast<const DeviceMap&>(*map);
   }
@@ -55,8 +43,8 @@ TEST_F(PluginDefinitionTest, StereoEffectGetsProductAndProductMono) {
   FakePluginDevice device(2, 2);
   device.accepts = [](ChannelLayout, ChannelLayout) { return true; };
   ASSERT_TRUE(Build(device));
-  EXPECT_EQ(DefinitionTestNames(folder, ObjectType::DeviceDefinition), (std::vector<std::wstring>{L"Vendor - Product"}));
-  EXPECT_EQ(DefinitionTestNames(folder, ObjectType::DeviceMap), (std::vector<std::wstring>{L"Product | Mono", L"Product"}));
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(folder, ObjectType::DeviceDefinition), (std::vector<std::wstring>{L"Vendor - Product"}));
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(folder, ObjectType::DeviceMap), (std::vector<std::wstring>{L"Product | Mono", L"Product"}));
   // Mono and Mono In are tested (the stereo pair is a natural fit); Mono Out
   // has more input than output channels and is never tested.
   using Test = std::pair<ChannelLayout, ChannelLayout>;
@@ -71,14 +59,14 @@ TEST_F(PluginDefinitionTest, StereoEffectGetsProductAndProductMono) {
   EXPECT_EQ(stereo.GetOutputLayout(), Io::kStereo);
   EXPECT_TRUE(stereo.IsSelected(&view));
   EXPECT_EQ(stereo.GetDeviceDefinition(), folder.GetFirstChild());
-  EXPECT_EQ(DefinitionTestChild(folder, L"Product #1"), nullptr);
+  EXPECT_EQ(tarvik_test::ChildNamed(folder, L"Product #1"), nullptr);
 }
 
 TEST_F(PluginDefinitionTest, MonoInstrumentGetsProductMono) {
   FakePluginDevice device(0, 1);
   device.Instrument();
   ASSERT_TRUE(Build(device));
-  EXPECT_EQ(DefinitionTestNames(folder, ObjectType::DeviceMap), (std::vector<std::wstring>{L"Product | Mono"}));
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(folder, ObjectType::DeviceMap), (std::vector<std::wstring>{L"Product | Mono"}));
   const DeviceMap& mono = Map(folder, L"Product | Mono");
   EXPECT_EQ(mono.GetInputLayout(), Io::kMono);
   EXPECT_EQ(mono.GetOutputLayout(), Io::kNone);
@@ -89,12 +77,12 @@ TEST_F(PluginDefinitionTest, SixteenChannelInstrumentGetsAFolderWithAMappingPerC
   FakePluginDevice device(0, 2);
   device.Instrument(16);
   ASSERT_TRUE(Build(device));
-  EXPECT_EQ(DefinitionTestNames(folder, ObjectType::DeviceMap), (std::vector<std::wstring>{L"Product"}));
-  const DatabaseObject* numbered = DefinitionTestChild(folder, L"Product #1");
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(folder, ObjectType::DeviceMap), (std::vector<std::wstring>{L"Product"}));
+  const DatabaseObject* numbered = tarvik_test::ChildNamed(folder, L"Product #1");
   ASSERT_NE(numbered, nullptr);
   std::vector<std::wstring> expected{L"Product #1"};
   for (int c = 1; c <= 16; ++c) expected.push_back(L"Product #1 MIDI " + std::wstring(c < 10 ? L"0" : L"") + std::to_wstring(c));
-  EXPECT_EQ(DefinitionTestNames(*numbered, ObjectType::DeviceMap), expected);
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(*numbered, ObjectType::DeviceMap), expected);
   const DeviceMap& channel3 = Map(*numbered, L"Product #1 MIDI 03");
   EXPECT_TRUE(channel3.FiltersOnChannel());
   EXPECT_EQ(channel3.GetInputChannel(), 2);
@@ -116,8 +104,8 @@ TEST_F(PluginDefinitionTest, SecondImportReusesTheDefinitionAndNumbersTheFolder)
   device.Instrument(16);
   ASSERT_TRUE(Build(device, false, true));
   ASSERT_TRUE(Build(device, false, true));
-  EXPECT_EQ(DefinitionTestNames(folder, ObjectType::DeviceDefinition).size(), 1u);
-  const DatabaseObject* second = DefinitionTestChild(folder, L"Product #2");
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(folder, ObjectType::DeviceDefinition).size(), 1u);
+  const DatabaseObject* second = tarvik_test::ChildNamed(folder, L"Product #2");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(Map(*second, L"Product #2 MIDI 16").GetIndex(), 1);
   for (DatabaseObject* c = folder.GetFirstChild(); c != nullptr; c = c->NextSibling())
@@ -144,9 +132,9 @@ TEST_F(PluginDefinitionTest, ProductNameFromALongerFileName) {
     device.Instrument().Names(L"", c.product, c.path);
     PluginDefinitionOptions options;
     ASSERT_TRUE(BuildPluginDeviceDefinition(token, device, 1, options, *own->GetDevicesFolder(token), nullptr));
-    EXPECT_EQ(DefinitionTestNames(*own->GetDevicesFolder(token), ObjectType::DeviceMap),
+    EXPECT_EQ(tarvik_test::ChildNamesOfType(*own->GetDevicesFolder(token), ObjectType::DeviceMap),
               std::vector<std::wstring>{c.mapping});
-    EXPECT_EQ(DefinitionTestNames(*own->GetDevicesFolder(token), ObjectType::DeviceDefinition),
+    EXPECT_EQ(tarvik_test::ChildNamesOfType(*own->GetDevicesFolder(token), ObjectType::DeviceDefinition),
               std::vector<std::wstring>{c.mapping});
   }
 }
@@ -154,7 +142,7 @@ TEST_F(PluginDefinitionTest, ProductNameFromALongerFileName) {
 TEST_F(PluginDefinitionTest, SideChainGetsMainAndSideInputMappings) {
   FakePluginDevice device(4, 2);
   ASSERT_TRUE(Build(device));
-  const DatabaseObject* numbered = DefinitionTestChild(folder, L"Product #1");
+  const DatabaseObject* numbered = tarvik_test::ChildNamed(folder, L"Product #1");
   ASSERT_NE(numbered, nullptr);
   const DeviceMap& side = Map(*numbered, L"Product #1 Side In");
   EXPECT_EQ(side.GetOutputLayout(), Io::kStereo);
@@ -170,17 +158,17 @@ TEST_F(PluginDefinitionTest, PinModeNamesEachPin) {
   device.Instrument();
   device.monoOutputs = {2, 3};
   ASSERT_TRUE(Build(device));
-  const DatabaseObject* numbered = DefinitionTestChild(folder, L"Product #1");
+  const DatabaseObject* numbered = tarvik_test::ChildNamed(folder, L"Product #1");
   ASSERT_NE(numbered, nullptr);
   // The table mapping without input whose output equals the first pin's
   // (stereo) is left out of the folder.
   std::vector<std::wstring> expected{L"Product #1 Out 1+2", L"Product #1 Out 3", L"Product #1 Out 4",
                                      L"Product #1 Out 5+6"};
-  std::vector<std::wstring> names = DefinitionTestNames(*numbered, ObjectType::DeviceMap);
+  std::vector<std::wstring> names = tarvik_test::ChildNamesOfType(*numbered, ObjectType::DeviceMap);
   names.resize(4);
   EXPECT_EQ(names, expected);
   EXPECT_EQ(Map(*numbered, L"Product #1 Out 5+6").GetFirstInputChannel(), 4);
-  EXPECT_EQ(DefinitionTestNames(folder, ObjectType::DeviceMap), (std::vector<std::wstring>{L"Product"}));
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(folder, ObjectType::DeviceMap), (std::vector<std::wstring>{L"Product"}));
 }
 
 TEST_F(PluginDefinitionTest, DefinitionHoldsProgramsAndNamedParameters) {
@@ -192,11 +180,11 @@ TEST_F(PluginDefinitionTest, DefinitionHoldsProgramsAndNamedParameters) {
   const DatabaseObject& bank = *definition.GetLibraryFolder(token)->GetFirstChild();
   EXPECT_EQ(bank.GetName(), L"Local Bank");
   EXPECT_EQ(static_cast<const Preset&>(bank).GetKind(), preset_kind::kLocalBank);
-  EXPECT_EQ(DefinitionTestNames(bank, ObjectType::Preset),
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(bank, ObjectType::Preset),
             (std::vector<std::wstring>{L"Program 1", L"Program 2", L"Program 3"}));
-  const DatabaseObject* parameters = DefinitionTestChild(definition, L"VST Parameters");
+  const DatabaseObject* parameters = tarvik_test::ChildNamed(definition, L"VST Parameters");
   ASSERT_NE(parameters, nullptr);
-  EXPECT_EQ(DefinitionTestNames(*parameters, ObjectType::Parameter), (std::vector<std::wstring>{L"Gain", L"Tone"}));
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(*parameters, ObjectType::Parameter), (std::vector<std::wstring>{L"Gain", L"Tone"}));
   const auto& tone = static_cast<const Parameter&>(*parameters->GetLastChild());
   EXPECT_EQ(tone.GetPluginParameterIndex(), 2);
   EXPECT_TRUE(tone.IsPluginParameter());
@@ -231,7 +219,7 @@ TEST_F(PluginDefinitionTest, SurroundEffectTestsOnlyWideEntriesAndKeepsTheAccept
   device.accepts = [](ChannelLayout in, ChannelLayout out) { return in == Io::k51 && out == Io::k51; };
   ASSERT_TRUE(Build(device, true));
   for (const auto& [in, out] : device.tested) EXPECT_TRUE(LayoutChannels(in) > 2 || LayoutChannels(out) > 2);
-  EXPECT_EQ(DefinitionTestNames(folder, ObjectType::DeviceMap), (std::vector<std::wstring>{L"Product | 5.1"}));
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(folder, ObjectType::DeviceMap), (std::vector<std::wstring>{L"Product | 5.1"}));
 }
 
 TEST_F(PluginDefinitionTest, FolderOutsideAProjectGetsNothing) {

@@ -32,18 +32,6 @@ using tarvik_test::TempFolder;
 
 namespace {
 
-std::vector<std::wstring> DllTestNames(const DatabaseObject& parent, ObjectType type) {
-  std::vector<std::wstring> names;
-  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
-    if (c->GetType() == type) names.push_back(c->GetName());
-  return names;
-}
-
-const DatabaseObject* DllTestChild(const DatabaseObject& parent, const std::wstring& name) {
-  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
-    if (c->GetName() == name) return c;
-  return nullptr;
-}
 
 class PluginDllDefinitionTest : public tarvik_test::PluginModelTest {
  protected:
@@ -64,22 +52,22 @@ class PluginDllDefinitionTest : public tarvik_test::PluginModelTest {
 
 TEST_F(PluginDllDefinitionTest, StereoEffectGetsVendorProductAndTheStereoMapping) {
   EXPECT_EQ(Import(GAIN_DLL), 1);
-  EXPECT_EQ(DllTestNames(devices, ObjectType::DeviceDefinition), std::vector<std::wstring>{L"Tester - Test Effect"});
-  const std::vector<std::wstring> maps = DllTestNames(devices, ObjectType::DeviceMap);
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(devices, ObjectType::DeviceDefinition), std::vector<std::wstring>{L"Tester - Test Effect"});
+  const std::vector<std::wstring> maps = tarvik_test::ChildNamesOfType(devices, ObjectType::DeviceMap);
   EXPECT_NE(std::find(maps.begin(), maps.end(), L"Test Effect"), maps.end());
   EXPECT_TRUE(library.Instances().empty());
 }
 
 TEST_F(PluginDllDefinitionTest, MonoInstrumentGetsProductMono) {
   EXPECT_EQ(Import(MONO_SYNTH_DLL), 1);
-  EXPECT_EQ(DllTestNames(devices, ObjectType::DeviceMap), std::vector<std::wstring>{L"Test Effect | Mono"});
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(devices, ObjectType::DeviceMap), std::vector<std::wstring>{L"Test Effect | Mono"});
 }
 
 TEST_F(PluginDllDefinitionTest, SixteenChannelInstrumentGetsItsChannelMappings) {
   EXPECT_EQ(Import(MIDI_DLL), 1);
-  const DatabaseObject* folder = DllTestChild(devices, L"Test Synth #1");
+  const DatabaseObject* folder = tarvik_test::ChildNamed(devices, L"Test Synth #1");
   ASSERT_NE(folder, nullptr);
-  const std::vector<std::wstring> maps = DllTestNames(*folder, ObjectType::DeviceMap);
+  const std::vector<std::wstring> maps = tarvik_test::ChildNamesOfType(*folder, ObjectType::DeviceMap);
   ASSERT_GE(maps.size(), 16u);
   EXPECT_EQ(maps[maps.size() - 16], L"Test Synth #1 MIDI 01");
   EXPECT_EQ(maps.back(), L"Test Synth #1 MIDI 16");
@@ -89,7 +77,7 @@ TEST_F(PluginDllDefinitionTest, ShellGivesADefinitionPerSubPlugin) {
   bool failed = true;
   EXPECT_EQ(Import(SHELL_DLL, &failed), 3);
   EXPECT_FALSE(failed);
-  EXPECT_EQ(DllTestNames(devices, ObjectType::DeviceDefinition).size(), 3u);
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(devices, ObjectType::DeviceDefinition).size(), 3u);
   std::vector<std::int32_t> ids;
   for (DatabaseObject* c = devices.GetFirstChild(); c != nullptr; c = c->NextSibling())
     if (c->GetType() == ObjectType::DeviceMap) ids.push_back(static_cast<DeviceMap*>(c)->GetPluginId());
@@ -102,7 +90,7 @@ TEST_F(PluginDllDefinitionTest, ManyProgramsGoIntoTwoBanks) {
   EXPECT_EQ(Import(MANY_PROGRAMS_DLL), 1);
   auto& definition = static_cast<DeviceDefinition&>(*devices.GetFirstChild());
   const DatabaseObject& bank = *definition.GetLibraryFolder(token)->GetFirstChild();
-  EXPECT_EQ(DllTestNames(bank, ObjectType::Folder), (std::vector<std::wstring>{L"Bank A", L"Bank B"}));
+  EXPECT_EQ(tarvik_test::ChildNamesOfType(bank, ObjectType::Folder), (std::vector<std::wstring>{L"Bank A", L"Bank B"}));
   EXPECT_EQ(bank.GetLastChild()->GetChildCount(), 1);
 }
 
@@ -191,5 +179,5 @@ TEST_F(PluginDllDefinitionTest, AnImportedFileIsNamedInTheScanLogWhileItLoads) {
   ASSERT_TRUE(named.has_value());
   EXPECT_EQ(*named, FromUtf8(GAIN_DLL));
   EXPECT_FALSE(ReadScanLog(log).has_value());  // gone once the file loaded
-  EXPECT_FALSE(DllTestNames(devices, ObjectType::DeviceDefinition).empty());
+  EXPECT_FALSE(tarvik_test::ChildNamesOfType(devices, ObjectType::DeviceDefinition).empty());
 }
