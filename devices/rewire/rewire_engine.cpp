@@ -87,7 +87,14 @@ ReWireResult ReWireEngine::Close() {
 }
 
 std::wstring DefaultReWireEnginePath() {
+#ifdef _WIN32
+  // The wide form: the narrow one is in the system's code page, not UTF-8.
+  const wchar_t* common = _wgetenv(L"CommonProgramFiles");
+  if (common == nullptr || *common == 0) return std::wstring();
+  return std::wstring(common) + L"\\ReWire\\ReWire.dll";
+#else
   const char* common = std::getenv("CommonProgramFiles");
   if (common == nullptr || *common == 0) return std::wstring();
   return FromUtf8(common) + L"\\ReWire\\ReWire.dll";
+#endif
 }

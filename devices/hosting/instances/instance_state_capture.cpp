@@ -12,9 +12,12 @@
 #include "devices/hosting/instances/instance_loader.h"
 #include "devices/hosting/instances/plugin_state_compare.h"
 #include "devices/hosting/state/plugin_state.h"
+#include "devices/rewire/rewire_controller_name.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_definition.h"
+#include "model/devices/device_map.h"
 #include "model/devices/device_object_casts.h"
+#include "model/devices/parameter.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -105,7 +108,15 @@ std::wstring InstanceLoader::GetObjectDisplayName(LockToken& token, Track& track
       if (!name.empty()) return name;
     }
   }
-  // Controller names come from ReWire devices, which the program does not
-  // host yet; every other object shows its own name.
+  // A controller of a ReWire device shows the name the device publishes.
+  if (const Parameter* parameter = AsParameter(object);
+      parameter != nullptr && parameter->GetKind() == parameter_kind::kControlChange) {
+    const Track* device = track.FindDeviceTrack();
+    const DeviceMap* map = device != nullptr ? AsDeviceMap(device->GetDeviceMap()) : nullptr;
+    if (map != nullptr && map->GetKind() == DeviceMapKind::ReWire) {
+      std::wstring name = ReWireControllerDisplayName(*map, FindInstance(token, *device), parameter->GetControllerNumber());
+      if (!name.empty()) return name;
+    }
+  }
   return object->GetName();
 }

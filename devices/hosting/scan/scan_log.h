@@ -15,6 +15,23 @@ inline constexpr std::size_t kMaxScanLogBytes = 1040;
 // when all of that succeeded.
 bool WriteScanLog(const std::wstring& logPath, const std::wstring& pluginPath);
 void DeleteScanLog(const std::wstring& logPath);
+// The log around one load outside a scan: written when made (with a log
+// path), deleted when it goes; nothing without a log path.
+class ScanLogged {
+ public:
+  ScanLogged(const std::wstring& logPath, const std::wstring& pluginPath)
+      : logPath_(logPath), written_(!logPath.empty() && WriteScanLog(logPath, pluginPath)) {}
+  ~ScanLogged() {
+    if (written_) DeleteScanLog(logPath_);
+  }
+  ScanLogged(const ScanLogged&) = delete;
+  ScanLogged& operator=(const ScanLogged&) = delete;
+
+ private:
+  std::wstring logPath_;
+  bool written_;
+};
+
 // The path a log's bytes (after the byte-order mark) name; nothing for an
 // empty or over-long log.
 std::optional<std::wstring> ParseScanLog(std::string_view text);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr TestPluginKind kKind = static_cast<TestPluginKind>(TEST_PLUGIN_KIND);
 constexpr VstInt32 kParameters = 4;
-constexpr VstInt32 kPrograms = 3;
+constexpr VstInt32 kPrograms = kKind == kTestManyPrograms ? kManyPrograms : 3;
 constexpr std::size_t kLongText = 600;
 #ifndef TEST_PLUGIN_VENDOR
 #define TEST_PLUGIN_VENDOR "Tester"
@@ -40,7 +40,15 @@ struct TestPlugin {
     VstEvent* events[1];
   } echoList{};
   float pendingNotes = 0.0f;
+  std::int32_t shellCursor = 0;  // the next sub-plug-in a shell names
 };
+
+// The plug-in id the host asks a shell's entry point for; 0 for the shell.
+std::int32_t CurrentShellRequest(audioMasterCallback host) {
+  return kKind == kTestShell ? static_cast<std::int32_t>(host(nullptr, audioMasterCurrentId, 0, 0, nullptr, 0.0f)) : 0;
+}
+
+bool IsSynthKind() { return kKind == kTestMidi || kKind == kTestMonoSynth; }
 
 TestPlugin* Self(AEffect* effect) { return static_cast<TestPlugin*>(effect->object); }
 
@@ -182,7 +190,12 @@ VstIntPtr VSTCALLBACK Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 inde
     case effGetVstVersion:
       return 2400;
     case effGetPlugCategory:
-      return kKind == kTestMidi ? kPlugCategSynth : kPlugCategEffect;
+      if (kKind == kTestShell && effect->uniqueID == VstFourCharCode('S', 'h', 'e', 'l')) return kPlugCategShell;
+      return IsSynthKind() ? kPlugCategSynth : kPlugCategEffect;
+    case effShellGetNextPlugin:
+      if (kKind != kTestShell || plugin.shellCursor >= 3) return 0;
+      CopyText(ptr, "Sub");
+      return kShellSubIds[plugin.shellCursor++];
     case effCanDo:
       if (kKind == kTestMidi && std::strcmp(static_cast<const char*>(ptr), kPlugCanDoReceiveVstMidiEvent) == 0)
         return 1;
@@ -279,13 +292,17 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTCALLBACK VSTPlugin
   effect.processReplacing = &ProcessReplacing;
   effect.numPrograms = kPrograms;
   effect.numParams = kParameters;
-  effect.numInputs = kKind == kTestMidi ? 0 : 2;
-  effect.numOutputs = 2;
-  effect.flags = effFlagsCanReplacing | (kKind == kTestMidi ? effFlagsIsSynth : 0) |
+  effect.numInputs = IsSynthKind() ? 0 : 2;
+  effect.numOutputs = kKind == kTestMonoSynth ? 1 : 2;
+  effect.flags = effFlagsCanReplacing | (IsSynthKind() ? effFlagsIsSynth : 0) |
                  (kKind == kTestLargeChunk ? effFlagsProgramChunks : 0) | (kKind == kTestEditor ? effFlagsHasEditor : 0);
   effect.initialDelay = kKind == kTestLatency ? 64 : 0;
   effect.object = plugin;
   effect.uniqueID = VstFourCharCode('T', 's', 't', static_cast<char>('0' + kKind));
+  if (kKind == kTestShell) {
+    const std::int32_t wanted = CurrentShellRequest(host);
+    effect.uniqueID = wanted != 0 ? wanted : VstFourCharCode('S', 'h', 'e', 'l');
+  }
   effect.version = 1;
   for (auto& program : plugin->values) program[0] = 0.5f;
   if (kKind == kTestWrongMagic) {

@@ -20,7 +20,13 @@ enum TestPluginKind : std::int32_t {
   kTestEditor = 7,       // an editor of kEditorWidth × kEditorHeight (a child window it leaves behind when closed)
   kTestExitsInEntry = 8,     // its entry point ends the process (exit code 3)
   kTestCrashesInEntry = 9,   // its entry point faults
+  kTestShell = 10,           // a shell of three two-in, two-out effects (kShellSubIds)
+  kTestMonoSynth = 11,       // a synth with no inputs and one output
+  kTestManyPrograms = 12,    // kTestGain with kManyPrograms programs
 };
+
+constexpr std::int32_t kShellSubIds[3] = {0x53756231, 0x53756232, 0x53756233};  // 'Sub1' 'Sub2' 'Sub3'
+constexpr std::int32_t kManyPrograms = 129;
 
 constexpr std::int32_t kEditorWidth = 320;
 constexpr std::int32_t kEditorHeight = 200;

@@ -1,0 +1,21 @@
+#include "app/plugins/missing_file_search.h"
+#include "devices/hosting/hosted_device.h"
+#include "devices/hosting/instances/instance_library.h"
+#include "devices/hosting/scan/scan_log.h"
+
+PluginIdentityCheck LoadedPluginIdentityCheck(std::wstring scanLogPath) {
+  return [log = std::move(scanLogPath)](const std::wstring& path, std::int32_t uniqueId) {
+    InstanceLibrary* library = InstanceLibrary::Current();
+    if (library == nullptr) return false;
+    InstanceRequest request;
+    request.path = path;
+    request.shellId = uniqueId;
+    request.key = -1;
+    ScanLogged logged(log, path);
+    HostedDevice* instance = library->CreateUnshared(request);
+    if (instance == nullptr) return false;
+    const bool same = !instance->IsFailed() && instance->GetUniqueId() == uniqueId;
+    library->Release(instance);
+    return same;
+  };
+}

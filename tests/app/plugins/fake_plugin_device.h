@@ -1,0 +1,127 @@
+#pragma once
+// A hosted device that answers like a plug-in instance of a chosen shape:
+// pins, MIDI channels, category flags, programs, MIDI programs and
+// parameters, and which channel layouts it takes (every test recorded).
+
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/catalogue/text_catalogue.h"
+#include "devices/hosting/hosted_device.h"
+#include "model/objects/model_signals.h"
+#include "tests/support/model_fixtures.h"
+
+namespace tarvik_test {
+
+struct FakeMidiProgram {
+  std::wstring name;
+  std::int32_t category = -1;
+  std::int32_t msb = -1;
+  std::int32_t lsb = -1;
+  std::int32_t program = 0;
+};
+
+class FakePluginDevice : public HostedDevice {
+ public:
+  FakePluginDevice(std::int32_t ins, std::int32_t outs) : HostedDevice(kHostedVstPlugin) {
+    inputCount_ = ins;
+    outputCount_ = outs;
+    vendorName_ = L"Vendor";
+    productName_ = L"Product";
+    path_ = L"C:\\Plugins\\Product.dll";
+  }
+  void Process(const AudioBlock&) override {}
+
+  FakePluginDevice& Instrument(std::int32_t midiChannels = 0) {
+    wantsMidi_ = true;
+    midiInputChannels_ = midiChannels;
+    return *this;
+  }
+  FakePluginDevice& SurroundEffect() {
+    surround_ = true;
+    return *this;
+  }
+  FakePluginDevice& Names(std::wstring vendor, std::wstring product, std::wstring path) {
+    vendorName_ = std::move(vendor);
+    productName_ = std::move(product);
+    path_ = std::move(path);
+    return *this;
+  }
+
+  std::int32_t GetUniqueId() override { return uniqueId; }
+  bool IsInputMono(std::int32_t pin) override { return monoInputs.count(pin) != 0; }
+  bool IsOutputMono(std::int32_t pin) override { return monoOutputs.count(pin) != 0; }
+  bool SetChannelLayouts(ChannelLayout input, ChannelLayout output) override {
+    tested.emplace_back(input, output);
+    return accepts && accepts(input, output);
+  }
+  void SetResumed(bool on) override { resumed = on; }
+
+  std::int32_t GetProgramCount() override { return std::int32_t(programs.size()); }
+  std::wstring GetProgramNameAt(std::int32_t index) override { return programs.at(std::size_t(index)); }
+  std::int32_t GetMidiProgramCategoryCount() override { return std::int32_t(categories.size()); }
+  std::int32_t GetMidiProgramCount() override { return std::int32_t(midiPrograms.size()); }
+  void GetMidiProgramCategory(std::int32_t index, std::wstring& name, std::int32_t& parent) override {
+    name = categories.at(std::size_t(index));
+    parent = -1;
+  }
+  void GetMidiProgramName(std::int32_t index, std::wstring& name, std::int32_t& category, std::int32_t& msb,
+                          std::int32_t& lsb, std::int32_t& program) override {
+    const FakeMidiProgram& p = midiPrograms.at(std::size_t(index));
+    name = p.name;
+    category = p.category;
+    msb = p.msb;
+    lsb = p.lsb;
+    program = p.program;
+  }
+  std::int32_t GetParameterCount() override { return std::int32_t(parameters.size()); }
+  void GetParameterName(std::int32_t index, std::wstring& name) override { name = parameters.at(std::size_t(index)); }
+
+  std::int32_t uniqueId = 0x50726f64;
+  std::set<std::int32_t> monoInputs;
+  std::set<std::int32_t> monoOutputs;
+  std::function<bool(ChannelLayout, ChannelLayout)> accepts;
+  std::vector<std::pair<ChannelLayout, ChannelLayout>> tested;
+  bool resumed = true;
+  std::vector<std::wstring> programs;
+  std::vector<std::wstring> categories;
+  std::vector<FakeMidiProgram> midiPrograms;
+  std::vector<std::wstring> parameters;
+};
+
+// The names of parent's children of one type, in order.
+inline std::vector<std::wstring> ChildNamesOfType(const DatabaseObject& parent, ObjectType type) {
+  std::vector<std::wstring> names;
+  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
+    if (c->GetType() == type) names.push_back(c->GetName());
+  return names;
+}
+
+// The first child of parent with that name, or null.
+inline DatabaseObject* ChildNamed(const DatabaseObject& parent, const std::wstring& name) {
+  for (DatabaseObject* c = parent.GetFirstChild(); c != nullptr; c = c->NextSibling())
+    if (c->GetName() == name) return c;
+  return nullptr;
+}
+
+// An exclusive hold of the project lock with the program's texts in place.
+class PluginModelTest : public ModelTest {
+ protected:
+  PluginModelTest() {
+    ModelSignals::Create();
+    catalogue_.LoadDefaults();
+    SetTextCatalogue(&catalogue_);
+  }
+  ~PluginModelTest() override {
+    SetTextCatalogue(nullptr);
+    ModelSignals::Destroy();
+  }
+
+ private:
+  TextCatalogue catalogue_;
+};
+
+}  // namespace tarvik_test
