@@ -5,8 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "app/appearance/control_images.h"
 #include "app/appearance/texture_dye.h"
 #include "gui/controls/color_arithmetic.h"
+#include "tests/support/solid_bmp_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -75,33 +74,6 @@ TEST(TextureDye, PixelsKeepTheirDistanceFromTheMeanLightness) {
   EXPECT_EQ(ThemedPixelAt(dyed, 0, 0), (Rgba{RedOf(expected), GreenOf(expected), BlueOf(expected), 255}));
 }
 
-// A 24-bit BMP file of one colour.
-void WriteThemedBmp(const std::wstring& path, int side, std::uint8_t grey) {
-  const int rowBytes = (side * 3 + 3) / 4 * 4;
-  const std::uint32_t imageBytes = static_cast<std::uint32_t>(rowBytes * side);
-  std::vector<std::uint8_t> bytes(54 + imageBytes, grey);
-  auto put32 = [&](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  };
-  auto put16 = [&](std::size_t at, std::uint16_t v) {
-    bytes[at] = static_cast<std::uint8_t>(v);
-    bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(2, static_cast<std::uint32_t>(bytes.size()));
-  put32(6, 0);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<std::uint32_t>(side));
-  put32(22, static_cast<std::uint32_t>(side));
-  put16(26, 1);
-  put16(28, 24);
-  for (std::size_t at = 30; at < 54; ++at) bytes[at] = 0;
-  std::ofstream out(std::filesystem::path(path), std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 Rgba FirstTexturePixel(Bitmap& bitmap) {
   const std::uint8_t* p = bitmap.GetRows()[0];
   return {p[2], p[1], p[0], bitmap.bitsPerPixel == 32 ? p[3] : 255};
@@ -110,7 +82,7 @@ Rgba FirstTexturePixel(Bitmap& bitmap) {
 TEST(BackgroundTexture, TextureFileDyedOnlyWhenAskedAndAgainFromItsSource) {
   tarvik_test::TempFolder folder;
   const std::wstring file = folder.Path(L"texture.bmp");
-  WriteThemedBmp(file, 40, 90);
+  tarvik_test::WriteSolidBmpFile(file, 40, 90);
 
   BackgroundImages undyed;
   undyed.RebuildTexture(file, false, MakeColor(200, 40, 40));
@@ -130,12 +102,30 @@ TEST(BackgroundTexture, TextureFileDyedOnlyWhenAskedAndAgainFromItsSource) {
   EXPECT_EQ(FirstTexturePixel(dyed.Texture()), (Rgba{RedOf(expected), GreenOf(expected), BlueOf(expected), 255}));
 }
 
+TEST(BackgroundTexture, ATextureFileUnder32PixelsGivesWayToTheBuiltInTextureDyed) {
+  tarvik_test::TempFolder folder;
+  const std::wstring file = folder.Path(L"small.bmp");
+  tarvik_test::WriteSolidBmpFile(file, 16, 90);
+  const ColorValue color = MakeColor(40, 200, 40);
+  BackgroundImages small;
+  small.RebuildTexture(file, false, color);
+  EXPECT_TRUE(small.TextureDyed());
+  BackgroundImages builtIn;
+  builtIn.RebuildTexture(L"", false, color);
+  EXPECT_TRUE(builtIn.TextureDyed());
+  ASSERT_EQ(small.Texture().Size(), builtIn.Texture().Size());
+  EXPECT_NE(small.Texture().width, 16);
+  if (!builtIn.Texture().IsEmpty()) {
+    EXPECT_EQ(FirstTexturePixel(small.Texture()), FirstTexturePixel(builtIn.Texture()));
+  }
+}
+
 TEST(BackgroundWallpaper, PicturesUnder32PixelsAreNoWallpaper) {
   tarvik_test::TempFolder folder;
   const std::wstring small = folder.Path(L"small.bmp");
   const std::wstring large = folder.Path(L"large.bmp");
-  WriteThemedBmp(small, 31, 10);
-  WriteThemedBmp(large, 32, 10);
+  tarvik_test::WriteSolidBmpFile(small, 31, 10);
+  tarvik_test::WriteSolidBmpFile(large, 32, 10);
   BackgroundImages images;
   images.LoadWallpaper(large);
   EXPECT_EQ(images.Wallpaper().width, 32);
