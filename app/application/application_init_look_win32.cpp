@@ -23,13 +23,6 @@ namespace {
 
 constexpr Rect kDialogTypePlacement{100, 100, 0, 0};
 
-// The three base fonts of the toolkit: small, dialog and large.
-constexpr FontDescription kBaseFonts[] = {
-    {12, 0, 8, L"Microsoft Sans Serif"},
-    {14, 0, 8, L"MS Shell Dlg"},
-    {16, 0, 8, L"MS Shell Dlg"},
-};
-
 WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
   switch (type) {
     case Application::kFileDialogType:
@@ -64,8 +57,10 @@ void Application::InitWindowTypes() {
 }
 
 void Application::InitLook(IniFile& setup) {
-  // 12., 13. The colour set-up's defaults and the control-image cache come
-  // with the toolkit's colour set-up.
+  // 12. The colour set-up's defaults, from the palette as the system's
+  // colours left it. 13. The control-image cache comes with the toolkit's
+  // control images.
+  colors_.SetStartupDefaults();
 
   // 14. The root of the object model.
   {
@@ -95,15 +90,19 @@ void Application::InitLook(IniFile& setup) {
   }
   // 21. The touch preference comes with the window manager's touch input.
 
-  // 22. Fonts: the base descriptions; the third is the windows' and the
-  // controls' font.
-  for (int i = 0; i < 3; ++i) fonts_[i].Create(kBaseFonts[i]);
-  fonts_[3].Create(kBaseFonts[1]);
-  SetDefaultFont(&fonts_[2]);
-  MetricsChanged.CancelPending();
+  // 22. Fonts: the size and face settings, the fonts made at once (the
+  // metrics signal those settings posted has nothing left to do); the third
+  // is the windows' and the controls' font.
+  if (auto size = ReadSetupNumber(setup, "Appearance", "ButtonSize")) SetButtonSize(*size);
+  if (auto name = ReadSetupText(setup, "Appearance", "FontName")) SetFontName(*name);
+  if (auto scale = ReadSetupNumber(setup, "Appearance", "FontScale")) SetFontScale(*scale);
+  UpdateFonts();
+  metricsSignal_.CancelPending();
+  SetDefaultFont(&fonts_.Get(2));
 
-  // 23. The skin.
+  // 23. The skin, the colours and the appearance made from them.
   if (const SystemInfo* info = CurrentSystemInfo()) Widget::SetDragRectangle({info->dragWidth, info->dragHeight});
   ProgramSkin().Load();
-  ProgramSkin().Rebuild(SkinAppearance{});
+  colors_.Load(setup);
+  ApplyAppearance();
 }
