@@ -5,6 +5,7 @@
 
 #include "app/application/application.h"
 #include "app/application/main_window.h"
+#include "app/application/program_guide_window.h"
 #include "app/application/window_types.h"
 #include "app/setup/path_placeholders.h"
 #include "app/setup/setup_value_forms.h"
@@ -31,9 +32,11 @@ WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
         dialog->SetFrameRect(kDialogTypePlacement);
         return dialog;
       };
+    case Application::kHelpType:
+      return &MakeProgramGuideWindow;
     // The project, inspector, browser, sequence and note windows come with
-    // the project windows, the help window with the guide, the colour
-    // dialog with the dialogs; the plug-in type never makes a window.
+    // the project windows, the colour dialog with the dialogs; the plug-in
+    // type never makes a window.
     default:
       return {};
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/appearance/app_metrics.h"
 #include "app/guide/markdown_layout.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/geometry/rect.h"
@@ -16,24 +17,11 @@ class Bitmap;
 class Font;
 class Signal;
 
-struct GuideMetrics {
-  std::int32_t gap = 5;
-  std::int32_t gap2 = 10;
-  std::int32_t gap3 = 15;
-  std::int32_t gap4 = 20;
-  std::int32_t buttonSize = 21;
-  std::int32_t buttonWidth = 24;
-  std::int32_t buttonRoundness = 20;
-  std::int32_t cornerRadius = 0;
-  std::int32_t headerHeight = 31;
-  double fontScaleFactor = 1.0;
-};
-
 class GuideLook {
  public:
   virtual ~GuideLook() = default;
 
-  virtual GuideMetrics Metrics() const = 0;
+  virtual const AppMetrics& Metrics() const = 0;
   // The font behind a markdown font (null: the toolkit's default).
   virtual const Font* FontFor(MarkdownFont font) const = 0;
   virtual std::int32_t LineHeight(MarkdownFont font) const = 0;

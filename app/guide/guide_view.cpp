@@ -106,19 +106,19 @@ void GuideView::SetLocked(bool locked) {
 bool GuideView::HandleEvent(WidgetEvent& event) { return IsLockButtonEvent(event.code); }
 
 void GuideView::PlaceLockButton() {
-  const GuideMetrics m = look_.Metrics();
-  if (m.buttonRoundness != lockRoundness_ || m.cornerRadius != lockCornerRadius_) {
-    lockRoundness_ = m.buttonRoundness;
-    lockCornerRadius_ = m.cornerRadius;
-    lockButton_.faceVariant = m.buttonRoundness;
+  const AppMetrics& m = look_.Metrics();
+  if (m.ButtonRoundness != lockRoundness_ || m.CornerRadius != lockCornerRadius_) {
+    lockRoundness_ = m.ButtonRoundness;
+    lockCornerRadius_ = m.CornerRadius;
+    lockButton_.faceVariant = m.ButtonRoundness;
     lockButton_.ReleaseFaceImages();
   }
   lockButton_.font = look_.FontFor(MarkdownFont::kBody);
-  lockButton_.SetRect({m.gap, m.gap, m.buttonWidth + 2 * m.cornerRadius, m.buttonSize});
+  lockButton_.SetRect({m.Gap, m.Gap, m.ButtonWidth + 2 * m.CornerRadius, m.ButtonSize});
 }
 
 void GuideView::LayoutPage() {
-  const std::int32_t column = static_cast<std::int32_t>(kGuideColumnWidth * look_.Metrics().fontScaleFactor);
+  const std::int32_t column = static_cast<std::int32_t>(kGuideColumnWidth * look_.Metrics().FontScaleFactor);
   const Rect& pane = pane_.RectRef();
   markdown_.Layout(column, pane.width);
   if (markdown_.RectRef().height > pane.height) {
@@ -132,10 +132,10 @@ void GuideView::LayoutPage() {
 
 void GuideView::OnResized() {
   relayout_.CancelPending();
-  const GuideMetrics m = look_.Metrics();
+  const AppMetrics& m = look_.Metrics();
   const Rect& rect = RectRef();
-  header_.SetRect({0, 0, rect.width, m.headerHeight});
+  header_.SetRect({0, 0, rect.width, m.HeaderHeight});
   PlaceLockButton();
-  pane_.SetRect({0, m.headerHeight, rect.width, std::max(rect.height - m.headerHeight, 0)});
+  pane_.SetRect({0, m.HeaderHeight, rect.width, std::max(rect.height - m.HeaderHeight, 0)});
   LayoutPage();
 }

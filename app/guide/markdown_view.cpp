@@ -8,8 +8,8 @@ void MarkdownView::SetText(std::wstring_view text) {
 }
 
 void MarkdownView::Layout(std::int32_t column, std::int32_t available) {
-  const GuideMetrics metrics = look_.Metrics();
-  const MarkdownLayoutMetrics spacing{metrics.gap2, metrics.gap4, look_.LineHeight(MarkdownFont::kBody),
+  const AppMetrics& metrics = look_.Metrics();
+  const MarkdownLayoutMetrics spacing{metrics.Gap2, metrics.Gap4, look_.LineHeight(MarkdownFont::kBody),
                                       look_.LineHeight(MarkdownFont::kHeading)};
   const PixelSize size =
       LayoutMarkdown(elements_, column, available, spacing, [this](MarkdownFont font, std::wstring_view text, std::int32_t width) {

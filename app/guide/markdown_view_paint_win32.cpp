@@ -29,7 +29,7 @@ void PaintBullet(Painter& painter, const MarkdownElement& item, std::int32_t lin
 }  // namespace
 
 void MarkdownView::Paint(Painter& painter, const Rect& clip) {
-  const GuideMetrics metrics = look_.Metrics();
+  const AppMetrics& metrics = look_.Metrics();
   painter.SetColor(kGuideTextColor);
   const Font* selected = nullptr;
   bool anySelected = false;
@@ -50,10 +50,10 @@ void MarkdownView::Paint(Painter& painter, const Rect& clip) {
     }
     painter.DrawWrappedText(rect, clip, element.text.data(), element.text.size());
     if (element.kind == MarkdownKind::kBullet) {
-      PaintBullet(painter, element, look_.LineHeight(font), metrics.gap2, clip);
+      PaintBullet(painter, element, look_.LineHeight(font), metrics.Gap2, clip);
     } else if (element.kind == MarkdownKind::kNumbered) {
       const std::wstring label = fmt::format(L"{}.", element.number + 1);
-      painter.DrawWrappedText({element.x - metrics.gap3, element.y, element.width, element.height}, clip, label.data(),
+      painter.DrawWrappedText({element.x - metrics.Gap3, element.y, element.width, element.height}, clip, label.data(),
                               label.size());
     }
   }

@@ -14,7 +14,7 @@
 
 class FixedGuideLook : public GuideLook {
  public:
-  GuideMetrics Metrics() const override { return metrics; }
+  const AppMetrics& Metrics() const override { return metrics; }
   const Font* FontFor(MarkdownFont) const override { return nullptr; }
   std::int32_t LineHeight(MarkdownFont font) const override { return font == MarkdownFont::kHeading ? 20 : 16; }
   PixelSize MeasureWrapped(MarkdownFont font, std::wstring_view text, std::int32_t width) const override {
@@ -28,7 +28,7 @@ class FixedGuideLook : public GuideLook {
   Bitmap* LockImage(bool) const override { return nullptr; }
   Signal* MetricsChanged() override { return &metricsChanged; }
 
-  GuideMetrics metrics;
+  AppMetrics metrics;
   Signal metricsChanged;
 };
 

@@ -173,12 +173,12 @@ TEST_F(GuideViewFollow, HiddenViewNoLongerListens) {
 }
 
 TEST_F(GuideViewFollow, LayoutOfHeaderButtonAndPage) {
-  look.metrics.gap = 11;
-  look.metrics.buttonWidth = 45;
-  look.metrics.buttonSize = 40;
-  look.metrics.cornerRadius = 3;
-  look.metrics.headerHeight = 62;
-  look.metrics.fontScaleFactor = 1.5;
+  look.metrics.Gap = 11;
+  look.metrics.ButtonWidth = 45;
+  look.metrics.ButtonSize = 40;
+  look.metrics.CornerRadius = 3;
+  look.metrics.HeaderHeight = 62;
+  look.metrics.FontScaleFactor = 1.5;
   sources.hovered = &panel;
   ShowView();
   view.SetRect({0, 0, 1000, 400});
@@ -203,7 +203,7 @@ TEST_F(GuideViewFollow, LayoutOfHeaderButtonAndPage) {
   EXPECT_GT(view.Markdown().RectRef().height, 338);
 
   // The metrics signal lays the view out again.
-  look.metrics.headerHeight = 40;
+  look.metrics.HeaderHeight = 40;
   look.metricsChanged.Emit();
   Deliver();
   EXPECT_EQ(view.Pane().RectRef().y, 40);

@@ -101,7 +101,7 @@ TEST_F(GuideWindowPaint, MadeByItsTypeAndPainted) {
   Canvas canvas({client.width, client.height});
   window->Root().PaintTree(canvas.painter, {0, 0, client.width, client.height});
 
-  const int header = look.metrics.headerHeight;
+  const int header = look.metrics.HeaderHeight;
   EXPECT_NEAR(canvas.Grey(client.width / 2, header - 1), 255 * (255 - 96) / 255, 2) << "the line under the header";
   // The page starts below the header; the markdown view sits at the top of
   // the pane's content.
