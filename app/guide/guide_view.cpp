@@ -57,10 +57,14 @@ void GuideView::OnShown(bool shown) {
     if (source != nullptr) refresh_.ConnectTo(*source);
   if (Signal* metrics = look_.MetricsChanged()) relayout_.ConnectTo(*metrics);
   relayout_.ConnectTo(pane_.TouchModeChanged());
-  if (sources_.HasGuide())
+  if (sources_.HasGuide()) {
     Refresh();
-  else
-    markdown_.SetText(kNotLoadedPage);
+    return;
+  }
+  // Laid out at once: a window's view is sized before it is shown, and a
+  // page left for the next resize would stay blank until the user resizes.
+  markdown_.SetText(kNotLoadedPage);
+  LayoutPage();
 }
 
 void GuideView::Refresh() {

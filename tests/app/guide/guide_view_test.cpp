@@ -141,7 +141,10 @@ TEST_F(GuideViewFollow, LockButtonClicksToggleAndButtonEventsStop) {
 TEST_F(GuideViewFollow, WithoutAGuideTheNotLoadedPage) {
   sources.hasGuide = false;
   sources.hovered = &panel;
-  ShowView();
+  // Sized before it is shown, as a window's view is: the page is laid out
+  // at once, not only at the next resize.
+  view.SetRect({0, 0, 400, 300});
+  view.SetParent(&root);
   const auto& elements = view.Markdown().Elements();
   ASSERT_EQ(elements.size(), 2u);
   EXPECT_EQ(elements[0].kind, MarkdownKind::kHeading);
@@ -149,6 +152,8 @@ TEST_F(GuideViewFollow, WithoutAGuideTheNotLoadedPage) {
   EXPECT_EQ(elements[0].text, L"Tarvik guide not loaded.");
   EXPECT_EQ(elements[1].text,
             L"Please check the guide file setting on the Appearance page in the Preferences dialog.");
+  EXPECT_GT(elements[1].y, elements[0].y);
+  EXPECT_GT(elements[1].height, 0);
   sources.hoverChanged.Emit();
   Deliver();
   EXPECT_TRUE(sources.requests.empty()) << "nothing follows the user";
