@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/application/application.h"
+#include "app/application/window_types.h"
 #include "app/guide/guide_window.h"
 #include "core/signals/signal_queue.h"
 #include "devices/rewire/rewire_host.h"
