@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr std::int32_t kPitch = 6;
+constexpr std::int32_t kLayoutPitch = 6;
 constexpr MarkdownLayoutMetrics kLayoutMetrics{10, 20, 16, 20};
 
 PixelSize FixedPitchMeasure(MarkdownFont font, std::wstring_view text, std::int32_t width) {
   const std::int32_t line = font == MarkdownFont::kHeading ? 20 : 16;
-  const std::int32_t perLine = std::max(width / kPitch, 1);
+  const std::int32_t perLine = std::max(width / kLayoutPitch, 1);
   const std::int32_t length = static_cast<std::int32_t>(text.size());
   const std::int32_t lines = std::max((length + perLine - 1) / perLine, 1);
-  return {std::min(length, perLine) * kPitch, lines * line};
+  return {std::min(length, perLine) * kLayoutPitch, lines * line};
 }
 
 struct LaidOutPage {
@@ -86,7 +86,7 @@ TEST(MarkdownLayout, ListItemsIndentAndRulesSpanTheWidestText) {
   const MarkdownElement& rule = page.elements[2];
   EXPECT_EQ(rule.x, 150);
   EXPECT_EQ(rule.height, 1);
-  EXPECT_EQ(rule.x + rule.width, 150 + 40 + 3 * kPitch) << "to the right edge of the widest text";
+  EXPECT_EQ(rule.x + rule.width, 150 + 40 + 3 * kLayoutPitch) << "to the right edge of the widest text";
 }
 
 TEST(MarkdownLayout, EmptyPageIsTheMarginsOnly) {

@@ -9,10 +9,10 @@
 
 namespace {
 
-using K = MarkdownKind;
+using MdKind = MarkdownKind;
 
 struct ExpectedLine {
-  K kind;
+  MdKind kind;
   int level;
   int number;
   std::wstring text;
@@ -25,37 +25,37 @@ struct LineRuleCase {
 };
 
 const LineRuleCase kLineRuleCases[] = {
-    {"heading levels", L"# One\n###### Six\n##   Spaced", {{K::kHeading, 1, 0, L"One"}, {K::kHeading, 6, 0, L"Six"},
-                                                         {K::kHeading, 2, 0, L"Spaced"}}},
-    {"hashes glued to a word", L"####word", {{K::kParagraph, 0, 0, L"####word"}}},
-    {"seven hashes", L"####### word", {{K::kParagraph, 0, 0, L"####### word"}}},
+    {"heading levels", L"# One\n###### Six\n##   Spaced", {{MdKind::kHeading, 1, 0, L"One"}, {MdKind::kHeading, 6, 0, L"Six"},
+                                                         {MdKind::kHeading, 2, 0, L"Spaced"}}},
+    {"hashes glued to a word", L"####word", {{MdKind::kParagraph, 0, 0, L"####word"}}},
+    {"seven hashes", L"####### word", {{MdKind::kParagraph, 0, 0, L"####### word"}}},
     {"only hashes add nothing", L"###   \n#", {}},
-    {"three asterisks are a rule", L"***\nafter", {{K::kRule, 0, 0, L""}, {K::kParagraph, 0, 0, L"after"}}},
-    {"spaced hyphens are a rule", L"- - -\nafter", {{K::kRule, 0, 0, L""}, {K::kParagraph, 0, 0, L"after"}}},
-    {"underscores are a rule", L"  ____\nafter", {{K::kRule, 0, 0, L""}, {K::kParagraph, 0, 0, L"after"}}},
-    {"two asterisks are text", L"**", {{K::kParagraph, 0, 0, L"**"}}},
-    {"mixed marks are text", L"-*-", {{K::kParagraph, 0, 0, L"-*-"}}},
-    {"asterisk bullet", L"*   word", {{K::kBullet, 1, 0, L"word"}}},
-    {"asterisk alone", L"* ", {{K::kParagraph, 0, 0, L"*"}}},
-    {"hyphen item is a paragraph", L"- word", {{K::kParagraph, 0, 0, L"- word"}}},
-    {"underscore item is a paragraph", L"_ word", {{K::kParagraph, 0, 0, L"_ word"}}},
+    {"three asterisks are a rule", L"***\nafter", {{MdKind::kRule, 0, 0, L""}, {MdKind::kParagraph, 0, 0, L"after"}}},
+    {"spaced hyphens are a rule", L"- - -\nafter", {{MdKind::kRule, 0, 0, L""}, {MdKind::kParagraph, 0, 0, L"after"}}},
+    {"underscores are a rule", L"  ____\nafter", {{MdKind::kRule, 0, 0, L""}, {MdKind::kParagraph, 0, 0, L"after"}}},
+    {"two asterisks are text", L"**", {{MdKind::kParagraph, 0, 0, L"**"}}},
+    {"mixed marks are text", L"-*-", {{MdKind::kParagraph, 0, 0, L"-*-"}}},
+    {"asterisk bullet", L"*   word", {{MdKind::kBullet, 1, 0, L"word"}}},
+    {"asterisk alone", L"* ", {{MdKind::kParagraph, 0, 0, L"*"}}},
+    {"hyphen item is a paragraph", L"- word", {{MdKind::kParagraph, 0, 0, L"- word"}}},
+    {"underscore item is a paragraph", L"_ word", {{MdKind::kParagraph, 0, 0, L"_ word"}}},
     {"numbers ignore their digits", L"1. one\n10. two\n3. three",
-     {{K::kNumbered, 1, 0, L"one"}, {K::kNumbered, 1, 1, L"two"}, {K::kNumbered, 1, 2, L"three"}}},
-    {"number without a space", L"1.one\n2.", {{K::kParagraph, 0, 0, L"1.one"}, {K::kParagraph, 0, 0, L"2."}}},
-    {"digits without a dot", L"12) x", {{K::kParagraph, 0, 0, L"12) x"}}},
+     {{MdKind::kNumbered, 1, 0, L"one"}, {MdKind::kNumbered, 1, 1, L"two"}, {MdKind::kNumbered, 1, 2, L"three"}}},
+    {"number without a space", L"1.one\n2.", {{MdKind::kParagraph, 0, 0, L"1.one"}, {MdKind::kParagraph, 0, 0, L"2."}}},
+    {"digits without a dot", L"12) x", {{MdKind::kParagraph, 0, 0, L"12) x"}}},
     {"indents nest and a return continues",
      L"1. a\n  1. b\n    * c\n  1. d",
-     {{K::kNumbered, 1, 0, L"a"}, {K::kNumbered, 2, 0, L"b"}, {K::kBullet, 3, 0, L"c"}, {K::kNumbered, 2, 1, L"d"}}},
+     {{MdKind::kNumbered, 1, 0, L"a"}, {MdKind::kNumbered, 2, 0, L"b"}, {MdKind::kBullet, 3, 0, L"c"}, {MdKind::kNumbered, 2, 1, L"d"}}},
     {"a shallower indent than any opens no level", L"  * a\n* b\n* c",
-     {{K::kBullet, 1, 0, L"a"}, {K::kBullet, 1, 0, L"b"}, {K::kBullet, 1, 1, L"c"}}},
-    {"a blank line starts the numbering again", L"1. a\n\n1. b", {{K::kNumbered, 1, 0, L"a"}, {K::kNumbered, 1, 0, L"b"}}},
+     {{MdKind::kBullet, 1, 0, L"a"}, {MdKind::kBullet, 1, 0, L"b"}, {MdKind::kBullet, 1, 1, L"c"}}},
+    {"a blank line starts the numbering again", L"1. a\n\n1. b", {{MdKind::kNumbered, 1, 0, L"a"}, {MdKind::kNumbered, 1, 0, L"b"}}},
     {"a paragraph starts the numbering again", L"1. a\ntext\n1. b",
-     {{K::kNumbered, 1, 0, L"a"}, {K::kParagraph, 0, 0, L"text"}, {K::kNumbered, 1, 0, L"b"}}},
-    {"a line of hashes starts the numbering again", L"* a\n##\n* b", {{K::kBullet, 1, 0, L"a"}, {K::kBullet, 1, 0, L"b"}}},
-    {"every line is its own paragraph", L"  one  \ntwo", {{K::kParagraph, 0, 0, L"one"}, {K::kParagraph, 0, 0, L"two"}}},
-    {"tabs are no spaces", L"\t* a", {{K::kParagraph, 0, 0, L"\t* a"}}},
-    {"no inline markup", L"**bold** [link](#x) `code`", {{K::kParagraph, 0, 0, L"**bold** [link](#x) `code`"}}},
-    {"rules at the end are dropped", L"text\n***\n\n---\n", {{K::kParagraph, 0, 0, L"text"}}},
+     {{MdKind::kNumbered, 1, 0, L"a"}, {MdKind::kParagraph, 0, 0, L"text"}, {MdKind::kNumbered, 1, 0, L"b"}}},
+    {"a line of hashes starts the numbering again", L"* a\n##\n* b", {{MdKind::kBullet, 1, 0, L"a"}, {MdKind::kBullet, 1, 0, L"b"}}},
+    {"every line is its own paragraph", L"  one  \ntwo", {{MdKind::kParagraph, 0, 0, L"one"}, {MdKind::kParagraph, 0, 0, L"two"}}},
+    {"tabs are no spaces", L"\t* a", {{MdKind::kParagraph, 0, 0, L"\t* a"}}},
+    {"no inline markup", L"**bold** [link](#x) `code`", {{MdKind::kParagraph, 0, 0, L"**bold** [link](#x) `code`"}}},
+    {"rules at the end are dropped", L"text\n***\n\n---\n", {{MdKind::kParagraph, 0, 0, L"text"}}},
     {"only rules leave nothing", L"***\n---", {}},
     {"empty text", L"", {}},
 };
