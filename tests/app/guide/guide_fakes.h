@@ -12,16 +12,23 @@
 #include "app/guide/guide_page_sources.h"
 #include "core/signals/signal.h"
 
+// Text at a fixed pitch: 6 pixels a character, 16-pixel body lines and
+// 20-pixel heading lines, broken anywhere.
+inline PixelSize FixedPitchText(MarkdownFont font, std::wstring_view text, std::int32_t width) {
+  const std::int32_t line = font == MarkdownFont::kHeading ? 20 : 16;
+  const std::int32_t perLine = std::max(width / 6, 1);
+  const std::int32_t length = static_cast<std::int32_t>(text.size());
+  const std::int32_t lines = std::max((length + perLine - 1) / perLine, 1);
+  return {std::min(length, perLine) * 6, lines * line};
+}
+
 class FixedGuideLook : public GuideLook {
  public:
   const AppMetrics& Metrics() const override { return metrics; }
   const Font* FontFor(MarkdownFont) const override { return nullptr; }
   std::int32_t LineHeight(MarkdownFont font) const override { return font == MarkdownFont::kHeading ? 20 : 16; }
   PixelSize MeasureWrapped(MarkdownFont font, std::wstring_view text, std::int32_t width) const override {
-    const std::int32_t perLine = std::max(width / 6, 1);
-    const std::int32_t length = static_cast<std::int32_t>(text.size());
-    const std::int32_t lines = std::max((length + perLine - 1) / perLine, 1);
-    return {std::min(length, perLine) * 6, lines * LineHeight(font)};
+    return FixedPitchText(font, text, width);
   }
   Bitmap* Texture() const override { return nullptr; }
   ColorValue PanelBackground() const override { return 0x00C0C0C0; }

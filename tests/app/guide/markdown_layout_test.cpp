@@ -7,19 +7,12 @@
 #include <vector>
 
 #include "app/guide/markdown_layout.h"
+#include "tests/app/guide/guide_fakes.h"
 
 namespace {
 
 constexpr std::int32_t kLayoutPitch = 6;
 constexpr MarkdownLayoutMetrics kLayoutMetrics{10, 20, 16, 20};
-
-PixelSize FixedPitchMeasure(MarkdownFont font, std::wstring_view text, std::int32_t width) {
-  const std::int32_t line = font == MarkdownFont::kHeading ? 20 : 16;
-  const std::int32_t perLine = std::max(width / kLayoutPitch, 1);
-  const std::int32_t length = static_cast<std::int32_t>(text.size());
-  const std::int32_t lines = std::max((length + perLine - 1) / perLine, 1);
-  return {std::min(length, perLine) * kLayoutPitch, lines * line};
-}
 
 struct LaidOutPage {
   std::vector<MarkdownElement> elements;
@@ -28,7 +21,7 @@ struct LaidOutPage {
 
 LaidOutPage LayOut(std::wstring_view text, std::int32_t column, std::int32_t available) {
   LaidOutPage page{ParseMarkdownLines(text), {}};
-  page.size = LayoutMarkdown(page.elements, column, available, kLayoutMetrics, FixedPitchMeasure);
+  page.size = LayoutMarkdown(page.elements, column, available, kLayoutMetrics, FixedPitchText);
   return page;
 }
 
