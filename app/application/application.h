@@ -17,6 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/appearance/app_fonts.h"
+#include "app/appearance/app_metrics.h"
+#include "app/appearance/background_images.h"
+#include "app/appearance/control_images.h"
 #include "app/application/general_settings.h"
 #include "app/application/kept_setup_entries.h"
 #include "app/application/message_queue.h"
@@ -31,12 +35,14 @@
 #include "app/setup/new_project_settings.h"
 #include "app/setup/recent_project_list.h"
 #include "app/setup/setup_sequence.h"
+#include "app/shortcuts/shortcut_map.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/signals/signal.h"
 #include "core/system/font.h"
 #include "engine/settings/engine_preferences.h"
 #include "engine/settings/interface_settings.h"
 #include "engine/settings/metronome_settings.h"
+#include "gui/controls/color_setup.h"
 #include "model/arrangement/arrangement.h"
 #include "model/project/open_project_list.h"
 
@@ -185,6 +191,35 @@ class Application final : public WindowedApplication {
   // message dialog is run (its result is the button id).
   void SetDocumentsPlacesSource(DocumentsPlacesSource source) { documentsPlaces_ = std::move(source); }
 
+  // Appearance: the button size and the metric set, the fonts, the colour
+  // setup, the themed images and the shortcuts menus show
+  // (application_appearance_win32.cpp).
+  void SetButtonSize(int size);
+  void SetFontName(std::wstring_view name);
+  void SetFontScale(int scale);
+  void UpdateFonts();
+  void OnMetricsChanged();
+  void ApplyAppearance();
+  void RebuildTexture();
+  void SetTexture(const std::wstring& path, bool dye);
+  void SetWallpaper(const std::wstring& path);
+  void RebuildControlImages();
+  void SetGuideFile(const std::wstring& path);
+  void OnAppearanceSettingsLoaded();
+  const AppMetrics& Metrics() const { return metrics_; }
+  AppFonts& Fonts() { return fonts_; }
+  ColorSetup& Colors() { return colors_; }
+  BackgroundImages& Backgrounds() { return backgrounds_; }
+  ControlImages& GetControlImages() { return controlImages_; }
+  const ShortcutMap& Shortcuts() const { return shortcuts_; }
+  const std::wstring& FontName() const { return fontName_; }
+  int FontScale() const { return fontScale_; }
+  const std::wstring& TextureFile() const { return textureFile_; }
+  bool TextureDye() const { return textureDye_; }
+  const std::wstring& WallpaperFile() const { return wallpaperFile_; }
+  const std::wstring& GuideFile() const { return guideFile_; }
+  bool MetricsUpdatePending() const { return metricsSignal_.IsQueued(); }
+
   Signal NewProjectSettingsChanged;
   Signal PreferencesChanged;
   Signal FolderSettingsChanged;
@@ -249,7 +284,23 @@ class Application final : public WindowedApplication {
   SignalCallback failedPluginsReaction_{this, &ReportFailedPluginsThunk};
   SignalCallback deviceSettingsReaction_{this, &DeviceSettingsChangedThunk};
   SignalCallback messageSignal_{this, &ShowQueuedMessagesThunk};
-  Font fonts_[4];
+  // Appearance (application_appearance_win32.cpp).
+  static void MetricsChangedThunk(void* self) { static_cast<Application*>(self)->OnMetricsChanged(); }
+  static void AppearanceSettingsLoadedThunk(void* self) {
+    static_cast<Application*>(self)->OnAppearanceSettingsLoaded();
+  }
+  void RepaintShownWindows();
+  AppMetrics metrics_;
+  AppFonts fonts_;
+  ColorSetup colors_;
+  BackgroundImages backgrounds_;
+  ControlImages controlImages_;
+  ShortcutMap shortcuts_;
+  std::wstring fontName_, textureFile_, wallpaperFile_, guideFile_;
+  int fontScale_ = 100;
+  bool textureDye_ = false;
+  SignalCallback metricsSignal_{this, &MetricsChangedThunk};
+  SignalCallback appearanceSettingsLoaded_{this, &AppearanceSettingsLoadedThunk};
   std::unique_ptr<WindowTypeFactory> windowTypes_[kWindowTypeCount];
   DocumentsPlacesSource documentsPlaces_;
   FileWorkHooks fileWork_;

@@ -33,7 +33,7 @@ void Application::OnActivateApp(bool active) {
 }
 
 void Application::OnSystemColorsChanged() {
-  ProgramSkin().Rebuild(SkinAppearance{});
+  ProgramSkin().Rebuild(SkinAppearanceOf(metrics_));
   AppearanceChanged.Emit();
 }
 
@@ -63,5 +63,3 @@ std::wstring Application::GetDialogText(int dialogId) { return catalogue_.GetTex
 
 std::wstring Application::GetControlText(int controlId) { return catalogue_.GetText(std::uint32_t(controlId)); }
 
-// The shortcut behind a tab comes with the shortcut map.
-std::wstring Application::GetMenuText(int commandId) { return catalogue_.GetText(std::uint32_t(commandId)); }

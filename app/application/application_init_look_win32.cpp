@@ -5,6 +5,7 @@
 
 #include "app/application/application.h"
 #include "app/application/main_window.h"
+#include "app/application/program_guide_window.h"
 #include "app/application/window_types.h"
 #include "app/setup/path_placeholders.h"
 #include "app/setup/setup_value_forms.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr Rect kDialogTypePlacement{100, 100, 0, 0};
 
-// The three base fonts of the toolkit: small, dialog and large.
-constexpr FontDescription kBaseFonts[] = {
-    {12, 0, 8, L"Microsoft Sans Serif"},
-    {14, 0, 8, L"MS Shell Dlg"},
-    {16, 0, 8, L"MS Shell Dlg"},
-};
-
 WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
   switch (type) {
     case Application::kFileDialogType:
@@ -38,9 +32,11 @@ WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
         dialog->SetFrameRect(kDialogTypePlacement);
         return dialog;
       };
+    case Application::kHelpType:
+      return &MakeProgramGuideWindow;
     // The project, inspector, browser, sequence and note windows come with
-    // the project windows, the help window with the guide, the colour
-    // dialog with the dialogs; the plug-in type never makes a window.
+    // the project windows, the colour dialog with the dialogs; the plug-in
+    // type never makes a window.
     default:
       return {};
   }
@@ -64,8 +60,10 @@ void Application::InitWindowTypes() {
 }
 
 void Application::InitLook(IniFile& setup) {
-  // 12., 13. The colour set-up's defaults and the control-image cache come
-  // with the toolkit's colour set-up.
+  // 12. The colour set-up's defaults, from the palette as the system's
+  // colours left it. 13. The control-image cache comes with the toolkit's
+  // control images.
+  colors_.SetStartupDefaults();
 
   // 14. The root of the object model.
   {
@@ -95,15 +93,19 @@ void Application::InitLook(IniFile& setup) {
   }
   // 21. The touch preference comes with the window manager's touch input.
 
-  // 22. Fonts: the base descriptions; the third is the windows' and the
-  // controls' font.
-  for (int i = 0; i < 3; ++i) fonts_[i].Create(kBaseFonts[i]);
-  fonts_[3].Create(kBaseFonts[1]);
-  SetDefaultFont(&fonts_[2]);
-  MetricsChanged.CancelPending();
+  // 22. Fonts: the size and face settings, the fonts made at once (the
+  // metrics signal those settings posted has nothing left to do); the third
+  // is the windows' and the controls' font.
+  if (auto size = ReadSetupNumber(setup, "Appearance", "ButtonSize")) SetButtonSize(*size);
+  if (auto name = ReadSetupText(setup, "Appearance", "FontName")) SetFontName(*name);
+  if (auto scale = ReadSetupNumber(setup, "Appearance", "FontScale")) SetFontScale(*scale);
+  UpdateFonts();
+  metricsSignal_.CancelPending();
+  SetDefaultFont(&fonts_.Get(2));
 
-  // 23. The skin.
+  // 23. The skin, the colours and the appearance made from them.
   if (const SystemInfo* info = CurrentSystemInfo()) Widget::SetDragRectangle({info->dragWidth, info->dragHeight});
   ProgramSkin().Load();
-  ProgramSkin().Rebuild(SkinAppearance{});
+  colors_.Load(setup);
+  ApplyAppearance();
 }

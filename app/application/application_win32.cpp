@@ -33,6 +33,8 @@ Application* theApplication = nullptr;
 // The drag cursors of the program's resources.
 constexpr int kCopyCursorId = 505;
 constexpr int kLinkCursorId = 506;
+// Fonts follow a metrics change before the views that use them.
+constexpr std::int8_t kMetricsSignalPriority = 30;
 
 // An editor profile that reads and writes nothing of its own: the profiles'
 // sections reach the next save through the kept setup entries until the
@@ -52,6 +54,8 @@ Application::Application()
       messages_([this] { messageSignal_.Post(); }),
       editorProfiles_([] { return std::make_unique<UnreadEditorProfile>(); }) {
   messageSignal_.SetPriority(0);
+  metricsSignal_.SetPriority(kMetricsSignalPriority);
+  appearanceSettingsLoaded_.SetPriority(0);
   if (DragImage* drag = CurrentDragImage()) {
     std::lock_guard hold(drag->lock);
     HINSTANCE module = GetModuleHandleW(nullptr);
@@ -69,9 +73,11 @@ Application::Application()
 Application::~Application() {
   if (theApplication == this) theApplication = nullptr;
   for (int type = kWindowTypeCount - 1; type >= 0; --type) windowTypes_[type].reset();
-  for (Font& font : fonts_)
-    if (DefaultFont() == &font) SetDefaultFont(nullptr);
+  for (int font = 0; font < AppFonts::kCount; ++font)
+    if (DefaultFont() == &fonts_.Get(font)) SetDefaultFont(nullptr);
   messageSignal_.Close();
+  metricsSignal_.Close();
+  appearanceSettingsLoaded_.Close();
   reWireErrorReaction_.Close();
   failedPluginsReaction_.Close();
   deviceSettingsReaction_.Close();

@@ -78,6 +78,14 @@ class ApplicationBase : public WindowApplication {
   Signal& FirstAppSignal() { return firstAppSignal_; }
   Signal& SecondAppSignal() { return secondAppSignal_; }
 
+  // What the user points at: the highlighted command of an open menu (0:
+  // none) with the signal emitted when it changes, and the signal emitted
+  // when the widget under the mouse pointer changes.
+  void OnMenuSelect(int commandId) override;
+  int HighlightedMenuCommand() const noexcept { return highlightedMenuCommand_; }
+  Signal& MenuSelectSignal() { return menuSelectSignal_; }
+  Signal* HoverSignal() override { return &hoverSignal_; }
+
  private:
   static void OnWakeTick(void* owner);
 
@@ -94,6 +102,9 @@ class ApplicationBase : public WindowApplication {
   Signal tickSignal_;
   Signal firstAppSignal_;
   Signal secondAppSignal_;
+  int highlightedMenuCommand_ = 0;
+  Signal menuSelectSignal_;
+  Signal hoverSignal_;
 };
 
 // The living application object, or null.

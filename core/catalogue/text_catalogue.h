@@ -37,6 +37,8 @@ class TextCatalogue {
   bool ApplyGuide(std::wstring_view guide);
   // What the last guide parse found wrong, in the order met.
   const std::vector<std::wstring>& GuideWarnings() const { return warnings_; }
+  // Whether a guide was read that describes at least one element.
+  bool HasGuide() const { return !descriptions_.empty(); }
 
   // The help of one element: a heading of its text (at the level of the
   // guide section that described it, else 4) followed by its plain

@@ -206,6 +206,15 @@ class WindowBase : public WidgetWindow,
   CursorRecord* cursorOverride = nullptr;
   Signal signal;
 
+  // Guide pages: the window's own (a dialog's resource id unless one is
+  // set) and the one of the element it points at now (0: none).
+  // helpIdChanged is emitted whenever either changes.
+  std::int32_t HelpId() const { return helpId_ != 0 ? helpId_ : dialogResourceId_; }
+  std::int32_t ElementHelpId() const { return elementHelpId_; }
+  void SetHelpId(std::int32_t id);
+  void SetElementHelpId(std::int32_t id);
+  Signal helpIdChanged;
+
  private:
   void CreateHandle();
   bool HideBody();
@@ -239,4 +248,6 @@ class WindowBase : public WidgetWindow,
   std::uint32_t gestureStartMs_ = 0;
   Point gestureStart_;
   std::int32_t gestureStartArgument_ = 0;
+  std::int32_t helpId_ = 0;
+  std::int32_t elementHelpId_ = 0;
 };

@@ -351,6 +351,57 @@ def velocity_bars(heights):
     return union(*bars)
 
 
+def check_mark_body():
+    return stroke(polyline((10, 27), (21, 38), (42, 13)), 9)
+
+
+def check_mark_highlight():
+    """The lit upper edge of the check mark body."""
+    lit = stroke(polyline((10, 24.5), (21, 35.5), (42, 10.5)), 4)
+    return intersect(lit, check_mark_body())
+
+
+# The background texture: mid-grey, its pattern in lightness only (the
+# program dyes it with the theme colour), seamless when tiled.
+
+TEXTURE_SIZE = 128
+
+
+def _lattice(ix, iy, period, salt):
+    """A value 0..1 for a lattice point, repeating every period points."""
+    ix %= period
+    iy %= period
+    h = (ix * 374761393 + iy * 668265263 + salt * 2246822519) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
+
+
+def _smooth_noise(x, y, cell, salt):
+    period = TEXTURE_SIZE // cell
+    gx, gy = x / cell, y / cell
+    ix, iy = int(gx), int(gy)
+    fx, fy = gx - ix, gy - iy
+    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+    a = _lattice(ix, iy, period, salt)
+    b = _lattice(ix + 1, iy, period, salt)
+    c = _lattice(ix, iy + 1, period, salt)
+    d = _lattice(ix + 1, iy + 1, period, salt)
+    return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy
+
+
+def texture_rgba():
+    out = bytearray()
+    octaves = ((32, 0.45), (16, 0.3), (8, 0.15), (4, 0.1))
+    for y in range(TEXTURE_SIZE):
+        for x in range(TEXTURE_SIZE):
+            v = sum(_smooth_noise(x, y, cell, i) * weight for i, (cell, weight) in enumerate(octaves))
+            grain = _lattice(x, y, TEXTURE_SIZE, 9) - 0.5
+            level = int(round(128 + (v - 0.5) * 40 + grain * 6))
+            level = max(0, min(255, level))
+            out += bytes((level, level, level, 255))
+    return bytes(out)
+
+
 def images():
     """id -> (file name, width, height, layers)."""
     table = {}
@@ -385,6 +436,8 @@ def images():
     add(629, "skin_plus_circle", 40, 40, union(ring(20, 20, 16, 3.5),
                                                stroke([Segment((12, 20), (28, 20)), Segment((20, 12), (20, 28))], 3.5)))
     add(630, "skin_no_circle", 40, 40, union(ring(20, 20, 16, 3.5), stroke([Segment((9, 31), (31, 9))], 3.5)))
+    add(631, "skin_mark_body", 52, 52, [(check_mark_body(), WHITE)])
+    add(632, "skin_mark_highlight", 52, 52, [(check_mark_highlight(), (255, 255, 255, 150))])
     add(633, "skin_undo", 64, 64, undo_arrow())
     add(634, "skin_redo", 64, 64, mirrored(undo_arrow(), 64))
     add(635, "skin_tool_arrow", 64, 64, pointer_polygon(18, 8, 2.3))
@@ -567,6 +620,8 @@ def render_job(job):
     if kind == "image":
         name, w, h, layers = _table("image")[rid]
         return rid, name + ".png", "RCDATA", png_bytes(w, h, render(w, h, layers))
+    if kind == "texture":
+        return rid, "skin_texture.png", "RCDATA", png_bytes(TEXTURE_SIZE, TEXTURE_SIZE, texture_rgba())
     if kind == "cursor":
         name, shape, hot = _table("cursor")[rid]
         rgba = render(32, 32, cursor_layers(shape))
@@ -586,6 +641,7 @@ def main():
     jobs = [("image", rid) for rid in sorted(images())]
     jobs += [("cursor", rid) for rid in sorted(cursor_marks())]
     jobs.append(("icon", 500))
+    jobs.append(("texture", 615))
     with multiprocessing.Pool(min(6, os.cpu_count() or 1)) as pool:
         results = pool.map(render_job, jobs, chunksize=1)
     lines = ["// The skin: images, cursors and the program icon (made by make_skin_images.py)."]

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "app/application/application.h"
+#include "app/application/window_types.h"
+#include "app/guide/guide_window.h"
+#include "core/signals/signal_queue.h"
 #include "devices/rewire/rewire_host.h"
 #include "app/application/first_run_dialog.h"
 #include "app/documents/documents_folder.h"
@@ -103,6 +107,36 @@ TEST_F(ApplicationLifecycleTest, TheDebugLogShowsTheStartAndTheExit) {
   ASSERT_NE(exitLine, std::string::npos);
   EXPECT_LT(text.find(" - Tarvik Start"), exitLine);
   EXPECT_EQ(text.find_first_not_of("\r\n", exitLine + 14), std::string::npos);  // the last line
+}
+
+TEST_F(ApplicationLifecycleTest, TheHelpTypeMakesTheGuideWindowThatFollowsTheHoveredWidget) {
+  const std::wstring guide = root_.Path(L"guide.md");
+  {
+    std::FILE* file = _wfopen(guide.c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("## [](#app.helptab) Help\n\nThe help window.\n\n## [](#help.lock) Lock Content\n\nKeeps the page.\n", file);
+    std::fclose(file);
+  }
+  PrepareDocuments({{"GuideFile", ToUtf8(guide).c_str()}});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  {
+    std::unique_ptr<WindowBase> made(application->GetWindowType(Application::kHelpType)->Create());
+    auto* window = dynamic_cast<GuideWindow*>(made.get());
+    ASSERT_NE(window, nullptr);
+    wchar_t title[32] = {};
+    GetWindowTextW(static_cast<HWND>(window->Hwnd()), title, 32);
+    EXPECT_STREQ(title, L"Help");
+    window->Show();
+    GuideView& view = window->View();
+    EXPECT_EQ(view.Header().RectRef().height, application->Metrics().HeaderHeight);
+    Widget::SetHovered(&view.LockButton());
+    SignalQueue::DeliverPending();
+    ASSERT_FALSE(view.Markdown().Elements().empty());
+    EXPECT_EQ(view.Markdown().Elements()[0].text, L"Lock Content");
+    Widget::SetHovered(nullptr);
+  }
+  application->Exit();
 }
 
 TEST_F(ApplicationLifecycleTest, OnlyReWireOtherThanOneSkipsTheReWireHost) {

@@ -1,0 +1,130 @@
+// The application's appearance: the button size and the metric set derived
+// from it, the four fonts, the colour setup's theme shades, the background
+// texture and wallpaper, the control images, and the menu texts with their
+// shortcuts.
+
+#include <windows.h>
+
+#include "app/application/application.h"
+#include "core/project_lock.h"
+#include "core/system/system_info.h"
+#include "gui/images/image_registry.h"
+#include "gui/skin/skin_bitmaps.h"
+#include "gui/windows/window_manager.h"
+#include "model/project/project.h"
+
+namespace {
+
+// The theme colours the appearance is made from: the panel background, the
+// selection and the second selection.
+constexpr ColorValue kPanelColor = ThemeColorRef(ThemePalette::kPanelBackground);
+constexpr ColorValue kSelectionColor = ThemeColorRef(ThemePalette::kSelection);
+constexpr ColorValue kSecondSelectionColor = ThemeColorRef(ThemePalette::kSecondSelection);
+constexpr int kFullOpacity = 100;
+
+bool VistaOrLater() {
+  const SystemInfo* info = CurrentSystemInfo();
+  return info == nullptr || info->windowsVistaOrLater;
+}
+
+}  // namespace
+
+void Application::SetButtonSize(int size) {
+  const std::int32_t c = ClampButtonSize(size);
+  if (c == metrics_.ButtonSize) return;
+  DeriveButtonMetrics(metrics_, c);
+  metricsSignal_.Post();
+}
+
+void Application::SetFontName(std::wstring_view name) {
+  if (name == fontName_) return;
+  fontName_ = name;
+  fonts_.ForgetHeights();
+  metricsSignal_.Post();
+}
+
+void Application::SetFontScale(int scale) {
+  if (scale == fontScale_) return;
+  fontScale_ = scale;
+  metricsSignal_.Post();
+}
+
+void Application::UpdateFonts() {
+  DeriveFontMetrics(metrics_, fontScale_);
+  fonts_.Update(PlanAppFonts(metrics_.FontScaleFactor, fontName_, VistaOrLater()));
+  metrics_.TextRowHeight = TextRowHeightFor(fonts_.Get(1).LineHeight());
+}
+
+void Application::OnMetricsChanged() {
+  metricsSignal_.CancelPending();
+  UpdateFonts();
+  ProgramSkin().Rebuild(SkinAppearanceOf(metrics_));
+  MetricsChanged.Emit();
+}
+
+void Application::ApplyAppearance() {
+  const ColorValue previousPanel = colors_.BaseColor(ColorSetup::kPanelShades);
+  colors_.RebuildPaletteShades();
+  if (ImageRegistry* registry = CurrentImageRegistry()) registry->RecolorProgramImages();
+  ProgramSkin().Rebuild(SkinAppearanceOf(metrics_));
+  RebuildControlImages();
+  if (!backgrounds_.HasTextureSource() ||
+      (backgrounds_.TextureDyed() && ResolveThemeColor(kPanelColor) != previousPanel))
+    RebuildTexture();
+  AppearanceChanged.Emit();
+  RepaintShownWindows();
+}
+
+void Application::RebuildTexture() { backgrounds_.RebuildTexture(textureFile_, textureDye_, kPanelColor); }
+
+void Application::SetTexture(const std::wstring& path, bool dye) {
+  if (path == textureFile_ && dye == textureDye_) return;
+  textureFile_ = path;
+  textureDye_ = dye;
+  backgrounds_.FreeTextureSource();
+  RebuildTexture();
+  RepaintShownWindows();
+}
+
+void Application::SetWallpaper(const std::wstring& path) {
+  if (path == wallpaperFile_) return;
+  wallpaperFile_ = path;
+  backgrounds_.LoadWallpaper(path);
+  RepaintShownWindows();
+}
+
+void Application::RebuildControlImages() {
+  controlImages_.Rebuild({ResolveThemeColor(kSelectionColor), colors_.BaseColor(ColorSetup::kPlayShades),
+                          colors_.BaseColor(ColorSetup::kRecordShades)},
+                         kSelectionColor, kSecondSelectionColor);
+}
+
+void Application::SetGuideFile(const std::wstring& path) {
+  if (path != guideFile_) guideFile_ = path;
+}
+
+// Project pictures that are dyed or blended with the panel colour follow the
+// theme; the views render them again when told.
+void Application::OnAppearanceSettingsLoaded() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  for (Project* project : openProjects_.Projects()) {
+    if (project->GetTimelineImagePath().empty()) continue;
+    if (project->TintsTimelineImage() || project->GetTimelineImageOpacity() < kFullOpacity)
+      project->RebuildTimelineImage();
+  }
+}
+
+void Application::RepaintShownWindows() {
+  WindowManager* manager = CurrentWindowManager();
+  if (manager == nullptr) return;
+  for (WindowBase* window = manager->Windows().First(); window != nullptr; window = manager->Windows().Next(window)) {
+    const Rect& frame = window->FrameRect();
+    if (!window->IsWindowShown() || window->Hwnd() == nullptr || frame.width <= 0 || frame.height <= 0) continue;
+    InvalidateRect(static_cast<HWND>(window->Hwnd()), nullptr, FALSE);
+  }
+}
+
+std::wstring Application::GetMenuText(int commandId) {
+  const auto id = static_cast<std::uint32_t>(commandId);
+  return MenuTextWithShortcut(catalogue_.GetText(id), shortcuts_, id);
+}

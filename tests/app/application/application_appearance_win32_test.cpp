@@ -1,0 +1,113 @@
+// The application's appearance: the button size and the metrics signal,
+// the fonts following it, the theme colour reaching the texture and the
+// marks, and menu texts with their shortcut.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "app/application/application.h"
+#include "core/signals/signal_queue.h"
+#include "gui/controls/color_arithmetic.h"
+#include "gui/controls/theme_palette.h"
+#include "tests/support/recording_signal.h"
+#include "tests/support/solid_bmp_file.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+class ApplicationAppearanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { savedPalette_ = CurrentThemePalette(); }
+  void TearDown() override { CurrentThemePalette() = savedPalette_; }
+
+  // B, G, R bytes.
+  std::array<std::uint8_t, 3> FirstTexturePixel() {
+    const std::uint8_t* p = application_.Backgrounds().Texture().GetRows()[0];
+    return {p[0], p[1], p[2]};
+  }
+
+  // A plain picture dyed with a colour: every pixel is at the mean, so it
+  // takes the colour's own lightness (B, G, R bytes).
+  static std::array<std::uint8_t, 3> PlainPictureDyedWith(ColorValue color) {
+    const HslColor hsl = RgbToHsl(color);
+    const ColorValue dyed = HslToRgb(hsl.hue, hsl.saturation, hsl.lightness);
+    return {static_cast<std::uint8_t>(BlueOf(dyed)), static_cast<std::uint8_t>(GreenOf(dyed)),
+            static_cast<std::uint8_t>(RedOf(dyed))};
+  }
+
+  Application application_;
+  ThemePalette savedPalette_;
+};
+
+TEST_F(ApplicationAppearanceTest, ButtonSizeIsClampedAndFontsFollowOnceTheSignalIsDelivered) {
+  tarvik_test::DeliveryLog log;
+  tarvik_test::RecordingSignal viewsLayOut(log, "metrics");
+  viewsLayOut.ConnectTo(application_.MetricsChanged);
+
+  application_.SetButtonSize(10);
+  EXPECT_EQ(application_.Metrics().ButtonSize, 18);
+  EXPECT_TRUE(application_.MetricsUpdatePending());
+  application_.SetFontName(L"Tahoma");  // the same pending signal
+  SignalQueue::DeliverPending();
+  EXPECT_FALSE(application_.MetricsUpdatePending());
+  EXPECT_EQ(log.Take(), std::vector<std::string>{"metrics"});
+  const int made = application_.Fonts().Creations();
+  EXPECT_EQ(made, 4);
+  EXPECT_EQ(application_.Fonts().Description(1).faceName, L"Tahoma");
+  EXPECT_EQ(application_.Metrics().TextRowHeight % 2, 1);
+
+  // The same size and name again: nothing is posted, nothing made.
+  application_.SetButtonSize(18);
+  application_.SetFontName(L"Tahoma");
+  EXPECT_FALSE(application_.MetricsUpdatePending());
+
+  application_.SetButtonSize(100);
+  EXPECT_EQ(application_.Metrics().ButtonSize, 64);
+  EXPECT_EQ(application_.Metrics().CornerRadius, 1);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(application_.Fonts().Creations(), made + 3);
+  EXPECT_EQ(application_.Metrics().TextHeight, 62);
+  EXPECT_EQ(log.Take(), std::vector<std::string>{"metrics"});
+}
+
+TEST_F(ApplicationAppearanceTest, ThemeColourRedyesADyedTextureOnlyAndRetintsTheMarks) {
+  tarvik_test::TempFolder folder;
+  const std::wstring file = folder.Path(L"texture.bmp");
+  tarvik_test::WriteSolidBmpFile(file, 40, 90);
+  ThemePalette& palette = CurrentThemePalette();
+  palette.Set(ThemePalette::kPanelBackground, 0x00406080);
+  palette.Set(ThemePalette::kSelection, 0x00C08020);
+
+  application_.SetTexture(file, false);
+  application_.ApplyAppearance();
+  const auto undyed = FirstTexturePixel();
+  EXPECT_EQ(undyed, (std::array<std::uint8_t, 3>{90, 90, 90}));
+  Bitmap& mark = application_.GetControlImages().Slot(0);
+  ASSERT_EQ(mark.width, 9);
+  std::vector<std::uint8_t> firstMark(mark.pixels, mark.pixels + mark.Stride() * mark.height);
+
+  palette.Set(ThemePalette::kPanelBackground, 0x00804020);
+  palette.Set(ThemePalette::kSelection, 0x002080C0);
+  application_.ApplyAppearance();
+  EXPECT_EQ(FirstTexturePixel(), undyed);  // not dyed: left as loaded
+  EXPECT_NE(std::vector<std::uint8_t>(mark.pixels, mark.pixels + mark.Stride() * mark.height), firstMark);
+
+  application_.SetTexture(file, true);
+  const auto dyedOnce = FirstTexturePixel();
+  EXPECT_EQ(dyedOnce, PlainPictureDyedWith(0x00804020));
+  palette.Set(ThemePalette::kPanelBackground, 0x00206040);
+  application_.ApplyAppearance();
+  EXPECT_EQ(FirstTexturePixel(), PlainPictureDyedWith(0x00206040));
+  EXPECT_NE(FirstTexturePixel(), dyedOnce);
+}
+
+TEST_F(ApplicationAppearanceTest, MenuTextsCarryTheFirstShortcutAfterATab) {
+  application_.Catalogue().LoadDefaults();
+  const std::wstring& exit = application_.Catalogue().GetText(32775);
+  ASSERT_FALSE(exit.empty());
+  EXPECT_EQ(application_.GetMenuText(32775), exit + L"\tAlt+F4");
+  EXPECT_EQ(application_.GetMenuText(32818), application_.Catalogue().GetText(32818) + L"\tCtrl+C");
+  EXPECT_EQ(application_.GetMenuText(1000), application_.Catalogue().GetText(1000));
+}
+
+}  // namespace
