@@ -176,7 +176,13 @@ class Application final : public WindowedApplication {
   void SetWallpaper(const std::wstring& path);
   void RebuildControlImages();
   void SetGuideFile(const std::wstring& path);
+  void SetButtonRoundness(int roundness);
+  void SetSliderKnobRoundness(int roundness);
+  void SetSliderKnobGlass(bool glass);
   void OnAppearanceSettingsLoaded();
+  // The [Colors] and [Appearance] sections (application_appearance_setup_win32.cpp).
+  void LoadAppearanceSettings(IniFile& setup);
+  void SaveAppearanceSettings(IniFile& setup) const;
   const AppMetrics& Metrics() const { return metrics_; }
   AppFonts& Fonts() { return fonts_; }
   ColorSetup& Colors() { return colors_; }
@@ -189,6 +195,8 @@ class Application final : public WindowedApplication {
   bool TextureDye() const { return textureDye_; }
   const std::wstring& WallpaperFile() const { return wallpaperFile_; }
   const std::wstring& GuideFile() const { return guideFile_; }
+  int SliderKnobRoundness() const { return sliderKnobRoundness_; }
+  bool SliderKnobGlass() const { return sliderKnobGlass_; }
   bool MetricsUpdatePending() const { return metricsSignal_.IsQueued(); }
 
   Signal NewProjectSettingsChanged;
@@ -269,6 +277,8 @@ class Application final : public WindowedApplication {
   ShortcutMap shortcuts_;
   std::wstring fontName_, textureFile_, wallpaperFile_, guideFile_;
   int fontScale_ = 100;
+  int sliderKnobRoundness_ = 100;
+  bool sliderKnobGlass_ = false;
   bool textureDye_ = false;
   SignalCallback metricsSignal_{this, &MetricsChangedThunk};
   SignalCallback appearanceSettingsLoaded_{this, &AppearanceSettingsLoadedThunk};

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/application/application.h"
 #include "core/project_lock.h"
 #include "core/system/system_info.h"
@@ -21,6 +23,7 @@ constexpr ColorValue kPanelColor = ThemeColorRef(ThemePalette::kPanelBackground)
 constexpr ColorValue kSelectionColor = ThemeColorRef(ThemePalette::kSelection);
 constexpr ColorValue kSecondSelectionColor = ThemeColorRef(ThemePalette::kSecondSelection);
 constexpr int kFullOpacity = 100;
+constexpr int kFullRoundness = 100;
 
 bool VistaOrLater() {
   const SystemInfo* info = CurrentSystemInfo();
@@ -101,6 +104,27 @@ void Application::RebuildControlImages() {
 
 void Application::SetGuideFile(const std::wstring& path) {
   if (path != guideFile_) guideFile_ = path;
+}
+
+void Application::SetButtonRoundness(int roundness) {
+  roundness = std::clamp(roundness, 0, kFullRoundness);
+  if (roundness == metrics_.ButtonRoundness) return;
+  metrics_.ButtonRoundness = roundness;
+  metrics_.CornerRadius = CornerRadiusFor(metrics_.ButtonSize, roundness);
+  MetricsChanged.Emit();
+}
+
+void Application::SetSliderKnobRoundness(int roundness) {
+  roundness = std::clamp(roundness, 0, kFullRoundness);
+  if (roundness == sliderKnobRoundness_) return;
+  sliderKnobRoundness_ = roundness;
+  AppearanceChanged.Emit();
+}
+
+void Application::SetSliderKnobGlass(bool glass) {
+  if (glass == sliderKnobGlass_) return;
+  sliderKnobGlass_ = glass;
+  AppearanceChanged.Emit();
 }
 
 // Project pictures that are dyed or blended with the panel colour follow the

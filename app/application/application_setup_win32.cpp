@@ -23,6 +23,7 @@ SetupRecords Application::Records() {
 bool Application::LoadSetup(IniFile& setup) {
   keptSetup_.Remember(setup);
   SetupLoadHooks hooks;
+  hooks.colorsAndAppearance = [this](IniFile& file) { LoadAppearanceSettings(file); };
   hooks.settings = [this](IniFile& file) {
     const GeneralSettingsChanges changes = LoadGeneralSettings(file, general_);
     if (changes.linkProjectWindows) LinkProjectWindowsChanged.Emit();
@@ -57,6 +58,7 @@ bool Application::SaveSetup(IniFile& setup) {
     file.SetValue("Identity", "ApplicationVersion",
                   std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
                       std::to_string(version.build));
+    SaveAppearanceSettings(file);
   };
   hooks.settings = [this](IniFile& file) {
     if (debugLog_) WriteSetupBool(file, "Settings", "DebugLog", true);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "app/application/application.h"
+#include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
+#include "core/text/utf8.h"
+#include "gui/windows/scrollbar_size.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/theme_palette.h"
 #include "tests/support/recording_signal.h"
@@ -99,6 +102,45 @@ TEST_F(ApplicationAppearanceTest, ThemeColourRedyesADyedTextureOnlyAndRetintsThe
   application_.ApplyAppearance();
   EXPECT_EQ(FirstTexturePixel(), PlainPictureDyedWith(0x00206040));
   EXPECT_NE(FirstTexturePixel(), dyedOnce);
+}
+
+TEST_F(ApplicationAppearanceTest, AppearanceSectionIsAppliedThroughTheSettersAndWrittenBack) {
+  tarvik_test::TempFolder folder;
+  const std::wstring texture = folder.Path(L"texture.bmp");
+  tarvik_test::WriteSolidBmpFile(texture, 40, 90);
+  IniFile setup(folder.Path(L"setup.ini"));
+  setup.SetValue("Appearance", "ButtonSize", "40");
+  setup.SetValue("Appearance", "ScrollbarSize", "0");
+  setup.SetValue("Appearance", "FontScale", "50");
+  setup.SetValue("Appearance", "ButtonRoundness", "150");
+  setup.SetValue("Appearance", "SliderKnobRoundness", "30");
+  setup.SetValue("Appearance", "SliderKnobGlass", "1");
+  setup.SetValue("Appearance", "TextureFile", ToUtf8(texture));  // without TextureDye: ignored
+  const int scrollBars = ScrollbarSize();
+  application_.LoadAppearanceSettings(setup);
+  EXPECT_EQ(application_.Metrics().ButtonSize, 40);
+  EXPECT_EQ(application_.Metrics().ButtonRoundness, 100);
+  EXPECT_EQ(application_.Metrics().CornerRadius, 5);
+  EXPECT_EQ(application_.FontScale(), 50);
+  EXPECT_EQ(application_.SliderKnobRoundness(), 30);
+  EXPECT_TRUE(application_.SliderKnobGlass());
+  EXPECT_TRUE(application_.TextureFile().empty());
+  EXPECT_EQ(ScrollbarSize(), scrollBars);  // 0 keeps the system's size
+
+  setup.SetValue("Appearance", "TextureDye", "0");
+  application_.LoadAppearanceSettings(setup);
+  EXPECT_EQ(application_.TextureFile(), texture);
+  EXPECT_FALSE(application_.TextureDye());
+  SignalQueue::DeliverPending();
+
+  IniFile saved(folder.Path(L"saved.ini"));
+  application_.SaveAppearanceSettings(saved);
+  EXPECT_EQ(saved.GetValue("Appearance", "ButtonSize"), std::optional<std::string>("40"));
+  EXPECT_EQ(saved.GetValue("Appearance", "ButtonRoundness"), std::optional<std::string>("100"));
+  EXPECT_EQ(saved.GetValue("Appearance", "FontScale"), std::optional<std::string>("50"));
+  EXPECT_EQ(saved.GetValue("Appearance", "SliderKnobGlass"), std::optional<std::string>("1"));
+  EXPECT_EQ(saved.GetValue("Appearance", "TextureDye"), std::optional<std::string>("0"));
+  EXPECT_TRUE(saved.GetValue("Colors", "ColorPlay").has_value());
 }
 
 TEST_F(ApplicationAppearanceTest, MenuTextsCarryTheFirstShortcutAfterATab) {
