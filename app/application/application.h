@@ -17,6 +17,7 @@
 
 #include "app/appearance/app_fonts.h"
 #include "app/appearance/app_metrics.h"
+#include "app/appearance/appearance_settings.h"
 #include "app/appearance/background_images.h"
 #include "app/appearance/control_images.h"
 #include "app/application/general_settings.h"
@@ -189,14 +190,7 @@ class Application final : public WindowedApplication {
   BackgroundImages& Backgrounds() { return backgrounds_; }
   ControlImages& GetControlImages() { return controlImages_; }
   const ShortcutMap& Shortcuts() const { return shortcuts_; }
-  const std::wstring& FontName() const { return fontName_; }
-  int FontScale() const { return fontScale_; }
-  const std::wstring& TextureFile() const { return textureFile_; }
-  bool TextureDye() const { return textureDye_; }
-  const std::wstring& WallpaperFile() const { return wallpaperFile_; }
-  const std::wstring& GuideFile() const { return guideFile_; }
-  int SliderKnobRoundness() const { return sliderKnobRoundness_; }
-  bool SliderKnobGlass() const { return sliderKnobGlass_; }
+  const AppearanceSettings& Appearance() const { return appearance_; }
   bool MetricsUpdatePending() const { return metricsSignal_.IsQueued(); }
 
   Signal NewProjectSettingsChanged;
@@ -275,11 +269,7 @@ class Application final : public WindowedApplication {
   BackgroundImages backgrounds_;
   ControlImages controlImages_;
   ShortcutMap shortcuts_;
-  std::wstring fontName_, textureFile_, wallpaperFile_, guideFile_;
-  int fontScale_ = 100;
-  int sliderKnobRoundness_ = 100;
-  bool sliderKnobGlass_ = false;
-  bool textureDye_ = false;
+  AppearanceSettings appearance_;
   SignalCallback metricsSignal_{this, &MetricsChangedThunk};
   SignalCallback appearanceSettingsLoaded_{this, &AppearanceSettingsLoadedThunk};
   std::unique_ptr<WindowTypeFactory> windowTypes_[kWindowTypeCount];

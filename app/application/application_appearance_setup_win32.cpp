@@ -42,12 +42,13 @@ void Application::SaveAppearanceSettings(IniFile& setup) const {
   colors_.Save(setup);
   setup.SetInt(kAppearance, "ButtonSize", metrics_.ButtonSize);
   setup.SetInt(kAppearance, "ScrollbarSize", ScrollbarSize());
-  WriteSetupText(setup, kAppearance, "FontName", fontName_);
-  setup.SetInt(kAppearance, "FontScale", fontScale_);
+  WriteSetupText(setup, kAppearance, "FontName", appearance_.FontName);
+  setup.SetInt(kAppearance, "FontScale", appearance_.FontScale);
   setup.SetInt(kAppearance, "ButtonRoundness", metrics_.ButtonRoundness);
-  setup.SetInt(kAppearance, "SliderKnobRoundness", sliderKnobRoundness_);
-  WriteSetupBool(setup, kAppearance, "SliderKnobGlass", sliderKnobGlass_);
-  WriteSetupText(setup, kAppearance, "TextureFile", CompressPathPlaceholders(Placeholders(), textureFile_));
-  WriteSetupBool(setup, kAppearance, "TextureDye", textureDye_);
-  WriteSetupText(setup, kAppearance, "WallpaperFile", CompressPathPlaceholders(Placeholders(), wallpaperFile_));
+  setup.SetInt(kAppearance, "SliderKnobRoundness", appearance_.SliderKnobRoundness);
+  WriteSetupBool(setup, kAppearance, "SliderKnobGlass", appearance_.SliderKnobGlass);
+  WriteSetupText(setup, kAppearance, "TextureFile", CompressPathPlaceholders(Placeholders(), appearance_.TextureFile));
+  WriteSetupBool(setup, kAppearance, "TextureDye", appearance_.TextureDye);
+  WriteSetupText(setup, kAppearance, "WallpaperFile",
+                 CompressPathPlaceholders(Placeholders(), appearance_.WallpaperFile));
 }

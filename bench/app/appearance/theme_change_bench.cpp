@@ -27,7 +27,9 @@ Bitmap& TextureSource() {
 }
 
 // Alternating colours, as a user trying themes would.
-ColorValue ThemeColourFor(std::int64_t round) { return round % 2 == 0 ? MakeColor(60, 90, 140) : MakeColor(140, 90, 60); }
+ColorValue ThemeColourFor(std::int64_t round) {
+  return round % 2 == 0 ? MakeColor(60, 90, 140) : MakeColor(140, 90, 60);
+}
 
 void RedyeFromSource(benchmark::State& state) {
   Bitmap& source = TextureSource();

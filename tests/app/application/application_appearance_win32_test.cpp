@@ -121,16 +121,16 @@ TEST_F(ApplicationAppearanceTest, AppearanceSectionIsAppliedThroughTheSettersAnd
   EXPECT_EQ(application_.Metrics().ButtonSize, 40);
   EXPECT_EQ(application_.Metrics().ButtonRoundness, 100);
   EXPECT_EQ(application_.Metrics().CornerRadius, 5);
-  EXPECT_EQ(application_.FontScale(), 50);
-  EXPECT_EQ(application_.SliderKnobRoundness(), 30);
-  EXPECT_TRUE(application_.SliderKnobGlass());
-  EXPECT_TRUE(application_.TextureFile().empty());
+  EXPECT_EQ(application_.Appearance().FontScale, 50);
+  EXPECT_EQ(application_.Appearance().SliderKnobRoundness, 30);
+  EXPECT_TRUE(application_.Appearance().SliderKnobGlass);
+  EXPECT_TRUE(application_.Appearance().TextureFile.empty());
   EXPECT_EQ(ScrollbarSize(), scrollBars);  // 0 keeps the system's size
 
   setup.SetValue("Appearance", "TextureDye", "0");
   application_.LoadAppearanceSettings(setup);
-  EXPECT_EQ(application_.TextureFile(), texture);
-  EXPECT_FALSE(application_.TextureDye());
+  EXPECT_EQ(application_.Appearance().TextureFile, texture);
+  EXPECT_FALSE(application_.Appearance().TextureDye);
   SignalQueue::DeliverPending();
 
   IniFile saved(folder.Path(L"saved.ini"));
