@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "app/application/application.h"
+#include "core/project_lock.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
 #include "core/text/utf8.h"
 #include "gui/windows/scrollbar_size.h"
+#include "model/objects/folder.h"
+#include "model/project/project.h"
+#include "tests/support/model_fixtures.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/theme_palette.h"
 #include "tests/support/recording_signal.h"
@@ -150,6 +154,37 @@ TEST_F(ApplicationAppearanceTest, MenuTextsCarryTheFirstShortcutAfterATab) {
   EXPECT_EQ(application_.GetMenuText(32775), exit + L"\tAlt+F4");
   EXPECT_EQ(application_.GetMenuText(32818), application_.Catalogue().GetText(32818) + L"\tCtrl+C");
   EXPECT_EQ(application_.GetMenuText(1000), application_.Catalogue().GetText(1000));
+}
+
+TEST_F(ApplicationAppearanceTest, SettingsLoadedRerendersOnlyDyedOrBlendedTimelinePictures) {
+  struct PictureCase {
+    const wchar_t* path;
+    std::uint8_t opacity;
+    bool tint;
+    int rerenders;
+  };
+  const PictureCase cases[] = {
+      {L"C:\\Pictures\\dyed.png", 100, true, 1},
+      {L"C:\\Pictures\\blended.png", 40, false, 1},
+      {L"C:\\Pictures\\plain.png", 100, false, 0},
+      {L"", 40, true, 0},  // no picture
+  };
+  std::vector<std::unique_ptr<tarvik_test::SignalProbe>> probes;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    for (const PictureCase& c : cases) {
+      auto* project = new Project();
+      project->SetTimelineImage(token, c.path, c.opacity, c.tint);
+      auto* folder = new Folder();
+      folder->AttachChild(token, *project, nullptr);
+      application_.OpenProjects().Add(token, project);
+      probes.push_back(std::make_unique<tarvik_test::SignalProbe>(project->LayoutChanged));
+    }
+  }
+  application_.OnAppearanceSettingsLoaded();
+  for (std::size_t i = 0; i < probes.size(); ++i) EXPECT_EQ(probes[i]->count, cases[i].rerenders) << i;
+  probes.clear();
+  application_.OpenProjects().CloseAll();
 }
 
 }  // namespace
