@@ -37,6 +37,7 @@
 #include "engine/settings/interface_settings.h"
 #include "engine/settings/metronome_settings.h"
 #include "gui/controls/color_setup.h"
+#include "gui/knobs/control_image_cache.h"
 #include "model/arrangement/arrangement.h"
 #include "model/project/open_project_list.h"
 
@@ -189,6 +190,8 @@ class Application final : public WindowedApplication {
   ColorSetup& Colors() { return colors_; }
   BackgroundImages& Backgrounds() { return backgrounds_; }
   ControlImages& GetControlImages() { return controlImages_; }
+  // The toolkit's control-image cache, made at start-up and deleted at exit (null outside).
+  ControlImageCache* GetControlImageCache() { return controlImageCache_.get(); }
   const ShortcutMap& Shortcuts() const { return shortcuts_; }
   const AppearanceSettings& Appearance() const { return appearance_; }
   bool MetricsUpdatePending() const { return metricsSignal_.IsQueued(); }
@@ -268,6 +271,7 @@ class Application final : public WindowedApplication {
   ColorSetup colors_;
   BackgroundImages backgrounds_;
   ControlImages controlImages_;
+  std::unique_ptr<ControlImageCache> controlImageCache_;
   ShortcutMap shortcuts_;
   AppearanceSettings appearance_;
   SignalCallback metricsSignal_{this, &MetricsChangedThunk};
