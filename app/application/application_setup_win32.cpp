@@ -6,6 +6,7 @@
 
 #include "app/application/application.h"
 #include "app/application/main_window.h"
+#include "app/setup/path_placeholders.h"
 #include "app/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
@@ -31,6 +32,11 @@ bool Application::LoadSetup(IniFile& setup) {
     if (changes.pluginKnobMode && instanceLibrary_) instanceLibrary_->SetKnobMode(general_.pluginKnobMode);
   };
   hooks.foldersLoaded = [this] { FolderSettingsChanged.Emit(); };
+  hooks.lateSettings = [this](IniFile& file) {
+    // Kept for the next save; the guide itself is read at start-up only.
+    if (auto guide = ReadSetupText(file, "Settings", "GuideFile"))
+      SetGuideFile(ExpandPathPlaceholders(Placeholders(), *guide));
+  };
   hooks.exportSettings = [this](IniFile& file) { LoadExportSettings(file, general_); };
   hooks.interfacesLoaded = [this](const InterfaceSettings&) {
     InterfaceSettingsChanged.Emit();
@@ -63,6 +69,7 @@ bool Application::SaveSetup(IniFile& setup) {
   hooks.settings = [this](IniFile& file) {
     if (debugLog_) WriteSetupBool(file, "Settings", "DebugLog", true);
     SaveGeneralSettings(file, general_);
+    WriteSetupText(file, "Settings", "GuideFile", CompressPathPlaceholders(Placeholders(), Appearance().GuideFile));
   };
   hooks.controlSurfaces = [this](IniFile& file) {
     if (controlSurfaces_) controlSurfaces_->SaveSettings(file);

@@ -147,6 +147,24 @@ TEST_F(ApplicationAppearanceTest, AppearanceSectionIsAppliedThroughTheSettersAnd
   EXPECT_TRUE(saved.GetValue("Colors", "ColorPlay").has_value());
 }
 
+TEST_F(ApplicationAppearanceTest, GuideFileIsKeptFromTheSetupAndWrittenBack) {
+  tarvik_test::TempFolder folder;
+  IniFile setup(folder.Path(L"setup.ini"));
+  setup.SetValue("Settings", "GuideFile", "C:\\Guides\\mine.md");
+  application_.LoadSetup(setup);
+  EXPECT_EQ(application_.Appearance().GuideFile, L"C:\\Guides\\mine.md");
+
+  IniFile without(folder.Path(L"without.ini"));
+  without.SetValue("Settings", "SeqUndoLevels", "30");
+  application_.LoadSetup(without);  // a missing key keeps the member
+  EXPECT_EQ(application_.Appearance().GuideFile, L"C:\\Guides\\mine.md");
+
+  application_.SetGuideFile(L"C:\\Guides\\other.md");
+  IniFile saved(folder.Path(L"saved.ini"));
+  application_.SaveSetup(saved);
+  EXPECT_EQ(saved.GetValue("Settings", "GuideFile"), std::optional<std::string>("C:\\Guides\\other.md"));
+}
+
 TEST_F(ApplicationAppearanceTest, MenuTextsCarryTheFirstShortcutAfterATab) {
   application_.Catalogue().LoadDefaults();
   const std::wstring& exit = application_.Catalogue().GetText(32775);
