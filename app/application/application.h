@@ -19,6 +19,7 @@
 
 #include "app/appearance/app_fonts.h"
 #include "app/appearance/app_metrics.h"
+#include "app/appearance/appearance_settings.h"
 #include "app/appearance/background_images.h"
 #include "app/appearance/control_images.h"
 #include "app/application/general_settings.h"
@@ -43,6 +44,7 @@
 #include "engine/settings/interface_settings.h"
 #include "engine/settings/metronome_settings.h"
 #include "gui/controls/color_setup.h"
+#include "gui/knobs/control_image_cache.h"
 #include "model/arrangement/arrangement.h"
 #include "model/project/open_project_list.h"
 
@@ -205,19 +207,22 @@ class Application final : public WindowedApplication {
   void SetWallpaper(const std::wstring& path);
   void RebuildControlImages();
   void SetGuideFile(const std::wstring& path);
+  void SetButtonRoundness(int roundness);
+  void SetSliderKnobRoundness(int roundness);
+  void SetSliderKnobGlass(bool glass);
   void OnAppearanceSettingsLoaded();
+  // The [Colors] and [Appearance] sections (application_appearance_setup_win32.cpp).
+  void LoadAppearanceSettings(IniFile& setup);
+  void SaveAppearanceSettings(IniFile& setup) const;
   const AppMetrics& Metrics() const { return metrics_; }
   AppFonts& Fonts() { return fonts_; }
   ColorSetup& Colors() { return colors_; }
   BackgroundImages& Backgrounds() { return backgrounds_; }
   ControlImages& GetControlImages() { return controlImages_; }
+  // The toolkit's control-image cache, made at start-up and deleted at exit (null outside).
+  ControlImageCache* GetControlImageCache() { return controlImageCache_.get(); }
   const ShortcutMap& Shortcuts() const { return shortcuts_; }
-  const std::wstring& FontName() const { return fontName_; }
-  int FontScale() const { return fontScale_; }
-  const std::wstring& TextureFile() const { return textureFile_; }
-  bool TextureDye() const { return textureDye_; }
-  const std::wstring& WallpaperFile() const { return wallpaperFile_; }
-  const std::wstring& GuideFile() const { return guideFile_; }
+  const AppearanceSettings& Appearance() const { return appearance_; }
   bool MetricsUpdatePending() const { return metricsSignal_.IsQueued(); }
 
   Signal NewProjectSettingsChanged;
@@ -295,10 +300,9 @@ class Application final : public WindowedApplication {
   ColorSetup colors_;
   BackgroundImages backgrounds_;
   ControlImages controlImages_;
+  std::unique_ptr<ControlImageCache> controlImageCache_;
   ShortcutMap shortcuts_;
-  std::wstring fontName_, textureFile_, wallpaperFile_, guideFile_;
-  int fontScale_ = 100;
-  bool textureDye_ = false;
+  AppearanceSettings appearance_;
   SignalCallback metricsSignal_{this, &MetricsChangedThunk};
   SignalCallback appearanceSettingsLoaded_{this, &AppearanceSettingsLoadedThunk};
   std::unique_ptr<WindowTypeFactory> windowTypes_[kWindowTypeCount];

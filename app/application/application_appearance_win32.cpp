@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/application/application.h"
 #include "core/project_lock.h"
 #include "core/system/system_info.h"
@@ -21,6 +23,7 @@ constexpr ColorValue kPanelColor = ThemeColorRef(ThemePalette::kPanelBackground)
 constexpr ColorValue kSelectionColor = ThemeColorRef(ThemePalette::kSelection);
 constexpr ColorValue kSecondSelectionColor = ThemeColorRef(ThemePalette::kSecondSelection);
 constexpr int kFullOpacity = 100;
+constexpr int kFullRoundness = 100;
 
 bool VistaOrLater() {
   const SystemInfo* info = CurrentSystemInfo();
@@ -37,21 +40,21 @@ void Application::SetButtonSize(int size) {
 }
 
 void Application::SetFontName(std::wstring_view name) {
-  if (name == fontName_) return;
-  fontName_ = name;
+  if (name == appearance_.FontName) return;
+  appearance_.FontName = name;
   fonts_.ForgetHeights();
   metricsSignal_.Post();
 }
 
 void Application::SetFontScale(int scale) {
-  if (scale == fontScale_) return;
-  fontScale_ = scale;
+  if (scale == appearance_.FontScale) return;
+  appearance_.FontScale = scale;
   metricsSignal_.Post();
 }
 
 void Application::UpdateFonts() {
-  DeriveFontMetrics(metrics_, fontScale_);
-  fonts_.Update(PlanAppFonts(metrics_.FontScaleFactor, fontName_, VistaOrLater()));
+  DeriveFontMetrics(metrics_, appearance_.FontScale);
+  fonts_.Update(PlanAppFonts(metrics_.FontScaleFactor, appearance_.FontName, VistaOrLater()));
   metrics_.TextRowHeight = TextRowHeightFor(fonts_.Get(1).LineHeight());
 }
 
@@ -75,20 +78,22 @@ void Application::ApplyAppearance() {
   RepaintShownWindows();
 }
 
-void Application::RebuildTexture() { backgrounds_.RebuildTexture(textureFile_, textureDye_, kPanelColor); }
+void Application::RebuildTexture() {
+  backgrounds_.RebuildTexture(appearance_.TextureFile, appearance_.TextureDye, kPanelColor);
+}
 
 void Application::SetTexture(const std::wstring& path, bool dye) {
-  if (path == textureFile_ && dye == textureDye_) return;
-  textureFile_ = path;
-  textureDye_ = dye;
+  if (path == appearance_.TextureFile && dye == appearance_.TextureDye) return;
+  appearance_.TextureFile = path;
+  appearance_.TextureDye = dye;
   backgrounds_.FreeTextureSource();
   RebuildTexture();
   RepaintShownWindows();
 }
 
 void Application::SetWallpaper(const std::wstring& path) {
-  if (path == wallpaperFile_) return;
-  wallpaperFile_ = path;
+  if (path == appearance_.WallpaperFile) return;
+  appearance_.WallpaperFile = path;
   backgrounds_.LoadWallpaper(path);
   RepaintShownWindows();
 }
@@ -100,7 +105,28 @@ void Application::RebuildControlImages() {
 }
 
 void Application::SetGuideFile(const std::wstring& path) {
-  if (path != guideFile_) guideFile_ = path;
+  if (path != appearance_.GuideFile) appearance_.GuideFile = path;
+}
+
+void Application::SetButtonRoundness(int roundness) {
+  roundness = std::clamp(roundness, 0, kFullRoundness);
+  if (roundness == metrics_.ButtonRoundness) return;
+  metrics_.ButtonRoundness = roundness;
+  metrics_.CornerRadius = CornerRadiusFor(metrics_.ButtonSize, roundness);
+  MetricsChanged.Emit();
+}
+
+void Application::SetSliderKnobRoundness(int roundness) {
+  roundness = std::clamp(roundness, 0, kFullRoundness);
+  if (roundness == appearance_.SliderKnobRoundness) return;
+  appearance_.SliderKnobRoundness = roundness;
+  AppearanceChanged.Emit();
+}
+
+void Application::SetSliderKnobGlass(bool glass) {
+  if (glass == appearance_.SliderKnobGlass) return;
+  appearance_.SliderKnobGlass = glass;
+  AppearanceChanged.Emit();
 }
 
 // Project pictures that are dyed or blended with the panel colour follow the

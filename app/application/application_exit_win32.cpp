@@ -87,7 +87,9 @@ void Application::Exit() {
     rootFolder_.reset();
   }
   editorProfiles_.Clear();
-  // 12. (the control-image cache comes with the toolkit's colour set-up)
+  // 12. The control-image cache: emptied, its callback closed, deleted.
+  if (controlImageCache_) controlImageCache_->Close();
+  controlImageCache_.reset();
   // 13. The image caches close with the sample-block cache's files.
   waveformCache_.reset();
   projectImageCache_.reset();

@@ -61,9 +61,10 @@ void Application::InitWindowTypes() {
 
 void Application::InitLook(IniFile& setup) {
   // 12. The colour set-up's defaults, from the palette as the system's
-  // colours left it. 13. The control-image cache comes with the toolkit's
-  // control images.
+  // colours left it.
   colors_.SetStartupDefaults();
+  // 13. The toolkit's control-image cache, emptied by every appearance change.
+  controlImageCache_ = std::make_unique<ControlImageCache>(AppearanceChanged);
 
   // 14. The root of the object model.
   {

@@ -7,6 +7,7 @@
 #include "app/application/application.h"
 #include "app/application/main_window.h"
 #include "app/lists/favorite_folders_section.h"
+#include "app/setup/path_placeholders.h"
 #include "app/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
@@ -24,6 +25,7 @@ SetupRecords Application::Records() {
 bool Application::LoadSetup(IniFile& setup) {
   keptSetup_.Remember(setup);
   SetupLoadHooks hooks;
+  hooks.colorsAndAppearance = [this](IniFile& file) { LoadAppearanceSettings(file); };
   hooks.settings = [this](IniFile& file) {
     const GeneralSettingsChanges changes = LoadGeneralSettings(file, general_);
     if (changes.linkProjectWindows) LinkProjectWindowsChanged.Emit();
@@ -37,6 +39,11 @@ bool Application::LoadSetup(IniFile& setup) {
     ScanProjectTemplateFolders();
     ApplyCacheFolder();
     FolderSettingsChanged.Emit();
+  };
+  hooks.lateSettings = [this](IniFile& file) {
+    // Kept for the next save; the guide itself is read at start-up only.
+    if (auto guide = ReadSetupText(file, "Settings", "GuideFile"))
+      SetGuideFile(ExpandPathPlaceholders(Placeholders(), *guide));
   };
   hooks.exportSettings = [this](IniFile& file) { LoadExportSettings(file, general_); };
   hooks.favoriteFolders = [this](IniFile& file) {
@@ -68,10 +75,12 @@ bool Application::SaveSetup(IniFile& setup) {
     file.SetValue("Identity", "ApplicationVersion",
                   std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
                       std::to_string(version.build));
+    SaveAppearanceSettings(file);
   };
   hooks.settings = [this](IniFile& file) {
     if (debugLog_) WriteSetupBool(file, "Settings", "DebugLog", true);
     SaveGeneralSettings(file, general_);
+    WriteSetupText(file, "Settings", "GuideFile", CompressPathPlaceholders(Placeholders(), Appearance().GuideFile));
   };
   hooks.controlSurfaces = [this](IniFile& file) {
     if (controlSurfaces_) controlSurfaces_->SaveSettings(file);

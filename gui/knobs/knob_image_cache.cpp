@@ -24,10 +24,16 @@ Bitmap& KnobImageCache::Get(const KnobImageKey& key, const ColorSetup& colors) {
   return entry.bitmap;
 }
 
+namespace {
+KnobImageCache* publishedKnobCache = nullptr;
+}  // namespace
+
 KnobImageCache& ProgramKnobCache() {
-  static KnobImageCache cache(RenderKnobImage);
-  return cache;
+  static KnobImageCache own(RenderKnobImage);
+  return publishedKnobCache != nullptr ? *publishedKnobCache : own;
 }
+
+void PublishKnobCache(KnobImageCache* cache) noexcept { publishedKnobCache = cache; }
 
 void ApplyKnobMask(Bitmap& target, Bitmap& mask) {
   mask.EnsureRealized();

@@ -45,8 +45,11 @@ class KnobImageCache {
   Renderer renderer_;
 };
 
-// The program's cache, with the painter's renderer (emptied at exit).
+// The program's cache: the one published last, else a cache of the
+// toolkit's own with the painter's renderer.
 KnobImageCache& ProgramKnobCache();
+// Makes cache the program's cache; null returns to the toolkit's own.
+void PublishKnobCache(KnobImageCache* cache) noexcept;
 
 class SkinBitmaps;
 

@@ -14,7 +14,8 @@ inline void WriteSolidBmpFile(const std::wstring& path, int side, std::uint8_t g
   const int rowBytes = (side * 3 + 3) / 4 * 4;
   std::vector<std::uint8_t> bytes(54 + static_cast<std::size_t>(rowBytes * side), grey);
   auto put = [&](std::size_t at, std::uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < width; ++i)
+      bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
   };
   put(0, 'B' | 'M' << 8, 2);
   put(2, static_cast<std::uint32_t>(bytes.size()), 4);

@@ -6,7 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "app/application/application.h"
+#include "core/project_lock.h"
+#include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
+#include "core/text/utf8.h"
+#include "gui/windows/scrollbar_size.h"
+#include "model/objects/folder.h"
+#include "model/project/project.h"
+#include "tests/support/model_fixtures.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/theme_palette.h"
 #include "tests/support/recording_signal.h"
@@ -101,6 +108,63 @@ TEST_F(ApplicationAppearanceTest, ThemeColourRedyesADyedTextureOnlyAndRetintsThe
   EXPECT_NE(FirstTexturePixel(), dyedOnce);
 }
 
+TEST_F(ApplicationAppearanceTest, AppearanceSectionIsAppliedThroughTheSettersAndWrittenBack) {
+  tarvik_test::TempFolder folder;
+  const std::wstring texture = folder.Path(L"texture.bmp");
+  tarvik_test::WriteSolidBmpFile(texture, 40, 90);
+  IniFile setup(folder.Path(L"setup.ini"));
+  setup.SetValue("Appearance", "ButtonSize", "40");
+  setup.SetValue("Appearance", "ScrollbarSize", "0");
+  setup.SetValue("Appearance", "FontScale", "50");
+  setup.SetValue("Appearance", "ButtonRoundness", "150");
+  setup.SetValue("Appearance", "SliderKnobRoundness", "30");
+  setup.SetValue("Appearance", "SliderKnobGlass", "1");
+  setup.SetValue("Appearance", "TextureFile", ToUtf8(texture));  // without TextureDye: ignored
+  const int scrollBars = ScrollbarSize();
+  application_.LoadAppearanceSettings(setup);
+  EXPECT_EQ(application_.Metrics().ButtonSize, 40);
+  EXPECT_EQ(application_.Metrics().ButtonRoundness, 100);
+  EXPECT_EQ(application_.Metrics().CornerRadius, 5);
+  EXPECT_EQ(application_.Appearance().FontScale, 50);
+  EXPECT_EQ(application_.Appearance().SliderKnobRoundness, 30);
+  EXPECT_TRUE(application_.Appearance().SliderKnobGlass);
+  EXPECT_TRUE(application_.Appearance().TextureFile.empty());
+  EXPECT_EQ(ScrollbarSize(), scrollBars);  // 0 keeps the system's size
+
+  setup.SetValue("Appearance", "TextureDye", "0");
+  application_.LoadAppearanceSettings(setup);
+  EXPECT_EQ(application_.Appearance().TextureFile, texture);
+  EXPECT_FALSE(application_.Appearance().TextureDye);
+  SignalQueue::DeliverPending();
+
+  IniFile saved(folder.Path(L"saved.ini"));
+  application_.SaveAppearanceSettings(saved);
+  EXPECT_EQ(saved.GetValue("Appearance", "ButtonSize"), std::optional<std::string>("40"));
+  EXPECT_EQ(saved.GetValue("Appearance", "ButtonRoundness"), std::optional<std::string>("100"));
+  EXPECT_EQ(saved.GetValue("Appearance", "FontScale"), std::optional<std::string>("50"));
+  EXPECT_EQ(saved.GetValue("Appearance", "SliderKnobGlass"), std::optional<std::string>("1"));
+  EXPECT_EQ(saved.GetValue("Appearance", "TextureDye"), std::optional<std::string>("0"));
+  EXPECT_TRUE(saved.GetValue("Colors", "ColorPlay").has_value());
+}
+
+TEST_F(ApplicationAppearanceTest, GuideFileIsKeptFromTheSetupAndWrittenBack) {
+  tarvik_test::TempFolder folder;
+  IniFile setup(folder.Path(L"setup.ini"));
+  setup.SetValue("Settings", "GuideFile", "C:\\Guides\\mine.md");
+  application_.LoadSetup(setup);
+  EXPECT_EQ(application_.Appearance().GuideFile, L"C:\\Guides\\mine.md");
+
+  IniFile without(folder.Path(L"without.ini"));
+  without.SetValue("Settings", "SeqUndoLevels", "30");
+  application_.LoadSetup(without);  // a missing key keeps the member
+  EXPECT_EQ(application_.Appearance().GuideFile, L"C:\\Guides\\mine.md");
+
+  application_.SetGuideFile(L"C:\\Guides\\other.md");
+  IniFile saved(folder.Path(L"saved.ini"));
+  application_.SaveSetup(saved);
+  EXPECT_EQ(saved.GetValue("Settings", "GuideFile"), std::optional<std::string>("C:\\Guides\\other.md"));
+}
+
 TEST_F(ApplicationAppearanceTest, MenuTextsCarryTheFirstShortcutAfterATab) {
   application_.Catalogue().LoadDefaults();
   const std::wstring& exit = application_.Catalogue().GetText(32775);
@@ -108,6 +172,37 @@ TEST_F(ApplicationAppearanceTest, MenuTextsCarryTheFirstShortcutAfterATab) {
   EXPECT_EQ(application_.GetMenuText(32775), exit + L"\tAlt+F4");
   EXPECT_EQ(application_.GetMenuText(32818), application_.Catalogue().GetText(32818) + L"\tCtrl+C");
   EXPECT_EQ(application_.GetMenuText(1000), application_.Catalogue().GetText(1000));
+}
+
+TEST_F(ApplicationAppearanceTest, SettingsLoadedRerendersOnlyDyedOrBlendedTimelinePictures) {
+  struct PictureCase {
+    const wchar_t* path;
+    std::uint8_t opacity;
+    bool tint;
+    int rerenders;
+  };
+  const PictureCase cases[] = {
+      {L"C:\\Pictures\\dyed.png", 100, true, 1},
+      {L"C:\\Pictures\\blended.png", 40, false, 1},
+      {L"C:\\Pictures\\plain.png", 100, false, 0},
+      {L"", 40, true, 0},  // no picture
+  };
+  std::vector<std::unique_ptr<tarvik_test::SignalProbe>> probes;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    for (const PictureCase& c : cases) {
+      auto* project = new Project();
+      project->SetTimelineImage(token, c.path, c.opacity, c.tint);
+      auto* folder = new Folder();
+      folder->AttachChild(token, *project, nullptr);
+      application_.OpenProjects().Add(token, project);
+      probes.push_back(std::make_unique<tarvik_test::SignalProbe>(project->LayoutChanged));
+    }
+  }
+  application_.OnAppearanceSettingsLoaded();
+  for (std::size_t i = 0; i < probes.size(); ++i) EXPECT_EQ(probes[i]->count, cases[i].rerenders) << i;
+  probes.clear();
+  application_.OpenProjects().CloseAll();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/setup/default_setup_file.h"
 #include "core/files/path_utils.h"
 #include "core/setup/ini_file.h"
+#include "core/signals/signal_queue.h"
 #include "core/system/crash_dump.h"
 #include "core/text/utf8.h"
 #include "engine/playback/playback_engine.h"
@@ -188,6 +189,29 @@ TEST_F(ApplicationLifecycleTest, CloseSavesTheSetupFirstAndStartUpInstallsTheDum
   }
   application->Exit();
   EXPECT_FALSE(application->GetPlaybackEngine() != nullptr);
+}
+
+TEST_F(ApplicationLifecycleTest, StartUpPublishesTheControlImageCacheAndExitDeletesIt) {
+  PrepareDocuments({});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  ControlImageCache* cache = application->GetControlImageCache();
+  ASSERT_NE(cache, nullptr);
+  KnobImageCache* images = &cache->Images();
+  EXPECT_EQ(&ProgramKnobCache(), images);
+  const ColorSetup& colors = application->Colors();
+  for (int value = 0; value < 3; ++value) ProgramKnobCache().Get({7, 0x00203040, 10, 0, value}, colors);
+  EXPECT_EQ(images->Count(), 3);
+  application->AppearanceChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(images->Count(), 0);
+  ProgramKnobCache().Get({7, 0x00203040, 10, 0, 1}, colors);
+
+  application->Exit();
+  EXPECT_EQ(application->GetControlImageCache(), nullptr);
+  EXPECT_NE(&ProgramKnobCache(), images);
+  application->AppearanceChanged.Emit();  // nothing listens to it any more
+  SignalQueue::DeliverPending();
 }
 
 TEST_F(ApplicationLifecycleTest, ExitWithoutInitReleasesNothingAndLeavesNoPointer) {
