@@ -18,15 +18,6 @@ struct ProjectServices;
 // The number of projects the open-project list may hold.
 inline constexpr int kOpenProjectLimit = 10;
 
-inline constexpr std::wstring_view kOpenLimitText = L"Reached limit of open projects. Close another project first.";
-inline constexpr std::wstring_view kAlreadyOpenText = L"Project file is already open.";
-inline constexpr std::wstring_view kOpenFailurePrefix = L"Could not open file '{}'.";
-inline constexpr std::wstring_view kOlderFormatText =
-    L"The '{}' project is using an older version of the Tarvik file format.\n\n"
-    L"Please note that projects saved with this Tarvik version may not open in older versions.";
-inline constexpr std::wstring_view kNewerFormatText =
-    L"The file format used in this file is from a newer version of Tarvik.\nPlease install the latest Tarvik release.";
-
 // Reads the project file at path (the file dialog asks when it is empty)
 // and adds it to the open projects; project is set to it. True when the
 // file was read (also in an older format). When the file is already open,
