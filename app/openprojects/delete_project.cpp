@@ -44,6 +44,12 @@ std::wstring FileListing(const std::wstring& folder, const std::vector<std::wstr
   return listing;
 }
 
+// The separator the folder path ends with, so that the paths built below
+// it are spelled like the project's own.
+wchar_t SeparatorOf(const std::wstring& folder) {
+  return !folder.empty() && IsPathSeparator(folder.back()) ? folder.back() : L'\\';
+}
+
 struct DeletionChoice {
   std::wstring text;
   std::vector<std::wstring> targets;
@@ -106,7 +112,7 @@ bool FolderHasForeignFiles(const std::wstring& folder, const std::vector<std::ws
     const std::wstring path = JoinPath(folder, search.GetName());
     if (!search.IsDirectory()) {
       if (!std::binary_search(projectFiles.begin(), projectFiles.end(), path)) return true;
-    } else if (depth >= 2 || FolderHasForeignFiles(path, projectFiles, depth + 1)) {
+    } else if (depth >= 2 || FolderHasForeignFiles(path + SeparatorOf(folder), projectFiles, depth + 1)) {
       return true;
     }
   }
