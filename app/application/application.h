@@ -18,6 +18,7 @@
 #include "app/application/general_settings.h"
 #include "app/application/kept_setup_entries.h"
 #include "app/application/message_queue.h"
+#include "app/openprojects/project_services.h"
 #include "app/platform/windowed_application.h"
 #include "app/setup/editor_profile_list.h"
 #include "app/setup/folder_settings.h"
@@ -181,6 +182,14 @@ class Application final : public WindowedApplication {
   static void DeviceSettingsChangedThunk(void* self);
 
   SetupRecords Records();
+
+  // The project commands (application_projects_win32.cpp): their services
+  // registered, the last run's projects reopened, the open projects'
+  // record written into the setup file.
+  void InitProjectCommands();
+  void ReopenProjects(IniFile& setup);
+  void SaveOpenProjectRecord(IniFile& setup);
+  ProjectServices projectServices_;
 
   std::unique_ptr<WindowBase> splash_;
   std::unique_ptr<Folder> rootFolder_;

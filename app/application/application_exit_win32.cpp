@@ -66,6 +66,7 @@ void Application::Exit() {
     if (rootFolder_) DeleteChildren(hold, *rootFolder_, nullptr);
   }
   // 9.
+  SetCurrentProjectServices(nullptr);
   if (playbackEngine_) playbackEngine_->Core().SetInstances(nullptr);
   playbackEngine_.reset();
   routingInstances_.reset();
