@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
+#include <memory>
+#include <vector>
+
 #include "actions/tracks/track_template_file.h"
 #include "app/application/message_queue.h"
 #include "app/projects/file_failure_report.h"
@@ -12,6 +15,7 @@
 #include "dialogs/progress_task.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/instance_state_store.h"
+#include "model/project/open_project_list.h"
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
@@ -173,6 +177,23 @@ FileStatus SaveProject(const ProjectSaveServices& services, const ObjectRef& ref
   ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
   if (Project* project = LiveProject(ref)) AddRecent(services, project->GetFilePath());
   return status;
+}
+
+FileStatus SaveAllProjects(const ProjectSaveServices& services, const OpenProjectList& projects) {
+  std::vector<std::unique_ptr<ObjectRef>> refs;
+  {
+    ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
+    for (Project* project : projects.Projects()) {
+      refs.push_back(std::make_unique<ObjectRef>());
+      refs.back()->SetTarget(shared, project);
+    }
+  }
+  FileStatus first = kFileOk;
+  for (const auto& ref : refs) {
+    const FileStatus status = SaveProject(services, *ref, true);
+    if (Succeeded(first) && !Succeeded(status)) first = status;
+  }
+  return first;
 }
 
 int SaveProjectAs(const ProjectSaveServices& services, const ObjectRef& ref) {

@@ -10,6 +10,7 @@
 #include "core/files/file_status.h"
 #include "core/refs/object_ref.h"
 
+class OpenProjectList;
 class Track;
 
 // 0 when everything that needed writing was written (also when nothing
@@ -17,6 +18,10 @@ class Track;
 // (which is also queued as a message). With saveSounds the edited sounds
 // that have files are written before the project.
 FileStatus SaveProject(const ProjectSaveServices& services, const ObjectRef& project, bool saveSounds);
+
+// "Save All Changes": every open project in list order, with its edited
+// sounds, going on after a failure; the first failure is returned.
+FileStatus SaveAllProjects(const ProjectSaveServices& services, const OpenProjectList& projects);
 
 // 1 saved, 0 without a project, -986 cancelled, else the failing status.
 int SaveProjectAs(const ProjectSaveServices& services, const ObjectRef& project);

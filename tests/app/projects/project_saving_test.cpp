@@ -7,19 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "app/application/message_queue.h"
 #include "app/projects/project_saving.h"
-#include "app/setup/recent_project_list.h"
 #include "core/files/path_utils.h"
 #include "core/platform/native_file.h"
 #include "core/text/utf8.h"
-#include "dialogs/progress_task.h"
 #include "model/objects/folder.h"
 #include "model/project/project.h"
 #include "model/project/project_settings.h"
 #include "model/sounds/sound.h"
 #include "model/sounds/sound_settings.h"
 #include "storage/projectfile/project_save.h"
+#include "tests/app/projects/save_services_recorder.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/temp_folder.h"
 
@@ -37,18 +35,6 @@ class ProjectSavingTest : public ModelTest {
   ProjectSavingTest() {
     SetProjectRootPath(root_.Path(L""));
     SetNewSoundFileFormat(L"wav");
-    services_.messages = &messages_;
-    services_.recentProjects = &recent_;
-    services_.chooseSaveFile = [this](const SaveFileDialogRequest& request) {
-      requests_.push_back(request);
-      return answer_;
-    };
-    services_.runSaveTask = [this](const std::function<FileStatus(ProgressTask&)>& work) {
-      ++saveTasks_;
-      ProgressTask task;
-      return work(task);
-    };
-    services_.projectTemplatesChanged = [this] { ++templateScans_; };
   }
   ~ProjectSavingTest() override { SetProjectRootPath(L""); }
 
@@ -65,11 +51,7 @@ class ProjectSavingTest : public ModelTest {
     sound->SetName(token, name);
     return sound;
   }
-  std::vector<std::wstring> Messages() {
-    std::vector<std::wstring> texts;
-    messages_.ShowAll([&](const MessageQueueEntry& entry) { texts.push_back(entry.text); });
-    return texts;
-  }
+  std::vector<std::wstring> Messages() { return saved_.Messages(); }
   // The program's own form of a path in the folder.
   std::wstring Under(const std::wstring& name) const { return JoinPath(root_.Path(L""), name); }
   static bool Exists(const std::wstring& path) { return FileExists(path); }
@@ -82,13 +64,12 @@ class ProjectSavingTest : public ModelTest {
   }
 
   TempFolder root_;
-  MessageQueue messages_{[] {}};
-  RecentProjectList recent_;
-  ProjectSaveServices services_;
-  std::vector<SaveFileDialogRequest> requests_;
-  std::wstring answer_;
-  int saveTasks_ = 0;
-  int templateScans_ = 0;
+  SaveServicesRecorder saved_;
+  const ProjectSaveServices& services_ = saved_.services;
+  RecentProjectList& recent_ = saved_.recent;
+  std::vector<SaveFileDialogRequest>& requests_ = saved_.requests;
+  std::wstring& answer_ = saved_.answer;
+  int& saveTasks_ = saved_.saveTasks;
   Owned<Project> project_;
   ObjectRef ref_;
 };
@@ -235,7 +216,7 @@ TEST_F(ProjectSavingTest, SavingAsATemplateKeepsThePathAndTheModifiedState) {
     EXPECT_NE(ReadBackName(answer_), L"<unreadable>");
     EXPECT_EQ(requests_.back().title, L"Save Project Template 'Song'");
   }
-  EXPECT_EQ(templateScans_, 2);
+  EXPECT_EQ(saved_.projectTemplateScans, 2);
   EXPECT_TRUE(recent_.Entries().empty());
 }
 
