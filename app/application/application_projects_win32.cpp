@@ -7,13 +7,17 @@
 #include <shellapi.h>
 
 #include "app/application/application.h"
+#include "app/application/main_window.h"
 #include "app/application/project_command_dialogs.h"
 #include "app/application/window_types.h"
 #include "app/openprojects/reopen_projects.h"
 #include "app/openprojects/saved_open_projects.h"
+#include "app/projects/application_save_services.h"
+#include "app/projects/project_saving.h"
 #include "core/files/shell_operations.h"
 #include "core/project_lock.h"
 #include "core/setup/ini_file.h"
+#include "model/project/project.h"
 
 namespace {
 
@@ -35,8 +39,10 @@ void Application::InitProjectCommands() {
   s.projects = &openProjects_;
   s.recentProjects = &recentProjects_;
   s.queueMessage = [this](std::wstring_view text, bool error) { QueueMessage(text, error); };
-  s.chooseProjectFile = [this] { return ChooseProjectFileToOpen(folders_, windowTypes_[kFileDialogType].get()); };
-  s.ask = [](const UserPrompt& prompt) { return RunUserPrompt(prompt); };
+  s.chooseProjectFile = [this] {
+    return ChooseProjectFileToOpen(folders_, windowTypes_[kFileDialogType].get(), mainWindow_.get());
+  };
+  s.ask = [this](const UserPrompt& prompt) { return RunUserPrompt(prompt, mainWindow_.get()); };
   s.beginWait = [this] { BeginWaitCursor(); };
   s.endWait = [this] { EndWaitCursor(); };
   s.pluginAutoSearch = [this] { return general_.pluginAutoSearch; };
@@ -46,6 +52,13 @@ void Application::InitProjectCommands() {
       if (!folders_.Plugin64ScanPath(i).empty()) folders.push_back(folders_.Plugin64ScanPath(i));
     return folders;
   };
+  s.saveProject = [this](ObjectRef& project, bool saveSounds) {
+    return SaveProject(ApplicationSaveServices(*this), project, saveSounds);
+  };
+  s.storeProjectDeviceStates = [this](ObjectRef& project) {
+    StoreProjectDeviceStates(ApplicationSaveServices(*this), static_cast<const Project*>(static_cast<DatabaseObject*>(project.Get())));
+  };
+  s.storeAllProjectDeviceStates = [this] { StoreProjectDeviceStates(ApplicationSaveServices(*this), nullptr); };
   s.projectRootPath = [this] { return folders_.Path(FolderPath::kProjectRoot); };
   s.deleteToRecycleBin = [](const std::vector<std::wstring>& paths) { return DeleteToRecycleBin(paths); };
   SetCurrentProjectServices(&projectServices_);

@@ -5,12 +5,14 @@
 #include <string>
 
 class FolderSettings;
+class WindowBase;
 class WindowClassRecord;
 struct UserPrompt;
 
-// Runs the prompt with the warning icon; the id of the button pressed.
-int RunUserPrompt(const UserPrompt& prompt);
+// Runs the prompt with the warning icon over owner (the main window, or
+// null); the id of the button pressed.
+int RunUserPrompt(const UserPrompt& prompt, WindowBase* owner);
 
 // "Open Project", starting in the project browse folder, which then
 // becomes the folder the dialog ended in; empty when nothing was chosen.
-std::wstring ChooseProjectFileToOpen(FolderSettings& folders, WindowClassRecord* dialogType);
+std::wstring ChooseProjectFileToOpen(FolderSettings& folders, WindowClassRecord* dialogType, WindowBase* owner);
