@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/application/general_settings.h"
 #include "app/application/kept_setup_entries.h"
@@ -156,6 +158,8 @@ class Application final : public WindowedApplication {
   // Test seams: where the documents folder is looked for, and how a
   // message dialog is run (its result is the button id).
   void SetDocumentsPlacesSource(DocumentsPlacesSource source) { documentsPlaces_ = std::move(source); }
+  // The arguments start-up reopens projects from, instead of the process's.
+  void SetCommandLineArguments(std::vector<std::wstring> arguments) { commandLineArguments_ = std::move(arguments); }
 
   Signal NewProjectSettingsChanged;
   Signal PreferencesChanged;
@@ -190,6 +194,7 @@ class Application final : public WindowedApplication {
   void ReopenProjects(IniFile& setup);
   void SaveOpenProjectRecord(IniFile& setup);
   ProjectServices projectServices_;
+  std::optional<std::vector<std::wstring>> commandLineArguments_;
 
   std::unique_ptr<WindowBase> splash_;
   std::unique_ptr<Folder> rootFolder_;

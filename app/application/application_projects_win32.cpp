@@ -67,7 +67,8 @@ void Application::InitProjectCommands() {
 void Application::ReopenProjects(IniFile& setup) {
   // The project pages come with the project windows; until then the
   // reopened projects wait in the list without pages to show them.
-  ReopenProjectsAtStart(CommandLineArguments(), setup, Placeholders(), ReopenViews{});
+  ReopenProjectsAtStart(commandLineArguments_ ? *commandLineArguments_ : CommandLineArguments(), setup, Placeholders(),
+                        ReopenViews{});
 }
 
 void Application::SaveOpenProjectRecord(IniFile& setup) {

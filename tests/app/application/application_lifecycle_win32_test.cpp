@@ -260,6 +260,7 @@ TEST_F(ApplicationLifecycleTest, CancellingTheExitPromptKeepsEveryProjectOpenAnd
   application.reset();
 
   auto next = MakeApplication();
+  next->SetCommandLineArguments({});  // the test's own arguments name no project
   ASSERT_TRUE(next->Init());
   ASSERT_EQ(next->OpenProjects().Count(), 2u);
   EXPECT_EQ(next->OpenProjects().Projects()[0]->GetFilePath(), a);
