@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "actions/tracks/track_templates.h"
 #include "app/lists/favorite_folders.h"
 #include "app/lists/template_lists.h"
+#include "app/openprojects/project_services.h"
 #include "app/platform/windowed_application.h"
 #include "app/setup/editor_profile_list.h"
 #include "app/setup/folder_settings.h"
@@ -192,6 +194,8 @@ class Application final : public WindowedApplication {
   // Test seams: where the documents folder is looked for, and how a
   // message dialog is run (its result is the button id).
   void SetDocumentsPlacesSource(DocumentsPlacesSource source) { documentsPlaces_ = std::move(source); }
+  // The arguments start-up reopens projects from, instead of the process's.
+  void SetCommandLineArguments(std::vector<std::wstring> arguments) { commandLineArguments_ = std::move(arguments); }
 
   // Appearance: the button size and the metric set, the fonts, the colour
   // setup, the themed images and the shortcuts menus show
@@ -250,6 +254,15 @@ class Application final : public WindowedApplication {
   static void DeviceSettingsChangedThunk(void* self);
 
   SetupRecords Records();
+
+  // The project commands (application_projects_win32.cpp): their services
+  // registered, the last run's projects reopened, the open projects'
+  // record written into the setup file.
+  void InitProjectCommands();
+  void ReopenProjects(IniFile& setup);
+  void SaveOpenProjectRecord(IniFile& setup);
+  ProjectServices projectServices_;
+  std::optional<std::vector<std::wstring>> commandLineArguments_;
 
   std::unique_ptr<WindowBase> splash_;
   std::unique_ptr<Folder> rootFolder_;

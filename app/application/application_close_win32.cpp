@@ -6,6 +6,7 @@
 
 #include "app/application/application.h"
 #include "app/application/exit_dialog.h"
+#include "app/openprojects/close_projects.h"
 #include "core/project_lock.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
@@ -15,13 +16,6 @@
 #include "gui/windows/window_layout.h"
 
 namespace {
-
-// Closing the open projects with the unsaved-changes prompt comes with the
-// project windows; until then there is nothing to ask about.
-bool CloseAllProjects(OpenProjectList& projects, int /*flag*/) {
-  projects.CloseAll();
-  return true;
-}
 
 // Releasing every instance usually takes the loader a few milliseconds,
 // part of it handed to this thread; the exit dialog (which checks twice a
@@ -47,7 +41,8 @@ bool SettlesWithoutDialog(const ExitDialog& dialog, InstanceLoader* loader) {
 bool Application::QueryClose(int flag) {
   IniFile setup(setupFilePath_);
   SaveWindowLayout(setup, L"Tarvik");
-  const bool closed = CloseAllProjects(openProjects_, flag);
+  // A cancelled prompt keeps every project open and the program running.
+  const bool closed = CloseAllProjects(true, flag != 0);
   if (closed) {
     {
       ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);

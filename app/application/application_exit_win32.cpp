@@ -68,6 +68,7 @@ void Application::Exit() {
     if (rootFolder_) DeleteChildren(hold, *rootFolder_, nullptr);
   }
   // 9.
+  SetCurrentProjectServices(nullptr);
   if (playbackEngine_) playbackEngine_->Core().SetInstances(nullptr);
   transport_.reset();
   transportHost_.reset();

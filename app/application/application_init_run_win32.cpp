@@ -37,9 +37,10 @@ void Application::InitRun(IniFile& setup) {
   mainWindow_->ApplyTitle();
   SetMainWindow(mainWindow_->Hwnd());
   PaintShownWindows();
-  // 34. Reopening the projects of the last run comes with the open-projects
-  // list; 35. the setup upgrade rewrites editor profiles, which come with
-  // the editors.
+  // 34. 35. (the setup upgrade rewrites editor profiles, which come with
+  // the editors)
+  InitProjectCommands();
+  ReopenProjects(setup);
   // 36.
   splash_.reset();
   // 37.

@@ -85,6 +85,7 @@ bool Application::SaveSetup(IniFile& setup) {
   hooks.controlSurfaces = [this](IniFile& file) {
     if (controlSurfaces_) controlSurfaces_->SaveSettings(file);
   };
+  hooks.openProjects = [this](IniFile& file) { SaveOpenProjectRecord(file); };
   hooks.exportSettings = [this](IniFile& file) { SaveExportSettings(file, general_); };
   hooks.favoriteFolders = [this](IniFile& file) { SaveFavoriteFolders(file, Placeholders(), favoriteFolders_); };
   SaveSetupSections(setup, Records(), hooks);

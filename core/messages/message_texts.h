@@ -130,3 +130,26 @@ inline constexpr wchar_t kTextNoCompatibleProfiles[] = L"There are no compatible
 inline constexpr wchar_t kTextUseRestoreProfilesCommand[] =
     L"Use the \"Restore Default Editor Profiles\" command in the Setup menu.";
 inline constexpr wchar_t kTextNewProfile[] = L"New profile";
+
+// The open-project list, the unsaved-changes prompt and deleting projects.
+inline constexpr wchar_t kTextOpenProjectLimit[] = L"Reached limit of open projects. Close another project first.";
+inline constexpr wchar_t kTextProjectAlreadyOpen[] = L"Project file is already open.";
+inline constexpr wchar_t kTextUnsavedProjectHeading[] = L"Project:\n";
+inline constexpr wchar_t kTextUnsavedSoundHeading[] = L"Sound:\n";
+inline constexpr wchar_t kTextUnsavedSoundsHeading[] = L"Sounds:\n";
+inline constexpr wchar_t kTextUnsavedOverflow[] = L"...\n";
+inline constexpr wchar_t kTextEditedSoundsTotal[] = L"Total number of edited sounds: {}\n";
+inline constexpr wchar_t kTextDeleteProjectCaption[] = L"Delete Project '{}'";
+inline constexpr wchar_t kTextAskDeleteProjectFile[] = L"Are you sure you want to delete the project file '{}'?";
+inline constexpr wchar_t kTextAskDeleteFolderOfFile[] =
+    L"Are you sure you want to delete the project folder containing the project file '{}'?";
+inline constexpr wchar_t kTextAskDeleteFolderOfFiles[] =
+    L"Are you sure you want to delete the project folder containing {} files?";
+inline constexpr wchar_t kTextProjectFolderKept[] =
+    L"The project folder will not be deleted because it contains files not used by the project.\n\n";
+inline constexpr wchar_t kTextAskDeleteFileInFolder[] =
+    L"Do you want to delete the project file '{}' within the project folder?";
+inline constexpr wchar_t kTextAskDeleteFilesInFolder[] =
+    L"Do you want to delete {} project related files within the project folder?";
+inline constexpr wchar_t kTextCouldNotDeleteProject[] = L"Could not delete the project '{}'.";
+inline constexpr wchar_t kTextProjectDeletionAborted[] = L"The deletion of the project '{}' was aborted.";

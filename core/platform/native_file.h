@@ -93,6 +93,9 @@ struct NativeFileCalls {
                        std::uint32_t size, std::uint32_t* done, bool* pending);
   // Waits for the pending transfer of async and reports its outcome.
   FileError (*waitAsync)(NativeFile file, NativeAsync async, std::uint32_t* done);
+
+  // The absolute form of a path, relative ones taken from the current folder.
+  FileError (*fullPath)(const std::wstring& path, std::wstring* full);
 };
 
 // The error of the calling thread's last failed system call.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "core/files/path_utils.h"
 #include "core/platform/native_file.h"
 #include "core/platform/posix_path.h"
 #include "core/text/utf8.h"
@@ -215,6 +216,17 @@ FileError WaitAsync(NativeFile, NativeAsync, std::uint32_t* done) {
   return FileError::None;
 }
 
+FileError FullPath(const std::wstring& path, std::wstring* full) {
+  if (IsAbsolutePath(path)) {
+    *full = path;
+    return FileError::None;
+  }
+  char buffer[4096];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return FromErrno(errno);
+  *full = JoinPath(FromUtf8(buffer), path);
+  return FileError::None;
+}
+
 }  // namespace
 
 FileError LastFileError() noexcept { return FromErrno(errno); }
@@ -223,6 +235,6 @@ const NativeFileCalls& DefaultFileSystemCalls() noexcept {
   static const NativeFileCalls calls{Open,       Close,       Read,         Write,     Seek,    Size,
                                      Flush,      Remove,      Move,         CreateDirectoryAt,  Attributes,
                                      Replace,    WriteTime,   CreateAsync,  DestroyAsync,       ReadAt,
-                                     WriteAt,    WaitAsync};
+                                     WriteAt,    WaitAsync,   FullPath};
   return calls;
 }

@@ -207,6 +207,17 @@ FileError WaitAsync(NativeFile file, NativeAsync async, std::uint32_t* done) {
   return FromLastError();
 }
 
+FileError FullPath(const std::wstring& path, std::wstring* full) {
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return FromLastError();
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), needed, buffer.data(), nullptr);
+  if (length == 0 || length >= needed) return FromLastError();
+  buffer.resize(length);
+  *full = std::move(buffer);
+  return FileError::None;
+}
+
 }  // namespace
 
 FileError LastFileError() noexcept { return FromLastError(); }
@@ -215,6 +226,6 @@ const NativeFileCalls& DefaultFileSystemCalls() noexcept {
   static const NativeFileCalls calls{Open,       Close,       Read,         Write,     Seek,    Size,
                                      Flush,      Remove,      Move,         CreateDirectoryAt,  Attributes,
                                      Replace,    WriteTime,   CreateAsync,  DestroyAsync,       ReadAt,
-                                     WriteAt,    WaitAsync};
+                                     WriteAt,    WaitAsync,   FullPath};
   return calls;
 }

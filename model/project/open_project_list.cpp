@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/files/path_identity.h"
 #include "model/project/project.h"
 
 namespace {
@@ -26,7 +27,7 @@ void OpenProjectList::Add(LockToken& token, Project* project) {
 
 Project* OpenProjectList::FindByFilePath(std::wstring_view path) const {
   for (Project* p : projects_)
-    if (p->GetFilePath() == path) return p;
+    if (IsSamePath(p->GetFilePath(), path)) return p;
   return nullptr;
 }
 

@@ -20,7 +20,9 @@ class OpenProjectList {
 
   // Takes ownership of the project.
   void Add(LockToken& token, Project* project);
-  // The first project whose file path is exactly path; null when none is.
+  // The first project whose file path names the same file as path (the
+  // paths' normal forms compared regardless of case); an empty path finds
+  // the first project never saved. Null when none is.
   Project* FindByFilePath(std::wstring_view path) const;
   // Deletes the project with its tree; nothing when it is not in the list.
   void Close(LockToken& token, Project* project);

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/application/application.h"
 #include "app/application/window_types.h"
@@ -17,6 +21,8 @@
 #include "core/signals/signal_queue.h"
 #include "devices/rewire/rewire_host.h"
 #include "app/application/first_run_dialog.h"
+#include "app/openprojects/delete_project.h"
+#include "app/openprojects/open_project_file.h"
 #include "app/documents/documents_folder.h"
 #include "app/platform/platform.h"
 #include "app/setup/default_setup_file.h"
@@ -25,6 +31,8 @@
 #include "core/signals/signal_queue.h"
 #include "core/system/crash_dump.h"
 #include "core/text/utf8.h"
+#include "model/project/project.h"
+#include "storage/projectfile/project_save.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/windows/drag_image.h"
 #include "gui/windows/window_manager.h"
@@ -221,6 +229,168 @@ TEST_F(ApplicationLifecycleTest, ExitWithoutInitReleasesNothingAndLeavesNoPointe
   application.reset();
   EXPECT_EQ(TheApplication(), nullptr);
   EXPECT_EQ(CurrentTextCatalogue(), nullptr);
+}
+
+
+// The project commands in the running program: a project file written
+// where the program looks for projects, with the given extra files.
+std::wstring WriteLifecycleProject(const std::wstring& path) {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  auto* project = new Project();
+  project->MarkModified(hold, true);
+  const FileStatus status = SaveProjectFile(hold, *project, path);
+  project->Delete(hold);
+  EXPECT_EQ(status, kFileOk);
+  return path;
+}
+
+TEST_F(ApplicationLifecycleTest, CancellingTheExitPromptKeepsEveryProjectOpenAndTheyReopenNextTime) {
+  PrepareDocuments({});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  const std::wstring a = WriteLifecycleProject(root_.Path(L"A.tvk"));
+  const std::wstring b = WriteLifecycleProject(root_.Path(L"B.tvk"));
+  ObjectRef first, second;
+  ASSERT_TRUE(OpenProjectFile(first, a));
+  ASSERT_TRUE(OpenProjectFile(second, b));
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    static_cast<DatabaseObject*>(second.Get())->MarkModified(hold, true);
+  }
+  {
+    tarvik_test::DialogClicker clicker(L"Exit Tarvik", L"&Cancel");
+    EXPECT_FALSE(application->QueryClose(0));
+    EXPECT_TRUE(clicker.Found());
+    EXPECT_EQ(clicker.Buttons().size(), 3u);
+  }
+  EXPECT_EQ(application->OpenProjects().Count(), 2u) << "the program keeps running with both projects";
+  {
+    IniFile saved(SetupFile());
+    EXPECT_EQ(saved.GetValue("OpenProjects", "File1"), "<Documents>\\A.tvk");
+    EXPECT_EQ(saved.GetValue("OpenProjects", "File2"), "<Documents>\\B.tvk");
+  }
+  {
+    tarvik_test::DialogClicker clicker(L"Exit Tarvik", L"&No");
+    EXPECT_TRUE(application->QueryClose(0));
+    EXPECT_TRUE(clicker.Found());
+  }
+  EXPECT_EQ(application->OpenProjects().Count(), 0u);
+  application->Exit();
+  application.reset();
+
+  auto next = MakeApplication();
+  next->SetCommandLineArguments({});  // the test's own arguments name no project
+  ASSERT_TRUE(next->Init());
+  ASSERT_EQ(next->OpenProjects().Count(), 2u);
+  EXPECT_EQ(next->OpenProjects().Projects()[0]->GetFilePath(), a);
+  EXPECT_FALSE(next->OpenProjects().Projects()[1]->IsModified());
+  EXPECT_TRUE(next->QueryClose(0));
+  next->Exit();
+}
+
+// Presses the first "Yes" button of any other dialog of this process (the
+// shell's own confirmation of a move to the recycle bin), until stopped.
+class ShellConfirmationClicker {
+ public:
+  explicit ShellConfirmationClicker(std::wstring skipCaption)
+      : skip_(std::move(skipCaption)), worker_([this] { Run(); }) {}
+  ~ShellConfirmationClicker() {
+    stop_ = true;
+    worker_.join();
+  }
+
+ private:
+  void Run() {
+    for (int waited = 0; waited < 30000 && !stop_ && !pressed_; waited += 20) {
+      EnumWindows(&Visit, reinterpret_cast<LPARAM>(this));
+      Sleep(20);
+    }
+  }
+  static BOOL CALLBACK Visit(HWND window, LPARAM self) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+    // Texts are read without sending messages: the GUI thread may be busy
+    // (or waiting for this thread) while the shell works.
+    wchar_t caption[256] = {};
+    InternalGetWindowText(window, caption, 256);
+    auto* clicker = reinterpret_cast<ShellConfirmationClicker*>(self);
+    if (clicker->skip_ == caption) return TRUE;
+    clicker->current_ = window;
+    EnumChildWindows(window, &PressYes, self);
+    return !clicker->pressed_;
+  }
+  static BOOL CALLBACK PressYes(HWND child, LPARAM self) {
+    wchar_t text[64] = {};
+    InternalGetWindowText(child, text, 64);
+    if (lstrcmpW(text, L"&Yes") != 0 && lstrcmpW(text, L"Yes") != 0) return TRUE;
+    auto* clicker = reinterpret_cast<ShellConfirmationClicker*>(self);
+    PostMessageW(clicker->current_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(child), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(child));
+    clicker->pressed_ = true;
+    return FALSE;
+  }
+
+  std::wstring skip_;
+  HWND current_ = nullptr;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> pressed_{false};
+  std::thread worker_;
+};
+
+// Where Wine's shell puts what it moves to the recycle bin: the XDG trash
+// of the user running Wine, seen through drive Z: (Wine names the user's
+// home in WINEHOMEDIR, as "\\??\\Z:\\home\\user").
+std::wstring WineTrashFiles() {
+  wchar_t value[1024] = {};
+  std::wstring data;
+  if (GetEnvironmentVariableW(L"XDG_DATA_HOME", value, 1024) > 0) {
+    data = std::wstring(L"Z:") + value;
+  } else if (GetEnvironmentVariableW(L"WINEHOMEDIR", value, 1024) > 0) {
+    data = value;
+    if (data.starts_with(L"\\??\\")) data.erase(0, 4);
+    data += L"\\.local\\share";
+  }
+  std::wstring path = data + L"\\Trash\\files";
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
+}
+
+TEST_F(ApplicationLifecycleTest, DeleteProjectMovesTheProjectFolderToTheRecycleBin) {
+  PrepareDocuments({});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  const std::wstring root = application->Folders().Path(FolderPath::kProjectRoot);
+  ASSERT_FALSE(root.empty());
+  CreateDirectoryW(root.c_str(), nullptr);
+  // A name of its own, as the trash is shared with every other run.
+  const std::wstring name = L"Trashed " + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
+  const std::wstring folder = JoinPath(root, name);
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring file = WriteLifecycleProject(JoinPath(folder, name + L".tvk"));
+  ObjectRef project;
+  ASSERT_TRUE(OpenProjectFile(project, file));
+  {
+    const std::wstring caption = L"Delete Project '" + name + L"'";
+    tarvik_test::DialogClicker prompt(caption, L"&Yes");
+    ShellConfirmationClicker shell(caption);
+    DeleteProject(project);
+    EXPECT_TRUE(prompt.Found());
+    EXPECT_EQ(prompt.Buttons(), (std::vector<std::wstring>{L"&Yes", L"&No"}));
+  }
+  EXPECT_EQ(project.Get(), nullptr) << "closed";
+  EXPECT_EQ(application->OpenProjects().Count(), 0u);
+  EXPECT_FALSE(FileExists(folder));
+  const std::wstring trashed = JoinPath(WineTrashFiles(), name);
+  EXPECT_TRUE(FileExists(JoinPath(trashed, name + L".tvk"))) << ToUtf8(trashed);
+  // The trash is the user's own: take this run's entry out again.
+  DeleteFileW(JoinPath(trashed, name + L".tvk").c_str());
+  RemoveDirectoryW(trashed.c_str());
+  DeleteFileW((GetDirectoryPart(WineTrashFiles()) + L"info\\" + name + L".trashinfo").c_str());
+  EXPECT_TRUE(std::find(application->RecentProjects().Entries().begin(), application->RecentProjects().Entries().end(),
+                        file) == application->RecentProjects().Entries().end());
+  application->Exit();
 }
 
 }  // namespace

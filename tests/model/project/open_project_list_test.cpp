@@ -24,13 +24,17 @@ class OpenProjectListTest : public ::testing::Test {
   OpenProjectList list;
 };
 
-TEST_F(OpenProjectListTest, FindsByExactPath) {
+TEST_F(OpenProjectListTest, FindsTheSameFileHoweverItsPathIsSpelled) {
   Project* a = Open(L"C:\\Music\\A.tvk");
   Project* b = Open(L"C:\\Music\\B.tvk");
   EXPECT_EQ(list.FindByFilePath(L"C:\\Music\\B.tvk"), b);
   EXPECT_EQ(list.FindByFilePath(L"C:\\Music\\A.tvk"), a);
-  EXPECT_EQ(list.FindByFilePath(L"c:\\music\\a.tvk"), nullptr);
-  EXPECT_EQ(list.FindByFilePath(L"C:\\Music\\A.tvk "), nullptr);
+  EXPECT_EQ(list.FindByFilePath(L"c:\\music\\a.tvk"), a);
+  EXPECT_EQ(list.FindByFilePath(L"C:\\Music\\Old\\..\\.\\A.tvk"), a);
+  EXPECT_EQ(list.FindByFilePath(L"C:/Music//A.tvk "), a);
+  EXPECT_EQ(list.FindByFilePath(L"C:\\Music\\Old\\A.tvk"), nullptr);
+  EXPECT_EQ(list.FindByFilePath(L"C:\\Musi\\A.tvk"), nullptr);
+  EXPECT_EQ(list.FindByFilePath(L""), nullptr) << "every project here was saved";
 }
 
 TEST_F(OpenProjectListTest, CloseKeepsTheOrderOfTheOthers) {

@@ -1,11 +1,16 @@
 // Saving a project through a temporary file: a failure of any write, the
-// flush, the close or the replace leaves the old file as it was and no
-// temporary file behind; a success replaces the old file.
+// flush or the close leaves the old file as it was and no temporary file
+// behind; a failed replace leaves the old file and keeps the new content in
+// the temporary file; a success replaces the old file in one step.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
 
 #include "core/platform/native_file.h"
 #include "model/objects/folder.h"
@@ -17,7 +22,7 @@ using namespace tarvik_test;
 namespace {
 
 // The call that fails and after how many successful calls of its kind.
-enum class Failing { Nothing, Write, Flush, Close, Replace };
+enum class Failing { Nothing, Write, ShortWrite, Flush, Close, Replace, Remove };
 Failing failing = Failing::Nothing;
 int callsBeforeFailure = 0;
 
@@ -31,6 +36,7 @@ FileError FailingWrite(NativeFile file, const void* data, std::uint32_t size, st
     *done = 0;
     return FileError::DiskFull;
   }
+  if (size > 1 && FailNow(Failing::ShortWrite)) return DefaultFileSystemCalls().write(file, data, size / 2, done);
   return DefaultFileSystemCalls().write(file, data, size, done);
 }
 FileError FailingFlush(NativeFile file) {
@@ -42,6 +48,29 @@ FileError FailingClose(NativeFile file) {
 }
 FileError FailingReplace(const std::wstring& from, const std::wstring& to) {
   return FailNow(Failing::Replace) ? FileError::AccessDenied : DefaultFileSystemCalls().replace(from, to);
+}
+
+// The names the save created, in order; a save never deletes its target.
+std::vector<std::wstring> createdNames;
+std::vector<std::wstring> removedNames;
+FileError RecordingOpen(const std::wstring& path, const FileOpenRequest& request, NativeFile* file) {
+  if (request.disposition != FileDisposition::OpenExisting) createdNames.push_back(path);
+  return DefaultFileSystemCalls().open(path, request, file);
+}
+FileError RecordingRemove(const std::wstring& path) {
+  removedNames.push_back(path);
+  return DefaultFileSystemCalls().remove(path);
+}
+
+NativeFileCalls InjectedCalls() {
+  NativeFileCalls calls = DefaultFileSystemCalls();
+  calls.open = RecordingOpen;
+  calls.remove = RecordingRemove;
+  calls.write = FailingWrite;
+  calls.flush = FailingFlush;
+  calls.close = FailingClose;
+  calls.replace = FailingReplace;
+  return calls;
 }
 
 class ProjectSaveTest : public ProjectFileTest {
@@ -66,7 +95,7 @@ class ProjectSaveTest : public ProjectFileTest {
 
 TEST_F(ProjectSaveTest, AnyFailureLeavesTheOldFile) {
   Owned<Folder> old = MakeTree(L"Old");
-  ASSERT_EQ(SaveProjectFile(token, *old, FilePath()), kFileOk);
+  ASSERT_EQ(WriteProjectFileSafely(FilePath(), token, *old), kFileOk);
   const std::string oldBytes = ReadFileBytes(FilePath());
   Owned<Folder> changed = MakeTree(L"Changed");
 
@@ -74,35 +103,145 @@ TEST_F(ProjectSaveTest, AnyFailureLeavesTheOldFile) {
     const char* what;
     Failing call;
     int after;
+    FileStatus status;
   };
   const Case cases[] = {
-      {"first write", Failing::Write, 0},   {"a later write", Failing::Write, 3},
-      {"flush", Failing::Flush, 0},         {"close", Failing::Close, 0},
-      {"replace", Failing::Replace, 0},
+      {"first write", Failing::Write, 0, kFileDiskFull},
+      {"short first write", Failing::ShortWrite, 0, kFileFailed},
+      {"flush", Failing::Flush, 0, kFileDeviceRemoved},
+      {"close", Failing::Close, 0, kFileNetworkLost},
+      {"replace", Failing::Replace, 0, kFileInaccessible},
   };
-  NativeFileCalls calls = DefaultFileSystemCalls();
-  calls.write = FailingWrite;
-  calls.flush = FailingFlush;
-  calls.close = FailingClose;
-  calls.replace = FailingReplace;
+  const NativeFileCalls calls = InjectedCalls();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     failing = c.call;
     callsBeforeFailure = c.after;
     FileStatus status = kFileOk;
+    std::wstring kept;
     {
       ScopedFileSystemCalls injected(calls);
-      status = SaveProjectFile(token, *changed, FilePath());
+      status = WriteProjectFileSafely(FilePath(), token, *changed, &kept);
     }
     failing = Failing::Nothing;
-    EXPECT_LT(status, 0);
+    EXPECT_EQ(status, c.status);
     EXPECT_EQ(ReadFileBytes(FilePath()), oldBytes);
-    EXPECT_EQ(FilesInFolder(), 1);
+    if (c.call == Failing::Replace) {
+      // The new content survives beside the old file, under the name reported.
+      EXPECT_EQ(kept, FilePath() + L"Temp001");
+      EXPECT_EQ(FilesInFolder(), 2);
+      ASSERT_EQ(ReadFile(kept), kFileOk);
+      EXPECT_EQ(root_->GetName(), L"Changed");
+      std::filesystem::remove(ToUtf8(kept));
+    } else {
+      EXPECT_EQ(kept, L"");
+      EXPECT_EQ(FilesInFolder(), 1);
+    }
   }
 
-  ASSERT_EQ(SaveProjectFile(token, *changed, FilePath()), kFileOk);
+  ASSERT_EQ(WriteProjectFileSafely(FilePath(), token, *changed), kFileOk);
   EXPECT_EQ(FilesInFolder(), 1);
   ASSERT_EQ(ReadFile(FilePath()), kFileOk);
+  EXPECT_EQ(root_->GetName(), L"Changed");
+}
+
+TEST_F(ProjectSaveTest, AFullDiskAtEveryWriteLeavesTheOldFile) {
+  Owned<Folder> old = MakeTree(L"Old");
+  ASSERT_EQ(WriteProjectFileSafely(FilePath(), token, *old), kFileOk);
+  const std::string oldBytes = ReadFileBytes(FilePath());
+  Owned<Folder> changed = MakeTree(L"Changed");
+  const NativeFileCalls calls = InjectedCalls();
+  // Each round fails one write later, until there is no write left to fail.
+  for (const Failing kind : {Failing::Write, Failing::ShortWrite}) {
+    int round = 0;
+    for (;; ++round) {
+      SCOPED_TRACE(round);
+      failing = kind;
+      callsBeforeFailure = round;
+      FileStatus status = kFileOk;
+      {
+        ScopedFileSystemCalls injected(calls);
+        status = WriteProjectFileSafely(FilePath(), token, *changed);
+      }
+      const bool failed = callsBeforeFailure < 0;
+      failing = Failing::Nothing;
+      if (!failed) {
+        ASSERT_EQ(status, kFileOk);
+        break;
+      }
+      ASSERT_EQ(status, kind == Failing::Write ? kFileDiskFull : kFileFailed);
+      ASSERT_EQ(ReadFileBytes(FilePath()), oldBytes);
+      ASSERT_EQ(FilesInFolder(), 1);
+    }
+    EXPECT_GT(round, 2);  // the file is written in several pieces
+    ASSERT_EQ(WriteProjectFileSafely(FilePath(), token, *old), kFileOk);
+  }
+}
+
+TEST_F(ProjectSaveTest, OverAnExistingFileTheFirstFreeTemporaryNameReplacesIt) {
+  Owned<Folder> old = MakeTree(L"Old");
+  const std::wstring song = folder_.Path(L"Song.tvk");
+  ASSERT_EQ(WriteProjectFileSafely(song, token, *old), kFileOk);
+  EXPECT_FALSE(old->IsActive());  // a direct write marks nothing
+  WriteFileBytes(song + L"Temp001", "left by an earlier failure");
+  WriteFileBytes(song + L"Temp002", "left by an earlier failure");
+
+  Owned<Folder> changed = MakeTree(L"Changed");
+  createdNames.clear();
+  removedNames.clear();
+  {
+    ScopedFileSystemCalls injected(InjectedCalls());
+    ASSERT_EQ(WriteProjectFileSafely(song, token, *changed), kFileOk);
+  }
+  EXPECT_EQ(createdNames, std::vector<std::wstring>{song + L"Temp003"});
+  EXPECT_EQ(removedNames, std::vector<std::wstring>{});  // replaced in one step, never deleted first
+  EXPECT_TRUE(changed->IsActive());
+  EXPECT_EQ(ReadFileBytes(song + L"Temp001"), "left by an earlier failure");
+  EXPECT_EQ(ReadFileBytes(song + L"Temp002"), "left by an earlier failure");
+  EXPECT_FALSE(std::filesystem::exists(ToUtf8(song + L"Temp003")));
+  ASSERT_EQ(ReadFile(song), kFileOk);
+  EXPECT_EQ(root_->GetName(), L"Changed");
+}
+
+TEST_F(ProjectSaveTest, NothingIsWrittenWithoutAPathOrAFreeName) {
+  Owned<Folder> tree = MakeTree(L"New");
+  EXPECT_EQ(WriteProjectFileSafely(L"", token, *tree), kFileFailed);
+  const std::wstring song = folder_.Path(L"Song.tvk");
+  WriteFileBytes(song, "old");
+  for (int n = 1; n <= 999; ++n) WriteFileBytes(song + fmt::format(L"Temp{:03d}", n), "");
+  EXPECT_EQ(WriteProjectFileSafely(song, token, *tree), kFileFailed);
+  EXPECT_EQ(ReadFileBytes(song), "old");
+  EXPECT_EQ(FilesInFolder(), 1000);
+}
+
+// A relative target is the file of that name in the current folder, and it
+// is saved over as safely as any other.
+TEST_F(ProjectSaveTest, ARelativeTargetIsMadeAbsoluteFirst) {
+  Owned<Folder> old = MakeTree(L"Old");
+  const std::wstring song = folder_.Path(L"Song.tvk");
+  ASSERT_EQ(WriteProjectFileSafely(song, token, *old), kFileOk);
+  const std::string oldBytes = ReadFileBytes(song);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(ToUtf8(folder_.Path(L"")));
+
+  Owned<Folder> changed = MakeTree(L"Changed");
+  failing = Failing::Write;
+  callsBeforeFailure = 1;
+  FileStatus status = kFileOk;
+  {
+    ScopedFileSystemCalls injected(InjectedCalls());
+    status = WriteProjectFileSafely(L"Song.tvk", token, *changed);
+  }
+  failing = Failing::Nothing;
+  const std::string afterFailure = ReadFileBytes(song);
+  const FileStatus saved = WriteProjectFileSafely(L"Song.tvk", token, *changed);
+  std::filesystem::current_path(before);
+
+  EXPECT_EQ(status, kFileDiskFull);
+  EXPECT_EQ(afterFailure, oldBytes);
+  EXPECT_EQ(saved, kFileOk);
+  EXPECT_EQ(FilesInFolder(), 1);
+  ASSERT_EQ(ReadFile(song), kFileOk);
   EXPECT_EQ(root_->GetName(), L"Changed");
 }
 
@@ -115,7 +254,7 @@ TEST_F(ProjectSaveTest, FirstSaveOfANewFileThatFailsLeavesNothing) {
   FileStatus status = kFileOk;
   {
     ScopedFileSystemCalls injected(calls);
-    status = SaveProjectFile(token, *tree, FilePath());
+    status = WriteProjectFileSafely(FilePath(), token, *tree);
   }
   failing = Failing::Nothing;
   EXPECT_EQ(status, kFileDiskFull);

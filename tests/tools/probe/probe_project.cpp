@@ -1,13 +1,18 @@
 // probe project dump FILE | resave IN OUT | demo OUT | sound-demo OUT SOUND [PLUGIN]
+//               | save-loop OUT FOLDERS
 //
 // Each prints "status N TEXT" first. dump then prints one line per object
 // in pre-order, indented two spaces per level: its type number, its name in
 // quotes and, for sequences and arrangements, "events N". resave loads IN
 // and saves it as OUT through a temporary file. demo saves the probe's fixed project
 // (probe_demo_project.h) with a folder "Devices" holding a plug-in state
-// preset "State" of kDemoStateBytes bytes.
+// preset "State" of kDemoStateBytes bytes. save-loop saves a project of
+// FOLDERS named folders to OUT again and again until it is killed, the first
+// folder named "Generation N" for the Nth save, and prints "saved N" after
+// each; a kill at any moment must leave OUT one complete generation.
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -93,6 +98,31 @@ int SaveDemo(const std::wstring& path) {
   return Succeeded(status) ? 0 : 1;
 }
 
+int SaveLoop(const std::wstring& path, const std::wstring& folders) {
+  const long count = std::wcstol(folders.c_str(), nullptr, 10);
+  if (count < 1) return 2;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  auto* project = new Project();
+  project->SetFilePath(token, path);
+  auto* generation = new Folder();
+  generation->AttachChild(token, *project, nullptr);
+  for (long i = 1; i < count; ++i) {
+    auto* folder = new Folder();
+    folder->AttachChild(token, *project, nullptr);
+    folder->SetName(token, L"Folder " + std::to_wstring(i) + std::wstring(40, L'x'));
+  }
+  for (long n = 1;; ++n) {
+    generation->SetName(token, L"Generation " + std::to_wstring(n));
+    const FileStatus status = WriteProjectFileSafely(path, token, *project);
+    if (!Succeeded(status)) {
+      PrintStatus(status);
+      return 1;
+    }
+    std::printf("saved %ld\n", n);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int RunProjectProbe(const ProbeArguments& arguments) {
@@ -101,6 +131,10 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
   if ((arguments.size() == 3 || arguments.size() == 4) && arguments[0] == L"sound-demo")
     return SaveSoundDemo(arguments[1], arguments[2], arguments.size() == 4 ? arguments[3] : std::wstring());
-  std::fputs("usage: probe project dump FILE | resave IN OUT | demo OUT | sound-demo OUT SOUND [PLUGIN]\n", stderr);
+  if (arguments.size() == 3 && arguments[0] == L"save-loop") return SaveLoop(arguments[1], arguments[2]);
+  std::fputs(
+      "usage: probe project dump FILE | resave IN OUT | demo OUT | sound-demo OUT SOUND [PLUGIN] | save-loop OUT "
+      "FOLDERS\n",
+      stderr);
   return 2;
 }
