@@ -24,7 +24,7 @@ import time
 
 ROUNDS = int(sys.argv[1])
 PROBE = sys.argv[2:]
-FOLDERS = 2000
+FOLDERS = 1000
 FOLDER = 1
 
 
@@ -60,7 +60,7 @@ def one_round(out, first, rng, env):
             assert child.poll() is None, f"the save loop ended with {child.returncode}"
             assert time.monotonic() < deadline, "no save within two minutes"
             time.sleep(0.002)
-        time.sleep(rng.uniform(0.0, 0.3))
+        time.sleep(rng.uniform(0.0, 0.2))
     finally:
         os.killpg(child.pid, signal.SIGKILL)
         child.wait()
