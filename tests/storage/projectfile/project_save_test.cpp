@@ -51,21 +51,21 @@ FileError FailingReplace(const std::wstring& from, const std::wstring& to) {
 }
 
 // The names the save created, in order; a save never deletes its target.
-std::vector<std::wstring> createdNames;
-std::vector<std::wstring> removedNames;
-FileError RecordingOpen(const std::wstring& path, const FileOpenRequest& request, NativeFile* file) {
-  if (request.disposition != FileDisposition::OpenExisting) createdNames.push_back(path);
+std::vector<std::wstring> safeSaveCreatedNames;
+std::vector<std::wstring> safeSaveRemovedNames;
+FileError SafeSaveRecordingOpen(const std::wstring& path, const FileOpenRequest& request, NativeFile* file) {
+  if (request.disposition != FileDisposition::OpenExisting) safeSaveCreatedNames.push_back(path);
   return DefaultFileSystemCalls().open(path, request, file);
 }
-FileError RecordingRemove(const std::wstring& path) {
-  removedNames.push_back(path);
+FileError SafeSaveRecordingRemove(const std::wstring& path) {
+  safeSaveRemovedNames.push_back(path);
   return DefaultFileSystemCalls().remove(path);
 }
 
-NativeFileCalls InjectedCalls() {
+NativeFileCalls SafeSaveInjectedCalls() {
   NativeFileCalls calls = DefaultFileSystemCalls();
-  calls.open = RecordingOpen;
-  calls.remove = RecordingRemove;
+  calls.open = SafeSaveRecordingOpen;
+  calls.remove = SafeSaveRecordingRemove;
   calls.write = FailingWrite;
   calls.flush = FailingFlush;
   calls.close = FailingClose;
@@ -112,7 +112,7 @@ TEST_F(ProjectSaveTest, AnyFailureLeavesTheOldFile) {
       {"close", Failing::Close, 0, kFileNetworkLost},
       {"replace", Failing::Replace, 0, kFileInaccessible},
   };
-  const NativeFileCalls calls = InjectedCalls();
+  const NativeFileCalls calls = SafeSaveInjectedCalls();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     failing = c.call;
@@ -150,7 +150,7 @@ TEST_F(ProjectSaveTest, AFullDiskAtEveryWriteLeavesTheOldFile) {
   ASSERT_EQ(WriteProjectFileSafely(FilePath(), token, *old), kFileOk);
   const std::string oldBytes = ReadFileBytes(FilePath());
   Owned<Folder> changed = MakeTree(L"Changed");
-  const NativeFileCalls calls = InjectedCalls();
+  const NativeFileCalls calls = SafeSaveInjectedCalls();
   // Each round fails one write later, until there is no write left to fail.
   for (const Failing kind : {Failing::Write, Failing::ShortWrite}) {
     int round = 0;
@@ -187,14 +187,14 @@ TEST_F(ProjectSaveTest, OverAnExistingFileTheFirstFreeTemporaryNameReplacesIt) {
   WriteFileBytes(song + L"Temp002", "left by an earlier failure");
 
   Owned<Folder> changed = MakeTree(L"Changed");
-  createdNames.clear();
-  removedNames.clear();
+  safeSaveCreatedNames.clear();
+  safeSaveRemovedNames.clear();
   {
-    ScopedFileSystemCalls injected(InjectedCalls());
+    ScopedFileSystemCalls injected(SafeSaveInjectedCalls());
     ASSERT_EQ(WriteProjectFileSafely(song, token, *changed), kFileOk);
   }
-  EXPECT_EQ(createdNames, std::vector<std::wstring>{song + L"Temp003"});
-  EXPECT_EQ(removedNames, std::vector<std::wstring>{});  // replaced in one step, never deleted first
+  EXPECT_EQ(safeSaveCreatedNames, std::vector<std::wstring>{song + L"Temp003"});
+  EXPECT_EQ(safeSaveRemovedNames, std::vector<std::wstring>{});  // replaced in one step, never deleted first
   EXPECT_TRUE(changed->IsActive());
   EXPECT_EQ(ReadFileBytes(song + L"Temp001"), "left by an earlier failure");
   EXPECT_EQ(ReadFileBytes(song + L"Temp002"), "left by an earlier failure");
@@ -229,7 +229,7 @@ TEST_F(ProjectSaveTest, ARelativeTargetIsMadeAbsoluteFirst) {
   callsBeforeFailure = 1;
   FileStatus status = kFileOk;
   {
-    ScopedFileSystemCalls injected(InjectedCalls());
+    ScopedFileSystemCalls injected(SafeSaveInjectedCalls());
     status = WriteProjectFileSafely(L"Song.tvk", token, *changed);
   }
   failing = Failing::Nothing;

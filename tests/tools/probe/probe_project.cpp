@@ -1,5 +1,5 @@
 // probe project dump FILE | resave IN OUT | demo OUT | sound-demo OUT SOUND [PLUGIN]
-//               | save-loop OUT FOLDERS
+//               | save-loop OUT FOLDERS FIRST [LAST]
 //
 // Each prints "status N TEXT" first. dump then prints one line per object
 // in pre-order, indented two spaces per level: its type number, its name in
@@ -7,10 +7,12 @@
 // and saves it as OUT through a temporary file. demo saves the probe's fixed project
 // (probe_demo_project.h) with a folder "Devices" holding a plug-in state
 // preset "State" of kDemoStateBytes bytes. save-loop saves a project of
-// FOLDERS named folders to OUT again and again until it is killed, the first
-// folder named "Generation N" for the Nth save, and prints "saved N" after
-// each; a kill at any moment must leave OUT one complete generation.
+// FOLDERS named folders to OUT as generations FIRST, FIRST + 1 ... LAST (or
+// until it is killed), its first folder named "Generation N", and prints
+// "saved N" after each; a kill at any moment must leave OUT one complete
+// generation.
 
+#include <climits>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -98,9 +100,12 @@ int SaveDemo(const std::wstring& path) {
   return Succeeded(status) ? 0 : 1;
 }
 
-int SaveLoop(const std::wstring& path, const std::wstring& folders) {
+int SaveLoop(const std::wstring& path, const std::wstring& folders, const std::wstring& from,
+             const std::wstring& to) {
   const long count = std::wcstol(folders.c_str(), nullptr, 10);
-  if (count < 1) return 2;
+  const long first = std::wcstol(from.c_str(), nullptr, 10);
+  const long last = to.empty() ? LONG_MAX : std::wcstol(to.c_str(), nullptr, 10);
+  if (count < 1 || first < 1) return 2;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   auto* project = new Project();
   project->SetFilePath(token, path);
@@ -111,7 +116,7 @@ int SaveLoop(const std::wstring& path, const std::wstring& folders) {
     folder->AttachChild(token, *project, nullptr);
     folder->SetName(token, L"Folder " + std::to_wstring(i) + std::wstring(40, L'x'));
   }
-  for (long n = 1;; ++n) {
+  for (long n = first; n <= last; ++n) {
     generation->SetName(token, L"Generation " + std::to_wstring(n));
     const FileStatus status = WriteProjectFileSafely(path, token, *project);
     if (!Succeeded(status)) {
@@ -121,6 +126,8 @@ int SaveLoop(const std::wstring& path, const std::wstring& folders) {
     std::printf("saved %ld\n", n);
     std::fflush(stdout);
   }
+  project->Delete(token);
+  return 0;
 }
 
 }  // namespace
@@ -131,10 +138,11 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
   if ((arguments.size() == 3 || arguments.size() == 4) && arguments[0] == L"sound-demo")
     return SaveSoundDemo(arguments[1], arguments[2], arguments.size() == 4 ? arguments[3] : std::wstring());
-  if (arguments.size() == 3 && arguments[0] == L"save-loop") return SaveLoop(arguments[1], arguments[2]);
+  if ((arguments.size() == 4 || arguments.size() == 5) && arguments[0] == L"save-loop")
+    return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
       "usage: probe project dump FILE | resave IN OUT | demo OUT | sound-demo OUT SOUND [PLUGIN] | save-loop OUT "
-      "FOLDERS\n",
+      "FOLDERS FIRST [LAST]\n",
       stderr);
   return 2;
 }

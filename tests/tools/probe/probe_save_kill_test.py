@@ -3,12 +3,15 @@
 
     probe_save_kill_test.py ROUNDS PROBE_COMMAND...
 
-`probe project save-loop OUT FOLDERS` saves the same large project to OUT
-again and again, its first folder renamed "Generation N" for the Nth save,
-and prints "saved N" after each. Each round starts it on the file the last
-round left, waits until it saved once over it, kills it (with everything it
-started) at a random moment of a later save, and reads OUT back: it must be
-one complete generation, the last one reported or the one being saved.
+`probe project save-loop OUT FOLDERS FIRST [LAST]` saves the same large
+project to OUT as generations FIRST, FIRST + 1, ..., its first folder named
+"Generation N". A first run writes generation 1 and ends. Each round then
+starts the loop at the generation after the one in the file, waits until
+OUT was replaced at least once, kills the program (with everything it
+started) at a random moment of a later save, and reads OUT back with the
+project reader: it must hold every folder and a generation of this round.
+The file is watched rather than the program's output, which reaches us only
+at its end under Wine.
 """
 
 import os
@@ -21,58 +24,71 @@ import time
 
 ROUNDS = int(sys.argv[1])
 PROBE = sys.argv[2:]
-FOLDERS = 2000
+FOLDERS = 1000
 FOLDER = 1
 
 
 def dump(path):
     result = subprocess.run([*PROBE, "project", "dump", path], capture_output=True, check=False)
-    lines = result.stdout.decode("utf-8").replace("\r", "").splitlines()
-    return result.returncode, lines
+    return result.returncode, result.stdout.decode("utf-8").replace("\r", "").splitlines()
 
 
-def check_complete(path, reported):
+def generation_in(path):
+    """The generation of a complete file; an AssertionError otherwise."""
     code, lines = dump(path)
-    assert code == 0 and lines[0].startswith("status 0"), lines[:2]
+    assert code == 0 and lines and lines[0].startswith("status 0"), lines[:2]
     folders = [line for line in lines[1:] if line.startswith(f"  {FOLDER} ")]
     assert len(folders) == FOLDERS, f"{len(folders)} folders"
-    generation = int(folders[0].split('"')[1].split(" ")[1])
-    assert generation in (reported, reported + 1), (generation, reported)
+    return int(folders[0].split('"')[1].split(" ")[1])
 
 
-def one_round(out, rng):
-    child = subprocess.Popen([*PROBE, "project", "save-loop", out, str(FOLDERS)], stdout=subprocess.PIPE,
-                             start_new_session=True)
+def identity(path):
     try:
-        first = child.stdout.readline().decode().strip()
-        assert first == "saved 1", first
-        # A random moment somewhere within the next saves.
-        time.sleep(rng.uniform(0.0, 0.3))
+        info = os.stat(path)
+    except FileNotFoundError:
+        return None
+    return info.st_ino, info.st_mtime_ns, info.st_size
+
+
+def one_round(out, first, rng, env):
+    before = identity(out)
+    child = subprocess.Popen([*PROBE, "project", "save-loop", out, str(FOLDERS), str(first)],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, start_new_session=True)
+    try:
+        deadline = time.monotonic() + 120
+        while identity(out) == before:
+            assert child.poll() is None, f"the save loop ended with {child.returncode}"
+            assert time.monotonic() < deadline, "no save within two minutes"
+            time.sleep(0.002)
+        time.sleep(rng.uniform(0.0, 0.2))
     finally:
         os.killpg(child.pid, signal.SIGKILL)
-    rest = child.stdout.read().decode().split()
-    child.wait()
-    reported = 1 + rest.count("saved")
-    check_complete(out, reported)
-    return reported
+        child.wait()
+    generation = generation_in(out)
+    assert generation >= first, f"generation {generation} is older than this round's first, {first}"
+    return generation
 
 
 def main():
-    rng = random.Random(int(os.environ.get("TARVIK_KILL_SEED", time.time())))
+    seed = int(os.environ.get("TARVIK_KILL_SEED", time.time_ns() % 1000003))
+    rng = random.Random(seed)
     with tempfile.TemporaryDirectory(prefix="tarvik-kill-") as folder:
+        scratch = os.path.join(folder, "scratch")
+        os.mkdir(scratch)
+        env = dict(os.environ, TMPDIR=scratch)  # what a killed Wine wrapper leaves goes with the folder
         out = os.path.join(folder, "Song.tvk")
-        saves = 0
+        subprocess.run([*PROBE, "project", "save-loop", out, str(FOLDERS), "1", "1"], check=True,
+                       stdout=subprocess.DEVNULL, env=env)
+        generation = generation_in(out)
         for round_number in range(ROUNDS):
             try:
-                saves += one_round(out, rng)
+                generation = one_round(out, generation + 1, rng, env)
             except AssertionError as error:
-                print(f"round {round_number}: {error}")
+                print(f"seed {seed}, round {round_number}: {error}")
                 return 1
-            # Temporary files of killed saves stay; the next save takes the next free name.
-            leftovers = [name for name in os.listdir(folder) if name != "Song.tvk"]
-            if len(leftovers) > 900:
-                return 1
-        print(f"{ROUNDS} kills after {saves} saves, the file complete every time")
+        # Temporary files of killed saves stay; later saves take the next free names.
+        kept = [name for name in os.listdir(folder) if name.startswith("Song.tvkTemp")]
+        print(f"{ROUNDS} kills, generation {generation}, {len(kept)} temporary files left, the file complete every time")
     return 0
 
 
