@@ -259,6 +259,9 @@ class Application final : public WindowedApplication {
   // registered, the last run's projects reopened, the open projects'
   // record written into the setup file.
   void InitProjectCommands();
+  // Fills the file operations' and project commands' hooks into the plug-in
+  // side, the status texts and the copier (application_plugin_hooks_win32.cpp).
+  void InitFileWorkHooks();
   void ReopenProjects(IniFile& setup);
   void SaveOpenProjectRecord(IniFile& setup);
   ProjectServices projectServices_;

@@ -40,6 +40,7 @@ void Application::InitRun(IniFile& setup) {
   // 34. 35. (the setup upgrade rewrites editor profiles, which come with
   // the editors)
   InitProjectCommands();
+  InitFileWorkHooks();
   ReopenProjects(setup);
   // 36.
   splash_.reset();

@@ -4,9 +4,12 @@
 
 #include "app/application/application.h"
 #include "core/setup/ini_file.h"
+#include "storage/soundfiles/standard_sound_formats.h"
 
 bool Application::Init() {
   if (!InitFolders()) return false;
+  // The sound-file formats every import, take and cache read goes through.
+  InstallStandardSoundFormats();
   InitWindowTypes();
   bool foldersExist = true;
   {
