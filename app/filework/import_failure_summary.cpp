@@ -4,6 +4,7 @@
 #include <fmt/xchar.h>
 
 #include "core/files/path_utils.h"
+#include "core/messages/message_texts.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ std::wstring ImportFailureSummary::Text() const {
   if (failures_ == 0) return {};
   std::wstring text;
   if (failures_ == 1)
-    text = fmt::format(L"Could not open file '{}'.", GetFileNamePart(lastFailed_));
+    text = fmt::format(kTextCouldNotOpenFile, GetFileNamePart(lastFailed_));
   else if (failures_ < files_)
-    text = fmt::format(L"Could not open {} out of {} files.", failures_, files_);
+    text = fmt::format(kTextCouldNotOpenSomeFiles, failures_, files_);
   else
-    text = fmt::format(L"Could not open any of the {} files.", failures_);
+    text = fmt::format(kTextCouldNotOpenAnyFiles, failures_);
   if (newer_ > 0) text += L"\n\n" + Remark(kNewerForms, newer_, failures_, lastNewer_) + std::wstring(kLatestRelease);
   if (imported_ > 0) text += L"\n\n" + Remark(kImportedForms, imported_, failures_, lastImported_);
   return text;

@@ -3,12 +3,11 @@
 #include "actions/tracks/track_template_file.h"
 #include "app/filework/import_file_by_type.h"
 #include "core/files/path_utils.h"
+#include "core/messages/message_texts.h"
 #include "model/arrangement/arrangement.h"
 #include "model/project/project.h"
 
 namespace {
-
-constexpr wchar_t kOpenFailure[] = L"Could not open file '{}'.";
 
 // Reads the file with the project as parent; the root only when it is a
 // project, else none (what was read is deleted).
@@ -50,7 +49,7 @@ bool InsertTemplateFile(LockToken& token, Arrangement& arrangement, Track* track
   FileStatus status = kFileOk;
   Project* source = ReadTemplate(token, arrangement.GetProject(), path, services.files.import, &status);
   if (source == nullptr) {
-    if (!Succeeded(status) && status != kFileCancelled) services.files.ReportFileFailure(kOpenFailure, path, status);
+    if (!Succeeded(status) && status != kFileCancelled) services.files.ReportFileFailure(kTextCouldNotOpenFile, path, status);
     return false;
   }
   const bool applied = ApplyTrackTemplate(token, arrangement, track, *source, kind, replace);

@@ -5,6 +5,7 @@
 
 #include "app/plugins/plugin_device_definition.h"
 #include "core/files/path_utils.h"
+#include "core/messages/message_texts.h"
 #include "model/copying/merge_object_tree.h"
 #include "model/project/project.h"
 #include "devices/audio/device_set_builder.h"
@@ -80,7 +81,7 @@ bool UpdatePluginDatabase(bool rebuild, const PluginDatabaseUpdate& update) {
       status = update.files.write(hold, *database, path);
     }
     if (status < 0 && status != kFileCancelled && update.showMessage)
-      update.showMessage(fmt::format(L"Could not save file '{}'.\n\n{}", GetFileNamePart(path), FileStatusText(status)),
+      update.showMessage(fmt::format(L"{}\n\n{}", fmt::format(kTextCouldNotSaveFile, GetFileNamePart(path)), FileStatusText(status)),
                          true);
   }
   ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);

@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "core/files/file_status.h"
+#include "core/messages/message_texts.h"
 
 class MessageQueue;
 
 // The message formats; {} is the file-name part of the path (the whole
 // folder path for the folder text).
-inline constexpr std::wstring_view kCouldNotOpenFileText = L"Could not open file '{}'.";
-inline constexpr std::wstring_view kCouldNotSaveFileText = L"Could not save file '{}'.";
-inline constexpr std::wstring_view kCouldNotCreateDirectoryText = L"Could not create directory '{}'.";
+inline constexpr std::wstring_view kCouldNotOpenFileText = kTextCouldNotOpenFile;
+inline constexpr std::wstring_view kCouldNotSaveFileText = kTextCouldNotSaveFile;
+inline constexpr std::wstring_view kCouldNotCreateDirectoryText = kTextCouldNotCreateDirectory;
 inline constexpr std::wstring_view kNewerFormatText =
     L"The file format used in this file is from a newer version of Tarvik.\nPlease install the latest Tarvik "
     L"release.";
