@@ -10,6 +10,7 @@
 #include "app/projects/file_failure_report.h"
 #include "model/copying/object_tree_copier.h"
 #include "model/devices/preset.h"
+#include "model/project/project.h"
 
 void Application::InitFileWorkHooks() {
   // A found plug-in file is bound only when it proves to be the plug-in the
