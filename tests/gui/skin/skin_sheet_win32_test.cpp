@@ -204,6 +204,9 @@ void WriteBmp(const std::string& path, const std::vector<std::uint8_t>& topDown)
 }  // namespace
 
 TEST(SkinSheet, EveryGroupLooksAsItsReferenceInEachTheme) {
+  // The themes go into the process-wide palette; the tests after this one
+  // paint with the palette they started with.
+  const ThemePalette paletteBefore = CurrentThemePalette();
   auto skin = std::make_unique<SkinBitmaps>();
   skin->Load();
   SkinDigitFont ink(skin.get());
@@ -255,4 +258,5 @@ TEST(SkinSheet, EveryGroupLooksAsItsReferenceInEachTheme) {
   }
   DestroyWindow(hwnd);
   UnregisterClassW(cls.lpszClassName, cls.hInstance);
+  CurrentThemePalette() = paletteBefore;
 }
