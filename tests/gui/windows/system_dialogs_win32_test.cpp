@@ -7,10 +7,13 @@
 
 #include "tests/gui/windows/window_fixtures_win32.h"
 
+#include <commctrl.h>
 #include <ole2.h>
 
 #include <filesystem>
+#include <deque>
 #include <fstream>
+#include <functional>
 
 #include "gui/windows/common_color_dialog.h"
 #include "gui/windows/common_file_dialog.h"
@@ -30,6 +33,22 @@ RECT RectOf(HWND h) {
 
 void Press(HWND dialog, int id) {
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+// The text of the selected item of the folder picker's tree, or empty.
+std::wstring SelectedTreeItemText(HWND picker) {
+  HWND tree = FindWindowExW(picker, nullptr, WC_TREEVIEWW, nullptr);
+  if (tree == nullptr) return {};
+  const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (item == nullptr) return {};
+  wchar_t text[MAX_PATH] = {};
+  TVITEMW query{};
+  query.mask = TVIF_TEXT;
+  query.hItem = item;
+  query.pszText = text;
+  query.cchTextMax = MAX_PATH;
+  if (SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query)) == 0) return {};
+  return text;
 }
 
 // The file name field of the explorer-style dialog (a combo box or an edit).
@@ -172,14 +191,23 @@ TEST_F(SystemDialogTest, TheFolderPickerStartsAtTheFolderAndGivesItBack) {
     dialog.title = L"Pick a folder";
     dialog.folder = Folder();
     bool running = false;
-    // The shell selects the start folder in its own time: a few idle rounds
-    // before the press.
-    DialogSteps steps({[] {}, [] {}, [] {}, [] {}, [&] {
-                         running = dialog.Hwnd() != nullptr;
-                         if (!running) return;
-                         Press(H(dialog), confirm ? IDOK : IDCANCEL);
-                       }},
-                      100);
+    bool pressed = false;
+    // The shell selects the start folder in its own time, later on a loaded
+    // machine: the press waits until its tree shows the folder selected
+    // (for at most 15 s, then it presses all the same and the checks tell).
+    const std::wstring leaf = std::filesystem::path(Folder()).filename().wstring();
+    std::deque<std::function<void()>> rounds;
+    constexpr int kRounds = 150;
+    for (int round = 0; round < kRounds; ++round) {
+      rounds.push_back([&, last = round == kRounds - 1] {
+        if (pressed || dialog.Hwnd() == nullptr) return;
+        running = true;
+        if (!last && lstrcmpiW(SelectedTreeItemText(H(dialog)).c_str(), leaf.c_str()) != 0) return;
+        pressed = true;
+        Press(H(dialog), confirm ? IDOK : IDCANCEL);
+      });
+    }
+    DialogSteps steps(std::move(rounds), 100);
     const int result = RunModalDialog(dialog, main.get());
     EXPECT_TRUE(running) << "the picker's window is the dialog's while it runs";
     EXPECT_EQ(result, confirm ? 1 : 0);
