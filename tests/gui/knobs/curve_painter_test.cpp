@@ -351,3 +351,28 @@ TEST_F(CurvePainterTest, ADenseCurvePaintsTheSameFramesAtEveryZoom) {
     EXPECT_EQ(PixelHash(target), c.hash) << c.name;
   }
 }
+
+// The bitmap canvas keeps its fills for one pass: a picture still lands on
+// the fills before it and under those after it, and fills left pending are
+// drawn when the canvas goes.
+TEST(BitmapCurveCanvasOrder, PicturesAndTheEndOfTheCanvasDrawWhatIsPending) {
+  Bitmap target;
+  target.Create({8, 8}, 32, true);
+  target.Fill(MakeColor(255, 255, 255));
+  Bitmap picture;
+  picture.Create({4, 4}, 32, true);
+  picture.Fill(MakeColor(0, 0, 255));
+  {
+    BitmapCurveCanvas canvas(target);
+    canvas.FillRect({0, 0, 8, 8}, MakeColor(255, 0, 0), 255);
+    canvas.DrawBitmap({2, 2}, picture, {0, 0, 8, 8});
+    canvas.FillRect({3, 3, 1, 1}, MakeColor(0, 255, 0), 255);
+  }
+  const auto bgr = [&target](int x, int y) {
+    const std::uint8_t* p = target.GetRows()[y] + 4 * x;
+    return MakeColor(p[2], p[1], p[0]);
+  };
+  EXPECT_EQ(bgr(0, 0), MakeColor(255, 0, 0));
+  EXPECT_EQ(bgr(2, 2), MakeColor(0, 0, 255));
+  EXPECT_EQ(bgr(3, 3), MakeColor(0, 255, 0));
+}
