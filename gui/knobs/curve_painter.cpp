@@ -167,17 +167,28 @@ void DrawCurveFrom(CurvePainter& p, CurveCanvas& canvas, const Source& source, s
     std::int32_t xs = drawing.ColumnOf(source.TimeOf(s));
     if (source.TimeOf(s) > firstTime) drawing.Segment(xFrom, source.PointOf(s).value, xs, source.PointOf(s).value, false);
     for (;;) {
-      const Item r = source.Next(s);
+      Item r = source.Next(s);
       if (!source.Valid(r)) {
         drawing.Segment(xs, source.PointOf(s).value, xTo, source.PointOf(s).value, IsSelectedPoint(source.PointOf(s)));
         break;
       }
-      const std::int32_t xr = drawing.ColumnOf(source.TimeOf(r));
+      std::int32_t xr = drawing.ColumnOf(source.TimeOf(r));
+      if (xs == xr) {
+        // The points that share a column only widen its vertical line:
+        // their value range is all it needs.
+        std::uint32_t low = source.PointOf(s).value, high = low;
+        do {
+          low = std::min(low, source.PointOf(r).value);
+          high = std::max(high, source.PointOf(r).value);
+          s = r;
+          r = source.Next(s);
+        } while (source.Valid(r) && drawing.ColumnOf(source.TimeOf(r)) == xs);
+        drawing.Collapsed(xs, low, high);
+        if (!source.Valid(r)) continue;
+        xr = drawing.ColumnOf(source.TimeOf(r));
+      }
       const bool selected = IsSelectedPoint(source.PointOf(s)) || IsSelectedPoint(source.PointOf(r));
-      if (xs == xr)
-        drawing.Collapsed(xs, source.PointOf(s).value, source.PointOf(r).value);
-      else
-        drawing.Curve(source, s, r, xs, xr, selected);
+      drawing.Curve(source, s, r, xs, xr, selected);
       if (xr >= xTo) break;
       s = r;
       xs = xr;
@@ -190,6 +201,12 @@ void DrawCurveFrom(CurvePainter& p, CurveCanvas& canvas, const Source& source, s
     if (IntersectRect(line, clip)) canvas.FillRect(line, p.lineColor, 32);
   }
 }
+
+// Hands the canvas its pending work when a drawing call returns.
+struct FlushOnReturn {
+  CurveCanvas& canvas;
+  ~FlushOnReturn() { canvas.Flush(); }
+};
 
 void FillClipped(CurveCanvas& canvas, const Rect& rect, const Rect& clip, ColorValue color, std::uint8_t alpha) {
   Rect r = rect;
@@ -210,6 +227,7 @@ void CurvePainter::DrawCurve(CurveCanvas& canvas, LockToken&, const Sequence& cu
   originValue = parameter != nullptr ? parameter->GetOriginValue(device) : 0;
   const std::uint32_t flatValue = parameter != nullptr ? parameter->GetDefaultValue(device) : 0;
   const CurveListPoints source{curve};
+  const FlushOnReturn flush{canvas};
   DrawCurveFrom(*this, canvas, source, flatValue, clip);
   if (!showPointMarks && !showPointHandles) return;
 
@@ -244,5 +262,6 @@ void CurvePainter::DrawPoints(CurveCanvas& canvas, const std::vector<CurveEntry>
                               const DeviceMap* device, const Rect& clip) {
   originValue = parameter != nullptr ? parameter->GetOriginValue(device) : 0;
   const std::uint32_t flatValue = parameter != nullptr ? parameter->GetDefaultValue(device) : 0;
+  const FlushOnReturn flush{canvas};
   DrawCurveFrom(*this, canvas, CurveEntryPoints{entries}, flatValue, clip);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -276,4 +277,102 @@ TEST_F(CurvePainterTest, PreparedEntriesDrawTheSameCurveAsTheEvents) {
     for (int x = 0; x < kCurveLaneWidth; ++x)
       ASSERT_EQ(Green(x, y), fromEvents.GetRows()[y][4 * x + 1]) << x << "," << y;
   EXPECT_NE(Green(50, kCurveLaneHeight - 2), 255);  // filled below the curve
+}
+
+namespace {
+
+// FNV-1a over the colour bytes of every pixel.
+std::uint64_t PixelHash(Bitmap& bitmap) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (int y = 0; y < bitmap.height; ++y)
+    for (int x = 0; x < bitmap.width; ++x)
+      for (int k = 0; k < 3; ++k) hash = (hash ^ bitmap.GetRows()[y][4 * x + k]) * 1099511628211ULL;
+  return hash;
+}
+
+}  // namespace
+
+// A dense curve (about 50 points a column) of every shape, partly
+// selected, filled from the gradient toward a centre origin, blended lines:
+// the frames it paints at several zooms and clips are fixed, pixel for
+// pixel, whatever shortcuts the painter and the canvas take.
+TEST_F(CurvePainterTest, ADenseCurvePaintsTheSameFramesAtEveryZoom) {
+  constexpr std::int32_t kDenseWidth = 240, kDenseHeight = 60;
+  constexpr std::int64_t kDensePoints = 12'000, kDenseStep = 7;
+  {
+    EventEditScope scope(token, *curve);
+    scope.Begin();
+    std::uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    std::int64_t value = 0x40000000;
+    Event* hint = nullptr;
+    for (std::int64_t i = 0; i < kDensePoints; ++i) {
+      value = std::clamp<std::int64_t>(value + static_cast<std::int32_t>(next() % 0x8000000) - 0x4000000, 0, kCurveTopValue);
+      const std::uint8_t shape = static_cast<std::uint8_t>((i / 300) % 3);
+      PointEvent* p = MakePoint({i * kDenseStep, static_cast<std::uint32_t>(value), shape, 0.3f, 40, 40});
+      if (i % 1000 < 120) p->flags |= event_flags::kSelected;
+      scope.Insert(p, hint);
+      hint = p;
+    }
+    scope.Commit();
+  }
+  ColorSetup::Gradient gradient;
+  for (int i = 0; i < ColorSetup::kGradientSize; ++i)
+    gradient[static_cast<std::size_t>(i)] = MakeColor(255 - i, 128 + i / 2, i);
+  target.Create({kDenseWidth, kDenseHeight}, 32, true);
+  const struct {
+    const char* name;
+    std::int64_t origin, span;
+    std::uint8_t fillAlpha;
+    Rect clip;
+    std::uint64_t hash;
+  } cases[] = {
+      {"all, filled", 0, kDensePoints * kDenseStep, 128, {0, 0, kDenseWidth, kDenseHeight}, 11146130254925997749ULL},
+      {"all, line", 0, kDensePoints * kDenseStep, 0, {0, 0, kDenseWidth, kDenseHeight}, 11199592397362566263ULL},
+      {"hundredth, filled", 40'000, kDensePoints * kDenseStep / 100, 90, {0, 0, kDenseWidth, kDenseHeight}, 2448680416205058210ULL},
+      {"tenth, clipped", 30'000, kDensePoints * kDenseStep / 10, 200, {37, 5, 150, 40}, 14898606662701461948ULL},
+      {"before the start", -20'000, kDensePoints * kDenseStep / 4, 128, {0, 0, kDenseWidth, kDenseHeight}, 12245927677754253489ULL},
+  };
+  for (const auto& c : cases) {
+    CurvePainter dense;
+    dense.width = kDenseWidth;
+    dense.height = kDenseHeight;
+    dense.timeOrigin = c.origin;
+    dense.timeSpan = c.span;
+    dense.fillAlpha = c.fillAlpha;
+    dense.lineAlpha = 200;
+    dense.lineColor = MakeColor(20, 40, 60);
+    dense.selectionColor = MakeColor(250, 10, 10);
+    dense.highlightSelection = true;
+    dense.gradient = &gradient;
+    target.Fill(MakeColor(255, 255, 255));
+    BitmapCurveCanvas canvas(target);
+    dense.DrawCurve(canvas, token, *curve, pan, nullptr, c.clip);
+    EXPECT_EQ(PixelHash(target), c.hash) << c.name;
+  }
+}
+
+// The bitmap canvas keeps its fills for one pass: a picture still lands on
+// the fills before it and under those after it, and fills left pending are
+// drawn when the canvas goes.
+TEST(BitmapCurveCanvasOrder, PicturesAndTheEndOfTheCanvasDrawWhatIsPending) {
+  Bitmap target;
+  target.Create({8, 8}, 32, true);
+  target.Fill(MakeColor(255, 255, 255));
+  Bitmap picture;
+  picture.Create({4, 4}, 32, true);
+  picture.Fill(MakeColor(0, 0, 255));
+  {
+    BitmapCurveCanvas canvas(target);
+    canvas.FillRect({0, 0, 8, 8}, MakeColor(255, 0, 0), 255);
+    canvas.DrawBitmap({2, 2}, picture, {0, 0, 8, 8});
+    canvas.FillRect({3, 3, 1, 1}, MakeColor(0, 255, 0), 255);
+  }
+  const auto bgr = [&target](int x, int y) {
+    const std::uint8_t* p = target.GetRows()[y] + 4 * x;
+    return MakeColor(p[2], p[1], p[0]);
+  };
+  EXPECT_EQ(bgr(0, 0), MakeColor(255, 0, 0));
+  EXPECT_EQ(bgr(2, 2), MakeColor(0, 0, 255));
+  EXPECT_EQ(bgr(3, 3), MakeColor(0, 255, 0));
 }
