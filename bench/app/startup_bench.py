@@ -122,8 +122,8 @@ def run(build, work, probe, warm_runs):
         starts = [w[0] for w in warm]
         stops = [w[1] for w in warm]
         print(f"{name:8s} start cold {cold[0]:6.3f} s, warm median {statistics.median(starts):6.3f} s "
-              f"(min {min(starts):.3f}); close to exit median {statistics.median(stops):6.3f} s "
-              f"(max {max(stops):.3f})")
+              f"(min {min(starts):.3f}); close to exit cold {cold[1]:6.3f} s, warm median "
+              f"{statistics.median(stops):6.3f} s (max {max(stops):.3f})")
     ratio = statistics.median(w[0] for w in results["Tarvik"][1]) / statistics.median(
         w[0] for w in results["notepad"][1])
     print(f"Tarvik / notepad warm start: {ratio:.2f} (goal <= 3)")
