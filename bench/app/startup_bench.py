@@ -5,19 +5,19 @@ Makes a fresh Wine prefix whose Documents folder holds a prepared documents
 tree (so that no first-run question is asked), then on one virtual display:
 each program cold (the prefix's Wine server not running) and warm (several
 starts with the server kept), timed from the start of the process to its
-main window shown, and Tarvik's shutdown timed from the close request to the
-end of the process.
+main window shown, and its shutdown timed from the close request to the end
+of the process.
 
     bench/app/startup_bench.py BUILD_DIR [WARM_RUNS] [--no-window-manager]
 
 Run it under a virtual X server, e.g.
     xvfb-run -a -s "-screen 0 1600x1000x24" bench/app/startup_bench.py build/windows
 
-The programs run as on a user's desktop, under a window manager (openbox,
-started on the display for the run). On a bare X server Wine waits up to
-2 s for the window manager that never answers before it takes a decorated
-window off the screen, which every program pays at exit;
---no-window-manager shows that.
+The programs run as on a user's desktop, under a window manager (the
+display's own, else openbox started on the display for the run). On a bare
+X server Wine waits up to 2 s for a window manager that never answers
+before it takes a decorated window off the screen, which every program pays
+at exit; --no-window-manager shows that.
 """
 import os
 import shutil
@@ -38,6 +38,9 @@ def build_probe(folder):
 
 
 def start_window_manager(probe):
+    """Starts openbox unless the display has a window manager already."""
+    if subprocess.run([probe, "wm", "50"]).returncode == 0:
+        return None
     if shutil.which("openbox") is None:
         raise RuntimeError("openbox is missing: run tools/setup")
     manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -95,7 +98,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     probe = build_probe(work)
     manager = start_window_manager(probe) if managed else None
-    print("window manager: " + ("openbox" if managed else "none (bare X server)"))
+    print("window manager: " + ("none (bare X server)" if not managed else "openbox" if manager else "the display's own"))
     try:
         run(build, work, probe, warm_runs)
     finally:
