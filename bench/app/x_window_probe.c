@@ -1,9 +1,10 @@
 /* For the start-up benchmark: waits until a top-level X window with the
  * given name is viewable, or asks it to close (WM_DELETE_WINDOW), as a
- * window manager would.
+ * window manager would, or waits until a window manager runs on the display.
  *
  *   x_window_probe wait NAME TIMEOUT_MS   exit 0 once shown, 1 on time-out
  *   x_window_probe close NAME             exit 0 when a window was asked
+ *   x_window_probe wm TIMEOUT_MS          exit 0 once a window manager runs
  */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -41,6 +42,27 @@ static int ignore_error(Display *display, XErrorEvent *error) {
   return 0;
 }
 
+/* Only one client may redirect the root window's structure requests: the
+ * window manager. Asking for it fails with BadAccess while one runs. */
+static int redirect_refused;
+
+static int note_refusal(Display *display, XErrorEvent *error) {
+  (void)display;
+  if (error->error_code == BadAccess) redirect_refused = 1;
+  return 0;
+}
+
+static int window_manager_runs(Display *display) {
+  redirect_refused = 0;
+  XErrorHandler previous = XSetErrorHandler(note_refusal);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask);
+  XSync(display, False);
+  XSelectInput(display, DefaultRootWindow(display), NoEventMask);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return redirect_refused;
+}
+
 static long now_ms(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -61,6 +83,16 @@ int main(int argc, char **argv) {
         break;
       }
       struct timespec pause = {0, 5000000};
+      nanosleep(&pause, NULL);
+    }
+  } else if (strcmp(argv[1], "wm") == 0) {
+    const long deadline = now_ms() + atol(argv[2]);
+    while (now_ms() < deadline) {
+      if (window_manager_runs(display)) {
+        status = 0;
+        break;
+      }
+      struct timespec pause = {0, 20000000};
       nanosleep(&pause, NULL);
     }
   } else if (strcmp(argv[1], "close") == 0) {
