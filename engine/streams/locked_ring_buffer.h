@@ -37,6 +37,9 @@ class LockedRingBuffer : public StreamBuffer {
   }
 
  private:
+  // Asks the processor to bring frames [position, position + frames) of
+  // the request's channels into its caches ahead of their cycle.
+  void PrefetchFrames(const PullRequest& request, std::int64_t position, std::int32_t frames) const noexcept;
   void ReleaseMemory() noexcept { ReleaseLockedMemory(memory_); }
   std::uint8_t* FrameAt(std::int32_t channel, std::int64_t index) const noexcept;
   // The slot of a stream frame (capacity not 0).
