@@ -33,16 +33,25 @@ TARVIK_AVX2 inline __attribute__((always_inline)) __m256 EightGains(const Gain& 
   }
 }
 
-// d (+)= s × 2^-15 × g: the sample made a float exactly, the product taken
-// in float, as the scalar kernel does.
-template <std::int32_t Mode, class Gain>
-TARVIK_AVX2 void Int16GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const Gain gain) {
-  const __m256 scale = _mm256_set1_ps(1.0f / 32768.0f);
+// Eight source samples as floats: sixteen-bit ones made floats exactly and
+// scaled by 2^-15 (exact), the same bits as the scalar conversion.
+template <class S>
+TARVIK_AVX2 inline __attribute__((always_inline)) __m256 EightSamples(const Bytes* s, std::int32_t j) {
+  if constexpr (S::kFormat == kInt16) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * std::size_t(j)));
+    return _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(eight)), _mm256_set1_ps(1.0f / 32768.0f));
+  } else {
+    return _mm256_loadu_ps(reinterpret_cast<const float*>(s + 4 * std::size_t(j)));
+  }
+}
+
+// d (+)= s × g into float samples, the product taken in float as the scalar
+// kernel does; the last frames go through the scalar body.
+template <class S, std::int32_t Mode, class Gain>
+TARVIK_AVX2 void GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const Gain gain) {
   std::int32_t j = 0;
   for (; j + 8 <= frames; j += 8) {
-    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * std::size_t(j)));
-    const __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(eight)), scale);
-    __m256 p = _mm256_mul_ps(x, EightGains(gain, j));
+    __m256 p = _mm256_mul_ps(EightSamples<S>(s, j), EightGains(gain, j));
     float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
     if constexpr (Mode == kKernelModeAdd) p = _mm256_add_ps(_mm256_loadu_ps(out), p);
     _mm256_storeu_ps(out, p);
@@ -50,86 +59,50 @@ TARVIK_AVX2 void Int16GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t 
   for (; j < frames; ++j) {
     Bytes* dp = d + 4 * std::size_t(j);
     const float old = Mode == kKernelModeReplace ? 0.0f : Float32::Load(dp);
-    Float32::Store(dp, GainSample<Int16, Float32, Mode>(old, Int16::Load(s + 2 * std::size_t(j)), gain.At(j)));
+    Float32::Store(dp, GainSample<S, Float32, Mode>(old, S::Load(s + S::kBytes * std::size_t(j)), gain.At(j)));
   }
 }
 
-// d (+)= s × g for float samples.
-template <std::int32_t Mode, class Gain>
-TARVIK_AVX2 void Float32GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const Gain gain) {
-  std::int32_t j = 0;
-  for (; j + 8 <= frames; j += 8) {
-    const __m256 x = _mm256_loadu_ps(reinterpret_cast<const float*>(s + 4 * std::size_t(j)));
-    __m256 p = _mm256_mul_ps(x, EightGains(gain, j));
-    float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
-    if constexpr (Mode == kKernelModeAdd) p = _mm256_add_ps(_mm256_loadu_ps(out), p);
-    _mm256_storeu_ps(out, p);
-  }
-  for (; j < frames; ++j) {
-    Bytes* dp = d + 4 * std::size_t(j);
-    const float old = Mode == kKernelModeReplace ? 0.0f : Float32::Load(dp);
-    Float32::Store(dp, GainSample<Float32, Float32, Mode>(old, Float32::Load(s + 4 * std::size_t(j)), gain.At(j)));
-  }
-}
-
-// d += s for float samples, and d += s × 2^-15 for sixteen-bit ones.
-TARVIK_AVX2 void AddFloat32Run(const Bytes* s, Bytes* d, std::int32_t frames) {
+// d += s into float samples.
+template <class S>
+TARVIK_AVX2 void AddRunOf(const Bytes* s, Bytes* d, std::int32_t frames) {
   std::int32_t j = 0;
   for (; j + 8 <= frames; j += 8) {
     float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
-    const __m256 x = _mm256_loadu_ps(reinterpret_cast<const float*>(s + 4 * std::size_t(j)));
-    _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), x));
+    _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), EightSamples<S>(s, j)));
   }
-  AddRun<Float32, Float32>(s + 4 * std::size_t(j), d + 4 * std::size_t(j), frames - j);
+  AddRun<S, Float32>(s + S::kBytes * std::size_t(j), d + 4 * std::size_t(j), frames - j);
 }
 
-TARVIK_AVX2 void AddInt16Run(const Bytes* s, Bytes* d, std::int32_t frames) {
-  const __m256 scale = _mm256_set1_ps(1.0f / 32768.0f);
-  std::int32_t j = 0;
-  for (; j + 8 <= frames; j += 8) {
-    float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
-    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * std::size_t(j)));
-    const __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(eight)), scale);
-    _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), x));
-  }
-  AddRun<Int16, Float32>(s + 2 * std::size_t(j), d + 4 * std::size_t(j), frames - j);
-}
-
-template <std::int32_t Mode, class Gain, bool OneChannel, bool Int16Source>
+template <class S, std::int32_t Mode, class Gain, bool OneChannel = false>
 void GainKernelOf(const KernelArgs& a) {
   const std::int32_t frames = a.frames;
   if (frames <= 0) return;
   const Gain gain(a);
-  ForEachChannel(a, OneChannel ? 1 : a.channels, [=](const Bytes* s, Bytes* d) {
-    if constexpr (Int16Source) {
-      Int16GainRun<Mode>(s, d, frames, gain);
-    } else {
-      Float32GainRun<Mode>(s, d, frames, gain);
-    }
-  });
+  ForEachChannel(a, OneChannel ? 1 : a.channels,
+                 [=](const Bytes* s, Bytes* d) { GainRun<S, Mode>(s, d, frames, gain); });
 }
 
-template <bool Int16Source>
-void InstallGainKernels(SampleConverterTable& t, std::int32_t source) {
-  for (const std::int32_t mode : {kKernelModeReplace, kKernelModeAdd}) {
-    const std::int32_t index = KernelIndex(mode, source, kFloat32);
-    const bool add = mode == kKernelModeAdd;
-    t.GainKernels[index] = add ? &GainKernelOf<kKernelModeAdd, ConstantGain, false, Int16Source>
-                               : &GainKernelOf<kKernelModeReplace, ConstantGain, false, Int16Source>;
-    t.GainRampKernels[index] = add ? &GainKernelOf<kKernelModeAdd, FrameGain, false, Int16Source>
-                                   : &GainKernelOf<kKernelModeReplace, FrameGain, false, Int16Source>;
-    t.ScaledGainRampKernels[index] = add ? &GainKernelOf<kKernelModeAdd, ScaledFrameGain, true, Int16Source>
-                                         : &GainKernelOf<kKernelModeReplace, ScaledFrameGain, true, Int16Source>;
-  }
+template <class S, std::int32_t Mode>
+void InstallGainKernels(SampleConverterTable& t) {
+  const std::int32_t index = KernelIndex(Mode, S::kFormat, kFloat32);
+  t.GainKernels[index] = &GainKernelOf<S, Mode, ConstantGain>;
+  t.GainRampKernels[index] = &GainKernelOf<S, Mode, FrameGain>;
+  t.ScaledGainRampKernels[index] = &GainKernelOf<S, Mode, ScaledFrameGain, true>;
+}
+
+template <class S>
+void InstallSourceKernels(SampleConverterTable& t) {
+  InstallGainKernels<S, kKernelModeReplace>(t);
+  InstallGainKernels<S, kKernelModeAdd>(t);
+  t.PlainKernels[KernelIndex(kKernelModeAdd, S::kFormat, kFloat32)] = &PlanarKernel<&AddRunOf<S>>;
 }
 
 }  // namespace
 
 void InstallAvx2MixKernels(SampleConverterTable& t) noexcept {
-  InstallGainKernels<true>(t, kInt16);
-  InstallGainKernels<false>(t, kFloat32);
-  t.PlainKernels[KernelIndex(kKernelModeAdd, kFloat32, kFloat32)] = &PlanarKernel<&AddFloat32Run>;
-  t.PlainKernels[KernelIndex(kKernelModeAdd, kInt16, kFloat32)] = &PlanarKernel<&AddInt16Run>;
+  InstallSourceKernels<Int16>(t);
+  InstallSourceKernels<Float32>(t);
 }
 
 #else
