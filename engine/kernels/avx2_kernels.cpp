@@ -1,5 +1,6 @@
 #include "engine/kernels/avx2_kernels.h"
 
+#include "engine/kernels/avx2_mix_kernels.h"
 #include "engine/kernels/kernel_loops.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -125,6 +126,7 @@ bool InstallAvx2Kernels(SampleConverterTable& t) noexcept {
   t.FileConvertKernels[pair] = &FilePlanarKernel<Int16, Float32, &Int16ToFloat32Run>;
   t.FileConvertKernels[36 + pair] = &FileStridedKernel<Int16, Float32, &Int16ToFloat32Run>;
   t.OverviewScanKernels[kInt16] = &Int16OverviewScan;
+  InstallAvx2MixKernels(t);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The AVX2 forms of the hottest kernels: sixteen-bit samples read as floats
 // and sixteen-bit overview scans, put into a table that already holds the
-// SSE2 kernels, and the split of eight-channel sixteen-bit frames. They are compiled for AVX2 one function at a time, so the
+// SSE2 kernels, with the mixing kernels of avx2_mix_kernels.h, and the split of eight-channel sixteen-bit frames. They are compiled for AVX2 one function at a time, so the
 // rest of the program still runs on any x86-64 processor; install them only
 // where ProcessorHasAvx2Kernels() says so. Each gives the same bits as the
 // scalar kernel it replaces, for any frame count and any alignment.

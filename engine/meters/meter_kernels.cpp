@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/kernels/avx2_kernels.h"
 #include "engine/kernels/kernel_tables.h"
 #include "engine/meters/level_meter.h"
 #include "engine/streams/audio_block.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+#include <immintrin.h>
 #define TARVIK_METER_SSE 1
 #endif
 
@@ -68,6 +70,31 @@ float ChannelPeakVector(const std::uint8_t* samples, std::int32_t frames) noexce
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TARVIK_METER_AVX2 1
+// The same four running maxima, eight lanes wide; the values stay in
+// registers (GCC on Windows does not align the stack for them).
+__attribute__((target("avx2"))) float ChannelPeakAvx2(const std::uint8_t* samples, std::int32_t frames) noexcept {
+  if (frames % 8 != 0) return ChannelPeakVector(samples, frames);
+  const __m256 signMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+  const auto* x = reinterpret_cast<const float*>(samples);
+  __m256 a = _mm256_setzero_ps(), b = a, c = a, d = a;
+  std::int32_t j = 0;
+  for (; j + 32 <= frames; j += 32) {
+    a = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(x + j), signMask), a);
+    b = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(x + j + 8), signMask), b);
+    c = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(x + j + 16), signMask), c);
+    d = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(x + j + 24), signMask), d);
+  }
+  for (; j < frames; j += 8) a = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(x + j), signMask), a);
+  const __m256 wide = _mm256_max_ps(_mm256_max_ps(a, b), _mm256_max_ps(c, d));
+  const __m128 peak = _mm_max_ps(_mm256_castps256_ps128(wide), _mm256_extractf128_ps(wide, 1));
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, peak);
+  return std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+}
+#endif
+
 using PeakFunction = float (*)(const std::uint8_t*, std::int32_t);
 
 template <PeakFunction Peak>
@@ -110,6 +137,11 @@ constexpr MeterKernel kVectorFloatPeak = &PeakKernel<&ChannelPeakVector>;
 #else
 constexpr MeterKernel kVectorFloatPeak = kScalarFloatPeak;
 #endif
+#ifdef TARVIK_METER_AVX2
+constexpr MeterKernel kAvx2FloatPeak = &PeakKernel<&ChannelPeakAvx2>;
+#else
+constexpr MeterKernel kAvx2FloatPeak = kVectorFloatPeak;
+#endif
 
 std::atomic<MeterKernel>& FloatPeakEntry() noexcept {
   static std::atomic<MeterKernel> entry{kScalarFloatPeak};
@@ -138,9 +170,12 @@ MeterKernel MeterPeakKernels(std::int32_t mode, std::int32_t format) noexcept {
 
 void SelectFloatPeakKernel(std::int32_t blockSize) noexcept {
   const bool vector = blockSize % 4 == 0 && ProcessorHasVectorKernels();
-  FloatPeakEntry().store(vector ? kVectorFloatPeak : kScalarFloatPeak, std::memory_order_release);
+  const bool avx2 = vector && blockSize % 8 == 0 && ProcessorHasAvx2Kernels();
+  FloatPeakEntry().store(avx2 ? kAvx2FloatPeak : vector ? kVectorFloatPeak : kScalarFloatPeak,
+                         std::memory_order_release);
 }
 
 bool FloatPeakKernelIsVector() noexcept {
-  return FloatPeakEntry().load(std::memory_order_acquire) == kVectorFloatPeak && kVectorFloatPeak != kScalarFloatPeak;
+  const MeterKernel entry = FloatPeakEntry().load(std::memory_order_acquire);
+  return (entry == kVectorFloatPeak || entry == kAvx2FloatPeak) && entry != kScalarFloatPeak;
 }

@@ -18,6 +18,6 @@ MeterKernel MeterPeakKernels(std::int32_t mode, std::int32_t format) noexcept;
 
 // For the whole process: the scalar float32 peak kernel when the block size
 // is not a multiple of 4, else the four-frames-at-a-time one where the
-// processor has it.
+// processor has it (eight at a time for multiples of 8 where it has AVX2).
 void SelectFloatPeakKernel(std::int32_t blockSize) noexcept;
 bool FloatPeakKernelIsVector() noexcept;

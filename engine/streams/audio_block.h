@@ -23,3 +23,5 @@ struct AudioBlock {
 
 // Zeroes frames [first, first + count) of every channel.
 void ZeroAudioBlock(const AudioBlock& block, std::int32_t first, std::int32_t count) noexcept;
+// Zeroes every frame of channels [firstChannel, endChannel) that the block has.
+void ZeroAudioChannels(const AudioBlock& block, std::int32_t firstChannel, std::int32_t endChannel) noexcept;

@@ -9,6 +9,8 @@ namespace {
 
 // The smallest page of the systems the engine runs on.
 constexpr std::size_t kPageBytes = 4096;
+// The cache line of the processors the engine runs on.
+constexpr std::size_t kLineBytes = 64;
 
 }  // namespace
 
@@ -144,4 +146,33 @@ bool LockedRingBuffer::Process(const PullRequest& request) noexcept {
     Mix(args, skip + first, request, volume, pan);
   }
   return true;
+}
+
+void LockedRingBuffer::BeginCycle(const CycleStart& cycle) noexcept {
+  StreamBuffer::BeginCycle(cycle);
+  // The cycle's frames were fed long ago and have left the caches; each
+  // channel is a short run that the processor's own prefetching barely
+  // gets going on before it ends. They are asked for now, while the cycle
+  // renders the nodes pulled before this one.
+  PrefetchFrames(cycle.firstChannel, LayoutChannels(cycle.layout), cycle.position, cycle.frames);
+}
+
+void LockedRingBuffer::PrefetchFrames(std::int32_t firstChannel, std::int32_t channels, std::int64_t position,
+                                      std::int32_t frames) const noexcept {
+  if (capacity_ == 0) return;
+  const std::int64_t until = std::min({position + std::min(frames, capacity_), AvailableUntil(), EndPosition()});
+  const std::int64_t from = std::max({position, StartPosition(), AvailableUntil() - capacity_});
+  if (until <= from || firstChannel < 0) return;
+  const std::int32_t index = RingIndex(from);
+  const auto count = static_cast<std::int32_t>(until - from);
+  const std::int32_t first = std::min(count, capacity_ - index);
+  const std::size_t bytes = std::size_t(BytesPerSampleOf());
+  const auto run = [&](std::int32_t channel, std::int32_t at, std::int32_t length) {
+    const std::uint8_t* p = FrameAt(channel, at);
+    for (std::size_t offset = 0; offset < std::size_t(length) * bytes; offset += kLineBytes) __builtin_prefetch(p + offset);
+  };
+  for (std::int32_t c = firstChannel; c < std::min(firstChannel + channels, Channels()); ++c) {
+    run(c, index, first);
+    if (first < count) run(c, 0, count - first);
+  }
 }

@@ -17,6 +17,7 @@ class LockedRingBuffer : public StreamBuffer {
 
   bool IsRing() const noexcept override { return true; }
   void Write(const AudioBlock& block, std::int32_t firstChannel, std::int32_t channels) noexcept override;
+  void BeginCycle(const CycleStart& cycle) noexcept override;
   bool Process(const PullRequest& request) noexcept override;
 
   // Engine thread (feeding a sound player's ring): `frames` samples of one
@@ -37,6 +38,10 @@ class LockedRingBuffer : public StreamBuffer {
   }
 
  private:
+  // Asks the processor to bring the held frames of [position, position +
+  // frames) of the channels into its caches.
+  void PrefetchFrames(std::int32_t firstChannel, std::int32_t channels, std::int64_t position,
+                      std::int32_t frames) const noexcept;
   void ReleaseMemory() noexcept { ReleaseLockedMemory(memory_); }
   std::uint8_t* FrameAt(std::int32_t channel, std::int64_t index) const noexcept;
   // The slot of a stream frame (capacity not 0).

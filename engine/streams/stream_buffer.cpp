@@ -58,6 +58,7 @@ void StreamBuffer::ShapeOwnBlock() {
   blockMemory_ = AllocateAligned(std::size_t(block_->channelStride) * std::size_t(channels_));
   block_->data = blockMemory_.get();
   block_->silent = 1;
+  writtenFirst_ = writtenEnd_ = 0;
 }
 
 void StreamBuffer::DropOwnBlock() noexcept {

@@ -115,7 +115,12 @@ class StreamBuffer {
   // Mixes the own block into the request's destination over the frames
   // that lie inside the node's active time range.
   void MixBlock(const PullRequest& request) noexcept;
-  AudioBlock* MutableOwnBlock() noexcept { return block_.get(); }
+  // Whoever writes the own block through this may write any channel.
+  AudioBlock* MutableOwnBlock() noexcept {
+    writtenFirst_ = 0;
+    writtenEnd_ = channels_;
+    return block_.get();
+  }
 
   std::int64_t StartPosition() const noexcept { return startPosition_; }
   std::int64_t EndPosition() const noexcept { return endPosition_; }
@@ -126,6 +131,12 @@ class StreamBuffer {
   std::int32_t BytesPerSampleOf() const noexcept { return bytesPerSample_; }
 
  private:
+  // Whether the node knows which channels of d have been written since
+  // they were last zeroed: d is its own block, which stays in place (no
+  // delay line) and which no hosted device writes.
+  bool TracksWrittenChannels(const AudioBlock& d) const noexcept {
+    return &d == block_.get() && delay_ == 0 && !IsActive();
+  }
   void ResetForFirstUse() noexcept;
   void CreateOwnBlock();
   // Sets the own block's channels, format and stride and gives it fresh
@@ -167,6 +178,11 @@ class StreamBuffer {
   std::uint32_t writeIndex_ = 0;
   AlignedMemory blockMemory_;
   std::unique_ptr<AudioBlock> block_;
+  // The channels of the own block that may hold samples other than zero:
+  // a silent block that a mix covers only in part needs zeroing only there
+  // (the offline master has 128 channels, most of which nothing plays to).
+  std::int32_t writtenFirst_ = 0;
+  std::int32_t writtenEnd_ = 0;
   std::unique_ptr<LevelMeter> meter_;
   std::atomic<float> baseVolume_{1.0f};
   std::atomic<float> basePan_{0.5f};

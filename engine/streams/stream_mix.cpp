@@ -98,8 +98,6 @@ struct MixContext {
   }
 };
 
-void ZeroBlock(const AudioBlock& d) noexcept { ZeroAudioBlock(d, 0, d.frames); }
-
 // The ramps of a mix into a block that belongs to no node: unity volume.
 const RampBuffer gUnitRamp{1.0f};
 
@@ -187,18 +185,38 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
                        const RampBuffer* pan) noexcept {
   AudioBlock& d = *request.destination;
   if (d.data == nullptr || args.frames <= 0) return;
+  StreamBuffer* node = request.destinationNode;
+  // Whether d is the node's own block, whose written channels it tracks.
+  const bool tracked = node != nullptr && node->TracksWrittenChannels(d);
   std::int32_t mode = kKernelModeAdd;
   if (d.silent) {
     const bool coversAll = args.frames == d.frames && LayoutChannels(request.destinationLayout) == d.channels &&
                            request.destinationLayout == request.sourceLayout;
-    if (!coversAll) ZeroBlock(d);
+    if (!coversAll) {
+      if (tracked) {
+        ZeroAudioChannels(d, node->writtenFirst_, node->writtenEnd_);
+        node->writtenFirst_ = node->writtenEnd_ = 0;
+      } else {
+        ZeroAudioBlock(d, 0, d.frames);
+      }
+    }
     d.silent = 0;
     mode = kKernelModeReplace;
+  }
+  if (tracked) {
+    const std::int32_t first = request.destinationFirstChannel;
+    const std::int32_t end = std::min(d.channels, first + LayoutChannels(request.destinationLayout));
+    if (node->writtenFirst_ >= node->writtenEnd_) {
+      node->writtenFirst_ = first;
+      node->writtenEnd_ = end;
+    } else {
+      node->writtenFirst_ = std::min(node->writtenFirst_, first);
+      node->writtenEnd_ = std::max(node->writtenEnd_, end);
+    }
   }
   // The caller's arguments are read once, into the context that every
   // channel's kernel arguments are then taken from.
   const SampleConverterTable& table = SampleKernels();
-  StreamBuffer* node = request.destinationNode;
   MixContext m{table, args, mode, volume != nullptr ? *volume : node != nullptr ? node->volumeRamp_ : gUnitRamp,
                pan != nullptr ? *pan : node != nullptr ? node->panRamp_ : gUnitRamp, skip};
   m.args.destination = d.Channel(request.destinationFirstChannel) + std::size_t(skip) * d.bytesPerSample;

@@ -6,7 +6,10 @@
 // in-process through its VST interface); "overhead" is the render time
 // over the equalisers' own process time, less one (goal: at most 0.10).
 // Without inserts "realtime_multiple" is the seconds of audio rendered per
-// second (goal: at least 500 on one core).
+// second (goal: at least 500 on one core). "cpu_multiple" is the same over
+// the render thread's own processor time, which other loads on a shared
+// machine disturb far less than the wall time (caches and memory they
+// still share).
 //
 // With TARVIK_BENCH_HASH set, a hash of the master's two front channels over
 // the whole render (taken outside the timing) goes to the error output, so
@@ -25,6 +28,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 #include "bench/engine/render/bench_arrangement.h"
@@ -168,6 +172,8 @@ struct RenderSetup {
     const bool hashing = std::getenv("TARVIK_BENCH_HASH") != nullptr;
     Clock::duration hashTime{};
     masterHash = 0xcbf29ce484222325ull;
+    timespec cpu0{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
     const auto start = Clock::now();
     auto* player = static_cast<TimedPlayer*>(core.CreatePlayer(EventPlayer::kArrangementPlayer));
     player->StartTopLevel(token, arrangement, nullptr, 0, core.Now() + core.Lead());
@@ -182,6 +188,10 @@ struct RenderSetup {
       }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start - hashTime).count();
+    timespec cpu1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+    cpuSeconds = double(cpu1.tv_sec - cpu0.tv_sec) + 1e-9 * double(cpu1.tv_nsec - cpu0.tv_nsec) -
+                 std::chrono::duration<double>(hashTime).count();
     silent = core.MasterNode()->OwnBlock()->silent != 0;
     core.StopAllPlayers(token);
     core.Close(token);
@@ -249,6 +259,7 @@ struct RenderSetup {
   Sound* sound = nullptr;
   BenchInstances instances;
   bool silent = false;
+  double cpuSeconds = 0;
   std::uint64_t masterHash = 0;
 };
 
@@ -266,6 +277,7 @@ void OfflineRender(benchmark::State& state) {
   }
   if (setup.silent) state.SkipWithError("the master stayed silent");
   state.counters["realtime_multiple"] = double(kSeconds) / render;
+  state.counters["cpu_multiple"] = double(kSeconds) / setup.cpuSeconds;
   if (std::getenv("TARVIK_BENCH_HASH") != nullptr)
     std::fprintf(stderr, "master hash %016llx (inserts %d)\n", static_cast<unsigned long long>(setup.masterHash),
                  int(inserts));

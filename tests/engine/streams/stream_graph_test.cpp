@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/engine/streams/stream_test_nodes.h"
 
 namespace {
@@ -107,6 +109,37 @@ TEST(StreamGraph, NodeWithoutInputsMixesNothingButItsDelayLineFeedsZeros) {
   out.block.silent = 0;
   ASSERT_TRUE(RunCycle(delayed, out, 1, kLayoutMono));
   EXPECT_FLOAT_EQ(out.At(0, 0), 7.0f);  // zeros added
+}
+
+// A mix that covers a silent block only in part zeroes the rest first; a
+// node zeroes only the channels written since, so what an earlier cycle
+// wrote must still go.
+TEST(StreamGraph, APartlyCoveredBlockHoldsNothingOfAnEarlierCycle) {
+  CountingSource front(kLayoutMono);
+  CountingSource side(kLayoutMono);
+  const ChannelLayout four = ChannelLayout(4) << 24;
+  StreamBuffer node(kFloat32, four);
+  ASSERT_TRUE(node.Configure(BlockSettings(kGraphBlock)));
+  // The edge made last is pulled first: front, then side.
+  ASSERT_TRUE(node.Connect(&side, 2, kLayoutMono, 0, kLayoutMono));
+  ASSERT_TRUE(node.Connect(&front, 0, kLayoutMono, 0, kLayoutMono));
+  FloatBlock out(4, kGraphBlock, 0);
+  ASSERT_TRUE(RunCycle(node, out, 1, four));
+  const auto sample = [&](std::int32_t channel, std::int32_t frame) {
+    float value = 0.0f;
+    std::memcpy(&value, node.OwnBlock()->Channel(channel) + 4 * frame, 4);
+    return value;
+  };
+  ASSERT_FLOAT_EQ(sample(2, 0), 1.0f);
+
+  node.Disconnect(&side, nullptr);
+  out.block.position = kGraphBlock;
+  ASSERT_TRUE(RunCycle(node, out, 3, four));
+  ASSERT_EQ(node.OwnBlock()->silent, 0);
+  for (std::int32_t j = 0; j < kGraphBlock; ++j) {
+    EXPECT_FLOAT_EQ(sample(0, j), float(kGraphBlock + j + 1)) << j;
+    for (std::int32_t c : {1, 2, 3}) EXPECT_FLOAT_EQ(sample(c, j), 0.0f) << c << " " << j;
+  }
 }
 
 TEST(StreamGraph, StagedEndStopsMixingAndStartSkipsFrames) {

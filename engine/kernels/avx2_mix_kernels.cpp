@@ -1,0 +1,112 @@
+#include "engine/kernels/avx2_mix_kernels.h"
+
+#include <type_traits>
+
+#include "engine/kernels/kernel_loops.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TARVIK_AVX2_MIX_KERNELS 1
+#include <immintrin.h>
+#endif
+
+#if defined(TARVIK_AVX2_MIX_KERNELS)
+
+namespace {
+
+using namespace kernel_loops;
+using Bytes = std::uint8_t;
+
+// As in the other AVX2 kernels: every function that touches a 256-bit
+// register carries the attribute, and the loops keep their values in
+// registers (GCC on Windows does not align the stack for them).
+#define TARVIK_AVX2 __attribute__((target("avx2")))
+
+// Eight gains for frames j to j + 7, the same values as At(j) and on.
+template <class Gain>
+TARVIK_AVX2 inline __attribute__((always_inline)) __m256 EightGains(const Gain& gain, std::int32_t j) {
+  if constexpr (std::is_same_v<Gain, ConstantGain>) {
+    return _mm256_set1_ps(gain.gain);
+  } else if constexpr (std::is_same_v<Gain, FrameGain>) {
+    return _mm256_loadu_ps(gain.gains + j);
+  } else {
+    return _mm256_mul_ps(_mm256_loadu_ps(gain.gains + j), _mm256_set1_ps(gain.gain));
+  }
+}
+
+// Eight source samples as floats: sixteen-bit ones made floats exactly and
+// scaled by 2^-15 (exact), the same bits as the scalar conversion.
+template <class S>
+TARVIK_AVX2 inline __attribute__((always_inline)) __m256 EightSamples(const Bytes* s, std::int32_t j) {
+  if constexpr (S::kFormat == kInt16) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * std::size_t(j)));
+    return _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(eight)), _mm256_set1_ps(1.0f / 32768.0f));
+  } else {
+    return _mm256_loadu_ps(reinterpret_cast<const float*>(s + 4 * std::size_t(j)));
+  }
+}
+
+// d (+)= s × g into float samples, the product taken in float as the scalar
+// kernel does; the last frames go through the scalar body.
+template <class S, std::int32_t Mode, class Gain>
+TARVIK_AVX2 void GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const Gain gain) {
+  std::int32_t j = 0;
+  for (; j + 8 <= frames; j += 8) {
+    __m256 p = _mm256_mul_ps(EightSamples<S>(s, j), EightGains(gain, j));
+    float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
+    if constexpr (Mode == kKernelModeAdd) p = _mm256_add_ps(_mm256_loadu_ps(out), p);
+    _mm256_storeu_ps(out, p);
+  }
+  for (; j < frames; ++j) {
+    Bytes* dp = d + 4 * std::size_t(j);
+    const float old = Mode == kKernelModeReplace ? 0.0f : Float32::Load(dp);
+    Float32::Store(dp, GainSample<S, Float32, Mode>(old, S::Load(s + S::kBytes * std::size_t(j)), gain.At(j)));
+  }
+}
+
+// d += s into float samples.
+template <class S>
+TARVIK_AVX2 void AddRunOf(const Bytes* s, Bytes* d, std::int32_t frames) {
+  std::int32_t j = 0;
+  for (; j + 8 <= frames; j += 8) {
+    float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
+    _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), EightSamples<S>(s, j)));
+  }
+  AddRun<S, Float32>(s + S::kBytes * std::size_t(j), d + 4 * std::size_t(j), frames - j);
+}
+
+template <class S, std::int32_t Mode, class Gain, bool OneChannel = false>
+void GainKernelOf(const KernelArgs& a) {
+  const std::int32_t frames = a.frames;
+  if (frames <= 0) return;
+  const Gain gain(a);
+  ForEachChannel(a, OneChannel ? 1 : a.channels,
+                 [=](const Bytes* s, Bytes* d) { GainRun<S, Mode>(s, d, frames, gain); });
+}
+
+template <class S, std::int32_t Mode>
+void InstallGainKernels(SampleConverterTable& t) {
+  const std::int32_t index = KernelIndex(Mode, S::kFormat, kFloat32);
+  t.GainKernels[index] = &GainKernelOf<S, Mode, ConstantGain>;
+  t.GainRampKernels[index] = &GainKernelOf<S, Mode, FrameGain>;
+  t.ScaledGainRampKernels[index] = &GainKernelOf<S, Mode, ScaledFrameGain, true>;
+}
+
+template <class S>
+void InstallSourceKernels(SampleConverterTable& t) {
+  InstallGainKernels<S, kKernelModeReplace>(t);
+  InstallGainKernels<S, kKernelModeAdd>(t);
+  t.PlainKernels[KernelIndex(kKernelModeAdd, S::kFormat, kFloat32)] = &PlanarKernel<&AddRunOf<S>>;
+}
+
+}  // namespace
+
+void InstallAvx2MixKernels(SampleConverterTable& t) noexcept {
+  InstallSourceKernels<Int16>(t);
+  InstallSourceKernels<Float32>(t);
+}
+
+#else
+
+void InstallAvx2MixKernels(SampleConverterTable&) noexcept {}
+
+#endif
