@@ -131,9 +131,10 @@ class InstanceLoaderTest : public TwoProjectsTest {
     EXPECT_TRUE(PumpUntilIdle());
     token.AcquireExclusive();
   }
-  // Delivers the queued signals until the loader is idle; `afterDelivery`
-  // runs after every delivery, before the gated hand-overs that delivery
-  // ran are let go.
+  // Delivers the queued signals until the loader is idle and has told its
+  // listeners so (the idle event comes after that); `afterDelivery` runs
+  // after every delivery, before the gated hand-overs that delivery ran are
+  // let go.
   bool PumpUntilIdle(const std::function<void()>& afterDelivery = {}) {
     return WaitUntil(
         [&] {
@@ -141,7 +142,7 @@ class InstanceLoaderTest : public TwoProjectsTest {
           SignalQueue::DeliverPending();
           if (afterDelivery) afterDelivery();
           services.ReleaseHandOvers(arrived);
-          return !loader.IsBusy();
+          return !loader.IsBusy() && loader.IdleEvent().Wait(0);
         },
         20000);
   }
