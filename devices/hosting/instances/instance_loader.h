@@ -122,6 +122,9 @@ class InstanceLoader : public InstanceStateStore, private Thread {
   void ReleaseMarked(SlotList& work);
   void LoadMarked(SlotList& work);
   SlotList ApplyTrackSettings(SlotList& work);
+  // The missing and failed marks of a slot just loaded, its track's
+  // settings applied to the instance, and the track's signals.
+  void TakeLoadResult(LockToken& token, Track& track, InstanceSlot& slot);
   void ApplyToInstance(LockToken& token, Track& track, InstanceSlot& slot);
   // Program or bank state into `state` under the instance lock; a refused
   // capture with a reported size queues the size-limit message.

@@ -31,8 +31,14 @@ void InstanceLoader::Run() {
   while (!StopRequested()) {
     if (Wait(&requestEvent_, WaitableEvent::kInfinite) != &requestEvent_) return;
     {
+      // A request made since the wait returned belongs to this pass, which
+      // reads the project only from here on: its wake-up goes too, or a
+      // second pass nobody asked for would start after this one reported
+      // the loader idle (and could wait for the project lock of a caller
+      // that, trusting that, now stops the loader).
       std::lock_guard<std::recursive_mutex> hold(loaderLock_);
       restart_.store(false, std::memory_order_release);
+      requestEvent_.Reset();
     }
     RunPass();
     if (StopRequested()) return;
@@ -202,16 +208,20 @@ InstanceLoader::SlotList InstanceLoader::ApplyTrackSettings(SlotList& work) {
       ++it;
       continue;
     }
-    const DeviceMap* map = AsDeviceMap(track->GetDeviceMap());
-    slot->missing = map->IsMissing() || slot->instance == nullptr;
-    slot->failed = slot->instance != nullptr && slot->instance->IsFailed();
-    if (slot->instance != nullptr) ApplyToInstance(token, *track, *slot);
-    EmitTrackSignals(*track);
+    TakeLoadResult(token, *track, *slot);
     applied.push_back(slot);
     slots_[slot->trackId].reset(slot);
     it = work.erase(it);
   }
   return applied;
+}
+
+void InstanceLoader::TakeLoadResult(LockToken& token, Track& track, InstanceSlot& slot) {
+  const DeviceMap* map = AsDeviceMap(track.GetDeviceMap());
+  slot.missing = map->IsMissing() || slot.instance == nullptr;
+  slot.failed = slot.instance != nullptr && slot.instance->IsFailed();
+  if (slot.instance != nullptr) ApplyToInstance(token, track, slot);
+  EmitTrackSignals(track);
 }
 
 void InstanceLoader::ApplyToInstance(LockToken& /*token*/, Track& track, InstanceSlot& slot) {
@@ -244,18 +254,19 @@ void InstanceLoader::ApplyToInstance(LockToken& /*token*/, Track& track, Instanc
 
 void InstanceLoader::ReturnToMap(SlotList& work) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  // A slot loaded in this pass whose settings were not applied yet gets
-  // them now, or the next pass (which leaves a matching slot alone) would
-  // never give the plug-in its stored state and program.
+  // A slot loaded in this pass whose result was not taken yet gets its
+  // marks and settings now, or the next pass (which leaves a matching slot
+  // alone, also one whose load failed) would never mark a failed load
+  // missing nor give the plug-in its stored state and program.
   Arrangement* arrangement = CurrentArrangement();
   SlotList loaded;
   for (InstanceSlot* slot : work) {
     Track* track = slot->GetTrack();
-    if (slot->instance != nullptr && !slot->load && !slot->release && track != nullptr &&
-        track->GetArrangement() == arrangement && TrackNeedsInstance(*track))
+    if (!slot->load && !slot->release && track != nullptr && track->GetArrangement() == arrangement &&
+        TrackNeedsInstance(*track))
       loaded.push_back(slot);
   }
-  for (InstanceSlot* slot : loaded) ApplyToInstance(token, *slot->GetTrack(), *slot);
+  for (InstanceSlot* slot : loaded) TakeLoadResult(token, *slot->GetTrack(), *slot);
   for (InstanceSlot* slot : work) {
     slot->storeState = slot->release = slot->load = slot->openEditor = false;
     slots_[slot->trackId].reset(slot);

@@ -91,12 +91,16 @@ class PluginLoadDialogTest : public InstanceLoaderTest {
     seen_.moveTo = moveTo;
     const std::uint32_t start = services.now;
     const int wakes = services.wakes;
+    // Each hand-over waits until the delivery that ran it has ended, so the
+    // dialog's queued text updates see the progress of that hand-over.
+    services.gateHandOvers = true;
     loader.SetArrangement(token, played);
     token.Release();
     EXPECT_TRUE(WaitUntil([&] { return services.wakes > wakes; }));
     services.now = start + tickAfterMs;
     services.tick.Emit();
     EXPECT_TRUE(PumpUntilIdle([] { PumpMessages(1); }));
+    services.gateHandOvers = false;
     token.AcquireExclusive();
     EXPECT_EQ(loader.LoadDialog(), nullptr);
     EXPECT_EQ(FindWindowW(nullptr, L"Initializing Plugins"), nullptr) << "the window is gone with the pass";

@@ -73,6 +73,11 @@ class PluginScanDialogTest : public WindowTestBase {
     WriteFileBytes(Path(name), bytes);
   }
   void Fast(PluginScanDialog& dialog) { dialog.pauses = {0, 0, 0}; }
+  // No pauses, except after each import: there the walk waits until the
+  // abort the import posted has stopped it. Without that wait the walk could
+  // hand over the next file, or post its end, before the dialog's loop has
+  // seen the abort.
+  void FastUntilAborted(PluginScanDialog& dialog) { dialog.pauses = {0, 60000, 0}; }
 
   TempFolder temp_;
   TaggedWindowType class_;
@@ -122,7 +127,7 @@ TEST_F(PluginScanDialogTest, AbortStopsTheWalkAfterTheCurrentFile) {
   for (const wchar_t* name : {L"a.dll", L"b.dll", L"c.dll"}) MakeFile(name);
   RecordingScanImporter importer;
   RecordingScanDialog dialog(importer, Path(L"log.txt"), Path(L"quarantine.txt"), L"");
-  Fast(dialog);
+  FastUntilAborted(dialog);
   importer.onImport = [&] { PostMessageW(static_cast<HWND>(dialog.Hwnd()), WM_COMMAND, 3, 0); };
   ASSERT_TRUE(dialog.AddFolder(temp_.Path(L"")));
   EXPECT_EQ(RunModalDialog(dialog, main_.get()), 3);
@@ -138,7 +143,7 @@ TEST_F(PluginScanDialogTest, TheNextScanOpensWhereTheLastWasLeft) {
   RECT seen{};
   for (const bool move : {true, false}) {
     RecordingScanDialog dialog(importer, Path(L"log.txt"), Path(L"quarantine.txt"), L"");
-    Fast(dialog);
+    FastUntilAborted(dialog);
     importer.onImport = [&] {
       HWND window = static_cast<HWND>(dialog.Hwnd());
       if (move) SetWindowPos(window, nullptr, 60, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <utility>
 
 #include "devices/hosting/state/plugin_state.h"
 
@@ -97,10 +99,8 @@ TEST_F(LoaderPassTest, GuiDeliveriesStopAfterFiftyMilliseconds) {
     EXPECT_TRUE(PumpUntilIdle([&] {
       const std::size_t count = library.Instances().size();
       if (count != 0 && (loaded.empty() || loaded.back() != count)) loaded.push_back(count);
-      services.ReleaseHandOver();
     }));
     services.gateHandOvers = false;
-    services.ReleaseHandOver();
     token.AcquireExclusive();
     EXPECT_EQ(loaded, c.loadedAfterEachDelivery);
     loader.SetArrangement(token, nullptr);
@@ -134,6 +134,47 @@ TEST_F(LoaderPassTest, ARestartInMidPassLosesNoSlotAndLoadsNothingTwice) {
   }
   EXPECT_EQ(instances.size(), tracks.size());
   EXPECT_EQ(library.Instances().size(), tracks.size());
+}
+
+TEST_F(LoaderPassTest, ARequestWhileTheLoaderWakesUpStartsNoPassAfterItReportsIdle) {
+  AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 0));
+  LoadArrangement();
+  token.Release();
+  // Every pass hands over at least once; none may do so while the loader
+  // reports itself idle.
+  std::atomic<int> handOversWhileIdle{0};
+  services.onWake = [&] {
+    if (!loader.IsBusy()) ++handOversWhileIdle;
+  };
+  // A request from idle reads the clock under the loader lock, after it
+  // woke the loader thread. Holding it there a little lets that thread wake
+  // and wait for the lock; a second request then comes before the pass has
+  // taken the first.
+  std::minstd_rand random(49);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const std::uint32_t holdMs = 1 + static_cast<std::uint32_t>(random() % 3);
+    bool armed = true;
+    services.onClockRead = [&] {
+      if (!std::exchange(armed, false)) return;
+      SleepMilliseconds(holdMs);
+      loader.PostReload();
+    };
+    loader.PostReload();
+    services.onClockRead = nullptr;
+    EXPECT_FALSE(armed);
+    EXPECT_TRUE(PumpUntilIdle());
+  }
+  // A pass left over by a stale wake-up would reach its hand-over at once.
+  WaitUntil(
+      [&] {
+        SignalQueue::DeliverPending();
+        return handOversWhileIdle > 0;
+      },
+      200);
+  EXPECT_EQ(handOversWhileIdle, 0);
+  services.onWake = nullptr;
+  token.AcquireExclusive();
 }
 
 TEST_F(LoaderPassTest, UnloadedTracksAndAClearedArrangementReleaseTheirInstances) {
@@ -199,6 +240,31 @@ TEST_F(LoaderPassTest, AFailedLoadLeavesTheSlotMissingAndIsTriedAgainOnRequest) 
   EXPECT_EQ(counter.loads, 2);
   ASSERT_NE(loader.FindSlot(token, *track), nullptr);
   EXPECT_TRUE(loader.FindSlot(token, *track)->missing);
+}
+
+TEST_F(LoaderPassTest, ARestartRightAfterAFailedLoadStillMarksTheSlotMissing) {
+  LoaderLoadCounter counter(loader);
+  Track* track = AddTrack(*arrangement, 0, AddPluginMap("no-such-plugin.dll", 0));
+  SignalQueue::DeliverPending();  // the structure rebuild of the new track
+  // The gate holds the loader in the load's hand-over until after the
+  // delivery that ran it, so the restart comes before the pass looks again.
+  services.gateHandOvers = true;
+  loader.SetArrangement(token, arrangement);
+  token.Release();
+  bool restarted = false;
+  EXPECT_TRUE(PumpUntilIdle([&] {
+    if (restarted || counter.loads == 0) return;
+    restarted = true;
+    arrangement->StructureChanged.Emit();
+  }));
+  services.gateHandOvers = false;
+  token.AcquireExclusive();
+  EXPECT_TRUE(restarted);
+  EXPECT_EQ(counter.loads, 1);
+  const InstanceSlot* slot = loader.FindSlot(token, *track);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->instance, nullptr);
+  EXPECT_TRUE(slot->missing);
 }
 
 TEST_F(LoaderPassTest, TheLoadingDialogShowsAtOnceForLoadsElseAfterOneHundredMilliseconds) {

@@ -56,21 +56,31 @@ class LoaderTestServices : public InstanceLoaderServices {
   std::vector<std::wstring> messages;
   Signal tick;
 
-  // While set, each hand-over waits in its wake-up until the test lets it
-  // go after a delivery, so that one delivery of the queue runs at most
-  // one hand-over.
+  // While set, each hand-over waits in its wake-up until a delivery of the
+  // queue that began after it arrived there has ended (PumpUntilIdle lets
+  // it go), so that one delivery runs at most one hand-over.
   std::atomic<bool> gateHandOvers{false};
 
-  std::uint32_t Milliseconds() override { return now.fetch_add(clockStep); }
+  // Run at every reading of the clock and every wake-up, when set.
+  std::function<void()> onClockRead;
+  std::function<void()> onWake;
+
+  std::uint32_t Milliseconds() override {
+    if (onClockRead) onClockRead();
+    return now.fetch_add(clockStep);
+  }
   void WakeGuiThread() override {
     ++wakes;
+    if (onWake) onWake();
     if (!gateHandOvers) return;
-    waitingAtGate_ = true;
-    WaitUntil([&] { return released_.exchange(false) || !gateHandOvers; }, 20000, [] { SleepMilliseconds(0); });
-    waitingAtGate_ = false;
+    // The hand-over was posted before it arrives here.
+    const int ticket = ++gateArrivals_;
+    WaitUntil([&] { return gateReleased_ >= ticket || !gateHandOvers; }, 20000, [] { SleepMilliseconds(0); });
   }
-  void ReleaseHandOver() {
-    if (waitingAtGate_) released_ = true;
+  int GateArrivals() const { return gateArrivals_; }
+  // Lets the hand-overs go that had arrived when `arrivals` was read.
+  void ReleaseHandOvers(int arrivals) {
+    if (arrivals > gateReleased_) gateReleased_ = arrivals;
   }
   void ForgetPort(LockToken&, HostedDevice&) override {
     instancesAtRelease.push_back(InstanceLibrary::Current()->Instances().size());
@@ -85,8 +95,8 @@ class LoaderTestServices : public InstanceLoaderServices {
   }
 
  private:
-  std::atomic<bool> waitingAtGate_{false};
-  std::atomic<bool> released_{false};
+  std::atomic<int> gateArrivals_{0};
+  std::atomic<int> gateReleased_{0};
 };
 
 class InstanceLoaderTest : public TwoProjectsTest {
@@ -121,14 +131,18 @@ class InstanceLoaderTest : public TwoProjectsTest {
     EXPECT_TRUE(PumpUntilIdle());
     token.AcquireExclusive();
   }
-  // Delivers the queued signals until the loader is idle; `afterDelivery`
-  // runs after every delivery.
+  // Delivers the queued signals until the loader is idle and has told its
+  // listeners so (the idle event comes after that); `afterDelivery` runs
+  // after every delivery, before the gated hand-overs that delivery ran are
+  // let go.
   bool PumpUntilIdle(const std::function<void()>& afterDelivery = {}) {
     return WaitUntil(
         [&] {
+          const int arrived = services.GateArrivals();
           SignalQueue::DeliverPending();
           if (afterDelivery) afterDelivery();
-          return !loader.IsBusy();
+          services.ReleaseHandOvers(arrived);
+          return !loader.IsBusy() && loader.IdleEvent().Wait(0);
         },
         20000);
   }
