@@ -1,6 +1,7 @@
 #include "editor/profiles/editor_profile.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/setup/ini_file.h"
 #include "core/setup/setup_value_forms.h"
@@ -13,15 +14,47 @@ namespace {
 
 constexpr std::int8_t kKindCallbackPriority = 20;
 
-constexpr std::string_view kProfileKeys[] = {
-    "Name",          "RegionCount",  "LastLeftPaneWidth", "FollowFocusTrack", "FollowControlSurface",
-    "FollowPlayCursor", "LastTool",  "SnapEnabled",       "SnapClosest",      "SnapPrevious",
-    "SnapRelative",  "SnapEditCursor", "Grid",            "RegionToggleNavigator", "RegionToggleMarker",
-    "RegionToggleTempo", "RegionToggleVelocity",
+// The profile's switches in the order of the file, in three groups: the
+// last tool comes after the first, the grid after the second.
+struct FlagKey {
+  std::string_view key;
+  bool EditorProfile::*member;
 };
+using FlagKeys = std::span<const FlagKey>;
+
+constexpr FlagKey kFollowFlags[] = {
+    {"FollowFocusTrack", &EditorProfile::followFocusTrack},
+    {"FollowControlSurface", &EditorProfile::followControlSurface},
+    {"FollowPlayCursor", &EditorProfile::followPlayCursor},
+};
+constexpr FlagKey kSnapFlags[] = {
+    {"SnapEnabled", &EditorProfile::snapEnabled},       {"SnapClosest", &EditorProfile::snapClosest},
+    {"SnapPrevious", &EditorProfile::snapPrevious},     {"SnapRelative", &EditorProfile::snapRelative},
+    {"SnapEditCursor", &EditorProfile::snapEditCursor},
+};
+constexpr FlagKey kRegionToggleFlags[] = {
+    {"RegionToggleNavigator", &EditorProfile::regionToggleNavigator},
+    {"RegionToggleMarker", &EditorProfile::regionToggleMarker},
+    {"RegionToggleTempo", &EditorProfile::regionToggleTempo},
+    {"RegionToggleVelocity", &EditorProfile::regionToggleVelocity},
+};
+constexpr FlagKeys kFlagGroups[] = {kFollowFlags, kSnapFlags, kRegionToggleFlags};
+
+void ReadFlags(IniFile& setup, std::string_view section, FlagKeys flags, EditorProfile& profile) {
+  for (const FlagKey& flag : flags) TakeSetupValue(ReadSetupBool(setup, section, flag.key), profile.*flag.member);
+}
+
+void WriteFlags(IniFile& setup, std::string_view section, FlagKeys flags, const EditorProfile& profile) {
+  for (const FlagKey& flag : flags) WriteSetupBool(setup, section, flag.key, profile.*flag.member);
+}
 
 bool IsProfileKey(std::string_view key) {
-  return std::find(std::begin(kProfileKeys), std::end(kProfileKeys), key) != std::end(kProfileKeys);
+  for (std::string_view own : {"Name", "RegionCount", "LastLeftPaneWidth", "LastTool", "Grid"})
+    if (key == own) return true;
+  for (FlagKeys flags : kFlagGroups)
+    for (const FlagKey& flag : flags)
+      if (key == flag.key) return true;
+  return false;
 }
 
 std::string RegionSection(std::string_view profileSection, std::int64_t number) {
@@ -61,20 +94,10 @@ std::unique_ptr<EditorProfile> EditorProfile::Copy() const {
 
 void EditorProfile::CopySettingsFrom(const EditorProfile& other) {
   lastLeftPaneWidth = other.lastLeftPaneWidth;
-  followFocusTrack = other.followFocusTrack;
-  followControlSurface = other.followControlSurface;
-  followPlayCursor = other.followPlayCursor;
   lastTool = other.lastTool;
-  snapEnabled = other.snapEnabled;
-  snapClosest = other.snapClosest;
-  snapPrevious = other.snapPrevious;
-  snapRelative = other.snapRelative;
-  snapEditCursor = other.snapEditCursor;
   grid = other.grid;
-  regionToggleNavigator = other.regionToggleNavigator;
-  regionToggleMarker = other.regionToggleMarker;
-  regionToggleTempo = other.regionToggleTempo;
-  regionToggleVelocity = other.regionToggleVelocity;
+  for (FlagKeys flags : kFlagGroups)
+    for (const FlagKey& flag : flags) this->*flag.member = other.*flag.member;
 }
 
 void EditorProfile::SetName(std::wstring name) {
@@ -156,20 +179,11 @@ bool EditorProfile::Load(IniFile& setup, std::string_view section) {
   if (const auto count = ReadSetupNumber(setup, section, "RegionCount"); count && *count != 0)
     LoadRegions(setup, section, *count);
   TakeSetupValue(ReadSetupNumber(setup, section, "LastLeftPaneWidth"), lastLeftPaneWidth);
-  TakeSetupValue(ReadSetupBool(setup, section, "FollowFocusTrack"), followFocusTrack);
-  TakeSetupValue(ReadSetupBool(setup, section, "FollowControlSurface"), followControlSurface);
-  TakeSetupValue(ReadSetupBool(setup, section, "FollowPlayCursor"), followPlayCursor);
+  ReadFlags(setup, section, kFollowFlags, *this);
   if (auto tool = setup.GetValue(section, "LastTool")) TakeSetupValue(EditorToolForName(*tool), lastTool);
-  TakeSetupValue(ReadSetupBool(setup, section, "SnapEnabled"), snapEnabled);
-  TakeSetupValue(ReadSetupBool(setup, section, "SnapClosest"), snapClosest);
-  TakeSetupValue(ReadSetupBool(setup, section, "SnapPrevious"), snapPrevious);
-  TakeSetupValue(ReadSetupBool(setup, section, "SnapRelative"), snapRelative);
-  TakeSetupValue(ReadSetupBool(setup, section, "SnapEditCursor"), snapEditCursor);
+  ReadFlags(setup, section, kSnapFlags, *this);
   if (auto code = setup.GetValue(section, "Grid")) TakeSetupValue(GridCodeForName(*code), grid);
-  TakeSetupValue(ReadSetupBool(setup, section, "RegionToggleNavigator"), regionToggleNavigator);
-  TakeSetupValue(ReadSetupBool(setup, section, "RegionToggleMarker"), regionToggleMarker);
-  TakeSetupValue(ReadSetupBool(setup, section, "RegionToggleTempo"), regionToggleTempo);
-  TakeSetupValue(ReadSetupBool(setup, section, "RegionToggleVelocity"), regionToggleVelocity);
+  ReadFlags(setup, section, kRegionToggleFlags, *this);
   otherKeys_.Remember(setup, section, IsProfileKey);
   return true;
 }
@@ -185,20 +199,11 @@ bool EditorProfile::Save(IniFile& setup, std::string_view section) const {
     region->SaveOtherKeys(setup, regionSection);
   }
   setup.SetInt(section, "LastLeftPaneWidth", lastLeftPaneWidth);
-  WriteSetupBool(setup, section, "FollowFocusTrack", followFocusTrack);
-  WriteSetupBool(setup, section, "FollowControlSurface", followControlSurface);
-  WriteSetupBool(setup, section, "FollowPlayCursor", followPlayCursor);
+  WriteFlags(setup, section, kFollowFlags, *this);
   setup.SetValue(section, "LastTool", EditorToolName(lastTool));
-  WriteSetupBool(setup, section, "SnapEnabled", snapEnabled);
-  WriteSetupBool(setup, section, "SnapClosest", snapClosest);
-  WriteSetupBool(setup, section, "SnapPrevious", snapPrevious);
-  WriteSetupBool(setup, section, "SnapRelative", snapRelative);
-  WriteSetupBool(setup, section, "SnapEditCursor", snapEditCursor);
+  WriteFlags(setup, section, kSnapFlags, *this);
   if (const std::string_view gridName = GridCodeName(grid); !gridName.empty()) setup.SetValue(section, "Grid", gridName);
-  WriteSetupBool(setup, section, "RegionToggleNavigator", regionToggleNavigator);
-  WriteSetupBool(setup, section, "RegionToggleMarker", regionToggleMarker);
-  WriteSetupBool(setup, section, "RegionToggleTempo", regionToggleTempo);
-  WriteSetupBool(setup, section, "RegionToggleVelocity", regionToggleVelocity);
+  WriteFlags(setup, section, kRegionToggleFlags, *this);
   otherKeys_.Write(setup, section);
   return true;
 }
