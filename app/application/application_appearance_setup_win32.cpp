@@ -6,7 +6,7 @@
 
 #include "app/application/application.h"
 #include "app/setup/path_placeholders.h"
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "gui/windows/scrollbar_size.h"
 

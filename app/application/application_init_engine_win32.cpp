@@ -10,7 +10,7 @@
 #include "app/application/program_engine_devices.h"
 #include "app/application/program_loader_services.h"
 #include "app/application/window_types.h"
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/files/path_utils.h"
 #include "core/log/log_file.h"
 #include "core/setup/ini_file.h"

@@ -8,7 +8,7 @@
 #include "app/application/program_guide_window.h"
 #include "app/application/window_types.h"
 #include "app/setup/path_placeholders.h"
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/files/path_utils.h"
 #include "core/log/log_file.h"
 #include "core/project_lock.h"

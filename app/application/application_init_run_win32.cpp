@@ -1,5 +1,6 @@
 // Start-up, last group: the window layout (and with it every setting), the
-// main window shown, the threads started, the interrupted plug-in scan
+// main window shown, the projects reopened, the editor profiles of an older
+// setup upgraded, the threads started, the interrupted plug-in scan
 // reported and the user's folders checked.
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include "devices/hosting/scan/scan_log.h"
 #include "app/application/main_window.h"
 #include "app/application/program_engine_devices.h"
+#include "app/setup/setup_upgrade.h"
 #include "core/files/path_utils.h"
 #include "core/files/shell_operations.h"
 #include "core/setup/ini_file.h"
@@ -37,11 +39,12 @@ void Application::InitRun(IniFile& setup) {
   mainWindow_->ApplyTitle();
   SetMainWindow(mainWindow_->Hwnd());
   PaintShownWindows();
-  // 34. 35. (the setup upgrade rewrites editor profiles, which come with
-  // the editors)
+  // 34.
   InitProjectCommands();
   InitFileWorkHooks();
   ReopenProjects(setup);
+  // 35.
+  UpgradeSetup(setup, editorProfiles_);
   // 36.
   splash_.reset();
   // 37.

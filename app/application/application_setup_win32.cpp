@@ -8,7 +8,7 @@
 #include "app/application/main_window.h"
 #include "app/lists/favorite_folders_section.h"
 #include "app/setup/path_placeholders.h"
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
 #include "devices/hosting/instances/instance_library.h"

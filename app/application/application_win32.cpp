@@ -36,15 +36,6 @@ constexpr int kLinkCursorId = 506;
 // Fonts follow a metrics change before the views that use them.
 constexpr std::int8_t kMetricsSignalPriority = 30;
 
-// An editor profile that reads and writes nothing of its own: the profiles'
-// sections reach the next save through the kept setup entries until the
-// editors bring their own profiles.
-class UnreadEditorProfile final : public EditorProfile {
- public:
-  void Load(IniFile&, std::string_view) override {}
-  void Save(IniFile&, std::string_view) const override {}
-};
-
 }  // namespace
 
 Application* TheApplication() noexcept { return theApplication; }
@@ -52,7 +43,7 @@ Application* TheApplication() noexcept { return theApplication; }
 Application::Application()
     : WindowedApplication(L"Morbrix", L"Tarvik"),
       messages_([this] { messageSignal_.Post(); }),
-      editorProfiles_([] { return std::make_unique<UnreadEditorProfile>(); }) {
+      editorProfiles_([] { return std::make_unique<EditorProfile>(); }) {
   messageSignal_.SetPriority(0);
   metricsSignal_.SetPriority(kMetricsSignalPriority);
   appearanceSettingsLoaded_.SetPriority(0);

@@ -1,6 +1,6 @@
 #include "app/application/general_settings.h"
 
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 
 namespace {

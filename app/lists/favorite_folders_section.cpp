@@ -2,7 +2,7 @@
 
 #include "app/lists/favorite_folders.h"
 #include "app/setup/path_placeholders.h"
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/openprojects/saved_open_projects.h"
 
 #include "app/setup/path_placeholders.h"
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "model/project/open_project_list.h"
 #include "model/project/project.h"

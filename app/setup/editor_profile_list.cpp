@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 
 namespace {

@@ -11,18 +11,9 @@
 #include <vector>
 
 #include "core/signals/signal.h"
+#include "editor/profiles/editor_profile.h"
 
 class IniFile;
-
-// A named editor layout; the editor framework provides the real one. It
-// reads and writes its own keys in its section and its regions in the
-// sections named after it.
-class EditorProfile {
- public:
-  virtual ~EditorProfile() = default;
-  virtual void Load(IniFile& setup, std::string_view section) = 0;
-  virtual void Save(IniFile& setup, std::string_view section) const = 0;
-};
 
 // Makes a profile with the values its constructor gives.
 using EditorProfileFactory = std::function<std::unique_ptr<EditorProfile>()>;

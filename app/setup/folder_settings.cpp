@@ -1,7 +1,7 @@
 #include "app/setup/folder_settings.h"
 
 #include "app/setup/path_placeholders.h"
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/files/path_utils.h"
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"

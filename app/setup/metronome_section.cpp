@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/setup/path_placeholders.h"
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "engine/settings/metronome_settings.h"
 #include "model/events/event_texts.h"

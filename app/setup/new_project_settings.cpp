@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/setup/path_placeholders.h"
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 
 namespace {

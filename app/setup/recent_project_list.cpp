@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/setup/path_placeholders.h"
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "core/text/text_compare.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "core/setup/setup_value_text.h"
 #include "model/arrangement/arrangement.h"

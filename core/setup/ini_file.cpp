@@ -75,11 +75,16 @@ void IniFile::ParseLine(std::string_view line, Section*& current) {
   current = &sections_.back();
 }
 
-IniFile::Entry* IniFile::FindEntry(std::string_view section, std::string_view key) {
+IniFile::Section* IniFile::FindSection(std::string_view section) {
   EnsureParsed();
   const auto found = std::find_if(sections_.begin(), sections_.end(),
                                   [&](const Section& candidate) { return candidate.name == section; });
-  if (found == sections_.end()) return nullptr;
+  return found != sections_.end() ? &*found : nullptr;
+}
+
+IniFile::Entry* IniFile::FindEntry(std::string_view section, std::string_view key) {
+  Section* found = FindSection(section);
+  if (found == nullptr) return nullptr;
   for (Entry& entry : found->entries) {
     if (!entry.verbatim && entry.key == key) return &entry;
   }
@@ -93,6 +98,15 @@ std::vector<IniFile::KeyValue> IniFile::AllEntries() {
     for (const Entry& entry : section.entries)
       if (!entry.verbatim) all.push_back({section.name, entry.key, entry.value});
   return all;
+}
+
+std::vector<IniFile::KeyValue> IniFile::SectionEntries(std::string_view section) {
+  std::vector<KeyValue> entries;
+  const Section* found = FindSection(section);
+  if (found == nullptr) return entries;
+  for (const Entry& entry : found->entries)
+    if (!entry.verbatim) entries.push_back({{}, entry.key, entry.value});
+  return entries;
 }
 
 std::optional<std::string> IniFile::GetValue(std::string_view section, std::string_view key) {

@@ -37,6 +37,9 @@ class IniFile {
     std::string section, key, value;
   };
   std::vector<KeyValue> AllEntries();
+  // The entries that read as key=value in the first section with exactly
+  // that name, in file order (section left empty).
+  std::vector<KeyValue> SectionEntries(std::string_view section);
 
   // Removes every section; the file counts as read and modified.
   void Clear();
@@ -68,6 +71,7 @@ class IniFile {
   void EnsureParsed();
   void Parse(std::string_view text);
   void ParseLine(std::string_view line, Section*& current);
+  Section* FindSection(std::string_view section);
   Entry* FindEntry(std::string_view section, std::string_view key);
   std::string Serialize() const;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Case-insensitive comparisons of wide texts, as used for file names,
+// Case-insensitive comparisons of texts, as used for file names,
 // extensions and setup keys.
 
 #include <string_view>
@@ -9,3 +9,6 @@ bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b);
 // True when text is at least as long as suffix and its last characters match
 // suffix regardless of case.
 bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view suffix);
+// True when both byte texts have the same length and match with the ASCII
+// letters compared regardless of case (other bytes exactly).
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -1,6 +1,6 @@
 // The application's setup sections on arbitrary setup files: every section
-// is loaded into the settings records, which must stay inside their ranges,
-// then saved; what was saved must read back as the same settings.
+// is loaded into the settings records (the editor profiles upgraded as an
+// old file's are), which must stay inside their ranges, then saved; what was saved must read back as the same settings.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +19,7 @@
 #include "app/setup/new_project_settings.h"
 #include "app/setup/recent_project_list.h"
 #include "app/setup/setup_sequence.h"
+#include "app/setup/setup_upgrade.h"
 #include "app/setup/zoom_snapshots_section.h"
 #include "core/setup/ini_file.h"
 #include "engine/settings/engine_preferences.h"
@@ -29,13 +30,6 @@
 
 namespace {
 
-// A profile that writes one key, so that its sections exist.
-class CountingProfile : public EditorProfile {
- public:
-  void Load(IniFile&, std::string_view) override {}
-  void Save(IniFile& setup, std::string_view section) const override { setup.SetValue(section, "Name", "p"); }
-};
-
 struct Records {
   NewProjectSettings newProject;
   FolderSettings folders;
@@ -44,7 +38,7 @@ struct Records {
   EnginePreferences preferences;
   MetronomeSettings metronome;
   ZoomSnapshots snapshots = InitialDefaultZoomSnapshots();
-  EditorProfileList profiles{[] { return std::make_unique<CountingProfile>(); }};
+  EditorProfileList profiles{[] { return std::make_unique<EditorProfile>(); }};
   FavoriteFolderList favorites;
 
   PlaceholderFolders Places() const { return {L"/tmp/Docs", L"/tmp/Program/", L"/tmp/AppData"}; }
@@ -130,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     IniFile file(input.Write(data, size));
     LoadSetupSections(file, records.View(), records.LoadHooks());
+    UpgradeSetup(file, records.profiles);
   }
   CheckRanges(records);
   // What was saved reads back as what wrote it: a load of a saved text and a

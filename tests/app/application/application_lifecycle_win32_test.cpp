@@ -26,6 +26,7 @@
 #include "app/documents/documents_folder.h"
 #include "app/platform/platform.h"
 #include "app/setup/default_setup_file.h"
+#include "app/setup/default_setup_text.h"
 #include "core/files/path_utils.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
@@ -100,6 +101,50 @@ TEST_F(ApplicationLifecycleTest, AFirstStartAndASaveKeepEverySectionOfTheDefault
     if (!SetupSectionsOf(saved).contains(section)) missing.insert(section);
   EXPECT_TRUE(missing.empty()) << "first missing: " << *missing.begin();
   EXPECT_TRUE(saved.GetValue("Identity", "ApplicationVersion").has_value());
+}
+
+// A setup file of version 2.15 with one arrangement profile: the start-up
+// upgrades the profile and the save writes it with its new regions.
+TEST_F(ApplicationLifecycleTest, AnOldSetupFileComesOutWithItsEditorProfileUpgraded) {
+  PrepareDocuments({});
+  std::string text(DefaultSetupText());
+  for (const std::string& head : {std::string("[Editor1]"), std::string("[Editor1Region")})
+    for (auto at = text.find(head); at != std::string::npos; at = text.find(head, at))
+      text.replace(at, 7, "[Former");
+  text +=
+      "[Editor1]\r\nName=Old Tracks\r\nRegionCount=5\r\n[Editor1Region1]\r\nRegionType=Toolbar\r\nHeight=0\r\n"
+      "ElementCount=1\r\nElement1=Undo\r\n[Editor1Region2]\r\nRegionType=TimeRuler\r\nHeight=0\r\nShowLoop=1\r\n"
+      "[Editor1Region3]\r\nRegionType=Scrollbar\r\nHeight=17\r\nShowZoomFull=0\r\n[Editor1Region4]\r\nRegionType=Space\r\n"
+      "Height=1\r\n[Editor1Region5]\r\nRegionType=Tracks\r\nTrackSpace=3\r\n";
+  tarvik_test::WriteFileBytes(SetupFile(), text);
+  {
+    IniFile setup(SetupFile());
+    setup.SetValue("Identity", "ApplicationVersion", "2.15.0");
+    setup.SetValue("Settings", "EditorCount", "1");
+  }
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  EXPECT_TRUE(application->QueryClose(0));
+  application->Exit();
+  IniFile saved(SetupFile());
+  EXPECT_EQ(saved.GetValue("Editor1", "Name"), "Old Tracks");
+  EXPECT_EQ(saved.GetValue("Editor1", "RegionCount"), "8");
+  std::vector<std::string> kinds;
+  for (int i = 1; i <= 8; ++i)
+    kinds.push_back(saved.GetValue("Editor1Region" + std::to_string(i), "RegionType").value_or("-"));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Toolbar", "Navigator", "Space", "TimeRuler", "Space", "Toolbar",
+                                             "Tracks", "EmbeddedEditor"}));
+  EXPECT_EQ(saved.GetValue("Editor1Region2", "MinHeight"), "14");
+  EXPECT_EQ(saved.GetValue("Editor1Region2", "LastHeight"), "70");
+  EXPECT_EQ(saved.GetValue("Editor1Region3", "Fill"), "Bump");
+  EXPECT_EQ(saved.GetValue("Editor1Region4", "ShowLoop"), "1");
+  EXPECT_EQ(saved.GetValue("Editor1Region5", "Fill"), "Recess");
+  EXPECT_EQ(saved.GetValue("Editor1Region6", "Element11"), "TrackTagBar");
+  EXPECT_EQ(saved.GetValue("Editor1Region7", "TrackSpace"), "3");
+  EXPECT_EQ(saved.GetValue("Editor1Region8", "LastHeight"), "260");
+  // Written over: no key of the scroll bar that stood in the third place.
+  EXPECT_FALSE(saved.GetValue("Editor1Region3", "ShowZoomFull").has_value());
+  EXPECT_NE(saved.GetValue("Identity", "ApplicationVersion"), "2.15.0");
 }
 
 TEST_F(ApplicationLifecycleTest, TheDebugLogShowsTheStartAndTheExit) {

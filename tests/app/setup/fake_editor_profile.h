@@ -11,11 +11,12 @@ namespace tarvik_test {
 
 class NamedProfile : public EditorProfile {
  public:
-  void Load(IniFile& setup, std::string_view section) override {
+  bool Load(IniFile& setup, std::string_view section) override {
     loadedFrom = section;
     if (auto value = setup.GetValue(section, "Name")) name = *value;
+    return true;
   }
-  void Save(IniFile& setup, std::string_view section) const override { setup.SetValue(section, "Name", name); }
+  bool Save(IniFile& setup, std::string_view section) const override { return setup.SetValue(section, "Name", name); }
 
   std::string name = "(default)";
   std::string loadedFrom;

@@ -1,8 +1,9 @@
 #pragma once
-// The value forms the application's setup sections share: numbers read the
-// way "%d" scans them, booleans that are true only for "1", UTF-8 texts and
+// The value forms that setup sections share: numbers read the way "%d"
+// scans them, booleans that are true only for "1", UTF-8 texts and
 // names in one pair of double quotes.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@ class IniFile;
 // Leading blanks skipped, an optional sign, then at least one digit;
 // whatever follows is ignored. A number beyond 32 bits saturates.
 std::optional<std::int32_t> ScanSetupNumber(std::string_view text);
+// The same, also giving how many characters the number took (blanks and
+// sign included), for texts with more numbers after it.
+std::optional<std::int32_t> ScanSetupNumber(std::string_view text, std::size_t& length);
 
 std::optional<std::int32_t> ReadSetupNumber(IniFile& setup, std::string_view section, std::string_view key);
 // True only for the exact value "1"; any other present value is false.

@@ -1,4 +1,4 @@
-#include "app/setup/setup_value_forms.h"
+#include "core/setup/setup_value_forms.h"
 
 #include <limits>
 
@@ -6,6 +6,11 @@
 #include "core/text/utf8.h"
 
 std::optional<std::int32_t> ScanSetupNumber(std::string_view text) {
+  std::size_t length = 0;
+  return ScanSetupNumber(text, length);
+}
+
+std::optional<std::int32_t> ScanSetupNumber(std::string_view text, std::size_t& length) {
   std::size_t at = 0;
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r' ||
                               text[at] == '\v' || text[at] == '\f'))
@@ -17,6 +22,7 @@ std::optional<std::int32_t> ScanSetupNumber(std::string_view text) {
   constexpr std::int64_t kLimit = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
   for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
     if (value < kLimit) value = value * 10 + (text[at] - '0');
+  length = at;
   if (negative) value = -value;
   if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
   if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();

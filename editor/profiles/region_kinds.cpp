@@ -1,0 +1,67 @@
+#include "editor/profiles/region_kinds.h"
+
+#include "editor/profiles/plain_region_type.h"
+#include "editor/profiles/scrollbar_region_type.h"
+#include "editor/profiles/space_region_type.h"
+#include "editor/profiles/toolbar_region_type.h"
+
+namespace {
+
+struct KindRow {
+  std::string_view key;
+  std::wstring_view name;
+};
+
+// By type id, from 1.
+constexpr KindRow kKinds[kRegionKindCount] = {
+    {"Space", L"Space"},         {"Toolbar", L"Toolbar"},
+    {"TimeRuler", L"Timeline ruler"}, {"Navigator", L"Navigator"},
+    {"Scrollbar", L"Scrollbar"}, {"Format", L"Format"},
+    {"Tracks", L"Tracks"},       {"EmbeddedEditor", L"Embedded editor"},
+    {"Mixer", L"Mixer"},         {"Notes", L"Notes"},
+    {"Velocity", L"Velocity"},   {"Curve", L"Curve"},
+    {"Channels", L"Channels"},   {"EventList", L"Event list"},
+};
+
+const KindRow* RowOf(RegionKind kind) noexcept {
+  const int id = static_cast<int>(kind);
+  return id >= 1 && id <= kRegionKindCount ? &kKinds[id - 1] : nullptr;
+}
+
+constexpr int kCurveProfileKind = 3;
+
+}  // namespace
+
+std::string_view RegionKindKey(RegionKind kind) noexcept {
+  const KindRow* row = RowOf(kind);
+  return row != nullptr ? row->key : std::string_view();
+}
+
+std::wstring_view RegionKindName(RegionKind kind) noexcept {
+  const KindRow* row = RowOf(kind);
+  return row != nullptr ? row->name : std::wstring_view();
+}
+
+std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
+  if (typeId < 1 || typeId > kRegionKindCount) return nullptr;
+  switch (const auto kind = static_cast<RegionKind>(typeId)) {
+    case RegionKind::kSpace:
+      return std::make_unique<SpaceRegionType>();
+    case RegionKind::kToolbar:
+      return std::make_unique<ToolbarRegionType>();
+    case RegionKind::kScrollbar:
+      return std::make_unique<ScrollbarRegionType>();
+    default:
+      return std::make_unique<PlainRegionType>(kind);
+  }
+}
+
+std::unique_ptr<RegionType> RegionTypeFactory(int profileKind, std::string_view key) {
+  for (int id = 1; id <= kRegionKindCount; ++id)
+    if (kKinds[id - 1].key == key) return RegionTypeFactoryById(id);
+  if (key == "PianoRoll") return RegionTypeFactoryById(static_cast<int>(RegionKind::kNotes));
+  if (key == "Meter")
+    return RegionTypeFactoryById(static_cast<int>(profileKind == kCurveProfileKind ? RegionKind::kCurve
+                                                                                     : RegionKind::kVelocity));
+  return nullptr;
+}
