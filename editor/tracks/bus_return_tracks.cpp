@@ -143,7 +143,7 @@ void CreateBusReturnTrack(LockToken& token, Track& track) {
 
   CompoundAction* compound = PerformCompoundAction(arrangement, token);
   if (compound != nullptr) compound->SetName(L"New '" + returnMap->GetName() + L"' track");
-  PerformTrackStep(token, compound, arrangement, MakeNewTrackAction(made, place.before));
-  PerformTrackStep(token, compound, arrangement,
-                   std::make_unique<NewEffectTrackAction>(token, arrangement, nullptr, made));
+  CompoundAction::PerformAndAppendTo(compound, token, arrangement, MakeNewTrackAction(made, place.before));
+  CompoundAction::PerformAndAppendTo(compound, token, arrangement,
+                                     std::make_unique<NewEffectTrackAction>(token, arrangement, nullptr, made));
 }

@@ -71,15 +71,6 @@ ParameterTrackPlace FindParameterTrackPlace(const Arrangement& arrangement, cons
 
 }  // namespace
 
-void PerformTrackStep(LockToken& token, CompoundAction* compound, Arrangement& arrangement,
-                      std::unique_ptr<EditAction> step) {
-  // Without a compound (a history that keeps nothing) the step goes through
-  // the history too, which marks it done: an added track stays the
-  // arrangement's.
-  if (compound != nullptr) compound->PerformAndAppend(token, arrangement, std::move(step));
-  else arrangement.PerformAction(token, std::move(step));
-}
-
 std::unique_ptr<NewTrackAction> MakeNewTrackAction(Track* track, Track* before) {
   return std::make_unique<NewTrackAction>(track, before);
 }
@@ -103,7 +94,7 @@ Track* NewParameterTrack(LockToken& token, Track& track, DatabaseObject* paramet
 
   CompoundAction* compound = PerformCompoundAction(*arrangement, token);
   if (compound != nullptr) compound->SetName(L"New parameter track");
-  PerformTrackStep(token, compound, *arrangement, MakeNewTrackAction(made, place.before));
+  CompoundAction::PerformAndAppendTo(compound, token, *arrangement, MakeNewTrackAction(made, place.before));
   CreateSourceEvent(token, compound, 0, arrangement->GetEndPosition(), 0, false, SequenceKind::Curve, *made);
   if (created != nullptr) *created = true;
   return made;

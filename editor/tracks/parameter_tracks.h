@@ -7,10 +7,7 @@
 
 #include "core/project_lock.h"
 
-class Arrangement;
-class CompoundAction;
 class DatabaseObject;
-class EditAction;
 class NewTrackAction;
 class Track;
 
@@ -27,11 +24,6 @@ Track* NewParameterTrack(LockToken& token, Track& track, DatabaseObject* paramet
 
 // An action that inserts a new track before `before` (at the end without).
 std::unique_ptr<NewTrackAction> MakeNewTrackAction(Track* track, Track* before);
-
-// Performs a step of a track edit: appended to the compound, or through the
-// arrangement's history without one.
-void PerformTrackStep(LockToken& token, CompoundAction* compound, Arrangement& arrangement,
-                      std::unique_ptr<EditAction> step);
 
 // Assigns a parameter to a track as an undo step, unless it already has it.
 void AssignTrackParameter(LockToken& token, Track& track, DatabaseObject* parameter);
