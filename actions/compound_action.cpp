@@ -45,7 +45,10 @@ bool CompoundAction::PerformAndAppend(LockToken& token, Sequence& owner, std::un
 bool CompoundAction::PerformAndAppendTo(CompoundAction* compound, LockToken& token, Sequence& owner,
                                         std::unique_ptr<EditAction> action) {
   if (compound != nullptr) return compound->PerformAndAppend(token, owner, std::move(action));
-  return action != nullptr && action->DoRedo(token, owner);
+  if (action == nullptr || !action->DoRedo(token, owner)) return false;
+  // Done, so that it lets go of what it added (a new track) as it goes.
+  action->SetDone(true);
+  return true;
 }
 
 CompoundAction* PerformCompoundAction(Sequence& owner, LockToken& token) {

@@ -18,7 +18,8 @@ class CompoundAction : public EditAction {
   // fails is dropped (it changed nothing) and the result is false.
   bool PerformAndAppend(LockToken& token, Sequence& owner, std::unique_ptr<EditAction> action);
   // The same on a compound that may be none (see PerformCompoundAction):
-  // without one the sub-action is performed and dropped.
+  // without one the sub-action is performed and dropped as a done step, so
+  // what it added stays.
   static bool PerformAndAppendTo(CompoundAction* compound, LockToken& token, Sequence& owner,
                                  std::unique_ptr<EditAction> action);
 

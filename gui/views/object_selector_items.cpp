@@ -170,20 +170,11 @@ void ObjectSelectorMenu::AddParameterItems(MenuBuilder& menu, int firstId, const
 
   // The parameter tracks under the device track, not below a track that
   // plays a device of its own.
-  const Arrangement* arrangement = deviceTrack->GetArrangement();
-  if (arrangement == nullptr) return;
-  for (const Track* t = arrangement->TrackAfter(deviceTrack); t != nullptr && t->GetLevel() > deviceTrack->GetLevel();) {
-    if (t->GetDeviceMap() != nullptr || t->Derived().audioTrack) {
-      const int level = t->GetLevel();
-      do t = arrangement->TrackAfter(t);
-      while (t != nullptr && t->GetLevel() > level);
-      continue;
-    }
+  for (const Track* t = deviceTrack->FindNextParameterTrack(deviceTrack); t != nullptr;
+       t = deviceTrack->FindNextParameterTrack(t))
     if (DatabaseObject* carried = t->GetParameter())
       for (std::size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i] == carried) menu.CheckItem(firstId + static_cast<int>(i), true);
-    t = arrangement->TrackAfter(t);
-  }
 }
 
 void ObjectSelectorMenu::AddEditorParameterItems(MenuBuilder& menu, int firstId, const LockToken& token,

@@ -70,3 +70,17 @@ int WindowBase::TrackPopupMenuBelow(PopupMenu& menu, const Rect& clientRect, int
                                            TPM_RETURNCMD | TPM_VERTICAL | TPM_RIGHTBUTTON, corners[0].x,
                                            corners[1].y + margin, MenuOwner(hwnd_), &avoid));
 }
+
+int WindowBase::TrackPopupMenuBeside(PopupMenu& menu, const Rect& anchor) {
+  if (hwnd_ == nullptr || menu.RootHandle() == nullptr) return 0;
+  POINT corners[2] = {{anchor.x, anchor.y}, {anchor.Right(), anchor.Bottom()}};
+  MapWindowPoints(static_cast<HWND>(hwnd_), nullptr, corners, 2);
+  const POINT at{corners[1].x, (corners[0].y + corners[1].y) / 2};
+  TPMPARAMS avoid{};
+  avoid.cbSize = sizeof avoid;
+  avoid.rcExclude = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_VCENTERALIGN;
+  if (at.y < corners[0].y || at.y >= corners[1].y) flags |= TPM_VERTICAL;
+  return static_cast<int>(
+      TrackPopupMenuEx(static_cast<HMENU>(menu.RootHandle()), flags, at.x, at.y, MenuOwner(hwnd_), &avoid));
+}

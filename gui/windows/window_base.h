@@ -171,6 +171,9 @@ class WindowBase : public WidgetWindow,
   // menu was dismissed.
   int TrackPopupMenuAt(PopupMenu& menu, Point clientPoint, unsigned extraFlags);
   int TrackPopupMenuBelow(PopupMenu& menu, const Rect& clientRect, int margin);
+  // At the right edge of the anchor, vertically centred on its middle,
+  // keeping clear of the anchor.
+  int TrackPopupMenuBeside(PopupMenu& menu, const Rect& anchor);
 
   // WidgetWindow.
   bool IsWindowShown() const override { return shown_; }

@@ -247,6 +247,10 @@ class Track : public TrackEventList,
   static Track* PreviousInTree(const Track* root, const Track* track) noexcept;
   Track* LastDescendant() const noexcept;
   bool HasCollapsedDescendant() const noexcept;
+  // The first parameter track after `after` (in list order) inside this
+  // track's subtree, passing over the subtrees of tracks that play a device
+  // or audio of their own; none at the end of the subtree.
+  Track* FindNextParameterTrack(const Track* after) const noexcept;
   void NotifyChildTracks();
   int GetDisplayIndex() const noexcept { return displayIndex; }
   // The flattened curve of the track's curve events, rebuilt first when the

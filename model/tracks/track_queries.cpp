@@ -126,6 +126,21 @@ Track* Track::LastDescendant() const noexcept {
   return last;
 }
 
+Track* Track::FindNextParameterTrack(const Track* after) const noexcept {
+  if (arrangement_ == nullptr || after == nullptr) return nullptr;
+  for (Track* t = arrangement_->TrackAfter(after); t != nullptr && t->GetLevel() > GetLevel();) {
+    if (t->GetDeviceMap() != nullptr || t->derived_.audioTrack) {
+      const int level = t->GetLevel();
+      do t = arrangement_->TrackAfter(t);
+      while (t != nullptr && t->GetLevel() > level);
+      continue;
+    }
+    if (t->IsParameterTrack()) return t;
+    t = arrangement_->TrackAfter(t);
+  }
+  return nullptr;
+}
+
 bool Track::HasCollapsedDescendant() const noexcept {
   for (Track* t = NextInTree(this, this); t != nullptr; t = NextInTree(this, t))
     if (t->props_.childTracksCollapsed || t->props_.childTracksHidden) return true;

@@ -7,6 +7,7 @@
 
 #include "actions/linked_undo_action.h"
 #include "actions/scale_to_range.h"
+#include "actions/tracks/new_track_actions.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
@@ -153,6 +154,16 @@ TEST_F(ActionTest, CompoundWithoutUndoLevelsIsNotHandedOut) {
   EXPECT_EQ(compound, nullptr);
   CompoundAction::PerformAndAppendTo(compound, token, *owner, std::make_unique<TaggedAction>(log, "a"));
   EXPECT_EQ(log, (std::vector<std::string>{"redo a"}));
+}
+
+TEST_F(ActionTest, AStepPerformedWithoutACompoundStaysDone) {
+  // A new track stays the arrangement's although no history keeps the step.
+  SetSeqUndoLevels(0);
+  Owned<Arrangement> arrangement{new Arrangement(token)};
+  auto* track = new Track(token);
+  ASSERT_TRUE(CompoundAction::PerformAndAppendTo(nullptr, token, *arrangement,
+                                                 std::make_unique<NewTrackAction>(track, nullptr)));
+  EXPECT_EQ(arrangement->FirstListedTrack(), track);
 }
 
 TEST_F(ActionTest, SerialIdsComeFromOneCounter) {

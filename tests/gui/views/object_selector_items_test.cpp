@@ -170,12 +170,17 @@ TEST_F(ObjectSelectorItemsTest, ParametersOfTheDeviceTrackAreCheckedWhereParamet
   Track* device = Add(0);
   device->SetDeviceMap(token, map);
   device->MutableDerived().chainHost = track;
-  Track* carrying = Add(1);
-  carrying->SetParameter(token, parameters[5]);
+  const auto lane = [&](int level, Parameter* parameter) {
+    Track* t = Add(level);
+    t->SetParameterTrack(token, true);
+    t->SetParameter(token, parameter);
+    return t;
+  };
+  Track* carrying = lane(1, parameters[5]);
   Track* instrument = Add(1);
   instrument->SetDeviceMap(token, synthMap());
-  Add(2)->SetParameter(token, parameters[6]);  // under a track with a device of its own
-  Add(0)->SetParameter(token, parameters[7]);  // not under the device track
+  lane(2, parameters[6]);  // under a track with a device of its own
+  lane(0, parameters[7]);  // not under the device track
 
   RecordingMenuSink sink;
   {

@@ -206,4 +206,26 @@ TEST_F(TrackTest, DefaultNamesCountChainMembers) {
   EXPECT_EQ(Track::MakeDefaultName(arrangement->MasterTrack()), L"Track 3");
 }
 
+TEST_F(TrackTest, TheNextParameterTrackStaysInTheSubtreeAndPassesOverTracksWithADevice) {
+  // track(0): lane(1), audio(1) with its lane(2), group(1) with a lane(2),
+  // lane(1); then a lane at level 0 outside.
+  const auto lane = [&](int level) {
+    Track* t = Add(level);
+    t->SetParameterTrack(token, true);
+    return t;
+  };
+  Track* first = lane(1);
+  Track* audio = Add(1);
+  audio->SetMeters(token, true, false);
+  lane(2);
+  Add(1);
+  Track* nested = lane(2);
+  Track* last = lane(1);
+  lane(0);
+  arrangement->RebuildTrackStructure(token);
+  const std::pair<const Track*, Track*> steps[] = {
+      {track, first}, {first, nested}, {nested, last}, {last, nullptr}};
+  for (const auto& [after, next] : steps) EXPECT_EQ(track->FindNextParameterTrack(after), next) << after->GetIndex();
+}
+
 }  // namespace
