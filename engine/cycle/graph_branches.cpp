@@ -33,25 +33,28 @@ std::int32_t GraphBranches::Plan(StreamBuffer& master, EngineCycleControl* engin
   return listed;
 }
 
-bool GraphBranches::VisitInputs(StreamBuffer& node, StreamBuffer* destination, std::int32_t depth) noexcept {
-  if (depth >= kDeepestBranch) return false;
-  bool alone = true;
+GraphBranches::Subtree GraphBranches::VisitInputs(StreamBuffer& node, StreamBuffer* destination,
+                                                  std::int32_t depth) noexcept {
+  Subtree tree;
+  if (depth >= kDeepestBranch) return Subtree{false, false};
   for (const InputEdge* edge = node.FirstInput(); edge != nullptr; edge = edge->next.load(std::memory_order_acquire)) {
     StreamBuffer* source = edge->source.load(std::memory_order_acquire);
     if (source == nullptr) continue;
     const std::int32_t before = count_;
     const bool ownBlock = source->OwnBlock() != nullptr;
-    const bool sourceAlone =
-        VisitInputs(*source, ownBlock ? source : destination, depth + 1) && source->SourceUseCount() == 1;
-    alone = alone && sourceAlone;
+    Subtree below = VisitInputs(*source, ownBlock ? source : destination, depth + 1);
+    below.alone = below.alone && source->SourceUseCount() == 1;
+    below.active = below.active || source->IsActive();
+    tree.alone = tree.alone && below.alone;
+    tree.active = tree.active || below.active;
     // A source holding at most one branch becomes the branch itself. Rings
     // mix straight from their memory and have nothing to render ahead.
-    if (sourceAlone && ownBlock && !source->IsRing() && count_ - before <= 1) {
+    if (below.alone && ownBlock && !source->IsRing() && count_ - before <= 1) {
       count_ = before;
-      List(count_++, *source, destination, *edge);
+      if (below.active) List(count_++, *source, destination, *edge);
     }
   }
-  return alone;
+  return tree;
 }
 
 void GraphBranches::List(std::int32_t at, StreamBuffer& node, StreamBuffer* destination,

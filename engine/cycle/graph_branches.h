@@ -10,7 +10,8 @@
 //
 // Branches are chosen as deep as they can be while two or more of them sit
 // under one node: a node whose subtree holds at most one branch becomes
-// the branch itself.
+// the branch itself. Only branches with a device node in them (a hosted
+// plug-in) are worth waking the workers for; the others stay with the pull.
 //
 // Only the cycle thread plans; the graph must not change while the branches
 // render (offline, where the engine thread runs the cycles itself).
@@ -53,11 +54,15 @@ class GraphBranches {
     AudioBlock target;  // the destination's position and frames, no data
   };
 
+  // What a visit found out about a subtree.
+  struct Subtree {
+    bool alone = true;   // every node in it has one destination
+    bool active = false; // it holds a device node
+  };
   // Visits the subtree under `node`'s input edges, listing the branches
   // found; `destination` is the node with a block of its own that the
-  // pull from `node` mixes into. Returns whether every node in the subtree
-  // has one destination.
-  bool VisitInputs(StreamBuffer& node, StreamBuffer* destination, std::int32_t depth) noexcept;
+  // pull from `node` mixes into.
+  Subtree VisitInputs(StreamBuffer& node, StreamBuffer* destination, std::int32_t depth) noexcept;
   void List(std::int32_t at, StreamBuffer& node, StreamBuffer* destination, const InputEdge& edge) noexcept;
 
   std::vector<Branch> branches_;

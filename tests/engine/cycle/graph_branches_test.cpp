@@ -20,7 +20,22 @@ namespace {
 
 constexpr std::int32_t kBranchFrames = 64;
 
-// Named nodes: with a block of their own, pass-through, or constant leaves.
+// A constant source that counts as a device node (a hosted plug-in).
+class DeviceLeaf : public ConstantSource {
+ public:
+  using ConstantSource::ConstantSource;
+  bool IsActive() const noexcept override { return true; }
+};
+
+// A device-like source that is a device node.
+class ActiveDeviceNode : public DeviceLikeNode {
+ public:
+  using DeviceLikeNode::DeviceLikeNode;
+  bool IsActive() const noexcept override { return true; }
+};
+
+// Named nodes: with a block of their own, pass-through, or leaves (device
+// nodes, or plain ones).
 struct BranchGraph {
   BranchGraph() { master.Configure(BlockSettings(kBranchFrames)); }
   ~BranchGraph() {
@@ -35,7 +50,8 @@ struct BranchGraph {
   StreamBuffer& PassThrough(const std::string& name) {
     return Keep(name, std::make_unique<StreamBuffer>(kFloat32, kLayoutMono));
   }
-  StreamBuffer& Leaf() { return Keep("leaf", std::make_unique<ConstantSource>(0.25f, kBranchFrames)); }
+  StreamBuffer& Leaf() { return Keep("leaf", std::make_unique<DeviceLeaf>(0.25f, kBranchFrames)); }
+  StreamBuffer& PlainLeaf() { return Keep("plain", std::make_unique<ConstantSource>(0.25f, kBranchFrames)); }
   // `to` pulls `from`; returns `to`.
   static StreamBuffer& Link(StreamBuffer& to, StreamBuffer& from) {
     EXPECT_TRUE(to.Connect(&from, 0, kLayoutMono, 0, kLayoutMono));
@@ -97,6 +113,13 @@ TEST(GraphBranches, TheDeepestNodesThatStandAloneTwoOrMoreToADestinationAreChose
          G::Link(g.master, g.Track("d"));
        },
        {"c", "d"}},
+      {"a track without a device node is left to the pull",
+       [](G& g) {
+         G::Link(g.master, g.Track("a"));
+         G::Link(g.master, g.Track("b"));
+         G::Link(g.master, G::Link(g.Own("c"), g.PlainLeaf()));
+       },
+       {"a", "b"}},
       {"pass-through nodes are looked through",
        [](G& g) { G::Link(g.master, G::Link(G::Link(g.PassThrough("send"), g.Track("a")), g.Track("b"))); },
        {"a", "b"}},
@@ -109,7 +132,7 @@ TEST(GraphBranches, TheDeepestNodesThatStandAloneTwoOrMoreToADestinationAreChose
   }
 }
 
-// Track nodes over device-like sources, under a group with a track of its
+// Track nodes over device nodes, under a group with a track of its
 // own; the master's output of every cycle.
 struct TrackRender {
   std::vector<float> output;
@@ -127,7 +150,7 @@ TrackRender RenderTracks(bool offline, std::int32_t workers, std::int32_t cycles
   StreamBuffer& group = own();
   std::vector<DeviceLikeNode*> devices;
   for (std::int32_t t = 0; t < 9; ++t) {
-    auto device = std::make_unique<DeviceLikeNode>(t, kBranchFrames);
+    auto device = std::make_unique<ActiveDeviceNode>(t, kBranchFrames);
     StreamBuffer& track = own();
     track.Connect(device.get(), 0, kLayoutStereo, 0, kLayoutStereo);
     (t == 8 ? rig.master : group).Connect(&track, 0, kLayoutStereo, 0, kLayoutStereo);
