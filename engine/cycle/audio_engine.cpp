@@ -263,6 +263,7 @@ void AudioEngine::RunBatches(CycleWorkList& list) noexcept {
   while (!list.IsEmpty()) {
     transport_.outstanding.store(queue_.Fill(list), std::memory_order_release);
     workEvent_.Set();
+    batches_.fetch_add(1, std::memory_order_acq_rel);
     RunQueuedWork();
     cycleDone_.Wait();
   }

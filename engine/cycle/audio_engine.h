@@ -123,6 +123,9 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   CycleWork* PopWork() noexcept;
   // Processes nodes with PopWork until none is left.
   void RunQueuedWork() noexcept;
+  // Counts the batches handed to the workers (bumped after the work event
+  // is set).
+  std::uint32_t BatchesHanded() const noexcept { return batches_.load(std::memory_order_acquire); }
 
  private:
   void Configure(std::int32_t sampleRate, std::int32_t blockSize);
@@ -167,6 +170,7 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   CycleTransport branchTransport_;
   GraphBranches branches_;
   CycleWorkList branchList_;
+  std::atomic<std::uint32_t> batches_{0};
   std::atomic<std::uint32_t> transportSequence_{0};
 
   std::uint32_t cycleCounter_ = 1;
