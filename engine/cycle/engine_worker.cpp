@@ -19,17 +19,24 @@ void EngineWorker::Run() {
   WaitableEvent* work = engine_ != nullptr ? &engine_->WorkEvent() : nullptr;
   while (Wait(work, WaitableEvent::kInfinite) != &StopEvent()) {
     if (engine_ == nullptr) continue;
-    engine_->RunQueuedWork();
-    if (engine_->RendersOffline()) AwaitNextBatch(engine_->BatchesHanded());
+    do {
+      engine_->RunQueuedWork();
+    } while (engine_->RendersOffline() && AwaitNextBatch(engine_->BatchesHanded()));
   }
   if (task != nullptr) scheduler.revertThreadCharacteristics(task);
 }
 
-void EngineWorker::AwaitNextBatch(std::uint32_t seen) noexcept {
+bool EngineWorker::AwaitNextBatch(std::uint32_t seen) noexcept {
   // Offline the cycles follow each other at once: a worker that looks out
   // for the next batch a little while, giving way to whoever needs the
-  // processor, finds the work event set and is spared the wake-up.
+  // processor, takes its share without being woken. The batch is counted
+  // only once the work event is set, so the claim of its last node resets
+  // the event after it was set, as for a worker that waited.
   const auto until = std::chrono::steady_clock::now() + kOfflineLookout;
-  while (engine_->BatchesHanded() == seen && !StopRequested() && std::chrono::steady_clock::now() < until)
+  while (!StopRequested()) {
+    if (engine_->BatchesHanded() != seen) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::yield();
+  }
+  return false;
 }

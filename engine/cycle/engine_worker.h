@@ -3,7 +3,7 @@
 // multimedia scheduler's "Pro Audio" task where the system has it, it waits
 // for the engine's work event and processes the nodes of the current batch
 // until none is left. Offline it looks out for the next batch a little
-// while before it waits again.
+// while, and takes its nodes straight away, before it waits again.
 
 #include <chrono>
 #include <cstdint>
@@ -23,8 +23,9 @@ class EngineWorker : public Thread {
  private:
   static constexpr std::chrono::microseconds kOfflineLookout{300};
 
-  // Returns once a batch after `seen` was handed out, or after the lookout.
-  void AwaitNextBatch(std::uint32_t seen) noexcept;
+  // True once a batch after `seen` was handed out; false after the lookout
+  // or on a stop request.
+  bool AwaitNextBatch(std::uint32_t seen) noexcept;
 
   AudioEngine* engine_;
 };
