@@ -104,6 +104,7 @@ void AudioEngine::StartWorkersFor(bool multiprocessing) {
 
 void AudioEngine::StartWorkers(std::int32_t count) {
   workers_.clear();
+  branches_.Reserve(count > 0 ? WorkQueue::kCapacity : 0);
   for (std::int32_t i = 0; i < count; ++i) {
     workers_.push_back(std::make_unique<EngineWorker>(this));
     if (!workers_.back()->Start()) {
@@ -179,7 +180,10 @@ void AudioEngine::ProcessCycle(std::int32_t frames) noexcept {
     const std::int64_t position = streamPosition_.load(std::memory_order_relaxed);
     master->BeginCycle(CycleStart{cycleCounter_, 0, ChannelLayout(master->Channels()) << 24, position, frames,
                                   &transport_, this});
-    if (overload_.Level() < OverloadGuard::kMaxLevel) PullGraph(*master, frames);
+    if (overload_.Level() < OverloadGuard::kMaxLevel) {
+      if (offline_ && !workers_.empty()) RenderBranches(*master, frames);
+      PullGraph(*master, frames);
+    }
   }
   if (reWire != nullptr) FinishReWireCycle(*reWire, frames);
   WriteOutput(master, frames);
@@ -244,6 +248,27 @@ void AudioEngine::CaptureInput(std::int32_t frames) noexcept {
   }
 }
 
+void AudioEngine::RenderBranches(StreamBuffer& master, std::int32_t frames) noexcept {
+  // Offline nobody changes the graph while the cycle runs, so the branches
+  // stay apart until they are mixed.
+  branchTransport_.stage = transport_.stage;
+  branchTransport_.sequence = transport_.sequence;
+  branchTransport_.workers = 0;
+  branchTransport_.workList = nullptr;
+  const std::int64_t position = streamPosition_.load(std::memory_order_relaxed);
+  if (branches_.Plan(master, this, &branchTransport_, position, frames, branchList_) > 0) RunBatches(branchList_);
+}
+
+void AudioEngine::RunBatches(CycleWorkList& list) noexcept {
+  while (!list.IsEmpty()) {
+    transport_.outstanding.store(queue_.Fill(list), std::memory_order_release);
+    workEvent_.Set();
+    batches_.fetch_add(1, std::memory_order_acq_rel);
+    RunQueuedWork();
+    cycleDone_.Wait();
+  }
+}
+
 void AudioEngine::PullGraph(StreamBuffer& master, std::int32_t frames) noexcept {
   AudioBlock target;
   target.position = streamPosition_.load(std::memory_order_relaxed);
@@ -257,10 +282,7 @@ void AudioEngine::PullGraph(StreamBuffer& master, std::int32_t frames) noexcept 
   while (!master.Process(request)) {
     const std::int32_t ready = ready_.Count();
     if (ready >= 2 && !workers_.empty()) {
-      transport_.outstanding.store(queue_.Fill(ready_), std::memory_order_release);
-      workEvent_.Set();
-      RunQueuedWork();
-      cycleDone_.Wait();
+      RunBatches(ready_);
     } else if (ready >= 1) {
       ready_.PopFront()->RunWork();
     } else {

@@ -5,8 +5,9 @@
 // publishes the play position, retires due schedule items, captures and
 // meters the input, pulls the routing graph from the master node (hosted
 // devices processed by the engine's workers when at least two are ready at
-// once), hands the master block to the output device and keeps the
-// CPU-load figure and the overload protection.
+// once; offline the workers first render the graph's independent branches,
+// track chains mostly, side by side), hands the master block to the output
+// device and keeps the CPU-load figure and the overload protection.
 //
 // The cycle allocates nothing and never waits for a lock another thread may
 // hold for long: the position slots and the loop range are only tried. It
@@ -30,6 +31,7 @@
 #include "devices/hosting/hosted_engine.h"
 #include "engine/clock/position_slots.h"
 #include "engine/cycle/engine_schedule.h"
+#include "engine/cycle/graph_branches.h"
 #include "engine/cycle/overload_guard.h"
 #include "engine/cycle/work_queue.h"
 #include "engine/meters/level_meter.h"
@@ -121,6 +123,9 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   CycleWork* PopWork() noexcept;
   // Processes nodes with PopWork until none is left.
   void RunQueuedWork() noexcept;
+  // Counts the batches handed to the workers (bumped after the work event
+  // is set).
+  std::uint32_t BatchesHanded() const noexcept { return batches_.load(std::memory_order_acquire); }
 
  private:
   void Configure(std::int32_t sampleRate, std::int32_t blockSize);
@@ -130,6 +135,10 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   void TakeLoopRange() noexcept;
   void AdvanceSchedules() noexcept;
   void CaptureInput(std::int32_t frames) noexcept;
+  // Offline with workers: the graph's independent branches rendered on
+  // the workers before the pull.
+  void RenderBranches(StreamBuffer& master, std::int32_t frames) noexcept;
+  void RunBatches(CycleWorkList& list) noexcept;
   void PullGraph(StreamBuffer& master, std::int32_t frames) noexcept;
   void WriteOutput(StreamBuffer* master, std::int32_t frames) noexcept;
   void MeasureLoad(std::int64_t startTicks, std::int32_t frames) noexcept;
@@ -157,6 +166,11 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   CycleWorkList ready_;
   WorkQueue queue_;
   CycleTransport transport_;
+  // The branches' pulls process device nodes in place.
+  CycleTransport branchTransport_;
+  GraphBranches branches_;
+  CycleWorkList branchList_;
+  std::atomic<std::uint32_t> batches_{0};
   std::atomic<std::uint32_t> transportSequence_{0};
 
   std::uint32_t cycleCounter_ = 1;

@@ -1,6 +1,8 @@
 #include "engine/cycle/engine_worker.h"
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 #include "core/platform/thread_services.h"
 #include "core/threads/mm_scheduler.h"
@@ -16,7 +18,25 @@ void EngineWorker::Run() {
   }
   WaitableEvent* work = engine_ != nullptr ? &engine_->WorkEvent() : nullptr;
   while (Wait(work, WaitableEvent::kInfinite) != &StopEvent()) {
-    if (engine_ != nullptr) engine_->RunQueuedWork();
+    if (engine_ == nullptr) continue;
+    do {
+      engine_->RunQueuedWork();
+    } while (engine_->RendersOffline() && AwaitNextBatch(engine_->BatchesHanded()));
   }
   if (task != nullptr) scheduler.revertThreadCharacteristics(task);
+}
+
+bool EngineWorker::AwaitNextBatch(std::uint32_t seen) noexcept {
+  // Offline the cycles follow each other at once: a worker that looks out
+  // for the next batch a little while, giving way to whoever needs the
+  // processor, takes its share without being woken. The batch is counted
+  // only once the work event is set, so the claim of its last node resets
+  // the event after it was set, as for a worker that waited.
+  const auto until = std::chrono::steady_clock::now() + kOfflineLookout;
+  while (!StopRequested()) {
+    if (engine_->BatchesHanded() != seen) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::yield();
+  }
+  return false;
 }

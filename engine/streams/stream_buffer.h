@@ -94,6 +94,8 @@ class StreamBuffer {
   std::int32_t BlockSize() const noexcept { return blockSize_; }
   std::int32_t SourceUseCount() const noexcept { return useCount_.load(std::memory_order_acquire); }
   const AudioBlock* OwnBlock() const noexcept { return block_.get(); }
+  // The first input edge (the list is linked through InputEdge::next).
+  const InputEdge* FirstInput() const noexcept { return inputs_.load(std::memory_order_acquire); }
   const LevelMeter* Meter() const noexcept { return meter_.get(); }
   MpscQueue* Queue() noexcept { return queue_.get(); }
   const RampBuffer& VolumeRamp() const noexcept { return volumeRamp_; }
