@@ -36,6 +36,7 @@
 #include "engine/playback/playback_engine.h"
 #include "gui/windows/drag_image.h"
 #include "gui/windows/window_manager.h"
+#include "model/objects/model_settings.h"
 #include "tests/app/application/application_fixture_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/support/file_bytes.h"
@@ -197,6 +198,38 @@ TEST_F(ApplicationLifecycleTest, CloseSavesTheSetupFirstAndStartUpInstallsTheDum
   }
   application->Exit();
   EXPECT_FALSE(application->GetPlaybackEngine() != nullptr);
+}
+
+TEST_F(ApplicationLifecycleTest, TheUndoLimitComesFromTheSetupFileUnclampedAndGoesBackToIt) {
+  struct LimitCase {
+    const char* setupValue;  // null: the key is missing
+    bool defaultText;
+    int levels;
+  };
+  const LimitCase cases[] = {
+      {nullptr, true, 30},     // the first run's setup file
+      {nullptr, false, 10},    // no value: start-up's own
+      {"-3", true, -3},        // taken as it stands
+      {"12 steps", true, 12},  // read as a number is scanned
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.setupValue ? c.setupValue : (c.defaultText ? "default text" : "missing"));
+    if (c.setupValue)
+      PrepareDocuments({{"SeqUndoLevels", c.setupValue}});
+    else
+      PrepareDocuments({});
+    if (!c.defaultText) tarvik_test::WriteFileBytes(SetupFile(), "[Identity]\r\nApplicationName=Tarvik\r\n");
+    SetSeqUndoLevels(77);
+    auto application = MakeApplication();
+    ASSERT_TRUE(application->Init());
+    EXPECT_EQ(SeqUndoLevels(), c.levels);
+    EXPECT_TRUE(application->QueryClose(0));
+    application->Exit();
+    application.reset();
+    IniFile saved(SetupFile());
+    EXPECT_EQ(saved.GetValue("Settings", "SeqUndoLevels"), std::to_string(c.levels));
+  }
+  SetSeqUndoLevels(kDefaultSeqUndoLevels);
 }
 
 TEST_F(ApplicationLifecycleTest, StartUpPublishesTheControlImageCacheAndExitDeletesIt) {
