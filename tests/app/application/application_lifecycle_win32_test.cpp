@@ -34,7 +34,11 @@
 #include "model/project/project.h"
 #include "storage/projectfile/project_save.h"
 #include "engine/playback/playback_engine.h"
+#include "gui/views/list_metrics.h"
+#include "gui/views/object_list_view.h"
 #include "gui/windows/drag_image.h"
+#include "gui/windows/window_base.h"
+#include "gui/windows/window_class_record.h"
 #include "gui/windows/window_manager.h"
 #include "model/objects/model_settings.h"
 #include "tests/app/application/application_fixture_win32.h"
@@ -230,6 +234,32 @@ TEST_F(ApplicationLifecycleTest, TheUndoLimitComesFromTheSetupFileUnclampedAndGo
     EXPECT_EQ(saved.GetValue("Settings", "SeqUndoLevels"), std::to_string(c.levels));
   }
   SetSeqUndoLevels(kDefaultSeqUndoLevels);
+}
+
+class ListWindowType : public WindowClassRecord {
+ public:
+  ListWindowType() : WindowClassRecord("TarvikTestLists", 0, false) {}
+  WindowBase* Create() override { return nullptr; }
+};
+
+TEST_F(ApplicationLifecycleTest, AButtonSizeChangeGivesTheShownListsTheNewRowHeight) {
+  auto application = MakeApplication();
+  ListWindowType type;
+  WindowBase window(&type, 0, 0);
+  ObjectListView list;
+  list.SetRect({0, 0, 200, 100});
+  window.SetRootWidget(&list);
+  list.SetShown(true);
+  application->SetButtonSize(40);
+  SignalQueue::DeliverPending();
+  // 18 x the font scale factor of 40 pixels, less 2; the margin 5 x 40 / 18.
+  EXPECT_EQ(ProgramListMetrics(), (ListMetrics{38, 11}));
+  EXPECT_EQ(application->Metrics().TextHeight, 38);
+  EXPECT_EQ(list.RowHeight(), 38);
+  EXPECT_EQ(list.marginMetric, 11);
+  window.SetRootWidget(nullptr);
+  application.reset();
+  EXPECT_EQ(ProgramListMetrics(), ListMetrics{});
 }
 
 TEST_F(ApplicationLifecycleTest, StartUpPublishesTheControlImageCacheAndExitDeletesIt) {
