@@ -34,6 +34,13 @@ bool ProjectLock::MayTakeShared(std::uint32_t self) const {
   return std::find(readerSlots_.begin(), readerSlots_.end(), self) != readerSlots_.end();
 }
 
+bool ProjectLock::HeldByCurrentThread() const {
+  const std::uint32_t self = CurrentThreadId();
+  std::lock_guard<std::mutex> lock(internal_);
+  if (depth_ != 0 && owner_ == self) return true;
+  return std::find(readerSlots_.begin(), readerSlots_.end(), self) != readerSlots_.end();
+}
+
 void ProjectLock::LockShared() {
   const std::uint32_t self = CurrentThreadId();
   std::unique_lock<std::mutex> lock(internal_);

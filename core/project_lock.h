@@ -46,6 +46,9 @@ class ProjectLock {
   // pointer when another thread holds the lock in any way. Never waits.
   OwnedGuard TryLockExclusive();
 
+  // True while the calling thread holds the lock, shared or exclusively.
+  bool HeldByCurrentThread() const;
+
   // State for tests and diagnostics; each value is read under the internal lock.
   struct Snapshot {
     std::uint32_t owner = 0;

@@ -12,6 +12,7 @@
 #include "core/system/system_info.h"
 #include "gui/images/image_registry.h"
 #include "gui/skin/skin_bitmaps.h"
+#include "gui/views/list_metrics.h"
 #include "gui/windows/window_manager.h"
 #include "model/project/project.h"
 
@@ -56,6 +57,7 @@ void Application::UpdateFonts() {
   DeriveFontMetrics(metrics_, appearance_.FontScale);
   fonts_.Update(PlanAppFonts(metrics_.FontScaleFactor, appearance_.FontName, VistaOrLater()));
   metrics_.TextRowHeight = TextRowHeightFor(fonts_.Get(1).LineHeight());
+  PublishListMetrics({metrics_.TextHeight, metrics_.Gap});
 }
 
 void Application::OnMetricsChanged() {
@@ -63,6 +65,8 @@ void Application::OnMetricsChanged() {
   UpdateFonts();
   ProgramSkin().Rebuild(SkinAppearanceOf(metrics_));
   MetricsChanged.Emit();
+  // The toolkit's views hear of it through their windows.
+  if (WindowManager* manager = CurrentWindowManager()) manager->BroadcastMetricsChanged();
 }
 
 void Application::ApplyAppearance() {

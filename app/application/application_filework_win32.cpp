@@ -15,6 +15,7 @@
 #include "app/filework/sound_saving.h"
 #include "app/filework/template_import.h"
 #include "app/platform/wait_cursor.h"
+#include "app/saving/save_job_worker.h"
 #include "core/files/path_utils.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/modal_dialog.h"
@@ -99,7 +100,7 @@ SoundSavingServices MakeSoundServices(Application& app, const FileWorkHooks& hoo
   services.files = MakeFileWorkServices(app, hooks);
   services.chooseSoundFile = hooks.chooseSoundFile;
   services.exportDialog = hooks.exportDialog;
-  services.runWrite = hooks.runWrite;
+  services.runSaveJob = hooks.runSaveJob ? hooks.runSaveJob : SaveJobRunner(&RunSaveJobOnWorker);
   services.mediaBrowsePath = app.Folders().Path(FolderPath::kMediaBrowse);
   services.exportSettings = settings;
   return services;

@@ -8,6 +8,7 @@
 #include "app/application/main_window.h"
 #include "app/lists/favorite_folders_section.h"
 #include "app/setup/path_placeholders.h"
+#include "core/project_lock.h"
 #include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
@@ -16,6 +17,7 @@
 #include "devices/surfaces/control_surface_manager.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/windows/window_manager.h"
+#include "model/objects/model_settings.h"
 
 SetupRecords Application::Records() {
   return {Placeholders(), newProject_,   folders_,        recentProjects_, interfaces_,
@@ -41,6 +43,11 @@ bool Application::LoadSetup(IniFile& setup) {
     FolderSettingsChanged.Emit();
   };
   hooks.lateSettings = [this](IniFile& file) {
+    // Undo histories read the limit under the shared lock.
+    if (auto levels = ReadSetupNumber(file, "Settings", "SeqUndoLevels")) {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+      SetSeqUndoLevels(*levels);
+    }
     // Kept for the next save; the guide itself is read at start-up only.
     if (auto guide = ReadSetupText(file, "Settings", "GuideFile"))
       SetGuideFile(ExpandPathPlaceholders(Placeholders(), *guide));
@@ -80,6 +87,10 @@ bool Application::SaveSetup(IniFile& setup) {
   hooks.settings = [this](IniFile& file) {
     if (debugLog_) WriteSetupBool(file, "Settings", "DebugLog", true);
     SaveGeneralSettings(file, general_);
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+      file.SetInt("Settings", "SeqUndoLevels", SeqUndoLevels());
+    }
     WriteSetupText(file, "Settings", "GuideFile", CompressPathPlaceholders(Placeholders(), Appearance().GuideFile));
   };
   hooks.controlSurfaces = [this](IniFile& file) {

@@ -19,6 +19,7 @@
 #include "engine/transport/transport_controller.h"
 #include "app/application/program_transport_host.h"
 #include "gui/views/drag_helper.h"
+#include "gui/views/list_metrics.h"
 #include "gui/windows/drag_image.h"
 #include "model/copying/object_clipboard.h"
 #include "model/objects/folder.h"
@@ -66,6 +67,7 @@ Application::~Application() {
   for (int type = kWindowTypeCount - 1; type >= 0; --type) windowTypes_[type].reset();
   for (int font = 0; font < AppFonts::kCount; ++font)
     if (DefaultFont() == &fonts_.Get(font)) SetDefaultFont(nullptr);
+  PublishListMetrics({});
   messageSignal_.Close();
   metricsSignal_.Close();
   appearanceSettingsLoaded_.Close();

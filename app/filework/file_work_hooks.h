@@ -28,5 +28,5 @@ struct FileWorkHooks {
   std::function<std::wstring(const std::wstring& title, const std::wstring& suggestion)> chooseSoundFile;
   std::function<std::wstring(const std::wstring& title, const std::wstring& suggestion)> chooseMidiFile;
   std::function<bool(const std::wstring& caption, std::int32_t soundBits, SoundExportSettings& settings)> exportDialog;
-  std::function<FileStatus(SoundWriteItem& item, std::wstring* failedPath)> runWrite;
+  SaveJobRunner runSaveJob;
 };

@@ -31,57 +31,37 @@ std::wstring CleanName(const DatabaseObject& object) {
 
 Project* ProjectOf(Sound& sound) { return static_cast<Project*>(sound.GetProject()); }
 
-// Sets the item up for the sound at path (under the caller's hold).
-void Prepare(SoundWriteItem& item, Sound& sound, const std::wstring& path, bool exportOnly, bool selectionOnly) {
-  item.sound.Set(&sound);
-  item.path = path;
-  item.exportOnly = exportOnly;
-  item.selectionOnly = selectionOnly;
-}
-
-void RunAndReport(SoundWriteItem& item, const SoundSavingServices& services) {
-  std::wstring failedPath;
-  const FileStatus status =
-      services.runWrite ? services.runWrite(item, &failedPath) : WriteSoundItem(item, &failedPath);
+void RunAndReport(SaveJob& job, const std::wstring& path, const SoundSavingServices& services) {
+  const FileStatus status = RunSaveJob(services.runSaveJob, job);
   if (Succeeded(status) || status == kFileCancelled) return;
-  services.files.QueueSaveFailure(failedPath.empty() ? item.path : failedPath, status);
+  services.files.QueueSaveFailure(job.FailedPath().empty() ? path : job.FailedPath(), status);
 }
 
 // Asks for a file; with one, gives it to the sound (when it still exists)
-// and prepares the item. False when nothing is to be written.
+// and queues the sound. False when nothing is to be written.
 bool ChooseFileForSound(const ObjectRef& ref, const std::wstring& title, const std::wstring& suggestion,
-                        SoundWriteItem& item, const SoundSavingServices& services) {
+                        SaveJob& job, std::wstring& path, const SoundSavingServices& services) {
   const std::wstring chosen = services.chooseSoundFile ? services.chooseSoundFile(title, suggestion) : std::wstring();
   if (chosen.empty()) return false;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Sound* sound = SoundOf(ref);
   if (sound == nullptr) return false;
   sound->SetFilePath(token, chosen);
-  Prepare(item, *sound, chosen, false, false);
+  job.AddItem(token, *sound, chosen);
+  path = chosen;
   return true;
 }
 
 }  // namespace
 
-FileStatus WriteSoundItem(SoundWriteItem& item, std::wstring* failedPath) {
-  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-  Sound* sound = SoundOf(item.sound);
-  if (sound == nullptr) return kFileOk;
-  SoundWriteOptions options;
-  options.selectionOnly = item.selectionOnly;
-  const FileStatus status = sound->SaveFile(token, item.exportOnly ? item.path : std::wstring(), options);
-  if (!Succeeded(status) && failedPath != nullptr) *failedPath = item.path;
-  return status;
-}
-
 void SaveSound(const ObjectRef& ref, const SoundSavingServices& services) {
-  SoundWriteItem item;
-  std::wstring title, suggestion;
+  SaveJob job;
+  std::wstring path, title, suggestion;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     Sound* sound = SoundOf(ref);
     if (sound == nullptr || !sound->IsContentDirty()) return;
-    std::wstring path = sound->GetFilePath();
+    path = sound->GetFilePath();
     if (path.empty()) {
       Project* project = ProjectOf(*sound);
       if (project == nullptr) return;
@@ -98,10 +78,10 @@ void SaveSound(const ObjectRef& ref, const SoundSavingServices& services) {
         suggestion = CleanName(*sound);
       }
     }
-    if (!path.empty()) Prepare(item, *sound, path, false, false);
+    if (!path.empty()) job.AddItem(token, *sound, path);
   }
-  if (!title.empty() && !ChooseFileForSound(ref, title, suggestion, item, services)) return;
-  RunAndReport(item, services);
+  if (!title.empty() && !ChooseFileForSound(ref, title, suggestion, job, path, services)) return;
+  RunAndReport(job, path, services);
 }
 
 void SaveSoundAs(const ObjectRef& ref, const SoundSavingServices& services) {
@@ -115,9 +95,10 @@ void SaveSoundAs(const ObjectRef& ref, const SoundSavingServices& services) {
     if (Project* project = ProjectOf(*sound); suggestion.empty() && project != nullptr)
       suggestion = sound->MakeFileName(project->GetFolderPath(), true);
   }
-  SoundWriteItem item;
-  if (!ChooseFileForSound(ref, title, suggestion, item, services)) return;
-  RunAndReport(item, services);
+  SaveJob job;
+  std::wstring path;
+  if (!ChooseFileForSound(ref, title, suggestion, job, path, services)) return;
+  RunAndReport(job, path, services);
 }
 
 void ExportSoundToFile(const ObjectRef& ref, bool selectionOnly, const SoundSavingServices& services) {
@@ -139,21 +120,21 @@ void ExportSoundToFile(const ObjectRef& ref, bool selectionOnly, const SoundSavi
   const std::wstring path = services.chooseSoundFile ? services.chooseSoundFile(title, suggestion) : std::wstring();
   if (path.empty()) return;
 
-  SoundWriteItem item;
+  SaveJob job;
   Sound* copy = nullptr;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     Sound* sound = SoundOf(ref);
     if (sound == nullptr) return;
     if (ExportsSoundItself(*sound, settings)) {
-      Prepare(item, *sound, path, true, selectionOnly);
+      job.AddExportItem(token, *sound, selectionOnly, path);
     } else {
       // The copy is written whole: its unselected channels are silent.
       copy = MakeExportCopy(token, *sound, selectionOnly, settings);
-      Prepare(item, *copy, path, true, false);
+      job.AddExportItem(token, *copy, false, path);
     }
   }
-  RunAndReport(item, services);
+  RunAndReport(job, path, services);
   if (copy != nullptr) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     copy->Dissolve(token);

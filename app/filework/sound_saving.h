@@ -9,19 +9,10 @@
 
 #include "app/filework/file_work_services.h"
 #include "app/filework/sound_export_copy.h"
+#include "app/saving/save_job.h"
 #include "core/refs/object_ref.h"
 
 class Sound;
-
-// One sound for the saving dialog to write.
-struct SoundWriteItem {
-  ObjectRef sound;
-  std::wstring path;
-  // Written into path only; the sound keeps its own file and edited flag.
-  bool exportOnly = false;
-  // The selected channels over the selected frames.
-  bool selectionOnly = false;
-};
 
 struct SoundSavingServices {
   FileWorkServices files;
@@ -30,18 +21,13 @@ struct SoundSavingServices {
   // The export dialog with the settings preselected; it stores the user's
   // choice into them and is true for "Export...".
   std::function<bool(const std::wstring& caption, std::int32_t soundBits, SoundExportSettings& settings)> exportDialog;
-  // Runs the saving dialog over the item; its status and, on failure, the
-  // path that failed. None: the item is written here.
-  std::function<FileStatus(SoundWriteItem& item, std::wstring* failedPath)> runWrite;
+  // Runs the saving dialog over the job. None: the job is written here.
+  SaveJobRunner runSaveJob;
   // Where exports are suggested ([Folders] MediaBrowsePath).
   std::wstring mediaBrowsePath;
   // The [Export] settings, read and stored back by the export dialog.
   SoundExportSettings* exportSettings = nullptr;
 };
-
-// Writes the item under shared holds of the lock, as the saving dialog's
-// worker does; the sound gone is no failure.
-FileStatus WriteSoundItem(SoundWriteItem& item, std::wstring* failedPath);
 
 void SaveSound(const ObjectRef& sound, const SoundSavingServices& services);
 void SaveSoundAs(const ObjectRef& sound, const SoundSavingServices& services);

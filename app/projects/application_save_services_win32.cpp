@@ -3,8 +3,8 @@
 #include "app/application/application.h"
 #include "app/application/main_window.h"
 #include "app/projects/save_file_dialog_plan.h"
+#include "app/saving/save_job_worker.h"
 #include "core/files/path_utils.h"
-#include "dialogs/progress_task.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/windows/common_file_dialog.h"
 
@@ -33,6 +33,9 @@ ProjectSaveServices ApplicationSaveServices(Application& application) {
   services.chooseSaveFile = [&application](const SaveFileDialogRequest& request) {
     return RunSaveFileDialog(application, request);
   };
+  // Until the "Saving File" dialog shows the writes, they run on a worker
+  // of their own all the same.
+  services.runSaveJob = &RunSaveJobOnWorker;
   services.playedObject = [&application]() -> const DatabaseObject* {
     const PlaybackEngine* engine = application.GetPlaybackEngine();
     return engine != nullptr ? engine->PlayedObject() : nullptr;

@@ -10,13 +10,13 @@
 #include <functional>
 #include <string>
 
+#include "app/saving/save_job.h"
 #include "core/files/file_status.h"
 
 class DatabaseObject;
 class MessageQueue;
 class Project;
 class RecentProjectList;
-struct ProgressTask;
 
 // The four save file dialogs of the commands.
 enum class SaveFileDialogKind { Sound, Project, ProjectTemplate, TrackTemplate };
@@ -32,9 +32,9 @@ struct ProjectSaveServices {
   RecentProjectList* recentProjects = nullptr;
   // The chosen path, empty when the user cancelled.
   std::function<std::wstring(const SaveFileDialogRequest&)> chooseSaveFile;
-  // Runs work (which writes the items and reports on the task) while the
-  // "Saving File" progress is shown, and returns its status.
-  std::function<FileStatus(const std::function<FileStatus(ProgressTask&)>& work)> runSaveTask;
+  // Writes the edited sounds and the project while the "Saving File"
+  // progress is shown, and returns the job's status.
+  SaveJobRunner runSaveJob;
   // Stores the placements of the open plug-in editors showing devices of
   // project (of every project when null); they take the lock themselves.
   std::function<void(const Project* project)> storeEditorPlacements;

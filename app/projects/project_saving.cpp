@@ -9,10 +9,9 @@
 #include "actions/tracks/track_template_file.h"
 #include "app/application/message_queue.h"
 #include "app/projects/file_failure_report.h"
-#include "app/projects/save_items.h"
+#include "app/saving/save_job.h"
 #include "app/setup/recent_project_list.h"
 #include "core/files/path_utils.h"
-#include "dialogs/progress_task.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/instance_state_store.h"
 #include "model/project/open_project_list.h"
@@ -130,13 +129,6 @@ FileStatus TakeChosenSoundPath(const ProjectSaveServices& services, const Object
   return kFileOk;
 }
 
-FileStatus RunSaveItems(const ProjectSaveServices& services, SaveItemList& items) {
-  auto work = [&items](ProgressTask& task) { return items.WriteAll(task); };
-  if (services.runSaveTask) return services.runSaveTask(work);
-  ProgressTask task(L"Saving File");
-  return work(task);
-}
-
 }  // namespace
 
 FileStatus SaveProject(const ProjectSaveServices& services, const ObjectRef& ref, bool saveSounds) {
@@ -151,7 +143,7 @@ FileStatus SaveProject(const ProjectSaveServices& services, const ObjectRef& ref
   }
   if (!Succeeded(status)) return status;
 
-  SaveItemList items;
+  SaveJob items;
   {
     ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
     Project* project = LiveProject(ref);
@@ -160,16 +152,16 @@ FileStatus SaveProject(const ProjectSaveServices& services, const ObjectRef& ref
       for (DatabaseObject* o = project->FindFirstSound(); o != nullptr; o = o->FindNextSameType(project)) {
         auto* sound = static_cast<Sound*>(o);
         if (sound->IsContentDirty() && !sound->GetFilePath().empty())
-          items.AddSound(shared, *sound, sound->GetFilePath());
+          items.AddItem(shared, *sound, sound->GetFilePath());
       }
     }
     // Stored plug-in states make the project count as modified.
     StoreProjectDeviceStates(services, project);
-    if (project->IsModified()) items.AddProject(shared, *project, project->GetFilePath());
+    if (project->IsModified()) items.AddItem(shared, *project, project->GetFilePath());
   }
   if (items.Empty()) return kFileOk;
 
-  status = RunSaveItems(services, items);
+  status = RunSaveJob(services.runSaveJob, items);
   if (!Succeeded(status)) {
     QueueSaveFailure(services, items.FailedPath(), status, items.KeptTemporary());
     return status;

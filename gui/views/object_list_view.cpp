@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "gui/views/list_metrics.h"
 #include "gui/views/object_list_geometry.h"
+#include "gui/widgets/widget_event.h"
 #include "model/objects/database_object.h"
 
 namespace {
@@ -122,12 +124,25 @@ void ObjectListView::OnShown(bool shown) {
     visibleRows_.clear();
     return;
   }
+  AdoptListMetrics();
   list.SetRowHeight(rowHeightMetric);
   ResizeRowCache();
   RefreshRows();
 }
 
+void ObjectListView::AdoptListMetrics() {
+  const ListMetrics& metrics = ProgramListMetrics();
+  rowHeightMetric = metrics.rowHeight;
+  marginMetric = metrics.margin;
+}
+
+bool ObjectListView::HandleEvent(WidgetEvent& event) {
+  if (event.code == kEventMetricsChanged && IsShown()) OnResized();
+  return ScrollView::HandleEvent(event);
+}
+
 void ObjectListView::OnResized() {
+  AdoptListMetrics();
   if (list.RowHeight() != rowHeightMetric) {
     list.SetRowHeight(rowHeightMetric);
     list.UpdateScrollRange();

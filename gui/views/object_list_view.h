@@ -84,6 +84,8 @@ class ObjectListView : public ScrollView {
   void OnSubjectDestroyed() override;
   void OnShown(bool shown) override;
   void OnResized() override;
+  // The metrics-changed broadcast: a shown view lays itself out again.
+  bool HandleEvent(WidgetEvent& event) override;
   bool OnKey(int virtualKey, int keyFlags) override;
   bool HandleCommand(int commandId) override;
   // x, y in view coordinates; 0 refused, else the effect.
@@ -136,7 +138,9 @@ class ObjectListView : public ScrollView {
   void UpdateRowCache();
 
   std::uint32_t typeMask = 0xFFFFFFFF;
-  // The application's list row height; also the width of one tree level.
+  // The program's list row height (also the width of one tree level) and
+  // margin, taken from its list metrics when the view is shown or resized
+  // and when the metrics change.
   std::int32_t rowHeightMetric = 16;
   ObjectRef currentObject;
   ObjectRef anchorObject;
@@ -158,12 +162,11 @@ class ObjectListView : public ScrollView {
   bool dropIntoRow = false;
   std::int32_t dropRow = -1;
   std::int32_t dragSerial = 0;
-  // The application's drag helper and skin pictures, the UI font and the
-  // margin metric.
+  std::int32_t marginMetric = 5;
+  // The application's drag helper and skin pictures, and the UI font.
   DragHelper* dragHelper = nullptr;
   SkinBitmaps* skin = nullptr;
   const Font* font = nullptr;
-  std::int32_t marginMetric = 5;
 
  private:
   friend class ObjectListControl;
@@ -173,6 +176,7 @@ class ObjectListView : public ScrollView {
   DatabaseObject* NextRowObject(const DatabaseObject* current) const;
   DatabaseObject* RowObject(std::int32_t row) const;
   void ResizeRowCache();
+  void AdoptListMetrics();
   void FillRecord(const LockToken& token, VisibleRowRecord& record, std::int32_t row);
   void SetCurrentObject(DatabaseObject* object);
   struct DropPlan;

@@ -381,3 +381,16 @@ TEST(ProjectLockStress, ManyThreadsKeepTheInvariants) {
 }
 
 }  // namespace
+
+TEST(ProjectLock, OnlyTheHoldingThreadIsToldItHoldsTheLock) {
+  EXPECT_FALSE(Global().HeldByCurrentThread());
+  for (auto mode : {ProjectLockGuard::Mode::Shared, ProjectLockGuard::Mode::Exclusive}) {
+    ProjectLockGuard guard(mode);
+    EXPECT_TRUE(Global().HeldByCurrentThread());
+    bool elsewhere = true;
+    std::thread other([&] { elsewhere = Global().HeldByCurrentThread(); });
+    other.join();
+    EXPECT_FALSE(elsewhere);
+  }
+  EXPECT_FALSE(Global().HeldByCurrentThread());
+}

@@ -35,8 +35,13 @@
 #include "model/project/project.h"
 #include "storage/projectfile/project_save.h"
 #include "engine/playback/playback_engine.h"
+#include "gui/views/list_metrics.h"
+#include "gui/views/object_list_view.h"
 #include "gui/windows/drag_image.h"
+#include "gui/windows/window_base.h"
+#include "gui/windows/window_class_record.h"
 #include "gui/windows/window_manager.h"
+#include "model/objects/model_settings.h"
 #include "tests/app/application/application_fixture_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/support/file_bytes.h"
@@ -242,6 +247,64 @@ TEST_F(ApplicationLifecycleTest, CloseSavesTheSetupFirstAndStartUpInstallsTheDum
   }
   application->Exit();
   EXPECT_FALSE(application->GetPlaybackEngine() != nullptr);
+}
+
+TEST_F(ApplicationLifecycleTest, TheUndoLimitComesFromTheSetupFileUnclampedAndGoesBackToIt) {
+  struct LimitCase {
+    const char* setupValue;  // null: the key is missing
+    bool defaultText;
+    int levels;
+  };
+  const LimitCase cases[] = {
+      {nullptr, true, 30},     // the first run's setup file
+      {nullptr, false, 10},    // no value: start-up's own
+      {"-3", true, -3},        // taken as it stands
+      {"12 steps", true, 12},  // read as a number is scanned
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.setupValue ? c.setupValue : (c.defaultText ? "default text" : "missing"));
+    if (c.setupValue)
+      PrepareDocuments({{"SeqUndoLevels", c.setupValue}});
+    else
+      PrepareDocuments({});
+    if (!c.defaultText) tarvik_test::WriteFileBytes(SetupFile(), "[Identity]\r\nApplicationName=Tarvik\r\n");
+    SetSeqUndoLevels(77);
+    auto application = MakeApplication();
+    ASSERT_TRUE(application->Init());
+    EXPECT_EQ(SeqUndoLevels(), c.levels);
+    EXPECT_TRUE(application->QueryClose(0));
+    application->Exit();
+    application.reset();
+    IniFile saved(SetupFile());
+    EXPECT_EQ(saved.GetValue("Settings", "SeqUndoLevels"), std::to_string(c.levels));
+  }
+  SetSeqUndoLevels(kDefaultSeqUndoLevels);
+}
+
+class ListWindowType : public WindowClassRecord {
+ public:
+  ListWindowType() : WindowClassRecord("TarvikTestLists", 0, false) {}
+  WindowBase* Create() override { return nullptr; }
+};
+
+TEST_F(ApplicationLifecycleTest, AButtonSizeChangeGivesTheShownListsTheNewRowHeight) {
+  auto application = MakeApplication();
+  ListWindowType type;
+  WindowBase window(&type, 0, 0);
+  ObjectListView list;
+  list.SetRect({0, 0, 200, 100});
+  window.SetRootWidget(&list);
+  list.SetShown(true);
+  application->SetButtonSize(40);
+  SignalQueue::DeliverPending();
+  // 18 x the font scale factor of 40 pixels, less 2; the margin 5 x 40 / 18.
+  EXPECT_EQ(ProgramListMetrics(), (ListMetrics{38, 11}));
+  EXPECT_EQ(application->Metrics().TextHeight, 38);
+  EXPECT_EQ(list.RowHeight(), 38);
+  EXPECT_EQ(list.marginMetric, 11);
+  window.SetRootWidget(nullptr);
+  application.reset();
+  EXPECT_EQ(ProgramListMetrics(), ListMetrics{});
 }
 
 TEST_F(ApplicationLifecycleTest, StartUpPublishesTheControlImageCacheAndExitDeletesIt) {

@@ -9,6 +9,7 @@
 
 #include "app/filework/sound_saving.h"
 #include "core/files/path_utils.h"
+#include "dialogs/progress_task.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/objects/folder.h"
@@ -135,10 +136,7 @@ TEST_F(SoundSavingCommandTest, WriteFailuresAreReportedOnceAndCancelNotAtAll) {
   Sound* sound = MakeSound(project.get(), 16, 10);
   answer = folder.Path(L"out.wav");
   FileStatus result = kFileDiskFull;
-  services.runWrite = [&](SoundWriteItem& item, std::wstring* failed) {
-    *failed = item.path;
-    return result;
-  };
+  services.runSaveJob = [&](SaveJob&) { return result; };
   Run(&SaveSoundAs, *sound);
   result = kFileCancelled;
   Run(&SaveSoundAs, *sound);
@@ -151,10 +149,12 @@ TEST_F(SoundSavingCommandTest, AnExportAtTheSoundsOwnResolutionWritesTheSoundIts
   answer = folder.Path(L"export.wav");
   exportChoice = {16, false};
   const DatabaseObject* written = nullptr;
-  services.runWrite = [&](SoundWriteItem& item, std::wstring* failed) {
-    written = static_cast<DatabaseObject*>(item.sound.Get());
-    EXPECT_TRUE(item.exportOnly);
-    return WriteSoundItem(item, failed);
+  services.runSaveJob = [&](SaveJob& job) {
+    EXPECT_EQ(job.Items().size(), 1u);
+    written = static_cast<DatabaseObject*>(job.Items().front()->object.Get());
+    EXPECT_EQ(job.Items().front()->kind, SaveJob::Kind::Export);
+    ProgressTask task;
+    return job.WriteAll(task);
   };
   Export(*sound, false);
   EXPECT_EQ(written, sound);

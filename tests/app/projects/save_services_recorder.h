@@ -23,10 +23,10 @@ struct SaveServicesRecorder {
       requests.push_back(request);
       return answer;
     };
-    services.runSaveTask = [this](const std::function<FileStatus(ProgressTask&)>& work) {
+    services.runSaveJob = [this](SaveJob& job) {
       ++saveTasks;
       ProgressTask task;
-      return work(task);
+      return job.WriteAll(task);
     };
     services.projectTemplatesChanged = [this] { ++projectTemplateScans; };
     services.trackTemplatesChanged = [this] { ++trackTemplateScans; };

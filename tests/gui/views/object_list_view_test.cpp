@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "core/signals/signal_queue.h"
+#include "gui/views/list_metrics.h"
+#include "gui/views/object_list_geometry.h"
+#include "gui/widgets/widget_event.h"
 #include "model/objects/folder.h"
 #include "model/project/project.h"
 
@@ -114,3 +117,23 @@ TEST_F(ObjectListViewTest, AGoneViewLeavesNoStatesBehind) {
 }
 
 }  // namespace
+
+TEST_F(ObjectListViewTest, ShownViewsTakeTheProgramListMetricsWhenTheyChange) {
+  ObjectListView hidden;
+  hidden.SetRect({0, 0, 200, 100});
+  PublishListMetrics({24, 7});
+  WidgetEvent changed{kEventMetricsChanged};
+  view.SendEvent(changed);
+  hidden.SendEvent(changed);
+  EXPECT_EQ(view.RowHeight(), 24);
+  EXPECT_EQ(view.rowHeightMetric, 24);  // the tree's level width too
+  EXPECT_EQ(view.marginMetric, 7);
+  EXPECT_EQ(view.RowCache().size(), static_cast<std::size_t>(ObjectListRowCacheSize(100, 24)));
+  EXPECT_EQ(Rows(), (RowList{&a, &b}));
+  EXPECT_EQ(hidden.RowHeight(), 16) << "a hidden view takes them when it is shown";
+  hidden.SetShown(true);
+  EXPECT_EQ(hidden.RowHeight(), 24);
+  PublishListMetrics({});
+  view.OnResized();
+  EXPECT_EQ(view.RowHeight(), 16);
+}

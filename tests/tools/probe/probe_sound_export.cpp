@@ -9,8 +9,9 @@
 #include <cstdlib>
 
 #include "app/filework/sound_export_copy.h"
-#include "app/filework/sound_saving.h"
+#include "app/saving/save_job.h"
 #include "core/text/utf8.h"
+#include "dialogs/progress_task.h"
 #include "tests/tools/probe/probe_command.h"
 #include "tests/tools/probe/probe_loaded_sound.h"
 
@@ -31,13 +32,11 @@ int RunSoundExport(const ProbeArguments& args) {
       sound.GetChannel(c)->SetSelected(args[6 + std::size_t(c)] == L"1");
   }
   Sound* copy = ExportsSoundItself(sound, settings) ? nullptr : MakeExportCopy(loaded.token, sound, selectionOnly, settings);
-  SoundWriteItem item;
-  item.sound.Set(copy != nullptr ? copy : &sound);
-  item.path = args[1];
-  item.exportOnly = true;
-  item.selectionOnly = copy == nullptr && selectionOnly;
+  SaveJob job;
+  job.AddExportItem(loaded.token, copy != nullptr ? *copy : sound, copy == nullptr && selectionOnly, args[1]);
   loaded.token.Release();
-  const FileStatus status = WriteSoundItem(item, nullptr);
+  ProgressTask task;
+  const FileStatus status = job.WriteAll(task);
   loaded.token.AcquireExclusive();
   if (copy != nullptr) copy->Delete(loaded.token);
   std::printf("status %d %s copy %d\n", status, ToUtf8(FileStatusText(status)).c_str(), copy != nullptr ? 1 : 0);

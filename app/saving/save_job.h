@@ -1,0 +1,70 @@
+#pragma once
+// The writes of one save, in the order they were added: projects (to their
+// own file, their modified flags cleared afterwards), sounds (to their own
+// file) and exports (a sound, or its selection, into another file). The
+// job is filled under the project lock on the GUI thread and written by a
+// runner: the "Saving File" dialog's worker, or the plain worker until that
+// dialog exists. Each item is written under a shared hold of the lock; an
+// item whose object went away in between is skipped. The first failure
+// ends the writing, and so does a cancel, after the item being written.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/files/file_status.h"
+#include "core/project_lock.h"
+#include "core/refs/object_ref.h"
+
+class DatabaseObject;
+struct ProgressTask;
+
+class SaveJob {
+ public:
+  enum class Kind { Project, Sound, Export };
+  struct Item {
+    ObjectRef object;
+    std::wstring path;
+    Kind kind = Kind::Project;
+    bool selectionOnly = false;
+  };
+
+  // A project or a sound, to be written to path, its own file.
+  void AddItem(LockToken& token, DatabaseObject& object, const std::wstring& path);
+  // A sound, whole or its selected channels over its selected frames,
+  // written into path; it keeps its own file and its edited mark.
+  void AddExportItem(LockToken& token, DatabaseObject& sound, bool selectionOnly, const std::wstring& path);
+
+  bool Empty() const noexcept { return items_.empty(); }
+  // What is to be written, in order (for a display of the progress).
+  const std::vector<std::unique_ptr<Item>>& Items() const noexcept { return items_; }
+
+  // Writes the items in order on the calling thread; kFileCancelled when a
+  // cancel came before all were written.
+  FileStatus WriteAll(ProgressTask& task);
+  // From any thread: no item after the one being written.
+  void Cancel() noexcept { cancelled_.store(true, std::memory_order_release); }
+
+  // After a failure: the failing item's path, and the temporary file that
+  // holds its new content when only its replace failed.
+  const std::wstring& FailedPath() const noexcept { return failedPath_; }
+  const std::wstring& KeptTemporary() const noexcept { return keptTemporary_; }
+
+ private:
+  void Add(LockToken& token, DatabaseObject& object, const std::wstring& path, Kind kind, bool selectionOnly);
+  FileStatus Write(Item& item);
+
+  std::vector<std::unique_ptr<Item>> items_;
+  std::atomic<bool> cancelled_{false};
+  std::wstring failedPath_;
+  std::wstring keptTemporary_;
+};
+
+// Runs a job to its end and gives its status: the saving dialog, the plain
+// worker, or a test's own.
+using SaveJobRunner = std::function<FileStatus(SaveJob& job)>;
+
+// The given runner, or the job written on the calling thread without one.
+FileStatus RunSaveJob(const SaveJobRunner& runner, SaveJob& job);
