@@ -19,6 +19,8 @@ class ReWireDevicePort final : public DevicePort {
   ReWireDevicePort(ReWireDevice& device, std::int32_t format, ChannelLayout layout);
 
   void BeginCycle(const CycleStart& cycle) noexcept override;
+  // The cycle start asks the host's shared record for channels.
+  bool BeginsCycleOnAnyThread() const noexcept override { return false; }
 
  private:
   // The device's drive as the block input sees it: no controller resets,

@@ -1,11 +1,14 @@
 #include "engine/cycle/audio_engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/platform/clock.h"
 #include "core/platform/processor_affinity.h"
+#include "core/threads/look_out.h"
 #include "devices/audio/audio_status_report.h"
 #include "devices/hosting/instances/instance_library.h"
+#include "devices/hosting/ports/midi_event_pool.h"
 #include "devices/rewire/rewire_host.h"
 #include "engine/cycle/engine_worker.h"
 #include "engine/streams/audio_block.h"
@@ -13,6 +16,10 @@
 #include "engine/streams/stream_buffer.h"
 
 namespace {
+
+// How long the engine thread looks out for the end of a batch offline
+// before it waits on the cycle-done event.
+constexpr std::chrono::microseconds kBatchLookout{300};
 
 void RunEngineCycle(void* user, std::int32_t frames) noexcept {
   static_cast<AudioEngine*>(user)->ProcessCycle(frames);
@@ -178,10 +185,13 @@ void AudioEngine::ProcessCycle(std::int32_t frames) noexcept {
     transport_.workers = workers_.empty() ? 0 : 1;
     transport_.workList = &ready_;
     const std::int64_t position = streamPosition_.load(std::memory_order_relaxed);
-    master->BeginCycle(CycleStart{cycleCounter_, 0, ChannelLayout(master->Channels()) << 24, position, frames,
-                                  &transport_, this});
-    if (overload_.Level() < OverloadGuard::kMaxLevel) {
-      if (offline_ && !workers_.empty()) RenderBranches(*master, frames);
+    const CycleStart start{cycleCounter_, 0, ChannelLayout(master->Channels()) << 24, position, frames, &transport_,
+                           this};
+    const bool pulling = overload_.Level() < OverloadGuard::kMaxLevel;
+    const bool branching = pulling && offline_ && !workers_.empty() && PlanBranches(*master, start);
+    master->BeginCycle(start);
+    if (pulling) {
+      if (branching) RunBatches(branchList_);
       PullGraph(*master, frames);
     }
   }
@@ -248,15 +258,16 @@ void AudioEngine::CaptureInput(std::int32_t frames) noexcept {
   }
 }
 
-void AudioEngine::RenderBranches(StreamBuffer& master, std::int32_t frames) noexcept {
+bool AudioEngine::PlanBranches(StreamBuffer& master, const CycleStart& start) noexcept {
   // Offline nobody changes the graph while the cycle runs, so the branches
-  // stay apart until they are mixed.
+  // stay apart until they are mixed. Their ports may draw MIDI records side
+  // by side, from a pool whose cycle begins here.
   branchTransport_.stage = transport_.stage;
   branchTransport_.sequence = transport_.sequence;
   branchTransport_.workers = 0;
   branchTransport_.workList = nullptr;
-  const std::int64_t position = streamPosition_.load(std::memory_order_relaxed);
-  if (branches_.Plan(master, this, &branchTransport_, position, frames, branchList_) > 0) RunBatches(branchList_);
+  SharedMidiEventPool().BeginCycle(start.cycleCounter);
+  return branches_.Plan(master, start, &branchTransport_, branchList_) > 0;
 }
 
 void AudioEngine::RunBatches(CycleWorkList& list) noexcept {
@@ -265,6 +276,10 @@ void AudioEngine::RunBatches(CycleWorkList& list) noexcept {
     workEvent_.Set();
     batches_.fetch_add(1, std::memory_order_acq_rel);
     RunQueuedWork();
+    // Offline the batch's last nodes end within microseconds of this
+    // thread's: watched for, their end costs no wake-up. The event is
+    // taken all the same, as the last node sets it.
+    if (offline_) LookOut([this] { return transport_.outstanding.load(std::memory_order_acquire) == 0; }, kBatchLookout);
     cycleDone_.Wait();
   }
 }

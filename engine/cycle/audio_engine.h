@@ -135,9 +135,10 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   void TakeLoopRange() noexcept;
   void AdvanceSchedules() noexcept;
   void CaptureInput(std::int32_t frames) noexcept;
-  // Offline with workers: the graph's independent branches rendered on
-  // the workers before the pull.
-  void RenderBranches(StreamBuffer& master, std::int32_t frames) noexcept;
+  // Offline with workers, before the graph's BeginCycle: lists the graph's
+  // independent branches in the branch list, for the workers to begin and
+  // render before the pull; false when there are none to hand out.
+  bool PlanBranches(StreamBuffer& master, const CycleStart& start) noexcept;
   void RunBatches(CycleWorkList& list) noexcept;
   void PullGraph(StreamBuffer& master, std::int32_t frames) noexcept;
   void WriteOutput(StreamBuffer* master, std::int32_t frames) noexcept;

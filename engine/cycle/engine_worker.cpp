@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <thread>
 
 #include "core/platform/thread_services.h"
+#include "core/threads/look_out.h"
 #include "core/threads/mm_scheduler.h"
 #include "engine/cycle/audio_engine.h"
 
@@ -32,11 +32,6 @@ bool EngineWorker::AwaitNextBatch(std::uint32_t seen) noexcept {
   // processor, takes its share without being woken. The batch is counted
   // only once the work event is set, so the claim of its last node resets
   // the event after it was set, as for a worker that waited.
-  const auto until = std::chrono::steady_clock::now() + kOfflineLookout;
-  while (!StopRequested()) {
-    if (engine_->BatchesHanded() != seen) return true;
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::yield();
-  }
-  return false;
+  return LookOut([&] { return engine_->BatchesHanded() != seen || StopRequested(); }, kOfflineLookout) &&
+         !StopRequested();
 }

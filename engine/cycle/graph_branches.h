@@ -13,6 +13,14 @@
 // the branch itself. Only branches with a device node in them (a hosted
 // plug-in) are worth waking the workers for; the others stay with the pull.
 //
+// The branches found are kept while the graph stays as it was
+// (StreamBuffer::GraphGeneration), and only their cycle's times are renewed.
+//
+// The plan comes before the graph's BeginCycle. The cycle start passes
+// over the listed branches whose nodes may all begin their cycle on any
+// thread; the worker that renders such a branch begins its cycle first, so
+// that the start of the whole graph is not left to the cycle thread alone.
+//
 // Only the cycle thread plans; the graph must not change while the branches
 // render (offline, where the engine thread runs the cycles itself).
 
@@ -34,12 +42,13 @@ class GraphBranches {
   // Engine thread: room for `capacity` branches a cycle (none when 0).
   void Reserve(std::int32_t capacity);
 
-  // Cycle thread, after the graph's BeginCycle: finds the branches under
-  // `master` and lists their work in `ready` when there are at least two;
-  // returns how many were listed. The branch pulls carry `transport`, which
-  // must not hand device nodes to the workers.
-  std::int32_t Plan(StreamBuffer& master, EngineCycleControl* engine, CycleTransport* transport,
-                    std::int64_t position, std::int32_t frames, CycleWorkList& ready) noexcept;
+  // Cycle thread, before the graph's BeginCycle with `cycle` (the
+  // master's start): finds the branches under `master` and lists their
+  // work in `ready` when there are at least two; returns how many were
+  // listed, which must all run in this cycle. The branch pulls carry
+  // `transport`, which must not hand device nodes to the workers.
+  std::int32_t Plan(StreamBuffer& master, const CycleStart& cycle, CycleTransport* transport,
+                    CycleWorkList& ready) noexcept;
   // The node of the i-th branch the last Plan listed.
   const StreamBuffer* Node(std::int32_t i) const noexcept { return branches_[std::size_t(i)].node; }
 
@@ -48,27 +57,35 @@ class GraphBranches {
   class Branch final : public CycleWork {
    public:
     void RunWork() noexcept override;
+    // This cycle's pull and start.
+    void Renew(const CycleStart& cycle, CycleTransport* transport) noexcept;
 
     StreamBuffer* node = nullptr;
+    StreamBuffer* destination = nullptr;
+    InputEdge* edge = nullptr;  // the destination's edge from the node
+    bool beginsHere = false;    // the worker begins the branch's cycle
     PullRequest request;
     AudioBlock target;  // the destination's position and frames, no data
+    CycleStart start;
   };
 
   // What a visit found out about a subtree.
   struct Subtree {
     bool alone = true;   // every node in it has one destination
     bool active = false; // it holds a device node
+    bool anyThread = true;  // every node in it may begin its cycle on any thread
   };
   // Visits the subtree under `node`'s input edges, listing the branches
   // found; `destination` is the node with a block of its own that the
   // pull from `node` mixes into.
   Subtree VisitInputs(StreamBuffer& node, StreamBuffer* destination, std::int32_t depth) noexcept;
-  void List(std::int32_t at, StreamBuffer& node, StreamBuffer* destination, const InputEdge& edge) noexcept;
+  void List(std::int32_t at, StreamBuffer& node, StreamBuffer* destination, InputEdge& edge,
+            bool anyThread) noexcept;
 
   std::vector<Branch> branches_;
-  std::int32_t count_ = 0;  // found in this cycle, may exceed the room
-  EngineCycleControl* engine_ = nullptr;
-  CycleTransport* transport_ = nullptr;
-  std::int64_t position_ = 0;
-  std::int32_t frames_ = 0;
+  std::int32_t count_ = 0;   // found by the last visit, may exceed the room
+  std::int32_t listed_ = 0;  // of the last visit, handed out
+  // The graph the last visit saw.
+  const StreamBuffer* visitedMaster_ = nullptr;
+  std::uint32_t visitedGeneration_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "engine/kernels/avx2_mix_kernels.h"
 
+#include <cmath>
 #include <type_traits>
 
 #include "engine/kernels/kernel_loops.h"
@@ -50,6 +51,22 @@ TARVIK_AVX2 inline __attribute__((always_inline)) __m256 EightSamples(const Byte
 template <class S, std::int32_t Mode, class Gain>
 TARVIK_AVX2 void GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const Gain gain) {
   std::int32_t j = 0;
+  if constexpr (S::kFormat == kInt16 && std::is_same_v<Gain, ConstantGain>) {
+    // (s × 2^-15) × g and s × (g × 2^-15) round once each to the same
+    // float, while g × 2^-15 is exact: a normal gain not too close to the
+    // smallest. One multiplication a sample fewer.
+    const float g = gain.gain;
+    if (g == 0.0f || !(std::fabs(g) < 0x1p-100f)) {
+      const __m256 scaled = _mm256_set1_ps(g * 0x1p-15f);
+      for (; j + 8 <= frames; j += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * std::size_t(j)));
+        __m256 p = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(eight)), scaled);
+        float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
+        if constexpr (Mode == kKernelModeAdd) p = _mm256_add_ps(_mm256_loadu_ps(out), p);
+        _mm256_storeu_ps(out, p);
+      }
+    }
+  }
   for (; j + 8 <= frames; j += 8) {
     __m256 p = _mm256_mul_ps(EightSamples<S>(s, j), EightGains(gain, j));
     float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));

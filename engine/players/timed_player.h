@@ -30,7 +30,7 @@ class TimedPlayer : public EventPlayer {
 
   // Starts without a parent at an own position at an engine time.
   void StartTopLevel(LockToken& token, DatabaseObject* object, Track* track, std::int64_t position,
-                     std::int64_t time);
+                     std::int64_t time) override;
   // Keeps a started note until its note-off is due (ascending by position,
   // after equal ones).
   void InsertNoteOff(NoteOffRecord* record) noexcept;

@@ -18,6 +18,9 @@ struct InputEdge {
   std::int32_t sourceFirstChannel = 0;
   ChannelLayout sourceLayout = 0;
   std::uint8_t done = 0;
+  // The cycle whose start passes over the source: the thread that renders
+  // the source begins it itself (offline branches).
+  std::uint32_t deferredCycle = 0;
 };
 
 // Engine thread (graph building) only; may allocate.

@@ -4,6 +4,16 @@
 
 #include "engine/messages/engine_message.h"
 
+namespace {
+
+std::atomic<std::uint32_t> gGraphGeneration{1};
+
+void GraphChanged() noexcept { gGraphGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
+}  // namespace
+
+std::uint32_t StreamBuffer::GraphGeneration() noexcept { return gGraphGeneration.load(std::memory_order_acquire); }
+
 StreamBuffer::StreamBuffer(std::int32_t format, ChannelLayout layout) noexcept
     : format_(format), bytesPerSample_(BytesPerSample(format)), channels_(LayoutChannels(layout)), layout_(layout) {}
 
@@ -16,6 +26,7 @@ void StreamBuffer::Write(const AudioBlock&, std::int32_t, std::int32_t) noexcept
 
 bool StreamBuffer::Configure(const StreamBufferSettings& s) {
   if (s.sampleRate <= 0 || s.blockSize <= 0 || s.delay < 0 || bytesPerSample_ == 0 || channels_ <= 0) return false;
+  GraphChanged();
   sampleRate_ = s.sampleRate;
   if (s.blockSize != blockSize_) {
     blockSize_ = s.blockSize;
@@ -70,6 +81,7 @@ void StreamBuffer::DropOwnBlock() noexcept {
 bool StreamBuffer::SetFormat(std::int32_t format, ChannelLayout layout) {
   if (format == format_ && layout == layout_) return true;
   if (BytesPerSample(format) == 0 || LayoutChannels(layout) <= 0) return false;
+  GraphChanged();
   format_ = format;
   bytesPerSample_ = BytesPerSample(format);
   channels_ = LayoutChannels(layout);
@@ -118,11 +130,13 @@ bool StreamBuffer::Connect(StreamBuffer* source, std::int32_t destinationFirstCh
   edge->sourceFirstChannel = sourceFirstChannel;
   edge->sourceLayout = sourceLayout;
   edge->done = 0;
+  edge->deferredCycle = 0;
   edge->source.store(source, std::memory_order_relaxed);
   edge->next.store(inputs_.load(std::memory_order_relaxed), std::memory_order_relaxed);
   source->useCount_.fetch_add(1, std::memory_order_acq_rel);
   if (source->IsActive()) source->OnActiveSourceConnected();
   inputs_.store(edge, std::memory_order_release);
+  GraphChanged();
   return true;
 }
 
@@ -134,6 +148,7 @@ void StreamBuffer::Disconnect(StreamBuffer* source, EngineCycleControl* engine) 
     edge = edge->next.load(std::memory_order_relaxed);
   }
   if (edge == nullptr) return;
+  GraphChanged();
   source->useCount_.fetch_sub(1, std::memory_order_acq_rel);
   edge->source.store(nullptr, std::memory_order_release);
   InputEdge* next = edge->next.load(std::memory_order_relaxed);
@@ -149,6 +164,7 @@ void StreamBuffer::Disconnect(StreamBuffer* source, EngineCycleControl* engine) 
 void StreamBuffer::DisconnectAll(EngineCycleControl* engine) noexcept {
   InputEdge* edge = inputs_.exchange(nullptr, std::memory_order_acq_rel);
   if (edge == nullptr) return;
+  GraphChanged();
   if (engine != nullptr) engine->WaitCycleEnd();
   while (edge != nullptr) {
     InputEdge* next = edge->next.load(std::memory_order_relaxed);
@@ -200,7 +216,8 @@ void StreamBuffer::BeginCycle(const CycleStart& cycle) noexcept {
   inputsPending_ = edge != nullptr ? 1 : 0;
   for (; edge != nullptr; edge = edge->next.load(std::memory_order_acquire)) {
     edge->done = 0;
-    if (StreamBuffer* source = edge->source.load(std::memory_order_acquire)) {
+    StreamBuffer* source = edge->source.load(std::memory_order_acquire);
+    if (source != nullptr && edge->deferredCycle != cycle.cycleCounter) {
       CycleStart inner = cycle;
       inner.firstChannel = edge->sourceFirstChannel;
       inner.layout = edge->sourceLayout;

@@ -54,6 +54,12 @@ class StreamBuffer {
   // Pulls the inputs and mixes into the request's block; false while a
   // source is not ready (the cycle asks again).
   virtual bool Process(const PullRequest& request) noexcept;
+  // Whether this node's BeginCycle touches nothing but its own state and
+  // its subtree's, so that any one thread may begin its cycle.
+  virtual bool BeginsCycleOnAnyThread() const noexcept { return true; }
+  // Counts the changes of any node's edges, block or shape, so that what
+  // was worked out about the graph can be kept while the count stays.
+  static std::uint32_t GraphGeneration() noexcept;
 
   // Engine thread, node out of the graph. False (nothing changed) when a
   // value is out of range.
@@ -96,6 +102,7 @@ class StreamBuffer {
   const AudioBlock* OwnBlock() const noexcept { return block_.get(); }
   // The first input edge (the list is linked through InputEdge::next).
   const InputEdge* FirstInput() const noexcept { return inputs_.load(std::memory_order_acquire); }
+  InputEdge* FirstInput() noexcept { return inputs_.load(std::memory_order_acquire); }
   const LevelMeter* Meter() const noexcept { return meter_.get(); }
   MpscQueue* Queue() noexcept { return queue_.get(); }
   const RampBuffer& VolumeRamp() const noexcept { return volumeRamp_; }

@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -238,14 +239,20 @@ struct RenderSetup {
     return seconds;
   }
 
-  // FNV-1a over the master's first two channels, cycle by cycle.
+  // FNV-1a over the 64-bit words of the master's first two channels, cycle
+  // by cycle (a word at a time, so that the tap costs the engine thread
+  // little of the time measured).
   struct MasterHash : OfflineRenderWatch {
     void OnCycle(RenderCore& core, std::int32_t frames) override {
       const AudioBlock* master = core.MasterNode()->OwnBlock();
       for (std::int32_t c = 0; c < 2; ++c) {
         const std::uint8_t* bytes = master->Channel(c);
         const std::size_t size = std::size_t(frames) * master->bytesPerSample;
-        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ (master->silent != 0 ? 0 : bytes[i])) * 1099511628211ull;
+        for (std::size_t i = 0; i < size; i += 8) {
+          std::uint64_t word = 0;
+          if (master->silent == 0) std::memcpy(&word, bytes + i, std::min<std::size_t>(8, size - i));
+          hash = (hash ^ word) * 1099511628211ull;
+        }
       }
     }
     std::uint64_t hash = 14695981039346656037ull;

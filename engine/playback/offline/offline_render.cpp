@@ -136,6 +136,7 @@ bool PlaybackEngine::RunOfflineRender(ProjectLockGuard& hold, RenderCore& offlin
     std::int64_t cycles = (rendered - done) * rate / 1000000 / block;
     if (rendered >= end) cycles += 2;
     for (std::int64_t n = 0; n < cycles; ++n) {
+      if (n > 0) offline.FeedSoundPlayers(token, &offlineCancel_);
       audio.ProcessCycle(block);
       if (offlineWatch_ != nullptr) offlineWatch_->OnCycle(offline, block);
     }

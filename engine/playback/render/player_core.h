@@ -47,6 +47,10 @@ class PlayerCore : public AuditionCore {
   // Performs the due actions up to the horizon (engine time), then feeds the
   // sound players; ends early as soon as the stop flag reads non-zero.
   void RenderBlock(LockToken& token, std::int64_t horizon, const std::atomic<std::uint8_t>* stopFlag);
+  // Tops up the rings of the sound players that are due for feeding. An
+  // offline render, whose rings hold a few blocks, calls it before every
+  // cycle it runs between two RenderBlock calls.
+  void FeedSoundPlayers(LockToken& token, const std::atomic<std::uint8_t>* stopFlag);
   // Returns finished players and spent records that ended before the time.
   void ReleaseFinished(LockToken& token, std::int64_t time);
   // Running players follow edits of the objects they play.
@@ -103,7 +107,6 @@ class PlayerCore : public AuditionCore {
   // A final stop at the core's time, the click restart when it played the
   // metronome object, and the release.
   void StopAndRelease(LockToken& token, EventPlayer* player);
-  void FeedSoundPlayers(LockToken& token, const std::atomic<std::uint8_t>* stopFlag);
   // The due action of the player at the head of the due list.
   void PerformDueAction(LockToken& token, EventPlayer& player);
   void SendDueNoteOffs(LockToken& token, EventPlayer& player);

@@ -90,7 +90,7 @@ void RenderCore::SetUpSoundRing(LockToken& token, SoundPlayer& player, PlayerRou
   const std::int32_t rate = audioEngine_->SampleRate();
   // int8 sounds are carried in int16 rings.
   const std::int32_t format = sound.GetSampleFormat() == kInt8 ? kInt16 : sound.GetSampleFormat();
-  player.SetRingNode(AcquireRingNode(sound.GetLayout(), format, rate));
+  player.SetRingNode(AcquireRingNode(sound.GetLayout(), format, SoundRingFrames()));
   LockedRingBuffer& ring = *player.RingNode();
   player.sourceOffsetSamples = engine_time::MicrosecondsToFrames(player.offsetMicroseconds, rate);
   player.fedFrames = player.capturedFrames =

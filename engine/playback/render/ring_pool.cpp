@@ -49,6 +49,7 @@ void RoutingCore::PrepareRingNodes(LockToken&, Arrangement& arrangement) {
   const AudioEngine* engine = GetAudioEngine();
   if (engine == nullptr || engine->SampleRate() <= 0) return;
   const std::int32_t rate = engine->SampleRate();
+  const std::int32_t capacity = SoundRingFrames();
   // The shapes each track plays, once per track.
   std::vector<TrackShape> wanted;
   for (const Event* e = arrangement.FirstEvent(); e != nullptr && wanted.size() < kMostPreparedRings;
@@ -70,10 +71,10 @@ void RoutingCore::PrepareRingNodes(LockToken&, Arrangement& arrangement) {
   for (const RingShape& shape : shapes) {
     const auto needed = std::count_if(wanted.begin(), wanted.end(), [&](const TrackShape& t) { return t.shape == shape; });
     const auto held = std::count_if(retiredRings_.begin(), retiredRings_.end(), [&](const auto& ring) {
-      return ring->Layout() == shape.layout && ring->Format() == shape.format && ring->CapacityFrames() == 2 * rate;
+      return ring->Layout() == shape.layout && ring->Format() == shape.format && ring->CapacityFrames() == capacity;
     });
     for (auto k = held; k < needed; ++k) {
-      auto ring = std::make_unique<LockedRingBuffer>(shape.format, shape.layout, 2 * rate);
+      auto ring = std::make_unique<LockedRingBuffer>(shape.format, shape.layout, capacity);
       ring->EnsureMessageQueue();
       ring->Configure(SoundRingSettings(rate, engine->BlockSize()));
       retiredRings_.insert(retiredRings_.begin(), std::move(ring));

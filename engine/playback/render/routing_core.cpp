@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/cycle/audio_engine.h"
 #include "engine/streams/locked_ring_buffer.h"
 
 RoutingCore::RoutingCore(EngineClock::MillisecondSource clockSource) : RenderCoreBase(clockSource) {}
@@ -24,9 +25,15 @@ void RoutingCore::IdleTopUp() {
   if (retiredRings_.size() > std::max(kRetiredRingsHigh, preparedRings_)) retiredRings_.erase(retiredRings_.begin());
 }
 
+std::int32_t RoutingCore::SoundRingFrames() const noexcept {
+  const AudioEngine* engine = GetAudioEngine();
+  if (engine == nullptr) return 0;
+  if (EngineIndex() != kOffline) return 2 * engine->SampleRate();
+  return kOfflineRingBlocks * std::max(engine->BlockSize(), 1);
+}
+
 std::unique_ptr<LockedRingBuffer> RoutingCore::AcquireRingNode(ChannelLayout layout, std::int32_t format,
-                                                               std::int32_t rate) {
-  const std::int32_t capacity = 2 * rate;
+                                                               std::int32_t capacity) {
   for (auto at = retiredRings_.end(); at != retiredRings_.begin();) {
     --at;
     LockedRingBuffer& ring = **at;

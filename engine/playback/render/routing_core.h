@@ -38,6 +38,8 @@ class RoutingCore : public RenderCoreBase {
   static constexpr std::size_t kNoteOffLow = 20, kNoteOffHigh = 50;
   static constexpr std::size_t kControllerLow = 50, kControllerHigh = 200;
   static constexpr std::size_t kRetiredRingsHigh = 20;
+  // Blocks an offline sound ring holds (see SoundRingFrames).
+  static constexpr std::int32_t kOfflineRingBlocks = 16;
 
   explicit RoutingCore(EngineClock::MillisecondSource clockSource = nullptr);
   ~RoutingCore() override;
@@ -58,10 +60,19 @@ class RoutingCore : public RenderCoreBase {
   // Slot 9.
   virtual bool IsRecording() const noexcept { return false; }
 
-  // A ring node for a sound player: a retired one of the same layout,
-  // format and two seconds of capacity at the rate (newest first), else a
+  // A ring node for a sound player or a recording tap: a retired one of
+  // the same layout, format and capacity in frames (newest first), else a
   // new one with its message queue.
-  std::unique_ptr<LockedRingBuffer> AcquireRingNode(ChannelLayout layout, std::int32_t format, std::int32_t rate);
+  std::unique_ptr<LockedRingBuffer> AcquireRingNode(ChannelLayout layout, std::int32_t format, std::int32_t capacity);
+  // The capacity of a sound player's ring. In real time two seconds at the
+  // rate, which rides out the disk. Offline the render feeds the players
+  // before every cycle from memory, so a ring of a few blocks serves, and
+  // what the feeding writes is still in the processor's caches when the
+  // cycle reads it; two seconds of 64 rings would pass through main memory.
+  std::int32_t SoundRingFrames() const noexcept;
+  // The capacity of a recording tap's ring: two seconds at the rate, as
+  // the commit reads it only between chunks.
+  static std::int32_t TapRingFrames(std::int32_t rate) noexcept { return 2 * rate; }
   // A sound player or recording tap gives its ring node back for reuse.
   void RetireRingNode(std::unique_ptr<LockedRingBuffer> ring);
   // Engine thread, when the routing is built: the retired rings are topped

@@ -222,7 +222,7 @@ void TrackRoute::HookTap(StreamBuffer* source, std::int32_t firstChannel) {
     return;
   UnhookTap();
   if (shape == nullptr || source == nullptr) return;
-  tapRing_ = core_.AcquireRingNode(shape->Layout(), shape->Format(), config_.rate);
+  tapRing_ = core_.AcquireRingNode(shape->Layout(), shape->Format(), RoutingCore::TapRingFrames(config_.rate));
   // A recording takes what the ring holds: a reused ring starts silent.
   if (core_.IsRecording())
     for (std::int32_t c = 0; c < tapRing_->Channels(); ++c)

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "core/platform/processor_affinity.h"
 #include "engine/cycle/graph_branches.h"
@@ -27,17 +29,34 @@ class DeviceLeaf : public ConstantSource {
   bool IsActive() const noexcept override { return true; }
 };
 
-// A device-like source that is a device node.
+// A device-like source that is a device node; one that may not begin its
+// cycle on any thread counts the starts made off the thread that created it
+// (the cycle thread of an offline rig).
 class ActiveDeviceNode : public DeviceLikeNode {
  public:
-  using DeviceLikeNode::DeviceLikeNode;
+  ActiveDeviceNode(std::int32_t seed, std::int32_t frames, bool anyThread)
+      : DeviceLikeNode(seed, frames), anyThread_(anyThread) {}
   bool IsActive() const noexcept override { return true; }
+  bool BeginsCycleOnAnyThread() const noexcept override { return anyThread_; }
+  void BeginCycle(const CycleStart& cycle) noexcept override {
+    if (std::this_thread::get_id() != cycleThread_) startsElsewhere.fetch_add(1, std::memory_order_relaxed);
+    DeviceLikeNode::BeginCycle(cycle);
+  }
+
+  std::atomic<int> startsElsewhere{0};
+
+ private:
+  const bool anyThread_;
+  const std::thread::id cycleThread_ = std::this_thread::get_id();
 };
 
 // Named nodes: with a block of their own, pass-through, or leaves (device
 // nodes, or plain ones).
 struct BranchGraph {
-  BranchGraph() { master.Configure(BlockSettings(kBranchFrames)); }
+  BranchGraph() {
+    master.Configure(BlockSettings(kBranchFrames));
+    branches.Reserve(16);
+  }
   ~BranchGraph() {
     master.DisconnectAll(nullptr);
     for (auto& node : nodes) node->DisconnectAll(nullptr);
@@ -64,13 +83,12 @@ struct BranchGraph {
     return *nodes.back();
   }
 
-  // The names of the branch nodes one cycle's plan lists.
-  std::set<std::string> Branches() {
-    GraphBranches branches;
-    branches.Reserve(16);
+  // The names of the branch nodes the plan of cycle `cycle` lists.
+  std::set<std::string> Branches(std::uint32_t cycle = 1) {
     CycleTransport transport;
     CycleWorkList ready;
-    const std::int32_t listed = branches.Plan(master, nullptr, &transport, 0, kBranchFrames, ready);
+    const CycleStart start{cycle, 0, kLayoutMono, 64 * std::int64_t(cycle), kBranchFrames, &transport, nullptr};
+    const std::int32_t listed = branches.Plan(master, start, &transport, ready);
     EXPECT_EQ(listed, ready.Count());
     ready.Clear();
     std::set<std::string> found;
@@ -78,6 +96,7 @@ struct BranchGraph {
     return found;
   }
 
+  GraphBranches branches;
   StreamBuffer master{kFloat32, kLayoutMono};
   std::vector<std::unique_ptr<StreamBuffer>> nodes;
   std::map<const StreamBuffer*, std::string> names;
@@ -132,11 +151,28 @@ TEST(GraphBranches, TheDeepestNodesThatStandAloneTwoOrMoreToADestinationAreChose
   }
 }
 
+TEST(GraphBranches, TheBranchesFoundAreKeptUntilTheGraphChanges) {
+  BranchGraph g;
+  StreamBuffer& a = g.Track("a");
+  BranchGraph::Link(g.master, a);
+  BranchGraph::Link(g.master, g.Track("b"));
+  EXPECT_EQ(g.Branches(1), (std::set<std::string>{"a", "b"}));
+  EXPECT_EQ(g.Branches(2), (std::set<std::string>{"a", "b"}));
+  // A third track, then a second destination for the first.
+  BranchGraph::Link(g.master, g.Track("c"));
+  EXPECT_EQ(g.Branches(3), (std::set<std::string>{"a", "b", "c"}));
+  StreamBuffer& send = g.Own("send");
+  BranchGraph::Link(g.master, BranchGraph::Link(send, a));
+  EXPECT_EQ(g.Branches(4), (std::set<std::string>{"b", "c"}));
+  send.Disconnect(&a, nullptr);
+  EXPECT_EQ(g.Branches(5), (std::set<std::string>{"a", "b", "c"}));
+}
+
 // Track nodes over device nodes, under a group with a track of its
 // own; the master's output of every cycle.
 struct TrackRender {
   std::vector<float> output;
-  std::vector<int> runs, computes;
+  std::vector<int> runs, computes, startsElsewhere;
 };
 
 TrackRender RenderTracks(bool offline, std::int32_t workers, std::int32_t cycles) {
@@ -148,9 +184,10 @@ TrackRender RenderTracks(bool offline, std::int32_t workers, std::int32_t cycles
     return *rig.sources.back();
   };
   StreamBuffer& group = own();
-  std::vector<DeviceLikeNode*> devices;
+  std::vector<ActiveDeviceNode*> devices;
   for (std::int32_t t = 0; t < 9; ++t) {
-    auto device = std::make_unique<ActiveDeviceNode>(t, kBranchFrames);
+    // The first track's device begins its cycles on the cycle thread only.
+    auto device = std::make_unique<ActiveDeviceNode>(t, kBranchFrames, t != 0);
     StreamBuffer& track = own();
     track.Connect(device.get(), 0, kLayoutStereo, 0, kLayoutStereo);
     (t == 8 ? rig.master : group).Connect(&track, 0, kLayoutStereo, 0, kLayoutStereo);
@@ -164,9 +201,10 @@ TrackRender RenderTracks(bool offline, std::int32_t workers, std::int32_t cycles
     const std::vector<float> block = rig.MasterOutput();
     render.output.insert(render.output.end(), block.begin(), block.end());
   }
-  for (DeviceLikeNode* device : devices) {
+  for (ActiveDeviceNode* device : devices) {
     render.runs.push_back(device->runs.load());
     render.computes.push_back(device->computes.load());
+    render.startsElsewhere.push_back(device->startsElsewhere.load());
   }
   rig.master.DisconnectAll(rig.engine.get());
   for (auto& node : rig.sources) node->DisconnectAll(rig.engine.get());
@@ -184,6 +222,9 @@ TEST(GraphBranches, OfflineTheWorkersRenderTheBranchesToTheBytesOfTheCycleThread
   // to the workers on its own.
   EXPECT_EQ(shared.computes, std::vector<int>(9, 30));
   EXPECT_EQ(shared.runs, std::vector<int>(9, 0));
+  // The branches begin their cycles where they render, except the one whose
+  // device may begin only on the cycle thread.
+  EXPECT_EQ(shared.startsElsewhere[0], 0);
 }
 
 TEST(GraphBranches, OnADevicePairTheWorkersStillTakeOnlyDeviceNodes) {

@@ -81,6 +81,7 @@ TEST_F(RenderCoreOpenTest, TheLastInputAndTheLastOutputDeviceAreUsed) {
   EXPECT_EQ(core.InputRing()->Format(), kInt32);
   EXPECT_EQ(core.InputRing()->Channels(), 1);
   EXPECT_EQ(core.InputRing()->CapacityFrames(), 96000);
+  EXPECT_EQ(core.SoundRingFrames(), 96000);  // sound players' rings too
   EXPECT_EQ(core.MasterNode()->Channels(), 4);
   EXPECT_EQ(first->openCalls, 0);
   EXPECT_EQ(second->startCalls, 1);
@@ -166,6 +167,8 @@ TEST_F(RenderCoreOpenTest, OfflineBlocksReachTheMasterAndTimeIsTheStream) {
   EXPECT_EQ(core.InputRing(), nullptr);
   ASSERT_NE(core.MasterNode(), nullptr);
   EXPECT_EQ(core.MasterNode()->Channels(), 128);
+  // Fed before every cycle, a sound player's ring holds a few blocks.
+  EXPECT_EQ(core.SoundRingFrames(), RoutingCore::kOfflineRingBlocks * 480);
   CountingSource source(kLayoutStereo);
   StreamBufferSettings settings;
   settings.sampleRate = 48000;

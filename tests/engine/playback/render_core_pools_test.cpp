@@ -86,19 +86,19 @@ TEST_F(RenderCorePoolsTest, RetiredRingsAreReusedByShapeAndKeptToTwenty) {
 
   // The newest match comes back with unity gain and a centred pan.
   retired.back()->SetBaseVolume(0.25f);
-  std::unique_ptr<LockedRingBuffer> reused = core.AcquireRingNode(kLayoutStereo, kFloat32, rate);
+  std::unique_ptr<LockedRingBuffer> reused = core.AcquireRingNode(kLayoutStereo, kFloat32, 2 * rate);
   EXPECT_EQ(reused.get(), retired.back());
   EXPECT_EQ(core.RetiredRingCount(), 19u);
-  // Another shape, format or rate gets a new ring with its message queue.
+  // Another shape, format or capacity gets a new ring with its message queue.
   struct Case {
     ChannelLayout layout;
     std::int32_t format;
-    std::int32_t rate;
+    std::int32_t capacity;
   };
-  for (const Case& c : {Case{kLayoutMono, kFloat32, rate}, Case{kLayoutStereo, kFloat64, rate},
-                        Case{kLayoutStereo, kFloat32, 2 * rate}}) {
-    std::unique_ptr<LockedRingBuffer> fresh = core.AcquireRingNode(c.layout, c.format, c.rate);
-    EXPECT_EQ(fresh->CapacityFrames(), 2 * c.rate);
+  for (const Case& c : {Case{kLayoutMono, kFloat32, 2 * rate}, Case{kLayoutStereo, kFloat64, 2 * rate},
+                        Case{kLayoutStereo, kFloat32, 4 * rate}}) {
+    std::unique_ptr<LockedRingBuffer> fresh = core.AcquireRingNode(c.layout, c.format, c.capacity);
+    EXPECT_EQ(fresh->CapacityFrames(), c.capacity);
     EXPECT_NE(fresh->Queue(), nullptr);
     EXPECT_EQ(core.RetiredRingCount(), 19u);
   }

@@ -67,7 +67,7 @@ TEST_F(RingPoolPreparationTest, IdlePassesKeepThePreparedRingsBeyondTwenty) {
   for (int pass = 0; pass < 30; ++pass) core.IdleTopUp();
   EXPECT_EQ(core.RetiredRingCount(), 24u);
   // Rings given back beyond those are trimmed again, one a pass.
-  core.RetireRingNode(core.AcquireRingNode(kLayoutMono, kFloat32, kRate));
+  core.RetireRingNode(core.AcquireRingNode(kLayoutMono, kFloat32, core.SoundRingFrames()));
   core.IdleTopUp();
   EXPECT_EQ(core.RetiredRingCount(), 24u);
 }

@@ -1,5 +1,6 @@
-// Sound feeding: the ring is kept 7/8 of its capacity ahead of the present,
-// a feed that fell behind skips to the present and notes the underrun, and
+// Sound feeding: the ring is kept 7/8 of its capacity ahead of the present
+// and fed again after half its length, offline before every cycle; a feed
+// that fell behind skips to the present and notes the underrun, and
 // a sound whose channels are replaced or which goes away while it plays is
 // never read through what it held before.
 
@@ -32,30 +33,33 @@ class SoundFeedingTest : public PlayerRig {
                             std::size_t to) {
     for (std::size_t n = from; n < to; ++n) ASSERT_FLOAT_EQ(out[n], samples[n] / 32768.0f) << "frame " << n;
   }
-  static constexpr std::int64_t kSevenEighths = 2 * kRate - 2 * kRate / 8;
+  // The ring's capacity and the 7/8 of it the feeding keeps ahead.
+  static std::int64_t Capacity(const SoundPlayer& player) { return player.RingNode()->CapacityFrames(); }
+  static std::int64_t SevenEighths(const SoundPlayer& player) { return Capacity(player) - Capacity(player) / 8; }
 };
 
 TEST_F(SoundFeedingTest, TheRingIsKeptSevenEighthsAheadAndFedAgainAfterHalfItsLength) {
   const std::vector<std::int16_t> samples = Ramp(3 * kRate, 50);
   SoundPlayer* player = PlaySound(NewSound({samples}));
   ASSERT_NE(player->RingNode(), nullptr);
-  EXPECT_EQ(player->RingNode()->CapacityFrames(), 2 * kRate);
+  const std::int64_t capacity = Capacity(*player);
+  EXPECT_EQ(capacity, core.SoundRingFrames());
   EXPECT_EQ(player->capturedFrames, 0);
-  EXPECT_EQ(player->fedFrames, kSevenEighths);  // 1.75 s of a two-second ring
-  EXPECT_EQ(player->fedUntil, 1000000);         // half the ring later
+  EXPECT_EQ(player->fedFrames, SevenEighths(*player));
+  EXPECT_EQ(player->fedUntil, engine_time::FramesToMicroseconds(capacity / 2, kRate));  // half the ring later
 
-  std::vector<float> out = Render(kRate / 2);
-  EXPECT_EQ(player->fedFrames, kSevenEighths);  // not fed before its time
-  const std::vector<float> more = Render(kRate / 2);
-  out.insert(out.end(), more.begin(), more.end());
-  const std::vector<float> rest = Render(kRate / 4);
+  // Not fed before its time: the last block before half the ring has passed
+  // leaves the feeding as it was.
+  const std::int64_t untilHalf = (capacity / 2 / kBlock) * kBlock;
+  std::vector<float> out = Render(untilHalf);
+  EXPECT_EQ(player->fedFrames, SevenEighths(*player));
+  // Fed again and again across the sound, each time by the first block
+  // rendered past half the ring, 7/8 of the ring ahead of that present.
+  const std::vector<float> rest = Render(2 * kRate);
   out.insert(out.end(), rest.begin(), rest.end());
-  // Fed again by the first block rendered past one second, 7/8 of the ring
-  // ahead of that present.
-  const std::int64_t fedAt = engine_time::MicrosecondsToFrames(player->fedUntil - 1000000, kRate);
-  EXPECT_GT(fedAt, kRate);
-  EXPECT_LE(fedAt, kRate + kBlock);
-  EXPECT_EQ(player->fedFrames, kSevenEighths + fedAt);
+  const std::int64_t fedAt = engine_time::MicrosecondsToFrames(player->fedUntil, kRate) - capacity / 2;
+  EXPECT_GT(player->fedFrames, 2 * kRate);
+  EXPECT_EQ(player->fedFrames, SevenEighths(*player) + fedAt);
   EXPECT_EQ(core.LastUnderrunTime(), 0);
   // Played without a gap, frame for frame.
   ExpectSamples(out, samples, 0, out.size());
@@ -70,9 +74,11 @@ TEST_F(SoundFeedingTest, AFeedBehindThePresentSkipsToItAndNotesTheUnderrun) {
   for (int i = 0; i < 3 * kRate / kBlock; ++i) core.GetAudioEngine()->ProcessCycle(kBlock);
   const std::int64_t resumed = core.NowInFrames();
   EXPECT_EQ(core.LastUnderrunTime(), 0);
-  out = Render(kRate);
+  out = Render(kBlock);
   EXPECT_NE(core.LastUnderrunTime(), 0);
-  EXPECT_EQ(player->fedFrames, resumed + kSevenEighths);
+  EXPECT_EQ(player->fedFrames, resumed + SevenEighths(*player));
+  const std::vector<float> more = Render(kRate);
+  out.insert(out.end(), more.begin(), more.end());
   // It plays on in time: the frames due now, not those it stopped at. The
   // engine's time is the start of the block it rendered last, so the next
   // block starts one block later.
