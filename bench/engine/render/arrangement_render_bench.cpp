@@ -166,6 +166,7 @@ struct RenderSetup {
   double Render() {
     RenderCore core;
     core.preferences.multiprocessing = false;
+    core.SetFeedingEveryCycle(true);  // RenderBlock comes before every cycle
     core.OpenOffline(token, kRate, kBlock);
     core.SetInstances(&instances);
     core.SetObject(token, arrangement);

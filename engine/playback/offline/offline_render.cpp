@@ -69,6 +69,7 @@ void PlaybackEngine::RenderOffline(EngineCommand& command) {
     auto offline = std::make_unique<RenderCore>(clockSource_);
     offline->preferences = renderCore_.preferences;
     offline->SetInstances(renderCore_.Instances());
+    offline->SetFeedingEveryCycle(true);  // see RunOfflineRender
     if (offline->OpenOffline(token, arrangement->EffectiveSampleRate(), block)) {
       cancelled = RunOfflineRender(hold, *offline, job, reset, block);
       offline->StopAllPlayers(token);
@@ -136,6 +137,8 @@ bool PlaybackEngine::RunOfflineRender(ProjectLockGuard& hold, RenderCore& offlin
     std::int64_t cycles = (rendered - done) * rate / 1000000 / block;
     if (rendered >= end) cycles += 2;
     for (std::int64_t n = 0; n < cycles; ++n) {
+      // The rings hold a few blocks: the players are fed before every
+      // cycle, the first time by RenderBlock.
       if (n > 0) offline.FeedSoundPlayers(token, &offlineCancel_);
       audio.ProcessCycle(block);
       if (offlineWatch_ != nullptr) offlineWatch_->OnCycle(offline, block);

@@ -48,8 +48,8 @@ class PlayerCore : public AuditionCore {
   // sound players; ends early as soon as the stop flag reads non-zero.
   void RenderBlock(LockToken& token, std::int64_t horizon, const std::atomic<std::uint8_t>* stopFlag);
   // Tops up the rings of the sound players that are due for feeding. An
-  // offline render, whose rings hold a few blocks, calls it before every
-  // cycle it runs between two RenderBlock calls.
+  // offline render that asked for short rings (SetFeedingEveryCycle) calls
+  // it before every cycle it runs between two RenderBlock calls.
   void FeedSoundPlayers(LockToken& token, const std::atomic<std::uint8_t>* stopFlag);
   // Returns finished players and spent records that ended before the time.
   void ReleaseFinished(LockToken& token, std::int64_t time);

@@ -28,7 +28,7 @@ void RoutingCore::IdleTopUp() {
 std::int32_t RoutingCore::SoundRingFrames() const noexcept {
   const AudioEngine* engine = GetAudioEngine();
   if (engine == nullptr) return 0;
-  if (EngineIndex() != kOffline) return 2 * engine->SampleRate();
+  if (EngineIndex() != kOffline || !feedingEveryCycle_) return 2 * engine->SampleRate();
   return kOfflineRingBlocks * std::max(engine->BlockSize(), 1);
 }
 

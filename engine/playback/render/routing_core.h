@@ -64,12 +64,17 @@ class RoutingCore : public RenderCoreBase {
   // the same layout, format and capacity in frames (newest first), else a
   // new one with its message queue.
   std::unique_ptr<LockedRingBuffer> AcquireRingNode(ChannelLayout layout, std::int32_t format, std::int32_t capacity);
-  // The capacity of a sound player's ring. In real time two seconds at the
-  // rate, which rides out the disk. Offline the render feeds the players
-  // before every cycle from memory, so a ring of a few blocks serves, and
-  // what the feeding writes is still in the processor's caches when the
-  // cycle reads it; two seconds of 64 rings would pass through main memory.
+  // The capacity of a sound player's ring: two seconds at the rate, which
+  // ride out the disk and an engine thread that feeds every few tens of
+  // milliseconds. An offline render that feeds the players before every
+  // cycle (FeedSoundPlayers) says so, and its rings hold a few blocks:
+  // what the feeding writes is then still in the processor's caches when
+  // the cycle reads it, where two seconds of 64 rings would pass through
+  // main memory.
   std::int32_t SoundRingFrames() const noexcept;
+  // Engine thread, before the routing is built: whether an offline render
+  // feeds the sound players before every cycle.
+  void SetFeedingEveryCycle(bool everyCycle) noexcept { feedingEveryCycle_ = everyCycle; }
   // The capacity of a recording tap's ring: two seconds at the rate, as
   // the commit reads it only between chunks.
   static std::int32_t TapRingFrames(std::int32_t rate) noexcept { return 2 * rate; }
@@ -156,6 +161,7 @@ class RoutingCore : public RenderCoreBase {
   RecordPool<SentControllerRecord> freeControllers_;
   std::vector<std::unique_ptr<LockedRingBuffer>> retiredRings_;  // oldest first
   std::size_t preparedRings_ = 0;  // the retired rings the last routing build asked for
+  bool feedingEveryCycle_ = false;
   std::vector<std::unique_ptr<PresetWatch>> presetWatches_;
 
  private:

@@ -167,8 +167,11 @@ TEST_F(RenderCoreOpenTest, OfflineBlocksReachTheMasterAndTimeIsTheStream) {
   EXPECT_EQ(core.InputRing(), nullptr);
   ASSERT_NE(core.MasterNode(), nullptr);
   EXPECT_EQ(core.MasterNode()->Channels(), 128);
-  // Fed before every cycle, a sound player's ring holds a few blocks.
+  // Two seconds, unless the render feeds before every cycle.
+  EXPECT_EQ(core.SoundRingFrames(), 96000);
+  core.SetFeedingEveryCycle(true);
   EXPECT_EQ(core.SoundRingFrames(), RoutingCore::kOfflineRingBlocks * 480);
+  core.SetFeedingEveryCycle(false);
   CountingSource source(kLayoutStereo);
   StreamBufferSettings settings;
   settings.sampleRate = 48000;

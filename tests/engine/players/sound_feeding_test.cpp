@@ -36,10 +36,24 @@ class SoundFeedingTest : public PlayerRig {
   // The ring's capacity and the 7/8 of it the feeding keeps ahead.
   static std::int64_t Capacity(const SoundPlayer& player) { return player.RingNode()->CapacityFrames(); }
   static std::int64_t SevenEighths(const SoundPlayer& player) { return Capacity(player) - Capacity(player) / 8; }
+  // Plays a sound of four seconds from its start and checks the feeding
+  // against the ring's capacity.
+  void KeepsTheRingSevenEighthsAhead();
 };
 
 TEST_F(SoundFeedingTest, TheRingIsKeptSevenEighthsAheadAndFedAgainAfterHalfItsLength) {
-  const std::vector<std::int16_t> samples = Ramp(3 * kRate, 50);
+  KeepsTheRingSevenEighthsAhead();
+  EXPECT_EQ(core.SoundRingFrames(), 2 * kRate);
+}
+
+TEST_F(SoundFeedingTest, FedBeforeEveryCycleTheRingHoldsAFewBlocks) {
+  core.SetFeedingEveryCycle(true);
+  KeepsTheRingSevenEighthsAhead();
+  EXPECT_EQ(core.SoundRingFrames(), RoutingCore::kOfflineRingBlocks * kBlock);
+}
+
+void SoundFeedingTest::KeepsTheRingSevenEighthsAhead() {
+  const std::vector<std::int16_t> samples = Ramp(4 * kRate, 50);
   SoundPlayer* player = PlaySound(NewSound({samples}));
   ASSERT_NE(player->RingNode(), nullptr);
   const std::int64_t capacity = Capacity(*player);
