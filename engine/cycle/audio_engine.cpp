@@ -191,7 +191,7 @@ void AudioEngine::ProcessCycle(std::int32_t frames) noexcept {
     const bool branching = pulling && offline_ && !workers_.empty() && PlanBranches(*master, start);
     master->BeginCycle(start);
     if (pulling) {
-      if (branching) RunBatches(branchList_);
+      if (branching) RunBatches(branchList_, sideWork_);
       PullGraph(*master, frames);
     }
   }
@@ -270,11 +270,15 @@ bool AudioEngine::PlanBranches(StreamBuffer& master, const CycleStart& start) no
   return branches_.Plan(master, start, &branchTransport_, branchList_) > 0;
 }
 
-void AudioEngine::RunBatches(CycleWorkList& list) noexcept {
+void AudioEngine::RunBatches(CycleWorkList& list, SideWork sideWork) noexcept {
   while (!list.IsEmpty()) {
     transport_.outstanding.store(queue_.Fill(list), std::memory_order_release);
     workEvent_.Set();
     batches_.fetch_add(1, std::memory_order_acq_rel);
+    if (sideWork != nullptr) {
+      sideWork(sideWorkContext_);
+      sideWork = nullptr;
+    }
     RunQueuedWork();
     // Offline the batch's last nodes end within microseconds of this
     // thread's: watched for, their end costs no wake-up. The event is

@@ -69,6 +69,14 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
 
   // One cycle of `frames` frames (the block size). Device or engine thread.
   void ProcessCycle(std::int32_t frames) noexcept;
+  // Offline, engine thread: work of its own that the engine thread does
+  // once a cycle while the workers render the graph's branches, in place
+  // of taking branches itself (null: none).
+  using SideWork = void (*)(void* context) noexcept;
+  void SetOfflineSideWork(SideWork work, void* context) noexcept {
+    sideWork_ = work;
+    sideWorkContext_ = context;
+  }
 
   // Engine thread: the graph's ends, the loop range and the settings.
   void SetMaster(StreamBuffer* master) noexcept { master_.store(master, std::memory_order_release); }
@@ -139,7 +147,9 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   // independent branches in the branch list, for the workers to begin and
   // render before the pull; false when there are none to hand out.
   bool PlanBranches(StreamBuffer& master, const CycleStart& start) noexcept;
-  void RunBatches(CycleWorkList& list) noexcept;
+  // Hands the list out batch by batch and waits for each; the first
+  // batch's time goes to `sideWork` when there is one.
+  void RunBatches(CycleWorkList& list, SideWork sideWork = nullptr) noexcept;
   void PullGraph(StreamBuffer& master, std::int32_t frames) noexcept;
   void WriteOutput(StreamBuffer* master, std::int32_t frames) noexcept;
   void MeasureLoad(std::int64_t startTicks, std::int32_t frames) noexcept;
@@ -172,6 +182,8 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   GraphBranches branches_;
   CycleWorkList branchList_;
   std::atomic<std::uint32_t> batches_{0};
+  SideWork sideWork_ = nullptr;
+  void* sideWorkContext_ = nullptr;
   std::atomic<std::uint32_t> transportSequence_{0};
 
   std::uint32_t cycleCounter_ = 1;

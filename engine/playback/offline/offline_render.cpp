@@ -13,6 +13,7 @@
 #include "engine/playback/offline/library_instance_reset.h"
 #include "engine/playback/playback_engine.h"
 #include "engine/playback/render/engine_device_set.h"
+#include "engine/players/engine_time.h"
 #include "engine/players/event_player.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
@@ -126,6 +127,30 @@ bool PlaybackEngine::RunOfflineRender(ProjectLockGuard& hold, RenderCore& offlin
       arrangement.ToMicroseconds(token, job.RangeEnd()) - arrangement.ToMicroseconds(token, job.RangeStart());
   const std::int64_t end = t0 + duration;
   if (offlineWatch_ != nullptr) offlineWatch_->OnStart(offline, t0, end);
+
+  // With workers the engine thread feeds while they render the branches,
+  // as of the end of the block the cycle reads: what it writes lies past
+  // that block (a ring holds at least eight), and the feed before the next
+  // cycle then finds little left to do.
+  static_assert(RoutingCore::kOfflineRingBlocks >= 8, "the feeding during a cycle would reach the block it reads");
+  struct Feeding {
+    RenderCore& core;
+    LockToken& token;
+    const std::atomic<std::uint8_t>* cancel;
+    std::int32_t block;
+  } feeding{offline, token, &offlineCancel_, block};
+  audio.SetOfflineSideWork(
+      [](void* context) noexcept {
+        auto& f = *static_cast<Feeding*>(context);
+        const std::int32_t rate = f.core.GetAudioEngine()->SampleRate();
+        f.core.FeedSoundPlayersAt(f.token, f.cancel,
+                                  engine_time::FramesToMicroseconds(f.core.NowInFrames() + f.block, rate));
+      },
+      &feeding);
+  struct SideWorkEnd {
+    AudioEngine& audio;
+    ~SideWorkEnd() { audio.SetOfflineSideWork(nullptr, nullptr); }
+  } sideWorkEnd{audio};
 
   std::int64_t rendered = 0;
   std::int64_t done = 0;

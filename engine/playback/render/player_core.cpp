@@ -182,8 +182,7 @@ void PlayerCore::SendDueNoteOffs(LockToken& token, EventPlayer& player) {
   }
 }
 
-void PlayerCore::FeedSoundPlayers(LockToken& token, const std::atomic<std::uint8_t>* stopFlag) {
-  const std::int64_t now = Now();
+void PlayerCore::FeedSoundPlayersAt(LockToken& token, const std::atomic<std::uint8_t>* stopFlag, std::int64_t now) {
   const std::int64_t startMs = MonotonicMicroseconds() / 1000;
   for (EventPlayer* p = active_.First(); p != nullptr; p = active_.Next(p)) {
     if (stopFlag != nullptr && stopFlag->load(std::memory_order_acquire) != 0) break;

@@ -50,7 +50,13 @@ class PlayerCore : public AuditionCore {
   // Tops up the rings of the sound players that are due for feeding. An
   // offline render that asked for short rings (SetFeedingEveryCycle) calls
   // it before every cycle it runs between two RenderBlock calls.
-  void FeedSoundPlayers(LockToken& token, const std::atomic<std::uint8_t>* stopFlag);
+  void FeedSoundPlayers(LockToken& token, const std::atomic<std::uint8_t>* stopFlag) {
+    FeedSoundPlayersAt(token, stopFlag, Now());
+  }
+  // The same as of another present (engine time): offline, while a cycle
+  // reads its block from the rings, the feeding may go on from the block's
+  // end.
+  void FeedSoundPlayersAt(LockToken& token, const std::atomic<std::uint8_t>* stopFlag, std::int64_t now);
   // Returns finished players and spent records that ended before the time.
   void ReleaseFinished(LockToken& token, std::int64_t time);
   // Running players follow edits of the objects they play.
@@ -80,7 +86,8 @@ class PlayerCore : public AuditionCore {
   virtual void PerformPlayerAction(LockToken& token, EventPlayer& player, DueAction action) {}
   // A due note-off record goes out on its port or device.
   virtual void SendPendingNoteOff(LockToken& token, EventPlayer& player, NoteOffRecord& record) {}
-  // Feeds one sound player's ring node from the sample cache.
+  // Feeds one sound player's ring node from the sample cache, as of the
+  // present `now` (engine time).
   virtual void FeedSoundPlayer(LockToken& token, EventPlayer& player, std::int64_t now) {}
   // The metronome click restarts from its write position (when the
   // stopped player played the metronome object).

@@ -53,7 +53,7 @@ bool RenderCore::RecordsOverItsTrack(const EventPlayer& player) const noexcept {
          track->GetArrangement() != nullptr && static_cast<DatabaseObject*>(track->GetArrangement()) == RecordTarget();
 }
 
-void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64_t) {
+void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64_t now) {
   auto* sound = dynamic_cast<SoundPlayer*>(&base);
   if (sound == nullptr || audioEngine_ == nullptr) return;
   SoundPlayer& player = *sound;
@@ -67,7 +67,7 @@ void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64
   const std::int64_t stopSample = player.stopTime != EventPlayer::kNever
                                       ? engine_time::MicrosecondsToFrames(player.stopTime, rate) - o + s
                                       : SoundPlayer::kNoStopFrames;
-  const std::int64_t t = Now();
+  const std::int64_t t = now;
   const std::int64_t n = engine_time::MicrosecondsToFrames(t, rate);
   if (o + player.fedFrames < n) {
     // Behind the present: what can no longer play is skipped.
@@ -119,7 +119,7 @@ void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64
       }
       if (written < chunk) ring->FillSlots(c, slot + written, nullptr, ring->Format(), chunk - written);
     }
-    if (o + player.fedFrames + chunk < engine_time::MicrosecondsToFrames(Now(), rate)) lastUnderrunMs_ = MillisecondTime64();
+    if (o + player.fedFrames + chunk < n) lastUnderrunMs_ = MillisecondTime64();
     player.fedFrames += chunk;
     ring->StagePositions(player.ringEnd, o + player.fedFrames);
     amount -= chunk;

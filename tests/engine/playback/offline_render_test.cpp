@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "actions/tracks/bounce_track_actions.h"
@@ -26,6 +27,7 @@
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
 #include "samples/sample_block_cache.h"
+#include "tests/engine/playback/routing_test_rig.h"
 #include "tests/support/arrangement_fixtures.h"
 #include "tests/support/channel_samples.h"
 
@@ -256,16 +258,29 @@ TEST_F(OfflineRenderTest, TheRenderBreaksItsHoldOfTheLockForShortWaits) {
 
 // Sound tracks in the chain of a bounce track that plays to the master
 // render to the same bytes every time, on the engine thread alone as on the
-// workers.
+// workers; every other one runs a plug-in, so that the workers render those
+// chains while the engine thread feeds the rings.
 TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
   auto* output = MakeObject<DeviceMap>();
   output->EnableAudio(token);
   output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+  tarvik_test::RoutingTestInstances instances;
+  std::vector<std::unique_ptr<tarvik_test::LatencyTestDevice>> devices;
+  engine.Core().SetInstances(&instances);
   for (int t = 0; t < 12; ++t) {
     Track* track = BounceTrack(30000 - t * 100, 30000, t == 0 ? 0 : 1);
     track->SetBounceEnabled(token, t == 0);
     if (t == 0) track->SetDeviceMap(token, output);
     else track->SetFaderControls(token, true, false, 0, 0, 0);
+    if (t % 2 == 1) {
+      auto* insert = MakeObject<DeviceMap>();
+      insert->SetPluginFile(token, L"pass.dll", 1, 0);
+      insert->SetAudioInputChannels(token, channel_layout::kStereo, 0);
+      insert->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+      track->SetDeviceMap(token, insert);
+      devices.push_back(std::make_unique<tarvik_test::LatencyTestDevice>(2, 2, 0));
+      instances.byTrack[track] = devices.back().get();
+    }
     static_cast<SoundEvent*>(track->events.First())->gain = std::int16_t(-100 * t);
   }
   arrangement->RebuildTrackStructure(token);
@@ -286,6 +301,8 @@ TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
   EXPECT_TRUE(std::any_of(renders[0].begin(), renders[0].end(), [](std::uint8_t b) { return b != 0; }));
   EXPECT_EQ(renders[0], renders[1]);
   EXPECT_EQ(renders[0], renders[2]);
+  for (const auto& device : devices) EXPECT_GT(device->processCalls, 0);
+  engine.Core().SetInstances(nullptr);
 }
 
 // A tone on a track in the bounce track's chain, and the bounce event the
