@@ -153,13 +153,16 @@ void LockedRingBuffer::BeginCycle(const CycleStart& cycle) noexcept {
   // The cycle's frames were fed long ago and have left the caches; each
   // channel is a short run that the processor's own prefetching barely
   // gets going on before it ends. They are asked for now, while the cycle
-  // renders the nodes pulled before this one.
+  // renders the nodes pulled before this one. A ring of a few blocks (an
+  // offline render feeding before every cycle) was written moments ago and
+  // is not asked for.
   PrefetchFrames(cycle.firstChannel, LayoutChannels(cycle.layout), cycle.position, cycle.frames);
 }
 
 void LockedRingBuffer::PrefetchFrames(std::int32_t firstChannel, std::int32_t channels, std::int64_t position,
                                       std::int32_t frames) const noexcept {
-  if (capacity_ == 0) return;
+  if (capacity_ == 0 || std::size_t(capacity_) * std::size_t(BytesPerSampleOf()) * std::size_t(Channels()) <= kCachedRingBytes)
+    return;
   const std::int64_t until = std::min({position + std::min(frames, capacity_), AvailableUntil(), EndPosition()});
   const std::int64_t from = std::max({position, StartPosition(), AvailableUntil() - capacity_});
   if (until <= from || firstChannel < 0) return;

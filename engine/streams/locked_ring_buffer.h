@@ -3,6 +3,7 @@
 // and the recording taps. The cycle writes blocks in at their stream
 // position and later pulls mix them out from theirs.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/platform/locked_memory.h"
@@ -38,8 +39,12 @@ class LockedRingBuffer : public StreamBuffer {
   }
 
  private:
+  // A ring of at most this many bytes stays in the caches from its feed to
+  // its read.
+  static constexpr std::size_t kCachedRingBytes = 65536;
   // Asks the processor to bring the held frames of [position, position +
-  // frames) of the channels into its caches.
+  // frames) of the channels into its caches (not for a ring that stays in
+  // them).
   void PrefetchFrames(std::int32_t firstChannel, std::int32_t channels, std::int64_t position,
                       std::int32_t frames) const noexcept;
   void ReleaseMemory() noexcept { ReleaseLockedMemory(memory_); }
