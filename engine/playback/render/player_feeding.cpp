@@ -119,7 +119,9 @@ void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64
       }
       if (written < chunk) ring->FillSlots(c, slot + written, nullptr, ring->Format(), chunk - written);
     }
-    if (o + player.fedFrames + chunk < n) lastUnderrunMs_ = MillisecondTime64();
+    // Behind the clock by the time this chunk is in (real time moves on
+    // while the feed reads).
+    if (o + player.fedFrames + chunk < engine_time::MicrosecondsToFrames(Now(), rate)) lastUnderrunMs_ = MillisecondTime64();
     player.fedFrames += chunk;
     ring->StagePositions(player.ringEnd, o + player.fedFrames);
     amount -= chunk;
