@@ -191,8 +191,19 @@ void AudioEngine::ProcessCycle(std::int32_t frames) noexcept {
     const bool branching = pulling && offline_ && !workers_.empty() && PlanBranches(*master, start);
     master->BeginCycle(start);
     if (pulling) {
-      if (branching) RunBatches(branchList_, sideWork_);
+      // The branches fit one batch. The pull mixes each as soon as it is
+      // rendered, in its usual order, while the workers go on with the
+      // others; the engine thread feeds first, then takes branches too.
+      if (branching) {
+        HandOutBatch(branchList_);
+        branchesOut_ = true;
+        if (sideWork_ != nullptr) sideWork_(sideWorkContext_);
+      }
       PullGraph(*master, frames);
+      if (branchesOut_) {
+        branchesOut_ = false;
+        FinishBatch();
+      }
     }
   }
   if (reWire != nullptr) FinishReWireCycle(*reWire, frames);
@@ -270,21 +281,41 @@ bool AudioEngine::PlanBranches(StreamBuffer& master, const CycleStart& start) no
   return branches_.Plan(master, start, &branchTransport_, branchList_) > 0;
 }
 
-void AudioEngine::RunBatches(CycleWorkList& list, SideWork sideWork) noexcept {
+void AudioEngine::RunBatches(CycleWorkList& list) noexcept {
+  if (branchesOut_) {
+    branchesOut_ = false;
+    FinishBatch();
+  }
   while (!list.IsEmpty()) {
-    transport_.outstanding.store(queue_.Fill(list), std::memory_order_release);
-    workEvent_.Set();
-    batches_.fetch_add(1, std::memory_order_acq_rel);
-    if (sideWork != nullptr) {
-      sideWork(sideWorkContext_);
-      sideWork = nullptr;
+    HandOutBatch(list);
+    FinishBatch();
+  }
+}
+
+void AudioEngine::HandOutBatch(CycleWorkList& list) noexcept {
+  transport_.outstanding.store(queue_.Fill(list), std::memory_order_release);
+  workEvent_.Set();
+  batches_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void AudioEngine::FinishBatch() noexcept {
+  RunQueuedWork();
+  // Offline the batch's last nodes end within microseconds of this
+  // thread's: watched for, their end costs no wake-up. The event is taken
+  // all the same, as the last node sets it.
+  if (offline_) LookOut([this] { return transport_.outstanding.load(std::memory_order_acquire) == 0; }, kBatchLookout);
+  cycleDone_.Wait();
+}
+
+void AudioEngine::AwaitSourceRendered(const std::atomic<std::uint8_t>& rendering) noexcept {
+  while (rendering.load(std::memory_order_acquire) != 0) {
+    CycleWork* work = PopWork();
+    if (work == nullptr) {
+      SpinUntilClear(rendering);
+      return;
     }
-    RunQueuedWork();
-    // Offline the batch's last nodes end within microseconds of this
-    // thread's: watched for, their end costs no wake-up. The event is
-    // taken all the same, as the last node sets it.
-    if (offline_) LookOut([this] { return transport_.outstanding.load(std::memory_order_acquire) == 0; }, kBatchLookout);
-    cycleDone_.Wait();
+    work->RunWork();
+    FinishWork();
   }
 }
 

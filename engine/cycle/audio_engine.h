@@ -5,8 +5,8 @@
 // publishes the play position, retires due schedule items, captures and
 // meters the input, pulls the routing graph from the master node (hosted
 // devices processed by the engine's workers when at least two are ready at
-// once; offline the workers first render the graph's independent branches,
-// track chains mostly, side by side), hands the master block to the output
+// once; offline the workers render the graph's independent branches, track
+// chains mostly, side by side while the pull mixes them), hands the master block to the output
 // device and keeps the CPU-load figure and the overload protection.
 //
 // The cycle allocates nothing and never waits for a lock another thread may
@@ -70,8 +70,8 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   // One cycle of `frames` frames (the block size). Device or engine thread.
   void ProcessCycle(std::int32_t frames) noexcept;
   // Offline, engine thread: work of its own that the engine thread does
-  // once a cycle while the workers render the graph's branches, in place
-  // of taking branches itself (null: none).
+  // once a cycle while the workers render the graph's branches, before it
+  // pulls the graph (null: none).
   using SideWork = void (*)(void* context) noexcept;
   void SetOfflineSideWork(SideWork work, void* context) noexcept {
     sideWork_ = work;
@@ -97,6 +97,9 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   // EngineCycleControl.
   std::int32_t OverloadLevel() const noexcept override { return overload_.Level(); }
   void WaitCycleEnd() noexcept override;
+  // Offline, while the workers render the branches: takes branches of the
+  // batch itself until there are none left, then watches for the flag.
+  void AwaitSourceRendered(const std::atomic<std::uint8_t>& rendering) noexcept override;
 
   // HostedEngine.
   std::int32_t SampleRate() const noexcept override { return sampleRate_; }
@@ -145,11 +148,16 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   void CaptureInput(std::int32_t frames) noexcept;
   // Offline with workers, before the graph's BeginCycle: lists the graph's
   // independent branches in the branch list, for the workers to begin and
-  // render before the pull; false when there are none to hand out.
+  // render while the cycle pulls the graph; false when there are none to
+  // hand out.
   bool PlanBranches(StreamBuffer& master, const CycleStart& start) noexcept;
-  // Hands the list out batch by batch and waits for each; the first
-  // batch's time goes to `sideWork` when there is one.
-  void RunBatches(CycleWorkList& list, SideWork sideWork = nullptr) noexcept;
+  // Hands the list out batch by batch and waits for each.
+  void RunBatches(CycleWorkList& list) noexcept;
+  // Hands out the next batch of the list (at most WorkQueue::kCapacity
+  // nodes), the last one having finished.
+  void HandOutBatch(CycleWorkList& list) noexcept;
+  // Helps with the batch handed out, then waits for its last node.
+  void FinishBatch() noexcept;
   void PullGraph(StreamBuffer& master, std::int32_t frames) noexcept;
   void WriteOutput(StreamBuffer* master, std::int32_t frames) noexcept;
   void MeasureLoad(std::int64_t startTicks, std::int32_t frames) noexcept;
@@ -181,6 +189,8 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   CycleTransport branchTransport_;
   GraphBranches branches_;
   CycleWorkList branchList_;
+  // The branches of this cycle are out with the workers.
+  bool branchesOut_ = false;
   std::atomic<std::uint32_t> batches_{0};
   SideWork sideWork_ = nullptr;
   void* sideWorkContext_ = nullptr;

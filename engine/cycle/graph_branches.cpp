@@ -14,6 +14,7 @@ constexpr std::int32_t kDeepestBranch = 64;
 void GraphBranches::Branch::RunWork() noexcept {
   if (beginsHere) node->BeginCycle(start);
   node->Process(request);
+  edge->rendering.store(0, std::memory_order_release);
 }
 
 void GraphBranches::Branch::Renew(const CycleStart& cycle, CycleTransport* transport) noexcept {
@@ -30,6 +31,7 @@ void GraphBranches::Branch::Renew(const CycleStart& cycle, CycleTransport* trans
   start.firstChannel = edge->sourceFirstChannel;
   start.layout = edge->sourceLayout;
   if (beginsHere) edge->deferredCycle = cycle.cycleCounter;
+  edge->rendering.store(1, std::memory_order_relaxed);
 }
 
 void GraphBranches::Reserve(std::int32_t capacity) {

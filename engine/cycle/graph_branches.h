@@ -1,12 +1,14 @@
 #pragma once
 // The branches of the audio graph that the workers can render side by side
-// before the cycle pulls the graph: a branch is a node with a block of its
+// while the cycle pulls the graph: a branch is a node with a block of its
 // own whose whole subtree reaches the rest of the graph through it alone
 // (every node in it has exactly one destination), typically one track's
 // chain. A worker pulls the branch into the branch node's own block
-// without mixing it anywhere; the pull from the master then finds the
-// block ready and mixes it in its usual place and order, so the bytes are
-// the same as those of a pull on one thread.
+// without mixing it anywhere and then clears the rendering flag of the
+// edge from it; the pull from the master, reaching that edge, waits for
+// the flag (taking other branches meanwhile) and mixes the block in its
+// usual place and order, so the bytes are the same as those of a pull on
+// one thread.
 //
 // Branches are chosen as deep as they can be while two or more of them sit
 // under one node: a node whose subtree holds at most one branch becomes

@@ -11,6 +11,9 @@ struct AudioBlock;
 class StreamBuffer;
 class CycleWorkList;
 
+// Spins, pausing between looks, until `flag` reads 0 (acquire).
+void SpinUntilClear(const std::atomic<std::uint8_t>& flag) noexcept;
+
 class EngineCycleControl {
  public:
   virtual ~EngineCycleControl() = default;
@@ -18,6 +21,10 @@ class EngineCycleControl {
   virtual std::int32_t OverloadLevel() const noexcept = 0;
   // Returns once the running cycle (if any) has ended. Engine thread.
   virtual void WaitCycleEnd() noexcept = 0;
+  // Cycle thread: returns once `rendering` (an edge's flag, set while
+  // another thread renders its source) is cleared; an engine with work
+  // queued may do some of it meanwhile.
+  virtual void AwaitSourceRendered(const std::atomic<std::uint8_t>& rendering) noexcept;
 };
 
 // A piece of work a node hands to the engine's workers during a pull (a

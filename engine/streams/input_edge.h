@@ -21,6 +21,9 @@ struct InputEdge {
   // The cycle whose start passes over the source: the thread that renders
   // the source begins it itself (offline branches).
   std::uint32_t deferredCycle = 0;
+  // Set while another thread renders the source in this cycle (offline
+  // branches): the pull mixes the source only once it is cleared.
+  std::atomic<std::uint8_t> rendering{0};
 };
 
 // Engine thread (graph building) only; may allocate.

@@ -131,6 +131,7 @@ bool StreamBuffer::Connect(StreamBuffer* source, std::int32_t destinationFirstCh
   edge->sourceLayout = sourceLayout;
   edge->done = 0;
   edge->deferredCycle = 0;
+  edge->rendering.store(0, std::memory_order_relaxed);
   edge->source.store(source, std::memory_order_relaxed);
   edge->next.store(inputs_.load(std::memory_order_relaxed), std::memory_order_relaxed);
   source->useCount_.fetch_add(1, std::memory_order_acq_rel);
@@ -235,6 +236,13 @@ bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
     if (edge->done) continue;
     StreamBuffer* source = edge->source.load(std::memory_order_acquire);
     if (source == nullptr) continue;
+    if (edge->rendering.load(std::memory_order_acquire) != 0) {
+      if (request.engine != nullptr) {
+        request.engine->AwaitSourceRendered(edge->rendering);
+      } else {
+        SpinUntilClear(edge->rendering);
+      }
+    }
     PullRequest pull = request;
     pull.destinationFirstChannel = edge->destinationFirstChannel + request.destinationFirstChannel;
     pull.destinationLayout = edge->destinationLayout;

@@ -1,10 +1,11 @@
 // The graph's independent branches, which offline cycles render on the
-// workers before the pull: which nodes are chosen, and output identical to
-// a render on the cycle thread alone.
+// workers while the pull mixes them: which nodes are chosen, and output
+// identical to a render on the cycle thread alone.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -31,22 +32,32 @@ class DeviceLeaf : public ConstantSource {
 
 // A device-like source that is a device node; one that may not begin its
 // cycle on any thread counts the starts made off the thread that created it
-// (the cycle thread of an offline rig).
+// (the cycle thread of an offline rig). A slow one takes a while over each
+// pull, so that the cycle reaches its branch while a worker renders it.
 class ActiveDeviceNode : public DeviceLikeNode {
  public:
-  ActiveDeviceNode(std::int32_t seed, std::int32_t frames, bool anyThread)
-      : DeviceLikeNode(seed, frames), anyThread_(anyThread) {}
+  ActiveDeviceNode(std::int32_t seed, std::int32_t frames, bool anyThread, std::chrono::microseconds delay)
+      : DeviceLikeNode(seed, frames), anyThread_(anyThread), delay_(delay) {}
   bool IsActive() const noexcept override { return true; }
   bool BeginsCycleOnAnyThread() const noexcept override { return anyThread_; }
   void BeginCycle(const CycleStart& cycle) noexcept override {
     if (std::this_thread::get_id() != cycleThread_) startsElsewhere.fetch_add(1, std::memory_order_relaxed);
     DeviceLikeNode::BeginCycle(cycle);
   }
+  bool Process(const PullRequest& request) noexcept override {
+    if (std::this_thread::get_id() == cycleThread_) pullsHere.fetch_add(1, std::memory_order_relaxed);
+    const auto until = std::chrono::steady_clock::now() + delay_;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    return DeviceLikeNode::Process(request);
+  }
 
   std::atomic<int> startsElsewhere{0};
+  std::atomic<int> pullsHere{0};
 
  private:
   const bool anyThread_;
+  const std::chrono::microseconds delay_;
   const std::thread::id cycleThread_ = std::this_thread::get_id();
 };
 
@@ -172,10 +183,11 @@ TEST(GraphBranches, TheBranchesFoundAreKeptUntilTheGraphChanges) {
 // own; the master's output of every cycle.
 struct TrackRender {
   std::vector<float> output;
-  std::vector<int> runs, computes, startsElsewhere;
+  std::vector<int> runs, computes, startsElsewhere, pullsHere;
 };
 
-TrackRender RenderTracks(bool offline, std::int32_t workers, std::int32_t cycles) {
+TrackRender RenderTracks(bool offline, std::int32_t workers, std::int32_t cycles,
+                         std::chrono::microseconds delay = std::chrono::microseconds(0)) {
   EngineRig rig(48000, kBranchFrames, !offline);
   rig.engine->StartWorkers(workers);
   auto own = [&]() -> StreamBuffer& {
@@ -187,7 +199,7 @@ TrackRender RenderTracks(bool offline, std::int32_t workers, std::int32_t cycles
   std::vector<ActiveDeviceNode*> devices;
   for (std::int32_t t = 0; t < 9; ++t) {
     // The first track's device begins its cycles on the cycle thread only.
-    auto device = std::make_unique<ActiveDeviceNode>(t, kBranchFrames, t != 0);
+    auto device = std::make_unique<ActiveDeviceNode>(t, kBranchFrames, t != 0, delay);
     StreamBuffer& track = own();
     track.Connect(device.get(), 0, kLayoutStereo, 0, kLayoutStereo);
     (t == 8 ? rig.master : group).Connect(&track, 0, kLayoutStereo, 0, kLayoutStereo);
@@ -205,6 +217,7 @@ TrackRender RenderTracks(bool offline, std::int32_t workers, std::int32_t cycles
     render.runs.push_back(device->runs.load());
     render.computes.push_back(device->computes.load());
     render.startsElsewhere.push_back(device->startsElsewhere.load());
+    render.pullsHere.push_back(device->pullsHere.load());
   }
   rig.master.DisconnectAll(rig.engine.get());
   for (auto& node : rig.sources) node->DisconnectAll(rig.engine.get());
@@ -225,6 +238,20 @@ TEST(GraphBranches, OfflineTheWorkersRenderTheBranchesToTheBytesOfTheCycleThread
   // The branches begin their cycles where they render, except the one whose
   // device may begin only on the cycle thread.
   EXPECT_EQ(shared.startsElsewhere[0], 0);
+}
+
+TEST(GraphBranches, ThePullMixesEachBranchOnceItIsRenderedAndTakesBranchesItselfMeanwhile) {
+  // One worker and slow devices: the pull reaches branches the worker is
+  // still rendering, and renders those nobody has taken yet itself.
+  const auto slow = std::chrono::milliseconds(2);
+  const TrackRender alone = RenderTracks(true, 0, 4);
+  const TrackRender shared = RenderTracks(true, 1, 4, slow);
+  ASSERT_EQ(alone.output.size(), shared.output.size());
+  EXPECT_EQ(std::memcmp(alone.output.data(), shared.output.data(), alone.output.size() * sizeof(float)), 0);
+  EXPECT_EQ(shared.computes, std::vector<int>(9, 4));
+  int onCycleThread = 0;
+  for (int pulls : shared.pullsHere) onCycleThread += pulls;
+  EXPECT_GT(onCycleThread, 0);
 }
 
 TEST(GraphBranches, OnADevicePairTheWorkersStillTakeOnlyDeviceNodes) {
