@@ -209,6 +209,9 @@ TEST_F(EngineCommandsTest, SettingsReopenTheDevicesOnlyForFormatMultiprocessingO
     // Multiprocessing back off keeps the device cycle simple.
     rig.engine.Core().preferences.multiprocessing = false;
   }
+  // The engine closes the output device, which goes before the rig does.
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  rig.engine.Core().Close(hold);
 }
 
 TEST_F(EngineCommandsTest, APlayStartResetsTheUsedMidiChannels) {
