@@ -1,5 +1,6 @@
 #include "engine/kernels/avx2_mix_kernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -46,10 +47,41 @@ TARVIK_AVX2 inline __attribute__((always_inline)) __m256 EightSamples(const Byte
   }
 }
 
+// The running peak of the samples a run writes, as the meter's peak loop
+// takes it: the sample is the first operand of each maximum, so that a NaN
+// leaves the peak as it was.
+TARVIK_AVX2 inline __attribute__((always_inline)) __m256 LargerMagnitudes(__m256 p, __m256 peak) {
+  return _mm256_max_ps(_mm256_and_ps(p, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff))), peak);
+}
+TARVIK_AVX2 inline __attribute__((always_inline)) float LargestLane(__m256 peak, float other) {
+  const __m128 half = _mm_max_ps(_mm256_castps256_ps128(peak), _mm256_extractf128_ps(peak, 1));
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, half);
+  return std::max(std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3])), other);
+}
+
+// d (+)= eight sixteen-bit samples from frame j times `scaled` (the gain
+// times 2^-15); returns the running peak, with the products' magnitudes
+// taken in where `Peak`.
+template <std::int32_t Mode, bool Peak>
+TARVIK_AVX2 inline __attribute__((always_inline)) __m256 ScaledEight(const Bytes* s, Bytes* d, std::int32_t j,
+                                                                    __m256 scaled, __m256 peak) {
+  const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * std::size_t(j)));
+  __m256 p = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(eight)), scaled);
+  float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
+  if constexpr (Mode == kKernelModeAdd) p = _mm256_add_ps(_mm256_loadu_ps(out), p);
+  _mm256_storeu_ps(out, p);
+  if constexpr (Peak) return LargerMagnitudes(p, peak);
+  return peak;
+}
+
 // d (+)= s × g into float samples, the product taken in float as the scalar
-// kernel does; the last frames go through the scalar body.
-template <class S, std::int32_t Mode, class Gain>
-TARVIK_AVX2 void GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const Gain gain) {
+// kernel does; the last frames go through the scalar body. With `Peak`,
+// returns the largest magnitude written.
+template <class S, std::int32_t Mode, class Gain, bool Peak = false>
+TARVIK_AVX2 float GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const Gain gain) {
+  __m256 peak = _mm256_setzero_ps();
+  float tailPeak = 0.0f;
   std::int32_t j = 0;
   if constexpr (S::kFormat == kInt16 && std::is_same_v<Gain, ConstantGain>) {
     // (s × 2^-15) × g and s × (g × 2^-15) round once each to the same
@@ -58,13 +90,15 @@ TARVIK_AVX2 void GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t frame
     const float g = gain.gain;
     if (g == 0.0f || !(std::fabs(g) < 0x1p-100f)) {
       const __m256 scaled = _mm256_set1_ps(g * 0x1p-15f);
-      for (; j + 8 <= frames; j += 8) {
-        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * std::size_t(j)));
-        __m256 p = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(eight)), scaled);
-        float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
-        if constexpr (Mode == kKernelModeAdd) p = _mm256_add_ps(_mm256_loadu_ps(out), p);
-        _mm256_storeu_ps(out, p);
+      // Two running peaks, so that each maximum waits on the one two steps
+      // before it.
+      __m256 other = _mm256_setzero_ps();
+      for (; j + 16 <= frames; j += 16) {
+        peak = ScaledEight<Mode, Peak>(s, d, j, scaled, peak);
+        other = ScaledEight<Mode, Peak>(s, d, j + 8, scaled, other);
       }
+      for (; j + 8 <= frames; j += 8) peak = ScaledEight<Mode, Peak>(s, d, j, scaled, peak);
+      if constexpr (Peak) peak = _mm256_max_ps(other, peak);
     }
   }
   for (; j + 8 <= frames; j += 8) {
@@ -72,12 +106,17 @@ TARVIK_AVX2 void GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t frame
     float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
     if constexpr (Mode == kKernelModeAdd) p = _mm256_add_ps(_mm256_loadu_ps(out), p);
     _mm256_storeu_ps(out, p);
+    if constexpr (Peak) peak = LargerMagnitudes(p, peak);
   }
   for (; j < frames; ++j) {
     Bytes* dp = d + 4 * std::size_t(j);
     const float old = Mode == kKernelModeReplace ? 0.0f : Float32::Load(dp);
-    Float32::Store(dp, GainSample<S, Float32, Mode>(old, S::Load(s + S::kBytes * std::size_t(j)), gain.At(j)));
+    const float p = GainSample<S, Float32, Mode>(old, S::Load(s + S::kBytes * std::size_t(j)), gain.At(j));
+    Float32::Store(dp, p);
+    if constexpr (Peak) tailPeak = std::max(tailPeak, std::fabs(p));
   }
+  if constexpr (Peak) return LargestLane(peak, tailPeak);
+  return 0.0f;
 }
 
 // d += s into float samples.
@@ -96,8 +135,16 @@ void GainKernelOf(const KernelArgs& a) {
   const std::int32_t frames = a.frames;
   if (frames <= 0) return;
   const Gain gain(a);
-  ForEachChannel(a, OneChannel ? 1 : a.channels,
-                 [=](const Bytes* s, Bytes* d) { GainRun<S, Mode>(s, d, frames, gain); });
+  const std::int32_t channels = OneChannel ? 1 : a.channels;
+  if constexpr (Mode == kKernelModeReplace) {
+    if (float* const peaks = a.peaks) {
+      std::int32_t c = 0;
+      ForEachChannel(a, channels,
+                     [&](const Bytes* s, Bytes* d) { peaks[c++] = GainRun<S, Mode, Gain, true>(s, d, frames, gain); });
+      return;
+    }
+  }
+  ForEachChannel(a, channels, [=](const Bytes* s, Bytes* d) { GainRun<S, Mode>(s, d, frames, gain); });
 }
 
 template <class S, std::int32_t Mode>

@@ -28,6 +28,11 @@ struct KernelArgs {
   // for the mono pan-law kernels the destination's pan-law coefficient.
   const float* pans = nullptr;
   float panLaw = 0.0f;
+  // Gain kernels that replace float32 samples, where set: one value per
+  // channel, the largest magnitude of the samples written (NaNs passed
+  // over), as a peak meter would take it. Kernels that do not take peaks
+  // leave it as it was.
+  float* peaks = nullptr;
 };
 
 // Kernels neither fail nor return a result; they never allocate or lock.

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-struct AudioBlock;
+#include "engine/streams/audio_block.h"
 
 constexpr std::int32_t kRmsWindowSlots = 16;
 
@@ -61,6 +61,9 @@ class LevelMeter {
     std::int32_t slot;
     float sum;
   };
+  // Meters one block from each channel's block peak, peakOf(channel).
+  template <class PeakOf>
+  void TakeBlockPeaks(AudioBlock& block, PeakOf&& peakOf) noexcept;
   RmsCursor BeginRms(std::int32_t channel) const noexcept;
   void AddSquare(std::int32_t channel, RmsCursor& cursor, float square) noexcept;
   void EndRms(std::int32_t channel, const RmsCursor& cursor) noexcept;
@@ -82,3 +85,16 @@ class LevelMeter {
   std::int32_t rmsFill_ = 0;
   std::int32_t rmsSlot_ = 0;
 };
+
+template <class PeakOf>
+void LevelMeter::TakeBlockPeaks(AudioBlock& block, PeakOf&& peakOf) noexcept {
+  const std::int32_t channels = channels_ < block.channels ? channels_ : block.channels;
+  bool allZero = true;
+  bool busy = false;
+  for (std::int32_t c = 0; c < channels; ++c) {
+    const float a = peakOf(c);
+    allZero = allZero && a == 0.0f;
+    UpdatePeak(c, a, busy);
+  }
+  FinishBlock(block, channels, allZero, busy);
+}

@@ -99,15 +99,7 @@ using PeakFunction = float (*)(const std::uint8_t*, std::int32_t);
 
 template <PeakFunction Peak>
 void PeakKernel(LevelMeter& meter, AudioBlock& block) {
-  const std::int32_t channels = std::min(meter.ChannelCount(), block.channels);
-  bool allZero = true;
-  bool busy = false;
-  for (std::int32_t c = 0; c < channels; ++c) {
-    const float a = Peak(block.Channel(c), block.frames);
-    allZero = allZero && a == 0.0f;
-    meter.UpdatePeak(c, a, busy);
-  }
-  meter.FinishBlock(block, channels, allZero, busy);
+  meter.TakeBlockPeaks(block, [&](std::int32_t c) { return Peak(block.Channel(c), block.frames); });
 }
 
 template <class T>

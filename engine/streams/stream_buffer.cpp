@@ -49,7 +49,28 @@ bool StreamBuffer::Configure(const StreamBufferSettings& s) {
   panLawA_ = 2.0f - 4.0f * panLawCentre_;
   panLawB_ = 1.0f - panLawA_;
   if (meter_ != nullptr) meter_->Configure(channels_, sampleRate_, blockSize_);
+  ShapeMixPeaks();
   return true;
+}
+
+void StreamBuffer::ShapeMixPeaks() {
+  if (meter_ == nullptr || block_ == nullptr) {
+    mixPeaks_.reset();
+    return;
+  }
+  mixPeaks_ = std::make_unique<float[]>(std::size_t(channels_));
+  std::fill_n(mixPeaks_.get(), channels_, -1.0f);
+}
+
+void StreamBuffer::MeterOwnBlock(AudioBlock& b) noexcept {
+  const float* peaks = blockMixes_ == 1 && !b.silent ? MixPeaksFor(b) : nullptr;
+  for (std::int32_t c = 0; peaks != nullptr && c < channels_; ++c)
+    if (!(peaks[c] >= 0.0f)) peaks = nullptr;
+  if (peaks != nullptr) {
+    meter_->TakeBlockPeaks(b, [peaks](std::int32_t c) { return peaks[c]; });
+  } else {
+    meter_->Measure(b);
+  }
 }
 
 void StreamBuffer::CreateOwnBlock() {
@@ -88,6 +109,7 @@ bool StreamBuffer::SetFormat(std::int32_t format, ChannelLayout layout) {
   layout_ = layout;
   if (block_ != nullptr) ShapeOwnBlock();
   if (meter_ != nullptr) meter_->Configure(channels_, sampleRate_, blockSize_);
+  ShapeMixPeaks();
   return true;
 }
 
@@ -264,6 +286,8 @@ void StreamBuffer::RenderOwnBlock(const PullRequest& request) noexcept {
   needsRender_ = 0;
   b.position = request.destination != nullptr ? request.destination->position : b.position;
   b.silent = 1;
+  blockMixes_ = 0;
+  if (mixPeaks_ != nullptr) std::fill_n(mixPeaks_.get(), channels_, -1.0f);
   const bool noInputs = inputs_.load(std::memory_order_acquire) == nullptr;
   if (delay_ != 0) {
     writeIndex_ += static_cast<std::uint32_t>(b.frames);
@@ -322,7 +346,7 @@ bool StreamBuffer::GatherOwnBlock(const PullRequest& request) noexcept {
   if (inputsPending_) {
     if (!PullInputs(request)) return false;
     inputsPending_ = 0;
-    if (meter_ != nullptr) meter_->Measure(b);
+    if (meter_ != nullptr) MeterOwnBlock(b);
     if (delay_ != 0 && b.silent) {
       ZeroAudioBlock(b, 0, b.frames);
       b.silent = 0;

@@ -147,6 +147,15 @@ class StreamBuffer {
     return &d == block_.get() && delay_ == 0 && !IsActive();
   }
   void ResetForFirstUse() noexcept;
+  // Where the mix into the own block may leave each channel's peak for the
+  // meter: a meter of peaks over float32 samples.
+  float* MixPeaksFor(const AudioBlock& d) noexcept {
+    return mixPeaks_ != nullptr && meter_->Mode() == kMeterPeak && d.format == kFloat32 ? mixPeaks_.get() : nullptr;
+  }
+  // Meters the own block, from the peaks its one mix of this cycle left
+  // where it left them for every channel.
+  void MeterOwnBlock(AudioBlock& b) noexcept;
+  void ShapeMixPeaks();
   void CreateOwnBlock();
   // Sets the own block's channels, format and stride and gives it fresh
   // zeroed memory, marked silent.
@@ -193,6 +202,11 @@ class StreamBuffer {
   std::int32_t writtenFirst_ = 0;
   std::int32_t writtenEnd_ = 0;
   std::unique_ptr<LevelMeter> meter_;
+  // The peaks a single mix that replaced the whole own block measured as
+  // it wrote (negative where none was taken), and the mixes into the own
+  // block this cycle (counted up to 2).
+  std::unique_ptr<float[]> mixPeaks_;
+  std::uint8_t blockMixes_ = 0;
   std::atomic<float> baseVolume_{1.0f};
   std::atomic<float> basePan_{0.5f};
   RampBuffer volumeRamp_{1.0f};

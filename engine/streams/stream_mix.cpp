@@ -25,8 +25,10 @@ struct MixContext {
 
   // Runs a table's kernel for the format pair. A pair the table has no
   // kernel for mixes nothing; a destination it would replace gets zeros.
+  // Peaks taken before an addition into the same samples no longer hold.
   static void Run(const SampleKernel* kernels, std::int32_t index, std::int32_t kernelMode,
                   const KernelArgs& k) noexcept {
+    if (k.peaks != nullptr && kernelMode == kKernelModeAdd) std::fill_n(k.peaks, k.channels, -1.0f);
     if (const SampleKernel kernel = kernels[index]) {
       kernel(k);
     } else if (kernelMode == kKernelModeReplace) {
@@ -45,6 +47,7 @@ struct MixContext {
     k.source = static_cast<const std::uint8_t*>(args.source) + std::size_t(sourceChannel) * args.sourceStride;
     k.destination = static_cast<std::uint8_t*>(args.destination) + std::size_t(destinationChannel) * args.destinationStride;
     k.channels = channels;
+    if (args.peaks != nullptr) k.peaks = args.peaks + destinationChannel;
     return k;
   }
 
@@ -189,9 +192,10 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
   // Whether d is the node's own block, whose written channels it tracks.
   const bool tracked = node != nullptr && node->TracksWrittenChannels(d);
   std::int32_t mode = kKernelModeAdd;
+  bool coversAll = false;
   if (d.silent) {
-    const bool coversAll = args.frames == d.frames && LayoutChannels(request.destinationLayout) == d.channels &&
-                           request.destinationLayout == request.sourceLayout;
+    coversAll = args.frames == d.frames && LayoutChannels(request.destinationLayout) == d.channels &&
+                request.destinationLayout == request.sourceLayout;
     if (!coversAll) {
       if (tracked) {
         ZeroAudioChannels(d, node->writtenFirst_, node->writtenEnd_);
@@ -204,6 +208,7 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
     mode = kKernelModeReplace;
   }
   if (tracked) {
+    if (node->blockMixes_ < 2) ++node->blockMixes_;
     const std::int32_t first = request.destinationFirstChannel;
     const std::int32_t end = std::min(d.channels, first + LayoutChannels(request.destinationLayout));
     if (node->writtenFirst_ >= node->writtenEnd_) {
@@ -222,6 +227,9 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
   m.args.destination = d.Channel(request.destinationFirstChannel) + std::size_t(skip) * d.bytesPerSample;
   m.args.destinationFormat = d.format;
   m.args.destinationStride = d.channelStride;
+  // A mix that replaces the whole own block of a metered node takes the
+  // meter's peaks as it writes, where its kernels can.
+  m.args.peaks = tracked && coversAll ? node->MixPeaksFor(d) : nullptr;
   const ChannelLayout source = request.sourceLayout;
   const ChannelLayout destination = request.destinationLayout;
   if (node == nullptr) {

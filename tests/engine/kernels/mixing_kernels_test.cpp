@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "engine/kernels/avx2_kernels.h"
 #include "engine/kernels/kernel_tables.h"
 #include "engine/kernels/sample_format.h"
 
@@ -201,6 +205,58 @@ TEST(MixingKernels, NarrowIntegerSourcesMixLikeTheirInt32Form) {
           ASSERT_TRUE(fromNarrow == fromWide) << table.name << "[" << index << "]";
         }
       }
+    }
+  }
+}
+
+TEST(MixingKernels, GainKernelsThatReplaceFloatSamplesTakeTheMetersPeakOfWhatTheyWrite) {
+  if (!ProcessorHasAvx2Kernels()) GTEST_SKIP() << "the AVX2 kernels take the peaks";
+  // The meter's peak: the largest magnitude, NaNs passed over.
+  const auto peakOf = [](const float* x, std::int32_t n) {
+    float peak = 0.0f;
+    for (std::int32_t j = 0; j < n; ++j) peak = std::max(peak, std::fabs(x[j]));
+    return peak;
+  };
+  constexpr std::int32_t kFrames = 45;  // a tail behind the steps of sixteen and eight
+  std::vector<float> floats(2 * kFrames);
+  std::vector<std::int16_t> shorts(2 * kFrames);
+  std::vector<float> ramp(kFrames);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> value(-1.5f, 1.5f);
+  for (std::size_t i = 0; i < floats.size(); ++i) {
+    floats[i] = value(random);
+    shorts[i] = static_cast<std::int16_t>(value(random) * 20000.0f);
+  }
+  for (float& g : ramp) g = value(random);
+  floats[3] = std::nanf("");
+  floats[kFrames + 40] = -2.75f;  // the largest, in the second channel's tail
+  shorts[12] = -32768;
+  struct Case {
+    const char* what;
+    const SampleKernel* table;
+    std::int32_t format;
+    std::int32_t channels;
+  };
+  const SampleConverterTable& t = Avx2SampleKernels();
+  for (const Case& c : {Case{"constant gain, float", t.GainKernels, kFloat32, 2},
+                        Case{"constant gain, int16", t.GainKernels, kInt16, 2},
+                        Case{"gain ramp, float", t.GainRampKernels, kFloat32, 2},
+                        Case{"scaled ramp, int16", t.ScaledGainRampKernels, kInt16, 1}}) {
+    for (std::int32_t frames : {1, 8, 16, 24, kFrames}) {
+      SCOPED_TRACE(std::string(c.what) + ", frames " + std::to_string(frames));
+      std::vector<float> d(2 * kFrames, 9.0f);
+      KernelArgs a = Args(c.format == kInt16 ? static_cast<const void*>(shorts.data()) : floats.data(), d.data(),
+                          frames, c.format, kFloat32);
+      a.channels = c.channels;
+      a.sourceStride = kFrames * (c.format == kInt16 ? 2 : 4);
+      a.destinationStride = kFrames * 4;
+      a.gain = -0.75f;
+      a.gains = ramp.data();
+      float peaks[2] = {-1.0f, -1.0f};
+      a.peaks = peaks;
+      c.table[KernelIndex(kKernelModeReplace, c.format, kFloat32)](a);
+      for (std::int32_t ch = 0; ch < c.channels; ++ch) EXPECT_EQ(peaks[ch], peakOf(d.data() + ch * kFrames, frames));
+      if (c.channels == 1) EXPECT_EQ(peaks[1], -1.0f);
     }
   }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "tests/engine/streams/stream_test_nodes.h"
 
@@ -157,3 +159,83 @@ TEST(StreamGraph, StagedEndStopsMixingAndStartSkipsFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stereo source of a wavy signal at a scale the test sets per cycle,
+// with a NaN at one frame where asked.
+class WavySource : public StreamBuffer {
+ public:
+  WavySource() : StreamBuffer(kFloat32, kLayoutStereo) {}
+  bool Process(const PullRequest& request) noexcept override {
+    const AudioBlock& d = *request.destination;
+    values.resize(std::size_t(2 * d.frames));
+    for (std::int32_t c = 0; c < 2; ++c)
+      for (std::int32_t j = 0; j < d.frames; ++j)
+        values[std::size_t(c * d.frames + j)] =
+            j == nanAt ? std::nanf("") : scale * float(c + 1) * std::sin(0.37f * float(d.position + j) + float(c));
+    KernelArgs args;
+    args.frames = d.frames;
+    args.source = values.data();
+    args.sourceFormat = kFloat32;
+    args.sourceStride = static_cast<std::uint32_t>(4 * d.frames);
+    Mix(args, 0, request, nullptr, nullptr);
+    return true;
+  }
+  float scale = 1.0f;
+  std::int32_t nanAt = -1;
+  std::vector<float> values;
+};
+
+}  // namespace
+
+TEST(StreamGraph, AMeteredNodeReadsWhatItsMeterWouldMeasureOfItsBlock) {
+  // The block's mixes may take the meter's peaks as they write; the meter
+  // must read the same as one that measures the finished block.
+  constexpr std::int32_t kFrames = 40;
+  struct Case {
+    const char* what;
+    float pan;
+    int inputs;
+    float scale;  // of the first cycle; later cycles are quieter
+    std::int32_t nanAt;
+  };
+  for (const Case& c : {Case{"one input at the centre", 0.5f, 1, 1.3f, -1}, Case{"one input panned", 0.3f, 1, 0.9f, -1},
+                        Case{"two inputs", 0.5f, 2, 0.6f, -1}, Case{"silence", 0.7f, 1, 0.0f, -1},
+                        Case{"a NaN sample", 0.5f, 1, 0.8f, 37}}) {
+    SCOPED_TRACE(c.what);
+    StreamBuffer node(kFloat32, kLayoutStereo);
+    StreamBufferSettings metered = BlockSettings(kFrames);
+    metered.hasMeter = true;
+    ASSERT_TRUE(node.Configure(metered));
+    node.SetBaseVolume(0.6f);
+    node.SetBasePan(c.pan);
+    WavySource sources[2];
+    for (int i = 0; i < c.inputs; ++i) ASSERT_TRUE(node.Connect(&sources[i], 0, kLayoutStereo, 0, kLayoutStereo));
+    LevelMeter reference;
+    reference.Configure(2, metered.sampleRate, kFrames);
+    for (std::uint32_t cycle = 1; cycle <= 6; ++cycle) {
+      for (WavySource& source : sources) {
+        source.scale = c.scale / float(cycle);
+        source.nanAt = c.nanAt;
+      }
+      FloatBlock out(2, kFrames, kFrames * std::int64_t(cycle));
+      ASSERT_TRUE(RunCycle(node, out, cycle, kLayoutStereo));
+      FloatBlock measured(2, kFrames);
+      std::memcpy(measured.samples.data(), node.OwnBlock()->data, measured.samples.size() * sizeof(float));
+      measured.block.silent = 0;
+      reference.Measure(measured.block);
+      EXPECT_EQ(node.OwnBlock()->silent, measured.block.silent) << cycle;
+      EXPECT_EQ(node.Meter()->IsIdle(), reference.IsIdle()) << cycle;
+      for (std::int32_t ch = 0; ch < 2; ++ch) {
+        const LevelMeterChannel& got = node.Meter()->Channel(ch);
+        const LevelMeterChannel& want = reference.Channel(ch);
+        EXPECT_EQ(got.peak, want.peak) << cycle << " " << ch;
+        EXPECT_EQ(got.maximum, want.maximum) << cycle << " " << ch;
+        EXPECT_EQ(got.holdCountdown, want.holdCountdown) << cycle << " " << ch;
+        EXPECT_EQ(got.clipCountdown, want.clipCountdown) << cycle << " " << ch;
+      }
+    }
+    node.DisconnectAll(nullptr);
+  }
+}
