@@ -147,13 +147,15 @@ class StreamBuffer {
     return &d == block_.get() && delay_ == 0 && !IsActive();
   }
   void ResetForFirstUse() noexcept;
-  // Where the mix into the own block may leave each channel's peak for the
-  // meter: a meter of peaks over float32 samples.
+  // Where a mix that replaces the whole own block leaves each channel's
+  // peak for the meter; null unless the meter takes only peaks, of float32
+  // samples.
   float* MixPeaksFor(const AudioBlock& d) noexcept {
     return mixPeaks_ != nullptr && meter_->Mode() == kMeterPeak && d.format == kFloat32 ? mixPeaks_.get() : nullptr;
   }
-  // Meters the own block, from the peaks its one mix of this cycle left
-  // where it left them for every channel.
+  // Meters the own block: from the peaks its mix took, when a single mix
+  // wrote it this cycle and took them for every channel, else by reading
+  // the block.
   void MeterOwnBlock(AudioBlock& b) noexcept;
   void ShapeMixPeaks();
   void CreateOwnBlock();

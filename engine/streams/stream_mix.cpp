@@ -229,7 +229,8 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
   m.args.destinationStride = d.channelStride;
   // A mix that replaces the whole own block of a metered node takes the
   // meter's peaks as it writes, where its kernels can.
-  m.args.peaks = tracked && coversAll ? node->MixPeaksFor(d) : nullptr;
+  float* peaks = tracked && coversAll ? node->MixPeaksFor(d) : nullptr;
+  m.args.peaks = peaks != nullptr ? peaks + request.destinationFirstChannel : nullptr;
   const ChannelLayout source = request.sourceLayout;
   const ChannelLayout destination = request.destinationLayout;
   if (node == nullptr) {
