@@ -54,7 +54,7 @@ def sox_f64(path):
 
 def probe_f64(path):
     result = probe("dump", path)
-    assert result.returncode == 0, result.stdout + result.stderr
+    assert result.returncode == 0, (result.returncode, result.stdout + result.stderr)
     return result.stdout
 
 
