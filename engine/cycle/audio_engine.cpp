@@ -200,10 +200,7 @@ void AudioEngine::ProcessCycle(std::int32_t frames) noexcept {
         if (sideWork_ != nullptr) sideWork_(sideWorkContext_);
       }
       PullGraph(*master, frames);
-      if (branchesOut_) {
-        branchesOut_ = false;
-        FinishBatch();
-      }
+      FinishBranchBatch();
     }
   }
   if (reWire != nullptr) FinishReWireCycle(*reWire, frames);
@@ -282,10 +279,7 @@ bool AudioEngine::PlanBranches(StreamBuffer& master, const CycleStart& start) no
 }
 
 void AudioEngine::RunBatches(CycleWorkList& list) noexcept {
-  if (branchesOut_) {
-    branchesOut_ = false;
-    FinishBatch();
-  }
+  FinishBranchBatch();
   while (!list.IsEmpty()) {
     HandOutBatch(list);
     FinishBatch();
@@ -305,6 +299,12 @@ void AudioEngine::FinishBatch() noexcept {
   // all the same, as the last node sets it.
   if (offline_) LookOut([this] { return transport_.outstanding.load(std::memory_order_acquire) == 0; }, kBatchLookout);
   cycleDone_.Wait();
+}
+
+void AudioEngine::FinishBranchBatch() noexcept {
+  if (!branchesOut_) return;
+  branchesOut_ = false;
+  FinishBatch();
 }
 
 void AudioEngine::AwaitSourceRendered(const std::atomic<std::uint8_t>& rendering) noexcept {

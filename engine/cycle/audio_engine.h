@@ -158,6 +158,8 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   void HandOutBatch(CycleWorkList& list) noexcept;
   // Helps with the batch handed out, then waits for its last node.
   void FinishBatch() noexcept;
+  // The same for the cycle's branches, when they are out.
+  void FinishBranchBatch() noexcept;
   void PullGraph(StreamBuffer& master, std::int32_t frames) noexcept;
   void WriteOutput(StreamBuffer* master, std::int32_t frames) noexcept;
   void MeasureLoad(std::int64_t startTicks, std::int32_t frames) noexcept;
