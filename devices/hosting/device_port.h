@@ -41,6 +41,8 @@ class DevicePort : public StreamBuffer, public CycleWork {
   // Renders the port into the request's destination: false while a source
   // or the device's processing is not done yet.
   bool Process(const PullRequest& request) noexcept override;
+  // The device's outputs are mixed on as the own block.
+  bool MixesEachFrameOnce() const noexcept override { return OwnBlock() != nullptr; }
   // An engine worker processes the device with the port's block.
   void RunWork() noexcept override;
 

@@ -60,24 +60,30 @@ TARVIK_AVX2 inline __attribute__((always_inline)) float LargestLane(__m256 peak,
   return std::max(std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3])), other);
 }
 
+// Stores eight products at out, or adds them there; returns the running
+// peak, with the products' magnitudes taken in where `Peak`.
+template <std::int32_t Mode, bool Peak>
+TARVIK_AVX2 inline __attribute__((always_inline)) __m256 PutEight(float* out, __m256 p, __m256 peak) {
+  if constexpr (Peak) peak = LargerMagnitudes(p, peak);
+  if constexpr (Mode == kKernelModeAdd) p = _mm256_add_ps(_mm256_loadu_ps(out), p);
+  _mm256_storeu_ps(out, p);
+  return peak;
+}
+
 // d (+)= eight sixteen-bit samples from frame j times `scaled` (the gain
-// times 2^-15); returns the running peak, with the products' magnitudes
-// taken in where `Peak`.
+// times 2^-15), as PutEight.
 template <std::int32_t Mode, bool Peak>
 TARVIK_AVX2 inline __attribute__((always_inline)) __m256 ScaledEight(const Bytes* s, Bytes* d, std::int32_t j,
                                                                     __m256 scaled, __m256 peak) {
   const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * std::size_t(j)));
-  __m256 p = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(eight)), scaled);
-  float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
-  if constexpr (Mode == kKernelModeAdd) p = _mm256_add_ps(_mm256_loadu_ps(out), p);
-  _mm256_storeu_ps(out, p);
-  if constexpr (Peak) return LargerMagnitudes(p, peak);
-  return peak;
+  const __m256 p = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(eight)), scaled);
+  return PutEight<Mode, Peak>(reinterpret_cast<float*>(d + 4 * std::size_t(j)), p, peak);
 }
 
 // d (+)= s × g into float samples, the product taken in float as the scalar
 // kernel does; the last frames go through the scalar body. With `Peak`,
-// returns the largest magnitude written.
+// returns the largest magnitude of the products (what a replacing run
+// writes).
 template <class S, std::int32_t Mode, class Gain, bool Peak = false>
 TARVIK_AVX2 float GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const Gain gain) {
   __m256 peak = _mm256_setzero_ps();
@@ -102,17 +108,13 @@ TARVIK_AVX2 float GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t fram
     }
   }
   for (; j + 8 <= frames; j += 8) {
-    __m256 p = _mm256_mul_ps(EightSamples<S>(s, j), EightGains(gain, j));
-    float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
-    if constexpr (Mode == kKernelModeAdd) p = _mm256_add_ps(_mm256_loadu_ps(out), p);
-    _mm256_storeu_ps(out, p);
-    if constexpr (Peak) peak = LargerMagnitudes(p, peak);
+    const __m256 p = _mm256_mul_ps(EightSamples<S>(s, j), EightGains(gain, j));
+    peak = PutEight<Mode, Peak>(reinterpret_cast<float*>(d + 4 * std::size_t(j)), p, peak);
   }
   for (; j < frames; ++j) {
     Bytes* dp = d + 4 * std::size_t(j);
-    const float old = Mode == kKernelModeReplace ? 0.0f : Float32::Load(dp);
-    const float p = GainSample<S, Float32, Mode>(old, S::Load(s + S::kBytes * std::size_t(j)), gain.At(j));
-    Float32::Store(dp, p);
+    const float p = GainProduct<S, Float32>(S::Load(s + S::kBytes * std::size_t(j)), gain.At(j));
+    Float32::Store(dp, Mode == kKernelModeReplace ? p : Float32::Load(dp) + p);
     if constexpr (Peak) tailPeak = std::max(tailPeak, std::fabs(p));
   }
   if constexpr (Peak) return LargestLane(peak, tailPeak);
@@ -136,13 +138,13 @@ void GainKernelOf(const KernelArgs& a) {
   if (frames <= 0) return;
   const Gain gain(a);
   const std::int32_t channels = OneChannel ? 1 : a.channels;
-  if constexpr (Mode == kKernelModeReplace) {
-    if (float* const peaks = a.peaks) {
-      std::int32_t c = 0;
-      ForEachChannel(a, channels,
-                     [&](const Bytes* s, Bytes* d) { peaks[c++] = GainRun<S, Mode, Gain, true>(s, d, frames, gain); });
-      return;
-    }
+  if (float* const peaks = a.peaks) {
+    std::int32_t c = 0;
+    ForEachChannel(a, channels, [&](const Bytes* s, Bytes* d) {
+      peaks[c] = std::max(peaks[c], GainRun<S, Mode, Gain, true>(s, d, frames, gain));
+      ++c;
+    });
+    return;
   }
   ForEachChannel(a, channels, [=](const Bytes* s, Bytes* d) { GainRun<S, Mode>(s, d, frames, gain); });
 }
@@ -153,6 +155,7 @@ void InstallGainKernels(SampleConverterTable& t) {
   t.GainKernels[index] = &GainKernelOf<S, Mode, ConstantGain>;
   t.GainRampKernels[index] = &GainKernelOf<S, Mode, FrameGain>;
   t.ScaledGainRampKernels[index] = &GainKernelOf<S, Mode, ScaledFrameGain, true>;
+  t.GainKernelsTakePeaks[index] = 1;
 }
 
 template <class S>

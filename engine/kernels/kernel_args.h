@@ -28,10 +28,11 @@ struct KernelArgs {
   // for the mono pan-law kernels the destination's pan-law coefficient.
   const float* pans = nullptr;
   float panLaw = 0.0f;
-  // Gain kernels that replace float32 samples, where set: one value per
-  // channel, the largest magnitude of the samples written (NaNs passed
-  // over), as a peak meter would take it. Kernels that do not take peaks
-  // leave it as it was.
+  // Gain kernels into float32 samples that take peaks (the table says
+  // which), where set: one value per channel, raised to the largest
+  // magnitude of the products source × gain (NaNs passed over), as a peak
+  // meter would take it of the samples a replacing kernel writes. Kernels
+  // that do not take peaks leave it as it was.
   float* peaks = nullptr;
 };
 

@@ -38,6 +38,9 @@ struct SampleConverterTable {
   SampleKernel MonoPanLawLeftConstKernels[36] = {};
   SampleKernel MonoPanLawRightConstKernels[36] = {};
   SampleKernel FileConvertKernels[72] = {};
+  // Non-zero where the three gain tables' kernels take peaks
+  // (KernelArgs::peaks).
+  std::uint8_t GainKernelsTakePeaks[72] = {};
   // Minimum and maximum overview values of a run of samples, by format.
   OverviewScan OverviewScanKernels[6] = {};
 };

@@ -123,4 +123,12 @@ struct PullRequest {
   ChannelLayout sourceLayout = 0;
   AudioBlock* destination = nullptr;
   CycleTransport* transport = nullptr;  // null: no transport (a plain pull)
+  // Set where the source's mix passes through a node on its way to the
+  // destination's block: the mix takes that node's volume and pan (and
+  // its meter the peaks) as if it wrote the node's own block, which the
+  // node would then copy or add whole into the destination's.
+  StreamBuffer* via = nullptr;
+
+  // The node whose volume and pan the source's mix takes.
+  StreamBuffer* RampNode() const noexcept { return via != nullptr ? via : destinationNode; }
 };

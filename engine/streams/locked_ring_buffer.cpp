@@ -111,7 +111,7 @@ bool LockedRingBuffer::Process(const PullRequest& request) noexcept {
   BuildRamps(d, n);
   const RampBuffer* volume = nullptr;
   const RampBuffer* pan = nullptr;
-  if (StreamBuffer* node = request.destinationNode) {
+  if (StreamBuffer* node = request.RampNode()) {
     if (VolumeRamp().value != 1.0f || VolumeRamp().active) {
       CombineVolume(MutableVolumeRamp(), node->VolumeRamp(), n);
       volume = &VolumeRamp();

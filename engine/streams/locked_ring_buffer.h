@@ -17,6 +17,7 @@ class LockedRingBuffer : public StreamBuffer {
   ~LockedRingBuffer() override;
 
   bool IsRing() const noexcept override { return true; }
+  bool MixesEachFrameOnce() const noexcept override { return true; }
   void Write(const AudioBlock& block, std::int32_t firstChannel, std::int32_t channels) noexcept override;
   void BeginCycle(const CycleStart& cycle) noexcept override;
   bool Process(const PullRequest& request) noexcept override;

@@ -1,6 +1,7 @@
 #include "engine/streams/stream_buffer.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/messages/engine_message.h"
 
@@ -274,6 +275,7 @@ bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
       pull.destinationNode = this;
       pull.destinationFirstChannel = edge->destinationFirstChannel;
       pull.destination = block_.get();
+      pull.via = nullptr;
     }
     edge->done = source->Process(pull) ? 1 : 0;
     allDone = allDone && edge->done;
@@ -287,6 +289,7 @@ void StreamBuffer::RenderOwnBlock(const PullRequest& request) noexcept {
   b.position = request.destination != nullptr ? request.destination->position : b.position;
   b.silent = 1;
   blockMixes_ = 0;
+  passedThrough_ = 0;
   if (mixPeaks_ != nullptr) std::fill_n(mixPeaks_.get(), channels_, -1.0f);
   const bool noInputs = inputs_.load(std::memory_order_acquire) == nullptr;
   if (delay_ != 0) {
@@ -366,8 +369,63 @@ bool StreamBuffer::GatherOwnBlock(const PullRequest& request) noexcept {
   return true;
 }
 
+bool StreamBuffer::MixesEachFrameOnce() const noexcept {
+  return block_ != nullptr && typeid(*this) == typeid(StreamBuffer);
+}
+
+InputEdge* StreamBuffer::PassableInput(const PullRequest& request) const noexcept {
+  const AudioBlock* d = request.destination;
+  const StreamBuffer* to = request.destinationNode;
+  if (!needsRender_ || !inputsPending_ || d == nullptr || d->data == nullptr || to == nullptr || request.via != nullptr)
+    return nullptr;
+  if (delay_ != 0 || IsActive() || tap_.load(std::memory_order_acquire) != nullptr ||
+      useCount_.load(std::memory_order_acquire) != 1)
+    return nullptr;
+  if (format_ != kFloat32 || d->format != kFloat32 || d->frames != block_->frames) return nullptr;
+  if (meter_ != nullptr && meter_->Mode() != kMeterPeak) return nullptr;
+  // The whole block, channel for channel, at the destination's unity volume
+  // and centred pan: a plain copy or addition, which the source's mix can
+  // make itself.
+  if (request.sourceFirstChannel != 0 || request.sourceLayout != layout_ || request.destinationLayout != layout_)
+    return nullptr;
+  if (to->volumeRamp_.active || to->volumeRamp_.value != 1.0f || to->panRamp_.active || to->panRamp_.value != 0.5f)
+    return nullptr;
+  if (startPosition_ > d->position || endPosition_ < d->position + d->frames) return nullptr;
+  InputEdge* edge = inputs_.load(std::memory_order_acquire);
+  if (edge == nullptr || edge->next.load(std::memory_order_acquire) != nullptr || edge->done) return nullptr;
+  const StreamBuffer* source = edge->source.load(std::memory_order_acquire);
+  if (source == nullptr || !source->MixesEachFrameOnce() || edge->rendering.load(std::memory_order_acquire) != 0)
+    return nullptr;
+  if (edge->destinationFirstChannel != 0 || edge->destinationLayout != layout_ || edge->sourceFirstChannel != 0 ||
+      edge->sourceLayout != layout_)
+    return nullptr;
+  return edge;
+}
+
+bool StreamBuffer::PassInputThrough(const PullRequest& request, InputEdge& edge) noexcept {
+  RenderOwnBlock(request);
+  PullRequest pull = request;
+  pull.via = this;
+  edge.done = edge.source.load(std::memory_order_acquire)->Process(pull) ? 1 : 0;
+  if (!edge.done) return false;
+  inputsPending_ = 0;
+  AudioBlock& b = *block_;
+  if (passedThrough_ && blockMixes_ == 0) {
+    if (meter_ != nullptr) {
+      const float* peaks = mixPeaks_.get();
+      meter_->TakeBlockPeaks(b, [peaks](std::int32_t c) { return std::max(peaks[c], 0.0f); });
+    }
+    return true;
+  }
+  // Nothing came, or the mix went into the own block after all.
+  if (meter_ != nullptr) MeterOwnBlock(b);
+  if (!b.silent) MixBlock(request);
+  return true;
+}
+
 bool StreamBuffer::Process(const PullRequest& request) noexcept {
   if (block_ == nullptr) return PullInputs(request);
+  if (InputEdge* edge = PassableInput(request)) return PassInputThrough(request, *edge);
   if (!GatherOwnBlock(request)) return false;
   if ((block_->silent && delay_ == 0) || request.destination == nullptr || request.destination->data == nullptr) {
     return true;

@@ -46,6 +46,10 @@ class StreamBuffer {
   StreamBuffer& operator=(const StreamBuffer&) = delete;
 
   virtual bool IsRing() const noexcept { return false; }
+  // Whether Process mixes each frame of the request's block at most once,
+  // and through Mix: a plain node's own block, or a ring's frames. Kinds of
+  // node that process otherwise say so themselves.
+  virtual bool MixesEachFrameOnce() const noexcept;
   // True for device ports, whose hosted device runs while connected.
   virtual bool IsActive() const noexcept { return false; }
   // Capture taps (rings) only.
@@ -150,7 +154,7 @@ class StreamBuffer {
   // Where a mix that replaces the whole own block leaves each channel's
   // peak for the meter; null unless the meter takes only peaks, of float32
   // samples.
-  float* MixPeaksFor(const AudioBlock& d) noexcept {
+  float* MixPeaksFor(const AudioBlock& d) const noexcept {
     return mixPeaks_ != nullptr && meter_->Mode() == kMeterPeak && d.format == kFloat32 ? mixPeaks_.get() : nullptr;
   }
   // Meters the own block: from the peaks its mix took, when a single mix
@@ -164,6 +168,16 @@ class StreamBuffer {
   void ShapeOwnBlock();
   void DropOwnBlock() noexcept;
   bool PullInputs(const PullRequest& request) noexcept;
+  // The one input whose mix this node can pass straight on into the
+  // request's block, as the copy or addition of its own block would have
+  // it, or null: the node's own block is then not written this cycle, so
+  // nothing else may read it (no second consumer, capture tap, delay line
+  // or hosted device), and its single source must mix each frame once.
+  InputEdge* PassableInput(const PullRequest& request) const noexcept;
+  bool PassInputThrough(const PullRequest& request, InputEdge& edge) noexcept;
+  // Whether a mix of a source in this format with this pan, passing
+  // through this node, gives its meter what it needs.
+  bool MixPassesThrough(std::int32_t sourceFormat, const RampBuffer& pan) const noexcept;
   void RenderOwnBlock(const PullRequest& request) noexcept;
   void BuildVolumeRamp(std::int64_t t0, std::int32_t frames) noexcept;
   void BuildPanRamp(std::int64_t t0, std::int32_t frames) noexcept;
@@ -205,10 +219,13 @@ class StreamBuffer {
   std::int32_t writtenEnd_ = 0;
   std::unique_ptr<LevelMeter> meter_;
   // The peaks a single mix that replaced the whole own block measured as
-  // it wrote (negative where none was taken), and the mixes into the own
-  // block this cycle (counted up to 2).
+  // it wrote, or the mixes passing through took (negative where none was
+  // taken), and the mixes into the own block this cycle (counted up to 2).
   std::unique_ptr<float[]> mixPeaks_;
   std::uint8_t blockMixes_ = 0;
+  // Set when a mix passed through this node this cycle: mixPeaks_ then
+  // holds the peaks of what its own block would have held.
+  std::uint8_t passedThrough_ = 0;
   std::atomic<float> baseVolume_{1.0f};
   std::atomic<float> basePan_{0.5f};
   RampBuffer volumeRamp_{1.0f};

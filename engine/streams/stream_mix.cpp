@@ -16,6 +16,9 @@ struct MixContext {
   const RampBuffer& volume;
   const RampBuffer& pan;
   std::int32_t skip;
+  // Whether args.peaks are those of the products, for a node the mix passes
+  // through, rather than those of the destination's samples.
+  bool productPeaks = false;
 
   std::int32_t Index(std::int32_t mode) const noexcept {
     return KernelIndex(mode, args.sourceFormat, args.destinationFormat);
@@ -25,16 +28,28 @@ struct MixContext {
 
   // Runs a table's kernel for the format pair. A pair the table has no
   // kernel for mixes nothing; a destination it would replace gets zeros.
-  // Peaks taken before an addition into the same samples no longer hold.
-  static void Run(const SampleKernel* kernels, std::int32_t index, std::int32_t kernelMode,
-                  const KernelArgs& k) noexcept {
-    if (k.peaks != nullptr && kernelMode == kKernelModeAdd) std::fill_n(k.peaks, k.channels, -1.0f);
-    if (const SampleKernel kernel = kernels[index]) {
+  // The destination's peaks taken before an addition into the same samples
+  // no longer hold.
+  void Run(const SampleKernel* kernels, std::int32_t index, std::int32_t kernelMode, const KernelArgs& k) const noexcept {
+    if (k.peaks != nullptr && kernelMode == kKernelModeAdd && !productPeaks) {
+      std::fill_n(k.peaks, k.channels, -1.0f);
+      KernelArgs withoutPeaks = k;
+      withoutPeaks.peaks = nullptr;
+      Launch(kernels[index], kernelMode, withoutPeaks);
+      return;
+    }
+    Launch(kernels[index], kernelMode, k);
+  }
+  static void Launch(SampleKernel kernel, std::int32_t kernelMode, const KernelArgs& k) noexcept {
+    if (kernel != nullptr) {
       kernel(k);
     } else if (kernelMode == kKernelModeReplace) {
       ZeroChannels(k);
     }
   }
+  // A gain of exactly 1 copies or adds through the plain kernels, unless
+  // the products' peaks are wanted, which only the gain kernels take.
+  bool Plain(float gain) const noexcept { return gain == 1.0f && !(productPeaks && args.peaks != nullptr); }
   static void ZeroChannels(const KernelArgs& k) noexcept {
     const std::size_t bytes = std::size_t(k.frames) * std::size_t(BytesPerSample(k.destinationFormat));
     for (std::int32_t c = 0; c < k.channels; ++c) {
@@ -57,7 +72,7 @@ struct MixContext {
     if (volume.active) {
       k.gains = Gains();
       Run(table.GainRampKernels, Index(kernelMode), kernelMode, k);
-    } else if (volume.value == 1.0f) {
+    } else if (Plain(volume.value)) {
       Run(table.PlainKernels, Index(kernelMode), kernelMode, k);
     } else {
       k.gain = volume.value;
@@ -79,7 +94,7 @@ struct MixContext {
       return;
     }
     const float gain = volume.value * std::min(sideGain, 1.0f);
-    if (gain == 1.0f) {
+    if (Plain(gain)) {
       Run(table.PlainKernels, Index(kernelMode), kernelMode, k);
     } else {
       k.gain = gain;
@@ -184,11 +199,36 @@ void CommonSpeakers(const MixContext& m, ChannelLayout source, ChannelLayout des
 
 }  // namespace
 
+bool StreamBuffer::MixPassesThrough(std::int32_t sourceFormat, const RampBuffer& pan) const noexcept {
+  if (MixPeaksFor(*block_) == nullptr) return true;
+  // The meter takes the products' peaks, which only the gain kernels give;
+  // a pan ramp goes through kernels of its own.
+  const SampleConverterTable& table = SampleKernels();
+  return !pan.active && table.GainKernelsTakePeaks[KernelIndex(kKernelModeReplace, sourceFormat, kFloat32)] != 0 &&
+         table.GainKernelsTakePeaks[KernelIndex(kKernelModeAdd, sourceFormat, kFloat32)] != 0;
+}
+
 void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequest& request, const RampBuffer* volume,
                        const RampBuffer* pan) noexcept {
   AudioBlock& d = *request.destination;
   if (d.data == nullptr || args.frames <= 0) return;
+  StreamBuffer* via = request.via;
+  if (via != nullptr) {
+    if (!via->MixPassesThrough(args.sourceFormat, pan != nullptr ? *pan : via->panRamp_)) {
+      // The node's own block takes the mix after all, and the node mixes
+      // it on as usual.
+      PullRequest own = request;
+      own.via = nullptr;
+      own.destinationNode = via;
+      own.destination = via->block_.get();
+      own.destinationFirstChannel = 0;
+      Mix(args, skip, own, volume, pan);
+      return;
+    }
+    via->passedThrough_ = 1;
+  }
   StreamBuffer* node = request.destinationNode;
+  StreamBuffer* rampNode = via != nullptr ? via : node;
   // Whether d is the node's own block, whose written channels it tracks.
   const bool tracked = node != nullptr && node->TracksWrittenChannels(d);
   std::int32_t mode = kKernelModeAdd;
@@ -222,20 +262,26 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
   // The caller's arguments are read once, into the context that every
   // channel's kernel arguments are then taken from.
   const SampleConverterTable& table = SampleKernels();
-  MixContext m{table, args, mode, volume != nullptr ? *volume : node != nullptr ? node->volumeRamp_ : gUnitRamp,
-               pan != nullptr ? *pan : node != nullptr ? node->panRamp_ : gUnitRamp, skip};
+  MixContext m{table, args, mode, volume != nullptr ? *volume : rampNode != nullptr ? rampNode->volumeRamp_ : gUnitRamp,
+               pan != nullptr ? *pan : rampNode != nullptr ? rampNode->panRamp_ : gUnitRamp, skip};
   m.args.destination = d.Channel(request.destinationFirstChannel) + std::size_t(skip) * d.bytesPerSample;
   m.args.destinationFormat = d.format;
   m.args.destinationStride = d.channelStride;
-  // A mix that replaces the whole own block of a metered node takes the
-  // meter's peaks as it writes, where its kernels can.
-  float* peaks = tracked && coversAll ? node->MixPeaksFor(d) : nullptr;
-  m.args.peaks = peaks != nullptr ? peaks + request.destinationFirstChannel : nullptr;
+  if (via != nullptr) {
+    // The node passed through meters what its own block would have held.
+    m.productPeaks = true;
+    m.args.peaks = via->MixPeaksFor(*via->block_);
+  } else {
+    // A mix that replaces the whole own block of a metered node takes the
+    // meter's peaks as it writes, where its kernels can.
+    float* peaks = tracked && coversAll ? node->MixPeaksFor(d) : nullptr;
+    m.args.peaks = peaks != nullptr ? peaks + request.destinationFirstChannel : nullptr;
+  }
   const ChannelLayout source = request.sourceLayout;
   const ChannelLayout destination = request.destinationLayout;
   if (node == nullptr) {
     m.args.channels = LayoutChannels(source);
-    MixContext::Run(table.PlainKernels, m.Index(mode), mode, m.args);
+    m.Run(table.PlainKernels, m.Index(mode), mode, m.args);
     return;
   }
   if (source == kLayoutStereo && HasFrontPair(destination)) {
@@ -243,7 +289,7 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
   } else if (source == kLayoutStereo && destination == kLayoutMono) {
     StereoIntoMono(m);
   } else if (source == kLayoutMono && HasFrontPair(destination)) {
-    MonoIntoFrontPair(m, node->panLawCentre_, node->panLawA_, node->panLawB_);
+    MonoIntoFrontPair(m, rampNode->panLawCentre_, rampNode->panLawA_, rampNode->panLawB_);
   } else if (source != destination && LayoutSpeakers(source) != 0 && LayoutSpeakers(destination) != 0) {
     CommonSpeakers(m, source, destination);
   } else {

@@ -209,7 +209,7 @@ TEST(MixingKernels, NarrowIntegerSourcesMixLikeTheirInt32Form) {
   }
 }
 
-TEST(MixingKernels, GainKernelsThatReplaceFloatSamplesTakeTheMetersPeakOfWhatTheyWrite) {
+TEST(MixingKernels, GainKernelsIntoFloatSamplesTakeTheMetersPeakOfTheirProducts) {
   if (!ProcessorHasAvx2Kernels()) GTEST_SKIP() << "the AVX2 kernels take the peaks";
   // The meter's peak: the largest magnitude, NaNs passed over.
   const auto peakOf = [](const float* x, std::int32_t n) {
@@ -257,6 +257,23 @@ TEST(MixingKernels, GainKernelsThatReplaceFloatSamplesTakeTheMetersPeakOfWhatThe
       c.table[KernelIndex(kKernelModeReplace, c.format, kFloat32)](a);
       for (std::int32_t ch = 0; ch < c.channels; ++ch) EXPECT_EQ(peaks[ch], peakOf(d.data() + ch * kFrames, frames));
       if (c.channels == 1) EXPECT_EQ(peaks[1], -1.0f);
+      // Adding, the kernel raises the peaks it is given to those of the
+      // same products, and adds exactly those products.
+      ASSERT_TRUE(t.GainKernelsTakePeaks[KernelIndex(kKernelModeAdd, c.format, kFloat32)]);
+      const std::vector<float> products = d;
+      std::vector<float> sums(2 * kFrames, 0.5f);
+      a.destination = sums.data();
+      float raised[2] = {0.25f, 0.25f};
+      a.peaks = raised;
+      c.table[KernelIndex(kKernelModeAdd, c.format, kFloat32)](a);
+      for (std::int32_t ch = 0; ch < c.channels; ++ch) {
+        EXPECT_EQ(raised[ch], std::max(0.25f, peaks[ch]));
+        for (std::int32_t j = 0; j < frames; ++j) {
+          const float want = 0.5f + products[std::size_t(ch * kFrames + j)];
+          const float got = sums[std::size_t(ch * kFrames + j)];
+          EXPECT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << ch << " " << j;
+        }
+      }
     }
   }
 }

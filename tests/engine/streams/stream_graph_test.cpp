@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/streams/locked_ring_buffer.h"
 #include "tests/engine/streams/stream_test_nodes.h"
 
 namespace {
@@ -237,5 +238,89 @@ TEST(StreamGraph, AMeteredNodeReadsWhatItsMeterWouldMeasureOfItsBlock) {
       }
     }
     node.DisconnectAll(nullptr);
+  }
+}
+
+TEST(StreamGraph, ANodeWithOneSourcePassesItsMixOnAsItsOwnBlockWouldHave) {
+  // A metered node whose own block nothing else reads may let its single
+  // source mix straight into the destination. The destination's samples
+  // and the node's meter must come out bit for bit as when the node keeps
+  // its block, which a second consumer (never pulled) makes it do.
+  constexpr std::int32_t kFrames = 40;
+  constexpr std::int32_t kRingFrames = 100;  // the third block wraps
+  constexpr ChannelLayout kFourChannels = 0x4000000;
+  struct Case {
+    const char* what;
+    std::int32_t format;
+    float volume, pan;
+    std::int64_t start;  // the ring's first frame
+    bool throughBlock;   // the source is a node with a block of its own, fed by the ring
+    bool passes;         // whether the node's own block stays unwritten
+  };
+  for (const Case& c : {Case{"int16, panned", kInt16, 0.6f, 0.3f, 0, false, true},
+                        Case{"float, centred", kFloat32, 0.8f, 0.5f, 0, false, true},
+                        Case{"unity gain", kFloat32, 1.0f, 0.5f, 0, false, true},
+                        Case{"a start inside a block", kInt16, 0.6f, 0.7f, 53, false, true},
+                        Case{"a format whose kernels take no peaks", kInt24, 0.6f, 0.4f, 0, false, false},
+                        Case{"a source with a block", kInt16, 0.6f, 0.3f, 0, true, true}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> outputs[2];
+    std::vector<LevelMeterChannel> meters[2];
+    for (int keep = 0; keep < 2; ++keep) {
+      LockedRingBuffer ring(c.format, kLayoutStereo, kRingFrames);
+      ring.SetStartPosition(c.start);
+      StreamBuffer between(kFloat32, kLayoutStereo);
+      StreamBuffer node(kFloat32, kLayoutStereo);
+      StreamBuffer spare(kFloat32, kLayoutStereo);
+      StreamBuffer destination(kFloat32, kFourChannels);
+      StreamBufferSettings metered = BlockSettings(kFrames);
+      metered.hasMeter = true;
+      ASSERT_TRUE(node.Configure(metered));
+      ASSERT_TRUE(between.Configure(BlockSettings(kFrames)));
+      ASSERT_TRUE(spare.Configure(BlockSettings(kFrames)));
+      ASSERT_TRUE(destination.Configure(BlockSettings(kFrames)));
+      node.SetBaseVolume(c.volume);
+      node.SetBasePan(c.pan);
+      between.SetBaseVolume(0.5f);
+      StreamBuffer* source = &ring;
+      if (c.throughBlock) {
+        ASSERT_TRUE(between.Connect(&ring, 0, kLayoutStereo, 0, kLayoutStereo));
+        source = &between;
+      }
+      ASSERT_TRUE(node.Connect(source, 0, kLayoutStereo, 0, kLayoutStereo));
+      if (keep) ASSERT_TRUE(spare.Connect(&node, 0, kLayoutStereo, 0, kLayoutStereo));
+      ASSERT_TRUE(destination.Connect(&node, 2, kLayoutStereo, 0, kLayoutStereo));
+      for (std::uint32_t cycle = 1; cycle <= 5; ++cycle) {
+        const std::int64_t at = kFrames * std::int64_t(cycle - 1);
+        FloatBlock feed(2, kFrames, at);
+        // Louder from block to block, and within each block towards its
+        // start, so that the meter shows each block's peak, and across the
+        // ring's wrap the first part's; the fourth block is silent.
+        const float scale = cycle == 4 ? 0.0f : 0.4f * float(cycle);
+        for (std::int32_t ch = 0; ch < 2; ++ch)
+          for (std::int32_t j = 0; j < kFrames; ++j)
+            feed.samples[std::size_t(ch * kFrames + j)] =
+                scale * (1.5f - float(j) / kFrames) * std::sin(0.37f * float(at + j) + float(ch));
+        feed.block.silent = scale == 0.0f ? 1 : 0;
+        ring.Write(feed.block, 0, 2);
+        FloatBlock out(4, kFrames, at);
+        ASSERT_TRUE(RunCycle(destination, out, cycle, kFourChannels));
+        outputs[keep].insert(outputs[keep].end(), out.samples.begin(), out.samples.end());
+        for (std::int32_t ch = 0; ch < 2; ++ch) meters[keep].push_back(node.Meter()->Channel(ch));
+        if (!keep && cycle == 1) EXPECT_EQ(node.OwnBlock()->silent != 0, c.passes);
+      }
+      destination.DisconnectAll(nullptr);
+      spare.DisconnectAll(nullptr);
+      node.DisconnectAll(nullptr);
+      between.DisconnectAll(nullptr);
+    }
+    ASSERT_EQ(outputs[0].size(), outputs[1].size());
+    EXPECT_EQ(std::memcmp(outputs[0].data(), outputs[1].data(), outputs[0].size() * sizeof(float)), 0);
+    EXPECT_NE(outputs[0][4 * kFrames + 2 * kFrames + kFrames - 1], 0.0f);  // the second block reached channel 2
+    for (std::size_t k = 0; k < meters[0].size(); ++k) {
+      EXPECT_EQ(meters[0][k].peak, meters[1][k].peak) << k;
+      EXPECT_EQ(meters[0][k].maximum, meters[1][k].maximum) << k;
+      EXPECT_EQ(meters[0][k].holdCountdown, meters[1][k].holdCountdown) << k;
+    }
   }
 }
