@@ -97,6 +97,15 @@ void DevicePort::MixOutputs(const PullRequest& request) noexcept {
   if (convert == nullptr) return;
   // The device's buffers hold one block of its own size.
   const std::int32_t frames = std::clamp(block.frames, 0, device_.BlockSize());
+  PullRequest mix = request;
+  if (channels < wanted) mix.sourceLayout = ShrinkLayout(request.sourceLayout, channels);
+  if (frames == block.frames && device_.Format() == block.format && DelayFrames() == 0) {
+    // Whole blocks in the port's own format, and no delay line to keep
+    // them for: the outputs mix on from the device's buffers.
+    if (request.destination != nullptr && request.destination->data != nullptr)
+      MixActiveRange(static_cast<const std::uint8_t*>(device_.OutputPointers()[first]), device_.ChannelStride(), mix);
+    return;
+  }
   KernelArgs args;
   args.frames = frames;
   args.channels = channels;
@@ -114,7 +123,5 @@ void DevicePort::MixOutputs(const PullRequest& request) noexcept {
   }
   block.silent = 0;
   if (request.destination == nullptr || request.destination->data == nullptr) return;
-  PullRequest mix = request;
-  if (channels < wanted) mix.sourceLayout = ShrinkLayout(request.sourceLayout, channels);
   MixBlock(mix);
 }

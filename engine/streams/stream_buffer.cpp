@@ -305,31 +305,44 @@ void StreamBuffer::RenderOwnBlock(const PullRequest& request) noexcept {
   if (noInputs && meter_ != nullptr) meter_->Decay();
 }
 
-void StreamBuffer::MixBlock(const PullRequest& request) noexcept {
-  const AudioBlock& b = *block_;
-  const AudioBlock& d = *request.destination;
-  std::int32_t n = b.frames;
+bool StreamBuffer::ActiveFrames(const AudioBlock& d, std::int32_t& skip, std::int32_t& n) const noexcept {
+  n = block_->frames;
   const std::int64_t t = d.position;
   if (endPosition_ < t + n) {
-    if (endPosition_ < t) return;
+    if (endPosition_ < t) return false;
     n = static_cast<std::int32_t>(endPosition_ - t);
   }
-  std::int32_t skip = 0;
+  skip = 0;
   if (t < startPosition_) {
     skip = static_cast<std::int32_t>(std::min<std::int64_t>(startPosition_ - t, n));
     n -= skip;
   }
-  if (n <= 0) return;
+  return n > 0;
+}
+
+void StreamBuffer::MixActiveRange(const std::uint8_t* source, std::uint32_t stride, const PullRequest& request) noexcept {
+  std::int32_t skip = 0, n = 0;
+  if (!ActiveFrames(*request.destination, skip, n)) return;
+  KernelArgs args;
+  args.sourceFormat = format_;
+  args.sourceStride = stride;
+  args.frames = n;
+  args.source = source + std::size_t(skip) * std::size_t(bytesPerSample_);
+  Mix(args, skip, request, nullptr, nullptr);
+}
+
+void StreamBuffer::MixBlock(const PullRequest& request) noexcept {
+  const AudioBlock& b = *block_;
+  if (delay_ == 0) {
+    MixActiveRange(b.Channel(request.sourceFirstChannel), b.channelStride, request);
+    return;
+  }
+  std::int32_t skip = 0, n = 0;
+  if (!ActiveFrames(*request.destination, skip, n)) return;
   KernelArgs args;
   args.sourceFormat = format_;
   args.sourceStride = b.channelStride;
   const std::size_t channelOffset = std::size_t(request.sourceFirstChannel) * b.channelStride;
-  if (delay_ == 0) {
-    args.frames = n;
-    args.source = b.Channel(request.sourceFirstChannel) + std::size_t(skip) * std::size_t(bytesPerSample_);
-    Mix(args, skip, request, nullptr, nullptr);
-    return;
-  }
   std::int64_t read = std::int64_t(writeIndex_) + skip - delay_;
   if (read < 0) read += delayCapacity_;
   const std::int32_t first = static_cast<std::int32_t>(std::min<std::int64_t>(n, delayCapacity_ - read));

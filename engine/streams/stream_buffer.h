@@ -128,6 +128,11 @@ class StreamBuffer {
   // Mixes the own block into the request's destination over the frames
   // that lie inside the node's active time range.
   void MixBlock(const PullRequest& request) noexcept;
+  // The same for samples that stand for the own block of a node without a
+  // delay line: a whole block in the node's format, the request's first
+  // source channel at `source` and each next one `stride` bytes on.
+  void MixActiveRange(const std::uint8_t* source, std::uint32_t stride, const PullRequest& request) noexcept;
+  std::int32_t DelayFrames() const noexcept { return delay_; }
   // Whoever writes the own block through this may write any channel.
   AudioBlock* MutableOwnBlock() noexcept {
     writtenFirst_ = 0;
@@ -151,6 +156,9 @@ class StreamBuffer {
     return &d == block_.get() && delay_ == 0 && !IsActive();
   }
   void ResetForFirstUse() noexcept;
+  // The frames of the own block a mix into d takes: from `skip` on, `n` of
+  // them, inside the node's active time range; false for none.
+  bool ActiveFrames(const AudioBlock& d, std::int32_t& skip, std::int32_t& n) const noexcept;
   // Where a mix that replaces the whole own block leaves each channel's
   // peak for the meter; null unless the meter takes only peaks, of float32
   // samples.
