@@ -184,9 +184,18 @@ void PlayerCore::SendDueNoteOffs(LockToken& token, EventPlayer& player) {
 
 void PlayerCore::FeedSoundPlayersAt(LockToken& token, const std::atomic<std::uint8_t>* stopFlag, std::int64_t now) {
   const std::int64_t startMs = MonotonicMicroseconds() / 1000;
-  for (EventPlayer* p = active_.First(); p != nullptr; p = active_.Next(p)) {
-    if (stopFlag != nullptr && stopFlag->load(std::memory_order_acquire) != 0) break;
-    if (p->kind == EventPlayer::kSoundPlayer && p->feeding && p->fedUntil < now) FeedSoundPlayer(token, *p, now);
+  if (nextFeedDue_ < now) {
+    std::int64_t nextDue = std::numeric_limits<std::int64_t>::max();
+    for (EventPlayer* p = active_.First(); p != nullptr; p = active_.Next(p)) {
+      if (stopFlag != nullptr && stopFlag->load(std::memory_order_acquire) != 0) {
+        nextDue = std::numeric_limits<std::int64_t>::min();  // the rest are still to be looked at
+        break;
+      }
+      if (p->kind != EventPlayer::kSoundPlayer || !p->feeding) continue;
+      if (p->fedUntil < now) FeedSoundPlayer(token, *p, now);
+      nextDue = std::min(nextDue, p->fedUntil);
+    }
+    nextFeedDue_ = nextDue;
   }
   const std::int64_t endMs = MonotonicMicroseconds() / 1000;
   streamLoad_.Add(endMs - startMs, endMs);

@@ -4,8 +4,10 @@
 // by due time), the finished list and the top-level players, renders the
 // due actions block by block and makes running players follow edits.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -99,6 +101,8 @@ class PlayerCore : public AuditionCore {
   virtual void OnPlayerMuteChanged(LockToken& token, EventPlayer& player) {}
   virtual void WithdrawInactiveTrackControllers(LockToken& token, EventPlayer& player) {}
   virtual void RefreshPlayerRoute(LockToken& token, EventPlayer& player) {}
+  // A sound player starts feeding, due at `time` (its fedUntil).
+  void FeedingDueBy(std::int64_t time) noexcept { nextFeedDue_ = std::min(nextFeedDue_, time); }
 
  private:
   // What one FollowEdits pass collects.
@@ -127,4 +131,7 @@ class PlayerCore : public AuditionCore {
   TopLevelList topLevel_;
   StreamLoadMeter streamLoad_;
   std::mt19937 noteRandom_;
+  // The earliest fedUntil of the feeding sound players (no later): before
+  // it, a feeding pass finds none due and skips the walk over the players.
+  std::int64_t nextFeedDue_ = std::numeric_limits<std::int64_t>::min();
 };

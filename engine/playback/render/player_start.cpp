@@ -96,6 +96,7 @@ void RenderCore::SetUpSoundRing(LockToken& token, SoundPlayer& player, PlayerRou
   player.fedFrames = player.capturedFrames =
       engine_time::MicrosecondsToFrames(player.startTimeLessLatency - player.origin, rate);
   player.fedUntil = player.startTimeLessLatency;
+  FeedingDueBy(player.fedUntil);
   player.cursors.clear();
 
   player.ringStart = engine_time::MicrosecondsToFrames(player.startTimeLessLatency, rate);

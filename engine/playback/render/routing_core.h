@@ -38,8 +38,10 @@ class RoutingCore : public RenderCoreBase {
   static constexpr std::size_t kNoteOffLow = 20, kNoteOffHigh = 50;
   static constexpr std::size_t kControllerLow = 50, kControllerHigh = 200;
   static constexpr std::size_t kRetiredRingsHigh = 20;
-  // Blocks an offline sound ring holds (see SoundRingFrames).
-  static constexpr std::int32_t kOfflineRingBlocks = 16;
+  // Blocks an offline sound ring holds (see SoundRingFrames): the fewest the
+  // feeding during a cycle allows, so that a block is read soon after its
+  // feed, while the caches still hold it.
+  static constexpr std::int32_t kOfflineRingBlocks = 8;
 
   explicit RoutingCore(EngineClock::MillisecondSource clockSource = nullptr);
   ~RoutingCore() override;
