@@ -79,6 +79,22 @@ void SoundFeedingTest::KeepsTheRingSevenEighthsAhead() {
   ExpectSamples(out, samples, 0, out.size());
 }
 
+TEST_F(SoundFeedingTest, ASoundStartedAfterFeedsThatFoundNoneDueIsFedThroughItsLength) {
+  // The feeding passes before the start find no sound player; the one that
+  // starts then must still be fed again and again.
+  core.SetFeedingEveryCycle(true);
+  ASSERT_FALSE(Render(4 * kBlock).empty());
+  const std::vector<std::int16_t> samples = Ramp(kRate, 50);
+  SoundPlayer* player = PlaySound(NewSound({samples}));
+  ASSERT_NE(player->RingNode(), nullptr);
+  const std::vector<float> out = Render(kRate / 2);
+  ASSERT_GT(std::int64_t(out.size()), 4 * Capacity(*player));
+  // The sound starts at the present, the start of the block rendered last.
+  for (std::size_t k = 0; k < out.size(); ++k)
+    ASSERT_FLOAT_EQ(out[k], samples[std::size_t(kBlock) + k] / 32768.0f) << k;
+  EXPECT_EQ(core.LastUnderrunTime(), 0);
+}
+
 TEST_F(SoundFeedingTest, AFeedBehindThePresentSkipsToItAndNotesTheUnderrun) {
   const std::vector<std::int16_t> samples = Ramp(8 * kRate, 50);
   SoundPlayer* player = PlaySound(NewSound({samples}));
