@@ -30,7 +30,7 @@ SampleBlock* ResumeChannel(SoundPlayer::ReadCursor& cursor, SoundChannel& channe
                            ? cursor.block
                            : channel.FirstBlock();
   while (block != nullptr && block->End() <= p) block = channel.NextBlock(block);
-  cursor.channel.Set(&channel);
+  if (cursor.channel.Get() != &channel) cursor.channel.Set(&channel);
   cursor.stamp = channel.ChangeCounter();
   cursor.block = block;
   return block;
@@ -54,9 +54,8 @@ bool RenderCore::RecordsOverItsTrack(const EventPlayer& player) const noexcept {
 }
 
 void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64_t now) {
-  auto* sound = dynamic_cast<SoundPlayer*>(&base);
-  if (sound == nullptr || audioEngine_ == nullptr) return;
-  SoundPlayer& player = *sound;
+  if (base.kind != EventPlayer::kSoundPlayer || audioEngine_ == nullptr) return;
+  auto& player = static_cast<SoundPlayer&>(base);
   LockedRingBuffer* ring = player.RingNode();
   if (ring == nullptr || !player.feeding || ring->CapacityFrames() == 0) return;
   SampleBlockCache* cache = SampleBlockCache::Current();
