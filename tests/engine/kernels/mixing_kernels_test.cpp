@@ -256,7 +256,9 @@ TEST(MixingKernels, GainKernelsIntoFloatSamplesTakeTheMetersPeakOfTheirProducts)
       a.peaks = peaks;
       c.table[KernelIndex(kKernelModeReplace, c.format, kFloat32)](a);
       for (std::int32_t ch = 0; ch < c.channels; ++ch) EXPECT_EQ(peaks[ch], peakOf(d.data() + ch * kFrames, frames));
-      if (c.channels == 1) EXPECT_EQ(peaks[1], -1.0f);
+      if (c.channels == 1) {
+        EXPECT_EQ(peaks[1], -1.0f);
+      }
       // Adding, the kernel raises the peaks it is given to those of the
       // same products, and adds exactly those products.
       ASSERT_TRUE(t.GainKernelsTakePeaks[KernelIndex(kKernelModeAdd, c.format, kFloat32)]);

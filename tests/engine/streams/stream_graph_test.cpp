@@ -288,7 +288,9 @@ TEST(StreamGraph, ANodeWithOneSourcePassesItsMixOnAsItsOwnBlockWouldHave) {
         source = &between;
       }
       ASSERT_TRUE(node.Connect(source, 0, kLayoutStereo, 0, kLayoutStereo));
-      if (keep) ASSERT_TRUE(spare.Connect(&node, 0, kLayoutStereo, 0, kLayoutStereo));
+      if (keep) {
+        ASSERT_TRUE(spare.Connect(&node, 0, kLayoutStereo, 0, kLayoutStereo));
+      }
       ASSERT_TRUE(destination.Connect(&node, 2, kLayoutStereo, 0, kLayoutStereo));
       for (std::uint32_t cycle = 1; cycle <= 5; ++cycle) {
         const std::int64_t at = kFrames * std::int64_t(cycle - 1);
@@ -307,7 +309,9 @@ TEST(StreamGraph, ANodeWithOneSourcePassesItsMixOnAsItsOwnBlockWouldHave) {
         ASSERT_TRUE(RunCycle(destination, out, cycle, kFourChannels));
         outputs[keep].insert(outputs[keep].end(), out.samples.begin(), out.samples.end());
         for (std::int32_t ch = 0; ch < 2; ++ch) meters[keep].push_back(node.Meter()->Channel(ch));
-        if (!keep && cycle == 1) EXPECT_EQ(node.OwnBlock()->silent != 0, c.passes);
+        if (!keep && cycle == 1) {
+          EXPECT_EQ(node.OwnBlock()->silent != 0, c.passes);
+        }
       }
       destination.DisconnectAll(nullptr);
       spare.DisconnectAll(nullptr);
