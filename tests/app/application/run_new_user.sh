@@ -12,6 +12,10 @@ test_program=$3
 prefix=$build_dir/wineprefix-new-user
 rm -rf "$prefix"
 "$source_dir/tools/wine-run" --prefix "$prefix" cmd.exe /c exit >/dev/null 2>&1 || true
+# The server of that start has no display, and a program started while it
+# lives on would find no graphics driver: the test's own start on the
+# virtual screen gets a server of its own.
+"$source_dir/tools/wine-run" --prefix "$prefix" --stop
 for documents in "$prefix"/drive_c/users/*/Documents; do
   [ "$(basename "$(dirname "$documents")")" = Public ] && continue
   rm -rf "$documents"
