@@ -228,7 +228,7 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
     via->passedThrough_ = 1;
   }
   StreamBuffer* node = request.destinationNode;
-  StreamBuffer* rampNode = via != nullptr ? via : node;
+  StreamBuffer* rampNode = request.RampNode();
   // Whether d is the node's own block, whose written channels it tracks.
   const bool tracked = node != nullptr && node->TracksWrittenChannels(d);
   std::int32_t mode = kKernelModeAdd;
