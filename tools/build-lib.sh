@@ -1,5 +1,7 @@
 # Shared by tools/run and tools/test: set up the machine, configure and build
-# the two trees. Source it; it defines functions only.
+# the two trees. Both configure a tree the same way, so that neither
+# compiles again what the other built. Source it; it defines functions and
+# the program's target list only.
 
 tarvik_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tarvik_build=${TARVIK_BUILD_DIR:-$tarvik_root/build}
@@ -57,10 +59,18 @@ tarvik_configure() {
     || { cat "$dir.configure.log" >&2; echo "configuring the $tree tree failed" >&2; exit 1; }
 }
 
+# What tools/run builds and starts: the program, with the files it reads
+# beside it (the guide), and the three effect plug-ins; no test program.
+tarvik_program_targets=(Tarvik ambrel_plugin fenwa_plugin tolvo_plugin)
+
+# tarvik_build_tree TREE [TARGET...]: builds the whole tree, or only the
+# targets named (and what they need).
 tarvik_build_tree() {
-  local tree=$1
-  echo "[build] $tree" >&2
-  cmake --build "$tarvik_build/$tree" || { echo "building the $tree tree failed" >&2; exit 1; }
+  local tree=$1; shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  echo "[build] $tree${*:+: $*}" >&2
+  cmake --build "$tarvik_build/$tree" "${targets[@]}" || { echo "building the $tree tree failed" >&2; exit 1; }
 }
 
 tarvik_configure_windows() {
