@@ -2,9 +2,9 @@
 // What the internal drag and drop needs of the system: the label image and
 // its moves over the desktop, the pointer, the program window under a
 // screen point, the drag threshold, the cursor and the modifier keys. The
-// windows tree answers with the common controls' image-list drag and the
-// window manager; headless trees make no image (so no drag starts). Tests
-// install their own.
+// windows tree shows the image in a window of its own and asks the window
+// manager; headless trees make no image (so no drag starts). Tests install
+// their own.
 
 #include <cstdint>
 #include <string>
@@ -30,6 +30,9 @@ class DragDesktop {
   virtual bool ShowImage(Point screen) = 0;
   virtual void MoveImage(Point screen) = 0;
   virtual void HideImage() = 0;
+  // Whether painting under the image draws over it (an image drawn on the
+  // desktop itself), so that a painter must hide it first.
+  virtual bool PaintingOverwritesImage() { return true; }
 
   virtual bool CursorPosition(Point& screen) = 0;
   // The program window under a screen point, or null.

@@ -26,9 +26,9 @@ void DragImage::Begin(const DragStartRequest& request) {
   if (active) End(request.window);
   DragDesktop& desktop = CurrentDragDesktop();
   PixelSize size;
-  void* image = desktop.CreateImage(request.text, request.image, size);
-  if (image == nullptr) return;
-  imageList = image;
+  void* made = desktop.CreateImage(request.text, request.image, size);
+  if (made == nullptr) return;
+  image = made;
   screenRect.width = size.width;
   screenRect.height = size.height;
   allowedEffects = request.allowedEffects;
@@ -47,7 +47,7 @@ void DragImage::StartNow(WidgetWindow* window) {
   {
     std::lock_guard<std::recursive_mutex> hold(lock);
     if (!active) return;
-    if (!dragging && CurrentDragDesktop().BeginImageDrag(imageList, hotSpot)) dragging = true;
+    if (!dragging && CurrentDragDesktop().BeginImageDrag(image, hotSpot)) dragging = true;
   }
   WidgetEvent event{kEventMouseMove, kEventLeftHeld, -1, -1};
   if (window != nullptr) {
@@ -73,8 +73,8 @@ void DragImage::End(WidgetWindow* window) {
     desktop.EndImageDrag();
     dragging = false;
   }
-  desktop.DestroyImage(imageList);
-  imageList = nullptr;
+  desktop.DestroyImage(image);
+  image = nullptr;
   active = false;
   // The capture is the source's; a key or a cancel may come through
   // another window.
@@ -104,7 +104,7 @@ void DragImage::OnMouseMove(WidgetWindow* window, const WidgetEvent& event) {
   std::unique_lock<std::recursive_mutex> hold(lock);
   if (!dragging) {
     if (startPoint.x >= 0 && !IsOutsideCentredRect(startPoint, desktop.DragRectangle(), {event.x, event.y})) return;
-    if (!desktop.BeginImageDrag(imageList, hotSpot)) return;
+    if (!desktop.BeginImageDrag(image, hotSpot)) return;
     dragging = true;
   }
   Point at{screenRect.x, screenRect.y};
@@ -215,7 +215,7 @@ Rect DragImage::ImageRectOnScreen() const {
 
 bool DragImage::HideIfCovering(const Rect& rect) {
   std::lock_guard<std::recursive_mutex> hold(lock);
-  if (!shown) return false;
+  if (!shown || !CurrentDragDesktop().PaintingOverwritesImage()) return false;
   Rect meet = ImageRectOnScreen();
   if (!IntersectRect(meet, rect)) return false;
   CurrentDragDesktop().HideImage();

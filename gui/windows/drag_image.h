@@ -9,11 +9,11 @@
 // release delivers the drop to the widget that took it.
 //
 // Made at process start (zeroed, the last answer 8: ask the widgets) and
-// published while it lives. The system side (the image on the desktop, the
-// pointer, the windows under it, the cursors) goes through the drag
+// published while it lives. The system side (the image over the desktop,
+// the pointer, the windows under it, the cursors) goes through the drag
 // desktop. GUI thread only; the lock guards the image fields against a
-// painter that hides the image while it paints under it, and is never held
-// while a target answers.
+// painter that hides the image while it paints under it (where painting
+// would draw over it), and is never held while a target answers.
 
 #include <cstdint>
 #include <memory>
@@ -58,7 +58,7 @@ std::int32_t DragCursorIndexOf(std::int32_t answer) noexcept;
 struct DragImage : DragImageOverlay {
   std::recursive_mutex lock;
   void* cursors[4] = {};  // refuse, move, copy, link
-  void* imageList = nullptr;
+  void* image = nullptr;  // the desktop's label image
   bool active = false;    // a drag is prepared or running
   bool dragging = false;  // the image follows the cursor
   bool shown = false;     // the image is drawn on the desktop

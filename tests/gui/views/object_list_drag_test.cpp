@@ -9,20 +9,11 @@
 #include "gui/views/object_list_view.h"
 #include "model/objects/folder.h"
 #include "model/project/project.h"
+#include "tests/gui/views/drop_recording_list.h"
 #include "tests/gui/scrolling/scrolling_fixtures.h"
 #include "tests/gui/windows/drag_fixtures.h"
 
 namespace {
-
-class DropCountingList : public ObjectListView {
- public:
-  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override {
-    const int effect = ObjectListView::OnDragOver(event, drop, allowedEffects);
-    if (drop) drops.push_back(effect);
-    return effect;
-  }
-  std::vector<int> drops;
-};
 
 // project
 //   source: m, n      (shown in list a, window at 0,0)
@@ -93,7 +84,7 @@ class ObjectListDragTest : public ::testing::Test {
   Project project;
   Folder source, target, m, n;
   Folder fillers[kRows];
-  DropCountingList listA, listB;
+  DropRecordingList listA, listB;
 };
 
 TEST_F(ObjectListDragTest, AnObjectDraggedToAnotherListArrivesThereOnceAsAMove) {

@@ -44,6 +44,7 @@ class RecordingDragDesktop : public DragDesktop {
   }
   void MoveImage(Point screen) override { imageAt = screen; }
   void HideImage() override { imageShown = false; }
+  bool PaintingOverwritesImage() override { return drawsOnTheDesktop; }
   bool CursorPosition(Point& screen) override {
     screen = pointer;
     return true;
@@ -59,6 +60,7 @@ class RecordingDragDesktop : public DragDesktop {
   };
   std::vector<Placed> windows;
   bool makesImages = true;
+  bool drawsOnTheDesktop = true;
   PixelSize imageSize{40, 20};
   int imageToken = 0;
   std::vector<std::wstring> texts;

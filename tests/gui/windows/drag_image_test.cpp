@@ -254,6 +254,10 @@ TEST_F(DragImageTest, APainterHidesTheImageOnlyWhereItCoversItAndShowsItAgain) {
   drag->ShowAgainIfDragging();
   EXPECT_TRUE(desktop.imageShown);
   EXPECT_EQ(desktop.imageAt, (Point{140, 140}));
+  // An image in a window of its own stays while others paint.
+  desktop.drawsOnTheDesktop = false;
+  EXPECT_FALSE(drag->HideIfCovering({192, 150, 5, 5}));
+  EXPECT_TRUE(desktop.imageShown);
   drag->End(&a);
   drag->ShowAgainIfDragging();
   EXPECT_FALSE(desktop.imageShown);
