@@ -10,7 +10,6 @@
 #include <ole2.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "core/signals/signal_queue.h"
@@ -19,6 +18,7 @@
 #include "model/project/project.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/views/drop_recording_list.h"
+#include "tests/gui/windows/shell_file_list_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
 namespace {
@@ -34,67 +34,6 @@ struct ShellDragApplication : RecordingApplication {
   }
   void OnDragState(int effects) override { helper->BeginFileDrag(nullptr, effects & (kDragCopy | kDragLink), {-1, -1}); }
   DragHelper* helper = nullptr;
-};
-
-// The head of a CF_HDROP block (the shell's DROPFILES; its header would
-// clash with the model's Folder).
-struct DroppedFilesHead {
-  DWORD filesOffset;
-  POINT point;
-  BOOL nonClient;
-  BOOL wide;
-};
-
-// A shell data object holding a list of files (lives on the stack).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class ShellFiles : public IDataObject {
-#pragma GCC diagnostic pop
- public:
-  explicit ShellFiles(std::vector<std::wstring> paths) : paths_(std::move(paths)) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
-      *object = this;
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-    std::size_t chars = 1;
-    for (const std::wstring& p : paths_) chars += p.size() + 1;
-    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DroppedFilesHead) + chars * sizeof(wchar_t));
-    auto* files = static_cast<DroppedFilesHead*>(GlobalLock(memory));
-    files->filesOffset = sizeof(DroppedFilesHead);
-    files->wide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(files + 1);
-    for (const std::wstring& p : paths_) {
-      std::memcpy(text, p.c_str(), (p.size() + 1) * sizeof(wchar_t));
-      text += p.size() + 1;
-    }
-    GlobalUnlock(memory);
-    medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = memory;
-    medium->pUnkForRelease = nullptr;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-    return format != nullptr && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) != 0 ? S_OK
-                                                                                                     : DV_E_FORMATETC;
-  }
-  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-
- private:
-  std::vector<std::wstring> paths_;
 };
 
 // A shell drag source that lets go over the first window that takes the
@@ -339,7 +278,7 @@ TEST_F(ObjectListDragWindowTest, FilesDroppedFromTheShellReachTheListUnderThePoi
     POINT at;
     return GetCursorPos(&at) && at.x == over.x && at.y == over.y;
   }));
-  ShellFiles files({L"C:\\Loops\\take.wav"});
+  ShellFileList files({L"C:\\Loops\\take.wav"});
   DropWhenTaken source;
   DWORD effect = DROPEFFECT_NONE;
   EXPECT_EQ(DoDragDrop(&files, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect), DRAGDROP_S_DROP);
