@@ -77,5 +77,6 @@ int Application::OnDragFiles(int /*index*/, const std::wstring& path) {
 }
 
 void Application::OnDragState(int effects) {
-  ShellDrag().BeginFileDrag(nullptr, effects & kShellDragEffects, {});
+  // No source window, and the image follows the pointer at once.
+  ShellDrag().BeginFileDrag(nullptr, effects & kShellDragEffects, {-1, -1});
 }

@@ -49,4 +49,14 @@ inline bool IntersectRectangles(Rect& out, const Rect& a, const Rect& b) {
   return IntersectRect(out, b);
 }
 
+// Whether p lies outside the rectangle of that size centred on centre (half
+// of each side, rounded down, on either side, both ends inside): the
+// system's drag rectangle around a press.
+inline bool IsOutsideCentredRect(Point centre, PixelSize size, Point p) {
+  const std::int32_t halfWidth = size.width / 2;
+  const std::int32_t halfHeight = size.height / 2;
+  return p.x < centre.x - halfWidth || p.x > centre.x + halfWidth || p.y < centre.y - halfHeight ||
+         p.y > centre.y + halfHeight;
+}
+
 inline bool PointsDiffer(const Point& p, const Point& q) { return p.x != q.x || p.y != q.y; }

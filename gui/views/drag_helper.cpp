@@ -44,7 +44,10 @@ void DragHelper::AddObject(DatabaseObject* object, bool withChildren) {
 
 void DragHelper::Start(DragStartRequest request) {
   request.imageOffset = kImageOffset;
-  if (starter) starter(request);
+  if (starter)
+    starter(request);
+  else if (DragImage* drag = CurrentDragImage())
+    drag->Begin(request);
 }
 
 void DragHelper::StartSingleObject(DatabaseObject* object, WidgetWindow* window, Point start) {
@@ -70,7 +73,10 @@ void DragHelper::BeginObjectDragNow(DatabaseObject* object, WidgetWindow* window
   if (object == nullptr) return;
   AddObject(object, true);
   StartSingleObject(object, window, {0, 0});
-  if (showNow) showNow(window);
+  if (showNow)
+    showNow(window);
+  else if (DragImage* drag = CurrentDragImage())
+    drag->StartNow(window);
 }
 
 void DragHelper::BeginObjectListDrag(const std::vector<const SelectedObjectEntry*>& list, Widget* source,

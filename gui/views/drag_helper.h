@@ -13,8 +13,8 @@
 
 #include "gui/geometry/rect.h"
 #include "gui/views/selected_object_entry.h"
+#include "gui/windows/drag_image.h"
 
-class Bitmap;
 class SkinBitmaps;
 class WidgetWindow;
 class Widget;
@@ -25,16 +25,6 @@ enum DraggedFileKind : std::int32_t {
   kDraggedFolder = 1,
   kDraggedMidiFile = 2,
   kDraggedSoundFile = 4,
-};
-
-// Everything the drag image needs to start a drag.
-struct DragStartRequest {
-  WidgetWindow* window = nullptr;
-  std::wstring text;
-  const Bitmap* image = nullptr;
-  std::int32_t allowedEffects = 0;
-  Point imageOffset;
-  Point start;
 };
 
 class DragHelper {
@@ -62,7 +52,8 @@ class DragHelper {
   const std::vector<std::int32_t>& FileKinds() const { return kinds_; }
   std::int32_t FolderCount() const { return folderCount_; }
 
-  // Hands the request to the drag image; tests record it.
+  // Hand the request to the process's drag image unless set (tests
+  // record them).
   Starter starter;
   ImmediateShower showNow;
   // Icons of the skin, when loaded.

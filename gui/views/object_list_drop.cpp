@@ -7,6 +7,8 @@
 #include "gui/views/object_drop_rules.h"
 #include "gui/views/object_list_geometry.h"
 #include "gui/views/object_list_view.h"
+#include "gui/widgets/window_application.h"
+#include "gui/windows/drag_image.h"
 #include "model/objects/database_object.h"
 
 namespace {
@@ -27,6 +29,8 @@ bool IsSelfOrAncestor(const DatabaseObject* object, const DatabaseObject* of) {
 
 // What a drop at a point would do.
 struct ObjectListView::DropPlan {
+  // The gate let the drag in (whatever the point's answer).
+  bool considered = false;
   int effect = kDropNone;
   bool files = false;
   bool intoRow = false;
@@ -49,6 +53,7 @@ ObjectListView::DropPlan ObjectListView::PlanDrop(const LockToken& token, const 
   const bool inside = RectHoldsPoint(at, {event.x, event.y});
   plan.files = acceptFiles && !dragHelper->Files().empty();
   if (!ownDrag || !inside || !(dragReorder || plan.files)) return plan;
+  plan.considered = true;
 
   const std::int32_t height = std::max(list.RowHeight(), 1);
   const std::int32_t count = list.RowCount();
@@ -139,6 +144,10 @@ int ObjectListView::OnDragOver(WidgetEvent& event, bool drop, int allowedEffects
     plan = PlanDrop(token, event, allowedEffects);
   }
   listTargeted = plan.effect != kDropNone && plan.files && !plan.intoRow;
+  if (plan.considered && !drop)
+    TrackDragScroll(event);
+  else
+    StopDragScroll();
   if (plan.effect == kDropNone || drop) {
     if (plan.effect != kDropNone) Drop(plan);
     listTargeted = false;
@@ -151,5 +160,36 @@ int ObjectListView::OnDragOver(WidgetEvent& event, bool drop, int allowedEffects
 
 void ObjectListView::OnDragLeave() {
   listTargeted = false;
+  StopDragScroll();
   ShowDropIndicator(false, -1);
+}
+
+void ObjectListView::TrackDragScroll(const WidgetEvent& event) {
+  WindowApplication& application = CurrentWindowApplication();
+  const Rect& at = list.RectRef();
+  if (!dragScroll.Track(event.y - at.y, at.height, application.NowMs())) {
+    StopDragScroll();
+    return;
+  }
+  if (Signal* tick = application.TickSignal()) dragScrollTick_.ConnectTo(*tick);
+}
+
+void ObjectListView::StopDragScroll() {
+  dragScroll.Stop();
+  dragScrollTick_.DisconnectFromAll();
+  dragScrollTick_.CancelPending();
+}
+
+void ObjectListView::DragScrollStep() {
+  DragImage* drag = CurrentDragImage();
+  if (drag == nullptr || !drag->dragging) {
+    StopDragScroll();
+    return;
+  }
+  const std::int32_t step = dragScroll.Step(CurrentWindowApplication().NowMs());
+  if (step == 0) return;
+  const std::int32_t before = list.ScrollPosition();
+  list.SetScrollPosition(before + step);
+  // The rows moved under the resting pointer: the drop place follows.
+  if (list.ScrollPosition() != before) drag->AskAgainAtCursor();
 }

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "gui/scrolling/drag_auto_scroll.h"
 #include "gui/scrolling/list_control.h"
 #include "gui/views/object_row_geometry.h"
 #include "gui/views/scroll_view.h"
@@ -163,6 +164,9 @@ class ObjectListView : public ScrollView {
   std::int32_t dropRow = -1;
   std::int32_t dragSerial = 0;
   std::int32_t marginMetric = 5;
+  // Scrolls the list while a drag it considers rests near its top or
+  // bottom edge.
+  DragAutoScroll dragScroll;
   // The application's drag helper and skin pictures, and the UI font.
   DragHelper* dragHelper = nullptr;
   SkinBitmaps* skin = nullptr;
@@ -171,6 +175,11 @@ class ObjectListView : public ScrollView {
  private:
   friend class ObjectListControl;
   static void RefreshThunk(void* self) { static_cast<ObjectListView*>(self)->RefreshRows(); }
+  static void DragScrollThunk(void* self) { static_cast<ObjectListView*>(self)->DragScrollStep(); }
+  // Follows the pointer of a drag over the list with the auto-scroll.
+  void TrackDragScroll(const WidgetEvent& event);
+  void StopDragScroll();
+  void DragScrollStep();
   bool IsCandidate(const DatabaseObject* object) const;
   DatabaseObject* FirstCandidateChild(const DatabaseObject* object) const;
   DatabaseObject* NextRowObject(const DatabaseObject* current) const;
@@ -196,4 +205,5 @@ class ObjectListView : public ScrollView {
 
   std::vector<std::unique_ptr<VisibleRowRecord>> visibleRows_;
   bool refreshing_ = false;
+  SignalCallback dragScrollTick_{this, &ObjectListView::DragScrollThunk};
 };

@@ -435,9 +435,5 @@ void Widget::DiscardPendingClicks() {
 }
 
 bool Widget::IsBeyondDragThreshold(Point point) const {
-  const std::int32_t halfWidth = dragRectangle.width / 2;
-  const std::int32_t halfHeight = dragRectangle.height / 2;
-  const bool inside = point.x >= dragOrigin.x - halfWidth && point.x <= dragOrigin.x + halfWidth &&
-                      point.y >= dragOrigin.y - halfHeight && point.y <= dragOrigin.y + halfHeight;
-  return !inside;
+  return IsOutsideCentredRect(dragOrigin, dragRectangle, point);
 }

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "gui/geometry/rect.h"
+#include "gui/widgets/widget_event.h"
+
+class Widget;
 
 class WidgetWindow {
  public:
@@ -30,4 +33,20 @@ class WidgetWindow {
   // Removes waiting button presses and double clicks inside the client
   // rectangle, one of each kind at most.
   virtual void DiscardPendingClicks(const Rect& clientRect) = 0;
+
+  // What the internal drag and drop asks of the windows it passes over.
+  // The window's own answer to a drag at a client point (1 move, 2 copy,
+  // 4 link, 0 refuse, 8 ask the widgets), and the news that it left.
+  virtual int OnDragOver(WidgetEvent& /*event*/, bool /*drop*/, int /*allowedEffects*/) { return 8; }
+  virtual void OnDragLeave() {}
+  // The widget under a client point, by the hover and capture rules.
+  virtual Widget* WidgetAt(Point /*clientPoint*/) { return nullptr; }
+  virtual Point ScreenToClient(Point screen) { return screen; }
+  virtual Point ClientToScreen(Point client) { return client; }
+  // Whether the window (still) has its system window, and whether that
+  // holds the system mouse capture.
+  virtual bool HasSystemWindow() const { return true; }
+  virtual bool HoldsSystemCapture() const { return false; }
+  // Shows the cursor of the widget under the pointer again.
+  virtual void UpdateCursor() {}
 };

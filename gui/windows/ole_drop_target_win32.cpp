@@ -11,6 +11,7 @@
 #include "gui/windows/drag_image.h"
 #include "gui/windows/drop_effects.h"
 #include "gui/windows/dropped_files.h"
+#include "gui/windows/keyboard_modifiers.h"
 #include "gui/windows/window_base.h"
 
 // A COM object: deleted only by its own Release, never through the
@@ -59,7 +60,7 @@ class OleDropTarget final : public IDropTarget {
       GlobalUnlock(medium.hGlobal);
     }
     ReleaseStgMedium(&medium);
-    // Only the program's own drag accepts the files.
+    // The files' drag shows the answers of the program's windows.
     return DragOver(keyState, point, effect);
   }
 
@@ -70,19 +71,29 @@ class OleDropTarget final : public IDropTarget {
       *effect = DROPEFFECT_NONE;
       return S_OK;
     }
-    POINT at{point.x, point.y};
-    if (window_.Hwnd() != nullptr) ScreenToClient(static_cast<HWND>(window_.Hwnd()), &at);
+    const Point at = window_.ScreenToClient({point.x, point.y});
     window_.HandleMouseMove(keyState, at.x, at.y);
     *effect = ShellEffectOfAnswer(drag->lastAnswer);
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE DragLeave() override {
+    if (DragImage* drag = CurrentDragImage(); drag != nullptr && drag->active) drag->Cancel(&window_);
+    return S_OK;
+  }
 
-  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+  // The drop is the left release of the program's own drag at the point.
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL point, DWORD* effect) override {
     if (effect == nullptr) return E_INVALIDARG;
     DragImage* drag = CurrentDragImage();
-    *effect = drag != nullptr && drag->active ? ShellEffectOfAnswer(drag->lastAnswer) : DROPEFFECT_NONE;
+    if (drag == nullptr || !drag->active) {
+      *effect = DROPEFFECT_NONE;
+      return S_OK;
+    }
+    const Point at = window_.ScreenToClient({point.x, point.y});
+    const WidgetEvent release{kEventLeftButton, KeyboardModifiers() | kEventReleased, at.x, at.y};
+    drag->OnMouseButton(&window_, release);
+    *effect = ShellEffectOfAnswer(drag->lastAnswer);
     return S_OK;
   }
 

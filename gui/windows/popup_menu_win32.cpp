@@ -53,7 +53,7 @@ HWND MenuOwner(void* fallback) {
 int WindowBase::TrackPopupMenuAt(PopupMenu& menu, Point clientPoint, unsigned extraFlags) {
   if (hwnd_ == nullptr || menu.RootHandle() == nullptr) return 0;
   POINT at{clientPoint.x, clientPoint.y};
-  ClientToScreen(static_cast<HWND>(hwnd_), &at);
+  ::ClientToScreen(static_cast<HWND>(hwnd_), &at);
   return static_cast<int>(TrackPopupMenuEx(static_cast<HMENU>(menu.RootHandle()),
                                            extraFlags | TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y,
                                            MenuOwner(hwnd_), nullptr));

@@ -182,6 +182,9 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
       (void)result;
       return 0;
     }
+    case WM_CAPTURECHANGED:
+      window->HandleCaptureChanged(reinterpret_cast<void*>(lParam));
+      break;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT && window->HandleSetCursor()) return 1;
       break;

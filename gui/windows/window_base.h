@@ -84,8 +84,8 @@ class WindowBase : public WidgetWindow,
   virtual bool OnWheel(WidgetEvent& /*event*/) { return false; }
   virtual bool OnHWheel(WidgetEvent& /*event*/) { return false; }
   // 8 asks the widgets.
-  virtual int OnDragOver(WidgetEvent& /*event*/, bool /*drop*/, int /*allowedEffects*/) { return 8; }
-  virtual void OnDragLeave() {}
+  int OnDragOver(WidgetEvent& /*event*/, bool /*drop*/, int /*allowedEffects*/) override { return 8; }
+  void OnDragLeave() override {}
   virtual void OnMouseLeave() {}
   virtual void OnCancelMode() {}
   virtual bool LoadPlacement(IniFile& ini, std::string_view section);
@@ -117,6 +117,8 @@ class WindowBase : public WidgetWindow,
   bool HandleDialogKey(int virtualKey, unsigned keystrokeFlags);
   bool HandleSetCursor();
   void HandleCancelMode();
+  // WM_CAPTURECHANGED: the system capture went to newOwner (or nowhere).
+  void HandleCaptureChanged(void* newOwner);
   bool HandleMouseActivate();
   void HandleFocus(bool focused);
   // The window handle went away (WM_NCDESTROY): the bound controls are
@@ -148,8 +150,8 @@ class WindowBase : public WidgetWindow,
   bool HandleGesture(const void* gestureInfo);
 
   // Input operations.
-  Widget* WidgetAt(Point clientPoint);
-  void UpdateCursor();
+  Widget* WidgetAt(Point clientPoint) override;
+  void UpdateCursor() override;
   void UpdateHoverAtCursor();
   bool CoalesceMouseMoves(bool leftDown, Point& out);
   bool RouteCommand(int commandId);
@@ -185,6 +187,10 @@ class WindowBase : public WidgetWindow,
   bool CursorClientPosition(Point& point) override;
   std::uint32_t ModifierFlags() override;
   void DiscardPendingClicks(const Rect& clientRect) override;
+  Point ScreenToClient(Point screen) override;
+  Point ClientToScreen(Point client) override;
+  bool HasSystemWindow() const override { return hwnd_ != nullptr; }
+  bool HoldsSystemCapture() const override;
 
   // The window of a handle, when it is one of the program's plain windows.
   static WindowBase* FromHandle(void* hwnd);

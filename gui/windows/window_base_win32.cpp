@@ -125,7 +125,7 @@ WindowBase::~WindowBase() {
       if (*p == this) *p = nullptr;
     std::erase(manager->modalStack, this);
   }
-  if (DragImage* drag = CurrentDragImage()) drag->ForgetTarget(this);
+  if (DragImage* drag = CurrentDragImage()) drag->ForgetWindow(this);
   if (shown_) HideBody();
   if (root_ != nullptr) root_->SetWindow(nullptr);
   IntrusiveList<WindowBase, WindowListTag>::Unlink(this);

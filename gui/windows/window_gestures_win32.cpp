@@ -11,7 +11,7 @@
 bool WindowBase::HandleGesture(const void* gestureInfo) {
   const auto& info = *static_cast<const GESTUREINFO*>(gestureInfo);
   POINT at{info.ptsLocation.x, info.ptsLocation.y};
-  if (hwnd_ != nullptr) ScreenToClient(static_cast<HWND>(hwnd_), &at);
+  if (hwnd_ != nullptr) ::ScreenToClient(static_cast<HWND>(hwnd_), &at);
   WindowManager* manager = CurrentWindowManager();
   if (manager != nullptr) manager->lastInputFromTouch = true;
   GestureInput input;

@@ -8,20 +8,13 @@
 #include "gui/widgets/window_application.h"
 #include "gui/windows/drag_image.h"
 #include "gui/windows/key_flags.h"
+#include "gui/windows/keyboard_modifiers.h"
 #include "gui/windows/window_base.h"
 #include "gui/windows/window_manager.h"
 
 namespace {
 
 HWND AsHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
-
-std::uint32_t KeyboardModifiers() {
-  std::uint32_t flags = 0;
-  if (GetKeyState(VK_SHIFT) < 0) flags |= kEventShift;
-  if (GetKeyState(VK_CONTROL) < 0) flags |= kEventCtrl;
-  if (GetKeyState(VK_MENU) < 0) flags |= kEventAlt;
-  return flags;
-}
 
 Point IntoWidget(const Widget* widget, Point client) {
   return {client.x - widget->AbsolutePosition().x, client.y - widget->AbsolutePosition().y};
@@ -31,10 +24,13 @@ Point IntoWidget(const Widget* widget, Point client) {
 // drag shows its own cursor.
 void* DragCursor() {
   DragImage* drag = CurrentDragImage();
-  if (drag == nullptr) return nullptr;
-  std::lock_guard<std::recursive_mutex> hold(drag->lock);
-  if (!drag->active || !drag->dragging || drag->cursorIndex < 0 || drag->cursorIndex > 3) return nullptr;
-  return drag->cursors[drag->cursorIndex];
+  return drag != nullptr ? drag->DragCursor() : nullptr;
+}
+
+// The internal drag, while one is prepared or runs.
+DragImage* ActiveDrag() {
+  DragImage* drag = CurrentDragImage();
+  return drag != nullptr && drag->active ? drag : nullptr;
 }
 
 // The signature of mouse messages made from pen or touch input.
@@ -43,6 +39,14 @@ constexpr LPARAM kTouchSignature = static_cast<LPARAM>(0xFF515780);
 
 }  // namespace
 
+std::uint32_t KeyboardModifiers() {
+  std::uint32_t flags = 0;
+  if (GetKeyState(VK_SHIFT) < 0) flags |= kEventShift;
+  if (GetKeyState(VK_CONTROL) < 0) flags |= kEventCtrl;
+  if (GetKeyState(VK_MENU) < 0) flags |= kEventAlt;
+  return flags;
+}
+
 std::uint32_t WindowBase::ModifierFlags() { return KeyboardModifiers(); }
 
 Widget* WindowBase::WidgetAt(Point clientPoint) { return ::WidgetAt(root_, clientPoint); }
@@ -50,6 +54,7 @@ Widget* WindowBase::WidgetAt(Point clientPoint) { return ::WidgetAt(root_, clien
 void WindowBase::HandleMouseMove(std::uintptr_t wParam, int x, int y) {
   WidgetEvent event{kEventMouseMove, KeyboardModifiers() | ((wParam & MK_LBUTTON) != 0 ? kEventLeftHeld : 0u), x, y};
   lastMouse_ = {x, y};
+  if (DragImage* drag = ActiveDrag()) drag->OnMouseMove(this, event);
   if (WindowManager* manager = CurrentWindowManager(); manager != nullptr && manager->mouseWindow != this) {
     if (WindowBase* previous = manager->mouseWindow) {
       previous->OnMouseLeave();
@@ -97,6 +102,7 @@ bool WindowBase::HandleMouseButton(unsigned message, std::uintptr_t wParam, int 
   if (manager != nullptr) manager->lastInputFromTouch = fromTouch;
 
   if (x != lastMouse_.x || y != lastMouse_.y) HandleMouseMove(wParam, x, y);
+  if (DragImage* drag = ActiveDrag(); drag != nullptr && drag->OnMouseButton(this, event)) return true;
   const bool release = (event.flags & kEventReleased) != 0;
   if (release && GetCapture() != nullptr) ::ReleaseCapture();
   if (event.code == kEventRightButton && !release && manager != nullptr) manager->rightPressWindow = this;
@@ -121,7 +127,7 @@ bool WindowBase::HandleMouseButton(unsigned message, std::uintptr_t wParam, int 
 
 bool WindowBase::HandleMouseWheel(unsigned keys, int delta, int screenX, int screenY, bool horizontal) {
   POINT point{screenX, screenY};
-  if (hwnd_ != nullptr) ScreenToClient(AsHwnd(hwnd_), &point);
+  if (hwnd_ != nullptr) ::ScreenToClient(AsHwnd(hwnd_), &point);
   WidgetEvent event{kEventWheel, KeyboardModifiers() | ((keys & MK_LBUTTON) != 0 ? kEventLeftHeld : 0u), point.x,
                     point.y};
   event.data2 = delta / 120.0;
@@ -158,6 +164,7 @@ bool WindowBase::HandleKeyMessage(int virtualKey, unsigned keystrokeFlags) {
       }
     }
   }
+  if (DragImage* drag = ActiveDrag(); drag != nullptr && !consumed) consumed = drag->OnKey(this, virtualKey, flags);
   if (!consumed) consumed = OnKey(virtualKey, flags) || OfferKeyToFocusChain(root_, virtualKey, flags);
   if (!consumed) consumed = app.OnUnhandledKeyDown(virtualKey, flags);
   app.OnKeyAfter(virtualKey, flags);
@@ -227,6 +234,26 @@ void WindowBase::HandleCancelMode() {
     captured->ReleaseCapture();
     UpdateHoverAtCursor();
   }
+  if (DragImage* drag = ActiveDrag()) drag->Cancel(this);
+}
+
+void WindowBase::HandleCaptureChanged(void* newOwner) {
+  if (newOwner == hwnd_) return;
+  if (DragImage* drag = ActiveDrag()) drag->OnCaptureLost(this);
+}
+
+bool WindowBase::HoldsSystemCapture() const { return hwnd_ != nullptr && GetCapture() == AsHwnd(hwnd_); }
+
+Point WindowBase::ScreenToClient(Point screen) {
+  POINT at{screen.x, screen.y};
+  if (hwnd_ != nullptr) ::ScreenToClient(AsHwnd(hwnd_), &at);
+  return {at.x, at.y};
+}
+
+Point WindowBase::ClientToScreen(Point client) {
+  POINT at{client.x, client.y};
+  if (hwnd_ != nullptr) ::ClientToScreen(AsHwnd(hwnd_), &at);
+  return {at.x, at.y};
 }
 
 bool WindowBase::HandleMouseActivate() {
@@ -283,7 +310,7 @@ void WindowBase::TakeSystemFocus() {
 
 bool WindowBase::CursorClientPosition(Point& point) {
   POINT at;
-  if (hwnd_ == nullptr || !GetCursorPos(&at) || !ScreenToClient(AsHwnd(hwnd_), &at)) return false;
+  if (hwnd_ == nullptr || !GetCursorPos(&at) || !::ScreenToClient(AsHwnd(hwnd_), &at)) return false;
   point = {at.x, at.y};
   return true;
 }
@@ -294,7 +321,7 @@ void WindowBase::DiscardPendingClicks(const Rect& clientRect) {
     MSG msg;
     if (!PeekMessageW(&msg, AsHwnd(hwnd_), kind, kind, PM_NOREMOVE)) continue;
     POINT at = msg.pt;
-    ScreenToClient(AsHwnd(hwnd_), &at);
+    ::ScreenToClient(AsHwnd(hwnd_), &at);
     if (at.x >= clientRect.x && at.x < clientRect.Right() && at.y >= clientRect.y && at.y < clientRect.Bottom())
       PeekMessageW(&msg, AsHwnd(hwnd_), kind, kind, PM_REMOVE);
   }

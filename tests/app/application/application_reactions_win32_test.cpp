@@ -14,6 +14,7 @@
 #include "devices/hosting/instances/instance_library.h"
 #include "engine/transport/transport_controller.h"
 #include "gui/views/drag_helper.h"
+#include "gui/windows/drag_image.h"
 #include "samples/sample_block_cache.h"
 #include "storage/databases/waveform_cache.h"
 #include "storage/imagecache/project_image_cache.h"
@@ -82,6 +83,16 @@ TEST_F(ApplicationReactionsTest, ShellDragsAndTransportRequestsReachTheirReactio
   EXPECT_EQ(application->OnDragFiles(1, L"C:\\x\\b.AIFF"), kDraggedSoundFile);
   EXPECT_EQ(application->OnDragFiles(2, L"C:\\x\\readme.txt"), kDraggedOther);
   EXPECT_EQ(application->ShellDrag().FileKinds(), (std::vector<std::int32_t>{2, 4, -1}));
+  // The files' drag starts at once, without a source window, copying or
+  // linking only.
+  DragImage* drag = CurrentDragImage();
+  ASSERT_NE(drag, nullptr);
+  application->OnDragState(kDragMove | kDragCopy | kDragLink);
+  EXPECT_TRUE(drag->active);
+  EXPECT_EQ(drag->allowedEffects, kDragCopy | kDragLink);
+  EXPECT_LT(drag->startPoint.x, 0);
+  EXPECT_EQ(drag->captureWindow, nullptr);
+  drag->Cancel(nullptr);
   application->OnDropCancelled(0);
   EXPECT_TRUE(application->ShellDrag().Files().empty());
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Turns the skin sheet captures (24-bit BMP, written by the skin sheet test
-when TARVIK_SKIN_SHEETS names a folder) into the reference PNGs among the
-picture fixtures.
+"""Turns the screen captures (24-bit BMP, written by the skin sheet test when
+TARVIK_SKIN_SHEETS names a folder and by the object list drag test when
+TARVIK_DRAG_SHOTS does) into the reference PNGs among the picture fixtures.
 
     sheets_to_png.py CAPTURE-FOLDER
 """
@@ -42,7 +42,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     for name in sorted(os.listdir(sys.argv[1])):
-        if name.startswith("skin_sheet_") and name.endswith(".bmp"):
+        if name.startswith(("skin_sheet_", "drag_image")) and name.endswith(".bmp"):
             width, height, rows = read_bmp(os.path.join(sys.argv[1], name))
             write_png(os.path.join(FIXTURES, name[:-4] + ".png"), width, height, rows)
             print(name[:-4] + ".png")

@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +21,7 @@
 #include "gui/painter/painter.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/skin/skin_digit_font.h"
-#include "tests/gui/images/picture_fixtures.h"
+#include "tests/gui/images/screen_shots_win32.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
@@ -157,50 +155,6 @@ void ApplyTheme(int theme) {
   setup.Load(file);
 }
 
-// The window's pixels as 24-bit rows, top row first, 4-byte padded.
-std::vector<std::uint8_t> Capture(HWND hwnd) {
-  const std::int64_t stride = (kSheetSize.width * 3 + 3) / 4 * 4;
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(stride * kSheetSize.height));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kSheetSize.width;
-  info.bmiHeader.biHeight = -kSheetSize.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HDC screen = GetDC(hwnd);
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ previous = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, kSheetSize.width, kSheetSize.height, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::memcpy(out.data(), bits, out.size());
-  SelectObject(memory, previous);
-  DeleteDC(memory);
-  DeleteObject(dib);
-  ReleaseDC(hwnd, screen);
-  return out;
-}
-
-void WriteBmp(const std::string& path, const std::vector<std::uint8_t>& topDown) {
-  const std::int64_t stride = (kSheetSize.width * 3 + 3) / 4 * 4;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
-  header.biWidth = kSheetSize.width;
-  header.biHeight = kSheetSize.height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof header;
-  file.bfSize = static_cast<DWORD>(file.bfOffBits + topDown.size());
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&header), sizeof header);
-  for (int y = kSheetSize.height - 1; y >= 0; --y)
-    out.write(reinterpret_cast<const char*>(topDown.data() + y * stride), static_cast<std::streamsize>(stride));
-}
-
 }  // namespace
 
 TEST(SkinSheet, EveryGroupLooksAsItsReferenceInEachTheme) {
@@ -234,27 +188,16 @@ TEST(SkinSheet, EveryGroupLooksAsItsReferenceInEachTheme) {
     boxed.SetStyle(30, ThemeColorRef(ThemePalette::kSelectionText), ThemeColorRef(ThemePalette::kSelection));
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);
-    const std::vector<std::uint8_t> shot = Capture(hwnd);
+    const std::vector<std::uint8_t> shot = CaptureRect(hwnd, {0, 0, kSheetSize.width, kSheetSize.height});
     const std::string name = "skin_sheet_" + std::to_string(theme);
     if (update != nullptr) {
-      WriteBmp(std::string(update) + "\\" + name + ".bmp", shot);
+      WriteShotBmp(std::string(update) + "\\" + name + ".bmp", kSheetSize, shot);
       continue;
     }
-    Bitmap reference;
-    const std::vector<std::uint8_t> png = PictureFixture(name + ".png");
-    ASSERT_TRUE(reference.LoadBytes(png.data(), png.size()));
-    ASSERT_EQ(reference.Size(), kSheetSize);
-    ASSERT_EQ(reference.bitsPerPixel, 24);
-    const std::int64_t stride = reference.Stride();
-    std::uint8_t* const* rows = reference.GetRows();
-    int differing = 0;
-    Point first{-1, -1};
-    for (int y = 0; y < kSheetSize.height; ++y)
-      for (int x = 0; x < kSheetSize.width; ++x)
-        if (std::memcmp(rows[y] + x * 3, shot.data() + y * stride + x * 3, 3) != 0) {
-          if (differing++ == 0) first = {x, y};
-        }
-    EXPECT_EQ(differing, 0) << "first at " << first.x << ", " << first.y;
+    const ShotComparison compared = CompareWithReference(shot, kSheetSize, name + ".png");
+    ASSERT_TRUE(compared.referenceMatchesSize);
+    EXPECT_EQ(compared.differingPixels, 0)
+        << "first at " << compared.firstDifference.x << ", " << compared.firstDifference.y;
   }
   DestroyWindow(hwnd);
   UnregisterClassW(cls.lpszClassName, cls.hInstance);

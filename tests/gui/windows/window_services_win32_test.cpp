@@ -6,9 +6,6 @@
 #include "tests/gui/windows/window_fixtures_win32.h"
 
 #include <ole2.h>
-#include <shlobj.h>
-
-#include <cstring>
 
 #include "core/system/font.h"
 #include "gui/widgets/widget.h"
@@ -16,6 +13,7 @@
 #include "gui/windows/popup_menu.h"
 #include "gui/windows/scrollbar_size.h"
 #include "tests/gui/widgets/widget_fixtures.h"
+#include "tests/gui/windows/shell_file_list_win32.h"
 
 namespace {
 
@@ -30,53 +28,6 @@ struct DropApplication : RecordingApplication {
   }
   void OnDragState(int effects) override { log.push_back("state" + std::to_string(effects)); }
   std::vector<std::wstring> paths;
-};
-
-// A shell data object that holds nothing but a list of dropped files
-// (lives on the stack; never deleted through the interface).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class FileListData : public IDataObject {
-#pragma GCC diagnostic pop
- public:
-  explicit FileListData(std::vector<std::wstring> paths) : paths_(std::move(paths)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    if (paths_.empty() || format->cfFormat != CF_HDROP || (format->tymed & TYMED_HGLOBAL) == 0) return DV_E_FORMATETC;
-    std::size_t chars = 1;
-    for (const std::wstring& p : paths_) chars += p.size() + 1;
-    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
-    files->pFiles = sizeof(DROPFILES);
-    files->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(files + 1);
-    for (const std::wstring& p : paths_) {
-      std::memcpy(text, p.c_str(), (p.size() + 1) * sizeof(wchar_t));
-      text += p.size() + 1;
-    }
-    GlobalUnlock(memory);
-    medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = memory;
-    medium->pUnkForRelease = nullptr;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-
- private:
-  std::vector<std::wstring> paths_;
 };
 
 class WindowServicesTest : public ::testing::Test {
@@ -111,7 +62,7 @@ TEST_F(WindowServicesTest, ShellFilesReachTheApplicationAtFullLengthAndOnlyThePr
     static_cast<IDropTarget*>(asked)->Release();
 
     const std::wstring longPath = L"C:\\" + std::wstring(300, L'x') + L"\\take.wav";
-    FileListData files({L"C:\\short.mid", longPath});
+    ShellFileList files({L"C:\\short.mid", longPath});
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
     EXPECT_EQ(target->DragEnter(&files, 0, {10, 10}, &effect), S_OK);
     EXPECT_EQ(app.log, (Log{"cancelled2", "file0", "file1", "state6"}));
@@ -142,7 +93,7 @@ TEST_F(WindowServicesTest, ShellFilesReachTheApplicationAtFullLengthAndOnlyThePr
 
     // Data without files: refused, the application hears nothing.
     app.log.clear();
-    FileListData nothing({});
+    ShellFileList nothing({});
     effect = DROPEFFECT_COPY;
     EXPECT_EQ(target->DragEnter(&nothing, 0, {10, 10}, &effect), S_OK);
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
