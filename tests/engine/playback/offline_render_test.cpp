@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "actions/tracks/bounce_track_actions.h"
@@ -258,21 +259,29 @@ TEST_F(OfflineRenderTest, TheRenderBreaksItsHoldOfTheLockForShortWaits) {
 
 // Sound tracks in the chain of a bounce track that plays to the master
 // render to the same bytes every time, on the engine thread alone as on the
-// workers; every other one runs a plug-in, so that the workers render those
-// chains while the engine thread feeds the rings.
-TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
+// workers. The tracks are listed as letters, one per track: "p" runs a
+// plug-in, so that the workers render its chain while the engine thread
+// feeds the rings (a single one is no branch: its device alone goes to a
+// worker while the pull goes on), "d" is dry. Each has a gain and a pan of
+// its own, so that every chain mixes at other than unity.
+class WorkerBounceTest : public OfflineRenderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WorkerBounceTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
+  const std::string tracks = GetParam();
   auto* output = MakeObject<DeviceMap>();
   output->EnableAudio(token);
   output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
   tarvik_test::RoutingTestInstances instances;
   std::vector<std::unique_ptr<tarvik_test::LatencyTestDevice>> devices;
   engine.Core().SetInstances(&instances);
-  for (int t = 0; t < 12; ++t) {
-    Track* track = BounceTrack(30000 - t * 100, 30000, t == 0 ? 0 : 1);
-    track->SetBounceEnabled(token, t == 0);
-    if (t == 0) track->SetDeviceMap(token, output);
-    else track->SetFaderControls(token, true, false, 0, 0, 0);
-    if (t % 2 == 1) {
+  Track* bounce = BounceTrack(30000, 30000);
+  bounce->SetDeviceMap(token, output);
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    const int t = int(i) + 1;
+    Track* track = BounceTrack(30000 - t * 100, 30000, 1);
+    track->SetBounceEnabled(token, false);
+    track->SetFaderControls(token, true, true, -130 * t + 200, 0, 17 * (t % 5) - 40);
+    if (tracks[i] == 'p') {
       auto* insert = MakeObject<DeviceMap>();
       insert->SetPluginFile(token, L"pass.dll", 1, 0);
       insert->SetAudioInputChannels(token, channel_layout::kStereo, 0);
@@ -291,10 +300,10 @@ TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
     engine.SetOfflineHooks(nullptr, &tap);
     engine.Core().preferences.multiprocessing = multiprocessing[n];
     engine.Core().preferences.engineSampleFormat = kFloat32;
-    Render(arrangement->FirstTrack());
+    Render(bounce);
     renders[n] = std::move(tap.out);
     // The render activated the track; arm it again for the next one.
-    arrangement->FirstTrack()->SetBouncePlayback(token, false);
+    bounce->SetBouncePlayback(token, false);
     arrangement->RebuildTrackStructure(token);
   }
   ASSERT_GT(renders[0].size(), 30000u * 8);
@@ -304,6 +313,9 @@ TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
   for (const auto& device : devices) EXPECT_GT(device->processCalls, 0);
   engine.Core().SetInstances(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(TrackSets, WorkerBounceTest,
+                         ::testing::Values("pdpdpdpdpdp", "dpd", "ddpdd", "pdp", "dppd", "pd", "p"));
 
 // A tone on a track in the bounce track's chain, and the bounce event the
 // transport places on the bounce track before a render: an empty float
