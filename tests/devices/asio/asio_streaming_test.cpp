@@ -255,3 +255,30 @@ TEST(AsioStreaming, GapStatisticsWidenFromTheFirstGap) {
   EXPECT_EQ(AsioDevice::OnBufferSwitchTimeInfo(&time, 2, 1), nullptr);
   EXPECT_EQ(device->BufferIndex(), half ^ 1);
 }
+
+// A buffer the driver gives no system time for is stamped from the 64-bit
+// millisecond clock, also past the 32-bit clock's wrap after 49.7 days;
+// one with the driver's time keeps that.
+namespace {
+std::int64_t PastTheWrapMs() noexcept { return (std::int64_t(1) << 32) + 1234; }
+}  // namespace
+
+TEST(AsioStreaming, BuffersWithoutTheDriversTimeAreStampedFromTheSixtyFourBitClock) {
+  AsioFixture f;
+  ASSERT_TRUE(f.driver.Ready());
+  TestAsioDriverSettings s;
+  s.stopAfterBuffers = 0;
+  f.driver.Configure(s);
+  auto device = f.Device();
+  ASSERT_TRUE(device->SelectChannels(Mask({0}), Mask({0})));
+  ASSERT_TRUE(device->Open(AudioCycle{}));
+  device->SetMillisecondSource(&PastTheWrapMs);
+  AsioTime time;
+  time.timeInfo.flags = 0;
+  AsioDevice::OnBufferSwitchTimeInfo(&time, 0, 1);
+  EXPECT_EQ(device->bufferTime, PastTheWrapMs() * 1000000);
+  time.timeInfo.flags = kAsioSystemTimeValid;
+  time.timeInfo.systemTime = AsioWide::Of(std::int64_t(5) << 40);
+  AsioDevice::OnBufferSwitchTimeInfo(&time, 1, 1);
+  EXPECT_EQ(device->bufferTime, std::int64_t(5) << 40);
+}
