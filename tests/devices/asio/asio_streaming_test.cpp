@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "devices/audio/asio/asio_sample_types.h"
 #include "tests/devices/asio/asio_fixture.h"
@@ -218,15 +219,31 @@ TEST(AsioStreaming, AStalledDriverLeavesAGapAndASkippedBuffer) {
   }
 }
 
-TEST(AsioStreaming, GapStatisticsWidenFromTheFirstGap) {
-  AsioFixture f;
-  ASSERT_TRUE(f.driver.Ready());
+namespace {
+
+// A device of the test driver, open on one channel each way without a
+// cycle, for tests that call the driver's callbacks themselves; null (a
+// failure reported) when it does not open.
+std::unique_ptr<AsioDevice> OpenForCallbacks(AsioFixture& f) {
+  if (!f.driver.Ready()) {
+    ADD_FAILURE() << "the test driver is not ready";
+    return nullptr;
+  }
   TestAsioDriverSettings s;
   s.stopAfterBuffers = 0;
   f.driver.Configure(s);
   auto device = f.Device();
-  ASSERT_TRUE(device->SelectChannels(Mask({0}), Mask({0})));
-  ASSERT_TRUE(device->Open(AudioCycle{}));
+  const bool open = device->SelectChannels(Mask({0}), Mask({0})) && device->Open(AudioCycle{});
+  EXPECT_TRUE(open);
+  return open ? std::move(device) : nullptr;
+}
+
+}  // namespace
+
+TEST(AsioStreaming, GapStatisticsWidenFromTheFirstGap) {
+  AsioFixture f;
+  auto device = OpenForCallbacks(f);
+  ASSERT_NE(device, nullptr);
   AsioTime time;
   time.timeInfo.flags = kAsioSamplePositionValid;
   // Gaps of 512, then 128 (smaller), then 1024 (larger), then 300 (between).
@@ -265,13 +282,8 @@ std::int64_t PastTheWrapMs() noexcept { return (std::int64_t(1) << 32) + 1234; }
 
 TEST(AsioStreaming, BuffersWithoutTheDriversTimeAreStampedFromTheSixtyFourBitClock) {
   AsioFixture f;
-  ASSERT_TRUE(f.driver.Ready());
-  TestAsioDriverSettings s;
-  s.stopAfterBuffers = 0;
-  f.driver.Configure(s);
-  auto device = f.Device();
-  ASSERT_TRUE(device->SelectChannels(Mask({0}), Mask({0})));
-  ASSERT_TRUE(device->Open(AudioCycle{}));
+  auto device = OpenForCallbacks(f);
+  ASSERT_NE(device, nullptr);
   device->SetMillisecondSource(&PastTheWrapMs);
   AsioTime time;
   time.timeInfo.flags = 0;

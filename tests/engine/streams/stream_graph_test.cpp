@@ -69,12 +69,7 @@ class ConstantSource : public StreamBuffer {
       return false;
     }
     const std::vector<float> samples(std::size_t(request.destination->frames), value_);
-    KernelArgs args;
-    args.frames = request.destination->frames;
-    args.source = samples.data();
-    args.sourceFormat = kFloat32;
-    args.sourceStride = static_cast<std::uint32_t>(4 * args.frames);
-    Mix(args, 0, request, nullptr, nullptr);
+    MixPlanarFloats(request, samples.data(), request.destination->frames);
     return true;
   }
   int notReady = 0;
@@ -228,12 +223,7 @@ class WavySource : public StreamBuffer {
       for (std::int32_t j = 0; j < d.frames; ++j)
         values[std::size_t(c * d.frames + j)] =
             j == nanAt ? std::nanf("") : scale * float(c + 1) * std::sin(0.37f * float(d.position + j) + float(c));
-    KernelArgs args;
-    args.frames = d.frames;
-    args.source = values.data();
-    args.sourceFormat = kFloat32;
-    args.sourceStride = static_cast<std::uint32_t>(4 * d.frames);
-    Mix(args, 0, request, nullptr, nullptr);
+    MixPlanarFloats(request, values.data(), d.frames);
     return true;
   }
   float scale = 1.0f;

@@ -51,16 +51,23 @@ def sox_event(source, offset, length, fade_in, fade_out, gain):
     return floats(run("sox", source, "-t", "f32", "-", *effects))
 
 
+def render_demo(folder, settings=()):
+    """Saves the demo project over a stereo sine (with the plug-in settings)
+    and renders it; the probe's lines, the render and the sine's file."""
+    source = os.path.join(folder, "in.wav")
+    project = os.path.join(folder, "demo.prj")
+    rendered = os.path.join(folder, "out.wav")
+    run("sox", "-n", "-r", str(RATE), "-c", "2", "-b", "16", source, "synth", "1", "sine", "440", "sine", "660",
+        "vol", "0.5")
+    run(*PROBE, "project", "sound-demo", project, source, *PLUGIN, *settings)
+    lines = run(*PROBE, "render", project, rendered).decode().replace("\r", "").splitlines()
+    return lines, rendered, project, source
+
+
 class ProbeRenderTest(unittest.TestCase):
     def test_the_render_matches_sox(self):
         with tempfile.TemporaryDirectory() as folder:
-            source = os.path.join(folder, "in.wav")
-            project = os.path.join(folder, "demo.prj")
-            rendered = os.path.join(folder, "out.wav")
-            run("sox", "-n", "-r", str(RATE), "-c", "2", "-b", "16", source, "synth", "1", "sine", "440", "sine", "660",
-                "vol", "0.5")
-            run(*PROBE, "project", "sound-demo", project, source, *PLUGIN)
-            lines = run(*PROBE, "render", project, rendered).decode().replace("\r", "").splitlines()
+            lines, rendered, project, source = render_demo(folder)
             self.assertEqual(lines[0], "status 0")
             self.assertEqual(run("soxi", "-e", rendered).decode().strip(), "Floating Point PCM")
             out = floats(run("sox", rendered, "-t", "f32", "-"))
@@ -99,14 +106,8 @@ class ProbeRenderTest(unittest.TestCase):
             5 * band + 3: (12 + 18) / 36,  # +12 dB
         }
         with tempfile.TemporaryDirectory() as folder:
-            source = os.path.join(folder, "in.wav")
-            project = os.path.join(folder, "settings.prj")
-            rendered = os.path.join(folder, "out.wav")
-            run("sox", "-n", "-r", str(RATE), "-c", "2", "-b", "16", source, "synth", "1", "sine", "440", "sine", "660",
-                "vol", "0.5")
-            run(*PROBE, "project", "sound-demo", project, source, *PLUGIN,
-                *["%d=%.9f" % (index, value) for index, value in settings.items()])
-            lines = run(*PROBE, "render", project, rendered).decode().replace("\r", "").splitlines()
+            lines, rendered, _, source = render_demo(
+                folder, ["%d=%.9f" % (index, value) for index, value in settings.items()])
             self.assertEqual(lines[0], "status 0")
             out = floats(run("sox", rendered, "-t", "f32", "-"))
 
