@@ -290,7 +290,7 @@ bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
         SpinUntilClear(edge->rendering);
       }
     }
-    if (!mixes) {
+    if (!mixes && pull.destination != nullptr) {
       unmixed = *pull.destination;
       unmixed.data = nullptr;
       pull.destination = &unmixed;
