@@ -128,7 +128,7 @@ VstIntPtr AnswerHostRequest(VstHost& host, VstModule* module, AEffect* effect, V
     case audioMasterGetNumAutomatableParameters:
       return effect->numParams;
     case audioMasterIOChanged:
-      if (module->MarkPinsChanged()) module->IoChanged.Emit();
+      if (module->MarkPinsChanged()) module->IoChanged.Raise();
       return 1;
     case audioMasterNeedIdle:
       module->SetNeedsIdle();
@@ -148,7 +148,7 @@ VstIntPtr AnswerHostRequest(VstHost& host, VstModule* module, AEffect* effect, V
       return reinterpret_cast<VstIntPtr>(module->Directory().c_str());
     case audioMasterUpdateDisplay:
       module->BumpChangeCounter();
-      module->DisplayChanged.Emit();
+      module->DisplayChanged.Raise();
       return 0;
     case audioMasterBeginEdit:
       return module->BeginEdit(index);

@@ -3,7 +3,9 @@
 // the only place where the program talks to a plug-in through the VST 2
 // interface. It also carries the two queues through which the plug-in's own
 // reports reach the program (parameter changes and MIDI output) and three
-// signals the host callback raises for the plug-in.
+// signals raised for the plug-in: the two the host callback raises may come
+// from any thread (the audio thread among them), so they are deferred to the
+// GUI thread's idle step.
 //
 // Exceptions thrown by the plug-in pass through to the owning instance's
 // catch-all; only the editor wrappers reset their guard first.
@@ -13,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "core/signals/deferred_signal.h"
 #include "core/signals/signal.h"
 #include "devices/hosting/output_event_queue.h"
 #include "devices/hosting/parameter_change_queue.h"
@@ -106,9 +109,9 @@ class VstModule {
   ParameterChangeQueue& ParameterChanges() noexcept { return *parameterChanges_; }
   OutputEventQueue& OutputEvents() noexcept { return *outputEvents_; }
 
-  Signal IoChanged;
-  Signal LatencyChanged;
-  Signal DisplayChanged;
+  DeferredSignal IoChanged;
+  Signal LatencyChanged;  // emitted on the GUI thread, by the instance's pins change
+  DeferredSignal DisplayChanged;
 
  private:
   bool LoadEntryPoint(VstHost& host, const std::wstring& path, std::int32_t shellId);

@@ -27,12 +27,14 @@ void RunEngineCycle(void* user, std::int32_t frames) noexcept {
 
 // After the graph: the ReWire devices nobody read are driven too, so their
 // transport and MIDI keep flowing, and the transport requests of the
-// cycle's drives go to the instance library.
+// cycle's drives go to the instance library (with one that had to wait).
 void FinishReWireCycle(ReWireHost& host, std::int32_t frames) noexcept {
   host.FinishCycle(frames);
   InstanceLibrary* library = InstanceLibrary::Current();
+  if (library == nullptr) return;
+  library->RetryTransportRequest();
   TransportRequest request;
-  for (std::int32_t i = 0; library != nullptr && i < host.DeviceCount(); ++i)
+  for (std::int32_t i = 0; i < host.DeviceCount(); ++i)
     if (host.CycleRequests(i, request)) library->PostTransportRequest(request);
 }
 
