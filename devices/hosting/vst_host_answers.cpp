@@ -1,5 +1,6 @@
 #include "devices/hosting/vst_host_answers.h"
 
+#include <array>
 #include <cstring>
 
 #include "devices/hosting/plugin_text.h"
@@ -50,7 +51,7 @@ VstIntPtr ReceivePluginEvents(VstModule& module, const VstEvents* events) {
 }
 
 VstIntPtr AnswerTime(VstModule& module, VstIntPtr requestedFlags) {
-  VstTimeInfo& info = module.TimeInfo();
+  VstTimeInfo& info = module.TimeInfoForCaller();
   if (HostedEngine* engine = module.Engine())
     engine->FillTimeInfo(info, static_cast<VstInt32>(requestedFlags), module.TimeOffset());
   else
@@ -123,7 +124,9 @@ VstIntPtr AnswerHostRequest(VstHost& host, VstModule* module, AEffect* effect, V
     case audioMasterTempoAt: {
       HostedEngine* engine = module->Engine();
       if (engine == nullptr) return 0;
-      return TempoAtPosition(engine->TempoMap(), engine->BlockStartPosition() + value, module->TimeOffset());
+      std::array<TempoMapEntry, HostedEngine::kTempoMapCapacity> map;
+      const std::size_t entries = engine->CopyTempoMap(map);
+      return TempoAtPosition({map.data(), entries}, engine->BlockStartPosition() + value, module->TimeOffset());
     }
     case audioMasterGetNumAutomatableParameters:
       return effect->numParams;

@@ -92,4 +92,32 @@ TEST(AudioSideHostCalls, ATransportRequestTakesNoLockAndReachesTheGuiThread) {
   EXPECT_EQ(taken.position, 8.0);
 }
 
+// A plug-in asks for the time in its process call and its editor asks on
+// the GUI thread: each gets a record of its own, so the editor's answer
+// never overwrites what the process call is reading.
+TEST(AudioSideHostCalls, TheProcessCallAndTheEditorGetTimeRecordsOfTheirOwn) {
+  VstHost host("Vendor", "Product");
+  FakeEngine engine;
+  auto instance = OpenInstance(host, GAIN_DLL);
+  ASSERT_NE(instance, nullptr);
+  instance->Configure(&engine, kFloat32, 0, 0);
+  TestBlock block(2, engine.block);
+  ProcessBlock(*instance, block.block);
+  const auto* processRecord = static_cast<const VstTimeInfo*>(ProbeOf(*instance).processTimeInfo);
+  ASSERT_NE(processRecord, nullptr);
+  EXPECT_EQ(processRecord->samplePos, 0.0);
+
+  engine.blockStart = 4096;
+  const auto* editorRecord = reinterpret_cast<const VstTimeInfo*>(
+      VstHostCallback(instance->Module()->Effect(), audioMasterGetTime, 0, kVstTempoValid, nullptr, 0.0f));
+  ASSERT_NE(editorRecord, nullptr);
+  EXPECT_NE(editorRecord, processRecord);
+  EXPECT_EQ(editorRecord->samplePos, 4096.0);
+  EXPECT_EQ(processRecord->samplePos, 0.0);
+  ProcessBlock(*instance, block.block);
+  EXPECT_EQ(ProbeOf(*instance).processTimeInfo, processRecord) << "the next block asks in the same record";
+  EXPECT_EQ(processRecord->samplePos, 4096.0);
+  instance->Configure(nullptr, kFloat32, 0, 0);
+}
+
 }  // namespace
