@@ -10,7 +10,8 @@ class PluginLibrary {
   PluginLibrary(const PluginLibrary&) = delete;
   PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-  // Frees what was loaded, then loads the file; false when it cannot be loaded.
+  // Frees what was loaded, then loads the file (on Windows the DLLs it needs
+  // are looked for in its own folder first); false when it cannot be loaded.
   bool Load(const std::wstring& path);
   void* Symbol(const char* name) const noexcept;
   void Free() noexcept;

@@ -98,6 +98,7 @@ void VstPluginInstance::Process(const AudioBlock& input) {
     ZeroOutputs();
     return;
   }
+  const VstModule::ProcessCallScope processCall(*module_);
   // The buffers hold one configured block; a longer block is cut to it.
   const std::int32_t frames = std::clamp(input.frames, 0, blockSize_);
   void** inputs = inputPointers_;

@@ -106,7 +106,7 @@ void VstModule::Open(double sampleRate, std::int32_t blockSize, std::int32_t pre
   sampleRate_ = sampleRate;
   blockSize_ = blockSize;
   precision_ = precision;
-  timeInfo_.sampleRate = sampleRate;
+  SetTimeInfoRate(sampleRate);
   Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
   Dispatch(effSetBlockSize, 0, blockSize);
   if (precision == 1) Dispatch(effSetProcessPrecision, 0, kVstProcessPrecision64);
@@ -156,7 +156,7 @@ void VstModule::SetProcessing(bool on) {
 
 void VstModule::SetSampleRate(double rate) {
   sampleRate_ = rate;
-  timeInfo_.sampleRate = rate;
+  SetTimeInfoRate(rate);
   Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
 }
 

@@ -3,7 +3,9 @@
 // the only place where the program talks to a plug-in through the VST 2
 // interface. It also carries the two queues through which the plug-in's own
 // reports reach the program (parameter changes and MIDI output) and three
-// signals the host callback raises for the plug-in.
+// signals raised for the plug-in: the two the host callback raises may come
+// from any thread (the audio thread among them), so they are deferred to the
+// GUI thread's idle step.
 //
 // Exceptions thrown by the plug-in pass through to the owning instance's
 // catch-all; only the editor wrappers reset their guard first.
@@ -13,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "core/platform/thread_services.h"
+#include "core/signals/deferred_signal.h"
 #include "core/signals/signal.h"
 #include "devices/hosting/output_event_queue.h"
 #include "devices/hosting/parameter_change_queue.h"
@@ -101,18 +105,43 @@ class VstModule {
   void SetEngine(HostedEngine* engine) noexcept { engine_.exchange(engine, std::memory_order_acq_rel); }
   std::int32_t TimeOffset() const noexcept { return timeOffset_.load(std::memory_order_acquire); }
   void SetTimeOffset(std::int32_t offset) noexcept { timeOffset_.exchange(offset, std::memory_order_acq_rel); }
-  VstTimeInfo& TimeInfo() noexcept { return timeInfo_; }
+  // The record a time request is answered in: the process call's own on
+  // the thread that runs it, the other one on every other thread (an editor
+  // asks on the GUI thread), so that neither writes the record the other
+  // reads.
+  VstTimeInfo& TimeInfoForCaller() noexcept {
+    return processThread_.load(std::memory_order_acquire) == CurrentThreadId() ? processTimeInfo_ : timeInfo_;
+  }
+
+  // Names the calling thread as the one in the plug-in's process call while
+  // it lives (audio side; takes no lock).
+  class ProcessCallScope {
+   public:
+    explicit ProcessCallScope(VstModule& module) noexcept : module_(module) {
+      module_.processThread_.store(CurrentThreadId(), std::memory_order_release);
+    }
+    ~ProcessCallScope() { module_.processThread_.store(0, std::memory_order_release); }
+    ProcessCallScope(const ProcessCallScope&) = delete;
+    ProcessCallScope& operator=(const ProcessCallScope&) = delete;
+
+   private:
+    VstModule& module_;
+  };
 
   ParameterChangeQueue& ParameterChanges() noexcept { return *parameterChanges_; }
   OutputEventQueue& OutputEvents() noexcept { return *outputEvents_; }
 
-  Signal IoChanged;
-  Signal LatencyChanged;
-  Signal DisplayChanged;
+  DeferredSignal IoChanged;
+  Signal LatencyChanged;  // emitted on the GUI thread, by the instance's pins change
+  DeferredSignal DisplayChanged;
 
  private:
   bool LoadEntryPoint(VstHost& host, const std::wstring& path, std::int32_t shellId);
   void ApplyProgramValues(const float* values, std::int32_t parameters);
+  void SetTimeInfoRate(double rate) noexcept {
+    timeInfo_.sampleRate = rate;
+    processTimeInfo_.sampleRate = rate;
+  }
 
   std::string directory_;
   PluginLibrary library_;
@@ -134,6 +163,8 @@ class VstModule {
   std::atomic<HostedEngine*> engine_{nullptr};
   std::atomic<std::int32_t> timeOffset_{0};
   VstTimeInfo timeInfo_{};
+  VstTimeInfo processTimeInfo_{};
+  std::atomic<std::uint32_t> processThread_{0};  // the operating system's id; 0 while none processes
   std::atomic<std::int32_t> parametersInEdit_[kMaxParametersInEdit] = {};
   std::atomic<std::int32_t> parametersInEditCount_{0};
   std::atomic<std::int32_t> changeCounter_{0};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,7 +29,11 @@ class FakeEngine : public HostedEngine {
   std::int32_t BlockSize() const noexcept override { return block; }
   std::int64_t BlockStartPosition() const noexcept override { return blockStart; }
   bool RendersOffline() const noexcept override { return offline; }
-  std::span<const TempoMapEntry> TempoMap() const noexcept override { return tempoMap; }
+  std::size_t CopyTempoMap(std::span<TempoMapEntry> into) const noexcept override {
+    const std::size_t n = std::min(into.size(), tempoMap.size());
+    std::copy_n(tempoMap.begin(), n, into.begin());
+    return n;
+  }
   void FillTimeInfo(VstTimeInfo& info, VstInt32, std::int32_t offset) noexcept override {
     info.samplePos = static_cast<double>(blockStart + offset);
     info.tempo = 133.0;

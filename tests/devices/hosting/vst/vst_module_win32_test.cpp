@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "core/signals/signal_queue.h"
 #include "devices/hosting/state/plugin_state.h"
 #include "tests/devices/hosting/vst/hosting_fixture.h"
 
@@ -163,6 +164,7 @@ TEST(VstHostCallbackAnswers, ModuleRequestsFollowTheCallingEffect) {
   counter.ConnectTo(module.IoChanged);
   EXPECT_EQ(ask(audioMasterIOChanged), 1);
   EXPECT_EQ(ask(audioMasterIOChanged), 1);
+  SignalQueue::DeliverPending();  // reports reach the GUI thread at its idle step
   EXPECT_EQ(reports, 1);
 
   // Automation reports reach the parameter queue; unknown indexes do not.

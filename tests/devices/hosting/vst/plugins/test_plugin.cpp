@@ -262,6 +262,8 @@ void VSTCALLBACK ProcessReplacing(AEffect* effect, float** inputs, float** outpu
     }
   }
   plugin.pendingNotes = 0.0f;
+  plugin.probe.processTimeInfo =
+      reinterpret_cast<const void*>(plugin.host(effect, audioMasterGetTime, 0, kVstTempoValid, nullptr, 0.0f));
   if (kKind == kTestLatency && plugin.probe.processCalls == 2) {
     effect->initialDelay = 128;
     plugin.host(effect, audioMasterIOChanged, 0, 0, nullptr, 0.0f);

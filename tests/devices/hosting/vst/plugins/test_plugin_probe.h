@@ -59,6 +59,9 @@ struct TestPluginProbe {
   std::int64_t lastChunkSize = 0;
   std::uint32_t lastChunkSum = 0;
   float lastProcessFirstInput = 0.0f;
+  // The time record the host answered during the last block (every block
+  // asks, as plug-ins that follow the transport do).
+  const void* processTimeInfo = nullptr;
   // The MIDI events of the last effProcessEvents call (the first
   // kProbeEvents of them) and how many it carried.
   ProbeEvent lastEvents[kProbeEvents] = {};
