@@ -193,7 +193,7 @@ class HostedDevice : public RefTarget {
   Signal ParameterEdited;
 
  protected:
-  // Sets the failed flag for good and emits Failed.
+  // Sets the failed flag for good and emits Failed (only when it was clear).
   void MarkFailed() noexcept;
   void ResetChannelPrograms() noexcept { channelPrograms.fill(-1); }
 
