@@ -11,24 +11,13 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/real_faults.h"
+
 namespace {
 
-void WriteThroughNull() {
-  volatile int* volatile target = nullptr;
-  *target = 1;
-}
-
-void DivideByZero() {
-  volatile int divisor = 0;
-  volatile int quotient = 7 / divisor;
-  (void)quotient;
-}
-
-// How a plug-in built with another compiler throws a C++ exception.
-void ThrowForeignException() {
-  const ULONG_PTR arguments[4] = {0x19930520, 0, 0, 0};
-  ::RaiseException(0xE06D7363, EXCEPTION_NONCONTINUABLE, 4, arguments);
-}
+using real_faults::DivideByZero;
+using real_faults::ThrowForeignException;
+using real_faults::WriteThroughNull;
 
 int Recurse(int depth) {
   if (depth < 0) return 0;  // never: keeps the recursion from looking endless

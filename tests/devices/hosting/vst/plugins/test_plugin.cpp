@@ -15,6 +15,7 @@
 
 #include "plugins/vst2/vst2.h"
 #include "tests/devices/hosting/vst/plugins/test_plugin_probe.h"
+#include "tests/support/real_faults.h"
 
 namespace {
 
@@ -57,28 +58,9 @@ bool IsSynthKind() { return kKind == kTestMidi || kKind == kTestMonoSynth; }
 
 bool FaultsIn(TestPluginFault site) { return kKind == kTestFaults && kFault == site; }
 
-// The faults, each as a plug-in would really commit it.
-void WriteThroughNull() {
-  volatile int* volatile target = nullptr;
-  *target = 1;
-}
-
-void DivideByZero() {
-  volatile int divisor = 0;
-  volatile int quotient = 7 / divisor;
-  (void)quotient;
-}
-
-// What a plug-in built with another compiler does when a C++ exception
-// leaves it.
-void ThrowForeignException() {
-#ifdef _WIN32
-  const ULONG_PTR arguments[4] = {0x19930520, 0, 0, 0};
-  ::RaiseException(0xE06D7363, EXCEPTION_NONCONTINUABLE, 4, arguments);
-#else
-  __builtin_trap();
-#endif
-}
+using real_faults::DivideByZero;
+using real_faults::ThrowForeignException;
+using real_faults::WriteThroughNull;
 
 // An environment variable as the process has it now ("" when unset).
 std::string EnvironmentText(const char* name) {
