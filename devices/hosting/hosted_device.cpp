@@ -27,7 +27,8 @@ HostedDevice::~HostedDevice() {
 }
 
 void HostedDevice::MarkFailed() noexcept {
-  failed_.store(true, std::memory_order_release);
+  // Once: the user hears of one failure once, whichever threads meet it.
+  if (failed_.exchange(true, std::memory_order_acq_rel)) return;
   try {
     Failed.Emit();
   } catch (...) {

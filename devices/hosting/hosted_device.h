@@ -11,9 +11,9 @@
 // only tries the instance lock (silence when busy), so the two never wait on
 // each other in a cycle.
 //
-// Once failed (any call into foreign code threw) a device stays failed:
-// operations that would call into it return their neutral result and
-// Process produces silence.
+// Once failed (a call into foreign code faulted or threw) a device stays
+// failed: operations that would call into it return their neutral result
+// and Process produces silence.
 
 #include <array>
 #include <atomic>
@@ -193,7 +193,7 @@ class HostedDevice : public RefTarget {
   Signal ParameterEdited;
 
  protected:
-  // Sets the failed flag for good and emits Failed.
+  // Sets the failed flag for good and emits Failed (only when it was clear).
   void MarkFailed() noexcept;
   void ResetChannelPrograms() noexcept { channelPrograms.fill(-1); }
 

@@ -15,6 +15,9 @@ class PluginLibrary {
   bool Load(const std::wstring& path);
   void* Symbol(const char* name) const noexcept;
   void Free() noexcept;
+  // Forgets the library without freeing it: it stays loaded until the
+  // process ends (for a plug-in that faulted).
+  void Abandon() noexcept { handle_ = nullptr; }
   bool IsLoaded() const noexcept { return handle_ != nullptr; }
 
  private:

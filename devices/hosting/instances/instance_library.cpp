@@ -104,16 +104,21 @@ InstanceLibrary* InstanceLibrary::Current() noexcept { return currentLibrary.loa
 std::unique_ptr<HostedDevice> InstanceLibrary::LoadInstance(const InstanceRequest& request, std::int32_t key) {
   VstHost* host = VstHost::Current();
   if (host == nullptr) return nullptr;
-  auto module = std::make_unique<VstModule>();
+  // Nothing the plug-in does or answers while it loads ends here in more
+  // than a refusal.
   try {
-    if (!module->Load(*host, request.path, request.shellId)) return nullptr;
-    module->Open(request.sampleRate != 0 ? double(request.sampleRate) : double(kDefaultSampleRate),
-                 request.blockSize != 0 ? request.blockSize : kDefaultBlockSize, request.sampleFormat != 0 ? 1 : 0,
-                 request.inputLayout, request.outputLayout);
+    auto module = std::make_unique<VstModule>();
+    const bool opened =
+        module->Load(*host, request.path, request.shellId) &&
+        module->Open(request.sampleRate != 0 ? double(request.sampleRate) : double(kDefaultSampleRate),
+                     request.blockSize != 0 ? request.blockSize : kDefaultBlockSize, request.sampleFormat != 0 ? 1 : 0,
+                     request.inputLayout, request.outputLayout);
+    if (opened) return std::make_unique<VstPluginInstance>(std::move(module), request.path, key, request.sampleFormat);
+    // A plug-in that faulted while loading is told like one that fails later.
+    if (module->HasFaulted()) InstanceFailed.Emit();
   } catch (...) {
-    return nullptr;
   }
-  return std::make_unique<VstPluginInstance>(std::move(module), request.path, key, request.sampleFormat);
+  return nullptr;
 }
 
 HostedDevice* InstanceLibrary::Adopt(std::unique_ptr<HostedDevice> instance) {

@@ -101,8 +101,9 @@ class InstanceLibrary {
  private:
   static void IdleThunk(void* owner) { static_cast<InstanceLibrary*>(owner)->IdleAll(); }
 
-  // Loads and opens a VST instance outside any lock; null on failure.
-  static std::unique_ptr<HostedDevice> LoadInstance(const InstanceRequest& request, std::int32_t key);
+  // Loads and opens a VST instance outside any lock; null on failure
+  // (InstanceFailed is emitted when the plug-in faulted on the way).
+  std::unique_ptr<HostedDevice> LoadInstance(const InstanceRequest& request, std::int32_t key);
   // Appends, connects the failed signal and registers the module; the
   // caller holds the library lock exclusively. Returns the instance.
   HostedDevice* Adopt(std::unique_ptr<HostedDevice> instance);

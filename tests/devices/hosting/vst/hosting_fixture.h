@@ -46,14 +46,14 @@ inline std::wstring WidePath(const char* path) { return FromUtf8(path); }
 inline std::unique_ptr<VstModule> OpenModule(VstHost& host, const char* path, double rate = 48000.0,
                                              std::int32_t block = 512) {
   auto module = std::make_unique<VstModule>();
-  if (!module->Load(host, WidePath(path), 0)) return nullptr;
-  module->Open(rate, block, 0, 0, 0);
+  if (!module->Load(host, WidePath(path), 0) || !module->Open(rate, block, 0, 0, 0)) return nullptr;
   return module;
 }
 
 inline std::unique_ptr<VstPluginInstance> OpenInstance(VstHost& host, const char* path,
-                                                       std::int32_t format = kFloat32) {
-  auto module = OpenModule(host, path);
+                                                       std::int32_t format = kFloat32, double rate = 48000.0,
+                                                       std::int32_t block = 512) {
+  auto module = OpenModule(host, path, rate, block);
   if (module == nullptr) return nullptr;
   VstModule* raw = module.get();
   auto instance = std::make_unique<VstPluginInstance>(std::move(module), WidePath(path), 0, format);
