@@ -29,10 +29,9 @@ HostedDevice::~HostedDevice() {
 void HostedDevice::MarkFailed() noexcept {
   // Once: the user hears of one failure once, whichever threads meet it.
   if (failed_.exchange(true, std::memory_order_acq_rel)) return;
-  try {
-    Failed.Emit();
-  } catch (...) {
-  }
+  // Raised, not emitted: the audio thread and the workers meet failures too,
+  // and must not take the signal locks.
+  Failed.Raise();
 }
 
 void HostedDevice::Unload() {

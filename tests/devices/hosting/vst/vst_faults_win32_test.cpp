@@ -9,10 +9,9 @@
 #include "bench/allocation_counter.h"
 #include "devices/hosting/state/plugin_state.h"
 #include "tests/devices/hosting/vst/hosting_fixture.h"
+#include "tests/devices/hosting/vst/loaded_library_win32.h"
 
 namespace {
-
-bool LibraryIsLoaded(const char* path) { return ::GetModuleHandleW(WidePath(path).c_str()) != nullptr; }
 
 TEST(VstFaults, AFaultWhileLoadingOrOpeningRefusesThePlugIn) {
   VstHost host("Vendor", "Product");

@@ -5,10 +5,9 @@
 #include "core/signals/signal_queue.h"
 #include "devices/hosting/state/plugin_state.h"
 #include "tests/devices/hosting/vst/hosting_fixture.h"
+#include "tests/devices/hosting/vst/loaded_library_win32.h"
 
 namespace {
-
-bool LibraryIsLoaded(const char* path) { return ::GetModuleHandleW(WidePath(path).c_str()) != nullptr; }
 
 TEST(VstModuleLoad, EntryPointsAndMagicDecideWhatLoads) {
   VstHost host("Vendor", "Product");
