@@ -67,8 +67,7 @@ FileStatus GiveProjectItsFile(const ProjectSaveServices& services, const ObjectR
   const std::wstring folder = project->MakeUniqueFolderPath();
   const FileError error = FileSystemCalls().createDirectory(folder);
   if (error != FileError::None) {
-    FileStatus status = StatusFromFileError(error);
-    if (Succeeded(status)) status = kFileFailed;
+    const FileStatus status = StatusOfFailure(error);
     std::wstring message = TitleWithName(kCouldNotCreateDirectoryText, folder);
     AppendFileStatusText(message, status);
     QueueError(services, message);
