@@ -209,13 +209,11 @@ int SaveProjectAs(const ProjectSaveServices& services, const ObjectRef& ref) {
   }
   StoreProjectDeviceStates(services, project);
   std::wstring kept;
-  const FileStatus status = WriteProjectFileSafely(path, shared, *project, &kept);
+  const FileStatus status = WriteProjectFileSafely(path, shared, *project, &kept, SavedMarks::ClearIfUnchanged);
   if (!Succeeded(status)) {
     QueueSaveFailure(services, path, status, kept);
     return status;
   }
-  ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
-  project->MarkModified(exclusive, false);
   AddRecent(services, path);
   return 1;
 }
