@@ -66,42 +66,37 @@ def leftovers(out):
     return [entry for entry in os.listdir(folder) if entry.startswith(name + "Temp")]
 
 
+def kill_save_loop(out, folders, first, started, delay, env):
+    """Runs the save loop from generation first and kills it (with everything
+    it started) delay seconds after started() first holds."""
+    child = subprocess.Popen([*PROBE, "project", "save-loop", out, str(folders), str(first)],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, start_new_session=True)
+    try:
+        deadline = time.monotonic() + 120
+        while not started():
+            assert child.poll() is None, f"the save loop ended with {child.returncode}"
+            assert time.monotonic() < deadline, "no save within two minutes"
+            time.sleep(0.001)
+        time.sleep(delay)
+    finally:
+        os.killpg(child.pid, signal.SIGKILL)
+        child.wait()
+
+
 def first_save_round(out, rng, env):
     """Kills a first save; OUT is then missing or complete."""
     folder, name = os.path.split(out)
     for entry in os.listdir(folder):
         if entry.startswith(name):
             os.remove(os.path.join(folder, entry))
-    child = subprocess.Popen([*PROBE, "project", "save-loop", out, str(FIRST_SAVE_FOLDERS), "1"],
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, start_new_session=True)
-    try:
-        deadline = time.monotonic() + 120
-        while not begun(out):
-            assert child.poll() is None, f"the save loop ended with {child.returncode}"
-            assert time.monotonic() < deadline, "no save within two minutes"
-            time.sleep(0.001)
-        time.sleep(rng.uniform(0.0, 0.05))
-    finally:
-        os.killpg(child.pid, signal.SIGKILL)
-        child.wait()
+    kill_save_loop(out, FIRST_SAVE_FOLDERS, 1, lambda: begun(out), rng.uniform(0.0, 0.05), env)
     if os.path.exists(out):
         generation_in(out, FIRST_SAVE_FOLDERS)
 
 
 def one_round(out, first, rng, env):
     before = identity(out)
-    child = subprocess.Popen([*PROBE, "project", "save-loop", out, str(FOLDERS), str(first)],
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, start_new_session=True)
-    try:
-        deadline = time.monotonic() + 120
-        while identity(out) == before:
-            assert child.poll() is None, f"the save loop ended with {child.returncode}"
-            assert time.monotonic() < deadline, "no save within two minutes"
-            time.sleep(0.002)
-        time.sleep(rng.uniform(0.0, 0.2))
-    finally:
-        os.killpg(child.pid, signal.SIGKILL)
-        child.wait()
+    kill_save_loop(out, FOLDERS, first, lambda: identity(out) != before, rng.uniform(0.0, 0.2), env)
     generation = generation_in(out)
     assert generation >= first, f"generation {generation} is older than this round's first, {first}"
     return generation
