@@ -39,12 +39,9 @@ FileStatus SaveJob::Write(Item& item) {
     case Kind::Project:
       break;
   }
-  const FileStatus status = WriteProjectFileSafely(item.path, shared, *object, &keptTemporary_);
-  if (Succeeded(status)) {
-    ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
-    object->MarkModified(exclusive, false);
-  }
-  return status;
+  // The marks are cleared only when no edit came after the content was
+  // taken: the edits of the GUI thread go on while the worker writes.
+  return WriteProjectFileSafely(item.path, shared, *object, &keptTemporary_, SavedMarks::ClearIfUnchanged);
 }
 
 FileStatus SaveJob::WriteAll(ProgressTask& task) {

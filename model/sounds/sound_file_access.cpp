@@ -43,8 +43,9 @@ FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const S
   const bool ownFile = target.empty();
   const std::wstring path = ownFile ? filePath_ : target;
   if (path.empty()) return kFileFailed;
+  RemoveLeftoverTemporaries(path);
   const std::wstring temporary = TemporaryNameFor(path);
-  if (temporary.empty()) return kFileFailed;
+  if (temporary.empty()) return kFileCannotWrite;
   const SoundFileFormats* formats = GetSoundFileFormats();
   if (formats == nullptr) return kFileUnsupported;
 

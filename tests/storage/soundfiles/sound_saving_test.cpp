@@ -82,16 +82,17 @@ class SoundSavingTest : public ModelTest {
   ScopedFileSystemCalls scoped{calls};
 };
 
-TEST_F(SoundSavingTest, ANewFileIsWrittenDirectlyAnExistingOneReplacedInOneStep) {
+TEST_F(SoundSavingTest, ANewFileAndAnExistingOneAreBothReplacedInOneStep) {
   for (const wchar_t* name : {L"take.wav", L"take.aif"}) {
     replaced.clear();
     const std::wstring target = folder.Path(name);
     auto sound = MakeSound(100);
     sound->SetFilePath(token, target);
     ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk);
-    EXPECT_TRUE(replaced.empty()) << "nothing there yet";
+    EXPECT_EQ(replaced, std::vector<std::wstring>{target + L"Temp001 -> " + target}) << "nothing there yet";
     EXPECT_FALSE(sound->IsContentDirty());
 
+    replaced.clear();
     ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk);
     EXPECT_EQ(replaced, std::vector<std::wstring>{target + L"Temp001 -> " + target});
     EXPECT_FALSE(FileExists(target + L"Temp001"));
@@ -125,6 +126,7 @@ TEST_F(SoundSavingTest, BlocksReadTheNewFileAfterASaveOverTheOwnFile) {
   auto sound = Load(path);
   // A longer header moves the samples in the new file.
   AddMarker(*sound, 10, L"a marker with a long text that moves the data chunk");
+  replaced.clear();
   ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk);
   EXPECT_EQ(replaced.size(), 1u);
   for (std::int32_t c = 0; c < 2; ++c) {
