@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/change_stamp.h"
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "engine/kernels/kernel_tables.h"
 #include "engine/kernels/sample_format.h"
 #include "samples/sample_block_cache.h"

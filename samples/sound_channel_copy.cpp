@@ -1,5 +1,5 @@
 // Copying whole channels, and releasing a channel's blocks.
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sound_channel.h"
 

@@ -1,7 +1,7 @@
 #include "app/saving/save_job.h"
 
 #include "core/files/path_utils.h"
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "model/objects/database_object.h"
 #include "model/sounds/sound.h"
 #include "storage/projectfile/project_save.h"

@@ -9,7 +9,7 @@
 
 #include "app/filework/sound_saving.h"
 #include "core/files/path_utils.h"
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/objects/folder.h"
