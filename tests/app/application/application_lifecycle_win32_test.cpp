@@ -352,6 +352,34 @@ std::wstring WriteLifecycleProject(const std::wstring& path) {
   return path;
 }
 
+// The program names one version wherever it writes it: the version
+// resource, [Identity] ApplicationVersion, the crash dump's name and the
+// writer bytes of a project file. A setup file it wrote itself is never old
+// enough for the setup upgrade (which once ran at every start).
+TEST_F(ApplicationLifecycleTest, TheVersionIsOneEverywhereAndNewerThanEverySetupUpgrade) {
+  PrepareDocuments({});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  const ProgramVersionInfo& version = application->Version();
+  EXPECT_TRUE(version.major > 2 || (version.major == 2 && version.minor >= 26))
+      << version.major << "." << version.minor;
+  const std::wstring dotted = std::to_wstring(version.major) + L"." + std::to_wstring(version.minor) + L"." +
+                              std::to_wstring(version.build);
+  EXPECT_EQ(version.productVersion, dotted);
+  std::wstring underscored = dotted;
+  std::replace(underscored.begin(), underscored.end(), L'.', L'_');
+  EXPECT_EQ(GetFileNamePart(CrashDumpPath()), L"Tarvik_" + underscored + L"_crash.dmp");
+  const std::string project = ReadFileBytes(WriteLifecycleProject(root_.Path(L"Version.tvk")));
+  const std::size_t base = project.find("base");
+  ASSERT_NE(base, std::string::npos);
+  EXPECT_EQ(std::uint8_t(project[base + 8]), version.major);
+  EXPECT_EQ(std::uint8_t(project[base + 9]), version.minor);
+  EXPECT_TRUE(application->QueryClose(0));
+  application->Exit();
+  IniFile saved(SetupFile());
+  EXPECT_EQ(saved.GetValue("Identity", "ApplicationVersion"), ToUtf8(dotted));
+}
+
 TEST_F(ApplicationLifecycleTest, CancellingTheExitPromptKeepsEveryProjectOpenAndTheyReopenNextTime) {
   PrepareDocuments({});
   auto application = MakeApplication();
