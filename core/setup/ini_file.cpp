@@ -91,6 +91,8 @@ IniFile::Entry* IniFile::FindEntry(std::string_view section, std::string_view ke
   return nullptr;
 }
 
+bool IniFile::HasSection(std::string_view section) { return FindSection(section) != nullptr; }
+
 std::vector<IniFile::KeyValue> IniFile::AllEntries() {
   EnsureParsed();
   std::vector<KeyValue> all;

@@ -249,7 +249,7 @@ TEST_F(ApplicationLifecycleTest, CloseSavesTheSetupFirstAndStartUpInstallsTheDum
   EXPECT_FALSE(application->GetPlaybackEngine() != nullptr);
 }
 
-TEST_F(ApplicationLifecycleTest, TheUndoLimitComesFromTheSetupFileUnclampedAndGoesBackToIt) {
+TEST_F(ApplicationLifecycleTest, TheUndoLimitComesFromTheSetupFileAndGoesBackToIt) {
   struct LimitCase {
     const char* setupValue;  // null: the key is missing
     bool defaultText;
@@ -258,7 +258,7 @@ TEST_F(ApplicationLifecycleTest, TheUndoLimitComesFromTheSetupFileUnclampedAndGo
   const LimitCase cases[] = {
       {nullptr, true, 30},     // the first run's setup file
       {nullptr, false, 10},    // no value: start-up's own
-      {"-3", true, -3},        // taken as it stands
+      {"-3", true, kDefaultSeqUndoLevels},  // a negative one: the default
       {"12 steps", true, 12},  // read as a number is scanned
   };
   for (const LimitCase& c : cases) {
