@@ -13,6 +13,9 @@
 
 class IniFile {
  public:
+  // Setup files are small; a larger file is not one and reads as empty.
+  static constexpr std::uint64_t kLargestFile = 64u << 20;
+
   explicit IniFile(std::wstring path);
   ~IniFile();
   IniFile(const IniFile&) = delete;
