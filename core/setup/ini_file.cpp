@@ -11,9 +11,6 @@
 
 namespace {
 
-// Setup files are small; anything beyond this is not one.
-constexpr std::uint64_t kLargestSetupFile = 64u << 20;
-
 bool IsPrintableAscii(char c) { return c >= 0x20 && c <= 0x7E; }
 
 bool HoldsLineBreakOrZero(std::string_view text) {
@@ -40,7 +37,7 @@ IniFile::~IniFile() {
 void IniFile::EnsureParsed() {
   if (!parsePending_) return;
   parsePending_ = false;
-  Parse(ReadWholeTextFile(path_, kLargestSetupFile).value_or(std::string()));
+  Parse(ReadWholeTextFile(path_, kLargestFile).value_or(std::string()));
 }
 
 void IniFile::Parse(std::string_view text) {
@@ -90,6 +87,8 @@ IniFile::Entry* IniFile::FindEntry(std::string_view section, std::string_view ke
   }
   return nullptr;
 }
+
+bool IniFile::HasSection(std::string_view section) { return FindSection(section) != nullptr; }
 
 std::vector<IniFile::KeyValue> IniFile::AllEntries() {
   EnsureParsed();
