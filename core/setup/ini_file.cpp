@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/files/file_handle.h"
-#include "core/files/temp_path.h"
+#include "core/files/temporary_save.h"
 #include "core/files/whole_file.h"
 #include "core/text/utf8.h"
 
@@ -178,7 +178,9 @@ bool IniFile::Save() {
   // Saving what was never read writes back what the file holds.
   EnsureParsed();
   const std::string text = Serialize();
-  const std::wstring temporary = FreeTempPathFor(path_);
+  if (!Succeeded(CheckSaveTarget(path_))) return false;
+  RemoveLeftoverTemporaries(path_);
+  const std::wstring temporary = TemporaryNameFor(path_);
   if (temporary.empty()) return false;
   FileHandle file(temporary);
   FileStatus status = file.Create(kFileExclusive);
@@ -186,8 +188,8 @@ bool IniFile::Save() {
   if (!text.empty()) status = file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
   if (Succeeded(status)) status = file.Flush();
   status = file.Close(status);
-  if (Succeeded(status)) status = StatusFromFileError(FileSystemCalls().replace(temporary, path_));
-  if (!Succeeded(status)) FileSystemCalls().remove(temporary);
+  if (Succeeded(status)) status = ReplaceWithTemporary(temporary, path_);
+  if (!Succeeded(status)) DiscardTemporary(temporary);
   return Succeeded(status);
 }
 
