@@ -9,6 +9,7 @@
 #include "devices/rewire/rewire_host.h"
 #include "app/application/main_window.h"
 #include "app/application/program_engine_devices.h"
+#include "app/application/program_engine_link.h"
 #include "app/application/program_loader_services.h"
 #include "app/application/window_types.h"
 #include "core/log/log_file.h"
@@ -81,6 +82,8 @@ void Application::Exit() {
   clipboard_.reset();
   if (controlSurfaces_ && TheControlSurfaceManager() == controlSurfaces_.get()) SetTheControlSurfaceManager(nullptr);
   controlSurfaces_.reset();
+  openProjectsReaction_.DisconnectFromAll();
+  engineLink_.reset();
   // 10., 11.
   if (rootFolder_) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
