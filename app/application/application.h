@@ -68,6 +68,7 @@ class PlaybackEngine;
 class ProgramEngineDevices;
 class ProgramLoaderServices;
 class ProgramRoutingInstances;
+class ProgramSurfacePorts;
 class Project;
 class ProjectImageCache;
 class SampleBlockCache;
@@ -295,6 +296,7 @@ class Application final : public WindowedApplication {
   std::unique_ptr<ProjectImageCache> projectImageCache_;
   std::unique_ptr<WaveformCache> waveformCache_;
   std::unique_ptr<ControlSurfaceManager> controlSurfaces_;
+  std::unique_ptr<ProgramSurfacePorts> surfacePorts_;
   std::unique_ptr<ObjectClipboard> clipboard_;
   std::unique_ptr<ProgramLoaderServices> loaderServices_;
   std::unique_ptr<InstanceLoader> instanceLoader_;

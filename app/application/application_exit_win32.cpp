@@ -11,6 +11,7 @@
 #include "app/application/program_engine_devices.h"
 #include "app/application/program_engine_link.h"
 #include "app/application/program_loader_services.h"
+#include "app/application/program_surface_ports.h"
 #include "app/application/window_types.h"
 #include "core/log/log_file.h"
 #include "core/project_lock.h"
@@ -76,6 +77,7 @@ void Application::Exit() {
   playbackEngine_.reset();
   routingInstances_.reset();
   engineDevices_.reset();
+  surfacePorts_.reset();
   instanceLoader_.reset();
   loaderServices_.reset();
   openProjects_.CloseAll();

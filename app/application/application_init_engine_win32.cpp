@@ -10,6 +10,7 @@
 #include "app/application/program_engine_devices.h"
 #include "app/application/program_engine_link.h"
 #include "app/application/program_loader_services.h"
+#include "app/application/program_surface_ports.h"
 #include "app/application/window_types.h"
 #include "core/setup/setup_value_forms.h"
 #include "core/files/path_utils.h"
@@ -99,9 +100,10 @@ void Application::InitEngine(IniFile& setup) {
   playbackEngine_ = std::make_unique<PlaybackEngine>();
   playbackEngine_->Core().Click().sounds.SetBuiltInClick(LoadProgramResourceBytes(kBuiltInClickResource));
   loaderServices_->SetEngine(playbackEngine_.get());
+  surfacePorts_ = std::make_unique<ProgramSurfacePorts>(*controlSurfaces_);
   engineDevices_ = std::make_unique<ProgramEngineDevices>(
       *playbackEngine_, [this](const std::wstring& text) { QueueMessage(text, true); },
-      [this] { return !general_.releaseDrivers || ActivationSeen() != 0; });
+      [this] { return !general_.releaseDrivers || ActivationSeen() != 0; }, surfacePorts_.get());
   playbackEngine_->SetDeviceControl(engineDevices_.get());
   routingInstances_ = std::make_unique<ProgramRoutingInstances>(*instanceLoader_, *instanceLibrary_);
   playbackEngine_->Core().SetInstances(routingInstances_.get());

@@ -9,6 +9,7 @@
 #include "app/application/program_engine_devices.h"
 #include "app/application/program_engine_link.h"
 #include "app/application/program_loader_services.h"
+#include "app/application/program_surface_ports.h"
 #include "app/application/window_types.h"
 #include "core/log/log_file.h"
 #include "devices/audio/audio_manager.h"
@@ -87,6 +88,7 @@ Application::~Application() {
   playbackEngine_.reset();
   routingInstances_.reset();
   engineDevices_.reset();
+  surfacePorts_.reset();
   instanceLoader_.reset();
   loaderServices_.reset();
   clipboard_.reset();
