@@ -15,15 +15,11 @@ prefix=$build_dir/wineprefix-surface-link
 trap private_pulse_stop EXIT
 private_pulse_start tarvik_surface 48000
 
-rm -rf "$prefix"
+# shellcheck source=fresh-user-prefix.sh
+. "$source_dir/tests/app/application/fresh-user-prefix.sh"
+fresh_user_prefix "$source_dir" "$prefix"
 "$source_dir/tests/devices/midi/wine_driver/install-loopback-midi" "$source_dir/tools/wine-run" "$prefix" "$driver" ||
   { echo "FAIL: the loopback MIDI driver could not be installed"; exit 1; }
-# The server of those starts has no display (see run_new_user.sh).
-"$source_dir/tools/wine-run" --prefix "$prefix" --stop
-for documents in "$prefix"/drive_c/users/*/Documents; do
-  [ "$(basename "$(dirname "$documents")")" = Public ] && continue
-  rm -rf "$documents"
-  mkdir -p "$documents"
-done
+fresh_user_prefix_ready "$source_dir" "$prefix"
 TARVIK_SURFACE_RUN=1 TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \
   --gtest_filter='SurfaceInProgram.*' --gtest_color=no

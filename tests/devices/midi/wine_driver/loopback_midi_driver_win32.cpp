@@ -154,9 +154,15 @@ class Input final : public MidiStreamSink {
   HANDLE thread_ = nullptr;
 };
 
-struct Output {
-  LoopbackCable* cable;
-  Client client;
+class Output {
+ public:
+  Output(UINT device, const Client& client) : cable_(LoopbackCable::At(int(device))), client_(client) {}
+  const Client& Owner() const { return client_; }
+  LoopbackCable& Cable() const { return *cable_; }
+
+ private:
+  LoopbackCable* cable_;
+  Client client_;
 };
 
 std::uint32_t ShortLength(std::uint8_t status) {
@@ -182,34 +188,42 @@ DWORD FillCaps(UINT device, DWORD_PTR caps, DWORD_PTR size, WORD technology) {
   return MMSYSERR_NOERROR;
 }
 
+bool IsLifeCycleMessage(UINT message) {
+  return message == DRVM_INIT || message == DRVM_EXIT || message == DRVM_ENABLE || message == DRVM_DISABLE;
+}
+
+// The new port's instance goes where the caller's pointer says.
+template <class Port>
+DWORD OpenPort(UINT device, DWORD_PTR instance, DWORD_PTR desc, DWORD_PTR flags, UINT notice) {
+  if (!ValidDevice(device)) return MMSYSERR_BADDEVICEID;
+  auto* opened = new Port(device, MakeClient(desc, flags));
+  *reinterpret_cast<DWORD_PTR*>(instance) = reinterpret_cast<DWORD_PTR>(opened);
+  opened->Owner().Notify(notice, 0, 0);
+  return MMSYSERR_NOERROR;
+}
+
+template <class Port>
+DWORD ClosePort(Port* port, UINT notice) {
+  const Client owner = port->Owner();
+  delete port;
+  owner.Notify(notice, 0, 0);
+  return MMSYSERR_NOERROR;
+}
+
 }  // namespace
 
 extern "C" DWORD WINAPI midMessage(UINT device, UINT message, DWORD_PTR user, DWORD_PTR param1, DWORD_PTR param2) {
+  if (IsLifeCycleMessage(message)) return MMSYSERR_NOERROR;
   auto* input = reinterpret_cast<Input*>(user);
   switch (message) {
-    case DRVM_INIT:
-    case DRVM_EXIT:
-    case DRVM_ENABLE:
-    case DRVM_DISABLE:
-      return MMSYSERR_NOERROR;
     case MIDM_GETNUMDEVS:
       return LoopbackCable::kCount;
     case MIDM_GETDEVCAPS:
       return ValidDevice(device) ? FillCaps<MIDIINCAPSW>(device, param1, param2, 0) : MMSYSERR_BADDEVICEID;
-    case MIDM_OPEN: {
-      if (!ValidDevice(device)) return MMSYSERR_BADDEVICEID;
-      auto* opened = new Input(device, MakeClient(param1, param2));
-      *reinterpret_cast<DWORD_PTR*>(user) = reinterpret_cast<DWORD_PTR>(opened);
-      opened->Owner().Notify(MIM_OPEN, 0, 0);
-      return MMSYSERR_NOERROR;
-    }
-    case MIDM_CLOSE: {
-      if (input->HasBuffers()) return MIDIERR_STILLPLAYING;
-      const Client owner = input->Owner();
-      delete input;
-      owner.Notify(MIM_CLOSE, 0, 0);
-      return MMSYSERR_NOERROR;
-    }
+    case MIDM_OPEN:
+      return OpenPort<Input>(device, user, param1, param2, MIM_OPEN);
+    case MIDM_CLOSE:
+      return input->HasBuffers() ? MIDIERR_STILLPLAYING : ClosePort(input, MIM_CLOSE);
     case MIDM_PREPARE:
       return Prepare(param1);
     case MIDM_UNPREPARE:
@@ -231,31 +245,18 @@ extern "C" DWORD WINAPI midMessage(UINT device, UINT message, DWORD_PTR user, DW
 }
 
 extern "C" DWORD WINAPI modMessage(UINT device, UINT message, DWORD_PTR user, DWORD_PTR param1, DWORD_PTR param2) {
+  if (IsLifeCycleMessage(message)) return MMSYSERR_NOERROR;
   auto* output = reinterpret_cast<Output*>(user);
   switch (message) {
-    case DRVM_INIT:
-    case DRVM_EXIT:
-    case DRVM_ENABLE:
-    case DRVM_DISABLE:
-      return MMSYSERR_NOERROR;
     case MODM_GETNUMDEVS:
       return LoopbackCable::kCount;
     case MODM_GETDEVCAPS:
       return ValidDevice(device) ? FillCaps<MIDIOUTCAPSW>(device, param1, param2, MOD_MIDIPORT)
                                  : MMSYSERR_BADDEVICEID;
-    case MODM_OPEN: {
-      if (!ValidDevice(device)) return MMSYSERR_BADDEVICEID;
-      auto* opened = new Output{LoopbackCable::At(int(device)), MakeClient(param1, param2)};
-      *reinterpret_cast<DWORD_PTR*>(user) = reinterpret_cast<DWORD_PTR>(opened);
-      opened->client.Notify(MOM_OPEN, 0, 0);
-      return MMSYSERR_NOERROR;
-    }
-    case MODM_CLOSE: {
-      const Client owner = output->client;
-      delete output;
-      owner.Notify(MOM_CLOSE, 0, 0);
-      return MMSYSERR_NOERROR;
-    }
+    case MODM_OPEN:
+      return OpenPort<Output>(device, user, param1, param2, MOM_OPEN);
+    case MODM_CLOSE:
+      return ClosePort(output, MOM_CLOSE);
     case MODM_PREPARE:
       return Prepare(param1);
     case MODM_UNPREPARE:
@@ -263,15 +264,15 @@ extern "C" DWORD WINAPI modMessage(UINT device, UINT message, DWORD_PTR user, DW
     case MODM_DATA: {
       const auto packed = DWORD(param1);
       std::uint8_t bytes[3] = {std::uint8_t(packed), std::uint8_t(packed >> 8), std::uint8_t(packed >> 16)};
-      output->cable->Write(bytes, ShortLength(bytes[0]));
+      output->Cable().Write(bytes, ShortLength(bytes[0]));
       return MMSYSERR_NOERROR;
     }
     case MODM_LONGDATA: {
       auto* header = reinterpret_cast<MIDIHDR*>(param1);
       if ((header->dwFlags & MHDR_PREPARED) == 0) return MIDIERR_UNPREPARED;
-      output->cable->Write(reinterpret_cast<const std::uint8_t*>(header->lpData), header->dwBufferLength);
+      output->Cable().Write(reinterpret_cast<const std::uint8_t*>(header->lpData), header->dwBufferLength);
       header->dwFlags = (header->dwFlags & ~DWORD(MHDR_INQUEUE)) | MHDR_DONE;
-      output->client.Notify(MOM_DONE, param1, 0);
+      output->Owner().Notify(MOM_DONE, param1, 0);
       return MMSYSERR_NOERROR;
     }
     case MODM_RESET:
