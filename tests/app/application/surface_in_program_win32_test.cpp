@@ -211,11 +211,15 @@ TEST(SurfaceInProgram, PlayFaderAndMetersFromALoopbackSurface) {
   ASSERT_TRUE(device.WaitFor([&] { return device.StripShowing("Tone") >= 0; }))
       << "the mixer shows the track: " << device.lcd;
   const int strip = device.StripShowing("Tone");
-  const std::string stopped = device.Display();
+  device.WaitFor([] { return false; }, 300);  // whatever the power-on sends
+  std::string shown = device.Display();
 
   device.Press(note::kPlay);
   EXPECT_TRUE(device.WaitFor([&] { return device.leds[note::kPlay] == 0x7F; })) << "Play lights";
-  EXPECT_TRUE(device.WaitFor([&] { return device.Display() != stopped; })) << "the time display runs";
+  for (int change = 0; change < 2; ++change) {
+    EXPECT_TRUE(device.WaitFor([&] { return device.Display() != shown; })) << "the time display runs: " << shown;
+    shown = device.Display();
+  }
   EXPECT_TRUE(device.WaitFor([&] { return device.meterPeaks[std::size_t(strip)] > 0; }))
       << "the track's meter rises";
   EXPECT_EQ(device.meterPeaks[std::size_t(strip == 0 ? 1 : 0)], 0) << "another strip's stays down";
