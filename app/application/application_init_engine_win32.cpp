@@ -83,7 +83,8 @@ void Application::InitEngine(IniFile& setup) {
   // manager builds its surfaces later (its settings come with the setup
   // file), on the engine link that the transport brings.
   controlSurfaces_ = std::make_unique<ControlSurfaceManager>(
-      [this](const SurfaceSettings& settings, std::shared_ptr<SurfaceBankState> bank) -> std::unique_ptr<ControlSurface> {
+      [this](const SurfaceSettings& settings,
+             std::shared_ptr<SurfaceBankState> bank) -> std::unique_ptr<ControlSurface> {
         if (!engineLink_) return nullptr;
         return std::make_unique<MackieControlSurface>(settings, std::move(bank), *engineLink_);
       });
