@@ -8,6 +8,7 @@
 
 #include "devices/surfaces/surface_button_table.h"
 #include "devices/surfaces/surface_key_events.h"
+#include "engine/play_timeline.h"
 #include "model/arrangement/arrangement.h"
 #include "tests/devices/surfaces/surface_fixture.h"
 
@@ -111,6 +112,22 @@ TEST_F(ButtonTest, TransportButtonsMakeTheirRequests) {
   EXPECT_TRUE(arrangement->IsLoopEnabled());
   Click(surface_note::kPunchOut);
   EXPECT_TRUE(arrangement->IsPunchOutEnabled());
+}
+
+TEST_F(ButtonTest, PlayAndStopLightAsTheArrangementStartsAndStops) {
+  MakeSurface();
+  PlayArrangement();
+  const MackieOutputState& output = surfaces.back()->Output();
+  EXPECT_EQ(output.Led(surface_note::kStop), 127);
+  EXPECT_EQ(output.Led(surface_note::kPlay), 0);
+  arrangement->GetPlayTimeline()->Append(0, 0);  // a player starts
+  Deliver();
+  EXPECT_EQ(output.Led(surface_note::kStop), 0);
+  EXPECT_EQ(output.Led(surface_note::kPlay), 127);
+  arrangement->GetPlayTimeline()->Truncate(token, 0, 0);  // and stops
+  Deliver();
+  EXPECT_EQ(output.Led(surface_note::kStop), 127);
+  EXPECT_EQ(output.Led(surface_note::kPlay), 0);
 }
 
 TEST_F(ButtonTest, ArrangementSelectionScrollsAndPowersOn) {
