@@ -40,6 +40,7 @@ TEST(InstanceLibraryFaults, EveryFaultIsToldOnce) {
   faulty->SetParameter(0, 0.1f);
   library.IdleAll();
   EXPECT_TRUE(faulty->IsFailed());
+  DeferredSignal::EmitRaised();  // the GUI thread's idle step
   EXPECT_EQ(told, 3);
 
   std::wstring text;
@@ -48,6 +49,7 @@ TEST(InstanceLibraryFaults, EveryFaultIsToldOnce) {
   EXPECT_EQ(count, 1);
   EXPECT_FALSE(library.Release(faulty));
   EXPECT_TRUE(library.Release(healthy));
+  DeferredSignal::EmitRaised();
   EXPECT_EQ(told, 3);
 }
 

@@ -101,6 +101,7 @@ TEST(VstFaults, AFaultFailsItsInstanceOnceForGoodAndTheOthersPlayOn) {
     }
     EXPECT_TRUE(faulty->IsFailed());
     EXPECT_TRUE(faulty->Module()->HasFaulted());
+    DeferredSignal::EmitRaised();  // the GUI thread's idle step
     EXPECT_EQ(failures, 1);
 
     // Silent and deaf from now on, whatever is asked of it.
@@ -116,6 +117,7 @@ TEST(VstFaults, AFaultFailsItsInstanceOnceForGoodAndTheOthersPlayOn) {
     EXPECT_EQ(faulty->GetParameter(0), 0.0f);
     EXPECT_EQ(TotalCalls(probe), calls);
     EXPECT_EQ(probe.processCalls, blocks);
+    DeferredSignal::EmitRaised();
     EXPECT_EQ(failures, 1) << "told once";
     EXPECT_EQ(faulty->GetProductName(), L"Test Effect") << "the cached names stay";
 
