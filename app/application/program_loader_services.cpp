@@ -1,5 +1,6 @@
 #include "app/application/program_loader_services.h"
 
+#include "devices/hosting/device_port.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/instances/instance_loader.h"
@@ -14,6 +15,10 @@ LoaderEngineStatus ProgramLoaderServices::EngineStatus() {
   result.blockSize = status.blockSize;
   result.sampleFormat = status.engineFormat;
   return result;
+}
+
+void ProgramLoaderServices::ForgetPort(LockToken& token, HostedDevice& instance) {
+  if (engine_ != nullptr && instance.Port() != nullptr) engine_->Core().ForgetDevice(token, instance.Port());
 }
 
 HostedDevice* ProgramRoutingInstances::FindInstance(LockToken& token, const Track& track) {

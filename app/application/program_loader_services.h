@@ -26,6 +26,9 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
   void SetEngine(PlaybackEngine* engine) noexcept { engine_ = engine; }
 
   LoaderEngineStatus EngineStatus() override;
+  // The render core lets go of the instance's port: pending note-offs, the
+  // auditioned note and the live MIDI input routes.
+  void ForgetPort(LockToken& token, HostedDevice& instance) override;
   void WakeGuiThread() override {
     if (wake_) wake_();
   }

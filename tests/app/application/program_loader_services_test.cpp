@@ -1,0 +1,96 @@
+#include "app/application/program_loader_services.h"
+
+#include <gtest/gtest.h>
+
+#include "core/signals/signal_queue.h"
+#include "devices/hosting/device_port.h"
+#include "devices/hosting/hosted_device.h"
+#include "devices/hosting/instances/instance_library.h"
+#include "devices/hosting/instances/instance_loader.h"
+#include "devices/hosting/vst_host.h"
+#include "core/text/utf8.h"
+#include "engine/playback/playback_engine.h"
+#include "tests/devices/hosting/vst/plugins/test_plugin_probe.h"
+#include "tests/model/copying/copy_fixtures.h"
+#include "tests/support/wait_until.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+// The program's loader services over a real engine, library and loader,
+// with the test thread as the GUI thread.
+class ProgramLoaderServicesTest : public TwoProjectsTest {
+ protected:
+  ProgramLoaderServicesTest() {
+    services.SetEngine(&engine);
+    engine.Core().SetInstances(&instances);
+    arrangement = AddArrangement(*a);
+    definition = AddDefinition(*a, L"Synth");
+  }
+  ~ProgramLoaderServicesTest() override {
+    if (!token.IsHeld()) token.AcquireExclusive();
+    token.Release();
+    loader.ClearForExit();
+    PumpUntilIdle();
+    token.AcquireExclusive();
+    engine.Core().SetInstances(nullptr);
+  }
+
+  DeviceMap* AddPluginMap(const char* path, TestPluginKind kind) {
+    DeviceMap* map = AddMap(*a, L"Synth", definition);
+    map->SetPluginFile(token, FromUtf8(path), VstFourCharCode('T', 's', 't', static_cast<char>('0' + kind)), 0);
+    map->SetMidiOutputChannel(token, 2);
+    return map;
+  }
+  // Lets the loader's pass run to its end.
+  void Reload() {
+    loader.SetArrangement(token, arrangement);
+    loader.PostReload();
+    token.Release();
+    EXPECT_TRUE(PumpUntilIdle());
+    token.AcquireExclusive();
+  }
+  bool PumpUntilIdle() {
+    return WaitUntil(
+        [&] {
+          SignalQueue::DeliverPending();
+          return !loader.IsBusy() && loader.IdleEvent().Wait(0);
+        },
+        20000);
+  }
+
+  VstHost host{"Tester", "Tarvik"};
+  InstanceLibrary library;
+  PlaybackEngine engine;
+  ProgramLoaderServices services{nullptr, nullptr, nullptr};
+  InstanceLoader loader{services};
+  ProgramRoutingInstances instances{loader, library};
+  Arrangement* arrangement = nullptr;
+  DeviceDefinition* definition = nullptr;
+};
+
+// The note is held on the synth while the track's device becomes another
+// plug-in: releasing the synth must leave the engine nothing that points
+// into it, so that ending the note afterwards touches no freed port.
+TEST_F(ProgramLoaderServicesTest, ANoteHeldOnAReleasedInstanceEndsWithoutItsPort) {
+  DeviceMap* synthMap = AddPluginMap(MIDI_DLL, kTestMidi);
+  Track* track = AddTrack(*arrangement, 0, synthMap);
+  Reload();
+  HostedDevice* synth = loader.FindInstance(token, *track);
+  ASSERT_NE(synth, nullptr);
+  ASSERT_NE(synth->Port(), nullptr);
+
+  RenderCore& core = engine.Core();
+  core.AuditionNote(token, *track, *synthMap, 60, 100, 64, 0);
+  ASSERT_EQ(core.Audition().deviceNode, static_cast<StreamBuffer*>(synth->Port()));
+  ASSERT_TRUE(core.Audition().held);
+
+  track->SetDeviceMap(token, AddPluginMap(GAIN_DLL, kTestGain));
+  Reload();
+  ASSERT_NE(loader.FindInstance(token, *track), nullptr);
+  EXPECT_EQ(core.Audition().deviceNode, nullptr);
+  core.ReleaseAuditionNote(0);
+}
+
+}  // namespace
