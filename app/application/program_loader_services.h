@@ -46,12 +46,17 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
   PlaybackEngine* engine_ = nullptr;
 };
 
+// Installs itself on the engine's render core, whose routing then hears
+// every load and release of the loader; the engine is destroyed first, and
+// takes its side of the connection with it.
 class ProgramRoutingInstances final : public RoutingInstances {
  public:
-  ProgramRoutingInstances(InstanceLoader& loader, InstanceLibrary& library) : loader_(loader), library_(library) {}
+  ProgramRoutingInstances(InstanceLoader& loader, InstanceLibrary& library, PlaybackEngine& engine);
 
   HostedDevice* FindInstance(LockToken& token, const Track& track) override;
   void ForEachInstance(const std::function<void(HostedDevice&)>& visit) override;
+  // The chase asked an instance for a program or state: the loader applies it.
+  void PostStateRequest() override;
 
  private:
   InstanceLoader& loader_;

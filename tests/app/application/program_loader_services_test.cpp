@@ -10,6 +10,7 @@
 #include "devices/hosting/vst_host.h"
 #include "core/text/utf8.h"
 #include "engine/playback/playback_engine.h"
+#include "model/devices/preset.h"
 #include "tests/devices/hosting/vst/plugins/test_plugin_probe.h"
 #include "tests/model/copying/copy_fixtures.h"
 #include "tests/support/wait_until.h"
@@ -24,7 +25,6 @@ class ProgramLoaderServicesTest : public TwoProjectsTest {
  protected:
   ProgramLoaderServicesTest() {
     services.SetEngine(&engine);
-    engine.Core().SetInstances(&instances);
     arrangement = AddArrangement(*a);
     definition = AddDefinition(*a, L"Synth");
   }
@@ -65,7 +65,7 @@ class ProgramLoaderServicesTest : public TwoProjectsTest {
   PlaybackEngine engine;
   ProgramLoaderServices services{nullptr, nullptr, nullptr};
   InstanceLoader loader{services};
-  ProgramRoutingInstances instances{loader, library};
+  ProgramRoutingInstances instances{loader, library, engine};
   Arrangement* arrangement = nullptr;
   DeviceDefinition* definition = nullptr;
 };
@@ -91,6 +91,44 @@ TEST_F(ProgramLoaderServicesTest, ANoteHeldOnAReleasedInstanceEndsWithoutItsPort
   ASSERT_NE(loader.FindInstance(token, *track), nullptr);
   EXPECT_EQ(core.Audition().deviceNode, nullptr);
   core.ReleaseAuditionNote(0);
+}
+
+// A load and a release each tell the engine that its routing changed, so
+// that delay compensation takes the new instance's latency.
+TEST_F(ProgramLoaderServicesTest, TheEngineHearsEveryLoadAndRelease) {
+  int heard = 0;
+  SignalCallback counter{&heard, [](void* owner) { ++*static_cast<int*>(owner); }};
+  counter.ConnectTo(loader.InstancesChanged);
+  Track* track = AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, kTestGain));
+  EXPECT_FALSE(engine.RoutingChangedFlag());
+  Reload();
+  ASSERT_NE(loader.FindInstance(token, *track), nullptr);
+  EXPECT_TRUE(engine.RoutingChangedFlag());
+  EXPECT_EQ(heard, 1);
+  track->SetDeviceMap(token, AddPluginMap(MIDI_DLL, kTestMidi));
+  Reload();
+  EXPECT_EQ(heard, 3);  // the release, then the load
+}
+
+// The chase of a program preset asks the instance for it; the loader,
+// woken by the request, hands it to the plug-in.
+TEST_F(ProgramLoaderServicesTest, AChasedProgramWakesTheLoader) {
+  DeviceMap* map = AddPluginMap(GAIN_DLL, kTestGain);
+  Track* track = AddTrack(*arrangement, 0, map);
+  Preset* bank = AddPreset(*definition, L"Own bank", preset_kind::kLocalBank);
+  track->SetPreset(token, AddPreset(*bank, L"Program 2", preset_kind::kPluginProgram, {}, 1));
+  Reload();
+  HostedDevice* instance = loader.FindInstance(token, *track);
+  ASSERT_NE(instance, nullptr);
+  ASSERT_EQ(instance->GetProgram(), 1);
+
+  Preset* third = AddPreset(*bank, L"Program 3", preset_kind::kPluginProgram, {}, 2);
+  engine.Core().ChasePresetOnDevice(token, *instance, *track, *map, third);
+  token.Release();
+  EXPECT_TRUE(PumpUntilIdle());
+  token.AcquireExclusive();
+  EXPECT_EQ(instance->GetProgram(), 2);
+  EXPECT_EQ(instance->PendingProgram(), -1);
 }
 
 }  // namespace
