@@ -1,10 +1,14 @@
 #include "app/application/program_loader_services.h"
 
+#include <vector>
+
+#include "app/plugins/program_presets.h"
 #include "devices/hosting/device_port.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/instances/instance_loader.h"
 #include "engine/playback/playback_engine.h"
+#include "model/devices/preset.h"
 
 LoaderEngineStatus ProgramLoaderServices::EngineStatus() {
   LoaderEngineStatus result;
@@ -29,6 +33,18 @@ ProgramRoutingInstances::ProgramRoutingInstances(InstanceLoader& loader, Instanc
 }
 
 void ProgramRoutingInstances::PostStateRequest() { loader_.PostStateRequest(); }
+
+void ProgramLoaderServices::UpdateBankPrograms(LockToken& token, HostedDevice& instance, Preset& bank) {
+  CreatePluginProgramPresets(token, instance, bank, true);
+  const std::int32_t count = instance.GetProgramCount();
+  std::vector<DatabaseObject*> surplus;
+  for (DatabaseObject* found = bank.FindFirst(ObjectType::Preset); found != nullptr;
+       found = DatabaseObject::FindNext(&bank, found)) {
+    const auto& preset = static_cast<const Preset&>(*found);
+    if (preset.GetKind() == preset_kind::kPluginProgram && preset.GetProgramNumber() >= count) surplus.push_back(found);
+  }
+  for (DatabaseObject* preset : surplus) preset->Delete(token);
+}
 
 HostedDevice* ProgramRoutingInstances::FindInstance(LockToken& token, const Track& track) {
   return loader_.FindInstance(token, track);

@@ -36,6 +36,9 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
     if (sink_) sink_(text, kind != 0);
   }
   Signal* TickSignal() override { return tick_; }
+  // The bank's program presets: one per program of the instance, under its
+  // names; those past its last program go.
+  void UpdateBankPrograms(LockToken& token, HostedDevice& instance, Preset& bank) override;
   // The "Loading ..." window of the program (none in the host tree).
   std::unique_ptr<LoadProgressWindow> CreateLoadDialog(InstanceLoader& loader) override;
 

@@ -131,4 +131,32 @@ TEST_F(ProgramLoaderServicesTest, AChasedProgramWakesTheLoader) {
   EXPECT_EQ(instance->PendingProgram(), -1);
 }
 
+// A renamed program renames its preset in the track's bank; the bank keeps
+// one program preset per program of the plug-in.
+TEST_F(ProgramLoaderServicesTest, BankPresetsFollowThePluginsProgramNames) {
+  Track* track = AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, kTestGain));
+  Preset* bank = AddPreset(*definition, L"Bank", preset_kind::kPluginBankState);
+  AddPreset(*bank, L"Old name", preset_kind::kPluginProgram, {}, 0);
+  AddPreset(*bank, L"Past the last", preset_kind::kPluginProgram, {}, 5);
+  track->SetPreset(token, bank);
+  Reload();
+  HostedDevice* instance = loader.FindInstance(token, *track);
+  ASSERT_NE(instance, nullptr);
+
+  token.Release();
+  {
+    HostedDeviceLock hold(*instance);
+    instance->SetProgramName(L"Warm pad");
+  }
+  SignalQueue::DeliverPending();
+  token.AcquireExclusive();
+  std::vector<std::pair<std::int32_t, std::wstring>> programs;
+  for (DatabaseObject* found = bank->FindFirst(ObjectType::Preset); found != nullptr;
+       found = DatabaseObject::FindNext(bank, found))
+    programs.emplace_back(static_cast<Preset*>(found)->GetProgramNumber(), found->GetName());
+  const std::vector<std::pair<std::int32_t, std::wstring>> expected = {
+      {0, L"Warm pad"}, {1, L"Second"}, {2, L"Third"}};
+  EXPECT_EQ(programs, expected);
+}
+
 }  // namespace
