@@ -74,6 +74,7 @@ void InstanceLoader::OnArrangementChanged() {
 void InstanceLoader::OnStateRequested() {
   std::lock_guard<std::recursive_mutex> hold(loaderLock_);
   MarkBusy();
+  settleRequested_ = true;
   requestEvent_.Set();
 }
 

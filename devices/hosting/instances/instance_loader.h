@@ -170,6 +170,8 @@ class InstanceLoader : public InstanceStateStore, private Thread {
   std::recursive_mutex loaderLock_;  // immediate listeners of the signals emitted under it may read the progress
   WaitableEvent requestEvent_{WaitableEvent::ResetMode::Auto};
   std::atomic<bool> restart_{false};
+  // Set by a state request: the loader stays busy for the pass it asked for.
+  bool settleRequested_ = false;  // loader lock
   // Set by PostReload: the next collection loads failed slots again.
   std::atomic<bool> retryFailed_{false};
   bool retryNow_ = false;  // loader thread

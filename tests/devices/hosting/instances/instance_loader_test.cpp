@@ -177,6 +177,32 @@ TEST_F(LoaderPassTest, ARequestWhileTheLoaderWakesUpStartsNoPassAfterItReportsId
   token.AcquireExclusive();
 }
 
+// A program or state requested while a pass runs gets a pass of its own;
+// the loader stays busy until that one ends.
+TEST_F(LoaderPassTest, AStateRequestDuringAPassKeepsTheLoaderBusyForTheNextOne) {
+  AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 0));
+  LoadArrangement();
+  token.Release();
+  std::atomic<int> handOvers{0};
+  std::atomic<int> handOversWhileIdle{0};
+  services.onWake = [&] {
+    if (++handOvers == 1) loader.PostStateRequest();
+    if (!loader.IsBusy()) ++handOversWhileIdle;
+  };
+  loader.PostReload();
+  EXPECT_TRUE(PumpUntilIdle());
+  WaitUntil(
+      [&] {
+        SignalQueue::DeliverPending();
+        return handOversWhileIdle > 0;
+      },
+      200);
+  EXPECT_GE(handOvers, 2);
+  EXPECT_EQ(handOversWhileIdle, 0);
+  services.onWake = nullptr;
+  token.AcquireExclusive();
+}
+
 TEST_F(LoaderPassTest, UnloadedTracksAndAClearedArrangementReleaseTheirInstances) {
   Track* track = AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 0));
   track->SetBounceEnabled(token, true);
