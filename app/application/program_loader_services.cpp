@@ -25,15 +25,6 @@ void ProgramLoaderServices::ForgetPort(LockToken& token, HostedDevice& instance)
   if (engine_ != nullptr && instance.Port() != nullptr) engine_->Core().ForgetDevice(token, instance.Port());
 }
 
-ProgramRoutingInstances::ProgramRoutingInstances(InstanceLoader& loader, InstanceLibrary& library,
-                                                 PlaybackEngine& engine)
-    : loader_(loader), library_(library) {
-  engine.Core().SetInstances(this);
-  engine.routingWatchCore.ConnectTo(loader.InstancesChanged);
-}
-
-void ProgramRoutingInstances::PostStateRequest() { loader_.PostStateRequest(); }
-
 void ProgramLoaderServices::UpdateBankPrograms(LockToken& token, HostedDevice& instance, Preset& bank) {
   CreatePluginProgramPresets(token, instance, bank, true);
   const std::int32_t count = instance.GetProgramCount();
@@ -45,6 +36,15 @@ void ProgramLoaderServices::UpdateBankPrograms(LockToken& token, HostedDevice& i
   }
   for (DatabaseObject* preset : surplus) preset->Delete(token);
 }
+
+ProgramRoutingInstances::ProgramRoutingInstances(InstanceLoader& loader, InstanceLibrary& library,
+                                                 PlaybackEngine& engine)
+    : loader_(loader), library_(library) {
+  engine.Core().SetInstances(this);
+  engine.routingWatchCore.ConnectTo(loader.InstancesChanged);
+}
+
+void ProgramRoutingInstances::PostStateRequest() { loader_.PostStateRequest(); }
 
 HostedDevice* ProgramRoutingInstances::FindInstance(LockToken& token, const Track& track) {
   return loader_.FindInstance(token, track);
