@@ -93,6 +93,13 @@ class SampleBlockCache : public Thread {
   void CloseSoundFile(const LockToken& token, const std::wstring& path);
   // Takes the block out of every list and destroys it with its memory.
   void FreeBlock(const LockToken& token, SampleBlock* block) noexcept;
+  // Files being written or replaced. While a path is held no block is read
+  // from a file of that name (such a read fails, as for a missing file) and
+  // no handle on it is open: what is only half written is never taken for
+  // samples, and the file can be replaced or deleted. Holds of one path
+  // nest. Both take the cache lock; holding closes the handles on the path.
+  void HoldForWriting(const LockToken& token, const std::wstring& path);
+  void ReleaseFromWriting(const std::wstring& path);
 
   // Residence (all locked).
   // A block that is not Resident becomes Resident with samples and an
@@ -184,6 +191,11 @@ class SampleBlockCache : public Thread {
   void UnlinkResident(SampleBlock& block) noexcept;
   void LeavePreloadQueue(SampleBlock& block) noexcept;
   void DestroyFile(CacheFile* file) noexcept;
+  // (locked) Whether the file's path is held for writing.
+  bool IsHeldForWriting(const CacheFile& file) const;
+  // (locked) Closes a sound file's handle after a read of it failed: the
+  // next read opens the file again, whatever is at its path then.
+  void CloseAfterFailedRead(CacheFile& file);
   CacheFile* CreateSpillFile();
   // Reads the frames of `block` from its sound file into `buffer` (which
   // holds at least frame size × frames bytes); false on any failure.
@@ -250,6 +262,7 @@ class SampleBlockCache : public Thread {
   std::int32_t nextSpillNumber_ = 1;
   FileList spillFiles_;  // creation order; the last one is being filled
   FileList soundFiles_;
+  std::vector<std::wstring> heldForWriting_;
   std::int32_t soundFileCounter_ = 0;
   bool holdPreloads_ = false;
   bool overviewWork_ = false;

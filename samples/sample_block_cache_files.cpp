@@ -1,9 +1,11 @@
 // The files of the sample-block cache: sound-file regions that blocks are
 // bound to, and the spill files that unsaved blocks are written to.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "core/files/path_identity.h"
 #include "core/files/path_utils.h"
 #include "samples/sample_block_cache.h"
 
@@ -23,7 +25,8 @@ CacheFile* SampleBlockCache::AddSoundFile(const std::wstring& path, std::int64_t
   file->bytesPerSample = bytesPerSample;
   file->unsigned8 = unsigned8;
   file->bigEndian = bigEndian;
-  file->file.Open(kFileReadOnly | kFileRandomAccess);  // a failure shows at the first read
+  // A failure shows at the first read.
+  if (!IsHeldForWriting(*file)) file->file.Open(kFileReadOnly | kFileRandomAccess);
   soundFiles_.PushBack(file);
   AdvanceSoundFileCounter();
   return file;
@@ -94,6 +97,37 @@ void SampleBlockCache::CloseSoundFile(const LockToken&, const std::wstring& path
     std::lock_guard<std::mutex> io(ioLock_);
     file->file.Close();
   }
+}
+
+void SampleBlockCache::HoldForWriting(const LockToken&, const std::wstring& path) {
+  SampleCacheLock hold(lock_);
+  heldForWriting_.push_back(path);
+  for (CacheFile* file = soundFiles_.First(); file != nullptr; file = soundFiles_.Next(file)) {
+    if (!IsSamePath(file->file.Path(), path)) continue;
+    std::lock_guard<std::mutex> io(ioLock_);
+    file->file.Close();
+  }
+  // An overview pass reading the file with a handle of its own stops at its
+  // next piece.
+  AdvanceSoundFileCounter();
+}
+
+void SampleBlockCache::ReleaseFromWriting(const std::wstring& path) {
+  SampleCacheLock hold(lock_);
+  const auto held = std::find(heldForWriting_.begin(), heldForWriting_.end(), path);
+  if (held != heldForWriting_.end()) heldForWriting_.erase(held);
+}
+
+bool SampleBlockCache::IsHeldForWriting(const CacheFile& file) const {
+  for (const std::wstring& path : heldForWriting_) {
+    if (IsSamePath(file.file.Path(), path)) return true;
+  }
+  return false;
+}
+
+void SampleBlockCache::CloseAfterFailedRead(CacheFile& file) {
+  std::lock_guard<std::mutex> io(ioLock_);
+  file.file.Close();
 }
 
 CacheFile* SampleBlockCache::CreateSpillFile() {

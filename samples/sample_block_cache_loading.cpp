@@ -104,6 +104,11 @@ bool SampleBlockCache::EnsureLoaded(const LockToken& token, SampleBlock& block) 
     return true;
   }
 
+  // A file being written holds no samples yet, whatever its name.
+  if (IsHeldForWriting(*file)) {
+    file->missing = true;
+    return false;
+  }
   if (!file->file.IsOpen()) {
     std::lock_guard<std::mutex> io(ioLock_);
     if (!Succeeded(file->file.Open(kFileReadOnly | kFileRandomAccess))) {
@@ -115,6 +120,7 @@ bool SampleBlockCache::EnsureLoaded(const LockToken& token, SampleBlock& block) 
   Reserve(loadBuffer_, loadCapacity_, frameBytes * std::size_t(std::max(block.frames_, SampleBlock::kMaxFrames)));
   if (!ReadSoundRegion(*file, block, loadBuffer_.get())) {
     file->missing = true;
+    CloseAfterFailedRead(*file);
     return false;
   }
   file->missing = false;

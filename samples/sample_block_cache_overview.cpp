@@ -92,8 +92,13 @@ bool SampleBlockCache::ReadOverview() {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     SampleCacheLock hold(lock_);
     const SampleBlock* first = nullptr;
+    bool deferred = false;  // a file being written is read in a later pass
     for (CacheFile* f = soundFiles_.First(); f != nullptr && first == nullptr; f = soundFiles_.Next(f)) {
       if (!f->overviewWanted) continue;
+      if (IsHeldForWriting(*f)) {
+        deferred = true;
+        continue;
+      }
       for (const SampleBlock* b = f->blocks.First(); b != nullptr && first == nullptr; b = f->blocks.Next(b)) {
         if (LacksOverview(*b)) first = b;
       }
@@ -104,6 +109,7 @@ bool SampleBlockCache::ReadOverview() {
       }
     }
     if (file == nullptr) {
+      if (deferred) return false;
       overviewWork_ = false;
       backgroundBuffer_.reset();
       backgroundCapacity_ = 0;
@@ -120,11 +126,13 @@ bool SampleBlockCache::ReadOverview() {
     frameBytes = file->FrameBytes();
     handle.emplace(file->file.Path());
     Reserve(backgroundBuffer_, backgroundCapacity_, std::size_t(frameBytes) * kOverviewPieceFrames);
-  }
-  // Not found again on open or seek: the file stays wanted for a later pass.
-  if (!Succeeded(handle->Open(kFileReadOnly)) ||
-      !Succeeded(handle->Seek(std::uint64_t(dataOffset + frameBytes * rangeStart)))) {
-    return true;
+    // Opened under the lock, so that no hold for writing comes between the
+    // check and the open (a later one stops the pass at its next piece). Not
+    // found again on open or seek: the file stays wanted for a later pass.
+    if (!Succeeded(handle->Open(kFileReadOnly)) ||
+        !Succeeded(handle->Seek(std::uint64_t(dataOffset + frameBytes * rangeStart)))) {
+      return true;
+    }
   }
 
   SampleBlock* resume = nullptr;  // valid while the sound-file counter is unchanged

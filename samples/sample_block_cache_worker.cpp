@@ -96,6 +96,12 @@ bool SampleBlockCache::ServeOnePreload() {
       plan.bytes = std::uint32_t(b->SampleBytes());
       plan.owned = plan.target = AllocateSamples(plan.bytes);
     } else {
+      // Not read while the file is being written: the block stays Stored,
+      // as after a failed read.
+      if (IsHeldForWriting(*file)) {
+        LeavePreloadQueue(*b);
+        return true;
+      }
       {
         std::lock_guard<std::mutex> io(ioLock_);
         if (!file->file.IsOpen() && !Succeeded(file->file.Open(kFileReadOnly | kFileRandomAccess))) {
@@ -137,7 +143,10 @@ bool SampleBlockCache::ServeOnePreload() {
                                       std::uint64_t(file->FrameBytes()) * std::uint64_t(b->frames_) == plan.bytes);
   if (!read) {
     // The block stays Stored and is loaded on demand later.
-    if (same && !plan.spill) file->missing = true;
+    if (same && !plan.spill) {
+      file->missing = true;
+      CloseAfterFailedRead(*file);
+    }
     if (b == plan.block) LeavePreloadQueue(*b);
   } else if (same) {
     LeavePreloadQueue(*b);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/change_stamp.h"
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "engine/kernels/kernel_tables.h"
 #include "engine/kernels/sample_format.h"
 #include "samples/sample_block_cache.h"
@@ -121,9 +121,9 @@ void SoundChannel::InsertSilence(const LockToken& token, std::int64_t position, 
   for (SampleBlock* b = later; b != nullptr; b = blocks_.Next(b)) b->SetStart(token, b->Start() + count);
 }
 
-void SoundChannel::CopyRange(const LockToken& token, std::int64_t to, std::int64_t count,
+bool SoundChannel::CopyRange(const LockToken& token, std::int64_t to, std::int64_t count,
                              SoundChannel& source, std::int64_t from, ProgressTask* progress) {
-  if (count <= 0) return;
+  if (count <= 0) return true;
   ExtendTo(token, to + count);
   SampleBlockCache& cache = *SampleBlockCache::Current();
   const SampleKernel convert = SampleKernels().FileConvertKernels[FormatPairIndex(source.format_, format_)];
@@ -150,11 +150,18 @@ void SoundChannel::CopyRange(const LockToken& token, std::int64_t to, std::int64
       if (origin->Residence() != BlockResidence::Empty) {
         const auto* s = static_cast<const std::uint8_t*>(origin->BeginRead(token)) +
                         std::size_t(read - origin->Start()) * origin->BytesPerSample();
-        args.frames = std::int32_t(piece);
-        args.source = s;
-        args.destination = d;
-        convert(args);
+        const bool readable = origin->Residence() != BlockResidence::Stored;
+        if (readable) {
+          args.frames = std::int32_t(piece);
+          args.source = s;
+          args.destination = d;
+          convert(args);
+        }
         origin->EndAccess(token, false);
+        if (!readable) {
+          target->EndAccess(token, false);
+          return false;
+        }
       } else {
         std::memset(d, 0, std::size_t(piece) * target->BytesPerSample());
       }
@@ -179,6 +186,7 @@ void SoundChannel::CopyRange(const LockToken& token, std::int64_t to, std::int64
     target = blocks_.Next(target);
     report();
   }
+  return true;
 }
 
 void SoundChannel::ExchangeRange(const LockToken& token, std::int64_t at, std::int64_t count, SoundChannel& other) {

@@ -28,9 +28,11 @@ class SoundChannel;
 // selection of `sources`, holding the frames [from, from + length) of each
 // (nothing when length is 0 or less). With a progress record each channel
 // reports into an equal share of its current range, which is restored
-// afterwards.
+// afterwards. When samples of a source could not be read, `complete` (if
+// given) is set false and the copying stops there: the copies are not whole.
 std::vector<SoundChannel*> CopyChannels(const LockToken& token, const std::vector<SoundChannel*>& sources,
-                                        std::int64_t from, std::int64_t length, ProgressTask* progress);
+                                        std::int64_t from, std::int64_t length, ProgressTask* progress,
+                                        bool* complete = nullptr);
 
 class SoundChannel : public RefTarget {
  public:
@@ -74,8 +76,10 @@ class SoundChannel : public RefTarget {
   // Inserts `count` frames of silence, moving the later blocks.
   void InsertSilence(const LockToken& token, std::int64_t position, std::int64_t count);
   // Writes `count` frames of `source` from `from` here at `to`, converted to
-  // this channel's format; beyond the source's end, silence.
-  void CopyRange(const LockToken& token, std::int64_t to, std::int64_t count, SoundChannel& source,
+  // this channel's format; beyond the source's end, silence. False, at the
+  // first source block whose samples could not be read (never taken for
+  // silence), with the frames before it written.
+  bool CopyRange(const LockToken& token, std::int64_t to, std::int64_t count, SoundChannel& source,
                  std::int64_t from, ProgressTask* progress);
   // Swaps the blocks of [at, at + count) with the other channel's first
   // `count` frames; doing it twice restores both channels.

@@ -1,13 +1,15 @@
 // Copying whole channels, and releasing a channel's blocks.
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sound_channel.h"
 
 std::vector<SoundChannel*> CopyChannels(const LockToken& token, const std::vector<SoundChannel*>& sources,
-                                        std::int64_t from, std::int64_t length, ProgressTask* progress) {
+                                        std::int64_t from, std::int64_t length, ProgressTask* progress,
+                                        bool* complete) {
   std::vector<SoundChannel*> copies;
   copies.reserve(sources.size());
   const double share = sources.empty() ? 0.0 : 1.0 / double(sources.size());
+  bool whole = true;
   for (std::size_t i = 0; i < sources.size(); ++i) {
     SoundChannel& source = *sources[i];
     auto* channel = new SoundChannel(source.Speaker(), std::int32_t(i), source.Bits());
@@ -17,9 +19,10 @@ std::vector<SoundChannel*> CopyChannels(const LockToken& token, const std::vecto
       const ProgressTask::Range outer = progress->ranges.back();
       progress->ranges.push_back({outer.offset + outer.scale * share * double(i), outer.scale * share});
     }
-    channel->CopyRange(token, 0, length, source, from, progress);
+    if (whole) whole = channel->CopyRange(token, 0, length, source, from, progress);
     if (progress != nullptr) progress->ranges.pop_back();
   }
+  if (complete != nullptr) *complete = whole;
   return copies;
 }
 

@@ -98,11 +98,20 @@ void MergeEventsAction::CollectRun(LockToken& token, Sequence& owner, SourceEven
       m->sampleLength = lastSound->sampleLength +
                         SourcePositionOfEvent(token, owner, lastSound->position, *m) - m->sourceOffset;
   }
-  if (!sameSource) MakeSource(token, owner, firstSource);
+  if (!sameSource && !MakeSource(token, owner, firstSource)) {
+    // A stretch could not be read from its sound's file: nothing is merged
+    // with silence in its place.
+    DropResult();
+    DestroyHeldObject(token, held_);
+    held_ = nullptr;
+    merged_.clear();
+    refused_ = true;
+    return;
+  }
   CollectReferences(merged_);
 }
 
-void MergeEventsAction::MakeSource(LockToken& token, Sequence& owner, const Sequence& firstSource) {
+bool MergeEventsAction::MakeSource(LockToken& token, Sequence& owner, const Sequence& firstSource) {
   result_->stretch = 1.0;
   result_->flags &= ~event_flags::kStretched;
   Sequence* made;
@@ -120,8 +129,11 @@ void MergeEventsAction::MakeSource(LockToken& token, Sequence& owner, const Sequ
   made->MakeUniqueChildName(token, firstSource.GetName(), &owner, nullptr, false);
   result_->sourceOffset = 0;
   result_->SetSource(made);
-  if (result_->IsSeq()) FillSequence(token, owner, *made);
-  else FillSound(token, owner, *made);
+  if (result_->IsSeq()) {
+    FillSequence(token, owner, *made);
+    return true;
+  }
+  return FillSound(token, owner, *made);
 }
 
 void MergeEventsAction::FillSequence(LockToken& token, Sequence& owner, Sequence& target) {
@@ -142,7 +154,7 @@ void MergeEventsAction::FillSequence(LockToken& token, Sequence& owner, Sequence
   clipboard.Clear(token);
 }
 
-void MergeEventsAction::FillSound(LockToken& token, Sequence& owner, Sequence& target) {
+bool MergeEventsAction::FillSound(LockToken& token, Sequence& owner, Sequence& target) {
   auto& sound = static_cast<Sound&>(target);
   ObjectClipboard clipboard;
   ChangeBatch batch(token, target);
@@ -153,9 +165,14 @@ void MergeEventsAction::FillSound(LockToken& token, Sequence& owner, Sequence& t
   for (Event* e : merged_) {
     const auto& event = *static_cast<const SoundEvent*>(e);
     auto& source = const_cast<Sequence&>(*SourceOf(e));
+    bool copied = false;
     {
       ProgressShare share(progress, step++, steps);
-      clipboard.CopySoundRange(token, source, event.sourceOffset, event.sampleLength, 0, share.Task());
+      copied = clipboard.CopySoundRange(token, source, event.sourceOffset, event.sampleLength, 0, share.Task());
+    }
+    if (!copied) {
+      sound.currentProgress = nullptr;
+      return false;
     }
     const std::int64_t at =
         ConvertPosition(token, owner, target, event.position, result_->position, result_->sourceOffset);
@@ -168,6 +185,7 @@ void MergeEventsAction::FillSound(LockToken& token, Sequence& owner, Sequence& t
   }
   sound.currentProgress = nullptr;
   clipboard.Clear(token);
+  return true;
 }
 
 MergeEventsAction::~MergeEventsAction() {
@@ -179,6 +197,7 @@ MergeEventsAction::~MergeEventsAction() {
 }
 
 bool MergeEventsAction::DoRedo(LockToken& token, Sequence& owner) {
+  if (refused_) return false;
   if (result_ == nullptr) return true;
   if (held_ != nullptr) {
     held_->AttachChild(token, owner, nullptr);

@@ -5,6 +5,9 @@
 // otherwise a new Sequence or Sound is assembled from the stretches the
 // events played (gaps stay empty or silent) and the merged event plays it.
 //
+// A stretch whose samples cannot be read from its sound's file makes the
+// action refuse: nothing is merged, and that sound shows as missing.
+//
 // Not done: the run is in the list; the merged event and a new source
 // (held out of the tree) belong to the action. Done: the merged event is in
 // the list and the new source under the owner; the run and the private
@@ -32,12 +35,14 @@ class MergeEventsAction : public ObjectListAction {
  private:
   void DropResult();
   void CollectRun(LockToken& token, Sequence& owner, SourceEvent& first);
-  void MakeSource(LockToken& token, Sequence& owner, const Sequence& firstSource);
+  // False when a stretch of a sound could not be read.
+  bool MakeSource(LockToken& token, Sequence& owner, const Sequence& firstSource);
   void FillSequence(LockToken& token, Sequence& owner, Sequence& target);
-  void FillSound(LockToken& token, Sequence& owner, Sequence& target);
+  bool FillSound(LockToken& token, Sequence& owner, Sequence& target);
 
   std::vector<Event*> merged_;
   EventPlaces places_;  // where the merged events stood, for undo
   SourceEvent* result_ = nullptr;
   DatabaseObject* held_ = nullptr;
+  bool refused_ = false;
 };

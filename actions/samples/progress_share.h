@@ -3,7 +3,7 @@
 // lives, progress reported to the record lands inside it. Without a record
 // it does nothing.
 
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 
 class ProgressShare {
  public:

@@ -32,9 +32,14 @@ bool CutSoundSegment(LockToken& token, ObjectClipboard& clipboard, Sound& sound,
   ProgressTask task(L"Cut segment");
   ProgressTask* previous = sound.currentProgress;
   sound.currentProgress = &task;
+  bool copied = false;
   {
     ProgressShare copying(&task, 0.0, 0.5);
-    clipboard.CopySoundRange(token, sound, first, count, 0, &task);
+    copied = clipboard.CopySoundRange(token, sound, first, count, 0, &task);
+  }
+  if (!copied) {
+    sound.currentProgress = previous;
+    return false;
   }
   std::unique_ptr<SampleCutSegmentAction> action;
   {

@@ -26,6 +26,7 @@ class SampleCutSegmentAction : public SampleDeleteSegmentAction {
 // Cuts [first, first + count) of a sound: copies it to the clipboard and
 // pushes a SampleCutSegmentAction, reporting through a progress record
 // named "Cut segment" attached to the sound meanwhile. False, with the
-// clipboard and the sound as they were, when the cut could not be made.
+// sound as it was, when the cut could not be made; the clipboard is as it
+// was too, unless the copy itself failed, which leaves it empty.
 bool CutSoundSegment(LockToken& token, ObjectClipboard& clipboard, Sound& sound, std::int64_t first,
                      std::int64_t count);

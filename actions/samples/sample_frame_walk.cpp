@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sound_channel.h"
 

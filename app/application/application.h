@@ -28,6 +28,7 @@
 #include "app/application/message_queue.h"
 #include "app/filework/file_work_hooks.h"
 #include "app/filework/merge_device_setup.h"
+#include "app/filework/setup_file_offers.h"
 #include "actions/tracks/track_templates.h"
 #include "app/lists/favorite_folders.h"
 #include "app/lists/template_lists.h"
@@ -324,6 +325,7 @@ class Application final : public WindowedApplication {
   std::unique_ptr<WindowTypeFactory> windowTypes_[kWindowTypeCount];
   DocumentsPlacesSource documentsPlaces_;
   FileWorkHooks fileWork_;
+  SetupFileOffers setupFileOffers_;
   int activationSeen_ = 0;
 
   // Reactions to what devices and settings report, the image caches and

@@ -79,8 +79,10 @@ void Application::ImportDroppedFile(LockToken& token, DatabaseObject* project, D
   services.files = MakeFileWorkServices(*this, fileWork_);
   services.createPluginDeviceDefinitions = fileWork_.createPluginDeviceDefinitions;
   services.pluginScanLogPath = pluginScanLogPath_;
-  services.confirmSetupFile = fileWork_.confirmSetupFile ? fileWork_.confirmSetupFile : &AskToApplySetupFile;
-  services.applySetupFile = [](IniFile& setup) { RestoreWindowLayout(setup); };
+  // The drop runs inside the list's exclusive hold: the question waits.
+  setupFileOffers_.confirm = fileWork_.confirmSetupFile ? fileWork_.confirmSetupFile : &AskToApplySetupFile;
+  setupFileOffers_.apply = [](IniFile& setup) { RestoreWindowLayout(setup); };
+  services.offerSetupFile = [this](const std::wstring& setupPath) { setupFileOffers_.Add(setupPath); };
   ::ImportDroppedFile(token, DroppedFile{project, parent, path, copyIntoProject, view}, services);
 }
 

@@ -1,6 +1,7 @@
 // Start-up, first group: the catalogue and program images, the splash, the
 // documents folder (with the first-run question), the program's file paths,
-// the crash handler, the folder defaults and the default setup file.
+// the crash handler, the folder defaults and the default setup file (also in
+// place of a damaged one).
 
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 #include "app/application/first_run_dialog.h"
 #include "app/application/window_types.h"
 #include "app/documents/documents_folder.h"
+#include "app/setup/damaged_setup_file.h"
 #include "app/setup/default_setup_file.h"
 #include "app/setup/screen_size.h"
 #include "core/files/path_utils.h"
@@ -73,6 +75,8 @@ bool Application::InitFolders() {
                          [](const std::wstring& path) { return FileExists(path); });
   if (!IsAbsolutePath(setupFilePath_) || !FileExists(setupFilePath_))
     WriteDefaultSetupFile(setupFilePath_, PrimaryScreenSize());
+  else if (const auto message = ReplaceDamagedSetupFile(setupFilePath_, PrimaryScreenSize()))
+    QueueMessage(*message, false);
   return true;
 }
 

@@ -14,10 +14,11 @@
 
 void Application::InitFileWorkHooks() {
   // A found plug-in file is bound only when it proves to be the plug-in the
-  // project stored, named in the scan log while it loads.
+  // project stored, named in the scan log while it loads; a quarantined file
+  // is not loaded.
   auto search = [this](LockToken& token, DatabaseObject& root) {
     SearchMissingPluginFiles(token, root, projectServices_.pluginScanFolders(),
-                             LoadedPluginIdentityCheck(pluginScanLogPath_));
+                             LoadedPluginIdentityCheck(pluginScanLogPath_, quarantineListPath_));
   };
   projectServices_.searchMissingPluginFiles = [search](LockToken& token, Project& project) { search(token, project); };
 

@@ -44,7 +44,7 @@ bool Application::LoadSetup(IniFile& setup) {
   };
   hooks.lateSettings = [this](IniFile& file) {
     // Undo histories read the limit under the shared lock.
-    if (auto levels = ReadSetupNumber(file, "Settings", "SeqUndoLevels")) {
+    if (auto levels = ReadSeqUndoLevels(file)) {
       ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
       SetSeqUndoLevels(*levels);
     }

@@ -2,6 +2,7 @@
 
 #include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
+#include "model/objects/model_settings.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ void SaveGeneralSettings(IniFile& setup, const GeneralSettings& s) {
   setup.SetInt(kSettings, "CacheMaxMemMB", s.cacheMaxMemMB);
   setup.SetInt(kSettings, "DragScrollWidth", s.dragScrollWidth);
   setup.SetInt(kSettings, "DragScrollPixPerSec", s.dragScrollPixPerSec);
+}
+
+std::optional<std::int32_t> ReadSeqUndoLevels(IniFile& setup) {
+  const std::optional<std::int32_t> levels = ReadSetupNumber(setup, kSettings, "SeqUndoLevels");
+  if (levels && *levels < 0) return kDefaultSeqUndoLevels;
+  return levels;
 }
 
 void LoadExportSettings(IniFile& setup, GeneralSettings& s) {

@@ -4,6 +4,7 @@
 // leaves the member unchanged.
 
 #include <cstdint>
+#include <optional>
 
 class IniFile;
 
@@ -39,5 +40,8 @@ struct GeneralSettingsChanges {
 GeneralSettingsChanges LoadGeneralSettings(IniFile& setup, GeneralSettings& settings);
 // [Settings] from HelpSidebar to DragScrollPixPerSec.
 void SaveGeneralSettings(IniFile& setup, const GeneralSettings& settings);
+// [Settings] SeqUndoLevels when it reads as a number; a negative one gives
+// the default number of undo steps.
+std::optional<std::int32_t> ReadSeqUndoLevels(IniFile& setup);
 void LoadExportSettings(IniFile& setup, GeneralSettings& settings);
 void SaveExportSettings(IniFile& setup, const GeneralSettings& settings);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "engine/transport/transport_host.h"
 
 class InstanceLoader;

@@ -2,15 +2,12 @@
 
 #include "app/filework/import_file_by_type.h"
 #include "app/filework/imported_tree_placement.h"
-#include "core/setup/ini_file.h"
 #include "core/text/text_compare.h"
 #include "devices/hosting/scan/scan_log.h"
 #include "model/devices/device_map.h"
 #include "model/project/project.h"
 
 namespace {
-
-constexpr wchar_t kApplicationName[] = L"Tarvik";
 
 bool HasEnding(const std::wstring& path, std::wstring_view ending) { return EndsWithIgnoringCase(path, ending); }
 
@@ -40,16 +37,6 @@ void DropPluginLibrary(LockToken& token, const DroppedFile& drop, const DroppedF
   DeleteScanLog(services.pluginScanLogPath);
 }
 
-// A setup file of this program is applied only when the user agrees, and
-// the dropped file itself is never written.
-void DropSetupFile(const DroppedFile& drop, const DroppedFileServices& services) {
-  IniFile setup(drop.path);
-  if (!setup.IsSetupFileOf(kApplicationName)) return;
-  if (!services.confirmSetupFile || !services.confirmSetupFile(drop.path)) return;
-  if (services.applySetupFile) services.applySetupFile(setup);
-  setup.DiscardChanges();
-}
-
 void DropPicture(LockToken& token, const DroppedFile& drop) {
   if (drop.project == nullptr) return;
   auto& project = static_cast<Project&>(*drop.project);
@@ -68,17 +55,19 @@ void DropOtherFile(LockToken& token, const DroppedFile& drop, const DroppedFileS
     return;
   }
   if (root != nullptr) PlaceImportedTree(token, *root, status, *drop.parent, drop.view);
+  if (status == kImportedCutShort) services.files.QueueWarning(CutShortImportText(drop.path));
 }
 
 }  // namespace
 
 void ImportDroppedFile(LockToken& token, const DroppedFile& drop, const DroppedFileServices& services) {
-  if (HasEnding(drop.path, L".dll"))
+  if (HasEnding(drop.path, L".dll")) {
     DropPluginLibrary(token, drop, services);
-  else if (HasEnding(drop.path, L".ini"))
-    DropSetupFile(drop, services);
-  else if (HasEnding(drop.path, L".png") || HasEnding(drop.path, L".jpg") || HasEnding(drop.path, L".bmp"))
+  } else if (HasEnding(drop.path, L".ini")) {
+    if (services.offerSetupFile) services.offerSetupFile(drop.path);
+  } else if (HasEnding(drop.path, L".png") || HasEnding(drop.path, L".jpg") || HasEnding(drop.path, L".bmp")) {
     DropPicture(token, drop);
-  else
+  } else {
     DropOtherFile(token, drop, services);
+  }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A file dropped from the shell onto a project's object list or browser:
 // plug-in libraries become device definitions, a setup file of the program
-// may be applied, pictures become the project window's picture, anything
-// else is imported by its type under the drop target.
+// is offered to be applied (after the drop), pictures become the project
+// window's picture, anything else is imported by its type under the drop
+// target.
 
 #include <functional>
 #include <string>
@@ -11,7 +12,6 @@
 #include "core/project_lock.h"
 
 class DatabaseObject;
-class IniFile;
 
 struct DroppedFileServices {
   FileWorkServices files;
@@ -23,10 +23,9 @@ struct DroppedFileServices {
   // The log that names the library being loaded, so that a crash inside
   // it quarantines it at the next start; empty: no library is loaded.
   std::wstring pluginScanLogPath;
-  // Asks the user whether the setup file is to be applied.
-  std::function<bool(const std::wstring& path)> confirmSetupFile;
-  // Loads the settings and the window layout stored in the setup file.
-  std::function<void(IniFile& setup)> applySetupFile;
+  // Takes a dropped ".ini" file to be offered to the user once the drop's
+  // hold of the lock is over (SetupFileOffers::Add).
+  std::function<void(const std::wstring& path)> offerSetupFile;
 };
 
 struct DroppedFile {
@@ -37,5 +36,6 @@ struct DroppedFile {
   const void* view = nullptr;
 };
 
-// Runs inside the caller's exclusive hold; shows nothing on failure.
+// Runs inside the caller's exclusive hold, so it asks the user nothing;
+// shows nothing on failure.
 void ImportDroppedFile(LockToken& token, const DroppedFile& drop, const DroppedFileServices& services);

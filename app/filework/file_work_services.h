@@ -31,6 +31,9 @@ struct FileWorkServices {
   void QueueError(std::wstring_view text) const {
     if (queueMessage) queueMessage(text, true);
   }
+  void QueueWarning(std::wstring_view text) const {
+    if (queueMessage) queueMessage(text, false);
+  }
   void ReportFileFailure(std::wstring_view prefix, const std::wstring& path, FileStatus status) const {
     if (reportFileFailure) reportFileFailure(prefix, path, status);
   }

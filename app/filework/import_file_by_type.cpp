@@ -1,5 +1,8 @@
 #include "app/filework/import_file_by_type.h"
 
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
 #include <optional>
 #include <vector>
 
@@ -97,10 +100,12 @@ Outcome TrySoundFile(LockToken& token, std::wstring path, const ImportRequest& r
   *root = sound;
   sound->SetFilePath(token, path);
   // The sound reads its file through the installed sound-file formats, by
-  // the same choice of reader by name; a read file leaves it clean.
+  // the same choice of reader by name; a read file leaves it clean. A file
+  // that ends early gives what it holds.
   const FileStatus status = sound->LoadFile(token);
-  if (Succeeded(status)) sound->MarkModified(token, false);
-  return status;
+  if (!Succeeded(status) && status != kFileCutShort) return status;
+  sound->MarkModified(token, false);
+  return status == kFileCutShort ? kImportedCutShort : status;
 }
 
 Outcome TryPatchScript(LockToken& token, const std::wstring& path, DatabaseObject** root) {
@@ -140,6 +145,10 @@ Outcome TrySysExFile(LockToken& token, const std::wstring& path, DatabaseObject*
 }
 
 }  // namespace
+
+std::wstring CutShortImportText(const std::wstring& path) {
+  return fmt::format(L"Could not read all of file '{}'.\n\n{}", GetFileNamePart(path), FileStatusText(kFileCutShort));
+}
 
 std::wstring NameWithoutExtension(const std::wstring& path, std::wstring_view extension) {
   std::wstring name = GetFileNamePart(path);

@@ -17,6 +17,9 @@ class Preset;
 inline constexpr FileStatus kImportedObject = 0;
 // The root is a new folder whose children are the imported objects.
 inline constexpr FileStatus kImportedIntoFolder = 2;
+// The imported object itself: a sound from a file that ends early, which
+// holds the data that is there (the user is told, CutShortImportText).
+inline constexpr FileStatus kImportedCutShort = 3;
 
 // What the import needs from the plug-in side of the program: numbered
 // program presets under a bank preset (none: the bank stays alone).
@@ -36,10 +39,14 @@ struct ImportRequest {
 
 // *root receives the new tree (the caller attaches or deletes it); on a
 // negative status it may still hold a partial tree. 0, 1 (a project file of
-// an older format), kImportedIntoFolder or a negative status; -987 when no
-// importer took the file. The caller holds the project lock exclusively.
+// an older format), kImportedIntoFolder, kImportedCutShort or a negative
+// status; -987 when no importer took the file. The caller holds the project
+// lock exclusively.
 FileStatus ImportFileByType(LockToken& token, const std::wstring& path, const ImportRequest& request,
                             DatabaseObject** root, const ImportServices& services = {});
+
+// What the user is told about a file imported with kImportedCutShort.
+std::wstring CutShortImportText(const std::wstring& path);
 
 // The file-name part of path without a trailing extension (any case),
 // which is removed only when the name is longer than the extension.

@@ -49,6 +49,7 @@ void ImportFiles(const std::vector<std::wstring>& paths, const ImportListTarget&
       RemoveUnusedDeviceMaps(token, *root);
       if (services.searchMissingPluginFiles) services.searchMissingPluginFiles(token, *root);
       PlaceImportedTree(token, *root, status, *target.parent, target.view);
+      if (status == kImportedCutShort) services.QueueWarning(CutShortImportText(path));
     }
   }
   if (summary.Failures() == 0) return;

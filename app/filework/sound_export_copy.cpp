@@ -15,7 +15,7 @@ bool ConvertsAfterNormalizing(std::int32_t soundBits, const SoundExportSettings&
   return settings.normalize && settings.bitResolution >= 1 && (soundBits < 0 || soundBits > settings.bitResolution);
 }
 
-Sound* MakeExportCopy(LockToken& token, const Sound& sound, bool selectionOnly, const SoundExportSettings& settings) {
+Sound* MakeExportCopy(LockToken& token, Sound& sound, bool selectionOnly, const SoundExportSettings& settings) {
   const std::int32_t targetBits = settings.bitResolution;
   const bool convertLater = ConvertsAfterNormalizing(sound.GetBits(), settings);
   std::int64_t from = 0, to = sound.GetLength();
@@ -49,7 +49,12 @@ Sound* MakeExportCopy(LockToken& token, const Sound& sound, bool selectionOnly, 
     target->SetSelected(source->IsSelected());
     if (selectionOnly && !source->IsSelected()) continue;
     const std::int64_t end = std::min(source->Length(), to);
-    target->CopyRange(token, 0, end - from, *source, from, nullptr);
+    if (!target->CopyRange(token, 0, end - from, *source, from, nullptr)) {
+      // Samples that could not be read are never exported as silence.
+      sound.MarkFileMissing();
+      copy->Dissolve(token);
+      return nullptr;
+    }
   }
   if (settings.normalize) {
     copy->PerformAction(token, SampleProcessAction::MakeNormalize(token, *copy, 0, copy->GetLength()));

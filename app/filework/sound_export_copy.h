@@ -24,6 +24,7 @@ bool ConvertsAfterNormalizing(std::int32_t soundBits, const SoundExportSettings&
 
 // The caller owns the copy (attached nowhere) and deletes it. With
 // selectionOnly the range is the selection (the whole sound when it is
-// empty) and channels that are not selected stay silent. The token holds
-// the lock exclusively.
-Sound* MakeExportCopy(LockToken& token, const Sound& sound, bool selectionOnly, const SoundExportSettings& settings);
+// empty) and channels that are not selected stay silent. Null, with the
+// sound shown as missing, when samples of the range could not be read from
+// its file. The token holds the lock exclusively.
+Sound* MakeExportCopy(LockToken& token, Sound& sound, bool selectionOnly, const SoundExportSettings& settings);

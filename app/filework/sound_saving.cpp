@@ -131,8 +131,13 @@ void ExportSoundToFile(const ObjectRef& ref, bool selectionOnly, const SoundSavi
     } else {
       // The copy is written whole: its unselected channels are silent.
       copy = MakeExportCopy(token, *sound, selectionOnly, settings);
-      job.AddExportItem(token, *copy, false, path);
+      if (copy != nullptr) job.AddExportItem(token, *copy, false, path);
     }
+  }
+  // No copy: the sound's samples could not be read from its file.
+  if (job.Empty()) {
+    services.files.QueueSaveFailure(path, kFileNotFound);
+    return;
   }
   RunAndReport(job, path, services);
   if (copy != nullptr) {

@@ -29,9 +29,9 @@ std::vector<std::wstring> DirtySoundNames(const Project& project) {
 }
 
 // What to do about the project: the prompt's answer, or the choice made
-// without asking. The caller holds the project lock shared.
-CloseAnswer Decide(const ProjectServices& services, const Project& project, bool exiting, bool saveWithoutAsking) {
-  const std::wstring text = ClosePromptText(project.GetName(), project.IsModified(), DirtySoundNames(project));
+// without asking. The prompt's text was taken under the lock; the prompt
+// itself runs with no hold of it, as every modal dialog does.
+CloseAnswer Decide(const ProjectServices& services, const std::wstring& text, bool exiting, bool saveWithoutAsking) {
   if (text.empty()) return CloseAnswer::Go;
   if (saveWithoutAsking) return CloseAnswer::Save;
   if (!services.ask) return CloseAnswer::Cancel;  // nobody to ask: keep the work
@@ -77,14 +77,15 @@ std::wstring ClosePromptText(std::wstring_view projectName, bool modified, const
 bool CloseProjectWithPrompt(ObjectRef& project, bool storeDeviceStates, bool close, bool exiting,
                             bool saveWithoutAsking) {
   const ProjectServices& services = CurrentProjectServices();
-  CloseAnswer answer = CloseAnswer::Go;
+  std::wstring text;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     if (const Project* shown = ProjectOf(project)) {
       if (storeDeviceStates && services.storeProjectDeviceStates) services.storeProjectDeviceStates(project);
-      answer = Decide(services, *shown, exiting, saveWithoutAsking);
+      text = ClosePromptText(shown->GetName(), shown->IsModified(), DirtySoundNames(*shown));
     }
   }
+  const CloseAnswer answer = Decide(services, text, exiting, saveWithoutAsking);
   if (answer == CloseAnswer::Cancel) return false;
   if (answer == CloseAnswer::Save) {
     // Without a save there is no way to keep the changes: stay open.

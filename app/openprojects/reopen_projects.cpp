@@ -9,14 +9,16 @@
 
 namespace {
 
-// The record to reopen: the first valid command-line path alone, else the
-// record of the setup file.
+// The record to reopen: the first valid command-line path alone (*named
+// set), else the record of the setup file.
 SavedOpenProjects RecordToReopen(const std::vector<std::wstring>& arguments, IniFile& setup,
-                                 const PlaceholderFolders& folders) {
+                                 const PlaceholderFolders& folders, bool* named) {
   SavedOpenProjects record;
+  *named = false;
   for (const std::wstring& argument : arguments) {
     if (!IsValidPath(argument)) continue;
     record.items.push_back({argument, {}});
+    *named = true;
     return record;
   }
   record.Load(setup, folders);
@@ -26,8 +28,9 @@ SavedOpenProjects RecordToReopen(const std::vector<std::wstring>& arguments, Ini
 bool AtLimit(const OpenProjectList& projects) { return projects.Count() >= static_cast<std::size_t>(kOpenProjectLimit); }
 
 // Adds the project of one saved item when it can be read and is not open
-// yet. True when a project was added.
-bool ReopenItem(const ProjectServices& services, const SavedOpenProject& item) {
+// yet. True when a project was added. A file the user named gets the
+// message of its failure; the setup file's list is reopened quietly.
+bool ReopenItem(const ProjectServices& services, const SavedOpenProject& item, bool named) {
   OpenProjectList& projects = *services.projects;
   ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
   if (AtLimit(projects)) return false;
@@ -40,7 +43,9 @@ bool ReopenItem(const ProjectServices& services, const SavedOpenProject& item) {
   // one project: two copies of one file would lose one set of edits.
   if (projects.FindByFilePath(item.projectFilePath) != nullptr) return false;
   DatabaseObject* root = nullptr;
-  ReadProjectFileWithWait(hold, services, item.projectFilePath, nullptr, &root);
+  const FileStatus status = ReadProjectFileWithWait(hold, services, item.projectFilePath, nullptr, &root);
+  if (!Succeeded(status) && named && services.queueMessage)
+    services.queueMessage(OpenFailureMessage(item.projectFilePath, status), true);
   if (root == nullptr) return false;
   if (root->GetType() != ObjectType::Project) {
     root->Delete(hold);
@@ -75,11 +80,12 @@ void ReopenProjectsAtStart(const std::vector<std::wstring>& arguments, IniFile& 
                            const PlaceholderFolders& folders, const ReopenViews& views) {
   const ProjectServices& services = CurrentProjectServices();
   if (services.projects == nullptr) return;
-  const SavedOpenProjects record = RecordToReopen(arguments, setup, folders);
+  bool named = false;
+  const SavedOpenProjects record = RecordToReopen(arguments, setup, folders, &named);
   for (const SavedOpenProject& item : record.items) {
     if (AtLimit(*services.projects)) break;
     if (!item.projectFilePath.empty() && !IsAbsolutePath(item.projectFilePath)) continue;
-    ReopenItem(services, item);
+    ReopenItem(services, item, named);
   }
   if (views.rebuildPages) views.rebuildPages();
 

@@ -17,7 +17,7 @@ void UninitializeOle() { OleUninitialize(); }
 
 MmSchedulerEntryPoints ResolveMmScheduler() {
   MmSchedulerEntryPoints found;
-  HMODULE library = LoadLibraryW(L"Avrt.dll");
+  HMODULE library = LoadLibraryExW(L"Avrt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (library == nullptr) return found;
   // The system's own signatures match the portable ones on x64.
   found.setThreadCharacteristics = reinterpret_cast<decltype(found.setThreadCharacteristics)>(

@@ -30,8 +30,11 @@ using PluginIdentityCheck = std::function<bool(const std::wstring& path, std::in
 // process's instance library, asked for the stored id as its shell
 // sub-plug-in, and its unique id compared; false without a library. With a
 // scan log path, the file is named in the scan log while it loads, so that a
-// plug-in that takes the program down is quarantined at the next start.
-PluginIdentityCheck LoadedPluginIdentityCheck(std::wstring scanLogPath = std::wstring());
+// plug-in that takes the program down is quarantined at the next start. A
+// file on the quarantine list (read when the check is made) is never loaded:
+// the check says false.
+PluginIdentityCheck LoadedPluginIdentityCheck(std::wstring scanLogPath = std::wstring(),
+                                              const std::wstring& quarantineListPath = std::wstring());
 
 // The mappings waiting for a file, keyed by the exact stored file name.
 using PendingPluginFiles = std::multimap<std::wstring, DeviceMap*>;

@@ -8,9 +8,12 @@
 
 namespace {
 
-// Only the thirteen codes that say what went wrong with the file or disk
-// have a text here (the reader's "cut short" is not one of them).
-bool HasUserText(FileStatus status) { return status >= kFileOutOfMemory && status <= kFileUnsupported; }
+// Only the codes that say what went wrong with the file, its folder or the
+// disk have a text here (the reader's "cut short" is not one of them).
+bool HasUserText(FileStatus status) {
+  return (status >= kFileOutOfMemory && status <= kFileUnsupported) || status == kFileMarkedReadOnly ||
+         status == kFileFolderNotFound;
+}
 
 std::wstring FormatWithName(std::wstring_view format, std::wstring_view name) {
   return fmt::format(fmt::runtime(format), name);

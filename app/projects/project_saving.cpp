@@ -67,8 +67,7 @@ FileStatus GiveProjectItsFile(const ProjectSaveServices& services, const ObjectR
   const std::wstring folder = project->MakeUniqueFolderPath();
   const FileError error = FileSystemCalls().createDirectory(folder);
   if (error != FileError::None) {
-    FileStatus status = StatusFromFileError(error);
-    if (Succeeded(status)) status = kFileFailed;
+    const FileStatus status = StatusOfFailure(error);
     std::wstring message = TitleWithName(kCouldNotCreateDirectoryText, folder);
     AppendFileStatusText(message, status);
     QueueError(services, message);
@@ -210,13 +209,11 @@ int SaveProjectAs(const ProjectSaveServices& services, const ObjectRef& ref) {
   }
   StoreProjectDeviceStates(services, project);
   std::wstring kept;
-  const FileStatus status = WriteProjectFileSafely(path, shared, *project, &kept);
+  const FileStatus status = WriteProjectFileSafely(path, shared, *project, &kept, SavedMarks::ClearIfUnchanged);
   if (!Succeeded(status)) {
     QueueSaveFailure(services, path, status, kept);
     return status;
   }
-  ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
-  project->MarkModified(exclusive, false);
   AddRecent(services, path);
   return 1;
 }

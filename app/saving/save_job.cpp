@@ -1,7 +1,7 @@
 #include "app/saving/save_job.h"
 
 #include "core/files/path_utils.h"
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "model/objects/database_object.h"
 #include "model/sounds/sound.h"
 #include "storage/projectfile/project_save.h"
@@ -39,12 +39,9 @@ FileStatus SaveJob::Write(Item& item) {
     case Kind::Project:
       break;
   }
-  const FileStatus status = WriteProjectFileSafely(item.path, shared, *object, &keptTemporary_);
-  if (Succeeded(status)) {
-    ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
-    object->MarkModified(exclusive, false);
-  }
-  return status;
+  // The marks are cleared only when no edit came after the content was
+  // taken: the edits of the GUI thread go on while the worker writes.
+  return WriteProjectFileSafely(item.path, shared, *object, &keptTemporary_, SavedMarks::ClearIfUnchanged);
 }
 
 FileStatus SaveJob::WriteAll(ProgressTask& task) {

@@ -1,6 +1,7 @@
 #pragma once
 // The writes of one save, in the order they were added: projects (to their
-// own file, their modified flags cleared afterwards), sounds (to their own
+// own file, their modified flags cleared afterwards unless an edit came
+// while the file was written), sounds (to their own
 // file) and exports (a sound, or its selection, into another file). The
 // job is filled under the project lock on the GUI thread and written by a
 // runner: the "Saving File" dialog's worker, or the plain worker until that

@@ -1,9 +1,9 @@
 #include "app/saving/save_job_worker.h"
 
 #include "app/saving/save_job.h"
+#include "core/progress_task.h"
 #include "core/project_lock.h"
 #include "core/threads/callback_thread.h"
-#include "dialogs/progress_task.h"
 
 namespace {
 

@@ -12,9 +12,16 @@ bool LoadFromCount(IniFile& setup, EditorProfileList& profiles, std::string_view
                    std::string_view sectionPattern) {
   const auto count = ReadSetupNumber(setup, "Settings", countKey);
   if (!count || *count == 0) return false;
+  // The count is no promise: the list ends at the first missing section, so
+  // that a count beyond the sections adds no empty profiles, and a count
+  // without any gives none.
+  if (*count > 0 && !setup.HasSection(NumberedSetupKey(sectionPattern, 1))) return false;
   profiles.Clear();
-  for (int n = 1; n <= std::min(*count, kMaxEditorProfiles); ++n)
-    profiles.Append().Load(setup, NumberedSetupKey(sectionPattern, n));
+  for (int n = 1; n <= std::min(*count, kMaxEditorProfiles); ++n) {
+    const std::string section = NumberedSetupKey(sectionPattern, n);
+    if (!setup.HasSection(section)) break;
+    profiles.Append().Load(setup, section);
+  }
   return true;
 }
 

@@ -42,5 +42,6 @@ class EditorProfileList {
 };
 
 // Replaces the list from the file; false (the list untouched) when neither
-// count key gives a profile.
+// count key gives a profile. A count gives the profiles whose sections are
+// there, up to the first missing one; a negative count empties the list.
 bool LoadEditorProfiles(IniFile& setup, EditorProfileList& profiles);

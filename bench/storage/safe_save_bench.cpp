@@ -1,8 +1,9 @@
-// The cost of saving over a project file when earlier failed saves left
-// temporary files beside it: each save probes "<target>Temp001" onwards
-// for the first free name. The project is small, so that the probing shows;
-// the argument is the number of temporary files left over (up to 998 of
-// the 999 names). Counter: probes per save.
+// The cost of saving over a project file when earlier interrupted saves
+// left temporary files beside it: each save first removes them (one folder
+// listing and a removal each), then writes "<target>Temp001". The project
+// is small, so that the clean-up shows; the argument is the number of
+// temporary files left over, put back before every save (outside the
+// timing). Counter: leftovers removed per save.
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +24,10 @@ namespace {
 void BM_SaveOverLeftoverTemporaries(benchmark::State& state) {
   BenchFolder folder("tarvik_safe_save_bench");
   const std::int64_t leftovers = state.range(0);
-  for (std::int64_t n = 1; n <= leftovers; ++n)
-    std::ofstream(folder.Path() / fmt::format("Song.tvkTemp{:03d}", n)) << "left over";
+  auto leaveOver = [&] {
+    for (std::int64_t n = 1; n <= leftovers; ++n)
+      std::ofstream(folder.Path() / fmt::format("Song.tvkTemp{:03d}", n)) << "left over";
+  };
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   auto* project = new Project;
   for (int i = 0; i < 20; ++i) {
@@ -35,11 +38,14 @@ void BM_SaveOverLeftoverTemporaries(benchmark::State& state) {
   const std::wstring path = WidePath(folder.Path() / "Song.tvk");
   if (WriteProjectFileSafely(path, token, *project) != kFileOk) state.SkipWithError("first save failed");
   for (auto _ : state) {
+    state.PauseTiming();
+    leaveOver();
+    state.ResumeTiming();
     if (WriteProjectFileSafely(path, token, *project) != kFileOk) state.SkipWithError("save failed");
   }
-  state.counters["probes"] = static_cast<double>(leftovers + 2);
+  state.counters["leftovers"] = static_cast<double>(leftovers);
   project->Delete(token);
 }
-BENCHMARK(BM_SaveOverLeftoverTemporaries)->Arg(0)->Arg(100)->Arg(998)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveOverLeftoverTemporaries)->Arg(0)->Arg(100)->Arg(999)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

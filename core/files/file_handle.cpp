@@ -139,8 +139,13 @@ FileStatus FileHandle::Transfer(void* buffer, std::uint32_t count, bool write) {
       pendingCount_ = count;
       return kFileOk;
     }
+  } else if (write) {
+    // A write that stops short is asked for the rest, which names the reason
+    // (a full disk mostly) instead of leaving it untold.
+    error = WriteAll(file_, buffer, count);
+    done = error == FileError::None ? count : 0;
   } else {
-    error = write ? calls.write(file_, buffer, count, &done) : calls.read(file_, buffer, count, &done);
+    error = calls.read(file_, buffer, count, &done);
   }
   if (error != FileError::None) return StatusFromFileError(error);
   return done == count ? kFileOk : kFileFailed;

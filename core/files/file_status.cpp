@@ -2,6 +2,8 @@
 
 std::wstring_view FileStatusText(FileStatus status) {
   switch (status) {
+    case kFileFolderNotFound: return L"Folder was not found.";
+    case kFileMarkedReadOnly: return L"File is read-only.";
     case kFileCutShort: return L"File ends early: only the data that is there was read.";
     case kFileUnsupported: return L"File is using an unsupported format.";
     case kFileCorrupt: return L"File is corrupt.";
@@ -24,6 +26,7 @@ FileStatus StatusFromFileError(FileError error) {
   switch (error) {
     case FileError::None: return kFileOk;
     case FileError::NotFound: return kFileNotFound;
+    case FileError::PathNotFound: return kFileFolderNotFound;
     case FileError::AccessDenied: return kFileInaccessible;
     case FileError::SharingViolation: return kFileLocked;
     case FileError::DiskFull: return kFileDiskFull;
@@ -32,15 +35,18 @@ FileStatus StatusFromFileError(FileError error) {
     case FileError::DeviceRemoved: return kFileDeviceRemoved;
     case FileError::NetworkLost: return kFileNetworkLost;
     case FileError::Interrupted: return kFileInterrupted;
-    // A missing folder, an existing target, a bad name and even a lack of
-    // memory have no status of their own.
-    case FileError::PathNotFound:
+    case FileError::OutOfMemory: return kFileOutOfMemory;
+    // An existing target and a bad name have no status of their own.
     case FileError::AlreadyExists:
-    case FileError::OutOfMemory:
     case FileError::InvalidName:
     case FileError::Other: return kFileFailed;
   }
   return kFileFailed;
+}
+
+FileStatus StatusOfFailure(FileError error) {
+  const FileStatus status = StatusFromFileError(error);
+  return Succeeded(status) ? kFileFailed : status;
 }
 
 FileStatus StatusFromLastError() { return StatusFromFileError(LastFileError()); }

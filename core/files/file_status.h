@@ -13,6 +13,8 @@ inline constexpr FileStatus kFileOk = 0;
 inline constexpr FileStatus kFileNewerVersion = -897;  // a project file of a newer format
 inline constexpr FileStatus kFileAlreadyImported = -896;  // the sound file is already in the project
 inline constexpr FileStatus kFileFailed = -900;        // no further detail
+inline constexpr FileStatus kFileFolderNotFound = -983;  // a folder of the path does not exist
+inline constexpr FileStatus kFileMarkedReadOnly = -984;  // the file is marked read-only
 inline constexpr FileStatus kFileCutShort = -985;      // the file ends inside a chunk's data
 inline constexpr FileStatus kFileCancelled = -986;     // the user cancelled
 inline constexpr FileStatus kFileUnsupported = -987;
@@ -36,8 +38,12 @@ constexpr FileStatus WorseStatus(FileStatus a, FileStatus b) { return a < b ? a 
 // unknown codes.
 std::wstring_view FileStatusText(FileStatus status);
 
-// The one place where the platform's file errors become statuses.
+// The one place where the platform's file errors become statuses (each
+// back-end turns the system's own error codes into FileError).
 FileStatus StatusFromFileError(FileError error);
+// The same for a call that failed: never a success, FileError::None
+// included (-900).
+FileStatus StatusOfFailure(FileError error);
 
 // The status of the calling thread's last failed system call; call it right
 // after the call that failed.

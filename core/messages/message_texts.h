@@ -122,6 +122,14 @@ inline constexpr wchar_t kTextAskLinkChangedSound[] =
     L"Are you sure you want to link the sound file?";
 inline constexpr wchar_t kTextCouldNotOpenWebBrowser[] = L"Could not open a web browser.";
 
+// A damaged setup file found at start-up: its path, then its backup's.
+inline constexpr wchar_t kTextDamagedSetupFileKept[] =
+    L"The setup file '{}' is damaged and could not be read.\n\n"
+    L"It has been kept as '{}', and Tarvik starts with the default setup.";
+inline constexpr wchar_t kTextDamagedSetupFileNotKept[] =
+    L"The setup file '{}' is damaged and could not be read, nor kept aside.\n\n"
+    L"Tarvik starts with what it could read from it.";
+
 // Editor profiles.
 inline constexpr wchar_t kTextAskRestoreDefaultProfiles[] =
     L"Restoring the default editor profiles will overwrite your current editor profiles.\n\n"

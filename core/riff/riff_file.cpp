@@ -129,8 +129,26 @@ FileStatus RiffFile::WalkChunks(const ChunkFrame& parent, bool insideList) {
     // Only a handler that reads its chunk itself gets here with a chunk the
     // file ends inside: what it read is there, the rest of the file is not.
     if (chunk.dataStart + chunk.extent > fileSize_ && !openEnded_) return kFileCutShort;
-    if (status = Seek(RoundUpToEven(chunk.dataStart + chunk.extent)); !Succeeded(status)) return status;
+    if (status = Seek(NextChunkStart(chunk, parent)); !Succeeded(status)) return status;
   }
+}
+
+std::uint64_t RiffFile::NextChunkStart(const ChunkFrame& chunk, const ChunkFrame& parent) {
+  const std::uint64_t end = chunk.dataStart + chunk.extent;
+  const std::uint64_t padded = RoundUpToEven(end);
+  if (padded == end || HeaderStandsAt(padded, parent) || !HeaderStandsAt(end, parent)) return padded;
+  return end;
+}
+
+bool RiffFile::HeaderStandsAt(std::uint64_t position, const ChunkFrame& parent) {
+  const std::uint64_t parentEnd = parent.dataStart + parent.extent;
+  if (position + 8 > fileSize_ || position + 8 > parentEnd) return false;
+  std::uint8_t header[8];
+  if (!Succeeded(Seek(position)) || !Succeeded(Read(header, 8))) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (header[i] < 0x20 || header[i] > 0x7E) return false;
+  }
+  return position + 8 + InFileOrder(LoadLittleEndian(header + 4)) <= parentEnd;
 }
 
 FileStatus RiffFile::Dispatch(ChunkFrame& chunk, std::uint32_t parentType) {

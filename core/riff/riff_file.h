@@ -133,6 +133,13 @@ class RiffFile : public FileHandle {
 
   HeaderRead ReadHeader(ChunkFrame& frame, const ChunkFrame* parent, FileStatus* status);
   FileStatus WalkChunks(const ChunkFrame& parent, bool insideList);
+  // Where the chunk after `chunk` starts: after its pad byte, unless its
+  // size is odd, no chunk header stands there and one stands right after
+  // its data (the writer left the pad byte out).
+  std::uint64_t NextChunkStart(const ChunkFrame& chunk, const ChunkFrame& parent);
+  // Whether the eight bytes at the position can be a chunk header: an id of
+  // printable characters and a size that ends inside the parent.
+  bool HeaderStandsAt(std::uint64_t position, const ChunkFrame& parent);
   FileStatus Dispatch(ChunkFrame& chunk, std::uint32_t parentType);
   FileStatus WriteHeader(ChunkFrame& frame, bool withType);
   FileStatus FinishChunk(ChunkFrame& frame);

@@ -5,14 +5,11 @@
 #include <utility>
 
 #include "core/files/file_handle.h"
-#include "core/files/temp_path.h"
+#include "core/files/temporary_save.h"
 #include "core/files/whole_file.h"
 #include "core/text/utf8.h"
 
 namespace {
-
-// Setup files are small; anything beyond this is not one.
-constexpr std::uint64_t kLargestSetupFile = 64u << 20;
 
 bool IsPrintableAscii(char c) { return c >= 0x20 && c <= 0x7E; }
 
@@ -40,7 +37,7 @@ IniFile::~IniFile() {
 void IniFile::EnsureParsed() {
   if (!parsePending_) return;
   parsePending_ = false;
-  Parse(ReadWholeTextFile(path_, kLargestSetupFile).value_or(std::string()));
+  Parse(ReadWholeTextFile(path_, kLargestFile).value_or(std::string()));
 }
 
 void IniFile::Parse(std::string_view text) {
@@ -90,6 +87,8 @@ IniFile::Entry* IniFile::FindEntry(std::string_view section, std::string_view ke
   }
   return nullptr;
 }
+
+bool IniFile::HasSection(std::string_view section) { return FindSection(section) != nullptr; }
 
 std::vector<IniFile::KeyValue> IniFile::AllEntries() {
   EnsureParsed();
@@ -179,7 +178,9 @@ bool IniFile::Save() {
   // Saving what was never read writes back what the file holds.
   EnsureParsed();
   const std::string text = Serialize();
-  const std::wstring temporary = FreeTempPathFor(path_);
+  if (!Succeeded(CheckSaveTarget(path_))) return false;
+  RemoveLeftoverTemporaries(path_);
+  const std::wstring temporary = TemporaryNameFor(path_);
   if (temporary.empty()) return false;
   FileHandle file(temporary);
   FileStatus status = file.Create(kFileExclusive);
@@ -187,8 +188,8 @@ bool IniFile::Save() {
   if (!text.empty()) status = file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
   if (Succeeded(status)) status = file.Flush();
   status = file.Close(status);
-  if (Succeeded(status)) status = StatusFromFileError(FileSystemCalls().replace(temporary, path_));
-  if (!Succeeded(status)) FileSystemCalls().remove(temporary);
+  if (Succeeded(status)) status = ReplaceWithTemporary(temporary, path_);
+  if (!Succeeded(status)) DiscardTemporary(temporary);
   return Succeeded(status);
 }
 

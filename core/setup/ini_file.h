@@ -13,6 +13,9 @@
 
 class IniFile {
  public:
+  // Setup files are small; a larger file is not one and reads as empty.
+  static constexpr std::uint64_t kLargestFile = 64u << 20;
+
   explicit IniFile(std::wstring path);
   ~IniFile();
   IniFile(const IniFile&) = delete;
@@ -23,6 +26,8 @@ class IniFile {
   std::optional<std::string> GetValue(std::string_view section, std::string_view key);
   // For a value written as "text" (in double quotes), the text between them.
   std::optional<std::string> GetUnquotedValue(std::string_view section, std::string_view key);
+  // Whether a section of exactly that name is there, with or without entries.
+  bool HasSection(std::string_view section);
 
   // Sets the first matching entry, appending a missing section or key at the
   // end. Refuses (false, nothing changes) texts that would not read back as

@@ -1,5 +1,6 @@
 #include "core/signals/signal_queue.h"
 
+#include "core/signals/deferred_signal.h"
 #include "core/signals/signal_state.h"
 
 std::atomic<std::uint8_t> SignalQueueGate{1};
@@ -19,7 +20,9 @@ Signal* TakeOut(SignalState& state, Signal* signal) noexcept {
 
 void SignalQueue::DeliverPending() {
   SignalState& state = Signals();
-  if (SignalQueueGate.load(std::memory_order_relaxed) == 0 || state.empty.load(std::memory_order_relaxed)) return;
+  if (SignalQueueGate.load(std::memory_order_relaxed) == 0) return;
+  DeferredSignal::EmitRaised();
+  if (state.empty.load(std::memory_order_relaxed)) return;
   for (;;) {
     Signal* next = nullptr;
     {

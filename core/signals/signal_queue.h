@@ -13,8 +13,9 @@ extern std::atomic<std::uint8_t> SignalQueueGate;
 
 class SignalQueue {
  public:
-  // The idle step, on the GUI thread only: delivers every queued signal of
-  // an ordinary priority, including those queued while it runs.
+  // The idle step, on the GUI thread only: emits the raised deferred
+  // signals, then delivers every queued signal of an ordinary priority,
+  // including those queued while it runs.
   static void DeliverPending();
 
   // Delivers the queued priority-127 signals stamped with `sequence`; emit,

@@ -102,3 +102,12 @@ std::wstring FromUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) AppendWide(out, DecodeUtf8(bytes, i));
   return out;
 }
+
+bool IsValidUtf8(std::string_view bytes) {
+  constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t start = i;
+    if (DecodeUtf8(bytes, i) == kReplacement && bytes.substr(start, i - start) != kEncodedReplacement) return false;
+  }
+  return true;
+}

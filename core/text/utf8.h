@@ -11,3 +11,7 @@
 
 std::string ToUtf8(std::wstring_view text);
 std::wstring FromUtf8(std::string_view bytes);
+
+// Whether the bytes are well-formed UTF-8 throughout (no overlong forms,
+// surrogates or code points above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);

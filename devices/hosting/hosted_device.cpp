@@ -27,11 +27,11 @@ HostedDevice::~HostedDevice() {
 }
 
 void HostedDevice::MarkFailed() noexcept {
-  failed_.store(true, std::memory_order_release);
-  try {
-    Failed.Emit();
-  } catch (...) {
-  }
+  // Once: the user hears of one failure once, whichever threads meet it.
+  if (failed_.exchange(true, std::memory_order_acq_rel)) return;
+  // Raised, not emitted: the audio thread and the workers meet failures too,
+  // and must not take the signal locks.
+  Failed.Raise();
 }
 
 void HostedDevice::Unload() {

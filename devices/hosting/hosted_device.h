@@ -11,9 +11,9 @@
 // only tries the instance lock (silence when busy), so the two never wait on
 // each other in a cycle.
 //
-// Once failed (any call into foreign code threw) a device stays failed:
-// operations that would call into it return their neutral result and
-// Process produces silence.
+// Once failed (a call into foreign code faulted or threw) a device stays
+// failed: operations that would call into it return their neutral result
+// and Process produces silence.
 
 #include <array>
 #include <atomic>
@@ -23,6 +23,7 @@
 #include <string>
 
 #include "core/refs/object_ref.h"
+#include "core/signals/deferred_signal.h"
 #include "core/signals/signal.h"
 #include "engine/streams/aligned_memory.h"
 #include "engine/streams/audio_block.h"
@@ -185,7 +186,7 @@ class HostedDevice : public RefTarget {
   std::recursive_mutex& InstanceLock() noexcept { return instanceLock_; }
   std::recursive_mutex& BufferLock() noexcept { return bufferLock_; }
 
-  Signal Failed;
+  DeferredSignal Failed;
   Signal LatencyChanged;
   Signal EditorChanged;
   Signal ProgramNamesChanged;
@@ -193,7 +194,8 @@ class HostedDevice : public RefTarget {
   Signal ParameterEdited;
 
  protected:
-  // Sets the failed flag for good and emits Failed.
+  // Sets the failed flag for good and raises Failed (only when it was clear);
+  // any thread may call it.
   void MarkFailed() noexcept;
   void ResetChannelPrograms() noexcept { channelPrograms.fill(-1); }
 

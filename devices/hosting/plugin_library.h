@@ -10,10 +10,14 @@ class PluginLibrary {
   PluginLibrary(const PluginLibrary&) = delete;
   PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-  // Frees what was loaded, then loads the file; false when it cannot be loaded.
+  // Frees what was loaded, then loads the file (on Windows the DLLs it needs
+  // are looked for in its own folder first); false when it cannot be loaded.
   bool Load(const std::wstring& path);
   void* Symbol(const char* name) const noexcept;
   void Free() noexcept;
+  // Forgets the library without freeing it: it stays loaded until the
+  // process ends (for a plug-in that faulted).
+  void Abandon() noexcept { handle_ = nullptr; }
   bool IsLoaded() const noexcept { return handle_ != nullptr; }
 
  private:

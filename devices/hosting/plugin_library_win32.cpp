@@ -4,7 +4,8 @@
 
 bool PluginLibrary::Load(const std::wstring& path) {
   Free();
-  handle_ = ::LoadLibraryW(path.c_str());
+  // The DLLs a plug-in brings beside itself are found in its own folder.
+  handle_ = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   return handle_ != nullptr;
 }
 

@@ -29,6 +29,7 @@ void VstPluginInstance::Configure(HostedEngine* engine, std::int32_t format, Cha
   if (rate == sampleRate_ && block == blockSize_ && wantedFormat == format_ && !layoutsChanged) return;
 
   HostedDeviceLock hold(*this);
+  bool refused = false;
   Guarded([&](VstModule& module, AEffect& effect) {
     sampleRate_ = rate;
     const bool wasResumed = module.IsResumed();
@@ -39,6 +40,10 @@ void VstPluginInstance::Configure(HostedEngine* engine, std::int32_t format, Cha
     if (block != module.BlockSize()) module.SetBlockSize(block);
     if (wantedFormat != module.Precision()) module.SetPrecision(wantedFormat);
     if (layoutsChanged) module.SetSpeakerArrangement(input, output);
+    if (!module.PinsSupported()) {
+      refused = true;
+      return;
+    }
     if (block != blockSize_ || wantedFormat != format_ || effect.numInputs != inputCount_ ||
         effect.numOutputs != outputCount_) {
       std::lock_guard<std::recursive_mutex> buffers(bufferLock_);
@@ -50,6 +55,7 @@ void VstPluginInstance::Configure(HostedEngine* engine, std::int32_t format, Cha
     module.SetResumed(wasResumed);
     module.SetProcessing(wasProcessing);
   });
+  if (refused) MarkFailed();
 }
 
 bool VstPluginInstance::SetChannelLayouts(ChannelLayout input, ChannelLayout output) {
@@ -67,24 +73,33 @@ void VstPluginInstance::SetTimeOffset() {
 
 void VstPluginInstance::OnPinsChanged() {
   HostedDeviceLock hold(*this);
+  // Pins or a latency the program cannot take fail the instance.
+  bool refused = false;
   Guarded([&](VstModule& module, AEffect& effect) {
     const bool wasResumed = module.IsResumed();
     const bool wasProcessing = module.IsProcessing();
     module.SetProcessing(false);
     module.SetResumed(false);
+    if (!module.PinsSupported()) {
+      refused = true;
+      return;
+    }
     if (effect.numInputs != inputCount_ || effect.numOutputs != outputCount_) {
       std::lock_guard<std::recursive_mutex> buffers(bufferLock_);
       RebuildBuffers(effect);
     }
     ZeroOutputs();
     module.SetResumed(wasResumed);
-    if (effect.initialDelay != module.Latency()) {
-      module.SetLatency(effect.initialDelay);
-      module.LatencyChanged.Emit();
+    const std::int32_t latency = module.Latency();
+    if (!module.TakeLatency()) {
+      refused = true;
+      return;
     }
+    if (module.Latency() != latency) module.LatencyChanged.Emit();
     module.ClearPinsChanged();
     module.SetProcessing(wasProcessing);
   });
+  if (refused) MarkFailed();
 }
 
 void VstPluginInstance::Process(const AudioBlock& input) {
@@ -98,6 +113,7 @@ void VstPluginInstance::Process(const AudioBlock& input) {
     ZeroOutputs();
     return;
   }
+  const VstModule::ProcessCallScope processCall(*module_);
   // The buffers hold one configured block; a longer block is cut to it.
   const std::int32_t frames = std::clamp(input.frames, 0, blockSize_);
   void** inputs = inputPointers_;
@@ -133,27 +149,29 @@ void VstPluginInstance::Process(const AudioBlock& input) {
         std::memset(inputSamples_ + std::size_t(c) * channelStride_, 0, channelStride_);
     }
   }
-  try {
-    if (events_.numEvents > 0) module_->Dispatch(effProcessEvents, 0, 0, events_.AsVstEvents());
-    if (format_ == kFloat64) {
-      effect->processDoubleReplacing(effect, reinterpret_cast<double**>(inputs),
-                                     reinterpret_cast<double**>(outputPointers_), frames);
-    } else if (canReplace_) {
-      effect->processReplacing(effect, reinterpret_cast<float**>(inputs), reinterpret_cast<float**>(outputPointers_),
-                               frames);
-    } else {
-      ZeroOutputs();
-      effect->process(effect, reinterpret_cast<float**>(inputs), reinterpret_cast<float**>(outputPointers_), frames);
-    }
-  } catch (...) {
+  // The module guards every call: a plug-in that faults or throws here
+  // leaves it faulted, and the instance silent from this block on.
+  VstModule& module = *module_;
+  if (events_.numEvents > 0) module.Dispatch(effProcessEvents, 0, 0, events_.AsVstEvents());
+  if (format_ == kFloat64) {
+    module.ProcessDouble(reinterpret_cast<double**>(inputs), reinterpret_cast<double**>(outputPointers_), frames);
+  } else if (canReplace_) {
+    module.ProcessReplacing(reinterpret_cast<float**>(inputs), reinterpret_cast<float**>(outputPointers_), frames);
+  } else {
+    ZeroOutputs();
+    module.ProcessAccumulating(reinterpret_cast<float**>(inputs), reinterpret_cast<float**>(outputPointers_), frames);
+  }
+  if (module.HasFaulted()) {
     MarkFailed();
     ZeroOutputs();
   }
 }
 
 void VstPluginInstance::ApplyQueuedParameter(std::int32_t index, float value) noexcept {
-  Guarded([&](VstModule& module, AEffect& effect) {
-    effect.setParameter(&effect, index, value);
+  // The engine posts the project's parameter index as it stands.
+  if (!IsParameter(index)) return;
+  Guarded([&](VstModule& module, AEffect&) {
+    module.SetParameter(index, value);
     module.BumpChangeCounter();
   });
 }

@@ -1,5 +1,6 @@
 #include "devices/hosting/vst_host_answers.h"
 
+#include <array>
 #include <cstring>
 
 #include "devices/hosting/plugin_text.h"
@@ -50,7 +51,7 @@ VstIntPtr ReceivePluginEvents(VstModule& module, const VstEvents* events) {
 }
 
 VstIntPtr AnswerTime(VstModule& module, VstIntPtr requestedFlags) {
-  VstTimeInfo& info = module.TimeInfo();
+  VstTimeInfo& info = module.TimeInfoForCaller();
   if (HostedEngine* engine = module.Engine())
     engine->FillTimeInfo(info, static_cast<VstInt32>(requestedFlags), module.TimeOffset());
   else
@@ -123,12 +124,14 @@ VstIntPtr AnswerHostRequest(VstHost& host, VstModule* module, AEffect* effect, V
     case audioMasterTempoAt: {
       HostedEngine* engine = module->Engine();
       if (engine == nullptr) return 0;
-      return TempoAtPosition(engine->TempoMap(), engine->BlockStartPosition() + value, module->TimeOffset());
+      std::array<TempoMapEntry, HostedEngine::kTempoMapCapacity> map;
+      const std::size_t entries = engine->CopyTempoMap(map);
+      return TempoAtPosition({map.data(), entries}, engine->BlockStartPosition() + value, module->TimeOffset());
     }
     case audioMasterGetNumAutomatableParameters:
       return effect->numParams;
     case audioMasterIOChanged:
-      if (module->MarkPinsChanged()) module->IoChanged.Emit();
+      if (module->MarkPinsChanged()) module->IoChanged.Raise();
       return 1;
     case audioMasterNeedIdle:
       module->SetNeedsIdle();
@@ -148,7 +151,7 @@ VstIntPtr AnswerHostRequest(VstHost& host, VstModule* module, AEffect* effect, V
       return reinterpret_cast<VstIntPtr>(module->Directory().c_str());
     case audioMasterUpdateDisplay:
       module->BumpChangeCounter();
-      module->DisplayChanged.Emit();
+      module->DisplayChanged.Raise();
       return 0;
     case audioMasterBeginEdit:
       return module->BeginEdit(index);

@@ -1,8 +1,10 @@
 #include "devices/hosting/vst_module.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/platform/clock.h"
+#include "core/platform/fault_guard.h"
 #include "core/text/utf8.h"
 #include "devices/hosting/plugin_text.h"
 #include "devices/hosting/speaker_arrangement.h"
@@ -16,6 +18,13 @@ using BridgeMainProc = AEffect*(VSTCALLBACK*)(audioMasterCallback, const char*);
 std::string DirectoryOf(const std::wstring& path) {
   const std::size_t separator = path.find_last_of(L"\\/");
   return separator == std::wstring::npos ? std::string() : ToUtf8(std::wstring_view(path).substr(0, separator));
+}
+
+// The effect names the functions every call goes through: the dispatcher,
+// both parameter functions and the process function of its kind.
+bool HasRequiredFunctions(const AEffect& effect) {
+  if (effect.dispatcher == nullptr || effect.getParameter == nullptr || effect.setParameter == nullptr) return false;
+  return (effect.flags & effFlagsCanReplacing) != 0 ? effect.processReplacing != nullptr : effect.process != nullptr;
 }
 
 // Resets the host's shell id when the entry point returns or throws.
@@ -61,18 +70,92 @@ VstModule::~VstModule() {
   }
 }
 
+template <class Call>
+bool VstModule::CallPlugin(Call&& call) noexcept {
+  if (HasFaulted()) return false;
+  try {
+    if (CallFaultGuarded(call)) return true;
+    faults_.fetch_or(kFaulted, std::memory_order_acq_rel);
+  } catch (...) {
+    faults_.fetch_or(kThrew, std::memory_order_acq_rel);
+  }
+  return false;
+}
+
 VstIntPtr VstModule::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
-  if (effect_ == nullptr || effect_->dispatcher == nullptr) return 0;
-  return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+  AEffect* effect = effect_;
+  if (effect == nullptr || effect->dispatcher == nullptr) return 0;
+  VstIntPtr answer = 0;
+  CallPlugin([&] { answer = effect->dispatcher(effect, opcode, index, value, ptr, opt); });
+  return answer;
+}
+
+float VstModule::GetParameter(std::int32_t index) {
+  AEffect* effect = effect_;
+  if (effect == nullptr || index < 0 || index >= ParameterCount()) return 0.0f;
+  float value = 0.0f;
+  CallPlugin([&] { value = effect->getParameter(effect, index); });
+  return value;
+}
+
+void VstModule::SetParameter(std::int32_t index, float value) {
+  AEffect* effect = effect_;
+  if (effect == nullptr || index < 0 || index >= ParameterCount()) return;
+  CallPlugin([&] { effect->setParameter(effect, index, value); });
+}
+
+void VstModule::ProcessReplacing(float** inputs, float** outputs, std::int32_t frames) {
+  AEffect* effect = effect_;
+  if (effect == nullptr || effect->processReplacing == nullptr) return;
+  CallPlugin([&] { effect->processReplacing(effect, inputs, outputs, frames); });
+}
+
+void VstModule::ProcessAccumulating(float** inputs, float** outputs, std::int32_t frames) {
+  AEffect* effect = effect_;
+  if (effect == nullptr || effect->process == nullptr) return;
+  CallPlugin([&] { effect->process(effect, inputs, outputs, frames); });
+}
+
+void VstModule::ProcessDouble(double** inputs, double** outputs, std::int32_t frames) {
+  AEffect* effect = effect_;
+  if (effect == nullptr || effect->processDoubleReplacing == nullptr) return;
+  CallPlugin([&] { effect->processDoubleReplacing(effect, inputs, outputs, frames); });
+}
+
+bool VstModule::CopyFromPlugin(void* destination, const void* source, std::int64_t bytes, std::int64_t& size) {
+  if (CallPlugin([&] { std::memcpy(destination, source, std::size_t(bytes)); })) return true;
+  size = 0;
+  return false;
+}
+
+std::int32_t VstModule::ParameterCount() const noexcept {
+  return effect_ != nullptr ? std::max(0, effect_->numParams) : 0;
+}
+
+std::int32_t VstModule::ProgramCount() const noexcept {
+  return effect_ != nullptr ? std::clamp(effect_->numPrograms, 0, kMaxPrograms) : 0;
+}
+
+bool VstModule::PinsSupported() const noexcept {
+  return effect_ != nullptr && effect_->numInputs >= 0 && effect_->numInputs <= kMaxPins &&
+         effect_->numOutputs >= 0 && effect_->numOutputs <= kMaxPins;
+}
+
+bool VstModule::TakeLatency() noexcept {
+  if (effect_ == nullptr) return true;
+  const std::int32_t latency = std::max(0, effect_->initialDelay);
+  if (double(latency) > double(kMaxLatencySeconds) * sampleRate_) return false;
+  latency_ = latency;
+  return true;
 }
 
 bool VstModule::Load(VstHost& host, const std::wstring& path, std::int32_t shellId) {
   Unload();
+  faults_.store(0, std::memory_order_release);
   directory_ = DirectoryOf(path);
   bridged_ = false;
   if (!LoadEntryPoint(host, path, shellId)) {
-    effect_ = nullptr;
-    library_.Free();
+    Unload();
     return false;
   }
   return true;
@@ -86,33 +169,41 @@ bool VstModule::LoadEntryPoint(VstHost& host, const std::wstring& path, std::int
     if (entry == nullptr) return false;
     if (host.BridgeEnabled() && library_.Symbol("JBridgeBootstrap") != nullptr) bridged_ = true;
     ShellIdScope shell(host, shellId);
-    effect = reinterpret_cast<VstPluginMainProc>(entry)(&VstHostCallback);
+    const auto entryPoint = reinterpret_cast<VstPluginMainProc>(entry);
+    if (!CallPlugin([&] { effect = entryPoint(&VstHostCallback); })) return false;
   } else {
     if (!host.BridgeEnabled() || !PluginFileExists(path) || !library_.Load(host.BridgePath())) return false;
     void* entry = library_.Symbol("BridgeMain");
     if (entry == nullptr) return false;
     const std::string pluginPath = ToUtf8(path);
     ShellIdScope shell(host, shellId);
-    effect = reinterpret_cast<BridgeMainProc>(entry)(&VstHostCallback, pluginPath.c_str());
+    const auto bridgeMain = reinterpret_cast<BridgeMainProc>(entry);
+    if (!CallPlugin([&] { effect = bridgeMain(&VstHostCallback, pluginPath.c_str()); })) return false;
   }
   if (effect == nullptr || effect->magic != kEffectMagic) return false;
   effect->resvd1 = reinterpret_cast<VstIntPtr>(this);
   effect_ = effect;
+  // Refused, but told to go away (Unload closes it) when it can be told.
+  if (!HasRequiredFunctions(*effect)) {
+    if (effect->dispatcher == nullptr) effect_ = nullptr;
+    return false;
+  }
   return true;
 }
 
-void VstModule::Open(double sampleRate, std::int32_t blockSize, std::int32_t precision, ChannelLayout wantedInput,
+bool VstModule::Open(double sampleRate, std::int32_t blockSize, std::int32_t precision, ChannelLayout wantedInput,
                      ChannelLayout wantedOutput) {
   sampleRate_ = sampleRate;
   blockSize_ = blockSize;
   precision_ = precision;
-  timeInfo_.sampleRate = sampleRate;
+  SetTimeInfoRate(sampleRate);
   Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
   Dispatch(effSetBlockSize, 0, blockSize);
   if (precision == 1) Dispatch(effSetProcessPrecision, 0, kVstProcessPrecision64);
   Dispatch(effOpen);
   Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
   Dispatch(effSetBlockSize, 0, blockSize);
+  if (HasFaulted() || !PinsSupported()) return false;
   for (VstInt32 i = 0; i < effect_->numInputs; ++i) Dispatch(effConnectInput, i, 1);
   for (VstInt32 i = 0; i < effect_->numOutputs; ++i) Dispatch(effConnectOutput, i, 1);
 
@@ -131,13 +222,16 @@ void VstModule::Open(double sampleRate, std::int32_t blockSize, std::int32_t pre
   if ((wantedInput != 0 || wantedOutput != 0) && (wantedInput != inputLayout_ || wantedOutput != outputLayout_))
     SetSpeakerArrangement(wantedInput, wantedOutput);
   if (!IsResumed()) SetResumed(true);
-  latency_ = effect_->initialDelay;
+  // What the plug-in reported while opening is read now; its next report
+  // of changed pins is passed on again.
+  ClearPinsChanged();
+  return !HasFaulted() && PinsSupported() && TakeLatency();
 }
 
 bool VstModule::SetSpeakerArrangement(ChannelLayout input, ChannelLayout output) {
   inputLayout_ = input;
   outputLayout_ = output;
-  if (effect_ == nullptr) return false;
+  if (effect_ == nullptr || !PinsSupported()) return false;
   SpeakerArrangementRecord inputRecord(std::max(effect_->numInputs, LayoutChannels(input)));
   SpeakerArrangementRecord outputRecord(std::max(effect_->numOutputs, LayoutChannels(output)));
   FillSpeakerArrangement(input, *inputRecord.Get(), inputRecord.Capacity());
@@ -156,7 +250,7 @@ void VstModule::SetProcessing(bool on) {
 
 void VstModule::SetSampleRate(double rate) {
   sampleRate_ = rate;
-  timeInfo_.sampleRate = rate;
+  SetTimeInfoRate(rate);
   Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
 }
 
@@ -183,6 +277,7 @@ bool VstModule::OpenEditor(void* parentWindow) {
   if (effect_ == nullptr || (effect_->flags & effFlagsHasEditor) == 0 || IsEditorOpen()) return false;
   editorParent_ = parentWindow;
   Dispatch(effEditOpen, 0, 0, parentWindow);
+  if (HasFaulted()) return false;
   editorOpen_.store(true);
   return true;
 }
@@ -201,6 +296,9 @@ void VstModule::Idle() {
 }
 
 void VstModule::Unload() {
+  // A plug-in that threw is closed like any other (and refuses the rest if
+  // it throws again); one that faulted is left as it is.
+  faults_.fetch_and(std::uint8_t(~kThrew), std::memory_order_acq_rel);
   if (effect_ != nullptr) {
     CloseEditor();
     if (processing_.exchange(false)) Dispatch(effStopProcess);
@@ -208,7 +306,12 @@ void VstModule::Unload() {
     Dispatch(effClose);
     effect_ = nullptr;
   }
-  library_.Free();
+  editorOpen_.store(false);
+  editorParent_ = nullptr;
+  if ((faults_.load(std::memory_order_acquire) & kFaulted) != 0)
+    library_.Abandon();
+  else
+    library_.Free();
   directory_.clear();
 }
 
@@ -219,7 +322,7 @@ void VstModule::BumpChangeCounter() noexcept {
 }
 
 void VstModule::PushParameterChange(std::int32_t index, std::int32_t kind, float value) {
-  if (effect_ == nullptr || index < 0 || index >= effect_->numParams) return;
+  if (effect_ == nullptr || index < 0 || index >= ParameterCount()) return;
   ParameterChange change;
   change.time = static_cast<std::int32_t>(MillisecondTime());
   change.index = index;
@@ -230,8 +333,8 @@ void VstModule::PushParameterChange(std::int32_t index, std::int32_t kind, float
 }
 
 VstIntPtr VstModule::BeginEdit(std::int32_t index) {
-  if (effect_ == nullptr || index < 0 || index >= effect_->numParams) return 0;
-  PushParameterChange(index, kParameterBeginEdit, effect_->getParameter(effect_, index));
+  if (effect_ == nullptr || index < 0 || index >= ParameterCount()) return 0;
+  PushParameterChange(index, kParameterBeginEdit, GetParameter(index));
   if (IsParameterInEdit(index)) return 1;
   const std::int32_t count = parametersInEditCount_.load();
   if (count >= kMaxParametersInEdit) return 0;
@@ -241,8 +344,8 @@ VstIntPtr VstModule::BeginEdit(std::int32_t index) {
 }
 
 VstIntPtr VstModule::EndEdit(std::int32_t index) {
-  if (effect_ == nullptr || index < 0 || index >= effect_->numParams) return 0;
-  PushParameterChange(index, kParameterEndEdit, effect_->getParameter(effect_, index));
+  if (effect_ == nullptr || index < 0 || index >= ParameterCount()) return 0;
+  PushParameterChange(index, kParameterEndEdit, GetParameter(index));
   const std::int32_t count = parametersInEditCount_.load();
   for (std::int32_t i = 0; i < count; ++i) {
     if (parametersInEdit_[i].load() != index) continue;

@@ -1,6 +1,5 @@
 // Program and bank capture and the application of a stored state.
 #include <algorithm>
-#include <cstring>
 
 #include "devices/hosting/plugin_text.h"
 #include "devices/hosting/state/plugin_state.h"
@@ -22,41 +21,40 @@ bool VstModule::GetProgramState(PluginState& state, std::int64_t& size, std::int
   if ((effect_->flags & effFlagsProgramChunks) != 0) {
     void* chunk = nullptr;
     const VstIntPtr bytes = Dispatch(effGetChunk, 1, 0, &chunk);
+    if (HasFaulted()) return false;
     if (chunk != nullptr && bytes >= 1) {
       size = bytes;
       if (capacity < size) return false;
-      if (!state.InitProgramChunk(effect_->uniqueID, effect_->version, ProgramNameOf(*this), effect_->numParams,
-                                  bytes))
+      if (!state.InitProgramChunk(effect_->uniqueID, effect_->version, ProgramNameOf(*this), ParameterCount(), bytes))
         return false;
-      std::memcpy(state.Chunk(), chunk, std::size_t(bytes));
-      return true;
+      return CopyFromPlugin(state.Chunk(), chunk, bytes, size);
     }
   }
-  const std::int32_t parameters = effect_->numParams;
+  const std::int32_t parameters = ParameterCount();
   if (parameters < 1) return false;
   size = std::int64_t(parameters) * 4;
   if (capacity < size) return false;
   if (!state.InitProgramParameters(effect_->uniqueID, effect_->version, ProgramNameOf(*this), parameters))
     return false;
   float* values = state.Values();
-  for (std::int32_t i = 0; i < parameters; ++i) values[i] = effect_->getParameter(effect_, i);
-  return true;
+  for (std::int32_t i = 0; i < parameters; ++i) values[i] = GetParameter(i);
+  return !HasFaulted();
 }
 
 bool VstModule::GetBankState(PluginState& state, std::int64_t& size, std::int64_t capacity) {
   size = 0;
   if (effect_ == nullptr) return false;
-  const std::int32_t programs = std::max(0, effect_->numPrograms);
-  const std::int32_t parameters = effect_->numParams;
+  const std::int32_t programs = ProgramCount();
+  const std::int32_t parameters = ParameterCount();
   if ((effect_->flags & effFlagsProgramChunks) != 0) {
     void* chunk = nullptr;
     const VstIntPtr bytes = Dispatch(effGetChunk, 0, 0, &chunk);
+    if (HasFaulted()) return false;
     if (chunk != nullptr && bytes > 0) {
       size = bytes;
       if (capacity < size) return false;
       if (!state.InitBankChunk(effect_->uniqueID, effect_->version, programs, parameters, bytes)) return false;
-      std::memcpy(state.Chunk(), chunk, std::size_t(bytes));
-      return true;
+      return CopyFromPlugin(state.Chunk(), chunk, bytes, size);
     }
   }
   if (programs < 1 || parameters < 1) return false;
@@ -69,28 +67,28 @@ bool VstModule::GetBankState(PluginState& state, std::int64_t& size, std::int64_
     SetProgram(p);
     state.SetProgramName(p, ProgramNameOf(*this));
     for (std::int32_t i = 0; i < parameters; ++i)
-      values[std::size_t(p) * std::size_t(parameters) + std::size_t(i)] = effect_->getParameter(effect_, i);
+      values[std::size_t(p) * std::size_t(parameters) + std::size_t(i)] = GetParameter(i);
   }
   SetProgram(current);
-  return true;
+  return !HasFaulted();
 }
 
 void VstModule::ApplyProgramValues(const float* values, std::int32_t parameters) {
-  for (std::int32_t i = 0; i < parameters; ++i) effect_->setParameter(effect_, i, values[i]);
+  for (std::int32_t i = 0; i < parameters; ++i) SetParameter(i, values[i]);
 }
 
 bool VstModule::ApplyState(const PluginState& state) {
   if (effect_ == nullptr || state.UniqueId() != effect_->uniqueID) return false;
   // A state may come from a file or another version of the plug-in: never
   // drive a program or parameter index past the plug-in's own counts.
-  const std::int32_t parameters = std::min(state.ParameterCount(), effect_->numParams);
+  const std::int32_t parameters = std::min(state.ParameterCount(), ParameterCount());
   Dispatch(effBeginSetProgram);
   if (state.Chunk() != nullptr) {
     Dispatch(effSetChunk, state.IsBank() ? 0 : 1, static_cast<VstIntPtr>(state.ChunkSize()),
              const_cast<std::uint8_t*>(state.Chunk()));
     if (!state.IsBank()) Dispatch(effSetProgramName, 0, 0, const_cast<char*>(state.ProgramNameAt(0)));
   } else if (state.Values() != nullptr && state.IsBank()) {
-    const std::int32_t programs = std::min(state.ProgramCount(), std::max(0, effect_->numPrograms));
+    const std::int32_t programs = std::min(state.ProgramCount(), ProgramCount());
     const std::int32_t current = GetProgram();
     for (std::int32_t p = 0; p < programs; ++p) {
       SetProgram(p);

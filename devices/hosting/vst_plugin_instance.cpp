@@ -41,10 +41,10 @@ VstPluginInstance::VstPluginInstance(std::unique_ptr<VstModule> module, std::wst
   const AEffect& effect = *module_->Effect();
   editorInHostWindow_ = true;
   canReplace_ = (effect.flags & effFlagsCanReplacing) != 0;
-  canProcessDouble_ = (effect.flags & effFlagsCanDoubleReplacing) != 0;
+  canProcessDouble_ = (effect.flags & effFlagsCanDoubleReplacing) != 0 && effect.processDoubleReplacing != nullptr;
   bridged_ = module_->IsBridged();
   format_ = canProcessDouble_ && format == kFloat64 ? kFloat64 : kFloat32;
-  programCount_ = std::max(0, effect.numPrograms);
+  programCount_ = module_->ProgramCount();
   programNames_.assign(std::size_t(programCount_) * kProgramNameSlot, 0);
   parameterChangeStamp_ = module_->ChangeCounter();
 
@@ -61,6 +61,11 @@ void VstPluginInstance::ProbeCapabilities() {
   try {
     VstModule& module = *module_;
     AEffect& effect = *module.Effect();
+    // First, so that a change the plug-in reports while it is probed is
+    // delivered afterwards.
+    pinsChanged_.ConnectTo(module.IoChanged);
+    LatencyChanged.ConnectTo(module.LatencyChanged);
+    DisplayChanged.ConnectTo(module.DisplayChanged);
     wantsMidi_ = (effect.flags & effFlagsIsSynth) != 0 && module.CanDo(kPlugCanDoReceiveVstMidiEvent);
     switch (module.Dispatch(effGetPlugCategory)) {
       case kPlugCategSynth: wantsMidi_ = true; break;
@@ -91,28 +96,26 @@ void VstPluginInstance::ProbeCapabilities() {
     }
     CheckReplacing(vstVersion);
     CreatePort();
-    pinsChanged_.ConnectTo(module.IoChanged);
-    LatencyChanged.ConnectTo(module.LatencyChanged);
-    DisplayChanged.ConnectTo(module.DisplayChanged);
+    if (!module.HasFaulted()) return;
   } catch (...) {
-    failed_.store(true, std::memory_order_release);
   }
+  failed_.store(true, std::memory_order_release);
 }
 
 // Old plug-ins may claim replacing and still accumulate: one block over a
-// marked output shows it.
+// marked output shows it. One without an accumulating process keeps
+// replacing.
 void VstPluginInstance::CheckReplacing(std::int32_t vstVersion) {
-  if (vstVersion >= 2200 || !canReplace_) return;
-  AEffect& effect = *module_->Effect();
-  if (outputSamples_ == nullptr || format_ != kFloat32 || effect.processReplacing == nullptr) {
+  if (vstVersion >= 2200 || !canReplace_ || module_->Effect()->process == nullptr) return;
+  if (outputSamples_ == nullptr || format_ != kFloat32) {
     if (outputSamples_ == nullptr) canReplace_ = false;
     return;
   }
   if (inputSamples_ != nullptr) std::memset(inputSamples_, 0, std::size_t(inputCount_) * channelStride_);
   auto* first = static_cast<float*>(outputPointers_[0]);
   first[0] = 999.0f;
-  effect.processReplacing(&effect, reinterpret_cast<float**>(inputPointers_), reinterpret_cast<float**>(outputPointers_),
-                          blockSize_);
+  module_->ProcessReplacing(reinterpret_cast<float**>(inputPointers_), reinterpret_cast<float**>(outputPointers_),
+                            blockSize_);
   if (first[0] >= 990.0f) canReplace_ = false;
   ZeroOutputs();
 }
@@ -280,20 +283,21 @@ void VstPluginInstance::StoreProgramName(std::int32_t index, std::string_view na
 
 void VstPluginInstance::UpdateProgramNames() {
   Guarded([&](VstModule& module, AEffect&) {
+    // A fault ends the walk: the names read so far stay.
     if (programNamesByIndex_) {
-      for (std::int32_t i = 0; i < programCount_; ++i) {
+      for (std::int32_t i = 0; i < programCount_ && !module.HasFaulted(); ++i) {
         PluginTextBuffer text;
         module.Dispatch(effGetProgramNameIndexed, i, -1, text.Data());
-        StoreProgramName(i, text.View());
+        if (!module.HasFaulted()) StoreProgramName(i, text.View());
       }
       return;
     }
     const std::int32_t current = module.GetProgram();
-    for (std::int32_t i = 0; i < programCount_; ++i) {
+    for (std::int32_t i = 0; i < programCount_ && !module.HasFaulted(); ++i) {
       module.SetProgram(i);
       PluginTextBuffer text;
       module.Dispatch(effGetProgramName, 0, 0, text.Data());
-      StoreProgramName(i, text.View());
+      if (!module.HasFaulted()) StoreProgramName(i, text.View());
     }
     if (programCount_ > 0) module.SetProgram(current);
   });
@@ -387,12 +391,18 @@ void VstPluginInstance::SetProgramName(const std::wstring& name) {
 
 bool VstPluginInstance::GetProgramState(PluginState& state, std::int64_t& size, std::int64_t capacity) {
   size = 0;
-  return Guarded(false, [&](VstModule& module, AEffect&) { return module.GetProgramState(state, size, capacity); });
+  const bool filled =
+      Guarded(false, [&](VstModule& module, AEffect&) { return module.GetProgramState(state, size, capacity); });
+  if (IsFailed()) size = 0;
+  return filled;
 }
 
 bool VstPluginInstance::GetBankState(PluginState& state, std::int64_t& size, std::int64_t capacity) {
   size = 0;
-  return Guarded(false, [&](VstModule& module, AEffect&) { return module.GetBankState(state, size, capacity); });
+  const bool filled =
+      Guarded(false, [&](VstModule& module, AEffect&) { return module.GetBankState(state, size, capacity); });
+  if (IsFailed()) size = 0;
+  return filled;
 }
 
 bool VstPluginInstance::RequestState(const PluginState& state) {
@@ -428,11 +438,14 @@ void VstPluginInstance::ApplyPendingLocked(bool& stateApplied) {
   });
 }
 
-std::int32_t VstPluginInstance::GetParameterCount() {
-  return module_ != nullptr && module_->Effect() != nullptr ? module_->Effect()->numParams : 0;
+std::int32_t VstPluginInstance::GetParameterCount() { return module_ != nullptr ? module_->ParameterCount() : 0; }
+
+bool VstPluginInstance::IsParameter(std::int32_t index) const noexcept {
+  return module_ != nullptr && index >= 0 && index < module_->ParameterCount();
 }
 
 void VstPluginInstance::GetParameterName(std::int32_t index, std::wstring& name) {
+  if (!IsParameter(index)) return;
   Guarded([&](VstModule& module, AEffect&) {
     PluginTextBuffer text;
     module.Dispatch(effGetParamName, index, 0, text.Data());
@@ -449,10 +462,11 @@ void VstPluginInstance::EndParameterEdit(std::int32_t index) {
 }
 
 float VstPluginInstance::GetParameter(std::int32_t index) {
-  return Guarded(0.0f, [&](VstModule&, AEffect& effect) { return effect.getParameter(&effect, index); });
+  return Guarded(0.0f, [&](VstModule& module, AEffect&) { return module.GetParameter(index); });
 }
 
 void VstPluginInstance::GetParameterText(std::int32_t index, std::wstring& display, std::wstring& label) {
+  if (!IsParameter(index)) return;
   Guarded([&](VstModule& module, AEffect&) {
     PluginTextBuffer displayText;
     module.Dispatch(effGetParamDisplay, index, 0, displayText.Data());
@@ -464,11 +478,13 @@ void VstPluginInstance::GetParameterText(std::int32_t index, std::wstring& displ
 }
 
 void VstPluginInstance::SetParameter(std::int32_t index, float value) {
-  Guarded([&](VstModule& module, AEffect& effect) {
-    const float before = effect.getParameter(&effect, index);
-    effect.setParameter(&effect, index, value);
+  if (!IsParameter(index)) return;
+  Guarded([&](VstModule& module, AEffect&) {
+    const float before = module.GetParameter(index);
+    module.SetParameter(index, value);
     module.BumpChangeCounter();
-    const float after = effect.getParameter(&effect, index);
+    const float after = module.GetParameter(index);
+    if (module.HasFaulted()) return;
     if (after != before || std::isnan(after) || std::isnan(before))
       module.PushParameterChange(index, kParameterValueChange, after);
   });

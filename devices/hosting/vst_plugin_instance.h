@@ -1,7 +1,8 @@
 #pragma once
 // The hosted device of one loaded VST 2 plug-in: it owns its module and
 // implements the device operations on top of it. Every call into the
-// plug-in runs inside a catch-all that fails the device for good.
+// plug-in is guarded by the module; a fault or an exception there (or one
+// of this program's own exceptions on the way) fails the device for good.
 //
 // The audio side (Configure, SetChannelLayouts, SetTimeOffset, Process,
 // OnPinsChanged, the queue pops) is in vst_block_processing.cpp.
@@ -87,13 +88,16 @@ class VstPluginInstance : public HostedDevice {
  private:
   static void PinsChangedThunk(void* owner) { static_cast<VstPluginInstance*>(owner)->OnPinsChanged(); }
 
-  // Runs `call` inside the catch-all: neutral result when failed or when it throws.
+  // Runs `call` inside the catch-all: neutral result when failed, when it
+  // throws or when the plug-in faulted inside it (the device then fails).
   template <class Result, class Call>
   Result Guarded(Result neutral, Call&& call);
   template <class Call>
   void Guarded(Call&& call);
 
   void ProbeCapabilities();
+  // Whether the index names one of the plug-in's parameters.
+  bool IsParameter(std::int32_t index) const noexcept;
   // Takes the effect's pin counts and rebuilds buffers and port; the
   // caller holds the buffer lock.
   void RebuildBuffers(const AEffect& effect);
@@ -115,11 +119,12 @@ template <class Result, class Call>
 Result VstPluginInstance::Guarded(Result neutral, Call&& call) {
   if (IsFailed() || module_ == nullptr || module_->Effect() == nullptr) return neutral;
   try {
-    return call(*module_, *module_->Effect());
+    Result result = call(*module_, *module_->Effect());
+    if (!module_->HasFaulted()) return result;
   } catch (...) {
-    MarkFailed();
-    return neutral;
   }
+  MarkFailed();
+  return neutral;
 }
 
 template <class Call>

@@ -57,11 +57,11 @@ bool IsProfileKey(std::string_view key) {
   return false;
 }
 
+}  // namespace
+
 std::string RegionSection(std::string_view profileSection, std::int64_t number) {
   return std::string(profileSection) + NumberedSetupKey("Region{}", number);
 }
-
-}  // namespace
 
 EditorProfile::EditorProfile() {
   NameChanged.SetPriority(0);
@@ -161,8 +161,10 @@ void EditorProfile::ComputeKind() {
 }
 
 void EditorProfile::LoadRegions(IniFile& setup, std::string_view section, int count) {
+  // The count is no promise: the regions end at the first missing section.
   for (int i = 1; i <= std::min(count, kMaxRegions); ++i) {
     const std::string regionSection = RegionSection(section, i);
+    if (!setup.HasSection(regionSection)) break;
     const auto key = setup.GetValue(regionSection, "RegionType");
     if (!key) continue;
     std::unique_ptr<RegionType> created = RegionTypeFactory(static_cast<int>(kind_), *key);

@@ -16,6 +16,9 @@
 
 class IniFile;
 
+// The section of a profile's region: "Editor3" and 2 give "Editor3Region2".
+std::string RegionSection(std::string_view profileSection, std::int64_t number);
+
 // What a profile edits, as its regions tell.
 enum class EditorProfileKind : std::int32_t { kGeneric = 0, kArrangement = 1, kNote = 2, kCurve = 3, kSound = 4 };
 

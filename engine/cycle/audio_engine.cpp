@@ -27,12 +27,14 @@ void RunEngineCycle(void* user, std::int32_t frames) noexcept {
 
 // After the graph: the ReWire devices nobody read are driven too, so their
 // transport and MIDI keep flowing, and the transport requests of the
-// cycle's drives go to the instance library.
+// cycle's drives go to the instance library (with one that had to wait).
 void FinishReWireCycle(ReWireHost& host, std::int32_t frames) noexcept {
   host.FinishCycle(frames);
   InstanceLibrary* library = InstanceLibrary::Current();
+  if (library == nullptr) return;
+  library->RetryTransportRequest();
   TransportRequest request;
-  for (std::int32_t i = 0; library != nullptr && i < host.DeviceCount(); ++i)
+  for (std::int32_t i = 0; i < host.DeviceCount(); ++i)
     if (host.CycleRequests(i, request)) library->PostTransportRequest(request);
 }
 
@@ -151,8 +153,14 @@ void AudioEngine::PostTimeSignature(std::int64_t streamTime, double quarterNotes
   signatures_.Append(item);
 }
 
-std::span<const TempoMapEntry> AudioEngine::TempoMap() const noexcept {
-  return {tempoMap_.data(), tempoMapSize_.load(std::memory_order_acquire)};
+std::size_t AudioEngine::CopyTempoMap(std::span<TempoMapEntry> into) const noexcept {
+  return schedules_.CopyTempoMap(into);
+}
+
+std::vector<TempoMapEntry> AudioEngine::TempoMap() const {
+  std::vector<TempoMapEntry> map(kTempoMapCapacity);
+  map.resize(CopyTempoMap(map));
+  return map;
 }
 
 // ---------------------------------------------------------------------------
@@ -228,15 +236,10 @@ void AudioEngine::TakeLoopRange() noexcept {
 }
 
 void AudioEngine::AdvanceSchedules() noexcept {
-  const std::int64_t horizon = streamPosition_.load(std::memory_order_relaxed) + blockSize_;
-  tempos_.Advance(horizon);
-  signatures_.Advance(horizon);
-  std::size_t n = 0;
-  for (const TempoItem* item = tempos_.Head(); item != nullptr && n < kTempoMapCapacity;
-       item = item->next.load(std::memory_order_acquire)) {
-    tempoMap_[n++] = TempoMapEntry{item->streamTime.load(std::memory_order_relaxed), item->tempo};
-  }
-  tempoMapSize_.store(n, std::memory_order_release);
+  const std::int64_t position = streamPosition_.load(std::memory_order_relaxed);
+  tempos_.Advance(position + blockSize_);
+  signatures_.Advance(position + blockSize_);
+  schedules_.Publish(position, tempos_.Head(), signatures_.Head());
 }
 
 void AudioEngine::CaptureInput(std::int32_t frames) noexcept {

@@ -32,6 +32,7 @@
 #include "engine/clock/position_slots.h"
 #include "engine/cycle/engine_schedule.h"
 #include "engine/cycle/graph_branches.h"
+#include "engine/cycle/schedule_snapshot.h"
 #include "engine/cycle/overload_guard.h"
 #include "engine/cycle/work_queue.h"
 #include "engine/meters/level_meter.h"
@@ -44,10 +45,6 @@ class StreamBuffer;
 
 class AudioEngine final : public EngineCycleControl, public HostedEngine {
  public:
-  // The tempo entries a hosted device can ask for (the items in force and
-  // those queued behind them).
-  static constexpr std::size_t kTempoMapCapacity = 64;
-
   // `report` (may be null) records the device pair and counts re-entered
   // cycles, skipped buffers and CPU overloads.
   explicit AudioEngine(AudioStatusReport* report = nullptr);
@@ -108,10 +105,15 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
     return blockStart_.load(std::memory_order_acquire);
   }
   bool RendersOffline() const noexcept override { return offline_; }
-  std::span<const TempoMapEntry> TempoMap() const noexcept override;
+  // The tempo entries a hosted device can ask for: the items in force and
+  // those queued behind them, as the last cycle published them.
+  std::size_t CopyTempoMap(std::span<TempoMapEntry> into) const noexcept override;
   // VST time information for the block being rendered, shifted by `offset`
-  // frames (the device's time offset).
+  // frames (the device's time offset), from what the last cycle published.
   void FillTimeInfo(VstTimeInfo& info, VstInt32 requestedFlags, std::int32_t offset) noexcept override;
+  // The tempo entries as CopyTempoMap gives them (allocates; off the audio
+  // path).
+  std::vector<TempoMapEntry> TempoMap() const;
 
   // Readers.
   const PositionSlots& Position() const noexcept { return position_; }
@@ -214,10 +216,10 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   std::atomic<double> loopStart_{-1.0};
   std::atomic<double> loopEnd_{-1.0};
 
+  // Read by the cycle only; the time answers read the snapshot.
   EngineSchedule<TempoItem> tempos_;
   EngineSchedule<TimeSignatureItem> signatures_;
-  std::array<TempoMapEntry, kTempoMapCapacity> tempoMap_{};
-  std::atomic<std::size_t> tempoMapSize_{0};
+  ScheduleSnapshot schedules_;
 
   OverloadGuard overload_;
   std::atomic<bool> bypassOnOverload_{true};

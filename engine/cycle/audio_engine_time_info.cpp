@@ -1,5 +1,6 @@
 // The VST time information of the block being rendered, from the tempo and
-// time-signature schedules, the loop range and the transport.
+// time-signature schedules as the cycle published them, the loop range and
+// the transport.
 
 #include <cmath>
 
@@ -9,12 +10,13 @@
 void AudioEngine::FillTimeInfo(VstTimeInfo& info, VstInt32 requested, std::int32_t offset) noexcept {
   constexpr VstInt32 kTransportBits = kVstTransportPlaying | kVstTransportCycleActive | kVstTransportRecording;
   const VstInt32 previous = info.flags;
-  const std::int64_t p = blockStart_.load(std::memory_order_acquire);
-  const std::int64_t horizon = p + blockSize_;
+  const PointsInForce points = schedules_.InForce(blockSize_, offset);
+  const std::int64_t p = points.blockStart;
   VstInt32 flags = 0;
 
-  if (const TempoItem* tempo = tempos_.InForceAt(horizon, offset)) {
-    const std::int64_t since = p + offset - tempo->streamTime.load(std::memory_order_relaxed);
+  if (points.hasTempo) {
+    const TempoPoint* tempo = &points.tempo;
+    const std::int64_t since = p + offset - tempo->streamTime;
     flags = kVstTimeSigValid | kVstTempoValid;
     info.samplePos = double(tempo->songPosition + since);
     double quarterNotes = 0.0;
@@ -26,7 +28,8 @@ void AudioEngine::FillTimeInfo(VstTimeInfo& info, VstInt32 requested, std::int32
     info.ppqPos = quarterNotes;
     info.tempo = tempo->tempo;
     const bool bars = (requested & kVstBarsValid) != 0;
-    if (const TimeSignatureItem* signature = signatures_.InForceAt(horizon, offset)) {
+    if (points.hasSignature) {
+      const SignaturePoint* signature = &points.signature;
       info.timeSigNumerator = signature->numerator;
       info.timeSigDenominator = signature->denominator;
       double barStart = 0.0;

@@ -6,7 +6,8 @@
 // items from behind the free list's head; one consumer (the audio cycle)
 // retires heads onto the free list. The head is always the item in force:
 // it is retired only once its successor is due. All links are atomic, so
-// neither side locks or waits, and the cycle never allocates.
+// neither side locks or waits, and the cycle never allocates. No other
+// thread reads the items: a retired one is refilled by the next post.
 
 #include <atomic>
 #include <cstdint>
@@ -85,21 +86,9 @@ class EngineSchedule {
     }
   }
 
-  // The item in force, or null before the first append.
+  // Audio cycle: the item in force, or null before the first append. The
+  // items from it on stay alive until the cycle's next Advance.
   Item* Head() const noexcept { return head_.load(std::memory_order_acquire); }
-
-  // The last item from the head whose time less `offset` lies at or before
-  // `horizon`; null when the head's does not lie before it.
-  Item* InForceAt(std::int64_t horizon, std::int64_t offset) const noexcept {
-    Item* item = Head();
-    if (item == nullptr || item->streamTime.load(std::memory_order_relaxed) - offset >= horizon) return nullptr;
-    for (Item* next = item->next.load(std::memory_order_acquire);
-         next != nullptr && next->streamTime.load(std::memory_order_relaxed) - offset <= horizon;
-         next = item->next.load(std::memory_order_acquire)) {
-      item = next;
-    }
-    return item;
-  }
 
  private:
   // Items keep their order; an item followed by an earlier one takes that

@@ -21,7 +21,6 @@
 #include "core/platform/waitable_event.h"
 #include "core/signals/signal.h"
 #include "core/threads/thread.h"
-#include "engine/engine_link.h"
 #include "engine/playback/engine_device_control.h"
 #include "engine/playback/commands/engine_command_queue.h"
 #include "engine/playback/engine_status.h"
@@ -31,6 +30,7 @@
 #include "engine/settings/engine_preferences.h"
 #include "engine/settings/interface_settings.h"
 #include "engine/settings/metronome_settings.h"
+#include "model/engine/engine_link.h"
 
 class BounceRenderJob;
 class DatabaseObject;

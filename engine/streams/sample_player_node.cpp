@@ -50,7 +50,9 @@ std::uint32_t SamplePlayerNode::PendingClicks() const noexcept {
 }
 
 bool SamplePlayerNode::Process(const PullRequest& request) noexcept {
-  if (request.destination == nullptr) return true;
+  // A pull that only renders (no samples to mix into) leaves the clicks
+  // for the pull that mixes.
+  if (request.destination == nullptr || request.destination->data == nullptr) return true;
   const std::int64_t blockStart = request.destination->position;
   const std::int64_t blockEnd = blockStart + request.destination->frames;
   const std::uint32_t write = writeIndex_.load(std::memory_order_acquire);

@@ -253,19 +253,18 @@ void StreamBuffer::BeginCycle(const CycleStart& cycle) noexcept {
 }
 
 bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
+  // The inputs mix in their order, whichever of them has to wait for a
+  // worker: once one is not done, the later ones are only rendered, pulled
+  // into a block without samples (which mixes nothing and leaves them to
+  // do), and they mix when the pull comes back, after it. The float sums,
+  // and so the bytes, are those of a pull on one thread.
+  AudioBlock unmixed;
   bool allDone = true;
   for (InputEdge* edge = inputs_.load(std::memory_order_acquire); edge != nullptr;
        edge = edge->next.load(std::memory_order_acquire)) {
     if (edge->done) continue;
     StreamBuffer* source = edge->source.load(std::memory_order_acquire);
     if (source == nullptr) continue;
-    if (edge->rendering.load(std::memory_order_acquire) != 0) {
-      if (request.engine != nullptr) {
-        request.engine->AwaitSourceRendered(edge->rendering);
-      } else {
-        SpinUntilClear(edge->rendering);
-      }
-    }
     PullRequest pull = request;
     pull.destinationFirstChannel = edge->destinationFirstChannel + request.destinationFirstChannel;
     pull.destinationLayout = edge->destinationLayout;
@@ -277,8 +276,28 @@ bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
       pull.destination = block_.get();
       pull.via = nullptr;
     }
-    edge->done = source->Process(pull) ? 1 : 0;
-    allDone = allDone && edge->done;
+    const bool mixes = allDone && (pull.destination == nullptr || pull.destination->data != nullptr);
+    if (edge->rendering.load(std::memory_order_acquire) != 0) {
+      // A worker renders the source: a pull that mixes nothing now need
+      // not wait for it.
+      if (!mixes) {
+        allDone = false;
+        continue;
+      }
+      if (request.engine != nullptr) {
+        request.engine->AwaitSourceRendered(edge->rendering);
+      } else {
+        SpinUntilClear(edge->rendering);
+      }
+    }
+    if (!mixes && pull.destination != nullptr) {
+      unmixed = *pull.destination;
+      unmixed.data = nullptr;
+      pull.destination = &unmixed;
+    }
+    const bool done = source->Process(pull);
+    if (mixes) edge->done = done ? 1 : 0;
+    allDone = allDone && mixes && done;
   }
   return allDone;
 }

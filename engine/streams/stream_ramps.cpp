@@ -88,7 +88,11 @@ EngineMessage* NextOfFamily(EngineMessageList& list, EngineMessage* after, std::
 
 // Settles the current message of a family for a block [t0, t1) and tells
 // whether the block needs a per-frame ramp. Messages at or before t0
-// supersede each other (the older ones are freed).
+// supersede each other (the older ones are freed). A message inside the
+// block that holds the value in force (the neutral one before any message)
+// needs no ramp; without a current message the first such one becomes it,
+// unless an earlier one inside the block already changed the value: the
+// ramp then starts from that one, and the later message only ends it.
 template <class Family>
 bool SettleCurrent(EngineMessageList& list, std::int64_t t0, std::int64_t t1, EngineMessage*& current) noexcept {
   bool ramp = false;
@@ -101,7 +105,7 @@ bool SettleCurrent(EngineMessageList& list, std::int64_t t0, std::int64_t t1, En
         current = m;
       } else if (Moves(*m) || HeldValue(*m) != (current != nullptr ? HeldValue(*current) : Family::Neutral())) {
         ramp = true;
-      } else if (current == nullptr) {
+      } else if (current == nullptr && !ramp) {
         current = m;
       }
     }

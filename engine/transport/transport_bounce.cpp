@@ -7,7 +7,7 @@
 #include "actions/compound_action.h"
 #include "actions/edit_action.h"
 #include "actions/events/new_event_action.h"
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "engine/playback/playback_engine.h"
 #include "engine/transport/transport_host.h"
 #include "model/arrangement/arrangement.h"

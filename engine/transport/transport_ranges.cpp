@@ -10,7 +10,7 @@
 #include "actions/samples/sample_delete_segment_action.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "engine/playback/played_objects.h"
 #include "engine/transport/transport_controller.h"
 #include "engine/transport/transport_host.h"

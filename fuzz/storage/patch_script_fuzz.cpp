@@ -1,7 +1,7 @@
-// Patch-name script import on arbitrary text: a readable file always
-// imports without failure and builds either nothing or a device definition
-// with a non-empty tree of program folders and presets plus the device's
-// folder of 17 maps; everything built deletes cleanly.
+// Patch-name script import on arbitrary text: a readable file either
+// imports a device definition with a non-empty tree of program folders and
+// presets plus the device's folder of 17 maps, or is refused as corrupt
+// having built nothing; everything built deletes cleanly.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   auto* parent = new Folder();
   PatchScriptImport import(input.Write(data, size));
-  if (!Succeeded(import.Import(token, *parent))) std::abort();
+  const FileStatus status = import.Import(token, *parent);
   const std::size_t built = parent->GetChildCount();
-  if (built != 0 && built != 2) std::abort();
+  if (status != kFileOk && status != kFileCorrupt) std::abort();
+  if (built != (status == kFileOk ? 2u : 0u)) std::abort();
   if (built == 2) {
     const DatabaseObject& definition = *parent->GetFirstChild();
     if (definition.GetType() != ObjectType::DeviceDefinition || definition.GetFirstChild() == nullptr) std::abort();

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actions/tracks/track_value_actions.h"
 #include "gui/widgets/widget_event.h"
-#include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -79,8 +77,7 @@ void ParameterReadout::Layout() {
 }
 
 void ParameterReadout::BeginDrag(const Track& track, const WidgetEvent& event) {
-  pendingAction = nullptr;
-  historyStamp = 0;
+  if (edits != nullptr) edits->BeginEdit();
   const std::int32_t value = ReadTrackValue(kind, track);
   if (knob) {
     knobDragging = true;
@@ -92,8 +89,7 @@ void ParameterReadout::BeginDrag(const Track& track, const WidgetEvent& event) {
 }
 
 void ParameterReadout::DragEdit(LockToken& token, Track& track, const WidgetEvent& event) {
-  Arrangement* arrangement = track.GetArrangement();
-  if (arrangement == nullptr || (!knob && !slider)) return;
+  if (edits == nullptr || (!knob && !slider)) return;
   const std::int32_t minimum = knob ? knob->minimum : slider->minimum;
   const std::int32_t maximum = knob ? knob->maximum : slider->maximum;
   std::int32_t reference;
@@ -111,28 +107,12 @@ void ParameterReadout::DragEdit(LockToken& token, Track& track, const WidgetEven
     reference = slider->valueAtPress;
     value = slider->ValueAt(event.x);
   }
-
-  UndoHistory& history = arrangement->History();
-  if (pendingAction != nullptr && history.ChangeCounter() == historyStamp) {
-    pendingAction->ReplaceNewValue(token, value);
-    return;
-  }
-  if (pendingAction == nullptr && value == reference) return;
-  std::unique_ptr<TrackValueAction> action = MakeValueAction(kind, track, value);
-  TrackValueAction* raw = action.get();
-  if (!arrangement->PerformAction(token, std::move(action))) {
-    pendingAction = nullptr;
-    return;
-  }
-  pendingAction = raw;
-  historyStamp = history.ChangeCounter();
+  edits->EditValue(token, track, kind, reference, value);
 }
 
 void ParameterReadout::CancelDrag(Track& track) {
-  Arrangement* arrangement = track.GetArrangement();
-  if (pendingAction != nullptr && arrangement != nullptr && arrangement->History().ChangeCounter() == historyStamp)
-    arrangement->History().Undo();
-  ForgetDrag();
+  if (edits != nullptr) edits->CancelEdit(track);
+  EndDrag();
 }
 
 void ParameterReadout::EndDrag() {
@@ -140,17 +120,10 @@ void ParameterReadout::EndDrag() {
   if (slider) slider->EndDrag();
 }
 
-void ParameterReadout::ForgetDrag() {
-  pendingAction = nullptr;
-  historyStamp = 0;
-  EndDrag();
-}
-
 void ParameterReadout::ResetToDefault(LockToken& token, Track& track) {
-  Arrangement* arrangement = track.GetArrangement();
   const std::int32_t value = DefaultValueOf(kind);
-  if (arrangement == nullptr || ReadTrackValue(kind, track) == value) return;
-  arrangement->PerformAction(token, MakeValueAction(kind, track, value));
+  if (edits == nullptr || ReadTrackValue(kind, track) == value) return;
+  edits->SetValue(token, track, kind, value);
 }
 
 bool ParameterReadout::IsDimmed(const Track& track) const { return track.Derived().bouncePlaying; }

@@ -1,10 +1,10 @@
 #pragma once
 // Shows and edits one of six per-track settings (transpose, random timing,
 // random velocity, gain, pan, send) as a label, a value text and a knob or
-// a slider. A drag, or wheel turns in a row, become one undoable edit of
-// the track: while nothing else entered the arrangement's history since,
-// the edit's step takes each new value in place. Not a widget: the owner
-// places it, forwards its mouse events and lets it draw.
+// a slider. A drag, or wheel turns in a row, report their values to the
+// readout's edit sink as one edit; without a sink the readout only shows
+// the value. Not a widget: the owner places it, forwards its mouse events
+// and lets it draw.
 
 #include <cstdint>
 #include <memory>
@@ -13,12 +13,12 @@
 #include "gui/controls/theme_palette.h"
 #include "gui/geometry/rect.h"
 #include "gui/knobs/control_image.h"
+#include "gui/knobs/readout_edit_sink.h"
 #include "gui/knobs/readout_kinds.h"
 #include "gui/knobs/slider_image.h"
 
 class Painter;
 class Track;
-class TrackValueAction;
 struct ColorSetup;
 struct WidgetEvent;
 
@@ -38,9 +38,10 @@ struct ParameterReadout {
 
   void BeginDrag(const Track& track, const WidgetEvent& event);
   // A mouse move of the drag, or a wheel event (0x8000000C, notches in
-  // data2): the new value performed or, within the same edit, replaced.
+  // data2): the new value reported to the sink.
   void DragEdit(LockToken& token, Track& track, const WidgetEvent& event);
-  // Undoes the drag's edit while it is still the last step; ends the drag.
+  // Cancels the drag's edit (the sink undoes it while it is still the last
+  // step); ends the drag.
   void CancelDrag(Track& track);
   // The button went up: the drag ends, its edit stays open for wheel turns
   // that follow at once.
@@ -65,11 +66,9 @@ struct ParameterReadout {
   std::int32_t sliderAreaWidth = 0;
   std::int32_t valueTextWidth = -1;
   PixelSize knobSize;  // 0: automatic
-  TrackValueAction* pendingAction = nullptr;  // owned by the history
-  std::uint32_t historyStamp = 0;
+  ReadoutEditSink* edits = nullptr;  // none: the value is only shown
 
  private:
-  void ForgetDrag();
   bool knobDragging = false;
 };
 

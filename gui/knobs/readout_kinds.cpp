@@ -3,7 +3,6 @@
 #include <array>
 #include <cwchar>
 
-#include "actions/tracks/track_value_actions.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -42,18 +41,6 @@ std::int32_t ReadTrackValue(ReadoutKind kind, const Track& track) {
     case ReadoutKind::kSend: return track.GetSend();
   }
   return 0;
-}
-
-std::unique_ptr<TrackValueAction> MakeValueAction(ReadoutKind kind, Track& track, std::int32_t value) {
-  switch (kind) {
-    case ReadoutKind::kTranspose: return std::make_unique<SetTransposeValueAction>(&track, value);
-    case ReadoutKind::kRandomTiming: return std::make_unique<SetRandomNoteTimingValueAction>(&track, value);
-    case ReadoutKind::kRandomVelocity: return std::make_unique<SetRandomNoteVelocityValueAction>(&track, value);
-    case ReadoutKind::kGain: return std::make_unique<SetGainValueAction>(&track, value);
-    case ReadoutKind::kPan: return std::make_unique<SetPanValueAction>(&track, value);
-    case ReadoutKind::kSend: return std::make_unique<SetSendValueAction>(&track, value);
-  }
-  return nullptr;
 }
 
 std::wstring FormatReadoutValue(ReadoutKind kind, std::int32_t value) {

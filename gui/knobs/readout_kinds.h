@@ -1,14 +1,11 @@
 #pragma once
 // The six track settings a parameter readout shows: their labels, knob and
-// slider ranges, how each is read from a track and made into an undoable
-// action, and their value texts.
+// slider ranges, how each is read from a track, and their value texts.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 class Track;
-class TrackValueAction;
 
 enum class ReadoutKind : std::int32_t {
   kTranspose = 0,
@@ -38,8 +35,5 @@ const ReadoutKindInfo& InfoOf(ReadoutKind kind);
 // The value the default of the kind is reset to (0, or silence for send).
 std::int32_t DefaultValueOf(ReadoutKind kind);
 std::int32_t ReadTrackValue(ReadoutKind kind, const Track& track);
-// The kind's action setting the track to value (it records the current
-// value as its old one).
-std::unique_ptr<TrackValueAction> MakeValueAction(ReadoutKind kind, Track& track, std::int32_t value);
 // "+3", "12 ms", "40%", "-3.50", "Off", "L37", "C", ...
 std::wstring FormatReadoutValue(ReadoutKind kind, std::int32_t value);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/project_lock.h"
-#include "editor/tracks/bus_return_tracks.h"
+#include "core/refs/object_ref.h"
 #include "gui/geometry/rect.h"
 #include "model/objects/object_type.h"
 
@@ -22,6 +22,18 @@ class MenuBuilder;
 class Track;
 class WindowBase;
 
+// Which of the rack's selectors a popup is.
+enum class RackSelector { Input, Device, Parameter };
+
+// A choice from a rack selector popup's list.
+struct RackSelectorChoice {
+  RackSelector selector;
+  ObjectRef& track;  // the popup's track; empty once the track is gone
+  int chosen;  // kRackFirstId + the index in ids
+  const std::vector<std::int32_t>& ids;  // the object id of each listed item
+  bool replace;  // the parameter selector's replace
+};
+
 // What the rack's selector popups work on.
 struct RackSelectorContext {
   Track* track = nullptr;
@@ -30,13 +42,10 @@ struct RackSelectorContext {
   // The track menu's commands, for the chosen ids below the popups' own
   // (unassign, auto-assign); called with no lock held.
   std::function<void(int commandId)> trackMenuCommand;
-  // Asks whether a missing bus return track should be made; empty: the
-  // program's message box.
-  BusReturnQuestion askBusReturn;
+  // Makes a choice from the popup's list (the editor's rack selector
+  // choices); called with no lock held.
+  std::function<void(const RackSelectorChoice&)> makeChoice;
 };
-
-// Which of the rack's selectors a popup is.
-enum class RackSelector { Input, Device, Parameter };
 
 class ObjectSelectorMenu {
  public:
@@ -109,33 +118,24 @@ class ObjectSelectorMenu {
   // command id, 0 when the popup was dismissed (windows tree).
   static int ShowInputSelector(ButtonControl* source, const Rect& anchor, const RackSelectorContext& context);
   // The output maps for a top-level track, the devices for the end of a
-  // chain, the effects for a track that hosts one; a bus send chosen here
-  // is offered its missing return track.
+  // chain, the effects for a track that hosts one.
   static int ShowDeviceSelector(ButtonControl* source, const Rect& anchor, const RackSelectorContext& context);
-  // A parameter chosen on a track that is no parameter track, or (without
-  // replace) on one that already has a parameter, gets its parameter track,
-  // which a new one becomes the focus track; otherwise it is assigned to
-  // the track.
+  // The parameters of the track's device track; replace is handed on with
+  // the choice.
   static int ShowParameterSelector(ButtonControl* source, const Rect& anchor, const RackSelectorContext& context,
                                    bool replace);
   static constexpr int kRackFirstId = 33456;
 
   // The steps of the popups around a menu runner: builds `menu` for the
   // selector under a shared hold, runs it with no lock held, and hands the
-  // choice to the track menu (ids below kRackFirstId) or makes it. Returns
-  // the chosen id.
+  // choice to the track menu (ids below kRackFirstId) or to the context's
+  // choice maker. Returns the chosen id.
   static int RunRackSelector(RackSelector selector, MenuBuilder& menu, const RackSelectorContext& context,
                              bool replace, const std::function<int()>& runMenu);
   // The list of the device selector for the track.
   static void AddRackDeviceItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
                                  std::vector<std::int32_t>& ids);
 
-  // A choice of an input or device popup built from firstId with `ids`:
-  // the chosen mapping, looked up below the track's project, is assigned
-  // to the track as one undoable step of its arrangement, unless it is
-  // already the track's. True when an assignment was made.
-  static bool ApplyInputChoice(Track& track, int chosen, int firstId, const std::vector<std::int32_t>& ids);
-  static bool ApplyDeviceChoice(Track& track, int chosen, int firstId, const std::vector<std::int32_t>& ids);
   // The audio output maps; the track's device map checked.
   static void AddOutputItems(MenuBuilder& menu, int firstId, const LockToken& token, Track& track,
                              std::vector<std::int32_t>& ids);
@@ -147,11 +147,6 @@ class ObjectSelectorMenu {
                           std::vector<std::int32_t>& ids, const std::function<bool(const DeviceMap&)>& keep,
                           const DatabaseObject* current);
   static void AddUnassignDevice(MenuBuilder& menu, const DatabaseObject* current);
-  // The chosen object below the track's project; null for ids outside the list.
-  static DatabaseObject* ChosenMap(Track& track, int chosen, int firstId, const std::vector<std::int32_t>& ids);
-  static DatabaseObject* ChosenObject(Track& track, int chosen, int firstId, const std::vector<std::int32_t>& ids,
-                                      ObjectType type);
-  static void ApplyParameterChoice(Track& track, int chosen, const std::vector<std::int32_t>& ids, bool replace);
   // Builds and shows a popup below the source button or beside the anchor.
   static int ShowRackSelector(RackSelector selector, ButtonControl* source, const Rect& anchor,
                               const RackSelectorContext& context, bool replace);

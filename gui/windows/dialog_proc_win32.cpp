@@ -115,7 +115,7 @@ void PlacePage(HWND page, ControlWrapper& pageSet) {
 // Pages show the tab background where the theme library offers it.
 void EnableTabBackground(HWND page) {
   static const auto enable = [] {
-    HMODULE theme = LoadLibraryW(L"uxtheme.dll");
+    HMODULE theme = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     return theme != nullptr ? reinterpret_cast<HRESULT(WINAPI*)(HWND, DWORD)>(
                                   reinterpret_cast<void*>(GetProcAddress(theme, "EnableThemeDialogTexture")))
                             : nullptr;

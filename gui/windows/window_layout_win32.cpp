@@ -8,8 +8,8 @@
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
 #include "gui/widgets/window_application.h"
-#include "gui/windows/placement_values.h"
 #include "gui/windows/window_class_record.h"
+#include "gui/windows/window_layout_reading.h"
 #include "gui/windows/window_manager.h"
 
 namespace {
@@ -58,26 +58,20 @@ bool RestoreWindowLayout(IniFile& setup) {
   CurrentWindowApplication().LoadSetup(setup);
   WindowManager* manager = CurrentWindowManager();
   if (manager == nullptr) return true;
-  int screen = manager->CurrentScreen();
-  if (auto v = setup.GetValue("Settings", "CurrentScreenNo"))
-    if (auto n = ParseLeadingInt(*v)) screen = *n;
-  std::optional<int> count;
-  if (auto v = setup.GetValue("Settings", "WindowCount")) count = ParseLeadingInt(*v);
-  if (count) {
+  const StoredWindowLayout stored = ReadStoredWindowLayout(setup);
+  const int screen = stored.screen.value_or(manager->CurrentScreen());
+  if (stored.replacesWindows) {
     if (manager->mainWindow != nullptr) manager->mainWindow->LoadPlacement(setup, "AppWindow");
     std::vector<WindowBase*> doomed;
     for (WindowBase* w = manager->Windows().First(); w != nullptr; w = manager->Windows().Next(w))
       if (IsTypedWindow(*manager, w)) doomed.push_back(w);
     for (WindowBase* w : doomed) delete w;
     manager->SetCurrentScreen(screen);
-    for (int i = 1; i <= *count; ++i) {
-      const std::string section = "Window" + std::to_string(i);
-      const std::optional<std::string> type = setup.GetValue(section, "WindowType");
-      if (!type) continue;
-      WindowClassRecord* factory = WindowClassRecord::FindWindowType(*type);
+    for (const StoredWindow& entry : stored.windows) {
+      WindowClassRecord* factory = WindowClassRecord::FindWindowType(entry.type);
       WindowBase* window = factory != nullptr ? factory->Create() : nullptr;
       if (window == nullptr) continue;
-      window->LoadPlacement(setup, section);
+      window->LoadPlacement(setup, entry.section);
       RestoreListPlace(*manager, window);
     }
   }

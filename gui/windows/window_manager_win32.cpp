@@ -39,7 +39,7 @@ std::shared_ptr<WindowManager> MakeCurrentWindowManager() {
 
 WindowManager::WindowManager() {
   // Resolved by name: older systems lack them.
-  if (HMODULE user32 = LoadLibraryW(L"User32.dll")) {
+  if (HMODULE user32 = LoadLibraryExW(L"User32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
     setGestureConfig = reinterpret_cast<void*>(GetProcAddress(user32, "SetGestureConfig"));
     getGestureInfo = reinterpret_cast<void*>(GetProcAddress(user32, "GetGestureInfo"));
     closeGestureInfoHandle = reinterpret_cast<void*>(GetProcAddress(user32, "CloseGestureInfoHandle"));

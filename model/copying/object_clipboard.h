@@ -47,8 +47,10 @@ class ObjectClipboard {
   // placeholder source track); the source project stays as it is.
   void AppendLooseTrack(LockToken& token, const Track& track);
   // The events of [start, start + length), cut at the range's edges, and
-  // for a sound the samples of each channel there.
-  void CopySoundRange(LockToken& token, Sequence& sequence, std::int64_t start, std::int64_t length,
+  // for a sound the samples of each channel there. False, with the
+  // clipboard empty and the sound shown as missing, when samples of the
+  // range could not be read from the sound's file.
+  bool CopySoundRange(LockToken& token, Sequence& sequence, std::int64_t start, std::int64_t length,
                       std::int32_t anchor, ProgressTask* progress);
 
   DatabaseObject* GetSourceProject() const noexcept;
@@ -68,8 +70,9 @@ class ObjectClipboard {
   void SetSource(const DatabaseObject* object);
   void Append(Event* copy, const Event& original);
   void AppendTrackCopy(LockToken& token, Track& track);
-  // The samples of a sound's channels over the copied range.
-  void CopySoundChannels(LockToken& token, Sequence& sequence, ProgressTask* progress);
+  // The samples of a sound's channels over the copied range; false when
+  // some could not be read.
+  bool CopySoundChannels(LockToken& token, Sequence& sequence, ProgressTask* progress);
   void ReleaseSoundData(LockToken& token);
 
   ObjectRef source_;  // not counted

@@ -39,9 +39,9 @@ void ClipToRange(LockToken& token, const Sequence& sequence, const Event& origin
 
 }  // namespace
 
-void ObjectClipboard::CopySoundRange(LockToken& token, Sequence& sequence, std::int64_t start, std::int64_t length,
+bool ObjectClipboard::CopySoundRange(LockToken& token, Sequence& sequence, std::int64_t start, std::int64_t length,
                                      std::int32_t anchor, ProgressTask* progress) {
-  if (length <= 0) return;
+  if (length <= 0) return true;
   Clear(token);
   SetSource(&sequence);
   rangeCopy_ = true;
@@ -57,12 +57,19 @@ void ObjectClipboard::CopySoundRange(LockToken& token, Sequence& sequence, std::
     if (copy->Kind() == EventKind::Marker) ++markerCount_;
     Append(copy, *e);
   }
-  CopySoundChannels(token, sequence, progress);
+  if (CopySoundChannels(token, sequence, progress)) return true;
+  // Samples that could not be read are never pasted as silence.
+  Clear(token);
+  static_cast<Sound&>(sequence).MarkFileMissing();
+  return false;
 }
 
-void ObjectClipboard::CopySoundChannels(LockToken& token, Sequence& sequence, ProgressTask* progress) {
-  if (sequence.GetType() != ObjectType::Sound) return;
-  soundData_ = CopyChannels(token, static_cast<const Sound&>(sequence).Channels(), start_, length_, progress);
+bool ObjectClipboard::CopySoundChannels(LockToken& token, Sequence& sequence, ProgressTask* progress) {
+  if (sequence.GetType() != ObjectType::Sound) return true;
+  bool complete = true;
+  soundData_ =
+      CopyChannels(token, static_cast<const Sound&>(sequence).Channels(), start_, length_, progress, &complete);
+  return complete;
 }
 
 void ObjectClipboard::ReleaseSoundData(LockToken& token) {

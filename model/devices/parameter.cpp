@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fxeditors/own_effect_parameters.h"
+#include "model/devices/own_effect_parameters.h"
 #include "model/sequences/arrangement_uses.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"

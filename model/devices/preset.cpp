@@ -36,6 +36,7 @@ Preset::Preset(const Preset& source)
       programNumber_(source.programNumber_),
       lowNote_(source.lowNote_),
       highNote_(source.highNote_),
+      keptKeyRangeMarks_(source.keptKeyRangeMarks_),
       data_(CopyBytes(source.data_.get(), source.dataSize_)),
       dataSize_(data_ ? source.dataSize_ : 0),
       dataStamp_(NextDataStamp(0)) {
@@ -71,6 +72,7 @@ void Preset::SetNoteRange(LockToken& token, std::uint8_t a, std::uint8_t b) {
   if (low == lowNote_ && high == highNote_) return;
   lowNote_ = low;
   highNote_ = high;
+  keptKeyRangeMarks_.reset();
   MarkModified(token, true);
   Changed.Emit();
 }

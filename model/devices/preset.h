@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "model/objects/database_object.h"
 
@@ -46,8 +47,14 @@ class Preset : public DatabaseObject {
   void SetKind(LockToken& token, std::int32_t kind);
   // Bits 0..6 the program, 7..13 the bank LSB, 14..20 the bank MSB.
   void SetProgramNumber(LockToken& token, std::int32_t number);
-  // Stores the smaller note as low and the larger as high.
+  // Stores the smaller note as low and the larger as high; a changed range
+  // drops the kept key-range marks.
   void SetNoteRange(LockToken& token, std::uint8_t a, std::uint8_t b);
+  // A local bank's key-range marks as a project file gave them (bits 6 and
+  // 7 of its kind byte): no key bytes follow a local bank there, so its
+  // range itself is not stored, and the marks are kept to be written back.
+  void KeepKeyRangeMarks(std::uint8_t marks) noexcept { keptKeyRangeMarks_ = marks; }
+  std::optional<std::uint8_t> KeptKeyRangeMarks() const noexcept { return keptKeyRangeMarks_; }
   // Copies the bytes (none when bytes is null).
   void SetData(LockToken& token, const std::uint8_t* bytes, std::uint64_t size);
   // Takes the buffer in every case.
@@ -76,6 +83,7 @@ class Preset : public DatabaseObject {
   std::int32_t programNumber_ = 0;
   std::uint8_t lowNote_ = 0;
   std::uint8_t highNote_ = 127;
+  std::optional<std::uint8_t> keptKeyRangeMarks_;
   std::unique_ptr<std::uint8_t[]> data_;
   std::uint64_t dataSize_ = 0;
   std::int32_t dataStamp_ = 1;

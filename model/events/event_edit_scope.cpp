@@ -4,7 +4,7 @@
 
 #include "core/change_stamp.h"
 #include "core/saturating_math.h"
-#include "engine/engine_link.h"
+#include "model/engine/engine_link.h"
 #include "model/events/event.h"
 #include "model/events/event_players.h"
 #include "model/events/event_stamps.h"

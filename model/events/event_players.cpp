@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/engine_link.h"
+#include "model/engine/engine_link.h"
 #include "model/events/event.h"
 #include "model/events/track_event_list.h"
 #include "model/devices/device_object_casts.h"

@@ -2,7 +2,7 @@
 
 #include "core/change_stamp.h"
 #include "core/platform/clock.h"
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "model/objects/model_settings.h"
 #include "model/sequences/sequence.h"
 

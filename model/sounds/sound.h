@@ -110,6 +110,8 @@ class Sound : public Sequence, public OverviewSubject {
   // After the file at `path` was replaced by what `written` describes,
   // binds the blocks that still read the old file to the new one.
   void RebindToFile(LockToken& token, const std::wstring& path, const SoundDataLayout& written);
+  // Whether a block is held only by a sound file whose last read failed.
+  bool HasUnreadableBlocks() const;
   // Loads every block that reads the file at `path` and unbinds it.
   // False when one of them could not be read.
   bool LoadBlocksOf(LockToken& token, const std::wstring& path);

@@ -7,6 +7,7 @@
 #include "core/platform/native_file.h"
 #include "model/sounds/sound.h"
 #include "samples/cache_file.h"
+#include "samples/file_write_hold.h"
 #include "samples/sample_block_cache.h"
 
 namespace {
@@ -42,21 +43,25 @@ FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const S
   const bool ownFile = target.empty();
   const std::wstring path = ownFile ? filePath_ : target;
   if (path.empty()) return kFileFailed;
+  RemoveLeftoverTemporaries(path);
   const std::wstring temporary = TemporaryNameFor(path);
-  if (temporary.empty()) return kFileFailed;
+  if (temporary.empty()) return kFileCannotWrite;
   const SoundFileFormats* formats = GetSoundFileFormats();
   if (formats == nullptr) return kFileUnsupported;
 
   SoundDataLayout written;
+  // Nothing reads the file while it is being written, nor holds it open
+  // when it has to go again.
+  FileWriteHold writing(token, temporary);
   FileStatus status = formats->write(token, *this, temporary, path, options, &written);
   bool replaced = temporary == path;
   if (Succeeded(status) && temporary != path) {
-    SampleBlockCache* cache = SampleBlockCache::Current();
     if (!written.wholeSound && !LoadBlocksOf(token, path)) {
-      status = kFileFailed;
+      status = kFileNotFound;
     } else {
-      if (cache != nullptr) cache->CloseSoundFile(token, path);
-      // One step: either the old file or the new one is there.
+      // One step: either the old file or the new one is there. No block is
+      // read from it until every block is bound to the new one.
+      FileWriteHold replacing(token, path);
       status = ReplaceWithTemporary(temporary, path);
       if (!Succeeded(status)) {
         if (keptTemporary != nullptr) *keptTemporary = temporary;
@@ -68,6 +73,9 @@ FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const S
   }
   if (!Succeeded(status)) {
     DiscardTemporary(temporary);  // a partial file
+    // Samples that could not be read from the sound's file stay bound to
+    // it, and the sound shows as missing.
+    if (HasUnreadableBlocks()) SetMissingFlag(true);
     return status;
   }
   if (replaced && ownFile) {
@@ -103,6 +111,19 @@ void Sound::RebindToFile(LockToken& token, const std::wstring& path, const Sound
                          keep ? overview.data() + entries : nullptr);
     }
   }
+}
+
+bool Sound::HasUnreadableBlocks() const {
+  SampleBlockCache* cache = SampleBlockCache::Current();
+  if (cache == nullptr) return false;
+  SampleCacheLock hold(cache->Mutex());
+  for (const SoundChannel* channel : channels_) {
+    for (const SampleBlock* b = channel->FirstBlock(); b != nullptr; b = channel->NextBlock(b)) {
+      const CacheFile* file = b->File();
+      if (b->Residence() == BlockResidence::Stored && file != nullptr && !file->spill && file->missing) return true;
+    }
+  }
+  return false;
 }
 
 bool Sound::LoadBlocksOf(LockToken& token, const std::wstring& path) {

@@ -1,6 +1,6 @@
 #include "model/tracks/mixer_update.h"
 
-#include "engine/engine_link.h"
+#include "model/engine/engine_link.h"
 
 void PostMixerUpdate() {
   if (EngineLink* engine = EngineLink::Instance()) engine->PostMixerLevels();

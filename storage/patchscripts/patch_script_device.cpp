@@ -71,14 +71,14 @@ void AddDeviceMaps(LockToken& token, const std::wstring& deviceName, DeviceDefin
 
 }  // namespace
 
-void PatchScriptImport::BuildDevice(LockToken& token, Folder& parent) {
+bool PatchScriptImport::BuildDevice(LockToken& token, Folder& parent) {
   if (manufacturer_.empty()) manufacturer_ = kUnknownName;
   if (deviceName_.empty()) deviceName_ = kUnknownName;
   Folder* programs = programs_;
   programs_ = nullptr;
   if (programs->GetFirstChild() == nullptr) {
     programs->Dissolve(token);
-    return;
+    return false;
   }
   auto* definition = new DeviceDefinition();
   definition->SetName(token, fmt::format(L"{} - {}", manufacturer_, deviceName_));
@@ -86,4 +86,5 @@ void PatchScriptImport::BuildDevice(LockToken& token, Folder& parent) {
   programs->AttachChild(token, *definition, nullptr);
   AddMidiParameters(token, *definition);
   AddDeviceMaps(token, deviceName_, *definition, parent);
+  return true;
 }

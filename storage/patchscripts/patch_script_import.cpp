@@ -46,6 +46,7 @@ FileStatus PatchScriptImport::Import(LockToken& token, Folder& parent) {
   if (!Succeeded(status)) return status;
   std::uint64_t size = 0;
   status = GetSize(&size);
+  bool built = false;
   if (Succeeded(status) && size > DataStart() && size < kPatchScriptSizeLimit) {
     const auto length = static_cast<std::uint32_t>(size - DataStart());
     std::vector<char> buffer(length + kReadSlack, '\0');
@@ -55,9 +56,10 @@ FileStatus PatchScriptImport::Import(LockToken& token, Folder& parent) {
       // The text ends at its first zero byte, as a text read into memory does.
       SetText(std::string(buffer.data(), strnlen(buffer.data(), length)));
       Parse(token);
-      BuildDevice(token, parent);
+      built = BuildDevice(token, parent);
     }
   }
+  if (Succeeded(status) && !built) status = kFileCorrupt;
   text_.clear();
   text_.shrink_to_fit();
   return Close(status);

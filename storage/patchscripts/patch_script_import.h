@@ -29,8 +29,8 @@ class PatchScriptImport : public FileHandle {
   explicit PatchScriptImport(std::wstring path) : FileHandle(std::move(path)) {}
 
   // Reads and parses the file and builds the objects under parent. A file
-  // that is empty, too large or names no program builds nothing and gives
-  // kFileOk; on a failure the caller deletes its folder.
+  // that is empty, too large or names no program builds nothing and is
+  // refused as corrupt; on a failure the caller deletes its folder.
   FileStatus Import(LockToken& token, Folder& parent);
 
   // The value of a tag: from the position to the end of the line, without
@@ -46,7 +46,8 @@ class PatchScriptImport : public FileHandle {
   void SetText(std::string text);
   void StartPrograms(LockToken& token);
   void RemoveEmptyFolders(LockToken& token);
-  void BuildDevice(LockToken& token, Folder& parent);
+  // False when the script named no program: nothing is built.
+  bool BuildDevice(LockToken& token, Folder& parent);
   // Returns false at "[end]".
   bool ReadTag(LockToken& token);
   void ReadProgramTag(LockToken& token, int level);

@@ -42,9 +42,10 @@ FileStatus ProjectFile::WritePresets(LockToken&, DatabaseObject& root) {
       continue;
     }
     if (kind == preset_kind::kLocalBank) {
-      // No key range follows a local bank's kind, so none is marked: the
-      // reader could not give it back and a second save would differ.
-      out_.Byte(static_cast<std::uint8_t>(kind & kKindBits));
+      // A local bank's kind carries the marks of its key range, but no key
+      // bytes follow: marks read from a file are written back as they were.
+      const std::uint8_t marks = preset.KeptKeyRangeMarks().value_or(KeyRangeBits(preset));
+      out_.Byte(static_cast<std::uint8_t>((kind & kKindBits) | marks));
       continue;
     }
     const std::uint8_t range = KeyRangeBits(preset);
@@ -88,7 +89,10 @@ FileStatus ProjectFile::ReadPresets(ChunkHandler& chunk) {
       preset->TakeData(token, std::move(data));
       continue;
     }
-    if (kind == preset_kind::kLocalBank) continue;
+    if (kind == preset_kind::kLocalBank) {
+      preset->KeepKeyRangeMarks(bits & (kOneKey | kKeyRange));
+      continue;
+    }
     preset->SetProgramNumber(token, static_cast<std::int32_t>(in.Varint()));
     if ((bits & kKeyRange) != 0) {
       const std::uint8_t low = in.Byte();

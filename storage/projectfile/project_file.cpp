@@ -7,11 +7,9 @@
 #include "core/text/utf8.h"
 #include "model/sequences/sequence.h"
 
-#ifndef TARVIK_VERSION_MAJOR
-#define TARVIK_VERSION_MAJOR 0
-#endif
-#ifndef TARVIK_VERSION_MINOR
-#define TARVIK_VERSION_MINOR 0
+// The program's version comes from the build (the project's one version).
+#if !defined(TARVIK_VERSION_MAJOR) || !defined(TARVIK_VERSION_MINOR)
+#error "TARVIK_VERSION_MAJOR and TARVIK_VERSION_MINOR come from the build"
 #endif
 
 namespace {

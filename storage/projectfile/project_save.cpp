@@ -5,49 +5,57 @@
 
 namespace {
 
-// The absolute form of path; a relative target would never count as taken
-// and so be emptied in place.
+// The absolute form of path; a relative target would be looked for, and
+// its temporary files written, in whatever the current folder is.
 FileStatus AbsoluteTarget(std::wstring_view path, std::wstring* absolute) {
   const FileError error = FileSystemCalls().fullPath(std::wstring(path), absolute);
   if (error == FileError::None && !absolute->empty()) return kFileOk;
-  const FileStatus status = StatusFromFileError(error);
-  return Succeeded(status) ? kFileFailed : status;
+  return StatusOfFailure(error);
+}
+
+// Writes the tree to a new file at name; on a failure nothing is left there.
+// *contentStamp is the write stamp of the model state that was written.
+FileStatus WriteNewFile(const std::wstring& name, LockToken& token, DatabaseObject& root,
+                        std::uint32_t* contentStamp) {
+  FileStatus status = kFileOk;
+  {
+    ProjectFile file(name);
+    // Never empties a file that appeared since the name was chosen.
+    status = file.Create(kFileExclusive | kFileCreateNew);
+    if (!Succeeded(status)) return status;
+    status = file.Write(token, root);
+    // The write numbers the tree under an exclusive hold of its own; from
+    // there on the caller's hold kept every writer out.
+    *contentStamp = ProjectWriteStamp.load(std::memory_order_acquire);
+    if (Succeeded(status)) status = file.Flush();
+    status = file.Close(status);
+  }
+  if (!Succeeded(status)) DiscardTemporary(name);  // the partial file; the target is untouched
+  return status;
 }
 
 }  // namespace
 
 FileStatus WriteProjectFileSafely(std::wstring_view path, LockToken& token, DatabaseObject& root,
-                                  std::wstring* keptTemporary) {
+                                  std::wstring* keptTemporary, SavedMarks marks) {
   if (path.empty()) return kFileFailed;
   std::wstring target;
   if (const FileStatus status = AbsoluteTarget(path, &target); !Succeeded(status)) return status;
+  if (const FileStatus status = CheckSaveTarget(target); !Succeeded(status)) return status;
+  RemoveLeftoverTemporaries(target);
   const std::wstring written = TemporaryNameFor(target);
-  if (written.empty()) return kFileFailed;
-  const bool direct = written == target;
+  if (written.empty()) return kFileCannotWrite;
 
-  FileStatus status = kFileOk;
-  {
-    ProjectFile file(written);
-    // Never empties a file that appeared since the name was chosen.
-    status = file.Create(kFileExclusive | kFileCreateNew);
-    if (!Succeeded(status)) return status;
-    status = file.Write(token, root);
-    if (Succeeded(status) && !direct) status = file.Flush();
-    status = file.Close(status);
-  }
-  if (!Succeeded(status)) {
-    DiscardTemporary(written);  // the partial file; the target is untouched
-    return status;
-  }
-  if (direct) return kFileOk;
-
-  status = ReplaceWithTemporary(written, target);
-  if (!Succeeded(status)) {
+  std::uint32_t contentStamp = 0;
+  if (const FileStatus status = WriteNewFile(written, token, root, &contentStamp); !Succeeded(status)) return status;
+  if (const FileStatus status = ReplaceWithTemporary(written, target); !Succeeded(status)) {
     // The old target is still there; the new content survives beside it.
     if (keptTemporary != nullptr) *keptTemporary = written;
     return status;
   }
   ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
+  if (marks == SavedMarks::ClearIfUnchanged && ProjectWriteStamp.load(std::memory_order_acquire) == contentStamp)
+    root.MarkModified(exclusive, false);
   root.MarkActive();
   return kFileOk;
 }

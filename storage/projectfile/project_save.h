@@ -1,12 +1,14 @@
 #pragma once
 // Loading and saving whole project files at a path. WriteProjectFileSafely
 // is the one way an object tree reaches a file of the project format: a
-// relative target is first made absolute; a target that is not there yet is
-// written directly; over an existing target the tree goes to a fresh
+// relative target is first made absolute; the tree goes to a fresh
 // "<target>TempNNN" beside it, which is flushed, closed and only then put in
-// the target's place in one step, so that no failure and no crash at any
-// moment leaves anything but the old file or the new one.
+// the target's place in one step, on a first save as on any other, so that
+// no failure and no crash at any moment leaves anything but the old file
+// (or none) or the new one. What earlier interrupted saves of the target
+// left beside it is removed first; a read-only target is refused.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,15 +17,28 @@
 
 class Project;
 
+// What a save does with the root's modified marks once its file was
+// replaced.
+enum class SavedMarks : std::uint8_t {
+  Keep,
+  // Cleared when nothing changed in the model since the content was taken:
+  // no exclusive hold of the project lock was released in between
+  // (ProjectWriteStamp). An edit that came meanwhile is not in the file, so
+  // its marks stay.
+  ClearIfUnchanged,
+};
+
 // Writes the subtree under root to path; the caller holds the project lock
-// (shared is enough). Returns 0 or the first failure; -900 for an empty path
-// or when the names Temp001 to Temp999 are all taken. On a failure the old
-// target is as it was and no partial file is left behind, except when the
-// last step, the replace, failed: the temporary file then holds the new
-// content, stays, and is named in keptTemporary. After a replace the root
-// is marked active (under a short exclusive hold of the lock).
+// (shared is enough). Returns 0 or the first failure: -900 for an empty
+// path, kFileMarkedReadOnly for a read-only target (left as it is),
+// kFileCannotWrite when the names Temp001 to Temp999 are all taken and
+// cannot be freed. On a failure the old target is as it was and no partial
+// file is left behind, except when the last step, the replace, failed: the
+// temporary file then holds the new content, stays, and is named in
+// keptTemporary. After a replace the root is marked active, and its marks
+// are handled as asked, under one short exclusive hold of the lock.
 FileStatus WriteProjectFileSafely(std::wstring_view path, LockToken& token, DatabaseObject& root,
-                                  std::wstring* keptTemporary = nullptr);
+                                  std::wstring* keptTemporary = nullptr, SavedMarks marks = SavedMarks::Keep);
 
 // The same, under its older name and argument order.
 inline FileStatus SaveProjectFile(LockToken& token, DatabaseObject& root, const std::wstring& path) {

@@ -106,7 +106,7 @@ FileStatus WriteInterleavedSamples(const LockToken& token, FileHandle& file, con
           const std::int64_t position = range.from + done + at;
           reader.MoveTo(token, position);
           if (reader.Unreadable()) {
-            status = kFileFailed;
+            status = kFileNotFound;
             break;
           }
           const std::int64_t run =

@@ -21,5 +21,6 @@ struct SampleWriteRequest {
 
 inline constexpr std::size_t kInterleaveBufferBytes = 262144;
 
-// -986 when cancelled before a pass, the file's status when a write fails.
+// -986 when cancelled before a pass, -992 when samples could not be read
+// from the sound's file, the file's status when a write fails.
 FileStatus WriteInterleavedSamples(const LockToken& token, FileHandle& file, const SampleWriteRequest& request);

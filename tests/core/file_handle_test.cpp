@@ -25,7 +25,7 @@ TEST(FileHandle, MissingFileAndMissingFolderHaveTheirStatuses) {
   EXPECT_EQ(missing.Open(kFileReadOnly), kFileNotFound);
   EXPECT_FALSE(missing.IsOpen());
   FileHandle inMissingFolder(folder.Path(L"nowhere\\missing.bin"));
-  EXPECT_EQ(inMissingFolder.Open(kFileReadOnly), kFileFailed);
+  EXPECT_EQ(inMissingFolder.Open(kFileReadOnly), kFileFolderNotFound);
 }
 
 TEST(FileHandle, ReadsExactCountsAndReportsShortReads) {
@@ -176,8 +176,10 @@ TEST(FileHandle, WriteAndCloseFailuresReachTheCaller) {
   FileHandle file(folder.Path(L"w.bin"));
   ASSERT_EQ(file.Create(0), kFileOk);
   EXPECT_EQ(file.Write("x", 1), kFileWriteProtected);
+  // A write that stops short is asked for the rest: one that puts down
+  // nothing more is a full disk.
   FileSystemCalls().write = ShortWrite;
-  EXPECT_EQ(file.Write("xy", 2), kFileFailed);
+  EXPECT_EQ(file.Write("xy", 2), kFileDiskFull);
   EXPECT_EQ(file.Close(kFileFailed), kFileNetworkLost) << "the more negative status wins";
   EXPECT_FALSE(file.IsOpen());
 }

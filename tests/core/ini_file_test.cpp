@@ -45,6 +45,8 @@ TEST_F(IniFileTest, ParsesTheLinesAsTheyStand) {
   EXPECT_EQ(ini.GetValue("main", "a"), std::nullopt) << "names compare exactly";
   EXPECT_EQ(ini.GetValue("Side", "last"), std::nullopt);
   EXPECT_EQ(ini.GetValue("Main", "last"), std::nullopt) << "the second [Main] is hidden behind the first";
+  EXPECT_TRUE(ini.HasSection("Side")) << "a section without entries is there";
+  EXPECT_FALSE(ini.HasSection("Open"));
   EXPECT_FALSE(ini.IsModified());
 }
 

@@ -26,6 +26,7 @@ TEST(MessageTexts, FormatStringsTakeTheirValues) {
       {kTextCouldNotOpenFile, 1},          {kTextCouldNotOpenSomeFiles, 2},
       {kTextCouldNotOpenAnyFiles, 1},      {kTextCouldNotCreateDirectory, 1},
       {kTextCouldNotSaveFile, 1},          {kTextOlderProjectFormat, 1},
+      {kTextDamagedSetupFileKept, 2},      {kTextDamagedSetupFileNotKept, 1},
       {kTextNewerFormat, 0},               {kTextNewerFormatInFile, 1},
       {kTextNewerFormatInSomeFiles, 1},    {kTextNewerFormatInAllFiles, 0},
       {kTextNamedSoundAlreadyImported, 1}, {kTextSomeSoundsAlreadyImported, 1},

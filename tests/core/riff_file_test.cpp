@@ -185,6 +185,40 @@ TEST_F(RiffFileTest, RaggedEndsAreToleratedOnlyWhenAsked) {
   EXPECT_EQ(file.ReadForm(FourCc("test")), kFileCorrupt);
 }
 
+// Writers that leave out the pad byte of an odd chunk in the middle of a
+// form: when no chunk header stands after the pad position and one stands
+// right after the data, the walk goes on from there.
+TEST_F(RiffFileTest, AnOddChunkWithoutItsPadByteIsFollowedWhereTheNextHeaderStands) {
+  const std::string odd = "odd " + Le32(3) + "abc";
+  const std::string next = "next" + Le32(2) + "ok";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {"in the form", "RIFF" + Le32(4 + 11 + 10) + "test" + odd + next, {"test/odd :abc", "test/next:ok"}},
+      {"in a LIST",
+       "RIFF" + Le32(4 + 12 + 21 + 10) + "test" + "LIST" + Le32(4 + 11 + 10) + "INFO" + odd + next + next,
+       {"INFO/odd :abc", "INFO/next:ok", "test/next:ok"}},
+      {"the pad byte there", "RIFF" + Le32(4 + 12 + 10) + "test" + odd + '\0' + next,
+       {"test/odd :abc", "test/next:ok"}},
+      // A pad byte of "X" with "abc " and an empty size after it: a header
+      // stands at both places, and the one after the pad wins.
+      {"a header at both places",
+       "RIFF" + Le32(4 + 11 + 9 + 10 + 22) + "test" + odd + "X" + "abc " + Le32(0) + next + "more" + Le32(14) +
+           "0123456789abcd",
+       {"test/odd :abc", "test/next:ok", "test/more:0123456789abcd"}},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(path, c.bytes);
+    RecordingFile file(path);
+    ASSERT_EQ(file.Open(kFileReadOnly), kFileOk);
+    EXPECT_EQ(file.ReadForm(FourCc("test")), kFileOk) << c.what;
+    EXPECT_EQ(file.seen, c.seen) << c.what;
+  }
+}
+
 TEST_F(RiffFileTest, ListLikeChunksInsideAListKeepTheirWholeData) {
   const std::string inner = "LIST" + Le32(4 + 10) + "deep" + "leaf" + Le32(2) + "hi";
   WriteFileBytes(path, "RIFF" + Le32(4 + 12 + inner.size() + 8 + 2) + "test" + "LIST" + Le32(4 + inner.size()) + "outr" +

@@ -56,7 +56,10 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FromUtf8(c.bytes), Wide(c.expected)) << "input of " << c.bytes.size() << " bytes";
+    EXPECT_FALSE(IsValidUtf8(c.bytes)) << "input of " << c.bytes.size() << " bytes";
   }
+  for (const char* valid : {"", "plain", "\xc3\x96l", "\xef\xbf\xbd", "\xf0\x9f\x8e\xb5", "\xf4\x8f\xbf\xbf"})
+    EXPECT_TRUE(IsValidUtf8(valid)) << valid;
 }
 
 TEST(Utf8, LoneSurrogatesAreReplaced) {

@@ -190,6 +190,9 @@ class SoundFileTest : public CacheTest {
   static constexpr std::int64_t kFileFrames = 70000;
   SoundFileTest() {
     path_ = folder_ / "sound.raw";
+    WriteFile();
+  }
+  void WriteFile() {
     std::ofstream out(path_, std::ios::binary);
     out << "HEADER1234";
     for (std::int64_t f = 0; f < kFileFrames; ++f) {
@@ -364,6 +367,37 @@ TEST_F(SoundFileTest, FailedLoadsReadAsSilenceAndKeepTheBlockStored) {
   ScopedFileSystemCalls shortRead(calls);
   expectSilentAndStored(spilled.FirstBlock());
   EXPECT_TRUE(spilled.FirstBlock()->IsSaved());  // the spill file still holds it
+}
+
+// Nothing is read from a file held for writing, though it stands there,
+// and the cache holds no handle on it; nor does a read that failed leave
+// one, so that the next read takes whatever file is there then.
+TEST_F(SoundFileTest, NothingIsReadFromAFileBeingWrittenAndNoHandleOutlivesAFailedRead) {
+  SoundChannel *left, *right;
+  CacheFile* file = Bind(left, right);
+  SampleBlock* block = left->FirstBlock();
+  const auto load = [&] {
+    SampleCacheLock hold(cache_.Mutex());
+    return cache_.EnsureLoaded(token_, *block);
+  };
+  ASSERT_TRUE(file->file.IsOpen());
+  cache_.HoldForWriting(token_, path_.wstring());
+  cache_.HoldForWriting(token_, path_.wstring());
+  EXPECT_FALSE(file->file.IsOpen());
+  EXPECT_FALSE(load());
+  EXPECT_TRUE(file->missing);
+  EXPECT_FALSE(file->file.IsOpen());
+  cache_.ReleaseFromWriting(path_.wstring());
+  EXPECT_FALSE(load()) << "holds nest";
+  cache_.ReleaseFromWriting(path_.wstring());
+
+  fs::resize_file(path_, 10 + 4 * 1000);  // shorter than one block
+  EXPECT_FALSE(load());
+  EXPECT_FALSE(file->file.IsOpen());
+  WriteFile();
+  ASSERT_TRUE(load());
+  EXPECT_FALSE(file->missing);
+  EXPECT_EQ(ReadAll<std::int16_t>(*left, kInt16)[12345], Value(12345, 0));
 }
 
 // Run once by the next read of the file layer, after it read.

@@ -27,7 +27,7 @@ class BenchEngine : public HostedEngine {
   std::int32_t BlockSize() const noexcept override { return block_; }
   std::int64_t BlockStartPosition() const noexcept override { return 0; }
   bool RendersOffline() const noexcept override { return false; }
-  std::span<const TempoMapEntry> TempoMap() const noexcept override { return {}; }
+  std::size_t CopyTempoMap(std::span<TempoMapEntry>) const noexcept override { return 0; }
   void FillTimeInfo(VstTimeInfo&, VstInt32, std::int32_t) noexcept override {}
 
  private:

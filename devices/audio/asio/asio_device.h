@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/platform/clock.h"
 #include "devices/audio/asio/asio_calls.h"
 #include "devices/audio/asio/asio_driver_interface.h"
 #include "devices/audio/audio_device.h"
@@ -52,6 +53,12 @@ class AsioDevice final : public AudioDevice {
                                     double* option) noexcept;
   static AsioDevice* Active() noexcept;
 
+  // The millisecond clock that stamps a buffer the driver gives no system
+  // time for: the engine clock's, MillisecondTime64, unless a test sets
+  // its own (to reach times past the 32-bit clock's wrap).
+  using MillisecondSource = std::int64_t (*)() noexcept;
+  void SetMillisecondSource(MillisecondSource source) noexcept { clock_ = source; }
+
   std::int32_t BufferIndex() const noexcept { return bufferIndex_; }
   std::int32_t InputBuffers() const noexcept { return inputBuffers_; }
   std::int32_t OutputBuffers() const noexcept { return outputBuffers_; }
@@ -89,6 +96,7 @@ class AsioDevice final : public AudioDevice {
   AsioTime time_;
   bool driverLoaded_ = false;
   bool buffersCreated_ = false;
+  MillisecondSource clock_ = &MillisecondTime64;
 };
 
 // The device of the driver named exactly so, or none.

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "core/platform/clock.h"
 #include "core/system/system_info.h"
 #include "devices/audio/asio/asio_device.h"
 #include "devices/audio/asio/asio_driver_list.h"
@@ -59,8 +58,7 @@ void AsioDevice::RecordGap(std::int32_t gap) noexcept {
 
 void AsioDevice::ProcessBuffer() noexcept {
   const AsioTimeInfo& info = time_.timeInfo;
-  bufferTime = (info.flags & kAsioSystemTimeValid) != 0 ? info.systemTime.Value()
-                                                        : std::int64_t(MillisecondTime()) * 1000000;
+  bufferTime = (info.flags & kAsioSystemTimeValid) != 0 ? info.systemTime.Value() : clock_() * 1000000;
   if ((info.flags & kAsioSamplePositionValid) != 0) {
     const std::int64_t driverPosition = info.samplePosition.Value();
     if (driverPosition != position) {

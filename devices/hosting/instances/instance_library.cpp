@@ -1,6 +1,7 @@
 #include "devices/hosting/instances/instance_library.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 #include "devices/hosting/hosted_device.h"
@@ -11,6 +12,45 @@
 #include "devices/rewire/rewire_host.h"
 
 namespace {
+
+// A later request over an earlier one: each part it names replaces the
+// earlier part, and a named state clears its opposite (play stops a stop).
+void MergeTransportRequest(TransportRequest& pending, const TransportRequest& incoming) noexcept {
+  using namespace transport_request;
+  const std::uint32_t bits = incoming.bits;
+  auto take = [&](std::uint32_t set, std::uint32_t clear) { pending.bits = (pending.bits | set) & ~clear; };
+  if (bits & kStop) take(kStop, kPlay);
+  if (bits & kPlay) take(kPlay, kStop);
+  if (bits & kReposition) {
+    take(kReposition, 0);
+    pending.position = incoming.position;
+  }
+  if (bits & kLoopOff) take(kLoopOff, kLoopOn);
+  if (bits & kLoopOn) take(kLoopOn, kLoopOff);
+  if (bits & kLoopStart) {
+    take(kLoopStart, 0);
+    pending.loopStart = incoming.loopStart;
+  }
+  if (bits & kLoopEnd) {
+    take(kLoopEnd, 0);
+    pending.loopEnd = incoming.loopEnd;
+  }
+  if (bits & kSignature) {
+    take(kSignature, 0);
+    pending.numerator = incoming.numerator;
+    pending.denominator = incoming.denominator;
+  }
+  if (bits & kTempo) {
+    take(kTempo, 0);
+    pending.tempo = incoming.tempo;
+  }
+  if (bits & kFurther) {
+    take(kFurther, 0);
+    pending.further[0] = incoming.further[0];
+    pending.further[1] = incoming.further[1];
+  }
+}
+
 
 std::atomic<InstanceLibrary*> currentLibrary{nullptr};
 
@@ -64,16 +104,21 @@ InstanceLibrary* InstanceLibrary::Current() noexcept { return currentLibrary.loa
 std::unique_ptr<HostedDevice> InstanceLibrary::LoadInstance(const InstanceRequest& request, std::int32_t key) {
   VstHost* host = VstHost::Current();
   if (host == nullptr) return nullptr;
-  auto module = std::make_unique<VstModule>();
+  // Nothing the plug-in does or answers while it loads ends here in more
+  // than a refusal.
   try {
-    if (!module->Load(*host, request.path, request.shellId)) return nullptr;
-    module->Open(request.sampleRate != 0 ? double(request.sampleRate) : double(kDefaultSampleRate),
-                 request.blockSize != 0 ? request.blockSize : kDefaultBlockSize, request.sampleFormat != 0 ? 1 : 0,
-                 request.inputLayout, request.outputLayout);
+    auto module = std::make_unique<VstModule>();
+    const bool opened =
+        module->Load(*host, request.path, request.shellId) &&
+        module->Open(request.sampleRate != 0 ? double(request.sampleRate) : double(kDefaultSampleRate),
+                     request.blockSize != 0 ? request.blockSize : kDefaultBlockSize, request.sampleFormat != 0 ? 1 : 0,
+                     request.inputLayout, request.outputLayout);
+    if (opened) return std::make_unique<VstPluginInstance>(std::move(module), request.path, key, request.sampleFormat);
+    // A plug-in that faulted while loading is told like one that fails later.
+    if (module->HasFaulted()) InstanceFailed.Emit();
   } catch (...) {
-    return nullptr;
   }
-  return std::make_unique<VstPluginInstance>(std::move(module), request.path, key, request.sampleFormat);
+  return nullptr;
 }
 
 HostedDevice* InstanceLibrary::Adopt(std::unique_ptr<HostedDevice> instance) {
@@ -233,53 +278,24 @@ void InstanceLibrary::ResetAll() {
   }
 }
 
-void InstanceLibrary::PostTransportRequest(const TransportRequest& incoming) {
-  using namespace transport_request;
-  {
-    std::lock_guard<std::mutex> hold(transportLock_);
-    TransportRequest& pending = pendingTransport_;
-    const std::uint32_t bits = incoming.bits;
-    auto take = [&](std::uint32_t set, std::uint32_t clear) {
-      pending.bits = (pending.bits | set) & ~clear;
-    };
-    if (bits & kStop) take(kStop, kPlay);
-    if (bits & kPlay) take(kPlay, kStop);
-    if (bits & kReposition) {
-      take(kReposition, 0);
-      pending.position = incoming.position;
-    }
-    if (bits & kLoopOff) take(kLoopOff, kLoopOn);
-    if (bits & kLoopOn) take(kLoopOn, kLoopOff);
-    if (bits & kLoopStart) {
-      take(kLoopStart, 0);
-      pending.loopStart = incoming.loopStart;
-    }
-    if (bits & kLoopEnd) {
-      take(kLoopEnd, 0);
-      pending.loopEnd = incoming.loopEnd;
-    }
-    if (bits & kSignature) {
-      take(kSignature, 0);
-      pending.numerator = incoming.numerator;
-      pending.denominator = incoming.denominator;
-    }
-    if (bits & kTempo) {
-      take(kTempo, 0);
-      pending.tempo = incoming.tempo;
-    }
-    if (bits & kFurther) {
-      take(kFurther, 0);
-      pending.further[0] = incoming.further[0];
-      pending.further[1] = incoming.further[1];
-    }
-  }
-  TransportRequested.Emit();
+void InstanceLibrary::PostTransportRequest(const TransportRequest& incoming) noexcept {
+  MergeTransportRequest(waitingTransport_, incoming);
+  RetryTransportRequest();
+}
+
+void InstanceLibrary::RetryTransportRequest() noexcept {
+  if (waitingTransport_.bits == 0 || !transportLock_.TryLock()) return;
+  MergeTransportRequest(pendingTransport_, waitingTransport_);
+  transportLock_.Unlock();
+  waitingTransport_ = TransportRequest{};
+  TransportRequested.Raise();
 }
 
 TransportRequest InstanceLibrary::TakeTransportRequest() {
-  std::lock_guard<std::mutex> hold(transportLock_);
+  transportLock_.Lock();
   TransportRequest copy = pendingTransport_;
   pendingTransport_.bits = 0;
+  transportLock_.Unlock();
   return copy;
 }
 

@@ -6,7 +6,8 @@
 // also drives what concerns all instances at once: the idle call (its timer
 // tick only queues a listener, so the idle calls run on the GUI thread), the
 // editor knob mode, the MIDI reset and the reset after an offline render,
-// the list of failed instances and the hand-over of transport requests.
+// the list of failed instances and the hand-over of transport requests
+// from the audio cycle to the GUI thread.
 //
 // The library lock is a second ProjectLock: exclusive for acquisitions and
 // releases (loading a shared instance happens under it, so the same plug-in
@@ -17,13 +18,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/project_lock.h"
+#include "core/signals/deferred_signal.h"
 #include "core/signals/signal.h"
+#include "core/threads/try_lock_flag.h"
 #include "core/threads/timer.h"
 #include "devices/hosting/instances/instance_request.h"
 
@@ -72,8 +74,13 @@ class InstanceLibrary {
   // After an offline render: every working instance is switched off and on
   // again; instruments get a fifth of a second of silence.
   void ResetAll();
-  // Merges a request into the pending one and emits TransportRequested.
-  void PostTransportRequest(const TransportRequest& incoming);
+  // The audio cycle (one thread at a time): merges a request into the
+  // pending one and raises TransportRequested, taking no lock and
+  // allocating nothing. When the GUI thread is taking the pending request at
+  // that moment, the request waits for RetryTransportRequest.
+  void PostTransportRequest(const TransportRequest& incoming) noexcept;
+  // The audio cycle, once a cycle: hands over a request that had to wait.
+  void RetryTransportRequest() noexcept;
   // The pending request; its bits are cleared.
   TransportRequest TakeTransportRequest();
   // HostedDevice::Idle on every instance, in creation order (GUI thread).
@@ -87,15 +94,16 @@ class InstanceLibrary {
   ProjectLock& Lock() noexcept { return lock_; }
   const std::vector<std::unique_ptr<HostedDevice>>& Instances() const noexcept { return instances_; }
 
-  Signal TransportRequested;
+  DeferredSignal TransportRequested;
   // Listens to the Failed signal of every instance the library holds.
   Signal InstanceFailed;
 
  private:
   static void IdleThunk(void* owner) { static_cast<InstanceLibrary*>(owner)->IdleAll(); }
 
-  // Loads and opens a VST instance outside any lock; null on failure.
-  static std::unique_ptr<HostedDevice> LoadInstance(const InstanceRequest& request, std::int32_t key);
+  // Loads and opens a VST instance outside any lock; null on failure
+  // (InstanceFailed is emitted when the plug-in faulted on the way).
+  std::unique_ptr<HostedDevice> LoadInstance(const InstanceRequest& request, std::int32_t key);
   // Appends, connects the failed signal and registers the module; the
   // caller holds the library lock exclusively. Returns the instance.
   HostedDevice* Adopt(std::unique_ptr<HostedDevice> instance);
@@ -111,8 +119,11 @@ class InstanceLibrary {
   std::int32_t reWireSlotCount_ = 0;
   ProjectLock lock_;
   std::atomic<std::int32_t> knobMode_{0};
-  std::mutex transportLock_;
+  // Guards the pending request; the audio cycle only tries it.
+  TryLockFlag transportLock_;
   TransportRequest pendingTransport_;
+  // The audio cycle's own: requests not handed over yet.
+  TransportRequest waitingTransport_;
   Timer idleTimer_{Timer::kOwnThread | Timer::kPeriodic};
   SignalCallback idleListener_{this, &IdleThunk};
 };

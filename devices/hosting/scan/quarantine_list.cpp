@@ -1,22 +1,9 @@
 #include "devices/hosting/scan/quarantine_list.h"
 
-#include <algorithm>
-#include <cwctype>
-
 #include "core/files/file_handle.h"
 #include "core/files/path_utils.h"
 #include "core/files/whole_file.h"
 #include "core/text/utf8.h"
-
-bool QuarantineOrder::operator()(const std::wstring& a, const std::wstring& b) const noexcept {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const wint_t x = std::towlower(wint_t(a[i]));
-    const wint_t y = std::towlower(wint_t(b[i]));
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
-}
 
 std::vector<std::wstring> ParseQuarantineList(std::string_view text) {
   std::vector<std::wstring> entries;

@@ -15,7 +15,9 @@
 inline constexpr std::uint64_t kMaxQuarantineListBytes = 65535;
 
 // Orders by the common leading part compared without case, the shorter
-// string first when that part is equal.
+// string first when that part is equal. Letters are compared by the
+// system's upper case of every letter (Windows); the host build, which has
+// no such table, compares by the C library's.
 struct QuarantineOrder {
   bool operator()(const std::wstring& a, const std::wstring& b) const noexcept;
 };

@@ -139,10 +139,9 @@ bool Recorder::CaptureAudio(LockToken& token, SoundPlayer& player) {
   if (source != nullptr && source->GetActiveInputMap() != nullptr)
     delay += source->delayValues[core_.EngineIndex()][Track::kDelaySoundPath].load(std::memory_order_acquire);
 
-  const std::int64_t rate = engine->SampleRate();
   const std::int64_t offset = player.sourceOffsetSamples;
-  // Engine times as frames of the take.
-  auto framesOf = [&](std::int64_t time) { return rate * time / 1000000 - player.originSample + offset; };
+  // Engine times as frames of the take, as the player's ring counts them.
+  auto framesOf = [&](std::int64_t time) { return player.SampleTimeOf(time) - player.originSample + offset; };
   std::int64_t s = offset + player.capturedFrames;
   std::int64_t end = player.stopTime == EventPlayer::kNever ? SoundPlayer::kNoStopFrames : framesOf(player.stopTime);
   // Only a take of this pass receives audio (or a bounce or a player of no

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "actions/merge/merge_events_action.h"
+#include "samples/sample_block_cache.h"
 #include "tests/actions/sound_action_fixture.h"
+#include "tests/support/temp_folder.h"
 
 using namespace tarvik_test;
 
@@ -66,6 +68,28 @@ TEST_F(MergeTest, AGapGivesANewSoundWithSilence) {
   ASSERT_TRUE(Redo());
   EXPECT_EQ(SoundEvents()[0]->Source(), made);  // the same sound comes back
   EXPECT_EQ(made->GetParent(), arrangement);
+}
+
+// Stretches of a sound whose file cannot be read are never merged as
+// silence: the merge refuses, the events stay as they were, no new sound
+// is made, and the sound shows as missing.
+TEST_F(MergeTest, AStretchWhoseFileCannotBeReadMakesTheMergeRefuse) {
+  TempFolder folder;
+  auto* sound = new Sound(token);
+  sound->SetFormat(token, channel_layout::kMono, 16, 3 * kFrames);
+  sound->SetName(token, L"away");
+  sound->AttachChild(token, *arrangement, nullptr);
+  CacheFile* file = cache.AddSoundFile(folder.Path(L"away.wav"), 44, 1, 2, false, false);
+  for (SampleBlock* b = sound->GetChannel(0)->FirstBlock(); b != nullptr; b = sound->GetChannel(0)->NextBlock(b))
+    b->AttachToFile(token, file, 0);
+  SoundEvent* a = PlaySound(0, sound, 0, kFrames);
+  SoundEvent* b = PlaySound(2 * kTicks, sound, kFrames, kFrames);
+
+  EXPECT_FALSE(arrangement->PerformAction(token, std::make_unique<MergeEventsAction>(token, *arrangement)));
+  EXPECT_TRUE(arrangement->History().Empty());
+  EXPECT_EQ(Events(), (std::vector<Event*>{a, b}));
+  EXPECT_EQ(arrangement->GetChildCount(), 1);
+  EXPECT_TRUE(sound->IsMissing());
 }
 
 TEST_F(MergeTest, TheRunEndsAtAnUnselectedEventOrAnotherKind) {

@@ -29,6 +29,7 @@
 #include "app/setup/default_setup_text.h"
 #include "core/files/path_utils.h"
 #include "core/setup/ini_file.h"
+#include "core/setup/setup_value_forms.h"
 #include "core/signals/signal_queue.h"
 #include "core/system/crash_dump.h"
 #include "core/text/utf8.h"
@@ -52,6 +53,10 @@ namespace {
 
 using tarvik_test::ApplicationLifecycleTest;
 using tarvik_test::ReadFileBytes;
+
+// What every setup file the program writes holds at least: less is a file
+// cut short, which start-up replaces.
+constexpr char kLeastSetupText[] = "[Identity]\r\nApplicationName=Tarvik\r\n[Settings]\r\nWindowCount=0\r\n";
 
 std::set<std::string> SetupSectionsOf(IniFile& setup) {
   std::set<std::string> sections;
@@ -214,7 +219,7 @@ TEST_F(ApplicationLifecycleTest, OnlyReWireOtherThanOneSkipsTheReWireHost) {
       IniFile setup(SetupFile());
       ASSERT_TRUE(setup.GetValue("Settings", "ReWire").has_value());
       // The default text names it: take it out again.
-      tarvik_test::WriteFileBytes(SetupFile(), "[Identity]\r\nApplicationName=Tarvik\r\n");
+      tarvik_test::WriteFileBytes(SetupFile(), kLeastSetupText);
     }
     auto application = MakeApplication();
     ASSERT_TRUE(application->Init());
@@ -228,7 +233,7 @@ TEST_F(ApplicationLifecycleTest, OnlyReWireOtherThanOneSkipsTheReWireHost) {
 
 TEST_F(ApplicationLifecycleTest, CloseSavesTheSetupFirstAndStartUpInstallsTheDumpPath) {
   PrepareDocuments({});
-  tarvik_test::WriteFileBytes(SetupFile(), "[Identity]\r\nApplicationName=Tarvik\r\n[Colors]\r\nColorPlay=0000FF40\r\n");
+  tarvik_test::WriteFileBytes(SetupFile(), std::string(kLeastSetupText) + "[Colors]\r\nColorPlay=0000FF40\r\n");
   auto application = MakeApplication();
   ASSERT_TRUE(application->Init());
   EXPECT_EQ(CrashDumpPath(), MakeCrashDumpPath(DocumentsFolder(), application->Version().productName,
@@ -249,7 +254,7 @@ TEST_F(ApplicationLifecycleTest, CloseSavesTheSetupFirstAndStartUpInstallsTheDum
   EXPECT_FALSE(application->GetPlaybackEngine() != nullptr);
 }
 
-TEST_F(ApplicationLifecycleTest, TheUndoLimitComesFromTheSetupFileUnclampedAndGoesBackToIt) {
+TEST_F(ApplicationLifecycleTest, TheUndoLimitComesFromTheSetupFileAndGoesBackToIt) {
   struct LimitCase {
     const char* setupValue;  // null: the key is missing
     bool defaultText;
@@ -258,7 +263,7 @@ TEST_F(ApplicationLifecycleTest, TheUndoLimitComesFromTheSetupFileUnclampedAndGo
   const LimitCase cases[] = {
       {nullptr, true, 30},     // the first run's setup file
       {nullptr, false, 10},    // no value: start-up's own
-      {"-3", true, -3},        // taken as it stands
+      {"-3", true, kDefaultSeqUndoLevels},  // a negative one: the default
       {"12 steps", true, 12},  // read as a number is scanned
   };
   for (const LimitCase& c : cases) {
@@ -267,7 +272,7 @@ TEST_F(ApplicationLifecycleTest, TheUndoLimitComesFromTheSetupFileUnclampedAndGo
       PrepareDocuments({{"SeqUndoLevels", c.setupValue}});
     else
       PrepareDocuments({});
-    if (!c.defaultText) tarvik_test::WriteFileBytes(SetupFile(), "[Identity]\r\nApplicationName=Tarvik\r\n");
+    if (!c.defaultText) tarvik_test::WriteFileBytes(SetupFile(), kLeastSetupText);
     SetSeqUndoLevels(77);
     auto application = MakeApplication();
     ASSERT_TRUE(application->Init());
@@ -350,6 +355,62 @@ std::wstring WriteLifecycleProject(const std::wstring& path) {
   project->Delete(hold);
   EXPECT_EQ(status, kFileOk);
   return path;
+}
+
+// The program names one version wherever it writes it: the version
+// resource, [Identity] ApplicationVersion, the crash dump's name and the
+// writer bytes of a project file. A setup file it wrote itself is never old
+// enough for the setup upgrade (which once ran at every start).
+TEST_F(ApplicationLifecycleTest, TheVersionIsOneEverywhereAndNewerThanEverySetupUpgrade) {
+  PrepareDocuments({});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  const ProgramVersionInfo& version = application->Version();
+  EXPECT_TRUE(version.major > 2 || (version.major == 2 && version.minor >= 26))
+      << version.major << "." << version.minor;
+  const std::wstring dotted = std::to_wstring(version.major) + L"." + std::to_wstring(version.minor) + L"." +
+                              std::to_wstring(version.build);
+  EXPECT_EQ(version.productVersion, dotted);
+  std::wstring underscored = dotted;
+  std::replace(underscored.begin(), underscored.end(), L'.', L'_');
+  EXPECT_EQ(GetFileNamePart(CrashDumpPath()), L"Tarvik_" + underscored + L"_crash.dmp");
+  const std::string project = ReadFileBytes(WriteLifecycleProject(root_.Path(L"Version.tvk")));
+  const std::size_t base = project.find("base");
+  ASSERT_NE(base, std::string::npos);
+  EXPECT_EQ(std::uint8_t(project[base + 8]), version.major);
+  EXPECT_EQ(std::uint8_t(project[base + 9]), version.minor);
+  EXPECT_TRUE(application->QueryClose(0));
+  application->Exit();
+  IniFile saved(SetupFile());
+  EXPECT_EQ(saved.GetValue("Identity", "ApplicationVersion"), ToUtf8(dotted));
+}
+
+// A setup file cut short (a few of its sections lost) is kept beside, the
+// default text takes its place and the user is told; the profiles come back
+// whole and are saved so at the close.
+TEST_F(ApplicationLifecycleTest, ADamagedSetupFileIsKeptBesideAndTheDefaultSetupTakesItsPlace) {
+  PrepareDocuments({});
+  const std::string text(DefaultSetupText());
+  const std::string damaged = text.substr(0, text.find("[Editor3]"));
+  tarvik_test::WriteFileBytes(SetupFile(), damaged);
+  IniFile defaults(SetupFile() + L".reference");
+  tarvik_test::WriteFileBytes(defaults.Path(), text);
+  auto application = MakeApplication();
+  {
+    tarvik_test::DialogClicker message(L"Tarvik", L"&OK", L"#32770");
+    ASSERT_TRUE(application->Init());
+    EXPECT_TRUE(message.Found());
+  }
+  EXPECT_EQ(ReadFileBytes(JoinPath(DocumentsFolder(), L"Tarvik Damaged 001.ini")), damaged);
+  const std::optional<std::int32_t> count = ReadSetupNumber(defaults, "Settings", "EditorCount");
+  ASSERT_TRUE(count.has_value());
+  EXPECT_EQ(application->EditorProfiles().Count(), std::size_t(*count));
+  EXPECT_TRUE(application->QueryClose(0));
+  application->Exit();
+  IniFile saved(SetupFile());
+  EXPECT_EQ(saved.GetValue("Settings", "EditorCount"), std::to_string(*count));
+  EXPECT_EQ(saved.GetValue("Editor" + std::to_string(*count), "Name"),
+            defaults.GetValue("Editor" + std::to_string(*count), "Name"));
 }
 
 TEST_F(ApplicationLifecycleTest, CancellingTheExitPromptKeepsEveryProjectOpenAndTheyReopenNextTime) {

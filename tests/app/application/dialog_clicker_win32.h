@@ -1,8 +1,8 @@
 #pragma once
 // For the start-up tests: waits on a thread of its own for a top-level
 // window of this process with a given caption (a modal dialog the GUI thread
-// is running), notes its buttons' texts in order, and presses the button
-// with the given text.
+// is running; of the given window class, when one is named), notes its
+// buttons' texts in order, and presses the button with the given text.
 
 #include <windows.h>
 
@@ -15,8 +15,8 @@ namespace tarvik_test {
 
 class DialogClicker {
  public:
-  DialogClicker(std::wstring caption, std::wstring press)
-      : caption_(std::move(caption)), press_(std::move(press)), worker_([this] { Run(); }) {}
+  DialogClicker(std::wstring caption, std::wstring press, const wchar_t* windowClass = nullptr)
+      : caption_(std::move(caption)), press_(std::move(press)), class_(windowClass), worker_([this] { Run(); }) {}
   ~DialogClicker() {
     stop_ = true;
     worker_.join();
@@ -46,7 +46,7 @@ class DialogClicker {
 
   HWND FindOwnWindow() const {
     HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, nullptr, caption_.c_str())) != nullptr) {
+    while ((window = FindWindowExW(nullptr, window, class_, caption_.c_str())) != nullptr) {
       DWORD process = 0;
       GetWindowThreadProcessId(window, &process);
       if (process == GetCurrentProcessId()) return window;
@@ -72,6 +72,7 @@ class DialogClicker {
 
   std::wstring caption_;
   std::wstring press_;
+  const wchar_t* class_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> found_{false};
   std::vector<HWND> buttonWindows_;

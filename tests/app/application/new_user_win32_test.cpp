@@ -1,15 +1,18 @@
 // Tarvik.exe as a new user meets it (run by run_new_user.sh in a fresh Wine
 // prefix whose Documents folder is empty): the first-run question, the main
 // window at its first placement, a screenshot, WM_CLOSE and a clean exit
-// with the setup file written.
+// with the setup file written; then three restarts on that setup file.
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/setup/ini_file.h"
 #include "gui/bitmap/bitmap.h"
@@ -77,6 +80,54 @@ void WriteScreenshot(Bitmap& screen, const char* path) {
   }
 }
 
+// Tarvik.exe started in the user's Documents folder.
+PROCESS_INFORMATION StartTarvik(const std::wstring& program, const std::wstring& documents) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + program + L"\"";
+  EXPECT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             documents.c_str(), &startup, &process));
+  return process;
+}
+
+HWND WaitForMainWindow(const PROCESS_INFORMATION& process) {
+  HWND window = nullptr;
+  tarvik_test::WaitUntil([&] {
+    window = FindProcessWindow(process.dwProcessId, L"Tarvik", nullptr);
+    return window != nullptr;
+  }, 60000);
+  return window;
+}
+
+// WM_CLOSE to the main window, then a clean exit.
+void CloseTarvik(PROCESS_INFORMATION& process, HWND window) {
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+  DWORD exitCode = 1;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  EXPECT_EQ(exitCode, 0u);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_FALSE(ProcessNamedRuns(L"Tarvik.exe"));
+}
+
+std::string FileText(const std::wstring& path) {
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The first line of b that differs from its line in a; empty when the two
+// are the same.
+std::string FirstDifferentLine(const std::string& a, const std::string& b) {
+  if (a == b) return {};
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const std::size_t begin = b.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t first = begin == std::string::npos ? 0 : begin + 1;
+  return "line: " + b.substr(first, b.find('\n', first) - first);
+}
+
 TEST(NewUser, StartsAsksShowsItsWindowAndClosesCleanly) {
   const char* screenshot = std::getenv("TARVIK_NEW_USER_BMP");
   if (screenshot == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
@@ -86,13 +137,8 @@ TEST(NewUser, StartsAsksShowsItsWindowAndClosesCleanly) {
   const std::wstring setupFile = documents + L"\\Morbrix Tarvik\\Tarvik.ini";
   ASSERT_EQ(GetFileAttributesW(setupFile.c_str()), INVALID_FILE_ATTRIBUTES) << "not a fresh prefix";
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::wstring commandLine = L"\"" + program + L"\"";
-  ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             documents.c_str(), &startup, &process));
-
+  PROCESS_INFORMATION process = StartTarvik(program, documents);
+  ASSERT_NE(process.hProcess, nullptr);
   HWND question = nullptr;
   ASSERT_TRUE(tarvik_test::WaitUntil([&] {
     question = FindProcessWindow(process.dwProcessId, nullptr, L"Morbrix Tarvik Documents Folder");
@@ -100,11 +146,8 @@ TEST(NewUser, StartsAsksShowsItsWindowAndClosesCleanly) {
   }, 60000));
   PostMessageW(question, WM_COMMAND, MAKEWPARAM(6, BN_CLICKED), 0);  // "Create 'Morbrix Tarvik' documents folder"
 
-  HWND window = nullptr;
-  ASSERT_TRUE(tarvik_test::WaitUntil([&] {
-    window = FindProcessWindow(process.dwProcessId, L"Tarvik", nullptr);
-    return window != nullptr;
-  }, 60000));
+  HWND window = WaitForMainWindow(process);
+  ASSERT_NE(window, nullptr);
   Sleep(1000);  // the first paint
   // Its first placement is the default one, fitted to the screen the
   // program measured (Wine may still enlarge a window that fills its
@@ -117,19 +160,36 @@ TEST(NewUser, StartsAsksShowsItsWindowAndClosesCleanly) {
   ASSERT_TRUE(screen.CaptureScreen());
   WriteScreenshot(screen, screenshot);
 
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
-  DWORD exitCode = 1;
-  GetExitCodeProcess(process.hProcess, &exitCode);
-  EXPECT_EQ(exitCode, 0u);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  EXPECT_FALSE(ProcessNamedRuns(L"Tarvik.exe"));
+  CloseTarvik(process, window);
 
   IniFile setup(setupFile);
   EXPECT_EQ(setup.GetValue("Identity", "ApplicationName"), "Tarvik");
   EXPECT_TRUE(setup.GetValue("Identity", "ApplicationVersion").has_value());  // written by the close
   EXPECT_TRUE(setup.GetValue("AppWindow", "WindowPos").has_value());
+}
+
+// Restarts on the setup file the first start left: a start and a close
+// change nothing of what the previous close wrote (the setup upgrade once
+// took every file for an old one and grew the editor profiles at every
+// start).
+TEST(NewUser, RestartsLeaveTheSetupFileAsTheyFoundIt) {
+  if (std::getenv("TARVIK_NEW_USER_BMP") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  const std::wstring documents = UserDocumentsFolder();
+  const std::wstring setupFile = documents + L"\\Morbrix Tarvik\\Tarvik.ini";
+  ASSERT_NE(GetFileAttributesW(setupFile.c_str()), INVALID_FILE_ATTRIBUTES) << "runs after the first start";
+  std::vector<std::string> texts;
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE(start);
+    PROCESS_INFORMATION process = StartTarvik(NewUserProgramPath(), documents);
+    ASSERT_NE(process.hProcess, nullptr);
+    HWND window = WaitForMainWindow(process);
+    ASSERT_NE(window, nullptr);
+    Sleep(500);
+    CloseTarvik(process, window);
+    texts.push_back(FileText(setupFile));
+  }
+  ASSERT_FALSE(texts[1].empty());
+  EXPECT_EQ(FirstDifferentLine(texts[1], texts[2]), "") << "the third start's file differs from the second's";
 }
 
 }  // namespace

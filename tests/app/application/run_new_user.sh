@@ -2,7 +2,7 @@
 # Tarvik as a new user meets it: a fresh Wine prefix whose Documents folder
 # is an empty folder of its own (not the host's home), the program started,
 # the first-run question answered, the main window shown, photographed and
-# closed through WM_CLOSE.
+# closed through WM_CLOSE, then started and closed three times more.
 #
 #   run_new_user.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
 set -euo pipefail

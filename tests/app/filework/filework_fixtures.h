@@ -38,6 +38,24 @@ inline std::string TinyWave(int frames = 4) {
   return "RIFF" + LittleEndian(std::uint32_t(body.size()), 4) + body;
 }
 
+// A 16-bit mono AIFF file at 44100 Hz of `frames` frames counting up.
+inline std::string TinyAiff(int frames = 4) {
+  std::string data;
+  for (int i = 0; i < frames; ++i) data += BigEndian(std::uint32_t(i * 100), 2);
+  const std::string rate("\x40\x0E\xAC\x44\0\0\0\0\0\0", 10);  // 44100 as an 80-bit float
+  const std::string comm = "COMM" + BigEndian(18, 4) + BigEndian(1, 2) + BigEndian(std::uint32_t(frames), 4) +
+                           BigEndian(16, 2) + rate;
+  const std::string ssnd = "SSND" + BigEndian(std::uint32_t(8 + data.size()), 4) + BigEndian(0, 4) + BigEndian(0, 4) + data;
+  const std::string body = "AIFF" + comm + ssnd;
+  return "FORM" + BigEndian(std::uint32_t(body.size()), 4) + body;
+}
+
+// A sound file whose sample data ends after `present` of its `frames`
+// frames, as a copy that was cut off would (16-bit mono).
+inline std::string EndingEarly(const std::string& whole, int frames, int present) {
+  return whole.substr(0, whole.size() - std::size_t(2 * (frames - present)));
+}
+
 // A format 0 Standard MIDI File with one note.
 inline std::string TinyMidiFile() {
   const std::string events = std::string("\x00\x90\x3C\x40\x60\x80\x3C\x40\x00\xFF\x2F\x00", 12);
@@ -64,12 +82,11 @@ inline std::string TinyBankFile(const std::vector<std::string>& names) {
   return bank;
 }
 
-// Queued messages (all of them errors) land in `messages`; a status text
-// shows as "[status N]".
+// Queued messages land in `messages`, a warning marked "[warning] " in
+// front; a status text shows as "[status N]".
 inline void RecordFileMessages(FileWorkServices& services, std::vector<std::wstring>& messages) {
   services.queueMessage = [&messages](std::wstring_view text, bool error) {
-    EXPECT_TRUE(error);
-    messages.emplace_back(text);
+    messages.push_back((error ? L"" : L"[warning] ") + std::wstring(text));
   };
   services.appendStatusText = [](std::wstring& message, FileStatus status) {
     message += L"\n\n[status " + std::to_wstring(status) + L"]";

@@ -122,8 +122,35 @@ TEST_F(ImportByTypeTest, FilesNoImporterTakesOrThatCannotBeOpened) {
     EXPECT_EQ(Import(Write(c.name, c.bytes)), c.status);
   }
   EXPECT_EQ(Import(folder.Path(L"missing.wav")), kFileNotFound);
-  // One byte more than the header is a script.
-  EXPECT_EQ(Import(Write(L"long.txt", header + "\n")), kImportedIntoFolder);
+  // One byte more than the header is taken as a script; one that names no
+  // program, junk after the header too, is refused instead of becoming an
+  // empty folder.
+  EXPECT_EQ(Import(Write(L"long.txt", header + "\n")), kFileCorrupt);
+  EXPECT_EQ(Import(Write(L"junk.txt", header + "\n\x01\x02 [x]\n%%%\n")), kFileCorrupt);
+  EXPECT_EQ(root_, nullptr);
+}
+
+// A sound file cut off after some of its frames gives a sound of those
+// frames, clean and not missing, and says so by its status.
+TEST_F(ImportByTypeTest, ASoundFileThatEndsEarlyImportsWhatItHolds) {
+  const struct {
+    const wchar_t* name;
+    std::string bytes;
+  } cases[] = {
+      {L"cut.wav", EndingEarly(TinyWave(8), 8, 5)},
+      {L"cut.aif", EndingEarly(TinyAiff(8), 8, 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    ASSERT_EQ(Import(Write(c.name, c.bytes)), kImportedCutShort);
+    ASSERT_NE(root_, nullptr);
+    ASSERT_EQ(root_->GetType(), ObjectType::Sound);
+    auto* sound = static_cast<Sound*>(root_);
+    EXPECT_EQ(sound->GetLength(), 5);
+    EXPECT_FALSE(sound->IsModified());
+    EXPECT_FALSE(sound->IsMissing());
+  }
+  EXPECT_EQ(Import(Write(L"whole.aif", TinyAiff(3))), kFileOk);
 }
 
 TEST_F(ImportByTypeTest, ASoundThatTheProjectUsesIsImportedOnlyWhenAllowed) {

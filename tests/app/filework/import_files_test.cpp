@@ -107,4 +107,20 @@ TEST_F(ImportFilesTest, TheStatusTextExplainsALoneOrdinaryFailure) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A sound file that ends early is imported with what it holds, and a
+// warning says so; a patch script that names no program is refused.
+TEST_F(ImportFilesTest, ASoundThatEndsEarlyIsImportedWithAWarningAndAJunkScriptIsRefused) {
+  const std::wstring cut = Write(L"cut.wav", EndingEarly(TinyWave(8), 8, 3));
+  const std::wstring junk = Write(L"junk.txt", "[cubase parse file]\n\x01\x02\x03 nothing to read here\n");
+  ImportList({cut, junk});
+  ASSERT_EQ(target->GetChildCount(), 1);
+  ASSERT_EQ(target->GetFirstChild()->GetType(), ObjectType::Sound);
+  EXPECT_EQ(static_cast<Sound*>(target->GetFirstChild())->GetLength(), 3);
+  EXPECT_TRUE(target->GetFirstChild()->IsSelected(&view));
+  EXPECT_EQ(messages, (std::vector<std::wstring>{
+                          L"[warning] Could not read all of file 'cut.wav'.\n\nFile ends early: only the data that "
+                          L"is there was read.",
+                          L"Could not open file 'junk.txt'.\n\n[status -988]"}));
+}
+
 }  // namespace

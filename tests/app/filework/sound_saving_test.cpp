@@ -9,7 +9,7 @@
 
 #include "app/filework/sound_saving.h"
 #include "core/files/path_utils.h"
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/objects/folder.h"
@@ -168,6 +168,29 @@ TEST_F(SoundSavingCommandTest, AnExportAtTheSoundsOwnResolutionWritesTheSoundIts
   EXPECT_NE(written, sound);
   EXPECT_EQ(captions.back(), L"Export Selection to Sound File");
   EXPECT_EQ(Load(answer)->GetBits(), 24);
+}
+
+// An export of a sound whose file went away refuses with the missing-file
+// text, whether it writes the sound itself or a copy at another
+// resolution: no file is written, and the sound shows as missing.
+TEST_F(SoundSavingCommandTest, AnExportOfASoundWhoseFileWentAwayRefuses) {
+  const std::wstring own = folder.Path(L"own.wav");
+  ASSERT_EQ(MakeSound(project.get(), 16, 100)->SaveFile(token, own, {}), kFileOk);
+  answer = folder.Path(L"export.wav");
+  for (std::int32_t bits : {16, 24}) {
+    SCOPED_TRACE(bits);
+    Owned<Sound> sound = Load(own);
+    cache.CloseSoundFile(token, own);
+    std::filesystem::rename(std::filesystem::path(own), std::filesystem::path(own + L".away"));
+    exportChoice = {bits, false};
+    messages.clear();
+    Export(*sound, false);
+    EXPECT_EQ(messages, std::vector<std::wstring>{L"Could not save file 'export.wav'.\n\n[status -992]"});
+    EXPECT_FALSE(FileExists(answer));
+    EXPECT_TRUE(sound->IsMissing());
+    sound.reset();
+    std::filesystem::rename(std::filesystem::path(own + L".away"), std::filesystem::path(own));
+  }
 }
 
 class SoundExportCopyTest : public SoundSavingCommandTest {

@@ -80,6 +80,7 @@ TEST_F(CloseProjectsTest, PromptListsTheEditedSoundsWithCancelAsDefault) {
   EXPECT_EQ(prompt.buttons, (std::vector<int>{kPromptYes, kPromptNo, kPromptCancel}));
   EXPECT_EQ(prompt.defaultButton, kPromptCancel);
   EXPECT_EQ(prompt.cancelButton, kPromptCancel);
+  EXPECT_EQ(promptsUnderLock_, 0) << "a modal prompt never runs inside a hold of the project lock";
   EXPECT_EQ(projects_.Count(), 0u) << "discarded and closed";
   EXPECT_TRUE(saved_.empty());
 }

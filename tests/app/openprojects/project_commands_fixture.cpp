@@ -27,6 +27,7 @@ ProjectCommandsTest::ProjectCommandsTest() {
   };
   services_.ask = [this](const UserPrompt& prompt) {
     prompts_.push_back(prompt);
+    if (ProjectLock::Global().HeldByCurrentThread()) ++promptsUnderLock_;
     if (answers_.empty()) return kPromptCancel;
     const int answer = answers_.front();
     answers_.pop_front();

@@ -43,6 +43,7 @@ class ProjectCommandsTest : public ::testing::Test {
   std::vector<QueuedProjectMessage> messages_;
   std::vector<UserPrompt> prompts_;
   std::deque<int> answers_;  // the prompts' answers, in order; Cancel when none is left
+  int promptsUnderLock_ = 0;  // prompts asked while the project lock was held (none may be)
   std::wstring dialogPath_;  // what the file dialog returns
   int dialogRuns_ = 0;
   int waitsBegun_ = 0;

@@ -129,6 +129,39 @@ TEST_F(ReopenProjectsTest, AFileOpenedBeforeIsNotOpenedAgain) {
   EXPECT_EQ(projects_.Count(), 1u);
 }
 
+// A file the user named on the command line and that does not open says
+// why, as the open command does; the setup file's list stays quiet.
+TEST_F(ReopenProjectsTest, ANamedFileThatDoesNotOpenGetsItsMessage) {
+  constexpr std::size_t kFormatVersionByte = 22;
+  std::string newer = ReadFileBytes(WriteSong(L"New.tvk"));
+  newer[kFormatVersionByte] = 28;
+  WriteFileBytes(InFolder(L"New.tvk"), newer);
+  std::string corrupt = ReadFileBytes(WriteSong(L"Bad.tvk"));
+  corrupt.replace(corrupt.find("tree"), 4, "xtra");
+  WriteFileBytes(InFolder(L"Bad.tvk"), corrupt);
+  const struct {
+    const wchar_t* file;
+    std::wstring text;
+  } cases[] = {
+      {L"New.tvk", L"Could not open file 'New.tvk'.\n\nThe file format used in this file is from a newer version of "
+                   L"Tarvik.\nPlease install the latest Tarvik release."},
+      {L"Bad.tvk", L"Could not open file 'Bad.tvk'.\n\nFile is corrupt."},
+      {L"Gone.tvk", L"Could not open file 'Gone.tvk'.\n\nFile was not found."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.file));
+    messages_.clear();
+    Reopen("", {InFolder(c.file)});
+    EXPECT_EQ(projects_.Count(), 0u);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, c.text);
+    EXPECT_TRUE(messages_[0].error);
+    messages_.clear();
+    Reopen("File1=" + Utf8Path(c.file) + "\n");
+    EXPECT_TRUE(messages_.empty());
+  }
+}
+
 TEST_F(ReopenProjectsTest, TheRecordRoundTripsThroughTheSetupFile) {
   const PlaceholderFolders folders{InFolder(L""), L"", L""};
   SavedOpenProjects record;

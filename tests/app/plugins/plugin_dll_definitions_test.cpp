@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "core/text/utf8.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/scan/plugin_folder_scan.h"
+#include "devices/hosting/scan/quarantine_list.h"
 #include "devices/hosting/scan/scan_log.h"
 #include "devices/hosting/vst_host.h"
 #include "model/devices/device_definition.h"
@@ -144,6 +146,19 @@ TEST_F(PluginDllDefinitionTest, TheProgramsIdentityCheckLoadsTheFileAndComparesI
   const PluginIdentityCheck check = LoadedPluginIdentityCheck();
   EXPECT_TRUE(check(FromUtf8(SHELL_DLL), kShellSubIds[1]));
   EXPECT_FALSE(check(FromUtf8(GAIN_DLL), kShellSubIds[1]));
+  EXPECT_TRUE(library.Instances().empty());
+}
+
+TEST_F(PluginDllDefinitionTest, TheIdentityCheckPassesOverAQuarantinedFile) {
+  TempFolder temp;
+  const std::wstring list = temp.Path(L"quarantine.txt");
+  const std::wstring gain = FromUtf8(GAIN_DLL);
+  const std::int32_t gainId = VstFourCharCode('T', 's', 't', '0' + kTestGain);
+  EXPECT_TRUE(LoadedPluginIdentityCheck(L"", list)(gain, gainId)) << "not on the list yet";
+  std::wstring listed = gain;
+  for (wchar_t& c : listed) c = wchar_t(std::towupper(wint_t(c)));
+  ASSERT_TRUE(AppendToQuarantineList(list, listed));
+  EXPECT_FALSE(LoadedPluginIdentityCheck(L"", list)(gain, gainId));
   EXPECT_TRUE(library.Instances().empty());
 }
 

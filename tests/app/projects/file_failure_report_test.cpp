@@ -30,6 +30,8 @@ TEST(FileStatusTextReport, EveryStatusWithATextAndTheOnesWithout) {
       {-989, L"File cannot be written."},
       {-988, L"File is corrupt."},
       {-987, L"File is using an unsupported format."},
+      {-984, L"File is read-only."},
+      {-983, L"Folder was not found."},
       {-986, nullptr}, {-985, nullptr}, {-900, nullptr}, {-897, nullptr}, {-896, nullptr},
       {-1000, nullptr}, {0, nullptr},   {5, nullptr},
   };

@@ -176,7 +176,8 @@ TEST_F(ProjectSavingTest, AProjectFolderThatCannotBeMadeIsReported) {
   EXPECT_EQ(project_->GetFilePath(), L"");
   const std::vector<std::wstring> texts = Messages();
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], L"Could not create directory '" + JoinPath(Under(L"missing\\deeper"), L"Song") + L"'.");
+  EXPECT_EQ(texts[0], L"Could not create directory '" + JoinPath(Under(L"missing\\deeper"), L"Song") +
+                          L"'.\n\nFolder was not found.");
 }
 
 TEST_F(ProjectSavingTest, SaveAsCancelledChangesNothing) {

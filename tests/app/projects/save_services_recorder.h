@@ -11,7 +11,7 @@
 #include "app/application/message_queue.h"
 #include "app/projects/project_save_services.h"
 #include "app/setup/recent_project_list.h"
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 
 namespace tarvik_test {
 

@@ -1,5 +1,6 @@
 // A save's writes on the worker the program runs them on: the order, the
-// modified marks, the caller that holds the lock, and what ends a job.
+// modified marks (kept for an edit made while writing), the caller that
+// holds the lock, and what ends a job.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "app/saving/save_job.h"
 #include "app/saving/save_job_worker.h"
 #include "core/files/path_utils.h"
+#include "core/platform/native_file.h"
 #include "core/signals/signal.h"
 #include "core/signals/signal_queue.h"
 #include "model/project/project.h"
@@ -20,6 +22,19 @@
 using namespace tarvik_test;
 
 namespace {
+
+// An edit made by the GUI thread while the worker is between writing the
+// file and putting it in place: the worker's own upgrade to the exclusive
+// hold lets such an edit in. Here the edit is made on the worker at that
+// very moment, inside the replace call.
+Project* editedWhileSaving = nullptr;
+FileError ReplaceAfterAnEdit(const std::wstring& from, const std::wstring& to) {
+  if (editedWhileSaving != nullptr) {
+    ProjectLockGuard edit(ProjectLockGuard::Mode::Exclusive);
+    editedWhileSaving->SetName(edit, L"Renamed while saving");
+  }
+  return DefaultFileSystemCalls().replace(from, to);
+}
 
 // Where the modified marks of a project were cleared.
 struct WriterThread {
@@ -68,6 +83,29 @@ TEST_F(SaveJobTest, TheWorkerWritesEveryItemAndClearsTheMarksOnItsOwnThread) {
   EXPECT_FALSE(second.IsModified());
   EXPECT_NE(writer.id, std::thread::id());
   EXPECT_NE(writer.id, std::this_thread::get_id());
+}
+
+TEST_F(SaveJobTest, AnEditMadeWhileTheFileIsWrittenIsNotMarkedAsSaved) {
+  Project& project = AddProject(L"Edited.tvk");
+  SaveJob first;
+  first.AddItem(token, project, project.GetFilePath());
+  ASSERT_EQ(RunWithoutTheLock(first), kFileOk);
+  project.SetName(token, L"Before");
+  SaveJob job;
+  job.AddItem(token, project, project.GetFilePath());
+  NativeFileCalls calls = DefaultFileSystemCalls();
+  calls.replace = &ReplaceAfterAnEdit;
+  editedWhileSaving = &project;
+  FileStatus status = kFileOk;
+  {
+    ScopedFileSystemCalls injected(calls);
+    status = RunWithoutTheLock(job);
+  }
+  editedWhileSaving = nullptr;
+  EXPECT_EQ(status, kFileOk);
+  EXPECT_TRUE(FileExists(project.GetFilePath()));
+  EXPECT_EQ(project.GetName(), L"Renamed while saving");
+  EXPECT_TRUE(project.IsModified()) << "the rename is not in the file";
 }
 
 TEST_F(SaveJobTest, ACallerThatHoldsTheLockHasItsJobWrittenOnItsOwnThread) {

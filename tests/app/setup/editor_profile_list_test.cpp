@@ -33,19 +33,23 @@ TEST_F(EditorProfileListTest, CountKeys) {
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"EditorCount=2\r\nSeqProfileCount=1\r\n", true, {"One", "(default)"}},
+      // A count beyond the sections there gives only those, up to the
+      // first missing one: no profiles of default values.
+      {"EditorCount=2\r\nSeqProfileCount=1\r\n", true, {"One"}},
       {"EditorCount=0\r\nSeqProfileCount=1\r\n", true, {"Old"}},
       {"EditorCount=x\r\nSeqProfileCount=1\r\n", true, {"Old"}},
-      {"EditorCount=3\r\n", true, {"One", "(default)", "(default)"}},
+      {"EditorCount=4\r\n", true, {"One"}},
       {"EditorCount=-1\r\n", true, {}},
       {"SeqProfileCount=0\r\n", false, {"(default)", "(default)"}},
+      {"SeqProfileCount=2\r\n", true, {"Old"}},
       {"", false, {"(default)", "(default)"}},
   };
   for (const Case& c : cases) {
     EditorProfileList list(tarvik_test::NamedProfiles());
     list.Append();
     list.Append();
-    auto setup = SetupWith(std::string("[Settings]\r\n") + c.settings + "[Editor1]\r\nName=One\r\n[SeqProfile1]\r\nName=Old\r\n");
+    auto setup = SetupWith(std::string("[Settings]\r\n") + c.settings +
+                           "[Editor1]\r\nName=One\r\n[Editor3]\r\nName=Three\r\n[SeqProfile1]\r\nName=Old\r\n");
     EXPECT_EQ(LoadEditorProfiles(*setup, list), c.replaced) << c.settings;
     std::vector<std::string> names;
     for (std::size_t i = 0; i < list.Count(); ++i) names.push_back(ProfileAt(list, i).name);
@@ -54,14 +58,19 @@ TEST_F(EditorProfileListTest, CountKeys) {
 }
 
 TEST_F(EditorProfileListTest, EveryRemovalAndAdditionIsAnnounced) {
-  auto setup = SetupWith("[Settings]\r\nEditorCount=3\r\n");
+  auto setup = SetupWith("[Settings]\r\nEditorCount=3\r\n[Editor1]\r\n[Editor2]\r\n[Editor3]\r\n");
   LoadEditorProfiles(*setup, list_);
   EXPECT_EQ(log_.Take().size(), 5u);
 }
 
-TEST_F(EditorProfileListTest, AHugeCountIsCut) {
-  auto setup = SetupWith("[Settings]\r\nEditorCount=2000000000\r\n");
-  EXPECT_TRUE(LoadEditorProfiles(*setup, list_));
+TEST_F(EditorProfileListTest, ACountWithoutSectionsLeavesTheListAndAHugeOneIsCut) {
+  auto none = SetupWith("[Settings]\r\nEditorCount=2000000000\r\n");
+  EXPECT_FALSE(LoadEditorProfiles(*none, list_));
+  EXPECT_EQ(list_.Count(), 2u);
+  std::string text = "[Settings]\r\nEditorCount=2000000000\r\n";
+  for (int n = 1; n <= kMaxEditorProfiles + 1; ++n) text += "[Editor" + std::to_string(n) + "]\r\n";
+  auto many = SetupWith(text);
+  EXPECT_TRUE(LoadEditorProfiles(*many, list_));
   EXPECT_EQ(list_.Count(), std::size_t(kMaxEditorProfiles));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "devices/audio/asio/asio_sample_types.h"
 #include "tests/devices/asio/asio_fixture.h"
@@ -218,15 +219,31 @@ TEST(AsioStreaming, AStalledDriverLeavesAGapAndASkippedBuffer) {
   }
 }
 
-TEST(AsioStreaming, GapStatisticsWidenFromTheFirstGap) {
-  AsioFixture f;
-  ASSERT_TRUE(f.driver.Ready());
+namespace {
+
+// A device of the test driver, open on one channel each way without a
+// cycle, for tests that call the driver's callbacks themselves; null (a
+// failure reported) when it does not open.
+std::unique_ptr<AsioDevice> OpenForCallbacks(AsioFixture& f) {
+  if (!f.driver.Ready()) {
+    ADD_FAILURE() << "the test driver is not ready";
+    return nullptr;
+  }
   TestAsioDriverSettings s;
   s.stopAfterBuffers = 0;
   f.driver.Configure(s);
   auto device = f.Device();
-  ASSERT_TRUE(device->SelectChannels(Mask({0}), Mask({0})));
-  ASSERT_TRUE(device->Open(AudioCycle{}));
+  const bool open = device->SelectChannels(Mask({0}), Mask({0})) && device->Open(AudioCycle{});
+  EXPECT_TRUE(open);
+  return open ? std::move(device) : nullptr;
+}
+
+}  // namespace
+
+TEST(AsioStreaming, GapStatisticsWidenFromTheFirstGap) {
+  AsioFixture f;
+  auto device = OpenForCallbacks(f);
+  ASSERT_NE(device, nullptr);
   AsioTime time;
   time.timeInfo.flags = kAsioSamplePositionValid;
   // Gaps of 512, then 128 (smaller), then 1024 (larger), then 300 (between).
@@ -254,4 +271,26 @@ TEST(AsioStreaming, GapStatisticsWidenFromTheFirstGap) {
   // A half the driver cannot have is ignored.
   EXPECT_EQ(AsioDevice::OnBufferSwitchTimeInfo(&time, 2, 1), nullptr);
   EXPECT_EQ(device->BufferIndex(), half ^ 1);
+}
+
+// A buffer the driver gives no system time for is stamped from the 64-bit
+// millisecond clock, also past the 32-bit clock's wrap after 49.7 days;
+// one with the driver's time keeps that.
+namespace {
+std::int64_t PastTheWrapMs() noexcept { return (std::int64_t(1) << 32) + 1234; }
+}  // namespace
+
+TEST(AsioStreaming, BuffersWithoutTheDriversTimeAreStampedFromTheSixtyFourBitClock) {
+  AsioFixture f;
+  auto device = OpenForCallbacks(f);
+  ASSERT_NE(device, nullptr);
+  device->SetMillisecondSource(&PastTheWrapMs);
+  AsioTime time;
+  time.timeInfo.flags = 0;
+  AsioDevice::OnBufferSwitchTimeInfo(&time, 0, 1);
+  EXPECT_EQ(device->bufferTime, PastTheWrapMs() * 1000000);
+  time.timeInfo.flags = kAsioSystemTimeValid;
+  time.timeInfo.systemTime = AsioWide::Of(std::int64_t(5) << 40);
+  AsioDevice::OnBufferSwitchTimeInfo(&time, 1, 1);
+  EXPECT_EQ(device->bufferTime, std::int64_t(5) << 40);
 }

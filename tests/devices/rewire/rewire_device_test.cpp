@@ -165,6 +165,7 @@ TEST(ReWireDeviceFailure, AnEngineThatThrowsFailsTheDeviceForGood) {
     device.Process(input);
   }
   EXPECT_TRUE(device.IsFailed());
+  DeferredSignal::EmitRaised();  // the GUI thread's idle step
   EXPECT_EQ(failed.count, 1);
   EXPECT_EQ(drives, 1);
   EXPECT_EQ(static_cast<float*>(device.OutputPointers()[0])[0], 0.0f);

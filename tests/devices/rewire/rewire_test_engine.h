@@ -68,7 +68,7 @@ class ReWireClockEngine : public HostedEngine {
   std::int32_t BlockSize() const noexcept override { return block; }
   std::int64_t BlockStartPosition() const noexcept override { return blockStart; }
   bool RendersOffline() const noexcept override { return false; }
-  std::span<const TempoMapEntry> TempoMap() const noexcept override { return {}; }
+  std::size_t CopyTempoMap(std::span<TempoMapEntry>) const noexcept override { return 0; }
   void FillTimeInfo(VstTimeInfo& info, VstInt32, std::int32_t offset) noexcept override {
     lastOffset = offset;
     info.ppqPos = ppq;

@@ -44,7 +44,10 @@ TEST_F(EditorProfileTest, RegionsOfTheStoredCount) {
   const Case cases[] = {
       {"[P]\r\nName=X\r\n[PRegion1]\r\nRegionType=Tracks\r\n", {}},
       {"[P]\r\nRegionCount=0\r\n[PRegion1]\r\nRegionType=Tracks\r\n", {}},
+      // The regions end at the first missing section, whatever the count.
       {"[P]\r\nRegionCount=3\r\n[PRegion1]\r\nRegionType=Space\r\n[PRegion3]\r\nRegionType=Tracks\r\n",
+       {"Space"}},
+      {"[P]\r\nRegionCount=2000000000\r\n[PRegion1]\r\nRegionType=Space\r\n[PRegion2]\r\nRegionType=Tracks\r\n",
        {"Space", "Tracks"}},
       {"[P]\r\nRegionCount=3\r\n[PRegion1]\r\nRegionType=PianoRoll\r\n[PRegion2]\r\nRegionType=Meter\r\n"
        "[PRegion3]\r\nRegionType=Wave\r\n[PRegion4]\r\nRegionType=Curve\r\n",

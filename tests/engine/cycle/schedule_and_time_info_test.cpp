@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/cycle/engine_rig.h"
@@ -109,6 +112,51 @@ TEST(EngineTimeInfo, TheOffsetShiftsThePositionAndWhichItemIsInForce) {
   rig.engine->FillTimeInfo(info, 0, 600);  // 1000 - 600 lies inside the block
   EXPECT_DOUBLE_EQ(info.tempo, 60.0);
   EXPECT_DOUBLE_EQ(info.samplePos, 1000.0);
+}
+
+// The engine thread posts while the cycle retires items and the posts
+// refill them, and a plug-in editor asks for the time on a thread of its
+// own: every answer is one item's (quarter notes k, tempo 60 + k % 100),
+// never a retired item half refilled.
+TEST(EngineTimeInfo, AnswersOffTheCycleAreWholeWhileItemsAreRecycled) {
+  constexpr int kPosts = 3000;
+  constexpr int kAnswers = 1000;
+  constexpr int kMostPosts = 300000;
+  EngineRig rig(48000, 64, false);
+  std::atomic<bool> posting{true};
+  std::atomic<int> answered{0};
+  std::thread cycles([&] {
+    while (posting.load()) rig.Cycle();
+  });
+  // One item a cycle, due within the next: each cycle retires one.
+  std::thread engineThread([&] {
+    std::int64_t posted = -1;
+    for (int k = 1; k <= kMostPosts && (k <= kPosts || answered.load() < kAnswers);) {
+      const std::int64_t position = rig.engine->StreamPosition();
+      if (position == posted) {
+        std::this_thread::yield();
+        continue;
+      }
+      rig.engine->PostTempo(position + 32, 0, double(k), 0, 60.0 + k % 100);
+      posted = position;
+      ++k;
+    }
+    posting.store(false);
+  });
+  int mixed = 0;
+  std::array<TempoMapEntry, AudioEngine::kTempoMapCapacity> map;
+  while (posting.load()) {
+    VstTimeInfo info{};
+    rig.engine->FillTimeInfo(info, kVstPpqPosValid, 0);
+    rig.engine->CopyTempoMap(map);
+    if ((info.flags & kVstPpqPosValid) == 0 || info.ppqPos < 1.0) continue;
+    answered.fetch_add(1);
+    if (info.tempo != 60.0 + int(info.ppqPos) % 100) ++mixed;
+  }
+  engineThread.join();
+  cycles.join();
+  EXPECT_GE(answered.load(), kAnswers);
+  EXPECT_EQ(mixed, 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "actions/tracks/bounce_track_actions.h"
@@ -258,21 +259,29 @@ TEST_F(OfflineRenderTest, TheRenderBreaksItsHoldOfTheLockForShortWaits) {
 
 // Sound tracks in the chain of a bounce track that plays to the master
 // render to the same bytes every time, on the engine thread alone as on the
-// workers; every other one runs a plug-in, so that the workers render those
-// chains while the engine thread feeds the rings.
-TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
+// workers. The tracks are listed as letters, one per track: "p" runs a
+// plug-in, so that the workers render its chain while the engine thread
+// feeds the rings (a single one is no branch: its device alone goes to a
+// worker while the pull goes on), "d" is dry. Each has a gain and a pan of
+// its own, so that every chain mixes at other than unity.
+class WorkerBounceTest : public OfflineRenderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WorkerBounceTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
+  const std::string tracks = GetParam();
   auto* output = MakeObject<DeviceMap>();
   output->EnableAudio(token);
   output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
   tarvik_test::RoutingTestInstances instances;
   std::vector<std::unique_ptr<tarvik_test::LatencyTestDevice>> devices;
   engine.Core().SetInstances(&instances);
-  for (int t = 0; t < 12; ++t) {
-    Track* track = BounceTrack(30000 - t * 100, 30000, t == 0 ? 0 : 1);
-    track->SetBounceEnabled(token, t == 0);
-    if (t == 0) track->SetDeviceMap(token, output);
-    else track->SetFaderControls(token, true, false, 0, 0, 0);
-    if (t % 2 == 1) {
+  Track* bounce = BounceTrack(30000, 30000);
+  bounce->SetDeviceMap(token, output);
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    const int t = int(i) + 1;
+    Track* track = BounceTrack(30000 - t * 100, 30000, 1);
+    track->SetBounceEnabled(token, false);
+    track->SetFaderControls(token, true, true, -130 * t + 200, 0, 17 * (t % 5) - 40);
+    if (tracks[i] == 'p') {
       auto* insert = MakeObject<DeviceMap>();
       insert->SetPluginFile(token, L"pass.dll", 1, 0);
       insert->SetAudioInputChannels(token, channel_layout::kStereo, 0);
@@ -291,10 +300,10 @@ TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
     engine.SetOfflineHooks(nullptr, &tap);
     engine.Core().preferences.multiprocessing = multiprocessing[n];
     engine.Core().preferences.engineSampleFormat = kFloat32;
-    Render(arrangement->FirstTrack());
+    Render(bounce);
     renders[n] = std::move(tap.out);
     // The render activated the track; arm it again for the next one.
-    arrangement->FirstTrack()->SetBouncePlayback(token, false);
+    bounce->SetBouncePlayback(token, false);
     arrangement->RebuildTrackStructure(token);
   }
   ASSERT_GT(renders[0].size(), 30000u * 8);
@@ -305,55 +314,74 @@ TEST_F(OfflineRenderTest, BouncesGiveTheSameBytesAgainAndWithWorkers) {
   engine.Core().SetInstances(nullptr);
 }
 
+INSTANTIATE_TEST_SUITE_P(TrackSets, WorkerBounceTest,
+                         ::testing::Values("pdpdpdpdpdp", "dpd", "ddpdd", "pdp", "dppd", "pd", "p"));
+
 // A tone on a track in the bounce track's chain, and the bounce event the
 // transport places on the bounce track before a render: an empty float
 // sound over the first frames.
-TEST_F(OfflineRenderTest, ABounceRecordsWhatItsChainPlaysAndARebounceReplacesIt) {
-  constexpr std::int64_t kFrames = 3 * kBounceRate / 2;
-  auto* output = MakeObject<DeviceMap>();
-  output->EnableAudio(token);
-  output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
-  Track* bounce = Add(0);
-  bounce->SetBounceEnabled(token, true);
-  bounce->SetDeviceMap(token, output);
-  Track* source = Add(1);
-  source->SetFaderControls(token, true, false, 0, 0, 0);
-
+class ToneBounceTest : public OfflineRenderTest {
+ protected:
   // 441 Hz (a period of 100 frames), from its peak.
-  std::vector<std::int16_t> tone(static_cast<std::size_t>(kFrames));
-  for (std::size_t i = 0; i < tone.size(); ++i)
-    tone[i] = std::int16_t(8000.0 * std::cos(6.283185307179586 * double(i % 100) / 100.0));
-  auto* played = new Sound(token);
-  played->SetFormat(token, channel_layout::kMono, 16, kFrames);
-  played->SetSampleRate(token, kBounceRate);
-  tarvik_test::WriteSamples16(token, cache, *played->GetChannel(0), tone);
-  played->AttachChild(token, *arrangement, nullptr);
-  auto* take = new Sound(token);
-  take->SetSampleRate(token, kBounceRate);
-  take->SetFormat(token, channel_layout::kStereo, -32, 0);
-  take->AttachChild(token, *arrangement, nullptr);
-  auto* toneEvent = CreateEventOf<SoundEvent>();
-  toneEvent->InitFromSampleLength(0, kFrames, played, source);
-  auto* bounceEvent = CreateEventOf<SoundEvent>();
-  bounceEvent->Init(0, kFrames, 0, take, bounce);
-  {
-    EventEditScope scope(token, *arrangement);
-    scope.Begin();
-    scope.Insert(toneEvent, nullptr);
-    scope.Insert(bounceEvent, nullptr);
-    scope.Commit();
+  static std::int16_t ToneAt(std::int64_t i) {
+    return std::int16_t(8000.0 * std::cos(6.283185307179586 * double(i % 100) / 100.0));
   }
-  arrangement->RebuildTrackStructure(token);
+  // The bounce track and the tone's track in its chain, both over `frames`.
+  void PlaceToneAndBounce(std::int64_t frames) {
+    auto* output = MakeObject<DeviceMap>();
+    output->EnableAudio(token);
+    output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+    bounce = Add(0);
+    bounce->SetBounceEnabled(token, true);
+    bounce->SetDeviceMap(token, output);
+    Track* source = Add(1);
+    source->SetFaderControls(token, true, false, 0, 0, 0);
+    std::vector<std::int16_t> tone(static_cast<std::size_t>(frames));
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = ToneAt(std::int64_t(i));
+    auto* played = new Sound(token);
+    played->SetFormat(token, channel_layout::kMono, 16, frames);
+    played->SetSampleRate(token, kBounceRate);
+    tarvik_test::WriteSamples16(token, cache, *played->GetChannel(0), tone);
+    played->AttachChild(token, *arrangement, nullptr);
+    take = new Sound(token);
+    take->SetSampleRate(token, kBounceRate);
+    take->SetFormat(token, channel_layout::kStereo, -32, 0);
+    take->AttachChild(token, *arrangement, nullptr);
+    auto* toneEvent = CreateEventOf<SoundEvent>();
+    toneEvent->InitFromSampleLength(0, frames, played, source);
+    auto* bounceEvent = CreateEventOf<SoundEvent>();
+    bounceEvent->Init(0, frames, 0, take, bounce);
+    {
+      EventEditScope scope(token, *arrangement);
+      scope.Begin();
+      scope.Insert(toneEvent, nullptr);
+      scope.Insert(bounceEvent, nullptr);
+      scope.Commit();
+    }
+    arrangement->RebuildTrackStructure(token);
+  }
+  // Renders the bounce and arms the track again, as a new render request
+  // would find it; the take's left channel.
+  std::vector<std::int16_t> Bounce() {
+    Render(bounce);
+    std::vector<std::int16_t> left = tarvik_test::ReadSamples16(token, cache, *take->GetChannel(0));
+    bounce->SetBouncePlayback(token, false);
+    arrangement->RebuildTrackStructure(token);
+    return left;
+  }
 
+  Track* bounce = nullptr;
+  Sound* take = nullptr;
+};
+
+TEST_F(ToneBounceTest, ABounceRecordsWhatItsChainPlaysAndARebounceReplacesIt) {
+  constexpr std::int64_t kFrames = 3 * kBounceRate / 2;
+  PlaceToneAndBounce(kFrames);
   std::vector<std::int16_t> bounced[2];
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
-    Render(bounce);
+    bounced[pass] = Bounce();
     ASSERT_EQ(take->GetLength(), kFrames) << "the bounce fills its event";
-    bounced[pass] = tarvik_test::ReadSamples16(token, cache, *take->GetChannel(0));
-    // Arm the track again, as a new render request would find it.
-    bounce->SetBouncePlayback(token, false);
-    arrangement->RebuildTrackStructure(token);
   }
   const std::vector<std::int16_t>& left = bounced[0];
   // The tone at one level (the pan law's at the centre), every frame of
@@ -365,7 +393,26 @@ TEST_F(OfflineRenderTest, ABounceRecordsWhatItsChainPlaysAndARebounceReplacesIt)
   const double gain = left[std::size_t(first)] / 8000.0;
   EXPECT_NEAR(gain, 0.7, 0.05);
   for (std::int64_t i = first; i < kFrames - first; ++i)
-    ASSERT_NEAR(left[std::size_t(i)], gain * tone[std::size_t(i - first)], 2.0) << "frame " << i;
+    ASSERT_NEAR(left[std::size_t(i)], gain * ToneAt(i - first), 2.0) << "frame " << i;
   EXPECT_EQ(bounced[1], bounced[0]) << "a second bounce replaces the first and does not mix it in";
 }
+
+// Lengths a little over a second: most of them are no whole number of
+// microseconds, and the bounce still fills every frame of its event, the
+// last one with the tone.
+class BounceLengthTest : public ToneBounceTest, public ::testing::WithParamInterface<std::int64_t> {};
+
+TEST_P(BounceLengthTest, AnOfflineBounceCoversItsWholeRange) {
+  const std::int64_t frames = GetParam();
+  PlaceToneAndBounce(frames);
+  const std::vector<std::int16_t> left = Bounce();
+  ASSERT_EQ(take->GetLength(), frames);
+  ASSERT_EQ(std::int64_t(left.size()), frames);
+  const double gain = left[0] / 8000.0;
+  EXPECT_NEAR(gain, 0.7, 0.05);
+  EXPECT_NEAR(left[std::size_t(frames - 1)], gain * ToneAt(frames - 1), 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, BounceLengthTest, ::testing::Range<std::int64_t>(kBounceRate + 1, kBounceRate + 15));
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/players/sound_player.h"
 #include "tests/engine/playback/test_clock.h"
@@ -37,6 +39,63 @@ TEST_F(SoundPlayerTest, TheOutputIsTheSoundTimesItsFourPointFadeEnvelope) {
       expected = samples[std::size_t(kOffset + k)] / 32768.0 * gain;
     }
     ASSERT_NEAR(out[std::size_t(n)], expected, 2e-6) << "frame " << n;
+  }
+}
+
+// Short fades, linear and curved, in and out, falling inside one block,
+// across a block edge, from a block's start and up to a block's end: the
+// linear ones follow the reference fade, and a curved one sounds the same
+// wherever it falls (against its twin across a block edge).
+TEST_F(SoundPlayerTest, AShortFadeSoundsTheSameWhereverItFallsAgainstTheBlocks) {
+  constexpr std::int64_t kLength = 600, kFade = 100;
+  struct Case {
+    const char* name;
+    std::int64_t fadeStart;  // in its block
+    bool in, curved;
+  };
+  std::vector<Case> cases;
+  for (const bool curved : {false, true}) {
+    for (const bool in : {true, false}) {
+      cases.push_back({"inside one block", 20, in, curved});
+      cases.push_back({"across a block edge", kBlock - 50, in, curved});
+      cases.push_back({"from a block's start", 0, in, curved});
+      cases.push_back({"up to a block's end", kBlock - kFade, in, curved});
+    }
+  }
+  const std::vector<std::int16_t> samples = Ramp(kLength, 200);
+  Sound* sound = NewSound({samples});
+  // Each event in a stretch of blocks of its own, after a silent start.
+  const auto eventStart = [&](std::size_t i) {
+    const std::int64_t fadeAt = std::int64_t(4 + 6 * i) * kBlock + cases[i].fadeStart;
+    return cases[i].in ? fadeAt : fadeAt - (kLength - kFade);
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SoundEvent* event = PlaceSound(eventStart(i), sound, 0, kLength);
+    (cases[i].in ? event->fadeIn : event->fadeOut) = kFade;
+    if (cases[i].curved) {
+      event->fadeInCurve[0] = 30;
+      event->fadeInCurve[1] = 70;
+      event->fadeOutCurve[0] = 60;
+      event->fadeOutCurve[1] = 20;
+    }
+  }
+  PlayArrangement();
+  const std::vector<float> out = Render(eventStart(cases.size() - 1) + kLength + kBlock);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.curved ? "curved" : "linear") + (c.in ? " fade in " : " fade out ") + c.name);
+    // The twin across a block edge: the second case of its group of four.
+    const std::size_t twin = i / 4 * 4 + 1;
+    for (std::int64_t k = 0; k < kLength; ++k) {
+      const float heard = out[std::size_t(eventStart(i) + k)];
+      if (c.curved) {
+        ASSERT_NEAR(heard, out[std::size_t(eventStart(twin) + k)], 1e-6) << "frame " << k;
+      } else {
+        const double gain = ReferenceFadeGain(k, kLength, c.in ? kFade : 0, c.in ? 0 : kFade);
+        ASSERT_NEAR(heard, samples[std::size_t(k)] / 32768.0 * gain, 2e-6) << "frame " << k;
+      }
+    }
+    if (c.curved && c.in) EXPECT_LT(std::abs(out[std::size_t(eventStart(i))]), 1e-3);
   }
 }
 

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/streams/locked_ring_buffer.h"
+#include "engine/streams/sample_player_node.h"
 #include "tests/engine/streams/stream_test_nodes.h"
 
 namespace {
@@ -41,7 +43,10 @@ TEST(StreamGraph, EachEdgeIsPulledOnceAndASharedSourceBeginsOnce) {
   EXPECT_FALSE(RunCycle(master, out, 1, kLayoutMono));
   EXPECT_TRUE(master.Process(PullRequest{nullptr, nullptr, 0, kLayoutMono, 0, kLayoutMono, &out.block}));
   EXPECT_EQ(shared.begins, 1);
-  EXPECT_EQ(shared.pulls, 2);  // once per edge, not again after answering true
+  // Once per edge, not again after answering true; and once more before
+  // that through the bus, which only renders its inputs after late while
+  // late is not ready, and mixes them after it.
+  EXPECT_EQ(shared.pulls, 3);
   EXPECT_EQ(late.pulls, 2);    // asked again after "not ready"
   // shared reaches the master twice (directly and through the bus), late once.
   EXPECT_FLOAT_EQ(out.At(0, 0), 3.0f);
@@ -51,6 +56,49 @@ TEST(StreamGraph, EachEdgeIsPulledOnceAndASharedSourceBeginsOnce) {
   EXPECT_EQ(shared.SourceUseCount(), 1);
   bus.Disconnect(&shared, nullptr);
   EXPECT_EQ(shared.SourceUseCount(), 0);
+}
+
+// A source of one value in every frame, optionally answering "not ready"
+// a number of times first.
+class ConstantSource : public StreamBuffer {
+ public:
+  explicit ConstantSource(float value) : StreamBuffer(kFloat32, kLayoutMono), value_(value) {}
+  bool Process(const PullRequest& request) noexcept override {
+    if (notReady > 0) {
+      --notReady;
+      return false;
+    }
+    const std::vector<float> samples(std::size_t(request.destination->frames), value_);
+    MixPlanarFloats(request, samples.data(), request.destination->frames);
+    return true;
+  }
+  int notReady = 0;
+
+ private:
+  float value_;
+};
+
+// The inputs of a node mix in their order also when one of them is not
+// ready at first: 1e8 + 1 - 1e8 is 0 in floats, where 1e8 - 1e8 + 1 is 1.
+// The inputs after the late one are only rendered until it is ready: a
+// click node behind it keeps its click for the pull that mixes.
+TEST(StreamGraph, InputsMixInTheirOrderWhenOneIsLate) {
+  ConstantSource large(1e8f), late(1.0f), negative(-1e8f);
+  SamplePlayerNode click(kLayoutMono, {std::make_shared<const ClickSamples>(2, std::int16_t(16384))});
+  StreamBuffer master(kFloat32, kLayoutMono);
+  ASSERT_TRUE(master.Configure(BlockSettings(kGraphBlock)));
+  // Each connection goes before the earlier ones.
+  for (StreamBuffer* source : {static_cast<StreamBuffer*>(&click), static_cast<StreamBuffer*>(&negative),
+                               static_cast<StreamBuffer*>(&late), static_cast<StreamBuffer*>(&large)})
+    ASSERT_TRUE(master.Connect(source, 0, kLayoutMono, 0, kLayoutMono));
+  ASSERT_TRUE(click.QueueClick(3, 0.0, 0));
+  late.notReady = 1;
+  FloatBlock out(1, kGraphBlock, 0);
+  EXPECT_FALSE(RunCycle(master, out, 1, kLayoutMono));
+  EXPECT_TRUE(master.Process(PullRequest{nullptr, nullptr, 0, kLayoutMono, 0, kLayoutMono, &out.block}));
+  for (std::int32_t j = 0; j < kGraphBlock; ++j)
+    EXPECT_EQ(out.At(0, j), j == 3 || j == 4 ? 0.5f : 0.0f) << "frame " << j;
+  master.DisconnectAll(nullptr);
 }
 
 TEST(StreamGraph, ConnectChecksChannelRanges) {
@@ -175,12 +223,7 @@ class WavySource : public StreamBuffer {
       for (std::int32_t j = 0; j < d.frames; ++j)
         values[std::size_t(c * d.frames + j)] =
             j == nanAt ? std::nanf("") : scale * float(c + 1) * std::sin(0.37f * float(d.position + j) + float(c));
-    KernelArgs args;
-    args.frames = d.frames;
-    args.source = values.data();
-    args.sourceFormat = kFloat32;
-    args.sourceStride = static_cast<std::uint32_t>(4 * d.frames);
-    Mix(args, 0, request, nullptr, nullptr);
+    MixPlanarFloats(request, values.data(), d.frames);
     return true;
   }
   float scale = 1.0f;

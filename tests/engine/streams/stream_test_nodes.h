@@ -27,6 +27,17 @@ struct FloatBlock {
   }
 };
 
+// Mixes planar float samples (`frames` to a channel, one channel after
+// another) into the request's destination, as a node's own block would be.
+inline void MixPlanarFloats(const PullRequest& request, const float* samples, std::int32_t frames) noexcept {
+  KernelArgs args;
+  args.frames = frames;
+  args.source = samples;
+  args.sourceFormat = kFloat32;
+  args.sourceStride = static_cast<std::uint32_t>(4 * frames);
+  StreamBuffer::Mix(args, 0, request, nullptr, nullptr);
+}
+
 // A source that writes frame position + 1 (+ 1000 × channel) into whatever
 // pulls it, optionally answering "not ready" a number of times first.
 class CountingSource : public StreamBuffer {
@@ -52,12 +63,7 @@ class CountingSource : public StreamBuffer {
         values[std::size_t(c * d.frames + j)] = static_cast<float>(d.position + j + 1 + 1000 * c);
       }
     }
-    KernelArgs args;
-    args.frames = d.frames;
-    args.source = values.data() + request.sourceFirstChannel * d.frames;
-    args.sourceFormat = kFloat32;
-    args.sourceStride = static_cast<std::uint32_t>(4 * d.frames);
-    Mix(args, 0, request, nullptr, nullptr);
+    MixPlanarFloats(request, values.data() + request.sourceFirstChannel * d.frames, d.frames);
     return true;
   }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "engine/settings/metronome_settings.h"
 #include "engine/transport/transport_host.h"
 #include "engine/transport/transport_view.h"

@@ -12,50 +12,13 @@
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
 #include "model/objects/folder.h"
+#include "tests/gui/views/object_selector_fixture.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
 
 namespace {
-
-class ObjectSelectorItemsTest : public ArrangementTest {
- protected:
-  ObjectSelectorItemsTest() {
-    midiIn = MakeObject<DeviceMap>();
-    midiIn->SetName(token, L"Keys & Pads");
-    midiIn->EnableMidiInput(token);
-    auto* folder = MakeObject<Folder>();
-    folder->SetName(token, L"Mics");
-    audioIn = MakeObject<DeviceMap>(folder);
-    audioIn->SetName(token, L"Mic");
-    audioIn->EnableAudio(token);
-    audioIn->SetAudioInputChannels(token, channel_layout::kStereo, 0);
-    output = MakeObject<DeviceMap>();
-    output->SetName(token, L"Out");
-    output->EnableAudio(token);
-    output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
-    track = Add(0);
-    other = Add(0);
-  }
-  DeviceMap* synthMap() {
-    auto* synth = MakeObject<DeviceMap>();
-    synth->EnableMidiOutput(token);
-    return synth;
-  }
-  std::vector<std::wstring> Inputs(Track* t) {
-    RecordingMenuSink sink;
-    {
-      MenuBuilder menu(sink);
-      ObjectSelectorMenu::AddInputItems(menu, 500, token, *t, ids);
-    }
-    return sink.log;
-  }
-
-  DeviceMap *midiIn, *audioIn, *output;
-  Track *track, *other;
-  std::vector<std::int32_t> ids;
-};
 
 using SelectorLines = std::vector<std::wstring>;
 
@@ -214,27 +177,6 @@ TEST_F(ObjectSelectorItemsTest, ParametersOfTheDeviceTrackAreCheckedWhereParamet
     ObjectSelectorMenu::AddParameterItems(menu, 1000, token, *other, ids);
   }
   EXPECT_TRUE(none.log.empty());
-}
-
-TEST_F(ObjectSelectorItemsTest, AChoiceAssignsTheMappingUndoablyAndTheCurrentOneChangesNothing) {
-  Inputs(other);  // ids: midiIn, audioIn
-  ASSERT_EQ(ids.size(), 2u);
-  const std::int32_t before = arrangement->History().Count();
-  EXPECT_TRUE(ObjectSelectorMenu::ApplyInputChoice(*other, 501, 500, ids));
-  EXPECT_EQ(other->GetInputMap(), audioIn);
-  EXPECT_EQ(arrangement->History().Count(), before + 1);
-  EXPECT_FALSE(ObjectSelectorMenu::ApplyInputChoice(*other, 501, 500, ids));
-  EXPECT_FALSE(ObjectSelectorMenu::ApplyInputChoice(*other, 502, 500, ids));  // outside the list
-  EXPECT_EQ(arrangement->History().Count(), before + 1);
-  ASSERT_TRUE(Undo());
-  EXPECT_EQ(other->GetInputMap(), nullptr);
-
-  std::vector<std::int32_t> outputs{output->GetId()};
-  EXPECT_TRUE(ObjectSelectorMenu::ApplyDeviceChoice(*other, 700, 700, outputs));
-  EXPECT_EQ(other->GetDeviceMap(), output);
-  EXPECT_FALSE(ObjectSelectorMenu::ApplyDeviceChoice(*other, 700, 700, outputs));
-  ASSERT_TRUE(Undo());
-  EXPECT_EQ(other->GetDeviceMap(), nullptr);
 }
 
 TEST_F(ObjectSelectorItemsTest, PresetsOfAPluginMappingComeWithThePresetCommands) {

@@ -11,6 +11,7 @@
 #include "core/signals/signal_queue.h"
 #include "gui/windows/window_layout.h"
 #include "tests/gui/widgets/widget_fixtures.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -269,6 +270,20 @@ TEST_F(WindowListTest, ALayoutSavedAndRestoredKeepsListOrderStackingAndPlacement
   EXPECT_EQ(StackFromTop(), (std::vector<std::string>{"one", "three", "two"}));
   TaggedWindow* restored = static_cast<TaggedWindow*>(manager.WindowOrder().First());
   EXPECT_EQ(restored->FrameRect(), (Rect{30, 40, 300, 200}));
+}
+
+// A count far beyond the sections there restores what is there and stops
+// at the first missing section (it used to walk two thousand million
+// numbers at start-up).
+TEST_F(WindowListTest, AWindowCountBeyondItsSectionsRestoresTheSectionsThere) {
+  tarvik_test::TempFolder folder;
+  tarvik_test::WriteFileBytes(folder.Path(L"setup.ini"),
+                              "[Settings]\r\nWindowCount=2000000000\r\n[Window1]\r\nWindowType=TarvikTestTagged\r\n"
+                              "Tag=one\r\n[Window3]\r\nWindowType=TarvikTestTagged\r\nTag=three\r\n");
+  types.Make("gone");
+  IniFile setup(folder.Path(L"setup.ini"));
+  ASSERT_TRUE(RestoreWindowLayout(setup));
+  EXPECT_EQ(ListOrder(), (std::vector<std::string>{"one"}));
 }
 
 TEST_F(WindowListTest, PlacementKeysReadAsTheyAreWrittenAndNoMore) {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "model/copying/object_clipboard.h"
 #include "model/sounds/sound.h"
 #include "tests/support/channel_samples.h"

@@ -1,4 +1,4 @@
-#include "fxeditors/own_effect_parameters.h"
+#include "model/devices/own_effect_parameters.h"
 
 #include <gtest/gtest.h>
 

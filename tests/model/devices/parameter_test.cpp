@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fxeditors/own_effect_parameters.h"
+#include "model/devices/own_effect_parameters.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/events/event_edit_scope.h"

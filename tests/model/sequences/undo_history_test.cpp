@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/progress_task.h"
+#include "core/progress_task.h"
 #include "model/objects/model_settings.h"
 #include "model/sequences/sequence.h"
 #include "tests/support/model_fixtures.h"

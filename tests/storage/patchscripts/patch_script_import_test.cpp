@@ -228,17 +228,18 @@ TEST_F(PatchScriptImportTest, MissingDeviceTagsNameTheDeviceUnknown) {
   EXPECT_EQ(parent->GetFirstChild()->NextSibling()->GetName(), L"Unknown");
 }
 
-TEST_F(PatchScriptImportTest, ScriptsThatBuildNothing) {
+TEST_F(PatchScriptImportTest, ScriptsThatBuildNothingAreRefusedAsCorrupt) {
   const std::string tooLarge = std::string(kHeader) + "[p1, 0] One\n" + std::string(kPatchScriptSizeLimit, ' ');
   const std::string cases[] = {
       "",                                                      // no text
       "\xEF\xBB\xBF",                                          // only the byte-order mark
       std::string(kHeader) + "[mode] Normal\n[p1] No comma\n",  // no program: the empty mode goes too
       std::string(kHeader) + "[end]\n[p1, 0] One\n",
+      std::string(kHeader) + "\x01\x7F junk \xC3(\n\t]][[\n",
       tooLarge,
   };
   for (const std::string& script : cases) {
-    EXPECT_EQ(Import(script), kFileOk);
+    EXPECT_EQ(Import(script), kFileCorrupt);
     EXPECT_EQ(parent->GetChildCount(), 0u) << script.substr(0, 60);
     while (parent->GetFirstChild() != nullptr) parent->GetFirstChild()->Delete(token);
   }

@@ -264,6 +264,32 @@ TEST_F(PropertyChunksTest, OlderVersionsReadWithTheirConversions) {
   }
 }
 
+// The data of the first chunk with the id in a written file.
+std::string ChunkData(const std::string& file, const std::string& id) {
+  const std::size_t at = file.find(id);
+  if (at == std::string::npos || at + 8 > file.size()) return {};
+  std::uint32_t size = 0;
+  for (int i = 0; i < 4; ++i) size |= std::uint32_t(std::uint8_t(file[at + 4 + i])) << (8 * i);
+  return file.substr(at + 8, size);
+}
+
+// A local bank's kind byte marks its key range, but no key bytes follow:
+// the marks a file gives are written back as they were, and a bank made
+// here marks the range it has.
+TEST_F(PropertyChunksTest, LocalBanksKeepTheirKeyRangeMarks) {
+  const std::string tree = Tree({{kFolderKind, 0}, {kPreset, 1}, {kPreset, 1}, {kPreset, 1}, {kPreset, 1}});
+  const std::string presets =
+      ChunkBytes().Varint(2).Byte(0x89).Varint(3).Byte(0x49).Varint(4).Byte(0x09).Varint(5).Byte(0xC9);
+  ASSERT_EQ(ReadBytes(Form({{"base", BaseData(27)}, {"tree", tree}, {"pres", presets}})), kFileOk);
+  EXPECT_EQ(ChunkData(WriteBytes(*root_), "pres"), presets);
+
+  auto* bank = static_cast<Preset*>(root_->FindFirst(ObjectType::Preset));
+  EXPECT_EQ(bank->GetKind(), preset_kind::kLocalBank);
+  bank->SetNoteRange(token, 60, 60);
+  EXPECT_EQ(ChunkData(WriteBytes(*root_), "pres").substr(0, 2), ChunkBytes().Varint(2).Byte(0x49).Str())
+      << "a range set here is marked as it is";
+}
+
 TEST_F(PropertyChunksTest, SoundPathsToDevicesAndForeignHostsAreNotOpened) {
   struct Case {
     std::string path;

@@ -69,7 +69,7 @@ inline Owned<Project> MakeSampleProject(LockToken& token, const TempFolder& fold
   state->SetData(token, bytes, sizeof bytes);
   auto* bank = AddNamed(token, *definition, new Preset, L"Bank");
   bank->SetKind(token, preset_kind::kLocalBank);
-  bank->SetNoteRange(token, 30, 40);  // a local bank stores no key range
+  bank->SetNoteRange(token, 30, 40);  // only marked in its kind byte
   auto* bend = AddNamed(token, *definition, new Parameter, L"Bend");
   bend->SetKind(token, parameter_kind::kPitchBend);
   bend->SetRange(token, -100, 100, 5, -3);

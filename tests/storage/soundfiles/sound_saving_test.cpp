@@ -82,16 +82,17 @@ class SoundSavingTest : public ModelTest {
   ScopedFileSystemCalls scoped{calls};
 };
 
-TEST_F(SoundSavingTest, ANewFileIsWrittenDirectlyAnExistingOneReplacedInOneStep) {
+TEST_F(SoundSavingTest, ANewFileAndAnExistingOneAreBothReplacedInOneStep) {
   for (const wchar_t* name : {L"take.wav", L"take.aif"}) {
     replaced.clear();
     const std::wstring target = folder.Path(name);
     auto sound = MakeSound(100);
     sound->SetFilePath(token, target);
     ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk);
-    EXPECT_TRUE(replaced.empty()) << "nothing there yet";
+    EXPECT_EQ(replaced, std::vector<std::wstring>{target + L"Temp001 -> " + target}) << "nothing there yet";
     EXPECT_FALSE(sound->IsContentDirty());
 
+    replaced.clear();
     ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk);
     EXPECT_EQ(replaced, std::vector<std::wstring>{target + L"Temp001 -> " + target});
     EXPECT_FALSE(FileExists(target + L"Temp001"));
@@ -125,6 +126,7 @@ TEST_F(SoundSavingTest, BlocksReadTheNewFileAfterASaveOverTheOwnFile) {
   auto sound = Load(path);
   // A longer header moves the samples in the new file.
   AddMarker(*sound, 10, L"a marker with a long text that moves the data chunk");
+  replaced.clear();
   ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk);
   EXPECT_EQ(replaced.size(), 1u);
   for (std::int32_t c = 0; c < 2; ++c) {
@@ -137,19 +139,48 @@ TEST_F(SoundSavingTest, BlocksReadTheNewFileAfterASaveOverTheOwnFile) {
 }
 
 // A sound whose file went away cannot be saved: its samples would be
-// written as silence. Nothing is left at the target.
+// written as silence. Nothing is left at the target, nothing is read from
+// the file being written (for a save over the sound's own path it has the
+// same name), and no handle on it is kept. Every block stays bound to the
+// sound's file and the sound shows as missing; once the file is back the
+// sound reads as it did and saves again.
 TEST_F(SoundSavingTest, ASoundWhoseFileWentAwayIsNotWrittenAsSilence) {
   const std::wstring path = folder.Path(L"take.wav");
-  ASSERT_EQ(MakeSound(150000)->SaveFile(token, path, SoundWriteOptions{}), kFileOk);
-  for (const wchar_t* target : {L"copy.wav", L""}) {
+  std::vector<std::int16_t> left, right;
+  {
+    auto made = MakeSound(150000);
+    left = Samples(*made, 0);
+    right = Samples(*made, 1);
+    ASSERT_EQ(made->SaveFile(token, path, SoundWriteOptions{}), kFileOk);
+  }
+  for (const wchar_t* name : {L"copy.wav", L""}) {
+    SCOPED_TRACE(*name ? "another file" : "its own file");
+    const std::wstring target = *name ? folder.Path(name) : L"";
     auto sound = Load(path);
     cache.CloseSoundFile(token, path);
     std::filesystem::rename(std::filesystem::path(path), std::filesystem::path(path + L".away"));
-    EXPECT_FALSE(Succeeded(sound->SaveFile(token, *target ? folder.Path(target) : L"", SoundWriteOptions{})));
-    EXPECT_FALSE(FileExists(*target ? folder.Path(target) : path));
+    EXPECT_EQ(sound->SaveFile(token, target, SoundWriteOptions{}), kFileNotFound);
+    EXPECT_FALSE(FileExists(*name ? target : path));
     EXPECT_FALSE(FileExists(path + L"Temp001"));
-    sound.reset();
+    EXPECT_TRUE(sound->IsMissing());
+    for (const SoundChannel* channel : sound->Channels()) {
+      for (const SampleBlock* b = channel->FirstBlock(); b != nullptr; b = channel->NextBlock(b)) {
+        ASSERT_NE(b->File(), nullptr);
+        EXPECT_EQ(b->File()->file.Path(), path);
+        EXPECT_FALSE(b->File()->file.IsOpen());
+        EXPECT_EQ(b->Residence(), BlockResidence::Stored);
+      }
+    }
+
     std::filesystem::rename(std::filesystem::path(path + L".away"), std::filesystem::path(path));
+    EXPECT_EQ(Samples(*sound, 0), left);
+    EXPECT_EQ(Samples(*sound, 1), right);
+    ASSERT_EQ(sound->SaveFile(token, target, SoundWriteOptions{}), kFileOk);
+    const std::wstring saved = *name ? target : path;
+    EXPECT_EQ(Samples(*Load(saved), 1), right);
+#ifndef _WIN32
+    EXPECT_EQ(SoxiAnswer(saved, "-s"), "150000");
+#endif
   }
 }
 

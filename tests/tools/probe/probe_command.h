@@ -23,4 +23,5 @@ int RunResampleProbe(const ProbeArguments& arguments);
 // probe render PROJECT OUT [--from S] [--to S]
 int RunRenderProbe(const ProbeArguments& arguments);
 // probe project sound-demo OUT SOUND [PLUGIN]
-int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const std::wstring& pluginPath);
+int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const std::wstring& pluginPath,
+                  const std::vector<std::wstring>& settings);

@@ -37,14 +37,14 @@ class PatchScriptTest(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def import_script(self, text, raw=None):
+    def import_script(self, text, raw=None, status=0):
         path = os.path.join(self.folder.name, "device.txt")
         with open(path, "wb") as f:
             f.write(raw if raw is not None else (HEADER + text).encode("utf-8"))
         result = subprocess.run([*PROBE, "patches", path], capture_output=True, check=False)
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(result.returncode, 0 if status == 0 else 1, result.stdout + result.stderr)
         lines = result.stdout.decode("utf-8").replace("\r", "").splitlines()
-        self.assertEqual(lines[0], "status 0")
+        self.assertEqual(lines[0], "status %d" % status)
         return lines[1:]
 
     def programs(self, lines):
@@ -116,15 +116,16 @@ class PatchScriptTest(unittest.TestCase):
             self.assertEqual(maps[n], '  map "Synth MIDI %02d" %s midi-in channel %d midi-out channel %d'
                              % (n, definition, n - 1, n - 1))
 
-    def test_scripts_that_build_nothing(self):
+    def test_scripts_that_build_nothing_are_refused_as_corrupt(self):
         cases = {
             "no program": (HEADER + "[device name] Synth\n[g1] Group\n").encode(),
+            "junk": HEADER.encode() + bytes(range(1, 256)) * 8,
             "only a byte-order mark": b"\xef\xbb\xbf",
             "too large": (HEADER + "[p1, 1] One\n").encode() + b" " * 524288,
         }
         for name, raw in cases.items():
             with self.subTest(name):
-                self.assertEqual(self.import_script(None, raw=raw), [])
+                self.assertEqual(self.import_script(None, raw=raw, status=-988), [])
 
     def test_byte_order_mark_and_utf8_names(self):
         text = HEADER + "[device manufacturer] Åcme\r\n[device name] Synth\r\n[p1, 3] Flöte\r\n"

@@ -2,8 +2,8 @@
 //
 // Loads PROJECT, renders its first arrangement through the playback
 // engine's offline render (the plug-in mappings' files loaded as hosted
-// instances; a bounce track added for the render, its range the punch
-// range) from second S (default 0) to second S (default the arrangement's
+// instances, each given its track's stored state and program; a bounce
+// track added for the render, its range the punch range) from second S (default 0) to second S (default the arrangement's
 // end) and writes the master's first two channels to OUT as a 32-bit float
 // WAVE file. Prints
 // "status N" and, on success, "frames N latency N instances N" (the
@@ -22,6 +22,7 @@
 #include "devices/hosting/vst_module.h"
 #include "devices/hosting/vst_plugin_instance.h"
 #include "devices/hosting/device_port.h"
+#include "devices/hosting/instances/track_settings_request.h"
 #include "engine/cycle/audio_engine.h"
 #include "engine/players/engine_time.h"
 #include "engine/players/timed_player.h"
@@ -52,7 +53,22 @@ class ProbeInstances : public RoutingInstances {
       if (instance != nullptr) host_.RemoveModule(instance->Module());
   }
 
+  // The track's instance, with the track's stored state and program
+  // applied as the instance loader applies them after loading.
   HostedDevice* FindInstance(LockToken&, const Track& track) override {
+    HostedDevice* instance = InstanceOf(track);
+    if (instance == nullptr) return nullptr;
+    RequestTrackSettings(track, *instance);
+    if (instance->PendingState() != nullptr || instance->PendingProgram() >= 0) instance->ApplyPendingChanges();
+    return instance;
+  }
+  void ForEachInstance(const std::function<void(HostedDevice&)>& visit) override {
+    for (auto& [path, instance] : instances_)
+      if (instance != nullptr) visit(*instance);
+  }
+
+ private:
+  HostedDevice* InstanceOf(const Track& track) {
     const DeviceMap* map = AsDeviceMap(track.GetDeviceMap());
     if (map == nullptr || map->GetKind() != DeviceMapKind::PluginFile) return nullptr;
     auto found = instances_.find(map->GetDevicePath());
@@ -69,12 +85,7 @@ class ProbeInstances : public RoutingInstances {
     host_.AddModule(raw);
     return instance.get();
   }
-  void ForEachInstance(const std::function<void(HostedDevice&)>& visit) override {
-    for (auto& [path, instance] : instances_)
-      if (instance != nullptr) visit(*instance);
-  }
 
- private:
   double rate_;
   VstHost host_{"Tarvik", "probe"};
   std::map<std::wstring, std::unique_ptr<VstPluginInstance>> instances_;

@@ -8,8 +8,13 @@ plays it twice (probe_sound_demo.cpp: an event through a Fenwa insert with
 its default, flat program, fades, -6 dB and pan 50, and a dry one with a
 fade-out and pan -50); `probe render` renders the project offline. The
 reference is each event cut, faded and scaled by sox, panned and placed
-here; the two must agree to the float precision of the engine.
+here; the two must agree to the float precision of the engine. With the
+plug-in, a second project keeps Fenwa settings with the Insert track (a
+parametric band at 440 Hz, +12 dB), and the render must take them: the
+440 Hz side of the Insert event comes out 12 dB louder.
 """
+
+import math
 
 import os
 import struct
@@ -46,16 +51,23 @@ def sox_event(source, offset, length, fade_in, fade_out, gain):
     return floats(run("sox", source, "-t", "f32", "-", *effects))
 
 
+def render_demo(folder, settings=()):
+    """Saves the demo project over a stereo sine (with the plug-in settings)
+    and renders it; the probe's lines, the render and the sine's file."""
+    source = os.path.join(folder, "in.wav")
+    project = os.path.join(folder, "demo.prj")
+    rendered = os.path.join(folder, "out.wav")
+    run("sox", "-n", "-r", str(RATE), "-c", "2", "-b", "16", source, "synth", "1", "sine", "440", "sine", "660",
+        "vol", "0.5")
+    run(*PROBE, "project", "sound-demo", project, source, *PLUGIN, *settings)
+    lines = run(*PROBE, "render", project, rendered).decode().replace("\r", "").splitlines()
+    return lines, rendered, project, source
+
+
 class ProbeRenderTest(unittest.TestCase):
     def test_the_render_matches_sox(self):
         with tempfile.TemporaryDirectory() as folder:
-            source = os.path.join(folder, "in.wav")
-            project = os.path.join(folder, "demo.prj")
-            rendered = os.path.join(folder, "out.wav")
-            run("sox", "-n", "-r", str(RATE), "-c", "2", "-b", "16", source, "synth", "1", "sine", "440", "sine", "660",
-                "vol", "0.5")
-            run(*PROBE, "project", "sound-demo", project, source, *PLUGIN)
-            lines = run(*PROBE, "render", project, rendered).decode().replace("\r", "").splitlines()
+            lines, rendered, project, source = render_demo(folder)
             self.assertEqual(lines[0], "status 0")
             self.assertEqual(run("soxi", "-e", rendered).decode().strip(), "Floating Point PCM")
             out = floats(run("sox", rendered, "-t", "f32", "-"))
@@ -83,6 +95,36 @@ class ProbeRenderTest(unittest.TestCase):
             self.assertEqual(len(part) // 2, round(0.5 * RATE) - first)
             worst = max(abs(a - b) for a, b in zip(part, out[2 * first:2 * first + len(part)]))
             self.assertLess(worst, 1e-6)
+
+    @unittest.skipUnless(PLUGIN, "needs the Fenwa plug-in")
+    def test_the_render_takes_the_tracks_stored_plugin_settings(self):
+        band = 2  # its parameters are 5 * band + (enable, type, frequency, gain, Q)
+        settings = {
+            5 * band: 1.0,
+            5 * band + 1: 2 / 15,  # parametric
+            5 * band + 2: (math.log10(440) - math.log10(20)) / 3,
+            5 * band + 3: (12 + 18) / 36,  # +12 dB
+        }
+        with tempfile.TemporaryDirectory() as folder:
+            lines, rendered, _, source = render_demo(
+                folder, ["%d=%.9f" % (index, value) for index, value in settings.items()])
+            self.assertEqual(lines[0], "status 0")
+            out = floats(run("sox", rendered, "-t", "f32", "-"))
+
+            # Where the Insert event plays alone at full level (after its fade
+            # in, before the dry event): rendered against the unfiltered event.
+            position, offset, length, fade_in, fade_out, gain, left, right = EVENTS[0]
+            dry = sox_event(source, offset, length, fade_in, fade_out, gain)
+            first, last = fade_in + 1000, EVENTS[1][0] - position
+
+            def level(samples, channel, start):
+                return math.sqrt(sum(samples[2 * (start + k) + channel] ** 2 for k in range(first, last)))
+
+            ratios = [level(out, c, position) / (level(dry, c, 0) * pan) for c, pan in ((0, left), (1, right))]
+            print("levels against the unfiltered event %.4f %.4f" % tuple(ratios))
+            self.assertAlmostEqual(ratios[0], 10 ** (12 / 20), delta=0.02)
+            self.assertGreater(ratios[1], 1.05)
+            self.assertLess(ratios[1], 10 ** (12 / 20) - 0.1)
 
 
 if __name__ == "__main__":

@@ -10,8 +10,8 @@
 
 #include "app/filework/sound_export_copy.h"
 #include "app/saving/save_job.h"
+#include "core/progress_task.h"
 #include "core/text/utf8.h"
-#include "dialogs/progress_task.h"
 #include "tests/tools/probe/probe_command.h"
 #include "tests/tools/probe/probe_loaded_sound.h"
 

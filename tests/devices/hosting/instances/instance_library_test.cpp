@@ -96,6 +96,7 @@ TEST_F(InstanceLibraryTest, FailedInstancesAreListedTenAtMost) {
     ASSERT_NE(devices.back(), nullptr);
     FailByProcessing(*devices.back());
   }
+  DeferredSignal::EmitRaised();  // the GUI thread's idle step
   EXPECT_EQ(failedSignals, 11);
   HostedDevice* working = library.CreateUnshared(RequestFor(GAIN_DLL));
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,7 +29,11 @@ class FakeEngine : public HostedEngine {
   std::int32_t BlockSize() const noexcept override { return block; }
   std::int64_t BlockStartPosition() const noexcept override { return blockStart; }
   bool RendersOffline() const noexcept override { return offline; }
-  std::span<const TempoMapEntry> TempoMap() const noexcept override { return tempoMap; }
+  std::size_t CopyTempoMap(std::span<TempoMapEntry> into) const noexcept override {
+    const std::size_t n = std::min(into.size(), tempoMap.size());
+    std::copy_n(tempoMap.begin(), n, into.begin());
+    return n;
+  }
   void FillTimeInfo(VstTimeInfo& info, VstInt32, std::int32_t offset) noexcept override {
     info.samplePos = static_cast<double>(blockStart + offset);
     info.tempo = 133.0;
@@ -41,14 +46,14 @@ inline std::wstring WidePath(const char* path) { return FromUtf8(path); }
 inline std::unique_ptr<VstModule> OpenModule(VstHost& host, const char* path, double rate = 48000.0,
                                              std::int32_t block = 512) {
   auto module = std::make_unique<VstModule>();
-  if (!module->Load(host, WidePath(path), 0)) return nullptr;
-  module->Open(rate, block, 0, 0, 0);
+  if (!module->Load(host, WidePath(path), 0) || !module->Open(rate, block, 0, 0, 0)) return nullptr;
   return module;
 }
 
 inline std::unique_ptr<VstPluginInstance> OpenInstance(VstHost& host, const char* path,
-                                                       std::int32_t format = kFloat32) {
-  auto module = OpenModule(host, path);
+                                                       std::int32_t format = kFloat32, double rate = 48000.0,
+                                                       std::int32_t block = 512) {
+  auto module = OpenModule(host, path, rate, block);
   if (module == nullptr) return nullptr;
   VstModule* raw = module.get();
   auto instance = std::make_unique<VstPluginInstance>(std::move(module), WidePath(path), 0, format);

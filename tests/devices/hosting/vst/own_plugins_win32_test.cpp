@@ -2,6 +2,7 @@
 // state and get the same sound back from a fresh instance.
 #include <cstring>
 
+#include "core/signals/signal_queue.h"
 #include "devices/hosting/state/plugin_state.h"
 #include "tests/devices/hosting/vst/hosting_fixture.h"
 
@@ -108,6 +109,30 @@ TEST(OwnPlugins, SilentBlocksReachOurPlugInsAsNullInputs) {
     ProcessBlock(*instance, silent.block);
     EXPECT_FALSE(instance->IsFailed());
   }
+}
+
+TEST(OwnPlugins, TolvosLatencyFollowsEveryRateItIsConfiguredFor) {
+  VstHost host("Vendor", "Product");
+  auto tolvo = OpenInstance(host, TOLVO_DLL);  // opened at 48 kHz, reporting its latency as it resumes
+  ASSERT_NE(tolvo, nullptr);
+  EXPECT_EQ(tolvo->GetLatency(), 2547);
+  int reports = 0;
+  SignalCallback latency(&reports, [](void* owner) { ++*static_cast<int*>(owner); });
+  latency.SetPriority(Signal::kImmediate);
+  latency.ConnectTo(tolvo->LatencyChanged);
+  FakeEngine engine;
+  engine.block = kFrames;
+  struct Case {
+    std::int32_t rate;
+    std::int32_t latency;
+  };
+  for (const Case& c : {Case{44100, 2342}, Case{96000, 5062}, Case{32000, 1708}, Case{48000, 2547}}) {
+    engine.rate = c.rate;
+    tolvo->Configure(&engine, kFloat32, 0, 0);
+    SignalQueue::DeliverPending();
+    EXPECT_EQ(tolvo->GetLatency(), c.latency) << c.rate;
+  }
+  EXPECT_EQ(reports, 4);
 }
 
 }  // namespace

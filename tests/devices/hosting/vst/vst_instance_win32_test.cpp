@@ -255,10 +255,12 @@ TEST(VstInstanceFailure, APlugInThatThrowsIsFailedForGoodAndSilent) {
   EXPECT_NE(OutputsOf(*instance, 32)[0], 0.0f);
   ProcessBlock(*instance, input.block);  // throws
   EXPECT_TRUE(instance->IsFailed());
+  DeferredSignal::EmitRaised();  // the GUI thread's idle step
   EXPECT_EQ(failures, 1);
   for (float sample : OutputsOf(*instance, 32)) ASSERT_EQ(sample, 0.0f);
   ProcessBlock(*instance, input.block);
   for (float sample : OutputsOf(*instance, 32)) ASSERT_EQ(sample, 0.0f);
+  DeferredSignal::EmitRaised();
   EXPECT_EQ(failures, 1) << "a failed device does not call the plug-in again";
 
   EXPECT_EQ(instance->GetParameter(0), 0.0f);

@@ -2,12 +2,12 @@
 
 #include <thread>
 
+#include "core/signals/signal_queue.h"
 #include "devices/hosting/state/plugin_state.h"
 #include "tests/devices/hosting/vst/hosting_fixture.h"
+#include "tests/devices/hosting/vst/loaded_library_win32.h"
 
 namespace {
-
-bool LibraryIsLoaded(const char* path) { return ::GetModuleHandleW(WidePath(path).c_str()) != nullptr; }
 
 TEST(VstModuleLoad, EntryPointsAndMagicDecideWhatLoads) {
   VstHost host("Vendor", "Product");
@@ -163,6 +163,7 @@ TEST(VstHostCallbackAnswers, ModuleRequestsFollowTheCallingEffect) {
   counter.ConnectTo(module.IoChanged);
   EXPECT_EQ(ask(audioMasterIOChanged), 1);
   EXPECT_EQ(ask(audioMasterIOChanged), 1);
+  SignalQueue::DeliverPending();  // reports reach the GUI thread at its idle step
   EXPECT_EQ(reports, 1);
 
   // Automation reports reach the parameter queue; unknown indexes do not.

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -14,10 +15,15 @@
 
 #include "plugins/vst2/vst2.h"
 #include "tests/devices/hosting/vst/plugins/test_plugin_probe.h"
+#include "tests/support/real_faults.h"
 
 namespace {
 
 constexpr TestPluginKind kKind = static_cast<TestPluginKind>(TEST_PLUGIN_KIND);
+#ifndef TEST_PLUGIN_FAULT
+#define TEST_PLUGIN_FAULT 0
+#endif
+constexpr TestPluginFault kFault = static_cast<TestPluginFault>(TEST_PLUGIN_FAULT);
 constexpr VstInt32 kParameters = 4;
 constexpr VstInt32 kPrograms = kKind == kTestManyPrograms ? kManyPrograms : 3;
 constexpr std::size_t kLongText = 600;
@@ -49,6 +55,40 @@ std::int32_t CurrentShellRequest(audioMasterCallback host) {
 }
 
 bool IsSynthKind() { return kKind == kTestMidi || kKind == kTestMonoSynth; }
+
+bool FaultsIn(TestPluginFault site) { return kKind == kTestFaults && kFault == site; }
+
+using real_faults::DivideByZero;
+using real_faults::ThrowForeignException;
+using real_faults::WriteThroughNull;
+
+// An environment variable as the process has it now ("" when unset).
+std::string EnvironmentText(const char* name) {
+#ifdef _WIN32
+  char buffer[256];
+  const DWORD length = ::GetEnvironmentVariableA(name, buffer, sizeof(buffer));
+  return length > 0 && length < sizeof(buffer) ? std::string(buffer, length) : std::string();
+#else
+  const char* text = std::getenv(name);
+  return text != nullptr ? std::string(text) : std::string();
+#endif
+}
+
+std::int32_t EnvironmentNumber(const char* name, std::int32_t fallback) {
+  const std::string text = EnvironmentText(name);
+  return text.empty() ? fallback : static_cast<std::int32_t>(std::strtoll(text.c_str(), nullptr, 10));
+}
+
+// Whether a comma-separated list holds the name.
+bool ListNames(const std::string& list, const char* name) {
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    if (list.compare(start, end - start, name) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
 
 TestPlugin* Self(AEffect* effect) { return static_cast<TestPlugin*>(effect->object); }
 
@@ -159,6 +199,9 @@ VstIntPtr VSTCALLBACK Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 inde
     case effClose:
       delete &plugin;
       return 1;
+    case effOpen:
+      if (FaultsIn(kFaultInOpen)) WriteThroughNull();
+      return 0;
     case effSetProgram:
       if (value < 0 || value >= kPrograms) {
         ++plugin.probe.outOfRangeCalls;
@@ -205,6 +248,7 @@ VstIntPtr VSTCALLBACK Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 inde
     case effProcessEvents:
       return ProcessEvents(plugin, static_cast<const VstEvents*>(ptr));
     case effGetChunk:
+      if (FaultsIn(kFaultInGetChunk)) ThrowForeignException();
       return kKind == kTestLargeChunk ? GetChunk(plugin, static_cast<void**>(ptr)) : 0;
     case effSetChunk:
       return kKind == kTestLargeChunk ? SetChunk(plugin, ptr, value) : 0;
@@ -220,7 +264,11 @@ VstIntPtr VSTCALLBACK Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 inde
       *static_cast<ERect**>(ptr) = &editorRect;
       return 1;
     case effEditOpen:
+      if (kKind == kTestFaults) return 1;  // an editor without a window of its own
       return kKind == kTestEditor ? OpenEditor(plugin, ptr) : 0;
+    case effEditIdle:
+      if (FaultsIn(kFaultInEditorIdle)) WriteThroughNull();
+      return 0;
     case effEditClose:
       plugin.probe.editorWindow = nullptr;
       return 1;
@@ -235,6 +283,7 @@ void VSTCALLBACK SetParameter(AEffect* effect, VstInt32 index, float value) {
     ++plugin.probe.outOfRangeCalls;
     return;
   }
+  if (FaultsIn(kFaultInSetParameter)) __builtin_trap();
   // Parameter 3 is a switch: it keeps only off and on.
   plugin.values[plugin.program][index] = index == 3 ? (value >= 0.5f ? 1.0f : 0.0f) : value;
 }
@@ -252,6 +301,7 @@ void VSTCALLBACK ProcessReplacing(AEffect* effect, float** inputs, float** outpu
   TestPlugin& plugin = *Self(effect);
   ++plugin.probe.processCalls;
   if (kKind == kTestThrows && plugin.probe.processCalls >= 2) throw std::runtime_error("test plug-in failure");
+  if (FaultsIn(kFaultInSecondBlock) && plugin.probe.processCalls == 2) DivideByZero();
   if (inputs == nullptr) ++plugin.probe.nullInputBlocks;
   if (inputs != nullptr && effect->numInputs > 0 && frames > 0) plugin.probe.lastProcessFirstInput = inputs[0][0];
   const float gain = 2.0f * plugin.values[plugin.program][0];
@@ -262,10 +312,57 @@ void VSTCALLBACK ProcessReplacing(AEffect* effect, float** inputs, float** outpu
     }
   }
   plugin.pendingNotes = 0.0f;
+  plugin.probe.processTimeInfo =
+      reinterpret_cast<const void*>(plugin.host(effect, audioMasterGetTime, 0, kVstTempoValid, nullptr, 0.0f));
   if (kKind == kTestLatency && plugin.probe.processCalls == 2) {
     effect->initialDelay = 128;
     plugin.host(effect, audioMasterIOChanged, 0, 0, nullptr, 0.0f);
   }
+}
+
+// The accumulating process of a kTestMisreports plug-in without replacing.
+void VSTCALLBACK ProcessAccumulating(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) {
+  TestPlugin& plugin = *Self(effect);
+  ++plugin.probe.processCalls;
+  const float gain = 2.0f * plugin.values[plugin.program][0];
+  for (VstInt32 c = 0; c < std::min(effect->numInputs, effect->numOutputs); ++c)
+    for (VstInt32 i = 0; i < frames; ++i) outputs[c][i] += inputs != nullptr ? inputs[c][i] * gain : 0.0f;
+}
+
+// Counts, latency and functions as the environment asks.
+void Misreport(AEffect& effect) {
+  effect.numInputs = EnvironmentNumber(kMisreportInputs, effect.numInputs);
+  effect.numOutputs = EnvironmentNumber(kMisreportOutputs, effect.numOutputs);
+  effect.numPrograms = EnvironmentNumber(kMisreportPrograms, effect.numPrograms);
+  effect.initialDelay = EnvironmentNumber(kMisreportLatency, effect.initialDelay);
+  const std::string functions = EnvironmentText(kMisreportFunctions);
+  if (ListNames(functions, "accumulating")) {
+    effect.flags &= ~effFlagsCanReplacing;
+    effect.process = &ProcessAccumulating;
+    effect.processReplacing = nullptr;
+  }
+  if (ListNames(functions, "dispatcher")) effect.dispatcher = nullptr;
+  if (ListNames(functions, "getParameter")) effect.getParameter = nullptr;
+  if (ListNames(functions, "setParameter")) effect.setParameter = nullptr;
+  if (ListNames(functions, "processReplacing")) effect.processReplacing = nullptr;
+  if (ListNames(functions, "process")) effect.process = nullptr;
+}
+
+#ifdef _WIN32
+DWORD WINAPI FaultOnThread(void*) {
+  WriteThroughNull();
+  return 0;
+}
+#endif
+
+// A fault on a thread of the plug-in's own, which nothing of the host
+// guards: the process ends.
+void CrashOnOwnThread() {
+#ifdef _WIN32
+  HANDLE thread = ::CreateThread(nullptr, 0, &FaultOnThread, nullptr, 0, nullptr);
+  if (thread != nullptr) ::WaitForSingleObject(thread, INFINITE);
+#endif
+  __builtin_trap();
 }
 
 }  // namespace
@@ -281,7 +378,8 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTCALLBACK VSTPlugin
     std::_Exit(3);
 #endif
   }
-  if (kKind == kTestCrashesInEntry) __builtin_trap();
+  if (kKind == kTestCrashesInEntry) CrashOnOwnThread();
+  if (FaultsIn(kFaultInEntry)) __builtin_trap();
   auto* plugin = new TestPlugin;
   plugin->host = host;
   AEffect& effect = plugin->effect;
@@ -294,8 +392,10 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTCALLBACK VSTPlugin
   effect.numParams = kParameters;
   effect.numInputs = IsSynthKind() ? 0 : 2;
   effect.numOutputs = kKind == kTestMonoSynth ? 1 : 2;
-  effect.flags = effFlagsCanReplacing | (IsSynthKind() ? effFlagsIsSynth : 0) |
-                 (kKind == kTestLargeChunk ? effFlagsProgramChunks : 0) | (kKind == kTestEditor ? effFlagsHasEditor : 0);
+  const bool chunks = kKind == kTestLargeChunk || FaultsIn(kFaultInGetChunk);
+  const bool editor = kKind == kTestEditor || kKind == kTestFaults;
+  effect.flags = effFlagsCanReplacing | (IsSynthKind() ? effFlagsIsSynth : 0) | (chunks ? effFlagsProgramChunks : 0) |
+                 (editor ? effFlagsHasEditor : 0);
   effect.initialDelay = kKind == kTestLatency ? 64 : 0;
   effect.object = plugin;
   effect.uniqueID = VstFourCharCode('T', 's', 't', static_cast<char>('0' + kKind));
@@ -305,8 +405,10 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTCALLBACK VSTPlugin
   }
   effect.version = 1;
   for (auto& program : plugin->values) program[0] = 0.5f;
-  if (kKind == kTestWrongMagic) {
-    // The host must drop this record; nothing else owns it.
+  if (kKind == kTestMisreports) Misreport(effect);
+  if (kKind == kTestWrongMagic || effect.dispatcher == nullptr) {
+    // The host must drop this record (no effClose can reach it); nothing
+    // else owns it.
     static AEffect leftover;
     leftover = effect;
     delete plugin;

@@ -19,11 +19,35 @@ enum TestPluginKind : std::int32_t {
   kTestThrows = 6,       // throws from its second block on
   kTestEditor = 7,       // an editor of kEditorWidth × kEditorHeight (a child window it leaves behind when closed)
   kTestExitsInEntry = 8,     // its entry point ends the process (exit code 3)
-  kTestCrashesInEntry = 9,   // its entry point faults
+  kTestCrashesInEntry = 9,   // its entry point waits for a thread of its own that faults (no guard reaches it)
   kTestShell = 10,           // a shell of three two-in, two-out effects (kShellSubIds)
   kTestMonoSynth = 11,       // a synth with no inputs and one output
   kTestManyPrograms = 12,    // kTestGain with kManyPrograms programs
+  kTestFaults = 13,          // kTestGain with an editor and chunks, faulting where TEST_PLUGIN_FAULT says
+  kTestMisreports = 14,      // kTestGain with the counts and null functions the environment names (kMisreport*)
 };
+
+// Where a kTestFaults plug-in faults, and how.
+enum TestPluginFault : std::int32_t {
+  kFaultInEntry = 1,         // an illegal instruction in its entry point
+  kFaultInOpen = 2,          // an access violation in effOpen
+  kFaultInSecondBlock = 3,   // an integer division by zero in its second processed block
+  kFaultInGetChunk = 4,      // a C++ exception of another compiler's runtime (0xE06D7363) out of effGetChunk
+  kFaultInSetParameter = 5,  // an illegal instruction in setParameter
+  kFaultInEditorIdle = 6,    // an access violation in effEditIdle
+};
+
+// What a kTestMisreports plug-in reports, read from the environment when
+// its entry point runs: decimal numbers for its pins, programs and initial
+// delay, and a comma-separated list of the functions it leaves null
+// ("dispatcher", "getParameter", "setParameter", "processReplacing",
+// "process"; "accumulating" drops the replacing flag and gives it an
+// accumulating process).
+constexpr const char* kMisreportInputs = "TEST_PLUGIN_INPUTS";
+constexpr const char* kMisreportOutputs = "TEST_PLUGIN_OUTPUTS";
+constexpr const char* kMisreportPrograms = "TEST_PLUGIN_PROGRAMS";
+constexpr const char* kMisreportLatency = "TEST_PLUGIN_LATENCY";
+constexpr const char* kMisreportFunctions = "TEST_PLUGIN_FUNCTIONS";
 
 constexpr std::int32_t kShellSubIds[3] = {0x53756231, 0x53756232, 0x53756233};  // 'Sub1' 'Sub2' 'Sub3'
 constexpr std::int32_t kManyPrograms = 129;
@@ -59,6 +83,9 @@ struct TestPluginProbe {
   std::int64_t lastChunkSize = 0;
   std::uint32_t lastChunkSum = 0;
   float lastProcessFirstInput = 0.0f;
+  // The time record the host answered during the last block (every block
+  // asks, as plug-ins that follow the transport do).
+  const void* processTimeInfo = nullptr;
   // The MIDI events of the last effProcessEvents call (the first
   // kProbeEvents of them) and how many it carried.
   ProbeEvent lastEvents[kProbeEvents] = {};

@@ -1,4 +1,4 @@
-#include "engine/engine_link.h"
+#include "model/engine/engine_link.h"
 
 #include <atomic>
 

@@ -1,39 +1,26 @@
-// Track parameter readouts: value texts, layouts, and drags and wheel turns
-// that become one undo step, cancelled by a right click.
-#include "gui/knobs/parameter_readout.h"
+// Track parameter readouts with the editor's value edits: layouts, and
+// drags and wheel turns that become one undo step, cancelled by a right
+// click.
+#include "editor/readouts/track_value_edits.h"
 
 #include <gtest/gtest.h>
 
 #include "actions/tracks/track_value_actions.h"
+#include "gui/knobs/parameter_readout.h"
 #include "gui/widgets/widget_event.h"
 #include "model/tracks/track.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
 
-TEST(ReadoutValueText, EachKindFormatsItsValue) {
-  const struct {
-    ReadoutKind kind;
-    std::int32_t value;
-    const wchar_t* text;
-  } cases[] = {
-      {ReadoutKind::kPan, -37, L"L37"},        {ReadoutKind::kPan, 5, L"R05"},
-      {ReadoutKind::kPan, 0, L"C"},            {ReadoutKind::kPan, -100, L"L"},
-      {ReadoutKind::kPan, 100, L"R"},          {ReadoutKind::kSend, -4800, L"Off"},
-      {ReadoutKind::kSend, -350, L"-3.50"},    {ReadoutKind::kGain, 0, L"0.00"},
-      {ReadoutKind::kGain, 300, L"+3.00"},     {ReadoutKind::kGain, 1200, L"+12.00"},
-      {ReadoutKind::kTranspose, 0, L"0"},      {ReadoutKind::kTranspose, 3, L"+3"},
-      {ReadoutKind::kTranspose, -12, L"-12"},  {ReadoutKind::kRandomTiming, 12, L"12 ms"},
-      {ReadoutKind::kRandomVelocity, 40, L"40%"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormatReadoutValue(c.kind, c.value), c.text) << c.value;
-}
-
 namespace {
 
 class ParameterReadoutTest : public ArrangementTest {
  protected:
-  ParameterReadoutTest() { track = Add(0); }
+  ParameterReadoutTest() {
+    track = Add(0);
+    readout.edits = &edits;
+  }
 
   // A knob readout of the kind, 100 x 20 at the origin.
   void UseKnob(ReadoutKind kind) { readout.Configure(kind, {0, 0, 100, 20}, false, 0); }
@@ -48,6 +35,7 @@ class ParameterReadoutTest : public ArrangementTest {
   UndoHistory& History() { return arrangement->History(); }
 
   Track* track = nullptr;
+  TrackValueEdits edits;
   ParameterReadout readout;
 };
 
@@ -82,7 +70,7 @@ TEST_F(ParameterReadoutTest, CancellingTheDragUndoesItsStepAtOnce) {
   EXPECT_EQ(track->GetGain(), 0);
   EXPECT_EQ(History().LastDone(), before);
   EXPECT_FALSE(readout.IsDragging());
-  EXPECT_EQ(readout.pendingAction, nullptr);
+  EXPECT_EQ(edits.pendingAction, nullptr);
   // Once another edit came in between, cancelling leaves that edit alone.
   readout.BeginDrag(*track, ReadoutPointer(50, 100));
   readout.DragEdit(token, *track, ReadoutPointer(50, 80));
@@ -111,7 +99,9 @@ TEST_F(ParameterReadoutTest, WheelTurnsInARowAreOneStepOfOneDecibelOrATenthWithS
   for (const auto& c : cases) {
     track->SetFaderControls(token, false, false, 0, 0, 0);  // send at 0 dB
     const std::int32_t steps = History().Count();
+    TrackValueEdits sendEdits;
     ParameterReadout send;
+    send.edits = &sendEdits;
     send.Configure(ReadoutKind::kSend, {0, 0, 100, 20}, false, 0);
     for (int i = 0; i < 3; ++i) send.DragEdit(token, *track, ReadoutWheel(1.0, c.flags));
     EXPECT_EQ(track->GetSend(), c.send) << c.flags;

@@ -1,0 +1,6 @@
+#include "core/platform/fault_guard.h"
+
+bool CallFaultGuarded(FaultGuardedCall call, void* context) {
+  call(context);
+  return true;
+}

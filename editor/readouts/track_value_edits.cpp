@@ -1,0 +1,63 @@
+#include "editor/readouts/track_value_edits.h"
+
+#include <memory>
+
+#include "actions/tracks/track_value_actions.h"
+#include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
+
+namespace {
+
+// The kind's action setting the track to value (it records the current
+// value as its old one).
+std::unique_ptr<TrackValueAction> MakeValueAction(ReadoutKind kind, Track& track, std::int32_t value) {
+  switch (kind) {
+    case ReadoutKind::kTranspose: return std::make_unique<SetTransposeValueAction>(&track, value);
+    case ReadoutKind::kRandomTiming: return std::make_unique<SetRandomNoteTimingValueAction>(&track, value);
+    case ReadoutKind::kRandomVelocity: return std::make_unique<SetRandomNoteVelocityValueAction>(&track, value);
+    case ReadoutKind::kGain: return std::make_unique<SetGainValueAction>(&track, value);
+    case ReadoutKind::kPan: return std::make_unique<SetPanValueAction>(&track, value);
+    case ReadoutKind::kSend: return std::make_unique<SetSendValueAction>(&track, value);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TrackValueEdits::BeginEdit() {
+  pendingAction = nullptr;
+  historyStamp = 0;
+}
+
+void TrackValueEdits::EditValue(LockToken& token, Track& track, ReadoutKind kind, std::int32_t reference,
+                                std::int32_t value) {
+  Arrangement* arrangement = track.GetArrangement();
+  if (arrangement == nullptr) return;
+  UndoHistory& history = arrangement->History();
+  if (pendingAction != nullptr && history.ChangeCounter() == historyStamp) {
+    pendingAction->ReplaceNewValue(token, value);
+    return;
+  }
+  if (pendingAction == nullptr && value == reference) return;
+  std::unique_ptr<TrackValueAction> action = MakeValueAction(kind, track, value);
+  TrackValueAction* raw = action.get();
+  if (!arrangement->PerformAction(token, std::move(action))) {
+    pendingAction = nullptr;
+    return;
+  }
+  pendingAction = raw;
+  historyStamp = history.ChangeCounter();
+}
+
+void TrackValueEdits::CancelEdit(Track& track) {
+  Arrangement* arrangement = track.GetArrangement();
+  if (pendingAction != nullptr && arrangement != nullptr && arrangement->History().ChangeCounter() == historyStamp)
+    arrangement->History().Undo();
+  BeginEdit();
+}
+
+void TrackValueEdits::SetValue(LockToken& token, Track& track, ReadoutKind kind, std::int32_t value) {
+  Arrangement* arrangement = track.GetArrangement();
+  if (arrangement == nullptr) return;
+  arrangement->PerformAction(token, MakeValueAction(kind, track, value));
+}
