@@ -55,6 +55,7 @@ class AudioManager;
 class ControlSurfaceManager;
 class DragHelper;
 class PopupMenu;
+class ProgramEngineLink;
 class ProgramTransportHost;
 class TransportController;
 class Folder;
@@ -68,6 +69,7 @@ class PlaybackEngine;
 class ProgramEngineDevices;
 class ProgramLoaderServices;
 class ProgramRoutingInstances;
+class ProgramSurfacePorts;
 class Project;
 class ProjectImageCache;
 class SampleBlockCache;
@@ -295,6 +297,7 @@ class Application final : public WindowedApplication {
   std::unique_ptr<ProjectImageCache> projectImageCache_;
   std::unique_ptr<WaveformCache> waveformCache_;
   std::unique_ptr<ControlSurfaceManager> controlSurfaces_;
+  std::unique_ptr<ProgramSurfacePorts> surfacePorts_;
   std::unique_ptr<ObjectClipboard> clipboard_;
   std::unique_ptr<ProgramLoaderServices> loaderServices_;
   std::unique_ptr<InstanceLoader> instanceLoader_;
@@ -341,6 +344,12 @@ class Application final : public WindowedApplication {
   void OpenImageCaches();
   void ApplyCacheFolder();
   TransportController* Transport() const { return transport_.get(); }
+  // The one link of the program's controls (surfaces, transport buttons,
+  // meters) to the engine; made with the transport, gone after the surfaces.
+  ProgramEngineLink* EngineLink() const { return engineLink_.get(); }
+  // The shown project is the last one opened, until the project windows
+  // show one.
+  void OnOpenProjectsChanged();
   void ScanProjectTemplateFolders();
   void ScanTrackTemplateFolders();
   void AddProjectTemplateMenuItems(PopupMenu& menu, int firstCommandId, int count);
@@ -363,12 +372,15 @@ class Application final : public WindowedApplication {
  private:
   static void DeviceTransportRequestThunk(void* self) { static_cast<Application*>(self)->OnDeviceTransportRequest(); }
   static void ReWireDevicesChangedThunk(void* self) { static_cast<Application*>(self)->OnReWireDevicesChanged(); }
+  static void OpenProjectsChangedThunk(void* self) { static_cast<Application*>(self)->OnOpenProjectsChanged(); }
   // Made with the engine (start-up step 31), gone before it.
   void MakeTransport();
   SignalCallback transportRequestReaction_{this, &DeviceTransportRequestThunk};
   SignalCallback reWireDevicesReaction_{this, &ReWireDevicesChangedThunk};
   std::unique_ptr<ProgramTransportHost> transportHost_;
   std::unique_ptr<TransportController> transport_;
+  std::unique_ptr<ProgramEngineLink> engineLink_;
+  SignalCallback openProjectsReaction_{this, &OpenProjectsChangedThunk};
   TemplateList projectTemplates_, trackTemplates_;
   FavoriteFolderList favoriteFolders_;
   std::unique_ptr<DragHelper> shellDrag_;

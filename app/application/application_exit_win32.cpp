@@ -9,7 +9,9 @@
 #include "devices/rewire/rewire_host.h"
 #include "app/application/main_window.h"
 #include "app/application/program_engine_devices.h"
+#include "app/application/program_engine_link.h"
 #include "app/application/program_loader_services.h"
+#include "app/application/program_surface_ports.h"
 #include "app/application/window_types.h"
 #include "core/log/log_file.h"
 #include "core/project_lock.h"
@@ -75,12 +77,15 @@ void Application::Exit() {
   playbackEngine_.reset();
   routingInstances_.reset();
   engineDevices_.reset();
+  surfacePorts_.reset();
   instanceLoader_.reset();
   loaderServices_.reset();
   openProjects_.CloseAll();
   clipboard_.reset();
   if (controlSurfaces_ && TheControlSurfaceManager() == controlSurfaces_.get()) SetTheControlSurfaceManager(nullptr);
   controlSurfaces_.reset();
+  openProjectsReaction_.DisconnectFromAll();
+  engineLink_.reset();
   // 10., 11.
   if (rootFolder_) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);

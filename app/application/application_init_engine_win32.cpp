@@ -8,7 +8,9 @@
 #include "app/application/bridge_registry.h"
 #include "app/application/main_window.h"
 #include "app/application/program_engine_devices.h"
+#include "app/application/program_engine_link.h"
 #include "app/application/program_loader_services.h"
+#include "app/application/program_surface_ports.h"
 #include "app/application/window_types.h"
 #include "core/setup/setup_value_forms.h"
 #include "core/files/path_utils.h"
@@ -23,6 +25,7 @@
 #include "devices/rewire/rewire_host.h"
 #include "devices/surfaces/control_surface.h"
 #include "devices/surfaces/control_surface_manager.h"
+#include "devices/surfaces/mackie_control_surface.h"
 #include "engine/metronome/built_in_click.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/bitmap/program_resource.h"
@@ -77,10 +80,14 @@ void Application::InitEngine(IniFile& setup) {
   OpenImageCaches();
 
   // 31. Control surfaces, clipboard, instance loader and engine. The
-  // surfaces' engine link comes with the project windows; until then the
-  // manager builds none.
+  // manager builds its surfaces later (its settings come with the setup
+  // file), on the engine link that the transport brings.
   controlSurfaces_ = std::make_unique<ControlSurfaceManager>(
-      [](const SurfaceSettings&, std::shared_ptr<SurfaceBankState>) { return std::unique_ptr<ControlSurface>(); });
+      [this](const SurfaceSettings& settings,
+             std::shared_ptr<SurfaceBankState> bank) -> std::unique_ptr<ControlSurface> {
+        if (!engineLink_) return nullptr;
+        return std::make_unique<MackieControlSurface>(settings, std::move(bank), *engineLink_);
+      });
   SetTheControlSurfaceManager(controlSurfaces_.get());
   clipboard_ = std::make_unique<ObjectClipboard>();
   loaderServices_ = std::make_unique<ProgramLoaderServices>(
@@ -94,9 +101,10 @@ void Application::InitEngine(IniFile& setup) {
   playbackEngine_ = std::make_unique<PlaybackEngine>();
   playbackEngine_->Core().Click().sounds.SetBuiltInClick(LoadProgramResourceBytes(kBuiltInClickResource));
   loaderServices_->SetEngine(playbackEngine_.get());
+  surfacePorts_ = std::make_unique<ProgramSurfacePorts>(*controlSurfaces_);
   engineDevices_ = std::make_unique<ProgramEngineDevices>(
       *playbackEngine_, [this](const std::wstring& text) { QueueMessage(text, true); },
-      [this] { return !general_.releaseDrivers || ActivationSeen() != 0; });
+      [this] { return !general_.releaseDrivers || ActivationSeen() != 0; }, surfacePorts_.get());
   playbackEngine_->SetDeviceControl(engineDevices_.get());
   routingInstances_ = std::make_unique<ProgramRoutingInstances>(*instanceLoader_, *instanceLibrary_, *playbackEngine_);
   MakeTransport();

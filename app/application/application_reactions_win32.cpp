@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "app/application/program_engine_link.h"
 #include "app/application/program_transport_host.h"
 #include "app/reactions/cache_places.h"
 #include "app/reactions/rewire_devices_refresh.h"
@@ -82,6 +83,14 @@ void Application::MakeTransport() {
   transportHost_ = std::make_unique<ProgramTransportHost>(std::move(parts));
   transport_ = std::make_unique<TransportController>(*transportHost_);
   transport_->link = general_.linkEditAndPlayCursor;
+  engineLink_ = std::make_unique<ProgramEngineLink>(*playbackEngine_, *transport_);
+  openProjectsReaction_.ConnectTo(openProjects_.Changed);
+}
+
+void Application::OnOpenProjectsChanged() {
+  if (!engineLink_) return;
+  const std::vector<Project*>& projects = openProjects_.Projects();
+  engineLink_->SetShownProject(projects.empty() ? nullptr : projects.back());
 }
 
 void Application::OnDeviceTransportRequest() {

@@ -7,7 +7,9 @@
 
 #include "app/application/main_window.h"
 #include "app/application/program_engine_devices.h"
+#include "app/application/program_engine_link.h"
 #include "app/application/program_loader_services.h"
+#include "app/application/program_surface_ports.h"
 #include "app/application/window_types.h"
 #include "core/log/log_file.h"
 #include "devices/audio/audio_manager.h"
@@ -79,6 +81,7 @@ Application::~Application() {
   deviceSettingsReaction_.Close();
   transportRequestReaction_.Close();
   reWireDevicesReaction_.Close();
+  openProjectsReaction_.Close();
   // What Exit left (it did not run, or stopped early), in the order Exit
   // would release it.
   if (playbackEngine_) playbackEngine_->Stop();
@@ -88,10 +91,12 @@ Application::~Application() {
   playbackEngine_.reset();
   routingInstances_.reset();
   engineDevices_.reset();
+  surfacePorts_.reset();
   instanceLoader_.reset();
   loaderServices_.reset();
   clipboard_.reset();
   controlSurfaces_.reset();
+  engineLink_.reset();
   waveformCache_.reset();
   projectImageCache_.reset();
   sampleBlockCache_.reset();

@@ -2,12 +2,13 @@
 
 #include "engine/playback/playback_engine.h"
 
-ProgramEngineDevices::ProgramEngineDevices(PlaybackEngine& engine, MessageSink sink, OpenGate mayOpen)
+ProgramEngineDevices::ProgramEngineDevices(PlaybackEngine& engine, MessageSink sink, OpenGate mayOpen,
+                                           ControlSurfacePorts* surfaces)
     : engine_(engine),
       sink_(std::move(sink)),
       mayOpen_(std::move(mayOpen)),
       sources_([this](const std::wstring& message) { ReportMessage(message); }),
-      devices_(sources_),
+      devices_(sources_, surfaces),
       midiLink_(engine),
       inputThread_(midiLink_, devices_) {}
 

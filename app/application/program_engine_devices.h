@@ -15,6 +15,7 @@
 #include "engine/playback/engine_device_control.h"
 #include "engine/playback/playback_engine_midi_link.h"
 
+class ControlSurfacePorts;
 class PlaybackEngine;
 
 class ProgramEngineDevices final : public EngineDeviceControl {
@@ -23,7 +24,9 @@ class ProgramEngineDevices final : public EngineDeviceControl {
   // Whether the interfaces may be opened now.
   using OpenGate = std::function<bool()>;
 
-  ProgramEngineDevices(PlaybackEngine& engine, MessageSink sink, OpenGate mayOpen);
+  // The surfaces (none: no surface ports) get ports of their own.
+  ProgramEngineDevices(PlaybackEngine& engine, MessageSink sink, OpenGate mayOpen,
+                       ControlSurfacePorts* surfaces = nullptr);
   ~ProgramEngineDevices() override;
 
   // The MIDI input thread runs from the engine's start to its stop.

@@ -54,6 +54,9 @@ class ControlSurfaceManager : public Timer {
   void AssignChannelNumbers();
   // Surfaces post this when their channels changed.
   void PostChannelNumbering() { numbering_.Post(); }
+  // Any thread, after the engine bound the surfaces' ports anew: the
+  // surfaces are built again and greet their devices as at the start.
+  void PostReconnect() { rebuild_.Post(); }
 
   // MIDI input thread: whether a surface listening on the interface took
   // the message (the engine then leaves it alone).

@@ -13,6 +13,7 @@
 #include "devices/surfaces/surface_engine_link.h"
 #include "devices/surfaces/surface_key_events.h"
 #include "devices/surfaces/surface_midi_output.h"
+#include "engine/play_timeline.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 
@@ -342,6 +343,7 @@ void MackieControlSurface::OnPlayObjectChanged() {
     transportSignal_.ConnectTo(arrangement->PunchChanged);
     transportSignal_.ConnectTo(arrangement->PlayPositionChanged);
     transportSignal_.ConnectTo(arrangement->PlaybackEnded);
+    if (PlayTimeline* timeline = arrangement->GetPlayTimeline()) transportSignal_.ConnectTo(timeline->PlayStateChanged);
     bankSignal_.DisconnectFromAll();
     bankSignal_.ConnectTo(bank_->changed);
     bankSignal_.ConnectTo(arrangement->StructureChanged);

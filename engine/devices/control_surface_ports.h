@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 class MmeMidiPort;
@@ -21,14 +20,11 @@ class ControlSurfacePorts {
   virtual std::wstring InputName(int slot) const = 0;
   virtual std::wstring OutputName(int slot) const = 0;
   virtual bool IsActive() const = 0;
-  // Held around OutputGoes.
-  virtual std::mutex& Lock() = 0;
-
   // After an open gave some slot a port: the surfaces connect again.
   virtual void PostReconnect() = 0;
-  // Before the output named so closes: every surface whose output name it
-  // is forgets the port.
-  virtual void OutputGoes(const std::wstring& portName) = 0;
+  // Before the output port closes: every surface whose output name is the
+  // port's says goodbye on it and forgets it (the engine then flushes it).
+  virtual void OutputGoes(MmeMidiPort& port) = 0;
   // A complete message from a surface input (a channel message of 2 or 3
   // bytes, or a SysEx when `sysEx`); true when a surface consumed it.
   virtual bool ReceiveMidi(const std::wstring& portName, const std::uint8_t* bytes, std::size_t length,

@@ -130,10 +130,7 @@ void EngineDevices::TellSurfacesOutputsGo() {
   if (surfaces_ == nullptr || !surfaces_->IsActive()) return;
   for (auto& queue : outputs_) {
     if (!queue->surface) continue;
-    {
-      std::lock_guard<std::mutex> hold(surfaces_->Lock());
-      surfaces_->OutputGoes(queue->Port()->GetName());
-    }
+    surfaces_->OutputGoes(*queue->Port());
     queue->Port()->CommitOutput();
   }
 }

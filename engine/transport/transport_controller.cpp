@@ -1,7 +1,7 @@
 // The transport controller's requests: selecting, playing and stopping an
 // object, the request watcher that finishes them, the play position with
-// its relocation after a move, and the start with the metronome's
-// roll-back.
+// its relocation after a move or a released hold, and the start with the
+// metronome's roll-back.
 
 #include "engine/transport/transport_controller.h"
 
@@ -126,11 +126,20 @@ void TransportController::Stop(LockToken& token, Sequence* object, TransportView
   if (view != nullptr && view->VisibleStart() != 0) view->SetTimeRange(0, view->VisibleLength());
 }
 
+void TransportController::TogglePlay(LockToken& token, Sequence* object, bool preRoll) {
+  if (object == nullptr) return;
+  if (object->IsPlaying())
+    Stop(token, object, nullptr);
+  else
+    Play(token, object, preRoll);
+}
+
 void TransportController::SetPosition(Sequence* object, std::int64_t position) {
   if (object == nullptr) return;
   if (object->playPosition.exchange(position, std::memory_order_acq_rel) != position)
     object->PlayPositionChanged.Emit();
-  if (!link || !object->IsPlaying() || relocating_) return;
+  // A held position restarts playback when the hold ends, not before.
+  if (!link || !object->IsPlaying() || relocating_ || positionHeld_) return;
   relocationHoldUntil_ = std::int32_t(host_.Milliseconds() + kRelocationHoldMs);
   if (relocationPending_) return;
   if (Signal* tick = host_.TickSignal()) relocationTimer_.ConnectTo(*tick);
@@ -150,7 +159,7 @@ std::int64_t TransportController::GetPosition(LockToken& token, Sequence* object
 
 std::int64_t TransportController::GetDisplayPosition(LockToken& token, Sequence* object) {
   if (object == nullptr) return 0;
-  if (link && !relocationPending_) return GetPosition(token, object);
+  if (link && !HoldsPosition()) return GetPosition(token, object);
   return object->playPosition.load(std::memory_order_acquire);
 }
 
@@ -231,10 +240,17 @@ void TransportController::OnRelocateTimer() {
     EndRelocation();
     return;
   }
-  if (std::int32_t(std::int32_t(host_.Milliseconds()) - relocationHoldUntil_) < 0) return;
+  if (positionHeld_ || std::int32_t(std::int32_t(host_.Milliseconds()) - relocationHoldUntil_) < 0) return;
   relocating_ = true;
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   Relocate(token, host_.Engine().Core().PlayedObject());
+}
+
+void TransportController::ReleasePositionHold(LockToken& token, Sequence* object) {
+  if (!HoldsPosition()) return;
+  positionHeld_ = false;
+  relocating_ = true;
+  Relocate(token, object);
 }
 
 void TransportController::Relocate(LockToken& token, DatabaseObject* object) {

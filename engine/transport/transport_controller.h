@@ -41,12 +41,20 @@ class TransportController {
   void SelectPlayTarget(LockToken& token, DatabaseObject* object);
   void Play(LockToken& token, Sequence* object, bool preRoll);
   void Stop(LockToken& token, Sequence* object, TransportView* view);
+  // Play when the object does not play, else Stop: what a Play button does.
+  void TogglePlay(LockToken& token, Sequence* object, bool preRoll);
   void RequestBounce(LockToken& token, Arrangement* arrangement, Track* track, bool punchRange);
 
   // Positions.
   void SetPosition(Sequence* object, std::int64_t position);
   std::int64_t GetPosition(LockToken& token, Sequence* object);
   std::int64_t GetDisplayPosition(LockToken& token, Sequence* object);
+  // The position hold: while a surface or a drag holds the edit cursor of
+  // linked playback, the display position is the stored one. Releasing it
+  // restarts linked playback of the engine's object at that position.
+  void HoldPosition() noexcept { positionHeld_ = true; }
+  bool HoldsPosition() const noexcept { return positionHeld_ || relocationPending_; }
+  void ReleasePositionHold(LockToken& token, Sequence* object);
 
   // The request watcher, the relocation timer and what they start.
   void ProcessRequests();
@@ -116,6 +124,7 @@ class TransportController {
   bool watcherConnected_ = false;
   bool relocationPending_ = false;
   bool relocating_ = false;
+  bool positionHeld_ = false;
   std::int32_t relocationHoldUntil_ = 0;
   SignalCallback relocationTimer_{this, &TransportController::RelocateTick};
 };

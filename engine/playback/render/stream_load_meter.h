@@ -18,6 +18,11 @@ class StreamLoadMeter {
   // The held load as readers see it at `nowMs`: itself for a second, then
   // falling linearly to 0 at three seconds.
   float Read(std::int64_t nowMs) const noexcept;
+  // The held load and when it was taken, before any decay. The engine
+  // thread measures under its hold of the project lock; other threads read
+  // while they keep it out.
+  float Held() const noexcept { return held_; }
+  std::int64_t HeldSinceMs() const noexcept { return heldSinceMs_; }
 
  private:
   static float Decayed(float value, std::int64_t elapsedMs) noexcept;

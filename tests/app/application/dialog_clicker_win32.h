@@ -1,8 +1,9 @@
 #pragma once
 // For the start-up tests: waits on a thread of its own for a top-level
-// window of this process with a given caption (a modal dialog the GUI thread
-// is running; of the given window class, when one is named), notes its
-// buttons' texts in order, and presses the button with the given text.
+// window of this process (or of another one) with a given caption (a modal
+// dialog the GUI thread is running; of the given window class, when one is
+// named), notes its buttons' texts in order, and presses the button with the
+// given text.
 
 #include <windows.h>
 
@@ -15,8 +16,10 @@ namespace tarvik_test {
 
 class DialogClicker {
  public:
-  DialogClicker(std::wstring caption, std::wstring press, const wchar_t* windowClass = nullptr)
-      : caption_(std::move(caption)), press_(std::move(press)), class_(windowClass), worker_([this] { Run(); }) {}
+  DialogClicker(std::wstring caption, std::wstring press, const wchar_t* windowClass = nullptr,
+                DWORD process = GetCurrentProcessId())
+      : caption_(std::move(caption)), press_(std::move(press)), class_(windowClass), process_(process),
+        worker_([this] { Run(); }) {}
   ~DialogClicker() {
     stop_ = true;
     worker_.join();
@@ -49,7 +52,7 @@ class DialogClicker {
     while ((window = FindWindowExW(nullptr, window, class_, caption_.c_str())) != nullptr) {
       DWORD process = 0;
       GetWindowThreadProcessId(window, &process);
-      if (process == GetCurrentProcessId()) return window;
+      if (process == process_) return window;
     }
     return nullptr;
   }
@@ -73,6 +76,7 @@ class DialogClicker {
   std::wstring caption_;
   std::wstring press_;
   const wchar_t* class_;
+  DWORD process_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> found_{false};
   std::vector<HWND> buttonWindows_;

@@ -3,7 +3,6 @@
 // window at its first placement, a screenshot, WM_CLOSE and a clean exit
 // with the setup file written; then three restarts on that setup file.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -16,44 +15,11 @@
 
 #include "core/setup/ini_file.h"
 #include "gui/bitmap/bitmap.h"
-#include "tests/support/wait_until.h"
+#include "tests/app/application/program_process_win32.h"
 
 namespace {
 
-std::wstring NewUserProgramPath() {
-  wchar_t self[MAX_PATH * 4];
-  const DWORD length = GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
-  std::wstring folder(self, length);
-  folder.resize(folder.find_last_of(L"\\/") + 1);
-  return folder + L"..\\..\\..\\bin\\Tarvik.exe";  // tests/app/application/ beside bin/
-}
-
-std::wstring UserDocumentsFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetEnvironmentVariableW(L"USERPROFILE", path, MAX_PATH);
-  return std::wstring(path) + L"\\Documents";
-}
-
-HWND FindProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* caption) {
-  HWND window = nullptr;
-  while ((window = FindWindowExW(nullptr, window, className, caption)) != nullptr) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == processId && IsWindowVisible(window)) return window;
-  }
-  return nullptr;
-}
-
-bool ProcessNamedRuns(const wchar_t* exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  bool found = false;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-    if (lstrcmpiW(entry.szExeFile, exeName) == 0) found = true;
-  CloseHandle(snapshot);
-  return found;
-}
+using namespace tarvik_test;
 
 // A 24-bit BMP of the screen capture (rows bottom-up, padded to 4 bytes).
 void WriteScreenshot(Bitmap& screen, const char* path) {
@@ -80,35 +46,10 @@ void WriteScreenshot(Bitmap& screen, const char* path) {
   }
 }
 
-// Tarvik.exe started in the user's Documents folder.
-PROCESS_INFORMATION StartTarvik(const std::wstring& program, const std::wstring& documents) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::wstring commandLine = L"\"" + program + L"\"";
-  EXPECT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             documents.c_str(), &startup, &process));
-  return process;
-}
-
-HWND WaitForMainWindow(const PROCESS_INFORMATION& process) {
-  HWND window = nullptr;
-  tarvik_test::WaitUntil([&] {
-    window = FindProcessWindow(process.dwProcessId, L"Tarvik", nullptr);
-    return window != nullptr;
-  }, 60000);
-  return window;
-}
-
 // WM_CLOSE to the main window, then a clean exit.
 void CloseTarvik(PROCESS_INFORMATION& process, HWND window) {
   PostMessageW(window, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
-  DWORD exitCode = 1;
-  GetExitCodeProcess(process.hProcess, &exitCode);
-  EXPECT_EQ(exitCode, 0u);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  EXPECT_EQ(WaitForExitCode(process), 0);
   EXPECT_FALSE(ProcessNamedRuns(L"Tarvik.exe"));
 }
 
@@ -131,22 +72,15 @@ std::string FirstDifferentLine(const std::string& a, const std::string& b) {
 TEST(NewUser, StartsAsksShowsItsWindowAndClosesCleanly) {
   const char* screenshot = std::getenv("TARVIK_NEW_USER_BMP");
   if (screenshot == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
-  const std::wstring program = NewUserProgramPath();
+  const std::wstring program = ProgramPath();
   ASSERT_NE(GetFileAttributesW(program.c_str()), INVALID_FILE_ATTRIBUTES);
-  const std::wstring documents = UserDocumentsFolder();
-  const std::wstring setupFile = documents + L"\\Morbrix Tarvik\\Tarvik.ini";
+  const std::wstring setupFile = ProgramSetupFile();
   ASSERT_EQ(GetFileAttributesW(setupFile.c_str()), INVALID_FILE_ATTRIBUTES) << "not a fresh prefix";
 
-  PROCESS_INFORMATION process = StartTarvik(program, documents);
-  ASSERT_NE(process.hProcess, nullptr);
-  HWND question = nullptr;
-  ASSERT_TRUE(tarvik_test::WaitUntil([&] {
-    question = FindProcessWindow(process.dwProcessId, nullptr, L"Morbrix Tarvik Documents Folder");
-    return question != nullptr;
-  }, 60000));
-  PostMessageW(question, WM_COMMAND, MAKEWPARAM(6, BN_CLICKED), 0);  // "Create 'Morbrix Tarvik' documents folder"
-
-  HWND window = WaitForMainWindow(process);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));
+  ASSERT_TRUE(CreateDocumentsFolderWhenAsked(process.dwProcessId));
+  HWND window = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(window, nullptr);
   Sleep(1000);  // the first paint
   // Its first placement is the default one, fitted to the screen the
@@ -174,15 +108,14 @@ TEST(NewUser, StartsAsksShowsItsWindowAndClosesCleanly) {
 // start).
 TEST(NewUser, RestartsLeaveTheSetupFileAsTheyFoundIt) {
   if (std::getenv("TARVIK_NEW_USER_BMP") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
-  const std::wstring documents = UserDocumentsFolder();
-  const std::wstring setupFile = documents + L"\\Morbrix Tarvik\\Tarvik.ini";
+  const std::wstring setupFile = ProgramSetupFile();
   ASSERT_NE(GetFileAttributesW(setupFile.c_str()), INVALID_FILE_ATTRIBUTES) << "runs after the first start";
   std::vector<std::string> texts;
   for (int start = 1; start <= 3; ++start) {
     SCOPED_TRACE(start);
-    PROCESS_INFORMATION process = StartTarvik(NewUserProgramPath(), documents);
-    ASSERT_NE(process.hProcess, nullptr);
-    HWND window = WaitForMainWindow(process);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(StartProgram({}, process));
+    HWND window = WaitForMainWindow(process.dwProcessId);
     ASSERT_NE(window, nullptr);
     Sleep(500);
     CloseTarvik(process, window);

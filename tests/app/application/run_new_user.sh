@@ -10,17 +10,10 @@ source_dir=$1
 build_dir=$2
 test_program=$3
 prefix=$build_dir/wineprefix-new-user
-rm -rf "$prefix"
-"$source_dir/tools/wine-run" --prefix "$prefix" cmd.exe /c exit >/dev/null 2>&1 || true
-# The server of that start has no display, and a program started while it
-# lives on would find no graphics driver: the test's own start on the
-# virtual screen gets a server of its own.
-"$source_dir/tools/wine-run" --prefix "$prefix" --stop
-for documents in "$prefix"/drive_c/users/*/Documents; do
-  [ "$(basename "$(dirname "$documents")")" = Public ] && continue
-  rm -rf "$documents"
-  mkdir -p "$documents"
-done
+# shellcheck source=fresh-user-prefix.sh
+. "$source_dir/tests/app/application/fresh-user-prefix.sh"
+fresh_user_prefix "$source_dir" "$prefix"
+fresh_user_prefix_ready "$source_dir" "$prefix"
 export TARVIK_NEW_USER_SCREENSHOT=$build_dir/tarvik-new-user.png
 export TARVIK_NEW_USER_BMP=$build_dir/tarvik-new-user.bmp
 TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \

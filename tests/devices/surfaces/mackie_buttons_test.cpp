@@ -11,6 +11,7 @@
 #include "devices/surfaces/surface_key_events.h"
 #include "devices/surfaces/surface_parameter_tracks.h"
 #include "editor/tracks/parameter_tracks.h"
+#include "engine/play_timeline.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/parameter.h"
 #include "model/arrangement/arrangement.h"
@@ -149,6 +150,22 @@ TEST_F(ButtonTest, TransportButtonsMakeTheirRequests) {
   EXPECT_TRUE(arrangement->IsLoopEnabled());
   Click(surface_note::kPunchOut);
   EXPECT_TRUE(arrangement->IsPunchOutEnabled());
+}
+
+TEST_F(ButtonTest, PlayAndStopLightAsTheArrangementStartsAndStops) {
+  MakeSurface();
+  PlayArrangement();
+  const MackieOutputState& output = surfaces.back()->Output();
+  EXPECT_EQ(output.Led(surface_note::kStop), 127);
+  EXPECT_EQ(output.Led(surface_note::kPlay), 0);
+  arrangement->GetPlayTimeline()->Append(0, 0);  // a player starts
+  Deliver();
+  EXPECT_EQ(output.Led(surface_note::kStop), 0);
+  EXPECT_EQ(output.Led(surface_note::kPlay), 127);
+  arrangement->GetPlayTimeline()->Truncate(token, 0, 0);  // and stops
+  Deliver();
+  EXPECT_EQ(output.Led(surface_note::kStop), 127);
+  EXPECT_EQ(output.Led(surface_note::kPlay), 0);
 }
 
 TEST_F(ButtonTest, ArrangementSelectionScrollsAndPowersOn) {

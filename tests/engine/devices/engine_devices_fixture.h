@@ -23,9 +23,8 @@ class FakeSurfacePorts final : public ControlSurfacePorts {
   std::wstring InputName(int slot) const override { return inputs[std::size_t(slot)]; }
   std::wstring OutputName(int slot) const override { return outputs[std::size_t(slot)]; }
   bool IsActive() const override { return active; }
-  std::mutex& Lock() override { return lock; }
   void PostReconnect() override { ++reconnects; }
-  void OutputGoes(const std::wstring& name) override { gone.push_back(name); }
+  void OutputGoes(MmeMidiPort& port) override { gone.push_back(port.GetName()); }
   bool ReceiveMidi(const std::wstring&, const std::uint8_t* bytes, std::size_t length, bool) override {
     received.emplace_back(bytes, bytes + length);
     return consume;
@@ -36,7 +35,6 @@ class FakeSurfacePorts final : public ControlSurfacePorts {
   std::wstring outputs[kSlots];
   bool active = true;
   bool consume = false;
-  std::mutex lock;
   int reconnects = 0;
   int flushes = 0;
   std::vector<std::wstring> gone;

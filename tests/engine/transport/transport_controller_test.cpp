@@ -92,6 +92,56 @@ TEST_F(TransportControllerTest, PlayOnAPlayingObjectRestartsFromTheEditCursorOnl
   EXPECT_TRUE(arrangement->holdPosition.load());
 }
 
+TEST_F(TransportControllerTest, TogglePlayStartsAStoppedObjectAndStopsAPlayingOne) {
+  host.metronome.rollBack = true;
+  host.metronome.rollBackBars = 1;
+  engine().PostMetronomeObject(arrangement);
+  arrangement->playPosition.store(2 * kRollBackTestBar);
+  controller.TogglePlay(token, arrangement, true);
+  RunRequests();
+  ASSERT_NE(Started(), nullptr);
+  EXPECT_EQ(Started()->startPosition, kRollBackTestBar) << "a start with the roll-back asked for";
+  FakeEventPlayer* first = Started();
+  const int starts = first->starts;
+
+  SetPlaying(true);
+  controller.TogglePlay(token, arrangement, true);
+  EXPECT_NE(engine().StopRequest().load(), 0) << "a playing object is asked to stop";
+  RunRequests();
+  EXPECT_EQ(Started(), first);
+  EXPECT_EQ(first->starts, starts) << "and does not start again";
+  EXPECT_EQ(arrangement->playPosition.load(), 2 * kRollBackTestBar) << "stopping keeps the position";
+}
+
+TEST_F(TransportControllerTest, AHeldPositionRestartsLinkedPlaybackOnlyWhenReleased) {
+  controller.Play(token, arrangement, false);
+  RunRequests();
+  SetPlaying(true);
+  FakeEventPlayer* first = Started();
+  ASSERT_NE(first, nullptr);
+  const int starts = first->starts;
+  controller.HoldPosition();
+  EXPECT_TRUE(controller.HoldsPosition());
+  gClockMs = 20000;
+  controller.SetPosition(arrangement, 3000);
+  EXPECT_FALSE(controller.RelocationPending()) << "no relocation while held";
+  EXPECT_EQ(controller.GetDisplayPosition(token, arrangement), 3000) << "the stored position while held";
+  gClockMs += 2000;
+  controller.OnRelocateTimer();
+  engine().DispatchCommands();
+  EXPECT_EQ(Started()->starts, starts);
+
+  controller.ReleasePositionHold(token, arrangement);
+  EXPECT_FALSE(controller.HoldsPosition());
+  engine().DispatchCommands();
+  EXPECT_EQ(Started()->startPosition, 3000);
+  EXPECT_TRUE(arrangement->holdPosition.load());
+  const int restarts = Started()->starts;
+  controller.ReleasePositionHold(token, arrangement);
+  engine().DispatchCommands();
+  EXPECT_EQ(Started()->starts, restarts) << "a second release finds no hold";
+}
+
 TEST_F(TransportControllerTest, StopOnAStoppedObjectRewindsAndScrollsToTheStart) {
   TransportTestView view(arrangement);
   view.start = 1000;

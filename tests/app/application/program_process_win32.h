@@ -1,0 +1,100 @@
+#pragma once
+// Tarvik.exe as the tests that run the real program in a fresh Wine prefix
+// start it: its path beside the test program, the user's documents folder
+// it works in, a start with arguments, its windows and whether it runs.
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/wait_until.h"
+
+namespace tarvik_test {
+
+inline std::wstring ProgramPath() {
+  wchar_t self[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
+  std::wstring folder(self, length);
+  folder.resize(folder.find_last_of(L"\\/") + 1);
+  return folder + L"..\\..\\..\\bin\\Tarvik.exe";  // tests/app/application/ beside bin/
+}
+
+inline std::wstring UserDocumentsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"USERPROFILE", path, MAX_PATH);
+  return std::wstring(path) + L"\\Documents";
+}
+
+// The program's setup file in the documents folder it creates.
+inline std::wstring ProgramSetupFile() { return UserDocumentsFolder() + L"\\Morbrix Tarvik\\Tarvik.ini"; }
+
+// Starts the program in the documents folder, each argument quoted.
+inline bool StartProgram(const std::vector<std::wstring>& arguments, PROCESS_INFORMATION& process) {
+  const std::wstring program = ProgramPath();
+  std::wstring commandLine = L"\"" + program + L"\"";
+  for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  const std::wstring folder = UserDocumentsFolder();
+  return CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                        &startup, &process) != FALSE;
+}
+
+inline HWND FindProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* caption) {
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, className, caption)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == processId && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+// The first start's question about the documents folder, answered with
+// "Create 'Morbrix Tarvik' documents folder"; false when it never came.
+inline bool CreateDocumentsFolderWhenAsked(DWORD processId) {
+  HWND question = nullptr;
+  if (!WaitUntil([&] {
+        question = FindProcessWindow(processId, nullptr, L"Morbrix Tarvik Documents Folder");
+        return question != nullptr;
+      }, 60000))
+    return false;
+  PostMessageW(question, WM_COMMAND, MAKEWPARAM(6, BN_CLICKED), 0);
+  return true;
+}
+
+// The main window once it is shown, or null.
+inline HWND WaitForMainWindow(DWORD processId, std::uint32_t timeoutMs = 60000) {
+  HWND window = nullptr;
+  WaitUntil([&] {
+    window = FindProcessWindow(processId, L"Tarvik", nullptr);
+    return window != nullptr;
+  }, timeoutMs);
+  return window;
+}
+
+// The process's exit code once it ended, -1 when it did not end in time;
+// its handles are closed.
+inline long WaitForExitCode(PROCESS_INFORMATION& process, DWORD timeoutMs = 30000) {
+  DWORD exitCode = 0;
+  const bool ended = WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0 &&
+                     GetExitCodeProcess(process.hProcess, &exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ended ? long(exitCode) : -1;
+}
+
+inline bool ProcessNamedRuns(const wchar_t* exeName) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  bool found = false;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    if (lstrcmpiW(entry.szExeFile, exeName) == 0) found = true;
+  CloseHandle(snapshot);
+  return found;
+}
+
+}  // namespace tarvik_test

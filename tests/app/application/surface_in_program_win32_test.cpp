@@ -1,0 +1,252 @@
+// Tarvik.exe driven by a Mackie-protocol surface (run by
+// run_surface_link.sh in a fresh Wine prefix with the loopback MIDI driver
+// and a private PulseAudio server): after a first start has made the
+// documents folder, the setup names the loopback cables for the engine's
+// MIDI ports and for a surface, and the audio output; the program opens a
+// project of one arrangement with a track that plays a tone. The device
+// connects, powers the arrangement on, presses Play and moves the track's
+// fader; the program shows the arrangement, the track, the running time
+// and the track's meter, the fader's gain is in the project saved on
+// closing, and the surface says goodbye as the program closes its ports.
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <vector>
+#include <optional>
+
+#include "core/project_lock.h"
+#include "core/setup/ini_file.h"
+#include "core/text/utf8.h"
+#include "devices/audio/audio_manager.h"
+#include "devices/surfaces/mackie_fader_curve.h"
+#include "devices/surfaces/surface_button_table.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/events/event_edit_scope.h"
+#include "model/project/project.h"
+#include "model/sounds/sound.h"
+#include "model/tracks/track.h"
+#include "samples/sample_block_cache.h"
+#include "storage/projectfile/project_save.h"
+#include "storage/soundfiles/standard_sound_formats.h"
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/mackie_device_win32.h"
+#include "tests/app/application/program_process_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+namespace note = surface_note;
+
+constexpr std::int32_t kToneRate = 44100;
+constexpr std::int32_t kToneSeconds = 30;
+
+// A 440 Hz tone at half of full scale, 16-bit stereo.
+void WriteToneWave(const std::wstring& path) {
+  const std::uint32_t frames = kToneRate * kToneSeconds;
+  std::vector<std::uint8_t> bytes;
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(v >> (8 * i))); };
+  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) bytes.push_back(std::uint8_t(v >> (8 * i))); };
+  auto tag = [&](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
+  tag("RIFF");
+  u32(36 + frames * 4);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(2);
+  u32(kToneRate);
+  u32(kToneRate * 4);
+  u16(4);
+  u16(16);
+  tag("data");
+  u32(frames * 4);
+  for (std::uint32_t i = 0; i < frames; ++i) {
+    const auto sample = std::int16_t(std::lround(16384.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * i / kToneRate)));
+    u16(std::uint16_t(sample));
+    u16(std::uint16_t(sample));
+  }
+  FILE* file = _wfopen(path.c_str(), L"wb");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+  std::fclose(file);
+}
+
+// The project: arrangement "Song" counted in the tone's frames, a group
+// track "Out" playing into the audio interface's first two channels and
+// inside it "Tone", with gain control and a peak meter, playing the tone
+// from the start.
+bool WriteProject(const std::wstring& path, const std::wstring& tonePath) {
+  SampleBlockCache cache;
+  cache.StartUp(L"", false);
+  InstallStandardSoundFormats();
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  auto* project = new Project();
+  project->SetFilePath(token, path);
+  auto* arrangement = new Arrangement(token);
+  arrangement->AttachChild(token, *project, nullptr);
+  arrangement->SetName(token, L"Song");
+  auto* sound = new Sound(token);
+  sound->SetFilePath(token, tonePath);
+  bool made = Succeeded(sound->LoadFile(token));
+  sound->AttachChild(token, *arrangement, nullptr);
+  arrangement->SetTickBased(token, false);
+  arrangement->SetSampleRate(token, kToneRate);
+  auto* output = new DeviceMap();
+  output->AttachChild(token, *project, nullptr);
+  output->EnableAudio(token);
+  output->SetAudioOutputChannels(token, 0x2000003, 0);
+  auto* group = new Track(token);
+  group->SetName(token, L"Out");
+  group->SetGroupTrack(token, true);
+  group->SetFaderControls(token, true, true, 0, -4800, 0);
+  group->SetDeviceMap(token, output);
+  arrangement->AddTrack(token, group, nullptr);
+  auto* tone = new Track(token);
+  tone->SetName(token, L"Tone");
+  tone->SetLevel(token, 1);
+  tone->SetFaderControls(token, true, true, 0, -4800, 0);
+  tone->SetMeters(token, true, false);
+  arrangement->AddTrack(token, tone, nullptr);
+  auto* event = CreateEventOf<SoundEvent>();
+  event->InitFromSampleLength(0, std::int64_t(kToneRate) * kToneSeconds, sound, tone);
+  EventEditScope scope(token, *arrangement);
+  scope.Begin();
+  scope.Insert(event, nullptr);
+  scope.Commit();
+  arrangement->SetEndPosition(token, std::int64_t(kToneRate) * kToneSeconds);
+  made = made && Succeeded(SaveProjectFile(token, *project, path));
+  project->Delete(token);
+  return made;
+}
+
+// The gain of the track named `name` in the saved project, or none.
+std::optional<int> SavedGain(const std::wstring& path, const std::wstring& name) {
+  SampleBlockCache cache;
+  cache.StartUp(L"", false);
+  InstallStandardSoundFormats();
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  DatabaseObject* root = nullptr;
+  ProjectLoadReport report;
+  if (!Succeeded(LoadProjectFile(token, path, nullptr, &root, &report)) || root == nullptr) return std::nullopt;
+  std::optional<int> gain;
+  for (DatabaseObject* o = root->FindFirst(ObjectType::Arrangement); o != nullptr && !gain;
+       o = DatabaseObject::FindNext(root, o))
+    for (Track* t = static_cast<Arrangement*>(o)->FirstListedTrack(); t != nullptr;
+         t = static_cast<Arrangement*>(o)->TrackAfter(t))
+      if (t->GetName() == name) gain = t->GetGain();
+  root->Delete(token);
+  return gain;
+}
+
+// The MME name of the private PulseAudio server's null sink.
+std::wstring NullSinkOutput() {
+  for (UINT device = 0; device < waveOutGetNumDevs(); ++device) {
+    WAVEOUTCAPSW caps{};
+    if (waveOutGetDevCapsW(device, &caps, sizeof caps) == MMSYSERR_NOERROR &&
+        std::wstring(caps.szPname).find(L"Null Output") != std::wstring::npos)
+      return std::wstring(caps.szPname) + L" [Output]";
+  }
+  return {};
+}
+
+// The engine's MIDI ports on the loopback cables, a surface on them, and
+// the audio output.
+void WriteSurfaceSetup(const std::wstring& audioOutput) {
+  IniFile setup(ProgramSetupFile());
+  auto quoted = [](const std::wstring& text) { return "\"" + ToUtf8(text) + "\""; };
+  setup.SetValue("Interfaces", "MIDIInputInterfaceCount", "1");
+  setup.SetValue("Interfaces", "MIDIInput1Interface", quoted(L"Tarvik Loopback 1"));
+  setup.SetValue("Interfaces", "MIDIOutputInterfaceCount", "1");
+  setup.SetValue("Interfaces", "MIDIOutput1Interface", quoted(L"Tarvik Loopback 2"));
+  setup.SetValue("Interfaces", "AudioInterfaceCount", "1");
+  setup.SetValue("Interfaces", "AudioInterface1", quoted(audioOutput));
+  setup.SetValue("ControlSurface1", "InputInterfaceID", quoted(L"Tarvik Loopback 1"));
+  setup.SetValue("ControlSurface1", "OutputInterfaceID", quoted(L"Tarvik Loopback 2"));
+  setup.SetValue("ControlSurface1", "ChannelOffset", "0");
+  ASSERT_TRUE(setup.Save());
+}
+
+TEST(SurfaceInProgram, PlayFaderAndMetersFromALoopbackSurface) {
+  if (std::getenv("TARVIK_SURFACE_RUN") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_surface_link.sh)";
+  AudioManager manager;
+  SetTheAudioManager(&manager);
+
+  // A first start makes the documents folder and the setup file.
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));
+  ASSERT_TRUE(CreateDocumentsFolderWhenAsked(process.dwProcessId));
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForExitCode(process), 0);
+
+  const std::wstring audioOutput = NullSinkOutput();
+  ASSERT_FALSE(audioOutput.empty()) << "the PulseAudio null sink as an MME output";
+  WriteSurfaceSetup(audioOutput);
+  const std::wstring folder = UserDocumentsFolder() + L"\\Surface Song";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring projectPath = folder + L"\\Surface Song.tvk";
+  WriteToneWave(folder + L"\\Tone.wav");
+  ASSERT_TRUE(WriteProject(projectPath, folder + L"\\Tone.wav"));
+
+  MackieDevice device;
+  ASSERT_TRUE(device.Open());
+  ASSERT_TRUE(StartProgram({projectPath}, process));
+  window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+
+  ASSERT_TRUE(device.WaitFor([&] { return device.queries > 0; }, 60000)) << "the surface asks for its device";
+  ASSERT_TRUE(device.Connect()) << "the surface answers the device";
+  EXPECT_TRUE(device.WaitFor([&] { return device.LcdShows("Select arrangement:") && device.LcdShows("Song"); }))
+      << "the arrangement list offers the project's arrangement: " << device.lcd;
+
+  device.Press(note::kPower);
+  ASSERT_TRUE(device.WaitFor([&] { return device.StripShowing("Tone") >= 0; }))
+      << "the mixer shows the track: " << device.lcd;
+  const int strip = device.StripShowing("Tone");
+  device.WaitFor([] { return false; }, 300);  // whatever the power-on sends
+  std::string shown = device.Display();
+
+  device.Press(note::kPlay);
+  EXPECT_TRUE(device.WaitFor([&] { return device.leds[note::kPlay] == 0x7F; })) << "Play lights";
+  for (int change = 0; change < 2; ++change) {
+    EXPECT_TRUE(device.WaitFor([&] { return device.Display() != shown; })) << "the time display runs: " << shown;
+    shown = device.Display();
+  }
+  EXPECT_TRUE(device.WaitFor([&] { return device.meterPeaks[std::size_t(strip)] > 0; }))
+      << "the track's meter rises";
+  EXPECT_EQ(device.meterPeaks[std::size_t(strip == 0 ? 1 : 0)], 0) << "another strip's stays down";
+
+  // One fader gesture: touched, moved three times, let go.
+  constexpr int kFinalPosition = 700;
+  device.Send({0x90, std::uint8_t(note::kFaderTouch + strip), 0x7F});
+  for (const int position : {300, 500, kFinalPosition}) {
+    device.MoveFader(strip, position);
+    device.WaitFor([] { return false; }, 100);
+  }
+  device.Send({0x90, std::uint8_t(note::kFaderTouch + strip), 0x00});
+  const int gain = GainFromFaderPosition(kFinalPosition);
+  EXPECT_TRUE(device.WaitFor([&] { return device.faders[std::size_t(strip)] == FaderPositionFromGain(gain); }))
+      << "the motor fader settles at the gain";
+
+  device.Press(note::kStop);
+  EXPECT_TRUE(device.WaitFor([&] { return device.leds[note::kPlay] == 0; })) << "Play goes out";
+
+  {
+    DialogClicker save(L"Exit Tarvik", L"&Yes", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  EXPECT_TRUE(device.WaitFor([&] { return device.goodbyes > 0; }, 2000)) << "the surface goes offline as it closes";
+  EXPECT_EQ(SavedGain(projectPath, L"Tone"), gain) << "the fader's gain is saved";
+  SetTheAudioManager(nullptr);
+}
+
+}  // namespace
