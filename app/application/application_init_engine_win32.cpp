@@ -106,7 +106,6 @@ void Application::InitEngine(IniFile& setup) {
       *playbackEngine_, [this](const std::wstring& text) { QueueMessage(text, true); },
       [this] { return !general_.releaseDrivers || ActivationSeen() != 0; }, surfacePorts_.get());
   playbackEngine_->SetDeviceControl(engineDevices_.get());
-  routingInstances_ = std::make_unique<ProgramRoutingInstances>(*instanceLoader_, *instanceLibrary_);
-  playbackEngine_->Core().SetInstances(routingInstances_.get());
+  routingInstances_ = std::make_unique<ProgramRoutingInstances>(*instanceLoader_, *instanceLibrary_, *playbackEngine_);
   MakeTransport();
 }

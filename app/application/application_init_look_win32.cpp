@@ -1,5 +1,6 @@
 // Start-up, second group: the window types, the object model's root, the
-// undo limit, the guide, the debug log, the fonts and the skin.
+// scale table, the undo limit, the guide, the debug log, the touch
+// preference, the fonts and the skin.
 
 #include <windows.h>
 
@@ -16,7 +17,10 @@
 #include "core/system/system_info.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget.h"
+#include "gui/windows/common_color_dialog.h"
 #include "gui/windows/common_file_dialog.h"
+#include "gui/windows/window_manager.h"
+#include "model/events/scale_table.h"
 #include "model/objects/folder.h"
 #include "model/objects/model_settings.h"
 
@@ -32,11 +36,12 @@ WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
         dialog->SetFrameRect(kDialogTypePlacement);
         return dialog;
       };
+    case Application::kColorDialogType:
+      return [](WindowTypeFactory& factory) -> WindowBase* { return new CommonColorDialog(&factory); };
     case Application::kHelpType:
       return &MakeProgramGuideWindow;
     // The project, inspector, browser, sequence and note windows come with
-    // the project windows, the colour dialog with the dialogs; the plug-in
-    // type never makes a window.
+    // the project windows; the plug-in type never makes a window.
     default:
       return {};
   }
@@ -71,7 +76,8 @@ void Application::InitLook(IniFile& setup) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
     rootFolder_ = std::make_unique<Folder>();
   }
-  // 15. The scale table comes with the editors' scale tools.
+  // 15. The scale table.
+  scale_table::Fill();
   // 16.
   SetSeqUndoLevels(kDefaultSeqUndoLevels);
 
@@ -92,7 +98,9 @@ void Application::InitLook(IniFile& setup) {
     debugLog_->Open(true);
     debugLog_->WriteLine("Tarvik Start");
   }
-  // 21. The touch preference comes with the window manager's touch input.
+  // 21. The touch preference.
+  if (WindowManager* manager = CurrentWindowManager())
+    manager->preferTouchInput = setup.GetValue("Settings", "PreferTouchInput") == std::optional<std::string>("1");
 
   // 22. Fonts: the size and face settings, the fonts made at once (the
   // metrics signal those settings posted has nothing left to do); the third

@@ -86,6 +86,8 @@ bool Application::SaveSetup(IniFile& setup) {
   };
   hooks.settings = [this](IniFile& file) {
     if (debugLog_) WriteSetupBool(file, "Settings", "DebugLog", true);
+    if (const WindowManager* manager = CurrentWindowManager())
+      WriteSetupBool(file, "Settings", "PreferTouchInput", manager->preferTouchInput);
     SaveGeneralSettings(file, general_);
     {
       ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);

@@ -17,6 +17,8 @@
 #include "devices/hosting/instances/instance_loader.h"
 #include "devices/hosting/vst_host.h"
 #include "devices/surfaces/control_surface_manager.h"
+#include "devices/surfaces/surface_parameter_tracks.h"
+#include "editor/tracks/parameter_tracks.h"
 #include "engine/playback/playback_engine.h"
 #include "engine/transport/transport_controller.h"
 #include "app/application/program_transport_host.h"
@@ -61,6 +63,7 @@ Application::Application()
   SetTextCatalogue(&catalogue_);
   SetCurrentOpenProjectList(&openProjects_);
   ObjectListView::SetFileDropHandler(&DropFileIntoApplication);
+  TheSurfaceParameterTrackMaker() = &NewParameterTrack;
   theApplication = this;
 }
 

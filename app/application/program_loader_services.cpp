@@ -1,9 +1,14 @@
 #include "app/application/program_loader_services.h"
 
+#include <vector>
+
+#include "app/plugins/program_presets.h"
+#include "devices/hosting/device_port.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/instances/instance_loader.h"
 #include "engine/playback/playback_engine.h"
+#include "model/devices/preset.h"
 
 LoaderEngineStatus ProgramLoaderServices::EngineStatus() {
   LoaderEngineStatus result;
@@ -15,6 +20,31 @@ LoaderEngineStatus ProgramLoaderServices::EngineStatus() {
   result.sampleFormat = status.engineFormat;
   return result;
 }
+
+void ProgramLoaderServices::ForgetPort(LockToken& token, HostedDevice& instance) {
+  if (engine_ != nullptr && instance.Port() != nullptr) engine_->Core().ForgetDevice(token, instance.Port());
+}
+
+void ProgramLoaderServices::UpdateBankPrograms(LockToken& token, HostedDevice& instance, Preset& bank) {
+  CreatePluginProgramPresets(token, instance, bank, true);
+  const std::int32_t count = instance.GetProgramCount();
+  std::vector<DatabaseObject*> surplus;
+  for (DatabaseObject* found = bank.FindFirst(ObjectType::Preset); found != nullptr;
+       found = DatabaseObject::FindNext(&bank, found)) {
+    const auto& preset = static_cast<const Preset&>(*found);
+    if (preset.GetKind() == preset_kind::kPluginProgram && preset.GetProgramNumber() >= count) surplus.push_back(found);
+  }
+  for (DatabaseObject* preset : surplus) preset->Delete(token);
+}
+
+ProgramRoutingInstances::ProgramRoutingInstances(InstanceLoader& loader, InstanceLibrary& library,
+                                                 PlaybackEngine& engine)
+    : loader_(loader), library_(library) {
+  engine.Core().SetInstances(this);
+  engine.routingWatchCore.ConnectTo(loader.InstancesChanged);
+}
+
+void ProgramRoutingInstances::PostStateRequest() { loader_.PostStateRequest(); }
 
 HostedDevice* ProgramRoutingInstances::FindInstance(LockToken& token, const Track& track) {
   return loader_.FindInstance(token, track);

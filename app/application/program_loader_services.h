@@ -26,6 +26,9 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
   void SetEngine(PlaybackEngine* engine) noexcept { engine_ = engine; }
 
   LoaderEngineStatus EngineStatus() override;
+  // The render core lets go of the instance's port: pending note-offs, the
+  // auditioned note and the live MIDI input routes.
+  void ForgetPort(LockToken& token, HostedDevice& instance) override;
   void WakeGuiThread() override {
     if (wake_) wake_();
   }
@@ -33,6 +36,9 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
     if (sink_) sink_(text, kind != 0);
   }
   Signal* TickSignal() override { return tick_; }
+  // The bank's program presets: one per program of the instance, under its
+  // names; those past its last program go.
+  void UpdateBankPrograms(LockToken& token, HostedDevice& instance, Preset& bank) override;
   // The "Loading ..." window of the program (none in the host tree).
   std::unique_ptr<LoadProgressWindow> CreateLoadDialog(InstanceLoader& loader) override;
 
@@ -43,12 +49,17 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
   PlaybackEngine* engine_ = nullptr;
 };
 
+// Installs itself on the engine's render core, whose routing then hears
+// every load and release of the loader; the engine is destroyed first, and
+// takes its side of the connection with it.
 class ProgramRoutingInstances final : public RoutingInstances {
  public:
-  ProgramRoutingInstances(InstanceLoader& loader, InstanceLibrary& library) : loader_(loader), library_(library) {}
+  ProgramRoutingInstances(InstanceLoader& loader, InstanceLibrary& library, PlaybackEngine& engine);
 
   HostedDevice* FindInstance(LockToken& token, const Track& track) override;
   void ForEachInstance(const std::function<void(HostedDevice&)>& visit) override;
+  // The chase asked an instance for a program or state: the loader applies it.
+  void PostStateRequest() override;
 
  private:
   InstanceLoader& loader_;

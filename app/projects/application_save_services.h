@@ -1,7 +1,8 @@
 #pragma once
 // The project save commands' services as the running program offers them:
 // the system's save file dialog over the main window, the message queue,
-// the recent projects, the folder settings and the playback engine.
+// the recent projects, the folder settings, the playback engine and the
+// application's template lists.
 
 #include "app/projects/project_save_services.h"
 

@@ -40,5 +40,7 @@ ProjectSaveServices ApplicationSaveServices(Application& application) {
     const PlaybackEngine* engine = application.GetPlaybackEngine();
     return engine != nullptr ? engine->PlayedObject() : nullptr;
   };
+  services.projectTemplatesChanged = [&application] { application.ScanProjectTemplateFolders(); };
+  services.trackTemplatesChanged = [&application] { application.ScanTrackTemplateFolders(); };
   return services;
 }

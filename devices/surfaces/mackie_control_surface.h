@@ -115,6 +115,9 @@ class MackieControlSurface final : public ControlSurface, private MackieInputSin
   void OnStripButton(int note);
   void ToggleTrackFlag(int note);
   void OnSelectButton(int strip);
+  // Touch with Select or a V-Pot press: the track's level (4) or pan (5)
+  // parameter track.
+  void CreateParameterTrack(LockToken& token, Track* track, std::uint8_t kind);
   void OnBankButton(int note);
   void OnSectionButton();
   void OnGroupSelectReleased();

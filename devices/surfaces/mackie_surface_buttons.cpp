@@ -12,6 +12,7 @@
 #include "devices/surfaces/surface_button_table.h"
 #include "devices/surfaces/surface_engine_link.h"
 #include "devices/surfaces/surface_key_events.h"
+#include "model/devices/parameter.h"
 #include "model/arrangement/arrangement.h"
 #include "model/timeline/grid.h"
 #include "model/tracks/track.h"
@@ -232,7 +233,11 @@ void MackieControlSurface::OnSelectButton(int strip) {
       arrangement->PerformAction(token, std::make_unique<SetGainValueAction>(faderTrack, 0));
     return;
   }
-  if (IsPressed(note::kTouch)) return;  // asks for a level parameter track, which the surface does not make yet
+  if (IsPressed(note::kTouch)) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    CreateParameterTrack(token, track, parameter_kind::kLevel);
+    return;
+  }
   if (!bank_->groupSelectMode && !bank_->groupSelectHeld) return;
   bank_->groupSelectUsed = true;
   if (track == nullptr || track->IsParameterTrack()) return;

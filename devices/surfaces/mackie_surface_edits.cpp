@@ -12,6 +12,8 @@
 #include "devices/surfaces/surface_button_table.h"
 #include "devices/surfaces/surface_engine_link.h"
 #include "devices/surfaces/surface_fader_holds.h"
+#include "devices/surfaces/surface_parameter_tracks.h"
+#include "model/devices/parameter.h"
 #include "model/arrangement/arrangement.h"
 #include "model/timeline/grid.h"
 #include "model/tracks/track.h"
@@ -128,13 +130,21 @@ void MackieControlSurface::OnVPotTurned(int strip, int steps) {
   MovePan(token, *panTrack, pan);
 }
 
+void MackieControlSurface::CreateParameterTrack(LockToken& token, Track* track, std::uint8_t kind) {
+  SurfaceParameterTrackMaker make = TheSurfaceParameterTrackMaker();
+  if (track == nullptr || make == nullptr) return;
+  if (Parameter* parameter = FindSurfaceTrackParameter(*track, kind)) make(token, *track, parameter, nullptr);
+}
+
 void MackieControlSurface::OnVPotPressed(int strip) {
-  // Touch + press asks for a pan parameter track, which the surface does
-  // not make yet; the pan stays as it is.
-  if (IsPressed(surface_note::kTouch)) return;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Track* track = StripTrack(strip);
   Track* panTrack = track != nullptr ? track->FindFaderTrack() : nullptr;
+  // Touch + press: the pan parameter track; the pan stays as it is.
+  if (IsPressed(surface_note::kTouch)) {
+    CreateParameterTrack(token, panTrack, parameter_kind::kPan);
+    return;
+  }
   if (panTrack == nullptr) return;
   vpotPosition_[std::size_t(strip)] = 0;
   if (panTrack->Properties().panEnabled && panTrack->GetPan() != 0) MovePan(token, *panTrack, 0);

@@ -5,6 +5,8 @@
 #include "gui/views/list_metrics.h"
 #include "gui/views/object_list_geometry.h"
 #include "gui/widgets/widget_event.h"
+#include "model/devices/device_map.h"
+#include "model/devices/device_object_casts.h"
 #include "model/objects/database_object.h"
 
 namespace {
@@ -275,6 +277,28 @@ void ObjectListView::SelectObject(DatabaseObject* object) {
   }
   RefreshRows();
   if (const std::int32_t row = list.RowOfData(object); row >= 0) list.ScrollToRow(row);
+}
+
+void ObjectListView::SelectMissingPlugins() {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    DatabaseObject* root = GetSubject(token);
+    if (root == nullptr) return;
+    for (DatabaseObject* child = root->GetFirstChild(); child != nullptr; child = child->NextSibling()) {
+      if (child->IsExpanded(this))
+        child->SetSelected(token, this, false);
+      else
+        child->ForgetView(this);
+    }
+    for (DatabaseObject* o = root->FindFirstDeviceMap(); o != nullptr; o = DatabaseObject::FindNext(root, o)) {
+      const DeviceMap* map = AsDeviceMap(o);
+      if (map == nullptr || !map->IsPluginOrReWire() || !map->IsMissing()) continue;
+      for (DatabaseObject* up = o->GetParent(); up != nullptr && up != root; up = up->GetParent())
+        up->SetExpanded(this, true);
+      o->SetSelected(token, this, true);
+    }
+  }
+  RefreshRows();
 }
 
 void ObjectListView::GetSelectedObjects(const LockToken&, SelectedObjectList& out, bool expandedToo) {

@@ -125,6 +125,11 @@ class ObjectListView : public ScrollView {
   // Expands the ancestors of an object below the subject and makes its row
   // the current one; nothing for other objects.
   void SelectObject(DatabaseObject* object);
+  // "Select All Missing Plugins": the subject's children lose their
+  // selection here (those not expanded their whole state), then every
+  // plug-in device mapping below the subject whose plug-in is missing is
+  // selected, with the folders up to the subject expanded.
+  void SelectMissingPlugins();
   // The selected rows in order; withChildren unless the object is expanded
   // here and expandedToo is false.
   void GetSelectedObjects(const LockToken& token, SelectedObjectList& out, bool expandedToo);

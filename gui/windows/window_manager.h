@@ -54,6 +54,9 @@ class WindowManager {
   std::int32_t middlePresses = 1;
   std::int32_t gestureSequence = 1;
   bool lastInputFromTouch = false;
+  // Whether the user prefers touch input ([Settings] PreferTouchInput,
+  // read at start-up and written with the setup).
+  bool preferTouchInput = false;
   Signal windowListChanged;
   Signal modalStackChanged;
   Signal modalDialogsClosed;

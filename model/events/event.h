@@ -12,6 +12,10 @@
 #include "model/events/event_kind.h"
 #include "model/events/event_links.h"
 
+// <windows.h> names CreateEventW so; in a unit that has seen it, the event
+// factory below keeps its own name.
+#undef CreateEvent
+
 class DatabaseObject;
 class TrackEventList;
 

@@ -30,6 +30,7 @@ InstanceLoader::~InstanceLoader() {
   currentLoader.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
   if (InstanceStateStore::Instance() == this) InstanceStateStore::SetInstance(nullptr);
   reloadListener_.DisconnectFromAll();
+  stateListener_.CancelPending();
   arrangement_.Reset();
   delayListener_.DisconnectFromAll();
   delayListener_.CancelPending();
@@ -70,14 +71,24 @@ void InstanceLoader::OnArrangementChanged() {
   RequestReload();
 }
 
+void InstanceLoader::OnStateRequested() {
+  std::lock_guard<std::recursive_mutex> hold(loaderLock_);
+  MarkBusy();
+  settleRequested_ = true;
+  requestEvent_.Set();
+}
+
+void InstanceLoader::MarkBusy() {
+  if (busy_.exchange(true, std::memory_order_acq_rel)) return;
+  idleEvent_.Reset();
+  busySince_ = services_.Milliseconds();
+  progress_ = kProgressInitializing;
+}
+
 void InstanceLoader::RequestReload() {
   restart_.store(true, std::memory_order_release);
   requestEvent_.Set();
-  if (!busy_.exchange(true, std::memory_order_acq_rel)) {
-    idleEvent_.Reset();
-    busySince_ = services_.Milliseconds();
-    progress_ = kProgressInitializing;
-  }
+  MarkBusy();
   if (CurrentArrangement() != nullptr && !delayConnected_) {
     if (Signal* tick = services_.TickSignal()) {
       delayListener_.ConnectTo(*tick);

@@ -65,6 +65,9 @@ class InstanceLoader : public InstanceStateStore, private Thread {
   // Requests a reload at once (the track menu after plug-in commands);
   // plug-ins that failed to load are tried again.
   void PostReload();
+  // A program or state was requested of an instance (any thread): once the
+  // GUI thread delivers the request, a pass applies what is pending.
+  void PostStateRequest() { stateListener_.Post(); }
 
   // The instance of the track, or null; null also while a reload is
   // pending for a slot that no longer matches the track.
@@ -96,6 +99,9 @@ class InstanceLoader : public InstanceStateStore, private Thread {
 
   Signal ProgressChanged;
   Signal Finished;
+  // Emitted on the GUI thread after a slot's instance was loaded or
+  // released.
+  Signal InstancesChanged;
 
  private:
   using SlotList = std::vector<InstanceSlot*>;
@@ -104,11 +110,15 @@ class InstanceLoader : public InstanceStateStore, private Thread {
   static void GuiThunk(void* owner) { static_cast<InstanceLoader*>(owner)->RunOnGuiThread(); }
   static void TickThunk(void* owner) { static_cast<InstanceLoader*>(owner)->OnTick(); }
   static void DialogThunk(void* owner) { static_cast<InstanceLoader*>(owner)->ShowDialog(); }
+  static void StateThunk(void* owner) { static_cast<InstanceLoader*>(owner)->OnStateRequested(); }
 
   void Run() override;
   void OnArrangementChanged();
+  // Wakes the thread for a pass without restarting one under way.
+  void OnStateRequested();
   // The caller holds the loader lock.
   void RequestReload();
+  void MarkBusy();
   Arrangement* CurrentArrangement() const noexcept;
   InstanceSlot* LookUp(const Track& track) const;
   void SetProgress(const std::wstring& text);
@@ -146,6 +156,7 @@ class InstanceLoader : public InstanceStateStore, private Thread {
   InstanceLoaderServices& services_;
   ObjectRef arrangement_;
   SignalCallback reloadListener_{this, &ReloadThunk};
+  SignalCallback stateListener_{this, &StateThunk};
   std::unordered_map<std::int32_t, std::unique_ptr<InstanceSlot>> slots_;
   LoaderEngineStatus engineStatus_;
   SlotList editorsToClose_;
@@ -159,6 +170,8 @@ class InstanceLoader : public InstanceStateStore, private Thread {
   std::recursive_mutex loaderLock_;  // immediate listeners of the signals emitted under it may read the progress
   WaitableEvent requestEvent_{WaitableEvent::ResetMode::Auto};
   std::atomic<bool> restart_{false};
+  // Set by a state request: the loader stays busy for the pass it asked for.
+  bool settleRequested_ = false;  // loader lock
   // Set by PostReload: the next collection loads failed slots again.
   std::atomic<bool> retryFailed_{false};
   bool retryNow_ = false;  // loader thread

@@ -75,6 +75,7 @@ void InstanceLoader::ReleaseSlot(InstanceSlot& slot) {
     services_.ForgetPort(token, *slot.instance);
     if (InstanceLibrary* library = InstanceLibrary::Current()) library->Release(slot.instance);
     slot.ForgetInstance();
+    InstancesChanged.Emit();
   }
   slot.release = false;
   if (slot.load) return;
@@ -89,4 +90,5 @@ void InstanceLoader::LoadSlot(InstanceSlot& slot) {
   SetProgress(fmt::format(L"Loading {}", slot.displayName));
   slot.Load(engineStatus_);
   slot.load = false;
+  if (slot.instance != nullptr) InstancesChanged.Emit();
 }

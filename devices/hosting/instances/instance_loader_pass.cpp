@@ -38,12 +38,13 @@ void InstanceLoader::Run() {
       // that, trusting that, now stops the loader).
       std::lock_guard<std::recursive_mutex> hold(loaderLock_);
       restart_.store(false, std::memory_order_release);
+      settleRequested_ = false;
       requestEvent_.Reset();
     }
     RunPass();
     if (StopRequested()) return;
     std::lock_guard<std::recursive_mutex> hold(loaderLock_);
-    if (!RestartPending()) {
+    if (!RestartPending() && !settleRequested_) {
       busy_.store(false, std::memory_order_release);
       ProgressChanged.Emit();
       Finished.Emit();

@@ -126,6 +126,18 @@ void RoutingCore::BuildInputRoutes(LockToken& token) {
   ReleaseHeldInputNotes();
 }
 
+// A route that loses its device passes nothing on, and a held one sends
+// no note-offs to a node that is gone.
+void RoutingCore::ForgetDevice(LockToken& /*token*/, StreamBuffer* deviceNode) {
+  if (deviceSet_ == nullptr || deviceNode == nullptr) return;
+  for (const auto& input : deviceSet_->MidiInputs()) {
+    std::lock_guard<std::mutex> hold(input->lock);
+    for (auto* routes : {&input->routes, &input->heldRoutes})
+      for (auto& route : *routes)
+        if (route->deviceNode == deviceNode) route->deviceNode = nullptr;
+  }
+}
+
 void RoutingCore::ReleaseHeldInputNotes() {
   if (deviceSet_ == nullptr) return;
   for (const auto& input : deviceSet_->MidiInputs()) {

@@ -57,6 +57,8 @@ class RoutingCore : public RenderCoreBase {
   void ApplyMixerLevels();
   // A track made by the recording commit takes its effect-chain host's delays.
   void InheritHostDelay(Track& track);
+  // Slot 7: the live MIDI input routes let go of a device's node.
+  void ForgetDevice(LockToken& token, StreamBuffer* deviceNode) override;
   // Slot 8: the players take up new routes and mute states.
   virtual void RefreshTrackStates(LockToken& token) {}
   // Slot 9.

@@ -1,4 +1,5 @@
-// The buttons of a Mackie surface: track toggles, Select with Control, the
+// The buttons of a Mackie surface: track toggles, Select with Control,
+// Touch with Select or a V-Pot press (parameter tracks), the
 // section buttons, transport requests, the arrangement selection, help
 // mode and the keys the function buttons stand for.
 
@@ -8,7 +9,11 @@
 
 #include "devices/surfaces/surface_button_table.h"
 #include "devices/surfaces/surface_key_events.h"
+#include "devices/surfaces/surface_parameter_tracks.h"
+#include "editor/tracks/parameter_tracks.h"
 #include "engine/play_timeline.h"
+#include "model/devices/device_definition.h"
+#include "model/devices/parameter.h"
 #include "model/arrangement/arrangement.h"
 #include "tests/devices/surfaces/surface_fixture.h"
 
@@ -73,6 +78,39 @@ TEST_F(ButtonTest, SelectWithControlSetsZeroDecibelsOnce) {
   Release(surface_note::kControl);
   EXPECT_EQ(tracks[0]->GetGain(), 0);
   EXPECT_EQ(arrangement->History().Count(), 1);
+}
+
+// With Touch held, Select asks for the strip's level parameter track and a
+// V-Pot press for its pan parameter track, made by the editors' own maker:
+// once, as one undo step each, and the pan stays as it is.
+TEST_F(ButtonTest, TouchWithSelectOrVPotMakesTheLevelOrPanParameterTrack) {
+  TheSurfaceParameterTrackMaker() = &NewParameterTrack;
+  auto tracks = AddMixerTracks(2);
+  auto* mixer = MakeObject<DeviceDefinition>();
+  Parameter* parameters[2] = {MakeObject<Parameter>(mixer), MakeObject<Parameter>(mixer)};
+  parameters[0]->SetKind(token, parameter_kind::kLevel);
+  parameters[1]->SetKind(token, parameter_kind::kPan);
+  stereo->SetDeviceDefinition(token, mixer);
+  stereo->EnableAudio(token);
+  tracks[0]->SetPan(token, 30);
+  arrangement->RebuildTrackStructure(token);
+  MakeSurface();
+  PlayArrangement();
+  Press(surface_note::kTouch);
+  Press(surface_note::kSelect + 1);
+  Press(surface_note::kSelect + 1);  // the track exists already
+  Press(surface_note::kVPot);
+  Release(surface_note::kTouch);
+  TheSurfaceParameterTrackMaker() = nullptr;
+
+  std::vector<std::pair<const Track*, const DatabaseObject*>> made;
+  for (Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
+    if (t->IsParameterTrack()) made.emplace_back(t->GetParent(), t->GetParameter());
+  const std::vector<std::pair<const Track*, const DatabaseObject*>> expected = {{tracks[0], parameters[1]},
+                                                                                 {tracks[1], parameters[0]}};
+  EXPECT_EQ(made, expected);
+  EXPECT_EQ(arrangement->History().Count(), 2);
+  EXPECT_EQ(tracks[0]->GetPan(), 30);
 }
 
 TEST_F(ButtonTest, SectionButtonsShowWhatIsHeld) {

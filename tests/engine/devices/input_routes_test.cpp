@@ -66,6 +66,27 @@ TEST_F(InputRoutesTest, HeldNotesSurviveAnUnchangedRouteAndAreReleasedWhenItGoes
   EXPECT_EQ(Sent(), (MidiBytesList{{0x92, 61, 0}}));
 }
 
+// A hosted device that goes leaves no route pointing at its node, live or
+// held: the held notes then have nowhere to be released to.
+TEST_F(InputRoutesTest, AForgottenDeviceNodeLeavesEveryRoute) {
+  StreamBuffer* gone = reinterpret_cast<StreamBuffer*>(0x1000);
+  StreamBuffer* other = reinterpret_cast<StreamBuffer*>(0x2000);
+  for (auto* list : {&Input().routes, &Input().heldRoutes})
+    for (StreamBuffer* node : {gone, other}) {
+      auto route = std::make_unique<MidiInputRoute>();
+      route->deviceNode = node;
+      list->push_back(std::move(route));
+    }
+  Input().heldRoutes[0]->SetHeld(60, true);
+  core.ForgetDevice(token, gone);
+  for (auto* list : {&Input().routes, &Input().heldRoutes}) {
+    EXPECT_EQ((*list)[0]->deviceNode, nullptr);
+    EXPECT_EQ((*list)[1]->deviceNode, other);
+  }
+  core.ClearInputRoutes(token);
+  EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(InputRoutesTest, PortsAreFoundByExactNameOrByTheAnyPortFlag) {
   auto* exact = OutputMapping(0);
   EXPECT_EQ(core.FindOutputPort(*exact), 0);

@@ -8,6 +8,7 @@
 #include "gui/views/list_metrics.h"
 #include "gui/views/object_list_geometry.h"
 #include "gui/widgets/widget_event.h"
+#include "model/devices/device_map.h"
 #include "model/objects/folder.h"
 #include "model/project/project.h"
 
@@ -61,6 +62,34 @@ TEST_F(ObjectListViewTest, ExpandedAndSelectedStatesSurviveARebuild) {
   view.GetSelectedObjects(token, selected, false);
   ASSERT_EQ(selected.size(), 1u);
   EXPECT_EQ(selected[0]->Get(), &a2);
+}
+
+// a2 gets a mapping whose plug-in is missing, a one without a plug-in.
+TEST_F(ObjectListViewTest, SelectMissingPluginsSelectsOnlyMissingPluginsAndShowsThem) {
+  DeviceMap goneMap, plainMap;
+  DeviceMap* gone = &goneMap;
+  DeviceMap* plain = &plainMap;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    gone->AttachChild(token, a2, nullptr);
+    gone->SetPluginFile(token, L"C:\\nowhere\\gone.dll", 1, 0);
+    plain->AttachChild(token, a, nullptr);
+    b.SetSelected(token, &view, true);
+    a1.SetSelected(token, &view, true);
+  }
+  ASSERT_TRUE(gone->IsMissing());
+  view.SelectMissingPlugins();
+  EXPECT_EQ(Rows(), (RowList{&a, &a1, &a2, gone, plain, &b}));
+  std::vector<bool> selected;
+  for (const ListRow& r : view.list.Rows()) selected.push_back(r.selected);
+  EXPECT_EQ(selected, (std::vector<bool>{false, true, false, true, false, false}));  // a1 is not a child of the subject
+  EXPECT_FALSE(b.IsSelected(&view));
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    gone->Detach(token);
+    plain->Detach(token);
+  }
+  view.RefreshRows();
 }
 
 TEST_F(ObjectListViewTest, TheTypeMaskLimitsTheRowsAndSubtreeChangesRebuildThem) {

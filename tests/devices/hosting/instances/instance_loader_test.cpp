@@ -15,7 +15,19 @@ using namespace tarvik_test;
 
 namespace {
 
-class LoaderPassTest : public InstanceLoaderTest {};
+class LoaderPassTest : public InstanceLoaderTest {
+ protected:
+  // Delivers a while longer: a pass that starts after the loader reported
+  // itself idle reaches its hand-over at once, which counts it.
+  void DeliverUntilAHandOverWhileIdle(const std::atomic<int>& handOversWhileIdle) {
+    WaitUntil(
+        [&] {
+          SignalQueue::DeliverPending();
+          return handOversWhileIdle > 0;
+        },
+        200);
+  }
+};
 
 TEST_F(LoaderPassTest, TracksWithOneSharingKeyShareOneLoad) {
   DeviceMap* shared = AddPluginMap(GAIN_DLL, 0);
@@ -165,13 +177,29 @@ TEST_F(LoaderPassTest, ARequestWhileTheLoaderWakesUpStartsNoPassAfterItReportsId
     EXPECT_FALSE(armed);
     EXPECT_TRUE(PumpUntilIdle());
   }
-  // A pass left over by a stale wake-up would reach its hand-over at once.
-  WaitUntil(
-      [&] {
-        SignalQueue::DeliverPending();
-        return handOversWhileIdle > 0;
-      },
-      200);
+  // A pass left over by a stale wake-up would show here.
+  DeliverUntilAHandOverWhileIdle(handOversWhileIdle);
+  EXPECT_EQ(handOversWhileIdle, 0);
+  services.onWake = nullptr;
+  token.AcquireExclusive();
+}
+
+// A program or state requested while a pass runs gets a pass of its own;
+// the loader stays busy until that one ends.
+TEST_F(LoaderPassTest, AStateRequestDuringAPassKeepsTheLoaderBusyForTheNextOne) {
+  AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 0));
+  LoadArrangement();
+  token.Release();
+  std::atomic<int> handOvers{0};
+  std::atomic<int> handOversWhileIdle{0};
+  services.onWake = [&] {
+    if (++handOvers == 1) loader.PostStateRequest();
+    if (!loader.IsBusy()) ++handOversWhileIdle;
+  };
+  loader.PostReload();
+  EXPECT_TRUE(PumpUntilIdle());
+  DeliverUntilAHandOverWhileIdle(handOversWhileIdle);
+  EXPECT_GE(handOvers, 2);
   EXPECT_EQ(handOversWhileIdle, 0);
   services.onWake = nullptr;
   token.AcquireExclusive();

@@ -1,0 +1,86 @@
+// What start-up and the program's services wire together: the scale
+// table, the touch preference, the colour dialog's window type, the
+// template lists that saving a template rescans and the surfaces' maker of
+// parameter tracks.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/application/application.h"
+#include "app/projects/application_save_services.h"
+#include "core/files/path_utils.h"
+#include "core/setup/ini_file.h"
+#include "devices/surfaces/surface_parameter_tracks.h"
+#include "editor/tracks/parameter_tracks.h"
+#include "gui/windows/common_color_dialog.h"
+#include "gui/windows/window_manager.h"
+#include "model/events/scale_table.h"
+#include "tests/app/application/application_fixture_win32.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+class ApplicationWiringTest : public ApplicationLifecycleTest {};
+
+TEST_F(ApplicationWiringTest, StartUpFillsTheScaleTableAndTheSetupCarriesTheTouchPreference) {
+  PrepareDocuments({{"PreferTouchInput", "1"}});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  EXPECT_EQ(scale_table::KeyMask(2, 2), 0xAD6);  // D major
+  EXPECT_EQ(TheSurfaceParameterTrackMaker(), &NewParameterTrack);
+  ASSERT_NE(CurrentWindowManager(), nullptr);
+  EXPECT_TRUE(CurrentWindowManager()->preferTouchInput);
+  CurrentWindowManager()->preferTouchInput = false;
+  {
+    IniFile setup(SetupFile());
+    ASSERT_TRUE(application->SaveSetup(setup));
+  }
+  application->Exit();
+  EXPECT_EQ(IniFile(SetupFile()).GetValue("Settings", "PreferTouchInput"), std::optional<std::string>("0"));
+}
+
+TEST_F(ApplicationWiringTest, TheColorDialogTypeMakesTheColorDialog) {
+  PrepareDocuments({});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  {
+    std::unique_ptr<WindowBase> made(application->GetWindowType(Application::kColorDialogType)->Create());
+    EXPECT_NE(dynamic_cast<CommonColorDialog*>(made.get()), nullptr);
+  }
+  application->Exit();
+}
+
+// The save commands report a new template through the services; the lists
+// the menus show are scanned again.
+TEST_F(ApplicationWiringTest, SavedTemplatesReachTheTemplateLists) {
+  PrepareDocuments({});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  const ProjectSaveServices services = ApplicationSaveServices(*application);
+  struct Case {
+    FolderPath root;
+    const std::function<void()>& changed;
+    const TemplateList& list;
+  };
+  const Case cases[] = {
+      {FolderPath::kProjectTemplateRoot, services.projectTemplatesChanged, application->ProjectTemplates()},
+      {FolderPath::kTrackTemplateRoot, services.trackTemplatesChanged, application->TrackTemplates()},
+  };
+  for (const Case& c : cases) {
+    const std::wstring path = JoinPath(application->Folders().Path(c.root), L"Saved now.tvk");
+    std::FILE* file = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    ASSERT_TRUE(c.changed);
+    c.changed();
+    EXPECT_NE(std::find(c.list.names.begin(), c.list.names.end(), L"Saved now"), c.list.names.end());
+  }
+  application->Exit();
+}
+
+}  // namespace
