@@ -8,8 +8,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,11 +72,11 @@ struct ShotComparison {
   Point firstDifference{-1, -1};
 };
 
-inline ShotComparison CompareWithReference(const std::vector<std::uint8_t>& shot, PixelSize size,
-                                           const std::string& fixtureName) {
+// Against the PNG bytes of a reference.
+inline ShotComparison CompareWithReferenceBytes(const std::vector<std::uint8_t>& shot, PixelSize size,
+                                                const std::vector<std::uint8_t>& png) {
   ShotComparison result;
   Bitmap reference;
-  const std::vector<std::uint8_t> png = PictureFixture(fixtureName);
   if (!reference.LoadBytes(png.data(), png.size()) || reference.Size() != size || reference.bitsPerPixel != 24)
     return result;
   result.referenceMatchesSize = true;
@@ -85,4 +87,28 @@ inline ShotComparison CompareWithReference(const std::vector<std::uint8_t>& shot
       if (std::memcmp(rows[y] + x * 3, shot.data() + y * stride + x * 3, 3) != 0 && result.differingPixels++ == 0)
         result.firstDifference = {x, y};
   return result;
+}
+
+inline ShotComparison CompareWithReference(const std::vector<std::uint8_t>& shot, PixelSize size,
+                                           const std::string& fixtureName) {
+  return CompareWithReferenceBytes(shot, size, PictureFixture(fixtureName));
+}
+
+// The reference shots of a test folder are PNG files beside its sources,
+// read by path. With TARVIK_SHOTS naming a folder, a test writes its
+// capture there as NAME.bmp instead of comparing; renew the references
+// with tests/gui/skin/sheets_to_png.py CAPTURE-FOLDER REFERENCE-FOLDER.
+inline const char* ShotsCaptureFolder() { return std::getenv("TARVIK_SHOTS"); }
+
+// Compares a capture with REFERENCE-FOLDER\NAME.png, or writes it when
+// renewing (then it matches).
+inline ShotComparison CheckReferenceShot(const std::vector<std::uint8_t>& shot, PixelSize size,
+                                         const std::string& referenceFolder, const std::string& name) {
+  if (const char* folder = ShotsCaptureFolder()) {
+    WriteShotBmp(std::string(folder) + "\\" + name + ".bmp", size, shot);
+    return {true, 0, {-1, -1}};
+  }
+  std::ifstream in(referenceFolder + "/" + name + ".png", std::ios::binary);
+  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return CompareWithReferenceBytes(shot, size, png);
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Turns the screen captures (24-bit BMP, written by the skin sheet test when
 TARVIK_SKIN_SHEETS names a folder and by the object list drag test when
-TARVIK_DRAG_SHOTS does) into the reference PNGs among the picture fixtures.
+TARVIK_DRAG_SHOTS does) into the reference PNGs among the picture fixtures;
+with a reference folder, every capture of the folder (written by the tests
+when TARVIK_SHOTS names it) into the references there.
 
-    sheets_to_png.py CAPTURE-FOLDER
+    sheets_to_png.py CAPTURE-FOLDER [REFERENCE-FOLDER]
 """
 import os
 import struct
@@ -39,12 +41,14 @@ def write_png(path, width, height, rows):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
+    target = sys.argv[2] if len(sys.argv) == 3 else FIXTURES
     for name in sorted(os.listdir(sys.argv[1])):
-        if name.startswith(("skin_sheet_", "drag_image")) and name.endswith(".bmp"):
+        ours = len(sys.argv) == 3 or name.startswith(("skin_sheet_", "drag_image"))
+        if ours and name.endswith(".bmp"):
             width, height, rows = read_bmp(os.path.join(sys.argv[1], name))
-            write_png(os.path.join(FIXTURES, name[:-4] + ".png"), width, height, rows)
+            write_png(os.path.join(target, name[:-4] + ".png"), width, height, rows)
             print(name[:-4] + ".png")
 
 
