@@ -42,7 +42,7 @@ class ScriptedDialog : public Dialog {
   }
 
   // Shows the dialog, lets it paint and compares its client area with the
-  // reference shot of that name among tests/dialogs/shots.
+  // reference picture of that name.
   ShotComparison Shot(const std::string& name) {
     HWND hwnd = static_cast<HWND>(this->Hwnd());
     ShowWindow(hwnd, SW_SHOW);
@@ -51,7 +51,7 @@ class ScriptedDialog : public Dialog {
     RECT client{};
     GetClientRect(hwnd, &client);
     const Rect rect{0, 0, client.right, client.bottom};
-    return CheckReferenceShot(CaptureRect(hwnd, rect), {rect.width, rect.height}, DIALOG_SHOTS, name);
+    return CheckReferenceShot(CaptureRect(hwnd, rect), {rect.width, rect.height}, name);
   }
 
   HWND Control(int id) const { return static_cast<HWND>(this->FindControl(id)); }

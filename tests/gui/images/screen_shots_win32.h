@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,21 +93,19 @@ inline ShotComparison CompareWithReference(const std::vector<std::uint8_t>& shot
   return CompareWithReferenceBytes(shot, size, PictureFixture(fixtureName));
 }
 
-// The reference shots of a test folder are PNG files beside its sources,
-// read by path. With TARVIK_SHOTS naming a folder, a test writes its
-// capture there as NAME.bmp instead of comparing; renew the references
-// with tests/gui/skin/sheets_to_png.py CAPTURE-FOLDER REFERENCE-FOLDER.
+// With TARVIK_SHOTS naming a folder, a test writes its captures there as
+// NAME.bmp instead of comparing them with the reference pictures of its
+// program (tarvik_picture_fixtures); renew the references with
+// tests/gui/skin/sheets_to_png.py CAPTURE-FOLDER FIXTURE-FOLDER.
 inline const char* ShotsCaptureFolder() { return std::getenv("TARVIK_SHOTS"); }
 
-// Compares a capture with REFERENCE-FOLDER\NAME.png, or writes it when
+// Compares a capture with the picture fixture NAME.png, or writes it when
 // renewing (then it matches).
 inline ShotComparison CheckReferenceShot(const std::vector<std::uint8_t>& shot, PixelSize size,
-                                         const std::string& referenceFolder, const std::string& name) {
+                                         const std::string& name) {
   if (const char* folder = ShotsCaptureFolder()) {
     WriteShotBmp(std::string(folder) + "\\" + name + ".bmp", size, shot);
     return {true, 0, {-1, -1}};
   }
-  std::ifstream in(referenceFolder + "/" + name + ".png", std::ios::binary);
-  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return CompareWithReferenceBytes(shot, size, png);
+  return CompareWithReference(shot, size, name + ".png");
 }
