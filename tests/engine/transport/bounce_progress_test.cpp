@@ -46,7 +46,7 @@ TEST_F(BounceProgressTest, ItHandlesMessagesUntilTheRenderEnds) {
   EXPECT_TRUE(controller.RunBounceProgress());
   EXPECT_TRUE(host.errors.empty());
   EXPECT_EQ(host.pumps, 6);
-  EXPECT_DOUBLE_EQ(host.task.progress, 1.0);
+  EXPECT_DOUBLE_EQ(host.task.Value(), 1.0);
   EXPECT_FALSE(engine().OfflineCancelled());
 }
 
