@@ -1,6 +1,6 @@
 #include "devices/hosting/dialogs/plugin_load_dialog.h"
 
-#include "devices/hosting/dialogs/remembered_position.h"
+#include "gui/windows/remembered_position.h"
 #include "devices/hosting/instances/instance_loader.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/files/shell_operations.h"
-#include "devices/hosting/dialogs/remembered_position.h"
+#include "gui/windows/remembered_position.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/window_manager.h"
 

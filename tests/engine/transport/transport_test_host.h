@@ -28,7 +28,7 @@ class TransportTestHost final : public TransportHost {
   Signal* LoaderLoaded() override { return &loaded; }
   void LoadProjectOf(DatabaseObject*) override { ++loads; }
   void UnloadProject() override { ++unloads; }
-  ProgressTask& BounceTask() override { return task; }
+  ProgressTask& BounceTask() override { return bounceTask ? bounceTask() : task; }
   // Each pump moves the clock on by its time; the script may cancel.
   bool PumpMessages(std::uint32_t milliseconds) override {
     ++pumps;
@@ -45,6 +45,8 @@ class TransportTestHost final : public TransportHost {
   bool loaderBusy = false;
   int loads = 0, unloads = 0, pumps = 0;
   ProgressTask task;
+  // A record of the test's own in place of `task`.
+  std::function<ProgressTask&()> bounceTask;
   std::function<bool(int pump)> pump;
   std::vector<std::wstring> errors;
 };

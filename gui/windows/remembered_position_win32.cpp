@@ -1,4 +1,4 @@
-#include "devices/hosting/dialogs/remembered_position.h"
+#include "gui/windows/remembered_position.h"
 
 #include <windows.h>
 
