@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "dialogs/app/progress_bar_paint.h"
-#include "dialogs/app/progress_dialog.h"
 #include "gui/windows/remembered_position.h"
 #include "gui/windows/window_manager.h"
 
@@ -43,13 +42,7 @@ void BounceProgressDialog::OnProgress(double fraction) {
     return;
   }
   if (!begun_) Begin();
-  if (!bar_.MoveTo(fraction)) return;
-  const Rect& r = bar_.BarRect();
-  if (Hwnd() == nullptr || r.width == 0 || r.height == 0) return;
-  ++barRepaints_;
-  RECT area{r.x, r.y, r.x + r.width, r.y + r.height};
-  InvalidateRect(AsHwnd(Hwnd()), &area, FALSE);
-  RepaintWithSignalsHeld(*this);
+  if (bar_.MoveTo(fraction) && RepaintProgressBar(*this, bar_)) ++barRepaints_;
 }
 
 void BounceProgressDialog::Begin() {

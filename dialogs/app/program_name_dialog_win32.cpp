@@ -22,8 +22,8 @@ Track* ProgramNameDialog::CurrentTrack() const { return static_cast<Track*>(trac
 bool ProgramNameDialog::OnInitDialog() {
   lastPosition.MoveThere(Hwnd());
   ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
-  if (Track* track = CurrentTrack(); track != nullptr && find_(shared, *track) != nullptr)
-    WriteNameField(name_, ReadProgramName(shared, track, find_));
+  // Empty without an instance.
+  WriteNameField(name_, ReadProgramName(shared, CurrentTrack(), find_));
   return true;
 }
 

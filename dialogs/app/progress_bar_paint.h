@@ -6,5 +6,11 @@
 #include "dialogs/app/progress_bar.h"
 
 class Painter;
+class WindowBase;
 
 void PaintProgressDialog(Painter& painter, const Rect& client, const ProgressBarFill& bar, const Rect& clip);
+// Repaints the bar at once, with the queued signals held back meanwhile;
+// false when there is no window or no bar to repaint.
+bool RepaintProgressBar(WindowBase& window, const ProgressBarFill& bar);
+// Repaints what is invalid of the window at once, likewise.
+void RepaintWithSignalsHeld(WindowBase& window);

@@ -1,9 +1,14 @@
 #include "dialogs/app/progress_bar_paint.h"
 
+#include <windows.h>
+
+#include "core/signals/signal_queue.h"
+
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
+#include "gui/windows/window_base.h"
 
 namespace {
 
@@ -23,4 +28,19 @@ void PaintProgressDialog(Painter& painter, const Rect& client, const ProgressBar
   painter.FillSolidRect({r.x, r.y, filled, r.height}, kHighlight, clip);
   painter.FillSolidRect({r.x + filled, r.y, r.width - filled, r.height}, EmptyBarColor(), clip);
   DrawSoftShadow(painter, 15, r, clip);
+}
+
+void RepaintWithSignalsHeld(WindowBase& window) {
+  SignalQueueGate.store(0);
+  window.UpdateNow();
+  SignalQueueGate.store(1);
+}
+
+bool RepaintProgressBar(WindowBase& window, const ProgressBarFill& bar) {
+  const Rect& r = bar.BarRect();
+  if (window.Hwnd() == nullptr || r.width == 0 || r.height == 0) return false;
+  RECT area{r.x, r.y, r.x + r.width, r.y + r.height};
+  InvalidateRect(static_cast<HWND>(window.Hwnd()), &area, FALSE);
+  RepaintWithSignalsHeld(window);
+  return true;
 }

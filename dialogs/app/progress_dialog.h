@@ -42,6 +42,3 @@ class ProgressDialog final : public WindowBase, public ProgressView {
   ProgressBarFill bar_;
   int barRepaints_ = 0;
 };
-
-// Repaints the window at once while the idle step delivers no signal.
-void RepaintWithSignalsHeld(WindowBase& window);

@@ -1,15 +1,6 @@
 #include "dialogs/app/progress_dialog.h"
 
-#include <windows.h>
-
-#include "core/signals/signal_queue.h"
 #include "dialogs/app/progress_bar_paint.h"
-
-void RepaintWithSignalsHeld(WindowBase& window) {
-  SignalQueueGate.store(0);
-  window.UpdateNow();
-  SignalQueueGate.store(1);
-}
 
 ProgressDialog::ProgressDialog() : WindowBase(nullptr, kResourceId, 0) { text_.Bind(*this, kTextId, 0); }
 
@@ -36,13 +27,7 @@ void ProgressDialog::ReadBar() {
 
 void ProgressDialog::ShowFraction(double fraction) {
   ReadBar();
-  if (!bar_.MoveTo(fraction)) return;
-  const Rect& r = bar_.BarRect();
-  if (Hwnd() == nullptr || r.width == 0 || r.height == 0) return;
-  ++barRepaints_;
-  RECT area{r.x, r.y, r.x + r.width, r.y + r.height};
-  InvalidateRect(static_cast<HWND>(Hwnd()), &area, FALSE);
-  ForceRepaint();
+  if (bar_.MoveTo(fraction) && RepaintProgressBar(*this, bar_)) ++barRepaints_;
 }
 
 void ProgressDialog::ForceRepaint() { RepaintWithSignalsHeld(*this); }

@@ -8,7 +8,6 @@
 #include "engine/transport/transport_controller.h"
 #include "tests/dialogs/dialog_test_window_win32.h"
 #include "tests/engine/transport/transport_test_host.h"
-#include "tests/support/wait_until.h"
 
 using namespace tarvik_test;
 
@@ -22,12 +21,7 @@ class BounceProgressDialogTest : public DialogWindowTest {
   }
   ~BounceProgressDialogTest() override { host.rig.engine.Stop(); }
   PlaybackEngine& engine() { return host.rig.engine; }
-  void StartEngine() {
-    engine().SetStopWait(nullptr);
-    ASSERT_TRUE(engine().Start());
-    ASSERT_TRUE(WaitUntil([this] { return engine().IsRunning(); }));
-    engine().SetOfflineProgress(0.0f);
-  }
+  void StartEngine() { ASSERT_TRUE(host.StartEngineForRender()); }
   // Whether the dialog shows over the disabled main window now.
   bool ShownOverDisabledMain() const { return IsWindowVisible(H(dialog)) && !IsWindowEnabled(H(*main)); }
 

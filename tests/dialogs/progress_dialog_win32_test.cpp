@@ -15,6 +15,7 @@
 #include "dialogs/app/program_progress_observer.h"
 #include "dialogs/app/progress_dialog.h"
 #include "gui/bitmap/bitmap.h"
+#include "gui/controls/theme_palette.h"
 #include "tests/dialogs/dialog_test_window_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 
@@ -24,6 +25,19 @@ namespace {
 
 class ProgressDialogTest : public DialogWindowTest {
  protected:
+  // The face and highlight entries as the program fills them, from the
+  // system's colours.
+  ProgressDialogTest() {
+    ThemePalette& palette = CurrentThemePalette();
+    savedFace = palette.Get(16);
+    savedHighlight = palette.Get(20);
+    palette.Set(16, GetSysColor(COLOR_BTNFACE));
+    palette.Set(20, GetSysColor(COLOR_HIGHLIGHT));
+  }
+  ~ProgressDialogTest() override {
+    CurrentThemePalette().Set(16, savedFace);
+    CurrentThemePalette().Set(20, savedHighlight);
+  }
   std::unique_ptr<ProgressView> MakeDialog(const std::wstring& text) {
     auto made = std::make_unique<ProgressDialog>();
     dialog = made.get();
@@ -61,6 +75,7 @@ class ProgressDialogTest : public DialogWindowTest {
     EXPECT_EQ(differing, 0);
   }
 
+  ColorValue savedFace = 0, savedHighlight = 0;
   WaitCursor cursor;
   std::uint32_t now = 0;
   ProgressDialog* dialog = nullptr;

@@ -6,7 +6,6 @@
 
 #include "engine/transport/transport_controller.h"
 #include "tests/engine/transport/transport_test_host.h"
-#include "tests/support/wait_until.h"
 
 using namespace tarvik_test;
 
@@ -17,14 +16,7 @@ class BounceProgressTest : public ::testing::Test {
   BounceProgressTest() { gClockMs = 1000; }
   ~BounceProgressTest() override { host.rig.engine.Stop(); }
   PlaybackEngine& engine() { return host.rig.engine; }
-  void StartEngine() {
-    engine().SetStopWait(nullptr);
-    ASSERT_TRUE(engine().Start());
-    ASSERT_TRUE(WaitUntil([this] { return engine().IsRunning(); }));
-    // The test plays the render's part: a posted render would end at once,
-    // with nothing to bounce.
-    engine().SetOfflineProgress(0.0f);
-  }
+  void StartEngine() { ASSERT_TRUE(host.StartEngineForRender()); }
 
   TransportTestHost host;
   TransportController controller{host};

@@ -14,6 +14,7 @@
 #include "engine/transport/transport_view.h"
 #include "model/copying/object_clipboard.h"
 #include "tests/engine/playback/engine_test_rig.h"
+#include "tests/support/wait_until.h"
 
 namespace tarvik_test {
 
@@ -36,6 +37,16 @@ class TransportTestHost final : public TransportHost {
     return pump ? pump(pumps) : false;
   }
   void ShowError(const std::wstring& text) override { errors.push_back(text); }
+
+  // Starts the engine thread for a render the test plays the part of (a
+  // posted render would end at once, with nothing to bounce); false when
+  // it does not run.
+  bool StartEngineForRender() {
+    rig.engine.SetStopWait(nullptr);
+    if (!rig.engine.Start() || !WaitUntil([this] { return rig.engine.IsRunning(); })) return false;
+    rig.engine.SetOfflineProgress(0.0f);
+    return true;
+  }
 
   EngineRig rig;
   Signal tick;
