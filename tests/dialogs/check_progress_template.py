@@ -60,7 +60,7 @@ def parse(data):
 
 
 def main():
-    data = subprocess.run(["wrestool", "-x", "--type=5", "--name=1051", sys.argv[1]], check=True,
+    data = subprocess.run(["wrestool", "-x", "--raw", "--type=5", "--name=1051", sys.argv[1]], check=True,
                           capture_output=True).stdout
     if not data:
         sys.exit("no dialog template 1051 in " + sys.argv[1])
