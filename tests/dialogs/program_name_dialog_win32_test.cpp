@@ -18,14 +18,6 @@ using namespace tarvik_test;
 
 namespace {
 
-class ProgramDevice : public FakePluginDevice {
- public:
-  ProgramDevice() : FakePluginDevice(2, 2) {}
-  void GetProgramName(std::wstring& name) override { name = programName; }
-  void SetProgramName(const std::wstring& name) override { programName = name; }
-  std::wstring programName = L"Init";
-};
-
 class ProgramNameDialogTest : public DialogWindowTest {
  protected:
   ProgramNameDialogTest() {
@@ -36,6 +28,7 @@ class ProgramNameDialogTest : public DialogWindowTest {
     preset->SetKind(token, preset_kind::kPluginState);
     preset->SetName(token, L"Init");
     track->SetPreset(token, preset);
+    device.programName = L"Init";
   }
   ~ProgramNameDialogTest() override {
     track.reset();
@@ -63,7 +56,7 @@ class ProgramNameDialogTest : public DialogWindowTest {
   Owned<DeviceDefinition> definition{new DeviceDefinition()};
   Preset* preset = new Preset();
   std::unique_ptr<Track> track;
-  ProgramDevice device;
+  FakePluginDevice device{2, 2};
 };
 
 TEST_F(ProgramNameDialogTest, OkRenamesTheProgramAndItsPresetCancelDoesNot) {

@@ -17,18 +17,6 @@ using namespace tarvik_test;
 
 namespace {
 
-class NamedProgramDevice : public FakePluginDevice {
- public:
-  NamedProgramDevice() : FakePluginDevice(2, 2) {}
-  void GetProgramName(std::wstring& name) override { name = programName; }
-  void SetProgramName(const std::wstring& name) override {
-    programName = name;
-    ++renames;
-  }
-  std::wstring programName = L"Init";
-  int renames = 0;
-};
-
 class ProgramNameEditTest : public PluginModelTest {
  protected:
   Preset& AddPreset(std::int32_t kind, const std::wstring& name) {
@@ -44,7 +32,9 @@ class ProgramNameEditTest : public PluginModelTest {
 
   Owned<DeviceDefinition> definition{new DeviceDefinition()};
   std::unique_ptr<Track> track = std::make_unique<Track>(token);
-  NamedProgramDevice device;
+
+  void SetUp() override { device.programName = L"Init"; }
+  FakePluginDevice device{2, 2};
 };
 
 TEST_F(ProgramNameEditTest, TheInstanceAndAProgramPresetAreRenamed) {
@@ -72,7 +62,7 @@ TEST_F(ProgramNameEditTest, ADeviceWithoutAnInstanceIsLeftAlone) {
   WriteProgramName(token, track.get(), Finder(nullptr), L"Lost");
   EXPECT_EQ(preset.GetName(), L"Kept");
   WriteProgramName(token, nullptr, Finder(&device), L"Lost");  // the track is gone
-  EXPECT_EQ(device.renames, 0);
+  EXPECT_EQ(device.programRenames, 0);
 }
 
 }  // namespace
