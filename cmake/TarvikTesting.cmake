@@ -22,6 +22,7 @@ endforeach()
 
 include(TarvikPrecompiled)
 include(TarvikUnity)
+include(TarvikPictureFixtures)
 
 if(TARVIK_WINDOWS)
   set(TARVIK_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix the tests run in")

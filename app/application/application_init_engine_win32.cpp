@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <thread>
+
 #include "app/application/application.h"
 #include "app/application/bridge_registry.h"
 #include "app/application/main_window.h"
@@ -70,6 +72,8 @@ void Application::InitEngine(IniFile& setup) {
   TakeSetupValue(ReadSetupBool(setup, "Settings", "jBridge"), general_.jBridge);
   const std::wstring bridge = ReadPluginBridgePath();
   vstHost_->SetBridge(bridge, general_.jBridge && !bridge.empty());
+  // A plug-in's idle request runs the other editors' idle and the tick here.
+  vstHost_->SetGuiThread(std::this_thread::get_id(), TickSignal());
 
   // 27. The ReWire host, published as the current one, unless switched off.
   reWireHostWanted_ = WantsReWireHost(setup);

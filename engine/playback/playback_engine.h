@@ -97,8 +97,7 @@ class PlaybackEngine : public Thread, public EngineLink {
 
   // The object model's side.
   const DatabaseObject* PlayedObject() const noexcept override { return renderCore_.PlayedObject(); }
-  const PlayerList& ActivePlayers() const noexcept override { return renderCore_.ActivePlayers(); }
-  std::int64_t Now() const noexcept override { return renderCore_.Now(); }
+  std::int64_t Now() const noexcept { return renderCore_.Now(); }
   EngineClock::TimeAndFrames NowAndFrames() const noexcept { return renderCore_.Clock().NowAndFrames(); }
   std::int64_t InputStampToEngineTime(std::int64_t stampMicroseconds) const noexcept {
     return renderCore_.Clock().InputStampToEngineTime(stampMicroseconds);
@@ -106,8 +105,14 @@ class PlaybackEngine : public Thread, public EngineLink {
   void NoteContentEdited() noexcept override { contentEdited_.store(1, std::memory_order_relaxed); }
   std::uint8_t ContentEdited() const noexcept { return contentEdited_.load(std::memory_order_relaxed); }
   void OnEventMoved(LockToken& token, const Event* event) override { renderCore_.OnEventMoved(token, event); }
-  void RefreshPlayerMute(LockToken& token, EventPlayer* player) override {
-    renderCore_.RefreshPlayerMute(token, player);
+  void StopPlayersOfEvent(LockToken& token, const Event* event) override {
+    renderCore_.StopPlayersOfEvent(token, event);
+  }
+  void UpdatePlayersOfEvent(LockToken& token, const Event* event) override {
+    renderCore_.UpdatePlayersOfEvent(token, event);
+  }
+  void StopPlayersOfSound(LockToken& token, const Sound* sound) override {
+    renderCore_.StopPlayersOfSound(token, sound);
   }
 
   // One pass of the thread's loop: the commands, the loop publication, then

@@ -1,23 +1,20 @@
 #pragma once
 // What the object model reaches of the playback engine: the engine of the
-// process, the object it plays, its active players, and the few requests
-// and notices an edit sends it. The playback engine implements it; the
-// model knows nothing else of the engine.
+// process, the object it plays, and the few requests and notices an edit
+// sends it. The playback engine implements it; the model knows nothing else
+// of the engine, not even its players.
 
 #include <cstdint>
 
-#include "core/lists/intrusive_list.h"
 #include "core/project_lock.h"
-#include "engine/players/event_player.h"
 
 class DatabaseObject;
+class Sound;
 class Track;
 struct Event;
 
 class EngineLink {
  public:
-  using PlayerList = CountedIntrusiveList<EventPlayer, PlayerPoolTag>;
-
   virtual ~EngineLink() = default;
 
   // The engine of the process, or null before start-up and after exit.
@@ -34,12 +31,14 @@ class EngineLink {
 
   // The played object (an arrangement, a sound or none).
   virtual const DatabaseObject* PlayedObject() const noexcept = 0;
-  // The real-time render core's players and its clock; engine thread or
-  // the project lock's holder.
-  virtual const PlayerList& ActivePlayers() const noexcept = 0;
-  virtual std::int64_t Now() const noexcept = 0;
   // The end of a sequence or sound event moved.
   virtual void OnEventMoved(LockToken& token, const Event* event) = 0;
-  // A player's parent event changed: its mute state follows.
-  virtual void RefreshPlayerMute(LockToken& token, EventPlayer* player) = 0;
+  // A source event left its sequence: the players it started stop now and
+  // are released.
+  virtual void StopPlayersOfEvent(LockToken& token, const Event* event) = 0;
+  // A source event's mute, gain or pan changed: the players it started
+  // follow (sound players take the gain and pan and re-derive their fades).
+  virtual void UpdatePlayersOfEvent(LockToken& token, const Event* event) = 0;
+  // A sound's data goes away: the sound players that read it stop for good.
+  virtual void StopPlayersOfSound(LockToken& token, const Sound* sound) = 0;
 };

@@ -111,17 +111,7 @@ void Sound::NotifyDataChanged(SoundChannel* channel, std::int64_t first, std::in
 }
 
 void Sound::StopPlayers(LockToken& token) {
-  EngineLink* engine = EngineLink::Instance();
-  if (engine == nullptr) return;
-  // Stopping a player takes it out of the list.
-  std::vector<EventPlayer*> mine;
-  const EngineLink::PlayerList& active = engine->ActivePlayers();
-  for (EventPlayer* player = active.First(); player != nullptr; player = active.Next(player)) {
-    if (player->kind == EventPlayer::kSoundPlayer && player->parentEvent != nullptr &&
-        player->parentEvent->GetSource() == this)
-      mine.push_back(player);
-  }
-  for (EventPlayer* player : mine) player->Stop(token, engine->Now(), true);
+  if (EngineLink* engine = EngineLink::Instance()) engine->StopPlayersOfSound(token, this);
 }
 
 SoundChannel* Sound::FirstSelectedChannel() const noexcept {

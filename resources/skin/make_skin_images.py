@@ -498,6 +498,8 @@ def images():
     add(736, "skin_house", 64, 64, house())
     add(737, "skin_color_wheel", 64, 64, three_discs())
     add(738, "skin_half_disc", 18, 36, [(circle(0, 18, 17.5), WHITE)])
+    add(603, "skin_about_logo", 208, 73, logo_layers())
+    add(604, "skin_about_picture", 258, 149, about_picture_layers())
     return table
 
 
@@ -545,6 +547,35 @@ def cursor_marks():
 
 def cursor_layers(shape):
     return [(grown(shape, 1.4), WHITE), (shape, BLACK)]
+
+
+# The program's pictures of the About dialog: the name beside the icon's
+# face, and a wave on a panel.
+
+LOGO_BLUE = (38, 104, 180, 255)
+
+
+def logo_layers():
+    face = box(4, 4, 69, 69, 14)
+    bars = []
+    for i, h in enumerate((11, 24, 37, 20, 31, 13)):
+        x = 16 + i * 8.2
+        bars.append(Segment((x, 36.5 - h / 2), (x, 36.5 + h / 2)))
+    name = word("TARVIK", CAPITALS, 26, 141, 49.5, 5, gap=0.3)
+    return [(face, LOGO_BLUE), (stroke(bars, 4.8), WHITE), (name, LOGO_BLUE)]
+
+
+def about_picture_layers():
+    panel = box(2, 2, 256, 147, 16)
+    bars = []
+    for i in range(41):
+        x = 17 + i * 5.6
+        envelope = 0.25 + 0.75 * math.sin(math.pi * i / 40.0) ** 2
+        h = 96 * envelope * (0.55 + 0.45 * abs(math.sin(i * 0.9)))
+        bars.append(Segment((x, 74.5 - h / 2), (x, 74.5 + h / 2)))
+    points = [(14 + i * 4.6, 74.5 - 44 * math.sin(i * 4.6 / 230.0 * 3 * math.pi)) for i in range(51)]
+    return [(panel, (30, 56, 98, 255)), (stroke(bars, 3.2), (150, 190, 235, 255)),
+            (stroke(polyline(*points), 3), WHITE)]
 
 
 def icon_layers(size):

@@ -1,14 +1,14 @@
 #pragma once
 // The main window the dialogs of these tests open over, with the window
-// manager and the application stand-in installed.
+// manager and the application stand-in installed, in the system's colours.
 
 #include <memory>
 
-#include "tests/gui/windows/window_fixtures_win32.h"
+#include "tests/dialogs/scripted_dialog_win32.h"
 
 namespace tarvik_test {
 
-class DialogWindowTest : public WindowTestBase {
+class DialogWindowTest : public DialogTest {
  protected:
   DialogWindowTest() {
     main = std::make_unique<TaggedWindow>(&windowType, kWindowMain | kWindowResizable);

@@ -2,20 +2,15 @@
 // the record through the program's observer on a clock the test sets, with
 // the record's text and a bar in the template's frame, repainted at most
 // once per pixel of the bar, and gone with the record. Its picture is
-// compared with a reference (TARVIK_DIALOG_SHOTS names a folder to write
-// new captures to instead).
+// compared with a reference.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 
 #include "app/platform/wait_cursor.h"
 #include "dialogs/app/program_progress_observer.h"
 #include "dialogs/app/progress_dialog.h"
-#include "gui/bitmap/bitmap.h"
-#include "gui/controls/theme_palette.h"
 #include "tests/dialogs/dialog_test_window_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 
@@ -25,19 +20,6 @@ namespace {
 
 class ProgressDialogTest : public DialogWindowTest {
  protected:
-  // The face and highlight entries as the program fills them, from the
-  // system's colours.
-  ProgressDialogTest() {
-    ThemePalette& palette = CurrentThemePalette();
-    savedFace = palette.Get(16);
-    savedHighlight = palette.Get(20);
-    palette.Set(16, GetSysColor(COLOR_BTNFACE));
-    palette.Set(20, GetSysColor(COLOR_HIGHLIGHT));
-  }
-  ~ProgressDialogTest() override {
-    CurrentThemePalette().Set(16, savedFace);
-    CurrentThemePalette().Set(20, savedHighlight);
-  }
   std::unique_ptr<ProgressView> MakeDialog(const std::wstring& text) {
     auto made = std::make_unique<ProgressDialog>();
     dialog = made.get();
@@ -52,30 +34,14 @@ class ProgressDialogTest : public DialogWindowTest {
     MapWindowPoints(nullptr, H(*dialog), reinterpret_cast<POINT*>(&r), 2);
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
   }
-  void CompareWithReferencePicture() {
+  ShotComparison Shot() {
     PumpMessages();
     RECT client{};
     GetClientRect(H(*dialog), &client);
-    const PixelSize size{client.right, client.bottom};
-    const std::vector<std::uint8_t> shot = CaptureRect(H(*dialog), {0, 0, size.width, size.height});
-    if (const char* folder = std::getenv("TARVIK_DIALOG_SHOTS")) {
-      WriteShotBmp(std::string(folder) + "\\progress_dialog.bmp", size, shot);
-      return;
-    }
-    std::ifstream file(DIALOG_FIXTURES "/progress_dialog.png", std::ios::binary);
-    const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(file), {}};
-    Bitmap reference;
-    ASSERT_TRUE(reference.LoadBytes(png.data(), png.size()));
-    ASSERT_EQ(reference.Size(), size);
-    int differing = 0;
-    std::uint8_t* const* rows = reference.GetRows();
-    for (int y = 0; y < size.height; ++y)
-      for (int x = 0; x < size.width; ++x)
-        if (std::memcmp(rows[y] + x * 3, shot.data() + y * ShotStride(size.width) + x * 3, 3) != 0) ++differing;
-    EXPECT_EQ(differing, 0);
+    const Rect rect{0, 0, client.right, client.bottom};
+    return CheckReferenceShot(CaptureRect(H(*dialog), rect), {rect.width, rect.height}, "progress_dialog");
   }
 
-  ColorValue savedFace = 0, savedHighlight = 0;
   WaitCursor cursor;
   std::uint32_t now = 0;
   ProgressDialog* dialog = nullptr;
@@ -108,7 +74,9 @@ TEST_F(ProgressDialogTest, ALongOperationShowsTheDialogWithItsTextAndItsBar) {
     ASSERT_GT(bar.width, 300);  // 306 dialog units
 
     task.SetProgress(0.5);
-    CompareWithReferencePicture();
+    const ShotComparison shot = Shot();
+    EXPECT_TRUE(shot.referenceMatchesSize);
+    EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
 
     for (int i = 1; i <= 100000; ++i) task.SetProgress(0.5 + 0.5 * i / 100000.0);
     EXPECT_LE(dialog->BarRepaints(), bar.width);

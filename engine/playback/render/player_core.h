@@ -17,6 +17,7 @@
 
 class Arrangement;
 class Sequence;
+class Sound;
 class Track;
 struct Event;
 
@@ -70,6 +71,12 @@ class PlayerCore : public AuditionCore {
   void StopPlayerTree(LockToken& token, EventPlayer* player);
   // The end of a sequence or sound event moved.
   void OnEventMoved(LockToken& token, const Event* event);
+  // Edits of the model reach the players they concern: a removed source
+  // event's players stop and are released; a changed one's follow its mute,
+  // gain and pan; the sound players of a sound whose data goes stop finally.
+  void StopPlayersOfEvent(LockToken& token, const Event* event);
+  void UpdatePlayersOfEvent(LockToken& token, const Event* event);
+  void StopPlayersOfSound(LockToken& token, const Sound* sound);
 
   const PoolList& Pool(std::int32_t kind) const noexcept { return pools_[kind]; }
   const PoolList& ActivePlayers() const noexcept { return active_; }

@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/application/application.h"
 #include "app/projects/application_save_services.h"
 #include "core/files/path_utils.h"
 #include "core/setup/ini_file.h"
+#include "devices/hosting/vst_host.h"
 #include "devices/surfaces/surface_parameter_tracks.h"
 #include "editor/tracks/parameter_tracks.h"
 #include "gui/windows/common_color_dialog.h"
@@ -42,6 +44,27 @@ TEST_F(ApplicationWiringTest, StartUpFillsTheScaleTableAndTheSetupCarriesTheTouc
   }
   application->Exit();
   EXPECT_EQ(IniFile(SetupFile()).GetValue("Settings", "PreferTouchInput"), std::optional<std::string>("0"));
+}
+
+// A plug-in that asks for idle on the GUI thread runs the program's tick;
+// from any other thread it gets its answer at once.
+TEST_F(ApplicationWiringTest, APluginsIdleRequestRunsTheTickOnTheGuiThreadOnly) {
+  PrepareDocuments({});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  struct Ticks {
+    static void Hit(void* self) { ++static_cast<Ticks*>(self)->count; }
+    int count = 0;
+    SignalCallback callback{this, &Hit};
+  } ticks;
+  ticks.callback.ConnectTo(*application->TickSignal());
+  VstHost* host = VstHost::Current();
+  ASSERT_NE(host, nullptr);
+  std::thread([host] { host->IdleModules(nullptr); }).join();
+  EXPECT_EQ(ticks.count, 0);
+  host->IdleModules(nullptr);
+  EXPECT_EQ(ticks.count, 1);
+  application->Exit();
 }
 
 TEST_F(ApplicationWiringTest, TheColorDialogTypeMakesTheColorDialog) {

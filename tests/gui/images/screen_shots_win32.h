@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -70,11 +71,11 @@ struct ShotComparison {
   Point firstDifference{-1, -1};
 };
 
-inline ShotComparison CompareWithReference(const std::vector<std::uint8_t>& shot, PixelSize size,
-                                           const std::string& fixtureName) {
+// Against the PNG bytes of a reference.
+inline ShotComparison CompareWithReferenceBytes(const std::vector<std::uint8_t>& shot, PixelSize size,
+                                                const std::vector<std::uint8_t>& png) {
   ShotComparison result;
   Bitmap reference;
-  const std::vector<std::uint8_t> png = PictureFixture(fixtureName);
   if (!reference.LoadBytes(png.data(), png.size()) || reference.Size() != size || reference.bitsPerPixel != 24)
     return result;
   result.referenceMatchesSize = true;
@@ -85,4 +86,26 @@ inline ShotComparison CompareWithReference(const std::vector<std::uint8_t>& shot
       if (std::memcmp(rows[y] + x * 3, shot.data() + y * stride + x * 3, 3) != 0 && result.differingPixels++ == 0)
         result.firstDifference = {x, y};
   return result;
+}
+
+inline ShotComparison CompareWithReference(const std::vector<std::uint8_t>& shot, PixelSize size,
+                                           const std::string& fixtureName) {
+  return CompareWithReferenceBytes(shot, size, PictureFixture(fixtureName));
+}
+
+// With TARVIK_SHOTS naming a folder, a test writes its captures there as
+// NAME.bmp instead of comparing them with the reference pictures of its
+// program (tarvik_picture_fixtures); renew the references with
+// tests/gui/skin/sheets_to_png.py CAPTURE-FOLDER FIXTURE-FOLDER.
+inline const char* ShotsCaptureFolder() { return std::getenv("TARVIK_SHOTS"); }
+
+// Compares a capture with the picture fixture NAME.png, or writes it when
+// renewing (then it matches).
+inline ShotComparison CheckReferenceShot(const std::vector<std::uint8_t>& shot, PixelSize size,
+                                         const std::string& name) {
+  if (const char* folder = ShotsCaptureFolder()) {
+    WriteShotBmp(std::string(folder) + "\\" + name + ".bmp", size, shot);
+    return {true, 0, {-1, -1}};
+  }
+  return CompareWithReference(shot, size, name + ".png");
 }

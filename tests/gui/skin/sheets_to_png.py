@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Turns the screen captures (24-bit BMP, written by the skin sheet test when
 TARVIK_SKIN_SHEETS names a folder and by the object list drag test when
-TARVIK_DRAG_SHOTS does) into the reference PNGs among the picture fixtures.
+TARVIK_DRAG_SHOTS does) into the reference PNGs among the picture fixtures,
+or, with a second folder, every capture of the first into PNGs there (the
+editor pane shots of tests/regions/basic when TARVIK_EDITOR_SHOTS names a
+folder).
 
-    sheets_to_png.py CAPTURE-FOLDER
+    sheets_to_png.py CAPTURE-FOLDER [FIXTURE-FOLDER]
 """
 import os
 import struct
@@ -39,12 +42,14 @@ def write_png(path, width, height, rows):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
+    target = sys.argv[2] if len(sys.argv) == 3 else FIXTURES
+    prefixes = ("",) if len(sys.argv) == 3 else ("skin_sheet_", "drag_image")
     for name in sorted(os.listdir(sys.argv[1])):
-        if name.startswith(("skin_sheet_", "drag_image")) and name.endswith(".bmp"):
+        if name.startswith(prefixes) and name.endswith(".bmp"):
             width, height, rows = read_bmp(os.path.join(sys.argv[1], name))
-            write_png(os.path.join(FIXTURES, name[:-4] + ".png"), width, height, rows)
+            write_png(os.path.join(target, name[:-4] + ".png"), width, height, rows)
             print(name[:-4] + ".png")
 
 

@@ -415,7 +415,7 @@ class EngineScopeTest : public ScopeTest {
   }
   ~EngineScopeTest() override {
     EngineLink::SetInstance(nullptr);
-    EngineLink::PlayerList::Unlink(&player);
+    PlayerCore::PoolList::Unlink(&player);
   }
   PlaybackEngine engine;
   FakeEventPlayer player{EventPlayer::kSoundPlayer};
