@@ -16,7 +16,7 @@
 #include "core/refs/object_ref.h"
 #include "samples/sample_block.h"
 
-struct ProgressTask;
+class ProgressTask;
 
 // The SampleFormat in which samples of `bits` bits are held in memory:
 // -32 float32, -64 float64, up to 8 int8, up to 16 int16, else int32.

@@ -16,11 +16,11 @@ std::vector<SoundChannel*> CopyChannels(const LockToken& token, const std::vecto
     channel->SetSelected(source.IsSelected());
     copies.push_back(channel);
     if (progress != nullptr) {
-      const ProgressTask::Range outer = progress->ranges.back();
-      progress->ranges.push_back({outer.offset + outer.scale * share * double(i), outer.scale * share});
+      progress->PushRange();
+      progress->SetSubRange(share * double(i), share * double(i + 1));
     }
     if (whole) whole = channel->CopyRange(token, 0, length, source, from, progress);
-    if (progress != nullptr) progress->ranges.pop_back();
+    if (progress != nullptr) progress->PopRange();
   }
   if (complete != nullptr) *complete = whole;
   return copies;

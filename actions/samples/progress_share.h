@@ -9,14 +9,14 @@ class ProgressShare {
  public:
   ProgressShare(ProgressTask* task, double from, double to) : task_(task) {
     if (task_ == nullptr) return;
-    const ProgressTask::Range outer = task_->ranges.back();
-    task_->ranges.push_back({outer.offset + outer.scale * from, outer.scale * (to - from)});
+    task_->PushRange();
+    task_->SetSubRange(from, to);
   }
   // Share i of n equal shares.
   ProgressShare(ProgressTask* task, std::size_t i, std::size_t n)
       : ProgressShare(task, n == 0 ? 0.0 : double(i) / double(n), n == 0 ? 1.0 : double(i + 1) / double(n)) {}
   ~ProgressShare() {
-    if (task_ != nullptr) task_->ranges.pop_back();
+    if (task_ != nullptr) task_->PopRange();
   }
   ProgressShare(const ProgressShare&) = delete;
   ProgressShare& operator=(const ProgressShare&) = delete;

@@ -26,7 +26,7 @@
 
 class Sound;
 class SoundChannel;
-struct ProgressTask;
+class ProgressTask;
 
 class SampleDataAction : public EditAction {
  public:

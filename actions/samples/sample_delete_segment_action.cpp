@@ -29,7 +29,8 @@ bool CutSoundSegment(LockToken& token, ObjectClipboard& clipboard, Sound& sound,
   // Neither the clipboard nor the sound gets silence for samples that
   // cannot be read.
   if (!sound.LoadForEdit(token, first, Sound::kToTheEnd)) return false;
-  ProgressTask task(L"Cut segment");
+  ProgressTask task;
+  task.SetText(L"Cut segment");
   ProgressTask* previous = sound.currentProgress;
   sound.currentProgress = &task;
   bool copied = false;

@@ -13,7 +13,7 @@
 #include "core/project_lock.h"
 
 class SoundChannel;
-struct ProgressTask;
+class ProgressTask;
 
 // Processes `frames` samples from `source` into `destination`; k is the
 // index within the range of the run's first frame.

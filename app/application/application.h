@@ -56,6 +56,7 @@ class ControlSurfaceManager;
 class DragHelper;
 class PopupMenu;
 class ProgramEngineLink;
+class ProgramProgressObserver;
 class ProgramTransportHost;
 class TransportController;
 class Folder;
@@ -378,6 +379,8 @@ class Application final : public WindowedApplication {
   SignalCallback transportRequestReaction_{this, &DeviceTransportRequestThunk};
   SignalCallback reWireDevicesReaction_{this, &ReWireDevicesChangedThunk};
   std::unique_ptr<ProgramTransportHost> transportHost_;
+  // What progress records show through, from the main window to the exit.
+  std::unique_ptr<ProgramProgressObserver> progressObserver_;
   std::unique_ptr<TransportController> transport_;
   std::unique_ptr<ProgramEngineLink> engineLink_;
   SignalCallback openProjectsReaction_{this, &OpenProjectsChangedThunk};

@@ -5,12 +5,13 @@
 #include <windows.h>
 
 #include "app/application/application.h"
-#include "app/application/exit_dialog.h"
 #include "app/openprojects/close_projects.h"
+#include "core/platform/clock.h"
 #include "core/project_lock.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
 #include "devices/hosting/instances/instance_library.h"
+#include "dialogs/app/exit_dialog.h"
 #include "devices/hosting/instances/instance_loader.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/windows/window_layout.h"
@@ -23,9 +24,9 @@ namespace {
 constexpr ULONGLONG kSettleBeforeExitDialogMs = 300;
 constexpr std::uint32_t kSettleStepMs = 5;
 
-bool SettlesWithoutDialog(const ExitDialog& dialog, InstanceLoader* loader) {
+bool SettlesWithoutDialog(const ExitWaitState& state, InstanceLoader* loader) {
   const ULONGLONG until = GetTickCount64() + kSettleBeforeExitDialogMs;
-  while (dialog.MustWait()) {
+  while (ExitMustWait(state)) {
     if (GetTickCount64() >= until) return false;
     SignalQueue::DeliverPending();
     if (loader != nullptr)
@@ -53,9 +54,11 @@ bool Application::QueryClose(int flag) {
       if (instanceLoader_) instanceLoader_->ClearForExit();
     }
     ExitWaitState state{[this] { return !instanceLibrary_ || instanceLibrary_->CanCloseReWire(); },
-                        [this] { return instanceLoader_ && instanceLoader_->IsBusy(); }};
-    ExitDialog dialog(state, TickSignal());
-    if (!SettlesWithoutDialog(dialog, instanceLoader_.get())) RunModalDialog(dialog);
+                        [this] { return instanceLoader_ && instanceLoader_->IsBusy(); }, &MillisecondTime};
+    if (!SettlesWithoutDialog(state, instanceLoader_.get())) {
+      ExitDialog dialog(state, TickSignal());
+      RunModalDialog(dialog);
+    }
   }
   if (setup.IsModified()) setup.Save();
   return closed;

@@ -20,6 +20,7 @@
 #include "devices/hosting/instances/instance_loader.h"
 #include "devices/hosting/vst_host.h"
 #include "devices/surfaces/control_surface_manager.h"
+#include "dialogs/app/program_progress_observer.h"
 #include "engine/playback/playback_engine.h"
 #include "engine/transport/transport_controller.h"
 #include "app/application/program_transport_host.h"
@@ -59,6 +60,8 @@ void Application::Exit() {
   for (int type = 0; type < kWindowTypeCount; ++type)
     if (type != kMainType) windowTypes_[type].reset();
   // 6., 7.
+  ProgressObserver::Install(nullptr);
+  progressObserver_.reset();
   if (mainWindow_) mainWindow_->Hide();
   if (playbackEngine_) playbackEngine_->Stop();
   if (engineDevices_) engineDevices_->StopInputThread();

@@ -23,11 +23,6 @@
 
 namespace {
 
-WaitCursor& FileWorkWaitCursor() {
-  static WaitCursor cursor;
-  return cursor;
-}
-
 FileWorkServices MakeFileWorkServices(Application& app, const FileWorkHooks& hooks) {
   FileWorkServices services;
   services.import.createProgramPresets = hooks.createProgramPresets;
@@ -35,7 +30,8 @@ FileWorkServices MakeFileWorkServices(Application& app, const FileWorkHooks& hoo
   services.appendStatusText = hooks.appendStatusText;
   services.reportFileFailure = hooks.reportFileFailure;
   services.searchMissingPluginFiles = hooks.searchMissingPluginFiles;
-  services.waitCursor = &FileWorkWaitCursor();
+  // The application's one count, which progress records take too.
+  services.waitCursor = &app.WaitCursorState();
   return services;
 }
 

@@ -17,6 +17,7 @@
 #include "core/setup/setup_value_forms.h"
 #include "core/files/path_utils.h"
 #include "core/log/log_file.h"
+#include "core/platform/clock.h"
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
 #include "devices/audio/audio_manager.h"
@@ -28,6 +29,8 @@
 #include "devices/surfaces/control_surface.h"
 #include "devices/surfaces/control_surface_manager.h"
 #include "devices/surfaces/mackie_control_surface.h"
+#include "dialogs/app/program_progress_observer.h"
+#include "dialogs/app/progress_dialog.h"
 #include "engine/metronome/built_in_click.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/bitmap/program_resource.h"
@@ -49,6 +52,15 @@ bool WantsReWireHost(IniFile& setup) {
 void Application::InitEngine(IniFile& setup) {
   // 24. The main window.
   mainWindow_.reset(new MainWindow(windowTypes_[kMainType].get()));
+  progressObserver_ = std::make_unique<ProgramProgressObserver>(
+      WaitCursorState(),
+      [](const std::wstring& text) {
+        auto dialog = std::make_unique<ProgressDialog>();
+        dialog->Open(text);
+        return std::unique_ptr<ProgressView>(std::move(dialog));
+      },
+      &MillisecondTime);
+  ProgressObserver::Install(progressObserver_.get());
 
   // 25. The audio manager with the ASIO driver list and the MME devices.
   audioManager_ = std::make_unique<AudioManager>();

@@ -14,6 +14,7 @@
 #include "core/project_lock.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/rewire/rewire_host.h"
+#include "dialogs/app/bounce_progress_dialog.h"
 #include "engine/playback/playback_engine.h"
 #include "engine/transport/transport_controller.h"
 #include "model/copying/object_clipboard.h"
@@ -49,26 +50,6 @@ class ProgramTransportActions final : public TransportRequestActions {
   TransportController& transport_;
 };
 
-// Lets the GUI thread's messages through for up to the time; a bounce is
-// never cancelled from here.
-bool PumpProgramMessages(std::uint32_t milliseconds) {
-  const ULONGLONG until = GetTickCount64() + milliseconds;
-  MSG message;
-  do {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(message.wParam));
-        return false;
-      }
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (GetTickCount64() >= until) break;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - GetTickCount64()), QS_ALLINPUT);
-  } while (GetTickCount64() < until);
-  return false;
-}
-
 }  // namespace
 
 void Application::MakeTransport() {
@@ -78,7 +59,7 @@ void Application::MakeTransport() {
   parts.metronome = &metronome_;
   parts.clipboard = clipboard_.get();
   parts.loader = instanceLoader_.get();
-  parts.pump = &PumpProgramMessages;
+  parts.bounce = [] { return std::make_unique<BounceProgressDialog>(); };
   parts.errors = [this](const std::wstring& text) { QueueMessage(text, true); };
   transportHost_ = std::make_unique<ProgramTransportHost>(std::move(parts));
   transport_ = std::make_unique<TransportController>(*transportHost_);

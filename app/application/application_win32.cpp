@@ -1,4 +1,5 @@
 #include "app/application/application.h"
+#include "dialogs/app/program_progress_observer.h"
 #include "app/application/application_file_drop.h"
 #include "gui/views/object_list_view.h"
 #include "devices/rewire/rewire_host.h"

@@ -5,6 +5,18 @@
 #include "engine/playback/playback_engine.h"
 #include "model/arrangement/arrangement.h"
 
+ProgressTask& ProgramTransportHost::BounceTask() {
+  bounce_.reset();
+  if (parts_.bounce) bounce_ = parts_.bounce();
+  if (bounce_) return bounce_->Task();
+  plainTask_ = std::make_unique<ProgressTask>(std::wstring_view{}, nullptr);
+  return *plainTask_;
+}
+
+bool ProgramTransportHost::PumpMessages(std::uint32_t milliseconds) {
+  return bounce_ ? bounce_->PumpMessages(milliseconds) : false;
+}
+
 std::int64_t ProgramTransportHost::Milliseconds() { return parts_.engine->SystemMilliseconds(); }
 
 bool ProgramTransportHost::LoaderBusy() { return parts_.loader != nullptr && parts_.loader->IsBusy(); }

@@ -1,20 +1,24 @@
 #pragma once
 // What the program's transport controller uses of the program around it:
 // the playback engine, the heartbeat, the metronome settings, the object
-// clipboard, the instance loader, a record for a running bounce, the GUI
-// thread's message pump and the message queue for failures.
+// clipboard, the instance loader, the bounce dialog (the record of a
+// running bounce and the GUI thread's message pump) and the message queue
+// for failures.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/progress_task.h"
+#include "dialogs/app/bounce_progress.h"
 #include "engine/transport/transport_host.h"
 
 class InstanceLoader;
 
 class ProgramTransportHost final : public TransportHost {
  public:
-  using MessagePump = std::function<bool(std::uint32_t milliseconds)>;
+  // The dialog of one bounce.
+  using BounceMaker = std::function<std::unique_ptr<BounceProgress>()>;
   using ErrorSink = std::function<void(const std::wstring&)>;
 
   struct Parts {
@@ -23,7 +27,7 @@ class ProgramTransportHost final : public TransportHost {
     const MetronomeSettings* metronome = nullptr;
     ObjectClipboard* clipboard = nullptr;
     InstanceLoader* loader = nullptr;
-    MessagePump pump;
+    BounceMaker bounce;
     ErrorSink errors;
   };
 
@@ -39,13 +43,15 @@ class ProgramTransportHost final : public TransportHost {
   Signal* LoaderLoaded() override;
   void LoadProjectOf(DatabaseObject* played) override;
   void UnloadProject() override;
-  ProgressTask& BounceTask() override { return bounceTask_; }
-  bool PumpMessages(std::uint32_t milliseconds) override { return parts_.pump ? parts_.pump(milliseconds) : false; }
+  // A new bounce: a new dialog, or a plain record without one.
+  ProgressTask& BounceTask() override;
+  bool PumpMessages(std::uint32_t milliseconds) override;
   void ShowError(const std::wstring& text) override {
     if (parts_.errors) parts_.errors(text);
   }
 
  private:
   Parts parts_;
-  ProgressTask bounceTask_;
+  std::unique_ptr<BounceProgress> bounce_;
+  std::unique_ptr<ProgressTask> plainTask_;
 };

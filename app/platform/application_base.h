@@ -65,6 +65,7 @@ class ApplicationBase : public WindowApplication {
 
   void BeginWaitCursor() { waitCursor_.Begin(); }
   void EndWaitCursor() { waitCursor_.End(); }
+  WaitCursor& WaitCursorState() { return waitCursor_; }
 
   const ProgramVersionInfo& Version() const { return version_; }
   const std::wstring& ProgramFolder() const { return programFolder_; }

@@ -20,7 +20,7 @@
 #include "core/refs/object_ref.h"
 
 class DatabaseObject;
-struct ProgressTask;
+class ProgressTask;
 
 class SaveJob {
  public:

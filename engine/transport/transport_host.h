@@ -12,7 +12,7 @@ class ObjectClipboard;
 class PlaybackEngine;
 class Signal;
 struct MetronomeSettings;
-struct ProgressTask;
+class ProgressTask;
 
 class TransportHost {
  public:

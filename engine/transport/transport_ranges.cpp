@@ -172,7 +172,8 @@ void TransportController::CutSegment(LockToken& token, Sequence* object, std::in
     if (auto* sound = dynamic_cast<Sound*>(edited)) {
       cut = CutSoundSegment(exclusive, host_.Clipboard(), *sound, start, length);
     } else {
-      ProgressTask task(GetText(text_id::edit_CutSegment));
+      ProgressTask task;
+      task.SetText(GetText(text_id::edit_CutSegment));
       ProgressTask* previous = edited->currentProgress;
       edited->currentProgress = &task;
       host_.Clipboard().CopySoundRange(exclusive, *edited, start, length, option, &task);

@@ -20,7 +20,7 @@ class Sequence;
 class SoundChannel;
 class Track;
 struct Event;
-struct ProgressTask;
+class ProgressTask;
 
 // A copied event and the row index of its track (-1 for kinds without one).
 struct ClipboardEvent {

@@ -170,7 +170,6 @@ void DatabaseObject::SetName(LockToken& token, const std::wstring& name) {
   }
   NameChanged.Emit();
   Changed.Emit();
-  ModifiedChanged.Emit();
   // A Parameter also announces ModelSignals::ParameterNameChanged.
   if (type_ == ObjectType::Parameter) ModelSignals::Emit(&ModelSignals::ParameterNameChanged);
 }

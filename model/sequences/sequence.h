@@ -17,7 +17,7 @@
 #include "model/sequences/undo_history.h"
 
 class EventEditScope;
-struct ProgressTask;
+class ProgressTask;
 
 namespace change_flags {
 constexpr std::int32_t kInserted = 0x01;

@@ -70,7 +70,7 @@ bool UndoHistory::Push(std::unique_ptr<UndoItem> owned) {
 bool UndoHistory::RunStep(UndoItem* target, bool redo) {
   // The step is the owner's current progress task while it runs, so that
   // long steps can report progress.
-  ProgressTask task(target->GetName() + (redo ? L"  -  Redoing..." : L"  -  Undoing..."), MillisecondTime());
+  ProgressTask task(target->GetName() + (redo ? L"  -  Redoing..." : L"  -  Undoing..."));
   owner_.currentProgress = &task;
   const bool ok = redo ? target->Redo(owner_) : target->Undo(owner_);
   owner_.currentProgress = nullptr;

@@ -31,7 +31,8 @@ Sound::Sound(LockToken& token, const Sound& source, std::int64_t from, std::int6
   CreatePlayTimeline();
   if (length < 0) length = std::max<std::int64_t>(0, source.length_ - from);
   if (!source.channels_.empty()) {
-    ProgressTask own(std::wstring(kLabelCopying) + L" '" + source.GetName() + L"'");
+    ProgressTask own;
+    own.SetText(std::wstring(kLabelCopying) + L" '" + source.GetName() + L"'");
     channels_ = CopyChannels(token, source.channels_, from, length, progress != nullptr ? progress : &own);
   }
   UpdateLength(token);

@@ -19,7 +19,7 @@
 #include "samples/overview_subject.h"
 #include "samples/sound_channel.h"
 
-struct ProgressTask;
+class ProgressTask;
 
 class Sound : public Sequence, public OverviewSubject {
  public:

@@ -61,6 +61,11 @@ class FakePluginDevice : public HostedDevice {
   void SetResumed(bool on) override { resumed = on; }
 
   std::int32_t GetProgramCount() override { return std::int32_t(programs.size()); }
+  void GetProgramName(std::wstring& name) override { name = programName; }
+  void SetProgramName(const std::wstring& name) override {
+    programName = name;
+    ++programRenames;
+  }
   std::wstring GetProgramNameAt(std::int32_t index) override { return programs.at(std::size_t(index)); }
   std::int32_t GetMidiProgramCategoryCount() override { return std::int32_t(categories.size()); }
   std::int32_t GetMidiProgramCount() override { return std::int32_t(midiPrograms.size()); }
@@ -87,6 +92,8 @@ class FakePluginDevice : public HostedDevice {
   std::vector<std::pair<ChannelLayout, ChannelLayout>> tested;
   bool resumed = true;
   std::vector<std::wstring> programs;
+  std::wstring programName;  // the current program's
+  int programRenames = 0;
   std::vector<std::wstring> categories;
   std::vector<FakeMidiProgram> midiPrograms;
   std::vector<std::wstring> parameters;

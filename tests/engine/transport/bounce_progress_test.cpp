@@ -6,7 +6,6 @@
 
 #include "engine/transport/transport_controller.h"
 #include "tests/engine/transport/transport_test_host.h"
-#include "tests/support/wait_until.h"
 
 using namespace tarvik_test;
 
@@ -17,14 +16,7 @@ class BounceProgressTest : public ::testing::Test {
   BounceProgressTest() { gClockMs = 1000; }
   ~BounceProgressTest() override { host.rig.engine.Stop(); }
   PlaybackEngine& engine() { return host.rig.engine; }
-  void StartEngine() {
-    engine().SetStopWait(nullptr);
-    ASSERT_TRUE(engine().Start());
-    ASSERT_TRUE(WaitUntil([this] { return engine().IsRunning(); }));
-    // The test plays the render's part: a posted render would end at once,
-    // with nothing to bounce.
-    engine().SetOfflineProgress(0.0f);
-  }
+  void StartEngine() { ASSERT_TRUE(host.StartEngineForRender()); }
 
   TransportTestHost host;
   TransportController controller{host};
@@ -46,7 +38,7 @@ TEST_F(BounceProgressTest, ItHandlesMessagesUntilTheRenderEnds) {
   EXPECT_TRUE(controller.RunBounceProgress());
   EXPECT_TRUE(host.errors.empty());
   EXPECT_EQ(host.pumps, 6);
-  EXPECT_DOUBLE_EQ(host.task.progress, 1.0);
+  EXPECT_DOUBLE_EQ(host.task.Value(), 1.0);
   EXPECT_FALSE(engine().OfflineCancelled());
 }
 

@@ -14,6 +14,7 @@
 #include "engine/transport/transport_view.h"
 #include "model/copying/object_clipboard.h"
 #include "tests/engine/playback/engine_test_rig.h"
+#include "tests/support/wait_until.h"
 
 namespace tarvik_test {
 
@@ -28,7 +29,7 @@ class TransportTestHost final : public TransportHost {
   Signal* LoaderLoaded() override { return &loaded; }
   void LoadProjectOf(DatabaseObject*) override { ++loads; }
   void UnloadProject() override { ++unloads; }
-  ProgressTask& BounceTask() override { return task; }
+  ProgressTask& BounceTask() override { return bounceTask ? bounceTask() : task; }
   // Each pump moves the clock on by its time; the script may cancel.
   bool PumpMessages(std::uint32_t milliseconds) override {
     ++pumps;
@@ -36,6 +37,16 @@ class TransportTestHost final : public TransportHost {
     return pump ? pump(pumps) : false;
   }
   void ShowError(const std::wstring& text) override { errors.push_back(text); }
+
+  // Starts the engine thread for a render the test plays the part of (a
+  // posted render would end at once, with nothing to bounce); false when
+  // it does not run.
+  bool StartEngineForRender() {
+    rig.engine.SetStopWait(nullptr);
+    if (!rig.engine.Start() || !WaitUntil([this] { return rig.engine.IsRunning(); })) return false;
+    rig.engine.SetOfflineProgress(0.0f);
+    return true;
+  }
 
   EngineRig rig;
   Signal tick;
@@ -45,6 +56,8 @@ class TransportTestHost final : public TransportHost {
   bool loaderBusy = false;
   int loads = 0, unloads = 0, pumps = 0;
   ProgressTask task;
+  // A record of the test's own in place of `task`.
+  std::function<ProgressTask&()> bounceTask;
   std::function<bool(int pump)> pump;
   std::vector<std::wstring> errors;
 };

@@ -78,12 +78,13 @@ TEST_F(SoundRangeCopyTest, EmptyRangesAndPlainSequencesCopyNoSamples) {
 TEST_F(SoundRangeCopyTest, ChannelsShareTheCallersProgressRange) {
   auto sound = NewSound(channel_layout::kStereo, 8);
   ProgressTask progress;
-  progress.ranges.push_back({0.5, 0.25});
+  progress.PushRange();
+  progress.SetSubRange(0.5, 0.75);
   clipboard.CopySoundRange(token, *sound, 0, 8, 0, &progress);
-  ASSERT_EQ(progress.ranges.size(), 2u);  // the caller's range is restored
-  EXPECT_DOUBLE_EQ(progress.ranges.back().offset, 0.5);
-  EXPECT_DOUBLE_EQ(progress.ranges.back().scale, 0.25);
-  EXPECT_DOUBLE_EQ(progress.progress, 0.75);  // the last channel ends at the range's end
+  ASSERT_EQ(progress.Depth(), 1u);  // the caller's range is restored
+  EXPECT_DOUBLE_EQ(progress.Offset(), 0.5);
+  EXPECT_DOUBLE_EQ(progress.Scale(), 0.25);
+  EXPECT_DOUBLE_EQ(progress.Value(), 0.75);  // the last channel ends at the range's end
 }
 
 TEST_F(SoundRangeCopyTest, ClearFreesTheCopiedSamples) {

@@ -29,7 +29,7 @@ class LoggedItem : public UndoItem {
   }
   bool Undo(Sequence& owner) override {
     log_.push_back("undo " + tag_);
-    if (owner.currentProgress != nullptr) progressText = owner.currentProgress->text;
+    if (owner.currentProgress != nullptr) progressText = owner.currentProgress->Text();
     return undoWorks;
   }
   bool undoWorks = true;

@@ -1,0 +1,13 @@
+#pragma once
+// How the property dialogs fill their fields (windows tree).
+
+#include <string>
+
+class ControlWrapper;
+class EditControl;
+
+// Writes the text without the field reporting a change, then selects all
+// of it.
+void WriteNameField(EditControl& field, const std::wstring& text);
+// Gives the control the keyboard focus the way a dialog moves it.
+void FocusField(ControlWrapper& field);

@@ -1,0 +1,25 @@
+#include "dialogs/properties/property_fields.h"
+
+#include <windows.h>
+
+#include "gui/controls/edit_control.h"
+
+void WriteNameField(EditControl& field, const std::wstring& text) {
+  HWND control = static_cast<HWND>(field.Hwnd());
+  if (control == nullptr) return;
+  field.settingText = true;
+  SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  field.settingText = false;
+  SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
+void FocusField(ControlWrapper& field) {
+  HWND control = static_cast<HWND>(field.Hwnd());
+  if (control == nullptr) return;
+  HWND parent = GetParent(control);
+  wchar_t cls[16] = {};
+  if (parent != nullptr && GetClassNameW(parent, cls, 16) > 0 && lstrcmpW(cls, L"#32770") == 0)
+    SendMessageW(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+  else
+    SetFocus(control);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The main window the dialogs of these tests open over, with the window
+// manager and the application stand-in installed, in the system's colours.
+
+#include <memory>
+
+#include "tests/dialogs/scripted_dialog_win32.h"
+
+namespace tarvik_test {
+
+class DialogWindowTest : public DialogTest {
+ protected:
+  DialogWindowTest() {
+    main = std::make_unique<TaggedWindow>(&windowType, kWindowMain | kWindowResizable);
+    main->SetFrameRect({200, 150, 640, 420});
+    main->Show();
+    PumpMessages();
+  }
+  ~DialogWindowTest() override { main.reset(); }
+
+  static RECT FrameOf(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+  }
+
+  TaggedWindowType windowType;
+  std::unique_ptr<TaggedWindow> main;
+};
+
+}  // namespace tarvik_test
