@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/platform/program_version_info.h"
-#include "dialogs/about_dialog.h"
+#include "dialogs/frame/about_dialog.h"
 #include "tests/dialogs/scripted_dialog_win32.h"
 
 using namespace tarvik_test;

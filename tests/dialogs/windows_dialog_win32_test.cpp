@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/signals/signal_queue.h"
-#include "dialogs/windows_dialog.h"
+#include "dialogs/frame/windows_dialog.h"
 #include "tests/dialogs/scripted_dialog_win32.h"
 
 using namespace tarvik_test;

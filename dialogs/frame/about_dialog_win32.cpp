@@ -1,4 +1,4 @@
-#include "dialogs/about_dialog.h"
+#include "dialogs/frame/about_dialog.h"
 
 #include "app/platform/program_version_info.h"
 #include "gui/controls/theme_palette.h"

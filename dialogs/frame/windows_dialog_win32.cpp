@@ -1,4 +1,4 @@
-#include "dialogs/windows_dialog.h"
+#include "dialogs/frame/windows_dialog.h"
 
 #include <windows.h>
 
