@@ -48,11 +48,14 @@ class StripesRegion final : public Region {
     }
     painter.FillSolidRect({0, 0, all.width, 1}, color_, clip);
   }
+  void ShowContextMenu(Point) override { ++menus; }
   bool OnLeftDown(WidgetEvent& event) override {
     if (event.y >= kHandle || Host() == nullptr) return false;
     Host()->BeginSplitterDrag(*this, event.y + RectRef().y);
     return true;
   }
+
+  int menus = 0;
 
  private:
   ColorValue color_;
@@ -168,7 +171,13 @@ TEST_F(EditorViewWindowTest, ASplitterDragMovesTheBoundaryAndARightPressCancelsI
   EXPECT_TRUE(PumpUntil([&] { return !view.IsSplitterDragging(); }));
   EXPECT_EQ(Heights(), before);
   ASSERT_TRUE(Xdotool(L"mouseup 3 mouseup 1"));
-  PumpMessages();
+  PumpMessages(20);
+  // The release of the right press that cancelled the drag opens no menu;
+  // a right click of its own does.
+  auto& curve = static_cast<StripesRegion&>(*view.GetRegions()[1]);
+  EXPECT_EQ(curve.menus, 0);
+  ASSERT_TRUE(Xdotool(L"mousemove " + ScreenPoint(300, boundary + 30) + L" click 3"));
+  EXPECT_TRUE(PumpUntil([&] { return curve.menus == 1; }));
 
   ASSERT_TRUE(Xdotool(L"mousemove " + ScreenPoint(300, boundary + 1) + L" mousedown 1 mousemove " +
                       ScreenPoint(300, boundary + 20) + L" mousemove " + ScreenPoint(300, boundary + 31) +
