@@ -12,7 +12,7 @@
 #include "gui/controls/combo_box_control.h"
 #include "gui/windows/modal_dialog.h"
 
-class ExportSoundDialog final : public ModalDialog {
+class ExportSoundDialog : public ModalDialog {
  public:
   static constexpr int kResourceId = 1071;
   static constexpr int kResolutionId = 2333;

@@ -17,7 +17,7 @@
 #include "gui/controls/static_text_control.h"
 #include "gui/windows/modal_dialog.h"
 
-class SaveProgressDialog final : public ModalDialog {
+class SaveProgressDialog : public ModalDialog {
  public:
   static constexpr int kResourceId = 1070;
   static constexpr int kFileTextId = 2633;

@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (hasFolder && !plan.fileName.empty() && plan.folder + plan.fileName != path) std::abort();
     RememberFileDialogEnd(plan, plan.folder, static_cast<int>(i), folders);
     const std::wstring& kept = plan.remembered ? folders.Path(*plan.remembered) : std::wstring();
-    if (plan.remembered && !kept.empty() && kept.front() != L'\\' && kept.find(L':') == std::wstring::npos)
-      std::abort();  // only absolute folders are kept
+    if (plan.remembered && !kept.empty() && !IsAbsolutePath(kept)) std::abort();  // only absolute folders are kept
   }
   return 0;
 }

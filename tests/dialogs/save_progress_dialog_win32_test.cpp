@@ -5,6 +5,7 @@
 // picture is compared with a reference.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,24 +25,29 @@ using namespace tarvik_test;
 
 namespace {
 
-// The application's heartbeat: a tick every 25 ms, delivered at once.
+// The application's heartbeat: a tick every 25 ms, delivered at once,
+// then a look at the dialog.
 class Heartbeat {
  public:
-  explicit Heartbeat(Signal& tick) {
+  Heartbeat(Signal& tick, std::function<void()> look) {
     current_ = &tick;
+    look_ = std::move(look);
     timer_ = SetTimer(nullptr, 0, 25, &Beat);
   }
   ~Heartbeat() {
     KillTimer(nullptr, timer_);
     current_ = nullptr;
+    look_ = nullptr;
   }
 
  private:
   static void CALLBACK Beat(HWND, UINT, UINT_PTR, DWORD) {
     if (current_ != nullptr) current_->Emit();
     SignalQueue::DeliverPending();
+    if (look_) look_();
   }
   static inline Signal* current_ = nullptr;
+  static inline std::function<void()> look_;
   UINT_PTR timer_ = 0;
 };
 
@@ -79,12 +85,9 @@ TEST_F(SaveProgressDialogTest, TheWorkerWritesEveryFileWhileTheDialogCountsThem)
   Fill(job);
   SaveProgressDialog dialog(job, &tick);
   std::vector<std::wstring> counts;
-  std::wstring firstFile;
-  DialogSteps steps({[&] {
-    counts.push_back(dialog.CountText().GetText());
-    firstFile = dialog.FileText().GetText();
-  }});
-  Heartbeat beat(tick);
+  Heartbeat beat(tick, [&] {
+    if (counts.empty() && dialog.Hwnd() != nullptr) counts.push_back(dialog.CountText().GetText());
+  });
   const ULONGLONG start = GetTickCount64();
   EXPECT_EQ(RunModalDialog(dialog, main.get()), IDOK);
   const ULONGLONG took = GetTickCount64() - start;
@@ -133,7 +136,7 @@ TEST_F(SaveProgressDialogTest, ItLooksAsItsReferencePicture) {
   }
   ScriptedDialog<SaveProgressDialog> dialog(
       [&](ScriptedDialog<SaveProgressDialog>& d) {
-        while (d.DrawnWidth() < d.BarRect().width) {
+        for (int i = 0; i < 400 && d.DrawnWidth() < d.BarRect().width; ++i) {
           Sleep(5);
           tick.Emit();
           SignalQueue::DeliverPending();
