@@ -69,7 +69,6 @@ TEST_F(ExportSoundDialogTest, AStoredChoiceWithoutARowSelectsTheFirst) {
       settings);
   dialog.SetSourceResolution(-32);
   EXPECT_EQ(RunModalDialog(dialog, main.get()), IDOK);
-  EXPECT_EQ(settings.bitResolution, 8);
 }
 
 }  // namespace

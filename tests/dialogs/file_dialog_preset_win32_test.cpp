@@ -96,11 +96,11 @@ TEST_F(FileDialogPresetTest, ChosenFilesComeWithTheirFolderWhichIsKeptForTheirKi
 
   ChosenPath sound;
   {
-    DialogSteps steps = Answer(L"b.wav");
-    sound = presets.SaveSound(L"Save Sound 'b'", L"");
+    DialogSteps steps = Answer(L"c.wav");
+    sound = presets.SaveSound(L"Save Sound 'c'", L"");
   }
-  EXPECT_EQ(sound.value_or(L""), dir + L"\\b.wav");
-  EXPECT_EQ(title, L"Save Sound 'b'");
+  EXPECT_EQ(sound.value_or(L""), dir + L"\\c.wav");
+  EXPECT_EQ(title, L"Save Sound 'c'");
   EXPECT_EQ(type.made, 1) << "every preset runs in the one dialog window";
 }
 

@@ -16,6 +16,7 @@
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
 #include "samples/sample_block_cache.h"
+#include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/dialogs/dialog_test_window_win32.h"
 #include "tests/gui/windows/dialog_steps_win32.h"
 #include "tests/support/sound_samples.h"
@@ -54,11 +55,15 @@ class Heartbeat {
 class SaveProgressDialogTest : public DialogWindowTest {
  protected:
   SaveProgressDialogTest() {
+    InstallStandardSoundFormats();
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     project = new Project();
     project->SetFilePath(token, folder.Path(L"Song.tvk"));
     project->MarkModified(token, true);
-    for (int i = 0; i < 2; ++i) sounds.push_back(CountingStereoSound(token, cache, 20000));
+    for (int i = 0; i < 2; ++i) {
+      sounds.push_back(CountingStereoSound(token, cache, 20000));
+      sounds.back()->SetSampleRate(token, 44100);
+    }
   }
   ~SaveProgressDialogTest() override {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
@@ -84,14 +89,16 @@ TEST_F(SaveProgressDialogTest, TheWorkerWritesEveryFileWhileTheDialogCountsThem)
   SaveJob job;
   Fill(job);
   SaveProgressDialog dialog(job, &tick);
+  // The count at the first beat and at the last one the dialog saw.
   std::vector<std::wstring> counts;
   Heartbeat beat(tick, [&] {
-    if (counts.empty() && dialog.Hwnd() != nullptr) counts.push_back(dialog.CountText().GetText());
+    if (dialog.Hwnd() == nullptr) return;
+    if (counts.size() < 2) counts.resize(counts.size() + 1);
+    counts.back() = dialog.CountText().GetText();
   });
   const ULONGLONG start = GetTickCount64();
   EXPECT_EQ(RunModalDialog(dialog, main.get()), IDOK);
   const ULONGLONG took = GetTickCount64() - start;
-  counts.push_back(dialog.CountText().GetText());
   EXPECT_EQ(dialog.Status(), kFileOk);
   EXPECT_GE(took, 490u) << "the dialog stays half a second";
   for (const wchar_t* name : {L"Take1.wav", L"Take2.wav", L"Song.tvk"}) EXPECT_TRUE(FileExists(folder.Path(name))) << name;
