@@ -79,6 +79,7 @@ class VstHost;
 class WaveformCache;
 class WindowBase;
 class WindowTypeFactory;
+class FileDialogPreset;
 struct DocumentsFolderPlaces;
 
 // Where the documents folder search looks; the system's places unless a
@@ -183,6 +184,9 @@ class Application final : public WindowedApplication {
   // import by file type, dropped files, templates, saving and exporting
   // sounds and MIDI files; the hooks reach the pieces other parts own.
   FileWorkHooks& FileWork() { return fileWork_; }
+  // The file pickers of every kind of file, on the shared "File Dialog"
+  // window and the browse folders (made on first use).
+  FileDialogPreset& FilePresets();
   void ImportFiles(const std::vector<std::wstring>& paths, DatabaseObject* project, DatabaseObject* parent,
                    const void* view, const DeviceSetupChoice* deviceSetup);
   void ImportDroppedFile(LockToken& token, DatabaseObject* project, DatabaseObject* parent, const std::wstring& path,
@@ -269,6 +273,9 @@ class Application final : public WindowedApplication {
   // Gives the editor views the profiles, settings, signals and transport
   // answers they use (application_editor_views_win32.cpp).
   void InitEditorViews();
+  // Fills the hooks of the file, export and saving dialogs
+  // (application_dialog_hooks_win32.cpp).
+  void InitDialogHooks();
   void ReopenProjects(IniFile& setup);
   void SaveOpenProjectRecord(IniFile& setup);
   ProjectServices projectServices_;
@@ -332,6 +339,7 @@ class Application final : public WindowedApplication {
   std::unique_ptr<WindowTypeFactory> windowTypes_[kWindowTypeCount];
   DocumentsPlacesSource documentsPlaces_;
   FileWorkHooks fileWork_;
+  std::unique_ptr<FileDialogPreset> filePresets_;
   SetupFileOffers setupFileOffers_;
   int activationSeen_ = 0;
 

@@ -43,6 +43,7 @@ void Application::InitRun(IniFile& setup) {
   InitProjectCommands();
   InitFileWorkHooks();
   InitEditorViews();
+  InitDialogHooks();
   ReopenProjects(setup);
   // 35.
   UpgradeSetup(setup, editorProfiles_);

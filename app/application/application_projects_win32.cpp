@@ -17,6 +17,7 @@
 #include "core/files/shell_operations.h"
 #include "core/project_lock.h"
 #include "core/setup/ini_file.h"
+#include "dialogs/app/file_dialog_preset.h"
 #include "model/project/project.h"
 
 namespace {
@@ -39,9 +40,7 @@ void Application::InitProjectCommands() {
   s.projects = &openProjects_;
   s.recentProjects = &recentProjects_;
   s.queueMessage = [this](std::wstring_view text, bool error) { QueueMessage(text, error); };
-  s.chooseProjectFile = [this] {
-    return ChooseProjectFileToOpen(folders_, windowTypes_[kFileDialogType].get(), mainWindow_.get());
-  };
+  s.chooseProjectFile = [this] { return FilePresets().OpenProject().value_or(std::wstring()); };
   s.ask = [this](const UserPrompt& prompt) { return RunUserPrompt(prompt, mainWindow_.get()); };
   s.beginWait = [this] { BeginWaitCursor(); };
   s.endWait = [this] { EndWaitCursor(); };

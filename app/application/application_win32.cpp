@@ -19,6 +19,7 @@
 #include "devices/hosting/vst_host.h"
 #include "devices/surfaces/control_surface_manager.h"
 #include "devices/surfaces/surface_parameter_tracks.h"
+#include "dialogs/app/file_dialog_preset.h"
 #include "editor/tracks/parameter_tracks.h"
 #include "engine/playback/playback_engine.h"
 #include "engine/transport/transport_controller.h"

@@ -1,27 +1,24 @@
 #include "app/projects/application_save_services.h"
 
 #include "app/application/application.h"
-#include "app/application/main_window.h"
-#include "app/projects/save_file_dialog_plan.h"
-#include "app/saving/save_job_worker.h"
-#include "core/files/path_utils.h"
+#include "dialogs/app/file_dialog_preset.h"
+#include "dialogs/app/save_progress_dialog.h"
 #include "engine/playback/playback_engine.h"
-#include "gui/windows/common_file_dialog.h"
 
 namespace {
 
 std::wstring RunSaveFileDialog(Application& application, const SaveFileDialogRequest& request) {
-  FolderSettings& folders = application.Folders();
-  const SaveFileDialogPlan plan = PlanSaveFileDialog(request, folders);
-  CommonFileDialog dialog;
-  dialog.saveDialog = true;
-  dialog.title = plan.title;
-  dialog.directory = plan.directory;
-  dialog.fileName = plan.fileName;
-  dialog.defaultExtension = plan.defaultExtension;
-  if (RunModalDialog(dialog, application.GetMainWindow()) != 1 || dialog.results.empty()) return {};
-  folders.SetPath(plan.browsePath, dialog.directory);
-  return JoinPath(dialog.directory, dialog.results.front());
+  FileDialogPreset& presets = application.FilePresets();
+  ChosenPath chosen;
+  switch (request.kind) {
+    case SaveFileDialogKind::Sound: chosen = presets.SaveSound(request.title, request.suggestion); break;
+    case SaveFileDialogKind::Project: chosen = presets.SaveProject(request.title, request.suggestion); break;
+    case SaveFileDialogKind::ProjectTemplate:
+      chosen = presets.SaveProjectTemplate(request.title, request.suggestion);
+      break;
+    case SaveFileDialogKind::TrackTemplate: chosen = presets.SaveTrackTemplate(request.title, request.suggestion); break;
+  }
+  return chosen.value_or(std::wstring());
 }
 
 }  // namespace
@@ -33,9 +30,7 @@ ProjectSaveServices ApplicationSaveServices(Application& application) {
   services.chooseSaveFile = [&application](const SaveFileDialogRequest& request) {
     return RunSaveFileDialog(application, request);
   };
-  // Until the "Saving File" dialog shows the writes, they run on a worker
-  // of their own all the same.
-  services.runSaveJob = &RunSaveJobOnWorker;
+  services.runSaveJob = [&application](SaveJob& job) { return RunSaveProgressDialog(job, application.TickSignal()); };
   services.playedObject = [&application]() -> const DatabaseObject* {
     const PlaybackEngine* engine = application.GetPlaybackEngine();
     return engine != nullptr ? engine->PlayedObject() : nullptr;

@@ -9,6 +9,9 @@ class Painter;
 class WindowBase;
 
 void PaintProgressDialog(Painter& painter, const Rect& client, const ProgressBarFill& bar, const Rect& clip);
+// The same for a bar whose filled width is known in pixels (a bar of width
+// 0 is not painted).
+void PaintProgressDialog(Painter& painter, const Rect& client, const Rect& bar, int filledPixels, const Rect& clip);
 // Repaints the bar at once, with the queued signals held back meanwhile;
 // false when there is no window or no bar to repaint.
 bool RepaintProgressBar(WindowBase& window, const ProgressBarFill& bar);

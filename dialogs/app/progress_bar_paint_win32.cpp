@@ -21,10 +21,12 @@ ColorValue EmptyBarColor() { return DarkenColor(ResolveThemeColor(kFace), 16); }
 }  // namespace
 
 void PaintProgressDialog(Painter& painter, const Rect& client, const ProgressBarFill& bar, const Rect& clip) {
+  PaintProgressDialog(painter, client, bar.BarRect(), bar.FilledPixels(), clip);
+}
+
+void PaintProgressDialog(Painter& painter, const Rect& client, const Rect& r, int filled, const Rect& clip) {
   painter.FillSolidRect(client, kFace, clip);
-  if (!bar.HasRect()) return;
-  const Rect& r = bar.BarRect();
-  const int filled = bar.FilledPixels();
+  if (r.width == 0) return;
   painter.FillSolidRect({r.x, r.y, filled, r.height}, kHighlight, clip);
   painter.FillSolidRect({r.x + filled, r.y, r.width - filled, r.height}, EmptyBarColor(), clip);
   DrawSoftShadow(painter, 15, r, clip);

@@ -17,6 +17,10 @@ class ComboBoxControl : public ControlWrapper {
   void AddItem(std::wstring text);
   // An index equal to the item count appends.
   void InsertItem(int index, std::wstring text);
+  // Empties the list (the wrapper's items too).
+  void Clear();
+  // Selects the item; nothing for an index out of range.
+  void Select(int index);
   // 0 without a selection or without a control.
   int GetSelection() const;
   // Empty for an index out of range.

@@ -30,6 +30,16 @@ void ComboBoxControl::InsertItem(int index, std::wstring text) {
                  reinterpret_cast<LPARAM>(at->c_str()));
 }
 
+void ComboBoxControl::Clear() {
+  items_.clear();
+  if (Hwnd() != nullptr) SendMessageW(static_cast<HWND>(Hwnd()), CB_RESETCONTENT, 0, 0);
+}
+
+void ComboBoxControl::Select(int index) {
+  if (index < 0 || index >= static_cast<int>(items_.size()) || Hwnd() == nullptr) return;
+  SendMessageW(static_cast<HWND>(Hwnd()), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
 int ComboBoxControl::GetSelection() const {
   if (Hwnd() == nullptr) return 0;
   const int selection = static_cast<int>(SendMessageW(static_cast<HWND>(Hwnd()), CB_GETCURSEL, 0, 0));

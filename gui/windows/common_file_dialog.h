@@ -5,6 +5,7 @@
 // position, size and folder. The dialog can be resized (never below the
 // system's own size), its controls following the size.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ class CommonFileDialog : public ModalDialog {
   bool saveDialog = false;
   // The chosen names (without folder) after a confirmed run.
   std::vector<std::wstring> results;
+
+  // The folder joined with the first chosen name; none without a choice.
+  std::optional<std::wstring> GetSelectedPath() const {
+    auto paths = GetSelectedPaths();
+    if (!paths) return std::nullopt;
+    return paths->front();
+  }
+  // The folder joined with every chosen name; none without a choice.
+  std::optional<std::vector<std::wstring>> GetSelectedPaths() const { return SelectedPaths(directory, results); }
 
   PixelSize MinimumSize() const { return minimumSize_; }
   // The hook's pieces (the system dialog's own window procedure while it

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/files/path_utils.h"
+
 FileFilters BuildFileFilters(const std::vector<std::wstring>& strings, int index) {
   FileFilters filters;
   if (strings.empty()) return filters;
@@ -51,4 +53,13 @@ ChosenFiles ParseChosenFiles(const wchar_t* buffer, std::size_t capacity, std::s
     offset += name.size() + 1;
   }
   return chosen;
+}
+
+std::optional<std::vector<std::wstring>> SelectedPaths(const std::wstring& directory,
+                                                       const std::vector<std::wstring>& names) {
+  std::vector<std::wstring> paths;
+  for (const std::wstring& name : names)
+    if (!name.empty()) paths.push_back(JoinPath(directory, name));
+  if (paths.empty()) return std::nullopt;
+  return paths;
 }

@@ -3,6 +3,7 @@
 // (descriptions and patterns, each ended by a zero, one more zero at the
 // end) and the chosen files in its file buffer.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,3 +25,8 @@ struct ChosenFiles {
 // fileOffset, or (multiple selection) a folder followed by names, each
 // ended by a zero, then an empty string.
 ChosenFiles ParseChosenFiles(const wchar_t* buffer, std::size_t capacity, std::size_t fileOffset);
+
+// The chosen files as full paths (the folder joined with each name), in
+// the order given; none when nothing was chosen.
+std::optional<std::vector<std::wstring>> SelectedPaths(const std::wstring& directory,
+                                                       const std::vector<std::wstring>& names);

@@ -1,0 +1,72 @@
+// The program's save of a project with its edited sounds: the project
+// command runs the "Saving File" dialog over the started application, whose
+// worker writes the sounds and the project file, and the project's mark is
+// cleared.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/openprojects/project_services.h"
+#include "model/project/project.h"
+#include "model/sounds/sound.h"
+#include "samples/sample_block_cache.h"
+#include "tests/app/application/application_fixture_win32.h"
+#include "tests/gui/windows/dialog_steps_win32.h"
+#include "tests/support/channel_samples.h"
+
+namespace {
+
+using tarvik_test::ApplicationLifecycleTest;
+
+bool seenSavingDialog = false;
+void CALLBACK LookForTheSavingDialog(HWND, UINT, UINT_PTR, DWORD) {
+  if (FindThreadWindow(L"#32770", L"Saving File") != nullptr) seenSavingDialog = true;
+}
+
+TEST_F(ApplicationLifecycleTest, SavingAProjectWithSoundsShowsTheSavingDialogAndWritesTheFiles) {
+  PrepareDocuments({});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  const std::wstring folder = root_.Path(L"Song");
+  CreateDirectoryW(folder.c_str(), nullptr);
+
+  Project* project = nullptr;
+  ObjectRef ref;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    project = new Project();
+    project->SetFilePath(token, JoinPath(folder, L"Song.tvk"));
+    for (int i = 1; i <= 2; ++i) {
+      auto* sound = new Sound(token);
+      sound->AttachChild(token, *project, nullptr);
+      sound->SetFormat(token, channel_layout::kMono, 16, 4000);
+      sound->SetSampleRate(token, 44100);
+      tarvik_test::WriteSamples16(token, *application->GetSampleBlockCache(), *sound->GetChannel(0),
+                                  std::vector<std::int16_t>(4000, std::int16_t(100 * i)));
+      sound->SetFilePath(token, JoinPath(folder, L"Take" + std::to_wstring(i) + L".wav"));
+    }
+    project->MarkModified(token, true);
+    ref.SetTarget(token, project);
+  }
+
+  // The dialog that the save shows, seen from a timer of the GUI thread.
+  seenSavingDialog = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 40, &LookForTheSavingDialog);
+  EXPECT_EQ(CurrentProjectServices().saveProject(ref, true), kFileOk);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(seenSavingDialog);
+  for (const wchar_t* name : {L"Song.tvk", L"Take1.wav", L"Take2.wav"})
+    EXPECT_TRUE(FileExists(JoinPath(folder, name))) << name;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    EXPECT_FALSE(project->IsModified());
+    ref.Reset();
+    project->Delete(token);
+  }
+  application->Exit();
+}
+
+}  // namespace
