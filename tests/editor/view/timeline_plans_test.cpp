@@ -8,6 +8,7 @@
 #include "editor/view/grid_plan.h"
 #include "editor/view/range_columns.h"
 #include "editor/view/scroll_animation.h"
+#include "editor/view/side_column_plan.h"
 #include "model/timeline/signature_iterator.h"
 
 namespace {
@@ -166,4 +167,39 @@ TEST(ScrollAnimation, ReachesItsTargetWithinFourHundredMilliseconds) {
   near.Begin(0, 64, 10, 13, 0, 4, 100);  // 5 pixels away
   EXPECT_EQ(near.DurationMs(), 5u);
   EXPECT_TRUE(near.At(100).finished);
+}
+
+TEST(SideColumn, EachControlShowsOnlyWhenThePaneIsTallEnough) {
+  // s = 16: the scroll bar needs 50 pixels plus an edge pixel above and
+  // below unless a recess borders the pane there.
+  struct Case {
+    int height;
+    bool recessAbove, recessBelow;
+    bool bar, slider, buttons;
+  };
+  const Case cases[] = {
+      // Without the scroll bar its height is left for the others.
+      {50, true, true, true, false, false},   {49, true, true, false, false, true},
+      {52, false, false, true, false, false}, {51, false, false, false, false, true},
+      {101, true, true, true, true, true},    {100, true, true, true, false, true},
+      {40, false, false, false, false, true}, {32, false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SideColumnRequest r{c.height, 300, 16, c.recessAbove, c.recessBelow, true, true, true};
+    const SideColumnPlan plan = PlanSideColumn(r);
+    EXPECT_EQ(plan.scrollBarShown, c.bar) << c.height;
+    EXPECT_EQ(plan.zoomSliderShown, c.slider) << c.height;
+    EXPECT_EQ(plan.buttonsShown, c.buttons) << c.height;
+  }
+}
+
+TEST(SideColumn, PanelsStackFromTheBottomOverlappingByAPixel) {
+  const SideColumnPlan plan = PlanSideColumn({200, 300, 16, false, false, true, true, true});
+  EXPECT_EQ(plan.secondButtonPanel, (Rect{284, 182, 16, 18}));
+  EXPECT_EQ(plan.firstButtonPanel, (Rect{284, 165, 16, 18}));
+  // 3s + 2 + min(3s + 2, (h - 3s - 2) / 6) = 50 + 25.
+  EXPECT_EQ(plan.zoomSliderPanel, (Rect{284, 91, 16, 75}));
+  EXPECT_EQ(plan.scrollBarPanel, (Rect{284, 0, 16, 92}));
+  EXPECT_EQ(plan.Bounds(), (Rect{284, 0, 16, 200}));
+  EXPECT_EQ(ControlInPanel(plan.zoomSliderPanel), (Rect{0, 1, 16, 73}));
 }
