@@ -100,6 +100,8 @@ void EditorProfile::CopySettingsFrom(const EditorProfile& other) {
     for (const FlagKey& flag : flags) this->*flag.member = other.*flag.member;
 }
 
+void EditorProfile::SetGrid(std::int32_t code) noexcept { grid = IsValidGridCode(code) ? code : 0; }
+
 void EditorProfile::SetName(std::wstring name) {
   if (name == name_) return;
   name_ = std::move(name);

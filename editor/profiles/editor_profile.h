@@ -70,6 +70,8 @@ class EditorProfile : public RefTarget {
   bool snapRelative = true;
   bool snapEditCursor = true;
   std::int32_t grid = 20;
+  // Stores a grid code; one that is not a grid code becomes 0 (one bar).
+  void SetGrid(std::int32_t code) noexcept;
   bool regionToggleNavigator = true;
   bool regionToggleMarker = true;
   bool regionToggleTempo = true;

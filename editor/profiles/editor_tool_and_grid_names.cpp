@@ -43,3 +43,5 @@ std::optional<std::int32_t> GridCodeForName(std::string_view name) noexcept {
     if (EqualsIgnoringAsciiCase(row.name, name)) return row.code;
   return std::nullopt;
 }
+
+bool IsValidGridCode(std::int32_t code) noexcept { return !GridCodeName(code).empty(); }

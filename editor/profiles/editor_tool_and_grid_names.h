@@ -15,3 +15,7 @@ std::optional<int> EditorToolForName(std::string_view name) noexcept;
 // dotted ("1D" ...). Empty for a code without a name.
 std::string_view GridCodeName(std::int32_t code) noexcept;
 std::optional<std::int32_t> GridCodeForName(std::string_view name) noexcept;
+
+// True for 0 and for the codes whose low four bits are 0..7 and whose high
+// four bits are 1 (straight), 2 (triplet) or 3 (dotted).
+bool IsValidGridCode(std::int32_t code) noexcept;

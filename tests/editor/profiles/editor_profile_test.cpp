@@ -145,6 +145,21 @@ TEST_F(EditorProfileTest, SavesEveryKeyAndTheRegionSections) {
   EXPECT_EQ(Written(profile).find("Grid="), std::string::npos);
 }
 
+TEST_F(EditorProfileTest, TheGridSetterTakesOnlyGridCodes) {
+  struct Case {
+    std::int32_t code, stored;
+  } cases[] = {
+      {0, 0},   {16, 16}, {23, 23}, {0x20, 0x20}, {0x27, 0x27}, {0x30, 0x30}, {0x37, 0x37},
+      {24, 0},  {0x18, 0}, {0x40, 0}, {0x07, 0},  {-1, 0},     {0x120, 0},  {0x2F, 0},
+  };
+  for (const Case& c : cases) {
+    EditorProfile profile;
+    profile.grid = 20;
+    profile.SetGrid(c.code);
+    EXPECT_EQ(profile.grid, c.stored) << c.code;
+  }
+}
+
 TEST_F(EditorProfileTest, ACopyHasItsOwnRegionsAndEverySetting) {
   EditorProfile profile;
   LoadFrom(profile, "[P]\r\nName=A\r\nRegionCount=2\r\nSnapPrevious=1\r\nMood=calm\r\n[PRegion1]\r\n"

@@ -1,0 +1,6 @@
+#include "editor/view/blank_region.h"
+#include "gui/painter/painter.h"
+
+void BlankRegion::Paint(Painter& painter, const Rect& clip) {
+  painter.FillSolidRect(clip, ResolveThemeColor(ThemeColorRef(0)), clip);
+}

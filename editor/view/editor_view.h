@@ -1,0 +1,231 @@
+#pragma once
+// The editor of one sequence-class object (an arrangement, a sequence or a
+// sound), or of an event's inner object edited in place inside an outer
+// one. It stacks the regions of its profile (the base) and owns what they
+// share of time: the edited object and the nesting, the visible range on
+// the time axis with its column table, the tool with the modifier tool's
+// override, the snap and grid settings, the region toggles and the edit
+// and play cursors with the page-wise following of the play cursor.
+// Regions ask it for every conversion and listen to its signals.
+//
+// GUI thread only; model reads under the shared project lock.
+
+#include <cstdint>
+#include <limits>
+
+#include "core/project_lock.h"
+#include "core/refs/object_ref.h"
+#include "core/signals/signal.h"
+#include "editor/view/time_axis.h"
+#include "editor/view/timeline_view.h"
+
+class Arrangement;
+class EditorProfile;
+struct Event;
+class Sequence;
+class Sound;
+class Track;
+
+class EditorView : public TimelineView {
+ public:
+  static constexpr std::int32_t kElementId = 65641;
+  static constexpr std::int32_t kPageElementId = 65536;
+  static constexpr std::int32_t kEmbeddedRegionElementId = 65688;
+  static constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::max();
+  static constexpr std::int8_t kRangePriority = 18;
+
+  explicit EditorView(bool embedded);
+  ~EditorView() override;
+
+  // The nearest editor view at or above the widget.
+  static EditorView* Of(Widget* widget) noexcept;
+
+  // Object and nesting.
+  // Shows the outer event's inner object in place inside the outer object
+  // (both none: shows nothing).
+  void SetEditedObject(LockToken& token, Sequence* outer, Event* outerEvent);
+  void SetObject(LockToken& token, DatabaseObject* object) override;
+  void EndNesting();
+  Sequence* GetEditedObject(const LockToken& token) const;
+  Sequence* GetOuterObject() const noexcept;
+  Arrangement* GetEditedArrangement(const LockToken& token) const;
+  Sound* GetEditedSound(const LockToken& token) const;
+  Track* GetOuterEventTrack() const noexcept;
+  Track* GetFocusTrack(const LockToken& token) const;
+  // 1 arrangement, 2 note, 3 curve, 4 sound; 0 when nothing is edited.
+  int GetProfileKind() const;
+  bool IsEmbedded() const noexcept { return embedded_; }
+  bool IsNested() const noexcept { return outerObject_.Get() != nullptr; }
+  bool IsTickBased() const noexcept { return tickBased_; }
+
+  // Profile.
+  void SetProfile(EditorProfile* profile) override;
+  // Chooses a profile when none is linked, computes the time area and
+  // rebuilds the regions.
+  void ApplyProfile();
+  void ApplyLayout() override { ApplyProfile(); }
+  // Queued: 1 sets the profile, 2 deletes it, 3 opens its properties.
+  void QueueProfileAction(int action, EditorProfile* profile);
+  void RunPendingProfileAction();
+
+  // The visible range.
+  bool SetTimeRange(std::int64_t start, std::int64_t end);
+  void ShowWholeObject();
+  void ShowSelection();
+  void SetHoverTime(std::int64_t time);
+  std::int64_t HoverTime() const noexcept { return hoverTime_; }
+  void ScrollByWheel(double notches);
+  void ZoomByWheel(double notches, int pointerX);
+  // While a zoom or slide tool drags in a region (view coordinates).
+  void ZoomByDrag(Point point);
+  std::int64_t GetVisibleStart() const noexcept { return axis_.Start(); }
+  std::int64_t GetVisibleEnd() const noexcept { return axis_.End(); }
+  std::int64_t GetVisibleLength() const noexcept { return axis_.Length(); }
+  std::int64_t GetObjectVisibleStart() const noexcept { return objectStart_; }
+  std::int64_t GetObjectVisibleEnd() const noexcept { return objectEnd_; }
+  std::int64_t GetObjectVisibleLength() const noexcept { return objectLength_; }
+  std::int64_t TimeLimit() const noexcept { return ::TimeLimit(tickBased_); }
+  const TimeAxis& Axis() const noexcept { return axis_; }
+
+  // Conversions.
+  std::int64_t ToViewTime(LockToken& token, std::int64_t objectTime) const;
+  std::int64_t FromViewTime(LockToken& token, std::int64_t viewTime) const;
+  int TimeToX(std::int64_t time) const noexcept { return axis_.TimeToX(time); }
+  int TimeToXClamped(std::int64_t time) const noexcept { return axis_.TimeToXClamped(time); }
+  int ObjectTimeToX(LockToken& token, std::int64_t time) const { return TimeToX(ToViewTime(token, time)); }
+  int ObjectTimeToXClamped(LockToken& token, std::int64_t time) const {
+    return TimeToXClamped(ToViewTime(token, time));
+  }
+  std::int64_t ColumnTime(int x) const noexcept { return axis_.ColumnTime(x); }
+  std::int64_t XToTime(int x) const noexcept { return axis_.XToTime(x); }
+  std::int64_t ColumnTimeExact(std::int64_t column) const noexcept { return axis_.ColumnTimeExact(column); }
+  // The grid spacing in object time for the time signature, at least the
+  // minimum pixels apart.
+  std::int64_t GridStep(int beatsPerBar, int beatUnit, int minimumPixels) const noexcept;
+  std::int64_t SnapToGridIfEnabled(LockToken& token, std::int64_t position) const;
+  int FirstColumn() const noexcept { return axis_.FirstColumn(); }
+  int TimeAreaWidth() const noexcept { return axis_.Width(); }
+  int LeftPaneWidth() const noexcept { return leftPaneWidth_; }
+  int ScrollBarSize() const noexcept { return scrollBarSize_; }
+  void SetLeftPaneWidth(int width);
+
+  // Tools and settings.
+  int Tool() const noexcept { return tool_; }
+  void SetTool(int tool);
+  // The modifier tool while one is held, else the tool.
+  int EffectiveTool() const noexcept;
+  // The cursor resource of the effective tool (0: the arrow).
+  int GetToolCursor() const noexcept;
+  bool SnapEnabled() const noexcept { return snapEnabled_; }
+  void SetSnapEnabled(bool on);
+  bool snapClosest = true;
+  bool snapPrevious = false;
+  bool snapRelative = true;
+  bool snapEditCursor = true;
+  std::int32_t Grid() const noexcept { return grid_; }
+  // An invalid code becomes 0 (one bar).
+  void SetGrid(std::int32_t code);
+  bool toggleNavigator = true;
+  bool toggleMarker = true;
+  bool toggleTempo = true;
+  bool toggleVelocity = true;
+
+  // Cursors.
+  // Reads the edit and play positions, follows the play cursor and
+  // repaints the cursor columns that changed when asked; true while the
+  // object plays.
+  bool UpdateCursors(bool repaint);
+  bool EditCursorShown() const noexcept { return editCursorShown_; }
+  bool PlayCursorShown() const noexcept { return playCursorShown_; }
+  int EditCursorColumn() const noexcept { return editCursorColumn_; }
+  int PlayCursorColumn() const noexcept { return playCursorColumn_; }
+  int PlayCursorStyle() const noexcept { return playCursorStyle_; }
+  std::int64_t EditCursorPosition() const noexcept { return editPosition_; }
+  std::int64_t PlayPosition() const noexcept { return playPosition_; }
+
+  // Connects the relays to the shown object; regions too unless told not.
+  void ConnectSignals(LockToken& token, bool tellRegions);
+
+  // Widget slots.
+  void OnShown(bool shown) override;
+  void OnFocusChanged(bool focused) override;
+  bool OnWheel(WidgetEvent& event) override;
+  bool OnHWheel(WidgetEvent& event) override;
+  int OnDragOver(WidgetEvent& /*event*/, bool /*drop*/, int /*allowedEffects*/) override { return 0; }
+  bool HandleEvent(WidgetEvent& event) override;
+
+  // Signals; regions connect to them.
+  Signal ScrollBarSizeChanged;
+  Signal HoverTimeChanged;
+  SignalCallback ToolChanged{this, &EditorView::ToolChangedThunk};
+  Signal SnapChanged;
+  Signal ObjectChanged;
+  SignalCallback RangeChanged{this, &EditorView::RangeChangedThunk};
+  Signal SelectionChanged;
+  Signal LoopChanged;
+  Signal PunchChanged;
+  Signal TempoMapChanged;
+  Signal FocusTrackChanged;
+  Signal TrackMoveRelay;
+  Signal PlayPositionChanged;
+  SignalCallback cursorTimer{this, &EditorView::CursorTimerThunk};
+  SignalCallback becameActive{this, &EditorView::BecameActiveThunk};
+  SignalCallback pendingProfileAction{this, &EditorView::PendingProfileThunk};
+
+ private:
+  static void ToolChangedThunk(void* self);
+  static void RangeChangedThunk(void* self);
+  static void CursorTimerThunk(void* self);
+  static void BecameActiveThunk(void* self);
+  static void PendingProfileThunk(void* self);
+
+  void UpdateNestedMapping(LockToken& token);
+  void UpdateGeometry();
+  void ChooseProfile();
+  void CopyProfileSettings(EditorProfile& profile);
+  void StoreRange(LockToken& token, std::int64_t start, std::int64_t end);
+  void DisconnectRelays();
+  void InvalidateCursorColumns(bool edit);
+  bool ReadCursors(LockToken& token, bool repaint);
+  void FollowPlayCursor(LockToken& token, const Sequence& object);
+
+  const bool embedded_;
+  std::int64_t hoverTime_ = kNoTime;
+
+  bool cursorTimerConnected_ = false;
+  bool editCursorShown_ = false;
+  bool playCursorShown_ = false;
+  int editCursorColumn_ = 0;
+  int playCursorColumn_ = 0;
+  std::int64_t editPosition_ = kNoTime;
+  std::int64_t playPosition_ = 0;
+  std::int64_t playMicroseconds_ = 0;
+  int playCursorStyle_ = 0;
+
+  ObjectRef outerObject_;
+  ObjectRef outerTrack_;
+  std::int64_t outerStart_ = 0;
+  std::int64_t outerEnd_ = 0;
+  std::int64_t outerOffset_ = 0;
+  double stretch_ = 1.0;
+
+  std::int64_t innerEnd_ = 0;
+  std::int64_t startLimit_ = 0;
+  std::int64_t objectStart_ = 0;
+  std::int64_t objectEnd_ = 0;
+  std::int64_t objectLength_ = 0;
+  bool tickBased_ = true;
+
+  TimeAxis axis_;
+  int leftPaneWidth_ = 50;
+  int scrollBarSize_ = 0;
+
+  int tool_ = 1;
+  bool snapEnabled_ = true;
+  std::int32_t grid_ = 20;
+
+  int pendingAction_ = 0;
+  ObjectRef pendingProfile_;
+
+  ZoomDragState zoomDrag_;
+};
