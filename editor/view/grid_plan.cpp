@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/view/time_axis.h"
 #include "model/timeline/grid.h"
 #include "model/timeline/signature_iterator.h"
 
@@ -30,7 +31,7 @@ class LineSink {
   LineSink(const GridRequest& request, std::vector<GridLine>& lines) : request_(request), lines_(lines) {}
 
   bool Add(std::int64_t time, std::uint8_t alpha) {
-    const int column = GridColumnOf(request_, time);
+    const int column = request_.axis->TimeToX(time);
     if (column >= request_.clipRight) return false;
     if (column >= request_.clipLeft) lines_.push_back({column, alpha});
     return true;
@@ -45,7 +46,7 @@ class LineSink {
 // from the section's first bar line.
 bool PlanBeatLines(const GridRequest& request, const GridSection& section, std::int64_t from, LineSink& sink) {
   const std::int64_t step =
-      GridSpacing(request.objectLength, request.width, section.numerator, section.denominator, kBeatGridMinPixels);
+      GridSpacing(request.objectLength, request.axis->Width(), section.numerator, section.denominator, kBeatGridMinPixels);
   const std::int64_t bar = BarOf(section);
   const std::int64_t beat = BeatOf(section);
   for (std::int64_t t = section.start + CeilDiv(from - section.start, step) * step; t < section.end; t += step) {
@@ -62,7 +63,7 @@ bool PlanBeatLines(const GridRequest& request, const GridSection& section, std::
 bool PlanSnapLines(const GridRequest& request, const GridSection& section, std::int64_t from, LineSink& sink) {
   const std::int64_t bar = BarOf(section);
   std::int64_t step =
-      GridSpacing(request.objectLength, request.width, section.numerator, section.denominator, kSnapGridMinPixels);
+      GridSpacing(request.objectLength, request.axis->Width(), section.numerator, section.denominator, kSnapGridMinPixels);
   bool restartAtBars = false;
   if (step < bar) {
     std::int64_t length = std::max<std::int64_t>(1, GridCodeToLength(request.gridCode));
@@ -116,25 +117,18 @@ void CollectGridSections(const Arrangement* arrangement, std::int64_t from, std:
   }
 }
 
-int GridColumnOf(const GridRequest& request, std::int64_t time) {
-  const std::int64_t length = request.visibleEnd - request.visibleStart;
-  if (length <= 0) return request.firstColumn;
-  const std::int64_t x =
-      request.firstColumn + FloorDiv((time - request.visibleStart) * request.width, length);
-  return static_cast<int>(std::clamp<std::int64_t>(x, -0x3fffffff, 0x3fffffff));
-}
-
 void PlanGridLines(const GridRequest& request, std::span<const GridSection> sections, std::vector<GridLine>& lines) {
   lines.clear();
-  if (request.width <= 0 || request.visibleEnd <= request.visibleStart || request.clipRight <= request.clipLeft) return;
+  const TimeAxis* axis = request.axis;
+  if (axis == nullptr || axis->Width() <= 0 || axis->Length() <= 0 || request.clipRight <= request.clipLeft) return;
   LineSink sink(request, lines);
   bool first = true;
   for (const GridSection& section : sections) {
-    if (section.end <= section.start || section.end <= request.visibleStart) continue;
-    const std::int64_t from = first ? request.visibleStart : section.start;
+    if (section.end <= section.start || section.end <= axis->Start()) continue;
+    const std::int64_t from = first ? axis->Start() : section.start;
     first = false;
     const bool more = request.snapGrid ? PlanSnapLines(request, section, from, sink)
                                        : PlanBeatLines(request, section, from, sink);
-    if (!more || section.end >= request.visibleEnd) return;
+    if (!more || section.end >= axis->End()) return;
   }
 }

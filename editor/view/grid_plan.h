@@ -12,6 +12,7 @@
 #include <vector>
 
 class Arrangement;
+class TimeAxis;
 
 inline constexpr int kSnapGridMinPixels = 8;
 inline constexpr int kBeatGridMinPixels = 20;
@@ -47,11 +48,8 @@ struct GridLine {
 };
 
 struct GridRequest {
-  // The visible range on the view's time axis and the time area's columns.
-  std::int64_t visibleStart = 0;
-  std::int64_t visibleEnd = 0;
-  int firstColumn = 0;
-  int width = 0;
+  // The view's time axis: the visible range over the time area's columns.
+  const TimeAxis* axis = nullptr;
   // The visible length in the edited object's time, which the spacing uses.
   std::int64_t objectLength = 0;
   // The snap grid: snapping on and a grid code other than bar (0).
@@ -61,10 +59,6 @@ struct GridRequest {
   int clipLeft = 0;
   int clipRight = 0;
 };
-
-// The column of a time as the view maps it (rounded down, before the start
-// too).
-int GridColumnOf(const GridRequest& request, std::int64_t time);
 
 // Replaces lines with the lines of the request, left to right.
 void PlanGridLines(const GridRequest& request, std::span<const GridSection> sections, std::vector<GridLine>& lines);

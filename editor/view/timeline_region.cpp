@@ -315,10 +315,7 @@ bool TimelineRegion::PlanGrid(LockToken& token, const Rect& clip) {
       owner->GetType() == ObjectType::Arrangement ? static_cast<const Arrangement*>(owner) : nullptr;
   CollectGridSections(arrangement, view->GetVisibleStart(), view->GetVisibleEnd(), gridSections_);
   GridRequest request;
-  request.visibleStart = view->GetVisibleStart();
-  request.visibleEnd = view->GetVisibleEnd();
-  request.firstColumn = view->FirstColumn();
-  request.width = view->TimeAreaWidth();
+  request.axis = &view->Axis();
   request.objectLength = view->GetObjectVisibleLength();
   request.snapGrid = view->SnapEnabled() && view->Grid() != 0;
   request.gridCode = view->Grid();

@@ -17,9 +17,9 @@ constexpr int kMinimumButtonWidth = 30;
 constexpr int kZoomSliderPanelWidth = 102;
 constexpr int kDefaultButtonSize = 21;
 
-class TimeScrollBar final : public ScrollBarBase {
+class StripScrollBar final : public ScrollBarBase {
  public:
-  explicit TimeScrollBar(ScrollbarRegion& region) : region_(region) {}
+  explicit StripScrollBar(ScrollbarRegion& region) : region_(region) {}
   void LineUp() override { region_.ScrollBy(-TimeLineStep(Page())); }
   void LineDown() override { region_.ScrollBy(TimeLineStep(Page())); }
   void ScrollByNotches(float notches) override { region_.ScrollBy(TimeWheelMove(Page(), notches)); }
@@ -28,9 +28,9 @@ class TimeScrollBar final : public ScrollBarBase {
   ScrollbarRegion& region_;
 };
 
-class TimeZoomSlider final : public ScrollBar {
+class StripZoomSlider final : public ScrollBar {
  public:
-  explicit TimeZoomSlider(ScrollbarRegion& region) : region_(region) {}
+  explicit StripZoomSlider(ScrollbarRegion& region) : region_(region) {}
   void BeginChange() override {
     ScrollBar::BeginChange();
     region_.BeginZoom();
@@ -53,8 +53,8 @@ std::int64_t AnchorTime(LockToken& token, Sequence& owner) {
 
 ScrollbarRegion::ScrollbarRegion(ScrollbarRegionType& descriptor)
     : Region(descriptor),
-      scrollBar_(std::make_unique<TimeScrollBar>(*this)),
-      zoomSlider_(std::make_unique<TimeZoomSlider>(*this)) {
+      scrollBar_(std::make_unique<StripScrollBar>(*this)),
+      zoomSlider_(std::make_unique<StripZoomSlider>(*this)) {
   id = kElementId;
   syncListener.SetPriority(kSyncPriority);
   SkinBitmaps& skin = ProgramSkin();

@@ -9,6 +9,7 @@
 #include "editor/view/range_columns.h"
 #include "editor/view/scroll_animation.h"
 #include "editor/view/side_column_plan.h"
+#include "editor/view/time_axis.h"
 #include "model/timeline/signature_iterator.h"
 
 namespace {
@@ -16,12 +17,17 @@ namespace {
 constexpr std::int64_t kBar = 65536;
 constexpr int kFirstColumn = 50;
 
+// The time axis of the request; one at a time.
+TimeAxis& Axis(std::int64_t start, std::int64_t end, int width) {
+  static TimeAxis axis;
+  axis.SetColumns(kFirstColumn, width);
+  axis.SetRange(start, end);
+  return axis;
+}
+
 GridRequest Request(std::int64_t start, std::int64_t end, int width, bool snap, int code) {
   GridRequest r;
-  r.visibleStart = start;
-  r.visibleEnd = end;
-  r.width = width;
-  r.firstColumn = kFirstColumn;
+  r.axis = &Axis(start, end, width);
   r.objectLength = end - start;
   r.snapGrid = snap;
   r.gridCode = code;
@@ -85,10 +91,10 @@ TEST(GridPlan, LinesKeepTheirDistanceAndEveryVisibleBarHasItsLine) {
       for (std::size_t i = 1; i < lines.size(); ++i)
         ASSERT_GE(lines[i].column - lines[i - 1].column, minPixels) << code << " at " << lines[i].column;
       for (const GridLine& line : lines) ASSERT_LT(line.column, r.clipRight);
-      const std::int64_t spacing = GridSpacing(r.objectLength, r.width, 4, 4, minPixels);
+      const std::int64_t spacing = GridSpacing(r.objectLength, z.width, 4, 4, minPixels);
       if (spacing > kBar) continue;  // several bars to a line
       for (std::int64_t bar = 0; bar < z.end; bar += kBar) {
-        const int column = GridColumnOf(r, bar);
+        const int column = r.axis->TimeToX(bar);
         if (bar < z.start || column >= r.clipRight) continue;
         bool found = false;
         for (const GridLine& line : lines) found = found || (line.column == column && line.alpha == kBarLineAlpha);
