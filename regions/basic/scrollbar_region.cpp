@@ -20,9 +20,9 @@ constexpr int kDefaultButtonSize = 21;
 class StripScrollBar final : public ScrollBarBase {
  public:
   explicit StripScrollBar(ScrollbarRegion& region) : region_(region) {}
-  void LineUp() override { region_.ScrollBy(-TimeLineStep(Page())); }
-  void LineDown() override { region_.ScrollBy(TimeLineStep(Page())); }
-  void ScrollByNotches(float notches) override { region_.ScrollBy(TimeWheelMove(Page(), notches)); }
+  void LineUp() override { region_.ScrollBy(-TimeLineStep(region_.VisibleLength())); }
+  void LineDown() override { region_.ScrollBy(TimeLineStep(region_.VisibleLength())); }
+  void ScrollByNotches(float notches) override { region_.ScrollBy(TimeWheelMove(region_.VisibleLength(), notches)); }
 
  private:
   ScrollbarRegion& region_;
@@ -174,6 +174,11 @@ void ScrollbarRegion::SyncScrollBar() {
   const std::int64_t length = view->GetVisibleLength();
   scrollBar_->SetRange(0, span, length, view->GetVisibleStart() - startLimit);
   scrollBar_->lineStep = std::max<std::int64_t>(16, length) / 16;
+}
+
+std::int64_t ScrollbarRegion::VisibleLength() const {
+  const EditorView* view = EditorView::Of(const_cast<ScrollbarRegion*>(this));
+  return view != nullptr ? view->GetVisibleLength() : 0;
 }
 
 void ScrollbarRegion::ScrollBy(std::int64_t delta) {

@@ -44,6 +44,7 @@ class ScrollbarRegion final : public Region {
   void SyncScrollBar();
   // The time scroll bar's steps: the visible start moves by delta.
   void ScrollBy(std::int64_t delta);
+  std::int64_t VisibleLength() const;
   // The zoom slider: a change begins (the range and the anchor are taken)
   // and moves to a value.
   void BeginZoom();
