@@ -266,6 +266,9 @@ class Application final : public WindowedApplication {
   // Fills the file operations' and project commands' hooks into the plug-in
   // side, the status texts and the copier (application_plugin_hooks_win32.cpp).
   void InitFileWorkHooks();
+  // Gives the editor views the profiles, settings, signals and transport
+  // answers they use (application_editor_views_win32.cpp).
+  void InitEditorViews();
   void ReopenProjects(IniFile& setup);
   void SaveOpenProjectRecord(IniFile& setup);
   ProjectServices projectServices_;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "editor/view/editor_view_services.h"
 #include "devices/rewire/rewire_host.h"
 #include "app/application/main_window.h"
 #include "app/application/program_engine_devices.h"
@@ -95,6 +96,7 @@ void Application::Exit() {
     rootFolder_->OnDelete(hold, nullptr);
     rootFolder_.reset();
   }
+  SetEditorViewServices({});
   editorProfiles_.Clear();
   // 12. The control-image cache: emptied, its callback closed, deleted.
   if (controlImageCache_) controlImageCache_->Close();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "editor/view/modifier_tool.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget.h"
@@ -17,10 +18,6 @@ constexpr int kAltKey = 18;
 constexpr int kHelpKey = 112;
 constexpr int kRepeatFlag = 8;
 constexpr int kReleaseFlag = 32;
-
-// The editors' modifier tool follows the held modifier keys; the editors
-// bring it with their framework.
-void UpdateModifierTool() {}
 
 }  // namespace
 

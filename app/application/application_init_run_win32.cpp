@@ -42,6 +42,7 @@ void Application::InitRun(IniFile& setup) {
   // 34.
   InitProjectCommands();
   InitFileWorkHooks();
+  InitEditorViews();
   ReopenProjects(setup);
   // 35.
   UpgradeSetup(setup, editorProfiles_);

@@ -41,6 +41,17 @@ EditorProfile& EditorProfileList::Append() {
   return *profiles_.back();
 }
 
+bool EditorProfileList::Remove(const EditorProfile* profile) {
+  for (auto at = profiles_.begin(); at != profiles_.end(); ++at) {
+    if (at->get() != profile) continue;
+    auto removed = std::move(*at);
+    profiles_.erase(at);
+    Changed.Emit();
+    return true;
+  }
+  return false;
+}
+
 void EditorProfileList::Save(IniFile& setup) const {
   setup.SetInt("Settings", "EditorCount", std::int64_t(profiles_.size()));
   for (std::size_t i = 0; i < profiles_.size(); ++i)

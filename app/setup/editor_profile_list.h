@@ -33,6 +33,8 @@ class EditorProfileList {
 
   void Clear();
   EditorProfile& Append();
+  // Destroys one of the list's profiles; false for any other.
+  bool Remove(const EditorProfile* profile);
 
   void Save(IniFile& setup) const;
 

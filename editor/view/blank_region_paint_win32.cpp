@@ -2,5 +2,5 @@
 #include "gui/painter/painter.h"
 
 void BlankRegion::Paint(Painter& painter, const Rect& clip) {
-  painter.FillSolidRect(clip, ResolveThemeColor(ThemeColorRef(0)), clip);
+  painter.FillSolidRect(clip, ResolveThemeColor(ThemeColorRef(ThemePalette::kPanelBackground)), clip);
 }

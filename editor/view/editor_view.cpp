@@ -7,6 +7,7 @@
 #include "gui/widgets/widget_window.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
 #include "model/sequences/sequence.h"
 #include "model/sounds/sound.h"
 #include "model/timeline/position_conversion.h"
@@ -154,6 +155,16 @@ std::int64_t EditorView::FromViewTime(LockToken& token, std::int64_t viewTime) c
   if (stretch_ != 1.0)
     return ConvertPositionStretched(token, *outer, *object, viewTime, outerStart_, outerOffset_, 1.0 / stretch_);
   return ConvertPosition(token, *outer, *object, viewTime, outerStart_, outerOffset_);
+}
+
+void EditorView::SelectSingleEvent(LockToken& token, Event* event) {
+  Sequence* object = GetEditedObject(token);
+  if (object == nullptr || event == nullptr) return;
+  EventEditScope scope(token, *object);
+  scope.Begin();
+  scope.DeselectAll();
+  scope.SetSelected(event, true);
+  scope.Commit();
 }
 
 // ---------------------------------------------------------------------------

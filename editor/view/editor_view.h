@@ -16,6 +16,7 @@
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
+#include "editor/view/editor_transport_view.h"
 #include "editor/view/time_axis.h"
 #include "editor/view/timeline_view.h"
 
@@ -67,7 +68,8 @@ class EditorView : public TimelineView {
   // rebuilds the regions.
   void ApplyProfile();
   void ApplyLayout() override { ApplyProfile(); }
-  // Queued: 1 sets the profile, 2 deletes it, 3 opens its properties.
+  // Queued: 1 sets the profile, 2 deletes it (3, its properties, comes
+  // with the profile properties dialog).
   void QueueProfileAction(int action, EditorProfile* profile);
   void RunPendingProfileAction();
 
@@ -145,6 +147,13 @@ class EditorView : public TimelineView {
   int PlayCursorStyle() const noexcept { return playCursorStyle_; }
   std::int64_t EditCursorPosition() const noexcept { return editPosition_; }
   std::int64_t PlayPosition() const noexcept { return playPosition_; }
+
+  // Under the exclusive lock: only this event of the edited object
+  // selected.
+  void SelectSingleEvent(LockToken& token, Event* event);
+
+  // The view as the transport's locate, range and cut commands take it.
+  TransportView& AsTransportView() noexcept { return transportView_; }
 
   // Connects the relays to the shown object; regions too unless told not.
   void ConnectSignals(LockToken& token, bool tellRegions);
@@ -231,4 +240,5 @@ class EditorView : public TimelineView {
   ObjectRef pendingProfile_;
 
   ZoomDragState zoomDrag_;
+  EditorTransportView transportView_{*this};
 };

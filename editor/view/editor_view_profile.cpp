@@ -122,5 +122,9 @@ void EditorView::RunPendingProfileAction() {
   const int action = std::exchange(pendingAction_, 0);
   pendingProfile_.Reset();
   if (profile == nullptr) return;
-  if (action == 1) SetProfile(profile);
+  if (action == 1) {
+    SetProfile(profile);
+  } else if (action == 2) {
+    if (EditorProfileList* profiles = GetEditorViewServices().profiles) profiles->Remove(profile);
+  }
 }

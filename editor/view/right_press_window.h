@@ -7,3 +7,6 @@
 class Widget;
 
 bool RightPressIsInWindowOf(const Widget& widget);
+// Clears that record: a pane calls it when a drag of its own ends, so that
+// the release of a right press that cancelled the drag opens no menu.
+void ForgetRightPress();

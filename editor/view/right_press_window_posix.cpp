@@ -4,3 +4,5 @@
 
 // Without system windows a release over an attached widget counts.
 bool RightPressIsInWindowOf(const Widget& widget) { return widget.Window() != nullptr; }
+
+void ForgetRightPress() {}

@@ -9,3 +9,7 @@ bool RightPressIsInWindowOf(const Widget& widget) {
   if (manager == nullptr || widget.Window() == nullptr) return false;
   return manager->rightPressWindow == dynamic_cast<WindowBase*>(widget.Window());
 }
+
+void ForgetRightPress() {
+  if (WindowManager* manager = CurrentWindowManager()) manager->rightPressWindow = nullptr;
+}

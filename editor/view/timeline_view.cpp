@@ -7,6 +7,7 @@
 #include "editor/view/region.h"
 #include "editor/view/region_factories.h"
 #include "editor/view/region_stack_layout.h"
+#include "editor/view/right_press_window.h"
 #include "gui/skin/skin_bitmaps.h"
 
 namespace {
@@ -166,6 +167,7 @@ void TimelineView::CancelSplitterDrag() {
   if (dragRegion_ == nullptr) return;
   ResizeRegions(*dragRegion_, dragPressBoundary_);
   EndSplitterDrag();
+  ForgetRightPress();
 }
 
 bool TimelineView::OnMouseMove(WidgetEvent& event) {

@@ -9,10 +9,10 @@ void TimelineView::Paint(Painter& painter, const Rect& clip) {
   int bottom = 0;
   for (int i = 0; i < ShownRegionCount(); ++i) bottom = GetRegions()[static_cast<std::size_t>(i)]->RectRef().Bottom();
   const Rect free{0, bottom, RectRef().width, RectRef().height - bottom};
-  if (!free.IsEmpty()) painter.FillSolidRect(free, ResolveThemeColor(ThemeColorRef(0)), clip);
+  if (!free.IsEmpty()) painter.FillSolidRect(free, ResolveThemeColor(ThemeColorRef(ThemePalette::kPanelBackground)), clip);
   if (Profile() != nullptr) return;
   painter.SelectFont(GetEditorViewServices().normalFont);
-  painter.SetColor(ThemeColorRef(3));
+  painter.SetColor(ResolveThemeColor(ThemeColorRef(ThemePalette::kText)));
   const PixelSize line = painter.TextExtent(kNoProfileLine.data(), kNoProfileLine.size());
   const Point first{kNoProfileMargin, kNoProfileMargin};
   painter.DrawTextAt(first, clip, kNoProfileLine.data(), kNoProfileLine.size());

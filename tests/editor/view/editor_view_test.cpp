@@ -133,6 +133,22 @@ TEST_F(EditorViewTest, AZoomDragOfTwentyPixelsDoublesTheLength) {
   EXPECT_EQ(view.GetVisibleLength(), 65536);
 }
 
+TEST_F(EditorViewTest, TheTransportMovesTheRangeByStartAndLength) {
+  SourceEvent* event = AddNestedEvent(2.0);
+  view.SetEditedObject(token, arrangement.get(), event);
+  TransportView& transport = view.AsTransportView();
+  EXPECT_EQ(transport.EditedObject(), inner.get());
+  EXPECT_EQ(transport.ToViewTime(700), 2000);
+  EXPECT_EQ(transport.FromViewTime(2000), 700);
+  transport.SetTimeRange(3000, 500);
+  EXPECT_EQ(view.GetVisibleStart(), 3000);
+  EXPECT_EQ(view.GetVisibleEnd(), 3500);
+  EXPECT_EQ(transport.VisibleStart(), 3000);
+  EXPECT_EQ(transport.VisibleLength(), 500);
+  view.SetGrid(0x13);
+  EXPECT_EQ(transport.SnapGrid(), 0x13);
+}
+
 TEST_F(EditorViewTest, TheGridTakesOnlyGridCodes) {
   view.SetGrid(0x23);
   EXPECT_EQ(view.Grid(), 0x23);

@@ -40,7 +40,9 @@ TEST(TimeAxisTest, ColumnsAndTimesMapBothWaysAtEveryZoom) {
         EXPECT_LE(axis.TimeToX(t), x) << x;
         EXPECT_GT(axis.TimeToX(t + 1), x) << x;
       }
-      if (x >= 10 && x <= 10 + c.width) EXPECT_EQ(t, axis.ColumnTimeExact(x - 10));
+      if (x >= 10 && x <= 10 + c.width) {
+        EXPECT_EQ(t, axis.ColumnTimeExact(x - 10));
+      }
     }
   }
 }

@@ -25,3 +25,5 @@ int RunRenderProbe(const ProbeArguments& arguments);
 // probe project sound-demo OUT SOUND [PLUGIN]
 int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const std::wstring& pluginPath,
                   const std::vector<std::wstring>& settings);
+// probe profiles IN OUT
+int RunProfilesProbe(const ProbeArguments& arguments);

@@ -25,6 +25,7 @@ constexpr Family kFamilies[] = {
     {L"patches", &RunPatchesProbe},
     {L"resample", &RunResampleProbe},
     {L"render", &RunRenderProbe},
+    {L"profiles", &RunProfilesProbe},
 };
 
 int Run(int argc, const std::vector<std::wstring>& args) {
@@ -40,7 +41,7 @@ int Run(int argc, const std::vector<std::wstring>& args) {
       if (args[1] == family.name) return family.run(ProbeArguments(args.begin() + 2, args.end()));
     }
   }
-  std::fputs("usage: probe sound info|dump|convert|process ... | probe project dump|resave|demo ... | probe midi demo|take|import|export ... | probe patches FILE | probe render PROJECT OUT [--from S] [--to S] | probe resample IN OUT RATE [QUALITY]\n", stderr);
+  std::fputs("usage: probe sound info|dump|convert|process ... | probe project dump|resave|demo ... | probe midi demo|take|import|export ... | probe patches FILE | probe render PROJECT OUT [--from S] [--to S] | probe resample IN OUT RATE [QUALITY] | probe profiles IN OUT\n", stderr);
   return 2;
 }
 
