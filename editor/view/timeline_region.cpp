@@ -254,22 +254,28 @@ void TimelineRegion::AnimateStep() {
 // ---------------------------------------------------------------------------
 // Side column.
 
+namespace {
+
+// A side control of the pane in a panel of its own, made once.
+template <class Control, class Base>
+void MakeSideControl(TimelineRegion& region, std::unique_ptr<Widget>& panel, std::unique_ptr<Base>& control,
+                     std::int32_t elementId) {
+  if (control != nullptr) return;
+  panel = std::make_unique<Widget>();
+  control = std::make_unique<Control>(region);
+  control->id = elementId;
+  control->style = TimelineRegion::kSideControlStyle;
+  control->SetParent(panel.get());
+}
+
+}  // namespace
+
 void TimelineRegion::CreateVerticalScrollBar() {
-  if (scrollBar_ != nullptr) return;
-  scrollBarPanel_ = std::make_unique<Widget>();
-  scrollBar_ = std::make_unique<RegionScrollBar>(*this);
-  scrollBar_->id = kVerticalScrollBarId;
-  scrollBar_->style = kSideControlStyle;
-  scrollBar_->SetParent(scrollBarPanel_.get());
+  MakeSideControl<RegionScrollBar>(*this, scrollBarPanel_, scrollBar_, kVerticalScrollBarId);
 }
 
 void TimelineRegion::CreateZoomSlider() {
-  if (zoomSlider_ != nullptr) return;
-  zoomSliderPanel_ = std::make_unique<Widget>();
-  zoomSlider_ = std::make_unique<RegionZoomSlider>(*this);
-  zoomSlider_->id = kVerticalZoomSliderId;
-  zoomSlider_->style = kSideControlStyle;
-  zoomSlider_->SetParent(zoomSliderPanel_.get());
+  MakeSideControl<RegionZoomSlider>(*this, zoomSliderPanel_, zoomSlider_, kVerticalZoomSliderId);
 }
 
 void TimelineRegion::PlaceSidePanel(Widget* panel, Widget* control, bool shown, const Rect& rect) {
