@@ -25,6 +25,7 @@ const ColorSetup& TimelineColors() {
   static const ColorSetup startup = [] {
     ColorSetup colors;
     colors.SetStartupDefaults();
+    colors.RebuildPaletteShades();
     return colors;
   }();
   return startup;

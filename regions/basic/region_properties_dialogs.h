@@ -11,7 +11,7 @@
 class ScrollbarRegionType;
 class SpaceRegionType;
 
-class SpaceRegionPropertiesDialog final : public ModalDialog {
+class SpaceRegionPropertiesDialog : public ModalDialog {
  public:
   static constexpr int kResourceId = 1001;
   static constexpr int kDragId = 2730;
@@ -30,7 +30,7 @@ class SpaceRegionPropertiesDialog final : public ModalDialog {
   CheckBoxControl drag_;
 };
 
-class ScrollbarRegionPropertiesDialog final : public ModalDialog {
+class ScrollbarRegionPropertiesDialog : public ModalDialog {
  public:
   static constexpr int kResourceId = 1052;
   static constexpr int kZoomFullId = 2635;

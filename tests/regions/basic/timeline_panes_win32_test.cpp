@@ -14,7 +14,11 @@
 #include "editor/view/editor_view.h"
 #include "editor/view/region_factories.h"
 #include "editor/view/timeline_region.h"
+#include "editor/view/timeline_services.h"
+#include "gui/controls/color_setup.h"
+#include "gui/controls/system_colors.h"
 #include "gui/controls/theme_palette.h"
+#include "gui/images/image_registry.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/arrangement/arrangement.h"
 #include "regions/basic/basic_regions.h"
@@ -49,7 +53,15 @@ struct Pane {
 class TimelinePanesTest : public WindowTestBase {
  protected:
   TimelinePanesTest() {
+    ReadSystemColors();
+    CurrentThemePalette().CopySystemColorsToTheme();
     CurrentThemePalette().Set(ThemePalette::kPanelBackground, 0xD8D8D8);
+    colors.SetStartupDefaults();
+    colors.RebuildPaletteShades();
+    TimelineServices services;
+    services.colors = &colors;
+    SetTimelineServices(std::move(services));
+    SetCurrentImageRegistry(&images);
     ProgramSkin().Load();
     ProgramSkin().Rebuild({21, 1.0});
     RegisterBasicRegions();
@@ -64,6 +76,8 @@ class TimelinePanesTest : public WindowTestBase {
   ~TimelinePanesTest() override {
     window.SetRootWidget(nullptr);
     RegisterRegionView(RegionKind::kTracks, nullptr);
+    SetTimelineServices({});
+    SetCurrentImageRegistry(nullptr);
     SignalQueue::DeliverPending();
   }
 
@@ -101,6 +115,8 @@ class TimelinePanesTest : public WindowTestBase {
     if (inWindow) window.UpdateNow();
   }
 
+  ColorSetup colors;
+  ImageRegistry images;
   PlainWindowType cls{"TarvikTestTimelinePanes"};
   WindowBase window{&cls, 0, kWindowResizable};
   tarvik_test::Owned<Arrangement> arrangement;
