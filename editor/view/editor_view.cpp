@@ -12,6 +12,30 @@
 #include "model/sounds/sound.h"
 #include "model/timeline/position_conversion.h"
 #include "model/tracks/track.h"
+#include "samples/sample_block.h"
+#include "samples/sample_block_cache.h"
+#include "samples/sound_channel.h"
+
+namespace {
+
+// A sound about to be shown keeps the start of its first channel with
+// samples in memory the longest: its first loaded block becomes the most
+// recently used.
+void TouchFirstLoadedBlock(const Sound& sound) {
+  SampleBlockCache* cache = SampleBlockCache::Current();
+  if (cache == nullptr) return;
+  for (SoundChannel* channel : sound.Channels()) {
+    if (channel == nullptr || channel->FirstBlock() == nullptr) continue;
+    for (SampleBlock* block = channel->FirstBlock(); block != nullptr; block = channel->NextBlock(block)) {
+      if (block->Residence() != BlockResidence::Resident) continue;
+      cache->TouchBlock(*block);
+      return;
+    }
+    return;
+  }
+}
+
+}  // namespace
 
 EditorView::EditorView(bool embedded) : embedded_(embedded) {
   id = kElementId;
@@ -101,6 +125,7 @@ void EditorView::SetObject(LockToken& token, DatabaseObject* object) {
   const bool changed = subject.Get() != static_cast<RefTarget*>(object);
   ScrollView::SetObject(token, object);
   if (!changed) return;
+  if (const auto* sound = dynamic_cast<const Sound*>(object)) TouchFirstLoadedBlock(*sound);
   for (const auto& region : GetRegions()) region->OnObjectChanged(token, object);
   const Sequence* outer = GetOuterObject();
   const auto* sequence = dynamic_cast<const Sequence*>(object);

@@ -12,11 +12,13 @@
 #include <thread>
 
 #include "app/application/application.h"
+#include "app/application/window_types.h"
 #include "app/projects/application_save_services.h"
 #include "core/files/path_utils.h"
 #include "core/setup/ini_file.h"
 #include "devices/hosting/vst_host.h"
 #include "devices/surfaces/surface_parameter_tracks.h"
+#include "editor/view/editor_view_services.h"
 #include "editor/tracks/parameter_tracks.h"
 #include "gui/windows/common_color_dialog.h"
 #include "gui/windows/window_manager.h"
@@ -44,6 +46,23 @@ TEST_F(ApplicationWiringTest, StartUpFillsTheScaleTableAndTheSetupCarriesTheTouc
   }
   application->Exit();
   EXPECT_EQ(IniFile(SetupFile()).GetValue("Settings", "PreferTouchInput"), std::optional<std::string>("0"));
+}
+
+// The editor views get the program's profiles, signals and settings with
+// start-up, and lose them with the shutdown.
+TEST_F(ApplicationWiringTest, StartUpGivesTheEditorViewsTheirServices) {
+  PrepareDocuments({});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  const EditorViewServices& services = GetEditorViewServices();
+  EXPECT_EQ(services.profiles, &application->EditorProfiles());
+  EXPECT_GT(application->EditorProfiles().Count(), 0u);
+  EXPECT_EQ(services.appearanceChanged, &application->AppearanceChanged);
+  ASSERT_TRUE(services.autoPower && services.isPlaying && services.playPosition);
+  EXPECT_EQ(services.autoPower(), application->General().autoPower);
+  EXPECT_NE(services.normalFont, nullptr);
+  application->Exit();
+  EXPECT_EQ(GetEditorViewServices().profiles, nullptr);
 }
 
 // A plug-in that asks for idle on the GUI thread runs the program's tick;

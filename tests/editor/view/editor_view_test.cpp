@@ -149,6 +149,38 @@ TEST_F(EditorViewTest, TheTransportMovesTheRangeByStartAndLength) {
   EXPECT_EQ(transport.SnapGrid(), 0x13);
 }
 
+TEST_F(EditorViewTest, GridStepsKeepTheirLinesApart) {
+  view.SetObject(token, arrangement.get());
+  view.ApplyProfile();  // 650 columns
+  view.SetTimeRange(0, 65536 * 16);
+  struct Case {
+    std::int64_t end;
+    int minimumPixels;
+    std::int64_t step;
+  } cases[] = {
+      {65536 * 16, 20, 65536},       // bars fit
+      {65536 * 16, 200, 65536 * 8},  // bars in powers of two
+      {65536 * 16, 1, 2048},         // beats halved
+      {30000, 650, 32768},           // less than a bar shown: beats doubled
+  };
+  for (const Case& c : cases) {
+    view.SetTimeRange(0, c.end);
+    EXPECT_EQ(view.GridStep(4, 4, c.minimumPixels), c.step) << c.end << " " << c.minimumPixels;
+  }
+}
+
+TEST_F(EditorViewTest, SnappingFollowsTheSettings) {
+  view.SetObject(token, arrangement.get());
+  view.SetGrid(20);  // 1/16
+  EXPECT_EQ(view.SnapToGridIfEnabled(token, 5000), 4096);
+  view.snapClosest = false;
+  EXPECT_EQ(view.SnapToGridIfEnabled(token, 5000), 5000);
+  view.snapPrevious = true;
+  EXPECT_EQ(view.SnapToGridIfEnabled(token, 5000), 4096);
+  view.SetSnapEnabled(false);
+  EXPECT_EQ(view.SnapToGridIfEnabled(token, 5000), 5000);
+}
+
 TEST_F(EditorViewTest, TheGridTakesOnlyGridCodes) {
   view.SetGrid(0x23);
   EXPECT_EQ(view.Grid(), 0x23);

@@ -16,6 +16,7 @@
 #include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
 #include "editor/view/region.h"
+#include "tests/editor/view/pane_profiles.h"
 #include "editor/view/region_factories.h"
 #include "core/system/font.h"
 #include "gui/controls/theme_palette.h"
@@ -61,11 +62,6 @@ class StripesRegion final : public Region {
   ColorValue color_;
 };
 
-struct Pane {
-  RegionKind kind;
-  int min, max, last;
-};
-
 class EditorViewWindowTest : public WindowTestBase {
  protected:
   EditorViewWindowTest() {
@@ -95,13 +91,7 @@ class EditorViewWindowTest : public WindowTestBase {
   }
 
   void Open(std::initializer_list<Pane> panes) {
-    for (const Pane& pane : panes) {
-      std::unique_ptr<RegionType> region = RegionTypeFactoryById(static_cast<int>(pane.kind));
-      region->minHeight = pane.min;
-      region->maxHeight = pane.max;
-      region->lastHeight = pane.last;
-      profile.InsertRegion(std::move(region), nullptr, true);
-    }
+    AddPanes(profile, panes);
     if (panes.size() != 0) view.SetProfile(&profile);
     const Rect& client = window.ClientRect();
     view.SetRect({0, 0, client.width, client.height});

@@ -12,6 +12,7 @@
 #include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
 #include "editor/view/region.h"
+#include "tests/editor/view/pane_profiles.h"
 #include "model/arrangement/arrangement.h"
 #include "model/sounds/sound.h"
 #include "tests/support/model_fixtures.h"
@@ -20,22 +21,11 @@ namespace {
 
 using tarvik_test::Owned;
 
-struct Pane {
-  RegionKind kind;
-  int min, max, last;
-};
-
 // A profile of the panes, in a shown editor view of the given height.
 class RegionStackTest : public ::testing::Test {
  protected:
   void Build(std::initializer_list<Pane> panes, int height) {
-    for (const Pane& pane : panes) {
-      std::unique_ptr<RegionType> region = RegionTypeFactoryById(static_cast<int>(pane.kind));
-      region->minHeight = pane.min;
-      region->maxHeight = pane.max;
-      region->lastHeight = pane.last;
-      profile.InsertRegion(std::move(region), nullptr, true);
-    }
+    AddPanes(profile, panes);
     view.SetSize(400, height);
     view.SetProfile(&profile);
     view.SetShown(true);
