@@ -7,6 +7,7 @@
 
 #include "app/application/application.h"
 #include "editor/view/editor_view_services.h"
+#include "editor/view/timeline_services.h"
 #include "devices/rewire/rewire_host.h"
 #include "app/application/main_window.h"
 #include "app/application/program_engine_devices.h"
@@ -97,6 +98,7 @@ void Application::Exit() {
     rootFolder_.reset();
   }
   SetEditorViewServices({});
+  SetTimelineServices({});
   editorProfiles_.Clear();
   // 12. The control-image cache: emptied, its callback closed, deleted.
   if (controlImageCache_) controlImageCache_->Close();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "app/application/editor_regions.h"
 #include "app/application/main_window.h"
 #include "app/application/program_guide_window.h"
 #include "app/application/window_types.h"
@@ -117,4 +118,6 @@ void Application::InitLook(IniFile& setup) {
   ProgramSkin().Load();
   colors_.Load(setup);
   ApplyAppearance();
+  // The editors' region kinds and what their panes take from here.
+  InstallEditorRegions(*this);
 }

@@ -24,6 +24,8 @@ const FillRow& RowOf(SpaceFill fill) {
 
 }  // namespace
 
+std::wstring_view SpaceFillName(SpaceFill fill) { return RowOf(fill).name; }
+
 SpaceRegionType::SpaceRegionType() noexcept {
   minHeight = 1;
   maxHeight = 1;

@@ -5,6 +5,10 @@
 #include "editor/profiles/region_type.h"
 
 enum class SpaceFill : int { kBlank, kTextureImage, kShadow, kUpSlope, kDownSlope, kBump, kRecess };
+inline constexpr int kSpaceFillCount = 7;
+
+// "Blank", "Texture image" ... as the properties dialog lists them.
+std::wstring_view SpaceFillName(SpaceFill fill);
 
 class SpaceRegionType final : public RegionType {
  public:

@@ -52,6 +52,9 @@ class EditorView : public TimelineView {
   Arrangement* GetEditedArrangement(const LockToken& token) const;
   Sound* GetEditedSound(const LockToken& token) const;
   Track* GetOuterEventTrack() const noexcept;
+  // The outer event's span on the view's time axis (0, 0 when not nested).
+  std::int64_t OuterEventStart() const noexcept { return outerStart_; }
+  std::int64_t OuterEventEnd() const noexcept { return outerEnd_; }
   Track* GetFocusTrack(const LockToken& token) const;
   // 1 arrangement, 2 note, 3 curve, 4 sound; 0 when nothing is edited.
   int GetProfileKind() const;

@@ -4,6 +4,7 @@
 #include "editor/profiles/editor_profile.h"
 #include "editor/profiles/editor_tool_and_grid_names.h"
 #include "editor/view/editor_view.h"
+#include "editor/view/grid_plan.h"
 #include "editor/view/modifier_tool.h"
 #include "gui/skin/cursor_table.h"
 #include "model/sequences/sequence.h"
@@ -115,26 +116,7 @@ bool EditorView::OnHWheel(WidgetEvent& event) {
 // Grid and snapping.
 
 std::int64_t EditorView::GridStep(int beatsPerBar, int beatUnit, int minimumPixels) const noexcept {
-  const std::int64_t visible = objectLength_;
-  std::int64_t span = axis_.Width() > 0 ? visible * minimumPixels / axis_.Width() : 0;
-  if (span == 0) span = 1;
-  const std::int64_t beat = 65536 / std::max(beatUnit, 1);
-  const std::int64_t bar = std::int64_t(std::max(beatsPerBar, 1)) * beat;
-  if (beat < span) {
-    if (bar < visible) {
-      const std::int64_t q = span / bar;
-      if (q == 0) return bar;
-      std::int64_t power = 1;
-      while (power <= q) power <<= 1;
-      return bar * power;
-    }
-    std::int64_t step = beat;
-    while (step < span) step <<= 1;
-    return step;
-  }
-  std::int64_t step = beat;
-  while (step >= 2 * span && step > 1) step >>= 1;
-  return step;
+  return GridSpacing(objectLength_, axis_.Width(), beatsPerBar, beatUnit, minimumPixels);
 }
 
 std::int64_t EditorView::SnapToGridIfEnabled(LockToken& token, std::int64_t position) const {

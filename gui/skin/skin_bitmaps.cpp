@@ -259,6 +259,8 @@ void SkinBitmaps::Rebuild(const SkinAppearance& appearance) {
   GroupBuilder(kSizeScaleColours, changes)
       .AddTinted(plusCircle, kImagePlusCircle, toolSize, s, 64, {kText, kSelectionText, kSecondSelectionText})
       .AddTinted(noCircle, kImageNoCircle, toolSize, s, 64, {kText, kSelectionText, kSecondSelectionText})
+      .Add(zoomFullIcon, kImageZoomFull, toolSize, s, 64, kText)
+      .Add(zoomSelectionIcon, kImageZoomSelection, toolSize, s, 64, kText)
       .Apply();
   GroupBuilder(kSizeScaleColours, changes)
       .AddTinted(headphones, kImageHeadphones, Square(e), s, 128, {kText, kSelectionText})
@@ -351,7 +353,8 @@ void SkinBitmaps::Release() {
   };
   for (Bitmap* single : {&upArrow, &leftArrow, &minimizeGlyph, &maximizeGlyph, &closeGlyph, &eyeIcon, &homeIcon,
                          &noteSheetTinted, &noteSheet, &ringArcSmallA, &ringArcSmallB, &barIcon, &barIconDim,
-                         &colorWheel, &searchIconSmall, &halfDisc, &zoomIcon, &plusTiny, &minusTiny})
+                         &colorWheel, &searchIconSmall, &halfDisc, &zoomIcon, &plusTiny, &minusTiny, &zoomFullIcon,
+                         &zoomSelectionIcon})
     single->DeleteHandle();
   empty(dropArrow);
   empty(ringArcA);

@@ -67,6 +67,7 @@ class SkinBitmaps {
   Bitmap barIcon, barIconDim;
   std::array<Bitmap, 2> plusIcon;
   std::array<Bitmap, 3> plusCircle, noCircle;
+  Bitmap zoomFullIcon, zoomSelectionIcon;
   std::array<Bitmap, kKnobSizeClasses> knobMasks, knobFaces;
   std::array<Bitmap, kGlyphCount> glyphImages;
   std::array<Bitmap, 2> headphones;

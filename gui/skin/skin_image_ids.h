@@ -94,3 +94,6 @@ inline constexpr std::uint32_t kImageEye = 735;
 inline constexpr std::uint32_t kImageHouse = 736;
 inline constexpr std::uint32_t kImageColorWheel = 737;
 inline constexpr std::uint32_t kImageHalfDisc = 738;
+// The Scrollbar region's buttons: the whole object, the selection.
+inline constexpr std::uint32_t kImageZoomFull = 748;
+inline constexpr std::uint32_t kImageZoomSelection = 749;

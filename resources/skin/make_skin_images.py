@@ -192,6 +192,22 @@ def zoom_glass(marks):
     return union(lens, *inner)
 
 
+def zoom_full():
+    """|<->|: the whole object across the view."""
+    w = 5
+    bars = stroke([Segment((8, 14), (8, 50)), Segment((56, 14), (56, 50))], w)
+    line = stroke(polyline((17, 32), (47, 32)), w)
+    return union(bars, line, arrow_head((16, 32), 180, 11, 42, w), arrow_head((48, 32), 0, 11, 42, w))
+
+
+def zoom_selection():
+    """The selection with arrows out to both sides: the selection across the view."""
+    w = 5
+    selection = box(23, 16, 41, 48, 3)
+    arrows = stroke([Segment((18, 32), (7, 32)), Segment((46, 32), (57, 32))], w)
+    return union(selection, arrows, arrow_head((6, 32), 180, 10, 42, w), arrow_head((58, 32), 0, 10, 42, w))
+
+
 def undo_arrow():
     path = polyline((16, 22), (38, 22)) + [Arc((38, 36), 14, -90, 90)] + polyline((38, 50), (24, 50))
     return union(stroke(path, 5), arrow_head((14, 22), 180, 11, 42, 5))
@@ -498,6 +514,8 @@ def images():
     add(736, "skin_house", 64, 64, house())
     add(737, "skin_color_wheel", 64, 64, three_discs())
     add(738, "skin_half_disc", 18, 36, [(circle(0, 18, 17.5), WHITE)])
+    add(748, "skin_zoom_full", 64, 64, zoom_full())
+    add(749, "skin_zoom_selection", 64, 64, zoom_selection())
     add(603, "skin_about_logo", 208, 73, logo_layers())
     add(604, "skin_about_picture", 258, 149, about_picture_layers())
     return table

@@ -143,6 +143,7 @@ TEST_F(SkinBitmapsTest, FirstRebuildGivesEveryMemberItsSource) {
       {"barIconDim", &s.barIconDim, 732, {9, 9}, is, 128, kText, false},
       {"plusIcon", &s.plusIcon[1], 733, {9, 9}, is, 160, kSelectionText, false},
       {"noCircle", &s.noCircle[2], 630, {11, 11}, is, 64, kSecondSelectionText, false},
+      {"zoomSelectionIcon", &s.zoomSelectionIcon, 749, {11, 11}, is, 64, kText, false},
       {"headphones", &s.headphones[1], 676, {19, 19}, is, 128, kSelectionText, false},
       {"noteTools", &s.noteTools[2], 622, {11, 11}, is, 128, kText, false},
       {"velocityTools", &s.velocityTools[3], 624, {11, 11}, is, 128, kSelectionText, false},

@@ -1,0 +1,23 @@
+#include "app/application/editor_regions.h"
+
+#include <windows.h>
+
+#include "app/application/application.h"
+#include "editor/view/timeline_services.h"
+#include "engine/transport/transport_controller.h"
+#include "regions/basic/basic_regions.h"
+
+void InstallEditorRegions(Application& application) {
+  RegisterBasicRegions();
+  TimelineServices services;
+  services.colors = &application.Colors();
+  services.texture = &application.Backgrounds().Texture();
+  services.heartbeat = application.TickSignal();
+  services.nowMs = [] { return static_cast<std::uint32_t>(GetTickCount()); };
+  services.buttonSize = [&application] { return application.Metrics().ButtonSize; };
+  services.transportPosition = [&application](LockToken& token, Sequence& object) -> std::int64_t {
+    if (TransportController* transport = application.Transport()) return transport->GetDisplayPosition(token, &object);
+    return object.playPosition.load();
+  };
+  SetTimelineServices(std::move(services));
+}

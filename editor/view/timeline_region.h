@@ -1,0 +1,182 @@
+#pragma once
+// The base of every pane on the editor's time axis. Over a Region it adds
+// the right column for a vertical scroll bar, a vertical zoom slider and two
+// buttons (the kinds create those they want; the base lays them out), the
+// pixel columns of the segment, loop and punch ranges (recomputed after
+// every change of the visible range, updated strip by strip on a change of
+// one range), the painting helpers the panes share (background, grid,
+// ranges, cursors, side column) and an animated scroll to a time. The base
+// paints nothing itself: each kind's Paint calls the helpers in its order.
+//
+// GUI thread only; model reads under the shared project lock. The events
+// listeners run on the emitting thread while it holds the lock: they only
+// record or invalidate.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/project_lock.h"
+#include "core/signals/signal.h"
+#include "editor/view/grid_plan.h"
+#include "editor/view/range_columns.h"
+#include "editor/view/region.h"
+#include "editor/view/scroll_animation.h"
+#include "editor/view/side_column_plan.h"
+
+class Painter;
+class ScrollBar;
+class ScrollBarBase;
+class Sequence;
+
+// The application's texture over a rectangle (the panel colour without
+// one), and a side column of it with its lit left edge.
+void PaintTexture(Painter& painter, const Rect& rect, const Rect& clip);
+void PaintTexturedColumn(Painter& painter, const Rect& column, const Rect& clip);
+
+class TimelineRegion : public Region {
+ public:
+  static constexpr std::int32_t kVerticalScrollBarId = 65651;
+  static constexpr std::int32_t kVerticalZoomSliderId = 65650;
+  static constexpr std::int32_t kMixerRegionId = 65691;
+  static constexpr std::uint32_t kSideControlStyle = 6;
+
+  // The colour sets the helpers paint with.
+  static constexpr int kPanelSet = 0;
+  static constexpr int kSelectionSet = 1;
+  static constexpr int kTimelineSet = 4;
+  static constexpr int kPlaySet = 6;
+  static constexpr int kRecordSet = 12;
+
+  explicit TimelineRegion(RegionType& descriptor);
+  ~TimelineRegion() override;
+
+  void OnShown(bool shown) override;
+  void OnResized() override;
+  bool HandleEvent(WidgetEvent& event) override;
+  bool GetEditCursorRect(Rect& rect) override;
+  bool GetPlayCursorRect(Rect& rect) override;
+  void ConnectSignals(LockToken& token) override;
+
+  virtual void SetDragging(bool dragging) { dragging_ = dragging; }
+  virtual void OnOuterEventsChanged() {}
+  virtual void OnEventsChanged() {}
+  virtual void OnSegmentChanged();
+  virtual void OnLoopChanged();
+  virtual void OnPunchChanged();
+  virtual void OnVerticalScroll() {}
+  // A line step of the vertical scroll bar; false lets the bar step itself.
+  virtual bool StepVertical(int /*direction*/) { return false; }
+  virtual bool ScrollVerticalByNotches(float /*notches*/) { return false; }
+  virtual void ResetVerticalZoom() {}
+  virtual void OnZoomSliderMoved() {}
+  virtual void ZoomInVertical() {}
+  virtual void ZoomOutVertical() {}
+  virtual void ComputeRangeColumns(LockToken& token);
+  // The animation's vertical step; false when the pane has nothing to move.
+  virtual bool SetVerticalPosition(int /*value*/, std::uint32_t /*durationMs*/) { return false; }
+  virtual bool ScrollVerticalByPixels(int /*pixels*/) { return false; }
+  // Fills opaquely in a shade of a colour set.
+  virtual void FillThemeRect(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& rect);
+  virtual void DrawGrid(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& clip);
+
+  // Side column.
+  void CreateVerticalScrollBar();
+  void CreateZoomSlider();
+  void LayoutSideColumn();
+  void PaintSideColumn(Painter& painter, const Rect& clip);
+  const SideColumnPlan& SidePlan() const noexcept { return sidePlan_; }
+  ScrollBarBase* VerticalScrollBar() const noexcept { return scrollBar_.get(); }
+  ScrollBar* ZoomSlider() const noexcept { return zoomSlider_.get(); }
+
+  // Ranges.
+  // Repaints at full height only the columns that changed.
+  void InvalidateColumnChange(RangeColumns now, RangeColumns before);
+  RangeColumns SegmentColumns() const noexcept { return segment_; }
+  RangeColumns LoopColumns() const noexcept { return loop_; }
+  RangeColumns PunchColumns() const noexcept { return punch_; }
+
+  // Painting helpers; each clips to the clip rectangle and the pane.
+  void FillRangeBackground(Painter& painter, LockToken& token, bool texturedHeader, int colorSet, const Rect& clip);
+  void DrawSegmentRange(Painter& painter, const Rect& clip);
+  void DrawLoopRange(Painter& painter, const Rect& clip);
+  void DrawLoopRangeInColour(Painter& painter, int colorSet, const Rect& clip);
+  void DrawCursors(Painter& painter, const Rect& clip);
+
+  // Animated scroll: the visible start moves to the time (object time), the
+  // vertical value from one to the other.
+  void AnimateScrollTo(std::int64_t time, int verticalFrom, int verticalTo);
+  void AnimateStep();
+  bool IsAnimating() const noexcept { return animating_; }
+
+  // The drag mode of a drag in progress (0: none); 3 is the time drag.
+  int dragMode = 0;
+
+  // The listeners, in order: events of the outer and of the edited object
+  // (delivered at once), the range columns, the three ranges, the repaint,
+  // the animation step, the auto-scroll step and the side layout.
+  SignalCallback outerEventsListener{this, &TimelineRegion::OuterEventsThunk};
+  SignalCallback eventsListener{this, &TimelineRegion::EventsThunk};
+  SignalCallback rangeColumnsListener{this, &TimelineRegion::RangeColumnsThunk};
+  SignalCallback segmentListener{this, &TimelineRegion::SegmentThunk};
+  SignalCallback loopListener{this, &TimelineRegion::LoopThunk};
+  SignalCallback punchListener{this, &TimelineRegion::PunchThunk};
+  SignalCallback repaintListener{this, &TimelineRegion::RepaintThunk};
+  SignalCallback animationListener{this, &TimelineRegion::AnimationThunk};
+  SignalCallback autoScrollListener{this, &TimelineRegion::AutoScrollThunk};
+  SignalCallback sideLayoutListener{this, &TimelineRegion::SideLayoutThunk};
+
+ protected:
+  // The pane's two optional buttons, created by the kinds that want them,
+  // each in a panel; laid out and destroyed by the base.
+  std::unique_ptr<Widget> firstButtonPanel;
+  std::unique_ptr<Widget> firstButton;
+  std::unique_ptr<Widget> secondButtonPanel;
+  std::unique_ptr<Widget> secondButton;
+
+  // The range owner: the outer object when nested, else the edited object.
+  Sequence* RangeOwner(LockToken& token) const;
+  // The time area's columns at the pane's full height.
+  Rect TimeArea() const;
+  // Auto-scroll's step while a drag rests at an edge; nothing here.
+  virtual void AutoScrollStep() {}
+  // The grid lines for the clip into gridLines(); false when the pane
+  // shows no grid (nothing edited, a sample-based owner, no time area).
+  bool PlanGrid(LockToken& token, const Rect& clip);
+  const std::vector<GridLine>& GridLines() const noexcept { return gridLines_; }
+
+ private:
+  static void OuterEventsThunk(void* self) { static_cast<TimelineRegion*>(self)->OnOuterEventsChanged(); }
+  static void EventsThunk(void* self) { static_cast<TimelineRegion*>(self)->OnEventsChanged(); }
+  static void RangeColumnsThunk(void* self);
+  static void SegmentThunk(void* self) { static_cast<TimelineRegion*>(self)->OnSegmentChanged(); }
+  static void LoopThunk(void* self) { static_cast<TimelineRegion*>(self)->OnLoopChanged(); }
+  static void PunchThunk(void* self) { static_cast<TimelineRegion*>(self)->OnPunchChanged(); }
+  static void RepaintThunk(void* self);
+  static void AnimationThunk(void* self) { static_cast<TimelineRegion*>(self)->AnimateStep(); }
+  static void AutoScrollThunk(void* self) { static_cast<TimelineRegion*>(self)->AutoScrollStep(); }
+  static void SideLayoutThunk(void* self) { static_cast<TimelineRegion*>(self)->LayoutSideColumn(); }
+
+  enum class RangeKind { kSegment, kLoop, kPunch };
+  RangeColumns ColumnsOf(LockToken& token, RangeKind kind) const;
+  // The incremental update of one range, unless a full one is queued.
+  void UpdateOneRange(RangeKind kind);
+  void StopAnimation();
+  void PlaceSidePanel(Widget* panel, Widget* control, bool shown, const Rect& rect);
+
+  std::unique_ptr<Widget> scrollBarPanel_;
+  std::unique_ptr<ScrollBarBase> scrollBar_;
+  std::unique_ptr<Widget> zoomSliderPanel_;
+  std::unique_ptr<ScrollBar> zoomSlider_;
+
+  RangeColumns segment_;
+  RangeColumns loop_;
+  RangeColumns punch_;
+
+  ScrollAnimation animation_;
+  bool animating_ = false;
+  bool dragging_ = false;
+  std::vector<GridLine> gridLines_;
+  std::vector<GridSection> gridSections_;
+  SideColumnPlan sidePlan_;
+};

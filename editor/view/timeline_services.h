@@ -1,0 +1,39 @@
+#pragma once
+// What the timeline panes take from the application, given by the program
+// at start-up: its colours, its background texture, its heartbeat and its
+// clock. Anything may be left empty (tests, the first moments of the
+// program): panes then paint in the start-up colours, without texture, and
+// scroll without animating.
+
+#include <cstdint>
+#include <functional>
+
+class Bitmap;
+class ProjectLockGuard;
+using LockToken = ProjectLockGuard;
+class Sequence;
+class Signal;
+struct ColorSetup;
+
+struct TimelineServices {
+  const ColorSetup* colors = nullptr;
+  Bitmap* texture = nullptr;
+  // The program's 25 ms heartbeat signal.
+  Signal* heartbeat = nullptr;
+  // Milliseconds of a steady clock.
+  std::function<std::uint32_t()> nowMs;
+  // [Appearance] ButtonSize, in pixels.
+  std::function<int()> buttonSize;
+  // The play position of an object as the transport gives it (the
+  // object's stored position without it).
+  std::function<std::int64_t(LockToken&, Sequence&)> transportPosition;
+};
+
+void SetTimelineServices(TimelineServices services);
+const TimelineServices& GetTimelineServices() noexcept;
+
+// The colours panes paint with: the program's, else the start-up colours.
+const ColorSetup& TimelineColors();
+// Shade -3 .. 3 of a numbered colour set, resolved.
+std::uint32_t ShadeOf(int colorSet, int shade);
+std::uint32_t NowMs();

@@ -1,0 +1,3 @@
+#include "regions/basic/basic_regions.h"
+// The host tree has no dialogs.
+void RegisterBasicRegionDialogs() {}
