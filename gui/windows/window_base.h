@@ -179,6 +179,7 @@ class WindowBase : public WidgetWindow,
 
   // WidgetWindow.
   bool IsWindowShown() const override { return shown_; }
+  bool IsMaximized() const override { return showState_ == 3; }
   void InvalidateClient(const Rect& rect) override { Invalidate(rect); }
   void CaptureSystemMouse() override;
   void ReleaseSystemMouse() override;
