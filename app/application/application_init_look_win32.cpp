@@ -6,6 +6,7 @@
 
 #include "app/application/application.h"
 #include "app/application/main_window.h"
+#include "app/application/program_frame_environment.h"
 #include "app/application/program_guide_window.h"
 #include "app/application/window_types.h"
 #include "app/setup/path_placeholders.h"
@@ -40,8 +41,10 @@ WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
       return [](WindowTypeFactory& factory) -> WindowBase* { return new CommonColorDialog(&factory); };
     case Application::kHelpType:
       return &MakeProgramGuideWindow;
-    // The project, inspector, browser, sequence and note windows come with
-    // the project windows; the plug-in type never makes a window.
+    case Application::kProjectType:
+      return &MakeProgramProjectWindow;
+    // The inspector, browser, sequence and note windows come with their
+    // pages; the plug-in type never makes a window.
     default:
       return {};
   }

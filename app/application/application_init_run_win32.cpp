@@ -43,6 +43,7 @@ void Application::InitRun(IniFile& setup) {
   InitProjectCommands();
   InitFileWorkHooks();
   ReopenProjects(setup);
+  mainWindow_->ShowFrame();
   // 35.
   UpgradeSetup(setup, editorProfiles_);
   // 36.

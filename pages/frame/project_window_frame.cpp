@@ -5,14 +5,12 @@
 #include "app/guide/guide_view.h"
 #include "core/catalogue/text_catalogue.h"
 #include "gui/controls/color_arithmetic.h"
-#include "gui/painter/painter.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_window.h"
 #include "gui/widgets/window_application.h"
 
 namespace {
 
-constexpr ColorValue kPanelBackground = ThemeColorRef(ThemePalette::kPanelBackground);
 
 // The tab's help title names it a tab; its label is the page's name.
 std::wstring TabLabel(std::uint32_t id) {
@@ -176,7 +174,12 @@ void ProjectWindowFrame::OnResized() {
   InvalidateAll();
   const FrameTextWidth measure = env_.textWidth ? env_.textWidth : FrameTextWidth([](std::wstring_view) { return 0; });
   layout_ = PlanFrameLayout(LayoutInput(), measure);
+  // The window buttons follow the window's state, also when the bar keeps
+  // its size.
+  const bool sameSize = menuBar_.RectRef().width == layout_.menuBar.width &&
+                        menuBar_.RectRef().height == layout_.menuBar.height;
   menuBar_.SetRect(layout_.menuBar);
+  if (sameSize) menuBar_.OnResized();
   PlaceSidePage(inspector_, trackInspector_, layout_.inspectorTab, layout_.inspectorPage, TabLabel(kInspectorTabId));
   PlaceSidePage(browser_, browserPage_, layout_.browserTab, layout_.browserPage, TabLabel(kBrowserTabId));
   if (!start_.Button().Text().empty()) start_.Button().SetText(L"");
@@ -207,15 +210,6 @@ void ProjectWindowFrame::OnShown(bool shown) {
 }
 
 void ProjectWindowFrame::OnFocusChanged(bool) { InvalidateAll(); }
-
-void ProjectWindowFrame::Paint(Painter& painter, const Rect& clip) {
-  const std::int32_t width = RectRef().width;
-  painter.FillSolidRect(layout_.menuBar, kPanelBackground, clip);
-  const std::int32_t top = std::max(0, layout_.menuBar.Bottom());
-  painter.FillSolidRect({0, top, width, layout_.pageTop - top}, frameColor_, clip);
-  if (inspector_.IsVisible() || browser_.IsVisible()) painter.FillSolidRect(layout_.leftSplitter, frameColor_, clip);
-  if (layout_.helpShown && help_.IsVisible()) painter.FillSolidRect(layout_.rightSplitter, frameColor_, clip);
-}
 
 void ProjectWindowFrame::SetDraggedWidth(std::int32_t width) {
   std::int32_t* target = drag_.Kind() == SplitterKind::kInspector ? &settings_.inspector.width

@@ -58,6 +58,7 @@ struct FrameEnvironment {
 class ProjectWindowFrame : public HighlightWidget {
  public:
   static constexpr std::int32_t kElementId = 65536;      // app.page
+  static constexpr ColorValue kPanelBackground = ThemeColorRef(ThemePalette::kPanelBackground);
   static constexpr std::int32_t kInspectorTabId = 65547;  // app.inspectortab
   static constexpr std::int32_t kBrowserTabId = 65548;    // app.browsertab
   static constexpr std::int32_t kHelpTabId = 65549;       // app.helptab
@@ -82,6 +83,9 @@ class ProjectWindowFrame : public HighlightWidget {
   void HoldMenuBar();
   void ReleaseMenuBar();
   bool ExecuteCommand(int commandId);
+  // The menu bar's watch on the application's tick: shows it after the
+  // pointer rested at the top edge, hides it when the pointer left it.
+  void OnAutoHideTick();
   // The frame lays itself out again at the next idle step.
   void PostRelayout() { relayout_.Post(); }
 
@@ -121,7 +125,6 @@ class ProjectWindowFrame : public HighlightWidget {
   FrameLayoutInput LayoutInput() const;
   void PlaceSidePage(DropDownSelector& page, Widget& content, const Rect& tab, const Rect& body,
                      const std::wstring& label);
-  void OnAutoHideTick();
   void ConnectTick();
   void DisconnectTick();
   std::int32_t Gap() const;
