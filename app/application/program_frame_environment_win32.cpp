@@ -25,6 +25,7 @@
 #include "gui/painter/painter.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/window_manager.h"
+#include "model/project/project.h"
 #include "pages/windows/project_window.h"
 
 namespace {

@@ -108,7 +108,8 @@ class ProjectWindowFrame : public HighlightWidget {
   AutoHideState AutoHide() const { return autoHide_; }
   bool IsMaximized() const;
   MenuBarPanel& MenuBar() { return menuBar_; }
-  StartPage& Start() { return start_; }
+  // "class": the system headers name a printing function StartPage too.
+  class StartPage& Start() { return start_; }
   DropDownSelector& InspectorPage() { return inspector_; }
   DropDownSelector& BrowserPageHost() { return browser_; }
   DropDownSelector& HelpPage() { return help_; }
@@ -132,7 +133,7 @@ class ProjectWindowFrame : public HighlightWidget {
 
   FrameEnvironment env_;
   MenuBarPanel menuBar_;
-  StartPage start_;
+  class StartPage start_;
   DropDownSelector inspector_;
   TrackInspector trackInspector_;
   DropDownSelector browser_;
