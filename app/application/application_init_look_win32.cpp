@@ -24,6 +24,7 @@
 #include "model/events/scale_table.h"
 #include "model/objects/folder.h"
 #include "model/objects/model_settings.h"
+#include "pages/windows/page_windows.h"
 
 namespace {
 
@@ -43,8 +44,12 @@ WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
       return &MakeProgramGuideWindow;
     case Application::kProjectType:
       return &MakeProgramProjectWindow;
-    // The inspector, browser, sequence and note windows come with their
-    // pages; the plug-in type never makes a window.
+    case Application::kInspectorType:
+      return [](WindowTypeFactory& factory) -> WindowBase* { return new InspectorWindow(&factory); };
+    case Application::kBrowserType:
+      return [](WindowTypeFactory& factory) -> WindowBase* { return new BrowserWindow(&factory); };
+    // The sequence and note windows come with the editors and the notes;
+    // the plug-in type never makes a window.
     default:
       return {};
   }

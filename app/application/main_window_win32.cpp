@@ -29,6 +29,7 @@ MainWindow::MainWindow(WindowClassRecord* cls)
     : WindowBase(cls, 0, kWindowMain | kWindowProjectFrame | kWindowAcceptsFiles | kWindowGestures) {
   SetRootWidget(&background_);
   placements_.fill(ScreenDefault());
+  if (WindowManager* manager = CurrentWindowManager()) manager->screenSwitch = [this](int screen) { SwitchScreen(screen); };
   if (Application* application = TheApplication()) {
     guide_ = std::make_unique<ProgramGuideParts>(*application);
     frame_ = std::make_unique<ProjectWindowFrame>(ProgramFrameEnvironment(*application, *this, guide_.get()));
@@ -37,6 +38,7 @@ MainWindow::MainWindow(WindowClassRecord* cls)
 }
 
 MainWindow::~MainWindow() {
+  if (WindowManager* manager = CurrentWindowManager()) manager->screenSwitch = {};
   ReleaseFrame();
   SetRootWidget(nullptr);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/guide/guide_view.h"
+#include "pages/frame/page_tab_label.h"
 #include "core/catalogue/text_catalogue.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/skin/skin_bitmaps.h"
@@ -11,15 +12,6 @@
 
 namespace {
 
-
-// The tab's help title names it a tab; its label is the page's name.
-std::wstring TabLabel(std::uint32_t id) {
-  std::wstring text = GetText(id);
-  constexpr std::wstring_view kSuffix = L" Tab";
-  if (text.size() > kSuffix.size() && text.compare(text.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
-    text.resize(text.size() - kSuffix.size());
-  return text;
-}
 
 template <typename T>
 T Read(const std::function<T()>& f, T fallback) {
@@ -47,11 +39,11 @@ ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment) : env_(std:
 
   start_.Init(kStartTabId, L"", tabColor_, this);
   start_.Button().icon = &ProgramSkin().homeIcon;
-  inspector_.Init(kInspectorTabId, TabLabel(kInspectorTabId), tabColor_, this);
+  inspector_.Init(kInspectorTabId, PageTabLabel(kInspectorTabId), tabColor_, this);
   trackInspector_.SetParent(&inspector_);
-  browser_.Init(kBrowserTabId, TabLabel(kBrowserTabId), tabColor_, this);
+  browser_.Init(kBrowserTabId, PageTabLabel(kBrowserTabId), tabColor_, this);
   browserPage_.SetParent(&browser_);
-  help_.Init(kHelpTabId, TabLabel(kHelpTabId), tabColor_, nullptr);
+  help_.Init(kHelpTabId, PageTabLabel(kHelpTabId), tabColor_, nullptr);
   help_.background = kPanelBackground;
   for (DropDownSelector* page : {static_cast<DropDownSelector*>(&start_), &inspector_, &browser_, &help_})
     page->Button().rightButton = true;
@@ -148,9 +140,9 @@ FrameLayoutInput ProjectWindowFrame::LayoutInput() const {
   in.browserOpen = browser_.IsVisible();
   in.helpOpen = help_.IsVisible();
   in.helpSidebar = Read<bool>(env_.helpSidebar, true);
-  in.inspectorLabel = TabLabel(kInspectorTabId);
-  in.browserLabel = TabLabel(kBrowserTabId);
-  in.helpLabel = TabLabel(kHelpTabId);
+  in.inspectorLabel = PageTabLabel(kInspectorTabId);
+  in.browserLabel = PageTabLabel(kBrowserTabId);
+  in.helpLabel = PageTabLabel(kHelpTabId);
   return in;
 }
 
@@ -180,8 +172,8 @@ void ProjectWindowFrame::OnResized() {
                         menuBar_.RectRef().height == layout_.menuBar.height;
   menuBar_.SetRect(layout_.menuBar);
   if (sameSize) menuBar_.OnResized();
-  PlaceSidePage(inspector_, trackInspector_, layout_.inspectorTab, layout_.inspectorPage, TabLabel(kInspectorTabId));
-  PlaceSidePage(browser_, browserPage_, layout_.browserTab, layout_.browserPage, TabLabel(kBrowserTabId));
+  PlaceSidePage(inspector_, trackInspector_, layout_.inspectorTab, layout_.inspectorPage, PageTabLabel(kInspectorTabId));
+  PlaceSidePage(browser_, browserPage_, layout_.browserTab, layout_.browserPage, PageTabLabel(kBrowserTabId));
   if (!start_.Button().Text().empty()) start_.Button().SetText(L"");
   start_.SetRects(layout_.startTab, layout_.centre);
   if (layout_.helpShown) {
