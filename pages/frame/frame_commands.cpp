@@ -54,26 +54,19 @@ void ReportUnwritten(const FrameCommandServices& s, const std::wstring& path) {
   Call(s.queueError, L"Could not write the file \"" + path + L"\".");
 }
 
-void LoadColorTheme(const FrameCommandServices& s) {
-  const std::optional<std::wstring> path = ChooseFile(s, kLoadColorTheme);
+// A chosen file is read by the service; nothing is written back to it.
+void ReadChosenFile(const FrameCommandServices& s, int commandId, const std::function<void(IniFile&)>& read) {
+  const std::optional<std::wstring> path = ChooseFile(s, commandId);
   if (!path) return;
-  IniFile theme(*path);
-  Call(s.applyColorTheme, theme);
-  theme.DiscardChanges();
+  IniFile file(*path);
+  if (read) read(file);
+  file.DiscardChanges();
 }
 
 void SaveColorTheme(const FrameCommandServices& s) {
   if (!s.colors) return;
   const std::optional<std::wstring> path = ChooseFile(s, kSaveColorTheme);
   if (path && !WriteColorThemeFile(*path, s.colors())) ReportUnwritten(s, *path);
-}
-
-void LoadSetup(const FrameCommandServices& s) {
-  const std::optional<std::wstring> path = ChooseFile(s, kLoadSetup);
-  if (!path) return;
-  IniFile setup(*path);
-  Call(s.restoreSetup, setup);
-  setup.DiscardChanges();
 }
 
 void SaveSetup(const FrameCommandServices& s) {
@@ -125,9 +118,9 @@ bool ExecuteFrameCommand(int commandId, const FrameCommandServices& s) {
     case kRestoreDefaultProfiles:
       if (Confirm(s, kAskRestoreProfiles)) Call(s.restoreDefaultProfiles);
       return true;
-    case kLoadColorTheme: LoadColorTheme(s); return true;
+    case kLoadColorTheme: ReadChosenFile(s, kLoadColorTheme, s.applyColorTheme); return true;
     case kSaveColorTheme: SaveColorTheme(s); return true;
-    case kLoadSetup: LoadSetup(s); return true;
+    case kLoadSetup: ReadChosenFile(s, kLoadSetup, s.restoreSetup); return true;
     case kSaveSetup: SaveSetup(s); return true;
     case kExploreSetupFolder: ExploreFolder(s, s.setupFolder); return true;
     case kProjectWindow: Call(s.openWindowOfType, FrameWindowKind::kProject); return true;
