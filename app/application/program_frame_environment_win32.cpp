@@ -164,6 +164,11 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
       window.Hide();
   };
   env.commands = Commands(app, window);
+  // The system's west-east sizing cursor, shared by every frame.
+  static CursorRecord sizing{32644, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE))};
+  env.sizingCursor = &sizing;
+  env.metricsChanged = &app.MetricsChanged;
+  env.appearanceChanged = &app.AppearanceChanged;
   if (guide != nullptr) {
     env.guideLook = &guide->Look();
     env.guideSources = &guide->Sources();

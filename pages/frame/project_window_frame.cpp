@@ -33,8 +33,7 @@ ProjectWindowFrame* FindProjectWindowFrame(Widget* widget) {
 ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment) : env_(std::move(environment)) {
   relayout_.SetPriority(21);
   id = kElementId;
-  frameColor_ = AdjustColorLightness(ResolveThemeColor(kPanelBackground), -45);
-  tabColor_ = AdjustColorLightness(ResolveThemeColor(kPanelBackground), -30);
+  UpdateColors();
   menuBar_.SetParent(this);
 
   start_.Init(kStartTabId, L"", tabColor_, this);
@@ -57,6 +56,7 @@ ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment) : env_(std:
 ProjectWindowFrame::~ProjectWindowFrame() {
   relayout_.Close();
   tick_.Close();
+  colors_.Close();
   PageChanged.Close();
   if (guide_) guide_->Detach();
   help_.Button().Detach();
@@ -191,13 +191,27 @@ void ProjectWindowFrame::OnResized() {
   }
 }
 
+void ProjectWindowFrame::UpdateColors() {
+  frameColor_ = AdjustColorLightness(ResolveThemeColor(kPanelBackground), -45);
+  tabColor_ = AdjustColorLightness(ResolveThemeColor(kPanelBackground), -30);
+  InvalidateAll();
+  for (DropDownSelector* page : {static_cast<DropDownSelector*>(&start_), &inspector_, &browser_, &help_})
+    page->Button().SetColor(tabColor_);
+}
+
 void ProjectWindowFrame::OnShown(bool shown) {
   if (shown) {
+    if (env_.metricsChanged != nullptr) relayout_.ConnectTo(*env_.metricsChanged);
+    if (env_.appearanceChanged != nullptr) colors_.ConnectTo(*env_.appearanceChanged);
+    UpdateColors();
     autoHide_ = AutoHideState::kHidden;
     OnResized();
     return;
   }
-  relayout_.CancelPending();
+  for (SignalCallback* callback : {&relayout_, &colors_}) {
+    callback->DisconnectFromAll();
+    callback->CancelPending();
+  }
   DisconnectTick();
 }
 

@@ -50,6 +50,10 @@ struct FrameEnvironment {
   std::function<void()> restoreWindow;
   std::function<void()> closeWindow;
   FrameCommandServices commands;
+  // Emitted after the button size changed, and after the colours changed
+  // (none: the frame does not follow).
+  Signal* metricsChanged = nullptr;
+  Signal* appearanceChanged = nullptr;
   // The help page's guide (none without them).
   GuideLook* guideLook = nullptr;
   GuidePageSources* guideSources = nullptr;
@@ -122,10 +126,14 @@ class ProjectWindowFrame : public HighlightWidget {
  private:
   static void RelayoutThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnResized(); }
   static void TickThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnAutoHideTick(); }
+  static void ColorsThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->UpdateColors(); }
 
   FrameLayoutInput LayoutInput() const;
   void PlaceSidePage(DropDownSelector& page, Widget& content, const Rect& tab, const Rect& body,
                      const std::wstring& label);
+  // The frame and tab colours from the panel colour; the tabs whose face
+  // colour changed are repainted.
+  void UpdateColors();
   void ConnectTick();
   void DisconnectTick();
   std::int32_t Gap() const;
@@ -149,6 +157,7 @@ class ProjectWindowFrame : public HighlightWidget {
   ColorValue tabColor_ = 0;
   SignalCallback relayout_{this, &RelayoutThunk};
   SignalCallback tick_{this, &TickThunk};
+  SignalCallback colors_{this, &ColorsThunk};
 };
 
 // The frame of a widget: the nearest ancestor, from the parent up, with the
