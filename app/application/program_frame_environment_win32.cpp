@@ -135,6 +135,7 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.buttonSize = [&app] { return app.Metrics().ButtonSize; };
   env.scale = [&app] { return app.Metrics().FontScaleFactor; };
   env.textPadding = [&app] { return app.Metrics().Gap; };
+  env.font = &app.Fonts().Get(kBodyFont);
   env.textWidth = [&app](std::wstring_view text) {
     Painter painter;
     painter.InitMemory();

@@ -69,6 +69,8 @@ void MenuBarPanel::OnResized() {
   const std::int32_t half = in.buttonSize / 2;
   for (int i = 0; i < 3; ++i) {
     ButtonControl& button = buttons_[static_cast<std::size_t>(i)];
+    // Drawn in the font the labels were measured in.
+    if (env != nullptr) button.font = env->font;
     if (button.contentInsets[0] != half || button.contentInsets[2] != half) {
       button.SetHorizontalPadding(half, half);
       button.InvalidateAll();

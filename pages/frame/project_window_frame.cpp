@@ -44,8 +44,10 @@ ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment) : env_(std:
   browserPage_.SetParent(&browser_);
   help_.Init(kHelpTabId, PageTabLabel(kHelpTabId), tabColor_, nullptr);
   help_.background = kPanelBackground;
-  for (DropDownSelector* page : {static_cast<DropDownSelector*>(&start_), &inspector_, &browser_, &help_})
+  for (DropDownSelector* page : {static_cast<DropDownSelector*>(&start_), &inspector_, &browser_, &help_}) {
     page->Button().rightButton = true;
+    page->Button().SetFont(env_.font);
+  }
   if (env_.guideLook != nullptr && env_.guideSources != nullptr) {
     guide_ = std::make_unique<GuideView>(*env_.guideLook, *env_.guideSources);
     guide_->SetParent(&help_);

@@ -24,6 +24,7 @@
 #include "pages/inspector/track_inspector.h"
 #include "pages/start/start_page.h"
 
+class Font;
 class GuideLook;
 class GuidePageSources;
 class GuideView;
@@ -35,7 +36,9 @@ struct FrameEnvironment {
   std::function<std::int32_t()> buttonSize;
   std::function<double()> scale;
   std::function<std::int32_t()> textPadding;
-  // Text widths in the UI font.
+  // The UI font of the tab labels (none: the toolkit's default) and text
+  // widths in it.
+  const Font* font = nullptr;
   FrameTextWidth textWidth;
   std::function<bool()> helpSidebar;
   std::function<bool()> linkProjectWindows;

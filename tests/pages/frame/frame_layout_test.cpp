@@ -50,7 +50,9 @@ TEST(FrameLayout, NarrowFramesShowCompactSideTabs) {
     in.scale = c.scale;
     const FrameLayout plan = PlanFrameLayout(in, FakeWidth);
     EXPECT_EQ(plan.narrow, c.narrow) << c.width;
-    if (c.narrow) EXPECT_EQ(plan.inspectorTab.width, plan.compactTab) << c.width;
+    if (c.narrow) {
+      EXPECT_EQ(plan.inspectorTab.width, plan.compactTab) << c.width;
+    }
   }
 }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/catalogue/text_catalogue.h"
+#include "core/system/font.h"
+#include "gui/controls/system_colors.h"
+#include "gui/controls/theme_palette.h"
 #include "gui/painter/painter.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "pages/windows/project_window.h"
@@ -18,10 +21,14 @@ class ProjectWindowType : public WindowClassRecord {
   ProjectWindowType() : WindowClassRecord("Project", 0, true) {}
   WindowBase* Create() override {
     return new ProjectWindow(this, [](WindowBase&) {
+      static Font font;
+      if (font.Handle() == nullptr) font.Create({14, 0, kFontSizeInPixels, L"Tahoma"});
       FrameEnvironment env;
+      env.font = &font;
       env.textWidth = [](std::wstring_view text) {
         Painter painter;
         painter.InitMemory();
+        painter.SelectFont(&font);
         return painter.TextWidth(text.data(), text.size());
       };
       return env;
@@ -35,6 +42,8 @@ class ProjectWindowTest : public WindowTestBase {
     catalogue_.LoadDefaults();
     SetTextCatalogue(&catalogue_);
     ProgramSkin().Load();
+    ReadSystemColors();
+    CurrentThemePalette().CopySystemColorsToTheme();
   }
   ~ProjectWindowTest() override { SetTextCatalogue(nullptr); }
 
