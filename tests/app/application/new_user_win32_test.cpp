@@ -48,15 +48,6 @@ void WriteScreenshot(Bitmap& screen, const char* path) {
   }
 }
 
-// A top-level window of the process with exactly that title, waited for.
-HWND WaitForWindowTitled(const wchar_t* title) {
-  for (int tries = 0; tries < 100; ++tries) {
-    if (HWND window = FindWindowW(nullptr, title)) return window;
-    Sleep(100);
-  }
-  return nullptr;
-}
-
 // The keys of the project window frame's five sections in the default
 // setup; the window layout's own keys of [AppWindow] left out.
 std::vector<IniFile::KeyValue> DefaultFrameKeys(const std::wstring& scratch) {
@@ -123,7 +114,7 @@ TEST(NewUser, StartsAsksShowsItsWindowAndClosesCleanly) {
 
   // New Project Window, as the Window menu sends it.
   PostMessageW(window, WM_COMMAND, 32790, 0);
-  EXPECT_NE(WaitForWindowTitled(L"Tarvik - Window #1"), nullptr);
+  EXPECT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Tarvik - Window #1"), nullptr);
 
   CloseTarvik(process, window);
 
