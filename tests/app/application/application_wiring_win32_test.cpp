@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/application/application.h"
+#include "app/application/window_types.h"
 #include "app/projects/application_save_services.h"
 #include "core/files/path_utils.h"
 #include "core/setup/ini_file.h"
