@@ -100,22 +100,21 @@ void ProjectWindowFrame::ShowStartPage() {
 }
 
 void ProjectWindowFrame::ShowInspectorPage(bool open) {
-  if (open) {
-    browser_.SetVisible(false);
-    settings_.browser.open = false;
-  }
-  inspector_.SetVisible(open);
-  settings_.inspector.open = open;
-  OnResized();
+  ShowLeftPage(inspector_, settings_.inspector, browser_, settings_.browser, open);
 }
 
 void ProjectWindowFrame::ShowBrowserPage(bool open) {
+  ShowLeftPage(browser_, settings_.browser, inspector_, settings_.inspector, open);
+}
+
+void ProjectWindowFrame::ShowLeftPage(DropDownSelector& page, FramePageKeys& keys, DropDownSelector& other,
+                                      FramePageKeys& otherKeys, bool open) {
   if (open) {
-    inspector_.SetVisible(false);
-    settings_.inspector.open = false;
+    other.SetVisible(false);
+    otherKeys.open = false;
   }
-  browser_.SetVisible(open);
-  settings_.browser.open = open;
+  page.SetVisible(open);
+  keys.open = open;
   OnResized();
 }
 

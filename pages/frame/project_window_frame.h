@@ -132,6 +132,10 @@ class ProjectWindowFrame : public HighlightWidget {
   static void ColorsThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->UpdateColors(); }
 
   FrameLayoutInput LayoutInput() const;
+  // The Inspector and the Browser page share the left side: opening one
+  // closes the other.
+  void ShowLeftPage(DropDownSelector& page, FramePageKeys& keys, DropDownSelector& other, FramePageKeys& otherKeys,
+                    bool open);
   void PlaceSidePage(DropDownSelector& page, Widget& content, const Rect& tab, const Rect& body,
                      const std::wstring& label);
   // The frame and tab colours from the panel colour; the tabs whose face
