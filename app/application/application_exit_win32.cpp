@@ -64,7 +64,10 @@ void Application::Exit() {
   // 6., 7.
   ProgressObserver::Install(nullptr);
   progressObserver_.reset();
-  if (mainWindow_) mainWindow_->Hide();
+  if (mainWindow_) {
+    mainWindow_->ReleaseFrame();
+    mainWindow_->Hide();
+  }
   if (playbackEngine_) playbackEngine_->Stop();
   if (engineDevices_) engineDevices_->StopInputThread();
   // 8. The content of every project and of the root (the dragged objects

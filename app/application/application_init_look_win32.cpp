@@ -7,6 +7,7 @@
 #include "app/application/application.h"
 #include "app/application/editor_regions.h"
 #include "app/application/main_window.h"
+#include "app/application/program_frame_environment.h"
 #include "app/application/program_guide_window.h"
 #include "app/application/window_types.h"
 #include "app/setup/path_placeholders.h"
@@ -24,6 +25,7 @@
 #include "model/events/scale_table.h"
 #include "model/objects/folder.h"
 #include "model/objects/model_settings.h"
+#include "pages/windows/page_windows.h"
 
 namespace {
 
@@ -41,8 +43,14 @@ WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
       return [](WindowTypeFactory& factory) -> WindowBase* { return new CommonColorDialog(&factory); };
     case Application::kHelpType:
       return &MakeProgramGuideWindow;
-    // The project, inspector, browser, sequence and note windows come with
-    // the project windows; the plug-in type never makes a window.
+    case Application::kProjectType:
+      return &MakeProgramProjectWindow;
+    case Application::kInspectorType:
+      return [](WindowTypeFactory& factory) -> WindowBase* { return new InspectorWindow(&factory); };
+    case Application::kBrowserType:
+      return [](WindowTypeFactory& factory) -> WindowBase* { return new BrowserWindow(&factory); };
+    // The sequence and note windows come with the editors and the notes;
+    // the plug-in type never makes a window.
     default:
       return {};
   }

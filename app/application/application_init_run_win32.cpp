@@ -45,6 +45,7 @@ void Application::InitRun(IniFile& setup) {
   InitEditorViews();
   InitDialogHooks();
   ReopenProjects(setup);
+  mainWindow_->ShowFrame();
   // 35.
   UpgradeSetup(setup, editorProfiles_);
   // 36.

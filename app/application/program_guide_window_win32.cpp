@@ -41,20 +41,18 @@ class ApplicationGuideLook : public GuideLook {
 };
 
 // The look and the sources live before the window that refers to them.
-struct ProgramGuideParts {
-  explicit ProgramGuideParts(Application& application)
-      : look(application), sources(application, application.Catalogue()) {}
-  ApplicationGuideLook look;
-  ProgramGuideSources sources;
-};
-
 class ProgramGuideWindow : private ProgramGuideParts, public GuideWindow {
  public:
   ProgramGuideWindow(WindowTypeFactory& factory, Application& application)
-      : ProgramGuideParts(application), GuideWindow(&factory, look, sources) {}
+      : ProgramGuideParts(application), GuideWindow(&factory, Look(), Sources()) {}
 };
 
 }  // namespace
+
+ProgramGuideParts::ProgramGuideParts(Application& application)
+    : look_(std::make_unique<ApplicationGuideLook>(application)), sources_(application, application.Catalogue()) {}
+
+ProgramGuideParts::~ProgramGuideParts() = default;
 
 WindowBase* MakeProgramGuideWindow(WindowTypeFactory& factory) {
   Application* application = TheApplication();

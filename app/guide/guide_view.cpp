@@ -100,6 +100,15 @@ void GuideView::Show(std::int32_t pageId, const std::wstring& page) {
   OnResized();
 }
 
+bool GuideView::ShowTopic(std::int32_t id) {
+  if (!sources_.HasGuide()) return false;
+  const std::wstring page = sources_.GuideText(static_cast<std::uint32_t>(id), false);
+  if (page.empty()) return false;
+  Show(id, page);
+  SetLocked(true);
+  return true;
+}
+
 void GuideView::SetLocked(bool locked) {
   if (locked == markdown_.locked) return;
   markdown_.locked = locked;

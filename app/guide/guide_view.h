@@ -49,6 +49,9 @@ class GuideView : public Widget {
   // Shows the page of what the user deals with now, unless locked.
   void Refresh();
   void SetLocked(bool locked);
+  // Shows the page of an id and locks the view on it, so that it stays
+  // while the user reads; false (nothing changes) when the id has no page.
+  bool ShowTopic(std::int32_t id);
   bool IsLocked() const { return markdown_.locked; }
 
   std::int32_t LastShownId() const { return lastShownId_; }

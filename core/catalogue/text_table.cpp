@@ -137,7 +137,7 @@ const TextRecord kTextTable[kTextTableSize] = {
     {0x8003, "cmd.tarvik.releasehistory", "&Release History"},
     {0x8004, "cmd.tarvik.wwwmorbrix", "Morbrix Website"},
     {0x8005, "cmd.tarvik.wwwcommunity", "Morbrix User Community"},
-    {0x8006, "cmd.tarvik.wwwyoutube", "Morbrix YouTube Channel"},
+    {0x8006, "cmd.tarvik.wwwyoutube", "Morbrix Video Channel"},
     {0x8007, "cmd.tarvik.exit", "E&xit..."},
     // cmd.setup
     {0x8008, "cmd.setup.resetmidi", "&Reset MIDI"},

@@ -2,6 +2,7 @@
 // File operations through the Windows shell (Windows tree only, apart from
 // the status mapping).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@ FileStatus DeleteToRecycleBin(const std::vector<std::wstring>& paths);
 // the given window (the program's main window); false without one. Callers
 // pass only targets the program built itself.
 bool OpenWithShell(const std::wstring& target, const std::wstring& parameters, void* ownerWindow);
+
+// The system's file explorer opens a folder, owned by the given window;
+// false without one, and for anything but an existing folder.
+bool ExploreFolder(const std::wstring& folder, void* ownerWindow);
+// What the explorer is started with for a folder: the path in double
+// quotes; none unless the path is an absolute folder that exists (a double
+// quote is no part of a valid path).
+std::optional<std::wstring> ExplorerArguments(const std::wstring& folder);
 
 // The status of a shell file operation from the shell's own result code
 // (the shell does not report through the thread's last error) and its

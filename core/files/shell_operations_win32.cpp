@@ -28,3 +28,11 @@ bool OpenWithShell(const std::wstring& target, const std::wstring& parameters, v
                                          parameters.empty() ? nullptr : parameters.c_str(), nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
+
+bool ExploreFolder(const std::wstring& folder, void* ownerWindow) {
+  const std::optional<std::wstring> arguments = ExplorerArguments(folder);
+  if (ownerWindow == nullptr || !arguments) return false;
+  const HINSTANCE result = ShellExecuteW(static_cast<HWND>(ownerWindow), L"open", L"explorer.exe", arguments->c_str(),
+                                         nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}

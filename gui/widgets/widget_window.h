@@ -14,6 +14,8 @@ class WidgetWindow {
   virtual ~WidgetWindow() = default;
 
   virtual bool IsWindowShown() const = 0;
+  // Whether the window is shown maximised.
+  virtual bool IsMaximized() const { return false; }
   // Marks an area of the client area for repainting (background not erased).
   virtual void InvalidateClient(const Rect& rect) = 0;
   // The system mouse capture for the window, and its release.

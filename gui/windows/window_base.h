@@ -96,6 +96,10 @@ class WindowBase : public WidgetWindow,
 
   // Tree and state.
   void SetRootWidget(Widget* root);
+  // Brings the window forward with the keyboard focus: a shown one to the
+  // top, one hidden by a screen switch after switching to its layout, any
+  // other one shown.
+  void Present();
   Widget* RootWidget() const { return root_; }
   void SetOpen(bool open);
   // Only the open flag: a window hidden by a screen switch reopens later.
@@ -179,6 +183,7 @@ class WindowBase : public WidgetWindow,
 
   // WidgetWindow.
   bool IsWindowShown() const override { return shown_; }
+  bool IsMaximized() const override { return showState_ == 3; }
   void InvalidateClient(const Rect& rect) override { Invalidate(rect); }
   void CaptureSystemMouse() override;
   void ReleaseSystemMouse() override;

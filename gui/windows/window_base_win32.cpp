@@ -207,6 +207,23 @@ bool WindowBase::Show() {
 
 bool WindowBase::Hide() { return HideBody(); }
 
+void WindowBase::Present() {
+  if (hwnd_ == nullptr) return;
+  if (!shown_ && !open_) {
+    Show();
+    return;
+  }
+  if (!shown_) {
+    WindowManager* manager = CurrentWindowManager();
+    if (manager != nullptr && manager->screenSwitch)
+      manager->screenSwitch(screenNumber_);
+    else if (manager != nullptr)
+      manager->SetCurrentScreen(screenNumber_);
+  }
+  BringWindowToTop(AsHwnd(hwnd_));
+  SetFocus(AsHwnd(hwnd_));
+}
+
 bool WindowBase::HideBody() {
   if (!shown_) return true;
   if ((flags_ & kWindowMain) == 0 && hwnd_ != nullptr && GetActiveWindow() == AsHwnd(hwnd_)) HandActivationOver();

@@ -7,6 +7,7 @@
 // User32.dll. GUI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,10 @@ class WindowManager {
   // Hides the windows of other screens and shows the open ones of this one.
   void SetCurrentScreen(int screen);
   int CurrentScreen() const { return currentScreen_; }
+  // How WindowBase::Present switches to a window's screen layout (the main
+  // window's switch, which keeps its placement per layout, in the program);
+  // SetCurrentScreen without one.
+  std::function<void(int screen)> screenSwitch;
   // Moves window in the list order in front of before (to the end without).
   void MoveWindowInList(WindowBase* window, WindowBase* before);
   // The program window under a screen point, or null.

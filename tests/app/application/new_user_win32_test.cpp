@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/setup/default_setup_text.h"
 #include "core/setup/ini_file.h"
 #include "gui/bitmap/bitmap.h"
 #include "tests/app/application/program_process_win32.h"
@@ -44,6 +46,22 @@ void WriteScreenshot(Bitmap& screen, const char* path) {
     out.write(reinterpret_cast<const char*>(screen.GetRows()[y]), size.width * 3);
     out.write(padding.data(), std::streamsize(padding.size()));
   }
+}
+
+// The keys of the project window frame's five sections in the default
+// setup; the window layout's own keys of [AppWindow] left out.
+std::vector<IniFile::KeyValue> DefaultFrameKeys(const std::wstring& scratch) {
+  {
+    std::ofstream(std::filesystem::path(scratch), std::ios::binary) << DefaultSetupText();
+  }
+  IniFile defaults(scratch);
+  std::vector<IniFile::KeyValue> keys;
+  for (IniFile::KeyValue& entry : defaults.AllEntries()) {
+    if (entry.section.rfind("AppWindow", 0) != 0) continue;
+    if (entry.key == "WindowListIndex" || entry.key == "WindowFrame" || entry.key == "WindowPos") continue;
+    keys.push_back(std::move(entry));
+  }
+  return keys;
 }
 
 // WM_CLOSE to the main window, then a clean exit.
@@ -94,12 +112,22 @@ TEST(NewUser, StartsAsksShowsItsWindowAndClosesCleanly) {
   ASSERT_TRUE(screen.CaptureScreen());
   WriteScreenshot(screen, screenshot);
 
+  // New Project Window, as the Window menu sends it.
+  PostMessageW(window, WM_COMMAND, 32790, 0);
+  EXPECT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Tarvik - Window #1"), nullptr);
+
   CloseTarvik(process, window);
 
   IniFile setup(setupFile);
   EXPECT_EQ(setup.GetValue("Identity", "ApplicationName"), "Tarvik");
   EXPECT_TRUE(setup.GetValue("Identity", "ApplicationVersion").has_value());  // written by the close
   EXPECT_TRUE(setup.GetValue("AppWindow", "WindowPos").has_value());
+  EXPECT_EQ(setup.GetValue("Window1", "WindowType"), "Project");
+  const std::string placement = setup.GetValue("AppWindow", "Screen1WindowPos").value_or("");
+  EXPECT_EQ(std::count(placement.begin(), placement.end(), ','), 3) << placement;
+  for (const IniFile::KeyValue& key : DefaultFrameKeys(setupFile + L".defaults"))
+    EXPECT_TRUE(setup.GetValue(key.section, key.key).has_value()) << key.section << " " << key.key;
+  std::filesystem::remove(std::filesystem::path(setupFile + L".defaults"));
 }
 
 // Restarts on the setup file the first start left: a start and a close

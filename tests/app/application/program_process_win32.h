@@ -75,6 +75,17 @@ inline HWND WaitForMainWindow(DWORD processId, std::uint32_t timeoutMs = 60000) 
   return window;
 }
 
+// A shown window of the process with exactly that title, or null when none
+// came in time.
+inline HWND WaitForProcessWindowTitled(DWORD processId, const wchar_t* title, std::uint32_t timeoutMs = 10000) {
+  HWND window = nullptr;
+  WaitUntil([&] {
+    window = FindProcessWindow(processId, nullptr, title);
+    return window != nullptr;
+  }, timeoutMs);
+  return window;
+}
+
 // The process's exit code once it ended, -1 when it did not end in time;
 // its handles are closed.
 inline long WaitForExitCode(PROCESS_INFORMATION& process, DWORD timeoutMs = 30000) {

@@ -119,6 +119,22 @@ TEST_F(GuideViewFollow, LockKeepsThePageUntilReleased) {
   EXPECT_EQ(Shown(), L"Panel eight") << "unlocking follows again at once";
 }
 
+TEST_F(GuideViewFollow, ATopicAskedForIsShownAndKept) {
+  ShowView();
+  EXPECT_TRUE(view.ShowTopic(30));
+  EXPECT_EQ(Shown(), L"Dialog thirty");
+  EXPECT_TRUE(view.IsLocked()) << "it stays while the user reads it";
+  sources.hovered = &panel;
+  sources.hoverChanged.Emit();
+  Deliver();
+  EXPECT_EQ(Shown(), L"Dialog thirty");
+
+  EXPECT_FALSE(view.ShowTopic(7)) << "no page";
+  EXPECT_EQ(Shown(), L"Dialog thirty");
+  sources.hasGuide = false;
+  EXPECT_FALSE(view.ShowTopic(5));
+}
+
 TEST_F(GuideViewFollow, LockButtonClicksToggleAndButtonEventsStop) {
   ShowView();
   const auto send = [&](std::uint32_t code, Widget& from) {

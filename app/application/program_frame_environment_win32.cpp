@@ -1,0 +1,197 @@
+#include "app/application/program_frame_environment.h"
+
+#include <windows.h>
+
+#include <mutex>
+
+#include "app/application/application.h"
+#include "app/application/main_window.h"
+#include "app/application/program_guide_window.h"
+#include "app/application/window_types.h"
+#include "app/guide/guide_window.h"
+#include "app/openprojects/close_projects.h"
+#include "app/openprojects/open_project_file.h"
+#include "app/projects/application_save_services.h"
+#include "app/projects/project_saving.h"
+#include "core/files/path_utils.h"
+#include "core/files/shell_operations.h"
+#include "core/platform/clock.h"
+#include "core/project_lock.h"
+#include "core/refs/object_ref.h"
+#include "dialogs/frame/about_dialog.h"
+#include "dialogs/frame/windows_dialog.h"
+#include "engine/playback/commands/engine_command.h"
+#include "engine/playback/playback_engine.h"
+#include "gui/painter/painter.h"
+#include "gui/windows/message_dialog.h"
+#include "gui/windows/window_manager.h"
+#include "model/project/project.h"
+#include "pages/windows/project_window.h"
+
+namespace {
+
+constexpr int kBodyFont = 2;
+constexpr int kYes = IDYES;
+
+void* MainHwnd(Application& application) {
+  MainWindow* main = application.GetMainWindow();
+  return main != nullptr ? main->Hwnd() : nullptr;
+}
+
+WindowBase* OpenedHelpWindow(Application& application) {
+  return application.OpenWindowPlaced(Application::kHelpType);
+}
+
+void ResetMidi(Application& application) {
+  PlaybackEngine* engine = application.GetPlaybackEngine();
+  if (engine == nullptr) return;
+  {
+    std::lock_guard<std::mutex> hold(engine->CommandLock());
+    engine->PostCommand(EngineCommandKind::ResetMidi, 1u << static_cast<unsigned>(EngineCommandKind::ResetMidi));
+  }
+  engine->Wake();
+}
+
+void SaveAllChanges(Application& application) {
+  for (std::size_t i = 0;; ++i) {
+    ObjectRef project;
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+      if (i >= application.OpenProjects().Count()) return;
+      project.Set(application.OpenProjects().Projects()[i]);
+    }
+    SaveProject(ApplicationSaveServices(application), project, true);
+  }
+}
+
+FrameCommandServices Commands(Application& app, WindowBase& window) {
+  FrameCommandServices s;
+  s.showAbout = [&window] { ShowAboutDialog(&window); };
+  s.showWindowsDialog = [&app] {
+    MainWindow* main = app.GetMainWindow();
+    ShowWindowsDialog(main, [main](int screen) {
+      if (main != nullptr) main->SwitchScreen(screen);
+    });
+  };
+  s.showError = [](std::wstring_view text) {
+    MessageDialog dialog;
+    dialog.SetText(text);
+    dialog.ShowError();
+  };
+  s.confirm = [](std::wstring_view text) {
+    MessageDialog dialog;
+    dialog.SetText(text);
+    dialog.AddButton(IDYES, true, false);
+    dialog.AddButton(IDNO, false, true);
+    dialog.SetWarningIcon();
+    return RunModalDialog(dialog) == kYes;
+  };
+  s.queueError = [&app](std::wstring_view text) { app.QueueMessage(text, true); };
+  s.text = [](std::uint32_t id) { return GetText(id); };
+  s.showGuideTopic = [&app](std::uint32_t topic) {
+    if (!app.Catalogue().HasGuide()) return false;
+    auto* help = dynamic_cast<GuideWindow*>(OpenedHelpWindow(app));
+    return help != nullptr && help->View().ShowTopic(static_cast<std::int32_t>(topic));
+  };
+  s.openAddress = [&app](const std::wstring& address) { return OpenWithShell(address, L"", MainHwnd(app)); };
+  s.exploreFolder = [&app](const std::wstring& folder) { return ExploreFolder(folder, MainHwnd(app)); };
+  s.setupFolder = [&app] { return app.SetupPath(); };
+  s.projectsFolder = [&app] {
+    const std::wstring& root = app.Folders().Path(FolderPath::kProjectRoot);
+    return root.empty() ? JoinPath(app.DocumentsPath(), L"Projects") : root;
+  };
+  s.quit = [&app] { app.Quit(); };
+  s.resetMidi = [&app] { ResetMidi(app); };
+  s.openWindowOfType = [&app](FrameWindowKind kind) {
+    constexpr Application::WindowType kTypes[] = {Application::kProjectType, Application::kInspectorType,
+                                                  Application::kBrowserType, Application::kHelpType};
+    app.OpenWindowPlaced(kTypes[static_cast<int>(kind)]);
+  };
+  s.switchScreen = [&app](int screen) {
+    if (MainWindow* main = app.GetMainWindow()) main->SwitchScreen(screen);
+  };
+  s.newProject = [] {
+    ObjectRef project;
+    OpenNewProject(project);
+  };
+  s.openProject = [] {
+    ObjectRef project;
+    OpenProjectFile(project, {});
+  };
+  s.saveAllChanges = [&app] { SaveAllChanges(app); };
+  s.clearRecentProjects = [&app] {
+    if (app.RecentProjects().Entries().empty()) return;
+    app.RecentProjects().Clear();
+    app.RecentProjects().Changed.Emit();
+  };
+  s.closeAllProjects = [] { CloseAllProjects(false, false); };
+  return s;
+}
+
+}  // namespace
+
+FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, ProgramGuideParts* guide) {
+  FrameEnvironment env;
+  env.buttonSize = [&app] { return app.Metrics().ButtonSize; };
+  env.scale = [&app] { return app.Metrics().FontScaleFactor; };
+  env.textPadding = [&app] { return app.Metrics().Gap; };
+  env.font = &app.Fonts().Get(kBodyFont);
+  env.textWidth = [&app](std::wstring_view text) {
+    Painter painter;
+    painter.InitMemory();
+    painter.SelectFont(&app.Fonts().Get(kBodyFont));
+    return painter.TextWidth(text.data(), text.size());
+  };
+  env.helpSidebar = [&app] { return app.General().helpSidebar; };
+  env.linkProjectWindows = [&app] { return app.General().linkProjectWindows; };
+  env.currentScreen = [] {
+    WindowManager* manager = CurrentWindowManager();
+    return manager != nullptr ? manager->CurrentScreen() : 0;
+  };
+  env.profileCount = [&app] { return static_cast<std::int32_t>(app.EditorProfiles().Count()); };
+  env.milliseconds = [] { return MillisecondTime(); };
+  env.minimizeWindow = [&window] {
+    if (window.ShowState() != SW_SHOWMINIMIZED && window.Hwnd() != nullptr)
+      ShowWindow(static_cast<HWND>(window.Hwnd()), SW_SHOWMINIMIZED);
+  };
+  env.restoreWindow = [&window] {
+    if (window.ShowState() != SW_SHOWNORMAL && window.Hwnd() != nullptr)
+      ShowWindow(static_cast<HWND>(window.Hwnd()), SW_SHOWNORMAL);
+  };
+  env.closeWindow = [&app, &window] {
+    if (&window == app.GetMainWindow())
+      app.Quit();
+    else
+      window.Hide();
+  };
+  env.commands = Commands(app, window);
+  // The system's west-east sizing cursor, shared by every frame.
+  static CursorRecord sizing{32644, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE))};
+  env.sizingCursor = &sizing;
+  env.metricsChanged = &app.MetricsChanged;
+  env.appearanceChanged = &app.AppearanceChanged;
+  if (guide != nullptr) {
+    env.guideLook = &guide->Look();
+    env.guideSources = &guide->Sources();
+  }
+  return env;
+}
+
+namespace {
+
+// The guide's look and sources live before the window that refers to them.
+class ProgramProjectWindow : private ProgramGuideParts, public ProjectWindow {
+ public:
+  ProgramProjectWindow(WindowTypeFactory& factory, Application& application)
+      : ProgramGuideParts(application),
+        ProjectWindow(&factory, [this, &application](WindowBase& window) {
+          return ProgramFrameEnvironment(application, window, this);
+        }) {}
+};
+
+}  // namespace
+
+WindowBase* MakeProgramProjectWindow(WindowTypeFactory& factory) {
+  Application* application = TheApplication();
+  return application != nullptr ? new ProgramProjectWindow(factory, *application) : nullptr;
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The root widget of every project window: the menu bar along the top, a
+// row of page tabs below it, the Start page in the centre, the Inspector or
+// the Browser page on the left and the Help page on the right, with
+// splitters between the side pages and the centre. It keeps its layout in
+// the window's setup sections, hides the menu bar of a maximised window on
+// request and carries out the application-level commands.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/signals/signal.h"
+#include "gui/dropdown/drop_down_selector.h"
+#include "gui/views/highlight_widget.h"
+#include "pages/browser/browser_page.h"
+#include "pages/frame/frame_commands.h"
+#include "pages/frame/frame_layout.h"
+#include "pages/frame/frame_settings.h"
+#include "pages/frame/menu_bar_panel.h"
+#include "pages/frame/splitter_drag.h"
+#include "pages/inspector/track_inspector.h"
+#include "pages/start/start_page.h"
+
+class Font;
+class GuideLook;
+class GuidePageSources;
+class GuideView;
+class IniFile;
+
+// What a frame reads of the program around it.
+struct FrameEnvironment {
+  // B, g, S and the text padding P.
+  std::function<std::int32_t()> buttonSize;
+  std::function<double()> scale;
+  std::function<std::int32_t()> textPadding;
+  // The UI font of the tab labels (none: the toolkit's default) and text
+  // widths in it.
+  const Font* font = nullptr;
+  FrameTextWidth textWidth;
+  std::function<bool()> helpSidebar;
+  std::function<bool()> linkProjectWindows;
+  std::function<int()> currentScreen;
+  std::function<std::int32_t()> profileCount;
+  // Milliseconds of a steady clock, for the menu bar's wait at the top edge.
+  std::function<std::uint32_t()> milliseconds;
+  // The west-east sizing cursor over the splitters (none: the default).
+  CursorRecord* sizingCursor = nullptr;
+  // The window buttons of the menu bar.
+  std::function<void()> minimizeWindow;
+  std::function<void()> restoreWindow;
+  std::function<void()> closeWindow;
+  FrameCommandServices commands;
+  // Emitted after the button size changed, and after the colours changed
+  // (none: the frame does not follow).
+  Signal* metricsChanged = nullptr;
+  Signal* appearanceChanged = nullptr;
+  // The help page's guide (none without them).
+  GuideLook* guideLook = nullptr;
+  GuidePageSources* guideSources = nullptr;
+};
+
+class ProjectWindowFrame : public HighlightWidget {
+ public:
+  static constexpr std::int32_t kElementId = 65536;      // app.page
+  static constexpr ColorValue kPanelBackground = ThemeColorRef(ThemePalette::kPanelBackground);
+  static constexpr std::int32_t kInspectorTabId = 65547;  // app.inspectortab
+  static constexpr std::int32_t kBrowserTabId = 65548;    // app.browsertab
+  static constexpr std::int32_t kHelpTabId = 65549;       // app.helptab
+  static constexpr std::int32_t kStartTabId = 65550;      // app.starttab
+  static constexpr std::int32_t kProjectTabId = 65551;    // app.projecttab
+  // The wait at the top edge before an auto-hidden menu bar shows.
+  static constexpr std::uint32_t kAutoHideDelayMs = 500;
+
+  enum class AutoHideState { kHidden = 0, kWaiting = 1, kWatching = 2, kShown = 3 };
+
+  explicit ProjectWindowFrame(FrameEnvironment environment);
+  ~ProjectWindowFrame() override;
+
+  bool LoadSettings(IniFile& setup, std::string_view section);
+  bool SaveSettings(IniFile& setup, std::string_view section);
+
+  void ShowStartPage();
+  void ShowInspectorPage(bool open);
+  void ShowBrowserPage(bool open);
+  void ShowHelpPage(bool open);
+  void SetAutoHideMenuBar(bool on);
+  void HoldMenuBar();
+  void ReleaseMenuBar();
+  bool ExecuteCommand(int commandId);
+  // The menu bar's watch on the application's tick: shows it after the
+  // pointer rested at the top edge, hides it when the pointer left it.
+  void OnAutoHideTick();
+  // The frame lays itself out again at the next idle step.
+  void PostRelayout() { relayout_.Post(); }
+
+  void OnShown(bool shown) override;
+  void OnResized() override;
+  void OnFocusChanged(bool focused) override;
+  void Paint(Painter& painter, const Rect& clip) override;
+  bool OnMouseMove(WidgetEvent& event) override;
+  bool UpdateCursor(Point point) override;
+  void OnCaptureLost() override;
+  bool OnLeftDown(WidgetEvent& event) override;
+  bool OnLeftUp(WidgetEvent& event) override;
+  bool OnRightDown(WidgetEvent& event) override;
+  bool HandleEvent(WidgetEvent& event) override;
+  bool HandleCommand(int commandId) override { return ExecuteCommand(commandId); }
+
+  const FrameEnvironment& Environment() const { return env_; }
+  const FrameSettings& Settings() const { return settings_; }
+  const FrameLayout& Layout() const { return layout_; }
+  AutoHideState AutoHide() const { return autoHide_; }
+  bool IsMaximized() const;
+  MenuBarPanel& MenuBar() { return menuBar_; }
+  // "class": the system headers name a printing function StartPage too.
+  class StartPage& Start() { return start_; }
+  DropDownSelector& InspectorPage() { return inspector_; }
+  DropDownSelector& BrowserPageHost() { return browser_; }
+  DropDownSelector& HelpPage() { return help_; }
+  GuideView* Guide() const { return guide_.get(); }
+  bool StartPageOpen() const { return start_.IsVisible(); }
+
+  // Emitted whenever the current page changes.
+  Signal PageChanged;
+
+ private:
+  static void RelayoutThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnResized(); }
+  static void TickThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnAutoHideTick(); }
+  static void ColorsThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->UpdateColors(); }
+
+  FrameLayoutInput LayoutInput() const;
+  // The Inspector and the Browser page share the left side: opening one
+  // closes the other.
+  void ShowLeftPage(DropDownSelector& page, FramePageKeys& keys, DropDownSelector& other, FramePageKeys& otherKeys,
+                    bool open);
+  void PlaceSidePage(DropDownSelector& page, Widget& content, const Rect& tab, const Rect& body,
+                     const std::wstring& label);
+  // The frame and tab colours from the panel colour; the tabs whose face
+  // colour changed are repainted.
+  void UpdateColors();
+  void ConnectTick();
+  void DisconnectTick();
+  std::int32_t Gap() const;
+  void SetDraggedWidth(std::int32_t width);
+
+  FrameEnvironment env_;
+  MenuBarPanel menuBar_;
+  class StartPage start_;
+  DropDownSelector inspector_;
+  TrackInspector trackInspector_;
+  DropDownSelector browser_;
+  BrowserPage browserPage_;
+  DropDownSelector help_;
+  std::unique_ptr<GuideView> guide_;
+  FrameSettings settings_;
+  FrameLayout layout_;
+  SplitterDrag drag_;
+  AutoHideState autoHide_ = AutoHideState::kHidden;
+  std::uint32_t autoHideSince_ = 0;
+  ColorValue frameColor_ = 0;
+  ColorValue tabColor_ = 0;
+  SignalCallback relayout_{this, &RelayoutThunk};
+  SignalCallback tick_{this, &TickThunk};
+  SignalCallback colors_{this, &ColorsThunk};
+};
+
+// The frame of a widget: the nearest ancestor, from the parent up, with the
+// frame's element id; none without one.
+ProjectWindowFrame* FindProjectWindowFrame(Widget* widget);

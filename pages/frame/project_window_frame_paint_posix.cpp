@@ -1,0 +1,3 @@
+#include "pages/frame/project_window_frame.h"
+
+void ProjectWindowFrame::Paint(Painter&, const Rect&) {}
