@@ -18,7 +18,7 @@ constexpr std::int64_t kBar = 65536;
 constexpr int kFirstColumn = 50;
 
 // The time axis of the request; one at a time.
-TimeAxis& Axis(std::int64_t start, std::int64_t end, int width) {
+TimeAxis& PlanAxis(std::int64_t start, std::int64_t end, int width) {
   static TimeAxis axis;
   axis.SetColumns(kFirstColumn, width);
   axis.SetRange(start, end);
@@ -27,7 +27,7 @@ TimeAxis& Axis(std::int64_t start, std::int64_t end, int width) {
 
 GridRequest Request(std::int64_t start, std::int64_t end, int width, bool snap, int code) {
   GridRequest r;
-  r.axis = &Axis(start, end, width);
+  r.axis = &PlanAxis(start, end, width);
   r.objectLength = end - start;
   r.snapGrid = snap;
   r.gridCode = code;
