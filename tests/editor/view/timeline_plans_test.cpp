@@ -154,14 +154,14 @@ TEST(RangeColumns, AChangeRepaintsOnlyTheStripsThatChanged) {
 }
 
 TEST(ScrollAnimation, ReachesItsTargetWithinFourHundredMilliseconds) {
-  ScrollAnimation far;
-  far.Begin(1000, 900000, 100, 3000, 0, 400, 5000);
-  EXPECT_EQ(far.DurationMs(), 400u);
+  ScrollAnimation longScroll;
+  longScroll.Begin(1000, 900000, 100, 3000, 0, 400, 5000);
+  EXPECT_EQ(longScroll.DurationMs(), 400u);
   std::int64_t last = 1000;
   std::uint32_t now = 5000;
-  ScrollAnimation::Step step = far.At(now);
+  ScrollAnimation::Step step = longScroll.At(now);
   EXPECT_GT(step.time, 1000);  // the first heartbeat is already into it
-  for (; !step.finished; step = far.At(now += 25)) {
+  for (; !step.finished; step = longScroll.At(now += 25)) {
     EXPECT_GE(step.time, last);
     last = step.time;
   }
@@ -169,10 +169,10 @@ TEST(ScrollAnimation, ReachesItsTargetWithinFourHundredMilliseconds) {
   EXPECT_EQ(step.time, 900000);
   EXPECT_EQ(step.vertical, 400);
 
-  ScrollAnimation near;
-  near.Begin(0, 64, 10, 13, 0, 4, 100);  // 5 pixels away
-  EXPECT_EQ(near.DurationMs(), 5u);
-  EXPECT_TRUE(near.At(100).finished);
+  ScrollAnimation shortScroll;
+  shortScroll.Begin(0, 64, 10, 13, 0, 4, 100);  // 5 pixels away
+  EXPECT_EQ(shortScroll.DurationMs(), 5u);
+  EXPECT_TRUE(shortScroll.At(100).finished);
 }
 
 TEST(SideColumn, EachControlShowsOnlyWhenThePaneIsTallEnough) {
