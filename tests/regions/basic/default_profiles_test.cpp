@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::int64_t kBar = 65536;
+constexpr std::int64_t kBarLength = 65536;
 
 TEST(DefaultProfiles, EachOpensAsAViewOfAllItsPanesOnAnArrangement) {
   RegisterBasicRegions();
@@ -42,7 +42,7 @@ TEST(DefaultProfiles, EachOpensAsAViewOfAllItsPanesOnAnArrangement) {
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     arrangement.reset(new Arrangement(token));
-    arrangement->SetEndPosition(token, 16 * kBar);
+    arrangement->SetEndPosition(token, 16 * kBarLength);
   }
   int arrangementProfiles = 0;
   for (std::size_t i = 0; i < profiles.Count(); ++i) {
@@ -76,7 +76,7 @@ TEST(DefaultProfiles, EachOpensAsAViewOfAllItsPanesOnAnArrangement) {
       }
     }
 
-    ASSERT_TRUE(view.SetTimeRange(2 * kBar, 6 * kBar));
+    ASSERT_TRUE(view.SetTimeRange(2 * kBarLength, 6 * kBarLength));
     const std::int64_t length = view.GetVisibleLength();
     view.ZoomByWheel(1.0, view.TimeAreaWidth() / 2);
     EXPECT_NE(view.GetVisibleLength(), length) << "the wheel zooms the view";
