@@ -2,7 +2,8 @@
 # Tarvik as a new user meets it: a fresh Wine prefix whose Documents folder
 # is an empty folder of its own (not the host's home), the program started,
 # the first-run question answered, the main window shown, photographed and
-# closed through WM_CLOSE, then started and closed three times more.
+# closed through WM_CLOSE, then started and closed three times more; then
+# in a second fresh prefix, driven with the X pointer through its Window menu.
 #
 #   run_new_user.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
 set -euo pipefail
@@ -19,6 +20,11 @@ export TARVIK_NEW_USER_BMP=$build_dir/tarvik-new-user.bmp
 TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \
   --gtest_filter='NewUser.*' --gtest_color=no
 status=$?
+click_prefix=$build_dir/wineprefix-menu-click
+fresh_user_prefix "$source_dir" "$click_prefix"
+fresh_user_prefix_ready "$source_dir" "$click_prefix"
+TARVIK_MENU_CLICK=1 TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$click_prefix" "$test_program" \
+  --gtest_filter='ProgramMenuClick.*' --gtest_color=no || status=1
 if [ -f "$TARVIK_NEW_USER_BMP" ] && command -v convert >/dev/null; then
   convert "$TARVIK_NEW_USER_BMP" "$TARVIK_NEW_USER_SCREENSHOT" && rm -f "$TARVIK_NEW_USER_BMP"
 fi
