@@ -83,7 +83,9 @@ TEST(EditorProfileChoice, PagesAndWindowsChooseByKindRulerAndPlayButton) {
     const EditorSetting setting{c.kind, c.embedded, c.nested};
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " embedded " << c.embedded << " nested " << c.nested);
     EXPECT_EQ(NameOf(ChoosePageEditorProfile(profiles, setting)), c.page);
-    if (!c.embedded) EXPECT_EQ(NameOf(ChooseWindowEditorProfile(profiles, c.kind, c.nested)), c.window);
+    if (!c.embedded) {
+      EXPECT_EQ(NameOf(ChooseWindowEditorProfile(profiles, c.kind, c.nested)), c.window);
+    }
   }
 }
 
