@@ -26,6 +26,7 @@
 #include "model/objects/folder.h"
 #include "model/objects/model_settings.h"
 #include "pages/windows/page_windows.h"
+#include "pages/windows/sequence_window.h"
 
 namespace {
 
@@ -49,8 +50,10 @@ WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
       return [](WindowTypeFactory& factory) -> WindowBase* { return new InspectorWindow(&factory); };
     case Application::kBrowserType:
       return [](WindowTypeFactory& factory) -> WindowBase* { return new BrowserWindow(&factory); };
-    // The sequence and note windows come with the editors and the notes;
-    // the plug-in type never makes a window.
+    case Application::kSequenceType:
+      return [](WindowTypeFactory& factory) -> WindowBase* { return new SequenceWindow(&factory); };
+    // The note windows come with the notes; the plug-in type never makes a
+    // window.
     default:
       return {};
   }

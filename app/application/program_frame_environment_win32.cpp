@@ -114,9 +114,10 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
     ObjectRef project;
     OpenNewProject(project);
   };
-  s.openProject = [] {
+  s.openProject = []() -> Project* {
     ObjectRef project;
-    OpenProjectFile(project, {});
+    if (!OpenProjectFile(project, {})) return nullptr;
+    return static_cast<Project*>(project.Get());
   };
   s.saveAllChanges = [&app] { SaveAllChanges(app); };
   s.clearRecentProjects = [&app] {
@@ -149,6 +150,8 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
     return manager != nullptr ? manager->CurrentScreen() : 0;
   };
   env.profileCount = [&app] { return static_cast<std::int32_t>(app.EditorProfiles().Count()); };
+  env.profiles = &app.EditorProfiles();
+  env.openProjects = &app.OpenProjects();
   env.milliseconds = [] { return MillisecondTime(); };
   env.minimizeWindow = [&window] {
     if (window.ShowState() != SW_SHOWMINIMIZED && window.Hwnd() != nullptr)

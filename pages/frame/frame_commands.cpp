@@ -2,6 +2,8 @@
 
 #include "core/setup/ini_file.h"
 #include "gui/controls/color_setup.h"
+#include "model/objects/database_object.h"
+#include "model/project/project.h"
 #include "pages/frame/frame_command_ids.h"
 #include "pages/frame/frame_menus.h"
 
@@ -79,7 +81,25 @@ void SaveSetup(const FrameCommandServices& s) {
   setup.DiscardChanges();
 }
 
+void OpenProjectAndShow(const FrameCommandServices& s) {
+  if (!s.openProject) return;
+  Project* project = s.openProject();
+  if (project == nullptr) return;
+  DatabaseObject* shown = nullptr;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    shown = ObjectToShowOnOpening(hold, *project);
+  }
+  Call(s.show, shown);
+}
+
 }  // namespace
+
+DatabaseObject* ObjectToShowOnOpening(const LockToken& /*token*/, Project& project) {
+  DatabaseObject* first = project.FindFirst(ObjectType::Arrangement);
+  if (first == nullptr || DatabaseObject::FindNext(&project, first) != nullptr) return &project;
+  return first;
+}
 
 bool WriteColorThemeFile(const std::wstring& path, const ColorSetup& colors) {
   IniFile theme(path);
@@ -130,7 +150,7 @@ bool ExecuteFrameCommand(int commandId, const FrameCommandServices& s) {
     case kHelpWindow: Call(s.openWindowOfType, FrameWindowKind::kHelp); return true;
     case kHelpSidebar: Call(s.toggleHelpSidebar); return true;
     case kNewProject: Call(s.newProject); return true;
-    case kOpenProject: Call(s.openProject); return true;
+    case kOpenProject: OpenProjectAndShow(s); return true;
     case kSaveAllChanges: Call(s.saveAllChanges); return true;
     case kExploreProjectsFolder: ExploreFolder(s, s.projectsFolder); return true;
     case kRefreshProjects: Call(s.refreshProjects); return true;

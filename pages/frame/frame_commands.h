@@ -11,7 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/project_lock.h"
+
+class DatabaseObject;
 class IniFile;
+class Project;
 struct ColorSetup;
 
 // The window types the Window menu opens.
@@ -61,7 +65,11 @@ struct FrameCommandServices {
   std::function<void(int screen)> switchScreen;
 
   std::function<void()> newProject;
-  std::function<void()> openProject;
+  // Asks for a project file and opens it: the opened project, none when
+  // none was opened.
+  std::function<Project*()> openProject;
+  // A show request of the frame for an object (filled by the frame).
+  std::function<void(DatabaseObject* object)> show;
   std::function<void()> saveAllChanges;
   std::function<void()> refreshProjects;
   // Empties the recent-projects list (when it is not empty already).
@@ -73,6 +81,10 @@ struct FrameCommandServices {
 
 // True when the id is one of the frame's commands, whatever the outcome.
 bool ExecuteFrameCommand(int commandId, const FrameCommandServices& services);
+
+// What opening a project shows: its only arrangement, else the project.
+// The caller holds the project lock.
+DatabaseObject* ObjectToShowOnOpening(const LockToken& token, Project& project);
 
 // A colour theme file: [Identity] ApplicationName and the [Colors] of the
 // setup, nothing else. False when the file could not be written.

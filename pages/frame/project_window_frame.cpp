@@ -32,6 +32,8 @@ ProjectWindowFrame* FindProjectWindowFrame(Widget* widget) {
 
 ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment) : env_(std::move(environment)) {
   relayout_.SetPriority(21);
+  tabLabels_.SetPriority(22);
+  pageSync_.SetPriority(23);
   id = kElementId;
   UpdateColors();
   menuBar_.SetParent(this);
@@ -56,6 +58,14 @@ ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment) : env_(std:
 }
 
 ProjectWindowFrame::~ProjectWindowFrame() {
+  if (current_ != nullptr) {
+    current_->SetVisible(false);
+    current_ = nullptr;
+    PageChanged.Emit();
+  }
+  for (SignalCallback* callback : {&pageSync_, &tabLabels_, &show_}) callback->Close();
+  showTarget_.Reset();
+  pages_.clear();
   relayout_.Close();
   tick_.Close();
   colors_.Close();
@@ -94,6 +104,11 @@ bool ProjectWindowFrame::SaveSettings(IniFile& setup, std::string_view section) 
 
 void ProjectWindowFrame::ShowStartPage() {
   if (start_.IsVisible()) return;
+  if (current_ != nullptr) {
+    current_->SetVisible(false);
+    current_ = nullptr;
+    PageChanged.Emit();
+  }
   start_.SetVisible(true);
   SetFocusChild(&start_);
   PageChanged.Emit();
@@ -144,6 +159,7 @@ FrameLayoutInput ProjectWindowFrame::LayoutInput() const {
   in.inspectorLabel = PageTabLabel(kInspectorTabId);
   in.browserLabel = PageTabLabel(kBrowserTabId);
   in.helpLabel = PageTabLabel(kHelpTabId);
+  for (const auto& page : pages_) in.projectLabels.push_back(page->Button().Text());
   return in;
 }
 
@@ -177,6 +193,8 @@ void ProjectWindowFrame::OnResized() {
   PlaceSidePage(browser_, browserPage_, layout_.browserTab, layout_.browserPage, PageTabLabel(kBrowserTabId));
   if (!start_.Button().Text().empty()) start_.Button().SetText(L"");
   start_.SetRects(layout_.startTab, layout_.centre);
+  for (std::size_t i = 0; i < pages_.size() && i < layout_.projectTabs.size(); ++i)
+    pages_[i]->SetRects(layout_.projectTabs[i], layout_.centre);
   if (layout_.helpShown) {
     help_.SetRects(layout_.helpTab, layout_.helpPage);
     if (guide_) guide_->SetRect({0, 0, layout_.helpPage.width, layout_.helpPage.height});
@@ -198,18 +216,20 @@ void ProjectWindowFrame::UpdateColors() {
   InvalidateAll();
   for (DropDownSelector* page : {static_cast<DropDownSelector*>(&start_), &inspector_, &browser_, &help_})
     page->Button().SetColor(tabColor_);
+  for (const auto& page : pages_) page->Button().SetColor(tabColor_);
 }
 
 void ProjectWindowFrame::OnShown(bool shown) {
   if (shown) {
     if (env_.metricsChanged != nullptr) relayout_.ConnectTo(*env_.metricsChanged);
     if (env_.appearanceChanged != nullptr) colors_.ConnectTo(*env_.appearanceChanged);
+    SyncProjectPages();
     UpdateColors();
     autoHide_ = AutoHideState::kHidden;
     OnResized();
     return;
   }
-  for (SignalCallback* callback : {&relayout_, &colors_}) {
+  for (SignalCallback* callback : {&relayout_, &colors_, &pageSync_, &tabLabels_}) {
     callback->DisconnectFromAll();
     callback->CancelPending();
   }
@@ -308,6 +328,10 @@ bool ProjectWindowFrame::HandleEvent(WidgetEvent& event) {
     case kBrowserTabId: ShowBrowserPage(!browser_.IsVisible()); break;
     case kHelpTabId: ShowHelpPage(!help_.IsVisible()); break;
     case kStartTabId: ShowStartPage(); break;
+    case kProjectTabId:
+      for (const auto& page : pages_)
+        if (&page->Button() == sender) SelectPage(page.get());
+      break;
     default: break;
   }
   return true;
@@ -380,5 +404,6 @@ void ProjectWindowFrame::ReleaseMenuBar() {
 bool ProjectWindowFrame::ExecuteCommand(int commandId) {
   FrameCommandServices services = env_.commands;
   if (!services.showMenu) services.showMenu = [this](int menuId) { menuBar_.ShowMenu(menuId); };
+  services.show = [this](DatabaseObject* object) { RequestShow(object, false); };
   return ExecuteFrameCommand(commandId, services);
 }

@@ -11,7 +11,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/project_lock.h"
+#include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "gui/dropdown/drop_down_selector.h"
 #include "gui/views/highlight_widget.h"
@@ -22,13 +25,19 @@
 #include "pages/frame/menu_bar_panel.h"
 #include "pages/frame/splitter_drag.h"
 #include "pages/inspector/track_inspector.h"
+#include "pages/project/project_page.h"
 #include "pages/start/start_page.h"
 
+class DatabaseObject;
+class EditorProfile;
+class EditorProfileList;
 class Font;
 class GuideLook;
 class GuidePageSources;
 class GuideView;
 class IniFile;
+class OpenProjectList;
+class Project;
 
 // What a frame reads of the program around it.
 struct FrameEnvironment {
@@ -44,6 +53,10 @@ struct FrameEnvironment {
   std::function<bool()> linkProjectWindows;
   std::function<int()> currentScreen;
   std::function<std::int32_t()> profileCount;
+  // The editor profiles (the settings' profile numbers point into it) and
+  // the open projects, one project page each (none: no project pages).
+  const EditorProfileList* profiles = nullptr;
+  OpenProjectList* openProjects = nullptr;
   // Milliseconds of a steady clock, for the menu bar's wait at the top edge.
   std::function<std::uint32_t()> milliseconds;
   // The west-east sizing cursor over the splitters (none: the default).
@@ -83,6 +96,19 @@ class ProjectWindowFrame : public HighlightWidget {
   bool SaveSettings(IniFile& setup, std::string_view section);
 
   void ShowStartPage();
+  // Makes the page current (none: the Start page).
+  void SelectPage(ProjectPage* page);
+  // Shows the object at the next idle step: an arrangement or a sound in an
+  // editor of its project's page, anything else with the page's panels;
+  // select only makes the page of the object's project current.
+  void RequestShow(DatabaseObject* object, bool selectOnly);
+  void ShowObject(LockToken& token, DatabaseObject* object);
+  // Opens an editor for the object in the page (none: closes its editor).
+  void OpenEditor(LockToken& token, DatabaseObject* object, ProjectPage& page);
+  // One project page per open project, in the list's order.
+  void SyncProjectPages();
+  // Each project tab names what its page shows.
+  void UpdateTabLabels();
   void ShowInspectorPage(bool open);
   void ShowBrowserPage(bool open);
   void ShowHelpPage(bool open);
@@ -122,6 +148,12 @@ class ProjectWindowFrame : public HighlightWidget {
   DropDownSelector& HelpPage() { return help_; }
   GuideView* Guide() const { return guide_.get(); }
   bool StartPageOpen() const { return start_.IsVisible(); }
+  ProjectPage* CurrentPage() const { return current_; }
+  const std::vector<std::unique_ptr<ProjectPage>>& ProjectPages() const { return pages_; }
+  ProjectPage* PageOf(const Project* project) const;
+  // The arrangement and sound profiles the settings name (none unset).
+  EditorProfile* ArrangementProfile() const;
+  EditorProfile* SoundProfile() const;
 
   // Emitted whenever the current page changes.
   Signal PageChanged;
@@ -130,6 +162,13 @@ class ProjectWindowFrame : public HighlightWidget {
   static void RelayoutThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnResized(); }
   static void TickThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnAutoHideTick(); }
   static void ColorsThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->UpdateColors(); }
+  static void PageSyncThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->SyncProjectPages(); }
+  static void TabLabelsThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->UpdateTabLabels(); }
+  static void ShowThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnShowRequest(); }
+
+  void OnShowRequest();
+  EditorProfile* ProfileAt(std::int32_t index) const;
+  ProjectPageEnvironment PageEnvironment() const;
 
   FrameLayoutInput LayoutInput() const;
   // The Inspector and the Browser page share the left side: opening one
@@ -165,6 +204,14 @@ class ProjectWindowFrame : public HighlightWidget {
   SignalCallback relayout_{this, &RelayoutThunk};
   SignalCallback tick_{this, &TickThunk};
   SignalCallback colors_{this, &ColorsThunk};
+  SignalCallback pageSync_{this, &PageSyncThunk};
+  SignalCallback tabLabels_{this, &TabLabelsThunk};
+  SignalCallback show_{this, &ShowThunk};
+  ObjectRef showTarget_;
+  bool selectOnly_ = false;
+  // The pages go before the rest of the frame.
+  std::vector<std::unique_ptr<ProjectPage>> pages_;
+  ProjectPage* current_ = nullptr;
 };
 
 // The frame of a widget: the nearest ancestor, from the parent up, with the

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "core/setup/ini_file.h"
 #include "gui/bitmap/bitmap.h"
 #include "tests/app/application/program_process_win32.h"
+#include "tests/gui/images/screen_shots_win32.h"
 
 namespace {
 
@@ -154,3 +156,37 @@ TEST(NewUser, RestartsLeaveTheSetupFileAsTheyFoundIt) {
 }
 
 }  // namespace
+
+// Open Project on a project of one arrangement: the file dialog answered
+// with the project's path, the arrangement's editor fills the centre of the
+// main window's frame (region kinds without a pane yet are blank panes).
+TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
+  const char* project = std::getenv("TARVIK_NEW_USER_PROJECT");
+  if (project == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  Sleep(1000);
+
+  PostMessageW(window, WM_COMMAND, 32911, 0);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    dialog = FindProcessWindow(process.dwProcessId, L"#32770", nullptr);
+    return dialog != nullptr && IsWindowVisible(dialog);
+  }, 30000));
+  Sleep(500);
+  const std::wstring path(project, project + std::strlen(project));
+  // The file-name box of the explorer-style dialog, and of the older one.
+  for (int box : {1148, 1152}) SetDlgItemTextW(dialog, box, path.c_str());
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  Sleep(3000);  // the page, the editor and its first paint
+
+  // The tab row with the page's tab, named after the arrangement, and the
+  // top of the editor below it.
+  const Rect area{0, 20, 640, 240};
+  const ShotComparison shot = CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "open_project_editor");
+  EXPECT_TRUE(shot.referenceMatchesSize);
+  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
+  CloseTarvik(process, window);
+}

@@ -15,6 +15,10 @@ prefix=$build_dir/wineprefix-new-user
 . "$source_dir/tests/app/application/fresh-user-prefix.sh"
 fresh_user_prefix "$source_dir" "$prefix"
 fresh_user_prefix_ready "$source_dir" "$prefix"
+# A project of one arrangement for Open Project, by its Windows path.
+demo=$build_dir/tarvik-new-user-demo.tvk
+"$source_dir/tools/wine-run" --prefix "$prefix" "$build_dir/tests/tools/probe/probe.exe" project demo "$demo" >/dev/null
+export TARVIK_NEW_USER_PROJECT="Z:${demo//\//\\}"
 export TARVIK_NEW_USER_SCREENSHOT=$build_dir/tarvik-new-user.png
 export TARVIK_NEW_USER_BMP=$build_dir/tarvik-new-user.bmp
 TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \

@@ -1,0 +1,121 @@
+#include "pages/windows/sequence_window.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/setup/editor_profile_list.h"
+#include "editor/view/editor_view_services.h"
+#include "gui/widgets/widget_event.h"
+#include "gui/windows/window_class_record.h"
+#include "model/sequences/sequence.h"
+#include "pages/project/editor_profile_choice.h"
+#include "pages/windows/sequence_window_choice.h"
+
+namespace {
+
+constexpr int kBackspace = 8;
+
+void SetTitle(WindowBase& window, const std::wstring& title) {
+  if (window.Hwnd() != nullptr) SetWindowTextW(static_cast<HWND>(window.Hwnd()), title.c_str());
+}
+
+}  // namespace
+
+ToolWindow::ToolWindow(WindowClassRecord* cls, std::uint32_t flags, Widget& view)
+    : WindowBase(cls, 0, flags), view_(view) {}
+
+ToolWindow::~ToolWindow() {
+  titleCallback_.Close();
+  contentCallback_.Close();
+}
+
+bool ToolWindow::LoadSettings(IniFile& /*setup*/, std::string_view /*section*/) { return true; }
+bool ToolWindow::SaveSettings(IniFile& /*setup*/, std::string_view /*section*/) { return true; }
+
+void ToolWindow::OnShown(bool shown) {
+  if (!shown) return;
+  UpdateTitle();
+  UpdateContent();
+}
+
+void ToolWindow::UpdateTitle() { titleCallback_.CancelPending(); }
+void ToolWindow::UpdateContent() { contentCallback_.CancelPending(); }
+
+SequenceWindow::SequenceWindow(WindowClassRecord* cls) : ToolWindow(cls, kFlags, editor) {
+  SetRootWidget(&editor);
+  titleCallback_.ConnectTo(editor.nameCallback);
+  contentCallback_.ConnectTo(editor.changedCallback);
+  contentCallback_.Post();
+  SetFrameRect(kInitialFrame);
+  OnResized();
+}
+
+SequenceWindow::~SequenceWindow() { SetRootWidget(nullptr); }
+
+SequenceWindow* SequenceWindow::FindOrOpen(WindowClassRecord& type, SequenceWindow* except, int kind, bool nested) {
+  const EditorProfileList* profiles = GetEditorViewServices().profiles;
+  if (profiles == nullptr) return nullptr;
+  EditorProfile* chosen = ChooseWindowEditorProfile(*profiles, kind, nested);
+  if (chosen == nullptr) return nullptr;
+  std::vector<SequenceWindow*> windows;
+  std::vector<const EditorProfile*> used;
+  int exceptIndex = -1;
+  for (WindowBase* w = type.Windows().First(); w != nullptr; w = type.Windows().Next(w)) {
+    auto* window = dynamic_cast<SequenceWindow*>(w);
+    if (window == nullptr) continue;
+    if (window == except) exceptIndex = static_cast<int>(windows.size());
+    windows.push_back(window);
+    used.push_back(window->editor.Profile());
+  }
+  const int picked = PickEditorWindow(used, exceptIndex, chosen);
+  SequenceWindow* window = nullptr;
+  if (picked >= 0) {
+    window = windows[static_cast<std::size_t>(picked)];
+    if (window->editor.Profile() == chosen) return window;
+  } else {
+    window = dynamic_cast<SequenceWindow*>(type.Create());
+    if (window == nullptr) return nullptr;
+  }
+  window->editor.SetProfile(chosen);
+  return window;
+}
+
+bool SequenceWindow::LoadSettings(IniFile& setup, std::string_view section) {
+  const EditorProfileList* profiles = GetEditorViewServices().profiles;
+  if (profiles == nullptr) return true;
+  if (const std::optional<EditorProfile*> profile = ReadProfileNumber(setup, section, *profiles)) {
+    editor.SetProfile(*profile);
+    if (editor.IsShown()) editor.LayoutChanged.Post();
+  }
+  return true;
+}
+
+bool SequenceWindow::SaveSettings(IniFile& setup, std::string_view section) {
+  if (const EditorProfileList* profiles = GetEditorViewServices().profiles)
+    WriteProfileNumber(setup, section, *profiles, editor.Profile());
+  return true;
+}
+
+void SequenceWindow::OnResized() { editor.SetRect({0, 0, ClientRect().width, ClientRect().height}); }
+
+bool SequenceWindow::OnKey(int virtualKey, int keyFlags) {
+  constexpr int kHeld = kKeyShift | kKeyCtrl | kKeyAlt | kKeyReleased | kKeyRepeat;
+  if (virtualKey != kBackspace || (keyFlags & kHeld) != 0) return false;
+  Hide();
+  return true;
+}
+
+void SequenceWindow::UpdateTitle() {
+  ToolWindow::UpdateTitle();
+  std::wstring title;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    const Sequence* edited = editor.GetEditedObject(hold);
+    const Sequence* outer = editor.GetOuterObject();
+    if (edited != nullptr) title = edited->GetName();
+    if (outer != nullptr && edited != nullptr && outer != edited) title = outer->GetName() + L" \\ " + title;
+  }
+  SetTitle(*this, title);
+}

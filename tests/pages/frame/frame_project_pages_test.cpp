@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/setup/editor_profile_list.h"
+#include "core/setup/ini_file.h"
+#include "core/signals/signal_queue.h"
+#include "editor/profiles/editor_profile.h"
+#include "editor/profiles/region_kinds.h"
+#include "editor/view/editor_view.h"
+#include "model/arrangement/arrangement.h"
+#include "model/project/open_project_list.h"
+#include "model/project/project.h"
+#include "pages/frame/frame_command_ids.h"
+#include "pages/frame/frame_commands.h"
+#include "pages/frame/project_window_frame.h"
+#include "tests/gui/widgets/widget_fixtures.h"
+
+namespace {
+
+// A project window frame over an open-project list of one project, with a
+// generic and two arrangement profiles.
+class FrameProjectPagesTest : public ::testing::Test {
+ protected:
+  FrameProjectPagesTest() {
+    for (RegionKind kind : {RegionKind::kSpace, RegionKind::kTracks, RegionKind::kTracks}) {
+      EditorProfile& profile = profiles_.Append();
+      profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(kind)), nullptr, false);
+      profile.ComputeKind();
+    }
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+      project_ = new Project();
+      project_->SetName(hold, L"Song");
+      arrangement_ = new Arrangement(hold);
+      arrangement_->SetName(hold, L"Main");
+      arrangement_->AttachChild(hold, *project_, nullptr);
+      projects_.Add(hold, project_);
+    }
+    FrameEnvironment env;
+    env.textWidth = [](std::wstring_view text) { return static_cast<std::int32_t>(text.size()) * 7; };
+    env.profiles = &profiles_;
+    env.profileCount = [this] { return static_cast<std::int32_t>(profiles_.Count()); };
+    env.openProjects = &projects_;
+    env.commands.openProject = [this] { return project_; };
+    frame_ = std::make_unique<ProjectWindowFrame>(std::move(env));
+    frame_->AttachToWindow(&window_);
+    frame_->SetShown(true);
+    frame_->SetRect({0, 0, 1200, 700});
+  }
+  ~FrameProjectPagesTest() override {
+    frame_.reset();
+    projects_.CloseAll();
+  }
+
+  std::wstring TabLabel() const { return frame_->ProjectPages().front()->Button().Text(); }
+
+  EditorProfileList profiles_{[] { return std::make_unique<EditorProfile>(); }};
+  OpenProjectList projects_;
+  Project* project_ = nullptr;
+  Arrangement* arrangement_ = nullptr;
+  FakeWindow window_;
+  std::unique_ptr<ProjectWindowFrame> frame_;
+};
+
+}  // namespace
+
+TEST_F(FrameProjectPagesTest, OpenProjectShowsItsOnlyArrangementInAnEditorOfItsPage) {
+  ASSERT_EQ(frame_->ProjectPages().size(), 1u);
+  ProjectPage& page = *frame_->ProjectPages().front();
+  EXPECT_EQ(TabLabel(), L"Song");
+  EXPECT_TRUE(frame_->StartPageOpen());
+
+  EXPECT_TRUE(frame_->ExecuteCommand(frame_commands::kOpenProject));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(frame_->CurrentPage(), &page);
+  EXPECT_FALSE(frame_->StartPageOpen());
+  ASSERT_NE(page.Editor(), nullptr);
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    EXPECT_EQ(page.ShownObject(hold), arrangement_);
+  }
+  EXPECT_EQ(page.Editor()->Profile(), &profiles_.At(1));
+  EXPECT_EQ(TabLabel(), L"Main");
+  EXPECT_EQ(page.RectRef(), frame_->Layout().centre);
+  EXPECT_EQ(page.Button().Parent(), frame_.get());
+
+  // The project itself brings the panels back.
+  frame_->RequestShow(project_, false);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(page.Editor(), nullptr);
+  EXPECT_EQ(TabLabel(), L"Song");
+
+  // Closing the project of the current page shows the Start page first.
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    projects_.Close(hold, project_);
+  }
+  SignalQueue::DeliverPending();
+  EXPECT_TRUE(frame_->ProjectPages().empty());
+  EXPECT_EQ(frame_->CurrentPage(), nullptr);
+  EXPECT_TRUE(frame_->StartPageOpen());
+}
+
+TEST_F(FrameProjectPagesTest, TheArrangementProfileSettingIsUsedOnlyForItsKind) {
+  struct Case {
+    const char* number;
+    EditorProfile* expected;
+  } cases[] = {{"2", &profiles_.At(2)}, {"0", &profiles_.At(1)}};
+  // Profile 0 is generic: the page picks an arrangement profile itself.
+  for (const Case& c : cases) {
+    IniFile setup(L"");
+    setup.SetValue("AppWindow", "ArrangementProfileNo", c.number);
+    frame_->LoadSettings(setup, "AppWindow");
+    ProjectPage& page = *frame_->ProjectPages().front();
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+      frame_->OpenEditor(hold, arrangement_, page);
+      EXPECT_EQ(page.Editor()->Profile(), c.expected) << c.number;
+      frame_->OpenEditor(hold, nullptr, page);
+      EXPECT_EQ(page.Editor(), nullptr);
+    }
+  }
+}
+
+TEST(FrameCommands, OpeningAProjectShowsItsOnlyArrangementElseTheProject) {
+  for (int arrangements : {0, 1, 2}) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    auto* project = new Project();
+    DatabaseObject* only = nullptr;
+    for (int i = 0; i < arrangements; ++i) {
+      auto* arrangement = new Arrangement(hold);
+      arrangement->AttachChild(hold, *project, nullptr);
+      only = arrangement;
+    }
+    DatabaseObject* expected = arrangements == 1 ? only : project;
+    EXPECT_EQ(ObjectToShowOnOpening(hold, *project), expected) << arrangements;
+    project->Delete(hold);
+  }
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/setup/editor_profile_list.h"
+#include "editor/profiles/editor_profile.h"
+#include "editor/profiles/region_kinds.h"
+#include "editor/profiles/toolbar_region_type.h"
+#include "editor/view/editor_view.h"
+#include "model/arrangement/arrangement.h"
+#include "model/project/project.h"
+#include "model/sounds/sound.h"
+#include "pages/project/editor_profile_choice.h"
+#include "pages/project/project_page.h"
+#include "tests/support/model_fixtures.h"
+
+namespace {
+
+using tarvik_test::Owned;
+
+constexpr int kPlayElement = 65761;
+
+struct ProfileSpec {
+  const wchar_t* name;
+  RegionKind kind;
+  bool ruler;
+  bool play;
+};
+
+void AddProfile(EditorProfileList& profiles, const ProfileSpec& spec) {
+  EditorProfile& profile = profiles.Append();
+  profile.SetName(spec.name);
+  profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(spec.kind)), nullptr, false);
+  if (spec.ruler) profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kTimeRuler)), nullptr, false);
+  if (spec.play) {
+    auto toolbar = std::make_unique<ToolbarRegionType>();
+    toolbar->elementIds = {kPlayElement};
+    profile.InsertRegion(std::move(toolbar), nullptr, false);
+  }
+  profile.ComputeKind();
+}
+
+const std::vector<ProfileSpec> kAllProfiles = {
+    {L"generic", RegionKind::kSpace, false, false},    {L"arr", RegionKind::kTracks, false, false},
+    {L"arr ruler", RegionKind::kTracks, true, false},  {L"arr ruler play", RegionKind::kTracks, true, true},
+    {L"sound", RegionKind::kChannels, false, false},   {L"sound play", RegionKind::kChannels, false, true},
+};
+const std::vector<ProfileSpec> kPlainArrangement = {{L"arr", RegionKind::kTracks, false, false},
+                                                    {L"arr ruler", RegionKind::kTracks, true, false}};
+const std::vector<ProfileSpec> kNoSoundProfiles = {{L"arr", RegionKind::kTracks, false, false},
+                                                   {L"generic", RegionKind::kSpace, false, false}};
+const std::vector<ProfileSpec> kArrangementOnly = {{L"arr", RegionKind::kTracks, false, false}};
+
+std::wstring NameOf(const EditorProfile* profile) { return profile != nullptr ? profile->Name() : L"none"; }
+
+struct ChoiceCase {
+  const std::vector<ProfileSpec>* profiles;
+  int kind;
+  bool embedded, nested;
+  const wchar_t* page;    // the project page's choice
+  const wchar_t* window;  // an editor window's choice (nested flag)
+};
+
+TEST(EditorProfileChoice, PagesAndWindowsChooseByKindRulerAndPlayButton) {
+  const ChoiceCase cases[] = {
+      {&kAllProfiles, 1, false, false, L"arr ruler play", L"arr ruler play"},
+      {&kAllProfiles, 1, true, false, L"arr ruler", L"arr ruler play"},
+      {&kAllProfiles, 1, false, true, L"arr ruler play", L"arr ruler"},
+      {&kAllProfiles, 4, false, false, L"sound play", L"sound"},
+      {&kAllProfiles, 4, true, false, L"sound", L"sound"},
+      {&kAllProfiles, 2, false, false, L"generic", L"generic"},
+      // Without a profile taken at once the ruler wins over list order.
+      {&kPlainArrangement, 1, false, false, L"arr ruler", L"arr ruler"},
+      {&kNoSoundProfiles, 4, false, false, L"generic", L"generic"},
+      {&kArrangementOnly, 1, false, true, L"none", L"arr"},
+      {&kArrangementOnly, 3, false, false, L"none", L"none"},
+  };
+  for (const ChoiceCase& c : cases) {
+    EditorProfileList profiles{[] { return std::make_unique<EditorProfile>(); }};
+    for (const ProfileSpec& spec : *c.profiles) AddProfile(profiles, spec);
+    const EditorSetting setting{c.kind, c.embedded, c.nested};
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " embedded " << c.embedded << " nested " << c.nested);
+    EXPECT_EQ(NameOf(ChoosePageEditorProfile(profiles, setting)), c.page);
+    if (!c.embedded) {
+      EXPECT_EQ(NameOf(ChooseWindowEditorProfile(profiles, c.kind, c.nested)), c.window);
+    }
+  }
+}
+
+TEST(ProjectPageLayout, PanelModeCentresTheContainerBelowTheHeaderAtLeast600By400Scaled) {
+  struct Case {
+    int width, height;
+    double scale;
+    Rect header, panels;
+  } cases[] = {
+      {1000, 800, 1.0, {0, 0, 1000, 31}, {31, 41, 938, 749}},
+      {300, 200, 1.0, {0, 0, 300, 31}, {31, 41, 600, 400}},
+      {300, 200, 1.5, {0, 0, 300, 31}, {31, 41, 900, 600}},
+  };
+  for (const Case& c : cases) {
+    const PanelModeRects rects = LayOutPanelMode(c.width, c.height, 21, c.scale);
+    EXPECT_EQ(rects.header, c.header);
+    EXPECT_EQ(rects.panels, c.panels);
+  }
+}
+
+class ProjectPageTest : public tarvik_test::ModelTest {
+ protected:
+  ProjectPageTest() {
+    for (const ProfileSpec& spec : kAllProfiles) AddProfile(profiles, spec);
+    page.SetRect({0, 0, 800, 600});
+  }
+
+  EditorProfileList profiles{[] { return std::make_unique<EditorProfile>(); }};
+  Owned<Project> project{new Project()};
+  Owned<Arrangement> arrangement{new Arrangement(token)};
+  Owned<Sound> sound{new Sound(token)};
+  ProjectPage page{project.get(), {[] { return 21; }, [] { return 1.0; }, &profiles}};
+};
+
+TEST_F(ProjectPageTest, AnEditorReplacesThePanelsUntilClosed) {
+  EXPECT_EQ(page.ShownObject(token), project.get());
+  ASSERT_TRUE(page.OpenEditor(token, arrangement.get(), nullptr));
+  EditorView* editor = page.Editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(page.Header().Parent(), nullptr);
+  EXPECT_EQ(page.Panels().Parent(), nullptr);
+  EXPECT_EQ(page.FocusChild(), editor);
+  EXPECT_EQ(NameOf(editor->Profile()), L"arr ruler play");
+  EXPECT_EQ(page.ShownObject(token), arrangement.get());
+  page.OnResized();
+  EXPECT_EQ(editor->RectRef(), (Rect{0, 0, 800, 600}));
+
+  // The same object again changes nothing; another one reuses the editor.
+  EXPECT_FALSE(page.OpenEditor(token, arrangement.get(), &profiles.At(0)));
+  EXPECT_EQ(NameOf(editor->Profile()), L"arr ruler play");
+  EXPECT_TRUE(page.OpenEditor(token, sound.get(), &profiles.At(4)));
+  EXPECT_EQ(page.Editor(), editor);
+  EXPECT_EQ(NameOf(editor->Profile()), L"sound");
+
+  page.CloseEditor();
+  EXPECT_EQ(page.Editor(), nullptr);
+  EXPECT_EQ(page.Header().Parent(), &page);
+  EXPECT_EQ(page.Panels().Parent(), &page);
+  EXPECT_EQ(page.FocusChild(), &page.Panels());
+  EXPECT_EQ(page.ShownObject(token), project.get());
+}
+
+}  // namespace
