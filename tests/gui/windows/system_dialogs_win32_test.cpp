@@ -194,10 +194,11 @@ TEST_F(SystemDialogTest, TheFolderPickerStartsAtTheFolderAndGivesItBack) {
     bool pressed = false;
     // The shell selects the start folder in its own time, later on a loaded
     // machine: the press waits until its tree shows the folder selected
-    // (for at most 15 s, then it presses all the same and the checks tell).
+    // (for at most 60 s, then it presses all the same and the checks tell:
+    // at a load of 25 its tree took longer than 15 s).
     const std::wstring leaf = std::filesystem::path(Folder()).filename().wstring();
     std::deque<std::function<void()>> rounds;
-    constexpr int kRounds = 150;
+    constexpr int kRounds = 600;
     for (int round = 0; round < kRounds; ++round) {
       rounds.push_back([&, last = round == kRounds - 1] {
         if (pressed || dialog.Hwnd() == nullptr) return;
