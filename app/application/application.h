@@ -276,6 +276,11 @@ class Application final : public WindowedApplication {
   // Fills the hooks of the file, export and saving dialogs
   // (application_dialog_hooks_win32.cpp).
   void InitDialogHooks();
+  // Gives the track commands the plug-in values and the bounce render of
+  // the running program, and takes them back at exit
+  // (application_track_hooks_win32.cpp).
+  void InitTrackCommandHooks();
+  void ClearTrackCommandHooks();
   void ReopenProjects(IniFile& setup);
   void SaveOpenProjectRecord(IniFile& setup);
   ProjectServices projectServices_;

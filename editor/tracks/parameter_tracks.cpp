@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "actions/compound_action.h"
-#include "actions/events/create_source_event.h"
+#include "actions/events/new_track_source_event.h"
 #include "actions/tracks/new_track_actions.h"
 #include "actions/tracks/track_assignment_actions.h"
 #include "editor/tracks/track_list_walk.h"
@@ -95,7 +95,7 @@ Track* NewParameterTrack(LockToken& token, Track& track, DatabaseObject* paramet
   CompoundAction* compound = PerformCompoundAction(*arrangement, token);
   if (compound != nullptr) compound->SetName(L"New parameter track");
   CompoundAction::PerformAndAppendTo(compound, token, *arrangement, MakeNewTrackAction(made, place.before));
-  CreateSourceEvent(token, compound, 0, arrangement->GetEndPosition(), 0, false, SequenceKind::Curve, *made);
+  NewTrackSourceEvent(token, compound, 0, arrangement->GetEndPosition(), 0, false, SequenceKind::Curve, *made);
   if (created != nullptr) *created = true;
   return made;
 }
