@@ -9,6 +9,8 @@
 #include "tests/actions/walk/listed_uses.h"
 #include "tests/actions/walk/project_snapshot.h"
 #include "tests/actions/walk/walk_invariants.h"
+#include "tests/actions/walk/walk_project.h"
+#include "tests/support/model_fixtures.h"
 
 namespace tarvik_test {
 namespace {
@@ -166,6 +168,18 @@ class Walker {
 
 WalkReport RunUndoWalk(WalkContext& walk, const std::wstring& scratchPath, const WalkOptions& options) {
   return Walker(walk, scratchPath, options).Run(options.steps);
+}
+
+WalkReport WalkFreshProject(LockToken& token, SampleBlockCache& cache, std::uint32_t seed,
+                            const std::wstring& scratchPath, const WalkOptions& options) {
+  Owned<Project> project{new Project};
+  auto* arrangement = new Arrangement(token);
+  arrangement->AttachChild(token, *project, nullptr);
+  WalkContext walk(token, cache, *project, *arrangement, seed);
+  BuildWalkProject(walk);
+  WalkReport report = RunUndoWalk(walk, scratchPath, options);
+  walk.clipboard.Clear(token);
+  return report;
 }
 
 std::vector<std::uint32_t> ParseWalkSeeds(const std::string& text) {

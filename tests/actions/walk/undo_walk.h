@@ -35,6 +35,11 @@ struct WalkReport {
 // snapshots write the project file.
 WalkReport RunUndoWalk(WalkContext& walk, const std::wstring& scratchPath, const WalkOptions& options);
 
+// One seed's walk on a fresh project (BuildWalkProject's, in a project of
+// its own that is deleted afterwards).
+WalkReport WalkFreshProject(LockToken& token, SampleBlockCache& cache, std::uint32_t seed,
+                            const std::wstring& scratchPath, const WalkOptions& options);
+
 // The seeds of a setting: "N" for 1..N, "A-B", or a comma list.
 std::vector<std::uint32_t> ParseWalkSeeds(const std::string& text);
 // An environment setting of the walk, or the fallback when it is unset.

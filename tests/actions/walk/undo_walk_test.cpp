@@ -13,10 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "model/arrangement/arrangement.h"
 #include "model/objects/model_settings.h"
 #include "tests/actions/walk/undo_walk.h"
-#include "tests/actions/walk/walk_project.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/temp_folder.h"
 
@@ -38,20 +36,13 @@ class UndoWalkTest : public ModelTest {
 
   // One seed's walk on a fresh project.
   WalkReport Walk(std::uint32_t seed, int steps) {
-    Owned<Project> project{new Project};
-    auto* arrangement = new Arrangement(token);
-    arrangement->AttachChild(token, *project, nullptr);
-    WalkContext walk(token, cache, *project, *arrangement, seed);
-    BuildWalkProject(walk);
     WalkOptions options;
     options.steps = steps;
     options.leftOut = kLeftOut;
     // More classes to leave out, for hunting several faults at once.
     std::istringstream extra(WalkSetting("TARVIK_UNDO_WALK_LEAVE_OUT", ""));
     for (std::string name; std::getline(extra, name, ',');) options.leftOut.insert(name);
-    WalkReport report = RunUndoWalk(walk, folder.Path(L"walk.tvk"), options);
-    walk.clipboard.Clear(token);
-    return report;
+    return WalkFreshProject(token, cache, seed, folder.Path(L"walk.tvk"), options);
   }
 
   SampleBlockCache cache;

@@ -7,7 +7,6 @@
 
 #include "model/objects/model_settings.h"
 #include "tests/actions/walk/undo_walk.h"
-#include "tests/actions/walk/walk_project.h"
 #include "tests/editor/walk/command_step_makers.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/temp_folder.h"
@@ -27,16 +26,10 @@ class CommandUndoWalkTest : public ModelTest {
 TEST_F(CommandUndoWalkTest, EveryCommandUndoneAndRedoneGivesBackTheWholeProject) {
   const int steps = std::stoi(WalkSetting("TARVIK_UNDO_WALK_STEPS", "40"));
   for (std::uint32_t seed : ParseWalkSeeds(WalkSetting("TARVIK_UNDO_WALK_SEEDS", "1-3"))) {
-    Owned<Project> project{new Project};
-    auto* arrangement = new Arrangement(token);
-    arrangement->AttachChild(token, *project, nullptr);
-    WalkContext walk(token, cache, *project, *arrangement, seed);
-    BuildWalkProject(walk);
     WalkOptions options;
     options.steps = steps;
     options.makers = &TrackCommandStepMakers();
-    const WalkReport report = RunUndoWalk(walk, folder.Path(L"walk.tvk"), options);
-    walk.clipboard.Clear(token);
+    const WalkReport report = WalkFreshProject(token, cache, seed, folder.Path(L"walk.tvk"), options);
     EXPECT_EQ(report.failure, "") << "seed " << seed << ", " << steps << " steps: " << report.failure;
   }
 }
