@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "editor/tracks/plugin_editor_command.h"
 #include "editor/tracks/track_state_commands.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
@@ -163,6 +165,26 @@ TEST_F(TrackStateCommandsTest, HidingALaneOrChildTracksDeselectsTheirEventsShowi
   EXPECT_TRUE(elsewhere->IsSelected());
   ToggleCollapseChildTracks(token, *Named('D'));
   EXPECT_TRUE(Named('D')->Properties().childTracksCollapsed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrackStateCommandsTest, ThePluginEditorIsTheNearestPluginDeviceAbove) {
+  std::vector<Track*> switched;
+  ThePluginEditorSwitch() = [&](LockToken&, Arrangement&, Track& device) { switched.push_back(&device); };
+  auto* plugin = MakeObject<DeviceMap>();
+  plugin->SetPluginFile(token, L"C:\\Plugins\\Reverb.dll", 1234, -1);
+  ASSERT_TRUE(plugin->IsPluginOrReWire());
+  auto* midi = MakeObject<DeviceMap>();
+  midi->EnableMidiOutput(token);
+  Named('A')->SetDeviceMap(token, plugin);
+  for (char from : std::string("CAD")) TogglePluginEditor(token, *Named(from));  // D: no device above
+  Named('B')->SetDeviceMap(token, midi);
+  TogglePluginEditor(token, *Named('C'));  // the nearest device plays MIDI
+  ThePluginEditorSwitch() = {};
+  EXPECT_EQ(switched, (std::vector<Track*>{Named('A'), Named('A')}));
 }
 
 }  // namespace
