@@ -1,5 +1,7 @@
 #include "editor/tracks/track_action_makers.h"
 
+#include <fmt/xchar.h>
+
 #include "actions/tracks/bounce_track_actions.h"
 #include "actions/tracks/delete_track_actions.h"
 #include "actions/tracks/move_track_actions.h"
@@ -60,4 +62,8 @@ std::unique_ptr<ToggleTrackBouncePlaybackAction> MakeToggleTrackBouncePlaybackAc
 std::unique_ptr<MoveToNewGroupAction> MakeMoveToNewGroupAction(LockToken& token, Track& group, Track& first,
                                                                Track& last) {
   return std::make_unique<MoveToNewGroupAction>(token, &group, &first, &last);
+}
+
+std::wstring FormatPresetName(const std::wstring& name, int count) {
+  return fmt::format(L"{} {} {}", name, L"Preset", count);
 }

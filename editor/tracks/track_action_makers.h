@@ -6,6 +6,7 @@
 // and keeps that name through undo and redo.
 
 #include <memory>
+#include <string>
 
 #include "core/project_lock.h"
 
@@ -56,3 +57,7 @@ std::unique_ptr<ToggleTrackBouncePlaybackAction> MakeToggleTrackBouncePlaybackAc
 // last descendant of `last`, one level below the first chain top's parent.
 std::unique_ptr<MoveToNewGroupAction> MakeMoveToNewGroupAction(LockToken& token, Track& group, Track& first,
                                                                Track& last);
+
+// The name of the count-th preset made from the events of `name`: the
+// name, the word "Preset" and the number ("Strings Preset 3").
+std::wstring FormatPresetName(const std::wstring& name, int count);

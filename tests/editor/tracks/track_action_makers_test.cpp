@@ -91,4 +91,9 @@ TEST_F(TrackActionMakersTest, AToggleKeepsTheNameItWasMadeWith) {
   EXPECT_FALSE(a->Properties().gainEnabled);
 }
 
+TEST(FormatPresetNameTest, TheNameIsAnArgumentOfTheFormat) {
+  EXPECT_EQ(FormatPresetName(L"Strings", 3), L"Strings Preset 3");
+  EXPECT_EQ(FormatPresetName(L"{x}", 1), L"{x} Preset 1");
+}
+
 }  // namespace
