@@ -174,6 +174,7 @@ class Application final : public WindowedApplication {
   ReWireHost* GetReWireHost() const { return reWireHost_.get(); }
   InstanceLibrary* GetInstanceLibrary() const { return instanceLibrary_.get(); }
   InstanceLoader* GetInstanceLoader() const { return instanceLoader_.get(); }
+  ObjectClipboard* GetClipboard() const { return clipboard_.get(); }
   SampleBlockCache* GetSampleBlockCache() const { return sampleBlockCache_.get(); }
   PlaybackEngine* GetPlaybackEngine() const { return playbackEngine_.get(); }
   ControlSurfaceManager* GetControlSurfaceManager() const { return controlSurfaces_.get(); }
