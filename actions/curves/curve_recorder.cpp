@@ -5,7 +5,7 @@
 #include "actions/compound_action.h"
 #include "actions/curves/draw_curve_action.h"
 #include "actions/curves/point_walk.h"
-#include "actions/events/create_source_event.h"
+#include "actions/events/new_track_source_event.h"
 #include "actions/linked_undo_action.h"
 #include "core/text/date_time.h"
 #include "model/arrangement/arrangement.h"
@@ -176,7 +176,7 @@ void CurveRecorder::CreateCurveEvent(LockToken& token, CompoundAction* action, b
   } else if (snap) {
     end = SnapToGridCeil(arrangement, x + 1, grid);
   }
-  SourceEvent* event = CreateSourceEvent(token, action, start, end, x, false, SequenceKind::Curve, *track);
+  SourceEvent* event = NewTrackSourceEvent(token, action, start, end, x, false, SequenceKind::Curve, *track);
   ClearStroke();
   if (event == nullptr) return;
   curveEvent_ = event;

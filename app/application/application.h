@@ -174,6 +174,7 @@ class Application final : public WindowedApplication {
   ReWireHost* GetReWireHost() const { return reWireHost_.get(); }
   InstanceLibrary* GetInstanceLibrary() const { return instanceLibrary_.get(); }
   InstanceLoader* GetInstanceLoader() const { return instanceLoader_.get(); }
+  ObjectClipboard* GetClipboard() const { return clipboard_.get(); }
   SampleBlockCache* GetSampleBlockCache() const { return sampleBlockCache_.get(); }
   PlaybackEngine* GetPlaybackEngine() const { return playbackEngine_.get(); }
   ControlSurfaceManager* GetControlSurfaceManager() const { return controlSurfaces_.get(); }
@@ -276,6 +277,11 @@ class Application final : public WindowedApplication {
   // Fills the hooks of the file, export and saving dialogs
   // (application_dialog_hooks_win32.cpp).
   void InitDialogHooks();
+  // Gives the track commands the plug-in values and the bounce render of
+  // the running program, and takes them back at exit
+  // (application_track_hooks_win32.cpp).
+  void InitTrackCommandHooks();
+  void ClearTrackCommandHooks();
   void ReopenProjects(IniFile& setup);
   void SaveOpenProjectRecord(IniFile& setup);
   ProjectServices projectServices_;

@@ -79,6 +79,7 @@ void Application::Exit() {
   }
   // 9.
   SetCurrentProjectServices(nullptr);
+  ClearTrackCommandHooks();
   if (playbackEngine_) playbackEngine_->Core().SetInstances(nullptr);
   transport_.reset();
   transportHost_.reset();

@@ -44,6 +44,7 @@ void Application::InitRun(IniFile& setup) {
   InitFileWorkHooks();
   InitEditorViews();
   InitDialogHooks();
+  InitTrackCommandHooks();
   ReopenProjects(setup);
   mainWindow_->ShowFrame();
   // 35.

@@ -1,11 +1,10 @@
 #include "editor/menus/rack_selector_choices.h"
 
-#include <memory>
 #include <utility>
 
-#include "actions/tracks/track_assignment_actions.h"
 #include "core/refs/object_ref.h"
 #include "editor/tracks/parameter_tracks.h"
+#include "editor/tracks/track_assignment_commands.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 
@@ -44,14 +43,16 @@ bool ApplyInputChoice(Track& track, int chosen, int firstId, const std::vector<s
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   DatabaseObject* map = ChosenMap(track, chosen, firstId, ids);
   if (map == nullptr || map == track.GetInputMap()) return false;
-  return track.GetArrangement()->PerformAction(token, std::make_unique<AssignInputMapAction>(token, &track, map, true));
+  AssignTrackInput(token, track, map, true);
+  return true;
 }
 
 bool ApplyDeviceChoice(Track& track, int chosen, int firstId, const std::vector<std::int32_t>& ids) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   DatabaseObject* map = ChosenMap(track, chosen, firstId, ids);
   if (map == nullptr || map == track.GetDeviceMap()) return false;
-  return track.GetArrangement()->PerformAction(token, std::make_unique<AssignDeviceMapAction>(&track, map));
+  AssignTrackDevice(token, track, map);
+  return true;
 }
 
 void MakeRackSelectorChoice(const RackSelectorChoice& choice, const BusReturnQuestion& ask) {

@@ -3,9 +3,10 @@
 #include <climits>
 
 #include "actions/compound_action.h"
-#include "actions/events/create_source_event.h"
+#include "actions/events/new_track_source_event.h"
 #include "actions/tracks/new_track_actions.h"
 #include "actions/tracks/track_assignment_actions.h"
+#include "editor/tracks/plugin_editor_command.h"
 #include "editor/tracks/track_list_walk.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_object_casts.h"
@@ -23,11 +24,7 @@ bool IsMixerParameter(const Parameter& parameter) {
 // Level, pan and send belong to the first track up that plays audio; the
 // other parameters to the first track up with a device.
 Track* ParameterHost(Track& track, const Parameter& parameter) {
-  if (!IsMixerParameter(parameter)) {
-    Track* t = &track;
-    while (t != nullptr && t->GetDeviceMap() == nullptr) t = t->GetParent();
-    return t;
-  }
+  if (!IsMixerParameter(parameter)) return FindDeviceTrackAbove(track);
   for (Track* t = &track; t != nullptr; t = t->GetParent()) {
     const DeviceMap* map = AsDeviceMap(t->GetDeviceMap());
     if (map != nullptr && !map->HasAudioChannels()) return nullptr;
@@ -95,7 +92,7 @@ Track* NewParameterTrack(LockToken& token, Track& track, DatabaseObject* paramet
   CompoundAction* compound = PerformCompoundAction(*arrangement, token);
   if (compound != nullptr) compound->SetName(L"New parameter track");
   CompoundAction::PerformAndAppendTo(compound, token, *arrangement, MakeNewTrackAction(made, place.before));
-  CreateSourceEvent(token, compound, 0, arrangement->GetEndPosition(), 0, false, SequenceKind::Curve, *made);
+  NewTrackSourceEvent(token, compound, 0, arrangement->GetEndPosition(), 0, false, SequenceKind::Curve, *made);
   if (created != nullptr) *created = true;
   return made;
 }

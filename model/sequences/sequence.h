@@ -95,6 +95,9 @@ class Sequence : public DatabaseObject, public PlayTimelineOwner {
   bool IsPunchOutEnabled() const noexcept { return punchOutEnabled_; }
   std::int64_t GetSelectionStart() const noexcept { return selectionStart_; }
   std::int64_t GetSelectionEnd() const noexcept { return selectionEnd_; }
+  std::int64_t GetSelectionLength() const noexcept { return selectionEnd_ - selectionStart_; }
+  // A time range is selected: its end lies after 0.
+  bool HasTimeSelection() const noexcept { return selectionEnd_ > 0; }
   std::int64_t GetLoopStart() const noexcept { return loopStart_; }
   std::int64_t GetLoopEnd() const noexcept { return loopEnd_; }
   std::int64_t GetPunchStart() const noexcept { return punchStart_; }

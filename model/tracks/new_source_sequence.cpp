@@ -1,5 +1,8 @@
 #include "model/tracks/new_source_sequence.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_object_casts.h"
 #include "model/devices/parameter.h"
@@ -13,13 +16,11 @@
 namespace {
 
 void AddStartPoint(LockToken& token, Sequence& sequence, const Track& track) {
-  const DatabaseObject* object = track.GetParameter();
-  if (object == nullptr || object->GetType() != ObjectType::Parameter) return;
-  const auto& parameter = static_cast<const Parameter&>(*object);
+  if (AsParameter(track.GetParameter()) == nullptr) return;
   auto* point = CreateEventOf<PointEvent>();
   point->position = 0;
   point->flags = 0;  // step shape
-  point->value = parameter.GetDefaultValue(AsDeviceMap(track.FindDeviceMap()));
+  point->value = StartValueOf(token, track);
   EventEditScope scope(token, sequence);
   scope.Begin();
   scope.Insert(point, nullptr);
@@ -27,6 +28,23 @@ void AddStartPoint(LockToken& token, Sequence& sequence, const Track& track) {
 }
 
 }  // namespace
+
+PluginValueReader& ThePluginValueReader() noexcept {
+  static PluginValueReader reader;
+  return reader;
+}
+
+std::uint32_t StartValueOf(LockToken& token, const Track& track) {
+  const Parameter* parameter = AsParameter(track.GetParameter());
+  if (parameter == nullptr) return 0;
+  const Track* device = track.GetParent();
+  if (parameter->GetKind() == parameter_kind::kPlugin && device != nullptr && ThePluginValueReader()) {
+    const std::int32_t index = parameter->GetPluginParameterIndex();
+    if (const std::optional<double> value = ThePluginValueReader()(token, *device, index))
+      return static_cast<std::uint32_t>(std::llround(std::clamp(*value, 0.0, 1.0) * kFractionOne));
+  }
+  return parameter->GetDefaultValue(AsDeviceMap(track.FindDeviceMap()));
+}
 
 Sequence* MakeSourceSequence(LockToken& token, Arrangement& arrangement, const Track& track, SequenceKind kind) {
   if (kind == SequenceKind::Sound || kind == SequenceKind::Arrangement) return nullptr;

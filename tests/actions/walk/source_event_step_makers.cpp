@@ -5,7 +5,7 @@
 #include "actions/clones/clone_action.h"
 #include "actions/clones/crop_action.h"
 #include "actions/compound_action.h"
-#include "actions/events/create_source_event.h"
+#include "actions/events/new_track_source_event.h"
 #include "actions/events/template_action.h"
 #include "actions/linked_undo_action.h"
 #include "actions/merge/merge_events_action.h"
@@ -124,7 +124,7 @@ void AddSourceEventStepMakers(StepMakers& makers) {
     }
     return On(walk.arrangement, std::move(action));
   }});
-  makers.push_back({"CreateSourceEvent", [](WalkContext& walk) -> std::optional<WalkStep> {
+  makers.push_back({"NewTrackSourceEvent", [](WalkContext& walk) -> std::optional<WalkStep> {
     Track* track = walk.AnyTrack();
     if (track == nullptr) return std::nullopt;
     const SequenceKind kinds[] = {SequenceKind::Notes, SequenceKind::Curve, SequenceKind::Sound};
@@ -135,7 +135,7 @@ void AddSourceEventStepMakers(StepMakers& makers) {
     const bool existingOnly = walk.OneIn(5);
     return Live(walk.arrangement, std::make_unique<CompoundAction>(),
                 [&walk, track, kind, position, start, end, existingOnly](CompoundAction& compound) {
-                  CreateSourceEvent(walk.token, &compound, start, end, position, existingOnly, kind, *track);
+                  NewTrackSourceEvent(walk.token, &compound, start, end, position, existingOnly, kind, *track);
                 });
   }});
   makers.push_back({"LinkedUndoAction", LinkToOwnStep, 3});

@@ -1,5 +1,7 @@
 #include "tests/actions/walk/undo_walk.h"
 
+#include <cstdlib>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -7,6 +9,8 @@
 #include "tests/actions/walk/listed_uses.h"
 #include "tests/actions/walk/project_snapshot.h"
 #include "tests/actions/walk/walk_invariants.h"
+#include "tests/actions/walk/walk_project.h"
+#include "tests/support/model_fixtures.h"
 
 namespace tarvik_test {
 namespace {
@@ -25,7 +29,7 @@ class Walker {
   Walker(WalkContext& walk, const std::wstring& scratch, const WalkOptions& options)
       : walk_(walk), scratch_(scratch) {
     walk_.leftOut = options.leftOut;
-    for (const StepMaker& m : AllStepMakers()) {
+    for (const StepMaker& m : options.makers != nullptr ? *options.makers : AllStepMakers()) {
       if (options.leftOut.count(m.name) != 0) continue;
       makers_.push_back(&m);
       totalWeight_ += m.weight;
@@ -164,6 +168,41 @@ class Walker {
 
 WalkReport RunUndoWalk(WalkContext& walk, const std::wstring& scratchPath, const WalkOptions& options) {
   return Walker(walk, scratchPath, options).Run(options.steps);
+}
+
+WalkReport WalkFreshProject(LockToken& token, SampleBlockCache& cache, std::uint32_t seed,
+                            const std::wstring& scratchPath, const WalkOptions& options) {
+  Owned<Project> project{new Project};
+  auto* arrangement = new Arrangement(token);
+  arrangement->AttachChild(token, *project, nullptr);
+  WalkContext walk(token, cache, *project, *arrangement, seed);
+  BuildWalkProject(walk);
+  WalkReport report = RunUndoWalk(walk, scratchPath, options);
+  walk.clipboard.Clear(token);
+  return report;
+}
+
+std::vector<std::uint32_t> ParseWalkSeeds(const std::string& text) {
+  std::vector<std::uint32_t> seeds;
+  std::istringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    const std::size_t dash = item.find('-');
+    if (dash != std::string::npos) {
+      for (unsigned long s = std::stoul(item.substr(0, dash)); s <= std::stoul(item.substr(dash + 1)); ++s)
+        seeds.push_back(static_cast<std::uint32_t>(s));
+    } else if (text.find(',') == std::string::npos) {
+      for (unsigned long s = 1; s <= std::stoul(item); ++s) seeds.push_back(static_cast<std::uint32_t>(s));
+    } else {
+      seeds.push_back(static_cast<std::uint32_t>(std::stoul(item)));
+    }
+  }
+  return seeds;
+}
+
+std::string WalkSetting(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
 }
 
 }  // namespace tarvik_test

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/actions/walk/step_makers.h"
 #include "tests/actions/walk/walk_context.h"
@@ -20,6 +21,7 @@ namespace tarvik_test {
 struct WalkOptions {
   int steps = 100;
   std::set<std::string> leftOut;  // maker names the walk does not use
+  const StepMakers* makers = nullptr;  // the makers to walk with; none: AllStepMakers()
 };
 
 struct WalkReport {
@@ -32,5 +34,15 @@ struct WalkReport {
 // Walks on the project of `walk` (built already); scratchPath is where the
 // snapshots write the project file.
 WalkReport RunUndoWalk(WalkContext& walk, const std::wstring& scratchPath, const WalkOptions& options);
+
+// One seed's walk on a fresh project (BuildWalkProject's, in a project of
+// its own that is deleted afterwards).
+WalkReport WalkFreshProject(LockToken& token, SampleBlockCache& cache, std::uint32_t seed,
+                            const std::wstring& scratchPath, const WalkOptions& options);
+
+// The seeds of a setting: "N" for 1..N, "A-B", or a comma list.
+std::vector<std::uint32_t> ParseWalkSeeds(const std::string& text);
+// An environment setting of the walk, or the fallback when it is unset.
+std::string WalkSetting(const char* name, const char* fallback);
 
 }  // namespace tarvik_test

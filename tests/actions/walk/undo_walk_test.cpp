@@ -13,10 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "model/arrangement/arrangement.h"
 #include "model/objects/model_settings.h"
 #include "tests/actions/walk/undo_walk.h"
-#include "tests/actions/walk/walk_project.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/temp_folder.h"
 
@@ -31,29 +29,6 @@ const std::set<std::string> kLeftOut = {
     "NewTrackFromTemplate", "InsertEffectChainFromTemplate", "ReplaceEffectChainFromTemplate",
 };
 
-std::vector<std::uint32_t> ParseSeeds(const std::string& text) {
-  std::vector<std::uint32_t> seeds;
-  std::istringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ',')) {
-    const std::size_t dash = item.find('-');
-    if (dash != std::string::npos) {
-      for (unsigned long s = std::stoul(item.substr(0, dash)); s <= std::stoul(item.substr(dash + 1)); ++s)
-        seeds.push_back(static_cast<std::uint32_t>(s));
-    } else if (text.find(',') == std::string::npos) {
-      for (unsigned long s = 1; s <= std::stoul(item); ++s) seeds.push_back(static_cast<std::uint32_t>(s));
-    } else {
-      seeds.push_back(static_cast<std::uint32_t>(std::stoul(item)));
-    }
-  }
-  return seeds;
-}
-
-std::string FromEnvironment(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : fallback;
-}
-
 class UndoWalkTest : public ModelTest {
  protected:
   UndoWalkTest() { SetSeqUndoLevels(100000); }
@@ -61,20 +36,13 @@ class UndoWalkTest : public ModelTest {
 
   // One seed's walk on a fresh project.
   WalkReport Walk(std::uint32_t seed, int steps) {
-    Owned<Project> project{new Project};
-    auto* arrangement = new Arrangement(token);
-    arrangement->AttachChild(token, *project, nullptr);
-    WalkContext walk(token, cache, *project, *arrangement, seed);
-    BuildWalkProject(walk);
     WalkOptions options;
     options.steps = steps;
     options.leftOut = kLeftOut;
     // More classes to leave out, for hunting several faults at once.
-    std::istringstream extra(FromEnvironment("TARVIK_UNDO_WALK_LEAVE_OUT", ""));
+    std::istringstream extra(WalkSetting("TARVIK_UNDO_WALK_LEAVE_OUT", ""));
     for (std::string name; std::getline(extra, name, ',');) options.leftOut.insert(name);
-    WalkReport report = RunUndoWalk(walk, folder.Path(L"walk.tvk"), options);
-    walk.clipboard.Clear(token);
-    return report;
+    return WalkFreshProject(token, cache, seed, folder.Path(L"walk.tvk"), options);
   }
 
   SampleBlockCache cache;
@@ -82,8 +50,8 @@ class UndoWalkTest : public ModelTest {
 };
 
 TEST_F(UndoWalkTest, EveryUndoAndRedoGivesBackTheWholeProject) {
-  const std::vector<std::uint32_t> seeds = ParseSeeds(FromEnvironment("TARVIK_UNDO_WALK_SEEDS", "1-2"));
-  const int steps = std::stoi(FromEnvironment("TARVIK_UNDO_WALK_STEPS", "40"));
+  const std::vector<std::uint32_t> seeds = ParseWalkSeeds(WalkSetting("TARVIK_UNDO_WALK_SEEDS", "1-2"));
+  const int steps = std::stoi(WalkSetting("TARVIK_UNDO_WALK_STEPS", "40"));
   std::map<std::string, int> done;
   for (std::uint32_t seed : seeds) {
     const WalkReport report = Walk(seed, steps);

@@ -7,6 +7,7 @@
 
 #include "editor/tracks/parameter_tracks.h"
 #include "model/events/event.h"
+#include "model/tracks/new_source_sequence.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
@@ -158,6 +159,32 @@ TEST_F(ParameterTracksTest, AssigningTheParameterATrackHasAlreadyMakesNoUndoStep
   AssignTrackParameter(token, *lane, parameters[1]);
   EXPECT_EQ(lane->GetParameter(), parameters[1]);
   EXPECT_EQ(arrangement->History().Count(), steps + 1);
+}
+
+TEST_F(ParameterTracksTest, APluginParametersCurveStartsAtTheInstancesValue) {
+  parameters[1]->SetPluginParameterIndex(token, 4);
+  Track* device = AddWithDevice(0);
+  std::vector<std::int32_t> asked;
+  ThePluginValueReader() = [&](LockToken&, const Track& from, std::int32_t index) -> std::optional<double> {
+    EXPECT_EQ(&from, device);
+    asked.push_back(index);
+    return 0.25;
+  };
+  Track* lane = NewParameterTrack(token, *device, parameters[1]);
+  ThePluginValueReader() = {};
+  ASSERT_NE(lane, nullptr);
+  EXPECT_EQ(asked, (std::vector<std::int32_t>{4}));
+  auto* curve = static_cast<SourceEvent*>(lane->FirstEvent());
+  ASSERT_NE(curve, nullptr);
+  const auto* point = static_cast<const PointEvent*>(static_cast<Sequence*>(curve->Source())->FirstEvent());
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->value, 0x20000000u);
+
+  // Without the program's reader (or an instance) the default value stands.
+  Track* other = NewParameterTrack(token, *device, parameters[0]);
+  const auto* start = static_cast<const PointEvent*>(
+      static_cast<Sequence*>(static_cast<SourceEvent*>(other->FirstEvent())->Source())->FirstEvent());
+  EXPECT_EQ(start->value, parameters[0]->GetDefaultValue(synth));
 }
 
 }  // namespace

@@ -24,5 +24,5 @@ struct SourceEvent;
 // None when nothing covers the position and existingOnly is set, when the
 // free span is empty, for a track outside an arrangement, and for the sound
 // kind when no device mapping plays the track.
-SourceEvent* CreateSourceEvent(LockToken& token, CompoundAction* action, std::int64_t start, std::int64_t end,
+SourceEvent* NewTrackSourceEvent(LockToken& token, CompoundAction* action, std::int64_t start, std::int64_t end,
                                std::int64_t position, bool existingOnly, SequenceKind kind, Track& track);

@@ -1,4 +1,4 @@
-#include "actions/events/create_source_event.h"
+#include "actions/events/new_track_source_event.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace tarvik_test {
 namespace {
 
-class CreateSourceEventTest : public ActionTest {
+class NewTrackSourceEventTest : public ActionTest {
  protected:
   SourceEvent* CurveEvent(std::int64_t position, std::int64_t length, Sequence* source = nullptr) {
     if (source == nullptr) source = MakeCurveSequence(token, *arrangement);
@@ -21,12 +21,12 @@ class CreateSourceEventTest : public ActionTest {
   }
   SourceEvent* Create(std::int64_t start, std::int64_t end, std::int64_t position, bool existingOnly = false,
                       CompoundAction* action = nullptr) {
-    return CreateSourceEvent(token, action, start, end, position, existingOnly, SequenceKind::Curve, *tracks[0]);
+    return NewTrackSourceEvent(token, action, start, end, position, existingOnly, SequenceKind::Curve, *tracks[0]);
   }
   std::int32_t Steps() { return arrangement->History().Count(); }
 };
 
-TEST_F(CreateSourceEventTest, AnEventUnderThePositionIsReturnedUnchanged) {
+TEST_F(NewTrackSourceEventTest, AnEventUnderThePositionIsReturnedUnchanged) {
   SourceEvent* existing = CurveEvent(100, 100);
   EXPECT_EQ(Create(0, 1000, 150), existing);
   EXPECT_EQ(Create(0, 1000, 150, true), existing);
@@ -36,7 +36,7 @@ TEST_F(CreateSourceEventTest, AnEventUnderThePositionIsReturnedUnchanged) {
   EXPECT_EQ(arrangement->GetEventCount(), 1);
 }
 
-TEST_F(CreateSourceEventTest, AnEarlierEventWithItsOwnSourceGrowsIntoTheSpan) {
+TEST_F(NewTrackSourceEventTest, AnEarlierEventWithItsOwnSourceGrowsIntoTheSpan) {
   SourceEvent* own = CurveEvent(100, 100);
   EXPECT_EQ(Create(150, 450, 300), own);
   EXPECT_EQ(own->length, 350);  // up to the span's end
@@ -45,7 +45,7 @@ TEST_F(CreateSourceEventTest, AnEarlierEventWithItsOwnSourceGrowsIntoTheSpan) {
   EXPECT_EQ(own->length, 100);
 }
 
-TEST_F(CreateSourceEventTest, ANewSelectedEventPlaysANewSequenceAndUndoesWithIt) {
+TEST_F(NewTrackSourceEventTest, ANewSelectedEventPlaysANewSequenceAndUndoesWithIt) {
   Sequence* shared = MakeCurveSequence(token, *arrangement);
   CurveEvent(100, 100, shared);
   CurveEvent(900, 100, shared);  // shared: the first one cannot grow
@@ -75,7 +75,7 @@ TEST_F(CreateSourceEventTest, ANewSelectedEventPlaysANewSequenceAndUndoesWithIt)
 
 // Growing a Sound event whose length follows its source frames must give
 // it the new length (a sequence-event sizing would derive the old one).
-TEST_F(CreateSourceEventTest, AnEarlierSoundEventGrowsWithItsOwnAction) {
+TEST_F(NewTrackSourceEventTest, AnEarlierSoundEventGrowsWithItsOwnAction) {
   auto* sound = NewChild<TestSound>();
   auto* clip = CreateEventOf<SoundEvent>();
   clip->Init(100, 100, 0, sound, tracks[0]);
@@ -85,7 +85,7 @@ TEST_F(CreateSourceEventTest, AnEarlierSoundEventGrowsWithItsOwnAction) {
   const std::int64_t frames = clip->sampleLength;
   const std::int64_t length = clip->length;  // derived from the frames
   ASSERT_GT(clip->End(), 150);
-  EXPECT_EQ(CreateSourceEvent(token, nullptr, 150, 450, 300, false, SequenceKind::Sound, *tracks[0]), clip);
+  EXPECT_EQ(NewTrackSourceEvent(token, nullptr, 150, 450, 300, false, SequenceKind::Sound, *tracks[0]), clip);
   EXPECT_EQ(clip->length, 350);
   EXPECT_EQ(clip->flags & event_flags::kFollowsSound, 0);
   ASSERT_TRUE(Undo());
@@ -97,7 +97,7 @@ TEST_F(CreateSourceEventTest, AnEarlierSoundEventGrowsWithItsOwnAction) {
 // A new Sound event plays a new empty sound with the layout of the mapping
 // that plays the track, float samples in bounce mode, and none at all
 // without a mapping.
-TEST_F(CreateSourceEventTest, ANewSoundTakesTheLayoutOfTheTracksMapping) {
+TEST_F(NewTrackSourceEventTest, ANewSoundTakesTheLayoutOfTheTracksMapping) {
   struct Case {
     const char* name;
     bool mapped, input, bounce, wide;
@@ -123,7 +123,7 @@ TEST_F(CreateSourceEventTest, ANewSoundTakesTheLayoutOfTheTracksMapping) {
     }
     track->SetBounceEnabled(token, c.bounce);
     SetBounceSound64Bit(c.wide);
-    SourceEvent* made = CreateSourceEvent(token, nullptr, 100, 500, 200, false, SequenceKind::Sound, *track);
+    SourceEvent* made = NewTrackSourceEvent(token, nullptr, 100, 500, 200, false, SequenceKind::Sound, *track);
     SetBounceSound64Bit(false);
     if (!c.mapped) {
       EXPECT_EQ(made, nullptr);

@@ -1,4 +1,4 @@
-#include "actions/events/create_source_event.h"
+#include "actions/events/new_track_source_event.h"
 
 #include <memory>
 
@@ -33,7 +33,7 @@ std::unique_ptr<EditAction> LengthenTo(SourceEvent& event, std::int64_t end) {
 
 }  // namespace
 
-SourceEvent* CreateSourceEvent(LockToken& token, CompoundAction* action, std::int64_t start, std::int64_t end,
+SourceEvent* NewTrackSourceEvent(LockToken& token, CompoundAction* action, std::int64_t start, std::int64_t end,
                                std::int64_t position, bool existingOnly, SequenceKind kind, Track& track) {
   Arrangement* arrangement = track.GetArrangement();
   if (arrangement == nullptr) return nullptr;

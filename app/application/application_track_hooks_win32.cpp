@@ -1,0 +1,38 @@
+// What the track commands reach of the running program: the current values
+// of plug-in parameters (a new automation curve starts at them), the
+// transport's offline bounce render and the plug-in editors.
+
+#include "app/application/application.h"
+#include "devices/hosting/hosted_device.h"
+#include "devices/hosting/instances/instance_loader.h"
+#include "editor/tracks/bounce_track_commands.h"
+#include "editor/tracks/plugin_editor_command.h"
+#include "engine/playback/playback_engine.h"
+#include "model/arrangement/arrangement.h"
+#include "engine/transport/transport_controller.h"
+#include "model/tracks/new_source_sequence.h"
+
+void Application::InitTrackCommandHooks() {
+  ThePluginValueReader() = [this](LockToken& token, const Track& deviceTrack,
+                                  std::int32_t index) -> std::optional<double> {
+    HostedDevice* instance = instanceLoader_ != nullptr ? instanceLoader_->FindInstance(token, deviceTrack) : nullptr;
+    if (instance == nullptr || index < 0 || index >= instance->GetParameterCount()) return std::nullopt;
+    return instance->GetParameter(index);
+  };
+  TheBounceRenderRequest() = [this](LockToken& token, Arrangement& arrangement, Track& bounceTrack, bool punchRange) {
+    if (transport_ != nullptr) transport_->RequestBounce(token, &arrangement, &bounceTrack, punchRange);
+  };
+  ThePluginEditorSwitch() = [this](LockToken& token, Arrangement& arrangement, Track& deviceTrack) {
+    if (transport_ == nullptr || playbackEngine_ == nullptr || instanceLoader_ == nullptr) return;
+    if (playbackEngine_->PlayedObject() != &arrangement) transport_->SelectPlayTarget(token, &arrangement);
+    HostedDevice* instance = instanceLoader_->FindInstance(token, deviceTrack);
+    if (instance == nullptr || instance->IsFailed()) return;
+    instanceLoader_->ShowEditor(token, deviceTrack, !instance->IsEditorOpen());
+  };
+}
+
+void Application::ClearTrackCommandHooks() {
+  ThePluginValueReader() = {};
+  TheBounceRenderRequest() = {};
+  ThePluginEditorSwitch() = {};
+}
