@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plugins/ambrel/dsp/output_filters.h"
 #include "plugins/ambrel/dsp/reverb_parameters.h"
 #include "plugins/ambrel/dsp/reverb_quantities.h"
 
@@ -18,14 +19,6 @@ float UsableSampleRate(float rate) {
 template <typename Sample>
 void Zero(Sample* buffer, int n) {
   std::fill(buffer, buffer + n, Sample{0});
-}
-
-template <typename Sample>
-void Filter(OutputFilter& lowCut, OutputFilter& highCut, const Sample* in, Sample* out, int n) {
-  for (int i = 0; i < n; ++i) {
-    const Sample low = FilterOutput<Sample>(lowCut.Process(in[i]));
-    out[i] += FilterOutput<Sample>(highCut.Process(low));
-  }
 }
 
 }  // namespace
@@ -254,8 +247,8 @@ void ReverbEngine<Sample>::RenderRoom(RoomState& room, int offset, Sample* tailL
   } else if (!tailActive && !room.filtersActive) {
     return;
   }
-  Filter(room.lowCutLeft, room.highCutLeft, tailLeft, left, count);
-  Filter(room.lowCutRight, room.highCutRight, tailRight, right, count);
+  FilterChannels({room.lowCutLeft, room.highCutLeft, room.lowCutRight, room.highCutRight}, tailLeft, tailRight, left,
+                 right, count);
   room.filtersActive = room.FilterStatesActive();
 }
 
