@@ -132,8 +132,14 @@ struct Avx2Wavefront {
   }
 };
 
+// One or two bands fill a single quad, which would then feed itself: the
+// SSE2 layout, a vector per band, keeps their steps apart.
 template <class T>
 void Avx2Pair(const EqPairSections& s, const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n) {
+  if (s.bands <= 2) {
+    Sse2EqCascade()->For<T>()(s, inLeft, inRight, outLeft, outRight, n);
+    return;
+  }
   eq_wavefront::Run<T, Avx2Wavefront>(s, inLeft, inRight, outLeft, outRight, n);
 }
 
