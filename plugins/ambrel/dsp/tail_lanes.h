@@ -28,6 +28,25 @@ struct TailLanes {
   float inputGain = 0, mainGain = 0, crossGain = 0;
 };
 
+// The end of a step, the same in every kernel: the values written to the
+// lines' write slots, and to the mirrors of slots 0, length - 2 and
+// length - 1 where some line writes one of those (`edges`), then the two
+// outputs from the summed lines.
+inline void WriteSlots(TailLanes& t, const float* values, bool edges) {
+  for (int l = 0; l < kTailLanes; ++l) t.data[l][t.write[l] + 2] = values[l];
+  if (!edges) return;
+  for (int l = 0; l < kTailLanes; ++l) {
+    const int w = t.write[l];
+    if (w == 0) t.data[l][t.length[l] + 2] = values[l];
+    if (w >= t.length[l] - 2) t.data[l][w + 2 - t.length[l]] = values[l];
+  }
+}
+
+inline void MixOutputs(const TailLanes& t, float sumLeft, float sumRight, float* left, float* right) {
+  *left = t.mainGain * sumLeft + t.crossGain * sumRight;
+  *right = t.mainGain * sumRight + t.crossGain * sumLeft;
+}
+
 // One sample: the lines read, damped, summed and fed back; the outputs.
 using TailStepKernel = void (*)(TailLanes& lanes, float input, float* left, float* right);
 

@@ -83,21 +83,12 @@ AMBREL_AVX2 void Step(TailLanes& t, float input, float* left, float* right) {
     const int l = 8 * g;
     _mm256_store_ps(values + l, _mm256_add_ps(y[g], feed));
     const __m256i w = LoadInts(t.write, l), length = LoadInts(t.length, l);
-    // Slots 0, length - 2 and length - 1 have mirrors (see TailNetwork::Store).
     edges |= _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(w, _mm256_setzero_si256()),
                                                   _mm256_cmpgt_epi32(w, _mm256_sub_epi32(length, _mm256_set1_epi32(3)))));
   }
-  for (int l = 0; l < kTailLanes; ++l) t.data[l][t.write[l] + 2] = values[l];
-  if (edges != 0) {
-    for (int l = 0; l < kTailLanes; ++l) {
-      const int w = t.write[l];
-      if (w == 0) t.data[l][t.length[l] + 2] = values[l];
-      if (w >= t.length[l] - 2) t.data[l][w + 2 - t.length[l]] = values[l];
-    }
-  }
+  WriteSlots(t, values, edges != 0);
   for (int l = 0; l < kTailLanes; l += 8) StoreInts(t.write, l, StepBack(LoadInts(t.write, l), LoadInts(t.length, l)));
-  *left = t.mainGain * sumLeft + t.crossGain * sumRight;
-  *right = t.mainGain * sumRight + t.crossGain * sumLeft;
+  MixOutputs(t, sumLeft, sumRight, left, right);
 }
 
 }  // namespace

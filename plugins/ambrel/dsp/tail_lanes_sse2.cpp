@@ -55,21 +55,12 @@ void Step(TailLanes& t, float input, float* left, float* right) {
     const int l = 4 * g;
     _mm_store_ps(values + l, _mm_add_ps(y[g], feed));
     const __m128i w = LoadInts(t.write, l), length = LoadInts(t.length, l);
-    // Slots 0, length - 2 and length - 1 have mirrors (see TailNetwork::Store).
     edges |= _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(w, _mm_setzero_si128()),
                                             _mm_cmpgt_epi32(w, _mm_sub_epi32(length, _mm_set1_epi32(3)))));
   }
-  for (int l = 0; l < kTailLanes; ++l) t.data[l][t.write[l] + 2] = values[l];
-  if (edges != 0) {
-    for (int l = 0; l < kTailLanes; ++l) {
-      const int w = t.write[l];
-      if (w == 0) t.data[l][t.length[l] + 2] = values[l];
-      if (w >= t.length[l] - 2) t.data[l][w + 2 - t.length[l]] = values[l];
-    }
-  }
+  WriteSlots(t, values, edges != 0);
   for (int l = 0; l < kTailLanes; l += 4) StoreInts(t.write, l, StepBack(LoadInts(t.write, l), LoadInts(t.length, l)));
-  *left = t.mainGain * sumLeft + t.crossGain * sumRight;
-  *right = t.mainGain * sumRight + t.crossGain * sumLeft;
+  MixOutputs(t, sumLeft, sumRight, left, right);
 }
 
 }  // namespace
