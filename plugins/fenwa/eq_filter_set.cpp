@@ -9,6 +9,7 @@
 void EqFilterSet::SetChannelCount(int channels) {
   channels_ = std::max(channels, 0);
   sections_.assign(static_cast<std::size_t>(channels_) * kBands, EqBiquad{});
+  EqCascade();  // chosen here, not on the audio thread's first block
 }
 
 void EqFilterSet::Design(const float (&values)[kEqParameterCount], double sampleRate) {

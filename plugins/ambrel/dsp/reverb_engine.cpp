@@ -6,6 +6,7 @@
 #include "plugins/ambrel/dsp/output_filters.h"
 #include "plugins/ambrel/dsp/reverb_parameters.h"
 #include "plugins/ambrel/dsp/reverb_quantities.h"
+#include "plugins/ambrel/dsp/tap_render.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ ReverbEngine<Sample>::ReverbEngine() = default;
 template <typename Sample>
 void ReverbEngine<Sample>::Configure(int inputCount, int blockSize, float sampleRate) {
   sampleRate = UsableSampleRate(sampleRate);
+  TapRender();  // chosen here, not on the audio thread's first block
   const int lineLength = static_cast<int>(2.0f * sampleRate);
   inputCount_ = std::clamp(inputCount, 1, 2);
   // Longer host blocks are processed in pieces of this size.

@@ -16,6 +16,7 @@ void SincResampler<T>::Init(int channels, float minimumRatio, int blockSize) {
     intermediate_.resize(static_cast<size_t>(channels));
     lastSample_.assign(static_cast<size_t>(channels), T(0));
   }
+  SincFir();  // chosen here, not on the audio thread's first block
   line_.assign(kSincTaps - 1 + kFilterPiece, T(0));
   filtered_.assign(kFilterPiece, T(0));
   step_ = 0.0f;
