@@ -83,8 +83,8 @@ AMBREL_AVX2 void Step(TailLanes& t, float input, float* left, float* right) {
     const int l = 8 * g;
     _mm256_store_ps(values + l, _mm256_add_ps(y[g], feed));
     const __m256i w = LoadInts(t.write, l), length = LoadInts(t.length, l);
-    edges |= _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(w, _mm256_setzero_si256()),
-                                                  _mm256_cmpgt_epi32(w, _mm256_sub_epi32(length, _mm256_set1_epi32(3)))));
+    const __m256i nearEnd = _mm256_cmpgt_epi32(w, _mm256_sub_epi32(length, _mm256_set1_epi32(3)));
+    edges |= _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(w, _mm256_setzero_si256()), nearEnd));
   }
   WriteSlots(t, values, edges != 0);
   for (int l = 0; l < kTailLanes; l += 8) StoreInts(t.write, l, StepBack(LoadInts(t.write, l), LoadInts(t.length, l)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plugins/tolvo/dsp/splice_dot.h"
 #include "plugins/tolvo/dsp/splice_search.h"
 
 template <typename T>
@@ -11,6 +12,7 @@ void TimeStretcher<T>::Init(int channels, int bufferLength, int blockSize, doubl
   channels = std::max(channels, 1);
   blockSize_ = std::max(blockSize, 1);
   lengths_ = ComputeStretchLengths(sampleRate, overlapFactor, captureFactor, searchFactor);
+  SpliceDot();  // chosen here, not on the audio thread's first block
   captureFactor_ = captureFactor;
   searchFactor_ = searchFactor;
   if (channels != channels_) {
