@@ -20,6 +20,13 @@ struct SampleTypeKernels {
   }
 };
 
+// The table of a float and a double kernel, made once.
+template <template <class> class Signature, Signature<float> forFloat, Signature<double> forDouble>
+const SampleTypeKernels<Signature>& KernelTable() noexcept {
+  static const SampleTypeKernels<Signature> table{forFloat, forDouble};
+  return table;
+}
+
 // The widest kernels the processor runs: avx2 and sse2 are null where the
 // build has none.
 template <class Kernels>

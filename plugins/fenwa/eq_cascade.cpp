@@ -1,8 +1,7 @@
 #include "plugins/fenwa/eq_cascade.h"
 
 const EqCascadeKernels& ScalarEqCascade() noexcept {
-  static const EqCascadeKernels kernels{&EqScalarPair<float>, &EqScalarPair<double>};
-  return kernels;
+  return KernelTable<EqPairKernel, &EqScalarPair<float>, &EqScalarPair<double>>();
 }
 
 const EqCascadeKernels& EqCascade() noexcept {

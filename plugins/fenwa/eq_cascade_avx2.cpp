@@ -146,8 +146,7 @@ void Avx2Pair(const EqPairSections& s, const T* inLeft, const T* inRight, T* out
 }  // namespace
 
 const EqCascadeKernels* Avx2EqCascade() noexcept {
-  static const EqCascadeKernels kernels{&Avx2Pair<float>, &Avx2Pair<double>};
-  return &kernels;
+  return &KernelTable<EqPairKernel, &Avx2Pair<float>, &Avx2Pair<double>>();
 }
 
 #else

@@ -43,8 +43,7 @@ void Sse2Pair(const EqPairSections& s, const T* inLeft, const T* inRight, T* out
 }  // namespace
 
 const EqCascadeKernels* Sse2EqCascade() noexcept {
-  static const EqCascadeKernels kernels{&Sse2Pair<float>, &Sse2Pair<double>};
-  return &kernels;
+  return &KernelTable<EqPairKernel, &Sse2Pair<float>, &Sse2Pair<double>>();
 }
 
 #else

@@ -10,8 +10,7 @@ void RenderAll(const TapTable& taps, const T* base, const TapOutputs<T>& out, in
 }  // namespace
 
 const TapRenderKernels& ScalarTapRender() noexcept {
-  static const TapRenderKernels kernels{&RenderAll<float>, &RenderAll<double>};
-  return kernels;
+  return KernelTable<TapRenderKernel, &RenderAll<float>, &RenderAll<double>>();
 }
 
 const TapRenderKernels& TapRender() noexcept {

@@ -38,8 +38,7 @@ void RenderDouble(const TapTable& taps, const double* base, const TapOutputs<dou
 }  // namespace
 
 const TapRenderKernels* Avx2TapRender() noexcept {
-  static const TapRenderKernels kernels{&RenderFloat, &RenderDouble};
-  return &kernels;
+  return &KernelTable<TapRenderKernel, &RenderFloat, &RenderDouble>();
 }
 
 #else

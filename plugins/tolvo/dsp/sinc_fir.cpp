@@ -13,8 +13,7 @@ void ScalarFir(const T* kernel, const T* line, T* out, int count) {
 }  // namespace
 
 const SincFirKernels& ScalarSincFir() noexcept {
-  static const SincFirKernels kernels{&ScalarFir<float>, &ScalarFir<double>};
-  return kernels;
+  return KernelTable<SincFirKernel, &ScalarFir<float>, &ScalarFir<double>>();
 }
 
 const SincFirKernels& SincFir() noexcept {

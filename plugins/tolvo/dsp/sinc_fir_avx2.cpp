@@ -68,8 +68,7 @@ TOLVO_AVX2 void DoubleFir(const double* kernel, const double* line, double* out,
 }  // namespace
 
 const SincFirKernels* Avx2SincFir() noexcept {
-  static const SincFirKernels kernels{&FloatFir, &DoubleFir};
-  return &kernels;
+  return &KernelTable<SincFirKernel, &FloatFir, &DoubleFir>();
 }
 
 #else

@@ -60,8 +60,7 @@ void DoubleFir(const double* kernel, const double* line, double* out, int count)
 }  // namespace
 
 const SincFirKernels* Sse2SincFir() noexcept {
-  static const SincFirKernels kernels{&FloatFir, &DoubleFir};
-  return &kernels;
+  return &KernelTable<SincFirKernel, &FloatFir, &DoubleFir>();
 }
 
 #else

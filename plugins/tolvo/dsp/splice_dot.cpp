@@ -12,8 +12,7 @@ double ScalarDot(const T* a, const T* b, int n) {
 }  // namespace
 
 const SpliceDotKernels& ScalarSpliceDot() noexcept {
-  static const SpliceDotKernels kernels{&ScalarDot<float>, &ScalarDot<double>};
-  return kernels;
+  return KernelTable<SpliceDotKernel, &ScalarDot<float>, &ScalarDot<double>>();
 }
 
 const SpliceDotKernels& SpliceDot() noexcept {

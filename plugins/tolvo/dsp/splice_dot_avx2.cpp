@@ -32,8 +32,7 @@ TOLVO_AVX2 double Dot(const T* a, const T* b, int n) {
 }  // namespace
 
 const SpliceDotKernels* Avx2SpliceDot() noexcept {
-  static const SpliceDotKernels kernels{&Dot<float>, &Dot<double>};
-  return &kernels;
+  return &KernelTable<SpliceDotKernel, &Dot<float>, &Dot<double>>();
 }
 
 #else

@@ -29,8 +29,7 @@ double Dot(const T* a, const T* b, int n) {
 }  // namespace
 
 const SpliceDotKernels* Sse2SpliceDot() noexcept {
-  static const SpliceDotKernels kernels{&Dot<float>, &Dot<double>};
-  return &kernels;
+  return &KernelTable<SpliceDotKernel, &Dot<float>, &Dot<double>>();
 }
 
 #else
