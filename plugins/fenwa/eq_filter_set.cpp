@@ -9,10 +9,12 @@
 void EqFilterSet::SetChannelCount(int channels) {
   channels_ = std::max(channels, 0);
   sections_.assign(static_cast<std::size_t>(channels_) * kBands, EqBiquad{});
+  EqCascade();  // chosen here, not on the audio thread's first block
 }
 
 void EqFilterSet::Design(const float (&values)[kEqParameterCount], double sampleRate) {
   firstActive_ = kBands;
+  enabledCount_ = 0;
   for (int band = 0; band < kBands; ++band) {
     const float e = values[EqParameterIndex(band, kEqEnable)];
     if (!EqEnabledFromValue(e)) {
@@ -22,6 +24,7 @@ void EqFilterSet::Design(const float (&values)[kEqParameterCount], double sample
     const int type = EqTypeFromValue(values[EqParameterIndex(band, kEqType)]);
     types_[band] = type;
     firstActive_ = std::min(firstActive_, band);
+    enabled_[enabledCount_++] = band;
     if (channels_ == 0) continue;
     const double f0 = EqFrequencyFromValue(values[EqParameterIndex(band, kEqFreq)]);
     const double gain = EqGainFromValue(values[EqParameterIndex(band, kEqGain)]);
@@ -58,16 +61,18 @@ void EqFilterSet::ClearStates() {
   for (EqBiquad& s : sections_) s.ClearState();
 }
 
-template <class T>
-void EqFilterSet::RunBand(int band, T* const* inputs, T* const* outputs, int n) {
-  int c = 0;
-  for (; c + 1 < channels_; c += 2)
-    EqProcessPair(Section(c, band), Section(c + 1, band), inputs[c], inputs[c + 1], outputs[c], outputs[c + 1], n);
-  if (c < channels_) Section(c, band).Process(inputs[c], outputs[c], n);
+EqPairSections EqFilterSet::PairSections(int firstChannel) {
+  EqPairSections pair;
+  pair.bands = enabledCount_;
+  for (int i = 0; i < enabledCount_; ++i) {
+    pair.left[i] = &Section(firstChannel, enabled_[i]);
+    pair.right[i] = &Section(firstChannel + 1, enabled_[i]);
+  }
+  return pair;
 }
 
 template <class T>
-void EqFilterSet::Process(T* const* inputs, T* const* outputs, int n) {
+void EqFilterSet::Process(T* const* inputs, T* const* outputs, int n, const EqCascadeKernels& kernels) {
   if (inputs == nullptr) {
     for (int c = 0; c < channels_; ++c) std::memset(outputs[c], 0, sizeof(T) * static_cast<std::size_t>(n));
     for (int band = firstActive_; band < kBands; ++band) {
@@ -84,10 +89,16 @@ void EqFilterSet::Process(T* const* inputs, T* const* outputs, int n) {
       if (inputs[c] != outputs[c]) std::memmove(outputs[c], inputs[c], sizeof(T) * static_cast<std::size_t>(n));
     return;
   }
-  RunBand(firstActive_, inputs, outputs, n);
-  for (int band = firstActive_ + 1; band < kBands; ++band)
-    if (types_[band] >= 0) RunBand(band, outputs, outputs, n);
+  // Channels are independent: each pair runs all its bands in one pass.
+  const EqPairKernel<T> runPair = kernels.For<T>();
+  int c = 0;
+  for (; c + 1 < channels_; c += 2)
+    runPair(PairSections(c), inputs[c], inputs[c + 1], outputs[c], outputs[c + 1], n);
+  if (c < channels_) {
+    Section(c, enabled_[0]).Process(inputs[c], outputs[c], n);
+    for (int i = 1; i < enabledCount_; ++i) Section(c, enabled_[i]).ProcessInPlace(outputs[c], n);
+  }
 }
 
-template void EqFilterSet::Process<float>(float* const*, float* const*, int);
-template void EqFilterSet::Process<double>(double* const*, double* const*, int);
+template void EqFilterSet::Process<float>(float* const*, float* const*, int, const EqCascadeKernels&);
+template void EqFilterSet::Process<double>(double* const*, double* const*, int, const EqCascadeKernels&);

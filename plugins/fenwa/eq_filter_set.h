@@ -4,6 +4,7 @@
 // and channel, channel-major, with the band types of the last design.
 
 #include "plugins/fenwa/eq_biquad.h"
+#include "plugins/fenwa/eq_cascade.h"
 #include "plugins/fenwa/eq_parameters.h"
 
 #include <vector>
@@ -28,19 +29,21 @@ class EqFilterSet {
   EqBiquad& Section(int channel, int band) { return sections_[channel * kBands + band]; }
 
   // Runs the set over n samples of every channel. Without inputs the
-  // outputs are silence plus the tails of the enabled bands.
+  // outputs are silence plus the tails of the enabled bands. Channel pairs
+  // run through `kernels`.
   template <class T>
-  void Process(T* const* inputs, T* const* outputs, int n);
+  void Process(T* const* inputs, T* const* outputs, int n, const EqCascadeKernels& kernels = EqCascade());
 
  private:
-  template <class T>
-  void RunBand(int band, T* const* inputs, T* const* outputs, int n);
+  EqPairSections PairSections(int firstChannel);
 
   int channels_ = 0;
   int firstActive_ = kBands;
   int types_[kBands] = {-1, -1, -1, -1, -1, -1};
+  int enabled_[kBands] = {};  // the enabled bands in order
+  int enabledCount_ = 0;
   std::vector<EqBiquad> sections_;
 };
 
-extern template void EqFilterSet::Process<float>(float* const*, float* const*, int);
-extern template void EqFilterSet::Process<double>(double* const*, double* const*, int);
+extern template void EqFilterSet::Process<float>(float* const*, float* const*, int, const EqCascadeKernels&);
+extern template void EqFilterSet::Process<double>(double* const*, double* const*, int, const EqCascadeKernels&);

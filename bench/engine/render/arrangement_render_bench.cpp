@@ -200,16 +200,17 @@ struct RenderSetup {
     return seconds;
   }
 
-  // Bounces the arrangement into a bounce track added for it, through the
-  // engine's offline render; returns the wall time and a hash of the
-  // master's first two channels.
+  // Bounces the rendered tracks through the engine's offline render: the
+  // group they play into is the bounce track, so its take records their
+  // mix. Returns the wall time and a hash of the master's first two
+  // channels.
   double Bounce(bool multiprocessing, std::uint64_t& hash) {
     if (bounceTrack == nullptr) {
-      bounceTrack = bench.AddTrack(0, nullptr);
+      bounceTrack = arrangement->FirstTrack();
       bounceTrack->SetBounceEnabled(token, true);
       // The bounce records into a sound of its own, as the transport's
       // bounce event has it.
-      auto* take = new Sound(token);
+      take = new Sound(token);
       take->SetSampleRate(token, kRate);
       take->SetFormat(token, kLayoutStereo, -32, 0);
       take->AttachChild(token, *arrangement, nullptr);
@@ -264,6 +265,7 @@ struct RenderSetup {
   ProjectLockGuard& token = bench.token;
   Arrangement* arrangement = bench.arrangement;
   Track* bounceTrack = nullptr;
+  Sound* take = nullptr;  // the bounce track's
   Sound* sound = nullptr;
   BenchInstances instances;
   bool silent = false;
@@ -305,6 +307,7 @@ void OfflineBounce(benchmark::State& state) {
     all = setup.Bounce(true, allHash);
     state.SetIterationTime(single + all);
   }
+  if (setup.take->GetLength() < kFrames) state.SkipWithError("the bounce recorded less than the arrangement");
   if (singleHash != allHash) state.SkipWithError("the workers rendered other bytes");
   state.counters["realtime_multiple_1"] = double(kSeconds) / single;
   state.counters["realtime_multiple_all"] = double(kSeconds) / all;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plugins/ambrel/dsp/output_filters.h"
 #include "plugins/ambrel/dsp/reverb_parameters.h"
 #include "plugins/ambrel/dsp/reverb_quantities.h"
+#include "plugins/ambrel/dsp/tap_render.h"
 
 namespace {
 
@@ -20,14 +22,6 @@ void Zero(Sample* buffer, int n) {
   std::fill(buffer, buffer + n, Sample{0});
 }
 
-template <typename Sample>
-void Filter(OutputFilter& lowCut, OutputFilter& highCut, const Sample* in, Sample* out, int n) {
-  for (int i = 0; i < n; ++i) {
-    const Sample low = FilterOutput<Sample>(lowCut.Process(in[i]));
-    out[i] += FilterOutput<Sample>(highCut.Process(low));
-  }
-}
-
 }  // namespace
 
 template <typename Sample>
@@ -36,6 +30,7 @@ ReverbEngine<Sample>::ReverbEngine() = default;
 template <typename Sample>
 void ReverbEngine<Sample>::Configure(int inputCount, int blockSize, float sampleRate) {
   sampleRate = UsableSampleRate(sampleRate);
+  TapRender();  // chosen here, not on the audio thread's first block
   const int lineLength = static_cast<int>(2.0f * sampleRate);
   inputCount_ = std::clamp(inputCount, 1, 2);
   // Longer host blocks are processed in pieces of this size.
@@ -254,8 +249,8 @@ void ReverbEngine<Sample>::RenderRoom(RoomState& room, int offset, Sample* tailL
   } else if (!tailActive && !room.filtersActive) {
     return;
   }
-  Filter(room.lowCutLeft, room.highCutLeft, tailLeft, left, count);
-  Filter(room.lowCutRight, room.highCutRight, tailRight, right, count);
+  FilterChannels({room.lowCutLeft, room.highCutLeft, room.lowCutRight, room.highCutRight}, tailLeft, tailRight, left,
+                 right, count);
   room.filtersActive = room.FilterStatesActive();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/ambrel/dsp/input_line.h"
+#include "plugins/ambrel/dsp/tap_render.h"
 
 // Image indexes (i, j, k) with |i| + |j| + |k| <= 10: the most taps a source
 // can have.
@@ -68,20 +69,10 @@ class SourceTaps {
   // delay. offset is at most n and never below n - DirectDelay().
   template <typename Sample>
   void Render(const InputLine<Sample>& line, int offset, Sample* diffuseLeft, Sample* diffuseRight,
-              Sample* specularLeft, Sample* specularRight, int n) const {
-    const Sample* base = line.Reader() + offset;
-    for (int t = count_ - 1; t >= 0; --t) {
-      const Sample* tap = base + delay_[t];
-      const Sample dl = diffuseLeft_[t], dr = diffuseRight_[t];
-      const Sample sl = specularLeft_[t], sr = specularRight_[t];
-      for (int i = 0; i < n; ++i) {
-        const Sample x = tap[-i];
-        diffuseLeft[i] += x * dl;
-        diffuseRight[i] += x * dr;
-        specularLeft[i] += x * sl;
-        specularRight[i] += x * sr;
-      }
-    }
+              Sample* specularLeft, Sample* specularRight, int n,
+              const TapRenderKernels& kernels = TapRender()) const {
+    const TapTable taps{delay_, diffuseLeft_, diffuseRight_, specularLeft_, specularRight_, count_};
+    kernels.For<Sample>()(taps, line.Reader() + offset, {diffuseLeft, diffuseRight, specularLeft, specularRight}, n);
   }
 
  private:

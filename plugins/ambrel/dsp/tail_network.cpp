@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "plugins/ambrel/dsp/reverb_quantities.h"
 
@@ -167,8 +168,63 @@ void TailNetwork<Sample>::Modulate(Line& line) {
 }
 
 template <typename Sample>
+void TailNetwork<Sample>::ToLanes(TailLanes& lanes, int l) const {
+  const Line& line = lines_[l];
+  lanes.w0[l] = static_cast<float>(line.w0);
+  lanes.w1[l] = static_cast<float>(line.w1);
+  lanes.w2[l] = static_cast<float>(line.w2);
+  lanes.w3[l] = static_cast<float>(line.w3);
+  lanes.read[l] = line.read;
+}
+
+// The scalar loop below with the lines in lanes, for float: the modulation
+// stays here, the rest of a sample is the step kernel's.
+template <typename Sample>
+template <typename Input>
+void TailNetwork<Sample>::RunInLanes(Input input, Sample* left, Sample* right, int n) {
+  if constexpr (std::is_same_v<Sample, float>) {
+    TailLanes lanes;
+    for (int l = 0; l < kTailLineCount; ++l) {
+      Line& line = lines_[l];
+      ToLanes(lanes, l);
+      lanes.b0[l] = line.b0;
+      lanes.a1[l] = line.a1;
+      lanes.damping[l] = line.damping;
+      lanes.left[l] = left_[l];
+      lanes.right[l] = right_[l];
+      lanes.write[l] = line.write;
+      lanes.length[l] = line.length;
+      lanes.data[l] = line.data.data();
+    }
+    lanes.inputGain = inputGain_;
+    lanes.mainGain = mainGain_;
+    lanes.crossGain = crossGain_;
+    for (int i = 0; i < n; ++i) {
+      Line& modulated = lines_[modulationIndex_];
+      modulated.write = lanes.write[modulationIndex_];
+      Modulate(modulated);
+      ToLanes(lanes, modulationIndex_);
+      modulationIndex_ = modulationIndex_ == 0 ? kTailLineCount - 1 : modulationIndex_ - 1;
+      step_(lanes, input(i), left + i, right + i);
+    }
+    for (int l = 0; l < kTailLineCount; ++l) {
+      Line& line = lines_[l];
+      line.read = lanes.read[l];
+      line.write = lanes.write[l];
+      line.damping = lanes.damping[l];
+    }
+  }
+}
+
+template <typename Sample>
 template <typename Input>
 void TailNetwork<Sample>::Run(Input input, Sample* left, Sample* right, int n) {
+  if constexpr (std::is_same_v<Sample, float>) {
+    if (step_ != nullptr) {
+      RunInLanes(input, left, right, n);
+      return;
+    }
+  }
   for (int i = 0; i < n; ++i) {
     Modulate(lines_[modulationIndex_]);
     modulationIndex_ = modulationIndex_ == 0 ? kTailLineCount - 1 : modulationIndex_ - 1;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "plugins/ambrel/dsp/input_line.h"
+#include "plugins/ambrel/dsp/tail_lanes.h"
 
 inline constexpr int kTailLineCount = 16;
 
@@ -33,6 +34,10 @@ class TailNetwork {
   bool RunWithoutInput(Sample* left, Sample* right, int n);
   void Clear();
 
+  // The float network's vector step (tail_lanes.h); null runs the scalar
+  // loop. The widest the processor runs unless set.
+  void SetStepKernel(TailStepKernel step) { step_ = step; }
+
   bool Idle() const { return cleared_; }
   double ShortestDelay() const { return shortestDelay_; }
   int LineLength(int line) const { return lines_[line].length; }
@@ -59,6 +64,9 @@ class TailNetwork {
 
   template <typename Input>
   void Run(Input input, Sample* left, Sample* right, int n);
+  template <typename Input>
+  void RunInLanes(Input input, Sample* left, Sample* right, int n);
+  void ToLanes(TailLanes& lanes, int line) const;
   void Modulate(Line& line);
   // Lays the line out for `delay` samples and clears it.
   void SetDelay(Line& line, double delay);
@@ -80,6 +88,7 @@ class TailNetwork {
   bool cleared_ = true;
   int silence_ = 0;
   int stopCount_ = 0;
+  TailStepKernel step_ = ChosenTailStep();
 };
 
 extern template class TailNetwork<float>;

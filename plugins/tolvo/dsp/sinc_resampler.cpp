@@ -4,18 +4,21 @@
 #include <cmath>
 #include <numbers>
 
-#include "plugins/tolvo/dsp/dot_product.h"
+#include "plugins/tolvo/dsp/sinc_fir.h"
 
 template <typename T>
 void SincResampler<T>::Init(int channels, float minimumRatio, int blockSize) {
   channels = std::max(channels, 1);
   if (channels != channels_) {
     channels_ = channels;
-    history_.assign(static_cast<size_t>(channels) * 2 * kSincTaps, T(0));
+    history_.assign(static_cast<size_t>(channels) * (kSincTaps - 1), T(0));
     output_.resize(static_cast<size_t>(channels));
     intermediate_.resize(static_cast<size_t>(channels));
     lastSample_.assign(static_cast<size_t>(channels), T(0));
   }
+  SincFir();  // chosen here, not on the audio thread's first block
+  line_.assign(kSincTaps - 1 + kFilterPiece, T(0));
+  filtered_.assign(kFilterPiece, T(0));
   step_ = 0.0f;
   const int outputSize = static_cast<int>((blockSize + kSincDelay) / minimumRatio) + 16;
   const int intermediateSize = static_cast<int>(blockSize / minimumRatio) + 16;
@@ -27,7 +30,6 @@ void SincResampler<T>::Init(int channels, float minimumRatio, int blockSize) {
 template <typename T>
 void SincResampler<T>::Reset() {
   std::fill(history_.begin(), history_.end(), T(0));
-  historyPosition_ = 0;
   for (auto& ring : output_) ring.Clear();
   for (auto& ring : intermediate_) ring.Clear();
   std::fill(lastSample_.begin(), lastSample_.end(), T(0));
@@ -74,28 +76,28 @@ void SincResampler<T>::Resample(SampleRing<T>* source, int count) {
 
 template <typename T>
 void SincResampler<T>::Filter(SampleRing<T>* from, SampleRing<T>* to, int count) {
-  const int start = historyPosition_;
+  constexpr int kHistory = kSincTaps - 1;
+  const SincFirKernel<T> filter = SincFir().For<T>();
+  T* line = line_.data();
   for (int c = 0; c < channels_; ++c) {
-    T* history = history_.data() + static_cast<size_t>(c) * 2 * kSincTaps;
+    T* history = history_.data() + static_cast<size_t>(c) * kHistory;
     SampleRing<T>& source = from[c];
     SampleRing<T>& destination = to[c];
-    int position = start;
-    for (int i = 0; i < count; ++i) {
-      const T sample = source.Pop();
-      history[position] = sample;
-      history[position + kSincTaps] = sample;
-      const T* newest = history + position + 1;  // the 65 newest, oldest first
-      T sum;
+    std::copy(history, history + kHistory, line);
+    for (int done = 0; done < count;) {
+      const int n = std::min(count - done, kFilterPiece);
+      for (int j = 0; j < n; ++j) line[kHistory + j] = source.Pop();
       if (identityKernel_) {
-        sum = newest[kSincDelay];
+        for (int j = 0; j < n; ++j) destination.Push(line[j + kSincDelay]);
       } else {
-        sum = DotProduct<T>(kernel_, newest, kSincTaps);
+        filter(kernel_, line, filtered_.data(), n);
+        for (int j = 0; j < n; ++j) destination.Push(filtered_[static_cast<size_t>(j)]);
       }
-      destination.Push(sum);
-      position = position + 1 == kSincTaps ? 0 : position + 1;
+      std::copy(line + n, line + n + kHistory, line);
+      done += n;
     }
+    std::copy(line, line + kHistory, history);
   }
-  historyPosition_ = static_cast<int>((start + static_cast<long long>(count)) % kSincTaps);
 }
 
 template <typename T>

@@ -41,8 +41,13 @@ class SincResampler {
   float step_ = 0.0f;
   T kernel_[kSincTaps] = {};
   bool identityKernel_ = false;
-  std::vector<T> history_;  // per channel 2 x 65: every sample stored twice
-  int historyPosition_ = 0;
+  // Per channel the 64 samples before the next one, oldest first.
+  std::vector<T> history_;
+  // A channel's history and the next samples in a row, and their filtered
+  // values: the filter runs over pieces of kFilterPiece samples.
+  static constexpr int kFilterPiece = 256;
+  std::vector<T> line_;
+  std::vector<T> filtered_;
   std::vector<SampleRing<T>> output_;
   std::vector<SampleRing<T>> intermediate_;
   std::vector<T> lastSample_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "plugins/tolvo/dsp/dot_product.h"
+#include "plugins/tolvo/dsp/splice_dot.h"
 
 template <typename T>
 double WeightReference(const T* reference, T* weighted, int channels, int stride, int length) {
@@ -22,11 +22,12 @@ double WeightReference(const T* reference, T* weighted, int channels, int stride
 template <typename T>
 double SpliceCorrelation(const T* weighted, const T* search, int channels, int stride,
                          int searchStride, int length, int offset) {
+  const SpliceDotKernel<T> dot = SpliceDot().For<T>();
   double sum = 0.0;
   for (int c = 0; c < channels; ++c) {
     const T* b = weighted + static_cast<long>(c) * stride;
     const T* s = search + static_cast<long>(c) * searchStride + offset;
-    sum += DotProduct<double>(b, s, length);
+    sum += dot(b, s, length);
   }
   return sum;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plugins/tolvo/dsp/splice_dot.h"
 #include "plugins/tolvo/dsp/splice_search.h"
 
 template <typename T>
@@ -11,6 +12,7 @@ void TimeStretcher<T>::Init(int channels, int bufferLength, int blockSize, doubl
   channels = std::max(channels, 1);
   blockSize_ = std::max(blockSize, 1);
   lengths_ = ComputeStretchLengths(sampleRate, overlapFactor, captureFactor, searchFactor);
+  SpliceDot();  // chosen here, not on the audio thread's first block
   captureFactor_ = captureFactor;
   searchFactor_ = searchFactor;
   if (channels != channels_) {
@@ -136,18 +138,22 @@ void TimeStretcher<T>::Crossfade(int offset) {
   const int stride = std::max(lengths_.overlap, lengths_.capture);
   const int window = lengths_.searchWindow;
   const double quality = matchQuality_;
+  // The equal-power weights are the same for every channel: each sample
+  // of the crossfade takes them once.
+  for (int j = 0; j < length; ++j) {
+    const double freshWeight = std::sqrt(double(j) / length);
+    const double oldWeight = std::sqrt(double(length - j) / length);
+    for (int c = 0; c < channels_; ++c) {
+      const double fresh = search_[static_cast<size_t>(c) * window + offset + j];
+      const double old = reference_[static_cast<size_t>(c) * stride + j];
+      const double power = freshWeight * fresh + oldWeight * old;
+      const double linear = (j * fresh + (length - j) * old) / length;
+      output_[static_cast<size_t>(c)].Push(static_cast<T>(power * (1.0 - quality) + linear * quality));
+    }
+  }
   for (int c = 0; c < channels_; ++c) {
-    const T* a = reference_.data() + static_cast<size_t>(c) * stride;
     const T* s = search_.data() + static_cast<size_t>(c) * window;
     SampleRing<T>& out = output_[static_cast<size_t>(c)];
-    for (int j = 0; j < length; ++j) {
-      const double fresh = s[offset + j];
-      const double old = a[j];
-      const double power = std::sqrt(double(j) / length) * fresh +
-                           std::sqrt(double(length - j) / length) * old;
-      const double linear = (j * fresh + (length - j) * old) / length;
-      out.Push(static_cast<T>(power * (1.0 - quality) + linear * quality));
-    }
     for (int j = offset + length; j < length + searchRange_; ++j) out.Push(s[j]);
   }
 }
