@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "regions/toolbar/transport_menus.h"
+#include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/regions/toolbar/toolbar_fixture.h"
 
 namespace {
@@ -87,4 +89,80 @@ TEST_F(TransportButtonsTest, WithoutAnObjectEveryButtonIsGreyAndDoesNothing) {
   EXPECT_TRUE(Requests().empty());
 }
 
+// The menu a button shows, one line per append ("1:33424 " and so on).
+std::vector<std::wstring> MenuOf(TransportAction action, EditorView& view, bool* shown = nullptr) {
+  RecordingMenuSink sink;
+  {
+    MenuBuilder menu(sink);
+    const bool built = BuildTransportMenu(action, &view, menu);
+    if (shown != nullptr) *shown = built;
+  }
+  return sink.log;
+}
+
+bool Has(const std::vector<std::wstring>& log, const std::wstring& line) {
+  return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+TEST_F(TransportButtonsTest, SettingsMenusShowAndSwitchTheirSettings) {
+  ShowTransport();
+  bool stopPlayAtEnd = true;
+  bool rollBack = false;
+  ToolbarServices services = GetToolbarServices();
+  services.transportSwitch = [&](TransportSwitch which) {
+    return which == TransportSwitch::kStopPlayAtEnd ? stopPlayAtEnd : which == TransportSwitch::kRollBack && rollBack;
+  };
+  services.flipTransportSwitch = [&](TransportSwitch which) {
+    if (which == TransportSwitch::kStopPlayAtEnd) stopPlayAtEnd = !stopPlayAtEnd;
+    if (which == TransportSwitch::kRollBack) rollBack = !rollBack;
+  };
+  services.rollBack = [] { return RollBackLength{2, 0}; };
+  int preferencesShown = 0;
+  services.openPreferences = [&](bool metronome) { preferencesShown += metronome ? 10 : 1; };
+  SetToolbarServices(services);
+
+  const auto play = MenuOf(TransportAction::kPlay, view);
+  EXPECT_TRUE(Has(play, L"1:check 33424"));
+  EXPECT_TRUE(Has(play, L"1:33426 "));
+  ApplyTransportMenuChoice(TransportAction::kPlay, &view, transport_command::kStopPlayAtEnd);
+  EXPECT_FALSE(stopPlayAtEnd);
+  EXPECT_TRUE(Has(MenuOf(TransportAction::kMetronome, view), L"1:33427 &Roll Back on Playback Start (2|0)"));
+  ApplyTransportMenuChoice(TransportAction::kMetronome, &view, transport_command::kRollBack);
+  EXPECT_TRUE(rollBack);
+  ApplyTransportMenuChoice(TransportAction::kMetronome, &view, transport_command::kMetronomePreferences);
+  ApplyTransportMenuChoice(TransportAction::kRecord, &view, transport_command::kPlayRecordPreferences);
+  EXPECT_EQ(preferencesShown, 11);
+  bool shown = true;
+  EXPECT_TRUE(MenuOf(TransportAction::kStop, view, &shown).empty());
+  EXPECT_FALSE(shown);
+}
+
+TEST_F(TransportButtonsTest, TheLoopMenuOffersTheCursorAndTheSelection) {
+  ShowTransport();
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    arrangement->SetLoopRange(token, 0, 2 * kBar);
+  }
+  view.SetSnapEnabled(false);
+  arrangement->playPosition = 2 * kBar;
+  wchar_t text[33] = {};
+  arrangement->FormatPosition(text, 33, 2 * kBar);
+  auto loop = MenuOf(TransportAction::kLoop, view);
+  EXPECT_TRUE(Has(loop, L"1:33356 Set Loop at Cursor (" + std::wstring(text) + L")\tShift+L"));
+  EXPECT_TRUE(Has(loop, L"1:grey 33356")) << "the cursor sits on the loop end";
+  EXPECT_TRUE(Has(loop, L"1:grey 33357")) << "nothing is selected";
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    arrangement->SetSelectionRange(token, kBar, 3 * kBar);
+  }
+  arrangement->playPosition = kBar;
+  loop = MenuOf(TransportAction::kLoop, view);
+  EXPECT_FALSE(Has(loop, L"1:grey 33356"));
+  EXPECT_FALSE(Has(loop, L"1:grey 33357"));
+  ApplyTransportMenuChoice(TransportAction::kLoop, &view, transport_command::kLoopAtCursor);
+  ApplyTransportMenuChoice(TransportAction::kPunchOut, &view, transport_command::kPunchOutFromSelection);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"loop @1 " + std::to_string(kBar), "punch out @1 selection"}));
+}
+
 }  // namespace
+
