@@ -179,6 +179,7 @@ void TransportStateFollower::Refresh() {
   const TransportState state = ReadTransportState(action_, editor);
   button_.SetHighlighted(state.lit);
   SetButtonEnabled(button_, state.enabled);
+  if (litChanged_ != nullptr) litChanged_(button_, state.lit);
 }
 
 TransportButton::TransportButton(TransportAction action) : action_(action) { SetUpButton(*this, action); }
@@ -216,10 +217,45 @@ PowerButton::PowerButton() {
   toolHint.hintSide = kHintBelow;
 }
 
+PowerButton::~PowerButton() { pulseCallback_.Close(); }
+
 void PowerButton::OnShown(bool shown) {
   images_.Follow(shown);
+  if (!shown) SetPulsing(false);
   state_.Follow(shown);
   ToolButton::OnShown(shown);
+}
+
+int PowerButton::PulseStep(std::uint32_t elapsedMs) noexcept {
+  const std::uint32_t t = elapsedMs % kPulsePeriodMs;
+  const std::uint32_t half = kPulsePeriodMs / 2;
+  const std::uint32_t u = t < half ? t : kPulsePeriodMs - 1 - t;
+  return static_cast<int>(u * kPulseSteps / half);
+}
+
+void PowerButton::OnLitChanged(ButtonControl& button, bool lit) {
+  auto& power = static_cast<PowerButton&>(button);
+  power.SetPulsing(!lit && power.IsShown());
+}
+
+void PowerButton::SetPulsing(bool pulsing) {
+  if (pulsing == pulsing_) return;
+  pulsing_ = pulsing;
+  pulseCallback_.DisconnectFromAll();
+  pulseCallback_.CancelPending();
+  if (pulsing) {
+    pulseStart_ = NowMs();
+    if (Signal* heartbeat = GetTimelineServices().heartbeat) pulseCallback_.ConnectTo(*heartbeat);
+    return;
+  }
+  SetFaceColor(ThemeColorRef(2), 0, ThemeColorRef(3));
+}
+
+void PowerButton::OnPulseTick() {
+  if (!pulsing_) return;
+  // Each of the steps' face images is made once for the button's size and
+  // then found again in the image registry.
+  SetFaceColor(ThemeColorRef(2), 2 * PulseStep(NowMs() - pulseStart_), ThemeColorRef(3));
 }
 
 bool PowerButton::HandleEvent(WidgetEvent& event) {

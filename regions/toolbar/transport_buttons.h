@@ -47,8 +47,11 @@ void SetTransportRangeBoundary(TransportAction action, EditorView& editor, bool 
 // Follows the sources of a transport button's state while it is shown.
 class TransportStateFollower {
  public:
-  TransportStateFollower(ButtonControl& button, TransportAction action) noexcept
-      : button_(button), action_(action) {}
+  // Told after each refresh whether the button shows lit.
+  using LitChanged = void (*)(ButtonControl& button, bool lit);
+
+  TransportStateFollower(ButtonControl& button, TransportAction action, LitChanged litChanged = nullptr) noexcept
+      : button_(button), action_(action), litChanged_(litChanged) {}
   ~TransportStateFollower() { callback_.Close(); }
   TransportStateFollower(const TransportStateFollower&) = delete;
   TransportStateFollower& operator=(const TransportStateFollower&) = delete;
@@ -63,6 +66,7 @@ class TransportStateFollower {
 
   ButtonControl& button_;
   TransportAction action_;
+  LitChanged litChanged_;
   SignalCallback callback_{this, &TransportStateFollower::RefreshThunk};
 };
 
@@ -82,17 +86,33 @@ class TransportButton final : public ButtonControl {
   TransportStateFollower state_{*this, action_};
 };
 
-// Power: lit while the editor's object is the engine's play target.
+// Power: lit while the editor's object is the engine's play target; while
+// it is not, its face pulses darker and lighter every three seconds.
 class PowerButton final : public ToolButton {
  public:
   static constexpr std::int32_t kElementId = 65759;
+  static constexpr std::uint32_t kPulsePeriodMs = ToolButtonHint::kPulsePeriodMs;
+  static constexpr int kPulseSteps = 32;
 
   PowerButton();
+  ~PowerButton() override;
 
   void OnShown(bool shown) override;
   bool HandleEvent(WidgetEvent& event) override;
+  // The pulse's step (0..31) after elapsedMs: up over the first half of the
+  // period, down over the second.
+  static int PulseStep(std::uint32_t elapsedMs) noexcept;
+  bool IsPulsing() const noexcept { return pulsing_; }
+  void OnPulseTick();
 
  private:
+  static void PulseThunk(void* self) { static_cast<PowerButton*>(self)->OnPulseTick(); }
+  static void OnLitChanged(ButtonControl& button, bool lit);
+  void SetPulsing(bool pulsing);
+
   AppearanceFollower images_{*this};
-  TransportStateFollower state_{*this, TransportAction::kPower};
+  TransportStateFollower state_{*this, TransportAction::kPower, &PowerButton::OnLitChanged};
+  SignalCallback pulseCallback_{this, &PowerButton::PulseThunk};
+  bool pulsing_ = false;
+  std::uint32_t pulseStart_ = 0;
 };

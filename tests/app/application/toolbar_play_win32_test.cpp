@@ -49,8 +49,11 @@ Rect TransportToolbar(HWND window) {
   return {0, int(client.bottom) - kToolbarHeight, int(client.right), kToolbarHeight};
 }
 
+// Its buttons from Stop on (Power pulses while it is off, so it is left
+// out).
 ShotComparison ToolbarShot(HWND window, const char* name) {
-  const Rect area = TransportToolbar(window);
+  const Rect toolbar = TransportToolbar(window);
+  const Rect area{toolbar.width / 2 + kStopOffset - 29, toolbar.y, 304, kToolbarHeight};
   return CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, name);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/view/timeline_services.h"
 #include "regions/toolbar/transport_menus.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/regions/toolbar/toolbar_fixture.h"
@@ -162,6 +163,44 @@ TEST_F(TransportButtonsTest, TheLoopMenuOffersTheCursorAndTheSelection) {
   ApplyTransportMenuChoice(TransportAction::kLoop, &view, transport_command::kLoopAtCursor);
   ApplyTransportMenuChoice(TransportAction::kPunchOut, &view, transport_command::kPunchOutFromSelection);
   EXPECT_EQ(Requests(), (std::vector<std::string>{"loop @1 " + std::to_string(kBar), "punch out @1 selection"}));
+}
+
+TEST(PowerPulse, ThreeSecondsInThirtyTwoStepsUpAndDown) {
+  EXPECT_EQ(PowerButton::PulseStep(0), 0);
+  EXPECT_EQ(PowerButton::PulseStep(1499), 31);
+  EXPECT_EQ(PowerButton::PulseStep(1500), 31);
+  EXPECT_EQ(PowerButton::PulseStep(2999), 0);
+  EXPECT_EQ(PowerButton::PulseStep(3000 + 750), 16);
+  int highest = 0;
+  for (std::uint32_t t = 0; t < 3000; t += 5) highest = std::max(highest, PowerButton::PulseStep(t));
+  EXPECT_EQ(highest, PowerButton::kPulseSteps - 1);
+}
+
+TEST_F(TransportButtonsTest, PowerPulsesWhileItsObjectIsNotPoweredOn) {
+  Signal heartbeat;
+  std::uint32_t now = 5000;
+  TimelineServices timeline;
+  timeline.heartbeat = &heartbeat;
+  timeline.nowMs = [&] { return now; };
+  SetTimelineServices(std::move(timeline));
+  ShowTransport();
+  auto& power = ElementOf<PowerButton>(kPower);
+  EXPECT_TRUE(power.IsPulsing());
+  now += 750;
+  heartbeat.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(power.faceLumOffset, 2 * 16);
+  link.current = arrangement.get();
+  link.objectsChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_FALSE(power.IsPulsing());
+  EXPECT_EQ(power.faceLumOffset, 0);
+  now += 100;
+  heartbeat.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(power.faceLumOffset, 0);
+  view.SetShown(false);
+  SetTimelineServices({});
 }
 
 }  // namespace
