@@ -86,28 +86,18 @@ TEST(SurfaceInProgram, PlayFaderAndMetersFromALoopbackSurface) {
   AudioManager manager;
   SetTheAudioManager(&manager);
 
-  // A first start makes the documents folder and the setup file.
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  ASSERT_TRUE(CreateDocumentsFolderWhenAsked(process.dwProcessId));
-  HWND window = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(window, nullptr);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForExitCode(process), 0);
-
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   const std::wstring audioOutput = NullSinkOutput();
   ASSERT_FALSE(audioOutput.empty()) << "the PulseAudio null sink as an MME output";
   WriteSurfaceSetup(audioOutput);
-  const std::wstring folder = UserDocumentsFolder() + L"\\Surface Song";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring projectPath = folder + L"\\Surface Song.tvk";
-  WriteToneWave(folder + L"\\Tone.wav");
-  ASSERT_TRUE(WriteToneProject(projectPath, folder + L"\\Tone.wav"));
+  const std::wstring projectPath = WriteToneProjectNamed(L"Surface Song");
+  ASSERT_FALSE(projectPath.empty());
 
   MackieDevice device;
   ASSERT_TRUE(device.Open());
+  PROCESS_INFORMATION process{};
   ASSERT_TRUE(StartProgram({projectPath}, process));
-  window = WaitForMainWindow(process.dwProcessId);
+  HWND window = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(window, nullptr);
 
   ASSERT_TRUE(device.WaitFor([&] { return device.queries > 0; }, 60000)) << "the surface asks for its device";

@@ -24,6 +24,7 @@
 #include "samples/sample_block_cache.h"
 #include "storage/projectfile/project_save.h"
 #include "storage/soundfiles/standard_sound_formats.h"
+#include "tests/app/application/program_process_win32.h"
 
 namespace tarvik_test {
 
@@ -118,6 +119,27 @@ inline std::wstring NullSinkOutput() {
       return std::wstring(caps.szPname) + L" [Output]";
   }
   return {};
+}
+
+// A first start of the program, which makes the documents folder and the
+// setup file, and a clean close; false when either failed.
+inline bool StartOnceForTheDocumentsFolder() {
+  PROCESS_INFORMATION process{};
+  if (!StartProgram({}, process) || !CreateDocumentsFolderWhenAsked(process.dwProcessId)) return false;
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  if (window == nullptr) return false;
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  return WaitForExitCode(process) == 0;
+}
+
+// The tone and its project "<name>.tvk" in the folder <name> of the
+// documents folder; the project's path, empty when it was not written.
+inline std::wstring WriteToneProjectNamed(const std::wstring& name) {
+  const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring projectPath = folder + L"\\" + name + L".tvk";
+  WriteToneWave(folder + L"\\Tone.wav");
+  return WriteToneProject(projectPath, folder + L"\\Tone.wav") ? projectPath : std::wstring();
 }
 
 }  // namespace tarvik_test

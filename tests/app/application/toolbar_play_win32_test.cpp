@@ -65,25 +65,16 @@ bool ClickAt(HWND window, POINT at) {
 TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   if (std::getenv("TARVIK_TOOLBAR_PLAY") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_toolbar_play.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  ASSERT_TRUE(CreateDocumentsFolderWhenAsked(process.dwProcessId));
-  HWND window = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(window, nullptr);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForExitCode(process), 0);
-
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   const std::wstring audioOutput = NullSinkOutput();
   ASSERT_FALSE(audioOutput.empty()) << "the PulseAudio null sink as an MME output";
   WriteAudioSetup(audioOutput);
-  const std::wstring folder = UserDocumentsFolder() + L"\\Toolbar Song";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring projectPath = folder + L"\\Toolbar Song.tvk";
-  WriteToneWave(folder + L"\\Tone.wav");
-  ASSERT_TRUE(WriteToneProject(projectPath, folder + L"\\Tone.wav"));
+  const std::wstring projectPath = WriteToneProjectNamed(L"Toolbar Song");
+  ASSERT_FALSE(projectPath.empty());
 
+  PROCESS_INFORMATION process{};
   ASSERT_TRUE(StartProgram({}, process));
-  window = WaitForMainWindow(process.dwProcessId);
+  HWND window = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(window, nullptr);
   Sleep(1000);
   ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, window, projectPath));

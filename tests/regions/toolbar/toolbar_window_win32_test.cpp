@@ -26,6 +26,7 @@
 #include "regions/toolbar/toolbar_regions.h"
 #include "regions/toolbar/toolbar_services.h"
 #include "tests/gui/images/screen_shots_win32.h"
+#include "tests/regions/pane_look_win32.h"
 #include "tests/support/model_fixtures.h"
 
 namespace {
@@ -35,14 +36,7 @@ constexpr std::int64_t kBar = 65536;
 class ToolbarWindowTest : public WindowTestBase {
  protected:
   ToolbarWindowTest() {
-    ReadSystemColors();
-    CurrentThemePalette().CopySystemColorsToTheme();
-    CurrentThemePalette().Set(ThemePalette::kPanelBackground, 0xD8D8D8);
-    colors.SetStartupDefaults();
-    colors.RebuildPaletteShades();
-    TimelineServices services;
-    services.colors = &colors;
-    SetTimelineServices(std::move(services));
+    tarvik_test::UsePaneLook(colors, images);
     ToolbarServices toolbarServices;
     toolbarServices.textWidth = [](std::wstring_view text) {
       Painter painter;
@@ -50,9 +44,6 @@ class ToolbarWindowTest : public WindowTestBase {
       return painter.TextWidth(text.data(), text.size());
     };
     SetToolbarServices(std::move(toolbarServices));
-    SetCurrentImageRegistry(&images);
-    ProgramSkin().Load();
-    ProgramSkin().Rebuild({21, 1.0});
     RegisterToolbarRegion();
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     arrangement.reset(new Arrangement(token));
