@@ -119,15 +119,17 @@ TEST_F(ToolbarTest, ARowWiderThanThePaneRunsPastItsEdge) {
 
 TEST_F(ToolbarTest, ARebuildKeepsTheElementsBeforeTheFirstChange) {
   Show({kUndo, kRedo, kSelect, kPencil});
+  // A mark the toolbar never sets tells the widgets made before the change.
+  for (const std::int32_t id : {kUndo, kRedo, kPencil}) ElementOf(id).focusable = true;
   Widget* undo = &ElementOf(kUndo);
   Widget* redo = &ElementOf(kRedo);
-  Widget* pencil = &ElementOf(kPencil);
   toolbar->elementIds = {kUndo, kRedo, kPlay, kPencil};
   toolbar->Changed.Emit();
   SignalQueue::DeliverPending();
   EXPECT_EQ(&ElementOf(kUndo), undo);
   EXPECT_EQ(&ElementOf(kRedo), redo);
-  EXPECT_NE(&ElementOf(kPencil), pencil);
+  EXPECT_TRUE(ElementOf(kRedo).focusable);
+  EXPECT_FALSE(ElementOf(kPencil).focusable) << "made anew";
   EXPECT_EQ(Region().Slots().size(), 4u);
   // Ids without an element are skipped.
   toolbar->elementIds = {kUndo, 65769, 99999, kRedo};
@@ -176,7 +178,9 @@ TEST(ToolbarElements, CreatedByIdWithTheIdAsWidgetId) {
     const bool expected = id == 65723 || (id >= 65729 && id <= 65732) || (id >= 65734 && id <= 65746) ||
                           (id >= 65751 && id <= 65754) || (id >= 65759 && id <= 65767 && id != 65763);
     EXPECT_EQ(element != nullptr, expected) << id;
-    if (element != nullptr) EXPECT_EQ(element->id, id);
+    if (element != nullptr) {
+      EXPECT_EQ(element->id, id);
+    }
   }
 }
 
