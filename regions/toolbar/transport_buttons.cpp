@@ -6,6 +6,7 @@
 #include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
+#include "engine/play_timeline.h"
 #include "gui/controls/color_setup.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/objects/object_type.h"
@@ -170,6 +171,7 @@ void TransportStateFollower::Connect(EditorView* editor) {
     callback_.ConnectTo(object->LoopChanged);
     callback_.ConnectTo(object->PunchChanged);
     callback_.ConnectTo(object->PlaybackEnded);
+    if (PlayTimeline* timeline = object->GetPlayTimeline()) callback_.ConnectTo(timeline->PlayStateChanged);
   }
 }
 

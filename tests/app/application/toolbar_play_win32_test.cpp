@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
@@ -19,6 +21,7 @@
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/images/picture_fixtures.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
@@ -27,13 +30,15 @@ namespace {
 using namespace tarvik_test;
 
 // The transport toolbar is the lowest pane of the arrangement profile, 42
-// pixels high, its buttons centred: Play is the third button.
+// pixels high, its buttons centred in the editor: its picture from Stop
+// on (Power pulses while it is off, so it is left out) is looked for along
+// the bottom of the window.
 constexpr int kToolbarHeight = 42;
-// The centres of Stop and Play from the toolbar's middle: with s = 5 and
-// faces 32 high the centred row is 349 pixels wide, Stop and Play 48 wide
-// (four Stretch items each) from 47 and 96 pixels into it.
-constexpr int kStopOffset = -99;
-constexpr int kPlayOffset = -50;
+constexpr int kShotWidth = 304;
+// The centres of Stop and Play from the picture's left edge: Stop's face
+// is 48 pixels wide (four Stretch items), Play follows 1 pixel after it.
+constexpr int kStopCentre = 29;
+constexpr int kPlayCentre = kStopCentre + 49;
 
 void WriteAudioSetup(const std::wstring& audioOutput) {
   IniFile setup(ProgramSetupFile());
@@ -42,18 +47,39 @@ void WriteAudioSetup(const std::wstring& audioOutput) {
   ASSERT_TRUE(setup.Save());
 }
 
-// The editor's transport toolbar in client coordinates.
-Rect TransportToolbar(HWND window) {
+// The bottom rows of the window's client area.
+Rect BottomBand(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
   return {0, int(client.bottom) - kToolbarHeight, int(client.right), kToolbarHeight};
 }
 
-// Its buttons from Stop on (Power pulses while it is off, so it is left
-// out).
-ShotComparison ToolbarShot(HWND window, const char* name) {
-  const Rect toolbar = TransportToolbar(window);
-  const Rect area{toolbar.width / 2 + kStopOffset - 29, toolbar.y, 304, kToolbarHeight};
+// Where along the bottom band the reference picture stands, to the pixel;
+// -1 when it stands nowhere.
+int FindToolbarShot(HWND window, const char* name) {
+  const std::vector<std::uint8_t> png = PictureFixture(std::string(name) + ".png");
+  Bitmap reference;
+  if (!reference.LoadBytes(png.data(), png.size()) || reference.bitsPerPixel != 24 ||
+      reference.Size() != PixelSize{kShotWidth, kToolbarHeight})
+    return -1;
+  const Rect band = BottomBand(window);
+  const std::vector<std::uint8_t> shot = CaptureRect(window, band);
+  const std::int64_t stride = ShotStride(band.width);
+  std::uint8_t* const* rows = reference.GetRows();
+  for (int x = 0; x + kShotWidth <= band.width; ++x) {
+    bool same = true;
+    for (int y = 0; same && y < kToolbarHeight; ++y)
+      same = std::memcmp(rows[y], shot.data() + y * stride + x * 3, kShotWidth * 3) == 0;
+    if (same) return x;
+  }
+  return -1;
+}
+
+// The picture at x along the bottom band against its reference (written
+// there when renewing).
+ShotComparison ToolbarShot(HWND window, int x, const char* name) {
+  const Rect band = BottomBand(window);
+  const Rect area{x, band.y, kShotWidth, kToolbarHeight};
   return CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, name);
 }
 
@@ -80,23 +106,27 @@ TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, window, projectPath));
   Sleep(3000);  // the page, the editor and its first paint
 
-  ShotComparison shot = ToolbarShot(window, "transport_toolbar");
-  ASSERT_TRUE(shot.referenceMatchesSize);
-  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
-
-  const Rect toolbar = TransportToolbar(window);
-  const POINT play{toolbar.width / 2 + kPlayOffset, toolbar.y + kToolbarHeight / 2};
-  ASSERT_TRUE(ClickAt(window, play));
+  if (ShotsCaptureFolder() != nullptr) {
+    // When renewing the pictures: the whole window too, to see where the
+    // toolbar went.
+    RECT client{};
+    GetClientRect(window, &client);
+    const Rect all{0, 0, int(client.right), int(client.bottom)};
+    CheckReferenceShot(CaptureRect(window, all), {all.width, all.height}, "toolbar_play_window");
+  }
+  const int x = FindToolbarShot(window, "transport_toolbar");
+  ASSERT_GE(x, 0) << "the transport toolbar stands along the bottom of the editor";
+  const int y = BottomBand(window).y + kToolbarHeight / 2;
+  ASSERT_TRUE(ClickAt(window, {x + kPlayCentre, y}));
   Sleep(4000);  // the arrangement plays
-  shot = ToolbarShot(window, "transport_toolbar_playing");
+  ShotComparison shot = ToolbarShot(window, x, "transport_toolbar_playing");
   ASSERT_TRUE(shot.referenceMatchesSize);
   EXPECT_EQ(shot.differingPixels, 0) << "Play lights: first difference at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;
 
-  const POINT stop{toolbar.width / 2 + kStopOffset, toolbar.y + kToolbarHeight / 2};
-  ASSERT_TRUE(ClickAt(window, stop));
+  ASSERT_TRUE(ClickAt(window, {x + kStopCentre, y}));
   Sleep(1500);
-  shot = ToolbarShot(window, "transport_toolbar");
+  shot = ToolbarShot(window, x, "transport_toolbar");
   EXPECT_EQ(shot.differingPixels, 0) << "Play goes out: first difference at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/view/timeline_services.h"
+#include "engine/play_timeline.h"
 #include "regions/toolbar/transport_menus.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/regions/toolbar/toolbar_fixture.h"
@@ -42,6 +43,13 @@ TEST_F(TransportButtonsTest, ClicksAskTheEngineLinkForTheEditorsObject) {
   Press(Button(kMetronome));
   Press(Button(kPower));
   EXPECT_EQ(Requests(), (std::vector<std::string>{"record off", "metronome off", "power @1"}));
+  // The object's play state shows on Play as the engine changes it.
+  PlayTimeline& timeline = *arrangement->GetPlayTimeline();
+  timeline.playing = true;
+  timeline.PlayStateChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_TRUE(Button(kPlay).IsHighlighted());
+  timeline.playing = false;
   EXPECT_FALSE(Button(kStop).acceptsRightClick);
   EXPECT_TRUE(Button(kPlay).acceptsRightClick);
 }
