@@ -1,6 +1,7 @@
 // What the editors' toolbar elements take from the application: the engine
 // link once the engine runs, the button roundness, the text font's widths
-// and the transport settings their menus show and switch.
+// and the transport settings their menus show and switch and whether any
+// interface is set up to be heard.
 
 #include "app/application/application.h"
 #include "app/application/program_engine_link.h"
@@ -44,6 +45,9 @@ void Application::InitToolbarElements() {
     }
     // The engine plays by the preferences it was given last.
     if (playbackEngine_) playbackEngine_->PostSettings(preferences_, metronome_);
+  };
+  services.noInterfaces = [this] {
+    return interfaces_.midiInputs.empty() && interfaces_.midiOutputs.empty() && interfaces_.audioInterfaces.empty();
   };
   services.rollBack = [this] { return RollBackLength{metronome_.rollBackBars, metronome_.rollBackBeats}; };
   SetToolbarServices(std::move(services));

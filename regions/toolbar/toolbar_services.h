@@ -32,6 +32,9 @@ struct ToolbarServices {
   std::function<void(TransportSwitch)> flipTransportSwitch;
   // [Metronome] RollBackBars and RollBackBeats.
   std::function<RollBackLength()> rollBack;
+  // Whether the interface setup lists no MIDI input, no MIDI output and no
+  // audio interface: a powered editor then cannot be heard.
+  std::function<bool()> noInterfaces;
   // Runs the preferences at their Play/Record page, or their Metronome page.
   std::function<void(bool metronome)> openPreferences;
 };

@@ -7,7 +7,9 @@
 #include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
 #include "engine/play_timeline.h"
+#include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
+#include "gui/controls/theme_palette.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/objects/object_type.h"
 #include "model/sequences/sequence.h"
@@ -64,6 +66,10 @@ void RunRangeClick(TransportAction action, EditorView& editor, Sequence& object,
   else
     object.SetPunchOutEnabled(token, !lit);
 }
+
+constexpr ColorValue kWarningRed = 0x0000FF;
+constexpr int kWarningBlend = 128;
+constexpr std::int32_t kWarningWidth = 300;
 
 }  // namespace
 
@@ -238,6 +244,24 @@ int PowerButton::PulseStep(std::uint32_t elapsedMs) noexcept {
 void PowerButton::OnLitChanged(ButtonControl& button, bool lit) {
   auto& power = static_cast<PowerButton&>(button);
   power.SetPulsing(!lit && power.IsShown());
+  const ToolbarServices& services = GetToolbarServices();
+  power.SetWarning(lit && services.noInterfaces && services.noInterfaces());
+}
+
+void PowerButton::SetWarning(bool warning) {
+  if (warning == warning_) return;
+  warning_ = warning;
+  const ColorValue reddish = BlendColors(ResolveThemeColor(ThemeColorRef(2)), kWarningRed, kWarningBlend);
+  SetHighlightColor(warning ? reddish : ShadeOf(ColorSetup::kPlayShades, 0), ThemeColorRef(5));
+  ReleaseFaceImages();
+  HintBubble& bubble = toolHint.hint;
+  bubble.Clear();
+  if (warning) {
+    bubble.SetLayout(kWarningWidth, ToolbarSpacingUnit(), ThemeColorRef(3), ThemeColorRef(1));
+    bubble.AddLine(L"Audio and MIDI monitoring is unavailable. Please check your setup in the Interfaces dialog.",
+                   GetEditorViewServices().normalFont);
+  }
+  toolHint.ShowHint();
 }
 
 void PowerButton::SetPulsing(bool pulsing) {

@@ -86,8 +86,9 @@ class TransportButton final : public ButtonControl {
   TransportStateFollower state_{*this, action_};
 };
 
-// Power: lit while the editor's object is the engine's play target; while
-// it is not, its face pulses darker and lighter every three seconds.
+// Power: lit while the editor's object is the engine's play target (in red,
+// with a hint, when no interface is set up to hear it); while it is not,
+// its face pulses darker and lighter every three seconds.
 class PowerButton final : public ToolButton {
  public:
   static constexpr std::int32_t kElementId = 65759;
@@ -103,16 +104,19 @@ class PowerButton final : public ToolButton {
   // period, down over the second.
   static int PulseStep(std::uint32_t elapsedMs) noexcept;
   bool IsPulsing() const noexcept { return pulsing_; }
+  bool IsWarning() const noexcept { return warning_; }
   void OnPulseTick();
 
  private:
   static void PulseThunk(void* self) { static_cast<PowerButton*>(self)->OnPulseTick(); }
   static void OnLitChanged(ButtonControl& button, bool lit);
   void SetPulsing(bool pulsing);
+  void SetWarning(bool warning);
 
   AppearanceFollower images_{*this};
   TransportStateFollower state_{*this, TransportAction::kPower, &PowerButton::OnLitChanged};
   SignalCallback pulseCallback_{this, &PowerButton::PulseThunk};
   bool pulsing_ = false;
+  bool warning_ = false;
   std::uint32_t pulseStart_ = 0;
 };

@@ -211,5 +211,27 @@ TEST_F(TransportButtonsTest, PowerPulsesWhileItsObjectIsNotPoweredOn) {
   SetTimelineServices({});
 }
 
+TEST_F(TransportButtonsTest, PowerWarnsWhenNoInterfaceCanBeHeard) {
+  ToolbarServices services = GetToolbarServices();
+  services.noInterfaces = [] { return true; };
+  SetToolbarServices(services);
+  ShowTransport();
+  auto& power = ElementOf<PowerButton>(kPower);
+  const ColorValue playColor = power.highlightFaceColor;
+  EXPECT_FALSE(power.IsWarning()) << "not powered";
+  link.current = arrangement.get();
+  link.objectsChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_TRUE(power.IsWarning());
+  EXPECT_NE(power.highlightFaceColor, playColor);
+  EXPECT_FALSE(power.toolHint.hint.Lines().empty());
+  link.current = nullptr;
+  link.objectsChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_FALSE(power.IsWarning());
+  EXPECT_EQ(power.highlightFaceColor, playColor);
+  EXPECT_TRUE(power.toolHint.hint.Lines().empty());
+}
+
 }  // namespace
 
