@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "regions/toolbar/toolbar_services.h"
 #include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
 #include "devices/rewire/rewire_host.h"
@@ -103,6 +104,7 @@ void Application::Exit() {
   }
   SetEditorViewServices({});
   SetTimelineServices({});
+  SetToolbarServices({});
   editorProfiles_.Clear();
   // 12. The control-image cache: emptied, its callback closed, deleted.
   if (controlImageCache_) controlImageCache_->Close();

@@ -6,6 +6,7 @@
 #include "editor/view/timeline_services.h"
 #include "engine/transport/transport_controller.h"
 #include "regions/basic/basic_regions.h"
+#include "regions/toolbar/toolbar_regions.h"
 
 void InstallEditorRegions(Application& application) {
   RegisterBasicRegions();
@@ -20,4 +21,5 @@ void InstallEditorRegions(Application& application) {
     return object.playPosition.load();
   };
   SetTimelineServices(std::move(services));
+  RegisterToolbarRegion();
 }

@@ -139,6 +139,40 @@ void ProgramEngineLink::SelectPlayTarget(Arrangement* arrangement) {
   transport_.SelectPlayTarget(token, asked);
 }
 
+void ProgramEngineLink::StopObject(Sequence* object, TransportView* view) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  transport_.Stop(token, object, view);
+}
+
+void ProgramEngineLink::TogglePlayObject(Sequence* object) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  transport_.TogglePlay(token, object, true);
+}
+
+void ProgramEngineLink::TogglePlayTarget(Sequence* object) {
+  if (object == nullptr) return;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  transport_.SelectPlayTarget(token, object);
+}
+
+void ProgramEngineLink::SetObjectLoopBoundary(Sequence* object, std::int64_t position, bool fromSelection,
+                                              TransportView* view) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  transport_.SetLoopBoundary(token, object, position, fromSelection, view);
+}
+
+void ProgramEngineLink::SetObjectPunchIn(Sequence* object, std::int64_t position, bool fromSelection,
+                                         TransportView* view) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  transport_.SetPunchIn(token, object, position, fromSelection, view);
+}
+
+void ProgramEngineLink::SetObjectPunchOut(Sequence* object, std::int64_t position, bool fromSelection,
+                                          TransportView* view) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  transport_.SetPunchOut(token, object, position, fromSelection, view);
+}
+
 std::vector<Arrangement*> ProgramEngineLink::ShownArrangements() {
   std::vector<Arrangement*> arrangements;
   Project* project = ShownProject();

@@ -58,6 +58,13 @@ class ProgramEngineLink final : public SurfaceEngineLink {
   void SetPunchIn(std::int64_t position, bool aroundSelection) override;
   void SetPunchOut(std::int64_t position, bool aroundSelection) override;
   void SelectPlayTarget(Arrangement* arrangement) override;
+  void StopObject(Sequence* object, TransportView* view) override;
+  void TogglePlayObject(Sequence* object) override;
+  void TogglePlayTarget(Sequence* object) override;
+  void SetObjectLoopBoundary(Sequence* object, std::int64_t position, bool fromSelection,
+                             TransportView* view) override;
+  void SetObjectPunchIn(Sequence* object, std::int64_t position, bool fromSelection, TransportView* view) override;
+  void SetObjectPunchOut(Sequence* object, std::int64_t position, bool fromSelection, TransportView* view) override;
 
   std::vector<Arrangement*> ShownArrangements() override;
   Signal& ShownArrangementsChanged() override { return shownChanged_; }

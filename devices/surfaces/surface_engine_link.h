@@ -11,6 +11,7 @@ class Arrangement;
 class Sequence;
 class Signal;
 class Track;
+class TransportView;
 
 class SurfaceEngineLink {
  public:
@@ -48,6 +49,19 @@ class SurfaceEngineLink {
   virtual void SetPunchOut(std::int64_t position, bool aroundSelection) = 0;
   // Switches the play target off, or makes the arrangement the play target.
   virtual void SelectPlayTarget(Arrangement* arrangement) = 0;
+
+  // The same requests on a given object, as an editor's transport buttons
+  // make them: stopping (a stopped object goes back to its start and the
+  // view with it), playing or stopping with the metronome's roll-back, the
+  // object made the play target or, when it is one, switched off; loop and
+  // punch boundaries at a position or from the view's selection.
+  virtual void StopObject(Sequence* object, TransportView* view) = 0;
+  virtual void TogglePlayObject(Sequence* object) = 0;
+  virtual void TogglePlayTarget(Sequence* object) = 0;
+  virtual void SetObjectLoopBoundary(Sequence* object, std::int64_t position, bool fromSelection,
+                                     TransportView* view) = 0;
+  virtual void SetObjectPunchIn(Sequence* object, std::int64_t position, bool fromSelection, TransportView* view) = 0;
+  virtual void SetObjectPunchOut(Sequence* object, std::int64_t position, bool fromSelection, TransportView* view) = 0;
 
   // The arrangements of the project the main window shows, in tree order,
   // and the signal emitted when that project, its arrangements or their

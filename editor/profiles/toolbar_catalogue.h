@@ -15,9 +15,16 @@ struct ToolbarCatalogueEntry {
 };
 
 namespace toolbar_element {
+constexpr std::int32_t kSequenceEditGrouping = 65718;
+constexpr std::int32_t kSoundEditGrouping = 65719;
+constexpr std::int32_t kTrackGrouping = 65720;
+constexpr std::int32_t kTransportGrouping = 65721;
 constexpr std::int32_t kSeparator = 65723;
+constexpr std::int32_t kSpace = 65724;
 constexpr std::int32_t kSlice = 65725;
 constexpr std::int32_t kStretch = 65726;
+constexpr std::int32_t kCenterAlign = 65727;
+constexpr std::int32_t kRightAlign = 65728;
 constexpr std::int32_t kNewTrackMenu = 65751;
 constexpr std::int32_t kGlobalSolo = 65752;
 constexpr std::int32_t kGlobalMute = 65753;

@@ -152,6 +152,14 @@ class EditorView : public TimelineView {
   // selected.
   void SelectSingleEvent(LockToken& token, Event* event);
 
+  // The menus of the toolbar's history and track buttons, shown below the
+  // button: the undo and redo lists and the add-track menu, and the track
+  // menu's commands. They do nothing until those menus exist.
+  virtual void ShowUndoMenu(Widget& /*button*/) {}
+  virtual void ShowRedoMenu(Widget& /*button*/) {}
+  virtual void ShowAddTrackMenu(Widget& /*button*/) {}
+  virtual void ExecuteTrackCommand(int /*command*/, Track* /*track*/) {}
+
   // The view as the transport's locate, range and cut commands take it.
   TransportView& AsTransportView() noexcept { return transportView_; }
 

@@ -169,17 +169,8 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   ASSERT_NE(window, nullptr);
   Sleep(1000);
 
-  PostMessageW(window, WM_COMMAND, 32911, 0);
-  HWND dialog = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    dialog = FindProcessWindow(process.dwProcessId, L"#32770", nullptr);
-    return dialog != nullptr && IsWindowVisible(dialog);
-  }, 30000));
-  Sleep(500);
   const std::wstring path(project, project + std::strlen(project));
-  // The file-name box of the explorer-style dialog, and of the older one.
-  for (int box : {1148, 1152}) SetDlgItemTextW(dialog, box, path.c_str());
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, window, path));
   Sleep(3000);  // the page, the editor and its first paint
 
   // The tab row with the page's tab, named after the arrangement, and the

@@ -108,4 +108,21 @@ inline bool ProcessNamedRuns(const wchar_t* exeName) {
   return found;
 }
 
+// Open Project (32911) as the File menu sends it, the file dialog answered
+// with the path; true once the dialog took it.
+inline bool OpenProjectThroughTheFileDialog(DWORD processId, HWND window, const std::wstring& path) {
+  PostMessageW(window, WM_COMMAND, 32911, 0);
+  HWND dialog = nullptr;
+  if (!WaitUntil([&] {
+        dialog = FindProcessWindow(processId, L"#32770", nullptr);
+        return dialog != nullptr && IsWindowVisible(dialog);
+      }, 30000))
+    return false;
+  Sleep(500);
+  // The file-name box of the explorer-style dialog, and of the older one.
+  for (int box : {1148, 1152}) SetDlgItemTextW(dialog, box, path.c_str());
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  return true;
+}
+
 }  // namespace tarvik_test

@@ -38,93 +38,12 @@
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/mackie_device_win32.h"
 #include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/tone_project_win32.h"
 
 namespace {
 
 using namespace tarvik_test;
 namespace note = surface_note;
-
-constexpr std::int32_t kToneRate = 44100;
-constexpr std::int32_t kToneSeconds = 30;
-
-// A 440 Hz tone at half of full scale, 16-bit stereo.
-void WriteToneWave(const std::wstring& path) {
-  const std::uint32_t frames = kToneRate * kToneSeconds;
-  std::vector<std::uint8_t> bytes;
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(v >> (8 * i))); };
-  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) bytes.push_back(std::uint8_t(v >> (8 * i))); };
-  auto tag = [&](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
-  tag("RIFF");
-  u32(36 + frames * 4);
-  tag("WAVE");
-  tag("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(2);
-  u32(kToneRate);
-  u32(kToneRate * 4);
-  u16(4);
-  u16(16);
-  tag("data");
-  u32(frames * 4);
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    const auto sample = std::int16_t(std::lround(16384.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * i / kToneRate)));
-    u16(std::uint16_t(sample));
-    u16(std::uint16_t(sample));
-  }
-  FILE* file = _wfopen(path.c_str(), L"wb");
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-  std::fclose(file);
-}
-
-// The project: arrangement "Song" counted in the tone's frames, a group
-// track "Out" playing into the audio interface's first two channels and
-// inside it "Tone", with gain control and a peak meter, playing the tone
-// from the start.
-bool WriteProject(const std::wstring& path, const std::wstring& tonePath) {
-  SampleBlockCache cache;
-  cache.StartUp(L"", false);
-  InstallStandardSoundFormats();
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  auto* project = new Project();
-  project->SetFilePath(token, path);
-  auto* arrangement = new Arrangement(token);
-  arrangement->AttachChild(token, *project, nullptr);
-  arrangement->SetName(token, L"Song");
-  auto* sound = new Sound(token);
-  sound->SetFilePath(token, tonePath);
-  bool made = Succeeded(sound->LoadFile(token));
-  sound->AttachChild(token, *arrangement, nullptr);
-  arrangement->SetTickBased(token, false);
-  arrangement->SetSampleRate(token, kToneRate);
-  auto* output = new DeviceMap();
-  output->AttachChild(token, *project, nullptr);
-  output->EnableAudio(token);
-  output->SetAudioOutputChannels(token, 0x2000003, 0);
-  auto* group = new Track(token);
-  group->SetName(token, L"Out");
-  group->SetGroupTrack(token, true);
-  group->SetFaderControls(token, true, true, 0, -4800, 0);
-  group->SetDeviceMap(token, output);
-  arrangement->AddTrack(token, group, nullptr);
-  auto* tone = new Track(token);
-  tone->SetName(token, L"Tone");
-  tone->SetLevel(token, 1);
-  tone->SetFaderControls(token, true, true, 0, -4800, 0);
-  tone->SetMeters(token, true, false);
-  arrangement->AddTrack(token, tone, nullptr);
-  auto* event = CreateEventOf<SoundEvent>();
-  event->InitFromSampleLength(0, std::int64_t(kToneRate) * kToneSeconds, sound, tone);
-  EventEditScope scope(token, *arrangement);
-  scope.Begin();
-  scope.Insert(event, nullptr);
-  scope.Commit();
-  arrangement->SetEndPosition(token, std::int64_t(kToneRate) * kToneSeconds);
-  made = made && Succeeded(SaveProjectFile(token, *project, path));
-  project->Delete(token);
-  return made;
-}
 
 // The gain of the track named `name` in the saved project, or none.
 std::optional<int> SavedGain(const std::wstring& path, const std::wstring& name) {
@@ -143,17 +62,6 @@ std::optional<int> SavedGain(const std::wstring& path, const std::wstring& name)
       if (t->GetName() == name) gain = t->GetGain();
   root->Delete(token);
   return gain;
-}
-
-// The MME name of the private PulseAudio server's null sink.
-std::wstring NullSinkOutput() {
-  for (UINT device = 0; device < waveOutGetNumDevs(); ++device) {
-    WAVEOUTCAPSW caps{};
-    if (waveOutGetDevCapsW(device, &caps, sizeof caps) == MMSYSERR_NOERROR &&
-        std::wstring(caps.szPname).find(L"Null Output") != std::wstring::npos)
-      return std::wstring(caps.szPname) + L" [Output]";
-  }
-  return {};
 }
 
 // The engine's MIDI ports on the loopback cables, a surface on them, and
@@ -178,28 +86,18 @@ TEST(SurfaceInProgram, PlayFaderAndMetersFromALoopbackSurface) {
   AudioManager manager;
   SetTheAudioManager(&manager);
 
-  // A first start makes the documents folder and the setup file.
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  ASSERT_TRUE(CreateDocumentsFolderWhenAsked(process.dwProcessId));
-  HWND window = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(window, nullptr);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForExitCode(process), 0);
-
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   const std::wstring audioOutput = NullSinkOutput();
   ASSERT_FALSE(audioOutput.empty()) << "the PulseAudio null sink as an MME output";
   WriteSurfaceSetup(audioOutput);
-  const std::wstring folder = UserDocumentsFolder() + L"\\Surface Song";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring projectPath = folder + L"\\Surface Song.tvk";
-  WriteToneWave(folder + L"\\Tone.wav");
-  ASSERT_TRUE(WriteProject(projectPath, folder + L"\\Tone.wav"));
+  const std::wstring projectPath = WriteToneProjectNamed(L"Surface Song");
+  ASSERT_FALSE(projectPath.empty());
 
   MackieDevice device;
   ASSERT_TRUE(device.Open());
+  PROCESS_INFORMATION process{};
   ASSERT_TRUE(StartProgram({projectPath}, process));
-  window = WaitForMainWindow(process.dwProcessId);
+  HWND window = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(window, nullptr);
 
   ASSERT_TRUE(device.WaitFor([&] { return device.queries > 0; }, 60000)) << "the surface asks for its device";

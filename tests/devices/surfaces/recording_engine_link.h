@@ -68,6 +68,29 @@ class RecordingEngineLink final : public SurfaceEngineLink {
   void SelectPlayTarget(Arrangement* arrangement) override {
     requests.push_back(arrangement ? "power on" : "power off");
   }
+  // The requests on a given object, logged with the object as "@<n>" in
+  // the order the test names objects (0 for none).
+  std::vector<const Sequence*> objects;
+  void StopObject(Sequence* object, TransportView*) override { requests.push_back("stop " + Name(object)); }
+  void TogglePlayObject(Sequence* object) override { requests.push_back("play " + Name(object)); }
+  void TogglePlayTarget(Sequence* object) override { requests.push_back("power " + Name(object)); }
+  void SetObjectLoopBoundary(Sequence* object, std::int64_t position, bool fromSelection, TransportView*) override {
+    requests.push_back(Boundary("loop", object, position, fromSelection));
+  }
+  void SetObjectPunchIn(Sequence* object, std::int64_t position, bool fromSelection, TransportView*) override {
+    requests.push_back(Boundary("punch in", object, position, fromSelection));
+  }
+  void SetObjectPunchOut(Sequence* object, std::int64_t position, bool fromSelection, TransportView*) override {
+    requests.push_back(Boundary("punch out", object, position, fromSelection));
+  }
+  std::string Name(const Sequence* object) const {
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      if (objects[i] == object) return "@" + std::to_string(i + 1);
+    return object != nullptr ? "@?" : "@0";
+  }
+  std::string Boundary(const char* what, const Sequence* object, std::int64_t position, bool fromSelection) const {
+    return std::string(what) + " " + Name(object) + (fromSelection ? " selection" : " " + std::to_string(position));
+  }
   std::vector<Arrangement*> ShownArrangements() override { return arrangements; }
   Signal& ShownArrangementsChanged() override { return arrangementsChanged; }
   bool ReadMeter(const Track&, float& p, int& c) override {

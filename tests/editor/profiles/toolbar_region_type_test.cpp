@@ -85,3 +85,17 @@ TEST(ToolbarCatalogue, EveryElementHasAKeyThatFindsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A setup file's element count is only a claim: the largest one loads at
+// once and keeps at most kMaxElements elements.
+TEST_F(ToolbarRegionTypeTest, AHugeElementCountLoadsAtOnceWithinTheLimit) {
+  std::string lines = "ElementCount=2147483647\r\n";
+  for (int n = 1; n <= ToolbarRegionType::kMaxElements + 5; ++n) lines += "Element" + std::to_string(n) + "=Stop\r\n";
+  ToolbarRegionType toolbar;
+  LoadFrom(toolbar, lines);
+  EXPECT_EQ(toolbar.elementIds.size(), std::size_t(ToolbarRegionType::kMaxElements));
+}
+
+}  // namespace

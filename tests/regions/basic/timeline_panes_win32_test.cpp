@@ -23,6 +23,7 @@
 #include "model/arrangement/arrangement.h"
 #include "regions/basic/basic_regions.h"
 #include "tests/gui/images/screen_shots_win32.h"
+#include "tests/regions/pane_look_win32.h"
 #include "tests/gui/painter/paint_canvas_win32.h"
 #include "tests/support/model_fixtures.h"
 
@@ -53,17 +54,7 @@ struct Pane {
 class TimelinePanesTest : public WindowTestBase {
  protected:
   TimelinePanesTest() {
-    ReadSystemColors();
-    CurrentThemePalette().CopySystemColorsToTheme();
-    CurrentThemePalette().Set(ThemePalette::kPanelBackground, 0xD8D8D8);
-    colors.SetStartupDefaults();
-    colors.RebuildPaletteShades();
-    TimelineServices services;
-    services.colors = &colors;
-    SetTimelineServices(std::move(services));
-    SetCurrentImageRegistry(&images);
-    ProgramSkin().Load();
-    ProgramSkin().Rebuild({21, 1.0});
+    tarvik_test::UsePaneLook(colors, images);
     RegisterBasicRegions();
     RegisterRegionView(RegionKind::kTracks, [](RegionType& d) { return std::make_unique<PaintedPane>(d); });
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);

@@ -1,0 +1,54 @@
+// What the editors' toolbar elements take from the application: the engine
+// link once the engine runs, the button roundness, the text font's widths
+// and the transport settings their menus show and switch and whether any
+// interface is set up to be heard.
+
+#include "app/application/application.h"
+#include "app/application/program_engine_link.h"
+#include "engine/playback/playback_engine.h"
+#include "gui/painter/painter.h"
+#include "regions/toolbar/toolbar_services.h"
+
+namespace {
+
+constexpr int kTextFont = 2;
+
+}  // namespace
+
+void Application::InitToolbarElements() {
+  ToolbarServices services;
+  services.engine = [this]() -> SurfaceEngineLink* { return engineLink_.get(); };
+  services.buttonRoundness = [this] { return metrics_.ButtonRoundness; };
+  services.textWidth = [this](std::wstring_view text) {
+    Painter painter;
+    painter.InitMemory();
+    painter.SelectFont(&fonts_.Get(kTextFont));
+    return painter.TextWidth(text.data(), text.size());
+  };
+  services.transportSwitch = [this](TransportSwitch which) {
+    switch (which) {
+      case TransportSwitch::kAutoPower: return general_.autoPower;
+      case TransportSwitch::kStopPlayAtEnd: return preferences_.stopPlayAtEnd;
+      case TransportSwitch::kDisableRecordAtStop: return preferences_.disableRecordAtStop;
+      case TransportSwitch::kRollBack: return metronome_.rollBack;
+    }
+    return false;
+  };
+  services.flipTransportSwitch = [this](TransportSwitch which) {
+    switch (which) {
+      case TransportSwitch::kAutoPower: general_.autoPower = !general_.autoPower; return;
+      case TransportSwitch::kRollBack: metronome_.rollBack = !metronome_.rollBack; return;
+      case TransportSwitch::kStopPlayAtEnd: preferences_.stopPlayAtEnd = !preferences_.stopPlayAtEnd; break;
+      case TransportSwitch::kDisableRecordAtStop:
+        preferences_.disableRecordAtStop = !preferences_.disableRecordAtStop;
+        break;
+    }
+    // The engine plays by the preferences it was given last.
+    if (playbackEngine_) playbackEngine_->PostSettings(preferences_, metronome_);
+  };
+  services.noInterfaces = [this] {
+    return interfaces_.midiInputs.empty() && interfaces_.midiOutputs.empty() && interfaces_.audioInterfaces.empty();
+  };
+  services.rollBack = [this] { return RollBackLength{metronome_.rollBackBars, metronome_.rollBackBeats}; };
+  SetToolbarServices(std::move(services));
+}

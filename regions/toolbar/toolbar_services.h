@@ -1,0 +1,52 @@
+#pragma once
+// What toolbar elements take from the application, given by the program at
+// start-up: the engine link the transport buttons drive, the button
+// roundness and a text measurer. Anything may be left empty (tests, the
+// first moments of the program): the transport buttons then do nothing,
+// faces keep the default roundness and texts measure 0 pixels.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+class SurfaceEngineLink;
+
+// The settings the transport buttons' menus show and switch: [Settings]
+// AutoPower, [Preferences] StopPlayAtEnd and DisableRecordAtStop,
+// [Metronome] RollBack.
+enum class TransportSwitch { kAutoPower, kStopPlayAtEnd, kDisableRecordAtStop, kRollBack };
+
+struct RollBackLength {
+  int bars = 0;
+  int beats = 0;
+};
+
+struct ToolbarServices {
+  // The program's engine link (none before the engine starts).
+  std::function<SurfaceEngineLink*()> engine;
+  // [Appearance] ButtonRoundness, 0..100.
+  std::function<int()> buttonRoundness;
+  // The pixel width of a text in the application's text font.
+  std::function<int(std::wstring_view)> textWidth;
+  std::function<bool(TransportSwitch)> transportSwitch;
+  std::function<void(TransportSwitch)> flipTransportSwitch;
+  // [Metronome] RollBackBars and RollBackBeats.
+  std::function<RollBackLength()> rollBack;
+  // Whether the interface setup lists no MIDI input, no MIDI output and no
+  // audio interface: a powered editor then cannot be heard.
+  std::function<bool()> noInterfaces;
+  // Runs the preferences at their Play/Record page, or their Metronome page.
+  std::function<void(bool metronome)> openPreferences;
+};
+
+void SetToolbarServices(ToolbarServices services);
+const ToolbarServices& GetToolbarServices() noexcept;
+
+// The application's metrics as the toolbar uses them: the button size b,
+// the spacing unit s = b * 5 / 18, the least toolbar height b + 2s, the
+// roundness and a text width.
+std::int32_t ToolbarButtonSize();
+std::int32_t ToolbarSpacingUnit();
+std::int32_t MinToolbarHeight();
+std::int32_t ToolbarRoundness();
+std::int32_t ToolbarTextWidth(std::wstring_view text);

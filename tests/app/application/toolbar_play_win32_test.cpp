@@ -1,0 +1,140 @@
+// Tarvik.exe's transport toolbar as a user meets it (run by
+// run_toolbar_play.sh in a fresh Wine prefix with a private PulseAudio
+// server, which records the null sink's monitor): the setup names the null
+// sink as the audio interface, Open Project shows an arrangement whose
+// track plays a tone, an X pointer click on the editor's Play button plays
+// it (the button lights, the script hears the tone) and a click on Stop
+// stops it.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/setup/ini_file.h"
+#include "core/text/utf8.h"
+#include "gui/bitmap/bitmap.h"
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/images/picture_fixtures.h"
+#include "tests/gui/images/screen_shots_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+// The transport toolbar is the lowest pane of the arrangement profile, 42
+// pixels high, its buttons centred in the editor: its picture from Stop
+// on (Power pulses while it is off, so it is left out) is looked for along
+// the bottom of the window.
+constexpr int kToolbarHeight = 42;
+constexpr int kShotWidth = 304;
+// The centres of Stop and Play from the picture's left edge: Stop's face
+// is 48 pixels wide (four Stretch items), Play follows 1 pixel after it.
+constexpr int kStopCentre = 29;
+constexpr int kPlayCentre = kStopCentre + 49;
+
+void WriteAudioSetup(const std::wstring& audioOutput) {
+  IniFile setup(ProgramSetupFile());
+  setup.SetValue("Interfaces", "AudioInterfaceCount", "1");
+  setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(audioOutput) + "\"");
+  ASSERT_TRUE(setup.Save());
+}
+
+// The bottom rows of the window's client area.
+Rect BottomBand(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {0, int(client.bottom) - kToolbarHeight, int(client.right), kToolbarHeight};
+}
+
+// Where along the bottom band the reference picture stands, to the pixel;
+// -1 when it stands nowhere.
+int FindToolbarShot(HWND window, const char* name) {
+  const std::vector<std::uint8_t> png = PictureFixture(std::string(name) + ".png");
+  Bitmap reference;
+  if (!reference.LoadBytes(png.data(), png.size()) || reference.bitsPerPixel != 24 ||
+      reference.Size() != PixelSize{kShotWidth, kToolbarHeight})
+    return -1;
+  const Rect band = BottomBand(window);
+  const std::vector<std::uint8_t> shot = CaptureRect(window, band);
+  const std::int64_t stride = ShotStride(band.width);
+  std::uint8_t* const* rows = reference.GetRows();
+  for (int x = 0; x + kShotWidth <= band.width; ++x) {
+    bool same = true;
+    for (int y = 0; same && y < kToolbarHeight; ++y)
+      same = std::memcmp(rows[y], shot.data() + y * stride + x * 3, kShotWidth * 3) == 0;
+    if (same) return x;
+  }
+  return -1;
+}
+
+// The picture at x along the bottom band against its reference (written
+// there when renewing).
+ShotComparison ToolbarShot(HWND window, int x, const char* name) {
+  const Rect band = BottomBand(window);
+  const Rect area{x, band.y, kShotWidth, kToolbarHeight};
+  return CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, name);
+}
+
+bool ClickAt(HWND window, POINT at) {
+  ClientToScreen(window, &at);
+  return Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 1");
+}
+
+TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
+  if (std::getenv("TARVIK_TOOLBAR_PLAY") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_toolbar_play.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring audioOutput = NullSinkOutput();
+  ASSERT_FALSE(audioOutput.empty()) << "the PulseAudio null sink as an MME output";
+  WriteAudioSetup(audioOutput);
+  const std::wstring projectPath = WriteToneProjectNamed(L"Toolbar Song");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  Sleep(1000);
+  ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, window, projectPath));
+  Sleep(3000);  // the page, the editor and its first paint
+
+  if (ShotsCaptureFolder() != nullptr) {
+    // When renewing the pictures: the whole window too, to see where the
+    // toolbar went.
+    RECT client{};
+    GetClientRect(window, &client);
+    const Rect all{0, 0, int(client.right), int(client.bottom)};
+    CheckReferenceShot(CaptureRect(window, all), {all.width, all.height}, "toolbar_play_window");
+  }
+  const int x = FindToolbarShot(window, "transport_toolbar");
+  ASSERT_GE(x, 0) << "the transport toolbar stands along the bottom of the editor";
+  const int y = BottomBand(window).y + kToolbarHeight / 2;
+  ASSERT_TRUE(ClickAt(window, {x + kPlayCentre, y}));
+  Sleep(4000);  // the arrangement plays
+  ShotComparison shot = ToolbarShot(window, x, "transport_toolbar_playing");
+  ASSERT_TRUE(shot.referenceMatchesSize);
+  EXPECT_EQ(shot.differingPixels, 0) << "Play lights: first difference at " << shot.firstDifference.x << ","
+                                     << shot.firstDifference.y;
+
+  ASSERT_TRUE(ClickAt(window, {x + kStopCentre, y}));
+  Sleep(1500);
+  shot = ToolbarShot(window, x, "transport_toolbar");
+  EXPECT_EQ(shot.differingPixels, 0) << "Play goes out: first difference at " << shot.firstDifference.x << ","
+                                     << shot.firstDifference.y;
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+}  // namespace
