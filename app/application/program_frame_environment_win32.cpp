@@ -120,6 +120,8 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
     return static_cast<Project*>(project.Get());
   };
   s.saveAllChanges = [&app] { SaveAllChanges(app); };
+  s.toggleLinkProjectWindows = [&app] { app.ToggleLinkProjectWindows(); };
+  s.toggleHelpSidebar = [&app] { app.ToggleHelpSidebar(); };
   s.clearRecentProjects = [&app] {
     if (app.RecentProjects().Entries().empty()) return;
     app.RecentProjects().Clear();
@@ -145,6 +147,9 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   };
   env.helpSidebar = [&app] { return app.General().helpSidebar; };
   env.linkProjectWindows = [&app] { return app.General().linkProjectWindows; };
+  env.currentObject = [&app] { return app.CurrentObject(); };
+  env.setCurrentObject = [&app](DatabaseObject* object) { app.SetCurrentObject(object); };
+  env.currentObjectChanged = &app.CurrentObjectChanged;
   env.currentScreen = [] {
     WindowManager* manager = CurrentWindowManager();
     return manager != nullptr ? manager->CurrentScreen() : 0;

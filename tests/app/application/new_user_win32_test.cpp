@@ -190,3 +190,54 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
   CloseTarvik(process, window);
 }
+
+// The same project named on the command line opens as Open Project opens
+// it; the close records its page's editor and the front project, and the
+// next start without arguments brings both back.
+TEST(NewUser, AProjectNamedOnTheCommandLineOpensInItsPageAndComesBackNextTime) {
+  const char* project = std::getenv("TARVIK_NEW_USER_PROJECT");
+  if (project == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  const std::wstring path(project, project + std::strlen(project));
+  const Rect area{0, 20, 640, 240};
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "named on the command line" : "reopened from the setup file");
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(StartProgram(named ? std::vector<std::wstring>{path} : std::vector<std::wstring>{}, process));
+    HWND window = WaitForMainWindow(process.dwProcessId);
+    ASSERT_NE(window, nullptr);
+    Sleep(3000);  // the page, the editor and its first paint
+    const ShotComparison shot =
+        CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "open_project_editor");
+    EXPECT_TRUE(shot.referenceMatchesSize);
+    EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
+    CloseTarvik(process, window);
+
+    IniFile setup(ProgramSetupFile());
+    const std::string utf8(project);
+    EXPECT_EQ(setup.GetValue("OpenProjects", "File1"), utf8);
+    EXPECT_EQ(setup.GetValue("OpenProjects", "Editor1"), "Demo");
+    EXPECT_EQ(setup.GetValue("OpenProjects", "CurrentFile"), utf8);
+  }
+}
+
+// F1 reaches the main window's frame, which no widget took: it closes the
+// Help page the default setup opens, and the close records it; a second
+// start and F1 open it again.
+TEST(NewUser, F1ClosesAndOpensTheHelpPage) {
+  if (std::getenv("TARVIK_NEW_USER_BMP") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  for (const char* expected : {"0", "1"}) {
+    SCOPED_TRACE(expected);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(StartProgram({}, process));
+    HWND window = WaitForMainWindow(process.dwProcessId);
+    ASSERT_NE(window, nullptr);
+    Sleep(1000);
+    constexpr LPARAM kF1Press = 0x003B0001;  // one press, scan code 0x3B
+    PostMessageW(window, WM_KEYDOWN, VK_F1, kF1Press);
+    PostMessageW(window, WM_KEYUP, VK_F1, kF1Press | 0xC0000000);
+    Sleep(500);
+    CloseTarvik(process, window);
+    IniFile setup(ProgramSetupFile());
+    EXPECT_EQ(setup.GetValue("AppWindowHelp", "PageOpen"), expected);
+  }
+}

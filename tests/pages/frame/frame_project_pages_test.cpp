@@ -124,6 +124,86 @@ TEST_F(FrameProjectPagesTest, TheArrangementProfileSettingIsUsedOnlyForItsKind) 
   }
 }
 
+TEST_F(FrameProjectPagesTest, TabLabelsFollowTheNameOfWhatThePageShows) {
+  const auto rename = [](DatabaseObject* object, const wchar_t* name) {
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+      object->SetName(hold, name);
+    }
+    SignalQueue::DeliverPending();
+  };
+  rename(project_, L"Tune");
+  EXPECT_EQ(TabLabel(), L"Tune");
+
+  ProjectPage& page = *frame_->ProjectPages().front();
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    frame_->OpenEditor(hold, arrangement_, page);
+  }
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(TabLabel(), L"Main");
+  rename(arrangement_, L"Verse");
+  EXPECT_EQ(TabLabel(), L"Verse");
+  // The project's name is not what the page shows now.
+  rename(project_, L"Album");
+  EXPECT_EQ(TabLabel(), L"Verse");
+}
+
+// Two frames over one open-project list and one current object, as the
+// main window's and a project window's: with linking on, what one shows the
+// other follows; with linking off, it stays.
+TEST_F(FrameProjectPagesTest, LinkedFramesFollowTheCurrentObject) {
+  ObjectRef current;
+  Signal currentChanged;
+  bool linked = true;
+  const auto linkedEnvironment = [&] {
+    FrameEnvironment env;
+    env.textWidth = [](std::wstring_view text) { return static_cast<std::int32_t>(text.size()) * 7; };
+    env.profiles = &profiles_;
+    env.openProjects = &projects_;
+    env.linkProjectWindows = [&] { return linked; };
+    env.currentObject = [&] { return static_cast<DatabaseObject*>(current.Get()); };
+    env.setCurrentObject = [&](DatabaseObject* object) {
+      current.Set(object);
+      if (linked) currentChanged.Emit();
+    };
+    env.currentObjectChanged = &currentChanged;
+    return env;
+  };
+  FakeWindow windows[2];
+  std::unique_ptr<ProjectWindowFrame> frames[2];
+  for (int i = 0; i < 2; ++i) {
+    frames[i] = std::make_unique<ProjectWindowFrame>(linkedEnvironment());
+    frames[i]->AttachToWindow(&windows[i]);
+    frames[i]->SetShown(true);
+    frames[i]->SetRect({0, 0, 1200, 700});
+  }
+  const auto shownIn = [&](int i) -> DatabaseObject* {
+    ProjectPage* page = frames[i]->CurrentPage();
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    return page != nullptr ? page->ShownObject(hold) : nullptr;
+  };
+
+  frames[0]->RequestShow(arrangement_, false);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(current.Get(), arrangement_);
+  EXPECT_EQ(shownIn(0), arrangement_);
+  EXPECT_EQ(shownIn(1), arrangement_) << "the linked frame follows";
+
+  linked = false;
+  frames[1]->RequestShow(project_, false);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(shownIn(1), project_);
+  EXPECT_EQ(shownIn(0), arrangement_) << "unlinked frames stay";
+
+  // Linking switched on again tells the frames at once.
+  linked = true;
+  currentChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(shownIn(0), project_);
+  for (auto& frame : frames) frame.reset();
+}
+
 TEST(FrameCommands, OpeningAProjectShowsItsOnlyArrangementElseTheProject) {
   for (int arrangements : {0, 1, 2}) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
