@@ -85,6 +85,7 @@ class ProjectWindowFrame : public HighlightWidget {
  public:
   static constexpr std::int32_t kElementId = 65536;      // app.page
   static constexpr ColorValue kPanelBackground = ThemeColorRef(ThemePalette::kPanelBackground);
+  static constexpr ColorValue kTextColor = ThemeColorRef(ThemePalette::kText);
   static constexpr std::int32_t kInspectorTabId = 65547;  // app.inspectortab
   static constexpr std::int32_t kBrowserTabId = 65548;    // app.browsertab
   static constexpr std::int32_t kHelpTabId = 65549;       // app.helptab
@@ -140,6 +141,11 @@ class ProjectWindowFrame : public HighlightWidget {
   bool OnRightDown(WidgetEvent& event) override;
   bool HandleEvent(WidgetEvent& event) override;
   bool HandleCommand(int commandId) override { return ExecuteCommand(commandId); }
+  // An internal drag over a project tab highlights the tab and makes its
+  // page current (a drop there does nothing more); elsewhere the frame
+  // refuses it.
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
+  void OnDragLeave() override;
   // Backspace goes back from an editor to the page's panels, and from the
   // panels to the Start page; every other key goes to OnAppKey.
   bool OnKey(int key, int flags) override;

@@ -185,3 +185,23 @@ void ProjectWindowFrame::OpenEditor(LockToken& token, DatabaseObject* object, Pr
     profile = SoundProfile();
   if (page.OpenEditor(token, object, profile)) tabLabels_.Post();
 }
+
+int ProjectWindowFrame::OnDragOver(WidgetEvent& event, bool drop, int /*allowedEffects*/) {
+  constexpr int kRefuse = 0;
+  constexpr int kMove = 1;
+  for (const auto& page : pages_) {
+    const Rect tab = page->Button().RectRef();
+    if (event.x < tab.x || event.x >= tab.Right() || event.y < tab.y || event.y >= tab.Bottom()) continue;
+    if (!drop) {
+      SetDropHighlight(this, tab, kTextColor);
+      SelectPage(page.get());
+    }
+    return kMove;
+  }
+  OnDragLeave();
+  return kRefuse;
+}
+
+void ProjectWindowFrame::OnDragLeave() {
+  if (Highlight().Owner() == this && Highlight().Area().width > 0) SetDropHighlight(this, {}, kTextColor);
+}

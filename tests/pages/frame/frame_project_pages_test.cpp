@@ -149,6 +149,25 @@ TEST_F(FrameProjectPagesTest, TabLabelsFollowTheNameOfWhatThePageShows) {
   EXPECT_EQ(TabLabel(), L"Verse");
 }
 
+TEST_F(FrameProjectPagesTest, ADragHoveringAProjectTabShowsItsPage) {
+  ProjectPage& page = *frame_->ProjectPages().front();
+  const Rect tab = page.Button().RectRef();
+  ASSERT_GT(tab.width, 0);
+  WidgetEvent over{0, 0, tab.x + tab.width / 2, tab.y + tab.height / 2};
+  EXPECT_EQ(frame_->OnDragOver(over, false, 3), 1);
+  EXPECT_EQ(frame_->CurrentPage(), &page);
+  EXPECT_EQ(frame_->Highlight().Area(), tab);
+  EXPECT_EQ(frame_->OnDragOver(over, true, 3), 1) << "the drop is taken and does nothing";
+
+  WidgetEvent beside{0, 0, tab.x + tab.width / 2, tab.Bottom() + 40};
+  EXPECT_EQ(frame_->OnDragOver(beside, false, 3), 0);
+  EXPECT_EQ(frame_->Highlight().Area().width, 0);
+  EXPECT_EQ(frame_->CurrentPage(), &page);
+  frame_->OnDragOver(over, false, 3);
+  frame_->OnDragLeave();
+  EXPECT_EQ(frame_->Highlight().Area().width, 0);
+}
+
 // Two frames over one open-project list and one current object, as the
 // main window's and a project window's: with linking on, what one shows the
 // other follows; with linking off, it stays.
