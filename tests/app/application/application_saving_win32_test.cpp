@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,14 @@ Project* MakeSongWithTwoSounds(Application& application, const std::wstring& fol
   return project;
 }
 
-void ExpectSavedWithTheDialog(const std::wstring& folder, Project* project) {
+// Runs the save, watching for the dialog it shows from a timer of the GUI
+// thread, then checks the dialog was seen, the files written and the mark
+// cleared.
+void ExpectSavedWithTheDialog(const std::function<void()>& save, const std::wstring& folder, Project* project) {
+  seenSavingDialog = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 40, &LookForTheSavingDialog);
+  save();
+  KillTimer(nullptr, timer);
   EXPECT_TRUE(seenSavingDialog);
   for (const wchar_t* name : {L"Song.tvk", L"Take1.wav", L"Take2.wav"})
     EXPECT_TRUE(FileExists(JoinPath(folder, name))) << name;
@@ -66,12 +74,8 @@ TEST_F(ApplicationLifecycleTest, SavingAProjectWithSoundsShowsTheSavingDialogAnd
   ObjectRef ref;
   Project* project = MakeSongWithTwoSounds(*application, folder, ref, false);
 
-  // The dialog that the save shows, seen from a timer of the GUI thread.
-  seenSavingDialog = false;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 40, &LookForTheSavingDialog);
-  EXPECT_EQ(CurrentProjectServices().saveProject(ref, true), kFileOk);
-  KillTimer(nullptr, timer);
-  ExpectSavedWithTheDialog(folder, project);
+  ExpectSavedWithTheDialog([&] { EXPECT_EQ(CurrentProjectServices().saveProject(ref, true), kFileOk); }, folder,
+                           project);
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     ref.Reset();
@@ -91,11 +95,8 @@ TEST_F(ApplicationLifecycleTest, SaveAllChangesFromTheMainWindowSavesAnOpenProje
   Project* project = MakeSongWithTwoSounds(*application, folder, ref, true);
   ref.Reset();
 
-  seenSavingDialog = false;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 40, &LookForTheSavingDialog);
-  SendMessageW(static_cast<HWND>(application->GetMainWindow()->Hwnd()), WM_COMMAND, 32912, 0);
-  KillTimer(nullptr, timer);
-  ExpectSavedWithTheDialog(folder, project);
+  HWND main = static_cast<HWND>(application->GetMainWindow()->Hwnd());
+  ExpectSavedWithTheDialog([main] { SendMessageW(main, WM_COMMAND, 32912, 0); }, folder, project);
   application->Exit();
 }
 

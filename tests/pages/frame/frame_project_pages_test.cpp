@@ -9,6 +9,7 @@
 #include "editor/profiles/editor_profile.h"
 #include "editor/profiles/region_kinds.h"
 #include "editor/view/editor_view.h"
+#include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/project/open_project_list.h"
 #include "model/project/project.h"
@@ -166,6 +167,41 @@ TEST_F(FrameProjectPagesTest, ADragHoveringAProjectTabShowsItsPage) {
   frame_->OnDragOver(over, false, 3);
   frame_->OnDragLeave();
   EXPECT_EQ(frame_->Highlight().Area().width, 0);
+}
+
+TEST_F(FrameProjectPagesTest, BackspaceGoesBackFromTheEditorToThePanelsAndThenToTheStartPage) {
+  frame_->RequestShow(arrangement_, false);
+  SignalQueue::DeliverPending();
+  ProjectPage* page = frame_->CurrentPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Editor(), nullptr);
+
+  EXPECT_FALSE(frame_->OnKey(8, kKeyShift)) << "with a modifier it is not the frame's";
+  EXPECT_NE(page->Editor(), nullptr);
+  EXPECT_TRUE(frame_->OnKey(8, 0));
+  EXPECT_EQ(page->Editor(), nullptr);
+  EXPECT_EQ(frame_->CurrentPage(), page);
+  EXPECT_TRUE(frame_->OnKey(8, 0));
+  EXPECT_TRUE(frame_->StartPageOpen());
+  EXPECT_TRUE(frame_->OnKey(8, 0)) << "on the Start page it is taken and does nothing";
+  EXPECT_TRUE(frame_->StartPageOpen());
+}
+
+TEST_F(FrameProjectPagesTest, F1ClosesAndOpensTheHelpPageAndCommandKeysReachTheFrame) {
+  const bool open = frame_->HelpPage().IsVisible();
+  EXPECT_TRUE(frame_->OnAppKey(112, 0));
+  EXPECT_NE(frame_->HelpPage().IsVisible(), open);
+  EXPECT_TRUE(frame_->OnAppKey(112, 0));
+  EXPECT_EQ(frame_->HelpPage().IsVisible(), open);
+  EXPECT_FALSE(frame_->OnAppKey(112, kKeyRepeat));
+  EXPECT_FALSE(frame_->ShowContextHelp(kKeyCtrl));
+
+  // Ctrl+O is Open Project: the project's only arrangement comes up.
+  EXPECT_TRUE(frame_->OnAppKey('O', kKeyCtrl));
+  SignalQueue::DeliverPending();
+  ASSERT_NE(frame_->CurrentPage(), nullptr);
+  EXPECT_NE(frame_->CurrentPage()->Editor(), nullptr);
+  EXPECT_FALSE(frame_->OnAppKey('1', kKeyCtrl));
 }
 
 // Two frames over one open-project list and one current object, as the
