@@ -241,3 +241,66 @@ TEST(NewUser, F1ClosesAndOpensTheHelpPage) {
     EXPECT_EQ(setup.GetValue("AppWindowHelp", "PageOpen"), expected);
   }
 }
+
+// Link Project Windows switched off and on again (its Window menu item
+// twice): a project window that came up after the main window showed the
+// demo's arrangement catches up and shows it too: its page's tab, named
+// after the arrangement, and the editor's top (the narrow frame shows the
+// side tabs as icons).
+TEST(NewUser, ALinkedProjectWindowCatchesUpWhenLinkingIsSwitchedOn) {
+  if (std::getenv("TARVIK_NEW_USER_PROJECT") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));  // the demo comes back in the main window
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  Sleep(1000);
+  PostMessageW(window, WM_COMMAND, 32790, 0);
+  // The new project window comes up in front.
+  HWND projectWindow = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    projectWindow = GetForegroundWindow();
+    wchar_t title[64] = {};
+    GetWindowTextW(projectWindow, title, 64);
+    return std::wstring(title).rfind(L"Tarvik - Window #", 0) == 0;
+  }, 10000));
+  Sleep(1000);
+  PostMessageW(window, WM_COMMAND, 32791, 0);
+  PostMessageW(window, WM_COMMAND, 32791, 0);
+  Sleep(2000);
+  const Rect area{0, 20, 400, 100};
+  const ShotComparison shot =
+      CheckReferenceShot(CaptureRect(projectWindow, area), {area.width, area.height}, "linked_project_window");
+  EXPECT_TRUE(shot.referenceMatchesSize);
+  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
+  CloseTarvik(process, window);
+  EXPECT_EQ(IniFile(ProgramSetupFile()).GetValue("Settings", "LinkProjectWindows"), "1");
+}
+
+// Save Color Theme (the Setup menu's item) asks for a file in the shared
+// file dialog and writes the theme there: the program's name and its colours.
+TEST(NewUser, SaveColorThemeWritesTheChosenFile) {
+  if (std::getenv("TARVIK_NEW_USER_BMP") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  const std::wstring theme = UserDocumentsFolder() + L"\\Saved Theme.ini";
+  DeleteFileW(theme.c_str());
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  Sleep(1000);
+  PostMessageW(window, WM_COMMAND, 32786, 0);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    dialog = FindProcessWindow(process.dwProcessId, L"#32770", nullptr);
+    return dialog != nullptr && IsWindowVisible(dialog);
+  }, 30000));
+  Sleep(500);
+  for (int box : {1148, 1152}) SetDlgItemTextW(dialog, box, theme.c_str());
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(theme.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000));
+  CloseTarvik(process, window);
+  IniFile written(theme);
+  EXPECT_EQ(written.GetValue("Identity", "ApplicationName"), "Tarvik");
+  EXPECT_TRUE(written.GetValue("Colors", "ColorTrack").has_value());
+  for (const IniFile::KeyValue& entry : written.AllEntries())
+    EXPECT_TRUE(entry.section == "Identity" || entry.section == "Colors") << entry.section;
+}
