@@ -155,6 +155,23 @@ TEST(NewUser, RestartsLeaveTheSetupFileAsTheyFoundIt) {
   EXPECT_EQ(FirstDifferentLine(texts[1], texts[2]), "") << "the third start's file differs from the second's";
 }
 
+// Sends the main window a command that asks for a file in the shared file
+// dialog and answers it with the path; false when no dialog came.
+bool AnswerFileDialogOfCommand(DWORD processId, HWND window, int command, const std::wstring& path) {
+  PostMessageW(window, WM_COMMAND, command, 0);
+  HWND dialog = nullptr;
+  if (!WaitUntil([&] {
+        dialog = FindProcessWindow(processId, L"#32770", nullptr);
+        return dialog != nullptr && IsWindowVisible(dialog);
+      }, 30000))
+    return false;
+  Sleep(500);
+  // The file-name box of the explorer-style dialog, and of the older one.
+  for (int box : {1148, 1152}) SetDlgItemTextW(dialog, box, path.c_str());
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  return true;
+}
+
 }  // namespace
 
 // Open Project on a project of one arrangement: the file dialog answered
@@ -169,17 +186,8 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   ASSERT_NE(window, nullptr);
   Sleep(1000);
 
-  PostMessageW(window, WM_COMMAND, 32911, 0);
-  HWND dialog = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    dialog = FindProcessWindow(process.dwProcessId, L"#32770", nullptr);
-    return dialog != nullptr && IsWindowVisible(dialog);
-  }, 30000));
-  Sleep(500);
   const std::wstring path(project, project + std::strlen(project));
-  // The file-name box of the explorer-style dialog, and of the older one.
-  for (int box : {1148, 1152}) SetDlgItemTextW(dialog, box, path.c_str());
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_TRUE(AnswerFileDialogOfCommand(process.dwProcessId, window, 32911, path));
   Sleep(3000);  // the page, the editor and its first paint
 
   // The tab row with the page's tab, named after the arrangement, and the
@@ -287,15 +295,7 @@ TEST(NewUser, SaveColorThemeWritesTheChosenFile) {
   HWND window = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(window, nullptr);
   Sleep(1000);
-  PostMessageW(window, WM_COMMAND, 32786, 0);
-  HWND dialog = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    dialog = FindProcessWindow(process.dwProcessId, L"#32770", nullptr);
-    return dialog != nullptr && IsWindowVisible(dialog);
-  }, 30000));
-  Sleep(500);
-  for (int box : {1148, 1152}) SetDlgItemTextW(dialog, box, theme.c_str());
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_TRUE(AnswerFileDialogOfCommand(process.dwProcessId, window, 32786, theme));
   EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(theme.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000));
   CloseTarvik(process, window);
   IniFile written(theme);
