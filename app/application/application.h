@@ -41,6 +41,7 @@
 #include "app/setup/setup_sequence.h"
 #include "app/shortcuts/shortcut_map.h"
 #include "core/catalogue/text_catalogue.h"
+#include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "core/system/font.h"
 #include "engine/settings/engine_preferences.h"
@@ -154,6 +155,11 @@ class Application final : public WindowedApplication {
 
   // Settings records.
   const GeneralSettings& General() const { return general_; }
+  // Window-menu settings (application_projects_win32.cpp): linking inverts
+  // and tells the linked frames at once; the help sidebar relays the main
+  // window's frame.
+  void ToggleLinkProjectWindows();
+  void ToggleHelpSidebar();
   FolderSettings& Folders() { return folders_; }
   InterfaceSettings& Interfaces() { return interfaces_; }
   EnginePreferences& Preferences() { return preferences_; }
@@ -180,6 +186,11 @@ class Application final : public WindowedApplication {
   ControlSurfaceManager* GetControlSurfaceManager() const { return controlSurfaces_.get(); }
   WindowTypeFactory* GetWindowType(WindowType type) const { return windowTypes_[type].get(); }
   OpenProjectList& OpenProjects() { return openProjects_; }
+  // The object a project window showed last, which linked project windows
+  // follow (none when deleted); making another object current emits
+  // CurrentObjectChanged when linking is on.
+  DatabaseObject* CurrentObject() const { return static_cast<DatabaseObject*>(currentObject_.Get()); }
+  void SetCurrentObject(DatabaseObject* object);
 
   // Work with files other than whole projects (application_filework_win32.cpp):
   // import by file type, dropped files, templates, saving and exporting
@@ -246,6 +257,7 @@ class Application final : public WindowedApplication {
   Signal MetricsChanged;
   Signal InterfaceSettingsChanged;
   Signal LinkProjectWindowsChanged;
+  Signal CurrentObjectChanged;
 
  private:
   // The groups of start-up, in their order (application_init_*.cpp).
@@ -298,6 +310,7 @@ class Application final : public WindowedApplication {
   std::wstring setupFilePath_, debugLogFilePath_, pluginScanLogPath_, quarantineListPath_, pluginDatabasePath_;
   RecentProjectList recentProjects_;
   GeneralSettings general_;
+  ObjectRef currentObject_;
   NewProjectSettings newProject_;
   MessageQueue messages_;
   TextCatalogue catalogue_;

@@ -5,11 +5,13 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "app/application/main_window.h"
 #include "editor/view/modifier_tool.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget.h"
 #include "gui/windows/window_base.h"
+#include "pages/frame/project_window_frame.h"
 
 namespace {
 
@@ -43,17 +45,20 @@ void Application::OnKeyPreview(int key, int flags) {
   if (auto* window = dynamic_cast<WindowBase*>(widget->Window())) window->UpdateHoverAtCursor();
 }
 
-// The project window frame answers the keys nothing else took; it comes
-// with the project windows.
-bool Application::OnUnhandledKeyDown(int, int) { return false; }
+// The main window's project window frame answers the keys nothing else
+// took.
+bool Application::OnUnhandledKeyDown(int key, int flags) {
+  ProjectWindowFrame* frame = mainWindow_ ? mainWindow_->Frame() : nullptr;
+  return frame != nullptr && frame->OnAppKey(key, flags);
+}
 
 void Application::OnKeyAfter(int, int) { UpdateModifierTool(); }
 
-// F1 opens the guide at the focused element's topic through the project
-// window frame, which comes with the project windows.
+// F1 in a dialog or a control: the main window's frame's context help.
 bool Application::OnControlKey(int key, int flags) {
   if (key != kHelpKey || (flags & (kRepeatFlag | kReleaseFlag)) != 0) return false;
-  return false;
+  ProjectWindowFrame* frame = mainWindow_ ? mainWindow_->Frame() : nullptr;
+  return frame != nullptr && frame->ShowContextHelp(flags);
 }
 
 std::wstring Application::GetDialogText(int dialogId) { return catalogue_.GetText(std::uint32_t(dialogId)); }

@@ -19,6 +19,8 @@
 #include "core/setup/ini_file.h"
 #include "dialogs/app/file_dialog_preset.h"
 #include "model/project/project.h"
+#include "pages/frame/frame_commands.h"
+#include "pages/frame/project_window_frame.h"
 
 namespace {
 
@@ -31,6 +33,15 @@ std::vector<std::wstring> CommandLineArguments() {
   for (int i = 1; i < count; ++i) result.emplace_back(arguments[i]);
   LocalFree(arguments);
   return result;
+}
+
+// The name of what the project's page in the frame shows in its editor;
+// empty for the project itself or without an editor.
+std::wstring ShownEditorName(const LockToken& token, const ProjectWindowFrame* frame, const Project& project) {
+  const ProjectPage* page = frame != nullptr ? frame->PageOf(&project) : nullptr;
+  if (page == nullptr || page->Editor() == nullptr) return {};
+  const DatabaseObject* shown = page->ShownObject(token);
+  return shown != nullptr && shown != &project ? shown->GetName() : std::wstring();
 }
 
 }  // namespace
@@ -64,17 +75,57 @@ void Application::InitProjectCommands() {
 }
 
 void Application::ReopenProjects(IniFile& setup) {
-  // The project pages come with the project windows; until then the
-  // reopened projects wait in the list without pages to show them.
+  MainWindow& main = *mainWindow_;
+  ReopenViews views;
+  views.rebuildPages = [&main] { main.RebuildProjectPages(); };
+  views.openEditor = [&main](Project& project, DatabaseObject& object) {
+    ProjectWindowFrame* frame = main.Frame();
+    ProjectPage* page = frame != nullptr ? frame->PageOf(&project) : nullptr;
+    if (page == nullptr) return;
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    frame->OpenEditor(hold, &object, *page);
+  };
+  views.showProject = [&main](Project& project) {
+    if (ProjectWindowFrame* frame = main.Frame())
+      if (ProjectPage* page = frame->PageOf(&project)) frame->SelectPage(page);
+  };
+  views.showNamed = [&main](Project& project) {
+    ProjectWindowFrame* frame = main.Frame();
+    if (frame == nullptr) return;
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    frame->ShowObject(hold, ObjectToShowOnOpening(hold, project));
+  };
   ReopenProjectsAtStart(commandLineArguments_ ? *commandLineArguments_ : CommandLineArguments(), setup, Placeholders(),
-                        ReopenViews{});
+                        views);
+}
+
+void Application::SetCurrentObject(DatabaseObject* object) {
+  if (CurrentObject() == object) return;
+  currentObject_.Set(object);
+  if (general_.linkProjectWindows) CurrentObjectChanged.Emit();
+}
+
+void Application::ToggleLinkProjectWindows() {
+  general_.linkProjectWindows = !general_.linkProjectWindows;
+  CurrentObjectChanged.Emit();
+}
+
+void Application::ToggleHelpSidebar() {
+  general_.helpSidebar = !general_.helpSidebar;
+  if (ProjectWindowFrame* frame = mainWindow_ ? mainWindow_->Frame() : nullptr) {
+    frame->OnResized();
+    frame->InvalidateAll();
+  }
 }
 
 void Application::SaveOpenProjectRecord(IniFile& setup) {
   SavedOpenProjects record;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    record = RecordOpenProjects(openProjects_, nullptr, {});
+    const ProjectWindowFrame* frame = mainWindow_ ? mainWindow_->Frame() : nullptr;
+    const ProjectPage* current = frame != nullptr ? frame->CurrentPage() : nullptr;
+    record = RecordOpenProjects(openProjects_, current != nullptr ? current->GetProject() : nullptr,
+                                [frame, &hold](const Project& project) { return ShownEditorName(hold, frame, project); });
   }
   record.Save(setup, Placeholders());
 }

@@ -35,6 +35,9 @@ class MainWindow : public WindowBase {
 
   // The frame in place of the background, once start-up opened the projects.
   void ShowFrame();
+  // The frame's project pages follow the open-project list at once (the
+  // frame is shown first when it is not yet).
+  void RebuildProjectPages();
   // Takes the frame down (at exit, before the window goes).
   void ReleaseFrame();
   // Keeps the current screen layout's placement (the restored rectangle of

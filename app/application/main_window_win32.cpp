@@ -66,6 +66,14 @@ void MainWindow::ShowFrame() {
   OnResized();
 }
 
+void MainWindow::RebuildProjectPages() {
+  if (!frame_) return;
+  if (!frameShown_)
+    ShowFrame();
+  else
+    frame_->SyncProjectPages();
+}
+
 void MainWindow::ReleaseFrame() {
   if (!frame_) return;
   if (frameShown_) {

@@ -18,14 +18,17 @@
 #include "core/platform/clock.h"
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
+#include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/frame/about_dialog.h"
 #include "dialogs/frame/windows_dialog.h"
 #include "engine/playback/commands/engine_command.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/painter/painter.h"
 #include "gui/windows/message_dialog.h"
+#include "gui/windows/window_layout.h"
 #include "gui/windows/window_manager.h"
 #include "model/project/project.h"
+#include "pages/frame/frame_command_ids.h"
 #include "pages/windows/project_window.h"
 
 namespace {
@@ -100,6 +103,26 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
     const std::wstring& root = app.Folders().Path(FolderPath::kProjectRoot);
     return root.empty() ? JoinPath(app.DocumentsPath(), L"Projects") : root;
   };
+  s.chooseFile = [&app](int commandId) -> std::optional<std::wstring> {
+    FileDialogPreset& presets = app.FilePresets();
+    switch (commandId) {
+      case frame_commands::kLoadColorTheme: return presets.LoadColorTheme();
+      case frame_commands::kSaveColorTheme: return presets.SaveColorTheme();
+      case frame_commands::kLoadSetup: return presets.LoadSetup();
+      case frame_commands::kSaveSetup: return presets.SaveSetup();
+      default: return std::nullopt;
+    }
+  };
+  s.colors = [&app]() -> const ColorSetup& { return app.Colors(); };
+  s.applyColorTheme = [&app](IniFile& theme) {
+    ColorSetup read;
+    read.SetStartupDefaults();
+    read.Load(theme);
+    app.Colors() = read;
+    app.ApplyAppearance();
+  };
+  s.restoreSetup = [](IniFile& setup) { RestoreWindowLayout(setup); };
+  s.saveSetup = [](IniFile& setup) { SaveWindowLayout(setup, L"Tarvik"); };
   s.quit = [&app] { app.Quit(); };
   s.resetMidi = [&app] { ResetMidi(app); };
   s.openWindowOfType = [&app](FrameWindowKind kind) {
@@ -120,6 +143,8 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
     return static_cast<Project*>(project.Get());
   };
   s.saveAllChanges = [&app] { SaveAllChanges(app); };
+  s.toggleLinkProjectWindows = [&app] { app.ToggleLinkProjectWindows(); };
+  s.toggleHelpSidebar = [&app] { app.ToggleHelpSidebar(); };
   s.clearRecentProjects = [&app] {
     if (app.RecentProjects().Entries().empty()) return;
     app.RecentProjects().Clear();
@@ -145,6 +170,9 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   };
   env.helpSidebar = [&app] { return app.General().helpSidebar; };
   env.linkProjectWindows = [&app] { return app.General().linkProjectWindows; };
+  env.currentObject = [&app] { return app.CurrentObject(); };
+  env.setCurrentObject = [&app](DatabaseObject* object) { app.SetCurrentObject(object); };
+  env.currentObjectChanged = &app.CurrentObjectChanged;
   env.currentScreen = [] {
     WindowManager* manager = CurrentWindowManager();
     return manager != nullptr ? manager->CurrentScreen() : 0;

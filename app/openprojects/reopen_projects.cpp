@@ -100,4 +100,7 @@ void ReopenProjectsAtStart(const std::vector<std::wstring>& arguments, IniFile& 
   if (!record.currentFile.empty())
     if (Project* front = FindExactly(*services.projects, record.currentFile))
       if (views.showProject) views.showProject(*front);
+  if (named && views.showNamed)
+    if (Project* project = FindExactly(*services.projects, record.items.front().projectFilePath))
+      views.showNamed(*project);
 }

@@ -22,6 +22,9 @@ struct ReopenViews {
   std::function<void(Project& project, DatabaseObject& object)> openEditor;
   // Makes project the object the pages show.
   std::function<void(Project& project)> showProject;
+  // Shows the project the user named on the command line as opening a
+  // project shows it.
+  std::function<void(Project& project)> showNamed;
 };
 
 // arguments: the command-line arguments after the program's name.

@@ -63,8 +63,10 @@ def make_prefix(prefix):
         tree = os.path.join(documents, "Morbrix Tarvik")
         for folder in ("Projects", "Library/Project Templates", "Library/Track Templates"):
             os.makedirs(os.path.join(tree, folder), exist_ok=True)
+        # The least setup file that is not taken for a damaged one: the
+        # program writes its defaults around it.
         with open(os.path.join(tree, "Tarvik.ini"), "wb") as setup:
-            setup.write(b"[Identity]\r\nApplicationName=Tarvik\r\n")
+            setup.write(b"[Identity]\r\nApplicationName=Tarvik\r\n[Settings]\r\nWindowCount=0\r\n")
 
 
 def stop_server(prefix):

@@ -41,6 +41,45 @@ PopupMenu::PopupMenu() : MenuBuilder(systemMenus) {}
 
 namespace {
 
+bool RunsUnderWine() {
+  static const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+// Under Wine, the pointer is clipped to a foreground window that covers the
+// whole screen (a maximised frameless window where the work area is the
+// screen) by an X pointer grab on a clip window laid over the screen. A menu
+// takes the pointer grab for its tracking and ends it, and Wine keeps its
+// clip window over the screen without the grab: from then on no click
+// reaches any window. Clipping to a slightly smaller rectangle, then to
+// none, has Wine grab again for the window in front, or drop its clip.
+void RenewPointerClipAfterMenu() {
+  if (!RunsUnderWine()) return;
+  RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+  screen.right = screen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  screen.bottom = screen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  RECT clip{};
+  POINT at{};
+  if (!GetClipCursor(&clip) || !EqualRect(&clip, &screen) || !GetCursorPos(&at)) return;
+  // The smaller rectangle keeps the pointer inside, so that it does not move.
+  RECT inner = screen;
+  if (at.x > screen.left)
+    ++inner.left;
+  else
+    --inner.right;
+  ClipCursor(&inner);
+  ClipCursor(nullptr);
+}
+
+// The chosen command of the menu tracked with the flags at the point.
+int TrackMenu(PopupMenu& menu, UINT flags, POINT at, HWND owner, TPMPARAMS* avoid) {
+  const int chosen = static_cast<int>(TrackPopupMenuEx(static_cast<HMENU>(menu.RootHandle()), flags | TPM_RETURNCMD,
+                                                       at.x, at.y, owner, avoid));
+  RenewPointerClipAfterMenu();
+  return chosen;
+}
+
 HWND MenuOwner(void* fallback) {
   WindowManager* manager = CurrentWindowManager();
   if (manager != nullptr && manager->mainWindow != nullptr && manager->mainWindow->Hwnd() != nullptr)
@@ -54,9 +93,7 @@ int WindowBase::TrackPopupMenuAt(PopupMenu& menu, Point clientPoint, unsigned ex
   if (hwnd_ == nullptr || menu.RootHandle() == nullptr) return 0;
   POINT at{clientPoint.x, clientPoint.y};
   ::ClientToScreen(static_cast<HWND>(hwnd_), &at);
-  return static_cast<int>(TrackPopupMenuEx(static_cast<HMENU>(menu.RootHandle()),
-                                           extraFlags | TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y,
-                                           MenuOwner(hwnd_), nullptr));
+  return TrackMenu(menu, extraFlags | TPM_RIGHTBUTTON, at, MenuOwner(hwnd_), nullptr);
 }
 
 int WindowBase::TrackPopupMenuBelow(PopupMenu& menu, const Rect& clientRect, int margin) {
@@ -66,9 +103,8 @@ int WindowBase::TrackPopupMenuBelow(PopupMenu& menu, const Rect& clientRect, int
   TPMPARAMS avoid{};
   avoid.cbSize = sizeof avoid;
   avoid.rcExclude = {corners[0].x - margin, corners[0].y - margin, corners[1].x + margin, corners[1].y + margin};
-  return static_cast<int>(TrackPopupMenuEx(static_cast<HMENU>(menu.RootHandle()),
-                                           TPM_RETURNCMD | TPM_VERTICAL | TPM_RIGHTBUTTON, corners[0].x,
-                                           corners[1].y + margin, MenuOwner(hwnd_), &avoid));
+  return TrackMenu(menu, TPM_VERTICAL | TPM_RIGHTBUTTON, {corners[0].x, corners[1].y + margin}, MenuOwner(hwnd_),
+                   &avoid);
 }
 
 int WindowBase::TrackPopupMenuBeside(PopupMenu& menu, const Rect& anchor) {
@@ -81,6 +117,5 @@ int WindowBase::TrackPopupMenuBeside(PopupMenu& menu, const Rect& anchor) {
   avoid.rcExclude = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
   UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_VCENTERALIGN;
   if (at.y < corners[0].y || at.y >= corners[1].y) flags |= TPM_VERTICAL;
-  return static_cast<int>(
-      TrackPopupMenuEx(static_cast<HMENU>(menu.RootHandle()), flags, at.x, at.y, MenuOwner(hwnd_), &avoid));
+  return TrackMenu(menu, flags, at, MenuOwner(hwnd_), &avoid);
 }

@@ -37,6 +37,7 @@ ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment) : env_(std:
   id = kElementId;
   UpdateColors();
   menuBar_.SetParent(this);
+  if (env_.currentObjectChanged != nullptr) link_.ConnectTo(*env_.currentObjectChanged);
 
   start_.Init(kStartTabId, L"", tabColor_, this);
   start_.Button().icon = &ProgramSkin().homeIcon;
@@ -63,7 +64,7 @@ ProjectWindowFrame::~ProjectWindowFrame() {
     current_ = nullptr;
     PageChanged.Emit();
   }
-  for (SignalCallback* callback : {&pageSync_, &tabLabels_, &show_}) callback->Close();
+  for (SignalCallback* callback : {&pageSync_, &tabLabels_, &show_, &link_}) callback->Close();
   showTarget_.Reset();
   pages_.clear();
   relayout_.Close();

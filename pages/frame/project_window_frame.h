@@ -51,6 +51,12 @@ struct FrameEnvironment {
   FrameTextWidth textWidth;
   std::function<bool()> helpSidebar;
   std::function<bool()> linkProjectWindows;
+  // The application's current object, which linked frames follow: what it
+  // is, making an object current (told to every frame when linking is on)
+  // and the signal of a change (none: the frame does not follow).
+  std::function<DatabaseObject*()> currentObject;
+  std::function<void(DatabaseObject* object)> setCurrentObject;
+  Signal* currentObjectChanged = nullptr;
   std::function<int()> currentScreen;
   std::function<std::int32_t()> profileCount;
   // The editor profiles (the settings' profile numbers point into it) and
@@ -79,6 +85,7 @@ class ProjectWindowFrame : public HighlightWidget {
  public:
   static constexpr std::int32_t kElementId = 65536;      // app.page
   static constexpr ColorValue kPanelBackground = ThemeColorRef(ThemePalette::kPanelBackground);
+  static constexpr ColorValue kTextColor = ThemeColorRef(ThemePalette::kText);
   static constexpr std::int32_t kInspectorTabId = 65547;  // app.inspectortab
   static constexpr std::int32_t kBrowserTabId = 65548;    // app.browsertab
   static constexpr std::int32_t kHelpTabId = 65549;       // app.helptab
@@ -134,6 +141,18 @@ class ProjectWindowFrame : public HighlightWidget {
   bool OnRightDown(WidgetEvent& event) override;
   bool HandleEvent(WidgetEvent& event) override;
   bool HandleCommand(int commandId) override { return ExecuteCommand(commandId); }
+  // An internal drag over a project tab highlights the tab and makes its
+  // page current (a drop there does nothing more); elsewhere the frame
+  // refuses it.
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
+  void OnDragLeave() override;
+  // Backspace goes back from an editor to the page's panels, and from the
+  // panels to the Start page; every other key goes to OnAppKey.
+  bool OnKey(int key, int flags) override;
+  // The program-wide keys, also those no widget took: true when consumed.
+  bool OnAppKey(int key, int flags);
+  // F1: the Help page opens or closes.
+  bool ShowContextHelp(int flags);
 
   const FrameEnvironment& Environment() const { return env_; }
   const FrameSettings& Settings() const { return settings_; }
@@ -165,8 +184,15 @@ class ProjectWindowFrame : public HighlightWidget {
   static void PageSyncThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->SyncProjectPages(); }
   static void TabLabelsThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->UpdateTabLabels(); }
   static void ShowThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnShowRequest(); }
+  static void LinkThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnCurrentObjectChanged(); }
 
   void OnShowRequest();
+  // With linked windows, the frame shows the application's current object
+  // when its own current page shows something else.
+  void OnCurrentObjectChanged();
+  // What the current page shows becomes the application's current object.
+  void MakeShownObjectCurrent(const LockToken& token);
+  DatabaseObject* CurrentlyShown(const LockToken& token) const;
   EditorProfile* ProfileAt(std::int32_t index) const;
   ProjectPageEnvironment PageEnvironment() const;
 
@@ -207,6 +233,7 @@ class ProjectWindowFrame : public HighlightWidget {
   SignalCallback pageSync_{this, &PageSyncThunk};
   SignalCallback tabLabels_{this, &TabLabelsThunk};
   SignalCallback show_{this, &ShowThunk};
+  SignalCallback link_{this, &LinkThunk};
   ObjectRef showTarget_;
   bool selectOnly_ = false;
   // The pages go before the rest of the frame.

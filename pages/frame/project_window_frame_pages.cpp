@@ -79,17 +79,23 @@ void ProjectWindowFrame::SyncProjectPages() {
     pageSync_.DisconnectFromAll();
     pageSync_.CancelPending();
     if (env_.openProjects != nullptr) pageSync_.ConnectTo(env_.openProjects->Changed);
+    for (const auto& page : pages_)
+      if (Project* project = page->GetProject()) pageSync_.ConnectTo(project->Detached);
   }
   kept.clear();
   UpdateTabLabels();
 }
 
 void ProjectWindowFrame::UpdateTabLabels() {
+  tabLabels_.DisconnectFromAll();
   tabLabels_.CancelPending();
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     for (const auto& page : pages_)
-      if (DatabaseObject* shown = page->ShownObject(hold)) page->Button().SetText(shown->GetName());
+      if (DatabaseObject* shown = page->ShownObject(hold)) {
+        tabLabels_.ConnectTo(shown->NameChanged);
+        page->Button().SetText(shown->GetName());
+      }
   }
   OnResized();
 }
@@ -105,7 +111,29 @@ void ProjectWindowFrame::SelectPage(ProjectPage* page) {
   start_.SetVisible(false);
   page->SetVisible(true);
   SetFocusChild(page);
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    MakeShownObjectCurrent(hold);
+  }
   PageChanged.Emit();
+}
+
+DatabaseObject* ProjectWindowFrame::CurrentlyShown(const LockToken& token) const {
+  return current_ != nullptr ? current_->ShownObject(token) : nullptr;
+}
+
+void ProjectWindowFrame::MakeShownObjectCurrent(const LockToken& token) {
+  DatabaseObject* shown = CurrentlyShown(token);
+  if (shown == nullptr || !env_.setCurrentObject) return;
+  if (env_.currentObject && env_.currentObject() == shown) return;
+  env_.setCurrentObject(shown);
+}
+
+void ProjectWindowFrame::OnCurrentObjectChanged() {
+  if (!env_.linkProjectWindows || !env_.linkProjectWindows() || !env_.currentObject) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  DatabaseObject* object = env_.currentObject();
+  if (object != nullptr && object != CurrentlyShown(hold)) ShowObject(hold, object);
 }
 
 void ProjectWindowFrame::RequestShow(DatabaseObject* object, bool selectOnly) {
@@ -129,6 +157,7 @@ void ProjectWindowFrame::OnShowRequest() {
 void ProjectWindowFrame::ShowObject(LockToken& token, DatabaseObject* object) {
   ProjectPage* page = PageOf(RootProjectOf(object));
   if (page == nullptr) return;
+  const DatabaseObject* before = page->ShownObject(token);
   const ObjectType type = object->GetType();
   if (type == ObjectType::Arrangement || type == ObjectType::Sound) {
     OpenEditor(token, object, *page);
@@ -136,7 +165,10 @@ void ProjectWindowFrame::ShowObject(LockToken& token, DatabaseObject* object) {
     page->CloseEditor();
     tabLabels_.Post();
   }
-  if (page != current_) SelectPage(page);
+  if (page != current_)
+    SelectPage(page);
+  else if (page->ShownObject(token) != before)
+    MakeShownObjectCurrent(token);
 }
 
 void ProjectWindowFrame::OpenEditor(LockToken& token, DatabaseObject* object, ProjectPage& page) {
@@ -152,4 +184,24 @@ void ProjectWindowFrame::OpenEditor(LockToken& token, DatabaseObject* object, Pr
   else if (object->GetType() == ObjectType::Sound && IsOfKind(SoundProfile(), EditorProfileKind::kSound))
     profile = SoundProfile();
   if (page.OpenEditor(token, object, profile)) tabLabels_.Post();
+}
+
+int ProjectWindowFrame::OnDragOver(WidgetEvent& event, bool drop, int /*allowedEffects*/) {
+  constexpr int kRefuse = 0;
+  constexpr int kMove = 1;
+  for (const auto& page : pages_) {
+    const Rect tab = page->Button().RectRef();
+    if (event.x < tab.x || event.x >= tab.Right() || event.y < tab.y || event.y >= tab.Bottom()) continue;
+    if (!drop) {
+      SetDropHighlight(this, tab, kTextColor);
+      SelectPage(page.get());
+    }
+    return kMove;
+  }
+  OnDragLeave();
+  return kRefuse;
+}
+
+void ProjectWindowFrame::OnDragLeave() {
+  if (Highlight().Owner() == this && Highlight().Area().width > 0) SetDropHighlight(this, {}, kTextColor);
 }

@@ -170,7 +170,7 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   Sleep(1000);
 
   const std::wstring path(project, project + std::strlen(project));
-  ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, window, path));
+  ASSERT_TRUE(AnswerFileDialogOfCommand(process.dwProcessId, window, 32911, path));
   Sleep(3000);  // the page, the editor and its first paint
 
   // The tab row with the page's tab, named after the arrangement, and the
@@ -180,4 +180,110 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   EXPECT_TRUE(shot.referenceMatchesSize);
   EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
   CloseTarvik(process, window);
+}
+
+// The same project named on the command line opens as Open Project opens
+// it; the close records its page's editor and the front project, and the
+// next start without arguments brings both back.
+TEST(NewUser, AProjectNamedOnTheCommandLineOpensInItsPageAndComesBackNextTime) {
+  const char* project = std::getenv("TARVIK_NEW_USER_PROJECT");
+  if (project == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  const std::wstring path(project, project + std::strlen(project));
+  const Rect area{0, 20, 640, 240};
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "named on the command line" : "reopened from the setup file");
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(StartProgram(named ? std::vector<std::wstring>{path} : std::vector<std::wstring>{}, process));
+    HWND window = WaitForMainWindow(process.dwProcessId);
+    ASSERT_NE(window, nullptr);
+    Sleep(3000);  // the page, the editor and its first paint
+    const ShotComparison shot =
+        CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "open_project_editor");
+    EXPECT_TRUE(shot.referenceMatchesSize);
+    EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
+    CloseTarvik(process, window);
+
+    IniFile setup(ProgramSetupFile());
+    const std::string utf8(project);
+    EXPECT_EQ(setup.GetValue("OpenProjects", "File1"), utf8);
+    EXPECT_EQ(setup.GetValue("OpenProjects", "Editor1"), "Demo");
+    EXPECT_EQ(setup.GetValue("OpenProjects", "CurrentFile"), utf8);
+  }
+}
+
+// F1 reaches the main window's frame, which no widget took: it closes the
+// Help page the default setup opens, and the close records it; a second
+// start and F1 open it again.
+TEST(NewUser, F1ClosesAndOpensTheHelpPage) {
+  if (std::getenv("TARVIK_NEW_USER_BMP") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  for (const char* expected : {"0", "1"}) {
+    SCOPED_TRACE(expected);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(StartProgram({}, process));
+    HWND window = WaitForMainWindow(process.dwProcessId);
+    ASSERT_NE(window, nullptr);
+    Sleep(1000);
+    constexpr LPARAM kF1Press = 0x003B0001;  // one press, scan code 0x3B
+    PostMessageW(window, WM_KEYDOWN, VK_F1, kF1Press);
+    PostMessageW(window, WM_KEYUP, VK_F1, kF1Press | 0xC0000000);
+    Sleep(500);
+    CloseTarvik(process, window);
+    IniFile setup(ProgramSetupFile());
+    EXPECT_EQ(setup.GetValue("AppWindowHelp", "PageOpen"), expected);
+  }
+}
+
+// Link Project Windows switched off and on again (its Window menu item
+// twice): a project window that came up after the main window showed the
+// demo's arrangement catches up and shows it too: its page's tab, named
+// after the arrangement, and the editor's top (the narrow frame shows the
+// side tabs as icons).
+TEST(NewUser, ALinkedProjectWindowCatchesUpWhenLinkingIsSwitchedOn) {
+  if (std::getenv("TARVIK_NEW_USER_PROJECT") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));  // the demo comes back in the main window
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  Sleep(1000);
+  PostMessageW(window, WM_COMMAND, 32790, 0);
+  // The new project window comes up in front.
+  HWND projectWindow = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    projectWindow = GetForegroundWindow();
+    wchar_t title[64] = {};
+    GetWindowTextW(projectWindow, title, 64);
+    return std::wstring(title).rfind(L"Tarvik - Window #", 0) == 0;
+  }, 10000));
+  Sleep(1000);
+  PostMessageW(window, WM_COMMAND, 32791, 0);
+  PostMessageW(window, WM_COMMAND, 32791, 0);
+  Sleep(2000);
+  const Rect area{0, 20, 400, 100};
+  const ShotComparison shot =
+      CheckReferenceShot(CaptureRect(projectWindow, area), {area.width, area.height}, "linked_project_window");
+  EXPECT_TRUE(shot.referenceMatchesSize);
+  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
+  CloseTarvik(process, window);
+  EXPECT_EQ(IniFile(ProgramSetupFile()).GetValue("Settings", "LinkProjectWindows"), "1");
+}
+
+// Save Color Theme (the Setup menu's item) asks for a file in the shared
+// file dialog and writes the theme there: the program's name and its colours.
+TEST(NewUser, SaveColorThemeWritesTheChosenFile) {
+  if (std::getenv("TARVIK_NEW_USER_BMP") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  const std::wstring theme = UserDocumentsFolder() + L"\\Saved Theme.ini";
+  DeleteFileW(theme.c_str());
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  Sleep(1000);
+  ASSERT_TRUE(AnswerFileDialogOfCommand(process.dwProcessId, window, 32786, theme));
+  EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(theme.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000));
+  CloseTarvik(process, window);
+  IniFile written(theme);
+  EXPECT_EQ(written.GetValue("Identity", "ApplicationName"), "Tarvik");
+  EXPECT_TRUE(written.GetValue("Colors", "ColorTrack").has_value());
+  for (const IniFile::KeyValue& entry : written.AllEntries())
+    EXPECT_TRUE(entry.section == "Identity" || entry.section == "Colors") << entry.section;
 }

@@ -108,10 +108,10 @@ inline bool ProcessNamedRuns(const wchar_t* exeName) {
   return found;
 }
 
-// Open Project (32911) as the File menu sends it, the file dialog answered
-// with the path; true once the dialog took it.
-inline bool OpenProjectThroughTheFileDialog(DWORD processId, HWND window, const std::wstring& path) {
-  PostMessageW(window, WM_COMMAND, 32911, 0);
+// Sends the main window a command that asks for a file in the shared file
+// dialog and answers it with the path; false when no dialog came.
+inline bool AnswerFileDialogOfCommand(DWORD processId, HWND window, int command, const std::wstring& path) {
+  PostMessageW(window, WM_COMMAND, command, 0);
   HWND dialog = nullptr;
   if (!WaitUntil([&] {
         dialog = FindProcessWindow(processId, L"#32770", nullptr);
@@ -123,6 +123,12 @@ inline bool OpenProjectThroughTheFileDialog(DWORD processId, HWND window, const 
   for (int box : {1148, 1152}) SetDlgItemTextW(dialog, box, path.c_str());
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   return true;
+}
+
+// Open Project (32911) as the File menu sends it, the file dialog answered
+// with the path; true once the dialog took it.
+inline bool OpenProjectThroughTheFileDialog(DWORD processId, HWND window, const std::wstring& path) {
+  return AnswerFileDialogOfCommand(processId, window, 32911, path);
 }
 
 }  // namespace tarvik_test

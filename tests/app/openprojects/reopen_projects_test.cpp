@@ -28,6 +28,7 @@ class ReopenProjectsTest : public ProjectCommandsTest {
                          (object.GetType() == ObjectType::Arrangement ? L"(arrangement)" : L"(sound)"));
     };
     views_.showProject = [this](Project& project) { shown_ = GetFileNamePart(project.GetFilePath()); };
+    views_.showNamed = [this](Project& project) { named_ = GetFileNamePart(project.GetFilePath()); };
   }
   static std::wstring GetFileNamePart(const std::wstring& path) { return path.substr(path.find_last_of(L"\\/") + 1); }
 
@@ -61,6 +62,7 @@ class ReopenProjectsTest : public ProjectCommandsTest {
   int rebuilds_ = 0;
   std::vector<std::wstring> editors_;
   std::wstring shown_;
+  std::wstring named_;
 };
 
 TEST_F(ReopenProjectsTest, ReopensTheListWithEditorsAndTheFrontProject) {
@@ -73,6 +75,7 @@ TEST_F(ReopenProjectsTest, ReopensTheListWithEditorsAndTheFrontProject) {
   EXPECT_EQ(rebuilds_, 1);
   EXPECT_EQ(editors_, (std::vector<std::wstring>{L"A.tvk:Verse(arrangement)", L"B.tvk:Intro(sound)"}));
   EXPECT_EQ(shown_, L"B.tvk");
+  EXPECT_EQ(named_, L"") << "nothing was named on the command line";
   for (const Project* p : projects_.Projects()) EXPECT_FALSE(p->IsModified());
   EXPECT_TRUE(messages_.empty()) << "unreadable items are skipped silently";
 }
@@ -120,6 +123,16 @@ TEST_F(ReopenProjectsTest, WhatIsReopened) {
     Reopen(c.lines, c.arguments);
     EXPECT_EQ(OpenNames(), c.opened);
   }
+}
+
+TEST_F(ReopenProjectsTest, AFileNamedOnTheCommandLineIsShownAsOpeningShowsIt) {
+  const std::wstring a = WriteSong(L"A.tvk");
+  WriteSong(L"B.tvk");
+  Reopen("File1=" + Utf8Path(L"B.tvk") + "\nCurrentFile=" + Utf8Path(L"B.tvk") + "\n", {a});
+  EXPECT_EQ(OpenNames(), (std::vector<std::wstring>{L"A"}));
+  EXPECT_EQ(named_, L"A.tvk");
+  EXPECT_EQ(shown_, L"");
+  EXPECT_TRUE(editors_.empty());
 }
 
 TEST_F(ReopenProjectsTest, AFileOpenedBeforeIsNotOpenedAgain) {

@@ -9,6 +9,7 @@
 #include "editor/profiles/editor_profile.h"
 #include "editor/profiles/region_kinds.h"
 #include "editor/view/editor_view.h"
+#include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/project/open_project_list.h"
 #include "model/project/project.h"
@@ -122,6 +123,140 @@ TEST_F(FrameProjectPagesTest, TheArrangementProfileSettingIsUsedOnlyForItsKind) 
       EXPECT_EQ(page.Editor(), nullptr);
     }
   }
+}
+
+TEST_F(FrameProjectPagesTest, TabLabelsFollowTheNameOfWhatThePageShows) {
+  const auto rename = [](DatabaseObject* object, const wchar_t* name) {
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+      object->SetName(hold, name);
+    }
+    SignalQueue::DeliverPending();
+  };
+  rename(project_, L"Tune");
+  EXPECT_EQ(TabLabel(), L"Tune");
+
+  ProjectPage& page = *frame_->ProjectPages().front();
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    frame_->OpenEditor(hold, arrangement_, page);
+  }
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(TabLabel(), L"Main");
+  rename(arrangement_, L"Verse");
+  EXPECT_EQ(TabLabel(), L"Verse");
+  // The project's name is not what the page shows now.
+  rename(project_, L"Album");
+  EXPECT_EQ(TabLabel(), L"Verse");
+}
+
+TEST_F(FrameProjectPagesTest, ADragHoveringAProjectTabShowsItsPage) {
+  ProjectPage& page = *frame_->ProjectPages().front();
+  const Rect tab = page.Button().RectRef();
+  ASSERT_GT(tab.width, 0);
+  WidgetEvent over{0, 0, tab.x + tab.width / 2, tab.y + tab.height / 2};
+  EXPECT_EQ(frame_->OnDragOver(over, false, 3), 1);
+  EXPECT_EQ(frame_->CurrentPage(), &page);
+  EXPECT_EQ(frame_->Highlight().Area(), tab);
+  EXPECT_EQ(frame_->OnDragOver(over, true, 3), 1) << "the drop is taken and does nothing";
+
+  WidgetEvent beside{0, 0, tab.x + tab.width / 2, tab.Bottom() + 40};
+  EXPECT_EQ(frame_->OnDragOver(beside, false, 3), 0);
+  EXPECT_EQ(frame_->Highlight().Area().width, 0);
+  EXPECT_EQ(frame_->CurrentPage(), &page);
+  frame_->OnDragOver(over, false, 3);
+  frame_->OnDragLeave();
+  EXPECT_EQ(frame_->Highlight().Area().width, 0);
+}
+
+TEST_F(FrameProjectPagesTest, BackspaceGoesBackFromTheEditorToThePanelsAndThenToTheStartPage) {
+  frame_->RequestShow(arrangement_, false);
+  SignalQueue::DeliverPending();
+  ProjectPage* page = frame_->CurrentPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Editor(), nullptr);
+
+  EXPECT_FALSE(frame_->OnKey(8, kKeyShift)) << "with a modifier it is not the frame's";
+  EXPECT_NE(page->Editor(), nullptr);
+  EXPECT_TRUE(frame_->OnKey(8, 0));
+  EXPECT_EQ(page->Editor(), nullptr);
+  EXPECT_EQ(frame_->CurrentPage(), page);
+  EXPECT_TRUE(frame_->OnKey(8, 0));
+  EXPECT_TRUE(frame_->StartPageOpen());
+  EXPECT_TRUE(frame_->OnKey(8, 0)) << "on the Start page it is taken and does nothing";
+  EXPECT_TRUE(frame_->StartPageOpen());
+}
+
+TEST_F(FrameProjectPagesTest, F1ClosesAndOpensTheHelpPageAndCommandKeysReachTheFrame) {
+  const bool open = frame_->HelpPage().IsVisible();
+  EXPECT_TRUE(frame_->OnAppKey(112, 0));
+  EXPECT_NE(frame_->HelpPage().IsVisible(), open);
+  EXPECT_TRUE(frame_->OnAppKey(112, 0));
+  EXPECT_EQ(frame_->HelpPage().IsVisible(), open);
+  EXPECT_FALSE(frame_->OnAppKey(112, kKeyRepeat));
+  EXPECT_FALSE(frame_->ShowContextHelp(kKeyCtrl));
+
+  // Ctrl+O is Open Project: the project's only arrangement comes up.
+  EXPECT_TRUE(frame_->OnAppKey('O', kKeyCtrl));
+  SignalQueue::DeliverPending();
+  ASSERT_NE(frame_->CurrentPage(), nullptr);
+  EXPECT_NE(frame_->CurrentPage()->Editor(), nullptr);
+  EXPECT_FALSE(frame_->OnAppKey('1', kKeyCtrl));
+}
+
+// Two frames over one open-project list and one current object, as the
+// main window's and a project window's: with linking on, what one shows the
+// other follows; with linking off, it stays.
+TEST_F(FrameProjectPagesTest, LinkedFramesFollowTheCurrentObject) {
+  ObjectRef current;
+  Signal currentChanged;
+  bool linked = true;
+  const auto linkedEnvironment = [&] {
+    FrameEnvironment env;
+    env.textWidth = [](std::wstring_view text) { return static_cast<std::int32_t>(text.size()) * 7; };
+    env.profiles = &profiles_;
+    env.openProjects = &projects_;
+    env.linkProjectWindows = [&] { return linked; };
+    env.currentObject = [&] { return static_cast<DatabaseObject*>(current.Get()); };
+    env.setCurrentObject = [&](DatabaseObject* object) {
+      current.Set(object);
+      if (linked) currentChanged.Emit();
+    };
+    env.currentObjectChanged = &currentChanged;
+    return env;
+  };
+  FakeWindow windows[2];
+  std::unique_ptr<ProjectWindowFrame> frames[2];
+  for (int i = 0; i < 2; ++i) {
+    frames[i] = std::make_unique<ProjectWindowFrame>(linkedEnvironment());
+    frames[i]->AttachToWindow(&windows[i]);
+    frames[i]->SetShown(true);
+    frames[i]->SetRect({0, 0, 1200, 700});
+  }
+  const auto shownIn = [&](int i) -> DatabaseObject* {
+    ProjectPage* page = frames[i]->CurrentPage();
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    return page != nullptr ? page->ShownObject(hold) : nullptr;
+  };
+
+  frames[0]->RequestShow(arrangement_, false);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(current.Get(), arrangement_);
+  EXPECT_EQ(shownIn(0), arrangement_);
+  EXPECT_EQ(shownIn(1), arrangement_) << "the linked frame follows";
+
+  linked = false;
+  frames[1]->RequestShow(project_, false);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(shownIn(1), project_);
+  EXPECT_EQ(shownIn(0), arrangement_) << "unlinked frames stay";
+
+  // Linking switched on again tells the frames at once.
+  linked = true;
+  currentChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(shownIn(0), project_);
+  for (auto& frame : frames) frame.reset();
 }
 
 TEST(FrameCommands, OpeningAProjectShowsItsOnlyArrangementElseTheProject) {
