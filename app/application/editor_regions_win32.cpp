@@ -6,9 +6,11 @@
 #include "editor/view/timeline_services.h"
 #include "engine/transport/transport_controller.h"
 #include "regions/basic/basic_regions.h"
+#include "regions/tracks/tracks_regions.h"
 
 void InstallEditorRegions(Application& application) {
   RegisterBasicRegions();
+  RegisterTracksRegion();
   TimelineServices services;
   services.colors = &application.Colors();
   services.texture = &application.Backgrounds().Texture();

@@ -118,6 +118,16 @@ bool TimelineRegion::HandleEvent(WidgetEvent& event) {
   return Region::HandleEvent(event);
 }
 
+bool TimelineRegion::OnWheel(WidgetEvent& event) {
+  if ((event.flags & (kEventShift | kEventCtrl | kEventAlt)) != 0) return false;
+  if (scrollBar_ == nullptr || scrollBarPanel_ == nullptr || scrollBarPanel_->Parent() != this) return false;
+  const double step = std::max(1, RectRef().height / 8);
+  const double wanted = static_cast<double>(scrollBar_->Position()) - event.data2 * step;
+  scrollBar_->SetPosition(std::max<std::int64_t>(0, static_cast<std::int64_t>(wanted)));
+  OnVerticalScroll();
+  return true;
+}
+
 void TimelineRegion::RangeColumnsThunk(void* self) {
   auto* region = static_cast<TimelineRegion*>(self);
   if (!region->IsShown()) return;

@@ -54,6 +54,10 @@ class TimelineRegion : public Region {
   void OnShown(bool shown) override;
   void OnResized() override;
   bool HandleEvent(WidgetEvent& event) override;
+  // Without Shift, Ctrl or Alt the wheel moves the vertical scroll bar by
+  // an eighth of the pane's height per notch (at least a pixel); with them
+  // it is left to the editor view.
+  bool OnWheel(WidgetEvent& event) override;
   bool GetEditCursorRect(Rect& rect) override;
   bool GetPlayCursorRect(Rect& rect) override;
   void ConnectSignals(LockToken& token) override;

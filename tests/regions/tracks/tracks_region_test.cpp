@@ -1,0 +1,247 @@
+// The Tracks pane in a shown editor view on a real arrangement: its rows,
+// its view state in the live snapshot, its zones and the queries on them.
+#include "regions/tracks/tracks_region.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/signals/signal_queue.h"
+#include "editor/profiles/editor_profile.h"
+#include "editor/profiles/region_kinds.h"
+#include "editor/profiles/tracks_region_type.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/timeline_services.h"
+#include "model/arrangement/arrangement.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sequences/sequence.h"
+#include "model/tracks/track.h"
+#include "regions/tracks/tracks_regions.h"
+#include "tests/support/model_fixtures.h"
+
+namespace {
+
+constexpr std::int64_t kBar = 65536;
+constexpr int kButtonSize = 20;
+
+class TracksRegionTest : public ::testing::Test {
+ protected:
+  TracksRegionTest() {
+    TimelineServices services;
+    services.buttonSize = [] { return kButtonSize; };
+    SetTimelineServices(std::move(services));
+    RegisterTracksRegion();
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    arrangement.reset(new Arrangement(token));
+    arrangement->SetEndPosition(token, 8 * kBar);
+    source = new Sequence(token);
+    source->AttachChild(token, *arrangement, nullptr);
+  }
+  ~TracksRegionTest() override {
+    SetTimelineServices({});
+    SignalQueue::DeliverPending();
+  }
+
+  // Tracks of the levels (each 40 high), in order.
+  void AddTracks(LockToken& token, const std::vector<int>& levels) {
+    for (int level : levels) {
+      auto* track = new Track(token);
+      arrangement->AddTrack(token, track, nullptr);
+      track->SetHeight(token, 40.0f);
+      track->SetLevel(token, level);
+      tracks.push_back(track);
+    }
+    arrangement->RebuildTrackStructure(token);
+  }
+  SourceEvent* AddSeq(LockToken& token, Track* track, std::int64_t start, std::int64_t length, bool selected) {
+    auto* event = CreateEventOf<SourceEvent>();
+    event->Set(start, length, 0, 1.0, source, track);
+    if (selected) event->flags |= event_flags::kSelected;
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(event, nullptr);
+    scope.Commit();
+    return event;
+  }
+  void Show(int height = 200) {
+    profile.lastLeftPaneWidth = 100;
+    profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kTracks)), nullptr, true);
+    view.SetSize(600, height);
+    view.SetProfile(&profile);
+    view.SetShown(true);
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      view.SetObject(token, arrangement.get());
+    }
+    SignalQueue::DeliverPending();
+    view.SetTimeRange(0, 8 * kBar);
+    SignalQueue::DeliverPending();
+  }
+  TracksRegion& Pane() { return dynamic_cast<TracksRegion&>(*view.GetRegions().at(0)); }
+
+  tarvik_test::Owned<Arrangement> arrangement;
+  Sequence* source = nullptr;
+  std::vector<Track*> tracks;
+  EditorProfile profile;
+  EditorView view{false};
+};
+
+TEST_F(TracksRegionTest, NestedTracksGetRowsAndBracketsFromTheTrackSpaceDown) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {0, 1, 1});
+  }
+  Show();
+  TracksRegion& pane = Pane();
+  ASSERT_EQ(pane.Rows().size(), 3u);
+  const int ys[] = {3, 46, 89};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(pane.Rows()[i]->rect.y, ys[i]) << i;
+    EXPECT_EQ(pane.Rows()[i]->rect.height, 40) << i;
+    EXPECT_EQ(pane.Rows()[i]->GetTrack(), tracks[i]) << i;
+  }
+  EXPECT_EQ(pane.ContentHeight(), 132);
+  // The group's bracket spans its children's rows; the children are
+  // indented by half a button.
+  EXPECT_EQ(pane.Rows()[0]->bracketHeight, 129 - 3);
+  EXPECT_EQ(pane.Rows()[1]->bracketX - pane.Rows()[0]->bracketX, kButtonSize / 2);
+  // Between rows there is no row; below one, the next.
+  EXPECT_EQ(pane.RowAt(44), nullptr);
+  EXPECT_EQ(pane.RowAtOrBelow(44), pane.Rows()[1].get());
+  EXPECT_EQ(pane.RowAt(1), nullptr);
+  EXPECT_EQ(pane.TrackAt(500), tracks[2]);
+  EXPECT_EQ(pane.RowAt(50), pane.Rows()[1].get());
+  EXPECT_EQ(pane.RowOfTrack(tracks[2]), pane.Rows()[2].get());
+}
+
+TEST_F(TracksRegionTest, ScrollAndZoomAreClampedAndKeptInTheLiveSnapshot) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {0, 0, 0, 0, 0, 0});
+    arrangement->InsertSnapshot(0);
+  }
+  Show(100);
+  TracksRegion& pane = Pane();
+  EXPECT_FALSE(pane.SetScrollTop(-5));
+  EXPECT_EQ(pane.ScrollTop(), 0);
+  EXPECT_TRUE(pane.SetTrackZoom(250));
+  EXPECT_EQ(pane.TrackZoom(), 200);
+  pane.ZoomTracks(200);  // the current zoom: nothing
+  pane.ZoomTracks(100);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(pane.ContentHeight(), 3 + 6 * 43);
+  EXPECT_TRUE(pane.SetScrollTop(60));
+  SignalQueue::DeliverPending();
+  const ZoomSnapshot live = arrangement->Snapshots().entries[0];
+  EXPECT_EQ(live.third, 60);
+  EXPECT_EQ(live.fourth, 100);
+  EXPECT_EQ(live.word & 12u, 12u);
+  // At zoom 50 each row is 20 + trunc(20 × 0.25 + 0.5) = 25 high: the
+  // content shrinks from 261 to 171 and the scroll top keeps its place.
+  pane.ZoomTracks(50);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(pane.ContentHeight(), 3 + 6 * 28);
+  EXPECT_EQ(pane.ScrollTop(), (60 * 171 + 261 / 2) / 261);
+  EXPECT_EQ(pane.ZoomSlider()->Position(), 150);
+  EXPECT_EQ(pane.VerticalScrollBar()->Position(), pane.ScrollTop());
+
+  // A new view on the arrangement starts where this one was.
+  EditorProfile other;
+  other.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kTracks)), nullptr, true);
+  EditorView second{false};
+  second.SetSize(600, 100);
+  second.SetProfile(&other);
+  second.SetShown(true);
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    second.SetObject(token, arrangement.get());
+  }
+  SignalQueue::DeliverPending();
+  auto& again = dynamic_cast<TracksRegion&>(*second.GetRegions().at(0));
+  EXPECT_EQ(again.TrackZoom(), 50);
+  EXPECT_EQ(again.ScrollTop(), pane.ScrollTop());
+}
+
+TEST_F(TracksRegionTest, ZonesOfTheVisibleEventsAndTheZoneUnderAPoint) {
+  SourceEvent* early = nullptr;
+  SourceEvent* late = nullptr;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {0, 0});
+    early = AddSeq(token, tracks[0], 0, 2 * kBar, true);
+    late = AddSeq(token, tracks[0], kBar, 2 * kBar, false);
+    AddSeq(token, tracks[1], 12 * kBar, kBar, false);  // beyond the visible end
+  }
+  Show();
+  TracksRegion& pane = Pane();
+  const auto& first = pane.Rows()[0]->zones;
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_TRUE(pane.Rows()[1]->zones.empty());
+  EXPECT_EQ(first[0]->GetEvent(), early);
+  EXPECT_EQ(first[0]->Kind(), EventZoneKind::kSequence);
+  EXPECT_EQ(first[0]->rect.y, 3);
+  EXPECT_EQ(first[0]->rect.height, 40);
+  // Where both overlap the selected earlier one wins; right of it the later.
+  const int both = view.TimeToX(kBar + kBar / 2);
+  EXPECT_EQ(pane.ZoneAt(pane.Rows()[0].get(), {both, 20})->GetEvent(), early);
+  EXPECT_EQ(pane.ZoneAt(pane.Rows()[0].get(), {view.TimeToX(5 * kBar / 2), 20})->GetEvent(), late);
+  EXPECT_EQ(pane.ZoneAt(pane.Rows()[0].get(), {view.FirstColumn() - 1, 20}), nullptr);
+
+  // A scroll keeps the zones (reused in place) at their new places.
+  EventZone* reused = first[0].get();
+  pane.SetScrollTop(10);
+  SignalQueue::DeliverPending();
+  ASSERT_EQ(pane.Rows()[0]->zones.size(), 2u);
+  EXPECT_EQ(pane.Rows()[0]->zones[0].get(), reused);
+  EXPECT_EQ(reused->rect.y, -7);
+
+  // An edit of the events rebuilds the zones.
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Remove(late);
+    scope.Commit();
+    Event::Delete(late, true);
+  }
+  SignalQueue::DeliverPending();
+  ASSERT_EQ(pane.Rows()[0]->zones.size(), 1u);
+  EXPECT_EQ(pane.Rows()[0]->zones[0]->GetEvent(), early);
+}
+
+TEST_F(TracksRegionTest, LabelsAreAtLeast49WideAndNeedToReachIntoTheTimeArea) {
+  EXPECT_EQ(LabelWidth(40, false, 0), 49);
+  EXPECT_EQ(LabelWidth(41, false, 0), 49);
+  EXPECT_EQ(LabelWidth(42, false, 0), 50);
+  EXPECT_EQ(LabelWidth(40, true, 16), 68);
+  ParamEvent* before = nullptr;
+  ParamEvent* inside = nullptr;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {0});
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    before = CreateEventOf<ParamEvent>();
+    before->Set(kBar / 2, 1, nullptr, tracks[0]);
+    scope.Insert(before, nullptr);
+    inside = CreateEventOf<ParamEvent>();
+    inside->Set(3 * kBar, 5, nullptr, tracks[0]);
+    scope.Insert(inside, nullptr);
+    scope.Commit();
+  }
+  Show();
+  view.SetTimeRange(2 * kBar, 10 * kBar);
+  SignalQueue::DeliverPending();
+  const auto& zones = Pane().Rows()[0]->zones;
+  ASSERT_EQ(zones.size(), 1u);
+  EXPECT_EQ(zones[0]->GetEvent(), inside);
+  EXPECT_EQ(zones[0]->rect.width, 49);
+  // The header strip hits at full width, below it only the left column.
+  const Rect r = zones[0]->rect;
+  EXPECT_TRUE(zones[0]->HitTest({r.x + 48, r.y + r.height - 1}));
+  EXPECT_FALSE(zones[0]->HitTest({r.x + 49 + 10, r.y + r.height - 1}));
+}
+
+}  // namespace
