@@ -58,6 +58,10 @@ class TimelineRegion : public Region {
   // an eighth of the pane's height per notch (at least a pixel); with them
   // it is left to the editor view.
   bool OnWheel(WidgetEvent& event) override;
+  // The vertical keys: Shift+Alt+Up/Down step the rows, Ctrl+Shift+Up/Down
+  // zoom them, Shift+Home/End scroll to the top or the bottom and
+  // Ctrl+Shift+Home/End reset the zoom; other keys go to the editor view.
+  bool OnKey(int virtualKey, int keyFlags) override;
   bool GetEditCursorRect(Rect& rect) override;
   bool GetPlayCursorRect(Rect& rect) override;
   void ConnectSignals(LockToken& token) override;

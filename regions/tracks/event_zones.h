@@ -23,7 +23,7 @@ class Region;
 class Track;
 struct Event;
 
-enum class EventZoneKind : std::int32_t { kSequence = 2, kSound = 3, kParameterLabel = 4, kSysExLabel = 5 };
+enum class EventZoneKind : std::int32_t { kFlag = 1, kSequence = 2, kSound = 3, kParameterLabel = 4, kSysExLabel = 5 };
 
 // A label's left column, and the narrowest label.
 inline constexpr int kLabelColumnWidth = 49;

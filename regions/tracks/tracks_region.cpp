@@ -32,6 +32,8 @@ std::unique_ptr<EventZone> MakeZone(EventZoneKind kind) {
       return std::make_unique<ParameterLabelZone>();
     case EventZoneKind::kSysExLabel:
       return std::make_unique<SysExLabelZone>();
+    case EventZoneKind::kFlag:
+      break;
   }
   return nullptr;
 }
@@ -204,7 +206,9 @@ void TracksRegion::PlaceRows(LockToken& /*token*/, Arrangement* arrangement) {
   while (rows_.size() > next) rows_.pop_back();
 
   const TracksRegionType* settings = Settings();
-  const int space = settings != nullptr ? settings->trackSpace : 3;
+  // A hand-edited space is kept to what a row can be, so that the layout's
+  // sums stay in range.
+  const int space = settings != nullptr ? std::clamp(settings->trackSpace, 0, kMaxTrackRowHeight) : 3;
   const int minimum = MinimumRowHeight();
   std::vector<TrackRowPlace> places;
   contentHeight_ = PlaceTrackRows(inputs, space, minimum, zoom_, places);

@@ -138,6 +138,8 @@ class TracksRegion final : public TimelineRegion {
   void PaintHeaderRow(Painter& painter, LockToken& token, const Row& row, const Rect& header);
   void PaintRow(Painter& painter, LockToken& token, Row& row, int mode, const Rect& clip);
   void PaintZoneShades(Painter& painter, const Row& row, const Rect& clip);
+  // Whether the track's row carries the focus highlight.
+  bool IsFocusRow(LockToken& token, const Track& track) const;
 
   static void ColorsThunk(void* self);
   static void FocusTrackThunk(void* self);

@@ -2,6 +2,7 @@
 // measures every text as 0 pixels wide.
 #include "regions/tracks/tracks_region.h"
 
+bool TracksRegion::IsFocusRow(LockToken&, const Track&) const { return false; }
 ColorValue TracksRegion::GetHeaderColor(LockToken&, const Track&) const { return 0; }
 void TracksRegion::FillThemeRect(Painter&, LockToken&, int, int, const Rect&) {}
 void TracksRegion::Paint(Painter&, const Rect&) {}

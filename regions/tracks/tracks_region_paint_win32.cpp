@@ -26,16 +26,28 @@ int LaneTintAmount() { return TimelineColors().TrackLaneColorOpacity * 255 / 100
 
 }  // namespace
 
-ColorValue TracksRegion::GetHeaderColor(LockToken& token, const Track& track) const {
-  const Arrangement* arrangement = track.GetArrangement();
+namespace {
+
+// A header's own colour: the panel tinted toward the track's colour.
+ColorValue PlainHeaderColor(const Track& track) {
+  const ColorValue panel = ResolveThemeColor(ThemeColorRef(ThemePalette::kPanelBackground));
+  return BlendColors(panel, track.Derived().displayColour, TimelineColors().TrackHeaderColorOpacity * 255 / 100);
+}
+
+}  // namespace
+
+bool TracksRegion::IsFocusRow(LockToken& token, const Track& track) const {
   const EditorView* view = View();
   const Track* focus = view != nullptr ? view->GetFocusTrack(token) : nullptr;
-  if (arrangement != nullptr && focus != nullptr && focus == &track) {
+  return track.GetArrangement() != nullptr && focus == &track;
+}
+
+ColorValue TracksRegion::GetHeaderColor(LockToken& token, const Track& track) const {
+  if (IsFocusRow(token, track)) {
     const bool own = IsFocused() && !hasSelection_;
     return ShadeOf(own ? ColorSetup::kSelectionShades : ColorSetup::kSecondSelectionShades, 0);
   }
-  const ColorValue panel = ResolveThemeColor(ThemeColorRef(ThemePalette::kPanelBackground));
-  return BlendColors(panel, track.Derived().displayColour, TimelineColors().TrackHeaderColorOpacity * 255 / 100);
+  return PlainHeaderColor(track);
 }
 
 void TracksRegion::FillThemeRect(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& rect) {
@@ -149,8 +161,14 @@ void TracksRegion::PaintHeaderRow(Painter& painter, LockToken& token, const Row&
   for (const Point p : {Point{body.x, body.y}, Point{body.Right() - 1, body.y}, Point{body.x, body.Bottom() - 1},
                         Point{body.Right() - 1, body.Bottom() - 1}})
     painter.FillSolidRect({p.x, p.y, 1, 1}, corner, clip);
-  if (header.height > minimum)
+  if (header.height <= minimum) return;
+  if (IsFocusRow(token, *track)) {
+    // The highlight covers only the top band.
+    painter.FillSolidRect({header.x + 3, header.y + minimum, bodyRight - header.x - 5, header.height - minimum - 2},
+                          PlainHeaderColor(*track), clip);
+  } else {
     painter.FillSolidRect({body.x, body.y + minimum, body.width, 1}, DarkenColor(color, kBandLineDarkening), clip);
+  }
 }
 
 // ---------------------------------------------------------------------------

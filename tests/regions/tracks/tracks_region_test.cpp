@@ -13,6 +13,9 @@
 #include "editor/profiles/tracks_region_type.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/timeline_services.h"
+#include "gui/scrolling/scroll_bar.h"
+#include "gui/scrolling/scroll_bar_base.h"
+#include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
@@ -147,6 +150,17 @@ TEST_F(TracksRegionTest, ScrollAndZoomAreClampedAndKeptInTheLiveSnapshot) {
   EXPECT_EQ(pane.ZoomSlider()->Position(), 150);
   EXPECT_EQ(pane.VerticalScrollBar()->Position(), pane.ScrollTop());
 
+  // A wheel notch toward the user moves an eighth of the pane's height
+  // down; with Ctrl held it is the editor view's.
+  const int before = pane.ScrollTop();
+  WidgetEvent notch{kEventWheel, 0, 300, 50};
+  notch.data2 = -1.0;
+  ASSERT_TRUE(pane.OnWheel(notch));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(pane.ScrollTop(), before + 100 / 8);
+  notch.flags = kEventCtrl;
+  EXPECT_FALSE(pane.OnWheel(notch));
+
   // A new view on the arrangement starts where this one was.
   EditorProfile other;
   other.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kTracks)), nullptr, true);
@@ -162,6 +176,33 @@ TEST_F(TracksRegionTest, ScrollAndZoomAreClampedAndKeptInTheLiveSnapshot) {
   auto& again = dynamic_cast<TracksRegion&>(*second.GetRegions().at(0));
   EXPECT_EQ(again.TrackZoom(), 50);
   EXPECT_EQ(again.ScrollTop(), pane.ScrollTop());
+}
+
+TEST_F(TracksRegionTest, TheVerticalKeysStepZoomAndResetTheRows) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {0, 0, 0, 0, 0, 0});
+  }
+  Show(96);
+  TracksRegion& pane = Pane();
+  constexpr int kUp = 0x26, kDown = 0x28, kHome = 0x24, kEnd = 0x23;
+  EXPECT_FALSE(pane.OnKey(kDown, 0));
+  EXPECT_TRUE(pane.OnKey(kDown, kKeyShift | kKeyAlt));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(pane.ScrollTop(), 96 / 16);
+  EXPECT_TRUE(pane.OnKey(kUp, kKeyShift | kKeyCtrl | kKeyAlt));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(pane.TrackZoom(), 110);
+  EXPECT_TRUE(pane.OnKey(kEnd, kKeyShift));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(pane.ScrollTop(), pane.ContentHeight() - 96);
+  EXPECT_FALSE(pane.OnKey(kHome, kKeyShift | kKeyAlt));  // scrolls, but leaves the key to others
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(pane.ScrollTop(), 0);
+  EXPECT_TRUE(pane.OnKey(kHome, kKeyShift | kKeyCtrl));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(pane.TrackZoom(), 100);
+  EXPECT_FALSE(pane.OnKey(kHome, kKeyShift | kKeyRepeat));
 }
 
 TEST_F(TracksRegionTest, ZonesOfTheVisibleEventsAndTheZoneUnderAPoint) {

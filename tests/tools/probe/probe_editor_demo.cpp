@@ -8,7 +8,7 @@
 // - a group "Audio" with "Voice" inside it, playing the sound file SOUND
 //   from bar 2 for two bars, selected;
 // - "Volume", a parameter track of the "Keys" volume with three values;
-// - eight more empty tracks "Spare 1" .. "Spare 8", so that the rows do
+// - twenty more empty tracks "Spare 1" .. "Spare 20", so that the rows do
 //   not fit the editor and scroll.
 
 #include <cstdio>
@@ -106,7 +106,7 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath) {
   automation->SetParameterTrack(token, true);
   automation->SetParameter(token, volume);
   automation->SetColor(token, true, 0x60A0E0);
-  for (int i = 1; i <= 8; ++i) AddTrack(token, *arrangement, (L"Spare " + std::to_wstring(i)).c_str(), 0, 40);
+  for (int i = 1; i <= 20; ++i) AddTrack(token, *arrangement, (L"Spare " + std::to_wstring(i)).c_str(), 0, 40);
   keys->SetColor(token, true, 0x4080F0);
   drums->SetColor(token, true, 0x40C080);
   voice->SetColor(token, true, 0xC06060);
