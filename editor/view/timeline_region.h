@@ -117,6 +117,22 @@ class TimelineRegion : public Region {
   void AnimateStep();
   bool IsAnimating() const noexcept { return animating_; }
 
+  // Drags. A drag starts with a mode and the mouse capture, is dragging
+  // from its first update, and ends on release (EndDrag), on a right press
+  // (CancelDrag: the base's modes take back what they changed) or when the
+  // capture is lost.
+  static constexpr int kHeaderResizeDrag = 1;
+  static constexpr int kMinHeaderWidth = 5;
+  // Mode 1: the header column's right edge follows the pointer.
+  void BeginHeaderResize(Point point);
+  void UpdateHeaderResize(int x);
+  void CancelDrag();
+  void EndDrag();
+  bool IsDragging() const noexcept { return dragging_; }
+  // Whether a point lies on the header column's right edge (its last five
+  // pixels), where a press starts the header drag.
+  bool IsOnHeaderEdge(Point point) const;
+
   // The drag mode of a drag in progress (0: none); 3 is the time drag.
   int dragMode = 0;
 
@@ -184,6 +200,8 @@ class TimelineRegion : public Region {
   ScrollAnimation animation_;
   bool animating_ = false;
   bool dragging_ = false;
+  Point pressPoint_;
+  int pressHeaderWidth_ = 0;
   std::vector<GridLine> gridLines_;
   std::vector<GridSection> gridSections_;
   SideColumnPlan sidePlan_;

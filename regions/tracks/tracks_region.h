@@ -92,6 +92,14 @@ class TracksRegion final : public TimelineRegion {
   std::pair<float, float> MeterZoneLevels() const noexcept { return meterZones_; }
 
   void OnShown(bool shown) override;
+  // A press on the header column's right edge drags its width; a right
+  // press puts the width of the press back.
+  bool OnLeftDown(WidgetEvent& event) override;
+  bool OnMouseMove(WidgetEvent& event) override;
+  bool OnLeftUp(WidgetEvent& event) override;
+  bool OnRightDown(WidgetEvent& event) override;
+  void OnCaptureLost() override;
+  bool UpdateCursor(Point point) override;
   void Paint(Painter& painter, const Rect& clip) override;
   void PaintOver(Painter& painter, const Rect& clip) override;
   bool TakeFocus() override;

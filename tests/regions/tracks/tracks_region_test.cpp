@@ -205,6 +205,39 @@ TEST_F(TracksRegionTest, TheVerticalKeysStepZoomAndResetTheRows) {
   EXPECT_FALSE(pane.OnKey(kHome, kKeyShift | kKeyRepeat));
 }
 
+TEST_F(TracksRegionTest, TheHeaderEdgeDragStopsAtFiveAndARightPressPutsTheWidthBack) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {0});
+  }
+  Show();
+  TracksRegion& pane = Pane();
+  ASSERT_EQ(view.LeftPaneWidth(), 100);
+  WidgetEvent press{kEventLeftButton, 0, 50, 20};
+  EXPECT_FALSE(pane.OnLeftDown(press));  // not on the edge
+  press.x = 97;
+  ASSERT_TRUE(pane.OnLeftDown(press));
+  WidgetEvent move{kEventMouseMove, 0, 147, 20};
+  pane.OnMouseMove(move);
+  EXPECT_EQ(view.LeftPaneWidth(), 150);
+  move.x = -400;
+  pane.OnMouseMove(move);
+  EXPECT_EQ(view.LeftPaneWidth(), 5);
+  EXPECT_EQ(profile.lastLeftPaneWidth, 5);
+  WidgetEvent right{kEventRightButton, 0, -400, 20};
+  EXPECT_TRUE(pane.OnRightDown(right));
+  EXPECT_EQ(view.LeftPaneWidth(), 100);
+  EXPECT_EQ(pane.dragMode, 0);
+  // A release keeps the dragged width.
+  press.x = 96;
+  ASSERT_TRUE(pane.OnLeftDown(press));
+  move.x = 120;
+  pane.OnMouseMove(move);
+  EXPECT_TRUE(pane.OnLeftUp(move));
+  EXPECT_EQ(view.LeftPaneWidth(), 124);
+  EXPECT_FALSE(pane.OnRightDown(right));
+}
+
 TEST_F(TracksRegionTest, ZonesOfTheVisibleEventsAndTheZoneUnderAPoint) {
   SourceEvent* early = nullptr;
   SourceEvent* late = nullptr;
