@@ -5,6 +5,7 @@
 #include "app/application/application.h"
 #include "editor/view/timeline_services.h"
 #include "engine/transport/transport_controller.h"
+#include "model/sequences/sequence.h"
 #include "regions/basic/basic_regions.h"
 #include "regions/tracks/tracks_regions.h"
 
@@ -20,6 +21,23 @@ void InstallEditorRegions(Application& application) {
   services.transportPosition = [&application](LockToken& token, Sequence& object) -> std::int64_t {
     if (TransportController* transport = application.Transport()) return transport->GetDisplayPosition(token, &object);
     return object.playPosition.load();
+  };
+  services.beginLocateDrag = [&application](Sequence& object) {
+    if (TransportController* transport = application.Transport(); transport != nullptr && transport->link &&
+                                                                    object.IsPlaying())
+      transport->HoldPosition();
+  };
+  services.locate = [&application](Sequence& object, std::int64_t position) {
+    if (TransportController* transport = application.Transport())
+      transport->SetPosition(&object, position);
+    else if (object.playPosition.exchange(position) != position)
+      object.PlayPositionChanged.Emit();
+  };
+  services.endLocateDrag = [&application](LockToken& token, Sequence& object) {
+    if (TransportController* transport = application.Transport()) transport->ReleasePositionHold(token, &object);
+  };
+  services.cancelLocateDrag = [&application] {
+    if (TransportController* transport = application.Transport()) transport->CancelPositionHold();
   };
   SetTimelineServices(std::move(services));
 }

@@ -62,6 +62,12 @@ class TimelineRegion : public Region {
   // zoom them, Shift+Home/End scroll to the top or the bottom and
   // Ctrl+Shift+Home/End reset the zoom; other keys go to the editor view.
   bool OnKey(int virtualKey, int keyFlags) override;
+  // The middle button drags the play position in the time area of the
+  // panes on the time axis (rulers, Format, Tracks, Notes to Channels).
+  bool OnMiddleDown(WidgetEvent& event) override;
+  bool OnMiddleUp(WidgetEvent& event) override;
+  // Moves of the base's drags; the panes call it for what they do not take.
+  bool OnMouseMove(WidgetEvent& event) override;
   bool GetEditCursorRect(Rect& rect) override;
   bool GetPlayCursorRect(Rect& rect) override;
   void ConnectSignals(LockToken& token) override;
@@ -122,10 +128,16 @@ class TimelineRegion : public Region {
   // (CancelDrag: the base's modes take back what they changed) or when the
   // capture is lost.
   static constexpr int kHeaderResizeDrag = 1;
+  static constexpr int kMiddlePositionDrag = 17;
+  static constexpr int kPositionDrag = 18;
   static constexpr int kMinHeaderWidth = 5;
   // Mode 1: the header column's right edge follows the pointer.
   void BeginHeaderResize(Point point);
   void UpdateHeaderResize(int x);
+  // Modes 17 (middle button) and 18: the play position follows the
+  // pointer; true when the drag started.
+  bool BeginPositionDrag(LockToken& token, std::int64_t time, bool middleButton);
+  void LocateCursor(std::int64_t time);
   void CancelDrag();
   void EndDrag();
   bool IsDragging() const noexcept { return dragging_; }

@@ -95,7 +95,6 @@ class TracksRegion final : public TimelineRegion {
   // A press on the header column's right edge drags its width; a right
   // press puts the width of the press back.
   bool OnLeftDown(WidgetEvent& event) override;
-  bool OnMouseMove(WidgetEvent& event) override;
   bool OnLeftUp(WidgetEvent& event) override;
   bool OnRightDown(WidgetEvent& event) override;
   void OnCaptureLost() override;

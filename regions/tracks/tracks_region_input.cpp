@@ -1,4 +1,5 @@
-// The Tracks pane's pointer input: the header column's width drag.
+// The Tracks pane's pointer input: the header column's width drag and the
+// base's play-position drag.
 #include "editor/view/editor_view.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "regions/tracks/tracks_region.h"
@@ -6,12 +7,6 @@
 bool TracksRegion::OnLeftDown(WidgetEvent& event) {
   if (dragMode != 0 || !IsOnHeaderEdge({event.x, event.y})) return false;
   BeginHeaderResize({event.x, event.y});
-  return true;
-}
-
-bool TracksRegion::OnMouseMove(WidgetEvent& event) {
-  if (dragMode != kHeaderResizeDrag) return false;
-  UpdateHeaderResize(event.x);
   return true;
 }
 

@@ -238,6 +238,43 @@ TEST_F(TracksRegionTest, TheHeaderEdgeDragStopsAtFiveAndARightPressPutsTheWidthB
   EXPECT_FALSE(pane.OnRightDown(right));
 }
 
+TEST_F(TracksRegionTest, TheMiddleButtonDragsThePlayPositionAndARightPressCancelsWithoutRestart) {
+  int begun = 0, ended = 0, cancelled = 0;
+  TimelineServices services;
+  services.buttonSize = [] { return kButtonSize; };
+  services.beginLocateDrag = [&](Sequence&) { ++begun; };
+  services.endLocateDrag = [&](LockToken&, Sequence&) { ++ended; };
+  services.cancelLocateDrag = [&] { ++cancelled; };
+  SetTimelineServices(std::move(services));
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {0});
+  }
+  Show();
+  TracksRegion& pane = Pane();
+  WidgetEvent press{kEventMiddleButton, 0, 50, 20};
+  EXPECT_TRUE(pane.OnMiddleDown(press));  // over the header: nothing
+  EXPECT_EQ(pane.dragMode, 0);
+  press.x = view.TimeToX(2 * kBar);
+  EXPECT_TRUE(pane.OnMiddleDown(press));
+  EXPECT_EQ(pane.dragMode, TimelineRegion::kMiddlePositionDrag);
+  EXPECT_EQ(arrangement->playPosition.load(), view.ColumnTime(press.x));
+  WidgetEvent move{kEventMouseMove, 0, view.TimeToX(5 * kBar), 20};
+  EXPECT_TRUE(pane.OnMouseMove(move));
+  EXPECT_EQ(arrangement->playPosition.load(), view.ColumnTime(move.x));
+  EXPECT_TRUE(pane.OnRightDown(move));
+  EXPECT_EQ(pane.dragMode, 0);
+  EXPECT_EQ(arrangement->playPosition.load(), view.ColumnTime(move.x)) << "the position stays";
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(ended, 0) << "a cancelled drag does not restart";
+  // A release ends the drag, which restarts when the transport asks.
+  EXPECT_TRUE(pane.OnMiddleDown(press));
+  EXPECT_TRUE(pane.OnMiddleUp(press));
+  EXPECT_EQ(begun, 2);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(pane.dragMode, 0);
+}
+
 TEST_F(TracksRegionTest, ZonesOfTheVisibleEventsAndTheZoneUnderAPoint) {
   SourceEvent* early = nullptr;
   SourceEvent* late = nullptr;
