@@ -200,7 +200,8 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   const std::vector<std::uint8_t> opened = Shoot("open_project_editor");
 
   // A wheel notch toward the user over the Tracks pane scrolls its rows
-  // down; Ctrl+Alt with the wheel away from the user zooms the time axis in.
+  // down; Ctrl+Alt with the wheel away from the user zooms the time axis
+  // in; a middle click locates.
   if (XdotoolInstalled()) {
     POINT over{400, kTracksPaneY};
     ClientToScreen(window, &over);
@@ -210,7 +211,14 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
     EXPECT_NE(scrolled, opened);
     ASSERT_TRUE(Xdotool(L"keydown ctrl keydown alt sleep 0.2 click 4 sleep 0.2 keyup alt keyup ctrl"));
     Sleep(1500);
-    EXPECT_NE(Shoot("open_project_editor_zoomed"), scrolled);
+    const std::vector<std::uint8_t> zoomed = Shoot("open_project_editor_zoomed");
+    EXPECT_NE(zoomed, scrolled);
+    // A middle click in the time area puts the play position there.
+    POINT at{600, kTracksPaneY};
+    ClientToScreen(window, &at);
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 2"));
+    Sleep(1500);
+    EXPECT_NE(Shoot("open_project_editor_located"), zoomed);
   }
   CloseTarvik(process, window);
 }
