@@ -18,6 +18,8 @@ void InstallEditorRegions(Application& application) {
   services.heartbeat = application.TickSignal();
   services.nowMs = [] { return static_cast<std::uint32_t>(GetTickCount()); };
   services.buttonSize = [&application] { return application.Metrics().ButtonSize; };
+  services.dragScrollWidth = [&application] { return application.General().dragScrollWidth; };
+  services.dragScrollPixelsPerSecond = [&application] { return application.General().dragScrollPixPerSec; };
   services.transportPosition = [&application](LockToken& token, Sequence& object) -> std::int64_t {
     if (TransportController* transport = application.Transport()) return transport->GetDisplayPosition(token, &object);
     return object.playPosition.load();

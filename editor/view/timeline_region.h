@@ -140,6 +140,10 @@ class TimelineRegion : public Region {
   void LocateCursor(std::int64_t time);
   void CancelDrag();
   void EndDrag();
+  // The pointer tracking of a drag: the capture and auto-scroll, also
+  // horizontal unless started Vertical.
+  void BeginMouseDrag(Point point);
+  void BeginMouseDragVertical(Point point);
   bool IsDragging() const noexcept { return dragging_; }
   // Whether a point lies on the header column's right edge (its last five
   // pixels), where a press starts the header drag.
@@ -174,8 +178,10 @@ class TimelineRegion : public Region {
   Sequence* RangeOwner(LockToken& token) const;
   // The time area's columns at the pane's full height.
   Rect TimeArea() const;
-  // Auto-scroll's step while a drag rests at an edge; nothing here.
-  virtual void AutoScrollStep() {}
+  // Auto-scroll's step on the heartbeat while a drag rests beyond the
+  // time area's sides or the pane's top or bottom: the view's range or the
+  // pane's rows move, and the drag follows the pointer.
+  virtual void AutoScrollStep();
   // The grid lines for the clip into gridLines(); false when the pane
   // shows no grid (nothing edited, a sample-based owner, no time area).
   bool PlanGrid(LockToken& token, const Rect& clip);
@@ -198,6 +204,7 @@ class TimelineRegion : public Region {
   // The incremental update of one range, unless a full one is queued.
   void UpdateOneRange(RangeKind kind);
   void StopAnimation();
+  void StopAutoScroll();
   void PlaceSidePanel(Widget* panel, Widget* control, bool shown, const Rect& rect);
 
   std::unique_ptr<Widget> scrollBarPanel_;
@@ -214,6 +221,9 @@ class TimelineRegion : public Region {
   bool dragging_ = false;
   Point pressPoint_;
   int pressHeaderWidth_ = 0;
+  bool horizontalAutoScroll_ = false;
+  std::uint32_t lastAutoScrollMs_ = 0;
+  Point dragPointer_;
   std::vector<GridLine> gridLines_;
   std::vector<GridSection> gridSections_;
   SideColumnPlan sidePlan_;

@@ -1,7 +1,9 @@
 // The drags every timeline pane shares.
 #include <algorithm>
+#include <cmath>
 
 #include "editor/profiles/region_type.h"
+#include "editor/view/auto_scroll_speed.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/timeline_region.h"
 #include "editor/view/timeline_services.h"
@@ -75,7 +77,7 @@ bool TimelineRegion::OnMiddleDown(WidgetEvent& event) {
   if (event.x < area.x || event.x >= area.Right() || event.y < 0 || event.y >= view->RectRef().height) return true;
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   if (view->GetEditedObject(token) == nullptr) return true;
-  if (BeginPositionDrag(token, view->ColumnTime(event.x), true)) SetCapture();
+  if (BeginPositionDrag(token, view->ColumnTime(event.x), true)) BeginMouseDrag({event.x, event.y});
   return true;
 }
 
@@ -87,6 +89,7 @@ bool TimelineRegion::OnMiddleUp(WidgetEvent& /*event*/) {
 bool TimelineRegion::OnMouseMove(WidgetEvent& event) {
   const EditorView* view = View();
   if (view == nullptr) return false;
+  dragPointer_ = {event.x, event.y};
   if (dragMode == kHeaderResizeDrag) {
     UpdateHeaderResize(event.x);
     return true;
@@ -122,4 +125,81 @@ void TimelineRegion::EndDrag() {
   dragMode = 0;
   if (captured) ReleaseCapture();
   ReleaseHighlight();
+  StopAutoScroll();
+}
+
+void TimelineRegion::BeginMouseDrag(Point point) {
+  BeginMouseDragVertical(point);
+  horizontalAutoScroll_ = true;
+}
+
+void TimelineRegion::BeginMouseDragVertical(Point point) {
+  if (Widget::Captured() != this) SetCapture();
+  pressPoint_ = point;
+  dragPointer_ = point;
+  horizontalAutoScroll_ = false;
+  lastAutoScrollMs_ = NowMs();
+  if (Signal* heartbeat = GetTimelineServices().heartbeat) {
+    autoScrollListener.ConnectTo(*heartbeat);
+    autoScrollListener.Post();
+  }
+}
+
+void TimelineRegion::StopAutoScroll() {
+  horizontalAutoScroll_ = false;
+  autoScrollListener.DisconnectFromAll();
+  autoScrollListener.CancelPending();
+}
+
+void TimelineRegion::AutoScrollStep() {
+  EditorView* view = View();
+  if (view == nullptr || dragMode == 0) return;
+  const TimelineServices& services = GetTimelineServices();
+  const std::uint32_t now = NowMs();
+  const std::uint32_t elapsed = now - lastAutoScrollMs_;
+  const int band = services.dragScrollWidth ? services.dragScrollWidth() : 14;
+  const int speed = services.dragScrollPixelsPerSecond ? services.dragScrollPixelsPerSecond() : 500;
+  const auto pixels = [&](int distance) { return AutoScrollPixels(distance, band, speed, elapsed); };
+  bool scrolled = false;
+  bool tooSmall = false;
+  const Rect area = TimeArea();
+  if (horizontalAutoScroll_ && area.width >= 1) {
+    int direction = 0;
+    int distance = 0;
+    if (dragPointer_.x < area.x) {
+      direction = -1;
+      distance = area.x - dragPointer_.x;
+    } else if (dragPointer_.x >= area.Right()) {
+      direction = 1;
+      distance = dragPointer_.x - (area.Right() - 1);
+    }
+    if (direction != 0) {
+      const double amount = pixels(distance);
+      if (amount >= 1.0) {
+        const std::int64_t length = view->GetVisibleLength();
+        const auto shift = static_cast<std::int64_t>(amount * static_cast<double>(length) / area.width);
+        const std::int64_t start = view->GetVisibleStart() + direction * shift;
+        scrolled = view->SetTimeRange(start, start + length) || scrolled;
+      } else {
+        tooSmall = true;
+      }
+    }
+  }
+  const int height = RectRef().height;
+  const int vertical = dragPointer_.y < 0 ? dragPointer_.y : (dragPointer_.y >= height ? dragPointer_.y - height + 1 : 0);
+  if (vertical != 0) {
+    const double amount = pixels(std::abs(vertical));
+    if (amount >= 1.0)
+      scrolled = ScrollVerticalByPixels((vertical < 0 ? -1 : 1) * static_cast<int>(amount)) || scrolled;
+    else
+      tooSmall = true;
+  }
+  if (scrolled || !tooSmall) lastAutoScrollMs_ = now;
+  if (scrolled) {
+    // The drag follows the pointer over what moved under it.
+    WidgetEvent move;
+    move.x = dragPointer_.x;
+    move.y = dragPointer_.y;
+    OnMouseMove(move);
+  }
 }

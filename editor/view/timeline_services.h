@@ -35,6 +35,11 @@ struct TimelineServices {
   std::function<void(Sequence&, std::int64_t)> locate;
   std::function<void(LockToken&, Sequence&)> endLocateDrag;
   std::function<void()> cancelLocateDrag;
+  // Auto-scroll of drags: [Settings] DragScrollPixPerSec, the speed in
+  // pixels per second at DragScrollWidth pixels beyond the pane's edge
+  // (500 at 14 without them).
+  std::function<int()> dragScrollWidth;
+  std::function<int()> dragScrollPixelsPerSecond;
 };
 
 void SetTimelineServices(TimelineServices services);

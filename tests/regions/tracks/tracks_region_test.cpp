@@ -275,6 +275,55 @@ TEST_F(TracksRegionTest, TheMiddleButtonDragsThePlayPositionAndARightPressCancel
   EXPECT_EQ(pane.dragMode, 0);
 }
 
+TEST_F(TracksRegionTest, ADragBeyondTheTimeAreaScrollsOnTheHeartbeatAndThePositionFollows) {
+  Signal heartbeat;
+  std::uint32_t clock = 1000;
+  TimelineServices services;
+  services.buttonSize = [] { return kButtonSize; };
+  services.heartbeat = &heartbeat;
+  services.nowMs = [&] { return clock; };
+  SetTimelineServices(std::move(services));
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {0});
+  }
+  Show();
+  TracksRegion& pane = Pane();
+  const auto tick = [&](std::uint32_t ms) {
+    clock += ms;
+    heartbeat.Emit();
+    SignalQueue::DeliverPending();
+  };
+  WidgetEvent press{kEventMiddleButton, 0, view.TimeToX(kBar), 20};
+  ASSERT_TRUE(pane.OnMiddleDown(press));
+  SignalQueue::DeliverPending();
+  const std::int64_t start = view.GetVisibleStart();
+  const std::int64_t length = view.GetVisibleLength();
+  const int width = view.TimeAreaWidth();
+  // Inside the time area nothing scrolls.
+  tick(100);
+  EXPECT_EQ(view.GetVisibleStart(), start);
+  // Fourteen pixels beyond the right edge: 500 pixels a second.
+  WidgetEvent move{kEventMouseMove, 0, view.FirstColumn() + width - 1 + 14, 20};
+  ASSERT_TRUE(pane.OnMouseMove(move));
+  tick(100);
+  EXPECT_EQ(view.GetVisibleStart(), start + 50 * length / width);
+  EXPECT_EQ(arrangement->playPosition.load(), view.ColumnTime(move.x)) << "the drag follows";
+  // Right at the edge steps too small for a pixel add up.
+  move.x = view.FirstColumn() + width;
+  ASSERT_TRUE(pane.OnMouseMove(move));
+  const std::int64_t slow = view.GetVisibleStart();
+  for (int i = 0; i < 3; ++i) tick(25);
+  EXPECT_EQ(view.GetVisibleStart(), slow);
+  tick(25);
+  EXPECT_GT(view.GetVisibleStart(), slow);
+  // After the release the heartbeat moves nothing.
+  ASSERT_TRUE(pane.OnMiddleUp(move));
+  const std::int64_t released = view.GetVisibleStart();
+  tick(100);
+  EXPECT_EQ(view.GetVisibleStart(), released);
+}
+
 TEST_F(TracksRegionTest, ZonesOfTheVisibleEventsAndTheZoneUnderAPoint) {
   SourceEvent* early = nullptr;
   SourceEvent* late = nullptr;
