@@ -145,6 +145,10 @@ class TimelineRegion : public Region {
   void BeginMouseDrag(Point point);
   void BeginMouseDragVertical(Point point);
   bool IsDragging() const noexcept { return dragging_; }
+  // A time of the view snapped to the nearer of the view's grid (when
+  // snapping is on and the owner counts ticks) and the play cursor (unless
+  // noCursor, and not while the cursor itself is dragged).
+  std::int64_t SnapTime(LockToken& token, std::int64_t time, bool noCursor) const;
   // Whether a point lies on the header column's right edge (its last five
   // pixels), where a press starts the header drag.
   bool IsOnHeaderEdge(Point point) const;

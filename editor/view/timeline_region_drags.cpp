@@ -77,7 +77,10 @@ bool TimelineRegion::OnMiddleDown(WidgetEvent& event) {
   if (event.x < area.x || event.x >= area.Right() || event.y < 0 || event.y >= view->RectRef().height) return true;
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   if (view->GetEditedObject(token) == nullptr) return true;
-  if (BeginPositionDrag(token, view->ColumnTime(event.x), true)) BeginMouseDrag({event.x, event.y});
+  // Shift locates to the very column.
+  std::int64_t time = view->ColumnTime(event.x);
+  if ((event.flags & kEventShift) == 0) time = SnapTime(token, time, true);
+  if (BeginPositionDrag(token, time, true)) BeginMouseDrag({event.x, event.y});
   return true;
 }
 

@@ -258,7 +258,7 @@ TEST_F(TracksRegionTest, TheMiddleButtonDragsThePlayPositionAndARightPressCancel
   press.x = view.TimeToX(2 * kBar);
   EXPECT_TRUE(pane.OnMiddleDown(press));
   EXPECT_EQ(pane.dragMode, TimelineRegion::kMiddlePositionDrag);
-  EXPECT_EQ(arrangement->playPosition.load(), view.ColumnTime(press.x));
+  EXPECT_EQ(arrangement->playPosition.load(), 2 * kBar) << "the press snaps to the grid";
   WidgetEvent move{kEventMouseMove, 0, view.TimeToX(5 * kBar), 20};
   EXPECT_TRUE(pane.OnMouseMove(move));
   EXPECT_EQ(arrangement->playPosition.load(), view.ColumnTime(move.x));
@@ -322,6 +322,34 @@ TEST_F(TracksRegionTest, ADragBeyondTheTimeAreaScrollsOnTheHeartbeatAndThePositi
   const std::int64_t released = view.GetVisibleStart();
   tick(100);
   EXPECT_EQ(view.GetVisibleStart(), released);
+}
+
+TEST_F(TracksRegionTest, TimesSnapToTheNearerOfTheGridAndThePlayCursor) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {0});
+  }
+  Show();
+  TracksRegion& pane = Pane();
+  view.SetGrid(0);  // one bar
+  arrangement->playPosition.store(kBar * 3 / 2);
+  struct Case {
+    bool snapping, cursor, noCursor;
+    std::int64_t time, snapped;
+  } cases[] = {
+      {false, true, false, kBar * 7 / 5, kBar * 7 / 5},  // snapping off
+      {true, false, false, kBar * 7 / 5, kBar},          // the bar line before
+      {true, false, false, kBar * 8 / 5, 2 * kBar},      // the nearer bar line
+      {true, true, false, kBar * 7 / 5, kBar * 3 / 2},   // the cursor is nearer
+      {true, true, true, kBar * 7 / 5, kBar},            // the cursor not asked for
+      {true, true, false, kBar / 10, 0},                 // the grid is nearer
+  };
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  for (const Case& c : cases) {
+    view.SetSnapEnabled(c.snapping);
+    view.snapEditCursor = c.cursor;
+    EXPECT_EQ(pane.SnapTime(token, c.time, c.noCursor), c.snapped) << c.time << " " << c.cursor << c.noCursor;
+  }
 }
 
 TEST_F(TracksRegionTest, ZonesOfTheVisibleEventsAndTheZoneUnderAPoint) {
