@@ -72,21 +72,12 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath) {
   cache.StartUp(L"", false);
   InstallStandardSoundFormats();
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  auto* project = new Project();
-  project->SetFilePath(token, path);
-  auto* arrangement = new Arrangement(token);
-  arrangement->AttachChild(token, *project, nullptr);
-  arrangement->SetName(token, L"Tracks Demo");
-  auto* sound = new Sound(token);
-  sound->SetFilePath(token, soundPath);
-  FileStatus status = sound->LoadFile(token);
-  sound->AttachChild(token, *project, nullptr);
+  const DemoProject demo = NewDemoProject(token, path, L"Tracks Demo");
+  Project* project = demo.project;
+  Arrangement* arrangement = demo.arrangement;
+  Sound* sound = LoadDemoSound(token, *project, *project, soundPath);
+  if (sound == nullptr) return 1;
   sound->SetName(token, L"Voice take");
-  if (!Succeeded(status)) {
-    project->Delete(token);
-    std::printf("status %d\n", status);
-    return 1;
-  }
 
   auto* keysMap = new DeviceMap();
   keysMap->AttachChild(token, *project, nullptr);
@@ -133,7 +124,7 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath) {
   AddValue(token, *arrangement, *automation, *volume, 5 * kBar, 110);
   arrangement->SetEndPosition(token, 12 * kBar);
 
-  status = SaveProjectFile(token, *project, path);
+  const FileStatus status = SaveProjectFile(token, *project, path);
   project->Delete(token);
   std::printf("status %d\n", status);
   return Succeeded(status) ? 0 : 1;
