@@ -5,20 +5,42 @@
 #include "app/application/application.h"
 #include "editor/view/timeline_services.h"
 #include "engine/transport/transport_controller.h"
+#include "model/sequences/sequence.h"
 #include "regions/basic/basic_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
+#include "regions/tracks/tracks_regions.h"
 
 void InstallEditorRegions(Application& application) {
   RegisterBasicRegions();
+  RegisterTracksRegion();
   TimelineServices services;
   services.colors = &application.Colors();
   services.texture = &application.Backgrounds().Texture();
   services.heartbeat = application.TickSignal();
   services.nowMs = [] { return static_cast<std::uint32_t>(GetTickCount()); };
   services.buttonSize = [&application] { return application.Metrics().ButtonSize; };
+  services.dragScrollWidth = [&application] { return application.General().dragScrollWidth; };
+  services.dragScrollPixelsPerSecond = [&application] { return application.General().dragScrollPixPerSec; };
   services.transportPosition = [&application](LockToken& token, Sequence& object) -> std::int64_t {
     if (TransportController* transport = application.Transport()) return transport->GetDisplayPosition(token, &object);
     return object.playPosition.load();
+  };
+  services.beginLocateDrag = [&application](Sequence& object) {
+    if (TransportController* transport = application.Transport(); transport != nullptr && transport->link &&
+                                                                    object.IsPlaying())
+      transport->HoldPosition();
+  };
+  services.locate = [&application](Sequence& object, std::int64_t position) {
+    if (TransportController* transport = application.Transport())
+      transport->SetPosition(&object, position);
+    else if (object.playPosition.exchange(position) != position)
+      object.PlayPositionChanged.Emit();
+  };
+  services.endLocateDrag = [&application](LockToken& token, Sequence& object) {
+    if (TransportController* transport = application.Transport()) transport->ReleasePositionHold(token, &object);
+  };
+  services.cancelLocateDrag = [&application] {
+    if (TransportController* transport = application.Transport()) transport->CancelPositionHold();
   };
   SetTimelineServices(std::move(services));
   RegisterToolbarRegion();

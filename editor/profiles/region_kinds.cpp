@@ -4,6 +4,7 @@
 #include "editor/profiles/scrollbar_region_type.h"
 #include "editor/profiles/space_region_type.h"
 #include "editor/profiles/toolbar_region_type.h"
+#include "editor/profiles/tracks_region_type.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
       return std::make_unique<ToolbarRegionType>();
     case RegionKind::kScrollbar:
       return std::make_unique<ScrollbarRegionType>();
+    case RegionKind::kTracks:
+      return std::make_unique<TracksRegionType>();
     default:
       return std::make_unique<PlainRegionType>(kind);
   }

@@ -118,6 +118,53 @@ bool TimelineRegion::HandleEvent(WidgetEvent& event) {
   return Region::HandleEvent(event);
 }
 
+bool TimelineRegion::OnWheel(WidgetEvent& event) {
+  if ((event.flags & (kEventShift | kEventCtrl | kEventAlt)) != 0) return false;
+  if (scrollBar_ == nullptr || scrollBarPanel_ == nullptr || scrollBarPanel_->Parent() != this) return false;
+  const double step = std::max(1, RectRef().height / 8);
+  const double wanted = static_cast<double>(scrollBar_->Position()) - event.data2 * step;
+  scrollBar_->SetPosition(std::max<std::int64_t>(0, static_cast<std::int64_t>(wanted)));
+  OnVerticalScroll();
+  return true;
+}
+
+bool TimelineRegion::OnKey(int virtualKey, int keyFlags) {
+  constexpr int kUp = 0x26, kDown = 0x28, kHome = 0x24, kEnd = 0x23;
+  if ((keyFlags & kKeyReleased) != 0) return false;
+  const int modifiers = keyFlags & (kKeyShift | kKeyCtrl | kKeyAlt);
+  if (virtualKey == kUp || virtualKey == kDown) {
+    const int direction = virtualKey == kUp ? -1 : +1;
+    if (modifiers == (kKeyShift | kKeyAlt)) {
+      if (scrollBar_ != nullptr && !StepVertical(direction)) {
+        scrollBar_->SetPosition(scrollBar_->Position() + direction * scrollBar_->lineStep);
+        OnVerticalScroll();
+      }
+      return true;
+    }
+    if ((modifiers & (kKeyShift | kKeyCtrl)) == (kKeyShift | kKeyCtrl)) {
+      if (direction < 0)
+        ZoomInVertical();
+      else
+        ZoomOutVertical();
+      return true;
+    }
+    return false;
+  }
+  if (virtualKey != kHome && virtualKey != kEnd) return false;
+  if (modifiers == (kKeyShift | kKeyCtrl)) {
+    ResetVerticalZoom();
+    return true;
+  }
+  if ((modifiers & kKeyShift) != 0 && (modifiers & kKeyCtrl) == 0 && (keyFlags & kKeyRepeat) == 0) {
+    if (scrollBar_ != nullptr) {
+      scrollBar_->SetPosition(virtualKey == kHome ? scrollBar_->Minimum() : scrollBar_->Maximum());
+      OnVerticalScroll();
+    }
+    return (modifiers & kKeyAlt) == 0;
+  }
+  return false;
+}
+
 void TimelineRegion::RangeColumnsThunk(void* self) {
   auto* region = static_cast<TimelineRegion*>(self);
   if (!region->IsShown()) return;

@@ -54,6 +54,20 @@ class TimelineRegion : public Region {
   void OnShown(bool shown) override;
   void OnResized() override;
   bool HandleEvent(WidgetEvent& event) override;
+  // Without Shift, Ctrl or Alt the wheel moves the vertical scroll bar by
+  // an eighth of the pane's height per notch (at least a pixel); with them
+  // it is left to the editor view.
+  bool OnWheel(WidgetEvent& event) override;
+  // The vertical keys: Shift+Alt+Up/Down step the rows, Ctrl+Shift+Up/Down
+  // zoom them, Shift+Home/End scroll to the top or the bottom and
+  // Ctrl+Shift+Home/End reset the zoom; other keys go to the editor view.
+  bool OnKey(int virtualKey, int keyFlags) override;
+  // The middle button drags the play position in the time area of the
+  // panes on the time axis (rulers, Format, Tracks, Notes to Channels).
+  bool OnMiddleDown(WidgetEvent& event) override;
+  bool OnMiddleUp(WidgetEvent& event) override;
+  // Moves of the base's drags; the panes call it for what they do not take.
+  bool OnMouseMove(WidgetEvent& event) override;
   bool GetEditCursorRect(Rect& rect) override;
   bool GetPlayCursorRect(Rect& rect) override;
   void ConnectSignals(LockToken& token) override;
@@ -109,6 +123,36 @@ class TimelineRegion : public Region {
   void AnimateStep();
   bool IsAnimating() const noexcept { return animating_; }
 
+  // Drags. A drag starts with a mode and the mouse capture, is dragging
+  // from its first update, and ends on release (EndDrag), on a right press
+  // (CancelDrag: the base's modes take back what they changed) or when the
+  // capture is lost.
+  static constexpr int kHeaderResizeDrag = 1;
+  static constexpr int kMiddlePositionDrag = 17;
+  static constexpr int kPositionDrag = 18;
+  static constexpr int kMinHeaderWidth = 5;
+  // Mode 1: the header column's right edge follows the pointer.
+  void BeginHeaderResize(Point point);
+  void UpdateHeaderResize(int x);
+  // Modes 17 (middle button) and 18: the play position follows the
+  // pointer; true when the drag started.
+  bool BeginPositionDrag(LockToken& token, std::int64_t time, bool middleButton);
+  void LocateCursor(std::int64_t time);
+  void CancelDrag();
+  void EndDrag();
+  // The pointer tracking of a drag: the capture and auto-scroll, also
+  // horizontal unless started Vertical.
+  void BeginMouseDrag(Point point);
+  void BeginMouseDragVertical(Point point);
+  bool IsDragging() const noexcept { return dragging_; }
+  // A time of the view snapped to the nearer of the view's grid (when
+  // snapping is on and the owner counts ticks) and the play cursor (unless
+  // noCursor, and not while the cursor itself is dragged).
+  std::int64_t SnapTime(LockToken& token, std::int64_t time, bool noCursor) const;
+  // Whether a point lies on the header column's right edge (its last five
+  // pixels), where a press starts the header drag.
+  bool IsOnHeaderEdge(Point point) const;
+
   // The drag mode of a drag in progress (0: none); 3 is the time drag.
   int dragMode = 0;
 
@@ -138,8 +182,10 @@ class TimelineRegion : public Region {
   Sequence* RangeOwner(LockToken& token) const;
   // The time area's columns at the pane's full height.
   Rect TimeArea() const;
-  // Auto-scroll's step while a drag rests at an edge; nothing here.
-  virtual void AutoScrollStep() {}
+  // Auto-scroll's step on the heartbeat while a drag rests beyond the
+  // time area's sides or the pane's top or bottom: the view's range or the
+  // pane's rows move, and the drag follows the pointer.
+  virtual void AutoScrollStep();
   // The grid lines for the clip into gridLines(); false when the pane
   // shows no grid (nothing edited, a sample-based owner, no time area).
   bool PlanGrid(LockToken& token, const Rect& clip);
@@ -162,6 +208,7 @@ class TimelineRegion : public Region {
   // The incremental update of one range, unless a full one is queued.
   void UpdateOneRange(RangeKind kind);
   void StopAnimation();
+  void StopAutoScroll();
   void PlaceSidePanel(Widget* panel, Widget* control, bool shown, const Rect& rect);
 
   std::unique_ptr<Widget> scrollBarPanel_;
@@ -176,6 +223,11 @@ class TimelineRegion : public Region {
   ScrollAnimation animation_;
   bool animating_ = false;
   bool dragging_ = false;
+  Point pressPoint_;
+  int pressHeaderWidth_ = 0;
+  bool horizontalAutoScroll_ = false;
+  std::uint32_t lastAutoScrollMs_ = 0;
+  Point dragPointer_;
   std::vector<GridLine> gridLines_;
   std::vector<GridSection> gridSections_;
   SideColumnPlan sidePlan_;

@@ -27,6 +27,19 @@ struct TimelineServices {
   // The play position of an object as the transport gives it (the
   // object's stored position without it).
   std::function<std::int64_t(LockToken&, Sequence&)> transportPosition;
+  // The play-position drag through the transport: the start of a drag
+  // (holding a playing object's restart when locating restarts it), each
+  // move, and the drag's end (the restart) or cancel (none). Without them
+  // only the object's stored position moves.
+  std::function<void(Sequence&)> beginLocateDrag;
+  std::function<void(Sequence&, std::int64_t)> locate;
+  std::function<void(LockToken&, Sequence&)> endLocateDrag;
+  std::function<void()> cancelLocateDrag;
+  // Auto-scroll of drags: [Settings] DragScrollPixPerSec, the speed in
+  // pixels per second at DragScrollWidth pixels beyond the pane's edge
+  // (500 at 14 without them).
+  std::function<int()> dragScrollWidth;
+  std::function<int()> dragScrollPixelsPerSecond;
 };
 
 void SetTimelineServices(TimelineServices services);

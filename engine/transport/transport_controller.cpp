@@ -253,6 +253,11 @@ void TransportController::ReleasePositionHold(LockToken& token, Sequence* object
   Relocate(token, object);
 }
 
+void TransportController::CancelPositionHold() {
+  positionHeld_ = false;
+  EndRelocation();
+}
+
 void TransportController::Relocate(LockToken& token, DatabaseObject* object) {
   auto* sequence = dynamic_cast<Sequence*>(object);
   if (link && sequence != nullptr && sequence->IsPlaying() && relocating_ && object == host_.Engine().PlayedObject()) {

@@ -55,6 +55,9 @@ class TransportController {
   void HoldPosition() noexcept { positionHeld_ = true; }
   bool HoldsPosition() const noexcept { return positionHeld_ || relocationPending_; }
   void ReleasePositionHold(LockToken& token, Sequence* object);
+  // Abandons a hold without restarting: the hold and a pending relocation
+  // are dropped and playback goes on from where it was (a cancelled drag).
+  void CancelPositionHold();
 
   // The request watcher, the relocation timer and what they start.
   void ProcessRequests();

@@ -20,6 +20,7 @@
 #include "gui/bitmap/bitmap.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
 
 namespace {
 
@@ -157,6 +158,9 @@ TEST(NewUser, RestartsLeaveTheSetupFileAsTheyFoundIt) {
 
 }  // namespace
 
+// A client y inside the editor's Tracks pane.
+constexpr int kTracksPaneY = 420;
+
 // Open Project on a project of one arrangement: the file dialog answered
 // with the project's path, the arrangement's editor fills the centre of the
 // main window's frame (region kinds without a pane yet are blank panes).
@@ -174,11 +178,39 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   Sleep(3000);  // the page, the editor and its first paint
 
   // The tab row with the page's tab, named after the arrangement, and the
-  // top of the editor below it.
-  const Rect area{0, 20, 640, 240};
-  const ShotComparison shot = CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "open_project_editor");
-  EXPECT_TRUE(shot.referenceMatchesSize);
-  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
+  // editor below it with its tracks and their events.
+  const Rect area{0, 20, 800, 560};
+  const auto Shoot = [&](const char* name) {
+    const std::vector<std::uint8_t> pixels = CaptureRect(window, area);
+    const ShotComparison shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
+    EXPECT_TRUE(shot.referenceMatchesSize) << name;
+    EXPECT_EQ(shot.differingPixels, 0) << name << " first at " << shot.firstDifference.x << ","
+                                       << shot.firstDifference.y;
+    return pixels;
+  };
+  const std::vector<std::uint8_t> opened = Shoot("open_project_editor");
+
+  // A wheel notch toward the user over the Tracks pane scrolls its rows
+  // down; Ctrl+Alt with the wheel away from the user zooms the time axis
+  // in; a middle click locates.
+  if (XdotoolInstalled()) {
+    POINT over{400, kTracksPaneY};
+    ClientToScreen(window, &over);
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(over) + L" sleep 0.3 click 5"));
+    Sleep(1500);
+    const std::vector<std::uint8_t> scrolled = Shoot("open_project_editor_scrolled");
+    EXPECT_NE(scrolled, opened);
+    ASSERT_TRUE(Xdotool(L"keydown ctrl keydown alt sleep 0.2 click 4 sleep 0.2 keyup alt keyup ctrl"));
+    Sleep(1500);
+    const std::vector<std::uint8_t> zoomed = Shoot("open_project_editor_zoomed");
+    EXPECT_NE(zoomed, scrolled);
+    // A middle click in the time area puts the play position there.
+    POINT at{600, kTracksPaneY};
+    ClientToScreen(window, &at);
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 2"));
+    Sleep(1500);
+    EXPECT_NE(Shoot("open_project_editor_located"), zoomed);
+  }
   CloseTarvik(process, window);
 }
 

@@ -17,9 +17,13 @@ prefix=$build_dir/wineprefix-new-user
 . "$source_dir/tests/app/application/fresh-user-prefix.sh"
 fresh_user_prefix "$source_dir" "$prefix"
 fresh_user_prefix_ready "$source_dir" "$prefix"
-# A project of one arrangement for Open Project, by its Windows path.
+# A project of one arrangement with MIDI, sound and parameter tracks for
+# Open Project, by its Windows path; its sound is made with sox.
 demo=$build_dir/tarvik-new-user-demo.tvk
-"$source_dir/tools/wine-run" --prefix "$prefix" "$build_dir/tests/tools/probe/probe.exe" project demo "$demo" >/dev/null
+voice=$build_dir/tarvik-new-user-voice.wav
+sox -n -r 44100 -c 2 -b 16 "$voice" synth 4 sine 220 sine 330 tremolo 2 90 vol 0.8
+"$source_dir/tools/wine-run" --prefix "$prefix" "$build_dir/tests/tools/probe/probe.exe" project editor-demo "$demo" \
+  "Z:${voice//\//\\}" >/dev/null
 export TARVIK_NEW_USER_PROJECT="Z:${demo//\//\\}"
 export TARVIK_NEW_USER_SCREENSHOT=$build_dir/tarvik-new-user.png
 export TARVIK_NEW_USER_BMP=$build_dir/tarvik-new-user.bmp

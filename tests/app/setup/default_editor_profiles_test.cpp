@@ -62,4 +62,28 @@ TEST_F(DefaultEditorProfilesTest, ASaveKeepsTheMeaningOfEveryProfileAndRegion) {
   EXPECT_EQ(Resaved(saved), saved);
 }
 
+// The sections of a text whose RegionType is the kind, each as it stands
+// in the text.
+std::map<std::string, std::string> SectionTextsOfKind(const std::string& text, const std::string& kind) {
+  std::map<std::string, std::string> sections;
+  std::size_t at = 0;
+  while ((at = text.find("\r\n[", at)) != std::string::npos) {
+    const std::size_t start = at + 2;
+    const std::size_t end = text.find("\r\n\r\n", start);
+    const std::string section = text.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start);
+    if (section.find("\r\nRegionType=" + kind + "\r\n") != std::string::npos)
+      sections[section.substr(0, section.find("\r\n"))] = section;
+    at = start;
+  }
+  return sections;
+}
+
+TEST_F(DefaultEditorProfilesTest, TheTracksSectionsComeBackByteForByte) {
+  const std::string text(DefaultSetupText());
+  const auto before = SectionTextsOfKind(text, "Tracks");
+  ASSERT_GE(before.size(), 4u);
+  const auto after = SectionTextsOfKind(Resaved(text), "Tracks");
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/view/auto_scroll_speed.h"
 #include "editor/view/grid_plan.h"
 #include "editor/view/range_columns.h"
 #include "editor/view/scroll_animation.h"
@@ -208,4 +209,22 @@ TEST(SideColumn, PanelsStackFromTheBottomOverlappingByAPixel) {
   EXPECT_EQ(plan.scrollBarPanel, (Rect{284, 0, 16, 92}));
   EXPECT_EQ(plan.Bounds(), (Rect{284, 0, 16, 200}));
   EXPECT_EQ(ControlInPanel(plan.zoomSliderPanel), (Rect{0, 1, 16, 73}));
+}
+
+TEST(AutoScrollPixels, FallWithTheSquareOfTheDistanceWithinTheBand) {
+  struct Case {
+    int distance, band, speed;
+    std::uint32_t ms;
+    double pixels;
+  } cases[] = {
+      {14, 14, 500, 1000, 500.0},  // at the band width: the full speed
+      {40, 14, 500, 1000, 500.0},  // farther counts as the band width
+      {7, 14, 500, 1000, 125.0},   // half the distance: a quarter
+      {1, 14, 500, 1000, 500.0 * 4 / 196},  // below 2 counts as 2
+      {0, 14, 500, 1000, 500.0 * 4 / 196},
+      {1, 0, 500, 100, 50.0},      // the band is at least 2 wide
+      {14, 14, 500, 0, 0.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(AutoScrollPixels(c.distance, c.band, c.speed, c.ms), c.pixels, 1e-9) << c.distance << " " << c.band;
 }

@@ -142,6 +142,28 @@ TEST_F(TransportControllerTest, AHeldPositionRestartsLinkedPlaybackOnlyWhenRelea
   EXPECT_EQ(Started()->starts, restarts) << "a second release finds no hold";
 }
 
+TEST_F(TransportControllerTest, ACancelledHoldNeverRestarts) {
+  controller.Play(token, arrangement, false);
+  RunRequests();
+  SetPlaying(true);
+  const int starts = Started()->starts;
+  // A relocation waiting for its half second, then a hold, both cancelled.
+  gClockMs = 30000;
+  controller.SetPosition(arrangement, 2000);
+  ASSERT_TRUE(controller.RelocationPending());
+  controller.HoldPosition();
+  controller.SetPosition(arrangement, 4000);
+  controller.CancelPositionHold();
+  EXPECT_FALSE(controller.HoldsPosition());
+  EXPECT_FALSE(controller.RelocationPending());
+  gClockMs += 2000;
+  controller.OnRelocateTimer();
+  controller.ReleasePositionHold(token, arrangement);
+  engine().DispatchCommands();
+  EXPECT_EQ(Started()->starts, starts);
+  EXPECT_EQ(arrangement->playPosition.load(), 4000) << "the position stays where it was left";
+}
+
 TEST_F(TransportControllerTest, StopOnAStoppedObjectRewindsAndScrollsToTheStart) {
   TransportTestView view(arrangement);
   view.start = 1000;

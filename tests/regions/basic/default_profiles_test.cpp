@@ -1,7 +1,7 @@
 // The editor profiles of a new user's setup open as working views on an
 // arrangement: every pane a profile lists is made (the kinds without a pane
-// of their own as blank panes of their height), the Space and Scrollbar
-// kinds as theirs, and the view's time axis follows a zoom.
+// of their own as blank panes of their height), the Space, Scrollbar and
+// Tracks kinds as theirs, and the view's time axis follows a zoom.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,8 @@
 #include "regions/basic/basic_regions.h"
 #include "regions/basic/scrollbar_region.h"
 #include "regions/basic/space_region.h"
+#include "regions/tracks/tracks_region.h"
+#include "regions/tracks/tracks_regions.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,6 +29,7 @@ constexpr std::int64_t kBarLength = 65536;
 
 TEST(DefaultProfiles, EachOpensAsAViewOfAllItsPanesOnAnArrangement) {
   RegisterBasicRegions();
+  RegisterTracksRegion();
   tarvik_test::TempFolder folder;
   const std::wstring path = folder.Path(L"Tarvik.ini");
   {
@@ -69,6 +72,8 @@ TEST(DefaultProfiles, EachOpensAsAViewOfAllItsPanesOnAnArrangement) {
       const Region* pane = panes[p].get();
       if (kind == RegionKind::kScrollbar) {
         EXPECT_NE(dynamic_cast<const ScrollbarRegion*>(pane), nullptr) << "pane " << p;
+      } else if (kind == RegionKind::kTracks) {
+        EXPECT_NE(dynamic_cast<const TracksRegion*>(pane), nullptr) << "pane " << p;
       } else if (kind == RegionKind::kSpace) {
         EXPECT_NE(dynamic_cast<const SpaceRegion*>(pane), nullptr) << "pane " << p;
       } else {

@@ -25,5 +25,9 @@ int RunRenderProbe(const ProbeArguments& arguments);
 // probe project sound-demo OUT SOUND [PLUGIN]
 int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const std::wstring& pluginPath,
                   const std::vector<std::wstring>& settings);
+// probe project editor-demo OUT SOUND
+int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath);
+// probe waveform FILE FIRST COUNT WIDTH
+int RunWaveformProbe(const ProbeArguments& arguments);
 // probe profiles IN OUT
 int RunProfilesProbe(const ProbeArguments& arguments);

@@ -1,10 +1,15 @@
 #include "tests/tools/probe/probe_demo_project.h"
 
+#include <cstdio>
+
+#include "core/files/file_status.h"
+
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
+#include "model/sounds/sound.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -108,3 +113,24 @@ void BuildDemoArrangement(LockToken& token, Project& project, Arrangement& arran
   Insert(token, arrangement, drumPlay);
 }
 
+
+DemoProject NewDemoProject(LockToken& token, const std::wstring& path, const std::wstring& name) {
+  DemoProject demo;
+  demo.project = new Project();
+  demo.project->SetFilePath(token, path);
+  demo.arrangement = new Arrangement(token);
+  demo.arrangement->AttachChild(token, *demo.project, nullptr);
+  demo.arrangement->SetName(token, name);
+  return demo;
+}
+
+Sound* LoadDemoSound(LockToken& token, Project& project, DatabaseObject& parent, const std::wstring& path) {
+  auto* sound = new Sound(token);
+  sound->SetFilePath(token, path);
+  const FileStatus status = sound->LoadFile(token);
+  sound->AttachChild(token, parent, nullptr);
+  if (Succeeded(status)) return sound;
+  project.Delete(token);
+  std::printf("status %d\n", status);
+  return nullptr;
+}

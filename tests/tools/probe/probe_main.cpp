@@ -26,6 +26,7 @@ constexpr Family kFamilies[] = {
     {L"resample", &RunResampleProbe},
     {L"render", &RunRenderProbe},
     {L"profiles", &RunProfilesProbe},
+    {L"waveform", &RunWaveformProbe},
 };
 
 int Run(int argc, const std::vector<std::wstring>& args) {

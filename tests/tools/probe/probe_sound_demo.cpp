@@ -36,6 +36,7 @@
 #include "storage/projectfile/project_save.h"
 #include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/tools/probe/probe_command.h"
+#include "tests/tools/probe/probe_demo_project.h"
 
 namespace {
 
@@ -113,20 +114,11 @@ int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const
   cache.StartUp(L"", false);
   InstallStandardSoundFormats();
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  auto* project = new Project();
-  project->SetFilePath(token, path);
-  auto* arrangement = new Arrangement(token);
-  arrangement->AttachChild(token, *project, nullptr);
-  arrangement->SetName(token, L"Render");
-  auto* sound = new Sound(token);
-  sound->SetFilePath(token, soundPath);
-  FileStatus status = sound->LoadFile(token);
-  sound->AttachChild(token, *arrangement, nullptr);
-  if (!Succeeded(status)) {
-    project->Delete(token);
-    std::printf("status %d\n", status);
-    return 1;
-  }
+  const DemoProject demo = NewDemoProject(token, path, L"Render");
+  Project* project = demo.project;
+  Arrangement* arrangement = demo.arrangement;
+  Sound* sound = LoadDemoSound(token, *project, *arrangement, soundPath);
+  if (sound == nullptr) return 1;
   arrangement->SetTickBased(token, false);
   arrangement->SetSampleRate(token, sound->GetSampleRate());
 
@@ -164,7 +156,7 @@ int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const
   Place(token, *arrangement, *inserted, *sound, kInsertEvent);
   Place(token, *arrangement, *AddTrack(token, *arrangement, L"Dry", 1, nullptr), *sound, kDryEvent);
   arrangement->SetEndPosition(token, kDemoEnd);
-  status = SaveProjectFile(token, *project, path);
+  const FileStatus status = SaveProjectFile(token, *project, path);
   project->Delete(token);
   std::printf("status %d\n", status);
   return Succeeded(status) ? 0 : 1;

@@ -1,0 +1,198 @@
+// How the zones draw themselves.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/text/number_format.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/editor_view_services.h"
+#include "editor/view/region.h"
+#include "gui/controls/color_arithmetic.h"
+#include "gui/painter/painter.h"
+#include "gui/shading/shading.h"
+#include "model/events/event.h"
+#include "model/objects/object_type.h"
+#include "model/sequences/sequence.h"
+#include "model/sounds/sound.h"
+#include "regions/tracks/event_zones.h"
+
+namespace {
+
+constexpr std::uint8_t kBodyLineAlpha = 128;
+constexpr std::uint8_t kNamePlateAlpha = 160;
+constexpr int kSeparatorDarkening = 32;
+
+ColorValue Palette(int entryFromOne) { return ResolveThemeColor(ThemeColorRef(entryFromOne - 1)); }
+
+void DrawLine(Painter& painter, const Rect& rect, ColorValue color, std::uint8_t alpha, const Rect& clip) {
+  painter.FillRectClipped(rect, color, alpha, clip);
+}
+
+// The notes of a played sequence in a pitch window: an octave-aligned span
+// of 48 to 96 pitches around their mean pitch, one bar per note.
+void PaintNoteMiniature(Painter& painter, LockToken& token, const EditorView& view, const SourceEvent& event,
+                        const Sequence& source, const Rect& content, ColorValue color, const Rect& clip) {
+  const double stretch = (event.flags & event_flags::kStretched) != 0 && event.stretch > 0 ? event.stretch : 1.0;
+  const std::int64_t from = event.sourceOffset;
+  const std::int64_t to = from + static_cast<std::int64_t>(event.length / stretch);
+  long sum = 0;
+  int count = 0;
+  for (const Event* e = source.FirstEvent(); e != nullptr && e->position < to; e = source.NextEvent(e)) {
+    if (!e->IsNote() || e->End() <= from) continue;
+    sum += static_cast<const NoteEvent*>(e)->note;
+    ++count;
+  }
+  if (count == 0 || content.height <= 0) return;
+  const int h = content.height;
+  const int span = std::clamp(12 * (h / 12), 48, 96);
+  const int mean = static_cast<int>(sum / count);
+  const int low = mean <= span / 2 ? 0 : 12 * ((mean - span / 2 + 6) / 12);
+  const int high = low + span;
+  const int bar = std::clamp(h / span, 1, 5);
+  Rect area = content;
+  if (!IntersectRect(area, clip)) return;
+  const auto column = [&](std::int64_t sourceTime) {
+    const std::int64_t time = event.position + static_cast<std::int64_t>((sourceTime - from) * stretch);
+    return view.ObjectTimeToX(token, time);
+  };
+  for (const Event* e = source.FirstEvent(); e != nullptr && e->position < to; e = source.NextEvent(e)) {
+    if (!e->IsNote() || e->End() <= from) continue;
+    const int pitch = static_cast<const NoteEvent*>(e)->note;
+    const int row = pitch >= low ? std::max(0, (high - pitch) * (h - 1) / span) : h - 1;
+    const int x0 = column(std::max(e->position, from));
+    const int x1 = std::max(column(std::min(e->End(), to)), x0 + 1);
+    painter.FillSolidRect({x0, content.y + row, x1 - x0, bar}, color, area);
+  }
+}
+
+}  // namespace
+
+void EventZone::PaintFrame(Painter& painter, std::int32_t sides, const Rect& clip) {
+  DrawOuterShade(painter, sides, rect, clip);
+}
+
+// ---------------------------------------------------------------------------
+// Boxes.
+
+void SequenceZone::PaintBackground(Painter& painter, bool /*hover*/, bool dimmed, const Rect& clip) {
+  const ColorValue fill = ResolveThemeColor(fillColor);
+  if (headerHeight == 0) {
+    painter.FillSolidRect(rect, fill, clip);
+    return;
+  }
+  const int header = std::min(headerHeight, rect.height);
+  painter.FillSolidRect({rect.x, rect.y, rect.width, header}, HeaderColor(CurrentZoneColors(), dimmed), clip);
+  const Rect body{rect.x, rect.y + header, rect.width, rect.height - header};
+  painter.FillSolidRect(body, fill, clip);
+  DrawLine(painter, {body.x, body.y, body.width, 1}, 0, kBodyLineAlpha, clip);
+}
+
+void SequenceZone::PaintHeaderText(Painter& painter, const Rect& clip) {
+  if (!showName || event_ == nullptr) return;
+  const Rect strip{rect.x, rect.y, rect.width, headerHeight != 0 ? headerHeight : std::min(rect.height, 18)};
+  Rect visible = strip;
+  if (!IntersectRect(visible, clip)) return;
+  const std::wstring text = SourceBoxText(*event_);
+  if (text.empty()) return;
+  painter.SelectFont(GetEditorViewServices().normalFont);
+  const int width = painter.TextWidth(text.data(), text.size());
+  Rect box = strip;
+  IntersectRect(box, rect);
+  if (headerHeight == 0)
+    painter.FillRectClipped({rect.x + 2, strip.y + 2, width + 4, strip.height - 4}, ResolveThemeColor(fillColor),
+                            kNamePlateAlpha, box);
+  const ColorValue ink = selected && headerHeight == 0 ? Palette(OwnerFocused() ? 6 : 8) : Palette(4);
+  painter.SetColor(ink);
+  Rect textClip = clip;
+  IntersectRect(textClip, box);
+  painter.DrawText({rect.x + 4, strip.y, rect.width - 4, strip.height}, textClip, kTextCenterVertically, text.data(),
+                   text.size());
+}
+
+void SequenceZone::PaintContent(Painter& painter, LockToken& token, const Rect& clip) {
+  if (event_ == nullptr) return;
+  const auto& source = static_cast<const SourceEvent&>(*event_);
+  const DatabaseObject* object = source.Source();
+  const EditorView* view = owner_ != nullptr ? owner_->View() : nullptr;
+  if (content.height > 0 && view != nullptr && object != nullptr && object->GetType() == ObjectType::Sequence) {
+    Rect area = content;
+    if (IntersectRect(area, clip))
+      PaintNoteMiniature(painter, token, *view, source, static_cast<const Sequence&>(*object), content, ContentColor(),
+                         area);
+  }
+  PaintHeaderText(painter, clip);
+}
+
+void SoundZone::PaintBackground(Painter& painter, bool hover, bool dimmed, const Rect& clip) {
+  SequenceZone::PaintBackground(painter, hover, dimmed, clip);
+  if (!showChannels || event_ == nullptr) return;
+  const DatabaseObject* object = static_cast<const SourceEvent&>(*event_).Source();
+  if (object == nullptr || object->GetType() != ObjectType::Sound) return;
+  const int channels = static_cast<const Sound&>(*object).GetChannelCount();
+  if (channels < 2 || content.height <= 0) return;
+  const int strip = ChannelStripHeight(content.height, channels);
+  const ColorValue line = DarkenColor(ResolveThemeColor(fillColor), kSeparatorDarkening);
+  for (int k = 1; k < channels; ++k) {
+    const int y = content.y + k * (strip + 1) - 1;
+    if (y >= content.Bottom()) break;
+    painter.FillSolidRect({content.x, y, content.width, 1}, line, clip);
+  }
+}
+
+void SoundZone::PaintContent(Painter& painter, LockToken& token, const Rect& clip) {
+  if (event_ == nullptr) return;
+  const auto& event = static_cast<const SoundEvent&>(*event_);
+  const DatabaseObject* object = event.Source();
+  const EditorView* view = owner_ != nullptr ? owner_->View() : nullptr;
+  if (content.height > 0 && view != nullptr && object != nullptr && object->GetType() == ObjectType::Sound) {
+    const auto& sound = static_cast<const Sound&>(*object);
+    const int channels = sound.GetChannelCount();
+    waveforms_.resize(static_cast<std::size_t>(std::max(channels, 0)));
+    const int strip = showChannels && channels > 1 ? ChannelStripHeight(content.height, channels) : content.height;
+    const int left = std::max(content.x, view->FirstColumn());
+    const int right = std::min(content.Right(), view->FirstColumn() + view->TimeAreaWidth());
+    for (int k = 0; k < channels && right > left; ++k) {
+      const int top = content.y + k * (strip + 1);
+      if (top >= content.Bottom()) break;
+      WaveformPainter& waveform = waveforms_[std::size_t(k)];
+      waveform.SetView(view);
+      waveform.SetRect({left, top, right - left, std::min(strip, content.Bottom() - top)});
+      waveform.color = ContentColor();
+      waveform.Paint(painter, token, sound, k, &event, clip);
+    }
+  }
+  PaintHeaderText(painter, clip);
+}
+
+// ---------------------------------------------------------------------------
+// Labels.
+
+void LabelZone::PaintBackground(Painter& painter, bool /*hover*/, bool dimmed, const Rect& clip) {
+  painter.FillSolidRect({rect.x, rect.y, rect.width, headerHeight}, HeaderColor(CurrentZoneColors(), dimmed), clip);
+  const Rect column{rect.x, rect.y + headerHeight, kLabelColumnWidth, rect.height - headerHeight};
+  painter.FillSolidRect(column, ResolveThemeColor(fillColor), clip);
+  DrawLine(painter, {column.x, column.y, column.width, 1}, 0, kBodyLineAlpha, clip);
+}
+
+void LabelZone::PaintContent(Painter& painter, LockToken& /*token*/, const Rect& clip) {
+  if (event_ == nullptr || rect.width <= 6 || rect.x + 4 < clip.x || rect.x + 4 >= clip.Right()) return;
+  const bool selectedInk = selected && !showHeader;
+  const ColorValue ink = selectedInk ? Palette(OwnerFocused() ? 6 : 8) : Palette(4);
+  const std::wstring text = LabelText(*event_);
+  painter.SelectFont(GetEditorViewServices().normalFont);
+  painter.SetColor(ink);
+  painter.DrawText({rect.x + 4, rect.y, rect.width - 4, headerHeight}, clip, kTextCenterVertically, text.data(),
+                   text.size());
+  if (Kind() != EventZoneKind::kParameterLabel || rect.height < headerHeight + 4) return;
+  wchar_t value[16];
+  const int length = FormatDecimal(static_cast<const ParamEvent&>(*event_).value, value);
+  const Rect column{rect.x, rect.y + headerHeight + 2, kLabelColumnWidth, rect.height - headerHeight - 2};
+  painter.DrawText(column, clip, kTextCenterHorizontally | kTextCenterVertically, value,
+                   static_cast<std::size_t>(std::max(length, 0)));
+}
+
+void LabelZone::PaintFrame(Painter& painter, std::int32_t /*sides*/, const Rect& clip) {
+  DrawOuterShade(painter, kShadeAllSides, {rect.x, rect.y, rect.width, headerHeight}, clip);
+  DrawOuterShade(painter, kShadeLeft | kShadeBottom | kShadeRight,
+                 {rect.x, rect.y + headerHeight + 1, kLabelColumnWidth, rect.height - headerHeight - 1}, clip);
+}

@@ -1,0 +1,51 @@
+#include "regions/tracks/track_rows.h"
+
+#include <algorithm>
+#include <cmath>
+
+int TrackRowHeight(float storedHeight, int minimum, int zoom, bool minimized) noexcept {
+  if (minimized) return minimum;
+  const double z = zoom / 100.0;
+  const double grown = std::trunc((double(storedHeight) - minimum) * z * z + 0.5);
+  const double h = minimum + grown;
+  if (h < minimum) return minimum;
+  return static_cast<int>(std::min<double>(h, kMaxTrackRowHeight));
+}
+
+int PlaceTrackRows(std::span<const TrackRowInput> tracks, int trackSpace, int minimum, int zoom,
+                   std::vector<TrackRowPlace>& rows) {
+  rows.clear();
+  int y = trackSpace;
+  for (const TrackRowInput& track : tracks) {
+    int height = 0;
+    if (track.collapsedAway) {
+      if (y > trackSpace) y += 1;
+      height = kCollapsedRowHeight;
+    } else {
+      if (y > trackSpace) y += trackSpace;
+      height = TrackRowHeight(track.storedHeight, minimum, zoom, track.minimized);
+    }
+    rows.push_back({y, height});
+    y += height;
+  }
+  return rows.empty() ? trackSpace : y + trackSpace;
+}
+
+int RescaleScrollTop(int top, int oldHeight, int newHeight) noexcept {
+  if (oldHeight == 0) return top;
+  return static_cast<int>((std::int64_t(top) * newHeight + oldHeight / 2) / oldHeight);
+}
+
+std::pair<float, float> MeterZoneLevels(int meterScale) noexcept {
+  const auto level = [](double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); };
+  switch (meterScale) {
+    case 2:
+      return {level(-12), level(-8)};
+    case 3:
+      return {level(-14), level(-10)};
+    case 4:
+      return {level(-20), level(-16)};
+    default:
+      return {1.0f, 1.0f};
+  }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The arithmetic of the Tracks pane's rows: the height of a row from the
+// track's stored height and the pane's zoom, the placement of the rows from
+// top to bottom with the pane's track space between them, the scroll top
+// that keeps its relative place when the content height changes, and the
+// meter zone levels of a meter scale.
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+// Zoom in percent, 0..200; 100 shows the stored heights.
+inline constexpr int kMaxTrackZoom = 200;
+inline constexpr int kDefaultTrackZoom = 100;
+// The tallest row.
+inline constexpr int kMaxTrackRowHeight = 1000;
+// A row inside a collapsed group.
+inline constexpr int kCollapsedRowHeight = 4;
+
+// minimum + trunc((stored - minimum) × z² + 0.5) with z = zoom / 100, at
+// most 1000; the minimum for a minimized lane or below it.
+int TrackRowHeight(float storedHeight, int minimum, int zoom, bool minimized) noexcept;
+
+struct TrackRowInput {
+  float storedHeight = 0;
+  bool minimized = false;
+  bool collapsedAway = false;
+};
+
+struct TrackRowPlace {
+  int y = 0;
+  int height = 0;
+};
+
+// Places the rows in order: the first at the track space, the others a
+// track space below the one before, collapsed rows 4 high and 1 below.
+// Returns the content height (the last row's bottom plus the track space;
+// the track space alone without rows).
+int PlaceTrackRows(std::span<const TrackRowInput> tracks, int trackSpace, int minimum, int zoom,
+                   std::vector<TrackRowPlace>& rows);
+
+// (top × newHeight + oldHeight / 2) / oldHeight; the top itself when the
+// old height is 0.
+int RescaleScrollTop(int top, int oldHeight, int newHeight) noexcept;
+
+// The amplitudes of the reference level and of 4 dB above it for an
+// arrangement's meter scale (2, 3, 4); 1 and 1 for any other.
+std::pair<float, float> MeterZoneLevels(int meterScale) noexcept;

@@ -1,0 +1,171 @@
+#pragma once
+// The Tracks pane: the edited arrangement's shown tracks as rows, a header
+// column on the left and, on the time axis, each track's events as event
+// zones (boxes for Seq and Sound events, labels for Param and SysEx
+// events). It keeps its vertical scroll top and track zoom in the
+// arrangement's live view snapshot (entry 0), lays out its rows at every
+// rebuild, makes zones only for the rows and the time in view, reusing
+// released zones by kind, and finds rows and zones under points.
+//
+// Any other edited object than an arrangement shows nothing. GUI thread
+// only; the model is read under the shared project lock.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/refs/object_ref.h"
+#include "core/signals/signal.h"
+#include "editor/view/timeline_region.h"
+#include "regions/tracks/event_zones.h"
+
+class Arrangement;
+class Track;
+class TracksRegionType;
+
+// The width of a text in the program's normal font (0 in the host tree).
+int MeasureNormalText(std::wstring_view text);
+
+class TracksRegion final : public TimelineRegion {
+ public:
+  // One shown track's row. Its rectangle is in content coordinates (y from
+  // the top of all rows, before the scroll): x is the header's indentation.
+  struct Row {
+    ObjectRef track;
+    Rect rect;
+    // The group bracket's left edge and height (header coordinates).
+    int bracketX = 0;
+    int bracketHeight = 0;
+    // Its events' zones in time order, and the next one a zone rebuild may
+    // reuse.
+    std::vector<std::unique_ptr<EventZone>> zones;
+    std::size_t reuse = 0;
+
+    Track* GetTrack() const noexcept;
+  };
+
+  static constexpr int kZoomStep = 10;
+  static constexpr int kColorBarWidth = 5;
+  static constexpr int kMeterColumnWidth = 8;
+
+  explicit TracksRegion(TracksRegionType& descriptor);
+  ~TracksRegion() override;
+
+  const TracksRegionType* Settings() const noexcept;
+
+  // View state; each change is kept in the arrangement's live snapshot.
+  bool SetScrollTop(int top);
+  bool SetTrackZoom(int percent);
+  // Zooms keeping the scroll top's relative place in the content.
+  void ZoomTracks(int percent);
+  int ScrollTop() const noexcept { return scrollTop_; }
+  int TrackZoom() const noexcept { return zoom_; }
+  int ContentHeight() const noexcept { return contentHeight_; }
+
+  // Rows in display order, and queries by pane y (content y − scroll top).
+  const std::vector<std::unique_ptr<Row>>& Rows() const noexcept { return rows_; }
+  Row* RowAt(int y) const noexcept;
+  Row* RowAtOrBelow(int y) const noexcept;
+  Track* TrackAt(int y) const noexcept;
+  // The row of a shown track whose row lies in view; none otherwise.
+  Row* RowOfTrack(const Track* track) const noexcept;
+  // Selected zones before unselected ones, later zones before earlier.
+  EventZone* ZoneAt(const Row* row, Point point) const noexcept;
+  // The row's rectangle in pane coordinates over the time area.
+  Rect LaneRect(const Row& row) const noexcept;
+  // The minimum row height (the program's button size).
+  int MinimumRowHeight() const noexcept;
+  // The header width of the view (the header column with its colour bar).
+  int HeaderWidth() const noexcept;
+  // The colour a track's header and lane tint take (the focus highlight
+  // for the focus track's lanes).
+  ColorValue GetHeaderColor(LockToken& token, const Track& track) const;
+
+  // The widths of the widest pan and level readouts in the normal and the
+  // small font, measured at every rebuild.
+  std::array<int, 4> HeaderTextMetrics() const noexcept { return textMetrics_; }
+  std::pair<float, float> MeterZoneLevels() const noexcept { return meterZones_; }
+
+  void OnShown(bool shown) override;
+  // A press on the header column's right edge drags its width; a right
+  // press puts the width of the press back.
+  bool OnLeftDown(WidgetEvent& event) override;
+  bool OnLeftUp(WidgetEvent& event) override;
+  bool OnRightDown(WidgetEvent& event) override;
+  void OnCaptureLost() override;
+  bool UpdateCursor(Point point) override;
+  void Paint(Painter& painter, const Rect& clip) override;
+  void PaintOver(Painter& painter, const Rect& clip) override;
+  bool TakeFocus() override;
+  void Rebuild() override;
+  void OnObjectChanged(LockToken& token, DatabaseObject* object) override;
+  void ConnectSignals(LockToken& token) override;
+  void OnEventsChanged() override;
+  void OnSegmentChanged() override;
+  void OnVerticalScroll() override;
+  bool StepVertical(int direction) override;
+  bool ScrollVerticalByNotches(float notches) override;
+  void ResetVerticalZoom() override;
+  void OnZoomSliderMoved() override;
+  void ZoomInVertical() override;
+  void ZoomOutVertical() override;
+  void ComputeRangeColumns(LockToken& token) override;
+  bool SetVerticalPosition(int value, std::uint32_t durationMs) override;
+  bool ScrollVerticalByPixels(int pixels) override;
+  void FillThemeRect(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& rect) override;
+
+  // Emitted at the end of every rebuild.
+  Signal LayoutChanged;
+  // The width of a text in the normal font (the painter's measure in the
+  // program; tests give their own).
+  std::function<int(std::wstring_view)> measureText;
+
+ private:
+  Arrangement* EditedArrangement(LockToken& token) const;
+  // Stores the view state into the live snapshot when it differs.
+  void StoreSnapshot(LockToken& token);
+  void ReadSnapshot(LockToken& token);
+  void PlaceRows(LockToken& token, Arrangement* arrangement);
+  void UpdateScrollControls();
+  void ReleaseZones(Row& row, std::size_t from);
+  void ReleaseAllZones();
+  // The next zone of the row for the event: the one at the row's reuse
+  // cursor when it is that event's, else one from the pool.
+  EventZone& ZoneFor(Row& row, EventZoneKind kind, Event* event);
+  void BuildRowZones(LockToken& token, Row& row);
+  bool IsInView(const Row& row) const noexcept;
+
+  // Painting.
+  void PaintHeaderColumn(Painter& painter, LockToken& token, const Rect& clip);
+  void PaintHeaderRow(Painter& painter, LockToken& token, const Row& row, const Rect& header);
+  void PaintRow(Painter& painter, LockToken& token, Row& row, int mode, const Rect& clip);
+  void PaintZoneShades(Painter& painter, const Row& row, const Rect& clip);
+  // Whether the track's row carries the focus highlight.
+  bool IsFocusRow(LockToken& token, const Track& track) const;
+
+  static void ColorsThunk(void* self);
+  static void FocusTrackThunk(void* self);
+
+  std::vector<std::unique_ptr<Row>> rows_;
+  // Rows by track row index.
+  std::vector<Row*> rowTable_;
+  std::array<std::vector<std::unique_ptr<EventZone>>, 4> pools_;
+  int meterExtraWidth_ = 0;
+  std::array<int, 4> textMetrics_{};
+  std::pair<float, float> meterZones_{1.0f, 1.0f};
+  int scrollTop_ = 0;
+  int zoom_ = 100;
+  int contentHeight_ = 0;
+  bool hasSelection_ = false;
+  // Set by the event listeners (on the emitting thread): the zones refer to
+  // events that may be gone until the next zone rebuild.
+  std::atomic<bool> zonesStale_{false};
+
+  SignalCallback colorsListener_{this, &TracksRegion::ColorsThunk};
+  SignalCallback focusTrackListener_{this, &TracksRegion::FocusTrackThunk};
+};

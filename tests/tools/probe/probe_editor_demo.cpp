@@ -1,0 +1,131 @@
+// probe project editor-demo OUT SOUND
+//
+// Saves the project that the program's editor tests open: an arrangement
+// "Tracks Demo" of twelve bars with
+// - "Keys" playing 4 notes a quarter apart twice, with two volume values
+//   (Param events) between them;
+// - "Drums" playing 8 notes an eighth apart from bar 3, stretched by 1.5;
+// - a group "Audio" with "Voice" inside it, playing the sound file SOUND
+//   from bar 2 for two bars, selected;
+// - "Volume", a parameter track of the "Keys" volume with three values;
+// - twenty more empty tracks "Spare 1" .. "Spare 20", so that the rows do
+//   not fit the editor and scroll.
+
+#include <cstdio>
+#include <string>
+
+#include "core/files/file_status.h"
+#include "core/project_lock.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/devices/parameter.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/project/project.h"
+#include "model/sounds/sound.h"
+#include "samples/sample_block_cache.h"
+#include "storage/projectfile/project_save.h"
+#include "storage/soundfiles/standard_sound_formats.h"
+#include "tests/tools/probe/probe_command.h"
+#include "tests/tools/probe/probe_demo_project.h"
+
+namespace {
+
+constexpr std::int64_t kQuarter = kDemoQuarter;
+constexpr std::int64_t kBar = 4 * kQuarter;
+
+void Insert(LockToken& token, Arrangement& arrangement, Event* event) {
+  EventEditScope scope(token, arrangement);
+  scope.Begin();
+  scope.Insert(event, nullptr);
+  scope.Commit();
+}
+
+Track* AddTrack(LockToken& token, Arrangement& arrangement, const wchar_t* name, int level, float height) {
+  auto* track = new Track(token);
+  track->SetName(token, name);
+  arrangement.AddTrack(token, track, nullptr);
+  track->SetLevel(token, level);
+  track->SetHeight(token, height);
+  return track;
+}
+
+void PlaySequence(LockToken& token, Arrangement& arrangement, Track& track, Sequence& sequence,
+                  std::int64_t position, std::int64_t length, double stretch) {
+  auto* play = CreateEventOf<SourceEvent>();
+  play->Set(position, length, 0, stretch, &sequence, &track);
+  if (stretch != 1.0) play->flags |= event_flags::kStretched;
+  Insert(token, arrangement, play);
+}
+
+void AddValue(LockToken& token, Arrangement& arrangement, Track& track, Parameter& parameter, std::int64_t position,
+              std::int32_t value) {
+  auto* event = CreateEventOf<ParamEvent>();
+  event->Set(position, value, &parameter, &track);
+  Insert(token, arrangement, event);
+}
+
+}  // namespace
+
+int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath) {
+  SampleBlockCache cache;
+  cache.StartUp(L"", false);
+  InstallStandardSoundFormats();
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  const DemoProject demo = NewDemoProject(token, path, L"Tracks Demo");
+  Project* project = demo.project;
+  Arrangement* arrangement = demo.arrangement;
+  Sound* sound = LoadDemoSound(token, *project, *project, soundPath);
+  if (sound == nullptr) return 1;
+  sound->SetName(token, L"Voice take");
+
+  auto* keysMap = new DeviceMap();
+  keysMap->AttachChild(token, *project, nullptr);
+  keysMap->EnableMidiOutput(token);
+  auto* volume = new Parameter();
+  volume->AttachChild(token, *project, nullptr);
+  volume->SetName(token, L"Volume");
+  volume->SetMidiMessage(token, 0xB0, 7);
+
+  Track* keys = AddTrack(token, *arrangement, L"Keys", 0, 48);
+  keys->SetDeviceMap(token, keysMap);
+  Track* drums = AddTrack(token, *arrangement, L"Drums", 0, 40);
+  Track* audio = AddTrack(token, *arrangement, L"Audio", 0, 30);
+  audio->SetGroupTrack(token, true);
+  Track* voice = AddTrack(token, *arrangement, L"Voice", 1, 60);
+  Track* automation = AddTrack(token, *arrangement, L"Volume", 0, 36);
+  automation->SetParameterTrack(token, true);
+  automation->SetParameter(token, volume);
+  automation->SetColor(token, true, 0x60A0E0);
+  for (int i = 1; i <= 20; ++i) AddTrack(token, *arrangement, (L"Spare " + std::to_wstring(i)).c_str(), 0, 40);
+  keys->SetColor(token, true, 0x4080F0);
+  drums->SetColor(token, true, 0x40C080);
+  voice->SetColor(token, true, 0xC06060);
+  arrangement->RebuildTrackStructure(token);
+
+  Sequence* melody = MakeNoteSequence(token, *project, kQuarter, 4);
+  melody->SetName(token, L"Melody");
+  PlaySequence(token, *arrangement, *keys, *melody, 0, kBar, 1.0);
+  PlaySequence(token, *arrangement, *keys, *melody, 2 * kBar, kBar, 1.0);
+  AddValue(token, *arrangement, *keys, *volume, kBar + kQuarter, 90);
+  AddValue(token, *arrangement, *keys, *volume, kBar + 3 * kQuarter, 70);
+  Sequence* beat = MakeNoteSequence(token, *project, kQuarter / 2, 8);
+  beat->SetName(token, L"Beat");
+  PlaySequence(token, *arrangement, *drums, *beat, 3 * kBar, 3 * kBar / 2, 1.5);
+
+  auto* take = CreateEventOf<SoundEvent>();
+  take->Init(kBar, 2 * kBar, 0, sound, voice);
+  take->sampleLength = sound->GetLength();
+  take->flags |= event_flags::kSelected;
+  Insert(token, *arrangement, take);
+
+  AddValue(token, *arrangement, *automation, *volume, 0, 100);
+  AddValue(token, *arrangement, *automation, *volume, 2 * kBar, 64);
+  AddValue(token, *arrangement, *automation, *volume, 5 * kBar, 110);
+  arrangement->SetEndPosition(token, 12 * kBar);
+
+  const FileStatus status = SaveProjectFile(token, *project, path);
+  project->Delete(token);
+  std::printf("status %d\n", status);
+  return Succeeded(status) ? 0 : 1;
+}
