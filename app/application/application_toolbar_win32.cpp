@@ -1,7 +1,8 @@
 // What the editors' toolbar elements take from the application: the engine
 // link once the engine runs, the button roundness, the text font's widths
 // and the transport settings their menus show and switch and whether any
-// interface is set up to be heard.
+// interface is set up to be heard, and for the edit menu the clipboard and
+// whether it lists the tools.
 
 #include "app/application/application.h"
 #include "app/application/program_engine_link.h"
@@ -50,5 +51,7 @@ void Application::InitToolbarElements() {
     return interfaces_.midiInputs.empty() && interfaces_.midiOutputs.empty() && interfaces_.audioInterfaces.empty();
   };
   services.rollBack = [this] { return RollBackLength{metronome_.rollBackBars, metronome_.rollBackBeats}; };
+  services.clipboard = [this]() -> const ObjectClipboard* { return clipboard_.get(); };
+  services.toolMenus = [this] { return general_.toolMenus; };
   SetToolbarServices(std::move(services));
 }

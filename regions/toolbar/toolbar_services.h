@@ -1,7 +1,8 @@
 #pragma once
 // What toolbar elements take from the application, given by the program at
 // start-up: the engine link the transport buttons drive, the button
-// roundness and a text measurer. Anything may be left empty (tests, the
+// roundness, a text measurer and what the edit menu reads (the clipboard,
+// [Settings] ToolMenus). Anything may be left empty (tests, the
 // first moments of the program): the transport buttons then do nothing,
 // faces keep the default roundness and texts measure 0 pixels.
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <string_view>
 
+class ObjectClipboard;
 class SurfaceEngineLink;
 
 // The settings the transport buttons' menus show and switch: [Settings]
@@ -37,6 +39,10 @@ struct ToolbarServices {
   std::function<bool()> noInterfaces;
   // Runs the preferences at their Play/Record page, or their Metronome page.
   std::function<void(bool metronome)> openPreferences;
+  // The application's clipboard (none: empty).
+  std::function<const ObjectClipboard*()> clipboard;
+  // [Settings] ToolMenus: the edit menu lists the toolbar's tools.
+  std::function<bool()> toolMenus;
 };
 
 void SetToolbarServices(ToolbarServices services);
