@@ -66,6 +66,8 @@ struct FrameEnvironment {
   std::function<void()> restoreWindow;
   std::function<void()> closeWindow;
   FrameCommandServices commands;
+  // What the project pages reach of the program.
+  ProjectPageServices pages;
   // Emitted after the button size changed, and after the colours changed
   // (none: the frame does not follow).
   Signal* metricsChanged = nullptr;
@@ -102,6 +104,8 @@ class ProjectWindowFrame : public HighlightWidget {
   // editor of its project's page, anything else with the page's panels;
   // select only makes the page of the object's project current.
   void RequestShow(DatabaseObject* object, bool selectOnly);
+  // Hands a new project to the creation at the next idle step.
+  void RequestCreation(Project* project);
   void ShowObject(LockToken& token, DatabaseObject* object);
   // Opens an editor for the object in the page (none: closes its editor).
   void OpenEditor(LockToken& token, DatabaseObject* object, ProjectPage& page);
@@ -165,8 +169,10 @@ class ProjectWindowFrame : public HighlightWidget {
   static void PageSyncThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->SyncProjectPages(); }
   static void TabLabelsThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->UpdateTabLabels(); }
   static void ShowThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnShowRequest(); }
+  static void CreateThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnCreateProject(); }
 
   void OnShowRequest();
+  void OnCreateProject();
   EditorProfile* ProfileAt(std::int32_t index) const;
   ProjectPageEnvironment PageEnvironment() const;
 
@@ -209,6 +215,8 @@ class ProjectWindowFrame : public HighlightWidget {
   SignalCallback show_{this, &ShowThunk};
   ObjectRef showTarget_;
   bool selectOnly_ = false;
+  SignalCallback creation_{this, &CreateThunk};
+  ObjectRef pendingCreation_;
   // The pages go before the rest of the frame.
   std::vector<std::unique_ptr<ProjectPage>> pages_;
   ProjectPage* current_ = nullptr;

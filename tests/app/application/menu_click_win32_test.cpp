@@ -11,32 +11,11 @@
 #include <string>
 
 #include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/xdotool_win32.h"
 
 namespace {
 
 using namespace tarvik_test;
-
-// Starts xdotool on the X display of the run (Wine starts a Unix program
-// named by its Unix path); it ends by itself.
-bool StartXdotool(const std::wstring& arguments) {
-  const wchar_t* tool = L"/usr/bin/xdotool";
-  if (GetFileAttributesW(tool) == INVALID_FILE_ATTRIBUTES) return false;
-  std::wstring commandLine = std::wstring(tool) + L" " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(tool, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
-}
-
-// A left click at a point of the screen: a move there first, so that the
-// press lands on a widget that saw the pointer arrive.
-bool ClickAt(POINT at) {
-  return StartXdotool(L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" sleep 0.2 click 1");
-}
 
 TEST(ProgramMenuClick, TheWindowMenuOpensUnderAClickAndItsProjectWindowItemOpensAWindow) {
   if (std::getenv("TARVIK_MENU_CLICK") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";

@@ -37,6 +37,7 @@
 #include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/mackie_device_win32.h"
+#include "tests/app/application/null_sink_output_win32.h"
 #include "tests/app/application/program_process_win32.h"
 
 namespace {
@@ -143,17 +144,6 @@ std::optional<int> SavedGain(const std::wstring& path, const std::wstring& name)
       if (t->GetName() == name) gain = t->GetGain();
   root->Delete(token);
   return gain;
-}
-
-// The MME name of the private PulseAudio server's null sink.
-std::wstring NullSinkOutput() {
-  for (UINT device = 0; device < waveOutGetNumDevs(); ++device) {
-    WAVEOUTCAPSW caps{};
-    if (waveOutGetDevCapsW(device, &caps, sizeof caps) == MMSYSERR_NOERROR &&
-        std::wstring(caps.szPname).find(L"Null Output") != std::wstring::npos)
-      return std::wstring(caps.szPname) + L" [Output]";
-  }
-  return {};
 }
 
 // The engine's MIDI ports on the loopback cables, a surface on them, and
