@@ -55,7 +55,7 @@ std::wstring Project::MakeUniqueFolderPath() const {
   std::wstring root = ProjectRootPath();
   if (root.empty()) root = DocumentsFolderPath();
   // The folder is always one entry of the root, whatever the name held.
-  if (!IsInsideFolder(root, JoinPath(root, name))) name = L"Project";
+  if (!root.empty() && !IsInsideFolder(root, JoinPath(root, name))) name = L"Project";
   const std::wstring base = JoinPath(root, name);
   std::wstring candidate = base;
   for (int i = 0; FileExists(candidate);) {

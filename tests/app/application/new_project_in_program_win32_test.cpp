@@ -29,8 +29,10 @@ using namespace tarvik_test;
 constexpr int kNewProjectCommand = 32910;
 constexpr int kOpenProjectCommand = 32911;
 // "Create project" in the client area of the main window (B = 21, 1600 x 1000).
-constexpr LONG kCreateX = 0;
-constexpr LONG kCreateY = 0;
+constexpr LONG kCreateX = 814;
+constexpr LONG kCreateY = 588;
+// The project root the setup names, the same on every machine.
+constexpr wchar_t kProjectRoot[] = L"C:\\Projects";
 
 // What `probe project dump` prints for the file.
 std::string ProbeDump(const std::wstring& probe, const std::wstring& project) {
@@ -61,6 +63,7 @@ void EnableAudioOutput(const std::wstring& output) {
   IniFile setup(ProgramSetupFile());
   setup.SetValue("Interfaces", "AudioInterfaceCount", "1");
   setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(output) + "\"");
+  setup.SetValue("Folders", "ProjectRootPath", ToUtf8(kProjectRoot));
   // No plug-in database scan for this project.
   setup.SetValue("NewProject", "Plugin", "0");
   ASSERT_TRUE(setup.Save());
@@ -86,6 +89,7 @@ TEST(NewProjectInProgram, CreateProjectSavesItWithItsArrangementAndBuses) {
   const std::wstring output = NullSinkOutput();
   ASSERT_FALSE(output.empty()) << "the PulseAudio null sink as an MME output";
   EnableAudioOutput(output);
+  CreateDirectoryW(kProjectRoot, nullptr);
 
   ASSERT_TRUE(StartProgram({}, process));
   window = WaitForMainWindow(process.dwProcessId);
@@ -104,7 +108,7 @@ TEST(NewProjectInProgram, CreateProjectSavesItWithItsArrangementAndBuses) {
   POINT create{kCreateX, kCreateY};
   ClientToScreen(window, &create);
   ASSERT_TRUE(ClickAt(create));
-  const std::wstring folder = UserDocumentsFolder() + L"\\Morbrix Tarvik\\Projects\\New project";
+  const std::wstring folder = std::wstring(kProjectRoot) + L"\\New project";
   const std::wstring file = folder + L"\\New project.tvk";
   EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000))
       << ToUtf8(file);
