@@ -3,7 +3,7 @@
 // that the setup can enable an MME output): New Project opens the project's
 // page with its New project panel, a click on "Create project" saves it
 // into a folder of its own under the project root with its arrangement and
-// buses, and Open Project shows it again.
+// buses, and the next start reopens it on its page.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -27,10 +27,12 @@ namespace {
 using namespace tarvik_test;
 
 constexpr int kNewProjectCommand = 32910;
-constexpr int kOpenProjectCommand = 32911;
 // "Create project" in the client area of the main window (B = 21, 1600 x 1000).
 constexpr LONG kCreateX = 814;
 constexpr LONG kCreateY = 588;
+// The first project tab, right of the Start tab.
+constexpr LONG kProjectTabX = 281;
+constexpr LONG kProjectTabY = 36;
 // The project root the setup names, the same on every machine.
 constexpr wchar_t kProjectRoot[] = L"C:\\Projects";
 
@@ -121,21 +123,16 @@ TEST(NewProjectInProgram, CreateProjectSavesItWithItsArrangementAndBuses) {
   for (const char* bus : {"\"Send 1\"", "\"Return 1\"", "\"Send 4\"", "\"Return 4\"", "\"Busses\""})
     EXPECT_NE(dump.find(bus), std::string::npos) << bus << "\n" << dump;
 
-  // Opened again, the project shows its arrangement on its page.
+  // Started again, the program reopens the project; a click on its tab
+  // shows its page, now without the New project panel.
   ASSERT_TRUE(StartProgram({}, process));
   window = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(window, nullptr);
-  Sleep(1000);
-  PostMessageW(window, WM_COMMAND, kOpenProjectCommand, 0);
-  HWND dialog = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    dialog = FindProcessWindow(process.dwProcessId, L"#32770", nullptr);
-    return dialog != nullptr && IsWindowVisible(dialog);
-  }, 30000));
-  Sleep(500);
-  for (int box : {1148, 1152}) SetDlgItemTextW(dialog, box, file.c_str());
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  Sleep(3000);
+  Sleep(1500);
+  POINT tab{kProjectTabX, kProjectTabY};
+  ClientToScreen(window, &tab);
+  ASSERT_TRUE(ClickAt(tab));
+  Sleep(1500);
   const Rect tabs{0, 20, 640, 240};
   const ShotComparison reopened = CheckReferenceShot(CaptureRect(window, tabs), {tabs.width, tabs.height}, "new_project_reopened");
   EXPECT_TRUE(reopened.referenceMatchesSize);
