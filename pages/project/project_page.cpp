@@ -119,17 +119,22 @@ void ProjectPage::CloseEditor() {
 
 void ProjectPage::OnShown(bool shown) {
   relayout.DisconnectFromAll();
-  relayout.CancelPending();
   repaint.DisconnectFromAll();
-  repaint.CancelPending();
-  if (!shown) return;
+  if (!shown) {
+    relayout.CancelPending();
+    repaint.CancelPending();
+    return;
+  }
   if (env_.metricsChanged != nullptr) relayout.ConnectTo(*env_.metricsChanged);
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   if (Project* project = GetProject()) repaint.ConnectTo(project->LayoutChanged);
 }
 
 void ProjectPage::Paint(Painter& painter, const Rect& clip) {
-  if (editor_ != nullptr) return;
+  if (editor_ != nullptr) {
+    DropDownSelector::Paint(painter, clip);
+    return;
+  }
   const Rect& r = RectRef();
   const ColorValue panel = ResolveThemeColor(ThemeColorRef(ThemePalette::kPanelBackground));
   const std::int32_t below = header_.RectRef().height;

@@ -100,11 +100,17 @@ TEST(NewProjectInProgram, CreateProjectSavesItWithItsArrangementAndBuses) {
   PostMessageW(window, WM_COMMAND, kNewProjectCommand, 0);
   Sleep(2000);  // the page, its panel and their first paint
 
-  // The page with its New project panel, at the top of the centre.
-  const Rect area{0, 20, 900, 640};
+  // The page with its New project panel, at the top of the centre; the
+  // right column without "Edit project name", whose face pulses.
+  const Rect area{0, 20, 720, 640};
   const ShotComparison panel = CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "new_project_page");
   EXPECT_TRUE(panel.referenceMatchesSize);
   EXPECT_EQ(panel.differingPixels, 0) << "first at " << panel.firstDifference.x << "," << panel.firstDifference.y;
+  const Rect column{720, 270, 180, 390};
+  const ShotComparison buttons =
+      CheckReferenceShot(CaptureRect(window, column), {column.width, column.height}, "new_project_buttons");
+  EXPECT_TRUE(buttons.referenceMatchesSize);
+  EXPECT_EQ(buttons.differingPixels, 0) << "first at " << buttons.firstDifference.x << "," << buttons.firstDifference.y;
 
   // "Create project", at the foot of the form's right column.
   POINT create{kCreateX, kCreateY};
