@@ -75,12 +75,7 @@ NewProjectForm::NewProjectForm(const ProjectPageEnvironment& environment) : env_
 }
 
 NewProjectForm::~NewProjectForm() {
-  refresh.DisconnectFromAll();
-  refresh.CancelPending();
-  colors.DisconnectFromAll();
-  colors.CancelPending();
-  pulse.DisconnectFromAll();
-  pulse.CancelPending();
+  DisconnectAll();
   contentChanged.CancelPending();
   for (auto& button : buttons_) button.Detach();
 }
@@ -99,13 +94,15 @@ Project* NewProjectForm::PageProject() const {
   return page != nullptr ? page->GetProject() : nullptr;
 }
 
+void NewProjectForm::DisconnectAll() {
+  for (SignalCallback* callback : {&refresh, &colors, &pulse}) {
+    callback->DisconnectFromAll();
+    callback->CancelPending();
+  }
+}
+
 void NewProjectForm::OnShown(bool shown) {
-  refresh.DisconnectFromAll();
-  refresh.CancelPending();
-  colors.DisconnectFromAll();
-  colors.CancelPending();
-  pulse.DisconnectFromAll();
-  pulse.CancelPending();
+  DisconnectAll();
   if (!shown) return;
   if (const NewProjectServices* s = Services()) {
     for (Signal* source : s->refreshSignals)

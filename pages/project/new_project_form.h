@@ -67,6 +67,7 @@ class NewProjectForm : public Widget {
   static void ColorsThunk(void* self) { static_cast<NewProjectForm*>(self)->UpdateColors(); }
   static void PulseThunk(void* self) { static_cast<NewProjectForm*>(self)->OnPulseTick(); }
 
+  void DisconnectAll();
   Project* PageProject() const;
   void ReadProject();
   void ShowLines(const NewProjectLines& lines);
