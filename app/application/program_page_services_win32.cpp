@@ -135,6 +135,8 @@ void CreateProject(Application& app, const ObjectRef& project, ProjectWindowFram
 ProjectPageServices ProgramPageServices(Application& app, WindowBase& /*window*/) {
   static ProgramFileMenuFacts facts(app);
   ProjectPageServices s;
+  s.tick = app.TickSignal();
+  s.milliseconds = [] { return MillisecondTime(); };
   s.fileMenuFacts = &facts;
   s.projectCommand = [&app](int commandId, const ObjectRef& project) { RunProjectCommand(app, commandId, project); };
   s.shellDrag = &app.ShellDrag();
@@ -152,9 +154,7 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& /*window*/
   };
   n.refreshSignals = {&app.MetricsChanged, &app.InterfaceSettingsChanged, &app.NewProjectSettingsChanged,
                       &app.FolderSettingsChanged};
-  n.tick = app.TickSignal();
   n.appearance = &app.AppearanceChanged;
-  n.milliseconds = [] { return MillisecondTime(); };
   n.titleFont = &app.Fonts().Get(kHeadingFont);
   s.createProject = [&app](const ObjectRef& project, ProjectWindowFrame& frame) { CreateProject(app, project, frame); };
   return s;

@@ -85,7 +85,7 @@ const NewProjectServices* NewProjectForm::Services() const {
 }
 
 std::uint32_t NewProjectForm::Now() const {
-  const NewProjectServices* s = Services();
+  const ProjectPageServices* s = env_.services;
   return s != nullptr && s->milliseconds ? s->milliseconds() : 0;
 }
 
@@ -108,7 +108,7 @@ void NewProjectForm::OnShown(bool shown) {
     for (Signal* source : s->refreshSignals)
       if (source != nullptr) refresh.ConnectTo(*source);
     if (s->appearance != nullptr) colors.ConnectTo(*s->appearance);
-    if (s->tick != nullptr) pulse.ConnectTo(*s->tick);
+    if (env_.services->tick != nullptr) pulse.ConnectTo(*env_.services->tick);
   }
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);

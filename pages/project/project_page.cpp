@@ -5,6 +5,7 @@
 #include "core/files/path_utils.h"
 #include "editor/view/editor_view.h"
 #include "gui/controls/color_arithmetic.h"
+#include "gui/dropdown/drop_down_button.h"
 #include "gui/painter/painter.h"
 #include "gui/views/drag_helper.h"
 #include "gui/views/file_menu_items.h"
@@ -19,6 +20,7 @@ constexpr int kDropLink = 4;
 constexpr int kFirstProjectCommand = 32919;  // Project Properties
 constexpr int kLastProjectCommand = 32926;   // Close Project
 constexpr int kHeaderLineDarkening = 96;
+constexpr std::uint32_t kActivityFlashMs = 1000;
 
 // The facts the grey rules know without the program: a project is open
 // (this one), and nothing else.
@@ -65,6 +67,7 @@ ProjectPage::ProjectPage(Project* project, ProjectPageEnvironment environment) :
   panels_.SetParent(this);
   SetFocusChild(&panels_);
   project_.Set(project);
+  if (project != nullptr) activity.ConnectTo(project->Activity);
 }
 
 ProjectPage::~ProjectPage() {
@@ -72,6 +75,8 @@ ProjectPage::~ProjectPage() {
   relayout.CancelPending();
   repaint.DisconnectFromAll();
   repaint.CancelPending();
+  activity.DisconnectFromAll();
+  activity.CancelPending();
   // The detached header and container are members; the editor goes first.
   editor_.reset();
 }
@@ -140,6 +145,34 @@ void ProjectPage::Paint(Painter& painter, const Rect& clip) {
   const std::int32_t below = header_.RectRef().height;
   painter.FillSolidRect({0, below, r.width, 1}, DarkenColor(panel, kHeaderLineDarkening), clip);
   painter.FillSolidRect({0, below + 1, r.width, r.height - below - 1}, panel, clip);
+}
+
+void ProjectPage::OnActivity() {
+  Button().InvalidateAll();
+  const ProjectPageServices* services = env_.services;
+  const std::uint32_t now = services != nullptr && services->milliseconds ? services->milliseconds() : 0;
+  std::int32_t level = 0;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    Project* project = GetProject();
+    if (project != nullptr && project->IsActive()) {
+      const std::uint32_t elapsed = now - project->GetActivityTime();
+      if (elapsed < kActivityFlashMs) level = 100 - static_cast<std::int32_t>(elapsed * 100 / kActivityFlashMs);
+      if (level == 0) project->ClearActive();
+    }
+  }
+  Signal* tick = services != nullptr ? services->tick : nullptr;
+  if (tick != nullptr) {
+    if (level != 0 && activityLevel_ == 0) activity.ConnectTo(*tick);
+    if (level == 0) activity.DisconnectFrom(*tick);
+  }
+  activityLevel_ = level;
+}
+
+void ProjectPage::PaintOverButton(Painter& painter, DropDownButton& button, const Rect& clip) {
+  if (activityLevel_ <= 0) return;
+  const ColorValue color = ResolveThemeColor(button.IsSelected() ? button.selectedColor : button.color);
+  painter.FillRectClipped(button.Face(), color, static_cast<std::uint8_t>(activityLevel_ * 255 / 100), clip);
 }
 
 bool ProjectPage::BuildFileMenu(MenuBuilder& menu) {

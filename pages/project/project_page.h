@@ -65,20 +65,28 @@ class ProjectPage : public DropDownSelector {
   void Paint(Painter& painter, const Rect& clip) override;
   int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
   bool HandleCommand(int commandId) override;
+  // The tab flashes while the project reports activity.
+  void PaintOverButton(Painter& painter, DropDownButton& button, const Rect& clip) override;
+  // One step of the flash: 100 at the activity, 0 a second later.
+  void OnActivity();
+  std::int32_t ActivityLevel() const { return activityLevel_; }
 
   // Posted to lay the page out again.
   SignalCallback relayout{this, &RelayoutThunk};
   SignalCallback repaint{this, &RepaintThunk};
+  SignalCallback activity{this, &ActivityThunk};
 
  private:
   static void RelayoutThunk(void* self) { static_cast<ProjectPage*>(self)->OnResized(); }
   static void RepaintThunk(void* self) { static_cast<ProjectPage*>(self)->InvalidateAll(); }
+  static void ActivityThunk(void* self) { static_cast<ProjectPage*>(self)->OnActivity(); }
 
   ProjectPageEnvironment env_;
   ProjectPageHeader header_{env_};
   DevicePanel panels_{env_};
   std::unique_ptr<EditorView> editor_;
   ObjectRef project_;
+  std::int32_t activityLevel_ = 0;
 };
 
 // The nearest project page above the widget (the widget itself excluded);

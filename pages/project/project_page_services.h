@@ -37,13 +37,15 @@ struct NewProjectServices {
   std::function<void(NewProjectDialog dialog)> configure;
   // What makes the panel read everything again while shown.
   std::vector<Signal*> refreshSignals;
-  Signal* tick = nullptr;        // the 25 ms heartbeat of the pulse
   Signal* appearance = nullptr;  // colours changed
-  std::function<std::uint32_t()> milliseconds;
   const Font* titleFont = nullptr;
 };
 
 struct ProjectPageServices {
+  // The 25 ms heartbeat of the pulses and flashes, and the milliseconds of
+  // the system timer they follow.
+  Signal* tick = nullptr;
+  std::function<std::uint32_t()> milliseconds;
   // The File menu's grey rules (none: the program's facts unknown).
   FileMenuFacts* fileMenuFacts = nullptr;
   // The File menu's project commands (32919 to 32926) on the page's project.

@@ -231,3 +231,32 @@ TEST(ProjectPageLookup, PagesAreFoundAboveAWidgetAndAmongAWindowsChildren) {
   page.Detach();
   other.Detach();
 }
+
+TEST_F(ProjectPageFileMenuTest, ActivityFlashesTheTabForOneSecond) {
+  Owned<Project> project{new Project()};
+  Signal tick;
+  std::uint32_t now = 0;
+  services.tick = &tick;
+  services.milliseconds = [&] { return now; };
+  ProjectPage page{project.get(), env};
+  project->MarkActive();
+  const std::uint32_t at = project->GetActivityTime();
+  token.Release();
+  const std::pair<std::uint32_t, std::int32_t> steps[] = {{0, 100}, {250, 75}, {999, 1}, {1000, 0}};
+  for (const auto& [elapsed, level] : steps) {
+    now = at + elapsed;
+    page.OnActivity();
+    EXPECT_EQ(page.ActivityLevel(), level) << elapsed;
+  }
+  EXPECT_FALSE(project->IsActive());
+  // An activity older than a second leaves the tab as it is.
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    project->MarkActive();
+  }
+  now = project->GetActivityTime() + 1500;
+  page.OnActivity();
+  EXPECT_EQ(page.ActivityLevel(), 0);
+  EXPECT_FALSE(project->IsActive());
+  token.AcquireExclusive();
+}
