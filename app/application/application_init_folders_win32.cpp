@@ -9,16 +9,19 @@
 #include "app/application/first_run_dialog.h"
 #include "app/application/window_types.h"
 #include "app/documents/documents_folder.h"
+#include "app/platform/program_version_info.h"
 #include "app/setup/damaged_setup_file.h"
 #include "app/setup/default_setup_file.h"
 #include "app/setup/screen_size.h"
 #include "core/files/path_utils.h"
 #include "core/log/log_file.h"
+#include "core/platform/clock.h"
 #include "core/system/crash_dump.h"
 #include "gui/images/image_registry.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/scrollbar_size.h"
 #include "gui/windows/window_base.h"
+#include "pages/windows/splash_window.h"
 
 namespace {
 
@@ -32,10 +35,12 @@ bool Application::InitFolders() {
   if (ImageRegistry* images = CurrentImageRegistry()) images->LoadProgramImages();
   catalogue_.LoadDefaults();
 
-  // 2. The splash window type; the splash window itself comes with the
-  // project windows, and until then the type makes none.
+  // 2. The splash window, seeded by the clock.
   const WindowTypeRow& splashRow = WindowTypeRows()[kSplashType];
-  windowTypes_[kSplashType] = std::make_unique<WindowTypeFactory>(splashRow.name, splashRow.iconId, splashRow.registered);
+  windowTypes_[kSplashType] = std::make_unique<WindowTypeFactory>(
+      splashRow.name, splashRow.iconId, splashRow.registered, [](WindowTypeFactory& factory) -> WindowBase* {
+        return new SplashWindow(&factory, MillisecondTime(), L"Tarvik", ProgramVersionInfo());
+      });
   splash_.reset(windowTypes_[kSplashType]->Create());
   if (splash_ && splash_->Show()) UpdateWindow(static_cast<HWND>(splash_->Hwnd()));
 

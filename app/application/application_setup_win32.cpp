@@ -18,6 +18,7 @@
 #include "engine/playback/playback_engine.h"
 #include "gui/windows/window_manager.h"
 #include "model/objects/model_settings.h"
+#include "model/project/project_settings.h"
 
 SetupRecords Application::Records() {
   return {Placeholders(), newProject_,   folders_,        recentProjects_, interfaces_,
@@ -40,6 +41,9 @@ bool Application::LoadSetup(IniFile& setup) {
     ScanTrackTemplateFolders();
     ScanProjectTemplateFolders();
     ApplyCacheFolder();
+    // Where the first save of a new project makes its folder.
+    SetProjectRootPath(folders_.Path(FolderPath::kProjectRoot));
+    SetDocumentsFolderPath(documentsPath_);
     FolderSettingsChanged.Emit();
   };
   hooks.lateSettings = [this](IniFile& file) {

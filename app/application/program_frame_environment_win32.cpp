@@ -7,6 +7,7 @@
 #include "app/application/application.h"
 #include "app/application/main_window.h"
 #include "app/application/program_guide_window.h"
+#include "app/application/program_page_services.h"
 #include "app/application/window_types.h"
 #include "app/guide/guide_window.h"
 #include "app/openprojects/close_projects.h"
@@ -133,9 +134,10 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
   s.switchScreen = [&app](int screen) {
     if (MainWindow* main = app.GetMainWindow()) main->SwitchScreen(screen);
   };
-  s.newProject = [] {
+  s.newProject = []() -> Project* {
     ObjectRef project;
     OpenNewProject(project);
+    return static_cast<Project*>(project.Get());
   };
   s.openProject = []() -> Project* {
     ObjectRef project;
@@ -196,6 +198,7 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
       window.Hide();
   };
   env.commands = Commands(app, window);
+  env.pages = ProgramPageServices(app, window);
   // The system's west-east sizing cursor, shared by every frame.
   static CursorRecord sizing{32644, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE))};
   env.sizingCursor = &sizing;

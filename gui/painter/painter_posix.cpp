@@ -18,3 +18,7 @@ void Painter::DrawBitmapPart(Point point, Rect& clip, Bitmap& bitmap, std::uint8
   IntersectRect(part, clip);
   clip = part;
 }
+
+void Painter::FillSolidRect(const Rect&, ColorValue, const Rect&) {}
+
+void Painter::FillRectClipped(const Rect&, ColorValue, std::uint8_t, const Rect&) {}

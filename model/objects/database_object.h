@@ -117,6 +117,8 @@ class DatabaseObject : public RefTarget, public CountedListNode<SiblingTag> {
   void SetLayoutPosition(LockToken& token, std::int32_t x, std::int32_t y);
   void SetLaysOutChildren(bool on) noexcept { laysOutChildren_ = on; }
   void MarkActive();
+  // The activity was shown; the flag waits for the next MarkActive.
+  void ClearActive() noexcept { active_ = false; }
 
   // Per-view display state; a view is known by its address.
   bool SetExpanded(const void* view, bool on);

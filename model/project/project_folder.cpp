@@ -1,6 +1,8 @@
 // The project folder: free folder paths for new projects, folders for media
 // files and copies of media files, with names made from object names that
 // can never lead out of the folder.
+#include <string>
+
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
@@ -24,6 +26,8 @@ bool IsUnsafePart(std::wstring_view part) {
 
 std::wstring SafeFolderName(std::wstring_view name) {
   std::wstring safe(name);
+  // Control characters are no part of a Windows file name.
+  std::erase_if(safe, [](wchar_t c) { return c < 32; });
   SanitizeFileName(safe);
   AvoidReservedDeviceName(safe);
   return safe;
@@ -50,6 +54,8 @@ std::wstring Project::MakeUniqueFolderPath() const {
   if (name.empty()) name = L"Project";
   std::wstring root = ProjectRootPath();
   if (root.empty()) root = DocumentsFolderPath();
+  // The folder is always one entry of the root, whatever the name held.
+  if (!root.empty() && !IsInsideFolder(root, JoinPath(root, name))) name = L"Project";
   const std::wstring base = JoinPath(root, name);
   std::wstring candidate = base;
   for (int i = 0; FileExists(candidate);) {

@@ -149,7 +149,9 @@ bool ExecuteFrameCommand(int commandId, const FrameCommandServices& s) {
     case kBrowserWindow: Call(s.openWindowOfType, FrameWindowKind::kBrowser); return true;
     case kHelpWindow: Call(s.openWindowOfType, FrameWindowKind::kHelp); return true;
     case kHelpSidebar: Call(s.toggleHelpSidebar); return true;
-    case kNewProject: Call(s.newProject); return true;
+    case kNewProject:
+      if (Project* project = s.newProject ? s.newProject() : nullptr) Call(s.show, static_cast<DatabaseObject*>(project));
+      return true;
     case kOpenProject: OpenProjectAndShow(s); return true;
     case kSaveAllChanges: Call(s.saveAllChanges); return true;
     case kExploreProjectsFolder: ExploreFolder(s, s.projectsFolder); return true;

@@ -64,7 +64,8 @@ struct FrameCommandServices {
   std::function<void()> toggleHelpSidebar;
   std::function<void(int screen)> switchScreen;
 
-  std::function<void()> newProject;
+  // The open project without a file, or a new one; none at the limit.
+  std::function<Project*()> newProject;
   // Asks for a project file and opens it: the opened project, none when
   // none was opened.
   std::function<Project*()> openProject;

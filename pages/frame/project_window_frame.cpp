@@ -64,8 +64,9 @@ ProjectWindowFrame::~ProjectWindowFrame() {
     current_ = nullptr;
     PageChanged.Emit();
   }
-  for (SignalCallback* callback : {&pageSync_, &tabLabels_, &show_, &link_}) callback->Close();
+  for (SignalCallback* callback : {&pageSync_, &tabLabels_, &show_, &link_, &creation_}) callback->Close();
   showTarget_.Reset();
+  pendingCreation_.Reset();
   pages_.clear();
   relayout_.Close();
   tick_.Close();

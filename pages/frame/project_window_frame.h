@@ -72,6 +72,8 @@ struct FrameEnvironment {
   std::function<void()> restoreWindow;
   std::function<void()> closeWindow;
   FrameCommandServices commands;
+  // What the project pages reach of the program.
+  ProjectPageServices pages;
   // Emitted after the button size changed, and after the colours changed
   // (none: the frame does not follow).
   Signal* metricsChanged = nullptr;
@@ -109,6 +111,8 @@ class ProjectWindowFrame : public HighlightWidget {
   // editor of its project's page, anything else with the page's panels;
   // select only makes the page of the object's project current.
   void RequestShow(DatabaseObject* object, bool selectOnly);
+  // Hands a new project to the creation at the next idle step.
+  void RequestCreation(Project* project);
   void ShowObject(LockToken& token, DatabaseObject* object);
   // Opens an editor for the object in the page (none: closes its editor).
   void OpenEditor(LockToken& token, DatabaseObject* object, ProjectPage& page);
@@ -193,6 +197,9 @@ class ProjectWindowFrame : public HighlightWidget {
   // What the current page shows becomes the application's current object.
   void MakeShownObjectCurrent(const LockToken& token);
   DatabaseObject* CurrentlyShown(const LockToken& token) const;
+  static void CreateThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnCreateProject(); }
+
+  void OnCreateProject();
   EditorProfile* ProfileAt(std::int32_t index) const;
   ProjectPageEnvironment PageEnvironment() const;
 
@@ -236,6 +243,8 @@ class ProjectWindowFrame : public HighlightWidget {
   SignalCallback link_{this, &LinkThunk};
   ObjectRef showTarget_;
   bool selectOnly_ = false;
+  SignalCallback creation_{this, &CreateThunk};
+  ObjectRef pendingCreation_;
   // The pages go before the rest of the frame.
   std::vector<std::unique_ptr<ProjectPage>> pages_;
   ProjectPage* current_ = nullptr;

@@ -33,7 +33,15 @@ bool IsOfKind(const EditorProfile* profile, EditorProfileKind kind) {
 }  // namespace
 
 ProjectPageEnvironment ProjectWindowFrame::PageEnvironment() const {
-  return {env_.buttonSize, env_.scale, env_.profiles};
+  ProjectPageEnvironment page;
+  page.buttonSize = env_.buttonSize;
+  page.scale = env_.scale;
+  page.textPadding = env_.textPadding;
+  page.font = env_.font;
+  page.profiles = env_.profiles;
+  page.metricsChanged = env_.metricsChanged;
+  page.services = &env_.pages;
+  return page;
 }
 
 EditorProfile* ProjectWindowFrame::ProfileAt(std::int32_t index) const {
@@ -140,6 +148,17 @@ void ProjectWindowFrame::RequestShow(DatabaseObject* object, bool selectOnly) {
   showTarget_.Set(object);
   selectOnly_ = selectOnly;
   show_.Post();
+}
+
+void ProjectWindowFrame::RequestCreation(Project* project) {
+  pendingCreation_.Set(project);
+  creation_.Post();
+}
+
+void ProjectWindowFrame::OnCreateProject() {
+  creation_.CancelPending();
+  if (pendingCreation_.Get() != nullptr && env_.pages.createProject) env_.pages.createProject(pendingCreation_, *this);
+  pendingCreation_.Reset();
 }
 
 void ProjectWindowFrame::OnShowRequest() {

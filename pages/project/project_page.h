@@ -2,7 +2,8 @@
 // The page of one open project in a project window frame, with its tab. In
 // panel mode it shows the header row above the centred panel container; in
 // editor mode one embedded editor view over the whole page, through which
-// the frame edits an arrangement or a sound of the project.
+// the frame edits an arrangement or a sound of the project. It takes files
+// dropped from the shell into its project and runs the project's File menu.
 //
 // GUI thread only; model reads under the shared project lock.
 
@@ -14,27 +15,15 @@
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "gui/dropdown/drop_down_selector.h"
+#include "pages/project/device_panel.h"
+#include "pages/project/project_page_header.h"
+#include "pages/project/project_page_services.h"
 
 class DatabaseObject;
 class EditorProfile;
-class EditorProfileList;
 class EditorView;
+class MenuBuilder;
 class Project;
-
-// The header row of the page: the File, properties and note buttons.
-class ProjectPageHeader : public Widget {};
-
-// The panel container below the header.
-class DevicePanel : public Widget {};
-
-// What a page reads of the program around it.
-struct ProjectPageEnvironment {
-  // B and the interface scale k.
-  std::function<std::int32_t()> buttonSize;
-  std::function<double()> scale;
-  // The profiles an editor is opened with (none: the editor picks its own).
-  const EditorProfileList* profiles = nullptr;
-};
 
 // Where the header and the panel container lie in panel mode.
 struct PanelModeRects {
@@ -42,6 +31,10 @@ struct PanelModeRects {
   Rect panels;
 };
 PanelModeRects LayOutPanelMode(std::int32_t width, std::int32_t height, std::int32_t buttonSize, double scale);
+
+// The drop effect of files dragged from the shell: copy with Ctrl or when
+// the source cannot link, else link.
+int ShellDropEffect(bool ctrl, int allowedEffects);
 
 class ProjectPage : public DropDownSelector {
  public:
@@ -56,25 +49,49 @@ class ProjectPage : public DropDownSelector {
   // Back to panel mode.
   void CloseEditor();
 
+  // The File menu of the project; false (nothing added) without one.
+  bool BuildFileMenu(MenuBuilder& menu);
+
   Project* GetProject() const;
   EditorView* Editor() const { return editor_.get(); }
   // The editor's object in editor mode, else the project.
   DatabaseObject* ShownObject(const LockToken& token) const;
   ProjectPageHeader& Header() { return header_; }
   DevicePanel& Panels() { return panels_; }
+  const ProjectPageEnvironment& Environment() const { return env_; }
 
   void OnShown(bool shown) override;
   void OnResized() override;
+  void Paint(Painter& painter, const Rect& clip) override;
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
+  bool HandleCommand(int commandId) override;
+  // The tab flashes while the project reports activity.
+  void PaintOverButton(Painter& painter, DropDownButton& button, const Rect& clip) override;
+  // One step of the flash: 100 at the activity, 0 a second later.
+  void OnActivity();
+  std::int32_t ActivityLevel() const { return activityLevel_; }
 
   // Posted to lay the page out again.
   SignalCallback relayout{this, &RelayoutThunk};
+  SignalCallback repaint{this, &RepaintThunk};
+  SignalCallback activity{this, &ActivityThunk};
 
  private:
   static void RelayoutThunk(void* self) { static_cast<ProjectPage*>(self)->OnResized(); }
+  static void RepaintThunk(void* self) { static_cast<ProjectPage*>(self)->InvalidateAll(); }
+  static void ActivityThunk(void* self) { static_cast<ProjectPage*>(self)->OnActivity(); }
 
   ProjectPageEnvironment env_;
-  ProjectPageHeader header_;
-  DevicePanel panels_;
+  ProjectPageHeader header_{env_};
+  DevicePanel panels_{env_};
   std::unique_ptr<EditorView> editor_;
   ObjectRef project_;
+  std::int32_t activityLevel_ = 0;
 };
+
+// The nearest project page above the widget (the widget itself excluded);
+// none without one.
+ProjectPage* FindEnclosingProjectPage(Widget* widget);
+// The first child page of the widget that is a project page; none without
+// one.
+ProjectPage* FindProjectPage(Widget* widget);

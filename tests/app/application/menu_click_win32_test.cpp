@@ -13,33 +13,12 @@
 #include <string>
 
 #include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/xdotool_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 
 namespace {
 
 using namespace tarvik_test;
-
-// Starts xdotool on the X display of the run (Wine starts a Unix program
-// named by its Unix path); it ends by itself.
-bool StartXdotool(const std::wstring& arguments) {
-  const wchar_t* tool = L"/usr/bin/xdotool";
-  if (GetFileAttributesW(tool) == INVALID_FILE_ATTRIBUTES) return false;
-  std::wstring commandLine = std::wstring(tool) + L" " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(tool, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
-}
-
-// A left click at a point of the screen: a move there first, so that the
-// press lands on a widget that saw the pointer arrive.
-bool ClickAt(POINT at) {
-  return StartXdotool(L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" sleep 0.2 click 1");
-}
 
 // The "Window" button, third on the menu bar (B = 21, the default font):
 // its face spans x 138 to 214 of the frame's top 21 rows.

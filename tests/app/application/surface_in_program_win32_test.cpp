@@ -37,6 +37,7 @@
 #include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/mackie_device_win32.h"
+#include "tests/app/application/null_sink_output_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/tone_project_win32.h"
 

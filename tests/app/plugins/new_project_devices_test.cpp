@@ -4,12 +4,16 @@
 
 #include "app/setup/new_project_settings.h"
 #include "devices/audio/audio_manager.h"
+#include "devices/audio/mme_device_list.h"
 #include "engine/settings/interface_settings.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/project/project.h"
 #include "storage/projectfile/project_save.h"
 #include "tests/app/plugins/fake_plugin_device.h"
+#include "tests/devices/audio/channel_mask_of.h"
+#include "tests/devices/audio/fake_wave_driver.h"
+#include "tests/devices/audio/test_interface_list.h"
 #include "tests/support/temp_folder.h"
 
 using tarvik_test::Owned;
@@ -81,11 +85,71 @@ TEST_F(NewProjectDevicesTest, ThePluginOptionDecidesWhatHappensToTheDatabase) {
     options.stereo = c.stereo;
     options.surround = c.surround;
     Project* project = new Project();
-    SetUpNewProjectDevices(*project, options, sources);
+    EXPECT_TRUE(SetUpNewProjectDevices(*project, options, sources).done);
     ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
     EXPECT_EQ(updates, c.updates);
     EXPECT_EQ(NewProjectMapNames(*project), c.plugins);
     EXPECT_NE(project->FindFirstDeviceMap(), nullptr);  // the MIDI input port at least
     project->Delete(hold);
+  }
+}
+
+TEST_F(NewProjectDevicesTest, LoadBuildsTheDatabaseOnlyWhenItsFileIsMissing) {
+  struct Case {
+    std::int32_t option;
+    bool exists;
+    NewProjectDatabaseStep step;
+  };
+  const Case cases[] = {
+      {kNewProjectNoPlugins, false, NewProjectDatabaseStep::kNone},
+      {kNewProjectLoadPlugins, true, NewProjectDatabaseStep::kNone},
+      {kNewProjectLoadPlugins, false, NewProjectDatabaseStep::kBuild},
+      {kNewProjectBuildPlugins, true, NewProjectDatabaseStep::kBuild},
+      {kNewProjectUpdatePlugins, true, NewProjectDatabaseStep::kUpdate},
+      {kNewProjectUpdatePlugins, false, NewProjectDatabaseStep::kUpdate},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlanNewProjectDatabaseStep(c.option, c.exists), c.step) << c.option;
+
+  // A database path that is not a full path is no database file.
+  sources.databasePath = L"plugins.tvk";
+  NewProjectSettings options;
+  Owned<Project> project(new Project());
+  EXPECT_TRUE(SetUpNewProjectDevices(*project, options, sources).databaseBuilt);
+  EXPECT_EQ(updates, std::vector<bool>{true});
+}
+
+TEST_F(NewProjectDevicesTest, AFailedDatabaseBuildMakesNothing) {
+  sources.updateDatabase = [](bool) { return false; };
+  NewProjectSettings options;
+  options.plugin = kNewProjectBuildPlugins;
+  Owned<Project> project(new Project());
+  EXPECT_FALSE(SetUpNewProjectDevices(*project, options, sources).done);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  EXPECT_EQ(project->FindFirstDeviceMap(), nullptr);
+}
+
+TEST_F(NewProjectDevicesTest, AudioOutputsBringTheFirstFourBuses) {
+  tarvik_test::FakeWaveDriver driver;
+  AudioManager audio;
+  auto asio = std::make_unique<tarvik_test::TestInterfaceList>();
+  asio->entries = {{L"Card", {L"", L""}, {L"", L""}, {44100}, {}}};
+  audio.SetLists(std::move(asio), std::make_unique<MmeDeviceList>(driver, AudioManager::StandardRates()));
+  sources.audio = &audio;
+  for (const bool withOutputs : {true, false}) {
+    SCOPED_TRACE(withOutputs);
+    sources.interfaces = {{L"Card", tarvik_test::Mask({0, 1}), withOutputs ? tarvik_test::Mask({0, 1}) : ChannelMask{}}};
+    NewProjectSettings options;
+    options.plugin = kNewProjectNoPlugins;
+    Owned<Project> project(new Project());
+    ASSERT_TRUE(SetUpNewProjectDevices(*project, options, sources).done);
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    const DatabaseObject* busses = DeviceSetBuilder::FindChildFolder(*project->GetDevicesFolder(hold), L"Busses");
+    std::vector<std::wstring> buses;
+    if (busses != nullptr)
+      for (const DatabaseObject* c = busses->GetFirstChild(); c != nullptr; c = c->NextSibling())
+        if (c->GetName().find(L'|') == std::wstring::npos) buses.push_back(c->GetName());
+    const std::vector<std::wstring> all{L"Send 1", L"Return 1", L"Send 2", L"Return 2",
+                                        L"Send 3", L"Return 3", L"Send 4", L"Return 4"};
+    EXPECT_EQ(buses, withOutputs ? all : std::vector<std::wstring>{});
   }
 }

@@ -89,6 +89,9 @@ TEST_F(ProjectSavingTest, TheFirstSaveMakesAFreeFolderNamedAfterTheProject) {
       {L"?*:", 0, L"Project", L"Project.tvk"},
       {L"..", 0, L"Project", L"Project.tvk"},
       {L"CON", 0, L"CON_", L"CON_.tvk"},
+      {L"My\tSong\x01\x1f", 0, L"MySong", L"MySong.tvk"},
+      {L"\x1f\x0a\x0d", 0, L"Project", L"Project.tvk"},
+      {L"\x01" L"CON", 0, L"CON_", L"CON_.tvk"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.name));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "model/sounds/sound.h"
 #include "pages/project/editor_profile_choice.h"
 #include "pages/project/project_page.h"
+#include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/model_fixtures.h"
 
 namespace {
@@ -117,7 +119,15 @@ class ProjectPageTest : public tarvik_test::ModelTest {
   Owned<Project> project{new Project()};
   Owned<Arrangement> arrangement{new Arrangement(token)};
   Owned<Sound> sound{new Sound(token)};
-  ProjectPage page{project.get(), {[] { return 21; }, [] { return 1.0; }, &profiles}};
+  ProjectPage page{project.get(), Environment()};
+
+  ProjectPageEnvironment Environment() {
+    ProjectPageEnvironment env;
+    env.buttonSize = [] { return 21; };
+    env.scale = [] { return 1.0; };
+    env.profiles = &profiles;
+    return env;
+  }
 };
 
 TEST_F(ProjectPageTest, AnEditorReplacesThePanelsUntilClosed) {
@@ -149,3 +159,104 @@ TEST_F(ProjectPageTest, AnEditorReplacesThePanelsUntilClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+class ProjectPageFileMenuTest : public tarvik_test::ModelTest {
+ protected:
+  ProjectPageFileMenuTest() {
+    services.projectCommand = [this](int id, const ObjectRef& target) {
+      commands.push_back(id);
+      targets.push_back(target.Get());
+    };
+    env.services = &services;
+  }
+  ProjectPageServices services;
+  ProjectPageEnvironment env;
+  std::vector<int> commands;
+  std::vector<const void*> targets;
+};
+
+}  // namespace
+
+TEST_F(ProjectPageFileMenuTest, TheFileMenuGreysWhatANewProjectCannotDoAndRunsOnTheProject) {
+  Owned<Project> project{new Project()};
+  ProjectPage page{project.get(), env};
+  token.Release();
+  RecordingMenuSink sink;
+  {
+    MenuBuilder menu(sink);
+    ASSERT_TRUE(page.BuildFileMenu(menu));
+  }
+  const auto has = [&](const std::wstring& line) {
+    return std::find(sink.log.begin(), sink.log.end(), line) != sink.log.end();
+  };
+  for (int id = 32919; id <= 32926; ++id) {
+    const std::wstring item = L"1:" + std::to_wstring(id) + L" ";
+    EXPECT_TRUE(std::any_of(sink.log.begin(), sink.log.end(),
+                            [&item](const std::wstring& line) { return line.rfind(item, 0) == 0; }))
+        << id;
+  }
+  EXPECT_TRUE(has(L"1:grey 32924"));  // Delete Project: no file yet
+  EXPECT_TRUE(has(L"1:grey 32925"));  // Explore Project Folder
+  EXPECT_FALSE(has(L"1:grey 32921"));  // Save Project stays
+
+  EXPECT_TRUE(page.HandleCommand(32921));
+  EXPECT_TRUE(page.HandleCommand(32926));
+  EXPECT_FALSE(page.HandleCommand(32927));
+  EXPECT_EQ(commands, (std::vector<int>{32921, 32926}));
+  EXPECT_EQ(targets, (std::vector<const void*>{project.get(), project.get()}));
+  token.AcquireExclusive();
+}
+
+TEST(ProjectPageDrop, CtrlOrASourceThatCannotLinkCopies) {
+  EXPECT_EQ(ShellDropEffect(false, 2 | 4), 4);
+  EXPECT_EQ(ShellDropEffect(true, 2 | 4), 2);
+  EXPECT_EQ(ShellDropEffect(false, 2), 2);
+  EXPECT_EQ(ShellDropEffect(false, 1), 2);
+}
+
+TEST(ProjectPageLookup, PagesAreFoundAboveAWidgetAndAmongAWindowsChildren) {
+  Widget root;
+  ProjectPage page{nullptr, ProjectPageEnvironment{}};
+  Widget other;
+  other.SetParent(&root);
+  page.SetParent(&root);
+  EXPECT_EQ(FindProjectPage(&root), &page);
+  EXPECT_EQ(FindProjectPage(&other), nullptr);
+  EXPECT_EQ(FindEnclosingProjectPage(&page.Header().FileButton()), &page);
+  EXPECT_EQ(FindEnclosingProjectPage(&page), nullptr);
+  EXPECT_FALSE(page.HandleCommand(32927));
+  EXPECT_TRUE(page.HandleCommand(32921));  // no project: nothing runs
+  page.Detach();
+  other.Detach();
+}
+
+TEST_F(ProjectPageFileMenuTest, ActivityFlashesTheTabForOneSecond) {
+  Owned<Project> project{new Project()};
+  Signal tick;
+  std::uint32_t now = 0;
+  services.tick = &tick;
+  services.milliseconds = [&] { return now; };
+  ProjectPage page{project.get(), env};
+  project->MarkActive();
+  const std::uint32_t at = project->GetActivityTime();
+  token.Release();
+  const std::pair<std::uint32_t, std::int32_t> steps[] = {{0, 100}, {250, 75}, {999, 1}, {1000, 0}};
+  for (const auto& [elapsed, level] : steps) {
+    now = at + elapsed;
+    page.OnActivity();
+    EXPECT_EQ(page.ActivityLevel(), level) << elapsed;
+  }
+  EXPECT_FALSE(project->IsActive());
+  // An activity older than a second leaves the tab as it is.
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    project->MarkActive();
+  }
+  now = project->GetActivityTime() + 1500;
+  page.OnActivity();
+  EXPECT_EQ(page.ActivityLevel(), 0);
+  EXPECT_FALSE(project->IsActive());
+  token.AcquireExclusive();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// What the project pages of a frame reach of the program: the File menu's
+// project commands, shell drops, the New project panel's facts and the
+// creation of a new project.
+
+#include "pages/project/project_page_services.h"
+
+class Application;
+class WindowBase;
+
+ProjectPageServices ProgramPageServices(Application& application, WindowBase& window);

@@ -1,0 +1,161 @@
+#include "app/application/program_page_services.h"
+
+#include <windows.h>
+
+#include "app/application/application.h"
+#include "app/application/main_window.h"
+#include "app/lists/template_menu.h"
+#include "app/openprojects/close_projects.h"
+#include "app/openprojects/delete_project.h"
+#include "app/openprojects/open_project_file.h"
+#include "app/plugins/new_project_devices.h"
+#include "app/projects/application_save_services.h"
+#include "app/projects/new_project_creation.h"
+#include "app/projects/project_saving.h"
+#include "core/files/file_handle.h"
+#include "core/files/path_utils.h"
+#include "core/files/shell_operations.h"
+#include "core/platform/clock.h"
+#include "core/setup/ini_file.h"
+#include "devices/audio/audio_manager.h"
+#include "engine/playback/playback_engine.h"
+#include "gui/views/file_menu_items.h"
+#include "gui/windows/popup_menu.h"
+#include "gui/windows/window_layout.h"
+#include "model/project/project.h"
+#include "pages/frame/project_window_frame.h"
+
+namespace {
+
+constexpr int kHeadingFont = 3;
+
+class ProgramFileMenuFacts final : public FileMenuFacts {
+ public:
+  explicit ProgramFileMenuFacts(Application& application) : app_(application) {}
+  bool AnyProjectOpen() override { return app_.OpenProjects().Count() > 0; }
+  bool EngineHoldsArrangement() override {
+    const PlaybackEngine* engine = app_.GetPlaybackEngine();
+    return engine != nullptr && engine->PlayedObject() != nullptr;
+  }
+  bool HasTimeSelection(const Sound&) override { return false; }
+
+ private:
+  Application& app_;
+};
+
+void* MainHwnd(Application& application) {
+  MainWindow* main = application.GetMainWindow();
+  return main != nullptr ? main->Hwnd() : nullptr;
+}
+
+void RunProjectCommand(Application& app, int commandId, const ObjectRef& project) {
+  ObjectRef ref;
+  ref.Set(project.Get());
+  switch (commandId) {
+    case 32920: MergeProjectFile(ref, {}); break;
+    case 32921: SaveProject(ApplicationSaveServices(app), ref, false); break;
+    case 32922: SaveProjectAs(ApplicationSaveServices(app), ref); break;
+    case 32923: SaveProjectAsTemplate(ApplicationSaveServices(app), ref); break;
+    case 32924: DeleteProject(ref); break;
+    case 32925: {
+      std::wstring folder;
+      {
+        ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+        if (const auto* p = static_cast<const Project*>(ref.Get())) folder = GetDirectoryPart(p->GetFilePath());
+      }
+      if (!folder.empty() && MainHwnd(app) != nullptr) ExploreFolder(folder, MainHwnd(app));
+      break;
+    }
+    case 32926: CloseProjectWithPrompt(ref, true, true, false, false); break;
+    default: break;  // Project Properties: its dialog is not there yet
+  }
+}
+
+NewProjectFacts ReadNewProjectFacts(Application& app) {
+  NewProjectFacts facts;
+  facts.settings = app.NewProject();
+  facts.templates = app.ProjectTemplates().entries;
+  facts.templateNames = app.ProjectTemplates().names;
+  if (const AudioManager* audio = app.GetAudioManager()) {
+    for (const FoundAudioInterface& found : FindConfiguredAudioInterfaces(app.Interfaces(), *audio))
+      facts.audio.push_back({found.plainName, found.enabledInputs, found.enabledOutputs});
+  }
+  for (const MidiInputEntry& port : app.Interfaces().midiInputs) facts.midiInputs.push_back(port.name);
+  for (const MidiOutputEntry& port : app.Interfaces().midiOutputs) facts.midiOutputs.push_back(port.name);
+  for (int i = 0; i < 4; ++i) facts.pluginFolders[static_cast<std::size_t>(i)] = app.Folders().Plugin64ScanPath(i);
+  // Opened only for its last-write time.
+  if (!app.PluginDatabasePath().empty()) {
+    FileHandle database(app.PluginDatabasePath());
+    facts.databaseExists = Succeeded(database.Open(kFileReadOnly)) &&
+                           Succeeded(database.GetWriteTimeText(&facts.databaseUpdate));
+    database.Close();
+  }
+  return facts;
+}
+
+NewProjectDeviceSources DeviceSources(Application& app) {
+  NewProjectDeviceSources sources;
+  sources.settings = &app.Interfaces();
+  sources.audio = app.GetAudioManager();
+  if (sources.audio != nullptr)
+    for (FoundAudioInterface& found : FindConfiguredAudioInterfaces(app.Interfaces(), *sources.audio))
+      sources.interfaces.push_back(std::move(found.configured));
+  sources.reWire = app.GetReWireHost();
+  sources.databasePath = app.PluginDatabasePath();
+  sources.updateDatabase = [&app](bool rebuild) {
+    PluginDatabaseUpdate update;
+    for (const std::wstring& folder : app.GetExistingPluginScanFolders()) update.scanFolders.push_back(folder);
+    update.databasePath = app.PluginDatabasePath();
+    update.showMessage = [&app](const std::wstring& text, bool error) { app.QueueMessage(text, error); };
+    return UpdatePluginDatabase(rebuild, update);
+  };
+  return sources;
+}
+
+void CreateProject(Application& app, const ObjectRef& project, ProjectWindowFrame& frame) {
+  NewProjectCreationServices services;
+  services.save = ApplicationSaveServices(app);
+  services.saveSetup = [&app] {
+    IniFile setup(app.SetupFilePath());
+    SaveWindowLayout(setup, L"Tarvik");
+  };
+  services.settings = [&app] { return app.NewProject(); };
+  services.storeSettings = [&app](const NewProjectSettings& settings) { app.SetNewProjectSettings(settings); };
+  services.projectTemplates = [&app] { return app.ProjectTemplates().entries; };
+  services.loadTemplate = [&app](LockToken& token, Project& target, const std::wstring& path) {
+    app.ImportTemplateProject(token, target, path);
+  };
+  services.deviceSources = [&app] { return DeviceSources(app); };
+  services.show = [&frame](DatabaseObject* object) { frame.RequestShow(object, false); };
+  CreateNewProject(project, services);
+}
+
+}  // namespace
+
+ProjectPageServices ProgramPageServices(Application& app, WindowBase& /*window*/) {
+  static ProgramFileMenuFacts facts(app);
+  ProjectPageServices s;
+  s.tick = app.TickSignal();
+  s.milliseconds = [] { return MillisecondTime(); };
+  s.fileMenuFacts = &facts;
+  s.projectCommand = [&app](int commandId, const ObjectRef& project) { RunProjectCommand(app, commandId, project); };
+  s.shellDrag = &app.ShellDrag();
+  s.importDroppedFile = [&app](LockToken& token, Project& project, const std::wstring& path, bool copy) {
+    app.ImportDroppedFile(token, &project, &project, path, copy, nullptr);
+  };
+  s.beginWait = [&app] { app.BeginWaitCursor(); };
+  s.endWait = [&app] { app.EndWaitCursor(); };
+
+  NewProjectServices& n = s.newProject;
+  n.facts = [&app] { return ReadNewProjectFacts(app); };
+  n.storeSettings = [&app](const NewProjectSettings& settings) { app.SetNewProjectSettings(settings); };
+  n.addTemplateItems = [&app](PopupMenu& menu, int firstId, int count) {
+    AddTemplateMenuItems(app.ProjectTemplates(), menu, firstId, count);
+  };
+  n.refreshSignals = {&app.MetricsChanged, &app.InterfaceSettingsChanged, &app.NewProjectSettingsChanged,
+                      &app.FolderSettingsChanged};
+  n.appearance = &app.AppearanceChanged;
+  n.titleFont = &app.Fonts().Get(kHeadingFont);
+  s.createProject = [&app](const ObjectRef& project, ProjectWindowFrame& frame) { CreateProject(app, project, frame); };
+  return s;
+}

@@ -1,0 +1,76 @@
+#include "pages/project/device_panel.h"
+
+#include <algorithm>
+
+#include "core/project_lock.h"
+#include "gui/painter/outer_shadow.h"
+#include "model/project/project.h"
+#include "pages/project/new_project_panel.h"
+#include "pages/project/project_page.h"
+
+DevicePanelPlan PlanDevicePanel(std::int32_t width, std::int32_t height, std::int32_t buttonSize, double scale) {
+  const std::int32_t s = buttonSize * 5 / 18;
+  const std::int32_t panelHeight = height - 2 * s;
+  DevicePanelPlan plan;
+  const std::int32_t single = std::min(static_cast<std::int32_t>(640 * scale), width - 2 * s);
+  plan.newProject = {(width - single) / 2, s, single, panelHeight};
+  const std::int32_t half = std::min(static_cast<std::int32_t>(480 * scale), (width - 3 * s) / 2);
+  const std::int32_t x = (width - 2 * half - s) / 2;
+  plan.content = {x, s, half, panelHeight};
+  plan.devices = {x + half + s, s, half, panelHeight};
+  return plan;
+}
+
+DevicePanel::DevicePanel(const ProjectPageEnvironment& environment) : env_(environment) {}
+
+DevicePanel::~DevicePanel() {
+  rebuild.DisconnectFromAll();
+  rebuild.CancelPending();
+}
+
+void DevicePanel::Rebuild() {
+  rebuild.CancelPending();
+  bool isNew = false;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    ProjectPage* page = FindEnclosingProjectPage(this);
+    const Project* project = page != nullptr ? page->GetProject() : nullptr;
+    isNew = project != nullptr && project->GetFilePath().empty();
+  }
+  if (!isNew && newProject_ != nullptr) {
+    newProject_.reset();
+    InvalidateAll();
+  }
+  if (isNew && newProject_ == nullptr) {
+    newProject_ = std::make_unique<NewProjectPanel>(env_);
+    newProject_->SetParent(this);
+    SetFocusChild(newProject_.get());
+    OnResized();
+    InvalidateAll();
+  }
+}
+
+void DevicePanel::OnShown(bool shown) {
+  rebuild.DisconnectFromAll();
+  rebuild.CancelPending();
+  if (!shown) return;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    ProjectPage* page = FindEnclosingProjectPage(this);
+    if (Project* project = page != nullptr ? page->GetProject() : nullptr) {
+      rebuild.ConnectTo(project->SubtreeChanged);
+      // The first save gives the project its file: the panels follow.
+      rebuild.ConnectTo(project->ModifiedChanged);
+    }
+  }
+  Rebuild();
+}
+
+void DevicePanel::OnResized() {
+  const DevicePanelPlan plan = PlanDevicePanel(RectRef().width, RectRef().height, env_.ButtonSize(), env_.Scale());
+  if (newProject_ != nullptr) newProject_->SetRect(plan.newProject);
+}
+
+void DevicePanel::Paint(Painter& painter, const Rect& clip) {
+  if (newProject_ != nullptr) DrawOuterShadow(painter, newProject_->RectRef(), clip);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The container in the middle of a project page in panel mode: the New
+// project panel while the page's project was never saved, centred, with a
+// shadow around it. Once the project has a file the container drops it and
+// keeps the place for the project's content and device lists.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/signals/signal.h"
+#include "gui/widgets/widget.h"
+
+class NewProjectPanel;
+struct ProjectPageEnvironment;
+
+// Where the panels go in a container of the size.
+struct DevicePanelPlan {
+  Rect newProject;
+  Rect content;
+  Rect devices;
+};
+DevicePanelPlan PlanDevicePanel(std::int32_t width, std::int32_t height, std::int32_t buttonSize, double scale);
+
+class DevicePanel : public Widget {
+ public:
+  explicit DevicePanel(const ProjectPageEnvironment& environment);
+  ~DevicePanel() override;
+
+  // Shows the panels the page's project asks for now.
+  void Rebuild();
+  NewProjectPanel* NewProject() const { return newProject_.get(); }
+
+  void OnShown(bool shown) override;
+  void OnResized() override;
+  void Paint(Painter& painter, const Rect& clip) override;
+
+  SignalCallback rebuild{this, &RebuildThunk};
+
+ private:
+  static void RebuildThunk(void* self) { static_cast<DevicePanel*>(self)->Rebuild(); }
+
+  const ProjectPageEnvironment& env_;
+  std::unique_ptr<NewProjectPanel> newProject_;
+};

@@ -1,0 +1,3 @@
+#include "pages/project/page_menu.h"
+
+int ShowPageMenu(ButtonControl& /*button*/, const std::function<void(PopupMenu& menu)>& /*build*/) { return 0; }

@@ -1,0 +1,80 @@
+#pragma once
+// What a project page and its panels reach of the program: the commands of
+// the page's File menu, files dropped from the shell, the New project
+// panel's facts, settings and dialogs, and the creation of a new project.
+// The program fills them in; an unset one makes its feature do nothing.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/project_lock.h"
+#include "core/refs/object_ref.h"
+#include "pages/project/new_project_lines.h"
+
+class DragHelper;
+class EditorProfileList;
+class FileMenuFacts;
+class Font;
+class PopupMenu;
+class Project;
+class ProjectWindowFrame;
+class Signal;
+
+// The dialogs the New project panel opens.
+enum class NewProjectDialog { kAudio, kMidi, kPluginFolders };
+
+struct NewProjectServices {
+  std::function<NewProjectFacts()> facts;
+  // Stores the settings and announces them.
+  std::function<void(const NewProjectSettings&)> storeSettings;
+  // The project-template entries of the Project option menu, ids from the
+  // first on.
+  std::function<void(PopupMenu& menu, int firstId, int count)> addTemplateItems;
+  // The project's properties dialog, for its name.
+  std::function<void(const ObjectRef& project)> editName;
+  std::function<void(NewProjectDialog dialog)> configure;
+  // What makes the panel read everything again while shown.
+  std::vector<Signal*> refreshSignals;
+  Signal* appearance = nullptr;  // colours changed
+  const Font* titleFont = nullptr;
+};
+
+struct ProjectPageServices {
+  // The 25 ms heartbeat of the pulses and flashes, and the milliseconds of
+  // the system timer they follow.
+  Signal* tick = nullptr;
+  std::function<std::uint32_t()> milliseconds;
+  // The File menu's grey rules (none: the program's facts unknown).
+  FileMenuFacts* fileMenuFacts = nullptr;
+  // The File menu's project commands (32919 to 32926) on the page's project.
+  std::function<void(int commandId, const ObjectRef& project)> projectCommand;
+  // The shell drag in progress and the import of one of its files.
+  DragHelper* shellDrag = nullptr;
+  std::function<void(LockToken& token, Project& project, const std::wstring& path, bool copy)> importDroppedFile;
+  std::function<void()> beginWait;
+  std::function<void()> endWait;
+  NewProjectServices newProject;
+  // Runs the creation of the frame's pending project.
+  std::function<void(const ObjectRef& project, ProjectWindowFrame& frame)> createProject;
+};
+
+// What a page reads of the program around it.
+struct ProjectPageEnvironment {
+  // B and the interface scale k.
+  std::function<std::int32_t()> buttonSize;
+  std::function<double()> scale;
+  std::function<std::int32_t()> textPadding;
+  // The UI font of the header's labels (none: the toolkit's default).
+  const Font* font = nullptr;
+  // The profiles an editor is opened with (none: the editor picks its own).
+  const EditorProfileList* profiles = nullptr;
+  // Emitted after the button size changed (none: the page does not follow).
+  Signal* metricsChanged = nullptr;
+  // None: the page's buttons, drops and panels do nothing.
+  const ProjectPageServices* services = nullptr;
+
+  std::int32_t ButtonSize() const { return buttonSize ? buttonSize() : 21; }
+  double Scale() const { return scale ? scale() : 1.0; }
+};
