@@ -13,8 +13,8 @@
 #include <string>
 
 #include "tests/app/application/program_process_win32.h"
-#include "tests/app/application/xdotool_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
 
 namespace {
 

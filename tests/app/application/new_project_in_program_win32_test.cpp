@@ -19,8 +19,8 @@
 #include "core/text/utf8.h"
 #include "tests/app/application/null_sink_output_win32.h"
 #include "tests/app/application/program_process_win32.h"
-#include "tests/app/application/xdotool_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
 
 namespace {
 

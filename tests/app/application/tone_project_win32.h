@@ -24,6 +24,7 @@
 #include "samples/sample_block_cache.h"
 #include "storage/projectfile/project_save.h"
 #include "storage/soundfiles/standard_sound_formats.h"
+#include "tests/app/application/null_sink_output_win32.h"
 #include "tests/app/application/program_process_win32.h"
 
 namespace tarvik_test {
@@ -108,17 +109,6 @@ inline bool WriteToneProject(const std::wstring& path, const std::wstring& toneP
   made = made && Succeeded(SaveProjectFile(token, *project, path));
   project->Delete(token);
   return made;
-}
-
-// The MME name of the private PulseAudio server's null sink.
-inline std::wstring NullSinkOutput() {
-  for (UINT device = 0; device < waveOutGetNumDevs(); ++device) {
-    WAVEOUTCAPSW caps{};
-    if (waveOutGetDevCapsW(device, &caps, sizeof caps) == MMSYSERR_NOERROR &&
-        std::wstring(caps.szPname).find(L"Null Output") != std::wstring::npos)
-      return std::wstring(caps.szPname) + L" [Output]";
-  }
-  return {};
 }
 
 // A first start of the program, which makes the documents folder and the

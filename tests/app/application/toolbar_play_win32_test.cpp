@@ -83,9 +83,9 @@ ShotComparison ToolbarShot(HWND window, int x, const char* name) {
   return CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, name);
 }
 
-bool ClickAt(HWND window, POINT at) {
+bool ClickInWindow(HWND window, POINT at) {
   ClientToScreen(window, &at);
-  return Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 1");
+  return ClickAt(at);
 }
 
 TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
@@ -117,14 +117,14 @@ TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   const int x = FindToolbarShot(window, "transport_toolbar");
   ASSERT_GE(x, 0) << "the transport toolbar stands along the bottom of the editor";
   const int y = BottomBand(window).y + kToolbarHeight / 2;
-  ASSERT_TRUE(ClickAt(window, {x + kPlayCentre, y}));
+  ASSERT_TRUE(ClickInWindow(window, {x + kPlayCentre, y}));
   Sleep(4000);  // the arrangement plays
   ShotComparison shot = ToolbarShot(window, x, "transport_toolbar_playing");
   ASSERT_TRUE(shot.referenceMatchesSize);
   EXPECT_EQ(shot.differingPixels, 0) << "Play lights: first difference at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;
 
-  ASSERT_TRUE(ClickAt(window, {x + kStopCentre, y}));
+  ASSERT_TRUE(ClickInWindow(window, {x + kStopCentre, y}));
   Sleep(1500);
   shot = ToolbarShot(window, x, "transport_toolbar");
   EXPECT_EQ(shot.differingPixels, 0) << "Play goes out: first difference at " << shot.firstDifference.x << ","

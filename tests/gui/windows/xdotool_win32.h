@@ -28,6 +28,10 @@ inline bool Xdotool(const std::wstring& arguments) {
 
 inline std::wstring XdotoolPoint(POINT at) { return std::to_wstring(at.x) + L" " + std::to_wstring(at.y); }
 
+// A left click at a point of the screen: a move there first, so that the
+// press lands on a widget that saw the pointer arrive.
+inline bool ClickAt(POINT at) { return Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 1"); }
+
 // Delivers the thread's messages until the condition holds (true) or the
 // time is up (false).
 template <class Condition>
