@@ -221,7 +221,7 @@ TEST(NewUser, AProjectNamedOnTheCommandLineOpensInItsPageAndComesBackNextTime) {
   const char* project = std::getenv("TARVIK_NEW_USER_PROJECT");
   if (project == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
   const std::wstring path(project, project + std::strlen(project));
-  const Rect area{0, 20, 640, 240};
+  const Rect area{0, 20, 800, 560};  // as the Open Project test takes it
   for (const bool named : {true, false}) {
     SCOPED_TRACE(named ? "named on the command line" : "reopened from the setup file");
     PROCESS_INFORMATION process{};
@@ -238,7 +238,7 @@ TEST(NewUser, AProjectNamedOnTheCommandLineOpensInItsPageAndComesBackNextTime) {
     IniFile setup(ProgramSetupFile());
     const std::string utf8(project);
     EXPECT_EQ(setup.GetValue("OpenProjects", "File1"), utf8);
-    EXPECT_EQ(setup.GetValue("OpenProjects", "Editor1"), "Demo");
+    EXPECT_EQ(setup.GetValue("OpenProjects", "Editor1"), "Tracks Demo");
     EXPECT_EQ(setup.GetValue("OpenProjects", "CurrentFile"), utf8);
   }
 }

@@ -103,10 +103,19 @@ TEST(SurfaceInProgram, PlayFaderAndMetersFromALoopbackSurface) {
 
   ASSERT_TRUE(device.WaitFor([&] { return device.queries > 0; }, 60000)) << "the surface asks for its device";
   ASSERT_TRUE(device.Connect()) << "the surface answers the device";
-  EXPECT_TRUE(device.WaitFor([&] { return device.LcdShows("Select arrangement:") && device.LcdShows("Song"); }))
-      << "the arrangement list offers the project's arrangement: " << device.lcd;
-
-  device.Press(note::kPower);
+  // The project named on the command line opens its arrangement in the main
+  // window's editor, whose toolbar powers it on (AutoPower): the surface
+  // shows its mixer without being asked. Where it is not on, the surface
+  // offers it in its arrangement list and Power turns it on.
+  ASSERT_TRUE(device.WaitFor([&] {
+    return device.StripShowing("Tone") >= 0 || (device.LcdShows("Select arrangement:") && device.LcdShows("Song"));
+  })) << "the surface shows the arrangement or offers it: " << device.lcd;
+  device.WaitFor([] { return false; }, 2000);  // the editor's first steps
+  if (device.StripShowing("Tone") < 0) {
+    EXPECT_TRUE(device.LcdShows("Select arrangement:") && device.LcdShows("Song"))
+        << "the arrangement list offers the project's arrangement: " << device.lcd;
+    device.Press(note::kPower);
+  }
   ASSERT_TRUE(device.WaitFor([&] { return device.StripShowing("Tone") >= 0; }))
       << "the mixer shows the track: " << device.lcd;
   const int strip = device.StripShowing("Tone");
