@@ -4,6 +4,7 @@
 #include "editor/view/editor_view_services.h"
 #include "editor/view/modifier_tool.h"
 #include "editor/view/region.h"
+#include "engine/play_timeline.h"
 #include "gui/widgets/widget_window.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
@@ -226,6 +227,9 @@ void EditorView::ConnectSignals(LockToken& token, bool tellRegions) {
     }
     cursorTimer.ConnectTo(c->PlayPositionChanged);
     cursorTimer.ConnectTo(c->PlaybackEnded);
+    // The engine tells when playback ends, not when it starts: the object's
+    // play timeline tells both, and the cursor then follows on the timer.
+    if (PlayTimeline* timeline = c->GetPlayTimeline()) cursorTimer.ConnectTo(timeline->PlayStateChanged);
     if (services.engineStateChanged != nullptr) cursorTimer.ConnectTo(*services.engineStateChanged);
   }
   if (tellRegions)

@@ -75,6 +75,15 @@ int FindToolbarShot(HWND window, const char* name) {
   return -1;
 }
 
+// A band across the middle of the window: the Tracks pane, where the play
+// cursor runs down the whole pane.
+std::vector<std::uint8_t> TracksPaneBand(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const int height = int(client.bottom);
+  return CaptureRect(window, {0, height * 2 / 5, int(client.right), height / 5});
+}
+
 // The picture at x along the bottom band against its reference (written
 // there when renewing).
 ShotComparison ToolbarShot(HWND window, int x, const char* name) {
@@ -124,8 +133,15 @@ TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   EXPECT_EQ(shot.differingPixels, 0) << "Play lights: first difference at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;
 
+  const std::vector<std::uint8_t> before = TracksPaneBand(window);
+  Sleep(1000);
+  EXPECT_NE(TracksPaneBand(window), before) << "the play cursor moves over the tracks";
+
   ASSERT_TRUE(ClickInWindow(window, {x + kStopCentre, y}));
   Sleep(1500);
+  const std::vector<std::uint8_t> stopped = TracksPaneBand(window);
+  Sleep(1000);
+  EXPECT_EQ(TracksPaneBand(window), stopped) << "the play cursor stands still once stopped";
   shot = ToolbarShot(window, x, "transport_toolbar");
   EXPECT_EQ(shot.differingPixels, 0) << "Play goes out: first difference at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;
