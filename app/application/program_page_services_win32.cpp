@@ -9,6 +9,7 @@
 #include "app/openprojects/delete_project.h"
 #include "app/openprojects/open_project_file.h"
 #include "app/plugins/new_project_devices.h"
+#include "app/plugins/plugin_database_scan.h"
 #include "app/projects/application_save_services.h"
 #include "app/projects/new_project_creation.h"
 #include "app/projects/project_saving.h"
@@ -106,6 +107,10 @@ NewProjectDeviceSources DeviceSources(Application& app) {
     PluginDatabaseUpdate update;
     for (const std::wstring& folder : app.GetExistingPluginScanFolders()) update.scanFolders.push_back(folder);
     update.databasePath = app.PluginDatabasePath();
+    update.scan = [&app](DatabaseObject& database, const std::wstring& text, const std::vector<std::wstring>& folders) {
+      return RunPluginDatabaseScan(database, text, folders, app.GetMainWindow(), app.PluginScanLogPath(),
+                                   app.QuarantineListPath());
+    };
     update.showMessage = [&app](const std::wstring& text, bool error) { app.QueueMessage(text, error); };
     return UpdatePluginDatabase(rebuild, update);
   };

@@ -1,9 +1,11 @@
 // A new project made in Tarvik.exe as a user makes one (run by
 // run_new_project.sh in a fresh prefix with a private PulseAudio server, so
 // that the setup can enable an MME output): New Project opens the project's
-// page with its New project panel, a click on "Create project" saves it
-// into a folder of its own under the project root with its arrangement and
-// buses, and the next start reopens it on its page.
+// page with its New project panel, a click on "Create project" builds the
+// plug-in database from the scan folder (the setup's "Load" finds no
+// database file yet) and saves the project into a folder of its own under
+// the project root with its arrangement, buses and the scanned plug-in, and
+// the next start reopens it on its page.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -29,12 +31,18 @@ using namespace tarvik_test;
 constexpr int kNewProjectCommand = 32910;
 // "Create project" in the client area of the main window (B = 21, 1600 x 1000).
 constexpr LONG kCreateX = 814;
-constexpr LONG kCreateY = 588;
+constexpr LONG kCreateY = 632;
 // The first project tab, right of the Start tab.
 constexpr LONG kProjectTabX = 281;
 constexpr LONG kProjectTabY = 36;
 // The project root the setup names, the same on every machine.
 constexpr wchar_t kProjectRoot[] = L"C:\\Projects";
+// The plug-in scan folder, holding the test effect.
+constexpr wchar_t kPluginFolder[] = L"C:\\Plugins";
+// How `probe project dump` names the test effect's device definition and
+// its stereo mapping (the kept variant drops its layout name).
+constexpr char kPluginDefinition[] = "\"Tester - Test Effect\"";
+constexpr char kStereoMapping[] = "\"Test Effect\"";
 
 // What `probe project dump` prints for the file.
 std::string ProbeDump(const std::wstring& probe, const std::wstring& project) {
@@ -66,9 +74,20 @@ void EnableAudioOutput(const std::wstring& output) {
   setup.SetValue("Interfaces", "AudioInterfaceCount", "1");
   setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(output) + "\"");
   setup.SetValue("Folders", "ProjectRootPath", ToUtf8(kProjectRoot));
-  // No plug-in database scan for this project.
-  setup.SetValue("NewProject", "Plugin", "0");
+  setup.SetValue("Folders", "Plugin64ScanPath1", ToUtf8(kPluginFolder));
+  // Load the plug-in database, which is built first since there is none.
+  setup.SetValue("NewProject", "Plugin", "Load");
   ASSERT_TRUE(setup.Save());
+}
+
+// The test effect in the plug-in scan folder (GAIN_DLL is a path of the
+// build machine, reached through drive Z:).
+bool PlaceTestPlugin() {
+  std::wstring dll = L"Z:" + FromUtf8(GAIN_DLL);
+  for (wchar_t& c : dll)
+    if (c == L'/') c = L'\\';
+  CreateDirectoryW(kPluginFolder, nullptr);
+  return CopyFileW(dll.c_str(), (std::wstring(kPluginFolder) + L"\\Gain.dll").c_str(), FALSE) != FALSE;
 }
 
 void Close(PROCESS_INFORMATION& process, HWND window) {
@@ -92,6 +111,8 @@ TEST(NewProjectInProgram, CreateProjectSavesItWithItsArrangementAndBuses) {
   ASSERT_FALSE(output.empty()) << "the PulseAudio null sink as an MME output";
   EnableAudioOutput(output);
   CreateDirectoryW(kProjectRoot, nullptr);
+  ASSERT_TRUE(PlaceTestPlugin());
+  const std::wstring database = UserDocumentsFolder() + L"\\Morbrix Tarvik\\PluginDatabase_x64.tvk";
 
   ASSERT_TRUE(StartProgram({}, process));
   window = WaitForMainWindow(process.dwProcessId);
@@ -128,6 +149,12 @@ TEST(NewProjectInProgram, CreateProjectSavesItWithItsArrangementAndBuses) {
   EXPECT_NE(dump.find("\"New arrangement\""), std::string::npos) << dump;
   for (const char* bus : {"\"Send 1\"", "\"Return 1\"", "\"Send 4\"", "\"Return 4\"", "\"Busses\""})
     EXPECT_NE(dump.find(bus), std::string::npos) << bus << "\n" << dump;
+  // The scan built the database, and the project took the plug-in from it.
+  const std::string built = ProbeDump(std::wstring(probe, probe + std::strlen(probe)), database);
+  EXPECT_NE(built.find("status 0"), std::string::npos) << built;
+  EXPECT_NE(built.find(kPluginDefinition), std::string::npos) << built;
+  EXPECT_NE(dump.find(kPluginDefinition), std::string::npos) << dump;
+  EXPECT_NE(dump.find(kStereoMapping), std::string::npos) << dump;
 
   // Started again, the program reopens the project; a click on its tab
   // shows its page, now without the New project panel.
