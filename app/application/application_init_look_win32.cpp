@@ -27,12 +27,14 @@
 #include "model/objects/model_settings.h"
 #include "pages/windows/page_windows.h"
 #include "pages/windows/sequence_window.h"
+#include "pages/windows/stickie_note_window.h"
 
 namespace {
 
 constexpr Rect kDialogTypePlacement{100, 100, 0, 0};
+constexpr int kLargeFont = 3;
 
-WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
+WindowTypeFactory::Maker MakerFor(Application& app, Application::WindowType type) {
   switch (type) {
     case Application::kFileDialogType:
       return [](WindowTypeFactory& factory) -> WindowBase* {
@@ -52,8 +54,11 @@ WindowTypeFactory::Maker MakerFor(Application::WindowType type) {
       return [](WindowTypeFactory& factory) -> WindowBase* { return new BrowserWindow(&factory); };
     case Application::kSequenceType:
       return [](WindowTypeFactory& factory) -> WindowBase* { return new SequenceWindow(&factory); };
-    // The note windows come with the notes; the plug-in type never makes a
-    // window.
+    case Application::kStickieNoteType:
+      return [&app](WindowTypeFactory& factory) -> WindowBase* {
+        return new StickieNoteWindow(&factory, &app.Fonts().Get(kLargeFont));
+      };
+    // The plug-in type never makes a window.
     default:
       return {};
   }
@@ -72,7 +77,7 @@ void Application::InitWindowTypes() {
     const WindowTypeRow& row = WindowTypeRows()[type];
     const std::string name = row.name != nullptr ? std::string(row.name) : std::string("Tarvik");
     windowTypes_[type] = std::make_unique<WindowTypeFactory>(name, row.iconId, row.registered,
-                                                             MakerFor(static_cast<WindowType>(type)));
+                                                             MakerFor(*this, static_cast<WindowType>(type)));
   }
 }
 

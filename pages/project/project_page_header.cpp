@@ -5,9 +5,11 @@
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/painter/painter.h"
 #include "gui/windows/popup_menu.h"
+#include "model/project/project.h"
 #include "pages/project/page_menu.h"
 #include "pages/project/project_page.h"
 #include "pages/project/project_page_services.h"
+#include "pages/windows/stickie_note_opener.h"
 
 namespace {
 
@@ -94,6 +96,7 @@ bool ProjectPageHeader::HandleEvent(WidgetEvent& event) {
   if (sender == nullptr || page == nullptr) return true;
   if (sender->id == kFileMenuId) ShowMenu(kFileMenuId);
   if (sender->id == kPropertiesId) page->HandleCommand(kProjectPropertiesCommand);
+  if (sender->id == kStickieNoteId && page->GetProject() != nullptr) OpenStickieNote(page->GetProject());
   return true;
 }
 

@@ -1,7 +1,8 @@
 // A new project made in Tarvik.exe as a user makes one (run by
 // run_new_project.sh in a fresh prefix with a private PulseAudio server, so
 // that the setup can enable an MME output): New Project opens the project's
-// page with its New project panel, a click on "Create project" builds the
+// page with its New project panel, whose header's note button opens the
+// project's note window, a click on "Create project" builds the
 // plug-in database from the scan folder (the setup's "Load" finds no
 // database file yet) and saves the project into a folder of its own under
 // the project root with its arrangement, buses and the scanned plug-in, and
@@ -32,6 +33,9 @@ constexpr int kNewProjectCommand = 32910;
 // "Create project" in the client area of the main window (B = 21, 1600 x 1000).
 constexpr LONG kCreateX = 814;
 constexpr LONG kCreateY = 632;
+// The note button of the page's header, right of the properties button.
+constexpr LONG kNoteX = 106;
+constexpr LONG kNoteY = 63;
 // The first project tab, right of the Start tab.
 constexpr LONG kProjectTabX = 281;
 constexpr LONG kProjectTabY = 36;
@@ -90,6 +94,24 @@ bool PlaceTestPlugin() {
   return CopyFileW(dll.c_str(), (std::wstring(kPluginFolder) + L"\\Gain.dll").c_str(), FALSE) != FALSE;
 }
 
+// The note window that a click on the header's note button shows for the
+// project, or null.
+HWND OpenProjectNote(const PROCESS_INFORMATION& process, HWND window) {
+  POINT note{kNoteX, kNoteY};
+  ClientToScreen(window, &note);
+  if (!ClickAt(note)) return nullptr;
+  return WaitForProcessWindowTitled(process.dwProcessId, L"New project");
+}
+
+std::wstring NoteText(HWND note) {
+  HWND field = FindWindowExW(note, nullptr, L"EDIT", nullptr);
+  wchar_t text[256] = {};
+  // The field's own text (GetWindowText reads only the caption of another
+  // process's window).
+  if (field != nullptr) SendMessageW(field, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
 void Close(PROCESS_INFORMATION& process, HWND window) {
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExitCode(process), 0);
@@ -132,6 +154,29 @@ TEST(NewProjectInProgram, CreateProjectSavesItWithItsArrangementAndBuses) {
       CheckReferenceShot(CaptureRect(window, column), {column.width, column.height}, "new_project_buttons");
   EXPECT_TRUE(buttons.referenceMatchesSize);
   EXPECT_EQ(buttons.differingPixels, 0) << "first at " << buttons.firstDifference.x << "," << buttons.firstDifference.y;
+
+  // The project's note: typed, then Escape, which hides the window and
+  // keeps the text; the note button shows it again.
+  HWND note = OpenProjectNote(process, window);
+  ASSERT_NE(note, nullptr) << "the note window";
+  EXPECT_EQ(NoteText(note), L"");
+  Sleep(700);  // the window takes the keyboard focus
+  ASSERT_TRUE(Xdotool(L"type --delay 40 \"Mix on Friday\""));
+  EXPECT_TRUE(WaitUntil([&] { return NoteText(note) == L"Mix on Friday"; }, 5000)) << ToUtf8(NoteText(note));
+  ASSERT_TRUE(Xdotool(L"key Escape"));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(note); }, 5000)) << "Escape hides the note";
+  ASSERT_EQ(OpenProjectNote(process, window), note);
+  EXPECT_EQ(NoteText(note), L"Mix on Friday");
+  Sleep(500);
+  RECT client{};
+  GetClientRect(note, &client);
+  const Rect noteArea{0, 0, client.right, client.bottom};
+  const ShotComparison noteShot =
+      CheckReferenceShot(CaptureRect(note, noteArea), {noteArea.width, noteArea.height}, "stickie_note");
+  EXPECT_TRUE(noteShot.referenceMatchesSize);
+  EXPECT_EQ(noteShot.differingPixels, 0) << "first at " << noteShot.firstDifference.x << "," << noteShot.firstDifference.y;
+  ASSERT_TRUE(Xdotool(L"key Escape"));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(note); }, 5000));
 
   // "Create project", at the foot of the form's right column.
   POINT create{kCreateX, kCreateY};

@@ -1,0 +1,3 @@
+#include "pages/windows/stickie_note_opener.h"
+
+void OpenStickieNote(DatabaseObject* /*object*/) {}
