@@ -386,6 +386,11 @@ class Application final : public WindowedApplication {
   void OnOpenProjectsChanged();
   void ScanProjectTemplateFolders();
   void ScanTrackTemplateFolders();
+  // The Setup menu's restores (application_default_setup_win32.cpp): the
+  // default setup file with every setting read from it again, or only the
+  // default editor profiles taken from it.
+  void RestoreDefaultSetup();
+  void RestoreDefaultEditorProfiles();
   void AddProjectTemplateMenuItems(PopupMenu& menu, int firstCommandId, int count);
   void AddTrackTemplateMenuItems(PopupMenu& menu, int firstCommandId, int count);
   const TemplateList& ProjectTemplates() const { return projectTemplates_; }

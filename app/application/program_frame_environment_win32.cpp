@@ -123,6 +123,8 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
     app.ApplyAppearance();
   };
   s.restoreSetup = [](IniFile& setup) { RestoreWindowLayout(setup); };
+  s.restoreDefaultSetup = [&app] { app.RestoreDefaultSetup(); };
+  s.restoreDefaultProfiles = [&app] { app.RestoreDefaultEditorProfiles(); };
   s.saveSetup = [](IniFile& setup) { SaveWindowLayout(setup, L"Tarvik"); };
   s.quit = [&app] { app.Quit(); };
   s.resetMidi = [&app] { ResetMidi(app); };

@@ -60,4 +60,9 @@ class SequenceWindow : private SequenceWindowView, public ToolWindow {
   void UpdateTitle() override;
 
   EditorView& Editor() { return editor; }
+
+ private:
+  // The view's nesting changed (the edited or the outer object, or the
+  // outer object's name): the title follows.
+  SignalCallback nestingCallback_{this, [](void* self) { static_cast<SequenceWindow*>(self)->UpdateTitle(); }};
 };

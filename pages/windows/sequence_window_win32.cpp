@@ -47,12 +47,16 @@ SequenceWindow::SequenceWindow(WindowClassRecord* cls) : ToolWindow(cls, kFlags,
   SetRootWidget(&editor);
   titleCallback_.ConnectTo(editor.nameCallback);
   contentCallback_.ConnectTo(editor.changedCallback);
+  nestingCallback_.ConnectTo(editor.ObjectChanged);
   contentCallback_.Post();
   SetFrameRect(kInitialFrame);
   OnResized();
 }
 
-SequenceWindow::~SequenceWindow() { SetRootWidget(nullptr); }
+SequenceWindow::~SequenceWindow() {
+  nestingCallback_.Close();
+  SetRootWidget(nullptr);
+}
 
 SequenceWindow* SequenceWindow::FindOrOpen(WindowClassRecord& type, SequenceWindow* except, int kind, bool nested) {
   const EditorProfileList* profiles = GetEditorViewServices().profiles;

@@ -17,7 +17,9 @@
 
 #include "app/setup/default_setup_text.h"
 #include "core/setup/ini_file.h"
+#include "core/setup/setup_value_forms.h"
 #include "gui/bitmap/bitmap.h"
+#include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
@@ -318,4 +320,41 @@ TEST(NewUser, SaveColorThemeWritesTheChosenFile) {
   EXPECT_TRUE(written.GetValue("Colors", "ColorTrack").has_value());
   for (const IniFile::KeyValue& entry : written.AllEntries())
     EXPECT_TRUE(entry.section == "Identity" || entry.section == "Colors") << entry.section;
+}
+
+// Last of the run, since it gives the setup its defaults again: Restore
+// Default Editor Profiles brings back only the profiles, Restore Default
+// Setup every setting; each asks first.
+TEST(NewUser, TheSetupMenuRestoresTheDefaultProfilesAndThenTheDefaultSetup) {
+  if (std::getenv("TARVIK_NEW_USER_BMP") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
+  {
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("Editor1", "Name", "Renamed");
+    setup.SetValue("NewProject", "Arrangement", "Dialog");
+    ASSERT_TRUE(setup.Save());
+  }
+  const auto runRestore = [](int command) {
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(StartProgram({}, process));
+    HWND window = WaitForMainWindow(process.dwProcessId);
+    ASSERT_NE(window, nullptr);
+    Sleep(1000);
+    {
+      DialogClicker confirm(L"Tarvik", L"&Yes", L"#32770", process.dwProcessId);
+      PostMessageW(window, WM_COMMAND, command, 0);
+      EXPECT_TRUE(WaitUntil([&] { return confirm.Found(); }, 10000)) << "the confirmation of " << command;
+    }
+    Sleep(1000);
+    CloseTarvik(process, window);
+  };
+
+  runRestore(32784);
+  IniFile profilesRestored(ProgramSetupFile());
+  EXPECT_EQ(ReadSetupText(profilesRestored, "Editor1", "Name").value_or(L""), L"Tracks");
+  EXPECT_EQ(profilesRestored.GetValue("NewProject", "Arrangement").value_or(""), "Dialog") << "kept";
+
+  runRestore(32783);
+  IniFile setupRestored(ProgramSetupFile());
+  EXPECT_EQ(setupRestored.GetValue("NewProject", "Arrangement").value_or(""), "Default");
+  EXPECT_EQ(ReadSetupText(setupRestored, "Editor1", "Name").value_or(L""), L"Tracks");
 }
