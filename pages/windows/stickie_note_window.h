@@ -57,8 +57,10 @@ class StickieNoteWindow : public WindowBase {
  private:
   static constexpr int kEditId = 1;
 
+  // Binds the reference to the target (none: unbound), following its
+  // changes, and shows the window.
+  void Bind(LockToken& token, ObjectRef& reference, RefTarget* target, Signal* changes);
   void Unbind();
-  void ShowBound();
   // Stores the field's text as the note of what the window is bound to.
   void CommitText(LockToken& token);
   // Stores it only when the user changed it since the last store.

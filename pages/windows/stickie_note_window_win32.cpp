@@ -58,24 +58,19 @@ void StickieNoteWindow::Unbind() {
 }
 
 void StickieNoteWindow::Open(LockToken& token, DatabaseObject* object) {
-  CommitPendingText(token);
-  Unbind();
-  object_.Set(object, &refresh_);
-  if (object == nullptr) return;
-  refresh_.ConnectTo(object->ModifiedChanged);
-  ShowBound();
+  Bind(token, object_, object, object != nullptr ? &object->ModifiedChanged : nullptr);
 }
 
 void StickieNoteWindow::OpenTrack(LockToken& token, Track* track) {
-  CommitPendingText(token);
-  Unbind();
-  track_.Set(track, &refresh_);
-  if (track == nullptr) return;
-  refresh_.ConnectTo(track->Changed);
-  ShowBound();
+  Bind(token, track_, track, track != nullptr ? &track->Changed : nullptr);
 }
 
-void StickieNoteWindow::ShowBound() {
+void StickieNoteWindow::Bind(LockToken& token, ObjectRef& reference, RefTarget* target, Signal* changes) {
+  CommitPendingText(token);
+  Unbind();
+  reference.Set(target, &refresh_);
+  if (target == nullptr) return;
+  refresh_.ConnectTo(*changes);
   Refresh();
   Show();
   if (Hwnd() != nullptr) SetFocus(static_cast<HWND>(Hwnd()));
