@@ -131,6 +131,12 @@ TEST_F(EventListRegionTest, SelectingRowsSelectsTheEvents) {
   EXPECT_EQ(arrangement->GetSelectedEventCount(), 1);
   Pane().List().SetRowState(1, true, true);
   EXPECT_TRUE(b->IsSelected());
+  // The Down key moves the selection to the next row alone.
+  Pane().List().SelectRow(0, true);
+  EXPECT_TRUE(Pane().List().OnKey(kListKeyDown, 0));
+  EXPECT_FALSE(a->IsSelected());
+  EXPECT_TRUE(b->IsSelected());
+  Pane().List().SelectRow(0, true);
   // Without notification (the list following the model) nothing is written.
   Pane().List().SetRowState(0, false, false);
   EXPECT_TRUE(a->IsSelected());
