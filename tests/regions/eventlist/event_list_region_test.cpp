@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::int64_t kBar = 65536;
+constexpr std::int64_t kListBar = 65536;
 
 class EventListRegionTest : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class EventListRegionTest : public ::testing::Test {
     RegisterEventListRegion();
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     arrangement.reset(new Arrangement(token));
-    arrangement->SetEndPosition(token, 16 * kBar);
+    arrangement->SetEndPosition(token, 16 * kListBar);
   }
   ~EventListRegionTest() override { SignalQueue::DeliverPending(); }
 
@@ -83,35 +83,35 @@ class EventListRegionTest : public ::testing::Test {
 };
 
 TEST_F(EventListRegionTest, RowsAreTheEventsFromTheVisibleStartToBeforeItsEnd) {
-  Event* before = AddMarker(kBar - 1);
-  Event* atStart = AddMarker(kBar, true);
-  Event* inside = AddMarker(3 * kBar);
-  Event* atEnd = AddMarker(5 * kBar);
-  Show(kBar, 5 * kBar);
+  Event* before = AddMarker(kListBar - 1);
+  Event* atStart = AddMarker(kListBar, true);
+  Event* inside = AddMarker(3 * kListBar);
+  Event* atEnd = AddMarker(5 * kListBar);
+  Show(kListBar, 5 * kListBar);
   EXPECT_EQ(RowEvents(), (std::vector<Event*>{atStart, inside}));
   // The events' selection is copied into the rows.
   EXPECT_TRUE(Pane().List().IsRowSelected(0));
   EXPECT_FALSE(Pane().List().IsRowSelected(1));
-  view.SetTimeRange(0, 6 * kBar);
+  view.SetTimeRange(0, 6 * kListBar);
   SignalQueue::DeliverPending();
   EXPECT_EQ(RowEvents(), (std::vector<Event*>{before, atStart, inside, atEnd}));
   // An empty range gives an empty list that is still shown.
-  view.SetTimeRange(10 * kBar, 12 * kBar);
+  view.SetTimeRange(10 * kListBar, 12 * kListBar);
   SignalQueue::DeliverPending();
   EXPECT_EQ(Pane().List().RowCount(), 0);
   EXPECT_TRUE(Pane().List().IsVisible());
 }
 
 TEST_F(EventListRegionTest, SingleInsertsAndRemovalsPatchTheRows) {
-  Event* second = AddMarker(2 * kBar);
-  Event* third = AddMarker(3 * kBar);
-  Show(kBar, 5 * kBar);
+  Event* second = AddMarker(2 * kListBar);
+  Event* third = AddMarker(3 * kListBar);
+  Show(kListBar, 5 * kListBar);
   // Before every listed event: first; selected: a selected row.
-  Event* first = AddMarker(kBar, true);
+  Event* first = AddMarker(kListBar, true);
   EXPECT_EQ(RowEvents(), (std::vector<Event*>{first, second, third}));
   EXPECT_TRUE(Pane().List().IsRowSelected(0));
   // Outside the range: no row.
-  AddMarker(7 * kBar);
+  AddMarker(7 * kListBar);
   EXPECT_EQ(RowEvents().size(), 3u);
   RemoveEvent(second);
   EXPECT_EQ(RowEvents(), (std::vector<Event*>{first, third}));
@@ -121,9 +121,9 @@ TEST_F(EventListRegionTest, SingleInsertsAndRemovalsPatchTheRows) {
 }
 
 TEST_F(EventListRegionTest, SelectingRowsSelectsTheEvents) {
-  Event* a = AddMarker(kBar);
-  Event* b = AddMarker(2 * kBar, true);
-  Show(0, 4 * kBar);
+  Event* a = AddMarker(kListBar);
+  Event* b = AddMarker(2 * kListBar, true);
+  Show(0, 4 * kListBar);
   // A click's selection: the row becomes the only selected one.
   Pane().List().SelectRow(0, true);
   EXPECT_TRUE(a->IsSelected());
@@ -143,33 +143,35 @@ TEST_F(EventListRegionTest, SelectingRowsSelectsTheEvents) {
 }
 
 TEST_F(EventListRegionTest, AnotherThreadsEditsOnlyMarkTheRowsUntilTheGuiThreadRebuilds) {
-  Show(0, 8 * kBar);
+  Show(0, 8 * kListBar);
   std::thread recorder([this] {
     for (int i = 0; i < 200; ++i) {
       ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-      AddMarker(token, (i % 8) * kBar + i, false);
+      AddMarker(token, (i % 8) * kListBar + i, false);
     }
   });
   // The GUI thread scrolls and paints the rows meanwhile.
   for (int i = 0; i < 50; ++i) {
-    view.SetTimeRange(0, (8 - i % 2) * kBar);
+    view.SetTimeRange(0, (8 - i % 2) * kListBar);
     SignalQueue::DeliverPending();
     for (std::int32_t row = 0; row < Pane().List().RowCount(); ++row) {
       ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-      if (Event* event = Pane().RowEvent(row)) EXPECT_LT(event->position, 8 * kBar);
+      if (Event* event = Pane().RowEvent(row)) {
+        EXPECT_LT(event->position, 8 * kListBar);
+      }
     }
   }
   recorder.join();
   SignalQueue::DeliverPending();
-  view.SetTimeRange(0, 8 * kBar);
+  view.SetTimeRange(0, 8 * kListBar);
   SignalQueue::DeliverPending();
   EXPECT_EQ(Pane().List().RowCount(), 200);
   EXPECT_NE(Pane().RowEvent(199), nullptr);
 }
 
 TEST_F(EventListRegionTest, WithoutAnObjectTheListIsHiddenAndEmpty) {
-  AddMarker(kBar);
-  Show(0, 4 * kBar);
+  AddMarker(kListBar);
+  Show(0, 4 * kListBar);
   ASSERT_EQ(Pane().List().RowCount(), 1);
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
