@@ -13,10 +13,6 @@ prefix=$build_dir/wineprefix-event-list
 . "$source_dir/tests/app/application/fresh-user-prefix.sh"
 fresh_user_prefix "$source_dir" "$prefix"
 fresh_user_prefix_ready "$source_dir" "$prefix"
-demo=$build_dir/tarvik-event-list-demo.tvk
-voice=$build_dir/tarvik-event-list-voice.wav
-sox -n -r 44100 -c 2 -b 16 "$voice" synth 4 sine 220 sine 330 tremolo 2 90 vol 0.8
-"$source_dir/tools/wine-run" --prefix "$prefix" "$build_dir/tests/tools/probe/probe.exe" project editor-demo "$demo" \
-  "Z:${voice//\//\\}" >/dev/null
-TARVIK_EVENT_LIST_PROJECT="Z:${demo//\//\\}" TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" \
+project=$(editor_demo_project "$source_dir" "$build_dir" "$prefix" tarvik-event-list-demo tarvik-event-list-voice)
+TARVIK_EVENT_LIST_PROJECT=$project TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" \
   --prefix "$prefix" "$test_program" --gtest_filter='EventListInProgram.*' --gtest_color=no
