@@ -10,4 +10,5 @@ void RegisterEventListRegion() {
   RegisterRegionView(RegionKind::kEventList, [](RegionType& descriptor) -> std::unique_ptr<Region> {
     return std::make_unique<EventListRegion>(static_cast<EventListRegionType&>(descriptor));
   });
+  RegisterEventListRegionDialog();
 }
