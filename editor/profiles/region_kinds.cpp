@@ -1,5 +1,7 @@
 #include "editor/profiles/region_kinds.h"
 
+#include "editor/profiles/event_list_region_type.h"
+#include "editor/profiles/format_region_type.h"
 #include "editor/profiles/plain_region_type.h"
 #include "editor/profiles/scrollbar_region_type.h"
 #include "editor/profiles/space_region_type.h"
@@ -54,6 +56,10 @@ std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
       return std::make_unique<ScrollbarRegionType>();
     case RegionKind::kTracks:
       return std::make_unique<TracksRegionType>();
+    case RegionKind::kEventList:
+      return std::make_unique<EventListRegionType>();
+    case RegionKind::kFormat:
+      return std::make_unique<FormatRegionType>();
     default:
       return std::make_unique<PlainRegionType>(kind);
   }

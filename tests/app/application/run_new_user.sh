@@ -19,12 +19,8 @@ fresh_user_prefix "$source_dir" "$prefix"
 fresh_user_prefix_ready "$source_dir" "$prefix"
 # A project of one arrangement with MIDI, sound and parameter tracks for
 # Open Project, by its Windows path; its sound is made with sox.
-demo=$build_dir/tarvik-new-user-demo.tvk
-voice=$build_dir/tarvik-new-user-voice.wav
-sox -n -r 44100 -c 2 -b 16 "$voice" synth 4 sine 220 sine 330 tremolo 2 90 vol 0.8
-"$source_dir/tools/wine-run" --prefix "$prefix" "$build_dir/tests/tools/probe/probe.exe" project editor-demo "$demo" \
-  "Z:${voice//\//\\}" >/dev/null
-export TARVIK_NEW_USER_PROJECT="Z:${demo//\//\\}"
+TARVIK_NEW_USER_PROJECT=$(editor_demo_project "$source_dir" "$build_dir" "$prefix" tarvik-new-user-demo tarvik-new-user-voice)
+export TARVIK_NEW_USER_PROJECT
 export TARVIK_NEW_USER_SCREENSHOT=$build_dir/tarvik-new-user.png
 export TARVIK_NEW_USER_BMP=$build_dir/tarvik-new-user.bmp
 status=0

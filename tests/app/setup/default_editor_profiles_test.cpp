@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "app/setup/default_setup_text.h"
 #include "app/setup/editor_profile_list.h"
@@ -78,12 +79,14 @@ std::map<std::string, std::string> SectionTextsOfKind(const std::string& text, c
   return sections;
 }
 
-TEST_F(DefaultEditorProfilesTest, TheTracksSectionsComeBackByteForByte) {
+TEST_F(DefaultEditorProfilesTest, TheSectionsOfTheKindsWithOwnKeysComeBackByteForByte) {
   const std::string text(DefaultSetupText());
-  const auto before = SectionTextsOfKind(text, "Tracks");
-  ASSERT_GE(before.size(), 4u);
-  const auto after = SectionTextsOfKind(Resaved(text), "Tracks");
-  EXPECT_EQ(after, before);
+  const std::string resaved = Resaved(text);
+  for (const auto& [kind, atLeast] : {std::pair<std::string, std::size_t>{"Tracks", 4}, {"EventList", 1}, {"Format", 8}}) {
+    const auto before = SectionTextsOfKind(text, kind);
+    ASSERT_GE(before.size(), atLeast) << kind;
+    EXPECT_EQ(SectionTextsOfKind(resaved, kind), before) << kind;
+  }
 }
 
 }  // namespace

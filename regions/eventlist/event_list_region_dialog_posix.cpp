@@ -1,0 +1,3 @@
+#include "regions/eventlist/event_list_regions.h"
+// The host tree has no dialogs.
+void RegisterEventListRegionDialog() {}
