@@ -5,6 +5,7 @@
 #include "core/project_lock.h"
 #include "gui/painter/outer_shadow.h"
 #include "model/project/project.h"
+#include "pages/project/content_panel.h"
 #include "pages/project/new_project_panel.h"
 #include "pages/project/project_page.h"
 
@@ -31,11 +32,17 @@ DevicePanel::~DevicePanel() {
 void DevicePanel::Rebuild() {
   rebuild.CancelPending();
   bool isNew = false;
+  bool hasFile = false;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     ProjectPage* page = FindEnclosingProjectPage(this);
     const Project* project = page != nullptr ? page->GetProject() : nullptr;
     isNew = project != nullptr && project->GetFilePath().empty();
+    hasFile = project != nullptr && !project->GetFilePath().empty();
+  }
+  if (!hasFile && content_ != nullptr) {
+    content_.reset();
+    InvalidateAll();
   }
   if (!isNew && newProject_ != nullptr) {
     newProject_.reset();
@@ -45,6 +52,13 @@ void DevicePanel::Rebuild() {
     newProject_ = std::make_unique<NewProjectPanel>(env_);
     newProject_->SetParent(this);
     SetFocusChild(newProject_.get());
+    OnResized();
+    InvalidateAll();
+  }
+  if (hasFile && content_ == nullptr) {
+    content_ = std::make_unique<ContentPanel>(env_);
+    content_->SetParent(this);
+    SetFocusChild(content_.get());
     OnResized();
     InvalidateAll();
   }
@@ -69,8 +83,18 @@ void DevicePanel::OnShown(bool shown) {
 void DevicePanel::OnResized() {
   const DevicePanelPlan plan = PlanDevicePanel(RectRef().width, RectRef().height, env_.ButtonSize(), env_.Scale());
   if (newProject_ != nullptr) newProject_->SetRect(plan.newProject);
+  if (content_ != nullptr) content_->SetRect(plan.content);
 }
 
 void DevicePanel::Paint(Painter& painter, const Rect& clip) {
   if (newProject_ != nullptr) DrawOuterShadow(painter, newProject_->RectRef(), clip);
+  if (content_ != nullptr) DrawOuterShadow(painter, content_->RectRef(), clip);
+}
+
+bool DevicePanel::HandleCommand(int commandId) {
+  if (commandId == ContentPanel::kMenuButtonId) {
+    if (content_ != nullptr) content_->ShowContentMenu();
+    return true;
+  }
+  return false;
 }

@@ -1,0 +1,120 @@
+#include "pages/project/project_panel.h"
+
+#include <cmath>
+
+#include "gui/controls/color_arithmetic.h"
+#include "gui/controls/theme_palette.h"
+#include "gui/painter/painter.h"
+#include "gui/skin/skin_bitmaps.h"
+#include "gui/views/drag_helper.h"
+#include "model/project/project.h"
+#include "pages/project/project_page.h"
+#include "pages/project/project_page_services.h"
+
+namespace {
+
+constexpr std::uint8_t kBandAlpha = 208;
+
+}  // namespace
+
+ProjectPanelList::~ProjectPanelList() { selectionChanged.Close(); }
+
+int ProjectPanelList::OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) {
+  if (dragHelper != nullptr && !dragHelper->Files().empty()) return 8;
+  return ObjectListView::OnDragOver(event, drop, allowedEffects);
+}
+
+void ProjectPanelList::OnCurrentObjectChanged() { selectionChanged.Emit(); }
+
+DatabaseObject* ProjectPanelList::FocusObject() const {
+  const auto& rows = list.Rows();
+  const std::int32_t row = list.FocusRow();
+  if (row < 0 || row >= static_cast<std::int32_t>(rows.size())) return nullptr;
+  return static_cast<DatabaseObject*>(rows[static_cast<std::size_t>(row)].data);
+}
+
+ProjectPanelPlan PlanProjectPanel(std::int32_t width, std::int32_t height, std::int32_t buttonSize, double scale) {
+  const std::int32_t b = buttonSize;
+  const std::int32_t m = b * 5 / 18;
+  const auto info = static_cast<std::int32_t>(std::trunc(b + 140 * scale));
+  ProjectPanelPlan plan;
+  plan.button = {m, m, width - 2 * m, b};
+  plan.list = {m, b + 3 * m, width - 2 * m, height - b - 4 * m - info};
+  plan.info = {0, height - info, width, info};
+  return plan;
+}
+
+ProjectPanel::ProjectPanel(const ProjectPageEnvironment& environment, std::unique_ptr<ProjectPanelList> list,
+                           std::int32_t buttonId, const std::wstring& label)
+    : env_(environment), list_(std::move(list)) {
+  menuButton_.InitWithLabel(buttonId, label, this);
+  menuButton_.image = nullptr;
+  list_->skin = &ProgramSkin();
+  list_->font = environment.font;
+  if (environment.services != nullptr) list_->dragHelper = environment.services->shellDrag;
+  list_->SetParent(this);
+  SetFocusChild(list_.get());
+  selectionListener_.ConnectTo(list_->selectionChanged);
+}
+
+ProjectPanel::~ProjectPanel() {
+  selectionListener_.DisconnectFromAll();
+  selectionListener_.CancelPending();
+  list_->Detach();
+  menuButton_.Detach();
+}
+
+const ObjectListServices* ProjectPanel::Services() const {
+  return env_.services != nullptr ? &env_.services->objectLists : nullptr;
+}
+
+void ProjectPanel::OnFocusChanged(bool) { InvalidateAll(); }
+
+void ProjectPanel::OnResized() {
+  const std::int32_t b = env_.ButtonSize();
+  const ProjectPanelPlan plan = PlanProjectPanel(RectRef().width, RectRef().height, b, env_.Scale());
+  menuButton_.font = env_.font;
+  if (menuButton_.contentInsets[0] != b / 2 || menuButton_.contentInsets[2] != b / 2)
+    menuButton_.SetHorizontalPadding(b / 2, b / 2);
+  menuButton_.SetRect(plan.button);
+  list_->SetRect(plan.list);
+}
+
+void ProjectPanel::Paint(Painter& painter, const Rect& clip) {
+  const std::int32_t b = env_.ButtonSize();
+  const ProjectPanelPlan plan = PlanProjectPanel(RectRef().width, RectRef().height, b, env_.Scale());
+  const ColorValue panel = ResolveThemeColor(ThemeColorRef(ThemePalette::kPanelBackground));
+  ShadeSet shades;
+  MakeColorShades(shades, panel);
+  const std::int32_t bandBottom = b + 2 * plan.button.y;
+  painter.FillRectClipped({0, 0, RectRef().width, bandBottom}, shades[2], kBandAlpha, clip);
+  painter.FillRectClipped({0, bandBottom, RectRef().width, plan.info.y - bandBottom}, panel, kBandAlpha, clip);
+  if (!IsFocused()) return;
+  const ColorValue frame = ResolveThemeColor(ThemeColorRef(ThemePalette::kSelection));
+  const Rect& l = plan.list;
+  const Rect outer{l.x - 2, l.y - 2, l.width + 4, l.height + 4};
+  painter.FillSolidRect({outer.x, outer.y, outer.width, 2}, frame, clip);
+  painter.FillSolidRect({outer.x, outer.Bottom() - 2, outer.width, 2}, frame, clip);
+  painter.FillSolidRect({outer.x, outer.y, 2, outer.height}, frame, clip);
+  painter.FillSolidRect({outer.Right() - 2, outer.y, 2, outer.height}, frame, clip);
+}
+
+void ProjectPanel::SelectFocusRowWhenNoneIs() {
+  ListControl& rows = list_->list;
+  if (rows.SelectedCount() == 0 && rows.FocusRow() >= 0 && rows.FocusRow() < rows.RowCount())
+    rows.SelectRow(rows.FocusRow(), false);
+}
+
+bool ProjectPanel::ShowPageProject(LockToken& token, bool& newSubject) {
+  newSubject = false;
+  ProjectPage* page = FindEnclosingProjectPage(this);
+  Project* project = page != nullptr ? page->GetProject() : nullptr;
+  if (project == nullptr) return false;
+  if (list_->SubjectObject() == project) {
+    list_->RefreshRows();
+    return true;
+  }
+  list_->SetObject(token, project);
+  newSubject = true;
+  return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The panels of a project page beside each other in panel mode: a menu
+// button above an object list, with the place of the object's info below.
+// ProjectPanelList is their list: it tells of every change of its current
+// object and leaves dragged files to the page.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/signals/signal.h"
+#include "gui/controls/button_control.h"
+#include "gui/views/object_list_view.h"
+#include "gui/widgets/widget.h"
+
+struct ProjectPageEnvironment;
+struct ObjectListServices;
+
+class ProjectPanelList : public ObjectListView {
+ public:
+  ~ProjectPanelList() override;
+
+  // Files dragged over the list go to the parent (the project page).
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
+  void OnCurrentObjectChanged() override;
+
+  // The object of the focus row, none past the last row.
+  DatabaseObject* FocusObject() const;
+  // The project shown, none before the first.
+  DatabaseObject* SubjectObject() const { return static_cast<DatabaseObject*>(subject.Get()); }
+
+  Signal selectionChanged;
+};
+
+// Where a panel's parts lie in a panel of that size.
+struct ProjectPanelPlan {
+  Rect button;
+  Rect list;
+  Rect info;
+};
+ProjectPanelPlan PlanProjectPanel(std::int32_t width, std::int32_t height, std::int32_t buttonSize, double scale);
+
+class ProjectPanel : public Widget {
+ public:
+  ProjectPanel(const ProjectPageEnvironment& environment, std::unique_ptr<ProjectPanelList> list,
+               std::int32_t buttonId, const std::wstring& label);
+  ~ProjectPanel() override;
+
+  ProjectPanelList& List() { return *list_; }
+  ButtonControl& MenuButton() { return menuButton_; }
+  const ObjectListServices* Services() const;
+
+  void OnFocusChanged(bool focused) override;
+  void OnResized() override;
+  void Paint(Painter& painter, const Rect& clip) override;
+
+ protected:
+  // After the list's current object changed (through the signal queue).
+  virtual void OnListSelectionChanged() = 0;
+  // Keeps one row selected in a list with rows.
+  void SelectFocusRowWhenNoneIs();
+  // Shows the page's project in the list; false without one. A project
+  // shown already has its rows rebuilt.
+  bool ShowPageProject(LockToken& token, bool& newSubject);
+
+  const ProjectPageEnvironment& env_;
+
+ private:
+  static void SelectionThunk(void* self) { static_cast<ProjectPanel*>(self)->OnListSelectionChanged(); }
+
+  ButtonControl menuButton_;
+  std::unique_ptr<ProjectPanelList> list_;
+  SignalCallback selectionListener_{this, &SelectionThunk};
+};
