@@ -11,8 +11,10 @@
 
 namespace {
 
+constexpr std::uint32_t kContentLabelTextId = 65607;  // project.contentmenu.label
+
 std::wstring ContentLabel() {
-  std::wstring text = GetText(ContentPanel::kMenuButtonId);
+  std::wstring text = GetText(kContentLabelTextId);
   return text.empty() ? L"Content" : text;
 }
 

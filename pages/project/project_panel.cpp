@@ -49,6 +49,7 @@ ProjectPanel::ProjectPanel(const ProjectPageEnvironment& environment, std::uniqu
     : env_(environment), list_(std::move(list)) {
   menuButton_.InitWithLabel(buttonId, label, this);
   menuButton_.image = nullptr;
+  menuButton_.textAlign = 0;  // centred
   list_->skin = &ProgramSkin();
   list_->font = environment.font;
   if (environment.services != nullptr) list_->dragHelper = environment.services->shellDrag;
