@@ -4,20 +4,18 @@
 
 #include <cstdint>
 
+#include "pages/project/object_command_ids.h"
+
 class MenuBuilder;
 
 namespace content_command {
-inline constexpr int kDelete = 32820;
-inline constexpr int kMoveToNewFolder = 32821;
-inline constexpr int kSortAlphabetically = 32822;
+using namespace object_command;
 inline constexpr int kSearchMissingSounds = 32823;
 inline constexpr int kUniqueCopy = 32825;
 inline constexpr int kPhantomCopy = 32826;
 inline constexpr int kTrackCopy = 32827;
 inline constexpr int kOpenEditor = 32841;
 inline constexpr int kOpenEditorInWindow = 32842;
-inline constexpr int kProperties = 32843;
-inline constexpr int kStickieNote = 32844;
 
 inline constexpr int kNewFolder = 32927;
 inline constexpr int kNewArrangement = 32928;

@@ -57,11 +57,6 @@ ContentList::ContentList() {
   list.multiSelect = true;
 }
 
-const ObjectListServices* ContentList::Services() const {
-  auto* panel = dynamic_cast<ProjectPanel*>(Parent());
-  return panel != nullptr ? panel->Services() : nullptr;
-}
-
 bool ContentList::IncludeObject(const LockToken&, DatabaseObject* object) {
   const TypeMask t = object->GetTypeMaskWithSelf();
   return t.Meets(TypeMask::Of(ObjectType::Arrangement, ObjectType::Sound)) || t == TypeMask::Of(ObjectType::Folder);
@@ -84,14 +79,7 @@ bool ContentList::OnKey(int virtualKey, int keyFlags) {
     return true;
   }
   if (virtualKey == kDeleteKey && modifiers == 0) {
-    SelectedObjectList selection;
-    {
-      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-      GetSelectedObjects(hold, selection, false);
-    }
-    if (const ObjectListServices* services = Services()) DeleteObjects(selection, services->askDelete);
-    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    selection.clear();
+    DeleteSelectedRows();
     return true;
   }
   if (virtualKey == kNKey && modifiers == kAlt) return ExecuteCommand(kStickieNote, nullptr);
@@ -115,26 +103,7 @@ bool ContentList::ShowContextMenu(Point point) {
 }
 
 bool ContentList::ExecuteCommand(int commandId, const SelectedObjectList* selection) {
-  const ObjectListServices* services = Services();
   switch (commandId) {
-    case kDelete:
-      if (selection != nullptr && services != nullptr) DeleteObjects(*selection, services->askDelete);
-      return true;
-    case kMoveToNewFolder: {
-      if (selection == nullptr || services == nullptr) return true;
-      DatabaseObject* folder = MoveObjectsToNewFolder(*selection, services->editProperties);
-      if (folder == nullptr) return true;
-      ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
-      folder->SetExpanded(this, true);
-      SelectObject(folder);
-      return true;
-    }
-    case kSortAlphabetically:
-      if (selection != nullptr) {
-        ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
-        SortObjectsAlphabetically(hold, *selection);
-      }
-      return true;
     case kSearchMissingSounds:
       if (selection != nullptr) SearchMissingSounds(*selection);
       return true;
@@ -153,17 +122,8 @@ bool ContentList::ExecuteCommand(int commandId, const SelectedObjectList* select
         OpenInWindow(object);
       return true;
     }
-    case kProperties:
-      EditProperties(FocusObject());
-      return true;
-    case kStickieNote:
-      if (services != nullptr && services->openStickieNote) {
-        ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-        if (DatabaseObject* object = FocusObject()) services->openStickieNote(object);
-      }
-      return true;
     default:
-      return false;
+      return ExecuteObjectCommand(commandId, selection);
   }
 }
 
@@ -183,8 +143,7 @@ void ContentList::SearchMissingSounds(const SelectedObjectList& selection) {
   std::wstring start;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    if (const DatabaseObject* project = SubjectObject())
-      if (project->GetType() == ObjectType::Project) start = static_cast<const Project*>(project)->GetFilePath();
+    if (const DatabaseObject* project = SubjectProject()) start = static_cast<const Project*>(project)->GetFilePath();
   }
   if (start.empty() && services->projectRootPath) start = services->projectRootPath();
   if (start.empty() && services->documentsFolder) start = services->documentsFolder();
@@ -196,17 +155,4 @@ void ContentList::SearchMissingSounds(const SelectedObjectList& selection) {
     objects = ObjectsOf(selection);
   }
   SearchMissingSoundFilesInFolder(objects, folder);
-}
-
-void ContentList::EditProperties(DatabaseObject* object) {
-  const ObjectListServices* services = Services();
-  if (object == nullptr || services == nullptr || !services->editProperties) return;
-  ObjectRef project;
-  ObjectRef target;
-  {
-    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    project.Set(object->GetProject());
-    target.Set(object);
-  }
-  services->editProperties(project, target);
 }

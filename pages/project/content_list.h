@@ -25,9 +25,7 @@ class ContentList : public ProjectPanelList {
   bool ExecuteCommand(int commandId, const SelectedObjectList* selection);
 
  private:
-  const ObjectListServices* Services() const;
   void OpenEditor(DatabaseObject* object);
   void OpenInWindow(DatabaseObject* object);
   void SearchMissingSounds(const SelectedObjectList& selection);
-  void EditProperties(DatabaseObject* object);
 };

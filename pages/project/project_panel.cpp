@@ -8,6 +8,7 @@
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/views/drag_helper.h"
 #include "model/project/project.h"
+#include "pages/project/object_command_ids.h"
 #include "pages/project/project_page.h"
 #include "pages/project/project_page_services.h"
 
@@ -31,6 +32,76 @@ DatabaseObject* ProjectPanelList::FocusObject() const {
   const std::int32_t row = list.FocusRow();
   if (row < 0 || row >= static_cast<std::int32_t>(rows.size())) return nullptr;
   return static_cast<DatabaseObject*>(rows[static_cast<std::size_t>(row)].data);
+}
+
+DatabaseObject* ProjectPanelList::SubjectProject() const {
+  DatabaseObject* root = SubjectObject();
+  while (root != nullptr && root->GetType() != ObjectType::Project) root = root->GetParent();
+  return root;
+}
+
+const ObjectListServices* ProjectPanelList::Services() const {
+  auto* panel = dynamic_cast<ProjectPanel*>(Parent());
+  return panel != nullptr ? panel->Services() : nullptr;
+}
+
+bool ProjectPanelList::ExecuteObjectCommand(int commandId, const SelectedObjectList* selection) {
+  const ObjectListServices* services = Services();
+  switch (commandId) {
+    case object_command::kDelete:
+      if (selection != nullptr && services != nullptr) DeleteObjects(*selection, services->askDelete);
+      return true;
+    case object_command::kMoveToNewFolder: {
+      if (selection == nullptr || services == nullptr) return true;
+      DatabaseObject* folder = MoveObjectsToNewFolder(*selection, services->editProperties);
+      if (folder == nullptr) return true;
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+      folder->SetExpanded(this, true);
+      SelectObject(folder);
+      return true;
+    }
+    case object_command::kSortAlphabetically:
+      if (selection != nullptr) {
+        ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+        SortObjectsAlphabetically(hold, *selection);
+      }
+      return true;
+    case object_command::kProperties:
+      EditProperties(FocusObject());
+      return true;
+    case object_command::kStickieNote:
+      if (services != nullptr && services->openStickieNote) {
+        ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+        if (DatabaseObject* object = FocusObject()) services->openStickieNote(object);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ProjectPanelList::DeleteSelectedRows() {
+  SelectedObjectList selection;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    GetSelectedObjects(hold, selection, false);
+  }
+  ExecuteObjectCommand(object_command::kDelete, &selection);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  selection.clear();
+}
+
+void ProjectPanelList::EditProperties(DatabaseObject* object) {
+  const ObjectListServices* services = Services();
+  if (object == nullptr || services == nullptr || !services->editProperties) return;
+  ObjectRef project;
+  ObjectRef target;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    project.Set(object->GetProject());
+    target.Set(object);
+  }
+  services->editProperties(project, target);
 }
 
 ProjectPanelPlan PlanProjectPanel(std::int32_t width, std::int32_t height, std::int32_t buttonSize, double scale) {

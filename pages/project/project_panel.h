@@ -25,10 +25,23 @@ class ProjectPanelList : public ObjectListView {
 
   // The object of the focus row, none past the last row.
   DatabaseObject* FocusObject() const;
-  // The project shown, none before the first.
+  // The object shown (the project or its Devices folder), none before the
+  // first; and the project above it.
   DatabaseObject* SubjectObject() const { return static_cast<DatabaseObject*>(subject.Get()); }
+  DatabaseObject* SubjectProject() const;
+
+  // The commands both lists share on the selection (none: from a key):
+  // Delete, Move to New Folder, Sort Alphabetically, Properties and Stickie
+  // Note; false for other ids.
+  bool ExecuteObjectCommand(int commandId, const SelectedObjectList* selection);
+  // The Delete key: the selected rows, after the question.
+  void DeleteSelectedRows();
 
   Signal selectionChanged;
+
+ protected:
+  const ObjectListServices* Services() const;
+  void EditProperties(DatabaseObject* object);
 };
 
 // Where a panel's parts lie in a panel of that size.
