@@ -89,8 +89,7 @@ void ContentPanel::NewFolder() {
   ObjectRef folder;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
-    DatabaseObject* root = List().SubjectObject();
-    while (root != nullptr && root->GetType() != ObjectType::Project) root = root->GetParent();
+    DatabaseObject* root = List().SubjectProject();
     if (root == nullptr) return;
     project.Set(root);
     auto* made = new Folder();

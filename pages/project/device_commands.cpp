@@ -1,0 +1,40 @@
+#include "pages/project/device_commands.h"
+
+#include "gui/windows/menu_builder.h"
+
+using namespace device_command;
+
+void BuildDeviceContextMenu(MenuBuilder& menu, const DeviceSelectionFacts& facts) {
+  menu.AddItemText(kNewCopy, L"New Copy...");
+  menu.AddSeparator();
+  menu.AddItemText(kNewInstance, L"New Instance");
+  menu.AddItemText(kNewMultitimbral, L"New Multitimbral Instance");
+  menu.AddItemText(kNewMultichannelInsert, L"New Multichannel Insert Mapping");
+  menu.AddSeparator();
+  menu.AddItemText(kMoveToNewFolder, L"Move to New &Folder...");
+  menu.AddItemText(kDelete, L"&Delete");
+  menu.AddSeparator();
+  menu.AddItemText(kSortAlphabetically, L"&Sort Alphabetically");
+  menu.AddSeparator();
+  menu.AddItemText(kSearchMissingPluginsInFolder, L"Search for Missing Plugins in Folder...");
+  menu.AddSeparator();
+  menu.AddItemText(kProperties, L"&Properties");
+  menu.AddItemText(kStickieNote, L"Stickie &Note");
+
+  // The searches, copies and new instances wait for the services that do
+  // them (the mapping's property dialog, the instance and plug-in search).
+  for (const int id : {kSearchMissingPluginsInFolder, kNewCopy, kNewInstance, kNewMultitimbral, kNewMultichannelInsert})
+    menu.EnableItem(id, false);
+  if (facts.count == 1) menu.EnableItem(kSortAlphabetically, false);
+  if (facts.count > 1)
+    for (const int id : {kProperties, kStickieNote}) menu.EnableItem(id, false);
+}
+
+void BuildDeviceMenu(MenuBuilder& menu, bool pluginMissing) {
+  menu.AddItemText(kNewFolder, L"New &Folder...");
+  menu.AddSeparator();
+  menu.AddItemText(kNewBusInstance, L"Add New Bus Instance");
+  menu.AddSeparator();
+  menu.AddItemText(kSelectMissing, L"Select All Missing Plugins");
+  menu.EnableItem(kSelectMissing, pluginMissing);
+}
