@@ -1,7 +1,8 @@
 // A saved project's page in Tarvik.exe (run by run_content_panel.sh in a
 // fresh prefix): the project made by the probe is reopened from the setup's
-// open projects, a click on its tab shows its page with the content list,
-// and the Delete key on the list, answered Yes, deletes the arrangement.
+// open projects, a click on its tab shows its page with the content and
+// device lists, and the Delete key on the content list, answered Yes,
+// deletes the arrangement.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -76,9 +77,10 @@ TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt)
   Sleep(1500);
   ASSERT_TRUE(ClickInWindow(window, kProjectTab));
   Sleep(1500);
-  // The content panel at the left of the page: its button and the list with
-  // the arrangement; the Devices folder, holding no mapping, is not listed.
-  const Rect area{0, 20, 800, 400};
+  // The content panel at the left of the page, its button and the list with
+  // the arrangement (the Devices folder, holding no mapping, not listed);
+  // the device panel at the right with the project's two mappings.
+  const Rect area{0, 20, 1140, 400};
   const ShotComparison page = CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "content_panel_page");
   EXPECT_TRUE(page.referenceMatchesSize);
   EXPECT_EQ(page.differingPixels, 0) << "first at " << page.firstDifference.x << "," << page.firstDifference.y;
@@ -93,7 +95,12 @@ TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt)
     SetForegroundWindow(question);
     PostMessageW(question, WM_COMMAND, IDYES, 0);
   }
-  Sleep(1000);
+  Sleep(1500);
+  // The content list without the arrangement; the mappings stay.
+  const ShotComparison deleted =
+      CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "content_panel_deleted");
+  EXPECT_TRUE(deleted.referenceMatchesSize);
+  EXPECT_EQ(deleted.differingPixels, 0) << "first at " << deleted.firstDifference.x << "," << deleted.firstDifference.y;
   const FILETIME before = WriteTime(kProjectFile);
   PostMessageW(window, WM_COMMAND, kSaveProjectCommand, 0);
   EXPECT_TRUE(WaitUntil(
