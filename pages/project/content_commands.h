@@ -34,5 +34,5 @@ struct ContentSelectionFacts {
 
 // The content list's context menu for the selection.
 void BuildContentContextMenu(MenuBuilder& menu, const ContentSelectionFacts& facts);
-// The Content menu below the panel's button; nothing is greyed.
+// The Content menu below the panel's button.
 void BuildContentMenu(MenuBuilder& menu);

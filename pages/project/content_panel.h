@@ -17,17 +17,9 @@ class ContentPanel : public ProjectPanel {
   ContentList& Content() { return static_cast<ContentList&>(List()); }
 
   void OnShown(bool shown) override;
-  bool HandleEvent(WidgetEvent& event) override;
 
   void ShowContentMenu();
+  void ShowMenu() override { ShowContentMenu(); }
   // New Folder; false for other ids.
   bool ExecuteContentCommand(int commandId);
-
- protected:
-  void OnListSelectionChanged() override;
-
- private:
-  // The folders above sounds whose files are missing are expanded.
-  void ExpandMissingSoundFolders(DatabaseObject& project);
-  void NewFolder();
 };

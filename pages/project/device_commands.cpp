@@ -1,6 +1,7 @@
 #include "pages/project/device_commands.h"
 
 #include "gui/windows/menu_builder.h"
+#include "pages/project/object_menu_items.h"
 
 using namespace device_command;
 
@@ -11,23 +12,13 @@ void BuildDeviceContextMenu(MenuBuilder& menu, const DeviceSelectionFacts& facts
   menu.AddItemText(kNewMultitimbral, L"New Multitimbral Instance");
   menu.AddItemText(kNewMultichannelInsert, L"New Multichannel Insert Mapping");
   menu.AddSeparator();
-  menu.AddItemText(kMoveToNewFolder, L"Move to New &Folder...");
-  menu.AddItemText(kDelete, L"&Delete");
-  menu.AddSeparator();
-  menu.AddItemText(kSortAlphabetically, L"&Sort Alphabetically");
-  menu.AddSeparator();
-  menu.AddItemText(kSearchMissingPluginsInFolder, L"Search for Missing Plugins in Folder...");
-  menu.AddSeparator();
-  menu.AddItemText(kProperties, L"&Properties");
-  menu.AddItemText(kStickieNote, L"Stickie &Note");
+  AddObjectCommandItems(menu, kSearchMissingPluginsInFolder, L"Search for Missing Plugins in Folder...");
 
   // The searches, copies and new instances wait for the services that do
   // them (the mapping's property dialog, the instance and plug-in search).
   for (const int id : {kSearchMissingPluginsInFolder, kNewCopy, kNewInstance, kNewMultitimbral, kNewMultichannelInsert})
     menu.EnableItem(id, false);
-  if (facts.count == 1) menu.EnableItem(kSortAlphabetically, false);
-  if (facts.count > 1)
-    for (const int id : {kProperties, kStickieNote}) menu.EnableItem(id, false);
+  GreyObjectCommandItems(menu, facts.count);
 }
 
 void BuildDeviceMenu(MenuBuilder& menu, bool pluginMissing) {

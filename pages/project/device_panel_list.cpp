@@ -4,7 +4,6 @@
 #include "devices/audio/device_set_builder.h"
 #include "gui/windows/popup_menu.h"
 #include "model/devices/device_map.h"
-#include "model/objects/folder.h"
 #include "model/project/project.h"
 #include "pages/project/device_commands.h"
 #include "pages/project/object_list_services.h"
@@ -76,44 +75,12 @@ void DevicePanelList::Refresh() {
       rooted = true;
     }
   }
-  if (rooted) ExpandMissingPluginFolders(*root);
+  if (rooted) ExpandFoldersOfMissing(*root, ObjectType::DeviceMap);
   OnListSelectionChanged();
 }
 
-void DevicePanelList::ExpandMissingPluginFolders(DatabaseObject& root) {
-  bool expanded = false;
-  for (DatabaseObject* map = root.FindFirst(ObjectType::DeviceMap); map != nullptr;
-       map = DatabaseObject::FindNext(&root, map)) {
-    if (!map->IsMissing()) continue;
-    for (DatabaseObject* up = map->GetParent(); up != nullptr && up != &root; up = up->GetParent()) {
-      if (up->IsExpanded(&List())) break;
-      ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
-      up->SetExpanded(&List(), true);
-      expanded = true;
-    }
-  }
-  if (expanded) List().RefreshRows();
-}
-
-void DevicePanelList::OnListSelectionChanged() {
-  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-  SelectFocusRowWhenNoneIs();
-}
-
-bool DevicePanelList::HandleEvent(WidgetEvent& event) {
-  const bool click = event.code == kEventControlClicked || event.code == kEventControlRightClicked;
-  const bool press = event.code == kEventControlPressed || event.code == kEventControlRightPressed;
-  if (press) return true;
-  if (!click) return false;
-  const auto* sender = reinterpret_cast<const Widget*>(event.data1);
-  if (sender != nullptr && sender->id == kMenuButtonId) ShowDeviceMenu();
-  return true;
-}
-
 void DevicePanelList::ShowDeviceMenu() {
-  Widget* focus = &List();
-  while (focus->FocusChild() != nullptr) focus = focus->FocusChild();
-  focus->SetFocus();
+  FocusList();
   bool missing = false;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
@@ -142,32 +109,11 @@ bool DevicePanelList::ExecuteDeviceCommand(int commandId) {
 }
 
 void DevicePanelList::NewFolder() {
-  const ObjectListServices* services = Services();
-  ObjectRef project;
-  ObjectRef folder;
-  {
-    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
-    DatabaseObject* root = List().SubjectProject();
-    if (root == nullptr) return;
-    project.Set(root);
-    auto* made = new Folder();
-    made->SetName(hold, L"New folder");
-    folder.Set(made);
-  }
-  const bool accepted = services != nullptr && services->editProperties && services->editProperties(project, folder);
-  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
-  auto* made = static_cast<DatabaseObject*>(folder.Get());
-  auto* root = static_cast<Project*>(project.Get());
-  if (made == nullptr) return;
-  if (!accepted || root == nullptr) {
-    DiscardObject(hold, made, root);
-    return;
-  }
-  made->AttachChild(hold, *root->GetDevicesFolder(hold), nullptr);
-  // A Devices folder made just now replaces the project as the list's root.
-  if (List().SubjectObject() != root->FindDevicesFolder()) List().SetObject(hold, root->FindDevicesFolder());
-  List().SelectObject(made);
-  SelectFocusRowWhenNoneIs();
+  ProjectPanel::NewFolder([](LockToken& token, DatabaseObject& project) {
+    return static_cast<Project&>(project).GetDevicesFolder(token);
+  });
+  // A Devices folder made just now becomes the list's root.
+  Refresh();
 }
 
 void DevicePanelList::NewBusInstance() {

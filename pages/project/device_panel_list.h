@@ -19,22 +19,18 @@ class DevicePanelList : public ProjectPanel {
   DeviceMapList& Devices() { return static_cast<DeviceMapList&>(List()); }
 
   void OnShown(bool shown) override;
-  bool HandleEvent(WidgetEvent& event) override;
 
   // Roots the list on the page's project's Devices folder (the project
   // without one), or rebuilds its rows.
   void Refresh();
   void ShowDeviceMenu();
+  void ShowMenu() override { ShowDeviceMenu(); }
   // New Folder, Add New Bus Instance, Select All Missing Plugins; false for
   // other ids.
   bool ExecuteDeviceCommand(int commandId);
 
- protected:
-  void OnListSelectionChanged() override;
-
  private:
   static void RefreshThunk(void* self) { static_cast<DevicePanelList*>(self)->Refresh(); }
-  void ExpandMissingPluginFolders(DatabaseObject& root);
   void NewFolder();
   void NewBusInstance();
 

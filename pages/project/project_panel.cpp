@@ -7,6 +7,7 @@
 #include "gui/painter/painter.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/views/drag_helper.h"
+#include "model/objects/folder.h"
 #include "model/project/project.h"
 #include "pages/project/object_command_ids.h"
 #include "pages/project/project_page.h"
@@ -169,6 +170,68 @@ void ProjectPanel::Paint(Painter& painter, const Rect& clip) {
   painter.FillSolidRect({outer.x, outer.Bottom() - 2, outer.width, 2}, frame, clip);
   painter.FillSolidRect({outer.x, outer.y, 2, outer.height}, frame, clip);
   painter.FillSolidRect({outer.Right() - 2, outer.y, 2, outer.height}, frame, clip);
+}
+
+bool ProjectPanel::HandleEvent(WidgetEvent& event) {
+  const bool click = event.code == kEventControlClicked || event.code == kEventControlRightClicked;
+  const bool press = event.code == kEventControlPressed || event.code == kEventControlRightPressed;
+  if (press) return true;
+  if (!click) return false;
+  const auto* sender = reinterpret_cast<const Widget*>(event.data1);
+  if (sender == &menuButton_) ShowMenu();
+  return true;
+}
+
+void ProjectPanel::OnListSelectionChanged() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  SelectFocusRowWhenNoneIs();
+}
+
+void ProjectPanel::FocusList() {
+  Widget* focus = list_.get();
+  while (focus->FocusChild() != nullptr) focus = focus->FocusChild();
+  focus->SetFocus();
+}
+
+void ProjectPanel::ExpandFoldersOfMissing(DatabaseObject& root, ObjectType type) {
+  bool expanded = false;
+  for (DatabaseObject* object = root.FindFirst(type); object != nullptr; object = DatabaseObject::FindNext(&root, object)) {
+    if (!object->IsMissing()) continue;
+    for (DatabaseObject* up = object->GetParent(); up != nullptr && up != &root; up = up->GetParent()) {
+      if (up->IsExpanded(list_.get())) break;
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+      up->SetExpanded(list_.get(), true);
+      expanded = true;
+    }
+  }
+  if (expanded) list_->RefreshRows();
+}
+
+void ProjectPanel::NewFolder(FolderParent parentOf) {
+  const ObjectListServices* services = Services();
+  ObjectRef project;
+  ObjectRef folder;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    DatabaseObject* root = list_->SubjectProject();
+    if (root == nullptr) return;
+    project.Set(root);
+    auto* made = new Folder();
+    made->SetName(hold, L"New folder");
+    folder.Set(made);
+  }
+  const bool accepted = services != nullptr && services->editProperties && services->editProperties(project, folder);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  auto* made = static_cast<DatabaseObject*>(folder.Get());
+  auto* root = static_cast<DatabaseObject*>(project.Get());
+  if (made == nullptr) return;
+  if (!accepted || root == nullptr) {
+    DiscardObject(hold, made, root);
+    return;
+  }
+  made->AttachChild(hold, *parentOf(hold, *root), nullptr);
+  list_->SelectObject(made);
+  SelectFocusRowWhenNoneIs();
 }
 
 void ProjectPanel::SelectFocusRowWhenNoneIs() {

@@ -65,10 +65,24 @@ class ProjectPanel : public Widget {
   void OnFocusChanged(bool focused) override;
   void OnResized() override;
   void Paint(Painter& painter, const Rect& clip) override;
+  // A click on the menu button shows the panel's menu.
+  bool HandleEvent(WidgetEvent& event) override;
+  virtual void ShowMenu() = 0;
 
  protected:
-  // After the list's current object changed (through the signal queue).
-  virtual void OnListSelectionChanged() = 0;
+  // After the list's current object changed (through the signal queue):
+  // keeps one row selected.
+  virtual void OnListSelectionChanged();
+  // The keyboard focus to the list, before a menu.
+  void FocusList();
+  // Opens the folders between the root and each object of the type below it
+  // that is missing its file.
+  void ExpandFoldersOfMissing(DatabaseObject& root, ObjectType type);
+  // A new folder named in its dialog, attached as the last child of what
+  // the callback gives in the project, and selected; nothing when the
+  // dialog is cancelled or the project vanished.
+  using FolderParent = DatabaseObject* (*)(LockToken& token, DatabaseObject& project);
+  void NewFolder(FolderParent parentOf);
   // Keeps one row selected in a list with rows.
   void SelectFocusRowWhenNoneIs();
   // Shows the page's project in the list; false without one. A project
