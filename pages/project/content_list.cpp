@@ -11,12 +11,10 @@
 
 using namespace content_command;
 
+using namespace panel_key;
+
 namespace {
 
-constexpr int kReturnKey = 0x0D;
-constexpr int kDeleteKey = 0x2E;
-constexpr int kNKey = 0x4E;
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kRepeat = 8, kKeypad = 0x10, kRelease = 0x20;
 
 bool Opens(const DatabaseObject* object) {
   return object != nullptr &&
@@ -49,13 +47,7 @@ std::vector<DatabaseObject*> ObjectsOf(const SelectedObjectList& selection) {
 
 }  // namespace
 
-ContentList::ContentList() {
-  typeMask = kTypeMask;
-  refreshCallback.Post();
-  showStickies = true;
-  dragReorder = true;
-  list.multiSelect = true;
-}
+ContentList::ContentList() : ProjectPanelList(kTypeMask) {}
 
 bool ContentList::IncludeObject(const LockToken&, DatabaseObject* object) {
   const TypeMask t = object->GetTypeMaskWithSelf();

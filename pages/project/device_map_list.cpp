@@ -5,22 +5,9 @@
 
 using namespace device_command;
 
-namespace {
+using namespace panel_key;
 
-constexpr int kReturnKey = 0x0D;
-constexpr int kDeleteKey = 0x2E;
-constexpr int kNKey = 0x4E;
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kRepeat = 8, kKeypad = 0x10, kRelease = 0x20;
-
-}  // namespace
-
-DeviceMapList::DeviceMapList() {
-  typeMask = kTypeMask;
-  refreshCallback.Post();
-  showStickies = true;
-  dragReorder = true;
-  list.multiSelect = true;
-}
+DeviceMapList::DeviceMapList() : ProjectPanelList(kTypeMask) {}
 
 bool DeviceMapList::IncludeObject(const LockToken&, DatabaseObject* object) {
   const TypeMask t = object->GetTypeMaskWithSelf();

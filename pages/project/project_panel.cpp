@@ -19,6 +19,14 @@ constexpr std::uint8_t kBandAlpha = 208;
 
 }  // namespace
 
+ProjectPanelList::ProjectPanelList(std::uint32_t types) {
+  typeMask = types;
+  refreshCallback.Post();
+  showStickies = true;
+  dragReorder = true;
+  list.multiSelect = true;
+}
+
 ProjectPanelList::~ProjectPanelList() { selectionChanged.Close(); }
 
 int ProjectPanelList::OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) {

@@ -15,8 +15,19 @@
 struct ProjectPageEnvironment;
 struct ObjectListServices;
 
+// The keys and flags the lists read.
+namespace panel_key {
+inline constexpr int kReturnKey = 0x0D;
+inline constexpr int kDeleteKey = 0x2E;
+inline constexpr int kNKey = 0x4E;
+inline constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kRepeat = 8, kKeypad = 0x10, kRelease = 0x20;
+}  // namespace panel_key
+
 class ProjectPanelList : public ObjectListView {
  public:
+  // The types listed; stickie marks, drag reordering and multiple
+  // selection on.
+  explicit ProjectPanelList(std::uint32_t types);
   ~ProjectPanelList() override;
 
   // Files dragged over the list go to the parent (the project page).
