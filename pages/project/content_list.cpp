@@ -10,7 +10,6 @@
 #include "pages/project/page_context_menu.h"
 
 using namespace content_command;
-
 using namespace panel_key;
 
 namespace {

@@ -4,7 +4,6 @@
 #include "pages/project/page_context_menu.h"
 
 using namespace device_command;
-
 using namespace panel_key;
 
 DeviceMapList::DeviceMapList() : ProjectPanelList(kTypeMask) {}
