@@ -29,6 +29,19 @@ if(TARVIK_WINDOWS)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/wine-run --prefix ${TARVIK_WINEPREFIX})
 endif()
 
+# The whole-program runs under Wine (tests/app/application) each hold a lock
+# of their own, so they run side by side; a test that their load disturbs
+# takes all of these locks and never runs beside any of them. A new program
+# run adds its lock here, one per line.
+set(TARVIK_PROGRAM_RUN_LOCKS
+  program_run_new_user
+  program_run_surface_link
+  program_run_toolbar_play
+  program_run_new_project
+  program_run_event_list
+  program_run_content_panel
+)
+
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)
 #   One test program per library, made of the test sources below DIR (the
 #   same *_win32 / *_posix rule as the libraries): under Wine each process

@@ -9,3 +9,5 @@ class Application;
 class WindowBase;
 
 ProjectPageServices ProgramPageServices(Application& application, WindowBase& window);
+// The content and device lists' questions, dialogs and folders.
+ObjectListServices ProgramObjectListServices(Application& application);

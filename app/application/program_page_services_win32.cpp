@@ -162,5 +162,6 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& /*window*/
   n.appearance = &app.AppearanceChanged;
   n.titleFont = &app.Fonts().Get(kHeadingFont);
   s.createProject = [&app](const ObjectRef& project, ProjectWindowFrame& frame) { CreateProject(app, project, frame); };
+  s.objectLists = ProgramObjectListServices(app);
   return s;
 }

@@ -5,6 +5,8 @@
 #include "core/project_lock.h"
 #include "gui/painter/outer_shadow.h"
 #include "model/project/project.h"
+#include "pages/project/content_panel.h"
+#include "pages/project/device_panel_list.h"
 #include "pages/project/new_project_panel.h"
 #include "pages/project/project_page.h"
 
@@ -31,11 +33,18 @@ DevicePanel::~DevicePanel() {
 void DevicePanel::Rebuild() {
   rebuild.CancelPending();
   bool isNew = false;
+  bool hasFile = false;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     ProjectPage* page = FindEnclosingProjectPage(this);
     const Project* project = page != nullptr ? page->GetProject() : nullptr;
     isNew = project != nullptr && project->GetFilePath().empty();
+    hasFile = project != nullptr && !project->GetFilePath().empty();
+  }
+  if (!hasFile && content_ != nullptr) {
+    content_.reset();
+    devices_.reset();
+    InvalidateAll();
   }
   if (!isNew && newProject_ != nullptr) {
     newProject_.reset();
@@ -45,6 +54,15 @@ void DevicePanel::Rebuild() {
     newProject_ = std::make_unique<NewProjectPanel>(env_);
     newProject_->SetParent(this);
     SetFocusChild(newProject_.get());
+    OnResized();
+    InvalidateAll();
+  }
+  if (hasFile && content_ == nullptr) {
+    content_ = std::make_unique<ContentPanel>(env_);
+    devices_ = std::make_unique<DevicePanelList>(env_);
+    content_->SetParent(this);
+    devices_->SetParent(this);
+    SetFocusChild(content_.get());
     OnResized();
     InvalidateAll();
   }
@@ -69,8 +87,34 @@ void DevicePanel::OnShown(bool shown) {
 void DevicePanel::OnResized() {
   const DevicePanelPlan plan = PlanDevicePanel(RectRef().width, RectRef().height, env_.ButtonSize(), env_.Scale());
   if (newProject_ != nullptr) newProject_->SetRect(plan.newProject);
+  if (content_ != nullptr) content_->SetRect(plan.content);
+  if (devices_ != nullptr) devices_->SetRect(plan.devices);
 }
 
 void DevicePanel::Paint(Painter& painter, const Rect& clip) {
   if (newProject_ != nullptr) DrawOuterShadow(painter, newProject_->RectRef(), clip);
+  if (content_ != nullptr) DrawOuterShadow(painter, content_->RectRef(), clip);
+  if (devices_ != nullptr) DrawOuterShadow(painter, devices_->RectRef(), clip);
+}
+
+bool DevicePanel::HandleCommand(int commandId) {
+  if (commandId == ContentPanel::kMenuButtonId) {
+    if (content_ != nullptr) content_->ShowContentMenu();
+    return true;
+  }
+  if (commandId == DevicePanelList::kMenuButtonId) {
+    if (devices_ != nullptr) devices_->ShowDeviceMenu();
+    return true;
+  }
+  return false;
+}
+
+bool DevicePanel::OnKey(int virtualKey, int keyFlags) {
+  constexpr int kTabKey = 0x09;
+  constexpr int kRepeatOrRelease = 0x08 | 0x20;
+  if (virtualKey != kTabKey || (keyFlags & kRepeatOrRelease) != 0 || content_ == nullptr) return false;
+  Widget* target = content_->IsFocused() ? static_cast<Widget*>(devices_.get()) : content_.get();
+  while (target->FocusChild() != nullptr) target = target->FocusChild();
+  target->SetFocus();
+  return true;
 }

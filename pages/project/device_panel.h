@@ -1,8 +1,8 @@
 #pragma once
 // The container in the middle of a project page in panel mode: the New
 // project panel while the page's project was never saved, centred, with a
-// shadow around it. Once the project has a file the container drops it and
-// keeps the place for the project's content and device lists.
+// shadow around it. Once the project has a file the container shows the
+// project's content and device lists side by side in its place.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,8 @@
 #include "core/signals/signal.h"
 #include "gui/widgets/widget.h"
 
+class ContentPanel;
+class DevicePanelList;
 class NewProjectPanel;
 struct ProjectPageEnvironment;
 
@@ -29,10 +31,15 @@ class DevicePanel : public Widget {
   // Shows the panels the page's project asks for now.
   void Rebuild();
   NewProjectPanel* NewProject() const { return newProject_.get(); }
+  ContentPanel* Content() const { return content_.get(); }
+  DevicePanelList* Devices() const { return devices_.get(); }
 
   void OnShown(bool shown) override;
   void OnResized() override;
   void Paint(Painter& painter, const Rect& clip) override;
+  bool HandleCommand(int commandId) override;
+  // Tab moves the keyboard focus between the two lists.
+  bool OnKey(int virtualKey, int keyFlags) override;
 
   SignalCallback rebuild{this, &RebuildThunk};
 
@@ -41,4 +48,6 @@ class DevicePanel : public Widget {
 
   const ProjectPageEnvironment& env_;
   std::unique_ptr<NewProjectPanel> newProject_;
+  std::unique_ptr<ContentPanel> content_;
+  std::unique_ptr<DevicePanelList> devices_;
 };

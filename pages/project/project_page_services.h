@@ -12,6 +12,7 @@
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
 #include "pages/project/new_project_lines.h"
+#include "pages/project/object_list_services.h"
 
 class DragHelper;
 class EditorProfileList;
@@ -58,6 +59,8 @@ struct ProjectPageServices {
   NewProjectServices newProject;
   // Runs the creation of the frame's pending project.
   std::function<void(const ObjectRef& project, ProjectWindowFrame& frame)> createProject;
+  // The content and device lists' commands.
+  ObjectListServices objectLists;
 };
 
 // What a page reads of the program around it.

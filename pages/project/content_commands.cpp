@@ -1,0 +1,31 @@
+#include "pages/project/content_commands.h"
+
+#include "gui/windows/menu_builder.h"
+#include "pages/project/object_menu_items.h"
+
+using namespace content_command;
+
+void BuildContentContextMenu(MenuBuilder& menu, const ContentSelectionFacts& facts) {
+  menu.AddItemText(kOpenEditor, L"Open &Editor");
+  menu.AddItemText(kOpenEditorInWindow, L"Open Editor in &Window");
+  menu.AddSeparator();
+  menu.AddItemText(kUniqueCopy, L"New Arrangement as Unique Copy...");
+  menu.AddItemText(kPhantomCopy, L"New Arrangement as Phantom Copy...");
+  menu.AddItemText(kTrackCopy, L"New Arrangement as Track Copy...");
+  menu.AddSeparator();
+  AddObjectCommandItems(menu, kSearchMissingSounds, L"Search for Missing Sounds in Folder...");
+
+  menu.EnableItem(kSearchMissingSounds, facts.missingSounds > 0);
+  GreyObjectCommandItems(menu, facts.count);
+  const bool opens = facts.count == 1 && (facts.arrangement || facts.sound);
+  for (const int id : {kOpenEditor, kOpenEditorInWindow}) menu.EnableItem(id, opens);
+  // The arrangement copies wait for the arrangement's property dialog,
+  // which names the copy.
+  for (const int id : {kUniqueCopy, kPhantomCopy, kTrackCopy}) menu.EnableItem(id, false);
+}
+
+void BuildContentMenu(MenuBuilder& menu) {
+  // New Arrangement, New Sound and Import Media join it with the container's
+  // commands that make them.
+  menu.AddItemText(kNewFolder, L"New &Folder...");
+}

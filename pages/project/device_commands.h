@@ -1,0 +1,40 @@
+#pragma once
+// The command ids of the device list's context menu and of the Device menu,
+// with what decides their greying.
+
+#include "pages/project/object_command_ids.h"
+
+class MenuBuilder;
+
+namespace device_command {
+using namespace object_command;
+inline constexpr int kSearchMissingPluginsInFolder = 32824;
+inline constexpr int kNewCopy = 32828;
+inline constexpr int kNewInstance = 32829;
+inline constexpr int kNewMultichannelInsert = 32831;
+inline constexpr int kNewMultitimbral = 32832;
+
+inline constexpr int kNewFolder = 32931;
+inline constexpr int kNewBusInstance = 32932;
+inline constexpr int kUpdateAudioMidi = 32933;
+inline constexpr int kUpdateReWire = 32934;
+inline constexpr int kLoadDatabase = 32935;
+inline constexpr int kBuildDatabase = 32936;
+inline constexpr int kUpdateDatabase = 32937;
+inline constexpr int kImportPlugin = 32939;
+inline constexpr int kImportPluginFolder = 32940;
+inline constexpr int kImportHardwareDefinition = 32941;
+inline constexpr int kSelectMissing = 32942;
+inline constexpr int kSearchMissing = 32943;
+}  // namespace device_command
+
+// What the context menu's greying looks at in the selection.
+struct DeviceSelectionFacts {
+  int count = 0;
+  int missingPlugins = 0;
+};
+
+void BuildDeviceContextMenu(MenuBuilder& menu, const DeviceSelectionFacts& facts);
+// The Device menu; the missing-plug-in items are greyed without a missing
+// plug-in.
+void BuildDeviceMenu(MenuBuilder& menu, bool pluginMissing);

@@ -1,0 +1,29 @@
+#pragma once
+// The device panel's list: the folders and device mappings below the
+// project's Devices folder (or the project itself without one), in the
+// tree's own order. A double click or Enter opens the object's property
+// dialog; the keys and the context menu run the object commands.
+
+#include "pages/project/project_panel.h"
+
+class DeviceMapList : public ProjectPanelList {
+ public:
+  // Folders and device mappings.
+  static constexpr std::uint32_t kTypeMask = 34;
+
+  DeviceMapList();
+
+  // Shown: anything holding a device mapping, and folders that hold
+  // nothing but folders.
+  bool IncludeObject(const LockToken& token, DatabaseObject* object) override;
+  bool OnRowDoubleClick(ObjectRef& object, std::int32_t contentX) override;
+  bool ShowContextMenu(Point point) override;
+  bool OnKey(int virtualKey, int keyFlags) override;
+  void OnSubjectDestroyed() override;
+
+  bool ExecuteCommand(int commandId, const SelectedObjectList* selection);
+
+  // Posted when the object shown was destroyed: the panel roots the list
+  // again.
+  Signal subjectLost;
+};

@@ -1,0 +1,120 @@
+// A saved project's page in Tarvik.exe (run by run_content_panel.sh in a
+// fresh prefix): the project made by the probe is reopened from the setup's
+// open projects, a click on its tab shows its page with the content and
+// device lists, and the Delete key on the content list, answered Yes,
+// deletes the arrangement.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/setup/ini_file.h"
+#include "core/text/utf8.h"
+#include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/gui/images/screen_shots_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+constexpr int kSaveProjectCommand = 32921;
+// The first project tab, right of the Start tab, and the list's first row
+// (B = 21, 1600 x 1000).
+constexpr POINT kProjectTab{281, 36};
+constexpr POINT kFirstRow{400, 139};
+constexpr wchar_t kProjectRoot[] = L"C:\\Projects";
+constexpr wchar_t kProjectFile[] = L"C:\\Projects\\Demo\\Demo.tvk";
+
+std::wstring ProbePath() {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  return probe != nullptr ? std::wstring(probe, probe + std::strlen(probe)) : std::wstring();
+}
+
+bool ClickInWindow(HWND window, POINT at) {
+  ClientToScreen(window, &at);
+  return ClickAt(at);
+}
+
+FILETIME WriteTime(const wchar_t* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  GetFileAttributesExW(path, GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
+}  // namespace
+
+TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt) {
+  const std::wstring probe = ProbePath();
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));
+  ASSERT_TRUE(CreateDocumentsFolderWhenAsked(process.dwProcessId));
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForExitCode(process), 0);
+
+  CreateDirectoryW(kProjectRoot, nullptr);
+  CreateDirectoryW(L"C:\\Projects\\Demo", nullptr);
+  const std::string made = RunProbe(probe, L"project demo \"" + std::wstring(kProjectFile) + L"\"");
+  ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+  {
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("Folders", "ProjectRootPath", ToUtf8(kProjectRoot));
+    setup.SetValue("OpenProjects", "File1", ToUtf8(kProjectFile));
+    ASSERT_TRUE(setup.Save());
+  }
+
+  ASSERT_TRUE(StartProgram({}, process));
+  window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  Sleep(1500);
+  ASSERT_TRUE(ClickInWindow(window, kProjectTab));
+  Sleep(1500);
+  // The content panel at the left of the page, its button and the list with
+  // the arrangement (the Devices folder, holding no mapping, not listed);
+  // the device panel at the right with the project's two mappings.
+  const Rect area{0, 20, 1140, 400};
+  const ShotComparison page = CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "content_panel_page");
+  EXPECT_TRUE(page.referenceMatchesSize);
+  EXPECT_EQ(page.differingPixels, 0) << "first at " << page.firstDifference.x << "," << page.firstDifference.y;
+
+  // Delete on the arrangement's row, Yes in the question, then Save.
+  ASSERT_TRUE(ClickInWindow(window, kFirstRow));
+  Sleep(800);
+  ASSERT_TRUE(Xdotool(L"key Delete"));
+  HWND question = WaitForProcessWindowTitled(process.dwProcessId, L"Delete 'Demo'");
+  EXPECT_NE(question, nullptr) << "the question before deleting";
+  if (question != nullptr) {
+    SetForegroundWindow(question);
+    PostMessageW(question, WM_COMMAND, IDYES, 0);
+  }
+  Sleep(1500);
+  // The content list without the arrangement; the mappings stay.
+  const ShotComparison deleted =
+      CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "content_panel_deleted");
+  EXPECT_TRUE(deleted.referenceMatchesSize);
+  EXPECT_EQ(deleted.differingPixels, 0) << "first at " << deleted.firstDifference.x << "," << deleted.firstDifference.y;
+  const FILETIME before = WriteTime(kProjectFile);
+  PostMessageW(window, WM_COMMAND, kSaveProjectCommand, 0);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const FILETIME now = WriteTime(kProjectFile);
+        return CompareFileTime(&before, &now) != 0;
+      },
+      20000))
+      << "the project saved";
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process), 0);
+
+  const std::string dump = ProbeDump(probe, kProjectFile);
+  EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("\n  3 "), std::string::npos) << "no arrangement left\n" << dump;
+  EXPECT_NE(dump.find("\"Devices\""), std::string::npos) << dump;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Runs the probe tool (tests/tools/probe) from a program test and returns
+// what it printed.
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/app/application/program_process_win32.h"
+
+namespace tarvik_test {
+
+// `probe ARGUMENTS`, its output and errors together.
+inline std::string RunProbe(const std::wstring& probe, const std::wstring& arguments) {
+  const std::wstring out = UserDocumentsFolder() + L"\\probe-output.txt";
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE file = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = file;
+  startup.hStdError = file;
+  std::wstring commandLine = L"\"" + probe + L"\" " + arguments;
+  PROCESS_INFORMATION process{};
+  const bool started =
+      CreateProcessW(probe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+  if (started) {
+    WaitForSingleObject(process.hProcess, 60000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(file);
+  std::ifstream in(std::filesystem::path(out), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What `probe project dump` prints for the file.
+inline std::string ProbeDump(const std::wstring& probe, const std::wstring& project) {
+  return RunProbe(probe, L"project dump \"" + project + L"\"");
+}
+
+}  // namespace tarvik_test

@@ -1,0 +1,209 @@
+// The content panel on a saved project's page: which objects it lists, the
+// context menu's greying, the Delete key and New Folder through the page's
+// services, and the folders it opens for missing sounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/signals/signal_queue.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/objects/folder.h"
+#include "model/project/project.h"
+#include "model/sounds/sound.h"
+#include "pages/project/content_commands.h"
+#include "pages/project/content_panel.h"
+#include "pages/project/project_page.h"
+#include "tests/gui/windows/recording_menu_sink.h"
+#include "tests/support/model_fixtures.h"
+
+namespace {
+
+using tarvik_test::Owned;
+using namespace content_command;
+
+// project
+//   Songs          folder
+//     Verse        arrangement
+//       Kick       sound (its file missing)
+//   Devices        folder with a mapping only
+//     Synth
+//   Empty          folder
+//   Loop           sound
+class ContentPanelTest : public tarvik_test::ModelTest {
+ protected:
+  ContentPanelTest() {
+    project->SetFilePath(token, L"C:\\Projects\\Song\\Song.tvk");
+    Add(songs, *project, L"Songs");
+    Add(verse, *songs, L"Verse");
+    Add(kick, *verse, L"Kick");
+    kick->MarkFileMissing();
+    Add(devices, *project, L"Devices");
+    Add(new DeviceMap(), *devices, L"Synth");
+    Add(empty, *project, L"Empty");
+    Add(loop, *project, L"Loop");
+    page.SetRect({0, 0, 1000, 700});
+    token.Release();
+    page.SetShown(true);
+    page.OnResized();
+    SignalQueue::DeliverPending();
+  }
+  ~ContentPanelTest() override {
+    SignalQueue::DeliverPending();
+    token.AcquireExclusive();
+  }
+
+  template <class T>
+  T* Add(T* object, DatabaseObject& parent, const wchar_t* name) {
+    object->AttachChild(token, parent, nullptr);
+    object->SetName(token, name);
+    return object;
+  }
+
+  ContentPanel& Panel() { return *page.Panels().Content(); }
+  ContentList& List() { return Panel().Content(); }
+
+  std::vector<std::wstring> Rows() {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    std::vector<std::wstring> rows;
+    for (const ListRow& r : List().list.Rows()) rows.push_back(static_cast<DatabaseObject*>(r.data)->GetName());
+    return rows;
+  }
+
+  void SelectRows(std::initializer_list<const wchar_t*> names) {
+    ListControl& rows = List().list;
+    const std::vector<std::wstring> shown = Rows();
+    for (std::int32_t r = 0; r < rows.RowCount(); ++r) rows.SetRowState(r, false, false);
+    bool first = true;
+    for (const wchar_t* name : names) {
+      const auto at = static_cast<std::int32_t>(std::find(shown.begin(), shown.end(), name) - shown.begin());
+      if (first) rows.SetCurrentRow(at);
+      rows.SetRowState(at, true, true);
+      first = false;
+    }
+  }
+
+  Owned<Project> project{new Project()};
+  Folder* songs = new Folder();
+  Arrangement* verse = new Arrangement(token);
+  Sound* kick = new Sound(token);
+  Folder* devices = new Folder();
+  Folder* empty = new Folder();
+  Sound* loop = new Sound(token);
+  static ProjectPageEnvironment Environment(const ProjectPageServices* services) {
+    ProjectPageEnvironment env;
+    env.buttonSize = [] { return 21; };
+    env.scale = [] { return 1.0; };
+    env.services = services;
+    return env;
+  }
+
+  ProjectPageServices services;
+  ProjectPageEnvironment env = Environment(&services);
+  ProjectPage page{project.get(), env};
+};
+
+TEST_F(ContentPanelTest, ASavedProjectListsFoldersArrangementsAndSoundsAndOpensTheFoldersOfMissingSounds) {
+  ASSERT_NE(page.Panels().Content(), nullptr);
+  EXPECT_EQ(page.Panels().NewProject(), nullptr);
+  EXPECT_EQ(Panel().id, 65605);
+  EXPECT_EQ(Panel().MenuButton().id, 65606);
+  // Devices holds nothing but a mapping: hidden. Songs and Verse were
+  // opened for the missing Kick.
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Empty", L"Loop"}));
+  EXPECT_EQ(List().list.SelectedCount(), 1);
+}
+
+TEST_F(ContentPanelTest, TheContextMenuGreysByWhatIsSelected) {
+  struct Case {
+    std::initializer_list<const wchar_t*> selected;
+    std::vector<int> greyed;
+  } cases[] = {
+      {{L"Verse"}, {kSearchMissingSounds, kSortAlphabetically, kUniqueCopy, kPhantomCopy, kTrackCopy}},
+      {{L"Kick"}, {kSortAlphabetically, kUniqueCopy, kPhantomCopy, kTrackCopy}},
+      {{L"Songs"},
+       {kSearchMissingSounds, kSortAlphabetically, kOpenEditor, kOpenEditorInWindow, kUniqueCopy, kPhantomCopy,
+        kTrackCopy}},
+      {{L"Empty", L"Loop"},
+       {kSearchMissingSounds, kOpenEditor, kOpenEditorInWindow, kUniqueCopy, kPhantomCopy, kTrackCopy, kProperties,
+        kStickieNote}},
+  };
+  for (const Case& c : cases) {
+    SelectRows(c.selected);
+    SelectedObjectList selection;
+    ContentSelectionFacts facts;
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+      List().GetSelectedObjects(hold, selection, false);
+      for (const auto& e : selection) {
+        ++facts.count;
+        facts.missingSounds += e->Get()->IsMissing() ? 1 : 0;
+        facts.arrangement = e->Get()->GetType() == ObjectType::Arrangement;
+        facts.sound = e->Get()->GetType() == ObjectType::Sound;
+      }
+    }
+    RecordingMenuSink sink;
+    {
+      MenuBuilder menu(sink);
+      BuildContentContextMenu(menu, facts);
+    }
+    std::vector<int> greyed;
+    for (const std::wstring& line : sink.log)
+      if (line.rfind(L"1:grey ", 0) == 0) greyed.push_back(std::stoi(line.substr(7)));
+    std::sort(greyed.begin(), greyed.end());
+    std::vector<int> expected = c.greyed;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(greyed, expected) << *c.selected.begin();
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    selection.clear();
+  }
+}
+
+TEST_F(ContentPanelTest, DeleteAsksThenRemovesTheSelectedRows) {
+  std::vector<std::wstring> asked;
+  bool answer = false;
+  services.objectLists.askDelete = [&](const std::wstring& caption, const std::wstring&) {
+    asked.push_back(caption);
+    return answer;
+  };
+  SelectRows({L"Loop"});
+  EXPECT_TRUE(List().OnKey(0x2E, 0));
+  answer = true;
+  EXPECT_TRUE(List().OnKey(0x2E, 0));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(asked, (std::vector<std::wstring>{L"Delete 'Loop'", L"Delete 'Loop'"}));
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Empty"}));
+  // Shift+Enter does nothing and is consumed.
+  EXPECT_TRUE(List().OnKey(0x0D, 1));
+}
+
+TEST_F(ContentPanelTest, NewFolderIsNamedInItsDialogAndDroppedWhenCancelled) {
+  std::wstring name = L"Drums";
+  services.objectLists.editProperties = [&](const ObjectRef& root, const ObjectRef& object) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    EXPECT_EQ(root.Get(), static_cast<RefTarget*>(project.get()));
+    auto* folder = static_cast<DatabaseObject*>(object.Get());
+    EXPECT_EQ(folder->GetParent(), nullptr);
+    if (name.empty()) return false;
+    folder->SetName(hold, name);
+    return true;
+  };
+  EXPECT_TRUE(Panel().ExecuteContentCommand(kNewFolder));
+  name.clear();
+  EXPECT_TRUE(Panel().ExecuteContentCommand(kNewFolder));
+  EXPECT_FALSE(Panel().ExecuteContentCommand(kNewArrangement));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Empty", L"Loop", L"Drums"}));
+  EXPECT_EQ(List().CurrentObject()->GetName(), L"Drums");
+}
+
+TEST(ProjectPanelPlan, ButtonListAndInfoStackInThePanel) {
+  const ProjectPanelPlan plan = PlanProjectPanel(400, 600, 21, 1.0);
+  EXPECT_EQ(plan.button, (Rect{5, 5, 390, 21}));
+  EXPECT_EQ(plan.list, (Rect{5, 36, 390, 600 - 21 - 20 - 161}));
+  EXPECT_EQ(plan.info, (Rect{0, 439, 400, 161}));
+}
+
+}  // namespace

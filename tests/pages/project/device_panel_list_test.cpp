@@ -1,0 +1,158 @@
+// The device panel beside the content panel on a saved project's page: its
+// list rooted on the Devices folder, the folders of missing plug-ins
+// opened, New Folder making the Devices folder, the menu's greying and Tab
+// between the lists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/signals/signal_queue.h"
+#include "model/devices/device_definition.h"
+#include "model/devices/device_map.h"
+#include "model/devices/preset.h"
+#include "model/objects/folder.h"
+#include "model/project/project.h"
+#include "pages/project/content_panel.h"
+#include "pages/project/device_commands.h"
+#include "pages/project/device_panel_list.h"
+#include "pages/project/project_page.h"
+#include "tests/gui/windows/recording_menu_sink.h"
+#include "tests/support/model_fixtures.h"
+
+namespace {
+
+using tarvik_test::Owned;
+
+ProjectPageEnvironment Environment(const ProjectPageServices* services) {
+  ProjectPageEnvironment env;
+  env.buttonSize = [] { return 21; };
+  env.scale = [] { return 1.0; };
+  env.services = services;
+  return env;
+}
+
+class DevicePanelListTest : public tarvik_test::ModelTest {
+ protected:
+  DevicePanelListTest() { project->SetFilePath(token, L"C:\\Projects\\Song\\Song.tvk"); }
+  ~DevicePanelListTest() override {
+    SignalQueue::DeliverPending();
+    if (!token.IsHeld()) token.AcquireExclusive();
+  }
+
+  template <class T>
+  T* Add(T* object, DatabaseObject& parent, const wchar_t* name) {
+    object->AttachChild(token, parent, nullptr);
+    object->SetName(token, name);
+    return object;
+  }
+
+  void Show() {
+    page.SetRect({0, 0, 1000, 700});
+    token.Release();
+    page.SetShown(true);
+    page.OnResized();
+    SignalQueue::DeliverPending();
+  }
+
+  DevicePanelList& Panel() { return *page.Panels().Devices(); }
+
+  std::vector<std::wstring> Rows() {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    std::vector<std::wstring> rows;
+    for (const ListRow& r : Panel().List().list.Rows())
+      rows.push_back(static_cast<DatabaseObject*>(r.data)->GetName());
+    return rows;
+  }
+
+  Owned<Project> project{new Project()};
+  ProjectPageServices services;
+  ProjectPageEnvironment env = Environment(&services);
+  ProjectPage page{project.get(), env};
+};
+
+TEST_F(DevicePanelListTest, TheListShowsTheDevicesFoldersMappingsAndOpensTheFoldersOfMissingPlugins) {
+  DatabaseObject* devices = Add(new Folder(), *project, L"Devices");
+  Add(new DeviceMap(), *devices, L"Piano");
+  Add(new DeviceDefinition(), *devices, L"Piano definition");
+  Add(new Preset(), *devices, L"State");
+  DatabaseObject* a = Add(new Folder(), *devices, L"A");
+  DatabaseObject* b = Add(new Folder(), *a, L"B");
+  DatabaseObject* c = Add(new Folder(), *b, L"C");
+  auto* gone = Add(new DeviceMap(), *c, L"Gone");
+  gone->SetPluginFile(token, L"C:\\Gone\\Gone.dll", 1234, -1);
+  ASSERT_TRUE(gone->IsMissing());
+  Add(new Folder(), *devices, L"Empty");
+  Show();
+  ASSERT_NE(page.Panels().Devices(), nullptr);
+  EXPECT_EQ(Panel().id, 65608);
+  EXPECT_EQ(Panel().List().SubjectObject(), devices);
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Piano", L"A", L"B", L"C", L"Gone", L"Empty"}));
+}
+
+TEST_F(DevicePanelListTest, NewFolderMakesTheDevicesFolderOfAProjectWithoutOne) {
+  Show();
+  EXPECT_EQ(Panel().List().SubjectObject(), project.get());
+  EXPECT_TRUE(Rows().empty());
+  bool accept = false;
+  services.objectLists.editProperties = [&](const ObjectRef&, const ObjectRef&) { return accept; };
+  EXPECT_TRUE(Panel().ExecuteDeviceCommand(device_command::kNewFolder));
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    EXPECT_EQ(project->FindDevicesFolder(), nullptr) << "cancelled: nothing made";
+  }
+  accept = true;
+  EXPECT_TRUE(Panel().ExecuteDeviceCommand(device_command::kNewFolder));
+  EXPECT_FALSE(Panel().ExecuteDeviceCommand(device_command::kImportPlugin));
+  SignalQueue::DeliverPending();
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  DatabaseObject* devices = project->FindDevicesFolder();
+  ASSERT_NE(devices, nullptr);
+  ASSERT_NE(devices->GetFirstChild(), nullptr);
+  EXPECT_EQ(devices->GetFirstChild()->GetName(), L"New folder");
+  EXPECT_EQ(Panel().List().SubjectObject(), devices);
+}
+
+TEST_F(DevicePanelListTest, TwoSelectedObjectsGreyPropertiesAndStickieButNotSort) {
+  struct Case {
+    DeviceSelectionFacts facts;
+    bool sortGreyed, propertiesGreyed, searchGreyed;
+  } cases[] = {
+      {{1, 0}, true, false, true},
+      {{2, 0}, false, true, true},
+  };
+  for (const Case& c : cases) {
+    RecordingMenuSink sink;
+    {
+      MenuBuilder menu(sink);
+      BuildDeviceContextMenu(menu, c.facts);
+    }
+    const auto greyed = [&](int id) {
+      return std::find(sink.log.begin(), sink.log.end(), L"1:grey " + std::to_wstring(id)) != sink.log.end();
+    };
+    EXPECT_EQ(greyed(device_command::kSortAlphabetically), c.sortGreyed);
+    EXPECT_EQ(greyed(device_command::kProperties), c.propertiesGreyed);
+    EXPECT_EQ(greyed(device_command::kStickieNote), c.propertiesGreyed);
+    EXPECT_EQ(greyed(device_command::kSearchMissingPluginsInFolder), c.searchGreyed);
+    EXPECT_FALSE(greyed(device_command::kDelete));
+  }
+}
+
+TEST_F(DevicePanelListTest, TabMovesTheFocusBetweenTheListsButARepeatDoesNot) {
+  Show();
+  DevicePanel& panels = page.Panels();
+  page.SetChainFocused(true);
+  panels.Content()->List().list.SetFocus();
+  ASSERT_TRUE(panels.Content()->IsFocused());
+  EXPECT_TRUE(panels.OnKey(0x09, 0));
+  EXPECT_TRUE(panels.Devices()->IsFocused());
+  EXPECT_FALSE(panels.Content()->IsFocused());
+  EXPECT_FALSE(panels.OnKey(0x09, 8));
+  EXPECT_TRUE(panels.Devices()->IsFocused());
+  EXPECT_TRUE(panels.OnKey(0x09, 1));
+  EXPECT_TRUE(panels.Content()->IsFocused());
+  EXPECT_FALSE(panels.OnKey(0x41, 0));
+}
+
+}  // namespace
