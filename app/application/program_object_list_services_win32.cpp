@@ -7,6 +7,7 @@
 #include "gui/windows/message_dialog.h"
 #include "model/objects/database_object.h"
 #include "model/project/project_settings.h"
+#include "pages/windows/stickie_note_opener.h"
 
 namespace {
 
@@ -54,5 +55,6 @@ ObjectListServices ProgramObjectListServices(Application& /*application*/) {
   s.browseFolder = &BrowseFolder;
   s.projectRootPath = [] { return ProjectRootPath(); };
   s.documentsFolder = [] { return DocumentsFolderPath(); };
+  s.openStickieNote = &OpenStickieNote;
   return s;
 }
