@@ -86,6 +86,12 @@ class TracksRegion final : public TimelineRegion {
   // for the focus track's lanes).
   ColorValue GetHeaderColor(LockToken& token, const Track& track) const;
 
+  // The first and the last shown track a stored view (a snapshot of the
+  // arrangement) shows at this pane's height: its scroll top and zoom
+  // where it stores them, else the current ones. None, none without rows
+  // or for an index beyond the snapshots.
+  std::pair<Track*, Track*> GetSnapshotTrackRange(int index) const;
+
   // The widths of the widest pan and level readouts in the normal and the
   // small font, measured at every rebuild.
   std::array<int, 4> HeaderTextMetrics() const noexcept { return textMetrics_; }
