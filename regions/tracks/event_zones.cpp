@@ -164,3 +164,20 @@ std::wstring LabelText(const Event& event) {
   if (event.Kind() == EventKind::SysEx) return static_cast<const SysExEvent&>(event).GetManufacturerName();
   return {};
 }
+
+EventZoneKind ZoneKindOf(const Event& event) {
+  switch (event.Kind()) {
+    case EventKind::Seq:
+      return EventZoneKind::kSequence;
+    case EventKind::Sound:
+      return EventZoneKind::kSound;
+    case EventKind::Param:
+      return EventZoneKind::kParameterLabel;
+    default:
+      return EventZoneKind::kSysExLabel;
+  }
+}
+
+bool HasEventZone(const Event& event) {
+  return event.IsSource() || event.IsParam() || event.Kind() == EventKind::SysEx;
+}

@@ -40,6 +40,11 @@ std::wstring SourceBoxText(const Event& event);
 // shared by the channels with a pixel between them, odd, at least 3.
 int ChannelStripHeight(int contentHeight, int channels) noexcept;
 
+// The kind of zone an event gets, and whether it gets one (Seq, Sound,
+// Param and SysEx events).
+EventZoneKind ZoneKindOf(const Event& event);
+bool HasEventZone(const Event& event);
+
 // A label's text: the parameter's name of a Param event, the maker's name
 // of a SysEx event.
 std::wstring LabelText(const Event& event);

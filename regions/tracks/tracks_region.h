@@ -12,10 +12,12 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -138,12 +140,43 @@ class TracksRegion final : public TimelineRegion {
   void ReadSnapshot(LockToken& token);
   void PlaceRows(LockToken& token, Arrangement* arrangement);
   void UpdateScrollControls();
-  void ReleaseZones(Row& row, std::size_t from);
+  // Releases the zones [from, to) of a row into their pools.
+  void ReleaseZones(Row& row, std::size_t from, std::size_t to = SIZE_MAX);
   void ReleaseAllZones();
   // The next zone of the row for the event: the one at the row's reuse
   // cursor when it is that event's, else one from the pool.
   EventZone& ZoneFor(Row& row, EventZoneKind kind, Event* event);
+  // A released zone of the kind, or a new one.
+  std::unique_ptr<EventZone> TakeZone(EventZoneKind kind);
+  // Where an event's zone lies in a row (pane coordinates) with its header
+  // height; false when it gets none: a box ending before the visible start,
+  // a label that does not reach into the time area.
+  bool PlaceZone(LockToken& token, const Row& row, const Event& event, Rect& rect, int& header) const;
+  void FillZone(EventZone& zone, Event& event, const Rect& rect, int header);
   void BuildRowZones(LockToken& token, Row& row);
+  // The one-event updates of the zones, from the arrangement's change
+  // record: a zone made, released or refreshed, and only its enlarged
+  // rectangle repainted.
+  void ApplyEventChange(LockToken& token, std::int32_t change, Event& event);
+  void InsertEventZone(LockToken& token, Event& event);
+  // The zone of an event in the rows in view, by its event alone (the
+  // event may have left its track).
+  std::pair<Row*, std::size_t> FindEventZone(const Event& event) const;
+  void InvalidateZone(const EventZone& zone);
+  void MarkZonesStale();
+  // What the zones in view were placed for: the view's time range and
+  // columns, the scroll and the pane's height.
+  struct ZoneLayout {
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+    int firstColumn = 0;
+    int width = 0;
+    int height = 0;
+    int scrollTop = 0;
+    bool operator==(const ZoneLayout&) const noexcept = default;
+  };
+  ZoneLayout CurrentZoneLayout() const noexcept;
+  void UpdateSelectionFlag(LockToken& token);
   bool IsInView(const Row& row) const noexcept;
 
   // Painting.
@@ -171,6 +204,14 @@ class TracksRegion final : public TimelineRegion {
   // Set by the event listeners (on the emitting thread): the zones refer to
   // events that may be gone until the next zone rebuild.
   std::atomic<bool> zonesStale_{false};
+  // The thread the pane lives on: edits made there update the zones at
+  // once; edits from other threads mark them stale.
+  std::thread::id ownThread_ = std::this_thread::get_id();
+  // The view relays every change of the events as a range change: after
+  // one-event updates alone, with rows and view as they were, the zones
+  // are current and the range recompute has nothing to do.
+  ZoneLayout zoneLayout_;
+  bool zonesUpdatedInPlace_ = false;
 
   SignalCallback colorsListener_{this, &TracksRegion::ColorsThunk};
   SignalCallback focusTrackListener_{this, &TracksRegion::FocusTrackThunk};
