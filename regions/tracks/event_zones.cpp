@@ -20,8 +20,6 @@ constexpr int kDimmedLightness = 30;
 
 ColorValue Palette(int entryFromOne) { return ResolveThemeColor(ThemeColorRef(entryFromOne - 1)); }
 
-bool Inside(const Rect& r, Point p) { return p.x >= r.x && p.x < r.Right() && p.y >= r.y && p.y < r.Bottom(); }
-
 }  // namespace
 
 int LabelWidth(int textWidth, bool muted, int mutedIconWidth) noexcept {
@@ -180,4 +178,8 @@ EventZoneKind ZoneKindOf(const Event& event) {
 
 bool HasEventZone(const Event& event) {
   return event.IsSource() || event.IsParam() || event.Kind() == EventKind::SysEx;
+}
+
+bool Inside(const Rect& r, Point p) noexcept {
+  return p.x >= r.x && p.x < r.Right() && p.y >= r.y && p.y < r.Bottom();
 }

@@ -25,6 +25,9 @@ struct Event;
 
 enum class EventZoneKind : std::int32_t { kFlag = 1, kSequence = 2, kSound = 3, kParameterLabel = 4, kSysExLabel = 5 };
 
+// Whether a point lies in a rectangle (its right and bottom edges outside).
+bool Inside(const Rect& rect, Point point) noexcept;
+
 // A label's left column, and the narrowest label.
 inline constexpr int kLabelColumnWidth = 49;
 

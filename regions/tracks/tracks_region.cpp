@@ -271,6 +271,7 @@ void TracksRegion::ReleaseZones(Row& row, std::size_t from, std::size_t to) {
   if (from >= to) return;
   for (std::size_t i = from; i < to; ++i) {
     std::unique_ptr<EventZone>& zone = row.zones[i];
+    if (zone.get() == hoverZone_) hoverZone_ = nullptr;
     zone->Detach();
     pools_[PoolIndex(zone->Kind())].push_back(std::move(zone));
   }
@@ -328,6 +329,7 @@ bool TracksRegion::PlaceZone(LockToken& token, const Row& row, const Event& even
 void TracksRegion::FillZone(EventZone& zone, Event& event, const Rect& rect, int header) {
   const TracksRegionType* settings = Settings();
   zone.Fill(this, &event, rect, settings->showEventHeaders, header);
+  if (&event == hoverEvent_) hoverZone_ = &zone;
   if (zone.IsLabel()) return;
   auto& box = static_cast<SequenceZone&>(zone);
   box.showName = settings->showEventNames;
@@ -358,6 +360,7 @@ void TracksRegion::ComputeRangeColumns(LockToken& token) {
     ReleaseAllZones();
   }
   for (auto& row : rows_) row->reuse = 0;
+  hoverZone_ = nullptr;
   const EditorView* view = View();
   Arrangement* arrangement = EditedArrangement(token);
   if (RectRef().height > 0 && arrangement != nullptr && view != nullptr &&
@@ -365,6 +368,7 @@ void TracksRegion::ComputeRangeColumns(LockToken& token) {
     for (auto& row : rows_) BuildRowZones(token, *row);
   }
   for (auto& row : rows_) ReleaseZones(*row, row->reuse);
+  if (RectRef().height > 0 && pointer_.x >= 0) UpdateHover(token, pointer_, true);
   TimelineRegion::ComputeRangeColumns(token);
 }
 

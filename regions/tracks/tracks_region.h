@@ -25,6 +25,7 @@
 #include "core/signals/signal.h"
 #include "editor/view/timeline_region.h"
 #include "regions/tracks/event_zones.h"
+#include "regions/tracks/hover_parts.h"
 
 class Arrangement;
 class Track;
@@ -99,7 +100,18 @@ class TracksRegion final : public TimelineRegion {
   std::array<int, 4> HeaderTextMetrics() const noexcept { return textMetrics_; }
   std::pair<float, float> MeterZoneLevels() const noexcept { return meterZones_; }
 
+  // The zone under the pointer and its handle (Tools select, pencil,
+  // eraser and scalpel; the eraser shows no handles). Repaints what
+  // changed.
+  void UpdateHover(LockToken& token, Point point, bool repaint);
+  void ComputeHoverParts(LockToken& token);
+  EventZone* HoverZone() const noexcept { return hoverZone_; }
+  int HoverPartIndex() const noexcept { return hoverPart_; }
+  const HoverParts& HoverHandles() const noexcept { return hoverParts_; }
+
   void OnShown(bool shown) override;
+  bool OnMouseMove(WidgetEvent& event) override;
+  void OnMouseLeave() override;
   // A press on the header column's right edge drags its width; a right
   // press puts the width of the press back.
   bool OnLeftDown(WidgetEvent& event) override;
@@ -184,6 +196,8 @@ class TracksRegion final : public TimelineRegion {
   void PaintHeaderRow(Painter& painter, LockToken& token, const Row& row, const Rect& header);
   void PaintRow(Painter& painter, LockToken& token, Row& row, int mode, const Rect& clip);
   void PaintZoneShades(Painter& painter, const Row& row, const Rect& clip);
+  void PaintHoverReadouts(Painter& painter, LockToken& token, const Rect& clip);
+  void ForgetHover();
   // Whether the track's row carries the focus highlight.
   bool IsFocusRow(LockToken& token, const Track& track) const;
 
@@ -211,6 +225,14 @@ class TracksRegion final : public TimelineRegion {
   // one-event updates alone, with rows and view as they were, the zones
   // are current and the range recompute has nothing to do.
   ZoneLayout zoneLayout_;
+  // The hover: the zone under the pointer, its event (to find its zone
+  // again after a rebuild; compared, never read), the pointer (-1, -1:
+  // none), the handle under it and the handles of the zone.
+  EventZone* hoverZone_ = nullptr;
+  const Event* hoverEvent_ = nullptr;
+  Point pointer_{-1, -1};
+  int hoverPart_ = kNoHoverPart;
+  HoverParts hoverParts_;
   bool zonesUpdatedInPlace_ = false;
 
   SignalCallback colorsListener_{this, &TracksRegion::ColorsThunk};

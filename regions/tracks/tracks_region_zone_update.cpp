@@ -21,6 +21,8 @@ TracksRegion::ZoneLayout TracksRegion::CurrentZoneLayout() const noexcept {
 
 void TracksRegion::MarkZonesStale() {
   zonesUpdatedInPlace_ = false;
+  hoverZone_ = nullptr;
+  hoverEvent_ = nullptr;
   zonesStale_ = true;
   rebuildCallback.Post();
 }
@@ -61,6 +63,7 @@ void TracksRegion::ApplyEventChange(LockToken& token, std::int32_t change, Event
       return;
     case change_flags::kRemoved:
     case change_flags::kLengthChanging: {
+      if (&event == hoverEvent_) ForgetHover();
       const auto [row, index] = FindEventZone(event);
       if (row == nullptr) return;
       InvalidateZone(*row->zones[index]);
