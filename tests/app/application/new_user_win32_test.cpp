@@ -158,8 +158,10 @@ TEST(NewUser, RestartsLeaveTheSetupFileAsTheyFoundIt) {
 
 }  // namespace
 
-// A client y inside the editor's Tracks pane.
+// A client y inside the editor's Tracks pane, and one in the middle of the
+// sound box once the rows are scrolled by a wheel notch.
 constexpr int kTracksPaneY = 420;
+constexpr int kVoiceBoxY = 230;
 
 // Open Project on a project of one arrangement: the file dialog answered
 // with the project's path, the arrangement's editor fills the centre of the
@@ -200,6 +202,15 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
     Sleep(1500);
     const std::vector<std::uint8_t> scrolled = Shoot("open_project_editor_scrolled");
     EXPECT_NE(scrolled, opened);
+    // The pointer over the sound box outlines it with its handles; back
+    // over an empty lane it is plain again.
+    POINT box{600, kVoiceBoxY};
+    ClientToScreen(window, &box);
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(box)));
+    Sleep(1000);
+    EXPECT_NE(Shoot("open_project_editor_hover"), scrolled);
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(over)));
+    Sleep(1000);
     ASSERT_TRUE(Xdotool(L"keydown ctrl keydown alt sleep 0.2 click 4 sleep 0.2 keyup alt keyup ctrl"));
     Sleep(1500);
     const std::vector<std::uint8_t> zoomed = Shoot("open_project_editor_zoomed");
