@@ -159,9 +159,11 @@ TEST(NewUser, RestartsLeaveTheSetupFileAsTheyFoundIt) {
 }  // namespace
 
 // A client y inside the editor's Tracks pane, and one in the middle of the
-// sound box once the rows are scrolled by a wheel notch.
+// sound box once the rows are scrolled by a wheel notch, and one on its
+// top row.
 constexpr int kTracksPaneY = 420;
 constexpr int kVoiceBoxY = 230;
+constexpr int kVoiceVolumeY = 202;
 
 // Open Project on a project of one arrangement: the file dialog answered
 // with the project's path, the arrangement's editor fills the centre of the
@@ -208,7 +210,14 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
     ClientToScreen(window, &box);
     ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(box)));
     Sleep(1000);
-    EXPECT_NE(Shoot("open_project_editor_hover"), scrolled);
+    const std::vector<std::uint8_t> hovered = Shoot("open_project_editor_hover");
+    EXPECT_NE(hovered, scrolled);
+    // On its volume line (its top at 0 dB) the box reads out its gain.
+    POINT volume{600, kVoiceVolumeY};
+    ClientToScreen(window, &volume);
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(volume)));
+    Sleep(1000);
+    EXPECT_NE(Shoot("open_project_editor_readout"), hovered);
     ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(over)));
     Sleep(1000);
     ASSERT_TRUE(Xdotool(L"keydown ctrl keydown alt sleep 0.2 click 4 sleep 0.2 keyup alt keyup ctrl"));
