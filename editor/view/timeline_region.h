@@ -164,6 +164,32 @@ class TimelineRegion : public Region {
   void UpdatePunchDrag(std::int64_t viewTime);
   // The setters of a loop or punch drag (the drag's range, start, end).
   struct RangeDragSetters;
+  // Event moves and edge drags (modes 5 to 8, started by the panes). The
+  // pane gives the drag's anchor (object time), the span of the moved
+  // material, the vertical position of the press and the vertical limits
+  // (the lower and the upper pair: the offset stays within
+  // [limits[2] - limits[0], limits[3] - limits[1]]).
+  static constexpr int kMoveDrag = 5;
+  static constexpr int kStartEdgeDrag = 7;
+  static constexpr int kEndEdgeDrag = 8;
+  void SetSlideSpan(std::int64_t anchor, std::int64_t spanStart, std::int64_t spanEnd, int pressVertical,
+                    const std::int64_t (&limits)[4]);
+  // Snaps a view time to the grid line at or before it, keeping the
+  // distance as the snap remainder for relative snapping.
+  std::int64_t SnapToGridAt(LockToken& token, std::int64_t viewTime);
+  // The time and vertical offsets of a move to the pointer: never before
+  // time 0 nor past the end limit, snapped (relatively in modes 5 to 8),
+  // each 0 while the lock of its direction is on.
+  void UpdateSlideOffset(LockToken& token, std::int64_t viewTime, int verticalPosition, bool shift);
+  // With Alt held the move keeps to the direction it went most (both
+  // locks at the press point); true when a lock changed.
+  bool UpdateAltMode(Point pointer, bool alt);
+  std::int64_t TimeOffset() const noexcept { return timeOffset_; }
+  std::int64_t VerticalOffset() const noexcept { return verticalOffset_; }
+  std::int64_t SnapRemainder() const noexcept { return snapRemainder_; }
+  bool VerticalLock() const noexcept { return verticalLock_; }
+  bool HorizontalLock() const noexcept { return horizontalLock_; }
+
   // Whether a move of a drag that has not started yet has left the system
   // drag box around the press point (or Shift skips the box).
   bool HasLeftDragBox(const WidgetEvent& event) const;
@@ -262,6 +288,16 @@ class TimelineRegion : public Region {
   // object time a segment drag began at.
   std::int64_t startTime_ = 0;
   std::int64_t anchorTime_ = 0;
+  // Event moves: the moved span, the limits and the results.
+  std::int64_t snapRemainder_ = 0;
+  std::int64_t spanStart_ = 0;
+  std::int64_t spanEnd_ = 0;
+  std::int64_t verticalLimits_[4] = {};
+  int pressVertical_ = 0;
+  std::int64_t timeOffset_ = 0;
+  std::int64_t verticalOffset_ = 0;
+  bool verticalLock_ = false;
+  bool horizontalLock_ = false;
   bool horizontalAutoScroll_ = false;
   std::uint32_t lastAutoScrollMs_ = 0;
   Point dragPointer_;

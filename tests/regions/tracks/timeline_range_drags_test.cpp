@@ -147,4 +147,58 @@ TEST_F(RangeDragTest, ATimeDragIsAnchoredAtTheSnappedTimeAndTheBaseLeavesItsMove
   EXPECT_EQ(pane.dragMode, 0);
 }
 
+TEST_F(RangeDragTest, MovedEventsStayAfterTimeZeroSnapRelativelyAndKeepToTheirDirectionWithAlt) {
+  TracksRegion& pane = Pane();
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  pane.dragMode = TimelineRegion::kMoveDrag;
+  pane.BeginMouseDrag({300, 20});
+  const std::int64_t limits[4] = {0, 0, -2, 3};  // two rows up, three down
+  pane.SetSlideSpan(2 * kBar, 100, 100 + kBar, 10, limits);
+  // Events starting at 100 ticks moved by -500 ticks stop at -100.
+  view.SetSnapEnabled(false);
+  pane.UpdateSlideOffset(token, 2 * kBar - 500, 10, false);
+  EXPECT_EQ(pane.TimeOffset(), -100);
+  // The vertical offset keeps within the limits.
+  pane.UpdateSlideOffset(token, 2 * kBar, 20, false);
+  EXPECT_EQ(pane.VerticalOffset(), 3);
+  pane.UpdateSlideOffset(token, 2 * kBar, 0, false);
+  EXPECT_EQ(pane.VerticalOffset(), -2);
+
+  // An event 100 ticks after a bar line snaps to 100 ticks after the
+  // nearest line, not to the line itself; without relative snapping, to it.
+  view.SetSnapEnabled(true);
+  EXPECT_EQ(pane.SnapToGridAt(token, kBar + 100), kBar);
+  EXPECT_EQ(pane.SnapRemainder(), 100);
+  EXPECT_EQ(pane.SnapTime(token, 3 * kBar + 90, false), 3 * kBar + 100);
+  EXPECT_EQ(pane.SnapTime(token, 4 * kBar + 150, false), 4 * kBar + 100);
+  EXPECT_EQ(pane.SnapTime(token, 3 * kBar + kBar * 2 / 3, false), 4 * kBar) << "the line is nearer";
+  pane.UpdateSlideOffset(token, 2 * kBar + kBar + 30, 10, false);
+  EXPECT_EQ(pane.TimeOffset(), kBar);
+  view.snapRelative = false;
+  EXPECT_EQ(pane.SnapTime(token, 3 * kBar + 90, false), 3 * kBar);
+  // Snap previous: the line before, except for an end edge.
+  view.snapClosest = false;
+  view.snapPrevious = true;
+  EXPECT_EQ(pane.SnapTime(token, 3 * kBar + kBar * 2 / 3, false), 3 * kBar);
+  pane.dragMode = TimelineRegion::kEndEdgeDrag;
+  EXPECT_EQ(pane.SnapTime(token, 3 * kBar + kBar * 2 / 3, false), 4 * kBar);
+  pane.dragMode = TimelineRegion::kMoveDrag;
+
+  // Alt: at the press point both directions are locked; a mostly vertical
+  // pointer keeps the time, a mostly horizontal one the rows.
+  EXPECT_TRUE(pane.UpdateAltMode({300, 20}, true));
+  EXPECT_TRUE(pane.VerticalLock() && pane.HorizontalLock());
+  EXPECT_TRUE(pane.UpdateAltMode({305, 60}, true));
+  pane.UpdateSlideOffset(token, 5 * kBar, 20, false);
+  EXPECT_EQ(pane.TimeOffset(), 0);
+  EXPECT_EQ(pane.VerticalOffset(), 3);
+  EXPECT_TRUE(pane.UpdateAltMode({400, 25}, true));
+  pane.UpdateSlideOffset(token, 5 * kBar, 20, false);
+  EXPECT_EQ(pane.VerticalOffset(), 0);
+  EXPECT_NE(pane.TimeOffset(), 0);
+  EXPECT_TRUE(pane.UpdateAltMode({400, 25}, false));
+  EXPECT_FALSE(pane.UpdateAltMode({400, 25}, false));
+  pane.EndDrag();
+}
+
 }  // namespace
