@@ -306,16 +306,17 @@ EventZone& TracksRegion::ZoneFor(Row& row, EventZoneKind kind, Event* event) {
   return *row.zones.back();
 }
 
-bool TracksRegion::PlaceZone(LockToken& token, const Row& row, const Event& event, Rect& rect, int& header) const {
+bool TracksRegion::PlaceZone(LockToken& token, const Row& row, const Event& event, Rect& rect, int& header,
+                             std::int64_t shift) const {
   const EditorView* view = View();
   const TracksRegionType* settings = Settings();
   if (view == nullptr || settings == nullptr) return false;
-  const int x = view->ObjectTimeToX(token, event.position);
+  const int x = view->ObjectTimeToX(token, event.position + shift);
   const int y = row.rect.y - scrollTop_;
   const int h = row.rect.height;
   if (event.IsSource()) {
-    if (event.End() <= view->GetObjectVisibleStart()) return false;
-    rect = {x, y, view->ObjectTimeToX(token, event.End()) - x + 1, h};
+    if (event.End() + shift <= view->GetObjectVisibleStart()) return false;
+    rect = {x, y, view->ObjectTimeToX(token, event.End() + shift) - x + 1, h};
     header = settings->showEventHeaders ? std::min(MinimumRowHeight(), h) : 0;
     return true;
   }
@@ -329,7 +330,6 @@ bool TracksRegion::PlaceZone(LockToken& token, const Row& row, const Event& even
 void TracksRegion::FillZone(EventZone& zone, Event& event, const Rect& rect, int header) {
   const TracksRegionType* settings = Settings();
   zone.Fill(this, &event, rect, settings->showEventHeaders, header);
-  if (&event == hoverEvent_) hoverZone_ = &zone;
   if (zone.IsLabel()) return;
   auto& box = static_cast<SequenceZone&>(zone);
   box.showName = settings->showEventNames;
@@ -347,7 +347,10 @@ void TracksRegion::BuildRowZones(LockToken& token, Row& row) {
     if (!HasEventZone(*event)) continue;
     Rect rect;
     int header = 0;
-    if (PlaceZone(token, row, *event, rect, header)) FillZone(ZoneFor(row, ZoneKindOf(*event), event), *event, rect, header);
+    if (!PlaceZone(token, row, *event, rect, header)) continue;
+    EventZone& zone = ZoneFor(row, ZoneKindOf(*event), event);
+    FillZone(zone, *event, rect, header);
+    if (event == hoverEvent_) hoverZone_ = &zone;
   }
 }
 

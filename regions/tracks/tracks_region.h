@@ -106,6 +106,10 @@ class TracksRegion final : public TimelineRegion {
   void UpdateHover(LockToken& token, Point point, bool repaint);
   void ComputeHoverParts(LockToken& token);
   EventZone* HoverZone() const noexcept { return hoverZone_; }
+  // Where a selected event's ghost lies while events are moved: its time
+  // moved by the drag's time offset, in the row the drag's row offset
+  // takes it to; false outside the rows in view.
+  bool GhostPlace(LockToken& token, const Event& event, Rect& rect, int& header) const;
   int HoverPartIndex() const noexcept { return hoverPart_; }
   const HoverParts& HoverHandles() const noexcept { return hoverParts_; }
 
@@ -163,7 +167,9 @@ class TracksRegion final : public TimelineRegion {
   // Where an event's zone lies in a row (pane coordinates) with its header
   // height; false when it gets none: a box ending before the visible start,
   // a label that does not reach into the time area.
-  bool PlaceZone(LockToken& token, const Row& row, const Event& event, Rect& rect, int& header) const;
+  // A shift moves the event in time (the ghosts of a move).
+  bool PlaceZone(LockToken& token, const Row& row, const Event& event, Rect& rect, int& header,
+                 std::int64_t shift = 0) const;
   void FillZone(EventZone& zone, Event& event, const Rect& rect, int header);
   void BuildRowZones(LockToken& token, Row& row);
   // The one-event updates of the zones, from the arrangement's change
@@ -197,6 +203,8 @@ class TracksRegion final : public TimelineRegion {
   void PaintRow(Painter& painter, LockToken& token, Row& row, int mode, const Rect& clip);
   void PaintZoneShades(Painter& painter, const Row& row, const Rect& clip);
   void PaintHoverReadouts(Painter& painter, LockToken& token, const Rect& clip);
+  // The ghosts of the selected boxes while they are moved (drag mode 5).
+  void PaintDragGhosts(Painter& painter, LockToken& token, const Rect& clip);
   void ForgetHover();
   // Whether the track's row carries the focus highlight.
   bool IsFocusRow(LockToken& token, const Track& track) const;
@@ -233,6 +241,8 @@ class TracksRegion final : public TimelineRegion {
   Point pointer_{-1, -1};
   int hoverPart_ = kNoHoverPart;
   HoverParts hoverParts_;
+  // The zones the ghosts of a move are painted with, one per box kind.
+  std::unique_ptr<EventZone> ghosts_[2];
   bool zonesUpdatedInPlace_ = false;
 
   SignalCallback colorsListener_{this, &TracksRegion::ColorsThunk};

@@ -79,6 +79,7 @@ void TracksRegion::Paint(Painter& painter, const Rect& clip) {
         for (const auto& row : rows_)
           if (IsInView(*row)) PaintRow(painter, token, *row, 0, area);
         PaintHoverReadouts(painter, token, area);
+        PaintDragGhosts(painter, token, area);
       }
       DrawSegmentRange(painter, area);
       DrawCursors(painter, area);

@@ -120,6 +120,7 @@ void TracksRegion::InsertEventZone(LockToken& token, Event& event) {
   });
   auto& zone = *row->zones.insert(place, TakeZone(ZoneKindOf(event)));
   FillZone(*zone, event, rect, header);
+  if (&event == hoverEvent_) hoverZone_ = zone.get();
   InvalidateZone(*zone);
 }
 

@@ -201,4 +201,30 @@ TEST_F(RangeDragTest, MovedEventsStayAfterTimeZeroSnapRelativelyAndKeepToTheirDi
   pane.EndDrag();
 }
 
+TEST_F(TracksRegionTest, TheGhostOfAMovedBoxLiesAtItsTimeAndRowMovedByTheDrag) {
+  SourceEvent* box = nullptr;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {0, 0, 0});
+    box = AddSeq(token, tracks[0], kBar, kBar, true);
+  }
+  Show();
+  view.SetSnapEnabled(false);
+  TracksRegion& pane = Pane();
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  const std::int64_t limits[4] = {0, 0, 0, 2};  // up to two rows down
+  pane.SetSlideSpan(kBar, kBar, 2 * kBar, 0, limits);
+  pane.UpdateSlideOffset(token, 3 * kBar, 1, false);
+  Rect rect;
+  int header = 0;
+  ASSERT_TRUE(pane.GhostPlace(token, *box, rect, header));
+  EXPECT_EQ(rect.x, view.TimeToX(3 * kBar));
+  EXPECT_EQ(rect.width, view.TimeToX(4 * kBar) - view.TimeToX(3 * kBar) + 1);
+  EXPECT_EQ(rect.y, pane.Rows()[1]->rect.y);
+  // Beyond the last row the offset stops at the limit.
+  pane.UpdateSlideOffset(token, 3 * kBar, 9, false);
+  ASSERT_TRUE(pane.GhostPlace(token, *box, rect, header));
+  EXPECT_EQ(rect.y, pane.Rows()[2]->rect.y);
+}
+
 }  // namespace
