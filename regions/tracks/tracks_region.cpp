@@ -7,6 +7,7 @@
 #include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
 #include "gui/scrolling/scroll_bar.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "gui/scrolling/scroll_bar_base.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
@@ -320,7 +321,8 @@ bool TracksRegion::PlaceZone(LockToken& token, const Row& row, const Event& even
     header = settings->showEventHeaders ? std::min(MinimumRowHeight(), h) : 0;
     return true;
   }
-  const int width = LabelWidth(measureText ? measureText(LabelText(event)) : 0, event.IsMuted(), 0);
+  const int width = LabelWidth(measureText ? measureText(LabelText(event)) : 0, event.IsMuted(),
+                               ProgramSkin().mutedIcon.width);
   if (x + width <= view->FirstColumn()) return false;
   rect = {x, y, width, h};
   header = std::min(MinimumRowHeight(), h);

@@ -204,22 +204,21 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
     Sleep(1500);
     const std::vector<std::uint8_t> scrolled = Shoot("open_project_editor_scrolled");
     EXPECT_NE(scrolled, opened);
-    // The pointer over the sound box outlines it with its handles; back
-    // over an empty lane it is plain again.
-    POINT box{600, kVoiceBoxY};
-    ClientToScreen(window, &box);
-    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(box)));
-    Sleep(1000);
+    // The pointer over the sound box outlines it with its handles; on its
+    // volume line (its top at 0 dB) the box reads out its gain; back over
+    // an empty lane it is plain again.
+    const auto pointTo = [&](POINT point) {
+      ClientToScreen(window, &point);
+      const bool moved = Xdotool(L"mousemove " + XdotoolPoint(point));
+      Sleep(1000);
+      return moved;
+    };
+    ASSERT_TRUE(pointTo({600, kVoiceBoxY}));
     const std::vector<std::uint8_t> hovered = Shoot("open_project_editor_hover");
     EXPECT_NE(hovered, scrolled);
-    // On its volume line (its top at 0 dB) the box reads out its gain.
-    POINT volume{600, kVoiceVolumeY};
-    ClientToScreen(window, &volume);
-    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(volume)));
-    Sleep(1000);
+    ASSERT_TRUE(pointTo({600, kVoiceVolumeY}));
     EXPECT_NE(Shoot("open_project_editor_readout"), hovered);
-    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(over)));
-    Sleep(1000);
+    ASSERT_TRUE(pointTo({400, kTracksPaneY}));
     ASSERT_TRUE(Xdotool(L"keydown ctrl keydown alt sleep 0.2 click 4 sleep 0.2 keyup alt keyup ctrl"));
     Sleep(1500);
     const std::vector<std::uint8_t> zoomed = Shoot("open_project_editor_zoomed");
