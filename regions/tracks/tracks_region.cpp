@@ -188,7 +188,10 @@ void TracksRegion::PlaceRows(LockToken& /*token*/, Arrangement* arrangement) {
       depths.push_back(track->Derived().displayDepth);
     }
   }
-  while (rows_.size() > next) rows_.pop_back();
+  while (rows_.size() > next) {
+    ReleaseZones(*rows_.back(), 0);
+    rows_.pop_back();
+  }
 
   const TracksRegionType* settings = Settings();
   // A hand-edited space is kept to what a row can be, so that the layout's
