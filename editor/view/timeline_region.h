@@ -128,8 +128,18 @@ class TimelineRegion : public Region {
   // (CancelDrag: the base's modes take back what they changed) or when the
   // capture is lost.
   static constexpr int kHeaderResizeDrag = 1;
+  static constexpr int kTimeDrag = 3;
   static constexpr int kMiddlePositionDrag = 17;
   static constexpr int kPositionDrag = 18;
+  static constexpr int kNewSegmentDrag = 19;
+  static constexpr int kSegmentStartDrag = 20;
+  static constexpr int kSegmentEndDrag = 21;
+  static constexpr int kPunchRangeDrag = 23;
+  static constexpr int kPunchInDrag = 24;
+  static constexpr int kPunchOutDrag = 25;
+  static constexpr int kLoopRangeDrag = 27;
+  static constexpr int kLoopStartDrag = 28;
+  static constexpr int kLoopEndDrag = 29;
   static constexpr int kMinHeaderWidth = 5;
   // Mode 1: the header column's right edge follows the pointer.
   void BeginHeaderResize(Point point);
@@ -137,6 +147,54 @@ class TimelineRegion : public Region {
   // Modes 17 (middle button) and 18: the play position follows the
   // pointer; true when the drag started.
   bool BeginPositionDrag(LockToken& token, std::int64_t time, bool middleButton);
+  // Mode 3: a drag anchored at the snapped time under the point, which the
+  // pane follows itself.
+  void BeginTimeDrag(LockToken& token, Point point);
+  // Mode 19: a new segment from the snapped time under the point; the
+  // edited object's segment is emptied first.
+  void BeginSegmentDrag(Point point);
+  // The range drags' updates with a view time: the segment (modes 19 to
+  // 21), the punch range (23 to 25, the range from the start time, its in
+  // and its out) and the loop range (27 to 29, likewise). The pane starts
+  // modes 20 to 29 by setting the mode (StartRangeDrag) and the base
+  // follows the pointer with them.
+  void StartRangeDrag(LockToken& token, int mode, Point point);
+  void UpdateSegmentDrag(std::int64_t viewTime);
+  void UpdateLoopDrag(std::int64_t viewTime);
+  void UpdatePunchDrag(std::int64_t viewTime);
+  // The setters of a loop or punch drag (the drag's range, start, end).
+  struct RangeDragSetters;
+  // Event moves and edge drags (modes 5 to 8, started by the panes). The
+  // pane gives the drag's anchor (object time), the span of the moved
+  // material, the vertical position of the press and the vertical limits
+  // (the lower and the upper pair: the offset stays within
+  // [limits[2] - limits[0], limits[3] - limits[1]]).
+  static constexpr int kMoveDrag = 5;
+  static constexpr int kStartEdgeDrag = 7;
+  static constexpr int kEndEdgeDrag = 8;
+  void SetSlideSpan(std::int64_t anchor, std::int64_t spanStart, std::int64_t spanEnd, int pressVertical,
+                    const std::int64_t (&limits)[4]);
+  // Snaps a view time to the grid line at or before it, keeping the
+  // distance as the snap remainder for relative snapping.
+  std::int64_t SnapToGridAt(LockToken& token, std::int64_t viewTime);
+  // The time and vertical offsets of a move to the pointer: never before
+  // time 0 nor past the end limit, snapped (relatively in modes 5 to 8),
+  // each 0 while the lock of its direction is on.
+  void UpdateSlideOffset(LockToken& token, std::int64_t viewTime, int verticalPosition, bool shift);
+  // With Alt held the move keeps to the direction it went most (both
+  // locks at the press point); true when a lock changed.
+  bool UpdateAltMode(Point pointer, bool alt);
+  std::int64_t TimeOffset() const noexcept { return timeOffset_; }
+  std::int64_t VerticalOffset() const noexcept { return verticalOffset_; }
+  std::int64_t SnapRemainder() const noexcept { return snapRemainder_; }
+  bool VerticalLock() const noexcept { return verticalLock_; }
+  bool HorizontalLock() const noexcept { return horizontalLock_; }
+
+  // Whether a move of a drag that has not started yet has left the system
+  // drag box around the press point (or Shift skips the box).
+  bool HasLeftDragBox(const WidgetEvent& event) const;
+  std::int64_t DragStartTime() const noexcept { return startTime_; }
+  std::int64_t DragAnchorTime() const noexcept { return anchorTime_; }
   void LocateCursor(std::int64_t time);
   void CancelDrag();
   void EndDrag();
@@ -207,6 +265,7 @@ class TimelineRegion : public Region {
   RangeColumns ColumnsOf(LockToken& token, RangeKind kind) const;
   // The incremental update of one range, unless a full one is queued.
   void UpdateOneRange(RangeKind kind);
+  void UpdateOwnerRangeDrag(const RangeDragSetters& setters, std::int64_t viewTime);
   void StopAnimation();
   void StopAutoScroll();
   void PlaceSidePanel(Widget* panel, Widget* control, bool shown, const Rect& rect);
@@ -225,6 +284,20 @@ class TimelineRegion : public Region {
   bool dragging_ = false;
   Point pressPoint_;
   int pressHeaderWidth_ = 0;
+  // The snapped view time a time, loop or punch drag began at, and the
+  // object time a segment drag began at.
+  std::int64_t startTime_ = 0;
+  std::int64_t anchorTime_ = 0;
+  // Event moves: the moved span, the limits and the results.
+  std::int64_t snapRemainder_ = 0;
+  std::int64_t spanStart_ = 0;
+  std::int64_t spanEnd_ = 0;
+  std::int64_t verticalLimits_[4] = {};
+  int pressVertical_ = 0;
+  std::int64_t timeOffset_ = 0;
+  std::int64_t verticalOffset_ = 0;
+  bool verticalLock_ = false;
+  bool horizontalLock_ = false;
   bool horizontalAutoScroll_ = false;
   std::uint32_t lastAutoScrollMs_ = 0;
   Point dragPointer_;

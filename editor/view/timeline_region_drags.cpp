@@ -7,6 +7,7 @@
 #include "editor/view/editor_view.h"
 #include "editor/view/timeline_region.h"
 #include "editor/view/timeline_services.h"
+#include "gui/widgets/widget_event.h"
 #include "model/sequences/sequence.h"
 
 namespace {
@@ -101,7 +102,24 @@ bool TimelineRegion::OnMouseMove(WidgetEvent& event) {
     LocateCursor(view->ColumnTime(event.x));
     return true;
   }
-  return false;
+  const bool segment = dragMode >= kNewSegmentDrag && dragMode <= kSegmentEndDrag;
+  const bool punch = dragMode >= kPunchRangeDrag && dragMode <= kPunchOutDrag;
+  const bool loop = dragMode >= kLoopRangeDrag && dragMode <= kLoopEndDrag;
+  if (!segment && !punch && !loop) return false;
+  // Until the pointer leaves the drag box, a press is only a press.
+  if (!HasLeftDragBox(event)) return true;
+  std::int64_t time = view->ColumnTime(event.x);
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    if ((event.flags & kEventShift) == 0) time = SnapTime(token, time, false);
+  }
+  if (segment)
+    UpdateSegmentDrag(time);
+  else if (punch)
+    UpdatePunchDrag(time);
+  else
+    UpdateLoopDrag(time);
+  return true;
 }
 
 void TimelineRegion::CancelDrag() {
@@ -113,6 +131,13 @@ void TimelineRegion::CancelDrag() {
     if (const auto& cancel = GetTimelineServices().cancelLocateDrag) cancel();
     SetDragging(false);
     dragMode = 0;
+  }
+  if (dragging_ && dragMode == kNewSegmentDrag) {
+    // The segment being drawn goes.
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    const EditorView* view = View();
+    if (Sequence* edited = view != nullptr ? view->GetEditedObject(token) : nullptr)
+      edited->SetSelectionRange(token, 0, 0);
   }
   EndDrag();
 }
@@ -139,6 +164,7 @@ void TimelineRegion::BeginMouseDrag(Point point) {
 void TimelineRegion::BeginMouseDragVertical(Point point) {
   if (Widget::Captured() != this) SetCapture();
   pressPoint_ = point;
+  SetDragOrigin(point);
   dragPointer_ = point;
   horizontalAutoScroll_ = false;
   lastAutoScrollMs_ = NowMs();

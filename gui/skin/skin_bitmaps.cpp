@@ -254,6 +254,8 @@ void SkinBitmaps::Rebuild(const SkinAppearance& appearance) {
       .Add(barIconDim, kImageDottedBar, barSize, s, 128, kText)
       .Add(plusIcon[0], kImagePlus, barSize, s, 160, kText)
       .Add(plusIcon[1], kImagePlus, barSize, s, 160, kSelectionText)
+      .Add(mutedIcon, kImageMuted, barSize, s, 128, kText)
+      .Add(sharedSourceIcon, kImageSharedSource, barSize, s, 128, kText)
       .Apply();
   const PixelSize toolSize = Square(10 * e / 16);
   GroupBuilder(kSizeScaleColours, changes)
@@ -354,7 +356,7 @@ void SkinBitmaps::Release() {
   for (Bitmap* single : {&upArrow, &leftArrow, &minimizeGlyph, &maximizeGlyph, &closeGlyph, &eyeIcon, &homeIcon,
                          &noteSheetTinted, &noteSheet, &ringArcSmallA, &ringArcSmallB, &barIcon, &barIconDim,
                          &colorWheel, &searchIconSmall, &halfDisc, &zoomIcon, &plusTiny, &minusTiny, &zoomFullIcon,
-                         &zoomSelectionIcon})
+                         &zoomSelectionIcon, &mutedIcon, &sharedSourceIcon})
     single->DeleteHandle();
   empty(dropArrow);
   empty(ringArcA);

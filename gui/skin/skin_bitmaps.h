@@ -68,6 +68,8 @@ class SkinBitmaps {
   std::array<Bitmap, 2> plusIcon;
   std::array<Bitmap, 3> plusCircle, noCircle;
   Bitmap zoomFullIcon, zoomSelectionIcon;
+  // The marks in event boxes and labels: a muted event, a shared source.
+  Bitmap mutedIcon, sharedSourceIcon;
   std::array<Bitmap, kKnobSizeClasses> knobMasks, knobFaces;
   std::array<Bitmap, kGlyphCount> glyphImages;
   std::array<Bitmap, 2> headphones;

@@ -97,3 +97,6 @@ inline constexpr std::uint32_t kImageHalfDisc = 738;
 // The Scrollbar region's buttons: the whole object, the selection.
 inline constexpr std::uint32_t kImageZoomFull = 748;
 inline constexpr std::uint32_t kImageZoomSelection = 749;
+// The marks of event boxes and labels: a muted event, a shared source.
+inline constexpr std::uint32_t kImageMuted = 750;
+inline constexpr std::uint32_t kImageSharedSource = 751;

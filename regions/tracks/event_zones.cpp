@@ -20,8 +20,6 @@ constexpr int kDimmedLightness = 30;
 
 ColorValue Palette(int entryFromOne) { return ResolveThemeColor(ThemeColorRef(entryFromOne - 1)); }
 
-bool Inside(const Rect& r, Point p) { return p.x >= r.x && p.x < r.Right() && p.y >= r.y && p.y < r.Bottom(); }
-
 }  // namespace
 
 int LabelWidth(int textWidth, bool muted, int mutedIconWidth) noexcept {
@@ -163,4 +161,25 @@ std::wstring LabelText(const Event& event) {
   }
   if (event.Kind() == EventKind::SysEx) return static_cast<const SysExEvent&>(event).GetManufacturerName();
   return {};
+}
+
+EventZoneKind ZoneKindOf(const Event& event) {
+  switch (event.Kind()) {
+    case EventKind::Seq:
+      return EventZoneKind::kSequence;
+    case EventKind::Sound:
+      return EventZoneKind::kSound;
+    case EventKind::Param:
+      return EventZoneKind::kParameterLabel;
+    default:
+      return EventZoneKind::kSysExLabel;
+  }
+}
+
+bool HasEventZone(const Event& event) {
+  return event.IsSource() || event.IsParam() || event.Kind() == EventKind::SysEx;
+}
+
+bool Inside(const Rect& r, Point p) noexcept {
+  return p.x >= r.x && p.x < r.Right() && p.y >= r.y && p.y < r.Bottom();
 }

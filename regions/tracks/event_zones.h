@@ -25,6 +25,9 @@ struct Event;
 
 enum class EventZoneKind : std::int32_t { kFlag = 1, kSequence = 2, kSound = 3, kParameterLabel = 4, kSysExLabel = 5 };
 
+// Whether a point lies in a rectangle (its right and bottom edges outside).
+bool Inside(const Rect& rect, Point point) noexcept;
+
 // A label's left column, and the narrowest label.
 inline constexpr int kLabelColumnWidth = 49;
 
@@ -39,6 +42,11 @@ std::wstring SourceBoxText(const Event& event);
 // The height of each channel's strip in a sound box: the content height
 // shared by the channels with a pixel between them, odd, at least 3.
 int ChannelStripHeight(int contentHeight, int channels) noexcept;
+
+// The kind of zone an event gets, and whether it gets one (Seq, Sound,
+// Param and SysEx events).
+EventZoneKind ZoneKindOf(const Event& event);
+bool HasEventZone(const Event& event);
 
 // A label's text: the parameter's name of a Param event, the maker's name
 // of a SysEx event.

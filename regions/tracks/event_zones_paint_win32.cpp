@@ -10,6 +10,7 @@
 #include "gui/controls/color_arithmetic.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "model/events/event.h"
 #include "model/objects/object_type.h"
 #include "model/sequences/sequence.h"
@@ -21,6 +22,14 @@ namespace {
 constexpr std::uint8_t kBodyLineAlpha = 128;
 constexpr std::uint8_t kNamePlateAlpha = 160;
 constexpr int kSeparatorDarkening = 32;
+
+// Draws a mark vertically centred in a strip; returns the x after it.
+int PaintMark(Painter& painter, Bitmap& mark, int x, const Rect& strip, const Rect& clip) {
+  Rect area = clip;
+  if (!IntersectRect(area, strip)) return x + mark.width;
+  painter.DrawBitmapPart({x, strip.y + (strip.height - mark.height) / 2}, area, mark, 255);
+  return x + mark.width;
+}
 
 ColorValue Palette(int entryFromOne) { return ResolveThemeColor(ThemeColorRef(entryFromOne - 1)); }
 
@@ -107,6 +116,14 @@ void SequenceZone::PaintHeaderText(Painter& painter, const Rect& clip) {
   IntersectRect(textClip, box);
   painter.DrawText({rect.x + 4, strip.y, rect.width - 4, strip.height}, textClip, kTextCenterVertically, text.data(),
                    text.size());
+  if (!showIcons) return;
+  // The marks follow the text: a source other events play too, a muted event.
+  const auto& source = static_cast<const SourceEvent&>(*event_);
+  const auto* played = dynamic_cast<const Sequence*>(source.Source());
+  int x = rect.x + width + 8;
+  if (played != nullptr && played->GetSourceUserCount() >= 2)
+    x = PaintMark(painter, ProgramSkin().sharedSourceIcon, x, strip, textClip) + 1;
+  if (event_->IsMuted()) PaintMark(painter, ProgramSkin().mutedIcon, x, strip, textClip);
 }
 
 void SequenceZone::PaintContent(Painter& painter, LockToken& token, const Rect& clip) {
@@ -183,6 +200,10 @@ void LabelZone::PaintContent(Painter& painter, LockToken& /*token*/, const Rect&
   painter.SetColor(ink);
   painter.DrawText({rect.x + 4, rect.y, rect.width - 4, headerHeight}, clip, kTextCenterVertically, text.data(),
                    text.size());
+  if (event_->IsMuted()) {
+    const int width = painter.TextWidth(text.data(), text.size());
+    PaintMark(painter, ProgramSkin().mutedIcon, rect.x + width + 8, {rect.x, rect.y, rect.width, headerHeight}, clip);
+  }
   if (Kind() != EventZoneKind::kParameterLabel || rect.height < headerHeight + 4) return;
   wchar_t value[16];
   const int length = FormatDecimal(static_cast<const ParamEvent&>(*event_).value, value);

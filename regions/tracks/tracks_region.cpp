@@ -7,6 +7,7 @@
 #include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
 #include "gui/scrolling/scroll_bar.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "gui/scrolling/scroll_bar_base.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
@@ -36,23 +37,6 @@ std::unique_ptr<EventZone> MakeZone(EventZoneKind kind) {
       break;
   }
   return nullptr;
-}
-
-EventZoneKind ZoneKindOf(const Event& event) {
-  switch (event.Kind()) {
-    case EventKind::Seq:
-      return EventZoneKind::kSequence;
-    case EventKind::Sound:
-      return EventZoneKind::kSound;
-    case EventKind::Param:
-      return EventZoneKind::kParameterLabel;
-    default:
-      return EventZoneKind::kSysExLabel;
-  }
-}
-
-bool IsZoneEvent(const Event& event) {
-  return event.IsSource() || event.IsParam() || event.Kind() == EventKind::SysEx;
 }
 
 }  // namespace
@@ -151,6 +135,7 @@ void TracksRegion::OnObjectChanged(LockToken& token, DatabaseObject* object) {
 
 void TracksRegion::Rebuild() {
   rebuildCallback.CancelPending();
+  zonesUpdatedInPlace_ = false;
   if (measureText) {
     const int pan = measureText(L"R99");
     const int level = measureText(L"+99.99");
@@ -203,7 +188,10 @@ void TracksRegion::PlaceRows(LockToken& /*token*/, Arrangement* arrangement) {
       depths.push_back(track->Derived().displayDepth);
     }
   }
-  while (rows_.size() > next) rows_.pop_back();
+  while (rows_.size() > next) {
+    ReleaseZones(*rows_.back(), 0);
+    rows_.pop_back();
+  }
 
   const TracksRegionType* settings = Settings();
   // A hand-edited space is kept to what a row can be, so that the layout's
@@ -282,18 +270,30 @@ Rect TracksRegion::LaneRect(const Row& row) const noexcept {
 // ---------------------------------------------------------------------------
 // Zones.
 
-void TracksRegion::ReleaseZones(Row& row, std::size_t from) {
-  for (std::size_t i = from; i < row.zones.size(); ++i) {
+void TracksRegion::ReleaseZones(Row& row, std::size_t from, std::size_t to) {
+  to = std::min(to, row.zones.size());
+  if (from >= to) return;
+  for (std::size_t i = from; i < to; ++i) {
     std::unique_ptr<EventZone>& zone = row.zones[i];
+    if (zone.get() == hoverZone_) hoverZone_ = nullptr;
     zone->Detach();
     pools_[PoolIndex(zone->Kind())].push_back(std::move(zone));
   }
-  row.zones.resize(std::min(from, row.zones.size()));
-  row.reuse = std::min(row.reuse, row.zones.size());
+  row.zones.erase(row.zones.begin() + static_cast<std::ptrdiff_t>(from),
+                  row.zones.begin() + static_cast<std::ptrdiff_t>(to));
+  if (row.reuse > from) row.reuse = row.reuse >= to ? row.reuse - (to - from) : from;
 }
 
 void TracksRegion::ReleaseAllZones() {
   for (auto& row : rows_) ReleaseZones(*row, 0);
+}
+
+std::unique_ptr<EventZone> TracksRegion::TakeZone(EventZoneKind kind) {
+  auto& pool = pools_[PoolIndex(kind)];
+  if (pool.empty()) return MakeZone(kind);
+  std::unique_ptr<EventZone> zone = std::move(pool.back());
+  pool.pop_back();
+  return zone;
 }
 
 EventZone& TracksRegion::ZoneFor(Row& row, EventZoneKind kind, Event* event) {
@@ -305,58 +305,70 @@ EventZone& TracksRegion::ZoneFor(Row& row, EventZoneKind kind, Event* event) {
     }
     ReleaseZones(row, row.reuse);
   }
-  auto& pool = pools_[PoolIndex(kind)];
-  std::unique_ptr<EventZone> zone;
-  if (!pool.empty()) {
-    zone = std::move(pool.back());
-    pool.pop_back();
-  } else {
-    zone = MakeZone(kind);
-  }
-  row.zones.push_back(std::move(zone));
+  row.zones.push_back(TakeZone(kind));
   row.reuse = row.zones.size();
   return *row.zones.back();
 }
 
-void TracksRegion::BuildRowZones(LockToken& token, Row& row) {
+bool TracksRegion::PlaceZone(LockToken& token, const Row& row, const Event& event, Rect& rect, int& header,
+                             std::int64_t shift) const {
   const EditorView* view = View();
   const TracksRegionType* settings = Settings();
-  Track* track = row.GetTrack();
-  if (view == nullptr || settings == nullptr || track == nullptr || RowOfTrack(track) != &row) return;
-  const std::int64_t visibleStart = view->GetObjectVisibleStart();
-  const std::int64_t visibleEnd = view->GetObjectVisibleEnd();
+  if (view == nullptr || settings == nullptr) return false;
+  const int x = view->ObjectTimeToX(token, event.position + shift);
   const int y = row.rect.y - scrollTop_;
   const int h = row.rect.height;
-  const int header = settings->showEventHeaders ? std::min(MinimumRowHeight(), h) : 0;
-  const int firstColumn = view->FirstColumn();
+  if (event.IsSource()) {
+    if (event.End() + shift <= view->GetObjectVisibleStart()) return false;
+    rect = {x, y, view->ObjectTimeToX(token, event.End() + shift) - x + 1, h};
+    header = settings->showEventHeaders ? std::min(MinimumRowHeight(), h) : 0;
+    return true;
+  }
+  const int width = LabelWidth(measureText ? measureText(LabelText(event)) : 0, event.IsMuted(),
+                               ProgramSkin().mutedIcon.width);
+  if (x + width <= view->FirstColumn()) return false;
+  rect = {x, y, width, h};
+  header = std::min(MinimumRowHeight(), h);
+  return true;
+}
+
+void TracksRegion::FillZone(EventZone& zone, Event& event, const Rect& rect, int header) {
+  const TracksRegionType* settings = Settings();
+  zone.Fill(this, &event, rect, settings->showEventHeaders, header);
+  if (zone.IsLabel()) return;
+  auto& box = static_cast<SequenceZone&>(zone);
+  box.showName = settings->showEventNames;
+  box.showCurvePoints = settings->showCurvePoints;
+  box.content = {rect.x + 1, rect.y + header + 1, rect.width - 2, std::max(0, rect.height - header - 2)};
+}
+
+void TracksRegion::BuildRowZones(LockToken& token, Row& row) {
+  const EditorView* view = View();
+  Track* track = row.GetTrack();
+  if (view == nullptr || Settings() == nullptr || track == nullptr || RowOfTrack(track) != &row) return;
+  const std::int64_t visibleEnd = view->GetObjectVisibleEnd();
   for (Event* event = track->events.First(); event != nullptr; event = track->events.Next(event)) {
     if (event->position >= visibleEnd) break;
-    if (!IsZoneEvent(*event)) continue;
-    const int x = view->ObjectTimeToX(token, event->position);
-    const EventZoneKind kind = ZoneKindOf(*event);
-    if (event->IsSource()) {
-      if (event->End() <= visibleStart) continue;
-      const int width = view->ObjectTimeToX(token, event->End()) - x + 1;
-      auto& zone = static_cast<SequenceZone&>(ZoneFor(row, kind, event));
-      zone.Fill(this, event, {x, y, width, h}, settings->showEventHeaders, header);
-      zone.showName = settings->showEventNames;
-      zone.showCurvePoints = settings->showCurvePoints;
-      zone.content = {x + 1, y + header + 1, width - 2, std::max(0, h - header - 2)};
-      continue;
-    }
-    const int width = LabelWidth(measureText ? measureText(LabelText(*event)) : 0, event->IsMuted(), 0);
-    if (x + width <= firstColumn) continue;
-    ZoneFor(row, kind, event).Fill(this, event, {x, y, width, h}, settings->showEventHeaders,
-                                   std::min(MinimumRowHeight(), h));
+    if (!HasEventZone(*event)) continue;
+    Rect rect;
+    int header = 0;
+    if (!PlaceZone(token, row, *event, rect, header)) continue;
+    EventZone& zone = ZoneFor(row, ZoneKindOf(*event), event);
+    FillZone(zone, *event, rect, header);
+    if (event == hoverEvent_) hoverZone_ = &zone;
   }
 }
 
 void TracksRegion::ComputeRangeColumns(LockToken& token) {
+  const ZoneLayout layout = CurrentZoneLayout();
+  if (std::exchange(zonesUpdatedInPlace_, false) && !zonesStale_ && layout == zoneLayout_) return;
+  zoneLayout_ = layout;
   Invalidate(TimeArea());
   if (zonesStale_.exchange(false)) {
     ReleaseAllZones();
   }
   for (auto& row : rows_) row->reuse = 0;
+  hoverZone_ = nullptr;
   const EditorView* view = View();
   Arrangement* arrangement = EditedArrangement(token);
   if (RectRef().height > 0 && arrangement != nullptr && view != nullptr &&
@@ -364,6 +376,7 @@ void TracksRegion::ComputeRangeColumns(LockToken& token) {
     for (auto& row : rows_) BuildRowZones(token, *row);
   }
   for (auto& row : rows_) ReleaseZones(*row, row->reuse);
+  if (RectRef().height > 0 && pointer_.x >= 0) UpdateHover(token, pointer_, true);
   TimelineRegion::ComputeRangeColumns(token);
 }
 
@@ -410,25 +423,23 @@ void TracksRegion::ConnectSignals(LockToken& token) {
   }
 }
 
-void TracksRegion::OnEventsChanged() {
-  // On the emitting thread, under its lock: only mark, the rebuild follows.
-  zonesStale_ = true;
-  rebuildCallback.Post();
-}
-
 void TracksRegion::OnSegmentChanged() {
-  bool selection = false;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    if (const Arrangement* arrangement = EditedArrangement(token))
-      selection = arrangement->GetSelectedEventCount() > 0 ||
-                  arrangement->GetSelectionEnd() > arrangement->GetSelectionStart();
+    UpdateSelectionFlag(token);
   }
+  TimelineRegion::OnSegmentChanged();
+}
+
+void TracksRegion::UpdateSelectionFlag(LockToken& token) {
+  const Arrangement* arrangement = EditedArrangement(token);
+  const bool selection = arrangement != nullptr &&
+                         (arrangement->GetSelectedEventCount() > 0 ||
+                          arrangement->GetSelectionEnd() > arrangement->GetSelectionStart());
   if (selection != hasSelection_) {
     hasSelection_ = selection;
     Invalidate({0, 0, HeaderWidth(), RectRef().height});
   }
-  TimelineRegion::OnSegmentChanged();
 }
 
 void TracksRegion::OnVerticalScroll() {

@@ -12,10 +12,12 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "core/signals/signal.h"
 #include "editor/view/timeline_region.h"
 #include "regions/tracks/event_zones.h"
+#include "regions/tracks/hover_parts.h"
 
 class Arrangement;
 class Track;
@@ -86,12 +89,33 @@ class TracksRegion final : public TimelineRegion {
   // for the focus track's lanes).
   ColorValue GetHeaderColor(LockToken& token, const Track& track) const;
 
+  // The first and the last shown track a stored view (a snapshot of the
+  // arrangement) shows at this pane's height: its scroll top and zoom
+  // where it stores them, else the current ones. None, none without rows
+  // or for an index beyond the snapshots.
+  std::pair<Track*, Track*> GetSnapshotTrackRange(int index) const;
+
   // The widths of the widest pan and level readouts in the normal and the
   // small font, measured at every rebuild.
   std::array<int, 4> HeaderTextMetrics() const noexcept { return textMetrics_; }
   std::pair<float, float> MeterZoneLevels() const noexcept { return meterZones_; }
 
+  // The zone under the pointer and its handle (Tools select, pencil,
+  // eraser and scalpel; the eraser shows no handles). Repaints what
+  // changed.
+  void UpdateHover(LockToken& token, Point point, bool repaint);
+  void ComputeHoverParts(LockToken& token);
+  EventZone* HoverZone() const noexcept { return hoverZone_; }
+  // Where a selected event's ghost lies while events are moved: its time
+  // moved by the drag's time offset, in the row the drag's row offset
+  // takes it to; false outside the rows in view.
+  bool GhostPlace(LockToken& token, const Event& event, Rect& rect, int& header) const;
+  int HoverPartIndex() const noexcept { return hoverPart_; }
+  const HoverParts& HoverHandles() const noexcept { return hoverParts_; }
+
   void OnShown(bool shown) override;
+  bool OnMouseMove(WidgetEvent& event) override;
+  void OnMouseLeave() override;
   // A press on the header column's right edge drags its width; a right
   // press puts the width of the press back.
   bool OnLeftDown(WidgetEvent& event) override;
@@ -132,12 +156,45 @@ class TracksRegion final : public TimelineRegion {
   void ReadSnapshot(LockToken& token);
   void PlaceRows(LockToken& token, Arrangement* arrangement);
   void UpdateScrollControls();
-  void ReleaseZones(Row& row, std::size_t from);
+  // Releases the zones [from, to) of a row into their pools.
+  void ReleaseZones(Row& row, std::size_t from, std::size_t to = SIZE_MAX);
   void ReleaseAllZones();
   // The next zone of the row for the event: the one at the row's reuse
   // cursor when it is that event's, else one from the pool.
   EventZone& ZoneFor(Row& row, EventZoneKind kind, Event* event);
+  // A released zone of the kind, or a new one.
+  std::unique_ptr<EventZone> TakeZone(EventZoneKind kind);
+  // Where an event's zone lies in a row (pane coordinates) with its header
+  // height; false when it gets none: a box ending before the visible start,
+  // a label that does not reach into the time area.
+  // A shift moves the event in time (the ghosts of a move).
+  bool PlaceZone(LockToken& token, const Row& row, const Event& event, Rect& rect, int& header,
+                 std::int64_t shift = 0) const;
+  void FillZone(EventZone& zone, Event& event, const Rect& rect, int header);
   void BuildRowZones(LockToken& token, Row& row);
+  // The one-event updates of the zones, from the arrangement's change
+  // record: a zone made, released or refreshed, and only its enlarged
+  // rectangle repainted.
+  void ApplyEventChange(LockToken& token, std::int32_t change, Event& event);
+  void InsertEventZone(LockToken& token, Event& event);
+  // The zone of an event in the rows in view, by its event alone (the
+  // event may have left its track).
+  std::pair<Row*, std::size_t> FindEventZone(const Event& event) const;
+  void InvalidateZone(const EventZone& zone);
+  void MarkZonesStale();
+  // What the zones in view were placed for: the view's time range and
+  // columns, the scroll and the pane's height.
+  struct ZoneLayout {
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+    int firstColumn = 0;
+    int width = 0;
+    int height = 0;
+    int scrollTop = 0;
+    bool operator==(const ZoneLayout&) const noexcept = default;
+  };
+  ZoneLayout CurrentZoneLayout() const noexcept;
+  void UpdateSelectionFlag(LockToken& token);
   bool IsInView(const Row& row) const noexcept;
 
   // Painting.
@@ -145,6 +202,10 @@ class TracksRegion final : public TimelineRegion {
   void PaintHeaderRow(Painter& painter, LockToken& token, const Row& row, const Rect& header);
   void PaintRow(Painter& painter, LockToken& token, Row& row, int mode, const Rect& clip);
   void PaintZoneShades(Painter& painter, const Row& row, const Rect& clip);
+  void PaintHoverReadouts(Painter& painter, LockToken& token, const Rect& clip);
+  // The ghosts of the selected boxes while they are moved (drag mode 5).
+  void PaintDragGhosts(Painter& painter, LockToken& token, const Rect& clip);
+  void ForgetHover();
   // Whether the track's row carries the focus highlight.
   bool IsFocusRow(LockToken& token, const Track& track) const;
 
@@ -165,6 +226,24 @@ class TracksRegion final : public TimelineRegion {
   // Set by the event listeners (on the emitting thread): the zones refer to
   // events that may be gone until the next zone rebuild.
   std::atomic<bool> zonesStale_{false};
+  // The thread the pane lives on: edits made there update the zones at
+  // once; edits from other threads mark them stale.
+  std::thread::id ownThread_ = std::this_thread::get_id();
+  // The view relays every change of the events as a range change: after
+  // one-event updates alone, with rows and view as they were, the zones
+  // are current and the range recompute has nothing to do.
+  ZoneLayout zoneLayout_;
+  // The hover: the zone under the pointer, its event (to find its zone
+  // again after a rebuild; compared, never read), the pointer (-1, -1:
+  // none), the handle under it and the handles of the zone.
+  EventZone* hoverZone_ = nullptr;
+  const Event* hoverEvent_ = nullptr;
+  Point pointer_{-1, -1};
+  int hoverPart_ = kNoHoverPart;
+  HoverParts hoverParts_;
+  // The zones the ghosts of a move are painted with, one per box kind.
+  std::unique_ptr<EventZone> ghosts_[2];
+  bool zonesUpdatedInPlace_ = false;
 
   SignalCallback colorsListener_{this, &TracksRegion::ColorsThunk};
   SignalCallback focusTrackListener_{this, &TracksRegion::FocusTrackThunk};

@@ -11,5 +11,7 @@ void TracksRegion::PaintHeaderColumn(Painter&, LockToken&, const Rect&) {}
 void TracksRegion::PaintHeaderRow(Painter&, LockToken&, const Row&, const Rect&) {}
 void TracksRegion::PaintZoneShades(Painter&, const Row&, const Rect&) {}
 void TracksRegion::PaintRow(Painter&, LockToken&, Row&, int, const Rect&) {}
+void TracksRegion::PaintHoverReadouts(Painter&, LockToken&, const Rect&) {}
+void TracksRegion::PaintDragGhosts(Painter&, LockToken&, const Rect&) {}
 
 int MeasureNormalText(std::wstring_view) { return 0; }

@@ -78,6 +78,8 @@ void TracksRegion::Paint(Painter& painter, const Rect& clip) {
           if (IsInView(*row)) PaintZoneShades(painter, *row, area);
         for (const auto& row : rows_)
           if (IsInView(*row)) PaintRow(painter, token, *row, 0, area);
+        PaintHoverReadouts(painter, token, area);
+        PaintDragGhosts(painter, token, area);
       }
       DrawSegmentRange(painter, area);
       DrawCursors(painter, area);
@@ -195,11 +197,11 @@ void TracksRegion::PaintRow(Painter& painter, LockToken& token, Row& row, int mo
   const auto visible = [&](const EventZone& zone) {
     return zone.rect.Right() >= clip.x && zone.rect.x <= clip.Right();
   };
-  for (auto& zone : row.zones) zone->UpdateColor(colors, false, dimmed);
+  for (auto& zone : row.zones) zone->UpdateColor(colors, zone.get() == hoverZone_, dimmed);
   for (bool selected : {false, true}) {
     for (auto& zone : row.zones) {
       if (zone->selected != selected || !visible(*zone)) continue;
-      zone->PaintBackground(painter, false, dimmed, clip);
+      zone->PaintBackground(painter, zone.get() == hoverZone_, dimmed, clip);
       if (zone->IsLabel() && tall) zone->PaintContent(painter, token, clip);
     }
   }

@@ -278,6 +278,19 @@ def eye():
     return union(stroke(lids, 5), circle(32, 32, 9))
 
 
+def muted_speaker():
+    # A speaker with a slash through it: the muted event's mark.
+    body = union(box(10, 24, 24, 40, 1.5), polygon([(22, 24), (40, 10), (40, 54), (22, 40)]))
+    waves = stroke([Arc((40, 32), 12, -40, 40), Arc((40, 32), 20, -40, 40)], 4)
+    gap = stroke([Segment((8, 8), (56, 56))], 11)
+    return union(subtract(union(body, waves), gap), stroke([Segment((8, 8), (56, 56))], 5))
+
+
+def linked_rings():
+    # Two rings through each other: an event whose source other events play too.
+    return union(ring(23, 32, 14, 5), ring(41, 32, 14, 5))
+
+
 def three_discs():
     return union(ring(32, 22, 14, 4), ring(22, 40, 14, 4), ring(42, 40, 14, 4))
 
@@ -514,6 +527,8 @@ def images():
     add(736, "skin_house", 64, 64, house())
     add(737, "skin_color_wheel", 64, 64, three_discs())
     add(738, "skin_half_disc", 18, 36, [(circle(0, 18, 17.5), WHITE)])
+    add(750, "skin_muted", 64, 64, muted_speaker())
+    add(751, "skin_shared_source", 64, 64, linked_rings())
     add(748, "skin_zoom_full", 64, 64, zoom_full())
     add(749, "skin_zoom_selection", 64, 64, zoom_selection())
     add(603, "skin_about_logo", 208, 73, logo_layers())

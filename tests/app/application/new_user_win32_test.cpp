@@ -160,8 +160,12 @@ TEST(NewUser, RestartsLeaveTheSetupFileAsTheyFoundIt) {
 
 }  // namespace
 
-// A client y inside the editor's Tracks pane.
+// A client y inside the editor's Tracks pane, and one in the middle of the
+// sound box once the rows are scrolled by a wheel notch, and one on its
+// top row.
 constexpr int kTracksPaneY = 420;
+constexpr int kVoiceBoxY = 230;
+constexpr int kVoiceVolumeY = 202;
 
 // Open Project on a project of one arrangement: the file dialog answered
 // with the project's path, the arrangement's editor fills the centre of the
@@ -202,6 +206,21 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
     Sleep(1500);
     const std::vector<std::uint8_t> scrolled = Shoot("open_project_editor_scrolled");
     EXPECT_NE(scrolled, opened);
+    // The pointer over the sound box outlines it with its handles; on its
+    // volume line (its top at 0 dB) the box reads out its gain; back over
+    // an empty lane it is plain again.
+    const auto pointTo = [&](POINT point) {
+      ClientToScreen(window, &point);
+      const bool moved = Xdotool(L"mousemove " + XdotoolPoint(point));
+      Sleep(1000);
+      return moved;
+    };
+    ASSERT_TRUE(pointTo({600, kVoiceBoxY}));
+    const std::vector<std::uint8_t> hovered = Shoot("open_project_editor_hover");
+    EXPECT_NE(hovered, scrolled);
+    ASSERT_TRUE(pointTo({600, kVoiceVolumeY}));
+    EXPECT_NE(Shoot("open_project_editor_readout"), hovered);
+    ASSERT_TRUE(pointTo({400, kTracksPaneY}));
     ASSERT_TRUE(Xdotool(L"keydown ctrl keydown alt sleep 0.2 click 4 sleep 0.2 keyup alt keyup ctrl"));
     Sleep(1500);
     const std::vector<std::uint8_t> zoomed = Shoot("open_project_editor_zoomed");

@@ -142,6 +142,8 @@ TEST_F(SkinBitmapsTest, FirstRebuildGivesEveryMemberItsSource) {
       {"ringArcSmallB", &s.ringArcSmallB, 618, {14, 14}, 1.0f, 128, kText, false},
       {"barIconDim", &s.barIconDim, 732, {9, 9}, is, 128, kText, false},
       {"plusIcon", &s.plusIcon[1], 733, {9, 9}, is, 160, kSelectionText, false},
+      {"mutedIcon", &s.mutedIcon, 750, {9, 9}, is, 128, kText, false},
+      {"sharedSourceIcon", &s.sharedSourceIcon, 751, {9, 9}, is, 128, kText, false},
       {"noCircle", &s.noCircle[2], 630, {11, 11}, is, 64, kSecondSelectionText, false},
       {"zoomSelectionIcon", &s.zoomSelectionIcon, 749, {11, 11}, is, 64, kText, false},
       {"headphones", &s.headphones[1], 676, {19, 19}, is, 128, kSelectionText, false},

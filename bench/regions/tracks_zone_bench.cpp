@@ -1,0 +1,120 @@
+// The Tracks pane on an arrangement of 500 tracks and 20,000 events, 1080
+// pixels high and 1920 wide: the zone rebuild of one scroll step (goal
+// 1 ms, and no allocation once the pools and row lists have grown).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/allocation_counter.h"
+#include "core/signals/signal_queue.h"
+#include "editor/profiles/editor_profile.h"
+#include "editor/profiles/region_kinds.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/timeline_services.h"
+#include "model/arrangement/arrangement.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sequences/sequence.h"
+#include "model/tracks/track.h"
+#include "regions/tracks/tracks_region.h"
+#include "regions/tracks/tracks_regions.h"
+
+namespace {
+
+constexpr std::int64_t kBar = 65536;
+constexpr int kTracks = 500;
+constexpr int kEvents = 20000;
+constexpr int kEventsPerTrack = kEvents / kTracks;
+
+struct Scene {
+  Scene() {
+    TimelineServices services;
+    services.buttonSize = [] { return 20; };
+    SetTimelineServices(std::move(services));
+    RegisterTracksRegion();
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    arrangement = new Arrangement(token);
+    arrangement->SetEndPosition(token, (kEventsPerTrack + 1) * kBar);
+    auto* source = new Sequence(token);
+    source->AttachChild(token, *arrangement, nullptr);
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    for (int t = 0; t < kTracks; ++t) {
+      auto* track = new Track(token);
+      arrangement->AddTrack(token, track, nullptr);
+      track->SetHeight(token, 40.0f);
+      for (int e = 0; e < kEventsPerTrack; ++e) {
+        auto* event = CreateEventOf<SourceEvent>();
+        event->Set(e * kBar + (t % 4) * kBar / 8, kBar / 2, 0, 1.0, source, track);
+        scope.Insert(event, nullptr);
+      }
+    }
+    scope.Commit();
+    arrangement->RebuildTrackStructure(token);
+  }
+  void Show() {
+    profile.lastLeftPaneWidth = 200;
+    profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kTracks)), nullptr, true);
+    view.SetSize(1920, 1080);
+    view.SetProfile(&profile);
+    view.SetShown(true);
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      view.SetObject(token, arrangement);
+    }
+    SignalQueue::DeliverPending();
+    // Twenty bars in view: about twenty boxes a row.
+    view.SetTimeRange(0, 20 * kBar);
+    SignalQueue::DeliverPending();
+  }
+  TracksRegion& Pane() { return dynamic_cast<TracksRegion&>(*view.GetRegions().at(0)); }
+
+  Arrangement* arrangement = nullptr;
+  EditorProfile profile;
+  EditorView view{false};
+};
+
+void BM_ZoneRebuildPerScrollStep(benchmark::State& state) {
+  static Scene* scene = [] {
+    auto* made = new Scene();
+    made->Show();
+    return made;
+  }();
+  TracksRegion& pane = scene->Pane();
+  const int step = std::max(1, 1080 / 16);
+  int top = 0;
+  const auto scroll = [&] {
+    top = top + step > pane.ContentHeight() - 1080 ? 0 : top + step;
+    pane.SetScrollTop(top);
+    pane.Rebuild();
+  };
+  // Warm-up: the pools and row lists grow to what a view needs.
+  for (int i = 0; i < 40; ++i) {
+    scroll();
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    pane.ComputeRangeColumns(token);
+  }
+  std::int64_t allocations = 0;
+  std::int64_t zones = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scroll();
+    state.ResumeTiming();
+    const std::int64_t before = AllocationCount();
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      pane.ComputeRangeColumns(token);
+    }
+    allocations += AllocationCount() - before;
+    state.PauseTiming();
+    for (const auto& row : pane.Rows()) zones += static_cast<std::int64_t>(row->zones.size());
+    state.ResumeTiming();
+  }
+  state.counters["allocations"] = static_cast<double>(allocations);
+  state.counters["zones_per_step"] =
+      benchmark::Counter(static_cast<double>(zones), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ZoneRebuildPerScrollStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

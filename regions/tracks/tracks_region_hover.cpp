@@ -1,0 +1,119 @@
+// The Tracks pane's hover: the event box or label under the pointer, and
+// on a box the handle under it (volume, fades, corners, name bar).
+#include <algorithm>
+
+#include "editor/view/editor_view.h"
+#include "gui/widgets/widget_event.h"
+#include "model/arrangement/arrangement.h"
+#include "model/events/event.h"
+#include "model/timeline/position_conversion.h"
+#include "model/tracks/track.h"
+#include "regions/tracks/tracks_region.h"
+
+namespace {
+
+constexpr int kSelectTool = 1;
+constexpr int kPencilTool = 3;
+constexpr int kEraserTool = 4;
+constexpr int kScalpelTool = 5;
+
+bool ToolShowsHover(int tool) {
+  return tool == kSelectTool || tool == kPencilTool || tool == kEraserTool || tool == kScalpelTool;
+}
+
+}  // namespace
+
+void TracksRegion::UpdateHover(LockToken& token, Point point, bool repaint) {
+  const EditorView* view = View();
+  const int tool = view != nullptr ? view->EffectiveTool() : 0;
+  bool changed = false;
+  if (dragMode == 0 && ToolShowsHover(tool)) {
+    EventZone* zone = ZoneAt(RowAt(point.y), point);
+    if (zone != hoverZone_) {
+      if (hoverZone_ != nullptr && repaint) InvalidateZone(*hoverZone_);
+      hoverZone_ = zone;
+      hoverEvent_ = zone != nullptr ? zone->GetEvent() : nullptr;
+      changed = true;
+    }
+  }
+  pointer_ = point;
+  if (hoverZone_ == nullptr) {
+    hoverParts_ = {};
+    hoverPart_ = kNoHoverPart;
+    return;
+  }
+  if (tool == kEraserTool) {
+    if (hoverParts_.rects != HoverParts{}.rects && repaint) InvalidateZone(*hoverZone_);
+    hoverParts_ = {};
+    hoverPart_ = kNoHoverPart;
+    return;
+  }
+  bool repainted = false;
+  if (changed) {
+    ComputeHoverParts(token);
+    if (repaint) InvalidateZone(*hoverZone_);
+    repainted = true;
+  }
+  int part = kNoHoverPart;
+  for (int i = kHoverPartCount - 1; i >= 0; --i) {
+    if (hoverParts_.Has(i) && Inside(hoverParts_.rects[static_cast<std::size_t>(i)], point)) {
+      part = i;
+      break;
+    }
+  }
+  if (part != hoverPart_) {
+    hoverPart_ = part;
+    if (repaint && !repainted) InvalidateZone(*hoverZone_);
+  }
+}
+
+void TracksRegion::ComputeHoverParts(LockToken& token) {
+  hoverParts_ = {};
+  const EditorView* view = View();
+  if (hoverZone_ == nullptr || hoverZone_->IsLabel() || view == nullptr) return;
+  const auto& zone = static_cast<const SequenceZone&>(*hoverZone_);
+  const auto& event = static_cast<const SourceEvent&>(*zone.GetEvent());
+  const Track* track = zone.GetTrack();
+  const Arrangement* arrangement = EditedArrangement(token);
+  HoverBox box;
+  box.box = zone.rect;
+  box.content = {zone.rect.x, zone.rect.y + zone.headerHeight, zone.rect.width, zone.rect.height - zone.headerHeight};
+  box.sound = event.IsSound();
+  box.composite = track != nullptr && track->IsCompositeTrack();
+  box.fadeInX = zone.rect.x;
+  box.fadeOutX = zone.rect.Right() - 1;
+  if (box.sound && event.Source() != nullptr && arrangement != nullptr &&
+      (track == nullptr || !track->IsBounceEnabled())) {
+    const auto& sound = static_cast<const SoundEvent&>(event);
+    box.fades = true;
+    box.gain = sound.gain;
+    if (sound.fadeIn > 0)
+      box.fadeInX =
+          view->ObjectTimeToX(token, OuterPositionOfSource(token, *arrangement, sound.sourceOffset + sound.fadeIn, sound));
+    if (sound.fadeOut > 0) {
+      const std::int64_t start = sound.sourceOffset + sound.sampleLength - sound.fadeOut;
+      box.fadeOutX = view->ObjectTimeToX(token, OuterPositionOfSource(token, *arrangement, start, sound)) + 1;
+    }
+  }
+  hoverParts_ = ::ComputeHoverParts(box, MinimumRowHeight());
+}
+
+void TracksRegion::ForgetHover() {
+  if (hoverZone_ != nullptr) InvalidateZone(*hoverZone_);
+  hoverZone_ = nullptr;
+  hoverEvent_ = nullptr;
+  hoverParts_ = {};
+  hoverPart_ = kNoHoverPart;
+}
+
+bool TracksRegion::OnMouseMove(WidgetEvent& event) {
+  if (TimelineRegion::OnMouseMove(event)) return true;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  UpdateHover(token, {event.x, event.y}, true);
+  return false;
+}
+
+void TracksRegion::OnMouseLeave() {
+  ForgetHover();
+  pointer_ = {-1, -1};
+}

@@ -1,0 +1,107 @@
+// The hovered event box's outline, handles and readouts in the Tracks pane.
+#include <algorithm>
+#include <string>
+
+#include "editor/view/editor_view_services.h"
+#include "gui/painter/painter.h"
+#include "model/arrangement/arrangement.h"
+#include "model/events/event.h"
+#include "model/objects/database_object.h"
+#include "regions/tracks/tracks_region.h"
+
+namespace {
+
+constexpr ColorValue kBlack = 0x000000;
+constexpr ColorValue kWhite = 0xFFFFFF;
+constexpr std::uint8_t kHandleAlpha = 64;
+constexpr std::uint8_t kFadeLineAlpha = 128;
+
+ColorValue Palette(int entryFromOne) { return ResolveThemeColor(ThemeColorRef(entryFromOne - 1)); }
+
+// An outlined handle, lit while the pointer is on it.
+void PaintHandle(Painter& painter, const Rect& handle, bool pointed, const Rect& clip) {
+  painter.DrawFrame(handle, kBlack, clip);
+  painter.FillRectClipped({handle.x + 1, handle.y + 1, handle.width - 2, handle.height - 2}, pointed ? kWhite : kBlack,
+                          kHandleAlpha, clip);
+}
+
+// The readout's text for the handle under the pointer; empty for none.
+std::wstring ReadoutText(const SourceEvent& event, int part, const Arrangement* arrangement) {
+  if (part == kNameBar) {
+    if (event.name != nullptr && event.name[0] != 0) return event.name;
+    const DatabaseObject* source = event.Source();
+    return source != nullptr ? source->GetName() : std::wstring();
+  }
+  if (!event.IsSound() || arrangement == nullptr) return {};
+  const auto& sound = static_cast<const SoundEvent&>(event);
+  const double rate = std::max(1, arrangement->EffectiveSampleRate());
+  switch (part) {
+    case kVolumeHandle:
+      return GainReadout(sound.gain);
+    case kFadeInHandle:
+      return LengthReadout(static_cast<double>(sound.fadeIn) / rate);
+    case kFadeOutHandle:
+      return LengthReadout(static_cast<double>(sound.fadeOut) / rate);
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+void TracksRegion::PaintHoverReadouts(Painter& painter, LockToken& token, const Rect& clip) {
+  if (hoverZone_ == nullptr || hoverZone_->IsLabel() || hoverZone_->GetEvent() == nullptr) return;
+  const auto& zone = static_cast<const SequenceZone&>(*hoverZone_);
+  if (zone.rect.height - zone.headerHeight < MinimumRowHeight()) return;
+  const auto& event = static_cast<const SourceEvent&>(*zone.GetEvent());
+  const auto& parts = hoverParts_.rects;
+  painter.DrawFrame(zone.rect, kBlack, clip);
+  const Rect content{zone.rect.x, zone.rect.y + zone.headerHeight, zone.rect.width,
+                     zone.rect.height - zone.headerHeight};
+  if (hoverParts_.Has(kFadeInHandle)) {
+    // The envelope: up over the fade-in, the gain's level, down over the fade-out.
+    const int bottom = content.Bottom() - 1;
+    const int level = hoverParts_.volumeY;
+    const int in = parts[kFadeInHandle].x;
+    const int out = parts[kFadeOutHandle].Right() - 1;
+    painter.SetColor(Palette(6));
+    painter.DrawLine({zone.rect.x, bottom}, {in, level}, clip, true);
+    painter.DrawLine({in, level}, {out, level}, clip, true);
+    painter.DrawLine({out, level}, {zone.rect.Right() - 1, bottom}, clip, true);
+    for (const int x : {in, out})
+      painter.FillRectClipped({x, content.y, 1, content.height}, kBlack, kFadeLineAlpha, clip);
+  }
+  for (int part = kFadeInHandle; part < kHoverPartCount; ++part)
+    if (hoverParts_.Has(part)) PaintHandle(painter, parts[static_cast<std::size_t>(part)], part == hoverPart_, clip);
+
+  if (hoverPart_ != kVolumeHandle && hoverPart_ != kFadeInHandle && hoverPart_ != kFadeOutHandle &&
+      hoverPart_ != kNameBar)
+    return;
+  const std::wstring text = ReadoutText(event, hoverPart_, EditedArrangement(token));
+  if (text.empty()) return;
+  painter.SelectFont(GetEditorViewServices().normalFont);
+  const PixelSize size = painter.TextExtent(text.data(), text.size());
+  const Rect& lower = parts[kLeftLowerHandle];
+  const bool composite = hoverParts_.Has(kNameBar);
+  const int bottom = (composite ? lower.y : lower.Bottom()) - 2;
+  int left = composite ? lower.x + 3 : lower.Right() + 3;
+  switch (hoverPart_) {
+    case kVolumeHandle:
+      left = std::max(left, parts[kVolumeHandle].x + 3);
+      break;
+    case kFadeInHandle:
+      left = std::max(left, parts[kFadeInHandle].x + 3);
+      break;
+    case kFadeOutHandle:
+      left = parts[kFadeOutHandle].Right() - 3 - size.width;
+      break;
+    default:
+      left = parts[kNameBar].x;
+      break;
+  }
+  painter.SetColor(Palette(zone.selected ? 6 : 4));
+  Rect textClip = clip;
+  IntersectRect(textClip, zone.rect);
+  painter.DrawText({left, bottom - size.height, size.width, size.height}, textClip, kTextCenterHorizontally,
+                   text.data(), text.size());
+}
