@@ -1,5 +1,6 @@
 #include "editor/profiles/region_kinds.h"
 
+#include "editor/profiles/notes_region_type.h"
 #include "editor/profiles/plain_region_type.h"
 #include "editor/profiles/scrollbar_region_type.h"
 #include "editor/profiles/space_region_type.h"
@@ -54,6 +55,8 @@ std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
       return std::make_unique<ScrollbarRegionType>();
     case RegionKind::kTracks:
       return std::make_unique<TracksRegionType>();
+    case RegionKind::kNotes:
+      return std::make_unique<NotesRegionType>();
     default:
       return std::make_unique<PlainRegionType>(kind);
   }

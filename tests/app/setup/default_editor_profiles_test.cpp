@@ -78,12 +78,14 @@ std::map<std::string, std::string> SectionTextsOfKind(const std::string& text, c
   return sections;
 }
 
-TEST_F(DefaultEditorProfilesTest, TheTracksSectionsComeBackByteForByte) {
+TEST_F(DefaultEditorProfilesTest, TheTracksAndNotesSectionsComeBackByteForByte) {
   const std::string text(DefaultSetupText());
-  const auto before = SectionTextsOfKind(text, "Tracks");
-  ASSERT_GE(before.size(), 4u);
-  const auto after = SectionTextsOfKind(Resaved(text), "Tracks");
-  EXPECT_EQ(after, before);
+  const std::string resaved = Resaved(text);
+  for (const char* kind : {"Tracks", "Notes"}) {
+    const auto before = SectionTextsOfKind(text, kind);
+    ASSERT_GE(before.size(), 2u) << kind;
+    EXPECT_EQ(SectionTextsOfKind(resaved, kind), before) << kind;
+  }
 }
 
 }  // namespace
