@@ -7,12 +7,14 @@
 #include "engine/transport/transport_controller.h"
 #include "model/sequences/sequence.h"
 #include "regions/basic/basic_regions.h"
+#include "regions/notes/notes_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
 #include "regions/tracks/tracks_regions.h"
 
 void InstallEditorRegions(Application& application) {
   RegisterBasicRegions();
   RegisterTracksRegion();
+  RegisterNotesRegion();
   TimelineServices services;
   services.colors = &application.Colors();
   services.texture = &application.Backgrounds().Texture();
