@@ -25,11 +25,21 @@ sox -n -r 44100 -c 2 -b 16 "$voice" synth 4 sine 220 sine 330 tremolo 2 90 vol 0
 "$source_dir/tools/wine-run" --prefix "$prefix" "$build_dir/tests/tools/probe/probe.exe" project editor-demo "$demo" \
   "Z:${voice//\//\\}" >/dev/null
 export TARVIK_NEW_USER_PROJECT="Z:${demo//\//\\}"
+# A project of one sequence and no arrangement: opening it shows the
+# sequence's note editor.
+notes_demo=$build_dir/tarvik-new-user-notes.tvk
+"$source_dir/tools/wine-run" --prefix "$prefix" "$build_dir/tests/tools/probe/probe.exe" project notes-demo \
+  "$notes_demo" >/dev/null
+export TARVIK_NOTES_PROJECT="Z:${notes_demo//\//\\}"
 export TARVIK_NEW_USER_SCREENSHOT=$build_dir/tarvik-new-user.png
 export TARVIK_NEW_USER_BMP=$build_dir/tarvik-new-user.bmp
 status=0
 TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \
   --gtest_filter='NewUser.*' --gtest_color=no || status=1
+# The note editor of a project of one sequence, once the first start made
+# the Documents folder.
+TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \
+  --gtest_filter='NotesInProgram.*' --gtest_color=no || status=1
 click_prefix=$build_dir/wineprefix-menu-click
 fresh_user_prefix "$source_dir" "$click_prefix"
 fresh_user_prefix_ready "$source_dir" "$click_prefix"
