@@ -28,7 +28,7 @@ constexpr ColorValue kBlack = 0x000000;
 constexpr int kBlackKeyLaneLightness = -10;
 constexpr int kDisabledLaneLightness = -20;
 
-ColorValue Palette(ThemePalette entry) { return ResolveThemeColor(ThemeColorRef(entry)); }
+ColorValue Palette(int entry) { return ResolveThemeColor(ThemeColorRef(entry)); }
 
 }  // namespace
 
