@@ -4,6 +4,7 @@
 
 #include "editor/profiles/notes_region_type.h"
 #include "editor/view/editor_view.h"
+#include "editor/view/timeline_services.h"
 #include "gui/scrolling/scroll_bar.h"
 #include "gui/scrolling/scroll_bar_base.h"
 #include "model/events/event.h"
@@ -41,6 +42,11 @@ Track* NotesRegion::OuterTrack() const noexcept {
 int NotesRegion::HeaderWidth() const noexcept {
   const EditorView* view = View();
   return view != nullptr ? view->LeftPaneWidth() : 0;
+}
+
+int NotesRegion::ButtonSize() const noexcept {
+  const auto& size = GetTimelineServices().buttonSize;
+  return size ? size() : kDefaultButtonSize;
 }
 
 int NotesRegion::TimelineEnd() const noexcept {
@@ -108,18 +114,20 @@ void NotesRegion::Rebuild() {
   }
   ApplyMetrics();
 
+  // The button column comes first; the keys take the rest of the header.
   const int header = HeaderWidth();
+  const int buttons = std::min(header, GridButtonPanel::WidthFor(ButtonSize()));
   if (drumMode_) {
     if (changed) rows_ = DrumRows(enabled, enableMode_ || map == nullptr);
-    keyColumnX_ = 0;
-    keyColumnWidth_ = std::max(0, header - 5);
+    keyColumnX_ = buttons;
+    keyColumnWidth_ = std::max(0, header - buttons - 5);
   } else {
     if (track == nullptr || enableMode_) {
       if (rows_.count != kNoteCount) rows_ = FullPianoRows();
     } else if (changed) {
       rows_ = CompactPianoRows(enabled);
     }
-    keyColumnWidth_ = PianoKeyColumnWidth(header, metrics_.Pitch());
+    keyColumnWidth_ = PianoKeyColumnWidth(header - buttons, metrics_.Pitch());
     keyColumnX_ = header - keyColumnWidth_;
   }
   rowsBuilt_ = true;
@@ -131,8 +139,23 @@ void NotesRegion::Rebuild() {
     scrollToNotesPending_ = false;
     ScrollToNotes(false);
   }
+  PlaceGridPanel();
   UpdateScrollBar();
   InvalidateRows();
+}
+
+void NotesRegion::PlaceGridPanel() {
+  const int button = ButtonSize();
+  const int width = GridButtonPanel::WidthFor(button);
+  const int height = GridButtonPanel::HeightFor(button);
+  if (HeaderWidth() < width) {
+    if (gridPanel_->Parent() != nullptr) gridPanel_->Detach();
+    return;
+  }
+  const int shown = std::min(ContentHeight(), RectRef().height);
+  const int centred = height < shown ? (shown - height) / 2 : 0;
+  if (gridPanel_->Parent() != this) gridPanel_->SetParent(this);
+  gridPanel_->SetRect({0, std::max(5 * button / 18, centred), width, height});
 }
 
 void NotesRegion::ZoomInVertical() {

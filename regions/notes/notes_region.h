@@ -13,10 +13,12 @@
 // GUI thread only; the model is read under the shared project lock.
 
 #include <cstdint>
+#include <memory>
 
 #include "core/project_lock.h"
 #include "editor/view/timeline_region.h"
 #include "model/tracks/note_map.h"
+#include "regions/notes/grid_button_panel.h"
 #include "regions/notes/note_row_layout.h"
 
 class NoteMap;
@@ -32,6 +34,7 @@ class NotesRegion final : public TimelineRegion {
   static constexpr int kDefaultPianoZoomLevel = 6;
   static constexpr int kDefaultDrumZoomLevel = 2;
   static constexpr int kDefaultMediumFontHeight = 14;
+  static constexpr int kDefaultButtonSize = 21;
 
   explicit NotesRegion(NotesRegionType& descriptor);
   ~NotesRegion() override;
@@ -47,6 +50,7 @@ class NotesRegion final : public TimelineRegion {
   int ContentHeight() const noexcept { return metrics_.ContentHeight(rows_.count); }
   int KeyColumnX() const noexcept { return keyColumnX_; }
   int KeyColumnWidth() const noexcept { return keyColumnWidth_; }
+  GridButtonPanel& GridPanel() const noexcept { return *gridPanel_; }
 
   // A note's bar in pane coordinates (no minimum width applied); false when
   // its note has no row.
@@ -86,11 +90,16 @@ class NotesRegion final : public TimelineRegion {
   Track* OuterTrack() const noexcept;
   int HeaderWidth() const noexcept;
   int TimelineEnd() const noexcept;
+  // The program's button size, which the header's button column follows.
+  int ButtonSize() const noexcept;
   void ApplyMetrics();
   void UpdateZoomSlider();
   void UpdateScrollBar();
   void RememberAnchor();
   void InvalidateRows();
+  // The grid panel in the header left of the keys, vertically centred on
+  // the rows; detached when the room is too narrow.
+  void PlaceGridPanel();
 
   // Painting.
   void PaintLanes(Painter& painter, LockToken& token, const Rect& area, const Rect& clip);
@@ -117,4 +126,5 @@ class NotesRegion final : public TimelineRegion {
   int anchorCentre_ = 1;
   int keyColumnX_ = 0;
   int keyColumnWidth_ = 0;
+  std::unique_ptr<GridButtonPanel> gridPanel_ = std::make_unique<GridButtonPanel>();
 };

@@ -1,7 +1,8 @@
 // Tarvik.exe opening a project of one sequence (run by run_new_user.sh in
 // a fresh Wine prefix): the sequence's note editor fills the frame, its
 // Notes pane shows the notes over the piano keys, centred on them; the
-// wheel scrolls the lanes and the vertical zoom slider changes their height.
+// wheel scrolls the lanes, the vertical zoom slider changes their height
+// and the grid panel's buttons set the editor's grid.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ using namespace tarvik_test;
 
 // A client point inside the editor's Notes pane.
 constexpr POINT kNotesPanePoint{700, 600};
+// The grid panel's "8" button in the pane's header.
+constexpr POINT kEighthGridPoint{15, 483};
 // The + button above the pane's vertical zoom slider.
 constexpr POINT kZoomInPoint{1137, 836};
 
@@ -62,7 +65,15 @@ TEST(NotesInProgram, OpenProjectOfASequenceShowsItsNotesInANoteEditor) {
     ClientToScreen(window, &plus);
     ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(plus) + L" sleep 0.3 click --repeat 6 --delay 150 1"));
     Sleep(1500);
-    EXPECT_NE(Shoot("open_project_notes_zoomed"), scrolled);
+    const std::vector<std::uint8_t> zoomed = Shoot("open_project_notes_zoomed");
+    EXPECT_NE(zoomed, scrolled);
+    // The grid panel's "8" makes the editor's grid straight eighths: the
+    // button is pressed and the toolbar's grid reads 1/8.
+    POINT eighth = kEighthGridPoint;
+    ClientToScreen(window, &eighth);
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(eighth) + L" sleep 0.3 click 1"));
+    Sleep(1500);
+    EXPECT_NE(Shoot("open_project_notes_grid"), zoomed);
   }
   CloseTarvik(process, window);
 }

@@ -21,6 +21,10 @@
 #include "model/tracks/note_map.h"
 #include "model/tracks/track.h"
 #include "regions/notes/notes_regions.h"
+#include "actions/timing/quantize_event_start_action.h"
+#include "actions/timing/set_event_length_action.h"
+#include "gui/widgets/widget_event.h"
+#include "model/sequences/undo_history.h"
 #include "tests/support/model_fixtures.h"
 
 namespace {
@@ -61,7 +65,7 @@ class NotesRegionTest : public ::testing::Test {
   }
   // The pane on the sequence alone, or nested through the track.
   void Show(bool nested) {
-    profile.lastLeftPaneWidth = 120;
+    profile.lastLeftPaneWidth = 160;
     profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kNotes)), nullptr, true);
     view.SetSize(600, kPaneHeight);
     view.SetProfile(&profile);
@@ -119,7 +123,7 @@ TEST_F(NotesRegionTest, ASequenceAloneIsAFullPianoCentredOnItsNotes) {
   // Piano keys at the header's right end, as wide as the octave image's
   // aspect at a 10-pixel pitch.
   EXPECT_EQ(pane.KeyColumnWidth(), 102);
-  EXPECT_EQ(pane.KeyColumnX(), 18);
+  EXPECT_EQ(pane.KeyColumnX(), 58);
 }
 
 TEST_F(NotesRegionTest, NoteRectanglesFollowTheRowsAndTheTimeAxis) {
@@ -231,6 +235,71 @@ TEST_F(NotesRegionTest, DrumNotesShrinkWithTheirVelocity) {
   EXPECT_EQ(b.height, 18);
   EXPECT_EQ(a.height, 18 - 2 * 7);
   EXPECT_EQ(a.y, b.y + 7);
+}
+
+TEST(GridButtons, ClicksAndPressedButtonsFollowTheGridCode) {
+  struct Case {
+    std::int32_t code;
+    std::size_t button;
+    std::int32_t after;
+  };
+  constexpr std::size_t kEighth = 4, kSixteenth = 5;
+  const Case cases[] = {
+      {0, kEighth, 0x13},          {0, kGridTripletButton, 0},   {0, kGridDottedButton, 0},
+      {0x23, kSixteenth, 0x24},    {0x23, kGridTripletButton, 0x13}, {0x23, kGridDottedButton, 0x33},
+      {0x33, kGridDottedButton, 0x13}, {0x24, 0, 0},             {0x35, 1, 0x30},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GridCodeAfterClick(c.code, c.button), c.after) << c.code << " " << c.button;
+  const auto bar = GridButtonStates(0);
+  EXPECT_TRUE(bar[0]);
+  const auto dottedEighth = GridButtonStates(0x33);
+  EXPECT_FALSE(dottedEighth[0]);
+  EXPECT_TRUE(dottedEighth[kEighth]);
+  EXPECT_TRUE(dottedEighth[kGridDottedButton]);
+  EXPECT_FALSE(dottedEighth[kGridTripletButton]);
+}
+
+TEST_F(NotesRegionTest, AGridBeyondTheDivisionsPressesNoDivisionButton) {
+  // A code no setter lets through, written into the profile directly.
+  profile.grid = 0x18;
+  Show(false);
+  ASSERT_EQ(view.Grid(), 0x18);
+  GridButtonPanel& panel = Pane().GridPanel();
+  panel.OnGridChanged();
+  for (std::size_t i = 0; i < kGridButtonCount; ++i) EXPECT_FALSE(panel.Button(i).IsHighlighted()) << i;
+}
+
+TEST_F(NotesRegionTest, GridButtonClicksSetTheGridOrEditTheSelection) {
+  AddNote(60, kBeat / 3, 100, true);
+  Show(false);
+  GridButtonPanel& panel = Pane().GridPanel();
+  ASSERT_EQ(panel.Parent(), &Pane());
+  const auto click = [&](std::size_t button, std::uint32_t flags) {
+    WidgetEvent event;
+    event.code = kEventControlClicked;
+    event.flags = flags;
+    event.data1 = reinterpret_cast<std::uintptr_t>(&panel.Button(button));
+    EXPECT_TRUE(panel.HandleEvent(event));
+    SignalQueue::DeliverPending();
+  };
+  view.SetGrid(0);
+  click(4, 0);
+  EXPECT_EQ(view.Grid(), 0x13);
+  EXPECT_EQ(profile.grid, 0x13);
+  EXPECT_TRUE(panel.Button(4).IsHighlighted());
+  click(kGridTripletButton, kEventShift);
+  EXPECT_EQ(view.Grid(), 0x23);
+  // Ctrl quantizes, Alt sets the length: one action each, the grid stays.
+  const std::int32_t before = sequence->History().Count();
+  click(5, kEventCtrl);
+  ASSERT_EQ(sequence->History().Count(), before + 1);
+  EXPECT_NE(dynamic_cast<QuantizeEventStartAction*>(sequence->History().Last()), nullptr);
+  click(5, kEventAlt);
+  ASSERT_EQ(sequence->History().Count(), before + 2);
+  EXPECT_NE(dynamic_cast<SetEventLengthAction*>(sequence->History().Last()), nullptr);
+  click(kGridDottedButton, kEventCtrl);
+  EXPECT_EQ(sequence->History().Count(), before + 2);
+  EXPECT_EQ(view.Grid(), 0x23);
 }
 
 }  // namespace
