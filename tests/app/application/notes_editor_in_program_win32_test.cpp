@@ -1,5 +1,5 @@
-// Tarvik.exe opening a project of one sequence (run by run_new_user.sh in
-// a fresh Wine prefix): the sequence's note editor fills the frame, its
+// Tarvik.exe at its first start opening a project of one sequence (run by
+// run_new_user.sh in a fresh Wine prefix of its own): the sequence's note editor fills the frame, its
 // Notes pane shows the notes over the piano keys, centred on them; the
 // wheel scrolls the lanes, the vertical zoom slider changes their height
 // and the grid panel's buttons set the editor's grid.
@@ -29,7 +29,7 @@ TEST(NotesInProgram, OpenProjectOfASequenceShowsItsNotesInANoteEditor) {
   const char* project = std::getenv("TARVIK_NOTES_PROJECT");
   if (project == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
   PROCESS_INFORMATION process{};
-  HWND window = StartProgramOnProject(process, project);
+  HWND window = StartProgramOnProject(process, project, true);
   ASSERT_NE(window, nullptr);
 
   // The tab row, the toolbar and the Notes pane with its side column.

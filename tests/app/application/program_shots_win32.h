@@ -15,11 +15,13 @@
 
 namespace tarvik_test {
 
-// Starts Tarvik, waits for its main window and opens the project (a
-// Windows path) through the file dialog of Open Project; the main window
-// after the editor's first paint, or null.
-inline HWND StartProgramOnProject(PROCESS_INFORMATION& process, const char* project) {
+// Starts Tarvik (answering the first start's question when firstStart),
+// waits for its main window and opens the project (a Windows path) through
+// the file dialog of Open Project; the main window after the editor's
+// first paint, or null.
+inline HWND StartProgramOnProject(PROCESS_INFORMATION& process, const char* project, bool firstStart = false) {
   if (!StartProgram({}, process)) return nullptr;
+  if (firstStart && !CreateDocumentsFolderWhenAsked(process.dwProcessId)) return nullptr;
   HWND window = WaitForMainWindow(process.dwProcessId);
   if (window == nullptr) return nullptr;
   Sleep(1000);

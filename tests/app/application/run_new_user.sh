@@ -5,7 +5,8 @@
 # closed through WM_CLOSE, then started and closed three times more; then
 # in a second fresh prefix, driven with the X pointer through its Window menu;
 # then so again in a third, under openbox with its windows managed, as a
-# user runs it with tools/run.
+# user runs it with tools/run; and in a fourth on a project of one
+# sequence, whose note editor it photographs.
 #
 #   run_new_user.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
 set -euo pipefail
@@ -36,9 +37,12 @@ export TARVIK_NEW_USER_BMP=$build_dir/tarvik-new-user.bmp
 status=0
 TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \
   --gtest_filter='NewUser.*' --gtest_color=no || status=1
-# The note editor of a project of one sequence, once the first start made
-# the Documents folder.
-TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \
+# The note editor of a project of one sequence, in a fresh prefix of its
+# own (no project of the runs above reopens there).
+notes_prefix=$build_dir/wineprefix-notes-editor
+fresh_user_prefix "$source_dir" "$notes_prefix"
+fresh_user_prefix_ready "$source_dir" "$notes_prefix"
+TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$notes_prefix" "$test_program" \
   --gtest_filter='NotesInProgram.*' --gtest_color=no || status=1
 click_prefix=$build_dir/wineprefix-menu-click
 fresh_user_prefix "$source_dir" "$click_prefix"
