@@ -8,6 +8,7 @@
 #include "model/sequences/sequence.h"
 #include "regions/basic/basic_regions.h"
 #include "regions/eventlist/event_list_regions.h"
+#include "regions/notes/notes_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
 #include "regions/tracks/tracks_regions.h"
 
@@ -15,6 +16,7 @@ void InstallEditorRegions(Application& application) {
   RegisterBasicRegions();
   RegisterTracksRegion();
   RegisterEventListRegion();
+  RegisterNotesRegion();
   TimelineServices services;
   services.colors = &application.Colors();
   services.texture = &application.Backgrounds().Texture();

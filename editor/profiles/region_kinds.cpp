@@ -2,6 +2,7 @@
 
 #include "editor/profiles/event_list_region_type.h"
 #include "editor/profiles/format_region_type.h"
+#include "editor/profiles/notes_region_type.h"
 #include "editor/profiles/plain_region_type.h"
 #include "editor/profiles/scrollbar_region_type.h"
 #include "editor/profiles/space_region_type.h"
@@ -60,6 +61,8 @@ std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
       return std::make_unique<EventListRegionType>();
     case RegionKind::kFormat:
       return std::make_unique<FormatRegionType>();
+    case RegionKind::kNotes:
+      return std::make_unique<NotesRegionType>();
     default:
       return std::make_unique<PlainRegionType>(kind);
   }

@@ -21,6 +21,7 @@
 #include "gui/bitmap/bitmap.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
@@ -174,26 +175,13 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   const char* project = std::getenv("TARVIK_NEW_USER_PROJECT");
   if (project == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  HWND window = WaitForMainWindow(process.dwProcessId);
+  HWND window = StartProgramOnProject(process, project);
   ASSERT_NE(window, nullptr);
-  Sleep(1000);
-
-  const std::wstring path(project, project + std::strlen(project));
-  ASSERT_TRUE(AnswerFileDialogOfCommand(process.dwProcessId, window, 32911, path));
-  Sleep(3000);  // the page, the editor and its first paint
 
   // The tab row with the page's tab, named after the arrangement, and the
   // editor below it with its tracks and their events.
   const Rect area{0, 20, 800, 560};
-  const auto Shoot = [&](const char* name) {
-    const std::vector<std::uint8_t> pixels = CaptureRect(window, area);
-    const ShotComparison shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
-    EXPECT_TRUE(shot.referenceMatchesSize) << name;
-    EXPECT_EQ(shot.differingPixels, 0) << name << " first at " << shot.firstDifference.x << ","
-                                       << shot.firstDifference.y;
-    return pixels;
-  };
+  const auto Shoot = [&](const char* name) { return ExpectShotMatches(window, area, name); };
   const std::vector<std::uint8_t> opened = Shoot("open_project_editor");
 
   // A wheel notch toward the user over the Tracks pane scrolls its rows

@@ -133,14 +133,18 @@ TEST_F(EditorProfileTest, SavesEveryKeyAndTheRegionSections) {
            "[P]\r\nName=Mine\r\nRegionCount=2\r\nShowHints=1\r\nGrid=bar\r\n[PRegion1]\r\nRegionType=PianoRoll\r\n"
            "MinHeight=0\r\nMaxHeight=9999\r\nLastHeight=0\r\nKeyboardContrast=100\r\n[PRegion2]\r\n"
            "RegionType=Space\r\nHeight=2\r\nFill=Recess\r\nUseAsDrag=0\r\n");
-  EXPECT_EQ(Written(profile),
+  // The Notes section writes the rest of its own keys after the heights.
+  const std::string written = Written(profile);
+  EXPECT_EQ(written.substr(0, written.find("GhostEventOpacity=")),
             "[P]\r\nName=Mine\r\nRegionCount=2\r\nLastLeftPaneWidth=50\r\nFollowFocusTrack=1\r\n"
             "FollowControlSurface=1\r\nFollowPlayCursor=0\r\nLastTool=Select\r\nSnapEnabled=1\r\nSnapClosest=1\r\n"
             "SnapPrevious=0\r\nSnapRelative=1\r\nSnapEditCursor=1\r\nGrid=Bar\r\nRegionToggleNavigator=1\r\n"
             "RegionToggleMarker=1\r\nRegionToggleTempo=1\r\nRegionToggleVelocity=1\r\nShowHints=1\r\n\r\n"
             "[PRegion1]\r\nRegionType=Notes\r\nMinHeight=0\r\nMaxHeight=9999\r\nLastHeight=0\r\n"
-            "KeyboardContrast=100\r\n\r\n[PRegion2]\r\nRegionType=Space\r\nHeight=2\r\nFill=Recess\r\n"
-            "UseAsDrag=0\r\n");
+            "KeyboardContrast=100\r\n");
+  EXPECT_TRUE(written.ends_with("EventAltDblClick=SizeProp\r\n\r\n[PRegion2]\r\nRegionType=Space\r\nHeight=2\r\n"
+                                "Fill=Recess\r\nUseAsDrag=0\r\n"))
+      << written;
   profile.grid = 24;
   EXPECT_EQ(Written(profile).find("Grid="), std::string::npos);
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The colour maths of the Notes pane: a note's fill from its velocity, its
+// darker edge from its width, and the separator lines between lanes.
+
+#include "gui/controls/color_arithmetic.h"
+
+struct ColorSetup;
+
+// The fill of a note: with a colour to blend (the track's or the
+// selection's) the timeline fill toward it by velocity, else the
+// parameter gradient's entry for the velocity.
+ColorValue NoteFillColor(const ColorSetup& colors, int velocity, bool blend, ColorValue toward);
+// Each channel less by 160/255 for bars 4 pixels wide or wider, 120 for 3,
+// 80 for narrower ones.
+ColorValue NoteEdgeColor(ColorValue fill, int width);
+// The separator above a lane: stronger above each B (an octave's top)
+// when the octave lines are highlighted.
+ColorValue LaneLineColor(const ColorSetup& colors, ColorValue lane, int note, bool octaveLines);
