@@ -97,8 +97,6 @@ void OpenProjectAndShow(const FrameCommandServices& s) {
 
 DatabaseObject* ObjectToShowOnOpening(const LockToken& /*token*/, Project& project) {
   DatabaseObject* first = project.FindFirst(ObjectType::Arrangement);
-  // A project of a single sequence and no arrangement opens at its notes.
-  if (first == nullptr) first = project.FindFirst(ObjectType::Sequence);
   if (first == nullptr || DatabaseObject::FindNext(&project, first) != nullptr) return &project;
   return first;
 }

@@ -83,8 +83,7 @@ struct FrameCommandServices {
 // True when the id is one of the frame's commands, whatever the outcome.
 bool ExecuteFrameCommand(int commandId, const FrameCommandServices& services);
 
-// What opening a project shows: its only arrangement, or without one its
-// only sequence, else the project.
+// What opening a project shows: its only arrangement, else the project.
 // The caller holds the project lock.
 DatabaseObject* ObjectToShowOnOpening(const LockToken& token, Project& project);
 

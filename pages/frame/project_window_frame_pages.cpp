@@ -178,7 +178,7 @@ void ProjectWindowFrame::ShowObject(LockToken& token, DatabaseObject* object) {
   if (page == nullptr) return;
   const DatabaseObject* before = page->ShownObject(token);
   const ObjectType type = object->GetType();
-  if (type == ObjectType::Arrangement || type == ObjectType::Sound || type == ObjectType::Sequence) {
+  if (type == ObjectType::Arrangement || type == ObjectType::Sound) {
     OpenEditor(token, object, *page);
   } else if (page->Editor() != nullptr) {
     page->CloseEditor();

@@ -22,24 +22,11 @@ fresh_user_prefix_ready "$source_dir" "$prefix"
 # Open Project, by its Windows path; its sound is made with sox.
 TARVIK_NEW_USER_PROJECT=$(editor_demo_project "$source_dir" "$build_dir" "$prefix" tarvik-new-user-demo tarvik-new-user-voice)
 export TARVIK_NEW_USER_PROJECT
-# A project of one sequence and no arrangement: opening it shows the
-# sequence's note editor.
-notes_demo=$build_dir/tarvik-new-user-notes.tvk
-"$source_dir/tools/wine-run" --prefix "$prefix" "$build_dir/tests/tools/probe/probe.exe" project notes-demo \
-  "$notes_demo" >/dev/null
-export TARVIK_NOTES_PROJECT="Z:${notes_demo//\//\\}"
 export TARVIK_NEW_USER_SCREENSHOT=$build_dir/tarvik-new-user.png
 export TARVIK_NEW_USER_BMP=$build_dir/tarvik-new-user.bmp
 status=0
 TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \
   --gtest_filter='NewUser.*' --gtest_color=no || status=1
-# The note editor of a project of one sequence, in a fresh prefix of its
-# own (no project of the runs above reopens there).
-notes_prefix=$build_dir/wineprefix-notes-editor
-fresh_user_prefix "$source_dir" "$notes_prefix"
-fresh_user_prefix_ready "$source_dir" "$notes_prefix"
-TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$notes_prefix" "$test_program" \
-  --gtest_filter='NotesInProgram.*' --gtest_color=no || status=1
 click_prefix=$build_dir/wineprefix-menu-click
 fresh_user_prefix "$source_dir" "$click_prefix"
 fresh_user_prefix_ready "$source_dir" "$click_prefix"

@@ -11,7 +11,6 @@
 #include "editor/view/editor_view.h"
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
-#include "model/sequences/sequence.h"
 #include "model/project/open_project_list.h"
 #include "model/project/project.h"
 #include "pages/frame/frame_command_ids.h"
@@ -260,28 +259,18 @@ TEST_F(FrameProjectPagesTest, LinkedFramesFollowTheCurrentObject) {
   for (auto& frame : frames) frame.reset();
 }
 
-TEST(FrameCommands, OpeningAProjectShowsItsOnlyArrangementOrSequenceElseTheProject) {
-  struct Case {
-    int arrangements;
-    int sequences;
-    int expected;  // 0 the project, 1 the arrangement, 2 the sequence
-  };
-  const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 0}, {0, 1, 2}, {0, 2, 0}, {1, 1, 1}};
-  for (const Case& c : cases) {
+TEST(FrameCommands, OpeningAProjectShowsItsOnlyArrangementElseTheProject) {
+  for (int arrangements : {0, 1, 2}) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
     auto* project = new Project();
-    DatabaseObject* arrangement = nullptr;
-    DatabaseObject* sequence = nullptr;
-    for (int i = 0; i < c.arrangements; ++i) {
-      arrangement = new Arrangement(hold);
+    DatabaseObject* only = nullptr;
+    for (int i = 0; i < arrangements; ++i) {
+      auto* arrangement = new Arrangement(hold);
       arrangement->AttachChild(hold, *project, nullptr);
+      only = arrangement;
     }
-    for (int i = 0; i < c.sequences; ++i) {
-      sequence = new Sequence(hold);
-      sequence->AttachChild(hold, *project, nullptr);
-    }
-    DatabaseObject* expected = c.expected == 1 ? arrangement : c.expected == 2 ? sequence : project;
-    EXPECT_EQ(ObjectToShowOnOpening(hold, *project), expected) << c.arrangements << " " << c.sequences;
+    DatabaseObject* expected = arrangements == 1 ? only : project;
+    EXPECT_EQ(ObjectToShowOnOpening(hold, *project), expected) << arrangements;
     project->Delete(hold);
   }
 }

@@ -27,7 +27,6 @@ int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const
                   const std::vector<std::wstring>& settings);
 // probe project editor-demo OUT SOUND
 int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath);
-int SaveNotesDemo(const std::wstring& path);
 // probe waveform FILE FIRST COUNT WIDTH
 int RunWaveformProbe(const ProbeArguments& arguments);
 // probe profiles IN OUT
