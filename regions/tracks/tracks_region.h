@@ -139,6 +139,8 @@ class TracksRegion final : public TimelineRegion {
   EventZone& ZoneFor(Row& row, EventZoneKind kind, Event* event);
   void BuildRowZones(LockToken& token, Row& row);
   bool IsInView(const Row& row) const noexcept;
+  // The track menu of the header under the point; false when none is there.
+  bool ShowHeaderTrackMenu(Point point);
 
   // Painting.
   void PaintHeaderColumn(Painter& painter, LockToken& token, const Rect& clip);

@@ -1,0 +1,61 @@
+#pragma once
+// The context menu of one track and the commands it carries out. Every
+// place that shows a track opens it: the Tracks pane's headers, the track
+// strips, the inspector, the mixer strips, the racks and the toolbar's
+// track element (the placement says which). The commands run on behalf of
+// an editor view and act on the track of a watched reference, doing
+// nothing once it is gone.
+//
+// GUI thread only. The menu is built under the shared project lock and
+// shown with no lock held; commands take the lock themselves.
+
+#include <cstdint>
+#include <functional>
+
+#include "core/project_lock.h"
+#include "gui/geometry/rect.h"
+
+class ButtonControl;
+class EditorView;
+class MenuBuilder;
+class ObjectRef;
+class Track;
+
+class TrackMenu {
+ public:
+  // Where the menu is shown.
+  enum Placement : int {
+    kToolbar = 0,         // a greyed title line first, otherwise as kMixerStrip
+    kTrackList = 1,       // Tracks pane, inspector button, track strip, effect editor
+    kMixerStrip = 2,
+    kStripRack = 3,       // rack rows of a track strip
+    kMixerRackEditor = 4, // rack rows of a mixer strip with editor parameters
+    kMixerRack = 5,
+    kInspectorRackEditor = 6,
+    kInspectorRack = 7,
+  };
+  // The first id of the menu's own items (one above the last command id).
+  static constexpr int kFirstDynamicId = 33456;
+
+  // Shows the menu of the referenced track at the point of the view's
+  // window, or below the button when one is given, and carries out the
+  // choice (windows tree; nothing in the host tree).
+  static void Show(EditorView& view, Point point, ButtonControl* button, ObjectRef& track, int placement);
+
+  // Builds the menu into `menu` under a shared hold, runs it with no lock
+  // held (runMenu returns the chosen id, 0 when dismissed) and carries out
+  // the choice. A reference without a track builds and runs nothing.
+  // Returns the chosen id.
+  static int Run(EditorView& view, MenuBuilder& menu, ObjectRef& track, int placement,
+                 const std::function<int()>& runMenu);
+
+  // The items of the track's menu for the placement.
+  static void Build(MenuBuilder& menu, const LockToken& token, Track& track, int placement);
+
+  // Carries out a command id of the track menu for the referenced track.
+  // True for every id of the menu's commands (also when the track is gone
+  // and nothing happens), false for any other id.
+  static bool Execute(EditorView& view, int command, ObjectRef& track);
+
+  static bool IsRackPlacement(int placement) noexcept { return placement >= kStripRack && placement <= kInspectorRack; }
+};

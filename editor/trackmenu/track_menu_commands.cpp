@@ -1,0 +1,110 @@
+// The track menu's fixed commands.
+#include <memory>
+
+#include "actions/tracks/play_state_actions.h"
+#include "editor/trackmenu/track_menu.h"
+#include "editor/tracks/parameter_tracks.h"
+#include "editor/tracks/track_action_makers.h"
+#include "editor/tracks/track_assignment_commands.h"
+#include "editor/tracks/track_state_commands.h"
+#include "editor/tracks/track_structure_commands.h"
+#include "editor/tracks/track_windows.h"
+#include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
+
+namespace {
+
+// The ids of the menu's commands: [first, last] ranges.
+constexpr int kCommandRanges[][2] = {{32960, 32964}, {32966, 32979}, {32981, 32999}, {33001, 33005},
+                                     {33007, 33021}, {33023, 33035}, {33038, 33038}, {33043, 33167},
+                                     {33181, 33184}};
+
+bool IsTrackMenuCommand(int command) {
+  for (const auto& range : kCommandRanges)
+    if (command >= range[0] && command <= range[1]) return true;
+  return false;
+}
+
+void Perform(LockToken& token, Track& track, std::unique_ptr<EditAction> action) {
+  if (Arrangement* arrangement = track.GetArrangement(); arrangement != nullptr && action)
+    arrangement->PerformAction(token, std::move(action));
+}
+
+void ExpandAll(LockToken& token, Track& track) {
+  for (Track* t = &track; t != nullptr; t = Track::NextInTree(&track, t)) {
+    t->SetChildTracksCollapsed(token, false);
+    t->SetChildTracksHidden(token, false);
+  }
+}
+
+// 33020 and 33021: the track's height for every (parameter) track and for
+// new ones; not undoable.
+void SetHeightOfAll(LockToken& token, Track& track, bool parameterTracks) {
+  Arrangement* arrangement = track.GetArrangement();
+  if (arrangement == nullptr) return;
+  const float height = track.GetHeight();
+  if (parameterTracks)
+    arrangement->SetDefaultParameterTrackHeight(token, height);
+  else
+    arrangement->SetDefaultTrackHeight(token, height);
+  for (Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
+    if (t->IsParameterTrack() == parameterTracks) t->SetHeight(token, height);
+}
+
+Track& FaderTrackOf(Track& track) {
+  Track* fader = track.FindFaderTrack();
+  return fader != nullptr ? *fader : track;
+}
+
+Track& MeterTrackOf(Track& track) {
+  Track* meter = track.FindMeterTrack();
+  return meter != nullptr ? *meter : track;
+}
+
+// The commands that act on the track under the exclusive lock; false for
+// the others.
+bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
+  switch (command) {
+    case 32969: case 32970: case 32971: DeleteTrack(token, track, false, false); return true;
+    case 32972: case 32974: DeleteTrack(token, track, true, false); return true;
+    case 32973: case 32975: DeleteTrack(token, track, false, true); return true;
+    case 32976: AssignTrackInput(token, track, nullptr, true); return true;
+    case 32977: AssignTrackDevice(token, track, nullptr); return true;
+    case 32978:
+      if (track.GetPreset() != nullptr) AssignTrackPreset(token, track, nullptr);
+      return true;
+    case 32979:
+      if (track.GetParameter() != nullptr) AssignTrackParameter(token, track, nullptr);
+      return true;
+    case 32991: ExpandAll(token, track); return true;
+    case 32992: ToggleCollapseChildTracks(token, track); return true;
+    case 32993: ToggleHideChildTracks(token, track); return true;
+    case 32994: ToggleHideTrackLane(token, track); return true;
+    case 32995: Perform(token, track, MakeToggleGainControlAction(FaderTrackOf(track))); return true;
+    case 32996: Perform(token, track, MakeTogglePanControlAction(FaderTrackOf(track))); return true;
+    case 33001: Perform(token, track, MakeTogglePeakMeterAction(MeterTrackOf(track))); return true;
+    case 33002: Perform(token, track, MakeToggleRmsMeterAction(MeterTrackOf(track))); return true;
+    case 33016: ToggleTrackSolo(token, track, 0); return true;
+    case 33017: ToggleTrackSolo(token, track, toggle_flags::kAutomaticSolo); return true;
+    case 33018: ToggleTrackMute(token, track, 0); return true;
+    case 33019: ToggleTrackRecordArm(token, track, 0); return true;
+    case 33020: SetHeightOfAll(token, track, false); return true;
+    case 33021: SetHeightOfAll(token, track, true); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool TrackMenu::Execute(EditorView& /*view*/, int command, ObjectRef& track) {
+  if (!IsTrackMenuCommand(command)) return false;
+  switch (command) {
+    case 32960: case 32961: case 32962: EditTrackProperties(track); return true;
+    case 32963: OpenTrackStickieNote(track); return true;
+    default: break;
+  }
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  auto* target = static_cast<Track*>(track.Get());
+  if (target != nullptr) ExecuteUnderLock(token, command, *target);
+  return true;
+}

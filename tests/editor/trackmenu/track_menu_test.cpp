@@ -1,0 +1,110 @@
+// The track menu: its items for each placement, the commands a choice
+// carries out, and nothing at all for a track that is gone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/text/utf8.h"
+#include "editor/trackmenu/track_menu.h"
+#include "editor/view/editor_view.h"
+#include "tests/actions/tracks/track_fixture.h"
+#include "tests/gui/windows/recording_menu_sink.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+class TrackMenuTest : public TrackActionTest {
+ protected:
+  // A group G holding A and B (B hosts the effect track E), and a lone C.
+  TrackMenuTest() {
+    Build("G0 A1 E1 B2 C0");
+    Named('G')->SetGroupTrack(token, true);
+    arrangement->RebuildTrackStructure(token);
+  }
+
+  // The menu of the named track as "menu:what" lines (item texts are the
+  // program's resources, none here); the menu chooses
+  // `choose` (0: dismissed).
+  std::vector<std::wstring> MenuOf(char name, int placement, int choose = 0) {
+    ObjectRef link;
+    link.SetTarget(token, Named(name));
+    RecordingMenuSink sink;
+    MenuBuilder menu(sink);
+    ran = false;
+    TrackMenu::Run(view, menu, link, placement, [&] {
+      ran = true;
+      return choose;
+    });
+    return sink.log;
+  }
+  static std::wstring Joined(const std::vector<std::wstring>& lines) {
+    std::wstring out;
+    for (const std::wstring& line : lines) out += line + L"\n";
+    return out;
+  }
+
+  EditorView view{false};
+  bool ran = false;
+};
+
+TEST_F(TrackMenuTest, ItemsFollowThePlacementAndTheTrack) {
+  struct Case {
+    char track;
+    int placement;
+    const wchar_t* menu;
+  };
+  const Case cases[] = {
+      // A plain track below a group: insert and delete items, heights,
+      // the options with its states, properties and the stickie note.
+      {'A', TrackMenu::kTrackList,
+       L"1:32967 \n1:32969 \n1:---\n1:33020 \n1:---\n2:33023 \n2:uncheck 33023\n2:33024 \n2:uncheck 33024\n2:---\n"
+       L"2:33016 \n2:uncheck 33016\n2:33017 \n2:uncheck 33017\n2:33018 \n2:check 33018\n2:33019 \n2:uncheck 33019\n"
+       L"1:[2] \n1:---\n1:32961 \n1:32963 \n"},
+  };
+  Named('A')->SetMute(token, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.track) + " at " + std::to_string(c.placement));
+    EXPECT_EQ(Joined(MenuOf(c.track, c.placement)), c.menu);
+  }
+}
+
+TEST_F(TrackMenuTest, TheToolbarsMenuStartsWithAGreyedTitle) {
+  const std::vector<std::wstring> lines = MenuOf('C', TrackMenu::kToolbar);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], L"1:33456 C:");
+  EXPECT_EQ(lines[1], L"1:grey 33456");
+}
+
+TEST_F(TrackMenuTest, AChoiceCarriesOutItsCommand) {
+  MenuOf('C', TrackMenu::kTrackList, 33018);
+  EXPECT_TRUE(Named('C')->Properties().mute);
+  MenuOf('C', TrackMenu::kTrackList, 0);
+  EXPECT_TRUE(Named('C')->Properties().mute) << "a dismissed menu changes nothing";
+  MenuOf('C', TrackMenu::kTrackList, 33016);
+  EXPECT_TRUE(Named('C')->Properties().solo);
+}
+
+TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
+  ObjectRef gone;
+  RecordingMenuSink sink;
+  MenuBuilder menu(sink);
+  bool ran = false;
+  EXPECT_EQ(TrackMenu::Run(view, menu, gone, TrackMenu::kTrackList, [&] {
+    ran = true;
+    return 33018;
+  }),
+            0);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(sink.log.empty());
+  for (int id = 32960; id <= 33184; ++id) {
+    const bool inTable = !(id == 32965 || id == 32980 || id == 33000 || id == 33006 || id == 33022 ||
+                           (id >= 33036 && id <= 33037) || (id >= 33039 && id <= 33042) ||
+                           (id >= 33168 && id <= 33180));
+    EXPECT_EQ(TrackMenu::Execute(view, id, gone), inTable) << id;
+  }
+  EXPECT_FALSE(TrackMenu::Execute(view, 33185, gone));
+}
+
+}  // namespace
