@@ -2,9 +2,17 @@
 
 #include <string>
 
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
+#include "editor/menus/rack_selector_choices.h"
 #include "editor/tracks/chain_controls.h"
+#include "editor/tracks/track_assignment_commands.h"
+#include "gui/views/object_selector_menu.h"
 #include "gui/windows/menu_builder.h"
 #include "model/arrangement/arrangement.h"
+#include "model/devices/device_definition.h"
+#include "model/devices/device_map.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -49,6 +57,106 @@ bool IsOrdinaryTrack(const Track& track) {
 }
 
 std::wstring TitleOf(const Track& track) { return track.GetDisplayName() + L":"; }
+
+const DeviceMap* MapOf(const Track& track) { return static_cast<const DeviceMap*>(track.GetDeviceMap()); }
+
+std::wstring Captioned(const wchar_t* what, const DatabaseObject* object) {
+  return fmt::format(L"{} ({})", what, object != nullptr ? object->GetName() : std::wstring(L"None"));
+}
+
+// Opens a block at the next free id; Close ends it after the items listed.
+class BlockMaker {
+ public:
+  BlockMaker(std::vector<TrackMenuBlock>& blocks, int firstFree) : blocks_(blocks), next_(firstFree) {}
+  TrackMenuBlock& Open(TrackMenuBlock::Kind kind) {
+    blocks_.push_back({kind, next_, next_, {}});
+    return blocks_.back();
+  }
+  void Close(TrackMenuBlock& block) {
+    block.end = block.first + int(block.ids.size());
+    next_ = block.end;
+  }
+
+ private:
+  std::vector<TrackMenuBlock>& blocks_;
+  int next_;
+};
+
+// Step 3: Output for a top-level track, Source for an instrument or an
+// ordinary track, Effect for a track that has a mapping or hosts a chain.
+void AddFirstSelector(MenuBuilder& menu, const LockToken& token, Track& track, BlockMaker& blocks) {
+  const DeviceMap* map = MapOf(track);
+  const bool bounce = track.IsBounceEnabled();
+  enum { kNone, kOutput, kSource, kEffect } kind = kNone;
+  if (IsTopLevel(track))
+    kind = kOutput;
+  else if ((map != nullptr && map->IsInstrument()) || IsOrdinaryTrack(track))
+    kind = kSource;
+  else if (map != nullptr || (IsEffectTrack(track) && !bounce))
+    kind = kEffect;
+  if (kind == kNone) return;
+  TrackMenuBlock& block = blocks.Open(TrackMenuBlock::kFirstSelector);
+  menu.BeginSubMenuText(DoubleAmpersands(Captioned(kind == kOutput ? L"Output" : kind == kSource ? L"Source" : L"Effect", map)));
+  if (kind == kOutput)
+    ObjectSelectorMenu::AddOutputItems(menu, block.first, token, track, block.ids);
+  else if (kind == kSource)
+    ObjectSelectorMenu::AddDeviceItems(menu, block.first, token, track, block.ids);
+  else
+    ObjectSelectorMenu::AddEffectItems(menu, block.first, token, track, block.ids, true);
+  menu.EndSubMenu();
+  blocks.Close(block);
+}
+
+bool DefinitionHoldsPresets(const DeviceMap* map) {
+  const DatabaseObject* definition = map != nullptr ? map->GetDeviceDefinition() : nullptr;
+  for (const DatabaseObject* o = definition; o != nullptr; o = DatabaseObject::NextInPreOrder(definition, o))
+    if (o->GetType() == ObjectType::Preset) return true;
+  return false;
+}
+
+// Step 4.
+void AddPresetSelector(MenuBuilder& menu, const LockToken& token, Track& track, BlockMaker& blocks) {
+  const DeviceMap* map = MapOf(track);
+  const bool plugin = map != nullptr && map->IsPluginOrReWire();
+  if (!DefinitionHoldsPresets(map) && track.GetPreset() == nullptr && !plugin) return;
+  TrackMenuBlock& block = blocks.Open(TrackMenuBlock::kPreset);
+  menu.BeginSubMenuText(DoubleAmpersands(Captioned(L"Preset", track.GetPreset())));
+  const TrackMenuHooks& hooks = TheTrackMenuHooks();
+  ObjectSelectorMenu::AddPresetItems(menu, block.first, token, track, block.ids,
+                                     plugin && hooks.instanceLoaded && hooks.instanceLoaded(track));
+  menu.EndSubMenu();
+  blocks.Close(block);
+}
+
+// Step 5, full menus only.
+void AddInputSelector(MenuBuilder& menu, const LockToken& token, Track& track, BlockMaker& blocks) {
+  if (track.GetInputMap() == nullptr && !(IsOrdinaryTrack(track) && !track.Derived().busChain)) return;
+  const Arrangement* arrangement = track.GetArrangement();
+  const DatabaseObject* shown = track.GetInputMap();
+  if (shown == nullptr && arrangement != nullptr && arrangement->GetAutoInputTrack() == &track)
+    shown = track.FindInputMap();
+  TrackMenuBlock& block = blocks.Open(TrackMenuBlock::kInput);
+  menu.BeginSubMenuText(DoubleAmpersands(Captioned(L"Input", shown)));
+  ObjectSelectorMenu::AddInputItems(menu, block.first, token, track, block.ids);
+  menu.EndSubMenu();
+  blocks.Close(block);
+}
+
+// Step 6, always.
+void AddParameterSelector(MenuBuilder& menu, const LockToken& token, Track& track, BlockMaker& blocks) {
+  TrackMenuBlock& block = blocks.Open(TrackMenuBlock::kParameter);
+  if (track.GetParameter() != nullptr) {
+    menu.BeginSubMenuText(DoubleAmpersands(Captioned(L"Parameter", track.GetParameter())));
+  } else if (track.IsParameterTrack()) {
+    menu.BeginSubMenuText(L"Parameter");
+  } else {
+    menu.AddSeparator();
+    menu.BeginSubMenuText(L"Automate Parameter");
+  }
+  ObjectSelectorMenu::AddParameterItems(menu, block.first, token, track, block.ids);
+  menu.EndSubMenu();
+  blocks.Close(block);
+}
 
 void AddInsertItems(MenuBuilder& menu, const Track& track) {
   if (IsOrdinaryTrack(track)) menu.AddItem(kInsertNewTrack);
@@ -127,13 +235,25 @@ void AddProperties(MenuBuilder& menu, const Track& track, bool rackMenu) {
 
 }  // namespace
 
-void TrackMenu::Build(MenuBuilder& menu, const LockToken& /*token*/, Track& track, int placement) {
+TrackMenuHooks& TheTrackMenuHooks() noexcept {
+  static TrackMenuHooks hooks;
+  return hooks;
+}
+
+void TrackMenu::Build(MenuBuilder& menu, const LockToken& token, Track& track, int placement,
+                      std::vector<TrackMenuBlock>& blocks) {
   const bool rackMenu = IsRackPlacement(placement);
   if (placement == kToolbar) {
     menu.AddItemLiteral(kFirstDynamicId, TitleOf(track));
     menu.EnableItem(kFirstDynamicId, false);
     menu.AddSeparator();
   }
+  BlockMaker maker(blocks, placement == kToolbar ? kFirstDynamicId + 1 : kFirstDynamicId);
+  AddFirstSelector(menu, token, track, maker);
+  AddPresetSelector(menu, token, track, maker);
+  if (!rackMenu) AddInputSelector(menu, token, track, maker);
+  AddParameterSelector(menu, token, track, maker);
+  menu.AddSeparator();
   if (!rackMenu) AddInsertItems(menu, track);
   AddDeleteItems(menu, track, rackMenu);
   menu.AddSeparator();
@@ -156,13 +276,47 @@ void TrackMenu::Build(MenuBuilder& menu, const LockToken& /*token*/, Track& trac
 
 int TrackMenu::Run(EditorView& view, MenuBuilder& menu, ObjectRef& track, int placement,
                    const std::function<int()>& runMenu) {
+  std::vector<TrackMenuBlock> blocks;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     auto* shown = static_cast<Track*>(track.Get());
     if (shown == nullptr) return 0;
-    Build(menu, token, *shown, placement);
+    Build(menu, token, *shown, placement, blocks);
   }
   const int chosen = runMenu();
-  if (chosen > 0 && chosen < kFirstDynamicId) Execute(view, chosen, track);
+  if (chosen <= 0) return chosen;
+  if (!ExecuteBlockChoice(track, chosen, blocks)) Execute(view, chosen, track);
   return chosen;
+}
+
+bool TrackMenu::ExecuteBlockChoice(ObjectRef& track, int chosen, const std::vector<TrackMenuBlock>& blocks) {
+  for (const TrackMenuBlock& block : blocks) {
+    if (chosen < block.first || chosen >= block.end) continue;
+    // The selector choices count their items from the popups' first id.
+    const int item = ObjectSelectorMenu::kRackFirstId + (chosen - block.first);
+    switch (block.kind) {
+      case TrackMenuBlock::kInput:
+        MakeRackSelectorChoice({RackSelector::Input, track, item, block.ids, false});
+        break;
+      case TrackMenuBlock::kFirstSelector:
+        MakeRackSelectorChoice({RackSelector::Device, track, item, block.ids, false});
+        break;
+      case TrackMenuBlock::kParameter:
+        MakeRackSelectorChoice({RackSelector::Parameter, track, item, block.ids, false});
+        break;
+      case TrackMenuBlock::kPreset: {
+        ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+        auto* target = static_cast<Track*>(track.Get());
+        Arrangement* arrangement = target != nullptr ? target->GetArrangement() : nullptr;
+        DatabaseObject* project = arrangement != nullptr ? arrangement->GetProject() : nullptr;
+        DatabaseObject* preset =
+            project != nullptr ? project->FindById(block.ids[std::size_t(chosen - block.first)], ObjectType::Preset)
+                               : nullptr;
+        if (preset != nullptr && preset != target->GetPreset()) AssignTrackPreset(token, *target, preset);
+        break;
+      }
+    }
+    return true;
+  }
+  return false;
 }

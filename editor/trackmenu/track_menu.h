@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/project_lock.h"
 #include "gui/geometry/rect.h"
@@ -20,6 +21,24 @@ class EditorView;
 class MenuBuilder;
 class ObjectRef;
 class Track;
+
+// The menu's own items: each list of objects takes a block of consecutive
+// ids [first, end) from kFirstDynamicId on, in the order the menu is built,
+// with the object id of each item.
+struct TrackMenuBlock {
+  enum Kind { kFirstSelector, kPreset, kInput, kParameter };
+  Kind kind;
+  int first;
+  int end;
+  std::vector<std::int32_t> ids;
+};
+
+// What the menu asks of the program: whether the plug-in of a track's
+// device mapping is loaded (the preset commands are greyed without).
+struct TrackMenuHooks {
+  std::function<bool(const Track& track)> instanceLoaded;
+};
+TrackMenuHooks& TheTrackMenuHooks() noexcept;
 
 class TrackMenu {
  public:
@@ -49,8 +68,13 @@ class TrackMenu {
   static int Run(EditorView& view, MenuBuilder& menu, ObjectRef& track, int placement,
                  const std::function<int()>& runMenu);
 
-  // The items of the track's menu for the placement.
-  static void Build(MenuBuilder& menu, const LockToken& token, Track& track, int placement);
+  // The items of the track's menu for the placement, and the blocks of its
+  // own items.
+  static void Build(MenuBuilder& menu, const LockToken& token, Track& track, int placement,
+                    std::vector<TrackMenuBlock>& blocks);
+  // Carries out a choice of one of the blocks (no lock held); false for an
+  // id outside them.
+  static bool ExecuteBlockChoice(ObjectRef& track, int chosen, const std::vector<TrackMenuBlock>& blocks);
 
   // Carries out a command id of the track menu for the referenced track.
   // True for every id of the menu's commands (also when the track is gone

@@ -56,12 +56,15 @@ TEST_F(TrackMenuTest, ItemsFollowThePlacementAndTheTrack) {
     const wchar_t* menu;
   };
   const Case cases[] = {
-      // A plain track below a group: insert and delete items, heights,
-      // the options with its states, properties and the stickie note.
+      // A plain track below a group in a project without mappings: the
+      // Source, Input and Parameter selectors (greyed when empty), insert
+      // and delete items, heights, the options with its states,
+      // properties and the stickie note.
       {'A', TrackMenu::kTrackList,
-       L"1:32967 \n1:32969 \n1:---\n1:33020 \n1:---\n2:33023 \n2:uncheck 33023\n2:33024 \n2:uncheck 33024\n2:---\n"
-       L"2:33016 \n2:uncheck 33016\n2:33017 \n2:uncheck 33017\n2:33018 \n2:check 33018\n2:33019 \n2:uncheck 33019\n"
-       L"1:[2] \n1:---\n1:32961 \n1:32963 \n"},
+       L"1:[2] Source (None) disabled\n3:33038 \n1:[3] Input (None)\n1:---\n1:[4] Automate Parameter disabled\n"
+       L"1:---\n1:32967 \n1:32969 \n1:---\n1:33020 \n1:---\n5:33023 \n5:uncheck 33023\n5:33024 \n5:uncheck 33024\n5:---\n"
+       L"5:33016 \n5:uncheck 33016\n5:33017 \n5:uncheck 33017\n5:33018 \n5:check 33018\n5:33019 \n5:uncheck 33019\n"
+       L"1:[5] \n1:---\n1:32961 \n1:32963 \n"},
   };
   Named('A')->SetMute(token, true);
   for (const Case& c : cases) {
@@ -84,6 +87,20 @@ TEST_F(TrackMenuTest, AChoiceCarriesOutItsCommand) {
   EXPECT_TRUE(Named('C')->Properties().mute) << "a dismissed menu changes nothing";
   MenuOf('C', TrackMenu::kTrackList, 33016);
   EXPECT_TRUE(Named('C')->Properties().solo);
+}
+
+TEST_F(TrackMenuTest, AChoiceInASelectorAssignsTheObject) {
+  auto* synth = MakeObject<DeviceMap>();
+  synth->SetName(token, L"Synth {0}");
+  const std::vector<std::wstring> lines = MenuOf('A', TrackMenu::kTrackList);
+  ASSERT_GE(lines.size(), 2u);
+  // The caption names the mapping only as an argument of its format.
+  EXPECT_EQ(lines[0], L"2:33456 Synth {0}");
+  EXPECT_EQ(lines[1], L"1:[2] Source (None)");
+  MenuOf('A', TrackMenu::kTrackList, 33456);
+  EXPECT_EQ(Named('A')->GetDeviceMap(), synth);
+  EXPECT_EQ(MenuOf('A', TrackMenu::kTrackList)[0].substr(0, 9), L"2:33456 S");
+  EXPECT_NE(Joined(MenuOf('A', TrackMenu::kTrackList)).find(L"1:[2] Source (Synth {0})"), std::wstring::npos);
 }
 
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
