@@ -6,6 +6,8 @@
 #include <fmt/xchar.h>
 
 #include "editor/menus/rack_selector_choices.h"
+#include "editor/trackmenu/track_menu_parts.h"
+#include "editor/tracks/bounce_track_commands.h"
 #include "editor/tracks/chain_controls.h"
 #include "editor/tracks/track_assignment_commands.h"
 #include "gui/views/object_selector_menu.h"
@@ -16,6 +18,8 @@
 #include "model/tracks/track.h"
 
 namespace {
+
+using track_menu_parts::BlockMaker;
 
 constexpr int kAddNewChildTrack = 32966;
 constexpr int kInsertNewTrack = 32967;
@@ -63,24 +67,6 @@ const DeviceMap* MapOf(const Track& track) { return static_cast<const DeviceMap*
 std::wstring Captioned(const wchar_t* what, const DatabaseObject* object) {
   return fmt::format(L"{} ({})", what, object != nullptr ? object->GetName() : std::wstring(L"None"));
 }
-
-// Opens a block at the next free id; Close ends it after the items listed.
-class BlockMaker {
- public:
-  BlockMaker(std::vector<TrackMenuBlock>& blocks, int firstFree) : blocks_(blocks), next_(firstFree) {}
-  TrackMenuBlock& Open(TrackMenuBlock::Kind kind) {
-    blocks_.push_back({kind, next_, next_, {}});
-    return blocks_.back();
-  }
-  void Close(TrackMenuBlock& block) {
-    block.end = block.first + int(block.ids.size());
-    next_ = block.end;
-  }
-
- private:
-  std::vector<TrackMenuBlock>& blocks_;
-  int next_;
-};
 
 // Step 3: Output for a top-level track, Source for an instrument or an
 // ordinary track, Effect for a track that has a mapping or hosts a chain.
@@ -261,6 +247,8 @@ void TrackMenu::Build(MenuBuilder& menu, const LockToken& token, Track& track, i
     menu.AddItem(track.IsParameterTrack() ? kHeightOfAllParameterTracks : kHeightOfAllTracks);
     menu.AddSeparator();
   }
+  if (!rackMenu && !IsEffectTrack(track) && !track.IsParameterTrack())
+    track_menu_parts::AddFaderMeterAndBounce(menu, token, track, maker);
   if (rackMenu) {
     if (IsEffectTrack(track)) {
       menu.AddItem(kHideLane);
@@ -304,6 +292,21 @@ bool TrackMenu::ExecuteBlockChoice(ObjectRef& track, int chosen, const std::vect
       case TrackMenuBlock::kParameter:
         MakeRackSelectorChoice({RackSelector::Parameter, track, item, block.ids, false});
         break;
+      case TrackMenuBlock::kSetFaderAt:
+      case TrackMenuBlock::kSetMeterAt:
+      case TrackMenuBlock::kBounceOutputOf: {
+        ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+        auto* target = static_cast<Track*>(track.Get());
+        Track* entry = target != nullptr ? track_menu_parts::ChainEntry(*target, block.ids[std::size_t(chosen - block.first)]) : nullptr;
+        if (entry == nullptr) break;
+        if (block.kind == TrackMenuBlock::kSetFaderAt)
+          SetFaderTrack(token, *target->ChainEnd(), entry);
+        else if (block.kind == TrackMenuBlock::kSetMeterAt)
+          SetMeterTrack(token, *target->ChainEnd(), entry);
+        else
+          CreateBounceTrack(token, *entry->ChainEnd(), false);
+        break;
+      }
       case TrackMenuBlock::kPreset: {
         ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
         auto* target = static_cast<Track*>(track.Get());

@@ -16,6 +16,7 @@
 #include "core/project_lock.h"
 #include "gui/geometry/rect.h"
 
+class Arrangement;
 class ButtonControl;
 class EditorView;
 class MenuBuilder;
@@ -26,7 +27,7 @@ class Track;
 // ids [first, end) from kFirstDynamicId on, in the order the menu is built,
 // with the object id of each item.
 struct TrackMenuBlock {
-  enum Kind { kFirstSelector, kPreset, kInput, kParameter };
+  enum Kind { kFirstSelector, kPreset, kInput, kParameter, kSetFaderAt, kSetMeterAt, kBounceOutputOf };
   Kind kind;
   int first;
   int end;
@@ -55,6 +56,8 @@ class TrackMenu {
   };
   // The first id of the menu's own items (one above the last command id).
   static constexpr int kFirstDynamicId = 33456;
+  // The id of a greyed heading.
+  static constexpr int kNoCommand = 0;
 
   // Shows the menu of the referenced track at the point of the view's
   // window, or below the button when one is given, and carries out the
@@ -72,6 +75,11 @@ class TrackMenu {
   // own items.
   static void Build(MenuBuilder& menu, const LockToken& token, Track& track, int placement,
                     std::vector<TrackMenuBlock>& blocks);
+  // The bounce switches, render and playback items and the bounced audio's
+  // commands for the chain's bounce track (none: the items that make one).
+  static void AddBounceItems(MenuBuilder& menu, const LockToken& token, const Arrangement* arrangement,
+                             const Track* bounce);
+
   // Carries out a choice of one of the blocks (no lock held); false for an
   // id outside them.
   static bool ExecuteBlockChoice(ObjectRef& track, int chosen, const std::vector<TrackMenuBlock>& blocks);

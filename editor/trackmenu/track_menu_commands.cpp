@@ -1,8 +1,11 @@
 // The track menu's fixed commands.
 #include <memory>
 
+#include "actions/tracks/bounce_track_actions.h"
 #include "actions/tracks/play_state_actions.h"
 #include "editor/trackmenu/track_menu.h"
+#include "editor/trackmenu/track_menu_parts.h"
+#include "editor/tracks/bounce_track_commands.h"
 #include "editor/tracks/parameter_tracks.h"
 #include "editor/tracks/track_action_makers.h"
 #include "editor/tracks/track_assignment_commands.h"
@@ -61,6 +64,29 @@ Track& MeterTrackOf(Track& track) {
   return meter != nullptr ? *meter : track;
 }
 
+// 32997-32999 and 33003-33005: after the sends, after the effects or
+// before them, seen from the track's chain end.
+Track* StageTarget(Track& track, int stage) {
+  Track& end = *track.ChainEnd();
+  const track_menu_parts::ChainStages stages = track_menu_parts::StagesOf(end);
+  return stage == 0 ? stages.sends : stage == 1 ? stages.effects : &end;
+}
+
+// 33007 (offline) and 33008 (realtime): makes a bounce track, switches its
+// mode, or ends bouncing when it is already in that mode.
+void SetBounceMode(LockToken& token, Track& track, bool realtime) {
+  Track* bounce = track.FindBounceTrack();
+  if (bounce == nullptr) {
+    CreateBounceTrack(token, track, realtime);
+  } else if (bounce->Properties().realtimeBounce != realtime) {
+    Perform(token, *bounce, MakeSetBounceModeAction(*bounce));
+  } else if (bounce->IsBounceWithoutDevice()) {
+    DeleteTrack(token, *bounce, true, false);
+  } else {
+    Perform(token, *bounce, MakeDisableBounceModeAction(token, *bounce));
+  }
+}
+
 // The commands that act on the track under the exclusive lock; false for
 // the others.
 bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
@@ -84,6 +110,21 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
     case 32996: Perform(token, track, MakeTogglePanControlAction(FaderTrackOf(track))); return true;
     case 33001: Perform(token, track, MakeTogglePeakMeterAction(MeterTrackOf(track))); return true;
     case 33002: Perform(token, track, MakeToggleRmsMeterAction(MeterTrackOf(track))); return true;
+    case 32997: case 32998: case 32999: SetFaderTrack(token, *track.ChainEnd(), StageTarget(track, command - 32997)); return true;
+    case 33003: case 33004: case 33005: SetMeterTrack(token, *track.ChainEnd(), StageTarget(track, command - 33003)); return true;
+    case 33007: case 33008: SetBounceMode(token, track, command == 33008); return true;
+    case 33009:
+      if (Track* bounce = track.FindBounceTrack()) Perform(token, *bounce, MakeToggleUnloadPluginsAction(*bounce));
+      return true;
+    case 33010: case 33011:
+      if (track.FindBounceTrack() == nullptr) CreateBounceTrack(token, track, false);
+      ToggleTrackBounce(token, track, command == 33011 ? bounce_flags::kPunchRange : 0);
+      return true;
+    case 33012: ToggleTrackBounce(token, track, bounce_flags::kToggle); return true;
+    case 33013:
+      if (Track* bounce = track.FindBounceTrack())
+        ToggleTrackBounce(token, track, bounce->Properties().realtimeBounce ? 0 : bounce_flags::kToggle);
+      return true;
     case 33016: ToggleTrackSolo(token, track, 0); return true;
     case 33017: ToggleTrackSolo(token, track, toggle_flags::kAutomaticSolo); return true;
     case 33018: ToggleTrackMute(token, track, 0); return true;

@@ -34,11 +34,10 @@ constexpr int kSaveAllCommand = 32912;
 // the second row of the Tracks pane, left of the header's buttons.
 constexpr LONG kToneHeaderX = 60;
 constexpr LONG kToneHeaderY = 320;
-// From no selection, the seventh item of Tone's menu is Options (after
-// the Source, Input and Parameter selectors, Insert New Track, Delete and
-// Set Height of All Tracks; greyed items are passed too); inside it, from
+// From no selection, Options is the third item from the foot of Tone's
+// menu (above Track Properties and Track Stickie Note); inside it, from
 // Group Track, Solo is two items down and Mute four.
-constexpr wchar_t kToOptions[] = L"Down Down Down Down Down Down Down Right";
+constexpr wchar_t kToOptions[] = L"Up Up Up Right";
 constexpr wchar_t kToSolo[] = L"Down Down Return";
 constexpr wchar_t kToMute[] = L"Down Down Down Down Return";
 

@@ -58,13 +58,19 @@ TEST_F(TrackMenuTest, ItemsFollowThePlacementAndTheTrack) {
   const Case cases[] = {
       // A plain track below a group in a project without mappings: the
       // Source, Input and Parameter selectors (greyed when empty), insert
-      // and delete items, heights, the options with its states,
+      // and delete items, heights, the Fader and Meter sub-menus (greyed
+      // stages outside a chain), the options with its states,
       // properties and the stickie note.
       {'A', TrackMenu::kTrackList,
        L"1:[2] Source (None) disabled\n3:33038 \n1:[3] Input (None)\n1:---\n1:[4] Automate Parameter disabled\n"
-       L"1:---\n1:32967 \n1:32969 \n1:---\n1:33020 \n1:---\n5:33023 \n5:uncheck 33023\n5:33024 \n5:uncheck 33024\n5:---\n"
-       L"5:33016 \n5:uncheck 33016\n5:33017 \n5:uncheck 33017\n5:33018 \n5:check 33018\n5:33019 \n5:uncheck 33019\n"
-       L"1:[5] \n1:---\n1:32961 \n1:32963 \n"},
+       L"1:---\n1:32967 \n1:32969 \n1:---\n1:33020 \n1:---\n"
+       L"5:32995 \n5:uncheck 32995\n5:32996 \n5:uncheck 32996\n5:---\n5:32997 \n5:32998 \n5:32999 \n"
+       L"5:grey 32997\n5:grey 32998\n5:grey 32999\n1:[5] Fader (Disabled)\n"
+       L"6:33001 \n6:uncheck 33001\n6:33002 \n6:uncheck 33002\n6:---\n6:33003 \n6:33004 \n6:33005 \n"
+       L"6:grey 33003\n6:grey 33004\n6:grey 33005\n1:[6] Meter (Disabled)\n"
+       L"7:33023 \n7:uncheck 33023\n7:33024 \n7:uncheck 33024\n7:---\n"
+       L"7:33016 \n7:uncheck 33016\n7:33017 \n7:uncheck 33017\n7:33018 \n7:check 33018\n7:33019 \n7:uncheck 33019\n"
+       L"1:[7] \n1:---\n1:32961 \n1:32963 \n"},
   };
   Named('A')->SetMute(token, true);
   for (const Case& c : cases) {
@@ -101,6 +107,25 @@ TEST_F(TrackMenuTest, AChoiceInASelectorAssignsTheObject) {
   EXPECT_EQ(Named('A')->GetDeviceMap(), synth);
   EXPECT_EQ(MenuOf('A', TrackMenu::kTrackList)[0].substr(0, 9), L"2:33456 S");
   EXPECT_NE(Joined(MenuOf('A', TrackMenu::kTrackList)).find(L"1:[2] Source (Synth {0})"), std::wstring::npos);
+}
+
+TEST_F(TrackMenuTest, TheFaderMenuNamesItsStageAndMovesTheFaderAlongTheChain) {
+  Track* host = Named('E');
+  host->SetFaderControls(token, true, false, 0, -4800, 0);
+  const std::wstring menu = Joined(MenuOf('B', TrackMenu::kTrackList));
+  EXPECT_NE(menu.find(L"[5] Fader (After Effects)"), std::wstring::npos) << menu;
+  // Set Fader At lists the chain from its top: E (shown without a name,
+  // having no mapping) with the fader, then B.
+  const std::size_t at = menu.find(L"6:");
+  ASSERT_NE(at, std::wstring::npos) << menu;
+  const int first = std::stoi(menu.substr(at + 2, 5));
+  EXPECT_NE(menu.find(L"6:" + std::to_wstring(first) + L" \n6:check " + std::to_wstring(first) + L"\n6:" +
+                      std::to_wstring(first + 1) + L" B\n"),
+            std::wstring::npos)
+      << menu;
+  MenuOf('B', TrackMenu::kTrackList, first + 1);
+  EXPECT_TRUE(Named('B')->Properties().gainEnabled);
+  EXPECT_FALSE(host->Properties().gainEnabled);
 }
 
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
