@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/project_lock.h"
@@ -34,10 +36,20 @@ struct TrackMenuBlock {
   std::vector<std::int32_t> ids;
 };
 
-// What the menu asks of the program: whether the plug-in of a track's
-// device mapping is loaded (the preset commands are greyed without).
+// What the menu asks of the program. Each may be empty (then its item
+// does nothing).
 struct TrackMenuHooks {
+  // Whether the plug-in of a track's device mapping is loaded (the preset
+  // commands are greyed without).
   std::function<bool(const Track& track)> instanceLoaded;
+  // The track templates' root folder, its placeholders expanded.
+  std::function<std::wstring()> trackTemplateFolder;
+  // Shows a folder in the system's file explorer; false when it could not.
+  std::function<bool(const std::wstring& folder)> exploreFolder;
+  // Reads the template folders anew.
+  std::function<void()> updateTemplateList;
+  // Queues an error message for the user.
+  std::function<void(std::wstring_view text)> queueError;
 };
 TrackMenuHooks& TheTrackMenuHooks() noexcept;
 

@@ -1,8 +1,17 @@
 // The track menu's fixed commands.
 #include <memory>
+#include <string>
 
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
+#include "actions/compound_action.h"
 #include "actions/tracks/bounce_track_actions.h"
+#include "actions/tracks/move_track_actions.h"
 #include "actions/tracks/play_state_actions.h"
+#include "actions/tracks/track_option_actions.h"
+#include "core/files/shell_operations.h"
+#include "editor/tracks/chain_controls.h"
 #include "editor/trackmenu/track_menu.h"
 #include "editor/trackmenu/track_menu_parts.h"
 #include "editor/tracks/bounce_track_commands.h"
@@ -87,6 +96,42 @@ void SetBounceMode(LockToken& token, Track& track, bool realtime) {
   }
 }
 
+// 33031: the template root is shown only when it is a folder that exists;
+// the explorer is always told to explore it, never to open a path.
+void ExploreTemplateFolder() {
+  const TrackMenuHooks& hooks = TheTrackMenuHooks();
+  const std::wstring folder = hooks.trackTemplateFolder ? hooks.trackTemplateFolder() : std::wstring();
+  const bool shown = ExplorerArguments(folder).has_value() && hooks.exploreFolder && hooks.exploreFolder(folder);
+  if (!shown && hooks.queueError)
+    hooks.queueError(fmt::format(L"The track templates folder '{}' could not be shown.", folder));
+}
+
+// 33023, 33024: an ordinary track's group or composite option. Turning it
+// off moves the child tracks out first, in one step with the switch.
+void ToggleKindOption(LockToken& token, Track& track, bool composite) {
+  Arrangement* arrangement = track.GetArrangement();
+  if (arrangement == nullptr || track.GetChainChild() != nullptr || track.IsParameterTrack() ||
+      IsMasterChainTrack(track))
+    return;
+  std::unique_ptr<EditAction> toggle;
+  if (composite)
+    toggle = std::make_unique<ToggleCompositeTrackOptionAction>(&track);
+  else
+    toggle = MakeToggleGroupTrackOptionAction(track);
+  const bool on = composite ? track.IsCompositeTrack() : track.IsGroupTrack();
+  bool children = false;
+  for (Track* child = track.FirstChild(); child != nullptr && !children; child = track.NextChild(child))
+    children = !child->IsParameterTrack();
+  if (!on || !children) {
+    arrangement->PerformAction(token, std::move(toggle));
+    return;
+  }
+  CompoundAction* compound = PerformCompoundAction(*arrangement, token);
+  if (compound != nullptr) compound->SetName(toggle->GetName());
+  CompoundAction::PerformAndAppendTo(compound, token, *arrangement, MakeMoveChildTracksOutOfGroupAction(track));
+  CompoundAction::PerformAndAppendTo(compound, token, *arrangement, std::move(toggle));
+}
+
 // The commands that act on the track under the exclusive lock; false for
 // the others.
 bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
@@ -125,6 +170,8 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
       if (Track* bounce = track.FindBounceTrack())
         ToggleTrackBounce(token, track, bounce->Properties().realtimeBounce ? 0 : bounce_flags::kToggle);
       return true;
+    case 33023: ToggleKindOption(token, track, false); return true;
+    case 33024: ToggleKindOption(token, track, true); return true;
     case 33016: ToggleTrackSolo(token, track, 0); return true;
     case 33017: ToggleTrackSolo(token, track, toggle_flags::kAutomaticSolo); return true;
     case 33018: ToggleTrackMute(token, track, 0); return true;
@@ -142,6 +189,10 @@ bool TrackMenu::Execute(EditorView& /*view*/, int command, ObjectRef& track) {
   switch (command) {
     case 32960: case 32961: case 32962: EditTrackProperties(track); return true;
     case 32963: OpenTrackStickieNote(track); return true;
+    case 33031: ExploreTemplateFolder(); return true;
+    case 33032:
+      if (TheTrackMenuHooks().updateTemplateList) TheTrackMenuHooks().updateTemplateList();
+      return true;
     default: break;
   }
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);

@@ -10,6 +10,8 @@
 #include "editor/view/editor_view.h"
 #include "tests/actions/tracks/track_fixture.h"
 #include "tests/gui/windows/recording_menu_sink.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 using namespace tarvik_test;
 
@@ -126,6 +128,52 @@ TEST_F(TrackMenuTest, TheFaderMenuNamesItsStageAndMovesTheFaderAlongTheChain) {
   MenuOf('B', TrackMenu::kTrackList, first + 1);
   EXPECT_TRUE(Named('B')->Properties().gainEnabled);
   EXPECT_FALSE(host->Properties().gainEnabled);
+}
+
+TEST_F(TrackMenuTest, TheTemplatesFolderIsExploredOnlyWhenItIsAFolder) {
+  TempFolder folder;
+  const std::wstring file = folder.Path(L"file.txt");
+  WriteFileBytes(file, "x");
+  struct Case {
+    std::wstring root;
+    bool explored;
+  };
+  const Case cases[] = {{folder.Path(L""), true}, {folder.Path(L"absent"), false}, {file, false}, {L"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.root));
+    std::vector<std::wstring> explored, errors;
+    TrackMenuHooks& hooks = TheTrackMenuHooks();
+    hooks.trackTemplateFolder = [&] { return c.root; };
+    hooks.exploreFolder = [&](const std::wstring& f) {
+      explored.push_back(f);
+      return true;
+    };
+    hooks.queueError = [&](std::wstring_view text) { errors.emplace_back(text); };
+    ObjectRef link;
+    link.SetTarget(token, Named('C'));
+    EXPECT_TRUE(TrackMenu::Execute(view, 33031, link));
+    hooks = {};
+    EXPECT_EQ(explored.size(), c.explored ? 1u : 0u);
+    ASSERT_EQ(errors.size(), c.explored ? 0u : 1u);
+    if (!c.explored) {
+      EXPECT_EQ(errors[0], L"The track templates folder '" + c.root + L"' could not be shown.");
+    }
+  }
+}
+
+TEST_F(TrackMenuTest, TurningAGroupPlainMovesItsChildrenOutInOneStep) {
+  const std::string before = Layout();
+  MenuOf('G', TrackMenu::kTrackList, 33023);
+  EXPECT_FALSE(Named('G')->IsGroupTrack());
+  EXPECT_EQ(Layout(), "G0 A0 E0 B1 C0");
+  EXPECT_EQ(LastName(), L"Disable group track option");
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Layout(), before);
+  EXPECT_TRUE(Named('G')->IsGroupTrack());
+  // A plain track becomes a group by the switch alone.
+  MenuOf('C', TrackMenu::kTrackList, 33023);
+  EXPECT_TRUE(Named('C')->IsGroupTrack());
+  EXPECT_EQ(LastName(), L"Enable group track option");
 }
 
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
