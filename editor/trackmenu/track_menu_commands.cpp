@@ -22,6 +22,10 @@
 #include "editor/tracks/track_structure_commands.h"
 #include "editor/tracks/track_windows.h"
 #include "model/arrangement/arrangement.h"
+#include "model/devices/device_definition.h"
+#include "model/devices/device_map.h"
+#include "model/devices/parameter.h"
+#include "model/objects/folder.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -132,6 +136,36 @@ void ToggleKindOption(LockToken& token, Track& track, bool composite) {
   CompoundAction::PerformAndAppendTo(compound, token, *arrangement, std::move(toggle));
 }
 
+// The track's device definition: that of the first track up the chain of
+// hosts with a device mapping.
+DeviceDefinition* DeviceDefinitionOf(Track& track) {
+  for (Track* t = &track; t != nullptr; t = t->GetChainHost())
+    if (auto* map = static_cast<DeviceMap*>(t->GetDeviceMap())) return map->GetDeviceDefinition();
+  return nullptr;
+}
+
+// 33043-33046 and 33048-33167: a MIDI parameter (or, for polyphonic
+// pressure, a folder of one per note) at the end of the definition's
+// "MIDI Parameters" folder.
+void NewMidiParameter(LockToken& token, Track& track, int command) {
+  DeviceDefinition* definition = DeviceDefinitionOf(track);
+  Folder* folder = definition != nullptr ? definition->GetMidiParametersFolder(token) : nullptr;
+  if (folder == nullptr) return;
+  if (command == 33045) {
+    CreatePolyPressureParameters(token, *folder);
+    return;
+  }
+  std::uint8_t status = 176;
+  std::uint8_t number = 0;
+  if (command == 33043) status = 224;
+  else if (command == 33044) status = 208;
+  else if (command == 33046) status = 192;
+  else number = std::uint8_t(command - 33048);
+  auto* parameter = new Parameter();
+  parameter->SetMidiMessage(token, status, number);
+  parameter->AttachChild(token, *folder, nullptr);
+}
+
 // The commands that act on the track under the exclusive lock; false for
 // the others.
 bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
@@ -178,7 +212,12 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
     case 33019: ToggleTrackRecordArm(token, track, 0); return true;
     case 33020: SetHeightOfAll(token, track, false); return true;
     case 33021: SetHeightOfAll(token, track, true); return true;
-    default: return false;
+    default:
+      if ((command >= 33043 && command <= 33046) || (command >= 33048 && command <= 33167)) {
+        NewMidiParameter(token, track, command);
+        return true;
+      }
+      return false;
   }
 }
 

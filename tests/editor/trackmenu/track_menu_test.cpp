@@ -2,6 +2,7 @@
 // carries out, and nothing at all for a track that is gone.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "editor/trackmenu/track_menu.h"
 #include "editor/view/editor_view.h"
 #include "tests/actions/tracks/track_fixture.h"
+#include "model/objects/folder.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
@@ -174,6 +176,29 @@ TEST_F(TrackMenuTest, TurningAGroupPlainMovesItsChildrenOutInOneStep) {
   MenuOf('C', TrackMenu::kTrackList, 33023);
   EXPECT_TRUE(Named('C')->IsGroupTrack());
   EXPECT_EQ(LastName(), L"Enable group track option");
+}
+
+TEST_F(TrackMenuTest, NewMidiParametersGoIntoTheDefinitionsMidiFolder) {
+  auto* definition = MakeObject<DeviceDefinition>();
+  auto* map = MakeObject<DeviceMap>();
+  map->SetDeviceDefinition(token, definition);
+  Named('E')->SetDeviceMap(token, map);
+  ObjectRef link;
+  link.SetTarget(token, Named('B'));  // up the chain to E's mapping
+  for (int command : {33043, 33044, 33046, 33048, 33055, 33167}) EXPECT_TRUE(TrackMenu::Execute(view, command, link));
+  const DatabaseObject* folder = definition->GetMidiParametersFolder(token);
+  std::vector<const Parameter*> made;
+  for (const DatabaseObject* o = folder->GetFirstChild(); o != nullptr; o = o->NextSibling())
+    made.push_back(static_cast<const Parameter*>(o));
+  ASSERT_EQ(made.size(), 6u);
+  // Pitch bend, channel pressure and program change are kinds of their own;
+  // the controllers share theirs and carry the controller's number.
+  const std::set<int> kinds = {made[0]->GetKind(), made[1]->GetKind(), made[2]->GetKind(), made[3]->GetKind()};
+  EXPECT_EQ(kinds.size(), 4u);
+  for (int i = 3; i < 6; ++i) EXPECT_EQ(made[i]->GetKind(), made[3]->GetKind());
+  EXPECT_EQ(made[3]->GetControllerNumber(), 0);
+  EXPECT_EQ(made[4]->GetControllerNumber(), 7);
+  EXPECT_EQ(made[5]->GetControllerNumber(), 119);
 }
 
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
