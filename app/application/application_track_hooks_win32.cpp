@@ -44,6 +44,7 @@ void Application::InitTrackCommandHooks() {
     return mainWindow_ != nullptr && ExploreFolder(folder, mainWindow_->Hwnd());
   };
   menu.updateTemplateList = [this] { ScanTrackTemplateFolders(); };
+  menu.confirmAllRackParameters = ConfirmAllRackParameters;
   menu.queueError = [this](std::wstring_view text) { QueueMessage(text, true); };
 }
 

@@ -48,10 +48,16 @@ struct TrackMenuHooks {
   std::function<bool(const std::wstring& folder)> exploreFolder;
   // Reads the template folders anew.
   std::function<void()> updateTemplateList;
+  // Asks whether all of a plug-in's many parameters should go into the
+  // rack (the count given); true for yes.
+  std::function<bool(int count)> confirmAllRackParameters;
   // Queues an error message for the user.
   std::function<void(std::wstring_view text)> queueError;
 };
 TrackMenuHooks& TheTrackMenuHooks() noexcept;
+// The program's question for confirmAllRackParameters: a message dialog
+// with Yes and No (windows tree; no in the host tree).
+bool ConfirmAllRackParameters(int count);
 
 class TrackMenu {
  public:

@@ -166,6 +166,54 @@ void NewMidiParameter(LockToken& token, Track& track, int command) {
   parameter->AttachChild(token, *folder, nullptr);
 }
 
+constexpr int kAskAboveParameters = 64;
+constexpr int kMostRackParameters = 1024;
+
+// Calls `visit` for each plug-in parameter of the definition, in order,
+// until it returns false.
+template <class Visit>
+void ForEachPluginParameter(DeviceDefinition* definition, Visit visit) {
+  for (DatabaseObject* o = definition; o != nullptr; o = DatabaseObject::NextInPreOrder(definition, o)) {
+    if (o->GetType() != ObjectType::Parameter) continue;
+    auto* parameter = static_cast<Parameter*>(o);
+    if (parameter->IsPluginParameter() && !visit(*parameter)) return;
+  }
+}
+
+// 33033: every plug-in parameter into the rack, at most 1024; more than 64
+// are shown only when the user agrees.
+void ShowAllRackParameters(ObjectRef& link) {
+  int count = 0;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    auto* track = static_cast<Track*>(link.Get());
+    if (track == nullptr) return;
+    ForEachPluginParameter(DeviceDefinitionOf(*track), [&](Parameter&) { return ++count, true; });
+  }
+  const TrackMenuHooks& hooks = TheTrackMenuHooks();
+  if (count > kAskAboveParameters && !(hooks.confirmAllRackParameters && hooks.confirmAllRackParameters(count))) return;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  auto* track = static_cast<Track*>(link.Get());
+  if (track == nullptr) return;
+  int shown = 0;
+  ForEachPluginParameter(DeviceDefinitionOf(*track), [&](Parameter& parameter) {
+    parameter.SetShowInRack(token, true, true);
+    return ++shown < kMostRackParameters;
+  });
+  track->SetSelected(token, true);
+}
+
+// 33034, 33035: no plug-in parameter in the rack, or in the mixer.
+void HideAllEditorParameters(LockToken& token, Track& track, bool mixer) {
+  ForEachPluginParameter(DeviceDefinitionOf(track), [&](Parameter& parameter) {
+    if (mixer)
+      parameter.SetShowInMixer(token, false, true);
+    else
+      parameter.SetShowInRack(token, false, true);
+    return true;
+  });
+}
+
 // The commands that act on the track under the exclusive lock; false for
 // the others.
 bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
@@ -204,6 +252,8 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
       if (Track* bounce = track.FindBounceTrack())
         ToggleTrackBounce(token, track, bounce->Properties().realtimeBounce ? 0 : bounce_flags::kToggle);
       return true;
+    case 33034: HideAllEditorParameters(token, track, false); return true;
+    case 33035: HideAllEditorParameters(token, track, true); return true;
     case 33023: ToggleKindOption(token, track, false); return true;
     case 33024: ToggleKindOption(token, track, true); return true;
     case 33016: ToggleTrackSolo(token, track, 0); return true;
@@ -229,6 +279,7 @@ bool TrackMenu::Execute(EditorView& /*view*/, int command, ObjectRef& track) {
     case 32960: case 32961: case 32962: EditTrackProperties(track); return true;
     case 32963: OpenTrackStickieNote(track); return true;
     case 33031: ExploreTemplateFolder(); return true;
+    case 33033: ShowAllRackParameters(track); return true;
     case 33032:
       if (TheTrackMenuHooks().updateTemplateList) TheTrackMenuHooks().updateTemplateList();
       return true;

@@ -201,6 +201,47 @@ TEST_F(TrackMenuTest, NewMidiParametersGoIntoTheDefinitionsMidiFolder) {
   EXPECT_EQ(made[5]->GetControllerNumber(), 119);
 }
 
+TEST_F(TrackMenuTest, AllRackParametersAskAboveSixtyFourAndStopAt1024) {
+  struct Case {
+    int parameters;
+    bool answer;
+    int asked;  // the count asked about, 0: not asked
+    int shown;
+  };
+  const Case cases[] = {{64, false, 0, 64}, {65, false, 65, 0}, {65, true, 65, 65}, {1030, true, 1030, 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameters);
+    auto* definition = MakeObject<DeviceDefinition>();
+    auto* map = MakeObject<DeviceMap>();
+    map->SetDeviceDefinition(token, definition);
+    Track* track = Named('C');
+    track->SetDeviceMap(token, map);
+    track->SetSelected(token, false);
+    std::vector<Parameter*> parameters;
+    for (int i = 0; i < c.parameters; ++i) {
+      parameters.push_back(MakeObject<Parameter>(definition));
+      parameters.back()->SetKind(token, parameter_kind::kPlugin);
+    }
+    int asked = 0;
+    TheTrackMenuHooks().confirmAllRackParameters = [&](int count) {
+      asked = count;
+      return c.answer;
+    };
+    ObjectRef link;
+    link.SetTarget(token, track);
+    EXPECT_TRUE(TrackMenu::Execute(view, 33033, link));
+    TheTrackMenuHooks() = {};
+    EXPECT_EQ(asked, c.asked);
+    int shown = 0;
+    for (const Parameter* p : parameters) shown += p->IsShownInRack() ? 1 : 0;
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(track->Properties().selected, c.shown > 0);
+    if (c.shown > 0) EXPECT_TRUE(parameters.front()->IsShownInRack()) << "in definition order";
+    EXPECT_TRUE(TrackMenu::Execute(view, 33034, link));
+    for (const Parameter* p : parameters) EXPECT_FALSE(p->IsShownInRack());
+  }
+}
+
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
   ObjectRef gone;
   RecordingMenuSink sink;
