@@ -1,11 +1,15 @@
 #pragma once
 // Tarvik.exe as the tests that run the real program in a fresh Wine prefix
 // start it: its path beside the test program, the user's documents folder
-// it works in, a start with arguments, its windows and whether it runs.
+// it works in, a start with arguments, its windows and whether it runs,
+// and the probe program that reads what it saved.
 
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -129,6 +133,33 @@ inline bool AnswerFileDialogOfCommand(DWORD processId, HWND window, int command,
 // with the path; true once the dialog took it.
 inline bool OpenProjectThroughTheFileDialog(DWORD processId, HWND window, const std::wstring& path) {
   return AnswerFileDialogOfCommand(processId, window, 32911, path);
+}
+
+// What the probe program (its Windows path) prints for the arguments, its
+// line ends as "\n"; empty when it could not run.
+inline std::string RunProbe(const std::wstring& probe, const std::wstring& arguments) {
+  const std::wstring out = UserDocumentsFolder() + L"\\probe-output.txt";
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE file = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = file;
+  startup.hStdError = file;
+  std::wstring commandLine = L"\"" + probe + L"\" " + arguments;
+  PROCESS_INFORMATION process{};
+  if (CreateProcessW(probe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                     &process)) {
+    WaitForSingleObject(process.hProcess, 60000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(file);
+  std::ifstream in(std::filesystem::path(out), std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  std::erase(text, '\r');
+  return text;
 }
 
 }  // namespace tarvik_test

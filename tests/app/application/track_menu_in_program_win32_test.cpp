@@ -12,11 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
 
 #include "core/text/utf8.h"
 #include "tests/app/application/dialog_clicker_win32.h"
@@ -43,28 +39,7 @@ constexpr wchar_t kToMute[] = L"Down Down Down Down Return";
 
 // What `probe project tracks` prints for the file.
 std::string ProbeTracks(const std::wstring& probe, const std::wstring& project) {
-  const std::wstring out = UserDocumentsFolder() + L"\\probe-tracks.txt";
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE file = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = file;
-  startup.hStdError = file;
-  std::wstring commandLine = L"\"" + probe + L"\" project tracks \"" + project + L"\"";
-  PROCESS_INFORMATION process{};
-  if (CreateProcessW(probe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                     &process)) {
-    WaitForSingleObject(process.hProcess, 60000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  CloseHandle(file);
-  std::ifstream in(std::filesystem::path(out), std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  std::erase(text, '\r');
-  return text;
+  return RunProbe(probe, L"project tracks \"" + project + L"\"");
 }
 
 // The open popup menu of the process, if one is shown.
@@ -117,20 +92,8 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   ASSERT_FALSE(projectPath.empty());
 
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  HWND window = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(window, nullptr);
-  Sleep(1000);
-  ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, window, projectPath));
-  Sleep(3000);  // the page, the editor and its first paint
-  if (ShotsCaptureFolder() != nullptr) {
-    // When renewing the pictures: the whole window too, to see where the
-    // headers went.
-    RECT client{};
-    GetClientRect(window, &client);
-    const Rect all{0, 0, int(client.right), int(client.bottom)};
-    CheckReferenceShot(CaptureRect(window, all), {all.width, all.height}, "track_menu_window");
-  }
+  HWND window = StartWithProjectOpen(process, projectPath, "track_menu_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
 
   ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window)) << "the track menu opens on Tone's header";
   Sleep(500);
