@@ -9,6 +9,7 @@
 #include "actions/tracks/bounce_track_actions.h"
 #include "actions/tracks/move_track_actions.h"
 #include "actions/tracks/play_state_actions.h"
+#include "actions/tracks/track_assignment_actions.h"
 #include "actions/tracks/track_option_actions.h"
 #include "core/files/shell_operations.h"
 #include "editor/tracks/chain_controls.h"
@@ -214,6 +215,18 @@ void HideAllEditorParameters(LockToken& token, Track& track, bool mixer) {
   });
 }
 
+// 33038: the input the track listens to becomes, or stops being, the
+// arrangement's automatically assigned input.
+void ToggleAutoInput(LockToken& token, Track& track) {
+  Arrangement* arrangement = track.GetArrangement();
+  DatabaseObject* map = track.FindInputMap();
+  if (arrangement == nullptr || map == nullptr) return;
+  if (map == arrangement->GetAutoMidiInputMap() || map == arrangement->GetAutoAudioInputMap())
+    arrangement->PerformAction(token, std::make_unique<DeselectAutoInputMapAction>(*arrangement, map));
+  else
+    arrangement->PerformAction(token, std::make_unique<SelectAutoInputMapAction>(token, *arrangement, map));
+}
+
 // The commands that act on the track under the exclusive lock; false for
 // the others.
 bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
@@ -252,6 +265,7 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
       if (Track* bounce = track.FindBounceTrack())
         ToggleTrackBounce(token, track, bounce->Properties().realtimeBounce ? 0 : bounce_flags::kToggle);
       return true;
+    case 33038: ToggleAutoInput(token, track); return true;
     case 33034: HideAllEditorParameters(token, track, false); return true;
     case 33035: HideAllEditorParameters(token, track, true); return true;
     case 33023: ToggleKindOption(token, track, false); return true;

@@ -242,6 +242,17 @@ TEST_F(TrackMenuTest, AllRackParametersAskAboveSixtyFourAndStopAt1024) {
   }
 }
 
+TEST_F(TrackMenuTest, AutoAssignMakesTheTracksInputTheAutomaticOne) {
+  auto* keyboard = MakeObject<DeviceMap>();
+  keyboard->SetMidiInputPort(token, L"Keys");
+  Track* track = Named('C');
+  track->SetInputMap(token, keyboard);
+  ObjectRef link;
+  link.SetTarget(token, track);
+  EXPECT_TRUE(TrackMenu::Execute(view, 33038, link));
+  EXPECT_EQ(arrangement->GetAutoMidiInputMap(), keyboard);
+}
+
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
   ObjectRef gone;
   RecordingMenuSink sink;
