@@ -25,7 +25,7 @@ bool TracksRegion::OnRightDown(WidgetEvent& event) {
 
 bool TracksRegion::ShowHeaderTrackMenu(Point point) {
   EditorView* view = EditorView::Of(this);
-  Row* row = point.x < HeaderWidth() ? RowAt(point.y) : nullptr;
+  Row* row = point.x >= 0 && point.x < HeaderWidth() ? RowAt(point.y) : nullptr;
   if (view == nullptr || row == nullptr || row->track.Get() == nullptr) return false;
   const Point inWindow = AbsolutePosition();
   TrackMenu::Show(*view, {inWindow.x + point.x, inWindow.y + point.y}, nullptr, row->track, TrackMenu::kTrackList);
