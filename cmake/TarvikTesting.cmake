@@ -40,6 +40,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_new_project
   program_run_event_list
   program_run_content_panel
+  program_run_track_menu
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

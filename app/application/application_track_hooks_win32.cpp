@@ -1,8 +1,13 @@
 // What the track commands reach of the running program: the current values
 // of plug-in parameters (a new automation curve starts at them), the
-// transport's offline bounce render and the plug-in editors.
+// transport's offline bounce render and the plug-in editors; and what the
+// track menu asks: loaded plug-ins, the track templates' folder and list,
+// the explorer and the message queue.
 
 #include "app/application/application.h"
+#include "app/application/main_window.h"
+#include "core/files/shell_operations.h"
+#include "editor/trackmenu/track_menu.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/instances/instance_loader.h"
 #include "editor/tracks/bounce_track_commands.h"
@@ -29,10 +34,23 @@ void Application::InitTrackCommandHooks() {
     if (instance == nullptr || instance->IsFailed()) return;
     instanceLoader_->ShowEditor(token, deviceTrack, !instance->IsEditorOpen());
   };
+  TrackMenuHooks& menu = TheTrackMenuHooks();
+  menu.instanceLoaded = [this](const Track& track) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    return instanceLoader_ != nullptr && instanceLoader_->FindInstance(token, track) != nullptr;
+  };
+  menu.trackTemplateFolder = [this] { return folders_.Path(FolderPath::kTrackTemplateRoot); };
+  menu.exploreFolder = [this](const std::wstring& folder) {
+    return mainWindow_ != nullptr && ExploreFolder(folder, mainWindow_->Hwnd());
+  };
+  menu.updateTemplateList = [this] { ScanTrackTemplateFolders(); };
+  menu.confirmAllRackParameters = ConfirmAllRackParameters;
+  menu.queueError = [this](std::wstring_view text) { QueueMessage(text, true); };
 }
 
 void Application::ClearTrackCommandHooks() {
   ThePluginValueReader() = {};
   TheBounceRenderRequest() = {};
   ThePluginEditorSwitch() = {};
+  TheTrackMenuHooks() = {};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/files/directory_search.h"
+#include "core/files/file_handle.h"
 #include "core/files/path_utils.h"
 #include "core/platform/native_file.h"
 #include "core/text/text_compare.h"
@@ -74,3 +75,20 @@ FileStatus ReplaceWithTemporary(const std::wstring& temporary, const std::wstrin
 }
 
 void DiscardTemporary(const std::wstring& temporary) { FileSystemCalls().remove(temporary); }
+
+FileStatus SaveBytesReplacing(const std::wstring& target, const void* bytes, std::uint32_t count) {
+  FileStatus status = CheckSaveTarget(target);
+  if (!Succeeded(status)) return status;
+  RemoveLeftoverTemporaries(target);
+  const std::wstring temporary = TemporaryNameFor(target);
+  if (temporary.empty()) return kFileCannotWrite;
+  FileHandle file(temporary);
+  status = file.Create(kFileExclusive);
+  if (!Succeeded(status)) return status;
+  if (count > 0) status = file.Write(bytes, count);
+  if (Succeeded(status)) status = file.Flush();
+  status = file.Close(status);
+  if (Succeeded(status)) status = ReplaceWithTemporary(temporary, target);
+  if (!Succeeded(status)) DiscardTemporary(temporary);
+  return status;
+}

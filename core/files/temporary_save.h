@@ -5,6 +5,7 @@
 // way, the first one too, so that a crash at any moment leaves the old file
 // (or none) or the new one, never a part of either.
 
+#include <cstdint>
 #include <string>
 
 #include "core/files/file_status.h"
@@ -29,3 +30,8 @@ std::wstring TemporaryNameFor(const std::wstring& target);
 FileStatus ReplaceWithTemporary(const std::wstring& temporary, const std::wstring& target);
 // Removes a temporary file that is not wanted; a failure is ignored.
 void DiscardTemporary(const std::wstring& temporary);
+
+// The whole save for bytes already in memory: a read-only target refused,
+// leftovers removed, the bytes written to a temporary file that then takes
+// the target's place. On failure the target is as it was.
+FileStatus SaveBytesReplacing(const std::wstring& target, const void* bytes, std::uint32_t count);

@@ -178,19 +178,7 @@ bool IniFile::Save() {
   // Saving what was never read writes back what the file holds.
   EnsureParsed();
   const std::string text = Serialize();
-  if (!Succeeded(CheckSaveTarget(path_))) return false;
-  RemoveLeftoverTemporaries(path_);
-  const std::wstring temporary = TemporaryNameFor(path_);
-  if (temporary.empty()) return false;
-  FileHandle file(temporary);
-  FileStatus status = file.Create(kFileExclusive);
-  if (!Succeeded(status)) return false;
-  if (!text.empty()) status = file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
-  if (Succeeded(status)) status = file.Flush();
-  status = file.Close(status);
-  if (Succeeded(status)) status = ReplaceWithTemporary(temporary, path_);
-  if (!Succeeded(status)) DiscardTemporary(temporary);
-  return Succeeded(status);
+  return Succeeded(SaveBytesReplacing(path_, text.data(), static_cast<std::uint32_t>(text.size())));
 }
 
 bool IniFile::IsSetupFileOf(std::wstring_view applicationName) {

@@ -196,6 +196,8 @@ class TracksRegion final : public TimelineRegion {
   ZoneLayout CurrentZoneLayout() const noexcept;
   void UpdateSelectionFlag(LockToken& token);
   bool IsInView(const Row& row) const noexcept;
+  // The track menu of the header under the point; false when none is there.
+  bool ShowHeaderTrackMenu(Point point);
 
   // Painting.
   void PaintHeaderColumn(Painter& painter, LockToken& token, const Rect& clip);

@@ -35,6 +35,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/file_status.h"
+
 class PluginState {
  public:
   // One name slot: at most kMaxNameLength bytes and a terminator, padded.
@@ -119,6 +121,16 @@ class PluginState {
   bool ReadPresetFile(const std::wstring& path);
   // The same for the file's bytes already in memory.
   bool ReadPresetData(const std::uint8_t* data, std::uint64_t size);
+
+  // The state as a VST 2 program or bank file, the kind chosen by the
+  // state: "FxCk" (program values), "FPCh" (program chunk), "FxBk" (bank
+  // values, every program a full program record) or "FBCh" (bank chunk),
+  // format version 1, 128 zero bytes reserved in bank headers. Empty for a
+  // state that is not usable or would not fit a file's 32-bit sizes.
+  std::vector<std::uint8_t> WritePresetData() const;
+  // Writes that to path, replacing a file there only once the new one is
+  // complete. kFileUnsupported for a state WritePresetData cannot write.
+  FileStatus WritePresetFile(const std::wstring& path) const;
 
  private:
   bool Shape(std::int32_t uniqueId, std::int32_t version, bool isBank, std::int32_t programCount,

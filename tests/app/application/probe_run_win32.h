@@ -12,7 +12,8 @@
 
 namespace tarvik_test {
 
-// `probe ARGUMENTS`, its output and errors together.
+// `probe ARGUMENTS`, its output and errors together, its line ends as
+// "\n"; empty when it could not run.
 inline std::string RunProbe(const std::wstring& probe, const std::wstring& arguments) {
   const std::wstring out = UserDocumentsFolder() + L"\\probe-output.txt";
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -34,7 +35,9 @@ inline std::string RunProbe(const std::wstring& probe, const std::wstring& argum
   }
   CloseHandle(file);
   std::ifstream in(std::filesystem::path(out), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  std::erase(text, '\r');
+  return text;
 }
 
 // What `probe project dump` prints for the file.

@@ -2,7 +2,7 @@
 // A project that plays a tone, for the program tests that listen to the
 // private PulseAudio server's null sink: a 440 Hz tone file, the project
 // of one arrangement whose track plays it into the audio interface, and
-// the MME name of the null sink.
+// the MME name of the null sink; and a start of the program with it open.
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -26,6 +26,7 @@
 #include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/app/application/null_sink_output_win32.h"
 #include "tests/app/application/program_process_win32.h"
+#include "tests/gui/images/screen_shots_win32.h"
 
 namespace tarvik_test {
 
@@ -130,6 +131,27 @@ inline std::wstring WriteToneProjectNamed(const std::wstring& name) {
   const std::wstring projectPath = folder + L"\\" + name + L".tvk";
   WriteToneWave(folder + L"\\Tone.wav");
   return WriteToneProject(projectPath, folder + L"\\Tone.wav") ? projectPath : std::wstring();
+}
+
+// Starts the program and opens the project through Open Project; the main
+// window once the editor had time for its first paint, none when either
+// failed. When renewing the pictures, the whole window is written as
+// `windowShot`, to see where things went.
+inline HWND StartWithProjectOpen(PROCESS_INFORMATION& process, const std::wstring& projectPath,
+                                 const char* windowShot) {
+  if (!StartProgram({}, process)) return nullptr;
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  if (window == nullptr) return nullptr;
+  Sleep(1000);
+  if (!OpenProjectThroughTheFileDialog(process.dwProcessId, window, projectPath)) return nullptr;
+  Sleep(3000);  // the page, the editor and its first paint
+  if (ShotsCaptureFolder() != nullptr) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const Rect all{0, 0, int(client.right), int(client.bottom)};
+    CheckReferenceShot(CaptureRect(window, all), {all.width, all.height}, windowShot);
+  }
+  return window;
 }
 
 }  // namespace tarvik_test

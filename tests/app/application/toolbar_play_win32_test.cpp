@@ -108,21 +108,8 @@ TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   ASSERT_FALSE(projectPath.empty());
 
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  HWND window = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(window, nullptr);
-  Sleep(1000);
-  ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, window, projectPath));
-  Sleep(3000);  // the page, the editor and its first paint
-
-  if (ShotsCaptureFolder() != nullptr) {
-    // When renewing the pictures: the whole window too, to see where the
-    // toolbar went.
-    RECT client{};
-    GetClientRect(window, &client);
-    const Rect all{0, 0, int(client.right), int(client.bottom)};
-    CheckReferenceShot(CaptureRect(window, all), {all.width, all.height}, "toolbar_play_window");
-  }
+  HWND window = StartWithProjectOpen(process, projectPath, "toolbar_play_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
   const int x = FindToolbarShot(window, "transport_toolbar");
   ASSERT_GE(x, 0) << "the transport toolbar stands along the bottom of the editor";
   const int y = BottomBand(window).y + kToolbarHeight / 2;

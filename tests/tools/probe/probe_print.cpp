@@ -110,6 +110,8 @@ std::string DescribeTrack(const Track& track, int index) {
   if (track.IsParameterTrack()) line += " parameters";
   if (p.laneMinimized) line += " minimized";
   if (track.IsLaneHidden()) line += " hidden";
+  if (p.solo) line += " solo";
+  if (p.mute) line += " mute";
   if (track.GetDeviceMap() != nullptr) line += " map " + Quoted(track.GetDeviceMap());
   if (track.GetPreset() != nullptr) line += " preset " + Quoted(track.GetPreset());
   if (track.GetParameter() != nullptr) line += " parameter " + Quoted(track.GetParameter());

@@ -1,10 +1,12 @@
-// probe project dump FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND
+// probe project dump FILE | tracks FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
 //               | save-loop OUT FOLDERS FIRST [LAST]
 //
 // Each prints "status N TEXT" first. dump then prints one line per object
 // in pre-order, indented two spaces per level: its type number, its name in
-// quotes and, for sequences and arrangements, "events N". resave loads IN
+// quotes and, for sequences and arrangements, "events N". tracks prints
+// each arrangement's name in quotes, then one line per track in list order
+// (probe_print.h's DescribeTrack). resave loads IN
 // and saves it as OUT through a temporary file. demo saves the probe's fixed project
 // (probe_demo_project.h) with a folder "Devices" holding a plug-in state
 // preset "State" of kDemoStateBytes bytes. save-loop saves a project of
@@ -23,6 +25,7 @@
 #include "core/files/file_status.h"
 #include "core/project_lock.h"
 #include "core/text/utf8.h"
+#include "model/arrangement/arrangement.h"
 #include "model/devices/preset.h"
 #include "model/objects/folder.h"
 #include "model/sequences/sequence.h"
@@ -32,6 +35,7 @@
 #include "tests/tools/probe/probe_command.h"
 #include "tests/tools/probe/probe_demo_project.h"
 #include "tests/tools/probe/probe_loaded_project.h"
+#include "tests/tools/probe/probe_print.h"
 
 namespace {
 
@@ -63,6 +67,21 @@ int Dump(const std::wstring& path) {
   }
   for (const std::wstring& refused : loaded.report.refusedSoundPaths)
     std::printf("refused %s\n", ToUtf8(refused).c_str());
+  return 0;
+}
+
+int Tracks(const std::wstring& path) {
+  LoadedProject loaded(path);
+  PrintStatus(loaded.status);
+  if (loaded.root == nullptr) return 1;
+  for (const DatabaseObject* o = loaded.root; o != nullptr; o = DatabaseObject::NextInPreOrder(loaded.root, o)) {
+    if (o->GetType() != ObjectType::Arrangement) continue;
+    const auto* arrangement = static_cast<const Arrangement*>(o);
+    std::printf("arrangement \"%s\"\n", ToUtf8(o->GetName()).c_str());
+    int index = 0;
+    for (const Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
+      std::printf("  %s\n", DescribeTrack(*t, index++).c_str());
+  }
   return 0;
 }
 
@@ -136,6 +155,7 @@ int SaveLoop(const std::wstring& path, const std::wstring& folders, const std::w
 
 int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"dump") return Dump(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == L"tracks") return Tracks(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"editor-demo") return SaveEditorDemo(arguments[1], arguments[2]);
@@ -146,7 +166,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if ((arguments.size() == 4 || arguments.size() == 5) && arguments[0] == L"save-loop")
     return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
-      "usage: probe project dump FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
+      "usage: probe project dump FILE | tracks FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
       " | save-loop OUT FOLDERS FIRST [LAST]\n",
       stderr);
   return 2;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks `probe project dump` and `probe project resave` on real files.
+"""Checks `probe project dump`, `tracks` and `resave` on real files.
 
     probe_project_test.py PROBE_COMMAND...
 
@@ -97,6 +97,13 @@ class ProjectProbeTest(unittest.TestCase):
         self.assertEqual([o[3] for o in children if o[1] == SEQUENCE], [4, 8])
         self.assertEqual(objects[-1], (2, PRESET, "State", None))  # inside the folder
         self.assertEqual(objects[-2][1:3], (FOLDER, "Devices"))
+
+    def test_tracks_lists_each_arrangements_tracks(self):
+        code, lines = project("tracks", self.demo)
+        self.assertEqual(code, 0, lines)
+        self.assertEqual(lines[1:], ['arrangement "Demo"',
+                                     '  track 0 level 0 "Keys" map "New device mapping" preset "New preset"',
+                                     '  track 1 level 0 "Drums" map "New device mapping"'])
 
     def test_resave_gives_identical_bytes(self):
         # The project takes its name from its file: same name, other folder.

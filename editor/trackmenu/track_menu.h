@@ -1,0 +1,111 @@
+#pragma once
+// The context menu of one track and the commands it carries out. Every
+// place that shows a track opens it: the Tracks pane's headers, the track
+// strips, the inspector, the mixer strips, the racks and the toolbar's
+// track element (the placement says which). The commands run on behalf of
+// an editor view and act on the track of a watched reference, doing
+// nothing once it is gone.
+//
+// GUI thread only. The menu is built under the shared project lock and
+// shown with no lock held; commands take the lock themselves.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/project_lock.h"
+#include "gui/geometry/rect.h"
+
+class Arrangement;
+class ButtonControl;
+class EditorView;
+class MenuBuilder;
+class ObjectRef;
+class Track;
+
+// The menu's own items: each list of objects takes a block of consecutive
+// ids [first, end) from kFirstDynamicId on, in the order the menu is built,
+// with the object id of each item.
+struct TrackMenuBlock {
+  enum Kind { kFirstSelector, kPreset, kInput, kParameter, kSetFaderAt, kSetMeterAt, kBounceOutputOf };
+  Kind kind;
+  int first;
+  int end;
+  std::vector<std::int32_t> ids;
+};
+
+// What the menu asks of the program. Each may be empty (then its item
+// does nothing).
+struct TrackMenuHooks {
+  // Whether the plug-in of a track's device mapping is loaded (the preset
+  // commands are greyed without).
+  std::function<bool(const Track& track)> instanceLoaded;
+  // The track templates' root folder, its placeholders expanded.
+  std::function<std::wstring()> trackTemplateFolder;
+  // Shows a folder in the system's file explorer; false when it could not.
+  std::function<bool(const std::wstring& folder)> exploreFolder;
+  // Reads the template folders anew.
+  std::function<void()> updateTemplateList;
+  // Asks whether all of a plug-in's many parameters should go into the
+  // rack (the count given); true for yes.
+  std::function<bool(int count)> confirmAllRackParameters;
+  // Queues an error message for the user.
+  std::function<void(std::wstring_view text)> queueError;
+};
+TrackMenuHooks& TheTrackMenuHooks() noexcept;
+// The program's question for confirmAllRackParameters: a message dialog
+// with Yes and No (windows tree; no in the host tree).
+bool ConfirmAllRackParameters(int count);
+
+class TrackMenu {
+ public:
+  // Where the menu is shown.
+  enum Placement : int {
+    kToolbar = 0,         // a greyed title line first, otherwise as kMixerStrip
+    kTrackList = 1,       // Tracks pane, inspector button, track strip, effect editor
+    kMixerStrip = 2,
+    kStripRack = 3,       // rack rows of a track strip
+    kMixerRackEditor = 4, // rack rows of a mixer strip with editor parameters
+    kMixerRack = 5,
+    kInspectorRackEditor = 6,
+    kInspectorRack = 7,
+  };
+  // The first id of the menu's own items (one above the last command id).
+  static constexpr int kFirstDynamicId = 33456;
+  // The id of a greyed heading.
+  static constexpr int kNoCommand = 0;
+
+  // Shows the menu of the referenced track at the point of the view's
+  // window, or below the button when one is given, and carries out the
+  // choice (windows tree; nothing in the host tree).
+  static void Show(EditorView& view, Point point, ButtonControl* button, ObjectRef& track, int placement);
+
+  // Builds the menu into `menu` under a shared hold, runs it with no lock
+  // held (runMenu returns the chosen id, 0 when dismissed) and carries out
+  // the choice. A reference without a track builds and runs nothing.
+  // Returns the chosen id.
+  static int Run(EditorView& view, MenuBuilder& menu, ObjectRef& track, int placement,
+                 const std::function<int()>& runMenu);
+
+  // The items of the track's menu for the placement, and the blocks of its
+  // own items.
+  static void Build(MenuBuilder& menu, const LockToken& token, Track& track, int placement,
+                    std::vector<TrackMenuBlock>& blocks);
+  // The bounce switches, render and playback items and the bounced audio's
+  // commands for the chain's bounce track (none: the items that make one).
+  static void AddBounceItems(MenuBuilder& menu, const LockToken& token, const Arrangement* arrangement,
+                             const Track* bounce);
+
+  // Carries out a choice of one of the blocks (no lock held); false for an
+  // id outside them.
+  static bool ExecuteBlockChoice(ObjectRef& track, int chosen, const std::vector<TrackMenuBlock>& blocks);
+
+  // Carries out a command id of the track menu for the referenced track.
+  // True for every id of the menu's commands (also when the track is gone
+  // and nothing happens), false for any other id.
+  static bool Execute(EditorView& view, int command, ObjectRef& track);
+
+  static bool IsRackPlacement(int placement) noexcept { return placement >= kStripRack && placement <= kInspectorRack; }
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The pieces the track menu is built from, shared by its builder files.
+
+#include <vector>
+
+#include "core/project_lock.h"
+#include "editor/trackmenu/track_menu.h"
+
+class MenuBuilder;
+class Track;
+
+namespace track_menu_parts {
+
+// Opens a block at the next free id; Close ends it after the items listed.
+class BlockMaker {
+ public:
+  BlockMaker(std::vector<TrackMenuBlock>& blocks, int firstFree) : blocks_(blocks), next_(firstFree) {}
+  // The block stays valid until the next Open.
+  TrackMenuBlock& Open(TrackMenuBlock::Kind kind) {
+    blocks_.push_back({kind, next_, next_, {}});
+    return blocks_.back();
+  }
+  void Close(TrackMenuBlock& block) {
+    block.end = block.first + int(block.ids.size());
+    next_ = block.end;
+  }
+
+ private:
+  std::vector<TrackMenuBlock>& blocks_;
+  int next_;
+};
+
+// Where a chain's fader or meter can stand, seen from its chain end: after
+// the sends (the bus tracks just above the end, if any) and after the
+// effects (the topmost other track of the chain, or the end itself).
+struct ChainStages {
+  Track* sends = nullptr;
+  Track* effects = nullptr;
+};
+ChainStages StagesOf(Track& chainEnd);
+
+// The track `index` steps down the chain from the chain top; none past the
+// chain end.
+Track* ChainEntry(Track& track, int index);
+
+// The Fader, Meter and Bounce sub-menus of a chain's end.
+void AddFaderMeterAndBounce(MenuBuilder& menu, const LockToken& token, Track& track, BlockMaker& blocks);
+
+}  // namespace track_menu_parts

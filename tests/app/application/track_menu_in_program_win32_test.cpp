@@ -1,0 +1,136 @@
+// Tarvik.exe's track menu as a user meets it (run by run_track_menu.sh in
+// a fresh Wine prefix): Open Project shows an arrangement with the group
+// "Out" holding "Tone"; an X pointer right click on Tone's header opens
+// the track menu, and its Options sub-menu's Mute and then Solo, chosen
+// with the keys, mute the track and then solo it (a track is muted,
+// soloed or automatically soloed, one at a time), as the project saved
+// after each shows.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/text/utf8.h"
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/images/screen_shots_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+constexpr int kSaveAllCommand = 32912;
+// Tone's header in the main window's client area (B = 21, 1600 x 1000):
+// the second row of the Tracks pane, left of the header's buttons.
+constexpr LONG kToneHeaderX = 60;
+constexpr LONG kToneHeaderY = 320;
+// From no selection, Options is the third item from the foot of Tone's
+// menu (above Track Properties and Track Stickie Note); inside it, from
+// Group Track, Solo is two items down and Mute four.
+constexpr wchar_t kToOptions[] = L"Up Up Up Right";
+constexpr wchar_t kToSolo[] = L"Down Down Return";
+constexpr wchar_t kToMute[] = L"Down Down Down Down Return";
+
+// What `probe project tracks` prints for the file.
+std::string ProbeTracks(const std::wstring& probe, const std::wstring& project) {
+  return RunProbe(probe, L"project tracks \"" + project + L"\"");
+}
+
+// The open popup menu of the process, if one is shown.
+HWND ShownPopupMenu(DWORD processId) {
+  HWND found = nullptr;
+  auto visit = [&](HWND hwnd) {
+    wchar_t name[16]{};
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (owner == processId && IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 16) > 0 &&
+        std::wcscmp(name, L"#32768") == 0)
+      found = hwnd;
+  };
+  EnumWindows([](HWND hwnd, LPARAM visitor) -> BOOL {
+    (*reinterpret_cast<decltype(visit)*>(visitor))(hwnd);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&visit));
+  return found;
+}
+
+// A right click on Tone's header; true once the track menu shows.
+bool OpenToneMenu(DWORD processId, HWND window) {
+  POINT at{kToneHeaderX, kToneHeaderY};
+  ClientToScreen(window, &at);
+  if (!Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 3")) return false;
+  return WaitUntil([&] { return ShownPopupMenu(processId) != nullptr; }, 10000);
+}
+
+std::uint64_t WriteTime(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// Save All; true once the project file was written anew.
+bool SaveAll(HWND window, const std::wstring& projectPath) {
+  const std::uint64_t before = WriteTime(projectPath);
+  PostMessageW(window, WM_COMMAND, kSaveAllCommand, 0);
+  const bool saved = WaitUntil([&] { return WriteTime(projectPath) != before; }, 30000);
+  Sleep(1000);
+  return saved;
+}
+
+TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAct) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_track_menu.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring projectPath = WriteToneProjectNamed(L"Menu Song");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "track_menu_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+
+  ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window)) << "the track menu opens on Tone's header";
+  Sleep(500);
+  HWND menu = ShownPopupMenu(process.dwProcessId);
+  ASSERT_NE(menu, nullptr);
+  RECT shown{};
+  GetWindowRect(menu, &shown);
+  const Rect area{int(shown.left), int(shown.top), int(shown.right - shown.left), int(shown.bottom - shown.top)};
+  const ShotComparison picture =
+      CheckReferenceShot(CaptureRect(GetDesktopWindow(), area), {area.width, area.height}, "track_menu_tone");
+  EXPECT_TRUE(picture.referenceMatchesSize);
+  EXPECT_EQ(picture.differingPixels, 0) << "first at " << picture.firstDifference.x << ","
+                                        << picture.firstDifference.y;
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kToOptions + L" " + kToMute));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+  Sleep(500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  std::string tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_NE(tracks.find("track 1 level 1 \"Tone\" mute\n"), std::string::npos) << tracks;
+
+  ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kToOptions + L" " + kToSolo));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+  Sleep(500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_NE(tracks.find("track 1 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
+  EXPECT_NE(tracks.find("track 0 level 0 \"Out\" group map"), std::string::npos) << tracks;
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+}  // namespace

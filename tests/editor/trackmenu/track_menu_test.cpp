@@ -1,0 +1,277 @@
+// The track menu: its items for each placement, the commands a choice
+// carries out, and nothing at all for a track that is gone.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/text/utf8.h"
+#include "editor/trackmenu/track_menu.h"
+#include "editor/view/editor_view.h"
+#include "tests/actions/tracks/track_fixture.h"
+#include "model/objects/folder.h"
+#include "tests/gui/windows/recording_menu_sink.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+class TrackMenuTest : public TrackActionTest {
+ protected:
+  // A group G holding A and B (B hosts the effect track E), and a lone C.
+  TrackMenuTest() {
+    Build("G0 A1 E1 B2 C0");
+    Named('G')->SetGroupTrack(token, true);
+    arrangement->RebuildTrackStructure(token);
+  }
+
+  // The menu of the named track as "menu:what" lines (item texts are the
+  // program's resources, none here); the menu chooses
+  // `choose` (0: dismissed).
+  std::vector<std::wstring> MenuOf(char name, int placement, int choose = 0) {
+    ObjectRef link;
+    link.SetTarget(token, Named(name));
+    RecordingMenuSink sink;
+    MenuBuilder menu(sink);
+    ran = false;
+    TrackMenu::Run(view, menu, link, placement, [&] {
+      ran = true;
+      return choose;
+    });
+    return sink.log;
+  }
+  static std::wstring Joined(const std::vector<std::wstring>& lines) {
+    std::wstring out;
+    for (const std::wstring& line : lines) out += line + L"\n";
+    return out;
+  }
+
+  EditorView view{false};
+  bool ran = false;
+};
+
+TEST_F(TrackMenuTest, ItemsFollowThePlacementAndTheTrack) {
+  struct Case {
+    char track;
+    int placement;
+    const wchar_t* menu;
+  };
+  const Case cases[] = {
+      // A plain track below a group in a project without mappings: the
+      // Source, Input and Parameter selectors (greyed when empty), insert
+      // and delete items, heights, the Fader and Meter sub-menus (greyed
+      // stages outside a chain), the options with its states,
+      // properties and the stickie note.
+      {'A', TrackMenu::kTrackList,
+       L"1:[2] Source (None) disabled\n3:33038 \n1:[3] Input (None)\n1:---\n1:[4] Automate Parameter disabled\n"
+       L"1:---\n1:32967 \n1:32969 \n1:---\n1:33020 \n1:---\n"
+       L"5:32995 \n5:uncheck 32995\n5:32996 \n5:uncheck 32996\n5:---\n5:32997 \n5:32998 \n5:32999 \n"
+       L"5:grey 32997\n5:grey 32998\n5:grey 32999\n1:[5] Fader (Disabled)\n"
+       L"6:33001 \n6:uncheck 33001\n6:33002 \n6:uncheck 33002\n6:---\n6:33003 \n6:33004 \n6:33005 \n"
+       L"6:grey 33003\n6:grey 33004\n6:grey 33005\n1:[6] Meter (Disabled)\n"
+       L"7:33023 \n7:uncheck 33023\n7:33024 \n7:uncheck 33024\n7:---\n"
+       L"7:33016 \n7:uncheck 33016\n7:33017 \n7:uncheck 33017\n7:33018 \n7:check 33018\n7:33019 \n7:uncheck 33019\n"
+       L"1:[7] \n1:---\n1:32961 \n1:32963 \n"},
+  };
+  Named('A')->SetMute(token, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.track) + " at " + std::to_string(c.placement));
+    EXPECT_EQ(Joined(MenuOf(c.track, c.placement)), c.menu);
+  }
+}
+
+TEST_F(TrackMenuTest, TheToolbarsMenuStartsWithAGreyedTitle) {
+  const std::vector<std::wstring> lines = MenuOf('C', TrackMenu::kToolbar);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], L"1:33456 C:");
+  EXPECT_EQ(lines[1], L"1:grey 33456");
+}
+
+TEST_F(TrackMenuTest, AChoiceCarriesOutItsCommand) {
+  MenuOf('C', TrackMenu::kTrackList, 33018);
+  EXPECT_TRUE(Named('C')->Properties().mute);
+  MenuOf('C', TrackMenu::kTrackList, 0);
+  EXPECT_TRUE(Named('C')->Properties().mute) << "a dismissed menu changes nothing";
+  MenuOf('C', TrackMenu::kTrackList, 33016);
+  EXPECT_TRUE(Named('C')->Properties().solo);
+}
+
+TEST_F(TrackMenuTest, AChoiceInASelectorAssignsTheObject) {
+  auto* synth = MakeObject<DeviceMap>();
+  synth->SetName(token, L"Synth {0}");
+  const std::vector<std::wstring> lines = MenuOf('A', TrackMenu::kTrackList);
+  ASSERT_GE(lines.size(), 2u);
+  // The caption names the mapping only as an argument of its format.
+  EXPECT_EQ(lines[0], L"2:33456 Synth {0}");
+  EXPECT_EQ(lines[1], L"1:[2] Source (None)");
+  MenuOf('A', TrackMenu::kTrackList, 33456);
+  EXPECT_EQ(Named('A')->GetDeviceMap(), synth);
+  EXPECT_EQ(MenuOf('A', TrackMenu::kTrackList)[0].substr(0, 9), L"2:33456 S");
+  EXPECT_NE(Joined(MenuOf('A', TrackMenu::kTrackList)).find(L"1:[2] Source (Synth {0})"), std::wstring::npos);
+}
+
+TEST_F(TrackMenuTest, TheFaderMenuNamesItsStageAndMovesTheFaderAlongTheChain) {
+  Track* host = Named('E');
+  host->SetFaderControls(token, true, false, 0, -4800, 0);
+  const std::wstring menu = Joined(MenuOf('B', TrackMenu::kTrackList));
+  EXPECT_NE(menu.find(L"[5] Fader (After Effects)"), std::wstring::npos) << menu;
+  // Set Fader At lists the chain from its top: E (shown without a name,
+  // having no mapping) with the fader, then B.
+  const std::size_t at = menu.find(L"6:");
+  ASSERT_NE(at, std::wstring::npos) << menu;
+  const int first = std::stoi(menu.substr(at + 2, 5));
+  EXPECT_NE(menu.find(L"6:" + std::to_wstring(first) + L" \n6:check " + std::to_wstring(first) + L"\n6:" +
+                      std::to_wstring(first + 1) + L" B\n"),
+            std::wstring::npos)
+      << menu;
+  MenuOf('B', TrackMenu::kTrackList, first + 1);
+  EXPECT_TRUE(Named('B')->Properties().gainEnabled);
+  EXPECT_FALSE(host->Properties().gainEnabled);
+}
+
+TEST_F(TrackMenuTest, TheTemplatesFolderIsExploredOnlyWhenItIsAFolder) {
+  TempFolder folder;
+  const std::wstring file = folder.Path(L"file.txt");
+  WriteFileBytes(file, "x");
+  struct Case {
+    std::wstring root;
+    bool explored;
+  };
+  const Case cases[] = {{folder.Path(L""), true}, {folder.Path(L"absent"), false}, {file, false}, {L"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.root));
+    std::vector<std::wstring> explored, errors;
+    TrackMenuHooks& hooks = TheTrackMenuHooks();
+    hooks.trackTemplateFolder = [&] { return c.root; };
+    hooks.exploreFolder = [&](const std::wstring& f) {
+      explored.push_back(f);
+      return true;
+    };
+    hooks.queueError = [&](std::wstring_view text) { errors.emplace_back(text); };
+    ObjectRef link;
+    link.SetTarget(token, Named('C'));
+    EXPECT_TRUE(TrackMenu::Execute(view, 33031, link));
+    hooks = {};
+    EXPECT_EQ(explored.size(), c.explored ? 1u : 0u);
+    ASSERT_EQ(errors.size(), c.explored ? 0u : 1u);
+    if (!c.explored) {
+      EXPECT_EQ(errors[0], L"The track templates folder '" + c.root + L"' could not be shown.");
+    }
+  }
+}
+
+TEST_F(TrackMenuTest, TurningAGroupPlainMovesItsChildrenOutInOneStep) {
+  const std::string before = Layout();
+  MenuOf('G', TrackMenu::kTrackList, 33023);
+  EXPECT_FALSE(Named('G')->IsGroupTrack());
+  EXPECT_EQ(Layout(), "G0 A0 E0 B1 C0");
+  EXPECT_EQ(LastName(), L"Disable group track option");
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Layout(), before);
+  EXPECT_TRUE(Named('G')->IsGroupTrack());
+  // A plain track becomes a group by the switch alone.
+  MenuOf('C', TrackMenu::kTrackList, 33023);
+  EXPECT_TRUE(Named('C')->IsGroupTrack());
+  EXPECT_EQ(LastName(), L"Enable group track option");
+}
+
+TEST_F(TrackMenuTest, NewMidiParametersGoIntoTheDefinitionsMidiFolder) {
+  auto* definition = MakeObject<DeviceDefinition>();
+  auto* map = MakeObject<DeviceMap>();
+  map->SetDeviceDefinition(token, definition);
+  Named('E')->SetDeviceMap(token, map);
+  ObjectRef link;
+  link.SetTarget(token, Named('B'));  // up the chain to E's mapping
+  for (int command : {33043, 33044, 33046, 33048, 33055, 33167}) EXPECT_TRUE(TrackMenu::Execute(view, command, link));
+  const DatabaseObject* folder = definition->GetMidiParametersFolder(token);
+  std::vector<const Parameter*> made;
+  for (const DatabaseObject* o = folder->GetFirstChild(); o != nullptr; o = o->NextSibling())
+    made.push_back(static_cast<const Parameter*>(o));
+  ASSERT_EQ(made.size(), 6u);
+  // Pitch bend, channel pressure and program change are kinds of their own;
+  // the controllers share theirs and carry the controller's number.
+  const std::set<int> kinds = {made[0]->GetKind(), made[1]->GetKind(), made[2]->GetKind(), made[3]->GetKind()};
+  EXPECT_EQ(kinds.size(), 4u);
+  for (int i = 3; i < 6; ++i) EXPECT_EQ(made[i]->GetKind(), made[3]->GetKind());
+  EXPECT_EQ(made[3]->GetControllerNumber(), 0);
+  EXPECT_EQ(made[4]->GetControllerNumber(), 7);
+  EXPECT_EQ(made[5]->GetControllerNumber(), 119);
+}
+
+TEST_F(TrackMenuTest, AllRackParametersAskAboveSixtyFourAndStopAt1024) {
+  struct Case {
+    int parameters;
+    bool answer;
+    int asked;  // the count asked about, 0: not asked
+    int shown;
+  };
+  const Case cases[] = {{64, false, 0, 64}, {65, false, 65, 0}, {65, true, 65, 65}, {1030, true, 1030, 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameters);
+    auto* definition = MakeObject<DeviceDefinition>();
+    auto* map = MakeObject<DeviceMap>();
+    map->SetDeviceDefinition(token, definition);
+    Track* track = Named('C');
+    track->SetDeviceMap(token, map);
+    track->SetSelected(token, false);
+    std::vector<Parameter*> parameters;
+    for (int i = 0; i < c.parameters; ++i) {
+      parameters.push_back(MakeObject<Parameter>(definition));
+      parameters.back()->SetKind(token, parameter_kind::kPlugin);
+    }
+    int asked = 0;
+    TheTrackMenuHooks().confirmAllRackParameters = [&](int count) {
+      asked = count;
+      return c.answer;
+    };
+    ObjectRef link;
+    link.SetTarget(token, track);
+    EXPECT_TRUE(TrackMenu::Execute(view, 33033, link));
+    TheTrackMenuHooks() = {};
+    EXPECT_EQ(asked, c.asked);
+    int shown = 0;
+    for (const Parameter* p : parameters) shown += p->IsShownInRack() ? 1 : 0;
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(track->Properties().selected, c.shown > 0);
+    if (c.shown > 0) EXPECT_TRUE(parameters.front()->IsShownInRack()) << "in definition order";
+    EXPECT_TRUE(TrackMenu::Execute(view, 33034, link));
+    for (const Parameter* p : parameters) EXPECT_FALSE(p->IsShownInRack());
+  }
+}
+
+TEST_F(TrackMenuTest, AutoAssignMakesTheTracksInputTheAutomaticOne) {
+  auto* keyboard = MakeObject<DeviceMap>();
+  keyboard->SetMidiInputPort(token, L"Keys");
+  Track* track = Named('C');
+  track->SetInputMap(token, keyboard);
+  ObjectRef link;
+  link.SetTarget(token, track);
+  EXPECT_TRUE(TrackMenu::Execute(view, 33038, link));
+  EXPECT_EQ(arrangement->GetAutoMidiInputMap(), keyboard);
+}
+
+TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
+  ObjectRef gone;
+  RecordingMenuSink sink;
+  MenuBuilder menu(sink);
+  bool ran = false;
+  EXPECT_EQ(TrackMenu::Run(view, menu, gone, TrackMenu::kTrackList, [&] {
+    ran = true;
+    return 33018;
+  }),
+            0);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(sink.log.empty());
+  for (int id = 32960; id <= 33184; ++id) {
+    const bool inTable = !(id == 32965 || id == 32980 || id == 33000 || id == 33006 || id == 33022 ||
+                           (id >= 33036 && id <= 33037) || (id >= 33039 && id <= 33042) ||
+                           (id >= 33168 && id <= 33180));
+    EXPECT_EQ(TrackMenu::Execute(view, id, gone), inTable) << id;
+  }
+  EXPECT_FALSE(TrackMenu::Execute(view, 33185, gone));
+}
+
+}  // namespace
