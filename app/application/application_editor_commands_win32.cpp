@@ -1,0 +1,82 @@
+// What the editors' commands use of the application: the transport, the
+// object clipboard, the project's save and close commands with the picture
+// of the window kept for the start page, and the sound and MIDI file work.
+// The track menu and the property dialogs join here when they exist.
+
+#include <windows.h>
+
+#include "app/application/application.h"
+#include "app/openprojects/close_projects.h"
+#include "app/projects/application_save_services.h"
+#include "app/projects/project_saving.h"
+#include "editor/view/commands/editor_command_services.h"
+#include "engine/transport/transport_controller.h"
+#include "gui/bitmap/bitmap.h"
+#include "gui/widgets/widget.h"
+#include "gui/windows/window_base.h"
+#include "storage/imagecache/project_image_cache.h"
+
+namespace {
+
+// PW_RENDERFULLCONTENT, which the cross compiler's headers leave out.
+constexpr UINT kRenderFullContent = 0x2;
+
+// The window's own content, painted into a bitmap (not the screen's pixels,
+// which other windows may cover).
+bool CaptureWindowContent(Widget& widget, Bitmap& picture) {
+  auto* window = dynamic_cast<WindowBase*>(widget.Window());
+  if (window == nullptr || window->Hwnd() == nullptr) return false;
+  window->UpdateNow();
+  HWND hwnd = static_cast<HWND>(window->Hwnd());
+  RECT client{};
+  if (!GetClientRect(hwnd, &client) || client.right <= 0 || client.bottom <= 0) return false;
+  picture.Create({int(client.right), int(client.bottom)}, 24, false);
+  picture.EnsureRealized();
+  if (picture.handle == nullptr) return false;
+  HDC screen = GetDC(hwnd);
+  HDC memory = CreateCompatibleDC(screen);
+  bool painted = false;
+  if (memory != nullptr) {
+    HGDIOBJ previous = SelectObject(memory, static_cast<HGDIOBJ>(picture.handle));
+    painted = PrintWindow(hwnd, memory, PW_CLIENTONLY | kRenderFullContent) != FALSE;
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+  }
+  ReleaseDC(hwnd, screen);
+  return painted;
+}
+
+}  // namespace
+
+void Application::InitEditorCommands() {
+  EditorCommandServices services;
+  services.transport = [this] { return transport_.get(); };
+  services.clipboard = [this] { return clipboard_.get(); };
+  services.saveProject = [this](const ObjectRef& project) {
+    ObjectRef ref;
+    ref.Set(project.Get());
+    return SaveProject(ApplicationSaveServices(*this), ref, false) == 0;
+  };
+  services.saveProjectAs = [this](const ObjectRef& project) {
+    ObjectRef ref;
+    ref.Set(project.Get());
+    return SaveProjectAs(ApplicationSaveServices(*this), ref) == 1;
+  };
+  services.closeProject = [](const ObjectRef& project) {
+    ObjectRef ref;
+    ref.Set(project.Get());
+    CloseProjectWithPrompt(ref, true, true, false, false);
+  };
+  services.captureWindow = CaptureWindowContent;
+  services.storeProjectImage = [](const std::wstring& path, Bitmap& picture) {
+    if (ProjectImageCache* cache = ProjectImageCache::Current()) cache->Store(path, true, picture);
+  };
+  services.saveSound = [this](const ObjectRef& sound) { SaveSound(sound); };
+  services.saveSoundAs = [this](const ObjectRef& sound) { SaveSoundAs(sound); };
+  services.exportSound = [this](const ObjectRef& sound, bool selectionOnly) { ExportSoundToFile(sound, selectionOnly); };
+  services.exportMidi = [this](const ObjectRef& object, const ObjectRef& track, bool selectionOnly) {
+    ExportMidiFile(object, track, selectionOnly);
+  };
+  services.setLinkEditAndPlayCursor = [this](bool on) { SetLinkEditAndPlayCursor(on); };
+  SetEditorCommandServices(std::move(services));
+}
