@@ -18,6 +18,7 @@
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
 #include "tests/app/application/null_sink_output_win32.h"
+#include "tests/app/application/probe_dump_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
@@ -35,31 +36,6 @@ constexpr LONG kProjectTabX = 281;
 constexpr LONG kProjectTabY = 36;
 // The project root the setup names, the same on every machine.
 constexpr wchar_t kProjectRoot[] = L"C:\\Projects";
-
-// What `probe project dump` prints for the file.
-std::string ProbeDump(const std::wstring& probe, const std::wstring& project) {
-  const std::wstring out = UserDocumentsFolder() + L"\\probe-dump.txt";
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE file = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = file;
-  startup.hStdError = file;
-  std::wstring commandLine = L"\"" + probe + L"\" project dump \"" + project + L"\"";
-  PROCESS_INFORMATION process{};
-  const bool started =
-      CreateProcessW(probe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-  if (started) {
-    WaitForSingleObject(process.hProcess, 60000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  CloseHandle(file);
-  std::ifstream in(std::filesystem::path(out), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void EnableAudioOutput(const std::wstring& output) {
   IniFile setup(ProgramSetupFile());
