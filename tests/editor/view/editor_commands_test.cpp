@@ -11,6 +11,7 @@
 #include "editor/profiles/editor_profile.h"
 #include "editor/view/commands/editor_command_services.h"
 #include "editor/view/commands/editor_command_table.h"
+#include "editor/view/commands/history_menus.h"
 #include "editor/view/editor_view.h"
 #include "gui/widgets/widget.h"
 #include "gui/widgets/widget_event.h"
@@ -20,6 +21,7 @@
 #include "model/project/project.h"
 #include "model/sequences/sequence.h"
 #include "model/sequences/undo_history.h"
+#include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/model_fixtures.h"
 
 namespace {
@@ -262,6 +264,40 @@ TEST_F(EditorCommandsTest, RangeKeysZoomBackAndScrollWithinTheLimits) {
   Key(kRight, kAlt | kShift | kKeyRepeat);
   EXPECT_EQ(view.GetVisibleStart(), 8192);
   EXPECT_FALSE(Key(0x20, kKeyRepeat));
+}
+
+TEST_F(EditorCommandsTest, TheHistoryMenusListTheStepsWithTheirAgesAndUndoUpToTheChosenOne) {
+  EXPECT_EQ(history_menus::ItemText(3725 * 1000 + 999, L"Mute events"), L"01:02:05    Mute events");
+  RecordingMenuSink sink;
+  {
+    MenuBuilder empty(sink);
+    EXPECT_FALSE(history_menus::AddItems(empty, notes->History(), false, 0));
+  }
+  Key('A', kCtrl);
+  Key('M', kCtrl);  // mute
+  Key('N', kCtrl);  // bundle
+  Key(kDelete);
+  ASSERT_EQ(Steps(), 3);
+  const std::uint32_t now = notes->History().Last()->GetTimeStamp() + 61000;
+  {
+    MenuBuilder menu(sink);
+    ASSERT_TRUE(history_menus::AddItems(menu, notes->History(), false, now));
+    ASSERT_EQ(sink.log.size(), 3u);
+    EXPECT_EQ(sink.log[0].substr(sink.log[0].find(L' ') + 1), L"00:01:01    " + notes->History().Last()->GetName());
+    EXPECT_NE(sink.log[0].find(L"33456 "), std::wstring::npos);
+    EXPECT_NE(sink.log[2].find(L"33458 "), std::wstring::npos);
+  }
+  history_menus::RunChoice(view, 33457, false);  // the second item: two steps
+  EXPECT_EQ(Events(), 4);
+  EXPECT_TRUE(notes->FirstEvent()->IsMuted());
+  sink.log.clear();
+  {
+    MenuBuilder redo(sink);
+    ASSERT_TRUE(history_menus::AddItems(redo, notes->History(), true, now));
+    EXPECT_EQ(sink.log.size(), 2u);
+  }
+  history_menus::RunChoice(view, 33457, true);
+  EXPECT_EQ(Events(), 0);
 }
 
 TEST_F(EditorCommandsTest, SaveProjectSavesAndKeepsThePictureOfTheWindowInsideProjectContent) {
