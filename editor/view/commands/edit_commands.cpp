@@ -16,6 +16,7 @@
 #include "actions/timing/timing_grid.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
+#include "editor/makers/curve_transforms.h"
 #include "editor/makers/edit_action_makers.h"
 #include "editor/view/commands/editor_command_context.h"
 #include "editor/view/commands/editor_command_services.h"
@@ -240,6 +241,9 @@ void RunOnObject(EditorView& view, LockToken& token, Sequence& object, EditorCom
     case EditorCommand::CloneCrop:
       if (arrangement != nullptr) CloneOrCrop(token, *arrangement, command);
       break;
+    case EditorCommand::ToSplineCurve: TransformToSplineCurve(token, object); break;
+    case EditorCommand::SplineCurveToLines: TransformSplineCurveToLines(token, object, grid); break;
+    case EditorCommand::ToGridPoints: TransformToGridAlignedPoints(token, object, view.GetOuterEventTrack(), grid); break;
     case EditorCommand::ProcessSound: ProcessSound(view, token, id); break;
     default: break;
   }

@@ -97,6 +97,9 @@ enum class EditorCommand : std::uint8_t {
   ResetSplineForward,
   InvertPoints,
   ReversePoints,
+  ToSplineCurve,
+  SplineCurveToLines,
+  ToGridPoints,
   OpenEvent,
   // Dialogs of the edit menu and the event properties, opened through the
   // program's dialog seam with the command id.

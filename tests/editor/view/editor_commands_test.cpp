@@ -93,9 +93,8 @@ TEST(EditorCommandTable, EveryIdOfTheRangeHasItsEntry) {
   int handled = 0;
   for (int id = kFirstEditorCommand; id <= kLastEditorCommand; ++id)
     if (EditorCommandOf(id) != EditorCommand::NotHandled) ++handled;
-  // The editor's 144 ids less the seven curve, scale and SysEx ones that
-  // are not built yet.
-  EXPECT_EQ(handled, 137);
+  // The editor's 144 ids less the four scale and SysEx ones not built yet.
+  EXPECT_EQ(handled, 140);
   struct Case {
     int id;
     EditorCommand command;
