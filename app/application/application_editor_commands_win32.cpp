@@ -9,10 +9,13 @@
 #include "app/openprojects/close_projects.h"
 #include "app/projects/application_save_services.h"
 #include "app/projects/project_saving.h"
+#include "editor/makers/find_matching_scale.h"
 #include "editor/view/commands/editor_command_services.h"
 #include "engine/transport/transport_controller.h"
 #include "gui/bitmap/bitmap.h"
+#include "editor/view/editor_view.h"
 #include "gui/widgets/widget.h"
+#include "gui/windows/message_dialog.h"
 #include "gui/windows/window_base.h"
 #include "storage/imagecache/project_image_cache.h"
 
@@ -46,6 +49,18 @@ bool CaptureWindowContent(Widget& widget, Bitmap& picture) {
   return painted;
 }
 
+int ShowScaleReport(EditorView& view, const ScaleReport& report) {
+  MessageDialog dialog;
+  dialog.SetTitle(report.caption);
+  dialog.SetText(report.text);
+  for (const ScaleReportButton& button : report.buttons) {
+    const bool isDefault = button.id == report.defaultId;
+    dialog.AddButton(button.id, isDefault, isDefault, button.label);
+  }
+  if (report.information) dialog.SetSystemIcon(IDI_ASTERISK);
+  return RunModalDialog(dialog, dynamic_cast<WindowBase*>(view.Window()));
+}
+
 }  // namespace
 
 void Application::InitEditorCommands() {
@@ -77,6 +92,7 @@ void Application::InitEditorCommands() {
   services.exportMidi = [this](const ObjectRef& object, const ObjectRef& track, bool selectionOnly) {
     ExportMidiFile(object, track, selectionOnly);
   };
+  services.showScaleReport = ShowScaleReport;
   services.setLinkEditAndPlayCursor = [this](bool on) { SetLinkEditAndPlayCursor(on); };
   SetEditorCommandServices(std::move(services));
 }

@@ -18,6 +18,7 @@
 #include "core/catalogue/text_ids.h"
 #include "editor/makers/curve_transforms.h"
 #include "editor/makers/edit_action_makers.h"
+#include "editor/makers/find_matching_scale.h"
 #include "editor/view/commands/editor_command_context.h"
 #include "editor/view/commands/editor_command_services.h"
 #include "editor/view/editor_view.h"
@@ -161,9 +162,35 @@ void ProcessSound(EditorView& view, LockToken& token, int id) {
                       [&](ProgressTask&) { return process.make(token, *sound, start, length); });
 }
 
+// Ranks the scales of the selected notes, reports them and, editing in
+// place inside an outer object, writes the chosen one into its tempo event.
+void FindScale(EditorView& view) {
+  ScaleAnalysis analysis;
+  bool outer = false;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    analysis = AnalyseScale(view.GetEditedObject(token));
+    outer = view.GetOuterObject() != nullptr;
+  }
+  const auto& show = GetEditorCommandServices().showScaleReport;
+  const int choice = show ? show(view, MakeScaleReport(analysis, outer)) : 0;
+  if (!outer) return;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  Sequence* outerObject = view.GetOuterObject();
+  if (outerObject == nullptr) return;
+  const std::int64_t position = view.GetEditedObject(token) != nullptr
+                                    ? view.ToViewTime(token, analysis.firstPosition)
+                                    : analysis.firstPosition;
+  ApplyScaleChoice(token, *outerObject, position, analysis, choice);
+}
+
 // Commands whose dialogs or editors other parts of the program open.
 bool OpenElsewhere(EditorView& view, EditorCommand command, int id) {
   const EditorCommandServices& services = GetEditorCommandServices();
+  if (command == EditorCommand::FindMatchingScale) {
+    FindScale(view);
+    return true;
+  }
   if (command == EditorCommand::EditDialog) {
     if (services.editDialog) services.editDialog(view, id);
     return true;

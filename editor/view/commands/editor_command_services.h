@@ -14,6 +14,7 @@
 class Bitmap;
 class DatabaseObject;
 class EditorView;
+struct ScaleReport;
 class ObjectClipboard;
 class Sequence;
 class Sound;
@@ -54,6 +55,8 @@ struct EditorCommandServices {
   // Closes the editor: its page shows the project again, a window of its
   // own is hidden; nothing in the main window.
   std::function<void(EditorView&)> closeEditor;
+  // The Find Matching Scale report, modal; the id of the button pressed.
+  std::function<int(EditorView&, const ScaleReport&)> showScaleReport;
   // The editor profile properties dialog on the view's profile.
   std::function<void(EditorView&)> profileProperties;
   // Opens the inner object of an event of the arrangement.

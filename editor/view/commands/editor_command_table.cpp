@@ -75,6 +75,7 @@ constexpr Row kRows[] = {
     {33228, 33228, C::InvertVelocities},
     {33229, 33229, C::ReverseVelocities},
     {33230, 33235, C::Consumed},
+    {33236, 33236, C::FindMatchingScale},
     {33237, 33237, C::StripSilence},
     {33238, 33238, C::Crossfade},
     {33239, 33239, C::Split},

@@ -100,6 +100,7 @@ enum class EditorCommand : std::uint8_t {
   ToSplineCurve,
   SplineCurveToLines,
   ToGridPoints,
+  FindMatchingScale,
   OpenEvent,
   // Dialogs of the edit menu and the event properties, opened through the
   // program's dialog seam with the command id.

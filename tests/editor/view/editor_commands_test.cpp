@@ -93,8 +93,8 @@ TEST(EditorCommandTable, EveryIdOfTheRangeHasItsEntry) {
   int handled = 0;
   for (int id = kFirstEditorCommand; id <= kLastEditorCommand; ++id)
     if (EditorCommandOf(id) != EditorCommand::NotHandled) ++handled;
-  // The editor's 144 ids less the four scale and SysEx ones not built yet.
-  EXPECT_EQ(handled, 140);
+  // The editor's 144 ids less the three SysEx ones not built yet.
+  EXPECT_EQ(handled, 141);
   struct Case {
     int id;
     EditorCommand command;
