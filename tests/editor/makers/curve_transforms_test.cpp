@@ -102,7 +102,9 @@ TEST_F(CurveTransformsTest, SplineToLinesPutsLinePointsAtGridStepsAndUndoesInOne
   // The new points at least a grid step apart, then the kept line point.
   for (std::size_t i = 0; i + 1 < after.size(); ++i) {
     EXPECT_EQ(after[i].shape, kLine) << i;
-    if (i + 2 < after.size()) EXPECT_GE(after[i + 1].position - after[i].position, 4096) << i;
+    if (i + 2 < after.size()) {
+      EXPECT_GE(after[i + 1].position - after[i].position, 4096) << i;
+    }
   }
   EXPECT_EQ(after.front().position, 0);
   EXPECT_EQ(after.back().position, 16384);
