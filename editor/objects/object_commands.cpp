@@ -230,7 +230,7 @@ void SortObjectsAlphabetically(LockToken& token, const ObjectLinkList& selection
   for (std::size_t i = objects.size() - 1; i-- > 0;) {
     DatabaseObject* object = objects[i];
     DatabaseObject* next = objects[i + 1];
-    if (object->GetParent() == next->GetParent() && object->GetParent() != nullptr)
+    if (object->GetParent() == next->GetParent() && object->GetParent() != nullptr && object->NextSibling() != next)
       object->AttachChild(token, *object->GetParent(), next);
   }
 }

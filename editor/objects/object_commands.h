@@ -12,8 +12,8 @@
 class DatabaseObject;
 class ObjectLinkList;
 
-// A Yes/No question with the warning icon; true for Yes. Asked with the
-// project lock released.
+// A Yes/No question (the caller's dialog, Yes 6 and No 7); true for Yes.
+// Asked with the project lock released.
 using ObjectQuestion = std::function<bool(const std::wstring& caption, const std::wstring& text)>;
 
 struct DeleteConfirmation {

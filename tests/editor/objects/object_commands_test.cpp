@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/objects/edit_object_properties.h"
 #include "editor/objects/object_link_list.h"
+#include "model/devices/device_map.h"
 #include "model/objects/folder.h"
 #include "tests/support/model_fixtures.h"
 
@@ -152,6 +154,35 @@ TEST_F(ObjectCommandsTest, SortingKeepsEachParentsObjectsAmongThemselves) {
   SortObjectsAlphabetically(token, selection);
   EXPECT_EQ(Names(*root), (std::vector<std::wstring>{L"Synth", L"Drums", L"A", L"a", L"ab", L"b", L"B"}));
   EXPECT_EQ(Names(*drums), (std::vector<std::wstring>{L"Y", L"z"}));
+}
+
+TEST_F(ObjectCommandsTest, RenamingSynthToKeysOffersToRenameItsChildMappings) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    while (DatabaseObject* child = synth->GetFirstChild()) child->Delete(token);
+    for (const wchar_t* name : {L"Synth 1", L"Synth Drums", L"synth 3"}) {
+      auto* map = new DeviceMap();
+      map->SetName(token, name);
+      map->AttachChild(token, *synth, nullptr);
+    }
+    NewFolder(token, *synth, L"Synth folder");  // not a mapping
+  }
+  ObjectRef ref;
+  ref.Set(synth);
+  const PropertiesDialogRun rename = [](DatabaseObject& object) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    object.SetName(token, L"Keys");
+    return true;
+  };
+  EXPECT_TRUE(EditObjectProperties(ref, rename, ask));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], L"Rename Child Device Mappings|Do you want to rename the 2 device mappings that share the name "
+                      L"of the folder?");
+  EXPECT_EQ(Names(*synth), (std::vector<std::wstring>{L"Keys 1", L"Keys Drums", L"synth 3", L"Synth folder"}));
+
+  // Cancel: no question.
+  EXPECT_FALSE(EditObjectProperties(ref, [](DatabaseObject&) { return false; }, ask));
+  EXPECT_EQ(asked.size(), 1u);
 }
 
 // The order the neighbour-swap passes give, for comparison.
