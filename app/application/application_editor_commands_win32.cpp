@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "app/lists/template_lists.h"
+#include "app/lists/template_menu.h"
 #include "app/openprojects/close_projects.h"
 #include "app/projects/application_save_services.h"
 #include "app/projects/project_saving.h"
@@ -93,6 +95,16 @@ void Application::InitEditorCommands() {
     ExportMidiFile(object, track, selectionOnly);
   };
   services.showScaleReport = ShowScaleReport;
+  services.hasTrackTemplates = [this] { return TrackTemplates().Count() > 0; };
+  services.addTrackTemplateItems = [this](MenuBuilder& menu, int firstId) {
+    AddTemplateMenuItems(TrackTemplates(), menu, firstId, static_cast<int>(TrackTemplates().Count()));
+  };
+  services.insertTrackTemplate = [this](LockToken& token, Arrangement& arrangement, int index) {
+    const TemplateList& templates = TrackTemplates();
+    if (index < 0 || static_cast<std::size_t>(index) >= templates.Count()) return;
+    InsertTemplateFile(token, arrangement, nullptr, templates.entries[static_cast<std::size_t>(index)],
+                       TemplateMode::TrackAndEvents, false);
+  };
   services.setLinkEditAndPlayCursor = [this](bool on) { SetLinkEditAndPlayCursor(on); };
   SetEditorCommandServices(std::move(services));
 }

@@ -156,11 +156,11 @@ class EditorView : public TimelineView {
 
   // The menus of the toolbar's history and track buttons, shown below the
   // button: the undo and redo lists and the add-track menu, and the track
-  // menu's commands. The add-track menu and the track commands do nothing
-  // until those menus exist.
+  // menu's commands. The track commands do nothing until the track menu
+  // exists.
   virtual void ShowUndoMenu(Widget& button);
   virtual void ShowRedoMenu(Widget& button);
-  virtual void ShowAddTrackMenu(Widget& /*button*/) {}
+  virtual void ShowAddTrackMenu(Widget& button);
   virtual void ExecuteTrackCommand(int /*command*/, Track* /*track*/) {}
 
   // Commands and keys (commands/). ExecuteCommand runs the editor's own

@@ -9,9 +9,12 @@
 #include <functional>
 #include <string>
 
+#include "core/project_lock.h"
 #include "core/refs/object_ref.h"
 
+class Arrangement;
 class Bitmap;
+class MenuBuilder;
 class DatabaseObject;
 class EditorView;
 struct ScaleReport;
@@ -57,6 +60,11 @@ struct EditorCommandServices {
   std::function<void(EditorView&)> closeEditor;
   // The Find Matching Scale report, modal; the id of the button pressed.
   std::function<int(EditorView&, const ScaleReport&)> showScaleReport;
+  // The application's track templates: whether there are any, their items
+  // from the first id on, and the insertion of the one of an index.
+  std::function<bool()> hasTrackTemplates;
+  std::function<void(MenuBuilder&, int firstId)> addTrackTemplateItems;
+  std::function<void(LockToken&, Arrangement&, int index)> insertTrackTemplate;
   // The editor profile properties dialog on the view's profile.
   std::function<void(EditorView&)> profileProperties;
   // Opens the inner object of an event of the arrangement.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/platform/clock.h"
+#include "editor/view/commands/menu_below.h"
 #include "editor/view/editor_view.h"
 #include "gui/windows/menu_builder.h"
 #include "model/sequences/sequence.h"
@@ -45,7 +46,7 @@ void RunChoice(EditorView& view, int chosen, bool redo) {
 namespace {
 
 void ShowHistoryMenu(EditorView& view, Widget& button, bool redo) {
-  const int chosen = history_menus::ShowBelow(button, [&](MenuBuilder& menu) {
+  const int chosen = ShowMenuBelow(button, [&](MenuBuilder& menu) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     Sequence* object = view.GetEditedObject(token);
     return object != nullptr && history_menus::AddItems(menu, object->History(), redo, MillisecondTime());

@@ -5,13 +5,11 @@
 // item undoes (redoes) n steps.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class EditorView;
 class MenuBuilder;
 class UndoHistory;
-class Widget;
 
 namespace history_menus {
 
@@ -25,9 +23,5 @@ std::wstring ItemText(std::uint32_t ageMs, const std::wstring& name);
 bool AddItems(MenuBuilder& menu, const UndoHistory& history, bool redo, std::uint32_t now);
 // Undoes (redoes) the steps up to the chosen item on the edited object.
 void RunChoice(EditorView& view, int chosen, bool redo);
-
-// Shows the menu that build fills below the button (windows tree; nothing
-// elsewhere) and returns the chosen id, 0 when cancelled or not built.
-int ShowBelow(Widget& button, const std::function<bool(MenuBuilder&)>& build);
 
 }  // namespace history_menus

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/profiles/editor_profile.h"
+#include "editor/view/commands/add_track_menu.h"
 #include "editor/view/commands/editor_command_services.h"
 #include "editor/view/commands/editor_command_table.h"
 #include "editor/view/commands/history_menus.h"
@@ -297,6 +298,36 @@ TEST_F(EditorCommandsTest, TheHistoryMenusListTheStepsWithTheirAgesAndUndoUpToTh
   }
   history_menus::RunChoice(view, 33457, true);
   EXPECT_EQ(Events(), 0);
+}
+
+TEST_F(EditorCommandsTest, TheAddTrackMenuListsTheTemplatesUnderItsCaption) {
+  RecordingMenuSink sink;
+  {
+    MenuBuilder plain(sink);
+    add_track_menu::Build(plain, false);
+  }
+  EXPECT_EQ(sink.log.size(), 1u);  // only "Add New Track"
+  EditorCommandServices services;
+  services.hasTrackTemplates = [] { return true; };
+  services.addTrackTemplateItems = [](MenuBuilder& menu, int first) {
+    menu.AddItemLiteral(first, L"Strings");
+    menu.AddItemLiteral(first + 1, L"Drums & Bass");
+  };
+  SetEditorCommandServices(std::move(services));
+  sink.log.clear();
+  {
+    MenuBuilder menu(sink);
+    add_track_menu::Build(menu, true);
+  }
+  // What each line appends, without the menu's number (item texts come
+  // from the catalogue).
+  const std::vector<std::wstring> expected = {L"32964 ", L"33187 ", L"---", L"32965 ", L"grey 32965",
+                                              L"33456 Strings", L"33457 Drums && Bass"};
+  ASSERT_EQ(sink.log.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::wstring line = sink.log[i].substr(sink.log[i].find(L':') + 1);
+    EXPECT_EQ(line.substr(0, expected[i].size()), expected[i]) << i;
+  }
 }
 
 TEST_F(EditorCommandsTest, SaveProjectSavesAndKeepsThePictureOfTheWindowInsideProjectContent) {
