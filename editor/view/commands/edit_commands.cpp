@@ -234,18 +234,15 @@ void RunOnObject(EditorView& view, LockToken& token, Sequence& object, EditorCom
       break;
     case EditorCommand::InvertNotes:
     case EditorCommand::InvertVelocities:
-      if (any)
-        Perform(token, object,
-                MakeInvertNotesAction(token, object, command == EditorCommand::InvertNotes,
-                                      command == EditorCommand::InvertVelocities));
-      break;
     case EditorCommand::ReverseNotes:
-    case EditorCommand::ReverseVelocities:
-      if (any)
-        Perform(token, object,
-                MakeReverseNotesAction(token, object, command == EditorCommand::ReverseNotes,
-                                       command == EditorCommand::ReverseVelocities));
+    case EditorCommand::ReverseVelocities: {
+      if (!any) break;
+      const bool notes = command == EditorCommand::InvertNotes || command == EditorCommand::ReverseNotes;
+      const bool invert = command == EditorCommand::InvertNotes || command == EditorCommand::InvertVelocities;
+      const auto make = invert ? MakeInvertNotesAction : MakeReverseNotesAction;
+      Perform(token, object, make(token, object, notes, !notes));
       break;
+    }
     case EditorCommand::PointsToBars:
     case EditorCommand::PointsToLines:
     case EditorCommand::PointsToSplines:

@@ -47,12 +47,8 @@ TEST(EditorKeysInProgram, SelectAllDeleteUndoAndSaveActOnTheArrangement) {
   ASSERT_GT(written, 0) << ProbeDump(probe, projectPath);
 
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  HWND window = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(window, nullptr);
-  Sleep(1000);
-  ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, window, projectPath));
-  Sleep(3000);  // the page, the editor and its first paint
+  HWND window = StartProgramWithProject(projectPath, process);
+  ASSERT_NE(window, nullptr) << "the program started and opened the project";
 
   ASSERT_TRUE(PressKeys(window, L"ctrl+a Delete ctrl+s"));
   Sleep(3000);

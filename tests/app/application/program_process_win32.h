@@ -131,4 +131,17 @@ inline bool OpenProjectThroughTheFileDialog(DWORD processId, HWND window, const 
   return AnswerFileDialogOfCommand(processId, window, 32911, path);
 }
 
+// Starts the program and opens the project through Open Project, waiting
+// for the editor's first paint; the main window, or null when a step
+// failed.
+inline HWND StartProgramWithProject(const std::wstring& path, PROCESS_INFORMATION& process) {
+  if (!StartProgram({}, process)) return nullptr;
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  if (window == nullptr) return nullptr;
+  Sleep(1000);
+  if (!OpenProjectThroughTheFileDialog(process.dwProcessId, window, path)) return nullptr;
+  Sleep(3000);  // the page, the editor and its first paint
+  return window;
+}
+
 }  // namespace tarvik_test

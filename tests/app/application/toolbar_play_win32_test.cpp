@@ -108,12 +108,8 @@ TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   ASSERT_FALSE(projectPath.empty());
 
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  HWND window = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(window, nullptr);
-  Sleep(1000);
-  ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, window, projectPath));
-  Sleep(3000);  // the page, the editor and its first paint
+  HWND window = StartProgramWithProject(projectPath, process);
+  ASSERT_NE(window, nullptr) << "the program started and opened the project";
 
   if (ShotsCaptureFolder() != nullptr) {
     // When renewing the pictures: the whole window too, to see where the

@@ -210,6 +210,40 @@ TEST_F(EditorCommandsTest, CutEventsAndCropSegment) {
   EXPECT_EQ(notes->FirstEvent()->position, 0);
 }
 
+TEST_F(EditorCommandsTest, InvertingVelocitiesKeepsThePitchesAndInvertingNotesTheVelocities) {
+  {
+    EventEditScope scope(token, *notes);
+    scope.Begin();
+    int pitch = 50;
+    for (Event* e = notes->FirstEvent(); e != nullptr; e = notes->NextEvent(e)) {
+      static_cast<NoteEvent*>(e)->note = static_cast<std::uint8_t>(pitch += 5);
+      static_cast<NoteEvent*>(e)->velocity = static_cast<std::uint8_t>(pitch);
+    }
+    scope.Commit();
+  }
+  auto read = [this](bool pitches) {
+    std::vector<int> values;
+    for (Event* e = notes->FirstEvent(); e != nullptr; e = notes->NextEvent(e))
+      values.push_back(pitches ? static_cast<NoteEvent*>(e)->note : static_cast<NoteEvent*>(e)->velocity);
+    return values;
+  };
+  Key('A', kCtrl);
+  const std::vector<int> pitches = read(true), velocities = read(false);
+  for (const int id : {33228, 33229}) {  // invert, reverse velocities
+    view.ExecuteCommand(id);
+    EXPECT_EQ(read(true), pitches) << id;
+    EXPECT_NE(read(false), velocities) << id;
+    Key('Z', kCtrl);
+  }
+  for (const int id : {33226, 33227}) {  // invert, reverse notes
+    view.ExecuteCommand(id);
+    EXPECT_EQ(read(false), velocities) << id;
+    EXPECT_NE(read(true), pitches) << id;
+    Key('Z', kCtrl);
+  }
+  EXPECT_EQ(read(true), pitches);
+}
+
 TEST_F(EditorCommandsTest, MuteKeyTogglesBetweenMuteAndUnmute) {
   Key('A', kCtrl);
   Key('M', kCtrl);
