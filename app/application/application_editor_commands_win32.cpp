@@ -15,6 +15,8 @@
 #include "editor/view/commands/editor_command_services.h"
 #include "engine/transport/transport_controller.h"
 #include "gui/bitmap/bitmap.h"
+#include "gui/geometry/rect.h"
+#include "gui/painter/painter.h"
 #include "editor/view/editor_view.h"
 #include "gui/widgets/widget.h"
 #include "gui/windows/message_dialog.h"
@@ -23,14 +25,12 @@
 
 namespace {
 
-// PW_RENDERFULLCONTENT, which the cross compiler's headers leave out.
-constexpr UINT kRenderFullContent = 0x2;
-
-// The window's own content, painted into a bitmap (not the screen's pixels,
-// which other windows may cover).
+// The window's own content: its widgets painted into a bitmap, as they
+// paint themselves on the screen (not the screen's pixels, which other
+// windows may cover).
 bool CaptureWindowContent(Widget& widget, Bitmap& picture) {
   auto* window = dynamic_cast<WindowBase*>(widget.Window());
-  if (window == nullptr || window->Hwnd() == nullptr) return false;
+  if (window == nullptr || window->Hwnd() == nullptr || window->RootWidget() == nullptr) return false;
   window->UpdateNow();
   HWND hwnd = static_cast<HWND>(window->Hwnd());
   RECT client{};
@@ -40,15 +40,26 @@ bool CaptureWindowContent(Widget& widget, Bitmap& picture) {
   if (picture.handle == nullptr) return false;
   HDC screen = GetDC(hwnd);
   HDC memory = CreateCompatibleDC(screen);
-  bool painted = false;
-  if (memory != nullptr) {
-    HGDIOBJ previous = SelectObject(memory, static_cast<HGDIOBJ>(picture.handle));
-    painted = PrintWindow(hwnd, memory, PW_CLIENTONLY | kRenderFullContent) != FALSE;
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-  }
   ReleaseDC(hwnd, screen);
-  return painted;
+  if (memory == nullptr) return false;
+  HGDIOBJ previous = SelectObject(memory, static_cast<HGDIOBJ>(picture.handle));
+  {
+    const Rect all{0, 0, int(client.right), int(client.bottom)};
+    Widget* root = window->RootWidget();
+    Painter painter;
+    painter.InitBorrowed(memory, nullptr);
+    painter.SetWidgetRect(all);
+    Rect part = all;
+    if (IntersectRect(part, root->RectRef())) {
+      part.x -= root->RectRef().x;
+      part.y -= root->RectRef().y;
+      root->PaintTree(painter, part);
+    }
+    painter.Finish();
+  }
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  return true;
 }
 
 int ShowScaleReport(EditorView& view, const ScaleReport& report) {
