@@ -4,7 +4,7 @@
 # project and pressing Ctrl+A, Delete, Ctrl+S, Ctrl+Z and Ctrl+S on the
 # virtual display; each save is read back with the probe tool, and the
 # picture of the saved project's window must be one row of the project
-# image cache, keyed by the project file.
+# image cache, keyed by the project file, and show the window's content.
 #
 #   run_editor_keys.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
 set -uo pipefail
@@ -32,6 +32,16 @@ done
 echo "NOTE: rows in $cache: $rows"
 if [ "${rows:-0}" -lt 1 ]; then
   echo "FAIL: the saved project's picture is not in the image cache"
+  status=1
+fi
+# The picture is the window's content, not a blank (black) bitmap.
+colours=$(python3 -c '
+import sqlite3, sys, zlib
+data = sqlite3.connect(sys.argv[1]).execute("SELECT Data FROM Images").fetchone()[0]
+print(len(set(zlib.decompress(data)[::3])))' "$cache")
+echo "NOTE: blue levels in the stored picture: $colours"
+if [ "${colours:-0}" -lt 8 ]; then
+  echo "FAIL: the stored picture is blank"
   status=1
 fi
 exit $status
