@@ -23,6 +23,7 @@
 #include "model/sequences/sequence.h"
 #include "model/sequences/undo_history.h"
 #include "tests/gui/windows/recording_menu_sink.h"
+#include "tests/support/arrangement_fixtures.h"
 #include "tests/support/model_fixtures.h"
 
 namespace {
@@ -192,6 +193,38 @@ TEST_F(EditorCommandsTest, CtrlCWithoutSelectionCopiesTheFocusTrackThroughTheTra
   EXPECT_TRUE(Key('C', kCtrl));
   EXPECT_TRUE(trackMenuCommands.empty());
   EXPECT_TRUE(clipboard.IsEmpty());
+}
+
+class ArrangementCommandsTest : public tarvik_test::ArrangementTest {
+ protected:
+  ArrangementCommandsTest() {
+    focus = Add(0);
+    arrangement->SetFocusTrack(token, focus);
+    view.SetObject(token, arrangement);
+    EditorCommandServices services;
+    services.trackMenu = [this](EditorView&, int command, const ObjectRef& track) {
+      calls.emplace_back(command, static_cast<Track*>(track.Get()));
+      return true;
+    };
+    SetEditorCommandServices(std::move(services));
+  }
+  ~ArrangementCommandsTest() override {
+    view.SetObject(token, nullptr);
+    SetEditorCommandServices({});
+  }
+
+  Track* focus = nullptr;
+  EditorView view{false};
+  std::vector<std::pair<int, Track*>> calls;
+};
+
+TEST_F(ArrangementCommandsTest, CopyAndCutWithoutSelectionGoToTheTrackMenuForTheFocusTrack) {
+  EXPECT_TRUE(view.OnKeyDown('C', kCtrl));
+  EXPECT_TRUE(view.OnKeyDown('X', kCtrl));
+  EXPECT_TRUE(view.OnKeyDown('N', kAlt));
+  EXPECT_TRUE(view.ExecuteCommand(32963));  // a track command of the route
+  const std::vector<std::pair<int, Track*>> expected = {{33184, focus}, {33182, focus}, {32963, focus}, {32963, focus}};
+  EXPECT_EQ(calls, expected);
 }
 
 TEST_F(EditorCommandsTest, CutEventsAndCropSegment) {
