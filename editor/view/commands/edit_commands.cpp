@@ -19,6 +19,9 @@
 #include "editor/makers/curve_transforms.h"
 #include "editor/makers/edit_action_makers.h"
 #include "editor/makers/find_matching_scale.h"
+#include "editor/makers/sysex_presets.h"
+#include "model/devices/device_definition.h"
+#include "model/devices/preset.h"
 #include "editor/view/commands/editor_command_context.h"
 #include "editor/view/commands/editor_command_services.h"
 #include "editor/view/editor_view.h"
@@ -184,9 +187,35 @@ void FindScale(EditorView& view) {
   ApplyScaleChoice(token, *outerObject, position, analysis, choice);
 }
 
+// A library preset from the selected SysEx events, kept when its dialog
+// ends with OK and its definition is still there.
+void SysExToPreset(EditorView& view, bool combined) {
+  SysExPreset made;
+  ObjectRef definition;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    Arrangement* arrangement = view.GetEditedArrangement(token);
+    if (arrangement == nullptr) return;
+    made = MakeSysExPreset(token, *arrangement, combined);
+    if (made.preset == nullptr) return;
+    definition.Set(made.definition);
+  }
+  const auto& dialog = GetEditorCommandServices().presetProperties;
+  const bool ok = dialog && dialog(view, *made.preset);
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  if (auto* target = static_cast<DeviceDefinition*>(definition.Get()); ok && target != nullptr)
+    AttachToLibrary(token, std::move(made.preset), *target);
+  else
+    made.preset.release()->Delete(token);
+}
+
 // Commands whose dialogs or editors other parts of the program open.
 bool OpenElsewhere(EditorView& view, EditorCommand command, int id) {
   const EditorCommandServices& services = GetEditorCommandServices();
+  if (command == EditorCommand::SysExToPreset || command == EditorCommand::SysExToOnePreset) {
+    SysExToPreset(view, command == EditorCommand::SysExToOnePreset);
+    return true;
+  }
   if (command == EditorCommand::FindMatchingScale) {
     FindScale(view);
     return true;
@@ -269,6 +298,9 @@ void RunOnObject(EditorView& view, LockToken& token, Sequence& object, EditorCom
     case EditorCommand::SplineCurveToLines: TransformSplineCurveToLines(token, object, grid); break;
     case EditorCommand::ToGridPoints: TransformToGridAlignedPoints(token, object, view.GetOuterEventTrack(), grid); break;
     case EditorCommand::ProcessSound: ProcessSound(view, token, id); break;
+    case EditorCommand::SysExToPresets:
+      if (arrangement != nullptr) MakeSysExPresets(token, *arrangement);
+      break;
     default: break;
   }
 }

@@ -15,6 +15,7 @@
 class Arrangement;
 class Bitmap;
 class MenuBuilder;
+class Preset;
 class DatabaseObject;
 class EditorView;
 struct ScaleReport;
@@ -58,6 +59,8 @@ struct EditorCommandServices {
   // Closes the editor: its page shows the project again, a window of its
   // own is hidden; nothing in the main window.
   std::function<void(EditorView&)> closeEditor;
+  // The properties dialog of a new preset, modal; true for OK.
+  std::function<bool(EditorView&, Preset&)> presetProperties;
   // The Find Matching Scale report, modal; the id of the button pressed.
   std::function<int(EditorView&, const ScaleReport&)> showScaleReport;
   // The application's track templates: whether there are any, their items

@@ -101,6 +101,9 @@ enum class EditorCommand : std::uint8_t {
   SplineCurveToLines,
   ToGridPoints,
   FindMatchingScale,
+  SysExToPreset,
+  SysExToOnePreset,
+  SysExToPresets,
   OpenEvent,
   // Dialogs of the edit menu and the event properties, opened through the
   // program's dialog seam with the command id.

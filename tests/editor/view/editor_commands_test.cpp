@@ -95,8 +95,7 @@ TEST(EditorCommandTable, EveryIdOfTheRangeHasItsEntry) {
   int handled = 0;
   for (int id = kFirstEditorCommand; id <= kLastEditorCommand; ++id)
     if (EditorCommandOf(id) != EditorCommand::NotHandled) ++handled;
-  // The editor's 144 ids less the three SysEx ones not built yet.
-  EXPECT_EQ(handled, 141);
+  EXPECT_EQ(handled, 144);
   struct Case {
     int id;
     EditorCommand command;
