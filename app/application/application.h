@@ -286,6 +286,7 @@ class Application final : public WindowedApplication {
   // Gives the editor views the profiles, settings, signals and transport
   // answers they use (application_editor_views_win32.cpp).
   void InitEditorViews();
+  void InitEditorCommands();
   // Gives the toolbar elements the engine link, the roundness, the text
   // widths and the transport settings (application_toolbar_win32.cpp).
   void InitToolbarElements();

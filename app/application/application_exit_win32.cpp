@@ -7,6 +7,7 @@
 
 #include "app/application/application.h"
 #include "regions/toolbar/toolbar_services.h"
+#include "editor/view/commands/editor_command_services.h"
 #include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
 #include "devices/rewire/rewire_host.h"
@@ -103,6 +104,7 @@ void Application::Exit() {
     rootFolder_.reset();
   }
   SetEditorViewServices({});
+  SetEditorCommandServices({});
   SetTimelineServices({});
   SetToolbarServices({});
   editorProfiles_.Clear();

@@ -43,6 +43,7 @@ void Application::InitRun(IniFile& setup) {
   InitProjectCommands();
   InitFileWorkHooks();
   InitEditorViews();
+  InitEditorCommands();
   InitToolbarElements();
   InitDialogHooks();
   InitTrackCommandHooks();

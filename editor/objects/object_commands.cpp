@@ -128,17 +128,18 @@ void SortObjectsAlphabetically(LockToken& token, const SelectedObjectList& selec
   std::vector<DatabaseObject*> objects;
   for (const auto& entry : selection)
     if (DatabaseObject* o = entry->Get()) objects.push_back(o);
-  // Neighbours with the same parent swap until no pair is out of order.
-  for (bool swapped = true; swapped;) {
-    swapped = false;
-    for (std::size_t i = 0; i + 1 < objects.size(); ++i) {
-      DatabaseObject* a = objects[i];
-      DatabaseObject* b = objects[i + 1];
-      if (a->GetParent() == b->GetParent() && SortsAfter(a->GetName(), b->GetName())) {
-        std::swap(objects[i], objects[i + 1]);
-        swapped = true;
-      }
-    }
+  // Neighbour swaps never move an object past one of another parent and
+  // swap only names that sort after the next one: each run of neighbours
+  // of one parent ends up stably sorted, which a stable sort of each run
+  // gives at once.
+  for (auto run = objects.begin(); run != objects.end();) {
+    DatabaseObject* parent = (*run)->GetParent();
+    const auto end =
+        std::find_if(run, objects.end(), [&](const DatabaseObject* o) { return o->GetParent() != parent; });
+    std::stable_sort(run, end, [](const DatabaseObject* a, const DatabaseObject* b) {
+      return SortsAfter(b->GetName(), a->GetName());
+    });
+    run = end;
   }
   for (std::size_t i = objects.size(); i-- > 1;) {
     DatabaseObject* object = objects[i - 1];

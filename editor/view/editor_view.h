@@ -55,6 +55,8 @@ class EditorView : public TimelineView {
   // The outer event's span on the view's time axis (0, 0 when not nested).
   std::int64_t OuterEventStart() const noexcept { return outerStart_; }
   std::int64_t OuterEventEnd() const noexcept { return outerEnd_; }
+  std::int64_t OuterEventOffset() const noexcept { return outerOffset_; }
+  double OuterStretch() const noexcept { return stretch_; }
   Track* GetFocusTrack(const LockToken& token) const;
   // 1 arrangement, 2 note, 3 curve, 4 sound; 0 when nothing is edited.
   int GetProfileKind() const;
@@ -154,11 +156,24 @@ class EditorView : public TimelineView {
 
   // The menus of the toolbar's history and track buttons, shown below the
   // button: the undo and redo lists and the add-track menu, and the track
-  // menu's commands. They do nothing until those menus exist.
-  virtual void ShowUndoMenu(Widget& /*button*/) {}
-  virtual void ShowRedoMenu(Widget& /*button*/) {}
-  virtual void ShowAddTrackMenu(Widget& /*button*/) {}
+  // menu's commands. The track commands do nothing until the track menu
+  // exists.
+  virtual void ShowUndoMenu(Widget& button);
+  virtual void ShowRedoMenu(Widget& button);
+  virtual void ShowAddTrackMenu(Widget& button);
   virtual void ExecuteTrackCommand(int /*command*/, Track* /*track*/) {}
+
+  // Commands and keys (commands/). ExecuteCommand runs the editor's own
+  // handler of an id, else the track menu's for the focus track; false
+  // lets the command go on to the frame.
+  bool ExecuteCommand(int id, int flags = 0, std::intptr_t data = 0);
+  bool OnKeyDown(int key, int flags);
+  // Moves the keyboard focus from a region to the next (previous) one.
+  bool CycleRegionFocus(Widget& region, bool forward);
+  // Counts Ctrl releases while a widget holds the mouse capture.
+  int CtrlTaps() const noexcept { return ctrlTaps_; }
+  bool HandleCommand(int commandId) override { return ExecuteCommand(commandId); }
+  bool OnKey(int virtualKey, int keyFlags) override { return OnKeyDown(virtualKey, keyFlags); }
 
   // The view as the transport's locate, range and cut commands take it.
   TransportView& AsTransportView() noexcept { return transportView_; }
@@ -241,6 +256,7 @@ class EditorView : public TimelineView {
   int scrollBarSize_ = 0;
 
   int tool_ = 1;
+  int ctrlTaps_ = 0;
   bool snapEnabled_ = true;
   std::int32_t grid_ = 20;
 

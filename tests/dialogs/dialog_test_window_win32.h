@@ -3,6 +3,7 @@
 // manager and the application stand-in installed, in the system's colours.
 
 #include <memory>
+#include <string>
 
 #include "tests/dialogs/scripted_dialog_win32.h"
 
@@ -17,6 +18,12 @@ class DialogWindowTest : public DialogTest {
     PumpMessages();
   }
   ~DialogWindowTest() override { main.reset(); }
+
+  static std::wstring ControlText(HWND control) {
+    wchar_t text[256] = {};
+    GetWindowTextW(control, text, 256);
+    return text;
+  }
 
   static RECT FrameOf(HWND hwnd) {
     RECT r{};

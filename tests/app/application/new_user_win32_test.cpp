@@ -175,7 +175,7 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   const char* project = std::getenv("TARVIK_NEW_USER_PROJECT");
   if (project == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_new_user.sh)";
   PROCESS_INFORMATION process{};
-  HWND window = StartProgramOnProject(process, project);
+  HWND window = StartProgramWithProject(process, std::wstring(project, project + std::strlen(project)));
   ASSERT_NE(window, nullptr);
 
   // The tab row with the page's tab, named after the arrangement, and the

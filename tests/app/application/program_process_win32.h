@@ -131,4 +131,19 @@ inline bool OpenProjectThroughTheFileDialog(DWORD processId, HWND window, const 
   return AnswerFileDialogOfCommand(processId, window, 32911, path);
 }
 
+// Starts the program (answering the first start's question when
+// firstStart) and opens the project (a Windows path) through Open Project,
+// waiting for the editor's first paint; the main window, or null when a
+// step failed.
+inline HWND StartProgramWithProject(PROCESS_INFORMATION& process, const std::wstring& path, bool firstStart = false) {
+  if (!StartProgram({}, process)) return nullptr;
+  if (firstStart && !CreateDocumentsFolderWhenAsked(process.dwProcessId)) return nullptr;
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  if (window == nullptr) return nullptr;
+  Sleep(1000);
+  if (!OpenProjectThroughTheFileDialog(process.dwProcessId, window, path)) return nullptr;
+  Sleep(3000);  // the page, the editor and its first paint
+  return window;
+}
+
 }  // namespace tarvik_test

@@ -1,12 +1,11 @@
 #pragma once
-// The program opened on a project through Open Project, and pictures of its
-// main window compared with the reference pictures of the program tests.
+// Pictures of the program's main window compared with the reference
+// pictures of the program tests.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,22 +13,6 @@
 #include "tests/gui/images/screen_shots_win32.h"
 
 namespace tarvik_test {
-
-// Starts Tarvik (answering the first start's question when firstStart),
-// waits for its main window and opens the project (a Windows path) through
-// the file dialog of Open Project; the main window after the editor's
-// first paint, or null.
-inline HWND StartProgramOnProject(PROCESS_INFORMATION& process, const char* project, bool firstStart = false) {
-  if (!StartProgram({}, process)) return nullptr;
-  if (firstStart && !CreateDocumentsFolderWhenAsked(process.dwProcessId)) return nullptr;
-  HWND window = WaitForMainWindow(process.dwProcessId);
-  if (window == nullptr) return nullptr;
-  Sleep(1000);
-  const std::wstring path(project, project + std::strlen(project));
-  if (!OpenProjectThroughTheFileDialog(process.dwProcessId, window, path)) return nullptr;
-  Sleep(3000);  // the page, the editor and its first paint
-  return window;
-}
 
 // The pixels of the window's area, which must equal the reference picture
 // NAME.png.

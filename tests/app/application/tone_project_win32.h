@@ -139,13 +139,8 @@ inline std::wstring WriteToneProjectNamed(const std::wstring& name) {
 // `windowShot`, to see where things went.
 inline HWND StartWithProjectOpen(PROCESS_INFORMATION& process, const std::wstring& projectPath,
                                  const char* windowShot) {
-  if (!StartProgram({}, process)) return nullptr;
-  HWND window = WaitForMainWindow(process.dwProcessId);
-  if (window == nullptr) return nullptr;
-  Sleep(1000);
-  if (!OpenProjectThroughTheFileDialog(process.dwProcessId, window, projectPath)) return nullptr;
-  Sleep(3000);  // the page, the editor and its first paint
-  if (ShotsCaptureFolder() != nullptr) {
+  HWND window = StartProgramWithProject(process, projectPath);
+  if (window != nullptr && ShotsCaptureFolder() != nullptr) {
     RECT client{};
     GetClientRect(window, &client);
     const Rect all{0, 0, int(client.right), int(client.bottom)};

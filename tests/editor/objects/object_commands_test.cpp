@@ -1,11 +1,17 @@
-// Delete with its question, Sort Alphabetically and Move to New Folder on
+// Delete with its question, Sort Alphabetically, Move to New Folder, Copy,
+// Cut and Paste through a clipboard folder, and the properties command on
 // small project trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <string>
 #include <vector>
 
+#include "editor/objects/edit_object_properties.h"
+#include "editor/objects/object_clipboard.h"
 #include "editor/objects/object_commands.h"
+#include "model/devices/device_map.h"
 #include "model/arrangement/arrangement.h"
 #include "model/objects/folder.h"
 #include "model/project/project.h"
@@ -149,6 +155,113 @@ TEST_F(ObjectCommandsTest, MoveToNewFolderTakesTheFirstPlaceOrLeavesNothingWhenC
   ASSERT_NE(folder, nullptr);
   token.AcquireExclusive();
   EXPECT_EQ(Names(*project), L"Drums(b,a,c),d");
+}
+
+TEST_F(ObjectCommandsTest, PastingTwiceGivesTwoIndependentCopies) {
+  Owned<Folder> clipboard{new Folder()};
+  DatabaseObject* synth = AddFolder(*project, L"Synth");
+  AddFolder(*synth, L"Synth 1");
+  AddFolder(*synth, L"Synth Drums");
+  DatabaseObject* drums = AddFolder(*project, L"Drums");
+  Select(synth);
+  CopyObjects(token, selection, *clipboard);
+  EXPECT_EQ(Names(*clipboard), L"Synth(Synth 1,Synth Drums)");
+  PasteObjects(token, *clipboard, *drums, nullptr);
+  PasteObjects(token, *clipboard, *drums, nullptr);
+  EXPECT_EQ(Names(*drums), L"Synth(Synth 1,Synth Drums),Synth(Synth 1,Synth Drums)");
+  DatabaseObject* first = drums->GetFirstChild();
+  first->GetFirstChild()->SetName(token, L"Changed");
+  EXPECT_EQ(Names(*first->NextSibling()), L"Synth 1,Synth Drums");
+  EXPECT_EQ(Names(*synth), L"Synth 1,Synth Drums");
+}
+
+TEST_F(ObjectCommandsTest, ACutAsksWithTheLockReleasedAndSkipsWhatVanishedMeanwhile) {
+  Owned<Folder> clipboard{new Folder()};
+  DatabaseObject* synth = AddFolder(*project, L"Synth");
+  DatabaseObject* drums = AddFolder(*project, L"Drums");
+  ObjectRef watcher(true);  // a counted link: the cut must ask
+  watcher.Set(synth);
+  Select(synth);
+  Select(drums);
+  bool lockHeldWhileAsked = true;
+  const ObjectQuestion question = [&](const std::wstring& caption, const std::wstring&) {
+    lockHeldWhileAsked = ProjectLock::Global().HeldByCurrentThread();
+    EXPECT_EQ(caption, L"Cut Objects");
+    ProjectLockGuard other(ProjectLockGuard::Mode::Exclusive);
+    drums->Delete(other);  // someone else deletes one of them meanwhile
+    return true;
+  };
+  CutObjects(token, selection, *clipboard, question);
+  EXPECT_FALSE(lockHeldWhileAsked);
+  EXPECT_TRUE(token.IsHeld());
+  EXPECT_EQ(Names(*project), L"");
+  EXPECT_EQ(Names(*clipboard), L"Synth,Drums");
+  EXPECT_EQ(watcher.Get(), nullptr);
+}
+
+// The order the neighbour-swap passes give, for comparison.
+std::vector<std::wstring> PassesOrder(std::vector<std::wstring> names) {
+  auto after = [](const std::wstring& a, const std::wstring& b) {
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+      if (std::towlower(a[i]) != std::towlower(b[i])) return std::towlower(a[i]) > std::towlower(b[i]);
+    return a.size() > b.size();
+  };
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (std::size_t i = 0; i + 1 < names.size(); ++i)
+      if (after(names[i], names[i + 1])) {
+        std::swap(names[i], names[i + 1]);
+        swapped = true;
+      }
+  }
+  return names;
+}
+
+TEST_F(ObjectCommandsTest, SortingGivesTheOrderOfNeighbourSwapPassesOnTies) {
+  DatabaseObject* folder = AddFolder(*project, L"Takes");
+  std::vector<std::wstring> names;
+  for (int i = 0; i < 200; ++i) {
+    const int key = (i * 37) % 23;
+    const std::wstring name = (i % 3 == 0 ? L"Take" : i % 3 == 1 ? L"take" : L"TAKE") + std::wstring(key % 4, L'x') +
+                              std::to_wstring(key % 5);
+    names.push_back(name);
+    Select(AddFolder(*folder, name.c_str()), false);
+  }
+  // Names equal but for their case sort equal: their order shows that the
+  // sort keeps ties as the passes do.
+  SortObjectsAlphabetically(token, selection);
+  std::vector<std::wstring> sorted;
+  for (const DatabaseObject* c = folder->GetFirstChild(); c != nullptr; c = c->NextSibling())
+    sorted.push_back(c->GetName());
+  EXPECT_EQ(sorted, PassesOrder(names));
+}
+
+TEST_F(ObjectCommandsTest, RenamingSynthToKeysOffersToRenameItsChildMappings) {
+  DatabaseObject* synth = AddFolder(*project, L"Synth");
+  for (const wchar_t* name : {L"Synth 1", L"Synth Drums", L"synth 3"}) Add(new DeviceMap(), *synth, name);
+  AddFolder(*synth, L"Synth folder");  // not a mapping
+  std::vector<std::wstring> asked;
+  const ObjectQuestion ask = [&](const std::wstring& caption, const std::wstring& text) {
+    asked.push_back(caption + L"|" + text);
+    return true;
+  };
+  ObjectRef ref;
+  ref.Set(synth);
+  token.Release();
+  const PropertiesDialogRun rename = [](DatabaseObject& object) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    object.SetName(hold, L"Keys");
+    return true;
+  };
+  EXPECT_TRUE(EditObjectProperties(ref, rename, ask));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], L"Rename Child Device Mappings|Do you want to rename the 2 device mappings that share the name "
+                      L"of the folder?");
+  // Cancel: no question.
+  EXPECT_FALSE(EditObjectProperties(ref, [](DatabaseObject&) { return false; }, ask));
+  EXPECT_EQ(asked.size(), 1u);
+  token.AcquireExclusive();
+  EXPECT_EQ(Names(*synth), L"Keys 1,Keys Drums,synth 3,Synth folder");
 }
 
 }  // namespace

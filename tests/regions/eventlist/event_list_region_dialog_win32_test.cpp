@@ -16,12 +16,6 @@ namespace {
 
 using ScriptedEventListDialog = ScriptedDialog<EventListRegionPropertiesDialog>;
 
-std::wstring ControlText(HWND control) {
-  wchar_t text[64] = {};
-  GetWindowTextW(control, text, 64);
-  return text;
-}
-
 class EventListRegionDialogTest : public DialogWindowTest {};
 
 TEST_F(EventListRegionDialogTest, ShowsTheDescriptorAndStoresTheAnswer) {

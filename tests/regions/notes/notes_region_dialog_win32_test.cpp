@@ -16,12 +16,6 @@ namespace {
 using ScriptedNotesDialog = ScriptedDialog<NotesRegionPropertiesDialog>;
 using D = NotesRegionPropertiesDialog;
 
-std::wstring ControlText(HWND control) {
-  wchar_t text[64] = {};
-  GetWindowTextW(control, text, 64);
-  return text;
-}
-
 int Selection(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
 
 class NotesRegionDialogTest : public DialogWindowTest {};

@@ -1,0 +1,121 @@
+// What the editors' commands use of the application: the transport, the
+// object clipboard, the project's save and close commands with the picture
+// of the window kept for the start page, and the sound and MIDI file work.
+// The track menu and the property dialogs join here when they exist.
+
+#include <windows.h>
+
+#include "app/application/application.h"
+#include "app/lists/template_lists.h"
+#include "app/lists/template_menu.h"
+#include "app/openprojects/close_projects.h"
+#include "app/projects/application_save_services.h"
+#include "app/projects/project_saving.h"
+#include "editor/makers/find_matching_scale.h"
+#include "editor/view/commands/editor_command_services.h"
+#include "engine/transport/transport_controller.h"
+#include "gui/bitmap/bitmap.h"
+#include "gui/geometry/rect.h"
+#include "gui/painter/painter.h"
+#include "editor/view/editor_view.h"
+#include "gui/widgets/widget.h"
+#include "gui/windows/message_dialog.h"
+#include "gui/windows/window_base.h"
+#include "storage/imagecache/project_image_cache.h"
+
+namespace {
+
+// The window's own content: its widgets painted into a bitmap, as they
+// paint themselves on the screen (not the screen's pixels, which other
+// windows may cover).
+bool CaptureWindowContent(Widget& widget, Bitmap& picture) {
+  auto* window = dynamic_cast<WindowBase*>(widget.Window());
+  if (window == nullptr || window->Hwnd() == nullptr || window->RootWidget() == nullptr) return false;
+  window->UpdateNow();
+  HWND hwnd = static_cast<HWND>(window->Hwnd());
+  RECT client{};
+  if (!GetClientRect(hwnd, &client) || client.right <= 0 || client.bottom <= 0) return false;
+  picture.Create({int(client.right), int(client.bottom)}, 24, false);
+  picture.EnsureRealized();
+  if (picture.handle == nullptr) return false;
+  HDC screen = GetDC(hwnd);
+  HDC memory = CreateCompatibleDC(screen);
+  ReleaseDC(hwnd, screen);
+  if (memory == nullptr) return false;
+  HGDIOBJ previous = SelectObject(memory, static_cast<HGDIOBJ>(picture.handle));
+  {
+    const Rect all{0, 0, int(client.right), int(client.bottom)};
+    Widget* root = window->RootWidget();
+    Painter painter;
+    painter.InitBorrowed(memory, nullptr);
+    painter.SetWidgetRect(all);
+    Rect part = all;
+    if (IntersectRect(part, root->RectRef())) {
+      part.x -= root->RectRef().x;
+      part.y -= root->RectRef().y;
+      root->PaintTree(painter, part);
+    }
+    painter.Finish();
+  }
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  return true;
+}
+
+int ShowScaleReport(EditorView& view, const ScaleReport& report) {
+  MessageDialog dialog;
+  dialog.SetTitle(report.caption);
+  dialog.SetText(report.text);
+  for (const ScaleReportButton& button : report.buttons) {
+    const bool isDefault = button.id == report.defaultId;
+    dialog.AddButton(button.id, isDefault, isDefault, button.label);
+  }
+  if (report.information) dialog.SetSystemIcon(IDI_ASTERISK);
+  return RunModalDialog(dialog, dynamic_cast<WindowBase*>(view.Window()));
+}
+
+}  // namespace
+
+void Application::InitEditorCommands() {
+  EditorCommandServices services;
+  services.transport = [this] { return transport_.get(); };
+  services.clipboard = [this] { return clipboard_.get(); };
+  services.saveProject = [this](const ObjectRef& project) {
+    ObjectRef ref;
+    ref.Set(project.Get());
+    return SaveProject(ApplicationSaveServices(*this), ref, false) == 0;
+  };
+  services.saveProjectAs = [this](const ObjectRef& project) {
+    ObjectRef ref;
+    ref.Set(project.Get());
+    return SaveProjectAs(ApplicationSaveServices(*this), ref) == 1;
+  };
+  services.closeProject = [](const ObjectRef& project) {
+    ObjectRef ref;
+    ref.Set(project.Get());
+    CloseProjectWithPrompt(ref, true, true, false, false);
+  };
+  services.captureWindow = CaptureWindowContent;
+  services.storeProjectImage = [](const std::wstring& path, Bitmap& picture) {
+    if (ProjectImageCache* cache = ProjectImageCache::Current()) cache->Store(path, true, picture);
+  };
+  services.saveSound = [this](const ObjectRef& sound) { SaveSound(sound); };
+  services.saveSoundAs = [this](const ObjectRef& sound) { SaveSoundAs(sound); };
+  services.exportSound = [this](const ObjectRef& sound, bool selectionOnly) { ExportSoundToFile(sound, selectionOnly); };
+  services.exportMidi = [this](const ObjectRef& object, const ObjectRef& track, bool selectionOnly) {
+    ExportMidiFile(object, track, selectionOnly);
+  };
+  services.showScaleReport = ShowScaleReport;
+  services.hasTrackTemplates = [this] { return TrackTemplates().Count() > 0; };
+  services.addTrackTemplateItems = [this](MenuBuilder& menu, int firstId) {
+    AddTemplateMenuItems(TrackTemplates(), menu, firstId, static_cast<int>(TrackTemplates().Count()));
+  };
+  services.insertTrackTemplate = [this](LockToken& token, Arrangement& arrangement, int index) {
+    const TemplateList& templates = TrackTemplates();
+    if (index < 0 || static_cast<std::size_t>(index) >= templates.Count()) return;
+    InsertTemplateFile(token, arrangement, nullptr, templates.entries[static_cast<std::size_t>(index)],
+                       TemplateMode::TrackAndEvents, false);
+  };
+  services.setLinkEditAndPlayCursor = [this](bool on) { SetLinkEditAndPlayCursor(on); };
+  SetEditorCommandServices(std::move(services));
+}
