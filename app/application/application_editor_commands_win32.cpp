@@ -12,6 +12,7 @@
 #include "app/projects/application_save_services.h"
 #include "app/projects/project_saving.h"
 #include "editor/makers/find_matching_scale.h"
+#include "editor/trackmenu/track_menu.h"
 #include "editor/view/commands/editor_command_services.h"
 #include "engine/transport/transport_controller.h"
 #include "gui/bitmap/bitmap.h"
@@ -106,6 +107,12 @@ void Application::InitEditorCommands() {
     ExportMidiFile(object, track, selectionOnly);
   };
   services.showScaleReport = ShowScaleReport;
+  // Ids the editor leaves to the track menu, for its focus track.
+  services.trackMenu = [](EditorView& view, int command, const ObjectRef& track) {
+    ObjectRef target;
+    target.Set(track.Get());
+    return TrackMenu::Execute(view, command, target);
+  };
   services.hasTrackTemplates = [this] { return TrackTemplates().Count() > 0; };
   services.addTrackTemplateItems = [this](MenuBuilder& menu, int firstId) {
     AddTemplateMenuItems(TrackTemplates(), menu, firstId, static_cast<int>(TrackTemplates().Count()));
