@@ -144,8 +144,14 @@ TEST(NewProjectInProgram, CreateProjectSavesItWithItsArrangementAndBuses) {
   RECT client{};
   GetClientRect(note, &client);
   const Rect noteArea{0, 0, client.right, client.bottom};
-  const ShotComparison noteShot =
-      CheckReferenceShot(CaptureRect(note, noteArea), {noteArea.width, noteArea.height}, "stickie_note");
+  // The field's caret blinks: the picture (without it) is taken again over
+  // more than a blink period until it is caught with the caret off.
+  ShotComparison noteShot;
+  for (int attempt = 0; attempt < 15; ++attempt) {
+    noteShot = CheckReferenceShot(CaptureRect(note, noteArea), {noteArea.width, noteArea.height}, "stickie_note");
+    if (noteShot.referenceMatchesSize && noteShot.differingPixels == 0) break;
+    Sleep(100);
+  }
   EXPECT_TRUE(noteShot.referenceMatchesSize);
   EXPECT_EQ(noteShot.differingPixels, 0) << "first at " << noteShot.firstDifference.x << "," << noteShot.firstDifference.y;
   ASSERT_TRUE(Xdotool(L"key Escape"));
