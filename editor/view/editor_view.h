@@ -168,6 +168,9 @@ class EditorView : public TimelineView {
   // lets the command go on to the frame.
   bool ExecuteCommand(int id, int flags = 0, std::intptr_t data = 0);
   bool OnKeyDown(int key, int flags);
+  // Opens the menu of a toolbar element (the Undo and Redo lists, the grid
+  // menu 65748) as a click on it would; false when no toolbar has it.
+  bool SendToToolbarElement(std::int32_t id);
   // Moves the keyboard focus from a region to the next (previous) one.
   bool CycleRegionFocus(Widget& region, bool forward);
   // Counts Ctrl releases while a widget holds the mouse capture.

@@ -1,7 +1,8 @@
 // The editor view's keys: those the focused region declined. Most run a
 // command of the view's own handler; the rest change the visible range,
 // the tool or the grid, undo and redo the edited object's steps, or move
-// the play object's punch, loop and selection boundaries.
+// the play object's punch, loop and selection boundaries. Letters released
+// with Alt open the menus of the toolbar's elements.
 
 #include <algorithm>
 #include <vector>
@@ -71,6 +72,20 @@ constexpr int kSaveProject = 32921, kSaveSound = 32951;
 constexpr int kSplit = 33239, kClone = 33242;
 
 bool IsKeypadDigit(int key, int digit) { return key == kNumpad0 + digit; }
+
+// Alt released: the toolbar element whose menu the key opens, 0 for none.
+std::int32_t MenuElementOfKey(int key) {
+  switch (key) {
+    case 'E': return 65646;
+    case 'F': return 65642;
+    case 'T': return 65644;
+    case 'V': return 65648;
+    case 'G': return 65748;
+    case 'Z': return 65734;
+    case 'Y': return 65735;
+    default: return 0;
+  }
+}
 
 // The tools of the tool buttons of the editor's toolbars, in region and
 // element order.
@@ -444,6 +459,9 @@ class EditorKeys {
 
 bool EditorView::OnKeyDown(int key, int flags) {
   if ((flags & kKeyReleased) != 0) {
+    if ((flags & kKeyRepeat) == 0 && (flags & kModifiers) == kKeyAlt) {
+      if (const std::int32_t element = MenuElementOfKey(key)) return SendToToolbarElement(element);
+    }
     if (key == kCtrlKey && (flags & kKeyRepeat) == 0 && Window() != nullptr && Window()->HoldsSystemCapture())
       ++ctrlTaps_;
     return false;

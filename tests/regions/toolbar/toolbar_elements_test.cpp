@@ -167,6 +167,30 @@ TEST_F(ToolbarTest, HistoryAndNewTrackButtonsAskTheEditorForTheirMenus) {
   EXPECT_EQ(view.calls, (std::vector<std::string>{"undo menu", "redo menu", "track 32964", "add track menu"}));
 }
 
+TEST_F(ToolbarTest, LettersReleasedWithAltOpenTheMenusTheToolbarHas) {
+  Show({kUndo, kRedo, kSelect});
+  struct Case {
+    int key, flags;
+    bool used;
+  };
+  // Z and Y open the history lists; E (the menu bar) and G (the snap
+  // element) are not in this toolbar, so those keys go on.
+  const Case cases[] = {
+      {'Z', kKeyAlt, false},
+      {'Z', kKeyAlt | kKeyReleased | kKeyRepeat, false},
+      {'Z', kKeyAlt | kKeyShift | kKeyReleased, false},
+      {'Z', kKeyCtrl | kKeyReleased, false},
+      {'Z', kKeyAlt | kKeyReleased, true},
+      {'Y', kKeyAlt | kKeyReleased, true},
+      {'E', kKeyAlt | kKeyReleased, false},
+      {'G', kKeyAlt | kKeyReleased, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(view.OnKeyDown(c.key, c.flags), c.used) << static_cast<char>(c.key) << " flags " << c.flags;
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"undo menu", "redo menu"}));
+  EXPECT_EQ(arrangement->History().Count(), 0);
+}
+
 TEST_F(ToolbarTest, StateButtonsAreGreyOutsideAnArrangement) {
   Show({kSolo, kUndo});
   {
