@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "app/application/program_properties_dialogs.h"
 #include "app/lists/template_lists.h"
 #include "app/lists/template_menu.h"
 #include "app/openprojects/close_projects.h"
@@ -22,6 +23,7 @@
 #include "gui/widgets/widget.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/window_base.h"
+#include "model/objects/database_object.h"
 #include "storage/imagecache/project_image_cache.h"
 
 namespace {
@@ -107,6 +109,16 @@ void Application::InitEditorCommands() {
     ExportMidiFile(object, track, selectionOnly);
   };
   services.showScaleReport = ShowScaleReport;
+  services.editObjectProperties = [](EditorView& view, const ObjectRef& object) {
+    ObjectRef root;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      auto* top = static_cast<DatabaseObject*>(object.Get());
+      while (top != nullptr && top->GetParent() != nullptr) top = top->GetParent();
+      root.Set(top);
+    }
+    EditPropertiesInProgram(root, object, dynamic_cast<WindowBase*>(view.Window()));
+  };
   // Ids the editor leaves to the track menu, for its focus track.
   services.trackMenu = [](EditorView& view, int command, const ObjectRef& track) {
     ObjectRef target;

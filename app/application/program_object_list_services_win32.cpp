@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include "app/application/program_page_services.h"
+#include "app/application/program_properties_dialogs.h"
 #include "core/project_lock.h"
-#include "dialogs/properties/name_properties_dialog.h"
 #include "gui/windows/folder_browser_dialog.h"
 #include "gui/windows/message_dialog.h"
 #include "model/objects/database_object.h"
@@ -24,21 +24,6 @@ bool AskYesNoWarning(const std::wstring& caption, const std::wstring& text) {
   return RunModalDialog(dialog) == kYes;
 }
 
-// The property dialogs there are so far: the name dialogs of folders and
-// device definitions.
-bool EditObjectProperties(const ObjectRef& /*root*/, const ObjectRef& object) {
-  std::unique_ptr<PropertyDialog> dialog;
-  {
-    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    auto* target = static_cast<DatabaseObject*>(object.Get());
-    if (target == nullptr) return false;
-    if (target->GetType() == ObjectType::Folder) dialog = std::make_unique<FolderPropertiesDialog>(*target);
-    if (target->GetType() == ObjectType::DeviceDefinition)
-      dialog = std::make_unique<DeviceDefinitionPropertiesDialog>(*target);
-  }
-  return dialog != nullptr && RunModalDialog(*dialog) == IDOK;
-}
-
 std::wstring BrowseFolder(const std::wstring& title, const std::wstring& start) {
   FolderBrowserDialog dialog;
   dialog.title = title;
@@ -51,7 +36,9 @@ std::wstring BrowseFolder(const std::wstring& title, const std::wstring& start) 
 ObjectListServices ProgramObjectListServices(Application& /*application*/) {
   ObjectListServices s;
   s.askDelete = &AskYesNoWarning;
-  s.editProperties = &EditObjectProperties;
+  s.editProperties = [](const ObjectRef& root, const ObjectRef& object) {
+    return EditPropertiesInProgram(root, object, nullptr);
+  };
   s.browseFolder = &BrowseFolder;
   s.projectRootPath = [] { return ProjectRootPath(); };
   s.documentsFolder = [] { return DocumentsFolderPath(); };

@@ -1,0 +1,36 @@
+#include "app/application/program_properties_dialogs.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "core/project_lock.h"
+#include "core/refs/object_ref.h"
+#include "dialogs/properties/create_properties_dialog.h"
+#include "editor/objects/edit_object_properties.h"
+#include "gui/windows/message_dialog.h"
+#include "model/objects/database_object.h"
+
+bool EditPropertiesInProgram(const ObjectRef& root, const ObjectRef& object, WindowBase* owner) {
+  auto runDialog = [&root, &object, owner](DatabaseObject&) {
+    std::unique_ptr<PropertyDialog> dialog;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      auto* target = static_cast<DatabaseObject*>(object.Get());
+      if (target == nullptr) return false;
+      dialog = CreatePropertiesDialog(token, static_cast<DatabaseObject*>(root.Get()), *target);
+    }
+    return dialog != nullptr && RunModalDialog(*dialog, owner) == IDOK;
+  };
+  auto ask = [owner](const std::wstring& caption, const std::wstring& text) {
+    MessageDialog dialog;
+    dialog.SetTitle(caption);
+    dialog.SetText(text);
+    dialog.AddButton(IDYES, true, false);
+    dialog.AddButton(IDNO, false, true);
+    dialog.SetSystemIcon(IDI_QUESTION);
+    return RunModalDialog(dialog, owner) == IDYES;
+  };
+  return EditObjectProperties(object, runDialog, ask);
+}
