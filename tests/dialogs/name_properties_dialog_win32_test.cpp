@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "dialogs/properties/create_properties_dialog.h"
 #include "dialogs/properties/name_properties_dialog.h"
 #include "model/devices/device_definition.h"
 #include "model/objects/folder.h"
+#include "model/sequences/sequence.h"
 #include "tests/dialogs/dialog_test_window_win32.h"
 #include "tests/gui/windows/dialog_steps_win32.h"
 #include "tests/support/model_fixtures.h"
@@ -115,6 +117,17 @@ TEST_F(NamePropertiesDialogTest, EachClassOpensWhereItsLastDialogWasClosed) {
   EXPECT_EQ(secondFolder.left, 40);
   EXPECT_EQ(secondFolder.top, 50);
   EXPECT_NE(firstDefinition.left, 40) << "the other class keeps its own position";
+}
+
+TEST_F(NamePropertiesDialogTest, EachTypeGetsItsOwnPropertiesDialog) {
+  Owned<DeviceDefinition> definition(new DeviceDefinition());
+  Owned<Sequence> sequence;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  sequence.reset(new Sequence(token));
+  EXPECT_NE(dynamic_cast<FolderPropertiesDialog*>(CreatePropertiesDialog(token, root.get(), *folder).get()), nullptr);
+  EXPECT_NE(dynamic_cast<DeviceDefinitionPropertiesDialog*>(CreatePropertiesDialog(token, root.get(), *definition).get()),
+            nullptr);
+  EXPECT_EQ(CreatePropertiesDialog(token, root.get(), *sequence), nullptr);
 }
 
 }  // namespace
