@@ -4,13 +4,17 @@
 // replacing the focus track's effect chain by the copied one.
 
 #include <algorithm>
+#include <memory>
 
 #include "actions/compound_action.h"
+#include "actions/tracks/copied_tracks_action.h"
+#include "actions/tracks/new_track_actions.h"
 #include "actions/tracks/replace_effect_chain.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
 #include "core/progress_task.h"
 #include "editor/makers/edit_action_makers.h"
+#include "editor/tracks/track_list_walk.h"
 #include "editor/view/commands/editor_command_context.h"
 #include "editor/view/editor_view.h"
 #include "engine/transport/transport_controller.h"
@@ -56,11 +60,48 @@ void InsertBlank(LockToken& token, Sequence& object) {
   }
 }
 
-// Sound data into a sound, then the events; the clipboard's tracks are the
-// track commands' (a command of the track menu).
-void InsertOrPaste(EditorView& view, LockToken& token, Sequence& object, bool insert) {
+// Copied tracks into an arrangement. Only an effect chain: a copy of its
+// first track becomes the focus track's new parent. Otherwise the tracks go
+// after the focus track's group at its level (after the last track when
+// asked, or without a focus track), and the first one's track becomes the
+// focus track.
+void InsertTracks(EditorView& view, LockToken& token, Arrangement& arrangement, const ObjectClipboard& clipboard,
+                  bool atEnd) {
+  Track* focus = view.GetFocusTrack(token);
+  Track* first = clipboard.Tracks().front();
+  const bool chainOnly = clipboard.GetTrackDepth() >= static_cast<std::int32_t>(clipboard.Tracks().size());
+  if (chainOnly && focus == nullptr) return;
+  CompoundAction* compound = PerformCompoundAction(arrangement, token);
+  if (compound != nullptr) compound->SetName(chainOnly ? L"Insert effect track" : L"Insert track");
+  if (chainOnly) {
+    auto* copy = new Track(token, *first);
+    copy->SetLevel(token, focus->GetLevel());
+    if (CompoundAction::PerformAndAppendTo(compound, token, arrangement,
+                                           std::make_unique<NewParentTrackAction>(token, copy, focus)))
+      arrangement.SetFocusTrack(token, copy);
+    return;
+  }
+  Track* before = nullptr;
+  int level = arrangement.MasterTrack().GetLevel() + 1;
+  if (focus != nullptr && !atEnd) {
+    Track* group = focus->ChainTop();
+    before = TrackAfterSubtree(arrangement, *group);
+    level = group->GetLevel();
+  }
+  auto insert = std::make_unique<InsertTrackAction>(token, clipboard, arrangement, before, level - first->GetLevel());
+  Track* inserted = insert->Copies().empty() ? nullptr : insert->Copies().front();
+  if (CompoundAction::PerformAndAppendTo(compound, token, arrangement, std::move(insert)) && inserted != nullptr)
+    arrangement.SetFocusTrack(token, inserted->ChainEnd());
+}
+
+// Sound data into a sound, tracks into an arrangement, else the events.
+void InsertOrPaste(EditorView& view, LockToken& token, Sequence& object, bool insert, bool atEnd = false) {
   ObjectClipboard* clipboard = Clipboard();
   if (clipboard == nullptr || clipboard->IsEmpty()) return;
+  if (insert && clipboard->SoundData().empty() && !clipboard->Tracks().empty()) {
+    if (auto* arrangement = dynamic_cast<Arrangement*>(&object)) InsertTracks(view, token, *arrangement, *clipboard, atEnd);
+    return;
+  }
   const std::int64_t position = InsertPosition(view, token, object);
   const std::int32_t track = FocusTrackIndex(view, token);
   if (!clipboard->SoundData().empty()) {
@@ -118,8 +159,8 @@ bool RunClipboardCommand(EditorView& view, EditorCommand command, int id) {
     case EditorCommand::CopySegment: CopySegment(view, token, *object); break;
     case EditorCommand::InsertBlank: InsertBlank(token, *object); break;
     case EditorCommand::ReplaceEffectChain: ReplaceChain(view, token); break;
-    case EditorCommand::Insert:
-    case EditorCommand::InsertTracksLast: InsertOrPaste(view, token, *object, true); break;
+    case EditorCommand::Insert: InsertOrPaste(view, token, *object, true); break;
+    case EditorCommand::InsertTracksLast: InsertOrPaste(view, token, *object, true, true); break;
     case EditorCommand::Paste: InsertOrPaste(view, token, *object, false); break;
     default: break;
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "actions/tracks/new_track_actions.h"
 #include "editor/profiles/editor_profile.h"
 #include "editor/view/commands/add_track_menu.h"
 #include "editor/view/commands/editor_command_services.h"
@@ -224,6 +225,65 @@ TEST_F(ArrangementCommandsTest, CopyAndCutWithoutSelectionGoToTheTrackMenuForThe
   EXPECT_TRUE(view.ExecuteCommand(32963));  // a track command of the route
   const std::vector<std::pair<int, Track*>> expected = {{33184, focus}, {33182, focus}, {32963, focus}, {32963, focus}};
   EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ArrangementCommandsTest, CopiedTracksGoAfterTheFocusTracksGroupOrLastAndBecomeTheFocusTrack) {
+  ObjectClipboard clipboard;
+  EditorCommandServices services;
+  services.clipboard = [&clipboard] { return &clipboard; };
+  SetEditorCommandServices(std::move(services));
+  Track* child = Add(1);
+  Track* other = Add(0);
+  for (auto [track, name] : {std::pair{focus, L"Focus"}, {child, L"Child"}, {other, L"Other"}}) track->SetName(token, name);
+  clipboard.CopyTracks(token, *other, false, false);
+  other->SetName(token, L"Last");
+  auto order = [this] {
+    std::wstring names;
+    for (Track* t = arrangement->FirstTrack(); t != nullptr; t = arrangement->TrackAfter(t))
+      names += t->GetName() + L":" + std::to_wstring(t->GetLevel()) + L" ";
+    return names;
+  };
+  token.Release();
+  EXPECT_TRUE(view.ExecuteCommand(33185));
+  token.AcquireExclusive();
+  EXPECT_EQ(order(), L"Focus:0 Child:1 Other:0 Last:0 ");
+  EXPECT_EQ(arrangement->GetFocusTrack(), arrangement->TrackAfter(child));
+  ASSERT_EQ(arrangement->History().Count(), 1);
+  EXPECT_EQ(arrangement->History().LastDone()->GetName(), L"Insert track");
+
+  // Add New Track from Clipboard: after the last track, even with a focus
+  // track; undo takes each insert back.
+  token.Release();
+  EXPECT_TRUE(view.ExecuteCommand(33187));
+  token.AcquireExclusive();
+  EXPECT_EQ(order(), L"Focus:0 Child:1 Other:0 Last:0 Other:0 ");
+  EXPECT_TRUE(Undo());
+  EXPECT_TRUE(Undo());
+  EXPECT_EQ(order(), L"Focus:0 Child:1 Last:0 ");
+  clipboard.Clear(token);
+}
+
+TEST_F(ArrangementCommandsTest, ACopiedEffectChainBecomesTheFocusTracksNewEffectTrack) {
+  ObjectClipboard clipboard;
+  EditorCommandServices services;
+  services.clipboard = [&clipboard] { return &clipboard; };
+  SetEditorCommandServices(std::move(services));
+  Track* other = Add(0);
+  auto* effect = Perform(std::make_unique<NewEffectTrackAction>(token, *arrangement, nullptr, other))->Child()->GetParent();
+  ASSERT_EQ(effect->GetChainChild(), other);
+  clipboard.CopyTracks(token, *effect, false, false);
+  arrangement->History().Clear();
+  token.Release();
+  EXPECT_TRUE(view.ExecuteCommand(33186));
+  token.AcquireExclusive();
+  Track* inserted = arrangement->GetFocusTrack();
+  ASSERT_NE(inserted, focus);
+  EXPECT_EQ(inserted->GetChainChild(), focus);
+  EXPECT_EQ(inserted->GetLevel(), 0);
+  EXPECT_EQ(focus->GetLevel(), 1);
+  ASSERT_EQ(arrangement->History().Count(), 1);
+  EXPECT_EQ(arrangement->History().LastDone()->GetName(), L"Insert effect track");
+  clipboard.Clear(token);
 }
 
 TEST_F(EditorCommandsTest, CutEventsAndCropSegment) {
