@@ -210,10 +210,18 @@ class ArrangementCommandsTest : public tarvik_test::ArrangementTest {
   }
   ~ArrangementCommandsTest() override {
     view.SetObject(token, nullptr);
+    clipboard.Clear(token);
     SetEditorCommandServices({});
+  }
+  // The commands' clipboard is this one (and no track menu).
+  void UseClipboard() {
+    EditorCommandServices services;
+    services.clipboard = [this] { return &clipboard; };
+    SetEditorCommandServices(std::move(services));
   }
 
   Track* focus = nullptr;
+  ObjectClipboard clipboard;
   EditorView view{false};
   std::vector<std::pair<int, Track*>> calls;
 };
@@ -228,10 +236,7 @@ TEST_F(ArrangementCommandsTest, CopyAndCutWithoutSelectionGoToTheTrackMenuForThe
 }
 
 TEST_F(ArrangementCommandsTest, CopiedTracksGoAfterTheFocusTracksGroupOrLastAndBecomeTheFocusTrack) {
-  ObjectClipboard clipboard;
-  EditorCommandServices services;
-  services.clipboard = [&clipboard] { return &clipboard; };
-  SetEditorCommandServices(std::move(services));
+  UseClipboard();
   Track* child = Add(1);
   Track* other = Add(0);
   for (auto [track, name] : {std::pair{focus, L"Focus"}, {child, L"Child"}, {other, L"Other"}}) track->SetName(token, name);
@@ -260,14 +265,10 @@ TEST_F(ArrangementCommandsTest, CopiedTracksGoAfterTheFocusTracksGroupOrLastAndB
   EXPECT_TRUE(Undo());
   EXPECT_TRUE(Undo());
   EXPECT_EQ(order(), L"Focus:0 Child:1 Last:0 ");
-  clipboard.Clear(token);
 }
 
 TEST_F(ArrangementCommandsTest, ACopiedEffectChainBecomesTheFocusTracksNewEffectTrack) {
-  ObjectClipboard clipboard;
-  EditorCommandServices services;
-  services.clipboard = [&clipboard] { return &clipboard; };
-  SetEditorCommandServices(std::move(services));
+  UseClipboard();
   Track* other = Add(0);
   auto* effect = Perform(std::make_unique<NewEffectTrackAction>(token, *arrangement, nullptr, other))->Child()->GetParent();
   ASSERT_EQ(effect->GetChainChild(), other);
@@ -283,7 +284,6 @@ TEST_F(ArrangementCommandsTest, ACopiedEffectChainBecomesTheFocusTracksNewEffect
   EXPECT_EQ(focus->GetLevel(), 1);
   ASSERT_EQ(arrangement->History().Count(), 1);
   EXPECT_EQ(arrangement->History().LastDone()->GetName(), L"Insert effect track");
-  clipboard.Clear(token);
 }
 
 TEST_F(EditorCommandsTest, CutEventsAndCropSegment) {
