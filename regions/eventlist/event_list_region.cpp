@@ -76,17 +76,31 @@ void EventListRegion::ComputeRangeColumns(LockToken& token) {
   }
   const std::int64_t start = view->GetObjectVisibleStart();
   const std::int64_t end = view->GetObjectVisibleEnd();
+  // Every change of the object, a selection made in this list too, rebuilds
+  // the rows: the keys go on from the focus and current rows' events while
+  // they are listed, and the list stays where it was scrolled to.
+  const Event* focusEvent = RowEvent(list_->FocusRow());
+  const Event* currentEvent = RowEvent(list_->CurrentRow());
+  const std::int32_t scrollPosition = list_->ScrollPosition();
+  std::int32_t focusRow = -1;
+  std::int32_t currentRow = -1;
   list_->BeginUpdate();
   list_->Clear();
   auto& rows = list_->Rows();
   Event* event = object->FirstEvent();
   while (event != nullptr && event->position < start) event = object->NextEvent(event);
   for (; event != nullptr && event->position < end; event = object->NextEvent(event)) {
+    const auto row = static_cast<std::int32_t>(rows.size());
     rows.push_back({event, false});
-    if (event->IsSelected()) list_->SetRowState(static_cast<std::int32_t>(rows.size() - 1), true, false);
+    if (event->IsSelected()) list_->SetRowState(row, true, false);
+    if (event == focusEvent) focusRow = row;
+    if (event == currentEvent) currentRow = row;
   }
   rowsStale_ = false;
   list_->EndUpdate();
+  list_->SetScrollPosition(scrollPosition);
+  if (currentRow >= 0) list_->SetCurrentRow(currentRow);
+  if (focusRow >= 0) list_->ScrollToRow(focusRow);
 }
 
 void EventListRegion::OnEventsChanged() {

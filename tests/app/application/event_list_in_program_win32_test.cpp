@@ -1,9 +1,9 @@
 // Tarvik.exe's Event List pane as a user meets it (run by run_event_list.sh
 // in a fresh Wine prefix): the setup's Tracks profile gains an Event List
 // pane at its bottom, Open Project shows the editor demo's arrangement, the
-// pane lists its events and an X pointer click on a row selects that row's
-// event alone. Each state of the pane is compared with its reference
-// picture.
+// pane lists its events, an X pointer click on a row selects that row's
+// event alone and the Down key then selects the next row's. Each state of
+// the pane is compared with its reference picture.
 
 #include <windows.h>
 
@@ -91,6 +91,15 @@ TEST(EventListInProgram, TheListShowsTheArrangementsEventsAndAClickSelectsOne) {
   Sleep(1000);
   shot = PaneShot(window, "event_list_clicked");
   EXPECT_EQ(shot.differingPixels, 0) << "the clicked row alone is selected: first difference at "
+                                     << shot.firstDifference.x << "," << shot.firstDifference.y;
+
+  // The list keeps the keyboard after the click: Down selects the next row.
+  SetForegroundWindow(window);
+  ASSERT_TRUE(Xdotool(L"key Down"));
+  Sleep(1000);
+  shot = PaneShot(window, "event_list_down");
+  ASSERT_TRUE(shot.referenceMatchesSize);
+  EXPECT_EQ(shot.differingPixels, 0) << "Down selects the next row alone: first difference at "
                                      << shot.firstDifference.x << "," << shot.firstDifference.y;
 
   {

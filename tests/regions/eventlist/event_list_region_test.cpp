@@ -142,6 +142,32 @@ TEST_F(EventListRegionTest, SelectingRowsSelectsTheEvents) {
   EXPECT_TRUE(a->IsSelected());
 }
 
+TEST_F(EventListRegionTest, TheRebuildAfterAClickKeepsTheListsPlaceForTheKeys) {
+  std::vector<Event*> markers;
+  for (int i = 0; i < 40; ++i) markers.push_back(AddMarker(i * kListBar / 8));
+  Show(0, 8 * kListBar);
+  EventListControl& list = Pane().List();
+  ASSERT_EQ(list.RowCount(), 40);
+  const std::int32_t rowHeight = list.RowHeight();
+  list.SetScrollPosition(5 * rowHeight);
+  // A click on the third shown row selects its event; the selection's
+  // change rebuilds the rows.
+  WidgetEvent click{kEventLeftButton, 0, 10, 2 * rowHeight + rowHeight / 2};
+  list.OnLeftDown(click);
+  SignalQueue::DeliverPending();
+  EXPECT_TRUE(markers[7]->IsSelected());
+  EXPECT_EQ(list.ScrollPosition(), 5 * rowHeight);
+  EXPECT_EQ(list.FocusRow(), 7);
+  EXPECT_EQ(list.CurrentRow(), 7);
+  // Down goes on from the clicked row.
+  EXPECT_TRUE(list.OnKey(kListKeyDown, 0));
+  SignalQueue::DeliverPending();
+  EXPECT_FALSE(markers[7]->IsSelected());
+  EXPECT_TRUE(markers[8]->IsSelected());
+  EXPECT_EQ(arrangement->GetSelectedEventCount(), 1);
+  EXPECT_EQ(list.FocusRow(), 8);
+}
+
 TEST_F(EventListRegionTest, AnotherThreadsEditsOnlyMarkTheRowsUntilTheGuiThreadRebuilds) {
   Show(0, 8 * kListBar);
   std::thread recorder([this] {
