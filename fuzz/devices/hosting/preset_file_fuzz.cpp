@@ -1,6 +1,7 @@
 // Program and bank files from arbitrary bytes: the reader's answer matches
 // the state it leaves, a read state is within the state limits, it survives
-// its stored blob, and reading the bytes from a file gives the same state.
+// its stored blob, reading the bytes from a file gives the same state, and
+// the file written from a read state reads back as that state.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,5 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PluginState back;
   back.Parse(blob.data(), blob.size(), L"");
   Check(back.IsUsable() && back.ChunkSize() == state.ChunkSize() && back.ProgramCount() == state.ProgramCount());
+  const std::vector<std::uint8_t> written = state.WritePresetData();
+  if (written.empty()) return 0;
+  PluginState again;
+  Check(again.ReadPresetData(written.data(), written.size()));
+  Check(again.ChunkSize() == state.ChunkSize() && again.ProgramCount() == state.ProgramCount());
+  Check(again.WritePresetData() == written);
   return 0;
 }
