@@ -106,7 +106,6 @@ void NotesRegion::PaintDrumNames(Painter& painter, const Rect& clip) {
   const int m = 5 * button / 18;
   const int textX = keyColumnX_ + m + (enableMode_ ? m + std::min(metrics_.rowHeight, button) : 0);
   painter.SelectFont(GetEditorViewServices().normalFont);
-  painter.SetColor(Palette(ThemePalette::kText));
   const int first = std::max(0, RowAtY(metrics_, verticalScroll_, column.y));
   painter.FillSolidRect({column.x, first * pitch - verticalScroll_, column.width, 1}, separator, column);
   for (int row = first; row < rows_.count; ++row) {
@@ -123,6 +122,7 @@ void NotesRegion::PaintDrumNames(Painter& painter, const Rect& clip) {
     if (textEnd > textX) {
       const std::wstring name = DrumRowName(map != nullptr ? map->Entry(note) : nullptr, deviceNamesPresent_,
                                             deviceNoteNames_[static_cast<std::size_t>(note)], note);
+      painter.SetColor(Palette(ThemePalette::kText));
       painter.DrawText({textX, y + 1, textEnd - textX, metrics_.rowHeight}, column, kTextCenterVertically,
                        name.c_str(), name.size());
     }
