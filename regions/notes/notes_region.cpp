@@ -281,6 +281,8 @@ int NotesRegion::NoteAtY(int y) const noexcept { return NoteAtRowY(rows_, metric
 // Signals.
 
 void NotesRegion::OnObjectChanged(LockToken& /*token*/, DatabaseObject* /*object*/) {
+  walkStartObject_ = nullptr;
+  hoverNote_ = nullptr;
   scrollToNotesPending_ = true;
   rebuildCallback.Post();
 }

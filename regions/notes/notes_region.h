@@ -148,8 +148,14 @@ class NotesRegion final : public TimelineRegion {
   void ConnectGhostListener(LockToken& token);
   void FlipMode(NotesHeaderButton button);
   void InvalidateRow(int row);
+  // The earliest object time a drawn note can reach into the view from
+  // (earlier in wide mode), and the first note that ends after it: the
+  // start of the paint and hover walks, kept until the events or that
+  // time change.
+  std::int64_t ViewReachStart(LockToken& token) const;
+  const Event* FirstNoteReachingView(LockToken& token, const Sequence& object);
   // The hover note under the pointer on the row, from the walk's start.
-  const NoteEvent* FindHoverNote(LockToken& token, const Sequence& object, int row, Point point) const;
+  const NoteEvent* FindHoverNote(LockToken& token, const Sequence& object, int row, Point point);
   static void NoteMapThunk(void* self) { static_cast<NotesRegion*>(self)->OnNoteMapChanged(); }
   static void NamesThunk(void* self) { static_cast<NotesRegion*>(self)->OnDeviceNoteNamesChanged(); }
   static void HoverThunk(void* self) { static_cast<NotesRegion*>(self)->RefreshHoverAtCursor(); }
@@ -188,6 +194,9 @@ class NotesRegion final : public TimelineRegion {
   int keyColumnWidth_ = 0;
   int notesPainted_ = 0;
   int ghostNotesPainted_ = 0;
+  const Sequence* walkStartObject_ = nullptr;
+  std::int64_t walkStartTime_ = 0;
+  const Event* walkStart_ = nullptr;
   int hoverRow_ = -1;
   const NoteEvent* hoverNote_ = nullptr;
   Rect hoverRect_{};

@@ -24,7 +24,27 @@ void NotesRegion::InvalidateRow(int row) {
   Invalidate({keyColumnX_, row * metrics_.Pitch() - verticalScroll_, TimelineEnd() - keyColumnX_, metrics_.Pitch() + 1});
 }
 
-const NoteEvent* NotesRegion::FindHoverNote(LockToken& token, const Sequence& object, int row, Point point) const {
+std::int64_t NotesRegion::ViewReachStart(LockToken& token) const {
+  const EditorView* view = View();
+  if (view == nullptr) return 0;
+  const std::int64_t start = view->GetObjectVisibleStart();
+  if (metrics_.minNoteWidth <= 0) return start;
+  return std::min(start, view->FromViewTime(token, view->ColumnTime(view->FirstColumn() - metrics_.minNoteWidth)));
+}
+
+const Event* NotesRegion::FirstNoteReachingView(LockToken& token, const Sequence& object) {
+  const std::int64_t from = ViewReachStart(token);
+  if (walkStartObject_ == &object && walkStartTime_ == from) return walkStart_;
+  // Every event before it ends at or before the time.
+  const Event* event = object.FirstEvent();
+  while (event != nullptr && (!event->IsNote() || event->End() <= from)) event = object.NextEvent(event);
+  walkStartObject_ = &object;
+  walkStartTime_ = from;
+  walkStart_ = event;
+  return event;
+}
+
+const NoteEvent* NotesRegion::FindHoverNote(LockToken& token, const Sequence& object, int row, Point point) {
   const EditorView* view = View();
   if (view == nullptr) return nullptr;
   const int note = rows_.rowToNote[static_cast<std::size_t>(row)];
@@ -35,8 +55,9 @@ const NoteEvent* NotesRegion::FindHoverNote(LockToken& token, const Sequence& ob
     return rect;
   };
   // Moving right (or staying on the note's row) the walk goes on from the
-  // current hover note; moving left it starts again at the first event.
-  const Event* from = object.FirstEvent();
+  // current hover note; moving left it starts again at the first note that
+  // reaches into the view.
+  const Event* from = FirstNoteReachingView(token, object);
   if (hoverNote_ != nullptr && hoverNote_->IsNote() &&
       (hoverNote_->note == note || hoverNote_->IsSelected() || point.x >= lastPointer_.x) &&
       point.x >= rectOf(*hoverNote_).x)

@@ -31,13 +31,6 @@ ColorValue SelectionColor(bool focused) {
   return ResolveThemeColor(ThemeColorRef(focused ? ThemePalette::kSelection : ThemePalette::kSecondSelection));
 }
 
-// The first note event that ends after the time.
-const Event* FirstNoteEndingAfter(const Sequence& object, std::int64_t time) {
-  const Event* event = object.FirstEvent();
-  while (event != nullptr && (!event->IsNote() || event->End() <= time)) event = object.NextEvent(event);
-  return event;
-}
-
 }  // namespace
 
 void NotesRegion::FillThemeRect(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& rect) {
@@ -220,12 +213,9 @@ void NotesRegion::PaintNotes(Painter& painter, LockToken& token, const Rect& are
   const Sequence* object = EditedObject(token);
   const EditorView* view = View();
   if (object == nullptr || view == nullptr || rows_.count <= 0) return;
-  // Wide notes that start before the view still reach into it.
-  std::int64_t from = view->GetObjectVisibleStart();
-  if (metrics_.minNoteWidth > 0)
-    from = std::min(from, view->FromViewTime(token, view->ColumnTime(view->FirstColumn() - metrics_.minNoteWidth)));
+  const std::int64_t from = ViewReachStart(token);
   const std::int64_t end = view->GetObjectVisibleEnd();
-  const Event* first = FirstNoteEndingAfter(*object, from);
+  const Event* first = FirstNoteReachingView(token, *object);
   const NoteEvent* hover = dragMode == 0 ? hoverNote_ : nullptr;
   const auto shown = [&](const Event& event) {
     return event.IsNote() && event.End() > from && rows_.noteToRow[static_cast<const NoteEvent&>(event).note & 0x7F] >= 0;

@@ -108,6 +108,8 @@ void NotesRegion::OnEventsChanged() {
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   const Sequence* object = EditedObject(token);
   if (object == nullptr) return;
+  // The writer holds the lock exclusively: no walk runs now.
+  walkStartObject_ = nullptr;
   const std::uint32_t flags = static_cast<std::uint32_t>(object->GetChangeFlags());
   const Event* changed = object->GetChangeEvent();
   if ((flags & kManyEventsChanged) != 0 || changed == nullptr) {
