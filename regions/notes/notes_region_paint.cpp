@@ -256,8 +256,5 @@ void NotesRegion::Paint(Painter& painter, const Rect& clip) {
       DrawCursors(painter, area);
     }
   }
-  const std::int32_t sides = kShadeLeft | kShadeRight | (IsRecessAbove() ? 0 : kShadeTop) |
-                             (IsRecessBelow() ? 0 : kShadeBottom);
-  DrawSoftShadow(painter, sides, TimeArea(), clip);
-  PaintSideColumn(painter, clip);
+  PaintTimeAreaFrame(painter, clip);
 }

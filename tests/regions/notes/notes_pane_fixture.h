@@ -63,6 +63,22 @@ class NotesRegionTest : public ::testing::Test {
     scope.Commit();
     return event;
   }
+  // Another sequence of the arrangement, 8 beats long, and another track.
+  Sequence* AddSequence() {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* made = new Sequence(token);
+    made->AttachChild(token, *arrangement, nullptr);
+    made->SetEndPosition(token, 8 * kBeat);
+    return made;
+  }
+  Track* AddTrack(bool drum) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* made = new Track(token);
+    arrangement->AddTrack(token, made, nullptr);
+    arrangement->RebuildTrackStructure(token);
+    made->SetDrumMapMode(token, drum);
+    return made;
+  }
   // A sequence event of the arrangement playing the source on the track.
   SourceEvent* AddPlay(Sequence& source, Track& on, std::int64_t start, std::int64_t length) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
@@ -74,6 +90,14 @@ class NotesRegionTest : public ::testing::Test {
     scope.Commit();
     return event;
   }
+  // The view edits the sequence in place, played on the track from start
+  // for 8 beats.
+  void EditNested(std::int64_t start) {
+    play = AddPlay(*sequence, *track, start, 8 * kBeat);
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    view.SetObject(token, arrangement.get());
+    view.SetEditedObject(token, arrangement.get(), play);
+  }
   // The pane on the sequence alone, or nested through the track.
   void Show(bool nested) {
     profile.lastLeftPaneWidth = 160;
@@ -81,20 +105,11 @@ class NotesRegionTest : public ::testing::Test {
     view.SetSize(600, kPaneHeight);
     view.SetProfile(&profile);
     view.SetShown(true);
-    {
+    if (nested) {
+      EditNested(4 * kBeat);
+    } else {
       ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-      if (nested) {
-        play = CreateEventOf<SourceEvent>();
-        play->Set(4 * kBeat, 8 * kBeat, 0, 1.0, sequence, track);
-        EventEditScope scope(token, *arrangement);
-        scope.Begin();
-        scope.Insert(play, nullptr);
-        scope.Commit();
-        view.SetObject(token, arrangement.get());
-        view.SetEditedObject(token, arrangement.get(), play);
-      } else {
-        view.SetObject(token, sequence);
-      }
+      view.SetObject(token, sequence);
     }
     SignalQueue::DeliverPending();
     Pane().Rebuild();

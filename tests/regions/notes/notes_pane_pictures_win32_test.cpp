@@ -48,33 +48,12 @@ class NotesPanePicturesTest : public NotesRegionTest {
     profile.lastLeftPaneWidth = 160;
     profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kNotes)), nullptr, true);
     view.SetProfile(&profile);
-    window.SetFrameRect({60, 60, 640, 360});
-    window.Show();
-    PumpMessages();
-    const Rect& client = window.ClientRect();
-    view.SetRect({0, 0, client.width, client.height});
-    window.SetRootWidget(&view);
-    {
-      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-      play = CreateEventOf<SourceEvent>();
-      play->Set(0, 8 * kBeat, 0, 1.0, sequence, track);
-      EventEditScope scope(token, *arrangement);
-      scope.Begin();
-      scope.Insert(play, nullptr);
-      scope.Commit();
-      view.SetObject(token, arrangement.get());
-      view.SetEditedObject(token, arrangement.get(), play);
-    }
+    ShowRootInWindow(window, view, {60, 60, 640, 360});
+    EditNested(0);
     view.SetTimeRange(0, 8 * kBeat);
     Settle();
   }
-  void Settle() {
-    for (int i = 0; i < 4; ++i) {
-      SignalQueue::DeliverPending();
-      PumpMessages(2);
-    }
-    window.UpdateNow();
-  }
+  void Settle() { SettleWindow(window); }
   void HoverOn(const NoteEvent& note) {
     {
       ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -116,17 +95,8 @@ TEST_F(NotesPanePicturesTest, APianoRollWithScaleGhostsAndTheHoverKey) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     muted->flags |= event_flags::kMuted;
   }
-  Sequence* other = nullptr;
-  Track* second = nullptr;
-  {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    other = new Sequence(token);
-    other->AttachChild(token, *arrangement, nullptr);
-    other->SetEndPosition(token, 8 * kBeat);
-    second = new Track(token);
-    arrangement->AddTrack(token, second, nullptr);
-    arrangement->RebuildTrackStructure(token);
-  }
+  Sequence* other = AddSequence();
+  Track* second = AddTrack(false);
   for (int i = 0; i < 4; ++i) AddNoteTo(*other, 57 + i, 2 * i * kBeat, 100);
   AddPlay(*other, *second, 0, 8 * kBeat);
   profile.grid = 0x12;

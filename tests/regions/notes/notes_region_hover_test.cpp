@@ -149,21 +149,9 @@ TEST_F(NotesHoverTest, APaintPassVisitsTheNotesInViewOnly) {
 
 TEST_F(NotesHoverTest, GhostsComeFromTheOtherSequencesOfTheSameMode) {
   AddNote(60, 0, 100);
-  Sequence* other = nullptr;
-  Track* piano = nullptr;
-  Track* drums = nullptr;
-  {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    other = new Sequence(token);
-    other->AttachChild(token, *arrangement, nullptr);
-    other->SetEndPosition(token, 8 * kBeat);
-    piano = new Track(token);
-    arrangement->AddTrack(token, piano, nullptr);
-    drums = new Track(token);
-    arrangement->AddTrack(token, drums, nullptr);
-    drums->SetDrumMapMode(token, true);
-    arrangement->RebuildTrackStructure(token);
-  }
+  Sequence* other = AddSequence();
+  Track* piano = AddTrack(false);
+  Track* drums = AddTrack(true);
   for (int i = 0; i < 4; ++i) AddNoteTo(*other, 50 + i, i * kBeat, 100);
   AddPlay(*other, *piano, 4 * kBeat, 8 * kBeat);
   AddPlay(*other, *drums, 4 * kBeat, 8 * kBeat);
