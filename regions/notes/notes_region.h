@@ -20,6 +20,7 @@
 
 #include "core/project_lock.h"
 #include "editor/view/timeline_region.h"
+#include "gui/bitmap/bitmap.h"
 #include "model/tracks/note_map.h"
 #include "regions/notes/grid_button_panel.h"
 #include "regions/notes/key_row.h"
@@ -167,6 +168,9 @@ class NotesRegion final : public TimelineRegion {
   void PaintScaleShading(Painter& painter, LockToken& token, const Rect& area);
   void PaintGhostNotes(Painter& painter, LockToken& token, const Rect& area);
   void PaintKeyHighlight(Painter& painter, const Rect& column);
+  // The octave picture scaled to the key column and tinted, made anew
+  // only when its size or tint changed.
+  Bitmap& KeyboardImage(PixelSize size, ColorValue tint);
   void DrawNote(Painter& painter, LockToken& token, const NoteEvent& note, bool highlighted, const Rect& area);
   void PaintPianoKeyboard(Painter& painter, const Rect& clip);
   void PaintDrumNames(Painter& painter, const Rect& clip);
@@ -192,6 +196,8 @@ class NotesRegion final : public TimelineRegion {
   int anchorCentre_ = 1;
   int keyColumnX_ = 0;
   int keyColumnWidth_ = 0;
+  Bitmap keyboardImage_;
+  ColorValue keyboardTint_ = 0;
   int notesPainted_ = 0;
   int ghostNotesPainted_ = 0;
   const Sequence* walkStartObject_ = nullptr;

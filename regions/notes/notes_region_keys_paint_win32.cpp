@@ -12,6 +12,7 @@
 #include "gui/controls/theme_palette.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
+#include "gui/skin/skin_image_ids.h"
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
 #include "model/tracks/drum_note_names.h"
@@ -42,31 +43,44 @@ void NotesRegion::PaintKeyHighlight(Painter& painter, const Rect& column) {
     painter.FillRectClipped(ScaleKeyArea(area, origin, keyColumnWidth_, 12 * pitch), color, kKeyHighlightAlpha, column);
 }
 
+Bitmap& NotesRegion::KeyboardImage(PixelSize size, ColorValue tint) {
+  if (keyboardImage_.Size() == size && keyboardTint_ == tint && keyboardImage_.width > 0) return keyboardImage_;
+  keyboardTint_ = tint;
+  Bitmap octave;
+  octave.LoadResource(kImagePianoOctave);
+  keyboardImage_.ScaleFrom(octave, size, kStandardBlur);
+  if (tint != kWhite && keyboardImage_.bitsPerPixel >= 24) {
+    std::uint8_t* const* rows = keyboardImage_.GetRows();
+    const int channels[3] = {BlueOf(tint), GreenOf(tint), RedOf(tint)};
+    const int bytes = keyboardImage_.bitsPerPixel / 8;
+    for (int y = 0; rows != nullptr && y < keyboardImage_.height; ++y)
+      for (int x = 0; x < keyboardImage_.width; ++x)
+        for (int c = 0; c < 3; ++c) {
+          std::uint8_t& value = rows[y][bytes * x + c];
+          value = static_cast<std::uint8_t>(value * channels[c] / 255);
+        }
+  }
+  keyboardImage_.PremultiplyAlpha();
+  return keyboardImage_;
+}
+
 void NotesRegion::PaintPianoKeyboard(Painter& painter, const Rect& clip) {
   const int w = keyColumnWidth_;
-  if (w < 1) return;
+  if (w < 1 || rows_.count <= 0) return;
   const int contentBottom = ContentHeight() - verticalScroll_;
   Rect column{keyColumnX_, 0, w, std::min(RectRef().height, contentBottom)};
   if (!IntersectRect(column, clip)) return;
   const int contrast = Settings().keyboardContrast;
-  const ColorValue white = contrast >= 100 ? kWhite : BlendColors(Palette(ThemePalette::kPanelBackground), kWhite, contrast * 255 / 100);
-  const ColorValue gap = DarkenColor(white, 96);
-  const int blackWidth = w * 204 / kOctaveImageWidth;
+  const ColorValue tint = contrast >= 100 ? kWhite : BlendColors(Palette(ThemePalette::kPanelBackground), kWhite, contrast * 255 / 100);
   const int pitch = metrics_.Pitch();
-  painter.FillSolidRect(column, white, column);
+  const int octave = 12 * pitch;
+  // Every row lines up with its key: the picture's C sits on the lowest
+  // row's octave, tiled upward from eleven octaves above the content.
+  const int lowest = rows_.rowToNote[rows_.count - 1];
+  const Rect& widget = painter.WidgetRect();
+  const Point origin{keyColumnX_ + widget.x, contentBottom + (lowest % 12) * pitch - 11 * octave + widget.y};
+  painter.TileBitmap(column, KeyboardImage({w, octave}, tint), origin);
   const int first = std::max(0, RowAtY(metrics_, verticalScroll_, column.y));
-  for (int row = first; row < rows_.count; ++row) {
-    const int y = row * pitch - verticalScroll_;
-    if (y >= column.Bottom()) break;
-    const int note = rows_.rowToNote[row];
-    if (IsBlackKey(note)) {
-      painter.FillSolidRect({keyColumnX_, y, blackWidth, pitch + 1}, kBlack, column);
-      // The white key's line runs on past the black key's end.
-      painter.FillSolidRect({keyColumnX_ + blackWidth, y + pitch / 2, w - blackWidth, 1}, gap, column);
-    } else if (!IsBlackKey(note + 1)) {
-      painter.FillSolidRect({keyColumnX_, y, w, 1}, gap, column);
-    }
-  }
   PaintKeyHighlight(painter, column);
   // With an outer track every row that has a name shows it; else the Cs
   // carry their octave.
