@@ -142,4 +142,5 @@ void NotesRegion::PaintDrumNames(Painter& painter, const Rect& clip) {
     }
     painter.FillSolidRect({column.x, y + pitch, column.width, 1}, separator, column);
   }
+  DrawEdgeShade(painter, kShadeLeft, column, column);
 }

@@ -12,6 +12,7 @@
 #include "gui/controls/color_setup.h"
 #include "gui/images/image_registry.h"
 #include "tests/gui/images/screen_shots_win32.h"
+#include "tests/gui/painter/paint_canvas_win32.h"
 #include "tests/regions/notes/notes_pane_fixture.h"
 #include "tests/regions/pane_look_win32.h"
 
@@ -136,6 +137,34 @@ TEST_F(NotesPanePicturesTest, ADrumListWithItsRowsButtonsAndTheDisabledBand) {
   Settle();
   ASSERT_EQ(Pane().KeyRows().size(), 128u);
   ExpectPicture("notes_pane_drums_enable");
+}
+
+TEST_F(NotesPanePicturesTest, TheKeyboardContrastTintsTheWhiteKeysAndTheHoverKeyIsLit) {
+  AddNote(62, 0, 100);
+  Show(false);
+  NotesRegion& pane = Pane();
+  const int row = pane.Rows().noteToRow[62];
+  const int y = pane.Metrics().RowTop(row) - pane.VerticalScroll() + pane.Metrics().rowHeight / 2;
+  // Inside D's white key, right of the black keys.
+  const int x = pane.KeyColumnX() + pane.KeyColumnWidth() * 260 / 321;
+  const auto keyAt = [&](int contrast) {
+    Settings().keyboardContrast = static_cast<std::uint8_t>(contrast);
+    Canvas canvas({600, kPaneHeight});
+    canvas.painter.SetWidgetRect({0, 0, 600, kPaneHeight});
+    pane.Paint(canvas.painter, {0, 0, 600, kPaneHeight});
+    return canvas.At(x, y);
+  };
+  // Full contrast: the picture's white (its scaling may round a step).
+  const auto white = keyAt(100);
+  for (int channel : white) EXPECT_GE(channel, 253);
+  // No contrast: the keys take the panel colour.
+  for (int channel : keyAt(0)) EXPECT_NEAR(channel, 0xD8, 2);
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    pane.UpdateHover(token, {x, y});
+  }
+  ASSERT_EQ(pane.HoverRow(), row);
+  EXPECT_LT(keyAt(100)[2], 240);
 }
 
 }  // namespace
