@@ -9,6 +9,7 @@
 #include "editor/view/timeline_services.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
+#include "model/objects/model_signals.h"
 #include "model/sequences/sequence.h"
 #include "model/tracks/track.h"
 #include "regions/notes/notes_region.h"
@@ -32,6 +33,12 @@ void NotesRegion::ConnectGhostListener(LockToken& token) {
   ghostListener_.DisconnectFromAll();
   ghostConnected_ = ghostMode_;
   if (!ghostMode_) return;
+  // Any sequence's notes edited or events muted, and the outer
+  // arrangement's tracks or events changed.
+  if (ModelSignals* model = ModelSignals::Get()) {
+    ghostListener_.ConnectTo(model->EventsEdited);
+    ghostListener_.ConnectTo(model->EventsMuted);
+  }
   if (auto* arrangement = const_cast<Arrangement*>(OuterArrangement(token))) {
     ghostListener_.ConnectTo(arrangement->StructureChanged);
     ghostListener_.ConnectTo(arrangement->EventsChanged);
