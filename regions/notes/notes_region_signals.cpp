@@ -6,6 +6,7 @@
 #include "devices/hosting/hosted_device.h"
 #include "editor/profiles/notes_region_type.h"
 #include "editor/view/editor_view.h"
+#include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
@@ -59,7 +60,9 @@ void NotesRegion::ConnectSignals(LockToken& token) {
 void NotesRegion::OnShown(bool shown) {
   TimelineRegion::OnShown(shown);
   EditorView* view = View();
+  Signal* appearance = GetEditorViewServices().appearanceChanged;
   if (!shown) {
+    if (appearance != nullptr) rebuildCallback.DisconnectFrom(*appearance);
     for (SignalCallback* listener : {&noteMapListener_, &noteNamesListener_, &hoverListener_, &ghostListener_}) {
       listener->DisconnectFromAll();
       listener->CancelPending();
@@ -67,6 +70,8 @@ void NotesRegion::OnShown(bool shown) {
     ghostConnected_ = false;
     return;
   }
+  // A new button size or font lays the header and the rows out anew.
+  if (appearance != nullptr) rebuildCallback.ConnectTo(*appearance);
   if (view != nullptr) {
     hoverListener_.ConnectTo(view->ToolChanged);
     hoverListener_.ConnectTo(view->RangeChanged);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "actions/notes/note_map_actions.h"
+#include "editor/view/editor_view_services.h"
+#include "editor/view/timeline_services.h"
 #include "model/sequences/undo_history.h"
 #include "tests/regions/notes/notes_pane_fixture.h"
 
@@ -81,6 +83,27 @@ TEST_F(NotesRegionTest, ModeButtonsFlipTheirModesIntoTheDescriptor) {
   // The menu button changes no mode.
   ClickHeaderButton(NotesHeaderButton::kNoteMapMenu);
   EXPECT_TRUE(pane.WideMode());
+}
+
+TEST_F(NotesRegionTest, AnAppearanceChangeLaysTheHeaderOutAnew) {
+  Signal appearance;
+  int buttonSize = NotesRegion::kDefaultButtonSize;
+  EditorViewServices services;
+  services.appearanceChanged = &appearance;
+  SetEditorViewServices(services);
+  TimelineServices timeline;
+  timeline.buttonSize = [&] { return buttonSize; };
+  SetTimelineServices(std::move(timeline));
+  Show(false);
+  const int before = Pane().GridPanel().RectRef().width;
+  buttonSize = 30;
+  appearance.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(Pane().GridPanel().RectRef().width, GridButtonPanel::WidthFor(30));
+  EXPECT_NE(Pane().GridPanel().RectRef().width, before);
+  view.SetShown(false);
+  SetEditorViewServices({});
+  SetTimelineServices({});
 }
 
 class DrumRowsTest : public NotesRegionTest {
