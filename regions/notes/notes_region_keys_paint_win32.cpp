@@ -101,7 +101,7 @@ void NotesRegion::PaintPianoKeyboard(Painter& painter, const Rect& clip) {
       const bool black = IsBlackKey(note);
       painter.SetColor(black ? kWhite : kBlack);
       painter.DrawText({keyColumnX_ + inset, y + 1, w - 2 * inset - 2, metrics_.rowHeight}, column,
-                       (black ? 0 : kTextAlignRight) | kTextCenterVertically, label.c_str(), label.size());
+                       (black ? 0u : static_cast<std::uint32_t>(kTextAlignRight)) | kTextCenterVertically, label.c_str(), label.size());
     }
   }
   DrawEdgeShade(painter, kShadeLeft, column, column);
