@@ -171,6 +171,9 @@ class NotesRegion final : public TimelineRegion {
   // The octave picture scaled to the key column and tinted, made anew
   // only when its size or tint changed.
   Bitmap& KeyboardImage(PixelSize size, ColorValue tint);
+  // The semitone's key areas in the highlight colour, at the keyboard
+  // picture's size; all twelve are made anew when the colour changes.
+  Bitmap& KeyHighlightImage(int semitone);
   void DrawNote(Painter& painter, LockToken& token, const NoteEvent& note, bool highlighted, const Rect& area);
   void PaintPianoKeyboard(Painter& painter, const Rect& clip);
   void PaintDrumNames(Painter& painter, const Rect& clip);
@@ -198,6 +201,8 @@ class NotesRegion final : public TimelineRegion {
   int keyColumnWidth_ = 0;
   Bitmap keyboardImage_;
   ColorValue keyboardTint_ = 0;
+  std::array<Bitmap, 12> keyHighlightImages_;
+  ColorValue keyHighlightColor_ = 0;
   int notesPainted_ = 0;
   int ghostNotesPainted_ = 0;
   const Sequence* walkStartObject_ = nullptr;

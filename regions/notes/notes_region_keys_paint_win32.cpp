@@ -32,20 +32,44 @@ ColorValue Palette(int entry) { return ResolveThemeColor(ThemeColorRef(entry)); 
 
 }  // namespace
 
+Bitmap& NotesRegion::KeyHighlightImage(int semitone) {
+  const ColorValue color = Palette(IsFocused() ? ThemePalette::kSelection : ThemePalette::kSecondSelection);
+  if (color != keyHighlightColor_) {
+    for (Bitmap& image : keyHighlightImages_) image.Release();
+    keyHighlightColor_ = color;
+  }
+  Bitmap& image = keyHighlightImages_[static_cast<std::size_t>(semitone % 12)];
+  if (image.width > 0 && image.Size() == keyboardImage_.Size()) return image;
+  Bitmap octave;
+  octave.Create({kOctaveImageWidth, kOctaveImageHeight}, 32, true);
+  std::uint8_t* const* rows = octave.GetRows();
+  for (const Rect& area : PianoKeyAreas(semitone))
+    for (int y = area.y; rows != nullptr && y < area.Bottom(); ++y)
+      for (int x = area.x; x < area.Right(); ++x) {
+        std::uint8_t* pixel = rows[y] + 4 * x;
+        pixel[0] = static_cast<std::uint8_t>(BlueOf(color));
+        pixel[1] = static_cast<std::uint8_t>(GreenOf(color));
+        pixel[2] = static_cast<std::uint8_t>(RedOf(color));
+        pixel[3] = kKeyHighlightAlpha;
+      }
+  image.ScaleFrom(octave, keyboardImage_.Size(), kStandardBlur);
+  image.PremultiplyAlpha();
+  return image;
+}
+
 void NotesRegion::PaintKeyHighlight(Painter& painter, const Rect& column) {
-  if (hoverRow_ < 0 || hoverRow_ >= rows_.count) return;
-  const int pitch = metrics_.Pitch();
+  if (hoverRow_ < 0 || hoverRow_ >= rows_.count || keyboardImage_.width <= 0) return;
   const int semitone = rows_.rowToNote[hoverRow_] % 12;
   // The octave's picture, B on top, placed so that the hover row is its key.
-  const Point origin{keyColumnX_, (hoverRow_ + semitone - 11) * pitch - verticalScroll_ + 1};
-  const ColorValue color = Palette(IsFocused() ? ThemePalette::kSelection : ThemePalette::kSecondSelection);
-  for (const Rect& area : PianoKeyAreas(semitone))
-    painter.FillRectClipped(ScaleKeyArea(area, origin, keyColumnWidth_, 12 * pitch), color, kKeyHighlightAlpha, column);
+  const Point origin{keyColumnX_, (hoverRow_ + semitone - 11) * metrics_.Pitch() - verticalScroll_ + 1};
+  Rect clip = column;
+  painter.DrawBitmapPart(origin, clip, KeyHighlightImage(semitone), 255);
 }
 
 Bitmap& NotesRegion::KeyboardImage(PixelSize size, ColorValue tint) {
   if (keyboardImage_.Size() == size && keyboardTint_ == tint && keyboardImage_.width > 0) return keyboardImage_;
   keyboardTint_ = tint;
+  for (Bitmap& image : keyHighlightImages_) image.Release();
   Bitmap octave;
   octave.LoadResource(kImagePianoOctave);
   keyboardImage_.ScaleFrom(octave, size, kStandardBlur);
