@@ -28,7 +28,6 @@
 #include "regions/notes/notes_header_buttons.h"
 
 class Arrangement;
-class HostedDevice;
 class NoteMap;
 class NotesRegionType;
 class Sequence;
@@ -73,10 +72,10 @@ class NotesRegion final : public TimelineRegion {
   const NoteEvent* HoverNote() const noexcept { return hoverNote_; }
   // The names the outer track's instrument gives its keys.
   bool DeviceNamesPresent() const noexcept { return deviceNamesPresent_; }
+  const std::wstring& DeviceNoteName(int note) const { return deviceNoteNames_[static_cast<std::size_t>(note & 0x7F)]; }
   // The notes and ghost notes the last paint pass drew.
   int NotesPainted() const noexcept { return notesPainted_; }
   int GhostNotesPainted() const noexcept { return ghostNotesPainted_; }
-  const std::wstring& DeviceNoteName(int note) const { return deviceNoteNames_[static_cast<std::size_t>(note & 0x7F)]; }
 
   // A note's bar in pane coordinates (no minimum width applied); false when
   // its note has no row.
