@@ -4,6 +4,7 @@
 #include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/app/save_progress_dialog.h"
 #include "engine/playback/playback_engine.h"
+#include "pages/windows/plugin_editor_window.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ ProjectSaveServices ApplicationSaveServices(Application& application) {
     return RunSaveFileDialog(application, request);
   };
   services.runSaveJob = [&application](SaveJob& job) { return RunSaveProgressDialog(job, application.TickSignal()); };
+  services.storeEditorPlacements = &PluginEditorWindow::StoreAllPlacements;
   services.playedObject = [&application]() -> const DatabaseObject* {
     const PlaybackEngine* engine = application.GetPlaybackEngine();
     return engine != nullptr ? engine->PlayedObject() : nullptr;
