@@ -85,6 +85,13 @@ TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt)
   EXPECT_TRUE(page.referenceMatchesSize);
   EXPECT_EQ(page.differingPixels, 0) << "first at " << page.firstDifference.x << "," << page.firstDifference.y;
 
+  // The info panels below the lists: the arrangement's length, rate and
+  // track count, and the first mapping's type and channels.
+  const Rect info{60, 812, 1030, 150};
+  const ShotComparison infoShot = CheckReferenceShot(CaptureRect(window, info), {info.width, info.height}, "content_panel_info");
+  EXPECT_TRUE(infoShot.referenceMatchesSize);
+  EXPECT_EQ(infoShot.differingPixels, 0) << "first at " << infoShot.firstDifference.x << "," << infoShot.firstDifference.y;
+
   // Delete on the arrangement's row, Yes in the question, then Save.
   ASSERT_TRUE(ClickInWindow(window, kFirstRow));
   Sleep(800);
