@@ -50,9 +50,10 @@ class PluginEditorWindow : public WindowBase {
                       bool builtIn, const PluginEditorEnvironment& environment);
   // The instance forgets its window, which goes.
   static void DestroyFor(HostedDevice& instance);
-  // Stores the placement of every shown editor window whose track belongs
-  // to the project (every one when null); takes the lock itself.
-  static void StoreAllPlacements(const Project* project);
+  // Stores the placement of every shown editor window of the type whose
+  // track belongs to the project (every one when null); takes the lock
+  // itself.
+  static void StoreAllPlacements(WindowClassRecord* type, const Project* project);
 
   bool Show() override;
   bool Hide() override;

@@ -264,8 +264,7 @@ void PluginEditorWindow::DestroyFor(HostedDevice& instance) {
   delete window;
 }
 
-void PluginEditorWindow::StoreAllPlacements(const Project* project) {
-  WindowClassRecord* type = WindowClassRecord::FindWindowType(kTypeName);
+void PluginEditorWindow::StoreAllPlacements(WindowClassRecord* type, const Project* project) {
   if (type == nullptr) return;
   for (WindowBase* w = type->Windows().First(); w != nullptr; w = type->Windows().Next(w)) {
     auto* window = static_cast<PluginEditorWindow*>(w);

@@ -22,6 +22,8 @@
 
 namespace {
 
+using tarvik_test::Owned;
+
 class PluginType : public WindowClassRecord {
  public:
   PluginType() : WindowClassRecord(PluginEditorWindow::kTypeName, 0, true) {}
@@ -168,6 +170,19 @@ TEST_F(PluginEditorWindowTest, AGlobalInstancesPlacementGoesIntoEveryTrackAndThe
   EXPECT_EQ(window->FrameRect().y, 130);
   EXPECT_EQ(window->FrameRect().width, 350);
   EXPECT_EQ(window->FrameRect().height, 220);
+
+  // Saving a project stores the places of its shown editor windows only.
+  window->SetFrameRect({90, 70, 350, 220});
+  Owned<Project> elsewhere{new Project()};
+  token.Release();
+  PluginEditorWindow::StoreAllPlacements(&type, elsewhere.get());
+  token.AcquireExclusive();
+  EXPECT_EQ(tracks[1]->Properties().editorX, 210);
+  token.Release();
+  PluginEditorWindow::StoreAllPlacements(&type, project.get());
+  token.AcquireExclusive();
+  EXPECT_EQ(tracks[1]->Properties().editorX, 90);
+  EXPECT_EQ(tracks[1]->Properties().editorY, 70);
 }
 
 TEST_F(PluginEditorWindowTest, ThePluginsOwnEditorOpensInsideTheWindowAndAFailureLeavesItHidden) {
