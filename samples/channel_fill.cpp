@@ -34,17 +34,17 @@ inline void NormaliseSample(const std::uint8_t* in, std::uint8_t* out, std::int3
   }
 }
 
-bool NeedsNormalising(const FrameLayout& layout) noexcept {
+bool NeedsNormalising(const SampleFrameLayout& layout) noexcept {
   return layout.bigEndian || (layout.unsigned8 && layout.bytesPerSample == 1);
 }
 
 }  // namespace
 
-FrameLayout FrameLayout::Of(const CacheFile& file) noexcept {
-  return FrameLayout{file.channels, file.bytesPerSample, file.bigEndian, file.unsigned8};
+SampleFrameLayout SampleFrameLayout::Of(const CacheFile& file) noexcept {
+  return SampleFrameLayout{file.channels, file.bytesPerSample, file.bigEndian, file.unsigned8};
 }
 
-void Deinterleave(const FrameLayout& layout, const ChannelFill& fill, const std::uint8_t* buffer,
+void Deinterleave(const SampleFrameLayout& layout, const ChannelFill& fill, const std::uint8_t* buffer,
                       std::int64_t first, std::int32_t count) noexcept {
   const std::int64_t from = std::max(first, fill.start);
   const std::int64_t to = std::min(first + count, fill.start + fill.frames);
@@ -87,7 +87,7 @@ void Deinterleave(const FrameLayout& layout, const ChannelFill& fill, const std:
   }
 }
 
-void FillFromFrames(const FrameLayout& layout, std::span<const ChannelFill> fills, const std::uint8_t* buffer,
+void FillFromFrames(const SampleFrameLayout& layout, std::span<const ChannelFill> fills, const std::uint8_t* buffer,
                     std::int64_t first, std::int32_t count) noexcept {
   constexpr std::int64_t kTileBytes = 32768;
   constexpr std::int64_t kFewestTileFrames = 256;

@@ -11,13 +11,13 @@ struct CacheFile;
 class SampleBlock;
 
 // How a sound file holds its frames.
-struct FrameLayout {
+struct SampleFrameLayout {
   std::int32_t channels = 1;
   std::int32_t bytesPerSample = 0;
   bool bigEndian = false;
   bool unsigned8 = false;
 
-  static FrameLayout Of(const CacheFile& file) noexcept;
+  static SampleFrameLayout Of(const CacheFile& file) noexcept;
   std::int64_t FrameBytes() const noexcept { return std::int64_t(channels) * bytesPerSample; }
 };
 
@@ -34,12 +34,12 @@ struct ChannelFill {
 // overlap, the fill's channel out of `buffer` (which starts at frame
 // `first`) into its samples, converted into its format (byte order and
 // sign of 8-bit samples first).
-void Deinterleave(const FrameLayout& layout, const ChannelFill& fill, const std::uint8_t* buffer,
+void Deinterleave(const SampleFrameLayout& layout, const ChannelFill& fill, const std::uint8_t* buffer,
                       std::int64_t first, std::int32_t count) noexcept;
 
 // Gives every fill its part of the buffer's frames [first, first + count), a
 // few kilobytes of the buffer at a time, so that each piece is split into
 // all channels while the processor still holds it; samples already in the
 // fills' format are split in one pass for all channels.
-void FillFromFrames(const FrameLayout& layout, std::span<const ChannelFill> fills, const std::uint8_t* buffer,
+void FillFromFrames(const SampleFrameLayout& layout, std::span<const ChannelFill> fills, const std::uint8_t* buffer,
                     std::int64_t first, std::int32_t count) noexcept;

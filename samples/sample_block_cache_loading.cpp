@@ -20,7 +20,7 @@ void SampleBlockCache::DeinterleaveInTiles(const CacheFile& file, SampleBlock* b
   for (SampleBlock* b = begin; b != nullptr && b->start_ < first + count; b = file.blocks.Next(b)) {
     if (b->End() > first && takes(*b, rangeStart, rangeEnd)) fills.push_back(FillOf(*b));
   }
-  FillFromFrames(FrameLayout::Of(file), fills, buffer, first, count);
+  FillFromFrames(SampleFrameLayout::Of(file), fills, buffer, first, count);
 }
 
 bool SampleBlockCache::ReadSoundRegion(CacheFile& file, const SampleBlock& block, std::uint8_t* buffer) {
@@ -69,7 +69,7 @@ void SampleBlockCache::DistributeRead(const LockToken& token, CacheFile& file, S
     taking.push_back(t);
     fills.push_back(FillOf(*t));
   }
-  FillFromFrames(FrameLayout::Of(file), fills, buffer, readStart, std::int32_t(readEnd - readStart));
+  FillFromFrames(SampleFrameLayout::Of(file), fills, buffer, readStart, std::int32_t(readEnd - readStart));
   // Admitting the others must not spill the block that was asked for.
   ++block.pinCount_;
   for (SampleBlock* t : taking) BecomeResidentFromRead(token, *t);

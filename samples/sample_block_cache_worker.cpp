@@ -63,7 +63,7 @@ bool SampleBlockCache::ServeOnePreload() {
     // Sound-file reads: the blocks the read fills, with samples of their
     // own, filled after the read without the cache lock, and the counter
     // that tells whether the blocks can still be trusted.
-    FrameLayout layout;
+    SampleFrameLayout layout;
     std::int64_t first = 0;
     std::int32_t frames = 0;
     std::vector<SampleBlock*> fillBlocks;
@@ -116,7 +116,7 @@ bool SampleBlockCache::ServeOnePreload() {
       plan.bytes = std::uint32_t(frameBytes * std::size_t(b->frames_));
       plan.target = backgroundBuffer_.get();
       PlanFills(*file, *b, plan.fillBlocks, plan.fills);
-      plan.layout = FrameLayout::Of(*file);
+      plan.layout = SampleFrameLayout::Of(*file);
       plan.first = b->start_;
       plan.frames = b->frames_;
       plan.counter = soundFileCounter_;

@@ -298,6 +298,9 @@ class Application final : public WindowedApplication {
   // (application_track_hooks_win32.cpp).
   void InitTrackCommandHooks();
   void ClearTrackCommandHooks();
+  // Gives the instance loader the plug-in editor windows
+  // (application_plugin_editors_win32.cpp).
+  void InitPluginEditorWindows();
   void ReopenProjects(IniFile& setup);
   void SaveOpenProjectRecord(IniFile& setup);
   ProjectServices projectServices_;

@@ -56,7 +56,7 @@ WindowTypeFactory::Maker MakerFor(Application& app, Application::WindowType type
       return [](WindowTypeFactory& factory) -> WindowBase* { return new SequenceWindow(&factory); };
     case Application::kStickieNoteType:
       return [&app](WindowTypeFactory& factory) -> WindowBase* {
-        return new StickieNoteWindow(&factory, &app.Fonts().Get(kLargeFont));
+        return new StickieNoteWindow(&factory, &app.Fonts().Get(kLargeFont), &app.ShellDrag());
       };
     // The plug-in type never makes a window.
     default:

@@ -47,6 +47,7 @@ void Application::InitRun(IniFile& setup) {
   InitToolbarElements();
   InitDialogHooks();
   InitTrackCommandHooks();
+  InitPluginEditorWindows();
   ReopenProjects(setup);
   mainWindow_->ShowFrame();
   // 35.

@@ -39,6 +39,19 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
   // The bank's program presets: one per program of the instance, under its
   // names; those past its last program go.
   void UpdateBankPrograms(LockToken& token, HostedDevice& instance, Preset& bank) override;
+  // The editor windows of the instances, as the program makes them.
+  using EditorSwitch = std::function<void(LockToken& token, Track& track, HostedDevice& instance, bool show)>;
+  using EditorRemoval = std::function<void(HostedDevice& instance)>;
+  void SetEditorWindows(EditorSwitch show, EditorRemoval destroy) {
+    showEditor_ = std::move(show);
+    destroyEditor_ = std::move(destroy);
+  }
+  void ShowEditor(LockToken& token, Track& track, HostedDevice& instance, bool show) override {
+    if (showEditor_) showEditor_(token, track, instance, show);
+  }
+  void DestroyEditorWindow(HostedDevice& instance) override {
+    if (destroyEditor_) destroyEditor_(instance);
+  }
   // The "Loading ..." window of the program (none in the host tree).
   std::unique_ptr<LoadProgressWindow> CreateLoadDialog(InstanceLoader& loader) override;
 
@@ -47,6 +60,8 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
   Wake wake_;
   Signal* tick_;
   PlaybackEngine* engine_ = nullptr;
+  EditorSwitch showEditor_;
+  EditorRemoval destroyEditor_;
 };
 
 // Installs itself on the engine's render core, whose routing then hears

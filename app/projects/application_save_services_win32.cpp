@@ -3,7 +3,9 @@
 #include "app/application/application.h"
 #include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/app/save_progress_dialog.h"
+#include "app/application/window_types.h"
 #include "engine/playback/playback_engine.h"
+#include "pages/windows/plugin_editor_window.h"
 
 namespace {
 
@@ -31,6 +33,9 @@ ProjectSaveServices ApplicationSaveServices(Application& application) {
     return RunSaveFileDialog(application, request);
   };
   services.runSaveJob = [&application](SaveJob& job) { return RunSaveProgressDialog(job, application.TickSignal()); };
+  services.storeEditorPlacements = [&application](const Project* project) {
+    PluginEditorWindow::StoreAllPlacements(application.GetWindowType(Application::kPluginType), project);
+  };
   services.playedObject = [&application]() -> const DatabaseObject* {
     const PlaybackEngine* engine = application.GetPlaybackEngine();
     return engine != nullptr ? engine->PlayedObject() : nullptr;

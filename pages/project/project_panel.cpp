@@ -126,7 +126,7 @@ ProjectPanelPlan PlanProjectPanel(std::int32_t width, std::int32_t height, std::
 
 ProjectPanel::ProjectPanel(const ProjectPageEnvironment& environment, std::unique_ptr<ProjectPanelList> list,
                            std::int32_t buttonId, const std::wstring& label)
-    : env_(environment), list_(std::move(list)) {
+    : env_(environment), list_(std::move(list)), infoPanel_(environment) {
   menuButton_.InitWithLabel(buttonId, label, this);
   menuButton_.image = nullptr;
   menuButton_.textAlign = 0;  // centred
@@ -134,6 +134,7 @@ ProjectPanel::ProjectPanel(const ProjectPageEnvironment& environment, std::uniqu
   list_->font = environment.font;
   if (environment.services != nullptr) list_->dragHelper = environment.services->shellDrag;
   list_->SetParent(this);
+  infoPanel_.SetParent(this);
   SetFocusChild(list_.get());
   selectionListener_.ConnectTo(list_->selectionChanged);
 }
@@ -141,6 +142,7 @@ ProjectPanel::ProjectPanel(const ProjectPageEnvironment& environment, std::uniqu
 ProjectPanel::~ProjectPanel() {
   selectionListener_.DisconnectFromAll();
   selectionListener_.CancelPending();
+  infoPanel_.Detach();
   list_->Detach();
   menuButton_.Detach();
 }
@@ -159,6 +161,7 @@ void ProjectPanel::OnResized() {
     menuButton_.SetHorizontalPadding(b / 2, b / 2);
   menuButton_.SetRect(plan.button);
   list_->SetRect(plan.list);
+  infoPanel_.SetRect(plan.info);
 }
 
 void ProjectPanel::Paint(Painter& painter, const Rect& clip) {
@@ -246,6 +249,8 @@ void ProjectPanel::SelectFocusRowWhenNoneIs() {
   ListControl& rows = list_->list;
   if (rows.SelectedCount() == 0 && rows.FocusRow() >= 0 && rows.FocusRow() < rows.RowCount())
     rows.SelectRow(rows.FocusRow(), false);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  infoPanel_.SetObject(hold, list_->FocusObject(), true);
 }
 
 bool ProjectPanel::ShowPageProject(LockToken& token, bool& newSubject) {

@@ -11,6 +11,7 @@
 #include "gui/controls/button_control.h"
 #include "gui/views/object_list_view.h"
 #include "gui/widgets/widget.h"
+#include "pages/project/object_info_panel.h"
 
 struct ProjectPageEnvironment;
 struct ObjectListServices;
@@ -71,6 +72,7 @@ class ProjectPanel : public Widget {
 
   ProjectPanelList& List() { return *list_; }
   ButtonControl& MenuButton() { return menuButton_; }
+  ObjectInfoPanel& InfoPanel() { return infoPanel_; }
   const ObjectListServices* Services() const;
 
   void OnFocusChanged(bool focused) override;
@@ -82,7 +84,8 @@ class ProjectPanel : public Widget {
 
  protected:
   // After the list's current object changed (through the signal queue):
-  // keeps one row selected.
+  // keeps one row selected and shows the focus row's object in the info
+  // panel.
   virtual void OnListSelectionChanged();
   // The keyboard focus to the list, before a menu.
   void FocusList();
@@ -94,7 +97,8 @@ class ProjectPanel : public Widget {
   // dialog is cancelled or the project vanished.
   using FolderParent = DatabaseObject* (*)(LockToken& token, DatabaseObject& project);
   void NewFolder(FolderParent parentOf);
-  // Keeps one row selected in a list with rows.
+  // Keeps one row selected in a list with rows, and shows the focus row's
+  // object in the info panel.
   void SelectFocusRowWhenNoneIs();
   // Shows the page's project in the list; false without one. A project
   // shown already has its rows rebuilt.
@@ -107,5 +111,6 @@ class ProjectPanel : public Widget {
 
   ButtonControl menuButton_;
   std::unique_ptr<ProjectPanelList> list_;
+  ObjectInfoPanel infoPanel_;
   SignalCallback selectionListener_{this, &SelectionThunk};
 };

@@ -16,6 +16,7 @@
 #include "gui/windows/window_base.h"
 
 class DatabaseObject;
+class DragHelper;
 class Font;
 class Track;
 
@@ -26,8 +27,10 @@ class StickieNoteWindow : public WindowBase {
   static constexpr std::uint32_t kBackground = 0xA0F0F0;  // pale yellow, 0x00BBGGRR
   static constexpr const char* kTypeName = "Stickie Note";
 
-  // font: the text's font while shown (none: the system's).
-  StickieNoteWindow(WindowClassRecord* cls, const Font* font);
+  // font: the text's font while shown (none: the system's); drag: the
+  // program's internal drag, whose single object a drop binds (none: drops
+  // are refused).
+  StickieNoteWindow(WindowClassRecord* cls, const Font* font, const DragHelper* drag = nullptr);
   ~StickieNoteWindow() override;
 
   // The first window of the "Stickie Note" type, else a new one made by the
@@ -53,6 +56,9 @@ class StickieNoteWindow : public WindowBase {
   void OnFocusChanged(bool focused) override;
   bool OnKey(int virtualKey, int keyFlags) override;
   void OnControlEvent(int controlId, WidgetEvent& event) override;
+  // Exactly one dragged object that the window does not show yet: a move,
+  // and on the drop the window shows it; anything else is refused.
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
 
  private:
   static constexpr int kEditId = 1;
@@ -73,4 +79,5 @@ class StickieNoteWindow : public WindowBase {
   ObjectRef track_;
   SignalCallback refresh_{this, [](void* owner) { static_cast<StickieNoteWindow*>(owner)->Refresh(); }};
   const Font* font_;
+  const DragHelper* drag_;
 };

@@ -6,6 +6,7 @@
 
 #include "actions/tracks/track_option_actions.h"
 #include "core/system/font.h"
+#include "gui/views/drag_helper.h"
 #include "gui/widgets/widget_event.h"
 #include "gui/windows/window_class_record.h"
 #include "model/arrangement/arrangement.h"
@@ -18,8 +19,8 @@ constexpr wchar_t kNoneTitle[] = L"<None>";
 
 }  // namespace
 
-StickieNoteWindow::StickieNoteWindow(WindowClassRecord* cls, const Font* font)
-    : WindowBase(cls, 0, kFlags), font_(font) {
+StickieNoteWindow::StickieNoteWindow(WindowClassRecord* cls, const Font* font, const DragHelper* drag)
+    : WindowBase(cls, 0, kFlags), font_(font), drag_(drag) {
   if (Hwnd() != nullptr) {
     HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE | WS_EX_TRANSPARENT, L"EDIT", L"",
                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | ES_WANTRETURN |
@@ -100,6 +101,22 @@ void StickieNoteWindow::SetFieldText(const std::wstring& text) {
   SetWindowTextW(static_cast<HWND>(edit_.Hwnd()), text.c_str());
   edit_.settingText = false;
   edit_.editing = false;
+}
+
+int StickieNoteWindow::OnDragOver(WidgetEvent& /*event*/, bool drop, int /*allowedEffects*/) {
+  if (drag_ == nullptr) return 0;
+  DatabaseObject* object = nullptr;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    if (drag_->Objects().size() != 1 || !drag_->Files().empty()) return 0;
+    object = drag_->Objects().front()->Get();
+    if (object == nullptr || object == BoundObject()) return 0;
+  }
+  if (drop) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    Open(hold, object);
+  }
+  return 1;
 }
 
 void StickieNoteWindow::SetTitle(const std::wstring& title) {

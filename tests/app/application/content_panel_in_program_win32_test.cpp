@@ -1,8 +1,9 @@
 // A saved project's page in Tarvik.exe (run by run_content_panel.sh in a
 // fresh prefix): the project made by the probe is reopened from the setup's
 // open projects, a click on its tab shows its page with the content and
-// device lists, and the Delete key on the content list, answered Yes,
-// deletes the arrangement.
+// device lists and the info panels of their first rows, the info panel's
+// note button opens the note window on the arrangement, and the Delete key
+// on the content list, answered Yes, deletes the arrangement.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ constexpr int kSaveProjectCommand = 32921;
 // (B = 21, 1600 x 1000).
 constexpr POINT kProjectTab{281, 36};
 constexpr POINT kFirstRow{400, 139};
+// The note button of the content panel's info panel.
+constexpr POINT kContentNoteButton{552, 832};
 constexpr wchar_t kProjectRoot[] = L"C:\\Projects";
 constexpr wchar_t kProjectFile[] = L"C:\\Projects\\Demo\\Demo.tvk";
 
@@ -84,6 +87,21 @@ TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt)
   const ShotComparison page = CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "content_panel_page");
   EXPECT_TRUE(page.referenceMatchesSize);
   EXPECT_EQ(page.differingPixels, 0) << "first at " << page.firstDifference.x << "," << page.firstDifference.y;
+
+  // The info panels below the lists: the arrangement's length, rate and
+  // track count, and the first mapping's type and channels.
+  const Rect info{60, 812, 1030, 150};
+  const ShotComparison infoShot = CheckReferenceShot(CaptureRect(window, info), {info.width, info.height}, "content_panel_info");
+  EXPECT_TRUE(infoShot.referenceMatchesSize);
+  EXPECT_EQ(infoShot.differingPixels, 0) << "first at " << infoShot.firstDifference.x << "," << infoShot.firstDifference.y;
+
+  // The note button of the content panel's info panel opens the note window
+  // on the arrangement.
+  ASSERT_TRUE(ClickInWindow(window, kContentNoteButton));
+  HWND note = WaitForProcessWindowTitled(process.dwProcessId, L"Demo");
+  EXPECT_NE(note, nullptr) << "the note window on the arrangement";
+  if (note != nullptr) PostMessageW(note, WM_CLOSE, 0, 0);
+  Sleep(800);
 
   // Delete on the arrangement's row, Yes in the question, then Save.
   ASSERT_TRUE(ClickInWindow(window, kFirstRow));

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/catalogue/text_catalogue.h"
+#include "gui/views/drag_helper.h"
 #include "model/arrangement/arrangement.h"
 #include "model/objects/folder.h"
 #include "model/tracks/track.h"
@@ -20,8 +22,13 @@ namespace {
 
 class StickieNoteType : public WindowClassRecord {
  public:
-  StickieNoteType() : WindowClassRecord(StickieNoteWindow::kTypeName, 0, true) {}
-  WindowBase* Create() override { return new StickieNoteWindow(this, nullptr); }
+  StickieNoteType() : WindowClassRecord(StickieNoteWindow::kTypeName, 0, true) {
+    drag.starter = [](const DragStartRequest&) {};
+  }
+  WindowBase* Create() override { return new StickieNoteWindow(this, nullptr, &drag); }
+
+  // The program's internal drag, whose objects a drop onto the window reads.
+  DragHelper drag;
 };
 
 class StickieNoteWindowTest : public ::testing::Test {
@@ -150,6 +157,43 @@ TEST_F(StickieNoteWindowTest, ATrackNoteIsOneUndoStepOnlyWhenTheTextChanged) {
   Type(L"hidden");
   Note().Hide();
   EXPECT_EQ(Steps(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StickieNoteWindowTest, ADropOfOneObjectBindsItAndAnythingElseIsRefused) {
+  Open(first);
+  WidgetEvent event{};
+  DragHelper& drag = type.drag;
+  const struct {
+    const char* what;
+    std::function<void()> begin;
+    int answer;
+  } cases[] = {
+      {"nothing dragged", [&] { drag.Clear(); }, 0},
+      {"the object shown", [&] { drag.BeginObjectDrag(first, nullptr, {}); }, 0},
+      {"a file", [&] { drag.AddFile(L"C:\\Take.wav", kDraggedSoundFile); }, 0},
+      {"two objects",
+       [&] {
+         SelectedObjectEntry a, b;
+         a.object.Set(first);
+         b.object.Set(second);
+         drag.BeginObjectListDrag({&a, &b}, nullptr, {});
+       },
+       0},
+      {"another object", [&] { drag.BeginObjectDrag(second, nullptr, {}); }, 1},
+  };
+  for (const auto& c : cases) {
+    c.begin();
+    EXPECT_EQ(Note().OnDragOver(event, false, 1 | 2 | 4), c.answer) << c.what;
+    EXPECT_EQ(Note().BoundObject(), first) << c.what << ": hovering binds nothing";
+  }
+  EXPECT_EQ(Note().OnDragOver(event, true, 1 | 2 | 4), 1);
+  EXPECT_EQ(Note().BoundObject(), second);
+  EXPECT_EQ(Title(), L"Bass");
+  drag.Clear();
 }
 
 }  // namespace

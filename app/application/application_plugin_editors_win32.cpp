@@ -1,0 +1,47 @@
+// The plug-in editor windows the instance loader opens: the plug-in's own
+// editor, or a host-drawn one when the plug-in has none or its mapping asks
+// for the generic editor; keys the plug-in leaves go to the editor of the
+// page in front of the main window.
+
+#include "app/application/application.h"
+#include "app/application/main_window.h"
+#include "app/application/program_loader_services.h"
+#include "app/application/window_types.h"
+#include "devices/hosting/hosted_device.h"
+#include "devices/hosting/instances/instance_loader.h"
+#include "model/devices/device_map.h"
+#include "model/tracks/track.h"
+#include "pages/frame/project_window_frame.h"
+#include "pages/project/project_page.h"
+#include "pages/windows/plugin_editor_window.h"
+
+namespace {
+
+bool UsesBuiltInEditor(const Track& track, HostedDevice& instance) {
+  const DatabaseObject* map = track.GetDeviceMap();
+  const bool generic = map != nullptr && map->GetType() == ObjectType::DeviceMap &&
+                       static_cast<const DeviceMap*>(map)->useGenericEditor;
+  return !instance.HasEditor() || generic;
+}
+
+}  // namespace
+
+void Application::InitPluginEditorWindows() {
+  if (loaderServices_ == nullptr) return;
+  PluginEditorEnvironment environment;
+  environment.findInstance = [this](LockToken& token, const Track& track) -> HostedDevice* {
+    return instanceLoader_ != nullptr ? instanceLoader_->FindInstance(token, track) : nullptr;
+  };
+  environment.keyTarget = [this]() -> EditorView* {
+    ProjectWindowFrame* frame = mainWindow_ != nullptr ? mainWindow_->Frame() : nullptr;
+    ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
+    return page != nullptr ? page->Editor() : nullptr;
+  };
+  environment.appearanceChanged = &MetricsChanged;
+  loaderServices_->SetEditorWindows(
+      [this, environment](LockToken& token, Track& track, HostedDevice& instance, bool show) {
+        PluginEditorWindow::ShowFor(GetWindowType(kPluginType), token, track, instance, show,
+                                    UsesBuiltInEditor(track, instance), environment);
+      },
+      [](HostedDevice& instance) { PluginEditorWindow::DestroyFor(instance); });
+}

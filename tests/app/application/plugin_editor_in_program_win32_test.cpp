@@ -1,0 +1,111 @@
+// A plug-in editor window in Tarvik.exe (run by run_content_panel.sh in a
+// fresh prefix): a project whose track plays the test plug-in with its
+// editor open is opened, the program loads the plug-in and opens its own
+// editor in a window titled after the plug-in and the track; the window,
+// moved, keeps its place in the track, saved when the program closes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/project_lock.h"
+#include "core/text/utf8.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/project/project.h"
+#include "model/tracks/track.h"
+#include "plugins/vst2/vst2.h"
+#include "storage/projectfile/project_save.h"
+#include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/devices/hosting/vst/plugins/test_plugin_probe.h"
+#include "tests/gui/images/screen_shots_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+constexpr wchar_t kProjectFile[] = L"C:\\Projects\\Synth\\Synth.tvk";
+
+std::wstring EditorPlugin() {
+  std::wstring dll = L"Z:" + FromUtf8(EDITOR_DLL);
+  for (wchar_t& c : dll)
+    if (c == L'/') c = L'\\';
+  return dll;
+}
+
+// Arrangement "Song" with the track "Synth" on an insert of the test
+// plug-in that has an editor, the editor marked open.
+bool WriteEditorProject() {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  auto* project = new Project();
+  project->SetFilePath(token, kProjectFile);
+  auto* arrangement = new Arrangement(token);
+  arrangement->AttachChild(token, *project, nullptr);
+  arrangement->SetName(token, L"Song");
+  auto* map = new DeviceMap();
+  map->AttachChild(token, *project, nullptr);
+  map->SetName(token, L"Test Effect");
+  map->SetPluginFile(token, EditorPlugin(), VstFourCharCode('T', 's', 't', '0' + kTestEditor), -1);
+  map->SetAudioInputChannels(token, 0x2000003, 0);
+  map->SetAudioOutputChannels(token, 0x2000003, 0);
+  auto* track = new Track(token);
+  track->SetName(token, L"Synth");
+  track->SetDeviceMap(token, map);
+  track->SetEditorOpen(true);
+  arrangement->AddTrack(token, track, nullptr);
+  const bool saved = Succeeded(SaveProjectFile(token, *project, kProjectFile));
+  project->Delete(token);
+  return saved;
+}
+
+std::wstring ProbePath() {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  return probe != nullptr ? std::wstring(probe, probe + std::strlen(probe)) : std::wstring();
+}
+
+}  // namespace
+
+TEST(PluginEditorInProgram, ThePluginsOwnEditorOpensInItsWindowWhichKeepsItsPlaceInTheTrack) {
+  const std::wstring probe = ProbePath();
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
+  CreateDirectoryW(L"C:\\Projects", nullptr);
+  CreateDirectoryW(L"C:\\Projects\\Synth", nullptr);
+  ASSERT_TRUE(WriteEditorProject());
+
+  // The first start of the prefix makes the documents folder.
+  const bool firstStart = GetFileAttributesW(ProgramSetupFile().c_str()) == INVALID_FILE_ATTRIBUTES;
+  PROCESS_INFORMATION process{};
+  HWND window = StartProgramWithProject(process, kProjectFile, firstStart);
+  ASSERT_NE(window, nullptr);
+  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Test Effect - Synth", 20000);
+  ASSERT_NE(editor, nullptr) << "the plug-in's editor window";
+  // The plug-in's own editor fills the window.
+  HWND child = FindWindowExW(editor, nullptr, L"STATIC", L"Test editor");
+  EXPECT_NE(child, nullptr);
+  RECT client{};
+  GetClientRect(editor, &client);
+  EXPECT_EQ(client.right - client.left, kEditorWidth);
+  EXPECT_EQ(client.bottom - client.top, kEditorHeight);
+  const Rect area{0, 0, kEditorWidth, kEditorHeight};
+  const ShotComparison shot = CheckReferenceShot(CaptureRect(editor, area), {area.width, area.height}, "plugin_editor");
+  EXPECT_TRUE(shot.referenceMatchesSize);
+  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
+
+  // Moved, then the program closed: the track keeps the window's place,
+  // which makes the project modified, and the question saves it.
+  SetWindowPos(editor, nullptr, 310, 220, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Sleep(500);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  HWND question = WaitForProcessWindowTitled(process.dwProcessId, L"Exit Tarvik");
+  ASSERT_NE(question, nullptr) << "the question before closing the modified project";
+  SetForegroundWindow(question);
+  PostMessageW(question, WM_COMMAND, IDYES, 0);
+  EXPECT_EQ(WaitForExitCode(process), 0);
+
+  const std::string tracks = RunProbe(probe, L"project tracks \"" + std::wstring(kProjectFile) + L"\"");
+  EXPECT_NE(tracks.find("\"Synth\" map \"Test Effect\" editor open at 310,220"), std::string::npos) << tracks;
+}
