@@ -153,7 +153,7 @@ void TrackControlStrip::UpdateButtons(const Frame& frame) {
     const int k = kButtonCount - role;
     const int faceX = right - k * b - (k - 1);
     const Rect face{faceX, 0, b, b};
-    if (button.FaceRect() != face || button.RectRef().height == 0)
+    if (button.GetRect() != face || button.RectRef().height == 0)
       button.SetFaceRect(face, {faceX - 1, -margin, b + 2, b + 2 * margin});
     const ButtonState& state = states[role];
     if (role != kMinimizeLane && button.highlightFaceColor != state.litColor) {
