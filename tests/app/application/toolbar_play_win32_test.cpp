@@ -92,11 +92,6 @@ ShotComparison ToolbarShot(HWND window, int x, const char* name) {
   return CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, name);
 }
 
-bool ClickInWindow(HWND window, POINT at) {
-  ClientToScreen(window, &at);
-  return ClickAt(at);
-}
-
 TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   if (std::getenv("TARVIK_TOOLBAR_PLAY") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_toolbar_play.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
