@@ -71,6 +71,7 @@ TrackControlStrip::~TrackControlStrip() {
 }
 
 void TrackControlStrip::SetTrack(Track* track) {
+  bracket_.SetTrack(track);
   if (track == GetTrack()) return;
   track_.Set(track);
   levels_ = {};

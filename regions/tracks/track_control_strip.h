@@ -21,6 +21,7 @@
 #include "core/refs/object_ref.h"
 #include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
+#include "regions/tracks/track_group_bracket.h"
 #include "regions/tracks/track_meter_scale.h"
 
 class LevelMeter;
@@ -65,6 +66,8 @@ class TrackControlStrip final : public Widget {
   bool HandleEvent(WidgetEvent& event) override;
 
   ButtonControl& Button(int role) noexcept { return buttons_[static_cast<std::size_t>(role)]; }
+  // The strip's bar in the pane's group column (the pane places it).
+  TrackGroupBracket& Bracket() noexcept { return bracket_; }
   // The row's tracks by role (none when the run has none).
   Track* MeterTrack() const noexcept;
   Track* LevelSource() const noexcept;
@@ -97,6 +100,7 @@ class TrackControlStrip final : public Widget {
   ObjectRef levelSource_;
   ObjectRef bounceTrack_;
   std::array<ButtonControl, kButtonCount> buttons_;
+  TrackGroupBracket bracket_;
   Rect meterRect_;
   std::array<int, 3> meterTicks_{};
   bool inputMonitoring_ = false;

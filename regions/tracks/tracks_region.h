@@ -224,6 +224,7 @@ class TracksRegion final : public TimelineRegion {
 
   // --- Track header strips (tracks_region_strips.cpp) ---
   void PlaceStrips(LockToken& token, Arrangement* arrangement);
+  void PlaceBracket(LockToken& token, Row& row);
   static void MeterTickThunk(void* self);
   SignalCallback meterTick_{this, &TracksRegion::MeterTickThunk};
 

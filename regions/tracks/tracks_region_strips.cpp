@@ -5,6 +5,8 @@
 
 #include "core/project_lock.h"
 #include "editor/profiles/tracks_region_type.h"
+#include "editor/tracks/track_windows.h"
+#include "editor/trackmenu/track_menu.h"
 #include "editor/view/editor_view.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
@@ -30,9 +32,20 @@ void TracksRegion::PlaceStrips(LockToken& token, Arrangement* arrangement) {
         const int entry = !focus ? 4 : IsFocused() && FocusChild() == nullptr && !hasSelection_ ? 6 : 8;
         return ResolveThemeColor(ThemeColorRef(entry - 1));
       };
+      TrackGroupBracket& bracket = row->strip->Bracket();
+      bracket.SetParent(this);
+      bracket.changed = row->strip->changed;
+      bracket.editProperties = [](ObjectRef& track) { EditTrackProperties(track); };
+      bracket.showMenu = [this, &bracket](ObjectRef& track, Point point) {
+        if (EditorView* view = EditorView::Of(this)) {
+          const Point at = bracket.AbsolutePosition();
+          TrackMenu::Show(*view, {at.x + point.x, at.y + point.y}, nullptr, track, TrackMenu::kTrackList);
+        }
+      };
     }
     TrackControlStrip& strip = *row->strip;
     strip.SetTrack(row->GetTrack());
+    PlaceBracket(token, *row);
     const bool shown = row->rect.height > kCollapsedRowHeight && IsInView(*row);
     strip.SetVisible(shown);
     if (!shown) continue;
@@ -42,6 +55,16 @@ void TracksRegion::PlaceStrips(LockToken& token, Arrangement* arrangement) {
     strip.SetMeterZones(meterZones_.first, meterZones_.second, meterScale);
     strip.Layout(token, frame);
   }
+}
+
+void TracksRegion::PlaceBracket(LockToken& token, Row& row) {
+  TrackGroupBracket& bracket = row.strip->Bracket();
+  const Rect place{row.bracketX, row.rect.y - scrollTop_, row.rect.x - row.bracketX, row.bracketHeight};
+  const bool shown = place.width > 0 && place.Bottom() > 0 && place.y < RectRef().height;
+  bracket.SetVisible(shown);
+  if (!shown) return;
+  if (bracket.RectRef() != place) bracket.SetRect(place);
+  bracket.Layout(token, MinimumRowHeight(), row.rect.height);
 }
 
 void TracksRegion::RefreshMeters() {

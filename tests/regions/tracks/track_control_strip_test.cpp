@@ -278,3 +278,50 @@ TEST_F(TracksRegionTest, EveryRowInViewGetsItsStripOverItsHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TracksRegionTest, AGroupsBracketSpansItsChildrenAndItsCollapseButtonActs) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {0, 1, 1, 0});
+    tracks[0]->SetGroupTrack(token, true);
+    arrangement->RebuildTrackStructure(token);
+  }
+  Show(300);
+  TracksRegion& pane = Pane();
+  struct Case {
+    std::size_t row;
+    bool collapse;
+  } cases[] = {{0, true}, {1, false}, {3, false}};
+  for (const Case& c : cases) {
+    const auto& row = *pane.Rows()[c.row];
+    TrackGroupBracket& bracket = row.strip->Bracket();
+    EXPECT_EQ(bracket.Parent(), &pane);
+    EXPECT_EQ(bracket.RectRef(), (Rect{row.bracketX, row.rect.y, row.rect.x - row.bracketX, row.bracketHeight}))
+        << c.row;
+    EXPECT_EQ(bracket.CollapseButton().IsVisible(), c.collapse) << c.row;
+  }
+  // B 20: T 10, S 14, centred 3 pixels in from the bracket's right and top.
+  TrackGroupBracket& group = pane.Rows()[0]->strip->Bracket();
+  EXPECT_EQ(group.CollapseButton().GetRect(), (Rect{group.RectRef().width - 17, 3, 14, 14}));
+  EXPECT_EQ(group.RectRef().height, pane.Rows()[2]->rect.Bottom() - pane.Rows()[0]->rect.y);
+
+  WidgetEvent click{kEventControlClicked, 0, 0, 0, reinterpret_cast<std::uintptr_t>(&group.CollapseButton())};
+  ASSERT_TRUE(group.HandleEvent(click));
+  SignalQueue::DeliverPending();
+  EXPECT_TRUE(tracks[0]->Properties().childTracksCollapsed);
+  EXPECT_EQ(arrangement->History().Count(), 0) << "collapsing is no undo step";
+  click.flags = kEventCtrl;
+  ASSERT_TRUE(group.HandleEvent(click));
+  SignalQueue::DeliverPending();
+  EXPECT_TRUE(tracks[0]->Properties().childTracksHidden) << "Ctrl hides the children";
+
+  // A press on a bracket makes its track the focus track.
+  TrackGroupBracket& last = pane.Rows().back()->strip->Bracket();
+  WidgetEvent press{kEventLeftButton, 0, 1, 1};
+  EXPECT_TRUE(last.OnLeftDown(press));
+  EXPECT_EQ(arrangement->GetFocusTrack(), tracks[3]);
+}
+
+}  // namespace
