@@ -8,7 +8,9 @@
 
 #include "core/text/utf8.h"
 #include "editor/trackmenu/track_menu.h"
+#include "editor/view/commands/editor_command_services.h"
 #include "editor/view/editor_view.h"
+#include "model/copying/object_clipboard.h"
 #include "tests/actions/tracks/track_fixture.h"
 #include "model/objects/folder.h"
 #include "tests/gui/windows/recording_menu_sink.h"
@@ -251,6 +253,35 @@ TEST_F(TrackMenuTest, AutoAssignMakesTheTracksInputTheAutomaticOne) {
   link.SetTarget(token, track);
   EXPECT_TRUE(TrackMenu::Execute(view, 33038, link));
   EXPECT_EQ(arrangement->GetAutoMidiInputMap(), keyboard);
+}
+
+TEST_F(TrackMenuTest, CopyAndCutTakeTheChainTopWithItsSubtreeOntoTheClipboard) {
+  ObjectClipboard clipboard;
+  EditorCommandServices services;
+  services.clipboard = [&] { return &clipboard; };
+  SetEditorCommandServices(std::move(services));
+  struct Case {
+    char track;
+    int command;
+    std::size_t copied;
+    std::string layout;  // after the command
+  } cases[] = {
+      {'C', 33183, 1, "G0 A1 E1 B2 C0"},  // copy: nothing changes
+      {'B', 33184, 2, "G0 A1 E1 B2 C0"},  // B's chain top E with B
+      {'C', 33182, 1, "G0 A1 E1 B2"},     // cut of a lone track
+      {'B', 33181, 2, "G0 A1"},           // cut of a chain top with its child
+  };
+  for (const Case& c : cases) {
+    ObjectRef link;
+    link.SetTarget(token, Named(c.track));
+    EXPECT_TRUE(TrackMenu::Execute(view, c.command, link));
+    EXPECT_EQ(clipboard.Tracks().size(), c.copied) << c.command;
+    EXPECT_EQ(Layout(), c.layout) << c.command;
+  }
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Layout(), "G0 A1 E1 B2") << "a cut is one undo step";
+  clipboard.Clear(token);
+  SetEditorCommandServices({});
 }
 
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
