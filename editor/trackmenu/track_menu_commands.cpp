@@ -313,6 +313,7 @@ bool TrackMenu::Execute(EditorView& /*view*/, int command, ObjectRef& track) {
   switch (command) {
     case 32960: case 32961: case 32962: EditTrackProperties(track); return true;
     case 32963: OpenTrackStickieNote(track); return true;
+    case 32964: case 32966: case 32967: track_menu_parts::AddNewTrack(track, command); return true;
     case 33031: ExploreTemplateFolder(); return true;
     case 33033: ShowAllRackParameters(track); return true;
     case 33032:

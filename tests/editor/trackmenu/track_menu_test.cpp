@@ -8,6 +8,7 @@
 
 #include "core/text/utf8.h"
 #include "editor/trackmenu/track_menu.h"
+#include "editor/tracks/track_windows.h"
 #include "editor/view/commands/editor_command_services.h"
 #include "editor/view/editor_view.h"
 #include "model/copying/object_clipboard.h"
@@ -282,6 +283,51 @@ TEST_F(TrackMenuTest, CopyAndCutTakeTheChainTopWithItsSubtreeOntoTheClipboard) {
   EXPECT_EQ(Layout(), "G0 A1 E1 B2") << "a cut is one undo step";
   clipboard.Clear(token);
   SetEditorCommandServices({});
+}
+
+TEST_F(TrackMenuTest, NewTracksJoinWhereTheCommandPutsThemOnceTheirPropertiesAreConfirmed) {
+  int answer = 1;
+  TheTrackWindowHooks().runPropertiesDialog = [&](TrackPropertiesDialogKind, ObjectRef& copy, int) {
+    ProjectLockGuard lock(ProjectLockGuard::Mode::Exclusive);
+    static_cast<Track*>(copy.Get())->SetName(lock, L"N");
+    return answer;
+  };
+  Named('C')->SetFaderControls(token, true, false, 0, kMinLevel, 0);
+  struct Case {
+    char track;
+    int command;
+    std::string layout;
+  } cases[] = {
+      {'C', 32964, "G0 A1 E1 B2 C0 N0"},  // after the last track
+      {'B', 32966, "G0 A1 E1 B2 N3 C0"},  // the last child of B's chain end
+      {'B', 32967, "G0 A1 N1 E1 B2 C0"},  // before B's chain top E
+  };
+  for (const Case& c : cases) {
+    ObjectRef link;
+    link.SetTarget(token, Named(c.track));
+    EXPECT_TRUE(TrackMenu::Execute(view, c.command, link));
+    EXPECT_EQ(Layout(), c.layout) << c.command;
+    EXPECT_EQ(arrangement->GetFocusTrack(), Named('N'));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Layout(), "G0 A1 E1 B2 C0") << "one undo step";
+  }
+  // Below C (gain on, pan off) a new child takes C's fader switches and a peak meter.
+  ObjectRef link;
+  link.SetTarget(token, Named('C'));
+  EXPECT_TRUE(TrackMenu::Execute(view, 32966, link));
+  const Track* child = Named('N');
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(child->Properties().gainEnabled);
+  EXPECT_FALSE(child->Properties().panEnabled);
+  EXPECT_EQ(child->GetSend(), kMinLevel);
+  EXPECT_TRUE(child->Properties().peakMeter);
+  ASSERT_TRUE(Undo());
+  // A cancelled dialog adds nothing.
+  answer = 0;
+  const std::string before = Layout();
+  EXPECT_TRUE(TrackMenu::Execute(view, 32964, link));
+  EXPECT_EQ(Layout(), before);
+  TheTrackWindowHooks().runPropertiesDialog = {};
 }
 
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
