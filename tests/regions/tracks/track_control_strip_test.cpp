@@ -275,6 +275,14 @@ TEST_F(TracksRegionTest, EveryRowInViewGetsItsStripOverItsHeader) {
   SignalQueue::DeliverPending();
   EXPECT_TRUE(tracks[1]->Properties().mute);
   EXPECT_TRUE(strip.Button(TrackControlStrip::kMute).IsHighlighted());
+  // A change made elsewhere (the undo of the mute) reaches the button too.
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    ASSERT_TRUE(arrangement->History().Undo());
+  }
+  SignalQueue::DeliverPending();
+  EXPECT_FALSE(tracks[1]->Properties().mute);
+  EXPECT_FALSE(strip.Button(TrackControlStrip::kMute).IsHighlighted());
 }
 
 }  // namespace
