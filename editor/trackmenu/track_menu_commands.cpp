@@ -13,6 +13,7 @@
 #include "actions/tracks/delete_track_actions.h"
 #include "actions/tracks/track_option_actions.h"
 #include "core/files/shell_operations.h"
+#include "editor/tracks/bus_return_tracks.h"
 #include "editor/tracks/chain_controls.h"
 #include "editor/trackmenu/track_menu.h"
 #include "editor/trackmenu/track_menu_parts.h"
@@ -308,12 +309,27 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
 
 }  // namespace
 
+// 32968: an effect track without a mapping above the track, made the focus
+// track; a bus it leaves without a return is offered one (the question
+// runs with no lock held).
+void NewEffectTrack(ObjectRef& link) {
+  ObjectRef missingReturn;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* track = static_cast<Track*>(link.Get());
+    Track* inserted = track != nullptr ? InsertEffectTrack(token, nullptr, *track, true) : nullptr;
+    if (inserted != nullptr) missingReturn.SetTarget(token, FindMissingBusReturn(*inserted));
+  }
+  if (missingReturn.Get() != nullptr) OfferBusReturnTrack(missingReturn);
+}
+
 bool TrackMenu::Execute(EditorView& /*view*/, int command, ObjectRef& track) {
   if (!IsTrackMenuCommand(command)) return false;
   switch (command) {
     case 32960: case 32961: case 32962: EditTrackProperties(track); return true;
     case 32963: OpenTrackStickieNote(track); return true;
     case 32964: case 32966: case 32967: track_menu_parts::AddNewTrack(track, command); return true;
+    case 32968: NewEffectTrack(track); return true;
     case 33031: ExploreTemplateFolder(); return true;
     case 33033: ShowAllRackParameters(track); return true;
     case 33032:

@@ -28,8 +28,9 @@ using namespace tarvik_test;
 // Tone's header in the main window's client area (B = 21, 1600 x 1000):
 // the second row of the Tracks pane, its top band at y 272 to 292, the
 // buttons ending 8 pixels (the meter column) and a margin short of its
-// right end.
-constexpr Rect kToneHeader{0, 262, 260, 120};
+// right end; the lane beside it is left out (its waveform is drawn once
+// the sound is profiled).
+constexpr Rect kToneHeader{0, 262, 250, 120};
 constexpr POINT kToneSolo{155, 282};
 constexpr POINT kToneMute{177, 282};
 

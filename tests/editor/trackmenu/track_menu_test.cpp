@@ -322,6 +322,13 @@ TEST_F(TrackMenuTest, NewTracksJoinWhereTheCommandPutsThemOnceTheirPropertiesAre
   EXPECT_EQ(child->GetSend(), kMinLevel);
   EXPECT_TRUE(child->Properties().peakMeter);
   ASSERT_TRUE(Undo());
+  // New Effect Track puts an effect track above the track in one step.
+  link.SetTarget(token, Named('A'));
+  EXPECT_TRUE(TrackMenu::Execute(view, 32968, link));
+  EXPECT_EQ(Layout(), "G0 <1 A2 E1 B2 C0");  // an empty effect track, named "<...>"
+  EXPECT_EQ(Named('A')->GetChainHost(), arrangement->GetFocusTrack());
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Layout(), "G0 A1 E1 B2 C0");
   // A cancelled dialog adds nothing.
   answer = 0;
   const std::string before = Layout();
