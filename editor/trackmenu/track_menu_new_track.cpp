@@ -2,6 +2,7 @@
 // New Track): a track made for its place, taking the parent's fader
 // switches, edited in the Track Properties dialog before it joins the
 // arrangement as one undo step; a cancelled dialog leaves nothing behind.
+// Without a properties dialog the track joins as made.
 #include "editor/trackmenu/track_menu_parts.h"
 
 #include "actions/tracks/new_track_actions.h"
@@ -33,7 +34,6 @@ bool TakesParentFader(const Track& parent, int command) {
 
 void AddNewTrack(ObjectRef& link, int command) {
   const TrackPropertiesDialogRunner& run = TheTrackWindowHooks().runPropertiesDialog;
-  if (!run) return;
   ObjectRef made;
   ObjectRef before;
   {
@@ -53,7 +53,8 @@ void AddNewTrack(ObjectRef& link, int command) {
     made.SetTarget(token, created);
     before.SetTarget(token, place);
   }
-  const int result = run(TrackPropertiesDialogKind::kTrack, made, -1);
+  // Without the program's dialog the track is added as made.
+  const int result = run ? run(TrackPropertiesDialogKind::kTrack, made, -1) : 1;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   auto* created = static_cast<Track*>(made.Get());
   auto* track = static_cast<Track*>(link.Get());

@@ -49,7 +49,8 @@ void AddFaderMeterAndBounce(MenuBuilder& menu, const LockToken& token, Track& tr
 
 // 32964, 32966, 32967: a new track after the arrangement's last, as the
 // last child of the track's chain end, or before its chain top, added
-// once the user confirmed its properties. The caller holds no lock.
+// once the user confirmed its properties (at once without the program's
+// properties dialog). The caller holds no lock.
 void AddNewTrack(ObjectRef& track, int command);
 
 }  // namespace track_menu_parts

@@ -334,7 +334,11 @@ TEST_F(TrackMenuTest, NewTracksJoinWhereTheCommandPutsThemOnceTheirPropertiesAre
   const std::string before = Layout();
   EXPECT_TRUE(TrackMenu::Execute(view, 32964, link));
   EXPECT_EQ(Layout(), before);
+  // Without a dialog the track joins as made.
   TheTrackWindowHooks().runPropertiesDialog = {};
+  EXPECT_TRUE(TrackMenu::Execute(view, 32964, link));
+  EXPECT_EQ(arrangement->MasterTrack().LastChild()->GetLevel(), 0);
+  EXPECT_NE(Layout(), before);
 }
 
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
