@@ -4,7 +4,7 @@
 // the track menu, and its Options sub-menu's Mute and then Solo, chosen
 // with the keys, mute the track and then solo it (a track is muted,
 // soloed or automatically soloed, one at a time), as the project saved
-// after each shows.
+// after each shows; Insert Track then puts a new track before Tone.
 
 #include <windows.h>
 
@@ -37,6 +37,8 @@ constexpr LONG kToneHeaderY = 320;
 constexpr wchar_t kToOptions[] = L"Up Up Up Right";
 constexpr wchar_t kToSolo[] = L"Down Down Return";
 constexpr wchar_t kToMute[] = L"Down Down Down Down Return";
+// Insert Track is the ninth item from the foot.
+constexpr wchar_t kInsertTrack[] = L"Up Up Up Up Up Up Up Up Up Return";
 
 // The open popup menu of the process, if one is shown.
 HWND ShownPopupMenu(DWORD processId) {
@@ -105,6 +107,17 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_NE(tracks.find("track 1 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 0 level 0 \"Out\" group map"), std::string::npos) << tracks;
+
+  // Insert Track puts a new track before Tone, inside Out.
+  ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kInsertTrack));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+  Sleep(500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_NE(tracks.find("track 2 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
+  EXPECT_NE(tracks.find("track 1 level 1 "), std::string::npos) << tracks;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
