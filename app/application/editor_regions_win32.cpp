@@ -4,6 +4,7 @@
 
 #include "app/application/application.h"
 #include "app/application/program_engine_link.h"
+#include "devices/hosting/instances/instance_loader.h"
 #include "editor/view/timeline_services.h"
 #include "engine/transport/transport_controller.h"
 #include "model/sequences/sequence.h"
@@ -47,6 +48,10 @@ void InstallEditorRegions(Application& application) {
   };
   services.cancelLocateDrag = [&application] {
     if (TransportController* transport = application.Transport()) transport->CancelPositionHold();
+  };
+  services.trackInstance = [&application](LockToken& token, const Track& track) -> HostedDevice* {
+    InstanceLoader* loader = application.GetInstanceLoader();
+    return loader != nullptr ? loader->FindInstance(token, track) : nullptr;
   };
   SetTimelineServices(std::move(services));
   SetTrackMeterLookup([&application](LockToken&, const Track& track) -> const LevelMeter* {

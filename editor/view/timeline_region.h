@@ -99,6 +99,10 @@ class TimelineRegion : public Region {
   void CreateZoomSlider();
   void LayoutSideColumn();
   void PaintSideColumn(Painter& painter, const Rect& clip);
+  // The end of a pane's paint: the soft shadow inside the time area's
+  // sides (top and bottom only where no recess neighbours it), then the
+  // side column.
+  void PaintTimeAreaFrame(Painter& painter, const Rect& clip);
   const SideColumnPlan& SidePlan() const noexcept { return sidePlan_; }
   ScrollBarBase* VerticalScrollBar() const noexcept { return scrollBar_.get(); }
   ScrollBar* ZoomSlider() const noexcept { return zoomSlider_.get(); }

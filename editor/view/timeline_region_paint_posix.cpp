@@ -11,3 +11,4 @@ void TimelineRegion::DrawLoopRange(Painter&, const Rect&) {}
 void TimelineRegion::DrawLoopRangeInColour(Painter&, int, const Rect&) {}
 void TimelineRegion::DrawCursors(Painter&, const Rect&) {}
 void TimelineRegion::PaintSideColumn(Painter&, const Rect&) {}
+void TimelineRegion::PaintTimeAreaFrame(Painter&, const Rect&) {}

@@ -8,6 +8,7 @@
 #include "gui/bitmap/bitmap.h"
 #include "gui/controls/color_setup.h"
 #include "gui/painter/painter.h"
+#include "gui/shading/shading.h"
 #include "model/sequences/sequence.h"
 
 namespace {
@@ -135,6 +136,13 @@ void TimelineRegion::DrawCursors(Painter& painter, const Rect& clip) {
     const int style = view->PlayCursorStyle();
     cursor(view->PlayCursorColumn(), style == 1 ? kPlaySet : style == 2 ? kRecordSet : kSelectionSet);
   }
+}
+
+void TimelineRegion::PaintTimeAreaFrame(Painter& painter, const Rect& clip) {
+  const std::int32_t sides = kShadeLeft | kShadeRight | (IsRecessAbove() ? 0 : kShadeTop) |
+                             (IsRecessBelow() ? 0 : kShadeBottom);
+  DrawSoftShadow(painter, sides, TimeArea(), clip);
+  PaintSideColumn(painter, clip);
 }
 
 void TimelineRegion::PaintSideColumn(Painter& painter, const Rect& clip) {

@@ -9,10 +9,12 @@
 #include <functional>
 
 class Bitmap;
+class HostedDevice;
 class ProjectLockGuard;
 using LockToken = ProjectLockGuard;
 class Sequence;
 class Signal;
+class Track;
 struct ColorSetup;
 
 struct TimelineServices {
@@ -40,6 +42,8 @@ struct TimelineServices {
   // (500 at 14 without them).
   std::function<int()> dragScrollWidth;
   std::function<int()> dragScrollPixelsPerSecond;
+  // The live instance of a track's device (its instrument), or null.
+  std::function<HostedDevice*(LockToken&, const Track&)> trackInstance;
 };
 
 void SetTimelineServices(TimelineServices services);

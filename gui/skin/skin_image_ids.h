@@ -76,6 +76,8 @@ inline constexpr std::uint32_t kImageLettersSx = 689;
 inline constexpr std::uint32_t kImageLetterV = 690;
 inline constexpr std::uint32_t kImageLetterM = 691;
 inline constexpr std::uint32_t kImageLetterA = 692;
+// One octave of piano keys on their side (321 x 374, B on top).
+inline constexpr std::uint32_t kImagePianoOctave = 693;
 // One mask and one face per knob size class (13, 15, 21, 31, 41, 51 pixels).
 inline constexpr std::uint32_t kImageFirstKnobMask = 694;
 inline constexpr std::uint32_t kImageFirstKnobFace = 700;

@@ -4,6 +4,7 @@
 
 #include "gui/controls/color_setup.h"
 #include "gui/controls/theme_palette.h"
+#include "regions/notes/note_row_layout.h"
 
 ColorValue NoteFillColor(const ColorSetup& colors, int velocity, bool blend, ColorValue toward) {
   const int v = std::clamp(velocity, 0, 127);
@@ -21,4 +22,10 @@ ColorValue NoteEdgeColor(ColorValue fill, int width) {
 ColorValue LaneLineColor(const ColorSetup& colors, ColorValue lane, int note, bool octaveLines) {
   const bool octaveTop = note % 12 == 11;
   return BlendColors(lane, ResolveThemeColor(colors.timelineGrid), octaveTop && octaveLines ? 160 : 80);
+}
+
+bool ScaleShadesLane(int scaleMask, int note, bool highlightBlackKeys) noexcept {
+  const int mask = scaleMask & 0xFFF;
+  if (mask == 0 || mask == 0xFFF) return highlightBlackKeys && IsBlackKey(note);
+  return ((mask >> (note % 12)) & 1) == 0;
 }

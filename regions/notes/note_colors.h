@@ -16,3 +16,7 @@ ColorValue NoteEdgeColor(ColorValue fill, int width);
 // The separator above a lane: stronger above each B (an octave's top)
 // when the octave lines are highlighted.
 ColorValue LaneLineColor(const ColorSetup& colors, ColorValue lane, int note, bool octaveLines);
+// Whether a plain lane is shaded inside a stretch of one scale (a 12-bit
+// set of semitones, bit k for semitone k): notes outside the scale are; a
+// set of none or all shades the black keys when they are highlighted.
+bool ScaleShadesLane(int scaleMask, int note, bool highlightBlackKeys) noexcept;

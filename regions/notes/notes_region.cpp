@@ -13,19 +13,28 @@
 
 NotesRegion::NotesRegion(NotesRegionType& descriptor)
     : TimelineRegion(descriptor),
+      auditionMode_(descriptor.lastAuditionMode),
+      ghostMode_(descriptor.lastGhostMode),
       wideMode_(descriptor.lastWideMode),
       enableMode_(descriptor.lastEnableMode),
       appliedEnableMode_(descriptor.lastEnableMode),
       zoomLevelCount_(NotesRegionType::kPianoZoomLevels),
       zoomLevel_(std::min<int>(descriptor.lastPianoZoomLevel, NotesRegionType::kPianoZoomLevels - 1)) {
   id = kElementId;
+  headerButtons_->SetParent(this);
+  gridPanel_->SetParent(headerButtons_.get());
+  headerButtons_->ShowModes(auditionMode_, wideMode_, ghostMode_, enableMode_);
   ApplyMetrics();
   CreateVerticalScrollBar();
   CreateZoomSlider();
   UpdateZoomSlider();
 }
 
-NotesRegion::~NotesRegion() = default;
+NotesRegion::~NotesRegion() {
+  for (SignalCallback* listener : {&noteMapListener_, &noteNamesListener_, &hoverListener_, &ghostListener_})
+    listener->Close();
+  keyRows_.clear();
+}
 
 NotesRegionType& NotesRegion::Settings() const noexcept { return *static_cast<NotesRegionType*>(Descriptor()); }
 
@@ -95,10 +104,10 @@ void NotesRegion::Rebuild() {
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   const Track* track = OuterTrack();
   const NoteMap* map = track != nullptr ? track->GetNoteMap() : nullptr;
+  if (ghostMode_ != ghostConnected_ && IsShown()) ConnectGhostListener(token);
   const NoteSet enabled = map != nullptr ? map->EnabledNotes() : NoteSet::All();
   bool changed = !rowsBuilt_ || enabled != enabledNotes_;
   enabledNotes_ = enabled;
-  enableMode_ = Settings().lastEnableMode;
   if (enableMode_ != appliedEnableMode_) {
     appliedEnableMode_ = enableMode_;
     changed = true;
@@ -116,7 +125,7 @@ void NotesRegion::Rebuild() {
 
   // The button column comes first; the keys take the rest of the header.
   const int header = HeaderWidth();
-  const int buttons = std::min(header, GridButtonPanel::WidthFor(ButtonSize()));
+  const int buttons = std::min(header, HeaderPanelX() + GridButtonPanel::WidthFor(ButtonSize()));
   if (drumMode_) {
     if (changed) rows_ = DrumRows(enabled, enableMode_ || map == nullptr);
     keyColumnX_ = buttons;
@@ -131,6 +140,7 @@ void NotesRegion::Rebuild() {
     keyColumnX_ = header - keyColumnWidth_;
   }
   rowsBuilt_ = true;
+  BuildKeyRows();
 
   const int content = ContentHeight();
   const int height = RectRef().height;
@@ -139,23 +149,11 @@ void NotesRegion::Rebuild() {
     scrollToNotesPending_ = false;
     ScrollToNotes(false);
   }
-  PlaceGridPanel();
+  PlaceKeyColumn();
+  PlaceHeaderButtons();
   UpdateScrollBar();
+  hoverListener_.Post();
   InvalidateRows();
-}
-
-void NotesRegion::PlaceGridPanel() {
-  const int button = ButtonSize();
-  const int width = GridButtonPanel::WidthFor(button);
-  const int height = GridButtonPanel::HeightFor(button);
-  if (HeaderWidth() < width) {
-    if (gridPanel_->Parent() != nullptr) gridPanel_->Detach();
-    return;
-  }
-  const int shown = std::min(ContentHeight(), RectRef().height);
-  const int centred = height < shown ? (shown - height) / 2 : 0;
-  if (gridPanel_->Parent() != this) gridPanel_->SetParent(this);
-  gridPanel_->SetRect({0, std::max(5 * button / 18, centred), width, height});
 }
 
 void NotesRegion::ZoomInVertical() {
@@ -194,7 +192,9 @@ bool NotesRegion::SetVerticalScroll(int position) {
   if (position == verticalScroll_) return false;
   verticalScroll_ = position;
   RememberAnchor();
+  PlaceKeyColumn();
   UpdateScrollBar();
+  hoverListener_.Post();
   InvalidateRows();
   return true;
 }
@@ -206,6 +206,8 @@ void NotesRegion::OnVerticalScroll() {
   if (position == verticalScroll_) return;
   verticalScroll_ = ClampScroll(position, ContentHeight(), RectRef().height);
   RememberAnchor();
+  PlaceKeyColumn();
+  hoverListener_.Post();
   InvalidateRows();
 }
 
@@ -278,17 +280,10 @@ int NotesRegion::NoteAtY(int y) const noexcept { return NoteAtRowY(rows_, metric
 // ---------------------------------------------------------------------------
 // Signals.
 
-void NotesRegion::OnShown(bool shown) {
-  TimelineRegion::OnShown(shown);
-  if (!shown) return;
-  Rebuild();
-  ScrollToNotes(false);
-  UpdateScrollBar();
-}
-
 void NotesRegion::OnObjectChanged(LockToken& /*token*/, DatabaseObject* /*object*/) {
+  walkStartObject_ = nullptr;
+  hoverNote_ = nullptr;
   scrollToNotesPending_ = true;
   rebuildCallback.Post();
 }
 
-void NotesRegion::OnEventsChanged() { repaintListener.Post(); }

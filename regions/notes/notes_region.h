@@ -12,15 +12,22 @@
 //
 // GUI thread only; the model is read under the shared project lock.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/project_lock.h"
 #include "editor/view/timeline_region.h"
+#include "gui/bitmap/bitmap.h"
 #include "model/tracks/note_map.h"
 #include "regions/notes/grid_button_panel.h"
+#include "regions/notes/key_row.h"
 #include "regions/notes/note_row_layout.h"
+#include "regions/notes/notes_header_buttons.h"
 
+class Arrangement;
 class NoteMap;
 class NotesRegionType;
 class Sequence;
@@ -42,6 +49,10 @@ class NotesRegion final : public TimelineRegion {
   NotesRegionType& Settings() const noexcept;
 
   bool DrumMode() const noexcept { return drumMode_; }
+  bool AuditionMode() const noexcept { return auditionMode_; }
+  bool WideMode() const noexcept { return wideMode_; }
+  bool GhostMode() const noexcept { return ghostMode_; }
+  bool EnableMode() const noexcept { return enableMode_; }
   const NoteRowTable& Rows() const noexcept { return rows_; }
   const NoteRowMetrics& Metrics() const noexcept { return metrics_; }
   int ZoomLevel() const noexcept { return zoomLevel_; }
@@ -51,6 +62,20 @@ class NotesRegion final : public TimelineRegion {
   int KeyColumnX() const noexcept { return keyColumnX_; }
   int KeyColumnWidth() const noexcept { return keyColumnWidth_; }
   GridButtonPanel& GridPanel() const noexcept { return *gridPanel_; }
+  NotesHeaderButtons& HeaderButtons() const noexcept { return *headerButtons_; }
+  // The drum rows' widgets, one per row in drum mode, none in piano mode.
+  const std::vector<std::unique_ptr<KeyRow>>& KeyRows() const noexcept { return keyRows_; }
+  const Widget& KeyColumn() const noexcept { return *keyColumn_; }
+
+  // The row and the note under the pointer (-1 and null for none).
+  int HoverRow() const noexcept { return hoverRow_; }
+  const NoteEvent* HoverNote() const noexcept { return hoverNote_; }
+  // The names the outer track's instrument gives its keys.
+  bool DeviceNamesPresent() const noexcept { return deviceNamesPresent_; }
+  const std::wstring& DeviceNoteName(int note) const { return deviceNoteNames_[static_cast<std::size_t>(note & 0x7F)]; }
+  // The notes and ghost notes the last paint pass drew.
+  int NotesPainted() const noexcept { return notesPainted_; }
+  int GhostNotesPainted() const noexcept { return ghostNotesPainted_; }
 
   // A note's bar in pane coordinates (no minimum width applied); false when
   // its note has no row.
@@ -68,9 +93,23 @@ class NotesRegion final : public TimelineRegion {
   void SetZoomLevel(int level);
   // Scrolls to the selected notes, else the notes in the visible range.
   void ScrollToNotes(bool animate);
+  // Follows the pointer: the hover row and the note under it, repainting
+  // what changed.
+  void UpdateHover(LockToken& token, Point point);
+  // UpdateHover at the screen cursor.
+  void RefreshHoverAtCursor();
+  // The outer track's note map changed: a new enabled set or mode rebuilds
+  // the rows, else the key rows and the names follow.
+  void OnNoteMapChanged();
+  // Reads the outer track's instrument key names anew.
+  void OnDeviceNoteNamesChanged();
 
   void OnShown(bool shown) override;
   void Rebuild() override;
+  void ConnectSignals(LockToken& token) override;
+  bool HandleEvent(WidgetEvent& event) override;
+  bool OnMouseMove(WidgetEvent& event) override;
+  void OnMouseLeave() override;
   // A newly edited object is shown at its notes.
   void OnObjectChanged(LockToken& token, DatabaseObject* object) override;
   void Paint(Painter& painter, const Rect& clip) override;
@@ -88,6 +127,7 @@ class NotesRegion final : public TimelineRegion {
  private:
   Sequence* EditedObject(LockToken& token) const;
   Track* OuterTrack() const noexcept;
+  const Arrangement* OuterArrangement(LockToken& token) const;
   int HeaderWidth() const noexcept;
   int TimelineEnd() const noexcept;
   // The program's button size, which the header's button column follows.
@@ -97,22 +137,54 @@ class NotesRegion final : public TimelineRegion {
   void UpdateScrollBar();
   void RememberAnchor();
   void InvalidateRows();
-  // The grid panel in the header left of the keys, vertically centred on
-  // the rows; detached when the room is too narrow.
-  void PlaceGridPanel();
+  // The header's button column with the grid panel below the mode
+  // buttons, vertically centred on the rows, or in a second column when
+  // the pane is too short; detached when the room is too narrow.
+  int HeaderPanelX() const noexcept;
+  void PlaceHeaderButtons();
+  // The drum rows' widgets in the key column.
+  void BuildKeyRows();
+  void PlaceKeyColumn();
+  void ConnectGhostListener(LockToken& token);
+  void FlipMode(NotesHeaderButton button);
+  void InvalidateRow(int row);
+  // The earliest object time a drawn note can reach into the view from
+  // (earlier in wide mode), and the first note that ends after it: the
+  // start of the paint and hover walks, kept until the events or that
+  // time change.
+  std::int64_t ViewReachStart(LockToken& token) const;
+  const Event* FirstNoteReachingView(LockToken& token, const Sequence& object);
+  // The hover note under the pointer on the row, from the walk's start.
+  const NoteEvent* FindHoverNote(LockToken& token, const Sequence& object, int row, Point point);
+  static void NoteMapThunk(void* self) { static_cast<NotesRegion*>(self)->OnNoteMapChanged(); }
+  static void NamesThunk(void* self) { static_cast<NotesRegion*>(self)->OnDeviceNoteNamesChanged(); }
+  static void HoverThunk(void* self) { static_cast<NotesRegion*>(self)->RefreshHoverAtCursor(); }
+  static void GhostThunk(void* self) { static_cast<NotesRegion*>(self)->InvalidateRows(); }
 
   // Painting.
   void PaintLanes(Painter& painter, LockToken& token, const Rect& area, const Rect& clip);
   void PaintNotes(Painter& painter, LockToken& token, const Rect& area);
-  void DrawNote(Painter& painter, LockToken& token, const NoteEvent& note, const Rect& area);
+  void PaintScaleShading(Painter& painter, LockToken& token, const Rect& area);
+  void PaintGhostNotes(Painter& painter, LockToken& token, const Rect& area);
+  void PaintKeyHighlight(Painter& painter, const Rect& column);
+  // The octave picture scaled to the key column and tinted, made anew
+  // only when its size or tint changed.
+  Bitmap& KeyboardImage(PixelSize size, ColorValue tint);
+  // The semitone's key areas in the highlight colour, at the keyboard
+  // picture's size; all twelve are made anew when the colour changes.
+  Bitmap& KeyHighlightImage(int semitone);
+  void DrawNote(Painter& painter, LockToken& token, const NoteEvent& note, bool highlighted, const Rect& area);
   void PaintPianoKeyboard(Painter& painter, const Rect& clip);
   void PaintDrumNames(Painter& painter, const Rect& clip);
 
   bool drumMode_ = false;
+  bool auditionMode_ = false;
+  bool ghostMode_ = false;
   bool wideMode_ = false;
   bool enableMode_ = false;
   bool appliedEnableMode_ = false;
   bool rowsBuilt_ = false;
+  bool ghostConnected_ = false;
   // The next rebuild scrolls to the notes (a new object's range is set
   // after it is announced).
   bool scrollToNotesPending_ = false;
@@ -126,5 +198,27 @@ class NotesRegion final : public TimelineRegion {
   int anchorCentre_ = 1;
   int keyColumnX_ = 0;
   int keyColumnWidth_ = 0;
+  Bitmap keyboardImage_;
+  ColorValue keyboardTint_ = 0;
+  std::array<Bitmap, 12> keyHighlightImages_;
+  ColorValue keyHighlightColor_ = 0;
+  int notesPainted_ = 0;
+  int ghostNotesPainted_ = 0;
+  const Sequence* walkStartObject_ = nullptr;
+  std::int64_t walkStartTime_ = 0;
+  const Event* walkStart_ = nullptr;
+  int hoverRow_ = -1;
+  const NoteEvent* hoverNote_ = nullptr;
+  Rect hoverRect_{};
+  Point lastPointer_{-1, -1};
+  bool deviceNamesPresent_ = false;
+  std::array<std::wstring, kNoteCount> deviceNoteNames_;
+  std::unique_ptr<NotesHeaderButtons> headerButtons_ = std::make_unique<NotesHeaderButtons>();
   std::unique_ptr<GridButtonPanel> gridPanel_ = std::make_unique<GridButtonPanel>();
+  std::unique_ptr<Widget> keyColumn_ = std::make_unique<Widget>();
+  std::vector<std::unique_ptr<KeyRow>> keyRows_;
+  SignalCallback noteMapListener_{this, &NotesRegion::NoteMapThunk};
+  SignalCallback noteNamesListener_{this, &NotesRegion::NamesThunk};
+  SignalCallback hoverListener_{this, &NotesRegion::HoverThunk};
+  SignalCallback ghostListener_{this, &NotesRegion::GhostThunk};
 };

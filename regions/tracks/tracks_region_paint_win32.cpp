@@ -85,10 +85,7 @@ void TracksRegion::Paint(Painter& painter, const Rect& clip) {
       DrawCursors(painter, area);
     }
   }
-  const std::int32_t sides = kShadeLeft | kShadeRight | (IsRecessAbove() ? 0 : kShadeTop) |
-                             (IsRecessBelow() ? 0 : kShadeBottom);
-  DrawSoftShadow(painter, sides, TimeArea(), clip);
-  PaintSideColumn(painter, clip);
+  PaintTimeAreaFrame(painter, clip);
 }
 
 void TracksRegion::PaintOver(Painter& painter, const Rect& clip) {

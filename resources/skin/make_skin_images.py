@@ -75,6 +75,17 @@ def shape_only(shape):
     return [(shape, INK)]
 
 
+def piano_octave_layers():
+    """One octave of piano keys on their side, 321 x 374: B on top, C at the
+    bottom, the black keys on the left; the keys' edges match the areas the
+    Notes pane lights up under the pointer."""
+    edge = (150, 150, 150, 255)
+    white_tops = (0, 54, 107, 160, 213, 267, 320)  # B A G F E D C
+    lines = union(*[box(207 if y not in (0, 213) else 0, y, 321, y + 1.2) for y in white_tops])
+    black_keys = union(*[box(0, y, 204, y + 27, 1.5) for y in (32, 93, 154, 246, 314)])
+    return [(box(0, 0, 321, 374), WHITE), (lines, edge), (box(319.8, 0, 321, 374), edge), (black_keys, BLACK)]
+
+
 # The shapes, by resource id. Sizes: 32, 40, 64 or 128 square unless given.
 
 def triangle_down(s):
@@ -503,6 +514,7 @@ def images():
     add(674, "skin_icon_page_marked", 64, 64, page_with_mark())
     add(675, "skin_icon_folder_circle", 64, 64, folder_in_circle())
     add(676, "skin_headphones", 64, 64, headphones())
+    add(693, "skin_piano_octave", 321, 374, piano_octave_layers())
     add(677, "skin_icon_midi", 64, 64, midi_socket())
     add(678, "skin_icon_microphone", 64, 64, microphone())
     for rid, text in ((680, "s"), (682, "r"), (684, "fx"), (685, "i"), (686, "p"), (687, "lb"), (688, "lp"),

@@ -104,13 +104,7 @@ class EditorViewWindowTest : public WindowTestBase {
     view.SetTimeRange(65536, 65536 * 9);
     Settle();
   }
-  void Settle() {
-    for (int i = 0; i < 4; ++i) {
-      SignalQueue::DeliverPending();
-      PumpMessages(2);
-    }
-    window.UpdateNow();
-  }
+  void Settle() { SettleWindow(window); }
   std::vector<int> Heights() const {
     std::vector<int> heights;
     for (int i = 0; i < view.ShownRegionCount(); ++i) heights.push_back(view.GetRegions()[i]->RectRef().height);

@@ -11,6 +11,8 @@
 
 #include "core/setup/ini_file.h"
 #include "core/signals/signal.h"
+#include "core/signals/signal_queue.h"
+#include "gui/widgets/widget.h"
 #include "gui/widgets/window_application.h"
 #include "gui/windows/window_base.h"
 #include "gui/windows/window_class_record.h"
@@ -27,6 +29,26 @@ inline void PumpMessages(int rounds = 5) {
     }
     Sleep(5);
   }
+}
+
+// Shows the window at the frame with the widget as its root, filling the
+// client area.
+inline void ShowRootInWindow(WindowBase& window, Widget& root, const Rect& frame) {
+  window.SetFrameRect(frame);
+  window.Show();
+  PumpMessages();
+  const Rect& client = window.ClientRect();
+  root.SetRect({0, 0, client.width, client.height});
+  window.SetRootWidget(&root);
+}
+
+// Delivers the queued signals and messages a few rounds, then paints.
+inline void SettleWindow(WindowBase& window) {
+  for (int i = 0; i < 4; ++i) {
+    SignalQueue::DeliverPending();
+    PumpMessages(2);
+  }
+  window.UpdateNow();
 }
 
 struct RecordingApplication : WindowApplication {

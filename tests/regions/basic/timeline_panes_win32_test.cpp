@@ -83,12 +83,7 @@ class TimelinePanesTest : public WindowTestBase {
   void Show(const Rect& rect, bool inWindow) {
     view.SetProfile(&profile);
     if (inWindow) {
-      window.SetFrameRect({60, 60, 640, 360});
-      window.Show();
-      PumpMessages();
-      const Rect& client = window.ClientRect();
-      view.SetRect({0, 0, client.width, client.height});
-      window.SetRootWidget(&view);
+      ShowRootInWindow(window, view, {60, 60, 640, 360});
     } else {
       view.SetRect(rect);
       view.SetShown(true);

@@ -3,6 +3,8 @@
 // its rows, zoom levels, scrolling and note geometry.
 #include "regions/notes/notes_region.h"
 
+#include "tests/regions/notes/notes_pane_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,81 +31,6 @@
 
 namespace {
 
-constexpr std::int64_t kBeat = 16384;
-constexpr int kPaneHeight = 200;
-
-class NotesRegionTest : public ::testing::Test {
- protected:
-  NotesRegionTest() {
-    RegisterNotesRegion();
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    arrangement.reset(new Arrangement(token));
-    arrangement->SetEndPosition(token, 16 * kBeat);
-    sequence = new Sequence(token);
-    sequence->AttachChild(token, *arrangement, nullptr);
-    sequence->SetEndPosition(token, 8 * kBeat);
-    track = new Track(token);
-    arrangement->AddTrack(token, track, nullptr);
-    arrangement->RebuildTrackStructure(token);
-  }
-  ~NotesRegionTest() override { SignalQueue::DeliverPending(); }
-
-  NoteEvent* AddNote(int note, std::int64_t start, int velocity, bool selected = false) {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    auto* event = CreateEventOf<NoteEvent>();
-    event->position = start;
-    event->length = kBeat;
-    event->note = static_cast<std::uint8_t>(note);
-    event->velocity = static_cast<std::uint8_t>(velocity);
-    event->releaseVelocity = 64;
-    if (selected) event->flags |= event_flags::kSelected;
-    EventEditScope scope(token, *sequence);
-    scope.Begin();
-    scope.Insert(event, nullptr);
-    scope.Commit();
-    return event;
-  }
-  // The pane on the sequence alone, or nested through the track.
-  void Show(bool nested) {
-    profile.lastLeftPaneWidth = 160;
-    profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kNotes)), nullptr, true);
-    view.SetSize(600, kPaneHeight);
-    view.SetProfile(&profile);
-    view.SetShown(true);
-    {
-      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-      if (nested) {
-        auto* play = CreateEventOf<SourceEvent>();
-        play->Set(4 * kBeat, 8 * kBeat, 0, 1.0, sequence, track);
-        EventEditScope scope(token, *arrangement);
-        scope.Begin();
-        scope.Insert(play, nullptr);
-        scope.Commit();
-        view.SetObject(token, arrangement.get());
-        view.SetEditedObject(token, arrangement.get(), play);
-      } else {
-        view.SetObject(token, sequence);
-      }
-    }
-    SignalQueue::DeliverPending();
-    Pane().Rebuild();
-    SignalQueue::DeliverPending();
-  }
-  void SetNoteMap(const NoteSet& enabled, bool drum) {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    track->EnsureNoteMap().SetEnabledNotes(enabled);
-    track->SetDrumMapMode(token, drum);
-  }
-  NotesRegion& Pane() { return dynamic_cast<NotesRegion&>(*view.GetRegions().at(0)); }
-  NotesRegionType& Settings() { return Pane().Settings(); }
-
-  tarvik_test::Owned<Arrangement> arrangement;
-  Sequence* sequence = nullptr;
-  Track* track = nullptr;
-  EditorProfile profile;
-  EditorView view{false};
-};
-
 TEST_F(NotesRegionTest, ASequenceAloneIsAFullPianoCentredOnItsNotes) {
   AddNote(60, 0, 100);
   AddNote(64, kBeat, 100);
@@ -120,10 +47,14 @@ TEST_F(NotesRegionTest, ASequenceAloneIsAFullPianoCentredOnItsNotes) {
   const int middle = (63 * 10 + 1 + 67 * 10 + 1 + 9) / 2;
   EXPECT_EQ(pane.VerticalScroll(), middle - kPaneHeight / 2);
   EXPECT_EQ(pane.NoteAtY(kPaneHeight / 2), 62);
-  // Piano keys at the header's right end, as wide as the octave image's
-  // aspect at a 10-pixel pitch.
-  EXPECT_EQ(pane.KeyColumnWidth(), 102);
-  EXPECT_EQ(pane.KeyColumnX(), 58);
+  // The pane is too short for the mode buttons above the grid panel: the
+  // panel takes a second column. The piano keys fill the rest of the
+  // header, at most as wide as the octave image's aspect at a 10-pixel
+  // pitch (102).
+  const int column = GridButtonPanel::WidthFor(NotesRegion::kDefaultButtonSize);
+  EXPECT_EQ(pane.GridPanel().RectRef().x, column);
+  EXPECT_EQ(pane.KeyColumnX(), 2 * column);
+  EXPECT_EQ(pane.KeyColumnWidth(), 160 - 2 * column);
 }
 
 TEST_F(NotesRegionTest, NoteRectanglesFollowTheRowsAndTheTimeAxis) {
@@ -201,11 +132,11 @@ TEST_F(NotesRegionTest, ATrackWithANoteMapGivesACompactKeyboardOrTheDrumList) {
   ASSERT_EQ(pane.Rows().count, 3);
   EXPECT_EQ(pane.Rows().rowToNote[0], 42);
   // With the enable mode on, every note has a row.
-  Settings().lastEnableMode = true;
-  pane.Rebuild();
+  ClickHeaderButton(NotesHeaderButton::kEnable);
+  EXPECT_TRUE(Settings().lastEnableMode);
   EXPECT_EQ(pane.Rows().count, 128);
   // All notes disabled and the enable mode off: no rows, no note under y.
-  Settings().lastEnableMode = false;
+  ClickHeaderButton(NotesHeaderButton::kEnable);
   SetNoteMap(NoteSet{}, true);
   pane.Rebuild();
   EXPECT_EQ(pane.Rows().count, 0);
@@ -273,7 +204,7 @@ TEST_F(NotesRegionTest, GridButtonClicksSetTheGridOrEditTheSelection) {
   AddNote(60, kBeat / 3, 100, true);
   Show(false);
   GridButtonPanel& panel = Pane().GridPanel();
-  ASSERT_EQ(panel.Parent(), &Pane());
+  ASSERT_EQ(panel.Parent(), &Pane().HeaderButtons());
   const auto click = [&](std::size_t button, std::uint32_t flags) {
     WidgetEvent event;
     event.code = kEventControlClicked;

@@ -80,27 +80,18 @@ TEST_F(ToolbarWindowTest, TheEditAndTransportGroupingsInAWindow) {
   AddToolbar(65718, 0);
   AddToolbar(65721, 42);
   view.SetProfile(&profile);
-  window.SetFrameRect({60, 60, 760, 160});
-  window.Show();
-  PumpMessages();
-  const Rect& client = window.ClientRect();
-  view.SetRect({0, 0, client.width, client.height});
-  window.SetRootWidget(&view);
+  ShowRootInWindow(window, view, {60, 60, 760, 160});
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     view.SetObject(token, arrangement.get());
   }
-  for (int i = 0; i < 4; ++i) {
-    SignalQueue::DeliverPending();
-    PumpMessages(2);
-  }
-  window.UpdateNow();
+  SettleWindow(window);
   ASSERT_EQ(view.ShownRegionCount(), 2);
   auto& edit = dynamic_cast<ToolbarRegion&>(*view.GetRegions().at(0));
   EXPECT_EQ(edit.RectRef().height, 31);
   // The local menu bar and the two readouts have no element yet.
   EXPECT_EQ(edit.Slots().size(), 23u);
-  const Rect area{0, 0, client.width, 31 + 42};
+  const Rect area{0, 0, window.ClientRect().width, 31 + 42};
   const ShotComparison shot = CheckReferenceShot(CaptureRect(H(window), area), {area.width, area.height},
                                                  "toolbar_groupings");
   ASSERT_TRUE(shot.referenceMatchesSize) << area.width << " x " << area.height;
