@@ -7,6 +7,7 @@
 
 #include "app/application/application.h"
 #include "regions/toolbar/toolbar_services.h"
+#include "regions/tracks/track_control_strip.h"
 #include "editor/view/commands/editor_command_services.h"
 #include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
@@ -106,6 +107,7 @@ void Application::Exit() {
   SetEditorViewServices({});
   SetEditorCommandServices({});
   SetTimelineServices({});
+  SetTrackMeterLookup({});
   SetToolbarServices({});
   editorProfiles_.Clear();
   // 12. The control-image cache: emptied, its callback closed, deleted.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "app/application/program_engine_link.h"
 #include "devices/hosting/instances/instance_loader.h"
 #include "editor/view/timeline_services.h"
 #include "engine/transport/transport_controller.h"
@@ -11,6 +12,7 @@
 #include "regions/eventlist/event_list_regions.h"
 #include "regions/notes/notes_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
+#include "regions/tracks/track_control_strip.h"
 #include "regions/tracks/tracks_regions.h"
 
 void InstallEditorRegions(Application& application) {
@@ -52,5 +54,9 @@ void InstallEditorRegions(Application& application) {
     return loader != nullptr ? loader->FindInstance(token, track) : nullptr;
   };
   SetTimelineServices(std::move(services));
+  SetTrackMeterLookup([&application](LockToken&, const Track& track) -> const LevelMeter* {
+    const ProgramEngineLink* link = application.EngineLink();
+    return link != nullptr ? link->TrackMeter(track) : nullptr;
+  });
   RegisterToolbarRegion();
 }

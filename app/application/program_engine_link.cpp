@@ -184,8 +184,7 @@ std::vector<Arrangement*> ProgramEngineLink::ShownArrangements() {
 bool ProgramEngineLink::ReadMeter(const Track& track, float& peak, int& clips) {
   const ProjectLock::OwnedGuard hold = ProjectLock::Global().TryLockExclusive();
   if (!hold) return false;
-  const TrackRoute* route = engine_.Core().RouteOf(track);
-  const LevelMeter* meter = route != nullptr ? MeterOf(*route) : nullptr;
+  const LevelMeter* meter = TrackMeter(track);
   if (meter == nullptr || meter->ChannelCount() == 0) return false;
   peak = 0.0f;
   clips = 0;
@@ -195,6 +194,11 @@ bool ProgramEngineLink::ReadMeter(const Track& track, float& peak, int& clips) {
     if (channel.clipCountdown > 0) ++clips;
   }
   return true;
+}
+
+const LevelMeter* ProgramEngineLink::TrackMeter(const Track& track) const {
+  const TrackRoute* route = engine_.Core().RouteOf(track);
+  return route != nullptr ? MeterOf(*route) : nullptr;
 }
 
 double ProgramEngineLink::ProcessorLoad() {

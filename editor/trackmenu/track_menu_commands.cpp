@@ -10,8 +10,10 @@
 #include "actions/tracks/move_track_actions.h"
 #include "actions/tracks/play_state_actions.h"
 #include "actions/tracks/track_assignment_actions.h"
+#include "actions/tracks/delete_track_actions.h"
 #include "actions/tracks/track_option_actions.h"
 #include "core/files/shell_operations.h"
+#include "editor/tracks/bus_return_tracks.h"
 #include "editor/tracks/chain_controls.h"
 #include "editor/trackmenu/track_menu.h"
 #include "editor/trackmenu/track_menu_parts.h"
@@ -22,6 +24,8 @@
 #include "editor/tracks/track_state_commands.h"
 #include "editor/tracks/track_structure_commands.h"
 #include "editor/tracks/track_windows.h"
+#include "editor/view/commands/editor_command_context.h"
+#include "model/copying/object_clipboard.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
@@ -227,6 +231,22 @@ void ToggleAutoInput(LockToken& token, Track& track) {
     arrangement->PerformAction(token, std::make_unique<SelectAutoInputMapAction>(token, *arrangement, map));
 }
 
+// 33181-33184: a hidden effect track alone, any other track's chain top
+// with its chain and subtree, onto the program's clipboard; a cut then
+// removes what was copied (a track with child tracks as a group).
+void CopyTrackToClipboard(LockToken& token, Track& track, bool cut) {
+  ObjectClipboard* clipboard = editor_commands::Clipboard();
+  if (clipboard == nullptr || track.GetArrangement() == nullptr || track.IsParameterTrack()) return;
+  const bool alone = track.IsChainChild() && track.hidden;
+  Track& copied = alone ? track : *track.ChainTop();
+  clipboard->CopyTracks(token, copied, !alone, !alone);
+  if (!cut) return;
+  if (alone || copied.FirstChild() == nullptr)
+    Perform(token, copied, MakeCutTrackAction(token, copied));
+  else
+    Perform(token, copied, MakeCutTrackGroupAction(token, copied));
+}
+
 // The commands that act on the track under the exclusive lock; false for
 // the others.
 bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
@@ -276,6 +296,8 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
     case 33019: ToggleTrackRecordArm(token, track, 0); return true;
     case 33020: SetHeightOfAll(token, track, false); return true;
     case 33021: SetHeightOfAll(token, track, true); return true;
+    case 33181: case 33182: CopyTrackToClipboard(token, track, true); return true;
+    case 33183: case 33184: CopyTrackToClipboard(token, track, false); return true;
     default:
       if ((command >= 33043 && command <= 33046) || (command >= 33048 && command <= 33167)) {
         NewMidiParameter(token, track, command);
@@ -287,11 +309,27 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
 
 }  // namespace
 
+// 32968: an effect track without a mapping above the track, made the focus
+// track; a bus it leaves without a return is offered one (the question
+// runs with no lock held).
+void NewEffectTrack(ObjectRef& link) {
+  ObjectRef missingReturn;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* track = static_cast<Track*>(link.Get());
+    Track* inserted = track != nullptr ? InsertEffectTrack(token, nullptr, *track, true) : nullptr;
+    if (inserted != nullptr) missingReturn.SetTarget(token, FindMissingBusReturn(*inserted));
+  }
+  if (missingReturn.Get() != nullptr) OfferBusReturnTrack(missingReturn);
+}
+
 bool TrackMenu::Execute(EditorView& /*view*/, int command, ObjectRef& track) {
   if (!IsTrackMenuCommand(command)) return false;
   switch (command) {
     case 32960: case 32961: case 32962: EditTrackProperties(track); return true;
     case 32963: OpenTrackStickieNote(track); return true;
+    case 32964: case 32966: case 32967: track_menu_parts::AddNewTrack(track, command); return true;
+    case 32968: NewEffectTrack(track); return true;
     case 33031: ExploreTemplateFolder(); return true;
     case 33033: ShowAllRackParameters(track); return true;
     case 33032:

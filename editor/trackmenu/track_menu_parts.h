@@ -7,6 +7,7 @@
 #include "editor/trackmenu/track_menu.h"
 
 class MenuBuilder;
+class ObjectRef;
 class Track;
 
 namespace track_menu_parts {
@@ -45,5 +46,11 @@ Track* ChainEntry(Track& track, int index);
 
 // The Fader, Meter and Bounce sub-menus of a chain's end.
 void AddFaderMeterAndBounce(MenuBuilder& menu, const LockToken& token, Track& track, BlockMaker& blocks);
+
+// 32964, 32966, 32967: a new track after the arrangement's last, as the
+// last child of the track's chain end, or before its chain top, added
+// once the user confirmed its properties (at once without the program's
+// properties dialog). The caller holds no lock.
+void AddNewTrack(ObjectRef& track, int command);
 
 }  // namespace track_menu_parts

@@ -13,6 +13,7 @@
 #include "model/events/event.h"
 #include "model/objects/database_object.h"
 #include "model/tracks/track.h"
+#include "regions/tracks/track_control_strip.h"
 #include "regions/tracks/track_rows.h"
 
 namespace {
@@ -41,6 +42,9 @@ std::unique_ptr<EventZone> MakeZone(EventZoneKind kind) {
 
 }  // namespace
 
+TracksRegion::Row::Row() = default;
+TracksRegion::Row::~Row() = default;
+
 Track* TracksRegion::Row::GetTrack() const noexcept { return static_cast<Track*>(track.Get()); }
 
 TracksRegion::TracksRegion(TracksRegionType& descriptor) : TimelineRegion(descriptor), measureText(MeasureNormalText) {
@@ -53,6 +57,7 @@ TracksRegion::TracksRegion(TracksRegionType& descriptor) : TimelineRegion(descri
 TracksRegion::~TracksRegion() {
   colorsListener_.Close();
   focusTrackListener_.Close();
+  meterTick_.Close();
   LayoutChanged.Close();
 }
 
@@ -157,7 +162,7 @@ void TracksRegion::Rebuild() {
   LayoutChanged.Emit();
 }
 
-void TracksRegion::PlaceRows(LockToken& /*token*/, Arrangement* arrangement) {
+void TracksRegion::PlaceRows(LockToken& token, Arrangement* arrangement) {
   const int count = arrangement != nullptr ? arrangement->Structure().visibleCount : 0;
   while (static_cast<int>(rows_.size()) > count) {
     ReleaseZones(*rows_.back(), 0);
@@ -218,6 +223,7 @@ void TracksRegion::PlaceRows(LockToken& /*token*/, Arrangement* arrangement) {
     while (last + 1 < rows_.size() && depths[last + 1] > depths[i]) ++last;
     row.bracketHeight = places[last].y + places[last].height - places[i].y;
   }
+  PlaceStrips(token, arrangement);
 }
 
 void TracksRegion::UpdateScrollControls() {
@@ -403,11 +409,13 @@ void TracksRegion::OnShown(bool shown) {
   if (shown) {
     if (Signal* appearance = GetEditorViewServices().appearanceChanged) colorsListener_.ConnectTo(*appearance);
     if (EditorView* view = EditorView::Of(this)) focusTrackListener_.ConnectTo(view->FocusTrackChanged);
+    if (Signal* tick = GetTimelineServices().heartbeat) meterTick_.ConnectTo(*tick);
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     ReadSnapshot(token);
   } else {
     colorsListener_.DisconnectFromAll();
     focusTrackListener_.DisconnectFromAll();
+    meterTick_.DisconnectFromAll();
     ReleaseAllZones();
   }
   TimelineRegion::OnShown(shown);

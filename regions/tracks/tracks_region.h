@@ -29,6 +29,7 @@
 
 class Arrangement;
 class Track;
+class TrackControlStrip;
 class TracksRegionType;
 
 // The width of a text in the program's normal font (0 in the host tree).
@@ -48,6 +49,11 @@ class TracksRegion final : public TimelineRegion {
     // reuse.
     std::vector<std::unique_ptr<EventZone>> zones;
     std::size_t reuse = 0;
+    // The row's header widget (buttons, name, meter).
+    std::unique_ptr<TrackControlStrip> strip;
+
+    Row();
+    ~Row();
 
     Track* GetTrack() const noexcept;
   };
@@ -143,6 +149,11 @@ class TracksRegion final : public TimelineRegion {
   bool ScrollVerticalByPixels(int pixels) override;
   void FillThemeRect(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& rect) override;
 
+  // --- Track header strips (tracks_region_strips.cpp) ---
+  // Reads the levels of the strips in view (skipped while another thread
+  // holds the project lock: the engine may be changing its routes).
+  void RefreshMeters();
+
   // Emitted at the end of every rebuild.
   Signal LayoutChanged;
   // The width of a text in the normal font (the painter's measure in the
@@ -210,6 +221,12 @@ class TracksRegion final : public TimelineRegion {
   void ForgetHover();
   // Whether the track's row carries the focus highlight.
   bool IsFocusRow(LockToken& token, const Track& track) const;
+
+  // --- Track header strips (tracks_region_strips.cpp) ---
+  void PlaceStrips(LockToken& token, Arrangement* arrangement);
+  void PlaceBracket(LockToken& token, Row& row);
+  static void MeterTickThunk(void* self);
+  SignalCallback meterTick_{this, &TracksRegion::MeterTickThunk};
 
   static void ColorsThunk(void* self);
   static void FocusTrackThunk(void* self);

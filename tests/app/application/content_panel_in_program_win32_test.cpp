@@ -38,11 +38,6 @@ std::wstring ProbePath() {
   return probe != nullptr ? std::wstring(probe, probe + std::strlen(probe)) : std::wstring();
 }
 
-bool ClickInWindow(HWND window, POINT at) {
-  ClientToScreen(window, &at);
-  return ClickAt(at);
-}
-
 FILETIME WriteTime(const wchar_t* path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   GetFileAttributesExW(path, GetFileExInfoStandard, &data);

@@ -3,8 +3,8 @@
 // server, which records the null sink's monitor): the setup names the null
 // sink as the audio interface, Open Project shows an arrangement whose
 // track plays a tone, an X pointer click on the editor's Play button plays
-// it (the button lights, the script hears the tone) and a click on Stop
-// stops it.
+// it (the button lights, the script hears the tone, the track header's
+// meter shows it) and a click on Stop stops it.
 
 #include <windows.h>
 
@@ -39,6 +39,10 @@ constexpr int kShotWidth = 304;
 // is 48 pixels wide (four Stretch items), Play follows 1 pixel after it.
 constexpr int kStopCentre = 29;
 constexpr int kPlayCentre = kStopCentre + 49;
+
+// Tone's meter column at the right end of its header (the second row of
+// the Tracks pane, 100 high).
+constexpr Rect kToneMeter{237, 272, 8, 100};
 
 void WriteAudioSetup(const std::wstring& audioOutput) {
   IniFile setup(ProgramSetupFile());
@@ -92,11 +96,6 @@ ShotComparison ToolbarShot(HWND window, int x, const char* name) {
   return CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, name);
 }
 
-bool ClickInWindow(HWND window, POINT at) {
-  ClientToScreen(window, &at);
-  return ClickAt(at);
-}
-
 TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   if (std::getenv("TARVIK_TOOLBAR_PLAY") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_toolbar_play.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
@@ -113,8 +112,10 @@ TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   const int x = FindToolbarShot(window, "transport_toolbar");
   ASSERT_GE(x, 0) << "the transport toolbar stands along the bottom of the editor";
   const int y = BottomBand(window).y + kToolbarHeight / 2;
+  const std::vector<std::uint8_t> silentMeter = CaptureRect(window, kToneMeter);
   ASSERT_TRUE(ClickInWindow(window, {x + kPlayCentre, y}));
   Sleep(4000);  // the arrangement plays
+  EXPECT_NE(CaptureRect(window, kToneMeter), silentMeter) << "Tone's header meter shows the tone";
   ShotComparison shot = ToolbarShot(window, x, "transport_toolbar_playing");
   ASSERT_TRUE(shot.referenceMatchesSize);
   EXPECT_EQ(shot.differingPixels, 0) << "Play lights: first difference at " << shot.firstDifference.x << ","
@@ -129,6 +130,7 @@ TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   const std::vector<std::uint8_t> stopped = TracksPaneBand(window);
   Sleep(1000);
   EXPECT_EQ(TracksPaneBand(window), stopped) << "the play cursor stands still once stopped";
+  EXPECT_EQ(CaptureRect(window, kToneMeter), silentMeter) << "the meter falls back once stopped";
   shot = ToolbarShot(window, x, "transport_toolbar");
   EXPECT_EQ(shot.differingPixels, 0) << "Play goes out: first difference at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;

@@ -4,7 +4,7 @@
 // the track menu, and its Options sub-menu's Mute and then Solo, chosen
 // with the keys, mute the track and then solo it (a track is muted,
 // soloed or automatically soloed, one at a time), as the project saved
-// after each shows.
+// after each shows; Insert Track then puts a new track before Tone.
 
 #include <windows.h>
 
@@ -18,6 +18,7 @@
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/save_all_win32.h"
 #include "tests/app/application/tone_project_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
@@ -26,7 +27,6 @@ namespace {
 
 using namespace tarvik_test;
 
-constexpr int kSaveAllCommand = 32912;
 // Tone's header in the main window's client area (B = 21, 1600 x 1000):
 // the second row of the Tracks pane, left of the header's buttons.
 constexpr LONG kToneHeaderX = 60;
@@ -37,11 +37,8 @@ constexpr LONG kToneHeaderY = 320;
 constexpr wchar_t kToOptions[] = L"Up Up Up Right";
 constexpr wchar_t kToSolo[] = L"Down Down Return";
 constexpr wchar_t kToMute[] = L"Down Down Down Down Return";
-
-// What `probe project tracks` prints for the file.
-std::string ProbeTracks(const std::wstring& probe, const std::wstring& project) {
-  return RunProbe(probe, L"project tracks \"" + project + L"\"");
-}
+// Insert Track is the ninth item from the foot.
+constexpr wchar_t kInsertTrack[] = L"Up Up Up Up Up Up Up Up Up Return";
 
 // The open popup menu of the process, if one is shown.
 HWND ShownPopupMenu(DWORD processId) {
@@ -67,21 +64,6 @@ bool OpenToneMenu(DWORD processId, HWND window) {
   ClientToScreen(window, &at);
   if (!Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 3")) return false;
   return WaitUntil([&] { return ShownPopupMenu(processId) != nullptr; }, 10000);
-}
-
-std::uint64_t WriteTime(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-}
-
-// Save All; true once the project file was written anew.
-bool SaveAll(HWND window, const std::wstring& projectPath) {
-  const std::uint64_t before = WriteTime(projectPath);
-  PostMessageW(window, WM_COMMAND, kSaveAllCommand, 0);
-  const bool saved = WaitUntil([&] { return WriteTime(projectPath) != before; }, 30000);
-  Sleep(1000);
-  return saved;
 }
 
 TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAct) {
@@ -125,6 +107,17 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_NE(tracks.find("track 1 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 0 level 0 \"Out\" group map"), std::string::npos) << tracks;
+
+  // Insert Track puts a new track before Tone, inside Out.
+  ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kInsertTrack));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+  Sleep(500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_NE(tracks.find("track 2 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
+  EXPECT_NE(tracks.find("track 1 level 1 "), std::string::npos) << tracks;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

@@ -8,7 +8,10 @@
 
 #include "core/text/utf8.h"
 #include "editor/trackmenu/track_menu.h"
+#include "editor/tracks/track_windows.h"
+#include "editor/view/commands/editor_command_services.h"
 #include "editor/view/editor_view.h"
+#include "model/copying/object_clipboard.h"
 #include "tests/actions/tracks/track_fixture.h"
 #include "model/objects/folder.h"
 #include "tests/gui/windows/recording_menu_sink.h"
@@ -251,6 +254,91 @@ TEST_F(TrackMenuTest, AutoAssignMakesTheTracksInputTheAutomaticOne) {
   link.SetTarget(token, track);
   EXPECT_TRUE(TrackMenu::Execute(view, 33038, link));
   EXPECT_EQ(arrangement->GetAutoMidiInputMap(), keyboard);
+}
+
+TEST_F(TrackMenuTest, CopyAndCutTakeTheChainTopWithItsSubtreeOntoTheClipboard) {
+  ObjectClipboard clipboard;
+  EditorCommandServices services;
+  services.clipboard = [&] { return &clipboard; };
+  SetEditorCommandServices(std::move(services));
+  struct Case {
+    char track;
+    int command;
+    std::size_t copied;
+    std::string layout;  // after the command
+  } cases[] = {
+      {'C', 33183, 1, "G0 A1 E1 B2 C0"},  // copy: nothing changes
+      {'B', 33184, 2, "G0 A1 E1 B2 C0"},  // B's chain top E with B
+      {'C', 33182, 1, "G0 A1 E1 B2"},     // cut of a lone track
+      {'B', 33181, 2, "G0 A1"},           // cut of a chain top with its child
+  };
+  for (const Case& c : cases) {
+    ObjectRef link;
+    link.SetTarget(token, Named(c.track));
+    EXPECT_TRUE(TrackMenu::Execute(view, c.command, link));
+    EXPECT_EQ(clipboard.Tracks().size(), c.copied) << c.command;
+    EXPECT_EQ(Layout(), c.layout) << c.command;
+  }
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Layout(), "G0 A1 E1 B2") << "a cut is one undo step";
+  clipboard.Clear(token);
+  SetEditorCommandServices({});
+}
+
+TEST_F(TrackMenuTest, NewTracksJoinWhereTheCommandPutsThemOnceTheirPropertiesAreConfirmed) {
+  int answer = 1;
+  TheTrackWindowHooks().runPropertiesDialog = [&](TrackPropertiesDialogKind, ObjectRef& copy, int) {
+    ProjectLockGuard lock(ProjectLockGuard::Mode::Exclusive);
+    static_cast<Track*>(copy.Get())->SetName(lock, L"N");
+    return answer;
+  };
+  Named('C')->SetFaderControls(token, true, false, 0, kMinLevel, 0);
+  struct Case {
+    char track;
+    int command;
+    std::string layout;
+  } cases[] = {
+      {'C', 32964, "G0 A1 E1 B2 C0 N0"},  // after the last track
+      {'B', 32966, "G0 A1 E1 B2 N3 C0"},  // the last child of B's chain end
+      {'B', 32967, "G0 A1 N1 E1 B2 C0"},  // before B's chain top E
+  };
+  for (const Case& c : cases) {
+    ObjectRef link;
+    link.SetTarget(token, Named(c.track));
+    EXPECT_TRUE(TrackMenu::Execute(view, c.command, link));
+    EXPECT_EQ(Layout(), c.layout) << c.command;
+    EXPECT_EQ(arrangement->GetFocusTrack(), Named('N'));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Layout(), "G0 A1 E1 B2 C0") << "one undo step";
+  }
+  // Below C (gain on, pan off) a new child takes C's fader switches and a peak meter.
+  ObjectRef link;
+  link.SetTarget(token, Named('C'));
+  EXPECT_TRUE(TrackMenu::Execute(view, 32966, link));
+  const Track* child = Named('N');
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(child->Properties().gainEnabled);
+  EXPECT_FALSE(child->Properties().panEnabled);
+  EXPECT_EQ(child->GetSend(), kMinLevel);
+  EXPECT_TRUE(child->Properties().peakMeter);
+  ASSERT_TRUE(Undo());
+  // New Effect Track puts an effect track above the track in one step.
+  link.SetTarget(token, Named('A'));
+  EXPECT_TRUE(TrackMenu::Execute(view, 32968, link));
+  EXPECT_EQ(Layout(), "G0 <1 A2 E1 B2 C0");  // an empty effect track, named "<...>"
+  EXPECT_EQ(Named('A')->GetChainHost(), arrangement->GetFocusTrack());
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Layout(), "G0 A1 E1 B2 C0");
+  // A cancelled dialog adds nothing.
+  answer = 0;
+  const std::string before = Layout();
+  EXPECT_TRUE(TrackMenu::Execute(view, 32964, link));
+  EXPECT_EQ(Layout(), before);
+  // Without a dialog the track joins as made.
+  TheTrackWindowHooks().runPropertiesDialog = {};
+  EXPECT_TRUE(TrackMenu::Execute(view, 32964, link));
+  EXPECT_EQ(arrangement->MasterTrack().LastChild()->GetLevel(), 0);
+  EXPECT_NE(Layout(), before);
 }
 
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {

@@ -32,6 +32,12 @@ inline std::wstring XdotoolPoint(POINT at) { return std::to_wstring(at.x) + L" "
 // press lands on a widget that saw the pointer arrive.
 inline bool ClickAt(POINT at) { return Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 1"); }
 
+// The same at a point of a window's client area.
+inline bool ClickInWindow(HWND window, POINT at) {
+  ClientToScreen(window, &at);
+  return ClickAt(at);
+}
+
 // Delivers the thread's messages until the condition holds (true) or the
 // time is up (false).
 template <class Condition>

@@ -1,0 +1,273 @@
+#include "regions/tracks/track_control_strip.h"
+
+#include <algorithm>
+
+#include "editor/tracks/bounce_track_commands.h"
+#include "editor/tracks/track_state_commands.h"
+#include "editor/view/timeline_services.h"
+#include "engine/meters/level_meter.h"
+#include "gui/controls/color_setup.h"
+#include "gui/skin/skin_bitmaps.h"
+#include "model/tracks/track.h"
+
+namespace {
+
+// The skin's track letters: S, M, R, B.
+constexpr int kLetterOf[TrackControlStrip::kButtonCount] = {3, 0, 1, 2, -1};
+constexpr int kButtonFaceKind = 5;
+constexpr int kHalfMix = 128;
+constexpr int kVerticalMeterWidth = 8;
+
+constexpr ColorValue PaletteEntry(int n) { return ThemeColorRef(n - 1); }
+
+bool IsMergedIntoHiddenHost(const Track& track) {
+  const Track* host = track.GetChainHost();
+  return track.IsChainChild() && host != nullptr && host->hidden;
+}
+
+// The track of the run nearest to the strip's track that passes the test.
+template <class Test>
+Track* NearestInRun(Track& track, Test test) {
+  for (Track* t = &track;; t = t->GetChainHost()) {
+    if (test(*t)) return t;
+    if (!IsMergedIntoHiddenHost(*t)) return nullptr;
+  }
+}
+
+// The track's own state or, when that is off and the state is only
+// effective, the state colour mixed half with the button text colour.
+ColorValue LitColor(int shadeSet, bool own) {
+  const ColorValue color = ShadeOf(shadeSet, 0);
+  return own ? color : BlendColors(color, ResolveThemeColor(PaletteEntry(3)), kHalfMix);
+}
+
+TrackMeterLookup& MeterLookup() {
+  static TrackMeterLookup lookup;
+  return lookup;
+}
+
+}  // namespace
+
+void SetTrackMeterLookup(TrackMeterLookup lookup) { MeterLookup() = std::move(lookup); }
+const TrackMeterLookup& CurrentTrackMeterLookup() noexcept { return MeterLookup(); }
+
+Track* RunHead(Track& track) noexcept {
+  Track* t = &track;
+  while (IsMergedIntoHiddenHost(*t)) t = t->GetChainHost();
+  return t;
+}
+
+TrackControlStrip::TrackControlStrip() {
+  for (int role = 0; role < kButtonCount; ++role) {
+    ButtonControl& button = Button(role);
+    button.id = kFirstButtonId + role;
+    button.SetFaceKind(kButtonFaceKind);
+    if (role != kBounce) button.SetParent(this);
+  }
+}
+
+TrackControlStrip::~TrackControlStrip() {
+  for (ButtonControl& button : buttons_) button.Detach();
+}
+
+void TrackControlStrip::SetTrack(Track* track) {
+  bracket_.SetTrack(track);
+  if (track == GetTrack()) return;
+  track_.Set(track);
+  levels_ = {};
+  InvalidateAll();
+}
+
+Track* TrackControlStrip::GetTrack() const noexcept { return static_cast<Track*>(track_.Get()); }
+Track* TrackControlStrip::MeterTrack() const noexcept { return static_cast<Track*>(meterTrack_.Get()); }
+Track* TrackControlStrip::LevelSource() const noexcept { return static_cast<Track*>(levelSource_.Get()); }
+Track* TrackControlStrip::RowBounceTrack() const noexcept { return static_cast<Track*>(bounceTrack_.Get()); }
+
+void TrackControlStrip::SetMeterZones(float low, float high, int meterScale) noexcept {
+  zoneLow_ = low;
+  zoneHigh_ = high;
+  meterScale_ = meterScale;
+}
+
+void TrackControlStrip::FindChainRoles() {
+  Track* track = GetTrack();
+  Track* meter = NearestInRun(*track, [](const Track& t) { return t.HasMeter(); });
+  Track* chainBounce = NearestInRun(*track, [](const Track& t) { return t.IsBounceEnabled(); });
+  meterTrack_.Set(meter);
+  Track* source = meter;
+  if (meter != nullptr && meter->silent && chainBounce != nullptr && !chainBounce->silent &&
+      chainBounce->Derived().bouncePlaying)
+    source = chainBounce;
+  levelSource_.Set(source);
+  inputMonitoring_ = track->Derived().recordActive && track->Derived().recordLayout != 0;
+  meterLayout_ = inputMonitoring_ ? track->Derived().recordLayout : source != nullptr ? source->Derived().outputLayout : 0;
+
+  // The bounce and mute buttons' track: none with a merged child below.
+  Track* bounce = nullptr;
+  if (track->GetChainChild() == nullptr) {
+    bounce = chainBounce;
+    if (bounce == nullptr) {
+      Track* head = RunHead(*track);
+      for (Track* t = head->IsChainChild() ? head->GetChainHost() : nullptr; t != nullptr; t = t->GetChainHost()) {
+        if (t->IsBounceEnabled()) {
+          bounce = t;
+          break;
+        }
+        if (!t->IsChainChild()) break;
+      }
+    }
+  }
+  bounceTrack_.Set(bounce);
+}
+
+void TrackControlStrip::UpdateButtons(const Frame& frame) {
+  const Track& track = *GetTrack();
+  const TrackProperties& p = track.Properties();
+  const TrackDerived& d = track.Derived();
+  const Track* bounce = RowBounceTrack();
+  const int b = frame.buttonSize;
+  const int margin = 5 * b / 18;
+  const int reserve = frame.meterMode == 2 ? kVerticalMeterWidth : 0;
+  const int right = RectRef().width - reserve - margin;
+  SkinBitmaps& skin = ProgramSkin();
+
+  struct ButtonState {
+    bool lit;
+    ColorValue litColor;
+    bool on;  // the image for on
+  };
+  const bool bouncePlays = bounce != nullptr && bounce->Derived().bouncePlaying;
+  const bool bounceLit =
+      bounce != nullptr && (bouncePlays || bounce->Properties().bounceRecord);
+  const ButtonState states[kButtonCount] = {
+      {bounceLit, ShadeOf(bouncePlays ? ColorSetup::kBounceShades : ColorSetup::kRecordShades, 0),
+       bounce != nullptr && (bounce->Properties().bouncePlayback || bounce->Properties().bounceRecord)},
+      {d.soloed, LitColor(ColorSetup::kSoloShades, p.solo), p.solo || p.automaticSolo},
+      {track.silent && !bouncePlays, LitColor(ColorSetup::kMuteShades, p.mute), p.mute},
+      {d.recordActive, LitColor(ColorSetup::kRecordShades, p.recordArm), p.recordArm},
+      {false, 0, p.laneMinimized},
+  };
+  for (int role = 0; role < kButtonCount; ++role) {
+    ButtonControl& button = Button(role);
+    // Right to left: minimize lane at right - B, record arm at right - 2B - 1,
+    // mute at right - 3B - 2 and so on.
+    const int k = kButtonCount - role;
+    const int faceX = right - k * b - (k - 1);
+    const Rect face{faceX, 0, b, b};
+    if (button.GetRect() != face || button.RectRef().height == 0)
+      button.SetFaceRect(face, {faceX - 1, -margin, b + 2, b + 2 * margin});
+    const ButtonState& state = states[role];
+    if (role != kMinimizeLane && button.highlightFaceColor != state.litColor) {
+      button.SetHighlightColor(state.litColor, PaletteEntry(6));
+      button.InvalidateAll();
+    }
+    if (button.IsHighlighted() != state.lit) button.SetHighlighted(state.lit);
+    Bitmap* image = nullptr;
+    Bitmap* lit = nullptr;
+    if (role == kMinimizeLane) {
+      image = lit = state.on ? &skin.maximizeGlyph : &skin.minimizeGlyph;
+    } else {
+      image = &skin.TrackLetter(kLetterOf[role], 1, state.on ? 0 : 2);
+      lit = &skin.TrackLetter(kLetterOf[role], 0, state.on ? 0 : 2);
+    }
+    if (button.image != image || button.highlightImage != lit) {
+      button.image = image;
+      button.highlightImage = lit;
+      button.ClearImages();
+      button.InvalidateAll();
+    }
+  }
+  ButtonControl& bounceButton = Button(kBounce);
+  if (bounce == nullptr && bounceButton.Parent() != nullptr) {
+    bounceButton.Detach();
+    Invalidate(bounceButton.RectRef());
+  } else if (bounce != nullptr && bounceButton.Parent() == nullptr) {
+    bounceButton.SetParent(this);
+  }
+}
+
+void TrackControlStrip::PlaceMeter(const Frame& frame) {
+  Rect meter;
+  if (frame.meterMode == 2 && meterLayout_ != 0) {
+    meter = {RectRef().width - kVerticalMeterWidth, 0, kVerticalMeterWidth, RectRef().height};
+    meterTicks_ = VerticalMeterTicks(meter.height);
+  } else if (frame.meterMode == 1 && meterLayout_ != 0) {
+    meter = HorizontalMeterRect(frame.leftPaneWidth, 0, frame.buttonSize, frame.stripX);
+    meterTicks_ = HorizontalMeterTicks(meter);
+  }
+  if (meter.width <= 0) meterTicks_ = {};
+  if (meter != meterRect_) {
+    Invalidate(meterRect_);
+    meterRect_ = meter;
+    Invalidate(meterRect_);
+  }
+}
+
+void TrackControlStrip::Layout(LockToken& /*token*/, const Frame& frame) {
+  buttonSize_ = frame.buttonSize;
+  if (GetTrack() == nullptr) {
+    for (ButtonControl& button : buttons_) button.SetVisible(false);
+    meterRect_ = {};
+    return;
+  }
+  for (ButtonControl& button : buttons_) button.SetVisible(true);
+  FindChainRoles();
+  UpdateButtons(frame);
+  PlaceMeter(frame);
+}
+
+void TrackControlStrip::RefreshMeter(LockToken& token, const TrackMeterLookup& lookup) {
+  if (meterRect_.width <= 0 || meterLayout_ == 0) return;
+  const Track* source = inputMonitoring_ ? nullptr : LevelSource();
+  const LevelMeter* meter = source != nullptr && lookup ? lookup(token, *source) : nullptr;
+  const int channels = std::clamp(static_cast<int>(meterLayout_ >> 24), 0, 64);
+  std::array<ChannelMeterReading, 64> readings{};
+  const Track* meterTrack = MeterTrack();
+  const bool rms = meterTrack != nullptr && meterTrack->Properties().rmsMeter;
+  for (int i = 0; i < channels; ++i) {
+    MeterReader::ReadChannel(meter, i, readings[static_cast<std::size_t>(i)]);
+    if (!rms) readings[static_cast<std::size_t>(i)].rms = 0.0f;
+  }
+  const StripLevels levels = CombineChannelLevels({readings.data(), static_cast<std::size_t>(channels)});
+  if (levels == levels_) return;
+  levels_ = levels;
+  Invalidate(meterRect_);
+}
+
+bool TrackControlStrip::HandleEvent(WidgetEvent& event) {
+  switch (event.code) {
+    case kEventControlPressed:
+    case kEventControlRightPressed:
+      return true;
+    case kEventControlClicked:
+    case kEventControlRightClicked:
+      for (int role = 0; role < kButtonCount; ++role)
+        if (event.data1 == reinterpret_cast<std::uintptr_t>(&Button(role))) return ActOnButton(role, event.flags);
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool TrackControlStrip::ActOnButton(int role, std::uint32_t flags) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    Track* track = GetTrack();
+    if (track == nullptr) return true;
+    const std::uint32_t modifiers = flags & (kEventShift | kEventCtrl | kEventAlt);
+    switch (role) {
+      case kBounce: ToggleTrackBounce(token, *track, modifiers); break;
+      case kSolo: ToggleTrackSolo(token, *track, modifiers); break;
+      case kMute: ToggleTrackMute(token, *track, modifiers); break;
+      case kRecordArm: ToggleTrackRecordArm(token, *track, modifiers); break;
+      default:
+        if (modifiers == kEventCtrl)
+          ToggleHideTrackLane(token, *track);
+        else
+          ToggleMinimizeTrackLane(token, *track);
+        break;
+    }
+  }
+  if (changed) changed();
+  return true;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The header of one row of the Tracks pane: the track's name, five toggle
+// buttons (bounce, solo, mute, record arm, minimize lane) at the right end
+// of its top band and a level meter, a vertical column at the header's
+// right end or a horizontal bar left of the buttons.
+//
+// A row stands for a run of merged tracks: from the strip's track up
+// through the chain hosts that are hidden. Within the run the nearest
+// track with a meter chooses the meter's style, the nearest with bounce
+// enabled drives the bounce and mute buttons, and the meter shows the
+// meter track's levels (or the bounce track's while it plays bounced audio
+// over a silenced meter track).
+//
+// GUI thread. Layout and painting read the model under the shared project
+// lock; the buttons act under the exclusive lock.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "core/refs/object_ref.h"
+#include "gui/controls/button_control.h"
+#include "gui/widgets/widget.h"
+#include "regions/tracks/track_group_bracket.h"
+#include "regions/tracks/track_meter_scale.h"
+
+class LevelMeter;
+class Track;
+class TracksRegion;
+
+// The level meter a track's levels come from; none when the engine has
+// none for it. Asked under the project lock held exclusively.
+using TrackMeterLookup = std::function<const LevelMeter*(LockToken&, const Track&)>;
+// The program's lookup (the playback engine's routes), set at start-up;
+// without one every meter reads silence.
+void SetTrackMeterLookup(TrackMeterLookup lookup);
+const TrackMeterLookup& CurrentTrackMeterLookup() noexcept;
+
+class TrackControlStrip final : public Widget {
+ public:
+  enum ButtonRole : int { kBounce = 0, kSolo, kMute, kRecordArm, kMinimizeLane, kButtonCount };
+  static constexpr std::int32_t kFirstButtonId = 65677;  // bounce; the others follow in role order
+
+  // What the strip takes from its pane.
+  struct Frame {
+    int buttonSize = 21;
+    // 0 none, 1 horizontal, 2 vertical.
+    int meterMode = 2;
+    // The header column's width and the strip's x in it (horizontal meters).
+    int leftPaneWidth = 0;
+    int stripX = 0;
+  };
+
+  TrackControlStrip();
+  ~TrackControlStrip() override;
+
+  void SetTrack(Track* track);
+  Track* GetTrack() const noexcept;
+  // Places the buttons and the meter for the strip's size and takes the
+  // buttons' lit states from the track.
+  void Layout(LockToken& token, const Frame& frame);
+  // Reads the levels; invalidates the meter only when they changed.
+  void RefreshMeter(LockToken& token, const TrackMeterLookup& lookup);
+
+  void Paint(Painter& painter, const Rect& clip) override;
+  bool HandleEvent(WidgetEvent& event) override;
+
+  ButtonControl& Button(int role) noexcept { return buttons_[static_cast<std::size_t>(role)]; }
+  // The strip's bar in the pane's group column (the pane places it).
+  TrackGroupBracket& Bracket() noexcept { return bracket_; }
+  // The row's tracks by role (none when the run has none).
+  Track* MeterTrack() const noexcept;
+  Track* LevelSource() const noexcept;
+  Track* RowBounceTrack() const noexcept;
+  const Rect& MeterRect() const noexcept { return meterRect_; }
+  const std::array<int, 3>& MeterTicks() const noexcept { return meterTicks_; }
+  bool InputMonitoring() const noexcept { return inputMonitoring_; }
+  std::uint32_t MeterLayout() const noexcept { return meterLayout_; }
+  const StripLevels& Levels() const noexcept { return levels_; }
+  // The zone levels of the arrangement's meter scale (the pane's) and the
+  // scale itself, for the RMS bars.
+  void SetMeterZones(float low, float high, int meterScale) noexcept;
+
+  // Called after a button changed the track (the pane lays out again).
+  std::function<void()> changed;
+  // The name's text colour (the pane's focus highlight); theme entry 4
+  // without it.
+  std::function<ColorValue(LockToken&, const Track&)> nameColor;
+
+ private:
+  void FindChainRoles();
+  void UpdateButtons(const Frame& frame);
+  void PlaceMeter(const Frame& frame);
+  void PaintMeter(Painter& painter, const Rect& clip);
+  void PaintName(Painter& painter, LockToken& token, const Rect& clip);
+  bool ActOnButton(int role, std::uint32_t flags);
+
+  ObjectRef track_;
+  ObjectRef meterTrack_;
+  ObjectRef levelSource_;
+  ObjectRef bounceTrack_;
+  std::array<ButtonControl, kButtonCount> buttons_;
+  TrackGroupBracket bracket_;
+  Rect meterRect_;
+  std::array<int, 3> meterTicks_{};
+  bool inputMonitoring_ = false;
+  std::uint32_t meterLayout_ = 0;
+  StripLevels levels_;
+  float zoneLow_ = 1.0f;
+  float zoneHigh_ = 1.0f;
+  int meterScale_ = 0;
+  int buttonSize_ = 21;
+};
+
+// The top of the run a track's row stands for: up through chain hosts
+// while the track is merged into a hidden host.
+Track* RunHead(Track& track) noexcept;

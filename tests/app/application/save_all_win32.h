@@ -1,0 +1,36 @@
+#pragma once
+// Save All in a running program, for the program tests that read the
+// saved project back with probe.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_process_win32.h"
+
+namespace tarvik_test {
+
+inline constexpr int kSaveAllCommand = 32912;
+
+inline std::uint64_t FileWriteTime(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// Save All; true once the project file was written anew.
+inline bool SaveAll(HWND window, const std::wstring& projectPath) {
+  const std::uint64_t before = FileWriteTime(projectPath);
+  PostMessageW(window, WM_COMMAND, kSaveAllCommand, 0);
+  const bool saved = WaitUntil([&] { return FileWriteTime(projectPath) != before; }, 30000);
+  Sleep(1000);
+  return saved;
+}
+
+// What `probe project tracks` prints for the file.
+inline std::string ProbeTracks(const std::wstring& probe, const std::wstring& project) {
+  return RunProbe(probe, L"project tracks \"" + project + L"\"");
+}
+
+}  // namespace tarvik_test
