@@ -46,6 +46,13 @@ void InstallEditorRegions(Application& application) {
   services.cancelLocateDrag = [&application] {
     if (TransportController* transport = application.Transport()) transport->CancelPositionHold();
   };
+  services.drag = &application.ShellDrag();
+  // Through the application's template reading: the plug-in files a dropped
+  // project names are bound only as the program's loads bind them.
+  services.insertTrackTemplate = [&application](LockToken& token, Arrangement& arrangement, Track* track,
+                                                const std::wstring& path) {
+    return application.InsertTemplateFile(token, arrangement, track, path, TemplateMode::TrackAndEvents, false);
+  };
   SetTimelineServices(std::move(services));
   RegisterToolbarRegion();
 }

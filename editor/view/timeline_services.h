@@ -7,12 +7,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+class Arrangement;
 class Bitmap;
+class DragHelper;
 class ProjectLockGuard;
 using LockToken = ProjectLockGuard;
 class Sequence;
 class Signal;
+class Track;
 struct ColorSetup;
 
 struct TimelineServices {
@@ -40,6 +44,14 @@ struct TimelineServices {
   // (500 at 14 without them).
   std::function<int()> dragScrollWidth;
   std::function<int()> dragScrollPixelsPerSecond;
+  // What the program's drags carry (objects from the lists, files from the
+  // shell); none: panes accept no drops.
+  DragHelper* drag = nullptr;
+  // Adds the track of a dropped project file (a track template) to the
+  // arrangement at the track's place, binding the plug-ins it names as the
+  // program's loads do; false when nothing was added. Without it project
+  // files are not taken.
+  std::function<bool(LockToken&, Arrangement&, Track*, const std::wstring&)> insertTrackTemplate;
 };
 
 void SetTimelineServices(TimelineServices services);

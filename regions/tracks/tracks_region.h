@@ -143,6 +143,11 @@ class TracksRegion final : public TimelineRegion {
   bool ScrollVerticalByPixels(int pixels) override;
   void FillThemeRect(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& rect) override;
 
+  // ---- Drops of objects and shell files (tracks_region_drop.cpp) ----
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
+  void OnDragLeave() override;
+  // ---- end of drops ----
+
   // Emitted at the end of every rebuild.
   Signal LayoutChanged;
   // The width of a text in the normal font (the painter's measure in the
@@ -210,6 +215,16 @@ class TracksRegion final : public TimelineRegion {
   void ForgetHover();
   // Whether the track's row carries the focus highlight.
   bool IsFocusRow(LockToken& token, const Track& track) const;
+
+  // ---- Drops (tracks_region_drop.cpp) ----
+  struct DropPlan;
+  void PlanDrop(LockToken& token, const WidgetEvent& event, int allowedEffects, DropPlan& plan) const;
+  void DropFiles(const DropPlan& plan);
+  void DropDraggedObject(const DropPlan& plan);
+  // The next shown track after the track in display order; none after the
+  // last.
+  Track* NextShownTrack(const Track* track) const noexcept;
+  // ---- end of drops ----
 
   static void ColorsThunk(void* self);
   static void FocusTrackThunk(void* self);
