@@ -32,6 +32,12 @@ inline std::wstring XdotoolPoint(POINT at) { return std::to_wstring(at.x) + L" "
 // press lands on a widget that saw the pointer arrive.
 inline bool ClickAt(POINT at) { return Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 1"); }
 
+// Keys typed into the window, brought to the front first.
+inline bool PressKeys(HWND window, const std::wstring& keys) {
+  SetForegroundWindow(window);
+  return Xdotool(L"key --delay 200 " + keys);
+}
+
 // Delivers the thread's messages until the condition holds (true) or the
 // time is up (false).
 template <class Condition>
