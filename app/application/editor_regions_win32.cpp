@@ -49,7 +49,7 @@ void InstallEditorRegions(Application& application) {
   services.drag = &application.ShellDrag();
   // Through the application's template reading: the plug-in files a dropped
   // project names are bound only as the program's loads bind them.
-  services.insertTrackTemplate = [&application](LockToken& token, Arrangement& arrangement, Track* track,
+  services.insertTrackTemplateFile = [&application](LockToken& token, Arrangement& arrangement, Track* track,
                                                 const std::wstring& path) {
     return application.InsertTemplateFile(token, arrangement, track, path, TemplateMode::TrackAndEvents, false);
   };

@@ -11,6 +11,7 @@
 // GUI thread only; model reads under the shared project lock.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -23,6 +24,7 @@
 
 class Arrangement;
 class CompoundAction;
+class MenuBuilder;
 class DatabaseObject;
 class EditorProfile;
 struct Event;
@@ -164,6 +166,8 @@ class EditorView : public TimelineView {
   virtual void ShowUndoMenu(Widget& button);
   virtual void ShowRedoMenu(Widget& button);
   virtual void ShowAddTrackMenu(Widget& button);
+  // The add-track menu at a point of a pane (its own coordinates).
+  void ShowAddTrackMenuAt(Widget& pane, Point point);
   virtual void ExecuteTrackCommand(int /*command*/, Track* /*track*/) {}
 
   // Commands and keys (commands/). ExecuteCommand runs the editor's own
@@ -235,6 +239,7 @@ class EditorView : public TimelineView {
   static void BecameActiveThunk(void* self);
   static void PendingProfileThunk(void* self);
 
+  void RunAddTrackMenu(const std::function<int(const std::function<bool(MenuBuilder&)>&)>& show);
   void UpdateNestedMapping(LockToken& token);
   void UpdateGeometry();
   void ChooseProfile();

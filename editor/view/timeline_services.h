@@ -51,7 +51,7 @@ struct TimelineServices {
   // arrangement at the track's place, binding the plug-ins it names as the
   // program's loads do; false when nothing was added. Without it project
   // files are not taken.
-  std::function<bool(LockToken&, Arrangement&, Track*, const std::wstring&)> insertTrackTemplate;
+  std::function<bool(LockToken&, Arrangement&, Track*, const std::wstring&)> insertTrackTemplateFile;
 };
 
 void SetTimelineServices(TimelineServices services);

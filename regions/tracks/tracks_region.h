@@ -28,6 +28,8 @@
 #include "regions/tracks/hover_parts.h"
 
 class Arrangement;
+class MenuBuilder;
+struct SoundEvent;
 class Track;
 class TracksRegionType;
 
@@ -148,6 +150,24 @@ class TracksRegion final : public TimelineRegion {
   void OnDragLeave() override;
   // ---- end of drops ----
 
+  // ---- Context menu and fade commands (tracks_region_menu*.cpp,
+  // tracks_region_fades.cpp) ----
+  enum class ContextMenu { None, Track, AddTrack, FadeIn, FadeOut, Crossfade, Edit };
+  // Which menu a right click at the point offers; remembers the event, the
+  // side of it and the track the menu is for. `unselected`: the edit menu
+  // is for an event that is not selected (or for no event).
+  ContextMenu ChooseContextMenu(LockToken& token, Point point, bool& unselected);
+  // Fills the popup of a curve or edit menu; false for the other kinds.
+  bool BuildContextMenu(LockToken& token, ContextMenu kind, bool unselected, MenuBuilder& menu);
+  // The menu for the point: `show` builds a popup through the function it
+  // is given and returns the chosen id (0: none), which then goes along
+  // the command route; the track and add-track menus show themselves.
+  void RunContextMenu(Point point, const std::function<int(const std::function<bool(MenuBuilder&)>&)>& show);
+  void ShowContextMenu(Point point) override;
+  // The fade-in, fade-out and crossfade ids on the context event.
+  bool HandleCommand(int commandId) override;
+  // ---- end of context menu ----
+
   // Emitted at the end of every rebuild.
   Signal LayoutChanged;
   // The width of a text in the normal font (the painter's measure in the
@@ -225,6 +245,8 @@ class TracksRegion final : public TimelineRegion {
   // last.
   Track* NextShownTrack(const Track* track) const noexcept;
   // ---- end of drops ----
+  // The context event, when it is still one of the arrangement's.
+  SoundEvent* ContextSoundEvent(LockToken& token) const;
 
   static void ColorsThunk(void* self);
   static void FocusTrackThunk(void* self);
@@ -261,6 +283,12 @@ class TracksRegion final : public TimelineRegion {
   // The zones the ghosts of a move are painted with, one per box kind.
   std::unique_ptr<EventZone> ghosts_[2];
   bool zonesUpdatedInPlace_ = false;
+
+  // What the last context menu was opened on (compared, never read, until
+  // found among the arrangement's events again).
+  const Event* contextEvent_ = nullptr;
+  bool contextAtStart_ = false;
+  ObjectRef contextTrack_;
 
   SignalCallback colorsListener_{this, &TracksRegion::ColorsThunk};
   SignalCallback focusTrackListener_{this, &TracksRegion::FocusTrackThunk};

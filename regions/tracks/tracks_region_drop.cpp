@@ -138,7 +138,7 @@ void TracksRegion::PlanDrop(LockToken& token, const WidgetEvent& event, int allo
     return;
   }
 
-  const bool projectsTaken = static_cast<bool>(GetTimelineServices().insertTrackTemplate);
+  const bool projectsTaken = static_cast<bool>(GetTimelineServices().insertTrackTemplateFile);
   bool media = false;
   bool projects = false;
   for (std::size_t i = 0; i < helper->Files().size(); ++i) {
@@ -199,7 +199,7 @@ void TracksRegion::DropFiles(const DropPlan& plan) {
   // The files are taken now: the drag may be cleared while the drop runs.
   const std::vector<std::wstring> files = helper->Files();
   const std::vector<std::int32_t> kinds = helper->FileKinds();
-  const auto& insertTemplate = GetTimelineServices().insertTrackTemplate;
+  const auto& insertTemplate = GetTimelineServices().insertTrackTemplateFile;
 
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Arrangement* arrangement = view->GetEditedArrangement(token);
