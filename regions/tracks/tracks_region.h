@@ -152,7 +152,8 @@ class TracksRegion final : public TimelineRegion {
 
   // ---- Context menu and fade commands (tracks_region_menu*.cpp,
   // tracks_region_fades.cpp) ----
-  enum class ContextMenu { None, Track, AddTrack, FadeIn, FadeOut, Crossfade, Edit };
+  enum class ContextMenu { None, Track, AddTrack, Take, FadeIn, FadeOut, Crossfade, Edit };
+  static constexpr int kFirstTakeItem = 33456;
   // Which menu a right click at the point offers; remembers the event, the
   // side of it and the track the menu is for. `unselected`: the edit menu
   // is for an event that is not selected (or for no event).
@@ -166,6 +167,12 @@ class TracksRegion final : public TimelineRegion {
   void ShowContextMenu(Point point) override;
   // The fade-in, fade-out and crossfade ids on the context event.
   bool HandleCommand(int commandId) override;
+  // The takes of the hovered composite event as items from the first id,
+  // the played one checked; their number.
+  int AddTakeMenuItems(LockToken& token, MenuBuilder& menu, int firstId);
+  // Under the exclusive lock: the hovered composite event steps on to its
+  // next take.
+  void SelectNextTake(LockToken& token);
   // ---- end of context menu ----
 
   // Emitted at the end of every rebuild.
@@ -246,7 +253,10 @@ class TracksRegion final : public TimelineRegion {
   Track* NextShownTrack(const Track* track) const noexcept;
   // ---- end of drops ----
   // The context event, when it is still one of the arrangement's.
+  Event* ContextEvent(LockToken& token) const;
   SoundEvent* ContextSoundEvent(LockToken& token) const;
+  // The choice of a take item: the context event plays that take.
+  void ChooseTake(int index);
 
   static void ColorsThunk(void* self);
   static void FocusTrackThunk(void* self);

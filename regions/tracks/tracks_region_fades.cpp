@@ -9,13 +9,18 @@
 #include "regions/tracks/fade_shapes.h"
 #include "regions/tracks/tracks_region.h"
 
-SoundEvent* TracksRegion::ContextSoundEvent(LockToken& token) const {
+Event* TracksRegion::ContextEvent(LockToken& token) const {
   EditorView* view = View();
   Arrangement* arrangement = view != nullptr ? view->GetEditedArrangement(token) : nullptr;
   if (arrangement == nullptr || contextEvent_ == nullptr) return nullptr;
   for (Event* e = arrangement->FirstEvent(); e != nullptr; e = arrangement->NextEvent(e))
-    if (e == contextEvent_) return e->IsSound() && e->GetSource() != nullptr ? static_cast<SoundEvent*>(e) : nullptr;
+    if (e == contextEvent_) return e;
   return nullptr;
+}
+
+SoundEvent* TracksRegion::ContextSoundEvent(LockToken& token) const {
+  Event* e = ContextEvent(token);
+  return e != nullptr && e->IsSound() && e->GetSource() != nullptr ? static_cast<SoundEvent*>(e) : nullptr;
 }
 
 bool TracksRegion::HandleCommand(int commandId) {

@@ -56,6 +56,7 @@ TracksRegion::ContextMenu TracksRegion::ChooseContextMenu(LockToken& token, Poin
   contextEvent_ = event;
   const Track* track = row->GetTrack();
   if (zone != hoverZone_ || track == nullptr || track->IsBounceEnabled()) return ContextMenu::Edit;
+  if (hoverPart_ == kNameBar) return ContextMenu::Take;
   if (hoverPart_ == kFadeInHandle) return ContextMenu::FadeIn;
   if (hoverPart_ == kFadeOutHandle) return ContextMenu::FadeOut;
   if (!event->IsSound() || !hoverParts_.Has(kFadeInHandle) || !hoverParts_.Has(kFadeOutHandle))
@@ -81,6 +82,9 @@ bool TracksRegion::BuildContextMenu(LockToken& token, ContextMenu kind, bool uns
         return true;
       }
       return false;
+    case ContextMenu::Take:
+      AddTakeMenuItems(token, menu, kFirstTakeItem);
+      return true;
     case ContextMenu::FadeIn:
       break;
     case ContextMenu::FadeOut:
@@ -121,7 +125,10 @@ void TracksRegion::RunContextMenu(Point point,
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     return BuildContextMenu(token, kind, unselected, menu);
   });
-  if (chosen != 0) RouteCommand(chosen);
+  if (kind == ContextMenu::Take && chosen >= kFirstTakeItem)
+    ChooseTake(chosen - kFirstTakeItem);
+  else if (chosen != 0)
+    RouteCommand(chosen);
 }
 
 void TracksRegion::ShowContextMenu(Point point) {

@@ -3,7 +3,10 @@
 // process drags Kick.wav as the shell does (a CF_HDROP data object through
 // OLE's drag loop) over the empty space below the arrangement's tracks
 // and drops it there. The saved project holds a new track "Kick" playing
-// the new sound, and the pane shows it as the reference picture does; one Ctrl+Z takes track, event and sound away again.
+// the new sound, and the pane shows it as the reference picture does. A
+// right click on the new event's fade-in handle offers the fade-in curves,
+// and the one chosen is saved with the event; Ctrl+Z undoes the curve, a
+// second one takes track, event and sound away again.
 
 #include <windows.h>
 #include <ole2.h>
@@ -15,6 +18,7 @@
 #include <string>
 
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/program_process_win32.h"
@@ -32,6 +36,11 @@ constexpr LONG kBelowTracksX = 700;
 constexpr LONG kBelowTracksY = 600;
 // The Tracks pane's header column and lanes around the three tracks.
 constexpr Rect kTracksArea{0, 250, 1000, 300};
+// Kick's fade-in handle: the top left corner of the new event's content.
+constexpr LONG kKickFadeInX = 703;
+constexpr LONG kKickFadeInY = 401;
+// In the fade-in menu, from no selection: "-3 dB (Equal Power)".
+constexpr wchar_t kToEqualPower[] = L"Down Down Down Return";
 
 // A drag source that lets OLE's loop ask the window under the pointer a
 // few times and then drops, whatever the buttons say.
@@ -100,7 +109,29 @@ TEST(DropInProgram, ASoundFileDroppedBelowTheTracksBecomesATrackAndAnEventInOneS
   const std::string tracks = RunProbe(probe, L"project tracks \"" + projectPath + L"\"");
   EXPECT_NE(tracks.find("\"Kick\""), std::string::npos) << tracks;
 
-  ASSERT_TRUE(PressKeys(window, L"ctrl+z ctrl+s"));
+  // A right click on Kick's fade-in handle offers the fade-in curves; the
+  // equal-power one is written into the event.
+  POINT handle{kKickFadeInX, kKickFadeInY};
+  ClientToScreen(window, &handle);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(handle) + L" sleep 0.5 click 3"));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000))
+      << "the fade-in menu opens";
+  Sleep(500);
+  if (HWND menu = ShownPopupMenu(process.dwProcessId)) {
+    RECT shown{};
+    GetWindowRect(menu, &shown);
+    const Rect area{int(shown.left), int(shown.top), int(shown.right - shown.left), int(shown.bottom - shown.top)};
+    ExpectShotMatches(GetDesktopWindow(), area, "drop_file_fade_in_menu");
+  }
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kToEqualPower));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+  Sleep(500);
+  ASSERT_TRUE(PressKeys(window, L"ctrl+s"));
+  Sleep(3000);
+  const std::string events = RunProbe(probe, L"project events \"" + projectPath + L"\"");
+  EXPECT_NE(events.find("\"Kick\" track -1 curves 0 47 0 0"), std::string::npos) << events;
+
+  ASSERT_TRUE(PressKeys(window, L"ctrl+z ctrl+z ctrl+s"));
   Sleep(3000);
   const std::string undone = ProbeDump(probe, projectPath);
   EXPECT_EQ(SongEvents(undone), written) << undone;
