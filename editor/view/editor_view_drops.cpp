@@ -67,6 +67,15 @@ Track* AppendSourceTrack(LockToken& token, Arrangement& arrangement, CompoundAct
   return track;
 }
 
+// The same as an undo step of its own.
+Track* PerformSourceTrack(LockToken& token, Arrangement& arrangement, const std::wstring& name, bool audio) {
+  std::unique_ptr<NewTrackAction> action = MakeSourceTrack(token, arrangement, name, audio);
+  Track* track = action->NewTrack();
+  if (!arrangement.PerformAction(token, std::move(action))) return nullptr;
+  arrangement.SetFocusTrack(token, track);
+  return track;
+}
+
 bool AppendNewEvent(LockToken& token, Arrangement& arrangement, CompoundAction* compound, Event* event,
                     bool keepSource) {
   return CompoundAction::PerformAndAppendTo(compound, token, arrangement,
@@ -127,12 +136,8 @@ void EditorView::DropObject(LockToken& token, DatabaseObject* object, Track* tar
   switch (object->GetType()) {
     case ObjectType::Sequence: {
       auto& sequence = static_cast<Sequence&>(*object);
-      if (target == nullptr) {
-        std::unique_ptr<NewTrackAction> action = MakeSourceTrack(token, *arrangement, sequence.GetName(), false);
-        target = action->NewTrack();
-        if (!arrangement->PerformAction(token, std::move(action))) return;
-        arrangement->SetFocusTrack(token, target);
-      }
+      if (target == nullptr) target = PerformSourceTrack(token, *arrangement, sequence.GetName(), false);
+      if (target == nullptr) return;
       Deselect(token, *arrangement);
       Event* event = MakeSequenceEvent(token, *this, *arrangement, sequence, *target, time);
       arrangement->PerformAction(token, std::make_unique<NewEventAction>(event, false, true));
@@ -141,12 +146,8 @@ void EditorView::DropObject(LockToken& token, DatabaseObject* object, Track* tar
     case ObjectType::Sound: {
       auto& sound = static_cast<Sound&>(*object);
       if (!HasSampleData(sound)) return;
-      if (target == nullptr) {
-        std::unique_ptr<NewTrackAction> action = MakeSourceTrack(token, *arrangement, sound.GetName(), true);
-        target = action->NewTrack();
-        if (!arrangement->PerformAction(token, std::move(action))) return;
-        arrangement->SetFocusTrack(token, target);
-      }
+      if (target == nullptr) target = PerformSourceTrack(token, *arrangement, sound.GetName(), true);
+      if (target == nullptr) return;
       Deselect(token, *arrangement);
       arrangement->PerformAction(token, std::make_unique<NewEventAction>(MakeSoundEvent(sound, *target, time), false,
                                                                          true));

@@ -109,6 +109,9 @@ void TracksRegion::RunContextMenu(Point point,
   bool unselected = true;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    // The press may have let go of the hover; the menu is for what lies
+    // under the pointer now.
+    UpdateHover(token, point, true);
     kind = ChooseContextMenu(token, point, unselected);
   }
   if (kind == ContextMenu::Track) {

@@ -36,38 +36,11 @@ constexpr LONG kBelowTracksX = 700;
 constexpr LONG kBelowTracksY = 600;
 // The Tracks pane's header column and lanes around the three tracks.
 constexpr Rect kTracksArea{0, 250, 1000, 300};
-// Kick's fade-in handle: the top left corner of the new event's content.
+// Kick's fade-in handle: the top left corner of the new event's box.
 constexpr LONG kKickFadeInX = 703;
-constexpr LONG kKickFadeInY = 401;
+constexpr LONG kKickFadeInY = 379;
 // In the fade-in menu, from no selection: "-3 dB (Equal Power)".
 constexpr wchar_t kToEqualPower[] = L"Down Down Down Return";
-
-// A drag source that lets OLE's loop ask the window under the pointer a
-// few times and then drops, whatever the buttons say.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class TimedDropSource : public IDropSource {
-#pragma GCC diagnostic pop
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropSource)) {
-      *object = this;
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
-    if (escape) return DRAGDROP_S_CANCEL;
-    return ++asked_ < 20 ? S_OK : DRAGDROP_S_DROP;
-  }
-  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
-
- private:
-  int asked_ = 0;
-};
 
 TEST(DropInProgram, ASoundFileDroppedBelowTheTracksBecomesATrackAndAnEventInOneStep) {
   const char* probeVariable = std::getenv("TARVIK_PROBE");
@@ -92,7 +65,7 @@ TEST(DropInProgram, ASoundFileDroppedBelowTheTracksBecomesATrackAndAnEventInOneS
   SetCursorPos(at.x, at.y);
   Sleep(500);
   ShellFileList files({kick});
-  TimedDropSource source;
+  ShellDropSource source;
   DWORD effect = DROPEFFECT_NONE;
   const HRESULT dragged = DoDragDrop(&files, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
   OleUninitialize();

@@ -71,33 +71,33 @@ int Dump(const std::wstring& path) {
   return 0;
 }
 
-int Tracks(const std::wstring& path) {
+// Each arrangement of the file after its name, shown by `show`.
+template <class Show>
+int ForEachArrangement(const std::wstring& path, Show show) {
   LoadedProject loaded(path);
   PrintStatus(loaded.status);
   if (loaded.root == nullptr) return 1;
   for (const DatabaseObject* o = loaded.root; o != nullptr; o = DatabaseObject::NextInPreOrder(loaded.root, o)) {
     if (o->GetType() != ObjectType::Arrangement) continue;
-    const auto* arrangement = static_cast<const Arrangement*>(o);
     std::printf("arrangement \"%s\"\n", ToUtf8(o->GetName()).c_str());
-    int index = 0;
-    for (const Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
-      std::printf("  %s\n", DescribeTrack(*t, index++).c_str());
+    show(static_cast<const Arrangement&>(*o));
   }
   return 0;
 }
 
+int Tracks(const std::wstring& path) {
+  return ForEachArrangement(path, [](const Arrangement& arrangement) {
+    int index = 0;
+    for (const Track* t = arrangement.FirstListedTrack(); t != nullptr; t = arrangement.TrackAfter(t))
+      std::printf("  %s\n", DescribeTrack(*t, index++).c_str());
+  });
+}
+
 int Events(const std::wstring& path) {
-  LoadedProject loaded(path);
-  PrintStatus(loaded.status);
-  if (loaded.root == nullptr) return 1;
-  for (const DatabaseObject* o = loaded.root; o != nullptr; o = DatabaseObject::NextInPreOrder(loaded.root, o)) {
-    if (o->GetType() != ObjectType::Arrangement) continue;
-    const auto* arrangement = static_cast<const Arrangement*>(o);
-    std::printf("arrangement \"%s\"\n", ToUtf8(o->GetName()).c_str());
-    for (const Event* e = arrangement->FirstEvent(); e != nullptr; e = arrangement->NextEvent(e))
+  return ForEachArrangement(path, [](const Arrangement& arrangement) {
+    for (const Event* e = arrangement.FirstEvent(); e != nullptr; e = arrangement.NextEvent(e))
       PrintLine(1, DescribeEvent(*e, {}));
-  }
-  return 0;
+  });
 }
 
 int Resave(const std::wstring& in, const std::wstring& out) {
