@@ -175,6 +175,19 @@ class TracksRegion final : public TimelineRegion {
   void SelectNextTake(LockToken& token);
   // ---- end of context menu ----
 
+  // ---- Keys (tracks_region_keys.cpp) ----
+  bool OnKey(int virtualKey, int keyFlags) override;
+  // Under the exclusive lock: the arrangement's focus track, the event
+  // selection following it; nothing when it is already the focus track
+  // and nothing is selected.
+  void FocusTrack(Track* track);
+  // The scroll top that shows the row with the track space around it,
+  // moving as little as possible.
+  int ScrollTopForRow(const Row& row) const;
+  // Scrolls the focus track's row into view.
+  void ScrollToFocusTrack();
+  // ---- end of keys ----
+
   // Emitted at the end of every rebuild.
   Signal LayoutChanged;
   // The width of a text in the normal font (the painter's measure in the
