@@ -1,6 +1,7 @@
 // The Tracks pane's keys on the focus track: Page Up and Page Down move
 // the focus to the neighbouring track (Shift: the first or last row; Ctrl:
-// the track moves), the letters toggle the focus track's states, + and -
+// the track moves), the letters toggle the focus track's states (X its
+// input or device mapping bypass), + and -
 // open and close its child tracks, Delete deletes it when nothing is
 // selected, and the Applications key opens its menu. Other keys go on to
 // the timeline pane's handling.
@@ -174,6 +175,17 @@ bool TracksRegion::OnKey(int virtualKey, int keyFlags) {
       if (!noCtrlAlt && modifiers != (kKeyShift | kKeyAlt)) break;
       ToggleTrackSolo(token, *focus, flags);
       return true;
+    case 'X': {
+      if (!plain) break;
+      // A parameter track's switch is its host's.
+      Track* t = focus->IsParameterTrack() && focus->GetParent() != nullptr ? focus->GetParent()->ChainEnd() : focus;
+      if (t->GetParent() == nullptr) return true;
+      if (t->GetInputMap() != nullptr || arrangement->GetAutoInputTrack() == t)
+        ToggleInputMapBypass(token, *t);
+      else
+        ToggleDeviceMapBypass(token, *t);
+      return true;
+    }
     case kAdd:
     case kPlus:
     case kSubtract:

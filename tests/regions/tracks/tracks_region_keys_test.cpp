@@ -61,6 +61,8 @@ TEST_F(TracksKeysTest, LettersToggleTheFocusTrackAndDeleteNeedsNoSelection) {
   EXPECT_TRUE(Key('M'));
   EXPECT_FALSE(tracks[0]->Properties().mute);
   EXPECT_FALSE(Key('M', kKeyCtrl)) << "left to the editor";
+  EXPECT_TRUE(Key('X'));
+  EXPECT_TRUE(tracks[0]->Properties().deviceMapBypass) << "no input mapping: the device mapping's bypass";
 
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
