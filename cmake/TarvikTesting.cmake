@@ -43,6 +43,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_track_menu
   program_run_editor_keys
   program_run_track_header
+  program_run_drop_file
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

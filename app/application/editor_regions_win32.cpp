@@ -53,6 +53,13 @@ void InstallEditorRegions(Application& application) {
     InstanceLoader* loader = application.GetInstanceLoader();
     return loader != nullptr ? loader->FindInstance(token, track) : nullptr;
   };
+  services.drag = &application.ShellDrag();
+  // Through the application's template reading: the plug-in files a dropped
+  // project names are bound only as the program's loads bind them.
+  services.insertTrackTemplateFile = [&application](LockToken& token, Arrangement& arrangement, Track* track,
+                                                const std::wstring& path) {
+    return application.InsertTemplateFile(token, arrangement, track, path, TemplateMode::TrackAndEvents, false);
+  };
   SetTimelineServices(std::move(services));
   SetTrackMeterLookup([&application](LockToken&, const Track& track) -> const LevelMeter* {
     const ProgramEngineLink* link = application.EngineLink();

@@ -11,7 +11,9 @@
 // GUI thread only; model reads under the shared project lock.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <string>
 
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
@@ -21,6 +23,9 @@
 #include "editor/view/timeline_view.h"
 
 class Arrangement;
+class CompoundAction;
+class MenuBuilder;
+class DatabaseObject;
 class EditorProfile;
 struct Event;
 class Sequence;
@@ -161,6 +166,8 @@ class EditorView : public TimelineView {
   virtual void ShowUndoMenu(Widget& button);
   virtual void ShowRedoMenu(Widget& button);
   virtual void ShowAddTrackMenu(Widget& button);
+  // The add-track menu at a point of a pane (its own coordinates).
+  void ShowAddTrackMenuAt(Widget& pane, Point point);
   virtual void ExecuteTrackCommand(int /*command*/, Track* /*track*/) {}
 
   // Commands and keys (commands/). ExecuteCommand runs the editor's own
@@ -177,6 +184,21 @@ class EditorView : public TimelineView {
   int CtrlTaps() const noexcept { return ctrlTaps_; }
   bool HandleCommand(int commandId) override { return ExecuteCommand(commandId); }
   bool OnKey(int virtualKey, int keyFlags) override { return OnKeyDown(virtualKey, keyFlags); }
+
+  // Dropped objects and files (editor_view_drops.cpp), under the caller's
+  // exclusive hold. The file drops append their steps to the caller's
+  // compound (none: each step is kept on its own) and return the name the
+  // drop's undo step shows, empty when the file made nothing.
+  // A dropped bus-send track whose bus has no return track comes back in
+  // busReturnTrack, for the caller to offer one once the lock is free.
+  void DropObject(LockToken& token, DatabaseObject* object, Track* target, std::int64_t time, bool copy,
+                  ObjectRef* busReturnTrack);
+  std::wstring DropMidiFile(LockToken& token, const std::wstring& path, Track* target, std::int64_t time,
+                            CompoundAction* compound);
+  std::wstring DropSoundFile(LockToken& token, const std::wstring& path, Track* target, std::int64_t time,
+                             bool copy, CompoundAction* compound);
+  std::wstring DropSysExFile(LockToken& token, const std::wstring& path, Track* target, std::int64_t time,
+                             CompoundAction* compound);
 
   // The view as the transport's locate, range and cut commands take it.
   TransportView& AsTransportView() noexcept { return transportView_; }
@@ -217,6 +239,7 @@ class EditorView : public TimelineView {
   static void BecameActiveThunk(void* self);
   static void PendingProfileThunk(void* self);
 
+  void RunAddTrackMenu(const std::function<int(const std::function<bool(MenuBuilder&)>&)>& show);
   void UpdateNestedMapping(LockToken& token);
   void UpdateGeometry();
   void ChooseProfile();

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+class Arrangement;
 class Bitmap;
 class HostedDevice;
+class DragHelper;
 class ProjectLockGuard;
 using LockToken = ProjectLockGuard;
 class Sequence;
@@ -44,6 +47,14 @@ struct TimelineServices {
   std::function<int()> dragScrollPixelsPerSecond;
   // The live instance of a track's device (its instrument), or null.
   std::function<HostedDevice*(LockToken&, const Track&)> trackInstance;
+  // What the program's drags carry (objects from the lists, files from the
+  // shell); none: panes accept no drops.
+  DragHelper* drag = nullptr;
+  // Adds the track of a dropped project file (a track template) to the
+  // arrangement at the track's place, binding the plug-ins it names as the
+  // program's loads do; false when nothing was added. Without it project
+  // files are not taken.
+  std::function<bool(LockToken&, Arrangement&, Track*, const std::wstring&)> insertTrackTemplateFile;
 };
 
 void SetTimelineServices(TimelineServices services);

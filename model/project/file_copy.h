@@ -1,6 +1,7 @@
 #pragma once
 // Copying one file to a new name with the system's file operation (on
-// Windows the shell's, with undo). -986 when the user aborted.
+// Windows the shell's, with undo). A target that is there is replaced
+// without asking. -986 when the user aborted.
 
 #include <string>
 

@@ -13,7 +13,8 @@ FileStatus CopyFileWithShell(const std::wstring& source, const std::wstring& tar
   operation.wFunc = FO_COPY;
   operation.pFrom = from.c_str();
   operation.pTo = to.c_str();
-  operation.fFlags = FOF_MULTIDESTFILES | FOF_ALLOWUNDO;
+  // The caller has taken the target's name with an empty file of its own.
+  operation.fFlags = FOF_MULTIDESTFILES | FOF_ALLOWUNDO | FOF_NOCONFIRMATION;
   const int result = SHFileOperationW(&operation);
   return StatusFromShellOperation(result, operation.fAnyOperationsAborted != FALSE);
 }

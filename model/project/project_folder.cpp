@@ -22,6 +22,17 @@ bool IsUnsafePart(std::wstring_view part) {
 }
 
 
+// Creates the file empty, failing when it exists.
+FileError ReserveNewFile(const std::wstring& path) {
+  FileOpenRequest request;
+  request.access = FileAccess::Write;
+  request.disposition = FileDisposition::CreateNew;
+  NativeFile file = kNoNativeFile;
+  const FileError error = FileSystemCalls().open(path, request, &file);
+  if (error == FileError::None) FileSystemCalls().close(file);
+  return error;
+}
+
 }  // namespace
 
 std::wstring SafeFolderName(std::wstring_view name) {
@@ -97,16 +108,28 @@ FileStatus Project::CopyFileIntoFolder(LockToken& token, std::wstring& path, con
   }
   const std::wstring targetBase = JoinPath(folderPath_, relative);
   std::wstring candidate = targetBase + extension;
-  for (int i = 0; FileExists(candidate);) {
+  // The name is taken by creating the file, so that a file that appears
+  // meanwhile under a free-looking name is never replaced: the copy then
+  // takes the next name.
+  for (int i = 0;;) {
+    if (!IsInsideFolder(folderPath_, candidate)) return kFileFailed;
+    if (!FileExists(candidate)) {
+      if (const FileStatus status = CreateFolderForFile(candidate); !Succeeded(status)) return status;
+      const FileError reserved = ReserveNewFile(candidate);
+      if (reserved == FileError::None) break;
+      if (reserved != FileError::AlreadyExists) return StatusFromFileError(reserved);
+    }
     if (++i >= 10000) return kFileFailed;
     candidate = fmt::format(L"{}_{:04d}{}", targetBase, i, extension);
   }
-  if (!IsInsideFolder(folderPath_, candidate)) return kFileFailed;
 
-  if (const FileStatus status = CreateFolderForFile(candidate); !Succeeded(status)) return status;
-  if (const FileStatus status = CopyFileWithShell(path, candidate); !Succeeded(status)) return status;
+  FileStatus status = CopyFileWithShell(path, candidate);
   // Only a copy that is really there may take the place of the original.
-  if (!FileExists(candidate)) return kFileFailed;
+  if (Succeeded(status) && !FileExists(candidate)) status = kFileFailed;
+  if (!Succeeded(status)) {
+    FileSystemCalls().remove(candidate);
+    return status;
+  }
   path = candidate;
   return kFileOk;
 }

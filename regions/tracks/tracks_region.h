@@ -28,6 +28,8 @@
 #include "regions/tracks/hover_parts.h"
 
 class Arrangement;
+class MenuBuilder;
+struct SoundEvent;
 class Track;
 class TrackControlStrip;
 class TracksRegionType;
@@ -154,6 +156,49 @@ class TracksRegion final : public TimelineRegion {
   // holds the project lock: the engine may be changing its routes).
   void RefreshMeters();
 
+  // ---- Drops of objects and shell files (tracks_region_drop.cpp) ----
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
+  void OnDragLeave() override;
+  // ---- end of drops ----
+
+  // ---- Context menu and fade commands (tracks_region_menu*.cpp,
+  // tracks_region_fades.cpp) ----
+  enum class ContextMenu { None, Track, AddTrack, Take, FadeIn, FadeOut, Crossfade, Edit };
+  static constexpr int kFirstTakeItem = 33456;
+  // Which menu a right click at the point offers; remembers the event, the
+  // side of it and the track the menu is for. `unselected`: the edit menu
+  // is for an event that is not selected (or for no event).
+  ContextMenu ChooseContextMenu(LockToken& token, Point point, bool& unselected);
+  // Fills the popup of a curve or edit menu; false for the other kinds.
+  bool BuildContextMenu(LockToken& token, ContextMenu kind, bool unselected, MenuBuilder& menu);
+  // The menu for the point: `show` builds a popup through the function it
+  // is given and returns the chosen id (0: none), which then goes along
+  // the command route; the track and add-track menus show themselves.
+  void RunContextMenu(Point point, const std::function<int(const std::function<bool(MenuBuilder&)>&)>& show);
+  void ShowContextMenu(Point point) override;
+  // The fade-in, fade-out and crossfade ids on the context event.
+  bool HandleCommand(int commandId) override;
+  // The takes of the hovered composite event as items from the first id,
+  // the played one checked; their number.
+  int AddTakeMenuItems(LockToken& token, MenuBuilder& menu, int firstId);
+  // Under the exclusive lock: the hovered composite event steps on to its
+  // next take.
+  void SelectNextTake(LockToken& token);
+  // ---- end of context menu ----
+
+  // ---- Keys (tracks_region_keys.cpp) ----
+  bool OnKey(int virtualKey, int keyFlags) override;
+  // Under the exclusive lock: the arrangement's focus track, the event
+  // selection following it; nothing when it is already the focus track
+  // and nothing is selected.
+  void FocusTrack(Track* track);
+  // The scroll top that shows the row with the track space around it,
+  // moving as little as possible.
+  int ScrollTopForRow(const Row& row) const;
+  // Scrolls the focus track's row into view.
+  void ScrollToFocusTrack();
+  // ---- end of keys ----
+
   // Emitted at the end of every rebuild.
   Signal LayoutChanged;
   // The width of a text in the normal font (the painter's measure in the
@@ -228,6 +273,21 @@ class TracksRegion final : public TimelineRegion {
   static void MeterTickThunk(void* self);
   SignalCallback meterTick_{this, &TracksRegion::MeterTickThunk};
 
+  // ---- Drops (tracks_region_drop.cpp) ----
+  struct DropPlan;
+  void PlanDrop(LockToken& token, const WidgetEvent& event, int allowedEffects, DropPlan& plan) const;
+  void DropFiles(const DropPlan& plan);
+  void DropDraggedObject(const DropPlan& plan);
+  // The next shown track after the track in display order; none after the
+  // last.
+  Track* NextShownTrack(const Track* track) const noexcept;
+  // ---- end of drops ----
+  // The context event, when it is still one of the arrangement's.
+  Event* ContextEvent(LockToken& token) const;
+  SoundEvent* ContextSoundEvent(LockToken& token) const;
+  // The choice of a take item: the context event plays that take.
+  void ChooseTake(int index);
+
   static void ColorsThunk(void* self);
   static void FocusTrackThunk(void* self);
 
@@ -263,6 +323,12 @@ class TracksRegion final : public TimelineRegion {
   // The zones the ghosts of a move are painted with, one per box kind.
   std::unique_ptr<EventZone> ghosts_[2];
   bool zonesUpdatedInPlace_ = false;
+
+  // What the last context menu was opened on (compared, never read, until
+  // found among the arrangement's events again).
+  const Event* contextEvent_ = nullptr;
+  bool contextAtStart_ = false;
+  ObjectRef contextTrack_;
 
   SignalCallback colorsListener_{this, &TracksRegion::ColorsThunk};
   SignalCallback focusTrackListener_{this, &TracksRegion::FocusTrackThunk};

@@ -24,8 +24,16 @@ void Build(MenuBuilder& menu, bool clipboardHoldsTracks) {
 }  // namespace add_track_menu
 
 void EditorView::ShowAddTrackMenu(Widget& button) {
+  RunAddTrackMenu([&](const MenuBuild& build) { return ShowMenuBelow(button, build); });
+}
+
+void EditorView::ShowAddTrackMenuAt(Widget& pane, Point point) {
+  RunAddTrackMenu([&](const MenuBuild& build) { return ShowMenuAt(pane, point, build); });
+}
+
+void EditorView::RunAddTrackMenu(const std::function<int(const MenuBuild&)>& show) {
   using namespace add_track_menu;
-  const int chosen = ShowMenuBelow(button, [&](MenuBuilder& menu) {
+  const int chosen = show([&](MenuBuilder& menu) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     if (GetEditedArrangement(token) == nullptr) return false;
     const ObjectClipboard* clipboard = editor_commands::Clipboard();

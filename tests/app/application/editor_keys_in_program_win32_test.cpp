@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <string>
 
 #include "tests/app/application/dialog_clicker_win32.h"
@@ -22,18 +21,6 @@
 namespace {
 
 using namespace tarvik_test;
-
-// The event count the dump gives the arrangement "Song"; -1 without it.
-int SongEvents(const std::string& dump) {
-  std::smatch match;
-  static const std::regex song("\"Song\" events (\\d+)");
-  return std::regex_search(dump, match, song) ? std::stoi(match[1]) : -1;
-}
-
-bool PressKeys(HWND window, const std::wstring& keys) {
-  SetForegroundWindow(window);
-  return Xdotool(L"key --delay 200 " + keys);
-}
 
 TEST(EditorKeysInProgram, SelectAllDeleteUndoAndSaveActOnTheArrangement) {
   const char* probeVariable = std::getenv("TARVIK_PROBE");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "tests/app/application/program_process_win32.h"
@@ -43,6 +44,13 @@ inline std::string RunProbe(const std::wstring& probe, const std::wstring& argum
 // What `probe project dump` prints for the file.
 inline std::string ProbeDump(const std::wstring& probe, const std::wstring& project) {
   return RunProbe(probe, L"project dump \"" + project + L"\"");
+}
+
+// The event count a dump gives the arrangement "Song"; -1 without it.
+inline int SongEvents(const std::string& dump) {
+  std::smatch match;
+  static const std::regex song("\"Song\" events (\\d+)");
+  return std::regex_search(dump, match, song) ? std::stoi(match[1]) : -1;
 }
 
 }  // namespace tarvik_test

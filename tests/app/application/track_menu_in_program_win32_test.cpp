@@ -16,6 +16,7 @@
 
 #include "core/text/utf8.h"
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/save_all_win32.h"
@@ -39,24 +40,6 @@ constexpr wchar_t kToSolo[] = L"Down Down Return";
 constexpr wchar_t kToMute[] = L"Down Down Down Down Return";
 // Insert Track is the ninth item from the foot.
 constexpr wchar_t kInsertTrack[] = L"Up Up Up Up Up Up Up Up Up Return";
-
-// The open popup menu of the process, if one is shown.
-HWND ShownPopupMenu(DWORD processId) {
-  HWND found = nullptr;
-  auto visit = [&](HWND hwnd) {
-    wchar_t name[16]{};
-    DWORD owner = 0;
-    GetWindowThreadProcessId(hwnd, &owner);
-    if (owner == processId && IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 16) > 0 &&
-        std::wcscmp(name, L"#32768") == 0)
-      found = hwnd;
-  };
-  EnumWindows([](HWND hwnd, LPARAM visitor) -> BOOL {
-    (*reinterpret_cast<decltype(visit)*>(visitor))(hwnd);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&visit));
-  return found;
-}
 
 // A right click on Tone's header; true once the track menu shows.
 bool OpenToneMenu(DWORD processId, HWND window) {

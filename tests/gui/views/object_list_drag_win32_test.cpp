@@ -36,35 +36,6 @@ struct ShellDragApplication : RecordingApplication {
   DragHelper* helper = nullptr;
 };
 
-// A shell drag source that lets go over the first window that takes the
-// files (and gives up after a while).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class DropWhenTaken : public IDropSource {
-#pragma GCC diagnostic pop
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropSource)) {
-      *object = this;
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
-    if (taken) return DRAGDROP_S_DROP;
-    return GetTickCount64() > deadline ? DRAGDROP_S_CANCEL : S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
-    if (effect != DROPEFFECT_NONE) taken = true;
-    return DRAGDROP_S_USEDEFAULTCURSORS;
-  }
-  bool taken = false;
-  ULONGLONG deadline = GetTickCount64() + 10000;
-};
-
 // Two windows for the whole suite (Wine waits for a window manager each
 // time it takes a window off a bare X screen): a at 40,80 and b at 420,80,
 // which takes files from the shell.
@@ -279,7 +250,7 @@ TEST_F(ObjectListDragWindowTest, FilesDroppedFromTheShellReachTheListUnderThePoi
     return GetCursorPos(&at) && at.x == over.x && at.y == over.y;
   }));
   ShellFileList files({L"C:\\Loops\\take.wav"});
-  DropWhenTaken source;
+  ShellDropSource source;
   DWORD effect = DROPEFFECT_NONE;
   EXPECT_EQ(DoDragDrop(&files, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect), DRAGDROP_S_DROP);
   EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_LINK)) << "files link unless Ctrl asks for a copy";

@@ -1,7 +1,8 @@
 #pragma once
 // A shell data object that offers a list of files as CF_HDROP, as the
-// shell's own drags do; without files it offers nothing. Lives on the
-// stack (never deleted through the interface).
+// shell's own drags do; without files it offers nothing; and a drag source
+// for OLE's drag loop. Both live on the stack (never deleted through the
+// interface).
 
 #include <windows.h>
 #include <ole2.h>
@@ -70,4 +71,33 @@ class ShellFileList : public IDataObject {
 
  private:
   std::vector<std::wstring> paths_;
+};
+
+// A shell drag source that lets go over the first window that takes the
+// files (and gives up after a while).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class ShellDropSource : public IDropSource {
+#pragma GCC diagnostic pop
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropSource)) {
+      *object = this;
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
+    if (taken) return DRAGDROP_S_DROP;
+    return GetTickCount64() > deadline ? DRAGDROP_S_CANCEL : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
+    if (effect != DROPEFFECT_NONE) taken = true;
+    return DRAGDROP_S_USEDEFAULTCURSORS;
+  }
+  bool taken = false;
+  ULONGLONG deadline = GetTickCount64() + 10000;
 };

@@ -38,6 +38,12 @@ inline bool ClickInWindow(HWND window, POINT at) {
   return ClickAt(at);
 }
 
+// Keys typed into the window, brought to the front first.
+inline bool PressKeys(HWND window, const std::wstring& keys) {
+  SetForegroundWindow(window);
+  return Xdotool(L"key --delay 200 " + keys);
+}
+
 // Delivers the thread's messages until the condition holds (true) or the
 // time is up (false).
 template <class Condition>

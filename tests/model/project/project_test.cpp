@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/platform/native_file.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/objects/folder.h"
@@ -188,6 +189,33 @@ TEST_F(ProjectTest, CopiesIntoMirroredFoldersWithNumbers) {
   ASSERT_EQ(project->CopyFileIntoFolder(token, third, project.get()), kFileOk);
   EXPECT_EQ(third, base + L"take.wav");
   EXPECT_EQ(ReadFileBytes(source), "RIFF");  // the original stays
+}
+
+// A file that turns up under the chosen name after the look-up (another
+// program writing there meanwhile) is never replaced: the copy takes the
+// next name.
+TEST_F(ProjectTest, CopiesNeverReplaceAFileThatAppearedMeanwhile) {
+  SaveInFolder();
+  const std::wstring source = folder.Path(L"take.wav");
+  WriteFileBytes(source, "RIFF");
+  const std::wstring taken = project->GetFolderPath() + L"take.wav";
+  WriteFileBytes(taken, "MINE");
+  static std::wstring hidden;
+  hidden = taken;
+  NativeFileCalls calls = FileSystemCalls();
+  calls.attributes = [](const std::wstring& path, FileAttributes* attributes) {
+    if (path == hidden) {
+      *attributes = {};
+      return FileError::None;
+    }
+    return DefaultFileSystemCalls().attributes(path, attributes);
+  };
+  ScopedFileSystemCalls seam(calls);
+  std::wstring path = source;
+  ASSERT_EQ(project->CopyFileIntoFolder(token, path, project.get()), kFileOk);
+  EXPECT_EQ(path, project->GetFolderPath() + L"take_0001.wav");
+  EXPECT_EQ(ReadFileBytes(taken), "MINE");
+  EXPECT_EQ(ReadFileBytes(path), "RIFF");
 }
 
 TEST_F(ProjectTest, FailedCopiesLeaveThePath) {

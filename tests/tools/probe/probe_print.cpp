@@ -96,8 +96,15 @@ std::string DescribeEvent(const Event& event, const ProbeTracks& tracks) {
     case EventKind::Seq:
     case EventKind::Sound: {
       const auto& e = static_cast<const SourceEvent&>(event);
-      return fmt::format("{} {} length {} {} track {}", e.IsSound() ? "sound" : "seq", at, e.length,
-                         Quoted(e.Source()), TrackIndex(e.track, tracks));
+      std::string line = fmt::format("{} {} length {} {} track {}", e.IsSound() ? "sound" : "seq", at, e.length,
+                                     Quoted(e.Source()), TrackIndex(e.track, tracks));
+      // Fade curves other than the plain ones.
+      if (const auto* sound = e.IsSound() ? static_cast<const SoundEvent*>(&e) : nullptr;
+          sound != nullptr && (sound->fadeInCurve[0] | sound->fadeInCurve[1] | sound->fadeOutCurve[0] |
+                               sound->fadeOutCurve[1]) != 0)
+        line += fmt::format(" curves {} {} {} {}", sound->fadeInCurve[0], sound->fadeInCurve[1],
+                            sound->fadeOutCurve[0], sound->fadeOutCurve[1]);
+      return line;
     }
   }
   return fmt::format("event {} kind {}", at, event.kind);
