@@ -42,6 +42,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_content_panel
   program_run_track_menu
   program_run_editor_keys
+  program_run_tracks_mouse
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

@@ -26,7 +26,6 @@ namespace {
 
 using namespace tarvik_test;
 
-constexpr int kSaveAllCommand = 32912;
 // Tone's header in the main window's client area (B = 21, 1600 x 1000):
 // the second row of the Tracks pane, left of the header's buttons.
 constexpr LONG kToneHeaderX = 60;
@@ -69,21 +68,6 @@ bool OpenToneMenu(DWORD processId, HWND window) {
   return WaitUntil([&] { return ShownPopupMenu(processId) != nullptr; }, 10000);
 }
 
-std::uint64_t WriteTime(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-}
-
-// Save All; true once the project file was written anew.
-bool SaveAll(HWND window, const std::wstring& projectPath) {
-  const std::uint64_t before = WriteTime(projectPath);
-  PostMessageW(window, WM_COMMAND, kSaveAllCommand, 0);
-  const bool saved = WaitUntil([&] { return WriteTime(projectPath) != before; }, 30000);
-  Sleep(1000);
-  return saved;
-}
-
 TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAct) {
   const char* probe = std::getenv("TARVIK_PROBE");
   if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_track_menu.sh)";
@@ -112,7 +96,7 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kToOptions + L" " + kToMute));
   EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
   Sleep(500);
-  ASSERT_TRUE(SaveAll(window, projectPath));
+  ASSERT_TRUE(SaveAllAndWait(window, projectPath));
   std::string tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_NE(tracks.find("track 1 level 1 \"Tone\" mute\n"), std::string::npos) << tracks;
 
@@ -121,7 +105,7 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kToOptions + L" " + kToSolo));
   EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
   Sleep(500);
-  ASSERT_TRUE(SaveAll(window, projectPath));
+  ASSERT_TRUE(SaveAllAndWait(window, projectPath));
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_NE(tracks.find("track 1 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 0 level 0 \"Out\" group map"), std::string::npos) << tracks;

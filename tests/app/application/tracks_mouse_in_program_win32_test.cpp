@@ -1,0 +1,88 @@
+// Mouse editing in Tarvik.exe's arrangement editor (run by
+// run_tracks_mouse.sh in a fresh Wine prefix): Open Project shows the tone
+// project, whose "Tone" track plays one sound event from the start; the X
+// pointer presses on the event's box, drags it to the right and lets go.
+// The saved project holds the event later on the same track, and one
+// Ctrl+Z puts it back at the start: the drag was one undo step.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+// In the main window's client area (1600 x 1000): the middle of Tone's
+// row in the Tracks pane, inside the event's box, and the drag's length.
+constexpr LONG kBoxX = 700;
+constexpr LONG kBoxY = 320;
+constexpr LONG kDragPixels = 240;
+// The editor below the tab row.
+constexpr Rect kEditorArea{0, 20, 1600, 600};
+
+// The position of the sound event on track 1 that `probe project events`
+// prints; -1 without one.
+long long TonePosition(const std::wstring& probe, const std::wstring& project) {
+  const std::string events = RunProbe(probe, L"project events \"" + project + L"\"");
+  std::smatch match;
+  static const std::regex sound("sound (-?\\d+) length \\d+ \"[^\"]*\" track 1");
+  return std::regex_search(events, match, sound) ? std::stoll(match[1]) : -1;
+}
+
+TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
+  const char* probeVariable = std::getenv("TARVIK_PROBE");
+  if (probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_mouse.sh)";
+  const std::wstring probe(probeVariable, probeVariable + std::strlen(probeVariable));
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring projectPath = WriteToneProjectNamed(L"Drag Song");
+  ASSERT_FALSE(projectPath.empty());
+  ASSERT_EQ(TonePosition(probe, projectPath), 0) << RunProbe(probe, L"project events \"" + projectPath + L"\"");
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "tracks_mouse_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  POINT from{kBoxX, kBoxY};
+  ClientToScreen(window, &from);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(from)));
+  Sleep(1000);
+  const std::vector<std::uint8_t> before = ExpectShotMatches(window, kEditorArea, "tracks_mouse_before");
+
+  // Pressed, moved past the drag box in steps, released further right.
+  std::wstring drag = L"mousedown 1 sleep 0.3";
+  for (LONG step = 20; step <= kDragPixels; step += 20)
+    drag += L" mousemove " + XdotoolPoint({from.x + step, from.y}) + L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(drag + L" sleep 0.5 mouseup 1"));
+  Sleep(3000);
+  EXPECT_NE(ExpectShotMatches(window, kEditorArea, "tracks_mouse_after"), before);
+
+  ASSERT_TRUE(SaveAllAndWait(window, projectPath));
+  const long long moved = TonePosition(probe, projectPath);
+  EXPECT_GT(moved, 0) << RunProbe(probe, L"project events \"" + projectPath + L"\"");
+
+  SetForegroundWindow(window);
+  ASSERT_TRUE(Xdotool(L"key ctrl+z"));
+  Sleep(1500);
+  ASSERT_TRUE(SaveAllAndWait(window, projectPath));
+  EXPECT_EQ(TonePosition(probe, projectPath), 0) << "one undo step takes the whole drag back";
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+}  // namespace
