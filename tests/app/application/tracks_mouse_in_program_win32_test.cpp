@@ -3,13 +3,15 @@
 // project, whose "Tone" track plays one sound event from the start; the X
 // pointer presses on the event's box, drags it to the right and lets go.
 // The saved project holds the event later on the same track, and one
-// Ctrl+Z puts it back at the start: the drag was one undo step.
+// Ctrl+Z puts it back at the start: the drag was one undo step. A double
+// click on the box opens its sound in an editor window of its own.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <regex>
 #include <string>
 
@@ -77,6 +79,28 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
   Sleep(1500);
   ASSERT_TRUE(SaveAllAndWait(window, projectPath));
   EXPECT_EQ(TonePosition(probe, projectPath), 0) << "one undo step takes the whole drag back";
+
+  const auto toneWindow = [&] {
+    HWND found = nullptr;
+    for (HWND w = GetTopWindow(nullptr); w != nullptr && found == nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      wchar_t title[64]{};
+      if (owner == process.dwProcessId && w != window && IsWindowVisible(w) && GetWindowTextW(w, title, 64) > 0 &&
+          std::wcscmp(title, L"Tone") == 0)
+        found = w;
+    }
+    return found;
+  };
+  ASSERT_EQ(toneWindow(), nullptr);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(from) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
+  EXPECT_TRUE(WaitUntil([&] { return toneWindow() != nullptr; }, 15000)) << "the sound's editor window opens";
+  Sleep(1500);
+  if (HWND editor = toneWindow()) {
+    RECT client{};
+    GetClientRect(editor, &client);
+    ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "tracks_mouse_sound_editor");
+  }
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

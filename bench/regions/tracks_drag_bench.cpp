@@ -1,0 +1,137 @@
+// Dragging 1,000 selected events in the Tracks pane (50 tracks of 20 boxes,
+// 1920 x 1080): one pointer move of the drag (goal 2 ms; the moves read the
+// model under the shared lock only, so the exclusive hold per move is
+// nothing), and the release that moves them all as one step.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/signals/signal_queue.h"
+#include "editor/profiles/editor_profile.h"
+#include "editor/profiles/region_kinds.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/timeline_services.h"
+#include "gui/widgets/widget_event.h"
+#include "model/arrangement/arrangement.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sequences/sequence.h"
+#include "model/sequences/undo_history.h"
+#include "model/tracks/track.h"
+#include "regions/tracks/tracks_region.h"
+#include "regions/tracks/tracks_regions.h"
+
+namespace {
+
+constexpr std::int64_t kBar = 65536;
+constexpr int kTracks = 50;
+constexpr int kEventsPerTrack = 20;
+
+struct DragScene {
+  DragScene() {
+    TimelineServices services;
+    services.buttonSize = [] { return 20; };
+    SetTimelineServices(std::move(services));
+    RegisterTracksRegion();
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    arrangement = new Arrangement(token);
+    arrangement->SetEndPosition(token, 64 * kBar);
+    auto* source = new Sequence(token);
+    source->AttachChild(token, *arrangement, nullptr);
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    for (int t = 0; t < kTracks; ++t) {
+      auto* track = new Track(token);
+      arrangement->AddTrack(token, track, nullptr);
+      track->SetHeight(token, 20.0f);
+      for (int e = 0; e < kEventsPerTrack; ++e) {
+        auto* event = CreateEventOf<SourceEvent>();
+        event->Set(e * kBar, kBar / 2, 0, 1.0, source, track);
+        event->flags |= event_flags::kSelected;
+        scope.Insert(event, nullptr);
+      }
+    }
+    scope.Commit();
+    arrangement->RebuildTrackStructure(token);
+  }
+  void Show() {
+    profile.lastLeftPaneWidth = 200;
+    profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kTracks)), nullptr, true);
+    view.SetSize(1920, 1080);
+    view.SetProfile(&profile);
+    view.SetShown(true);
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      view.SetObject(token, arrangement);
+    }
+    SignalQueue::DeliverPending();
+    view.SetTimeRange(0, 24 * kBar);
+    SignalQueue::DeliverPending();
+  }
+  TracksRegion& Pane() { return dynamic_cast<TracksRegion&>(*view.GetRegions().at(0)); }
+  // A press in the middle of the first track's first box.
+  WidgetEvent Press() {
+    const Rect r = Pane().Rows()[0]->zones[0]->rect;
+    return {kEventLeftButton, 0, r.x + r.width / 2, r.y + r.height / 2};
+  }
+
+  Arrangement* arrangement = nullptr;
+  EditorProfile profile;
+  EditorView view{false};
+};
+
+DragScene& Scene() {
+  static DragScene* scene = [] {
+    auto* made = new DragScene();
+    made->Show();
+    return made;
+  }();
+  return *scene;
+}
+
+void BM_DragMoveOf1000SelectedEvents(benchmark::State& state) {
+  DragScene& scene = Scene();
+  TracksRegion& pane = scene.Pane();
+  WidgetEvent press = scene.Press();
+  pane.OnLeftDown(press);
+  WidgetEvent move{kEventMouseMove, 0, press.x + 40, press.y};
+  pane.OnMouseMove(move);
+  int step = 0;
+  for (auto _ : state) {
+    // Back and forth across time and rows, so that every move changes the
+    // offsets.
+    move.x = press.x + 40 + (step % 2) * 90;
+    move.y = press.y + (step % 3) * 21;
+    ++step;
+    pane.OnMouseMove(move);
+  }
+  WidgetEvent right{kEventRightButton, 0, move.x, move.y};
+  pane.OnRightDown(right);
+  SignalQueue::DeliverPending();
+}
+BENCHMARK(BM_DragMoveOf1000SelectedEvents)->Unit(benchmark::kMicrosecond);
+
+void BM_DragReleaseMoves1000EventsAsOneStep(benchmark::State& state) {
+  DragScene& scene = Scene();
+  TracksRegion& pane = scene.Pane();
+  for (auto _ : state) {
+    state.PauseTiming();
+    WidgetEvent press = scene.Press();
+    pane.OnLeftDown(press);
+    WidgetEvent move{kEventMouseMove, 0, press.x + 100, press.y};
+    pane.OnMouseMove(move);
+    WidgetEvent release{kEventLeftButton, kEventReleased, move.x, move.y};
+    state.ResumeTiming();
+    pane.OnLeftUp(release);
+    state.PauseTiming();
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+      scene.arrangement->History().Undo();
+    }
+    SignalQueue::DeliverPending();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DragReleaseMoves1000EventsAsOneStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
