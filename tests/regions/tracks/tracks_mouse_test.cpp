@@ -8,6 +8,7 @@
 #include "gui/skin/cursor_table.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/sequences/undo_history.h"
+#include "model/sounds/sound.h"
 #include "regions/tracks/track_rows.h"
 #include "tests/regions/tracks/tracks_pane_fixture.h"
 
@@ -195,6 +196,64 @@ TEST(GainDragTest, APixelIsATenthOfADecibelWithinMinus48AndPlus12) {
     int start, pixelsUp, gain;
   } cases[] = {{-300, 60, 300}, {-300, 0, -300}, {0, 2000, 1200}, {0, -2000, -4800}, {1150, 10, 1200}};
   for (const auto& c : cases) EXPECT_EQ(GainForDrag(c.start, 100, 100 - c.pixelsUp), c.gain) << c.start;
+}
+
+// A sound box on a sample-based arrangement: its volume line drags the
+// gain as one live step that a right press takes back.
+TEST_F(TracksMouseTest, TheVolumeLineDragsTheGainAsOneStepThatARightPressUndoes) {
+  constexpr std::int64_t kRate = 48000;
+  SoundEvent* sound = nullptr;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    arrangement->SetTickBased(token, false);
+    arrangement->SetSampleRate(token, kRate);
+    arrangement->SetEndPosition(token, 8 * kRate);
+    AddTracks(token, {1});
+    tracks[0]->SetHeight(token, 120.0f);
+    auto* source = new Sound(token);
+    source->AttachChild(token, *arrangement, nullptr);
+    sound = CreateEventOf<SoundEvent>();
+    sound->Init(kRate, 4 * kRate, 0, source, tracks[0]);
+    sound->sampleLength = 4 * kRate;
+    sound->gain = -300;
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(sound, nullptr);
+    scope.Commit();
+  }
+  Show();
+  view.SetTimeRange(0, 8 * kRate);
+  SignalQueue::DeliverPending();
+  TracksRegion& pane = Pane();
+  const Rect r = BoxRect();
+  // Down the box's middle until the volume line is under the pointer.
+  Point line{r.x + r.width / 2, -1};
+  for (int y = r.y; y < r.Bottom() && line.y < 0; ++y) {
+    WidgetEvent move{kEventMouseMove, 0, line.x, y};
+    pane.OnMouseMove(move);
+    if (pane.HoverPartIndex() == 0) line.y = y;
+  }
+  ASSERT_GE(line.y, 0) << "no volume line";
+  EXPECT_EQ(Cursor(line), kCursorSizeUpDown);
+  WidgetEvent press{kEventLeftButton, 0, line.x, line.y};
+  pane.OnLeftDown(press);
+  ASSERT_EQ(pane.dragMode, 11);
+  for (int up = 20; up <= 60; up += 20) {
+    WidgetEvent move{kEventMouseMove, 0, line.x, line.y - up};
+    pane.OnMouseMove(move);
+  }
+  EXPECT_EQ(sound->gain, 300);
+  EXPECT_EQ(Steps(), 1);
+  WidgetEvent right{kEventRightButton, 0, line.x, line.y - 60};
+  pane.OnRightDown(right);
+  EXPECT_EQ(sound->gain, -300);
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    // The gain step stays redoable.
+    ASSERT_NE(arrangement->History().FirstUndone(), nullptr);
+    arrangement->History().Redo();
+  }
+  EXPECT_EQ(sound->gain, 300);
 }
 
 TEST_F(TracksMouseTest, TheCursorShowsWhatAPressWouldDo) {
