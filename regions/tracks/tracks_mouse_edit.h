@@ -19,6 +19,8 @@ constexpr int kMoveEvents = 5;
 constexpr int kSizeStart = 7;
 constexpr int kSizeEnd = 8;
 constexpr int kGain = 11;
+constexpr int kFadeIn = 12;
+constexpr int kFadeOut = 13;
 }  // namespace tracks_drag
 
 // The editor's tools.
@@ -58,9 +60,11 @@ struct TracksMouseEditValues {
   float savedHeight = 0;
   int heightZoom = 0;
   int pressOffset = 0;
-  // The gain drag: the gain at the press, and the live action with the
+  // The gain drag: the gain at the press; the fade drags: the pointer's
+  // distance from the fade's edge. The live action of either, with the
   // history stamp it was made at (none until the first move).
   int startGain = 0;
+  int handleOffset = 0;
   EditSoundEventFadeAction* live = nullptr;
   std::int32_t liveStamp = 0;
 };

@@ -26,6 +26,7 @@
 #include "editor/view/timeline_region.h"
 #include "regions/tracks/event_zones.h"
 #include "regions/tracks/hover_parts.h"
+#include "model/events/sound_event_fade.h"
 #include "regions/tracks/tracks_mouse_edit.h"
 
 class Arrangement;
@@ -238,7 +239,9 @@ class TracksRegion final : public TimelineRegion {
   void DragEvents(WidgetEvent& event);
   void DragEdge(WidgetEvent& event);
   std::int64_t EdgeTime(LockToken& token, const WidgetEvent& event) const;
-  void DragGain(int y);
+  // The gain or fade a live drag gives at the point.
+  SoundEventFade FadeForDrag(LockToken& token, const SoundEvent& sound, SoundEventFade fade, Point point) const;
+  void DragLiveFade(Point point);
   void ClickPressedEvent(Point point);
   void ReleaseRubberBand(WidgetEvent& event);
   void ReleaseEventMove(WidgetEvent& event);

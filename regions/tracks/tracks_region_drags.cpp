@@ -59,7 +59,7 @@ bool TracksRegion::IsPressedEventInView() const {
 bool TracksRegion::DragMouseEdit(WidgetEvent& event) {
   using namespace tracks_drag;
   if (dragMode != kTrackHeight && dragMode != kRubberBand && dragMode != kMoveEvents && dragMode != kSizeStart &&
-      dragMode != kSizeEnd && dragMode != kGain)
+      dragMode != kSizeEnd && dragMode != kGain && dragMode != kFadeIn && dragMode != kFadeOut)
     return false;
   const Point point{event.x, event.y};
   mouse_.moveFlags = event.flags;
@@ -75,7 +75,9 @@ bool TracksRegion::DragMouseEdit(WidgetEvent& event) {
     case kTrackHeight: DragTrackHeight(point.y); break;
     case kRubberBand: DragRubberBand(point); break;
     case kMoveEvents: DragEvents(event); break;
-    case kGain: DragGain(point.y); break;
+    case kGain:
+    case kFadeIn:
+    case kFadeOut: DragLiveFade(point); break;
     default: DragEdge(event); break;
   }
   return true;
@@ -208,7 +210,27 @@ std::int64_t TracksRegion::EdgeTime(LockToken& token, const WidgetEvent& event) 
   return std::max(time, first);
 }
 
-void TracksRegion::DragGain(int y) {
+SoundEventFade TracksRegion::FadeForDrag(LockToken& token, const SoundEvent& sound, SoundEventFade fade,
+                                         Point point) const {
+  if (dragMode == tracks_drag::kGain) {
+    fade.gain = static_cast<std::int16_t>(GainForDrag(mouse_.startGain, mouse_.pressPoint.y, point.y));
+    return fade;
+  }
+  const EditorView* view = View();
+  Arrangement* arrangement = EditedArrangement(token);
+  const std::int64_t time = view->FromViewTime(token, view->ColumnTime(point.x - mouse_.handleOffset));
+  const std::int64_t at = SourcePositionOfEvent(token, *arrangement, time, sound);
+  const std::int64_t span = sound.sampleLength;
+  if (dragMode == tracks_drag::kFadeIn) {
+    // Never into the fade-out.
+    fade.fadeIn = std::clamp<std::int64_t>(at - sound.sourceOffset, 0, std::max<std::int64_t>(0, span - fade.fadeOut));
+  } else {
+    fade.fadeOut = std::max<std::int64_t>(0, std::min(sound.sourceOffset + span - at, span - fade.fadeIn));
+  }
+  return fade;
+}
+
+void TracksRegion::DragLiveFade(Point point) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Arrangement* arrangement = EditedArrangement(token);
   if (arrangement == nullptr || !IsPressedEventInView() || !mouse_.pressed->IsSound()) {
@@ -219,8 +241,8 @@ void TracksRegion::DragGain(int y) {
   auto* sound = static_cast<SoundEvent*>(mouse_.pressed);
   UndoHistory& history = arrangement->History();
   if (mouse_.live != nullptr && history.CurrentStamp() != mouse_.liveStamp) mouse_.live = nullptr;
-  SoundEventFade fade = mouse_.live != nullptr ? mouse_.live->NewFade() : SoundEventFade::Of(*sound);
-  fade.gain = static_cast<std::int16_t>(GainForDrag(mouse_.startGain, mouse_.pressPoint.y, y));
+  const SoundEventFade fade = FadeForDrag(
+      token, *sound, mouse_.live != nullptr ? mouse_.live->NewFade() : SoundEventFade::Of(*sound), point);
   if (mouse_.live == nullptr) {
     auto action = std::make_unique<EditSoundEventFadeAction>(sound, fade);
     EditSoundEventFadeAction* live = action.get();
@@ -229,6 +251,7 @@ void TracksRegion::DragGain(int y) {
     mouse_.liveStamp = history.CurrentStamp();
     return;
   }
+  if (fade == mouse_.live->NewFade()) return;
   mouse_.live->SetNewFade(fade);
   mouse_.live->DoRedo(token, *arrangement);
 }
@@ -248,10 +271,15 @@ bool TracksRegion::OnLeftUp(WidgetEvent& event) {
   } else if (mouse_.pressed != nullptr) {
     ClickPressedEvent({event.x, event.y});
   }
-  const bool gain = dragMode == kGain;
+  const bool live = dragMode == kGain || dragMode == kFadeIn || dragMode == kFadeOut;
   mouse_.Clear();
   EndDrag();
-  if (gain) pointer_ = {-1, -1};
+  if (live) {
+    // The handles moved with the edit: they are found again.
+    ForgetHover();
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    UpdateHover(token, {event.x, event.y}, true);
+  }
   return true;
 }
 

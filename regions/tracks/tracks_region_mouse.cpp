@@ -192,6 +192,11 @@ void TracksRegion::PressEvent(EventZone& zone, WidgetEvent& event) {
     mode = tracks_drag::kGain;
     mouse_.startGain = static_cast<const SoundEvent*>(pressed)->gain;
     byHandle = true;
+  } else if ((hoverPart_ == 1 || hoverPart_ == 2) && pressed->IsSound()) {
+    const Rect& handle = hoverParts_.rects[static_cast<std::size_t>(hoverPart_)];
+    mode = hoverPart_ == 1 ? tracks_drag::kFadeIn : tracks_drag::kFadeOut;
+    mouse_.handleOffset = point.x - (hoverPart_ == 1 ? handle.x : handle.Right() - 1);
+    byHandle = true;
   } else if (hoverPart_ == 5 || hoverPart_ == 6) {
     mode = hoverPart_ == 5 ? tracks_drag::kSizeStart : tracks_drag::kSizeEnd;
     byHandle = true;
@@ -206,7 +211,7 @@ void TracksRegion::PressEvent(EventZone& zone, WidgetEvent& event) {
   mouse_.activeAtPress = byHandle;
   dragMode = mode;
   if (EditorView* editor = View()) editor->ResetCtrlTaps();
-  if (mode == tracks_drag::kGain) {
+  if (mode == tracks_drag::kGain || mode == tracks_drag::kFadeIn || mode == tracks_drag::kFadeOut) {
     SetCapture();
     mouse_.pressPoint = point;
     Widget::SetDragOrigin(point);

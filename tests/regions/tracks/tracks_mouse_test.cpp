@@ -198,41 +198,58 @@ TEST(GainDragTest, APixelIsATenthOfADecibelWithinMinus48AndPlus12) {
   for (const auto& c : cases) EXPECT_EQ(GainForDrag(c.start, 100, 100 - c.pixelsUp), c.gain) << c.start;
 }
 
-// A sound box on a sample-based arrangement: its volume line drags the
-// gain as one live step that a right press takes back.
-TEST_F(TracksMouseTest, TheVolumeLineDragsTheGainAsOneStepThatARightPressUndoes) {
-  constexpr std::int64_t kRate = 48000;
-  SoundEvent* sound = nullptr;
-  {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    arrangement->SetTickBased(token, false);
-    arrangement->SetSampleRate(token, kRate);
-    arrangement->SetEndPosition(token, 8 * kRate);
-    AddTracks(token, {1});
-    tracks[0]->SetHeight(token, 120.0f);
-    auto* source = new Sound(token);
-    source->AttachChild(token, *arrangement, nullptr);
-    sound = CreateEventOf<SoundEvent>();
-    sound->Init(kRate, 4 * kRate, 0, source, tracks[0]);
-    sound->sampleLength = 4 * kRate;
-    sound->gain = -300;
-    EventEditScope scope(token, *arrangement);
-    scope.Begin();
-    scope.Insert(sound, nullptr);
-    scope.Commit();
+// A sound box on a sample-based arrangement (48,000 a second), from one
+// second to five, at -3 dB.
+class SoundBoxTest : public TracksMouseTest {
+ protected:
+  static constexpr std::int64_t kRate = 48000;
+  void ShowSoundBox() {
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+      arrangement->SetTickBased(token, false);
+      arrangement->SetSampleRate(token, kRate);
+      arrangement->SetEndPosition(token, 8 * kRate);
+      AddTracks(token, {1});
+      tracks[0]->SetHeight(token, 120.0f);
+      auto* source = new Sound(token);
+      source->AttachChild(token, *arrangement, nullptr);
+      sound = CreateEventOf<SoundEvent>();
+      sound->Init(kRate, 4 * kRate, 0, source, tracks[0]);
+      sound->sampleLength = 4 * kRate;
+      sound->gain = -300;
+      EventEditScope scope(token, *arrangement);
+      scope.Begin();
+      scope.Insert(sound, nullptr);
+      scope.Commit();
+    }
+    Show();
+    view.SetTimeRange(0, 8 * kRate);
+    SignalQueue::DeliverPending();
   }
-  Show();
-  view.SetTimeRange(0, 8 * kRate);
-  SignalQueue::DeliverPending();
+  // The first point down the columns from x (the next five) whose hover
+  // part is the one asked.
+  Point FindPart(int x, int part) {
+    const Rect r = BoxRect();
+    for (int column = x; column < x + 5; ++column) {
+      for (int y = r.y; y < r.Bottom(); ++y) {
+        WidgetEvent move{kEventMouseMove, 0, column, y};
+        Pane().OnMouseMove(move);
+        if (Pane().HoverPartIndex() == part) return {column, y};
+      }
+    }
+    return {x, -1};
+  }
+
+  SoundEvent* sound = nullptr;
+};
+
+// The volume line drags the gain as one live step that a right press
+// takes back.
+TEST_F(SoundBoxTest, TheVolumeLineDragsTheGainAsOneStepThatARightPressUndoes) {
+  ShowSoundBox();
   TracksRegion& pane = Pane();
   const Rect r = BoxRect();
-  // Down the box's middle until the volume line is under the pointer.
-  Point line{r.x + r.width / 2, -1};
-  for (int y = r.y; y < r.Bottom() && line.y < 0; ++y) {
-    WidgetEvent move{kEventMouseMove, 0, line.x, y};
-    pane.OnMouseMove(move);
-    if (pane.HoverPartIndex() == 0) line.y = y;
-  }
+  const Point line = FindPart(r.x + r.width / 2, 0);
   ASSERT_GE(line.y, 0) << "no volume line";
   EXPECT_EQ(Cursor(line), kCursorSizeUpDown);
   WidgetEvent press{kEventLeftButton, 0, line.x, line.y};
@@ -254,6 +271,34 @@ TEST_F(TracksMouseTest, TheVolumeLineDragsTheGainAsOneStepThatARightPressUndoes)
     arrangement->History().Redo();
   }
   EXPECT_EQ(sound->gain, 300);
+}
+
+TEST_F(SoundBoxTest, FadeHandlesDragTheFadesWhichStopAtTheEventsStartAndAtEachOther) {
+  ShowSoundBox();
+  TracksRegion& pane = Pane();
+  const Rect r = BoxRect();
+  const auto drag = [&](Point from, int toX) { Drag(from, {toX, from.y}); };
+  // The fade-in handle to two seconds: a second of fade.
+  const Point in = FindPart(r.x + 2, 1);
+  ASSERT_GE(in.y, 0) << "no fade-in handle";
+  EXPECT_EQ(Cursor(in), kCursorSizeLeftRight);
+  drag(in, X(2 * kRate) + (in.x - r.x));
+  // Fades count the sound's own frames.
+  const double soundRate = static_cast<const Sound*>(sound->Source())->GetSampleRate();
+  EXPECT_NEAR(static_cast<double>(sound->fadeIn), soundRate, soundRate / 50);
+  EXPECT_EQ(Steps(), 1);
+  // Left of the event's start: no fade.
+  const Point inAgain = FindPart(X(2 * kRate) - 2, 1);
+  ASSERT_GE(inAgain.y, 0) << "the handle is found where the fade ends";
+  drag(inAgain, 5);
+  EXPECT_EQ(sound->fadeIn, 0);
+  // The fade-out handle far left stops at the fade-in's end.
+  drag(FindPart(r.x + 2, 1), X(2 * kRate) + 2);
+  const Point out = FindPart(r.Right() - 2, 2);
+  ASSERT_GE(out.y, 0) << "no fade-out handle";
+  drag(out, 5);
+  EXPECT_EQ(sound->fadeOut, sound->sampleLength - sound->fadeIn);
+  EXPECT_EQ(Steps(), 4);
 }
 
 TEST_F(TracksMouseTest, TheCursorShowsWhatAPressWouldDo) {
