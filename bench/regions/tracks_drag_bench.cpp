@@ -6,11 +6,9 @@
 
 #include <memory>
 
+#include "bench/regions/tracks_bench_view.h"
 #include "core/signals/signal_queue.h"
-#include "editor/profiles/editor_profile.h"
-#include "editor/profiles/region_kinds.h"
 #include "editor/view/editor_view.h"
-#include "editor/view/timeline_services.h"
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
@@ -19,7 +17,6 @@
 #include "model/sequences/undo_history.h"
 #include "model/tracks/track.h"
 #include "regions/tracks/tracks_region.h"
-#include "regions/tracks/tracks_regions.h"
 
 namespace {
 
@@ -29,10 +26,7 @@ constexpr int kEventsPerTrack = 20;
 
 struct DragScene {
   DragScene() {
-    TimelineServices services;
-    services.buttonSize = [] { return 20; };
-    SetTimelineServices(std::move(services));
-    RegisterTracksRegion();
+    SetUpTracksBench();
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     arrangement = new Arrangement(token);
     arrangement->SetEndPosition(token, 64 * kBar);
@@ -54,21 +48,8 @@ struct DragScene {
     scope.Commit();
     arrangement->RebuildTrackStructure(token);
   }
-  void Show() {
-    profile.lastLeftPaneWidth = 200;
-    profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kTracks)), nullptr, true);
-    view.SetSize(1920, 1080);
-    view.SetProfile(&profile);
-    view.SetShown(true);
-    {
-      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-      view.SetObject(token, arrangement);
-    }
-    SignalQueue::DeliverPending();
-    view.SetTimeRange(0, 24 * kBar);
-    SignalQueue::DeliverPending();
-  }
-  TracksRegion& Pane() { return dynamic_cast<TracksRegion&>(*view.GetRegions().at(0)); }
+  void Show() { shown.Show(arrangement, 24 * kBar); }
+  TracksRegion& Pane() { return shown.Pane(); }
   // A press in the middle of the first track's first box.
   WidgetEvent Press() {
     const Rect r = Pane().Rows()[0]->zones[0]->rect;
@@ -76,8 +57,7 @@ struct DragScene {
   }
 
   Arrangement* arrangement = nullptr;
-  EditorProfile profile;
-  EditorView view{false};
+  TracksBenchView shown;
 };
 
 DragScene& Scene() {
