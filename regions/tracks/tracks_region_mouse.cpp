@@ -1,5 +1,6 @@
 // The Tracks pane's presses: the header column's width and row heights,
-// a track header's focus, and in the time area the event under the
+// a track header's focus (the eraser deletes the track, a double click
+// opens its properties), a new track below the rows, and in the time area the event under the
 // pointer (select, move, size, gain; the eraser deletes, the scalpel
 // splits, a double click opens the event's object) or the rubber band on
 // empty space. A right press during a drag cancels it.
@@ -14,6 +15,9 @@
 #include "model/sequences/undo_history.h"
 #include "model/tracks/track.h"
 #include "editor/profiles/tracks_region_type.h"
+#include "editor/tracks/track_structure_commands.h"
+#include "editor/tracks/track_windows.h"
+#include "editor/view/commands/add_track_menu.h"
 #include "regions/tracks/track_rows.h"
 #include "regions/tracks/tracks_region.h"
 
@@ -91,18 +95,45 @@ void TracksRegion::PressHeaderColumn(WidgetEvent& event) {
     SetDragging(true);
     return;
   }
+  const int tool = CurrentTool();
+  if (tool == tracks_tool::kSlide || tool == tracks_tool::kZoomY || tool == tracks_tool::kZoomXY) return;
+  const bool belowRows = rows_.empty() || point.y >= rows_.back()->rect.Bottom() - scrollTop_;
+  if (belowRows) {
+    const bool plainDoubleClick =
+        HasAny(event.flags, kEventDoubleClick) && !HasAny(event.flags, kEventShift | kEventCtrl) &&
+        (tool == tracks_tool::kSelect || tool == tracks_tool::kSegment || tool == tracks_tool::kScalpel);
+    bool arrangement = false;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      arrangement = EditedArrangement(token) != nullptr;
+    }
+    if (arrangement && (tool == tracks_tool::kPencil || plainDoubleClick)) {
+      if (EditorView* view = View()) view->ExecuteCommand(add_track_menu::kAddTrack);
+    }
+    return;
+  }
   Row* row = RowAt(point.y);
   if (row == nullptr || row->GetTrack() == nullptr || point.x < row->rect.x) return;
   PressTrackHeader(*row, event);
 }
 
-void TracksRegion::PressTrackHeader(Row& row, WidgetEvent& /*event*/) {
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  Arrangement* arrangement = EditedArrangement(token);
-  Track* track = row.GetTrack();
-  if (arrangement == nullptr || track == nullptr) return;
-  if (arrangement->GetFocusTrack() != track || arrangement->GetSelectedEventCount() > 0)
-    arrangement->FocusTrackAndSelect(token, track);
+void TracksRegion::PressTrackHeader(Row& row, WidgetEvent& event) {
+  ObjectRef properties;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    Arrangement* arrangement = EditedArrangement(token);
+    Track* track = row.GetTrack();
+    if (arrangement == nullptr || track == nullptr) return;
+    if (arrangement->GetFocusTrack() != track || arrangement->GetSelectedEventCount() > 0)
+      arrangement->FocusTrackAndSelect(token, track);
+    if (CurrentTool() == tracks_tool::kEraser) {
+      DeleteTrack(token, *track, true, false);
+      return;
+    }
+    if (HasAny(event.flags, kEventDoubleClick)) properties.Set(track);
+  }
+  // The dialog runs without the lock.
+  if (properties.Get() != nullptr) EditTrackProperties(properties);
 }
 
 void TracksRegion::PressTimeArea(WidgetEvent& event) {

@@ -183,6 +183,20 @@ TEST_F(TracksMouseTest, ARowHeightDragKeepsTheZoomOfItsStart) {
   EXPECT_EQ(pane.RowEdgeAt({50, pane.Rows()[0]->rect.Bottom() - pane.ScrollTop() - 2}), nullptr);
 }
 
+TEST_F(TracksMouseTest, TheEraserDeletesThePressedHeadersTrackAsOneStep) {
+  ShowOneBox();
+  TracksRegion& pane = Pane();
+  view.SetTool(4);
+  WidgetEvent down{kEventLeftButton, 0, 40, RowMiddle(1)};
+  pane.OnLeftDown(down);
+  WidgetEvent up{kEventLeftButton, kEventReleased, 40, RowMiddle(1)};
+  pane.OnLeftUp(up);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(arrangement->GetTrackCount(), 1);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(pane.Rows().size(), 1u);
+}
+
 TEST(DraggedTrackHeightTest, TheDistanceScalesByTheSquaredZoomAndZeroZoomGivesNone) {
   EXPECT_EQ(DraggedTrackHeight(30, 20, 100), 50.0f);
   EXPECT_EQ(DraggedTrackHeight(-30, 20, 100), 20.0f);
