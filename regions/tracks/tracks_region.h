@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -31,10 +32,17 @@
 
 class Arrangement;
 class Track;
+enum class SequenceKind : std::int32_t;
 class TracksRegionType;
 
 // The width of a text in the program's normal font (0 in the host tree).
 int MeasureNormalText(std::wstring_view text);
+
+// The kind of source the pencil makes on a track: curves on a parameter
+// track, else notes or sound by the nearest track (the track or an
+// ancestor) with an input or device mapping: notes for a MIDI input
+// mapping or an instrument. None without such a track.
+std::optional<SequenceKind> PencilEventKind(const Track& track) noexcept;
 
 // A sound event's gain after a gain drag from pressY to y: 0.1 dB a pixel
 // up, within -48..+12 dB (hundredths of a decibel).
@@ -228,6 +236,8 @@ class TracksRegion final : public TimelineRegion {
   void PressEvent(EventZone& zone, WidgetEvent& event);
   void DeselectAllEvents();
   void BeginRubberBand(Point point);
+  // The pencil's new event on the row, its end then dragged.
+  void DrawNewEvent(Row& row, WidgetEvent& event);
   void SplitAt(LockToken& token, Arrangement& arrangement, Event& event, Point point);
   void OpenPressedEvent();
   bool IsPressedEventInView() const;

@@ -159,11 +159,17 @@ void TracksRegion::PressTimeArea(WidgetEvent& event) {
     mouse_.pressFlags = event.flags;
   }
   if (shift || (zone == nullptr && !ctrl)) DeselectAllEvents();
-  if (shift || zone == nullptr) {
-    BeginRubberBand(point);
+  if (!shift && zone != nullptr) {
+    PressEvent(*zone, event);
     return;
   }
-  PressEvent(*zone, event);
+  Row* row = shift || ctrl ? nullptr : RowAt(point.y);
+  if (row != nullptr &&
+      (tool == tracks_tool::kPencil || (tool == tracks_tool::kSelect && HasAny(event.flags, kEventDoubleClick)))) {
+    DrawNewEvent(*row, event);
+    return;
+  }
+  BeginRubberBand(point);
 }
 
 void TracksRegion::DeselectAllEvents() {

@@ -7,6 +7,7 @@
 
 #include "gui/skin/cursor_table.h"
 #include "gui/skin/skin_bitmaps.h"
+#include "model/devices/device_map.h"
 #include "model/sequences/undo_history.h"
 #include "model/sounds/sound.h"
 #include "regions/tracks/track_rows.h"
@@ -195,6 +196,35 @@ TEST_F(TracksMouseTest, TheEraserDeletesThePressedHeadersTrackAsOneStep) {
   EXPECT_EQ(arrangement->GetTrackCount(), 1);
   EXPECT_EQ(Steps(), 1);
   EXPECT_EQ(pane.Rows().size(), 1u);
+}
+
+TEST_F(TracksMouseTest, ThePencilDrawsANoteSequenceOnAnInstrumentsTrackAndDragsItsEnd) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    AddTracks(token, {1, 1});
+    auto* instrument = new DeviceMap();
+    instrument->AttachChild(token, *arrangement, nullptr);
+    instrument->SetInstrument(token, true);
+    tracks[1]->SetDeviceMap(token, instrument);
+  }
+  Show();
+  view.SetTool(3);
+  // Nothing on a track that plays nothing.
+  Drag({X(2 * kBar) + 1, RowMiddle(0)}, {X(2 * kBar) + 1, RowMiddle(0)});
+  EXPECT_EQ(tracks[0]->events.Count(), 0u);
+  // A sixteenth at the snapped press; dragged, its end follows to bar 3.
+  WidgetEvent press{kEventLeftButton, 0, X(2 * kBar) + 1, RowMiddle(1)};
+  Pane().OnLeftDown(press);
+  ASSERT_EQ(tracks[1]->events.Count(), 1u);
+  const auto* made = static_cast<const SourceEvent*>(tracks[1]->events.First());
+  EXPECT_EQ(made->position, 2 * kBar);
+  EXPECT_EQ(made->length, kBar / 16);
+  EXPECT_EQ(static_cast<const Sequence*>(made->Source())->GetKind(), SequenceKind::Notes);
+  WidgetEvent move{kEventMouseMove, 0, X(3 * kBar) + 1, RowMiddle(1)};
+  Pane().OnMouseMove(move);
+  WidgetEvent release{kEventLeftButton, kEventReleased, move.x, move.y};
+  Pane().OnLeftUp(release);
+  EXPECT_EQ(made->End(), 3 * kBar);
 }
 
 TEST(DraggedTrackHeightTest, TheDistanceScalesByTheSquaredZoomAndZeroZoomGivesNone) {
