@@ -248,6 +248,7 @@ class TracksRegion final : public TimelineRegion {
   bool StartEventMove();
   void DragEvents(WidgetEvent& event);
   void DragEdge(WidgetEvent& event);
+  void DragStretch(WidgetEvent& event);
   std::int64_t EdgeTime(LockToken& token, const WidgetEvent& event) const;
   // The gain or fade a live drag gives at the point.
   SoundEventFade FadeForDrag(LockToken& token, const SoundEvent& sound, SoundEventFade fade, Point point) const;
@@ -256,6 +257,7 @@ class TracksRegion final : public TimelineRegion {
   void ReleaseRubberBand(WidgetEvent& event);
   void ReleaseEventMove(WidgetEvent& event);
   void ReleaseEdge(WidgetEvent& event);
+  void ReleaseStretch(WidgetEvent& event);
   // Undoes a live step that is still the newest, puts a dragged height
   // back and ends the drag.
   void CancelMouseEdit();

@@ -29,6 +29,8 @@ int TracksRegion::CursorForDrag() const {
     case kHeaderResizeDrag:
     case kSizeStart:
     case kSizeEnd:
+    case kStretchStart:
+    case kStretchEnd:
     case kFadeIn:
     case kFadeOut:
       return kCursorSizeLeftRight;

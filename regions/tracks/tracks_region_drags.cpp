@@ -59,7 +59,8 @@ bool TracksRegion::IsPressedEventInView() const {
 bool TracksRegion::DragMouseEdit(WidgetEvent& event) {
   using namespace tracks_drag;
   if (dragMode != kTrackHeight && dragMode != kRubberBand && dragMode != kMoveEvents && dragMode != kSizeStart &&
-      dragMode != kSizeEnd && dragMode != kGain && dragMode != kFadeIn && dragMode != kFadeOut)
+      dragMode != kSizeEnd && dragMode != kStretchStart && dragMode != kStretchEnd && dragMode != kGain &&
+      dragMode != kFadeIn && dragMode != kFadeOut)
     return false;
   const Point point{event.x, event.y};
   mouse_.moveFlags = event.flags;
@@ -78,6 +79,8 @@ bool TracksRegion::DragMouseEdit(WidgetEvent& event) {
     case kGain:
     case kFadeIn:
     case kFadeOut: DragLiveFade(point); break;
+    case kStretchStart:
+    case kStretchEnd: DragStretch(event); break;
     default: DragEdge(event); break;
   }
   return true;
@@ -192,6 +195,24 @@ void TracksRegion::DragEdge(WidgetEvent& event) {
   SetHighlightRect(x, row->rect.y - scrollTop_, x, row->rect.Bottom() - scrollTop_ - 1, kFeedbackColor);
 }
 
+void TracksRegion::DragStretch(WidgetEvent& event) {
+  EditorView* view = View();
+  if (view == nullptr) return;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  Row* row = mouse_.pressed != nullptr ? FindEventZone(*mouse_.pressed).first : nullptr;
+  if (row == nullptr) {
+    EndDrag();
+    return;
+  }
+  const std::int64_t edge = EdgeTime(token, event);
+  const bool start = dragMode == tracks_drag::kStretchStart;
+  const int left = view->ObjectTimeToXClamped(token, start ? edge : mouse_.pressed->position);
+  const int right = view->ObjectTimeToXClamped(token, start ? mouse_.pressed->End() : edge);
+  Rect feedback{left, row->rect.y - scrollTop_, std::max(1, right - left), row->rect.height};
+  IntersectRect(feedback, TimeArea());
+  DrawDragFeedback(feedback, kFeedbackColor);
+}
+
 std::int64_t TracksRegion::EdgeTime(LockToken& token, const WidgetEvent& event) const {
   const EditorView* view = View();
   Arrangement* arrangement = EditedArrangement(token);
@@ -199,10 +220,10 @@ std::int64_t TracksRegion::EdgeTime(LockToken& token, const WidgetEvent& event) 
   std::int64_t time = view->FromViewTime(token, view->ColumnTime(event.x));
   const bool snap = view->SnapEnabled() && !HasAny(event.flags, kEventShift) && view->IsTickBased();
   if (snap) time = SnapToGrid(arrangement, time, view->Grid());
-  if (dragMode == tracks_drag::kSizeStart) {
+  if (dragMode == tracks_drag::kSizeStart || dragMode == tracks_drag::kStretchStart) {
     const std::int64_t last = snap ? SnapToGridFloor(arrangement, pressed.End() - 2, view->Grid()) : pressed.End() - 1;
     time = std::min(time, last);
-    if (pressed.IsSound())
+    if (pressed.IsSound() && dragMode == tracks_drag::kSizeStart)
       time = std::max(time, OuterPositionOfSource(token, *arrangement, 0, static_cast<const SourceEvent&>(pressed)));
     return std::max<std::int64_t>(time, 0);
   }
@@ -266,6 +287,8 @@ bool TracksRegion::OnLeftUp(WidgetEvent& event) {
       case kMoveEvents: ReleaseEventMove(event); break;
       case kSizeStart:
       case kSizeEnd: ReleaseEdge(event); break;
+      case kStretchStart:
+      case kStretchEnd: ReleaseStretch(event); break;
       default: break;
     }
   } else if (mouse_.pressed != nullptr) {
@@ -385,4 +408,19 @@ void TracksRegion::ReleaseEdge(WidgetEvent& event) {
       size = std::make_unique<SizeEventAction>(pressed, pressed->position, length);
   }
   arrangement->PerformAction(token, std::move(size));
+}
+
+void TracksRegion::ReleaseStretch(WidgetEvent& event) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  Arrangement* arrangement = EditedArrangement(token);
+  if (arrangement == nullptr || !IsPressedEventInView() || !mouse_.pressed->IsSeq()) return;
+  auto* pressed = static_cast<SourceEvent*>(mouse_.pressed);
+  const std::int64_t edge = EdgeTime(token, event);
+  const bool start = dragMode == tracks_drag::kStretchStart;
+  const std::int64_t position = start ? edge : pressed->position;
+  const std::int64_t length = start ? pressed->End() - edge : edge - pressed->position;
+  if (length == pressed->length || length <= 0 || pressed->length <= 0) return;
+  const double stretch = pressed->stretch * static_cast<double>(length) / static_cast<double>(pressed->length);
+  arrangement->PerformAction(
+      token, std::make_unique<SizeSequenceEventAction>(pressed, position, length, pressed->sourceOffset, stretch));
 }

@@ -234,6 +234,9 @@ void TracksRegion::PressEvent(EventZone& zone, WidgetEvent& event) {
     mode = hoverPart_ == 1 ? tracks_drag::kFadeIn : tracks_drag::kFadeOut;
     mouse_.handleOffset = point.x - (hoverPart_ == 1 ? handle.x : handle.Right() - 1);
     byHandle = true;
+  } else if ((hoverPart_ == 3 || hoverPart_ == 4) && pressed->IsSeq()) {
+    mode = hoverPart_ == 3 ? tracks_drag::kStretchStart : tracks_drag::kStretchEnd;
+    byHandle = true;
   } else if (hoverPart_ == 5 || hoverPart_ == 6) {
     mode = hoverPart_ == 5 ? tracks_drag::kSizeStart : tracks_drag::kSizeEnd;
     byHandle = true;

@@ -154,6 +154,24 @@ TEST_F(TracksMouseTest, AltSizesTheNearerEndOnTheGridAndTheScalpelSplits) {
   EXPECT_FALSE(box->IsSelected());
 }
 
+TEST_F(TracksMouseTest, TheUpperRightHandleStretchesTheBoxToTheGrid) {
+  ShowOneBox();
+  TracksRegion& pane = Pane();
+  const Rect r = BoxRect();
+  Point handle{-1, -1};
+  for (int y = r.y; y < r.Bottom() && handle.y < 0; ++y) {
+    WidgetEvent move{kEventMouseMove, 0, r.Right() - 2, y};
+    pane.OnMouseMove(move);
+    if (pane.HoverPartIndex() == 4) handle = {r.Right() - 2, y};
+  }
+  ASSERT_GE(handle.y, 0) << "no stretch handle";
+  Drag(handle, {X(5 * kBar) + 1, handle.y});
+  EXPECT_EQ(box->position, kBar);
+  EXPECT_EQ(box->length, 4 * kBar);
+  EXPECT_DOUBLE_EQ(box->stretch, 2.0);
+  EXPECT_EQ(Steps(), 1);
+}
+
 TEST_F(TracksMouseTest, ARowHeightDragKeepsTheZoomOfItsStart) {
   ShowOneBox();
   TracksRegion& pane = Pane();
