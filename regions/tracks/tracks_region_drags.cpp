@@ -295,6 +295,7 @@ bool TracksRegion::OnLeftUp(WidgetEvent& event) {
     ClickPressedEvent({event.x, event.y});
   }
   const bool live = dragMode == kGain || dragMode == kFadeIn || dragMode == kFadeOut;
+  if (dragMode == kMoveEvents && IsDragging()) Invalidate(TimeArea());
   mouse_.Clear();
   EndDrag();
   if (live) {

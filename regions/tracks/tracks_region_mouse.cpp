@@ -311,6 +311,8 @@ void TracksRegion::CancelMouseEdit() {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     if (auto* track = static_cast<Track*>(mouse_.heightTrack.Get())) track->SetHeight(token, mouse_.savedHeight);
   }
+  // The ghosts of a move go with it.
+  if (dragMode == tracks_drag::kMoveEvents && IsDragging()) Invalidate(TimeArea());
   mouse_.Clear();
   CancelDrag();
 }
