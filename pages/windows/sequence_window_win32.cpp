@@ -104,6 +104,8 @@ SequenceWindow* SequenceWindow::OpenFor(WindowClassRecord& type, const ObjectRef
     window->editor.SetObject(token, target);
   }
   window->Show();
+  // The profile's regions are laid out for the shown object.
+  window->editor.LayoutChanged.Post();
   return window;
 }
 

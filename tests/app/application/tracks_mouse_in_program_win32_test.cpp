@@ -43,6 +43,20 @@ long long TonePosition(const std::wstring& probe, const std::wstring& project) {
   return std::regex_search(events, match, sound) ? std::stoll(match[1]) : -1;
 }
 
+// A shown top-level window of the process other than the main window,
+// with the title; none without one.
+HWND ShownWindowTitled(DWORD processId, HWND mainWindow, const wchar_t* wanted) {
+  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    wchar_t title[64]{};
+    if (owner == processId && w != mainWindow && IsWindowVisible(w) && GetWindowTextW(w, title, 64) > 0 &&
+        std::wcscmp(title, wanted) == 0)
+      return w;
+  }
+  return nullptr;
+}
+
 TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
   const char* probeVariable = std::getenv("TARVIK_PROBE");
   if (probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_mouse.sh)";
@@ -80,18 +94,7 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
   ASSERT_TRUE(SaveAllAndWait(window, projectPath));
   EXPECT_EQ(TonePosition(probe, projectPath), 0) << "one undo step takes the whole drag back";
 
-  const auto toneWindow = [&] {
-    HWND found = nullptr;
-    for (HWND w = GetTopWindow(nullptr); w != nullptr && found == nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(w, &owner);
-      wchar_t title[64]{};
-      if (owner == process.dwProcessId && w != window && IsWindowVisible(w) && GetWindowTextW(w, title, 64) > 0 &&
-          std::wcscmp(title, L"Tone") == 0)
-        found = w;
-    }
-    return found;
-  };
+  const auto toneWindow = [&] { return ShownWindowTitled(process.dwProcessId, window, L"Tone"); };
   ASSERT_EQ(toneWindow(), nullptr);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(from) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
   EXPECT_TRUE(WaitUntil([&] { return toneWindow() != nullptr; }, 15000)) << "the sound's editor window opens";
@@ -102,6 +105,37 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
     ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "tracks_mouse_sound_editor");
   }
 
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// In the editor demo (as the new-user run pictures it) the first row's
+// first "Melody" box; a double click opens the sequence in a window of its
+// own showing its notes.
+constexpr POINT kMelodyBox{330, 195};
+
+TEST(TracksMouseInProgram, ADoubleClickOnASequencesBoxOpensItsNotesEditor) {
+  const char* demo = std::getenv("TARVIK_TRACKS_MOUSE_DEMO");
+  if (demo == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_mouse.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  PROCESS_INFORMATION process{};
+  HWND window = StartProgramWithProject(process, std::wstring(demo, demo + std::strlen(demo)));
+  ASSERT_NE(window, nullptr) << "the program opens the editor demo";
+  POINT at = kMelodyBox;
+  ClientToScreen(window, &at);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
+  EXPECT_TRUE(WaitUntil([&] { return ShownWindowTitled(process.dwProcessId, window, L"Melody") != nullptr; }, 15000))
+      << "the sequence's editor window opens";
+  if (HWND editor = ShownWindowTitled(process.dwProcessId, window, L"Melody")) {
+    SetForegroundWindow(editor);
+    Sleep(2500);
+    RECT client{};
+    GetClientRect(editor, &client);
+    ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "tracks_mouse_notes_editor");
+  }
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
     PostMessageW(window, WM_CLOSE, 0, 0);
