@@ -2,6 +2,7 @@
 // The Tracks pane of the regions' benches: an editor view 1920 x 1080 with
 // one Tracks pane, its header column 200 wide, on an arrangement.
 #include <cstdint>
+#include <functional>
 
 #include "core/signals/signal_queue.h"
 #include "editor/profiles/editor_profile.h"
@@ -9,6 +10,10 @@
 #include "editor/view/editor_view.h"
 #include "editor/view/timeline_services.h"
 #include "model/arrangement/arrangement.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sequences/sequence.h"
+#include "model/tracks/track.h"
 #include "regions/tracks/tracks_region.h"
 #include "regions/tracks/tracks_regions.h"
 
@@ -18,6 +23,35 @@ inline void SetUpTracksBench() {
   services.buttonSize = [] { return 20; };
   SetTimelineServices(std::move(services));
   RegisterTracksRegion();
+}
+
+// An arrangement ending at `end` of `tracks` tracks of the height, each
+// with `boxes` Seq events playing one sequence, starting where `start`
+// puts them (track index, box index), each `length` long.
+inline Arrangement* MakeBoxesArrangement(int tracks, int boxes, float height, std::int64_t end,
+                                         const std::function<std::int64_t(int, int)>& start, std::int64_t length,
+                                         bool selected) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  auto* arrangement = new Arrangement(token);
+  arrangement->SetEndPosition(token, end);
+  auto* source = new Sequence(token);
+  source->AttachChild(token, *arrangement, nullptr);
+  EventEditScope scope(token, *arrangement);
+  scope.Begin();
+  for (int t = 0; t < tracks; ++t) {
+    auto* track = new Track(token);
+    arrangement->AddTrack(token, track, nullptr);
+    track->SetHeight(token, height);
+    for (int e = 0; e < boxes; ++e) {
+      auto* event = CreateEventOf<SourceEvent>();
+      event->Set(start(t, e), length, 0, 1.0, source, track);
+      if (selected) event->flags |= event_flags::kSelected;
+      scope.Insert(event, nullptr);
+    }
+  }
+  scope.Commit();
+  arrangement->RebuildTrackStructure(token);
+  return arrangement;
 }
 
 struct TracksBenchView {

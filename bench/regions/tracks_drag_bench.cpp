@@ -27,26 +27,8 @@ constexpr int kEventsPerTrack = 20;
 struct DragScene {
   DragScene() {
     SetUpTracksBench();
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    arrangement = new Arrangement(token);
-    arrangement->SetEndPosition(token, 64 * kBar);
-    auto* source = new Sequence(token);
-    source->AttachChild(token, *arrangement, nullptr);
-    EventEditScope scope(token, *arrangement);
-    scope.Begin();
-    for (int t = 0; t < kTracks; ++t) {
-      auto* track = new Track(token);
-      arrangement->AddTrack(token, track, nullptr);
-      track->SetHeight(token, 20.0f);
-      for (int e = 0; e < kEventsPerTrack; ++e) {
-        auto* event = CreateEventOf<SourceEvent>();
-        event->Set(e * kBar, kBar / 2, 0, 1.0, source, track);
-        event->flags |= event_flags::kSelected;
-        scope.Insert(event, nullptr);
-      }
-    }
-    scope.Commit();
-    arrangement->RebuildTrackStructure(token);
+    arrangement = MakeBoxesArrangement(
+        kTracks, kEventsPerTrack, 20.0f, 64 * kBar, [](int, int e) { return e * kBar; }, kBar / 2, true);
   }
   void Show() { shown.Show(arrangement, 24 * kBar); }
   TracksRegion& Pane() { return shown.Pane(); }

@@ -27,25 +27,9 @@ constexpr int kEventsPerTrack = kEvents / kTracks;
 struct Scene {
   Scene() {
     SetUpTracksBench();
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    arrangement = new Arrangement(token);
-    arrangement->SetEndPosition(token, (kEventsPerTrack + 1) * kBar);
-    auto* source = new Sequence(token);
-    source->AttachChild(token, *arrangement, nullptr);
-    EventEditScope scope(token, *arrangement);
-    scope.Begin();
-    for (int t = 0; t < kTracks; ++t) {
-      auto* track = new Track(token);
-      arrangement->AddTrack(token, track, nullptr);
-      track->SetHeight(token, 40.0f);
-      for (int e = 0; e < kEventsPerTrack; ++e) {
-        auto* event = CreateEventOf<SourceEvent>();
-        event->Set(e * kBar + (t % 4) * kBar / 8, kBar / 2, 0, 1.0, source, track);
-        scope.Insert(event, nullptr);
-      }
-    }
-    scope.Commit();
-    arrangement->RebuildTrackStructure(token);
+    arrangement = MakeBoxesArrangement(
+        kTracks, kEventsPerTrack, 40.0f, (kEventsPerTrack + 1) * kBar,
+        [](int t, int e) { return e * kBar + (t % 4) * kBar / 8; }, kBar / 2, false);
   }
   void Show() { shown.Show(arrangement, 20 * kBar); }
   TracksRegion& Pane() { return shown.Pane(); }
