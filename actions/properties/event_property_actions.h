@@ -95,6 +95,9 @@ class EditSoundEventNameAction : public EventFieldAction {
 class EditSoundEventFadeAction : public EventFieldAction {
  public:
   EditSoundEventFadeAction(SoundEvent* event, const SoundEventFade& fade);
+  // A live drag changes the values the action writes and redoes it again.
+  const SoundEventFade& NewFade() const noexcept { return new_; }
+  void SetNewFade(const SoundEventFade& fade) noexcept { new_ = fade; }
   static std::unique_ptr<EditSoundEventFadeAction> FadeInCurve(SoundEvent* event, std::uint8_t a, std::uint8_t b);
   static std::unique_ptr<EditSoundEventFadeAction> FadeOutCurve(SoundEvent* event, std::uint8_t a, std::uint8_t b);
 

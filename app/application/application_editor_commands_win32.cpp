@@ -24,6 +24,8 @@
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/window_base.h"
 #include "model/objects/database_object.h"
+#include "app/application/window_types.h"
+#include "pages/windows/sequence_window.h"
 #include "storage/imagecache/project_image_cache.h"
 
 namespace {
@@ -136,5 +138,10 @@ void Application::InitEditorCommands() {
                        TemplateMode::TrackAndEvents, false);
   };
   services.setLinkEditAndPlayCursor = [this](bool on) { SetLinkEditAndPlayCursor(on); };
+  // A double click on an event, or Open Event: the event's object in an
+  // editor window of its kind.
+  services.openEvent = [this](EditorView& /*view*/, const ObjectRef& object) {
+    if (WindowTypeFactory* type = GetWindowType(kSequenceType)) SequenceWindow::OpenFor(*type, object);
+  };
   SetEditorCommandServices(std::move(services));
 }

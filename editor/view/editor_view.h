@@ -126,7 +126,7 @@ class EditorView : public TimelineView {
   void SetTool(int tool);
   // The modifier tool while one is held, else the tool.
   int EffectiveTool() const noexcept;
-  // The cursor resource of the effective tool (0: the arrow).
+  // The cursor table index of the effective tool (kCursorArrow for select).
   int GetToolCursor() const noexcept;
   bool SnapEnabled() const noexcept { return snapEnabled_; }
   void SetSnapEnabled(bool on);
@@ -182,6 +182,8 @@ class EditorView : public TimelineView {
   bool CycleRegionFocus(Widget& region, bool forward);
   // Counts Ctrl releases while a widget holds the mouse capture.
   int CtrlTaps() const noexcept { return ctrlTaps_; }
+  // A drag that reads the taps starts them from 0.
+  void ResetCtrlTaps() noexcept { ctrlTaps_ = 0; }
   bool HandleCommand(int commandId) override { return ExecuteCommand(commandId); }
   bool OnKey(int virtualKey, int keyFlags) override { return OnKeyDown(virtualKey, keyFlags); }
 

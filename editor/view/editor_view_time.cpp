@@ -62,7 +62,7 @@ void EditorView::SetHoverTime(std::int64_t time) {
   std::int64_t hover = kNoTime;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    if (GetEditedObject(token) != nullptr) hover = std::clamp(time, axis_.Start(), axis_.End());
+    if (GetEditedObject(token) != nullptr && time != kNoTime) hover = std::clamp(time, axis_.Start(), axis_.End());
   }
   if (hover == hoverTime_) return;
   hoverTime_ = hover;
@@ -143,10 +143,10 @@ int EditorView::EffectiveTool() const noexcept {
 
 int EditorView::GetToolCursor() const noexcept {
   switch (EffectiveTool()) {
-    case 2: return kCursorArrowLeftRight;
+    case 2: return kCursorTextBeam;
     case 3: return kCursorPencil;
     case 4: return kCursorEraser;
-    case 5: return kCursorTextBeam;
+    case 5: return kCursorScalpel;
     case 6: return kCursorOpenHand;
     case 7: return kCursorZoomInOut;
     case 8: return kCursorZoomPlusMinus;

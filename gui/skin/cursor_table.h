@@ -22,7 +22,7 @@ enum CursorIndex : int {
   kCursorArrowLink = 9,
   kCursorPencil = 10,
   kCursorEraser = 11,
-  kCursorArrowEraser = 12,
+  kCursorScalpel = 12,
   kCursorOpenHand = 13,
   kCursorZoomInOut = 14,
   kCursorZoomPlusMinus = 15,

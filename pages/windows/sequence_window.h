@@ -51,6 +51,10 @@ class SequenceWindow : private SequenceWindowView, public ToolWindow {
   // 3 curve, 4 sound, 0 generic) among the windows of the type, with its
   // profile set; none without a profile for the kind or a window.
   static SequenceWindow* FindOrOpen(WindowClassRecord& type, SequenceWindow* except, int kind, bool nested);
+  // Shows a sequence-class object in the window its kind's profile picks
+  // (an event's sequence in the note editor, a sound in the sound editor);
+  // none when the object is gone or no profile fits.
+  static SequenceWindow* OpenFor(WindowClassRecord& type, const ObjectRef& object);
 
   bool LoadSettings(IniFile& setup, std::string_view section) override;
   bool SaveSettings(IniFile& setup, std::string_view section) override;

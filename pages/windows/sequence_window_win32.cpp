@@ -86,6 +86,29 @@ SequenceWindow* SequenceWindow::FindOrOpen(WindowClassRecord& type, SequenceWind
   return window;
 }
 
+SequenceWindow* SequenceWindow::OpenFor(WindowClassRecord& type, const ObjectRef& object) {
+  int kind = 0;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    auto* sequence = dynamic_cast<Sequence*>(static_cast<DatabaseObject*>(object.Get()));
+    if (sequence == nullptr) return nullptr;
+    const int objectKind = static_cast<int>(sequence->GetKind());
+    kind = objectKind >= 0 && objectKind <= 3 ? objectKind + 1 : 0;
+  }
+  SequenceWindow* window = FindOrOpen(type, nullptr, kind, false);
+  if (window == nullptr) return nullptr;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    auto* target = static_cast<DatabaseObject*>(object.Get());
+    if (target == nullptr) return nullptr;
+    window->editor.SetObject(token, target);
+  }
+  window->Show();
+  // The profile's regions are laid out for the shown object.
+  window->editor.LayoutChanged.Post();
+  return window;
+}
+
 bool SequenceWindow::LoadSettings(IniFile& setup, std::string_view section) {
   const EditorProfileList* profiles = GetEditorViewServices().profiles;
   if (profiles == nullptr) return true;

@@ -36,6 +36,18 @@ int RescaleScrollTop(int top, int oldHeight, int newHeight) noexcept {
   return static_cast<int>((std::int64_t(top) * newHeight + oldHeight / 2) / oldHeight);
 }
 
+int ScrollTopKeeping(int top, int y, int oldHeight, int newHeight) noexcept {
+  if (oldHeight == 0) return top;
+  return RescaleScrollTop(top + y, oldHeight, newHeight) - y;
+}
+
+std::optional<float> DraggedTrackHeight(int distance, int minimum, int zoom) noexcept {
+  if (zoom <= 0) return std::nullopt;
+  const double z = zoom / 100.0;
+  const double height = minimum + std::max(0, distance) / (z * z);
+  return static_cast<float>(std::min<double>(height, kMaxTrackRowHeight));
+}
+
 std::pair<float, float> MeterZoneLevels(int meterScale) noexcept {
   const auto level = [](double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); };
   switch (meterScale) {

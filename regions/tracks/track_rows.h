@@ -6,6 +6,7 @@
 // meter zone levels of a meter scale.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -43,6 +44,15 @@ int PlaceTrackRows(std::span<const TrackRowInput> tracks, int trackSpace, int mi
 // (top × newHeight + oldHeight / 2) / oldHeight; the top itself when the
 // old height is 0.
 int RescaleScrollTop(int top, int oldHeight, int newHeight) noexcept;
+// The scroll top after a zoom that keeps the content under the pane's y in
+// place: RescaleScrollTop(top + y) − y.
+int ScrollTopKeeping(int top, int y, int oldHeight, int newHeight) noexcept;
+
+// The stored height a drag of a row's bottom edge gives, with the distance
+// of the pointer below the row's minimum height (after the press offset):
+// minimum + max(0, distance) / z² with z = zoom / 100, at most the tallest
+// row. None at zoom 0, where a row height has no stored height behind it.
+std::optional<float> DraggedTrackHeight(int distance, int minimum, int zoom) noexcept;
 
 // The amplitudes of the reference level and of 4 dB above it for an
 // arrangement's meter scale (2, 3, 4); 1 and 1 for any other.

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -26,16 +27,29 @@
 #include "editor/view/timeline_region.h"
 #include "regions/tracks/event_zones.h"
 #include "regions/tracks/hover_parts.h"
+#include "model/events/sound_event_fade.h"
+#include "regions/tracks/tracks_mouse_edit.h"
 
 class Arrangement;
 class MenuBuilder;
 struct SoundEvent;
 class Track;
 class TrackControlStrip;
+enum class SequenceKind : std::int32_t;
 class TracksRegionType;
 
 // The width of a text in the program's normal font (0 in the host tree).
 int MeasureNormalText(std::wstring_view text);
+
+// The kind of source the pencil makes on a track: curves on a parameter
+// track, else notes or sound by the nearest track (the track or an
+// ancestor) with an input or device mapping: notes for a MIDI input
+// mapping or an instrument. None without such a track.
+std::optional<SequenceKind> PencilEventKind(const Track& track) noexcept;
+
+// A sound event's gain after a gain drag from pressY to y: 0.1 dB a pixel
+// up, within -48..+12 dB (hundredths of a decibel).
+int GainForDrag(int startGain, int pressY, int y) noexcept;
 
 class TracksRegion final : public TimelineRegion {
  public:
@@ -123,14 +137,26 @@ class TracksRegion final : public TimelineRegion {
 
   void OnShown(bool shown) override;
   bool OnMouseMove(WidgetEvent& event) override;
+  void OnMouseEnter(Point point) override;
   void OnMouseLeave() override;
-  // A press on the header column's right edge drags its width; a right
-  // press puts the width of the press back.
+  // ---- Mouse editing (tracks_region_mouse.cpp, tracks_region_drags.cpp,
+  // tracks_region_cursor.cpp). A press on the header column's right edge
+  // drags its width, on a row's bottom edge its height; in the time area
+  // it selects, moves, copies, sizes or sets the gain of events, or draws
+  // the rubber band. A right press during a drag cancels it.
   bool OnLeftDown(WidgetEvent& event) override;
   bool OnLeftUp(WidgetEvent& event) override;
   bool OnRightDown(WidgetEvent& event) override;
   void OnCaptureLost() override;
   bool UpdateCursor(Point point) override;
+  // No modifier: scroll by max(1, height / 16) a notch; Ctrl+Shift: the
+  // track zoom by 10 a notch, keeping the row under the pointer.
+  bool OnWheel(WidgetEvent& event) override;
+  // The row whose bottom edge zone lies under the point in the header
+  // column (none at zoom 0).
+  Row* RowEdgeAt(Point point) const;
+  const TracksMouseEdit& MouseEdit() const noexcept { return mouse_; }
+  // ---- End of mouse editing.
   void Paint(Painter& painter, const Rect& clip) override;
   void PaintOver(Painter& painter, const Rect& clip) override;
   bool TakeFocus() override;
@@ -255,6 +281,46 @@ class TracksRegion final : public TimelineRegion {
   // The track menu of the header under the point; false when none is there.
   bool ShowHeaderTrackMenu(Point point);
 
+  // ---- Mouse editing.
+  int CurrentTool() const noexcept;
+  bool IsInTimeArea(Point point) const;
+  // The display index of the row at or below y (0 without rows).
+  int RowIndexAt(int y) const noexcept;
+  void PressHeaderColumn(WidgetEvent& event);
+  void PressTrackHeader(Row& row, WidgetEvent& event);
+  void PressTimeArea(WidgetEvent& event);
+  void PressEvent(EventZone& zone, WidgetEvent& event);
+  void DeselectAllEvents();
+  void BeginRubberBand(Point point);
+  // The pencil's new event on the row, its end then dragged.
+  void DrawNewEvent(Row& row, WidgetEvent& event);
+  void SplitAt(LockToken& token, Arrangement& arrangement, Event& event, Point point);
+  void OpenPressedEvent();
+  bool IsPressedEventInView() const;
+  // A move of a drag of this pane; false for the base's drags.
+  bool DragMouseEdit(WidgetEvent& event);
+  void DragTrackHeight(int y);
+  void DragRubberBand(Point point);
+  bool StartEventMove();
+  void DragEvents(WidgetEvent& event);
+  void DragEdge(WidgetEvent& event);
+  void DragStretch(WidgetEvent& event);
+  std::int64_t EdgeTime(LockToken& token, const WidgetEvent& event) const;
+  // The gain or fade a live drag gives at the point.
+  SoundEventFade FadeForDrag(LockToken& token, const SoundEvent& sound, SoundEventFade fade, Point point) const;
+  void DragLiveFade(Point point);
+  void ClickPressedEvent(Point point);
+  void ReleaseRubberBand(WidgetEvent& event);
+  void ReleaseEventMove(WidgetEvent& event);
+  void ReleaseEdge(WidgetEvent& event);
+  void ReleaseStretch(WidgetEvent& event);
+  // Undoes a live step that is still the newest, puts a dragged height
+  // back and ends the drag.
+  void CancelMouseEdit();
+  int CursorForDrag() const;
+  int CursorForPoint(Point point) const;
+  // ---- End of mouse editing.
+
   // Painting.
   void PaintHeaderColumn(Painter& painter, LockToken& token, const Rect& clip);
   void PaintHeaderRow(Painter& painter, LockToken& token, const Row& row, const Rect& header);
@@ -323,6 +389,8 @@ class TracksRegion final : public TimelineRegion {
   // The zones the ghosts of a move are painted with, one per box kind.
   std::unique_ptr<EventZone> ghosts_[2];
   bool zonesUpdatedInPlace_ = false;
+  // ---- Mouse editing: the state of the drag under way.
+  TracksMouseEdit mouse_;
 
   // What the last context menu was opened on (compared, never read, until
   // found among the arrangement's events again).

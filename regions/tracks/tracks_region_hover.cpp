@@ -107,13 +107,30 @@ void TracksRegion::ForgetHover() {
 }
 
 bool TracksRegion::OnMouseMove(WidgetEvent& event) {
+  EditorView* view = View();
+  if (view != nullptr) {
+    const int last = view->FirstColumn() + std::max(0, view->TimeAreaWidth() - 1);
+    std::int64_t time = view->ColumnTime(std::clamp(event.x, view->FirstColumn(), last));
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      if ((event.flags & kEventShift) == 0) time = SnapTime(token, time, false);
+    }
+    view->SetHoverTime(time);
+  }
+  if (DragMouseEdit(event)) return true;
   if (TimelineRegion::OnMouseMove(event)) return true;
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   UpdateHover(token, {event.x, event.y}, true);
   return false;
 }
 
+void TracksRegion::OnMouseEnter(Point point) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  UpdateHover(token, point, true);
+}
+
 void TracksRegion::OnMouseLeave() {
+  if (EditorView* view = View()) view->SetHoverTime(EditorView::kNoTime);
   ForgetHover();
   pointer_ = {-1, -1};
 }

@@ -548,7 +548,9 @@ def images():
     return table
 
 
-# Cursors: 32 x 32, black with a white edge, hot spot given.
+# Cursors: 32 x 32, black with a white edge, hot spot given. The arrows
+# carry a badge at their lower right and point from the corner (0, 0); the
+# hand and the magnifiers act from (5, 5), inside the palm and the lens.
 
 def cursor_marks():
     def with_pointer(mark):
@@ -563,30 +565,32 @@ def cursor_marks():
     link = stroke([Arc((18, 24), 4, 90, 270), Segment((18, 20), (22, 20)), Segment((18, 28), (22, 28)),
                    Arc((26, 24), 4, -90, 90), Segment((26, 20), (24, 20)), Segment((26, 28), (24, 28)),
                    Segment((19, 24), (25, 24))], 2)
+    small_pencil = pencil(22, 22, 16, 5)
     small_eraser = eraser(22, 23, 14, 8)
+    blade = union(polygon([(15, 30), (23, 20), (26, 23)]), stroke(polyline((25, 21), (30, 16)), 3.5))
 
     def glass(sign):
-        lens = union(ring(12, 12, 8, 2.4), stroke([Segment((18, 18), (28, 28))], 4))
+        lens = union(ring(8, 8, 6.5, 2.2), stroke([Segment((13, 13), (24, 24))], 3.6))
         return union(lens, sign)
 
-    plus_in_lens = stroke([Segment((8, 12), (16, 12)), Segment((12, 8), (12, 16))], 2)
-    plus_minus = stroke([Segment((9, 10), (15, 10)), Segment((12, 7), (12, 13)), Segment((9, 15), (15, 15))], 1.6)
-    plus_bar = union(plus_in_lens, stroke([Segment((22, 6), (30, 6))], 2))
-    minus_mark = stroke([Segment((22, 6), (30, 6))], 2)
-    plus_mark = stroke([Segment((22, 6), (30, 6)), Segment((26, 2), (26, 10))], 2)
+    plus_in_lens = stroke([Segment((5, 8), (11, 8)), Segment((8, 5), (8, 11))], 1.8)
+    plus_minus = stroke([Segment((5, 6), (11, 6)), Segment((8, 3.5), (8, 8.5)), Segment((5, 10.5), (11, 10.5))], 1.5)
+    minus_in_lens = stroke([Segment((5, 8), (11, 8))], 1.8)
+    minus_beside = stroke([Segment((19, 8), (27, 8))], 2)
+    plus_above_right = stroke([Segment((19, 4), (27, 4)), Segment((23, 0.5), (23, 7.5))], 2)
     return {
-        502: ("cursor_left_right", with_pointer(lr), (1, 1)),
-        503: ("cursor_up_down", with_pointer(ud), (1, 1)),
-        504: ("cursor_move", with_pointer(four), (1, 1)),
-        505: ("cursor_copy", with_pointer(plus), (1, 1)),
-        506: ("cursor_link", with_pointer(link), (1, 1)),
-        507: ("cursor_pencil", pencil(16, 16, 28, 7), (2, 29)),
-        508: ("cursor_eraser", eraser(16, 16, 26, 12), (6, 25)),
-        509: ("cursor_arrow_eraser", with_pointer(small_eraser), (1, 1)),
-        512: ("cursor_hand", open_hand(16, 17, 0.62), (16, 16)),
-        513: ("cursor_zoom_in_out", glass(union(plus_in_lens, plus_mark, stroke([Segment((22, 13), (30, 13))], 2))), (12, 12)),
-        514: ("cursor_zoom_plus_minus", glass(plus_minus), (12, 12)),
-        515: ("cursor_zoom_plus_bar", glass(union(plus_bar, minus_mark)), (12, 12)),
+        502: ("cursor_left_right", with_pointer(lr), (0, 0)),
+        503: ("cursor_up_down", with_pointer(ud), (0, 0)),
+        504: ("cursor_move", with_pointer(four), (0, 0)),
+        505: ("cursor_copy", with_pointer(plus), (0, 0)),
+        506: ("cursor_link", with_pointer(link), (0, 0)),
+        507: ("cursor_pencil", with_pointer(small_pencil), (0, 0)),
+        508: ("cursor_eraser", with_pointer(small_eraser), (0, 0)),
+        509: ("cursor_blade", with_pointer(blade), (0, 0)),
+        512: ("cursor_hand", open_hand(16, 17, 0.62), (5, 5)),
+        513: ("cursor_zoom_in_out", glass(union(plus_in_lens, minus_beside)), (5, 5)),
+        514: ("cursor_zoom_plus_minus", glass(plus_minus), (5, 5)),
+        515: ("cursor_zoom_plus_bar", glass(union(minus_in_lens, plus_above_right)), (5, 5)),
     }
 
 

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string>
 
 #include "tests/app/application/dialog_clicker_win32.h"
@@ -102,7 +103,8 @@ TEST(DropInProgram, ASoundFileDroppedBelowTheTracksBecomesATrackAndAnEventInOneS
   ASSERT_TRUE(PressKeys(window, L"ctrl+s"));
   Sleep(3000);
   const std::string events = RunProbe(probe, L"project events \"" + projectPath + L"\"");
-  EXPECT_NE(events.find("\"Kick\" track -1 curves 0 47 0 0"), std::string::npos) << events;
+  static const std::regex kickCurves("\"Kick\" track \\d+ curves 0 47 0 0");
+  EXPECT_TRUE(std::regex_search(events, kickCurves)) << events;
 
   ASSERT_TRUE(PressKeys(window, L"ctrl+z ctrl+z ctrl+s"));
   Sleep(3000);

@@ -184,13 +184,13 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   const auto Shoot = [&](const char* name) { return ExpectShotMatches(window, area, name); };
   const std::vector<std::uint8_t> opened = Shoot("open_project_editor");
 
-  // A wheel notch toward the user over the Tracks pane scrolls its rows
-  // down; Ctrl+Alt with the wheel away from the user zooms the time axis
-  // in; a middle click locates.
+  // Two wheel notches toward the user over the Tracks pane scroll its rows
+  // down, a sixteenth of its height each; Ctrl+Alt with the wheel away from
+  // the user zooms the time axis in; a middle click locates.
   if (XdotoolInstalled()) {
     POINT over{400, kTracksPaneY};
     ClientToScreen(window, &over);
-    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(over) + L" sleep 0.3 click 5"));
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(over) + L" sleep 0.3 click --repeat 2 --delay 200 5"));
     Sleep(1500);
     const std::vector<std::uint8_t> scrolled = Shoot("open_project_editor_scrolled");
     EXPECT_NE(scrolled, opened);

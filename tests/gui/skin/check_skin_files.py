@@ -57,7 +57,13 @@ def check_dib(name, data, size):
         fail(name, "DIB of the wrong length")
 
 
-def check_directory(name, data, kind):
+# The arrows point from their corner; the hand and the magnifiers act
+# from inside the palm and the lens.
+HOT_SPOTS = {rid: (0, 0) for rid in range(502, 510)}
+HOT_SPOTS.update({rid: (5, 5) for rid in range(512, 516)})
+
+
+def check_directory(name, data, kind, hot_spots):
     reserved, file_kind, count = struct.unpack_from("<HHH", data, 0)
     if reserved != 0 or file_kind != kind or count < 1:
         return fail(name, "bad directory")
@@ -73,6 +79,7 @@ def check_directory(name, data, kind):
             check_dib(name, image, size)
         if kind == 2 and not (a < size[0] and b < size[1]):
             fail(name, "hot spot %d,%d outside" % (a, b))
+        hot_spots.append((a, b))
     return count
 
 
@@ -94,10 +101,14 @@ def main():
         if file_name.endswith(".png"):
             check_png(file_name, data)
         elif file_name.endswith(".cur"):
-            if check_directory(file_name, data, 2) != 1:
+            hot_spots = []
+            if check_directory(file_name, data, 2, hot_spots) != 1:
                 fail(file_name, "a cursor has one image")
+            rid = named.get(file_name, (0, ""))[0]
+            if hot_spots and hot_spots[0] != HOT_SPOTS.get(rid):
+                fail(file_name, "hot spot %s, not %s" % (hot_spots[0], HOT_SPOTS.get(rid)))
         elif file_name.endswith(".ico"):
-            check_directory(file_name, data, 1)
+            check_directory(file_name, data, 1, [])
     cursors = sorted(rid for rid, kind in named.values() if kind == "CURSOR")
     if cursors != [502, 503, 504, 505, 506, 507, 508, 509, 512, 513, 514, 515]:
         fail("skin_resources.rc", "cursors %s" % cursors)

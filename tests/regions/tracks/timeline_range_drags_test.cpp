@@ -140,7 +140,7 @@ TEST_F(RangeDragTest, ATimeDragIsAnchoredAtTheSnappedTimeAndTheBaseLeavesItsMove
   EXPECT_EQ(pane.dragMode, TimelineRegion::kTimeDrag);
   EXPECT_EQ(pane.DragStartTime(), 3 * kBar);
   WidgetEvent move = Move(At(5 * kBar));
-  EXPECT_FALSE(pane.OnMouseMove(move));
+  EXPECT_TRUE(pane.OnMouseMove(move));  // the pane's rubber band
   EXPECT_EQ(arrangement->GetSelectionEnd(), 0);
   WidgetEvent right{kEventRightButton, 0, move.x, 20};
   EXPECT_TRUE(pane.OnRightDown(right));

@@ -69,14 +69,14 @@ TEST_F(TracksRegionTest, ScrollAndZoomAreClampedAndKeptInTheLiveSnapshot) {
   EXPECT_EQ(pane.ZoomSlider()->Position(), 150);
   EXPECT_EQ(pane.VerticalScrollBar()->Position(), pane.ScrollTop());
 
-  // A wheel notch toward the user moves an eighth of the pane's height
+  // A wheel notch toward the user moves a sixteenth of the pane's height
   // down; with Ctrl held it is the editor view's.
   const int before = pane.ScrollTop();
   WidgetEvent notch{kEventWheel, 0, 300, 50};
   notch.data2 = -1.0;
   ASSERT_TRUE(pane.OnWheel(notch));
   SignalQueue::DeliverPending();
-  EXPECT_EQ(pane.ScrollTop(), before + 100 / 8);
+  EXPECT_EQ(pane.ScrollTop(), before + 100 / 16);
   notch.flags = kEventCtrl;
   EXPECT_FALSE(pane.OnWheel(notch));
 
@@ -133,7 +133,8 @@ TEST_F(TracksRegionTest, TheHeaderEdgeDragStopsAtFiveAndARightPressPutsTheWidthB
   TracksRegion& pane = Pane();
   ASSERT_EQ(view.LeftPaneWidth(), 100);
   WidgetEvent press{kEventLeftButton, 0, 50, 20};
-  EXPECT_FALSE(pane.OnLeftDown(press));  // not on the edge
+  pane.OnLeftDown(press);  // not on the edge
+  EXPECT_EQ(pane.dragMode, 0);
   press.x = 97;
   ASSERT_TRUE(pane.OnLeftDown(press));
   WidgetEvent move{kEventMouseMove, 0, 147, 20};

@@ -6,8 +6,8 @@
 // in pre-order, indented two spaces per level: its type number, its name in
 // quotes and, for sequences and arrangements, "events N". tracks prints
 // each arrangement's name in quotes, then one line per track in list order
-// (probe_print.h's DescribeTrack); events prints each arrangement's name
-// and one line per event (DescribeEvent). resave loads IN
+// (probe_print.h's DescribeTrack); events prints the same and then each
+// event of the arrangement (DescribeEvent). resave loads IN
 // and saves it as OUT through a temporary file. demo saves the probe's fixed project
 // (probe_demo_project.h) with a folder "Devices" holding a plug-in state
 // preset "State" of kDemoStateBytes bytes. save-loop saves a project of
@@ -71,33 +71,26 @@ int Dump(const std::wstring& path) {
   return 0;
 }
 
-// Each arrangement of the file after its name, shown by `show`.
-template <class Show>
-int ForEachArrangement(const std::wstring& path, Show show) {
+// Each arrangement's name and tracks; with `events`, then its events (with
+// the index of their track among the printed ones).
+int Tracks(const std::wstring& path, bool events) {
   LoadedProject loaded(path);
   PrintStatus(loaded.status);
   if (loaded.root == nullptr) return 1;
   for (const DatabaseObject* o = loaded.root; o != nullptr; o = DatabaseObject::NextInPreOrder(loaded.root, o)) {
     if (o->GetType() != ObjectType::Arrangement) continue;
+    const auto* arrangement = static_cast<const Arrangement*>(o);
     std::printf("arrangement \"%s\"\n", ToUtf8(o->GetName()).c_str());
-    show(static_cast<const Arrangement&>(*o));
+    ProbeTracks tracks;
+    for (const Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t)) {
+      std::printf("  %s\n", DescribeTrack(*t, static_cast<int>(tracks.size())).c_str());
+      tracks.push_back(t);
+    }
+    if (!events) continue;
+    for (const Event* e = arrangement->FirstEvent(); e != nullptr; e = arrangement->NextEvent(e))
+      std::printf("  %s\n", DescribeEvent(*e, tracks).c_str());
   }
   return 0;
-}
-
-int Tracks(const std::wstring& path) {
-  return ForEachArrangement(path, [](const Arrangement& arrangement) {
-    int index = 0;
-    for (const Track* t = arrangement.FirstListedTrack(); t != nullptr; t = arrangement.TrackAfter(t))
-      std::printf("  %s\n", DescribeTrack(*t, index++).c_str());
-  });
-}
-
-int Events(const std::wstring& path) {
-  return ForEachArrangement(path, [](const Arrangement& arrangement) {
-    for (const Event* e = arrangement.FirstEvent(); e != nullptr; e = arrangement.NextEvent(e))
-      PrintLine(1, DescribeEvent(*e, {}));
-  });
 }
 
 int Resave(const std::wstring& in, const std::wstring& out) {
@@ -170,8 +163,8 @@ int SaveLoop(const std::wstring& path, const std::wstring& folders, const std::w
 
 int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"dump") return Dump(arguments[1]);
-  if (arguments.size() == 2 && arguments[0] == L"tracks") return Tracks(arguments[1]);
-  if (arguments.size() == 2 && arguments[0] == L"events") return Events(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == L"tracks") return Tracks(arguments[1], false);
+  if (arguments.size() == 2 && arguments[0] == L"events") return Tracks(arguments[1], true);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"editor-demo") return SaveEditorDemo(arguments[1], arguments[2]);

@@ -1,0 +1,146 @@
+// Mouse editing in Tarvik.exe's arrangement editor (run by
+// run_tracks_mouse.sh in a fresh Wine prefix): Open Project shows the tone
+// project, whose "Tone" track plays one sound event from the start; the X
+// pointer presses on the event's box, drags it to the right and lets go.
+// The saved project holds the event later on the same track, and one
+// Ctrl+Z puts it back at the start: the drag was one undo step. A double
+// click on the box opens its sound in an editor window of its own.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <regex>
+#include <string>
+
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+// In the main window's client area (1600 x 1000): the middle of Tone's
+// row in the Tracks pane, inside the event's box, and the drag's length.
+constexpr LONG kBoxX = 700;
+constexpr LONG kBoxY = 320;
+constexpr LONG kDragPixels = 240;
+// The editor below the tab row.
+constexpr Rect kEditorArea{0, 20, 1600, 600};
+
+// The position of the sound event on track 1 that `probe project events`
+// prints; -1 without one.
+long long TonePosition(const std::wstring& probe, const std::wstring& project) {
+  const std::string events = RunProbe(probe, L"project events \"" + project + L"\"");
+  std::smatch match;
+  static const std::regex sound("sound (-?\\d+) length \\d+ \"[^\"]*\" track 1");
+  return std::regex_search(events, match, sound) ? std::stoll(match[1]) : -1;
+}
+
+// A shown top-level window of the process other than the main window,
+// with the title; none without one.
+HWND ShownWindowTitled(DWORD processId, HWND mainWindow, const wchar_t* wanted) {
+  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    wchar_t title[64]{};
+    if (owner == processId && w != mainWindow && IsWindowVisible(w) && GetWindowTextW(w, title, 64) > 0 &&
+        std::wcscmp(title, wanted) == 0)
+      return w;
+  }
+  return nullptr;
+}
+
+TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
+  const char* probeVariable = std::getenv("TARVIK_PROBE");
+  if (probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_mouse.sh)";
+  const std::wstring probe(probeVariable, probeVariable + std::strlen(probeVariable));
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring projectPath = WriteToneProjectNamed(L"Drag Song");
+  ASSERT_FALSE(projectPath.empty());
+  ASSERT_EQ(TonePosition(probe, projectPath), 0) << RunProbe(probe, L"project events \"" + projectPath + L"\"");
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "tracks_mouse_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  POINT from{kBoxX, kBoxY};
+  ClientToScreen(window, &from);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(from)));
+  Sleep(1000);
+  const std::vector<std::uint8_t> before = ExpectShotMatches(window, kEditorArea, "tracks_mouse_before");
+
+  // Pressed, moved past the drag box in steps, released further right.
+  std::wstring drag = L"mousedown 1 sleep 0.3";
+  for (LONG step = 20; step <= kDragPixels; step += 20)
+    drag += L" mousemove " + XdotoolPoint({from.x + step, from.y}) + L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(drag + L" sleep 0.5 mouseup 1"));
+  Sleep(3000);
+  EXPECT_NE(ExpectShotMatches(window, kEditorArea, "tracks_mouse_after"), before);
+
+  ASSERT_TRUE(SaveAllAndWait(window, projectPath));
+  const long long moved = TonePosition(probe, projectPath);
+  EXPECT_GT(moved, 0) << RunProbe(probe, L"project events \"" + projectPath + L"\"");
+
+  SetForegroundWindow(window);
+  ASSERT_TRUE(Xdotool(L"key ctrl+z"));
+  Sleep(1500);
+  ASSERT_TRUE(SaveAllAndWait(window, projectPath));
+  EXPECT_EQ(TonePosition(probe, projectPath), 0) << "one undo step takes the whole drag back";
+
+  const auto toneWindow = [&] { return ShownWindowTitled(process.dwProcessId, window, L"Tone"); };
+  ASSERT_EQ(toneWindow(), nullptr);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(from) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
+  EXPECT_TRUE(WaitUntil([&] { return toneWindow() != nullptr; }, 15000)) << "the sound's editor window opens";
+  Sleep(1500);
+  if (HWND editor = toneWindow()) {
+    RECT client{};
+    GetClientRect(editor, &client);
+    ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "tracks_mouse_sound_editor");
+  }
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// In the editor demo (as the new-user run pictures it) the first row's
+// first "Melody" box; a double click opens the sequence in a window of its
+// own showing its notes.
+constexpr POINT kMelodyBox{330, 195};
+
+TEST(TracksMouseInProgram, ADoubleClickOnASequencesBoxOpensItsNotesEditor) {
+  const char* demo = std::getenv("TARVIK_TRACKS_MOUSE_DEMO");
+  if (demo == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_mouse.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  PROCESS_INFORMATION process{};
+  HWND window = StartProgramWithProject(process, std::wstring(demo, demo + std::strlen(demo)));
+  ASSERT_NE(window, nullptr) << "the program opens the editor demo";
+  POINT at = kMelodyBox;
+  ClientToScreen(window, &at);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
+  EXPECT_TRUE(WaitUntil([&] { return ShownWindowTitled(process.dwProcessId, window, L"Melody") != nullptr; }, 15000))
+      << "the sequence's editor window opens";
+  if (HWND editor = ShownWindowTitled(process.dwProcessId, window, L"Melody")) {
+    SetForegroundWindow(editor);
+    Sleep(2500);
+    RECT client{};
+    GetClientRect(editor, &client);
+    ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "tracks_mouse_notes_editor");
+  }
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+}  // namespace
