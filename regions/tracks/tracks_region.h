@@ -278,8 +278,6 @@ class TracksRegion final : public TimelineRegion {
   ZoneLayout CurrentZoneLayout() const noexcept;
   void UpdateSelectionFlag(LockToken& token);
   bool IsInView(const Row& row) const noexcept;
-  // The track menu of the header under the point; false when none is there.
-  bool ShowHeaderTrackMenu(Point point);
 
   // ---- Mouse editing.
   int CurrentTool() const noexcept;
@@ -289,6 +287,10 @@ class TracksRegion final : public TimelineRegion {
   void PressHeaderColumn(WidgetEvent& event);
   void PressTrackHeader(Row& row, WidgetEvent& event);
   void PressTimeArea(WidgetEvent& event);
+  // A right press without a drag: the header's track becomes the focus
+  // track, an event under a pointing tool the focus event, empty space
+  // deselects; the context menu follows on the release.
+  void RightPress(Point point);
   void PressEvent(EventZone& zone, WidgetEvent& event);
   void DeselectAllEvents();
   void BeginRubberBand(Point point);

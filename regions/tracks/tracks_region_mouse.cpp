@@ -3,7 +3,8 @@
 // opens its properties), a new track below the rows, and in the time area the event under the
 // pointer (select, move, size, gain; the eraser deletes, the scalpel
 // splits, a double click opens the event's object) or the rubber band on
-// empty space. A right press during a drag cancels it.
+// empty space. A right press during a drag cancels it; without one it
+// chooses what the context menu on its release is for.
 #include "actions/events/delete_events_action.h"
 #include "actions/sizing/split_events_action.h"
 #include "editor/view/commands/editor_command_services.h"
@@ -295,9 +296,41 @@ void TracksRegion::OpenPressedEvent() {
 
 bool TracksRegion::OnRightDown(WidgetEvent& event) {
   TakeFocus();
-  if (dragMode == 0) return ShowHeaderTrackMenu({event.x, event.y});
-  CancelMouseEdit();
+  if (dragMode == 0)
+    RightPress({event.x, event.y});
+  else
+    CancelMouseEdit();
   return true;
+}
+
+void TracksRegion::RightPress(Point point) {
+  if (point.x >= 0 && point.x < HeaderWidth()) {
+    Row* row = RowAt(point.y);
+    if (row != nullptr && point.x >= row->rect.x) FocusTrack(row->GetTrack());
+    return;
+  }
+  const int tool = CurrentTool();
+  if (!IsInTimeArea(point) || (tool != tracks_tool::kSelect && tool != tracks_tool::kPencil &&
+                               tool != tracks_tool::kEraser && tool != tracks_tool::kScalpel))
+    return;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  Arrangement* arrangement = EditedArrangement(token);
+  if (arrangement == nullptr) return;
+  UpdateHover(token, point, true);
+  EventZone* zone = ZoneAt(RowAt(point.y), point);
+  EventEditScope scope(token, *arrangement);
+  if (zone != nullptr) {
+    Event* pressed = zone->GetEvent();
+    if (pressed->IsSelected()) return;
+    scope.Begin();
+    scope.SetFocusEvent(pressed);
+    scope.Commit();
+  } else if (arrangement->GetSelectionStart() == arrangement->GetSelectionEnd() &&
+             arrangement->GetSelectedEventCount() > 0) {
+    scope.Begin();
+    scope.DeselectAll();
+    scope.Commit();
+  }
 }
 
 void TracksRegion::CancelMouseEdit() {

@@ -5,6 +5,7 @@
 
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
+#include "gui/widgets/widget_event.h"
 #include "model/sounds/sound.h"
 #include "regions/tracks/fade_shapes.h"
 #include "samples/sample_block_cache.h"
@@ -94,6 +95,29 @@ TEST_F(TracksMenuTest, TheRightClickChoosesTheMenuByPlace) {
   EXPECT_EQ(Choose(InEvent(*alone, 2)), Menu::FadeIn) << "the start without a partner";
   EXPECT_EQ(Choose(InEvent(*late, 2)), Menu::Crossfade) << "the start over the end of the event before";
   EXPECT_EQ(Choose({fadeIn.Right() + 4, fadeIn.y + 20}), Menu::Edit) << "between the handles";
+}
+
+// The right press picks what the menu on its release is for: another
+// track's header becomes the focus track (so its track menu follows), an
+// unselected event the focus event, and empty lanes deselect.
+TEST_F(TracksMenuTest, TheRightPressChoosesTheTrackOrEventTheMenuIsFor) {
+  Show(300);
+  using Menu = TracksRegion::ContextMenu;
+  const TracksRegion::Row& second = *Pane().Rows()[1];
+  WidgetEvent onHeader{kEventRightButton, 0, second.rect.x + 2, second.rect.y + 5};
+  EXPECT_TRUE(Pane().OnRightDown(onHeader));
+  EXPECT_EQ(arrangement->GetFocusTrack(), tracks[1]);
+  EXPECT_EQ(Choose({onHeader.x, onHeader.y}), Menu::Track);
+
+  const Point inAlone = InEvent(*alone, alone->length > 0 ? 40 : 0);
+  WidgetEvent onEvent{kEventRightButton, 0, inAlone.x, inAlone.y};
+  EXPECT_TRUE(Pane().OnRightDown(onEvent));
+  EXPECT_TRUE(alone->IsSelected());
+  EXPECT_FALSE(early->IsSelected());
+
+  WidgetEvent onEmpty{kEventRightButton, 0, 590, second.rect.Bottom() + 20};
+  EXPECT_TRUE(Pane().OnRightDown(onEmpty));
+  EXPECT_FALSE(alone->IsSelected());
 }
 
 TEST_F(TracksMenuTest, CurveMenusListTheElevenShapesByCommand) {
