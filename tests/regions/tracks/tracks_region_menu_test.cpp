@@ -109,7 +109,7 @@ TEST_F(TracksMenuTest, TheRightPressChoosesTheTrackOrEventTheMenuIsFor) {
   EXPECT_EQ(arrangement->GetFocusTrack(), tracks[1]);
   EXPECT_EQ(Choose({onHeader.x, onHeader.y}), Menu::Track);
 
-  const Point inAlone = InEvent(*alone, alone->length > 0 ? 40 : 0);
+  const Point inAlone = InEvent(*alone, 40);
   WidgetEvent onEvent{kEventRightButton, 0, inAlone.x, inAlone.y};
   EXPECT_TRUE(Pane().OnRightDown(onEvent));
   EXPECT_TRUE(alone->IsSelected());
