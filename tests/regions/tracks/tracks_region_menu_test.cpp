@@ -115,7 +115,7 @@ TEST_F(TracksMenuTest, TheRightPressChoosesTheTrackOrEventTheMenuIsFor) {
   EXPECT_TRUE(alone->IsSelected());
   EXPECT_FALSE(early->IsSelected());
 
-  WidgetEvent onEmpty{kEventRightButton, 0, 590, second.rect.Bottom() + 20};
+  WidgetEvent onEmpty{kEventRightButton, 0, 300, second.rect.Bottom() + 20};
   EXPECT_TRUE(Pane().OnRightDown(onEmpty));
   EXPECT_FALSE(alone->IsSelected());
 }

@@ -155,7 +155,7 @@ TEST_F(TracksRegionTest, TheHeaderEdgeDragStopsAtFiveAndARightPressPutsTheWidthB
   pane.OnMouseMove(move);
   EXPECT_TRUE(pane.OnLeftUp(move));
   EXPECT_EQ(view.LeftPaneWidth(), 124);
-  EXPECT_FALSE(pane.OnRightDown(right));
+  EXPECT_TRUE(pane.OnRightDown(right)) << "a right press is always taken";
 }
 
 TEST_F(TracksRegionTest, TheMiddleButtonDragsThePlayPositionAndARightPressCancelsWithoutRestart) {
