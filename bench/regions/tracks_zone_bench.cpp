@@ -3,77 +3,14 @@
 // 1 ms, and no allocation once the pools and row lists have grown).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
+#include <algorithm>
 
 #include "bench/allocation_counter.h"
-#include "core/signals/signal_queue.h"
-#include "editor/profiles/editor_profile.h"
-#include "editor/profiles/region_kinds.h"
-#include "editor/view/editor_view.h"
-#include "editor/view/timeline_services.h"
-#include "model/arrangement/arrangement.h"
-#include "model/events/event.h"
-#include "model/events/event_edit_scope.h"
-#include "model/sequences/sequence.h"
-#include "model/tracks/track.h"
-#include "regions/tracks/tracks_region.h"
-#include "regions/tracks/tracks_regions.h"
+#include "bench/regions/tracks_bench_scene.h"
 
 namespace {
 
-constexpr std::int64_t kBar = 65536;
-constexpr int kTracks = 500;
-constexpr int kEvents = 20000;
-constexpr int kEventsPerTrack = kEvents / kTracks;
-
-struct Scene {
-  Scene() {
-    TimelineServices services;
-    services.buttonSize = [] { return 20; };
-    SetTimelineServices(std::move(services));
-    RegisterTracksRegion();
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    arrangement = new Arrangement(token);
-    arrangement->SetEndPosition(token, (kEventsPerTrack + 1) * kBar);
-    auto* source = new Sequence(token);
-    source->AttachChild(token, *arrangement, nullptr);
-    EventEditScope scope(token, *arrangement);
-    scope.Begin();
-    for (int t = 0; t < kTracks; ++t) {
-      auto* track = new Track(token);
-      arrangement->AddTrack(token, track, nullptr);
-      track->SetHeight(token, 40.0f);
-      for (int e = 0; e < kEventsPerTrack; ++e) {
-        auto* event = CreateEventOf<SourceEvent>();
-        event->Set(e * kBar + (t % 4) * kBar / 8, kBar / 2, 0, 1.0, source, track);
-        scope.Insert(event, nullptr);
-      }
-    }
-    scope.Commit();
-    arrangement->RebuildTrackStructure(token);
-  }
-  void Show() {
-    profile.lastLeftPaneWidth = 200;
-    profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kTracks)), nullptr, true);
-    view.SetSize(1920, 1080);
-    view.SetProfile(&profile);
-    view.SetShown(true);
-    {
-      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-      view.SetObject(token, arrangement);
-    }
-    SignalQueue::DeliverPending();
-    // Twenty bars in view: about twenty boxes a row.
-    view.SetTimeRange(0, 20 * kBar);
-    SignalQueue::DeliverPending();
-  }
-  TracksRegion& Pane() { return dynamic_cast<TracksRegion&>(*view.GetRegions().at(0)); }
-
-  Arrangement* arrangement = nullptr;
-  EditorProfile profile;
-  EditorView view{false};
-};
+using namespace tracks_bench;
 
 void BM_ZoneRebuildPerScrollStep(benchmark::State& state) {
   static Scene* scene = [] {

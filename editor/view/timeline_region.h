@@ -331,7 +331,7 @@ class TimelineRegion : public Region {
     std::int64_t time = 0;
     ObjectRef refersTo;
   };
-  HoverEventRecord hoverEvent_;
+  HoverEventRecord hoverRecord_;
   std::vector<GridLine> gridLines_;
   std::vector<GridSection> gridSections_;
   SideColumnPlan sidePlan_;

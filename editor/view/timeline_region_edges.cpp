@@ -27,17 +27,17 @@ std::uint8_t KeyOf(const Event& event) {
 void TimelineRegion::SetHoverEvent(LockToken& token, Event* event) {
   const EditorView* view = View();
   Sequence* object = view != nullptr ? view->GetEditedObject(token) : nullptr;
-  hoverEvent_.event = event;
-  hoverEvent_.refersTo.SetTarget(token, event != nullptr ? ReferredObject(*event) : nullptr);
+  hoverRecord_.event = event;
+  hoverRecord_.refersTo.SetTarget(token, event != nullptr ? ReferredObject(*event) : nullptr);
   if (event == nullptr) return;
-  hoverEvent_.changeCounter = object != nullptr ? object->GetChangeCounter() : 0;
-  hoverEvent_.kind = event->kind;
-  hoverEvent_.key = KeyOf(*event);
-  hoverEvent_.time = event->position;
+  hoverRecord_.changeCounter = object != nullptr ? object->GetChangeCounter() : 0;
+  hoverRecord_.kind = event->kind;
+  hoverRecord_.key = KeyOf(*event);
+  hoverRecord_.time = event->position;
 }
 
 Event* TimelineRegion::GetHoverEvent(LockToken& token) {
-  HoverEventRecord& record = hoverEvent_;
+  HoverEventRecord& record = hoverRecord_;
   if (record.event == nullptr) return nullptr;
   const EditorView* view = View();
   Sequence* object = view != nullptr ? view->GetEditedObject(token) : nullptr;

@@ -40,14 +40,14 @@ void DrawLine(Painter& painter, const Rect& rect, ColorValue color, std::uint8_t
 // The notes of a played sequence in a pitch window: an octave-aligned span
 // of 48 to 96 pitches around their mean pitch, one bar per note.
 void PaintNoteMiniature(Painter& painter, LockToken& token, const EditorView& view, const SourceEvent& event,
-                        const SequenceZone::Span& span, const Sequence& source, const Rect& content, ColorValue color,
+                        const SequenceZone::Span& ghost, const Sequence& source, const Rect& content, ColorValue color,
                         const Rect& clip) {
-  const bool own = span.length == 0;
-  const double stretch = !own                                                                ? span.stretch
+  const bool own = ghost.length == 0;
+  const double stretch = !own                                                                ? ghost.stretch
                          : (event.flags & event_flags::kStretched) != 0 && event.stretch > 0 ? event.stretch
                                                                                               : 1.0;
-  const std::int64_t position = own ? event.position : span.position;
-  const std::int64_t length = own ? event.length : span.length;
+  const std::int64_t position = own ? event.position : ghost.position;
+  const std::int64_t length = own ? event.length : ghost.length;
   const std::int64_t from = event.sourceOffset;
   const std::int64_t to = from + static_cast<std::int64_t>(length / stretch);
   long sum = 0;

@@ -23,6 +23,7 @@
 #include "model/arrangement/arrangement.h"
 #include "regions/basic/basic_regions.h"
 #include "tests/gui/images/screen_shots_win32.h"
+#include "tests/editor/view/view_in_window_win32.h"
 #include "tests/regions/pane_look_win32.h"
 #include "tests/gui/painter/paint_canvas_win32.h"
 #include "tests/support/model_fixtures.h"
@@ -83,27 +84,20 @@ class TimelinePanesTest : public WindowTestBase {
   void Show(const Rect& rect, bool inWindow) {
     view.SetProfile(&profile);
     if (inWindow) {
-      window.SetFrameRect({60, 60, 640, 360});
-      window.Show();
-      PumpMessages();
-      const Rect& client = window.ClientRect();
-      view.SetRect({0, 0, client.width, client.height});
-      window.SetRootWidget(&view);
-    } else {
-      view.SetRect(rect);
-      view.SetShown(true);
+      tarvik_test::ShowViewInWindow(window, view, {60, 60, 640, 360}, arrangement.get());
+      view.SetTimeRange(kBar, 9 * kBar);
+      tarvik_test::SettleView(window);
+      return;
     }
+    view.SetRect(rect);
+    view.SetShown(true);
     {
       ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
       view.SetObject(token, arrangement.get());
     }
     SignalQueue::DeliverPending();
     view.SetTimeRange(kBar, 9 * kBar);
-    for (int i = 0; i < 4; ++i) {
-      SignalQueue::DeliverPending();
-      if (inWindow) PumpMessages(2);
-    }
-    if (inWindow) window.UpdateNow();
+    for (int i = 0; i < 4; ++i) SignalQueue::DeliverPending();
   }
 
   ColorSetup colors;

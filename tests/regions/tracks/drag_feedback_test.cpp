@@ -141,8 +141,11 @@ TEST_F(DragFeedbackTest, EdgeDragsHighlightTheHoverEventWithTheDraggedEdge) {
 TEST_F(DragFeedbackTest, TheHoverEventOutlivesOtherEditsButNotItsOwn) {
   TracksRegion& pane = Pane();
   {
+    // The pointer over the event's box makes it the hover event.
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    pane.SetHoverEvent(token, event);
+    const TracksRegion::Row& row = *pane.RowOfTrack(tracks[0]);
+    pane.UpdateHover(token, {view.TimeToX(3 * kBar), row.rect.y - pane.ScrollTop() + 20}, false);
+    ASSERT_EQ(pane.GetHoverEvent(token), event);
   }
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
