@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -31,6 +32,12 @@ constexpr std::int64_t kFramesPerColumn = 100000;
 
 struct HourOfStereo {
   HourOfStereo() {
+    // Everything stays in memory (nothing is spilled, so that no file I/O
+    // under the lock counts); spill files, should any come, go to the
+    // system's temporary folder.
+    cache.SetMaxMemMB(1024);
+    cache.SetMemoryLimit(std::uint64_t(1) << 30);
+    cache.SetCacheFolder(std::filesystem::temp_directory_path().wstring());
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     sound = new Sound(token);
     sound->SetFormat(token, channel_layout::kStereo, 8, kFrames);

@@ -25,6 +25,7 @@
 #include "regions/toolbar/toolbar_region.h"
 #include "regions/toolbar/toolbar_regions.h"
 #include "regions/toolbar/toolbar_services.h"
+#include "tests/editor/view/view_in_window_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/regions/pane_look_win32.h"
 #include "tests/support/model_fixtures.h"
@@ -80,21 +81,8 @@ TEST_F(ToolbarWindowTest, TheEditAndTransportGroupingsInAWindow) {
   AddToolbar(65718, 0);
   AddToolbar(65721, 42);
   view.SetProfile(&profile);
-  window.SetFrameRect({60, 60, 760, 160});
-  window.Show();
-  PumpMessages();
+  tarvik_test::ShowViewInWindow(window, view, {60, 60, 760, 160}, arrangement.get());
   const Rect& client = window.ClientRect();
-  view.SetRect({0, 0, client.width, client.height});
-  window.SetRootWidget(&view);
-  {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    view.SetObject(token, arrangement.get());
-  }
-  for (int i = 0; i < 4; ++i) {
-    SignalQueue::DeliverPending();
-    PumpMessages(2);
-  }
-  window.UpdateNow();
   ASSERT_EQ(view.ShownRegionCount(), 2);
   auto& edit = dynamic_cast<ToolbarRegion&>(*view.GetRegions().at(0));
   EXPECT_EQ(edit.RectRef().height, 31);
