@@ -21,28 +21,38 @@ int main() {
   painter.InitMemory();
   painter.SetDibSize({all.width, all.height});
   painter.SetWidgetRect(all);
-  std::vector<double> times;
-  int top = 0;
-  for (int round = 0; round < 5; ++round) {
-    for (int step = 0; step < 20; ++step) {
-      top = top + all.height / 2 > pane.ContentHeight() - all.height ? 0 : top + all.height / 2;
-      pane.SetScrollTop(top);
-      pane.Rebuild();
-      {
-        ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-        pane.ComputeRangeColumns(token);
+  // The whole pane, then the header column and the time area alone.
+  const int header = pane.HeaderWidth();
+  const struct {
+    const char* name;
+    Rect clip;
+  } parts[] = {{"whole pane", all}, {"header column", {0, 0, header, all.height}},
+               {"time area", {header, 0, all.width - header, all.height}}};
+  for (const auto& part : parts) {
+    std::vector<double> times;
+    int top = 0;
+    for (int round = 0; round < 4; ++round) {
+      for (int step = 0; step < 20; ++step) {
+        top = top + all.height / 2 > pane.ContentHeight() - all.height ? 0 : top + all.height / 2;
+        pane.SetScrollTop(top);
+        pane.Rebuild();
+        {
+          ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+          pane.ComputeRangeColumns(token);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        pane.Paint(painter, part.clip);
+        GdiFlush();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       }
-      const auto start = std::chrono::steady_clock::now();
-      pane.Paint(painter, all);
-      GdiFlush();
-      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    // The first round warms the pools and the fonts.
+    times.erase(times.begin(), times.begin() + 20);
+    std::sort(times.begin(), times.end());
+    std::printf("Tracks pane Paint of the %s, %d x %d pane, %d paints: fastest %.2f ms, median %.2f ms, slowest %.2f ms\n",
+                part.name, all.width, all.height, static_cast<int>(times.size()), times.front(),
+                times[times.size() / 2], times.back());
   }
   painter.Finish();
-  // The first round warms the pools and the fonts.
-  times.erase(times.begin(), times.begin() + 20);
-  std::sort(times.begin(), times.end());
-  std::printf("Tracks pane Paint, %d x %d, %d paints: fastest %.2f ms, median %.2f ms, slowest %.2f ms\n", all.width,
-              all.height, static_cast<int>(times.size()), times.front(), times[times.size() / 2], times.back());
   return 0;
 }
