@@ -160,8 +160,8 @@ class TracksRegion final : public TimelineRegion {
     std::int64_t end = 0;
     double factor = 1.0;
   };
-  // The drag gives its state on every move; the ghost's old and new
-  // places are repainted.
+  // The drag gives its state on every move and an empty one ({}) when it
+  // ends; the ghost's old and new places are repainted.
   void SetStretchGhost(LockToken& token, const StretchGhost& ghost);
   const StretchGhost& CurrentStretchGhost() const noexcept { return stretchGhost_; }
   // Where the ghost lies (pane coordinates), with its header height.

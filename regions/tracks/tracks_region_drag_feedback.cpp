@@ -31,7 +31,10 @@ bool TracksRegion::StretchGhostPlace(LockToken& token, Rect& rect, int& header) 
 void TracksRegion::SetStretchGhost(LockToken& token, const StretchGhost& ghost) {
   Rect before;
   int header = 0;
-  const bool hadPlace = StretchGhostPlace(token, before, header);
+  // The old ghost's event is read only while its drag runs (the drag ends
+  // when its event goes).
+  const bool stretching = IsDragging() && (dragMode == kStretchStartDrag || dragMode == kStretchEndDrag);
+  const bool hadPlace = stretching && StretchGhostPlace(token, before, header);
   stretchGhost_ = ghost;
   Rect after;
   if (hadPlace) Invalidate(before);
