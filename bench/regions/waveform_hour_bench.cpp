@@ -106,9 +106,10 @@ void BM_RecomputeAfterOneBlock(benchmark::State& state) {
 BENCHMARK(BM_RecomputeAfterOneBlock)->Unit(benchmark::kMicrosecond);
 
 // At 512 frames per column one channel's 4000 columns read two million
-// samples. Meanwhile another thread spins for the cache's lock and releases
-// it, again and again: its longest wait is the longest hold of the painter
-// (and of the scheduler, which the same thread alone shows).
+// samples. Meanwhile another thread takes the cache's lock ahead of the
+// others, as the cache's worker does, and releases it, again and again: its
+// longest wait is the longest hold of the painter and the time the
+// scheduler takes to wake it (which the same thread alone shows).
 void BM_LongestCacheHoldOfTheSamplePath(benchmark::State& state) {
   HourOfStereo& hour = Hour();
   WaveformPainter painter;
@@ -119,9 +120,7 @@ void BM_LongestCacheHoldOfTheSamplePath(benchmark::State& state) {
   const auto rivalRound = [&] {
     while (!stop.load(std::memory_order_relaxed)) {
       const auto start = std::chrono::steady_clock::now();
-      // Spinning, so that no wake-up latency of a sleeping waiter counts.
-      while (!hour.cache.Mutex().try_lock()) {
-      }
+      hour.cache.Mutex().LockAhead();
       hour.cache.Mutex().unlock();
       const double waited = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
       if (waited > longest.load(std::memory_order_relaxed)) longest.store(waited, std::memory_order_relaxed);
