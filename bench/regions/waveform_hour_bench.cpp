@@ -2,9 +2,9 @@
 // the bench's memory near 350 MB) at a width of 4000 columns: the full
 // recompute at 100,000 frames per column from the blocks' overviews (goal
 // 50 ms), the recompute after one block was written (goal 1 ms), and the
-// sample path at 512 frames per column, which holds the sample cache's
-// critical section while it reads (the longest hold is reported; goal
-// 1 ms). The peak path takes no cache lock.
+// sample path at 512 frames per column, which takes the sample cache's
+// critical section for one column at a time (the longest wait of another
+// thread is reported; goal 1 ms). The peak path takes no cache lock.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
