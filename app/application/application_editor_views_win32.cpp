@@ -1,7 +1,7 @@
 // What the editor views use of the application: the editor profiles, the
 // scroll-bar size, AutoPower and the linked edit and play cursors, the
 // normal font, the appearance and heartbeat signals, and the engine's
-// answers about the played object.
+// answers about the played and the recorded object.
 
 #include <windows.h>
 
@@ -51,6 +51,9 @@ void Application::InitEditorViews() {
   };
   services.engineObject = [this] {
     return playbackEngine_ ? dynamic_cast<const Sequence*>(playbackEngine_->PlayedObject()) : nullptr;
+  };
+  services.recordingObject = [this] {
+    return playbackEngine_ ? dynamic_cast<const Sequence*>(playbackEngine_->RecordTarget()) : nullptr;
   };
   services.normalFont = &fonts_.Get(kNormalFont);
   services.appearanceChanged = &AppearanceChanged;

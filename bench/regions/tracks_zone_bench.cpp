@@ -3,40 +3,14 @@
 // 1 ms, and no allocation once the pools and row lists have grown).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
+#include <algorithm>
 
 #include "bench/allocation_counter.h"
-#include "bench/regions/tracks_bench_view.h"
-#include "core/signals/signal_queue.h"
-#include "editor/view/editor_view.h"
-#include "model/arrangement/arrangement.h"
-#include "model/events/event.h"
-#include "model/events/event_edit_scope.h"
-#include "model/sequences/sequence.h"
-#include "model/tracks/track.h"
-#include "regions/tracks/tracks_region.h"
+#include "bench/regions/tracks_bench_scene.h"
 
 namespace {
 
-constexpr std::int64_t kBar = 65536;
-constexpr int kTracks = 500;
-constexpr int kEvents = 20000;
-constexpr int kEventsPerTrack = kEvents / kTracks;
-
-struct Scene {
-  Scene() {
-    SetUpTracksBench();
-    arrangement = MakeBoxesArrangement(
-        kTracks, kEventsPerTrack, 40.0f, (kEventsPerTrack + 1) * kBar,
-        [](int t, int e) { return e * kBar + (t % 4) * kBar / 8; }, kBar / 2, false);
-  }
-  void Show() { shown.Show(arrangement, 20 * kBar); }
-  TracksRegion& Pane() { return shown.Pane(); }
-
-  Arrangement* arrangement = nullptr;
-  TracksBenchView shown;
-};
+using namespace tracks_bench;
 
 void BM_ZoneRebuildPerScrollStep(benchmark::State& state) {
   static Scene* scene = [] {

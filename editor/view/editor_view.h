@@ -154,6 +154,11 @@ class EditorView : public TimelineView {
   int PlayCursorStyle() const noexcept { return playCursorStyle_; }
   std::int64_t EditCursorPosition() const noexcept { return editPosition_; }
   std::int64_t PlayPosition() const noexcept { return playPosition_; }
+  // While the shown object is the engine's, plays and records: what this
+  // pass has recorded so far in view time, from where the pass began (or
+  // the punch-in) to the play position (or the punch-out); false
+  // otherwise or while nothing is recorded yet.
+  bool GetRecordingRange(std::int64_t& start, std::int64_t& end) const noexcept;
 
   // Under the exclusive lock: only this event of the edited object
   // selected.
@@ -251,6 +256,7 @@ class EditorView : public TimelineView {
   void InvalidateCursorColumns(bool edit);
   bool ReadCursors(LockToken& token, bool repaint);
   void FollowPlayCursor(LockToken& token, const Sequence& object);
+  void FollowRecordingPass(const Sequence& object, bool recording, std::int64_t position);
 
   const bool embedded_;
   std::int64_t hoverTime_ = kNoTime;
@@ -264,6 +270,12 @@ class EditorView : public TimelineView {
   std::int64_t playPosition_ = 0;
   std::int64_t playMicroseconds_ = 0;
   int playCursorStyle_ = 0;
+  // Where the current recording pass began (view time); kNoTime while
+  // nothing records.
+  std::int64_t recordingPassStart_ = kNoTime;
+  std::int64_t recordingPosition_ = 0;
+  std::int64_t recordingStart_ = 0;
+  std::int64_t recordingEnd_ = 0;
 
   ObjectRef outerObject_;
   ObjectRef outerTrack_;

@@ -55,6 +55,7 @@ bool EditorView::ReadCursors(LockToken& token, bool repaint) {
     }
     editCursorShown_ = playCursorShown_ = false;
     playCursorStyle_ = kCursorHidden;
+    recordingPassStart_ = kNoTime;
     return false;
   }
   const EditorViewServices& services = GetEditorViewServices();
@@ -83,6 +84,10 @@ bool EditorView::ReadCursors(LockToken& token, bool repaint) {
   if (playing) FollowPlayCursor(token, *o);
 
   const Sequence* engineObject = services.engineObject ? services.engineObject() : nullptr;
+  const Sequence* recordingObject = services.recordingObject ? services.recordingObject() : nullptr;
+  const bool wasRecording = recordingPassStart_ != kNoTime;
+  FollowRecordingPass(*o, playing && engineObject == o && recordingObject == o, l);
+  if (wasRecording != (recordingPassStart_ != kNoTime)) PlayPositionChanged.Emit();
   const int style = !playing ? kCursorHidden
                     : (engineObject == o && InsidePunchRange(*o, l)) ? kCursorPunching
                                                                      : kCursorPlaying;
@@ -116,4 +121,24 @@ void EditorView::FollowPlayCursor(LockToken&, const Sequence& o) {
   if (services.engineObject && services.engineObject() == &o)
     u = o.IsPunchOutEnabled() ? std::max(u, o.GetPunchEnd()) : kNoTime;
   if (end < u) SetTimeRange(end - page, end - page + length);
+}
+
+// A pass begins where recording is first seen and again whenever the play
+// position goes back (a loop's next pass, a locate while recording).
+void EditorView::FollowRecordingPass(const Sequence& o, bool recording, std::int64_t position) {
+  if (!recording) {
+    recordingPassStart_ = kNoTime;
+    return;
+  }
+  if (recordingPassStart_ == kNoTime || position < recordingPosition_) recordingPassStart_ = position;
+  recordingPosition_ = position;
+  recordingStart_ = o.IsPunchInEnabled() ? std::max(recordingPassStart_, o.GetPunchStart()) : recordingPassStart_;
+  recordingEnd_ = o.IsPunchOutEnabled() ? std::min(position, o.GetPunchEnd()) : position;
+}
+
+bool EditorView::GetRecordingRange(std::int64_t& start, std::int64_t& end) const noexcept {
+  if (recordingPassStart_ == kNoTime) return false;
+  start = recordingStart_;
+  end = recordingEnd_;
+  return end > start;
 }

@@ -37,6 +37,8 @@ struct EditorViewServices {
   std::function<std::int64_t(const Sequence&)> playPosition;
   // The playback engine's current object (punch ranges show only there).
   std::function<const Sequence*()> engineObject;
+  // The object the engine records into (none while Record is off).
+  std::function<const Sequence*()> recordingObject;
 
   // The application's appearance change and its periodic timer; the
   // engine's state and punch-state signals.

@@ -60,11 +60,12 @@ TimelineRegion::TimelineRegion(RegionType& descriptor) : Region(descriptor) {
   segmentListener.SetPriority(15);
   loopListener.SetPriority(15);
   punchListener.SetPriority(15);
+  recordingListener.SetPriority(15);
 }
 
 TimelineRegion::~TimelineRegion() {
   for (SignalCallback* listener : {&sideLayoutListener, &autoScrollListener, &animationListener, &repaintListener,
-                                   &punchListener, &loopListener, &segmentListener, &rangeColumnsListener,
+                                   &recordingListener, &punchListener, &loopListener, &segmentListener, &rangeColumnsListener,
                                    &eventsListener, &outerEventsListener})
     listener->Close();
 }
@@ -87,7 +88,8 @@ void TimelineRegion::OnShown(bool shown) {
 
 void TimelineRegion::ConnectSignals(LockToken& token) {
   for (SignalCallback* listener :
-       {&outerEventsListener, &eventsListener, &rangeColumnsListener, &segmentListener, &loopListener, &punchListener})
+       {&outerEventsListener, &eventsListener, &rangeColumnsListener, &segmentListener, &loopListener, &punchListener,
+        &recordingListener})
     listener->DisconnectFromAll();
   Region::ConnectSignals(token);
   EditorView* view = View();
@@ -102,6 +104,7 @@ void TimelineRegion::ConnectSignals(LockToken& token) {
   segmentListener.ConnectTo(view->SelectionChanged);
   loopListener.ConnectTo(view->LoopChanged);
   punchListener.ConnectTo(view->PunchChanged);
+  recordingListener.ConnectTo(view->PlayPositionChanged);
 }
 
 void TimelineRegion::OnResized() {
@@ -197,6 +200,14 @@ RangeColumns TimelineRegion::ColumnsOf(LockToken& token, RangeKind kind) const {
   const EditorView* view = View();
   Sequence* object = view != nullptr ? view->GetEditedObject(token) : nullptr;
   if (object == nullptr) return {};
+  if (kind == RangeKind::kRecording) {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    if (!view->GetRecordingRange(start, end) ||
+        !RangeMeetsVisible(start, end, view->GetVisibleStart(), view->GetVisibleEnd()))
+      return {};
+    return {view->TimeToXClamped(start), view->TimeToXClamped(end)};
+  }
   if (kind == RangeKind::kSegment) {
     const std::int64_t start = object->GetSelectionStart();
     const std::int64_t end = object->GetSelectionEnd();
@@ -225,6 +236,7 @@ void TimelineRegion::ComputeRangeColumns(LockToken& token) {
   segment_ = ColumnsOf(token, RangeKind::kSegment);
   loop_ = ColumnsOf(token, RangeKind::kLoop);
   punch_ = ColumnsOf(token, RangeKind::kPunch);
+  recording_ = ColumnsOf(token, RangeKind::kRecording);
   Invalidate(TimeArea());
   if (dragMode == 3) SendMouseMoveAtCursor();
 }
@@ -232,7 +244,10 @@ void TimelineRegion::ComputeRangeColumns(LockToken& token) {
 void TimelineRegion::UpdateOneRange(RangeKind kind) {
   if (Host() == nullptr || rangeColumnsListener.IsQueued()) return;
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-  RangeColumns& stored = kind == RangeKind::kSegment ? segment_ : kind == RangeKind::kLoop ? loop_ : punch_;
+  RangeColumns& stored = kind == RangeKind::kSegment ? segment_
+                        : kind == RangeKind::kLoop  ? loop_
+                        : kind == RangeKind::kPunch ? punch_
+                                                    : recording_;
   const RangeColumns now = ColumnsOf(token, kind);
   InvalidateColumnChange(now, stored);
   stored = now;
@@ -241,6 +256,7 @@ void TimelineRegion::UpdateOneRange(RangeKind kind) {
 void TimelineRegion::OnSegmentChanged() { UpdateOneRange(RangeKind::kSegment); }
 void TimelineRegion::OnLoopChanged() { UpdateOneRange(RangeKind::kLoop); }
 void TimelineRegion::OnPunchChanged() { UpdateOneRange(RangeKind::kPunch); }
+void TimelineRegion::OnPlayPositionChanged() { UpdateOneRange(RangeKind::kRecording); }
 
 void TimelineRegion::InvalidateColumnChange(RangeColumns now, RangeColumns before) {
   const ColumnStrips change = PlanColumnChange(now, before);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/project_lock.h"
+#include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "editor/view/grid_plan.h"
 #include "editor/view/range_columns.h"
@@ -24,10 +25,12 @@
 #include "editor/view/scroll_animation.h"
 #include "editor/view/side_column_plan.h"
 
+class DatabaseObject;
 class Painter;
 class ScrollBar;
 class ScrollBarBase;
 class Sequence;
+struct Event;
 
 // The application's texture over a rectangle (the panel colour without
 // one), and a side column of it with its lit left edge.
@@ -78,6 +81,7 @@ class TimelineRegion : public Region {
   virtual void OnSegmentChanged();
   virtual void OnLoopChanged();
   virtual void OnPunchChanged();
+  virtual void OnPlayPositionChanged();
   virtual void OnVerticalScroll() {}
   // A line step of the vertical scroll bar; false lets the bar step itself.
   virtual bool StepVertical(int /*direction*/) { return false; }
@@ -113,6 +117,9 @@ class TimelineRegion : public Region {
   RangeColumns SegmentColumns() const noexcept { return segment_; }
   RangeColumns LoopColumns() const noexcept { return loop_; }
   RangeColumns PunchColumns() const noexcept { return punch_; }
+  // What the view's recording pass has recorded so far (-1 while nothing
+  // records), updated as the play position moves.
+  RangeColumns RecordingColumns() const noexcept { return recording_; }
 
   // Painting helpers; each clips to the clip rectangle and the pane.
   void FillRangeBackground(Painter& painter, LockToken& token, bool texturedHeader, int colorSet, const Rect& clip);
@@ -193,6 +200,18 @@ class TimelineRegion : public Region {
   std::int64_t SnapRemainder() const noexcept { return snapRemainder_; }
   bool VerticalLock() const noexcept { return verticalLock_; }
   bool HorizontalLock() const noexcept { return horizontalLock_; }
+  // Edge drags (modes 7 and 8) of the hover event: the highlight over its
+  // row spans the event with the start (7) or the end (8) at the pointer
+  // time, kept at least a tick (snapping: a grid line) from the other end
+  // and never before time 0. Cancels the drag when the event is gone.
+  void ShowEdgeHighlight(LockToken& token, std::int64_t pointerTime, int top, int bottom, bool shift);
+
+  // The event under the pointer, remembered with the edited object's
+  // change counter: after an edit it is found again only when it is still
+  // in the object's events with its kind, time, referred object (and a
+  // note's key) unchanged.
+  void SetHoverEvent(LockToken& token, Event* event);
+  Event* GetHoverEvent(LockToken& token);
 
   // Whether a move of a drag that has not started yet has left the system
   // drag box around the press point (or Shift skips the box).
@@ -227,6 +246,7 @@ class TimelineRegion : public Region {
   SignalCallback segmentListener{this, &TimelineRegion::SegmentThunk};
   SignalCallback loopListener{this, &TimelineRegion::LoopThunk};
   SignalCallback punchListener{this, &TimelineRegion::PunchThunk};
+  SignalCallback recordingListener{this, &TimelineRegion::RecordingThunk};
   SignalCallback repaintListener{this, &TimelineRegion::RepaintThunk};
   SignalCallback animationListener{this, &TimelineRegion::AnimationThunk};
   SignalCallback autoScrollListener{this, &TimelineRegion::AutoScrollThunk};
@@ -260,12 +280,13 @@ class TimelineRegion : public Region {
   static void SegmentThunk(void* self) { static_cast<TimelineRegion*>(self)->OnSegmentChanged(); }
   static void LoopThunk(void* self) { static_cast<TimelineRegion*>(self)->OnLoopChanged(); }
   static void PunchThunk(void* self) { static_cast<TimelineRegion*>(self)->OnPunchChanged(); }
+  static void RecordingThunk(void* self) { static_cast<TimelineRegion*>(self)->OnPlayPositionChanged(); }
   static void RepaintThunk(void* self);
   static void AnimationThunk(void* self) { static_cast<TimelineRegion*>(self)->AnimateStep(); }
   static void AutoScrollThunk(void* self) { static_cast<TimelineRegion*>(self)->AutoScrollStep(); }
   static void SideLayoutThunk(void* self) { static_cast<TimelineRegion*>(self)->LayoutSideColumn(); }
 
-  enum class RangeKind { kSegment, kLoop, kPunch };
+  enum class RangeKind { kSegment, kLoop, kPunch, kRecording };
   RangeColumns ColumnsOf(LockToken& token, RangeKind kind) const;
   // The incremental update of one range, unless a full one is queued.
   void UpdateOneRange(RangeKind kind);
@@ -282,6 +303,7 @@ class TimelineRegion : public Region {
   RangeColumns segment_;
   RangeColumns loop_;
   RangeColumns punch_;
+  RangeColumns recording_;
 
   ScrollAnimation animation_;
   bool animating_ = false;
@@ -305,6 +327,15 @@ class TimelineRegion : public Region {
   bool horizontalAutoScroll_ = false;
   std::uint32_t lastAutoScrollMs_ = 0;
   Point dragPointer_;
+  struct HoverEventRecord {
+    Event* event = nullptr;
+    std::uint32_t changeCounter = 0;
+    std::uint8_t kind = 0;
+    std::uint8_t key = 0;
+    std::int64_t time = 0;
+    ObjectRef refersTo;
+  };
+  HoverEventRecord hoverRecord_;
   std::vector<GridLine> gridLines_;
   std::vector<GridSection> gridSections_;
   SideColumnPlan sidePlan_;

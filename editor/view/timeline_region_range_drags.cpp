@@ -34,6 +34,7 @@ void TimelineRegion::BeginTimeDrag(LockToken& token, Point point) {
   if (view == nullptr) return;
   dragMode = kTimeDrag;
   startTime_ = SnapTime(token, view->ColumnTime(point.x), false);
+  SetHoverEvent(token, nullptr);
   BeginMouseDrag(point);
 }
 

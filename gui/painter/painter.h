@@ -121,6 +121,9 @@ class Painter {
   void* frontDc_ = nullptr;
   std::int32_t backBufferTicket_ = 0;
   void* scratchDc_ = nullptr;
+  // The tile translucent fills blend from, made once a pass (a bitmap a
+  // fill costs an allocation of the system's each time).
+  void* alphaTile_ = nullptr;
   ColorValue color_ = 0;
   std::int32_t penColor_ = -1;
   std::int32_t brushColor_ = -1;

@@ -38,6 +38,7 @@ void Painter::Reset() {
   frontDc_ = nullptr;
   backBufferTicket_ = 0;
   scratchDc_ = nullptr;
+  alphaTile_ = nullptr;
   color_ = 0;
   penColor_ = -1;
   brushColor_ = -1;
@@ -115,6 +116,7 @@ void Painter::Finish() {
     DeleteDC(AsDc(dc_));
   }
   if (scratchDc_ != nullptr) DeleteDC(AsDc(scratchDc_));
+  if (alphaTile_ != nullptr) DeleteObject(static_cast<HGDIOBJ>(alphaTile_));
   if (scratchRegion_ != nullptr) DeleteObject(static_cast<HGDIOBJ>(scratchRegion_));
   GdiFlush();
   const bool showAgain = dragImageHidden_;
@@ -238,10 +240,10 @@ void Painter::FillRect(const Rect& rect, std::uint8_t alpha) {
   if (!EnsureScratchDc()) return;
   const int tileWidth = std::min(d.width, kAlphaTileSide);
   const int tileHeight = std::min(d.height, kAlphaTileSide);
-  HBITMAP tile = CreateCompatibleBitmap(AsDc(dc_), tileWidth, tileHeight);
-  if (tile == nullptr) return;
+  if (alphaTile_ == nullptr) alphaTile_ = CreateCompatibleBitmap(AsDc(dc_), kAlphaTileSide, kAlphaTileSide);
+  if (alphaTile_ == nullptr) return;
   HDC scratch = AsDc(scratchDc_);
-  HGDIOBJ previous = SelectObject(scratch, tile);
+  HGDIOBJ previous = SelectObject(scratch, static_cast<HGDIOBJ>(alphaTile_));
   if (brushColor_ != static_cast<std::int32_t>(color_) || brush_ == nullptr) SelectBrush(color_);
   const RECT whole{0, 0, tileWidth, tileHeight};
   if (brush_ != nullptr) ::FillRect(scratch, &whole, static_cast<HBRUSH>(brush_));
@@ -249,7 +251,6 @@ void Painter::FillRect(const Rect& rect, std::uint8_t alpha) {
   for (const Rect& t : PlanAlphaTiles(d))
     AlphaBlend(AsDc(dc_), t.x, t.y, t.width, t.height, scratch, 0, 0, t.width, t.height, blend);
   SelectObject(scratch, previous);
-  DeleteObject(tile);
 }
 
 void Painter::FillSolidRect(const Rect& rect, ColorValue color, const Rect& clip) {

@@ -129,6 +129,14 @@ class SequenceZone : public EventZone {
   // Below the header; height 0: no content.
   Rect content;
   ColorValue explicitContentColor = 0xFFFFFFFF;
+  // A ghost's own span and stretch factor in place of its event's (the box
+  // of a stretch drag); a length of 0 keeps the event's.
+  struct Span {
+    std::int64_t position = 0;
+    std::int64_t length = 0;
+    double stretch = 1.0;
+  };
+  Span ghostSpan;
 
  protected:
   explicit SequenceZone(EventZoneKind kind) noexcept : EventZone(kind) {}

@@ -40,10 +40,16 @@ void DrawLine(Painter& painter, const Rect& rect, ColorValue color, std::uint8_t
 // The notes of a played sequence in a pitch window: an octave-aligned span
 // of 48 to 96 pitches around their mean pitch, one bar per note.
 void PaintNoteMiniature(Painter& painter, LockToken& token, const EditorView& view, const SourceEvent& event,
-                        const Sequence& source, const Rect& content, ColorValue color, const Rect& clip) {
-  const double stretch = (event.flags & event_flags::kStretched) != 0 && event.stretch > 0 ? event.stretch : 1.0;
+                        const SequenceZone::Span& ghost, const Sequence& source, const Rect& content, ColorValue color,
+                        const Rect& clip) {
+  const bool own = ghost.length == 0;
+  const double stretch = !own                                                                ? ghost.stretch
+                         : (event.flags & event_flags::kStretched) != 0 && event.stretch > 0 ? event.stretch
+                                                                                              : 1.0;
+  const std::int64_t position = own ? event.position : ghost.position;
+  const std::int64_t length = own ? event.length : ghost.length;
   const std::int64_t from = event.sourceOffset;
-  const std::int64_t to = from + static_cast<std::int64_t>(event.length / stretch);
+  const std::int64_t to = from + static_cast<std::int64_t>(length / stretch);
   long sum = 0;
   int count = 0;
   for (const Event* e = source.FirstEvent(); e != nullptr && e->position < to; e = source.NextEvent(e)) {
@@ -61,7 +67,7 @@ void PaintNoteMiniature(Painter& painter, LockToken& token, const EditorView& vi
   Rect area = content;
   if (!IntersectRect(area, clip)) return;
   const auto column = [&](std::int64_t sourceTime) {
-    const std::int64_t time = event.position + static_cast<std::int64_t>((sourceTime - from) * stretch);
+    const std::int64_t time = position + static_cast<std::int64_t>((sourceTime - from) * stretch);
     return view.ObjectTimeToX(token, time);
   };
   for (const Event* e = source.FirstEvent(); e != nullptr && e->position < to; e = source.NextEvent(e)) {
@@ -134,8 +140,8 @@ void SequenceZone::PaintContent(Painter& painter, LockToken& token, const Rect& 
   if (content.height > 0 && view != nullptr && object != nullptr && object->GetType() == ObjectType::Sequence) {
     Rect area = content;
     if (IntersectRect(area, clip))
-      PaintNoteMiniature(painter, token, *view, source, static_cast<const Sequence&>(*object), content, ContentColor(),
-                         area);
+      PaintNoteMiniature(painter, token, *view, source, ghostSpan, static_cast<const Sequence&>(*object), content,
+                         ContentColor(), area);
   }
   PaintHeaderText(painter, clip);
 }

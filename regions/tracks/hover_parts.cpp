@@ -48,6 +48,7 @@ HoverParts ComputeHoverParts(const HoverBox& in, int minimumRowHeight) noexcept 
 }
 
 std::wstring GainReadout(std::int32_t gain) { return fmt::format(L"{:.2f} dB", gain / 100.0); }
+std::wstring StretchReadout(double factor) { return fmt::format(L"Stretch: {:.2f}", factor); }
 
 std::wstring LengthReadout(double t) {
   if (t >= 100) return fmt::format(L"{:.1f} s", t);

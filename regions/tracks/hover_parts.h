@@ -61,3 +61,5 @@ HoverParts ComputeHoverParts(const HoverBox& box, int minimumRowHeight) noexcept
 // "12.35 s", "1.500 s", "500.0 ms").
 std::wstring GainReadout(std::int32_t gain);
 std::wstring LengthReadout(double seconds);
+// A stretch drag's factor ("Stretch: 1.50").
+std::wstring StretchReadout(double factor);

@@ -225,6 +225,34 @@ class TracksRegion final : public TimelineRegion {
   void ScrollToFocusTrack();
   // ---- end of keys ----
 
+  // ---- Recording band and the feedback of stretch and track drags ----
+  // The drags that draw here (the pane's mouse editing starts them).
+  static constexpr int kTrackDrag = 4;
+  static constexpr int kStretchStartDrag = 9;
+  static constexpr int kStretchEndDrag = 10;
+  // Where the recording band lies in a row (pane coordinates): over a
+  // track that records (armed, directly or through its chain) while the
+  // view's recording pass shows; false otherwise.
+  bool RecordingBandOf(const Row& row, Rect& band) const;
+  // A stretch drag's ghost: the dragged Seq event with its dragged start
+  // (mode 9) or end (mode 10) and the stretch factor it would get.
+  struct StretchGhost {
+    Event* event = nullptr;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    double factor = 1.0;
+  };
+  // The drag gives its state on every move and an empty one ({}) when it
+  // ends; the ghost's old and new places are repainted.
+  void SetStretchGhost(LockToken& token, const StretchGhost& ghost);
+  const StretchGhost& CurrentStretchGhost() const noexcept { return stretchGhost_; }
+  // Where the ghost lies (pane coordinates), with its header height.
+  bool StretchGhostPlace(LockToken& token, Rect& rect, int& header) const;
+  // A track drag marks an insertion above its target row (the marker's
+  // line at the top of the marker) or below it (at the bottom).
+  bool insertionAbove = false;
+  // ---- end of the drag feedback block ----
+
   // Emitted at the end of every rebuild.
   Signal LayoutChanged;
   // The width of a text in the normal font (the painter's measure in the
@@ -331,6 +359,15 @@ class TracksRegion final : public TimelineRegion {
   void PaintHoverReadouts(Painter& painter, LockToken& token, const Rect& clip);
   // The ghosts of the selected boxes while they are moved (drag mode 5).
   void PaintDragGhosts(Painter& painter, LockToken& token, const Rect& clip);
+  // The recording band over the armed rows, the rows in pieces around it,
+  // the stretch ghost with its text, the insertion marker.
+  void PaintRecordingBand(Painter& painter, const Rect& clip);
+  void PaintRowAroundBand(Painter& painter, LockToken& token, Row& row, const Rect& clip);
+  void PaintStretchGhost(Painter& painter, LockToken& token, const Rect& clip);
+  void PaintInsertionMarker(Painter& painter, const Rect& clip);
+  // The editor view's drag rectangle in pane coordinates, when this pane
+  // set it.
+  bool DragRect(Rect& rect) const;
   void ForgetHover();
   // Whether the track's row carries the focus highlight.
   bool IsFocusRow(LockToken& token, const Track& track) const;
@@ -399,6 +436,8 @@ class TracksRegion final : public TimelineRegion {
   const Event* contextEvent_ = nullptr;
   bool contextAtStart_ = false;
   ObjectRef contextTrack_;
+
+  StretchGhost stretchGhost_;
 
   SignalCallback colorsListener_{this, &TracksRegion::ColorsThunk};
   SignalCallback focusTrackListener_{this, &TracksRegion::FocusTrackThunk};

@@ -1,5 +1,7 @@
 // The ghosts of the selected boxes while a move drag runs in the Tracks
-// pane, each painted with its header and content where it would land.
+// pane, each painted with its header and content where it would land, over
+// the darkened drag rectangle.
+#include "gui/painter/painter.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
 #include "regions/tracks/tracks_region.h"
@@ -8,6 +10,9 @@ void TracksRegion::PaintDragGhosts(Painter& painter, LockToken& token, const Rec
   if (!IsDragging() || dragMode != kMoveDrag) return;
   const Arrangement* arrangement = EditedArrangement(token);
   if (arrangement == nullptr) return;
+  // The view's drag rectangle is darkened under the ghosts.
+  Rect drag;
+  if (DragRect(drag)) painter.FillRectClipped(drag, 0x000000, 128, clip);
   const ZoneColors colors = CurrentZoneColors();
   for (Event* event = arrangement->FirstEvent(); event != nullptr; event = arrangement->NextEvent(event)) {
     if (!event->IsSelected() || !event->IsSource()) continue;

@@ -33,6 +33,8 @@ void TracksRegion::UpdateHover(LockToken& token, Point point, bool repaint) {
       if (hoverZone_ != nullptr && repaint) InvalidateZone(*hoverZone_);
       hoverZone_ = zone;
       hoverEvent_ = zone != nullptr ? zone->GetEvent() : nullptr;
+      // The base keeps it too, for the edge drags that start on it.
+      SetHoverEvent(token, zone != nullptr ? zone->GetEvent() : nullptr);
       changed = true;
     }
   }

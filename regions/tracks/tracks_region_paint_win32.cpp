@@ -72,14 +72,17 @@ void TracksRegion::Paint(Painter& painter, const Rect& clip) {
     PaintHeaderColumn(painter, token, clip);
     Rect area = TimeArea();
     if (IntersectRect(area, clip)) {
+      const bool current = !zonesStale_ && EditedArrangement(token) != nullptr;
+      if (current) PaintRecordingBand(painter, area);
       DrawLoopRange(painter, area);
-      if (!zonesStale_ && EditedArrangement(token) != nullptr) {
+      if (current) {
         for (const auto& row : rows_)
           if (IsInView(*row)) PaintZoneShades(painter, *row, area);
         for (const auto& row : rows_)
-          if (IsInView(*row)) PaintRow(painter, token, *row, 0, area);
+          if (IsInView(*row)) PaintRowAroundBand(painter, token, *row, area);
         PaintHoverReadouts(painter, token, area);
         PaintDragGhosts(painter, token, area);
+        PaintStretchGhost(painter, token, area);
       }
       DrawSegmentRange(painter, area);
       DrawCursors(painter, area);
@@ -91,6 +94,7 @@ void TracksRegion::Paint(Painter& painter, const Rect& clip) {
 void TracksRegion::PaintOver(Painter& painter, const Rect& clip) {
   const std::int32_t sides = (IsRecessAbove() ? 0 : kShadeTop) | (IsRecessBelow() ? 0 : kShadeBottom);
   if (sides != 0) DrawEdgeShade(painter, sides, {0, 0, HeaderWidth(), RectRef().height}, clip);
+  PaintInsertionMarker(painter, clip);
 }
 
 // ---------------------------------------------------------------------------

@@ -67,8 +67,8 @@ inline void WriteToneWave(const std::wstring& path) {
 // The project: arrangement "Song" counted in the tone's frames, a group
 // track "Out" playing into the audio interface's first two channels and
 // inside it "Tone", with gain control and a peak meter, playing the tone
-// from the start.
-inline bool WriteToneProject(const std::wstring& path, const std::wstring& tonePath) {
+// from the start; "Tone" record-armed when asked.
+inline bool WriteToneProject(const std::wstring& path, const std::wstring& tonePath, bool armed = false) {
   SampleBlockCache cache;
   cache.StartUp(L"", false);
   InstallStandardSoundFormats();
@@ -99,6 +99,7 @@ inline bool WriteToneProject(const std::wstring& path, const std::wstring& toneP
   tone->SetLevel(token, 1);
   tone->SetFaderControls(token, true, true, 0, -4800, 0);
   tone->SetMeters(token, true, false);
+  tone->SetRecordArm(token, armed);
   arrangement->AddTrack(token, tone, nullptr);
   auto* event = CreateEventOf<SoundEvent>();
   event->InitFromSampleLength(0, std::int64_t(kToneRate) * kToneSeconds, sound, tone);
@@ -125,12 +126,12 @@ inline bool StartOnceForTheDocumentsFolder() {
 
 // The tone and its project "<name>.tvk" in the folder <name> of the
 // documents folder; the project's path, empty when it was not written.
-inline std::wstring WriteToneProjectNamed(const std::wstring& name) {
+inline std::wstring WriteToneProjectNamed(const std::wstring& name, bool armed = false) {
   const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring projectPath = folder + L"\\" + name + L".tvk";
   WriteToneWave(folder + L"\\Tone.wav");
-  return WriteToneProject(projectPath, folder + L"\\Tone.wav") ? projectPath : std::wstring();
+  return WriteToneProject(projectPath, folder + L"\\Tone.wav", armed) ? projectPath : std::wstring();
 }
 
 // Starts the program and opens the project through Open Project; the main

@@ -4,12 +4,14 @@
 // sink as the audio interface, Open Project shows an arrangement whose
 // track plays a tone, an X pointer click on the editor's Play button plays
 // it (the button lights, the script hears the tone, the track header's
-// meter shows it) and a click on Stop stops it.
+// meter shows it) and a click on Stop stops it; with Record on as well the
+// Tracks pane paints the recording band over the armed track.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,6 +41,8 @@ constexpr int kShotWidth = 304;
 // is 48 pixels wide (four Stretch items), Play follows 1 pixel after it.
 constexpr int kStopCentre = 29;
 constexpr int kPlayCentre = kStopCentre + 49;
+// Record's dot, after Loop.
+constexpr int kRecordCentre = 165;
 
 // Tone's meter column at the right end of its header (the second row of
 // the Tracks pane, 100 high).
@@ -96,27 +100,72 @@ ShotComparison ToolbarShot(HWND window, int x, const char* name) {
   return CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, name);
 }
 
-TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
-  if (std::getenv("TARVIK_TOOLBAR_PLAY") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_toolbar_play.sh)";
-  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
-  const std::wstring audioOutput = NullSinkOutput();
-  ASSERT_FALSE(audioOutput.empty()) << "the PulseAudio null sink as an MME output";
-  WriteAudioSetup(audioOutput);
-  const std::wstring projectPath = WriteToneProjectNamed(L"Toolbar Song");
-  ASSERT_FALSE(projectPath.empty());
+// How many pixels of the editor above the toolbar are of the record
+// colour (red), as the recording band and the play cursor's sides paint;
+// when renewing the pictures the capture is written as `shot`.
+int RecordColouredPixels(HWND window, const char* shotName = nullptr) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const Rect area{0, 0, int(client.right), int(client.bottom) - kToolbarHeight};
+  const std::vector<std::uint8_t> shot = CaptureRect(window, area);
+  const std::int64_t stride = ShotStride(area.width);
+  int count = 0;
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x) {
+      const std::uint8_t* p = shot.data() + y * stride + x * 3;  // blue, green, red
+      if (p[2] > p[1] + 80 && p[2] > p[0] + 80) ++count;
+    }
+  if (shotName != nullptr && ShotsCaptureFolder() != nullptr) CheckReferenceShot(shot, {area.width, area.height}, shotName);
+  return count;
+}
+
+// The program on a tone project of its own, with the null sink as its
+// audio interface; the toolbar found along the bottom of the editor. The
+// program is closed, its changes not kept, when the test ends.
+class ToolbarInProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("TARVIK_TOOLBAR_PLAY") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_toolbar_play.sh)";
+    ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+    if (GetFileAttributesW(ProgramSetupFile().c_str()) == INVALID_FILE_ATTRIBUTES)
+      ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+    const std::wstring audioOutput = NullSinkOutput();
+    ASSERT_FALSE(audioOutput.empty()) << "the PulseAudio null sink as an MME output";
+    WriteAudioSetup(audioOutput);
+  }
+  void TearDown() override {
+    if (window == nullptr) return;
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  // Opens the project `name` ("Tone" armed when asked); false when the
+  // program or its toolbar did not come.
+  bool Open(const wchar_t* name, bool armed, const char* windowShot) {
+    const std::wstring projectPath = WriteToneProjectNamed(name, armed);
+    if (projectPath.empty()) return false;
+    window = StartWithProjectOpen(process, projectPath, windowShot);
+    if (window == nullptr) return false;
+    toolbarX = FindToolbarShot(window, "transport_toolbar");
+    toolbarY = BottomBand(window).y + kToolbarHeight / 2;
+    return toolbarX >= 0;
+  }
+  bool Click(int centre) { return ClickInWindow(window, {toolbarX + centre, toolbarY}); }
 
   PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, projectPath, "toolbar_play_window");
-  ASSERT_NE(window, nullptr) << "the program opens the project";
-  const int x = FindToolbarShot(window, "transport_toolbar");
-  ASSERT_GE(x, 0) << "the transport toolbar stands along the bottom of the editor";
-  const int y = BottomBand(window).y + kToolbarHeight / 2;
+  HWND window = nullptr;
+  int toolbarX = -1;
+  int toolbarY = 0;
+};
+
+TEST_F(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
+  ASSERT_TRUE(Open(L"Toolbar Song", false, "toolbar_play_window"))
+      << "the program opens the project and shows the transport toolbar along the bottom of the editor";
   const std::vector<std::uint8_t> silentMeter = CaptureRect(window, kToneMeter);
-  ASSERT_TRUE(ClickInWindow(window, {x + kPlayCentre, y}));
+  ASSERT_TRUE(Click(kPlayCentre));
   Sleep(4000);  // the arrangement plays
   EXPECT_NE(CaptureRect(window, kToneMeter), silentMeter) << "Tone's header meter shows the tone";
-  ShotComparison shot = ToolbarShot(window, x, "transport_toolbar_playing");
+  ShotComparison shot = ToolbarShot(window, toolbarX, "transport_toolbar_playing");
   ASSERT_TRUE(shot.referenceMatchesSize);
   EXPECT_EQ(shot.differingPixels, 0) << "Play lights: first difference at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;
@@ -125,21 +174,39 @@ TEST(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   Sleep(1000);
   EXPECT_NE(TracksPaneBand(window), before) << "the play cursor moves over the tracks";
 
-  ASSERT_TRUE(ClickInWindow(window, {x + kStopCentre, y}));
+  ASSERT_TRUE(Click(kStopCentre));
   Sleep(1500);
   const std::vector<std::uint8_t> stopped = TracksPaneBand(window);
   Sleep(1000);
   EXPECT_EQ(TracksPaneBand(window), stopped) << "the play cursor stands still once stopped";
   EXPECT_EQ(CaptureRect(window, kToneMeter), silentMeter) << "the meter falls back once stopped";
-  shot = ToolbarShot(window, x, "transport_toolbar");
+  shot = ToolbarShot(window, toolbarX, "transport_toolbar");
   EXPECT_EQ(shot.differingPixels, 0) << "Play goes out: first difference at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;
+}
 
-  {
-    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
-  }
+TEST_F(ToolbarInProgram, RecordingPaintsTheRecordingBandOverTheArmedTrack) {
+  ASSERT_TRUE(Open(L"Record Song", true, "recording_window"))
+      << "the program opens the project and shows the transport toolbar along the bottom of the editor";
+  // Playing alone: only the play cursor's sides are red.
+  ASSERT_TRUE(Click(kPlayCentre));
+  Sleep(3000);
+  const int playing = RecordColouredPixels(window);
+  ASSERT_TRUE(Click(kStopCentre));
+  Sleep(1500);
+  // Record, then Play: the band grows over the armed track from where
+  // recording began to the play cursor.
+  ASSERT_TRUE(Click(kRecordCentre));
+  Sleep(500);
+  ASSERT_TRUE(Click(kPlayCentre));
+  Sleep(3000);
+  const int recording = RecordColouredPixels(window, "recording_band_window");
+  std::printf("NOTE: %d red pixels while recording, %d while only playing\n", recording, playing);
+  EXPECT_GT(recording, playing + 1000) << "the recording band: " << recording << " red pixels against " << playing
+                                       << " while only playing";
+  ASSERT_TRUE(Click(kStopCentre));
+  Sleep(1500);
+  EXPECT_LT(RecordColouredPixels(window), recording / 4) << "the band goes once stopped";
 }
 
 }  // namespace

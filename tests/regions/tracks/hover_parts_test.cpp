@@ -22,6 +22,8 @@ TEST(HoverReadoutTest, LengthsAndGainsReadAsTheirFormatsSay) {
   EXPECT_EQ(GainReadout(-600), L"-6.00 dB");
   EXPECT_EQ(GainReadout(250), L"2.50 dB");
   EXPECT_EQ(GainReadout(0), L"0.00 dB");
+  EXPECT_EQ(StretchReadout(1.5), L"Stretch: 1.50");
+  EXPECT_EQ(StretchReadout(0.333), L"Stretch: 0.33");
 }
 
 TEST(HoverPartsTest, HandlesOfSoundAndSequenceBoxes) {
