@@ -18,6 +18,19 @@ constexpr std::int32_t kEmbeddedEditorId = 65688;
 
 const FlagShades& ShadesOf(int set) { return TimelineColors().shadeSets[static_cast<std::size_t>(set)]; }
 
+// The text's part of a label down to the pane's bottom, below the flag's
+// strip: its body with a dark right edge and bottom row.
+void FillLabelBody(Painter& painter, const FormatLabel& label, const FlagShades& shades, const Rect& clip) {
+  const Rect& r = label.rect;
+  const int top = r.y + FormatLabel::kStripRows;
+  const int width = label.flagWidth;
+  if (width < 3 || r.height <= FormatLabel::kStripRows + 1) return;
+  painter.FillSolidRect({r.x + 1, top, width - 2, r.Bottom() - top - 1}, ResolveThemeColor(shades[3]), clip);
+  painter.FillSolidRect({r.x + width - 1, r.y + 1, 1, r.height - 1}, ResolveThemeColor(shades[1]), clip);
+  painter.FillSolidRect({r.x, r.Bottom() - 1, width, 1}, ResolveThemeColor(shades[1]), clip);
+  painter.FillSolidRect({r.x, r.y + 1, 1, r.height - 1}, ResolveThemeColor(shades[1]), clip);
+}
+
 }  // namespace
 
 FormatRegion::TextMeter::TextMeter() : painter_(std::make_unique<Painter>()) {
@@ -74,7 +87,9 @@ void FormatRegion::PaintLabels(Painter& painter, const Rect& clip, bool selected
       continue;
     const bool rangeMarker =
         label.event->Kind() == EventKind::Marker && (label.event->flags & event_flags::kPointShapeMask) != 0;
-    DrawFlag(painter, {label.rect, label.flagWidth, 1, rangeMarker ? label.endFlag : 0, true}, ShadesOf(set), clip);
+    const FlagShades& shades = ShadesOf(set);
+    DrawFlag(painter, {label.rect, label.flagWidth, 1, rangeMarker ? label.endFlag : 0, false}, shades, clip);
+    FillLabelBody(painter, label, shades, clip);
     int length = 0;
     if (label.event->Kind() == EventKind::Marker) {
       const auto& marker = static_cast<const MarkerEvent&>(*label.event);

@@ -15,6 +15,7 @@
 #include "editor/profiles/format_region_type.h"
 #include "editor/profiles/region_kinds.h"
 #include "editor/view/editor_view.h"
+#include "editor/view/region_factories.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr std::int64_t kBar = 65536;
+constexpr std::int64_t kFormatBar = 65536;
 
 class FormatRegionTest : public ::testing::Test {
  protected:
@@ -31,9 +32,12 @@ class FormatRegionTest : public ::testing::Test {
     RegisterFormatRegion();
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     arrangement.reset(new Arrangement(token));
-    arrangement->SetEndPosition(token, 16 * kBar);
+    arrangement->SetEndPosition(token, 16 * kFormatBar);
   }
-  ~FormatRegionTest() override { SignalQueue::DeliverPending(); }
+  ~FormatRegionTest() override {
+    SignalQueue::DeliverPending();
+    RegisterRegionView(RegionKind::kFormat, nullptr);
+  }
 
   void Insert(LockToken& token, Event* event) {
     EventEditScope scope(token, *arrangement);
@@ -96,26 +100,26 @@ class FormatRegionTest : public ::testing::Test {
 
 TEST_F(FormatRegionTest, MarkerLabelsFollowTheRangeAndTheHeaderNamesTheMarkerInEffect) {
   Event* verse = AddMarker(0, L"Verse");
-  Event* chorus = AddMarker(4 * kBar, L"Chorus");
-  Event* bridge = AddMarker(8 * kBar, L"Bridge");
-  AddTempo(2 * kBar, 1000000);  // not shown in a marker lane
-  Show(FormatShow::kMarker, 5 * kBar, 8 * kBar);
+  Event* chorus = AddMarker(4 * kFormatBar, L"Chorus");
+  Event* bridge = AddMarker(8 * kFormatBar, L"Bridge");
+  AddTempo(2 * kFormatBar, 1000000);  // not shown in a marker lane
+  Show(FormatShow::kMarker, 5 * kFormatBar, 8 * kFormatBar);
   // Markers wholly left of the time area get no label; the header still
   // names the one in effect.
   EXPECT_TRUE(LabelEvents().empty());
   EXPECT_EQ(std::wstring(Pane().HeaderText()), L"Chorus");
-  SetRange(0, 12 * kBar);
+  SetRange(0, 12 * kFormatBar);
   EXPECT_EQ(LabelEvents(), (std::vector<const Event*>{verse, chorus, bridge}));
   EXPECT_EQ(std::wstring(Pane().HeaderText()), L"Verse");
-  SetRange(8 * kBar, 12 * kBar);
+  SetRange(8 * kFormatBar, 12 * kFormatBar);
   EXPECT_EQ(std::wstring(Pane().HeaderText()), L"Bridge");
   // Removing the marker that names the header shows the one before.
   RemoveEvent(bridge);
   SignalQueue::DeliverPending();
   EXPECT_EQ(std::wstring(Pane().HeaderText()), L"Chorus");
   // A marker without a name heads the lane with nothing.
-  AddMarker(9 * kBar);
-  SetRange(10 * kBar, 12 * kBar);
+  AddMarker(9 * kFormatBar);
+  SetRange(10 * kFormatBar, 12 * kFormatBar);
   EXPECT_EQ(std::wstring(Pane().HeaderText()), L"");
   // Nothing edited: no labels, an empty header.
   {
@@ -128,29 +132,29 @@ TEST_F(FormatRegionTest, MarkerLabelsFollowTheRangeAndTheHeaderNamesTheMarkerInE
 }
 
 TEST_F(FormatRegionTest, TempoLabelsStartAtTheTempoInEffectAndTheHeaderShowsIt) {
-  Show(FormatShow::kTempo, 4 * kBar, 8 * kBar);
+  Show(FormatShow::kTempo, 4 * kFormatBar, 8 * kFormatBar);
   EXPECT_EQ(std::wstring(Pane().HeaderText()), L"4/4, 120 bpm");
   EXPECT_TRUE(Pane().Labels().empty());
   AddTempo(0, 900000);
-  Event* inEffect = AddTempo(2 * kBar, 1234567);
-  Event* inside = AddTempo(6 * kBar, 1000000);
+  Event* inEffect = AddTempo(2 * kFormatBar, 1234567);
+  Event* inside = AddTempo(6 * kFormatBar, 1000000);
   SignalQueue::DeliverPending();
   EXPECT_EQ(std::wstring(Pane().HeaderText()), L"4/4, 123.4567 bpm");
   // The tempo in effect lies wholly left of the time area: no label.
   EXPECT_EQ(LabelEvents(), (std::vector<const Event*>{inside}));
-  SetRange(2 * kBar, 8 * kBar);
+  SetRange(2 * kFormatBar, 8 * kFormatBar);
   EXPECT_EQ(LabelEvents(), (std::vector<const Event*>{inEffect, inside}));
   // The label's text is measured in the program; on the host only the
   // margin and the foot are left, and its x is the event's column.
   const FormatLabel& label = Pane().Labels()[1];
-  EXPECT_EQ(label.rect.x, view.TimeToX(6 * kBar));
+  EXPECT_EQ(label.rect.x, view.TimeToX(6 * kFormatBar));
   EXPECT_EQ(label.rangeWidth, 0);
   EXPECT_EQ(label.endFlag, 0);
   EXPECT_EQ(Pane().LabelAt({label.rect.x + 1, 1}), &label);
 }
 
 TEST_F(FormatRegionTest, TheHeightIsOffWithItsToggleAndElseAtLeastTheIconSize) {
-  Show(FormatShow::kTempo, 0, 4 * kBar);
+  Show(FormatShow::kTempo, 0, 4 * kFormatBar);
   // The descriptor's heights are 0: the icon size alone.
   EXPECT_EQ(Pane().ClampHeight(view, 0), FormatRegion::kDefaultIconSize);
   EXPECT_EQ(Pane().ClampHeight(view, 30), FormatRegion::kDefaultIconSize);
@@ -164,13 +168,13 @@ TEST_F(FormatRegionTest, TheHeightIsOffWithItsToggleAndElseAtLeastTheIconSize) {
 }
 
 TEST_F(FormatRegionTest, AnEditFromAnotherThreadOnlyMarksTheLabelsUntilTheGuiThreadLaysThemOut) {
-  Event* first = AddMarker(kBar, L"A");
-  Show(FormatShow::kMarker, 0, 8 * kBar);
+  Event* first = AddMarker(kFormatBar, L"A");
+  Show(FormatShow::kMarker, 0, 8 * kFormatBar);
   ASSERT_EQ(LabelEvents(), (std::vector<const Event*>{first}));
   const Point onFirst{Pane().Labels()[0].rect.x + 1, 1};
   ASSERT_NE(Pane().LabelAt(onFirst), nullptr);
   std::thread recorder([&] {
-    for (int i = 0; i < 50; ++i) AddMarker((2 + i % 5) * kBar);
+    for (int i = 0; i < 50; ++i) AddMarker((2 + i % 5) * kFormatBar);
   });
   recorder.join();
   // The labels may name events that are gone: nothing is hit until the
