@@ -9,7 +9,6 @@
 #include "model/sequences/sequence.h"
 #include "regions/basic/basic_regions.h"
 #include "regions/eventlist/event_list_regions.h"
-#include "regions/format/format_regions.h"
 #include "regions/notes/notes_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
 #include "regions/tracks/tracks_regions.h"
@@ -18,7 +17,6 @@ void InstallEditorRegions(Application& application) {
   RegisterBasicRegions();
   RegisterTracksRegion();
   RegisterEventListRegion();
-  RegisterFormatRegion();
   RegisterNotesRegion();
   TimelineServices services;
   services.colors = &application.Colors();
