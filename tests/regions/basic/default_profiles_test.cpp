@@ -18,6 +18,8 @@
 #include "regions/basic/basic_regions.h"
 #include "regions/basic/scrollbar_region.h"
 #include "regions/basic/space_region.h"
+#include "regions/format/format_region.h"
+#include "regions/format/format_regions.h"
 #include "regions/tracks/tracks_region.h"
 #include "regions/tracks/tracks_regions.h"
 #include "tests/support/model_fixtures.h"
@@ -30,6 +32,7 @@ constexpr std::int64_t kBarLength = 65536;
 TEST(DefaultProfiles, EachOpensAsAViewOfAllItsPanesOnAnArrangement) {
   RegisterBasicRegions();
   RegisterTracksRegion();
+  RegisterFormatRegion();
   tarvik_test::TempFolder folder;
   const std::wstring path = folder.Path(L"Tarvik.ini");
   {
@@ -74,6 +77,8 @@ TEST(DefaultProfiles, EachOpensAsAViewOfAllItsPanesOnAnArrangement) {
         EXPECT_NE(dynamic_cast<const ScrollbarRegion*>(pane), nullptr) << "pane " << p;
       } else if (kind == RegionKind::kTracks) {
         EXPECT_NE(dynamic_cast<const TracksRegion*>(pane), nullptr) << "pane " << p;
+      } else if (kind == RegionKind::kFormat) {
+        EXPECT_NE(dynamic_cast<const FormatRegion*>(pane), nullptr) << "pane " << p;
       } else if (kind == RegionKind::kSpace) {
         EXPECT_NE(dynamic_cast<const SpaceRegion*>(pane), nullptr) << "pane " << p;
       } else {
