@@ -15,6 +15,7 @@ class EditSoundEventFadeAction;
 namespace tracks_drag {
 constexpr int kTrackHeight = 2;
 constexpr int kRubberBand = 3;
+constexpr int kTrackMove = 4;
 constexpr int kMoveEvents = 5;
 constexpr int kSizeStart = 7;
 constexpr int kSizeEnd = 8;

@@ -226,10 +226,8 @@ class TracksRegion final : public TimelineRegion {
   // ---- end of keys ----
 
   // ---- Recording band and the feedback of stretch and track drags ----
-  // The drags that draw here (the pane's mouse editing starts them).
-  static constexpr int kTrackDrag = 4;
-  static constexpr int kStretchStartDrag = 9;
-  static constexpr int kStretchEndDrag = 10;
+  // The drags that draw here are the track move and the stretches
+  // (tracks_drag in tracks_mouse_edit.h).
   // Where the recording band lies in a row (pane coordinates): over a
   // track that records (armed, directly or through its chain) while the
   // view's recording pass shows; false otherwise.
@@ -245,6 +243,8 @@ class TracksRegion final : public TimelineRegion {
   // The drag gives its state on every move and an empty one ({}) when it
   // ends; the ghost's old and new places are repainted.
   void SetStretchGhost(LockToken& token, const StretchGhost& ghost);
+  // Ends the ghost of a stretch drag, if one shows.
+  void ClearStretchGhost();
   const StretchGhost& CurrentStretchGhost() const noexcept { return stretchGhost_; }
   // Where the ghost lies (pane coordinates), with its header height.
   bool StretchGhostPlace(LockToken& token, Rect& rect, int& header) const;

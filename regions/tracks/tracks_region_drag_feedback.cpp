@@ -33,7 +33,7 @@ void TracksRegion::SetStretchGhost(LockToken& token, const StretchGhost& ghost) 
   int header = 0;
   // The old ghost's event is read only while its drag runs (the drag ends
   // when its event goes).
-  const bool stretching = IsDragging() && (dragMode == kStretchStartDrag || dragMode == kStretchEndDrag);
+  const bool stretching = IsDragging() && (dragMode == tracks_drag::kStretchStart || dragMode == tracks_drag::kStretchEnd);
   const bool hadPlace = stretching && StretchGhostPlace(token, before, header);
   stretchGhost_ = ghost;
   Rect after;

@@ -211,6 +211,19 @@ void TracksRegion::DragStretch(WidgetEvent& event) {
   Rect feedback{left, row->rect.y - scrollTop_, std::max(1, right - left), row->rect.height};
   IntersectRect(feedback, TimeArea());
   DrawDragFeedback(feedback, kFeedbackColor);
+  // The ghost shows the box as it would be, with the stretch it would get.
+  const Event& pressed = *mouse_.pressed;
+  StretchGhost ghost{mouse_.pressed, start ? edge : pressed.position, start ? pressed.End() : edge, 1.0};
+  if (pressed.IsSeq() && pressed.length > 0)
+    ghost.factor = static_cast<const SourceEvent&>(pressed).stretch * static_cast<double>(ghost.end - ghost.start) /
+                   static_cast<double>(pressed.length);
+  SetStretchGhost(token, ghost);
+}
+
+void TracksRegion::ClearStretchGhost() {
+  if (stretchGhost_.event == nullptr) return;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  SetStretchGhost(token, {});
 }
 
 std::int64_t TracksRegion::EdgeTime(LockToken& token, const WidgetEvent& event) const {
@@ -296,6 +309,7 @@ bool TracksRegion::OnLeftUp(WidgetEvent& event) {
   }
   const bool live = dragMode == kGain || dragMode == kFadeIn || dragMode == kFadeOut;
   if (dragMode == kMoveEvents && IsDragging()) Invalidate(TimeArea());
+  ClearStretchGhost();
   mouse_.Clear();
   EndDrag();
   if (live) {

@@ -50,7 +50,7 @@ void TracksRegion::PaintRowAroundBand(Painter& painter, LockToken& token, Row& r
 }
 
 void TracksRegion::PaintStretchGhost(Painter& painter, LockToken& token, const Rect& clip) {
-  if (!IsDragging() || (dragMode != kStretchStartDrag && dragMode != kStretchEndDrag)) return;
+  if (!IsDragging() || (dragMode != tracks_drag::kStretchStart && dragMode != tracks_drag::kStretchEnd)) return;
   const StretchGhost& ghost = stretchGhost_;
   Rect drag;
   const bool hasDrag = DragRect(drag);
@@ -75,12 +75,12 @@ void TracksRegion::PaintStretchGhost(Painter& painter, LockToken& token, const R
   const std::wstring text = StretchReadout(ghost.factor);
   painter.SelectFont(GetEditorViewServices().normalFont);
   painter.SetColor(kWhite);
-  const std::uint32_t align = kTextAlignBottom | (dragMode == kStretchEndDrag ? kTextAlignRight : 0);
+  const std::uint32_t align = kTextAlignBottom | (dragMode == tracks_drag::kStretchEnd ? kTextAlignRight : 0);
   painter.DrawText(box, clip, align, text.data(), text.size());
 }
 
 void TracksRegion::PaintInsertionMarker(Painter& painter, const Rect& clip) {
-  if (!IsDragging() || dragMode != kTrackDrag || Host() == nullptr) return;
+  if (!IsDragging() || dragMode != tracks_drag::kTrackMove || Host() == nullptr) return;
   Rect marker;
   if (!DragRect(marker)) return;
   const Rect line{marker.x, insertionAbove ? marker.y : marker.Bottom() - 1, marker.width, 1};

@@ -346,6 +346,7 @@ void TracksRegion::CancelMouseEdit() {
   }
   // The ghosts of a move go with it.
   if (dragMode == tracks_drag::kMoveEvents && IsDragging()) Invalidate(TimeArea());
+  ClearStretchGhost();
   mouse_.Clear();
   CancelDrag();
 }

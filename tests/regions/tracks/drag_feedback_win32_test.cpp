@@ -142,7 +142,7 @@ TEST_F(DragFeedbackPicturesTest, TheRecordingBandDimsTheArmedTracksBoxesItCovers
 TEST_F(DragFeedbackPicturesTest, AStretchDragShowsItsGhostAndFactorOverTheDarkenedDragRectangle) {
   Show();
   TracksRegion& pane = Pane();
-  pane.dragMode = TracksRegion::kStretchEndDrag;
+  pane.dragMode = tracks_drag::kStretchEnd;
   pane.SetDragging(true);
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -157,7 +157,7 @@ TEST_F(DragFeedbackPicturesTest, AStretchDragShowsItsGhostAndFactorOverTheDarken
 TEST_F(DragFeedbackPicturesTest, ATrackDragMarksItsInsertionWithALine) {
   Show();
   TracksRegion& pane = Pane();
-  pane.dragMode = TracksRegion::kTrackDrag;
+  pane.dragMode = tracks_drag::kTrackMove;
   pane.SetDragging(true);
   const int top = RowTop(2);
   pane.SetHighlightRect(0, top - 3, pane.HeaderWidth() - 1, top, ThemeColorRef(ThemePalette::kText));

@@ -165,7 +165,19 @@ TEST_F(TracksMouseTest, TheUpperRightHandleStretchesTheBoxToTheGrid) {
     if (pane.HoverPartIndex() == 4) handle = {r.Right() - 2, y};
   }
   ASSERT_GE(handle.y, 0) << "no stretch handle";
-  Drag(handle, {X(5 * kBar) + 1, handle.y});
+  // While it runs the ghost shows the box as it would be; the release
+  // takes it away.
+  WidgetEvent press{kEventLeftButton, 0, handle.x, handle.y};
+  pane.OnLeftDown(press);
+  WidgetEvent move{kEventMouseMove, 0, X(5 * kBar) + 1, handle.y};
+  pane.OnMouseMove(move);
+  EXPECT_EQ(pane.CurrentStretchGhost().event, box);
+  EXPECT_EQ(pane.CurrentStretchGhost().end, 5 * kBar);
+  EXPECT_DOUBLE_EQ(pane.CurrentStretchGhost().factor, 2.0);
+  WidgetEvent release{kEventLeftButton, kEventReleased, move.x, move.y};
+  pane.OnLeftUp(release);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(pane.CurrentStretchGhost().event, nullptr);
   EXPECT_EQ(box->position, kBar);
   EXPECT_EQ(box->length, 4 * kBar);
   EXPECT_DOUBLE_EQ(box->stretch, 2.0);
