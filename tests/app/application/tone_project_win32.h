@@ -150,22 +150,4 @@ inline HWND StartWithProjectOpen(PROCESS_INFORMATION& process, const std::wstrin
   return window;
 }
 
-inline constexpr int kSaveAllCommand = 32912;
-
-inline std::uint64_t FileWriteTime(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-}
-
-// Save All posted to the main window; true once the project file was
-// written anew.
-inline bool SaveAllAndWait(HWND window, const std::wstring& projectPath) {
-  const std::uint64_t before = FileWriteTime(projectPath);
-  PostMessageW(window, WM_COMMAND, kSaveAllCommand, 0);
-  const bool saved = WaitUntil([&] { return FileWriteTime(projectPath) != before; }, 30000);
-  Sleep(1000);
-  return saved;
-}
-
 }  // namespace tarvik_test

@@ -77,7 +77,7 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kToOptions + L" " + kToMute));
   EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
   Sleep(500);
-  ASSERT_TRUE(SaveAllAndWait(window, projectPath));
+  ASSERT_TRUE(SaveAll(window, projectPath));
   std::string tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_NE(tracks.find("track 1 level 1 \"Tone\" mute\n"), std::string::npos) << tracks;
 
@@ -86,7 +86,7 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kToOptions + L" " + kToSolo));
   EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
   Sleep(500);
-  ASSERT_TRUE(SaveAllAndWait(window, projectPath));
+  ASSERT_TRUE(SaveAll(window, projectPath));
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_NE(tracks.find("track 1 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 0 level 0 \"Out\" group map"), std::string::npos) << tracks;

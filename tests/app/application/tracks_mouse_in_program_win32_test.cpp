@@ -19,6 +19,7 @@
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
+#include "tests/app/application/save_all_win32.h"
 #include "tests/app/application/tone_project_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
@@ -84,14 +85,14 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
   Sleep(3000);
   EXPECT_NE(ExpectShotMatches(window, kEditorArea, "tracks_mouse_after"), before);
 
-  ASSERT_TRUE(SaveAllAndWait(window, projectPath));
+  ASSERT_TRUE(SaveAll(window, projectPath));
   const long long moved = TonePosition(probe, projectPath);
   EXPECT_GT(moved, 0) << RunProbe(probe, L"project events \"" + projectPath + L"\"");
 
   SetForegroundWindow(window);
   ASSERT_TRUE(Xdotool(L"key ctrl+z"));
   Sleep(1500);
-  ASSERT_TRUE(SaveAllAndWait(window, projectPath));
+  ASSERT_TRUE(SaveAll(window, projectPath));
   EXPECT_EQ(TonePosition(probe, projectPath), 0) << "one undo step takes the whole drag back";
 
   const auto toneWindow = [&] { return ShownWindowTitled(process.dwProcessId, window, L"Tone"); };
