@@ -31,3 +31,11 @@ void FillRegionType::CopyFillFrom(const FillRegionType& other) {
 bool FillRegionType::IsOwnKey(std::string_view key) const {
   return RegionType::IsOwnKey(key) || key == kFillOpacityKey;
 }
+
+int StoreFillOpacity(FillRegionType& region, int percent) {
+  const auto opacity = static_cast<std::uint8_t>(std::clamp(percent, 0, FillRegionType::kMaxFillOpacity));
+  if (opacity == region.fillOpacity) return 0;
+  region.fillOpacity = opacity;
+  region.Changed.Emit();
+  return 1;
+}

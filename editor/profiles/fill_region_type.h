@@ -21,3 +21,7 @@ class FillRegionType : public RegionType {
   void CopyFillFrom(const FillRegionType& other);
   bool IsOwnKey(std::string_view key) const override;
 };
+
+// How the properties dialog stores a typed opacity: limited to 0..100, and
+// a change emits the descriptor's changed signal. The number of signals.
+int StoreFillOpacity(FillRegionType& region, int percent);
