@@ -7,6 +7,7 @@
 #include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
+#include "gui/controls/color_setup.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
 #include "model/sounds/sound.h"

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Range = ChannelValueRange;
+using ValueSpan = ChannelValueRange;
 constexpr std::int64_t k2_32 = std::int64_t(1) << 32;
 
 TEST(ChannelLanes, CountAndHeightsShareTheSpareRowsByWeight) {
@@ -35,7 +35,7 @@ TEST(ChannelLanes, PercentScaleDivisionsAtTheFullRange) {
   };
   const Case cases[] = {{99, 1, 2}, {100, 1, 8}, {200, 1, 8}, {400, 1, 10}, {199, 2, 2}, {31, 1, 2}};
   for (const Case& c : cases)
-    EXPECT_EQ(PercentDivisions(Range::kTop, Range::kBottom, c.height, c.scale), c.divisions) << c.height;
+    EXPECT_EQ(PercentDivisions(ValueSpan::kTop, ValueSpan::kBottom, c.height, c.scale), c.divisions) << c.height;
   std::vector<int> labels;
   for (int k = 1; k < 8; ++k) labels.push_back(PercentLabel(PercentDivisionValue(k, 8)));
   EXPECT_EQ(labels, (std::vector<int>{75, 50, 25, 0, 25, 50, 75}));
@@ -50,7 +50,7 @@ TEST(ChannelValues, MinimumRangeKeepsSixtyFourSteps) {
 
 TEST(ChannelValues, ZoomingInHalvesDownToTheMinimumAndOutGrowsAwayFromAnEdge) {
   const std::int64_t minimum = MinimumValueRange(16);
-  Range range;
+  ValueSpan range;
   int steps = 0;
   while (range.Size() > minimum) {
     const std::int64_t before = range.Size();
@@ -63,40 +63,40 @@ TEST(ChannelValues, ZoomingInHalvesDownToTheMinimumAndOutGrowsAwayFromAnEdge) {
   EXPECT_EQ(ZoomSliderPosition(range.Size(), 100, minimum), 0);
   EXPECT_EQ(ZoomSliderPosition(k2_32, 100, minimum), 100);
 
-  const Range atTop{Range::kTop, Range::kTop - 999};
-  EXPECT_EQ(ZoomValuesOut(atTop), (Range{Range::kTop, Range::kTop - 1999}));
-  const Range atBottom{Range::kBottom + 999, Range::kBottom};
-  EXPECT_EQ(ZoomValuesOut(atBottom), (Range{Range::kBottom + 1999, Range::kBottom}));
-  const Range inside{1000, -999};
-  EXPECT_EQ(ZoomValuesOut(inside), (Range{2000, -1999}));
-  const Range nearTop{Range::kTop - 10, Range::kTop - 2009};
-  EXPECT_EQ(ZoomValuesOut(nearTop), (Range{Range::kTop, Range::kTop - 2009 - 1000}));
-  EXPECT_EQ(ZoomValuesOut(Range{}), Range{});
+  const ValueSpan atTop{ValueSpan::kTop, ValueSpan::kTop - 999};
+  EXPECT_EQ(ZoomValuesOut(atTop), (ValueSpan{ValueSpan::kTop, ValueSpan::kTop - 1999}));
+  const ValueSpan atBottom{ValueSpan::kBottom + 999, ValueSpan::kBottom};
+  EXPECT_EQ(ZoomValuesOut(atBottom), (ValueSpan{ValueSpan::kBottom + 1999, ValueSpan::kBottom}));
+  const ValueSpan inside{1000, -999};
+  EXPECT_EQ(ZoomValuesOut(inside), (ValueSpan{2000, -1999}));
+  const ValueSpan nearTop{ValueSpan::kTop - 10, ValueSpan::kTop - 2009};
+  EXPECT_EQ(ZoomValuesOut(nearTop), (ValueSpan{ValueSpan::kTop, ValueSpan::kTop - 2009 - 1000}));
+  EXPECT_EQ(ZoomValuesOut(ValueSpan{}), ValueSpan{});
 }
 
 TEST(ChannelValues, SliderScrollBarAndWheelKeepTheRangeInside) {
   const std::int64_t minimum = MinimumValueRange(16);
-  const Range full;
-  const Range half = ZoomSliderRange(full, 71, 100, minimum);
+  const ValueSpan full;
+  const ValueSpan half = ZoomSliderRange(full, 71, 100, minimum);
   EXPECT_EQ(half.Size() % 2, 0);
   EXPECT_NEAR(double(half.Size()) / double(k2_32), 0.71 * 0.71, 0.01);
   EXPECT_EQ(ZoomSliderPosition(half.Size(), 100, minimum), 71);
   EXPECT_EQ(ZoomSliderRange(full, 0, 100, minimum).Size(), minimum);
 
-  const Range quarter{Range::kTop, Range::kTop - (k2_32 / 4) + 1};
+  const ValueSpan quarter{ValueSpan::kTop, ValueSpan::kTop - (k2_32 / 4) + 1};
   EXPECT_EQ(ValueScrollPosition(quarter), 0);
-  const Range scrolled = ScrolledValueRange(quarter, k2_32);  // past the end
-  EXPECT_EQ(scrolled, (Range{Range::kBottom + k2_32 / 4 - 1, Range::kBottom}));
+  const ValueSpan scrolled = ScrolledValueRange(quarter, k2_32);  // past the end
+  EXPECT_EQ(scrolled, (ValueSpan{ValueSpan::kBottom + k2_32 / 4 - 1, ValueSpan::kBottom}));
   EXPECT_EQ(ValueScrollPosition(scrolled), k2_32 - k2_32 / 4);
 
   // One notch toward the user over the middle row of a lane.
-  const Range wheeled = WheelZoomedRange(full, 1, 50, 100, minimum);
+  const ValueSpan wheeled = WheelZoomedRange(full, 1, 50, 100, minimum);
   EXPECT_EQ(wheeled.Size(), static_cast<std::int64_t>(double(k2_32) * 0.8408964152537145) & ~1LL);
-  EXPECT_LE(wheeled.top, Range::kTop);
-  EXPECT_GE(wheeled.bottom, Range::kBottom);
+  EXPECT_LE(wheeled.top, ValueSpan::kTop);
+  EXPECT_GE(wheeled.bottom, ValueSpan::kBottom);
   EXPECT_NEAR(double(wheeled.top + wheeled.bottom), 0, double(k2_32) / 1000);
   EXPECT_EQ(WheelZoomedRange(full, -1, 50, 100, minimum), full);
-  EXPECT_EQ(WheelZoomedRange(Range{minimum / 2 - 1, -minimum / 2}, 4, 0, 100, minimum).Size(), minimum);
+  EXPECT_EQ(WheelZoomedRange(ValueSpan{minimum / 2 - 1, -minimum / 2}, 4, 0, 100, minimum).Size(), minimum);
 }
 
 }  // namespace

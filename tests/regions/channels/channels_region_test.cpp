@@ -80,10 +80,17 @@ TEST_F(ChannelsRegionTest, EachToolsStrokeIsOneUndoStepOnItsLane) {
     const std::int64_t pressed = FrameAtX(x0);
     const std::int64_t moved = FrameAtX(x0 + 10 * 7);  // a move's frame, low in the lane
     EXPECT_NE(right[std::size_t(pressed)], 1000);
-    if (c.zero) EXPECT_EQ(right[std::size_t(pressed)], 0);
-    if (!c.zero) EXPECT_GT(right[std::size_t(pressed)], 20000);
-    if (c.movesWrite && !c.zero) EXPECT_LT(right[std::size_t(moved)], right[std::size_t(pressed)]);
-    if (!c.movesWrite) EXPECT_EQ(right[std::size_t(moved)], right[std::size_t(pressed)]) << "one straight line";
+    if (c.zero) {
+      EXPECT_EQ(right[std::size_t(pressed)], 0);
+      EXPECT_EQ(right[std::size_t(moved)], 0);
+    } else {
+      EXPECT_GT(right[std::size_t(pressed)], 20000);
+    }
+    if (c.movesWrite && !c.zero) {
+      EXPECT_LT(right[std::size_t(moved)], right[std::size_t(pressed)]);
+    } else if (!c.movesWrite) {
+      EXPECT_EQ(right[std::size_t(moved)], right[std::size_t(pressed)]) << "one straight line";
+    }
     EXPECT_EQ(right[std::size_t(FrameAtX(x0 + 400))], 1000);
     ASSERT_TRUE(sound->History().Undo());
     EXPECT_EQ(Samples(1), std::vector<std::int16_t>(kFrames, 1000));
