@@ -64,8 +64,6 @@ bool ChannelsRegion::OnLeftDown(WidgetEvent& event) {
     BeginHeaderResize({event.x, event.y});
     return true;
   }
-  // The keys (Ctrl+Z after a stroke) go to the pane pressed.
-  if (!IsFocused()) SetFocus();
   if (event.x < view->LeftPaneWidth()) return true;
   const int tool = view->EffectiveTool();
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);

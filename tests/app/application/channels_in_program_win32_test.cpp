@@ -44,6 +44,12 @@ std::vector<char> WaveData(const std::wstring& path) {
   return {};
 }
 
+std::size_t DifferingBytes(const std::vector<char>& a, const std::vector<char>& b) {
+  std::size_t count = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i] != b[i];
+  return count;
+}
+
 // The setup reopens the project with the sound in its editor.
 void ReopenWithTheSound(const std::wstring& project) {
   IniFile setup(ProgramSetupFile());
@@ -105,16 +111,27 @@ TEST(ChannelsInProgram, APencilStrokeChangesTheSoundInOneUndoStep) {
   stroke += L" sleep 0.3 mouseup 1";
   ASSERT_TRUE(Xdotool(stroke));
   Sleep(3000);
+  if (ShotsCaptureFolder() != nullptr) {
+    const Rect all{0, 0, int(client.right), int(client.bottom)};
+    CheckReferenceShot(CaptureRect(window, all), {all.width, all.height}, "channels_window_drawn");
+  }
 
   const std::vector<char> drawn = SaveAndRead(window, wavePath, [&](const std::vector<char>& d) { return d != original; });
   ASSERT_EQ(drawn.size(), original.size()) << "the sound keeps its length";
-  EXPECT_NE(drawn, original) << "the stroke changed the saved samples";
+  EXPECT_TRUE(drawn != original) << "the stroke changed the saved samples";
 
-  SetForegroundWindow(window);
-  ASSERT_TRUE(Xdotool(L"key ctrl+z"));
-  Sleep(1000);
+  // The toolbar's Undo button, the first at its left end.
+  POINT undo{28, 63};
+  ClientToScreen(window, &undo);
+  ASSERT_TRUE(ClickAt(undo));
+  Sleep(1500);
+  if (ShotsCaptureFolder() != nullptr) {
+    const Rect all{0, 0, int(client.right), int(client.bottom)};
+    CheckReferenceShot(CaptureRect(window, all), {all.width, all.height}, "channels_window_undone");
+  }
   const std::vector<char> undone = SaveAndRead(window, wavePath, [&](const std::vector<char>& d) { return d == original; });
-  EXPECT_EQ(undone, original) << "one undo takes the whole stroke back";
+  EXPECT_TRUE(undone == original) << "one undo takes the whole stroke back: " << DifferingBytes(undone, original)
+                                  << " bytes differ, " << DifferingBytes(drawn, original) << " after the stroke";
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
