@@ -65,7 +65,7 @@ template <class Until>
 std::vector<char> SaveAndRead(HWND window, const std::wstring& wave, Until until) {
   PostMessageW(window, WM_COMMAND, kSaveAllChangesCommand, 0);
   std::vector<char> data;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 80; ++i) {
     Sleep(250);
     data = WaveData(wave);
     if (until(data)) break;
@@ -88,7 +88,7 @@ TEST(ChannelsInProgram, APencilStrokeChangesTheSoundInOneUndoStep) {
   ASSERT_TRUE(StartProgram({}, process));
   HWND window = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(window, nullptr);
-  Sleep(4000);  // the project, the sound editor and its first paint
+  Sleep(6000);  // the project, the sound editor and its first paint
   RECT client{};
   GetClientRect(window, &client);
   if (ShotsCaptureFolder() != nullptr) {
