@@ -9,6 +9,7 @@
 #include "engine/transport/transport_controller.h"
 #include "model/sequences/sequence.h"
 #include "regions/basic/basic_regions.h"
+#include "regions/channels/channels_regions.h"
 #include "regions/eventlist/event_list_regions.h"
 #include "regions/notes/notes_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
@@ -20,6 +21,7 @@ void InstallEditorRegions(Application& application) {
   RegisterTracksRegion();
   RegisterEventListRegion();
   RegisterNotesRegion();
+  RegisterChannelsRegion();
   TimelineServices services;
   services.colors = &application.Colors();
   services.texture = &application.Backgrounds().Texture();

@@ -1,5 +1,7 @@
 #include "editor/profiles/region_kinds.h"
 
+#include "editor/profiles/channels_region_type.h"
+#include "editor/profiles/curve_region_type.h"
 #include "editor/profiles/event_list_region_type.h"
 #include "editor/profiles/format_region_type.h"
 #include "editor/profiles/notes_region_type.h"
@@ -8,6 +10,7 @@
 #include "editor/profiles/space_region_type.h"
 #include "editor/profiles/toolbar_region_type.h"
 #include "editor/profiles/tracks_region_type.h"
+#include "editor/profiles/velocity_region_type.h"
 
 namespace {
 
@@ -63,6 +66,12 @@ std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
       return std::make_unique<FormatRegionType>();
     case RegionKind::kNotes:
       return std::make_unique<NotesRegionType>();
+    case RegionKind::kVelocity:
+      return std::make_unique<VelocityRegionType>();
+    case RegionKind::kCurve:
+      return std::make_unique<CurveRegionType>();
+    case RegionKind::kChannels:
+      return std::make_unique<ChannelsRegionType>();
     default:
       return std::make_unique<PlainRegionType>(kind);
   }

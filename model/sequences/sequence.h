@@ -58,6 +58,8 @@ class Sequence : public DatabaseObject, public PlayTimelineOwner {
   // Pushes the action on the history, which performs it; false when it
   // could not be performed (the history then does not keep it).
   virtual bool PerformAction(LockToken& token, std::unique_ptr<UndoItem> action);
+  // After the history undid or redid one of its steps.
+  virtual void OnHistoryStep() {}
 
   // Names the object so that no other object of its type below searchRoot
   // (nor among extra) has the same name.

@@ -81,6 +81,7 @@ bool UndoHistory::Undo() {
   UndoItem* target = LastDone();
   if (target == nullptr || !RunStep(target, false)) return false;
   MarkUndone(target);
+  owner_.OnHistoryStep();
   return true;
 }
 
@@ -88,6 +89,7 @@ bool UndoHistory::Redo() {
   UndoItem* target = firstUndone_;
   if (target == nullptr || !RunStep(target, true)) return false;
   MarkRedone(target);
+  owner_.OnHistoryStep();
   return true;
 }
 

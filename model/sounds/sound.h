@@ -35,6 +35,9 @@ class Sound : public Sequence, public OverviewSubject {
   void SetEndPosition(LockToken& token, std::int64_t position) override;
   // The content-dirty flag is set only when the action was performed.
   bool PerformAction(LockToken& token, std::unique_ptr<UndoItem> action) override;
+  // An undone or redone step changed the samples as much as the step did:
+  // the sound is to be saved again.
+  void OnHistoryStep() override { SetContentDirtyFlag(true); }
 
   // Bits are clamped to -64, -32 or 8..32; every channel ends up exactly
   // `frames` long. False, with nothing changed, when samples that the

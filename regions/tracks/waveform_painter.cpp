@@ -65,6 +65,15 @@ std::int32_t ClampToInt32(double v) {
 
 }  // namespace
 
+std::int64_t WaveRowOfValue(std::int64_t value, std::int64_t top, std::int64_t bottom, std::int64_t h) noexcept {
+  const std::int64_t size = top - bottom + 1;
+  if (size == WaveformPainter::kFullSize)
+    return std::int64_t((std::uint64_t(h) * (std::uint64_t(WaveformPainter::kFullTop - value) >> 16)) >> 16);
+  if (value > top) return 0;
+  if (value < bottom) return h - 1;
+  return size < h ? (top - value) * (h - 1) / (size - 1) : (top - value) * h / size;
+}
+
 void WaveformPainter::SetRect(const Rect& rect) {
   if (rect == rect_) return;
   const bool widthChanged = rect.width != rect_.width;

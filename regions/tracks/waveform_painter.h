@@ -32,11 +32,16 @@ struct WaveColumn {
   friend bool operator==(const WaveColumn&, const WaveColumn&) = default;
 };
 
+// The row of a sample value in a rectangle h rows high showing the values
+// [bottom, top]: values above the top on row 0, below the bottom on the last.
+std::int64_t WaveRowOfValue(std::int64_t value, std::int64_t top, std::int64_t bottom, std::int64_t h) noexcept;
+
 class WaveformPainter {
  public:
   static constexpr std::int64_t kSampleReadLimit = 512;
   static constexpr std::int64_t kFullTop = 0x7FFFFFFF;
   static constexpr std::int64_t kFullBottom = -0x80000000LL;
+  static constexpr std::int64_t kFullSize = std::int64_t(1) << 32;
 
   enum Style : std::int32_t { kBipolar = 0, kRectified = 1 };
 
@@ -59,6 +64,8 @@ class WaveformPainter {
   // The sample value at a row of the rectangle, with the range rounded to
   // the channel's quantisation steps when each step has a pixel.
   std::int32_t ValueAtY(const SoundChannel& channel, int y) const noexcept;
+  // The row (from the rectangle's top) the value is drawn on.
+  std::int64_t RowOfValue(std::int64_t value) const noexcept { return WaveRowOfValue(value, top_, bottom_, rect_.height); }
 
   const std::vector<WaveColumn>& Columns() const noexcept { return columns_; }
   const Rect& GetRect() const noexcept { return rect_; }

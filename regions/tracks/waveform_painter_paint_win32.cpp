@@ -4,12 +4,6 @@
 #include "gui/painter/painter.h"
 #include "regions/tracks/waveform_painter.h"
 
-namespace {
-
-constexpr std::int64_t kFullSize = std::int64_t(1) << 32;
-
-}  // namespace
-
 void WaveformPainter::Paint(Painter& painter, LockToken& token, const Sound& sound, std::int32_t channel,
                             const SoundEvent* event, const Rect& clip) {
   Rect area = rect_;
@@ -26,12 +20,7 @@ void WaveformPainter::DrawBipolar(Painter& painter, const Rect& area) {
   const ColorValue ink = ResolveThemeColor(color == 0xFFFFFFFF ? ThemeColorRef(3) : color);
   const std::int64_t h = rect_.height;
   const bool full = size_ == kFullSize;
-  const auto y = [&](std::int64_t v) -> std::int64_t {
-    if (full) return std::int64_t((std::uint64_t(h) * (std::uint64_t(0x7FFFFFFF - v) >> 16)) >> 16);
-    if (v > top_) return 0;
-    if (v < bottom_) return h - 1;
-    return size_ < h ? (top_ - v) * (h - 1) / (size_ - 1) : (top_ - v) * h / size_;
-  };
+  const auto y = [&](std::int64_t v) { return RowOfValue(v); };
   if (full)
     painter.FillSolidRect({area.x, rect_.y + static_cast<int>(h * 0x7FFF / 0x10000), area.width, 1}, ink, area);
   else if (top_ >= 0 && bottom_ <= 0)

@@ -38,7 +38,7 @@ constexpr LONG kNoteY = 63;
 constexpr LONG kProjectTabX = 281;
 constexpr LONG kProjectTabY = 36;
 // The project root the setup names, the same on every machine.
-constexpr wchar_t kProjectRoot[] = L"C:\\Projects";
+constexpr wchar_t kNewProjectRoot[] = L"C:\\Projects";
 // The plug-in scan folder, holding the test effect.
 constexpr wchar_t kPluginFolder[] = L"C:\\Plugins";
 // How `probe project dump` names the test effect's device definition and
@@ -50,7 +50,7 @@ void EnableAudioOutput(const std::wstring& output) {
   IniFile setup(ProgramSetupFile());
   setup.SetValue("Interfaces", "AudioInterfaceCount", "1");
   setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(output) + "\"");
-  setup.SetValue("Folders", "ProjectRootPath", ToUtf8(kProjectRoot));
+  setup.SetValue("Folders", "ProjectRootPath", ToUtf8(kNewProjectRoot));
   setup.SetValue("Folders", "Plugin64ScanPath1", ToUtf8(kPluginFolder));
   // Load the plug-in database, which is built first since there is none.
   setup.SetValue("NewProject", "Plugin", "Load");
@@ -105,7 +105,7 @@ TEST(NewProjectInProgram, CreateProjectSavesItWithItsArrangementAndBuses) {
   const std::wstring output = NullSinkOutput();
   ASSERT_FALSE(output.empty()) << "the PulseAudio null sink as an MME output";
   EnableAudioOutput(output);
-  CreateDirectoryW(kProjectRoot, nullptr);
+  CreateDirectoryW(kNewProjectRoot, nullptr);
   ASSERT_TRUE(PlaceTestPlugin());
   const std::wstring database = UserDocumentsFolder() + L"\\Morbrix Tarvik\\PluginDatabase_x64.tvk";
 
@@ -161,7 +161,7 @@ TEST(NewProjectInProgram, CreateProjectSavesItWithItsArrangementAndBuses) {
   POINT create{kCreateX, kCreateY};
   ClientToScreen(window, &create);
   ASSERT_TRUE(ClickAt(create));
-  const std::wstring folder = std::wstring(kProjectRoot) + L"\\New project";
+  const std::wstring folder = std::wstring(kNewProjectRoot) + L"\\New project";
   const std::wstring file = folder + L"\\New project.tvk";
   EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000))
       << ToUtf8(file);

@@ -230,3 +230,30 @@ TEST_F(SoundTest, SoundsGoThroughTheFactory) {
 }
 
 }  // namespace
+
+namespace {
+
+// A step that changes nothing but can always be undone and redone.
+class NoteStep final : public UndoItem {
+ public:
+  bool Redo(Sequence& /*owner*/) override { return true; }
+  bool Undo(Sequence& /*owner*/) override { return true; }
+};
+
+// An undo or redo changes the samples as much as the step did, so a saved
+// sound has to be saved again after either.
+TEST_F(SoundTest, UndoAndRedoLeaveTheSoundToBeSaved) {
+  Owned<Sound> sound = NewSound();
+  ASSERT_FALSE(sound->IsContentDirty());
+  ASSERT_TRUE(sound->History().Push(std::make_unique<NoteStep>()));
+  ASSERT_FALSE(sound->IsContentDirty());
+  ASSERT_TRUE(sound->History().Undo());
+  EXPECT_TRUE(sound->IsContentDirty());
+  Owned<Sound> other = NewSound();
+  ASSERT_TRUE(other->History().Push(std::make_unique<NoteStep>()));
+  ASSERT_TRUE(other->History().Undo());
+  ASSERT_TRUE(other->History().Redo());
+  EXPECT_TRUE(other->IsContentDirty());
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// How the properties dialogs store a pane's height limits: a new minimum
+// raises the last height to it, a new maximum lowers it, a maximum below the
+// minimum becomes the minimum, and the last height ends between the two.
+// Each change emits the descriptor's changed signal once.
+
+#include "editor/profiles/region_type.h"
+
+inline constexpr int kRegionHeightLimit = RegionType::kDefaultMaxHeight;
+
+// The number of changed signals emitted.
+int StoreRegionHeightLimits(RegionType& region, int minHeight, int maxHeight);

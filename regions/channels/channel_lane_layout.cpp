@@ -1,0 +1,60 @@
+#include "regions/channels/channel_lane_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "regions/tracks/waveform_painter.h"
+
+namespace {
+
+constexpr std::int64_t kFullSize = std::int64_t(1) << 32;
+
+// A 64-bit value taken as a 32-bit signed one.
+std::int64_t AsInt32(std::int64_t value) noexcept { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+
+}  // namespace
+
+int LaneCount(int channels, int regionHeight) noexcept {
+  if (channels <= 0 || regionHeight < kLaneMinHeight) return 0;
+  return std::min(channels, (regionHeight + kLaneGap) / (kLaneMinHeight + kLaneGap));
+}
+
+std::vector<LaneSpan> LayOutLanes(std::span<const int> weights, int regionHeight) {
+  std::vector<LaneSpan> spans;
+  const int n = static_cast<int>(weights.size());
+  if (n == 0) return spans;
+  std::int64_t spare = std::max(regionHeight - kLaneMinHeight * n - kLaneGap * (n - 1), 0);
+  std::int64_t total = 0;
+  for (int w : weights) total += w;
+  int y = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::int64_t extra = i + 1 == n || total <= 0 ? spare : spare * weights[std::size_t(i)] / total;
+    const int height = kLaneMinHeight + static_cast<int>(extra);
+    spans.push_back({y, height});
+    spare -= extra;
+    total -= weights[std::size_t(i)];
+    y += height + kLaneGap;
+  }
+  return spans;
+}
+
+int DraggedLaneWeight(int weightAtPress, int dy) noexcept {
+  const double weight = double(weightAtPress) * std::exp2(-double(dy) / 20);
+  return static_cast<int>(std::clamp(weight, double(kLaneWeightMin), double(kLaneWeightMax)));
+}
+
+int PercentDivisions(std::int64_t top, std::int64_t bottom, int laneHeight, double displayScale) noexcept {
+  for (int l : {2, 4, 8, 10, 20, 40, 100, 200}) {
+    const std::int64_t first = WaveRowOfValue(AsInt32(kFullSize / l), top, bottom, laneHeight);
+    const std::int64_t second = WaveRowOfValue(AsInt32(2 * kFullSize / l), top, bottom, laneHeight);
+    const auto inRows = [](std::int64_t y) { return y >= -32768 && y <= 32767; };
+    if (inRows(first) && inRows(second) && double(std::llabs(second - first)) < 50 * displayScale) return l;
+  }
+  return 200;
+}
+
+std::int64_t PercentDivisionValue(int k, int divisions) noexcept {
+  return k * kFullSize / divisions - (kFullSize / 2);
+}
+
+int PercentLabel(std::int64_t value) noexcept { return static_cast<int>(std::llabs(value) * 201 / kFullSize); }

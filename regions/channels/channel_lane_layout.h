@@ -1,0 +1,36 @@
+#pragma once
+// Where the lanes of a Channels pane go: as many lanes as channels while
+// each gets its 11 rows and the 3-row gaps fit, the spare rows shared out
+// by the lanes' weights (the last lane taking what is left), and the
+// division count of a lane's percent scale.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+inline constexpr int kLaneMinHeight = 11;
+inline constexpr int kLaneGap = 3;
+inline constexpr int kLaneWeightDefault = 1000;
+inline constexpr int kLaneWeightMin = 1000;
+inline constexpr int kLaneWeightMax = 1000000;
+
+struct LaneSpan {
+  int y = 0;
+  int height = 0;
+  friend bool operator==(const LaneSpan&, const LaneSpan&) = default;
+};
+
+int LaneCount(int channels, int regionHeight) noexcept;
+// One span per weight, from the top.
+std::vector<LaneSpan> LayOutLanes(std::span<const int> weights, int regionHeight);
+
+// A lane weight times 2^(-dy/20), kept within the weight limits.
+int DraggedLaneWeight(int weightAtPress, int dy) noexcept;
+
+// The division count of the percent scale: the first of 2, 4, 8, 10, 20, 40,
+// 100, 200 whose first two divisions lie within 16-bit rows and less than
+// 50 x scale rows apart; 200 when none does.
+int PercentDivisions(std::int64_t top, std::int64_t bottom, int laneHeight, double displayScale) noexcept;
+// The value of division k of l, and its label (percent of full scale).
+std::int64_t PercentDivisionValue(int k, int divisions) noexcept;
+int PercentLabel(std::int64_t value) noexcept;
