@@ -51,13 +51,17 @@ void ScanProjectFolder(ProjectFolderEntry& folder, int depth, std::wstring_view 
   }
 }
 
+std::wstring ProjectRootFolder(std::wstring_view projectRoot) {
+  std::wstring path(projectRoot);
+  if (!path.empty() && IsPathSeparator(path.back())) path.pop_back();
+  return path;
+}
+
 std::unique_ptr<ProjectFolderEntry> ScanProjectRoot(std::wstring_view projectRoot) {
   auto root = std::make_unique<ProjectFolderEntry>();
   root->isFolder = true;
-  std::wstring path(projectRoot);
-  if (!path.empty() && IsPathSeparator(path.back())) path.pop_back();
-  root->name = GetFileNamePart(path);
-  root->path = path;
+  root->path = ProjectRootFolder(projectRoot);
+  root->name = GetFileNamePart(root->path);
   if (!root->path.empty()) ScanProjectFolder(*root, 0, root->path);
   return root;
 }

@@ -42,6 +42,10 @@ std::wstring ReadModificationText(const std::wstring& path);
 // path below the project root. A folder that cannot be listed adds nothing.
 void ScanProjectFolder(ProjectFolderEntry& folder, int depth, std::wstring_view projectRoot);
 
+// The project root setting without one trailing separator: the folder that
+// names below the root are relative to.
+std::wstring ProjectRootFolder(std::wstring_view projectRoot);
+
 // The root entry of the tree below the project root; the root's path loses one
 // trailing separator. An empty root gives an entry without children.
 std::unique_ptr<ProjectFolderEntry> ScanProjectRoot(std::wstring_view projectRoot);

@@ -42,10 +42,11 @@ std::vector<std::unique_ptr<ProjectFolderEntry>> BuildRecentEntries(const std::v
   auto newProject = std::make_unique<ProjectFolderEntry>();
   newProject->name = L"New Project";
   entries.push_back(std::move(newProject));
+  const std::wstring root = ProjectRootFolder(projectRoot);
   for (const std::wstring& path : recentPaths) {
     auto entry = std::make_unique<ProjectFolderEntry>();
     entry->path = path;
-    entry->name = MakeRelativePath(projectRoot, path);
+    entry->name = MakeRelativePath(root, path);
     entry->modificationText = ReadModificationText(path);
     entries.push_back(std::move(entry));
   }

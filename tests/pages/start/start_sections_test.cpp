@@ -78,4 +78,6 @@ TEST(StartSections, RecentEntriesStartWithNewProjectAndAreNamedBelowTheRoot) {
   EXPECT_EQ(entries[2]->name, L"C:\\Music\\Song2\\b.tvk");
   EXPECT_EQ(entries[3]->name, L"D:\\x.tvk");
   EXPECT_TRUE(entries[3]->modificationText.empty());  // missing files still get an entry
+  // A root set with a trailing separator names the same way.
+  EXPECT_EQ(BuildRecentEntries({L"C:\\Music\\Song\\a.tvk"}, L"C:\\Music\\Song\\")[1]->name, L"a.tvk");
 }
