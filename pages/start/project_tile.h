@@ -29,6 +29,11 @@ class ProjectTile : public FadingImageView {
   void OnResized() override;
   // Points of the picture rectangle only, not of the frame or shadow.
   bool HitTest(Point point) const override;
+  // The open frame, the picture covering the picture rectangle over the
+  // panel colour, the plus sign of the new-project tile and the shadow.
+  void Paint(Painter& painter, const Rect& clip) override;
+  // The pressed tint over the picture.
+  void PaintOver(Painter& painter, const Rect& clip) override;
 
   bool OnLeftDown(WidgetEvent& event) override { return OnButtonDown(event); }
   bool OnRightDown(WidgetEvent& event) override { return OnButtonDown(event); }
