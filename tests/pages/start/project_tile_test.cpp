@@ -7,54 +7,27 @@
 
 #include <vector>
 
-#include "core/signals/signal_queue.h"
-#include "core/text/utf8.h"
-#include "gui/widgets/window_application.h"
-#include "storage/imagecache/project_image_cache.h"
 #include "tests/gui/widgets/widget_fixtures.h"
-#include "tests/support/temp_folder.h"
+#include "tests/pages/picture_test_clock.h"
 
 namespace {
 
-class TileClock : public WindowApplication {
- public:
-  Signal* TickSignal() override { return &tick; }
-  std::uint32_t NowMs() override { return now; }
-  Signal tick;
-  std::uint32_t now = 100'000;
-};
-
-class ProjectTileTest : public ::testing::Test {
+class ProjectTileTest : public ::testing::Test, protected tarvik_test::PictureCacheFixture {
  protected:
   ProjectTileTest() {
-    SetCurrentWindowApplication(&clock);
-    EXPECT_TRUE(cache.Open(ToUtf8(folder.Path(L"ProjectImageCache.db")), false));
-    Bitmap full;
-    full.Create({1600, 900}, 24, false);
-    full.Clear();
-    EXPECT_TRUE(cache.Store(first, true, full));
-    EXPECT_TRUE(cache.Store(second, true, full));
+    StoreBlank(first);
+    StoreBlank(second);
     root.SetRect({0, 0, 800, 600});
     root.AttachToWindow(&window);
     tile.SetParent(&root);
     tile.SetRect({100, 50, 200, 150});
     tile.onClick = [this](ProjectTile&, const WidgetEvent& event) { clicks.push_back(event.flags); };
   }
-  ~ProjectTileTest() override {
-    tile.Detach();
-    SetCurrentWindowApplication(nullptr);
-  }
-  void Serve() {
-    while (std::optional<std::wstring> path = cache.TakeQueuedPath()) cache.ServePath(*path);
-    SignalQueue::DeliverPending();
-  }
+  ~ProjectTileTest() override { tile.Detach(); }
   static WidgetEvent Mouse(std::uint32_t code, std::int32_t x, std::int32_t y, std::uint32_t flags = 0) {
     return {code, flags, x, y};
   }
 
-  TileClock clock;
-  tarvik_test::TempFolder folder;
-  ProjectImageCache cache;
   std::wstring first = folder.Path(L"One.tvk");
   std::wstring second = folder.Path(L"Two.tvk");
   FakeWindow window;
