@@ -1,13 +1,20 @@
+#include <algorithm>
+
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/painter/outer_shadow.h"
+#include "core/system/font.h"
 #include "gui/painter/painter.h"
+#include "gui/painter/text_ellipsis.h"
 #include "pages/start/project_tile.h"
 
 namespace {
 
 constexpr std::uint8_t kOpenFrameAlpha = 160;
 constexpr std::uint8_t kPressedTintAlpha = 64;
+constexpr std::uint8_t kNameStripAlpha = 224;
+constexpr std::uint8_t kDetailStripAlpha = 240;
+constexpr int kDetailTextBlend = 128;
 constexpr int kPlusSignBlend = 64;
 constexpr int kPressedLineDarkening = 64;
 
@@ -48,5 +55,29 @@ void ProjectTile::Paint(Painter& painter, const Rect& clip) {
 }
 
 void ProjectTile::PaintOver(Painter& painter, const Rect& clip) {
+  const Rect picture = PictureRect();
+  const ColorValue panel = Theme(ThemePalette::kPanelBackground);
+  const ColorValue text = Theme(ThemePalette::kText);
+  painter.SelectFont(DefaultFont());
+  const std::int32_t padding = painter.TextExtent(L"X", 1).height / 8;
+  const std::int32_t textWidth = picture.width - 2 * spacing_;
+  const auto stripHeight = [&](const std::wstring& line) {
+    return line.empty() ? 0 : painter.TextExtent(line.c_str(), line.size()).height + 2 * padding;
+  };
+  const std::int32_t nameHeight = stripHeight(name);
+  const std::int32_t detailHeight = stripHeight(detail);
+  const std::int32_t top = std::max(picture.y, picture.Bottom() - detailHeight - nameHeight);
+  const TextMeasure measure = [&](std::wstring_view line) { return painter.TextWidth(line.data(), line.size()); };
+  const auto drawStrip = [&](std::int32_t y, std::int32_t height, const std::wstring& line, std::uint8_t alpha,
+                             ColorValue colour) {
+    if (height == 0) return;
+    painter.FillRectClipped({picture.x, y, picture.width, height}, panel, alpha, clip);
+    const std::wstring shown = ShortenWithEllipsis(line, textWidth, measure);
+    painter.SetColor(colour);
+    painter.DrawText({picture.x + spacing_, y + padding, textWidth, height - 2 * padding}, clip, 0, shown.c_str(),
+                     shown.size());
+  };
+  drawStrip(top, nameHeight, name, kNameStripAlpha, text);
+  drawStrip(top + nameHeight, detailHeight, detail, kDetailStripAlpha, BlendColors(panel, text, kDetailTextBlend));
   if (pressed_) painter.FillRectClipped(PictureRect(), Theme(ThemePalette::kSelection), kPressedTintAlpha, clip);
 }

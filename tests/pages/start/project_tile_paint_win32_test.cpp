@@ -10,10 +10,12 @@ namespace {
 
 // The tile's picture rectangle is (10, 10, 80, 64) with the spacing 5.
 struct PaintedTile {
-  explicit PaintedTile(bool open, bool pressed = false) {
+  explicit PaintedTile(bool open, bool pressed = false, const wchar_t* name = L"") {
     ProjectTile tile(5);
     tile.SetRect({10, 10, 80, 64});
     tile.open = open;
+    tile.name = name;
+    if (*name != 0) tile.path = L"C:\\Projects\\Song.tvk";
     canvas.painter.SetWidgetRect(tile.RectRef());
     const Rect all{0, 0, tile.RectRef().width, tile.RectRef().height};
     tile.Paint(canvas.painter, all);
@@ -22,6 +24,14 @@ struct PaintedTile {
       tile.OnLeftDown(down);
     }
     tile.PaintOver(canvas.painter, all);
+  }
+  // Pixels of the picture's rows [top, bottom) unlike the panel colour.
+  int Marked(int top, int bottom) {
+    const auto panel = canvas.At(11, 11);
+    int marked = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 10; x < 90; ++x) marked += canvas.At(x, y) != panel ? 1 : 0;
+    return marked;
   }
   Canvas canvas{{120, 100}};
 };
@@ -44,4 +54,14 @@ TEST(ProjectTilePaint, PlusSignFrameAndPressedTint) {
 
   PaintedTile pressed(false, true);
   EXPECT_NE(pressed.canvas.At(20, 25), panel) << "the pressed tint";
+
+  // The name sits in a strip along the bottom; a name far too long for the
+  // tile is shortened and stays inside it.
+  PaintedTile named(false, false, L"Song");
+  EXPECT_GT(named.Marked(50, 74), 0);
+  EXPECT_EQ(named.Marked(10, 40), 0);
+  PaintedTile longName(false, false, L"A very long project name that cannot fit");
+  EXPECT_GT(longName.Marked(50, 74), 0);
+  EXPECT_EQ(longName.Marked(10, 40), 0);
+  EXPECT_EQ(longName.canvas.At(92, 65), named.canvas.At(92, 65)) << "nothing right of the picture";
 }
