@@ -1,8 +1,10 @@
 #include "pages/frame/frame_settings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/setup/setup_value_forms.h"
+#include "pages/start/start_page_layout.h"
 
 namespace {
 
@@ -76,7 +78,8 @@ FrameSettingsRead LoadFrameSettings(IniFile& setup, std::string_view section, st
 
   const std::string start = Sub(section, "Start");
   if (const std::optional<std::int32_t> height = ReadSetupNumber(setup, start, "TileHeight")) {
-    settings.tileHeight = *height;
+    // The tile layout divides by it; a hand-edited file may hold anything.
+    settings.tileHeight = std::max(*height, kMinimumTileHeight);
     read.layoutKeysRead = true;
   }
   TakeSetupValue(ReadSetupBool(setup, start, "ShowFileDetails"), settings.showFileDetails);

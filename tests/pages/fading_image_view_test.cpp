@@ -4,47 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include "core/signals/signal_queue.h"
-#include "core/text/utf8.h"
-#include "gui/widgets/window_application.h"
-#include "storage/imagecache/project_image_cache.h"
 #include "tests/gui/widgets/widget_fixtures.h"
-#include "tests/support/temp_folder.h"
+#include "tests/pages/picture_test_clock.h"
 
 namespace {
 
-class TestClock : public WindowApplication {
- public:
-  Signal* TickSignal() override { return &tick; }
-  std::uint32_t NowMs() override { return now; }
-  Signal tick;
-  std::uint32_t now = 100'000;
-};
-
-class FadingImageViewTest : public ::testing::Test {
+class FadingImageViewTest : public ::testing::Test, protected tarvik_test::PictureCacheFixture {
  protected:
   FadingImageViewTest() {
-    SetCurrentWindowApplication(&clock);
-    EXPECT_TRUE(cache.Open(ToUtf8(folder.Path(L"ProjectImageCache.db")), false));
-    Bitmap full;
-    full.Create({1600, 900}, 24, false);
-    full.Clear();
-    EXPECT_TRUE(cache.Store(project, true, full));
+    StoreBlank(project);
     Serve();
     root.SetRect({0, 0, 800, 600});
     root.AttachToWindow(&window);
     view.SetParent(&root);
   }
-  ~FadingImageViewTest() override {
-    view.Detach();
-    SetCurrentWindowApplication(nullptr);
-  }
+  ~FadingImageViewTest() override { view.Detach(); }
 
-  // What the worker and the GUI thread's idle step would do.
-  void Serve() {
-    while (std::optional<std::wstring> path = cache.TakeQueuedPath()) cache.ServePath(*path);
-    SignalQueue::DeliverPending();
-  }
   // One heartbeat, `ms` after the previous one.
   void Tick(std::uint32_t ms) {
     clock.now += ms;
@@ -53,9 +28,6 @@ class FadingImageViewTest : public ::testing::Test {
   }
   std::vector<ImageSizeRecord> Records() { return cache.RecordsOf(project); }
 
-  TestClock clock;
-  tarvik_test::TempFolder folder;
-  ProjectImageCache cache;
   std::wstring project = folder.Path(L"Song.tvk");
   FakeWindow window;
   Widget root;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "core/setup/ini_file.h"
 #include "default_sections.h"
@@ -98,4 +99,18 @@ TEST_F(FrameSettingsTest, ProfilesAreWrittenOnlyWhenSet) {
   EXPECT_EQ(saved.GetValue("Window1Help", "PageWidth"), "450");
   EXPECT_EQ(saved.GetValue("Window1Start", "ShowFileDetails"), "1");
   saved.DiscardChanges();
+}
+
+TEST_F(FrameSettingsTest, TileHeightIsRaisedToTheLowestTileOnLoad) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"[WStart]\nTileHeight=0\n", 100},   {"[WStart]\nTileHeight=-10\n", 100},
+      {"[WStart]\nTileHeight=99\n", 100},  {"[WStart]\nTileHeight=100\n", 100},
+      {"[WStart]\nTileHeight=260\n", 260},
+  };
+  for (const auto& [text, height] : cases) {
+    IniFile setup(FileWith(text));
+    FrameSettings settings;
+    LoadFrameSettings(setup, "W", 3, settings);
+    EXPECT_EQ(settings.tileHeight, height) << text;
+  }
 }

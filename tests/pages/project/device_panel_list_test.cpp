@@ -156,3 +156,33 @@ TEST_F(DevicePanelListTest, TabMovesTheFocusBetweenTheListsButARepeatDoesNot) {
 }
 
 }  // namespace
+
+TEST_F(DevicePanelListTest, DeletingAMappingKeepsItsDefinitionAndTheUserPresetsBesideIt) {
+  DatabaseObject* devices = Add(new Folder(), *project, L"Devices");
+  auto* piano = Add(new DeviceMap(), *devices, L"Piano");
+  auto* definition = Add(new DeviceDefinition(), *devices, L"Piano definition");
+  piano->SetDeviceDefinition(token, definition);
+  Add(new Preset(), *definition, L"My sound");
+  Add(new DeviceMap(), *devices, L"Organ");
+  Show();
+  std::vector<std::wstring> asked;
+  services.objectLists.askDelete = [&](const std::wstring& caption, const std::wstring&) {
+    asked.push_back(caption);
+    return true;
+  };
+  ListControl& rows = Panel().List().list;
+  ASSERT_EQ(Rows(), (std::vector<std::wstring>{L"Piano", L"Organ"}));
+  rows.SetCurrentRow(0);
+  rows.SetRowState(0, true, true);
+  EXPECT_TRUE(Panel().List().OnKey(0x2E, 0));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(asked, (std::vector<std::wstring>{L"Delete 'Piano'"}));
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Organ"}));
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  std::vector<std::wstring> left;
+  for (DatabaseObject* child = devices->GetFirstChild(); child; child = child->NextSibling())
+    left.push_back(child->GetName());
+  EXPECT_EQ(left, (std::vector<std::wstring>{L"Piano definition", L"Organ"}));
+  ASSERT_EQ(definition->GetChildCount(), 1);
+  EXPECT_EQ(definition->GetFirstChild()->GetName(), L"My sound");
+}
