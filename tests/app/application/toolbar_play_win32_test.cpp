@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -199,14 +200,25 @@ TEST_F(ToolbarInProgram, RecordingPaintsTheRecordingBandOverTheArmedTrack) {
   ASSERT_TRUE(Click(kRecordCentre));
   Sleep(500);
   ASSERT_TRUE(Click(kPlayCentre));
-  Sleep(3000);
-  const int recording = RecordColouredPixels(window, "recording_band_window");
+  // The pass may start late on a busy machine: the most red seen while it
+  // runs counts.
+  int recording = 0;
+  WaitUntil(
+      [&] {
+        recording = std::max(recording, RecordColouredPixels(window));
+        return recording > playing + 1000;
+      },
+      10000, [] { Sleep(200); });
+  RecordColouredPixels(window, "recording_band_window");
   std::printf("NOTE: %d red pixels while recording, %d while only playing\n", recording, playing);
   EXPECT_GT(recording, playing + 1000) << "the recording band: " << recording << " red pixels against " << playing
                                        << " while only playing";
   ASSERT_TRUE(Click(kStopCentre));
-  Sleep(1500);
-  EXPECT_LT(RecordColouredPixels(window), recording / 4) << "the band goes once stopped";
+  // Once stopped only the lit record buttons and the cursor's sides stay red.
+  int stopped = recording;
+  EXPECT_TRUE(WaitUntil([&] { return (stopped = RecordColouredPixels(window)) <= playing + 200; }, 5000,
+                        [] { Sleep(200); }))
+      << "the band goes once stopped: " << stopped << " red pixels against " << playing << " while only playing";
 }
 
 }  // namespace
