@@ -190,9 +190,12 @@ void TracksRegion::DragEdge(WidgetEvent& event) {
     EndDrag();
     return;
   }
-  const std::int64_t edge = EdgeTime(token, event);
-  const int x = view->ObjectTimeToXClamped(token, edge);
-  SetHighlightRect(x, row->rect.y - scrollTop_, x, row->rect.Bottom() - scrollTop_ - 1, kFeedbackColor);
+  // The base lights the event's span as the new edge would leave it; the
+  // pressed event is the one whose edge moves.
+  SetHoverEvent(token, mouse_.pressed);
+  const std::int64_t edge = view->ToViewTime(token, EdgeTime(token, event));
+  ShowEdgeHighlight(token, edge, row->rect.y - scrollTop_, row->rect.Bottom() - scrollTop_ - 1,
+                    HasAny(event.flags, kEventShift));
 }
 
 void TracksRegion::DragStretch(WidgetEvent& event) {

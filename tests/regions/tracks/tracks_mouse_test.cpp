@@ -122,6 +122,25 @@ TEST_F(TracksMouseTest, TheRubberBandSelectsWhatItMeetsAndTheEraserBandDeletesIt
   EXPECT_EQ(Steps(), 1);
 }
 
+// While an end is sized the event's span as the snapped edge would leave
+// it is lit; the release takes the light away.
+TEST_F(TracksMouseTest, SizingAnEndLightsTheSpanItWouldLeave) {
+  ShowOneBox();
+  TracksRegion& pane = Pane();
+  const Rect r = BoxRect();
+  WidgetEvent press{kEventLeftButton, kEventAlt, r.Right() - 10, r.y + r.height / 2};
+  pane.OnLeftDown(press);
+  WidgetEvent move{kEventMouseMove, kEventAlt, X(4 * kBar) + 1, press.y};
+  pane.OnMouseMove(move);
+  const Rect lit = view.Highlight().Area();
+  EXPECT_EQ(lit.x - pane.RectRef().x, X(kBar));
+  EXPECT_EQ(lit.width, X(4 * kBar) - X(kBar) + 1);
+  WidgetEvent release{kEventLeftButton, kEventAlt | kEventReleased, move.x, move.y};
+  pane.OnLeftUp(release);
+  EXPECT_EQ(view.Highlight().Area().width, 0);
+  EXPECT_EQ(box->length, 3 * kBar);
+}
+
 TEST_F(TracksMouseTest, AltSizesTheNearerEndOnTheGridAndTheScalpelSplits) {
   ShowOneBox();
   Rect r = BoxRect();
