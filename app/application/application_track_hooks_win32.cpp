@@ -1,17 +1,19 @@
 // What the track commands reach of the running program: the current values
 // of plug-in parameters (a new automation curve starts at them), the
-// transport's offline bounce render and the plug-in editors; and what the
-// track menu asks: loaded plug-ins, the track templates' folder and list,
-// the explorer and the message queue.
+// transport's offline bounce render, the plug-in editors and the track
+// properties dialogs; and what the track menu asks: loaded plug-ins, the
+// track templates' folder and list, the explorer and the message queue.
 
 #include "app/application/application.h"
 #include "app/application/main_window.h"
+#include "app/application/program_track_dialogs.h"
 #include "core/files/shell_operations.h"
 #include "editor/trackmenu/track_menu.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/instances/instance_loader.h"
 #include "editor/tracks/bounce_track_commands.h"
 #include "editor/tracks/plugin_editor_command.h"
+#include "editor/tracks/track_windows.h"
 #include "engine/playback/playback_engine.h"
 #include "model/arrangement/arrangement.h"
 #include "engine/transport/transport_controller.h"
@@ -34,6 +36,7 @@ void Application::InitTrackCommandHooks() {
     if (instance == nullptr || instance->IsFailed()) return;
     instanceLoader_->ShowEditor(token, deviceTrack, !instance->IsEditorOpen());
   };
+  TheTrackWindowHooks().runPropertiesDialog = &RunTrackPropertiesDialogInProgram;
   TrackMenuHooks& menu = TheTrackMenuHooks();
   menu.instanceLoaded = [this](const Track& track) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -53,4 +56,5 @@ void Application::ClearTrackCommandHooks() {
   TheBounceRenderRequest() = {};
   ThePluginEditorSwitch() = {};
   TheTrackMenuHooks() = {};
+  TheTrackWindowHooks().runPropertiesDialog = {};
 }

@@ -20,7 +20,7 @@ class PropertyDialog : public ModalDialog {
   // The field that gets the focus when the dialog opens; -1: the default.
   int startFocus = -1;
 
-  bool OnInitDialog() final;
+  bool OnInitDialog() override;
   bool CanAccept() final;
   void OnEndDialog(int result) override;
 

@@ -9,5 +9,7 @@ class EditControl;
 // Writes the text without the field reporting a change, then selects all
 // of it.
 void WriteNameField(EditControl& field, const std::wstring& text);
+// Writes the text without the field reporting a change.
+void WriteFieldText(EditControl& field, const std::wstring& text);
 // Gives the control the keyboard focus the way a dialog moves it.
 void FocusField(ControlWrapper& field);

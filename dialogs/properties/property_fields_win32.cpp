@@ -4,13 +4,17 @@
 
 #include "gui/controls/edit_control.h"
 
-void WriteNameField(EditControl& field, const std::wstring& text) {
+void WriteFieldText(EditControl& field, const std::wstring& text) {
   HWND control = static_cast<HWND>(field.Hwnd());
   if (control == nullptr) return;
   field.settingText = true;
   SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   field.settingText = false;
-  SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
+void WriteNameField(EditControl& field, const std::wstring& text) {
+  WriteFieldText(field, text);
+  if (HWND control = static_cast<HWND>(field.Hwnd())) SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 void FocusField(ControlWrapper& field) {

@@ -4,7 +4,9 @@
 // the track menu, and its Options sub-menu's Mute and then Solo, chosen
 // with the keys, mute the track and then solo it (a track is muted,
 // soloed or automatically soloed, one at a time), as the project saved
-// after each shows; Insert Track then puts a new track before Tone.
+// after each shows; Insert Track then puts a new track before Tone once
+// its Track Properties dialog is confirmed, and the menu's Track
+// Properties renames that track and sets its transposition.
 
 #include <windows.h>
 
@@ -38,8 +40,10 @@ constexpr LONG kToneHeaderY = 320;
 constexpr wchar_t kToOptions[] = L"Up Up Up Right";
 constexpr wchar_t kToSolo[] = L"Down Down Return";
 constexpr wchar_t kToMute[] = L"Down Down Down Down Return";
-// Insert Track is the ninth item from the foot.
+// Insert Track is the ninth item from the foot, Track Properties the
+// second.
 constexpr wchar_t kInsertTrack[] = L"Up Up Up Up Up Up Up Up Up Return";
+constexpr wchar_t kTrackProperties[] = L"Up Up Return";
 
 // A right click on Tone's header; true once the track menu shows.
 bool OpenToneMenu(DWORD processId, HWND window) {
@@ -95,12 +99,36 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window));
   Sleep(500);
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kInsertTrack));
-  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+  ASSERT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Track Properties"), nullptr)
+      << "a new track is confirmed in its properties first";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Track Properties") == nullptr; },
+                        10000));
   Sleep(500);
   ASSERT_TRUE(SaveAll(window, projectPath));
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_NE(tracks.find("track 2 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 1 level 1 "), std::string::npos) << tracks;
+
+  // Track Properties on the new track, which now has the second row: the
+  // name field has the focus with its text selected; Alt+T switches the
+  // transposition on and Tab moves into its field.
+  ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kTrackProperties));
+  ASSERT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Track Properties"), nullptr);
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"type --delay 150 Lead"));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key --delay 150 alt+t Tab 7 Return"));
+  EXPECT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Track Properties") == nullptr; },
+                        10000));
+  Sleep(500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_NE(tracks.find("track 1 level 1 \"Lead\" transpose 7\n"), std::string::npos) << tracks;
+  EXPECT_NE(tracks.find("track 2 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

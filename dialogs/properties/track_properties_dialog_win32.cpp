@@ -1,0 +1,117 @@
+#include "dialogs/properties/track_properties_dialog.h"
+
+#include "dialogs/properties/color_chooser.h"
+#include "dialogs/properties/property_fields.h"
+#include "gui/widgets/widget_event.h"
+#include "gui/windows/remembered_position.h"
+#include "model/tracks/track.h"
+
+namespace {
+
+RememberedPosition trackPosition;
+
+void BindStepped(WindowBase& window, EditControl& field, int id, double minimum, double maximum) {
+  field.Bind(window, id, kControlNumeric | kControlBuddy);
+  field.SetRange(minimum, maximum);
+}
+
+}  // namespace
+
+TrackPropertiesDialog::TrackPropertiesDialog(Track& track)
+    : PropertyDialog(kResourceId, trackPosition), fader_(*this, false) {
+  name_.Bind(*this, kNameId, 0);
+  useDeviceName_.Bind(*this, kUseDeviceNameId, 0);
+  group_.Bind(*this, kGroupId, 0);
+  composite_.Bind(*this, kCompositeId, 0);
+  colorEnabled_.Bind(*this, kColorEnabledId, 0);
+  swatch_.Bind(*this, kSwatchId, kControlDisabled);
+  transpose_.enabled.Bind(*this, kTransposeEnabledId, 0);
+  BindStepped(*this, transpose_.value, kTransposeId, -48, 48);
+  timing_.enabled.Bind(*this, kTimingEnabledId, 0);
+  BindStepped(*this, timing_.value, kTimingId, 0, 200);
+  velocity_.enabled.Bind(*this, kVelocityEnabledId, 0);
+  BindStepped(*this, velocity_.value, kVelocityId, 0, 100);
+  track_.Set(&track);
+}
+
+TrackPropertiesDialog::~TrackPropertiesDialog() { track_.Reset(); }
+
+Track* TrackPropertiesDialog::EditedTrack() const { return static_cast<Track*>(track_.Get()); }
+
+Point TrackPropertiesDialog::LastPosition() { return trackPosition.Position(); }
+
+void TrackPropertiesDialog::ForgetLastPosition() { trackPosition.Forget(); }
+
+void TrackPropertiesDialog::LoadSwitched(SwitchedField& field, bool enabled, int value) {
+  field.enabled.SetChecked(enabled);
+  field.value.SetEnabled(enabled);
+  field.value.SetValue(value);
+}
+
+void TrackPropertiesDialog::ShowSwatch(ColorValue color) {
+  swatchColor_ = ResolveThemeColor(color);
+  swatch_.SetColor(swatchColor_);
+}
+
+void TrackPropertiesDialog::Load(LockToken& /*token*/) {
+  const Track* track = EditedTrack();
+  if (track == nullptr) return;
+  const TrackProperties& p = track->Properties();
+  WriteNameField(name_, track->GetDisplayName());
+  name_.SetEnabled(!p.useDeviceName);
+  useDeviceName_.SetChecked(p.useDeviceName);
+  group_.SetChecked(p.groupTrack);
+  composite_.SetChecked(p.compositeTrack);
+  colorEnabled_.SetChecked(p.colourEnabled);
+  ShowSwatch(p.colour);
+  LoadSwitched(transpose_, p.transposeEnabled, p.transpose);
+  LoadSwitched(timing_, p.randomTimingEnabled, p.randomTiming);
+  LoadSwitched(velocity_, p.randomVelocityEnabled, p.randomVelocity);
+  fader_.Load(*track);
+}
+
+void TrackPropertiesDialog::Store(LockToken& token) {
+  Track* track = EditedTrack();
+  if (track == nullptr) return;
+  track->SetName(token, name_.GetText());
+  track->SetUseDeviceName(token, useDeviceName_.IsChecked());
+  track->SetGroupTrack(token, group_.IsChecked());
+  track->SetCompositeTrack(token, composite_.IsChecked());
+  // A theme reference comes back as the plain colour the swatch showed.
+  track->SetColor(token, colorEnabled_.IsChecked(), swatchColor_);
+  track->SetTranspose(token, transpose_.enabled.IsChecked(), static_cast<int>(transpose_.value.GetValue()));
+  track->SetRandomTiming(token, timing_.enabled.IsChecked(), static_cast<int>(timing_.value.GetValue()));
+  track->SetRandomVelocity(token, velocity_.enabled.IsChecked(), static_cast<int>(velocity_.value.GetValue()));
+  fader_.Store(token, *track);
+}
+
+ControlWrapper* TrackPropertiesDialog::StartField(int index) {
+  switch (index) {
+    case 0: return &transpose_.value;
+    case 1: return &timing_.value;
+    case 2: return &velocity_.value;
+    case 3: return &fader_.Gain();
+    case 4: return &fader_.Pan();
+    default: return nullptr;
+  }
+}
+
+void TrackPropertiesDialog::ChooseSwatchColor() {
+  ColorValue color = swatchColor_;
+  if (ChooseColorFor(*this, color)) ShowSwatch(color);
+}
+
+void TrackPropertiesDialog::OnControlEvent(int controlId, WidgetEvent& event) {
+  if (fader_.OnControlEvent(controlId, event)) return;
+  switch (controlId) {
+    case kUseDeviceNameId: name_.SetEnabled(!useDeviceName_.IsChecked()); break;
+    // A track is a group or a composite track, never both.
+    case kGroupId: composite_.SetChecked(false); break;
+    case kCompositeId: group_.SetChecked(false); break;
+    case kChooseColorId: ChooseSwatchColor(); break;
+    case kTransposeEnabledId: transpose_.value.SetEnabled(transpose_.enabled.IsChecked()); break;
+    case kTimingEnabledId: timing_.value.SetEnabled(timing_.enabled.IsChecked()); break;
+    case kVelocityEnabledId: velocity_.value.SetEnabled(velocity_.enabled.IsChecked()); break;
+    default: break;
+  }
+}

@@ -1,0 +1,222 @@
+// Track Properties on the virtual display, on a track of an arrangement:
+// typed levels and pans are normalised as the user leaves the field and
+// stored as the track keeps them; the group and composite roles exclude
+// each other; a theme colour comes back plain; the send is never touched;
+// the opener's start field gets the focus; the device's name can become
+// the track's own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/catalogue/text_catalogue.h"
+#include "dialogs/properties/track_properties_dialog.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/project/project.h"
+#include "model/tracks/track.h"
+#include "tests/dialogs/dialog_test_window_win32.h"
+#include "tests/gui/windows/dialog_steps_win32.h"
+#include "tests/support/model_fixtures.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+using D = TrackPropertiesDialog;
+
+class TrackPropertiesDialogTest : public DialogWindowTest {
+ protected:
+  TrackPropertiesDialogTest() {
+    catalogue.LoadDefaults();
+    SetTextCatalogue(&catalogue);
+    D::ForgetLastPosition();
+    arrangement = new Arrangement(token);
+    arrangement->AttachChild(token, *project, nullptr);
+    track = new Track(token);
+    arrangement->AddTrack(token, track, nullptr);
+    track->SetName(token, L"Bass");
+    arrangement->RebuildTrackStructure(token);
+  }
+
+  ~TrackPropertiesDialogTest() override { SetTextCatalogue(nullptr); }
+
+  HWND Item(const D& dialog, int id) const { return GetDlgItem(H(dialog), id); }
+  std::wstring Text(const D& dialog, int id) const { return ControlText(Item(dialog, id)); }
+  void Type(const D& dialog, int id, const wchar_t* text) {
+    SetFocus(Item(dialog, id));
+    SetWindowTextW(Item(dialog, id), text);
+  }
+  // Moves the focus on to the name field, which ends the edit of a field.
+  void Leave(const D& dialog) { SetFocus(Item(dialog, D::kNameId)); }
+  void Tick(const D& dialog, int id) { SendMessageW(Item(dialog, id), BM_CLICK, 0, 0); }
+  bool Checked(const D& dialog, int id) const {
+    return SendMessageW(Item(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  static void Press(const D& dialog, int id) { PostMessageW(H(dialog), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+  // Runs the dialog on the track with steps between opening and closing.
+  int Run(D& dialog, std::function<void()> step, int button = IDOK) {
+    DialogSteps steps({std::move(step), [&dialog, button] { Press(dialog, button); }});
+    return RunModalDialog(dialog, main.get());
+  }
+
+  TextCatalogue catalogue;  // the meter modes' texts
+  ProjectLockGuard token{ProjectLockGuard::Mode::Exclusive};
+  Owned<Project> project{new Project};
+  Arrangement* arrangement = nullptr;
+  Track* track = nullptr;
+};
+
+TEST_F(TrackPropertiesDialogTest, TypedLevelsAndPansAreNormalisedOnLeavingAndStoredAsTheTrackKeepsThem) {
+  struct Case {
+    const wchar_t* gain;
+    const wchar_t* pan;
+    std::wstring gainShown, panShown;
+    int gain100, panValue;
+  } cases[] = {
+      {L"off", L"R150", L"Off", L"R", kMinLevel, 100},
+      {L"OFF", L"L5", L"Off", L"L05", kMinLevel, -5},
+      {L"20", L"l", L"12", L"L", kMaxLevel, -100},
+      {L"-60", L"c", L"Off", L"C", kMinLevel, 0},
+      {L"-3.255", L"30r", L"-3.26", L"R30", -326, 30},
+      {L"-0.125x", L"junk", L"-0.13", L"C", -13, 0},
+  };
+  track->SetFaderControls(token, true, true, 0, -1000, 0);
+  for (const Case& c : cases) {
+    D dialog(*track);
+    std::wstring gainShown, panShown;
+    ASSERT_EQ(Run(dialog,
+                  [&] {
+                    Type(dialog, TrackFaderFields::kGainId, c.gain);
+                    Leave(dialog);
+                    Type(dialog, TrackFaderFields::kPanId, c.pan);
+                    Leave(dialog);
+                    gainShown = Text(dialog, TrackFaderFields::kGainId);
+                    panShown = Text(dialog, TrackFaderFields::kPanId);
+                  }),
+              IDOK);
+    EXPECT_EQ(gainShown, c.gainShown) << c.gain;
+    EXPECT_EQ(panShown, c.panShown) << c.pan;
+    EXPECT_EQ(track->Properties().gain, c.gain100) << c.gain;
+    EXPECT_EQ(track->Properties().pan, c.panValue) << c.pan;
+    EXPECT_EQ(track->Properties().send, -1000) << "the send is never the dialog's";
+  }
+}
+
+TEST_F(TrackPropertiesDialogTest, TheGroupAndCompositeRolesExcludeEachOtherAndTheSwitchesGovernTheirFields) {
+  track->SetGroupTrack(token, true);
+  D dialog(*track);
+  bool groupAfterComposite = true, compositeAfterGroup = true, transposeEnabledAfterTick = false;
+  bool transposeEnabledAtFirst = true;
+  ASSERT_EQ(Run(dialog,
+                [&] {
+                  transposeEnabledAtFirst = IsWindowEnabled(Item(dialog, D::kTransposeId));
+                  Tick(dialog, D::kCompositeId);
+                  groupAfterComposite = Checked(dialog, D::kGroupId);
+                  Tick(dialog, D::kGroupId);
+                  compositeAfterGroup = Checked(dialog, D::kCompositeId);
+                  Tick(dialog, D::kCompositeId);
+                  Tick(dialog, D::kTransposeEnabledId);
+                  transposeEnabledAfterTick = IsWindowEnabled(Item(dialog, D::kTransposeId));
+                  Type(dialog, D::kTransposeId, L"-60");
+                  Tick(dialog, D::kTimingEnabledId);
+                  Type(dialog, D::kTimingId, L"250");
+                  Tick(dialog, D::kVelocityEnabledId);
+                  Type(dialog, D::kVelocityId, L"40");
+                }),
+            IDOK);
+  EXPECT_FALSE(transposeEnabledAtFirst);
+  EXPECT_FALSE(groupAfterComposite);
+  EXPECT_FALSE(compositeAfterGroup);
+  EXPECT_TRUE(transposeEnabledAfterTick);
+  const TrackProperties& p = track->Properties();
+  EXPECT_FALSE(p.groupTrack);
+  EXPECT_TRUE(p.compositeTrack);
+  EXPECT_TRUE(p.transposeEnabled);
+  EXPECT_EQ(p.transpose, -48) << "held to its range";
+  EXPECT_TRUE(p.randomTimingEnabled);
+  EXPECT_EQ(p.randomTiming, 200);
+  EXPECT_TRUE(p.randomVelocityEnabled);
+  EXPECT_EQ(p.randomVelocity, 40);
+}
+
+TEST_F(TrackPropertiesDialogTest, AThemeColourComesBackPlainAndCancelChangesNothing) {
+  const ColorValue themed = ThemeColorRef(20);
+  track->SetColor(token, true, themed);
+  track->SetMeters(token, false, true);
+  {
+    D dialog(*track);
+    std::wstring meter;
+    ASSERT_EQ(Run(dialog, [&] { Type(dialog, D::kNameId, L"Dropped"); }, IDCANCEL), IDCANCEL);
+    EXPECT_EQ(track->GetName(), L"Bass");
+    EXPECT_EQ(track->Properties().colour, themed);
+  }
+  D dialog(*track);
+  int meterShown = -1;
+  ASSERT_EQ(Run(dialog,
+                [&] {
+                  meterShown = static_cast<int>(
+                      SendMessageW(Item(dialog, TrackFaderFields::kMeterModeId), CB_GETCURSEL, 0, 0));
+                }),
+            IDOK);
+  EXPECT_EQ(meterShown, 2) << "RMS";
+  EXPECT_EQ(track->Properties().colour, ResolveThemeColor(themed));
+  EXPECT_EQ(dialog.SwatchColor(), ResolveThemeColor(themed));
+  EXPECT_TRUE(track->Properties().rmsMeter);
+  EXPECT_FALSE(track->Properties().peakMeter);
+}
+
+TEST_F(TrackPropertiesDialogTest, TheOpenersStartFieldGetsTheFocus) {
+  struct Case {
+    int index;
+    int focused;  // 0: the dialog layer's choice, the name field
+  } cases[] = {{0, D::kTransposeId}, {3, TrackFaderFields::kGainId}, {4, TrackFaderFields::kPanId},
+               {-1, D::kNameId}, {5, D::kNameId}};
+  track->SetTranspose(token, true, 0);
+  track->SetFaderControls(token, true, true, 0, kMinLevel, 0);
+  for (const Case& c : cases) {
+    D dialog(*track);
+    dialog.startFocus = c.index;
+    int focused = 0;
+    ASSERT_EQ(Run(dialog, [&] { focused = GetDlgCtrlID(GetFocus()); }), IDOK);
+    EXPECT_EQ(focused, c.focused) << c.index;
+  }
+}
+
+TEST_F(TrackPropertiesDialogTest, ADevicesNameBecomesTheTracksOwnWhenTheSwitchIsCleared) {
+  auto* map = new DeviceMap();
+  map->AttachChild(token, *project, nullptr);
+  map->SetName(token, L"Piano Map");
+  track->SetDeviceMap(token, map);
+  track->SetUseDeviceName(token, true);
+  D dialog(*track);
+  std::wstring shown;
+  bool enabledAtFirst = true, enabledAfter = false;
+  ASSERT_EQ(Run(dialog,
+                [&] {
+                  shown = Text(dialog, D::kNameId);
+                  enabledAtFirst = IsWindowEnabled(Item(dialog, D::kNameId));
+                  Tick(dialog, D::kUseDeviceNameId);
+                  enabledAfter = IsWindowEnabled(Item(dialog, D::kNameId));
+                }),
+            IDOK);
+  EXPECT_EQ(shown, L"Piano Map");
+  EXPECT_FALSE(enabledAtFirst);
+  EXPECT_TRUE(enabledAfter);
+  EXPECT_EQ(track->GetName(), L"Piano Map");
+  EXPECT_FALSE(track->Properties().useDeviceName);
+}
+
+TEST_F(TrackPropertiesDialogTest, LooksAsItsReference) {
+  track->SetColor(token, true, 0x3080C0);
+  track->SetTranspose(token, true, -12);
+  track->SetFaderControls(token, true, true, -600, kMinLevel, -30);
+  track->SetMeters(token, true, true);
+  ShotComparison shot;
+  ScriptedDialog<D> dialog([&](ScriptedDialog<D>& d) { shot = d.Shot("track_properties_dialog"); }, *track);
+  ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
+  ASSERT_TRUE(shot.referenceMatchesSize);
+  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
+}
+
+}  // namespace
