@@ -1,8 +1,9 @@
 // The dialogs behind the file operations: the sound and MIDI file pickers,
 // the export settings dialog and the "Saving File" dialog, which writes
-// every save of the program.
+// every save of the program; and the event property dialogs of the panes.
 
 #include "app/application/application.h"
+#include "app/application/program_event_dialogs.h"
 #include "app/application/window_types.h"
 #include "dialogs/app/export_sound_dialog.h"
 #include "dialogs/app/file_dialog_preset.h"
@@ -24,4 +25,5 @@ void Application::InitDialogHooks() {
   };
   hooks.exportDialog = &RunExportSoundDialog;
   hooks.runSaveJob = [this](SaveJob& job) { return RunSaveProgressDialog(job, TickSignal()); };
+  TheEventDialogHooks() = ProgramEventDialogs();
 }

@@ -8,8 +8,12 @@ EventEditTarget::EventEditTarget(Sequence* sequence) : hadSequence_(sequence != 
   undoCounter_ = sequence->History().ChangeCounter();
 }
 
+Sequence* EventEditTarget::Existing() const {
+  return static_cast<Sequence*>(static_cast<DatabaseObject*>(sequence_.Get()));
+}
+
 Sequence* EventEditTarget::Current() const {
-  auto* sequence = static_cast<Sequence*>(static_cast<DatabaseObject*>(sequence_.Get()));
+  Sequence* sequence = Existing();
   if (sequence == nullptr || sequence->History().ChangeCounter() != undoCounter_) return nullptr;
   return sequence;
 }

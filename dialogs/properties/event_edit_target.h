@@ -23,6 +23,9 @@ class EventEditTarget {
   // The sequence to perform the edit on, under the exclusive lock; null
   // when it is gone or its history moved (and for a new event).
   Sequence* Current() const;
+  // The sequence while it exists, whatever its history did (for a new
+  // event added to it).
+  Sequence* Existing() const;
 
  private:
   ObjectRef sequence_;

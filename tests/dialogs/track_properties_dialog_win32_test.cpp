@@ -8,15 +8,9 @@
 
 #include <string>
 
-#include "core/catalogue/text_catalogue.h"
 #include "dialogs/properties/track_properties_dialog.h"
-#include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
-#include "model/project/project.h"
-#include "model/tracks/track.h"
-#include "tests/dialogs/dialog_test_window_win32.h"
-#include "tests/gui/windows/dialog_steps_win32.h"
-#include "tests/support/model_fixtures.h"
+#include "tests/dialogs/property_dialog_fixture_win32.h"
 
 using namespace tarvik_test;
 
@@ -24,46 +18,18 @@ namespace {
 
 using D = TrackPropertiesDialog;
 
-class TrackPropertiesDialogTest : public DialogWindowTest {
+class TrackPropertiesDialogTest : public PropertyDialogTest {
  protected:
   TrackPropertiesDialogTest() {
-    catalogue.LoadDefaults();
-    SetTextCatalogue(&catalogue);
     D::ForgetLastPosition();
-    arrangement = new Arrangement(token);
-    arrangement->AttachChild(token, *project, nullptr);
     track = new Track(token);
     arrangement->AddTrack(token, track, nullptr);
     track->SetName(token, L"Bass");
     arrangement->RebuildTrackStructure(token);
   }
-
-  ~TrackPropertiesDialogTest() override { SetTextCatalogue(nullptr); }
-
-  HWND Item(const D& dialog, int id) const { return GetDlgItem(H(dialog), id); }
-  std::wstring Text(const D& dialog, int id) const { return ControlText(Item(dialog, id)); }
-  void Type(const D& dialog, int id, const wchar_t* text) {
-    SetFocus(Item(dialog, id));
-    SetWindowTextW(Item(dialog, id), text);
-  }
   // Moves the focus on to the name field, which ends the edit of a field.
-  void Leave(const D& dialog) { SetFocus(Item(dialog, D::kNameId)); }
-  void Tick(const D& dialog, int id) { SendMessageW(Item(dialog, id), BM_CLICK, 0, 0); }
-  bool Checked(const D& dialog, int id) const {
-    return SendMessageW(Item(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-  }
-  static void Press(const D& dialog, int id) { PostMessageW(H(dialog), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  static void Leave(const D& dialog) { FocusOn(dialog, D::kNameId); }
 
-  // Runs the dialog on the track with steps between opening and closing.
-  int Run(D& dialog, std::function<void()> step, int button = IDOK) {
-    DialogSteps steps({std::move(step), [&dialog, button] { Press(dialog, button); }});
-    return RunModalDialog(dialog, main.get());
-  }
-
-  TextCatalogue catalogue;  // the meter modes' texts
-  ProjectLockGuard token{ProjectLockGuard::Mode::Exclusive};
-  Owned<Project> project{new Project};
-  Arrangement* arrangement = nullptr;
   Track* track = nullptr;
 };
 
@@ -110,14 +76,14 @@ TEST_F(TrackPropertiesDialogTest, TheGroupAndCompositeRolesExcludeEachOtherAndTh
   bool transposeEnabledAtFirst = true;
   ASSERT_EQ(Run(dialog,
                 [&] {
-                  transposeEnabledAtFirst = IsWindowEnabled(Item(dialog, D::kTransposeId));
+                  transposeEnabledAtFirst = Enabled(dialog, D::kTransposeId);
                   Tick(dialog, D::kCompositeId);
                   groupAfterComposite = Checked(dialog, D::kGroupId);
                   Tick(dialog, D::kGroupId);
                   compositeAfterGroup = Checked(dialog, D::kCompositeId);
                   Tick(dialog, D::kCompositeId);
                   Tick(dialog, D::kTransposeEnabledId);
-                  transposeEnabledAfterTick = IsWindowEnabled(Item(dialog, D::kTransposeId));
+                  transposeEnabledAfterTick = Enabled(dialog, D::kTransposeId);
                   Type(dialog, D::kTransposeId, L"-60");
                   Tick(dialog, D::kTimingEnabledId);
                   Type(dialog, D::kTimingId, L"250");
@@ -155,8 +121,7 @@ TEST_F(TrackPropertiesDialogTest, AThemeColourComesBackPlainAndCancelChangesNoth
   int meterShown = -1;
   ASSERT_EQ(Run(dialog,
                 [&] {
-                  meterShown = static_cast<int>(
-                      SendMessageW(Item(dialog, TrackFaderFields::kMeterModeId), CB_GETCURSEL, 0, 0));
+                  meterShown = Selection(dialog, TrackFaderFields::kMeterModeId);
                 }),
             IDOK);
   EXPECT_EQ(meterShown, 2) << "RMS";
@@ -195,9 +160,9 @@ TEST_F(TrackPropertiesDialogTest, ADevicesNameBecomesTheTracksOwnWhenTheSwitchIs
   ASSERT_EQ(Run(dialog,
                 [&] {
                   shown = Text(dialog, D::kNameId);
-                  enabledAtFirst = IsWindowEnabled(Item(dialog, D::kNameId));
+                  enabledAtFirst = Enabled(dialog, D::kNameId);
                   Tick(dialog, D::kUseDeviceNameId);
-                  enabledAfter = IsWindowEnabled(Item(dialog, D::kNameId));
+                  enabledAfter = Enabled(dialog, D::kNameId);
                 }),
             IDOK);
   EXPECT_EQ(shown, L"Piano Map");
