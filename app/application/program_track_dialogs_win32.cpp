@@ -4,6 +4,8 @@
 
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
+#include "dialogs/properties/effect_track_properties_dialog.h"
+#include "dialogs/properties/parameter_track_properties_dialog.h"
 #include "dialogs/properties/track_properties_dialog.h"
 #include "model/tracks/track.h"
 
@@ -12,8 +14,10 @@ namespace {
 std::unique_ptr<PropertyDialog> MakeTrackDialog(TrackPropertiesDialogKind kind, Track& track) {
   switch (kind) {
     case TrackPropertiesDialogKind::kTrack: return std::make_unique<TrackPropertiesDialog>(track);
-    default: return nullptr;
+    case TrackPropertiesDialogKind::kEffectTrack: return std::make_unique<EffectTrackPropertiesDialog>(track);
+    case TrackPropertiesDialogKind::kParameterTrack: return std::make_unique<ParameterTrackPropertiesDialog>(track);
   }
+  return nullptr;
 }
 
 }  // namespace
