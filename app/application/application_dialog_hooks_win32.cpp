@@ -3,7 +3,7 @@
 // every save of the program; and the event property dialogs of the panes.
 
 #include "app/application/application.h"
-#include "app/application/program_event_dialogs.h"
+#include "app/application/program_pane_dialogs.h"
 #include "app/application/window_types.h"
 #include "dialogs/app/export_sound_dialog.h"
 #include "dialogs/app/file_dialog_preset.h"
@@ -25,5 +25,5 @@ void Application::InitDialogHooks() {
   };
   hooks.exportDialog = &RunExportSoundDialog;
   hooks.runSaveJob = [this](SaveJob& job) { return RunSaveProgressDialog(job, TickSignal()); };
-  TheEventDialogHooks() = ProgramEventDialogs();
+  ThePaneDialogHooks() = ProgramPaneDialogs();
 }

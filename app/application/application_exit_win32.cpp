@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
-#include "dialogs/properties/event_dialog_hooks.h"
+#include "dialogs/properties/pane_dialog_hooks.h"
 #include "regions/toolbar/toolbar_services.h"
 #include "regions/tracks/track_control_strip.h"
 #include "editor/view/commands/editor_command_services.h"
@@ -84,7 +84,7 @@ void Application::Exit() {
   // 9.
   SetCurrentProjectServices(nullptr);
   ClearTrackCommandHooks();
-  TheEventDialogHooks() = {};
+  ThePaneDialogHooks() = {};
   if (playbackEngine_) playbackEngine_->Core().SetInstances(nullptr);
   transport_.reset();
   transportHost_.reset();

@@ -19,15 +19,15 @@ using namespace tarvik_test;
 
 namespace {
 
-using M = MarkerPropertiesDialog;
-using T = TempoEventPropertiesDialog;
+using MD = MarkerPropertiesDialog;
+using TD = TempoEventPropertiesDialog;
 
 class EventPropertyDialogTest : public PropertyDialogTest {
  protected:
   EventPropertyDialogTest() {
     scale_table::Fill();
-    M::ForgetLastPosition();
-    T::ForgetLastPosition();
+    MD::ForgetLastPosition();
+    TD::ForgetLastPosition();
   }
   MarkerEvent* SegmentMarker(const wchar_t* name) {
     auto* e = CreateEventOf<MarkerEvent>();
@@ -46,10 +46,10 @@ class EventPropertyDialogTest : public PropertyDialogTest {
     e->SetText(name);
     return Put(e);
   }
-  std::uint16_t KeysShown(const T& dialog) const {
+  std::uint16_t KeysShown(const TD& dialog) const {
     std::uint16_t mask = 0;
-    for (std::size_t i = 0; i < T::kKeyIds.size(); ++i)
-      if (Checked(dialog, T::kKeyIds[i])) mask = static_cast<std::uint16_t>(mask | 1u << i);
+    for (std::size_t i = 0; i < TD::kKeyIds.size(); ++i)
+      if (Checked(dialog, TD::kKeyIds[i])) mask = static_cast<std::uint16_t>(mask | 1u << i);
     return mask;
   }
   int Steps() const { return arrangement->History().ChangeCounter(); }
@@ -60,14 +60,14 @@ TEST_F(EventPropertyDialogTest, RenamingASegmentMarkerKeepsItASegmentInOneStepAn
   MarkerEvent* marker = SegmentMarker(L"Verse");
   const auto before = Steps();
   {
-    M dialog(arrangement, *marker);
+    MD dialog(arrangement, *marker);
     std::wstring shown;
-    ASSERT_EQ(Run(dialog, [&] { shown = Text(dialog, M::kNameId); }), IDOK);
+    ASSERT_EQ(Run(dialog, [&] { shown = Text(dialog, MD::kNameId); }), IDOK);
     EXPECT_EQ(shown, L"Verse");
     EXPECT_EQ(Steps(), before) << "nothing changed";
   }
-  M dialog(arrangement, *marker);
-  ASSERT_EQ(Run(dialog, [&] { Type(dialog, M::kNameId, L"Chorus"); }), IDOK);
+  MD dialog(arrangement, *marker);
+  ASSERT_EQ(Run(dialog, [&] { Type(dialog, MD::kNameId, L"Chorus"); }), IDOK);
   EXPECT_STREQ(marker->text, L"Chorus");
   EXPECT_EQ(marker->flags & 0x03, 0x01);
   EXPECT_EQ(marker->length, 400);
@@ -81,8 +81,8 @@ TEST_F(EventPropertyDialogTest, ANewMarkerGetsItsNameWrittenAndAnEmptyNameLeaves
   auto* marker = CreateEventOf<MarkerEvent>();
   const auto before = Steps();
   for (const wchar_t* typed : {L"Intro", L""}) {
-    M dialog(nullptr, *marker);
-    ASSERT_EQ(Run(dialog, [&] { Type(dialog, M::kNameId, typed); }), IDOK);
+    MD dialog(nullptr, *marker);
+    ASSERT_EQ(Run(dialog, [&] { Type(dialog, MD::kNameId, typed); }), IDOK);
   }
   EXPECT_EQ(marker->text, nullptr);
   EXPECT_EQ(Steps(), before);
@@ -92,19 +92,19 @@ TEST_F(EventPropertyDialogTest, ANewMarkerGetsItsNameWrittenAndAnEmptyNameLeaves
 TEST_F(EventPropertyDialogTest, ADialogWhoseHistoryMovedShowsAndChangesNothing) {
   MarkerEvent* marker = SegmentMarker(L"Verse");
   TempoEvent* tempo = Tempo(4, 4, 1200000, 0xFFFF, 0, nullptr);
-  M markerDialog(arrangement, *marker);
-  T tempoDialog(*arrangement, *tempo, false);
+  MD markerDialog(arrangement, *marker);
+  TD tempoDialog(*arrangement, *tempo, false);
   ASSERT_NE(PerformCompoundAction(*arrangement, token), nullptr);  // an edit meanwhile
   const auto before = Steps();
   std::wstring shown = L"?";
   ASSERT_EQ(Run(markerDialog,
                 [&] {
-                  shown = Text(markerDialog, M::kNameId);
-                  Type(markerDialog, M::kNameId, L"Stale");
+                  shown = Text(markerDialog, MD::kNameId);
+                  Type(markerDialog, MD::kNameId, L"Stale");
                 }),
             IDOK);
   EXPECT_EQ(shown, L"");
-  ASSERT_EQ(Run(tempoDialog, [&] { Type(tempoDialog, T::kTempoId, L"90"); }), IDOK);
+  ASSERT_EQ(Run(tempoDialog, [&] { Type(tempoDialog, TD::kTempoId, L"90"); }), IDOK);
   EXPECT_STREQ(marker->text, L"Verse");
   EXPECT_EQ(tempo->tempo, 1200000u);
   EXPECT_EQ(Steps(), before);
@@ -112,24 +112,24 @@ TEST_F(EventPropertyDialogTest, ADialogWhoseHistoryMovedShowsAndChangesNothing) 
 
 TEST_F(EventPropertyDialogTest, TheTempoDialogShowsTheEventAndOkRecordsOneEdit) {
   TempoEvent* tempo = Tempo(3, 8, 900000, 0xAB5, 2, L"D Dorian");
-  T dialog(*arrangement, *tempo, false);
+  TD dialog(*arrangement, *tempo, false);
   std::wstring numerator, denominator, bpm, name;
   int row = -1, root = -1, focused = 0;
   bool rootKeyEnabled = true;
   ASSERT_EQ(Run(dialog,
                 [&] {
-                  numerator = Text(dialog, T::kNumeratorId);
-                  denominator = Text(dialog, T::kDenominatorId);
-                  bpm = Text(dialog, T::kTempoId);
-                  name = Text(dialog, T::kScaleNameId);
-                  row = Selection(dialog, T::kScaleListId);
-                  root = Selection(dialog, T::kRootListId);
-                  rootKeyEnabled = Enabled(dialog, T::kKeyIds[2]);
+                  numerator = Text(dialog, TD::kNumeratorId);
+                  denominator = Text(dialog, TD::kDenominatorId);
+                  bpm = Text(dialog, TD::kTempoId);
+                  name = Text(dialog, TD::kScaleNameId);
+                  row = Selection(dialog, TD::kScaleListId);
+                  root = Selection(dialog, TD::kRootListId);
+                  rootKeyEnabled = Enabled(dialog, TD::kKeyIds[2]);
                   focused = GetDlgCtrlID(GetFocus());
-                  Type(dialog, T::kDenominatorId, L"6");
-                  FocusOn(dialog, T::kNumeratorId);
-                  denominator += L" " + Text(dialog, T::kDenominatorId);
-                  Tick(dialog, T::kTempoEnabledId);  // off: no tempo, whatever the field shows
+                  Type(dialog, TD::kDenominatorId, L"6");
+                  FocusOn(dialog, TD::kNumeratorId);
+                  denominator += L" " + Text(dialog, TD::kDenominatorId);
+                  Tick(dialog, TD::kTempoEnabledId);  // off: no tempo, whatever the field shows
                 }),
             IDOK);
   EXPECT_EQ(numerator, L"3");
@@ -139,7 +139,7 @@ TEST_F(EventPropertyDialogTest, TheTempoDialogShowsTheEventAndOkRecordsOneEdit) 
   EXPECT_EQ(row, 13);
   EXPECT_EQ(root, 2);
   EXPECT_FALSE(rootKeyEnabled);
-  EXPECT_EQ(focused, T::kTempoId);
+  EXPECT_EQ(focused, TD::kTempoId);
   EXPECT_EQ(LastStep(), L"Edit tempo");
   EXPECT_EQ(tempo->numerator, 3);
   EXPECT_EQ(tempo->Denominator(), 4u);
@@ -156,22 +156,22 @@ TEST_F(EventPropertyDialogTest, TheScaleListRootListAndKeyBoxesFollowEachOther) 
     int row;
   };
   std::vector<Seen> seen;
-  T dialog(*arrangement, *tempo, false);
+  TD dialog(*arrangement, *tempo, false);
   auto look = [&] {
-    seen.push_back({KeysShown(dialog), Text(dialog, T::kScaleNameId), Selection(dialog, T::kScaleListId)});
+    seen.push_back({KeysShown(dialog), Text(dialog, TD::kScaleNameId), Selection(dialog, TD::kScaleListId)});
   };
   ASSERT_EQ(Run(dialog,
                 [&] {
-                  Choose(dialog, T::kRootListId, 2);  // D Major
+                  Choose(dialog, TD::kRootListId, 2);  // D Major
                   look();
-                  Choose(dialog, T::kScaleListId, 13);  // D Dorian
+                  Choose(dialog, TD::kScaleListId, 13);  // D Dorian
                   look();
-                  Choose(dialog, T::kRootListId, 0);
-                  Choose(dialog, T::kScaleListId, 2);  // C Major, then F off
-                  Tick(dialog, T::kKeyIds[5]);
+                  Choose(dialog, TD::kRootListId, 0);
+                  Choose(dialog, TD::kScaleListId, 2);  // C Major, then F off
+                  Tick(dialog, TD::kKeyIds[5]);
                   look();
-                  Choose(dialog, T::kScaleListId, 1);  // custom: keys stay
-                  Choose(dialog, T::kRootListId, 2);   // and move up two
+                  Choose(dialog, TD::kScaleListId, 1);  // custom: keys stay
+                  Choose(dialog, TD::kRootListId, 2);   // and move up two
                   look();
                 }),
             IDOK);
@@ -192,14 +192,14 @@ TEST_F(EventPropertyDialogTest, TheScaleListRootListAndKeyBoxesFollowEachOther) 
 TEST_F(EventPropertyDialogTest, TapTempoRunsOnTheDialogsClockEvenWithTheTempoOff) {
   TempoEvent* tempo = Tempo(4, 4, 0, 0xFFFF, 0, nullptr);
   std::int64_t now = 0;
-  T dialog(*arrangement, *tempo, false, [&now] { return now; });
+  TD dialog(*arrangement, *tempo, false, [&now] { return now; });
   std::vector<std::wstring> shown;
   ASSERT_EQ(Run(dialog,
                 [&] {
                   for (std::int64_t at : {1000, 1400, 1800, 2200}) {
                     now = at;
-                    Tick(dialog, T::kTapId);
-                    shown.push_back(Text(dialog, T::kTempoId));
+                    Tick(dialog, TD::kTapId);
+                    shown.push_back(Text(dialog, TD::kTempoId));
                   }
                 }),
             IDOK);
@@ -211,7 +211,7 @@ TEST_F(EventPropertyDialogTest, ANewTempoEventIsAlwaysAddedSelectedWithASignatur
   auto* fresh = CreateEventOf<TempoEvent>();
   fresh->scaleNotes = -1;
   const auto before = Steps();
-  T dialog(*arrangement, *fresh, true);
+  TD dialog(*arrangement, *fresh, true);
   ASSERT_EQ(Run(dialog, [] {}), IDOK);
   EXPECT_NE(Steps(), before);
   EXPECT_EQ(LastStep(), L"New tempo event");
@@ -223,8 +223,8 @@ TEST_F(EventPropertyDialogTest, ANewTempoEventIsAlwaysAddedSelectedWithASignatur
   EXPECT_EQ(static_cast<const TempoEvent*>(added)->numerator, 0);
   EXPECT_EQ(static_cast<const TempoEvent*>(added)->tempo, 0u);
 
-  T second(*arrangement, *fresh, true);
-  ASSERT_EQ(Run(second, [&] { Tick(second, T::kSignatureId); }), IDOK);
+  TD second(*arrangement, *fresh, true);
+  ASSERT_EQ(Run(second, [&] { Tick(second, TD::kSignatureId); }), IDOK);
   EXPECT_EQ(fresh->numerator, 4);
   EXPECT_EQ(fresh->denominatorShift, 2);
   Event::Delete(fresh, true);
@@ -233,7 +233,7 @@ TEST_F(EventPropertyDialogTest, ANewTempoEventIsAlwaysAddedSelectedWithASignatur
 TEST_F(EventPropertyDialogTest, TheTempoDialogLooksAsItsReference) {
   TempoEvent* tempo = Tempo(6, 8, 1200000, 0xAB5, 2, L"D Dorian");
   ShotComparison shot;
-  ScriptedDialog<T> dialog([&](ScriptedDialog<T>& d) { shot = d.Shot("tempo_event_dialog"); }, *arrangement, *tempo,
+  ScriptedDialog<TD> dialog([&](ScriptedDialog<TD>& d) { shot = d.Shot("tempo_event_dialog"); }, *arrangement, *tempo,
                            false);
   ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
   ASSERT_TRUE(shot.referenceMatchesSize);

@@ -16,14 +16,14 @@ using namespace tarvik_test;
 
 namespace {
 
-using E = EffectTrackPropertiesDialog;
-using P = ParameterTrackPropertiesDialog;
+using ED = EffectTrackPropertiesDialog;
+using PD = ParameterTrackPropertiesDialog;
 
 class TrackKindDialogTest : public PropertyDialogTest {
  protected:
   TrackKindDialogTest() {
-    E::ForgetLastPosition();
-    P::ForgetLastPosition();
+    ED::ForgetLastPosition();
+    PD::ForgetLastPosition();
     track = new Track(token);
     arrangement->AddTrack(token, track, nullptr);
     track->SetName(token, L"Echo");
@@ -55,7 +55,7 @@ TEST_F(TrackKindDialogTest, TheSendIsEditableOnlyForAMappingThatGivesAudioAndTak
   track->SetFaderControls(token, true, false, 0, -600, 0);
   for (const Case& c : cases) {
     track->SetDeviceMap(token, c.mapped ? BusMap(c.in, c.out) : nullptr);
-    E dialog(*track);
+    ED dialog(*track);
     dialog.startFocus = 5;
     bool enabled = !c.sendEnabled;
     int focused = 0;
@@ -77,14 +77,14 @@ TEST_F(TrackKindDialogTest, TheSendIsEditableOnlyForAMappingThatGivesAudioAndTak
 TEST_F(TrackKindDialogTest, ATypedSendIsHeldToItsRangeAndTheNameIsNeverWritten) {
   track->SetDeviceMap(token, BusMap(0, 2));
   track->SetFaderControls(token, true, true, 0, 0, 0);
-  E dialog(*track);
+  ED dialog(*track);
   std::wstring shown, name;
   bool nameEnabled = true;
   ASSERT_EQ(Run(dialog,
                 [&] {
-                  name = Text(dialog, E::kNameId);
-                  nameEnabled = Enabled(dialog, E::kNameId);
-                  SetWindowTextW(Item(dialog, E::kNameId), L"Renamed");
+                  name = Text(dialog, ED::kNameId);
+                  nameEnabled = Enabled(dialog, ED::kNameId);
+                  SetWindowTextW(Item(dialog, ED::kNameId), L"Renamed");
                   Type(dialog, TrackFaderFields::kSendId, L"-100");
                   FocusOn(dialog, TrackFaderFields::kGainId);
                   shown = Text(dialog, TrackFaderFields::kSendId);
@@ -105,16 +105,16 @@ TEST_F(TrackKindDialogTest, AParameterTrackKeepsTheParametersNameAsItsOwn) {
   parameter->SetName(token, L"Cutoff");
   track->SetParameter(token, parameter);
   track->SetUseDeviceName(token, true);
-  P dialog(*track);
+  PD dialog(*track);
   std::wstring shown;
   bool enabled = true, enabledAfterClear = false;
   ASSERT_EQ(Run(dialog,
                 [&] {
-                  shown = Text(dialog, P::kNameId);
-                  enabled = Enabled(dialog, P::kNameId);
-                  Tick(dialog, P::kUseParameterNameId);
-                  enabledAfterClear = Enabled(dialog, P::kNameId);
-                  Tick(dialog, P::kUseParameterNameId);
+                  shown = Text(dialog, PD::kNameId);
+                  enabled = Enabled(dialog, PD::kNameId);
+                  Tick(dialog, PD::kUseParameterNameId);
+                  enabledAfterClear = Enabled(dialog, PD::kNameId);
+                  Tick(dialog, PD::kUseParameterNameId);
                 }),
             IDOK);
   EXPECT_EQ(shown, L"Cutoff");
@@ -132,10 +132,10 @@ TEST_F(TrackKindDialogTest, BothLookAsTheirReferences) {
     ShotComparison shot;
     auto take = [&](auto& d) { shot = d.Shot(name); };
     if (std::string(name) == "effect_track_dialog") {
-      ScriptedDialog<E> dialog([&](ScriptedDialog<E>& d) { take(d); }, *track);
+      ScriptedDialog<ED> dialog([&](ScriptedDialog<ED>& d) { take(d); }, *track);
       ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
     } else {
-      ScriptedDialog<P> dialog([&](ScriptedDialog<P>& d) { take(d); }, *track);
+      ScriptedDialog<PD> dialog([&](ScriptedDialog<PD>& d) { take(d); }, *track);
       ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
     }
     ASSERT_TRUE(shot.referenceMatchesSize) << name;

@@ -16,19 +16,19 @@ using namespace tarvik_test;
 
 namespace {
 
-using D = TrackPropertiesDialog;
+using TP = TrackPropertiesDialog;
 
 class TrackPropertiesDialogTest : public PropertyDialogTest {
  protected:
   TrackPropertiesDialogTest() {
-    D::ForgetLastPosition();
+    TP::ForgetLastPosition();
     track = new Track(token);
     arrangement->AddTrack(token, track, nullptr);
     track->SetName(token, L"Bass");
     arrangement->RebuildTrackStructure(token);
   }
   // Moves the focus on to the name field, which ends the edit of a field.
-  static void Leave(const D& dialog) { FocusOn(dialog, D::kNameId); }
+  static void Leave(const TP& dialog) { FocusOn(dialog, TP::kNameId); }
 
   Track* track = nullptr;
 };
@@ -49,7 +49,7 @@ TEST_F(TrackPropertiesDialogTest, TypedLevelsAndPansAreNormalisedOnLeavingAndSto
   };
   track->SetFaderControls(token, true, true, 0, -1000, 0);
   for (const Case& c : cases) {
-    D dialog(*track);
+    TP dialog(*track);
     std::wstring gainShown, panShown;
     ASSERT_EQ(Run(dialog,
                   [&] {
@@ -71,24 +71,24 @@ TEST_F(TrackPropertiesDialogTest, TypedLevelsAndPansAreNormalisedOnLeavingAndSto
 
 TEST_F(TrackPropertiesDialogTest, TheGroupAndCompositeRolesExcludeEachOtherAndTheSwitchesGovernTheirFields) {
   track->SetGroupTrack(token, true);
-  D dialog(*track);
+  TP dialog(*track);
   bool groupAfterComposite = true, compositeAfterGroup = true, transposeEnabledAfterTick = false;
   bool transposeEnabledAtFirst = true;
   ASSERT_EQ(Run(dialog,
                 [&] {
-                  transposeEnabledAtFirst = Enabled(dialog, D::kTransposeId);
-                  Tick(dialog, D::kCompositeId);
-                  groupAfterComposite = Checked(dialog, D::kGroupId);
-                  Tick(dialog, D::kGroupId);
-                  compositeAfterGroup = Checked(dialog, D::kCompositeId);
-                  Tick(dialog, D::kCompositeId);
-                  Tick(dialog, D::kTransposeEnabledId);
-                  transposeEnabledAfterTick = Enabled(dialog, D::kTransposeId);
-                  Type(dialog, D::kTransposeId, L"-60");
-                  Tick(dialog, D::kTimingEnabledId);
-                  Type(dialog, D::kTimingId, L"250");
-                  Tick(dialog, D::kVelocityEnabledId);
-                  Type(dialog, D::kVelocityId, L"40");
+                  transposeEnabledAtFirst = Enabled(dialog, TP::kTransposeId);
+                  Tick(dialog, TP::kCompositeId);
+                  groupAfterComposite = Checked(dialog, TP::kGroupId);
+                  Tick(dialog, TP::kGroupId);
+                  compositeAfterGroup = Checked(dialog, TP::kCompositeId);
+                  Tick(dialog, TP::kCompositeId);
+                  Tick(dialog, TP::kTransposeEnabledId);
+                  transposeEnabledAfterTick = Enabled(dialog, TP::kTransposeId);
+                  Type(dialog, TP::kTransposeId, L"-60");
+                  Tick(dialog, TP::kTimingEnabledId);
+                  Type(dialog, TP::kTimingId, L"250");
+                  Tick(dialog, TP::kVelocityEnabledId);
+                  Type(dialog, TP::kVelocityId, L"40");
                 }),
             IDOK);
   EXPECT_FALSE(transposeEnabledAtFirst);
@@ -111,13 +111,13 @@ TEST_F(TrackPropertiesDialogTest, AThemeColourComesBackPlainAndCancelChangesNoth
   track->SetColor(token, true, themed);
   track->SetMeters(token, false, true);
   {
-    D dialog(*track);
+    TP dialog(*track);
     std::wstring meter;
-    ASSERT_EQ(Run(dialog, [&] { Type(dialog, D::kNameId, L"Dropped"); }, IDCANCEL), IDCANCEL);
+    ASSERT_EQ(Run(dialog, [&] { Type(dialog, TP::kNameId, L"Dropped"); }, IDCANCEL), IDCANCEL);
     EXPECT_EQ(track->GetName(), L"Bass");
     EXPECT_EQ(track->Properties().colour, themed);
   }
-  D dialog(*track);
+  TP dialog(*track);
   int meterShown = -1;
   ASSERT_EQ(Run(dialog,
                 [&] {
@@ -135,12 +135,12 @@ TEST_F(TrackPropertiesDialogTest, TheOpenersStartFieldGetsTheFocus) {
   struct Case {
     int index;
     int focused;  // 0: the dialog layer's choice, the name field
-  } cases[] = {{0, D::kTransposeId}, {3, TrackFaderFields::kGainId}, {4, TrackFaderFields::kPanId},
-               {-1, D::kNameId}, {5, D::kNameId}};
+  } cases[] = {{0, TP::kTransposeId}, {3, TrackFaderFields::kGainId}, {4, TrackFaderFields::kPanId},
+               {-1, TP::kNameId}, {5, TP::kNameId}};
   track->SetTranspose(token, true, 0);
   track->SetFaderControls(token, true, true, 0, kMinLevel, 0);
   for (const Case& c : cases) {
-    D dialog(*track);
+    TP dialog(*track);
     dialog.startFocus = c.index;
     int focused = 0;
     ASSERT_EQ(Run(dialog, [&] { focused = GetDlgCtrlID(GetFocus()); }), IDOK);
@@ -154,15 +154,15 @@ TEST_F(TrackPropertiesDialogTest, ADevicesNameBecomesTheTracksOwnWhenTheSwitchIs
   map->SetName(token, L"Piano Map");
   track->SetDeviceMap(token, map);
   track->SetUseDeviceName(token, true);
-  D dialog(*track);
+  TP dialog(*track);
   std::wstring shown;
   bool enabledAtFirst = true, enabledAfter = false;
   ASSERT_EQ(Run(dialog,
                 [&] {
-                  shown = Text(dialog, D::kNameId);
-                  enabledAtFirst = Enabled(dialog, D::kNameId);
-                  Tick(dialog, D::kUseDeviceNameId);
-                  enabledAfter = Enabled(dialog, D::kNameId);
+                  shown = Text(dialog, TP::kNameId);
+                  enabledAtFirst = Enabled(dialog, TP::kNameId);
+                  Tick(dialog, TP::kUseDeviceNameId);
+                  enabledAfter = Enabled(dialog, TP::kNameId);
                 }),
             IDOK);
   EXPECT_EQ(shown, L"Piano Map");
@@ -178,7 +178,7 @@ TEST_F(TrackPropertiesDialogTest, LooksAsItsReference) {
   track->SetFaderControls(token, true, true, -600, kMinLevel, -30);
   track->SetMeters(token, true, true);
   ShotComparison shot;
-  ScriptedDialog<D> dialog([&](ScriptedDialog<D>& d) { shot = d.Shot("track_properties_dialog"); }, *track);
+  ScriptedDialog<TP> dialog([&](ScriptedDialog<TP>& d) { shot = d.Shot("track_properties_dialog"); }, *track);
   ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
   ASSERT_TRUE(shot.referenceMatchesSize);
   EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;

@@ -1,20 +1,22 @@
 #pragma once
-// How the panes open the event property dialogs: the program fills these
-// at start-up with its Marker and Tempo Event Properties; without one a
-// pane opens nothing (and its tests put their own answers here).
+// How the panes open the property dialogs of events and of an
+// arrangement's track tags: the program fills these at start-up with its
+// Marker, Tempo Event Properties and Track Tags; without one a pane opens
+// nothing (and its tests put their own answers here).
 //
-// The caller holds no project lock: the dialog reads the event under the
+// The caller holds no project lock: the dialog reads the model under the
 // shared lock and, on OK, edits it under the exclusive lock as one undo
-// step of the sequence, unless the sequence is gone or its undo history
-// moved while the dialog was open.
+// step of the sequence, unless (for an event) the sequence is gone or its
+// undo history moved while the dialog was open.
 
 #include <functional>
 
+class Arrangement;
 class Sequence;
 struct MarkerEvent;
 struct TempoEvent;
 
-struct EventDialogHooks {
+struct PaneDialogHooks {
   // Marker Properties on a marker of the sequence ("Edit marker"). With no
   // sequence the marker is a new one: its name is written into it and the
   // caller inserts it afterwards. True after OK.
@@ -24,6 +26,10 @@ struct EventDialogHooks {
   // caller keeps it: OK adds a copy of it with the dialog's values as
   // "New tempo event", selected. True after OK.
   std::function<bool(Sequence& owner, TempoEvent& event, bool isNew)> editTempoEvent;
+  // Track Tags of the arrangement ("Edit track tags", recorded on every
+  // OK), with tag `startTag` selected first (-1: the first tag). True
+  // after OK.
+  std::function<bool(Arrangement& arrangement, int startTag)> editTrackTags;
 };
 
-EventDialogHooks& TheEventDialogHooks() noexcept;
+PaneDialogHooks& ThePaneDialogHooks() noexcept;

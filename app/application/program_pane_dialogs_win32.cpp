@@ -1,0 +1,42 @@
+#include "app/application/program_pane_dialogs.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "core/project_lock.h"
+#include "dialogs/properties/marker_properties_dialog.h"
+#include "dialogs/properties/tempo_event_properties_dialog.h"
+#include "dialogs/properties/track_tags_dialog.h"
+
+namespace {
+
+template <typename Dialog, typename... Args>
+std::unique_ptr<Dialog> MakeDialog(Args&... args) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  return std::make_unique<Dialog>(args...);
+}
+
+template <typename Dialog, typename... Args>
+bool RunEventDialog(Args&... args) {
+  return RunModalDialog(*MakeDialog<Dialog>(args...)) == IDOK;
+}
+
+
+}  // namespace
+
+PaneDialogHooks ProgramPaneDialogs() {
+  PaneDialogHooks hooks;
+  hooks.editMarker = [](Sequence* sequence, MarkerEvent& marker) {
+    return RunEventDialog<MarkerPropertiesDialog>(sequence, marker);
+  };
+  hooks.editTempoEvent = [](Sequence& owner, TempoEvent& event, bool isNew) {
+    return RunEventDialog<TempoEventPropertiesDialog>(owner, event, isNew);
+  };
+  hooks.editTrackTags = [](Arrangement& arrangement, int startTag) {
+    std::unique_ptr<TrackTagsDialog> dialog = MakeDialog<TrackTagsDialog>(arrangement);
+    dialog->startFocus = startTag;
+    return RunModalDialog(*dialog) == IDOK;
+  };
+  return hooks;
+}
