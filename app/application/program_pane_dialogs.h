@@ -5,5 +5,6 @@
 
 #include "dialogs/properties/pane_dialog_hooks.h"
 
-// The program's Marker and Tempo Event Properties and Track Tags.
+// The program's Marker, Parameter Event and Tempo Event Properties and
+// Track Tags.
 PaneDialogHooks ProgramPaneDialogs();

@@ -6,6 +6,7 @@
 
 #include "core/project_lock.h"
 #include "dialogs/properties/marker_properties_dialog.h"
+#include "dialogs/properties/parameter_event_properties_dialog.h"
 #include "dialogs/properties/tempo_event_properties_dialog.h"
 #include "dialogs/properties/track_tags_dialog.h"
 
@@ -29,6 +30,9 @@ PaneDialogHooks ProgramPaneDialogs() {
   PaneDialogHooks hooks;
   hooks.editMarker = [](Sequence* sequence, MarkerEvent& marker) {
     return RunEventDialog<MarkerPropertiesDialog>(sequence, marker);
+  };
+  hooks.editParameterEvent = [](Sequence* sequence, ParamEvent& event) {
+    return RunEventDialog<ParameterEventPropertiesDialog>(sequence, event);
   };
   hooks.editTempoEvent = [](Sequence& owner, TempoEvent& event, bool isNew) {
     return RunEventDialog<TempoEventPropertiesDialog>(owner, event, isNew);

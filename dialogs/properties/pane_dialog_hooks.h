@@ -1,8 +1,9 @@
 #pragma once
 // How the panes open the property dialogs of events and of an
 // arrangement's track tags: the program fills these at start-up with its
-// Marker, Tempo Event Properties and Track Tags; without one a pane opens
-// nothing (and its tests put their own answers here).
+// Marker, Parameter Event and Tempo Event Properties and Track Tags;
+// without one a pane opens nothing (and its tests put their own answers
+// here).
 //
 // The caller holds no project lock: the dialog reads the model under the
 // shared lock and, on OK, edits it under the exclusive lock as one undo
@@ -14,6 +15,7 @@
 class Arrangement;
 class Sequence;
 struct MarkerEvent;
+struct ParamEvent;
 struct TempoEvent;
 
 struct PaneDialogHooks {
@@ -21,6 +23,10 @@ struct PaneDialogHooks {
   // sequence the marker is a new one: its name is written into it and the
   // caller inserts it afterwards. True after OK.
   std::function<bool(Sequence* sequence, MarkerEvent& marker)> editMarker;
+  // Parameter Event Properties on a parameter event of the sequence
+  // ("Edit parameter event"); with no sequence the value is written into
+  // the new event. True after OK.
+  std::function<bool(Sequence* sequence, ParamEvent& event)> editParameterEvent;
   // Tempo Event Properties on a tempo event of the owner ("Edit tempo").
   // For a new event (isNew) the owner's list does not hold it and the
   // caller keeps it: OK adds a copy of it with the dialog's values as
