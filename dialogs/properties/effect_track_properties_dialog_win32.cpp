@@ -1,13 +1,10 @@
 #include "dialogs/properties/effect_track_properties_dialog.h"
 
 #include "dialogs/properties/property_fields.h"
-#include "gui/windows/remembered_position.h"
 #include "model/devices/device_map.h"
 #include "model/tracks/track.h"
 
 namespace {
-
-RememberedPosition effectTrackPosition;
 
 // A send feeds a bus or side chain: only a mapping that gives audio and
 // takes none has one.
@@ -19,18 +16,9 @@ bool HasSend(const Track& track) {
 }  // namespace
 
 EffectTrackPropertiesDialog::EffectTrackPropertiesDialog(Track& track)
-    : PropertyDialog(kResourceId, effectTrackPosition), fader_(*this, true) {
+    : TrackDialogFrame(kResourceId, position, track), fader_(*this, true) {
   name_.Bind(*this, kNameId, kControlDisabled);
-  track_.Set(&track);
 }
-
-EffectTrackPropertiesDialog::~EffectTrackPropertiesDialog() { track_.Reset(); }
-
-Track* EffectTrackPropertiesDialog::EditedTrack() const { return static_cast<Track*>(track_.Get()); }
-
-Point EffectTrackPropertiesDialog::LastPosition() { return effectTrackPosition.Position(); }
-
-void EffectTrackPropertiesDialog::ForgetLastPosition() { effectTrackPosition.Forget(); }
 
 void EffectTrackPropertiesDialog::Load(LockToken& /*token*/) {
   const Track* track = EditedTrack();

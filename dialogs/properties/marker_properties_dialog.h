@@ -7,22 +7,20 @@
 #include <memory>
 
 #include "dialogs/properties/event_edit_target.h"
+#include "dialogs/properties/class_position.h"
 #include "dialogs/properties/property_dialog.h"
 #include "gui/controls/edit_control.h"
 
 class Sequence;
 struct MarkerEvent;
 
-class MarkerPropertiesDialog : public PropertyDialog {
+class MarkerPropertiesDialog : public PropertyDialog, public ClassPosition<MarkerPropertiesDialog> {
  public:
   static constexpr int kResourceId = 1039;
   static constexpr int kNameId = 2244;
 
   // Under the project lock; sequence null for a new marker.
   MarkerPropertiesDialog(Sequence* sequence, MarkerEvent& marker);
-
-  static Point LastPosition();
-  static void ForgetLastPosition();
 
  protected:
   void Load(LockToken& token) override;

@@ -4,13 +4,10 @@
 
 #include "actions/properties/event_property_actions.h"
 #include "dialogs/properties/property_fields.h"
-#include "gui/windows/remembered_position.h"
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
 
 namespace {
-
-RememberedPosition markerPosition;
 
 // A segment marker has either of the two low flag bits set.
 constexpr std::uint8_t kMarkerTypeBits = 0x03;
@@ -20,13 +17,9 @@ std::wstring NameOf(const MarkerEvent& marker) { return marker.text != nullptr ?
 }  // namespace
 
 MarkerPropertiesDialog::MarkerPropertiesDialog(Sequence* sequence, MarkerEvent& marker)
-    : PropertyDialog(kResourceId, markerPosition), target_(sequence), marker_(marker) {
+    : PropertyDialog(kResourceId, position), target_(sequence), marker_(marker) {
   name_.Bind(*this, kNameId, 0);
 }
-
-Point MarkerPropertiesDialog::LastPosition() { return markerPosition.Position(); }
-
-void MarkerPropertiesDialog::ForgetLastPosition() { markerPosition.Forget(); }
 
 void MarkerPropertiesDialog::Load(LockToken& /*token*/) {
   // A stale dialog trusts the marker no more: its field stays empty.

@@ -9,6 +9,7 @@
 #include "core/refs/object_ref.h"
 #include "dialogs/properties/event_edit_target.h"
 #include "dialogs/properties/parameter_event_values.h"
+#include "dialogs/properties/class_position.h"
 #include "dialogs/properties/property_dialog.h"
 #include "gui/controls/edit_control.h"
 #include "gui/knobs/control_image.h"
@@ -17,7 +18,7 @@ class Parameter;
 class Sequence;
 struct ParamEvent;
 
-class ParameterEventPropertiesDialog : public PropertyDialog {
+class ParameterEventPropertiesDialog : public PropertyDialog, public ClassPosition<ParameterEventPropertiesDialog> {
  public:
   static constexpr int kResourceId = 1038;
   static constexpr int kDeviceMapId = 2592;
@@ -40,9 +41,6 @@ class ParameterEventPropertiesDialog : public PropertyDialog {
 
   std::int32_t WorkingValue() const { return value_; }
   const ControlImage& Knob() const { return knob_; }
-
-  static Point LastPosition();
-  static void ForgetLastPosition();
 
  protected:
   void Load(LockToken& token) override;

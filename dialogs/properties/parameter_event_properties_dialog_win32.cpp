@@ -9,15 +9,12 @@
 #include "gui/controls/color_setup.h"
 #include "gui/painter/painter.h"
 #include "gui/widgets/widget_event.h"
-#include "gui/windows/remembered_position.h"
 #include "model/devices/parameter.h"
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
 #include "model/tracks/track.h"
 
 namespace {
-
-RememberedPosition parameterEventPosition;
 
 constexpr ColorValue kDialogFace = ThemeColorRef(16);
 
@@ -44,7 +41,7 @@ std::wstring NameOf(const DatabaseObject* object) { return object != nullptr ? o
 }  // namespace
 
 ParameterEventPropertiesDialog::ParameterEventPropertiesDialog(Sequence* sequence, ParamEvent& event)
-    : PropertyDialog(kResourceId, parameterEventPosition), target_(sequence), event_(event), value_(event.value) {
+    : PropertyDialog(kResourceId, position), target_(sequence), event_(event), value_(event.value) {
   deviceMap_.Bind(*this, kDeviceMapId, kControlDisabled);
   preset_.Bind(*this, kPresetId, kControlDisabled);
   parameterName_.Bind(*this, kParameterId, kControlDisabled);
@@ -55,10 +52,6 @@ ParameterEventPropertiesDialog::ParameterEventPropertiesDialog(Sequence* sequenc
 }
 
 ParameterEventPropertiesDialog::~ParameterEventPropertiesDialog() { parameter_.Reset(); }
-
-Point ParameterEventPropertiesDialog::LastPosition() { return parameterEventPosition.Position(); }
-
-void ParameterEventPropertiesDialog::ForgetLastPosition() { parameterEventPosition.Forget(); }
 
 Parameter* ParameterEventPropertiesDialog::EventParameter() const {
   return static_cast<Parameter*>(static_cast<DatabaseObject*>(parameter_.Get()));

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "dialogs/properties/event_edit_target.h"
+#include "dialogs/properties/class_position.h"
 #include "dialogs/properties/property_dialog.h"
 #include "dialogs/properties/tempo_event_values.h"
 #include "gui/controls/check_box_control.h"
@@ -18,7 +19,7 @@
 class Sequence;
 struct TempoEvent;
 
-class TempoEventPropertiesDialog : public PropertyDialog {
+class TempoEventPropertiesDialog : public PropertyDialog, public ClassPosition<TempoEventPropertiesDialog> {
  public:
   static constexpr int kResourceId = 1013;
   static constexpr int kSignatureId = 2319;
@@ -44,9 +45,6 @@ class TempoEventPropertiesDialog : public PropertyDialog {
   TempoEventPropertiesDialog(Sequence& owner, TempoEvent& event, bool isNew, MillisecondClock clock = {});
 
   void OnControlEvent(int controlId, WidgetEvent& event) override;
-
-  static Point LastPosition();
-  static void ForgetLastPosition();
 
  protected:
   void Load(LockToken& token) override;

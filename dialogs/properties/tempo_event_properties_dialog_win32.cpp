@@ -9,15 +9,12 @@
 #include "actions/properties/event_property_actions.h"
 #include "dialogs/properties/property_fields.h"
 #include "gui/widgets/widget_event.h"
-#include "gui/windows/remembered_position.h"
 #include "model/events/event.h"
 #include "model/events/event_texts.h"
 #include "model/events/scale_table.h"
 #include "model/sequences/sequence.h"
 
 namespace {
-
-RememberedPosition tempoPosition;
 
 constexpr std::uint16_t kNoScaleMask = 0xFFFF;
 
@@ -37,7 +34,7 @@ std::int64_t SystemMilliseconds() { return static_cast<std::int64_t>(GetTickCoun
 
 TempoEventPropertiesDialog::TempoEventPropertiesDialog(Sequence& owner, TempoEvent& event, bool isNew,
                                                        MillisecondClock clock)
-    : PropertyDialog(kResourceId, tempoPosition),
+    : PropertyDialog(kResourceId, position),
       target_(&owner),
       event_(event),
       isNew_(isNew),
@@ -54,10 +51,6 @@ TempoEventPropertiesDialog::TempoEventPropertiesDialog(Sequence& owner, TempoEve
   for (std::size_t i = 0; i < keys_.size(); ++i) keys_[i].Bind(*this, kKeyIds[i], 0);
   scaleName_.Bind(*this, kScaleNameId, 0);
 }
-
-Point TempoEventPropertiesDialog::LastPosition() { return tempoPosition.Position(); }
-
-void TempoEventPropertiesDialog::ForgetLastPosition() { tempoPosition.Forget(); }
 
 ControlWrapper* TempoEventPropertiesDialog::StartField(int index) {
   switch (index) {

@@ -5,15 +5,15 @@
 // writes straight into the track it is given through the track's setters;
 // the openers give it a copy and turn an accepted copy into one undo step.
 
-#include "core/refs/object_ref.h"
-#include "dialogs/properties/property_dialog.h"
+#include "dialogs/properties/class_position.h"
+#include "dialogs/properties/track_dialog_frame.h"
 #include "dialogs/properties/track_fader_fields.h"
 #include "gui/controls/button_control.h"
 #include "gui/controls/owner_drawn_static.h"
 
 class Track;
 
-class TrackPropertiesDialog : public PropertyDialog {
+class TrackPropertiesDialog : public TrackDialogFrame, public ClassPosition<TrackPropertiesDialog> {
  public:
   static constexpr int kResourceId = 1000;
   static constexpr int kNameId = 2829;
@@ -32,14 +32,11 @@ class TrackPropertiesDialog : public PropertyDialog {
   // Start-focus indexes: 0 transposition, 1 timing, 2 velocity, 3 gain,
   // 4 pan.
   explicit TrackPropertiesDialog(Track& track);
-  ~TrackPropertiesDialog() override;
 
   void OnControlEvent(int controlId, WidgetEvent& event) override;
 
   // The colour the swatch shows (always a plain colour once loaded).
   ColorValue SwatchColor() const { return swatchColor_; }
-  static Point LastPosition();
-  static void ForgetLastPosition();
 
  protected:
   void Load(LockToken& token) override;
@@ -51,12 +48,10 @@ class TrackPropertiesDialog : public PropertyDialog {
     CheckBoxControl enabled;
     EditControl value;
   };
-  Track* EditedTrack() const;
   void ShowSwatch(ColorValue color);
   void ChooseSwatchColor();
   static void LoadSwitched(SwitchedField& field, bool enabled, int value);
 
-  ObjectRef track_;
   EditControl name_;
   CheckBoxControl useDeviceName_;
   CheckBoxControl group_;

@@ -3,12 +3,9 @@
 #include "dialogs/properties/color_chooser.h"
 #include "dialogs/properties/property_fields.h"
 #include "gui/widgets/widget_event.h"
-#include "gui/windows/remembered_position.h"
 #include "model/tracks/track.h"
 
 namespace {
-
-RememberedPosition trackPosition;
 
 void BindStepped(WindowBase& window, EditControl& field, int id, double minimum, double maximum) {
   field.Bind(window, id, kControlNumeric | kControlBuddy);
@@ -18,7 +15,7 @@ void BindStepped(WindowBase& window, EditControl& field, int id, double minimum,
 }  // namespace
 
 TrackPropertiesDialog::TrackPropertiesDialog(Track& track)
-    : PropertyDialog(kResourceId, trackPosition), fader_(*this, false) {
+    : TrackDialogFrame(kResourceId, position, track), fader_(*this, false) {
   name_.Bind(*this, kNameId, 0);
   useDeviceName_.Bind(*this, kUseDeviceNameId, 0);
   group_.Bind(*this, kGroupId, 0);
@@ -31,16 +28,7 @@ TrackPropertiesDialog::TrackPropertiesDialog(Track& track)
   BindStepped(*this, timing_.value, kTimingId, 0, 200);
   velocity_.enabled.Bind(*this, kVelocityEnabledId, 0);
   BindStepped(*this, velocity_.value, kVelocityId, 0, 100);
-  track_.Set(&track);
 }
-
-TrackPropertiesDialog::~TrackPropertiesDialog() { track_.Reset(); }
-
-Track* TrackPropertiesDialog::EditedTrack() const { return static_cast<Track*>(track_.Get()); }
-
-Point TrackPropertiesDialog::LastPosition() { return trackPosition.Position(); }
-
-void TrackPropertiesDialog::ForgetLastPosition() { trackPosition.Forget(); }
 
 void TrackPropertiesDialog::LoadSwitched(SwitchedField& field, bool enabled, int value) {
   field.enabled.SetChecked(enabled);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/refs/object_ref.h"
+#include "dialogs/properties/class_position.h"
 #include "dialogs/properties/property_dialog.h"
 #include "dialogs/properties/tag_masks.h"
 #include "gui/controls/check_box_control.h"
@@ -28,7 +29,7 @@ class TagTrackList : public OwnerDrawnControl {
   }
 };
 
-class TrackTagsDialog : public PropertyDialog {
+class TrackTagsDialog : public PropertyDialog, public ClassPosition<TrackTagsDialog> {
  public:
   static constexpr int kResourceId = 1072;
   static constexpr int kTagListId = 2809;
@@ -54,9 +55,6 @@ class TrackTagsDialog : public PropertyDialog {
   // Shows the limit message in place of the message box when set.
   std::function<void(const std::wstring& text)> showLimit;
   const std::vector<TaggedTrackRow>& TrackRows() const { return tracks_; }
-
-  static Point LastPosition();
-  static void ForgetLastPosition();
 
  protected:
   void Load(LockToken& token) override;

@@ -11,12 +11,9 @@
 #include "dialogs/properties/property_fields.h"
 #include "gui/widgets/widget_event.h"
 #include "gui/windows/message_dialog.h"
-#include "gui/windows/remembered_position.h"
 #include "model/tracks/track.h"
 
 namespace {
-
-RememberedPosition tagsPosition;
 
 constexpr wchar_t kNewTagName[] = L"New tag";
 
@@ -54,7 +51,7 @@ Track* FindTrack(const Track& parent, std::uint32_t id) {
 
 }  // namespace
 
-TrackTagsDialog::TrackTagsDialog(Arrangement& arrangement) : PropertyDialog(kResourceId, tagsPosition) {
+TrackTagsDialog::TrackTagsDialog(Arrangement& arrangement) : PropertyDialog(kResourceId, position) {
   tagList_.Bind(*this, kTagListId, kControlForwardMoves);
   name_.Bind(*this, kNameId, 0);
   exclusive_.Bind(*this, kExclusiveId, 0);
@@ -65,10 +62,6 @@ TrackTagsDialog::TrackTagsDialog(Arrangement& arrangement) : PropertyDialog(kRes
 }
 
 TrackTagsDialog::~TrackTagsDialog() { arrangement_.Reset(); }
-
-Point TrackTagsDialog::LastPosition() { return tagsPosition.Position(); }
-
-void TrackTagsDialog::ForgetLastPosition() { tagsPosition.Forget(); }
 
 Arrangement* TrackTagsDialog::EditedArrangement() const {
   return static_cast<Arrangement*>(static_cast<DatabaseObject*>(arrangement_.Get()));
