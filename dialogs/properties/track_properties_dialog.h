@@ -63,4 +63,5 @@ class TrackPropertiesDialog : public TrackDialogFrame, public ClassPosition<Trac
   SwitchedField velocity_;
   TrackFaderFields fader_;
   ColorValue swatchColor_ = ThemeColorRef(16);
+  bool colorChosen_ = false;
 };

@@ -65,8 +65,9 @@ void TrackPropertiesDialog::Store(LockToken& token) {
   track->SetUseDeviceName(token, useDeviceName_.IsChecked());
   track->SetGroupTrack(token, group_.IsChecked());
   track->SetCompositeTrack(token, composite_.IsChecked());
-  // A theme reference comes back as the plain colour the swatch showed.
-  track->SetColor(token, colorEnabled_.IsChecked(), swatchColor_);
+  // A colour the user did not choose is kept as stored, so that a theme
+  // reference goes on following the theme.
+  track->SetColor(token, colorEnabled_.IsChecked(), colorChosen_ ? swatchColor_ : track->Properties().colour);
   track->SetTranspose(token, transpose_.enabled.IsChecked(), static_cast<int>(transpose_.value.GetValue()));
   track->SetRandomTiming(token, timing_.enabled.IsChecked(), static_cast<int>(timing_.value.GetValue()));
   track->SetRandomVelocity(token, velocity_.enabled.IsChecked(), static_cast<int>(velocity_.value.GetValue()));
@@ -86,7 +87,9 @@ ControlWrapper* TrackPropertiesDialog::StartField(int index) {
 
 void TrackPropertiesDialog::ChooseSwatchColor() {
   ColorValue color = swatchColor_;
-  if (ChooseColorFor(*this, color)) ShowSwatch(color);
+  if (!ChooseColorFor(*this, color)) return;
+  ShowSwatch(color);
+  colorChosen_ = true;
 }
 
 void TrackPropertiesDialog::OnControlEvent(int controlId, WidgetEvent& event) {

@@ -1,7 +1,8 @@
 // Track Properties on the virtual display, on a track of an arrangement:
 // typed levels and pans are normalised as the user leaves the field and
 // stored as the track keeps them; the group and composite roles exclude
-// each other; a theme colour comes back plain; the send is never touched;
+// each other; a theme colour shows plain and stays a theme colour unless
+// another is chosen; the send is never touched;
 // the opener's start field gets the focus; the device's name can become
 // the track's own.
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST_F(TrackPropertiesDialogTest, TheGroupAndCompositeRolesExcludeEachOtherAndTh
   EXPECT_EQ(p.randomVelocity, 40);
 }
 
-TEST_F(TrackPropertiesDialogTest, AThemeColourComesBackPlainAndCancelChangesNothing) {
+TEST_F(TrackPropertiesDialogTest, AThemeColourShowsPlainIsKeptUnchosenAndCancelChangesNothing) {
   const ColorValue themed = ThemeColorRef(20);
   track->SetColor(token, true, themed);
   track->SetMeters(token, false, true);
@@ -125,7 +126,7 @@ TEST_F(TrackPropertiesDialogTest, AThemeColourComesBackPlainAndCancelChangesNoth
                 }),
             IDOK);
   EXPECT_EQ(meterShown, 2) << "RMS";
-  EXPECT_EQ(track->Properties().colour, ResolveThemeColor(themed));
+  EXPECT_EQ(track->Properties().colour, themed) << "an unchosen theme colour keeps following the theme";
   EXPECT_EQ(dialog.SwatchColor(), ResolveThemeColor(themed));
   EXPECT_TRUE(track->Properties().rmsMeter);
   EXPECT_FALSE(track->Properties().peakMeter);
