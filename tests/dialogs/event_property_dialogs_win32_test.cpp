@@ -236,8 +236,7 @@ TEST_F(EventPropertyDialogTest, TheTempoDialogLooksAsItsReference) {
   ScriptedDialog<TD> dialog([&](ScriptedDialog<TD>& d) { shot = d.Shot("tempo_event_dialog"); }, *arrangement, *tempo,
                            false);
   ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
-  ASSERT_TRUE(shot.referenceMatchesSize);
-  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
+  ExpectLikeReference(shot);
 }
 
 }  // namespace

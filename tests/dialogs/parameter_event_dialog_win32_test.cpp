@@ -143,8 +143,7 @@ TEST_F(ParameterEventDialogTest, LooksAsItsReference) {
   ScriptedDialog<PE> dialog([&](ScriptedDialog<PE>& d) { shot = d.Shot("parameter_event_dialog"); }, arrangement,
                             *event);
   ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
-  ASSERT_TRUE(shot.referenceMatchesSize);
-  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
+  ExpectLikeReference(shot);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 #include <string>
 
 #include "core/catalogue/text_catalogue.h"
@@ -64,6 +66,13 @@ class PropertyDialogTest : public DialogWindowTest {
   }
   static void Press(const WindowBase& dialog, int id) {
     PostMessageW(H(dialog), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  }
+
+  // A picture of a dialog against its reference.
+  static void ExpectLikeReference(const ShotComparison& shot, const char* name = "") {
+    ASSERT_TRUE(shot.referenceMatchesSize) << name;
+    EXPECT_EQ(shot.differingPixels, 0) << name << " first at " << shot.firstDifference.x << ", "
+                                       << shot.firstDifference.y;
   }
 
   // Runs the dialog with the step between its opening and the button.

@@ -138,9 +138,7 @@ TEST_F(TrackKindDialogTest, BothLookAsTheirReferences) {
       ScriptedDialog<PD> dialog([&](ScriptedDialog<PD>& d) { take(d); }, *track);
       ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
     }
-    ASSERT_TRUE(shot.referenceMatchesSize) << name;
-    EXPECT_EQ(shot.differingPixels, 0) << name << " first at " << shot.firstDifference.x << ", "
-                                       << shot.firstDifference.y;
+    ExpectLikeReference(shot, name);
   }
 }
 

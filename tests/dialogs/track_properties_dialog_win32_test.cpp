@@ -181,8 +181,7 @@ TEST_F(TrackPropertiesDialogTest, LooksAsItsReference) {
   ShotComparison shot;
   ScriptedDialog<TP> dialog([&](ScriptedDialog<TP>& d) { shot = d.Shot("track_properties_dialog"); }, *track);
   ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
-  ASSERT_TRUE(shot.referenceMatchesSize);
-  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
+  ExpectLikeReference(shot);
 }
 
 }  // namespace

@@ -194,8 +194,7 @@ TEST_F(TrackTagsDialogTest, LooksAsItsReference) {
       },
       *arrangement);
   ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
-  ASSERT_TRUE(shot.referenceMatchesSize);
-  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
+  ExpectLikeReference(shot);
 }
 
 }  // namespace
