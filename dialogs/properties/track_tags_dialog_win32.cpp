@@ -96,7 +96,6 @@ void TrackTagsDialog::Load(LockToken& /*token*/) {
   trackList_.EndUpdate();
   trackList_.Select(0);
   ShowSelectedTag();
-  if (startFocus < 0) startFocus = -1;
 }
 
 void TrackTagsDialog::CommitTagName() {
