@@ -4,7 +4,8 @@
 // Project tile, the root's section with Demo inline and the Band section;
 // a click on Demo's tile opens it and shows its arrangement, a right click
 // on Song1's tile opens it in the background, both tiles then carry the
-// open frame, and the setup file names them among the open projects and
+// open frame, Refresh Projects List shows a project added meanwhile, and
+// the setup file names them among the open projects and
 // Demo among the recent ones.
 #include <windows.h>
 
@@ -24,6 +25,7 @@ namespace {
 using namespace tarvik_test;
 
 constexpr wchar_t kProjectRoot[] = L"C:\\Projects";
+constexpr int kRefreshProjectsCommand = 32914;
 constexpr char kDemoFile[] = "Demo\\Demo.tvk";
 constexpr char kSongFile[] = "Band\\Song1.tvk";
 // The page below the tab row left of the help page (B = 21, 1600 x 1000),
@@ -86,6 +88,12 @@ TEST(StartPageInProgram, TheTilesShowTheProjectRootAndAClickOpensAProject) {
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(song) + L" sleep 0.3 click 3"));
   Sleep(3000);
   ExpectShotMatches(window, kTabsAndPage, "start_page_open_tiles");
+
+  // A project added to the root shows below Demo after Refresh Projects List.
+  ASSERT_TRUE(CopyFileW(L"C:\\Projects\\Band\\Song2.tvk", L"C:\\Projects\\Extra.tvk", TRUE));
+  PostMessageW(window, WM_COMMAND, kRefreshProjectsCommand, 0);
+  Sleep(3000);
+  ExpectShotMatches(window, kPageArea, "start_page_refreshed");
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExitCode(process), 0);
   IniFile setup(ProgramSetupFile());
