@@ -1,10 +1,10 @@
 #include "pages/start/start_page_header.h"
 
 #include "core/catalogue/text_catalogue.h"
-#include "gui/controls/color_arithmetic.h"
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/painter/painter.h"
 #include "gui/skin/skin_bitmaps.h"
+#include "pages/project/page_header_row.h"
 
 namespace {
 
@@ -85,13 +85,8 @@ void StartPageHeader::OnResized() {
 }
 
 void StartPageHeader::Paint(Painter& painter, const Rect& clip) {
-  const ColorValue panel = ResolveThemeColor(ThemeColorRef(ThemePalette::kPanelBackground));
-  painter.FillSolidRect({0, 0, RectRef().width, RectRef().height}, panel, clip);
-  ShadeSet shades;
-  MakeColorShades(shades, panel);
-  const Rect& face = plan_.increaseFace;
-  painter.FillSolidRect({plan_.separatorX, face.y, 1, face.height}, shades[2], clip);
-  painter.FillSolidRect({plan_.separatorX, face.y + 2, 1, face.height - 4}, shades[1], clip);
+  PaintPageHeaderRow(painter, {0, 0, RectRef().width, RectRef().height}, {plan_.separatorX}, plan_.increaseFace,
+                     clip);
 }
 
 bool StartPageHeader::HandleEvent(WidgetEvent& event) {

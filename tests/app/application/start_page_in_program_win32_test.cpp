@@ -54,13 +54,7 @@ bool SectionNames(IniFile& setup, const char* section, const std::string& file) 
 TEST(StartPageInProgram, TheTilesShowTheProjectRootAndAClickOpensAProject) {
   if (std::getenv("TARVIK_PROBE") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_start_page.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  ASSERT_TRUE(CreateDocumentsFolderWhenAsked(process.dwProcessId));
-  HWND window = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(window, nullptr);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForExitCode(process), 0);
+  ASSERT_TRUE(FirstStartWritesTheSetup());
   {
     IniFile setup(ProgramSetupFile());
     setup.SetValue("Folders", "ProjectRootPath", ToUtf8(kProjectRoot));
@@ -69,8 +63,9 @@ TEST(StartPageInProgram, TheTilesShowTheProjectRootAndAClickOpensAProject) {
     ASSERT_TRUE(setup.Save());
   }
 
+  PROCESS_INFORMATION process{};
   ASSERT_TRUE(StartProgram({}, process));
-  window = WaitForMainWindow(process.dwProcessId);
+  HWND window = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(window, nullptr);
   // The pictures fade in over two seconds.
   Sleep(5000);

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +20,7 @@
 #include "pages/start/start_page_layout.h"
 #include "tests/gui/widgets/widget_fixtures.h"
 #include "tests/gui/windows/recording_menu_sink.h"
-#include "tests/support/temp_folder.h"
+#include "tests/pages/start/project_tree_files.h"
 
 namespace {
 
@@ -64,12 +62,7 @@ class StartPageTest : public ::testing::Test {
     projects_.CloseAll();
   }
 
-  void Make(std::wstring relative) {
-    std::replace(relative.begin(), relative.end(), L'/', kSeparator);
-    const std::filesystem::path path(root_.Path(relative));
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << "x";
-  }
+  void Make(const std::wstring& relative) { tarvik_test::MakeFileBelow(root_, relative); }
   // The path as the scan joins it, folder by folder.
   std::wstring Path(const std::wstring& relative) {
     std::wstring path = ProjectRootFolder(root_.Path(L""));
@@ -111,11 +104,6 @@ class StartPageTest : public ::testing::Test {
   }
 
   tarvik_test::TempFolder root_;
-#ifdef _WIN32
-  static constexpr wchar_t kSeparator = L'\\';
-#else
-  static constexpr wchar_t kSeparator = L'/';
-#endif
   OpenProjectList projects_;
   Project* open_ = nullptr;
   std::vector<std::wstring> recent_;
