@@ -183,6 +183,7 @@ StartPageServices StartServices(Application& app) {
   s.projectRootChanged = &app.FolderSettingsChanged;
   s.recentProjectsChanged = &app.RecentProjects().Changed;
   s.largeFont = &app.Fonts().Get(kLargeFont);
+  s.wallpaper = &app.Backgrounds().Wallpaper();
   return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/setup/screen_size.h"
 #include "core/refs/object_ref.h"
+#include "gui/bitmap/bitmap.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/painter/painter.h"
@@ -234,7 +235,20 @@ void StartPage::Paint(Painter& painter, const Rect& clip) {
   const ColorValue panel = ResolveThemeColor(ThemeColorRef(ThemePalette::kPanelBackground));
   const std::int32_t below = header_.RectRef().height;
   painter.FillSolidRect({0, below, r.width, 1}, DarkenColor(panel, kHeaderLineDarkening), clip);
-  painter.FillSolidRect({0, below + 1, r.width, r.height - below - 1}, panel, clip);
+  const Rect area{0, below + 1, r.width, r.height - below - 1};
+  const StartPageServices* services = Services();
+  Bitmap* wallpaper = services != nullptr ? services->wallpaper : nullptr;
+  if (wallpaper == nullptr || wallpaper->IsEmpty()) {
+    painter.FillSolidRect(area, panel, clip);
+    return;
+  }
+  // Unscaled from the page's corner, a larger picture centred on the page.
+  Rect visible = area;
+  if (!IntersectRect(visible, clip)) return;
+  const Point corner = AbsolutePosition();
+  const Point origin{corner.x - std::max(0, wallpaper->width - r.width) / 2,
+                     corner.y - std::max(0, wallpaper->height - r.height) / 2};
+  painter.TileBitmap(visible, *wallpaper, origin);
 }
 
 bool StartPage::HandleCommand(int commandId) {

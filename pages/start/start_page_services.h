@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class Bitmap;
 class Font;
 class Project;
 class Signal;
@@ -30,4 +31,7 @@ struct StartPageServices {
   Signal* recentProjectsChanged = nullptr;
   // The section labels' font (none: the toolkit's default).
   const Font* largeFont = nullptr;
+  // The application's wallpaper, tiled below the header (none or empty: the
+  // panel colour).
+  Bitmap* wallpaper = nullptr;
 };

@@ -4,8 +4,9 @@
 // Project tile, the root's section with Demo inline and the Band section;
 // a click on Demo's tile opens it and shows its arrangement, a right click
 // on Song1's tile opens it in the background, both tiles then carry the
-// open frame, Refresh Projects List shows a project added meanwhile, and
-// the setup file names them among the open projects and
+// open frame, Refresh Projects List shows a project added meanwhile, the
+// minus button gives one row more, the View menu turns the file dates on,
+// and the setup file names them among the open projects and
 // Demo among the recent ones.
 #include <windows.h>
 
@@ -17,6 +18,7 @@
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
 #include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
@@ -35,6 +37,8 @@ constexpr Rect kTabsAndPage{0, 20, 1120, 530};
 constexpr POINT kStartTab{205, 36};
 constexpr POINT kDemoTile{640, 215};
 constexpr POINT kSongTile{1000, 215};
+constexpr POINT kViewButton{82, 63};
+constexpr POINT kDecreaseButton{165, 63};
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -89,10 +93,24 @@ TEST(StartPageInProgram, TheTilesShowTheProjectRootAndAClickOpensAProject) {
   PostMessageW(window, WM_COMMAND, kRefreshProjectsCommand, 0);
   Sleep(3000);
   ExpectShotMatches(window, kPageArea, "start_page_refreshed");
+
+  // The minus button makes the tiles smaller: one row more.
+  ASSERT_TRUE(ClickInWindow(window, kDecreaseButton));
+  Sleep(1500);
+  ExpectShotMatches(window, kPageArea, "start_page_smaller_tiles");
+  // The View menu's first item shows the file dates again.
+  ASSERT_TRUE(ClickInWindow(window, kViewButton));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 5000)) << "the View menu";
+  ASSERT_TRUE(Xdotool(L"key --delay 200 Down Return"));
+  Sleep(1000);
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExitCode(process), 0);
   IniFile setup(ProgramSetupFile());
   EXPECT_TRUE(SectionNames(setup, "OpenProjects", kDemoFile)) << "Demo is open";
   EXPECT_TRUE(SectionNames(setup, "OpenProjects", kSongFile)) << "Song1 is open";
   EXPECT_TRUE(SectionNames(setup, "RecentProjects", kDemoFile)) << "Demo is recent";
+  EXPECT_EQ(setup.GetValue("AppWindowStart", "ShowFileDetails").value_or(""), "1");
+  const int tileHeight = std::stoi(setup.GetValue("AppWindowStart", "TileHeight").value_or("0"));
+  EXPECT_LT(tileHeight, 200) << "smaller tiles";
+  EXPECT_GE(tileHeight, 100);
 }
