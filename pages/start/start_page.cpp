@@ -242,13 +242,7 @@ void StartPage::Paint(Painter& painter, const Rect& clip) {
     painter.FillSolidRect(area, panel, clip);
     return;
   }
-  // Unscaled from the page's corner, a larger picture centred on the page.
-  Rect visible = area;
-  if (!IntersectRect(visible, clip)) return;
-  const Point corner = AbsolutePosition();
-  const Point origin{corner.x - std::max(0, wallpaper->width - r.width) / 2,
-                     corner.y - std::max(0, wallpaper->height - r.height) / 2};
-  painter.TileBitmap(visible, *wallpaper, origin);
+  PaintWallpaper(painter, area, *wallpaper, clip);
 }
 
 bool StartPage::HandleCommand(int commandId) {

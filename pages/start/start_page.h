@@ -24,6 +24,7 @@
 #include "pages/start/start_sections.h"
 #include "pages/start/start_tile_map.h"
 
+class Bitmap;
 class MenuBuilder;
 class Project;
 class ProjectWindowFrame;
@@ -95,6 +96,9 @@ class StartPage : public DropDownSelector {
   void AddTile(ProjectTile* tile, std::vector<ProjectTile*>& section);
   void PlaceSectionLabel(TextLabel& label, const std::wstring& text);
   static void Place(Widget& widget, const Rect& rect);
+  // Tiles the picture unscaled over the area from the page's corner, a
+  // picture larger than the page centred on it (nothing in the host tree).
+  void PaintWallpaper(Painter& painter, const Rect& area, Bitmap& wallpaper, const Rect& clip);
   Project* FindOpenProject(const std::wstring& path);
   void OpenAndShow(const std::wstring& path, bool show);
   void OnClickPosted();

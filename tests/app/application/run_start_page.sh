@@ -21,6 +21,8 @@ for project in 'Demo\Demo' 'Band\Song1' 'Band\Song2'; do
 done
 convert -size 320x200 gradient:'#3060c0-#80d0ff' "$root/Demo/cover.png" || exit 1
 convert -size 320x200 -define gradient:angle=90 gradient:'#c04020-#ffd060' "$root/Band/band.png" || exit 1
+# The wallpaper behind the tiles, narrower than the page: tiled across it.
+convert -size 600x600 radial-gradient:'#9a9a9a-#6a6a6a' "$prefix/drive_c/wallpaper.png" || exit 1
 fresh_user_prefix_ready "$source_dir" "$prefix"
 TARVIK_PROBE="Z:${probe//\//\\}" TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" \
   "$test_program" --gtest_filter='StartPageInProgram.*' --gtest_color=no

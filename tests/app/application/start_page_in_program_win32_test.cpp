@@ -1,7 +1,8 @@
 // The Start page in Tarvik.exe (run by run_start_page.sh in a fresh prefix
 // whose C:\Projects holds Demo\Demo.tvk and Band\Song1.tvk, Song2.tvk with
-// a picture in each folder): the page shows "Recent Projects" with the New
-// Project tile, the root's section with Demo inline and the Band section;
+// a picture in each folder): the page shows, over the wallpaper, "Recent
+// Projects" with the New Project tile, the root's section with Demo inline
+// and the Band section;
 // a click on Demo's tile opens it and shows its arrangement, a right click
 // on Song1's tile opens it in the background, both tiles then carry the
 // open frame, Refresh Projects List shows a project added meanwhile, the
@@ -64,6 +65,7 @@ TEST(StartPageInProgram, TheTilesShowTheProjectRootAndAClickOpensAProject) {
     setup.SetValue("Folders", "ProjectRootPath", ToUtf8(kProjectRoot));
     // File dates change with every run; the picture is compared without them.
     setup.SetValue("AppWindowStart", "ShowFileDetails", "0");
+    setup.SetValue("Appearance", "WallpaperFile", "C:\\wallpaper.png");
     ASSERT_TRUE(setup.Save());
   }
 
