@@ -278,3 +278,30 @@ TEST(StartPageFlow, WheelAndJumpsStayInsideTheStrip) {
   for (const Jump& j : {Jump{1000, 1200, 700}, Jump{100, 300, 0}, Jump{1000, 1900, 968}, Jump{1800, 1990, 1200}})
     EXPECT_EQ(SectionJumpOffset(j.left, j.right, 800, 2000, 16), j.want) << j.left;
 }
+
+TEST_F(StartPageTest, TheWheelScrollsAWideStripAndAJumpToRecentGoesBackToTheStart) {
+  for (int i = 0; i < 30; ++i) Make(L"Many/Song " + std::to_wstring(i) + L".tvk");
+  Page().Refresh();
+  ProjectTileList& strip = Page().TileList();
+  ASSERT_GT(strip.ContentWidth(), strip.VisibleWidth());
+  EXPECT_EQ(strip.TargetX(), 0);
+  WidgetEvent wheel{kEventWheel, 0, 10, 10, 0, -2.0};  // two notches toward the user
+  EXPECT_TRUE(strip.OnWheel(wheel));
+  EXPECT_EQ(strip.TargetX(), -static_cast<std::int32_t>(strip.VisibleWidth() * 2 * 0.0625));
+  EXPECT_GT(strip.ScrollFraction(), 0.0);
+  // Far past the end stops at the end; the fraction is kept by a new layout.
+  wheel.data2 = -1000;
+  strip.OnWheel(wheel);
+  EXPECT_EQ(strip.TargetX(), strip.VisibleWidth() - strip.ContentWidth());
+  EXPECT_DOUBLE_EQ(strip.ScrollFraction(), 1.0);
+  Page().Refresh();
+  EXPECT_EQ(strip.TargetX(), strip.VisibleWidth() - strip.ContentWidth());
+  // The horizontal wheel turns the other way.
+  WidgetEvent sideways{kEventWheel, 0, 10, 10, 0, -1.0};
+  strip.OnHWheel(sideways);
+  EXPECT_GT(strip.TargetX(), strip.VisibleWidth() - strip.ContentWidth());
+
+  EXPECT_TRUE(Page().JumpToSection(StartPage::kFirstSectionCommand));
+  EXPECT_EQ(strip.TargetX(), 0);
+  EXPECT_DOUBLE_EQ(strip.ScrollFraction(), 0.0);
+}
