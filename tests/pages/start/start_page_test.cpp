@@ -236,6 +236,24 @@ TEST_F(StartPageTest, ClicksOpenOrSwitchAndRightClicksCloseOrOpenInTheBackground
   // The last click made A's page current.
   ASSERT_NE(frame_->CurrentPage(), nullptr);
   EXPECT_EQ(frame_->CurrentPage()->GetProject(), open_);
+
+  // A project never saved stands behind the New Project tile: it is framed
+  // as open and a click switches to it instead of making another.
+  Project* unsaved = nullptr;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    unsaved = new Project();
+    projects_.Add(hold, unsaved);
+  }
+  frame_->ShowStartPage();  // refreshes
+  SignalQueue::DeliverPending();
+  ProjectTile& newProject = *Page().RecentTiles()[0];
+  EXPECT_TRUE(newProject.open);
+  opened_.clear();
+  Click(newProject, true, 0);
+  EXPECT_TRUE(opened_.empty());
+  ASSERT_NE(frame_->CurrentPage(), nullptr);
+  EXPECT_EQ(frame_->CurrentPage()->GetProject(), unsaved);
 }
 
 TEST(StartPageFlow, SectionsFlowInColumnsWithTheirLabels) {
