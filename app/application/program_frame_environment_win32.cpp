@@ -68,6 +68,13 @@ void SaveAllChanges(Application& application) {
   }
 }
 
+// The open project without a file, or a new one.
+Project* OpenedNewProject() {
+  ObjectRef project;
+  OpenNewProject(project);
+  return static_cast<Project*>(project.Get());
+}
+
 FrameCommandServices Commands(Application& app, WindowBase& window) {
   FrameCommandServices s;
   s.showAbout = [&window] { ShowAboutDialog(&window); };
@@ -136,11 +143,7 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
   s.switchScreen = [&app](int screen) {
     if (MainWindow* main = app.GetMainWindow()) main->SwitchScreen(screen);
   };
-  s.newProject = []() -> Project* {
-    ObjectRef project;
-    OpenNewProject(project);
-    return static_cast<Project*>(project.Get());
-  };
+  s.newProject = OpenedNewProject;
   s.openProject = []() -> Project* {
     ObjectRef project;
     if (!OpenProjectFile(project, {})) return nullptr;
@@ -155,6 +158,32 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
     app.RecentProjects().Changed.Emit();
   };
   s.closeAllProjects = [] { CloseAllProjects(false, false); };
+  return s;
+}
+
+StartPageServices StartServices(Application& app) {
+  constexpr int kLargeFont = 3;
+  StartPageServices s;
+  s.projectRoot = [&app] { return app.Folders().Path(FolderPath::kProjectRoot); };
+  s.recentProjects = [&app] { return app.RecentProjects().Entries(); };
+  s.openProjectFile = [](const std::wstring& path) -> Project* {
+    ObjectRef project;
+    if (!OpenProjectFile(project, path)) return nullptr;
+    return static_cast<Project*>(project.Get());
+  };
+  s.openNewProject = OpenedNewProject;
+  s.closeProject = [](Project& project) {
+    ObjectRef ref;
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+      ref.SetTarget(hold, &project);
+    }
+    CloseProjectWithPrompt(ref, true, true, false, false);
+  };
+  s.projectRootChanged = &app.FolderSettingsChanged;
+  s.recentProjectsChanged = &app.RecentProjects().Changed;
+  s.largeFont = &app.Fonts().Get(kLargeFont);
+  s.wallpaper = &app.Backgrounds().Wallpaper();
   return s;
 }
 
@@ -201,6 +230,7 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   };
   env.commands = Commands(app, window);
   env.pages = ProgramPageServices(app, window);
+  env.start = StartServices(app);
   // The system's west-east sizing cursor, shared by every frame.
   static CursorRecord sizing{32644, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE))};
   env.sizingCursor = &sizing;

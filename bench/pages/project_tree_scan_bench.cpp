@@ -4,42 +4,14 @@
 // stay within 200 ms; this is the part that touches the disk.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include "core/text/utf8.h"
+#include "bench/pages/project_tree_fixture.h"
 #include "pages/start/project_folder_entry.h"
 #include "pages/start/start_sections.h"
 
 namespace {
 
-class ProjectTree {
- public:
-  ProjectTree() : root_(std::filesystem::temp_directory_path() / "tarvik-bench-project-tree") {
-    std::filesystem::remove_all(root_);
-    for (int a = 0; a < 5; ++a)
-      for (int b = 0; b < 5; ++b)
-        for (int c = 0; c < 5; ++c) {
-          const std::filesystem::path folder =
-              root_ / ("A" + std::to_string(a)) / ("B" + std::to_string(b)) / ("C" + std::to_string(c)) / "D";
-          std::filesystem::create_directories(folder);
-          std::ofstream(folder / "cover.png") << "x";
-          for (int p = 0; p < 4; ++p) std::ofstream(folder / ("Song " + std::to_string(p) + ".tvk")) << "x";
-        }
-  }
-  ~ProjectTree() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  std::wstring Path() const { return FromUtf8(root_.string()); }
-
- private:
-  std::filesystem::path root_;
-};
-
 void ScanFiveHundredProjects(benchmark::State& state) {
-  const ProjectTree tree;
+  const ProjectTree tree("tarvik-bench-project-tree");
   std::size_t sections = 0;
   for (auto _ : state) {
     const auto root = ScanProjectRoot(tree.Path());

@@ -4,6 +4,7 @@
 
 #include "app/guide/guide_view.h"
 #include "pages/frame/page_tab_label.h"
+#include "pages/start/start_page_layout.h"
 #include "core/catalogue/text_catalogue.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/skin/skin_bitmaps.h"
@@ -102,6 +103,10 @@ bool ProjectWindowFrame::SaveSettings(IniFile& setup, std::string_view section) 
   settings_.help.open = help_.IsVisible();
   SaveFrameSettings(setup, section, settings_);
   return true;
+}
+
+void ProjectWindowFrame::SetTileHeight(std::int32_t height) {
+  settings_.tileHeight = std::max(height, kMinimumTileHeight);
 }
 
 void ProjectWindowFrame::ShowStartPage() {
@@ -407,5 +412,6 @@ bool ProjectWindowFrame::ExecuteCommand(int commandId) {
   FrameCommandServices services = env_.commands;
   if (!services.showMenu) services.showMenu = [this](int menuId) { menuBar_.ShowMenu(menuId); };
   services.show = [this](DatabaseObject* object) { RequestShow(object, false); };
+  if (!services.refreshProjects) services.refreshProjects = [this] { start_.PostRefresh(); };
   return ExecuteFrameCommand(commandId, services);
 }

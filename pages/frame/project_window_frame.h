@@ -27,6 +27,7 @@
 #include "pages/inspector/track_inspector.h"
 #include "pages/project/project_page.h"
 #include "pages/start/start_page.h"
+#include "pages/start/start_page_services.h"
 
 class DatabaseObject;
 class EditorProfile;
@@ -74,6 +75,8 @@ struct FrameEnvironment {
   FrameCommandServices commands;
   // What the project pages reach of the program.
   ProjectPageServices pages;
+  // What the Start page reaches of the program.
+  StartPageServices start;
   // Emitted after the button size changed, and after the colours changed
   // (none: the frame does not follow).
   Signal* metricsChanged = nullptr;
@@ -160,6 +163,10 @@ class ProjectWindowFrame : public HighlightWidget {
 
   const FrameEnvironment& Environment() const { return env_; }
   const FrameSettings& Settings() const { return settings_; }
+  // The Start page's tile height (raised to the lowest tile) and its
+  // file-date option, saved with the frame's settings.
+  void SetTileHeight(std::int32_t height);
+  void SetShowFileDetails(bool show) { settings_.showFileDetails = show; }
   const FrameLayout& Layout() const { return layout_; }
   AutoHideState AutoHide() const { return autoHide_; }
   bool IsMaximized() const;

@@ -77,6 +77,8 @@ void FadingImageView::RequestImage() {
     shown_ = std::move(request);
     pending_.reset();
     image_ = image;
+    // Given its picture before it had a size, the view fades it in now.
+    if (fadeDuration_ != 0 && alpha_ == 0 && fade_ == Fade::kNone) StartFadeIn(fadeDuration_);
     InvalidateAll();
   } else {
     pending_ = std::move(request);
@@ -151,6 +153,8 @@ void FadingImageView::OnTick() {
   if (fade_ == Fade::kOut && alpha_ == 0) {
     StopFade();
     ReleaseImage();
+    // Gone: a later resize loads nothing, and the path may be shown anew.
+    path_.clear();
   }
   InvalidateAll();
 }

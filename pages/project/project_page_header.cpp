@@ -6,6 +6,7 @@
 #include "gui/painter/painter.h"
 #include "gui/windows/popup_menu.h"
 #include "model/project/project.h"
+#include "pages/project/page_header_row.h"
 #include "pages/project/page_menu.h"
 #include "pages/project/project_page.h"
 #include "pages/project/project_page_services.h"
@@ -75,15 +76,8 @@ void ProjectPageHeader::OnResized() {
 }
 
 void ProjectPageHeader::Paint(Painter& painter, const Rect& clip) {
-  const ColorValue panel = ResolveThemeColor(ThemeColorRef(ThemePalette::kPanelBackground));
-  painter.FillSolidRect({0, 0, RectRef().width, RectRef().height}, panel, clip);
-  ShadeSet shades;
-  MakeColorShades(shades, panel);
-  const Rect& face = plan_.fileFace;
-  for (const std::int32_t x : {plan_.firstSeparatorX, plan_.secondSeparatorX}) {
-    painter.FillSolidRect({x, face.y, 1, face.height}, shades[2], clip);
-    painter.FillSolidRect({x, face.y + 2, 1, face.height - 4}, shades[1], clip);
-  }
+  PaintPageHeaderRow(painter, {0, 0, RectRef().width, RectRef().height},
+                     {plan_.firstSeparatorX, plan_.secondSeparatorX}, plan_.fileFace, clip);
 }
 
 bool ProjectPageHeader::HandleEvent(WidgetEvent& event) {

@@ -99,6 +99,18 @@ TEST_F(FadingImageViewTest, AnImageAlreadyMadeShowsAtOnceAndWithoutFadeIsOpaque)
   EXPECT_TRUE(second.IsFading());
   EXPECT_EQ(Records()[0].useCount, 2);
   second.Detach();
+
+  // A view given the picture before it had a size finds it when it gets one
+  // and fades it in all the same.
+  FadingImageView third(&cache);
+  third.SetParent(&root);
+  third.SetImage(project, FadingImageView::kStandardFadeMs);
+  third.SetSize(200, 150);
+  EXPECT_TRUE(third.Image());
+  EXPECT_TRUE(third.IsFading());
+  Tick(2000);
+  EXPECT_EQ(third.Alpha(), 255);
+  third.Detach();
 }
 
 TEST_F(FadingImageViewTest, AFadeOutThatReachesZeroReleasesTheImageAndTheRequests) {

@@ -50,13 +50,7 @@ TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt)
   const std::wstring probe = ProbePath();
   if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  ASSERT_TRUE(CreateDocumentsFolderWhenAsked(process.dwProcessId));
-  HWND window = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(window, nullptr);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForExitCode(process), 0);
+  ASSERT_TRUE(FirstStartWritesTheSetup());
 
   CreateDirectoryW(kProjectRoot, nullptr);
   CreateDirectoryW(L"C:\\Projects\\Demo", nullptr);
@@ -69,8 +63,9 @@ TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt)
     ASSERT_TRUE(setup.Save());
   }
 
+  PROCESS_INFORMATION process{};
   ASSERT_TRUE(StartProgram({}, process));
-  window = WaitForMainWindow(process.dwProcessId);
+  HWND window = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(window, nullptr);
   Sleep(1500);
   ASSERT_TRUE(ClickInWindow(window, kProjectTab));

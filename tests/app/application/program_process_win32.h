@@ -146,4 +146,16 @@ inline HWND StartProgramWithProject(PROCESS_INFORMATION& process, const std::wst
   return window;
 }
 
+// The first start in a fresh prefix, answered and closed at once, so that
+// the setup file exists for the test to edit; false when a step failed.
+inline bool FirstStartWritesTheSetup() {
+  PROCESS_INFORMATION process{};
+  if (!StartProgram({}, process)) return false;
+  if (!CreateDocumentsFolderWhenAsked(process.dwProcessId)) return false;
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  if (window == nullptr) return false;
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  return WaitForExitCode(process) == 0;
+}
+
 }  // namespace tarvik_test

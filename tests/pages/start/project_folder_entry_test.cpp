@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "core/files/path_utils.h"
-#include "tests/support/temp_folder.h"
+#include "tests/pages/start/project_tree_files.h"
 
 namespace {
 
 class ProjectFolderScanTest : public ::testing::Test {
  protected:
-  // Makes the file (and its folders) below the root; '/' separates folders.
-  void Make(std::wstring relative) {
-    std::replace(relative.begin(), relative.end(), L'/', Separator());
-    const std::filesystem::path path(root_.Path(relative));
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << "x";
-  }
-  static wchar_t Separator() { return kSeparator; }
+  void Make(const std::wstring& relative) { tarvik_test::MakeFileBelow(root_, relative); }
+  static wchar_t Separator() { return tarvik_test::kNativeSeparator; }
   std::wstring Root() const { return root_.Path(L""); }
 
   // The names of the entry's children, "/" after folders.
@@ -39,11 +33,6 @@ class ProjectFolderScanTest : public ::testing::Test {
   }
 
   tarvik_test::TempFolder root_;
-#ifdef _WIN32
-  static constexpr wchar_t kSeparator = L'\\';
-#else
-  static constexpr wchar_t kSeparator = L'/';
-#endif
 };
 
 }  // namespace
