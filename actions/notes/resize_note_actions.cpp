@@ -31,6 +31,11 @@ ResizeNoteStartAction::ResizeNoteStartAction(LockToken&, Sequence& owner, std::i
   SetName(records_.size() >= 2 ? L"Resize note events from start position" : L"Resize note event from start position");
 }
 
+void ResizeNoteStartAction::SetDelta(std::int64_t delta, std::int64_t minimumLength) noexcept {
+  delta_ = delta;
+  minimumLength_ = std::max<std::int64_t>(minimumLength, 1);
+}
+
 bool ResizeNoteStartAction::DoRedo(LockToken& token, Sequence& owner) {
   EventEditScope scope(token, owner);
   scope.Begin();
@@ -72,6 +77,11 @@ ResizeNotesAction::ResizeNotesAction(LockToken&, Sequence& owner, std::int64_t d
   const bool many = records_.size() >= 2;
   if (base_ != 0) SetName(many ? L"Proportionally resize note events" : L"Resize note event");
   else SetName(many ? L"Resize note events" : L"Resize note event");
+}
+
+void ResizeNotesAction::SetDelta(std::int64_t delta, std::int64_t minimumLength) noexcept {
+  delta_ = delta;
+  minimumLength_ = std::max<std::int64_t>(minimumLength, 1);
 }
 
 bool ResizeNotesAction::DoRedo(LockToken& token, Sequence& owner) {

@@ -25,9 +25,11 @@
 #include "regions/notes/grid_button_panel.h"
 #include "regions/notes/key_row.h"
 #include "regions/notes/note_row_layout.h"
+#include "regions/notes/notes_mouse_edit.h"
 #include "regions/notes/notes_header_buttons.h"
 
 class Arrangement;
+struct NoteRows;
 class NoteMap;
 class NotesRegionType;
 class Sequence;
@@ -42,6 +44,8 @@ class NotesRegion final : public TimelineRegion {
   static constexpr int kDefaultDrumZoomLevel = 2;
   static constexpr int kDefaultMediumFontHeight = 14;
   static constexpr int kDefaultButtonSize = 21;
+  static constexpr int kNewNoteVelocity = 100;
+  static constexpr int kNewNoteReleaseVelocity = 64;
 
   explicit NotesRegion(NotesRegionType& descriptor);
   ~NotesRegion() override;
@@ -109,7 +113,22 @@ class NotesRegion final : public TimelineRegion {
   void ConnectSignals(LockToken& token) override;
   bool HandleEvent(WidgetEvent& event) override;
   bool OnMouseMove(WidgetEvent& event) override;
+  void OnMouseEnter(Point point) override;
   void OnMouseLeave() override;
+  // Mouse editing (notes_region_mouse.cpp, notes_region_drags.cpp).
+  bool OnLeftDown(WidgetEvent& event) override;
+  bool OnLeftUp(WidgetEvent& event) override;
+  // Cancels the drag under way: the live edits are undone, a view drag's
+  // view restored.
+  bool OnRightDown(WidgetEvent& event) override;
+  bool OnWheel(WidgetEvent& event) override;
+  bool UpdateCursor(Point point) override;
+  void OnCaptureLost() override;
+  void SetDragging(bool dragging) override;
+  bool TakeFocus() override;
+  bool OnKey(int virtualKey, int keyFlags) override;
+  // Whether the last left press drew a new note.
+  bool LastPressCreatedNote() const noexcept { return lastPressCreatedNote_; }
   // A newly edited object is shown at its notes.
   void OnObjectChanged(LockToken& token, DatabaseObject* object) override;
   void Paint(Painter& painter, const Rect& clip) override;
@@ -156,6 +175,53 @@ class NotesRegion final : public TimelineRegion {
   const Event* FirstNoteReachingView(LockToken& token, const Sequence& object);
   // The hover note under the pointer on the row, from the walk's start.
   const NoteEvent* FindHoverNote(LockToken& token, const Sequence& object, int row, Point point);
+  // Mouse editing.
+  // The window's newest queued move in pane coordinates, the older ones
+  // dropped; false when none is queued (notes_region_window_*.cpp).
+  bool TakeNewestMove(bool leftHeld, Point& point);
+  void RehoverWindow();
+  int CurrentTool() const noexcept;
+  bool IsInNoteArea(Point point) const noexcept;
+  // The row of a y, clamped to the rows.
+  int RowOfY(int y) const noexcept;
+  void PressNoteArea(WidgetEvent& event);
+  void PressOnNote(LockToken& token, Sequence& object, NoteEvent& note, WidgetEvent& event);
+  void PencilNewNote(LockToken& token, Sequence& object, const NoteEvent* pencilTemplate, int noteNumber,
+                     WidgetEvent& event);
+  // The move of the selection to the pointer's view time and row; its
+  // first call adds a Ctrl-pressed note and takes the selection's bounds.
+  void UpdateMoveDrag(std::int64_t time, int row, bool shift);
+  // The live resizes to a view time and the live velocity drag to a y.
+  void DragNoteStart(std::int64_t time, bool shift);
+  void DragNoteEnd(std::int64_t time, bool shift);
+  void DragVelocity(int y);
+  void ClickPressedNote(WidgetEvent& event);
+  void ReleaseRubberBand(WidgetEvent& event);
+  void ReleaseMove(WidgetEvent& event);
+  NoteRows RowShift(std::int32_t rowDelta) const noexcept;
+  void ForgetLiveActions() noexcept;
+  // With audition on, plays the note as it now is.
+  void AuditionNote(const NoteEvent& note);
+  // Keys (notes_region_keys.cpp, notes_region_insert.cpp).
+  // The visible start (object time) that shows the span, the current one
+  // when it shows already.
+  std::int64_t ScrollStartToShow(LockToken& token, std::int64_t start, std::int64_t end) const;
+  void ScrollToShow(LockToken& token, std::int64_t start, std::int64_t end, int note);
+  void SelectOnlyNote(LockToken& token, Sequence& object, NoteEvent& note);
+  bool StepSelection(int direction, bool vertical);
+  bool MoveSelectionInTime(int direction);
+  bool MoveSelectionByRows(int rows);
+  bool ChangeVelocity(int delta);
+  bool ChangeLength(int direction);
+  void InsertNotes(int modifiers);
+  void ScrollToSelection();
+  void BeginViewDrag(Point point);
+  void UpdateViewDrag(Point point);
+  void CancelViewDrag();
+  int CursorForDrag() const;
+  int CursorForViewDrag() const noexcept;
+  int CursorForPoint(Point point) const;
+
   static void NoteMapThunk(void* self) { static_cast<NotesRegion*>(self)->OnNoteMapChanged(); }
   static void NamesThunk(void* self) { static_cast<NotesRegion*>(self)->OnDeviceNoteNamesChanged(); }
   static void HoverThunk(void* self) { static_cast<NotesRegion*>(self)->RefreshHoverAtCursor(); }
@@ -211,6 +277,12 @@ class NotesRegion final : public TimelineRegion {
   const NoteEvent* hoverNote_ = nullptr;
   Rect hoverRect_{};
   Point lastPointer_{-1, -1};
+  NotesMouseEdit mouse_;
+  NotesViewDrag viewDrag_;
+  bool pressCreatedNote_ = false;
+  bool lastPressCreatedNote_ = false;
+  bool hasMoveSelection_ = false;
+  bool moveCopies_ = false;
   bool deviceNamesPresent_ = false;
   std::array<std::wstring, kNoteCount> deviceNoteNames_;
   std::unique_ptr<NotesHeaderButtons> headerButtons_ = std::make_unique<NotesHeaderButtons>();
