@@ -7,36 +7,22 @@
 
 #include <string>
 
-#include "core/catalogue/text_catalogue.h"
 #include "editor/view/timeline_services.h"
 #include "gui/skin/cursor_table.h"
 #include "gui/skin/skin_bitmaps.h"
-#include "model/sequences/undo_history.h"
-#include "tests/regions/notes/notes_pane_fixture.h"
+#include "tests/regions/notes/notes_edit_fixture.h"
 
 namespace {
 
-constexpr int kQuarterGrid = 0x12;
+using tarvik_test::kQuarterGrid;
+
 constexpr int kSelectTool = 1;
 constexpr int kPencilTool = 3;
 constexpr int kEraserTool = 4;
 constexpr int kZoomYTool = 8;
 
-class NotesMouseTest : public NotesRegionTest {
+class NotesMouseTest : public NotesEditTest {
  protected:
-  // The steps are named from the catalogue.
-  NotesMouseTest() {
-    catalogue_.LoadDefaults();
-    SetTextCatalogue(&catalogue_);
-  }
-  ~NotesMouseTest() override { SetTextCatalogue(nullptr); }
-  void ShowPane() {
-    Show(false);
-    view.SetGrid(kQuarterGrid);
-    view.SetSnapEnabled(true);
-    // Auditions go nowhere in these tests.
-    Settings().lastAuditionMode = false;
-  }
   int X(std::int64_t time) const { return view.TimeToX(time); }
   int Y(int note) {
     NotesRegion& pane = Pane();
@@ -85,28 +71,11 @@ class NotesMouseTest : public NotesRegionTest {
     Pane().OnRightDown(press);
     SignalQueue::DeliverPending();
   }
-  int Steps() {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    return sequence->History().Count();
-  }
-  std::wstring LastStepName() {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    const UndoItem* last = sequence->History().LastDone();
-    return last != nullptr ? last->GetName() : L"";
-  }
-  std::vector<const NoteEvent*> Notes() {
-    std::vector<const NoteEvent*> notes;
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    for (const Event* e = sequence->FirstEvent(); e != nullptr; e = sequence->NextEvent(e))
-      if (e->IsNote()) notes.push_back(static_cast<const NoteEvent*>(e));
-    return notes;
-  }
   int Cursor(Point point) {
     Pane().UpdateCursor(point);
     return static_cast<int>(Pane().cursor - &ProgramSkin().cursors[0]);
   }
 
-  TextCatalogue catalogue_;
 };
 
 TEST_F(NotesMouseTest, APencilClickDrawsOneGridStepAndDraggingItsEndIsASecondStep) {
