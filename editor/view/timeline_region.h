@@ -237,9 +237,9 @@ class TimelineRegion : public Region {
   // Plays a note of the edited object (start and end in its time) on the
   // editor's outer track for its length, at most a whole note (ticks) or
   // two seconds (samples), and remembers it as the last auditioned note;
-  // StopAudition releases what sounds.
+  // StopAudition releases what sounds, after the delay.
   void AuditionNote(LockToken& token, std::int64_t start, std::int64_t end, int note, int velocity, int release);
-  void StopAudition();
+  void StopAudition(std::int64_t delayUs = 0);
   int LastAuditionedNote() const noexcept { return lastAuditionedNote_; }
 
   // The drag mode of a drag in progress (0: none); 3 is the time drag.

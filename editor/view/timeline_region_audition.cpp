@@ -50,8 +50,8 @@ void TimelineRegion::AuditionNote(LockToken& token, std::int64_t start, std::int
   auditionSounding_ = true;
 }
 
-void TimelineRegion::StopAudition() {
+void TimelineRegion::StopAudition(std::int64_t delayUs) {
   if (!auditionSounding_) return;
   auditionSounding_ = false;
-  if (const auto& release = GetTimelineServices().auditionRelease) release(0);
+  if (const auto& release = GetTimelineServices().auditionRelease) release(delayUs);
 }

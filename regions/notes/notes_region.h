@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/project_lock.h"
+#include "editor/profiles/notes_region_type.h"
 #include "editor/view/timeline_region.h"
 #include "gui/bitmap/bitmap.h"
 #include "model/tracks/note_map.h"
@@ -46,6 +47,8 @@ class NotesRegion final : public TimelineRegion {
   static constexpr int kDefaultButtonSize = 21;
   static constexpr int kNewNoteVelocity = 100;
   static constexpr int kNewNoteReleaseVelocity = 64;
+  // A key pressed in the key column sounds at least this long.
+  static constexpr std::uint32_t kShortestKeyAuditionMs = 100;
 
   explicit NotesRegion(NotesRegionType& descriptor);
   ~NotesRegion() override;
@@ -127,6 +130,15 @@ class NotesRegion final : public TimelineRegion {
   void SetDragging(bool dragging) override;
   bool TakeFocus() override;
   bool OnKey(int virtualKey, int keyFlags) override;
+  // The key column's press: the header click action of the tool and
+  // modifiers (notes_region_key_column.cpp).
+  void OnKeyColumnClick(WidgetEvent& event);
+  // Moves the play position of the outer object (else the edited one) to
+  // position + delta (view time), wrapping forward steps at the loop end
+  // and never before the edited object's start.
+  void MovePlayPosition(LockToken& token, std::int64_t position, std::int64_t delta);
+  // The velocity a key-column press at x plays.
+  int KeyVelocityAt(int x) const noexcept;
   // Whether the last left press drew a new note.
   bool LastPressCreatedNote() const noexcept { return lastPressCreatedNote_; }
   // A newly edited object is shown at its notes.
@@ -200,6 +212,14 @@ class NotesRegion final : public TimelineRegion {
   void ReleaseMove(WidgetEvent& event);
   NoteRows RowShift(std::int32_t rowDelta) const noexcept;
   void ForgetLiveActions() noexcept;
+  bool IsInKeyColumn(Point point) const noexcept;
+  // The play position in view time.
+  std::int64_t PlayPosition(LockToken& token) const;
+  void SelectKeyNotes(LockToken& token, Sequence& object, int key, NotesHeaderAction action);
+  void StartKeyAudition(LockToken& token, int key, int velocity);
+  void DragKeyColumn(Point point);
+  void ReleaseKeyColumn();
+  void StopKeyAudition();
   // With audition on, plays the note as it now is.
   void AuditionNote(const NoteEvent& note);
   // Keys (notes_region_keys.cpp, notes_region_insert.cpp).
@@ -279,6 +299,19 @@ class NotesRegion final : public TimelineRegion {
   Point lastPointer_{-1, -1};
   NotesMouseEdit mouse_;
   NotesViewDrag viewDrag_;
+  // A key-column press: the key under the pointer, its velocity, the
+  // press's play position (object time), the action entering a note at
+  // the release (None before the object's start), and when its held
+  // audition began (0: none).
+  struct KeyColumnPress {
+    int note = -1;
+    int velocity = 0;
+    std::int64_t pressTime = 0;
+    NotesHeaderAction action = NotesHeaderAction::kNone;
+    std::uint32_t auditionStartMs = 0;
+  };
+  static constexpr std::int64_t kHeldAuditionLength = std::int64_t{1} << 32;
+  KeyColumnPress keyPress_;
   bool pressCreatedNote_ = false;
   bool lastPressCreatedNote_ = false;
   bool hasMoveSelection_ = false;

@@ -50,6 +50,10 @@ bool NotesRegion::OnMouseMove(WidgetEvent& event) {
     if (HasAny(event.flags, kEventLeftHeld)) UpdateViewDrag(point);
     return true;
   }
+  if (dragMode == notes_drag::kKeyColumn) {
+    DragKeyColumn(point);
+    return true;
+  }
   switch (dragMode) {
     case notes_drag::kRubberBand:
     case notes_drag::kMoveNotes:
@@ -273,6 +277,9 @@ bool NotesRegion::OnLeftUp(WidgetEvent& event) {
     ReleaseRubberBand(event);
   } else if (dragMode == notes_drag::kMoveNotes) {
     ReleaseMove(event);
+  } else if (dragMode == notes_drag::kKeyColumn) {
+    ReleaseKeyColumn();
+    StopKeyAudition();
   }
   mouse_.pressed = nullptr;
   EndDrag();

@@ -66,7 +66,10 @@ bool NotesRegion::OnLeftDown(WidgetEvent& event) {
   if (drumMode_ && IsOnHeaderEdge(point)) {
     BeginHeaderResize(point);
   } else if (point.x >= 0 && point.x < view->FirstColumn()) {
-    if (tool == notes_tool::kSlide || tool == notes_tool::kZoomY) BeginViewDrag(point);
+    if ((tool == notes_tool::kSelect || tool == notes_tool::kPencil) && IsInKeyColumn(point))
+      OnKeyColumnClick(event);
+    else if (tool == notes_tool::kSlide || tool == notes_tool::kZoomY)
+      BeginViewDrag(point);
   } else if (IsInNoteArea(point)) {
     if (tool == notes_tool::kSegment)
       BeginSegmentDrag(point);
@@ -287,6 +290,8 @@ void NotesRegion::ForgetLiveActions() noexcept {
 }
 
 void NotesRegion::OnCaptureLost() {
+  StopKeyAudition();
+  keyPress_ = {};
   if (viewDrag_.tool != 0) viewDrag_ = {};
   if (IsDragging() || dragMode != 0) EndDrag();
   ForgetLiveActions();

@@ -20,8 +20,9 @@ class NotesEditTest : public NotesRegionTest {
     SetTextCatalogue(&catalogue_);
   }
   ~NotesEditTest() override { SetTextCatalogue(nullptr); }
-  void ShowPane() {
-    Show(false);
+  // Nested: edited in place through the track, from beat 4.
+  void ShowPane(bool nested = false) {
+    Show(nested);
     view.SetGrid(kQuarterGrid);
     view.SetSnapEnabled(true);
     Settings().lastAuditionMode = false;
