@@ -139,6 +139,9 @@ class NotesRegion final : public TimelineRegion {
   void MovePlayPosition(LockToken& token, std::int64_t position, std::int64_t delta);
   // The velocity a key-column press at x plays.
   int KeyVelocityAt(int x) const noexcept;
+  // Drops of a note sequence or MIDI files (notes_region_drop.cpp).
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
+  void OnDragLeave() override;
   // Whether the last left press drew a new note.
   bool LastPressCreatedNote() const noexcept { return lastPressCreatedNote_; }
   // A newly edited object is shown at its notes.
@@ -213,6 +216,10 @@ class NotesRegion final : public TimelineRegion {
   NoteRows RowShift(std::int32_t rowDelta) const noexcept;
   void ForgetLiveActions() noexcept;
   bool IsInKeyColumn(Point point) const noexcept;
+  struct DropPlan;
+  void PlanDrop(LockToken& token, const WidgetEvent& event, DropPlan& plan) const;
+  void DropSequence(const DropPlan& plan);
+  void DropFiles(const DropPlan& plan);
   // The play position in view time.
   std::int64_t PlayPosition(LockToken& token) const;
   void SelectKeyNotes(LockToken& token, Sequence& object, int key, NotesHeaderAction action);

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kSelectTool = 1;
-constexpr int kPencilTool = 3;
-constexpr int kEraserTool = 4;
 
 TEST(KeyColumnClicks, TheToolAndExactlyOneModifierChooseTheSetting) {
   NotesRegionType settings;
@@ -24,12 +21,12 @@ TEST(KeyColumnClicks, TheToolAndExactlyOneModifierChooseTheSetting) {
     NotesHeaderAction expected;
   };
   const Case cases[] = {
-      {kSelectTool, 0, settings.selectClick},
-      {kSelectTool, kEventShift, NotesHeaderAction::kSelectAdd},
-      {kSelectTool, kEventShift | kEventCtrl, NotesHeaderAction::kNone},
-      {kPencilTool, kEventCtrl, NotesHeaderAction::kAddNote},
-      {kPencilTool, kEventAlt, settings.pencilAltClick},
-      {kEraserTool, 0, NotesHeaderAction::kNone},
+      {notes_tool::kSelect, 0, settings.selectClick},
+      {notes_tool::kSelect, kEventShift, NotesHeaderAction::kSelectAdd},
+      {notes_tool::kSelect, kEventShift | kEventCtrl, NotesHeaderAction::kNone},
+      {notes_tool::kPencil, kEventCtrl, NotesHeaderAction::kAddNote},
+      {notes_tool::kPencil, kEventAlt, settings.pencilAltClick},
+      {notes_tool::kEraser, 0, NotesHeaderAction::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(HeaderActionFor(settings, c.tool, c.flags), c.expected) << c.tool << c.flags;
 }
@@ -72,7 +69,7 @@ TEST_F(NotesKeyColumnTest, SelectClicksTakeTheKeysNotes) {
   NoteEvent* b = AddNote(60, 2 * kBeat, 100);
   NoteEvent* other = AddNote(62, kBeat, 100, true);
   ShowPane();
-  view.SetTool(kSelectTool);
+  view.SetTool(notes_tool::kSelect);
   Settings().selectClick = NotesHeaderAction::kSelect;
   ClickKey(60);
   EXPECT_TRUE(a->IsSelected() && b->IsSelected());
@@ -88,7 +85,7 @@ TEST_F(NotesKeyColumnTest, SelectClicksTakeTheKeysNotes) {
 
 TEST_F(NotesKeyColumnTest, StepEntryAddsGridStepsAtThePlayPositionAndAdvances) {
   ShowPane();
-  view.SetTool(kPencilTool);
+  view.SetTool(notes_tool::kPencil);
   Settings().pencilClick = NotesHeaderAction::kAddNoteAdvance;
   Settings().pencilCtrlClick = NotesHeaderAction::kAddNote;
   SetPosition(kBeat);
@@ -112,7 +109,7 @@ TEST_F(NotesKeyColumnTest, StepEntryAddsGridStepsAtThePlayPositionAndAdvances) {
 TEST_F(NotesKeyColumnTest, StepEntryStopsBeforeTheKeysNextNoteAndNotInsideOne) {
   AddNote(64, kBeat + 1000, 100);
   ShowPane();
-  view.SetTool(kPencilTool);
+  view.SetTool(notes_tool::kPencil);
   Settings().pencilClick = NotesHeaderAction::kAddNote;
   SetPosition(kBeat);
   ClickKey(64);
@@ -127,7 +124,7 @@ TEST_F(NotesKeyColumnTest, StepEntryStopsBeforeTheKeysNextNoteAndNotInsideOne) {
 
 TEST_F(NotesKeyColumnTest, AdvanceWrapsAtTheLoopEndAndRewindStopsAtTheStart) {
   ShowPane();
-  view.SetTool(kPencilTool);
+  view.SetTool(notes_tool::kPencil);
   Settings().pencilClick = NotesHeaderAction::kAdvance;
   Settings().pencilShiftClick = NotesHeaderAction::kRewind;
   {
@@ -156,7 +153,7 @@ TEST_F(NotesKeyColumnTest, TheHeldAuditionLastsAtMostAWholeNoteAndAtLeastAShortT
   services.nowMs = [&] { return now; };
   SetTimelineServices(services);
   ShowPane(true);
-  view.SetTool(kPencilTool);
+  view.SetTool(notes_tool::kPencil);
   Settings().pencilClick = NotesHeaderAction::kAudition;
   NotesRegion& pane = Pane();
   const int x = pane.KeyColumnX() + pane.KeyColumnWidth() / 2;

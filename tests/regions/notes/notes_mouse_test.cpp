@@ -16,10 +16,6 @@ namespace {
 
 using tarvik_test::kQuarterGrid;
 
-constexpr int kSelectTool = 1;
-constexpr int kPencilTool = 3;
-constexpr int kEraserTool = 4;
-constexpr int kZoomYTool = 8;
 
 class NotesMouseTest : public NotesEditTest {
  protected:
@@ -80,7 +76,7 @@ class NotesMouseTest : public NotesEditTest {
 
 TEST_F(NotesMouseTest, APencilClickDrawsOneGridStepAndDraggingItsEndIsASecondStep) {
   ShowPane();
-  view.SetTool(kPencilTool);
+  view.SetTool(notes_tool::kPencil);
   const Point at{X(2 * kBeat) + 3, Y(64)};
   Click(at);
   auto notes = Notes();
@@ -113,7 +109,7 @@ TEST_F(NotesMouseTest, APencilClickDrawsOneGridStepAndDraggingItsEndIsASecondSte
 
 TEST_F(NotesMouseTest, NoEditedObjectOrAPressBeforeTheStartDrawsNothing) {
   ShowPane();
-  view.SetTool(kPencilTool);
+  view.SetTool(notes_tool::kPencil);
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     view.SetObject(token, nullptr);
@@ -136,7 +132,7 @@ TEST_F(NotesMouseTest, TheRubberBandSelectsWhatItMeetsAndTheEraserBandDeletesIt)
   EXPECT_FALSE(later->IsSelected());
   EXPECT_EQ(Steps(), 0);
   // An empty press deselects; the eraser's band deletes what it meets.
-  view.SetTool(kEraserTool);
+  view.SetTool(notes_tool::kEraser);
   Drag({X(kBeat / 2), Y(61)}, {X(8 * kBeat) - 1, Y(63)});
   auto notes = Notes();
   ASSERT_EQ(notes.size(), 2u);
@@ -271,7 +267,7 @@ TEST_F(NotesMouseTest, ARightPressUndoesTheLiveResizeAndLeavesItUndone) {
 
 TEST_F(NotesMouseTest, AZoomYDragOfFivePixelsIsOneLevelAndTheRightButtonTakesItBack) {
   ShowPane();
-  view.SetTool(kZoomYTool);
+  view.SetTool(notes_tool::kZoomY);
   NotesRegion& pane = Pane();
   const int level = pane.ZoomLevel();
   const Point at{X(2 * kBeat), 100};
@@ -297,15 +293,15 @@ TEST_F(NotesMouseTest, TheCursorShowsWhatAPressWouldDo) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     Pane().GetNoteRect(token, *note, rect);
   }
-  view.SetTool(kSelectTool);
+  view.SetTool(notes_tool::kSelect);
   Hover(middle);
   EXPECT_EQ(Cursor(middle), kCursorArrow);
-  view.SetTool(kPencilTool);
+  view.SetTool(notes_tool::kPencil);
   Hover({rect.x + 1, middle.y});
   EXPECT_EQ(Cursor({rect.x + 1, middle.y}), kCursorSizeLeftRight);
   Hover(middle);
   EXPECT_EQ(Cursor(middle), kCursorPencil);
-  view.SetTool(kEraserTool);
+  view.SetTool(notes_tool::kEraser);
   EXPECT_EQ(Cursor(middle), kCursorEraser);
 }
 
