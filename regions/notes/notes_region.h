@@ -30,6 +30,7 @@
 #include "regions/notes/notes_header_buttons.h"
 
 class Arrangement;
+class MenuBuilder;
 struct NoteRows;
 class NoteMap;
 class NotesRegionType;
@@ -37,6 +38,17 @@ class Sequence;
 class Track;
 struct Event;
 struct NoteEvent;
+
+// The commands of the note-map menu.
+namespace note_map_command {
+constexpr int kCustomize = 33332;
+constexpr int kDrumMode = 33333;
+constexpr int kEnableAll = 33334;
+constexpr int kEnableGm = 33335;
+constexpr int kEnableUsed = 33336;
+constexpr int kCopyMap = 33337;
+constexpr int kPasteMap = 33338;
+}  // namespace note_map_command
 
 class NotesRegion final : public TimelineRegion {
  public:
@@ -142,6 +154,12 @@ class NotesRegion final : public TimelineRegion {
   // Drops of a note sequence or MIDI files (notes_region_drop.cpp).
   int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
   void OnDragLeave() override;
+  // Menus (notes_region_menus.cpp): the right click's, and the note-map
+  // menu of the header's button, built under the caller's shared lock.
+  void ShowContextMenu(Point point) override;
+  void NoteMapMenu();
+  void BuildNoteMapMenu(LockToken& token, MenuBuilder& menu) const;
+  void RunNoteMapCommand(int id);
   // Whether the last left press drew a new note.
   bool LastPressCreatedNote() const noexcept { return lastPressCreatedNote_; }
   // A newly edited object is shown at its notes.
@@ -216,6 +234,8 @@ class NotesRegion final : public TimelineRegion {
   NoteRows RowShift(std::int32_t rowDelta) const noexcept;
   void ForgetLiveActions() noexcept;
   bool IsInKeyColumn(Point point) const noexcept;
+  // The Note Map dialog of the outer track through the program's runner.
+  void OpenNoteMapDialog(int startNote);
   struct DropPlan;
   void PlanDrop(LockToken& token, const WidgetEvent& event, DropPlan& plan) const;
   void DropSequence(const DropPlan& plan);
