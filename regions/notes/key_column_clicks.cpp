@@ -6,8 +6,8 @@
 #include "regions/notes/notes_mouse_edit.h"
 
 NotesHeaderAction HeaderActionFor(const NotesRegionType& settings, int tool, std::uint32_t modifiers) noexcept {
-  const bool pencil = tool == notes_tool::kPencil;
-  if (!pencil && tool != notes_tool::kSelect) return NotesHeaderAction::kNone;
+  const bool pencil = tool == edit_tool::kPencil;
+  if (!pencil && tool != edit_tool::kSelect) return NotesHeaderAction::kNone;
   switch (modifiers & (kEventShift | kEventCtrl | kEventAlt)) {
     case 0: return pencil ? settings.pencilClick : settings.selectClick;
     case kEventShift: return pencil ? settings.pencilShiftClick : settings.selectShiftClick;

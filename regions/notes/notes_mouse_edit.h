@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "editor/view/edit_tools.h"
 #include "gui/widgets/widget.h"
 
 class EditAction;
@@ -19,18 +20,6 @@ constexpr int kNoteEnds = 8;
 constexpr int kVelocity = 38;
 constexpr int kKeyColumn = 39;
 }  // namespace notes_drag
-
-// The editor's tools.
-namespace notes_tool {
-constexpr int kSelect = 1;
-constexpr int kSegment = 2;
-constexpr int kPencil = 3;
-constexpr int kEraser = 4;
-constexpr int kSlide = 6;
-constexpr int kZoomX = 7;
-constexpr int kZoomY = 8;
-constexpr int kZoomXY = 9;
-}  // namespace notes_tool
 
 // One live action of a drag: performed at its first step, then changed and
 // redone in place while the object's history still ends with it (its stamp

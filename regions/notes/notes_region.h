@@ -228,6 +228,12 @@ class NotesRegion final : public TimelineRegion {
   void DragNoteStart(std::int64_t time, bool shift);
   void DragNoteEnd(std::int64_t time, bool shift);
   void DragVelocity(int y);
+  // The note a live resize drags, under the caller's exclusive hold (the
+  // drag is cancelled when it is gone), and the shortest note it leaves.
+  NoteEvent* LiveDragNote(LockToken& token, Sequence*& object);
+  std::int64_t LiveMinimumLength(bool shift) const;
+  // Performs the first step of a live drag and records it.
+  void PerformLive(LockToken& token, Sequence& object, LiveNoteAction& live, std::unique_ptr<EditAction> action);
   void ClickPressedNote(WidgetEvent& event);
   void ReleaseRubberBand(WidgetEvent& event);
   void ReleaseMove(WidgetEvent& event);
@@ -255,6 +261,17 @@ class NotesRegion final : public TimelineRegion {
   std::int64_t ScrollStartToShow(LockToken& token, std::int64_t start, std::int64_t end) const;
   void ScrollToShow(LockToken& token, std::int64_t start, std::int64_t end, int note);
   void SelectOnlyNote(LockToken& token, Sequence& object, NoteEvent& note);
+  // A key's edit of the selected notes: the edited object and its
+  // selected notes under an exclusive hold; false when there is nothing
+  // to edit (or a sample-based object where the step is a grid step).
+  struct SelectionEdit {
+    ProjectLockGuard token{ProjectLockGuard::Mode::Exclusive};
+    Sequence* object = nullptr;
+    std::vector<NoteEvent*> selected;
+  };
+  bool BeginSelectionEdit(SelectionEdit& edit, bool tickBasedOnly);
+  // Performs the action and auditions the first selected note.
+  void FinishSelectionEdit(SelectionEdit& edit, std::unique_ptr<EditAction> action);
   bool StepSelection(int direction, bool vertical);
   bool MoveSelectionInTime(int direction);
   bool MoveSelectionByRows(int rows);

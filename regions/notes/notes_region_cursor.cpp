@@ -27,10 +27,10 @@ int NotesRegion::CursorForDrag() const {
 
 int NotesRegion::CursorForViewDrag() const noexcept {
   switch (viewDrag_.tool) {
-    case notes_tool::kSlide: return kCursorOpenHand;
-    case notes_tool::kZoomX: return kCursorZoomInOut;
-    case notes_tool::kZoomY: return kCursorZoomPlusBar;
-    case notes_tool::kZoomXY: return kCursorZoomPlusMinus;
+    case edit_tool::kSlide: return kCursorOpenHand;
+    case edit_tool::kZoomX: return kCursorZoomInOut;
+    case edit_tool::kZoomY: return kCursorZoomPlusBar;
+    case edit_tool::kZoomXY: return kCursorZoomPlusMinus;
     default: return kCursorArrow;
   }
 }
@@ -42,12 +42,12 @@ int NotesRegion::CursorForPoint(Point point) const {
   const int tool = CurrentTool();
   const int toolCursor = view->GetToolCursor();
   if (point.x >= 0 && point.x < view->FirstColumn()) {
-    const bool keyTool = tool == notes_tool::kPencil || tool == notes_tool::kSlide || tool == notes_tool::kZoomY;
+    const bool keyTool = tool == edit_tool::kPencil || tool == edit_tool::kSlide || tool == edit_tool::kZoomY;
     return keyTool ? toolCursor : kCursorArrow;
   }
   if (!IsInNoteArea(point)) return kCursorArrow;
-  if (tool == notes_tool::kSegment || tool >= notes_tool::kEraser) return toolCursor;
-  if (tool != notes_tool::kPencil) return kCursorArrow;
+  if (tool == edit_tool::kSegment || tool >= edit_tool::kEraser) return toolCursor;
+  if (tool != edit_tool::kPencil) return kCursorArrow;
   const Rect r = hoverRect_;
   const bool onNote = hoverNote_ != nullptr && point.x >= r.x && point.x < r.Right() && point.y >= r.y && point.y < r.Bottom() && (r.width > 15 || point.y < r.y + r.height / 2);
   if (onNote && (point.x < r.x + 4 || point.x > r.x + r.width - 5)) return kCursorSizeLeftRight;

@@ -168,37 +168,51 @@ void NotesRegion::UpdateMoveDrag(std::int64_t time, int row, bool shift) {
   }
 }
 
-void NotesRegion::DragNoteStart(std::int64_t time, bool shift) {
-  EditorView* view = View();
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  Sequence* object = EditedObject(token);
+NoteEvent* NotesRegion::LiveDragNote(LockToken& token, Sequence*& object) {
+  object = EditedObject(token);
   Event* hover = object != nullptr ? GetHoverEvent(token) : nullptr;
   if (hover == nullptr || !hover->IsNote()) {
     CancelDrag();
-    return;
+    return nullptr;
   }
   SetDragging(true);
-  auto* note = static_cast<NoteEvent*>(hover);
-  const bool snap = view->SnapEnabled() && !shift && view->IsTickBased();
-  const std::int64_t minimum = snap ? kSnappedMinimumLength : 1;
+  return static_cast<NoteEvent*>(hover);
+}
+
+std::int64_t NotesRegion::LiveMinimumLength(bool shift) const {
+  const EditorView* view = View();
+  return view->SnapEnabled() && !shift && view->IsTickBased() ? kSnappedMinimumLength : 1;
+}
+
+void NotesRegion::PerformLive(LockToken& token, Sequence& object, LiveNoteAction& live,
+                              std::unique_ptr<EditAction> action) {
+  EditAction* made = action.get();
+  if (!object.PerformAction(token, std::move(action))) return;
+  live.action = made;
+  live.stamp = object.History().CurrentStamp();
+}
+
+void NotesRegion::DragNoteStart(std::int64_t time, bool shift) {
+  EditorView* view = View();
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  Sequence* object = nullptr;
+  NoteEvent* note = LiveDragNote(token, object);
+  if (note == nullptr) return;
+  const std::int64_t minimum = LiveMinimumLength(shift);
   const std::int64_t end = view->ToViewTime(token, note->position + note->length);
   time = std::max<std::int64_t>(view->FromViewTime(token, std::min(time, end - minimum)), 0);
-  if (time != note->position) {
-    LiveNoteAction& live = mouse_.liveStart;
-    if (IsLive(live, *object)) {
-      auto* action = static_cast<ResizeNoteStartAction*>(live.action);
-      action->DoUndo(token, *object);
-      action->SetDelta(time - live.origin, minimum);
-      action->DoRedo(token, *object);
-    } else {
-      live.origin = note->position;
-      auto action = std::make_unique<ResizeNoteStartAction>(token, *object, time - live.origin, minimum);
-      EditAction* made = action.get();
-      if (object->PerformAction(token, std::move(action))) {
-        live.action = made;
-        live.stamp = object->History().CurrentStamp();
-      }
-    }
+  LiveNoteAction& live = mouse_.liveStart;
+  const bool moves = time != note->position;
+  if (moves && IsLive(live, *object)) {
+    // The start moves the notes in the list: undone, then redone anew.
+    auto* action = static_cast<ResizeNoteStartAction*>(live.action);
+    action->DoUndo(token, *object);
+    action->SetDelta(time - live.origin, minimum);
+    action->DoRedo(token, *object);
+  } else if (moves) {
+    live.origin = note->position;
+    PerformLive(token, *object, live,
+                std::make_unique<ResizeNoteStartAction>(token, *object, time - live.origin, minimum));
   }
   SetHoverEvent(token, note);
 }
@@ -206,34 +220,23 @@ void NotesRegion::DragNoteStart(std::int64_t time, bool shift) {
 void NotesRegion::DragNoteEnd(std::int64_t time, bool shift) {
   EditorView* view = View();
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  Sequence* object = EditedObject(token);
-  Event* hover = object != nullptr ? GetHoverEvent(token) : nullptr;
-  if (hover == nullptr || !hover->IsNote()) {
-    CancelDrag();
-    return;
-  }
-  SetDragging(true);
-  auto* note = static_cast<NoteEvent*>(hover);
-  const bool snap = view->SnapEnabled() && !shift && view->IsTickBased();
-  const std::int64_t minimum = snap ? kSnappedMinimumLength : 1;
+  Sequence* object = nullptr;
+  NoteEvent* note = LiveDragNote(token, object);
+  if (note == nullptr) return;
+  const std::int64_t minimum = LiveMinimumLength(shift);
   time = view->FromViewTime(token, std::max(time, view->ToViewTime(token, note->position) + minimum));
   const std::int64_t end = note->position + note->length;
-  if (time != end) {
-    LiveNoteAction& live = mouse_.liveEnd;
-    if (IsLive(live, *object)) {
-      auto* action = static_cast<ResizeNotesAction*>(live.action);
-      action->SetDelta(time - live.origin, minimum);
-      action->DoRedo(token, *object);
-    } else {
-      live.origin = end;
-      const std::int64_t reference = mouse_.proportionalResize ? note->length : 0;
-      auto action = std::make_unique<ResizeNotesAction>(token, *object, time - live.origin, minimum, reference);
-      EditAction* made = action.get();
-      if (object->PerformAction(token, std::move(action))) {
-        live.action = made;
-        live.stamp = object->History().CurrentStamp();
-      }
-    }
+  LiveNoteAction& live = mouse_.liveEnd;
+  const bool moves = time != end;
+  if (moves && IsLive(live, *object)) {
+    auto* action = static_cast<ResizeNotesAction*>(live.action);
+    action->SetDelta(time - live.origin, minimum);
+    action->DoRedo(token, *object);
+  } else if (moves) {
+    live.origin = end;
+    const std::int64_t reference = mouse_.proportionalResize ? note->length : 0;
+    PerformLive(token, *object, live,
+                std::make_unique<ResizeNotesAction>(token, *object, time - live.origin, minimum, reference));
   }
   SetHoverEvent(token, note);
 }
@@ -245,18 +248,13 @@ void NotesRegion::DragVelocity(int y) {
   SetDragging(true);
   const std::int32_t delta = DragOrigin().y - y;
   LiveNoteAction& live = mouse_.liveVelocity;
-  if (IsLive(live, *object)) {
-    auto* action = static_cast<EditAttackVelocityAction*>(live.action);
-    action->SetDelta(delta);
-    action->DoRedo(token, *object);
+  if (!IsLive(live, *object)) {
+    PerformLive(token, *object, live, std::make_unique<EditAttackVelocityAction>(token, *object, delta));
     return;
   }
-  auto action = std::make_unique<EditAttackVelocityAction>(token, *object, delta);
-  EditAction* made = action.get();
-  if (object->PerformAction(token, std::move(action))) {
-    live.action = made;
-    live.stamp = object->History().CurrentStamp();
-  }
+  auto* action = static_cast<EditAttackVelocityAction*>(live.action);
+  action->SetDelta(delta);
+  action->DoRedo(token, *object);
 }
 
 // ---------------------------------------------------------------------------
@@ -334,7 +332,7 @@ void NotesRegion::ReleaseRubberBand(WidgetEvent& event) {
     scope.SetSelected(e, true);
   }
   scope.Commit();
-  if (CurrentTool() == notes_tool::kEraser)
+  if (CurrentTool() == edit_tool::kEraser)
     object->PerformAction(token, DeleteEventsAction::FromList(*object, std::move(met)));
 }
 
@@ -392,11 +390,11 @@ void NotesRegion::UpdateViewDrag(Point point) {
   const Point viewOrigin = view->AbsolutePosition();
   view->ZoomByDrag({point.x + origin.x - viewOrigin.x, point.y + origin.y - viewOrigin.y});
   const int dy = point.y - viewDrag_.pressY;
-  if (viewDrag_.tool == notes_tool::kSlide) {
+  if (viewDrag_.tool == edit_tool::kSlide) {
     SetVerticalScroll(viewDrag_.savedScroll - dy);
     return;
   }
-  if (viewDrag_.tool != notes_tool::kZoomY && viewDrag_.tool != notes_tool::kZoomXY) return;
+  if (viewDrag_.tool != edit_tool::kZoomY && viewDrag_.tool != edit_tool::kZoomXY) return;
   const int level = std::clamp(viewDrag_.savedLevel - (dy * zoomLevelCount_) / 200, 0, zoomLevelCount_ - 1);
   if (level == zoomLevel_) return;
   SetZoomLevel(level);

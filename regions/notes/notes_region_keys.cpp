@@ -162,66 +162,63 @@ bool NotesRegion::StepSelection(int direction, bool vertical) {
   return true;
 }
 
+bool NotesRegion::BeginSelectionEdit(SelectionEdit& edit, bool tickBasedOnly) {
+  edit.object = EditedObject(edit.token);
+  if (edit.object == nullptr || View() == nullptr || (tickBasedOnly && !edit.object->IsTickBased())) return false;
+  edit.selected = SelectedOf(NotesOf(*edit.object));
+  return !edit.selected.empty();
+}
+
+void NotesRegion::FinishSelectionEdit(SelectionEdit& edit, std::unique_ptr<EditAction> action) {
+  edit.object->PerformAction(edit.token, std::move(action));
+  AuditionNote(*edit.selected.front());
+}
+
 bool NotesRegion::MoveSelectionInTime(int direction) {
   const EditorView* view = View();
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  Sequence* object = EditedObject(token);
-  if (object == nullptr || view == nullptr || !object->IsTickBased()) return true;
-  const std::vector<NoteEvent*> selected = SelectedOf(NotesOf(*object));
-  if (selected.empty()) return true;
+  SelectionEdit edit;
+  if (!BeginSelectionEdit(edit, true)) return true;
+  const std::vector<NoteEvent*>& selected = edit.selected;
   const std::int64_t step = GridCodeToLength(view->Grid());
   if (direction < 0 && selected.front()->position < step) return true;
   if (direction > 0 && std::any_of(selected.begin(), selected.end(),
                                    [&](const NoteEvent* n) { return n->End() + step > kTimelineLimit; }))
     return true;
-  object->PerformAction(token,
-                        std::make_unique<MoveEventsAction>(token, *object, move_mode::kTime, direction * step, 0));
-  AuditionNote(*selected.front());
+  FinishSelectionEdit(edit, std::make_unique<MoveEventsAction>(edit.token, *edit.object, move_mode::kTime,
+                                                              direction * step, 0));
   return true;
 }
 
 bool NotesRegion::MoveSelectionByRows(int rows) {
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  Sequence* object = EditedObject(token);
-  if (object == nullptr) return true;
-  const std::vector<NoteEvent*> selected = SelectedOf(NotesOf(*object));
-  if (selected.empty()) return true;
-  for (const NoteEvent* n : selected) {
+  SelectionEdit edit;
+  if (!BeginSelectionEdit(edit, false)) return true;
+  for (const NoteEvent* n : edit.selected) {
     const int row = rows_.noteToRow[n->note & 0x7F];
     if (row >= 0 && (row + rows < 0 || row + rows >= rows_.count)) return true;
   }
-  object->PerformAction(token, std::make_unique<MoveNoteEventsAction>(token, *object, 0, RowShift(rows)));
-  AuditionNote(*selected.front());
+  FinishSelectionEdit(edit, std::make_unique<MoveNoteEventsAction>(edit.token, *edit.object, 0, RowShift(rows)));
   return true;
 }
 
 bool NotesRegion::ChangeVelocity(int delta) {
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  Sequence* object = EditedObject(token);
-  if (object == nullptr) return true;
-  const std::vector<NoteEvent*> selected = SelectedOf(NotesOf(*object));
-  if (selected.empty()) return true;
-  auto action = std::make_unique<EditAttackVelocityAction>(token, *object, delta);
-  if (!action->Changes()) return true;
-  object->PerformAction(token, std::move(action));
-  AuditionNote(*selected.front());
+  SelectionEdit edit;
+  if (!BeginSelectionEdit(edit, false)) return true;
+  auto action = std::make_unique<EditAttackVelocityAction>(edit.token, *edit.object, delta);
+  if (action->Changes()) FinishSelectionEdit(edit, std::move(action));
   return true;
 }
 
 bool NotesRegion::ChangeLength(int direction) {
   const EditorView* view = View();
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  Sequence* object = EditedObject(token);
-  if (object == nullptr || view == nullptr || !object->IsTickBased()) return true;
-  const std::vector<NoteEvent*> selected = SelectedOf(NotesOf(*object));
-  if (selected.empty()) return true;
+  SelectionEdit edit;
+  if (!BeginSelectionEdit(edit, true)) return true;
+  const std::vector<NoteEvent*>& selected = edit.selected;
   const std::int64_t step = direction * GridCodeToLength(view->Grid());
   const auto [shortest, longest] = std::minmax_element(
       selected.begin(), selected.end(), [](const NoteEvent* a, const NoteEvent* b) { return a->length < b->length; });
   if ((*shortest)->length + step <= 0 || (*longest)->length + step > kTimelineLimit) return true;
   const std::int64_t minimum = view->SnapEnabled() ? std::abs(step) : 1;
-  object->PerformAction(token, std::make_unique<ResizeNotesAction>(token, *object, step, minimum, 0));
-  AuditionNote(*selected.front());
+  FinishSelectionEdit(edit, std::make_unique<ResizeNotesAction>(edit.token, *edit.object, step, minimum, 0));
   return true;
 }
 

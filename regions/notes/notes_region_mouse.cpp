@@ -34,7 +34,7 @@ NoteEvent* FirstSelectedNote(const Sequence& object) {
 
 int NotesRegion::CurrentTool() const noexcept {
   const EditorView* view = View();
-  return view != nullptr ? view->EffectiveTool() : notes_tool::kSelect;
+  return view != nullptr ? view->EffectiveTool() : edit_tool::kSelect;
 }
 
 bool NotesRegion::IsInNoteArea(Point point) const noexcept {
@@ -66,16 +66,16 @@ bool NotesRegion::OnLeftDown(WidgetEvent& event) {
   if (drumMode_ && IsOnHeaderEdge(point)) {
     BeginHeaderResize(point);
   } else if (point.x >= 0 && point.x < view->FirstColumn()) {
-    if ((tool == notes_tool::kSelect || tool == notes_tool::kPencil) && IsInKeyColumn(point))
+    if ((tool == edit_tool::kSelect || tool == edit_tool::kPencil) && IsInKeyColumn(point))
       OnKeyColumnClick(event);
-    else if (tool == notes_tool::kSlide || tool == notes_tool::kZoomY)
+    else if (tool == edit_tool::kSlide || tool == edit_tool::kZoomY)
       BeginViewDrag(point);
   } else if (IsInNoteArea(point)) {
-    if (tool == notes_tool::kSegment)
+    if (tool == edit_tool::kSegment)
       BeginSegmentDrag(point);
-    else if (tool >= notes_tool::kSlide && tool <= notes_tool::kZoomXY)
+    else if (tool >= edit_tool::kSlide && tool <= edit_tool::kZoomXY)
       BeginViewDrag(point);
-    else if (tool == notes_tool::kSelect || tool == notes_tool::kPencil || tool == notes_tool::kEraser)
+    else if (tool == edit_tool::kSelect || tool == edit_tool::kPencil || tool == edit_tool::kEraser)
       PressNoteArea(event);
   }
   lastPressCreatedNote_ = pressCreatedNote_;
@@ -100,14 +100,14 @@ void NotesRegion::PressNoteArea(WidgetEvent& event) {
   }
   mouse_.pressFlags = event.flags;
   const NoteEvent* pencilTemplate =
-      tool == notes_tool::kPencil && Settings().pencilToolClone ? FirstSelectedNote(*object) : nullptr;
+      tool == edit_tool::kPencil && Settings().pencilToolClone ? FirstSelectedNote(*object) : nullptr;
   if (shift || (note == nullptr && !ctrl)) {
     EventEditScope scope(token, *object);
     scope.Begin();
     scope.DeselectAll();
     scope.Commit();
   }
-  const bool draws = tool == notes_tool::kPencil || (tool == notes_tool::kSelect && doubleClick);
+  const bool draws = tool == edit_tool::kPencil || (tool == edit_tool::kSelect && doubleClick);
   if (shift || (note == nullptr && (ctrl || !draws))) {
     mouse_.pressRow = RowOfY(point.y);
     BeginTimeDrag(token, point);
@@ -125,12 +125,12 @@ void NotesRegion::PressOnNote(LockToken& token, Sequence& object, NoteEvent& not
   const bool ctrl = HasAny(event.flags, kEventCtrl);
   const bool alt = HasAny(event.flags, kEventAlt);
   const bool doubleClick = HasAny(event.flags, kEventDoubleClick);
-  if (tool == notes_tool::kEraser) {
+  if (tool == edit_tool::kEraser) {
     object.PerformAction(token, DeleteEventsAction::FromEvent(&note));
     mouse_.pressed = nullptr;
     return;
   }
-  if (tool != notes_tool::kSelect && tool != notes_tool::kPencil) return;
+  if (tool != edit_tool::kSelect && tool != edit_tool::kPencil) return;
   const NotesRegionType& settings = Settings();
   if (doubleClick && !HasAny(event.flags, kEventShift | kEventCtrl | kEventAlt) && !lastPressCreatedNote_ &&
       settings.doubleClickDelete) {
@@ -178,7 +178,7 @@ void NotesRegion::PressOnNote(LockToken& token, Sequence& object, NoteEvent& not
   } else {
     mode = notes_drag::kMoveNotes;
     const Rect r = hoverRect_;
-    if (tool == notes_tool::kPencil && (r.width > 15 || point.y < r.y + r.height / 2)) {
+    if (tool == edit_tool::kPencil && (r.width > 15 || point.y < r.y + r.height / 2)) {
       if (point.x < r.x + 4 || point.x > r.x + r.width - 5) {
         Rect n{};
         GetNoteRect(token, note, n);

@@ -21,12 +21,12 @@ TEST(KeyColumnClicks, TheToolAndExactlyOneModifierChooseTheSetting) {
     NotesHeaderAction expected;
   };
   const Case cases[] = {
-      {notes_tool::kSelect, 0, settings.selectClick},
-      {notes_tool::kSelect, kEventShift, NotesHeaderAction::kSelectAdd},
-      {notes_tool::kSelect, kEventShift | kEventCtrl, NotesHeaderAction::kNone},
-      {notes_tool::kPencil, kEventCtrl, NotesHeaderAction::kAddNote},
-      {notes_tool::kPencil, kEventAlt, settings.pencilAltClick},
-      {notes_tool::kEraser, 0, NotesHeaderAction::kNone},
+      {edit_tool::kSelect, 0, settings.selectClick},
+      {edit_tool::kSelect, kEventShift, NotesHeaderAction::kSelectAdd},
+      {edit_tool::kSelect, kEventShift | kEventCtrl, NotesHeaderAction::kNone},
+      {edit_tool::kPencil, kEventCtrl, NotesHeaderAction::kAddNote},
+      {edit_tool::kPencil, kEventAlt, settings.pencilAltClick},
+      {edit_tool::kEraser, 0, NotesHeaderAction::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(HeaderActionFor(settings, c.tool, c.flags), c.expected) << c.tool << c.flags;
 }
@@ -69,7 +69,7 @@ TEST_F(NotesKeyColumnTest, SelectClicksTakeTheKeysNotes) {
   NoteEvent* b = AddNote(60, 2 * kBeat, 100);
   NoteEvent* other = AddNote(62, kBeat, 100, true);
   ShowPane();
-  view.SetTool(notes_tool::kSelect);
+  view.SetTool(edit_tool::kSelect);
   Settings().selectClick = NotesHeaderAction::kSelect;
   ClickKey(60);
   EXPECT_TRUE(a->IsSelected() && b->IsSelected());
@@ -85,7 +85,7 @@ TEST_F(NotesKeyColumnTest, SelectClicksTakeTheKeysNotes) {
 
 TEST_F(NotesKeyColumnTest, StepEntryAddsGridStepsAtThePlayPositionAndAdvances) {
   ShowPane();
-  view.SetTool(notes_tool::kPencil);
+  view.SetTool(edit_tool::kPencil);
   Settings().pencilClick = NotesHeaderAction::kAddNoteAdvance;
   Settings().pencilCtrlClick = NotesHeaderAction::kAddNote;
   SetPosition(kBeat);
@@ -109,7 +109,7 @@ TEST_F(NotesKeyColumnTest, StepEntryAddsGridStepsAtThePlayPositionAndAdvances) {
 TEST_F(NotesKeyColumnTest, StepEntryStopsBeforeTheKeysNextNoteAndNotInsideOne) {
   AddNote(64, kBeat + 1000, 100);
   ShowPane();
-  view.SetTool(notes_tool::kPencil);
+  view.SetTool(edit_tool::kPencil);
   Settings().pencilClick = NotesHeaderAction::kAddNote;
   SetPosition(kBeat);
   ClickKey(64);
@@ -124,7 +124,7 @@ TEST_F(NotesKeyColumnTest, StepEntryStopsBeforeTheKeysNextNoteAndNotInsideOne) {
 
 TEST_F(NotesKeyColumnTest, AdvanceWrapsAtTheLoopEndAndRewindStopsAtTheStart) {
   ShowPane();
-  view.SetTool(notes_tool::kPencil);
+  view.SetTool(edit_tool::kPencil);
   Settings().pencilClick = NotesHeaderAction::kAdvance;
   Settings().pencilShiftClick = NotesHeaderAction::kRewind;
   {
@@ -153,7 +153,7 @@ TEST_F(NotesKeyColumnTest, TheHeldAuditionLastsAtMostAWholeNoteAndAtLeastAShortT
   services.nowMs = [&] { return now; };
   SetTimelineServices(services);
   ShowPane(true);
-  view.SetTool(notes_tool::kPencil);
+  view.SetTool(edit_tool::kPencil);
   Settings().pencilClick = NotesHeaderAction::kAudition;
   NotesRegion& pane = Pane();
   const int x = pane.KeyColumnX() + pane.KeyColumnWidth() / 2;

@@ -76,7 +76,7 @@ class NotesMouseTest : public NotesEditTest {
 
 TEST_F(NotesMouseTest, APencilClickDrawsOneGridStepAndDraggingItsEndIsASecondStep) {
   ShowPane();
-  view.SetTool(notes_tool::kPencil);
+  view.SetTool(edit_tool::kPencil);
   const Point at{X(2 * kBeat) + 3, Y(64)};
   Click(at);
   auto notes = Notes();
@@ -109,7 +109,7 @@ TEST_F(NotesMouseTest, APencilClickDrawsOneGridStepAndDraggingItsEndIsASecondSte
 
 TEST_F(NotesMouseTest, NoEditedObjectOrAPressBeforeTheStartDrawsNothing) {
   ShowPane();
-  view.SetTool(notes_tool::kPencil);
+  view.SetTool(edit_tool::kPencil);
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     view.SetObject(token, nullptr);
@@ -132,7 +132,7 @@ TEST_F(NotesMouseTest, TheRubberBandSelectsWhatItMeetsAndTheEraserBandDeletesIt)
   EXPECT_FALSE(later->IsSelected());
   EXPECT_EQ(Steps(), 0);
   // An empty press deselects; the eraser's band deletes what it meets.
-  view.SetTool(notes_tool::kEraser);
+  view.SetTool(edit_tool::kEraser);
   Drag({X(kBeat / 2), Y(61)}, {X(8 * kBeat) - 1, Y(63)});
   auto notes = Notes();
   ASSERT_EQ(notes.size(), 2u);
@@ -267,7 +267,7 @@ TEST_F(NotesMouseTest, ARightPressUndoesTheLiveResizeAndLeavesItUndone) {
 
 TEST_F(NotesMouseTest, AZoomYDragOfFivePixelsIsOneLevelAndTheRightButtonTakesItBack) {
   ShowPane();
-  view.SetTool(notes_tool::kZoomY);
+  view.SetTool(edit_tool::kZoomY);
   NotesRegion& pane = Pane();
   const int level = pane.ZoomLevel();
   const Point at{X(2 * kBeat), 100};
@@ -293,15 +293,15 @@ TEST_F(NotesMouseTest, TheCursorShowsWhatAPressWouldDo) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     Pane().GetNoteRect(token, *note, rect);
   }
-  view.SetTool(notes_tool::kSelect);
+  view.SetTool(edit_tool::kSelect);
   Hover(middle);
   EXPECT_EQ(Cursor(middle), kCursorArrow);
-  view.SetTool(notes_tool::kPencil);
+  view.SetTool(edit_tool::kPencil);
   Hover({rect.x + 1, middle.y});
   EXPECT_EQ(Cursor({rect.x + 1, middle.y}), kCursorSizeLeftRight);
   Hover(middle);
   EXPECT_EQ(Cursor(middle), kCursorPencil);
-  view.SetTool(notes_tool::kEraser);
+  view.SetTool(edit_tool::kEraser);
   EXPECT_EQ(Cursor(middle), kCursorEraser);
 }
 
