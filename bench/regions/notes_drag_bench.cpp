@@ -72,7 +72,6 @@ struct SelectedNotesScene {
     view.SetSnapEnabled(false);
     SignalQueue::DeliverPending();
     Pane().Rebuild();
-    Pane().Settings().lastAuditionMode = false;
   }
   NotesRegion& Pane() { return dynamic_cast<NotesRegion&>(*view.GetRegions().at(0)); }
 

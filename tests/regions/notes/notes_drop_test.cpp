@@ -21,6 +21,8 @@
 
 namespace {
 
+// The files are written by the host's mido: the host tree only.
+#ifndef _WIN32
 void RunTool(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 // A type-0 file at 480 ticks a quarter: a track name, then the notes as
@@ -39,6 +41,7 @@ void WriteMidoFile(const std::wstring& path, const std::string& name, const std:
           "  m.time = at - now; now = at; t.append(m)\n"
           "f.save('" + ToUtf8(path) + "')\"");
 }
+#endif
 
 class NotesDropTest : public NotesEditTest {
  protected:
@@ -153,6 +156,28 @@ TEST_F(NotesDropTest, ADraggedSequenceIsCopiedToTheRowUnderThePointerAsOneStep) 
   EXPECT_EQ(notes[3]->note, 36);
 }
 
+// A drum list that shows no note has no row to land on: the numbers stay
+// and nothing is auditioned.
+TEST_F(NotesDropTest, WithoutRowsADropKeepsTheNoteNumbersAndTheHoverIsSilent) {
+  int auditions = 0;
+  TimelineServices services;
+  services.drag = &drag;
+  services.auditionNote = [&](const Track*, std::uint8_t, std::uint8_t, std::uint8_t, std::int64_t) { ++auditions; };
+  SetTimelineServices(std::move(services));
+  Sequence* source = AddSequence();
+  AddNoteTo(*source, 36, 0, 90);
+  SetNoteMap(NoteSet{}, true);
+  ShowPane(true);
+  ASSERT_TRUE(Pane().AuditionMode());
+  ASSERT_EQ(Pane().Rows().count, 0);
+  drag.BeginObjectDrag(source, nullptr, {0, 0});
+  ASSERT_EQ(Drop({view.TimeToX(5 * kBeat) + 1, 20}), kDragCopy);
+  const auto notes = Notes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]->note, 36);
+  EXPECT_EQ(auditions, 0);
+}
+
 TEST_F(NotesDropTest, OtherObjectsAndAnArrangementEditorRefuseTheDrop) {
   ShowPane();
   drag.BeginObjectDrag(arrangement.get(), nullptr, {0, 0});
@@ -166,6 +191,7 @@ TEST_F(NotesDropTest, OtherObjectsAndAnArrangementEditorRefuseTheDrop) {
   EXPECT_EQ(Drop({view.TimeToX(kBeat), 50}), kDragRefuse);
 }
 
+#ifndef _WIN32
 TEST_F(NotesDropTest, MidiFilesAreOneStepNamedByTheirCountAndOthersAreSkipped) {
   ShowPane();
   const std::wstring first = folder.Path(L"One.mid");
@@ -200,5 +226,6 @@ TEST_F(NotesDropTest, MidiFilesAreOneStepNamedByTheirCountAndOthersAreSkipped) {
   DropFiles({text, cut}, at);
   EXPECT_EQ(Steps(), 2);
 }
+#endif
 
 }  // namespace

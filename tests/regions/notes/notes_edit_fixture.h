@@ -1,7 +1,7 @@
 #pragma once
-// A Notes pane on the sequence alone for editing: a quarter-note grid with
-// snapping, no auditions, the catalogue that names the undo steps, and
-// the history and notes to check.
+// A Notes pane on the sequence alone for editing: a quarter-note grid
+// with snapping (auditions go nowhere without the program's engine), the
+// catalogue that names the undo steps, and the history and notes to check.
 #include <string>
 #include <vector>
 
@@ -25,7 +25,6 @@ class NotesEditTest : public NotesRegionTest {
     Show(nested);
     view.SetGrid(kQuarterGrid);
     view.SetSnapEnabled(true);
-    Settings().lastAuditionMode = false;
   }
   int Steps() {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
