@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actions/events/event_action_support.h"
 #include "actions/notes/note_walk.h"
 
 namespace {
@@ -37,6 +38,8 @@ void ResizeNoteStartAction::SetDelta(std::int64_t delta, std::int64_t minimumLen
 }
 
 bool ResizeNoteStartAction::DoRedo(LockToken& token, Sequence& owner) {
+  // Listeners hear of all the notes once.
+  ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   places_.Capture(owner, notes_);
@@ -55,6 +58,8 @@ bool ResizeNoteStartAction::DoRedo(LockToken& token, Sequence& owner) {
 }
 
 bool ResizeNoteStartAction::DoUndo(LockToken& token, Sequence& owner) {
+  // Listeners hear of all the notes once.
+  ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   // The notes go back to their places, also among notes of equal position.
@@ -87,6 +92,8 @@ void ResizeNotesAction::SetDelta(std::int64_t delta, std::int64_t minimumLength)
 bool ResizeNotesAction::DoRedo(LockToken& token, Sequence& owner) {
   const std::int64_t total = base_ + delta_;
   if (base_ != 0 && total <= 0) return true;
+  // Listeners hear of all the notes once.
+  ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   for (const Record& r : records_) {
@@ -105,6 +112,8 @@ bool ResizeNotesAction::DoRedo(LockToken& token, Sequence& owner) {
 }
 
 bool ResizeNotesAction::DoUndo(LockToken& token, Sequence& owner) {
+  // Listeners hear of all the notes once.
+  ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   for (const Record& r : records_)
