@@ -284,6 +284,37 @@ TEST_F(NotesMouseTest, AZoomYDragOfFivePixelsIsOneLevelAndTheRightButtonTakesItB
   EXPECT_EQ(pane.ZoomLevel(), level - 2);
 }
 
+TEST_F(NotesMouseTest, ShiftCtrlWheelStepsTheZoomAndKeepsTheRowUnderThePointer) {
+  ShowPane();
+  NotesRegion& pane = Pane();
+  const int level = pane.ZoomLevel();
+  const int y = 100;
+  const int row = pane.Rows().noteToRow[pane.NoteAtY(y)];
+  struct Case {
+    std::uint32_t flags;
+    double notches;
+    int expected;
+  };
+  const Case cases[] = {{kEventShift | kEventCtrl, 2.0, level + 2},
+                        {kEventShift | kEventCtrl, -1.5, level + 1},
+                        {kEventShift | kEventCtrl, -100.0, 0},
+                        {kEventShift, 3.0, 0}};
+  for (const Case& c : cases) {
+    WidgetEvent wheel{kEventWheel, c.flags, 300, y};
+    wheel.data2 = c.notches;
+    pane.OnWheel(wheel);
+    SignalQueue::DeliverPending();
+    EXPECT_EQ(pane.ZoomLevel(), c.expected) << c.notches;
+  }
+  // Zoomed in again, the row under the pointer is the one it was.
+  WidgetEvent wheel{kEventWheel, kEventShift | kEventCtrl, 300, y};
+  wheel.data2 = level;
+  pane.OnWheel(wheel);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(pane.ZoomLevel(), level);
+  EXPECT_NEAR(pane.Rows().noteToRow[pane.NoteAtY(y)], row, 1);
+}
+
 TEST_F(NotesMouseTest, TheCursorShowsWhatAPressWouldDo) {
   NoteEvent* note = AddNote(60, kBeat, 100);
   ShowPane();
