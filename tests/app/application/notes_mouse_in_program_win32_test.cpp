@@ -1,10 +1,11 @@
 // Note editing in Tarvik.exe's Notes editor (run by run_notes_mouse.sh in
 // a fresh Wine prefix): a double click on the editor demo's first
 // "Melody" box opens the sequence's Notes editor; the X pointer picks the
-// pencil from the toolbar and clicks an empty place of the note area, and
-// Insert then duplicates the new note after itself. The saved project's
-// Melody holds its four notes and the two new ones; one Ctrl+Z takes the
-// duplicate back.
+// pencil from the toolbar and clicks an empty place of the note area,
+// Insert then duplicates the new note after itself, and a click on a key
+// of the keyboard enters a note at the play position. The saved project's
+// Melody holds its four notes and the three new ones; one Ctrl+Z takes the
+// entered note back.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -30,9 +31,10 @@ using namespace tarvik_test;
 constexpr POINT kMelodyBox{330, 195};
 // In the Notes editor's client area: the toolbar's pencil, and an empty
 // place of the note area between the demo's second and third notes, two
-// rows above the third.
+// rows above the third, and a key of the keyboard below the notes.
 constexpr POINT kPencilTool{141, 15};
 constexpr POINT kEmptyPlace{420, 240};
+constexpr POINT kLowKey{120, 330};
 
 // How many events `probe project dump` counts in the Melody sequence; -1
 // when it lists none.
@@ -75,6 +77,9 @@ TEST(NotesMouseInProgram, APencilClickAndInsertAddNotesToTheSequence) {
   Sleep(1200);
   ASSERT_TRUE(Xdotool(L"key Insert"));
   Sleep(1500);
+  // The pencil's click on a key enters a note there at the play position.
+  ASSERT_TRUE(ClickAt(editor, kLowKey));
+  Sleep(1500);
   // Away from the notes, so that no hover light shows in the picture.
   POINT rest{700, 450};
   ClientToScreen(editor, &rest);
@@ -85,12 +90,12 @@ TEST(NotesMouseInProgram, APencilClickAndInsertAddNotesToTheSequence) {
   ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "notes_mouse_pencilled");
 
   ASSERT_TRUE(SaveAll(window, project));
-  EXPECT_EQ(MelodyEvents(probe, project), 6) << "the pencilled note and its duplicate";
+  EXPECT_EQ(MelodyEvents(probe, project), 7) << "the pencilled note, its duplicate and the entered one";
   SetForegroundWindow(editor);
   ASSERT_TRUE(Xdotool(L"key ctrl+z"));
   Sleep(1500);
   ASSERT_TRUE(SaveAll(window, project));
-  EXPECT_EQ(MelodyEvents(probe, project), 5) << "one undo takes the duplicate back";
+  EXPECT_EQ(MelodyEvents(probe, project), 6) << "one undo takes the entered note back";
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
