@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actions/events/event_action_support.h"
 #include "actions/notes/note_walk.h"
 
 namespace {
@@ -31,7 +32,14 @@ ResizeNoteStartAction::ResizeNoteStartAction(LockToken&, Sequence& owner, std::i
   SetName(records_.size() >= 2 ? L"Resize note events from start position" : L"Resize note event from start position");
 }
 
+void ResizeNoteStartAction::SetDelta(std::int64_t delta, std::int64_t minimumLength) noexcept {
+  delta_ = delta;
+  minimumLength_ = std::max<std::int64_t>(minimumLength, 1);
+}
+
 bool ResizeNoteStartAction::DoRedo(LockToken& token, Sequence& owner) {
+  // Listeners hear of all the notes once.
+  ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   places_.Capture(owner, notes_);
@@ -50,6 +58,8 @@ bool ResizeNoteStartAction::DoRedo(LockToken& token, Sequence& owner) {
 }
 
 bool ResizeNoteStartAction::DoUndo(LockToken& token, Sequence& owner) {
+  // Listeners hear of all the notes once.
+  ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   // The notes go back to their places, also among notes of equal position.
@@ -74,9 +84,16 @@ ResizeNotesAction::ResizeNotesAction(LockToken&, Sequence& owner, std::int64_t d
   else SetName(many ? L"Resize note events" : L"Resize note event");
 }
 
+void ResizeNotesAction::SetDelta(std::int64_t delta, std::int64_t minimumLength) noexcept {
+  delta_ = delta;
+  minimumLength_ = std::max<std::int64_t>(minimumLength, 1);
+}
+
 bool ResizeNotesAction::DoRedo(LockToken& token, Sequence& owner) {
   const std::int64_t total = base_ + delta_;
   if (base_ != 0 && total <= 0) return true;
+  // Listeners hear of all the notes once.
+  ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   for (const Record& r : records_) {
@@ -95,6 +112,8 @@ bool ResizeNotesAction::DoRedo(LockToken& token, Sequence& owner) {
 }
 
 bool ResizeNotesAction::DoUndo(LockToken& token, Sequence& owner) {
+  // Listeners hear of all the notes once.
+  ChangeBatch batch(token, owner);
   EventEditScope scope(token, owner);
   scope.Begin();
   for (const Record& r : records_)

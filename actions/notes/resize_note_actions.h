@@ -16,6 +16,9 @@ class ResizeNoteStartAction : public EditAction {
  public:
   ResizeNoteStartAction(LockToken& token, Sequence& owner, std::int64_t delta, std::int64_t minimumLength);
 
+  // A live drag writes a new delta and minimum, then undoes and redoes.
+  void SetDelta(std::int64_t delta, std::int64_t minimumLength) noexcept;
+
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override;
 
@@ -36,6 +39,9 @@ class ResizeNotesAction : public EditAction {
   // A proportional base B (not 0) scales the lengths by (B + delta) / B.
   ResizeNotesAction(LockToken& token, Sequence& owner, std::int64_t delta, std::int64_t minimumLength,
                     std::int64_t proportionalBase);
+
+  // A live drag writes a new delta and minimum and performs DoRedo again.
+  void SetDelta(std::int64_t delta, std::int64_t minimumLength) noexcept;
 
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override;

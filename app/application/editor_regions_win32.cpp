@@ -6,6 +6,7 @@
 #include "app/application/program_engine_link.h"
 #include "devices/hosting/instances/instance_loader.h"
 #include "editor/view/timeline_services.h"
+#include "engine/playback/playback_engine.h"
 #include "engine/transport/transport_controller.h"
 #include "model/sequences/sequence.h"
 #include "regions/basic/basic_regions.h"
@@ -54,6 +55,14 @@ void InstallEditorRegions(Application& application) {
   services.trackInstance = [&application](LockToken& token, const Track& track) -> HostedDevice* {
     InstanceLoader* loader = application.GetInstanceLoader();
     return loader != nullptr ? loader->FindInstance(token, track) : nullptr;
+  };
+  services.auditionNote = [&application](const Track* track, std::uint8_t note, std::uint8_t velocity,
+                                         std::uint8_t release, std::int64_t durationUs) {
+    if (PlaybackEngine* engine = application.GetPlaybackEngine())
+      engine->PostAuditionNote(track, note, velocity, release, durationUs);
+  };
+  services.auditionRelease = [&application](std::int64_t delayUs) {
+    if (PlaybackEngine* engine = application.GetPlaybackEngine()) engine->PostAuditionRelease(delayUs);
   };
   services.drag = &application.ShellDrag();
   // Through the application's template reading: the plug-in files a dropped

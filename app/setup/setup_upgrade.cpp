@@ -9,6 +9,7 @@
 #include "core/setup/ini_file.h"
 #include "core/setup/setup_value_forms.h"
 #include "editor/profiles/plain_region_type.h"
+#include "editor/profiles/region_kinds.h"
 #include "editor/profiles/space_region_type.h"
 #include "editor/profiles/toolbar_catalogue.h"
 #include "editor/profiles/toolbar_region_type.h"
@@ -69,7 +70,7 @@ void AddNavigator(EditorProfile& profile) {
     if (region->TypeId() == RegionKind::kTimeRuler && ruler == nullptr) ruler = region;
     if (region->TypeId() == RegionKind::kScrollbar) scrollbar = region;
     if (region->TypeId() == RegionKind::kTracks) {
-      auto embedded = std::make_unique<PlainRegionType>(RegionKind::kEmbeddedEditor);
+      std::unique_ptr<RegionType> embedded = RegionTypeFactoryById(static_cast<int>(RegionKind::kEmbeddedEditor));
       embedded->lastHeight = 260;
       region = &profile.InsertRegion(std::move(embedded), regions.Next(region), true);
     }

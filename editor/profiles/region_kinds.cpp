@@ -2,6 +2,7 @@
 
 #include "editor/profiles/channels_region_type.h"
 #include "editor/profiles/curve_region_type.h"
+#include "editor/profiles/embedded_editor_region_type.h"
 #include "editor/profiles/event_list_region_type.h"
 #include "editor/profiles/format_region_type.h"
 #include "editor/profiles/notes_region_type.h"
@@ -72,6 +73,8 @@ std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
       return std::make_unique<CurveRegionType>();
     case RegionKind::kChannels:
       return std::make_unique<ChannelsRegionType>();
+    case RegionKind::kEmbeddedEditor:
+      return std::make_unique<EmbeddedEditorRegionType>();
     default:
       return std::make_unique<PlainRegionType>(kind);
   }

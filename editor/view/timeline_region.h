@@ -234,6 +234,14 @@ class TimelineRegion : public Region {
   // pixels), where a press starts the header drag.
   bool IsOnHeaderEdge(Point point) const;
 
+  // Plays a note of the edited object (start and end in its time) on the
+  // editor's outer track for its length, at most a whole note (ticks) or
+  // two seconds (samples), and remembers it as the last auditioned note;
+  // StopAudition releases what sounds, after the delay.
+  void AuditionNote(LockToken& token, std::int64_t start, std::int64_t end, int note, int velocity, int release);
+  void StopAudition(std::int64_t delayUs = 0);
+  int LastAuditionedNote() const noexcept { return lastAuditionedNote_; }
+
   // The drag mode of a drag in progress (0: none); 3 is the time drag.
   int dragMode = 0;
 
@@ -336,6 +344,8 @@ class TimelineRegion : public Region {
     ObjectRef refersTo;
   };
   HoverEventRecord hoverRecord_;
+  int lastAuditionedNote_ = -1;
+  bool auditionSounding_ = false;
   std::vector<GridLine> gridLines_;
   std::vector<GridSection> gridSections_;
   SideColumnPlan sidePlan_;

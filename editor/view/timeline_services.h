@@ -47,6 +47,10 @@ struct TimelineServices {
   std::function<int()> dragScrollPixelsPerSecond;
   // The live instance of a track's device (its instrument), or null.
   std::function<HostedDevice*(LockToken&, const Track&)> trackInstance;
+  // A note auditioned on a track for a duration, and the release of the
+  // sounding audition after a delay; without them nothing sounds.
+  std::function<void(const Track*, std::uint8_t, std::uint8_t, std::uint8_t, std::int64_t)> auditionNote;
+  std::function<void(std::int64_t)> auditionRelease;
   // What the program's drags carry (objects from the lists, files from the
   // shell); none: panes accept no drops.
   DragHelper* drag = nullptr;

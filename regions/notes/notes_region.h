@@ -19,21 +19,36 @@
 #include <vector>
 
 #include "core/project_lock.h"
+#include "editor/profiles/notes_region_type.h"
 #include "editor/view/timeline_region.h"
 #include "gui/bitmap/bitmap.h"
 #include "model/tracks/note_map.h"
 #include "regions/notes/grid_button_panel.h"
 #include "regions/notes/key_row.h"
 #include "regions/notes/note_row_layout.h"
+#include "regions/notes/notes_mouse_edit.h"
 #include "regions/notes/notes_header_buttons.h"
 
 class Arrangement;
+class MenuBuilder;
+struct NoteRows;
 class NoteMap;
 class NotesRegionType;
 class Sequence;
 class Track;
 struct Event;
 struct NoteEvent;
+
+// The commands of the note-map menu.
+namespace note_map_command {
+constexpr int kCustomize = 33332;
+constexpr int kDrumMode = 33333;
+constexpr int kEnableAll = 33334;
+constexpr int kEnableGm = 33335;
+constexpr int kEnableUsed = 33336;
+constexpr int kCopyMap = 33337;
+constexpr int kPasteMap = 33338;
+}  // namespace note_map_command
 
 class NotesRegion final : public TimelineRegion {
  public:
@@ -42,6 +57,10 @@ class NotesRegion final : public TimelineRegion {
   static constexpr int kDefaultDrumZoomLevel = 2;
   static constexpr int kDefaultMediumFontHeight = 14;
   static constexpr int kDefaultButtonSize = 21;
+  static constexpr int kNewNoteVelocity = 100;
+  static constexpr int kNewNoteReleaseVelocity = 64;
+  // A key pressed in the key column sounds at least this long.
+  static constexpr std::uint32_t kShortestKeyAuditionMs = 100;
 
   explicit NotesRegion(NotesRegionType& descriptor);
   ~NotesRegion() override;
@@ -109,7 +128,40 @@ class NotesRegion final : public TimelineRegion {
   void ConnectSignals(LockToken& token) override;
   bool HandleEvent(WidgetEvent& event) override;
   bool OnMouseMove(WidgetEvent& event) override;
+  void OnMouseEnter(Point point) override;
   void OnMouseLeave() override;
+  // Mouse editing (notes_region_mouse.cpp, notes_region_drags.cpp).
+  bool OnLeftDown(WidgetEvent& event) override;
+  bool OnLeftUp(WidgetEvent& event) override;
+  // Cancels the drag under way: the live edits are undone, a view drag's
+  // view restored.
+  bool OnRightDown(WidgetEvent& event) override;
+  bool OnWheel(WidgetEvent& event) override;
+  bool UpdateCursor(Point point) override;
+  void OnCaptureLost() override;
+  void SetDragging(bool dragging) override;
+  bool TakeFocus() override;
+  bool OnKey(int virtualKey, int keyFlags) override;
+  // The key column's press: the header click action of the tool and
+  // modifiers (notes_region_key_column.cpp).
+  void OnKeyColumnClick(WidgetEvent& event);
+  // Moves the play position of the outer object (else the edited one) to
+  // position + delta (view time), wrapping forward steps at the loop end
+  // and never before the edited object's start.
+  void MovePlayPosition(LockToken& token, std::int64_t position, std::int64_t delta);
+  // The velocity a key-column press at x plays.
+  int KeyVelocityAt(int x) const noexcept;
+  // Drops of a note sequence or MIDI files (notes_region_drop.cpp).
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
+  void OnDragLeave() override;
+  // Menus (notes_region_menus.cpp): the right click's, and the note-map
+  // menu of the header's button, built under the caller's shared lock.
+  void ShowContextMenu(Point point) override;
+  void NoteMapMenu();
+  void BuildNoteMapMenu(LockToken& token, MenuBuilder& menu) const;
+  void RunNoteMapCommand(int id);
+  // Whether the last left press drew a new note.
+  bool LastPressCreatedNote() const noexcept { return lastPressCreatedNote_; }
   // A newly edited object is shown at its notes.
   void OnObjectChanged(LockToken& token, DatabaseObject* object) override;
   void Paint(Painter& painter, const Rect& clip) override;
@@ -156,6 +208,84 @@ class NotesRegion final : public TimelineRegion {
   const Event* FirstNoteReachingView(LockToken& token, const Sequence& object);
   // The hover note under the pointer on the row, from the walk's start.
   const NoteEvent* FindHoverNote(LockToken& token, const Sequence& object, int row, Point point);
+  // Mouse editing.
+  // The window's newest queued move in pane coordinates, the older ones
+  // dropped; false when none is queued (notes_region_window_*.cpp).
+  bool TakeNewestMove(bool leftHeld, Point& point);
+  void RehoverWindow();
+  int CurrentTool() const noexcept;
+  bool IsInNoteArea(Point point) const noexcept;
+  // The row of a y, clamped to the rows.
+  int RowOfY(int y) const noexcept;
+  void PressNoteArea(WidgetEvent& event);
+  void PressOnNote(LockToken& token, Sequence& object, NoteEvent& note, WidgetEvent& event);
+  void PencilNewNote(LockToken& token, Sequence& object, const NoteEvent* pencilTemplate, int noteNumber,
+                     WidgetEvent& event);
+  // The move of the selection to the pointer's view time and row; its
+  // first call adds a Ctrl-pressed note and takes the selection's bounds.
+  void UpdateMoveDrag(std::int64_t time, int row, bool shift);
+  // The live resizes to a view time and the live velocity drag to a y.
+  void DragNoteStart(std::int64_t time, bool shift);
+  void DragNoteEnd(std::int64_t time, bool shift);
+  void DragVelocity(int y);
+  // The note a live resize drags, under the caller's exclusive hold (the
+  // drag is cancelled when it is gone), and the shortest note it leaves.
+  NoteEvent* LiveDragNote(LockToken& token, Sequence*& object);
+  std::int64_t LiveMinimumLength(bool shift) const;
+  // Performs the first step of a live drag and records it.
+  void PerformLive(LockToken& token, Sequence& object, LiveNoteAction& live, std::unique_ptr<EditAction> action);
+  void ClickPressedNote(WidgetEvent& event);
+  void ReleaseRubberBand(WidgetEvent& event);
+  void ReleaseMove(WidgetEvent& event);
+  NoteRows RowShift(std::int32_t rowDelta) const noexcept;
+  void ForgetLiveActions() noexcept;
+  bool IsInKeyColumn(Point point) const noexcept;
+  // The Note Map dialog of the outer track through the program's runner.
+  void OpenNoteMapDialog(int startNote);
+  struct DropPlan;
+  void PlanDrop(LockToken& token, const WidgetEvent& event, DropPlan& plan) const;
+  void DropSequence(const DropPlan& plan);
+  void DropFiles(const DropPlan& plan);
+  // The play position in view time.
+  std::int64_t PlayPosition(LockToken& token) const;
+  void SelectKeyNotes(LockToken& token, Sequence& object, int key, NotesHeaderAction action);
+  void StartKeyAudition(LockToken& token, int key, int velocity);
+  void DragKeyColumn(Point point);
+  void ReleaseKeyColumn();
+  void StopKeyAudition();
+  // With audition on, plays the note as it now is.
+  void AuditionNote(const NoteEvent& note);
+  // Keys (notes_region_keys.cpp, notes_region_insert.cpp).
+  // The visible start (object time) that shows the span, the current one
+  // when it shows already.
+  std::int64_t ScrollStartToShow(LockToken& token, std::int64_t start, std::int64_t end) const;
+  void ScrollToShow(LockToken& token, std::int64_t start, std::int64_t end, int note);
+  void SelectOnlyNote(LockToken& token, Sequence& object, NoteEvent& note);
+  // A key's edit of the selected notes: the edited object and its
+  // selected notes under an exclusive hold; false when there is nothing
+  // to edit (or a sample-based object where the step is a grid step).
+  struct SelectionEdit {
+    ProjectLockGuard token{ProjectLockGuard::Mode::Exclusive};
+    Sequence* object = nullptr;
+    std::vector<NoteEvent*> selected;
+  };
+  bool BeginSelectionEdit(SelectionEdit& edit, bool tickBasedOnly);
+  // Performs the action and auditions the first selected note.
+  void FinishSelectionEdit(SelectionEdit& edit, std::unique_ptr<EditAction> action);
+  bool StepSelection(int direction, bool vertical);
+  bool MoveSelectionInTime(int direction);
+  bool MoveSelectionByRows(int rows);
+  bool ChangeVelocity(int delta);
+  bool ChangeLength(int direction);
+  void InsertNotes(int modifiers);
+  void ScrollToSelection();
+  void BeginViewDrag(Point point);
+  void UpdateViewDrag(Point point);
+  void CancelViewDrag();
+  int CursorForDrag() const;
+  int CursorForViewDrag() const noexcept;
+  int CursorForPoint(Point point) const;
+
   static void NoteMapThunk(void* self) { static_cast<NotesRegion*>(self)->OnNoteMapChanged(); }
   static void NamesThunk(void* self) { static_cast<NotesRegion*>(self)->OnDeviceNoteNamesChanged(); }
   static void HoverThunk(void* self) { static_cast<NotesRegion*>(self)->RefreshHoverAtCursor(); }
@@ -211,6 +341,25 @@ class NotesRegion final : public TimelineRegion {
   const NoteEvent* hoverNote_ = nullptr;
   Rect hoverRect_{};
   Point lastPointer_{-1, -1};
+  NotesMouseEdit mouse_;
+  NotesViewDrag viewDrag_;
+  // A key-column press: the key under the pointer, its velocity, the
+  // press's play position (object time), the action entering a note at
+  // the release (None before the object's start), and when its held
+  // audition began (0: none).
+  struct KeyColumnPress {
+    int note = -1;
+    int velocity = 0;
+    std::int64_t pressTime = 0;
+    NotesHeaderAction action = NotesHeaderAction::kNone;
+    std::uint32_t auditionStartMs = 0;
+  };
+  static constexpr std::int64_t kHeldAuditionLength = std::int64_t{1} << 32;
+  KeyColumnPress keyPress_;
+  bool pressCreatedNote_ = false;
+  bool lastPressCreatedNote_ = false;
+  bool hasMoveSelection_ = false;
+  bool moveCopies_ = false;
   bool deviceNamesPresent_ = false;
   std::array<std::wstring, kNoteCount> deviceNoteNames_;
   std::unique_ptr<NotesHeaderButtons> headerButtons_ = std::make_unique<NotesHeaderButtons>();

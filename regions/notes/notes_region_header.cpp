@@ -74,6 +74,7 @@ void NotesRegion::FlipMode(NotesHeaderButton button) {
   NotesRegionType& settings = Settings();
   switch (button) {
     case NotesHeaderButton::kNoteMapMenu:
+      NoteMapMenu();
       return;
     case NotesHeaderButton::kAudition:
       settings.lastAuditionMode = auditionMode_ = !auditionMode_;

@@ -127,14 +127,6 @@ void NotesRegion::RefreshHoverAtCursor() {
   UpdateHover(token, at);
 }
 
-bool NotesRegion::OnMouseMove(WidgetEvent& event) {
-  {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    UpdateHover(token, {event.x, event.y});
-  }
-  return TimelineRegion::OnMouseMove(event);
-}
-
 void NotesRegion::OnMouseLeave() {
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   UpdateHover(token, {-1, -1});

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/refs/object_ref.h"
+#include "editor/view/edit_tools.h"
 #include "gui/widgets/widget.h"
 
 struct Event;
@@ -27,17 +28,7 @@ constexpr int kFadeOut = 13;
 }  // namespace tracks_drag
 
 // The editor's tools.
-namespace tracks_tool {
-constexpr int kSelect = 1;
-constexpr int kSegment = 2;
-constexpr int kPencil = 3;
-constexpr int kEraser = 4;
-constexpr int kScalpel = 5;
-constexpr int kSlide = 6;
-constexpr int kZoomX = 7;
-constexpr int kZoomY = 8;
-constexpr int kZoomXY = 9;
-}  // namespace tracks_tool
+namespace tracks_tool = edit_tool;
 
 struct TracksMouseEditValues {
   // The pressed event (compared against the zones, never read unchecked),

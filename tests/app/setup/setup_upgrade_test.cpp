@@ -8,6 +8,7 @@
 
 #include "app/setup/editor_profile_list.h"
 #include "core/signals/signal_queue.h"
+#include "editor/profiles/embedded_editor_region_type.h"
 #include "editor/profiles/space_region_type.h"
 #include "editor/profiles/toolbar_region_type.h"
 #include "tests/app/setup/setup_file_fixture.h"
@@ -57,7 +58,11 @@ std::string Describe(const EditorProfile& profile) {
       case RegionKind::kNavigator:
         text += "(" + std::to_string(r->minHeight) + "," + std::to_string(r->lastHeight) + ")";
         break;
-      case RegionKind::kEmbeddedEditor: text += "(" + std::to_string(r->lastHeight) + ")"; break;
+      case RegionKind::kEmbeddedEditor:
+        // Only the kind's own descriptor keeps its settings.
+        text += dynamic_cast<const EmbeddedEditorRegionType*>(r) != nullptr ? "(" + std::to_string(r->lastHeight) + ")"
+                                                                            : "(plain)";
+        break;
       case RegionKind::kToolbar:
         text += "(" + std::to_string(static_cast<const ToolbarRegionType&>(*r).elementIds.size()) + ")";
         break;

@@ -1,0 +1,107 @@
+// Note editing in Tarvik.exe's Notes editor (run by run_notes_mouse.sh in
+// a fresh Wine prefix): a double click on the editor demo's first
+// "Melody" box opens the sequence's Notes editor; the X pointer picks the
+// pencil from the toolbar and clicks an empty place of the note area,
+// Insert then duplicates the new note after itself, and a click on a key
+// of the keyboard enters a note at the play position. The saved project's
+// Melody holds its four notes and the three new ones; one Ctrl+Z takes the
+// entered note back.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
+#include "tests/app/application/save_all_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+// The first row's first "Melody" box in the main window's Tracks pane.
+constexpr POINT kMelodyBox{330, 195};
+// In the Notes editor's client area: the toolbar's pencil, and an empty
+// place of the note area between the demo's second and third notes, two
+// rows above the third, and a key of the keyboard below the notes.
+constexpr POINT kPencilTool{141, 15};
+constexpr POINT kEmptyPlace{420, 240};
+constexpr POINT kLowKey{120, 330};
+
+// How many events `probe project dump` counts in the Melody sequence; -1
+// when it lists none.
+int MelodyEvents(const std::wstring& probe, const std::wstring& project) {
+  const std::string dump = RunProbe(probe, L"project dump \"" + project + L"\"");
+  std::smatch match;
+  static const std::regex melody("\"Melody\"[^\\n]* events (\\d+)");
+  return std::regex_search(dump, match, melody) ? std::stoi(match[1]) : -1;
+}
+
+bool ClickAt(HWND window, POINT at) {
+  ClientToScreen(window, &at);
+  return Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.4 click 1");
+}
+
+TEST(NotesMouseInProgram, APencilClickAndInsertAddNotesToTheSequence) {
+  const char* demo = std::getenv("TARVIK_NOTES_MOUSE_DEMO");
+  const char* probeVariable = std::getenv("TARVIK_PROBE");
+  if (demo == nullptr || probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_notes_mouse.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  const std::wstring probe(probeVariable, probeVariable + std::strlen(probeVariable));
+  const std::wstring project(demo, demo + std::strlen(demo));
+  ASSERT_EQ(MelodyEvents(probe, project), 4) << RunProbe(probe, L"project dump \"" + project + L"\"");
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartProgramWithProject(process, project);
+  ASSERT_NE(window, nullptr) << "the program opens the editor demo";
+  POINT box = kMelodyBox;
+  ClientToScreen(window, &box);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(box) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
+  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Melody", 15000);
+  ASSERT_NE(editor, nullptr) << "the sequence's editor window opens";
+  SetForegroundWindow(editor);
+  Sleep(2500);
+
+  ASSERT_TRUE(ClickAt(editor, kPencilTool));
+  Sleep(800);
+  ASSERT_TRUE(ClickAt(editor, kEmptyPlace));
+  Sleep(1200);
+  ASSERT_TRUE(Xdotool(L"key Insert"));
+  Sleep(1500);
+  // The pencil's click on a key enters a note there at the play position.
+  ASSERT_TRUE(ClickAt(editor, kLowKey));
+  Sleep(1500);
+  // Away from the notes, so that no hover light shows in the picture.
+  POINT rest{700, 450};
+  ClientToScreen(editor, &rest);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(rest)));
+  Sleep(1000);
+  RECT client{};
+  GetClientRect(editor, &client);
+  ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "notes_mouse_pencilled");
+
+  ASSERT_TRUE(SaveAll(window, project));
+  EXPECT_EQ(MelodyEvents(probe, project), 7) << "the pencilled note, its duplicate and the entered one";
+  SetForegroundWindow(editor);
+  ASSERT_TRUE(Xdotool(L"key ctrl+z"));
+  Sleep(1500);
+  ASSERT_TRUE(SaveAll(window, project));
+  EXPECT_EQ(MelodyEvents(probe, project), 6) << "one undo takes the entered note back";
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+}  // namespace
