@@ -11,6 +11,7 @@
 #include "regions/basic/basic_regions.h"
 #include "regions/channels/channels_regions.h"
 #include "regions/eventlist/event_list_regions.h"
+#include "regions/format/format_regions.h"
 #include "regions/notes/notes_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
 #include "regions/tracks/track_control_strip.h"
@@ -20,6 +21,7 @@ void InstallEditorRegions(Application& application) {
   RegisterBasicRegions();
   RegisterTracksRegion();
   RegisterEventListRegion();
+  RegisterFormatRegion();
   RegisterNotesRegion();
   RegisterChannelsRegion();
   TimelineServices services;
