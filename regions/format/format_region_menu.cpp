@@ -185,6 +185,7 @@ void FormatRegion::ExecuteMenuCommand(int command, const MenuPlace& place) {
     default: break;
   }
   bool opens = false;
+  Arrangement* aligned = nullptr;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     auto* object = static_cast<Sequence*>(place.object.Get());
@@ -197,10 +198,11 @@ void FormatRegion::ExecuteMenuCommand(int command, const MenuPlace& place) {
         return;
       case kAlignTempo:
       case kAlignTempoAndStretch:
-        if (arrangement != nullptr)
-          AlignTempoToGrid(token, *arrangement, place.cursor, view->Grid(), command == kAlignTempoAndStretch,
-                           command == kAlignTempo ? kAlignUndoName : kAlignAndStretchUndoName);
-        return;
+        if (arrangement != nullptr &&
+            AlignTempoToGrid(token, *arrangement, place.cursor, view->Grid(), command == kAlignTempoAndStretch,
+                             command == kAlignTempo ? kAlignUndoName : kAlignAndStretchUndoName))
+          aligned = arrangement;
+        break;
       case kMarkerProperties:
       case kTempoProperties:
         opens = labelled && (command == kMarkerProperties || arrangement != nullptr);
@@ -210,11 +212,19 @@ void FormatRegion::ExecuteMenuCommand(int command, const MenuPlace& place) {
         break;
     }
   }
+  if (aligned != nullptr) {
+    // The transport's cursor follows the edit cursor onto the grid line.
+    if (const auto& locate = GetTimelineServices().locate) locate(*aligned, aligned->playPosition.load());
+    return;
+  }
   if (opens) {
     EditEventProperties(*view, place.object, place.label, command == kTempoProperties);
     return;
   }
-  if (command != kMarkerProperties && command != kTempoProperties) RouteCommand(command);
+  // Select-all and delete are the editor's.
+  if (command != kMarkerProperties && command != kTempoProperties && command != kAlignTempo &&
+      command != kAlignTempoAndStretch)
+    RouteCommand(command);
 }
 
 bool FormatRegion::ExecuteMarkerRangeCommand(int command, LockToken& token, Sequence& object, const Event& marker) {

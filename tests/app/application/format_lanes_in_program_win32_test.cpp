@@ -3,7 +3,8 @@
 // two markers and two tempo events in the default Tracks profile, whose
 // lanes show their labels; the X pointer drags the "Verse" marker to the
 // right. The saved project holds it later, on a grid line, and one Ctrl+Z
-// puts it back: the drag was one undo step.
+// puts it back: the drag was one undo step. The lanes' menus select the
+// tempo events and add a marker at the cursor.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "model/tracks/track.h"
 #include "storage/projectfile/project_save.h"
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
@@ -40,6 +42,12 @@ constexpr LONG kVerseY = 134;
 constexpr LONG kDragPixels = 120;
 // The grid's step in the arrangement's ticks (sixteenths).
 constexpr long long kGridStep = 4096;
+// Empty time in each lane, and the keys that choose a menu's first or
+// third item.
+constexpr POINT kTempoLaneSpace{700, 165};
+constexpr POINT kMarkerLaneSpace{760, 142};
+constexpr wchar_t kFirstItem[] = L"Down Return";
+constexpr wchar_t kThirdItem[] = L"Down Down Down Return";
 
 // "Marks": a tick-based arrangement with one track, the markers Verse
 // (bar 3) and Chorus (bar 7) and the tempo 120 bpm from the start, 3/4 at
@@ -83,21 +91,55 @@ long long VersePosition(const std::wstring& probe, const std::wstring& project) 
   return std::regex_search(events, match, verse) ? std::stoll(match[1]) : -1;
 }
 
-TEST(FormatLanesInProgram, TheLanesShowTheLabelsAndADraggedMarkerLandsOnTheGrid) {
-  const char* probeVariable = std::getenv("TARVIK_PROBE");
-  if (probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_format_lanes.sh)";
-  const std::wstring probe(probeVariable, probeVariable + std::strlen(probeVariable));
-  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
-  const std::wstring folder = UserDocumentsFolder() + L"\\Marks";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring projectPath = folder + L"\\Marks.tvk";
-  ASSERT_TRUE(WriteMarksProject(projectPath));
-  ASSERT_EQ(VersePosition(probe, projectPath), 2 * kBar) << RunProbe(probe, L"project events \"" + projectPath + L"\"");
+class FormatLanesInProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* probeVariable = std::getenv("TARVIK_PROBE");
+    if (probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_format_lanes.sh)";
+    probe.assign(probeVariable, probeVariable + std::strlen(probeVariable));
+    ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+    ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+    const std::wstring folder = UserDocumentsFolder() + L"\\Marks";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    projectPath = folder + L"\\Marks.tvk";
+    ASSERT_TRUE(WriteMarksProject(projectPath));
+    window = StartWithProjectOpen(process, projectPath, "format_lanes_window");
+    ASSERT_NE(window, nullptr) << "the program opens the project";
+  }
+  void TearDown() override {
+    if (window == nullptr) return;
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  std::string Events() { return RunProbe(probe, L"project events \"" + projectPath + L"\""); }
+  // A right click at the client point, the menu's picture, then the keys
+  // that choose in it.
+  void ChooseInMenu(POINT at, const char* shot, const wchar_t* keys) {
+    ClientToScreen(window, &at);
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.5 click 3"));
+    ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000))
+        << "the lane's menu opens";
+    Sleep(500);
+    if (HWND menu = ShownPopupMenu(process.dwProcessId)) {
+      RECT shown{};
+      GetWindowRect(menu, &shown);
+      const Rect area{int(shown.left), int(shown.top), int(shown.right - shown.left), int(shown.bottom - shown.top)};
+      ExpectShotMatches(GetDesktopWindow(), area, shot);
+    }
+    ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + keys));
+    EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+    Sleep(1000);
+  }
 
+  std::wstring probe;
+  std::wstring projectPath;
   PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, projectPath, "format_lanes_window");
-  ASSERT_NE(window, nullptr) << "the program opens the project";
+  HWND window = nullptr;
+};
+
+TEST_F(FormatLanesInProgram, TheLanesShowTheLabelsAndADraggedMarkerLandsOnTheGrid) {
+  ASSERT_EQ(VersePosition(probe, projectPath), 2 * kBar) << Events();
   ExpectShotMatches(window, kLanes, "format_lanes_program");
 
   POINT from{kVerseX, kVerseY};
@@ -112,7 +154,7 @@ TEST(FormatLanesInProgram, TheLanesShowTheLabelsAndADraggedMarkerLandsOnTheGrid)
 
   ASSERT_TRUE(SaveAll(window, projectPath));
   const long long moved = VersePosition(probe, projectPath);
-  EXPECT_GT(moved, 2 * kBar) << RunProbe(probe, L"project events \"" + projectPath + L"\"");
+  EXPECT_GT(moved, 2 * kBar) << Events();
   EXPECT_EQ(moved % kGridStep, 0) << "snapped to the grid: " << moved;
 
   SetForegroundWindow(window);
@@ -120,12 +162,20 @@ TEST(FormatLanesInProgram, TheLanesShowTheLabelsAndADraggedMarkerLandsOnTheGrid)
   Sleep(1500);
   ASSERT_TRUE(SaveAll(window, projectPath));
   EXPECT_EQ(VersePosition(probe, projectPath), 2 * kBar) << "one undo step takes the whole drag back";
+}
 
-  {
-    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
-  }
+// The tempo lane's menu, with the alignment greyed while the cursor
+// stands on a bar line, selects all tempo events; the marker lane's adds a
+// marker at the cursor.
+TEST_F(FormatLanesInProgram, TheLaneMenusSelectTheTempoEventsAndAddAMarkerAtTheCursor) {
+  Sleep(1500);
+  ChooseInMenu(kTempoLaneSpace, "format_lanes_tempo_menu", kFirstItem);
+  ChooseInMenu(kMarkerLaneSpace, "format_lanes_marker_menu", kThirdItem);
+  ExpectShotMatches(window, kLanes, "format_lanes_after_menus");
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  static const std::regex atCursor("marker 0 \"1\\|1\"");
+  const std::string events = Events();
+  EXPECT_TRUE(std::regex_search(events, atCursor)) << "a marker at the cursor, named by its place: " << events;
 }
 
 }  // namespace
