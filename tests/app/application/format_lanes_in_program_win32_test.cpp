@@ -105,6 +105,7 @@ class FormatLanesInProgram : public ::testing::Test {
     ASSERT_TRUE(WriteMarksProject(projectPath));
     window = StartWithProjectOpen(process, projectPath, "format_lanes_window");
     ASSERT_NE(window, nullptr) << "the program opens the project";
+    Sleep(1500);  // the lanes' layout after the first paint
   }
   void TearDown() override {
     if (window == nullptr) return;
@@ -148,7 +149,7 @@ TEST_F(FormatLanesInProgram, TheLanesShowTheLabelsAndADraggedMarkerLandsOnTheGri
   for (LONG step = 20; step <= kDragPixels; step += 20)
     drag += L" mousemove " + XdotoolPoint({from.x + step, from.y}) + L" sleep 0.1";
   ASSERT_TRUE(Xdotool(drag + L" sleep 0.5 mouseup 1"));
-  Sleep(2000);
+  Sleep(3000);
   // The pointer rests over the lane: its time line shows there.
   ExpectShotMatches(window, kLanes, "format_lanes_dragged");
 
@@ -168,7 +169,6 @@ TEST_F(FormatLanesInProgram, TheLanesShowTheLabelsAndADraggedMarkerLandsOnTheGri
 // stands on a bar line, selects all tempo events; the marker lane's adds a
 // marker at the cursor.
 TEST_F(FormatLanesInProgram, TheLaneMenusSelectTheTempoEventsAndAddAMarkerAtTheCursor) {
-  Sleep(1500);
   ChooseInMenu(kTempoLaneSpace, "format_lanes_tempo_menu", kFirstItem);
   ChooseInMenu(kMarkerLaneSpace, "format_lanes_marker_menu", kThirdItem);
   ExpectShotMatches(window, kLanes, "format_lanes_after_menus");
