@@ -430,6 +430,8 @@ void FormatRegion::ClickPressed(Point point) {
 }
 
 void FormatRegion::OnCaptureLost() {
-  if (dragMode != 0 && IsDragging()) EndDrag();
+  // A press that lost the pointer before it moved ends too: the next press
+  // must not take it for a press during a drag.
+  if (dragMode != 0) EndDrag();
   press_ = {};
 }
