@@ -48,6 +48,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_drop_file
   program_run_tracks_mouse
   program_run_notes_mouse
+  program_run_format_lanes
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

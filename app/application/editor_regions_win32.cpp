@@ -12,6 +12,7 @@
 #include "regions/basic/basic_regions.h"
 #include "regions/channels/channels_regions.h"
 #include "regions/eventlist/event_list_regions.h"
+#include "regions/format/format_regions.h"
 #include "regions/notes/notes_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
 #include "regions/tracks/track_control_strip.h"
@@ -21,6 +22,7 @@ void InstallEditorRegions(Application& application) {
   RegisterBasicRegions();
   RegisterTracksRegion();
   RegisterEventListRegion();
+  RegisterFormatRegion();
   RegisterNotesRegion();
   RegisterChannelsRegion();
   TimelineServices services;

@@ -19,11 +19,12 @@ constexpr int kStartFoot = 1;
 
 }  // namespace
 
-bool FormatLabel::HitTest(Point p) const noexcept {
-  if (p.x >= rect.x && p.x < rect.Right() && p.y >= rect.y && p.y <= rect.y + kStripRows) return true;
-  if (!InRows(rect, p.y)) return false;
-  if (p.x >= rect.x && p.x < rect.x + FootWidth(rect, p.y, kStartFoot)) return true;
-  return endFlag > 0 && p.x < rect.Right() && p.x >= rect.Right() - FootWidth(rect, p.y, endFlag);
+FormatLabel::Part FormatLabel::PartAt(Point p) const noexcept {
+  if (p.x >= rect.x && p.x < rect.Right() && p.y >= rect.y && p.y <= rect.y + kStripRows) return Part::kStrip;
+  if (!InRows(rect, p.y)) return Part::kNone;
+  if (p.x >= rect.x && p.x < rect.x + FootWidth(rect, p.y, kStartFoot)) return Part::kStartFoot;
+  if (endFlag > 0 && p.x < rect.Right() && p.x >= rect.Right() - FootWidth(rect, p.y, endFlag)) return Part::kEndFoot;
+  return Part::kNone;
 }
 
 bool PlaceFormatLabel(const Event& event, const FormatLabelPlace& place, FormatLabel& label) {

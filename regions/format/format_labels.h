@@ -27,7 +27,9 @@ struct FormatLabel {
   bool selected = false;
 
   // The strip, else the start foot, else the end foot.
-  bool HitTest(Point point) const noexcept;
+  enum class Part { kNone, kStrip, kStartFoot, kEndFoot };
+  Part PartAt(Point point) const noexcept;
+  bool HitTest(Point point) const noexcept { return PartAt(point) != Part::kNone; }
 };
 
 // Where a label of an event at column x goes: startX and endX are the

@@ -47,6 +47,8 @@ void FormatRegion::OnMouseEnter(Point /*point*/) {
 }
 
 void FormatRegion::OnMouseLeave() {
+  if (EditorView* view = View()) view->SetHoverTime(EditorView::kNoTime);
+  if (dragMode == 0) ReleaseHighlight();
   hovered_ = false;
   InvalidateAll();
 }

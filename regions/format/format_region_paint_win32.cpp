@@ -4,6 +4,7 @@
 #include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
+#include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
 #include "gui/painter/flag_shape.h"
 #include "gui/painter/painter.h"
@@ -47,6 +48,11 @@ void FormatRegion::Paint(Painter& painter, const Rect& clip) {
   const EditorView* view = View();
   const int timelineSet = hovered_ ? ColorSetup::kTimelineLightShades : kTimelineSet;
   FillRangeBackground(painter, token, true, timelineSet, clip);
+  if (hovered_ && view != nullptr && view->HoverTime() != EditorView::kNoTime) {
+    // The pointer's time, as the other panes mark it.
+    const ColorValue line = DarkenColor(ResolveThemeColor(ShadesOf(ColorSetup::kEditShades)[ColorSetup::kBaseShade]), 128);
+    painter.FillSolidRect({view->TimeToX(view->HoverTime()), 0, 1, RectRef().height}, line, clip);
+  }
   painter.SelectFont(GetEditorViewServices().normalFont);
   const int fontHeight = painter.TextExtent(L"X", 1).height;
   const int textY = (RectRef().height - fontHeight + (ShowsTempo() ? 1 : 0)) / 2;

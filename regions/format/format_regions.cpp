@@ -10,4 +10,5 @@ void RegisterFormatRegion() {
   RegisterRegionView(RegionKind::kFormat, [](RegionType& descriptor) -> std::unique_ptr<Region> {
     return std::make_unique<FormatRegion>(static_cast<FormatRegionType&>(descriptor));
   });
+  RegisterFormatRegionDialog();
 }

@@ -1,3 +1,5 @@
 #pragma once
-// Makes the editors build the Format pane for region kind Format.
+// Registers the Format kind's pane and its properties dialog with the
+// editor view's factories. The program calls it once at start-up.
 void RegisterFormatRegion();
+void RegisterFormatRegionDialog();

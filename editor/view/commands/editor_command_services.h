@@ -18,6 +18,7 @@ class MenuBuilder;
 class Preset;
 class DatabaseObject;
 class EditorView;
+struct Event;
 struct ScaleReport;
 class ObjectClipboard;
 class Sequence;
@@ -70,6 +71,13 @@ struct EditorCommandServices {
   std::function<void(LockToken&, Arrangement&, int index)> insertTrackTemplate;
   // The editor profile properties dialog on the view's profile.
   std::function<void(EditorView&)> profileProperties;
+  // The Marker and the Tempo Event Properties dialogs, modal, run after the
+  // caller released the lock. The event is one of the object's (the dialog
+  // finds it again under the lock before it reads it), or with isNew one
+  // made for the dialog and in no object yet, which the caller inserts on
+  // OK and frees otherwise. True for OK.
+  std::function<bool(EditorView&, const ObjectRef& object, Event* event, bool isNew)> markerProperties;
+  std::function<bool(EditorView&, const ObjectRef& object, Event* event, bool isNew)> tempoEventProperties;
   // Opens the inner object of an event of the arrangement.
   std::function<void(EditorView&, const ObjectRef& event)> openEvent;
 

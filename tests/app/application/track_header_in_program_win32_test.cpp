@@ -30,9 +30,9 @@ using namespace tarvik_test;
 // buttons ending 8 pixels (the meter column) and a margin short of its
 // right end; the lane beside it is left out (its waveform is drawn once
 // the sound is profiled).
-constexpr Rect kToneHeader{0, 262, 250, 120};
-constexpr POINT kToneSolo{155, 282};
-constexpr POINT kToneMute{177, 282};
+constexpr Rect kToneHeader{0, 304, 250, 120};
+constexpr POINT kToneSolo{155, 324};
+constexpr POINT kToneMute{177, 324};
 
 TEST(TrackHeaderInProgram, TheHeadersButtonsLightAndMuteOrSoloTheirTrack) {
   const char* probe = std::getenv("TARVIK_PROBE");

@@ -1,0 +1,3 @@
+#include "regions/format/format_regions.h"
+// The host tree has no dialogs.
+void RegisterFormatRegionDialog() {}
