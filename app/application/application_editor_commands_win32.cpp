@@ -8,6 +8,9 @@
 #include "app/application/application.h"
 #include "app/application/program_properties_dialogs.h"
 #include "app/lists/template_lists.h"
+#include "dialogs/properties/pane_dialog_hooks.h"
+#include "model/events/event.h"
+#include "model/sequences/sequence.h"
 #include "app/lists/template_menu.h"
 #include "app/openprojects/close_projects.h"
 #include "app/projects/application_save_services.h"
@@ -79,6 +82,28 @@ int ShowScaleReport(EditorView& view, const ScaleReport& report) {
   return RunModalDialog(dialog, dynamic_cast<WindowBase*>(view.Window()));
 }
 
+// The Format pane's Marker and Tempo Event Properties, on the dialogs the
+// program installs for the panes. A new marker only takes its name from
+// the dialog and the pane inserts it; the tempo dialog adds its own copy
+// of a new tempo event on OK ("New tempo event", selected), so the pane is
+// told "no" and frees the one it made. The pane sends each dialog events
+// of its kind only; the dialogs check them again under the lock.
+bool EditMarkerInProgram(const ObjectRef& object, Event* event, bool isNew) {
+  const auto& edit = ThePaneDialogHooks().editMarker;
+  if (!edit || event == nullptr) return false;
+  auto* sequence = isNew ? nullptr : static_cast<Sequence*>(object.Get());
+  if (!isNew && sequence == nullptr) return false;
+  return edit(sequence, *static_cast<MarkerEvent*>(event));
+}
+
+bool EditTempoEventInProgram(const ObjectRef& object, Event* event, bool isNew) {
+  const auto& edit = ThePaneDialogHooks().editTempoEvent;
+  auto* owner = static_cast<Sequence*>(object.Get());
+  if (!edit || owner == nullptr || event == nullptr) return false;
+  const bool accepted = edit(*owner, *static_cast<TempoEvent*>(event), isNew);
+  return accepted && !isNew;
+}
+
 }  // namespace
 
 void Application::InitEditorCommands() {
@@ -138,6 +163,12 @@ void Application::InitEditorCommands() {
                        TemplateMode::TrackAndEvents, false);
   };
   services.setLinkEditAndPlayCursor = [this](bool on) { SetLinkEditAndPlayCursor(on); };
+  services.markerProperties = [](EditorView&, const ObjectRef& object, Event* event, bool isNew) {
+    return EditMarkerInProgram(object, event, isNew);
+  };
+  services.tempoEventProperties = [](EditorView&, const ObjectRef& object, Event* event, bool isNew) {
+    return EditTempoEventInProgram(object, event, isNew);
+  };
   // A double click on an event, or Open Event: the event's object in an
   // editor window of its kind.
   services.openEvent = [this](EditorView& /*view*/, const ObjectRef& object) {
