@@ -13,6 +13,7 @@
 #include "regions/eventlist/event_list_regions.h"
 #include "regions/notes/notes_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
+#include "regions/velocity/velocity_regions.h"
 #include "regions/tracks/track_control_strip.h"
 #include "regions/tracks/tracks_regions.h"
 
@@ -22,6 +23,7 @@ void InstallEditorRegions(Application& application) {
   RegisterEventListRegion();
   RegisterNotesRegion();
   RegisterChannelsRegion();
+  RegisterVelocityRegion();
   TimelineServices services;
   services.colors = &application.Colors();
   services.texture = &application.Backgrounds().Texture();
