@@ -19,10 +19,11 @@ void ValueScale::FinishHighlight(const std::wstring& label, bool tight) {
   auto& own = labels[static_cast<std::size_t>(highlighted)];
   if (highlighted > 0 && highlighted < count - 1 && own.empty()) own = label;
   if (!tight) return;
-  if (highlighted < 2 || highlighted >= count - 2) own.clear();
+  // A highlighted end row keeps its label: nothing lies beyond it.
+  if (highlighted == 1 || highlighted == count - 2) own.clear();
   if (own.empty()) return;
-  labels[static_cast<std::size_t>(highlighted - 1)].clear();
-  labels[static_cast<std::size_t>(highlighted + 1)].clear();
+  if (highlighted > 0) labels[static_cast<std::size_t>(highlighted - 1)].clear();
+  if (highlighted + 1 < count) labels[static_cast<std::size_t>(highlighted + 1)].clear();
 }
 
 int ScaleIntervals(int u) noexcept {

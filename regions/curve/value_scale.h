@@ -16,8 +16,8 @@ struct ValueScale {
   int Count() const noexcept { return static_cast<int>(rows.size()); }
   // The last steps of a stepped scale: a highlighted row between the ends
   // without a label takes `label`; in a tight scale a highlighted row next
-  // to either end loses its label, and one that still has a label takes
-  // the labels of both its neighbours away.
+  // to either end row loses its label, and one that still has a label
+  // takes the labels of its neighbours away.
   void FinishHighlight(const std::wstring& label, bool tight);
 };
 
