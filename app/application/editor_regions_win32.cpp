@@ -10,6 +10,7 @@
 #include "model/sequences/sequence.h"
 #include "regions/basic/basic_regions.h"
 #include "regions/channels/channels_regions.h"
+#include "regions/curve/curve_regions.h"
 #include "regions/eventlist/event_list_regions.h"
 #include "regions/notes/notes_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
@@ -24,6 +25,7 @@ void InstallEditorRegions(Application& application) {
   RegisterNotesRegion();
   RegisterChannelsRegion();
   RegisterVelocityRegion();
+  RegisterCurveRegion();
   TimelineServices services;
   services.colors = &application.Colors();
   services.texture = &application.Backgrounds().Texture();
