@@ -36,7 +36,7 @@ constexpr int kPaneHeight = 80;
 
 // The velocities of the "Melody" notes in the saved project.
 std::vector<int> MelodyVelocities(const std::wstring& probe, const std::wstring& project) {
-  const std::string notes = RunProbe(probe, L"project notes \"" + project + L"\"");
+  const std::string notes = RunProbe(probe, L"project sequences \"" + project + L"\"");
   const std::size_t start = notes.find("sequence \"Melody\"");
   std::vector<int> velocities;
   if (start == std::string::npos) return velocities;

@@ -1,4 +1,4 @@
-// probe project dump FILE | tracks FILE | events FILE | notes FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND
+// probe project dump FILE | tracks FILE | events FILE | sequences FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
 //               | save-loop OUT FOLDERS FIRST [LAST]
 //
@@ -7,7 +7,7 @@
 // quotes and, for sequences and arrangements, "events N". tracks prints
 // each arrangement's name in quotes, then one line per track in list order
 // (probe_print.h's DescribeTrack); events prints the same and then each
-// event of the arrangement (DescribeEvent). notes prints each note
+// event of the arrangement (DescribeEvent). sequences prints each
 // sequence's name in quotes, then its events (DescribeEvent). resave loads IN
 // and saves it as OUT through a temporary file. demo saves the probe's fixed project
 // (probe_demo_project.h) with a folder "Devices" holding a plug-in state
@@ -94,7 +94,7 @@ int Tracks(const std::wstring& path, bool events) {
   return 0;
 }
 
-int Notes(const std::wstring& path) {
+int Sequences(const std::wstring& path) {
   LoadedProject loaded(path);
   PrintStatus(loaded.status);
   if (loaded.root == nullptr) return 1;
@@ -180,7 +180,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"dump") return Dump(arguments[1]);
   if (arguments.size() == 2 && arguments[0] == L"tracks") return Tracks(arguments[1], false);
   if (arguments.size() == 2 && arguments[0] == L"events") return Tracks(arguments[1], true);
-  if (arguments.size() == 2 && arguments[0] == L"notes") return Notes(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == L"sequences") return Sequences(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"editor-demo") return SaveEditorDemo(arguments[1], arguments[2]);
@@ -191,7 +191,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if ((arguments.size() == 4 || arguments.size() == 5) && arguments[0] == L"save-loop")
     return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
-      "usage: probe project dump FILE | tracks FILE | events FILE | notes FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
+      "usage: probe project dump FILE | tracks FILE | events FILE | sequences FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
       " | save-loop OUT FOLDERS FIRST [LAST]\n",
       stderr);
   return 2;
