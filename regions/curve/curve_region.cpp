@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
-#include "editor/view/commands/menu_below.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/timeline_services.h"
 #include "gui/skin/skin_bitmaps.h"
-#include "gui/windows/menu_builder.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/sequences/sequence.h"
 #include "model/tracks/track.h"
 #include "regions/curve/curve_scale.h"
-#include "regions/toolbar/edit_context_menu.h"
+#include "regions/toolbar/pane_edit_menu.h"
 
 namespace {
 
@@ -132,16 +130,7 @@ bool CurveRegion::TakeFocus() {
   return true;
 }
 
-void CurveRegion::ShowContextMenu(Point point) {
-  const Rect area = TimeArea();
-  if (point.x < area.x || point.x >= area.x + area.width || point.y < 0 || point.y >= RectRef().height) return;
-  const int chosen = ShowMenuAt(*this, point, [this](MenuBuilder& menu) {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    if (EditorView* view = View()) BuildEditContextMenu(*view, token, true, false, menu);
-    return true;
-  });
-  if (chosen != 0 && !HandleCommand(chosen)) RouteCommand(chosen);
-}
+void CurveRegion::ShowContextMenu(Point point) { ShowPaneEditMenu(*this, point); }
 
 void CurveRegion::OnEventsChanged() {
   // The writer holds the lock: only invalidate here.

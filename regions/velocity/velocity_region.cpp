@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "editor/profiles/velocity_region_type.h"
-#include "editor/view/commands/menu_below.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/timeline_services.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/windows/menu_builder.h"
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
-#include "regions/toolbar/edit_context_menu.h"
+#include "regions/toolbar/pane_edit_menu.h"
 #include "regions/toolbar/toolbar_services.h"
 #include "regions/velocity/velocity_rows.h"
 
@@ -129,8 +128,7 @@ bool VelocityRegion::TakeFocus() {
   return true;
 }
 
-void VelocityRegion::BuildContextMenu(LockToken& token, MenuBuilder& menu) {
-  if (EditorView* view = View()) BuildEditContextMenu(*view, token, true, false, menu);
+void VelocityRegion::BuildContextMenu(LockToken& /*token*/, MenuBuilder& menu) {
   const ToolbarServices& services = GetToolbarServices();
   if (!services.toolMenus || !services.toolMenus()) return;
   menu.AddSeparator();
@@ -143,14 +141,7 @@ void VelocityRegion::BuildContextMenu(LockToken& token, MenuBuilder& menu) {
 }
 
 void VelocityRegion::ShowContextMenu(Point point) {
-  const Rect area = TimeArea();
-  if (point.x < area.x || point.x >= area.x + area.width || point.y < 0 || point.y >= RectRef().height) return;
-  const int chosen = ShowMenuAt(*this, point, [this](MenuBuilder& menu) {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    BuildContextMenu(token, menu);
-    return true;
-  });
-  if (chosen != 0 && !HandleCommand(chosen)) RouteCommand(chosen);
+  ShowPaneEditMenu(*this, point, [this](LockToken& token, MenuBuilder& menu) { BuildContextMenu(token, menu); });
 }
 
 void VelocityRegion::OnEventsChanged() {

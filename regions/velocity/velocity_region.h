@@ -55,7 +55,8 @@ class VelocityRegion final : public TimelineRegion {
   bool HandleCommand(int commandId) override;
   bool HandleEvent(WidgetEvent& event) override;
   void ShowContextMenu(Point point) override;
-  // The context menu's items under the caller's shared lock.
+  // The pane's own items after the Edit menu, under the caller's shared
+  // lock.
   void BuildContextMenu(LockToken& token, MenuBuilder& menu);
   void OnEventsChanged() override;
   bool TakeFocus() override;

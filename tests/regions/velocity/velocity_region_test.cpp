@@ -5,6 +5,11 @@
 
 #include <vector>
 
+#include <string>
+
+#include "gui/windows/menu_builder.h"
+#include "regions/toolbar/toolbar_services.h"
+#include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/regions/velocity/velocity_pane_fixture.h"
 
 namespace {
@@ -148,6 +153,32 @@ TEST_F(VelocityPaneTest, TheChoicesGoToTheDescriptorAndTheToggleHidesThePane) {
   EXPECT_FALSE(Pane().HandleCommand(33366));
   view.toggleVelocity = false;
   EXPECT_EQ(Pane().ClampHeight(view, 80), 0);
+}
+
+TEST_F(VelocityPaneTest, TheMenusOwnItemsComeWithToolMenusAndCheckTheChoices) {
+  Show(kExactHeight);
+  const auto ownItems = [&](bool toolMenus) {
+    ToolbarServices services = GetToolbarServices();
+    services.toolMenus = [toolMenus] { return toolMenus; };
+    SetToolbarServices(std::move(services));
+    RecordingMenuSink sink;
+    {
+      MenuBuilder menu(sink);
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      Pane().BuildContextMenu(token, menu);
+    }
+    std::wstring items;
+    for (const std::wstring& line : sink.log) items += line.substr(line.find(':') + 1, 11) + L";";
+    return items;
+  };
+  EXPECT_EQ(ownItems(false), L"");
+  Pane().SetOnlySelected(true);
+  Pane().SetAttack(false);
+  const std::wstring items = ownItems(true);
+  EXPECT_NE(items.find(L"check 33363"), std::wstring::npos) << items;
+  EXPECT_NE(items.find(L"check 33365"), std::wstring::npos) << items;
+  EXPECT_EQ(items.find(L"check 33364"), std::wstring::npos) << items;
+  SetToolbarServices({});
 }
 
 }  // namespace
