@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "editor/view/editor_view.h"
-#include "editor/view/timeline_services.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
@@ -26,15 +25,13 @@ std::array<Bitmap*, 3> ButtonIcons() {
 }  // namespace
 
 CurveRegion::CurveRegion(CurveRegionType& descriptor)
-    : TimelineRegion(descriptor),
-      buttons_({kBarButtonId, kLineButtonId, kSplineButtonId}, ButtonIcons()),
+    : ScalePane(descriptor, {kBarButtonId, kLineButtonId, kSplineButtonId}, ButtonIcons(), kHorizontalSlack),
       drawMode_(CurveDrawModeOf(static_cast<int>(descriptor.lastEditMode))) {
   id = kRegionId;
 }
 
 CurveRegion::~CurveRegion() {
   parameterListener_.DisconnectFromAll();
-  for (int i = 0; i < 3; ++i) buttons_.Button(i).SetParent(nullptr);
 }
 
 CurveRegionType* CurveRegion::Settings() const noexcept { return static_cast<CurveRegionType*>(Descriptor()); }
@@ -61,18 +58,13 @@ void CurveRegion::SetDrawMode(int mode) {
   drawMode_ = CurveDrawModeOf(mode);
   if (CurveRegionType* settings = Settings()) settings->lastEditMode = drawMode_;
   const int chosen = static_cast<int>(drawMode_);
-  buttons_.ShowPressed({chosen == 0, chosen == 1, chosen == 2});
+  Buttons().ShowPressed({chosen == 0, chosen == 1, chosen == 2});
 }
 
 void CurveRegion::OnShown(bool shown) {
   if (shown) ForgetActions();
   if (!shown) parameterListener_.DisconnectFromAll();
   TimelineRegion::OnShown(shown);
-}
-
-void CurveRegion::OnResized() {
-  TimelineRegion::OnResized();
-  rebuildCallback.Post();
 }
 
 void CurveRegion::OnFocusChanged(bool /*focused*/) { Invalidate(TimeArea()); }
@@ -90,14 +82,8 @@ void CurveRegion::ConnectSignals(LockToken& token) {
 }
 
 void CurveRegion::Rebuild() {
-  const EditorView* view = View();
   const int h = RectRef().height;
-  if (view != nullptr) {
-    const TimelineServices& services = GetTimelineServices();
-    const int buttonSize = services.buttonSize ? services.buttonSize() : 21;
-    const int header = std::min(view->LeftPaneWidth(), RectRef().width - view->ScrollBarSize());
-    buttons_.Layout(*this, header, h, buttonSize, kHorizontalSlack);
-  }
+  LayOutButtons();
   SetDrawMode(static_cast<int>(drawMode_));
   scale_.Clear();
   {
@@ -118,15 +104,9 @@ bool CurveRegion::HandleCommand(int commandId) {
 bool CurveRegion::HandleEvent(WidgetEvent& event) {
   if (event.code == kEventControlPressed) return true;
   if (event.code != kEventControlClicked) return TimelineRegion::HandleEvent(event);
-  const int index = buttons_.IndexOf(event.data1);
+  const int index = Buttons().IndexOf(event.data1);
   if (index < 0) return TimelineRegion::HandleEvent(event);
   SetDrawMode(index);
-  return true;
-}
-
-bool CurveRegion::TakeFocus() {
-  if (IsFocused() || RectRef().height == 0) return false;
-  SetFocus();
   return true;
 }
 

@@ -13,9 +13,7 @@
 
 #include "editor/profiles/curve_region_type.h"
 #include "gui/knobs/curve_painter.h"
-#include "editor/view/timeline_region.h"
-#include "regions/curve/mode_buttons.h"
-#include "regions/curve/value_scale.h"
+#include "regions/curve/scale_pane.h"
 
 class DeviceMap;
 class DrawCurveAction;
@@ -23,7 +21,7 @@ class MenuBuilder;
 class Parameter;
 struct PointEvent;
 
-class CurveRegion final : public TimelineRegion {
+class CurveRegion final : public ScalePane {
  public:
   static constexpr std::int32_t kRegionId = 65682;
   static constexpr std::int32_t kBarButtonId = 65683;
@@ -40,11 +38,8 @@ class CurveRegion final : public TimelineRegion {
   CurveDrawMode DrawMode() const noexcept { return drawMode_; }
   // Any number: kept within the three modes, stored in the descriptor too.
   void SetDrawMode(int mode);
-  const ValueScale& Scale() const noexcept { return scale_; }
-  ModeButtons& Buttons() noexcept { return buttons_; }
 
   void OnShown(bool shown) override;
-  void OnResized() override;
   void OnFocusChanged(bool focused) override;
   void Rebuild() override;
   void ConnectSignals(LockToken& token) override;
@@ -52,17 +47,13 @@ class CurveRegion final : public TimelineRegion {
   bool HandleEvent(WidgetEvent& event) override;
   void ShowContextMenu(Point point) override;
   void OnEventsChanged() override;
-  bool TakeFocus() override;
 
   void Paint(Painter& painter, const Rect& clip) override;
-  void PaintOver(Painter& painter, const Rect& clip) override;
-  void DrawGrid(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& clip) override;
 
   bool OnLeftDown(WidgetEvent& event) override;
   bool OnMouseMove(WidgetEvent& event) override;
   bool OnLeftUp(WidgetEvent& event) override;
   bool OnRightDown(WidgetEvent& event) override;
-  void OnMouseLeave() override;
   void OnCaptureLost() override;
   bool UpdateCursor(Point point) override;
 
@@ -83,8 +74,6 @@ class CurveRegion final : public TimelineRegion {
   void PressCurve(LockToken& token, Sequence& curve, int tool, const WidgetEvent& event);
   void ForgetActions() noexcept;
 
-  ModeButtons buttons_;
-  ValueScale scale_;
   CurveDrawMode drawMode_ = CurveDrawMode::kLine;
   DrawCurveAction* strokeAction_ = nullptr;
   std::int32_t strokeStamp_ = 0;

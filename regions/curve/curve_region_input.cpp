@@ -109,9 +109,8 @@ bool CurveRegion::OnLeftDown(WidgetEvent& event) {
     BeginHeaderResize(point);
     return true;
   }
-  const Rect area = TimeArea();
   // A pane of one row has no values to edit.
-  if (point.x < area.x || point.x >= area.x + area.width || RectRef().height <= 1) return true;
+  if (!InTimeArea(point) || RectRef().height <= 1) return true;
   const int tool = view->EffectiveTool();
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Sequence* curve = EditedCurve(token);
@@ -164,11 +163,6 @@ bool CurveRegion::OnRightDown(WidgetEvent& /*event*/) {
   return true;
 }
 
-void CurveRegion::OnMouseLeave() {
-  if (EditorView* view = View()) view->SetHoverTime(EditorView::kNoTime);
-  if (dragMode == 0) ReleaseHighlight();
-}
-
 void CurveRegion::OnCaptureLost() {
   if (dragMode != 0) EndDrag();
   ForgetActions();
@@ -178,8 +172,7 @@ bool CurveRegion::UpdateCursor(Point point) {
   const EditorView* view = View();
   if (view == nullptr) return false;
   int index = kCursorArrow;
-  const Rect area = TimeArea();
-  const bool inArea = point.x >= area.x && point.x < area.x + area.width && point.y >= 0 && point.y < RectRef().height;
+  const bool inArea = InTimeArea(point);
   if (dragMode == kHeaderResizeDrag || (dragMode == 0 && IsOnHeaderEdge(point)))
     index = kCursorSizeLeftRight;
   else if (dragMode == kStrokeDrag)

@@ -17,7 +17,6 @@
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
 #include "regions/curve/curve_region.h"
-#include "regions/curve/scale_painting.h"
 
 namespace {
 
@@ -90,9 +89,7 @@ void CurveRegion::Paint(Painter& painter, const Rect& clip) {
   if (view == nullptr) return;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    FillRangeBackground(painter, token, true, kTimelineSet, clip);
-    PaintScaleHeader(painter, scale_, view->LeftPaneWidth(), RectRef().height, clip);
-    DrawLoopRange(painter, clip);
+    PaintScaleBackground(painter, token, clip);
     const Sequence* curve = EditedCurve(token);
     Rect area = TimeArea();
     if (curve != nullptr && view->GetVisibleLength() > 0 && IntersectRect(area, clip)) {
@@ -107,16 +104,5 @@ void CurveRegion::Paint(Painter& painter, const Rect& clip) {
       PaintSelectedPoint(painter, token, *curve, line, area);
     }
   }
-  DrawSegmentRange(painter, clip);
-  DrawCursors(painter, clip);
-  PaintSideColumn(painter, clip);
-}
-
-void CurveRegion::PaintOver(Painter& painter, const Rect& clip) {
-  if (const EditorView* view = View()) PaintScalePaneFrame(painter, *this, TimeArea(), view->LeftPaneWidth(), clip);
-}
-
-void CurveRegion::DrawGrid(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& clip) {
-  DrawScaleLines(painter, scale_, ShadeOf(colorSet, shade), clip);
-  TimelineRegion::DrawGrid(painter, token, colorSet, shade, clip);
+  PaintScaleEnd(painter, clip);
 }

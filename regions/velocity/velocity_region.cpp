@@ -4,7 +4,6 @@
 
 #include "editor/profiles/velocity_region_type.h"
 #include "editor/view/editor_view.h"
-#include "editor/view/timeline_services.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/windows/menu_builder.h"
 #include "model/events/event.h"
@@ -28,16 +27,13 @@ std::array<Bitmap*, 3> ButtonIcons() {
 }  // namespace
 
 VelocityRegion::VelocityRegion(VelocityRegionType& descriptor)
-    : TimelineRegion(descriptor),
-      buttons_({kSelectedButtonId, kAttackButtonId, kReleaseButtonId}, ButtonIcons()),
+    : ScalePane(descriptor, {kSelectedButtonId, kAttackButtonId, kReleaseButtonId}, ButtonIcons(), kHorizontalSlack),
       onlySelected_(descriptor.lastEditOnlySelected),
       attack_(descriptor.lastEditAttack) {
   id = kRegionId;
 }
 
-VelocityRegion::~VelocityRegion() {
-  for (int i = 0; i < 3; ++i) buttons_.Button(i).SetParent(nullptr);
-}
+VelocityRegion::~VelocityRegion() = default;
 
 VelocityRegionType* VelocityRegion::Settings() const noexcept {
   return static_cast<VelocityRegionType*>(Descriptor());
@@ -52,7 +48,7 @@ int VelocityRegion::BarVelocity(const NoteEvent& note) const noexcept {
   return attack_ ? note.velocity : note.releaseVelocity;
 }
 
-void VelocityRegion::ShowChoices() { buttons_.ShowPressed({onlySelected_, attack_, !attack_}); }
+void VelocityRegion::ShowChoices() { Buttons().ShowPressed({onlySelected_, attack_, !attack_}); }
 
 void VelocityRegion::SetOnlySelected(bool on) {
   onlySelected_ = on;
@@ -73,11 +69,6 @@ void VelocityRegion::OnShown(bool shown) {
   TimelineRegion::OnShown(shown);
 }
 
-void VelocityRegion::OnResized() {
-  TimelineRegion::OnResized();
-  rebuildCallback.Post();
-}
-
 int VelocityRegion::ClampHeight(const TimelineView& host, int height) const {
   const auto* view = dynamic_cast<const EditorView*>(&host);
   if (view != nullptr && !view->toggleVelocity) return 0;
@@ -85,14 +76,8 @@ int VelocityRegion::ClampHeight(const TimelineView& host, int height) const {
 }
 
 void VelocityRegion::Rebuild() {
-  const EditorView* view = View();
   const int h = RectRef().height;
-  if (view != nullptr) {
-    const TimelineServices& services = GetTimelineServices();
-    const int buttonSize = services.buttonSize ? services.buttonSize() : 21;
-    const int header = std::min(view->LeftPaneWidth(), RectRef().width - view->ScrollBarSize());
-    buttons_.Layout(*this, header, h, buttonSize, kHorizontalSlack);
-  }
+  LayOutButtons();
   ShowChoices();
   scale_.Clear();
   {
@@ -114,18 +99,12 @@ bool VelocityRegion::HandleCommand(int commandId) {
 bool VelocityRegion::HandleEvent(WidgetEvent& event) {
   if (event.code == kEventControlPressed) return true;
   if (event.code != kEventControlClicked) return TimelineRegion::HandleEvent(event);
-  switch (buttons_.IndexOf(event.data1)) {
+  switch (Buttons().IndexOf(event.data1)) {
     case 0: SetOnlySelected(!onlySelected_); return true;
     case 1: SetAttack(true); return true;
     case 2: SetAttack(false); return true;
     default: return TimelineRegion::HandleEvent(event);
   }
-}
-
-bool VelocityRegion::TakeFocus() {
-  if (IsFocused() || RectRef().height == 0) return false;
-  SetFocus();
-  return true;
 }
 
 void VelocityRegion::BuildContextMenu(LockToken& /*token*/, MenuBuilder& menu) {

@@ -13,9 +13,7 @@
 
 #include <cstdint>
 
-#include "editor/view/timeline_region.h"
-#include "regions/curve/mode_buttons.h"
-#include "regions/curve/value_scale.h"
+#include "regions/curve/scale_pane.h"
 
 class AdjustVelocitiesAction;
 class DrawVelocityAction;
@@ -23,7 +21,7 @@ class MenuBuilder;
 class VelocityRegionType;
 struct NoteEvent;
 
-class VelocityRegion final : public TimelineRegion {
+class VelocityRegion final : public ScalePane {
  public:
   static constexpr std::int32_t kRegionId = 65774;
   static constexpr std::int32_t kAttackButtonId = 65775;
@@ -40,8 +38,6 @@ class VelocityRegion final : public TimelineRegion {
 
   bool OnlySelected() const noexcept { return onlySelected_; }
   bool Attack() const noexcept { return attack_; }
-  const ValueScale& Scale() const noexcept { return scale_; }
-  ModeButtons& Buttons() noexcept { return buttons_; }
   // Stores the choice in the pane and its descriptor and shows it.
   void SetOnlySelected(bool on);
   void SetAttack(bool on);
@@ -49,7 +45,6 @@ class VelocityRegion final : public TimelineRegion {
   int BarVelocity(const NoteEvent& note) const noexcept;
 
   void OnShown(bool shown) override;
-  void OnResized() override;
   void Rebuild() override;
   int ClampHeight(const TimelineView& view, int height) const override;
   bool HandleCommand(int commandId) override;
@@ -59,17 +54,14 @@ class VelocityRegion final : public TimelineRegion {
   // lock.
   void BuildContextMenu(LockToken& token, MenuBuilder& menu);
   void OnEventsChanged() override;
-  bool TakeFocus() override;
 
   void Paint(Painter& painter, const Rect& clip) override;
-  void PaintOver(Painter& painter, const Rect& clip) override;
   void DrawGrid(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& clip) override;
 
   bool OnLeftDown(WidgetEvent& event) override;
   bool OnMouseMove(WidgetEvent& event) override;
   bool OnLeftUp(WidgetEvent& event) override;
   bool OnRightDown(WidgetEvent& event) override;
-  void OnMouseLeave() override;
   void OnCaptureLost() override;
   bool UpdateCursor(Point point) override;
 
@@ -86,8 +78,6 @@ class VelocityRegion final : public TimelineRegion {
   void ForgetActions() noexcept;
   bool CancelStroke();
 
-  ModeButtons buttons_;
-  ValueScale scale_;
   bool onlySelected_ = false;
   bool attack_ = true;
   bool relative_ = false;

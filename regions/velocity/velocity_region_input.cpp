@@ -128,10 +128,9 @@ bool VelocityRegion::OnLeftDown(WidgetEvent& event) {
     BeginHeaderResize(point);
     return true;
   }
-  const Rect area = TimeArea();
   const int h = RectRef().height;
   // A pane of one row has no velocities to edit.
-  if (point.x < area.x || point.x >= area.x + area.width || h <= 1) return true;
+  if (!InTimeArea(point) || h <= 1) return true;
   const int tool = view->EffectiveTool();
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Sequence* object = EditedObject(token);
@@ -234,11 +233,6 @@ bool VelocityRegion::OnRightDown(WidgetEvent& /*event*/) {
   return true;
 }
 
-void VelocityRegion::OnMouseLeave() {
-  if (EditorView* view = View()) view->SetHoverTime(EditorView::kNoTime);
-  if (dragMode == 0) ReleaseHighlight();
-}
-
 void VelocityRegion::OnCaptureLost() {
   if (dragMode != 0) EndDrag();
   if (relative_) InvalidateAll();
@@ -250,8 +244,7 @@ bool VelocityRegion::UpdateCursor(Point point) {
   const EditorView* view = View();
   if (view == nullptr) return false;
   int index = kCursorArrow;
-  const Rect area = TimeArea();
-  const bool inArea = point.x >= area.x && point.x < area.x + area.width && point.y >= 0 && point.y < RectRef().height;
+  const bool inArea = InTimeArea(point);
   if (dragMode == kHeaderResizeDrag || (dragMode == 0 && IsOnHeaderEdge(point)))
     index = kCursorSizeLeftRight;
   else if (dragMode == kDrawDrag || dragMode == kAdjustDrag)

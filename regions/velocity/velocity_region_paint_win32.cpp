@@ -48,9 +48,7 @@ void VelocityRegion::Paint(Painter& painter, const Rect& clip) {
   if (view == nullptr) return;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    FillRangeBackground(painter, token, true, kTimelineSet, clip);
-    PaintScaleHeader(painter, scale_, view->LeftPaneWidth(), RectRef().height, clip);
-    DrawLoopRange(painter, clip);
+    PaintScaleBackground(painter, token, clip);
     const Sequence* object = EditedObject(token);
     Rect area = TimeArea();
     if (object != nullptr && view->GetVisibleLength() > 0 && IntersectRect(area, clip)) {
@@ -64,13 +62,7 @@ void VelocityRegion::Paint(Painter& painter, const Rect& clip) {
             PaintBar(painter, token, *static_cast<const NoteEvent*>(e), fill, area);
     }
   }
-  DrawSegmentRange(painter, clip);
-  DrawCursors(painter, clip);
-  PaintSideColumn(painter, clip);
-}
-
-void VelocityRegion::PaintOver(Painter& painter, const Rect& clip) {
-  if (const EditorView* view = View()) PaintScalePaneFrame(painter, *this, TimeArea(), view->LeftPaneWidth(), clip);
+  PaintScaleEnd(painter, clip);
 }
 
 void VelocityRegion::DrawGrid(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& clip) {

@@ -101,14 +101,7 @@ TEST(CurveInProgram, APenStrokeInANewCurvesEditorIsOneUndoStep) {
   Sleep(500);
   const int level = int(client.bottom) * 2 / 3;
   POINT from{260, level}, to{int(client.right) - 80, level};
-  ClientToScreen(editor, &from);
-  ClientToScreen(editor, &to);
-  std::wstring stroke = L"mousemove " + XdotoolPoint(from) + L" sleep 0.4 mousedown 1";
-  for (int step = 1; step <= 12; ++step)
-    stroke += L" sleep 0.05 mousemove " + std::to_wstring(from.x + (to.x - from.x) * step / 12) + L" " +
-              std::to_wstring(from.y + (to.y - from.y) * step / 12);
-  stroke += L" sleep 0.3 mouseup 1";
-  ASSERT_TRUE(Xdotool(stroke));
+  ASSERT_TRUE(StrokeInWindow(editor, from, to));
   Sleep(2000);
   const Rect pane{0, int(client.bottom) / 3, int(client.right), int(client.bottom) - int(client.bottom) / 3};
   ExpectShotMatches(editor, pane, "curve_drawn");

@@ -86,14 +86,7 @@ TEST(VelocityInProgram, AStrokeAcrossThePaneDrawsTheVelocitiesInOneUndoStep) {
   // Near the pane's top, from the header's edge to the right: every note
   // is passed.
   POINT from{band.x + 183, band.y + 8}, to{band.x + band.width - 40, band.y + 8};
-  ClientToScreen(editor, &from);
-  ClientToScreen(editor, &to);
-  std::wstring stroke = L"mousemove " + XdotoolPoint(from) + L" sleep 0.4 mousedown 1";
-  for (int step = 1; step <= 12; ++step)
-    stroke += L" sleep 0.05 mousemove " + std::to_wstring(from.x + (to.x - from.x) * step / 12) + L" " +
-              std::to_wstring(from.y);
-  stroke += L" sleep 0.3 mouseup 1";
-  ASSERT_TRUE(Xdotool(stroke));
+  ASSERT_TRUE(StrokeInWindow(editor, from, to));
   Sleep(2000);
   ExpectShotMatches(editor, band, "velocity_bars_drawn");
 
