@@ -17,6 +17,7 @@
 
 class DeviceMap;
 class DrawCurveAction;
+class MovePointEventAction;
 class MenuBuilder;
 class Parameter;
 struct PointEvent;
@@ -50,6 +51,9 @@ class CurveRegion final : public ScalePane {
 
   void Paint(Painter& painter, const Rect& clip) override;
 
+  // Plus and minus step the only selected point's value by a 32nd of full
+  // scale; the presses in a row are one undo step.
+  bool OnKey(int virtualKey, int keyFlags) override;
   bool OnLeftDown(WidgetEvent& event) override;
   bool OnMouseMove(WidgetEvent& event) override;
   bool OnLeftUp(WidgetEvent& event) override;
@@ -73,10 +77,13 @@ class CurveRegion final : public ScalePane {
   void FinishStroke(LockToken& token);
   void PressCurve(LockToken& token, Sequence& curve, int tool, const WidgetEvent& event);
   void ForgetActions() noexcept;
+  bool StepSelectedValue(int direction);
 
   CurveDrawMode drawMode_ = CurveDrawMode::kLine;
   DrawCurveAction* strokeAction_ = nullptr;
   std::int32_t strokeStamp_ = 0;
+  MovePointEventAction* keyValueAction_ = nullptr;
+  std::int32_t keyValueStamp_ = 0;
   SignalCallback parameterListener_{this, &CurveRegion::ParameterThunk};
   static void ParameterThunk(void* self) { static_cast<CurveRegion*>(self)->rebuildCallback.Post(); }
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "actions/curves/draw_curve_action.h"
+#include "actions/curves/move_point_event_action.h"
 #include "actions/curves/transform_to_spline_curve_action.h"
 #include "actions/events/delete_events_action.h"
 #include "editor/view/editor_view.h"
@@ -25,12 +26,48 @@ constexpr int kSelectTool = 1;
 constexpr int kSegmentTool = 2;
 constexpr int kPencilTool = 3;
 constexpr int kEraserTool = 4;
+constexpr int kPlusKey = 0xBB;   // the main keyboard's plus
+constexpr int kMinusKey = 0xBD;  // and minus
+constexpr std::uint32_t kValueStep = 0x4000000;  // a 32nd of full scale
 
 }  // namespace
 
 void CurveRegion::ForgetActions() noexcept {
   strokeAction_ = nullptr;
   strokeStamp_ = 0;
+  keyValueAction_ = nullptr;
+  keyValueStamp_ = 0;
+}
+
+bool CurveRegion::StepSelectedValue(int direction) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  Sequence* curve = EditedCurve(token);
+  if (curve == nullptr || curve->GetSelectedEventCount() != 1) return false;
+  PointEvent* point = nullptr;
+  for (Event* e = curve->FirstEvent(); e != nullptr && point == nullptr; e = curve->NextEvent(e))
+    if (e->IsSelected() && e->Kind() == EventKind::Point) point = static_cast<PointEvent*>(e);
+  if (point == nullptr) return false;
+  if (keyValueAction_ == nullptr || curve->History().CurrentStamp() != keyValueStamp_ ||
+      &keyValueAction_->Point() != point) {
+    auto action = std::make_unique<MovePointEventAction>(*point);
+    MovePointEventAction* made = action.get();
+    keyValueAction_ = nullptr;
+    if (!curve->PerformAction(token, std::move(action))) return true;
+    keyValueAction_ = made;
+    keyValueStamp_ = curve->History().CurrentStamp();
+  }
+  const std::int64_t value = std::clamp<std::int64_t>(std::int64_t{point->value} + direction * std::int64_t{kValueStep},
+                                                      0, kFullCurveValue);
+  keyValueAction_->MoveTo(token, *curve, point->position, static_cast<std::uint32_t>(value));
+  return true;
+}
+
+bool CurveRegion::OnKey(int virtualKey, int keyFlags) {
+  const int modifiers = keyFlags & (kKeyShift | kKeyCtrl | kKeyAlt);
+  if ((keyFlags & kKeyReleased) == 0 && modifiers == 0 && (virtualKey == kPlusKey || virtualKey == kMinusKey) &&
+      RectRef().height > 1 && StepSelectedValue(virtualKey == kPlusKey ? 1 : -1))
+    return true;
+  return TimelineRegion::OnKey(virtualKey, keyFlags);
 }
 
 void CurveRegion::DrawStroke(LockToken& token, std::int64_t viewTime, int row, bool ctrl) {

@@ -113,6 +113,34 @@ TEST_F(CurvePaneTest, AClickSelectsAPointAloneAndTheEraserDeletesIt) {
   EXPECT_EQ(Points().front(), first);
 }
 
+TEST_F(CurvePaneTest, PlusAndMinusStepTheSelectedPointAndFivePressesAreOneUndoStep) {
+  PointEvent* point = AddPoint(2, 0x40000000);
+  AddPoint(4, 0x40000000);
+  Show(101);
+  view.SetTool(1);
+  Press(X(2), 50);
+  Release(X(2), 50);
+  ASSERT_TRUE(point->IsSelected());
+  const std::int32_t before = Steps();
+  constexpr int kPlus = 0xBB, kMinus = 0xBD;
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(Pane().OnKey(kPlus, 0));
+  EXPECT_EQ(point->value, 0x40000000u + 5 * 0x4000000u);
+  EXPECT_EQ(Steps(), before + 1);
+  // Up to full scale and no further.
+  for (int i = 0; i < 20; ++i) Pane().OnKey(kPlus, 0);
+  EXPECT_EQ(point->value, 0x80000000u);
+  Pane().OnKey(kMinus, 0);
+  EXPECT_EQ(point->value, 0x80000000u - 0x4000000u);
+  EXPECT_EQ(Steps(), before + 1);
+  ASSERT_TRUE(curve->History().Undo());
+  EXPECT_EQ(point->value, 0x40000000u);
+  // With two points selected the keys leave them.
+  Press(X(4), 50, kEventCtrl);
+  Release(X(4), 50);
+  Pane().OnKey(kPlus, 0);
+  EXPECT_EQ(point->value, 0x40000000u);
+}
+
 TEST_F(CurvePaneTest, APaneOfOneRowEditsNothing) {
   AddPoint(2, 0x40000000);
   Show(1);
