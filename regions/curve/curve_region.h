@@ -51,8 +51,10 @@ class CurveRegion final : public ScalePane {
 
   void Paint(Painter& painter, const Rect& clip) override;
 
-  // Plus and minus step the only selected point's value by a 32nd of full
-  // scale; the presses in a row are one undo step.
+  // Left and Right select the point before the first (after the last)
+  // selected one alone and scroll it into view; plus and minus step the
+  // only selected point's value by a 32nd of full scale, the presses in a
+  // row one undo step.
   bool OnKey(int virtualKey, int keyFlags) override;
   bool OnLeftDown(WidgetEvent& event) override;
   bool OnMouseMove(WidgetEvent& event) override;
@@ -78,6 +80,10 @@ class CurveRegion final : public ScalePane {
   void PressCurve(LockToken& token, Sequence& curve, int tool, const WidgetEvent& event);
   void ForgetActions() noexcept;
   bool StepSelectedValue(int direction);
+  void SelectNeighbour(int direction);
+  // Scrolls the view so that the position (the curve's time) lies a fifth
+  // of the view inside it.
+  void ScrollToShow(std::int64_t position);
 
   CurveDrawMode drawMode_ = CurveDrawMode::kLine;
   DrawCurveAction* strokeAction_ = nullptr;

@@ -26,6 +26,8 @@ constexpr int kSelectTool = 1;
 constexpr int kSegmentTool = 2;
 constexpr int kPencilTool = 3;
 constexpr int kEraserTool = 4;
+constexpr int kLeftKey = 0x25;
+constexpr int kRightKey = 0x27;
 constexpr int kPlusKey = 0xBB;   // the main keyboard's plus
 constexpr int kMinusKey = 0xBD;  // and minus
 constexpr std::uint32_t kValueStep = 0x4000000;  // a 32nd of full scale
@@ -62,8 +64,60 @@ bool CurveRegion::StepSelectedValue(int direction) {
   return true;
 }
 
+void CurveRegion::SelectNeighbour(int direction) {
+  std::int64_t shown = -1;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    Sequence* curve = EditedCurve(token);
+    if (curve == nullptr) return;
+    const auto isPoint = [](const Event* e) { return e != nullptr && e->Kind() == EventKind::Point; };
+    Event* first = curve->FirstEvent();
+    while (first != nullptr && !isPoint(first)) first = curve->NextEvent(first);
+    if (first == nullptr) return;
+    Event* chosen = nullptr;
+    if (curve->GetSelectedEventCount() > 0) {
+      Event* edge = nullptr;  // the first (Left) or last (Right) selected point
+      for (Event* e = first; e != nullptr; e = curve->NextEvent(e))
+        if (isPoint(e) && e->IsSelected() && (edge == nullptr || direction > 0)) edge = e;
+      chosen = edge;
+      for (Event* e = edge; e != nullptr;) {
+        e = direction < 0 ? curve->PreviousEvent(e) : curve->NextEvent(e);
+        if (isPoint(e)) {
+          chosen = e;
+          break;
+        }
+      }
+    }
+    if (chosen == nullptr) chosen = first;
+    EventEditScope scope(token, *curve);
+    scope.Begin();
+    scope.SetFocusEvent(chosen);
+    scope.Commit();
+    shown = chosen->position;
+  }
+  if (shown >= 0) ScrollToShow(shown);
+}
+
+void CurveRegion::ScrollToShow(std::int64_t position) {
+  const EditorView* view = View();
+  if (view == nullptr) return;
+  const std::int64_t length = view->GetObjectVisibleLength();
+  const std::int64_t start = view->GetObjectVisibleStart();
+  const std::int64_t fifth = length / 5;
+  std::int64_t target = start;
+  if (position < start + fifth)
+    target = std::max<std::int64_t>(0, position - fifth);
+  else if (position > view->GetObjectVisibleEnd() - fifth)
+    target = std::min(position + fifth - length, view->TimeLimit() - length);
+  if (target != start) AnimateScrollTo(target, 0, 0);
+}
+
 bool CurveRegion::OnKey(int virtualKey, int keyFlags) {
   const int modifiers = keyFlags & (kKeyShift | kKeyCtrl | kKeyAlt);
+  if ((keyFlags & kKeyReleased) == 0 && modifiers == 0 && (virtualKey == kLeftKey || virtualKey == kRightKey)) {
+    SelectNeighbour(virtualKey == kLeftKey ? -1 : 1);
+    return true;
+  }
   if ((keyFlags & kKeyReleased) == 0 && modifiers == 0 && (virtualKey == kPlusKey || virtualKey == kMinusKey) &&
       RectRef().height > 1 && StepSelectedValue(virtualKey == kPlusKey ? 1 : -1))
     return true;

@@ -141,6 +141,31 @@ TEST_F(CurvePaneTest, PlusAndMinusStepTheSelectedPointAndFivePressesAreOneUndoSt
   EXPECT_EQ(point->value, 0x40000000u);
 }
 
+TEST_F(CurvePaneTest, LeftAndRightWalkThePointsAndScrollTheLastIntoView) {
+  const std::vector<PointEvent*> points = {AddPoint(1, 0x10000000), AddPoint(3, 0x20000000),
+                                           AddPoint(7.9, 0x30000000)};
+  Show(101);
+  constexpr int kLeft = 0x25, kRight = 0x27;
+  const auto selected = [&] {
+    std::vector<bool> on;
+    for (const PointEvent* point : points) on.push_back(point->IsSelected());
+    return on;
+  };
+  EXPECT_TRUE(Pane().OnKey(kRight, 0));
+  EXPECT_EQ(selected(), (std::vector<bool>{true, false, false})) << "no selection: the first point";
+  Pane().OnKey(kLeft, 0);
+  EXPECT_EQ(selected(), (std::vector<bool>{true, false, false})) << "the first stays";
+  Pane().OnKey(kRight, 0);
+  EXPECT_EQ(selected(), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(view.GetVisibleStart(), 0) << "a point well inside the view scrolls nothing";
+  Pane().OnKey(kRight, 0);
+  Pane().OnKey(kRight, 0);
+  EXPECT_EQ(selected(), (std::vector<bool>{false, false, true})) << "the last stays";
+  SignalQueue::DeliverPending();
+  // 7.9 beats lies in the view's last fifth: it comes to a fifth from the end.
+  EXPECT_EQ(view.GetVisibleStart(), std::int64_t(7.9 * kBeat) + 8 * kBeat / 5 - 8 * kBeat);
+}
+
 TEST_F(CurvePaneTest, APaneOfOneRowEditsNothing) {
   AddPoint(2, 0x40000000);
   Show(1);
