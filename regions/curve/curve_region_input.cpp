@@ -194,14 +194,8 @@ bool CurveRegion::OnLeftDown(WidgetEvent& event) {
   EditorView* view = View();
   if (view == nullptr) return false;
   if (dragMode != 0) return OnRightDown(event);
-  TakeFocus();
+  if (!TakePress(event)) return true;
   const Point point{event.x, event.y};
-  if (IsOnHeaderEdge(point)) {
-    BeginHeaderResize(point);
-    return true;
-  }
-  // A pane of one row has no values to edit.
-  if (!InTimeArea(point) || RectRef().height <= 1) return true;
   const int tool = view->EffectiveTool();
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Sequence* curve = EditedCurve(token);
@@ -217,12 +211,7 @@ bool CurveRegion::OnLeftDown(WidgetEvent& event) {
 bool CurveRegion::OnMouseMove(WidgetEvent& event) {
   EditorView* view = View();
   if (view == nullptr || RectRef().height <= 1) return false;
-  std::int64_t snapped;
-  {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    snapped = SnapTime(token, view->ColumnTime(event.x), false);
-  }
-  view->SetHoverTime(snapped);
+  const std::int64_t snapped = UpdateHoverTime(event);
   if (dragMode != kStrokeDrag) return TimelineRegion::OnMouseMove(event);
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   DrawStroke(token, snapped, event.y, (event.flags & kEventCtrl) != 0);

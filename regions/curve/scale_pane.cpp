@@ -38,6 +38,29 @@ void ScalePane::LayOutButtons() {
   buttons_.Layout(*this, header, RectRef().height, buttonSize, slack_);
 }
 
+bool ScalePane::TakePress(const WidgetEvent& event) {
+  TakeFocus();
+  const Point point{event.x, event.y};
+  if (IsOnHeaderEdge(point)) {
+    BeginHeaderResize(point);
+    return false;
+  }
+  // A pane of one row has no values to edit.
+  return InTimeArea(point) && RectRef().height > 1;
+}
+
+std::int64_t ScalePane::UpdateHoverTime(const WidgetEvent& event) {
+  EditorView* view = View();
+  if (view == nullptr) return 0;
+  std::int64_t snapped;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    snapped = SnapTime(token, view->ColumnTime(event.x), false);
+  }
+  view->SetHoverTime(snapped);
+  return snapped;
+}
+
 bool ScalePane::InTimeArea(Point point) const {
   const Rect area = TimeArea();
   return point.x >= area.x && point.x < area.x + area.width && point.y >= 0 && point.y < RectRef().height;

@@ -33,6 +33,13 @@ class ScalePane : public TimelineRegion {
 
   void LayOutButtons();
   bool InTimeArea(Point point) const;
+  // The start of a left press that is not a cancel: the focus, and the
+  // header edge's resize. True when the press lies in the time area of a
+  // pane with rows to edit, so the pane goes on with it.
+  bool TakePress(const WidgetEvent& event);
+  // The snapped time under the pointer, which becomes the editor's hover
+  // time.
+  std::int64_t UpdateHoverTime(const WidgetEvent& event);
   // The first and the last steps of a paint pass: the background with the
   // header's scale and the loop range (under the caller's lock), then the
   // segment, the cursors and the side column.

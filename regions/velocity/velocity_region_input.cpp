@@ -122,15 +122,9 @@ bool VelocityRegion::OnLeftDown(WidgetEvent& event) {
   EditorView* view = View();
   if (view == nullptr) return false;
   if (dragMode != 0) return OnRightDown(event);
-  TakeFocus();
+  if (!TakePress(event)) return true;
   const Point point{event.x, event.y};
-  if (IsOnHeaderEdge(point)) {
-    BeginHeaderResize(point);
-    return true;
-  }
   const int h = RectRef().height;
-  // A pane of one row has no velocities to edit.
-  if (!InTimeArea(point) || h <= 1) return true;
   const int tool = view->EffectiveTool();
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Sequence* object = EditedObject(token);
@@ -168,12 +162,7 @@ bool VelocityRegion::OnLeftDown(WidgetEvent& event) {
 bool VelocityRegion::OnMouseMove(WidgetEvent& event) {
   EditorView* view = View();
   if (view == nullptr || RectRef().height <= 1) return false;
-  std::int64_t snapped;
-  {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    snapped = SnapTime(token, view->ColumnTime(event.x), false);
-  }
-  view->SetHoverTime(snapped);
+  UpdateHoverTime(event);
   if (dragMode == kTimeDrag) {
     if (!IsDragging() && !HasLeftDragBox(event)) return true;
     SetDragging(true);
