@@ -40,6 +40,8 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_new_project
   program_run_event_list
   program_run_channels
+  program_run_velocity
+  program_run_curve
   program_run_content_panel
   program_run_start_page
   program_run_track_menu

@@ -11,10 +11,12 @@
 #include "model/sequences/sequence.h"
 #include "regions/basic/basic_regions.h"
 #include "regions/channels/channels_regions.h"
+#include "regions/curve/curve_regions.h"
 #include "regions/eventlist/event_list_regions.h"
 #include "regions/format/format_regions.h"
 #include "regions/notes/notes_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
+#include "regions/velocity/velocity_regions.h"
 #include "regions/tracks/track_control_strip.h"
 #include "regions/tracks/tracks_regions.h"
 
@@ -25,6 +27,8 @@ void InstallEditorRegions(Application& application) {
   RegisterFormatRegion();
   RegisterNotesRegion();
   RegisterChannelsRegion();
+  RegisterVelocityRegion();
+  RegisterCurveRegion();
   TimelineServices services;
   services.colors = &application.Colors();
   services.texture = &application.Backgrounds().Texture();

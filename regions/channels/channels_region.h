@@ -57,6 +57,7 @@ class ChannelsRegion final : public TimelineRegion {
   void OnCaptureLost() override;
   bool OnWheel(WidgetEvent& event) override;
   bool UpdateCursor(Point point) override;
+  void ShowContextMenu(Point point) override;
 
   void ResetVerticalZoom() override;
   void ZoomInVertical() override;

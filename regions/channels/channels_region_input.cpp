@@ -1,7 +1,7 @@
 // The Channels pane's pointer input: strokes of the pencil, eraser and
 // scalpel (one "Edit waveform" step each, taken back by a right press
 // during the stroke), the time selection of the select and segment tools,
-// the value zoom on Shift+Ctrl+wheel, and the cursor.
+// the value zoom on Shift+Ctrl+wheel, the cursor and the Edit menu.
 #include <algorithm>
 #include <memory>
 
@@ -12,6 +12,7 @@
 #include "model/sounds/sound.h"
 #include "regions/channels/channel_lane.h"
 #include "regions/channels/channels_region.h"
+#include "regions/toolbar/pane_edit_menu.h"
 
 namespace {
 
@@ -164,3 +165,5 @@ bool ChannelsRegion::UpdateCursor(Point point) {
   cursor = &ProgramSkin().cursors[std::size_t(index)];
   return true;
 }
+
+void ChannelsRegion::ShowContextMenu(Point point) { ShowPaneEditMenu(*this, point); }

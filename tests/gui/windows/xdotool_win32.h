@@ -38,6 +38,18 @@ inline bool ClickInWindow(HWND window, POINT at) {
   return ClickAt(at);
 }
 
+// A left-button drag in a window's client area along a straight line, in
+// twelve moves 50 ms apart, as a hand would draw a stroke.
+inline bool StrokeInWindow(HWND window, POINT from, POINT to) {
+  ClientToScreen(window, &from);
+  ClientToScreen(window, &to);
+  std::wstring stroke = L"mousemove " + XdotoolPoint(from) + L" sleep 0.4 mousedown 1";
+  for (int step = 1; step <= 12; ++step)
+    stroke += L" sleep 0.05 mousemove " + std::to_wstring(from.x + (to.x - from.x) * step / 12) + L" " +
+              std::to_wstring(from.y + (to.y - from.y) * step / 12);
+  return Xdotool(stroke + L" sleep 0.3 mouseup 1");
+}
+
 // Keys typed into the window, brought to the front first.
 inline bool PressKeys(HWND window, const std::wstring& keys) {
   SetForegroundWindow(window);

@@ -1,0 +1,4 @@
+#include "regions/curve/curve_region.h"
+// The host tree paints nothing.
+void CurveRegion::PaintSelectedPoint(Painter&, LockToken&, const Sequence&, ColorValue, const Rect&) {}
+void CurveRegion::Paint(Painter&, const Rect&) {}
