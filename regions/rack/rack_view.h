@@ -173,5 +173,11 @@ class RackView : public Widget {
   SignalCallback modelReceiver_{this, &RackView::OnModelSignal};
 };
 
+// The background of a row of `own` whose chain ends at `end`: the group
+// shade for a track holding tracks, the parameter shade for a parameter
+// track, else the panel's, mixed with the end's colour by the colour
+// setup's header opacity.
+ColorValue TrackRowColor(const Track& own, const Track& end);
+
 // The readout page of EditTrackProperties for a readout (1..3): 3, 4, 5.
 constexpr int ReadoutPropertiesPage(int readout) noexcept { return readout + 2; }

@@ -23,7 +23,8 @@ constexpr ColorValue kWarningFace = 0x00FFFF;
 constexpr std::uint8_t kUnassignedAlpha = 64;
 constexpr int kLightShade = 20;
 
-// The colour of a row whose chain ends at `end`.
+}  // namespace
+
 ColorValue TrackRowColor(const Track& own, const Track& end) {
   const ColorSetup& colors = TimelineColors();
   ColorValue base = ResolveThemeColor(kPanelBackground);
@@ -38,6 +39,8 @@ ColorValue TrackRowColor(const Track& own, const Track& end) {
     base = BlendColors(base, end.Derived().displayColour, colors.TrackHeaderColorOpacity * 255 / 100);
   return base;
 }
+
+namespace {
 
 const wchar_t* PlaceholderOf(std::int32_t selectorId) {
   if (selectorId == static_cast<std::int32_t>(text_id::track_outputselector)) return L"Output";
@@ -97,7 +100,8 @@ void RackView::RefreshRow(LockToken& /*token*/, RackRow& row) {
     row.kind = device->IsPluginOrReWire() ? RackDeviceKind::kPlugin
                : device->IsBusWithAudioOutput() ? RackDeviceKind::kBus
                                                 : RackDeviceKind::kNone;
-    label = device->GetName();
+    // An unnamed mapping shows the selector's placeholder.
+    label = device->GetName().empty() ? PlaceholderOf(selectorId) : device->GetName();
     assigned = true;
   } else if (t.IsParameterTrack()) {
     row.kind = RackDeviceKind::kParameter;

@@ -29,9 +29,10 @@ namespace {
 using namespace tarvik_test;
 
 // Tone's header in the main window's client area (B = 21, 1600 x 1000):
-// the second row of the Tracks pane, left of the header's buttons.
+// the second row of the Tracks pane, in the name band left of the header's
+// buttons (the rack below it has a menu of its own).
 constexpr LONG kToneHeaderX = 60;
-constexpr LONG kToneHeaderY = 320;
+constexpr LONG kToneHeaderY = 282;
 // From no selection, Options is the third item from the foot of Tone's
 // menu (above Track Properties and Track Stickie Note); inside it, from
 // Group Track, Solo is two items down and Mute four.
