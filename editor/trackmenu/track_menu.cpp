@@ -10,6 +10,7 @@
 #include "editor/tracks/bounce_track_commands.h"
 #include "editor/tracks/chain_controls.h"
 #include "editor/tracks/track_assignment_commands.h"
+#include "editor/tracks/track_structure_commands.h"
 #include "gui/views/object_selector_menu.h"
 #include "gui/windows/menu_builder.h"
 #include "model/arrangement/arrangement.h"
@@ -144,6 +145,44 @@ void AddParameterSelector(MenuBuilder& menu, const LockToken& token, Track& trac
   blocks.Close(block);
 }
 
+// Rack menus: the effects a new effect track above a track below the top
+// level can play.
+void AddInsertNewEffect(MenuBuilder& menu, const LockToken& token, Track& track, BlockMaker& blocks) {
+  if (IsTopLevel(track) || track.IsParameterTrack()) return;
+  TrackMenuBlock& block = blocks.Open(TrackMenuBlock::kInsertNewEffect);
+  menu.BeginSubMenuText(L"Insert New Effect");
+  ObjectSelectorMenu::AddEffectItems(menu, block.first, token, track, block.ids, false);
+  menu.EndSubMenu();
+  blocks.Close(block);
+  menu.AddSeparator();
+}
+
+// Rack menus: an effect track's places among its chain's effect tracks
+// ("Above: {}", its own "Move: {}" greyed, "Below: {}"); the ids are the
+// signed steps to each place.
+void AddMoveInChain(MenuBuilder& menu, Track& track, BlockMaker& blocks) {
+  if (!IsEffectTrack(track) || IsTopLevel(track)) return;
+  std::vector<Track*> entries;
+  for (Track* t = track.ChainTop(); t != nullptr && IsEffectTrack(*t); t = t->GetChainChild())
+    if (!IsTopLevel(*t)) entries.push_back(t);
+  if (entries.size() < 2) return;
+  int own = 0;
+  while (entries[std::size_t(own)] != &track) ++own;
+  TrackMenuBlock& block = blocks.Open(TrackMenuBlock::kMoveInChain);
+  menu.BeginSubMenuText(L"Move");
+  for (int i = 0; i < int(entries.size()); ++i) {
+    const wchar_t* place = i < own ? L"Above: {}" : i == own ? L"Move: {}" : L"Below: {}";
+    const int id = block.first + i;
+    menu.AddItemLiteral(id, fmt::format(fmt::runtime(place), entries[std::size_t(i)]->GetDisplayName()));
+    if (i == own) menu.EnableItem(id, false);
+    // Above an entry: to its place; below one: to its place as well.
+    block.ids.push_back(i - own);
+  }
+  menu.EndSubMenu();
+  blocks.Close(block);
+  menu.AddSeparator();
+}
+
 void AddInsertItems(MenuBuilder& menu, const Track& track) {
   if (IsOrdinaryTrack(track)) menu.AddItem(kInsertNewTrack);
   if (track.CanHaveChildTracks()) menu.AddItem(kAddNewChildTrack);
@@ -240,7 +279,10 @@ void TrackMenu::Build(MenuBuilder& menu, const LockToken& token, Track& track, i
   if (!rackMenu) AddInputSelector(menu, token, track, maker);
   AddParameterSelector(menu, token, track, maker);
   menu.AddSeparator();
-  if (!rackMenu) AddInsertItems(menu, track);
+  if (rackMenu)
+    AddInsertNewEffect(menu, token, track, maker);
+  else
+    AddInsertItems(menu, track);
   AddDeleteItems(menu, track, rackMenu);
   menu.AddSeparator();
   if (placement == kTrackList && !track.IsLaneHidden()) {
@@ -249,6 +291,7 @@ void TrackMenu::Build(MenuBuilder& menu, const LockToken& token, Track& track, i
   }
   if (!rackMenu && !IsEffectTrack(track) && !track.IsParameterTrack())
     track_menu_parts::AddFaderMeterAndBounce(menu, token, track, maker);
+  if (rackMenu) AddMoveInChain(menu, track, maker);
   if (rackMenu) {
     if (IsEffectTrack(track)) {
       menu.AddItem(kHideLane);
@@ -292,6 +335,16 @@ bool TrackMenu::ExecuteBlockChoice(ObjectRef& track, int chosen, const std::vect
       case TrackMenuBlock::kParameter:
         MakeRackSelectorChoice({RackSelector::Parameter, track, item, block.ids, false});
         break;
+      case TrackMenuBlock::kInsertNewEffect:
+        MakeRackSelectorChoice({RackSelector::NewEffect, track, item, block.ids, false});
+        break;
+      case TrackMenuBlock::kMoveInChain: {
+        ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+        const int steps = block.ids[std::size_t(chosen - block.first)];
+        if (auto* target = static_cast<Track*>(track.Get()); target != nullptr && steps != 0)
+          MoveEffectTrackBy(token, *target, steps);
+        break;
+      }
       case TrackMenuBlock::kSetFaderAt:
       case TrackMenuBlock::kSetMeterAt:
       case TrackMenuBlock::kBounceOutputOf: {

@@ -10,6 +10,7 @@
 RackView::RackView() = default;
 
 RackView::~RackView() {
+  HideReadoutHint();
   modelReceiver_.Close();
   SetRowCount(0);
 }
@@ -120,5 +121,8 @@ void RackView::OnModelSignal(void* self) {
 }
 
 void RackView::OnShown(bool shown) {
-  if (shown) SetHover(-1, 0);
+  if (shown)
+    SetHover(-1, 0);
+  else
+    HideReadoutHint();
 }

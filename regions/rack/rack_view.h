@@ -20,6 +20,7 @@
 #include "core/signals/signal.h"
 #include "gui/controls/button_control.h"
 #include "gui/controls/theme_palette.h"
+#include "gui/hints/hint_bubble.h"
 #include "gui/widgets/widget.h"
 #include "regions/rack/rack_row.h"
 
@@ -119,6 +120,8 @@ class RackView : public Widget {
   bool OnWheel(WidgetEvent& event) override;
   bool HandleEvent(WidgetEvent& event) override;
 
+  // The value bubble's text while it is up (empty otherwise).
+  const std::wstring& ValueHintText() const noexcept { return valueText_; }
   // Hover and drag state (the readout of a drag, 1..3).
   int HoverRow() const noexcept { return hoverRow_; }
   int HoverReadout() const noexcept { return hoverReadout_; }
@@ -145,6 +148,9 @@ class RackView : public Widget {
   int LayoutPass(LockToken& token, int width, int shed);
   void RefreshRow(LockToken& token, RackRow& row);
   void SetHover(int row, int readout);
+  // The value bubble of the hovered readout (control type 3 only).
+  void ShowReadoutHint();
+  void HideReadoutHint();
   // Clears the readout drag's state (after the capture went).
   void EndReadoutDrag();
   bool ActOnButton(int rowIndex, int part, const WidgetEvent& event);
@@ -170,6 +176,8 @@ class RackView : public Widget {
   int dragRow_ = -1;
   int dragReadout_ = 0;
   ObjectRef dragTrack_;
+  std::unique_ptr<HintBubble> valueBubble_;
+  std::wstring valueText_;
   SignalCallback modelReceiver_{this, &RackView::OnModelSignal};
 };
 

@@ -17,6 +17,9 @@
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 #include "regions/rack/rack_chain.h"
+#include "regions/rack/rack_hint_text.h"
+#include "editor/view/editor_view_services.h"
+#include "model/objects/database_object.h"
 #include "regions/rack/rack_view.h"
 
 namespace {
@@ -32,6 +35,39 @@ void RackView::SetHover(int row, int readout) {
   hoverRow_ = row;
   hoverReadout_ = readout;
   if (row >= 0 && row < rowCount_) Invalidate(Row(row).rect);
+  if (readout != 0)
+    ShowReadoutHint();
+  else
+    HideReadoutHint();
+}
+
+void RackView::ShowReadoutHint() {
+  const ParameterReadout* readout = ReadoutOf(hoverRow_, hoverReadout_);
+  const Track* track = RowTrack(hoverRow_);
+  if (options_.controlType != 3 || readout == nullptr || track == nullptr) return HideReadoutHint();
+  std::wstring text;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    const DatabaseObject* bus = track->GetDeviceMap();
+    text = ReadoutHintText(readout->kind, ReadTrackValue(readout->kind, *track), bus != nullptr ? bus->GetName() : L"");
+  }
+  if (text == valueText_ && valueBubble_ && valueBubble_->Parent() != nullptr) return;
+  valueText_ = text;
+  if (!valueBubble_) valueBubble_ = std::make_unique<HintBubble>();
+  const int margin = metrics_.buttonSize * 5 / 18;
+  valueBubble_->SetLayout(300, margin, ThemeColorRef(3), ThemeColorRef(1));
+  valueBubble_->SetText(text, GetEditorViewServices().normalFont);
+  Widget* root = this;
+  while (root->Parent() != nullptr) root = root->Parent();
+  Rect anchor = readout->rect;
+  anchor.x += AbsolutePosition().x - root->AbsolutePosition().x;
+  anchor.y += AbsolutePosition().y - root->AbsolutePosition().y;
+  if (!valueBubble_->Place(anchor, kHintAbove, *root)) valueBubble_->Detach();
+}
+
+void RackView::HideReadoutHint() {
+  valueText_.clear();
+  if (valueBubble_) valueBubble_->Detach();
 }
 
 bool RackView::OnMouseMove(WidgetEvent& event) {
@@ -44,6 +80,7 @@ bool RackView::OnMouseMove(WidgetEvent& event) {
       readout->DragEdit(token, *track, event);
       Invalidate(readout->rect);
     }
+    ShowReadoutHint();
     return true;
   }
   const int row = RowAt(point);

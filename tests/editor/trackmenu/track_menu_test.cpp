@@ -341,6 +341,52 @@ TEST_F(TrackMenuTest, NewTracksJoinWhereTheCommandPutsThemOnceTheirPropertiesAre
   EXPECT_NE(Layout(), before);
 }
 
+TEST_F(TrackMenuTest, RackMenusInsertANewEffectAndMoveAnEffectAlongItsChain) {
+  // X plays out at the top and hosts F, which hosts H, which hosts S.
+  Build("X0 F1 H2 S3");
+  auto* reverb = MakeObject<DeviceMap>();
+  reverb->SetName(token, L"Reverb");
+  reverb->EnableAudio(token);
+  reverb->SetAudioInputChannels(token, 0x2000003, 0);
+  reverb->SetAudioOutputChannels(token, 0x2000003, 2);
+  // Effect tracks show their device's name.
+  Named('F')->SetDeviceMap(token, reverb);
+  Named('H')->SetDeviceMap(token, reverb);
+  Named('H')->SetUseDeviceName(token, false);
+  const std::wstring menu = Joined(MenuOf('H', TrackMenu::kStripRack));
+  EXPECT_NE(menu.find(L"1:[4] Insert New Effect"), std::wstring::npos) << menu;
+  EXPECT_NE(menu.find(L":33458 Above: Reverb\n"), std::wstring::npos) << menu;
+  EXPECT_NE(menu.find(L":33459 Move: Reverb\n"), std::wstring::npos) << menu;
+  EXPECT_NE(menu.find(L":grey 33459\n"), std::wstring::npos) << menu;
+  EXPECT_EQ(menu.find(L"32967"), std::wstring::npos) << "no Insert New Track in a rack menu";
+  const std::wstring top = Joined(MenuOf('X', TrackMenu::kStripRack));
+  EXPECT_EQ(top.find(L"Insert New Effect"), std::wstring::npos) << "none at the top level";
+  EXPECT_EQ(top.find(L"Move"), std::wstring::npos);
+
+  // "Above: F" moves H above F, as one step.
+  MenuOf('H', TrackMenu::kStripRack, 33458);
+  EXPECT_EQ(Named('F')->GetChainHost(), Named('H'));
+  EXPECT_EQ(Named('H')->GetChainHost(), Named('X'));
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Named('H')->GetChainHost(), Named('F'));
+
+  // The first effect item inserts an effect track above S as the focus track.
+  // The sub-menu's number is its caption's "[n]"; its items are "n:id text".
+  const std::wstring sourceMenu = Joined(MenuOf('S', TrackMenu::kStripRack));
+  const std::size_t caption = sourceMenu.find(L"] Insert New Effect");
+  ASSERT_NE(caption, std::wstring::npos) << sourceMenu;
+  const std::size_t open = sourceMenu.rfind(L'[', caption);
+  const std::wstring prefix = sourceMenu.substr(open + 1, caption - open - 1) + L":";
+  const std::size_t item = sourceMenu.find(L"\n" + prefix) + 1;
+  const int id = std::stoi(sourceMenu.substr(item + prefix.size()));
+  EXPECT_EQ(sourceMenu.substr(item + prefix.size() + 6, 6), L"Reverb") << sourceMenu;
+  MenuOf('S', TrackMenu::kStripRack, id);
+  Track* inserted = Named('S')->GetChainHost();
+  ASSERT_NE(inserted, Named('H'));
+  EXPECT_EQ(inserted->GetDeviceMap(), reverb);
+  EXPECT_EQ(arrangement->GetFocusTrack(), inserted);
+}
+
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
   ObjectRef gone;
   RecordingMenuSink sink;

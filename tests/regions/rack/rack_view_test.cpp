@@ -17,6 +17,7 @@
 #include "model/tracks/track.h"
 #include "regions/rack/inspector_rack_view.h"
 #include "regions/rack/rack_chain.h"
+#include "regions/rack/rack_hint_text.h"
 #include "tests/support/arrangement_fixtures.h"
 
 namespace {
@@ -235,6 +236,7 @@ TEST_F(RackViewTest, AGainDragIsOneStepARightPressRestoresAndCtrlResetsTheSend) 
   WidgetEvent move = Mouse(kEventMouseMove, x, y);
   rack.OnMouseMove(move);
   EXPECT_EQ(rack.HoverReadout(), 1);
+  EXPECT_EQ(rack.ValueHintText(), L"Gain:  0.00");
   WidgetEvent press = Mouse(kEventLeftButton, x, y);
   ASSERT_TRUE(rack.OnLeftDown(press));
   EXPECT_TRUE(rack.IsDraggingReadout());
@@ -316,6 +318,27 @@ TEST_F(RackViewTest, TheInspectorFollowsTheFocusTrackDownToItsChainsSource) {
   ASSERT_EQ(inspector.RowCount(), 3);
   EXPECT_EQ(inspector.Row(2).track.Get(), t[2]);
   EXPECT_GT(inspector.ContentHeight(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RackHintText, ReadoutValuesAsTheValueBubbleShowsThem) {
+  const struct {
+    ReadoutKind kind;
+    int value;
+    const wchar_t* bus;
+    const wchar_t* text;
+  } cases[] = {
+      {ReadoutKind::kGain, 350, L"", L"Gain:  +3.50"},   {ReadoutKind::kGain, 0, L"", L"Gain:  0.00"},
+      {ReadoutKind::kGain, -4800, L"", L"Gain:  Off"},   {ReadoutKind::kGain, -1225, L"", L"Gain:  -12.25"},
+      {ReadoutKind::kPan, -5, L"", L"Pan:  L05"},        {ReadoutKind::kPan, 37, L"", L"Pan:  R37"},
+      {ReadoutKind::kPan, 0, L"", L"Pan:  C"},           {ReadoutKind::kPan, -100, L"", L"Pan:  L"},
+      {ReadoutKind::kPan, 100, L"", L"Pan:  R"},         {ReadoutKind::kSend, -4800, L"Reverb", L"Reverb:  Off"},
+      {ReadoutKind::kSend, -4800, L"", L"Send:  Off"},   {ReadoutKind::kSend, 120, L"Bus 2", L"Bus 2:  +1.20"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadoutHintText(c.kind, c.value, c.bus), c.text) << c.value;
 }
 
 }  // namespace
