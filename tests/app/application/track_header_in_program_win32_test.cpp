@@ -4,9 +4,10 @@
 // name, its buttons, for Tone, which has a peak meter, the meter column at
 // its right end, and below the buttons the rack with the gain slider and
 // the source and input selectors. X pointer clicks on Tone's Mute and then
-// Solo buttons light them and mute, then solo the track; a drag of the gain
-// slider's knob raises the gain as one step and a Ctrl+click on the slider
-// resets it, as the pictures and the project saved after each show.
+// Solo buttons light them and mute, then solo the track; the gain slider
+// shows its value while hovered, a drag of its knob raises the gain and a
+// Ctrl+click on it resets the gain, as the pictures and the project saved
+// after each show.
 
 #include <windows.h>
 
@@ -33,6 +34,8 @@ using namespace tarvik_test;
 // right end; the lane beside it is left out (its waveform is drawn once
 // the sound is profiled).
 constexpr Rect kToneHeader{0, 262, 250, 120};
+// The same with room above for the value bubble of the rack's gain slider.
+constexpr Rect kToneHeaderAndHint{0, 236, 250, 146};
 constexpr POINT kToneSolo{155, 282};
 constexpr POINT kToneMute{177, 282};
 // The knob of Tone's gain slider at 0 dB, in the rack's first line.
@@ -75,14 +78,17 @@ TEST(TrackHeaderInProgram, TheHeadersButtonsLightAndMuteOrSoloTheirTrack) {
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_NE(tracks.find("track 1 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
 
-  // The rack's gain slider: a drag to the right raises the gain.
+  // The rack's gain slider: hovered, it shows its value in a bubble; a
+  // drag to the right raises the gain.
   POINT knob = kToneGainKnob;
   ClientToScreen(window, &knob);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(knob)));
+  Sleep(1000);
+  ExpectShotMatches(window, kToneHeaderAndHint, "track_header_tone_hint");
   std::wstring drag = L"mousemove " + XdotoolPoint(knob) + L" sleep 0.4 mousedown 1 sleep 0.3";
   for (LONG step = 4; step <= 20; step += 4) drag += L" mousemove " + XdotoolPoint({knob.x + step, knob.y}) + L" sleep 0.1";
   ASSERT_TRUE(Xdotool(drag + L" sleep 0.3 mouseup 1"));
   Sleep(1000);
-  ExpectShotMatches(window, kToneHeader, "track_header_tone_gain");
   ASSERT_TRUE(SaveAll(window, projectPath));
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_GT(ToneGain(tracks), 0) << tracks;

@@ -42,9 +42,27 @@ constexpr wchar_t kToMute[] = L"Down Down Down Down Return";
 // Insert Track is the ninth item from the foot.
 constexpr wchar_t kInsertTrack[] = L"Up Up Up Up Up Up Up Up Up Return";
 
-// A right click on Tone's header; true once the track menu shows.
-bool OpenToneMenu(DWORD processId, HWND window) {
-  POINT at{kToneHeaderX, kToneHeaderY};
+// Tone's source selector in the rack below its header's buttons.
+constexpr LONG kToneSourceY = 320;
+
+// The shown popup menu's picture, compared with the reference NAME.png.
+void ExpectMenuShot(DWORD processId, const char* name) {
+  HWND menu = ShownPopupMenu(processId);
+  ASSERT_NE(menu, nullptr);
+  RECT shown{};
+  GetWindowRect(menu, &shown);
+  const Rect area{int(shown.left), int(shown.top), int(shown.right - shown.left), int(shown.bottom - shown.top)};
+  const ShotComparison picture =
+      CheckReferenceShot(CaptureRect(GetDesktopWindow(), area), {area.width, area.height}, name);
+  EXPECT_TRUE(picture.referenceMatchesSize) << name;
+  EXPECT_EQ(picture.differingPixels, 0) << name << " first at " << picture.firstDifference.x << ","
+                                        << picture.firstDifference.y;
+}
+
+// A right click on Tone's header (or at y in its row); true once the track
+// menu shows.
+bool OpenToneMenu(DWORD processId, HWND window, LONG y = kToneHeaderY) {
+  POINT at{kToneHeaderX, y};
   ClientToScreen(window, &at);
   if (!Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 3")) return false;
   return WaitUntil([&] { return ShownPopupMenu(processId) != nullptr; }, 10000);
@@ -62,18 +80,16 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   HWND window = StartWithProjectOpen(process, projectPath, "track_menu_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
 
+  // The rack's source selector opens the rack's shorter track menu.
+  ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window, kToneSourceY)) << "the rack menu opens on Tone's selector";
+  Sleep(500);
+  ExpectMenuShot(process.dwProcessId, "track_menu_tone_rack");
+  ASSERT_TRUE(Xdotool(L"key Escape"));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+
   ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window)) << "the track menu opens on Tone's header";
   Sleep(500);
-  HWND menu = ShownPopupMenu(process.dwProcessId);
-  ASSERT_NE(menu, nullptr);
-  RECT shown{};
-  GetWindowRect(menu, &shown);
-  const Rect area{int(shown.left), int(shown.top), int(shown.right - shown.left), int(shown.bottom - shown.top)};
-  const ShotComparison picture =
-      CheckReferenceShot(CaptureRect(GetDesktopWindow(), area), {area.width, area.height}, "track_menu_tone");
-  EXPECT_TRUE(picture.referenceMatchesSize);
-  EXPECT_EQ(picture.differingPixels, 0) << "first at " << picture.firstDifference.x << ","
-                                        << picture.firstDifference.y;
+  ExpectMenuShot(process.dwProcessId, "track_menu_tone");
   const std::wstring probeProgram(probe, probe + std::strlen(probe));
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kToOptions + L" " + kToMute));
   EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
