@@ -157,32 +157,6 @@ void AddInsertNewEffect(MenuBuilder& menu, const LockToken& token, Track& track,
   menu.AddSeparator();
 }
 
-// Rack menus: an effect track's places among its chain's effect tracks
-// ("Above: {}", its own "Move: {}" greyed, "Below: {}"); the ids are the
-// signed steps to each place.
-void AddMoveInChain(MenuBuilder& menu, Track& track, BlockMaker& blocks) {
-  if (!IsEffectTrack(track) || IsTopLevel(track)) return;
-  std::vector<Track*> entries;
-  for (Track* t = track.ChainTop(); t != nullptr && IsEffectTrack(*t); t = t->GetChainChild())
-    if (!IsTopLevel(*t)) entries.push_back(t);
-  if (entries.size() < 2) return;
-  int own = 0;
-  while (entries[std::size_t(own)] != &track) ++own;
-  TrackMenuBlock& block = blocks.Open(TrackMenuBlock::kMoveInChain);
-  menu.BeginSubMenuText(L"Move");
-  for (int i = 0; i < int(entries.size()); ++i) {
-    const wchar_t* place = i < own ? L"Above: {}" : i == own ? L"Move: {}" : L"Below: {}";
-    const int id = block.first + i;
-    menu.AddItemLiteral(id, fmt::format(fmt::runtime(place), entries[std::size_t(i)]->GetDisplayName()));
-    if (i == own) menu.EnableItem(id, false);
-    // Above an entry: to its place; below one: to its place as well.
-    block.ids.push_back(i - own);
-  }
-  menu.EndSubMenu();
-  blocks.Close(block);
-  menu.AddSeparator();
-}
-
 void AddInsertItems(MenuBuilder& menu, const Track& track) {
   if (IsOrdinaryTrack(track)) menu.AddItem(kInsertNewTrack);
   if (track.CanHaveChildTracks()) menu.AddItem(kAddNewChildTrack);
@@ -285,13 +259,16 @@ void TrackMenu::Build(MenuBuilder& menu, const LockToken& token, Track& track, i
     AddInsertItems(menu, track);
   AddDeleteItems(menu, track, rackMenu);
   menu.AddSeparator();
+  if (rackMenu)
+    track_menu_parts::AddMoveInChain(menu, track, maker);
+  else
+    track_menu_parts::AddMoveItems(menu, track, maker);
   if (placement == kTrackList && !track.IsLaneHidden()) {
     menu.AddItem(track.IsParameterTrack() ? kHeightOfAllParameterTracks : kHeightOfAllTracks);
     menu.AddSeparator();
   }
   if (!rackMenu && !IsEffectTrack(track) && !track.IsParameterTrack())
     track_menu_parts::AddFaderMeterAndBounce(menu, token, track, maker);
-  if (rackMenu) AddMoveInChain(menu, track, maker);
   if (rackMenu) {
     if (IsEffectTrack(track)) {
       menu.AddItem(kHideLane);
@@ -338,13 +315,11 @@ bool TrackMenu::ExecuteBlockChoice(ObjectRef& track, int chosen, const std::vect
       case TrackMenuBlock::kInsertNewEffect:
         MakeRackSelectorChoice({RackSelector::NewEffect, track, item, block.ids, false});
         break;
-      case TrackMenuBlock::kMoveInChain: {
-        ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-        const int steps = block.ids[std::size_t(chosen - block.first)];
-        if (auto* target = static_cast<Track*>(track.Get()); target != nullptr && steps != 0)
-          MoveEffectTrackBy(token, *target, steps);
+      case TrackMenuBlock::kMoveInChain:
+      case TrackMenuBlock::kMoveAmongSiblings:
+      case TrackMenuBlock::kMoveToGroup:
+        track_menu_parts::ExecuteMoveChoice(track, block, block.ids[std::size_t(chosen - block.first)]);
         break;
-      }
       case TrackMenuBlock::kSetFaderAt:
       case TrackMenuBlock::kSetMeterAt:
       case TrackMenuBlock::kBounceOutputOf: {
