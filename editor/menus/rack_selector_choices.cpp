@@ -5,6 +5,7 @@
 #include "core/refs/object_ref.h"
 #include "editor/tracks/parameter_tracks.h"
 #include "editor/tracks/track_assignment_commands.h"
+#include "editor/tracks/track_structure_commands.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 
@@ -69,6 +70,11 @@ void MakeRackSelectorChoice(const RackSelectorChoice& choice, const BusReturnQue
           missingReturn.SetTarget(token, FindMissingBusReturn(*track));
         break;
       case RackSelector::Parameter: ApplyParameterChoice(*track, choice.chosen, choice.ids, choice.replace); break;
+      case RackSelector::NewEffect:
+        if (DatabaseObject* map = ChosenMap(*track, choice.chosen, kFirst, choice.ids))
+          if (Track* made = InsertEffectTrack(token, map, *track, true))
+            missingReturn.SetTarget(token, FindMissingBusReturn(*made));
+        break;
     }
   }
   if (missingReturn.Get() != nullptr) OfferBusReturnTrack(missingReturn, ask);

@@ -24,7 +24,9 @@ bool ApplyDeviceChoice(Track& track, int chosen, int firstId, const std::vector<
 // return track (ask: empty for the program's message box). A parameter
 // chosen on a track that is no parameter track, or (without replace) on
 // one that already has a parameter, gets its parameter track, which a new
-// one becomes the focus track; otherwise it is assigned to the track.
+// one becomes the focus track; otherwise it is assigned to the track. A
+// new effect's mapping gets its effect track below the track, which
+// becomes the focus track and is offered its bus's return track.
 void MakeRackSelectorChoice(const RackSelectorChoice& choice, const BusReturnQuestion& ask = {});
 // The choice maker for a RackSelectorContext.
 std::function<void(const RackSelectorChoice&)> RackSelectorChoiceMaker(BusReturnQuestion ask = {});

@@ -10,6 +10,7 @@
 #include "editor/tracks/bounce_track_commands.h"
 #include "editor/tracks/chain_controls.h"
 #include "editor/tracks/track_assignment_commands.h"
+#include "editor/tracks/track_structure_commands.h"
 #include "gui/views/object_selector_menu.h"
 #include "gui/windows/menu_builder.h"
 #include "model/arrangement/arrangement.h"
@@ -144,6 +145,18 @@ void AddParameterSelector(MenuBuilder& menu, const LockToken& token, Track& trac
   blocks.Close(block);
 }
 
+// Rack menus: the effects a new effect track above a track below the top
+// level can play.
+void AddInsertNewEffect(MenuBuilder& menu, const LockToken& token, Track& track, BlockMaker& blocks) {
+  if (IsTopLevel(track) || track.IsParameterTrack()) return;
+  TrackMenuBlock& block = blocks.Open(TrackMenuBlock::kInsertNewEffect);
+  menu.BeginSubMenuText(L"Insert New Effect");
+  ObjectSelectorMenu::AddEffectItems(menu, block.first, token, track, block.ids, false);
+  menu.EndSubMenu();
+  blocks.Close(block);
+  menu.AddSeparator();
+}
+
 void AddInsertItems(MenuBuilder& menu, const Track& track) {
   if (IsOrdinaryTrack(track)) menu.AddItem(kInsertNewTrack);
   if (track.CanHaveChildTracks()) menu.AddItem(kAddNewChildTrack);
@@ -240,9 +253,16 @@ void TrackMenu::Build(MenuBuilder& menu, const LockToken& token, Track& track, i
   if (!rackMenu) AddInputSelector(menu, token, track, maker);
   AddParameterSelector(menu, token, track, maker);
   menu.AddSeparator();
-  if (!rackMenu) AddInsertItems(menu, track);
+  if (rackMenu)
+    AddInsertNewEffect(menu, token, track, maker);
+  else
+    AddInsertItems(menu, track);
   AddDeleteItems(menu, track, rackMenu);
   menu.AddSeparator();
+  if (rackMenu)
+    track_menu_parts::AddMoveInChain(menu, track, maker);
+  else
+    track_menu_parts::AddMoveItems(menu, track, maker);
   if (placement == kTrackList && !track.IsLaneHidden()) {
     menu.AddItem(track.IsParameterTrack() ? kHeightOfAllParameterTracks : kHeightOfAllTracks);
     menu.AddSeparator();
@@ -291,6 +311,14 @@ bool TrackMenu::ExecuteBlockChoice(ObjectRef& track, int chosen, const std::vect
         break;
       case TrackMenuBlock::kParameter:
         MakeRackSelectorChoice({RackSelector::Parameter, track, item, block.ids, false});
+        break;
+      case TrackMenuBlock::kInsertNewEffect:
+        MakeRackSelectorChoice({RackSelector::NewEffect, track, item, block.ids, false});
+        break;
+      case TrackMenuBlock::kMoveInChain:
+      case TrackMenuBlock::kMoveAmongSiblings:
+      case TrackMenuBlock::kMoveToGroup:
+        track_menu_parts::ExecuteMoveChoice(track, block, block.ids[std::size_t(chosen - block.first)]);
         break;
       case TrackMenuBlock::kSetFaderAt:
       case TrackMenuBlock::kSetMeterAt:

@@ -47,6 +47,19 @@ Track* ChainEntry(Track& track, int index);
 // The Fader, Meter and Bounce sub-menus of a chain's end.
 void AddFaderMeterAndBounce(MenuBuilder& menu, const LockToken& token, Track& track, BlockMaker& blocks);
 
+// Rack menus: an effect track's places among its chain's effect tracks
+// ("Above: {}", its own "Move: {}" greyed, "Below: {}"); the ids are the
+// signed steps to each place.
+void AddMoveInChain(MenuBuilder& menu, Track& track, BlockMaker& blocks);
+// The full menu's "Move" sub-menu: the places among the siblings of the
+// track's chain top ("Before: {}", "Move: {}" greyed, "After: {}", group
+// and composite siblings marked) and, for a track that is no parameter
+// track, "Move to Group" with the arrangement's group-like tracks.
+void AddMoveItems(MenuBuilder& menu, Track& track, BlockMaker& blocks);
+// Carries out a move block's item (its id from the block's list); takes
+// the lock itself.
+void ExecuteMoveChoice(ObjectRef& track, const TrackMenuBlock& block, std::int32_t id);
+
 // 32964, 32966, 32967: a new track after the arrangement's last, as the
 // last child of the track's chain end, or before its chain top, added
 // once the user confirmed its properties (at once without the program's

@@ -25,6 +25,7 @@ int ObjectSelectorMenu::RunRackSelector(RackSelector selector, MenuBuilder& menu
       case RackSelector::Input: AddInputItems(menu, kRackFirstId, token, *track, ids); break;
       case RackSelector::Device: AddRackDeviceItems(menu, kRackFirstId, token, *track, ids); break;
       case RackSelector::Parameter: AddParameterItems(menu, kRackFirstId, token, *track, ids); break;
+      case RackSelector::NewEffect: AddEffectItems(menu, kRackFirstId, token, *track, ids, false); break;
     }
   }
   const int chosen = runMenu();

@@ -23,7 +23,8 @@ class Track;
 class WindowBase;
 
 // Which of the rack's selectors a popup is.
-enum class RackSelector { Input, Device, Parameter };
+// NewEffect lists the effects a new effect track below the track can play.
+enum class RackSelector { Input, Device, Parameter, NewEffect };
 
 // A choice from a rack selector popup's list.
 struct RackSelectorChoice {
@@ -124,6 +125,8 @@ class ObjectSelectorMenu {
   // the choice.
   static int ShowParameterSelector(ButtonControl* source, const Rect& anchor, const RackSelectorContext& context,
                                    bool replace);
+  // The effects a new effect track under the track can play.
+  static int ShowNewEffectSelector(ButtonControl* source, const Rect& anchor, const RackSelectorContext& context);
   static constexpr int kRackFirstId = 33456;
 
   // The steps of the popups around a menu runner: builds `menu` for the

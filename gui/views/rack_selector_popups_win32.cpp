@@ -27,3 +27,8 @@ int ObjectSelectorMenu::ShowParameterSelector(ButtonControl* source, const Rect&
                                               const RackSelectorContext& context, bool replace) {
   return ShowRackSelector(RackSelector::Parameter, source, anchor, context, replace);
 }
+
+int ObjectSelectorMenu::ShowNewEffectSelector(ButtonControl* source, const Rect& anchor,
+                                              const RackSelectorContext& context) {
+  return ShowRackSelector(RackSelector::NewEffect, source, anchor, context, false);
+}

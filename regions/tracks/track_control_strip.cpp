@@ -64,6 +64,10 @@ TrackControlStrip::TrackControlStrip() {
     button.SetFaceKind(kButtonFaceKind);
     if (role != kBounce) button.SetParent(this);
   }
+  RackOptions& rack = rack_.Options();
+  rack.smallSize = true;
+  rack.showNewEffectButtons = true;
+  rack.ownFader = true;
 }
 
 TrackControlStrip::~TrackControlStrip() {
@@ -203,7 +207,7 @@ void TrackControlStrip::PlaceMeter(const Frame& frame) {
   }
 }
 
-void TrackControlStrip::Layout(LockToken& /*token*/, const Frame& frame) {
+void TrackControlStrip::Layout(LockToken& token, const Frame& frame) {
   buttonSize_ = frame.buttonSize;
   if (GetTrack() == nullptr) {
     for (ButtonControl& button : buttons_) button.SetVisible(false);
@@ -214,6 +218,50 @@ void TrackControlStrip::Layout(LockToken& /*token*/, const Frame& frame) {
   FindChainRoles();
   UpdateButtons(frame);
   PlaceMeter(frame);
+  PlaceRack(token, frame);
+}
+
+void TrackControlStrip::PlaceRack(LockToken& token, const Frame& frame) {
+  Track& track = *GetTrack();
+  const int b = frame.buttonSize;
+  const int room = RectRef().height - b;
+  const bool fits = frame.minimumFit && !track.Properties().laneMinimized && !track.Derived().collapsedAway;
+  if (!fits && room <= 0) {
+    rack_.SetRowCount(0);
+    if (rack_.Parent() != nullptr) rack_.Detach();
+    return;
+  }
+  RackOptions& o = rack_.Options();
+  o.showChain = frame.showChain;
+  o.showSourceSelector = frame.showSourceSelector;
+  o.showInputSelector = frame.showInputSelector;
+  o.controlType = frame.controlType;
+  o.showGain = o.showPan = o.showSend = frame.controlType != 0;
+  o.gainTextWidth = frame.gainTextWidth;
+  o.panTextWidth = frame.panTextWidth;
+  o.maximumHeight = frame.minimumFit ? 0 : room;
+  RackMetrics metrics;
+  metrics.buttonSize = b;
+  rack_.SetMetrics(metrics);
+
+  // The rows: up through the run to its head with the chain shown, else
+  // to the fader track, else the track alone.
+  Track* top = &track;
+  if (frame.showChain) {
+    top = RunHead(track);
+  } else if (frame.controlType != 0) {
+    if (Track* fader = NearestInRun(track, [](const Track& t) { return t.HasFaderControl(); })) top = fader;
+  }
+  rack_.BindTracks(token, top->GetParent(), &track);
+  rack_.SetColors(TrackRowColor(track, track), PaletteEntry(4));
+  const int width = RectRef().width - (frame.meterMode == 2 ? kVerticalMeterWidth : 0) - 1;
+  if (rack_.Parent() != this) rack_.SetParent(this);
+  rack_.SetRect({1, b, width, std::max(room, 0)});
+  rack_.Layout(token, width);
+  const int needed = rack_.ContentHeight();
+  if (!frame.minimumFit) return;
+  rack_.SetRect({1, b, width, std::max(needed, room)});
+  if (needed > room) SetSize(RectRef().width, needed + b);
 }
 
 void TrackControlStrip::RefreshMeter(LockToken& token, const TrackMeterLookup& lookup) {

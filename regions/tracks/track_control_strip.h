@@ -1,8 +1,9 @@
 #pragma once
 // The header of one row of the Tracks pane: the track's name, five toggle
 // buttons (bounce, solo, mute, record arm, minimize lane) at the right end
-// of its top band and a level meter, a vertical column at the header's
-// right end or a horizontal bar left of the buttons.
+// of its top band, a level meter, a vertical column at the header's right
+// end or a horizontal bar left of the buttons, and below the button row
+// the rack of the track's chain.
 //
 // A row stands for a run of merged tracks: from the strip's track up
 // through the chain hosts that are hidden. Within the run the nearest
@@ -21,6 +22,7 @@
 #include "core/refs/object_ref.h"
 #include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
+#include "regions/rack/rack_view.h"
 #include "regions/tracks/track_group_bracket.h"
 #include "regions/tracks/track_meter_scale.h"
 
@@ -49,6 +51,15 @@ class TrackControlStrip final : public Widget {
     // The header column's width and the strip's x in it (horizontal meters).
     int leftPaneWidth = 0;
     int stripX = 0;
+    // The rack below the button row: the pane's control type (0 none .. 4),
+    // its chain, selector and fit switches and the slider value widths.
+    int controlType = 3;
+    bool showChain = true;
+    bool showSourceSelector = true;
+    bool showInputSelector = true;
+    bool minimumFit = false;
+    int gainTextWidth = 0;
+    int panTextWidth = 0;
   };
 
   TrackControlStrip();
@@ -68,6 +79,8 @@ class TrackControlStrip final : public Widget {
   ButtonControl& Button(int role) noexcept { return buttons_[static_cast<std::size_t>(role)]; }
   // The strip's bar in the pane's group column (the pane places it).
   TrackGroupBracket& Bracket() noexcept { return bracket_; }
+  // The track's chain below the button row.
+  RackView& Rack() noexcept { return rack_; }
   // The row's tracks by role (none when the run has none).
   Track* MeterTrack() const noexcept;
   Track* LevelSource() const noexcept;
@@ -91,6 +104,7 @@ class TrackControlStrip final : public Widget {
   void FindChainRoles();
   void UpdateButtons(const Frame& frame);
   void PlaceMeter(const Frame& frame);
+  void PlaceRack(LockToken& token, const Frame& frame);
   void PaintMeter(Painter& painter, const Rect& clip);
   void PaintName(Painter& painter, LockToken& token, const Rect& clip);
   bool ActOnButton(int role, std::uint32_t flags);
@@ -101,6 +115,7 @@ class TrackControlStrip final : public Widget {
   ObjectRef bounceTrack_;
   std::array<ButtonControl, kButtonCount> buttons_;
   TrackGroupBracket bracket_;
+  RackView rack_;
   Rect meterRect_;
   std::array<int, 3> meterTicks_{};
   bool inputMonitoring_ = false;

@@ -34,6 +34,7 @@ class Arrangement;
 class MenuBuilder;
 struct SoundEvent;
 class Track;
+class RackView;
 class TrackControlStrip;
 enum class SequenceKind : std::int32_t;
 class TracksRegionType;
@@ -375,6 +376,8 @@ class TracksRegion final : public TimelineRegion {
   // --- Track header strips (tracks_region_strips.cpp) ---
   void PlaceStrips(LockToken& token, Arrangement* arrangement);
   void PlaceBracket(LockToken& token, Row& row);
+  // The rack of a new strip: the pane's view, its tools and the track menu.
+  void ConnectRack(RackView& rack);
   static void MeterTickThunk(void* self);
   SignalCallback meterTick_{this, &TracksRegion::MeterTickThunk};
 

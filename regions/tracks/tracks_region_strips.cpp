@@ -20,6 +20,13 @@ void TracksRegion::PlaceStrips(LockToken& token, Arrangement* arrangement) {
   frame.buttonSize = MinimumRowHeight();
   frame.meterMode = settings != nullptr ? static_cast<int>(settings->meterMode) : 0;
   frame.leftPaneWidth = HeaderWidth();
+  if (settings != nullptr) {
+    frame.controlType = static_cast<int>(settings->controlType);
+    frame.showChain = settings->showChain;
+    frame.showSourceSelector = settings->showSourceSelector;
+    frame.showInputSelector = settings->showInputSelector;
+    frame.minimumFit = settings->minimumFit;
+  }
   const int meterScale = arrangement != nullptr ? arrangement->GetRmsMeterScale() : 0;
   for (auto& row : rows_) {
     if (!row->strip) {
@@ -32,6 +39,7 @@ void TracksRegion::PlaceStrips(LockToken& token, Arrangement* arrangement) {
         const int entry = !focus ? 4 : IsFocused() && FocusChild() == nullptr && !hasSelection_ ? 6 : 8;
         return ResolveThemeColor(ThemeColorRef(entry - 1));
       };
+      ConnectRack(row->strip->Rack());
       TrackGroupBracket& bracket = row->strip->Bracket();
       bracket.SetParent(this);
       bracket.changed = row->strip->changed;
@@ -55,6 +63,22 @@ void TracksRegion::PlaceStrips(LockToken& token, Arrangement* arrangement) {
     strip.SetMeterZones(meterZones_.first, meterZones_.second, meterScale);
     strip.Layout(token, frame);
   }
+}
+
+void TracksRegion::ConnectRack(RackView& rack) {
+  rack.SetView(View());
+  rack.changed = [this] { rebuildCallback.Post(); };
+  rack.sizeChanged = rack.changed;
+  // Readouts take presses under the select, segment, pencil and scalpel tools.
+  rack.readoutPressAllowed = [this] {
+    const EditorView* view = View();
+    const int tool = view != nullptr ? view->EffectiveTool() : 1;
+    return tool == 1 || tool == 2 || tool == 3 || tool == 5;
+  };
+  rack.editProperties = [](ObjectRef& track, int /*page*/) { EditTrackProperties(track); };
+  rack.showTrackMenu = [this](ButtonControl& selector, ObjectRef& track, int placement) {
+    if (EditorView* view = EditorView::Of(this)) TrackMenu::Show(*view, {}, &selector, track, placement);
+  };
 }
 
 void TracksRegion::PlaceBracket(LockToken& token, Row& row) {

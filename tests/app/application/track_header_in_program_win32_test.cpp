@@ -1,10 +1,13 @@
 // Tarvik.exe's track headers as a user meets them (run by
 // run_track_header.sh in a fresh Wine prefix): Open Project shows an
 // arrangement with the group "Out" holding "Tone", each header with its
-// name, its buttons and, for Tone, which has a peak meter, the meter
-// column at its right end. X pointer clicks on Tone's Mute and then Solo
-// buttons light them and mute, then solo the track, as the pictures and the
-// project saved after each show.
+// name, its buttons, for Tone, which has a peak meter, the meter column at
+// its right end, and below the buttons the rack with the gain slider and
+// the source and input selectors. X pointer clicks on Tone's Mute and then
+// Solo buttons light them and mute, then solo the track; the gain slider
+// shows its value while hovered, a drag of its knob raises the gain and a
+// Ctrl+click on it resets the gain, as the pictures and the project saved
+// after each show.
 
 #include <windows.h>
 
@@ -31,8 +34,21 @@ using namespace tarvik_test;
 // right end; the lane beside it is left out (its waveform is drawn once
 // the sound is profiled).
 constexpr Rect kToneHeader{0, 304, 250, 120};
+// The same with room above for the value bubble of the rack's gain slider.
+constexpr Rect kToneHeaderAndHint{0, 278, 250, 146};
 constexpr POINT kToneSolo{155, 324};
 constexpr POINT kToneMute{177, 324};
+// The knob of Tone's gain slider at 0 dB, in the rack's first line.
+constexpr POINT kToneGainKnob{128, 347};
+
+// The gain of the saved project's "Tone" (hundredths of a decibel, 0 when
+// probe names none).
+int ToneGain(const std::string& tracks) {
+  const std::size_t line = tracks.find("\"Tone\"");
+  const std::size_t gain = tracks.find(" gain ", line);
+  const std::size_t end = tracks.find('\n', line);
+  return line == std::string::npos || gain == std::string::npos || gain > end ? 0 : std::atoi(tracks.c_str() + gain + 6);
+}
 
 TEST(TrackHeaderInProgram, TheHeadersButtonsLightAndMuteOrSoloTheirTrack) {
   const char* probe = std::getenv("TARVIK_PROBE");
@@ -61,6 +77,28 @@ TEST(TrackHeaderInProgram, TheHeadersButtonsLightAndMuteOrSoloTheirTrack) {
   ASSERT_TRUE(SaveAll(window, projectPath));
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_NE(tracks.find("track 1 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
+
+  // The rack's gain slider: hovered, it shows its value in a bubble; a
+  // drag to the right raises the gain.
+  POINT knob = kToneGainKnob;
+  ClientToScreen(window, &knob);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(knob)));
+  Sleep(1000);
+  ExpectShotMatches(window, kToneHeaderAndHint, "track_header_tone_hint");
+  std::wstring drag = L"mousemove " + XdotoolPoint(knob) + L" sleep 0.4 mousedown 1 sleep 0.3";
+  for (LONG step = 4; step <= 20; step += 4) drag += L" mousemove " + XdotoolPoint({knob.x + step, knob.y}) + L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(drag + L" sleep 0.3 mouseup 1"));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_GT(ToneGain(tracks), 0) << tracks;
+
+  // Ctrl+click on the slider resets it to 0 dB.
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(knob) + L" sleep 0.4 keydown ctrl click 1 keyup ctrl"));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_EQ(ToneGain(tracks), 0) << tracks;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

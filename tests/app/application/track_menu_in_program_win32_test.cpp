@@ -31,9 +31,10 @@ namespace {
 using namespace tarvik_test;
 
 // Tone's header in the main window's client area (B = 21, 1600 x 1000):
-// the second row of the Tracks pane, left of the header's buttons.
+// the second row of the Tracks pane, in the name band left of the header's
+// buttons (the rack below it has a menu of its own).
 constexpr LONG kToneHeaderX = 60;
-constexpr LONG kToneHeaderY = 362;
+constexpr LONG kToneHeaderY = 324;
 // From no selection, Options is the third item from the foot of Tone's
 // menu (above Track Properties and Track Stickie Note); inside it, from
 // Group Track, Solo is two items down and Mute four.
@@ -45,9 +46,27 @@ constexpr wchar_t kToMute[] = L"Down Down Down Down Return";
 constexpr wchar_t kInsertTrack[] = L"Up Up Up Up Up Up Up Up Up Return";
 constexpr wchar_t kTrackProperties[] = L"Up Up Return";
 
-// A right click on Tone's header; true once the track menu shows.
-bool OpenToneMenu(DWORD processId, HWND window) {
-  POINT at{kToneHeaderX, kToneHeaderY};
+// Tone's source selector in the rack below its header's buttons.
+constexpr LONG kToneSourceY = 362;
+
+// The shown popup menu's picture, compared with the reference NAME.png.
+void ExpectMenuShot(DWORD processId, const char* name) {
+  HWND menu = ShownPopupMenu(processId);
+  ASSERT_NE(menu, nullptr);
+  RECT shown{};
+  GetWindowRect(menu, &shown);
+  const Rect area{int(shown.left), int(shown.top), int(shown.right - shown.left), int(shown.bottom - shown.top)};
+  const ShotComparison picture =
+      CheckReferenceShot(CaptureRect(GetDesktopWindow(), area), {area.width, area.height}, name);
+  EXPECT_TRUE(picture.referenceMatchesSize) << name;
+  EXPECT_EQ(picture.differingPixels, 0) << name << " first at " << picture.firstDifference.x << ","
+                                        << picture.firstDifference.y;
+}
+
+// A right click on Tone's header (or at y in its row); true once the track
+// menu shows.
+bool OpenToneMenu(DWORD processId, HWND window, LONG y = kToneHeaderY) {
+  POINT at{kToneHeaderX, y};
   ClientToScreen(window, &at);
   if (!Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 3")) return false;
   return WaitUntil([&] { return ShownPopupMenu(processId) != nullptr; }, 10000);
@@ -65,18 +84,16 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   HWND window = StartWithProjectOpen(process, projectPath, "track_menu_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
 
+  // The rack's source selector opens the rack's shorter track menu.
+  ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window, kToneSourceY)) << "the rack menu opens on Tone's selector";
+  Sleep(500);
+  ExpectMenuShot(process.dwProcessId, "track_menu_tone_rack");
+  ASSERT_TRUE(Xdotool(L"key Escape"));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+
   ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window)) << "the track menu opens on Tone's header";
   Sleep(500);
-  HWND menu = ShownPopupMenu(process.dwProcessId);
-  ASSERT_NE(menu, nullptr);
-  RECT shown{};
-  GetWindowRect(menu, &shown);
-  const Rect area{int(shown.left), int(shown.top), int(shown.right - shown.left), int(shown.bottom - shown.top)};
-  const ShotComparison picture =
-      CheckReferenceShot(CaptureRect(GetDesktopWindow(), area), {area.width, area.height}, "track_menu_tone");
-  EXPECT_TRUE(picture.referenceMatchesSize);
-  EXPECT_EQ(picture.differingPixels, 0) << "first at " << picture.firstDifference.x << ","
-                                        << picture.firstDifference.y;
+  ExpectMenuShot(process.dwProcessId, "track_menu_tone");
   const std::wstring probeProgram(probe, probe + std::strlen(probe));
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kToOptions + L" " + kToMute));
   EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));

@@ -70,14 +70,17 @@ TEST_F(TrackMenuTest, ItemsFollowThePlacementAndTheTrack) {
       // properties and the stickie note.
       {'A', TrackMenu::kTrackList,
        L"1:[2] Source (None) disabled\n3:33038 \n1:[3] Input (None)\n1:---\n1:[4] Automate Parameter disabled\n"
-       L"1:---\n1:32967 \n1:32969 \n1:---\n1:33020 \n1:---\n"
-       L"5:32995 \n5:uncheck 32995\n5:32996 \n5:uncheck 32996\n5:---\n5:32997 \n5:32998 \n5:32999 \n"
-       L"5:grey 32997\n5:grey 32998\n5:grey 32999\n1:[5] Fader (Disabled)\n"
-       L"6:33001 \n6:uncheck 33001\n6:33002 \n6:uncheck 33002\n6:---\n6:33003 \n6:33004 \n6:33005 \n"
-       L"6:grey 33003\n6:grey 33004\n6:grey 33005\n1:[6] Meter (Disabled)\n"
-       L"7:33023 \n7:uncheck 33023\n7:33024 \n7:uncheck 33024\n7:---\n"
-       L"7:33016 \n7:uncheck 33016\n7:33017 \n7:uncheck 33017\n7:33018 \n7:check 33018\n7:33019 \n7:uncheck 33019\n"
-       L"1:[7] \n1:---\n1:32961 \n1:32963 \n"},
+       L"1:---\n1:32967 \n1:32969 \n1:---\n"
+       // The Move sub-menu: A before its sibling, the effect track E (its
+       // name is its mapping's, none here).
+       L"5:33456 Move: A\n5:grey 33456\n5:33457 After: \n1:[5] Move\n1:---\n1:33020 \n1:---\n"
+       L"6:32995 \n6:uncheck 32995\n6:32996 \n6:uncheck 32996\n6:---\n6:32997 \n6:32998 \n6:32999 \n"
+       L"6:grey 32997\n6:grey 32998\n6:grey 32999\n1:[6] Fader (Disabled)\n"
+       L"7:33001 \n7:uncheck 33001\n7:33002 \n7:uncheck 33002\n7:---\n7:33003 \n7:33004 \n7:33005 \n"
+       L"7:grey 33003\n7:grey 33004\n7:grey 33005\n1:[7] Meter (Disabled)\n"
+       L"8:33023 \n8:uncheck 33023\n8:33024 \n8:uncheck 33024\n8:---\n"
+       L"8:33016 \n8:uncheck 33016\n8:33017 \n8:uncheck 33017\n8:33018 \n8:check 33018\n8:33019 \n8:uncheck 33019\n"
+       L"1:[8] \n1:---\n1:32961 \n1:32963 \n"},
   };
   Named('A')->SetMute(token, true);
   for (const Case& c : cases) {
@@ -120,13 +123,13 @@ TEST_F(TrackMenuTest, TheFaderMenuNamesItsStageAndMovesTheFaderAlongTheChain) {
   Track* host = Named('E');
   host->SetFaderControls(token, true, false, 0, -4800, 0);
   const std::wstring menu = Joined(MenuOf('B', TrackMenu::kTrackList));
-  EXPECT_NE(menu.find(L"[5] Fader (After Effects)"), std::wstring::npos) << menu;
+  EXPECT_NE(menu.find(L"[6] Fader (After Effects)"), std::wstring::npos) << menu;
   // Set Fader At lists the chain from its top: E (shown without a name,
   // having no mapping) with the fader, then B.
-  const std::size_t at = menu.find(L"6:");
+  const std::size_t at = menu.find(L"7:");
   ASSERT_NE(at, std::wstring::npos) << menu;
   const int first = std::stoi(menu.substr(at + 2, 5));
-  EXPECT_NE(menu.find(L"6:" + std::to_wstring(first) + L" \n6:check " + std::to_wstring(first) + L"\n6:" +
+  EXPECT_NE(menu.find(L"7:" + std::to_wstring(first) + L" \n7:check " + std::to_wstring(first) + L"\n7:" +
                       std::to_wstring(first + 1) + L" B\n"),
             std::wstring::npos)
       << menu;
@@ -339,6 +342,68 @@ TEST_F(TrackMenuTest, NewTracksJoinWhereTheCommandPutsThemOnceTheirPropertiesAre
   EXPECT_TRUE(TrackMenu::Execute(view, 32964, link));
   EXPECT_EQ(arrangement->MasterTrack().LastChild()->GetLevel(), 0);
   EXPECT_NE(Layout(), before);
+}
+
+TEST_F(TrackMenuTest, RackMenusInsertANewEffectAndMoveAnEffectAlongItsChain) {
+  // X plays out at the top and hosts F, which hosts H, which hosts S.
+  Build("X0 F1 H2 S3");
+  auto* reverb = MakeObject<DeviceMap>();
+  reverb->SetName(token, L"Reverb");
+  reverb->EnableAudio(token);
+  reverb->SetAudioInputChannels(token, 0x2000003, 0);
+  reverb->SetAudioOutputChannels(token, 0x2000003, 2);
+  // Effect tracks show their device's name.
+  Named('F')->SetDeviceMap(token, reverb);
+  Named('H')->SetDeviceMap(token, reverb);
+  Named('H')->SetUseDeviceName(token, false);
+  const std::wstring menu = Joined(MenuOf('H', TrackMenu::kStripRack));
+  EXPECT_NE(menu.find(L"1:[4] Insert New Effect"), std::wstring::npos) << menu;
+  EXPECT_NE(menu.find(L":33458 Above: Reverb\n"), std::wstring::npos) << menu;
+  EXPECT_NE(menu.find(L":33459 Move: Reverb\n"), std::wstring::npos) << menu;
+  EXPECT_NE(menu.find(L":grey 33459\n"), std::wstring::npos) << menu;
+  EXPECT_EQ(menu.find(L"32967"), std::wstring::npos) << "no Insert New Track in a rack menu";
+  const std::wstring top = Joined(MenuOf('X', TrackMenu::kStripRack));
+  EXPECT_EQ(top.find(L"Insert New Effect"), std::wstring::npos) << "none at the top level";
+  EXPECT_EQ(top.find(L"Move"), std::wstring::npos);
+
+  // "Above: F" moves H above F, as one step.
+  MenuOf('H', TrackMenu::kStripRack, 33458);
+  EXPECT_EQ(Named('F')->GetChainHost(), Named('H'));
+  EXPECT_EQ(Named('H')->GetChainHost(), Named('X'));
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Named('H')->GetChainHost(), Named('F'));
+
+  // The first effect item inserts an effect track above S as the focus track.
+  // The sub-menu's number is its caption's "[n]"; its items are "n:id text".
+  const std::wstring sourceMenu = Joined(MenuOf('S', TrackMenu::kStripRack));
+  const std::size_t caption = sourceMenu.find(L"] Insert New Effect");
+  ASSERT_NE(caption, std::wstring::npos) << sourceMenu;
+  const std::size_t open = sourceMenu.rfind(L'[', caption);
+  const std::wstring prefix = sourceMenu.substr(open + 1, caption - open - 1) + L":";
+  const std::size_t item = sourceMenu.find(L"\n" + prefix) + 1;
+  const int id = std::stoi(sourceMenu.substr(item + prefix.size()));
+  EXPECT_EQ(sourceMenu.substr(item + prefix.size() + 6, 6), L"Reverb") << sourceMenu;
+  MenuOf('S', TrackMenu::kStripRack, id);
+  Track* inserted = Named('S')->GetChainHost();
+  ASSERT_NE(inserted, Named('H'));
+  EXPECT_EQ(inserted->GetDeviceMap(), reverb);
+  EXPECT_EQ(arrangement->GetFocusTrack(), inserted);
+}
+
+TEST_F(TrackMenuTest, TheFullMenuMovesATrackAmongItsSiblingsOrIntoAGroup) {
+  const std::wstring menu = Joined(MenuOf('C', TrackMenu::kTrackList));
+  EXPECT_NE(menu.find(L":33456 Before: G\t(Group)\n"), std::wstring::npos) << menu;
+  EXPECT_NE(menu.find(L":33457 Move: C\n"), std::wstring::npos) << menu;
+  EXPECT_NE(menu.find(L":33458 G\n"), std::wstring::npos) << "the group C can move into";
+  EXPECT_NE(menu.find(L"] Move to Group\n"), std::wstring::npos) << menu;
+
+  MenuOf('C', TrackMenu::kTrackList, 33456);
+  EXPECT_EQ(Layout(), "C0 G0 A1 E1 B2") << "before G, as one step";
+  ASSERT_TRUE(Undo());
+  MenuOf('C', TrackMenu::kTrackList, 33458);
+  EXPECT_EQ(Named('C')->GetParent(), Named('G'));
+  // Inside G, G itself is greyed and nothing else is left: no Move to Group.
+  EXPECT_EQ(Joined(MenuOf('C', TrackMenu::kTrackList)).find(L"Move to Group"), std::wstring::npos);
 }
 
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/sequences/undo_history.h"
+#include "editor/view/editor_view.h"
 #include "engine/meters/level_meter.h"
 #include "engine/streams/audio_block.h"
 #include "gui/controls/color_setup.h"
@@ -128,6 +129,36 @@ TEST_F(TrackControlStripTest, ButtonsLieRightToLeftFromTheMeterReserve) {
   // Without a bounce track the bounce button is no child of the strip.
   EXPECT_EQ(strip.Button(TrackControlStrip::kBounce).Parent(), nullptr);
   EXPECT_EQ(strip.Button(TrackControlStrip::kSolo).Parent(), &strip);
+}
+
+TEST_F(TrackControlStripTest, TheRackFillsTheRoomBelowTheButtonsOrGrowsTheStripToFit) {
+  EditorView view{false};
+  strip.Rack().SetView(&view);
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    track->SetFaderControls(token, true, false, 0, -4800, 0);
+  }
+  Layout();
+  RackView& rack = strip.Rack();
+  EXPECT_EQ(rack.Parent(), &strip);
+  EXPECT_EQ(rack.RectRef(), (Rect{1, 21, 291, 39})) << "x 1, y B, W - 8 - 1 wide, H - B high";
+  ASSERT_EQ(rack.RowCount(), 1);
+  EXPECT_EQ(rack.Row(0).track.Get(), track);
+  EXPECT_EQ(rack.Options().maximumHeight, 39);
+  EXPECT_LE(rack.ContentHeight(), 39) << "features are shed to fit";
+  EXPECT_EQ(strip.RectRef().height, 60);
+  frame.minimumFit = true;
+  Layout();
+  EXPECT_EQ(rack.Options().maximumHeight, 0);
+  EXPECT_EQ(rack.ShedFeatures(), 0);
+  EXPECT_GT(rack.ContentHeight(), 39);
+  EXPECT_EQ(strip.RectRef().height, rack.ContentHeight() + 21) << "MinimumFit grows the strip";
+  // No room and no fit: no rack.
+  frame.minimumFit = false;
+  strip.SetSize(300, 21);
+  Layout();
+  EXPECT_EQ(rack.Parent(), nullptr);
+  EXPECT_EQ(rack.RowCount(), 0);
 }
 
 TEST_F(TrackControlStripTest, ButtonsLightByTheEffectiveStateInTheStateColours) {

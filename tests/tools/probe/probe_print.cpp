@@ -120,6 +120,8 @@ std::string DescribeTrack(const Track& track, int index) {
   if (p.solo) line += " solo";
   if (p.mute) line += " mute";
   if (p.transposeEnabled) line += fmt::format(" transpose {}", static_cast<int>(p.transpose));
+  if (p.gain != 0) line += fmt::format(" gain {}", p.gain);
+  if (p.deviceMapBypass) line += " bypassed";
   if (track.GetDeviceMap() != nullptr) line += " map " + Quoted(track.GetDeviceMap());
   if (track.GetPreset() != nullptr) line += " preset " + Quoted(track.GetPreset());
   if (track.GetParameter() != nullptr) line += " parameter " + Quoted(track.GetParameter());

@@ -1,0 +1,128 @@
+#include "regions/rack/rack_view.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/catalogue/text_ids.h"
+#include "gui/controls/color_arithmetic.h"
+#include "model/tracks/track.h"
+
+RackView::RackView() = default;
+
+RackView::~RackView() {
+  HideReadoutHint();
+  modelReceiver_.Close();
+  SetRowCount(0);
+}
+
+void RackView::SetRowCount(int count) {
+  count = std::clamp(count, 0, kMaxRows);
+  while (rowCount_ > count) {
+    if (dragState_ != 0 && dragRow_ >= count) ReleaseCapture();
+    rows_[static_cast<std::size_t>(--rowCount_)].reset();
+  }
+  if (hoverRow_ >= count) SetHover(-1, 0);
+  while (rowCount_ < count) rows_[static_cast<std::size_t>(rowCount_++)] = std::make_unique<RackRow>();
+}
+
+void RackView::BindTracks(LockToken& /*token*/, Track* stop, Track* last) {
+  std::vector<Track*> chain;
+  for (Track* t = last; t != nullptr && t != stop && chain.size() < kMaxRows; t = t->GetParent()) chain.push_back(t);
+  SetRowCount(static_cast<int>(chain.size()));
+  modelReceiver_.DisconnectFromAll();
+  for (int i = 0; i < rowCount_; ++i) {
+    Track* track = chain[chain.size() - 1 - static_cast<std::size_t>(i)];
+    RackRow& row = Row(i);
+    if (dragState_ != 0 && dragRow_ == i && row.track.Get() != track) ReleaseCapture();
+    row.track.Set(track);
+    modelReceiver_.ConnectTo(track->Changed);
+    modelReceiver_.ConnectTo(track->NameChanged);
+  }
+}
+
+Track* RackView::RowTrack(int row) const noexcept {
+  if (row < 0 || row >= rowCount_) return nullptr;
+  return static_cast<Track*>(Row(row).track.Get());
+}
+
+void RackView::SetColors(ColorValue rowColor, ColorValue editorColor) {
+  if (rowColor == rowColor_ && editorColor == editorColor_) return;
+  rowColor_ = rowColor;
+  editorColor_ = editorColor;
+  if (rowColor == kTrackRowColors) return;  // the next refresh colours each row
+  for (int i = 0; i < rowCount_; ++i) {
+    Row(i).color = rowColor;
+    Row(i).lightColor = AdjustColorLightness(ResolveThemeColor(rowColor), 20);
+  }
+  InvalidateAll();
+}
+
+void RackView::AlignToBottom() {
+  const int room = RectRef().height - contentHeight_;
+  if (room <= 0) return;
+  int first = 0;
+  while (first < rowCount_) {
+    const RackRow& row = Row(first);
+    const bool leading = row.Shows(RackRow::kSelector) &&
+                         (row.kind == RackDeviceKind::kBus ||
+                          row.selector.id == static_cast<std::int32_t>(text_id::track_outputselector));
+    if (!leading) break;
+    ++first;
+  }
+  for (int i = first; i < rowCount_; ++i) {
+    RackRow& row = Row(i);
+    row.rect.y += room;
+    if (row.header.height > 0) row.header.y += room;
+    for (auto& readout : row.readouts)
+      if (readout) {
+        readout->rect.y += room;
+        if (readout->knob) readout->Configure(readout->kind, readout->rect, false, 0);
+        else readout->Layout();
+      }
+    for (int part = 0; part < RackRow::kPartCount; ++part) {
+      ButtonControl& button = row.Button(part);
+      if (!row.Shows(part)) continue;
+      Rect face = button.GetRect();
+      face.y += room;
+      button.SetRect(face);
+    }
+  }
+  InvalidateAll();
+}
+
+int RackView::RowAt(Point point) const noexcept {
+  for (int i = 0; i < rowCount_; ++i) {
+    const Rect& r = Row(i).rect;
+    if (point.y >= r.y && point.y <= r.Bottom()) return i;
+  }
+  return -1;
+}
+
+int RackView::ReadoutAt(int row, Point point) const noexcept {
+  if (row < 0 || row >= rowCount_) return 0;
+  const RackRow& r = Row(row);
+  for (int k = 0; k < kRackReadoutCount; ++k) {
+    const ParameterReadout* readout = r.readouts[static_cast<std::size_t>(k)].get();
+    if (readout != nullptr && point.x >= readout->rect.x && point.x < readout->rect.Right() && point.y >= readout->rect.y &&
+                               point.y < readout->rect.Bottom()) return k + 1;
+  }
+  return 0;
+}
+
+ParameterReadout* RackView::ReadoutOf(int row, int readout) noexcept {
+  if (row < 0 || row >= rowCount_ || readout < 1 || readout > kRackReadoutCount) return nullptr;
+  return Row(row).readouts[static_cast<std::size_t>(readout - 1)].get();
+}
+
+void RackView::OnModelSignal(void* self) {
+  auto* rack = static_cast<RackView*>(self);
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  rack->Refresh(token);
+}
+
+void RackView::OnShown(bool shown) {
+  if (shown)
+    SetHover(-1, 0);
+  else
+    HideReadoutHint();
+}

@@ -1,0 +1,161 @@
+// The rack's rows as the model stands: labels, colours, checked states and
+// how strongly each selector shows; nothing moves.
+#include <string>
+
+#include "core/catalogue/text_ids.h"
+#include "editor/view/editor_view_services.h"
+#include "editor/view/timeline_services.h"
+#include "gui/controls/color_arithmetic.h"
+#include "gui/controls/color_setup.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/devices/device_object_casts.h"
+#include "model/objects/database_object.h"
+#include "model/tracks/track.h"
+#include "regions/rack/rack_view.h"
+
+namespace {
+
+constexpr ColorValue kPanelBackground = ThemeColorRef(0);
+constexpr ColorValue kButtonFace = ThemeColorRef(2);
+constexpr ColorValue kButtonText = ThemeColorRef(3);
+constexpr ColorValue kWarningFace = 0x00FFFF;
+constexpr std::uint8_t kUnassignedAlpha = 64;
+constexpr int kLightShade = 20;
+
+}  // namespace
+
+ColorValue TrackRowColor(const Track& own, const Track& end) {
+  const ColorSetup& colors = TimelineColors();
+  ColorValue base = ResolveThemeColor(kPanelBackground);
+  const bool holdsTracks =
+      end.IsGroupTrack() || end.IsCompositeTrack() ||
+      (end.GetChainChild() == nullptr && end.Derived().memberCount > end.Derived().parameterChildCount);
+  if (holdsTracks)
+    base = ResolveThemeColor(colors.groupTrackColor);
+  else if (own.IsParameterTrack())
+    base = ResolveThemeColor(colors.paramTrackColor);
+  if (colors.TrackHeaderColorOpacity != 0)
+    base = BlendColors(base, end.Derived().displayColour, colors.TrackHeaderColorOpacity * 255 / 100);
+  return base;
+}
+
+namespace {
+
+const wchar_t* PlaceholderOf(std::int32_t selectorId) {
+  if (selectorId == static_cast<std::int32_t>(text_id::track_outputselector)) return L"Output";
+  if (selectorId == static_cast<std::int32_t>(text_id::track_effectselector)) return L"Effect";
+  return L"Source";
+}
+
+void SetAlpha(ButtonControl& button, std::uint8_t alpha) {
+  if (button.textAlpha == alpha && button.imageAlpha == alpha) return;
+  button.textAlpha = alpha;
+  button.imageAlpha = alpha;
+  button.InvalidateAll();
+}
+
+void SetIconArea(RackIconButton& button, int width) {
+  button.iconAreaWidth = width;
+  button.SetHorizontalPadding(std::max(width, RackIconButton::kIconPadding), RackIconButton::kIconPadding);
+}
+
+}  // namespace
+
+void RackView::Refresh(LockToken& token) {
+  for (int i = 0; i < rowCount_; ++i) {
+    if (RowTrack(i) == nullptr) break;
+    RefreshRow(token, Row(i));
+  }
+}
+
+void RackView::RefreshRow(LockToken& /*token*/, RackRow& row) {
+  Track& t = *static_cast<Track*>(row.track.Get());
+  const RackOptions& o = options_;
+  const TrackProperties& p = t.Properties();
+  const DatabaseObject* deviceObject = t.GetDeviceMap();
+  const DeviceMap* device = AsDeviceMap(deviceObject);
+
+  if (rowColor_ == kTrackRowColors) {
+    Track* end = &t;
+    while (end->GetChainChild() != nullptr) end = end->GetChainChild();
+    const ColorValue color = TrackRowColor(t, *end);
+    if (color != row.color) {
+      row.color = color;
+      row.lightColor = AdjustColorLightness(color, kLightShade);
+      Invalidate(row.rect);
+    }
+  }
+
+  // Checked states of the bypass buttons.
+  const bool bounceRow = t.IsBounceWithoutDevice();
+  row.deviceBypass.SetHighlighted(bounceRow ? p.bouncePlayback : p.deviceMapBypass);
+  row.inputBypass.SetHighlighted(p.inputMapBypass);
+
+  // The device selector's kind, label and face.
+  const std::int32_t selectorId = row.selector.id;
+  std::wstring label;
+  bool assigned;
+  if (device != nullptr) {
+    row.kind = device->IsPluginOrReWire() ? RackDeviceKind::kPlugin
+               : device->IsBusWithAudioOutput() ? RackDeviceKind::kBus
+                                                : RackDeviceKind::kNone;
+    // An unnamed mapping shows the selector's placeholder.
+    label = device->GetName().empty() ? PlaceholderOf(selectorId) : device->GetName();
+    assigned = true;
+  } else if (t.IsParameterTrack()) {
+    row.kind = RackDeviceKind::kParameter;
+    const DatabaseObject* parameter = t.GetParameter();
+    assigned = parameter != nullptr;
+    label = assigned ? parameter->GetName() : o.noPlaceholderLabels ? L"" : L"Parameter";
+  } else if (bounceRow) {
+    row.kind = RackDeviceKind::kBounce;
+    label = t.GetDisplayName();
+    assigned = true;
+  } else {
+    row.kind = RackDeviceKind::kNone;
+    label = o.noPlaceholderLabels && selectorId == static_cast<std::int32_t>(text_id::track_sourceselector)
+                ? L""
+                : PlaceholderOf(selectorId);
+    assigned = false;
+  }
+  row.selector.SetLabel(label);
+
+  ColorValue face = kButtonFace;
+  if (t.Derived().warnings != 0)
+    face = kWarningFace;
+  else if (device != nullptr && !o.showBypassButtons && p.deviceMapBypass)
+    face = ShadeOf(ColorSetup::kMuteShades, 0);
+  else if (device != nullptr && p.editorOpen)
+    face = ShadeOf(ColorSetup::kEditShades, 0);
+  else if (bounceRow && !o.showBypassButtons && p.bouncePlayback)
+    face = ShadeOf(ColorSetup::kBounceShades, 0);
+  row.selector.SetFaceColor(face, 0, kButtonText);
+  SetAlpha(row.selector, assigned ? 255 : kUnassignedAlpha);
+  SetAlpha(row.deviceBypass, assigned ? 255 : kUnassignedAlpha);
+  row.selector.dragEnabled = (device != nullptr && !device->IsAudioOutputMap()) || t.IsParameterTrack() || bounceRow ||
+                             selectorId == static_cast<std::int32_t>(text_id::track_effectselector);
+  const int iconArea = o.smallSize ? (o.mixerLayout ? (o.noPlaceholderLabels ? 1 : 2) : metrics_.buttonSize * 5 / 18)
+                                   : metrics_.buttonSize * 5 / 18 + metrics_.iconSize + 4;
+  SetIconArea(row.selector, iconArea);
+  row.selector.icon = deviceObject != nullptr ? const_cast<Bitmap*>(deviceObject->GetIcon(1)) : nullptr;
+  row.selector.checkedIcon = deviceObject != nullptr ? const_cast<Bitmap*>(deviceObject->GetIcon(2)) : nullptr;
+
+  // The input selector.
+  const DatabaseObject* input = t.FindInputMap();
+  row.inputSelector.SetLabel(input != nullptr ? input->GetName() : o.noPlaceholderLabels ? L"" : L"Input");
+  SetAlpha(row.inputSelector, input != nullptr ? 255 : kUnassignedAlpha);
+  SetAlpha(row.inputBypass, input != nullptr ? 255 : kUnassignedAlpha);
+  row.inputSelector.SetFaceColor(!o.showBypassButtons && p.inputMapBypass ? ShadeOf(ColorSetup::kMuteShades, 0)
+                                                                            : kButtonFace,
+                                 0, kButtonText);
+  row.inputSelector.dragEnabled = t.GetInputMap() != nullptr;
+  SetIconArea(row.inputSelector, iconArea);
+
+  // The select button: checked on the arrangement's focus track.
+  const Arrangement* arrangement = t.GetArrangement();
+  row.select.SetHighlighted(arrangement != nullptr && arrangement->GetFocusTrack() == &t);
+
+  const Font* font = GetEditorViewServices().normalFont;
+  for (int part = 0; part < RackRow::kPartCount; ++part) row.Button(part).font = font;
+}

@@ -1,0 +1,344 @@
+// The rack: rows bound to a chain, the places of their parts at B = 21 in
+// the track header's and the inspector's options, labels, the features
+// shed under a maximum height, readout edits as one undo step, and the
+// inspector's chain for the focus track.
+#include "regions/rack/rack_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/catalogue/text_ids.h"
+#include "core/signals/signal_queue.h"
+#include "editor/view/editor_view.h"
+#include "gui/widgets/widget_event.h"
+#include "model/sequences/undo_history.h"
+#include "model/tracks/track.h"
+#include "regions/rack/inspector_rack_view.h"
+#include "regions/rack/rack_chain.h"
+#include "regions/rack/rack_hint_text.h"
+#include "tests/support/arrangement_fixtures.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+constexpr std::uint32_t kStereo = 0x2000003;
+
+class RackViewTest : public ArrangementTest {
+ protected:
+  RackViewTest() {
+    output = MakeObject<DeviceMap>();
+    output->SetName(token, L"Speakers");
+    output->EnableAudio(token);
+    output->SetAudioOutputChannels(token, kStereo, 0);
+    rack.SetView(&view);
+  }
+  ~RackViewTest() override { SignalQueue::DeliverPending(); }
+
+  // The group "Out" playing into the speakers, "Tone" inside it with gain
+  // and pan, as the program's tone project has them.
+  Track* ToneInGroup() {
+    Track* out = Add(0);
+    out->SetName(token, L"Out");
+    out->SetGroupTrack(token, true);
+    out->SetDeviceMap(token, output);
+    Track* tone = Add(1);
+    tone->SetName(token, L"Tone");
+    tone->SetFaderControls(token, true, true, 0, -4800, 0);
+    arrangement->RebuildTrackStructure(token);
+    tone->MutableDerived().pannable = true;  // as for a stereo audio track (the tone's sound)
+    return tone;
+  }
+  // The track header's options (small rows, new-effect buttons, the
+  // track's own fader).
+  void HeaderOptions() {
+    RackOptions& o = rack.Options();
+    o.smallSize = true;
+    o.showNewEffectButtons = true;
+    o.ownFader = true;
+  }
+  static std::string Text(const Rect& r) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d,%d %dx%d", r.x, r.y, r.width, r.height);
+    return text;
+  }
+  static WidgetEvent Mouse(std::uint32_t code, int x, int y, std::uint32_t flags = 0) { return {code, flags, x, y}; }
+
+  DeviceMap* output = nullptr;
+  EditorView view{false};
+  RackView rack;
+};
+
+TEST_F(RackViewTest, AHeaderRackOfATrackInAGroupPlacesReadoutsNewEffectSourceAndInput) {
+  Track* tone = ToneInGroup();
+  HeaderOptions();
+  rack.BindTracks(token, tone->GetParent(), tone);
+  ASSERT_EQ(rack.RowCount(), 1);
+  rack.Layout(token, 241);
+  // l 16, h 15, G 5, k 21, m 5: x0 5, M 231, S 209; pan M / 3 = 77 wide at
+  // 241 - 77 - 5, gain 231 - 77 - 2 wide beside it.
+  const RackRow& row = rack.Row(0);
+  const struct {
+    const char* part;
+    Rect rect;
+    bool shown;
+  } cases[] = {
+      {"gain", row.readouts[kRackGain] ? row.readouts[kRackGain]->rect : Rect{}, true},
+      {"pan", row.readouts[kRackPan] ? row.readouts[kRackPan]->rect : Rect{}, true},
+      {"new effect", row.newEffect.GetRect(), row.Shows(RackRow::kNewEffect)},
+      {"source", row.selector.GetRect(), row.Shows(RackRow::kSelector)},
+      {"input", row.inputSelector.GetRect(), row.Shows(RackRow::kInputSelector)},
+      {"row", row.rect, true},
+  };
+  const Rect expected[] = {{5, 5, 152, 15}, {159, 5, 77, 15}, {5, 21, 231, 16},
+                           {5, 38, 231, 16}, {5, 55, 231, 16}, {0, 0, 241, 81}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_TRUE(cases[i].shown) << cases[i].part;
+    EXPECT_EQ(Text(cases[i].rect), Text(expected[i])) << cases[i].part;
+  }
+  EXPECT_FALSE(row.Shows(RackRow::kSelect));
+  EXPECT_FALSE(row.Shows(RackRow::kDeviceBypass));
+  EXPECT_EQ(rack.ContentHeight(), 81);
+  EXPECT_EQ(row.selector.id, static_cast<std::int32_t>(text_id::track_sourceselector));
+  EXPECT_EQ(row.selector.label, L"Source");
+  EXPECT_EQ(row.inputSelector.label, L"Input");
+  EXPECT_EQ(row.selector.textAlpha, 64) << "nothing assigned";
+}
+
+TEST_F(RackViewTest, AnInspectorRackOfAChainShowsOutputEffectAndSourceRows) {
+  // "Out" plays into the speakers and hosts "Fx", which hosts "Src".
+  auto tracks = AddLevels({0, 1, 2});
+  tracks[0]->SetDeviceMap(token, output);
+  tracks[2]->SetName(token, L"Src");
+  arrangement->RebuildTrackStructure(token);
+  RackOptions& o = rack.Options();
+  o.inspectorLayout = true;
+  o.showHeaders = true;
+  o.showSelectColumn = true;
+  o.showNewEffectButtons = true;
+  o.showBypassButtons = true;
+  o.ownFader = true;
+  rack.BindTracks(token, &arrangement->MasterTrack(), tracks[2]);
+  ASSERT_EQ(rack.RowCount(), 3);
+  EXPECT_EQ(rack.Row(0).track.Get(), tracks[0]) << "the upper track first";
+  rack.Layout(token, 300);
+  // l 21, k 21, m 5, c 24: x0 30, M 265, S 243, bypass at 274.
+  const RackRow& out = rack.Row(0);
+  EXPECT_EQ(Text(out.header), Text({0, 0, 300, 19}));
+  EXPECT_EQ(out.selector.id, static_cast<std::int32_t>(text_id::track_outputselector));
+  EXPECT_EQ(out.selector.label, L"Speakers");
+  EXPECT_EQ(out.selector.textAlpha, 255);
+  EXPECT_EQ(Text(out.selector.GetRect()), Text({30, 19, 243, 21}));
+  EXPECT_EQ(Text(out.deviceBypass.GetRect()), Text({274, 19, 21, 21}));
+  EXPECT_EQ(Text(out.select.GetRect()), Text({5, 19, 24, 21}));
+  EXPECT_FALSE(out.Shows(RackRow::kNewEffect)) << "a top-level track has none";
+  const RackRow& fx = rack.Row(1);
+  EXPECT_EQ(fx.header.height, 0);
+  EXPECT_EQ(fx.selector.label, L"Effect");
+  // A hosted effect under a top-level host: its new-effect button comes first.
+  ASSERT_TRUE(fx.Shows(RackRow::kNewEffect));
+  EXPECT_EQ(Text(fx.newEffect.GetRect()), Text({30, 41, 265, 21}));
+  EXPECT_EQ(Text(fx.selector.GetRect()), Text({30, 63, 243, 21}));
+  const RackRow& src = rack.Row(2);
+  EXPECT_EQ(src.selector.label, L"Source");
+  EXPECT_FALSE(src.Shows(RackRow::kNewEffect)) << "one per chain";
+  EXPECT_TRUE(src.Shows(RackRow::kInputSelector));
+  EXPECT_EQ(rack.ContentHeight(), src.rect.Bottom());
+}
+
+TEST_F(RackViewTest, AMaximumHeightShedsChainLinesThenReadoutsThenSourcesThenInputs) {
+  // "Out" plays into the speakers and hosts "Src"; both have gain.
+  auto tracks = AddLevels({0, 1});
+  tracks[0]->SetDeviceMap(token, output);
+  for (Track* t : tracks) t->SetFaderControls(token, true, false, 0, -4800, 0);
+  arrangement->RebuildTrackStructure(token);
+  rack.Options().ownFader = true;
+  rack.BindTracks(token, &arrangement->MasterTrack(), tracks[1]);
+  // Each step sheds one more feature when the rack is one pixel too tall
+  // for it; the last keeps what is left.
+  struct Step {
+    int shed;
+    bool outSelector, gain, srcSelector, input;
+  } steps[] = {{0, true, true, true, true},    {1, false, true, true, true},   {3, false, false, true, true},
+               {7, false, false, false, true}, {15, false, false, false, false}};
+  int height = 0;
+  for (const Step& step : steps) {
+    rack.Options().maximumHeight = step.shed == 0 ? 0 : step.shed == 15 ? 1 : height - 1;
+    rack.Layout(token, 200);
+    EXPECT_EQ(rack.ShedFeatures(), step.shed);
+    EXPECT_EQ(rack.Row(0).Shows(RackRow::kSelector), step.outSelector) << step.shed;
+    EXPECT_EQ(rack.Row(0).readouts[kRackGain] != nullptr, step.gain) << step.shed;
+    EXPECT_EQ(rack.Row(1).Shows(RackRow::kSelector), step.srcSelector) << step.shed;
+    EXPECT_EQ(rack.Row(1).Shows(RackRow::kInputSelector), step.input) << step.shed;
+    if (step.shed != 0) {
+      EXPECT_LT(rack.ContentHeight(), height) << step.shed;
+    }
+    height = rack.ContentHeight();
+  }
+  EXPECT_GT(height, 1) << "a rack that still does not fit keeps its height";
+}
+
+TEST_F(RackViewTest, ALoneParameterTrackShowsOnlyItsParameterSelector) {
+  Track* lane = Add(0);
+  lane->SetParameterTrack(token, true);
+  lane->SetFaderControls(token, true, true, 0, -4800, 0);
+  arrangement->RebuildTrackStructure(token);
+  rack.Options().showSourceSelector = false;
+  rack.BindTracks(token, &arrangement->MasterTrack(), lane);
+  rack.Layout(token, 200);
+  const RackRow& row = rack.Row(0);
+  EXPECT_TRUE(row.Shows(RackRow::kSelector));
+  EXPECT_EQ(row.selector.label, L"Parameter");
+  EXPECT_FALSE(row.readouts[kRackGain]);
+  EXPECT_FALSE(row.Shows(RackRow::kInputSelector));
+}
+
+TEST_F(RackViewTest, BindingKeepsAtMost64RowsAndNoTrackGivesNone) {
+  std::vector<Track*> deep;
+  for (int level = 0; level < 70; ++level) deep.push_back(Add(std::min(level, 63)));
+  arrangement->RebuildTrackStructure(token);
+  rack.BindTracks(token, nullptr, deep[63]);
+  EXPECT_EQ(rack.RowCount(), RackView::kMaxRows);
+  rack.SetRowCount(200);
+  EXPECT_EQ(rack.RowCount(), RackView::kMaxRows);
+  rack.BindTracks(token, nullptr, nullptr);
+  EXPECT_EQ(rack.RowCount(), 0);
+  rack.Layout(token, 200);
+  EXPECT_EQ(rack.ContentHeight(), 0);
+  // Without an editor view nothing is laid out.
+  RackView alone;
+  alone.BindTracks(token, nullptr, deep[0]);
+  alone.Layout(token, 200);
+  EXPECT_FALSE(alone.Row(0).Shows(RackRow::kSelector));
+}
+
+TEST_F(RackViewTest, AGainDragIsOneStepARightPressRestoresAndCtrlResetsTheSend) {
+  Track* tone = ToneInGroup();
+  auto* bus = MakeObject<DeviceMap>();  // a send goes to a bus
+  bus->SetBusIndex(token, 1);
+  tone->SetDeviceMap(token, bus);
+  tone->SetSend(token, -600);
+  arrangement->RebuildTrackStructure(token);
+  HeaderOptions();
+  rack.BindTracks(token, tone->GetParent(), tone);
+  rack.Layout(token, 241);
+  const RackRow& row = rack.Row(0);
+  ASSERT_TRUE(row.readouts[kRackGain]);
+  ASSERT_TRUE(row.readouts[kRackSend]);
+  const Rect gain = row.readouts[kRackGain]->rect;
+  const int x = gain.x + gain.width - 20;
+  const int y = gain.y + gain.height / 2;
+  const std::int32_t steps = arrangement->History().Count();
+  const UndoItem* before = arrangement->History().LastDone();
+
+  WidgetEvent move = Mouse(kEventMouseMove, x, y);
+  rack.OnMouseMove(move);
+  EXPECT_EQ(rack.HoverReadout(), 1);
+  EXPECT_EQ(rack.ValueHintText(), L"Gain:  0.00");
+  WidgetEvent press = Mouse(kEventLeftButton, x, y);
+  ASSERT_TRUE(rack.OnLeftDown(press));
+  EXPECT_TRUE(rack.IsDraggingReadout());
+  for (int dx : {10, 20, 30}) {
+    WidgetEvent drag = Mouse(kEventMouseMove, x + dx, y);
+    rack.OnMouseMove(drag);
+  }
+  const int dragged = tone->GetGain();
+  EXPECT_GT(dragged, 0);
+  EXPECT_EQ(arrangement->History().Count(), steps + 1) << "one step for the whole drag";
+  WidgetEvent right = Mouse(kEventRightButton, x + 30, y);
+  ASSERT_TRUE(rack.OnRightDown(right));
+  EXPECT_EQ(tone->GetGain(), 0) << "the right press restores the value";
+  EXPECT_FALSE(rack.IsDraggingReadout());
+  EXPECT_EQ(arrangement->History().LastDone(), before);
+
+  const Rect send = row.readouts[kRackSend]->rect;
+  WidgetEvent ctrl = Mouse(kEventLeftButton, send.x + send.width - 5, send.y + send.height / 2, kEventCtrl);
+  rack.OnMouseMove(ctrl);
+  ASSERT_TRUE(rack.OnLeftDown(ctrl));
+  EXPECT_EQ(tone->GetSend(), -4800) << "Ctrl resets a send to off";
+  EXPECT_FALSE(rack.IsDraggingReadout());
+
+  int page = 0;
+  rack.editProperties = [&](ObjectRef&, int p) { page = p; };
+  WidgetEvent twice = Mouse(kEventLeftButton, x, y, kEventDoubleClick);
+  rack.OnMouseMove(twice);
+  rack.OnLeftDown(twice);
+  EXPECT_EQ(page, 3) << "the gain page";
+}
+
+TEST_F(RackViewTest, TheRowButtonsFocusAndBypass) {
+  auto tracks = AddLevels({0, 1});
+  tracks[0]->SetDeviceMap(token, output);
+  arrangement->RebuildTrackStructure(token);
+  rack.Options().showSelectColumn = true;
+  rack.Options().showBypassButtons = true;
+  rack.BindTracks(token, &arrangement->MasterTrack(), tracks[1]);
+  rack.Layout(token, 240);
+  auto click = [&](ButtonControl& button) {
+    WidgetEvent e{kEventControlClicked, 0, 0, 0};
+    e.data1 = reinterpret_cast<std::uintptr_t>(&button);
+    return rack.HandleEvent(e);
+  };
+  ASSERT_TRUE(click(rack.Row(1).select));
+  EXPECT_EQ(arrangement->GetFocusTrack(), tracks[1]);
+  EXPECT_TRUE(rack.Row(1).select.IsHighlighted());
+  ASSERT_TRUE(click(rack.Row(0).deviceBypass));
+  EXPECT_TRUE(tracks[0]->Properties().deviceMapBypass);
+  EXPECT_TRUE(rack.Row(0).deviceBypass.IsHighlighted());
+  ASSERT_TRUE(Undo());
+  EXPECT_FALSE(tracks[0]->Properties().deviceMapBypass);
+}
+
+TEST_F(RackViewTest, TheInspectorFollowsTheFocusTrackDownToItsChainsSource) {
+  // 0 "A" hosts 1 "B" hosting 2 "C"; 3 "G" a group holding 4 "D".
+  auto t = AddLevels({0, 1, 2, 0, 1});
+  t[3]->SetGroupTrack(token, true);
+  arrangement->RebuildTrackStructure(token);
+  Track* master = &arrangement->MasterTrack();
+  struct Case {
+    Track* focus;
+    Track* stop;
+    Track* last;
+  } cases[] = {{t[0], master, t[2]}, {t[1], master, t[2]}, {t[3], master, t[4]}, {t[4], master, t[4]}};
+  for (const Case& c : cases) {
+    const InspectorChain chain = ChooseInspectorChain(c.focus, false, nullptr, 0);
+    EXPECT_EQ(chain.stop, c.stop) << c.focus->GetIndex();
+    EXPECT_EQ(chain.last, c.last) << c.focus->GetIndex();
+  }
+  EXPECT_EQ(ChooseInspectorChain(nullptr, false, nullptr, 0).last, nullptr);
+
+  InspectorRackView inspector;
+  inspector.SetView(&view);
+  inspector.SetSize(260, 400);
+  view.SetObject(token, arrangement);
+  arrangement->SetFocusTrack(token, t[1]);
+  inspector.Rebind();
+  ASSERT_EQ(inspector.RowCount(), 3);
+  EXPECT_EQ(inspector.Row(2).track.Get(), t[2]);
+  EXPECT_GT(inspector.ContentHeight(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RackHintText, ReadoutValuesAsTheValueBubbleShowsThem) {
+  const struct {
+    ReadoutKind kind;
+    int value;
+    const wchar_t* bus;
+    const wchar_t* text;
+  } cases[] = {
+      {ReadoutKind::kGain, 350, L"", L"Gain:  +3.50"},   {ReadoutKind::kGain, 0, L"", L"Gain:  0.00"},
+      {ReadoutKind::kGain, -4800, L"", L"Gain:  Off"},   {ReadoutKind::kGain, -1225, L"", L"Gain:  -12.25"},
+      {ReadoutKind::kPan, -5, L"", L"Pan:  L05"},        {ReadoutKind::kPan, 37, L"", L"Pan:  R37"},
+      {ReadoutKind::kPan, 0, L"", L"Pan:  C"},           {ReadoutKind::kPan, -100, L"", L"Pan:  L"},
+      {ReadoutKind::kPan, 100, L"", L"Pan:  R"},         {ReadoutKind::kSend, -4800, L"Reverb", L"Reverb:  Off"},
+      {ReadoutKind::kSend, -4800, L"", L"Send:  Off"},   {ReadoutKind::kSend, 120, L"Bus 2", L"Bus 2:  +1.20"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadoutHintText(c.kind, c.value, c.bus), c.text) << c.value;
+}
+
+}  // namespace
