@@ -84,13 +84,15 @@ int FindToolbarShot(HWND window, const char* name) {
   return -1;
 }
 
-// A band across the middle of the window: the Tracks pane, where the play
-// cursor runs down the whole pane.
+// A band across the middle of the window's lanes, right of the track
+// headers (whose meters fall for a while after a stop): the Tracks pane,
+// where the play cursor runs down the whole pane.
+constexpr int kHeadersWidth = 250;
 std::vector<std::uint8_t> TracksPaneBand(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
   const int height = int(client.bottom);
-  return CaptureRect(window, {0, height * 2 / 5, int(client.right), height / 5});
+  return CaptureRect(window, {kHeadersWidth, height * 2 / 5, int(client.right) - kHeadersWidth, height / 5});
 }
 
 // The picture at x along the bottom band against its reference (written
