@@ -223,6 +223,13 @@ class TracksRegion final : public TimelineRegion {
   int ScrollTopForRow(const Row& row) const;
   // Scrolls the focus track's row into view.
   void ScrollToFocusTrack();
+  // The visible start (object time) that shows the event or the range,
+  // moving the view as little as possible; the current start when it
+  // already shows them (tracks_region_navigation.cpp).
+  std::int64_t ViewStartForEvent(LockToken& token, const Event& event) const;
+  std::int64_t ViewStartForRange(std::int64_t start, std::int64_t end) const;
+  // The end limit of events moved later by Ctrl+Right (99,998 whole notes).
+  static constexpr std::int64_t kGridMoveLimit = 6553468928;
   // ---- end of keys ----
 
   // ---- Recording band and the feedback of stretch and track drags ----
@@ -387,6 +394,26 @@ class TracksRegion final : public TimelineRegion {
   // last.
   Track* NextShownTrack(const Track* track) const noexcept;
   // ---- end of drops ----
+  // ---- Keys (tracks_region_navigation.cpp, tracks_region_duplicate.cpp) ----
+  // The row of a shown track, in view or not.
+  Row* ShownRowOf(const Track* track) const noexcept;
+  // Animates the view to the start and the row (none: the vertical offset
+  // stays), only when either differs from the current one.
+  void ShowStartAndRow(std::int64_t start, const Row* row);
+  // Left, Right, Up, Down without modifiers; Home and End.
+  bool NavigateByKey(int virtualKey);
+  Event* StepAlongTrack(LockToken& token, Arrangement& arrangement, Event& focus, bool next) const;
+  Event* StepAcrossRows(LockToken& token, Event& focus, bool down) const;
+  void SelectAndShow(Event* event);
+  void ShowSelectedRows();
+  void ShowSelectionExtent();
+  // Ctrl+Left and Ctrl+Right: the selection one grid step earlier or later.
+  void MoveSelectionByGrid(bool later);
+  // Insert: copies of the selected Seq and Sound events after them.
+  void DuplicateSelection(int modifiers);
+  // Return with its modifiers on the focus event (or the focus track).
+  void OpenFocusEvent(int modifiers, Track& focus);
+  // ---- end of keys ----
   // The context event, when it is still one of the arrangement's.
   Event* ContextEvent(LockToken& token) const;
   SoundEvent* ContextSoundEvent(LockToken& token) const;
