@@ -70,14 +70,21 @@ struct TracksMouseEditValues {
   int handleOffset = 0;
   EditSoundEventFadeAction* live = nullptr;
   std::int32_t liveStamp = 0;
+  // A track drag's latest move: whether it found a place, and whether it
+  // would copy.
+  bool trackDropFound = false;
+  bool trackDropCopy = false;
 };
 
 struct TracksMouseEdit : TracksMouseEditValues {
-  // The track whose row a height drag resizes.
+  // The track whose row a height drag resizes, and the track a header
+  // drag moves.
   ObjectRef heightTrack;
+  ObjectRef draggedTrack;
 
   void Clear() {
     static_cast<TracksMouseEditValues&>(*this) = {};
     heightTrack.Set(nullptr);
+    draggedTrack.Set(nullptr);
   }
 };

@@ -255,6 +255,23 @@ class TracksRegion final : public TimelineRegion {
   const StretchGhost& CurrentStretchGhost() const noexcept { return stretchGhost_; }
   // Where the ghost lies (pane coordinates), with its header height.
   bool StretchGhostPlace(LockToken& token, Rect& rect, int& header) const;
+  // ---- Track drags by the header (tracks_region_track_drag.cpp) ----
+  // Where a dragged track would go: before the target, after its block or
+  // in as the last child of its chain end; as a place in the track list
+  // (before that track, none: at the end) and the level it would take.
+  struct TrackDropPosition {
+    enum Place { kBefore, kAfter, kLastChild };
+    Track* target = nullptr;
+    Place place = kBefore;
+    Track* before = nullptr;
+    int level = 0;
+  };
+  // The place for the track dragged to the pane's y (copy: a copy is
+  // wanted, so the track's own place is no refusal); none where the track
+  // tree refuses it.
+  std::optional<TrackDropPosition> FindTrackDropPosition(LockToken& token, Track& dragged, int y, bool copy) const;
+  // A Ctrl drag copies tracks other than parameter and top-level ones.
+  static bool MayCopyTrack(const Track& track) noexcept;
   // A track drag marks an insertion above its target row (the marker's
   // line at the top of the marker) or below it (at the bottom).
   bool insertionAbove = false;
@@ -321,6 +338,9 @@ class TracksRegion final : public TimelineRegion {
   int RowIndexAt(int y) const noexcept;
   void PressHeaderColumn(WidgetEvent& event);
   void PressTrackHeader(Row& row, WidgetEvent& event);
+  void BeginTrackDrag(Track& track, Point point);
+  void DragTrack(WidgetEvent& event);
+  void DropTrack(WidgetEvent& event);
   void PressTimeArea(WidgetEvent& event);
   // A right press without a drag: the header's track becomes the focus
   // track, an event under a pointing tool the focus event, empty space

@@ -131,7 +131,11 @@ void TracksRegion::PressTrackHeader(Row& row, WidgetEvent& event) {
       DeleteTrack(token, *track, true, false);
       return;
     }
-    if (HasAny(event.flags, kEventDoubleClick)) properties.Set(track);
+    if (HasAny(event.flags, kEventDoubleClick)) {
+      properties.Set(track);
+    } else if (CurrentTool() == tracks_tool::kSelect || CurrentTool() == tracks_tool::kPencil) {
+      BeginTrackDrag(*track, {event.x, event.y});
+    }
   }
   // The dialog runs without the lock.
   if (properties.Get() != nullptr) EditTrackProperties(properties);

@@ -17,4 +17,4 @@ fresh_user_prefix_ready "$source_dir" "$prefix"
 probe=$build_dir/tests/tools/probe/probe.exe
 demo=$(editor_demo_project "$source_dir" "$build_dir" "$prefix" tarvik-tracks-mouse-demo tarvik-tracks-mouse-voice)
 TARVIK_TRACKS_MOUSE_DEMO=$demo TARVIK_PROBE="Z:${probe//\//\\}" TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" \
-  "$test_program" --gtest_filter='TracksMouseInProgram.*' --gtest_color=no
+  "$test_program" --gtest_filter='TracksMouseInProgram.*:TracksKeysInProgram.*' --gtest_color=no
