@@ -147,7 +147,8 @@ void TracksRegion::DragTrack(WidgetEvent& event) {
   mouse_.trackDropFound = drop.has_value();
   mouse_.trackDropCopy = copy;
   if (!drop) return;
-  // The marker lies on the target row's top, or on the bottom of its block.
+  // The marker lies on the target row's top, or on the bottom of its block
+  // (the row and the rows of its subtree).
   std::size_t at = 0;
   while (at < rows_.size() && rows_[at]->GetTrack() != drop->target) ++at;
   if (at == rows_.size()) return;
@@ -156,7 +157,7 @@ void TracksRegion::DragTrack(WidgetEvent& event) {
   insertionAbove = drop->place == TrackDropPosition::kBefore;
   if (!insertionAbove) {
     std::size_t last = at;
-    while (last + 1 < rows_.size() && rows_[last + 1]->rect.x > row.rect.x) ++last;
+    while (last + 1 < rows_.size() && IsWithin(rows_[last + 1]->GetTrack(), *drop->target)) ++last;
     edge = rows_[last]->rect.Bottom();
   }
   edge -= scrollTop_;

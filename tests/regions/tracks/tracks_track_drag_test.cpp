@@ -107,6 +107,9 @@ TEST_F(TrackDragTest, TheCursorAndTheMarkerShowWhetherAndHowTheTrackWouldGo) {
   DragHeader(3, RowY(0, true), 0, false);
   EXPECT_EQ(Cursor(), kCursorArrowUpDown);
   EXPECT_TRUE(pane.insertionAbove) << "before A: the marker's line on top";
+  const Rect marker = view.Highlight().Area();
+  EXPECT_EQ(marker.y - pane.RectRef().y, pane.Rows()[0]->rect.y) << "on A's top";
+  EXPECT_EQ(marker.height, 4);
   WidgetEvent move{kEventMouseMove, kEventCtrl, 50, RowY(1, false)};
   pane.OnMouseMove(move);
   EXPECT_EQ(Cursor(), kCursorArrowCopy);

@@ -1,0 +1,82 @@
+// A track dragged by its header in Tarvik.exe (run by run_tracks_mouse.sh
+// in a fresh Wine prefix): with Ctrl held, the tone project's "Tone" track
+// is dragged from the middle of its header up into the upper half of its
+// row; while it drags a marker on the row's top shows where the copy would
+// go, and the release puts a copy of the track there. Ctrl+Z takes the copy back in one step. The saved project shows
+// each state.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
+#include "tests/app/application/save_all_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace tracks_header_drag_run {
+
+using namespace tarvik_test;
+
+// In the main window's client area (1600 x 1000): a free spot in the middle
+// of Tone's header, one in the upper half of its row, and the editor below
+// the tab row.
+constexpr POINT kToneHeader{70, 310};
+constexpr POINT kToneUpperHalf{70, 262};
+constexpr Rect kDragEditorArea{0, 20, 1600, 600};
+
+// How many tracks `probe project tracks` lists.
+int TrackCount(const std::wstring& probe, const std::wstring& project) {
+  const std::string tracks = ProbeTracks(probe, project);
+  static const std::regex track("level \\d+");
+  return static_cast<int>(std::distance(std::sregex_iterator(tracks.begin(), tracks.end(), track), std::sregex_iterator()));
+}
+
+TEST(TracksHeaderDragInProgram, ACtrlDragOfATrackHeaderPutsACopyWhereTheMarkerShows) {
+  const char* probeVariable = std::getenv("TARVIK_PROBE");
+  if (probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_mouse.sh)";
+  const std::wstring probe(probeVariable, probeVariable + std::strlen(probeVariable));
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring projectPath = WriteToneProjectNamed(L"Header Drag Song");
+  ASSERT_FALSE(projectPath.empty());
+  ASSERT_EQ(TrackCount(probe, projectPath), 2) << ProbeTracks(probe, projectPath);
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "tracks_keys_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  POINT from = kToneHeader;
+  POINT to = kToneUpperHalf;
+  ClientToScreen(window, &from);
+  ClientToScreen(window, &to);
+  std::wstring drag = L"mousemove " + XdotoolPoint(from) + L" sleep 0.5 keydown ctrl sleep 0.2 mousedown 1 sleep 0.3";
+  for (LONG y = from.y - 8; y >= to.y; y -= 8) drag += L" mousemove " + XdotoolPoint({to.x, y}) + L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(drag));
+  Sleep(1000);
+  ExpectShotMatches(window, kDragEditorArea, "tracks_header_drag_marker");
+  ASSERT_TRUE(Xdotool(L"mouseup 1 sleep 0.2 keyup ctrl"));
+  Sleep(1500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  EXPECT_EQ(TrackCount(probe, projectPath), 3) << ProbeTracks(probe, projectPath);
+
+  SetForegroundWindow(window);
+  ASSERT_TRUE(Xdotool(L"key ctrl+z"));
+  Sleep(1500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  EXPECT_EQ(TrackCount(probe, projectPath), 2) << "one undo step takes the copy back";
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+}  // namespace tracks_header_drag_run
