@@ -79,4 +79,33 @@ TEST(TracksHeaderDragInProgram, ACtrlDragOfATrackHeaderPutsACopyWhereTheMarkerSh
   }
 }
 
+// Below the tone project's two rows in the header column.
+constexpr POINT kBelowTheRows{70, 450};
+
+TEST(TracksHeaderDragInProgram, ADoubleClickBelowTheRowsAddsATrack) {
+  const char* probeVariable = std::getenv("TARVIK_PROBE");
+  if (probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_mouse.sh)";
+  const std::wstring probe(probeVariable, probeVariable + std::strlen(probeVariable));
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring projectPath = WriteToneProjectNamed(L"Add Track Song");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "tracks_add_track_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  POINT below = kBelowTheRows;
+  ClientToScreen(window, &below);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(below) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  EXPECT_EQ(TrackCount(probe, projectPath), 3) << ProbeTracks(probe, projectPath);
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
 }  // namespace tracks_header_drag_run
