@@ -24,6 +24,8 @@ constexpr int kStretchEnd = 10;
 constexpr int kGain = 11;
 constexpr int kFadeIn = 12;
 constexpr int kFadeOut = 13;
+// The slide and zoom tools' drags of the view.
+constexpr int kViewTool = 20;
 }  // namespace tracks_drag
 
 // The editor's tools.
@@ -38,6 +40,20 @@ constexpr int kZoomX = 7;
 constexpr int kZoomY = 8;
 constexpr int kZoomXY = 9;
 }  // namespace tracks_tool
+
+// What a slide or zoom tool drag started from: the tool, the press and
+// whether it lay in the time area, the time range, the scroll top, the
+// track zoom and the content height.
+struct ViewToolDrag {
+  int tool = 0;
+  Point press{0, 0};
+  bool inTimeArea = false;
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  int scrollTop = 0;
+  int zoom = 100;
+  int contentHeight = 0;
+};
 
 struct TracksMouseEditValues {
   // The pressed event (compared against the zones, never read unchecked),
@@ -74,6 +90,7 @@ struct TracksMouseEditValues {
   // would copy.
   bool trackDropFound = false;
   bool trackDropCopy = false;
+  ViewToolDrag viewTool;
 };
 
 struct TracksMouseEdit : TracksMouseEditValues {

@@ -338,6 +338,11 @@ class TracksRegion final : public TimelineRegion {
   int RowIndexAt(int y) const noexcept;
   void PressHeaderColumn(WidgetEvent& event);
   void PressTrackHeader(Row& row, WidgetEvent& event);
+  // The slide and zoom tools' drags (tracks_region_tool_drag.cpp); false
+  // for the other tools.
+  bool BeginViewToolDrag(Point point, bool inTimeArea);
+  void DragViewTool(Point point);
+  void CancelViewToolDrag();
   void BeginTrackDrag(Track& track, Point point);
   void DragTrack(WidgetEvent& event);
   void DropTrack(WidgetEvent& event);

@@ -58,6 +58,10 @@ bool TracksRegion::IsPressedEventInView() const {
 
 bool TracksRegion::DragMouseEdit(WidgetEvent& event) {
   using namespace tracks_drag;
+  if (dragMode == kViewTool) {
+    DragViewTool({event.x, event.y});
+    return true;
+  }
   if (dragMode != kTrackHeight && dragMode != kRubberBand && dragMode != kTrackMove && dragMode != kMoveEvents &&
       dragMode != kSizeStart &&
       dragMode != kSizeEnd && dragMode != kStretchStart && dragMode != kStretchEnd && dragMode != kGain &&
@@ -303,6 +307,7 @@ bool TracksRegion::OnLeftUp(WidgetEvent& event) {
       case kTrackHeight: DragTrackHeight(event.y); break;
       case kRubberBand: ReleaseRubberBand(event); break;
       case kTrackMove: DropTrack(event); break;
+      case kViewTool: DragViewTool({event.x, event.y}); break;
       case kMoveEvents: ReleaseEventMove(event); break;
       case kSizeStart:
       case kSizeEnd: ReleaseEdge(event); break;

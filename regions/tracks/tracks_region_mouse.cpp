@@ -75,7 +75,7 @@ bool TracksRegion::OnLeftDown(WidgetEvent& event) {
     return true;
   }
   if (IsInTimeArea(point)) {
-    PressTimeArea(event);
+    if (!BeginViewToolDrag(point, true)) PressTimeArea(event);
     return true;
   }
   if (point.x >= 0 && point.x < HeaderWidth() - kEdgeZone) PressHeaderColumn(event);
@@ -97,7 +97,10 @@ void TracksRegion::PressHeaderColumn(WidgetEvent& event) {
     return;
   }
   const int tool = CurrentTool();
-  if (tool == tracks_tool::kSlide || tool == tracks_tool::kZoomY || tool == tracks_tool::kZoomXY) return;
+  if (tool == tracks_tool::kSlide || tool == tracks_tool::kZoomY || tool == tracks_tool::kZoomXY) {
+    BeginViewToolDrag(point, false);
+    return;
+  }
   const bool belowRows = rows_.empty() || point.y >= rows_.back()->rect.Bottom() - scrollTop_;
   if (belowRows) {
     const bool plainDoubleClick =
@@ -338,6 +341,7 @@ void TracksRegion::RightPress(Point point) {
 }
 
 void TracksRegion::CancelMouseEdit() {
+  if (dragMode == tracks_drag::kViewTool) CancelViewToolDrag();
   if (mouse_.live != nullptr) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     if (Arrangement* arrangement = EditedArrangement(token);
