@@ -108,4 +108,36 @@ TEST(TracksHeaderDragInProgram, ADoubleClickBelowTheRowsAddsATrack) {
   }
 }
 
+// The Zoom Y tool's command, and the drag's rise in pixels.
+constexpr WPARAM kZoomYTool = 33373;
+constexpr LONG kZoomRise = 40;
+
+TEST(TracksHeaderDragInProgram, TheZoomYToolDraggedUpOverAHeaderMakesTheRowsTaller) {
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  if (std::getenv("TARVIK_PROBE") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_mouse.sh)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring projectPath = WriteToneProjectNamed(L"Zoom Song");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "tracks_zoom_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  PostMessageW(window, WM_COMMAND, kZoomYTool, 0);
+  Sleep(1000);
+  POINT from = kToneHeader;
+  ClientToScreen(window, &from);
+  std::wstring drag = L"mousemove " + XdotoolPoint(from) + L" sleep 0.5 mousedown 1 sleep 0.3";
+  for (LONG rise = 8; rise <= kZoomRise; rise += 8)
+    drag += L" mousemove " + XdotoolPoint({from.x, from.y - rise}) + L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(drag + L" sleep 0.3 mouseup 1"));
+  Sleep(1500);
+  ExpectShotMatches(window, kDragEditorArea, "tracks_zoom_y_drag");
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
 }  // namespace tracks_header_drag_run
