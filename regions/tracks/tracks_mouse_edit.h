@@ -86,10 +86,11 @@ struct TracksMouseEditValues {
   int handleOffset = 0;
   EditSoundEventFadeAction* live = nullptr;
   std::int32_t liveStamp = 0;
-  // A track drag's latest move: whether it found a place, and whether it
-  // would copy.
+  // A track drag's latest move: whether it found a place, whether it
+  // would copy, and its y (the release drops where the marker shows).
   bool trackDropFound = false;
   bool trackDropCopy = false;
+  int trackDropY = 0;
   ViewToolDrag viewTool;
 };
 

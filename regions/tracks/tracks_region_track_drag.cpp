@@ -146,6 +146,7 @@ void TracksRegion::DragTrack(WidgetEvent& event) {
   const std::optional<TrackDropPosition> drop = FindTrackDropPosition(token, *track, event.y, copy);
   mouse_.trackDropFound = drop.has_value();
   mouse_.trackDropCopy = copy;
+  mouse_.trackDropY = event.y;
   if (!drop) return;
   // The marker lies on the target row's top, or on the bottom of its block
   // (the row and the rows of its subtree).
@@ -170,8 +171,10 @@ void TracksRegion::DropTrack(WidgetEvent& event) {
   auto* track = static_cast<Track*>(mouse_.draggedTrack.Get());
   Arrangement* arrangement = EditedArrangement(token);
   if (track == nullptr || arrangement == nullptr || track->GetArrangement() != arrangement) return;
+  // The place the marker shows: the latest move's (the release's own point
+  // can lag behind it).
   const bool copy = (event.flags & kEventCtrl) != 0 && MayCopyTrack(*track);
-  const std::optional<TrackDropPosition> drop = FindTrackDropPosition(token, *track, event.y, copy);
+  const std::optional<TrackDropPosition> drop = FindTrackDropPosition(token, *track, mouse_.trackDropY, copy);
   if (!drop) return;
   Track* moved = track->ChainTop();
   const int levelChange = drop->level - moved->GetLevel();

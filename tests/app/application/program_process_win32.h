@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,20 @@ inline HWND StartProgramWithProject(PROCESS_INFORMATION& process, const std::wst
   if (!OpenProjectThroughTheFileDialog(process.dwProcessId, window, path)) return nullptr;
   Sleep(3000);  // the page, the editor and its first paint
   return window;
+}
+
+// A shown top-level window of the process other than the main window,
+// with the title; none without one.
+inline HWND ShownWindowTitled(DWORD processId, HWND mainWindow, const wchar_t* wanted) {
+  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    wchar_t title[64]{};
+    if (owner == processId && w != mainWindow && IsWindowVisible(w) && GetWindowTextW(w, title, 64) > 0 &&
+        std::wcscmp(title, wanted) == 0)
+      return w;
+  }
+  return nullptr;
 }
 
 }  // namespace tarvik_test

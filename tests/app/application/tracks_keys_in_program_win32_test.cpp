@@ -1,8 +1,9 @@
 // The Tracks pane's editing keys in Tarvik.exe (run by run_tracks_mouse.sh
 // in a fresh Wine prefix): a click selects the tone project's sound event
 // and gives the pane the keyboard; Insert puts a copy right after it (the
-// view scrolls to show it) and Ctrl+Z takes it back in one step. The saved
-// project shows each state.
+// view scrolls to show it), Left steps back to the original and Return
+// opens its sound's editor window; Ctrl+Z takes the copy back in one step.
+// The saved project shows each state.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,12 @@ TEST(TracksKeysInProgram, InsertCopiesTheEventAfterItselfInOneStep) {
   ASSERT_EQ(copied.size(), 2u) << Events(probe, projectPath);
   EXPECT_EQ(copied[0], 0) << "the original stays";
   EXPECT_GE(copied[1], kToneRate * kToneSeconds) << "the copy starts at the original's end or later";
+
+  // Left steps from the copy back to the original; Return opens its sound.
+  SetForegroundWindow(window);
+  ASSERT_TRUE(Xdotool(L"key Left sleep 0.5 key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return ShownWindowTitled(process.dwProcessId, window, L"Tone") != nullptr; }, 15000))
+      << "Return opens the focus event's sound in its editor";
 
   SetForegroundWindow(window);
   ASSERT_TRUE(Xdotool(L"key ctrl+z"));

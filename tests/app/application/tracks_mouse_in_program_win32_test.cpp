@@ -41,20 +41,6 @@ long long TonePosition(const std::wstring& probe, const std::wstring& project) {
   return positions.empty() ? -1 : positions.front();
 }
 
-// A shown top-level window of the process other than the main window,
-// with the title; none without one.
-HWND ShownWindowTitled(DWORD processId, HWND mainWindow, const wchar_t* wanted) {
-  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    wchar_t title[64]{};
-    if (owner == processId && w != mainWindow && IsWindowVisible(w) && GetWindowTextW(w, title, 64) > 0 &&
-        std::wcscmp(title, wanted) == 0)
-      return w;
-  }
-  return nullptr;
-}
-
 TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
   const char* probeVariable = std::getenv("TARVIK_PROBE");
   if (probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_mouse.sh)";
