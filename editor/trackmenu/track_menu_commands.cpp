@@ -323,12 +323,12 @@ void NewEffectTrack(ObjectRef& link) {
   if (missingReturn.Get() != nullptr) OfferBusReturnTrack(missingReturn);
 }
 
-bool TrackMenu::Execute(EditorView& /*view*/, int command, ObjectRef& track) {
+bool TrackMenu::Execute(EditorView& view, int command, ObjectRef& track) {
   if (!IsTrackMenuCommand(command)) return false;
   switch (command) {
     case 32960: case 32961: case 32962: EditTrackProperties(track); return true;
     case 32963: OpenTrackStickieNote(track); return true;
-    case 32964: case 32966: case 32967: track_menu_parts::AddNewTrack(track, command); return true;
+    case 32964: case 32966: case 32967: track_menu_parts::AddNewTrack(view, track, command); return true;
     case 32968: NewEffectTrack(track); return true;
     case 33031: ExploreTemplateFolder(); return true;
     case 33033: ShowAllRackParameters(track); return true;

@@ -9,6 +9,7 @@
 
 #include "editor/tracks/parameter_tracks.h"
 #include "editor/tracks/track_windows.h"
+#include "editor/view/editor_view.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/tracks/track.h"
@@ -32,15 +33,21 @@ bool TakesParentFader(const Track& parent, int command) {
 
 }  // namespace
 
-void AddNewTrack(ObjectRef& link, int command) {
+void AddNewTrack(EditorView& view, ObjectRef& link, int command) {
   const TrackPropertiesDialogRunner& run = TheTrackWindowHooks().runPropertiesDialog;
   ObjectRef made;
   ObjectRef before;
+  ObjectRef into;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     auto* track = static_cast<Track*>(link.Get());
-    Arrangement* arrangement = track != nullptr ? track->GetArrangement() : nullptr;
+    // Add New Track needs no track: without one (an arrangement without
+    // tracks has no focus track) it goes to the edited arrangement.
+    Arrangement* arrangement = track != nullptr ? track->GetArrangement()
+                               : command == kAddTrack ? view.GetEditedArrangement(token)
+                                                      : nullptr;
     if (arrangement == nullptr) return;
+    into.SetTarget(token, arrangement);
     Track* parent = command == kAddChildTrack ? track->ChainEnd() : nullptr;
     Track* place = command == kAddTrack || command == kAddChildTrack ? nullptr : track->ChainTop();
     Track* created = arrangement->CreateTrack(token, parent, place, nullptr);
@@ -57,8 +64,7 @@ void AddNewTrack(ObjectRef& link, int command) {
   const int result = run ? run(TrackPropertiesDialogKind::kTrack, made, -1) : 1;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   auto* created = static_cast<Track*>(made.Get());
-  auto* track = static_cast<Track*>(link.Get());
-  Arrangement* arrangement = track != nullptr ? track->GetArrangement() : nullptr;
+  auto* arrangement = static_cast<Arrangement*>(into.Get());
   if (created == nullptr) return;
   made.Reset();
   if (result != 1 || arrangement == nullptr) {

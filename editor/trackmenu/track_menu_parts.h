@@ -6,6 +6,7 @@
 #include "core/project_lock.h"
 #include "editor/trackmenu/track_menu.h"
 
+class EditorView;
 class MenuBuilder;
 class ObjectRef;
 class Track;
@@ -63,7 +64,8 @@ void ExecuteMoveChoice(ObjectRef& track, const TrackMenuBlock& block, std::int32
 // 32964, 32966, 32967: a new track after the arrangement's last, as the
 // last child of the track's chain end, or before its chain top, added
 // once the user confirmed its properties (at once without the program's
-// properties dialog). The caller holds no lock.
-void AddNewTrack(ObjectRef& track, int command);
+// properties dialog); 32964 without a track adds to the view's edited
+// arrangement. The caller holds no lock.
+void AddNewTrack(EditorView& view, ObjectRef& track, int command);
 
 }  // namespace track_menu_parts

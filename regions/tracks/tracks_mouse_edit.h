@@ -25,10 +25,26 @@ constexpr int kStretchEnd = 10;
 constexpr int kGain = 11;
 constexpr int kFadeIn = 12;
 constexpr int kFadeOut = 13;
+// The slide and zoom tools' drags of the view.
+constexpr int kViewTool = 20;
 }  // namespace tracks_drag
 
 // The editor's tools.
 namespace tracks_tool = edit_tool;
+
+// What a slide or zoom tool drag started from: the tool, the press and
+// whether it lay in the time area, the time range, the scroll top, the
+// track zoom and the content height.
+struct ViewToolDrag {
+  int tool = 0;
+  Point press{0, 0};
+  bool inTimeArea = false;
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  int scrollTop = 0;
+  int zoom = 100;
+  int contentHeight = 0;
+};
 
 struct TracksMouseEditValues {
   // The pressed event (compared against the zones, never read unchecked),
@@ -61,14 +77,23 @@ struct TracksMouseEditValues {
   int handleOffset = 0;
   EditSoundEventFadeAction* live = nullptr;
   std::int32_t liveStamp = 0;
+  // A track drag's latest move: whether it found a place, whether it
+  // would copy, and its y (the release drops where the marker shows).
+  bool trackDropFound = false;
+  bool trackDropCopy = false;
+  int trackDropY = 0;
+  ViewToolDrag viewTool;
 };
 
 struct TracksMouseEdit : TracksMouseEditValues {
-  // The track whose row a height drag resizes.
+  // The track whose row a height drag resizes, and the track a header
+  // drag moves.
   ObjectRef heightTrack;
+  ObjectRef draggedTrack;
 
   void Clear() {
     static_cast<TracksMouseEditValues&>(*this) = {};
     heightTrack.Set(nullptr);
+    draggedTrack.Set(nullptr);
   }
 };

@@ -224,6 +224,13 @@ class TracksRegion final : public TimelineRegion {
   int ScrollTopForRow(const Row& row) const;
   // Scrolls the focus track's row into view.
   void ScrollToFocusTrack();
+  // The visible start (object time) that shows the event or the range,
+  // moving the view as little as possible; the current start when it
+  // already shows them (tracks_region_navigation.cpp).
+  std::int64_t ViewStartForEvent(LockToken& token, const Event& event) const;
+  std::int64_t ViewStartForRange(std::int64_t start, std::int64_t end) const;
+  // The end limit of events moved later by Ctrl+Right (99,998 whole notes).
+  static constexpr std::int64_t kGridMoveLimit = 6553468928;
   // ---- end of keys ----
 
   // ---- Recording band and the feedback of stretch and track drags ----
@@ -249,6 +256,23 @@ class TracksRegion final : public TimelineRegion {
   const StretchGhost& CurrentStretchGhost() const noexcept { return stretchGhost_; }
   // Where the ghost lies (pane coordinates), with its header height.
   bool StretchGhostPlace(LockToken& token, Rect& rect, int& header) const;
+  // ---- Track drags by the header (tracks_region_track_drag.cpp) ----
+  // Where a dragged track would go: before the target, after its block or
+  // in as the last child of its chain end; as a place in the track list
+  // (before that track, none: at the end) and the level it would take.
+  struct TrackDropPosition {
+    enum Place { kBefore, kAfter, kLastChild };
+    Track* target = nullptr;
+    Place place = kBefore;
+    Track* before = nullptr;
+    int level = 0;
+  };
+  // The place for the track dragged to the pane's y (copy: a copy is
+  // wanted, so the track's own place is no refusal); none where the track
+  // tree refuses it.
+  std::optional<TrackDropPosition> FindTrackDropPosition(LockToken& token, Track& dragged, int y, bool copy) const;
+  // A Ctrl drag copies tracks other than parameter and top-level ones.
+  static bool MayCopyTrack(const Track& track) noexcept;
   // A track drag marks an insertion above its target row (the marker's
   // line at the top of the marker) or below it (at the bottom).
   bool insertionAbove = false;
@@ -315,6 +339,14 @@ class TracksRegion final : public TimelineRegion {
   int RowIndexAt(int y) const noexcept;
   void PressHeaderColumn(WidgetEvent& event);
   void PressTrackHeader(Row& row, WidgetEvent& event);
+  // The slide and zoom tools' drags (tracks_region_tool_drag.cpp); false
+  // for the other tools.
+  bool BeginViewToolDrag(Point point, bool inTimeArea);
+  void DragViewTool(Point point);
+  void CancelViewToolDrag();
+  void BeginTrackDrag(Track& track, Point point);
+  void DragTrack(WidgetEvent& event);
+  void DropTrack(WidgetEvent& event);
   void PressTimeArea(WidgetEvent& event);
   // A right press without a drag: the header's track becomes the focus
   // track, an event under a pointing tool the focus event, empty space
@@ -390,6 +422,26 @@ class TracksRegion final : public TimelineRegion {
   // last.
   Track* NextShownTrack(const Track* track) const noexcept;
   // ---- end of drops ----
+  // ---- Keys (tracks_region_navigation.cpp, tracks_region_duplicate.cpp) ----
+  // The row of a shown track, in view or not.
+  Row* ShownRowOf(const Track* track) const noexcept;
+  // Animates the view to the start and the row (none: the vertical offset
+  // stays), only when either differs from the current one.
+  void ShowStartAndRow(std::int64_t start, const Row* row);
+  // Left, Right, Up, Down without modifiers; Home and End.
+  bool NavigateByKey(int virtualKey);
+  Event* StepAlongTrack(LockToken& token, Arrangement& arrangement, Event& focus, bool next) const;
+  Event* StepAcrossRows(LockToken& token, Event& focus, bool down) const;
+  void SelectAndShow(Event* event);
+  void ShowSelectedRows();
+  void ShowSelectionExtent();
+  // Ctrl+Left and Ctrl+Right: the selection one grid step earlier or later.
+  void MoveSelectionByGrid(bool later);
+  // Insert: copies of the selected Seq and Sound events after them.
+  void DuplicateSelection(int modifiers);
+  // Return with its modifiers on the focus event (or the focus track).
+  void OpenFocusEvent(int modifiers, Track& focus);
+  // ---- end of keys ----
   // The context event, when it is still one of the arrangement's.
   Event* ContextEvent(LockToken& token) const;
   SoundEvent* ContextSoundEvent(LockToken& token) const;

@@ -37,6 +37,9 @@ int TracksRegion::CursorForDrag() const {
     case kTrackHeight:
     case kGain:
       return kCursorSizeUpDown;
+    case kTrackMove:
+      if (!mouse_.trackDropFound) return kCursorNotAllowed;
+      return mouse_.trackDropCopy ? kCursorArrowCopy : kCursorArrowUpDown;
     case kMoveEvents:
       if (VerticalLock() && HorizontalLock()) return kCursorArrow;
       if ((mouse_.moveFlags & kEventCtrl) != 0)

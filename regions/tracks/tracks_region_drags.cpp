@@ -58,7 +58,12 @@ bool TracksRegion::IsPressedEventInView() const {
 
 bool TracksRegion::DragMouseEdit(WidgetEvent& event) {
   using namespace tracks_drag;
-  if (dragMode != kTrackHeight && dragMode != kRubberBand && dragMode != kMoveEvents && dragMode != kSizeStart &&
+  if (dragMode == kViewTool) {
+    DragViewTool({event.x, event.y});
+    return true;
+  }
+  if (dragMode != kTrackHeight && dragMode != kRubberBand && dragMode != kTrackMove && dragMode != kMoveEvents &&
+      dragMode != kSizeStart &&
       dragMode != kSizeEnd && dragMode != kStretchStart && dragMode != kStretchEnd && dragMode != kGain &&
       dragMode != kFadeIn && dragMode != kFadeOut)
     return false;
@@ -75,6 +80,7 @@ bool TracksRegion::DragMouseEdit(WidgetEvent& event) {
   switch (dragMode) {
     case kTrackHeight: DragTrackHeight(point.y); break;
     case kRubberBand: DragRubberBand(point); break;
+    case kTrackMove: DragTrack(event); break;
     case kMoveEvents: DragEvents(event); break;
     case kGain:
     case kFadeIn:
@@ -300,6 +306,8 @@ bool TracksRegion::OnLeftUp(WidgetEvent& event) {
     switch (dragMode) {
       case kTrackHeight: DragTrackHeight(event.y); break;
       case kRubberBand: ReleaseRubberBand(event); break;
+      case kTrackMove: DropTrack(event); break;
+      case kViewTool: DragViewTool({event.x, event.y}); break;
       case kMoveEvents: ReleaseEventMove(event); break;
       case kSizeStart:
       case kSizeEnd: ReleaseEdge(event); break;

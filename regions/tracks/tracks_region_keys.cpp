@@ -9,6 +9,7 @@
 
 #include "editor/profiles/tracks_region_type.h"
 #include "editor/trackmenu/track_menu.h"
+#include "editor/tracks/track_windows.h"
 #include "editor/tracks/bounce_track_commands.h"
 #include "editor/tracks/plugin_editor_command.h"
 #include "editor/tracks/track_state_commands.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int kPageUp = 0x21, kPageDown = 0x22, kDelete = 0x2E, kApplications = 0x5D;
+constexpr int kReturn = 0x0D, kEnd = 0x23, kHome = 0x24, kInsert = 0x2D;
+constexpr int kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
 constexpr int kAdd = 0x6B, kSubtract = 0x6D, kPlus = 0xBB, kMinus = 0xBD;
 
 // The neighbouring sibling of the chain top whose chain end shows.
@@ -34,7 +37,41 @@ Track* SiblingTrack(Track& focus, bool next) {
   return nullptr;
 }
 
+// The commands Return opens the focus event with (they act on the
+// selected event, which the focus event is): its editor, its dialogs and
+// the properties of its source.
+constexpr int kMarkerProperties = 33292, kTempoProperties = 33296, kOpenSequence = 33263, kOpenSound = 33265,
+              kSequenceProperties = 33264, kSoundProperties = 33266, kSoundEventProperties = 33267,
+              kParameterEventProperties = 33268;
+
 }  // namespace
+
+void TracksRegion::OpenFocusEvent(int modifiers, Track& focus) {
+  ObjectRef track;
+  int command = 0;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    Arrangement* arrangement = EditedArrangement(token);
+    if (arrangement == nullptr) return;
+    const Event* current = arrangement->GetCurrentEvent();
+    if (current == nullptr) {
+      if (modifiers == kKeyAlt && arrangement->GetFocusTrack() == &focus) track.Set(&focus);
+    } else if (current->Kind() == EventKind::Marker || current->Kind() == EventKind::Tempo) {
+      if (modifiers != kKeyShift) command = current->Kind() == EventKind::Marker ? kMarkerProperties : kTempoProperties;
+    } else if (modifiers == kKeyShift) {
+      if (current->IsSound()) command = kSoundEventProperties;
+    } else if (modifiers == kKeyAlt && current->IsSource()) {
+      command = current->IsSeq() ? kSequenceProperties : kSoundProperties;
+    } else if (current->IsSource() && modifiers == 0) {
+      command = current->IsSeq() ? kOpenSequence : kOpenSound;
+    } else if (current->IsParam()) {
+      command = kParameterEventProperties;
+    }
+  }
+  // Dialogs and editors run without the lock.
+  if (track.Get() != nullptr) EditTrackProperties(track);
+  if (command != 0) RouteCommand(command);
+}
 
 void TracksRegion::FocusTrack(Track* track) {
   EditorView* view = View();
@@ -91,7 +128,24 @@ bool TracksRegion::OnKey(int virtualKey, int keyFlags) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     if (Arrangement* arrangement = view->GetEditedArrangement(token)) focus = arrangement->GetFocusTrack();
   }
-  if (view == nullptr || focus == nullptr) return TimelineRegion::OnKey(virtualKey, keyFlags);
+  if (view == nullptr) return TimelineRegion::OnKey(virtualKey, keyFlags);
+  if (!released) {
+    const bool arrow = virtualKey == kLeft || virtualKey == kRight || virtualKey == kUp || virtualKey == kDown;
+    if (arrow && modifiers == 0) return NavigateByKey(virtualKey);
+    if ((virtualKey == kLeft || virtualKey == kRight) && modifiers == kKeyCtrl) {
+      MoveSelectionByGrid(virtualKey == kRight);
+      return true;
+    }
+    if (virtualKey == kInsert) {
+      DuplicateSelection(modifiers);
+      return true;
+    }
+    if ((virtualKey == kHome || virtualKey == kEnd) && modifiers == 0) {
+      if (first) NavigateByKey(virtualKey);
+      return true;
+    }
+  }
+  if (focus == nullptr) return TimelineRegion::OnKey(virtualKey, keyFlags);
 
   if (virtualKey == kApplications) {
     if (!released) return true;
@@ -140,6 +194,11 @@ bool TracksRegion::OnKey(int virtualKey, int keyFlags) {
   Arrangement* arrangement = view->GetEditedArrangement(token);
   if (arrangement == nullptr || arrangement->GetFocusTrack() != focus) return true;
   switch (virtualKey) {
+    case kReturn:
+      if ((keyFlags & kKeyKeypad) != 0 || (modifiers != 0 && modifiers != kKeyShift && modifiers != kKeyAlt)) break;
+      token.Release();
+      OpenFocusEvent(modifiers, *focus);
+      return true;
     case kDelete:
       if (!plain || arrangement->GetSelectedEventCount() != 0 ||
           arrangement->GetSelectionStart() != arrangement->GetSelectionEnd())

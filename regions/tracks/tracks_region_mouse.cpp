@@ -75,7 +75,7 @@ bool TracksRegion::OnLeftDown(WidgetEvent& event) {
     return true;
   }
   if (IsInTimeArea(point)) {
-    PressTimeArea(event);
+    if (!BeginViewToolDrag(point, true)) PressTimeArea(event);
     return true;
   }
   if (point.x >= 0 && point.x < HeaderWidth() - kEdgeZone) PressHeaderColumn(event);
@@ -97,7 +97,10 @@ void TracksRegion::PressHeaderColumn(WidgetEvent& event) {
     return;
   }
   const int tool = CurrentTool();
-  if (tool == tracks_tool::kSlide || tool == tracks_tool::kZoomY || tool == tracks_tool::kZoomXY) return;
+  if (tool == tracks_tool::kSlide || tool == tracks_tool::kZoomY || tool == tracks_tool::kZoomXY) {
+    BeginViewToolDrag(point, false);
+    return;
+  }
   const bool belowRows = rows_.empty() || point.y >= rows_.back()->rect.Bottom() - scrollTop_;
   if (belowRows) {
     const bool plainDoubleClick =
@@ -131,7 +134,11 @@ void TracksRegion::PressTrackHeader(Row& row, WidgetEvent& event) {
       DeleteTrack(token, *track, true, false);
       return;
     }
-    if (HasAny(event.flags, kEventDoubleClick)) properties.Set(track);
+    if (HasAny(event.flags, kEventDoubleClick)) {
+      properties.Set(track);
+    } else if (CurrentTool() == tracks_tool::kSelect || CurrentTool() == tracks_tool::kPencil) {
+      BeginTrackDrag(*track, {event.x, event.y});
+    }
   }
   // The dialog runs without the lock.
   if (properties.Get() != nullptr) EditTrackProperties(properties);
@@ -334,6 +341,7 @@ void TracksRegion::RightPress(Point point) {
 }
 
 void TracksRegion::CancelMouseEdit() {
+  if (dragMode == tracks_drag::kViewTool) CancelViewToolDrag();
   if (mouse_.live != nullptr) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     if (Arrangement* arrangement = EditedArrangement(token);

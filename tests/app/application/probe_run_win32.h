@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/app/application/program_process_win32.h"
 
@@ -51,6 +52,18 @@ inline int SongEvents(const std::string& dump) {
   std::smatch match;
   static const std::regex song("\"Song\" events (\\d+)");
   return std::regex_search(dump, match, song) ? std::stoi(match[1]) : -1;
+}
+
+// The positions of the sound events on the track (its number in `probe
+// project events`), in the order the probe prints them.
+inline std::vector<long long> SoundEventPositions(const std::wstring& probe, const std::wstring& project,
+                                                  int track = 1) {
+  const std::string events = RunProbe(probe, L"project events \"" + project + L"\"");
+  const std::regex sound("sound (-?\\d+) length \\d+ \"[^\"]*\" track " + std::to_string(track) + "\\b");
+  std::vector<long long> positions;
+  for (auto it = std::sregex_iterator(events.begin(), events.end(), sound); it != std::sregex_iterator(); ++it)
+    positions.push_back(std::stoll((*it)[1]));
+  return positions;
 }
 
 }  // namespace tarvik_test

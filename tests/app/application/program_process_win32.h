@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,20 @@ inline bool FirstStartWritesTheSetup() {
   if (window == nullptr) return false;
   PostMessageW(window, WM_CLOSE, 0, 0);
   return WaitForExitCode(process) == 0;
+}
+
+// A shown top-level window of the process other than the main window,
+// with the title; none without one.
+inline HWND ShownWindowTitled(DWORD processId, HWND mainWindow, const wchar_t* wanted) {
+  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    wchar_t title[64]{};
+    if (owner == processId && w != mainWindow && IsWindowVisible(w) && GetWindowTextW(w, title, 64) > 0 &&
+        std::wcscmp(title, wanted) == 0)
+      return w;
+  }
+  return nullptr;
 }
 
 }  // namespace tarvik_test

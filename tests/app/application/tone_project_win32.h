@@ -114,8 +114,10 @@ inline bool WriteToneProject(const std::wstring& path, const std::wstring& toneP
 }
 
 // A first start of the program, which makes the documents folder and the
-// setup file, and a clean close; false when either failed.
+// setup file, and a clean close; false when either failed. Nothing when an
+// earlier test of the run made them.
 inline bool StartOnceForTheDocumentsFolder() {
+  if (GetFileAttributesW(ProgramSetupFile().c_str()) != INVALID_FILE_ATTRIBUTES) return true;
   PROCESS_INFORMATION process{};
   if (!StartProgram({}, process) || !CreateDocumentsFolderWhenAsked(process.dwProcessId)) return false;
   HWND window = WaitForMainWindow(process.dwProcessId);

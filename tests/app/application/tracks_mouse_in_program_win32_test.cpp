@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <regex>
 #include <string>
 
 #include "tests/app/application/dialog_clicker_win32.h"
@@ -35,27 +34,11 @@ constexpr LONG kDragPixels = 240;
 // The editor below the tab row.
 constexpr Rect kEditorArea{0, 20, 1600, 600};
 
-// The position of the sound event on track 1 that `probe project events`
-// prints; -1 without one.
+// The position of the first sound event on track 1 that `probe project
+// events` prints; -1 without one.
 long long TonePosition(const std::wstring& probe, const std::wstring& project) {
-  const std::string events = RunProbe(probe, L"project events \"" + project + L"\"");
-  std::smatch match;
-  static const std::regex sound("sound (-?\\d+) length \\d+ \"[^\"]*\" track 1");
-  return std::regex_search(events, match, sound) ? std::stoll(match[1]) : -1;
-}
-
-// A shown top-level window of the process other than the main window,
-// with the title; none without one.
-HWND ShownWindowTitled(DWORD processId, HWND mainWindow, const wchar_t* wanted) {
-  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    wchar_t title[64]{};
-    if (owner == processId && w != mainWindow && IsWindowVisible(w) && GetWindowTextW(w, title, 64) > 0 &&
-        std::wcscmp(title, wanted) == 0)
-      return w;
-  }
-  return nullptr;
+  const std::vector<long long> positions = SoundEventPositions(probe, project);
+  return positions.empty() ? -1 : positions.front();
 }
 
 TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {

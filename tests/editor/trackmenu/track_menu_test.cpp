@@ -406,6 +406,22 @@ TEST_F(TrackMenuTest, TheFullMenuMovesATrackAmongItsSiblingsOrIntoAGroup) {
   EXPECT_EQ(Joined(MenuOf('C', TrackMenu::kTrackList)).find(L"Move to Group"), std::wstring::npos);
 }
 
+TEST_F(TrackMenuTest, AddNewTrackWithoutATrackAddsItToTheEditedArrangement) {
+  // As the press below the rows and the add-track button send it when
+  // there is no focus track (an arrangement without tracks).
+  TheTrackWindowHooks().runPropertiesDialog = {};
+  ObjectRef none;
+  const int tracks = arrangement->GetTrackCount();
+  EXPECT_TRUE(TrackMenu::Execute(view, 32964, none));
+  EXPECT_EQ(arrangement->GetTrackCount(), tracks) << "no edited arrangement: nothing";
+  view.SetObject(token, arrangement);
+  EXPECT_TRUE(TrackMenu::Execute(view, 32964, none));
+  EXPECT_EQ(arrangement->GetTrackCount(), tracks + 1);
+  EXPECT_EQ(arrangement->GetFocusTrack(), arrangement->MasterTrack().LastChild());
+  EXPECT_TRUE(TrackMenu::Execute(view, 32966, none)) << "a child track needs its parent";
+  EXPECT_EQ(arrangement->GetTrackCount(), tracks + 1);
+}
+
 TEST_F(TrackMenuTest, AGoneTrackGetsNoMenuAndNoCommand) {
   ObjectRef gone;
   RecordingMenuSink sink;

@@ -105,7 +105,8 @@ TEST_F(TracksRegionTest, TheVerticalKeysStepZoomAndResetTheRows) {
   Show(96);
   TracksRegion& pane = Pane();
   constexpr int kUp = 0x26, kDown = 0x28, kHome = 0x24, kEnd = 0x23;
-  EXPECT_FALSE(pane.OnKey(kDown, 0));
+  EXPECT_TRUE(pane.OnKey(kDown, 0)) << "the pane's own: without a focus track it does nothing";
+  EXPECT_EQ(pane.ScrollTop(), 0);
   EXPECT_TRUE(pane.OnKey(kDown, kKeyShift | kKeyAlt));
   SignalQueue::DeliverPending();
   EXPECT_EQ(pane.ScrollTop(), 96 / 16);
@@ -133,7 +134,10 @@ TEST_F(TracksRegionTest, TheHeaderEdgeDragStopsAtFiveAndARightPressPutsTheWidthB
   TracksRegion& pane = Pane();
   ASSERT_EQ(view.LeftPaneWidth(), 100);
   WidgetEvent press{kEventLeftButton, 0, 50, 20};
-  pane.OnLeftDown(press);  // not on the edge
+  pane.OnLeftDown(press);  // not on the edge: on the header, a track drag
+  EXPECT_EQ(pane.dragMode, tracks_drag::kTrackMove);
+  WidgetEvent release{kEventLeftButton, kEventReleased, 50, 20};
+  pane.OnLeftUp(release);
   EXPECT_EQ(pane.dragMode, 0);
   press.x = 97;
   ASSERT_TRUE(pane.OnLeftDown(press));
