@@ -12,9 +12,16 @@
 #include "regions/channels/channels_regions.h"
 #include "regions/eventlist/event_list_regions.h"
 #include "regions/notes/notes_regions.h"
+#include "regions/ruler/time_ruler_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
 #include "regions/tracks/track_control_strip.h"
 #include "regions/tracks/tracks_regions.h"
+
+namespace {
+
+constexpr int kSmallFont = 1;
+
+}  // namespace
 
 void InstallEditorRegions(Application& application) {
   RegisterBasicRegions();
@@ -22,6 +29,11 @@ void InstallEditorRegions(Application& application) {
   RegisterEventListRegion();
   RegisterNotesRegion();
   RegisterChannelsRegion();
+  RegisterTimeRulerRegion([&application] {
+    const AppMetrics& metrics = application.Metrics();
+    return TimeRulerLook{metrics.TextHeight, metrics.SmallTextHeight, metrics.TextRowHeight,
+                         &application.Fonts().Get(kSmallFont)};
+  });
   TimelineServices services;
   services.colors = &application.Colors();
   services.texture = &application.Backgrounds().Texture();

@@ -8,6 +8,7 @@
 #include "editor/profiles/plain_region_type.h"
 #include "editor/profiles/scrollbar_region_type.h"
 #include "editor/profiles/space_region_type.h"
+#include "editor/profiles/time_ruler_region_type.h"
 #include "editor/profiles/toolbar_region_type.h"
 #include "editor/profiles/tracks_region_type.h"
 #include "editor/profiles/velocity_region_type.h"
@@ -62,6 +63,8 @@ std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
       return std::make_unique<TracksRegionType>();
     case RegionKind::kEventList:
       return std::make_unique<EventListRegionType>();
+    case RegionKind::kTimeRuler:
+      return std::make_unique<TimeRulerRegionType>();
     case RegionKind::kFormat:
       return std::make_unique<FormatRegionType>();
     case RegionKind::kNotes:

@@ -1,0 +1,9 @@
+#pragma once
+// Registers the timeline ruler's pane with the region factory, reading the
+// application's look through the function given.
+
+#include <functional>
+
+#include "regions/ruler/time_ruler_region.h"
+
+void RegisterTimeRulerRegion(std::function<TimeRulerLook()> look);
