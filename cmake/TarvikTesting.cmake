@@ -46,6 +46,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_track_header
   program_run_drop_file
   program_run_tracks_mouse
+  program_run_time_ruler
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

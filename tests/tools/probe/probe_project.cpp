@@ -1,4 +1,5 @@
-// probe project dump FILE | tracks FILE | events FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND
+// probe project dump FILE | tracks FILE | events FILE | ranges FILE | resave IN OUT | demo OUT
+//               | editor-demo OUT SOUND
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
 //               | save-loop OUT FOLDERS FIRST [LAST]
 //
@@ -7,7 +8,9 @@
 // quotes and, for sequences and arrangements, "events N". tracks prints
 // each arrangement's name in quotes, then one line per track in list order
 // (probe_print.h's DescribeTrack); events prints the same and then each
-// event of the arrangement (DescribeEvent). resave loads IN
+// event of the arrangement (DescribeEvent). ranges prints each
+// arrangement's name in quotes with its loop and punch ranges and their
+// switches: "loop START END on|off punch START END in|- out|-". resave loads IN
 // and saves it as OUT through a temporary file. demo saves the probe's fixed project
 // (probe_demo_project.h) with a folder "Devices" holding a plug-in state
 // preset "State" of kDemoStateBytes bytes. save-loop saves a project of
@@ -93,6 +96,22 @@ int Tracks(const std::wstring& path, bool events) {
   return 0;
 }
 
+int Ranges(const std::wstring& path) {
+  LoadedProject loaded(path);
+  PrintStatus(loaded.status);
+  if (loaded.root == nullptr) return 1;
+  for (const DatabaseObject* o = loaded.root; o != nullptr; o = DatabaseObject::NextInPreOrder(loaded.root, o)) {
+    if (o->GetType() != ObjectType::Arrangement) continue;
+    const auto* a = static_cast<const Arrangement*>(o);
+    std::printf("arrangement \"%s\" loop %lld %lld %s punch %lld %lld %s %s\n", ToUtf8(o->GetName()).c_str(),
+                static_cast<long long>(a->GetLoopStart()), static_cast<long long>(a->GetLoopEnd()),
+                a->IsLoopEnabled() ? "on" : "off", static_cast<long long>(a->GetPunchStart()),
+                static_cast<long long>(a->GetPunchEnd()), a->IsPunchInEnabled() ? "in" : "-",
+                a->IsPunchOutEnabled() ? "out" : "-");
+  }
+  return 0;
+}
+
 int Resave(const std::wstring& in, const std::wstring& out) {
   LoadedProject loaded(in);
   if (loaded.root == nullptr) {
@@ -165,6 +184,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"dump") return Dump(arguments[1]);
   if (arguments.size() == 2 && arguments[0] == L"tracks") return Tracks(arguments[1], false);
   if (arguments.size() == 2 && arguments[0] == L"events") return Tracks(arguments[1], true);
+  if (arguments.size() == 2 && arguments[0] == L"ranges") return Ranges(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"editor-demo") return SaveEditorDemo(arguments[1], arguments[2]);
