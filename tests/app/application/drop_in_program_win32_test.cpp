@@ -39,7 +39,7 @@ constexpr LONG kBelowTracksY = 600;
 constexpr Rect kTracksArea{0, 250, 1000, 300};
 // Kick's fade-in handle: the top left corner of the new event's box.
 constexpr LONG kKickFadeInX = 703;
-constexpr LONG kKickFadeInY = 379;
+constexpr LONG kKickFadeInY = 416;
 // In the fade-in menu, from no selection: "-3 dB (Equal Power)".
 constexpr wchar_t kToEqualPower[] = L"Down Down Down Return";
 

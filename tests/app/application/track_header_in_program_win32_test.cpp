@@ -26,13 +26,13 @@ namespace {
 using namespace tarvik_test;
 
 // Tone's header in the main window's client area (B = 21, 1600 x 1000):
-// the second row of the Tracks pane, its top band at y 272 to 292, the
+// the second row of the Tracks pane, its top band at y 309 to 329, the
 // buttons ending 8 pixels (the meter column) and a margin short of its
 // right end; the lane beside it is left out (its waveform is drawn once
 // the sound is profiled).
-constexpr Rect kToneHeader{0, 262, 250, 120};
-constexpr POINT kToneSolo{155, 282};
-constexpr POINT kToneMute{177, 282};
+constexpr Rect kToneHeader{0, 299, 250, 120};
+constexpr POINT kToneSolo{155, 319};
+constexpr POINT kToneMute{177, 319};
 
 TEST(TrackHeaderInProgram, TheHeadersButtonsLightAndMuteOrSoloTheirTrack) {
   const char* probe = std::getenv("TARVIK_PROBE");

@@ -116,7 +116,7 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
 // In the editor demo (as the new-user run pictures it) the first row's
 // first "Melody" box; a double click opens the sequence in a window of its
 // own showing its notes.
-constexpr POINT kMelodyBox{330, 195};
+constexpr POINT kMelodyBox{330, 232};
 
 TEST(TracksMouseInProgram, ADoubleClickOnASequencesBoxOpensItsNotesEditor) {
   const char* demo = std::getenv("TARVIK_TRACKS_MOUSE_DEMO");
