@@ -11,6 +11,7 @@
 #include "regions/basic/basic_regions.h"
 #include "regions/channels/channels_regions.h"
 #include "regions/eventlist/event_list_regions.h"
+#include "regions/navigator/navigator_regions.h"
 #include "regions/notes/notes_regions.h"
 #include "regions/ruler/time_ruler_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
@@ -34,6 +35,7 @@ void InstallEditorRegions(Application& application) {
     return TimeRulerLook{metrics.TextHeight, metrics.SmallTextHeight, metrics.TextRowHeight,
                          &application.Fonts().Get(kSmallFont)};
   });
+  RegisterNavigatorRegion([&application] { return application.Metrics().TextRowHeight; });
   TimelineServices services;
   services.colors = &application.Colors();
   services.texture = &application.Backgrounds().Texture();

@@ -9,6 +9,7 @@
 #include "core/setup/ini_file.h"
 #include "core/setup/setup_value_forms.h"
 #include "editor/profiles/plain_region_type.h"
+#include "editor/profiles/region_kinds.h"
 #include "editor/profiles/space_region_type.h"
 #include "editor/profiles/toolbar_catalogue.h"
 #include "editor/profiles/toolbar_region_type.h"
@@ -80,7 +81,7 @@ void AddNavigator(EditorProfile& profile) {
     if (after != nullptr && after->TypeId() == RegionKind::kSpace && after->lastHeight == 1) profile.DeleteRegion(after);
     profile.DeleteRegion(scrollbar);
   }
-  auto navigator = std::make_unique<PlainRegionType>(RegionKind::kNavigator);
+  auto navigator = RegionTypeFactoryById(static_cast<int>(RegionKind::kNavigator));
   navigator->minHeight = 14;
   navigator->lastHeight = NavigatorHeightFor(profile.Kind());
   profile.InsertRegion(std::move(navigator), ruler, true);

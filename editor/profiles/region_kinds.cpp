@@ -4,6 +4,7 @@
 #include "editor/profiles/curve_region_type.h"
 #include "editor/profiles/event_list_region_type.h"
 #include "editor/profiles/format_region_type.h"
+#include "editor/profiles/navigator_region_type.h"
 #include "editor/profiles/notes_region_type.h"
 #include "editor/profiles/plain_region_type.h"
 #include "editor/profiles/scrollbar_region_type.h"
@@ -63,6 +64,8 @@ std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
       return std::make_unique<TracksRegionType>();
     case RegionKind::kEventList:
       return std::make_unique<EventListRegionType>();
+    case RegionKind::kNavigator:
+      return std::make_unique<NavigatorRegionType>();
     case RegionKind::kTimeRuler:
       return std::make_unique<TimeRulerRegionType>();
     case RegionKind::kFormat:
