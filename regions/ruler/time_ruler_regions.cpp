@@ -11,4 +11,5 @@ void RegisterTimeRulerRegion(std::function<TimeRulerLook()> look) {
   RegisterRegionView(RegionKind::kTimeRuler, [](RegionType& descriptor) -> std::unique_ptr<Region> {
     return std::make_unique<TimeRulerRegion>(static_cast<TimeRulerRegionType&>(descriptor));
   });
+  RegisterTimeRulerRegionDialog();
 }

@@ -7,3 +7,5 @@
 #include "regions/ruler/time_ruler_region.h"
 
 void RegisterTimeRulerRegion(std::function<TimeRulerLook()> look);
+// Its properties dialog (nothing in the host tree).
+void RegisterTimeRulerRegionDialog();
