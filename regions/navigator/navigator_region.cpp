@@ -128,6 +128,10 @@ bool NavigatorRegion::OnLeftDown(WidgetEvent& event) {
   }
   hover_ = PartAt(point);
   if (hover_ == Part::kNone || total_ <= 0) return true;
+  if ((event.flags & kEventDoubleClick) != 0) {
+    ZoomByDoubleClick(hover_);
+    return true;
+  }
   savedStart_ = view->GetVisibleStart();
   savedEnd_ = view->GetVisibleEnd();
   const std::int64_t pointer = TimeAtX(point.x);
@@ -156,6 +160,34 @@ bool NavigatorRegion::OnLeftDown(WidgetEvent& event) {
   SetDragging(true);
   BeginMouseDrag(point);
   return true;
+}
+
+void NavigatorRegion::ZoomByDoubleClick(NavigatorHoverPart part) {
+  EditorView* view = View();
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  const Sequence* object = view->GetEditedObject(token);
+  if (object == nullptr) return;
+  if (part == Part::kStartHandle) {
+    view->SetTimeRange(view->ToViewTime(token, 0), view->GetVisibleEnd());
+    return;
+  }
+  if (part == Part::kEndHandle) {
+    const std::int64_t least = object->IsTickBased() ? 65536 : object->EffectiveSampleRate();
+    const std::int64_t end = view->ToViewTime(token, std::max(object->GetEndPosition(), least));
+    if (end > view->GetVisibleStart()) view->SetTimeRange(view->GetVisibleStart(), end);
+    return;
+  }
+  const std::int64_t start = view->GetVisibleStart();
+  const std::int64_t end = view->GetVisibleEnd();
+  view->ShowWholeObject();
+  const bool unchanged = view->GetVisibleStart() == start && view->GetVisibleEnd() == end;
+  if (unchanged && beforeFullStart_ < beforeFullEnd_) {
+    view->SetTimeRange(beforeFullStart_, beforeFullEnd_);
+    beforeFullStart_ = beforeFullEnd_ = 0;
+    return;
+  }
+  beforeFullStart_ = start;
+  beforeFullEnd_ = end;
 }
 
 bool NavigatorRegion::OnMouseMove(WidgetEvent& event) {

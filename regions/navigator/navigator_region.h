@@ -68,6 +68,9 @@ class NavigatorRegion final : public TimelineRegion {
   // The view's range moved so that it starts at start, its length kept.
   void ScrollViewTo(std::int64_t start);
   void PaintArrangement(Painter& painter, LockToken& token, const Rect& clip);
+  // A double click: to the object's start or end on a handle, else the
+  // whole object and, at the next one, back.
+  void ZoomByDoubleClick(NavigatorHoverPart part);
 
   std::function<int()> rowHeight_;
   std::int64_t total_ = 0;
@@ -78,4 +81,8 @@ class NavigatorRegion final : public TimelineRegion {
   std::int64_t grabOffset_ = 0;
   std::int64_t savedStart_ = 0;
   std::int64_t savedEnd_ = 0;
+  // The range before the last double click's zoom to the whole object
+  // (none while start >= end).
+  std::int64_t beforeFullStart_ = 0;
+  std::int64_t beforeFullEnd_ = 0;
 };

@@ -138,6 +138,25 @@ TEST_F(NavigatorRegionTest, DraggingTheFrameScrollsItsEdgesZoomAndARightPressTak
   EXPECT_NEAR(static_cast<double>(view.GetVisibleStart()), 24.0 * kNavBar, kNavBar / 8.0);
 }
 
+TEST_F(NavigatorRegionTest, ADoubleClickShowsTheWholeObjectAndTheNextOneGoesBack) {
+  NavigatorRegion& pane = Show();
+  WidgetEvent twice = At(X(pane, 12 * kNavBar), 10);
+  twice.flags = kEventDoubleClick;
+  pane.OnLeftDown(twice);
+  pane.OnLeftUp(twice);
+  SignalQueue::DeliverPending();
+  const std::int64_t whole = view.GetVisibleLength();
+  EXPECT_GE(whole, 32 * kNavBar);
+  WidgetEvent again = At(pane.Frame().frame.x + 10, 10);
+  again.flags = kEventDoubleClick;
+  pane.OnLeftDown(again);
+  pane.OnLeftUp(again);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(view.GetVisibleStart(), 8 * kNavBar);
+  EXPECT_EQ(view.GetVisibleEnd(), 16 * kNavBar);
+  EXPECT_EQ(pane.dragMode, 0);
+}
+
 TEST_F(NavigatorRegionTest, TheWheelZoomsAboutThePointerInsideTheFrame) {
   NavigatorRegion& pane = Show();
   WidgetEvent wheel = At(X(pane, 12 * kNavBar), 10, 1.0);
