@@ -190,10 +190,34 @@ void NavigatorRegion::ZoomByDoubleClick(NavigatorHoverPart part) {
   beforeFullEnd_ = end;
 }
 
+std::int64_t NavigatorRegion::ViewTimeAtX(LockToken& token, int x, bool unsnapped) const {
+  const std::int64_t time = View()->ToViewTime(token, TimeAtX(x));
+  return unsnapped ? time : SnapTime(token, time, true);
+}
+
+bool NavigatorRegion::OnMiddleDown(WidgetEvent& event) {
+  EditorView* view = View();
+  if (view == nullptr || dragMode != 0 || total_ <= 0 || PartAt({event.x, event.y}) == Part::kNone) return true;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  if (view->GetEditedObject(token) == nullptr) return true;
+  if (BeginPositionDrag(token, ViewTimeAtX(token, event.x, (event.flags & kEventShift) != 0), true))
+    BeginMouseDrag({event.x, event.y});
+  return true;
+}
+
 bool NavigatorRegion::OnMouseMove(WidgetEvent& event) {
   EditorView* view = View();
   if (view == nullptr) return false;
   if (dragMode == 0) SetHover(PartAt({event.x, event.y}));
+  if (dragMode == kMiddlePositionDrag) {
+    std::int64_t time = 0;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      time = ViewTimeAtX(token, event.x, (event.flags & kEventShift) != 0);
+    }
+    LocateCursor(time);
+    return true;
+  }
   if (dragMode != kMoveFrameDrag && dragMode != kStartEdgeDrag && dragMode != kEndEdgeDrag)
     return TimelineRegion::OnMouseMove(event);
   const std::int64_t target = TimeAtX(event.x) - grabOffset_;

@@ -59,6 +59,9 @@ class NavigatorRegion final : public TimelineRegion {
   bool OnLeftUp(WidgetEvent& event) override;
   bool OnRightDown(WidgetEvent& event) override;
   bool OnWheel(WidgetEvent& event) override;
+  // The middle button places the play position at the overview's time
+  // (snapped unless Shift is held) and drags it.
+  bool OnMiddleDown(WidgetEvent& event) override;
   bool GetEditCursorRect(Rect& rect) override;
   bool GetPlayCursorRect(Rect& rect) override;
 
@@ -67,6 +70,8 @@ class NavigatorRegion final : public TimelineRegion {
   void SetHover(NavigatorHoverPart part);
   // The view's range moved so that it starts at start, its length kept.
   void ScrollViewTo(std::int64_t start);
+  // The view time under an overview column, snapped unless unsnapped.
+  std::int64_t ViewTimeAtX(LockToken& token, int x, bool unsnapped) const;
   void PaintArrangement(Painter& painter, LockToken& token, const Rect& clip);
   // A double click: to the object's start or end on a handle, else the
   // whole object and, at the next one, back.

@@ -157,6 +157,20 @@ TEST_F(NavigatorRegionTest, ADoubleClickShowsTheWholeObjectAndTheNextOneGoesBack
   EXPECT_EQ(pane.dragMode, 0);
 }
 
+TEST_F(NavigatorRegionTest, TheMiddleButtonPlacesThePlayPositionAtTheOverviewsTime) {
+  NavigatorRegion& pane = Show();
+  WidgetEvent press = At(X(pane, 24 * kNavBar), 10);
+  pane.OnMiddleDown(press);
+  EXPECT_EQ(arrangement->playPosition.load(), 24 * kNavBar);
+  WidgetEvent move = At(X(pane, 28 * kNavBar), 10);
+  pane.OnMouseMove(move);
+  pane.OnMiddleUp(move);
+  EXPECT_EQ(arrangement->playPosition.load(), 28 * kNavBar);
+  EXPECT_EQ(pane.dragMode, 0);
+  // The view's range stays where it was.
+  EXPECT_EQ(view.GetVisibleStart(), 8 * kNavBar);
+}
+
 TEST_F(NavigatorRegionTest, TheWheelZoomsAboutThePointerInsideTheFrame) {
   NavigatorRegion& pane = Show();
   WidgetEvent wheel = At(X(pane, 12 * kNavBar), 10, 1.0);
