@@ -25,3 +25,18 @@ NavigatorFrame PlaceNavigatorFrame(int x0, int width, int height, std::int64_t t
 }
 
 int NavigatorRowPixels(int height, int rows) { return rows <= 0 ? 5 : std::clamp(height / rows, 1, 5); }
+
+NotePitchWindow PitchWindowFor(int height, int averagePitch) {
+  NotePitchWindow window;
+  window.count = std::clamp(std::max(0, height) / 12 * 12, 48, 96);
+  window.lowest = averagePitch <= window.count / 2 ? 0 : (averagePitch - window.count / 2 + 6) / 12 * 12;
+  return window;
+}
+
+int NotePitchWindow::RowOf(int pitch, int height) const noexcept {
+  if (pitch < lowest) return height - 1;
+  if (pitch > lowest + count) return 0;
+  return (height - 1) * (count + lowest - pitch) / count;
+}
+
+int NotePitchWindow::BarHeight(int height) const noexcept { return std::clamp(height / count, 1, 5); }

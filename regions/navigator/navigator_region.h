@@ -73,6 +73,9 @@ class NavigatorRegion final : public TimelineRegion {
   // The view time under an overview column, snapped unless unsnapped.
   std::int64_t ViewTimeAtX(LockToken& token, int x, bool unsnapped) const;
   void PaintArrangement(Painter& painter, LockToken& token, const Rect& clip);
+  // A MIDI sequence's notes as bars in the rows of their pitches (nothing
+  // without notes).
+  void PaintNotes(Painter& painter, LockToken& token, const Rect& clip);
   // A double click: to the object's start or end on a handle, else the
   // whole object and, at the next one, back.
   void ZoomByDoubleClick(NavigatorHoverPart part);

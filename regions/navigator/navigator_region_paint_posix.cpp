@@ -3,3 +3,4 @@
 
 void NavigatorRegion::Paint(Painter&, const Rect&) {}
 void NavigatorRegion::PaintArrangement(Painter&, LockToken&, const Rect&) {}
+void NavigatorRegion::PaintNotes(Painter&, LockToken&, const Rect&) {}

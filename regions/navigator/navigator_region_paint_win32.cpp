@@ -45,6 +45,7 @@ void NavigatorRegion::Paint(Painter& painter, const Rect& clip) {
                             BlendColors(background, ShadeOf(ColorSetup::kTimelineShades, 3), kLoopTint), visible);
     }
     if (object->GetKind() == SequenceKind::Arrangement) PaintArrangement(painter, token, visible);
+    if (object->GetKind() == SequenceKind::Notes) PaintNotes(painter, token, visible);
     // Dimmed outside the frame.
     const Rect& f = frame_.frame;
     const ColorValue dim = ShadeOf(ColorSetup::kTimelineShades, -3);
@@ -97,5 +98,28 @@ void NavigatorRegion::PaintArrangement(Painter& painter, LockToken& token, const
     painter.FillSolidRect({left + 1, y + r - 1, width - 1, 1}, edge, clip);
     painter.FillSolidRect({left, y, 1, r}, edge, clip);
     if (width > 1) painter.FillSolidRect({left + width, y, 1, r}, edge, clip);
+  }
+}
+
+void NavigatorRegion::PaintNotes(Painter& painter, LockToken& token, const Rect& clip) {
+  const Sequence* object = View()->GetEditedObject(token);
+  std::int64_t sum = 0;
+  std::int64_t notes = 0;
+  for (const Event* e = object->FirstEvent(); e != nullptr; e = object->NextEvent(e))
+    if (e->IsNote()) {
+      sum += static_cast<const NoteEvent*>(e)->note;
+      ++notes;
+    }
+  if (notes == 0) return;
+  const Rect overview = Overview();
+  const NotePitchWindow window = PitchWindowFor(overview.height, static_cast<int>(sum / notes));
+  const int bar = window.BarHeight(overview.height);
+  const ColorValue text = ResolveThemeColor(TimelineColors().timelineText);
+  for (const Event* e = object->FirstEvent(); e != nullptr; e = object->NextEvent(e)) {
+    if (!e->IsNote()) continue;
+    const int x = static_cast<int>(overview.width * std::max<std::int64_t>(0, e->position) / total_);
+    const int width = std::max(1, static_cast<int>(overview.width * (e->position + e->length) / total_) - x);
+    const int y = window.RowOf(static_cast<const NoteEvent*>(e)->note, overview.height);
+    painter.FillSolidRect({overview.x + x, std::min(y, overview.height - bar), width, bar}, text, clip);
   }
 }

@@ -47,6 +47,30 @@ TEST(NavigatorFrame, TheFramePlacesTheVisibleRangeAndItsHandles) {
   EXPECT_EQ(NavigatorRowPixels(10, 400), 1);
 }
 
+TEST(NavigatorFrame, ASequencesPitchWindowCentresOnTheAveragePitch) {
+  struct Case {
+    int height, average, lowest, count, bar;
+  };
+  const Case cases[] = {
+      {60, 60, 36, 60, 1},   // 60 pitches from 36
+      {120, 60, 12, 96, 1},  // 96 pitches from 12
+      {30, 20, 0, 48, 1},    // a low average starts at 0
+      {480, 127, 84, 96, 5},
+  };
+  for (const Case& c : cases) {
+    const NotePitchWindow window = PitchWindowFor(c.height, c.average);
+    EXPECT_EQ(window.lowest, c.lowest) << c.height << " " << c.average;
+    EXPECT_EQ(window.count, c.count) << c.height << " " << c.average;
+    EXPECT_EQ(window.BarHeight(c.height), c.bar) << c.height << " " << c.average;
+  }
+  const NotePitchWindow window = PitchWindowFor(60, 60);
+  EXPECT_EQ(window.RowOf(36, 60), 59);
+  EXPECT_EQ(window.RowOf(96, 60), 0);
+  EXPECT_EQ(window.RowOf(10, 60), 59);
+  EXPECT_EQ(window.RowOf(120, 60), 0);
+  EXPECT_EQ(window.RowOf(66, 60), 29);
+}
+
 class NavigatorRegionTest : public ::testing::Test {
  protected:
   NavigatorRegionTest() {
