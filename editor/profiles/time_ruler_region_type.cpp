@@ -36,20 +36,17 @@ std::unique_ptr<RegionType> TimeRulerRegionType::Clone() const {
   auto copy = std::make_unique<TimeRulerRegionType>();
   copy->CopyBaseFrom(*this);
   std::copy(std::begin(switches), std::end(switches), std::begin(copy->switches));
-  copy->keepsLastHeight_ = keepsLastHeight_;
   return copy;
 }
 
 bool TimeRulerRegionType::LoadSettings(IniFile& setup, std::string_view section) {
   RegionType::LoadSettings(setup, section);
-  keepsLastHeight_ = setup.GetValue(section, "LastHeight").has_value();
   for (std::size_t i = 0; i < kSwitchCount; ++i) TakeSetupValue(ReadSetupBool(setup, section, kSwitchKeys[i]), switches[i]);
   return true;
 }
 
 bool TimeRulerRegionType::SaveSettings(IniFile& setup, std::string_view section) const {
   RegionType::SaveSettings(setup, section);
-  if (keepsLastHeight_ && IsFixedHeight() && lastHeight == minHeight) setup.SetInt(section, "LastHeight", lastHeight);
   for (std::size_t i = 0; i < kSwitchCount; ++i) WriteSetupBool(setup, section, kSwitchKeys[i], switches[i]);
   return true;
 }

@@ -43,9 +43,4 @@ class TimeRulerRegionType final : public RegionType {
 
  protected:
   bool IsOwnKey(std::string_view key) const override;
-
- private:
-  // A section read with a LastHeight equal to the fixed height writes it
-  // back, so that a save keeps the section as it was.
-  bool keepsLastHeight_ = false;
 };

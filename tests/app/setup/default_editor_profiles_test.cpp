@@ -82,7 +82,7 @@ std::map<std::string, std::string> SectionTextsOfKind(const std::string& text, c
 TEST_F(DefaultEditorProfilesTest, TheSectionsOfTheKindsWithOwnKeysComeBackByteForByte) {
   const std::string text(DefaultSetupText());
   const std::string resaved = Resaved(text);
-  for (const auto& [kind, atLeast] : {std::pair<std::string, std::size_t>{"Tracks", 4}, {"EventList", 1}, {"Format", 8}, {"Notes", 2}, {"TimeRuler", 16}}) {
+  for (const auto& [kind, atLeast] : {std::pair<std::string, std::size_t>{"Tracks", 4}, {"EventList", 1}, {"Format", 8}, {"Notes", 2}}) {
     const auto before = SectionTextsOfKind(text, kind);
     ASSERT_GE(before.size(), atLeast) << kind;
     EXPECT_EQ(SectionTextsOfKind(resaved, kind), before) << kind;

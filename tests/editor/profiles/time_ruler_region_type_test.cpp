@@ -57,10 +57,13 @@ TEST_F(TimeRulerRegionTypeTest, OnlyAOneSwitchesOnAndAMissingKeyKeepsTheDefault)
   EXPECT_EQ(Written(*copy), expected);
 }
 
-TEST_F(TimeRulerRegionTypeTest, ALastHeightReadWithTheFixedHeightIsWrittenBack) {
-  TimeRulerRegionType ruler;
-  LoadFrom(ruler, "RegionType=TimeRuler\r\nHeight=0\r\nLastHeight=0\r\nShowNumbers=0\r\n");
-  EXPECT_EQ(Written(ruler).substr(0, 22), "Height=0\r\nLastHeight=0");
+TEST_F(TimeRulerRegionTypeTest, ALastHeightEqualToTheFixedHeightIsLeftOutAndADifferentOneKept) {
+  TimeRulerRegionType same;
+  LoadFrom(same, "RegionType=TimeRuler\r\nHeight=0\r\nLastHeight=0\r\nShowNumbers=0\r\n");
+  EXPECT_EQ(Written(same).substr(0, 23), "Height=0\r\nShowNumbers=0");
+  TimeRulerRegionType other;
+  LoadFrom(other, "RegionType=TimeRuler\r\nHeight=0\r\nLastHeight=18\r\n");
+  EXPECT_EQ(Written(other).substr(0, 23), "Height=0\r\nLastHeight=18");
 }
 
 }  // namespace
