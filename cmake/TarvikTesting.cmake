@@ -51,6 +51,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_tracks_mouse
   program_run_notes_mouse
   program_run_format_lanes
+  program_run_time_ruler
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

@@ -14,11 +14,19 @@
 #include "regions/curve/curve_regions.h"
 #include "regions/eventlist/event_list_regions.h"
 #include "regions/format/format_regions.h"
+#include "regions/navigator/navigator_regions.h"
 #include "regions/notes/notes_regions.h"
+#include "regions/ruler/time_ruler_regions.h"
 #include "regions/toolbar/toolbar_regions.h"
 #include "regions/velocity/velocity_regions.h"
 #include "regions/tracks/track_control_strip.h"
 #include "regions/tracks/tracks_regions.h"
+
+namespace {
+
+constexpr int kSmallFont = 1;
+
+}  // namespace
 
 void InstallEditorRegions(Application& application) {
   RegisterBasicRegions();
@@ -29,6 +37,12 @@ void InstallEditorRegions(Application& application) {
   RegisterChannelsRegion();
   RegisterVelocityRegion();
   RegisterCurveRegion();
+  RegisterTimeRulerRegion([&application] {
+    const AppMetrics& metrics = application.Metrics();
+    return TimeRulerLook{metrics.TextHeight, metrics.SmallTextHeight, metrics.TextRowHeight,
+                         &application.Fonts().Get(kSmallFont)};
+  });
+  RegisterNavigatorRegion([&application] { return application.Metrics().TextRowHeight; });
   TimelineServices services;
   services.colors = &application.Colors();
   services.texture = &application.Backgrounds().Texture();

@@ -81,7 +81,7 @@ void AddNavigator(EditorProfile& profile) {
     if (after != nullptr && after->TypeId() == RegionKind::kSpace && after->lastHeight == 1) profile.DeleteRegion(after);
     profile.DeleteRegion(scrollbar);
   }
-  auto navigator = std::make_unique<PlainRegionType>(RegionKind::kNavigator);
+  auto navigator = RegionTypeFactoryById(static_cast<int>(RegionKind::kNavigator));
   navigator->minHeight = 14;
   navigator->lastHeight = NavigatorHeightFor(profile.Kind());
   profile.InsertRegion(std::move(navigator), ruler, true);

@@ -5,10 +5,12 @@
 #include "editor/profiles/embedded_editor_region_type.h"
 #include "editor/profiles/event_list_region_type.h"
 #include "editor/profiles/format_region_type.h"
+#include "editor/profiles/navigator_region_type.h"
 #include "editor/profiles/notes_region_type.h"
 #include "editor/profiles/plain_region_type.h"
 #include "editor/profiles/scrollbar_region_type.h"
 #include "editor/profiles/space_region_type.h"
+#include "editor/profiles/time_ruler_region_type.h"
 #include "editor/profiles/toolbar_region_type.h"
 #include "editor/profiles/tracks_region_type.h"
 #include "editor/profiles/velocity_region_type.h"
@@ -63,6 +65,10 @@ std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
       return std::make_unique<TracksRegionType>();
     case RegionKind::kEventList:
       return std::make_unique<EventListRegionType>();
+    case RegionKind::kNavigator:
+      return std::make_unique<NavigatorRegionType>();
+    case RegionKind::kTimeRuler:
+      return std::make_unique<TimeRulerRegionType>();
     case RegionKind::kFormat:
       return std::make_unique<FormatRegionType>();
     case RegionKind::kNotes:

@@ -34,7 +34,7 @@ constexpr int kSelectToolCommand = 0x8256;
 constexpr int kPencilToolCommand = 0x8258;
 // In the editor demo's arrangement, an empty place of the "Volume" row
 // between its two values.
-constexpr POINT kVolumeGap{450, 426};
+constexpr POINT kVolumeGap{450, 463};
 constexpr POINT kUndoButton{28, 15};
 
 // The number of points of the sequences named "Volume" in the saved project.

@@ -36,10 +36,10 @@ using namespace tarvik_test;
 constexpr LONG kBelowTracksX = 700;
 constexpr LONG kBelowTracksY = 600;
 // The Tracks pane's header column and lanes around the three tracks.
-constexpr Rect kTracksArea{0, 292, 1000, 300};
+constexpr Rect kTracksArea{0, 329, 1000, 300};
 // Kick's fade-in handle: the top left corner of the new event's box.
 constexpr LONG kKickFadeInX = 703;
-constexpr LONG kKickFadeInY = 421;
+constexpr LONG kKickFadeInY = 458;
 // In the fade-in menu, from no selection: "-3 dB (Equal Power)".
 constexpr wchar_t kToEqualPower[] = L"Down Down Down Return";
 

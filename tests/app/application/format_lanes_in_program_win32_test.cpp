@@ -36,16 +36,16 @@ using namespace tarvik_test;
 constexpr std::int64_t kBar = 65536;
 // The two lanes below the editor's toolbars and the time ruler (main
 // window client area, 1600 x 1000), and a point on Verse's label strip.
-constexpr Rect kLanes{0, 128, 1000, 50};
+constexpr Rect kLanes{0, 165, 1000, 50};
 constexpr LONG kVerseX = 550;
-constexpr LONG kVerseY = 134;
+constexpr LONG kVerseY = 171;
 constexpr LONG kDragPixels = 120;
 // The grid's step in the arrangement's ticks (sixteenths).
 constexpr long long kGridStep = 4096;
 // Empty time in each lane, and the keys that choose a menu's first or
 // third item.
-constexpr POINT kTempoLaneSpace{700, 165};
-constexpr POINT kMarkerLaneSpace{760, 142};
+constexpr POINT kTempoLaneSpace{700, 202};
+constexpr POINT kMarkerLaneSpace{760, 179};
 constexpr wchar_t kFirstItem[] = L"Down Return";
 constexpr wchar_t kThirdItem[] = L"Down Down Down Return";
 

@@ -165,8 +165,8 @@ TEST(NewUser, RestartsLeaveTheSetupFileAsTheyFoundIt) {
 // sound box once the rows are scrolled by a wheel notch, and one on its
 // top row.
 constexpr int kTracksPaneY = 420;
-constexpr int kVoiceBoxY = 278;
-constexpr int kVoiceVolumeY = 250;
+constexpr int kVoiceBoxY = 315;
+constexpr int kVoiceVolumeY = 287;
 
 // Open Project on a project of one arrangement: the file dialog answered
 // with the project's path, the arrangement's editor fills the centre of the

@@ -28,7 +28,7 @@ namespace {
 using namespace tarvik_test;
 
 // The first row's first "Melody" box in the main window's Tracks pane.
-constexpr POINT kMelodyBox{330, 243};
+constexpr POINT kMelodyBox{330, 280};
 // In the Notes editor's client area: the toolbar's pencil, and an empty
 // place of the note area between the demo's second and third notes, two
 // rows above the third, and a key of the keyboard below the notes.

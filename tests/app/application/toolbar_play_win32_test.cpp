@@ -47,7 +47,7 @@ constexpr int kRecordCentre = 165;
 
 // Tone's meter column at the right end of its header (the second row of
 // the Tracks pane, 100 high).
-constexpr Rect kToneMeter{237, 314, 8, 100};
+constexpr Rect kToneMeter{237, 351, 8, 100};
 
 void WriteAudioSetup(const std::wstring& audioOutput) {
   IniFile setup(ProgramSetupFile());

@@ -29,17 +29,17 @@ namespace {
 using namespace tarvik_test;
 
 // Tone's header in the main window's client area (B = 21, 1600 x 1000):
-// the second row of the Tracks pane, its top band at y 272 to 292, the
+// the second row of the Tracks pane, its top band at y 309 to 329, the
 // buttons ending 8 pixels (the meter column) and a margin short of its
 // right end; the lane beside it is left out (its waveform is drawn once
 // the sound is profiled).
-constexpr Rect kToneHeader{0, 304, 250, 120};
+constexpr Rect kToneHeader{0, 341, 250, 120};
 // The same with room above for the value bubble of the rack's gain slider.
-constexpr Rect kToneHeaderAndHint{0, 278, 250, 146};
-constexpr POINT kToneSolo{155, 324};
-constexpr POINT kToneMute{177, 324};
+constexpr Rect kToneHeaderAndHint{0, 315, 250, 146};
+constexpr POINT kToneSolo{155, 361};
+constexpr POINT kToneMute{177, 361};
 // The knob of Tone's gain slider at 0 dB, in the rack's first line.
-constexpr POINT kToneGainKnob{128, 347};
+constexpr POINT kToneGainKnob{128, 384};
 
 // The gain of the saved project's "Tone" (hundredths of a decibel, 0 when
 // probe names none).

@@ -34,7 +34,7 @@ using namespace tarvik_test;
 // the second row of the Tracks pane, in the name band left of the header's
 // buttons (the rack below it has a menu of its own).
 constexpr LONG kToneHeaderX = 60;
-constexpr LONG kToneHeaderY = 324;
+constexpr LONG kToneHeaderY = 361;
 // From no selection, Options is the third item from the foot of Tone's
 // menu (above Track Properties and Track Stickie Note); inside it, from
 // Group Track, Solo is two items down and Mute four.
@@ -47,7 +47,7 @@ constexpr wchar_t kInsertTrack[] = L"Up Up Up Up Up Up Up Up Up Return";
 constexpr wchar_t kTrackProperties[] = L"Up Up Return";
 
 // Tone's source selector in the rack below its header's buttons.
-constexpr LONG kToneSourceY = 362;
+constexpr LONG kToneSourceY = 399;
 
 // The shown popup menu's picture, compared with the reference NAME.png.
 void ExpectMenuShot(DWORD processId, const char* name) {

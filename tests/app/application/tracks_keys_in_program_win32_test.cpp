@@ -28,7 +28,7 @@ using namespace tarvik_test;
 // Inside the Tone event's box in the main window (1600 x 1000), and the
 // editor below the tab row.
 constexpr LONG kToneBoxX = 700;
-constexpr LONG kToneBoxY = 320;
+constexpr LONG kToneBoxY = 399;
 constexpr Rect kKeysEditorArea{0, 20, 1600, 600};
 
 std::string Events(const std::wstring& probe, const std::wstring& project) {

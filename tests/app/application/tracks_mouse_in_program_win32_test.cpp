@@ -29,7 +29,7 @@ using namespace tarvik_test;
 // In the main window's client area (1600 x 1000): the middle of Tone's
 // row in the Tracks pane, inside the event's box, and the drag's length.
 constexpr LONG kBoxX = 700;
-constexpr LONG kBoxY = 362;
+constexpr LONG kBoxY = 399;
 constexpr LONG kDragPixels = 240;
 // The editor below the tab row.
 constexpr Rect kEditorArea{0, 20, 1600, 600};
@@ -99,7 +99,7 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
 // In the editor demo (as the new-user run pictures it) the first row's
 // first "Melody" box; a double click opens the sequence in a window of its
 // own showing its notes.
-constexpr POINT kMelodyBox{330, 243};
+constexpr POINT kMelodyBox{330, 280};
 
 TEST(TracksMouseInProgram, ADoubleClickOnASequencesBoxOpensItsNotesEditor) {
   const char* demo = std::getenv("TARVIK_TRACKS_MOUSE_DEMO");

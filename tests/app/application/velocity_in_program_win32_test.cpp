@@ -49,7 +49,7 @@ std::vector<int> MelodyVelocities(const std::wstring& probe, const std::wstring&
 }
 
 // In the editor demo's arrangement, the first row's first "Melody" box.
-constexpr POINT kMelodyBox{330, 243};
+constexpr POINT kMelodyBox{330, 280};
 // The editor window's Undo button, the first of its toolbar.
 constexpr POINT kUndoButton{28, 15};
 

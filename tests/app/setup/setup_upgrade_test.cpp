@@ -9,6 +9,7 @@
 #include "app/setup/editor_profile_list.h"
 #include "core/signals/signal_queue.h"
 #include "editor/profiles/embedded_editor_region_type.h"
+#include "editor/profiles/navigator_region_type.h"
 #include "editor/profiles/space_region_type.h"
 #include "editor/profiles/toolbar_region_type.h"
 #include "tests/app/setup/setup_file_fixture.h"
@@ -56,6 +57,8 @@ std::string Describe(const EditorProfile& profile) {
         break;
       }
       case RegionKind::kNavigator:
+        // The upgrade makes the kind's own descriptor, not a plain one.
+        text += dynamic_cast<const NavigatorRegionType*>(r) != nullptr ? "" : "(plain)";
         text += "(" + std::to_string(r->minHeight) + "," + std::to_string(r->lastHeight) + ")";
         break;
       case RegionKind::kEmbeddedEditor:

@@ -1,4 +1,5 @@
-// probe project dump FILE | tracks FILE | events FILE | sequences FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND
+// probe project dump FILE | tracks FILE | events FILE | sequences FILE | ranges FILE
+//               | resave IN OUT | demo OUT | editor-demo OUT SOUND
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
 //               | save-loop OUT FOLDERS FIRST [LAST]
 //
@@ -8,7 +9,10 @@
 // each arrangement's name in quotes, then one line per track in list order
 // (probe_print.h's DescribeTrack); events prints the same and then each
 // event of the arrangement (DescribeEvent). sequences prints each
-// sequence's name in quotes, then its events (DescribeEvent). resave loads IN
+// sequence's name in quotes, then its events (DescribeEvent). ranges prints
+// each arrangement's name in quotes with its loop and punch ranges and
+// their switches: "loop START END on|off punch START END in|- out|-".
+// resave loads IN
 // and saves it as OUT through a temporary file. demo saves the probe's fixed project
 // (probe_demo_project.h) with a folder "Devices" holding a plug-in state
 // preset "State" of kDemoStateBytes bytes. save-loop saves a project of
@@ -94,18 +98,34 @@ int Tracks(const std::wstring& path, bool events) {
   return 0;
 }
 
-int Sequences(const std::wstring& path) {
+// Calls print on each object of the type in the project at path, in
+// pre-order, after the status line.
+template <typename Object, typename Print>
+int PrintEach(const std::wstring& path, ObjectType type, Print print) {
   LoadedProject loaded(path);
   PrintStatus(loaded.status);
   if (loaded.root == nullptr) return 1;
-  for (const DatabaseObject* o = loaded.root; o != nullptr; o = DatabaseObject::NextInPreOrder(loaded.root, o)) {
-    if (o->GetType() != ObjectType::Sequence) continue;
-    const auto* sequence = static_cast<const Sequence*>(o);
-    std::printf("sequence \"%s\"\n", ToUtf8(o->GetName()).c_str());
-    for (const Event* e = sequence->FirstEvent(); e != nullptr; e = sequence->NextEvent(e))
-      std::printf("  %s\n", DescribeEvent(*e, {}).c_str());
-  }
+  for (const DatabaseObject* o = loaded.root; o != nullptr; o = DatabaseObject::NextInPreOrder(loaded.root, o))
+    if (o->GetType() == type) print(*static_cast<const Object*>(o));
   return 0;
+}
+
+int Sequences(const std::wstring& path) {
+  return PrintEach<Sequence>(path, ObjectType::Sequence, [](const Sequence& sequence) {
+    std::printf("sequence \"%s\"\n", ToUtf8(sequence.GetName()).c_str());
+    for (const Event* e = sequence.FirstEvent(); e != nullptr; e = sequence.NextEvent(e))
+      std::printf("  %s\n", DescribeEvent(*e, {}).c_str());
+  });
+}
+
+int Ranges(const std::wstring& path) {
+  return PrintEach<Arrangement>(path, ObjectType::Arrangement, [](const Arrangement& a) {
+    std::printf("arrangement \"%s\" loop %lld %lld %s punch %lld %lld %s %s\n", ToUtf8(a.GetName()).c_str(),
+                static_cast<long long>(a.GetLoopStart()), static_cast<long long>(a.GetLoopEnd()),
+                a.IsLoopEnabled() ? "on" : "off", static_cast<long long>(a.GetPunchStart()),
+                static_cast<long long>(a.GetPunchEnd()), a.IsPunchInEnabled() ? "in" : "-",
+                a.IsPunchOutEnabled() ? "out" : "-");
+  });
 }
 
 int Resave(const std::wstring& in, const std::wstring& out) {
@@ -181,6 +201,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"tracks") return Tracks(arguments[1], false);
   if (arguments.size() == 2 && arguments[0] == L"events") return Tracks(arguments[1], true);
   if (arguments.size() == 2 && arguments[0] == L"sequences") return Sequences(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == L"ranges") return Ranges(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"editor-demo") return SaveEditorDemo(arguments[1], arguments[2]);

@@ -1,0 +1,282 @@
+#include "regions/navigator/navigator_region.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "editor/profiles/navigator_region_type.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/right_press_window.h"
+#include "gui/skin/skin_bitmaps.h"
+#include "gui/widgets/widget_event.h"
+#include "model/arrangement/arrangement.h"
+#include "model/sequences/sequence.h"
+#include "model/tracks/track.h"
+
+namespace {
+
+using Part = NavigatorHoverPart;
+
+bool Inside(const Rect& r, Point p) { return p.x >= r.x && p.x < r.Right() && p.y >= r.y && p.y < r.Bottom(); }
+
+}  // namespace
+
+NavigatorRegion::NavigatorRegion(NavigatorRegionType& descriptor, std::function<int()> rowHeight)
+    : TimelineRegion(descriptor), rowHeight_(std::move(rowHeight)) {
+  id = kRegionId;
+}
+
+NavigatorRegion::~NavigatorRegion() = default;
+
+Rect NavigatorRegion::Overview() const {
+  const EditorView* view = View();
+  if (view == nullptr) return {};
+  return {view->FirstColumn(), 0, std::max(0, view->TimeAreaWidth()), RectRef().height};
+}
+
+int NavigatorRegion::ClampHeight(const TimelineView& host, int height) const {
+  const auto* view = dynamic_cast<const EditorView*>(&host);
+  if (view != nullptr && !view->toggleNavigator) return 0;
+  if (const RegionType* descriptor = Descriptor())
+    height = std::max(std::min(height, descriptor->maxHeight), descriptor->minHeight);
+  return std::max(height, rowHeight_ ? rowHeight_() : 11);
+}
+
+void NavigatorRegion::OnShown(bool shown) {
+  hover_ = Part::kNone;
+  TimelineRegion::OnShown(shown);
+}
+
+void NavigatorRegion::ComputeRangeColumns(LockToken& token) {
+  TimelineRegion::ComputeRangeColumns(token);
+  const EditorView* view = View();
+  const Sequence* object = view != nullptr ? view->GetEditedObject(token) : nullptr;
+  const Rect overview = Overview();
+  if (object == nullptr) {
+    total_ = 0;
+    frame_ = PlaceNavigatorFrame(overview.x, overview.width, overview.height, 0, 0, 0, kUnit);
+    InvalidateAll();
+    return;
+  }
+  total_ = std::max(object->GetEndPosition(), view->GetObjectVisibleEnd());
+  frame_ = PlaceNavigatorFrame(overview.x, overview.width, overview.height, total_,
+                               std::max<std::int64_t>(0, view->GetObjectVisibleStart()), view->GetObjectVisibleEnd(),
+                               kUnit);
+  int rows = 0;
+  if (const auto* arrangement = dynamic_cast<const Arrangement*>(object))
+    for (const Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
+      rows += t->hidden ? 0 : 1;
+  rowPixels_ = NavigatorRowPixels(overview.height, rows);
+  InvalidateAll();
+}
+
+std::int64_t NavigatorRegion::TimeAtX(int x) const noexcept {
+  const Rect overview = Overview();
+  if (overview.width <= 0 || total_ <= 0) return 0;
+  return static_cast<std::int64_t>(std::clamp(x - overview.x, 0, overview.width)) * total_ / overview.width;
+}
+
+NavigatorHoverPart NavigatorRegion::PartAt(Point point) const noexcept {
+  const Rect overview = Overview();
+  if (!Inside(overview, point)) return Part::kNone;
+  if (Inside(frame_.startHandle, point)) return Part::kStartHandle;
+  if (Inside(frame_.endHandle, point)) return Part::kEndHandle;
+  if (point.x < frame_.frame.x || point.x >= frame_.frame.Right()) return Part::kOverview;
+  return point.y >= frame_.frame.y && point.y < frame_.frame.Bottom() ? Part::kFrame : Part::kFrameColumns;
+}
+
+void NavigatorRegion::SetHover(NavigatorHoverPart part) {
+  if (part == hover_) return;
+  hover_ = part;
+  InvalidateAll();
+}
+
+void NavigatorRegion::OnMouseEnter(Point point) { SetHover(PartAt(point)); }
+
+void NavigatorRegion::OnMouseLeave() {
+  if (EditorView* view = View()) view->SetHoverTime(EditorView::kNoTime);
+  SetHover(Part::kNone);
+}
+
+bool NavigatorRegion::UpdateCursor(Point point) {
+  int index = kCursorArrow;
+  const NavigatorHoverPart part = dragMode != 0 ? hover_ : PartAt(point);
+  if (dragMode == kHeaderResizeDrag || dragMode == kStartEdgeDrag || dragMode == kEndEdgeDrag ||
+      (dragMode == 0 && (IsOnHeaderEdge(point) || part == Part::kStartHandle || part == Part::kEndHandle)))
+    index = kCursorSizeLeftRight;
+  cursor = &ProgramSkin().cursors[static_cast<std::size_t>(index)];
+  return true;
+}
+
+void NavigatorRegion::ScrollViewTo(std::int64_t start) {
+  EditorView* view = View();
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  const std::int64_t length = view->GetObjectVisibleLength();
+  const std::int64_t bounded = std::clamp<std::int64_t>(start, 0, std::max<std::int64_t>(0, view->TimeLimit() - length));
+  const std::int64_t viewStart = view->ToViewTime(token, bounded);
+  view->SetTimeRange(viewStart, viewStart + view->GetVisibleLength());
+}
+
+bool NavigatorRegion::OnLeftDown(WidgetEvent& event) {
+  if (dragMode != 0) return OnRightDown(event);
+  EditorView* view = View();
+  if (view == nullptr) return true;
+  view->SetFocus();
+  const Point point{event.x, event.y};
+  if (IsOnHeaderEdge(point)) {
+    BeginHeaderResize(point);
+    return true;
+  }
+  hover_ = PartAt(point);
+  if (hover_ == Part::kNone || total_ <= 0) return true;
+  if ((event.flags & kEventDoubleClick) != 0) {
+    ZoomByDoubleClick(hover_);
+    return true;
+  }
+  savedStart_ = view->GetVisibleStart();
+  savedEnd_ = view->GetVisibleEnd();
+  const std::int64_t pointer = TimeAtX(point.x);
+  switch (hover_) {
+    case Part::kOverview:
+      ScrollViewTo(pointer - view->GetObjectVisibleLength() / 2);
+      dragMode = kMoveFrameDrag;
+      grabOffset_ = pointer - view->GetObjectVisibleStart();
+      break;
+    case Part::kFrameColumns:
+    case Part::kFrame:
+      dragMode = kMoveFrameDrag;
+      grabOffset_ = pointer - view->GetObjectVisibleStart();
+      break;
+    case Part::kStartHandle:
+      dragMode = kStartEdgeDrag;
+      grabOffset_ = pointer - view->GetObjectVisibleStart();
+      break;
+    case Part::kEndHandle:
+      dragMode = kEndEdgeDrag;
+      grabOffset_ = pointer - view->GetObjectVisibleEnd();
+      break;
+    default:
+      return true;
+  }
+  SetDragging(true);
+  BeginMouseDrag(point);
+  return true;
+}
+
+void NavigatorRegion::ZoomByDoubleClick(NavigatorHoverPart part) {
+  EditorView* view = View();
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  const Sequence* object = view->GetEditedObject(token);
+  if (object == nullptr) return;
+  if (part == Part::kStartHandle) {
+    view->SetTimeRange(view->ToViewTime(token, 0), view->GetVisibleEnd());
+    return;
+  }
+  if (part == Part::kEndHandle) {
+    const std::int64_t least = object->IsTickBased() ? 65536 : object->EffectiveSampleRate();
+    const std::int64_t end = view->ToViewTime(token, std::max(object->GetEndPosition(), least));
+    if (end > view->GetVisibleStart()) view->SetTimeRange(view->GetVisibleStart(), end);
+    return;
+  }
+  const std::int64_t start = view->GetVisibleStart();
+  const std::int64_t end = view->GetVisibleEnd();
+  view->ShowWholeObject();
+  const bool unchanged = view->GetVisibleStart() == start && view->GetVisibleEnd() == end;
+  if (unchanged && beforeFullStart_ < beforeFullEnd_) {
+    view->SetTimeRange(beforeFullStart_, beforeFullEnd_);
+    beforeFullStart_ = beforeFullEnd_ = 0;
+    return;
+  }
+  beforeFullStart_ = start;
+  beforeFullEnd_ = end;
+}
+
+std::int64_t NavigatorRegion::ViewTimeAtX(LockToken& token, int x, bool unsnapped) const {
+  const std::int64_t time = View()->ToViewTime(token, TimeAtX(x));
+  return unsnapped ? time : SnapTime(token, time, true);
+}
+
+bool NavigatorRegion::OnMiddleDown(WidgetEvent& event) {
+  EditorView* view = View();
+  if (view == nullptr || dragMode != 0 || total_ <= 0 || PartAt({event.x, event.y}) == Part::kNone) return true;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  if (view->GetEditedObject(token) == nullptr) return true;
+  if (BeginPositionDrag(token, ViewTimeAtX(token, event.x, (event.flags & kEventShift) != 0), true))
+    BeginMouseDrag({event.x, event.y});
+  return true;
+}
+
+bool NavigatorRegion::OnMouseMove(WidgetEvent& event) {
+  EditorView* view = View();
+  if (view == nullptr) return false;
+  if (dragMode == 0) SetHover(PartAt({event.x, event.y}));
+  if (dragMode == kMiddlePositionDrag) {
+    std::int64_t time = 0;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      time = ViewTimeAtX(token, event.x, (event.flags & kEventShift) != 0);
+    }
+    LocateCursor(time);
+    return true;
+  }
+  if (dragMode != kMoveFrameDrag && dragMode != kStartEdgeDrag && dragMode != kEndEdgeDrag)
+    return TimelineRegion::OnMouseMove(event);
+  const std::int64_t target = TimeAtX(event.x) - grabOffset_;
+  if (dragMode == kMoveFrameDrag) {
+    ScrollViewTo(target);
+    return true;
+  }
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  const std::int64_t edge = view->ToViewTime(token, std::clamp<std::int64_t>(target, 0, total_));
+  if (dragMode == kStartEdgeDrag)
+    view->SetTimeRange(edge, savedEnd_);
+  else
+    view->SetTimeRange(savedStart_, edge);
+  return true;
+}
+
+bool NavigatorRegion::OnLeftUp(WidgetEvent& /*event*/) {
+  if (dragMode != 0) EndDrag();
+  return true;
+}
+
+bool NavigatorRegion::OnRightDown(WidgetEvent& /*event*/) {
+  EditorView* view = View();
+  if (view != nullptr) view->SetFocus();
+  if (dragMode == 0) return true;
+  if (view != nullptr && (dragMode == kMoveFrameDrag || dragMode == kStartEdgeDrag || dragMode == kEndEdgeDrag))
+    view->SetTimeRange(savedStart_, savedEnd_);
+  CancelDrag();
+  ForgetRightPress();
+  return true;
+}
+
+bool NavigatorRegion::OnWheel(WidgetEvent& event) {
+  EditorView* view = View();
+  const Rect overview = Overview();
+  if (view == nullptr || total_ <= 0 || overview.width <= 0) return true;
+  const int x = std::clamp(event.x, overview.x, overview.Right() - 1);
+  const NavigatorHoverPart part = PartAt({x, std::clamp(event.y, 0, std::max(0, overview.height - 1))});
+  const std::int64_t pointer = TimeAtX(x);
+  if (part == Part::kOverview) {
+    ScrollViewTo(pointer - view->GetObjectVisibleLength() / 2);
+    return true;
+  }
+  // About the pointer's time: each notch a length of an eighth less.
+  std::int64_t start = view->GetObjectVisibleStart();
+  std::int64_t length = view->GetObjectVisibleLength();
+  const double notches = event.data2;
+  for (int i = 0; i < static_cast<int>(notches < 0 ? -notches : notches); ++i) {
+    const std::int64_t step = std::max<std::int64_t>(length, 8) / 8;
+    const std::int64_t next = notches > 0 ? std::max<std::int64_t>(1, length - step) : length + step;
+    start = pointer - (pointer - start) * next / std::max<std::int64_t>(1, length);
+    length = next;
+  }
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  const std::int64_t viewStart = view->ToViewTime(token, std::max<std::int64_t>(0, start));
+  view->SetTimeRange(viewStart, viewStart + length);
+  return true;
+}
+
+bool NavigatorRegion::GetEditCursorRect(Rect& /*rect*/) { return false; }
+
+bool NavigatorRegion::GetPlayCursorRect(Rect& /*rect*/) { return false; }

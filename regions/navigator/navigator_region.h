@@ -1,0 +1,96 @@
+#pragma once
+// The navigator: the whole edited object in miniature across the editor's
+// time columns (an arrangement's tracks as rows of their sequence and sound
+// events), with a frame over the part the editor shows. Dragging the frame
+// scrolls the editor, dragging its edge handles zooms it, a press beside the
+// frame centres the view there, a right press takes a drag back, and the
+// wheel centres the view on the pointer or zooms about it.
+//
+// GUI thread only; model reads under the shared project lock.
+
+#include <cstdint>
+#include <functional>
+
+#include "editor/view/timeline_region.h"
+#include "regions/navigator/navigator_frame.h"
+
+class NavigatorRegionType;
+
+// What lies under the pointer.
+enum class NavigatorHoverPart : std::int32_t {
+  kNone = 0,
+  kOverview = 1,
+  kFrameColumns = 2,
+  kFrame = 3,
+  kStartHandle = 4,
+  kEndHandle = 5,
+};
+
+class NavigatorRegion final : public TimelineRegion {
+ public:
+  static constexpr std::int32_t kRegionId = 65699;
+  static constexpr int kMoveFrameDrag = 40;
+  static constexpr int kStartEdgeDrag = 42;
+  static constexpr int kEndEdgeDrag = 43;
+  // The handles' width.
+  static constexpr int kUnit = 5;
+
+  // The row height below which no pane shrinks comes from rowHeight.
+  NavigatorRegion(NavigatorRegionType& descriptor, std::function<int()> rowHeight);
+  ~NavigatorRegion() override;
+
+  std::int64_t Total() const noexcept { return total_; }
+  const NavigatorFrame& Frame() const noexcept { return frame_; }
+  int RowPixels() const noexcept { return rowPixels_; }
+  NavigatorHoverPart HoverPart() const noexcept { return hover_; }
+  NavigatorHoverPart PartAt(Point point) const noexcept;
+  // The time (edited object's) under an overview column.
+  std::int64_t TimeAtX(int x) const noexcept;
+
+  int ClampHeight(const TimelineView& view, int height) const override;
+  void OnShown(bool shown) override;
+  void ComputeRangeColumns(LockToken& token) override;
+  void Paint(Painter& painter, const Rect& clip) override;
+  void OnMouseEnter(Point point) override;
+  void OnMouseLeave() override;
+  bool UpdateCursor(Point point) override;
+  bool OnLeftDown(WidgetEvent& event) override;
+  bool OnMouseMove(WidgetEvent& event) override;
+  bool OnLeftUp(WidgetEvent& event) override;
+  bool OnRightDown(WidgetEvent& event) override;
+  bool OnWheel(WidgetEvent& event) override;
+  // The middle button places the play position at the overview's time
+  // (snapped unless Shift is held) and drags it.
+  bool OnMiddleDown(WidgetEvent& event) override;
+  bool GetEditCursorRect(Rect& rect) override;
+  bool GetPlayCursorRect(Rect& rect) override;
+
+ private:
+  Rect Overview() const;
+  void SetHover(NavigatorHoverPart part);
+  // The view's range moved so that it starts at start, its length kept.
+  void ScrollViewTo(std::int64_t start);
+  // The view time under an overview column, snapped unless unsnapped.
+  std::int64_t ViewTimeAtX(LockToken& token, int x, bool unsnapped) const;
+  void PaintArrangement(Painter& painter, LockToken& token, const Rect& clip);
+  // A MIDI sequence's notes as bars in the rows of their pitches (nothing
+  // without notes).
+  void PaintNotes(Painter& painter, LockToken& token, const Rect& clip);
+  // A double click: to the object's start or end on a handle, else the
+  // whole object and, at the next one, back.
+  void ZoomByDoubleClick(NavigatorHoverPart part);
+
+  std::function<int()> rowHeight_;
+  std::int64_t total_ = 0;
+  NavigatorFrame frame_;
+  int rowPixels_ = 5;
+  NavigatorHoverPart hover_ = NavigatorHoverPart::kNone;
+  // A drag's grab offset and the visible range at its press.
+  std::int64_t grabOffset_ = 0;
+  std::int64_t savedStart_ = 0;
+  std::int64_t savedEnd_ = 0;
+  // The range before the last double click's zoom to the whole object
+  // (none while start >= end).
+  std::int64_t beforeFullStart_ = 0;
+  std::int64_t beforeFullEnd_ = 0;
+};

@@ -1,0 +1,3 @@
+#include "regions/ruler/time_ruler_regions.h"
+// The host tree has no dialogs.
+void RegisterTimeRulerRegionDialog() {}
