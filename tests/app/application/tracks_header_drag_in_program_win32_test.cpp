@@ -28,10 +28,10 @@ using namespace tarvik_test;
 
 // In the main window's client area (1600 x 1000): a free spot in the middle
 // of Tone's header.
-constexpr POINT kToneHeader{70, 310};
+constexpr POINT kToneHeader{70, 361};
 // The Tracks pane alone (the toolbar above shows what earlier starts in the
 // prefix left in the setup).
-constexpr Rect kTracksPaneArea{0, 150, 1130, 470};
+constexpr Rect kTracksPaneArea{0, 215, 1130, 470};
 
 // How many tracks `probe project tracks` lists.
 int TrackCount(const std::wstring& probe, const std::wstring& project) {
@@ -41,10 +41,11 @@ int TrackCount(const std::wstring& probe, const std::wstring& project) {
 }
 
 // Below the tone project's two rows in the header column, the middle of
-// the third row's header and the upper half of Tone's row.
-constexpr POINT kBelowTheRows{70, 450};
-constexpr POINT kNewTrackHeader{70, 420};
-constexpr POINT kToneUpperHalf{70, 290};
+// the third row's name band (below it the rack) and the upper half of
+// Tone's row.
+constexpr POINT kBelowTheRows{70, 529};
+constexpr POINT kNewTrackHeader{70, 460};
+constexpr POINT kToneUpperHalf{70, 369};
 
 // The name of the second track `probe project tracks` lists.
 std::string SecondTrackName(const std::wstring& probe, const std::wstring& project) {
@@ -70,7 +71,13 @@ TEST(TracksHeaderDragInProgram, ADoubleClickBelowTheRowsAddsATrackAndItsHeaderDr
   POINT below = kBelowTheRows;
   ClientToScreen(window, &below);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(below) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
-  Sleep(1000);
+  ASSERT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Track Properties"), nullptr)
+      << "a new track is confirmed in its properties first";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Track Properties") == nullptr; },
+                        10000));
+  Sleep(500);
   ASSERT_TRUE(SaveAll(window, projectPath));
   EXPECT_EQ(TrackCount(probe, projectPath), 3) << ProbeTracks(probe, projectPath);
   EXPECT_EQ(SecondTrackName(probe, projectPath), "Tone");
