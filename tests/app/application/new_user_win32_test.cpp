@@ -164,7 +164,7 @@ TEST(NewUser, RestartsLeaveTheSetupFileAsTheyFoundIt) {
 // A client y inside the editor's Tracks pane, and one in the middle of the
 // sound box once the rows are scrolled by a wheel notch, and one on its
 // top row.
-constexpr int kTracksPaneY = 420;
+constexpr int kTracksPaneY = 505;
 constexpr int kVoiceBoxY = 315;
 constexpr int kVoiceVolumeY = 287;
 
