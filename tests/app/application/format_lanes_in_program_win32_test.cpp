@@ -3,8 +3,9 @@
 // two markers and two tempo events in the default Tracks profile, whose
 // lanes show their labels; the X pointer drags the "Verse" marker to the
 // right. The saved project holds it later, on a grid line, and one Ctrl+Z
-// puts it back: the drag was one undo step. The lanes' menus select the
-// tempo events and add a marker at the cursor.
+// puts it back: the drag was one undo step. A double click on Verse's
+// label opens its Marker Properties, which rename it. The lanes' menus
+// select the tempo events and add a marker at the cursor.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,32 @@ TEST_F(FormatLanesInProgram, TheLanesShowTheLabelsAndADraggedMarkerLandsOnTheGri
   Sleep(1500);
   ASSERT_TRUE(SaveAll(window, projectPath));
   EXPECT_EQ(VersePosition(probe, projectPath), 2 * kBar) << "one undo step takes the whole drag back";
+}
+
+// A double click on Verse's label opens the program's Marker Properties on
+// it; a new name and OK rename the marker as one step.
+constexpr int kMarkerNameField = 2244;
+TEST_F(FormatLanesInProgram, ADoubleClickOnAMarkerRenamesItInItsProperties) {
+  POINT at{kVerseX, kVerseY};
+  ClientToScreen(window, &at);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
+  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Marker Properties");
+  ASSERT_NE(dialog, nullptr) << "the label's double click opens its properties";
+  Sleep(500);
+  wchar_t shown[64]{};
+  GetDlgItemTextW(dialog, kMarkerNameField, shown, 64);
+  EXPECT_STREQ(shown, L"Verse") << "the dialog shows the marker's name";
+  // The name field has the focus with its text selected: typing replaces it.
+  ASSERT_TRUE(Xdotool(L"type --delay 100 Intro"));
+  Sleep(300);
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(
+      WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Marker Properties") == nullptr; }, 10000));
+  Sleep(500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  static const std::regex renamed("marker " + std::to_string(2 * kBar) + " \"Intro\"");
+  const std::string events = Events();
+  EXPECT_TRUE(std::regex_search(events, renamed)) << "Verse renamed in place: " << events;
 }
 
 // The tempo lane's menu, with the alignment greyed while the cursor

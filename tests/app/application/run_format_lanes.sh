@@ -15,7 +15,8 @@ probe=$build_dir/tests/tools/probe/probe.exe
 # Each test in a prefix of its own: a second start would bring the first
 # one's project back.
 status=0
-for test in TheLanesShowTheLabelsAndADraggedMarkerLandsOnTheGrid TheLaneMenusSelectTheTempoEventsAndAddAMarkerAtTheCursor; do
+for test in TheLanesShowTheLabelsAndADraggedMarkerLandsOnTheGrid ADoubleClickOnAMarkerRenamesItInItsProperties \
+    TheLaneMenusSelectTheTempoEventsAndAddAMarkerAtTheCursor; do
   prefix=$build_dir/wineprefix-format-lanes-$test
   fresh_user_prefix "$source_dir" "$prefix"
   fresh_user_prefix_ready "$source_dir" "$prefix"
