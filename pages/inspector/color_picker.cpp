@@ -144,8 +144,11 @@ bool ColorPicker::OnMouseMove(WidgetEvent& event) {
   return true;
 }
 
-bool ColorPicker::OnLeftUp(WidgetEvent& /*event*/) {
+bool ColorPicker::OnLeftUp(WidgetEvent& event) {
   if (mode_ == DragMode::kNone) return false;
+  // The colour under the pointer at the release, also when the last moves
+  // before it were merged away.
+  DragTo(event.x, event.y);
   ReleaseCapture();
   return true;
 }

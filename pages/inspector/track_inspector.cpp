@@ -1,9 +1,12 @@
 #include "pages/inspector/track_inspector.h"
 
+#include <algorithm>
+
 #include "core/catalogue/text_ids.h"
 #include "core/project_lock.h"
 #include "editor/view/editor_view.h"
 #include "gui/hints/hint_text_metrics.h"
+#include "gui/skin/skin_image_ids.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 #include "pages/inspector/inspector_options_menu.h"
@@ -45,10 +48,9 @@ TrackInspector::TrackInspector(TrackInspectorServices services)
   focusReceiver_.SetPriority(kFocusPriority);
   layoutReceiver_.SetPriority(kLayoutPriority);
   topBar_.SetParent(this);
-  options_.id = kOptionsButtonId;
+  options_.Init(kOptionsButtonId, &topBar_);
   options_.SetFaceKind(kStandAloneFace);
-  options_.image = nullptr;
-  options_.SetParent(&topBar_);
+  options_.acceptsRightClick = false;
   for (std::size_t i = 0; i < toggles_.size(); ++i) {
     ButtonControl& toggle = toggles_[i];
     toggle.id = kToggleIds[i];
@@ -236,6 +238,20 @@ void TrackInspector::OnShown(bool shown) {
   layoutReceiver_.CancelPending();
 }
 
+void TrackInspector::UpdatePickerToggleImages() {
+  const std::int32_t size = std::max<std::int32_t>(MeasureWrappedTextIn(services_.font, L"Ag", 0).height, 1);
+  if (size == pickerToggleSize_) return;
+  pickerToggleSize_ = size;
+  const ColorValue text = ResolveThemeColor(ThemeColorRef(ThemePalette::kText));
+  // A fade of 128 scales the alpha by 127/256.
+  pickerToggleOn_.SetSource(kImageColorPickerToggle, {size, size}, 1.0f, 0, text);
+  pickerToggleOff_.SetSource(kImageColorPickerToggle, {size, size}, 1.0f, 128, text);
+  ButtonControl& toggle = toggles_[0];
+  toggle.image = &pickerToggleOff_;
+  toggle.highlightImage = &pickerToggleOn_;
+  toggle.ClearImages();
+}
+
 void TrackInspector::LayoutAndRepaint() {
   Layout();
   InvalidateAll();
@@ -257,6 +273,7 @@ void TrackInspector::Layout() {
     rack_.Layout(hold, page.width);
     rack_.SetSize(page.width, rack_.ContentHeight());
   }
+  UpdatePickerToggleImages();
   layout_ = PlanTrackInspector({page.width, page.height}, b, labels, hasTrack, rack_.ContentHeight(), settings_);
   topBar_.SetRect(layout_.topBar);
   const std::int32_t g = b * 5 / 18;

@@ -112,12 +112,18 @@ class TrackInspector : public Widget {
   void UpdateToggles();
   void ApplyRackOptions();
   void ShowOptionsMenu();
+  // The colour-picker toggle's two images at the text height: half
+  // transparent while off, opaque while on.
+  void UpdatePickerToggleImages();
 
   TrackInspectorServices services_;
   TrackInspectorSettings settings_;
   Widget topBar_;
   ButtonControl options_;
   std::array<ButtonControl, 4> toggles_;
+  Bitmap pickerToggleOff_;
+  Bitmap pickerToggleOn_;
+  std::int32_t pickerToggleSize_ = 0;
   ColorPicker picker_;
   InspectorRackView rack_;
   TrackInspectorLayout layout_;

@@ -134,9 +134,9 @@ class ColorPickerDragTest : public ArrangementTest {
     WidgetEvent e = At(x, y);
     picker.OnMouseMove(e);
   }
-  // The button goes up (the capture with it).
-  void Release() {
-    WidgetEvent e = At(0, 0);
+  // The button goes up at the point (the capture with it).
+  void Release(std::int32_t x, std::int32_t y) {
+    WidgetEvent e = At(x, y);
     picker.OnLeftUp(e);
     picker.OnCaptureLost();
   }
@@ -158,7 +158,7 @@ TEST_F(ColorPickerDragTest, AFieldDragIsOneSetTrackColorStep) {
   Move(50, 30);
   Move(100, 62);
   EXPECT_EQ(picker.Mode(), ColorPicker::DragMode::kField);
-  Release();
+  Release(100, 62);
   const HslColor pressed = RgbToHsl(0x0000C0);
   EXPECT_EQ(track->Properties().colour, HslToRgb(254, 0, pressed.lightness));
   ASSERT_EQ(History().Count(), 1);
@@ -170,10 +170,17 @@ TEST_F(ColorPickerDragTest, AFieldDragIsOneSetTrackColorStep) {
 TEST_F(ColorPickerDragTest, AStripDragSetsTheLightness) {
   const std::int32_t strip = ColorFieldHeight(21) + kFieldStripGap + 1;
   Press(100, strip);
-  Release();
+  Release(100, strip);
   EXPECT_EQ(track->Properties().colour, 0xFFFFFFu);
   Press(0, ColorFieldHeight(21));  // the rows between field and strip
   EXPECT_EQ(picker.Mode(), ColorPicker::DragMode::kNone);
+  EXPECT_EQ(History().Count(), 1);
+}
+
+TEST_F(ColorPickerDragTest, TheReleasePointKeepsItsColour) {
+  Press(0, 0);
+  Release(100, 0);  // the moves before the release were merged away
+  EXPECT_EQ(track->Properties().colour, HslToRgb(254, 255, RgbToHsl(0x0000C0).lightness));
   EXPECT_EQ(History().Count(), 1);
 }
 
@@ -190,7 +197,7 @@ TEST_F(ColorPickerDragTest, AnotherStepBetweenMovesStartsANewStep) {
   Press(10, 10);
   Perform(std::make_unique<SetTrackColorAction>(track, true, 0x00FF00));
   Move(90, 10);
-  Release();
+  Release(90, 10);
   EXPECT_EQ(History().Count(), 3);
 }
 
@@ -199,7 +206,7 @@ TEST_F(ColorPickerDragTest, ADisabledColourShowsNoneButADragStartsFromIt) {
   EXPECT_EQ(picker.GetTargetColor(), kNoColor);
   const std::int32_t strip = ColorFieldHeight(21) + kFieldStripGap + 1;
   Press(50, strip);
-  Release();
+  Release(50, strip);
   const HslColor pressed = RgbToHsl(0x0000C0);
   EXPECT_EQ(track->Properties().colour, HslToRgb(pressed.hue, pressed.saturation, 127));
   EXPECT_TRUE(track->Properties().colourEnabled);
