@@ -3,7 +3,24 @@
 #include "core/project_lock.h"
 #include "gui/controls/color_setup.h"
 #include "model/tracks/track.h"
+#include "editor/view/commands/menu_below.h"
 #include "pages/inspector/color_field.h"
+#include "pages/inspector/color_picker_menu.h"
+
+namespace {
+
+// The colour "Copy Color" keeps for every picker of the program.
+struct CopiedColor {
+  ColorValue color = kNoColor;
+  bool copied = false;
+};
+
+CopiedColor& CopyBuffer() {
+  static CopiedColor buffer;
+  return buffer;
+}
+
+}  // namespace
 
 ColorPicker::ColorPicker(ColorPickerServices services) : services_(std::move(services)) {}
 
@@ -173,6 +190,50 @@ bool ColorPicker::OnRightDown(WidgetEvent& /*event*/) {
   }
   ReleaseCapture();
   DiscardPendingClicks();
+  return true;
+}
+
+ColorPickerMenuState ColorPicker::MenuState() const {
+  ColorPickerMenuState state;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    const Track* track = GetTrack();
+    state.trackColorEnabled = track != nullptr && track->Properties().colourEnabled;
+  }
+  state.hasColor = GetTargetColor() != kNoColor;
+  state.canPaste = CopyBuffer().copied && CopyBuffer().color != kNoColor;
+  state.target = target_;
+  return state;
+}
+
+void ColorPicker::RunMenuCommand(int commandId) {
+  switch (commandId) {
+    case kEnableTrackColorCommand: {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+      if (Track* track = GetTrack()) edit_.SetEnabled(hold, *track, !track->Properties().colourEnabled);
+      break;
+    }
+    case kCopyColorCommand:
+      CopyBuffer() = {GetTargetColor(), true};
+      return;
+    case kPasteColorCommand:
+      if (CopyBuffer().copied && CopyBuffer().color != kNoColor) SetTargetColor(CopyBuffer().color);
+      break;
+    default:
+      SetTarget(commandId);
+      return;
+  }
+  Refresh();
+}
+
+bool ColorPicker::OnRightUp(WidgetEvent& event) {
+  if (mode_ != DragMode::kNone) return true;
+  const ColorPickerMenuState state = MenuState();
+  const int chosen = ShowMenuAt(*this, {event.x, event.y}, [&state](MenuBuilder& menu) {
+    BuildColorPickerMenu(menu, state);
+    return true;
+  });
+  if (chosen != 0) RunMenuCommand(chosen);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "gui/bitmap/bitmap.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/widgets/widget.h"
+#include "pages/inspector/color_picker_menu.h"
 #include "pages/inspector/color_picker_targets.h"
 #include "pages/inspector/track_color_edit.h"
 
@@ -49,6 +50,9 @@ class ColorPicker : public Widget {
   void SetTargetColor(ColorValue color);
   // Re-reads the target colour and repaints when it changed.
   void Refresh();
+  // The context menu's state and its commands.
+  ColorPickerMenuState MenuState() const;
+  void RunMenuCommand(int commandId);
 
   DragMode Mode() const { return mode_; }
   // The field and strip as last drawn (empty below kMinimumPickerWidth).
@@ -64,6 +68,7 @@ class ColorPicker : public Widget {
   bool OnLeftDown(WidgetEvent& event) override;
   bool OnLeftUp(WidgetEvent& event) override;
   bool OnRightDown(WidgetEvent& event) override;
+  bool OnRightUp(WidgetEvent& event) override;
 
  private:
   static void RefreshThunk(void* self) { static_cast<ColorPicker*>(self)->Refresh(); }

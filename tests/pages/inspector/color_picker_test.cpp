@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "actions/tracks/track_option_actions.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/colour/hsl_to_rgb.h"
 #include "gui/controls/color_setup.h"
 #include "model/tracks/track.h"
 #include "pages/inspector/color_field.h"
+#include "pages/inspector/color_picker_menu.h"
+#include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
@@ -228,4 +232,43 @@ TEST_F(ColorPickerDragTest, WithoutATrackThereIsNothingToDrag) {
   EXPECT_EQ(picker.GetTargetColor(), kNoColor);
   Press(10, 10);
   EXPECT_EQ(picker.Mode(), ColorPicker::DragMode::kNone);
+}
+
+TEST_F(ColorPickerDragTest, TheMenuSwitchesTheTrackColourCopiesPastesAndPicksTheTarget) {
+  RecordingMenuSink sink;
+  {
+    MenuBuilder menu(sink);
+    BuildColorPickerMenu(menu, picker.MenuState());
+  }
+  auto logged = [&sink](const std::wstring& line) {
+    return std::find(sink.log.begin(), sink.log.end(), line) != sink.log.end();
+  };
+  EXPECT_TRUE(logged(L"1:check 32881"));   // the track's colour is on
+  EXPECT_TRUE(logged(L"1:enable 32882"));  // a colour to copy
+  EXPECT_TRUE(logged(L"1:grey 32884"));    // the caption
+  EXPECT_TRUE(logged(L"1:check 32885"));   // the track target
+  EXPECT_EQ(std::count_if(sink.log.begin(), sink.log.end(),
+                          [](const std::wstring& line) { return line.rfind(L"1:3", 0) == 0; }),
+            4 + kColorTargetCount);
+
+  picker.RunMenuCommand(kCopyColorCommand);
+  picker.RunMenuCommand(kEnableTrackColorCommand);
+  EXPECT_FALSE(track->Properties().colourEnabled);
+  EXPECT_EQ(picker.GetTargetColor(), kNoColor);
+  EXPECT_FALSE(picker.MenuState().hasColor);
+  ASSERT_TRUE(picker.MenuState().canPaste);
+
+  // The copied colour pasted into a second track's picker.
+  Track* other = Add(0);
+  ColorPicker second;
+  second.SetTrack(other);
+  second.RunMenuCommand(kPasteColorCommand);
+  EXPECT_EQ(other->Properties().colour, 0x0000C0u);
+  EXPECT_TRUE(other->Properties().colourEnabled);
+  EXPECT_EQ(History().Count(), 2);
+  second.SetTrack(nullptr);
+
+  picker.RunMenuCommand(32890);  // Text
+  EXPECT_EQ(picker.Target(), 32890);
+  EXPECT_EQ(picker.GetTargetColor(), kNoColor) << "no colour setup in this picker";
 }
