@@ -189,12 +189,12 @@ void TrackInspector::ApplyOption(int commandId) {
 }
 
 void TrackInspector::SetEditor(EditorView* view) {
+  // A shown rack lets go of the old editor's signals and rows before it
+  // follows the new one.
+  if (rack_.IsShown()) rack_.OnShown(false);
   editor_ = view;
   rack_.SetView(view);
-  if (rack_.IsShown()) {
-    if (view != nullptr) rack_.OnShown(true);
-    else rack_.OnShown(false);
-  }
+  if (rack_.IsShown() && view != nullptr) rack_.OnShown(true);
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     Arrangement* arrangement = view != nullptr ? view->GetEditedArrangement(hold) : nullptr;
@@ -314,3 +314,13 @@ bool TrackInspector::HandleEvent(WidgetEvent& event) {
 }
 
 Track* TrackInspector::GetTrack() const { return static_cast<Track*>(track_.Get()); }
+
+bool TrackInspector::OnKey(int virtualKey, int keyFlags) {
+  constexpr int kTabKey = 0x09;
+  if (editor_ == nullptr) return false;
+  if (virtualKey == kTabKey && (keyFlags & (kKeyCtrl | kKeyAlt | kKeyRepeat | kKeyReleased)) == 0) {
+    editor_->SetFocus();
+    return true;
+  }
+  return editor_->OnKeyDown(virtualKey, keyFlags);
+}

@@ -97,6 +97,9 @@ class TrackInspector : public Widget {
   void OnResized() override { Layout(); }
   void Paint(Painter& painter, const Rect& clip) override;
   bool HandleEvent(WidgetEvent& event) override;
+  // Tab gives the keyboard focus to the attached editor; every other key
+  // goes to the editor's focused pane (none handled without an editor).
+  bool OnKey(int virtualKey, int keyFlags) override;
 
  private:
   static void FocusThunk(void* self) { static_cast<TrackInspector*>(self)->FollowFocusTrack(); }
