@@ -121,6 +121,16 @@ void TrackInspector::ApplyRackOptions() {
   const bool chainChanged = options.showMaster != settings_.showMaster;
   options.showMaster = settings_.showMaster;
   options.controlType = static_cast<int>(settings_.controlType);
+  // Sliders show their values beside them in the widths of the widest
+  // values; the other types show them in a bubble or on a readout (a dial
+  // keeps what it had).
+  if (settings_.controlType == RackControlType::kSlider) {
+    options.gainTextWidth = TextWidth(L"+99.99") + 5;
+    options.panTextWidth = TextWidth(L"R99") + 5;
+  } else if (settings_.controlType != RackControlType::kDial) {
+    options.gainTextWidth = 0;
+    options.panTextWidth = 0;
+  }
   if (!rack_.IsShown()) return;
   if (chainChanged) rack_.Rebuild();
   else rack_.Rebind();

@@ -166,3 +166,31 @@ TEST(TrackInspectorLayout, PickerAndRackFollowTheTrackTheFlagsAndTheRoom) {
   EXPECT_FALSE(plan.pickerShown);
   EXPECT_EQ(plan.rack.y, 31);
 }
+
+TEST(TrackInspectorRack, SettingsDriveTheRacksOptions) {
+  TrackInspectorServices services;
+  services.textWidth = [](std::wstring_view text) { return static_cast<std::int32_t>(text.size()) * 7; };
+  TrackInspector inspector(services);
+  const RackOptions& options = inspector.Rack().Options();
+  EXPECT_TRUE(options.inspectorLayout);
+  EXPECT_EQ(options.controlType, 3);
+  EXPECT_EQ(options.gainTextWidth, 0);
+
+  inspector.SetControlType(RackControlType::kSlider);
+  EXPECT_EQ(options.controlType, 2);
+  EXPECT_EQ(options.gainTextWidth, 6 * 7 + 5);  // "+99.99"
+  EXPECT_EQ(options.panTextWidth, 3 * 7 + 5);   // "R99"
+  inspector.SetControlType(RackControlType::kDial);  // a dial keeps the widths
+  EXPECT_EQ(options.gainTextWidth, 6 * 7 + 5);
+  inspector.SetControlType(RackControlType::kSliderReadout);
+  EXPECT_EQ(options.gainTextWidth, 0);
+
+  inspector.ApplyOption(32875);  // Small Size
+  EXPECT_TRUE(options.smallSize);
+  inspector.SetShowLists(false);
+  EXPECT_FALSE(options.showSelectColumn);
+  EXPECT_FALSE(inspector.Toggle(3).IsHighlighted());
+  inspector.ApplyOption(32868);  // Show Lists from the menu
+  EXPECT_TRUE(options.showSelectColumn);
+  EXPECT_TRUE(inspector.Toggle(3).IsHighlighted());
+}
