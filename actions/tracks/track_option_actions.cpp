@@ -111,6 +111,11 @@ bool SetTrackColorAction::DoRedo(LockToken& token, Sequence&) {
   return true;
 }
 
+void SetTrackColorAction::ReplaceColour(LockToken& token, std::uint32_t colour) {
+  newColour_ = colour;
+  track_->SetColor(token, newEnabled_, newColour_);
+}
+
 bool SetTrackColorAction::DoUndo(LockToken& token, Sequence&) {
   track_->SetColor(token, oldEnabled_, oldColour_);
   return true;

@@ -89,6 +89,9 @@ class SetMeterTrackAction : public EditAction {
 class SetTrackColorAction : public EditAction {
  public:
   SetTrackColorAction(Track* track, bool enabled, std::uint32_t colour);
+  // A colour drag's later colours: the action takes the new colour and the
+  // track shows it, so that the drag stays one step.
+  void ReplaceColour(LockToken& token, std::uint32_t colour);
   bool DoRedo(LockToken& token, Sequence& owner) override;
   bool DoUndo(LockToken& token, Sequence& owner) override;
 

@@ -236,6 +236,8 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.sizingCursor = &sizing;
   env.metricsChanged = &app.MetricsChanged;
   env.appearanceChanged = &app.AppearanceChanged;
+  env.colors = &app.Colors();
+  env.applyAppearance = [&app] { app.ApplyAppearance(); };
   if (guide != nullptr) {
     env.guideLook = &guide->Look();
     env.guideSources = &guide->Sources();

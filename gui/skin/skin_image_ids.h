@@ -92,6 +92,7 @@ inline constexpr std::uint32_t kImageCapitalX = 730;
 inline constexpr std::uint32_t kImageBar = 731;
 inline constexpr std::uint32_t kImageDottedBar = 732;
 inline constexpr std::uint32_t kImagePlus = 733;
+inline constexpr std::uint32_t kImageColorPickerToggle = 734;
 inline constexpr std::uint32_t kImageEye = 735;
 inline constexpr std::uint32_t kImageHouse = 736;
 inline constexpr std::uint32_t kImageColorWheel = 737;

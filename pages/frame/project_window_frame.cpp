@@ -31,7 +31,8 @@ ProjectWindowFrame* FindProjectWindowFrame(Widget* widget) {
   return nullptr;
 }
 
-ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment) : env_(std::move(environment)) {
+ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment)
+    : env_(std::move(environment)), trackInspector_(InspectorServices()) {
   relayout_.SetPriority(21);
   tabLabels_.SetPriority(22);
   pageSync_.SetPriority(23);
@@ -60,6 +61,7 @@ ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment) : env_(std:
 }
 
 ProjectWindowFrame::~ProjectWindowFrame() {
+  trackInspector_.SetEditor(nullptr);
   if (current_ != nullptr) {
     current_->SetVisible(false);
     current_ = nullptr;
@@ -78,6 +80,17 @@ ProjectWindowFrame::~ProjectWindowFrame() {
   help_.Detach();
 }
 
+TrackInspectorServices ProjectWindowFrame::InspectorServices() const {
+  TrackInspectorServices services;
+  services.buttonSize = env_.buttonSize;
+  services.font = env_.font;
+  if (env_.textWidth) services.textWidth = env_.textWidth;
+  services.colors = env_.colors;
+  services.colorsChanged = env_.applyAppearance;
+  services.appearanceChanged = env_.appearanceChanged;
+  return services;
+}
+
 std::int32_t ProjectWindowFrame::Gap() const { return Read<std::int32_t>(env_.buttonSize, 21) * 5 / 18; }
 
 bool ProjectWindowFrame::IsMaximized() const { return Window() != nullptr && Window()->IsMaximized(); }
@@ -93,6 +106,7 @@ bool ProjectWindowFrame::LoadSettings(IniFile& setup, std::string_view section) 
   inspector_.SetVisible(settings_.inspector.open);
   browser_.SetVisible(settings_.browser.open);
   help_.SetVisible(settings_.help.open);
+  trackInspector_.LoadSettings(setup, std::string(section) + "Inspector");
   if (read.layoutKeysRead) OnResized();
   return true;
 }
@@ -102,6 +116,8 @@ bool ProjectWindowFrame::SaveSettings(IniFile& setup, std::string_view section) 
   settings_.browser.open = browser_.IsVisible();
   settings_.help.open = help_.IsVisible();
   SaveFrameSettings(setup, section, settings_);
+  // The inspector's keys take the places the frame kept for them.
+  trackInspector_.SaveSettings(setup, std::string(section) + "Inspector");
   return true;
 }
 
@@ -118,6 +134,7 @@ void ProjectWindowFrame::ShowStartPage() {
   }
   start_.SetVisible(true);
   SetFocusChild(&start_);
+  FollowCurrentEditor();
   PageChanged.Emit();
 }
 

@@ -39,6 +39,7 @@ class GuideView;
 class IniFile;
 class OpenProjectList;
 class Project;
+struct ColorSetup;
 
 // What a frame reads of the program around it.
 struct FrameEnvironment {
@@ -81,6 +82,11 @@ struct FrameEnvironment {
   // (none: the frame does not follow).
   Signal* metricsChanged = nullptr;
   Signal* appearanceChanged = nullptr;
+  // The colour setup the inspector's colour picker changes, and what
+  // re-applies the appearance afterwards (none: the picker edits track
+  // colours only).
+  ColorSetup* colors = nullptr;
+  std::function<void()> applyAppearance;
   // The help page's guide (none without them).
   GuideLook* guideLook = nullptr;
   GuidePageSources* guideSources = nullptr;
@@ -174,6 +180,7 @@ class ProjectWindowFrame : public HighlightWidget {
   // "class": the system headers name a printing function StartPage too.
   class StartPage& Start() { return start_; }
   DropDownSelector& InspectorPage() { return inspector_; }
+  TrackInspector& Inspector() { return trackInspector_; }
   DropDownSelector& BrowserPageHost() { return browser_; }
   DropDownSelector& HelpPage() { return help_; }
   GuideView* Guide() const { return guide_.get(); }
@@ -211,6 +218,11 @@ class ProjectWindowFrame : public HighlightWidget {
   ProjectPageEnvironment PageEnvironment() const;
 
   FrameLayoutInput LayoutInput() const;
+  TrackInspectorServices InspectorServices() const;
+  // The inspector follows the current page's editor; it lets go of a
+  // page's editor before the page closes or replaces it.
+  void FollowCurrentEditor();
+  void ReleaseEditorOf(ProjectPage& page);
   // The Inspector and the Browser page share the left side: opening one
   // closes the other.
   void ShowLeftPage(DropDownSelector& page, FramePageKeys& keys, DropDownSelector& other, FramePageKeys& otherKeys,

@@ -123,6 +123,7 @@ void ProjectWindowFrame::SelectPage(ProjectPage* page) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     MakeShownObjectCurrent(hold);
   }
+  FollowCurrentEditor();
   PageChanged.Emit();
 }
 
@@ -181,7 +182,9 @@ void ProjectWindowFrame::ShowObject(LockToken& token, DatabaseObject* object) {
   if (type == ObjectType::Arrangement || type == ObjectType::Sound) {
     OpenEditor(token, object, *page);
   } else if (page->Editor() != nullptr) {
+    ReleaseEditorOf(*page);
     page->CloseEditor();
+    FollowCurrentEditor();
     tabLabels_.Post();
   }
   if (page != current_)
@@ -193,7 +196,9 @@ void ProjectWindowFrame::ShowObject(LockToken& token, DatabaseObject* object) {
 void ProjectWindowFrame::OpenEditor(LockToken& token, DatabaseObject* object, ProjectPage& page) {
   if (object == nullptr) {
     if (page.Editor() == nullptr) return;
+    ReleaseEditorOf(page);
     page.CloseEditor();
+    FollowCurrentEditor();
     tabLabels_.Post();
     return;
   }
@@ -202,7 +207,18 @@ void ProjectWindowFrame::OpenEditor(LockToken& token, DatabaseObject* object, Pr
     profile = ArrangementProfile();
   else if (object->GetType() == ObjectType::Sound && IsOfKind(SoundProfile(), EditorProfileKind::kSound))
     profile = SoundProfile();
+  ReleaseEditorOf(page);
   if (page.OpenEditor(token, object, profile)) tabLabels_.Post();
+  FollowCurrentEditor();
+}
+
+void ProjectWindowFrame::FollowCurrentEditor() {
+  EditorView* editor = current_ != nullptr ? current_->Editor() : nullptr;
+  if (trackInspector_.Editor() != editor) trackInspector_.SetEditor(editor);
+}
+
+void ProjectWindowFrame::ReleaseEditorOf(ProjectPage& page) {
+  if (page.Editor() != nullptr && trackInspector_.Editor() == page.Editor()) trackInspector_.SetEditor(nullptr);
 }
 
 int ProjectWindowFrame::OnDragOver(WidgetEvent& event, bool drop, int /*allowedEffects*/) {

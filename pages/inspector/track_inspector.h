@@ -1,8 +1,141 @@
 #pragma once
 // The track inspector of a project window's Inspector page and of the
 // floating inspector windows: the focus track of the linked editor with its
-// colour, rack and assignments. It keeps its keys in the page's section.
+// colour and its rack. From the top: a bar with the options button and four
+// show/hide toggles, the colour picker and the rack. It keeps its keys in
+// the page's section.
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "core/refs/object_ref.h"
+#include "core/signals/signal.h"
+#include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
+#include "pages/inspector/color_picker.h"
+#include "pages/inspector/track_inspector_settings.h"
+#include "regions/rack/inspector_rack_view.h"
 
-class TrackInspector : public Widget {};
+class EditorView;
+class Font;
+class IniFile;
+class Track;
+struct ColorSetup;
+
+// What an inspector reaches of the program.
+struct TrackInspectorServices {
+  std::function<std::int32_t()> buttonSize;
+  // The normal font and text widths in it (none: the toolkit's default and
+  // an estimate).
+  const Font* font = nullptr;
+  std::function<std::int32_t(std::wstring_view text)> textWidth;
+  // The colour setup the picker's setup targets change, and what re-applies
+  // the appearance afterwards.
+  ColorSetup* colors = nullptr;
+  std::function<void()> colorsChanged;
+  // Emitted after the colours or the button size changed.
+  Signal* appearanceChanged = nullptr;
+};
+
+// The inspected track's main track: a parameter track's owner, then the
+// topmost of its lane parents.
+Track* InspectorMainTrack(Track* track);
+
+// The inspector's parts as one layout pass places them.
+struct TrackInspectorLayout {
+  Rect topBar, optionsButton;
+  std::array<Rect, 4> toggles{};  // face rectangles: picker, rack, editors, lists
+  bool pickerShown = false;
+  Rect picker;
+  bool rackShown = false;
+  Rect rack;
+};
+
+// The layout for a page of the size: B the button size, the toggles' label
+// widths, whether a track is set and the rack's content height.
+TrackInspectorLayout PlanTrackInspector(PixelSize page, std::int32_t buttonSize,
+                                        const std::array<std::int32_t, 4>& labelWidths, bool hasTrack,
+                                        std::int32_t rackContentHeight, const TrackInspectorSettings& settings);
+
+class TrackInspector : public Widget {
+ public:
+  static constexpr std::int32_t kElementId = 0x1001F;  // inspector.page
+  static constexpr std::int8_t kFocusPriority = 13;
+  static constexpr std::int8_t kLayoutPriority = 11;
+
+  explicit TrackInspector(TrackInspectorServices services = {});
+  ~TrackInspector() override;
+
+  void LoadSettings(IniFile& setup, std::string_view section);
+  void SaveSettings(IniFile& setup, std::string_view section) const;
+  const TrackInspectorSettings& Settings() const { return settings_; }
+
+  // Attaches the editor whose arrangement's focus track the inspector shows
+  // (none: no track). The caller detaches an editor before it goes.
+  void SetEditor(EditorView* view);
+  EditorView* Editor() const { return editor_; }
+  void SetTrack(Track* track);
+  Track* GetTrack() const;
+
+  void SetShowColorPicker(bool on);
+  void SetShowRack(bool on);
+  void SetShowEditors(bool on);
+  void SetShowLists(bool on);
+  void SetControlType(RackControlType type);
+  // Runs an options-menu command.
+  void ApplyOption(int commandId);
+
+  ColorPicker& Picker() { return picker_; }
+  InspectorRackView& Rack() { return rack_; }
+  ButtonControl& OptionsButton() { return options_; }
+  ButtonControl& Toggle(int index) { return toggles_[static_cast<std::size_t>(index)]; }
+  const TrackInspectorLayout& Placed() const { return layout_; }
+
+  void OnShown(bool shown) override;
+  void OnResized() override { Layout(); }
+  void Paint(Painter& painter, const Rect& clip) override;
+  bool HandleEvent(WidgetEvent& event) override;
+  // Tab gives the keyboard focus to the attached editor; every other key
+  // goes to the editor's focused pane (none handled without an editor).
+  bool OnKey(int virtualKey, int keyFlags) override;
+
+ private:
+  static void FocusThunk(void* self) { static_cast<TrackInspector*>(self)->FollowFocusTrack(); }
+  static void LayoutThunk(void* self) { static_cast<TrackInspector*>(self)->LayoutAndRepaint(); }
+  static void RackSizeThunk(void* self) { static_cast<TrackInspector*>(self)->layoutReceiver_.Post(); }
+
+  std::int32_t ButtonSize() const;
+  std::int32_t TextWidth(std::wstring_view text) const;
+  void Layout();
+  void LayoutAndRepaint();
+  void FollowFocusTrack();
+  void ConnectEditorSignals();
+  void UpdateToggles();
+  void ApplyRackOptions();
+  void ShowOptionsMenu();
+  // The colour-picker toggle's two images at the text height: half
+  // transparent while off, opaque while on.
+  void UpdatePickerToggleImages();
+
+  TrackInspectorServices services_;
+  TrackInspectorSettings settings_;
+  Widget topBar_;
+  ButtonControl options_;
+  std::array<ButtonControl, 4> toggles_;
+  Bitmap pickerToggleOff_;
+  Bitmap pickerToggleOn_;
+  std::int32_t pickerToggleSize_ = 0;
+  ColorPicker picker_;
+  InspectorRackView rack_;
+  TrackInspectorLayout layout_;
+  EditorView* editor_ = nullptr;
+  ObjectRef arrangement_;
+  ObjectRef track_;
+  SignalCallback focusReceiver_{this, &FocusThunk};
+  SignalCallback layoutReceiver_{this, &LayoutThunk};
+};
+
+// The inspector above a widget (the widget itself included); none without one.
+TrackInspector* FindTrackInspector(Widget* widget);

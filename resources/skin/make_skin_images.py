@@ -535,6 +535,10 @@ def images():
             dots += dot(4.5 + col * 4.6, 5 + row * 7.3)
     add(732, "skin_bar_dotted", 32, 32, union(subtract(stroke(dots, 1.6), box(3, 11, 29, 21)), box(5, 13, 27, 19, 2)))
     add(733, "skin_plus", 32, 32, stroke([Segment((8, 16), (24, 16)), Segment((16, 8), (16, 24))], 4))
+    # The inspector's colour-picker toggle: a hue field with its marker
+    # above a lightness strip.
+    add(734, "skin_color_picker", 64, 64, union(stroke(polyline((8, 8), (56, 8), (56, 38), (8, 38), (8, 8)), 4),
+                                                circle(24, 23, 6), box(8, 46, 56, 56, 2)))
     add(735, "skin_eye", 64, 64, eye())
     add(736, "skin_house", 64, 64, house())
     add(737, "skin_color_wheel", 64, 64, three_discs())

@@ -133,3 +133,33 @@ TEST_F(FrameTest, LoadedPagesAreOpenedAndLaidOut) {
   EXPECT_EQ(frame_.Layout().centre.x, 255);
   setup.DiscardChanges();
 }
+
+TEST_F(FrameTest, TheInspectorSectionComesBackKeyForKeyWithTheInspectorsOwnValues) {
+  tarvik_test::TempFolder folder;
+  IniFile setup(folder.Path(L"in.ini"));
+  const std::pair<const char*, const char*> keys[] = {
+      {"PageWidth", "320"},   {"PageOpen", "0"},          {"ShowColorPicker", "0"},
+      {"ShowRack", "1"},      {"ShowEditors", "1"},       {"ShowLists", "1"},
+      {"ShowMaster", "1"},    {"ShowNewEffectButtons", "1"}, {"ShowGain", "1"},
+      {"ShowPan", "1"},       {"ShowSend", "1"},          {"SmallSizeRack", "1"},
+      {"ControlType", "Dial"}, {"RackHeight", "10"},
+  };
+  for (const auto& [key, value] : keys) setup.SetValue("AppWindowInspector", key, value);
+  frame_.LoadSettings(setup, "AppWindow");
+  setup.DiscardChanges();
+  EXPECT_FALSE(frame_.Inspector().Settings().showColorPicker);
+  EXPECT_EQ(frame_.Inspector().Settings().controlType, RackControlType::kDial);
+  EXPECT_EQ(frame_.Inspector().Settings().rackHeight, 10);
+
+  // A change made in the page is what the next save writes.
+  frame_.Inspector().SetShowColorPicker(true);
+  IniFile saved(folder.Path(L"out.ini"));
+  frame_.SaveSettings(saved, "AppWindow");
+  const std::vector<IniFile::KeyValue> written = saved.SectionEntries("AppWindowInspector");
+  ASSERT_EQ(written.size(), std::size(keys));
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(written[i].key, keys[i].first);
+    EXPECT_EQ(written[i].value, i == 2 ? "1" : keys[i].second) << written[i].key;
+  }
+  saved.DiscardChanges();
+}

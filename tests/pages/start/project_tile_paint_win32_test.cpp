@@ -4,6 +4,9 @@
 
 #include "tests/gui/painter/paint_canvas_win32.h"
 
+#include "gui/controls/system_colors.h"
+#include "gui/controls/theme_palette.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "pages/start/project_tile.h"
 
 namespace {
@@ -11,6 +14,11 @@ namespace {
 // The tile's picture rectangle is (10, 10, 80, 64) with the spacing 5.
 struct PaintedTile {
   explicit PaintedTile(bool open, bool pressed = false, const wchar_t* name = L"") {
+    // The tile paints with the skin and the system's colours, whichever
+    // test ran before.
+    ProgramSkin().Load();
+    ReadSystemColors();
+    CurrentThemePalette().CopySystemColorsToTheme();
     ProjectTile tile(5);
     tile.SetRect({10, 10, 80, 64});
     tile.open = open;

@@ -1,4 +1,4 @@
-// probe project dump FILE | tracks FILE | events FILE | sequences FILE | ranges FILE
+// probe project dump FILE | tracks FILE | events FILE | colors FILE | sequences FILE | ranges FILE
 //               | resave IN OUT | demo OUT | editor-demo OUT SOUND
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
 //               | save-loop OUT FOLDERS FIRST [LAST]
@@ -8,7 +8,10 @@
 // quotes and, for sequences and arrangements, "events N". tracks prints
 // each arrangement's name in quotes, then one line per track in list order
 // (probe_print.h's DescribeTrack); events prints the same and then each
-// event of the arrangement (DescribeEvent). sequences prints each
+// event of the arrangement (DescribeEvent). colors prints each
+// arrangement's name, then per track "track N color BBGGRR" (the colour
+// as 0xBBGGRR in hex) or "track N color off", with " focus" after the
+// arrangement's focus track. sequences prints each
 // sequence's name in quotes, then its events (DescribeEvent). ranges prints
 // each arrangement's name in quotes with its loop and punch ranges and
 // their switches: "loop START END on|off punch START END in|- out|-".
@@ -31,7 +34,10 @@
 #include "core/files/file_status.h"
 #include "core/project_lock.h"
 #include "core/text/utf8.h"
+#include <fmt/format.h>
+
 #include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
 #include "model/devices/preset.h"
 #include "model/objects/folder.h"
 #include "model/sequences/sequence.h"
@@ -76,9 +82,18 @@ int Dump(const std::wstring& path) {
   return 0;
 }
 
-// Each arrangement's name and tracks; with `events`, then its events (with
+enum class TrackListing { kTracks, kEvents, kColors };
+
+std::string DescribeTrackColour(const Track& track, int index, bool focus) {
+  const TrackProperties& p = track.Properties();
+  std::string line = p.colourEnabled ? fmt::format("track {} color {:06X}", index, p.colour)
+                                     : fmt::format("track {} color off", index);
+  return focus ? line + " focus" : line;
+}
+
+// Each arrangement's name and tracks; with kEvents, then its events (with
 // the index of their track among the printed ones).
-int Tracks(const std::wstring& path, bool events) {
+int Tracks(const std::wstring& path, TrackListing listing) {
   LoadedProject loaded(path);
   PrintStatus(loaded.status);
   if (loaded.root == nullptr) return 1;
@@ -88,10 +103,14 @@ int Tracks(const std::wstring& path, bool events) {
     std::printf("arrangement \"%s\"\n", ToUtf8(o->GetName()).c_str());
     ProbeTracks tracks;
     for (const Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t)) {
-      std::printf("  %s\n", DescribeTrack(*t, static_cast<int>(tracks.size())).c_str());
+      const int index = static_cast<int>(tracks.size());
+      const std::string line = listing == TrackListing::kColors
+                                   ? DescribeTrackColour(*t, index, t == arrangement->GetFocusTrack())
+                                   : DescribeTrack(*t, index);
+      std::printf("  %s\n", line.c_str());
       tracks.push_back(t);
     }
-    if (!events) continue;
+    if (listing != TrackListing::kEvents) continue;
     for (const Event* e = arrangement->FirstEvent(); e != nullptr; e = arrangement->NextEvent(e))
       std::printf("  %s\n", DescribeEvent(*e, tracks).c_str());
   }
@@ -198,8 +217,9 @@ int SaveLoop(const std::wstring& path, const std::wstring& folders, const std::w
 
 int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"dump") return Dump(arguments[1]);
-  if (arguments.size() == 2 && arguments[0] == L"tracks") return Tracks(arguments[1], false);
-  if (arguments.size() == 2 && arguments[0] == L"events") return Tracks(arguments[1], true);
+  if (arguments.size() == 2 && arguments[0] == L"tracks") return Tracks(arguments[1], TrackListing::kTracks);
+  if (arguments.size() == 2 && arguments[0] == L"events") return Tracks(arguments[1], TrackListing::kEvents);
+  if (arguments.size() == 2 && arguments[0] == L"colors") return Tracks(arguments[1], TrackListing::kColors);
   if (arguments.size() == 2 && arguments[0] == L"sequences") return Sequences(arguments[1]);
   if (arguments.size() == 2 && arguments[0] == L"ranges") return Ranges(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
@@ -212,7 +232,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if ((arguments.size() == 4 || arguments.size() == 5) && arguments[0] == L"save-loop")
     return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
-      "usage: probe project dump FILE | tracks FILE | events FILE | sequences FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
+      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | sequences FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
       " | save-loop OUT FOLDERS FIRST [LAST]\n",
       stderr);
   return 2;

@@ -1,0 +1,336 @@
+#include "pages/inspector/track_inspector.h"
+
+#include <algorithm>
+
+#include "core/catalogue/text_ids.h"
+#include "core/project_lock.h"
+#include "editor/view/editor_view.h"
+#include "gui/hints/hint_text_metrics.h"
+#include "gui/skin/skin_image_ids.h"
+#include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
+#include "pages/inspector/inspector_options_menu.h"
+
+namespace {
+
+constexpr std::int32_t kStandAloneFace = 0;
+constexpr std::int32_t kLeftEndFace = 1;
+constexpr std::int32_t kRightEndFace = 2;
+constexpr std::int32_t kMiddleFace = 5;
+constexpr std::uint32_t kButtonClick = 0x80000016u;
+constexpr std::uint32_t kButtonPress = 0x80000015u;
+constexpr std::uint32_t kButtonRightPress = 0x80000017u;
+constexpr std::uint32_t kButtonRightClick = 0x80000018u;
+
+// inspector.menu and the four toggles, inspector.showcolorpicker on.
+constexpr std::int32_t kOptionsButtonId = 0x10020;
+constexpr std::array<std::int32_t, 4> kToggleIds = {0x10021, 0x10022, 0x10023, 0x10024};
+constexpr std::array<const wchar_t*, 4> kToggleLabels = {L"", L"Rack", L"Editors", L"Lists"};
+constexpr std::array<std::int32_t, 4> kToggleFaces = {kLeftEndFace, kMiddleFace, kMiddleFace, kRightEndFace};
+
+}  // namespace
+
+Track* InspectorMainTrack(Track* track) {
+  while (track != nullptr && track->IsParameterTrack() && track->GetParent() != nullptr) track = track->GetParent();
+  return track;
+}
+
+TrackInspector* FindTrackInspector(Widget* widget) {
+  for (Widget* w = widget; w != nullptr; w = w->Parent())
+    if (w->id == TrackInspector::kElementId) return static_cast<TrackInspector*>(w);
+  return nullptr;
+}
+
+TrackInspector::TrackInspector(TrackInspectorServices services)
+    : services_(std::move(services)),
+      picker_(ColorPickerServices{services_.buttonSize, services_.colors, services_.colorsChanged, services_.font}) {
+  id = kElementId;
+  focusReceiver_.SetPriority(kFocusPriority);
+  layoutReceiver_.SetPriority(kLayoutPriority);
+  topBar_.SetParent(this);
+  options_.Init(kOptionsButtonId, &topBar_);
+  options_.SetFaceKind(kStandAloneFace);
+  options_.acceptsRightClick = false;
+  for (std::size_t i = 0; i < toggles_.size(); ++i) {
+    ButtonControl& toggle = toggles_[i];
+    toggle.id = kToggleIds[i];
+    toggle.SetFaceKind(kToggleFaces[i]);
+    toggle.SetLabel(kToggleLabels[i]);
+    toggle.font = services_.font;
+    toggle.SetParent(&topBar_);
+  }
+  picker_.id = 0x10025;  // inspector.colorpicker
+  rack_.id = 0x10026;    // inspector.rack
+  rack_.sizeChanged = [this] { layoutReceiver_.Post(); };
+  ApplyRackOptions();
+  UpdateToggles();
+}
+
+TrackInspector::~TrackInspector() {
+  focusReceiver_.Close();
+  layoutReceiver_.Close();
+  rack_.sizeChanged = nullptr;
+  track_.Reset();
+  arrangement_.Reset();
+  rack_.Detach();
+  picker_.Detach();
+  for (ButtonControl& toggle : toggles_) toggle.Detach();
+  options_.Detach();
+  topBar_.Detach();
+}
+
+std::int32_t TrackInspector::ButtonSize() const { return services_.buttonSize ? services_.buttonSize() : 21; }
+
+std::int32_t TrackInspector::TextWidth(std::wstring_view text) const {
+  if (services_.textWidth) return services_.textWidth(text);
+  return MeasureWrappedTextIn(services_.font, std::wstring(text), 0).width;
+}
+
+void TrackInspector::LoadSettings(IniFile& setup, std::string_view section) {
+  TrackInspectorSettings read = settings_;
+  LoadTrackInspectorSettings(setup, section, read);
+  SetShowColorPicker(read.showColorPicker);
+  SetShowRack(read.showRack);
+  SetShowEditors(read.showEditors);
+  SetShowLists(read.showLists);
+  SetControlType(read.controlType);
+  settings_ = read;
+  ApplyRackOptions();
+  layoutReceiver_.Post();
+}
+
+void TrackInspector::SaveSettings(IniFile& setup, std::string_view section) const {
+  SaveTrackInspectorSettings(setup, section, settings_);
+}
+
+void TrackInspector::UpdateToggles() {
+  const std::array<bool, 4> on = {settings_.showColorPicker, settings_.showRack, settings_.showEditors,
+                                  settings_.showLists};
+  for (std::size_t i = 0; i < toggles_.size(); ++i) toggles_[i].SetHighlighted(on[i]);
+}
+
+void TrackInspector::ApplyRackOptions() {
+  RackOptions& options = rack_.Options();
+  options.smallSize = settings_.smallSizeRack;
+  options.showEditors = settings_.showEditors;
+  options.showSelectColumn = settings_.showLists;
+  options.showNewEffectButtons = settings_.showNewEffectButtons;
+  options.showGain = settings_.showGain;
+  options.showPan = settings_.showPan;
+  options.showSend = settings_.showSend;
+  const bool chainChanged = options.showMaster != settings_.showMaster;
+  options.showMaster = settings_.showMaster;
+  options.controlType = static_cast<int>(settings_.controlType);
+  // Sliders show their values beside them in the widths of the widest
+  // values; the other types show them in a bubble or on a readout (a dial
+  // keeps what it had).
+  if (settings_.controlType == RackControlType::kSlider) {
+    options.gainTextWidth = TextWidth(L"+99.99") + 5;
+    options.panTextWidth = TextWidth(L"R99") + 5;
+  } else if (settings_.controlType != RackControlType::kDial) {
+    options.gainTextWidth = 0;
+    options.panTextWidth = 0;
+  }
+  if (!rack_.IsShown()) return;
+  if (chainChanged) rack_.Rebuild();
+  else rack_.Rebind();
+}
+
+namespace {
+
+bool Store(bool& member, bool value) {
+  if (member == value) return false;
+  member = value;
+  return true;
+}
+
+}  // namespace
+
+void TrackInspector::SetShowColorPicker(bool on) {
+  if (!Store(settings_.showColorPicker, on)) return;
+  UpdateToggles();
+  layoutReceiver_.Post();
+}
+
+void TrackInspector::SetShowRack(bool on) {
+  if (!Store(settings_.showRack, on)) return;
+  UpdateToggles();
+  layoutReceiver_.Post();
+}
+
+void TrackInspector::SetShowEditors(bool on) {
+  if (!Store(settings_.showEditors, on)) return;
+  UpdateToggles();
+  ApplyRackOptions();
+  layoutReceiver_.Post();
+}
+
+void TrackInspector::SetShowLists(bool on) {
+  if (!Store(settings_.showLists, on)) return;
+  UpdateToggles();
+  ApplyRackOptions();
+  layoutReceiver_.Post();
+}
+
+void TrackInspector::SetControlType(RackControlType type) {
+  if (settings_.controlType == type) return;
+  settings_.controlType = type;
+  ApplyRackOptions();
+}
+
+void TrackInspector::ApplyOption(int commandId) {
+  TrackInspectorSettings changed = settings_;
+  switch (ApplyInspectorOption(commandId, changed)) {
+    case InspectorOptionChange::kNone: return;
+    case InspectorOptionChange::kPageFlag:
+      SetShowColorPicker(changed.showColorPicker);
+      SetShowRack(changed.showRack);
+      SetShowEditors(changed.showEditors);
+      SetShowLists(changed.showLists);
+      return;
+    case InspectorOptionChange::kControlType: SetControlType(changed.controlType); return;
+    case InspectorOptionChange::kRackOption:
+    case InspectorOptionChange::kRackChain:
+      settings_ = changed;
+      ApplyRackOptions();
+      layoutReceiver_.Post();
+      return;
+  }
+}
+
+void TrackInspector::SetEditor(EditorView* view) {
+  // A shown rack lets go of the old editor's signals and rows before it
+  // follows the new one.
+  if (rack_.IsShown()) rack_.OnShown(false);
+  editor_ = view;
+  rack_.SetView(view);
+  if (rack_.IsShown() && view != nullptr) rack_.OnShown(true);
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    Arrangement* arrangement = view != nullptr ? view->GetEditedArrangement(hold) : nullptr;
+    arrangement_.Set(arrangement);
+    if (IsShown()) SetTrack(arrangement != nullptr ? arrangement->GetFocusTrack() : nullptr);
+  }
+  ConnectEditorSignals();
+  layoutReceiver_.Post();
+}
+
+void TrackInspector::ConnectEditorSignals() {
+  focusReceiver_.DisconnectFromAll();
+  if (IsShown() && editor_ != nullptr) focusReceiver_.ConnectTo(editor_->FocusTrackChanged);
+}
+
+void TrackInspector::FollowFocusTrack() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  auto* arrangement = static_cast<Arrangement*>(arrangement_.Get());
+  SetTrack(arrangement != nullptr ? arrangement->GetFocusTrack() : nullptr);
+}
+
+void TrackInspector::SetTrack(Track* track) {
+  if (track == GetTrack()) return;
+  track_.Set(track);
+  picker_.SetTrack(InspectorMainTrack(track));
+  layoutReceiver_.Post();
+}
+
+void TrackInspector::OnShown(bool shown) {
+  if (shown) {
+    FollowFocusTrack();
+    ConnectEditorSignals();
+    if (services_.appearanceChanged != nullptr) layoutReceiver_.ConnectTo(*services_.appearanceChanged);
+    layoutReceiver_.Post();
+    return;
+  }
+  SetTrack(nullptr);
+  focusReceiver_.DisconnectFromAll();
+  focusReceiver_.CancelPending();
+  layoutReceiver_.DisconnectFromAll();
+  layoutReceiver_.CancelPending();
+}
+
+void TrackInspector::UpdatePickerToggleImages() {
+  const std::int32_t size = std::max<std::int32_t>(MeasureWrappedTextIn(services_.font, L"Ag", 0).height, 1);
+  if (size == pickerToggleSize_) return;
+  pickerToggleSize_ = size;
+  const ColorValue text = ResolveThemeColor(ThemeColorRef(ThemePalette::kText));
+  // A fade of 128 scales the alpha by 127/256.
+  pickerToggleOn_.SetSource(kImageColorPickerToggle, {size, size}, 1.0f, 0, text);
+  pickerToggleOff_.SetSource(kImageColorPickerToggle, {size, size}, 1.0f, 128, text);
+  ButtonControl& toggle = toggles_[0];
+  toggle.image = &pickerToggleOff_;
+  toggle.highlightImage = &pickerToggleOn_;
+  toggle.ClearImages();
+}
+
+void TrackInspector::LayoutAndRepaint() {
+  Layout();
+  InvalidateAll();
+}
+
+void TrackInspector::Layout() {
+  const std::int32_t b = ButtonSize();
+  std::array<std::int32_t, 4> labels{};
+  for (std::size_t i = 1; i < labels.size(); ++i) labels[i] = TextWidth(kToggleLabels[i]);
+  const bool hasTrack = GetTrack() != nullptr;
+  const Rect page = RectRef();
+  // The rack lays its rows out for the page's width first: its height
+  // follows from them.
+  if (hasTrack && settings_.showRack && rack_.View() != nullptr && rack_.RectRef().width != page.width) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    RackMetrics metrics;
+    metrics.buttonSize = b;
+    rack_.SetMetrics(metrics);
+    rack_.Layout(hold, page.width);
+    rack_.SetSize(page.width, rack_.ContentHeight());
+  }
+  UpdatePickerToggleImages();
+  layout_ = PlanTrackInspector({page.width, page.height}, b, labels, hasTrack, rack_.ContentHeight(), settings_);
+  topBar_.SetRect(layout_.topBar);
+  const std::int32_t g = b * 5 / 18;
+  options_.SetFaceRect(layout_.optionsButton, {0, 0, layout_.optionsButton.Right() + g, layout_.topBar.height});
+  for (std::size_t i = 0; i < toggles_.size(); ++i) {
+    const Rect face = layout_.toggles[i];
+    toggles_[i].SetFaceRect(face, {face.x - 1, 0, face.width + 2, layout_.topBar.height});
+  }
+  if (layout_.pickerShown) {
+    if (picker_.Parent() != this) picker_.SetParent(this);
+    picker_.SetRect(layout_.picker);
+  } else if (picker_.Parent() != nullptr) {
+    picker_.Detach();
+  }
+  if (layout_.rackShown) {
+    if (rack_.Parent() != this) rack_.SetParent(this);
+    rack_.SetRect(layout_.rack);
+  } else if (rack_.Parent() != nullptr) {
+    rack_.Detach();
+  }
+}
+
+bool TrackInspector::HandleEvent(WidgetEvent& event) {
+  if (event.code == kButtonPress || event.code == kButtonRightPress) return true;
+  if (event.code != kButtonClick && event.code != kButtonRightClick) return false;
+  auto* sender = reinterpret_cast<Widget*>(event.data1);
+  if (sender == nullptr) return false;
+  if (event.code == kButtonClick && sender == &options_) {
+    ShowOptionsMenu();
+    return true;
+  }
+  for (std::size_t i = 0; i < toggles_.size(); ++i) {
+    if (sender != &toggles_[i]) continue;
+    if (event.code == kButtonClick) ApplyOption(static_cast<int>(text_id::cmd_inspector_showcolorpicker + i));
+    return true;
+  }
+  return false;
+}
+
+Track* TrackInspector::GetTrack() const { return static_cast<Track*>(track_.Get()); }
+
+bool TrackInspector::OnKey(int virtualKey, int keyFlags) {
+  constexpr int kTabKey = 0x09;
+  if (editor_ == nullptr) return false;
+  if (virtualKey == kTabKey && (keyFlags & (kKeyCtrl | kKeyAlt | kKeyRepeat | kKeyReleased)) == 0) {
+    editor_->SetFocus();
+    return true;
+  }
+  return editor_->OnKeyDown(virtualKey, keyFlags);
+}

@@ -1,0 +1,111 @@
+// Tarvik.exe's track inspector as a user meets it (run by run_inspector.sh
+// in a fresh Wine prefix): Open Project on the probe's demo project shows
+// its arrangement, a click on a track header makes that track the focus
+// track, a click on the Inspector tab opens the page with the track's
+// colour picker above its rack, and a drag across the colour field with the
+// X pointer colours the track; Save Project writes the colour, and one
+// undo step takes it back.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
+#include "tests/app/application/save_all_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+constexpr int kInspectorSaveProject = 32921;
+// At B = 21, 1600 x 1000: the Inspector tab left of the page tabs; the
+// second track's header (Drums) in the Tracks pane; with the page open, the
+// colour field 300 pixels wide below the page's top bar.
+constexpr POINT kInspectorTab{43, 36};
+constexpr POINT kDrumsHeader{100, 357};
+constexpr POINT kFieldFrom{40, 100};
+constexpr POINT kFieldTo{200, 120};
+constexpr Rect kInspectorPage{0, 48, 300, 400};
+// The Drums header once the page pushed the editor to the right.
+constexpr POINT kDrumsHeaderInEditor{405, 357};
+
+// The color probe prints for the track marked as the focus track.
+std::string FocusColor(const std::string& colors) {
+  const std::size_t focus = colors.find(" focus");
+  if (focus == std::string::npos) return {};
+  const std::size_t line = colors.rfind('\n', focus);
+  const std::size_t color = colors.find(" color ", line);
+  return color < focus ? colors.substr(color + 7, focus - color - 7) : std::string();
+}
+
+TEST(InspectorInProgram, ADragInTheColourFieldColoursTheFocusTrack) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+  const std::wstring folder = UserDocumentsFolder() + L"\\Inspector Demo";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring projectPath = folder + L"\\Inspector Demo.tvk";
+  const std::string made = RunProbe(probeProgram, L"project demo \"" + projectPath + L"\"");
+  ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "inspector_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ASSERT_TRUE(ClickInWindow(window, kDrumsHeader));
+  Sleep(800);
+  ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
+  Sleep(1500);
+  ExpectShotMatches(window, kInspectorPage, "inspector_page");
+
+  // A short drag: a long one may be cut by the window's cancel-mode
+  // message (a hint window showing), which ends every widget drag.
+  POINT from = kFieldFrom;
+  POINT to = kFieldTo;
+  ClientToScreen(window, &from);
+  ClientToScreen(window, &to);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(from) + L" sleep 0.2 mousedown 1 sleep 0.05 mousemove " +
+                      XdotoolPoint({(from.x + to.x) / 2, (from.y + to.y) / 2}) + L" sleep 0.05 mousemove " +
+                      XdotoolPoint(to) + L" sleep 0.1 mouseup 1"));
+  Sleep(1000);
+  ExpectShotMatches(window, kInspectorPage, "inspector_page_coloured");
+  const std::uint64_t before = FileWriteTime(projectPath);
+  PostMessageW(window, WM_COMMAND, kInspectorSaveProject, 0);
+  EXPECT_TRUE(WaitUntil([&] { return FileWriteTime(projectPath) != before; }, 30000)) << "the project saved";
+  Sleep(1000);
+  std::string colors = RunProbe(probeProgram, L"project colors \"" + projectPath + L"\"");
+  EXPECT_NE(colors.find("status 0"), std::string::npos) << colors;
+  // Drums, the second track, is the focus track, and only it is coloured.
+  EXPECT_NE(colors.find("track 0 color off\n"), std::string::npos) << colors;
+  EXPECT_EQ(colors.find("track 1 color off"), std::string::npos) << colors;
+  const std::string colored = FocusColor(colors);
+  EXPECT_FALSE(colored.empty()) << colors;
+  EXPECT_NE(colored, "off") << colors;
+
+  // The drag was one step: one undo in the editor takes the colour away
+  // again.
+  ASSERT_TRUE(ClickInWindow(window, kDrumsHeaderInEditor));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key ctrl+z"));
+  Sleep(800);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  colors = RunProbe(probeProgram, L"project colors \"" + projectPath + L"\"");
+  EXPECT_EQ(FocusColor(colors), "off") << colors;
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+}  // namespace
