@@ -4,13 +4,29 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
 #include "dialogs/properties/create_properties_dialog.h"
 #include "editor/objects/edit_object_properties.h"
+#include "editor/tracks/new_arrangement_content.h"
 #include "gui/windows/message_dialog.h"
 #include "model/objects/database_object.h"
+
+namespace {
+
+bool AskYesNo(WindowBase* owner, const std::wstring& caption, const std::wstring& text) {
+  MessageDialog dialog;
+  dialog.SetTitle(caption);
+  dialog.SetText(text);
+  dialog.AddButton(IDYES, true, false);
+  dialog.AddButton(IDNO, false, true);
+  dialog.SetSystemIcon(IDI_QUESTION);
+  return RunModalDialog(dialog, owner) == IDYES;
+}
+
+}  // namespace
 
 bool EditPropertiesInProgram(const ObjectRef& root, const ObjectRef& object, WindowBase* owner) {
   auto runDialog = [&root, &object, owner](DatabaseObject&) {
@@ -23,14 +39,21 @@ bool EditPropertiesInProgram(const ObjectRef& root, const ObjectRef& object, Win
     }
     return dialog != nullptr && RunModalDialog(*dialog, owner) == IDOK;
   };
-  auto ask = [owner](const std::wstring& caption, const std::wstring& text) {
-    MessageDialog dialog;
-    dialog.SetTitle(caption);
-    dialog.SetText(text);
-    dialog.AddButton(IDYES, true, false);
-    dialog.AddButton(IDNO, false, true);
-    dialog.SetSystemIcon(IDI_QUESTION);
-    return RunModalDialog(dialog, owner) == IDYES;
-  };
+  auto ask = [owner](const std::wstring& caption, const std::wstring& text) { return AskYesNo(owner, caption, text); };
   return EditObjectProperties(object, runDialog, ask);
+}
+
+PropertyDialogServices ProgramPropertyDialogServices(
+    std::function<std::optional<std::wstring>(WindowBase* owner, const std::wstring& start)> chooseImage) {
+  PropertyDialogServices services;
+  services.chooseImage = std::move(chooseImage);
+  services.allowForeignPath = [](WindowBase* owner, const std::wstring& path) {
+    return AskYesNo(owner, L"Tarvik",
+                    L"The path '" + path + L"' is on another computer or a device.\n\nDo you want to open it?");
+  };
+  services.makeArrangementTracks = [](LockToken& token, DatabaseObject& project, Arrangement& arrangement,
+                                      int audioTracks, int busSends) {
+    CreateDefaultArrangementContent(token, project, arrangement, audioTracks, busSends);
+  };
+  return services;
 }
