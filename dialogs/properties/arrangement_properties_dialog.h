@@ -53,7 +53,7 @@ class ArrangementSettingsDialog : public PropertyDialog {
   std::vector<std::int32_t> rates_;
 };
 
-class ArrangementPropertiesDialog final : public ArrangementSettingsDialog,
+class ArrangementPropertiesDialog : public ArrangementSettingsDialog,
                                           public ClassPosition<ArrangementPropertiesDialog> {
  public:
   static constexpr int kResourceId = 1044;
@@ -65,7 +65,7 @@ class ArrangementPropertiesDialog final : public ArrangementSettingsDialog,
 using ArrangementTrackMaker = std::function<void(LockToken& token, DatabaseObject& project, Arrangement& arrangement,
                                                  int audioTracks, int busSendsPerTrack)>;
 
-class NewArrangementPropertiesDialog final : public ArrangementSettingsDialog,
+class NewArrangementPropertiesDialog : public ArrangementSettingsDialog,
                                              public ClassPosition<NewArrangementPropertiesDialog> {
  public:
   static constexpr int kResourceId = 1045;

@@ -16,7 +16,7 @@
 
 class Project;
 
-class ProjectPropertiesDialog final : public PropertyDialog, public ClassPosition<ProjectPropertiesDialog> {
+class ProjectPropertiesDialog : public PropertyDialog, public ClassPosition<ProjectPropertiesDialog> {
  public:
   static constexpr int kResourceId = 1009;
   static constexpr int kNameLabelId = 2580;
