@@ -2,9 +2,11 @@
 
 #include "dialogs/properties/arrangement_properties_dialog.h"
 #include "dialogs/properties/name_properties_dialog.h"
+#include "dialogs/properties/preset_properties_dialog.h"
 #include "dialogs/properties/project_properties_dialog.h"
 #include "dialogs/properties/property_dialog_services.h"
 #include "model/arrangement/arrangement.h"
+#include "model/devices/preset.h"
 #include "model/objects/database_object.h"
 #include "model/project/project.h"
 
@@ -28,6 +30,7 @@ std::unique_ptr<PropertyDialog> CreatePropertiesDialog(LockToken& /*token*/, Dat
     case ObjectType::Sequence: return std::make_unique<SequencePropertiesDialog>(object);
     case ObjectType::Arrangement: return ArrangementDialog(root, static_cast<Arrangement&>(object));
     case ObjectType::DeviceDefinition: return std::make_unique<DeviceDefinitionPropertiesDialog>(object);
+    case ObjectType::Preset: return std::make_unique<PresetPropertiesDialog>(static_cast<Preset&>(object));
     default: return nullptr;
   }
 }
