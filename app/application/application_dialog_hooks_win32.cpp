@@ -29,6 +29,5 @@ void Application::InitDialogHooks() {
   hooks.exportDialog = &RunExportSoundDialog;
   hooks.runSaveJob = [this](SaveJob& job) { return RunSaveProgressDialog(job, TickSignal()); };
   ThePaneDialogHooks() = ProgramPaneDialogs();
-  ThePropertyDialogServices() = ProgramPropertyDialogServices(
-      [this](WindowBase* owner, const std::wstring& start) { return FilePresets().LoadImage(owner, start); });
+  ThePropertyDialogServices() = ProgramPropertyDialogServices([this]() -> FileDialogPreset& { return FilePresets(); });
 }

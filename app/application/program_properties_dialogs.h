@@ -5,11 +5,10 @@
 // dialogs ask of the program.
 
 #include <functional>
-#include <optional>
-#include <string>
 
 #include "dialogs/properties/property_dialog_services.h"
 
+class FileDialogPreset;
 class ObjectRef;
 class WindowBase;
 
@@ -17,7 +16,8 @@ class WindowBase;
 // properties dialog or one that is gone.
 bool EditPropertiesInProgram(const ObjectRef& root, const ObjectRef& object, WindowBase* owner);
 
-// The image picker given, a yes/no question before a path that reaches
-// another machine or a device, and a new arrangement's default content.
-PropertyDialogServices ProgramPropertyDialogServices(
-    std::function<std::optional<std::wstring>(WindowBase* owner, const std::wstring& start)> chooseImage);
+// The image and preset file pickers of the program's file dialogs (asked
+// for when a dialog needs them), a yes/no question before a path that
+// reaches another machine or a device, an error message and a new
+// arrangement's default content.
+PropertyDialogServices ProgramPropertyDialogServices(const std::function<FileDialogPreset&()>& files);

@@ -4,10 +4,10 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
+#include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/properties/create_properties_dialog.h"
 #include "editor/objects/edit_object_properties.h"
 #include "editor/tracks/new_arrangement_content.h"
@@ -43,10 +43,20 @@ bool EditPropertiesInProgram(const ObjectRef& root, const ObjectRef& object, Win
   return EditObjectProperties(object, runDialog, ask);
 }
 
-PropertyDialogServices ProgramPropertyDialogServices(
-    std::function<std::optional<std::wstring>(WindowBase* owner, const std::wstring& start)> chooseImage) {
+PropertyDialogServices ProgramPropertyDialogServices(const std::function<FileDialogPreset&()>& files) {
   PropertyDialogServices services;
-  services.chooseImage = std::move(chooseImage);
+  services.chooseImage = [files](WindowBase* owner, const std::wstring& start) { return files().LoadImage(owner, start); };
+  services.choosePresetFile = [files](WindowBase* owner, bool save, const std::wstring& name, std::int32_t kind) {
+    return save ? files().SavePresetFile(owner, name, kind) : files().LoadPresetFile(owner, name, kind);
+  };
+  services.showError = [](WindowBase* owner, const std::wstring& text) {
+    MessageDialog dialog;
+    dialog.SetTitle(L"Tarvik");
+    dialog.SetText(text);
+    dialog.AddButton(IDOK, true, true);
+    dialog.SetSystemIcon(IDI_ERROR);
+    RunModalDialog(dialog, owner);
+  };
   services.allowForeignPath = [](WindowBase* owner, const std::wstring& path) {
     return AskYesNo(owner, L"Tarvik",
                     L"The path '" + path + L"' is on another computer or a device.\n\nDo you want to open it?");

@@ -5,10 +5,12 @@
 // program number, a MIDI program change with optional bank controllers)
 // and its key range, typed as note names or set by clicking and dragging
 // on the keyboard. A library preset (kinds 6 to 9) gets its name and shows
-// what its data holds. OK writes through the preset's setters; nothing is
-// undoable.
+// what its data holds; Import reads new data from a file (kept until OK),
+// Export writes the data to one (a local bank has neither). OK writes
+// through the preset's setters; nothing is undoable.
 
 #include "core/refs/object_ref.h"
+#include "model/devices/preset.h"
 #include "dialogs/properties/class_position.h"
 #include "dialogs/properties/key_range_keyboard.h"
 #include "dialogs/properties/preset_program_fields.h"
@@ -17,7 +19,6 @@
 #include "gui/controls/edit_control.h"
 #include "gui/controls/static_text_control.h"
 
-class Preset;
 
 class PresetPropertiesDialog : public PropertyDialog, public ClassPosition<PresetPropertiesDialog> {
  public:
@@ -69,9 +70,14 @@ class PresetPropertiesDialog : public PropertyDialog, public ClassPosition<Prese
   void UpdateKeyRange();
   void UpdateInfo();
   void ReadKeyFields();
+  void ImportData();
+  void ExportData();
 
   ObjectRef preset_;
   bool library_;
+  std::int32_t kind_;
+  // Data read by Import, stored on OK.
+  PresetData imported_;
   EditControl name_;
   CheckBoxControl none_;
   CheckBoxControl pluginProgram_;

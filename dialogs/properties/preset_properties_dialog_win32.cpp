@@ -3,8 +3,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/files/path_utils.h"
+#include "dialogs/properties/preset_data_files.h"
+#include "dialogs/properties/property_dialog_services.h"
 #include "dialogs/properties/property_fields.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/painter/painter.h"
@@ -44,10 +50,18 @@ int ResourceFor(const Preset& preset) {
                                                : PresetPropertiesDialog::kProgramResourceId;
 }
 
+std::wstring ImportRefusal(std::int32_t kind, const std::wstring& path) {
+  const wchar_t* what = kind == preset_kind::kSysEx         ? L"a MIDI SysEx file"
+                        : kind == preset_kind::kPluginState ? L"a complete VST plugin program file"
+                                                            : L"a complete VST plugin bank file";
+  return L"'" + path + L"' cannot be imported: it is not " + what + L".";
+}
+
 }  // namespace
 
 PresetPropertiesDialog::PresetPropertiesDialog(Preset& preset)
     : PropertyDialog(ResourceFor(preset), position), library_(IsLibraryPresetKind(preset.GetKind())),
+      kind_(preset.GetKind()),
       none_(0, 0, kControlRadioButton), pluginProgram_(0, 0, kControlRadioButton),
       programChange_(0, 0, kControlRadioButton) {
   preset_.Set(&preset);
@@ -103,9 +117,9 @@ void PresetPropertiesDialog::Load(LockToken& /*token*/) {
   if (preset == nullptr) return;
   WriteNameField(name_, preset->GetName());
   if (library_) {
-    // Reading and writing preset files is not offered here yet.
-    for (const int id : {kImportId, kExportId})
-      if (HWND button = static_cast<HWND>(FindControl(id))) EnableWindow(button, FALSE);
+    if (kind_ == preset_kind::kLocalBank)
+      for (const int id : {kImportId, kExportId})
+        if (HWND button = static_cast<HWND>(FindControl(id))) EnableWindow(button, FALSE);
     UpdateInfo();
     return;
   }
@@ -148,7 +162,8 @@ void PresetPropertiesDialog::UpdateInfo() {
   std::wstring text;
   {
     ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
-    if (const Preset* preset = EditedPreset()) text = PresetDataInfo(preset->GetKind(), preset->GetDataSize());
+    if (const Preset* preset = EditedPreset())
+      text = PresetDataInfo(kind_, imported_ ? imported_.size : preset->GetDataSize());
   }
   info_.SetText(text);
 }
@@ -165,8 +180,47 @@ void PresetPropertiesDialog::ReadKeyFields() {
   }
 }
 
+void PresetPropertiesDialog::ImportData() {
+  const PropertyDialogServices& services = ThePropertyDialogServices();
+  if (!services.choosePresetFile) return;
+  std::wstring fileName = name_.GetText();
+  SanitizeFileName(fileName);
+  const std::optional<std::wstring> path = services.choosePresetFile(this, false, fileName, kind_);
+  if (!path) return;
+  PresetData data = ReadPresetDataFile(kind_, *path);
+  if (!data) {
+    if (services.showError) services.showError(this, ImportRefusal(kind_, *path));
+    return;
+  }
+  imported_ = std::move(data);
+  UpdateInfo();
+}
+
+void PresetPropertiesDialog::ExportData() {
+  const PropertyDialogServices& services = ThePropertyDialogServices();
+  if (!services.choosePresetFile) return;
+  std::wstring fileName = name_.GetText();
+  SanitizeFileName(fileName);
+  const std::optional<std::wstring> path = services.choosePresetFile(this, true, fileName, kind_);
+  if (!path) return;
+  std::vector<std::uint8_t> data;
+  if (imported_) {
+    data.assign(imported_.bytes.get(), imported_.bytes.get() + imported_.size);
+  } else {
+    ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
+    if (const Preset* preset = EditedPreset())
+      if (preset->GetData() != nullptr) data.assign(preset->GetData(), preset->GetData() + preset->GetDataSize());
+  }
+  if (!Succeeded(WritePresetDataFile(kind_, data, name_.GetText(), *path)) && services.showError)
+    services.showError(this, L"'" + *path + L"' could not be written.");
+}
+
 void PresetPropertiesDialog::OnControlEvent(int controlId, WidgetEvent& event) {
-  if (library_) return;
+  if (library_) {
+    if (controlId == kImportId) ImportData();
+    if (controlId == kExportId) ExportData();
+    return;
+  }
   const bool editEnded = event.code == kEventEditEnded;
   switch (controlId) {
     case kPluginNumberId:
@@ -236,7 +290,10 @@ void PresetPropertiesDialog::Store(LockToken& token) {
   if (preset == nullptr) return;
   if (!library_) ReadKeyFields();
   preset->SetName(token, name_.GetText());
-  if (library_) return;
+  if (library_) {
+    if (imported_) preset->SetData(token, imported_.bytes.get(), imported_.size);
+    return;
+  }
   const PresetProgram program = StoredProgram(Choice(), Fields());
   preset->SetKind(token, program.kind);
   preset->SetProgramNumber(token, static_cast<std::int32_t>(program.number));

@@ -1,10 +1,12 @@
 #pragma once
 // What the object property dialogs need of the program beyond the model:
-// the program fills these at start-up (the image picker, the question
-// about a network path and what a new arrangement is filled with); without
-// them the dialogs choose no image, open no network path and make no
-// tracks, and their tests put their own answers here.
+// the program fills these at start-up (the image and preset file pickers,
+// the question about a network path, the error message and what a new
+// arrangement is filled with); without them the dialogs choose no file,
+// open no network path and make no tracks, and their tests put their own
+// answers here.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +22,13 @@ struct PropertyDialogServices {
   // Whether a path that reaches another machine or a device may be opened;
   // false without an answer.
   std::function<bool(WindowBase* owner, const std::wstring& path)> allowForeignPath;
+  // The preset file picker for a preset kind, to load or save, proposing
+  // the file name; empty when the user chose nothing.
+  std::function<std::optional<std::wstring>(WindowBase* owner, bool save, const std::wstring& fileName,
+                                            std::int32_t kind)>
+      choosePresetFile;
+  // Tells the user what could not be done.
+  std::function<void(WindowBase* owner, const std::wstring& text)> showError;
   ArrangementTrackMaker makeArrangementTracks;
 };
 

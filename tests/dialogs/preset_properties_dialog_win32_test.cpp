@@ -9,7 +9,11 @@
 
 #include "dialogs/properties/create_properties_dialog.h"
 #include "dialogs/properties/preset_properties_dialog.h"
+#include "dialogs/properties/property_dialog_services.h"
 #include "model/devices/preset.h"
+#include "model/devices/sysex_data.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 #include "tests/dialogs/property_dialog_fixture_win32.h"
 #include "tests/dialogs/scripted_dialog_win32.h"
 
@@ -37,6 +41,8 @@ class PresetPropertiesDialogTest : public PropertyDialogTest {
     Type(dialog, id, text);
     FocusOn(dialog, PD::kNameId);
   }
+  // A push button's click, delivered before the call returns.
+  static void Push(const WindowBase& dialog, int id) { SendMessageW(Item(dialog, id), BM_CLICK, 0, 0); }
   static void Click(const PD& dialog, Point at) {
     const LPARAM where = MAKELPARAM(at.x, at.y);
     SendMessageW(H(dialog), WM_LBUTTONDOWN, MK_LBUTTON, where);
@@ -151,6 +157,58 @@ TEST_F(PresetPropertiesDialogTest, ALibraryPresetShowsItsDataAndKeepsItOnOk) {
   EXPECT_EQ(preset->GetName(), L"Pad");
   EXPECT_EQ(preset->GetKind(), preset_kind::kPluginState);
   EXPECT_EQ(preset->GetDataSize(), sizeof bytes);
+}
+
+TEST_F(PresetPropertiesDialogTest, ImportKeepsAGoodFileUntilOkAndRefusesACutOne) {
+  TempFolder folder;
+  const std::string good("\xF0\x43\x10\x4C\x00\xF7\xF0\x41\xF7", 9);
+  WriteFileBytes(folder.Path(L"good.syx"), good);
+  WriteFileBytes(folder.Path(L"cut.syx"), good.substr(0, 4));
+  const std::uint8_t first[3] = {0xF0, 0x01, 0xF7};
+  const PresetData kept = MakeSysExData(first);
+  preset->SetName(token, L"Bass: \"deep\"");
+  preset->SetKind(token, preset_kind::kSysEx);
+  preset->SetData(token, kept.bytes.get(), kept.size);
+  std::vector<std::wstring> proposed, errors;
+  std::vector<bool> saves;
+  std::wstring chosen;
+  PropertyDialogServices& services = ThePropertyDialogServices();
+  services.choosePresetFile = [&](WindowBase*, bool save, const std::wstring& name, std::int32_t kind) {
+    EXPECT_EQ(kind, preset_kind::kSysEx);
+    proposed.push_back(name);
+    saves.push_back(save);
+    return std::optional<std::wstring>(chosen);
+  };
+  services.showError = [&](WindowBase*, const std::wstring& text) { errors.push_back(text); };
+  std::wstring afterCut, afterGood;
+  for (const int button : {IDCANCEL, IDOK}) {
+    PD dialog(*preset);
+    ASSERT_EQ(Run(
+                  dialog,
+                  [&] {
+                    chosen = folder.Path(L"cut.syx");
+                    Push(dialog, PD::kImportId);
+                    afterCut = Text(dialog, PD::kInfoId);
+                    chosen = folder.Path(L"good.syx");
+                    Push(dialog, PD::kImportId);
+                    afterGood = Text(dialog, PD::kInfoId);
+                    chosen = folder.Path(L"out.syx");
+                    Push(dialog, PD::kExportId);
+                  },
+                  button),
+              button);
+    if (button == IDCANCEL) EXPECT_EQ(preset->GetSysExBytes().size, 3u) << "Cancel keeps the old data";
+  }
+  EXPECT_EQ(afterCut, L"Contains a MIDI SysEx message (" + std::to_wstring(kept.size) + L" bytes)");
+  EXPECT_NE(afterGood, afterCut);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find(L"cut.syx"), std::wstring::npos);
+  EXPECT_EQ(proposed[0], L"Bass deep") << "the name without the characters a file name cannot hold";
+  EXPECT_EQ(saves, (std::vector<bool>{false, false, true, false, false, true}));
+  const PresetData stored = preset->GetSysExBytes();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored.bytes.get()), stored.size), good);
+  EXPECT_EQ(ReadFileBytes(folder.Path(L"out.syx")), good) << "Export writes the imported messages";
+  services = {};
 }
 
 TEST_F(PresetPropertiesDialogTest, TheDialogsLookAsTheirReferences) {
