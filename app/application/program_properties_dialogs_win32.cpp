@@ -49,6 +49,18 @@ PropertyDialogServices ProgramPropertyDialogServices(const std::function<FileDia
   services.choosePresetFile = [files](WindowBase* owner, bool save, const std::wstring& name, std::int32_t kind) {
     return save ? files().SavePresetFile(owner, name, kind) : files().LoadPresetFile(owner, name, kind);
   };
+  services.chooseSoundFile = [files](WindowBase* owner, const std::wstring& title, const std::wstring& start) {
+    return files().OpenSound(owner, title, start);
+  };
+  services.confirm = [](WindowBase* owner, const std::wstring& caption, const std::wstring& text) {
+    MessageDialog dialog;
+    dialog.SetTitle(caption);
+    dialog.SetText(text);
+    dialog.AddButton(IDYES, false, false);
+    dialog.AddButton(IDNO, true, true);
+    dialog.SetSystemIcon(IDI_WARNING);
+    return RunModalDialog(dialog, owner) == IDYES;
+  };
   services.showError = [](WindowBase* owner, const std::wstring& text) {
     MessageDialog dialog;
     dialog.SetTitle(L"Tarvik");

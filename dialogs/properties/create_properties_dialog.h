@@ -11,7 +11,7 @@
 class DatabaseObject;
 
 // None for a type without a properties dialog here: so far projects,
-// folders, sequences, arrangements, device definitions and presets have
-// one. The project root is what the dialogs of the other types work within
+// folders, sequences, arrangements, sounds, device definitions and presets
+// have one. The project root is what the dialogs of the other types work within
 // (a new arrangement, one not yet in the tree, gets its tracks made in it).
 std::unique_ptr<PropertyDialog> CreatePropertiesDialog(LockToken& token, DatabaseObject* root, DatabaseObject& object);

@@ -1,10 +1,9 @@
 #pragma once
 // What the object property dialogs need of the program beyond the model:
-// the program fills these at start-up (the image and preset file pickers,
-// the question about a network path, the error message and what a new
-// arrangement is filled with); without them the dialogs choose no file,
-// open no network path and make no tracks, and their tests put their own
-// answers here.
+// the program fills these at start-up (the image, preset and sound file
+// pickers, the questions, the error message and what a new arrangement is
+// filled with); without them the dialogs choose no file, open no network
+// path and make no tracks, and their tests put their own answers here.
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +26,12 @@ struct PropertyDialogServices {
   std::function<std::optional<std::wstring>(WindowBase* owner, bool save, const std::wstring& fileName,
                                             std::int32_t kind)>
       choosePresetFile;
+  // The sound file picker with its title, starting at the path.
+  std::function<std::optional<std::wstring>(WindowBase* owner, const std::wstring& title,
+                                            const std::wstring& startPath)>
+      chooseSoundFile;
+  // A warning with Yes and No; true for Yes, false without an answer.
+  std::function<bool(WindowBase* owner, const std::wstring& caption, const std::wstring& text)> confirm;
   // Tells the user what could not be done.
   std::function<void(WindowBase* owner, const std::wstring& text)> showError;
   ArrangementTrackMaker makeArrangementTracks;
