@@ -14,16 +14,6 @@ namespace {
 
 constexpr int kOpacityMaximum = 100;
 
-// A read-only field leaves the tab order too.
-void SetFieldEditable(EditControl& field, bool editable) {
-  HWND control = static_cast<HWND>(field.Hwnd());
-  if (control == nullptr) return;
-  SendMessageW(control, EM_SETREADONLY, editable ? FALSE : TRUE, 0);
-  LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
-  style = editable ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-  SetWindowLongPtrW(control, GWL_STYLE, style);
-}
-
 bool ReachesForeignPlace(const std::wstring& path) { return !NetworkHostOf(path).empty() || HasDevicePrefix(path); }
 
 }  // namespace

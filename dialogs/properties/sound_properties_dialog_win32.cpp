@@ -25,16 +25,6 @@ namespace {
 
 constexpr int kMaximumRate = 999999;
 
-// A read-only field leaves the tab order too.
-void SetFieldEditable(EditControl& field, bool editable) {
-  HWND control = static_cast<HWND>(field.Hwnd());
-  if (control == nullptr) return;
-  SendMessageW(control, EM_SETREADONLY, editable ? FALSE : TRUE, 0);
-  LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
-  style = editable ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-  SetWindowLongPtrW(control, GWL_STYLE, style);
-}
-
 void BindNumber(WindowBase& window, EditControl& field, int id, double minimum, double maximum) {
   field.Bind(window, id, kControlNumeric);
   field.SetRange(minimum, maximum);

@@ -168,9 +168,13 @@ TEST(ContentPanelInProgram, AltEnterOnTheArrangementRenamesItInItsProperties) {
   EXPECT_STREQ(shown, L"Demo") << "the dialog shows the arrangement's name";
   // The name field has the focus with all of the name selected.
   ASSERT_TRUE(Xdotool(L"type --delay 100 Chorus"));
-  Sleep(300);
-  GetDlgItemTextW(dialog, kArrangementNameField, shown, 64);
-  EXPECT_STREQ(shown, L"Chorus") << "typing replaces the name";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        GetDlgItemTextW(dialog, kArrangementNameField, shown, 64);
+        return std::wstring(shown) == L"Chorus";
+      },
+      5000))
+      << "typing replaces the name: " << ToUtf8(shown);
   ASSERT_TRUE(Xdotool(L"key Return"));
   EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 5000)) << "Enter closes the dialog";
   SaveProjectAndWait(window, kRenamedFile);
