@@ -1,13 +1,16 @@
 // The dialogs behind the file operations: the sound and MIDI file pickers,
 // the export settings dialog and the "Saving File" dialog, which writes
-// every save of the program; and the event property dialogs of the panes.
+// every save of the program; the event property dialogs of the panes and
+// what the object property dialogs ask of the program.
 
 #include "app/application/application.h"
 #include "app/application/program_pane_dialogs.h"
+#include "app/application/program_properties_dialogs.h"
 #include "app/application/window_types.h"
 #include "dialogs/app/export_sound_dialog.h"
 #include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/app/save_progress_dialog.h"
+#include "dialogs/properties/property_dialog_services.h"
 
 FileDialogPreset& Application::FilePresets() {
   if (!filePresets_)
@@ -26,4 +29,5 @@ void Application::InitDialogHooks() {
   hooks.exportDialog = &RunExportSoundDialog;
   hooks.runSaveJob = [this](SaveJob& job) { return RunSaveProgressDialog(job, TickSignal()); };
   ThePaneDialogHooks() = ProgramPaneDialogs();
+  ThePropertyDialogServices() = ProgramPropertyDialogServices([this]() -> FileDialogPreset& { return FilePresets(); });
 }

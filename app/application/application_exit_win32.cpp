@@ -7,6 +7,7 @@
 
 #include "app/application/application.h"
 #include "dialogs/properties/pane_dialog_hooks.h"
+#include "dialogs/properties/property_dialog_services.h"
 #include "regions/toolbar/toolbar_services.h"
 #include "regions/tracks/track_control_strip.h"
 #include "editor/view/commands/editor_command_services.h"
@@ -85,6 +86,7 @@ void Application::Exit() {
   SetCurrentProjectServices(nullptr);
   ClearTrackCommandHooks();
   ThePaneDialogHooks() = {};
+  ThePropertyDialogServices() = {};
   if (playbackEngine_) playbackEngine_->Core().SetInstances(nullptr);
   transport_.reset();
   transportHost_.reset();

@@ -4,6 +4,7 @@
 
 #include "app/application/application.h"
 #include "app/application/main_window.h"
+#include "app/application/program_properties_dialogs.h"
 #include "app/lists/template_menu.h"
 #include "app/openprojects/close_projects.h"
 #include "app/openprojects/delete_project.h"
@@ -53,6 +54,7 @@ void RunProjectCommand(Application& app, int commandId, const ObjectRef& project
   ObjectRef ref;
   ref.Set(project.Get());
   switch (commandId) {
+    case 32919: EditPropertiesInProgram(ref, ref, app.GetMainWindow()); break;
     case 32920: MergeProjectFile(ref, {}); break;
     case 32921: SaveProject(ApplicationSaveServices(app), ref, false); break;
     case 32922: SaveProjectAs(ApplicationSaveServices(app), ref); break;
@@ -68,7 +70,7 @@ void RunProjectCommand(Application& app, int commandId, const ObjectRef& project
       break;
     }
     case 32926: CloseProjectWithPrompt(ref, true, true, false, false); break;
-    default: break;  // Project Properties: its dialog is not there yet
+    default: break;
   }
 }
 
@@ -131,6 +133,9 @@ void CreateProject(Application& app, const ObjectRef& project, ProjectWindowFram
     app.ImportTemplateProject(token, target, path);
   };
   services.deviceSources = [&app] { return DeviceSources(app); };
+  services.arrangementDialog = [&app](const ObjectRef& root, const ObjectRef& arrangement) {
+    return EditPropertiesInProgram(root, arrangement, app.GetMainWindow());
+  };
   services.show = [&frame](DatabaseObject* object) { frame.RequestShow(object, false); };
   CreateNewProject(project, services);
 }

@@ -7,10 +7,26 @@
 
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
+#include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/properties/create_properties_dialog.h"
 #include "editor/objects/edit_object_properties.h"
+#include "editor/tracks/new_arrangement_content.h"
 #include "gui/windows/message_dialog.h"
 #include "model/objects/database_object.h"
+
+namespace {
+
+bool AskYesNo(WindowBase* owner, const std::wstring& caption, const std::wstring& text) {
+  MessageDialog dialog;
+  dialog.SetTitle(caption);
+  dialog.SetText(text);
+  dialog.AddButton(IDYES, true, false);
+  dialog.AddButton(IDNO, false, true);
+  dialog.SetSystemIcon(IDI_QUESTION);
+  return RunModalDialog(dialog, owner) == IDYES;
+}
+
+}  // namespace
 
 bool EditPropertiesInProgram(const ObjectRef& root, const ObjectRef& object, WindowBase* owner) {
   auto runDialog = [&root, &object, owner](DatabaseObject&) {
@@ -23,14 +39,43 @@ bool EditPropertiesInProgram(const ObjectRef& root, const ObjectRef& object, Win
     }
     return dialog != nullptr && RunModalDialog(*dialog, owner) == IDOK;
   };
-  auto ask = [owner](const std::wstring& caption, const std::wstring& text) {
+  auto ask = [owner](const std::wstring& caption, const std::wstring& text) { return AskYesNo(owner, caption, text); };
+  return EditObjectProperties(object, runDialog, ask);
+}
+
+PropertyDialogServices ProgramPropertyDialogServices(const std::function<FileDialogPreset&()>& files) {
+  PropertyDialogServices services;
+  services.chooseImage = [files](WindowBase* owner, const std::wstring& start) { return files().LoadImage(owner, start); };
+  services.choosePresetFile = [files](WindowBase* owner, bool save, const std::wstring& name, std::int32_t kind) {
+    return save ? files().SavePresetFile(owner, name, kind) : files().LoadPresetFile(owner, name, kind);
+  };
+  services.chooseSoundFile = [files](WindowBase* owner, const std::wstring& title, const std::wstring& start) {
+    return files().OpenSound(owner, title, start);
+  };
+  services.confirm = [](WindowBase* owner, const std::wstring& caption, const std::wstring& text) {
     MessageDialog dialog;
     dialog.SetTitle(caption);
     dialog.SetText(text);
-    dialog.AddButton(IDYES, true, false);
-    dialog.AddButton(IDNO, false, true);
-    dialog.SetSystemIcon(IDI_QUESTION);
+    dialog.AddButton(IDYES, false, false);
+    dialog.AddButton(IDNO, true, true);
+    dialog.SetSystemIcon(IDI_WARNING);
     return RunModalDialog(dialog, owner) == IDYES;
   };
-  return EditObjectProperties(object, runDialog, ask);
+  services.showError = [](WindowBase* owner, const std::wstring& text) {
+    MessageDialog dialog;
+    dialog.SetTitle(L"Tarvik");
+    dialog.SetText(text);
+    dialog.AddButton(IDOK, true, true);
+    dialog.SetSystemIcon(IDI_ERROR);
+    RunModalDialog(dialog, owner);
+  };
+  services.allowForeignPath = [](WindowBase* owner, const std::wstring& path) {
+    return AskYesNo(owner, L"Tarvik",
+                    L"The path '" + path + L"' is on another computer or a device.\n\nDo you want to open it?");
+  };
+  services.makeArrangementTracks = [](LockToken& token, DatabaseObject& project, Arrangement& arrangement,
+                                      int audioTracks, int busSends) {
+    CreateDefaultArrangementContent(token, project, arrangement, audioTracks, busSends);
+  };
+  return services;
 }

@@ -10,7 +10,8 @@
 
 class DatabaseObject;
 
-// None for a type without a properties dialog here: so far folders and
-// device definitions have one. The project root is what the dialogs of the
-// other types work within.
+// None for a type without a properties dialog here: so far projects,
+// folders, sequences, arrangements, sounds, device definitions and presets
+// have one. The project root is what the dialogs of the other types work within
+// (a new arrangement, one not yet in the tree, gets its tracks made in it).
 std::unique_ptr<PropertyDialog> CreatePropertiesDialog(LockToken& token, DatabaseObject* root, DatabaseObject& object);

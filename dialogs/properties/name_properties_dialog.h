@@ -1,6 +1,6 @@
 #pragma once
 // The property dialogs that edit only an object's name (windows tree): the
-// Folder and the Device Definition Properties. OK renames the object; the
+// Folder, the Device Definition and the Sequence Properties. OK renames the object; the
 // setter does nothing for an unchanged name. What follows a changed name
 // (renaming the device mappings that shared it) is the opener's.
 
@@ -43,6 +43,15 @@ class DeviceDefinitionPropertiesDialog final : public NamePropertiesDialog {
   static constexpr int kResourceId = 1041;
   static constexpr int kNameId = 2278;
   explicit DeviceDefinitionPropertiesDialog(DatabaseObject& definition);
+  static Point LastPosition();
+  static void ForgetLastPosition();
+};
+
+class SequencePropertiesDialog final : public NamePropertiesDialog {
+ public:
+  static constexpr int kResourceId = 1012;
+  static constexpr int kNameId = 2908;
+  explicit SequencePropertiesDialog(DatabaseObject& sequence);
   static Point LastPosition();
   static void ForgetLastPosition();
 };

@@ -8,6 +8,7 @@ namespace {
 
 RememberedPosition folderPosition;
 RememberedPosition definitionPosition;
+RememberedPosition sequencePosition;
 
 }  // namespace
 
@@ -43,3 +44,10 @@ DeviceDefinitionPropertiesDialog::DeviceDefinitionPropertiesDialog(DatabaseObjec
 Point DeviceDefinitionPropertiesDialog::LastPosition() { return definitionPosition.Position(); }
 
 void DeviceDefinitionPropertiesDialog::ForgetLastPosition() { definitionPosition.Forget(); }
+
+SequencePropertiesDialog::SequencePropertiesDialog(DatabaseObject& sequence)
+    : NamePropertiesDialog(kResourceId, kNameId, sequencePosition, sequence) {}
+
+Point SequencePropertiesDialog::LastPosition() { return sequencePosition.Position(); }
+
+void SequencePropertiesDialog::ForgetLastPosition() { sequencePosition.Forget(); }

@@ -11,5 +11,8 @@ class EditControl;
 void WriteNameField(EditControl& field, const std::wstring& text);
 // Writes the text without the field reporting a change.
 void WriteFieldText(EditControl& field, const std::wstring& text);
+// Makes a field editable and a tab stop, or read-only and out of the tab
+// order.
+void SetFieldEditable(EditControl& field, bool editable);
 // Gives the control the keyboard focus the way a dialog moves it.
 void FocusField(ControlWrapper& field);

@@ -17,6 +17,15 @@ void WriteNameField(EditControl& field, const std::wstring& text) {
   if (HWND control = static_cast<HWND>(field.Hwnd())) SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
+void SetFieldEditable(EditControl& field, bool editable) {
+  HWND control = static_cast<HWND>(field.Hwnd());
+  if (control == nullptr) return;
+  SendMessageW(control, EM_SETREADONLY, editable ? FALSE : TRUE, 0);
+  LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+  style = editable ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+  SetWindowLongPtrW(control, GWL_STYLE, style);
+}
+
 void FocusField(ControlWrapper& field) {
   HWND control = static_cast<HWND>(field.Hwnd());
   if (control == nullptr) return;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "core/change_stamp.h"
-#include "core/compression/zlib_compressor.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
+#include "model/devices/sysex_data.h"
 
 namespace {
 
@@ -99,18 +98,8 @@ void Preset::TakeData(LockToken& token, PresetData data) {
 }
 
 PresetData Preset::GetSysExBytes() const {
-  if (kind_ != preset_kind::kSysEx || dataSize_ <= 4) return {};
-  const std::uint8_t* d = data_.get();
-  const std::uint32_t raw = d[0] | (d[1] << 8) | (d[2] << 16) | (static_cast<std::uint32_t>(d[3]) << 24);
-  if (raw == 0 || raw >= 0x100000 || dataSize_ - 4 > std::numeric_limits<std::uint32_t>::max()) return {};
-  PresetData out;
-  out.bytes = std::make_unique<std::uint8_t[]>(raw);
-  std::uint32_t produced = raw;
-  if (!ZlibDecompress(d + 4, static_cast<std::uint32_t>(dataSize_ - 4), out.bytes.get(), &produced) ||
-      produced != raw)
-    return {};
-  out.size = raw;
-  return out;
+  if (kind_ != preset_kind::kSysEx) return {};
+  return InflateSysExData({data_.get(), static_cast<std::size_t>(dataSize_)});
 }
 
 bool Preset::IsSamePreset(const Preset& other) const {

@@ -1,6 +1,8 @@
 #include "model/devices/sysex_data.h"
 
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "core/compression/zlib_compressor.h"
@@ -45,4 +47,19 @@ PresetData LoadSysExFile(const std::wstring& path) {
   const FileStatus status = file.Close(file.Read(bytes.data(), static_cast<std::uint32_t>(size)));
   if (!Succeeded(status)) return {};
   return MakeSysExData(bytes);
+}
+
+PresetData InflateSysExData(std::span<const std::uint8_t> stored) {
+  if (stored.size() <= 4) return {};
+  const std::uint8_t* d = stored.data();
+  const std::uint32_t raw = d[0] | (d[1] << 8) | (d[2] << 16) | (static_cast<std::uint32_t>(d[3]) << 24);
+  if (raw == 0 || raw > kMaxSysExDataSize || stored.size() - 4 > std::numeric_limits<std::uint32_t>::max()) return {};
+  PresetData out;
+  out.bytes = std::make_unique<std::uint8_t[]>(raw);
+  std::uint32_t produced = raw;
+  if (!ZlibDecompress(d + 4, static_cast<std::uint32_t>(stored.size() - 4), out.bytes.get(), &produced) ||
+      produced != raw)
+    return {};
+  out.size = raw;
+  return out;
 }

@@ -23,3 +23,6 @@ std::size_t SysExRunLength(std::span<const std::uint8_t> bytes);
 PresetData LoadSysExFile(const std::wstring& path);
 // The stored form from 1 to 1,048,575 bytes in memory; empty otherwise.
 PresetData MakeSysExData(std::span<const std::uint8_t> bytes);
+// The messages of a stored form; empty when it is damaged or lies about
+// its length.
+PresetData InflateSysExData(std::span<const std::uint8_t> stored);

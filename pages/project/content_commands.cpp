@@ -25,7 +25,8 @@ void BuildContentContextMenu(MenuBuilder& menu, const ContentSelectionFacts& fac
 }
 
 void BuildContentMenu(MenuBuilder& menu) {
-  // New Arrangement, New Sound and Import Media join it with the container's
-  // commands that make them.
+  // New Sound and Import Media join it with the container's commands that
+  // make them.
+  menu.AddItemText(kNewArrangement, L"New &Arrangement...");
   menu.AddItemText(kNewFolder, L"New &Folder...");
 }

@@ -1,6 +1,7 @@
 #include "pages/project/content_panel.h"
 
 #include "core/catalogue/text_catalogue.h"
+#include "model/arrangement/arrangement.h"
 #include "model/project/project.h"
 #include "pages/project/content_commands.h"
 #include "pages/project/object_list_services.h"
@@ -45,7 +46,12 @@ void ContentPanel::ShowContentMenu() {
 }
 
 bool ContentPanel::ExecuteContentCommand(int commandId) {
-  if (commandId != content_command::kNewFolder) return false;
-  NewFolder([](LockToken&, DatabaseObject& project) { return &project; });
-  return true;
+  const FolderParent intoProject = [](LockToken&, DatabaseObject& project) { return &project; };
+  switch (commandId) {
+    case content_command::kNewFolder: NewFolder(intoProject); return true;
+    case content_command::kNewArrangement:
+      AddNewObject([](LockToken& token) -> DatabaseObject* { return new Arrangement(token); }, intoProject);
+      return true;
+    default: return false;
+  }
 }

@@ -219,21 +219,29 @@ void ProjectPanel::ExpandFoldersOfMissing(DatabaseObject& root, ObjectType type)
 }
 
 void ProjectPanel::NewFolder(FolderParent parentOf) {
+  AddNewObject(
+      [](LockToken& token) -> DatabaseObject* {
+        auto* folder = new Folder();
+        folder->SetName(token, L"New folder");
+        return folder;
+      },
+      parentOf);
+}
+
+void ProjectPanel::AddNewObject(ObjectMaker make, FolderParent parentOf) {
   const ObjectListServices* services = Services();
   ObjectRef project;
-  ObjectRef folder;
+  ObjectRef object;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
     DatabaseObject* root = list_->SubjectProject();
     if (root == nullptr) return;
     project.Set(root);
-    auto* made = new Folder();
-    made->SetName(hold, L"New folder");
-    folder.Set(made);
+    object.Set(make(hold));
   }
-  const bool accepted = services != nullptr && services->editProperties && services->editProperties(project, folder);
+  const bool accepted = services != nullptr && services->editProperties && services->editProperties(project, object);
   ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
-  auto* made = static_cast<DatabaseObject*>(folder.Get());
+  auto* made = static_cast<DatabaseObject*>(object.Get());
   auto* root = static_cast<DatabaseObject*>(project.Get());
   if (made == nullptr) return;
   if (!accepted || root == nullptr) {

@@ -92,10 +92,14 @@ class ProjectPanel : public Widget {
   // Opens the folders between the root and each object of the type below it
   // that is missing its file.
   void ExpandFoldersOfMissing(DatabaseObject& root, ObjectType type);
-  // A new folder named in its dialog, attached as the last child of what
-  // the callback gives in the project, and selected; nothing when the
-  // dialog is cancelled or the project vanished.
+  // A new object made by the maker and set up in its property dialog,
+  // attached as the last child of what the callback gives in the project,
+  // and selected; nothing when the dialog is cancelled or the project
+  // vanished.
+  using ObjectMaker = DatabaseObject* (*)(LockToken& token);
   using FolderParent = DatabaseObject* (*)(LockToken& token, DatabaseObject& project);
+  void AddNewObject(ObjectMaker make, FolderParent parentOf);
+  // A new folder "New folder", added as AddNewObject says.
   void NewFolder(FolderParent parentOf);
   // Keeps one row selected in a list with rows, and shows the focus row's
   // object in the info panel.

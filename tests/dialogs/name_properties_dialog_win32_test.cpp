@@ -127,7 +127,8 @@ TEST_F(NamePropertiesDialogTest, EachTypeGetsItsOwnPropertiesDialog) {
   EXPECT_NE(dynamic_cast<FolderPropertiesDialog*>(CreatePropertiesDialog(token, root.get(), *folder).get()), nullptr);
   EXPECT_NE(dynamic_cast<DeviceDefinitionPropertiesDialog*>(CreatePropertiesDialog(token, root.get(), *definition).get()),
             nullptr);
-  EXPECT_EQ(CreatePropertiesDialog(token, root.get(), *sequence), nullptr);
+  EXPECT_NE(dynamic_cast<SequencePropertiesDialog*>(CreatePropertiesDialog(token, root.get(), *sequence).get()),
+            nullptr);
 }
 
 }  // namespace

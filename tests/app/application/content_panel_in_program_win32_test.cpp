@@ -3,7 +3,9 @@
 // open projects, a click on its tab shows its page with the content and
 // device lists and the info panels of their first rows, the info panel's
 // note button opens the note window on the arrangement, and the Delete key
-// on the content list, answered Yes, deletes the arrangement.
+// on the content list, answered Yes, deletes the arrangement; Alt+Enter on
+// the arrangement's row opens its Arrangement Properties, where a new name
+// typed and Enter rename it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,8 @@ constexpr POINT kFirstRow{400, 139};
 constexpr POINT kContentNoteButton{552, 832};
 constexpr wchar_t kProjectRoot[] = L"C:\\Projects";
 constexpr wchar_t kProjectFile[] = L"C:\\Projects\\Demo\\Demo.tvk";
+constexpr int kArrangementNameField = 2255;
+constexpr wchar_t kRenamedFile[] = L"C:\\Projects\\Renamed\\Renamed.tvk";
 
 std::wstring ProbePath() {
   const char* probe = std::getenv("TARVIK_PROBE");
@@ -44,6 +48,43 @@ FILETIME WriteTime(const wchar_t* path) {
   return data.ftLastWriteTime;
 }
 
+// Makes the probe's demo project in its own folder and has the setup
+// reopen it at the next start.
+void MakeDemoProjectReopened(const std::wstring& probe, const std::wstring& folder, const wchar_t* file) {
+  CreateDirectoryW(kProjectRoot, nullptr);
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::string made = RunProbe(probe, L"project demo \"" + std::wstring(file) + L"\"");
+  ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+  IniFile setup(ProgramSetupFile());
+  setup.SetValue("Folders", "ProjectRootPath", ToUtf8(kProjectRoot));
+  setup.SetValue("OpenProjects", "File1", ToUtf8(file));
+  ASSERT_TRUE(setup.Save());
+}
+
+// Starts the program and shows the reopened project's page.
+HWND StartOnProjectPage(PROCESS_INFORMATION& process) {
+  if (!StartProgram({}, process)) return nullptr;
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  if (window == nullptr) return nullptr;
+  Sleep(1500);
+  if (!ClickInWindow(window, kProjectTab)) return nullptr;
+  Sleep(1500);
+  return window;
+}
+
+// Posts "Save Project" and waits until the file was written.
+void SaveProjectAndWait(HWND window, const wchar_t* file) {
+  const FILETIME before = WriteTime(file);
+  PostMessageW(window, WM_COMMAND, kSaveProjectCommand, 0);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const FILETIME now = WriteTime(file);
+        return CompareFileTime(&before, &now) != 0;
+      },
+      20000))
+      << "the project saved";
+}
+
 }  // namespace
 
 TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt) {
@@ -51,25 +92,12 @@ TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt)
   if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_TRUE(FirstStartWritesTheSetup());
-
-  CreateDirectoryW(kProjectRoot, nullptr);
-  CreateDirectoryW(L"C:\\Projects\\Demo", nullptr);
-  const std::string made = RunProbe(probe, L"project demo \"" + std::wstring(kProjectFile) + L"\"");
-  ASSERT_NE(made.find("status 0"), std::string::npos) << made;
-  {
-    IniFile setup(ProgramSetupFile());
-    setup.SetValue("Folders", "ProjectRootPath", ToUtf8(kProjectRoot));
-    setup.SetValue("OpenProjects", "File1", ToUtf8(kProjectFile));
-    ASSERT_TRUE(setup.Save());
-  }
+  MakeDemoProjectReopened(probe, L"C:\\Projects\\Demo", kProjectFile);
+  if (HasFatalFailure()) return;
 
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  HWND window = WaitForMainWindow(process.dwProcessId);
+  HWND window = StartOnProjectPage(process);
   ASSERT_NE(window, nullptr);
-  Sleep(1500);
-  ASSERT_TRUE(ClickInWindow(window, kProjectTab));
-  Sleep(1500);
   // The content panel at the left of the page, its button and the list with
   // the arrangement (the Devices folder, holding no mapping, not listed);
   // the device panel at the right with the project's two mappings.
@@ -109,15 +137,7 @@ TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt)
       CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "content_panel_deleted");
   EXPECT_TRUE(deleted.referenceMatchesSize);
   EXPECT_EQ(deleted.differingPixels, 0) << "first at " << deleted.firstDifference.x << "," << deleted.firstDifference.y;
-  const FILETIME before = WriteTime(kProjectFile);
-  PostMessageW(window, WM_COMMAND, kSaveProjectCommand, 0);
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        const FILETIME now = WriteTime(kProjectFile);
-        return CompareFileTime(&before, &now) != 0;
-      },
-      20000))
-      << "the project saved";
+  SaveProjectAndWait(window, kProjectFile);
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExitCode(process), 0);
 
@@ -125,4 +145,43 @@ TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt)
   EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
   EXPECT_EQ(dump.find("\n  3 "), std::string::npos) << "no arrangement left\n" << dump;
   EXPECT_NE(dump.find("\"Devices\""), std::string::npos) << dump;
+}
+
+TEST(ContentPanelInProgram, AltEnterOnTheArrangementRenamesItInItsProperties) {
+  const std::wstring probe = ProbePath();
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  MakeDemoProjectReopened(probe, L"C:\\Projects\\Renamed", kRenamedFile);
+  if (HasFatalFailure()) return;
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartOnProjectPage(process);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ClickInWindow(window, kFirstRow));
+  Sleep(800);
+  ASSERT_TRUE(Xdotool(L"key alt+Return"));
+  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Arrangement Properties");
+  ASSERT_NE(dialog, nullptr) << "Alt+Enter opens the arrangement's properties";
+  Sleep(500);
+  wchar_t shown[64]{};
+  GetDlgItemTextW(dialog, kArrangementNameField, shown, 64);
+  EXPECT_STREQ(shown, L"Demo") << "the dialog shows the arrangement's name";
+  // The name field has the focus with all of the name selected.
+  ASSERT_TRUE(Xdotool(L"type --delay 100 Chorus"));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        GetDlgItemTextW(dialog, kArrangementNameField, shown, 64);
+        return std::wstring(shown) == L"Chorus";
+      },
+      5000))
+      << "typing replaces the name: " << ToUtf8(shown);
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 5000)) << "Enter closes the dialog";
+  SaveProjectAndWait(window, kRenamedFile);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process), 0);
+
+  const std::string dump = ProbeDump(probe, kRenamedFile);
+  EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"Chorus\""), std::string::npos) << "the arrangement renamed\n" << dump;
 }

@@ -12,7 +12,6 @@
 #include "dialogs/properties/name_properties_dialog.h"
 #include "model/devices/device_map.h"
 #include "model/objects/folder.h"
-#include "model/sequences/sequence.h"
 #include "tests/gui/windows/dialog_steps_win32.h"
 #include "tests/support/model_fixtures.h"
 
@@ -75,14 +74,13 @@ TEST_F(ProgramPropertiesTest, RenamingAFolderOffersToRenameTheMappingsThatShareI
 }
 
 TEST_F(ProgramPropertiesTest, AnObjectWithoutADialogOrOneThatIsGoneOpensNone) {
-  ObjectRef sequenceRef, gone;
-  Owned<Sequence> sequence;
+  // A device mapping has no properties dialog yet.
+  ObjectRef mappingRef, gone;
   {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    sequence.reset(new Sequence(token));
-    sequenceRef.Set(sequence.get());
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    mappingRef.Set(folder->GetFirstChild());
   }
-  EXPECT_FALSE(EditPropertiesInProgram(rootRef, sequenceRef, nullptr));
+  EXPECT_FALSE(EditPropertiesInProgram(rootRef, mappingRef, nullptr));
   EXPECT_FALSE(EditPropertiesInProgram(rootRef, gone, nullptr));
 }
 

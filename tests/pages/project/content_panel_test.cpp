@@ -179,24 +179,30 @@ TEST_F(ContentPanelTest, DeleteAsksThenRemovesTheSelectedRows) {
   EXPECT_TRUE(List().OnKey(0x0D, 1));
 }
 
-TEST_F(ContentPanelTest, NewFolderIsNamedInItsDialogAndDroppedWhenCancelled) {
+TEST_F(ContentPanelTest, NewObjectsAreSetUpInTheirDialogsAndDroppedWhenCancelled) {
   std::wstring name = L"Drums";
+  std::vector<ObjectType> edited;
   services.objectLists.editProperties = [&](const ObjectRef& root, const ObjectRef& object) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
     EXPECT_EQ(root.Get(), static_cast<RefTarget*>(project.get()));
-    auto* folder = static_cast<DatabaseObject*>(object.Get());
-    EXPECT_EQ(folder->GetParent(), nullptr);
+    auto* made = static_cast<DatabaseObject*>(object.Get());
+    EXPECT_EQ(made->GetParent(), nullptr);
+    edited.push_back(made->GetType());
     if (name.empty()) return false;
-    folder->SetName(hold, name);
+    made->SetName(hold, name);
     return true;
   };
   EXPECT_TRUE(Panel().ExecuteContentCommand(kNewFolder));
+  name = L"Chorus";
+  EXPECT_TRUE(Panel().ExecuteContentCommand(kNewArrangement));
   name.clear();
   EXPECT_TRUE(Panel().ExecuteContentCommand(kNewFolder));
-  EXPECT_FALSE(Panel().ExecuteContentCommand(kNewArrangement));
+  EXPECT_TRUE(Panel().ExecuteContentCommand(kNewArrangement));
   SignalQueue::DeliverPending();
-  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Empty", L"Loop", L"Drums"}));
-  EXPECT_EQ(List().CurrentObject()->GetName(), L"Drums");
+  EXPECT_EQ(edited, (std::vector<ObjectType>{ObjectType::Folder, ObjectType::Arrangement, ObjectType::Folder,
+                                             ObjectType::Arrangement}));
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Empty", L"Loop", L"Drums", L"Chorus"}));
+  EXPECT_EQ(List().CurrentObject()->GetName(), L"Chorus");
 }
 
 TEST(ProjectPanelPlan, ButtonListAndInfoStackInThePanel) {
