@@ -13,7 +13,7 @@ PluginIdentity IdentityOf(HostedDevice& instance) {
 
 bool IsTrustedEqualizer(const PluginIdentity& identity) {
   return identity.uniqueId == kOwnEqualizerId && identity.version == kOwnEffectVersion &&
-         identity.vendor == HostedDevice::kOwnVendor && identity.product == L"Morbrix Fenwa" &&
+         identity.vendor == HostedDevice::kOwnVendor && identity.product == L"Fenwa" &&
          identity.parameterCount == static_cast<std::int32_t>(kEqParameterCount);
 }
 

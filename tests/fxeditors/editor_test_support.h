@@ -26,7 +26,7 @@ class TestEffectEditor : public EffectEditor {
 inline void MakeEqualizer(FakePluginDevice& device) {
   device.uniqueId = kOwnEqualizerId;
   device.version = 1000;
-  device.Names(HostedDevice::kOwnVendor, L"Morbrix Fenwa", L"C:\\Plugins\\Fenwa.dll");
+  device.Names(HostedDevice::kOwnVendor, L"Fenwa", L"C:\\Plugins\\Fenwa.dll");
   device.parameters.assign(kEqParameterCount, L"p");
   device.values.clear();
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(kEqParameterCount); ++i)

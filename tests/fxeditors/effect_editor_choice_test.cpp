@@ -9,7 +9,7 @@
 namespace {
 
 PluginIdentity Own(std::int32_t id, std::int32_t version = 1000) {
-  return {id, version, L"Morbrix", id == kOwnEqualizerId ? L"Morbrix Fenwa" : L"Other", id == kOwnEqualizerId ? 30 : 2};
+  return {id, version, L"Morbrix", id == kOwnEqualizerId ? L"Fenwa" : L"Other", id == kOwnEqualizerId ? 30 : 2};
 }
 
 TEST(EffectEditorChoice, OwnPluginsGetTheirEditorsOnlyAtVersion1000AndTheMixerRackOnlyTheEqualiser) {
@@ -40,7 +40,7 @@ TEST(EffectEditorChoice, AnImpostorOfTheEqualiserGetsTheGenericEditor) {
   PluginIdentity wrongVendor = Own(kOwnEqualizerId);
   wrongVendor.vendor = L"Someone";
   PluginIdentity wrongProduct = Own(kOwnEqualizerId);
-  wrongProduct.product = L"Fenwa";
+  wrongProduct.product = L"Fenwa 2";
   PluginIdentity wrongCount = Own(kOwnEqualizerId);
   wrongCount.parameterCount = 31;
   for (const PluginIdentity& identity : {wrongVendor, wrongProduct, wrongCount}) {
