@@ -1,0 +1,123 @@
+// The equaliser's built-in editor in Tarvik.exe (run by
+// run_effect_editor.sh in a fresh prefix whose plug-in scan folder holds
+// the three own plug-ins): probe's sound demo plays its "Insert" track
+// through the equaliser with band 2 raised; a click on the track's rack
+// selector opens the plug-in window with the host-drawn editor, whose
+// curve and band strips are compared with a reference picture; a drag of
+// the band's handle with the X pointer moves the band, as a second picture
+// shows.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/project_lock.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/devices/own_effect_parameters.h"
+#include "model/project/project.h"
+#include "model/tracks/track.h"
+#include "storage/projectfile/project_save.h"
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+constexpr wchar_t kFenwa[] = L"C:\\Program Files\\Common Files\\VST2\\Fenwa.dll";
+
+// In the equaliser window's client area (600 x 409 at B = 21): a point of
+// the curve pane at about 1 kHz and +9 dB, and where its band is dragged.
+constexpr POINT kAddAt{345, 70};
+constexpr POINT kDragTo{160, 170};
+
+std::wstring Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::wstring(value, value + std::strlen(value)) : std::wstring();
+}
+
+// The client area of a window, for its pictures.
+Rect ClientArea(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {0, 0, int(client.right), int(client.bottom)};
+}
+
+// Arrangement "Song" with the track "Equalised" on an insert of the
+// equaliser from the scan folder, its plug-in window marked open.
+bool WriteEqualiserProject(const std::wstring& path) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  auto* project = new Project();
+  project->SetFilePath(token, path);
+  auto* arrangement = new Arrangement(token);
+  arrangement->AttachChild(token, *project, nullptr);
+  arrangement->SetName(token, L"Song");
+  auto* map = new DeviceMap();
+  map->AttachChild(token, *project, nullptr);
+  map->SetName(token, L"Fenwa");
+  map->SetPluginFile(token, kFenwa, kOwnEqualizerId, -1);
+  map->SetAudioInputChannels(token, 0x2000003, 0);
+  map->SetAudioOutputChannels(token, 0x2000003, 0);
+  auto* track = new Track(token);
+  track->SetName(token, L"Equalised");
+  track->SetDeviceMap(token, map);
+  track->SetEditorOpen(true);
+  arrangement->AddTrack(token, track, nullptr);
+  const bool saved = Succeeded(SaveProjectFile(token, *project, path));
+  project->Delete(token);
+  return saved;
+}
+
+TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsABandThatADragMoves) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_NE(GetFileAttributesW(kFenwa), INVALID_FILE_ATTRIBUTES) << "the scan folder holds the equaliser";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring folder = UserDocumentsFolder() + L"\\Equalised";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring project = folder + L"\\Equalised.tvk";
+  ASSERT_TRUE(WriteEqualiserProject(project));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "effect_editor_main");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 30000);
+  ASSERT_NE(editor, nullptr) << "the equaliser's window";
+  Sleep(1500);
+  const Rect area = ClientArea(editor);
+  ExpectShotMatches(editor, area, "effect_editor_window");
+
+  // A double click in the curve switches the first band on there; a drag
+  // of its handle moves it to a lower frequency and a lower gain.
+  POINT add = kAddAt;
+  ClientToScreen(editor, &add);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(add) + L" sleep 0.4 click --repeat 2 --delay 100 1"));
+  Sleep(1500);
+  ExpectShotMatches(editor, area, "effect_editor_band_added");
+  POINT to = kDragTo;
+  ClientToScreen(editor, &to);
+  std::wstring drag = L"mousemove " + XdotoolPoint(add) + L" sleep 0.4 mousedown 1 sleep 0.3";
+  for (int step = 1; step <= 5; ++step)
+    drag += L" mousemove " + XdotoolPoint({add.x + (to.x - add.x) * step / 5, add.y + (to.y - add.y) * step / 5}) +
+            L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(drag + L" sleep 0.3 mouseup 1"));
+  Sleep(3000);  // xdotool runs on its own for 1.5 s
+  ExpectShotMatches(editor, area, "effect_editor_band_dragged");
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+}  // namespace
