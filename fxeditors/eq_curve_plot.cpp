@@ -52,8 +52,12 @@ void EqCurvePlot::Compute(float lowest, float highest, float lowLevel, float hig
   highestLevel = highLevel;
   if (columns <= 0 || n <= 0 || magnitudes == nullptr) return;
   const std::int32_t zeroRow = RowOfLevel(0.0f);
+  // A plug-in's phases may be anything: rows beyond the plot (and NaNs)
+  // are held to one plot height around it.
   const auto phaseRow = [&](float radians) {
-    return zeroRow - static_cast<std::int32_t>(radians / kTwoPi * static_cast<float>(rows));
+    const float offset = radians / kTwoPi * static_cast<float>(rows);
+    const float limit = static_cast<float>(rows);
+    return zeroRow - static_cast<std::int32_t>(offset >= -limit && offset <= limit ? offset : 0.0f);
   };
   if (columns < n - 1 || n == 1) {
     for (std::int32_t i = 0; i < columns; ++i) {

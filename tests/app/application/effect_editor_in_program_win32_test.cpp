@@ -40,6 +40,10 @@ constexpr wchar_t kFenwa[] = L"C:\\Program Files\\Common Files\\VST2\\Fenwa.dll"
 constexpr POINT kAddAt{345, 70};
 constexpr POINT kDragTo{160, 170};
 
+// The rack selector of the track's header (1600 x 1000), which shows its
+// mapping.
+constexpr POINT kRackSelector{124, 277};
+
 std::wstring Env(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::wstring(value, value + std::strlen(value)) : std::wstring();
@@ -112,6 +116,16 @@ TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsA
             L" sleep 0.1";
   ASSERT_TRUE(Xdotool(drag + L" sleep 0.3 mouseup 1"));
   Sleep(3000);  // xdotool runs on its own for 1.5 s
+  ExpectShotMatches(editor, area, "effect_editor_band_dragged");
+
+  // Closed, the window opens again from the track's rack selector.
+  PostMessageW(editor, WM_CLOSE, 0, 0);
+  for (int i = 0; i < 50 && IsWindowVisible(editor); ++i) Sleep(100);
+  ASSERT_FALSE(IsWindowVisible(editor));
+  ASSERT_TRUE(ClickInWindow(window, kRackSelector));
+  editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 20000);
+  ASSERT_NE(editor, nullptr) << "the rack selector opens the window again";
+  Sleep(1500);
   ExpectShotMatches(editor, area, "effect_editor_band_dragged");
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
