@@ -1,29 +1,22 @@
 // The equaliser's built-in editor in Tarvik.exe (run by
 // run_effect_editor.sh in a fresh prefix whose plug-in scan folder holds
-// the three own plug-ins): probe's sound demo plays its "Insert" track
-// through the equaliser with band 2 raised; a click on the track's rack
-// selector opens the plug-in window with the host-drawn editor, whose
-// curve and band strips are compared with a reference picture; a drag of
-// the band's handle with the X pointer moves the band, as a second picture
-// shows.
+// the three own plug-ins): a project whose track plays the equaliser with
+// its window open shows the host-drawn editor, whose curve and band strips
+// are compared with a reference picture; a double click in the curve adds
+// a band there and a drag of its handle with the X pointer moves it, as
+// the next pictures show; closed, the window opens again from the track's
+// rack selector.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "core/project_lock.h"
-#include "model/arrangement/arrangement.h"
-#include "model/devices/device_map.h"
 #include "model/devices/own_effect_parameters.h"
-#include "model/project/project.h"
-#include "model/tracks/track.h"
-#include "storage/projectfile/project_save.h"
 #include "tests/app/application/dialog_clicker_win32.h"
-#include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/plugin_track_project_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/tone_project_win32.h"
@@ -56,31 +49,6 @@ Rect ClientArea(HWND window) {
   return {0, 0, int(client.right), int(client.bottom)};
 }
 
-// Arrangement "Song" with the track "Equalised" on an insert of the
-// equaliser from the scan folder, its plug-in window marked open.
-bool WriteEqualiserProject(const std::wstring& path) {
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  auto* project = new Project();
-  project->SetFilePath(token, path);
-  auto* arrangement = new Arrangement(token);
-  arrangement->AttachChild(token, *project, nullptr);
-  arrangement->SetName(token, L"Song");
-  auto* map = new DeviceMap();
-  map->AttachChild(token, *project, nullptr);
-  map->SetName(token, L"Fenwa");
-  map->SetPluginFile(token, kFenwa, kOwnEqualizerId, -1);
-  map->SetAudioInputChannels(token, 0x2000003, 0);
-  map->SetAudioOutputChannels(token, 0x2000003, 0);
-  auto* track = new Track(token);
-  track->SetName(token, L"Equalised");
-  track->SetDeviceMap(token, map);
-  track->SetEditorOpen(true);
-  arrangement->AddTrack(token, track, nullptr);
-  const bool saved = Succeeded(SaveProjectFile(token, *project, path));
-  project->Delete(token);
-  return saved;
-}
-
 TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsABandThatADragMoves) {
   const std::wstring probe = Env("TARVIK_PROBE");
   if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
@@ -90,7 +58,8 @@ TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsA
   const std::wstring folder = UserDocumentsFolder() + L"\\Equalised";
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring project = folder + L"\\Equalised.tvk";
-  ASSERT_TRUE(WriteEqualiserProject(project));
+  // The track "Equalised" on an insert of the equaliser, its window open.
+  ASSERT_TRUE(WritePluginTrackProject({project, L"Fenwa", kFenwa, kOwnEqualizerId, L"Equalised"}));
 
   PROCESS_INFORMATION process{};
   HWND window = StartWithProjectOpen(process, project, "effect_editor_main");

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The built-in effect editors in Tarvik.exe: a fresh Wine prefix whose
 # plug-in scan folder (Common Files\VST2) holds the three own plug-ins, the
-# test program opening probe's sound demo through the equaliser and
-# driving its editor with the X pointer.
+# test program opening a project through the equaliser and driving its
+# editor with the X pointer.
 #
 #   run_effect_editor.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM AMBREL_DLL FENWA_DLL TOLVO_DLL
 set -uo pipefail
