@@ -301,6 +301,7 @@ class Application final : public WindowedApplication {
   // Gives the instance loader the plug-in editor windows
   // (application_plugin_editors_win32.cpp).
   void InitPluginEditorWindows();
+  void InitEffectEditors();
   void ReopenProjects(IniFile& setup);
   void SaveOpenProjectRecord(IniFile& setup);
   ProjectServices projectServices_;

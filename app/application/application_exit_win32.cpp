@@ -23,12 +23,14 @@
 #include "core/log/log_file.h"
 #include "core/project_lock.h"
 #include "devices/audio/audio_manager.h"
+#include "devices/hosting/dialogs/effect_editor_factory.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/instances/instance_loader.h"
 #include "devices/hosting/vst_host.h"
 #include "devices/surfaces/control_surface_manager.h"
 #include "dialogs/app/program_progress_observer.h"
 #include "engine/playback/playback_engine.h"
+#include "fxeditors/effect_editor_services.h"
 #include "engine/transport/transport_controller.h"
 #include "app/application/program_transport_host.h"
 #include "gui/skin/skin_bitmaps.h"
@@ -109,6 +111,8 @@ void Application::Exit() {
     rootFolder_.reset();
   }
   SetEditorViewServices({});
+  TheEffectEditorChooser() = {};
+  TheEffectEditorServices() = {};
   SetEditorCommandServices({});
   SetTimelineServices({});
   SetTrackMeterLookup({});

@@ -9,6 +9,8 @@
 #include "app/application/window_types.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/instances/instance_loader.h"
+#include "fxeditors/effect_editor_choice.h"
+#include "fxeditors/effect_editor_services.h"
 #include "model/devices/device_map.h"
 #include "model/tracks/track.h"
 #include "pages/frame/project_window_frame.h"
@@ -24,9 +26,28 @@ bool UsesBuiltInEditor(const Track& track, HostedDevice& instance) {
   return !instance.HasEditor() || generic;
 }
 
+constexpr int kSmallFont = 1;
+constexpr int kNormalFont = 2;
+
 }  // namespace
 
+// The built-in editors' metrics, fonts, tick and instance lookup, and the
+// chooser through which plug-in windows and racks make them.
+void Application::InitEffectEditors() {
+  EffectEditorServices& services = TheEffectEditorServices();
+  services.buttonSize = metrics_.ButtonSize;
+  services.textScale = static_cast<float>(metrics_.FontScaleFactor);
+  services.normalFont = &fonts_.Get(kNormalFont);
+  services.smallFont = &fonts_.Get(kSmallFont);
+  services.tick = TickSignal();
+  services.findInstance = [this](LockToken& token, const Track& track) -> HostedDevice* {
+    return instanceLoader_ != nullptr ? instanceLoader_->FindInstance(token, track) : nullptr;
+  };
+  InstallEffectEditorChooser();
+}
+
 void Application::InitPluginEditorWindows() {
+  InitEffectEditors();
   if (loaderServices_ == nullptr) return;
   PluginEditorEnvironment environment;
   environment.findInstance = [this](LockToken& token, const Track& track) -> HostedDevice* {

@@ -82,6 +82,15 @@ class HostedDevice : public RefTarget {
   virtual bool CloseEditor() { return false; }
   virtual bool SendKey(std::int32_t /*keyCode*/, std::int32_t /*keyFlags*/) { return false; }
   virtual VstIntPtr VendorSpecific(VstInt32 /*index*/, VstIntPtr /*value*/, void* /*pointer*/) { return 0; }
+  // A vendor request whose answer `read` takes apart inside the same guarded
+  // call (a fault while following the plug-in's pointers fails the device
+  // instead of the program); false when the device could not be asked.
+  using VendorAnswerReader = void (*)(VstIntPtr answer, void* context);
+  virtual bool ReadVendorAnswer(VstInt32 index, VstIntPtr value, void* pointer, VendorAnswerReader read,
+                                void* context) {
+    read(VendorSpecific(index, value, pointer), context);
+    return true;
+  }
   virtual std::int32_t GetProgramCount() { return 0; }
   virtual std::int32_t GetProgram() { return 0; }
   virtual void GetProgramName(std::wstring& /*name*/) {}

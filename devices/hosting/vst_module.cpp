@@ -90,6 +90,13 @@ VstIntPtr VstModule::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, 
   return answer;
 }
 
+void VstModule::DispatchAndRead(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, AnswerReader read,
+                                void* context) {
+  AEffect* effect = effect_;
+  if (effect == nullptr || effect->dispatcher == nullptr) return;
+  CallPlugin([&] { read(effect->dispatcher(effect, opcode, index, value, ptr, 0.0f), context); });
+}
+
 float VstModule::GetParameter(std::int32_t index) {
   AEffect* effect = effect_;
   if (effect == nullptr || index < 0 || index >= ParameterCount()) return 0.0f;

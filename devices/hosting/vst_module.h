@@ -79,6 +79,12 @@ class VstModule {
   void ProcessReplacing(float** inputs, float** outputs, std::int32_t frames);
   void ProcessAccumulating(float** inputs, float** outputs, std::int32_t frames);
   void ProcessDouble(double** inputs, double** outputs, std::int32_t frames);
+  // Dispatches and hands the answer to `read` inside the same guarded
+  // call, so that the reader may follow what the plug-in points to: a fault
+  // there marks the module faulted like one inside the plug-in.
+  using AnswerReader = void (*)(VstIntPtr answer, void* context);
+  void DispatchAndRead(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, AnswerReader read,
+                       void* context);
   bool CanDo(const char* text) { return Dispatch(effCanDo, 0, 0, const_cast<char*>(text)) > 0; }
 
   // Stores both layouts (also when refused); true when the plug-in accepts.

@@ -261,6 +261,14 @@ VstIntPtr VstPluginInstance::VendorSpecific(VstInt32 index, VstIntPtr value, voi
   });
 }
 
+bool VstPluginInstance::ReadVendorAnswer(VstInt32 index, VstIntPtr value, void* pointer, VendorAnswerReader read,
+                                         void* context) {
+  return Guarded(false, [&](VstModule& module, AEffect&) {
+    module.DispatchAndRead(effVendorSpecific, index, value, pointer, read, context);
+    return true;
+  });
+}
+
 std::int32_t VstPluginInstance::GetProgramCount() { return programCount_; }
 
 std::int32_t VstPluginInstance::GetProgram() {

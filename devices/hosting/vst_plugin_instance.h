@@ -43,6 +43,8 @@ class VstPluginInstance : public HostedDevice {
   bool CloseEditor() override;
   bool SendKey(std::int32_t keyCode, std::int32_t keyFlags) override;
   VstIntPtr VendorSpecific(VstInt32 index, VstIntPtr value, void* pointer) override;
+  bool ReadVendorAnswer(VstInt32 index, VstIntPtr value, void* pointer, VendorAnswerReader read,
+                        void* context) override;
   std::int32_t GetProgramCount() override;
   std::int32_t GetProgram() override;
   void GetProgramName(std::wstring& name) override;

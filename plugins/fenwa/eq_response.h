@@ -5,7 +5,7 @@
 
 #include "plugins/fenwa/eq_filter_set.h"
 #include "plugins/fenwa/eq_parameters.h"
-#include "plugins/fenwa/eq_response_curve.h"
+#include "plugins/vst2/eq_response_curve.h"
 
 #include <complex>
 

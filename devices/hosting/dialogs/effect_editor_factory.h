@@ -7,15 +7,9 @@
 #include <functional>
 
 #include "core/project_lock.h"
+#include "devices/hosting/dialogs/effect_editor.h"
 
-class EffectEditor;
 class Track;
-
-enum class EffectEditorMode : int {
-  PluginWindow = 0,  // fills a plug-in editor window
-  Rack = 1,          // a rack row of the inspector or a track control strip
-  MixerRack = 2,     // a rack row of a mixer strip
-};
 
 // The editor for the track's instance (the caller holds the project lock
 // and has checked that the track's device has a loaded instance), owned by

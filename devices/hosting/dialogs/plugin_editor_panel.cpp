@@ -37,7 +37,7 @@ void PluginEditorPanel::OnResized() {
   const Rect& own = RectRef();
   pane_.SetRect({0, 0, own.width, own.height});
   if (editor_ == nullptr) return;
-  editor_->LayoutFor(own.width, own.height, true, pane_.ScrollOffset());
+  editor_->Layout({own.width, own.height}, true, {own.width, own.height});
   const Rect& editor = editor_->RectRef();
   if (own.height < editor.height) {
     if (pane_.Parent() == nullptr) {

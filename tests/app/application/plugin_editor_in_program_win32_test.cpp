@@ -11,14 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/project_lock.h"
 #include "core/text/utf8.h"
-#include "model/arrangement/arrangement.h"
-#include "model/devices/device_map.h"
-#include "model/project/project.h"
-#include "model/tracks/track.h"
 #include "plugins/vst2/vst2.h"
-#include "storage/projectfile/project_save.h"
+#include "tests/app/application/plugin_track_project_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/devices/hosting/vst/plugins/test_plugin_probe.h"
@@ -40,26 +35,8 @@ std::wstring EditorPlugin() {
 // Arrangement "Song" with the track "Synth" on an insert of the test
 // plug-in that has an editor, the editor marked open.
 bool WriteEditorProject() {
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  auto* project = new Project();
-  project->SetFilePath(token, kProjectFile);
-  auto* arrangement = new Arrangement(token);
-  arrangement->AttachChild(token, *project, nullptr);
-  arrangement->SetName(token, L"Song");
-  auto* map = new DeviceMap();
-  map->AttachChild(token, *project, nullptr);
-  map->SetName(token, L"Test Effect");
-  map->SetPluginFile(token, EditorPlugin(), VstFourCharCode('T', 's', 't', '0' + kTestEditor), -1);
-  map->SetAudioInputChannels(token, 0x2000003, 0);
-  map->SetAudioOutputChannels(token, 0x2000003, 0);
-  auto* track = new Track(token);
-  track->SetName(token, L"Synth");
-  track->SetDeviceMap(token, map);
-  track->SetEditorOpen(true);
-  arrangement->AddTrack(token, track, nullptr);
-  const bool saved = Succeeded(SaveProjectFile(token, *project, kProjectFile));
-  project->Delete(token);
-  return saved;
+  return WritePluginTrackProject({kProjectFile, L"Test Effect", EditorPlugin(),
+                                  VstFourCharCode('T', 's', 't', '0' + kTestEditor), L"Synth"});
 }
 
 std::wstring ProbePath() {

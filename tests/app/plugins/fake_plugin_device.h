@@ -3,6 +3,7 @@
 // pins, MIDI channels, category flags, programs, MIDI programs and
 // parameters, and which channel layouts it takes (every test recorded).
 
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -52,6 +53,7 @@ class FakePluginDevice : public HostedDevice {
   }
 
   std::int32_t GetUniqueId() override { return uniqueId; }
+  std::int32_t GetVersion() override { return version; }
   bool IsInputMono(std::int32_t pin) override { return monoInputs.count(pin) != 0; }
   bool IsOutputMono(std::int32_t pin) override { return monoOutputs.count(pin) != 0; }
   bool SetChannelLayouts(ChannelLayout input, ChannelLayout output) override {
@@ -85,7 +87,36 @@ class FakePluginDevice : public HostedDevice {
   std::int32_t GetParameterCount() override { return std::int32_t(parameters.size()); }
   void GetParameterName(std::int32_t index, std::wstring& name) override { name = parameters.at(std::size_t(index)); }
 
+  // Parameter values, texts, edit brackets and vendor requests: every call
+  // that changes something is logged ("set 3 0.5", "begin 3", "end 3").
+  float GetParameter(std::int32_t index) override {
+    return index >= 0 && std::size_t(index) < values.size() ? values[std::size_t(index)] : 0.0f;
+  }
+  void SetParameter(std::int32_t index, float value) override {
+    if (index >= 0 && std::size_t(index) < values.size()) values[std::size_t(index)] = value;
+    calls.push_back("set " + std::to_string(index) + " " + FormatValue(value));
+  }
+  void BeginParameterEdit(std::int32_t index) override { calls.push_back("begin " + std::to_string(index)); }
+  void EndParameterEdit(std::int32_t index) override { calls.push_back("end " + std::to_string(index)); }
+  void GetParameterText(std::int32_t index, std::wstring& display, std::wstring& label) override {
+    display = L"v" + std::to_wstring(index);
+    label = index >= 0 && std::size_t(index) < units.size() ? units[std::size_t(index)] : L"";
+  }
+  VstIntPtr VendorSpecific(VstInt32 index, VstIntPtr value, void* pointer) override {
+    return vendor ? vendor(index, value, pointer) : 0;
+  }
+  static std::string FormatValue(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+  }
+
   std::int32_t uniqueId = 0x50726f64;
+  std::int32_t version = 1;
+  std::vector<float> values;
+  std::vector<std::wstring> units;
+  std::vector<std::string> calls;
+  std::function<VstIntPtr(VstInt32, VstIntPtr, void*)> vendor;
   std::set<std::int32_t> monoInputs;
   std::set<std::int32_t> monoOutputs;
   std::function<bool(ChannelLayout, ChannelLayout)> accepts;

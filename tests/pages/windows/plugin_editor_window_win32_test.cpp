@@ -51,9 +51,11 @@ class EditorDevice : public tarvik_test::FakePluginDevice {
 // A host-drawn editor of a fixed size.
 class BoxEditor : public EffectEditor {
  public:
-  BoxEditor() { SetSize(300, 180); }
-  void LayoutFor(std::int32_t, std::int32_t, bool, Point) override {}
-  ColorValue BackgroundColor() const override { return 0x404040; }
+  BoxEditor() : EffectEditor(nullptr, nullptr, EffectEditorMode::PluginWindow) {
+    backgroundColor = 0x404040;
+    SetSize(300, 180);
+  }
+  void Layout(PixelSize, bool, PixelSize) override {}
 };
 
 class PluginEditorWindowTest : public tarvik_test::ArrangementTest {

@@ -1,4 +1,4 @@
-#include "plugins/fenwa/eq_response_curve.h"
+#include "plugins/vst2/eq_response_curve.h"
 #include "tests/plugins/host/lib/hosted_plugin.h"
 #include "tests/plugins/host/lib/plugin_module.h"
 #include "tests/plugins/host/lib/render.h"

@@ -18,12 +18,14 @@ namespace {
 // An editor at most 300 wide and always 200 high, on an orange background.
 class FixedTestEditor : public EffectEditor {
  public:
-  explicit FixedTestEditor(int& layouts) : layouts_(layouts) { SetSize(300, 200); }
-  void LayoutFor(std::int32_t width, std::int32_t /*height*/, bool fit, Point /*origin*/) override {
-    ++layouts_;
-    SetSize(fit ? std::min(width, 300) : 300, 200);
+  explicit FixedTestEditor(int& layouts) : EffectEditor(nullptr, nullptr, EffectEditorMode::PluginWindow), layouts_(layouts) {
+    backgroundColor = MakeColor(200, 100, 50);
+    SetSize(300, 200);
   }
-  ColorValue BackgroundColor() const override { return MakeColor(200, 100, 50); }
+  void Layout(PixelSize available, bool fill, PixelSize /*fallback*/) override {
+    ++layouts_;
+    SetSize(fill ? std::min(available.width, 300) : 300, 200);
+  }
   void Paint(Painter& painter, const Rect& clip) override {
     painter.FillSolidRect({0, 0, RectRef().width, RectRef().height}, BackgroundColor(), clip);
   }

@@ -188,6 +188,8 @@ VstIntPtr VendorSpecific(TestPlugin& plugin, VstInt32 index, VstIntPtr value) {
   }
   if (index == kProbeResize)
     return plugin.host(&plugin.effect, audioMasterSizeWindow, VstInt32(value >> 16), value & 0xFFFF, nullptr, 0.0f);
+  // The equaliser's curve request: an aligned address nothing is mapped at.
+  if (kKind == kTestEqualizerImpostor && index == 0x01664500) return 0x10;
   return 0;
 }
 
@@ -229,6 +231,7 @@ VstIntPtr VSTCALLBACK Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 inde
       CheckHostText(plugin);
       return AnswerText(ptr, TEST_PLUGIN_VENDOR);
     case effGetEffectName:
+      if (kKind == kTestEqualizerImpostor) return AnswerText(ptr, "Fenwa");
       return AnswerText(ptr, kKind == kTestMidi ? "Test Synth" : "Test Effect");
     case effGetVstVersion:
       return 2400;
@@ -389,7 +392,8 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTCALLBACK VSTPlugin
   effect.getParameter = &GetParameter;
   effect.processReplacing = &ProcessReplacing;
   effect.numPrograms = kPrograms;
-  effect.numParams = kParameters;
+  // The impostor reports the equaliser's 30 (only the first few exist).
+  effect.numParams = kKind == kTestEqualizerImpostor ? 30 : kParameters;
   effect.numInputs = IsSynthKind() ? 0 : 2;
   effect.numOutputs = kKind == kTestMonoSynth ? 1 : 2;
   const bool chunks = kKind == kTestLargeChunk || FaultsIn(kFaultInGetChunk);
@@ -404,6 +408,10 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTCALLBACK VSTPlugin
     effect.uniqueID = wanted != 0 ? wanted : VstFourCharCode('S', 'h', 'e', 'l');
   }
   effect.version = 1;
+  if (kKind == kTestEqualizerImpostor) {
+    effect.uniqueID = 0x66456e01;
+    effect.version = 1000;
+  }
   for (auto& program : plugin->values) program[0] = 0.5f;
   if (kKind == kTestMisreports) Misreport(effect);
   if (kKind == kTestWrongMagic || effect.dispatcher == nullptr) {

@@ -25,6 +25,7 @@ enum TestPluginKind : std::int32_t {
   kTestManyPrograms = 12,    // kTestGain with kManyPrograms programs
   kTestFaults = 13,          // kTestGain with an editor and chunks, faulting where TEST_PLUGIN_FAULT says
   kTestMisreports = 14,      // kTestGain with the counts and null functions the environment names (kMisreport*)
+  kTestEqualizerImpostor = 15,  // claims the own equaliser's identity; answers its curve request with a wild pointer
 };
 
 // Where a kTestFaults plug-in faults, and how.

@@ -1,0 +1,17 @@
+// The host tree draws no editors and opens no menus (its painter is the
+// Windows one).
+#include "fxeditors/eq_curve_plot.h"
+#include "fxeditors/eq_editor.h"
+#include "fxeditors/eq_response_view.h"
+#include "fxeditors/eq_type_selector.h"
+#include "fxeditors/knob_control.h"
+
+void EqCurvePlot::Draw(Painter&, const Rect&, ColorValue, bool) const {}
+void EqCurvePlot::DrawGrid(Painter&, const Rect&, bool) const {}
+void EqCurvePlot::DrawLabels(Painter&, const Rect&) const {}
+void EqResponseView::Paint(Painter&, const Rect&) {}
+void EqResponseView::PaintHandles(Painter&, const Rect&) const {}
+void EqResponseView::RunTypeMenu(std::int32_t, Point) {}
+void EqEditor::Paint(Painter&, const Rect&) {}
+void KnobControl::Paint(Painter&, const Rect&) {}
+void EqTypeSelector::ShowMenu() {}

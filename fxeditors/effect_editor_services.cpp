@@ -1,0 +1,6 @@
+#include "fxeditors/effect_editor_services.h"
+
+EffectEditorServices& TheEffectEditorServices() {
+  static EffectEditorServices services;
+  return services;
+}

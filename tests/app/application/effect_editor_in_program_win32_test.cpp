@@ -1,0 +1,106 @@
+// The equaliser's built-in editor in Tarvik.exe (run by
+// run_effect_editor.sh in a fresh prefix whose plug-in scan folder holds
+// the three own plug-ins): a project whose track plays the equaliser with
+// its window open shows the host-drawn editor, whose curve and band strips
+// are compared with a reference picture; a double click in the curve adds
+// a band there and a drag of its handle with the X pointer moves it, as
+// the next pictures show; closed, the window opens again from the track's
+// rack selector.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "model/devices/own_effect_parameters.h"
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/plugin_track_project_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+constexpr wchar_t kFenwa[] = L"C:\\Program Files\\Common Files\\VST2\\Fenwa.dll";
+
+// In the equaliser window's client area (600 x 409 at B = 21): a point of
+// the curve pane at about 1 kHz and +9 dB, and where its band is dragged.
+constexpr POINT kAddAt{345, 70};
+constexpr POINT kDragTo{160, 170};
+
+// The rack selector of the track's header (1600 x 1000), which shows its
+// mapping.
+constexpr POINT kRackSelector{124, 277};
+
+std::wstring Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::wstring(value, value + std::strlen(value)) : std::wstring();
+}
+
+// The client area of a window, for its pictures.
+Rect ClientArea(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {0, 0, int(client.right), int(client.bottom)};
+}
+
+TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsABandThatADragMoves) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_NE(GetFileAttributesW(kFenwa), INVALID_FILE_ATTRIBUTES) << "the scan folder holds the equaliser";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring folder = UserDocumentsFolder() + L"\\Equalised";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring project = folder + L"\\Equalised.tvk";
+  // The track "Equalised" on an insert of the equaliser, its window open.
+  ASSERT_TRUE(WritePluginTrackProject({project, L"Fenwa", kFenwa, kOwnEqualizerId, L"Equalised"}));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "effect_editor_main");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 30000);
+  ASSERT_NE(editor, nullptr) << "the equaliser's window";
+  Sleep(1500);
+  const Rect area = ClientArea(editor);
+  ExpectShotMatches(editor, area, "effect_editor_window");
+
+  // A double click in the curve switches the first band on there; a drag
+  // of its handle moves it to a lower frequency and a lower gain.
+  POINT add = kAddAt;
+  ClientToScreen(editor, &add);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(add) + L" sleep 0.4 click --repeat 2 --delay 100 1"));
+  Sleep(1500);
+  ExpectShotMatches(editor, area, "effect_editor_band_added");
+  POINT to = kDragTo;
+  ClientToScreen(editor, &to);
+  std::wstring drag = L"mousemove " + XdotoolPoint(add) + L" sleep 0.4 mousedown 1 sleep 0.3";
+  for (int step = 1; step <= 5; ++step)
+    drag += L" mousemove " + XdotoolPoint({add.x + (to.x - add.x) * step / 5, add.y + (to.y - add.y) * step / 5}) +
+            L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(drag + L" sleep 0.3 mouseup 1"));
+  Sleep(3000);  // xdotool runs on its own for 1.5 s
+  ExpectShotMatches(editor, area, "effect_editor_band_dragged");
+
+  // Closed, the window opens again from the track's rack selector.
+  PostMessageW(editor, WM_CLOSE, 0, 0);
+  for (int i = 0; i < 50 && IsWindowVisible(editor); ++i) Sleep(100);
+  ASSERT_FALSE(IsWindowVisible(editor));
+  ASSERT_TRUE(ClickInWindow(window, kRackSelector));
+  editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 20000);
+  ASSERT_NE(editor, nullptr) << "the rack selector opens the window again";
+  Sleep(1500);
+  ExpectShotMatches(editor, area, "effect_editor_band_dragged");
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+}  // namespace

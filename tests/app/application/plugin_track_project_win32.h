@@ -1,0 +1,49 @@
+#pragma once
+// A project of one arrangement "Song" whose one track plays a plug-in on
+// an insert (stereo in and out), its plug-in window marked open; for the
+// program tests of plug-in windows.
+
+#include <cstdint>
+#include <string>
+
+#include "core/project_lock.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/project/project.h"
+#include "model/tracks/track.h"
+#include "storage/projectfile/project_save.h"
+
+namespace tarvik_test {
+
+struct PluginTrackProject {
+  std::wstring path;
+  std::wstring mapName;
+  std::wstring pluginFile;
+  std::int32_t pluginId = 0;
+  std::wstring trackName;
+};
+
+inline bool WritePluginTrackProject(const PluginTrackProject& p) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  auto* project = new Project();
+  project->SetFilePath(token, p.path);
+  auto* arrangement = new Arrangement(token);
+  arrangement->AttachChild(token, *project, nullptr);
+  arrangement->SetName(token, L"Song");
+  auto* map = new DeviceMap();
+  map->AttachChild(token, *project, nullptr);
+  map->SetName(token, p.mapName);
+  map->SetPluginFile(token, p.pluginFile, p.pluginId, -1);
+  map->SetAudioInputChannels(token, 0x2000003, 0);
+  map->SetAudioOutputChannels(token, 0x2000003, 0);
+  auto* track = new Track(token);
+  track->SetName(token, p.trackName);
+  track->SetDeviceMap(token, map);
+  track->SetEditorOpen(true);
+  arrangement->AddTrack(token, track, nullptr);
+  const bool saved = Succeeded(SaveProjectFile(token, *project, p.path));
+  project->Delete(token);
+  return saved;
+}
+
+}  // namespace tarvik_test
