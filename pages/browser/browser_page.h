@@ -1,8 +1,44 @@
 #pragma once
 // The browser page of a project window's Browser page and of the floating
-// browser windows: the project's objects and the files on disk. It keeps
-// its keys in the page's section.
+// browser windows: a header row above the file browser, which lists the
+// files on disk and auditions sounds. It keeps its keys in the page's
+// section.
+
+#include <cstdint>
+#include <string_view>
 
 #include "gui/widgets/widget.h"
+#include "pages/browser/browser_settings.h"
+#include "pages/browser/file_browser_panel.h"
 
-class BrowserPage : public Widget {};
+class IniFile;
+
+class BrowserPage : public Widget {
+ public:
+  static constexpr std::int32_t kElementId = 65555;  // browser.page
+  static constexpr int kEscape = 0x1B;
+
+  explicit BrowserPage(FileBrowserServices services = {});
+
+  // Reads the keys present in the section, then lays the page out.
+  bool LoadSettings(IniFile& setup, std::string_view section);
+  // Writes every key of the section.
+  bool SaveSettings(IniFile& setup, std::string_view section);
+
+  const BrowserSettings& Settings() const { return settings_; }
+  FileBrowserPanel& FilePanel() { return files_; }
+
+  void OnResized() override;
+  void Paint(Painter& painter, const Rect& clip) override;
+  bool OnKey(int key, int flags) override;
+  bool HandleCommand(int commandId) override;
+
+ private:
+  // The settings the file browser and its audition hold themselves.
+  void ApplyToFilePanel();
+
+  FileBrowserServices services_;
+  BrowserSettings settings_;
+  FileBrowserPanel files_;
+  std::int32_t headerHeight_ = 0;
+};

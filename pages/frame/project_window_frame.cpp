@@ -31,7 +31,8 @@ ProjectWindowFrame* FindProjectWindowFrame(Widget* widget) {
   return nullptr;
 }
 
-ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment) : env_(std::move(environment)) {
+ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment)
+    : env_(std::move(environment)), browserPage_(env_.browser) {
   relayout_.SetPriority(21);
   tabLabels_.SetPriority(22);
   pageSync_.SetPriority(23);
@@ -90,6 +91,7 @@ bool ProjectWindowFrame::LoadSettings(IniFile& setup, std::string_view section) 
     settings_.autoHideMenuBar = autoHide;
     SetAutoHideMenuBar(wanted);
   }
+  browserPage_.LoadSettings(setup, std::string(section) + "Browser");
   inspector_.SetVisible(settings_.inspector.open);
   browser_.SetVisible(settings_.browser.open);
   help_.SetVisible(settings_.help.open);
@@ -102,6 +104,7 @@ bool ProjectWindowFrame::SaveSettings(IniFile& setup, std::string_view section) 
   settings_.browser.open = browser_.IsVisible();
   settings_.help.open = help_.IsVisible();
   SaveFrameSettings(setup, section, settings_);
+  browserPage_.SaveSettings(setup, std::string(section) + "Browser");
   return true;
 }
 
