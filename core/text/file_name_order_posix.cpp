@@ -7,6 +7,12 @@ namespace {
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
+// Most names are ASCII: their letters fold without the locale.
+wint_t Folded(wchar_t c) {
+  if (c < 0x80) return c >= L'A' && c <= L'Z' ? wint_t(c + (L'a' - L'A')) : wint_t(c);
+  return std::towlower(wint_t(c));
+}
+
 }  // namespace
 
 int CompareFileNames(std::wstring_view a, std::wstring_view b) {
@@ -23,7 +29,7 @@ int CompareFileNames(std::wstring_view a, std::wstring_view b) {
         if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
       continue;
     }
-    const wint_t x = std::towlower(wint_t(a[i])), y = std::towlower(wint_t(b[j]));
+    const wint_t x = Folded(a[i]), y = Folded(b[j]);
     if (x != y) return x < y ? -1 : 1;
     ++i;
     ++j;

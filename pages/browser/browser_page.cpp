@@ -17,6 +17,7 @@ void BrowserPage::ApplyToFilePanel() {
   audition.SetAuditionGain(settings_.auditionGainValue);
   audition.auditionOnFocusTrack = settings_.auditionOnFocusTrack;
   audition.auditionOnBarStart = settings_.auditionOnBarStart;
+  files_.auditionAuto = settings_.auditionAuto;
   if (files_.Tree().allFiles != settings_.allFiles) files_.SetAllFiles(settings_.allFiles);
 }
 

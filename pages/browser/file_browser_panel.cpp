@@ -4,6 +4,8 @@
 
 #include "core/files/path_utils.h"
 #include "core/project_lock.h"
+#include "gui/skin/skin_bitmaps.h"
+#include "gui/views/drag_helper.h"
 #include "gui/views/list_metrics.h"
 #include "gui/widgets/widget_event.h"
 #include "gui/widgets/window_application.h"
@@ -32,6 +34,8 @@ FileList::FileList(FileBrowserPanel& panel) : panel_(panel) {
   backgroundColor = ThemeColorRef(ThemePalette::kListBackground);
   scrollBarSide = kBarRight;
 }
+
+bool FileList::OnLeftDown(WidgetEvent& event) { return panel_.OnListLeftDown(event) || DefaultLeftDown(event); }
 
 void FileList::OnRowStateChanged(std::int32_t row, bool selected, bool) {
   if (row >= 0 && row < std::int32_t(Rows().size()))
@@ -208,6 +212,48 @@ void FileBrowserPanel::UpdateUsedMarks() {
   InvalidateAll();
 }
 
+bool FileBrowserPanel::OnListLeftDown(WidgetEvent& event) {
+  const std::int32_t h = std::max(list_.RowHeight(), 1);
+  const std::int32_t row = (list_.ScrollPosition() + event.y - list_.ContentRect().y) / h;
+  FileEntry* entry = EntryAt(row);
+  if (entry == nullptr) return false;
+  const std::int32_t x0 = MarkerWidth() + h * entry->depth + 8;
+  const bool hasExpander = entry->IsFolder() && (!entry->scanned || !entry->children.empty());
+  if (hasExpander && event.x >= x0 - h && event.x < x0) {
+    Expand(*entry, !entry->expanded);
+    return true;
+  }
+  if (event.x <= x0 - 8 || (event.flags & kEventDoubleClick) == 0) {
+    list_.DefaultLeftDown(event);
+    if (event.x > x0 - 8) {
+      PrepareFileDrag(*entry, {event.x, event.y});
+      if (auditionAuto && audition_.auditionControls) audition_.Audition(*entry);
+    }
+    return true;
+  }
+  list_.ScrollToRow(row);
+  OpenEntry(*entry);
+  return true;
+}
+
+void FileBrowserPanel::PrepareFileDrag(const FileEntry& pressed, Point point) {
+  if (services_.drag == nullptr) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  services_.drag->Clear();
+  if (pressed.selected && list_.SelectedCount() > 1) {
+    for (const ListRow& row : list_.Rows())
+      if (row.selected) {
+        const auto* entry = static_cast<const FileEntry*>(row.data);
+        services_.drag->AddFile(entry->GetFullPath(), entry->kind);
+      }
+  } else {
+    services_.drag->AddFile(pressed.GetFullPath(), pressed.kind);
+  }
+  const Point origin = list_.AbsolutePosition();
+  constexpr std::int32_t kCopyAndLink = 6;
+  services_.drag->BeginFileDrag(Window(), kCopyAndLink, {origin.x + point.x, origin.y + point.y});
+}
+
 void FileBrowserPanel::DeleteSelected() {
   std::vector<std::wstring> paths;
   for (const ListRow& row : list_.Rows()) {
@@ -295,6 +341,16 @@ bool FileBrowserPanel::OnKey(int key, int flags) {
     default: return false;
   }
 }
+
+bool FileBrowserPanel::HandleEvent(WidgetEvent& event) {
+  if (event.code != kEventListSelectionChanged || event.data1 != reinterpret_cast<std::uintptr_t>(&list_)) return false;
+  // The user moved the caret.
+  if (FileEntry* caret = CaretEntry(); caret != nullptr && auditionAuto && audition_.auditionControls)
+    audition_.Audition(*caret);
+  return true;
+}
+
+std::int32_t FileBrowserPanel::MarkerWidth() { return ProgramSkin().pin[0].width; }
 
 void FileBrowserPanel::OnShown(bool shown) {
   if (shown) {

@@ -23,7 +23,10 @@ class FileList : public ListControl {
 
   explicit FileList(FileBrowserPanel& panel);
 
+  bool OnLeftDown(WidgetEvent& event) override;
   void OnRowStateChanged(std::int32_t row, bool selected, bool notify) override;
+  // The list's own press handling (the click selection rules).
+  bool DefaultLeftDown(WidgetEvent& event) { return ListControl::OnLeftDown(event); }
   void PaintRow(Painter& painter, std::int32_t row, bool selected, const Rect& rowRect, const Rect& clip) override;
 
  private:
@@ -46,6 +49,10 @@ class FileBrowserPanel : public Widget {
 
   explicit FileBrowserPanel(FileBrowserServices services);
   ~FileBrowserPanel() override;
+
+  // Moving the caret onto a file, or clicking one, auditions it (with the
+  // audition controls shown).
+  bool auditionAuto = false;
 
   FileTree& Tree() { return tree_; }
   FileList& List() { return list_; }
@@ -78,7 +85,14 @@ class FileBrowserPanel : public Widget {
   void OnResized() override;
   void Paint(Painter& painter, const Rect& clip) override;
   bool OnKey(int key, int flags) override;
+  bool HandleEvent(WidgetEvent& event) override;
   bool HandleCommand(int commandId) override;
+
+  // A press on the list: the expander box toggles, a double click opens,
+  // a click selects and prepares a drag of the files; false beyond the rows.
+  bool OnListLeftDown(WidgetEvent& event);
+  // The width of the in-project marker column at the rows' left.
+  static std::int32_t MarkerWidth();
 
   // Painting one row of the list.
   void PaintEntryRow(Painter& painter, const FileEntry& entry, std::int32_t row, bool selected, const Rect& rowRect,
@@ -92,6 +106,7 @@ class FileBrowserPanel : public Widget {
   void OpenProject(const std::wstring& path);
   void Expand(FileEntry& folder, bool expand);
   void DeleteSelected();
+  void PrepareFileDrag(const FileEntry& pressed, Point point);
   FileEntry* EntryAt(std::int32_t row) const;
   void InvalidateEntry(const FileEntry& entry);
 

@@ -24,8 +24,6 @@ void DrawPicture(Painter& painter, Point at, Bitmap& picture, const Rect& clip, 
   painter.DrawBitmapPart(at, part, picture, alpha);
 }
 
-std::int32_t MarkerWidth() { return ProgramSkin().pin[0].width; }
-
 }  // namespace
 
 void FileBrowserPanel::Paint(Painter& painter, const Rect& clip) {

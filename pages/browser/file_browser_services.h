@@ -8,6 +8,7 @@
 
 #include "pages/browser/file_audition.h"
 
+class DragHelper;
 class Font;
 class Project;
 
@@ -22,6 +23,8 @@ struct FileBrowserServices {
   std::function<void(const std::wstring& folder)> exploreFolder;
   // A listed project file opens (none: it did not).
   std::function<Project*(const std::wstring& path)> openProject;
+  // The program's drag of files and objects (none: files are not dragged).
+  DragHelper* drag = nullptr;
   // The button size B of the layout.
   std::function<std::int32_t()> buttonSize;
   // The list font (none: the toolkit's default).
