@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
 #include "pages/browser/browser_settings.h"
 #include "pages/browser/file_browser_panel.h"
@@ -16,9 +17,12 @@ class IniFile;
 class BrowserPage : public Widget {
  public:
   static constexpr std::int32_t kElementId = 65555;  // browser.page
+  static constexpr std::int32_t kRefreshId = 65557;        // browser.refresh
+  static constexpr std::int32_t kAutoAuditionId = 65560;   // browser.autoaudition
   static constexpr int kEscape = 0x1B;
 
   explicit BrowserPage(FileBrowserServices services = {});
+  ~BrowserPage() override;
 
   // Reads the keys present in the section, then lays the page out.
   bool LoadSettings(IniFile& setup, std::string_view section);
@@ -31,7 +35,14 @@ class BrowserPage : public Widget {
   void OnResized() override;
   void Paint(Painter& painter, const Rect& clip) override;
   bool OnKey(int key, int flags) override;
+  bool HandleEvent(WidgetEvent& event) override;
   bool HandleCommand(int commandId) override;
+
+  ButtonControl& RefreshButton() { return refresh_; }
+  ButtonControl& AutoAuditionButton() { return autoAudition_; }
+  // Moving the caret onto a file, or clicking one, auditions it; turned
+  // off the audition stops, turned on the caret's file plays.
+  void SetAuditionAuto(bool on);
 
  private:
   // The settings the file browser and its audition hold themselves.
@@ -39,6 +50,8 @@ class BrowserPage : public Widget {
 
   FileBrowserServices services_;
   BrowserSettings settings_;
+  ButtonControl refresh_;
+  ButtonControl autoAudition_;
   FileBrowserPanel files_;
   std::int32_t headerHeight_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "core/files/path_identity.h"
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
+#include "gui/widgets/widget_event.h"
 #include "pages/browser/browser_page.h"
 #include "pages/frame/project_window_frame.h"
 #include "tests/support/temp_folder.h"
@@ -107,6 +108,24 @@ TEST_F(BrowserSettingsTest, ValuesAsRead) {
     EXPECT_EQ(page.FilePanel().Folder() == documents, c.documentsShown) << c.text;
     setup.DiscardChanges();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowserSettingsTest, TheAutoAuditionButtonTogglesTheSettingAndItsHighlight) {
+  BrowserPage page(Services());
+  ButtonControl& button = page.AutoAuditionButton();
+  for (bool expected : {true, false}) {
+    WidgetEvent click{kEventControlClicked, 0, 0, 0, reinterpret_cast<std::uintptr_t>(&button)};
+    EXPECT_TRUE(page.HandleEvent(click));
+    EXPECT_EQ(page.Settings().auditionAuto, expected);
+    EXPECT_EQ(page.FilePanel().auditionAuto, expected);
+    EXPECT_EQ(button.IsHighlighted(), expected);
+  }
+  WidgetEvent other{kEventControlClicked, 0, 0, 0, 0};
+  EXPECT_FALSE(page.HandleEvent(other));
 }
 
 }  // namespace
