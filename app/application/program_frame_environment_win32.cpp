@@ -199,6 +199,12 @@ FileBrowserServices BrowserServices(Application& app) {
     if (!OpenProjectFile(project, path)) return nullptr;
     return static_cast<Project*>(project.Get());
   };
+  s.favorites.list = &app.FavoriteFolders();
+  s.favorites.changed = &app.FavoriteFoldersChanged;
+  s.favorites.insert = [&app](const std::wstring& path, int index) { app.InsertFavoriteFolder(path, index); };
+  s.favorites.set = [&app](int index, const std::wstring& path) { app.SetFavoriteFolder(index, path); };
+  s.favorites.remove = [&app](int index) { app.RemoveFavoriteFolder(index); };
+  s.drag = &app.ShellDrag();
   s.buttonSize = [&app] { return app.Metrics().ButtonSize; };
   s.font = &app.Fonts().Get(kBodyFont);
   return s;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/browser/favorite_folder_button.h"
 #include "pages/browser/file_audition.h"
 
 class DragHelper;
@@ -23,6 +24,8 @@ struct FileBrowserServices {
   std::function<void(const std::wstring& folder)> exploreFolder;
   // A listed project file opens (none: it did not).
   std::function<Project*(const std::wstring& path)> openProject;
+  // The favourite folders the browser page's buttons stand for.
+  FavoriteFolderServices favorites;
   // The program's drag of files and objects (none: files are not dragged).
   DragHelper* drag = nullptr;
   // The button size B of the layout.

@@ -11,8 +11,10 @@
 
 #include "core/files/path_identity.h"
 #include "core/setup/ini_file.h"
+#include "core/signals/signal_queue.h"
 #include "core/text/utf8.h"
 #include "gui/widgets/widget_event.h"
+#include "app/lists/favorite_folders.h"
 #include "pages/browser/browser_page.h"
 #include "pages/frame/project_window_frame.h"
 #include "tests/support/temp_folder.h"
@@ -126,6 +128,85 @@ TEST_F(BrowserSettingsTest, TheAutoAuditionButtonTogglesTheSettingAndItsHighligh
   }
   WidgetEvent other{kEventControlClicked, 0, 0, 0, 0};
   EXPECT_FALSE(page.HandleEvent(other));
+}
+
+}  // namespace
+
+namespace {
+
+class FavoriteButtonsTest : public BrowserSettingsTest {
+ protected:
+  FavoriteButtonsTest() {
+    FileBrowserServices services = Services();
+    services.favorites.list = &list;
+    services.favorites.changed = &changed;
+    services.favorites.insert = [this](const std::wstring& path, int index) { Edited(list.Insert(path, index)); };
+    services.favorites.set = [this](int index, const std::wstring& path) { Edited(list.Set(index, path)); };
+    services.favorites.remove = [this](int index) { Edited(list.Remove(index)); };
+    page = std::make_unique<BrowserPage>(services);
+    page->SetRect({0, 0, 800, 400});
+    page->SetShown(true);
+  }
+  void Edited(bool edited) {
+    if (edited) changed.Emit();
+  }
+  // A click, and the idle step's deliveries after it.
+  void Click(Widget& button, std::uint32_t flags = 0) {
+    WidgetEvent click{kEventControlClicked, flags, 0, 0, reinterpret_cast<std::uintptr_t>(&button)};
+    EXPECT_TRUE(page->HandleEvent(click));
+    SignalQueue::DeliverPending();
+  }
+  int ShownButtons() {
+    int shown = 0;
+    for (int i = 0; i < BrowserPage::kFavoriteButtons; ++i) shown += page->FavoriteButton(i).IsVisible() ? 1 : 0;
+    return shown;
+  }
+
+  FavoriteFolderList list;
+  Signal changed;
+  std::unique_ptr<BrowserPage> page;
+};
+
+TEST_F(FavoriteButtonsTest, TheRowFollowsTheListAndNineLeaveNoAddButton) {
+  EXPECT_EQ(ShownButtons(), 0);
+  EXPECT_TRUE(page->AddFavoriteButton().IsVisible());
+  EXPECT_EQ(page->AddFavoriteButton().faceKind, 0) << "alone, rounded on both sides";
+  Click(page->AddFavoriteButton());
+  ASSERT_EQ(list.Count(), 1u);
+  EXPECT_EQ(list.Paths()[0], documents);
+  EXPECT_TRUE(page->FavoriteButton(0).IsHighlighted()) << "its folder is shown";
+  Click(page->AddFavoriteButton());
+  EXPECT_EQ(list.Count(), 1u) << "the shown folder is a favourite already";
+  for (int i = 1; i < 9; ++i) list.Insert(L"C:\\F" + std::to_wstring(i), -1);
+  Edited(true);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(ShownButtons(), 9);
+  EXPECT_FALSE(page->AddFavoriteButton().IsVisible());
+  EXPECT_EQ(page->FavoriteButton(8).faceKind, 2) << "the ninth is rounded on its right";
+}
+
+TEST_F(FavoriteButtonsTest, ClicksShowTheFavouriteAndReturnAndModifiersEditTheList) {
+  list.Insert(L"C:\\Samples", -1);
+  list.Insert(L"C:\\Loops", -1);
+  Edited(true);
+  SignalQueue::DeliverPending();
+  FavoriteFolderButton& samples = page->FavoriteButton(0);
+  Click(samples);
+  EXPECT_EQ(page->FilePanel().Folder(), L"C:\\Samples");
+  EXPECT_TRUE(samples.IsHighlighted());
+  Click(samples);  // back to the folder shown before
+  EXPECT_EQ(page->FilePanel().Folder(), documents);
+  Click(samples);
+  EXPECT_EQ(page->FilePanel().Folder(), L"C:\\Samples");
+
+  Click(page->FavoriteButton(1), kEventCtrl);  // Loops becomes the shown folder
+  EXPECT_EQ(list.Paths()[1], L"C:\\Samples");
+  Click(page->FavoriteButton(0), kEventAlt);
+  EXPECT_EQ(list.Paths(), std::vector<std::wstring>{L"C:\\Samples"});
+  Click(page->FavoriteButton(5));  // beyond the list: nothing
+  EXPECT_EQ(page->FilePanel().Folder(), L"C:\\Samples");
+  EXPECT_EQ(page->FavoriteButton(0).Folder(), L"C:\\Samples");
+  EXPECT_TRUE(page->FavoriteButton(5).Folder().empty());
 }
 
 }  // namespace
