@@ -219,10 +219,11 @@ void BrowserPage::SetAuditionAuto(bool on) {
 bool BrowserPage::HandleEvent(WidgetEvent& event) {
   const bool click = event.code == kEventControlClicked || event.code == kEventControlRightClicked;
   const bool press = event.code == kEventControlPressed || event.code == kEventControlRightPressed;
+  if (!press && !click) return false;
+  // Only the header's buttons; data1 names the sender of these events.
   const auto* sender = reinterpret_cast<const Widget*>(event.data1);
   if (sender == nullptr || sender->Parent() != this || sender == &files_) return false;
   if (press) return true;
-  if (!click) return false;
   if (sender == &refresh_) {
     files_.HandleCommand(FileBrowserPanel::kRefresh);
   } else if (sender == &autoAudition_) {

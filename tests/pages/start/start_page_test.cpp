@@ -73,7 +73,7 @@ class StartPageTest : public ::testing::Test {
       start = slash + 1;
     }
   }
-  StartPage& Page() { return frame_->Start(); }
+  class StartPage& Page() { return frame_->Start(); }
 
   static std::vector<std::wstring> Names(const std::vector<ProjectTile*>& tiles) {
     std::vector<std::wstring> names;
