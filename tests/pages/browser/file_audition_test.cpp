@@ -2,12 +2,16 @@
 // temporary sound, its own position, the target track, the bar-start flag
 // and the gain), one audition at a time, the gain while it plays, and the
 // files that play nothing. The engine records its commands instead of
-// running them.
+// running them. The sounds are written here, so the test runs on both
+// trees.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/playback/playback_engine.h"
 #include "model/sounds/sound.h"
@@ -26,6 +30,31 @@ class RecordingEngine : public PlaybackEngine {
   void ExecuteCommand(EngineCommand&) override {}
 };
 
+// Half a second of a 16-bit mono 440 Hz tone at 44.1 kHz.
+void WriteBeep(const std::wstring& path) {
+  constexpr std::uint32_t kFrames = 22050;
+  std::vector<std::uint8_t> bytes;
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(v >> (8 * i))); };
+  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) bytes.push_back(std::uint8_t(v >> (8 * i))); };
+  auto tag = [&](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
+  tag("RIFF");
+  u32(36 + kFrames * 2);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(44100);
+  u32(44100 * 2);
+  u16(2);
+  u16(16);
+  tag("data");
+  u32(kFrames * 2);
+  for (std::uint32_t i = 0; i < kFrames; ++i) u16(std::uint16_t(std::int16_t(8000.0 * std::sin(i * 0.0627))));
+  std::ofstream(std::filesystem::path(path), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                      std::streamsize(bytes.size()));
+}
+
 std::vector<const EngineCommand*> Queued(PlaybackEngine& engine, EngineCommandKind kind) {
   std::vector<const EngineCommand*> found;
   const EngineCommandQueue::List& queued = engine.Queue().Queued();
@@ -39,11 +68,7 @@ class FileAuditionTest : public ArrangementTest {
   FileAuditionTest() {
     cache.StartUp(L"", false);
     InstallStandardSoundFormats();
-    for (const wchar_t* name : {L"One.wav", L"Two.wav"}) {
-      const std::wstring path = folder.Path(name);
-      const std::string command = "sox -n -r 44100 -c 1 -b 16 '" + ToUtf8(path) + "' synth 0.5 sine 440";
-      EXPECT_EQ(std::system(command.c_str()), 0) << "sox makes " << ToUtf8(path);
-    }
+    for (const wchar_t* name : {L"One.wav", L"Two.wav"}) WriteBeep(folder.Path(name));
     shown.name = folder.Path(L"");
     shown.kind = kFileFolder;
     for (const wchar_t* name : {L"One.wav", L"Two.wav", L"Broken.wav"}) {
