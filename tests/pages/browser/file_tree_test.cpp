@@ -94,6 +94,7 @@ TEST_F(FileTreeTest, FoldersComeFirstThenListedFilesByName) {
                                                              L"d.aiff", L"e.syx", L"Take 2.wav", L"Take 10.wav",
                                                              L"x.mid"}));
   EXPECT_EQ(Child(tree.Shown(), L"e.syx")->kind, kFileOther);
+  EXPECT_EQ(Child(tree.Shown(), L"a.tvk")->size, 1u) << "the size as the scan found it";
   EXPECT_TRUE(tree.Shown().scanned);
   EXPECT_EQ(Child(tree.Shown(), L"Music")->depth, 1);
 
