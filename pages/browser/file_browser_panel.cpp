@@ -273,7 +273,8 @@ bool FileBrowserPanel::HandleCommand(int commandId) {
   switch (commandId) {
     case kGoToParent: GoUp(); return true;
     case kExplore:
-      // Only an existing folder opens; anything else could start a program.
+      // Only an existing folder opens (the explorer refuses anything else
+      // too): a file path there would start a program.
       if (services_.exploreFolder && FileExists(tree_.ShownPath())) services_.exploreFolder(tree_.ShownPath());
       return true;
     case kRefresh: Refresh(); return true;
