@@ -2,6 +2,9 @@
 // the panel colour, the open frame around the picture and the pressed tint.
 #include <gtest/gtest.h>
 
+#include "gui/controls/system_colors.h"
+#include "gui/controls/theme_palette.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "tests/gui/painter/paint_canvas_win32.h"
 
 #include "pages/start/project_tile.h"
@@ -11,6 +14,10 @@ namespace {
 // The tile's picture rectangle is (10, 10, 80, 64) with the spacing 5.
 struct PaintedTile {
   explicit PaintedTile(bool open, bool pressed = false, const wchar_t* name = L"") {
+    // The tile paints in the theme's colours, whichever test ran before.
+    ProgramSkin().Load();
+    ReadSystemColors();
+    CurrentThemePalette().CopySystemColorsToTheme();
     ProjectTile tile(5);
     tile.SetRect({10, 10, 80, 64});
     tile.open = open;
