@@ -187,6 +187,29 @@ StartPageServices StartServices(Application& app) {
   return s;
 }
 
+FileBrowserServices BrowserServices(Application& app) {
+  FileBrowserServices s;
+  s.audition.engine = [&app] { return app.GetPlaybackEngine(); };
+  s.audition.tick = app.TickSignal();
+  s.documentsFolder = [&app] { return app.UserDocumentsPath(); };
+  s.deleteToRecycleBin = [](const std::vector<std::wstring>& paths) { DeleteToRecycleBin(paths); };
+  s.exploreFolder = [&app](const std::wstring& folder) { ExploreFolder(folder, MainHwnd(app)); };
+  s.openProject = [](const std::wstring& path) -> Project* {
+    ObjectRef project;
+    if (!OpenProjectFile(project, path)) return nullptr;
+    return static_cast<Project*>(project.Get());
+  };
+  s.favorites.list = &app.FavoriteFolders();
+  s.favorites.changed = &app.FavoriteFoldersChanged;
+  s.favorites.insert = [&app](const std::wstring& path, int index) { app.InsertFavoriteFolder(path, index); };
+  s.favorites.set = [&app](int index, const std::wstring& path) { app.SetFavoriteFolder(index, path); };
+  s.favorites.remove = [&app](int index) { app.RemoveFavoriteFolder(index); };
+  s.drag = &app.ShellDrag();
+  s.buttonSize = [&app] { return app.Metrics().ButtonSize; };
+  s.font = &app.Fonts().Get(kBodyFont);
+  return s;
+}
+
 }  // namespace
 
 FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, ProgramGuideParts* guide) {
@@ -231,6 +254,7 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.commands = Commands(app, window);
   env.pages = ProgramPageServices(app, window);
   env.start = StartServices(app);
+  env.browser = BrowserServices(app);
   // The system's west-east sizing cursor, shared by every frame.
   static CursorRecord sizing{32644, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE))};
   env.sizingCursor = &sizing;

@@ -24,6 +24,8 @@ class DirectorySearch {
   const std::wstring& GetName() const { return name_; }
   bool IsDirectory() const { return directory_; }
   std::uint32_t GetAttributes() const { return attributes_; }
+  // The current file's size in bytes (0 for folders).
+  std::uint64_t GetSize() const { return size_; }
 
  private:
   struct Search;
@@ -34,4 +36,5 @@ class DirectorySearch {
   std::wstring name_;
   bool directory_ = false;
   std::uint32_t attributes_ = 0;
+  std::uint64_t size_ = 0;
 };

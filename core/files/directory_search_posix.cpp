@@ -54,6 +54,7 @@ bool DirectorySearch::Next() {
     name_ = FromUtf8(name);
     directory_ = S_ISDIR(info.st_mode);
     attributes_ = directory_ ? kDirectoryAttribute : 0;
+    size_ = directory_ ? 0 : std::uint64_t(info.st_size);
     return true;
   }
   return false;

@@ -46,6 +46,7 @@ bool DirectorySearch::First(const std::wstring& folder, const std::wstring& patt
   name_ = search_->entry.cFileName;
   attributes_ = search_->entry.dwFileAttributes;
   directory_ = (attributes_ & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  size_ = directory_ ? 0 : (std::uint64_t(search_->entry.nFileSizeHigh) << 32) | search_->entry.nFileSizeLow;
   return true;
 }
 
@@ -56,6 +57,7 @@ bool DirectorySearch::Next() {
     name_ = search_->entry.cFileName;
     attributes_ = search_->entry.dwFileAttributes;
     directory_ = (attributes_ & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    size_ = directory_ ? 0 : (std::uint64_t(search_->entry.nFileSizeHigh) << 32) | search_->entry.nFileSizeLow;
     return true;
   }
   return false;

@@ -266,6 +266,7 @@ void SkinBitmaps::Rebuild(const SkinAppearance& appearance) {
       .Apply();
   GroupBuilder(kSizeScaleColours, changes)
       .AddTinted(headphones, kImageHeadphones, Square(e), s, 128, {kText, kSelectionText})
+      .Add(refreshIcon, kImageRefresh, Square(e), s, 128, kText)
       .Apply();
   {
     GroupBuilder notes(kSizeScaleColours, changes);

@@ -73,6 +73,7 @@ class SkinBitmaps {
   std::array<Bitmap, kKnobSizeClasses> knobMasks, knobFaces;
   std::array<Bitmap, kGlyphCount> glyphImages;
   std::array<Bitmap, 2> headphones;
+  Bitmap refreshIcon;
   std::array<Bitmap, 4> noteTools;
   std::array<Bitmap, 6> velocityTools;
   std::array<Bitmap, 6> curveTools;

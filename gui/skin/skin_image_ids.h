@@ -103,3 +103,5 @@ inline constexpr std::uint32_t kImageZoomSelection = 749;
 // The marks of event boxes and labels: a muted event, a shared source.
 inline constexpr std::uint32_t kImageMuted = 750;
 inline constexpr std::uint32_t kImageSharedSource = 751;
+// The browser's refresh button: a circular arrow.
+inline constexpr std::uint32_t kImageRefresh = 752;

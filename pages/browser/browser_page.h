@@ -1,8 +1,79 @@
 #pragma once
 // The browser page of a project window's Browser page and of the floating
-// browser windows: the project's objects and the files on disk. It keeps
-// its keys in the page's section.
+// browser windows: a header row above the file browser, which lists the
+// files on disk and auditions sounds. It keeps its keys in the page's
+// section.
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
+#include "pages/browser/browser_settings.h"
+#include "pages/browser/file_browser_panel.h"
 
-class BrowserPage : public Widget {};
+class IniFile;
+
+class BrowserPage : public Widget {
+ public:
+  static constexpr std::int32_t kElementId = 65555;  // browser.page
+  static constexpr std::int32_t kRefreshId = 65557;        // browser.refresh
+  static constexpr std::int32_t kAddFavoriteId = 65558;    // browser.addfavorite
+  static constexpr std::int32_t kAutoAuditionId = 65560;   // browser.autoaudition
+  static constexpr int kFavoriteButtons = 9;
+  static constexpr int kEscape = 0x1B;
+
+  explicit BrowserPage(FileBrowserServices services = {});
+  ~BrowserPage() override;
+
+  // Reads the keys present in the section, then lays the page out.
+  bool LoadSettings(IniFile& setup, std::string_view section);
+  // Writes every key of the section.
+  bool SaveSettings(IniFile& setup, std::string_view section);
+
+  const BrowserSettings& Settings() const { return settings_; }
+  FileBrowserPanel& FilePanel() { return files_; }
+
+  void OnShown(bool shown) override;
+  void OnResized() override;
+  void Paint(Painter& painter, const Rect& clip) override;
+  bool OnKey(int key, int flags) override;
+  bool HandleEvent(WidgetEvent& event) override;
+  bool HandleCommand(int commandId) override;
+
+  ButtonControl& RefreshButton() { return refresh_; }
+  ButtonControl& AutoAuditionButton() { return autoAudition_; }
+  FavoriteFolderButton& FavoriteButton(int index) { return favorites_[std::size_t(index)]; }
+  ButtonControl& AddFavoriteButton() { return addFavorite_; }
+  // Each button is highlighted while its folder is shown; the add button
+  // dims while the shown folder is a favourite already.
+  void UpdateFavoriteButtons();
+  // Moving the caret onto a file, or clicking one, auditions it; turned
+  // off the audition stops, turned on the caret's file plays.
+  void SetAuditionAuto(bool on);
+
+ private:
+  static void FavoritesThunk(void* self) { static_cast<BrowserPage*>(self)->UpdateFavoriteButtons(); }
+
+  // The settings the file browser and its audition hold themselves.
+  void ApplyToFilePanel();
+  std::int32_t FavoriteCount() const;
+  // Lays out the favourite row from x; the x after it.
+  std::int32_t LayOutFavorites(std::int32_t x, std::int32_t B, std::int32_t g, std::int32_t radius);
+  void OnFavoriteClick(const FavoriteFolderButton& button, std::uint32_t flags);
+
+  FileBrowserServices services_;
+  BrowserSettings settings_;
+  ButtonControl refresh_;
+  std::array<FavoriteFolderButton, kFavoriteButtons> favorites_;
+  ButtonControl addFavorite_;
+  ButtonControl autoAudition_;
+  FileBrowserPanel files_;
+  std::int32_t headerHeight_ = 0;
+  bool favoriteMatch_ = false;
+  // The folder shown before a favourite was chosen, to return to.
+  std::wstring previousFolder_;
+  SignalCallback favoritesListener_{this, &FavoritesThunk};
+};

@@ -32,7 +32,7 @@ ProjectWindowFrame* FindProjectWindowFrame(Widget* widget) {
 }
 
 ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment)
-    : env_(std::move(environment)), trackInspector_(InspectorServices()) {
+    : env_(std::move(environment)), trackInspector_(InspectorServices()), browserPage_(env_.browser) {
   relayout_.SetPriority(21);
   tabLabels_.SetPriority(22);
   pageSync_.SetPriority(23);
@@ -103,6 +103,7 @@ bool ProjectWindowFrame::LoadSettings(IniFile& setup, std::string_view section) 
     settings_.autoHideMenuBar = autoHide;
     SetAutoHideMenuBar(wanted);
   }
+  browserPage_.LoadSettings(setup, std::string(section) + "Browser");
   inspector_.SetVisible(settings_.inspector.open);
   browser_.SetVisible(settings_.browser.open);
   help_.SetVisible(settings_.help.open);
@@ -118,6 +119,7 @@ bool ProjectWindowFrame::SaveSettings(IniFile& setup, std::string_view section) 
   SaveFrameSettings(setup, section, settings_);
   // The inspector's keys take the places the frame kept for them.
   trackInspector_.SaveSettings(setup, std::string(section) + "Inspector");
+  browserPage_.SaveSettings(setup, std::string(section) + "Browser");
   return true;
 }
 

@@ -78,6 +78,8 @@ struct FrameEnvironment {
   ProjectPageServices pages;
   // What the Start page reaches of the program.
   StartPageServices start;
+  // What the Browser page's file browser reaches of the program.
+  FileBrowserServices browser;
   // Emitted after the button size changed, and after the colours changed
   // (none: the frame does not follow).
   Signal* metricsChanged = nullptr;
@@ -166,6 +168,9 @@ class ProjectWindowFrame : public HighlightWidget {
   bool OnAppKey(int key, int flags);
   // F1: the Help page opens or closes.
   bool ShowContextHelp(int flags);
+  // F7: the Browser page opens with the focus in it; a Browser page that
+  // holds the focus closes, one that does not takes it.
+  void ToggleBrowserFocus();
 
   const FrameEnvironment& Environment() const { return env_; }
   const FrameSettings& Settings() const { return settings_; }
@@ -182,6 +187,7 @@ class ProjectWindowFrame : public HighlightWidget {
   DropDownSelector& InspectorPage() { return inspector_; }
   TrackInspector& Inspector() { return trackInspector_; }
   DropDownSelector& BrowserPageHost() { return browser_; }
+  class BrowserPage& Browser() { return browserPage_; }
   DropDownSelector& HelpPage() { return help_; }
   GuideView* Guide() const { return guide_.get(); }
   bool StartPageOpen() const { return start_.IsVisible(); }
@@ -243,7 +249,7 @@ class ProjectWindowFrame : public HighlightWidget {
   DropDownSelector inspector_;
   TrackInspector trackInspector_;
   DropDownSelector browser_;
-  BrowserPage browserPage_;
+  class BrowserPage browserPage_;
   DropDownSelector help_;
   std::unique_ptr<GuideView> guide_;
   FrameSettings settings_;

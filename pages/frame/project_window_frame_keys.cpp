@@ -5,12 +5,14 @@
 #include "gui/widgets/widget_event.h"
 #include "gui/widgets/widget_tree_input.h"
 #include "model/project/project.h"
+#include "pages/browser/browser_page.h"
 #include "pages/frame/frame_keys.h"
 #include "pages/frame/project_window_frame.h"
 
 namespace {
 
 constexpr int kBackspace = 8;
+constexpr int kF7 = 118;
 constexpr int kModifiers = kKeyShift | kKeyCtrl | kKeyAlt;
 
 bool IsPress(int flags) { return (flags & (kKeyRepeat | kKeyReleased)) == 0; }
@@ -30,6 +32,10 @@ bool ProjectWindowFrame::OnKey(int key, int flags) {
 
 bool ProjectWindowFrame::OnAppKey(int key, int flags) {
   if (key == frame_keys::kHelp && IsPress(flags)) return ShowContextHelp(flags);
+  if (key == kF7 && IsPress(flags) && (flags & kModifiers) == 0) {
+    ToggleBrowserFocus();
+    return true;
+  }
   const int command = frame_keys::CommandOfKey(key, flags);
   if (command == 0) return false;
   // The focused widget chain first, as the command's menu item sends it.
@@ -38,6 +44,18 @@ bool ProjectWindowFrame::OnAppKey(int key, int flags) {
   if (!sender.RouteCommand(command))
     if (const int fallback = frame_keys::FallbackCommand(command)) sender.RouteCommand(fallback);
   return true;
+}
+
+void ProjectWindowFrame::ToggleBrowserFocus() {
+  if (browser_.IsVisible() && browserPage_.IsFocused()) {
+    ShowBrowserPage(false);
+    SetFocusChild(current_ != nullptr ? static_cast<Widget*>(current_) : &start_);
+    return;
+  }
+  if (!browser_.IsVisible()) ShowBrowserPage(true);
+  Widget* deepest = &browserPage_;
+  while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+  deepest->SetFocus();
 }
 
 bool ProjectWindowFrame::ShowContextHelp(int flags) {

@@ -152,6 +152,14 @@ def letters_in_circle(text):
     return union(ring(32, 32, 27, 5), word(text, SMALL, height, 32, baseline, 5, gap=0.45))
 
 
+def refresh_arrow(s=64):
+    """A circular arrow: most of a ring, clockwise, its end an arrow head."""
+    cx, cy, r, w = 32, 32, 20, 5
+    end = 300
+    tip = (cx + r * math.cos(math.radians(end)), cy + r * math.sin(math.radians(end)))
+    return union(stroke([Arc((cx, cy), r, 0, end)], w), arrow_head(tip, end + 90, 12, 40, w))
+
+
 def headphones(s=64):
     band = stroke([Arc((32, 36), 22, 180, 360)] + polyline((10, 36), (10, 44)) + polyline((54, 36), (54, 44)), 5)
     cups = union(box(6, 36, 18, 56, 4), box(46, 36, 58, 56, 4))
@@ -545,6 +553,7 @@ def images():
     add(738, "skin_half_disc", 18, 36, [(circle(0, 18, 17.5), WHITE)])
     add(750, "skin_muted", 64, 64, muted_speaker())
     add(751, "skin_shared_source", 64, 64, linked_rings())
+    add(752, "skin_refresh", 64, 64, refresh_arrow())
     add(748, "skin_zoom_full", 64, 64, zoom_full())
     add(749, "skin_zoom_selection", 64, 64, zoom_selection())
     add(603, "skin_about_logo", 208, 73, logo_layers())

@@ -13,9 +13,10 @@ source_dir=$1 build_dir=$2 test_program=$3
 prefix=$build_dir/wineprefix-toolbar-play
 # shellcheck source=../../devices/audio/real/private-pulse.sh
 . "$source_dir/tests/devices/audio/real/private-pulse.sh"
-parec_pid=
+# shellcheck source=null-sink-capture.sh
+. "$source_dir/tests/app/application/null-sink-capture.sh"
 cleanup() {
-  [ -n "$parec_pid" ] && kill "$parec_pid" 2>/dev/null
+  null_sink_capture_stop
   private_pulse_stop
 }
 trap cleanup EXIT
@@ -26,19 +27,15 @@ private_pulse_start tarvik_toolbar 48000
 fresh_user_prefix "$source_dir" "$prefix"
 fresh_user_prefix_ready "$source_dir" "$prefix"
 
-parec -d tarvik_toolbar.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=20 > "$work/capture.raw" &
-parec_pid=$!
+null_sink_capture_start tarvik_toolbar "$work/capture.raw"
 TARVIK_TOOLBAR_PLAY=1 TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \
   --gtest_filter='ToolbarInProgram.*' --gtest_color=no
 status=$?
-kill "$parec_pid" 2>/dev/null; wait "$parec_pid" 2>/dev/null; parec_pid=
+null_sink_capture_stop
 
 # The tone plays at half of full scale into a track of unit gain: anything
 # near silence means nothing played.
-peak=$(python3 -c '
-import array, sys
-samples = array.array("h", open(sys.argv[1], "rb").read()[: (1 << 26) & ~1])
-print(max((abs(s) for s in samples), default=0))' "$work/capture.raw")
+peak=$(null_sink_peak "$work/capture.raw")
 echo "NOTE: the loudest sample heard on the null sink: $peak of 32767"
 if [ "$peak" -lt 1000 ]; then
   echo "FAIL: the null sink heard no tone"

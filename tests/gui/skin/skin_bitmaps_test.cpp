@@ -147,6 +147,7 @@ TEST_F(SkinBitmapsTest, FirstRebuildGivesEveryMemberItsSource) {
       {"noCircle", &s.noCircle[2], 630, {11, 11}, is, 64, kSecondSelectionText, false},
       {"zoomSelectionIcon", &s.zoomSelectionIcon, 749, {11, 11}, is, 64, kText, false},
       {"headphones", &s.headphones[1], 676, {19, 19}, is, 128, kSelectionText, false},
+      {"refreshIcon", &s.refreshIcon, 752, {19, 19}, is, 128, kText, false},
       {"noteTools", &s.noteTools[2], 622, {11, 11}, is, 128, kText, false},
       {"velocityTools", &s.velocityTools[3], 624, {11, 11}, is, 128, kSelectionText, false},
       {"curveTools", &s.curveTools[4], 628, {11, 11}, is, 128, kText, false},

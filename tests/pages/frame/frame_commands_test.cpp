@@ -16,7 +16,7 @@ namespace {
 using namespace frame_commands;
 
 // Services that record what the commands asked for.
-struct Recorder {
+struct CommandRecorder {
   std::vector<std::wstring> calls;
   bool yes = true;
   bool guideLoaded = true;
@@ -65,7 +65,7 @@ struct Recorder {
   }
 };
 
-std::vector<std::wstring> RunCommand(Recorder& recorder, int id) {
+std::vector<std::wstring> RunCommand(CommandRecorder& recorder, int id) {
   recorder.calls.clear();
   EXPECT_TRUE(ExecuteFrameCommand(id, recorder.Services())) << id;
   return recorder.calls;
@@ -96,14 +96,14 @@ TEST(FrameCommands, EachCommandReachesItsService) {
       {kClearRecent, {L"clear recent"}},
       {kSetupMenuId, {L"menu 65539"}},
   };
-  Recorder recorder;
+  CommandRecorder recorder;
   for (const Case& c : cases) EXPECT_EQ(RunCommand(recorder, c.id), c.calls) << c.id;
   EXPECT_FALSE(ExecuteFrameCommand(32917, recorder.Services()));
   EXPECT_FALSE(ExecuteFrameCommand(32767, recorder.Services()));
 }
 
 TEST(FrameCommands, FailuresAndRefusals) {
-  Recorder recorder;
+  CommandRecorder recorder;
   recorder.yes = false;
   EXPECT_EQ(RunCommand(recorder, kRestoreDefaultProfiles), Calls{});
   EXPECT_EQ(RunCommand(recorder, kClearRecent), Calls{});
@@ -120,7 +120,7 @@ TEST(FrameCommands, FailuresAndRefusals) {
 
 TEST(FrameCommands, SavedFilesAreWrittenOrTheFailureIsQueued) {
   tarvik_test::TempFolder folder;
-  Recorder recorder;
+  CommandRecorder recorder;
   recorder.colors.trackColor = 0x00123456;
   recorder.chosen = folder.Path(L"theme.ini");
   RunCommand(recorder, kSaveColorTheme);

@@ -163,3 +163,30 @@ TEST_F(FrameTest, TheInspectorSectionComesBackKeyForKeyWithTheInspectorsOwnValue
   }
   saved.DiscardChanges();
 }
+
+TEST_F(FrameTest, F7OpensTheBrowserWithTheFocusThenClosesIt) {
+  frame_.SetChainFocused(true);  // the window has the keyboard focus
+  ListControl& files = frame_.Browser().FilePanel().List();
+  const struct {
+    int flags;
+    bool consumed;
+    bool shown;
+    bool focused;
+  } presses[] = {
+      {0, true, true, true},             // opens, the file list takes the focus
+      {kKeyRepeat, false, true, true},   // repeats do nothing
+      {kKeyShift, false, true, true},    // nor do other combinations
+      {0, true, false, false},           // the focused browser closes
+  };
+  for (const auto& p : presses) {
+    EXPECT_EQ(frame_.OnAppKey(118, p.flags), p.consumed) << p.flags;
+    EXPECT_EQ(frame_.BrowserPageHost().IsVisible(), p.shown) << p.flags;
+    EXPECT_EQ(files.IsFocused(), p.focused) << p.flags;
+  }
+  // Shown without the focus: the first F7 only moves the focus into it.
+  ClickTab(frame_.BrowserPageHost());
+  ASSERT_FALSE(files.IsFocused());
+  EXPECT_TRUE(frame_.OnAppKey(118, 0));
+  EXPECT_TRUE(frame_.BrowserPageHost().IsVisible());
+  EXPECT_TRUE(files.IsFocused());
+}

@@ -2,6 +2,9 @@
 // the panel colour, the open frame around the picture and the pressed tint.
 #include <gtest/gtest.h>
 
+#include "gui/controls/system_colors.h"
+#include "gui/controls/theme_palette.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "tests/gui/painter/paint_canvas_win32.h"
 
 #include "gui/controls/system_colors.h"

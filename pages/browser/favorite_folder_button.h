@@ -1,0 +1,53 @@
+#pragma once
+// One button of the browser page's row of favourite folders: it stands for
+// the entry at its index of the favourite-folders list, and its hint shows
+// that folder's path.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/signals/signal.h"
+#include "gui/controls/tool_button.h"
+
+class FavoriteFolderList;
+class Font;
+
+// What the favourite buttons reach of the program: the list, the signal of
+// its changes, and its edits (each change emits the signal).
+struct FavoriteFolderServices {
+  const FavoriteFolderList* list = nullptr;
+  Signal* changed = nullptr;
+  std::function<void(const std::wstring& path, int index)> insert;
+  std::function<void(int index, const std::wstring& path)> set;
+  std::function<void(int index)> remove;
+};
+
+class FavoriteFolderButton : public ToolButton {
+ public:
+  static constexpr std::int32_t kElementId = 65559;  // browser.favorite
+  static constexpr std::int32_t kHintBelow = 8;
+
+  FavoriteFolderButton();
+  ~FavoriteFolderButton() override;
+
+  void SetUp(int index, const FavoriteFolderServices* services, const Font* font, std::int32_t margin);
+  int Index() const { return index_; }
+  // The folder of the button's entry; empty when there is none.
+  std::wstring Folder() const;
+  // The hint shows the folder's path; none for an empty or missing entry.
+  void UpdateHint();
+  void OnFavoritesChanged();
+
+  void OnShown(bool shown) override;
+  void OnHoverChanged(bool hovered) override;
+
+ private:
+  static void ChangedThunk(void* self) { static_cast<FavoriteFolderButton*>(self)->OnFavoritesChanged(); }
+
+  int index_ = 0;
+  const FavoriteFolderServices* services_ = nullptr;
+  const Font* font_ = nullptr;
+  std::int32_t margin_ = 5;
+  SignalCallback receiver_{this, &ChangedThunk};
+};

@@ -1,0 +1,129 @@
+#include "pages/browser/file_audition.h"
+
+#include <algorithm>
+
+#include "core/project_lock.h"
+#include "engine/play_timeline.h"
+#include "engine/playback/played_objects.h"
+#include "engine/playback/playback_engine.h"
+#include "model/arrangement/arrangement.h"
+#include "model/sounds/sound.h"
+#include "model/tracks/track.h"
+
+FileAudition::FileAudition(AuditionServices services) : services_(std::move(services)) {}
+
+FileAudition::~FileAudition() {
+  StopAudition();
+  listener_.Close();
+}
+
+namespace {
+
+PlaybackEngine* EngineOf(const AuditionServices& services) { return services.engine ? services.engine() : nullptr; }
+
+}  // namespace
+
+Track* FileAudition::TargetTrack(PlaybackEngine& engine) const {
+  auto* arrangement = dynamic_cast<Arrangement*>(const_cast<DatabaseObject*>(engine.PlayedObject()));
+  if (arrangement == nullptr || !auditionOnFocusTrack) return nullptr;
+  return arrangement->GetFocusTrack();
+}
+
+bool FileAudition::Audition(const FileEntry& entry) {
+  if (entry.kind != kFileSound) return false;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  StopAudition();
+  PlaybackEngine* engine = EngineOf(services_);
+  if (engine == nullptr) return false;
+  auto* sound = new Sound(hold);
+  sound->SetFilePath(hold, entry.GetFullPath());
+  const FileStatus loaded = sound->LoadFile(hold);
+  if (!Succeeded(loaded) && loaded != kFileCutShort) {
+    sound->Dissolve(hold);
+    return false;
+  }
+  entry_ = &entry;
+  progress_ = 0;
+  object_.Set(sound);
+  if (PlayTimeline* timeline = sound->GetPlayTimeline()) listener_.ConnectTo(timeline->PlayStateChanged);
+  engine->PostPlay(sound, -1, TargetTrack(*engine), auditionOnBarStart, PostedGain());
+  if (rowChanged) rowChanged(entry);
+  return true;
+}
+
+void FileAudition::StopAudition() {
+  if (entry_ == nullptr) return;
+  listener_.DisconnectFromAll();
+  listener_.CancelPending();
+  const FileEntry* stopped = entry_;
+  entry_ = nullptr;
+  progress_ = 0;
+  tickConnected_ = false;
+  if (rowChanged) rowChanged(*stopped);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  // The engine's watched references to the sound clear themselves, which
+  // ends its playback.
+  if (DatabaseObject* object = ObjectOf(object_)) {
+    object_.Reset();
+    object->Dissolve(hold);
+  }
+}
+
+void FileAudition::OnAuditionTick() {
+  if (entry_ == nullptr) return;
+  bool ended = false;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    auto* sound = dynamic_cast<Sound*>(ObjectOf(object_));
+    if (sound == nullptr) return;
+    PlaybackEngine* engine = EngineOf(services_);
+    PlayTimeline* timeline = sound->GetPlayTimeline();
+    if (engine == nullptr || timeline == nullptr || !sound->IsPlaying()) {
+      ended = true;
+    } else {
+      const PlayTimeline::Sampled sampled = timeline->Sample(engine->Now());
+      std::int64_t position = sound->playPosition.load(std::memory_order_acquire);
+      if (sampled.found)
+        position = sound->FromMicroseconds(hold, sound->ToMicroseconds(hold, sampled.startPosition) + sampled.elapsed);
+      const std::int64_t length = sound->GetLength();
+      if (position >= length) {
+        ended = true;
+      } else {
+        const auto progress = std::int32_t(length > 0 ? position * kProgressSteps / length : 0);
+        if (progress != progress_) {
+          progress_ = progress;
+          if (rowChanged) rowChanged(*entry_);
+        }
+      }
+    }
+  }
+  if (ended) {
+    StopAudition();
+    return;
+  }
+  if (!tickConnected_ && services_.tick != nullptr) {
+    tickConnected_ = true;
+    listener_.ConnectTo(*services_.tick);
+  }
+}
+
+void FileAudition::PostGain() {
+  if (entry_ == nullptr) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  PlaybackEngine* engine = EngineOf(services_);
+  if (DatabaseObject* sound = ObjectOf(object_); engine != nullptr && sound != nullptr)
+    engine->PostAuditionGain(sound, PostedGain());
+}
+
+void FileAudition::SetAuditionControls(bool on) {
+  if (auditionControls == on) return;
+  auditionControls = on;
+  PostGain();
+}
+
+void FileAudition::SetAuditionGain(std::int32_t gain) {
+  gain = std::clamp(gain, kSilentGain, kHighestGain);
+  if (gain_ == gain) return;
+  gain_ = gain;
+  if (auditionControls) PostGain();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Playing a listed sound file through the engine without adding it to the
+// project: the file is loaded into a temporary sound that belongs to no
+// project, and the engine is asked to play it through the focus track of
+// the arrangement it plays (or on its own). One file at a time; the
+// progress, 0..50, follows the sound's play position.
+
+#include <cstdint>
+#include <functional>
+
+#include "core/refs/object_ref.h"
+#include "core/signals/signal.h"
+#include "pages/browser/file_entry.h"
+
+class DatabaseObject;
+class PlaybackEngine;
+class Track;
+
+// What the audition reaches of the program: the engine (none: nothing
+// plays) and the application's tick.
+struct AuditionServices {
+  std::function<PlaybackEngine*()> engine;
+  Signal* tick = nullptr;
+};
+
+class FileAudition {
+ public:
+  static constexpr std::int32_t kSilentGain = -4800;
+  static constexpr std::int32_t kHighestGain = 1200;
+  static constexpr std::int32_t kProgressSteps = 51;
+
+  explicit FileAudition(AuditionServices services);
+  ~FileAudition();
+  FileAudition(const FileAudition&) = delete;
+  FileAudition& operator=(const FileAudition&) = delete;
+
+  // The settings the browser page keeps.
+  bool auditionControls = true;
+  bool auditionOnFocusTrack = true;
+  bool auditionOnBarStart = true;
+  std::int32_t Gain() const { return gain_; }
+
+  // Told when the audition's row is to be repainted (started, progressed,
+  // stopped).
+  std::function<void(const FileEntry& entry)> rowChanged;
+
+  // A sound file starts playing (any running audition stops first); other
+  // kinds change nothing. False when nothing plays.
+  bool Audition(const FileEntry& entry);
+  void StopAudition();
+  void OnAuditionTick();
+  void SetAuditionControls(bool on);
+  // Clamped to kSilentGain..kHighestGain.
+  void SetAuditionGain(std::int32_t gain);
+
+  const FileEntry* Entry() const { return entry_; }
+  std::int32_t Progress() const { return progress_; }
+  // The temporary sound while it exists.
+  RefTarget* Object() const { return object_.Get(); }
+
+ private:
+  static void TickThunk(void* self) { static_cast<FileAudition*>(self)->OnAuditionTick(); }
+  // The track a sound plays through: the focus track of the arrangement
+  // the engine plays, when the setting asks for it.
+  Track* TargetTrack(PlaybackEngine& engine) const;
+  std::int32_t PostedGain() const { return auditionControls ? gain_ : 0; }
+  void PostGain();
+
+  AuditionServices services_;
+  std::int32_t gain_ = 0;
+  const FileEntry* entry_ = nullptr;
+  std::int32_t progress_ = 0;
+  bool tickConnected_ = false;
+  ObjectRef object_;
+  SignalCallback listener_{this, &TickThunk};
+};

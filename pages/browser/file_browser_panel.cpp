@@ -1,0 +1,375 @@
+#include "pages/browser/file_browser_panel.h"
+
+#include <algorithm>
+
+#include "core/files/path_utils.h"
+#include "core/project_lock.h"
+#include "gui/skin/skin_bitmaps.h"
+#include "gui/views/drag_helper.h"
+#include "gui/views/list_metrics.h"
+#include "gui/widgets/widget_event.h"
+#include "gui/widgets/window_application.h"
+#include "model/project/project.h"
+#include "pages/browser/used_paths.h"
+#include "pages/frame/project_window_frame.h"
+
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kLeft = 0x25;
+constexpr int kRight = 0x27;
+constexpr int kDeleteKey = 0x2E;
+constexpr int kKeypadPlus = 0x6B;
+constexpr int kKeypadMinus = 0x6D;
+constexpr int kEquals = 0xBB;
+constexpr int kMinus = 0xBD;
+constexpr int kModifiers = kKeyShift | kKeyCtrl | kKeyAlt;
+
+}  // namespace
+
+FileList::FileList(FileBrowserPanel& panel) : panel_(panel) {
+  id = kElementId;
+  multiSelect = true;
+  backgroundColor = ThemeColorRef(ThemePalette::kListBackground);
+  scrollBarSide = kBarRight;
+}
+
+bool FileList::OnLeftDown(WidgetEvent& event) { return panel_.OnListLeftDown(event) || DefaultLeftDown(event); }
+
+void FileList::OnRowStateChanged(std::int32_t row, bool selected, bool) {
+  if (row >= 0 && row < std::int32_t(Rows().size()))
+    static_cast<FileEntry*>(Rows()[std::size_t(row)].data)->selected = selected;
+}
+
+void FileList::PaintRow(Painter& painter, std::int32_t row, bool selected, const Rect& rowRect, const Rect& clip) {
+  PaintRowBackground(painter, row, selected, rowRect, clip);
+  if (row < 0 || row >= std::int32_t(Rows().size())) return;
+  panel_.PaintEntryRow(painter, *static_cast<FileEntry*>(Rows()[std::size_t(row)].data), row, selected, rowRect,
+                       clip);
+}
+
+FileBrowserPanel::FileBrowserPanel(FileBrowserServices services)
+    : services_(std::move(services)), audition_(services_.audition), list_(*this) {
+  id = kElementId;
+  usedMarks_.SetPriority(20);
+  list_.font = services_.font;
+  list_.SetParent(this);
+  SetFocusChild(&list_);
+  tree_.removing = [this](const FileEntry& entry) {
+    if (entry.Holds(audition_.Entry())) audition_.StopAudition();
+  };
+  tree_.itemsAdded = [this] { usedMarks_.Post(); };
+  audition_.rowChanged = [this](const FileEntry& entry) { InvalidateEntry(entry); };
+  tree_.SetFolder(services_.documentsFolder ? services_.documentsFolder() : std::wstring());
+  folderExists_ = FileExists(tree_.ShownPath());
+  RebuildRows();
+}
+
+FileBrowserPanel::~FileBrowserPanel() {
+  audition_.StopAudition();
+  usedMarks_.Close();
+  FolderChanged.Close();
+  tree_.removing = nullptr;
+}
+
+FileEntry* FileBrowserPanel::EntryAt(std::int32_t row) const {
+  const auto& rows = list_.Rows();
+  return row >= 0 && row < std::int32_t(rows.size()) ? static_cast<FileEntry*>(rows[std::size_t(row)].data) : nullptr;
+}
+
+FileEntry* FileBrowserPanel::CaretEntry() const { return EntryAt(list_.FocusRow()); }
+
+FileEntry* FileBrowserPanel::FirstSelectedEntry() const {
+  for (const ListRow& row : list_.Rows())
+    if (row.selected) return static_cast<FileEntry*>(row.data);
+  return nullptr;
+}
+
+void FileBrowserPanel::InvalidateEntry(const FileEntry& entry) {
+  const std::int32_t row = list_.RowOfData(&entry);
+  if (row < 0) return;
+  const std::int32_t height = list_.RowHeight();
+  list_.Invalidate({0, row * height - list_.ScrollPosition(), list_.RectRef().width, height});
+}
+
+void FileBrowserPanel::RememberCaret() { tree_.RememberCaret(list_.Rows(), list_.FocusRow(), list_.CurrentRow()); }
+
+void FileBrowserPanel::RebuildRows(const FileEntry* keepVisible) {
+  std::int32_t scroll = list_.ScrollPosition();
+  list_.BeginUpdate();
+  list_.Clear();
+  const FileTree::RowsFound found = tree_.AppendRows(list_.Rows());
+  std::vector<ListRow>& rows = list_.Rows();
+  for (std::int32_t row = 0; row < std::int32_t(rows.size()); ++row)
+    if (static_cast<FileEntry*>(rows[std::size_t(row)].data)->selected) list_.SetRowState(row, true, false);
+  const std::int32_t height = list_.RowHeight();
+  if (keepVisible != nullptr)
+    if (const std::int32_t first = list_.RowOfData(keepVisible); first >= 0) {
+      const std::int32_t end = EndOfSubtreeRows(rows, first);
+      scroll = std::max(scroll, end * height - list_.ContentRect().height);
+      scroll = std::min(scroll, first * height);
+    }
+  list_.SetScrollPosition(scroll);
+  if (found.caretRow >= 0) list_.ScrollToRow(found.caretRow);
+  if (found.anchorRow >= 0) list_.SetCurrentRow(found.anchorRow);
+  list_.EndUpdate();
+}
+
+void FileBrowserPanel::AfterFolderChange() {
+  folderExists_ = FileExists(tree_.ShownPath());
+  RebuildRows();
+  InvalidateAll();
+  usedMarks_.Post();
+  FolderChanged.Emit();
+}
+
+void FileBrowserPanel::SetFolder(const std::wstring& path) {
+  RememberCaret();
+  tree_.SetFolder(path);
+  AfterFolderChange();
+}
+
+void FileBrowserPanel::EnterFolder(FileEntry& entry) {
+  if (!entry.IsFolder()) return;
+  RememberCaret();
+  tree_.EnterFolder(entry);
+  AfterFolderChange();
+}
+
+bool FileBrowserPanel::GoUp() {
+  if (IsTopLevelFolderPath(tree_.ShownPath())) return true;
+  RememberCaret();
+  const bool stayed = tree_.GoUp();
+  if (!stayed) AfterFolderChange();
+  return stayed;
+}
+
+void FileBrowserPanel::Refresh() {
+  folderExists_ = FileExists(tree_.ShownPath());
+  RememberCaret();
+  tree_.ScanFolder(tree_.Shown());
+  RebuildRows();
+  InvalidateAll();
+}
+
+void FileBrowserPanel::SetAllFiles(bool on) {
+  tree_.allFiles = on;
+  RememberCaret();
+  tree_.ScanFolder(tree_.Shown());
+  RebuildRows();
+}
+
+void FileBrowserPanel::Expand(FileEntry& folder, bool expand) {
+  if (!folder.IsFolder() || folder.expanded == expand) return;
+  if (!expand) {
+    if (folder.Holds(audition_.Entry()) && &folder != audition_.Entry()) audition_.StopAudition();
+    folder.expanded = false;
+    RememberCaret();
+    RebuildRows();
+    return;
+  }
+  RememberCaret();
+  if (!folder.scanned) tree_.ScanFolder(folder);
+  folder.expanded = !folder.children.empty();
+  RebuildRows(folder.expanded ? &folder : nullptr);
+}
+
+void FileBrowserPanel::OpenEntry(FileEntry& entry) {
+  switch (entry.kind) {
+    case kFileFolder: Expand(entry, !entry.expanded); return;
+    case kFileProject: OpenProject(entry.GetFullPath()); return;
+    case kFileMidi:
+    case kFileSound: audition_.Audition(entry); return;
+    default: return;
+  }
+}
+
+void FileBrowserPanel::OpenProject(const std::wstring& path) {
+  Project* project = services_.openProject ? services_.openProject(path) : nullptr;
+  ProjectWindowFrame* frame = FindProjectWindowFrame(this);
+  if (project == nullptr || frame == nullptr) return;
+  DatabaseObject* shown = nullptr;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    shown = ObjectToShowOnOpening(hold, *project);
+  }
+  frame->RequestShow(shown, false);
+}
+
+void FileBrowserPanel::UpdateUsedMarks() {
+  ProjectWindowFrame* frame = FindProjectWindowFrame(this);
+  if (frame == nullptr) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  ProjectPage* page = frame->CurrentPage();
+  Project* project = page != nullptr ? page->GetProject() : nullptr;
+  usedMarks_.DisconnectFromAll();
+  usedMarks_.ConnectTo(frame->PageChanged);
+  if (project != nullptr) usedMarks_.ConnectTo(project->SubtreeChanged);
+  tree_.ClearUsedMarks(list_.Rows());
+  if (project != nullptr)
+    for (const std::wstring& path : ProjectUsedPaths(*project)) tree_.MarkUsedPath(path);
+  InvalidateAll();
+}
+
+bool FileBrowserPanel::OnListLeftDown(WidgetEvent& event) {
+  const std::int32_t h = std::max(list_.RowHeight(), 1);
+  const std::int32_t row = (list_.ScrollPosition() + event.y - list_.ContentRect().y) / h;
+  FileEntry* entry = EntryAt(row);
+  if (entry == nullptr) return false;
+  const std::int32_t x0 = MarkerWidth() + h * entry->depth + 8;
+  const bool hasExpander = entry->IsFolder() && (!entry->scanned || !entry->children.empty());
+  if (hasExpander && event.x >= x0 - h && event.x < x0) {
+    Expand(*entry, !entry->expanded);
+    return true;
+  }
+  if (event.x <= x0 - 8 || (event.flags & kEventDoubleClick) == 0) {
+    list_.DefaultLeftDown(event);
+    if (event.x > x0 - 8) {
+      PrepareFileDrag(*entry, {event.x, event.y});
+      if (auditionAuto && audition_.auditionControls) audition_.Audition(*entry);
+    }
+    return true;
+  }
+  list_.ScrollToRow(row);
+  OpenEntry(*entry);
+  return true;
+}
+
+void FileBrowserPanel::PrepareFileDrag(const FileEntry& pressed, Point point) {
+  if (services_.drag == nullptr) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  services_.drag->Clear();
+  if (pressed.selected && list_.SelectedCount() > 1) {
+    for (const ListRow& row : list_.Rows())
+      if (row.selected) {
+        const auto* entry = static_cast<const FileEntry*>(row.data);
+        services_.drag->AddFile(entry->GetFullPath(), entry->kind);
+      }
+  } else {
+    services_.drag->AddFile(pressed.GetFullPath(), pressed.kind);
+  }
+  const Point origin = list_.AbsolutePosition();
+  constexpr std::int32_t kCopyAndLink = 6;
+  services_.drag->BeginFileDrag(Window(), kCopyAndLink, {origin.x + point.x, origin.y + point.y});
+}
+
+void FileBrowserPanel::DeleteSelected() {
+  std::vector<std::wstring> paths;
+  for (const ListRow& row : list_.Rows()) {
+    const auto* entry = static_cast<const FileEntry*>(row.data);
+    if (!row.selected || entry->used) continue;
+    if (entry->Holds(audition_.Entry())) audition_.StopAudition();
+    paths.push_back(entry->GetFullPath());
+  }
+  if (paths.empty()) return;
+  if (services_.deleteToRecycleBin) services_.deleteToRecycleBin(paths);
+  RememberCaret();
+  tree_.ScanFolder(tree_.Shown());
+  RebuildRows();
+}
+
+bool FileBrowserPanel::HandleCommand(int commandId) {
+  switch (commandId) {
+    case kGoToParent: GoUp(); return true;
+    case kExplore:
+      // Only an existing folder opens (the explorer refuses anything else
+      // too): a file path there would start a program.
+      if (services_.exploreFolder && FileExists(tree_.ShownPath())) services_.exploreFolder(tree_.ShownPath());
+      return true;
+    case kRefresh: Refresh(); return true;
+    case kStartPlay:
+    case kOpenProject:
+      if (FileEntry* entry = FirstSelectedEntry()) OpenEntry(*entry);
+      return true;
+    case kStopPlay: audition_.StopAudition(); return true;
+    case kGoToFolder:
+      if (FileEntry* entry = FirstSelectedEntry()) EnterFolder(*entry);
+      return true;
+    case kDelete: DeleteSelected(); return true;
+    default: return false;
+  }
+}
+
+bool FileBrowserPanel::OnKey(int key, int flags) {
+  if ((flags & (kKeyRepeat | kKeyReleased)) != 0) return false;
+  const int modifiers = flags & kModifiers;
+  FileEntry* caret = CaretEntry();
+  switch (key) {
+    case kBackspace:
+      if (modifiers != kKeyShift) return false;
+      GoUp();
+      return true;
+    case kEnter:
+      if ((flags & kKeyKeypad) != 0 || caret == nullptr) return false;
+      if (modifiers == 0) OpenEntry(*caret);
+      else if (modifiers == kKeyShift && caret->IsFolder()) EnterFolder(*caret);
+      return true;
+    case kLeft:
+      if (caret == nullptr) return false;
+      if (caret->IsFolder() && caret->expanded && !caret->children.empty()) {
+        Expand(*caret, false);
+      } else if (caret->parent != &tree_.Shown()) {
+        list_.SetRowState(list_.FocusRow(), false, true);
+        const std::int32_t row = list_.RowOfData(caret->parent);
+        list_.ScrollToRow(row);
+        list_.SetRowState(row, true, true);
+      }
+      return true;
+    case kRight:
+      if (caret == nullptr || !caret->IsFolder()) return caret != nullptr;
+      if (!caret->expanded) {
+        Expand(*caret, true);
+      } else if (!caret->children.empty()) {
+        list_.SetRowState(list_.FocusRow(), false, true);
+        const std::int32_t row = list_.FocusRow() + 1;
+        list_.ScrollToRow(row);
+        list_.SetRowState(row, true, true);
+      }
+      return true;
+    case kDeleteKey:
+      if (modifiers != 0) return false;
+      DeleteSelected();
+      return true;
+    case kKeypadPlus:
+    case kEquals:
+      if (caret != nullptr) Expand(*caret, true);
+      return true;
+    case kKeypadMinus:
+    case kMinus:
+      if (caret != nullptr) Expand(*caret, false);
+      return true;
+    default: return false;
+  }
+}
+
+bool FileBrowserPanel::HandleEvent(WidgetEvent& event) {
+  if (event.code != kEventListSelectionChanged || event.data1 != reinterpret_cast<std::uintptr_t>(&list_)) return false;
+  // The user moved the caret.
+  if (FileEntry* caret = CaretEntry(); caret != nullptr && auditionAuto && audition_.auditionControls)
+    audition_.Audition(*caret);
+  return true;
+}
+
+std::int32_t FileBrowserPanel::MarkerWidth() { return ProgramSkin().pin[0].width; }
+
+void FileBrowserPanel::OnShown(bool shown) {
+  if (shown) {
+    list_.SetRowHeight(ProgramListMetrics().rowHeight);
+    UpdateUsedMarks();
+    return;
+  }
+  audition_.StopAudition();
+  usedMarks_.DisconnectFromAll();
+  usedMarks_.CancelPending();
+}
+
+void FileBrowserPanel::OnResized() {
+  const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
+  const std::int32_t g = B * 5 / 18;
+  const Rect& r = RectRef();
+  header_ = {g, g, r.width - 2 * g, B + 6};
+  list_.SetRowHeight(ProgramListMetrics().rowHeight);
+  const std::int32_t top = 2 * g + B + 6;
+  list_.SetRect({g, top, r.width - 2 * g, std::max(0, r.height - top - g)});
+}

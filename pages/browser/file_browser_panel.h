@@ -1,0 +1,120 @@
+#pragma once
+// The file browser: one disk folder as a tree in a list, below a header
+// that shows the folder's path. From it the user walks the folders, opens
+// projects, auditions sound files and sends files to the recycle bin.
+
+#include <cstdint>
+#include <string>
+
+#include "core/signals/signal.h"
+#include "gui/scrolling/list_control.h"
+#include "gui/widgets/widget.h"
+#include "pages/browser/file_audition.h"
+#include "pages/browser/file_browser_services.h"
+#include "pages/browser/file_tree.h"
+
+class FileBrowserPanel;
+
+// The panel's list: rows of file entries; a row's selection travels with
+// its entry.
+class FileList : public ListControl {
+ public:
+  static constexpr std::int32_t kElementId = 65566;  // browser.filepanel.list
+
+  explicit FileList(FileBrowserPanel& panel);
+
+  bool OnLeftDown(WidgetEvent& event) override;
+  void OnRowStateChanged(std::int32_t row, bool selected, bool notify) override;
+  // The list's own press handling (the click selection rules).
+  bool DefaultLeftDown(WidgetEvent& event) { return ListControl::OnLeftDown(event); }
+  void PaintRow(Painter& painter, std::int32_t row, bool selected, const Rect& rowRect, const Rect& clip) override;
+
+ private:
+  FileBrowserPanel& panel_;
+};
+
+class FileBrowserPanel : public Widget {
+ public:
+  static constexpr std::int32_t kElementId = 65564;  // browser.filepanel
+
+  // Commands of the panel's menus.
+  static constexpr int kGoToParent = 32846;   // cmd.filebrowser.gotoparent
+  static constexpr int kExplore = 32851;      // cmd.filebrowser.explore
+  static constexpr int kRefresh = 32852;      // cmd.filebrowser.refresh
+  static constexpr int kStartPlay = 32858;    // cmd.filelist.startplay
+  static constexpr int kStopPlay = 32859;     // cmd.filelist.stopplay
+  static constexpr int kGoToFolder = 32860;   // cmd.filelist.gotofolder
+  static constexpr int kOpenProject = 32861;  // cmd.filelist.openproject
+  static constexpr int kDelete = 32863;       // cmd.filelist.delete
+
+  explicit FileBrowserPanel(FileBrowserServices services);
+  ~FileBrowserPanel() override;
+
+  // Moving the caret onto a file, or clicking one, auditions it (with the
+  // audition controls shown).
+  bool auditionAuto = false;
+
+  FileTree& Tree() { return tree_; }
+  FileList& List() { return list_; }
+  FileAudition& Audition() { return audition_; }
+  const std::wstring& Folder() const { return tree_.ShownPath(); }
+  bool FolderExists() const { return folderExists_; }
+
+  void SetFolder(const std::wstring& path);
+  void EnterFolder(FileEntry& entry);
+  // True, with nothing done, when the shown folder cannot go up.
+  bool GoUp();
+  // Rescans the shown folder keeping what still exists.
+  void Refresh();
+  void SetAllFiles(bool on);
+  // A folder expands or collapses; a project opens; a sound plays.
+  void OpenEntry(FileEntry& entry);
+  void RememberCaret();
+  // Rebuilds the rows; the keep-visible entry's rows are scrolled into view.
+  void RebuildRows(const FileEntry* keepVisible = nullptr);
+  // The marks of the files the frame's current project uses.
+  void UpdateUsedMarks();
+  // The entry of the caret row, the first selected entry (none without).
+  FileEntry* CaretEntry() const;
+  FileEntry* FirstSelectedEntry() const;
+
+  // Emitted after every change of the shown folder.
+  Signal FolderChanged;
+
+  void OnShown(bool shown) override;
+  void OnResized() override;
+  void Paint(Painter& painter, const Rect& clip) override;
+  bool OnKey(int key, int flags) override;
+  bool HandleEvent(WidgetEvent& event) override;
+  bool HandleCommand(int commandId) override;
+
+  // A press on the list: the expander box toggles, a double click opens,
+  // a click selects and prepares a drag of the files; false beyond the rows.
+  bool OnListLeftDown(WidgetEvent& event);
+  // The width of the in-project marker column at the rows' left.
+  static std::int32_t MarkerWidth();
+
+  // Painting one row of the list.
+  void PaintEntryRow(Painter& painter, const FileEntry& entry, std::int32_t row, bool selected, const Rect& rowRect,
+                     const Rect& clip);
+
+ private:
+  static void UsedMarksThunk(void* self) { static_cast<FileBrowserPanel*>(self)->UpdateUsedMarks(); }
+
+  void AfterFolderChange();
+  // The project opens and shows in the frame.
+  void OpenProject(const std::wstring& path);
+  void Expand(FileEntry& folder, bool expand);
+  void DeleteSelected();
+  void PrepareFileDrag(const FileEntry& pressed, Point point);
+  FileEntry* EntryAt(std::int32_t row) const;
+  void InvalidateEntry(const FileEntry& entry);
+
+  FileBrowserServices services_;
+  FileTree tree_;
+  FileAudition audition_;
+  FileList list_;
+  Rect header_;
+  bool folderExists_ = false;
+  SignalCallback usedMarks_{this, &UsedMarksThunk};
+};

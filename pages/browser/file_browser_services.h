@@ -1,0 +1,35 @@
+#pragma once
+// What the file browser reaches of the program around it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pages/browser/favorite_folder_button.h"
+#include "pages/browser/file_audition.h"
+
+class DragHelper;
+class Font;
+class Project;
+
+struct FileBrowserServices {
+  AuditionServices audition;
+  // The user's Documents folder: the folder shown first, and where a
+  // stored folder that is no absolute path falls back to.
+  std::function<std::wstring()> documentsFolder;
+  // The files and folders go to the recycle bin (the shell may ask first).
+  std::function<void(const std::vector<std::wstring>& paths)> deleteToRecycleBin;
+  // The folder opens in the system's file explorer.
+  std::function<void(const std::wstring& folder)> exploreFolder;
+  // A listed project file opens (none: it did not).
+  std::function<Project*(const std::wstring& path)> openProject;
+  // The favourite folders the browser page's buttons stand for.
+  FavoriteFolderServices favorites;
+  // The program's drag of files and objects (none: files are not dragged).
+  DragHelper* drag = nullptr;
+  // The button size B of the layout.
+  std::function<std::int32_t()> buttonSize;
+  // The list font (none: the toolkit's default).
+  const Font* font = nullptr;
+};

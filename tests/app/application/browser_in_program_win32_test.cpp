@@ -1,0 +1,86 @@
+// Tarvik.exe's Browser page as a user meets it (run by run_browser.sh in a
+// fresh Wine prefix with a private PulseAudio server, which records the
+// null sink's monitor): the setup names the null sink as the audio
+// interface and the browser's folder, which holds a folder and a sound made
+// by sox; the program starts with a project given on its command line. F7
+// opens the Browser page with the focus in its file list, Down moves the
+// caret onto the sound and Enter auditions it; the script hears it.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/setup/ini_file.h"
+#include "core/text/utf8.h"
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+// The Browser page at the frame's left, at its stored width of 450 pixels,
+// from the menu bar down.
+constexpr Rect kBrowserArea{0, 0, 460, 360};
+
+void WriteBrowserSetup(const std::wstring& audioOutput, const std::wstring& folder) {
+  IniFile setup(ProgramSetupFile());
+  setup.SetValue("Interfaces", "AudioInterfaceCount", "1");
+  setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(audioOutput) + "\"");
+  setup.SetValue("AppWindowBrowser", "PageOpen", "0");
+  setup.SetValue("AppWindowBrowser", "FilePath", ToUtf8(folder));
+  ASSERT_TRUE(setup.Save());
+}
+
+class BrowserInProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("TARVIK_BROWSER_FOLDER");
+    if (folder == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_browser.sh)";
+    ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+    ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+    const std::wstring audioOutput = NullSinkOutput();
+    ASSERT_FALSE(audioOutput.empty()) << "the PulseAudio null sink as an MME output";
+    WriteBrowserSetup(audioOutput, FromUtf8(folder));
+  }
+  void TearDown() override {
+    if (window == nullptr) return;
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+
+  PROCESS_INFORMATION process{};
+  HWND window = nullptr;
+};
+
+TEST_F(BrowserInProgram, F7OpensTheBrowserAndEnterAuditionsTheSoundUnderTheCaret) {
+  const std::wstring projectPath = WriteToneProjectNamed(L"Browser Song");
+  ASSERT_FALSE(projectPath.empty());
+  ASSERT_TRUE(StartProgram({projectPath}, process));
+  window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  Sleep(4000);  // the project's page, the editor and its first paint
+  const std::vector<std::uint8_t> closed = CaptureRect(window, kBrowserArea);
+
+  ASSERT_TRUE(PressKeys(window, L"F7"));
+  Sleep(1000);
+  EXPECT_NE(CaptureRect(window, kBrowserArea), closed) << "F7 opens the Browser page";
+  // The folder's rows: "Drums" first, then the sound.
+  ASSERT_TRUE(PressKeys(window, L"Down"));
+  Sleep(1000);
+  ExpectShotMatches(window, kBrowserArea, "browser_page");
+
+  ASSERT_TRUE(PressKeys(window, L"Return"));
+  Sleep(4000);  // the script records the null sink meanwhile
+  ASSERT_TRUE(PressKeys(window, L"Escape"));
+  Sleep(500);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The browser page's keys in its section: a stored section comes back as
+// it was through the project window frame, which writes the page's keys
+// next to its own; missing keys keep the code defaults; values are read
+// the way the section's forms say.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/files/path_identity.h"
+#include "core/setup/ini_file.h"
+#include "core/signals/signal_queue.h"
+#include "core/text/utf8.h"
+#include "gui/widgets/widget_event.h"
+#include "app/lists/favorite_folders.h"
+#include "pages/browser/browser_page.h"
+#include "pages/frame/project_window_frame.h"
+#include "tests/support/temp_folder.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+class BrowserSettingsTest : public ::testing::Test {
+ protected:
+  std::wstring FileWith(const wchar_t* name, const std::string& text) {
+    const std::wstring path = folder.Path(name);
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << text;
+    return path;
+  }
+  FileBrowserServices Services() {
+    FileBrowserServices services;
+    services.documentsFolder = [this] { return documents; };
+    return services;
+  }
+  std::vector<std::string> Lines(IniFile& setup, const char* section) {
+    std::vector<std::string> lines;
+    for (const IniFile::KeyValue& entry : setup.SectionEntries(section)) lines.push_back(entry.key + "=" + entry.value);
+    return lines;
+  }
+
+  TempFolder folder;
+  std::wstring documents = NormalizePath(folder.Path(L""));
+};
+
+TEST_F(BrowserSettingsTest, TheFrameWritesTheSectionBackAsItWasRead) {
+  const std::string stored = ToUtf8(NormalizePath(folder.Path(L"")));
+  const std::string section =
+      "[AppWindowBrowser]\nPageWidth=380\nPageOpen=1\nShowObjectBrowser=0\nShowFileBrowser=1\nStickieNotes=1\n"
+      "DragReorder=0\nAllFiles=1\nFavoriteButtons=0\nAuditionControls=1\nAuditionAuto=1\nAuditionGainValue=-650\n"
+      "AuditionOnFocusTrack=0\nAuditionOnBarStart=1\nObjectBrowserWidth=240\nFilePath=" +
+      stored + "\n";
+  IniFile in(FileWith(L"in.ini", section));
+  FrameEnvironment env;
+  env.browser = Services();
+  ProjectWindowFrame frame(env);
+  ASSERT_TRUE(frame.LoadSettings(in, "AppWindow"));
+  EXPECT_EQ(ToUtf8(frame.Browser().FilePanel().Folder()), stored);
+  EXPECT_TRUE(frame.Browser().FilePanel().Tree().allFiles);
+  EXPECT_EQ(frame.Browser().FilePanel().Audition().Gain(), -650);
+  EXPECT_FALSE(frame.Browser().FilePanel().Audition().auditionOnFocusTrack);
+
+  IniFile out(folder.Path(L"out.ini"));
+  ASSERT_TRUE(frame.SaveSettings(out, "AppWindow"));
+  EXPECT_EQ(Lines(out, "AppWindowBrowser"), Lines(in, "AppWindowBrowser"));
+  in.DiscardChanges();
+  out.DiscardChanges();
+}
+
+TEST_F(BrowserSettingsTest, WithoutTheSectionTheCodeDefaultsHold) {
+  IniFile empty(FileWith(L"empty.ini", ""));
+  BrowserPage page(Services());
+  page.LoadSettings(empty, "AppWindowBrowser");
+  const BrowserSettings& s = page.Settings();
+  EXPECT_TRUE(s.showObjectBrowser && s.showFileBrowser && s.favoriteButtons && s.auditionControls &&
+              s.auditionOnFocusTrack && s.auditionOnBarStart);
+  EXPECT_FALSE(s.stickieNotes || s.dragReorder || s.allFiles || s.auditionAuto);
+  EXPECT_EQ(s.auditionGainValue, 0);
+  EXPECT_EQ(s.objectBrowserWidth, 200);
+  EXPECT_EQ(page.FilePanel().Folder(), documents);
+  empty.DiscardChanges();
+}
+
+TEST_F(BrowserSettingsTest, ValuesAsRead) {
+  const struct {
+    const char* text;
+    bool showFileBrowser;
+    std::int32_t gain;
+    std::int32_t width;
+    bool documentsShown;
+  } cases[] = {
+      {"ShowFileBrowser=yes\nAuditionGainValue=abc\nObjectBrowserWidth=x\n", false, -100, 200, false},
+      {"AuditionGainValue=99999\n", true, 1200, 200, false},
+      {"AuditionGainValue=-5000\nObjectBrowserWidth=17\n", true, -4800, 17, false},
+      {"FilePath=Music\n", true, -100, 200, true},  // a relative folder
+      {"FilePath=\n", true, -100, 200, true},
+  };
+  for (const auto& c : cases) {
+    // Section A holds the values before, B the case's.
+    IniFile setup(FileWith(L"case.ini", std::string("[A]\nAuditionGainValue=-100\nFilePath=C:\\Elsewhere\n[B]\n") +
+                                            c.text));
+    BrowserPage page(Services());
+    page.LoadSettings(setup, "A");
+    page.LoadSettings(setup, "B");
+    EXPECT_EQ(page.Settings().showFileBrowser, c.showFileBrowser) << c.text;
+    EXPECT_EQ(page.FilePanel().Audition().Gain(), c.gain) << c.text;
+    EXPECT_EQ(page.Settings().objectBrowserWidth, c.width) << c.text;
+    EXPECT_EQ(page.FilePanel().Folder() == documents, c.documentsShown) << c.text;
+    setup.DiscardChanges();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowserSettingsTest, TheAutoAuditionButtonTogglesTheSettingAndItsHighlight) {
+  BrowserPage page(Services());
+  ButtonControl& button = page.AutoAuditionButton();
+  for (bool expected : {true, false}) {
+    WidgetEvent click{kEventControlClicked, 0, 0, 0, reinterpret_cast<std::uintptr_t>(&button)};
+    EXPECT_TRUE(page.HandleEvent(click));
+    EXPECT_EQ(page.Settings().auditionAuto, expected);
+    EXPECT_EQ(page.FilePanel().auditionAuto, expected);
+    EXPECT_EQ(button.IsHighlighted(), expected);
+  }
+  WidgetEvent other{kEventControlClicked, 0, 0, 0, 0};
+  EXPECT_FALSE(page.HandleEvent(other));
+}
+
+}  // namespace
+
+namespace {
+
+class FavoriteButtonsTest : public BrowserSettingsTest {
+ protected:
+  FavoriteButtonsTest() {
+    FileBrowserServices services = Services();
+    services.favorites.list = &list;
+    services.favorites.changed = &changed;
+    services.favorites.insert = [this](const std::wstring& path, int index) { Edited(list.Insert(path, index)); };
+    services.favorites.set = [this](int index, const std::wstring& path) { Edited(list.Set(index, path)); };
+    services.favorites.remove = [this](int index) { Edited(list.Remove(index)); };
+    page = std::make_unique<BrowserPage>(services);
+    page->SetRect({0, 0, 800, 400});
+    page->SetShown(true);
+  }
+  void Edited(bool edited) {
+    if (edited) changed.Emit();
+  }
+  // A click, and the idle step's deliveries after it.
+  void Click(Widget& button, std::uint32_t flags = 0) {
+    WidgetEvent click{kEventControlClicked, flags, 0, 0, reinterpret_cast<std::uintptr_t>(&button)};
+    EXPECT_TRUE(page->HandleEvent(click));
+    SignalQueue::DeliverPending();
+  }
+  int ShownButtons() {
+    int shown = 0;
+    for (int i = 0; i < BrowserPage::kFavoriteButtons; ++i) shown += page->FavoriteButton(i).IsVisible() ? 1 : 0;
+    return shown;
+  }
+
+  FavoriteFolderList list;
+  Signal changed;
+  std::unique_ptr<BrowserPage> page;
+};
+
+TEST_F(FavoriteButtonsTest, TheRowFollowsTheListAndNineLeaveNoAddButton) {
+  EXPECT_EQ(ShownButtons(), 0);
+  EXPECT_TRUE(page->AddFavoriteButton().IsVisible());
+  EXPECT_EQ(page->AddFavoriteButton().faceKind, 0) << "alone, rounded on both sides";
+  Click(page->AddFavoriteButton());
+  ASSERT_EQ(list.Count(), 1u);
+  EXPECT_EQ(list.Paths()[0], documents);
+  EXPECT_TRUE(page->FavoriteButton(0).IsHighlighted()) << "its folder is shown";
+  Click(page->AddFavoriteButton());
+  EXPECT_EQ(list.Count(), 1u) << "the shown folder is a favourite already";
+  for (int i = 1; i < 9; ++i) list.Insert(L"C:\\F" + std::to_wstring(i), -1);
+  Edited(true);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(ShownButtons(), 9);
+  EXPECT_FALSE(page->AddFavoriteButton().IsVisible());
+  EXPECT_EQ(page->FavoriteButton(8).faceKind, 2) << "the ninth is rounded on its right";
+}
+
+TEST_F(FavoriteButtonsTest, ClicksShowTheFavouriteAndReturnAndModifiersEditTheList) {
+  list.Insert(L"C:\\Samples", -1);
+  list.Insert(L"C:\\Loops", -1);
+  Edited(true);
+  SignalQueue::DeliverPending();
+  FavoriteFolderButton& samples = page->FavoriteButton(0);
+  Click(samples);
+  EXPECT_EQ(page->FilePanel().Folder(), L"C:\\Samples");
+  EXPECT_TRUE(samples.IsHighlighted());
+  Click(samples);  // back to the folder shown before
+  EXPECT_EQ(page->FilePanel().Folder(), documents);
+  Click(samples);
+  EXPECT_EQ(page->FilePanel().Folder(), L"C:\\Samples");
+
+  Click(page->FavoriteButton(1), kEventCtrl);  // Loops becomes the shown folder
+  EXPECT_EQ(list.Paths()[1], L"C:\\Samples");
+  Click(page->FavoriteButton(0), kEventAlt);
+  EXPECT_EQ(list.Paths(), std::vector<std::wstring>{L"C:\\Samples"});
+  Click(page->FavoriteButton(5));  // beyond the list: nothing
+  EXPECT_EQ(page->FilePanel().Folder(), L"C:\\Samples");
+  EXPECT_EQ(page->FavoriteButton(0).Folder(), L"C:\\Samples");
+  EXPECT_TRUE(page->FavoriteButton(5).Folder().empty());
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The file browser panel's keys and commands on a real folder: Enter opens
+// folders in place, Shift+Enter enters them, Shift+Backspace goes up, Left
+// and Right walk the tree, and Delete bins only the selected files the
+// project does not use.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/files/path_identity.h"
+#include "gui/widgets/widget_event.h"
+#include "pages/browser/file_browser_panel.h"
+#include "tests/pages/start/project_tree_files.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kBackspace = 8;
+constexpr int kLeft = 0x25;
+constexpr int kRight = 0x27;
+constexpr int kDelete = 0x2E;
+
+class FileBrowserPanelTest : public ::testing::Test {
+ protected:
+  FileBrowserPanelTest() {
+    for (const wchar_t* name : {L"Music/Drums/Kick.wav", L"Music/Drums/Snare.wav", L"Music/Bass.wav", L"Music/Lead.wav"})
+      MakeFileBelow(root, name);
+    FileBrowserServices services;
+    services.documentsFolder = [this] { return music; };
+    services.deleteToRecycleBin = [this](const std::vector<std::wstring>& paths) { binned = paths; };
+    panel = std::make_unique<FileBrowserPanel>(services);
+    panel->SetRect({0, 0, 400, 400});
+    panel->OnResized();
+  }
+
+  std::vector<std::wstring> Rows() const {
+    std::vector<std::wstring> names;
+    for (const ListRow& row : panel->List().Rows()) names.push_back(static_cast<FileEntry*>(row.data)->name);
+    return names;
+  }
+  void Caret(int row) { panel->List().ScrollToRow(row); }
+
+  TempFolder root;
+  std::wstring music = NormalizePath(root.Path(L"Music"));
+  std::vector<std::wstring> binned;
+  std::unique_ptr<FileBrowserPanel> panel;
+};
+
+TEST_F(FileBrowserPanelTest, KeysWalkTheTree) {
+  using Names = std::vector<std::wstring>;
+  EXPECT_EQ(Rows(), (Names{L"Drums", L"Bass.wav", L"Lead.wav"}));
+  Caret(0);
+  EXPECT_TRUE(panel->OnKey(kEnter, 0));  // opens Drums in place
+  EXPECT_EQ(Rows(), (Names{L"Drums", L"Kick.wav", L"Snare.wav", L"Bass.wav", L"Lead.wav"}));
+  EXPECT_TRUE(panel->OnKey(kRight, 0));  // into its first item
+  EXPECT_EQ(panel->CaretEntry()->name, L"Kick.wav");
+  EXPECT_TRUE(panel->OnKey(kLeft, 0));  // back to the folder
+  EXPECT_EQ(panel->CaretEntry()->name, L"Drums");
+  EXPECT_TRUE(panel->OnKey(kLeft, 0));  // which closes
+  EXPECT_EQ(Rows(), (Names{L"Drums", L"Bass.wav", L"Lead.wav"}));
+  EXPECT_EQ(panel->CaretEntry()->name, L"Drums");
+
+  EXPECT_TRUE(panel->OnKey(kEnter, kKeyShift));  // Drums becomes the shown folder
+  EXPECT_EQ(panel->Folder(), music + L"\\Drums");
+  EXPECT_EQ(Rows(), (Names{L"Kick.wav", L"Snare.wav"}));
+  EXPECT_FALSE(panel->OnKey(kBackspace, 0)) << "Backspace alone is the frame's";
+  EXPECT_TRUE(panel->OnKey(kBackspace, kKeyShift));
+  EXPECT_EQ(panel->Folder(), music);
+  EXPECT_EQ(Rows(), (Names{L"Drums", L"Kick.wav", L"Snare.wav", L"Bass.wav", L"Lead.wav"}));
+  EXPECT_FALSE(panel->OnKey(kEnter, kKeyRepeat));
+}
+
+TEST_F(FileBrowserPanelTest, DeleteBinsOnlyTheSelectedFilesTheProjectDoesNotUse) {
+  // Rows: Drums, Bass.wav, Lead.wav.
+  panel->Tree().MarkUsedPath(music + L"\\BASS.WAV");
+  for (int row : {1, 2}) panel->List().SetRowState(row, true, true);
+  EXPECT_TRUE(panel->OnKey(kDelete, 0));
+  EXPECT_EQ(binned, std::vector<std::wstring>{music + L"\\Lead.wav"});
+
+  binned.clear();
+  panel->List().SetRowState(2, false, true);
+  EXPECT_TRUE(panel->HandleCommand(FileBrowserPanel::kDelete));
+  EXPECT_TRUE(binned.empty()) << "only a used file is selected: nothing goes";
+  EXPECT_FALSE(panel->OnKey(kDelete, kKeyCtrl));
+}
+
+TEST_F(FileBrowserPanelTest, ARefreshKeepsTheCaretOnItsName) {
+  Caret(2);  // Lead.wav
+  MakeFileBelow(root, L"Music/Arp.wav");
+  panel->HandleCommand(FileBrowserPanel::kRefresh);
+  EXPECT_EQ(Rows()[1], L"Arp.wav");
+  EXPECT_EQ(panel->CaretEntry()->name, L"Lead.wav");
+  EXPECT_TRUE(panel->FolderExists());
+  panel->SetFolder(music + L"\\Gone");
+  EXPECT_FALSE(panel->FolderExists());
+  EXPECT_TRUE(Rows().empty());
+}
+
+}  // namespace
