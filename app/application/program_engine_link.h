@@ -17,6 +17,7 @@
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "devices/surfaces/surface_engine_link.h"
+#include "engine/meters/meter_reader.h"
 
 class LevelMeter;
 class PlaybackEngine;
