@@ -174,6 +174,10 @@ std::vector<Arrangement*> ProgramEngineLink::ShownArrangements() {
 }
 
 bool ProgramEngineLink::ReadMeter(const Track& track, float& peak, int& clips) {
+  // The surfaces ask from their own timers: the track is read only while no
+  // other thread works on the project.
+  const ProjectLock::OwnedGuard hold = ProjectLock::Global().TryLockExclusive();
+  if (!hold) return false;
   constexpr std::int32_t kMostChannels = 256;
   float loudest = 0.0f;
   int clipping = 0;
