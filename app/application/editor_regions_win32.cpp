@@ -92,9 +92,12 @@ void InstallEditorRegions(Application& application) {
     return application.InsertTemplateFile(token, arrangement, track, path, TemplateMode::TrackAndEvents, false);
   };
   SetTimelineServices(std::move(services));
-  SetTrackMeterLookup([&application](LockToken&, const Track& track) -> const LevelMeter* {
-    const ProgramEngineLink* link = application.EngineLink();
-    return link != nullptr ? link->TrackMeter(track) : nullptr;
-  });
+  SetTrackMeterLookup(
+      [&application](LockToken&, const Track& track, std::int32_t channel, ChannelMeterReading& reading) {
+        ProgramEngineLink* link = application.EngineLink();
+        if (link != nullptr) return link->ReadTrackMeter(track, channel, reading);
+        reading = {};
+        return false;
+      });
   RegisterToolbarRegion();
 }

@@ -18,14 +18,6 @@ namespace {
 
 Sequence* AsSequence(DatabaseObject* object) { return dynamic_cast<Sequence*>(object); }
 
-// The meter a track's route shows: its output's, else its fader's, else
-// its mix's (a route that feeds no parent meters its mix).
-const LevelMeter* MeterOf(const TrackRoute& route) {
-  for (const StreamBuffer* node : {route.OutputNode(), route.FaderNode(), route.MixNode()})
-    if (node != nullptr && node->Meter() != nullptr) return node->Meter();
-  return nullptr;
-}
-
 }  // namespace
 
 ProgramEngineLink::ProgramEngineLink(PlaybackEngine& engine, TransportController& transport)
@@ -182,23 +174,31 @@ std::vector<Arrangement*> ProgramEngineLink::ShownArrangements() {
 }
 
 bool ProgramEngineLink::ReadMeter(const Track& track, float& peak, int& clips) {
+  // The surfaces ask from their own timers: the track is read only while no
+  // other thread works on the project.
   const ProjectLock::OwnedGuard hold = ProjectLock::Global().TryLockExclusive();
   if (!hold) return false;
-  const LevelMeter* meter = TrackMeter(track);
-  if (meter == nullptr || meter->ChannelCount() == 0) return false;
-  peak = 0.0f;
-  clips = 0;
-  for (std::int32_t c = 0; c < meter->ChannelCount(); ++c) {
-    const LevelMeterChannel& channel = meter->Channel(c);
-    peak = std::max(peak, channel.peak);
-    if (channel.clipCountdown > 0) ++clips;
+  constexpr std::int32_t kMostChannels = 256;
+  float loudest = 0.0f;
+  int clipping = 0;
+  std::int32_t c = 0;
+  for (; c < kMostChannels; ++c) {
+    ChannelMeterReading reading;
+    reading.peak = -1.0f;  // stays while the engine cannot be read
+    if (!engine_.ReadTrackMeter(track, c, reading)) break;
+    if (reading.peak < 0.0f) return false;  // the surface keeps its last values
+    loudest = std::max(loudest, reading.peak);
+    if (reading.overload > 0.0f) ++clipping;
   }
+  if (c == 0) return false;
+  peak = loudest;
+  clips = clipping;
   return true;
 }
 
-const LevelMeter* ProgramEngineLink::TrackMeter(const Track& track) const {
-  const TrackRoute* route = engine_.Core().RouteOf(track);
-  return route != nullptr ? MeterOf(*route) : nullptr;
+bool ProgramEngineLink::ReadTrackMeter(const Track& track, std::int32_t channel,
+                                       ChannelMeterReading& reading) const noexcept {
+  return engine_.ReadTrackMeter(track, channel, reading);
 }
 
 double ProgramEngineLink::ProcessorLoad() {

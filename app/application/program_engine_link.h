@@ -17,6 +17,7 @@
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "devices/surfaces/surface_engine_link.h"
+#include "engine/meters/meter_reader.h"
 
 class LevelMeter;
 class PlaybackEngine;
@@ -72,9 +73,8 @@ class ProgramEngineLink final : public SurfaceEngineLink {
   // The peak of the track's metered node (its output, else its fader, else
   // its mix) over its channels, and how many channels hold a clip.
   bool ReadMeter(const Track& track, float& peak, int& clips) override;
-  // The meter the track's route shows, for a caller that holds the project
-  // lock exclusively; none without a route or meter.
-  const LevelMeter* TrackMeter(const Track& track) const;
+  // One channel of the meter the track's route shows (the engine's read).
+  bool ReadTrackMeter(const Track& track, std::int32_t channel, ChannelMeterReading& reading) const noexcept;
   // The audio engine's load; the peak is the engine thread's held load of
   // feeding sound data, with the time it was taken.
   double ProcessorLoad() override;

@@ -6,6 +6,7 @@
 
 #include "core/project_lock.h"
 #include "engine/meters/level_meter.h"
+#include "engine/meters/meter_reader.h"
 #include "engine/streams/audio_block.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
@@ -55,7 +56,10 @@ static void BM_MeterTickOf100Strips(benchmark::State& state) {
   }
   std::unordered_map<const Track*, const LevelMeter*> meterOf;
   for (int i = 0; i < kStrips; ++i) meterOf[tracks[std::size_t(i)]] = meters[std::size_t(i)].get();
-  const TrackMeterLookup lookup = [&](LockToken&, const Track& track) { return meterOf.at(&track); };
+  const TrackMeterLookup lookup = [&](LockToken&, const Track& track, std::int32_t channel,
+                                      ChannelMeterReading& reading) {
+    return MeterReader::ReadChannel(meterOf.at(&track), channel, reading);
+  };
   for (auto _ : state) {
     state.PauseTiming();
     for (auto& meter : meters) meter->Measure(block);

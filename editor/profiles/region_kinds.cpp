@@ -5,9 +5,9 @@
 #include "editor/profiles/embedded_editor_region_type.h"
 #include "editor/profiles/event_list_region_type.h"
 #include "editor/profiles/format_region_type.h"
+#include "editor/profiles/mixer_region_type.h"
 #include "editor/profiles/navigator_region_type.h"
 #include "editor/profiles/notes_region_type.h"
-#include "editor/profiles/plain_region_type.h"
 #include "editor/profiles/scrollbar_region_type.h"
 #include "editor/profiles/space_region_type.h"
 #include "editor/profiles/time_ruler_region_type.h"
@@ -54,7 +54,7 @@ std::wstring_view RegionKindName(RegionKind kind) noexcept {
 
 std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
   if (typeId < 1 || typeId > kRegionKindCount) return nullptr;
-  switch (const auto kind = static_cast<RegionKind>(typeId)) {
+  switch (static_cast<RegionKind>(typeId)) {
     case RegionKind::kSpace:
       return std::make_unique<SpaceRegionType>();
     case RegionKind::kToolbar:
@@ -81,9 +81,10 @@ std::unique_ptr<RegionType> RegionTypeFactoryById(int typeId) {
       return std::make_unique<ChannelsRegionType>();
     case RegionKind::kEmbeddedEditor:
       return std::make_unique<EmbeddedEditorRegionType>();
-    default:
-      return std::make_unique<PlainRegionType>(kind);
+    case RegionKind::kMixer:
+      return std::make_unique<MixerRegionType>();
   }
+  return nullptr;
 }
 
 std::unique_ptr<RegionType> RegionTypeFactory(int profileKind, std::string_view key) {

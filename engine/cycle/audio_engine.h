@@ -126,6 +126,7 @@ class AudioEngine final : public EngineCycleControl, public HostedEngine {
   std::int32_t RecoveryStamp() const noexcept { return overload_.RecoveryStamp(); }
   std::int64_t LastOverloadMs() const noexcept { return overload_.LastOverloadMs(); }
   const LevelMeter* InputMeter() const noexcept { return inputMeter_.get(); }
+  LevelMeter* InputMeter() noexcept { return inputMeter_.get(); }
   AudioDevice* InputDevice() const noexcept { return input_; }
   AudioDevice* OutputDevice() const noexcept { return output_; }
 

@@ -33,6 +33,7 @@ void LevelMeter::Configure(std::int32_t channels, std::int32_t sampleRate, std::
   idle_ = 1;
   rmsFill_ = 0;
   rmsSlot_ = 0;
+  rmsPending_ = 0;
   if (blockSize_ > 0 && sampleRate > 0) {
     holdBlocks_ = sampleRate * 50 / 1000 / blockSize_;
     clipHoldBlocks_ = sampleRate * 3 / blockSize_;
@@ -49,12 +50,13 @@ void LevelMeter::SetMode(std::uint8_t mode) noexcept {
   if (mode == kMeterPeakAndRms) {
     for (std::int32_t c = 0; c < channels_; ++c) {
       LevelMeterChannel& record = records_[std::size_t(c)];
-      std::fill(std::begin(record.rmsWindows), std::end(record.rmsWindows), 0.0f);
+      for (float& window : record.rmsWindows) WriteShared(window, 0.0f);
       record.oldestWindow = 0.0f;
       record.runningSum = 0.0f;
     }
     rmsFill_ = 0;
     rmsSlot_ = 0;
+    rmsPending_ = 0;
   }
   mode_ = mode;
 }
@@ -72,7 +74,7 @@ LevelMeter::RmsCursor LevelMeter::BeginRms(std::int32_t channel) const noexcept 
 }
 
 void LevelMeter::CloseWindow(LevelMeterChannel& record, RmsCursor& cursor) noexcept {
-  record.rmsWindows[cursor.slot] = cursor.sum / static_cast<float>(cursor.fill);
+  WriteShared(record.rmsWindows[cursor.slot], cursor.sum / static_cast<float>(cursor.fill));
   cursor.slot = (cursor.slot + 1) % kRmsWindowSlots;
   record.oldestWindow = record.rmsWindows[cursor.slot];
   cursor.fill = 0;
@@ -89,45 +91,56 @@ void LevelMeter::EndRms(std::int32_t channel, const RmsCursor& cursor) noexcept 
   record.runningSum = cursor.sum;
   if (cursor.fill > 0) {
     const float share = static_cast<float>(cursor.fill) / static_cast<float>(RmsWindowLength());
-    record.rmsWindows[cursor.slot] =
-        (1.0f - share) * record.oldestWindow + (cursor.sum / static_cast<float>(cursor.fill)) * share;
+    WriteShared(record.rmsWindows[cursor.slot],
+                (1.0f - share) * record.oldestWindow + (cursor.sum / static_cast<float>(cursor.fill)) * share);
   }
-  // Every channel advances by the same samples, so the last one's cursor
-  // is the common one.
-  rmsFill_ = cursor.fill;
-  rmsSlot_ = cursor.slot;
+  // Every channel advances by the same samples: each starts from the
+  // block's first cursor, and the last one's end becomes the common one
+  // once the block is done (CommitRms).
+  nextRmsFill_ = cursor.fill;
+  nextRmsSlot_ = cursor.slot;
+  rmsPending_ = 1;
+}
+
+void LevelMeter::CommitRms() noexcept {
+  if (!rmsPending_) return;
+  rmsFill_ = nextRmsFill_;
+  rmsSlot_ = nextRmsSlot_;
+  rmsPending_ = 0;
 }
 
 bool LevelMeter::DecayPeak(LevelMeterChannel& record) noexcept {
-  if (record.peak == 0.0f) return false;
-  record.peak -= record.peak * decay_;
-  if (record.peak < kPeakFloor) record.peak = 0.0f;
+  const float peak = record.peak;
+  if (peak == 0.0f) return false;
+  const float decayed = peak - peak * decay_;
+  WriteShared(record.peak, decayed < kPeakFloor ? 0.0f : decayed);
   return true;
 }
 
 void LevelMeter::UpdatePeak(std::int32_t channel, float a, bool& busy) noexcept {
   LevelMeterChannel& record = records_[std::size_t(channel)];
   if (a >= record.peak) {
-    record.peak = a;
-    record.maximum = std::max(record.maximum, a);
+    WriteShared(record.peak, a);
+    if (a > ReadShared(record.maximum)) WriteShared(record.maximum, a);  // a view may reset it meanwhile
     record.holdCountdown = holdBlocks_;
-    if (a > 1.0f) record.clipCountdown = clipHoldBlocks_;
+    if (a > 1.0f) WriteShared(record.clipCountdown, clipHoldBlocks_);
   } else {
     if (record.clipCountdown > 0) {
-      --record.clipCountdown;
+      WriteShared(record.clipCountdown, record.clipCountdown - 1);
       busy = true;
     }
     if (record.holdCountdown > 0) {
       --record.holdCountdown;
     } else if (!(a == 0.0f && idle_)) {
-      record.peak = std::max(record.peak - record.peak * decay_, a);
-      if (record.peak < kPeakFloor) record.peak = 0.0f;
+      const float peak = std::max(record.peak - record.peak * decay_, a);
+      WriteShared(record.peak, peak < kPeakFloor ? 0.0f : peak);
     }
   }
   if (record.peak != 0.0f || record.clipCountdown > 0) busy = true;
 }
 
 void LevelMeter::FinishBlock(AudioBlock& block, std::int32_t metered, bool allZero, bool busy) noexcept {
+  CommitRms();
   idle_ = busy ? 0 : 1;
   if (allZero && metered == block.channels) block.silent = 1;
 }
@@ -147,12 +160,13 @@ void LevelMeter::Decay() noexcept {
       }
       EndRms(c, cursor);
     }
+    CommitRms();
   }
   bool busy = false;
   for (std::int32_t c = 0; c < channels_; ++c) {
     LevelMeterChannel& record = records_[std::size_t(c)];
     if (record.clipCountdown > 0) {
-      --record.clipCountdown;
+      WriteShared(record.clipCountdown, record.clipCountdown - 1);
       busy = true;
     } else if (record.holdCountdown > 0) {
       --record.holdCountdown;

@@ -3,8 +3,12 @@
 // optional sliding RMS history of the blocks that pass a node.
 //
 // The meter kernels run on the audio thread; views read the channel records
-// without locks (a torn single float is harmless). Configure allocates and
-// runs on the engine thread while the owner is out of the graph.
+// without locks. The fields a view reads or resets (peak, maximum, the clip
+// countdown and the RMS windows) go through ReadShared/WriteShared on both
+// sides, so a reading may mix two blocks but never tears a value. Configure
+// allocates and runs on the engine thread while the owner is out of the
+// graph; whoever reads a meter that Configure may replace needs the lock of
+// the meter's owner.
 
 #include <atomic>
 #include <cstdint>
@@ -23,6 +27,16 @@ struct LevelMeterChannel {
   float oldestWindow = 0.0f;  // the value of the slot the current window replaces
   float runningSum = 0.0f;    // sum of squares of the current window
 };
+
+// Relaxed access to a record field that another thread reads or writes.
+template <typename T>
+T ReadShared(const T& field) noexcept {
+  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+template <typename T>
+void WriteShared(T& field, T value) noexcept {
+  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
 
 // Samples per RMS window (process-wide).
 std::int32_t RmsWindowLength() noexcept;
@@ -48,6 +62,8 @@ class LevelMeter {
 
   std::int32_t ChannelCount() const noexcept { return channels_; }
   const LevelMeterChannel& Channel(std::int32_t c) const noexcept { return records_[std::size_t(c)]; }
+  // For the views' hold resets, through WriteShared only.
+  LevelMeterChannel& MutableChannel(std::int32_t c) noexcept { return records_[std::size_t(c)]; }
   std::uint8_t Mode() const noexcept { return mode_; }
   bool IsIdle() const noexcept { return idle_ != 0; }
   std::int32_t HoldBlocks() const noexcept { return holdBlocks_; }
@@ -72,6 +88,7 @@ class LevelMeter {
 
  private:
   void CloseWindow(LevelMeterChannel& record, RmsCursor& cursor) noexcept;
+  void CommitRms() noexcept;
   bool DecayPeak(LevelMeterChannel& record) noexcept;
 
   std::int32_t channels_ = 0;
@@ -84,6 +101,10 @@ class LevelMeter {
   float decay_ = 0.0f;
   std::int32_t rmsFill_ = 0;
   std::int32_t rmsSlot_ = 0;
+  // The cursor the block's channels end with, until the block is done.
+  std::int32_t nextRmsFill_ = 0;
+  std::int32_t nextRmsSlot_ = 0;
+  std::uint8_t rmsPending_ = 0;
 };
 
 template <class PeakOf>

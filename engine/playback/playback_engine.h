@@ -149,6 +149,14 @@ class PlaybackEngine : public Thread, public EngineLink {
   }
 
   RenderCore& Core() noexcept { return renderCore_; }
+
+  // The views' meter reads and peak-hold resets of the played object's
+  // routes and the device inputs (GUI thread; see RoutingCore).
+  bool ReadTrackMeter(const Track& track, std::int32_t channel, ChannelMeterReading& reading) const noexcept {
+    return renderCore_.ReadTrackMeter(track, channel, reading);
+  }
+  void ResetTrackHolds(const Track& track) noexcept { renderCore_.ResetTrackHolds(track); }
+  void ResetChannelHolds(std::int32_t channel) noexcept { renderCore_.ResetChannelHolds(channel); }
   const EngineCommandQueue& Queue() const noexcept { return queue_; }
   bool IsPlaying() const noexcept { return playing_; }
   const std::atomic<std::uint8_t>& StopRequest() const noexcept { return stopRequested_; }

@@ -108,6 +108,7 @@ class StreamBuffer {
   const InputEdge* FirstInput() const noexcept { return inputs_.load(std::memory_order_acquire); }
   InputEdge* FirstInput() noexcept { return inputs_.load(std::memory_order_acquire); }
   const LevelMeter* Meter() const noexcept { return meter_.get(); }
+  LevelMeter* Meter() noexcept { return meter_.get(); }
   MpscQueue* Queue() noexcept { return queue_.get(); }
   const RampBuffer& VolumeRamp() const noexcept { return volumeRamp_; }
   const RampBuffer& PanRamp() const noexcept { return panRamp_; }

@@ -292,6 +292,10 @@ class Track : public TrackEventList,
   ObjectRef engineRoutes[2];
   int recordingSlot = -1;
   int surfaceStrip = -1;
+  // The view that holds the track's gain or parameter value during an edit
+  // and the one that edits its pan; none, or one view each (GUI thread).
+  const void* valueHoldOwner = nullptr;
+  const void* panEditOwner = nullptr;
 
   // Track::EventListChanged and Track::EventContentChanged are TrackEventList's.
   Signal Changed;

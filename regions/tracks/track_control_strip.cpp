@@ -267,16 +267,15 @@ void TrackControlStrip::PlaceRack(LockToken& token, const Frame& frame) {
 void TrackControlStrip::RefreshMeter(LockToken& token, const TrackMeterLookup& lookup) {
   if (meterRect_.width <= 0 || meterLayout_ == 0) return;
   const Track* source = inputMonitoring_ ? nullptr : LevelSource();
-  const LevelMeter* meter = source != nullptr && lookup ? lookup(token, *source) : nullptr;
-  const int channels = std::clamp(static_cast<int>(meterLayout_ >> 24), 0, 64);
-  std::array<ChannelMeterReading, 64> readings{};
+  const int channels = std::clamp(static_cast<int>(meterLayout_ >> 24), 0, static_cast<int>(readings_.size()));
   const Track* meterTrack = MeterTrack();
   const bool rms = meterTrack != nullptr && meterTrack->Properties().rmsMeter;
   for (int i = 0; i < channels; ++i) {
-    MeterReader::ReadChannel(meter, i, readings[static_cast<std::size_t>(i)]);
-    if (!rms) readings[static_cast<std::size_t>(i)].rms = 0.0f;
+    ChannelMeterReading& reading = readings_[static_cast<std::size_t>(i)];
+    if (source == nullptr || !lookup || !lookup(token, *source, i, reading)) reading = {};
+    if (!rms) reading.rms = 0.0f;
   }
-  const StripLevels levels = CombineChannelLevels({readings.data(), static_cast<std::size_t>(channels)});
+  const StripLevels levels = CombineChannelLevels({readings_.data(), static_cast<std::size_t>(channels)});
   if (levels == levels_) return;
   levels_ = levels;
   Invalidate(meterRect_);

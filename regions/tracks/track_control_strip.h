@@ -30,9 +30,11 @@ class LevelMeter;
 class Track;
 class TracksRegion;
 
-// The level meter a track's levels come from; none when the engine has
-// none for it. Asked under the project lock held exclusively.
-using TrackMeterLookup = std::function<const LevelMeter*(LockToken&, const Track&)>;
+// Reads one channel of the level meter a track's levels come from: zeros
+// and false when the engine meters no such channel for it; true with the
+// reading left as passed while the engine cannot be read (the last values
+// stay).
+using TrackMeterLookup = std::function<bool(LockToken&, const Track&, std::int32_t, ChannelMeterReading&)>;
 // The program's lookup (the playback engine's routes), set at start-up;
 // without one every meter reads silence.
 void SetTrackMeterLookup(TrackMeterLookup lookup);
@@ -121,6 +123,7 @@ class TrackControlStrip final : public Widget {
   bool inputMonitoring_ = false;
   std::uint32_t meterLayout_ = 0;
   StripLevels levels_;
+  std::array<ChannelMeterReading, 64> readings_{};
   float zoneLow_ = 1.0f;
   float zoneHigh_ = 1.0f;
   int meterScale_ = 0;

@@ -42,12 +42,21 @@ void RenderCoreBase::DropAudio() noexcept {
   clock_.Detach();
   // Each pointer is cleared before its object goes; the engine first, as it
   // stops its devices and waits for its cycle.
-  std::unique_ptr<AudioEngine> engine = std::move(audioEngine_);
+  std::unique_ptr<AudioEngine> engine;
+  {
+    const std::lock_guard<std::mutex> hold(routingLock_);
+    engine = std::move(audioEngine_);
+  }
   engine.reset();
   std::unique_ptr<LockedRingBuffer> ring = std::move(inputRing_);
   ring.reset();
   std::unique_ptr<StreamBuffer> master = std::move(masterNode_);
   master.reset();
+}
+
+void RenderCoreBase::PublishAudioEngine(std::unique_ptr<AudioEngine> engine) noexcept {
+  const std::lock_guard<std::mutex> hold(routingLock_);
+  audioEngine_ = std::move(engine);
 }
 
 void RenderCoreBase::CloseAudio() noexcept {
@@ -69,8 +78,10 @@ bool RenderCoreBase::OpenDevices(LockToken& token, EngineDeviceSet* deviceSet, s
     }
   if (output == nullptr) return true;  // MIDI only
 
-  audioEngine_ = std::make_unique<AudioEngine>();
-  if (!audioEngine_->OpenDevicePair(input, output, sampleRate, preferences.multiprocessing)) {
+  auto engine = std::make_unique<AudioEngine>();
+  const bool opened = engine->OpenDevicePair(input, output, sampleRate, preferences.multiprocessing);
+  PublishAudioEngine(std::move(engine));
+  if (!opened) {
     DropAudio();
     return false;
   }
@@ -112,8 +123,10 @@ bool RenderCoreBase::OpenDevices(LockToken& token, EngineDeviceSet* deviceSet, s
 bool RenderCoreBase::OpenOffline(LockToken& token, std::int32_t sampleRate, std::int32_t blockSize) {
   CloseAudio();
   engineIndex_ = kOffline;
-  audioEngine_ = std::make_unique<AudioEngine>();
-  if (!audioEngine_->OpenOffline(sampleRate, blockSize, preferences.multiprocessing)) {
+  auto engine = std::make_unique<AudioEngine>();
+  const bool opened = engine->OpenOffline(sampleRate, blockSize, preferences.multiprocessing);
+  PublishAudioEngine(std::move(engine));
+  if (!opened) {
     DropAudio();
     return false;
   }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
@@ -105,6 +106,10 @@ class RenderCoreBase {
   std::function<void(std::uint32_t)> startWaitSleep_;
   std::int32_t engineIndex_ = kRealTime;
   EngineDeviceSet* deviceSet_ = nullptr;
+  // Held while track routes, bus nodes and device records are cleared or
+  // built and while the audio engine (with its input meter) comes or goes;
+  // the meter readers of the views only try it.
+  mutable std::mutex routingLock_;
   std::unique_ptr<AudioEngine> audioEngine_;
   std::unique_ptr<LockedRingBuffer> inputRing_;
   std::unique_ptr<StreamBuffer> masterNode_;
@@ -115,4 +120,6 @@ class RenderCoreBase {
  private:
   // The failure path of the opens: engine, ring and master node destroyed.
   void DropAudio() noexcept;
+  // Makes an opened (or failed) engine the core's, under the routing lock.
+  void PublishAudioEngine(std::unique_ptr<AudioEngine> engine) noexcept;
 };

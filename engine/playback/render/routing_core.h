@@ -31,6 +31,8 @@ class Preset;
 class Track;
 class WaitableEvent;
 
+struct ChannelMeterReading;
+
 class RoutingCore : public RenderCoreBase {
  public:
   static constexpr std::size_t kBusNodes = 99;
@@ -112,6 +114,22 @@ class RoutingCore : public RenderCoreBase {
   bool AudioCapture() const noexcept { return audioCapture_; }
   // The track's route of this core, or null.
   TrackRoute* RouteOf(const Track& track) const noexcept;
+
+  // The views' meter reads and hold resets (GUI thread). Each holds the
+  // routing lock for the copy only and merely tries it: while a rebuild or
+  // a device change holds it, a reading keeps what the caller passed and
+  // returns true, and a reset does nothing.
+  //
+  // One channel of the meter the track's route shows (its output node's,
+  // else its fader's, else its mix's); zeros and false when the track has
+  // no metered route or the channel is beyond the meter's count.
+  bool ReadTrackMeter(const Track& track, std::int32_t channel, ChannelMeterReading& reading) const noexcept;
+  // Clears the held peaks of the track's own channels (no more than its
+  // meter has).
+  void ResetTrackHolds(const Track& track) noexcept;
+  // Clears the held peak of one device input channel, or of all with a
+  // negative channel; a channel beyond the inputs changes nothing.
+  void ResetChannelHolds(std::int32_t channel) noexcept;
   const IntrusiveList<TrackRoute, TrackRouteListTag>& Routes() const noexcept { return routes_; }
   const IntrusiveList<DeviceRecord, DeviceRecordTag>& DeviceRecords() const noexcept { return deviceRecords_; }
   StreamBuffer* BusNode(std::size_t index) const noexcept {
@@ -150,8 +168,6 @@ class RoutingCore : public RenderCoreBase {
 
  protected:
   WaitableEvent* rebuildEvent_ = nullptr;
-  // Held while track routes, bus nodes and device records are cleared or built.
-  std::mutex routingLock_;
   std::unique_ptr<StreamBuffer> busNodes_[kBusNodes];
   RoutingInstances* instances_ = nullptr;
   IntrusiveList<TrackRoute, TrackRouteListTag> routes_;  // in track order

@@ -173,4 +173,25 @@ TEST(LevelMeter, RmsWindowsHoldMeanSquares) {
   SetRmsWindowLength(2756);
 }
 
+TEST(LevelMeter, EveryChannelOfAWideMeterFillsTheSameWindows) {
+  // Each channel starts the block from the same window cursor, so a
+  // constant signal fills all 16 windows of every channel, through blocks
+  // of signal and blocks of silence alike.
+  SetRmsWindowLength(64);
+  for (const std::int32_t channels : {2, 3, 6}) {
+    LevelMeter meter(kMeterPeakAndRms);
+    meter.Configure(channels, 44100, 256);
+    TestBlock block(kFloat32, channels, 256);
+    for (std::int32_t c = 0; c < channels; ++c)
+      for (int j = 0; j < 256; ++j) block.Set<float>(c, j, 0.5f);
+    for (int b = 0; b < 8; ++b) meter.Measure(block.block);
+    for (std::int32_t c = 0; c < channels; ++c)
+      for (const float window : meter.Channel(c).rmsWindows) EXPECT_FLOAT_EQ(window, 0.25f) << channels << " " << c;
+    for (int b = 0; b < 4; ++b) meter.Decay();  // 16 windows of silence
+    for (std::int32_t c = 0; c < channels; ++c)
+      for (const float window : meter.Channel(c).rmsWindows) EXPECT_EQ(window, 0.0f) << channels << " " << c;
+  }
+  SetRmsWindowLength(2756);
+}
+
 }  // namespace

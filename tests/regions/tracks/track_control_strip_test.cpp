@@ -11,6 +11,7 @@
 #include "model/sequences/undo_history.h"
 #include "editor/view/editor_view.h"
 #include "engine/meters/level_meter.h"
+#include "engine/meters/meter_reader.h"
 #include "engine/streams/audio_block.h"
 #include "gui/controls/color_setup.h"
 #include "regions/tracks/track_meter_scale.h"
@@ -104,7 +105,9 @@ class TrackControlStripTest : public TracksRegionTest {
   }
   void Refresh() {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    strip.RefreshMeter(token, [this](LockToken&, const Track& t) { return &t == track ? &meter : nullptr; });
+    strip.RefreshMeter(token, [this](LockToken&, const Track& t, std::int32_t channel, ChannelMeterReading& reading) {
+      return MeterReader::ReadChannel(&t == track ? &meter : nullptr, channel, reading);
+    });
   }
   void Click(int role, std::uint32_t flags) {
     WidgetEvent click{kEventControlClicked, flags, 0, 0, reinterpret_cast<std::uintptr_t>(&strip.Button(role))};

@@ -1,0 +1,160 @@
+#pragma once
+// One channel strip of the mixer: a track (an effect chain shows as one
+// strip, for its last track) with its rack, pan control, gain fader or
+// parameter value, level meter, bounce, solo, mute and record-arm buttons,
+// and a header above it with the collapse button of a track that holds
+// tracks. The strip panel gives it its rectangle and the rows all strips
+// share; the strip binds itself to its track and places its own controls.
+//
+// GUI thread; binding and layout read the model under the caller's shared
+// hold of the project lock.
+
+#include <array>
+#include <cstdint>
+
+#include "core/project_lock.h"
+#include "core/refs/object_ref.h"
+#include "core/signals/signal.h"
+#include "gui/controls/button_control.h"
+#include "gui/widgets/widget.h"
+#include "model/devices/channel_layout.h"
+#include "regions/rack/rack_view.h"
+
+class MixerStrip;
+class MixerStripPanel;
+class Track;
+
+class MixerStripHeader : public Widget {
+ public:
+  explicit MixerStripHeader(MixerStrip& strip);
+
+  // Shows the collapse button for a track that holds tracks, in the
+  // header's bottom-left corner.
+  void Layout(LockToken& token);
+  bool OnLeftUp(WidgetEvent&) override { return true; }
+
+  ButtonControl& CollapseButton() noexcept { return collapse_; }
+  bool ShowsCollapseButton() const noexcept { return collapse_.IsVisible(); }
+
+ private:
+  MixerStrip& strip_;
+  ButtonControl collapse_;
+};
+
+class MixerStrip : public Widget {
+ public:
+  // The most meter channels a strip shows.
+  static constexpr std::int32_t kMaxMeterChannels = 32;
+  // The width of a minimized strip.
+  static constexpr std::int32_t kMinimizedWidth = 4;
+
+  enum ButtonRole : std::size_t { kBounce, kSolo, kMute, kRecordArm, kButtonCount };
+
+  explicit MixerStrip(MixerStripPanel& panel);
+  ~MixerStrip() override;
+
+  // Finds the chain's fader, meter and bounce tracks, the meter's source
+  // and layout, and the width the strip would like.
+  void BindTrack(LockToken& token, Track& track);
+  // Places the controls inside the panel's shared rows for the strip's
+  // rectangle.
+  void Layout(LockToken& token);
+  // The strip colour from the track's kind and colour.
+  void UpdateColors(LockToken& token);
+  // Rebinds after a change of the track; a new width lays the panel out.
+  void OnTrackChanged();
+  void OnShown(bool shown) override;
+
+  Track* GetTrack() const noexcept;
+  Track* GetFaderTrack() const noexcept;
+  Track* GetMeterTrack() const noexcept;
+  Track* GetMeterSourceTrack() const noexcept;
+  Track* GetBounceTrack() const noexcept;
+  ChannelLayout MeterLayout() const noexcept { return channelLayout_; }
+  std::int32_t MeterChannelCount() const noexcept { return meterChannels_; }
+  std::int32_t NaturalMeterWidth() const noexcept { return naturalMeterWidth_; }
+  std::int32_t PreferredWidth() const noexcept { return preferredWidth_; }
+  std::int32_t MeterWidth() const noexcept { return meterWidth_; }
+  std::int32_t BarWidth() const noexcept { return barWidth_; }
+  bool ShowsParameter() const noexcept { return showsParameter_; }
+  bool ParameterIsLevel() const noexcept { return parameterIsLevel_; }
+  bool ShowsGainFader() const noexcept { return showsGainFader_; }
+  bool IsMinimized() const noexcept { return preferredWidth_ <= kMinimizedWidth; }
+  ColorValue Background() const noexcept { return background_; }
+  ColorValue HoverBackground() const noexcept { return hoverBackground_; }
+
+  // The pan control's rectangle (empty without one) and its style: a dial
+  // (centre and radius) or a slider (knob size).
+  const Rect& PanRect() const noexcept { return panRect_; }
+  bool PanIsDial() const noexcept { return panIsDial_; }
+  Point DialCentre() const noexcept { return dialCentre_; }
+  std::int32_t DialRadius() const noexcept { return dialRadius_; }
+  std::int32_t PanKnobWidth() const noexcept { return panKnobWidth_; }
+  std::int32_t PanKnobHeight() const noexcept { return panKnobHeight_; }
+  const Rect& PeakHoldRect() const noexcept { return peakHoldRect_; }
+  const Rect& GridRect() const noexcept { return gridRect_; }
+  ButtonControl& Button(ButtonRole role) noexcept { return buttons_[role]; }
+  const ButtonControl& Button(ButtonRole role) const noexcept { return buttons_[role]; }
+  RackView& Rack() noexcept { return rack_; }
+  MixerStripHeader& Header() noexcept { return header_; }
+  MixerStripPanel& Panel() const noexcept { return panel_; }
+
+  // The panel's layout pass: the width and meter geometry for its zoom.
+  void SetMeterGeometry(std::int32_t meterWidth, std::int32_t barWidth) noexcept {
+    meterWidth_ = meterWidth;
+    barWidth_ = barWidth;
+  }
+  // The drag that runs on the strip (0 none); a rebind ends it.
+  std::int32_t DragMode() const noexcept { return dragMode_; }
+  void ResetDrag() noexcept { dragMode_ = 0; }
+
+  // Emitted when the strip wants all strips laid out again.
+  Signal LayoutWanted;
+
+ private:
+  void ReleaseOwnCaps() noexcept;
+  void LayoutPanControl(const Track* fader);
+  void LayoutButtons(LockToken& token);
+  void LayoutPeakHoldBox();
+  void LayoutGridBox(Track& track);
+  static void OnTrackChangedSlot(void* self);
+
+  MixerStripPanel& panel_;
+  ObjectRef track_;
+  ObjectRef faderTrack_;
+  ObjectRef meterTrack_;
+  ObjectRef meterSourceTrack_;
+  ObjectRef bounceTrack_;
+  std::array<ButtonControl, kButtonCount> buttons_;
+  RackView rack_;
+  MixerStripHeader header_;
+  ChannelLayout channelLayout_ = 0;
+  std::int32_t meterChannels_ = 0;
+  std::int32_t naturalMeterWidth_ = 0;
+  std::int32_t preferredWidth_ = 0;
+  std::int32_t meterWidth_ = 0;
+  std::int32_t barWidth_ = 0;
+  bool showsParameter_ = false;
+  bool parameterIsLevel_ = false;
+  bool showsGainFader_ = false;
+  Rect panRect_;
+  bool panIsDial_ = true;
+  Point dialCentre_;
+  std::int32_t dialRadius_ = 0;
+  std::int32_t panKnobWidth_ = 0;
+  std::int32_t panKnobHeight_ = 0;
+  Rect peakHoldRect_;
+  Rect gridRect_;
+  ColorValue background_ = 0;
+  ColorValue hoverBackground_ = 0;
+  std::int32_t dragMode_ = 0;
+  SignalCallback onTrackChanged_{this, &MixerStrip::OnTrackChangedSlot};
+};
+
+// The natural width of a meter for a layout: 0 without channels, 23 (on the
+// master path) or 15 for one or two, else 8 per channel less 1 and 3 more
+// for each gap between the front, side, back and low-frequency groups. The
+// channels shown are capped at MixerStrip::kMaxMeterChannels and at the
+// layout's speakers when it names any.
+std::int32_t MeterChannelsOf(ChannelLayout layout) noexcept;
+std::int32_t NaturalMeterWidth(ChannelLayout layout, bool masterPath) noexcept;

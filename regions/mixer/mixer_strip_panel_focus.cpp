@@ -1,0 +1,137 @@
+// The panel's selection, focus following, value-edit ownership and mouse.
+#include <algorithm>
+
+#include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
+#include "regions/mixer/mixer_strip_panel.h"
+
+Track* MixerStripPanel::EditedTrack() const noexcept { return static_cast<Track*>(editedTrack_.Get()); }
+
+Track* MixerStripPanel::RootOfFocusTrack() const noexcept {
+  const auto* arrangement = static_cast<const Arrangement*>(arrangement_.Get());
+  Track* focus = arrangement != nullptr ? arrangement->GetFocusTrack() : nullptr;
+  return focus != nullptr ? focus->ChainEnd() : nullptr;
+}
+
+void MixerStripPanel::SelectStrip(MixerStrip* strip) {
+  if (selected_ != nullptr) selected_->InvalidateAll();
+  selected_ = strip;
+  if (strip == nullptr) return;
+  strip->InvalidateAll();
+  if (Parent() != nullptr) Parent()->SetFocusChild(this);
+}
+
+void MixerStripPanel::FocusStrip(LockToken&, MixerStrip* strip, bool scroll) {
+  if (strip == nullptr || strip->GetTrack() == nullptr) return;
+  auto* arrangement = static_cast<Arrangement*>(arrangement_.Get());
+  if (arrangement != nullptr && arrangement->GetFocusTrack() != strip->GetTrack()) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    arrangement->SetFocusTrack(hold, strip->GetTrack());
+  }
+  if (strip == selected_) return;
+  SelectStrip(strip);
+  if (scroll && scrollIntoView) scrollIntoView(strip->RectRef());
+}
+
+void MixerStripPanel::FollowFocusTrack() {
+  Track* root = RootOfFocusTrack();
+  if (root == nullptr) return;
+  MixerStrip* strip = StripOf(*root);
+  if (strip == selected_) return;
+  SelectStrip(strip);
+  if (strip != nullptr && followFocus_ && scrollIntoView) scrollIntoView(strip->RectRef());
+}
+
+void MixerStripPanel::OnSurfaceSignal(void* self) { static_cast<MixerStripPanel*>(self)->FollowControlSurface(); }
+
+void MixerStripPanel::FollowControlSurface() {
+  if (!followSurface_) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  Track* first = nullptr;
+  Track* last = nullptr;
+  Rect united;
+  for (const auto& strip : strips_) {
+    Track* track = strip->GetTrack();
+    if (track == nullptr || track->surfaceStrip < 0) continue;
+    const Rect& header = strip->Header().RectRef();
+    if (first == nullptr) {
+      first = track;
+      united = header;
+    } else {
+      const std::int32_t right = std::max(united.x + united.width, header.x + header.width);
+      const std::int32_t bottom = std::max(united.y + united.height, header.y + header.height);
+      united.x = std::min(united.x, header.x);
+      united.y = std::min(united.y, header.y);
+      united.width = right - united.x;
+      united.height = bottom - united.y;
+    }
+    last = track;
+  }
+  if (first == firstSurfaceTrack_.Get() && last == lastSurfaceTrack_.Get()) return;
+  firstSurfaceTrack_.Set(first);
+  lastSurfaceTrack_.Set(last);
+  if (first != nullptr && scrollIntoView) scrollIntoView(united);
+}
+
+namespace {
+
+// The track's change as the views see it: a parameter track's held value
+// changes what the engine plays, so its arrangement rebuilds the structure.
+void AnnounceHoldChange(LockToken& token, Track& track) {
+  if (track.IsParameterTrack() && track.GetArrangement() != nullptr) track.GetArrangement()->RebuildTrackStructure(token);
+  else track.Changed.Emit();
+}
+
+}  // namespace
+
+bool MixerStripPanel::BeginValueEdit(LockToken& token, Track& track) {
+  EndValueEdit(token);
+  editKind_ = 1;
+  if (track.valueHoldOwner == nullptr) {
+    track.valueHoldOwner = this;
+    AnnounceHoldChange(token, track);
+  }
+  if (track.valueHoldOwner != this) return false;
+  editedTrack_.Set(&track);
+  return true;
+}
+
+bool MixerStripPanel::BeginPanEdit(LockToken& token, Track& track) {
+  EndValueEdit(token);
+  if (track.panEditOwner != nullptr && track.panEditOwner != this) return false;
+  track.panEditOwner = this;
+  editKind_ = 2;
+  editedTrack_.Set(&track);
+  return true;
+}
+
+void MixerStripPanel::EndValueEdit(LockToken& token) {
+  if (Track* track = EditedTrack()) {
+    if (editKind_ == 1 && track->valueHoldOwner == this) {
+      track->valueHoldOwner = nullptr;
+      AnnounceHoldChange(token, *track);
+    } else if (editKind_ == 2 && track->panEditOwner == this) {
+      track->panEditOwner = nullptr;
+      track->Changed.Emit();
+    }
+  }
+  editedTrack_.Reset();
+  editKind_ = 0;
+}
+
+void MixerStripPanel::OnShown(bool shown) {
+  if (shown) return;
+  surfaceFollower_.DisconnectFromAll();
+  surfaceFollower_.CancelPending();
+}
+
+bool MixerStripPanel::OnLeftDown(WidgetEvent& event) {
+  const auto found = std::find_if(strips_.begin(), strips_.end(), [&](const auto& strip) {
+    return strip->RectRef().x + strip->RectRef().width > event.x;
+  });
+  if (found != strips_.end()) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    FocusStrip(hold, found->get(), false);
+  }
+  return true;
+}

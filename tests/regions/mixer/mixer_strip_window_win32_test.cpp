@@ -1,0 +1,98 @@
+// A mixer strip panel of eight strips laid out in a real window under
+// Wine: mono, stereo, 5.1 and 64-channel tracks, a bus return, an effect
+// chain, a MIDI track and a stereo master-chain track; every strip's
+// rectangle and its buttons against the table the layout rules give.
+#include <gtest/gtest.h>
+
+#include "tests/gui/windows/window_fixtures_win32.h"
+
+#include <vector>
+
+#include "core/signals/signal_queue.h"
+#include "gui/controls/color_setup.h"
+#include "gui/images/image_registry.h"
+#include "model/devices/channel_layout.h"
+#include "regions/mixer/mixer_strip_panel.h"
+#include "tests/regions/pane_look_win32.h"
+#include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
+#include "tests/support/model_fixtures.h"
+
+namespace {
+
+class MixerStripWindowTest : public WindowTestBase {
+ protected:
+  MixerStripWindowTest() { tarvik_test::UsePaneLook(colors, images); }
+  ~MixerStripWindowTest() override {
+    window.SetRootWidget(nullptr);
+    SetCurrentImageRegistry(nullptr);
+    SignalQueue::DeliverPending();
+  }
+
+  ColorSetup colors;
+  ImageRegistry images;
+  PlainWindowType cls{"TarvikTestMixerStrips"};
+  WindowBase window{&cls, 0, kWindowResizable};
+};
+
+struct Row {
+  const char* what;
+  ChannelLayout layout;
+  std::int32_t x, width;
+};
+
+TEST_F(MixerStripWindowTest, EightStripsTakeTheWidthsTheirMetersAsk) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  tarvik_test::Owned<Arrangement> arrangement(new Arrangement(token));
+  // Levels: mono, stereo, 5.1, bus, chain host + its end, MIDI, master, 64.
+  std::vector<Track*> t;
+  for (int level : {0, 0, 0, 0, 0, 1, 0, 0, 0}) {
+    t.push_back(new Track(token));
+    arrangement->AddTrack(token, t.back(), nullptr);
+    t.back()->SetLevel(token, level);
+  }
+  arrangement->RebuildTrackStructure(token);
+  const ChannelLayout layouts[] = {channel_layout::kMono, channel_layout::kStereo, 0x600003F, channel_layout::kStereo,
+                                   0, channel_layout::kStereo, 0, channel_layout::kStereo, 0x40000000};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i]->MutableDerived().outputLayout = layouts[i];
+  t[3]->MutableDerived().busChain = true;
+  t[7]->MutableDerived().masterChainMember = true;
+
+  MixerStripPanel panel;
+  panel.SetSettings(MixerSettings{});
+  panel.SetArrangement(arrangement.get());
+  ShowRootInWindow(window, panel, {40, 40, 1400, 520});
+  panel.LayoutStrips(token, 440, 130, {});
+  SettleWindow(window);
+
+  // Width: meter + two value texts + 18 (44 each by default), odd when
+  // that is; without a meter a button, a value text, a spacing and 10.
+  const Row table[] = {
+      {"mono", channel_layout::kMono, 3, 121},     {"stereo", channel_layout::kStereo, 127, 121},
+      {"5.1", 0x600003F, 251, 159},                {"bus", channel_layout::kStereo, 413, 121},
+      {"chain", channel_layout::kStereo, 537, 121}, {"MIDI", 0, 661, 80},
+      {"master", channel_layout::kStereo, 744, 129}, {"64 channels", 0x40000000, 876, 361},
+  };
+  ASSERT_EQ(panel.StripCount(), std::size(table));
+  EXPECT_EQ(panel.Strip(4).GetTrack(), t[5]);  // the chain's end carries its strip
+  const MixerStripRows& rows = panel.Rows();
+  for (std::size_t i = 0; i < std::size(table); ++i) {
+    const MixerStrip& strip = panel.Strip(i);
+    const Rect r = strip.RectRef();
+    EXPECT_EQ(strip.MeterLayout(), table[i].layout) << table[i].what;
+    EXPECT_EQ(r.x, table[i].x) << table[i].what;
+    EXPECT_EQ(r.width, table[i].width) << table[i].what;
+    EXPECT_EQ(r.y, rows.groupHeaderHeight) << table[i].what;
+    EXPECT_EQ(r.height, rows.stripHeight) << table[i].what;
+    // The solo, mute and record-arm buttons stack at the right edge.
+    const Rect solo = strip.Button(MixerStrip::kSolo).GetRect();
+    EXPECT_EQ(solo.x, r.width - 21 - 3) << table[i].what;
+    EXPECT_EQ(strip.Button(MixerStrip::kMute).GetRect().y, solo.y + 22) << table[i].what;
+    EXPECT_FALSE(strip.Button(MixerStrip::kBounce).IsVisible()) << table[i].what;
+  }
+  EXPECT_EQ(panel.RectRef().width, 876 + 361 + 3);
+  panel.SetArrangement(nullptr);
+  panel.LayoutStrips(token, 440, 130, {});
+}
+
+}  // namespace
