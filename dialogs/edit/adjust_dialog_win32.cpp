@@ -53,7 +53,6 @@ bool AdjustDialog::OnInitDialog() {
     Rect placeholder;
     GetControlPosition(fields_[i].knobId, placeholder);
     knobs_.Add(static_cast<int>(i), {fields_[i].minimum, fields_[i].maximum}, placeholder);
-    RedrawKnob(static_cast<int>(i));
   }
   ShowValues();
   PreviewStep();
