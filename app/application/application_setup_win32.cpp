@@ -13,6 +13,7 @@
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
 #include "dialogs/edit/adjust_timing_dialog.h"
+#include "dialogs/edit/adjust_transposition_dialog.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/vst_host.h"
 #include "devices/surfaces/control_surface_manager.h"
@@ -76,7 +77,10 @@ bool Application::LoadSetup(IniFile& setup) {
   hooks.controlSurfaces = [this](IniFile& file) {
     if (controlSurfaces_) controlSurfaces_->LoadSettings(file);
   };
-  hooks.editDialogs = [](IniFile& file) { AdjustTimingDialog::LoadSettings(file); };
+  hooks.editDialogs = [](IniFile& file) {
+    AdjustTimingDialog::LoadSettings(file);
+    AdjustTranspositionDialog::LoadSettings(file);
+  };
   hooks.deliverPending = [] { SignalQueue::DeliverPending(); };
   return LoadSetupSections(setup, Records(), hooks);
 }
@@ -107,7 +111,10 @@ bool Application::SaveSetup(IniFile& setup) {
   hooks.openProjects = [this](IniFile& file) { SaveOpenProjectRecord(file); };
   hooks.exportSettings = [this](IniFile& file) { SaveExportSettings(file, general_); };
   hooks.favoriteFolders = [this](IniFile& file) { SaveFavoriteFolders(file, Placeholders(), favoriteFolders_); };
-  hooks.editDialogs = [](IniFile& file) { AdjustTimingDialog::SaveSettings(file); };
+  hooks.editDialogs = [](IniFile& file) {
+    AdjustTimingDialog::SaveSettings(file);
+    AdjustTranspositionDialog::SaveSettings(file);
+  };
   SaveSetupSections(setup, Records(), hooks);
   keptSetup_.WriteMissing(setup);
   return true;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dialogs/edit/adjust_timing_dialog.h"
+#include "dialogs/edit/adjust_transposition_dialog.h"
 #include "editor/view/commands/editor_timing_nesting.h"
 #include "editor/view/editor_view.h"
 #include "gui/windows/window_base.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr int kAdjustTiming = 33218;
+constexpr int kAdjustTransposition = 33223;
 
 std::unique_ptr<ModalDialog> MakeEditDialog(EditorView& view, int command) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -21,6 +23,7 @@ std::unique_ptr<ModalDialog> MakeEditDialog(EditorView& view, int command) {
       if (const auto nesting = EditorTimingNesting(view, token))
         return std::make_unique<AdjustTimingDialog>(token, *edited, *nesting, view.Grid());
       return std::make_unique<AdjustTimingDialog>(token, *edited, view.Grid());
+    case kAdjustTransposition: return std::make_unique<AdjustTranspositionDialog>(token, *edited);
     default: return nullptr;
   }
 }

@@ -18,7 +18,7 @@
 
 using namespace tarvik_test;
 
-namespace {
+namespace adjust_timing_dialog_test {
 
 using AT = AdjustTimingDialog;
 
@@ -298,4 +298,4 @@ TEST_F(AdjustTimingDialogTest, LooksAsItsReference) {
   ExpectLikeReference(shot);
 }
 
-}  // namespace
+}  // namespace adjust_timing_dialog_test
