@@ -11,6 +11,7 @@
 
 #include "actions/timing/adjust_timing_action.h"
 #include "dialogs/edit/adjust_timing_dialog.h"
+#include "gui/knobs/knob_image_cache.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
 #include "tests/dialogs/property_dialog_fixture_win32.h"
@@ -290,6 +291,7 @@ TEST_F(AdjustTimingDialogTest, ReopensWhereItWasClosed) {
 TEST_F(AdjustTimingDialogTest, LooksAsItsReference) {
   ProgramSkin().Load();  // the knobs' faces, as the program has them
   ProgramSkin().Rebuild({21, 1.0});
+  ProgramKnobCache().Clear();  // knobs drawn before the skin was there
   ThreeNotes();
   ShotComparison shot;
   ScriptedDialog<AT> dialog([&](ScriptedDialog<AT>& d) { shot = d.Shot("adjust_timing_dialog"); }, token,

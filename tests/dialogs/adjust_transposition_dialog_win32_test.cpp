@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/edit/adjust_transposition_dialog.h"
+#include "gui/knobs/knob_image_cache.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "tests/dialogs/property_dialog_fixture_win32.h"
 #include "tests/dialogs/scripted_dialog_win32.h"
@@ -86,6 +87,7 @@ TEST_F(AdjustTranspositionDialogTest, ZeroStillPerformsOneStep) {
 TEST_F(AdjustTranspositionDialogTest, LooksAsItsReference) {
   ProgramSkin().Load();  // the knobs' faces, as the program has them
   ProgramSkin().Rebuild({21, 1.0});
+  ProgramKnobCache().Clear();  // knobs drawn before the skin was there
   TD::Values() = TranspositionSettings{-1, 4};
   ShotComparison shot;
   ScriptedDialog<TD> dialog([&](ScriptedDialog<TD>& d) { shot = d.Shot("adjust_transposition_dialog"); }, token,
