@@ -14,6 +14,7 @@
 #include "core/signals/signal_queue.h"
 #include "dialogs/edit/adjust_timing_dialog.h"
 #include "dialogs/edit/adjust_transposition_dialog.h"
+#include "dialogs/edit/adjust_velocities_dialog.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/vst_host.h"
 #include "devices/surfaces/control_surface_manager.h"
@@ -80,6 +81,7 @@ bool Application::LoadSetup(IniFile& setup) {
   hooks.editDialogs = [](IniFile& file) {
     AdjustTimingDialog::LoadSettings(file);
     AdjustTranspositionDialog::LoadSettings(file);
+    AdjustVelocitiesDialog::LoadSettings(file);
   };
   hooks.deliverPending = [] { SignalQueue::DeliverPending(); };
   return LoadSetupSections(setup, Records(), hooks);
@@ -114,6 +116,7 @@ bool Application::SaveSetup(IniFile& setup) {
   hooks.editDialogs = [](IniFile& file) {
     AdjustTimingDialog::SaveSettings(file);
     AdjustTranspositionDialog::SaveSettings(file);
+    AdjustVelocitiesDialog::SaveSettings(file);
   };
   SaveSetupSections(setup, Records(), hooks);
   keptSetup_.WriteMissing(setup);

@@ -4,6 +4,8 @@
 
 #include "dialogs/edit/adjust_timing_dialog.h"
 #include "dialogs/edit/adjust_transposition_dialog.h"
+#include "dialogs/edit/adjust_velocities_dialog.h"
+#include "editor/view/commands/editor_command_services.h"
 #include "editor/view/commands/editor_timing_nesting.h"
 #include "editor/view/editor_view.h"
 #include "gui/windows/window_base.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kAdjustTiming = 33218;
 constexpr int kAdjustTransposition = 33223;
+constexpr int kAdjustVelocities = 33224;
 
 std::unique_ptr<ModalDialog> MakeEditDialog(EditorView& view, int command) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -24,6 +27,10 @@ std::unique_ptr<ModalDialog> MakeEditDialog(EditorView& view, int command) {
         return std::make_unique<AdjustTimingDialog>(token, *edited, *nesting, view.Grid());
       return std::make_unique<AdjustTimingDialog>(token, *edited, view.Grid());
     case kAdjustTransposition: return std::make_unique<AdjustTranspositionDialog>(token, *edited);
+    case kAdjustVelocities: {
+      const auto& clipboard = GetEditorCommandServices().clipboard;
+      return std::make_unique<AdjustVelocitiesDialog>(token, *edited, clipboard ? clipboard() : nullptr);
+    }
     default: return nullptr;
   }
 }

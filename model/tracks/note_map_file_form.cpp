@@ -55,8 +55,11 @@ NoteMapFileEntry ParseNoteMapValue(std::string_view value) {
     if (const std::optional<std::uint32_t> color = ScanHex8(value.substr(end + 1)))
       entry.color = *color == kNoNoteColor ? kNoNoteColor : (*color & 0x00FFFFFFu);
   if (value.size() > 3)
-    if (const std::size_t comma = value.find(',', 3); comma != std::string_view::npos)
-      entry.name = FromUtf8(value.substr(comma + 1));
+    if (const std::size_t comma = value.find(',', 3); comma != std::string_view::npos) {
+      // A name is one line of text: a NUL byte or a line break ends it.
+      const std::string_view name = value.substr(comma + 1);
+      entry.name = FromUtf8(name.substr(0, name.find_first_of(std::string_view("\0\r\n", 3))));
+    }
   return entry;
 }
 

@@ -31,8 +31,8 @@ std::string NoteMapKey(int note);
 // disabled note, nothing for another enabled note.
 std::optional<std::string> NoteMapValue(const NoteMapFileEntry& entry);
 // The value as "%d,%08X," scans it, the name after the first comma at or
-// after the fourth character; what holds no number is an enabled note
-// without colour and name.
+// after the fourth character (up to a NUL byte or a line break); what holds
+// no number is an enabled note without colour and name.
 NoteMapFileEntry ParseNoteMapValue(std::string_view value);
 
 // Drum map mode on, notes 27..87 enabled with their drum names, the others

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "app/documents/gm_drum_kit_note_map.h"
 #include "core/setup/ini_file.h"
@@ -89,6 +90,9 @@ TEST_F(NoteMapFileTest, ValuesReadByTheirRules) {
       {"0,1", {false, 1, L""}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseNoteMapValue(c.value), c.entry) << c.value;
+  using namespace std::string_view_literals;
+  EXPECT_EQ(ParseNoteMapValue("1,FFFFFFFF,Ki\0ck"sv).name, L"Ki") << "a NUL byte ends the name";
+  EXPECT_EQ(ParseNoteMapValue("1,FFFFFFFF,Sn\rare"sv).name, L"Sn") << "and so does a line break";
 }
 
 TEST_F(NoteMapFileTest, AMapRoundTripsWithColoursAndNamesHoldingCommas) {

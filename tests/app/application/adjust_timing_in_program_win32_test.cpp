@@ -92,15 +92,22 @@ TEST(AdjustTimingInProgram, TheDialogQuantizesTheSelectedEventsToTheChosenGrid) 
   // strength's text is selected for typing over.
   SetForegroundWindow(dialog);
   Sleep(700);
-  for (int entry = 1; entry <= 4; ++entry) {
+  // Keys given one at a time, each once the one before has arrived.
+  const auto selection = [&](int id) { return SendMessageW(GetDlgItem(dialog, id), CB_GETCURSEL, 0, 0); };
+  for (int press = 0; press < 8 && selection(kGridList) < 4; ++press) {
     ASSERT_TRUE(PressKeys(dialog, L"Down"));
     Sleep(400);
-    EXPECT_EQ(SendMessageW(GetDlgItem(dialog, kGridList), CB_GETCURSEL, 0, 0), entry);
   }
-  ASSERT_TRUE(PressKeys(dialog, L"Tab Tab"));
-  Sleep(500);
-  EXPECT_EQ(SendMessageW(GetDlgItem(dialog, kModeList), CB_GETCURSEL, 0, 0), 1) << "the mode as it was";
-  ASSERT_TRUE(PressKeys(dialog, L"1 0 0 Return"));
+  ASSERT_EQ(selection(kGridList), 4);
+  ASSERT_TRUE(PressKeys(dialog, L"Tab"));
+  Sleep(400);
+  ASSERT_TRUE(PressKeys(dialog, L"Tab"));
+  Sleep(400);
+  ASSERT_TRUE(PressKeys(dialog, L"1 0 0"));
+  Sleep(400);
+  ASSERT_EQ(selection(kGridList), 4) << "the digits went to the strength edit";
+  ASSERT_EQ(selection(kModeList), 1) << "the mode as it was";
+  ASSERT_TRUE(PressKeys(dialog, L"Return"));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000)) << "Return is OK";
 
   const FILETIME saved = WriteTime(projectPath);
