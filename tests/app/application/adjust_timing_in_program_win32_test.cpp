@@ -4,7 +4,8 @@
 // grid is set to quarter notes with the arrow keys and whose start
 // strength is typed before Return; Save Project writes the moved events,
 // which the probe reads back on the quarter-note grid, and the dialog's
-// choices are in the setup file after the program closed.
+// choices are in the setup file after the program closed, beside the
+// hand-edited Adjust Points values held to their ranges.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,13 @@ TEST(AdjustTimingInProgram, TheDialogQuantizesTheSelectedEventsToTheChosenGrid) 
   const std::wstring probe(probeVariable, probeVariable + std::strlen(probeVariable));
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder and the setup";
+  {
+    // Hand-edited Adjust Points values: the start-up holds them to their ranges.
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("AdjustPoints1", "ValueMIDI", "200");
+    setup.SetValue("AdjustPoints1", "Strength", "33.5");
+    ASSERT_TRUE(setup.Save());
+  }
   const std::wstring folder = UserDocumentsFolder() + L"\\Timing";
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring projectPath = folder + L"\\Timing.tvk";
@@ -132,6 +140,9 @@ TEST(AdjustTimingInProgram, TheDialogQuantizesTheSelectedEventsToTheChosenGrid) 
   IniFile setup(ProgramSetupFile());
   EXPECT_EQ(setup.GetValue("AdjustTiming1", "Grid").value_or(""), "4") << "the dialog's choice is kept";
   EXPECT_EQ(setup.GetValue("AdjustTiming1", "Strength1").value_or(""), "100");
+  EXPECT_EQ(setup.GetValue("AdjustPoints1", "ValueMIDI").value_or(""), "127");
+  EXPECT_EQ(setup.GetValue("AdjustPoints1", "Strength").value_or(""), "33.5");
+  EXPECT_EQ(setup.GetValue("AdjustPoints1", "Clipboard").value_or(""), "0");
 }
 
 }  // namespace adjust_timing_in_program
