@@ -1,14 +1,19 @@
 // The AdjustPoints1 section, the value mode a curve's parameter gives, the
-// clipboard point in the mode's unit and what the raw-value action is given.
+// clipboard point in the mode's unit and what the raw-value action is given,
+// run on a real curve.
 #include "dialogs/edit/adjust_points_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "actions/curves/adjust_points_action.h"
 #include "core/setup/ini_file.h"
 #include "model/devices/parameter.h"
+#include "tests/actions/curves/curve_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/temp_folder.h"
@@ -128,6 +133,35 @@ TEST(AdjustPointsValuesTest, TheModesFieldsInValueUnits) {
   const AdjustPointsArguments midi = PointsArgumentsOf(s, AdjustPointsMode::kMidi);
   EXPECT_EQ(midi.target, kFull);
   EXPECT_EQ(midi.offset, kFull / 2);
+}
+
+using AdjustPointsOnACurveTest = CurveTest;
+
+TEST_F(AdjustPointsOnACurveTest, APercentTargetPullsEveryPointByTheStrength) {
+  struct Case {
+    double strength;
+    std::vector<std::uint32_t> expected;  // of the points at 0, 50 % and 100 %
+  };
+  const Case cases[] = {
+      {100, {0x60000000, 0x60000000, 0x60000000}},  // every point at 75 %
+      {50, {0x30000000, 0x50000000, 0x70000000}},   // half the way to 75 %
+      {-100, {0, 0x20000000, 0x80000000}},          // twice as far, held to the range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strength);
+    ClearCurve();
+    Point(0, 0, 0, true);
+    Point(10, 0x40000000, 0, true);
+    Point(20, 0x80000000, 0, true);
+    AdjustPointsSettings s;
+    s.valuePercent = 75;
+    s.strength = c.strength;
+    const AdjustPointsArguments a = PointsArgumentsOf(s, AdjustPointsMode::kPercent);
+    auto* adjust = Do(std::make_unique<AdjustPointsAction>(token, *curve));
+    adjust->Compute(token, *curve, a.target, a.strength, a.offset, a.randomize, 1);
+    EXPECT_EQ(Values(), c.expected);
+    curve->History().Clear();
+  }
 }
 
 }  // namespace adjust_points_settings_test
