@@ -55,6 +55,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_format_lanes
   program_run_time_ruler
   program_run_inspector
+  program_run_adjust_timing
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

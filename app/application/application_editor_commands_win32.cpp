@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "app/application/program_edit_dialogs.h"
 #include "app/application/program_properties_dialogs.h"
 #include "app/lists/template_lists.h"
 #include "dialogs/properties/pane_dialog_hooks.h"
@@ -136,6 +137,7 @@ void Application::InitEditorCommands() {
     ExportMidiFile(object, track, selectionOnly);
   };
   services.showScaleReport = ShowScaleReport;
+  services.editDialog = RunEditDialogInProgram;
   services.editObjectProperties = [](EditorView& view, const ObjectRef& object) {
     ObjectRef root;
     {

@@ -12,6 +12,10 @@
 #include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
+#include "dialogs/edit/adjust_points_settings.h"
+#include "dialogs/edit/adjust_timing_dialog.h"
+#include "dialogs/edit/adjust_transposition_dialog.h"
+#include "dialogs/edit/adjust_velocities_dialog.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/vst_host.h"
 #include "devices/surfaces/control_surface_manager.h"
@@ -75,6 +79,12 @@ bool Application::LoadSetup(IniFile& setup) {
   hooks.controlSurfaces = [this](IniFile& file) {
     if (controlSurfaces_) controlSurfaces_->LoadSettings(file);
   };
+  hooks.editDialogs = [](IniFile& file) {
+    AdjustTimingDialog::LoadSettings(file);
+    AdjustTranspositionDialog::LoadSettings(file);
+    AdjustVelocitiesDialog::LoadSettings(file);
+    RememberedAdjustPoints().Load(file);
+  };
   hooks.deliverPending = [] { SignalQueue::DeliverPending(); };
   return LoadSetupSections(setup, Records(), hooks);
 }
@@ -105,6 +115,12 @@ bool Application::SaveSetup(IniFile& setup) {
   hooks.openProjects = [this](IniFile& file) { SaveOpenProjectRecord(file); };
   hooks.exportSettings = [this](IniFile& file) { SaveExportSettings(file, general_); };
   hooks.favoriteFolders = [this](IniFile& file) { SaveFavoriteFolders(file, Placeholders(), favoriteFolders_); };
+  hooks.editDialogs = [](IniFile& file) {
+    AdjustTimingDialog::SaveSettings(file);
+    AdjustTranspositionDialog::SaveSettings(file);
+    AdjustVelocitiesDialog::SaveSettings(file);
+    RememberedAdjustPoints().Save(file);
+  };
   SaveSetupSections(setup, Records(), hooks);
   keptSetup_.WriteMissing(setup);
   return true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "actions/properties/event_property_actions.h"
+#include "dialogs/properties/dialog_knob_colors.h"
 #include "dialogs/properties/property_fields.h"
 #include "gui/controls/color_setup.h"
 #include "gui/painter/painter.h"
@@ -17,16 +18,6 @@
 namespace {
 
 constexpr ColorValue kDialogFace = ThemeColorRef(16);
-
-// The knob's arc in the parameter colours the program starts with.
-const ColorSetup& KnobColors() {
-  static const ColorSetup colors = [] {
-    ColorSetup made;
-    made.SetStartupDefaults();
-    return made;
-  }();
-  return colors;
-}
 
 // The track that plays the event's device: the event's own, or the host
 // of the effect chain it lies in.
@@ -100,7 +91,7 @@ void ParameterEventPropertiesDialog::PaintBackground(Painter& painter, const Rec
   painter.FillSolidRect(rect, ResolveThemeColor(kDialogFace), rect);
   Rect area = knobArea_;
   if (EventParameter() == nullptr || !IntersectRect(area, rect)) return;
-  knob_.DrawFrame(painter, value_, area, KnobColors());
+  knob_.DrawFrame(painter, value_, area, DialogKnobColors());
 }
 
 bool ParameterEventPropertiesDialog::OnLeftDown(WidgetEvent& event) {

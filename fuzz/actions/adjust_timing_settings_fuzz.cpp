@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniFile file(path.wstring());
     settings.Load(file);
   }
+  settings.grid = GridChoiceCode(settings.gridChoice, 0x14);
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   auto* sequence = new Sequence(token);
   {

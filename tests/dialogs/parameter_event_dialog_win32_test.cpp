@@ -51,14 +51,6 @@ class ParameterEventDialogTest : public PropertyDialogTest {
     return MAKELPARAM(dialog.Knob().center.x + dx, dialog.Knob().center.y + dy);
   }
 
-  // The Ctrl key as the thread's key state has it while a click comes.
-  static void HoldCtrl(bool down) {
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = down ? 0x80 : 0;
-    SetKeyboardState(keys);
-  }
-
   Track* host = nullptr;
   Parameter* parameter = nullptr;
   ParamEvent* event = nullptr;
@@ -97,10 +89,10 @@ TEST_F(ParameterEventDialogTest, CtrlClickGivesTheDefaultAndARightClickDuringADr
                   SendMessageW(hwnd, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, KnobPoint(dialog, 40, -40));
                   restored = dialog.WorkingValue();
                   SendMessageW(hwnd, WM_LBUTTONUP, 0, KnobPoint(dialog, 40, -40));
-                  HoldCtrl(true);
+                  HoldKey(VK_CONTROL, true);
                   SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, KnobPoint(dialog));
                   SendMessageW(hwnd, WM_LBUTTONUP, MK_CONTROL, KnobPoint(dialog));
-                  HoldCtrl(false);
+                  HoldKey(VK_CONTROL, false);
                 }),
             IDOK);
   EXPECT_GT(dragged, 64) << "right and up raise the value";

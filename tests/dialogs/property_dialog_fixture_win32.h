@@ -64,6 +64,15 @@ class PropertyDialogTest : public DialogWindowTest {
     SendMessageW(Item(dialog, id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessageW(H(dialog), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(dialog, id)));
   }
+  // A key (Ctrl, Shift) as the thread's key state has it while a click comes.
+  static void HoldKey(int virtualKey, bool down) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[virtualKey] = down ? 0x80 : 0;
+    if (virtualKey == VK_CONTROL) keys[VK_LCONTROL] = keys[virtualKey];
+    if (virtualKey == VK_SHIFT) keys[VK_LSHIFT] = keys[virtualKey];
+    SetKeyboardState(keys);
+  }
   static void Press(const WindowBase& dialog, int id) {
     PostMessageW(H(dialog), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
   }

@@ -24,6 +24,7 @@
 #include "model/devices/preset.h"
 #include "editor/view/commands/editor_command_context.h"
 #include "editor/view/commands/editor_command_services.h"
+#include "editor/view/commands/editor_timing_nesting.h"
 #include "editor/view/editor_view.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
@@ -52,15 +53,6 @@ Maker SelectionMaker(EditorCommand command) {
     case EditorCommand::ResetSplineForward: return MakeResetSplineForwardTangentAction;
     default: return nullptr;
   }
-}
-
-// The nesting that quantizing, sizing and timing use when the play object
-// is an arrangement other than the edited object.
-std::optional<TimingNesting> NestingOf(const EditorView& view, const LockToken& token) {
-  const Sequence* outer = view.GetOuterObject();
-  if (outer == nullptr || dynamic_cast<const Arrangement*>(outer) == nullptr || outer == view.GetEditedObject(token))
-    return std::nullopt;
-  return TimingNesting{outer, view.OuterEventStart(), view.OuterEventOffset(), view.OuterStretch()};
 }
 
 void DeleteOrCropSegment(LockToken& token, Sequence& object, bool crop) {
@@ -245,7 +237,7 @@ void RunOnObject(EditorView& view, LockToken& token, Sequence& object, EditorCom
     return;
   }
   const int grid = view.Grid();
-  const std::optional<TimingNesting> nesting = NestingOf(view, token);
+  const std::optional<TimingNesting> nesting = EditorTimingNesting(view, token);
   const TimingNesting* nested = nesting ? &*nesting : nullptr;
   const bool any = object.GetSelectedEventCount() > 0;
   Arrangement* arrangement = view.GetEditedArrangement(token);

@@ -7,9 +7,7 @@
 #include "actions/timing/set_event_length_action.h"
 #include "actions/timing/timing_adjustments_actions.h"
 #include "actions/timing/timing_random.h"
-#include "core/setup/ini_file.h"
 #include "tests/actions/sound_action_fixture.h"
-#include "tests/support/temp_folder.h"
 
 using namespace tarvik_test;
 
@@ -167,38 +165,6 @@ TEST_F(TimingTest, RevertAndCommitAdjustments) {
   ASSERT_TRUE(Undo());
   ASSERT_TRUE(Undo());
   EXPECT_EQ(note->lengthAdjust, 20);
-}
-
-TEST(AdjustTimingSettingsTest, SetupSectionRoundTrip) {
-  TempFolder folder;
-  const std::wstring path = folder.Path(L"setup.ini");
-  AdjustTimingSettings written;
-  written.grid = 0x23;
-  written.quantizeMode = 3;
-  written.startStrength = 40;
-  written.sensitivityHigh = 70;
-  written.endRandom = 12;
-  written.swing = -30;
-  {
-    IniFile file(path);
-    written.Save(file);
-    ASSERT_TRUE(file.Save());
-  }
-  IniFile file(path);
-  AdjustTimingSettings read;
-  read.Load(file);
-  EXPECT_EQ(read.grid, 0x23);
-  EXPECT_EQ(read.quantizeMode, 3);
-  EXPECT_EQ(read.startStrength, 40);
-  EXPECT_EQ(read.sensitivityHigh, 70);
-  EXPECT_EQ(read.endRandom, 12);
-  EXPECT_EQ(read.swing, -30);
-  ASSERT_TRUE(file.SetValue("AdjustTiming1", "Strength1", "lots"));
-  ASSERT_TRUE(file.SetValue("AdjustTiming1", "QuantizeMode", "9"));
-  AdjustTimingSettings bad;
-  bad.Load(file);
-  EXPECT_EQ(bad.startStrength, 100);  // unreadable: kept
-  EXPECT_EQ(bad.quantizeMode, quantize_mode::kEnd);
 }
 
 }  // namespace

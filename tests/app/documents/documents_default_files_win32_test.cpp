@@ -46,8 +46,9 @@ TEST_F(DefaultFilesReadBack, EveryFileIsItsResourceByteForByte) {
     ASSERT_FALSE(resource.empty());
     EXPECT_EQ(ReadFileBytes(FileOf(file)), std::string(resource));
   }
-  // The sizes the themes and the note map ship with.
-  const std::pair<int, std::size_t> sizes[] = {{744, 762}, {745, 761}, {746, 760}, {747, 2736}};
+  // The sizes the themes and the note map ship with (the note map in the
+  // note map writer's form, a blank line between its sections).
+  const std::pair<int, std::size_t> sizes[] = {{744, 762}, {745, 761}, {746, 760}, {747, 2738}};
   for (const auto& [id, size] : sizes) EXPECT_EQ(ProgramDefaultFile(id).size(), size) << id;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "actions/timing/adjust_timing_settings.h"
 #include "app/setup/setup_sequence.h"
 #include "tests/app/setup/fake_editor_profile.h"
 #include "tests/app/setup/setup_file_fixture.h"
@@ -57,9 +58,16 @@ TEST_F(DefaultSetupTextTest, GivesTheTwelveProfilesInOrder) {
 TEST_F(DefaultSetupTextTest, SectionsComeBackByteForByte) {
   const std::string_view text = DefaultSetupText();
   auto setup = SetupWith(std::string(text));
-  LoadSetupSections(*setup, records_.View(), {});
-  const std::string saved = SavedText([&](IniFile& file) { SaveSetupSections(file, records_.View(), {}); });
-  for (const char* name : {"NewProject", "Interfaces", "Preferences", "RecentProjects", "ZoomSnapshots"})
+  // The Adjust Timing dialog's section goes through its own loader and saver.
+  AdjustTimingSettings timing;
+  SetupLoadHooks load;
+  load.editDialogs = [&](IniFile& file) { timing.Load(file); };
+  LoadSetupSections(*setup, records_.View(), load);
+  SetupSaveHooks save;
+  save.editDialogs = [&](IniFile& file) { timing.Save(file); };
+  const std::string saved = SavedText([&](IniFile& file) { SaveSetupSections(file, records_.View(), save); });
+  for (const char* name :
+       {"NewProject", "Interfaces", "Preferences", "RecentProjects", "ZoomSnapshots", "AdjustTiming1"})
     EXPECT_EQ(SectionOf(saved, name), SectionOf(text, name)) << name;
   // The metronome's writer also writes the (empty) click-sound folder.
   EXPECT_EQ(SectionOf(saved, "Metronome"), SectionOf(text, "Metronome") + "SoundFolder=\r\n");

@@ -1,0 +1,43 @@
+#include "app/application/program_edit_dialogs.h"
+
+#include <memory>
+
+#include "dialogs/edit/adjust_timing_dialog.h"
+#include "dialogs/edit/adjust_transposition_dialog.h"
+#include "dialogs/edit/adjust_velocities_dialog.h"
+#include "editor/view/commands/editor_command_services.h"
+#include "editor/view/commands/editor_timing_nesting.h"
+#include "editor/view/editor_view.h"
+#include "gui/windows/window_base.h"
+#include "model/sequences/sequence.h"
+
+namespace {
+
+constexpr int kAdjustTiming = 33218;
+constexpr int kAdjustTransposition = 33223;
+constexpr int kAdjustVelocities = 33224;
+
+std::unique_ptr<ModalDialog> MakeEditDialog(EditorView& view, int command) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  Sequence* edited = view.GetEditedObject(token);
+  if (edited == nullptr) return nullptr;
+  switch (command) {
+    case kAdjustTiming:
+      if (const auto nesting = EditorTimingNesting(view, token))
+        return std::make_unique<AdjustTimingDialog>(token, *edited, *nesting, view.Grid());
+      return std::make_unique<AdjustTimingDialog>(token, *edited, view.Grid());
+    case kAdjustTransposition: return std::make_unique<AdjustTranspositionDialog>(token, *edited);
+    case kAdjustVelocities: {
+      const auto& clipboard = GetEditorCommandServices().clipboard;
+      return std::make_unique<AdjustVelocitiesDialog>(token, *edited, clipboard ? clipboard() : nullptr);
+    }
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void RunEditDialogInProgram(EditorView& view, int command) {
+  std::unique_ptr<ModalDialog> dialog = MakeEditDialog(view, command);
+  if (dialog != nullptr) RunModalDialog(*dialog, dynamic_cast<WindowBase*>(view.Window()));
+}

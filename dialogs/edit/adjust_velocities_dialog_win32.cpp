@@ -1,0 +1,112 @@
+#include "dialogs/edit/adjust_velocities_dialog.h"
+
+#include <memory>
+#include <vector>
+
+#include "actions/notes/adjust_velocities_action.h"
+#include "model/copying/object_clipboard.h"
+#include "model/events/event.h"
+#include "model/sequences/sequence.h"
+
+namespace {
+
+std::vector<AdjustFieldSpec> VelocityFields() {
+  std::vector<AdjustFieldSpec> fields;
+  for (const VelocityField& f : kVelocityFields)
+    fields.push_back({f.editId, f.knobId, f.minimum, f.maximum, f.defaultValue});
+  return fields;
+}
+
+std::vector<std::int32_t*> VelocityValues() {
+  std::vector<std::int32_t*> values;
+  for (const VelocityField& f : kVelocityFields) values.push_back(&(AdjustVelocitiesDialog::Values().*f.member));
+  return values;
+}
+
+}  // namespace
+
+VelocitySettings& AdjustVelocitiesDialog::Values() {
+  static VelocitySettings values;
+  return values;
+}
+
+void AdjustVelocitiesDialog::LoadSettings(IniFile& setup) { Values().Load(setup); }
+void AdjustVelocitiesDialog::SaveSettings(IniFile& setup) { Values().Save(setup); }
+
+RememberedPosition& AdjustVelocitiesDialog::LastPosition() {
+  static RememberedPosition position;
+  return position;
+}
+
+bool& AdjustVelocitiesDialog::PreviewOn() {
+  static bool on = false;
+  return on;
+}
+
+AdjustVelocitiesDialog::AdjustVelocitiesDialog(LockToken& /*token*/, Sequence& sequence,
+                                               const ObjectClipboard* clipboard)
+    : AdjustDialog(kResourceId, LastPosition(), sequence, VelocityFields(), VelocityValues(), kPreviewId,
+                   PreviewOn()) {
+  clipboardBox_.Bind(*this, kClipboardId, 0);
+  if (clipboard != nullptr)
+    for (const ClipboardEvent& copied : clipboard->Events()) {
+      if (copied.event == nullptr || !copied.event->IsNote()) continue;
+      const auto* note = static_cast<const NoteEvent*>(copied.event);
+      clipboardVelocity_ = note->velocity;
+      clipboardRelease_ = note->releaseVelocity;
+      break;
+    }
+  if (Values().clipboard && HasClipboardNote()) {
+    Values().velocity1 = std::clamp(clipboardVelocity_, kVelocityFields[0].minimum, kVelocityFields[0].maximum);
+    Values().velocity2 = clipboardRelease_;
+  }
+}
+
+bool AdjustVelocitiesDialog::OnInitDialog() {
+  clipboardBox_.SetChecked(Values().clipboard);
+  clipboardBox_.SetEnabled(HasClipboardNote());
+  return AdjustDialog::OnInitDialog();
+}
+
+void AdjustVelocitiesDialog::TakeClipboardVelocities() {
+  SetField(kVelocity1, clipboardVelocity_);
+  SetField(kVelocity2, clipboardRelease_);
+  Values().clipboard = true;
+  clipboardBox_.SetChecked(true);
+}
+
+void AdjustVelocitiesDialog::OnFieldChanged(int field) {
+  if (field != kVelocity1 && field != kVelocity2) return;
+  Values().clipboard = false;
+  clipboardBox_.SetChecked(false);
+}
+
+void AdjustVelocitiesDialog::OnOtherControl(int controlId, WidgetEvent& /*event*/) {
+  switch (controlId) {
+    case kClipboardId:
+      Values().clipboard = clipboardBox_.IsChecked();
+      if (Values().clipboard && HasClipboardNote()) {
+        TakeClipboardVelocities();
+        PreviewStep();
+      }
+      return;
+    case kRegenerateId:
+      NewSeed();
+      PreviewStep();
+      return;
+    default: return;
+  }
+}
+
+void AdjustVelocitiesDialog::RunPreview(AdjustPreview& preview) {
+  const VelocitySettings& v = Values();
+  const VelocityAdjustment adjustment{v.velocity1, v.velocity2, v.strength1,  v.strength2, v.offset1,
+                                      v.offset2,   v.randomize1, v.randomize2, Seed()};
+  preview.UpdateInPlace(
+      [](LockToken& token, Sequence& sequence) -> std::unique_ptr<UndoItem> {
+        return std::make_unique<AdjustVelocitiesAction>(token, sequence);
+      },
+      [&adjustment](LockToken& token, Sequence& sequence, UndoItem& action) {
+        static_cast<AdjustVelocitiesAction&>(action).Compute(token, sequence, adjustment);
+      });
+}

@@ -1,0 +1,29 @@
+#include "dialogs/edit/note_map_file.h"
+
+#include "core/setup/ini_file.h"
+#include "core/setup/setup_value_forms.h"
+
+namespace {
+
+constexpr const char* kSection = "NoteMap";
+
+}  // namespace
+
+bool ReadNoteMapFile(IniFile& file, NoteMapFileContent& map) {
+  if (!ReadSetupNumber(file, kSection, "Version")) return false;
+  if (const auto drums = ReadSetupBool(file, kSection, "DrumMap")) map.drumMapMode = *drums;
+  for (int note = 127; note >= 0; --note) {
+    const auto value = file.GetValue(kSection, NoteMapKey(note));
+    map.notes[static_cast<std::size_t>(note)] = value ? ParseNoteMapValue(*value) : NoteMapFileEntry{};
+  }
+  return true;
+}
+
+void WriteNoteMapFile(IniFile& file, const NoteMapFileContent& map) {
+  file.SetValue("Identity", "ApplicationName", "Tarvik");
+  file.SetValue(kSection, "Version", "1");
+  WriteSetupBool(file, kSection, "DrumMap", map.drumMapMode);
+  for (int note = 127; note >= 0; --note)
+    if (const auto value = NoteMapValue(map.notes[static_cast<std::size_t>(note)]))
+      file.SetValue(kSection, NoteMapKey(note), *value);
+}

@@ -1,0 +1,23 @@
+#include "dialogs/edit/transposition_settings.h"
+
+#include <algorithm>
+
+#include "core/setup/ini_file.h"
+#include "core/setup/setup_value_forms.h"
+
+namespace {
+
+constexpr const char* kSection = "Transpose";
+
+}  // namespace
+
+void TranspositionSettings::Load(IniFile& file) {
+  if (const auto n = ReadSetupNumber(file, kSection, "Octaves")) octaves = std::clamp(*n, -kOctaveLimit, kOctaveLimit);
+  if (const auto n = ReadSetupNumber(file, kSection, "Semitones"))
+    semitones = std::clamp(*n, -kSemitoneLimit, kSemitoneLimit);
+}
+
+void TranspositionSettings::Save(IniFile& file) const {
+  file.SetInt(kSection, "Octaves", octaves);
+  file.SetInt(kSection, "Semitones", semitones);
+}

@@ -1,0 +1,24 @@
+#include "dialogs/edit/velocity_settings.h"
+
+#include <algorithm>
+
+#include "core/setup/ini_file.h"
+#include "core/setup/setup_value_forms.h"
+
+namespace {
+
+constexpr const char* kSection = "AdjustVelocities1";
+
+}  // namespace
+
+void VelocitySettings::Load(IniFile& file) {
+  if (const auto on = ReadSetupBool(file, kSection, "Clipboard")) clipboard = *on;
+  for (const VelocityField& field : kVelocityFields)
+    if (const auto number = ReadSetupNumber(file, kSection, field.key))
+      this->*field.member = std::clamp(*number, field.minimum, field.maximum);
+}
+
+void VelocitySettings::Save(IniFile& file) const {
+  WriteSetupBool(file, kSection, "Clipboard", clipboard);
+  for (const VelocityField& field : kVelocityFields) file.SetInt(kSection, field.key, this->*field.member);
+}

@@ -1,0 +1,204 @@
+// The adjust dialogs' frame without windows: the knobs' geometry and drag
+// arithmetic, and the preview that takes back only its own latest action,
+// against a real sequence, its undo history and the timing action.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "actions/compound_action.h"
+#include "actions/timing/adjust_timing_action.h"
+#include "dialogs/edit/adjust_knobs.h"
+#include "dialogs/edit/adjust_preview.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sequences/sequence.h"
+#include "tests/support/model_fixtures.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+TEST(AdjustKnobsTest, RadiusIsTheLargestClassWithinHalfThePlaceholderHeight) {
+  struct Case {
+    int height;
+    int radius;
+  } cases[] = {{0, 6}, {11, 6}, {12, 6}, {14, 7}, {19, 7}, {20, 10}, {26, 10}, {30, 15},
+               {40, 20}, {49, 20}, {50, 25}, {200, 25}};
+  for (const Case& c : cases) EXPECT_EQ(AdjustKnobs::RadiusFor({0, 0, 36, c.height}), c.radius) << c.height;
+}
+
+TEST(AdjustKnobsTest, OriginIsZeroInsideTheRangeElseItsNearerEnd) {
+  EXPECT_EQ(AdjustKnobs::OriginOf(0, 100), 0);
+  EXPECT_EQ(AdjustKnobs::OriginOf(-90, 90), 0);
+  EXPECT_EQ(AdjustKnobs::OriginOf(1, 127), 1);
+  EXPECT_EQ(AdjustKnobs::OriginOf(-48, -1), -1);
+}
+
+TEST(AdjustKnobsTest, AKnobSitsCentredInItsPlaceholderAndIsHitWithinItsRadius) {
+  AdjustKnobs knobs;
+  knobs.Add(0, {0, 100}, {10, 20, 36, 26});   // centre (28, 33), radius 10
+  knobs.Add(3, {-90, 90}, {30, 20, 36, 26});  // overlaps the first: the first wins
+  const ControlImage& first = knobs.Image(0);
+  EXPECT_EQ(first.center, (Point{28, 33}));
+  EXPECT_EQ(first.radius, 10);
+  EXPECT_EQ(first.Square(), (Rect{18, 23, 21, 21}));
+  EXPECT_EQ(first.range, 101);
+  EXPECT_EQ(knobs.FieldAt({28, 33}), 0);
+  EXPECT_EQ(knobs.FieldAt({36, 39}), 0) << "8, 6 away: within 10";
+  EXPECT_EQ(knobs.FieldAt({40, 33}), 3) << "past the first's radius, within the second's";
+  EXPECT_EQ(knobs.FieldAt({28, 44}), std::nullopt);
+  EXPECT_EQ(knobs.SquareOf(1), (Rect{})) << "a field without a knob";
+}
+
+TEST(AdjustKnobsTest, DragsSpanThePositionCountWithinFiftyToTwoHundredPixels) {
+  struct Case {
+    AdjustKnobRange range;
+    std::int32_t start;
+    bool fine;
+    Point to;  // from (100, 100)
+    std::int32_t value;
+  } cases[] = {
+      {{0, 100}, 50, false, {120, 100}, 60},   // 101 positions over 101 pixels: delta 10
+      {{0, 100}, 50, false, {100, 80}, 60},    // up raises
+      {{0, 100}, 50, false, {300, 100}, 100},  // held to the range
+      {{-90, 90}, 0, false, {140, 100}, 20},   // 181 positions over 181 pixels
+      {{0, 7}, 0, false, {200, 100}, 7},       // 8 positions over 50: 8 * 50 / 50
+      {{0, 7}, 0, false, {112, 100}, 0},       // 8 * 6 / 50 truncates to 0
+      {{0, 1000}, 0, false, {120, 100}, 50},   // 1001 positions over 200 pixels: 1001 * 10 / 200
+      {{0, 1000}, 0, true, {120, 100}, 10},    // fine: one unit per two pixels
+      {{0, 100}, 50, false, {101, 100}, 50},   // a pixel is half a unit: nothing
+  };
+  for (const Case& c : cases) {
+    AdjustKnobs knobs;
+    knobs.Add(0, c.range, {0, 0, 36, 26});
+    knobs.BeginDrag(0, {100, 100}, c.start, c.fine);
+    ASSERT_TRUE(knobs.Dragging());
+    EXPECT_EQ(knobs.DragValue(c.to), c.value) << c.to.x << "," << c.to.y;
+  }
+  AdjustKnobs stepped;
+  stepped.Add(0, {-4800, 4800, 100}, {0, 0, 36, 26});
+  stepped.BeginDrag(0, {0, 0}, 0, false);
+  EXPECT_EQ(stepped.DragValue({30, 0}), 700) << "9601 * 15 / 200 = 720, in whole steps of 100";
+}
+
+TEST(AdjustKnobsTest, ARightPressGivesTheValueAtPressAndEndsTheDrag) {
+  AdjustKnobs knobs;
+  knobs.Add(2, {0, 100}, {0, 0, 36, 26});
+  knobs.BeginDrag(2, {0, 0}, 30, false);
+  EXPECT_EQ(knobs.DraggedField(), 2);
+  EXPECT_EQ(knobs.CancelDrag(), 30);
+  EXPECT_FALSE(knobs.Dragging());
+}
+
+class AdjustPreviewTest : public ModelTest {
+ protected:
+  AdjustPreviewTest() {
+    EventEditScope scope(token, *sequence);
+    scope.Begin();
+    for (std::int64_t at : {5000, 9000, 13000}) {
+      auto* note = CreateEventOf<NoteEvent>();
+      note->position = at;
+      note->length = 1000;
+      note->flags = event_flags::kSelected;
+      scope.Insert(note, nullptr);
+      notes.push_back(note);
+    }
+    scope.Commit();
+  }
+  std::vector<std::int64_t> Starts() const {
+    std::vector<std::int64_t> starts;
+    for (const NoteEvent* n : notes) starts.push_back(n->position);
+    return starts;
+  }
+  AdjustPreview::MakeAction Quantize(std::int32_t strength) const {
+    return [strength](LockToken& t, Sequence& s) -> std::unique_ptr<UndoItem> {
+      AdjustTimingSettings settings;
+      settings.grid = 0x14;
+      settings.quantizeMode = quantize_mode::kStart;
+      settings.startStrength = strength;
+      return std::make_unique<AdjustTimingAction>(t, TimingNesting{}, s, settings);
+    };
+  }
+  int Steps() const { return sequence->History().Count(); }
+
+  Owned<Sequence> sequence{new Sequence(token)};
+  std::vector<NoteEvent*> notes;
+};
+
+TEST_F(AdjustPreviewTest, FiveReplacementsAndKeepLeaveOneActionWithTheLastValues) {
+  const std::vector<std::int64_t> before = Starts();
+  AdjustPreview preview(*sequence);
+  for (std::int32_t strength : {10, 20, 30, 40, 100}) preview.Replace(Quantize(strength));
+  preview.Keep();
+  EXPECT_FALSE(preview.HasAction());
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(sequence->History().FirstUndone(), nullptr) << "the replaced ones are gone, not redo steps";
+  EXPECT_EQ(Starts(), (std::vector<std::int64_t>{4096, 8192, 12288}));
+  preview.TakeBack();
+  EXPECT_EQ(Starts(), (std::vector<std::int64_t>{4096, 8192, 12288})) << "a kept action is no longer the dialog's";
+  ASSERT_TRUE(sequence->History().Undo());
+  EXPECT_EQ(Starts(), before);
+}
+
+TEST_F(AdjustPreviewTest, TakingBackRestoresTheEventsAndLeavesARedoStep) {
+  const std::vector<std::int64_t> before = Starts();
+  AdjustPreview preview(*sequence);
+  preview.Replace(Quantize(100));
+  ASSERT_NE(Starts(), before);
+  preview.TakeBack();
+  EXPECT_EQ(Starts(), before);
+  EXPECT_FALSE(preview.HasAction());
+  ASSERT_NE(sequence->History().FirstUndone(), nullptr);
+  EXPECT_EQ(sequence->History().FirstUndone()->GetName(), L"Adjust timing");
+}
+
+TEST_F(AdjustPreviewTest, AfterAnUndoOrAnEditElsewhereNothingOfTheDialogIsTakenBack) {
+  ASSERT_NE(PerformCompoundAction(*sequence, token), nullptr);  // someone else's step
+  AdjustPreview undone(*sequence);
+  undone.Replace(Quantize(100));
+  ASSERT_TRUE(sequence->History().Undo()) << "the dialog's own action, undone from another window";
+  const std::vector<std::int64_t> restored = Starts();
+  undone.TakeBack();
+  EXPECT_EQ(Starts(), restored);
+  EXPECT_EQ(sequence->History().LastDone(), sequence->History().First()) << "the foreign step stays done";
+
+  AdjustPreview edited(*sequence);
+  edited.Replace(Quantize(50));
+  ASSERT_NE(PerformCompoundAction(*sequence, token), nullptr);
+  const int steps = Steps();
+  edited.Replace(Quantize(100));
+  EXPECT_EQ(Steps(), steps + 1) << "a new action on top, the old one kept";
+  edited.TakeBack();
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(sequence->History().FirstUndone(), sequence->History().Last()) << "only the dialog's newest was undone";
+}
+
+TEST_F(AdjustPreviewTest, NothingHappensOnceTheTargetIsGone) {
+  AdjustPreview preview(*sequence);
+  preview.Replace(Quantize(100));
+  sequence.reset();
+  EXPECT_EQ(preview.Target(), nullptr);
+  preview.Replace(Quantize(50));
+  preview.TakeBack();
+  EXPECT_FALSE(preview.HasAction());
+}
+
+TEST_F(AdjustPreviewTest, InPlaceUpdatesOneActionUntilSomethingElseMovesTheHistory) {
+  AdjustPreview preview(*sequence);
+  int made = 0, updates = 0;
+  const auto make = [&](LockToken& t, Sequence& s) -> std::unique_ptr<UndoItem> {
+    ++made;
+    return Quantize(100)(t, s);
+  };
+  const auto update = [&](LockToken&, Sequence&, UndoItem&) { ++updates; };
+  preview.UpdateInPlace(make, update);
+  preview.UpdateInPlace(make, update);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(updates, 2);
+  ASSERT_NE(PerformCompoundAction(*sequence, token), nullptr);
+  preview.UpdateInPlace(make, update);
+  EXPECT_EQ(made, 2) << "the old action is no longer the latest";
+}
+
+}  // namespace
