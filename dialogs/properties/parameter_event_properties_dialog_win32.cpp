@@ -6,7 +6,7 @@
 
 #include "actions/properties/event_property_actions.h"
 #include "dialogs/properties/property_fields.h"
-#include "gui/controls/color_setup.h"
+#include "dialogs/properties/startup_colors.h"
 #include "gui/painter/painter.h"
 #include "gui/widgets/widget_event.h"
 #include "model/devices/parameter.h"
@@ -17,16 +17,6 @@
 namespace {
 
 constexpr ColorValue kDialogFace = ThemeColorRef(16);
-
-// The knob's arc in the parameter colours the program starts with.
-const ColorSetup& KnobColors() {
-  static const ColorSetup colors = [] {
-    ColorSetup made;
-    made.SetStartupDefaults();
-    return made;
-  }();
-  return colors;
-}
 
 // The track that plays the event's device: the event's own, or the host
 // of the effect chain it lies in.
@@ -100,7 +90,7 @@ void ParameterEventPropertiesDialog::PaintBackground(Painter& painter, const Rec
   painter.FillSolidRect(rect, ResolveThemeColor(kDialogFace), rect);
   Rect area = knobArea_;
   if (EventParameter() == nullptr || !IntersectRect(area, rect)) return;
-  knob_.DrawFrame(painter, value_, area, KnobColors());
+  knob_.DrawFrame(painter, value_, area, StartupColors());  // the knob's arc
 }
 
 bool ParameterEventPropertiesDialog::OnLeftDown(WidgetEvent& event) {
