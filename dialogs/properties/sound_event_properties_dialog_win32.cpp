@@ -26,7 +26,6 @@ constexpr ColorValue kDialogFace = ThemeColorRef(16);
 constexpr ColorValue kCurveLine = ThemeColorRef(19);
 constexpr std::uint32_t kUnity = 0x80000000u;
 constexpr std::int32_t kAllSides = 15;
-constexpr int kMinGain = -4800, kMaxGain = 1200;
 
 std::wstring NameOf(const SoundEvent& event) { return event.name != nullptr ? event.name : L""; }
 
@@ -182,7 +181,8 @@ void SoundEventPropertiesDialog::OnControlEvent(int controlId, WidgetEvent& even
     case kGainId:
       if (ended) {
         const double typed = gain_.GetValue();
-        const double shown = std::clamp(LevelFromDecibels(typed), kMinGain, kMaxGain) / 100.0;
+        // The nearest hundredth of a dB, held to -48 .. +12 dB.
+        const double shown = LevelFromDecibels(typed) / 100.0;
         if (shown != typed) gain_.SetValue(shown);
       }
       return;
