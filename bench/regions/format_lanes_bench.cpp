@@ -1,7 +1,7 @@
 // The Format pane with 10^5 events in view: laying out every label (the
-// goal is 20 ms, as for the Event List's rows), and the patch of one label
-// that an inserted and a removed tempo event make on the GUI thread,
-// which lays out nothing else.
+// goal is 20 ms, as for the Event List's rows); a tempo event inserted and
+// removed (the model's own work included) and a selection shown, each of
+// which patches one label on the GUI thread and lays out nothing else.
 #include <benchmark/benchmark.h>
 
 #include "core/signals/signal_queue.h"
@@ -100,5 +100,27 @@ void BM_FormatLaneTempoInsertAndRemoveAmong100000(benchmark::State& state) {
   Event::Delete(tempo, true);
 }
 BENCHMARK(BM_FormatLaneTempoInsertAndRemoveAmong100000)->Unit(benchmark::kMicrosecond);
+
+// A selection shown on its label: the patch alone, no tempo map rebuilt.
+void BM_FormatLaneSelectionAmong100000(benchmark::State& state) {
+  LaneOfManyEvents lane(FormatShow::kTempo);
+  Event* middle = nullptr;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    middle = lane.arrangement->FirstEvent();
+    for (int i = 0; i < kEvents / 2; ++i) middle = lane.arrangement->NextEvent(middle);
+  }
+  bool on = true;
+  for (auto _ : state) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    EventEditScope scope(token, *lane.arrangement);
+    scope.Begin();
+    scope.SetSelected(middle, on);
+    scope.Commit();
+    on = !on;
+  }
+  SignalQueue::DeliverPending();
+}
+BENCHMARK(BM_FormatLaneSelectionAmong100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
