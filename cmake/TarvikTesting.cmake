@@ -47,6 +47,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_content_panel
   program_run_start_page
   program_run_track_menu
+  program_run_sound_event_dialog
   program_run_editor_keys
   program_run_track_header
   program_run_drop_file

@@ -11,6 +11,7 @@
 #include "app/lists/template_lists.h"
 #include "dialogs/properties/pane_dialog_hooks.h"
 #include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
 #include "model/sequences/sequence.h"
 #include "app/lists/template_menu.h"
 #include "app/openprojects/close_projects.h"
@@ -33,6 +34,9 @@
 #include "storage/imagecache/project_image_cache.h"
 
 namespace {
+
+// The edit dialogs the program has, by their command.
+constexpr int kSoundEventPropertiesCommand = 33267;
 
 // The window's own content: its widgets painted into a bitmap, as they
 // paint themselves on the screen (not the screen's pixels, which other
@@ -105,6 +109,45 @@ bool EditTempoEventInProgram(const ObjectRef& object, Event* event, bool isNew) 
   return accepted && !isNew;
 }
 
+// The first selected sound event of the object, or null.
+SoundEvent* FirstSelectedSound(LockToken& token, Sequence& object) {
+  EventEditScope scope(token, object);
+  for (Event* e = FirstSelectedEvent(scope); e != nullptr; e = NextSelectedEvent(scope, e))
+    if (e->IsSound()) return static_cast<SoundEvent*>(e);
+  return nullptr;
+}
+
+// Sound Event Properties on an event of the view's object (none: the first
+// selected sound event), and Parameter Event Properties on one. The
+// dialogs trust the event only while the object's history stands still.
+void EditSoundEventInProgram(EditorView& view, Event* event, int startFocus) {
+  const auto& edit = ThePaneDialogHooks().editSoundEvent;
+  if (!edit) return;
+  ObjectRef owner;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    Sequence* object = view.GetEditedObject(token);
+    if (object == nullptr) return;
+    if (event == nullptr) event = FirstSelectedSound(token, *object);
+    if (event == nullptr || !event->IsSound()) return;
+    owner.Set(object);
+  }
+  if (auto* object = static_cast<Sequence*>(static_cast<DatabaseObject*>(owner.Get())))
+    edit(*object, *static_cast<SoundEvent*>(event), startFocus);
+}
+
+void EditParameterEventInProgram(EditorView& view, Event* event) {
+  const auto& edit = ThePaneDialogHooks().editParameterEvent;
+  if (!edit || event == nullptr || !event->IsParam()) return;
+  ObjectRef owner;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    owner.Set(view.GetEditedObject(token));
+  }
+  if (auto* object = static_cast<Sequence*>(static_cast<DatabaseObject*>(owner.Get())))
+    edit(object, *static_cast<ParamEvent*>(event));
+}
+
 }  // namespace
 
 void Application::InitEditorCommands() {
@@ -171,6 +214,11 @@ void Application::InitEditorCommands() {
   services.tempoEventProperties = [](EditorView&, const ObjectRef& object, Event* event, bool isNew) {
     return EditTempoEventInProgram(object, event, isNew);
   };
+  services.editDialog = [](EditorView& view, int command) {
+    if (command == kSoundEventPropertiesCommand) EditSoundEventInProgram(view, nullptr, -1);
+  };
+  services.soundEventProperties = EditSoundEventInProgram;
+  services.parameterEventProperties = EditParameterEventInProgram;
   // A double click on an event, or Open Event: the event's object in an
   // editor window of its kind.
   services.openEvent = [this](EditorView& /*view*/, const ObjectRef& object) {

@@ -18,7 +18,7 @@
 #include "core/project_lock.h"
 #include "model/devices/channel_layout.h"
 #include "model/sounds/sound.h"
-#include "regions/tracks/waveform_painter.h"
+#include "gui/waveform/waveform_painter.h"
 #include "samples/sample_block.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sound_channel.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "dialogs/properties/dialog_knob_colors.h"
+#include "dialogs/properties/startup_colors.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/painter/painter.h"
 #include "gui/widgets/widget_event.h"
@@ -133,7 +133,7 @@ void AdjustDialog::PaintBackground(Painter& painter, const Rect& rect) {
     const ControlImage& knob = knobs_.Image(k);
     Rect area = knob.Square();
     if (!IntersectRect(area, rect)) continue;
-    knob.DrawFrame(painter, *values_[static_cast<std::size_t>(knobs_.FieldOf(k))], area, DialogKnobColors());
+    knob.DrawFrame(painter, *values_[static_cast<std::size_t>(knobs_.FieldOf(k))], area, StartupColors());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/properties/effect_track_properties_dialog.h"
 
 #include "dialogs/properties/property_fields.h"
+#include "dialogs/properties/track_properties_dialog.h"
 #include "model/devices/device_map.h"
 #include "model/tracks/track.h"
 
@@ -18,6 +19,8 @@ bool HasSend(const Track& track) {
 EffectTrackPropertiesDialog::EffectTrackPropertiesDialog(Track& track)
     : TrackDialogFrame(kResourceId, position, track), fader_(*this, true) {
   name_.Bind(*this, kNameId, kControlDisabled);
+  // The guide shows the Track Properties page for it.
+  SetHelpId(TrackPropertiesDialog::kResourceId);
 }
 
 void EffectTrackPropertiesDialog::Load(LockToken& /*token*/) {

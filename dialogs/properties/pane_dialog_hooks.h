@@ -1,9 +1,9 @@
 #pragma once
 // How the panes open the property dialogs of events and of an
 // arrangement's track tags: the program fills these at start-up with its
-// Marker, Parameter Event and Tempo Event Properties and Track Tags;
-// without one a pane opens nothing (and its tests put their own answers
-// here).
+// Marker, Parameter Event, Sound Event and Tempo Event Properties and
+// Track Tags; without one a pane opens nothing (and its tests put their
+// own answers here).
 //
 // The caller holds no project lock: the dialog reads the model under the
 // shared lock and, on OK, edits it under the exclusive lock as one undo
@@ -16,6 +16,7 @@ class Arrangement;
 class Sequence;
 struct MarkerEvent;
 struct ParamEvent;
+struct SoundEvent;
 struct TempoEvent;
 
 struct PaneDialogHooks {
@@ -32,6 +33,10 @@ struct PaneDialogHooks {
   // caller keeps it: OK adds a copy of it with the dialog's values as
   // "New tempo event", selected. True after OK.
   std::function<bool(Sequence& owner, TempoEvent& event, bool isNew)> editTempoEvent;
+  // Sound Event Properties on a sound event of the owner (its name, gain,
+  // pan and fades), with the gain (0), fade-in (1) or fade-out (2) time
+  // focused first (-1: the dialog's choice). True after OK.
+  std::function<bool(Sequence& owner, SoundEvent& event, int startFocus)> editSoundEvent;
   // Track Tags of the arrangement ("Edit track tags", recorded on every
   // OK), with tag `startTag` selected first (-1: the first tag). True
   // after OK.

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "actions/properties/event_property_actions.h"
-#include "dialogs/properties/dialog_knob_colors.h"
 #include "dialogs/properties/property_fields.h"
-#include "gui/controls/color_setup.h"
+#include "dialogs/properties/startup_colors.h"
 #include "gui/painter/painter.h"
 #include "gui/widgets/widget_event.h"
 #include "model/devices/parameter.h"
@@ -91,7 +90,7 @@ void ParameterEventPropertiesDialog::PaintBackground(Painter& painter, const Rec
   painter.FillSolidRect(rect, ResolveThemeColor(kDialogFace), rect);
   Rect area = knobArea_;
   if (EventParameter() == nullptr || !IntersectRect(area, rect)) return;
-  knob_.DrawFrame(painter, value_, area, DialogKnobColors());
+  knob_.DrawFrame(painter, value_, area, StartupColors());  // the knob's arc
 }
 
 bool ParameterEventPropertiesDialog::OnLeftDown(WidgetEvent& event) {

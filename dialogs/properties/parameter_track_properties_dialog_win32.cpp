@@ -1,12 +1,15 @@
 #include "dialogs/properties/parameter_track_properties_dialog.h"
 
 #include "dialogs/properties/property_fields.h"
+#include "dialogs/properties/track_properties_dialog.h"
 #include "model/tracks/track.h"
 
 ParameterTrackPropertiesDialog::ParameterTrackPropertiesDialog(Track& track)
     : TrackDialogFrame(kResourceId, position, track) {
   name_.Bind(*this, kNameId, 0);
   useParameterName_.Bind(*this, kUseParameterNameId, 0);
+  // The guide shows the Track Properties page for it.
+  SetHelpId(TrackPropertiesDialog::kResourceId);
 }
 
 void ParameterTrackPropertiesDialog::Load(LockToken& /*token*/) {

@@ -88,7 +88,11 @@ class EditorView : public TimelineView {
   std::int64_t HoverTime() const noexcept { return hoverTime_; }
   void ScrollByWheel(double notches);
   void ZoomByWheel(double notches, int pointerX);
-  // While a zoom or slide tool drags in a region (view coordinates).
+  // While a zoom or slide tool drags in a region (view coordinates); a
+  // drag starts with BeginZoomDrag at its press, so that it never goes on
+  // from the press of the drag before.
+  // A tool of 0 is the editor's active one.
+  void BeginZoomDrag(Point point, int tool = 0);
   void ZoomByDrag(Point point);
   std::int64_t GetVisibleStart() const noexcept { return axis_.Start(); }
   std::int64_t GetVisibleEnd() const noexcept { return axis_.End(); }

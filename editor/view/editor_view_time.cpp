@@ -79,8 +79,14 @@ void EditorView::ZoomByWheel(double notches, int pointerX) {
   SetTimeRange(range.start, range.end);
 }
 
+void EditorView::BeginZoomDrag(Point point, int tool) {
+  zoomDrag_ = {};
+  zoomDrag_.tool = tool != 0 ? tool : EffectiveTool();
+  ZoomByDrag(point);
+}
+
 void EditorView::ZoomByDrag(Point point) {
-  zoomDrag_.tool = EffectiveTool();
+  if (zoomDrag_.tool == 0) zoomDrag_.tool = EffectiveTool();
   TimeRange range;
   if (!ZoomDragRange(zoomDrag_, axis_, point.x, point.y, TimeLimit(), range)) return;
   SetTimeRange(range.start, range.end);

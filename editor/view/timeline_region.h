@@ -151,7 +151,18 @@ class TimelineRegion : public Region {
   static constexpr int kLoopRangeDrag = 27;
   static constexpr int kLoopStartDrag = 28;
   static constexpr int kLoopEndDrag = 29;
+  // Mode 50: a slide or zoom tool (6 to 9; 0: the editor's active one)
+  // drags the editor's visible range (BeginViewDrag at the press, DragView
+  // at each move and at the release); a cancel puts the range back.
+  static constexpr int kViewDrag = 50;
+  static constexpr int kSlideTool = 6;
+  static constexpr bool IsViewTool(int tool) noexcept { return tool >= kSlideTool && tool <= 9; }
   static constexpr int kMinHeaderWidth = 5;
+  void BeginViewDrag(Point point, int tool = 0);
+  void DragView(Point point);
+  // A double click on a cursor: the play position goes to the time and
+  // the object plays from there (a playing one goes on from there).
+  void LocateAndPlay(std::int64_t time);
   // Mode 1: the header column's right edge follows the pointer.
   void BeginHeaderResize(Point point);
   void UpdateHeaderResize(int x);
@@ -318,6 +329,9 @@ class TimelineRegion : public Region {
   bool dragging_ = false;
   Point pressPoint_;
   int pressHeaderWidth_ = 0;
+  // The visible range when a view drag began.
+  std::int64_t pressViewStart_ = 0;
+  std::int64_t pressViewEnd_ = 0;
   // The snapped view time a time, loop or punch drag began at, and the
   // object time a segment drag began at.
   std::int64_t startTime_ = 0;

@@ -4,9 +4,11 @@
 
 #include "editor/profiles/region_type.h"
 #include "editor/view/auto_scroll_speed.h"
+#include "editor/view/commands/editor_command_services.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/timeline_region.h"
 #include "editor/view/timeline_services.h"
+#include "engine/transport/transport_controller.h"
 #include "gui/widgets/widget_event.h"
 #include "model/sequences/sequence.h"
 
@@ -58,6 +60,35 @@ bool TimelineRegion::BeginPositionDrag(LockToken& token, std::int64_t time, bool
   return true;
 }
 
+void TimelineRegion::BeginViewDrag(Point point, int tool) {
+  EditorView* view = View();
+  if (view == nullptr) return;
+  pressViewStart_ = view->GetVisibleStart();
+  pressViewEnd_ = view->GetVisibleEnd();
+  dragMode = kViewDrag;
+  BeginMouseDragVertical(point);
+  SetDragging(true);
+  view->BeginZoomDrag({RectRef().x + point.x, RectRef().y + point.y}, tool);
+}
+
+void TimelineRegion::LocateAndPlay(std::int64_t time) {
+  const auto& transport = GetEditorCommandServices().transport;
+  TransportController* controller = transport ? transport() : nullptr;
+  if (controller == nullptr) {
+    LocateCursor(time);
+    return;
+  }
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  Sequence* owner = RangeOwner(token);
+  if (owner == nullptr) return;
+  controller->SetPosition(owner, time);
+  if (!owner->IsPlaying()) controller->TogglePlay(token, owner, false);
+}
+
+void TimelineRegion::DragView(Point point) {
+  if (EditorView* view = View()) view->ZoomByDrag({RectRef().x + point.x, RectRef().y + point.y});
+}
+
 void TimelineRegion::LocateCursor(std::int64_t time) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   Sequence* owner = RangeOwner(token);
@@ -94,6 +125,10 @@ bool TimelineRegion::OnMouseMove(WidgetEvent& event) {
   const EditorView* view = View();
   if (view == nullptr) return false;
   dragPointer_ = {event.x, event.y};
+  if (dragMode == kViewDrag) {
+    DragView({event.x, event.y});
+    return true;
+  }
   if (dragMode == kHeaderResizeDrag) {
     UpdateHeaderResize(event.x);
     return true;
@@ -123,6 +158,9 @@ bool TimelineRegion::OnMouseMove(WidgetEvent& event) {
 }
 
 void TimelineRegion::CancelDrag() {
+  if (dragMode == kViewDrag) {
+    if (EditorView* view = View()) view->SetTimeRange(pressViewStart_, pressViewEnd_);
+  }
   if (dragging_ && dragMode == kHeaderResizeDrag) {
     if (EditorView* view = View()) view->SetLeftPaneWidth(pressHeaderWidth_);
   }

@@ -11,7 +11,8 @@
 #include "core/refs/object_ref.h"
 #include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
-#include "regions/tracks/waveform_painter.h"
+#include "gui/waveform/waveform_painter.h"
+#include "regions/tracks/editor_waveform_mapping.h"
 
 class ChannelsRegion;
 class Sound;
@@ -40,6 +41,7 @@ class ChannelLane final : public Widget {
   bool HandleEvent(WidgetEvent& event) override;
 
   WaveformPainter painter;
+  EditorWaveformMapping mapping;
   int weight = 1000;
 
  private:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "regions/tracks/waveform_painter.h"
+#include "gui/waveform/waveform_painter.h"
 
 namespace {
 

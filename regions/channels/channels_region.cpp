@@ -108,7 +108,8 @@ void ChannelsRegion::UpdateLanes(LockToken& token) {
     else if (!mono)
       label = channel->Name();
     lane.Bind(channel, std::move(label));
-    lane.painter.SetView(view);
+    lane.mapping.SetView(view);
+    lane.painter.SetMapping(&lane.mapping);
     lane.painter.SetValueRange(range_.top, range_.bottom);
     lane.Layout(leftPane, button, margin, stereo, mono);
   }

@@ -53,16 +53,6 @@ void FormatRegion::OnMouseLeave() {
   InvalidateAll();
 }
 
-void FormatRegion::OnEventsChanged() {
-  const EditorView* view = View();
-  if (view == nullptr) return;
-  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-  const Sequence* object = view->GetEditedObject(token);
-  if (object == nullptr) return;
-  if ((object->GetChangeFlags() & change_flags::kContentMask) != 0) labelsStale_ = true;
-  rangeColumnsListener.Post();
-}
-
 void FormatRegion::ComputeRangeColumns(LockToken& token) {
   const EditorView* view = View();
   const Sequence* object = view != nullptr ? view->GetEditedObject(token) : nullptr;
@@ -87,6 +77,13 @@ void FormatRegion::ComputeRangeColumns(LockToken& token) {
 }
 
 bool FormatRegion::PlaceNext(LockToken& token, const Event& event, TextMeter& meter, std::size_t& used) {
+  if (used == labels_.size()) labels_.emplace_back();
+  if (!PlaceLabel(token, event, meter, labels_[used])) return false;
+  ++used;
+  return true;
+}
+
+bool FormatRegion::PlaceLabel(LockToken& token, const Event& event, TextMeter& meter, FormatLabel& label) {
   const EditorView& view = *View();
   FormatLabelPlace place;
   place.startX = view.ObjectTimeToX(token, event.position);
@@ -103,10 +100,7 @@ bool FormatRegion::PlaceNext(LockToken& token, const Event& event, TextMeter& me
     const int length = FormatTempoText(static_cast<const TempoEvent&>(event), text, 257);
     place.textWidth = meter.Width(text, static_cast<std::size_t>(std::max(length, 0)));
   }
-  if (used == labels_.size()) labels_.emplace_back();
-  if (!PlaceFormatLabel(event, place, labels_[used])) return false;
-  ++used;
-  return true;
+  return PlaceFormatLabel(event, place, label);
 }
 
 void FormatRegion::LayOutMarkers(LockToken& token, const Sequence& object, TextMeter& meter) {

@@ -6,12 +6,15 @@
 // the object or the settings change.
 //
 // GUI thread, except OnEventsChanged, which runs on the thread that commits
-// a change under its lock: it only marks the labels stale (painting then
-// reads no event) and posts the layout, which runs on the GUI thread.
+// a change under its lock. On the GUI thread a change of one event patches
+// its label; anything else, and any change from another thread, marks the
+// labels stale (painting then reads no event) and posts the layout, which
+// runs on the GUI thread.
 
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "core/refs/object_ref.h"
@@ -72,7 +75,8 @@ class FormatRegion final : public TimelineRegion {
   // range marker by its feet; elsewhere a drag selects the events of a
   // time span (the eraser deletes them), the pencil or a double click adds
   // an event at the pointer, and a double click on a label opens its
-  // properties. The wheel jumps the view to the next or previous label.
+  // properties. The slide and zoom tools drag the visible range. The wheel
+  // jumps the view to the next or previous label.
   bool OnLeftDown(WidgetEvent& event) override;
   bool OnLeftUp(WidgetEvent& event) override;
   bool OnRightDown(WidgetEvent& event) override;
@@ -98,6 +102,14 @@ class FormatRegion final : public TimelineRegion {
   void LayOutTempoEvents(LockToken& token, const Sequence& object, TextMeter& meter);
   // Places the next label (reusing the one at index used); true when placed.
   bool PlaceNext(LockToken& token, const Event& event, TextMeter& meter, std::size_t& used);
+  bool PlaceLabel(LockToken& token, const Event& event, TextMeter& meter, FormatLabel& label);
+  // A change of one event on its label; false when the labels or the
+  // header need a whole layout instead.
+  bool PatchLabel(LockToken& token, const Event& event, std::int32_t flags);
+  bool PatchInserted(LockToken& token, const Event& event);
+  void PatchRemoved(std::vector<FormatLabel>::iterator label);
+  bool PatchChanged(LockToken& token, std::vector<FormatLabel>::iterator label);
+  void InvalidateSpan(const Rect& rect);
   void PaintLabels(Painter& painter, const Rect& clip, bool selectedPass, bool focusLook, int textY, int fontHeight);
 
   // What a press keeps until its release.
@@ -152,5 +164,6 @@ class FormatRegion final : public TimelineRegion {
   wchar_t header_[kHeaderCapacity] = {};
   // Set off the GUI thread while the labels may name events that are gone.
   std::atomic<bool> labelsStale_{false};
+  const std::thread::id guiThread_ = std::this_thread::get_id();
   bool hovered_ = false;
 };

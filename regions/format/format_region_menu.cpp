@@ -80,11 +80,34 @@ bool IsEventOf(const Sequence& object, const Event* event) {
   return false;
 }
 
-// Where the marker's span ends: the next marker, else the object's end.
-std::int64_t NextMarkerOrEnd(const Sequence& object, const Event& marker) {
+// The span a marker's range commands act on, in the time of the object
+// the editor shows (the outer one when it edits a nested object), whose
+// ranges they set: from the marker to the next marker, else to the shown
+// object's end; with ownRange a range marker's own range instead.
+struct MarkerSpan {
+  Sequence* shown = nullptr;
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+};
+
+MarkerSpan SpanOfMarker(LockToken& token, const EditorView* view, Sequence& object, const Event& marker,
+                        bool ownRange) {
+  Sequence* outer = view != nullptr && view->IsNested() ? view->GetOuterObject() : nullptr;
+  const auto shown = [&](std::int64_t position) {
+    return outer != nullptr ? view->ToViewTime(token, position) : position;
+  };
+  MarkerSpan span{outer != nullptr ? outer : &object, shown(marker.position), 0};
+  if (ownRange && (marker.flags & event_flags::kPointShapeMask) != 0) {
+    span.end = shown(marker.position + marker.length);
+    return span;
+  }
   for (const Event* e = object.NextEvent(&marker); e != nullptr; e = object.NextEvent(e))
-    if (e->Kind() == EventKind::Marker) return e->position;
-  return object.GetEndPosition();
+    if (e->Kind() == EventKind::Marker) {
+      span.end = shown(e->position);
+      return span;
+    }
+  span.end = span.shown->GetEndPosition();
+  return span;
 }
 
 }  // namespace
@@ -121,9 +144,9 @@ bool FormatRegion::BuildContextMenu(LockToken& token, const MenuPlace& place, Me
   const int selected = object->GetSelectedEventCount();
   if (place.label != nullptr) {
     if (!tempo) {
-      const std::int64_t start = place.label->position;
-      const std::int64_t end = NextMarkerOrEnd(*object, *place.label);
-      const Sequence& ranges = *object;
+      const MarkerSpan marker = SpanOfMarker(token, view, *object, *place.label, false);
+      const std::int64_t start = marker.start, end = marker.end;
+      const Sequence& ranges = *marker.shown;
       const bool span = start < end;
       menu.AddSeparator();
       AddItem(menu, format_menu::kSetSegment, span);
@@ -230,23 +253,23 @@ void FormatRegion::ExecuteMenuCommand(int command, const MenuPlace& place) {
 bool FormatRegion::ExecuteMarkerRangeCommand(int command, LockToken& token, Sequence& object, const Event& marker) {
   using namespace format_menu;
   if (command < kSetSegment || command > kExtendLoop || marker.Kind() != EventKind::Marker) return false;
-  const std::int64_t start = marker.position;
-  const std::int64_t end = (marker.flags & event_flags::kPointShapeMask) != 0 ? marker.position + marker.length
-                                                                             : NextMarkerOrEnd(object, marker);
+  const MarkerSpan span = SpanOfMarker(token, View(), object, marker, true);
+  Sequence& shown = *span.shown;
+  const std::int64_t start = span.start, end = span.end;
   switch (command) {
-    case kSetSegment: object.SetSelectionRange(token, start, end); break;
+    case kSetSegment: shown.SetSelectionRange(token, start, end); break;
     case kSetPunch:
-      object.SetPunchStart(token, start);
-      object.SetPunchEnd(token, end);
+      shown.SetPunchStart(token, start);
+      shown.SetPunchEnd(token, end);
       break;
-    case kSetLoop: object.SetLoopRange(token, start, end); break;
+    case kSetLoop: shown.SetLoopRange(token, start, end); break;
     case kExtendPunch:
-      if (start < object.GetPunchStart()) object.SetPunchStart(token, start);
-      if (end > object.GetPunchEnd()) object.SetPunchEnd(token, end);
+      if (start < shown.GetPunchStart()) shown.SetPunchStart(token, start);
+      if (end > shown.GetPunchEnd()) shown.SetPunchEnd(token, end);
       break;
     default:
-      if (start < object.GetLoopStart()) object.SetLoopStart(token, start);
-      if (end > object.GetLoopEnd()) object.SetLoopEnd(token, end);
+      if (start < shown.GetLoopStart()) shown.SetLoopStart(token, start);
+      if (end > shown.GetLoopEnd()) shown.SetLoopEnd(token, end);
       break;
   }
   return true;

@@ -3,7 +3,9 @@
 // sizes a range marker by its start or end foot, the eraser deletes it
 // and a double click opens its properties; beside the labels a drag
 // selects the events of a time span (the eraser band deletes them) and the
-// pencil or a double click adds an event at the pointer.
+// pencil or a double click adds an event at the pointer. The slide and
+// zoom tools drag the editor's visible range instead (a right press puts
+// it back).
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -129,6 +131,10 @@ void FormatRegion::PressTimeArea(WidgetEvent& event) {
   const int tool = CurrentTool();
   if (tool == kSegmentTool) {
     BeginSegmentDrag(point);
+    return;
+  }
+  if (IsViewTool(tool)) {
+    BeginViewDrag(point);
     return;
   }
   if (!IsEditingTool(tool)) return;
@@ -338,6 +344,7 @@ bool FormatRegion::OnLeftUp(WidgetEvent& event) {
       case kMoveDrag: ReleaseMove(event); break;
       case kStartEdgeDrag:
       case kEndEdgeDrag: ReleaseRangeFoot(event); break;
+      case kViewDrag: DragView({event.x, event.y}); break;
       default: break;
     }
   } else if (press_.event != nullptr) {

@@ -116,6 +116,10 @@ bool TimeRulerRegion::OnLeftDown(WidgetEvent& event) {
   if (point.x < area.x || point.x >= area.Right()) return true;
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   if (view->GetEditedObject(token) == nullptr) return true;
+  if (IsViewTool(view->EffectiveTool())) {
+    BeginViewDrag(point);
+    return true;
+  }
   hover_ = PartAt(token, point);
   pressColumnTime_ = view->ColumnTime(point.x);
   const std::int64_t pressTime = SnapTime(token, pressColumnTime_, false);
@@ -159,6 +163,12 @@ bool TimeRulerRegion::OnLeftDown(WidgetEvent& event) {
 }
 
 void TimeRulerRegion::PressCursor(LockToken& token, WidgetEvent& event, std::int64_t pressTime) {
+  if ((event.flags & kEventDoubleClick) != 0) {
+    // It plays from there; the transport takes the lock itself.
+    token.Release();
+    LocateAndPlay(pressTime);
+    return;
+  }
   if (BeginPositionDrag(token, pressTime, false)) BeginMouseDrag({event.x, event.y});
 }
 
@@ -168,6 +178,10 @@ void TimeRulerRegion::PressPlain(LockToken& token, WidgetEvent& event, std::int6
   const Point point{event.x, event.y};
   const bool nearer = (event.flags & (kEventShift | kEventCtrl)) != 0;
   const Sequence* top = RangeOwner(token);
+  if (Switch(TimeRulerRegionType::kMouseSlide)) {
+    BeginViewDrag(point, kSlideTool);
+    return;
+  }
   switch (rangeKind_) {
     case RulerRangeKind::kCursor:
       PressCursor(token, event, pressTime);

@@ -16,7 +16,8 @@
 #include "core/project_lock.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/geometry/rect.h"
-#include "regions/tracks/waveform_painter.h"
+#include "gui/waveform/waveform_painter.h"
+#include "regions/tracks/editor_waveform_mapping.h"
 
 class Painter;
 class Region;
@@ -157,6 +158,7 @@ class SoundZone final : public SequenceZone {
 
  private:
   std::vector<WaveformPainter> waveforms_;
+  EditorWaveformMapping mapping_;
 };
 
 // A label of a Param or SysEx event: a header strip of its text's width

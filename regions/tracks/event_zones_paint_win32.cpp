@@ -171,6 +171,7 @@ void SoundZone::PaintContent(Painter& painter, LockToken& token, const Rect& cli
     const auto& sound = static_cast<const Sound&>(*object);
     const int channels = sound.GetChannelCount();
     waveforms_.resize(static_cast<std::size_t>(std::max(channels, 0)));
+    mapping_.SetView(view);
     const int strip = showChannels && channels > 1 ? ChannelStripHeight(content.height, channels) : content.height;
     const int left = std::max(content.x, view->FirstColumn());
     const int right = std::min(content.Right(), view->FirstColumn() + view->TimeAreaWidth());
@@ -178,7 +179,7 @@ void SoundZone::PaintContent(Painter& painter, LockToken& token, const Rect& cli
       const int top = content.y + k * (strip + 1);
       if (top >= content.Bottom()) break;
       WaveformPainter& waveform = waveforms_[std::size_t(k)];
-      waveform.SetView(view);
+      waveform.SetMapping(&mapping_);
       waveform.SetRect({left, top, right - left, std::min(strip, content.Bottom() - top)});
       waveform.color = ContentColor();
       waveform.Paint(painter, token, sound, k, &event, clip);

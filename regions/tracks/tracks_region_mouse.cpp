@@ -210,6 +210,14 @@ void TracksRegion::PressEvent(EventZone& zone, WidgetEvent& event) {
     mouse_.pressed = nullptr;
     return;
   }
+  if (HasAny(event.flags, kEventDoubleClick) && !ctrl && pressed->IsSound() &&
+      (hoverPart_ == kVolumeHandle || hoverPart_ == kFadeInHandle || hoverPart_ == kFadeOutHandle)) {
+    // The handle's field first: gain, fade-in or fade-out time.
+    mouse_.Clear();
+    const auto& properties = GetEditorCommandServices().soundEventProperties;
+    if (properties) properties(*view, pressed, hoverPart_);
+    return;
+  }
   if (HasAny(event.flags, kEventDoubleClick) && !ctrl && hoverPart_ == kNoHoverPart &&
       tool != tracks_tool::kScalpel) {
     OpenPressedEvent();

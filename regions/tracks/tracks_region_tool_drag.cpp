@@ -8,14 +8,6 @@
 #include "gui/widgets/widget_event.h"
 #include "regions/tracks/tracks_region.h"
 
-namespace {
-
-bool IsViewTool(int tool) {
-  return tool == tracks_tool::kSlide || tool == tracks_tool::kZoomX || tool == tracks_tool::kZoomY ||
-         tool == tracks_tool::kZoomXY;
-}
-
-}  // namespace
 
 bool TracksRegion::BeginViewToolDrag(Point point, bool inTimeArea) {
   EditorView* view = View();
@@ -34,7 +26,7 @@ bool TracksRegion::BeginViewToolDrag(Point point, bool inTimeArea) {
   BeginMouseDragVertical(point);
   SetDragging(true);
   if (tool != tracks_tool::kZoomY && (inTimeArea || tool == tracks_tool::kSlide))
-    view->ZoomByDrag({RectRef().x + point.x, RectRef().y + point.y});
+    view->BeginZoomDrag({RectRef().x + point.x, RectRef().y + point.y});
   return true;
 }
 

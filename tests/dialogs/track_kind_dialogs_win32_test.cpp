@@ -124,6 +124,13 @@ TEST_F(TrackKindDialogTest, AParameterTrackKeepsTheParametersNameAsItsOwn) {
   EXPECT_TRUE(track->Properties().useDeviceName);
 }
 
+TEST_F(TrackKindDialogTest, BothShowTheGuidePageOfTrackProperties) {
+  ED effect(*track);
+  PD parameter(*track);
+  EXPECT_EQ(effect.HelpId(), 1000);
+  EXPECT_EQ(parameter.HelpId(), 1000);
+}
+
 TEST_F(TrackKindDialogTest, BothLookAsTheirReferences) {
   track->SetDeviceMap(token, BusMap(0, 2));
   track->SetFaderControls(token, true, true, -300, -1200, 40);

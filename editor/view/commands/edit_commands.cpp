@@ -218,15 +218,22 @@ bool OpenElsewhere(EditorView& view, EditorCommand command, int id) {
   }
   if (command != EditorCommand::OpenEvent) return false;
   ObjectRef event;
+  Event* parameterEvent = nullptr;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     Arrangement* arrangement = view.GetEditedArrangement(token);
     if (arrangement == nullptr) return true;
     EventEditScope scope(token, *arrangement);
     Event* first = FirstSelectedEvent(scope);
-    if (first == nullptr || !first->IsSource()) return true;
-    event.Set(static_cast<DatabaseObject*>(static_cast<SourceEvent*>(first)->source.Get()));
+    if (first == nullptr) return true;
+    if (first->IsParam() && static_cast<ParamEvent*>(first)->GetParameter() != nullptr)
+      parameterEvent = first;
+    else if (first->IsSource())
+      event.Set(static_cast<DatabaseObject*>(static_cast<SourceEvent*>(first)->source.Get()));
   }
+  // Dialogs and editors run without the lock.
+  if (parameterEvent != nullptr && services.parameterEventProperties)
+    services.parameterEventProperties(view, parameterEvent);
   if (services.openEvent && event.Get() != nullptr) services.openEvent(view, event);
   return true;
 }

@@ -78,6 +78,14 @@ struct EditorCommandServices {
   // OK and frees otherwise. True for OK.
   std::function<bool(EditorView&, const ObjectRef& object, Event* event, bool isNew)> markerProperties;
   std::function<bool(EditorView&, const ObjectRef& object, Event* event, bool isNew)> tempoEventProperties;
+  // Sound Event Properties on a sound event of the view's object (the
+  // dialog finds it again under the lock), with the gain (0), fade-in (1)
+  // or fade-out (2) time focused first (-1: the dialog's choice); modal,
+  // run after the caller released the lock.
+  std::function<void(EditorView&, Event* event, int startFocus)> soundEventProperties;
+  // Parameter Event Properties on a parameter event of the view's object,
+  // the same way.
+  std::function<void(EditorView&, Event* event)> parameterEventProperties;
   // Opens the inner object of an event of the arrangement.
   std::function<void(EditorView&, const ObjectRef& event)> openEvent;
 

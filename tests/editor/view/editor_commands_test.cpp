@@ -18,6 +18,7 @@
 #include "gui/widgets/widget.h"
 #include "gui/widgets/widget_event.h"
 #include "model/copying/object_clipboard.h"
+#include "model/devices/parameter.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/project/project.h"
@@ -233,6 +234,36 @@ TEST_F(ArrangementCommandsTest, CopyAndCutWithoutSelectionGoToTheTrackMenuForThe
   EXPECT_TRUE(view.ExecuteCommand(32963));  // a track command of the route
   const std::vector<std::pair<int, Track*>> expected = {{33184, focus}, {33182, focus}, {32963, focus}, {32963, focus}};
   EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ArrangementCommandsTest, ParameterEventPropertiesOpenOnTheFirstSelectedEventWithAParameter) {
+  std::vector<Event*> opened;
+  EditorCommandServices services;
+  services.parameterEventProperties = [&](EditorView&, Event* event) { opened.push_back(event); };
+  SetEditorCommandServices(std::move(services));
+  auto* orphan = CreateEventOf<ParamEvent>();
+  orphan->Set(0, 10, nullptr, focus);
+  auto* event = CreateEventOf<ParamEvent>();
+  event->Set(100, 20, MakeObject<Parameter>(), focus);
+  {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(orphan, nullptr);
+    scope.Insert(event, nullptr);
+    scope.SetSelected(orphan, true);
+    scope.Commit();
+  }
+  EXPECT_TRUE(view.ExecuteCommand(33268));
+  EXPECT_TRUE(opened.empty()) << "an event without a parameter has no properties";
+  {
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.SetSelected(orphan, false);
+    scope.SetSelected(event, true);
+    scope.Commit();
+  }
+  EXPECT_TRUE(view.ExecuteCommand(33268));
+  EXPECT_EQ(opened, (std::vector<Event*>{event}));
 }
 
 TEST_F(ArrangementCommandsTest, CopiedTracksGoAfterTheFocusTracksGroupOrLastAndBecomeTheFocusTrack) {

@@ -9,6 +9,7 @@
 
 #include "gui/windows/menu_builder.h"
 #include "model/sequences/undo_history.h"
+#include "model/tracks/track.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/regions/format/format_pane_fixture.h"
 
@@ -82,6 +83,41 @@ TEST_F(FormatMenuTest, OverASelectedMarkerItsRangeCommandsGreyWhatTheRangesHoldA
   Menu(Strip(chorus), kSetSegment);
   EXPECT_EQ(arrangement->GetSelectionStart(), 3 * kFormatBar);
   EXPECT_EQ(arrangement->GetSelectionEnd(), 16 * kFormatBar);
+}
+
+TEST_F(FormatMenuTest, AMarkerOfANestedObjectSetsTheShownObjectsRangesInItsTime) {
+  Show(FormatShow::kMarker, 0, 16 * kFormatBar);
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  // A sequence of markers at bars 1 and 2, played from bar 4 and edited there.
+  auto* inner = new Sequence(token);
+  inner->AttachChild(token, *arrangement, nullptr);
+  inner->SetEndPosition(token, 4 * kFormatBar);
+  auto* track = new Track(token);
+  arrangement->AddTrack(token, track, nullptr);
+  arrangement->RebuildTrackStructure(token);
+  auto* play = CreateEventOf<SourceEvent>();
+  play->Set(4 * kFormatBar, 4 * kFormatBar, 0, 1.0, inner, track);
+  Insert(token, play);
+  Event* markers[2];
+  for (int k = 0; k < 2; ++k) {
+    auto* marker = CreateEventOf<MarkerEvent>();
+    marker->position = (k + 1) * kFormatBar;
+    EventEditScope scope(token, *inner);
+    scope.Begin();
+    scope.Insert(marker, nullptr);
+    scope.Commit();
+    markers[k] = marker;
+  }
+  view.SetEditedObject(token, arrangement.get(), play);
+  ASSERT_TRUE(view.IsNested());
+  ASSERT_TRUE(Pane().ExecuteMarkerRangeCommand(kSetLoop, token, *inner, *markers[0]));
+  EXPECT_EQ(arrangement->GetLoopStart(), 5 * kFormatBar);
+  EXPECT_EQ(arrangement->GetLoopEnd(), 6 * kFormatBar);
+  // The last marker's span ends where the shown arrangement ends.
+  ASSERT_TRUE(Pane().ExecuteMarkerRangeCommand(kSetPunch, token, *inner, *markers[1]));
+  EXPECT_EQ(arrangement->GetPunchStart(), 6 * kFormatBar);
+  EXPECT_EQ(arrangement->GetPunchEnd(), 16 * kFormatBar);
+  EXPECT_EQ(inner->GetLoopEnd(), inner->GetLoopStart()) << "the inner object's ranges stay";
 }
 
 TEST_F(FormatMenuTest, NewMarkerAtTheCursorIsInsertedAndRefusedWhereOneLies) {

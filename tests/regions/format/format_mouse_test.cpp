@@ -160,6 +160,31 @@ TEST_F(FormatMouseTest, ADragOverTheTimeSelectsTheMarkersItMeetsAndTheErasersDel
   EXPECT_EQ(Steps(), 2);
 }
 
+TEST_F(FormatMouseTest, TheSlideAndZoomToolsDragTheVisibleRangeAndARightPressPutsItBack) {
+  Show(FormatShow::kMarker, 4 * kFormatBar, 8 * kFormatBar);
+  const int y = 10;
+  const int width = view.TimeAreaWidth();
+  view.SetTool(6);
+  Drag({X(6 * kFormatBar), y}, {X(6 * kFormatBar) - width / 4, y});
+  const std::int64_t slid = 4 * kFormatBar + 4 * kFormatBar * (width / 4) / width;
+  EXPECT_EQ(view.GetVisibleStart(), slid) << "a quarter of the width left slides about a bar later";
+  EXPECT_EQ(view.GetVisibleLength(), 4 * kFormatBar);
+  view.SetTool(7);
+  const int at = view.FirstColumn();
+  Drag({at, y}, {at + 20, y});
+  EXPECT_EQ(view.GetVisibleStart(), slid) << "about the press at the area's left edge";
+  EXPECT_EQ(view.GetVisibleLength(), 8 * kFormatBar) << "20 pixels right double the length";
+  WidgetEvent press{kEventLeftButton, 0, at, y};
+  Pane().OnLeftDown(press);
+  WidgetEvent move{kEventMouseMove, 0, at - 40, y};
+  Pane().OnMouseMove(move);
+  EXPECT_EQ(view.GetVisibleLength(), 2 * kFormatBar);
+  WidgetEvent right{kEventRightButton, 0, at - 40, y};
+  Pane().OnRightDown(right);
+  EXPECT_EQ(view.GetVisibleLength(), 8 * kFormatBar) << "put back";
+  EXPECT_EQ(Pane().dragMode, 0);
+}
+
 TEST_F(FormatMouseTest, TheWheelJumpsTheViewFromLabelToLabel) {
   for (const std::int64_t bar : {2, 5, 9}) AddMarker(bar * kFormatBar);
   AddTempo(3 * kFormatBar, 1000000);  // not a marker lane's label

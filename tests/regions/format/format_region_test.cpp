@@ -1,7 +1,8 @@
 // The Format pane in a shown editor view on a real arrangement: its labels
 // and header follow the visible range and edits, its height follows the
-// editor's toggles, and edits from another thread only mark the labels
-// until the GUI thread lays them out again.
+// editor's toggles, a single edit on the GUI thread patches its label, and
+// edits from another thread only mark the labels until the GUI thread lays
+// them out again.
 #include "regions/format/format_region.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,37 @@ TEST_F(FormatRegionTest, TempoLabelsStartAtTheTempoInEffectAndTheHeaderShowsIt) 
   EXPECT_EQ(label.rangeWidth, 0);
   EXPECT_EQ(label.endFlag, 0);
   EXPECT_EQ(Pane().LabelAt({label.rect.x + 1, 1}), &label);
+}
+
+TEST_F(FormatRegionTest, ASingleEditOnTheGuiThreadPatchesItsLabelAtOnce) {
+  Event* first = AddTempo(2 * kFormatBar, 1000000);
+  Event* last = AddTempo(6 * kFormatBar, 1100000);
+  Show(FormatShow::kTempo, kFormatBar, 8 * kFormatBar);
+  ASSERT_EQ(LabelEvents(), (std::vector<const Event*>{first, last}));
+  // No layout runs in between (nothing is delivered): the labels follow.
+  Event* middle = AddTempo(4 * kFormatBar, 1200000);
+  EXPECT_EQ(LabelEvents(), (std::vector<const Event*>{first, middle, last}));
+  EXPECT_EQ(Pane().Labels()[1].rect.x, view.TimeToX(4 * kFormatBar));
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.SetSelected(middle, true);
+    scope.Commit();
+  }
+  EXPECT_TRUE(Pane().Labels()[1].selected);
+  RemoveEvent(first);
+  EXPECT_EQ(LabelEvents(), (std::vector<const Event*>{middle, last}));
+  AddTempo(9 * kFormatBar, 1000000);  // beyond the view
+  EXPECT_EQ(LabelEvents(), (std::vector<const Event*>{middle, last}));
+  // What the header shows is laid out again, once delivered.
+  Event* atStart = AddTempo(kFormatBar, 1300000);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(std::wstring(Pane().HeaderText()), L"4/4, 130 bpm");
+  EXPECT_EQ(LabelEvents(), (std::vector<const Event*>{atStart, middle, last}));
+  RemoveEvent(middle);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(LabelEvents(), (std::vector<const Event*>{atStart, last}));
 }
 
 TEST_F(FormatRegionTest, TheHeightIsOffWithItsToggleAndElseAtLeastTheIconSize) {

@@ -224,6 +224,39 @@ TEST_F(TimeRulerRegionTest, ARightPressCancelsANewSegment) {
   EXPECT_EQ(ruler.dragMode, 0);
 }
 
+TEST_F(TimeRulerRegionTest, TheZoomToolAndMouseSlideDragTheVisibleRangeAndARightPressPutsItBack) {
+  TimeRulerRegion& ruler = Show({S::kShowSegment, S::kMouseSlide});
+  const int width = view.TimeAreaWidth();
+  // Mouse slide: a press beside the flags slides the view, whatever the tool.
+  Drag(ruler, RulerX(8 * kRulerBar), RulerX(8 * kRulerBar) - width / 4);
+  const std::int64_t slid = 16 * kRulerBar * (width / 4) / width;
+  EXPECT_EQ(view.GetVisibleStart(), slid);
+  EXPECT_EQ(view.GetVisibleLength(), 16 * kRulerBar);
+  EXPECT_EQ(arrangement->GetSelectionEnd(), 0) << "no segment drawn";
+  view.SetTool(7);
+  const int at = view.FirstColumn();
+  WidgetEvent press = At(at, 9);
+  ruler.OnLeftDown(press);
+  WidgetEvent move = At(at - 20, 9);
+  ruler.OnMouseMove(move);
+  EXPECT_EQ(view.GetVisibleLength(), 8 * kRulerBar) << "20 pixels left halve the length";
+  WidgetEvent right = At(at - 20, 9);
+  ruler.OnRightDown(right);
+  EXPECT_EQ(view.GetVisibleLength(), 16 * kRulerBar) << "put back";
+  EXPECT_EQ(view.GetVisibleStart(), slid);
+  EXPECT_EQ(ruler.dragMode, 0);
+}
+
+TEST_F(TimeRulerRegionTest, ADoubleClickOnTheMainRulerLocatesWithoutADrag) {
+  TimeRulerRegion& ruler = Show({S::kShowNumbers, S::kShowCursor});
+  // Without a transport (none in this test) it only locates.
+  WidgetEvent press = At(RulerX(6 * kRulerBar), 8, kEventDoubleClick);
+  ruler.OnMouseMove(press);
+  ruler.OnLeftDown(press);
+  EXPECT_EQ(arrangement->playPosition.load(), 6 * kRulerBar);
+  EXPECT_EQ(ruler.dragMode, 0);
+}
+
 TEST_F(TimeRulerRegionTest, TheWheelZoomsOnlyWithoutModifiersAndWithMouseZoomOn) {
   TimeRulerRegion& ruler = Show({S::kShowCursor, S::kMouseZoom});
   WidgetEvent wheel = At(RulerX(8 * kRulerBar), 8);

@@ -1,7 +1,8 @@
 // The waveform columns on real sounds: sample columns of each block format,
 // the standalone mapping's bad inputs, a one-block edit and the drawn
 // event's envelope.
-#include "regions/tracks/waveform_painter.h"
+#include "gui/waveform/waveform_painter.h"
+#include "regions/tracks/editor_waveform_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -182,8 +183,10 @@ class EnvelopeTest : public WaveformPainterTest {
     SignalQueue::DeliverPending();
     view.SetTimeRange(0, kFrames);
     SignalQueue::DeliverPending();
+    EditorWaveformMapping mapping;
+    mapping.SetView(&view);
     WaveformPainter painter;
-    painter.SetView(&view);
+    painter.SetMapping(&mapping);
     painter.SetRect({0, 0, view.TimeAreaWidth(), 50});
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     painter.Update(token, *sound, 0, event);

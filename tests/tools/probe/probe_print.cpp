@@ -104,6 +104,10 @@ std::string DescribeEvent(const Event& event, const ProbeTracks& tracks) {
                                sound->fadeOutCurve[1]) != 0)
         line += fmt::format(" curves {} {} {} {}", sound->fadeInCurve[0], sound->fadeInCurve[1],
                             sound->fadeOutCurve[0], sound->fadeOutCurve[1]);
+      // The event's own name and gain when it has them.
+      if (e.name != nullptr && e.name[0] != L'\0') line += " named " + Text(e.name);
+      if (const auto* sound = e.IsSound() ? static_cast<const SoundEvent*>(&e) : nullptr; sound && sound->gain != 0)
+        line += fmt::format(" gain {}", sound->gain);
       return line;
     }
   }

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "regions/tracks/waveform_painter.h"
+#include "gui/waveform/waveform_painter.h"
 #include "samples/sound_channel.h"
 #include "tests/tools/probe/probe_command.h"
 #include "tests/tools/probe/probe_loaded_sound.h"

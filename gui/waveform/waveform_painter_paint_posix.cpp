@@ -1,5 +1,5 @@
 // The host tree has no device contexts: painting only computes the columns.
-#include "regions/tracks/waveform_painter.h"
+#include "gui/waveform/waveform_painter.h"
 
 void WaveformPainter::Paint(Painter&, LockToken& token, const Sound& sound, std::int32_t channel,
                             const SoundEvent* event, const Rect&) {

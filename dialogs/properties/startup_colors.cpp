@@ -1,8 +1,6 @@
-#include "dialogs/properties/dialog_knob_colors.h"
+#include "dialogs/properties/startup_colors.h"
 
-#include "gui/controls/color_setup.h"
-
-const ColorSetup& DialogKnobColors() {
+const ColorSetup& StartupColors() {
   static const ColorSetup colors = [] {
     ColorSetup made;
     made.SetStartupDefaults();

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "gui/painter/painter.h"
-#include "regions/tracks/waveform_painter.h"
+#include "gui/waveform/waveform_painter.h"
 
 void WaveformPainter::Paint(Painter& painter, LockToken& token, const Sound& sound, std::int32_t channel,
                             const SoundEvent* event, const Rect& clip) {

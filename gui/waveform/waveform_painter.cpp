@@ -1,4 +1,4 @@
-#include "regions/tracks/waveform_painter.h"
+#include "gui/waveform/waveform_painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,11 @@
 #include <limits>
 #include <mutex>
 
-#include "editor/view/editor_view.h"
 #include "engine/kernels/sample_format.h"
-#include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
+#include "model/timeline/position_conversion.h"
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
-#include "model/timeline/position_conversion.h"
 #include "samples/sample_block.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sample_data_stamp.h"
@@ -90,7 +88,7 @@ void WaveformPainter::SetValueRange(std::int64_t top, std::int64_t bottom) noexc
 }
 
 void WaveformPainter::SetStandalone(std::int64_t first, std::int64_t count, const Rect& rect) {
-  view_ = nullptr;
+  mapping_ = nullptr;
   firstFrame_ = first;
   frameCount_ = count;
   SetRect(rect);
@@ -104,28 +102,21 @@ bool WaveformPainter::IsNewer(std::int32_t blockStamp) const noexcept {
 // The mapping.
 
 int WaveformPainter::ColumnOfFrame(LockToken& token, std::int64_t frame) const {
-  if (view_ == nullptr) {
+  if (mapping_ == nullptr) {
     if (frameCount_ <= 0 || rect_.width <= 0) return rect_.x;
     // Signed: a frame before the first maps left of the rectangle.
     const std::int64_t column = FloorDivide(static_cast<__int128>(frame - firstFrame_) * rect_.width, frameCount_);
     return static_cast<int>(std::clamp<std::int64_t>(column, -0x40000000, 0x40000000)) + rect_.x;
   }
-  Sequence* object = view_->GetEditedObject(token);
-  if (event_ == nullptr || object == nullptr) return view_->ObjectTimeToX(token, frame);
-  return view_->ObjectTimeToX(token, OuterPositionOfSource(token, *object, frame, *event_));
+  return mapping_->ColumnOfFrame(token, frame, event_);
 }
 
 std::int64_t WaveformPainter::FrameOfColumn(LockToken& token, int x) const {
-  if (view_ == nullptr) {
+  if (mapping_ == nullptr) {
     if (rect_.width <= 0) return firstFrame_;
     return static_cast<std::int64_t>(x - rect_.x) * frameCount_ / rect_.width + firstFrame_;
   }
-  const std::int64_t time = view_->FromViewTime(token, view_->ColumnTime(x));
-  Sequence* object = view_->GetEditedObject(token);
-  if (event_ == nullptr || object == nullptr || object->GetType() != ObjectType::Arrangement) return time;
-  const std::int64_t frame = static_cast<const Arrangement*>(object)->ToSourceSamples(token, time, *event_);
-  const std::int64_t end = event_->sourceOffset + std::max<std::int64_t>(event_->sampleLength, 0);
-  return std::clamp(frame, event_->sourceOffset, std::max(end, event_->sourceOffset));
+  return mapping_->FrameOfColumn(token, x, event_);
 }
 
 std::int32_t WaveformPainter::ValueAtY(const SoundChannel& channel, int y) const noexcept {
@@ -149,13 +140,9 @@ std::int32_t WaveformPainter::ValueAtY(const SoundChannel& channel, int y) const
 bool WaveformPainter::Update(LockToken& token, const Sound& sound, std::int32_t channelIndex, const SoundEvent* event) {
   event_ = event;
   const SoundChannel* channel = sound.GetChannel(channelIndex);
-  if (view_ != nullptr) {
-    if (view_->GetVisibleStart() != mapStart_ || view_->GetVisibleLength() != mapLength_ ||
-        view_->GetObjectVisibleStart() != mapObjectStart_ || view_->GetObjectVisibleLength() != mapObjectLength_) {
-      mapStart_ = view_->GetVisibleStart();
-      mapLength_ = view_->GetVisibleLength();
-      mapObjectStart_ = view_->GetObjectVisibleStart();
-      mapObjectLength_ = view_->GetObjectVisibleLength();
+  if (mapping_ != nullptr) {
+    if (const WaveformMapping::Key key = mapping_->CurrentKey(); key != mapKey_) {
+      mapKey_ = key;
       Invalidate();
     }
   } else if (firstFrame_ != computedFirst_ || frameCount_ != computedCount_) {
@@ -192,7 +179,7 @@ bool WaveformPainter::Update(LockToken& token, const Sound& sound, std::int32_t 
   computedFirst_ = firstFrame_;
   computedCount_ = frameCount_;
   computed_ = 0;
-  const bool silent = channel == nullptr || rect_.width <= 0 || (view_ == nullptr && frameCount_ <= 0);
+  const bool silent = channel == nullptr || rect_.width <= 0 || (mapping_ == nullptr && frameCount_ <= 0);
   if (silent) {
     std::fill(columns_.begin(), columns_.end(), WaveColumn{});
   } else {
@@ -258,7 +245,7 @@ void WaveformPainter::ComputePeakColumns(LockToken& token, const SoundChannel& c
       ++computed_;
     }
     next = j;
-    if (view_ != nullptr && event_ != nullptr) ApplyEventEnvelope(token, first, j - first);
+    if (mapping_ != nullptr && event_ != nullptr) ApplyEventEnvelope(token, first, j - first);
   }
   if (block == nullptr)
     for (int k = next; k < width; ++k) columns_[std::size_t(k)] = {};
@@ -304,7 +291,7 @@ void WaveformPainter::ComputeSampleColumns(LockToken& token, const SoundChannel&
     if (first < 0) first = j;
     last = j;
   }
-  if (view_ != nullptr && event_ != nullptr && first >= 0) ApplyEventEnvelope(token, first, last - first + 1);
+  if (mapping_ != nullptr && event_ != nullptr && first >= 0) ApplyEventEnvelope(token, first, last - first + 1);
 }
 
 void WaveformPainter::ApplyEventEnvelope(LockToken& token, int first, int count) {

@@ -8,10 +8,10 @@
 // since. At more than 512 frames per column the blocks' 512-frame overview
 // tables are read; at fewer, the samples themselves.
 //
-// The mapping comes from an editor view (time to columns, through the
-// drawn event when there is one) or, standalone, from a first frame and a
-// frame count over the width. GUI thread; the caller holds the shared
-// project lock.
+// The mapping comes from an editor (a `WaveformMapping`: time to columns,
+// through the drawn event when there is one) or, standalone, from a first
+// frame and a frame count over the width. GUI thread; the caller holds the
+// shared project lock.
 
 #include <cstdint>
 #include <vector>
@@ -19,8 +19,8 @@
 #include "core/project_lock.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/geometry/rect.h"
+#include "gui/waveform/waveform_mapping.h"
 
-class EditorView;
 class Painter;
 class Sound;
 class SoundChannel;
@@ -45,9 +45,10 @@ class WaveformPainter {
 
   enum Style : std::int32_t { kBipolar = 0, kRectified = 1 };
 
-  // With a view: the view, the rectangle (a change forgets the columns)
-  // and the value range.
-  void SetView(const EditorView* view) noexcept { view_ = view; }
+  // With an editor's mapping (kept by the caller while the painter uses
+  // it): the mapping, the rectangle (a change forgets the columns) and the
+  // value range.
+  void SetMapping(const WaveformMapping* mapping) noexcept { mapping_ = mapping; }
   void SetRect(const Rect& rect);
   void SetValueRange(std::int64_t top, std::int64_t bottom) noexcept;
   // Without a view: frames [first, first + count) over the rectangle.
@@ -85,7 +86,7 @@ class WaveformPainter {
   void DrawBipolar(Painter& painter, const Rect& area);
   void DrawRectified(Painter& painter, const Rect& area);
 
-  const EditorView* view_ = nullptr;
+  const WaveformMapping* mapping_ = nullptr;
   Rect rect_;
   std::int64_t top_ = kFullTop;
   std::int64_t bottom_ = kFullBottom;
@@ -102,7 +103,7 @@ class WaveformPainter {
   std::int64_t fadeIn_ = 0;
   std::int64_t fadeOut_ = 0;
   // The mapping the columns were computed for.
-  std::int64_t mapStart_ = 0, mapLength_ = 0, mapObjectStart_ = 0, mapObjectLength_ = 0;
+  WaveformMapping::Key mapKey_;
   std::int64_t firstFrame_ = 0, frameCount_ = 0;
   std::int64_t computedFirst_ = -1, computedCount_ = -1;
 

@@ -1,0 +1,20 @@
+#pragma once
+// A waveform's columns on an editor view's time axis: the view's visible
+// range is the key, and a drawn sound event places its sound in the
+// edited object.
+
+#include "gui/waveform/waveform_mapping.h"
+
+class EditorView;
+
+class EditorWaveformMapping final : public WaveformMapping {
+ public:
+  void SetView(const EditorView* view) noexcept { view_ = view; }
+
+  Key CurrentKey() const override;
+  int ColumnOfFrame(LockToken& token, std::int64_t frame, const SoundEvent* event) const override;
+  std::int64_t FrameOfColumn(LockToken& token, int x, const SoundEvent* event) const override;
+
+ private:
+  const EditorView* view_ = nullptr;
+};
