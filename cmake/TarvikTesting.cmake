@@ -35,6 +35,7 @@ endif()
 # run adds its lock here, one per line.
 set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_new_user
+  program_run_local_menus
   program_run_surface_link
   program_run_toolbar_play
   program_run_new_project

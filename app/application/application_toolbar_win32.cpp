@@ -6,6 +6,8 @@
 
 #include "app/application/application.h"
 #include "app/application/program_engine_link.h"
+#include "app/application/program_page_services.h"
+#include "devices/surfaces/control_surface_manager.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/painter/painter.h"
 #include "regions/toolbar/toolbar_services.h"
@@ -53,5 +55,7 @@ void Application::InitToolbarElements() {
   services.rollBack = [this] { return RollBackLength{metronome_.rollBackBars, metronome_.rollBackBeats}; };
   services.clipboard = [this]() -> const ObjectClipboard* { return clipboard_.get(); };
   services.toolMenus = [this] { return general_.toolMenus; };
+  services.fileMenuFacts = &ProgramFileMenuFacts(*this);
+  services.controlSurfacePresent = [this] { return controlSurfaces_ != nullptr && controlSurfaces_->SurfaceCount() > 0; };
   SetToolbarServices(std::move(services));
 }

@@ -8,6 +8,7 @@
 #include "editor/view/timeline_view.h"
 #include "gui/controls/button_control.h"
 #include "regions/toolbar/history_buttons.h"
+#include "regions/toolbar/local_menu_bar.h"
 #include "regions/toolbar/snap_element.h"
 #include "regions/toolbar/tool_elements.h"
 #include "regions/toolbar/toolbar_separator.h"
@@ -73,6 +74,7 @@ std::unique_ptr<Widget> ToolbarRegion::CreateElement(std::int32_t id) {
   if (const ToolRow* row = ToolRowOf(id)) return std::make_unique<ToolElementButton>(id, row->tool, row->icon);
   if (id == ParticleZoomButton::kElementId) return std::make_unique<ParticleZoomButton>();
   if (id == SnapElement::kElementId) return std::make_unique<SnapElement>();
+  if (id == LocalMenuBarElement::kElementId) return std::make_unique<LocalMenuBarElement>();
   if (id == NewTrackButton::kElementId) return std::make_unique<NewTrackButton>();
   if (id >= TrackStateButton::kFirstElementId && id < TrackStateButton::kFirstElementId + 3)
     return std::make_unique<TrackStateButton>(static_cast<TrackStateKind>(id - TrackStateButton::kFirstElementId));
@@ -88,6 +90,8 @@ std::int32_t ToolbarRegion::MeasureElement(const Widget& element, std::int32_t i
   if (id == toolbar_element::kSeparator) return ToolbarSpacingUnit();
   if (id >= kRegionToggleFirst && id <= kRegionToggleLast) return RegionToggleButton::Measure(id - kRegionToggleFirst);
   if (id == SnapElement::kElementId) return const_cast<SnapElement&>(static_cast<const SnapElement&>(element)).Measure(h);
+  if (id == LocalMenuBarElement::kElementId)
+    return const_cast<LocalMenuBarElement&>(static_cast<const LocalMenuBarElement&>(element)).Measure(h);
   return h;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string_view>
 
+class FileMenuFacts;
 class ObjectClipboard;
 class SurfaceEngineLink;
 
@@ -43,6 +44,10 @@ struct ToolbarServices {
   std::function<const ObjectClipboard*()> clipboard;
   // [Settings] ToolMenus: the edit menu lists the toolbar's tools.
   std::function<bool()> toolMenus;
+  // What greys the local menu bar's File menu (none: nothing is open).
+  FileMenuFacts* fileMenuFacts = nullptr;
+  // Whether a control surface is set up (the View menu offers following it).
+  std::function<bool()> controlSurfacePresent;
 };
 
 void SetToolbarServices(ToolbarServices services);

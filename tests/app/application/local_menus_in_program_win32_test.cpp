@@ -1,0 +1,114 @@
+// The editor's own menus in Tarvik.exe (run by run_local_menus.sh in a
+// fresh Wine prefix): Open Project shows an arrangement in its editor,
+// whose top toolbar starts with the File, Track, Edit and View buttons.
+// Alt+V opens the View menu under its button; its Follow Play Cursor
+// switches the profile's following on (the Tarvik.ini written at exit
+// keeps it), its Customize Region sub-menu opens the Navigator pane's
+// properties, and Alt+F, Alt+E and Alt+T open the other three menus.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/images/screen_shots_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+// From no selection Up selects the View menu's last item (Link Edit Cursor
+// to Play Cursor); Follow Play Cursor is above it, Follow Focus Track above
+// that and the Customize Region sub-menu above them, whose second item is
+// the Navigator (the first is the toolbar).
+constexpr wchar_t kFollowPlayCursor[] = L"Up Up Return";
+constexpr wchar_t kNavigatorProperties[] = L"Up Up Up Up Right Down Return";
+
+bool OpenMenuWithKeys(DWORD processId, HWND window, const wchar_t* keys) {
+  if (!PressKeys(window, keys)) return false;
+  return WaitUntil([&] { return ShownPopupMenu(processId) != nullptr; }, 10000);
+}
+
+bool CloseMenu(DWORD processId) {
+  return Xdotool(L"key Escape") && WaitUntil([&] { return ShownPopupMenu(processId) == nullptr; }, 10000);
+}
+
+void ExpectMenuShot(DWORD processId, const char* name) {
+  HWND menu = ShownPopupMenu(processId);
+  ASSERT_NE(menu, nullptr);
+  RECT shown{};
+  GetWindowRect(menu, &shown);
+  const Rect area{int(shown.left), int(shown.top), int(shown.right - shown.left), int(shown.bottom - shown.top)};
+  const ShotComparison picture =
+      CheckReferenceShot(CaptureRect(GetDesktopWindow(), area), {area.width, area.height}, name);
+  EXPECT_TRUE(picture.referenceMatchesSize) << name;
+  EXPECT_EQ(picture.differingPixels, 0) << name << " first at " << picture.firstDifference.x << ","
+                                        << picture.firstDifference.y;
+}
+
+std::string SetupText() {
+  std::ifstream in(ProgramSetupFile(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+TEST(LocalMenusInProgram, TheViewMenuSwitchesFollowingAndOpensAPanesProperties) {
+  if (std::getenv("TARVIK_LOCAL_MENUS") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_local_menus.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::size_t followingBefore = Count(SetupText(), "FollowPlayCursor=1");
+  const std::wstring projectPath = WriteToneProjectNamed(L"Menus Song");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "local_menus_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+
+  ASSERT_TRUE(OpenMenuWithKeys(id, window, L"alt+v")) << "Alt+V opens the View menu";
+  Sleep(500);
+  ExpectMenuShot(id, "local_menus_view");
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kFollowPlayCursor));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
+
+  ASSERT_TRUE(OpenMenuWithKeys(id, window, L"alt+v"));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kNavigatorProperties));
+  HWND dialog = WaitForProcessWindowTitled(id, L"Navigator Region Properties");
+  ASSERT_NE(dialog, nullptr) << "Customize Region opens the pane's properties";
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+
+  for (const auto* keys : {L"alt+f", L"alt+e", L"alt+t"}) {
+    EXPECT_TRUE(OpenMenuWithKeys(id, window, keys)) << "opens a menu: " << static_cast<char>(keys[4]);
+    Sleep(300);
+    EXPECT_TRUE(CloseMenu(id));
+  }
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  EXPECT_EQ(Count(SetupText(), "FollowPlayCursor=1"), followingBefore + 1)
+      << "the editor's profile follows the play cursor from now on";
+}
+
+}  // namespace
