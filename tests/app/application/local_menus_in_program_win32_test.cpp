@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,11 +32,15 @@ using namespace tarvik_test;
 // to Play Cursor); Follow Play Cursor is above it, Follow Focus Track above
 // that and the Customize Region sub-menu above them, whose second item is
 // the Navigator (the first is the toolbar).
+// The View button of the top toolbar (main window client, 1600 x 1000).
+constexpr POINT kViewButton{198, 62};
 constexpr wchar_t kFollowPlayCursor[] = L"Up Up Return";
 constexpr wchar_t kNavigatorProperties[] = L"Up Up Up Up Right Down Return";
 
-bool OpenMenuWithKeys(DWORD processId, HWND window, const wchar_t* keys) {
-  if (!PressKeys(window, keys)) return false;
+// Alt held while the letter goes down and up, as the editor reads it.
+bool OpenMenuWithKeys(DWORD processId, HWND window, wchar_t letter) {
+  SetForegroundWindow(window);
+  if (!Xdotool(std::wstring(L"keydown alt sleep 0.2 key ") + letter + L" sleep 0.2 keyup alt")) return false;
   return WaitUntil([&] { return ShownPopupMenu(processId) != nullptr; }, 10000);
 }
 
@@ -57,7 +62,7 @@ void ExpectMenuShot(DWORD processId, const char* name) {
 }
 
 std::string SetupText() {
-  std::ifstream in(ProgramSetupFile(), std::ios::binary);
+  std::ifstream in(std::filesystem::path(ProgramSetupFile()), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -82,13 +87,19 @@ TEST(LocalMenusInProgram, TheViewMenuSwitchesFollowingAndOpensAPanesProperties) 
   ASSERT_NE(window, nullptr) << "the program opens the project";
   const DWORD id = process.dwProcessId;
 
-  ASSERT_TRUE(OpenMenuWithKeys(id, window, L"alt+v")) << "Alt+V opens the View menu";
+  // Alt+V opens the View menu as soon as the editor shows, and a click on
+  // the View button opens it too.
+  ASSERT_TRUE(OpenMenuWithKeys(id, window, L'v')) << "Alt+V opens the View menu";
   Sleep(500);
   ExpectMenuShot(id, "local_menus_view");
+  ASSERT_TRUE(CloseMenu(id));
+  ASSERT_TRUE(ClickInWindow(window, kViewButton));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) != nullptr; }, 10000)) << "the View button opens its menu";
+  Sleep(500);
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kFollowPlayCursor));
   EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
 
-  ASSERT_TRUE(OpenMenuWithKeys(id, window, L"alt+v"));
+  ASSERT_TRUE(OpenMenuWithKeys(id, window, L'v'));
   Sleep(500);
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kNavigatorProperties));
   HWND dialog = WaitForProcessWindowTitled(id, L"Navigator Region Properties");
@@ -96,8 +107,8 @@ TEST(LocalMenusInProgram, TheViewMenuSwitchesFollowingAndOpensAPanesProperties) 
   PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
 
-  for (const auto* keys : {L"alt+f", L"alt+e", L"alt+t"}) {
-    EXPECT_TRUE(OpenMenuWithKeys(id, window, keys)) << "opens a menu: " << static_cast<char>(keys[4]);
+  for (const wchar_t letter : {L'f', L'e', L't'}) {
+    EXPECT_TRUE(OpenMenuWithKeys(id, window, letter)) << "Alt opens a menu with " << static_cast<char>(letter);
     Sleep(300);
     EXPECT_TRUE(CloseMenu(id));
   }
