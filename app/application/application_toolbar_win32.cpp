@@ -9,6 +9,7 @@
 #include "app/application/program_page_services.h"
 #include "devices/surfaces/control_surface_manager.h"
 #include "engine/playback/playback_engine.h"
+#include "gui/hints/hint_text_metrics.h"
 #include "gui/painter/painter.h"
 #include "regions/toolbar/toolbar_services.h"
 
@@ -28,6 +29,8 @@ void Application::InitToolbarElements() {
     painter.SelectFont(&fonts_.Get(kTextFont));
     return painter.TextWidth(text.data(), text.size());
   };
+  services.textHeight = [this] { return LineHeightOf(&fonts_.Get(kTextFont)); };
+  services.textFont = &fonts_.Get(kTextFont);
   services.transportSwitch = [this](TransportSwitch which) {
     switch (which) {
       case TransportSwitch::kAutoPower: return general_.autoPower;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 class FileMenuFacts;
+class Font;
 class ObjectClipboard;
 class SurfaceEngineLink;
 
@@ -29,8 +30,11 @@ struct ToolbarServices {
   std::function<SurfaceEngineLink*()> engine;
   // [Appearance] ButtonRoundness, 0..100.
   std::function<int()> buttonRoundness;
-  // The pixel width of a text in the application's text font.
+  // The pixel width of a text in the application's text font, the font's
+  // pixel height and the font itself (none: the system's).
   std::function<int(std::wstring_view)> textWidth;
+  std::function<int()> textHeight;
+  const Font* textFont = nullptr;
   std::function<bool(TransportSwitch)> transportSwitch;
   std::function<void(TransportSwitch)> flipTransportSwitch;
   // [Metronome] RollBackBars and RollBackBeats.
@@ -61,3 +65,5 @@ std::int32_t ToolbarSpacingUnit();
 std::int32_t MinToolbarHeight();
 std::int32_t ToolbarRoundness();
 std::int32_t ToolbarTextWidth(std::wstring_view text);
+// 16 pixels when the program gave no height.
+std::int32_t ToolbarTextHeight();
