@@ -48,19 +48,6 @@ bool CloseMenu(DWORD processId) {
   return Xdotool(L"key Escape") && WaitUntil([&] { return ShownPopupMenu(processId) == nullptr; }, 10000);
 }
 
-void ExpectMenuShot(DWORD processId, const char* name) {
-  HWND menu = ShownPopupMenu(processId);
-  ASSERT_NE(menu, nullptr);
-  RECT shown{};
-  GetWindowRect(menu, &shown);
-  const Rect area{int(shown.left), int(shown.top), int(shown.right - shown.left), int(shown.bottom - shown.top)};
-  const ShotComparison picture =
-      CheckReferenceShot(CaptureRect(GetDesktopWindow(), area), {area.width, area.height}, name);
-  EXPECT_TRUE(picture.referenceMatchesSize) << name;
-  EXPECT_EQ(picture.differingPixels, 0) << name << " first at " << picture.firstDifference.x << ","
-                                        << picture.firstDifference.y;
-}
-
 std::string SetupText() {
   std::ifstream in(std::filesystem::path(ProgramSetupFile()), std::ios::binary);
   std::stringstream text;

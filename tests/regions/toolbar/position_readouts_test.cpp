@@ -11,6 +11,7 @@
 #include "regions/toolbar/position_parts.h"
 #include "regions/toolbar/readout_layout.h"
 #include "tests/regions/toolbar/toolbar_fixture.h"
+#include "tests/support/event_edits.h"
 
 namespace {
 
@@ -55,21 +56,15 @@ TEST(PositionParts, BarsUnitsAndPercentOfAPosition) {
   EXPECT_EQ(GridUnitsPerWhole(8), 0);
 }
 
-class PositionReadoutsTest : public ToolbarTest {
- protected:
-  void AddSignature(std::int64_t position, std::uint8_t numerator, std::uint32_t denominator) {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    auto* event = CreateEventOf<TempoEvent>();
-    event->Set(position, numerator, denominator, 500000);
-    EventEditScope scope(token, *arrangement);
-    scope.Begin();
-    scope.Insert(event, nullptr);
-    scope.Commit();
-  }
-};
+using PositionReadoutsTest = ToolbarTest;
 
 TEST_F(PositionReadoutsTest, SixEightCountsEighthsInTheRangeAndTheGridInTheMouseReadout) {
-  AddSignature(0, 6, 8);
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* sixEight = CreateEventOf<TempoEvent>();
+    sixEight->Set(0, 6, 8, 500000);
+    tarvik_test::EditEvents(token, *arrangement, [&](EventEditScope& scope) { scope.Insert(sixEight, nullptr); });
+  }
   // Bar 2 of 6/8 starts at three quarters of a whole note; an eighth later.
   const std::int64_t position = kWhole * 3 / 4 + kWhole / 8;
   EXPECT_EQ(SignatureUnitsPerWhole(arrangement.get(), position), 8);
