@@ -171,7 +171,7 @@ constexpr int kVoiceVolumeY = 287;
 namespace {
 
 // The toolbar reads out the time under the pointer: the pictures of the
-// opened editor are taken with it resting on an empty lane of bar 1.
+// opened editor are taken with it resting on an empty lane.
 void RestPointerOnAnEmptyLane(HWND window) {
   if (!XdotoolInstalled()) return;
   POINT rest{400, kTracksPaneY};
