@@ -37,6 +37,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_new_user
   program_run_effect_editor
   program_run_browser
+  program_run_local_menus
   program_run_surface_link
   program_run_toolbar_play
   program_run_new_project

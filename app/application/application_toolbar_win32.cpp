@@ -6,7 +6,10 @@
 
 #include "app/application/application.h"
 #include "app/application/program_engine_link.h"
+#include "app/application/program_page_services.h"
+#include "devices/surfaces/control_surface_manager.h"
 #include "engine/playback/playback_engine.h"
+#include "gui/hints/hint_text_metrics.h"
 #include "gui/painter/painter.h"
 #include "regions/toolbar/toolbar_services.h"
 
@@ -26,6 +29,8 @@ void Application::InitToolbarElements() {
     painter.SelectFont(&fonts_.Get(kTextFont));
     return painter.TextWidth(text.data(), text.size());
   };
+  services.textHeight = [this] { return LineHeightOf(&fonts_.Get(kTextFont)); };
+  services.textFont = &fonts_.Get(kTextFont);
   services.transportSwitch = [this](TransportSwitch which) {
     switch (which) {
       case TransportSwitch::kAutoPower: return general_.autoPower;
@@ -53,5 +58,7 @@ void Application::InitToolbarElements() {
   services.rollBack = [this] { return RollBackLength{metronome_.rollBackBars, metronome_.rollBackBeats}; };
   services.clipboard = [this]() -> const ObjectClipboard* { return clipboard_.get(); };
   services.toolMenus = [this] { return general_.toolMenus; };
+  services.fileMenuFacts = &ProgramFileMenuFacts(*this);
+  services.controlSurfacePresent = [this] { return controlSurfaces_ != nullptr && controlSurfaces_->SurfaceCount() > 0; };
   SetToolbarServices(std::move(services));
 }

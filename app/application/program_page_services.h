@@ -6,8 +6,12 @@
 #include "pages/project/project_page_services.h"
 
 class Application;
+class FileMenuFacts;
 class WindowBase;
 
 ProjectPageServices ProgramPageServices(Application& application, WindowBase& window);
 // The content and device lists' questions, dialogs and folders.
 ObjectListServices ProgramObjectListServices(Application& application);
+// The program's answers for the grey rules of the File menus (pages and
+// editors share them).
+FileMenuFacts& ProgramFileMenuFacts(Application& application);

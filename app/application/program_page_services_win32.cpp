@@ -31,9 +31,9 @@ namespace {
 
 constexpr int kHeadingFont = 3;
 
-class ProgramFileMenuFacts final : public FileMenuFacts {
+class ApplicationFileMenuFacts final : public FileMenuFacts {
  public:
-  explicit ProgramFileMenuFacts(Application& application) : app_(application) {}
+  explicit ApplicationFileMenuFacts(Application& application) : app_(application) {}
   bool AnyProjectOpen() override { return app_.OpenProjects().Count() > 0; }
   bool EngineHoldsArrangement() override {
     const PlaybackEngine* engine = app_.GetPlaybackEngine();
@@ -142,12 +142,16 @@ void CreateProject(Application& app, const ObjectRef& project, ProjectWindowFram
 
 }  // namespace
 
+FileMenuFacts& ProgramFileMenuFacts(Application& app) {
+  static ApplicationFileMenuFacts facts(app);
+  return facts;
+}
+
 ProjectPageServices ProgramPageServices(Application& app, WindowBase& /*window*/) {
-  static ProgramFileMenuFacts facts(app);
   ProjectPageServices s;
   s.tick = app.TickSignal();
   s.milliseconds = [] { return MillisecondTime(); };
-  s.fileMenuFacts = &facts;
+  s.fileMenuFacts = &ProgramFileMenuFacts(app);
   s.projectCommand = [&app](int commandId, const ObjectRef& project) { RunProjectCommand(app, commandId, project); };
   s.shellDrag = &app.ShellDrag();
   s.importDroppedFile = [&app](LockToken& token, Project& project, const std::wstring& path, bool copy) {

@@ -75,6 +75,10 @@ class EditorView : public TimelineView {
   // rebuilds the regions.
   void ApplyProfile();
   void ApplyLayout() override { ApplyProfile(); }
+  // Whether a profile of a kind other than generic fits this editor: its
+  // kind is the editor's, an embedded editor's has no Play button, a
+  // nested one's has a time ruler and a sound editor's a Play button.
+  bool ProfileSuits(const EditorProfile& profile) const;
   // Queued: 1 sets the profile, 2 deletes it (3, its properties, comes
   // with the profile properties dialog).
   void QueueProfileAction(int action, EditorProfile* profile);

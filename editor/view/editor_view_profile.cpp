@@ -56,6 +56,15 @@ void EditorView::CopyProfileSettings(EditorProfile& profile) {
   }
 }
 
+bool EditorView::ProfileSuits(const EditorProfile& profile) const {
+  const int kind = GetProfileKind();
+  if (static_cast<int>(profile.Kind()) != kind) return false;
+  if (embedded_) return !profile.HasPlayButton();
+  if (IsNested()) return profile.HasTimeRuler();
+  if (kind == 4) return profile.HasPlayButton();
+  return true;
+}
+
 void EditorView::ChooseProfile() {
   const EditorProfileList* profiles = GetEditorViewServices().profiles;
   if (profiles == nullptr) return;
@@ -72,16 +81,7 @@ void EditorView::ChooseProfile() {
       if (fallback == nullptr) fallback = &candidate;
       continue;
     }
-    if (candidateKind != kind) continue;
-    bool passes = true;
-    if (embedded_) {
-      passes = !candidate.HasPlayButton();
-    } else if (IsNested()) {
-      passes = candidate.HasTimeRuler();
-    } else if (kind == 4) {
-      passes = candidate.HasPlayButton();
-    }
-    if (passes) {
+    if (ProfileSuits(candidate)) {
       SetProfile(&candidate);
       return;
     }

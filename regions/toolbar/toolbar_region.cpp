@@ -8,6 +8,8 @@
 #include "editor/view/timeline_view.h"
 #include "gui/controls/button_control.h"
 #include "regions/toolbar/history_buttons.h"
+#include "regions/toolbar/local_menu_bar.h"
+#include "regions/toolbar/position_readouts.h"
 #include "regions/toolbar/snap_element.h"
 #include "regions/toolbar/tool_elements.h"
 #include "regions/toolbar/toolbar_separator.h"
@@ -73,6 +75,10 @@ std::unique_ptr<Widget> ToolbarRegion::CreateElement(std::int32_t id) {
   if (const ToolRow* row = ToolRowOf(id)) return std::make_unique<ToolElementButton>(id, row->tool, row->icon);
   if (id == ParticleZoomButton::kElementId) return std::make_unique<ParticleZoomButton>();
   if (id == SnapElement::kElementId) return std::make_unique<SnapElement>();
+  if (id == LocalMenuBarElement::kElementId) return std::make_unique<LocalMenuBarElement>();
+  if (id == MouseCursorReadout::kElementId) return std::make_unique<MouseCursorReadout>();
+  if (id == RangeReadout::kSegmentId || id == RangeReadout::kLoopId || id == RangeReadout::kPunchId)
+    return std::make_unique<RangeReadout>(id);
   if (id == NewTrackButton::kElementId) return std::make_unique<NewTrackButton>();
   if (id >= TrackStateButton::kFirstElementId && id < TrackStateButton::kFirstElementId + 3)
     return std::make_unique<TrackStateButton>(static_cast<TrackStateKind>(id - TrackStateButton::kFirstElementId));
@@ -88,6 +94,12 @@ std::int32_t ToolbarRegion::MeasureElement(const Widget& element, std::int32_t i
   if (id == toolbar_element::kSeparator) return ToolbarSpacingUnit();
   if (id >= kRegionToggleFirst && id <= kRegionToggleLast) return RegionToggleButton::Measure(id - kRegionToggleFirst);
   if (id == SnapElement::kElementId) return const_cast<SnapElement&>(static_cast<const SnapElement&>(element)).Measure(h);
+  if (id == LocalMenuBarElement::kElementId)
+    return const_cast<LocalMenuBarElement&>(static_cast<const LocalMenuBarElement&>(element)).Measure(h);
+  if (id == MouseCursorReadout::kElementId)
+    return const_cast<MouseCursorReadout&>(static_cast<const MouseCursorReadout&>(element)).Measure();
+  if (id == RangeReadout::kSegmentId || id == RangeReadout::kLoopId || id == RangeReadout::kPunchId)
+    return const_cast<RangeReadout&>(static_cast<const RangeReadout&>(element)).Measure(h);
   return h;
 }
 

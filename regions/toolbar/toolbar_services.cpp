@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::int32_t kDefaultButtonSize = 21;
 constexpr std::int32_t kDefaultRoundness = 20;
+constexpr std::int32_t kDefaultTextHeight = 16;
 
 ToolbarServices& Services() {
   static ToolbarServices services;
@@ -31,4 +32,8 @@ std::int32_t ToolbarRoundness() {
 
 std::int32_t ToolbarTextWidth(std::wstring_view text) {
   return Services().textWidth ? Services().textWidth(text) : 0;
+}
+
+std::int32_t ToolbarTextHeight() {
+  return Services().textHeight ? Services().textHeight() : kDefaultTextHeight;
 }

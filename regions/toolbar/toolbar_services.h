@@ -10,6 +10,8 @@
 #include <functional>
 #include <string_view>
 
+class FileMenuFacts;
+class Font;
 class ObjectClipboard;
 class SurfaceEngineLink;
 
@@ -28,8 +30,11 @@ struct ToolbarServices {
   std::function<SurfaceEngineLink*()> engine;
   // [Appearance] ButtonRoundness, 0..100.
   std::function<int()> buttonRoundness;
-  // The pixel width of a text in the application's text font.
+  // The pixel width of a text in the application's text font, the font's
+  // pixel height and the font itself (none: the system's).
   std::function<int(std::wstring_view)> textWidth;
+  std::function<int()> textHeight;
+  const Font* textFont = nullptr;
   std::function<bool(TransportSwitch)> transportSwitch;
   std::function<void(TransportSwitch)> flipTransportSwitch;
   // [Metronome] RollBackBars and RollBackBeats.
@@ -43,6 +48,10 @@ struct ToolbarServices {
   std::function<const ObjectClipboard*()> clipboard;
   // [Settings] ToolMenus: the edit menu lists the toolbar's tools.
   std::function<bool()> toolMenus;
+  // What greys the local menu bar's File menu (none: nothing is open).
+  FileMenuFacts* fileMenuFacts = nullptr;
+  // Whether a control surface is set up (the View menu offers following it).
+  std::function<bool()> controlSurfacePresent;
 };
 
 void SetToolbarServices(ToolbarServices services);
@@ -56,3 +65,5 @@ std::int32_t ToolbarSpacingUnit();
 std::int32_t MinToolbarHeight();
 std::int32_t ToolbarRoundness();
 std::int32_t ToolbarTextWidth(std::wstring_view text);
+// 16 pixels when the program gave no height.
+std::int32_t ToolbarTextHeight();

@@ -10,4 +10,5 @@ void RegisterTracksRegion() {
   RegisterRegionView(RegionKind::kTracks, [](RegionType& descriptor) -> std::unique_ptr<Region> {
     return std::make_unique<TracksRegion>(static_cast<TracksRegionType&>(descriptor));
   });
+  RegisterTracksRegionDialog();
 }

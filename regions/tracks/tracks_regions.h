@@ -3,3 +3,5 @@
 // The program calls it once at start-up.
 
 void RegisterTracksRegion();
+// Its properties dialog (windows tree; nothing in the host tree).
+void RegisterTracksRegionDialog();

@@ -120,8 +120,8 @@ TEST(ChannelsInProgram, APencilStrokeChangesTheSoundInOneUndoStep) {
   ASSERT_EQ(drawn.size(), original.size()) << "the sound keeps its length";
   EXPECT_TRUE(drawn != original) << "the stroke changed the saved samples";
 
-  // The toolbar's Undo button, the first at its left end.
-  POINT undo{28, 63};
+  // The toolbar's Undo button, right of the File, Edit and View menus.
+  POINT undo{192, 63};
   ClientToScreen(window, &undo);
   ASSERT_TRUE(ClickAt(undo));
   Sleep(1500);

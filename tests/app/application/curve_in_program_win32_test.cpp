@@ -35,7 +35,8 @@ constexpr int kPencilToolCommand = 0x8258;
 // In the editor demo's arrangement, an empty place of the "Volume" row
 // between its two values.
 constexpr POINT kVolumeGap{450, 463};
-constexpr POINT kUndoButton{28, 15};
+// The editor window's Undo button, right of the File, Edit and View menus.
+constexpr POINT kUndoButton{192, 15};
 
 // The number of points of the sequences named "Volume" in the saved project.
 int VolumePoints(const std::wstring& probe, const std::wstring& project) {

@@ -168,6 +168,20 @@ constexpr int kTracksPaneY = 505;
 constexpr int kVoiceBoxY = 315;
 constexpr int kVoiceVolumeY = 287;
 
+namespace {
+
+// The toolbar reads out the time under the pointer: the pictures of the
+// opened editor are taken with it resting on an empty lane.
+void RestPointerOnAnEmptyLane(HWND window) {
+  if (!XdotoolInstalled()) return;
+  POINT rest{400, kTracksPaneY};
+  ClientToScreen(window, &rest);
+  Xdotool(L"mousemove " + XdotoolPoint(rest));
+  Sleep(1000);
+}
+
+}  // namespace
+
 // Open Project on a project of one arrangement: the file dialog answered
 // with the project's path, the arrangement's editor fills the centre of the
 // main window's frame (region kinds without a pane yet are blank panes).
@@ -182,6 +196,7 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   // editor below it with its tracks and their events.
   const Rect area{0, 20, 800, 560};
   const auto Shoot = [&](const char* name) { return ExpectShotMatches(window, area, name); };
+  RestPointerOnAnEmptyLane(window);
   const std::vector<std::uint8_t> opened = Shoot("open_project_editor");
 
   // Two wheel notches toward the user over the Tracks pane scroll its rows
@@ -238,6 +253,7 @@ TEST(NewUser, AProjectNamedOnTheCommandLineOpensInItsPageAndComesBackNextTime) {
     HWND window = WaitForMainWindow(process.dwProcessId);
     ASSERT_NE(window, nullptr);
     Sleep(3000);  // the page, the editor and its first paint
+    RestPointerOnAnEmptyLane(window);
     const ShotComparison shot =
         CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, "open_project_editor");
     EXPECT_TRUE(shot.referenceMatchesSize);

@@ -32,7 +32,7 @@ constexpr POINT kMelodyBox{330, 280};
 // In the Notes editor's client area: the toolbar's pencil, and an empty
 // place of the note area between the demo's second and third notes, two
 // rows above the third, and a key of the keyboard below the notes.
-constexpr POINT kPencilTool{141, 15};
+constexpr POINT kPencilTool{307, 15};
 constexpr POINT kEmptyPlace{420, 240};
 constexpr POINT kLowKey{120, 330};
 

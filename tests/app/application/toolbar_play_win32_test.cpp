@@ -42,8 +42,8 @@ constexpr int kShotWidth = 304;
 // is 48 pixels wide (four Stretch items), Play follows 1 pixel after it.
 constexpr int kStopCentre = 29;
 constexpr int kPlayCentre = kStopCentre + 49;
-// Record's dot, after Loop.
-constexpr int kRecordCentre = 165;
+// Record's dot, after Loop and the loop range readout.
+constexpr int kRecordCentre = 271;
 
 // Tone's meter column at the right end of its header (the second row of
 // the Tracks pane, 100 high).

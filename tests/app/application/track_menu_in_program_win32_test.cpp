@@ -49,20 +49,6 @@ constexpr wchar_t kTrackProperties[] = L"Up Up Return";
 // Tone's source selector in the rack below its header's buttons.
 constexpr LONG kToneSourceY = 399;
 
-// The shown popup menu's picture, compared with the reference NAME.png.
-void ExpectMenuShot(DWORD processId, const char* name) {
-  HWND menu = ShownPopupMenu(processId);
-  ASSERT_NE(menu, nullptr);
-  RECT shown{};
-  GetWindowRect(menu, &shown);
-  const Rect area{int(shown.left), int(shown.top), int(shown.right - shown.left), int(shown.bottom - shown.top)};
-  const ShotComparison picture =
-      CheckReferenceShot(CaptureRect(GetDesktopWindow(), area), {area.width, area.height}, name);
-  EXPECT_TRUE(picture.referenceMatchesSize) << name;
-  EXPECT_EQ(picture.differingPixels, 0) << name << " first at " << picture.firstDifference.x << ","
-                                        << picture.firstDifference.y;
-}
-
 // A right click on Tone's header (or at y in its row); true once the track
 // menu shows.
 bool OpenToneMenu(DWORD processId, HWND window, LONG y = kToneHeaderY) {

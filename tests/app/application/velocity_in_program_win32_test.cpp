@@ -50,8 +50,8 @@ std::vector<int> MelodyVelocities(const std::wstring& probe, const std::wstring&
 
 // In the editor demo's arrangement, the first row's first "Melody" box.
 constexpr POINT kMelodyBox{330, 280};
-// The editor window's Undo button, the first of its toolbar.
-constexpr POINT kUndoButton{28, 15};
+// The editor window's Undo button, right of the File, Edit and View menus.
+constexpr POINT kUndoButton{192, 15};
 
 TEST(VelocityInProgram, AStrokeAcrossThePaneDrawsTheVelocitiesInOneUndoStep) {
   const char* project = std::getenv("TARVIK_VELOCITY_PROJECT");

@@ -73,10 +73,14 @@ TEST_F(ToolbarTest, JoinedButtonsAreWidenedAndTouch) {
   const ToolbarSlot& separator = SlotOf(kSeparator);
   const ToolbarSlot& undo = SlotOf(kUndo);
   const ToolbarSlot& redo = SlotOf(kRedo);
-  // The local menu bar has no element yet: the row starts with the separator.
-  EXPECT_EQ(separator.rect.x, kUnit);
+  // The menu bar's File, Track, Edit and View (17 letters of 6 pixels),
+  // each padded by s + h, one pixel apart.
+  const ToolbarSlot& menuBar = SlotOf(kMenuBar);
+  EXPECT_EQ(menuBar.rect.x, kUnit);
+  EXPECT_EQ(menuBar.rect.width, 6 * 17 + 4 * (kUnit + kFace) + 3);
+  EXPECT_EQ(separator.rect.x, menuBar.rect.x + menuBar.rect.width + kUnit);
   EXPECT_EQ(separator.rect.width, kUnit);
-  EXPECT_EQ(undo.rect.x, kUnit + kUnit + kUnit);
+  EXPECT_EQ(undo.rect.x, separator.rect.x + kUnit + kUnit);
   const int padding = ToolbarButtonPadding(kFace, ToolbarRoundness());
   EXPECT_EQ(undo.rect.width, kFace + padding + 2 * (kFace / 7));
   EXPECT_EQ(redo.rect.x, undo.rect.x + undo.rect.width + 1);
@@ -175,8 +179,8 @@ TEST_F(ToolbarTest, CtrlWheelFixesTheHeightUpTo128) {
 TEST(ToolbarElements, CreatedByIdWithTheIdAsWidgetId) {
   for (std::int32_t id = 65722; id <= 65772; ++id) {
     const std::unique_ptr<Widget> element = ToolbarRegion::CreateElement(id);
-    const bool expected = id == 65723 || (id >= 65729 && id <= 65732) || (id >= 65734 && id <= 65746) ||
-                          (id >= 65751 && id <= 65754) || (id >= 65759 && id <= 65767 && id != 65763);
+    const bool expected = id == 65723 || (id >= 65729 && id <= 65746) || id == 65749 || id == 65750 ||
+                          (id >= 65751 && id <= 65754) || (id >= 65759 && id <= 65768);
     EXPECT_EQ(element != nullptr, expected) << id;
     if (element != nullptr) {
       EXPECT_EQ(element->id, id);

@@ -89,8 +89,7 @@ TEST_F(ToolbarWindowTest, TheEditAndTransportGroupingsInAWindow) {
   ASSERT_EQ(view.ShownRegionCount(), 2);
   auto& edit = dynamic_cast<ToolbarRegion&>(*view.GetRegions().at(0));
   EXPECT_EQ(edit.RectRef().height, 31);
-  // The local menu bar and the two readouts have no element yet.
-  EXPECT_EQ(edit.Slots().size(), 23u);
+  EXPECT_EQ(edit.Slots().size(), 26u);
   const Rect area{0, 0, window.ClientRect().width, 31 + 42};
   const ShotComparison shot = CheckReferenceShot(CaptureRect(H(window), area), {area.width, area.height},
                                                  "toolbar_groupings");

@@ -1,0 +1,112 @@
+// The editor's own menus in Tarvik.exe (run by run_local_menus.sh in a
+// fresh Wine prefix): Open Project shows an arrangement in its editor,
+// whose top toolbar starts with the File, Track, Edit and View buttons.
+// Alt+V opens the View menu under its button; its Follow Play Cursor
+// switches the profile's following on (the Tarvik.ini written at exit
+// keeps it), its Customize Region sub-menu opens the Navigator pane's
+// properties, and Alt+F, Alt+E and Alt+T open the other three menus.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/images/screen_shots_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+// From no selection Up selects the View menu's last item (Link Edit Cursor
+// to Play Cursor); Follow Play Cursor is above it, Follow Focus Track above
+// that and the Customize Region sub-menu above them, whose second item is
+// the Navigator (the first is the toolbar).
+// The View button of the top toolbar (main window client, 1600 x 1000).
+constexpr POINT kViewButton{198, 62};
+constexpr wchar_t kFollowPlayCursor[] = L"Up Up Return";
+constexpr wchar_t kNavigatorProperties[] = L"Up Up Up Up Right Down Return";
+
+// Alt held while the letter goes down and up, as the editor reads it.
+bool OpenMenuWithKeys(DWORD processId, HWND window, wchar_t letter) {
+  SetForegroundWindow(window);
+  if (!Xdotool(std::wstring(L"keydown alt sleep 0.2 key ") + letter + L" sleep 0.2 keyup alt")) return false;
+  return WaitUntil([&] { return ShownPopupMenu(processId) != nullptr; }, 10000);
+}
+
+bool CloseMenu(DWORD processId) {
+  return Xdotool(L"key Escape") && WaitUntil([&] { return ShownPopupMenu(processId) == nullptr; }, 10000);
+}
+
+std::string SetupText() {
+  std::ifstream in(std::filesystem::path(ProgramSetupFile()), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+TEST(LocalMenusInProgram, TheViewMenuSwitchesFollowingAndOpensAPanesProperties) {
+  if (std::getenv("TARVIK_LOCAL_MENUS") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_local_menus.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::size_t followingBefore = Count(SetupText(), "FollowPlayCursor=1");
+  const std::wstring projectPath = WriteToneProjectNamed(L"Menus Song");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "local_menus_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+
+  // Alt+V opens the View menu as soon as the editor shows, and a click on
+  // the View button opens it too.
+  ASSERT_TRUE(OpenMenuWithKeys(id, window, L'v')) << "Alt+V opens the View menu";
+  Sleep(500);
+  ExpectMenuShot(id, "local_menus_view");
+  ASSERT_TRUE(CloseMenu(id));
+  ASSERT_TRUE(ClickInWindow(window, kViewButton));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) != nullptr; }, 10000)) << "the View button opens its menu";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kFollowPlayCursor));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
+
+  ASSERT_TRUE(OpenMenuWithKeys(id, window, L'v'));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kNavigatorProperties));
+  HWND dialog = WaitForProcessWindowTitled(id, L"Navigator Region Properties");
+  ASSERT_NE(dialog, nullptr) << "Customize Region opens the pane's properties";
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+
+  for (const wchar_t letter : {L'f', L'e', L't'}) {
+    EXPECT_TRUE(OpenMenuWithKeys(id, window, letter)) << "Alt opens a menu with " << static_cast<char>(letter);
+    Sleep(300);
+    EXPECT_TRUE(CloseMenu(id));
+  }
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  EXPECT_EQ(Count(SetupText(), "FollowPlayCursor=1"), followingBefore + 1)
+      << "the editor's profile follows the play cursor from now on";
+}
+
+}  // namespace
