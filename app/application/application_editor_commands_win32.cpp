@@ -180,7 +180,6 @@ void Application::InitEditorCommands() {
     ExportMidiFile(object, track, selectionOnly);
   };
   services.showScaleReport = ShowScaleReport;
-  services.editDialog = RunEditDialogInProgram;
   services.editObjectProperties = [](EditorView& view, const ObjectRef& object) {
     ObjectRef root;
     {
@@ -214,8 +213,13 @@ void Application::InitEditorCommands() {
   services.tempoEventProperties = [](EditorView&, const ObjectRef& object, Event* event, bool isNew) {
     return EditTempoEventInProgram(object, event, isNew);
   };
+  // The edit commands' dialogs: Sound Event Properties, else the adjust
+  // dialog the command names.
   services.editDialog = [](EditorView& view, int command) {
-    if (command == kSoundEventPropertiesCommand) EditSoundEventInProgram(view, nullptr, -1);
+    if (command == kSoundEventPropertiesCommand)
+      EditSoundEventInProgram(view, nullptr, -1);
+    else
+      RunEditDialogInProgram(view, command);
   };
   services.soundEventProperties = EditSoundEventInProgram;
   services.parameterEventProperties = EditParameterEventInProgram;
