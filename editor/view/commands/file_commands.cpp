@@ -41,8 +41,11 @@ void SaveProjectWithPicture(EditorView& view, const ObjectRef& project, bool sav
   if (!save) return;
   Bitmap picture;
   const bool captured = services.captureWindow && services.captureWindow(view, picture);
+  const bool intoContent = captured && InsideProjectContent(view);
+  // Saving shows its progress and lets messages through, so the window may
+  // close before it returns: from here on nothing may touch the view.
   const bool saved = save(project);
-  if (!saved || !captured || !InsideProjectContent(view) || !services.storeProjectImage) return;
+  if (!saved || !intoContent || !services.storeProjectImage) return;
   std::wstring path;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);

@@ -517,4 +517,29 @@ TEST_F(EditorCommandsTest, SaveProjectSavesAndKeepsThePictureOfTheWindowInsidePr
   view.SetObject(token, nullptr);
 }
 
+// Saving lets messages through, so the window may be torn down before the
+// save returns: where the picture goes is decided before, from the view as
+// it was captured, and the view is not asked again.
+TEST_F(EditorCommandsTest, SaveProjectKeepsThePictureWhenTheWindowGoesWhileSaving) {
+  Owned<Project> project{new Project()};
+  notes.release()->AttachChild(token, *project, nullptr);
+  std::vector<std::wstring> stored;
+  Widget content;
+  content.id = 65600;
+  EditorCommandServices services;
+  services.saveProject = [&](const ObjectRef&) {
+    view.SetParent(nullptr);  // the window closed meanwhile
+    return true;
+  };
+  services.captureWindow = [](Widget&, Bitmap&) { return true; };
+  services.storeProjectImage = [&](const std::wstring& path, Bitmap&) { stored.push_back(path); };
+  SetEditorCommandServices(std::move(services));
+  project->SetFilePath(token, L"C:\\Songs\\Song.tarvik");
+  view.SetParent(&content);
+
+  EXPECT_TRUE(view.ExecuteCommand(32921));
+  EXPECT_EQ(stored, std::vector<std::wstring>{L"C:\\Songs\\Song.tarvik"});
+  view.SetObject(token, nullptr);
+}
+
 }  // namespace
