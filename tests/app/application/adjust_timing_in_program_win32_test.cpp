@@ -34,6 +34,7 @@ constexpr int kAdjustTimingCommand = 33218;
 constexpr int kSaveProjectCommand = 32921;
 constexpr int kGridList = 2056;
 constexpr int kModeList = 2059;
+constexpr int kStartStrengthEdit = 2074;
 constexpr long long kQuarter = 16384;  // the demo's ticks per quarter note
 
 // The positions of the arrangement's parameter events, in the probe's order.
@@ -111,8 +112,27 @@ TEST(AdjustTimingInProgram, TheDialogQuantizesTheSelectedEventsToTheChosenGrid) 
   Sleep(400);
   ASSERT_TRUE(PressKeys(dialog, L"Tab"));
   Sleep(400);
-  ASSERT_TRUE(PressKeys(dialog, L"1 0 0"));
-  Sleep(400);
+  // A key can be lost on a loaded display: the field is read back and typed
+  // over again until it shows the strength.
+  const auto strengthText = [&] {
+    wchar_t text[16] = {};
+    // Another process's control: WM_GETTEXT itself (GetWindowText would not ask it).
+    SendMessageW(GetDlgItem(dialog, kStartStrengthEdit), WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text));
+    return std::wstring(text);
+  };
+  for (int attempt = 0; attempt < 3 && (attempt == 0 || strengthText() != L"100"); ++attempt) {
+    if (attempt > 0) {
+      ASSERT_TRUE(PressKeys(dialog, L"End"));
+      Sleep(300);
+      ASSERT_TRUE(PressKeys(dialog, L"shift+Home"));
+      Sleep(300);
+    }
+    for (const wchar_t* digit : {L"1", L"0", L"0"}) {
+      ASSERT_TRUE(PressKeys(dialog, digit));
+      Sleep(300);
+    }
+  }
+  ASSERT_EQ(strengthText(), L"100");
   ASSERT_EQ(selection(kGridList), 4) << "the digits went to the strength edit";
   ASSERT_EQ(selection(kModeList), 1) << "the mode as it was";
   ASSERT_TRUE(PressKeys(dialog, L"Return"));
