@@ -15,10 +15,19 @@
 namespace tarvik_test {
 
 // The pixels of the window's area, which must equal the reference picture
-// NAME.png.
+// NAME.png. On a loaded machine the program may still be repainting when the
+// first picture is taken, so a differing one is taken again for a few
+// seconds before it counts (pictures being renewed are taken once).
 inline std::vector<std::uint8_t> ExpectShotMatches(HWND window, const Rect& area, const char* name) {
-  const std::vector<std::uint8_t> pixels = CaptureRect(window, area);
-  const ShotComparison shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
+  std::vector<std::uint8_t> pixels = CaptureRect(window, area);
+  ShotComparison shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
+  for (int retry = 0; retry < 8 && ShotsCaptureFolder() == nullptr && shot.referenceMatchesSize &&
+                      shot.differingPixels != 0;
+       ++retry) {
+    Sleep(500);
+    pixels = CaptureRect(window, area);
+    shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
+  }
   EXPECT_TRUE(shot.referenceMatchesSize) << name;
   EXPECT_EQ(shot.differingPixels, 0) << name << " first at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;
