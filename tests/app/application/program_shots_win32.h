@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace tarvik_test {
 // The pixels of the window's area, which must equal the reference picture
 // NAME.png. On a loaded machine the program may still be repainting when the
 // first picture is taken, so a differing one is taken again for a few
-// seconds before it counts (pictures being renewed are taken once).
+// seconds before it counts (pictures being renewed are taken once). With
+// TARVIK_FAILED_SHOTS naming a folder, a picture that differs is kept there.
 inline std::vector<std::uint8_t> ExpectShotMatches(HWND window, const Rect& area, const char* name) {
   std::vector<std::uint8_t> pixels = CaptureRect(window, area);
   ShotComparison shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
@@ -28,6 +30,9 @@ inline std::vector<std::uint8_t> ExpectShotMatches(HWND window, const Rect& area
     pixels = CaptureRect(window, area);
     shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
   }
+  // A picture that still differs is kept for a look when asked for.
+  if (const char* failed = std::getenv("TARVIK_FAILED_SHOTS"); failed != nullptr && shot.differingPixels != 0)
+    WriteShotBmp(std::string(failed) + "\\" + name + ".bmp", {area.width, area.height}, pixels);
   EXPECT_TRUE(shot.referenceMatchesSize) << name;
   EXPECT_EQ(shot.differingPixels, 0) << name << " first at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;
