@@ -12,6 +12,7 @@
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
 #include "model/objects/database_object.h"
+#include "model/sounds/sound.h"
 #include "model/tracks/track.h"
 #include "regions/tracks/track_control_strip.h"
 #include "regions/tracks/track_rows.h"
@@ -346,6 +347,23 @@ void TracksRegion::FillZone(EventZone& zone, Event& event, const Rect& rect, int
   box.showName = settings->showEventNames;
   box.showCurvePoints = settings->showCurvePoints;
   box.content = {rect.x + 1, rect.y + header + 1, rect.width - 2, std::max(0, rect.height - header - 2)};
+  if (zone.Kind() == EventZoneKind::kSound) ListenToSoundOf(event);
+}
+
+// A sound's waveform comes from its overview, which a background pass reads
+// after the file was linked or opened: the pane listens to the sounds of its
+// boxes and repaints their events when one of them changes.
+void TracksRegion::ListenToSoundOf(Event& event) {
+  DatabaseObject* object = static_cast<SoundEvent&>(event).Source();
+  if (object == nullptr || object->GetType() != ObjectType::Sound) return;
+  auto& sound = static_cast<Sound&>(*object);
+  soundsListener_.ConnectTo(sound.DataChanged);
+  soundsListener_.ConnectTo(sound.Changed);
+}
+
+void TracksRegion::SoundsThunk(void* self) {
+  auto* region = static_cast<TracksRegion*>(self);
+  region->Invalidate(region->TimeArea());
 }
 
 void TracksRegion::BuildRowZones(LockToken& token, Row& row) {
@@ -373,6 +391,7 @@ void TracksRegion::ComputeRangeColumns(LockToken& token) {
   if (zonesStale_.exchange(false)) {
     ReleaseAllZones();
   }
+  soundsListener_.DisconnectFromAll();
   for (auto& row : rows_) row->reuse = 0;
   hoverZone_ = nullptr;
   const EditorView* view = View();
@@ -416,6 +435,7 @@ void TracksRegion::OnShown(bool shown) {
     colorsListener_.DisconnectFromAll();
     focusTrackListener_.DisconnectFromAll();
     meterTick_.DisconnectFromAll();
+    soundsListener_.DisconnectFromAll();
     ReleaseAllZones();
   }
   TimelineRegion::OnShown(shown);

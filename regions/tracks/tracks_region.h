@@ -306,6 +306,7 @@ class TracksRegion final : public TimelineRegion {
   bool PlaceZone(LockToken& token, const Row& row, const Event& event, Rect& rect, int& header,
                  std::int64_t shift = 0) const;
   void FillZone(EventZone& zone, Event& event, const Rect& rect, int header);
+  void ListenToSoundOf(Event& event);
   void BuildRowZones(LockToken& token, Row& row);
   // The one-event updates of the zones, from the arrangement's change
   // record: a zone made, released or refreshed, and only its enlarged
@@ -450,6 +451,7 @@ class TracksRegion final : public TimelineRegion {
 
   static void ColorsThunk(void* self);
   static void FocusTrackThunk(void* self);
+  static void SoundsThunk(void* self);
 
   std::vector<std::unique_ptr<Row>> rows_;
   // Rows by track row index.
@@ -496,4 +498,6 @@ class TracksRegion final : public TimelineRegion {
 
   SignalCallback colorsListener_{this, &TracksRegion::ColorsThunk};
   SignalCallback focusTrackListener_{this, &TracksRegion::FocusTrackThunk};
+  // Connected to the sounds of the boxes in view.
+  SignalCallback soundsListener_{this, &TracksRegion::SoundsThunk};
 };

@@ -74,7 +74,9 @@ TEST(DropInProgram, ASoundFileDroppedBelowTheTracksBecomesATrackAndAnEventInOneS
   EXPECT_EQ(effect, DWORD(DROPEFFECT_LINK)) << "a file dropped without Ctrl is linked";
 
   Sleep(1500);
-  ExpectShotMatches(window, kTracksArea, "drop_file_kick");
+  // The new box shows its waveform once the background pass has read the
+  // file's overview.
+  ExpectShotMatches(window, kTracksArea, "drop_file_kick", 20000);
   ASSERT_TRUE(PressKeys(window, L"ctrl+s"));
   Sleep(3000);
   const std::string dropped = ProbeDump(probe, projectPath);

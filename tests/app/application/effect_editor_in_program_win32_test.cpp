@@ -66,8 +66,11 @@ TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsA
   ASSERT_NE(window, nullptr) << "the program opens the project";
   HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 30000);
   ASSERT_NE(editor, nullptr) << "the equaliser's window";
-  Sleep(1500);
   const Rect area = ClientArea(editor);
+  // On a loaded machine the window may be shown a while before it first
+  // paints; clicks before then are lost.
+  ASSERT_TRUE(WaitUntilPainted(editor, area, 60000)) << "the equaliser's window paints";
+  Sleep(1500);
   ExpectShotMatches(editor, area, "effect_editor_window");
 
   // A double click in the curve switches the first band on there; a drag
@@ -94,6 +97,7 @@ TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsA
   ASSERT_TRUE(ClickInWindow(window, kRackSelector));
   editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 20000);
   ASSERT_NE(editor, nullptr) << "the rack selector opens the window again";
+  ASSERT_TRUE(WaitUntilPainted(editor, area, 60000));
   Sleep(1500);
   ExpectShotMatches(editor, area, "effect_editor_band_dragged");
   {

@@ -20,10 +20,13 @@ namespace tarvik_test {
 // first picture is taken, so a differing one is taken again for a few
 // seconds before it counts (pictures being renewed are taken once). With
 // TARVIK_FAILED_SHOTS naming a folder, a picture that differs is kept there.
-inline std::vector<std::uint8_t> ExpectShotMatches(HWND window, const Rect& area, const char* name) {
+// A state that comes from background work (a sound's overview, say) may
+// take longer: patienceMs says how long.
+inline std::vector<std::uint8_t> ExpectShotMatches(HWND window, const Rect& area, const char* name,
+                                                   int patienceMs = 4000) {
   std::vector<std::uint8_t> pixels = CaptureRect(window, area);
   ShotComparison shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
-  for (int retry = 0; retry < 8 && ShotsCaptureFolder() == nullptr && shot.referenceMatchesSize &&
+  for (int retry = 0; retry < patienceMs / 500 && ShotsCaptureFolder() == nullptr && shot.referenceMatchesSize &&
                       shot.differingPixels != 0;
        ++retry) {
     Sleep(500);
@@ -37,6 +40,20 @@ inline std::vector<std::uint8_t> ExpectShotMatches(HWND window, const Rect& area
   EXPECT_EQ(shot.differingPixels, 0) << name << " first at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;
   return pixels;
+}
+
+// Waits until the window's area shows something other than black: a window
+// that is shown before its content was made (a plug-in's editor whose
+// instance is still starting) stays black and takes no clicks until then.
+inline bool WaitUntilPainted(HWND window, const Rect& area, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  do {
+    const std::vector<std::uint8_t> pixels = CaptureRect(window, area);
+    for (const std::uint8_t byte : pixels)
+      if (byte != 0) return true;
+    Sleep(250);
+  } while (GetTickCount() - start < timeoutMs);
+  return false;
 }
 
 }  // namespace tarvik_test

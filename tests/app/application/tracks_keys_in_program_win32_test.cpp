@@ -53,7 +53,7 @@ TEST(TracksKeysInProgram, InsertCopiesTheEventAfterItselfInOneStep) {
   Sleep(1000);
   ASSERT_TRUE(Xdotool(L"key Insert"));
   Sleep(2500);
-  ExpectShotMatches(window, kKeysEditorArea, "tracks_keys_insert");
+  ExpectShotMatches(window, kKeysEditorArea, "tracks_keys_insert", 15000);
   ASSERT_TRUE(SaveAll(window, projectPath));
   const std::vector<long long> copied = SoundEventPositions(probe, projectPath);
   ASSERT_EQ(copied.size(), 2u) << Events(probe, projectPath);

@@ -3,6 +3,8 @@
 // repainted; a change of many events refreshes the zones in view.
 #include <gtest/gtest.h>
 
+#include "model/sounds/sound.h"
+#include "samples/sample_block_cache.h"
 #include "tests/gui/widgets/widget_fixtures.h"
 #include "tests/regions/tracks/tracks_pane_fixture.h"
 
@@ -121,6 +123,50 @@ TEST_F(ZoneUpdateTest, EventsOutOfViewGetNoZone) {
   hidden->Set(kBar, kBar, 0, 1.0, source, tracks[0]);
   EditEvents([&](EventEditScope& scope) { scope.Insert(hidden, nullptr); });
   EXPECT_TRUE(pane.Rows()[0]->zones.empty());
+}
+
+// Sounds need a block cache before the arrangement that holds them.
+struct SoundCache {
+  SampleBlockCache cache;
+};
+
+class SoundZoneUpdateTest : protected SoundCache, public ZoneUpdateTest {};
+
+// A linked file's overview arrives from a background pass after its box was
+// first painted (without a waveform): the box is painted again then.
+TEST_F(SoundZoneUpdateTest, ASoundsChangeRepaintsTheBoxesInView) {
+  Sound* sound = nullptr;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    sound = new Sound(token);
+    sound->SetFormat(token, channel_layout::kMono, 16, 44100 * 10);
+    sound->AttachChild(token, *arrangement, nullptr);
+  }
+  auto* event = CreateEventOf<SoundEvent>();
+  event->Init(2 * kBar, kBar, 0, sound, tracks[1]);
+  EditEvents([&](EventEditScope& scope) { scope.Insert(event, nullptr); });
+  SignalQueue::DeliverPending();
+  ASSERT_EQ(Pane().Rows()[1]->zones.size(), 1u);
+  window.invalidated.clear();
+
+  sound->NotifyDataChanged(nullptr, 0, 44100);
+  SignalQueue::DeliverPending();
+  ASSERT_FALSE(window.invalidated.empty());
+  const EventZone& box = *Pane().Rows()[1]->zones[0];
+  const Rect inside{box.rect.x + Pane().RectRef().x + 1, box.rect.y + Pane().RectRef().y + 1, 1, 1};
+  bool covered = false;
+  for (const Rect& r : window.invalidated) {
+    Rect meet = r;
+    covered |= IntersectRect(meet, inside);
+  }
+  EXPECT_TRUE(covered) << "the box is repainted";
+
+  // Hidden, the pane no longer listens.
+  view.SetShown(false);
+  window.invalidated.clear();
+  sound->NotifyDataChanged(nullptr, 0, 44100);
+  SignalQueue::DeliverPending();
+  EXPECT_TRUE(window.invalidated.empty());
 }
 
 }  // namespace
