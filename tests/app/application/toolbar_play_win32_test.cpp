@@ -182,7 +182,9 @@ TEST_F(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   const std::vector<std::uint8_t> stopped = TracksPaneBand(window);
   Sleep(1000);
   EXPECT_EQ(TracksPaneBand(window), stopped) << "the play cursor stands still once stopped";
-  EXPECT_EQ(CaptureRect(window, kToneMeter), silentMeter) << "the meter falls back once stopped";
+  // The meter falls on the heartbeat, which a loaded machine slows.
+  EXPECT_TRUE(WaitUntil([&] { return CaptureRect(window, kToneMeter) == silentMeter; }, 10000))
+      << "the meter falls back once stopped";
   shot = ToolbarShot(window, toolbarX, "transport_toolbar");
   EXPECT_EQ(shot.differingPixels, 0) << "Play goes out: first difference at " << shot.firstDifference.x << ","
                                      << shot.firstDifference.y;
