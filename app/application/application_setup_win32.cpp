@@ -12,7 +12,7 @@
 #include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
-#include "dialogs/edit/adjust_points_settings.h"
+#include "dialogs/edit/adjust_points_dialog.h"
 #include "dialogs/edit/adjust_timing_dialog.h"
 #include "dialogs/edit/adjust_transposition_dialog.h"
 #include "dialogs/edit/adjust_velocities_dialog.h"
@@ -83,7 +83,7 @@ bool Application::LoadSetup(IniFile& setup) {
     AdjustTimingDialog::LoadSettings(file);
     AdjustTranspositionDialog::LoadSettings(file);
     AdjustVelocitiesDialog::LoadSettings(file);
-    RememberedAdjustPoints().Load(file);
+    AdjustPointsDialog::LoadSettings(file);
   };
   hooks.deliverPending = [] { SignalQueue::DeliverPending(); };
   return LoadSetupSections(setup, Records(), hooks);
@@ -119,7 +119,7 @@ bool Application::SaveSetup(IniFile& setup) {
     AdjustTimingDialog::SaveSettings(file);
     AdjustTranspositionDialog::SaveSettings(file);
     AdjustVelocitiesDialog::SaveSettings(file);
-    RememberedAdjustPoints().Save(file);
+    AdjustPointsDialog::SaveSettings(file);
   };
   SaveSetupSections(setup, Records(), hooks);
   keptSetup_.WriteMissing(setup);

@@ -8,45 +8,9 @@
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
 
-namespace {
-
-std::vector<AdjustFieldSpec> VelocityFields() {
-  std::vector<AdjustFieldSpec> fields;
-  for (const VelocityField& f : kVelocityFields)
-    fields.push_back({f.editId, f.knobId, f.minimum, f.maximum, f.defaultValue});
-  return fields;
-}
-
-std::vector<std::int32_t*> VelocityValues() {
-  std::vector<std::int32_t*> values;
-  for (const VelocityField& f : kVelocityFields) values.push_back(&(AdjustVelocitiesDialog::Values().*f.member));
-  return values;
-}
-
-}  // namespace
-
-VelocitySettings& AdjustVelocitiesDialog::Values() {
-  static VelocitySettings values;
-  return values;
-}
-
-void AdjustVelocitiesDialog::LoadSettings(IniFile& setup) { Values().Load(setup); }
-void AdjustVelocitiesDialog::SaveSettings(IniFile& setup) { Values().Save(setup); }
-
-RememberedPosition& AdjustVelocitiesDialog::LastPosition() {
-  static RememberedPosition position;
-  return position;
-}
-
-bool& AdjustVelocitiesDialog::PreviewOn() {
-  static bool on = false;
-  return on;
-}
-
 AdjustVelocitiesDialog::AdjustVelocitiesDialog(LockToken& /*token*/, Sequence& sequence,
                                                const ObjectClipboard* clipboard)
-    : AdjustDialog(kResourceId, LastPosition(), sequence, VelocityFields(), VelocityValues(), kPreviewId,
-                   PreviewOn()) {
+    : AdjustDialogOf(sequence, AdjustFieldsOf(kVelocityFields), AdjustValuesOf(Values(), kVelocityFields)) {
   clipboardBox_.Bind(*this, kClipboardId, 0);
   if (clipboard != nullptr)
     for (const ClipboardEvent& copied : clipboard->Events()) {
