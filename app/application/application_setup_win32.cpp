@@ -13,6 +13,7 @@
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
 #include "dialogs/edit/adjust_points_dialog.h"
+#include "dialogs/edit/adjust_sound_events_dialog.h"
 #include "dialogs/edit/adjust_timing_dialog.h"
 #include "dialogs/edit/adjust_transposition_dialog.h"
 #include "dialogs/edit/adjust_velocities_dialog.h"
@@ -84,6 +85,7 @@ bool Application::LoadSetup(IniFile& setup) {
     AdjustTranspositionDialog::LoadSettings(file);
     AdjustVelocitiesDialog::LoadSettings(file);
     AdjustPointsDialog::LoadSettings(file);
+    AdjustSoundEventsDialog::LoadSettings(file);
   };
   hooks.deliverPending = [] { SignalQueue::DeliverPending(); };
   return LoadSetupSections(setup, Records(), hooks);
@@ -117,6 +119,7 @@ bool Application::SaveSetup(IniFile& setup) {
   hooks.favoriteFolders = [this](IniFile& file) { SaveFavoriteFolders(file, Placeholders(), favoriteFolders_); };
   hooks.editDialogs = [](IniFile& file) {
     AdjustTimingDialog::SaveSettings(file);
+    AdjustSoundEventsDialog::SaveSettings(file);
     AdjustTranspositionDialog::SaveSettings(file);
     AdjustVelocitiesDialog::SaveSettings(file);
     AdjustPointsDialog::SaveSettings(file);

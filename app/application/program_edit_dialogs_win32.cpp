@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dialogs/edit/adjust_points_dialog.h"
+#include "dialogs/edit/adjust_sound_events_dialog.h"
 #include "dialogs/edit/adjust_timing_dialog.h"
 #include "dialogs/edit/adjust_transposition_dialog.h"
 #include "dialogs/edit/adjust_velocities_dialog.h"
@@ -23,6 +24,7 @@ constexpr int kAdjustTransposition = 33223;
 constexpr int kAdjustVelocities = 33224;
 constexpr int kAdjustPoints = 33225;
 constexpr int kBeatSlice = 33241;
+constexpr int kAdjustSoundEvents = 33222;
 
 const ObjectClipboard* EditorClipboard() {
   const auto& clipboard = GetEditorCommandServices().clipboard;
@@ -37,9 +39,11 @@ const Parameter* CurveParameter(const EditorView& view) {
 
 std::unique_ptr<ModalDialog> MakeEditDialog(EditorView& view, int command) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-  if (command == kBeatSlice) {
+  if (command == kBeatSlice || command == kAdjustSoundEvents) {
     Arrangement* arrangement = view.GetEditedArrangement(token);
-    return arrangement != nullptr ? std::make_unique<BeatSliceDialog>(token, *arrangement) : nullptr;
+    if (arrangement == nullptr) return nullptr;
+    if (command == kBeatSlice) return std::make_unique<BeatSliceDialog>(token, *arrangement);
+    return std::make_unique<AdjustSoundEventsDialog>(token, *arrangement, EditorClipboard());
   }
   Sequence* edited = view.GetEditedObject(token);
   if (edited == nullptr) return nullptr;

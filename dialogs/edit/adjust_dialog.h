@@ -34,6 +34,7 @@ enum class AdjustFieldReading : std::uint8_t {
   kIntegerPart,  // the number cut to its integer part
   kRounded,      // the nearest whole number
   kDecimals,     // the number as typed
+  kText,         // a text the dialog reads and writes itself
 };
 
 // One value field: its edit, its knob's placeholder (0: none), its range
@@ -63,6 +64,25 @@ class AdjustValueRef {
  private:
   std::int32_t* whole_ = nullptr;
   double* decimal_ = nullptr;
+};
+
+// The Clipboard box of the dialogs that can take their values from a copied
+// event. Its option is kept with the dialog's values; the box is enabled
+// only while the clipboard holds an event of the dialog's kind.
+class AdjustClipboardBox {
+ public:
+  void Bind(WindowBase& dialog, int id, bool& option);
+  // At opening: the box shows the option, enabled when there is an event.
+  void Show(bool available);
+  // The option follows the box; true when it is now on and there is an event.
+  bool Clicked(bool available);
+  // A copied value field set by hand.
+  void SwitchOff();
+  void SwitchOn();
+
+ private:
+  CheckBoxControl box_;
+  bool* option_ = nullptr;
 };
 
 class AdjustDialog : public ModalDialog {
@@ -111,8 +131,12 @@ class AdjustDialog : public ModalDialog {
   void SetField(int field, double value);
   // Reads the edit; true when the value changed.
   bool ReadField(int field);
+  // Every edit and knob shows its value again, without a preview step.
+  void ShowFields();
   void EnableField(int field, bool on);
   void NewSeed();
+  // "Regenerate random numbers": a new seed, then a preview step.
+  void Regenerate();
   AdjustPreview& Preview() { return preview_; }
   const AdjustFieldSpec& FieldSpec(int field) const { return fields_[static_cast<std::size_t>(field)]; }
   EditControl& FieldEdit(int field) { return *edits_[static_cast<std::size_t>(field)]; }

@@ -40,9 +40,13 @@ AdjustDialog::AdjustDialog(int resourceId, RememberedPosition& position, Sequenc
       seed_(MillisecondSeed()) {
   for (const AdjustFieldSpec& field : fields_) {
     auto edit = std::make_unique<EditControl>();
-    edit->Bind(*this, field.editId, kControlNumeric | kControlBuddy);
-    edit->SetRange(static_cast<double>(field.minimum) / field.unitsPerShown,
-                   static_cast<double>(field.maximum) / field.unitsPerShown);
+    if (field.reading == AdjustFieldReading::kText) {
+      edit->Bind(*this, field.editId, 0);
+    } else {
+      edit->Bind(*this, field.editId, kControlNumeric | kControlBuddy);
+      edit->SetRange(static_cast<double>(field.minimum) / field.unitsPerShown,
+                     static_cast<double>(field.maximum) / field.unitsPerShown);
+    }
     edits_.push_back(std::move(edit));
   }
   previewBox_.Bind(*this, previewId_, 0);
@@ -54,7 +58,7 @@ AdjustDialog::~AdjustDialog() {
 
 bool AdjustDialog::OnInitDialog() {
   position_.MoveThere(Hwnd());
-  for (std::size_t i = 0; i < fields_.size(); ++i) ShowEdit(static_cast<int>(i), values_[i].Get());
+  ShowFields();
   previewBox_.SetChecked(previewOn_);
   knobs_.Clear();
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -96,9 +100,17 @@ double AdjustDialog::ReadEdit(int field) {
   switch (spec.reading) {
     case AdjustFieldReading::kIntegerPart: value = std::trunc(value); break;
     case AdjustFieldReading::kRounded: value = std::round(value); break;
-    case AdjustFieldReading::kDecimals: break;
+    case AdjustFieldReading::kDecimals:
+    case AdjustFieldReading::kText: break;
   }
   return std::clamp(value, static_cast<double>(spec.minimum), static_cast<double>(spec.maximum));
+}
+
+void AdjustDialog::ShowFields() {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    ShowEdit(static_cast<int>(i), values_[i].Get());
+    RedrawKnob(static_cast<int>(i));
+  }
 }
 
 void AdjustDialog::ShowEdit(int field, double value) {
@@ -132,6 +144,36 @@ void AdjustDialog::SetField(int field, double value) {
 void AdjustDialog::EnableField(int field, bool on) { edits_[static_cast<std::size_t>(field)]->SetEnabled(on); }
 
 void AdjustDialog::NewSeed() { seed_ = MillisecondSeed(); }
+
+void AdjustDialog::Regenerate() {
+  NewSeed();
+  PreviewStep();
+}
+
+void AdjustClipboardBox::Bind(WindowBase& dialog, int id, bool& option) {
+  box_.Bind(dialog, id, 0);
+  option_ = &option;
+}
+
+void AdjustClipboardBox::Show(bool available) {
+  box_.SetChecked(*option_);
+  box_.SetEnabled(available);
+}
+
+bool AdjustClipboardBox::Clicked(bool available) {
+  *option_ = box_.IsChecked();
+  return *option_ && available;
+}
+
+void AdjustClipboardBox::SwitchOff() {
+  *option_ = false;
+  box_.SetChecked(false);
+}
+
+void AdjustClipboardBox::SwitchOn() {
+  *option_ = true;
+  box_.SetChecked(true);
+}
 
 std::int32_t AdjustDialog::KnobValue(int field) const {
   const AdjustFieldSpec& spec = FieldSpec(field);

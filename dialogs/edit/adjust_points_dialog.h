@@ -46,7 +46,7 @@ class AdjustPointsDialog : public AdjustDialogOf<AdjustPointsDialog, AdjustPoint
  private:
   AdjustPointsMode mode_;
   std::optional<double> clipboardValue_;  // the first copied point, in the mode's unit
-  CheckBoxControl clipboardBox_;
+  AdjustClipboardBox clipboardBox_;
   StaticTextControl valueUnit_;
   StaticTextControl offsetUnit_;
 };

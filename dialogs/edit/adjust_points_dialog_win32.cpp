@@ -47,7 +47,7 @@ AdjustPointsDialog::AdjustPointsDialog(LockToken& /*token*/, Sequence& sequence,
                                        const ObjectClipboard* clipboard)
     : AdjustDialogOf(sequence, PointsFields(AdjustPointsModeOf(parameter)), PointsValues(AdjustPointsModeOf(parameter))),
       mode_(AdjustPointsModeOf(parameter)) {
-  clipboardBox_.Bind(*this, kClipboardId, 0);
+  clipboardBox_.Bind(*this, kClipboardId, Values().clipboard);
   valueUnit_.Bind(*this, kValueUnitId, 0);
   offsetUnit_.Bind(*this, kOffsetUnitId, 0);
   if (clipboard != nullptr)
@@ -60,8 +60,7 @@ AdjustPointsDialog::AdjustPointsDialog(LockToken& /*token*/, Sequence& sequence,
 }
 
 bool AdjustPointsDialog::OnInitDialog() {
-  clipboardBox_.SetChecked(Values().clipboard);
-  clipboardBox_.SetEnabled(HasClipboardValue());
+  clipboardBox_.Show(HasClipboardValue());
   valueUnit_.SetText(UnitText(mode_));
   offsetUnit_.SetText(UnitText(mode_));
   AdjustDialog::OnInitDialog();
@@ -70,26 +69,19 @@ bool AdjustPointsDialog::OnInitDialog() {
 }
 
 void AdjustPointsDialog::OnFieldChanged(int field) {
-  if (field != kValue) return;
-  Values().clipboard = false;
-  clipboardBox_.SetChecked(false);
+  if (field == kValue) clipboardBox_.SwitchOff();
 }
 
 void AdjustPointsDialog::OnOtherControl(int controlId, WidgetEvent& /*event*/) {
   switch (controlId) {
     case kClipboardId:
-      Values().clipboard = clipboardBox_.IsChecked();
-      if (Values().clipboard && HasClipboardValue()) {
+      if (clipboardBox_.Clicked(HasClipboardValue())) {
         SetField(kValue, *clipboardValue_);
-        Values().clipboard = true;
-        clipboardBox_.SetChecked(true);
+        clipboardBox_.SwitchOn();
         PreviewStep();
       }
       return;
-    case kRegenerateId:
-      NewSeed();
-      PreviewStep();
-      return;
+    case kRegenerateId: Regenerate(); return;
     default: return;
   }
 }

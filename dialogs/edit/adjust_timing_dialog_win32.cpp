@@ -130,10 +130,7 @@ void AdjustTimingDialog::OnOtherControl(int controlId, WidgetEvent& /*event*/) {
       FromOriginalTiming() = originalTiming_.IsChecked();
       PreviewStep();
       return;
-    case kRegenerateId:
-      NewSeed();
-      PreviewStep();
-      return;
+    case kRegenerateId: Regenerate(); return;
     case kApplyId:
       Apply();
       return;

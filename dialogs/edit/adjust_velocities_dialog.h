@@ -36,5 +36,5 @@ class AdjustVelocitiesDialog : public AdjustDialogOf<AdjustVelocitiesDialog, Vel
 
   std::int32_t clipboardVelocity_ = -1;
   std::int32_t clipboardRelease_ = -1;
-  CheckBoxControl clipboardBox_;
+  AdjustClipboardBox clipboardBox_;
 };

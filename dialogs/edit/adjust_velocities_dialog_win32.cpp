@@ -11,7 +11,7 @@
 AdjustVelocitiesDialog::AdjustVelocitiesDialog(LockToken& /*token*/, Sequence& sequence,
                                                const ObjectClipboard* clipboard)
     : AdjustDialogOf(sequence, AdjustFieldsOf(kVelocityFields), AdjustValuesOf(Values(), kVelocityFields)) {
-  clipboardBox_.Bind(*this, kClipboardId, 0);
+  clipboardBox_.Bind(*this, kClipboardId, Values().clipboard);
   if (clipboard != nullptr)
     for (const ClipboardEvent& copied : clipboard->Events()) {
       if (copied.event == nullptr || !copied.event->IsNote()) continue;
@@ -27,37 +27,29 @@ AdjustVelocitiesDialog::AdjustVelocitiesDialog(LockToken& /*token*/, Sequence& s
 }
 
 bool AdjustVelocitiesDialog::OnInitDialog() {
-  clipboardBox_.SetChecked(Values().clipboard);
-  clipboardBox_.SetEnabled(HasClipboardNote());
+  clipboardBox_.Show(HasClipboardNote());
   return AdjustDialog::OnInitDialog();
 }
 
 void AdjustVelocitiesDialog::TakeClipboardVelocities() {
   SetField(kVelocity1, clipboardVelocity_);
   SetField(kVelocity2, clipboardRelease_);
-  Values().clipboard = true;
-  clipboardBox_.SetChecked(true);
+  clipboardBox_.SwitchOn();
 }
 
 void AdjustVelocitiesDialog::OnFieldChanged(int field) {
-  if (field != kVelocity1 && field != kVelocity2) return;
-  Values().clipboard = false;
-  clipboardBox_.SetChecked(false);
+  if (field == kVelocity1 || field == kVelocity2) clipboardBox_.SwitchOff();
 }
 
 void AdjustVelocitiesDialog::OnOtherControl(int controlId, WidgetEvent& /*event*/) {
   switch (controlId) {
     case kClipboardId:
-      Values().clipboard = clipboardBox_.IsChecked();
-      if (Values().clipboard && HasClipboardNote()) {
+      if (clipboardBox_.Clicked(HasClipboardNote())) {
         TakeClipboardVelocities();
         PreviewStep();
       }
       return;
-    case kRegenerateId:
-      NewSeed();
-      PreviewStep();
-      return;
+    case kRegenerateId: Regenerate(); return;
     default: return;
   }
 }

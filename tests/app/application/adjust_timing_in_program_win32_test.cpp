@@ -8,7 +8,8 @@
 // target typed before Return. The dialogs' choices are in the setup file
 // after the program closed, with the hand-edited Adjust Points values held
 // to their ranges and the whole-number strength rounded. Beat Slice opens
-// on the arrangement and closes with OK.
+// on the arrangement and closes with OK; Adjust Sound Events keeps its
+// typed gain in hundredths of a decibel.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ constexpr int kBeatSliceCommand = 33241;
 constexpr int kPointsValueEdit = 2018;
 constexpr int kPointsValueUnit = 2021;
 constexpr int kSensitivityEdit = 2091;
+constexpr int kAdjustSoundEventsCommand = 33222;
+constexpr int kSoundGainEdit = 2039;
 constexpr int kSaveProjectCommand = 32921;
 constexpr int kGridList = 2056;
 constexpr int kModeList = 2059;
@@ -189,6 +192,16 @@ TEST(AdjustTimingInProgram, TheDialogQuantizesTheSelectedEventsToTheChosenGrid) 
   ASSERT_TRUE(PressKeys(slice, L"Return"));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(slice); }, 10000)) << "Return is OK";
 
+  // Adjust Sound Events opens on the arrangement with the gain edit focused.
+  PostMessageW(window, WM_COMMAND, kAdjustSoundEventsCommand, 0);
+  HWND sounds = WaitForProcessWindowTitled(process.dwProcessId, L"Adjust Sound Events", 15000);
+  ASSERT_NE(sounds, nullptr) << "Adjust Sound Events opens its dialog";
+  SetForegroundWindow(sounds);
+  Sleep(700);
+  ASSERT_TRUE(TypeIntoFocusedField(sounds, kSoundGainEdit, {L"minus", L"6", L"period", L"5"}, L"-6.5"));
+  ASSERT_TRUE(PressKeys(sounds, L"Return"));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(sounds); }, 10000)) << "Return is OK";
+
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -200,6 +213,7 @@ TEST(AdjustTimingInProgram, TheDialogQuantizesTheSelectedEventsToTheChosenGrid) 
   EXPECT_EQ(setup.GetValue("AdjustPoints1", "ValueMIDI").value_or(""), "127");
   EXPECT_EQ(setup.GetValue("AdjustPoints1", "Strength").value_or(""), "34") << "shown and read as a whole number";
   EXPECT_EQ(setup.GetValue("AdjustPoints1", "ValuePercent").value_or(""), "42.5");
+  EXPECT_EQ(setup.GetValue("AdjustSoundEvents1", "Gain").value_or(""), "-650") << "hundredths of a decibel";
   EXPECT_EQ(setup.GetValue("AdjustPoints1", "Clipboard").value_or(""), "0");
 }
 
