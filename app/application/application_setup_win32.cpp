@@ -12,7 +12,8 @@
 #include "core/setup/setup_value_forms.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
-#include "dialogs/edit/adjust_points_settings.h"
+#include "dialogs/edit/adjust_points_dialog.h"
+#include "dialogs/edit/adjust_sound_events_dialog.h"
 #include "dialogs/edit/adjust_timing_dialog.h"
 #include "dialogs/edit/adjust_transposition_dialog.h"
 #include "dialogs/edit/adjust_velocities_dialog.h"
@@ -83,7 +84,8 @@ bool Application::LoadSetup(IniFile& setup) {
     AdjustTimingDialog::LoadSettings(file);
     AdjustTranspositionDialog::LoadSettings(file);
     AdjustVelocitiesDialog::LoadSettings(file);
-    RememberedAdjustPoints().Load(file);
+    AdjustPointsDialog::LoadSettings(file);
+    AdjustSoundEventsDialog::LoadSettings(file);
   };
   hooks.deliverPending = [] { SignalQueue::DeliverPending(); };
   return LoadSetupSections(setup, Records(), hooks);
@@ -117,9 +119,10 @@ bool Application::SaveSetup(IniFile& setup) {
   hooks.favoriteFolders = [this](IniFile& file) { SaveFavoriteFolders(file, Placeholders(), favoriteFolders_); };
   hooks.editDialogs = [](IniFile& file) {
     AdjustTimingDialog::SaveSettings(file);
+    AdjustSoundEventsDialog::SaveSettings(file);
     AdjustTranspositionDialog::SaveSettings(file);
     AdjustVelocitiesDialog::SaveSettings(file);
-    RememberedAdjustPoints().Save(file);
+    AdjustPointsDialog::SaveSettings(file);
   };
   SaveSetupSections(setup, Records(), hooks);
   keptSetup_.WriteMissing(setup);

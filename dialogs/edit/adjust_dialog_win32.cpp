@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -19,8 +20,15 @@ std::uint32_t MillisecondSeed() { return static_cast<std::uint32_t>(GetTickCount
 
 }  // namespace
 
+void AdjustValueRef::Set(double value) noexcept {
+  if (whole_ != nullptr)
+    *whole_ = static_cast<std::int32_t>(std::lround(value));
+  else
+    *decimal_ = value;
+}
+
 AdjustDialog::AdjustDialog(int resourceId, RememberedPosition& position, Sequence& target,
-                           std::vector<AdjustFieldSpec> fields, std::vector<std::int32_t*> values, int previewId,
+                           std::vector<AdjustFieldSpec> fields, std::vector<AdjustValueRef> values, int previewId,
                            bool& previewOn)
     : ModalDialog(resourceId),
       position_(position),
@@ -32,8 +40,13 @@ AdjustDialog::AdjustDialog(int resourceId, RememberedPosition& position, Sequenc
       seed_(MillisecondSeed()) {
   for (const AdjustFieldSpec& field : fields_) {
     auto edit = std::make_unique<EditControl>();
-    edit->Bind(*this, field.editId, kControlNumeric | kControlBuddy);
-    edit->SetRange(field.minimum, field.maximum);
+    if (field.reading == AdjustFieldReading::kText) {
+      edit->Bind(*this, field.editId, 0);
+    } else {
+      edit->Bind(*this, field.editId, kControlNumeric | kControlBuddy);
+      edit->SetRange(static_cast<double>(field.minimum) / field.unitsPerShown,
+                     static_cast<double>(field.maximum) / field.unitsPerShown);
+    }
     edits_.push_back(std::move(edit));
   }
   previewBox_.Bind(*this, previewId_, 0);
@@ -45,14 +58,14 @@ AdjustDialog::~AdjustDialog() {
 
 bool AdjustDialog::OnInitDialog() {
   position_.MoveThere(Hwnd());
-  for (std::size_t i = 0; i < fields_.size(); ++i) edits_[i]->SetValue(*values_[i]);
+  ShowFields();
   previewBox_.SetChecked(previewOn_);
   knobs_.Clear();
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (fields_[i].knobId == 0) continue;
     Rect placeholder;
     GetControlPosition(fields_[i].knobId, placeholder);
-    knobs_.Add(static_cast<int>(i), {fields_[i].minimum, fields_[i].maximum}, placeholder);
+    knobs_.Add(static_cast<int>(i), {fields_[i].minimum, fields_[i].maximum, fields_[i].knobStep}, placeholder);
   }
   ShowValues();
   PreviewStep();
@@ -60,10 +73,15 @@ bool AdjustDialog::OnInitDialog() {
 }
 
 bool AdjustDialog::CanAccept() {
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    const std::int32_t value = static_cast<std::int32_t>(std::trunc(edits_[i]->GetValue()));
-    *values_[i] = std::clamp(value, fields_[i].minimum, fields_[i].maximum);
-  }
+  // A value typed just before OK has not been read yet: with Preview on it
+  // is previewed first, so that the kept action has the values shown.
+  bool changed = false;
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (ReadField(static_cast<int>(i))) {
+      OnFieldChanged(static_cast<int>(i));
+      changed = true;
+    }
+  if (changed) PreviewStep();
   if (!preview_.HasAction()) PreviewStep(true);
   preview_.Keep();
   return true;
@@ -76,22 +94,48 @@ void AdjustDialog::PreviewStep(bool forced) {
   RunPreview(preview_);
 }
 
+double AdjustDialog::ReadEdit(int field) {
+  const AdjustFieldSpec& spec = FieldSpec(field);
+  double value = FieldEdit(field).GetValue() * spec.unitsPerShown;
+  switch (spec.reading) {
+    case AdjustFieldReading::kIntegerPart: value = std::trunc(value); break;
+    case AdjustFieldReading::kRounded: value = std::round(value); break;
+    case AdjustFieldReading::kDecimals:
+    case AdjustFieldReading::kText: break;
+  }
+  return std::clamp(value, static_cast<double>(spec.minimum), static_cast<double>(spec.maximum));
+}
+
+void AdjustDialog::ShowFields() {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    ShowEdit(static_cast<int>(i), values_[i].Get());
+    RedrawKnob(static_cast<int>(i));
+  }
+}
+
+void AdjustDialog::ShowEdit(int field, double value) {
+  const AdjustFieldSpec& spec = FieldSpec(field);
+  // A whole-number field shows a remembered value with decimals rounded.
+  if (spec.reading != AdjustFieldReading::kDecimals) value = std::round(value);
+  FieldEdit(field).SetValue(value / spec.unitsPerShown);
+}
+
 bool AdjustDialog::ReadField(int field) {
-  const auto i = static_cast<std::size_t>(field);
-  const std::int32_t value =
-      std::clamp(static_cast<std::int32_t>(std::trunc(edits_[i]->GetValue())), fields_[i].minimum, fields_[i].maximum);
-  if (value == *values_[i]) return false;
-  *values_[i] = value;
+  AdjustValueRef& target = values_[static_cast<std::size_t>(field)];
+  const double before = target.Get();
+  target.Set(ReadEdit(field));
+  if (target.Get() == before) return false;
   RedrawKnob(field);
   return true;
 }
 
-void AdjustDialog::SetField(int field, std::int32_t value) {
-  const auto i = static_cast<std::size_t>(field);
-  value = std::clamp(value, fields_[i].minimum, fields_[i].maximum);
-  if (value == *values_[i]) return;
-  *values_[i] = value;
-  edits_[i]->SetValue(value);
+void AdjustDialog::SetField(int field, double value) {
+  const AdjustFieldSpec& spec = FieldSpec(field);
+  AdjustValueRef& target = values_[static_cast<std::size_t>(field)];
+  const double before = target.Get();
+  target.Set(std::clamp(value, static_cast<double>(spec.minimum), static_cast<double>(spec.maximum)));
+  if (target.Get() == before) return;
+  ShowEdit(field, target.Get());
   RedrawKnob(field);
   OnFieldChanged(field);
   PreviewStep();
@@ -100,6 +144,41 @@ void AdjustDialog::SetField(int field, std::int32_t value) {
 void AdjustDialog::EnableField(int field, bool on) { edits_[static_cast<std::size_t>(field)]->SetEnabled(on); }
 
 void AdjustDialog::NewSeed() { seed_ = MillisecondSeed(); }
+
+void AdjustDialog::Regenerate() {
+  NewSeed();
+  PreviewStep();
+}
+
+void AdjustClipboardBox::Bind(WindowBase& dialog, int id, bool& option) {
+  box_.Bind(dialog, id, 0);
+  option_ = &option;
+}
+
+void AdjustClipboardBox::Show(bool available) {
+  box_.SetChecked(*option_);
+  box_.SetEnabled(available);
+}
+
+bool AdjustClipboardBox::Clicked(bool available) {
+  *option_ = box_.IsChecked();
+  return *option_ && available;
+}
+
+void AdjustClipboardBox::SwitchOff() {
+  *option_ = false;
+  box_.SetChecked(false);
+}
+
+void AdjustClipboardBox::SwitchOn() {
+  *option_ = true;
+  box_.SetChecked(true);
+}
+
+std::int32_t AdjustDialog::KnobValue(int field) const {
+  const AdjustFieldSpec& spec = FieldSpec(field);
+  return std::clamp(static_cast<std::int32_t>(std::lround(FieldValue(field))), spec.minimum, spec.maximum);
+}
 
 void AdjustDialog::RedrawKnob(int field) {
   const Rect square = knobs_.SquareOf(field);
@@ -133,7 +212,7 @@ void AdjustDialog::PaintBackground(Painter& painter, const Rect& rect) {
     const ControlImage& knob = knobs_.Image(k);
     Rect area = knob.Square();
     if (!IntersectRect(area, rect)) continue;
-    knob.DrawFrame(painter, *values_[static_cast<std::size_t>(knobs_.FieldOf(k))], area, StartupColors());
+    knob.DrawFrame(painter, KnobValue(knobs_.FieldOf(k)), area, StartupColors());
   }
 }
 
@@ -148,8 +227,7 @@ bool AdjustDialog::OnLeftDown(WidgetEvent& event) {
     OnFieldChanged(*field);
     PreviewStep();
   }
-  knobs_.BeginDrag(*field, {event.x, event.y}, *values_[static_cast<std::size_t>(*field)],
-                   (event.flags & kKeyShift) != 0);
+  knobs_.BeginDrag(*field, {event.x, event.y}, KnobValue(*field), (event.flags & kKeyShift) != 0);
   CaptureSystemMouse();
   return true;
 }

@@ -67,11 +67,6 @@ double AdjustPointsSettings::*AdjustPointsSettings::OffsetOf(AdjustPointsMode mo
   return &AdjustPointsSettings::offsetPercent;
 }
 
-AdjustPointsSettings& RememberedAdjustPoints() {
-  static AdjustPointsSettings values;
-  return values;
-}
-
 AdjustPointsMode AdjustPointsModeOf(const Parameter* parameter) {
   if (!parameter) return AdjustPointsMode::kPercent;
   if (parameter->IsLevel() || parameter->IsSend()) return AdjustPointsMode::kDecibel;

@@ -64,10 +64,6 @@ inline constexpr std::array<AdjustPointsField, 8> kAdjustPointsFields{{
     {"Randomize", &AdjustPointsSettings::randomize, 2011, 2012, kAllAdjustPointsModes, false, 0, 100, 0},
 }};
 
-// The process-wide values: read at start-up, written with the setup file,
-// and the ones the dialog opens with.
-AdjustPointsSettings& RememberedAdjustPoints();
-
 // Decibels for level and send curves, 0..127 for a MIDI message parameter
 // with 128 steps, percent otherwise and without a parameter.
 AdjustPointsMode AdjustPointsModeOf(const Parameter* parameter);

@@ -42,6 +42,8 @@ void AdjustPreview::UpdateInPlace(const MakeAction& make,
     if (action == nullptr) return;
     UndoItem* performed = action.get();
     if (!target->PerformAction(token, std::move(action))) return;
+    // A history that keeps no steps has performed and dropped it already.
+    if (target->History().LastDone() != performed) return;
     stamp_ = target->History().ChangeCounter();
     live_ = performed;
   }

@@ -15,11 +15,8 @@
 #include "dialogs/edit/adjust_dialog.h"
 #include "gui/controls/combo_box_control.h"
 #include "gui/controls/static_text_control.h"
-#include "gui/windows/remembered_position.h"
 
-class IniFile;
-
-class AdjustTimingDialog : public AdjustDialog {
+class AdjustTimingDialog : public AdjustDialogOf<AdjustTimingDialog, AdjustTimingSettings> {
  public:
   static constexpr int kResourceId = 1076;
   static constexpr int kGridId = 2056;
@@ -43,14 +40,8 @@ class AdjustTimingDialog : public AdjustDialog {
 
   bool OnInitDialog() override;
 
-  // The values of this run, as the setup file keeps them.
-  static AdjustTimingSettings& Values();
-  static void LoadSettings(IniFile& setup);
-  static void SaveSettings(IniFile& setup);
-  static RememberedPosition& LastPosition();
-  // Calculate from the original timing, and Preview: kept for the run only.
+  // Calculate from the original timing: kept for the run only.
   static bool& FromOriginalTiming();
-  static bool& PreviewOn();
 
   // The settings the next preview step passes to the action.
   AdjustTimingSettings ActionSettings() const;

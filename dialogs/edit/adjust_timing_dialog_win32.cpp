@@ -21,12 +21,6 @@ std::vector<AdjustFieldSpec> TimingFields() {
   return fields;
 }
 
-std::vector<std::int32_t*> TimingValues() {
-  std::vector<std::int32_t*> values;
-  for (const AdjustTimingField& f : kAdjustTimingFields) values.push_back(&(AdjustTimingDialog::Values().*f.member));
-  return values;
-}
-
 // A selected note, sequence event or sound event.
 bool SelectionHasLength(const Sequence& sequence) {
   for (const Event* e : CollectSelectedEvents(sequence))
@@ -36,31 +30,13 @@ bool SelectionHasLength(const Sequence& sequence) {
 
 }  // namespace
 
-AdjustTimingSettings& AdjustTimingDialog::Values() {
-  static AdjustTimingSettings values;
-  return values;
-}
-
-void AdjustTimingDialog::LoadSettings(IniFile& setup) { Values().Load(setup); }
-void AdjustTimingDialog::SaveSettings(IniFile& setup) { Values().Save(setup); }
-
-RememberedPosition& AdjustTimingDialog::LastPosition() {
-  static RememberedPosition position;
-  return position;
-}
-
 bool& AdjustTimingDialog::FromOriginalTiming() {
   static bool on = true;
   return on;
 }
 
-bool& AdjustTimingDialog::PreviewOn() {
-  static bool on = false;
-  return on;
-}
-
 AdjustTimingDialog::AdjustTimingDialog(LockToken& /*token*/, Sequence& sequence, std::int32_t editorGrid)
-    : AdjustDialog(kResourceId, LastPosition(), sequence, TimingFields(), TimingValues(), kPreviewId, PreviewOn()),
+    : AdjustDialogOf(sequence, TimingFields(), AdjustValuesOf(Values(), kAdjustTimingFields)),
       editorGrid_(editorGrid),
       hasLength_(::SelectionHasLength(sequence)) {
   grid_.Bind(*this, kGridId, 0);
@@ -154,10 +130,7 @@ void AdjustTimingDialog::OnOtherControl(int controlId, WidgetEvent& /*event*/) {
       FromOriginalTiming() = originalTiming_.IsChecked();
       PreviewStep();
       return;
-    case kRegenerateId:
-      NewSeed();
-      PreviewStep();
-      return;
+    case kRegenerateId: Regenerate(); return;
     case kApplyId:
       Apply();
       return;

@@ -7,11 +7,8 @@
 
 #include "dialogs/edit/adjust_dialog.h"
 #include "dialogs/edit/transposition_settings.h"
-#include "gui/windows/remembered_position.h"
 
-class IniFile;
-
-class AdjustTranspositionDialog : public AdjustDialog {
+class AdjustTranspositionDialog : public AdjustDialogOf<AdjustTranspositionDialog, TranspositionSettings> {
  public:
   static constexpr int kResourceId = 1073;
   static constexpr int kOctavesId = 2849;
@@ -22,12 +19,6 @@ class AdjustTranspositionDialog : public AdjustDialog {
 
   // Under the project lock.
   AdjustTranspositionDialog(LockToken& token, Sequence& sequence);
-
-  static TranspositionSettings& Values();
-  static void LoadSettings(IniFile& setup);
-  static void SaveSettings(IniFile& setup);
-  static RememberedPosition& LastPosition();
-  static bool& PreviewOn();
 
  protected:
   void RunPreview(AdjustPreview& preview) override;

@@ -18,27 +18,8 @@ std::vector<AdjustFieldSpec> TranspositionFields() {
 
 }  // namespace
 
-TranspositionSettings& AdjustTranspositionDialog::Values() {
-  static TranspositionSettings values;
-  return values;
-}
-
-void AdjustTranspositionDialog::LoadSettings(IniFile& setup) { Values().Load(setup); }
-void AdjustTranspositionDialog::SaveSettings(IniFile& setup) { Values().Save(setup); }
-
-RememberedPosition& AdjustTranspositionDialog::LastPosition() {
-  static RememberedPosition position;
-  return position;
-}
-
-bool& AdjustTranspositionDialog::PreviewOn() {
-  static bool on = false;
-  return on;
-}
-
 AdjustTranspositionDialog::AdjustTranspositionDialog(LockToken& /*token*/, Sequence& sequence)
-    : AdjustDialog(kResourceId, LastPosition(), sequence, TranspositionFields(),
-                   {&Values().octaves, &Values().semitones}, kPreviewId, PreviewOn()) {}
+    : AdjustDialogOf(sequence, TranspositionFields(), {Values().octaves, Values().semitones}) {}
 
 void AdjustTranspositionDialog::RunPreview(AdjustPreview& preview) {
   const std::int32_t shift = Values().Shift();

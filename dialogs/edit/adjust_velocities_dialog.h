@@ -8,12 +8,10 @@
 
 #include "dialogs/edit/adjust_dialog.h"
 #include "dialogs/edit/velocity_settings.h"
-#include "gui/windows/remembered_position.h"
 
-class IniFile;
 class ObjectClipboard;
 
-class AdjustVelocitiesDialog : public AdjustDialog {
+class AdjustVelocitiesDialog : public AdjustDialogOf<AdjustVelocitiesDialog, VelocitySettings> {
  public:
   static constexpr int kResourceId = 1081;
   static constexpr int kClipboardId = 2878;
@@ -25,12 +23,6 @@ class AdjustVelocitiesDialog : public AdjustDialog {
   AdjustVelocitiesDialog(LockToken& token, Sequence& sequence, const ObjectClipboard* clipboard);
 
   bool OnInitDialog() override;
-
-  static VelocitySettings& Values();
-  static void LoadSettings(IniFile& setup);
-  static void SaveSettings(IniFile& setup);
-  static RememberedPosition& LastPosition();
-  static bool& PreviewOn();
 
   bool HasClipboardNote() const noexcept { return clipboardVelocity_ >= 0; }
 
@@ -44,5 +36,5 @@ class AdjustVelocitiesDialog : public AdjustDialog {
 
   std::int32_t clipboardVelocity_ = -1;
   std::int32_t clipboardRelease_ = -1;
-  CheckBoxControl clipboardBox_;
+  AdjustClipboardBox clipboardBox_;
 };

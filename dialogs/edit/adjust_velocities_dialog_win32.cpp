@@ -8,46 +8,10 @@
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
 
-namespace {
-
-std::vector<AdjustFieldSpec> VelocityFields() {
-  std::vector<AdjustFieldSpec> fields;
-  for (const VelocityField& f : kVelocityFields)
-    fields.push_back({f.editId, f.knobId, f.minimum, f.maximum, f.defaultValue});
-  return fields;
-}
-
-std::vector<std::int32_t*> VelocityValues() {
-  std::vector<std::int32_t*> values;
-  for (const VelocityField& f : kVelocityFields) values.push_back(&(AdjustVelocitiesDialog::Values().*f.member));
-  return values;
-}
-
-}  // namespace
-
-VelocitySettings& AdjustVelocitiesDialog::Values() {
-  static VelocitySettings values;
-  return values;
-}
-
-void AdjustVelocitiesDialog::LoadSettings(IniFile& setup) { Values().Load(setup); }
-void AdjustVelocitiesDialog::SaveSettings(IniFile& setup) { Values().Save(setup); }
-
-RememberedPosition& AdjustVelocitiesDialog::LastPosition() {
-  static RememberedPosition position;
-  return position;
-}
-
-bool& AdjustVelocitiesDialog::PreviewOn() {
-  static bool on = false;
-  return on;
-}
-
 AdjustVelocitiesDialog::AdjustVelocitiesDialog(LockToken& /*token*/, Sequence& sequence,
                                                const ObjectClipboard* clipboard)
-    : AdjustDialog(kResourceId, LastPosition(), sequence, VelocityFields(), VelocityValues(), kPreviewId,
-                   PreviewOn()) {
-  clipboardBox_.Bind(*this, kClipboardId, 0);
+    : AdjustDialogOf(sequence, AdjustFieldsOf(kVelocityFields), AdjustValuesOf(Values(), kVelocityFields)) {
+  clipboardBox_.Bind(*this, kClipboardId, Values().clipboard);
   if (clipboard != nullptr)
     for (const ClipboardEvent& copied : clipboard->Events()) {
       if (copied.event == nullptr || !copied.event->IsNote()) continue;
@@ -63,37 +27,29 @@ AdjustVelocitiesDialog::AdjustVelocitiesDialog(LockToken& /*token*/, Sequence& s
 }
 
 bool AdjustVelocitiesDialog::OnInitDialog() {
-  clipboardBox_.SetChecked(Values().clipboard);
-  clipboardBox_.SetEnabled(HasClipboardNote());
+  clipboardBox_.Show(HasClipboardNote());
   return AdjustDialog::OnInitDialog();
 }
 
 void AdjustVelocitiesDialog::TakeClipboardVelocities() {
   SetField(kVelocity1, clipboardVelocity_);
   SetField(kVelocity2, clipboardRelease_);
-  Values().clipboard = true;
-  clipboardBox_.SetChecked(true);
+  clipboardBox_.SwitchOn();
 }
 
 void AdjustVelocitiesDialog::OnFieldChanged(int field) {
-  if (field != kVelocity1 && field != kVelocity2) return;
-  Values().clipboard = false;
-  clipboardBox_.SetChecked(false);
+  if (field == kVelocity1 || field == kVelocity2) clipboardBox_.SwitchOff();
 }
 
 void AdjustVelocitiesDialog::OnOtherControl(int controlId, WidgetEvent& /*event*/) {
   switch (controlId) {
     case kClipboardId:
-      Values().clipboard = clipboardBox_.IsChecked();
-      if (Values().clipboard && HasClipboardNote()) {
+      if (clipboardBox_.Clicked(HasClipboardNote())) {
         TakeClipboardVelocities();
         PreviewStep();
       }
       return;
-    case kRegenerateId:
-      NewSeed();
-      PreviewStep();
-      return;
+    case kRegenerateId: Regenerate(); return;
     default: return;
   }
 }

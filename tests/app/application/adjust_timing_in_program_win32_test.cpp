@@ -3,9 +3,13 @@
 // every event, the editor's Adjust Timing command opens the dialog, whose
 // grid is set to quarter notes with the arrow keys and whose start
 // strength is typed before Return; Save Project writes the moved events,
-// which the probe reads back on the quarter-note grid, and the dialog's
-// choices are in the setup file after the program closed, beside the
-// hand-edited Adjust Points values held to their ranges.
+// which the probe reads back on the quarter-note grid. Adjust Points opens
+// in percent (the arrangement's own curve has no parameter) with its
+// target typed before Return. The dialogs' choices are in the setup file
+// after the program closed, with the hand-edited Adjust Points values held
+// to their ranges and the whole-number strength rounded. Beat Slice opens
+// on the arrangement and closes with OK; Adjust Sound Events keeps its
+// typed gain in hundredths of a decibel.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -31,6 +35,13 @@ namespace adjust_timing_in_program {
 using namespace tarvik_test;
 
 constexpr int kAdjustTimingCommand = 33218;
+constexpr int kAdjustPointsCommand = 33225;
+constexpr int kBeatSliceCommand = 33241;
+constexpr int kPointsValueEdit = 2018;
+constexpr int kPointsValueUnit = 2021;
+constexpr int kSensitivityEdit = 2091;
+constexpr int kAdjustSoundEventsCommand = 33222;
+constexpr int kSoundGainEdit = 2039;
 constexpr int kSaveProjectCommand = 32921;
 constexpr int kGridList = 2056;
 constexpr int kModeList = 2059;
@@ -57,6 +68,33 @@ bool OnQuarters(const std::vector<long long>& positions) {
   for (long long p : positions)
     if (p % kQuarter != 0) return false;
   return true;
+}
+
+// Another process's control: WM_GETTEXT itself (GetWindowText would not ask it).
+std::wstring WindowTextOf(HWND control) {
+  wchar_t text[32] = {};
+  SendMessageW(control, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// Types the keys into the dialog's focused field. A key can be lost on a
+// loaded display: the field is read back and typed over again until it
+// shows the text.
+bool TypeIntoFocusedField(HWND dialog, int field, const std::vector<const wchar_t*>& keys, const std::wstring& text) {
+  const HWND edit = GetDlgItem(dialog, field);
+  for (int attempt = 0; attempt < 3 && (attempt == 0 || WindowTextOf(edit) != text); ++attempt) {
+    if (attempt > 0) {
+      if (!PressKeys(dialog, L"End")) return false;
+      Sleep(300);
+      if (!PressKeys(dialog, L"shift+Home")) return false;
+      Sleep(300);
+    }
+    for (const wchar_t* key : keys) {
+      if (!PressKeys(dialog, key)) return false;
+      Sleep(300);
+    }
+  }
+  return WindowTextOf(edit) == text;
 }
 
 TEST(AdjustTimingInProgram, TheDialogQuantizesTheSelectedEventsToTheChosenGrid) {
@@ -112,27 +150,7 @@ TEST(AdjustTimingInProgram, TheDialogQuantizesTheSelectedEventsToTheChosenGrid) 
   Sleep(400);
   ASSERT_TRUE(PressKeys(dialog, L"Tab"));
   Sleep(400);
-  // A key can be lost on a loaded display: the field is read back and typed
-  // over again until it shows the strength.
-  const auto strengthText = [&] {
-    wchar_t text[16] = {};
-    // Another process's control: WM_GETTEXT itself (GetWindowText would not ask it).
-    SendMessageW(GetDlgItem(dialog, kStartStrengthEdit), WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text));
-    return std::wstring(text);
-  };
-  for (int attempt = 0; attempt < 3 && (attempt == 0 || strengthText() != L"100"); ++attempt) {
-    if (attempt > 0) {
-      ASSERT_TRUE(PressKeys(dialog, L"End"));
-      Sleep(300);
-      ASSERT_TRUE(PressKeys(dialog, L"shift+Home"));
-      Sleep(300);
-    }
-    for (const wchar_t* digit : {L"1", L"0", L"0"}) {
-      ASSERT_TRUE(PressKeys(dialog, digit));
-      Sleep(300);
-    }
-  }
-  ASSERT_EQ(strengthText(), L"100");
+  ASSERT_TRUE(TypeIntoFocusedField(dialog, kStartStrengthEdit, {L"1", L"0", L"0"}, L"100"));
   ASSERT_EQ(selection(kGridList), 4) << "the digits went to the strength edit";
   ASSERT_EQ(selection(kModeList), 1) << "the mode as it was";
   ASSERT_TRUE(PressKeys(dialog, L"Return"));
@@ -152,6 +170,38 @@ TEST(AdjustTimingInProgram, TheDialogQuantizesTheSelectedEventsToTheChosenGrid) 
   EXPECT_TRUE(OnQuarters(after)) << "every selected event on the quarter-note grid";
   EXPECT_NE(after, before);
 
+  PostMessageW(window, WM_COMMAND, kAdjustPointsCommand, 0);
+  HWND points = WaitForProcessWindowTitled(process.dwProcessId, L"Adjust Points", 15000);
+  ASSERT_NE(points, nullptr) << "Adjust Points opens its dialog";
+  EXPECT_EQ(WindowTextOf(GetDlgItem(points, kPointsValueUnit)), L"%") << "a curve without a parameter: percent";
+  SetForegroundWindow(points);
+  Sleep(700);
+  // The value edit has the focus; its decimals are kept.
+  ASSERT_TRUE(TypeIntoFocusedField(points, kPointsValueEdit, {L"4", L"2", L"period", L"5"}, L"42.5"));
+  ASSERT_TRUE(PressKeys(points, L"Return"));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(points); }, 10000)) << "Return is OK";
+
+  // Beat Slice opens on the edited arrangement; without a sound event among
+  // the selected ones OK slices nothing.
+  PostMessageW(window, WM_COMMAND, kBeatSliceCommand, 0);
+  HWND slice = WaitForProcessWindowTitled(process.dwProcessId, L"Beat Slice", 15000);
+  ASSERT_NE(slice, nullptr) << "Beat Slice opens its dialog";
+  EXPECT_EQ(WindowTextOf(GetDlgItem(slice, kSensitivityEdit)), L"50");
+  SetForegroundWindow(slice);
+  Sleep(700);
+  ASSERT_TRUE(PressKeys(slice, L"Return"));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(slice); }, 10000)) << "Return is OK";
+
+  // Adjust Sound Events opens on the arrangement with the gain edit focused.
+  PostMessageW(window, WM_COMMAND, kAdjustSoundEventsCommand, 0);
+  HWND sounds = WaitForProcessWindowTitled(process.dwProcessId, L"Adjust Sound Events", 15000);
+  ASSERT_NE(sounds, nullptr) << "Adjust Sound Events opens its dialog";
+  SetForegroundWindow(sounds);
+  Sleep(700);
+  ASSERT_TRUE(TypeIntoFocusedField(sounds, kSoundGainEdit, {L"minus", L"6", L"period", L"5"}, L"-6.5"));
+  ASSERT_TRUE(PressKeys(sounds, L"Return"));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(sounds); }, 10000)) << "Return is OK";
+
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -161,7 +211,9 @@ TEST(AdjustTimingInProgram, TheDialogQuantizesTheSelectedEventsToTheChosenGrid) 
   EXPECT_EQ(setup.GetValue("AdjustTiming1", "Grid").value_or(""), "4") << "the dialog's choice is kept";
   EXPECT_EQ(setup.GetValue("AdjustTiming1", "Strength1").value_or(""), "100");
   EXPECT_EQ(setup.GetValue("AdjustPoints1", "ValueMIDI").value_or(""), "127");
-  EXPECT_EQ(setup.GetValue("AdjustPoints1", "Strength").value_or(""), "33.5");
+  EXPECT_EQ(setup.GetValue("AdjustPoints1", "Strength").value_or(""), "34") << "shown and read as a whole number";
+  EXPECT_EQ(setup.GetValue("AdjustPoints1", "ValuePercent").value_or(""), "42.5");
+  EXPECT_EQ(setup.GetValue("AdjustSoundEvents1", "Gain").value_or(""), "-650") << "hundredths of a decibel";
   EXPECT_EQ(setup.GetValue("AdjustPoints1", "Clipboard").value_or(""), "0");
 }
 
