@@ -162,6 +162,10 @@ class Application final : public WindowedApplication {
   void ToggleHelpSidebar();
   FolderSettings& Folders() { return folders_; }
   InterfaceSettings& Interfaces() { return interfaces_; }
+  // Takes new interface settings, tells InterfaceSettingsChanged and has
+  // the engine reopen its devices (at once when the main window is shown,
+  // else when the GUI thread next delivers signals).
+  void StoreInterfaceSettings(const InterfaceSettings& settings);
   EnginePreferences& Preferences() { return preferences_; }
   MetronomeSettings& Metronome() { return metronome_; }
   RecentProjectList& RecentProjects() { return recentProjects_; }
