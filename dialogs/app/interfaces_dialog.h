@@ -44,16 +44,6 @@ struct InterfacesDialogServices {
   std::wstring documentsFolder;
 };
 
-// The channel list; a user's toggle reaches the dialog.
-class ChannelCheckList : public OwnerDrawnControl {
- public:
-  using OwnerDrawnControl::OwnerDrawnControl;
-  std::function<void(int row)> onToggled;
-  void OnCheckChanged(int index, WidgetEvent& /*event*/) override {
-    if (onToggled) onToggled(index);
-  }
-};
-
 class InterfacesDialog : public ModalDialog {
  public:
   static constexpr int kResourceId = 1031;
@@ -137,7 +127,7 @@ class InterfacesDialog : public ModalDialog {
   ComboBoxControl second_;
   ComboBoxControl rateChoice_;
   EditControl buffer_;
-  ChannelCheckList channels_;
+  ToggleReportingCheckList channels_;
   SignalCallback deviceInfo_{this, &DeviceInfoThunk};
   SignalCallback streamChanged_{this, &StreamThunk};
 };

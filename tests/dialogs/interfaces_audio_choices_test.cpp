@@ -13,7 +13,8 @@
 using tarvik_test::FakeWaveDriver;
 using tarvik_test::TestInterfaceList;
 
-namespace {
+// Named, so that a unity batch's neighbours keep their own names.
+namespace interfaces_audio_choices_test {
 
 std::function<bool(const WaveFormat&)> Rates(std::vector<std::uint32_t> rates) {
   return [rates](const WaveFormat& f) { return std::find(rates.begin(), rates.end(), f.rate) != rates.end(); };
@@ -44,7 +45,6 @@ struct Machine {
 const std::wstring kMic = L"Mic [Input]";
 const std::wstring kOut = L"Out [Output]";
 
-}  // namespace
 
 TEST(InterfacesAudioChoices, MmeDevicesAreListedByDirectionAndTheStoredOnesSelected) {
   Machine m;
@@ -194,3 +194,5 @@ TEST(InterfacesAudioChoices, CollectingWritesTheChoiceAndReportsOnlyInterfaceOrM
   CollectAudioChoice(choice, asio);
   EXPECT_EQ(asio.defaultSampleRate, 96000) << "an empty rate list keeps the rate";
 }
+
+}  // namespace interfaces_audio_choices_test

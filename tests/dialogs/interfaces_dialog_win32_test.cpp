@@ -14,6 +14,7 @@
 
 #include "core/catalogue/text_catalogue.h"
 #include "core/files/file_status.h"
+#include "core/log/log_file.h"
 #include "devices/audio/asio/asio_driver_registry.h"
 #include "devices/audio/asio/asio_host.h"
 #include "devices/audio/audio_manager.h"
@@ -23,7 +24,8 @@
 
 using namespace tarvik_test;
 
-namespace {
+// Named, so that a unity batch's neighbours keep their own names.
+namespace interfaces_dialog_test {
 
 using Scripted = ScriptedDialog<InterfacesDialog>;
 
@@ -206,4 +208,20 @@ TEST_F(InterfacesDialogTest, TheReportIsSavedAsUtf8WithoutAMarkAndAnUnwritablePl
   EXPECT_NE(queued_[0].find(FileStatusText(kFileFolderNotFound)), std::wstring::npos) << queued_[0];
 }
 
-}  // namespace
+TEST_F(InterfacesDialogTest, DriverSetupWithoutALoadedDriverLogsItsAnswer) {
+  const std::wstring logPath = TempPath(L"tarvik-interfaces-debug.log");
+  AudioManager logging;
+  logging.Init(kInitAsioDrivers | kInitMmeDevices, nullptr, std::make_shared<LogFile>(logPath, 1000), driver_,
+               &asioHost_);
+  std::vector<std::wstring> lines;
+  InterfacesDialogServices s = Services();
+  s.audio = &logging;
+  s.driverControlPanel = [this] { return asioHost_.ControlPanel(); };
+  s.log = [&lines](const std::wstring& line) { lines.push_back(line); };
+  Scripted dialog([](Scripted& d) { d.Click(InterfacesDialog::kDriverSetupId); }, std::move(s));
+  RunModalDialog(dialog);
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"ASIOControlPanel() -> -1000"}));
+  DeleteFileW(logPath.c_str());
+}
+
+}  // namespace interfaces_dialog_test

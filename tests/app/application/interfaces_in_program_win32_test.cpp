@@ -18,7 +18,8 @@
 #include "tests/app/application/tone_project_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
-namespace {
+// Named, so that a unity batch's neighbours keep their own names.
+namespace interfaces_in_program {
 
 using namespace tarvik_test;
 
@@ -144,4 +145,4 @@ TEST(InterfacesInProgram, TheSetupMenuPicksAWaveOutputAndABufferWhichTheEngineOp
   EXPECT_EQ(SetupValue(L"AudioWaveBufferSize"), L"4096");
 }
 
-}  // namespace
+}  // namespace interfaces_in_program
