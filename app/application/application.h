@@ -407,6 +407,7 @@ class Application final : public WindowedApplication {
   void InsertFavoriteFolder(const std::wstring& path, int index);
   void SetFavoriteFolder(int index, const std::wstring& path);
   void RemoveFavoriteFolder(int index);
+  void SetFavoriteFoldersShowFullPath(bool on);
   const FavoriteFolderList& FavoriteFolders() const { return favoriteFolders_; }
   std::set<std::wstring> GetExistingPluginScanFolders() const;
   // Shows the first window of the type that is neither shown nor waiting

@@ -12,10 +12,12 @@
 #include "devices/audio/asio/asio_driver_list.h"
 #include "devices/audio/asio/asio_host.h"
 #include "devices/audio/audio_manager.h"
+#include "dialogs/app/favorite_folders_dialog.h"
 #include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/app/interfaces_dialog.h"
 #include "engine/playback/engine_status.h"
 #include "engine/playback/playback_engine.h"
+#include "gui/windows/folder_browser_dialog.h"
 #include "gui/windows/message_dialog.h"
 #include "model/project/open_project_list.h"
 #include "model/project/project.h"
@@ -101,11 +103,30 @@ InterfacesDialogServices InterfacesServices(Application& app) {
   return s;
 }
 
+FavoriteFolderServices FavoriteServices(Application& app) {
+  FavoriteFolderServices s;
+  s.list = &app.FavoriteFolders();
+  s.insert = [&app](const std::wstring& path, int index) { app.InsertFavoriteFolder(path, index); };
+  s.set = [&app](int index, const std::wstring& path) { app.SetFavoriteFolder(index, path); };
+  s.remove = [&app](int index) { app.RemoveFavoriteFolder(index); };
+  s.setShowFullPath = [&app](bool on) { app.SetFavoriteFoldersShowFullPath(on); };
+  s.browse = [](WindowBase& owner, const std::wstring& title, const std::wstring& start) -> std::optional<std::wstring> {
+    FolderBrowserDialog browser;
+    browser.title = title;
+    browser.folder = start;
+    if (RunModalDialog(browser, &owner) != 1) return std::nullopt;
+    return browser.folder;
+  };
+  s.browseStart = app.Folders().Path(FolderPath::kMediaBrowse);
+  return s;
+}
+
 }  // namespace
 
 void ShowProgramSetupDialog(Application& app, WindowBase& owner, int commandId) {
   switch (commandId) {
     case frame_commands::kInterfaces: ShowInterfacesDialog(&owner, InterfacesServices(app)); return;
+    case frame_commands::kFavorites: ShowFavoriteFoldersDialog(&owner, FavoriteServices(app)); return;
     default: return;
   }
 }
