@@ -1,4 +1,4 @@
-// Tarvik.exe's Interfaces dialog as a user meets it (run by
+// Tarvik.exe's setup dialogs as a user meets them (run by
 // run_interfaces_dialog.sh in a fresh Wine prefix with a private PulseAudio
 // server): Setup > Interfaces... opens the Audio I/O page; the user picks
 // the Windows wave drivers, the null sink's output and types a buffer
@@ -29,6 +29,10 @@ constexpr int kOutputInterface = 2171;
 constexpr int kBuffer = 2202;
 constexpr int kLatency = 2204;
 constexpr int kStreamName = 2177;
+constexpr int kFavoritesCommand = 32780;
+constexpr int kFolderList = 2337;
+constexpr int kMoveUp = 2339;
+constexpr int kShowFullPath = 2336;
 
 struct IdSearch {
   int id;
@@ -143,6 +147,68 @@ TEST(InterfacesInProgram, TheSetupMenuPicksAWaveOutputAndABufferWhichTheEngineOp
   EXPECT_EQ(SetupValue(L"AudioInterfaceCount"), L"1");
   EXPECT_EQ(SetupValue(L"AudioInterface1"), output);
   EXPECT_EQ(SetupValue(L"AudioWaveBufferSize"), L"4096");
+}
+
+std::wstring FavoriteValue(const wchar_t* key) {
+  wchar_t value[512] = {};
+  GetPrivateProfileStringW(L"FavoriteFolders", key, L"", value, std::size(value), ProgramSetupFile().c_str());
+  return value;
+}
+
+// Setup > Favorite Folders... over two stored folders: the user clicks the
+// second, "Move up" and the full-path option, then OK; the saved setup has
+// the new order and the option.
+TEST(FavoriteFoldersInProgram, MoveUpAndTheFullPathOptionReachTheSavedSetup) {
+  if (std::getenv("TARVIK_INTERFACES_RUN") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_interfaces_dialog.sh)";
+  ASSERT_TRUE(XdotoolInstalled());
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder());
+  const std::wstring setup = ProgramSetupFile();
+  const std::wstring first = L"C:\\Loops";
+  const std::wstring second = L"C:\\Kits";
+  WritePrivateProfileStringW(L"FavoriteFolders", L"FolderCount", L"2", setup.c_str());
+  WritePrivateProfileStringW(L"FavoriteFolders", L"Path1", first.c_str(), setup.c_str());
+  WritePrivateProfileStringW(L"FavoriteFolders", L"Path2", second.c_str(), setup.c_str());
+  WritePrivateProfileStringW(L"FavoriteFolders", L"ShowFullPath", L"0", setup.c_str());
+  // Written out now: the process keeps no changed copy that it could write
+  // over the program's save when it ends.
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, setup.c_str());
+
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));
+  HWND main = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(main, nullptr);
+  PostMessageW(main, WM_COMMAND, kFavoritesCommand, 0);
+  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Favorite Folders", 20000);
+  ASSERT_NE(dialog, nullptr) << "Setup > Favorite Folders... opens the dialog";
+  HWND list = Control(dialog, kFolderList);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) >= 2; }, 10000));
+  SetForegroundWindow(dialog);
+  Sleep(1000);  // painted after the first show
+  RECT client{};
+  GetClientRect(dialog, &client);
+  POINT origin{0, 0};
+  ClientToScreen(dialog, &origin);
+  ExpectShotMatches(GetDesktopWindow(), {origin.x, origin.y, client.right, client.bottom}, "favorite_folders_dialog");
+
+  RECT row{};
+  SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+  POINT inRow{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+  MapWindowPoints(list, dialog, &inRow, 1);
+  ASSERT_TRUE(ClickInWindow(dialog, inRow));
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == 1; }, 5000)) << "the click selects Kits";
+  ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, Control(dialog, kMoveUp))));
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == 0; }, 5000)) << "Kits moved up";
+  ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, Control(dialog, kShowFullPath))));
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(Control(dialog, kShowFullPath), BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5000));
+  ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, Control(dialog, IDOK))));
+  ASSERT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Favorite Folders") == nullptr; }, 10000));
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  EXPECT_EQ(FavoriteValue(L"FolderCount"), L"2");
+  EXPECT_EQ(FavoriteValue(L"Path1"), second);
+  EXPECT_EQ(FavoriteValue(L"Path2"), first);
+  EXPECT_EQ(FavoriteValue(L"ShowFullPath"), L"1");
 }
 
 }  // namespace interfaces_in_program

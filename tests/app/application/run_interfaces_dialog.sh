@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Tarvik's Interfaces dialog as a user with a sound card meets it: a fresh
+# Tarvik's setup dialogs as a user with a sound card meets them: a fresh
 # Wine prefix whose Documents folder is an empty folder of its own and a
-# private PulseAudio server whose null sink is a wave output; the test
-# program picks it in the dialog and reads what the engine and the setup
-# file made of it. Exits 77 (skipped) when PulseAudio cannot start here.
+# private PulseAudio server whose null sink is a wave output. The test
+# program picks it in the Interfaces dialog, reorders the favourite folders
+# in the Favorite Folders dialog, and reads what the engine and the saved
+# setup made of it. Exits 77 (skipped) when PulseAudio cannot start here.
 #
 #   run_interfaces_dialog.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
 set -uo pipefail
@@ -19,4 +20,4 @@ private_pulse_start tarvik_interfaces 48000
 fresh_user_prefix "$source_dir" "$prefix"
 fresh_user_prefix_ready "$source_dir" "$prefix"
 TARVIK_INTERFACES_RUN=1 TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \
-  --gtest_filter='InterfacesInProgram.*' --gtest_color=no
+  --gtest_filter='InterfacesInProgram.*:FavoriteFoldersInProgram.*' --gtest_color=no
