@@ -162,6 +162,10 @@ class Application final : public WindowedApplication {
   void ToggleHelpSidebar();
   FolderSettings& Folders() { return folders_; }
   InterfaceSettings& Interfaces() { return interfaces_; }
+  // Takes new interface settings, tells InterfaceSettingsChanged and has
+  // the engine reopen its devices (at once when the main window is shown,
+  // else when the GUI thread next delivers signals).
+  void StoreInterfaceSettings(const InterfaceSettings& settings);
   EnginePreferences& Preferences() { return preferences_; }
   MetronomeSettings& Metronome() { return metronome_; }
   RecentProjectList& RecentProjects() { return recentProjects_; }
@@ -403,6 +407,7 @@ class Application final : public WindowedApplication {
   void InsertFavoriteFolder(const std::wstring& path, int index);
   void SetFavoriteFolder(int index, const std::wstring& path);
   void RemoveFavoriteFolder(int index);
+  void SetFavoriteFoldersShowFullPath(bool on);
   const FavoriteFolderList& FavoriteFolders() const { return favoriteFolders_; }
   std::set<std::wstring> GetExistingPluginScanFolders() const;
   // Shows the first window of the type that is neither shown nor waiting

@@ -48,6 +48,12 @@ void Application::RemoveFavoriteFolder(int index) {
   if (favoriteFolders_.Remove(index)) FavoriteFoldersChanged.Emit();
 }
 
+void Application::SetFavoriteFoldersShowFullPath(bool on) {
+  if (favoriteFolders_.showFullPath == on) return;
+  favoriteFolders_.showFullPath = on;
+  FavoriteFoldersChanged.Emit();
+}
+
 std::set<std::wstring> Application::GetExistingPluginScanFolders() const {
   std::array<std::wstring, 4> paths;
   for (int i = 0; i < 4; ++i) paths[std::size_t(i)] = folders_.Plugin64ScanPath(i);

@@ -65,15 +65,7 @@ bool Application::LoadSetup(IniFile& setup) {
   hooks.favoriteFolders = [this](IniFile& file) {
     if (LoadFavoriteFolders(file, Placeholders(), favoriteFolders_).listReplaced) FavoriteFoldersChanged.Emit();
   };
-  hooks.interfacesLoaded = [this](const InterfaceSettings&) {
-    InterfaceSettingsChanged.Emit();
-    WindowManager* manager = CurrentWindowManager();
-    const bool mainShown = manager != nullptr && manager->mainWindow != nullptr && manager->mainWindow->IsWindowShown();
-    if (mainShown && playbackEngine_)
-      playbackEngine_->PostReopenDevices(interfaces_);
-    else
-      deviceSettingsReaction_.Post();
-  };
+  hooks.interfacesLoaded = [this](const InterfaceSettings& settings) { StoreInterfaceSettings(settings); };
   hooks.deviceSettingsChanged = [this](const EnginePreferences& preferences, const MetronomeSettings& metronome) {
     if (playbackEngine_) playbackEngine_->PostSettings(preferences, metronome);
   };
@@ -127,4 +119,15 @@ bool Application::SaveSetup(IniFile& setup) {
   SaveSetupSections(setup, Records(), hooks);
   keptSetup_.WriteMissing(setup);
   return true;
+}
+
+void Application::StoreInterfaceSettings(const InterfaceSettings& settings) {
+  if (&settings != &interfaces_) interfaces_ = settings;
+  InterfaceSettingsChanged.Emit();
+  WindowManager* manager = CurrentWindowManager();
+  const bool mainShown = manager != nullptr && manager->mainWindow != nullptr && manager->mainWindow->IsWindowShown();
+  if (mainShown && playbackEngine_)
+    playbackEngine_->PostReopenDevices(interfaces_);
+  else
+    deviceSettingsReaction_.Post();
 }

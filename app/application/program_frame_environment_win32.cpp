@@ -8,6 +8,7 @@
 #include "app/application/main_window.h"
 #include "app/application/program_guide_window.h"
 #include "app/application/program_page_services.h"
+#include "app/application/program_setup_dialogs.h"
 #include "app/application/window_types.h"
 #include "app/guide/guide_window.h"
 #include "app/openprojects/close_projects.h"
@@ -84,6 +85,7 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
       if (main != nullptr) main->SwitchScreen(screen);
     });
   };
+  s.showSetupDialog = [&app, &window](int commandId) { ShowProgramSetupDialog(app, window, commandId); };
   s.showError = [](std::wstring_view text) {
     MessageDialog dialog;
     dialog.SetText(text);

@@ -5,6 +5,7 @@
 #include "app/application/application.h"
 #include "app/application/main_window.h"
 #include "app/application/program_properties_dialogs.h"
+#include "app/application/program_setup_dialogs.h"
 #include "app/lists/template_menu.h"
 #include "app/openprojects/close_projects.h"
 #include "app/openprojects/delete_project.h"
@@ -25,6 +26,7 @@
 #include "gui/windows/popup_menu.h"
 #include "gui/windows/window_layout.h"
 #include "model/project/project.h"
+#include "pages/frame/frame_command_ids.h"
 #include "pages/frame/project_window_frame.h"
 
 namespace {
@@ -147,7 +149,7 @@ FileMenuFacts& ProgramFileMenuFacts(Application& app) {
   return facts;
 }
 
-ProjectPageServices ProgramPageServices(Application& app, WindowBase& /*window*/) {
+ProjectPageServices ProgramPageServices(Application& app, WindowBase& window) {
   ProjectPageServices s;
   s.tick = app.TickSignal();
   s.milliseconds = [] { return MillisecondTime(); };
@@ -169,6 +171,9 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& /*window*/
   n.refreshSignals = {&app.MetricsChanged, &app.InterfaceSettingsChanged, &app.NewProjectSettingsChanged,
                       &app.FolderSettingsChanged};
   n.appearance = &app.AppearanceChanged;
+  n.configure = [&app, &window](NewProjectDialog dialog) {
+    if (dialog != NewProjectDialog::kPluginFolders) ShowProgramSetupDialog(app, window, frame_commands::kInterfaces);
+  };
   n.titleFont = &app.Fonts().Get(kHeadingFont);
   s.createProject = [&app](const ObjectRef& project, ProjectWindowFrame& frame) { CreateProject(app, project, frame); };
   s.objectLists = ProgramObjectListServices(app);

@@ -20,14 +20,7 @@
 
 // The tracks of the dialog, each checked, unchecked or included for the
 // selected tag; a user's toggle reaches the dialog.
-class TagTrackList : public OwnerDrawnControl {
- public:
-  using OwnerDrawnControl::OwnerDrawnControl;
-  std::function<void(int row)> onToggled;
-  void OnCheckChanged(int index, WidgetEvent& /*event*/) override {
-    if (onToggled) onToggled(index);
-  }
-};
+using TagTrackList = ToggleReportingCheckList;
 
 class TrackTagsDialog : public PropertyDialog, public ClassPosition<TrackTagsDialog> {
  public:

@@ -6,6 +6,7 @@
 // all are checked.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "gui/bitmap/bitmap.h"
@@ -44,4 +45,14 @@ class OwnerDrawnControl : public ListBoxControl {
 
   Bitmap checkStrip_;
   std::vector<std::uint8_t> states_;
+};
+
+// A check list whose owner hears of every row a user toggles.
+class ToggleReportingCheckList : public OwnerDrawnControl {
+ public:
+  using OwnerDrawnControl::OwnerDrawnControl;
+  std::function<void(int row)> onToggled;
+  void OnCheckChanged(int index, WidgetEvent& /*event*/) override {
+    if (onToggled) onToggled(index);
+  }
 };

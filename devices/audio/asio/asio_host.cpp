@@ -25,6 +25,11 @@ bool AsioHost::HasLoadedDriver() const {
   return loaded_ != nullptr;
 }
 
+std::int32_t AsioHost::ControlPanel() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return loaded_ != nullptr ? loaded_->ControlPanel() : kAsioNotPresent;
+}
+
 AsioHost& TheAsioHost() {
   static AsioHost host(SystemAsioDriverRegistry());
   return host;

@@ -3,6 +3,7 @@
 // the program works with a single one: while a driver is loaded no other
 // can be, and only the loader can let it go.
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -24,6 +25,9 @@ class AsioHost {
   // done) for any other.
   bool Unload(AsioDriver* driver);
   bool HasLoadedDriver() const;
+  // Opens the loaded driver's control panel (GUI thread): the driver's
+  // answer, -1000 when no driver is loaded.
+  std::int32_t ControlPanel();
 
  private:
   AsioDriverRegistry& registry_;

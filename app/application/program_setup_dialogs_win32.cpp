@@ -1,0 +1,132 @@
+#include "app/application/program_setup_dialogs.h"
+
+#include <windows.h>
+
+#include "app/application/application.h"
+#include "app/plugins/new_project_devices.h"
+#include "app/plugins/plugin_database.h"
+#include "core/log/log_file.h"
+#include "core/project_lock.h"
+#include "core/text/utf8.h"
+#include "devices/audio/asio/asio_driver_interface.h"
+#include "devices/audio/asio/asio_driver_list.h"
+#include "devices/audio/asio/asio_host.h"
+#include "devices/audio/audio_manager.h"
+#include "dialogs/app/favorite_folders_dialog.h"
+#include "dialogs/app/file_dialog_preset.h"
+#include "dialogs/app/interfaces_dialog.h"
+#include "engine/playback/engine_status.h"
+#include "engine/playback/playback_engine.h"
+#include "gui/windows/folder_browser_dialog.h"
+#include "gui/windows/message_dialog.h"
+#include "model/project/open_project_list.h"
+#include "model/project/project.h"
+#include "pages/frame/frame_command_ids.h"
+
+namespace {
+
+constexpr std::wstring_view kMappingsCaption = L"Update Audio and MIDI Mappings";
+constexpr std::wstring_view kAskMappings =
+    L"Do you want to update the audio and MIDI mappings in all opened projects?\n\nAny customizations you have made "
+    L"to the mappings will be lost.";
+
+bool AnyProjectHasDevicesFolder(Application& app) {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  for (Project* project : app.OpenProjects().Projects())
+    if (project->FindDevicesFolder() != nullptr) return true;
+  return false;
+}
+
+bool UserWantsNewMappings() {
+  MessageDialog dialog;
+  dialog.SetTitle(kMappingsCaption);
+  dialog.SetText(kAskMappings);
+  dialog.SetSystemIcon(IDI_QUESTION);
+  dialog.AddButtons(IDYES, IDNO);
+  return RunModalDialog(dialog) == IDYES;
+}
+
+// The question runs with the project lock released; only the rebuild holds
+// it, exclusively.
+void OfferMappingUpdate(Application& app) {
+  AudioManager* audio = app.GetAudioManager();
+  if (audio == nullptr || !AnyProjectHasDevicesFolder(app) || !UserWantsNewMappings()) return;
+  std::vector<ConfiguredAudioInterface> interfaces;
+  for (const FoundAudioInterface& found : FindConfiguredAudioInterfaces(app.Interfaces(), *audio))
+    interfaces.push_back(found.configured);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  for (Project* project : app.OpenProjects().Projects())
+    UpdateAudioAndMidiMappings(hold, *project, interfaces, app.Interfaces(), *audio);
+}
+
+RunningStream EngineStream(PlaybackEngine* engine) {
+  if (engine == nullptr) return {};
+  EngineStatus status;
+  engine->GetStatus(status);
+  RunningStream stream;
+  stream.deviceNames = status.deviceNames;
+  stream.inputLatency = status.inputLatency;
+  stream.outputLatency = status.outputLatency;
+  stream.inputBits = status.inputBits;
+  stream.outputBits = status.outputBits;
+  stream.asio = status.outputDeviceKind == static_cast<std::uint32_t>(AudioDeviceKind::Asio);
+  return stream;
+}
+
+void ShowError(std::wstring_view text) {
+  MessageDialog dialog;
+  dialog.SetText(text);
+  dialog.ShowError();
+}
+
+InterfacesDialogServices InterfacesServices(Application& app) {
+  InterfacesDialogServices s;
+  s.audio = app.GetAudioManager();
+  s.settings = [&app] { return app.Interfaces(); };
+  s.store = [&app](const InterfaceSettings& settings) { app.StoreInterfaceSettings(settings); };
+  s.offerMappingUpdate = [&app] { OfferMappingUpdate(app); };
+  PlaybackEngine* engine = app.GetPlaybackEngine();
+  s.runningStream = [engine] { return EngineStream(engine); };
+  if (engine != nullptr) s.streamChanged = &engine->StatusChanged;
+  s.driverControlPanel = [&app]() -> std::int32_t {
+    AudioManager* audio = app.GetAudioManager();
+    AsioDriverList* drivers = audio != nullptr ? audio->AsioDriverListOrNull() : nullptr;
+    return drivers != nullptr ? drivers->Host().ControlPanel() : kAsioNotPresent;
+  };
+  s.log = [&app](const std::wstring& line) {
+    if (app.DebugLog()) app.DebugLog()->WriteLine(ToUtf8(line));
+  };
+  s.showError = ShowError;
+  s.chooseReportFile = [&app](const std::wstring& proposed) { return app.FilePresets().SaveReport(nullptr, proposed); };
+  s.queueError = [&app](const std::wstring& text) { app.QueueMessage(text, true); };
+  s.documentsFolder = app.DocumentsPath();
+  return s;
+}
+
+FavoriteFolderServices FavoriteServices(Application& app) {
+  FavoriteFolderServices s;
+  s.list = &app.FavoriteFolders();
+  s.insert = [&app](const std::wstring& path, int index) { app.InsertFavoriteFolder(path, index); };
+  s.set = [&app](int index, const std::wstring& path) { app.SetFavoriteFolder(index, path); };
+  s.remove = [&app](int index) { app.RemoveFavoriteFolder(index); };
+  s.setShowFullPath = [&app](bool on) { app.SetFavoriteFoldersShowFullPath(on); };
+  s.browse = [](WindowBase& owner, const std::wstring& title, const std::wstring& start) -> std::optional<std::wstring> {
+    FolderBrowserDialog browser;
+    browser.title = title;
+    browser.folder = start;
+    if (RunModalDialog(browser, &owner) != 1) return std::nullopt;
+    return browser.folder;
+  };
+  s.browseStart = app.Folders().Path(FolderPath::kMediaBrowse);
+  return s;
+}
+
+}  // namespace
+
+void ShowProgramSetupDialog(Application& app, WindowBase& owner, int commandId) {
+  switch (commandId) {
+    case frame_commands::kInterfaces: ShowInterfacesDialog(&owner, InterfacesServices(app)); return;
+    case frame_commands::kFavorites: ShowFavoriteFoldersDialog(&owner, FavoriteServices(app)); return;
+    default: return;
+  }
+}
