@@ -111,7 +111,5 @@ void NavigatorOverview::Build(LockToken& token, const NavigatorOverviewScene& sc
       }
     }
   }
-  dimmed_.CopyFrom(normal_);
-  BitmapCurveCanvas dim(dimmed_);
-  dim.FillRect({0, 0, scene.size.width, scene.size.height}, scene.colors.dim, scene.colors.dimAlpha);
+  MakeDimmed(normal_, dimmed_, scene.colors.dim, scene.colors.dimAlpha);
 }

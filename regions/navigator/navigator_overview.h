@@ -105,6 +105,9 @@ class NavigatorOverview {
   };
   static Key KeyOf(const NavigatorOverviewScene& scene);
   static std::vector<ShownTrack> ShownTracksOf(const Sequence* object);
+  // The dimmed image: the normal one with the colour laid over at alpha
+  // (the windows tree blends as the screen's painter does).
+  static void MakeDimmed(Bitmap& normal, Bitmap& dimmed, ColorValue colour, std::uint8_t alpha);
 
   void DrawArrangement(CurveCanvas& canvas, const NavigatorOverviewScene& scene);
   void DrawNotes(CurveCanvas& canvas, const NavigatorOverviewScene& scene);

@@ -22,22 +22,22 @@
 
 namespace {
 
-constexpr ColorValue kBackground = 0x202020;
-constexpr ColorValue kText = 0xF0F0F0;
-constexpr ColorValue kDim = 0x000000;
-constexpr std::int64_t kOverviewBar = 65536;
+constexpr ColorValue kOverviewBackground = 0x202020;
+constexpr ColorValue kOverviewText = 0xF0F0F0;
+constexpr ColorValue kOverviewDim = 0x000000;
+constexpr std::int64_t kOverviewTestBar = 65536;
 
-ColorValue PixelAt(Bitmap& bitmap, int x, int y) {
+ColorValue OverviewPixel(Bitmap& bitmap, int x, int y) {
   const std::uint8_t* p = bitmap.GetRows()[y] + 4 * x;
   return static_cast<ColorValue>(p[2]) | static_cast<ColorValue>(p[1]) << 8 | static_cast<ColorValue>(p[0]) << 16;
 }
 
-NavigatorOverviewColors Colors() {
+NavigatorOverviewColors OverviewTestColors() {
   NavigatorOverviewColors colors;
-  colors.background = kBackground;
+  colors.background = kOverviewBackground;
   colors.loop = 0x404040;
-  colors.dim = kDim;
-  colors.text = kText;
+  colors.dim = kOverviewDim;
+  colors.text = kOverviewText;
   return colors;
 }
 
@@ -48,7 +48,7 @@ class NavigatorOverviewTest : public ::testing::Test {
     scene.object = object;
     scene.total = total;
     scene.size = {width, height};
-    scene.colors = Colors();
+    scene.colors = OverviewTestColors();
     return scene;
   }
   void Build(const NavigatorOverviewScene& scene) {
@@ -82,7 +82,7 @@ class NavigatorOverviewTest : public ::testing::Test {
 TEST_F(NavigatorOverviewTest, AnArrangementDrawsEachShownTracksEventsInItsRowAndColour) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   tarvik_test::Owned<Arrangement> arrangement(new Arrangement(token));
-  arrangement->SetEndPosition(token, 8 * kOverviewBar);
+  arrangement->SetEndPosition(token, 8 * kOverviewTestBar);
   auto* source = new Sequence(token);
   source->AttachChild(token, *arrangement, nullptr);
   const ColorValue colours[] = {0x0000C0, 0x00C000, 0xC00000};
@@ -94,7 +94,7 @@ TEST_F(NavigatorOverviewTest, AnArrangementDrawsEachShownTracksEventsInItsRowAnd
     arrangement->AddTrack(token, track, nullptr);
     auto* event = CreateEventOf<SourceEvent>();
     // Bars 2 to 4 of 8 over 80 columns: columns 20 to 40.
-    event->Set(2 * kOverviewBar, 2 * kOverviewBar, 0, 1.0, source, track);
+    event->Set(2 * kOverviewTestBar, 2 * kOverviewTestBar, 0, 1.0, source, track);
     scope.Insert(event, nullptr);
     tracks.push_back(track);
   }
@@ -103,7 +103,7 @@ TEST_F(NavigatorOverviewTest, AnArrangementDrawsEachShownTracksEventsInItsRowAnd
   tracks[1]->hidden = true;
   token.Release();
 
-  NavigatorOverviewScene scene = SceneOf(arrangement.get(), 8 * kOverviewBar, 80, 20);
+  NavigatorOverviewScene scene = SceneOf(arrangement.get(), 8 * kOverviewTestBar, 80, 20);
   scene.rowPixels = 5;
   Build(scene);
   Bitmap& normal = overview.Normal();
@@ -117,12 +117,12 @@ TEST_F(NavigatorOverviewTest, AnArrangementDrawsEachShownTracksEventsInItsRowAnd
       {30, 4, DarkenColor(colours[0], 32)},    // its bottom line
       {40, 1, DarkenColor(colours[0], 32)},    // its right edge
       {30, 6, colours[2]},                     // the hidden track gives its row to the third
-      {10, 1, kBackground},                    // before the event
-      {30, 12, kBackground},                   // below the shown tracks
+      {10, 1, kOverviewBackground},                    // before the event
+      {30, 12, kOverviewBackground},                   // below the shown tracks
   };
-  for (const Case& c : cases) EXPECT_EQ(PixelAt(normal, c.x, c.y), c.colour) << c.x << "," << c.y;
+  for (const Case& c : cases) EXPECT_EQ(OverviewPixel(normal, c.x, c.y), c.colour) << c.x << "," << c.y;
   // The dimmed copy: black laid over at alpha 160.
-  EXPECT_NEAR(static_cast<int>(PixelAt(overview.Dimmed(), 30, 1)), 0xC0 * (255 - 160) / 255, 1);
+  EXPECT_NEAR(static_cast<int>(OverviewPixel(overview.Dimmed(), 30, 1)), 0xC0 * (255 - 160) / 255, 1);
   EXPECT_FALSE(NeedsBuild(scene));
   // A shown track's new colour draws the rows again.
   tracks[2]->MutableDerived().displayColour = 0x808080;
@@ -134,24 +134,24 @@ TEST_F(NavigatorOverviewTest, ASequencesNotesSitInTheRowsOfTheirPitchesAndMerge)
   tarvik_test::Owned<Sequence> notes(new Sequence(token));
   token.Release();
   // Empty: nothing but the background.
-  Build(SceneOf(notes.get(), 4 * kOverviewBar, 64, 60));
-  EXPECT_EQ(PixelAt(overview.Normal(), 10, 35), kBackground);
+  Build(SceneOf(notes.get(), 4 * kOverviewTestBar, 64, 60));
+  EXPECT_EQ(OverviewPixel(overview.Normal(), 10, 35), kOverviewBackground);
   // Average pitch 60 in 60 rows: pitches 36 to 96, pitch 60 on row 35.
-  Insert(*notes, Note(0, kOverviewBar / 4, 60));
-  Insert(*notes, Note(kOverviewBar / 4, kOverviewBar / 4, 60));
-  Insert(*notes, Note(2 * kOverviewBar, kOverviewBar / 4, 48));
-  Insert(*notes, Note(3 * kOverviewBar, kOverviewBar / 4, 72));
+  Insert(*notes, Note(0, kOverviewTestBar / 4, 60));
+  Insert(*notes, Note(kOverviewTestBar / 4, kOverviewTestBar / 4, 60));
+  Insert(*notes, Note(2 * kOverviewTestBar, kOverviewTestBar / 4, 48));
+  Insert(*notes, Note(3 * kOverviewTestBar, kOverviewTestBar / 4, 72));
   overview.Invalidate();
-  Build(SceneOf(notes.get(), 4 * kOverviewBar, 64, 60));
+  Build(SceneOf(notes.get(), 4 * kOverviewTestBar, 64, 60));
   struct Case {
     int x, y;
     ColorValue colour;
   };
   const Case cases[] = {
-      {0, 35, kText},  {4, 35, kText},  {7, 35, kText},  {8, 35, kBackground},
-      {33, 47, kText}, {49, 23, kText}, {49, 35, kBackground},
+      {0, 35, kOverviewText},  {4, 35, kOverviewText},  {7, 35, kOverviewText},  {8, 35, kOverviewBackground},
+      {33, 47, kOverviewText}, {49, 23, kOverviewText}, {49, 35, kOverviewBackground},
   };
-  for (const Case& c : cases) EXPECT_EQ(PixelAt(overview.Normal(), c.x, c.y), c.colour) << c.x << "," << c.y;
+  for (const Case& c : cases) EXPECT_EQ(OverviewPixel(overview.Normal(), c.x, c.y), c.colour) << c.x << "," << c.y;
 }
 
 TEST_F(NavigatorOverviewTest, ADrumTracksNoteMapGivesTheRows) {
@@ -174,20 +174,20 @@ TEST_F(NavigatorOverviewTest, ADrumTracksNoteMapGivesTheRows) {
   track->SetDrumMapMode(token, true);
   token.Release();
   // Note 45 is row 0, note 42 row 3; note 50 has no row.
-  Insert(*notes, Note(0, kOverviewBar, 45, 127));
-  Insert(*notes, Note(kOverviewBar, kOverviewBar, 42, 1));
-  Insert(*notes, Note(2 * kOverviewBar, kOverviewBar, 50));
-  NavigatorOverviewScene scene = SceneOf(notes.get(), 4 * kOverviewBar, 64, 60);
+  Insert(*notes, Note(0, kOverviewTestBar, 45, 127));
+  Insert(*notes, Note(kOverviewTestBar, kOverviewTestBar, 42, 1));
+  Insert(*notes, Note(2 * kOverviewTestBar, kOverviewTestBar, 50));
+  NavigatorOverviewScene scene = SceneOf(notes.get(), 4 * kOverviewTestBar, 64, 60);
   scene.outerTrack = track;
   Build(scene);
   Bitmap& normal = overview.Normal();
-  EXPECT_EQ(PixelAt(normal, 0, 2), kText);   // the strike's column
-  EXPECT_EQ(PixelAt(normal, 0, 5), kText);   // four rows drawn
-  EXPECT_EQ(PixelAt(normal, 0, 6), kBackground);  // the gap
-  EXPECT_EQ(PixelAt(normal, 8, 2), BlendColors(kBackground, kText, 192));  // full velocity's tail
-  EXPECT_EQ(PixelAt(normal, 16, 17), kText);
-  EXPECT_EQ(PixelAt(normal, 20, 17), BlendColors(kBackground, kText, 192 - 126 * 128 / 127));
-  for (int y = 0; y < 60; ++y) EXPECT_EQ(PixelAt(normal, 36, y), kBackground) << y;
+  EXPECT_EQ(OverviewPixel(normal, 0, 2), kOverviewText);   // the strike's column
+  EXPECT_EQ(OverviewPixel(normal, 0, 5), kOverviewText);   // four rows drawn
+  EXPECT_EQ(OverviewPixel(normal, 0, 6), kOverviewBackground);  // the gap
+  EXPECT_EQ(OverviewPixel(normal, 8, 2), BlendColors(kOverviewBackground, kOverviewText, 192));  // full velocity's tail
+  EXPECT_EQ(OverviewPixel(normal, 16, 17), kOverviewText);
+  EXPECT_EQ(OverviewPixel(normal, 20, 17), BlendColors(kOverviewBackground, kOverviewText, 192 - 126 * 128 / 127));
+  for (int y = 0; y < 60; ++y) EXPECT_EQ(OverviewPixel(normal, 36, y), kOverviewBackground) << y;
 }
 
 TEST_F(NavigatorOverviewTest, ACurveIsDrawnOverItsWholeLength) {
@@ -195,7 +195,7 @@ TEST_F(NavigatorOverviewTest, ACurveIsDrawnOverItsWholeLength) {
   tarvik_test::Owned<Sequence> curve(new Sequence(token));
   curve->SetKind(SequenceKind::Curve);
   token.Release();
-  for (const auto& [at, value] : {std::pair<std::int64_t, std::int32_t>{0, 0}, {4 * kOverviewBar, 0x7FFFFFFF}}) {
+  for (const auto& [at, value] : {std::pair<std::int64_t, std::int32_t>{0, 0}, {4 * kOverviewTestBar, 0x7FFFFFFF}}) {
     auto* p = CreateEventOf<PointEvent>();
     p->position = at;
     p->value = value;
@@ -204,11 +204,11 @@ TEST_F(NavigatorOverviewTest, ACurveIsDrawnOverItsWholeLength) {
     p->inHandle = p->outHandle = 0;
     Insert(*curve, p);
   }
-  Build(SceneOf(curve.get(), 4 * kOverviewBar, 64, 40));
+  Build(SceneOf(curve.get(), 4 * kOverviewTestBar, 64, 40));
   // A rising line: low at the left, high at the right, inside the inset.
   const auto rowOfLine = [&](int x) {
     for (int y = 0; y < 40; ++y)
-      if (PixelAt(overview.Normal(), x, y) != kBackground) return y;
+      if (OverviewPixel(overview.Normal(), x, y) != kOverviewBackground) return y;
     return -1;
   };
   EXPECT_GT(rowOfLine(2), 30);
@@ -237,12 +237,12 @@ TEST_F(NavigatorSoundOverviewTest, ASoundsChannelsTakeOneLaneEachAndItsDataDraws
   Build(scene);
   Bitmap& normal = overview.Normal();
   // Two 20-row lanes with a gap at row 20: a centre line, then a full bar.
-  EXPECT_EQ(PixelAt(normal, 5, 9), kText);
-  EXPECT_EQ(PixelAt(normal, 5, 1), kBackground);
-  EXPECT_EQ(PixelAt(normal, 5, 20), kBackground);
-  EXPECT_EQ(PixelAt(normal, 30, 21), kText);
-  EXPECT_EQ(PixelAt(normal, 30, 40), kText);
-  EXPECT_EQ(PixelAt(normal, 30, 20), kBackground);
+  EXPECT_EQ(OverviewPixel(normal, 5, 9), kOverviewText);
+  EXPECT_EQ(OverviewPixel(normal, 5, 1), kOverviewBackground);
+  EXPECT_EQ(OverviewPixel(normal, 5, 20), kOverviewBackground);
+  EXPECT_EQ(OverviewPixel(normal, 30, 21), kOverviewText);
+  EXPECT_EQ(OverviewPixel(normal, 30, 40), kOverviewText);
+  EXPECT_EQ(OverviewPixel(normal, 30, 20), kOverviewBackground);
   EXPECT_FALSE(NeedsBuild(scene));
   {
     ProjectLockGuard writer(ProjectLockGuard::Mode::Exclusive);
