@@ -44,19 +44,31 @@ void NavigatorOverview::DrawArrangement(CurveCanvas& canvas, const NavigatorOver
     if (t->hidden) continue;
     const ColorValue colour = t->Derived().displayColour;
     const ColorValue edge = DarkenColor(colour, kEdgeDarken);
+    // One-pixel rows draw runs of overlapping or touching events at once;
+    // taller rows skip an event that would draw what the one before drew.
+    Span run{0, 0};
+    Span last{-1, 0};
     for (const Event* e = t->events.First(); e != nullptr; e = t->events.Next(e)) {
       if (!e->IsSource()) continue;
       const Span s = SpanOf(*e, scene.size.width, scene.total);
       if (s.x >= scene.size.width) break;
       if (r == 1) {
-        canvas.FillRect({s.x, y, s.width, 1}, colour, 255);
+        if (run.width > 0 && s.x <= run.x + run.width) {
+          run.width = std::max(run.width, s.x + s.width - run.x);
+          continue;
+        }
+        if (run.width > 0) canvas.FillRect({run.x, y, run.width, 1}, colour, 255);
+        run = s;
         continue;
       }
+      if (s.x == last.x && s.width == last.width) continue;
+      last = s;
       canvas.FillRect({s.x + 1, y, s.width - 1, r - 1}, colour, 255);
       canvas.FillRect({s.x + 1, y + r - 1, s.width - 1, 1}, edge, 255);
       canvas.FillRect({s.x, y, 1, r}, edge, 255);
       if (s.width > 1) canvas.FillRect({s.x + s.width, y, 1, r}, edge, 255);
     }
+    if (run.width > 0) canvas.FillRect({run.x, y, run.width, 1}, colour, 255);
     y += r;
   }
 }
