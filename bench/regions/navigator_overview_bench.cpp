@@ -6,17 +6,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "bench/regions/hour_of_stereo.h"
-#include "bench/regions/tracks_bench_view.h"
 #include "core/signals/signal_queue.h"
 #include "editor/profiles/editor_profile.h"
 #include "editor/profiles/region_kinds.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/region_factories.h"
+#include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sequences/sequence.h"
+#include "model/tracks/track.h"
 #include "regions/navigator/navigator_overview.h"
 #include "regions/navigator/navigator_region.h"
 #include "regions/navigator/navigator_regions.h"
@@ -47,10 +49,32 @@ void BuildFresh(benchmark::State& state, const NavigatorOverviewScene& scene) {
   }
 }
 
+// 200 tracks, each with a Seq event every quarter note (appended in time
+// order, which a million events need).
 Arrangement* TracksOfEvents() {
-  static Arrangement* arrangement = MakeBoxesArrangement(
-      200, 5000, 40.0f, 5001 * kBar / 4, [](int t, int e) { return e * kBar / 4 + (t % 4) * kBar / 32; }, kBar / 8,
-      false);
+  static Arrangement* arrangement = [] {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* made = new Arrangement(token);
+    auto* source = new Sequence(token);
+    source->AttachChild(token, *made, nullptr);
+    std::vector<Track*> tracks;
+    for (int t = 0; t < 200; ++t) {
+      tracks.push_back(new Track(token));
+      made->AddTrack(token, tracks.back(), nullptr);
+    }
+    EventEditScope scope(token, *made);
+    scope.Begin();
+    for (int e = 0; e < 5000; ++e)
+      for (Track* track : tracks) {
+        auto* event = CreateEventOf<SourceEvent>();
+        event->Set(e * kBar / 4, kBar / 8, 0, 1.0, source, track);
+        scope.Append(event);
+      }
+    made->SetEndPosition(token, scope.ComputeEnd());
+    scope.Commit();
+    made->RebuildTrackStructure(token);
+    return made;
+  }();
   return arrangement;
 }
 

@@ -124,6 +124,14 @@ TEST_F(NavigatorOverviewTest, AnArrangementDrawsEachShownTracksEventsInItsRowAnd
   // The dimmed copy: black laid over at alpha 160.
   EXPECT_NEAR(static_cast<int>(OverviewPixel(overview.Dimmed(), 30, 1)), 0xC0 * (255 - 160) / 255, 1);
   EXPECT_FALSE(NeedsBuild(scene));
+  // One-pixel rows: a line per event in the track's colour.
+  scene.rowPixels = 1;
+  ASSERT_TRUE(NeedsBuild(scene));
+  Build(scene);
+  EXPECT_EQ(OverviewPixel(normal, 20, 0), colours[0]);
+  EXPECT_EQ(OverviewPixel(normal, 39, 1), colours[2]);
+  EXPECT_EQ(OverviewPixel(normal, 40, 0), kOverviewBackground);
+  EXPECT_EQ(OverviewPixel(normal, 30, 2), kOverviewBackground);
   // A shown track's new colour draws the rows again.
   tracks[2]->MutableDerived().displayColour = 0x808080;
   EXPECT_TRUE(NeedsBuild(scene));
