@@ -13,6 +13,7 @@
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/sequences/sequence.h"
+#include "model/sounds/sound.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -55,7 +56,7 @@ NavigatorRegion::NavigatorRegion(NavigatorRegionType& descriptor, std::function<
   id = kRegionId;
 }
 
-NavigatorRegion::~NavigatorRegion() = default;
+NavigatorRegion::~NavigatorRegion() { soundListener.Close(); }
 
 Rect NavigatorRegion::OverviewRect() const {
   const EditorView* view = View();
@@ -73,8 +74,25 @@ int NavigatorRegion::ClampHeight(const TimelineView& host, int height) const {
 
 void NavigatorRegion::OnShown(bool shown) {
   hover_ = Part::kNone;
+  if (!shown) soundListener.DisconnectFromAll();
   TimelineRegion::OnShown(shown);
 }
+
+void NavigatorRegion::ConnectSignals(LockToken& token) {
+  TimelineRegion::ConnectSignals(token);
+  beforeFullStart_ = beforeFullEnd_ = 0;
+  soundListener.DisconnectFromAll();
+  EditorView* view = View();
+  if (!IsShown() || view == nullptr) return;
+  if (Sound* sound = view->GetEditedSound(token)) {
+    soundListener.ConnectTo(sound->DataChanged);
+    soundListener.ConnectTo(sound->FormatChanged);
+  }
+}
+
+// The overview's key holds the sound's data stamp and channel count: a
+// repaint draws the images again.
+void NavigatorRegion::SoundThunk(void* self) { static_cast<NavigatorRegion*>(self)->InvalidateAll(); }
 
 void NavigatorRegion::ComputeRangeColumns(LockToken& token) {
   TimelineRegion::ComputeRangeColumns(token);

@@ -53,6 +53,8 @@ class NavigatorRegion final : public TimelineRegion {
 
   int ClampHeight(const TimelineView& view, int height) const override;
   void OnShown(bool shown) override;
+  // Also follows a shown sound's data and format, which the overview draws.
+  void ConnectSignals(LockToken& token) override;
   void ComputeRangeColumns(LockToken& token) override;
   void Paint(Painter& painter, const Rect& clip) override;
   void OnMouseEnter(Point point) override;
@@ -108,4 +110,6 @@ class NavigatorRegion final : public TimelineRegion {
   // A range zoom's press time (view time).
   std::int64_t rangePressTime_ = 0;
   NavigatorOverview overview_;
+  static void SoundThunk(void* self);
+  SignalCallback soundListener{this, &NavigatorRegion::SoundThunk};
 };
