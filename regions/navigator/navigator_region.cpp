@@ -6,10 +6,14 @@
 #include "editor/profiles/navigator_region_type.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/right_press_window.h"
+#include "editor/view/timeline_services.h"
+#include "gui/controls/color_arithmetic.h"
+#include "gui/controls/color_setup.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/sequences/sequence.h"
+#include "model/sounds/sound.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -18,6 +22,33 @@ using Part = NavigatorHoverPart;
 
 bool Inside(const Rect& r, Point p) { return p.x >= r.x && p.x < r.Right() && p.y >= r.y && p.y < r.Bottom(); }
 
+constexpr int kLoopTint = 64;
+// The range zoom's column mark.
+constexpr ColorValue kRangeMarkColor = 0x04000000;
+
+NavigatorOverviewColors OverviewColors() {
+  NavigatorOverviewColors colors;
+  colors.background = ResolveThemeColor(ShadeOf(ColorSetup::kTimelineShades, 1));
+  colors.loop = BlendColors(colors.background, ResolveThemeColor(ShadeOf(ColorSetup::kTimelineShades, 3)), kLoopTint);
+  colors.dim = ResolveThemeColor(ShadeOf(ColorSetup::kTimelineShades, -3));
+  colors.text = ResolveThemeColor(TimelineColors().timelineText);
+  return colors;
+}
+
+// Whether an edit changed what the overview draws: events inserted,
+// removed, moved or resized, in bulk or of a kind it shows.
+bool ChangesOverview(const Sequence& object) {
+  const std::int32_t flags = object.GetChangeFlags();
+  if ((flags & (change_flags::kInserted | change_flags::kRemoved | change_flags::kLengthChanged |
+                change_flags::kFieldsChanged)) == 0)
+    return false;
+  if ((flags & change_flags::kBatchOpened) != 0) return true;
+  const Event* event = object.GetChangeEvent();
+  if (event == nullptr) return true;
+  const EventKind kind = event->Kind();
+  return kind == EventKind::Point || kind == EventKind::Note || event->IsSource();
+}
+
 }  // namespace
 
 NavigatorRegion::NavigatorRegion(NavigatorRegionType& descriptor, std::function<int()> rowHeight)
@@ -25,9 +56,9 @@ NavigatorRegion::NavigatorRegion(NavigatorRegionType& descriptor, std::function<
   id = kRegionId;
 }
 
-NavigatorRegion::~NavigatorRegion() = default;
+NavigatorRegion::~NavigatorRegion() { soundListener.Close(); }
 
-Rect NavigatorRegion::Overview() const {
+Rect NavigatorRegion::OverviewRect() const {
   const EditorView* view = View();
   if (view == nullptr) return {};
   return {view->FirstColumn(), 0, std::max(0, view->TimeAreaWidth()), RectRef().height};
@@ -43,14 +74,31 @@ int NavigatorRegion::ClampHeight(const TimelineView& host, int height) const {
 
 void NavigatorRegion::OnShown(bool shown) {
   hover_ = Part::kNone;
+  if (!shown) soundListener.DisconnectFromAll();
   TimelineRegion::OnShown(shown);
 }
+
+void NavigatorRegion::ConnectSignals(LockToken& token) {
+  TimelineRegion::ConnectSignals(token);
+  beforeFullStart_ = beforeFullEnd_ = 0;
+  soundListener.DisconnectFromAll();
+  EditorView* view = View();
+  if (!IsShown() || view == nullptr) return;
+  if (Sound* sound = view->GetEditedSound(token)) {
+    soundListener.ConnectTo(sound->DataChanged);
+    soundListener.ConnectTo(sound->FormatChanged);
+  }
+}
+
+// The overview's key holds the sound's data stamp and channel count: a
+// repaint draws the images again.
+void NavigatorRegion::SoundThunk(void* self) { static_cast<NavigatorRegion*>(self)->InvalidateAll(); }
 
 void NavigatorRegion::ComputeRangeColumns(LockToken& token) {
   TimelineRegion::ComputeRangeColumns(token);
   const EditorView* view = View();
   const Sequence* object = view != nullptr ? view->GetEditedObject(token) : nullptr;
-  const Rect overview = Overview();
+  const Rect overview = OverviewRect();
   if (object == nullptr) {
     total_ = 0;
     frame_ = PlaceNavigatorFrame(overview.x, overview.width, overview.height, 0, 0, 0, kUnit);
@@ -66,17 +114,64 @@ void NavigatorRegion::ComputeRangeColumns(LockToken& token) {
     for (const Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
       rows += t->hidden ? 0 : 1;
   rowPixels_ = NavigatorRowPixels(overview.height, rows);
+  UpdateOverview(token);
+  InvalidateAll();
+}
+
+NavigatorOverviewScene NavigatorRegion::SceneOf(LockToken& token) const {
+  NavigatorOverviewScene scene;
+  const EditorView* view = View();
+  const Rect overview = OverviewRect();
+  scene.size = {overview.width, overview.height};
+  scene.colors = OverviewColors();
+  if (view == nullptr) return scene;
+  scene.object = view->GetEditedObject(token);
+  if (scene.object == nullptr) return scene;
+  scene.total = total_;
+  scene.rowPixels = rowPixels_;
+  scene.outerTrack = view->GetOuterEventTrack();
+  const Sequence* top = RangeOwner(token);
+  if (top != nullptr && top->IsLoopEnabled()) {
+    scene.loopStart = view->FromViewTime(token, top->GetLoopStart());
+    scene.loopEnd = std::max(scene.loopStart + 1, view->FromViewTime(token, top->GetLoopEnd()));
+  }
+  return scene;
+}
+
+void NavigatorRegion::UpdateOverview(LockToken& token) {
+  const NavigatorOverviewScene scene = SceneOf(token);
+  if (overview_.NeedsBuild(token, scene)) overview_.Build(token, scene);
+}
+
+void NavigatorRegion::OnEventsChanged() {
+  const EditorView* view = View();
+  if (view == nullptr) return;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  const Sequence* object = view->GetEditedObject(token);
+  if (object == nullptr || !ChangesOverview(*object)) return;
+  // The writer may be on another thread: the paint redraws the images.
+  overview_.Invalidate();
+  repaintListener.Post();
+}
+
+void NavigatorRegion::OnOuterEventsChanged() {
+  overview_.Invalidate();
+  repaintListener.Post();
+}
+
+void NavigatorRegion::OnLoopChanged() {
+  TimelineRegion::OnLoopChanged();
   InvalidateAll();
 }
 
 std::int64_t NavigatorRegion::TimeAtX(int x) const noexcept {
-  const Rect overview = Overview();
+  const Rect overview = OverviewRect();
   if (overview.width <= 0 || total_ <= 0) return 0;
   return static_cast<std::int64_t>(std::clamp(x - overview.x, 0, overview.width)) * total_ / overview.width;
 }
 
 NavigatorHoverPart NavigatorRegion::PartAt(Point point) const noexcept {
-  const Rect overview = Overview();
+  const Rect overview = OverviewRect();
   if (!Inside(overview, point)) return Part::kNone;
   if (Inside(frame_.startHandle, point)) return Part::kStartHandle;
   if (Inside(frame_.endHandle, point)) return Part::kEndHandle;
@@ -132,6 +227,11 @@ bool NavigatorRegion::OnLeftDown(WidgetEvent& event) {
     ZoomByDoubleClick(hover_);
     return true;
   }
+  if ((event.flags & (kEventShift | kEventAlt)) != 0) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    BeginRangeZoom(token, point);
+    return true;
+  }
   savedStart_ = view->GetVisibleStart();
   savedEnd_ = view->GetVisibleEnd();
   const std::int64_t pointer = TimeAtX(point.x);
@@ -160,6 +260,14 @@ bool NavigatorRegion::OnLeftDown(WidgetEvent& event) {
   SetDragging(true);
   BeginMouseDrag(point);
   return true;
+}
+
+void NavigatorRegion::BeginRangeZoom(LockToken& token, Point point) {
+  rangePressTime_ = ViewTimeAtX(token, point.x, false);
+  dragMode = kRangeZoomDrag;
+  SetDragging(true);
+  BeginMouseDrag(point);
+  SetHighlightRect(point.x, 0, point.x, RectRef().height - 1, kRangeMarkColor);
 }
 
 void NavigatorRegion::ZoomByDoubleClick(NavigatorHoverPart part) {
@@ -218,6 +326,24 @@ bool NavigatorRegion::OnMouseMove(WidgetEvent& event) {
     LocateCursor(time);
     return true;
   }
+  if (dragMode == kRangeZoomDrag) {
+    const Rect overview = OverviewRect();
+    if (total_ <= 0 || overview.width <= 0) {
+      ReleaseHighlight();
+      return true;
+    }
+    std::int64_t press = 0;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      press = view->FromViewTime(token, rangePressTime_);
+    }
+    const auto column = [&](std::int64_t time) {
+      return overview.x + static_cast<int>(overview.width * std::clamp<std::int64_t>(time, 0, total_) / total_);
+    };
+    const int x = std::clamp(event.x, overview.x, overview.Right() - 1);
+    SetHighlightRect(std::min(column(press), overview.Right() - 1), 0, x, RectRef().height - 1, kRangeMarkColor);
+    return true;
+  }
   if (dragMode != kMoveFrameDrag && dragMode != kStartEdgeDrag && dragMode != kEndEdgeDrag)
     return TimelineRegion::OnMouseMove(event);
   const std::int64_t target = TimeAtX(event.x) - grabOffset_;
@@ -234,7 +360,18 @@ bool NavigatorRegion::OnMouseMove(WidgetEvent& event) {
   return true;
 }
 
-bool NavigatorRegion::OnLeftUp(WidgetEvent& /*event*/) {
+bool NavigatorRegion::OnLeftUp(WidgetEvent& event) {
+  EditorView* view = View();
+  if (dragMode == kRangeZoomDrag && view != nullptr && OverviewRect().width > 0) {
+    std::int64_t release = 0;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      release = ViewTimeAtX(token, event.x, false);
+    }
+    ReleaseHighlight();
+    if (release != rangePressTime_)
+      view->SetTimeRange(std::min(rangePressTime_, release), std::max(rangePressTime_, release));
+  }
   if (dragMode != 0) EndDrag();
   return true;
 }
@@ -252,7 +389,7 @@ bool NavigatorRegion::OnRightDown(WidgetEvent& /*event*/) {
 
 bool NavigatorRegion::OnWheel(WidgetEvent& event) {
   EditorView* view = View();
-  const Rect overview = Overview();
+  const Rect overview = OverviewRect();
   if (view == nullptr || total_ <= 0 || overview.width <= 0) return true;
   const int x = std::clamp(event.x, overview.x, overview.Right() - 1);
   const NavigatorHoverPart part = PartAt({x, std::clamp(event.y, 0, std::max(0, overview.height - 1))});

@@ -3,8 +3,10 @@
 // time columns (an arrangement's tracks as rows of their sequence and sound
 // events), with a frame over the part the editor shows. Dragging the frame
 // scrolls the editor, dragging its edge handles zooms it, a press beside the
-// frame centres the view there, a right press takes a drag back, and the
-// wheel centres the view on the pointer or zooms about it.
+// frame centres the view there, a Shift or Alt drag zooms to the dragged
+// range, a right press takes a drag back, and the wheel centres the view on
+// the pointer or zooms about it. The object is drawn into cached images
+// (navigator_overview.h) that only the shown content's changes redraw.
 //
 // GUI thread only; model reads under the shared project lock.
 
@@ -13,6 +15,7 @@
 
 #include "editor/view/timeline_region.h"
 #include "regions/navigator/navigator_frame.h"
+#include "regions/navigator/navigator_overview.h"
 
 class NavigatorRegionType;
 
@@ -29,6 +32,7 @@ enum class NavigatorHoverPart : std::int32_t {
 class NavigatorRegion final : public TimelineRegion {
  public:
   static constexpr std::int32_t kRegionId = 65699;
+  static constexpr int kRangeZoomDrag = 3;
   static constexpr int kMoveFrameDrag = 40;
   static constexpr int kStartEdgeDrag = 42;
   static constexpr int kEndEdgeDrag = 43;
@@ -49,6 +53,8 @@ class NavigatorRegion final : public TimelineRegion {
 
   int ClampHeight(const TimelineView& view, int height) const override;
   void OnShown(bool shown) override;
+  // Also follows a shown sound's data and format, which the overview draws.
+  void ConnectSignals(LockToken& token) override;
   void ComputeRangeColumns(LockToken& token) override;
   void Paint(Painter& painter, const Rect& clip) override;
   void OnMouseEnter(Point point) override;
@@ -64,18 +70,26 @@ class NavigatorRegion final : public TimelineRegion {
   bool OnMiddleDown(WidgetEvent& event) override;
   bool GetEditCursorRect(Rect& rect) override;
   bool GetPlayCursorRect(Rect& rect) override;
+  // An edit of the shown events redraws the overview images.
+  void OnEventsChanged() override;
+  void OnOuterEventsChanged() override;
+  void OnLoopChanged() override;
+
+  // Redraws the overview images when they no longer show the object.
+  void UpdateOverview(LockToken& token);
+  NavigatorOverview& Overview() noexcept { return overview_; }
 
  private:
-  Rect Overview() const;
+  Rect OverviewRect() const;
+  NavigatorOverviewScene SceneOf(LockToken& token) const;
+  // A Shift or Alt press: the range from the press to the release becomes
+  // the view's.
+  void BeginRangeZoom(LockToken& token, Point point);
   void SetHover(NavigatorHoverPart part);
   // The view's range moved so that it starts at start, its length kept.
   void ScrollViewTo(std::int64_t start);
   // The view time under an overview column, snapped unless unsnapped.
   std::int64_t ViewTimeAtX(LockToken& token, int x, bool unsnapped) const;
-  void PaintArrangement(Painter& painter, LockToken& token, const Rect& clip);
-  // A MIDI sequence's notes as bars in the rows of their pitches (nothing
-  // without notes).
-  void PaintNotes(Painter& painter, LockToken& token, const Rect& clip);
   // A double click: to the object's start or end on a handle, else the
   // whole object and, at the next one, back.
   void ZoomByDoubleClick(NavigatorHoverPart part);
@@ -93,4 +107,9 @@ class NavigatorRegion final : public TimelineRegion {
   // (none while start >= end).
   std::int64_t beforeFullStart_ = 0;
   std::int64_t beforeFullEnd_ = 0;
+  // A range zoom's press time (view time).
+  std::int64_t rangePressTime_ = 0;
+  NavigatorOverview overview_;
+  static void SoundThunk(void* self);
+  SignalCallback soundListener{this, &NavigatorRegion::SoundThunk};
 };

@@ -1,6 +1,8 @@
-// The host tree has no device contexts: the navigator draws nothing.
+// The host tree has no device contexts: the navigator keeps its overview
+// images current and draws nothing.
 #include "regions/navigator/navigator_region.h"
 
-void NavigatorRegion::Paint(Painter&, const Rect&) {}
-void NavigatorRegion::PaintArrangement(Painter&, LockToken&, const Rect&) {}
-void NavigatorRegion::PaintNotes(Painter&, LockToken&, const Rect&) {}
+void NavigatorRegion::Paint(Painter&, const Rect&) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  UpdateOverview(token);
+}

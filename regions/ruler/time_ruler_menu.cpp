@@ -7,6 +7,7 @@
 #include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
 #include "gui/windows/menu_builder.h"
+#include "model/events/event.h"
 #include "model/sequences/sequence.h"
 #include "regions/ruler/time_ruler_region.h"
 
@@ -43,6 +44,24 @@ void MoveNearerBoundary(std::int64_t time, std::int64_t& start, std::int64_t& en
 
 }  // namespace
 
+bool MarkerSectionAround(const Sequence& object, std::int64_t position, std::int64_t& start, std::int64_t& end) {
+  const Event* section = nullptr;
+  const Event* next = nullptr;
+  for (const Event* e = object.FirstEvent(); e != nullptr; e = object.NextEvent(e)) {
+    if (e->Kind() != EventKind::Marker) continue;
+    if (e->position > position) {
+      next = e;
+      break;
+    }
+    section = e;
+  }
+  if (section == nullptr) return false;
+  start = section->position;
+  end = section->length > 0 ? section->position + section->length
+                            : next != nullptr ? next->position : object.GetEndPosition();
+  return end > start;
+}
+
 bool ReadRulerMenuState(LockToken& token, const EditorView& view, std::int64_t clicked, std::int64_t cursor,
                         RulerMenuState& state) {
   const Sequence* edited = view.GetEditedObject(token);
@@ -66,6 +85,12 @@ bool ReadRulerMenuState(LockToken& token, const EditorView& view, std::int64_t c
   state.hasSelection = edited->GetSelectionExtent(start, end);
   state.selectionStart = state.hasSelection ? view.ToViewTime(token, start) : 0;
   state.selectionEnd = state.hasSelection ? view.ToViewTime(token, end) : 0;
+  // Nothing selected: the marker section around the cursor.
+  if (!state.hasSelection && MarkerSectionAround(*top, cursor, start, end)) {
+    state.hasSelection = true;
+    state.selectionStart = start;
+    state.selectionEnd = end;
+  }
   state.hasSelectedEvents = edited->GetSelectedEventCount() > 0;
   state.punchIn = top->GetPunchStart();
   state.punchOut = top->GetPunchEnd();
@@ -151,7 +176,10 @@ bool ExecuteRulerMenuCommand(EditorView& view, int id, const RulerMenuState& s) 
     case kSegmentAroundSelection: {
       std::int64_t start = 0;
       std::int64_t end = 0;
-      if (edited->GetSelectionExtent(start, end)) edited->SetSelectionRange(token, start, end);
+      if (edited->GetSelectionExtent(start, end))
+        edited->SetSelectionRange(token, start, end);
+      else if (s.hasSelection)
+        edited->SetSelectionRange(token, view.FromViewTime(token, s.selectionStart), view.FromViewTime(token, s.selectionEnd));
       return true;
     }
     case kPunchIn: top->SetPunchStart(token, s.clicked); return true;

@@ -55,6 +55,8 @@ struct RulerMenuState {
   std::int64_t segmentEnd = 0;
   std::int64_t segmentViewStart = 0;
   std::int64_t segmentViewEnd = 0;
+  // The segment, else the selected events' span, else the marker section
+  // around the cursor.
   bool hasSelection = false;
   std::int64_t selectionStart = 0;  // view time
   std::int64_t selectionEnd = 0;
@@ -64,6 +66,12 @@ struct RulerMenuState {
   std::int64_t loopStart = 0;
   std::int64_t loopEnd = 0;
 };
+
+// The section of the object's markers around a position: from the last
+// marker at or before it to that marker's end, or, for a marker without a
+// length, to the next marker or the object's end; false before the first
+// marker.
+bool MarkerSectionAround(const Sequence& object, std::int64_t position, std::int64_t& start, std::int64_t& end);
 
 // The state at a click, with the cursor taken from the range owner's play
 // position; false when nothing is edited.

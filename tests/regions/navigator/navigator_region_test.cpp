@@ -13,6 +13,10 @@
 #include "editor/view/region_factories.h"
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
+#include "model/sequences/sequence.h"
+#include "model/tracks/track.h"
 #include "regions/navigator/navigator_regions.h"
 #include "tests/support/model_fixtures.h"
 
@@ -202,6 +206,70 @@ TEST_F(NavigatorRegionTest, TheWheelZoomsAboutThePointerInsideTheFrame) {
   EXPECT_EQ(view.GetVisibleLength(), 7 * kNavBar);
   EXPECT_LT(view.GetVisibleStart(), 12 * kNavBar);
   EXPECT_GT(view.GetVisibleEnd(), 12 * kNavBar);
+}
+
+TEST_F(NavigatorRegionTest, ScrollingMovesTheFrameOverTheCachedImagesAndAnEditDrawsThemAgain) {
+  NavigatorRegion& pane = Show();
+  const int builds = pane.Overview().BuildCount();
+  EXPECT_GE(builds, 1);
+  for (int bar = 0; bar < 16; bar += 2) {
+    view.SetTimeRange(bar * kNavBar, (bar + 8) * kNavBar);
+    SignalQueue::DeliverPending();
+  }
+  EXPECT_EQ(pane.Overview().BuildCount(), builds);
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* source = new Sequence(token);
+    source->AttachChild(token, *arrangement, nullptr);
+    auto* track = new Track(token);
+    arrangement->AddTrack(token, track, nullptr);
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    auto* event = CreateEventOf<SourceEvent>();
+    event->Set(0, kNavBar, 0, 1.0, source, track);
+    scope.Insert(event, nullptr);
+    scope.Commit();
+  }
+  SignalQueue::DeliverPending();
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  pane.UpdateOverview(token);
+  EXPECT_EQ(pane.Overview().BuildCount(), builds + 1);
+}
+
+TEST_F(NavigatorRegionTest, AShiftDragZoomsToTheDraggedRangeAndAPressAloneChangesNothing) {
+  NavigatorRegion& pane = Show();
+  struct Case {
+    int flags;
+    std::int64_t from, to;
+    bool zooms;
+  };
+  const Case cases[] = {
+      {kEventShift, 20 * kNavBar, 28 * kNavBar, true},
+      {kEventAlt, 26 * kNavBar, 22 * kNavBar, true},
+      {kEventShift, 4 * kNavBar, 4 * kNavBar, false},
+  };
+  for (const Case& c : cases) {
+    view.SetTimeRange(8 * kNavBar, 16 * kNavBar);
+    SignalQueue::DeliverPending();
+    WidgetEvent press = At(X(pane, c.from), 10);
+    press.flags = c.flags;
+    pane.OnLeftDown(press);
+    EXPECT_EQ(pane.dragMode, NavigatorRegion::kRangeZoomDrag);
+    WidgetEvent release = At(X(pane, c.to), 10);
+    pane.OnMouseMove(release);
+    pane.OnLeftUp(release);
+    SignalQueue::DeliverPending();
+    EXPECT_EQ(pane.dragMode, 0);
+    const std::int64_t low = std::min(c.from, c.to);
+    const std::int64_t high = std::max(c.from, c.to);
+    if (c.zooms) {
+      EXPECT_NEAR(static_cast<double>(view.GetVisibleStart()), static_cast<double>(low), kNavBar / 4.0) << c.flags;
+      EXPECT_NEAR(static_cast<double>(view.GetVisibleEnd()), static_cast<double>(high), kNavBar / 4.0) << c.flags;
+    } else {
+      EXPECT_EQ(view.GetVisibleStart(), 8 * kNavBar);
+      EXPECT_EQ(view.GetVisibleEnd(), 16 * kNavBar);
+    }
+  }
 }
 
 }  // namespace

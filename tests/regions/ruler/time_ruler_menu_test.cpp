@@ -10,6 +10,8 @@
 #include "editor/view/editor_view.h"
 #include "gui/windows/menu_builder.h"
 #include "model/arrangement/arrangement.h"
+#include "model/events/event.h"
+#include "model/events/event_edit_scope.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/model_fixtures.h"
 
@@ -125,6 +127,56 @@ TEST_F(TimeRulerMenuTest, TheCommandsSetPositionsAndRanges) {
   EXPECT_FALSE(ExecuteRulerMenuCommand(view, kCursorAtSelectionStart, StateAt(0, 0)));
   EXPECT_TRUE(ExecuteRulerMenuCommand(view, kZoomLoop, StateAt(0, 0)));
   EXPECT_EQ(view.GetVisibleStart(), 4 * kMenuBar);
+}
+
+TEST_F(TimeRulerMenuTest, WithNothingSelectedAroundSelectionTakesTheMarkerSectionAroundTheCursor) {
+  {
+    // Markers at bar 3 (no length), bar 7 (one bar long) and bar 11.
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    for (const auto& [at, length] : {std::pair<std::int64_t, std::int64_t>{2 * kMenuBar, 0},
+                                     {6 * kMenuBar, kMenuBar},
+                                     {10 * kMenuBar, 0}}) {
+      auto* marker = CreateEventOf<MarkerEvent>();
+      marker->position = at;
+      marker->length = length;
+      marker->text = nullptr;
+      scope.Insert(marker, nullptr);
+    }
+    scope.Commit();
+  }
+  struct Case {
+    std::int64_t cursor;
+    bool found;
+    std::int64_t start, end;
+  };
+  const Case cases[] = {
+      {kMenuBar, false, 0, 0},                                  // before the first marker
+      {3 * kMenuBar, true, 2 * kMenuBar, 6 * kMenuBar},         // to the next marker
+      {6 * kMenuBar, true, 6 * kMenuBar, 7 * kMenuBar},         // a marker's own length
+      {12 * kMenuBar, true, 10 * kMenuBar, 16 * kMenuBar},      // to the end position
+  };
+  for (const Case& c : cases) {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    EXPECT_EQ(MarkerSectionAround(*arrangement, c.cursor, start, end), c.found) << c.cursor;
+    if (c.found) EXPECT_EQ(start, c.start) << c.cursor;
+    if (c.found) EXPECT_EQ(end, c.end) << c.cursor;
+  }
+  Build(StateAt(0, 3 * kMenuBar));
+  EXPECT_FALSE(Logged(sink, L"1:grey " + std::to_wstring(kLoopAroundSelection)));
+  EXPECT_TRUE(ExecuteRulerMenuCommand(view, kLoopAroundSelection, StateAt(0, 3 * kMenuBar)));
+  EXPECT_EQ(arrangement->GetLoopStart(), 2 * kMenuBar);
+  EXPECT_EQ(arrangement->GetLoopEnd(), 6 * kMenuBar);
+  EXPECT_TRUE(arrangement->IsLoopEnabled());
+  // Before the first marker there is nothing around the cursor.
+  RecordingMenuSink before;
+  {
+    MenuBuilder menu(before);
+    BuildRulerMenu(menu, StateAt(0, kMenuBar));
+  }
+  EXPECT_TRUE(Logged(before, L"1:grey " + std::to_wstring(kLoopAroundSelection)));
 }
 
 }  // namespace
