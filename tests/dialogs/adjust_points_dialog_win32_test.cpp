@@ -23,7 +23,7 @@ using namespace tarvik_test;
 
 namespace adjust_points_dialog_test {
 
-using PD = AdjustPointsDialog;
+using PointsDialog = AdjustPointsDialog;
 
 constexpr int kStrengthId = 2015;
 constexpr int kOffsetId = 2006;
@@ -32,9 +32,9 @@ constexpr std::uint32_t kHalf = 0x40000000;
 class AdjustPointsDialogTest : public PropertyDialogTest {
  protected:
   AdjustPointsDialogTest() {
-    PD::Values() = AdjustPointsSettings{};
-    PD::PreviewOn() = false;
-    PD::LastPosition().Forget();
+    PointsDialog::Values() = AdjustPointsSettings{};
+    PointsDialog::PreviewOn() = false;
+    PointsDialog::LastPosition().Forget();
     curve = new Sequence(token);
     curve->AttachChild(token, *project, nullptr);
     curve->SetKind(SequenceKind::Curve);
@@ -83,13 +83,13 @@ TEST_F(AdjustPointsDialogTest, TheCurvesParameterGivesTheModeItsUnitsAndItsOwnFi
   };
   for (const Case& c : cases) {
     if (c.make) c.make();
-    PD dialog(token, *curve, c.make ? parameter : nullptr, nullptr);
+    PointsDialog dialog(token, *curve, c.make ? parameter : nullptr, nullptr);
     std::wstring valueUnit, offsetUnit, shown;
     ASSERT_EQ(Run(dialog, [&] {
-                valueUnit = Text(dialog, PD::kValueUnitId);
-                offsetUnit = Text(dialog, PD::kOffsetUnitId);
-                shown = Text(dialog, PD::kValueId);
-                Enter(dialog, PD::kValueId, c.target);
+                valueUnit = Text(dialog, PointsDialog::kValueUnitId);
+                offsetUnit = Text(dialog, PointsDialog::kOffsetUnitId);
+                shown = Text(dialog, PointsDialog::kValueId);
+                Enter(dialog, PointsDialog::kValueId, c.target);
                 Enter(dialog, kStrengthId, L"99.6");
               }),
               IDOK)
@@ -97,27 +97,27 @@ TEST_F(AdjustPointsDialogTest, TheCurvesParameterGivesTheModeItsUnitsAndItsOwnFi
     EXPECT_EQ(valueUnit, c.unit) << c.name;
     EXPECT_EQ(offsetUnit, c.unit) << c.name;
     EXPECT_EQ(shown, c.shownTarget) << c.name;
-    EXPECT_EQ(PD::Values().strength, 100) << "strength is rounded: " << c.name;
+    EXPECT_EQ(PointsDialog::Values().strength, 100) << "strength is rounded: " << c.name;
     for (std::uint32_t v : Values()) EXPECT_NEAR(PointValueInMode(dialog.Mode(), v), c.expected, 1e-4) << c.name;
     EXPECT_EQ(curve->History().Last()->GetName(), L"Adjust points") << c.name;
     ASSERT_TRUE(curve->History().Undo());
   }
   // Each mode kept its own target: the later runs left the earlier ones.
-  EXPECT_EQ(PD::Values().valuePercent, 37.5);
-  EXPECT_EQ(PD::Values().valueMidi, 63.5);
-  EXPECT_EQ(PD::Values().valueDecibel, -6.5);
+  EXPECT_EQ(PointsDialog::Values().valuePercent, 37.5);
+  EXPECT_EQ(PointsDialog::Values().valueMidi, 63.5);
+  EXPECT_EQ(PointsDialog::Values().valueDecibel, -6.5);
 }
 
 TEST_F(AdjustPointsDialogTest, WithPreviewOneActionFollowsTheValuesAndCancelTakesItBack) {
-  PD::PreviewOn() = true;
+  PointsDialog::PreviewOn() = true;
   std::vector<std::uint32_t> previewed;
   {
-    PD dialog(token, *curve, nullptr, nullptr);
+    PointsDialog dialog(token, *curve, nullptr, nullptr);
     ASSERT_EQ(Run(
                 dialog,
                 [&] {
                   Enter(dialog, kStrengthId, L"100");
-                  for (const wchar_t* target : {L"10", L"20", L"75"}) Enter(dialog, PD::kValueId, target);
+                  for (const wchar_t* target : {L"10", L"20", L"75"}) Enter(dialog, PointsDialog::kValueId, target);
                   Enter(dialog, kOffsetId, L"-25");
                   previewed = Values();
                 },
@@ -131,10 +131,10 @@ TEST_F(AdjustPointsDialogTest, WithPreviewOneActionFollowsTheValuesAndCancelTake
 }
 
 TEST_F(AdjustPointsDialogTest, WithPreviewOkKeepsAValueTypedJustBefore) {
-  PD::PreviewOn() = true;
-  PD::Values().strength = 100;
-  PD dialog(token, *curve, nullptr, nullptr);
-  ASSERT_EQ(Run(dialog, [&] { Type(dialog, PD::kValueId, L"50"); }), IDOK);  // OK with the edit still focused
+  PointsDialog::PreviewOn() = true;
+  PointsDialog::Values().strength = 100;
+  PointsDialog dialog(token, *curve, nullptr, nullptr);
+  ASSERT_EQ(Run(dialog, [&] { Type(dialog, PointsDialog::kValueId, L"50"); }), IDOK);  // OK with the edit still focused
   EXPECT_EQ(Values(), (std::vector<std::uint32_t>{kHalf, kHalf}));
   EXPECT_EQ(curve->History().Count(), 1);
 }
@@ -142,9 +142,9 @@ TEST_F(AdjustPointsDialogTest, WithPreviewOkKeepsAValueTypedJustBefore) {
 TEST_F(AdjustPointsDialogTest, TheClipboardOptionTakesACopiedPointsValueUntilATargetIsTyped) {
   parameter->SetMidiMessage(token, 0xB0, 7);
   {
-    PD dialog(token, *curve, parameter, &clipboard);
+    PointsDialog dialog(token, *curve, parameter, &clipboard);
     bool enabled = true;
-    ASSERT_EQ(Run(dialog, [&] { enabled = Enabled(dialog, PD::kClipboardId); }, IDCANCEL), IDCANCEL);
+    ASSERT_EQ(Run(dialog, [&] { enabled = Enabled(dialog, PointsDialog::kClipboardId); }, IDCANCEL), IDCANCEL);
     EXPECT_FALSE(enabled) << "nothing copied";
   }
   points[0]->flags = 0;
@@ -156,36 +156,36 @@ TEST_F(AdjustPointsDialogTest, TheClipboardOptionTakesACopiedPointsValueUntilATa
     bool checkedAfterTyping = true;
   } seen;
   {
-    PD dialog(token, *curve, parameter, &clipboard);
+    PointsDialog dialog(token, *curve, parameter, &clipboard);
     ASSERT_EQ(Run(
                   dialog,
                   [&] {
-                    seen.enabled = Enabled(dialog, PD::kClipboardId);
-                    Tick(dialog, PD::kClipboardId);
-                    seen.target = Text(dialog, PD::kValueId);
+                    seen.enabled = Enabled(dialog, PointsDialog::kClipboardId);
+                    Tick(dialog, PointsDialog::kClipboardId);
+                    seen.target = Text(dialog, PointsDialog::kValueId);
                   },
                   IDCANCEL),
               IDCANCEL);
   }
   EXPECT_TRUE(seen.enabled);
   EXPECT_EQ(seen.target, L"63.5");
-  EXPECT_TRUE(PD::Values().clipboard);
-  PD::Values().valueMidi = 10;
-  PD dialog(token, *curve, parameter, &clipboard);
+  EXPECT_TRUE(PointsDialog::Values().clipboard);
+  PointsDialog::Values().valueMidi = 10;
+  PointsDialog dialog(token, *curve, parameter, &clipboard);
   std::wstring target;
   ASSERT_EQ(Run(
                 dialog,
                 [&] {
-                  target = Text(dialog, PD::kValueId);
-                  Enter(dialog, PD::kValueId, L"99");
-                  seen.checkedAfterTyping = Checked(dialog, PD::kClipboardId);
+                  target = Text(dialog, PointsDialog::kValueId);
+                  Enter(dialog, PointsDialog::kValueId, L"99");
+                  seen.checkedAfterTyping = Checked(dialog, PointsDialog::kClipboardId);
                 },
                 IDCANCEL),
             IDCANCEL);
   EXPECT_EQ(target, L"63.5") << "the option on at opening takes the copied point's value";
   EXPECT_FALSE(seen.checkedAfterTyping);
-  EXPECT_FALSE(PD::Values().clipboard);
-  EXPECT_EQ(PD::Values().valueMidi, 99);
+  EXPECT_FALSE(PointsDialog::Values().clipboard);
+  EXPECT_EQ(PointsDialog::Values().valueMidi, 99);
 }
 
 TEST_F(AdjustPointsDialogTest, LooksAsItsReference) {
@@ -193,10 +193,10 @@ TEST_F(AdjustPointsDialogTest, LooksAsItsReference) {
   ProgramSkin().Rebuild({21, 1.0});
   ProgramKnobCache().Clear();  // knobs drawn before the skin was there
   parameter->SetKind(token, parameter_kind::kLevel);
-  PD::Values().valueDecibel = -12.5;
-  PD::Values().strength = 50;
+  PointsDialog::Values().valueDecibel = -12.5;
+  PointsDialog::Values().strength = 50;
   ShotComparison shot;
-  ScriptedDialog<PD> dialog([&](ScriptedDialog<PD>& d) { shot = d.Shot("adjust_points_dialog"); }, token, *curve,
+  ScriptedDialog<PointsDialog> dialog([&](ScriptedDialog<PointsDialog>& d) { shot = d.Shot("adjust_points_dialog"); }, token, *curve,
                             parameter, nullptr);
   ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
   ExpectLikeReference(shot);

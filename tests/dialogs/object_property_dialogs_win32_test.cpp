@@ -25,14 +25,14 @@ namespace {
 
 using AD = ArrangementPropertiesDialog;
 using ND = NewArrangementPropertiesDialog;
-using PD = ProjectPropertiesDialog;
+using ProjectDialog = ProjectPropertiesDialog;
 
 class ObjectPropertyDialogTest : public PropertyDialogTest {
  protected:
   ObjectPropertyDialogTest() {
     AD::ForgetLastPosition();
     ND::ForgetLastPosition();
-    PD::ForgetLastPosition();
+    ProjectDialog::ForgetLastPosition();
     arrangement->SetName(token, L"Song");
     arrangement->SetSampleRate(token, 44100);
     project->MarkModified(token, false);
@@ -182,15 +182,15 @@ TEST_F(ObjectPropertyDialogTest, AnUnsavedProjectTakesItsNameAndASavedOneKeepsIt
   project->SetName(token, L"Untitled");
   for (const bool saved : {false, true}) {
     if (saved) project->SetFilePath(token, L"C:\\Songs\\Demo\\Demo.tvk");
-    PD dialog(*project);
+    ProjectDialog dialog(*project);
     std::wstring label, path;
     bool readOnly = false;
     ASSERT_EQ(Run(dialog,
                   [&] {
-                    label = Text(dialog, PD::kNameLabelId);
-                    path = Text(dialog, PD::kFilePathId);
-                    readOnly = ReadOnly(dialog, PD::kNameId);
-                    Type(dialog, PD::kNameId, saved ? L"Ignored" : L"Demo");
+                    label = Text(dialog, ProjectDialog::kNameLabelId);
+                    path = Text(dialog, ProjectDialog::kFilePathId);
+                    readOnly = ReadOnly(dialog, ProjectDialog::kNameId);
+                    Type(dialog, ProjectDialog::kNameId, saved ? L"Ignored" : L"Demo");
                   }),
               IDOK);
     EXPECT_EQ(readOnly, saved);
@@ -207,25 +207,25 @@ TEST_F(ObjectPropertyDialogTest, ImagePathsShowRelativeBelowTheFolderAndAreStore
   project->SetTimelineImage(token, L"D:\\Pictures\\line.bmp", 70, true);
   project->MarkModified(token, false);
   {
-    PD unchanged(*project);
+    ProjectDialog unchanged(*project);
     std::wstring window, timeline;
     ASSERT_EQ(Run(unchanged,
                   [&] {
-                    window = Text(unchanged, PD::kWindowImageId);
-                    timeline = Text(unchanged, PD::kTimelineImageId);
+                    window = Text(unchanged, ProjectDialog::kWindowImageId);
+                    timeline = Text(unchanged, ProjectDialog::kTimelineImageId);
                   }),
               IDOK);
     EXPECT_EQ(window, L"Images\\wall.png");
     EXPECT_EQ(timeline, L"D:\\Pictures\\line.bmp");
     EXPECT_FALSE(project->IsModified()) << "an unchanged OK writes nothing";
   }
-  PD dialog(*project);
+  ProjectDialog dialog(*project);
   ASSERT_EQ(Run(dialog,
                 [&] {
-                  Type(dialog, PD::kWindowImageId, L"");
-                  Type(dialog, PD::kTimelineImageId, L"Art\\line.png");
-                  Type(dialog, PD::kOpacityId, L"250");
-                  Tick(dialog, PD::kDyeId);
+                  Type(dialog, ProjectDialog::kWindowImageId, L"");
+                  Type(dialog, ProjectDialog::kTimelineImageId, L"Art\\line.png");
+                  Type(dialog, ProjectDialog::kOpacityId, L"250");
+                  Tick(dialog, ProjectDialog::kDyeId);
                 }),
             IDOK);
   EXPECT_EQ(project->GetWindowImagePath(), L"") << "a cleared field removes the image";
@@ -250,21 +250,21 @@ TEST_F(ObjectPropertyDialogTest, ThePickerStartsOnANetworkPathOnlyWhenAllowed) {
     return allow;
   };
   std::wstring shown;
-  PD dialog(*project);
+  ProjectDialog dialog(*project);
   ASSERT_EQ(Run(dialog,
                 [&] {
-                  SendMessageW(H(dialog), WM_COMMAND, MAKEWPARAM(PD::kChooseWindowImageId, BN_CLICKED),
-                               reinterpret_cast<LPARAM>(Item(dialog, PD::kChooseWindowImageId)));
-                  shown = Text(dialog, PD::kWindowImageId);
-                  Type(dialog, PD::kWindowImageId, L"\\\\host\\share\\wall.png");
+                  SendMessageW(H(dialog), WM_COMMAND, MAKEWPARAM(ProjectDialog::kChooseWindowImageId, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(Item(dialog, ProjectDialog::kChooseWindowImageId)));
+                  shown = Text(dialog, ProjectDialog::kWindowImageId);
+                  Type(dialog, ProjectDialog::kWindowImageId, L"\\\\host\\share\\wall.png");
                   allow = true;
                   choice = L"E:\\Elsewhere\\other.png";
-                  SendMessageW(H(dialog), WM_COMMAND, MAKEWPARAM(PD::kChooseTimelineImageId, BN_CLICKED),
-                               reinterpret_cast<LPARAM>(Item(dialog, PD::kChooseTimelineImageId)));
-                  Type(dialog, PD::kTimelineImageId, L"Pics\\a.png");
+                  SendMessageW(H(dialog), WM_COMMAND, MAKEWPARAM(ProjectDialog::kChooseTimelineImageId, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(Item(dialog, ProjectDialog::kChooseTimelineImageId)));
+                  Type(dialog, ProjectDialog::kTimelineImageId, L"Pics\\a.png");
                   choice.reset();
-                  SendMessageW(H(dialog), WM_COMMAND, MAKEWPARAM(PD::kChooseTimelineImageId, BN_CLICKED),
-                               reinterpret_cast<LPARAM>(Item(dialog, PD::kChooseTimelineImageId)));
+                  SendMessageW(H(dialog), WM_COMMAND, MAKEWPARAM(ProjectDialog::kChooseTimelineImageId, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(Item(dialog, ProjectDialog::kChooseTimelineImageId)));
                 },
                 IDCANCEL),
             IDCANCEL);
@@ -277,7 +277,7 @@ TEST_F(ObjectPropertyDialogTest, ThePickerStartsOnANetworkPathOnlyWhenAllowed) {
 TEST_F(ObjectPropertyDialogTest, EachObjectTypeOpensItsDialog) {
   Owned<Sequence> sequence(new Sequence(token));
   Owned<Arrangement> fresh(new Arrangement(token));
-  EXPECT_NE(dynamic_cast<PD*>(CreatePropertiesDialog(token, project.get(), *project).get()), nullptr);
+  EXPECT_NE(dynamic_cast<ProjectDialog*>(CreatePropertiesDialog(token, project.get(), *project).get()), nullptr);
   EXPECT_NE(dynamic_cast<AD*>(CreatePropertiesDialog(token, project.get(), *arrangement).get()), nullptr);
   EXPECT_NE(dynamic_cast<ND*>(CreatePropertiesDialog(token, project.get(), *fresh).get()), nullptr)
       << "an arrangement outside the tree is a new one";
@@ -310,7 +310,7 @@ TEST_F(ObjectPropertyDialogTest, TheDialogsLookAsTheirReferences) {
                             *fresh, ArrangementTrackMaker{});
   ASSERT_EQ(RunModalDialog(second, main.get()), IDOK);
   ExpectLikeReference(newShot, "new_arrangement_dialog");
-  ScriptedDialog<PD> third([&](ScriptedDialog<PD>& d) { projectShot = d.Shot("project_dialog"); }, *project);
+  ScriptedDialog<ProjectDialog> third([&](ScriptedDialog<ProjectDialog>& d) { projectShot = d.Shot("project_dialog"); }, *project);
   ASSERT_EQ(RunModalDialog(third, main.get()), IDOK);
   ExpectLikeReference(projectShot, "project_dialog");
 }

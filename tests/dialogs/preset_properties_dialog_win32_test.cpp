@@ -21,12 +21,12 @@ using namespace tarvik_test;
 
 namespace {
 
-using PD = PresetPropertiesDialog;
+using PresetDialog = PresetPropertiesDialog;
 
 class PresetPropertiesDialogTest : public PropertyDialogTest {
  protected:
   PresetPropertiesDialogTest() {
-    PD::ForgetLastPosition();
+    PresetDialog::ForgetLastPosition();
     preset->AttachChild(token, *project, nullptr);
     preset->SetName(token, L"Strings");
     preset->SetKind(token, preset_kind::kProgramBankBoth);
@@ -39,11 +39,11 @@ class PresetPropertiesDialogTest : public PropertyDialogTest {
   // Ends the edit of a field the way leaving it does.
   static void Leave(const WindowBase& dialog, int id, const wchar_t* text) {
     Type(dialog, id, text);
-    FocusOn(dialog, PD::kNameId);
+    FocusOn(dialog, PresetDialog::kNameId);
   }
   // A push button's click, delivered before the call returns.
   static void Push(const WindowBase& dialog, int id) { SendMessageW(Item(dialog, id), BM_CLICK, 0, 0); }
-  static void Click(const PD& dialog, Point at) {
+  static void Click(const PresetDialog& dialog, Point at) {
     const LPARAM where = MAKELPARAM(at.x, at.y);
     SendMessageW(H(dialog), WM_LBUTTONDOWN, MK_LBUTTON, where);
     SendMessageW(H(dialog), WM_LBUTTONUP, 0, where);
@@ -56,16 +56,16 @@ TEST_F(PresetPropertiesDialogTest, TheFieldsCarryTheNumberAndOkStoresTheKindOfTh
   int program = 0, msb = 0, lsb = 0, plugin = 0, carried = 0;
   bool pluginEnabled = true;
   {
-    PD dialog(*preset);
+    PresetDialog dialog(*preset);
     ASSERT_EQ(Run(dialog,
                   [&] {
-                    program = Number(dialog, PD::kMidiProgramId);
-                    msb = Number(dialog, PD::kBankMsbId);
-                    lsb = Number(dialog, PD::kBankLsbId);
-                    plugin = Number(dialog, PD::kPluginNumberId);
-                    pluginEnabled = Enabled(dialog, PD::kPluginNumberId);
-                    Tick(dialog, PD::kPluginProgramId);
-                    carried = Number(dialog, PD::kPluginNumberId);
+                    program = Number(dialog, PresetDialog::kMidiProgramId);
+                    msb = Number(dialog, PresetDialog::kBankMsbId);
+                    lsb = Number(dialog, PresetDialog::kBankLsbId);
+                    plugin = Number(dialog, PresetDialog::kPluginNumberId);
+                    pluginEnabled = Enabled(dialog, PresetDialog::kPluginNumberId);
+                    Tick(dialog, PresetDialog::kPluginProgramId);
+                    carried = Number(dialog, PresetDialog::kPluginNumberId);
                   }),
               IDOK);
   }
@@ -79,8 +79,8 @@ TEST_F(PresetPropertiesDialogTest, TheFieldsCarryTheNumberAndOkStoresTheKindOfTh
   EXPECT_EQ(preset->GetProgramNumber(), 16644);
 
   preset->SetKind(token, preset_kind::kProgramBankBoth);
-  PD dialog(*preset);
-  ASSERT_EQ(Run(dialog, [&] { Tick(dialog, PD::kBankMsbOnId); }), IDOK);
+  PresetDialog dialog(*preset);
+  ASSERT_EQ(Run(dialog, [&] { Tick(dialog, PresetDialog::kBankMsbOnId); }), IDOK);
   EXPECT_EQ(preset->GetKind(), preset_kind::kProgramBankLsb);
   EXPECT_EQ(preset->GetProgramNumber(), 4 + 2 * 128) << "the MSB dropped";
 }
@@ -92,41 +92,41 @@ TEST_F(PresetPropertiesDialogTest, KeyNamesKeepTheRangeOrderedAndAClickMovesTheN
     KeyRange after;
   };
   const Case cases[] = {
-      {PD::kLowKeyId, L"g8", {127, 127}},
-      {PD::kHighKeyId, L"D#3", {60, 63}},
-      {PD::kHighKeyId, L"Eb3", {60, 63}},
-      {PD::kHighKeyId, L"C-2", {0, 0}},
-      {PD::kLowKeyId, L"??", {0, 72}},
+      {PresetDialog::kLowKeyId, L"g8", {127, 127}},
+      {PresetDialog::kHighKeyId, L"D#3", {60, 63}},
+      {PresetDialog::kHighKeyId, L"Eb3", {60, 63}},
+      {PresetDialog::kHighKeyId, L"C-2", {0, 0}},
+      {PresetDialog::kLowKeyId, L"??", {0, 72}},
   };
   for (const Case& c : cases) {
     preset->SetNoteRange(token, 60, 72);
-    PD dialog(*preset);
+    PresetDialog dialog(*preset);
     KeyRange shown;
     std::wstring low, high;
     ASSERT_EQ(Run(dialog,
                   [&] {
                     Leave(dialog, c.field, c.text);
                     shown = dialog.WorkingKeys();
-                    low = Text(dialog, PD::kLowKeyId);
-                    high = Text(dialog, PD::kHighKeyId);
+                    low = Text(dialog, PresetDialog::kLowKeyId);
+                    high = Text(dialog, PresetDialog::kHighKeyId);
                   }),
               IDOK);
     EXPECT_EQ(shown.low, c.after.low) << c.text;
     EXPECT_EQ(shown.high, c.after.high) << c.text;
     EXPECT_EQ(preset->GetLowNote(), c.after.low) << c.text;
     EXPECT_EQ(preset->GetHighNote(), c.after.high) << c.text;
-    if (c.field == PD::kLowKeyId && c.after.low == 127) EXPECT_EQ(high, L"G8");
+    if (c.field == PresetDialog::kLowKeyId && c.after.low == 127) EXPECT_EQ(high, L"G8");
     if (c.after.low == 0 && c.after.high == 72) EXPECT_EQ(low, L"C-2") << "unreadable text is note 0";
   }
   // A click on C2 (48), left of the range, moves the low key there.
   preset->SetNoteRange(token, 60, 72);
-  PD dialog(*preset);
+  PresetDialog dialog(*preset);
   std::wstring low;
   ASSERT_EQ(Run(dialog,
                 [&] {
                   const Point origin = dialog.Keyboard().origin;
                   Click(dialog, {origin.x + KeyRangeKeyboard::kKeyStep * 28 + 2, origin.y + 20});
-                  low = Text(dialog, PD::kLowKeyId);
+                  low = Text(dialog, PresetDialog::kLowKeyId);
                 }),
             IDOK);
   EXPECT_EQ(low, L"C2");
@@ -139,17 +139,17 @@ TEST_F(PresetPropertiesDialogTest, ALibraryPresetShowsItsDataAndKeepsItOnOk) {
   preset->SetKind(token, preset_kind::kPluginState);
   preset->SetData(token, bytes, sizeof bytes);
   std::unique_ptr<PropertyDialog> made = CreatePropertiesDialog(token, project.get(), *preset);
-  auto* dialog = dynamic_cast<PD*>(made.get());
+  auto* dialog = dynamic_cast<PresetDialog*>(made.get());
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->IsLibraryDialog());
   std::wstring info, caption;
   ASSERT_EQ(Run(*dialog,
                 [&] {
-                  info = Text(*dialog, PD::kInfoId);
+                  info = Text(*dialog, PresetDialog::kInfoId);
                   wchar_t title[64] = {};
                   GetWindowTextW(H(*dialog), title, 64);
                   caption = title;
-                  Type(*dialog, PD::kNameId, L"Pad");
+                  Type(*dialog, PresetDialog::kNameId, L"Pad");
                 }),
             IDOK);
   EXPECT_EQ(info, L"Contains a plugin program file (10 bytes)");
@@ -182,18 +182,18 @@ TEST_F(PresetPropertiesDialogTest, ImportKeepsAGoodFileUntilOkAndRefusesACutOne)
   services.showError = [&](WindowBase*, const std::wstring& text) { errors.push_back(text); };
   std::wstring afterCut, afterGood;
   for (const int button : {IDCANCEL, IDOK}) {
-    PD dialog(*preset);
+    PresetDialog dialog(*preset);
     ASSERT_EQ(Run(
                   dialog,
                   [&] {
                     chosen = folder.Path(L"cut.syx");
-                    Push(dialog, PD::kImportId);
-                    afterCut = Text(dialog, PD::kInfoId);
+                    Push(dialog, PresetDialog::kImportId);
+                    afterCut = Text(dialog, PresetDialog::kInfoId);
                     chosen = folder.Path(L"good.syx");
-                    Push(dialog, PD::kImportId);
-                    afterGood = Text(dialog, PD::kInfoId);
+                    Push(dialog, PresetDialog::kImportId);
+                    afterGood = Text(dialog, PresetDialog::kInfoId);
                     chosen = folder.Path(L"out.syx");
-                    Push(dialog, PD::kExportId);
+                    Push(dialog, PresetDialog::kExportId);
                   },
                   button),
               button);
@@ -213,13 +213,13 @@ TEST_F(PresetPropertiesDialogTest, ImportKeepsAGoodFileUntilOkAndRefusesACutOne)
 
 TEST_F(PresetPropertiesDialogTest, TheDialogsLookAsTheirReferences) {
   ShotComparison program, library;
-  ScriptedDialog<PD> first([&](ScriptedDialog<PD>& d) { program = d.Shot("program_preset_dialog"); }, *preset);
+  ScriptedDialog<PresetDialog> first([&](ScriptedDialog<PresetDialog>& d) { program = d.Shot("program_preset_dialog"); }, *preset);
   ASSERT_EQ(RunModalDialog(first, main.get()), IDOK);
   ExpectLikeReference(program, "program_preset_dialog");
   const std::uint8_t message[6] = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0xF7};
   preset->SetKind(token, preset_kind::kSysEx);
   preset->SetData(token, message, sizeof message);
-  ScriptedDialog<PD> second([&](ScriptedDialog<PD>& d) { library = d.Shot("library_preset_dialog"); }, *preset);
+  ScriptedDialog<PresetDialog> second([&](ScriptedDialog<PresetDialog>& d) { library = d.Shot("library_preset_dialog"); }, *preset);
   ASSERT_EQ(RunModalDialog(second, main.get()), IDOK);
   ExpectLikeReference(library, "library_preset_dialog");
 }

@@ -17,13 +17,13 @@ using namespace tarvik_test;
 namespace {
 
 using ED = EffectTrackPropertiesDialog;
-using PD = ParameterTrackPropertiesDialog;
+using ParamTrackDialog = ParameterTrackPropertiesDialog;
 
 class TrackKindDialogTest : public PropertyDialogTest {
  protected:
   TrackKindDialogTest() {
     ED::ForgetLastPosition();
-    PD::ForgetLastPosition();
+    ParamTrackDialog::ForgetLastPosition();
     track = new Track(token);
     arrangement->AddTrack(token, track, nullptr);
     track->SetName(token, L"Echo");
@@ -105,16 +105,16 @@ TEST_F(TrackKindDialogTest, AParameterTrackKeepsTheParametersNameAsItsOwn) {
   parameter->SetName(token, L"Cutoff");
   track->SetParameter(token, parameter);
   track->SetUseDeviceName(token, true);
-  PD dialog(*track);
+  ParamTrackDialog dialog(*track);
   std::wstring shown;
   bool enabled = true, enabledAfterClear = false;
   ASSERT_EQ(Run(dialog,
                 [&] {
-                  shown = Text(dialog, PD::kNameId);
-                  enabled = Enabled(dialog, PD::kNameId);
-                  Tick(dialog, PD::kUseParameterNameId);
-                  enabledAfterClear = Enabled(dialog, PD::kNameId);
-                  Tick(dialog, PD::kUseParameterNameId);
+                  shown = Text(dialog, ParamTrackDialog::kNameId);
+                  enabled = Enabled(dialog, ParamTrackDialog::kNameId);
+                  Tick(dialog, ParamTrackDialog::kUseParameterNameId);
+                  enabledAfterClear = Enabled(dialog, ParamTrackDialog::kNameId);
+                  Tick(dialog, ParamTrackDialog::kUseParameterNameId);
                 }),
             IDOK);
   EXPECT_EQ(shown, L"Cutoff");
@@ -126,7 +126,7 @@ TEST_F(TrackKindDialogTest, AParameterTrackKeepsTheParametersNameAsItsOwn) {
 
 TEST_F(TrackKindDialogTest, BothShowTheGuidePageOfTrackProperties) {
   ED effect(*track);
-  PD parameter(*track);
+  ParamTrackDialog parameter(*track);
   EXPECT_EQ(effect.HelpId(), 1000);
   EXPECT_EQ(parameter.HelpId(), 1000);
 }
@@ -142,7 +142,7 @@ TEST_F(TrackKindDialogTest, BothLookAsTheirReferences) {
       ScriptedDialog<ED> dialog([&](ScriptedDialog<ED>& d) { take(d); }, *track);
       ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
     } else {
-      ScriptedDialog<PD> dialog([&](ScriptedDialog<PD>& d) { take(d); }, *track);
+      ScriptedDialog<ParamTrackDialog> dialog([&](ScriptedDialog<ParamTrackDialog>& d) { take(d); }, *track);
       ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
     }
     ExpectLikeReference(shot, name);
