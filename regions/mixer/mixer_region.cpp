@@ -1,0 +1,120 @@
+#include "regions/mixer/mixer_region.h"
+
+#include <algorithm>
+
+#include "editor/profiles/mixer_region_type.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/editor_view_services.h"
+#include "editor/view/timeline_services.h"
+#include "model/arrangement/arrangement.h"
+
+namespace {
+
+constexpr std::int32_t kDefaultButtonSize = 21;
+
+}  // namespace
+
+MixerRegion::MixerRegion(MixerRegionType& descriptor, const MixerMeterSource& meters)
+    : TimelineRegion(descriptor), meters_(meters) {
+  id = kRegionId;
+  panel_.SetSettings(descriptor.settings);
+  panel_.SetZoomFactor(descriptor.settings.zoomFactor);
+  pane_.SetParent(this);
+  panel_.SetParent(&pane_.Content());
+  layoutWanted_.ConnectTo(panel_.LayoutChanged);
+  SetFocusChild(&panel_);
+}
+
+MixerRegion::~MixerRegion() {
+  meterRefresher_.DisconnectFromAll();
+  meterRefresher_.CancelPending();
+  layoutWanted_.DisconnectFromAll();
+  layoutWanted_.CancelPending();
+  panel_.Detach();
+  pane_.Detach();
+}
+
+MixerRegionType* MixerRegion::Settings() const noexcept { return static_cast<MixerRegionType*>(Descriptor()); }
+
+std::int32_t MixerRegion::TitleHeight() const noexcept {
+  const MixerRegionType* settings = Settings();
+  if (settings == nullptr || !settings->settings.titleBar) return 0;
+  const TimelineServices& services = GetTimelineServices();
+  const int b = services.buttonSize ? services.buttonSize() : kDefaultButtonSize;
+  return 16 * b / kDefaultButtonSize;
+}
+
+MixerMetrics MixerRegion::MeasureMetrics() const {
+  MixerMetrics m;
+  const TimelineServices& services = GetTimelineServices();
+  m.buttonSize = services.buttonSize ? services.buttonSize() : kDefaultButtonSize;
+  m.spacing = 5 * m.buttonSize / 18;
+  m.halfButton = m.buttonSize / 2;
+  m.uiScale = double(m.buttonSize) / kDefaultButtonSize;
+  m.font = GetEditorViewServices().normalFont;
+  return m;
+}
+
+void MixerRegion::OnShown(bool shown) {
+  if (shown) {
+    if (Signal* tick = GetTimelineServices().heartbeat) meterRefresher_.ConnectTo(*tick);
+  } else {
+    meterRefresher_.DisconnectFromAll();
+    meterRefresher_.CancelPending();
+  }
+  TimelineRegion::OnShown(shown);
+}
+
+void MixerRegion::OnResized() {
+  TimelineRegion::OnResized();
+  rebuildCallback.Post();
+}
+
+void MixerRegion::ConnectSignals(LockToken& token) {
+  TimelineRegion::ConnectSignals(token);
+  if (!IsShown()) return;
+  EditorView* view = View();
+  Arrangement* arrangement = view != nullptr ? view->GetEditedArrangement(token) : nullptr;
+  if (arrangement == nullptr) return;
+  rebuildCallback.ConnectTo(arrangement->StructureChanged);
+  rebuildCallback.ConnectTo(arrangement->TrackLayoutChanged);
+  rebuildCallback.ConnectTo(arrangement->RmsScaleChanged);
+}
+
+void MixerRegion::OnLayoutWanted(void* self) { static_cast<MixerRegion*>(self)->rebuildCallback.Post(); }
+
+void MixerRegion::OnHeartbeat(void* self) { static_cast<MixerRegion*>(self)->RefreshMeters(); }
+
+std::int32_t MixerRegion::RefreshMeters() {
+  if (meters_.read == nullptr || panel_.StripCount() == 0) return 0;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  const Point offset = pane_.ScrollOffset();
+  const Rect visible{offset.x, offset.y, pane_.Viewport().RectRef().width, pane_.Viewport().RectRef().height};
+  return panel_.RefreshMeters(hold, meters_, visible);
+}
+
+void MixerRegion::Rebuild() {
+  rebuildCallback.CancelPending();
+  MixerRegionType* settings = Settings();
+  if (settings == nullptr) return;
+  const MixerMetrics metrics = MeasureMetrics();
+  const int t = TitleHeight();
+  const int column = metrics.buttonSize + 2 * metrics.spacing;
+  const Rect content{column, t, std::max(RectRef().width - column, 0), std::max(RectRef().height - t, 0)};
+  panel_.SetMetrics(metrics);
+  panel_.SetSettings(settings->settings);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  EditorView* view = View();
+  panel_.SetView(view);
+  panel_.SetArrangement(view != nullptr ? view->GetEditedArrangement(hold) : nullptr);
+  pane_.SetRect(content);
+  pane_.SetScrollDirections(ScrollPane::kScrollHorizontally | ScrollPane::kScrollVertically);
+  const int viewportHeight = std::max(pane_.Viewport().RectRef().height, 0);
+  panel_.LayoutStrips(hold, viewportHeight, settings->settings.minMeterHeight, {});
+  const int width = std::max(panel_.RectRef().width, pane_.Viewport().RectRef().width);
+  panel_.SetSize(width, panel_.RectRef().height);
+  pane_.SetContentSize(width, panel_.RectRef().height);
+  pane_.UpdateScrollBars();
+  InvalidateAll();
+}
+

@@ -1,0 +1,56 @@
+#pragma once
+// The Mixer pane of an editor: a title bar ("Mixer") over a left column and
+// the channel strips of the edited arrangement in a scroll pane. The pane
+// feeds the strips its settings, lays them out whenever the tracks or the
+// pane change, and refreshes their meters on every heartbeat, repainting
+// only the bars that moved.
+//
+// GUI thread only; layout and the meter refresh read the model under the
+// shared project lock.
+
+#include <cstdint>
+
+#include "editor/view/timeline_region.h"
+#include "gui/scrolling/scroll_pane.h"
+#include "regions/mixer/mixer_strip_panel.h"
+
+class MixerRegionType;
+
+class MixerRegion final : public TimelineRegion {
+ public:
+  static constexpr std::int32_t kRegionId = kMixerRegionId;
+
+  MixerRegion(MixerRegionType& descriptor, const MixerMeterSource& meters);
+  ~MixerRegion() override;
+
+  MixerStripPanel& MainPanel() noexcept { return panel_; }
+  ScrollPane& MainPane() noexcept { return pane_; }
+  // The title bar's height (0 when the settings hide it).
+  std::int32_t TitleHeight() const noexcept;
+  // One heartbeat: the visible strips read their meters; the bars
+  // repainted.
+  std::int32_t RefreshMeters();
+
+  void Rebuild() override;
+  void OnShown(bool shown) override;
+  void OnResized() override;
+  void ConnectSignals(LockToken& token) override;
+  bool GetEditCursorRect(Rect&) override { return false; }
+  bool GetPlayCursorRect(Rect&) override { return false; }
+  void OnSegmentChanged() override {}
+  void OnLoopChanged() override {}
+  void OnPunchChanged() override {}
+  void Paint(Painter& painter, const Rect& clip) override;
+
+ private:
+  MixerRegionType* Settings() const noexcept;
+  MixerMetrics MeasureMetrics() const;
+  static void OnHeartbeat(void* self);
+  static void OnLayoutWanted(void* self);
+
+  MixerMeterSource meters_;
+  ScrollPane pane_;
+  MixerStripPanel panel_;
+  SignalCallback meterRefresher_{this, &MixerRegion::OnHeartbeat};
+  SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};
+};
