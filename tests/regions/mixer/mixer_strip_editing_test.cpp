@@ -227,3 +227,17 @@ TEST_F(MixerStripEditingTest, TheHeartbeatRepaintsOnlyTheBarsThatMoved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MixerStripEditingTest, AWideMeterReadsAtMostThirtyTwoChannels) {
+  tracks[1]->MutableDerived().outputLayout = 0x40000000;  // 64 channels, no speakers named
+  panel.LayoutStrips(token, 400, 100, {});
+  Meters meters;
+  meters.tracks = {tracks[1]};
+  const Rect secondOnly{panel.Strip(1).RectRef().x, 0, panel.Strip(1).RectRef().width, 400};
+  panel.RefreshMeters(token, {&Meters::Read, &meters}, secondOnly);
+  EXPECT_EQ(meters.reads, MixerStrip::kMaxMeterChannels);
+}
+
+}  // namespace
