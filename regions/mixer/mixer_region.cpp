@@ -23,9 +23,13 @@ MixerRegion::MixerRegion(MixerRegionType& descriptor, const MixerMeterSource& me
   panel_.SetParent(&pane_.Content());
   layoutWanted_.ConnectTo(panel_.LayoutChanged);
   SetFocusChild(&panel_);
+  minimized_ = descriptor.settings.lastMinimized;
+  lastNormalHeight_ = descriptor.settings.lastNormalHeight;
 }
 
 MixerRegion::~MixerRegion() {
+  heightAnimator_.DisconnectFromAll();
+  heightAnimator_.CancelPending();
   meterRefresher_.DisconnectFromAll();
   meterRefresher_.CancelPending();
   layoutWanted_.DisconnectFromAll();
@@ -61,6 +65,8 @@ void MixerRegion::OnShown(bool shown) {
   } else {
     meterRefresher_.DisconnectFromAll();
     meterRefresher_.CancelPending();
+    // A hidden pane gets no heartbeat: an animation ends at its target.
+    if (animation_.animating) EndAnimation();
   }
   TimelineRegion::OnShown(shown);
 }
@@ -99,6 +105,10 @@ void MixerRegion::Rebuild() {
   if (settings == nullptr) return;
   const MixerMetrics metrics = MeasureMetrics();
   const int t = TitleHeight();
+  if (!minimized_ && !animation_.animating && RectRef().height > t && RectRef().height != lastNormalHeight_) {
+    lastNormalHeight_ = RectRef().height;
+    settings->settings.lastNormalHeight = lastNormalHeight_;
+  }
   const int column = metrics.buttonSize + 2 * metrics.spacing;
   const Rect content{column, t, std::max(RectRef().width - column, 0), std::max(RectRef().height - t, 0)};
   panel_.SetMetrics(metrics);
@@ -118,3 +128,98 @@ void MixerRegion::Rebuild() {
   InvalidateAll();
 }
 
+
+// ---------------------------------------------------------------------------
+// Minimizing to the title bar.
+
+namespace {
+
+std::uint32_t NowMilliseconds() {
+  const TimelineServices& services = GetTimelineServices();
+  return services.nowMs ? services.nowMs() : 0;
+}
+
+}  // namespace
+
+int MixerRegion::ClampHeight(const TimelineView& view, int height) const {
+  if (animation_.animating) return animation_.height;
+  const int t = TitleHeight();
+  if (minimized_ || height < t) return t;
+  return TimelineRegion::ClampHeight(view, height);
+}
+
+void MixerRegion::StoreMinimized(bool minimized) {
+  minimized_ = minimized;
+  if (MixerRegionType* settings = Settings()) settings->settings.lastMinimized = minimized;
+}
+
+void MixerRegion::RelayoutEditor() {
+  if (TimelineView* host = Host()) host->LayoutChanged.Post();
+}
+
+void MixerRegion::ToggleMinimized() {
+  TimelineView* host = Host();
+  MixerRegionType* settings = Settings();
+  if (host == nullptr || settings == nullptr) return;
+  const int t = TitleHeight();
+  const bool restoring = animation_.animating ? animation_.to == t : minimized_;
+  if (!restoring) {
+    // Some other pane must be able to take the room.
+    bool another = false;
+    for (const auto& region : host->GetRegions()) {
+      if (region->Parent() == nullptr) break;
+      const RegionType* d = region->Descriptor();
+      if (region.get() != this && d != nullptr &&
+          region->ClampHeight(*host, d->maxHeight) > region->ClampHeight(*host, region->RectRef().height))
+        another = true;
+    }
+    if (!another) return;
+  }
+  int room = host->RectRef().height;
+  for (const auto& region : host->GetRegions())
+    if (region.get() != this && region->Descriptor() != nullptr)
+      room -= region->ClampHeight(*host, region->Descriptor()->minHeight);
+  const int target = restoring ? lastNormalHeight_ : t;
+  const int h = std::clamp(std::max(target, t), 0, std::max(room, 0));
+  const int current = RectRef().height;
+  if (h == current) {
+    StoreMinimized(!restoring);
+    RelayoutEditor();
+    return;
+  }
+  animation_.Start(current, h, NowMilliseconds());
+  if (Signal* tick = GetTimelineServices().heartbeat) heightAnimator_.ConnectTo(*tick);
+  AnimateHeight();
+}
+
+void MixerRegion::OnAnimationTick(void* self) { static_cast<MixerRegion*>(self)->AnimateHeight(); }
+
+void MixerRegion::AnimateHeight() {
+  if (!animation_.animating) return;
+  const bool changed = animation_.Step(NowMilliseconds());
+  if (!animation_.animating) {
+    EndAnimation();
+    return;
+  }
+  if (changed) RelayoutEditor();
+}
+
+void MixerRegion::EndAnimation() {
+  animation_.Finish();
+  heightAnimator_.DisconnectFromAll();
+  heightAnimator_.CancelPending();
+  const int t = TitleHeight();
+  StoreMinimized(animation_.height <= t);
+  if (!minimized_) {
+    lastNormalHeight_ = animation_.height;
+    preferredHeight = animation_.height;
+    if (MixerRegionType* settings = Settings()) settings->settings.lastNormalHeight = lastNormalHeight_;
+  }
+  RelayoutEditor();
+}
+
+bool MixerRegion::OnLeftDown(WidgetEvent& event) {
+  if (event.y < 0 || event.y >= TitleHeight()) return TimelineRegion::OnLeftDown(event);
+  if ((event.flags & kEventDoubleClick) != 0) ToggleMinimized();
+  return true;
+}

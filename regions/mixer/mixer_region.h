@@ -12,6 +12,7 @@
 
 #include "editor/view/timeline_region.h"
 #include "gui/scrolling/scroll_pane.h"
+#include "regions/mixer/mixer_height_animation.h"
 #include "regions/mixer/mixer_strip_panel.h"
 
 class MixerRegionType;
@@ -31,6 +32,15 @@ class MixerRegion final : public TimelineRegion {
   // repainted.
   std::int32_t RefreshMeters();
 
+  // A double click on the title bar minimizes the pane to its title or
+  // restores its last normal height, animated; nothing when no other pane
+  // of the editor could take the room.
+  void ToggleMinimized();
+  bool IsMinimized() const noexcept { return minimized_; }
+  bool IsAnimating() const noexcept { return animation_.animating; }
+  int ClampHeight(const TimelineView& view, int height) const override;
+  bool OnLeftDown(WidgetEvent& event) override;
+
   void Rebuild() override;
   void OnShown(bool shown) override;
   void OnResized() override;
@@ -46,11 +56,20 @@ class MixerRegion final : public TimelineRegion {
   MixerRegionType* Settings() const noexcept;
   MixerMetrics MeasureMetrics() const;
   static void OnHeartbeat(void* self);
+  static void OnAnimationTick(void* self);
+  void AnimateHeight();
+  void EndAnimation();
+  void StoreMinimized(bool minimized);
+  void RelayoutEditor();
   static void OnLayoutWanted(void* self);
 
   MixerMeterSource meters_;
   ScrollPane pane_;
   MixerStripPanel panel_;
+  bool minimized_ = false;
+  std::int32_t lastNormalHeight_ = 0;
+  MixerHeightAnimation animation_;
   SignalCallback meterRefresher_{this, &MixerRegion::OnHeartbeat};
+  SignalCallback heightAnimator_{this, &MixerRegion::OnAnimationTick};
   SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};
 };

@@ -1,6 +1,7 @@
 // The Mixer pane's own painting: the title bar, darker toward its top,
 // with "Mixer" in it, and the textured left column beside the strips.
 #include "editor/view/editor_view_services.h"
+#include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
@@ -10,6 +11,7 @@ void MixerRegion::Paint(Painter& painter, const Rect& clip) {
   const int w = RectRef().width;
   const int h = RectRef().height;
   const int t = TitleHeight();
+  if (const TimelineServices& services = GetTimelineServices(); services.nowMs) animation_.Painted(services.nowMs());
   if (t > 1) {
     const ColorValue base = ResolveThemeColor(ThemeColorRef(IsFocused() ? 4 : 0));
     for (int i = 0; i < t - 1; ++i) {

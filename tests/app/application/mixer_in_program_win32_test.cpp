@@ -4,7 +4,7 @@
 // Mixer pane under the tracks shows a strip per track with its fader,
 // meter and buttons. An X pointer drag of Tone's gain fader raises the
 // track's gain, as the saved project shows, and one Ctrl+Z takes the whole
-// drag back.
+// drag back. A double click on the pane's title bar minimizes it.
 
 #include <windows.h>
 
@@ -33,6 +33,10 @@ constexpr wchar_t kMixerProfile[] = L"Down Down Down Down Return";
 // In the main window's client area (1600 x 1000, B = 21): the Mixer pane's title and its first strips (Out and Tone), under the
 // Tracks pane.
 constexpr Rect kMixerStrips{0, 465, 400, 465};
+// The Mixer pane's title bar, and where it lies once minimized (above the
+// transport bar, the Tracks pane taking the room).
+constexpr POINT kMixerTitle{200, 473};
+constexpr Rect kMinimizedMixer{0, 880, 400, 60};
 // The cap of Tone's gain fader at 0 dB.
 constexpr POINT kToneGainCap{190, 702};
 
@@ -91,6 +95,13 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   ASSERT_TRUE(SaveAll(window, projectPath));
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_EQ(ToneGain(tracks), 0) << tracks;
+
+  // A double click on the title bar minimizes the pane to its title.
+  POINT title = kMixerTitle;
+  ClientToScreen(window, &title);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(title) + L" sleep 0.4 click --repeat 2 --delay 120 1"));
+  Sleep(1500);
+  ExpectShotMatches(window, kMinimizedMixer, "mixer_minimized");
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
