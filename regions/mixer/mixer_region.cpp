@@ -23,6 +23,9 @@ MixerRegion::MixerRegion(MixerRegionType& descriptor, const MixerMeterSource& me
   panel_.SetParent(&pane_.Content());
   layoutWanted_.ConnectTo(panel_.LayoutChanged);
   SetFocusChild(&panel_);
+  zoomSlider_.SetParent(this);
+  zoomSlider_.zoom = [this] { return panel_.ZoomFactor(); };
+  zoomSlider_.setZoom = [this](double zoom) { SetZoom(zoom); };
   minimized_ = descriptor.settings.lastMinimized;
   lastNormalHeight_ = descriptor.settings.lastNormalHeight;
 }
@@ -34,6 +37,7 @@ MixerRegion::~MixerRegion() {
   meterRefresher_.CancelPending();
   layoutWanted_.DisconnectFromAll();
   layoutWanted_.CancelPending();
+  zoomSlider_.Detach();
   panel_.Detach();
   pane_.Detach();
 }
@@ -113,6 +117,13 @@ void MixerRegion::Rebuild() {
   const Rect content{column, t, std::max(RectRef().width - column, 0), std::max(RectRef().height - t, 0)};
   panel_.SetMetrics(metrics);
   panel_.SetSettings(settings->settings);
+  // The left column: the zoom slider below the options row.
+  const int b = metrics.buttonSize, sp = metrics.spacing;
+  const int sliderTop = t + sp + b + sp;
+  const int sliderHeight = std::clamp(RectRef().height - sliderTop, 2 * sp + 2 * b, 2 * sp + 8 * b);
+  zoomSlider_.spacing = sp;
+  zoomSlider_.SetRect({0, sliderTop, column, sliderHeight});
+  zoomSlider_.SetVisible(RectRef().height - t > sliderTop - t + 2 * sp + 2 * b);
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   EditorView* view = View();
   panel_.SetView(view);
@@ -222,4 +233,41 @@ bool MixerRegion::OnLeftDown(WidgetEvent& event) {
   if (event.y < 0 || event.y >= TitleHeight()) return TimelineRegion::OnLeftDown(event);
   if ((event.flags & kEventDoubleClick) != 0) ToggleMinimized();
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// The strip zoom.
+
+void MixerRegion::SetZoom(double zoom) {
+  zoom = ClampMixerZoom(zoom);
+  MixerRegionType* settings = Settings();
+  if (zoom == panel_.ZoomFactor() || settings == nullptr) return;
+  MixerStripPlace before;
+  const Track* kept = nullptr;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    EditorView* view = View();
+    Arrangement* arrangement = view != nullptr ? view->GetEditedArrangement(hold) : nullptr;
+    Track* focus = arrangement != nullptr ? arrangement->GetFocusTrack() : nullptr;
+    if (const MixerStrip* strip = focus != nullptr ? panel_.StripOf(*focus) : nullptr) {
+      kept = focus;
+      before = {strip->RectRef().x, strip->RectRef().width, panel_.ZoomClass()};
+    }
+  }
+  panel_.SetZoomFactor(zoom);
+  settings->settings.zoomFactor = zoom;
+  zoomSlider_.InvalidateAll();
+  if (kept == nullptr) {
+    rebuildCallback.Post();
+    return;
+  }
+  const Point scroll = pane_.ScrollOffset();
+  Rebuild();
+  const MixerStrip* after = panel_.StripOf(*kept);
+  if (after == nullptr) return;
+  const MixerStripPlace now{after->RectRef().x, after->RectRef().width, panel_.ZoomClass()};
+  const std::int32_t offset =
+      KeptScrollOffset(before, now, scroll.x, pane_.Viewport().RectRef().width, panel_.RectRef().width);
+  pane_.SetScrollOffset(offset, scroll.y);
+  pane_.UpdateScrollBars();
 }

@@ -14,6 +14,7 @@
 #include "gui/scrolling/scroll_pane.h"
 #include "regions/mixer/mixer_height_animation.h"
 #include "regions/mixer/mixer_strip_panel.h"
+#include "regions/mixer/mixer_zoom_slider.h"
 
 class MixerRegionType;
 
@@ -25,6 +26,10 @@ class MixerRegion final : public TimelineRegion {
   ~MixerRegion() override;
 
   MixerStripPanel& MainPanel() noexcept { return panel_; }
+  MixerZoomSlider& ZoomSlider() noexcept { return zoomSlider_; }
+  // The main panel's strip zoom (clamped to 0.2..3.0), kept in the
+  // descriptor; the focus track's strip keeps its relative place in view.
+  void SetZoom(double zoom);
   ScrollPane& MainPane() noexcept { return pane_; }
   // The title bar's height (0 when the settings hide it).
   std::int32_t TitleHeight() const noexcept;
@@ -66,6 +71,7 @@ class MixerRegion final : public TimelineRegion {
   MixerMeterSource meters_;
   ScrollPane pane_;
   MixerStripPanel panel_;
+  MixerZoomSlider zoomSlider_;
   bool minimized_ = false;
   std::int32_t lastNormalHeight_ = 0;
   MixerHeightAnimation animation_;

@@ -4,7 +4,8 @@
 // Mixer pane under the tracks shows a strip per track with its fader,
 // meter and buttons. An X pointer drag of Tone's gain fader raises the
 // track's gain, as the saved project shows, and one Ctrl+Z takes the whole
-// drag back. A double click on the pane's title bar minimizes it.
+// drag back. Wheel notches over the zoom slider narrow the strips, and a
+// double click on the pane's title bar minimizes it.
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
@@ -20,6 +22,7 @@
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/save_all_win32.h"
 #include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 #include "tests/support/wait_until.h"
 
@@ -36,6 +39,8 @@ constexpr Rect kMixerStrips{0, 465, 400, 465};
 // The Mixer pane's title bar, and where it lies once minimized (above the
 // transport bar, the Tracks pane taking the room).
 constexpr POINT kMixerTitle{200, 473};
+// The knob of the strip zoom slider in the pane's left column, at 1.0.
+constexpr POINT kZoomKnob{15, 603};
 constexpr Rect kMinimizedMixer{0, 880, 400, 60};
 // The cap of Tone's gain fader at 0 dB.
 constexpr POINT kToneGainCap{190, 702};
@@ -47,6 +52,17 @@ int ToneGain(const std::string& tracks) {
   const std::size_t gain = tracks.find(" gain ", line);
   const std::size_t end = tracks.find('\n', line);
   return line == std::string::npos || gain == std::string::npos || gain > end ? 0 : std::atoi(tracks.c_str() + gain + 6);
+}
+
+// Waits (up to 20 s, the program being slow under load) until the area
+// shows the reference picture, then compares it.
+void ExpectShotWithin(HWND window, const Rect& area, const char* name) {
+  if (ShotsCaptureFolder() == nullptr)
+    WaitUntil([&] {
+      const std::vector<std::uint8_t> pixels = CaptureRect(window, area);
+      return CheckReferenceShot(pixels, {area.width, area.height}, name).differingPixels == 0;
+    }, 20000);
+  ExpectShotMatches(window, area, name);
 }
 
 bool OpenViewMenu(DWORD processId, HWND window) {
@@ -72,9 +88,9 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   ASSERT_TRUE(OpenViewMenu(id, window)) << "Alt+V opens the View menu";
   Sleep(500);
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMixerProfile));
-  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
   Sleep(2000);
-  ExpectShotMatches(window, kMixerStrips, "mixer_strips");
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips");
 
   // The cap dragged up raises Tone's gain in one step of the history.
   POINT cap = kToneGainCap;
@@ -83,7 +99,7 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   for (LONG rise = 5; rise <= 30; rise += 5) drag += L" mousemove " + XdotoolPoint({cap.x, cap.y - rise}) + L" sleep 0.1";
   ASSERT_TRUE(Xdotool(drag + L" sleep 0.3 mouseup 1 mousemove " + XdotoolPoint({cap.x + 150, cap.y + 150})));
   Sleep(2000);
-  ExpectShotMatches(window, kMixerStrips, "mixer_strips_raised");
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_raised");
   ASSERT_TRUE(SaveAll(window, projectPath));
   std::string tracks = ProbeTracks(probeProgram, projectPath);
   const int raised = ToneGain(tracks);
@@ -96,12 +112,19 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_EQ(ToneGain(tracks), 0) << tracks;
 
+  // Ten wheel notches down on the zoom slider narrow the strips to 0.9.
+  POINT knob = kZoomKnob;
+  ClientToScreen(window, &knob);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(knob) + L" sleep 0.4 click --repeat 10 --delay 60 5"));
+  Sleep(1500);
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_zoomed");
+
   // A double click on the title bar minimizes the pane to its title.
   POINT title = kMixerTitle;
   ClientToScreen(window, &title);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(title) + L" sleep 0.4 click --repeat 2 --delay 120 1"));
   Sleep(1500);
-  ExpectShotMatches(window, kMinimizedMixer, "mixer_minimized");
+  ExpectShotWithin(window, kMinimizedMixer, "mixer_minimized");
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
