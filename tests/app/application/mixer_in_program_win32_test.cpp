@@ -45,14 +45,8 @@ constexpr Rect kMinimizedMixer{0, 880, 400, 60};
 // The cap of Tone's gain fader at 0 dB.
 constexpr POINT kToneGainCap{190, 702};
 
-// The gain of the saved project's "Tone" (hundredths of a decibel, 0 when
-// probe names none).
-int ToneGain(const std::string& tracks) {
-  const std::size_t line = tracks.find("\"Tone\"");
-  const std::size_t gain = tracks.find(" gain ", line);
-  const std::size_t end = tracks.find('\n', line);
-  return line == std::string::npos || gain == std::string::npos || gain > end ? 0 : std::atoi(tracks.c_str() + gain + 6);
-}
+// The gain of the saved project's "Tone".
+int ToneGain(const std::string& tracks) { return ProbedTrackGain(tracks, "Tone"); }
 
 // Waits (up to 20 s, the program being slow under load) until the area
 // shows the reference picture, then compares it.
