@@ -59,6 +59,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_inspector
   program_run_adjust_timing
   program_run_interfaces_dialog
+  program_run_mixer
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

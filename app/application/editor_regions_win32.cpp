@@ -14,6 +14,7 @@
 #include "regions/curve/curve_regions.h"
 #include "regions/eventlist/event_list_regions.h"
 #include "regions/format/format_regions.h"
+#include "regions/mixer/mixer_regions.h"
 #include "regions/navigator/navigator_regions.h"
 #include "regions/notes/notes_regions.h"
 #include "regions/ruler/time_ruler_regions.h"
@@ -25,6 +26,14 @@
 namespace {
 
 constexpr int kSmallFont = 1;
+
+// The engine's locked meter read, as the panes show it.
+bool ReadTrackMeter(Application& application, const Track& track, std::int32_t channel,
+                    ChannelMeterReading& reading) {
+  if (ProgramEngineLink* link = application.EngineLink()) return link->ReadTrackMeter(track, channel, reading);
+  reading = {};
+  return false;
+}
 
 }  // namespace
 
@@ -94,10 +103,12 @@ void InstallEditorRegions(Application& application) {
   SetTimelineServices(std::move(services));
   SetTrackMeterLookup(
       [&application](LockToken&, const Track& track, std::int32_t channel, ChannelMeterReading& reading) {
-        ProgramEngineLink* link = application.EngineLink();
-        if (link != nullptr) return link->ReadTrackMeter(track, channel, reading);
-        reading = {};
-        return false;
+        return ReadTrackMeter(application, track, channel, reading);
       });
+  RegisterMixerRegion({[](void* context, LockToken&, const Track& track, std::int32_t channel,
+                          ChannelMeterReading& reading) {
+                         return ReadTrackMeter(*static_cast<Application*>(context), track, channel, reading);
+                       },
+                       &application});
   RegisterToolbarRegion();
 }

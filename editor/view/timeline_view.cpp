@@ -44,6 +44,8 @@ void TimelineView::SetProfile(EditorProfile* profile) {
   LayoutChanged.DisconnectFromAll();
   profile_.Set(profile, &LayoutChanged);
   if (profile != nullptr) LayoutChanged.ConnectTo(profile->RegionsChanged);
+  // The new profile's panes replace the old ones.
+  LayoutChanged.Post();
 }
 
 Region* TimelineView::RegionOf(const RegionType& descriptor) const {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class Font;
+
 struct MixerMetrics {
   std::int32_t buttonSize = 21;      // B
   std::int32_t spacing = 5;          // S = 5B / 18
@@ -20,4 +22,7 @@ struct MixerMetrics {
   // Measured by the region per layout: "+99.99" and "R99" plus 6.
   std::int32_t valueTextWidth = 44;
   std::int32_t panTextWidth = 28;
+  // The font of the value texts, scale labels and titles (none: the
+  // system's).
+  const Font* font = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
+#include "gui/controls/color_setup.h"
 #include "gui/controls/theme_palette.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
@@ -19,6 +20,9 @@ constexpr std::uint32_t kSpeakerGroups[] = {0x0C7, 0x600, 0x130, 0x008};
 constexpr std::int32_t kButtonIds[MixerStrip::kButtonCount] = {65677, 65678, 65679, 65680};
 constexpr std::int32_t kCollapseButtonId = 65676;
 constexpr std::int32_t kButtonFace = 5;
+constexpr const wchar_t* kButtonLabels[MixerStrip::kButtonCount] = {L"B", L"S", L"M", L"R"};
+constexpr int kButtonShades[MixerStrip::kButtonCount] = {ColorSetup::kRecordShades, ColorSetup::kSoloShades,
+                                                         ColorSetup::kMuteShades, ColorSetup::kRecordShades};
 
 Track* TrackOf(const ObjectRef& ref) noexcept { return static_cast<Track*>(ref.Get()); }
 
@@ -78,8 +82,12 @@ void MixerStripHeader::Layout(LockToken&) {
 
 MixerStrip::MixerStrip(MixerStripPanel& panel) : panel_(panel), header_(*this) {
   for (std::size_t i = 0; i < kButtonCount; ++i) {
-    buttons_[i].Init(kButtonIds[i], this);
-    buttons_[i].SetFaceKind(kButtonFace);
+    ButtonControl& button = buttons_[i];
+    button.Init(kButtonIds[i], this);
+    button.SetFaceKind(kButtonFace);
+    button.image = button.highlightImage = nullptr;
+    button.ClearImages();
+    button.SetLabel(kButtonLabels[i]);
   }
   rack_.Options().mixerLayout = true;
   onTrackChanged_.SetPriority(15);
@@ -230,6 +238,10 @@ void MixerStrip::LayoutButtons(LockToken&) {
   buttons_[kBounce].SetVisible(bounce != nullptr && rows.hasBounceButtons);
   for (ButtonRole role : {kSolo, kMute, kRecordArm}) buttons_[role].SetVisible(true);
   if (track == nullptr) return;
+  for (std::size_t k = 0; k < kButtonCount; ++k) {
+    const ColorValue lit = ShadeOf(kButtonShades[k], 0);
+    if (buttons_[k].highlightFaceColor != lit) buttons_[k].SetHighlightColor(lit, ThemeColorRef(5));
+  }
   const bool bouncePlays = bounce != nullptr && bounce->Derived().bouncePlaying;
   buttons_[kBounce].SetHighlighted(bouncePlays);
   buttons_[kSolo].SetHighlighted(track->Derived().soloed);

@@ -15,6 +15,8 @@
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
+#include "editor/readouts/track_value_edits.h"
+#include "engine/meters/meter_reader.h"
 #include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
 #include "model/devices/channel_layout.h"
@@ -22,7 +24,17 @@
 
 class MixerStrip;
 class MixerStripPanel;
+class Painter;
 class Track;
+
+// Reads one channel of the level meter a track's levels come from (the
+// engine's locked read): false and zeros when nothing meters it.
+using MixerMeterRead = bool (*)(void* context, LockToken& token, const Track& track, std::int32_t channel,
+                                ChannelMeterReading& reading);
+struct MixerMeterSource {
+  MixerMeterRead read = nullptr;
+  void* context = nullptr;
+};
 
 class MixerStripHeader : public Widget {
  public:
@@ -32,6 +44,7 @@ class MixerStripHeader : public Widget {
   // header's bottom-left corner.
   void Layout(LockToken& token);
   bool OnLeftUp(WidgetEvent&) override { return true; }
+  void Paint(Painter& painter, const Rect& clip) override;
 
   ButtonControl& CollapseButton() noexcept { return collapse_; }
   bool ShowsCollapseButton() const noexcept { return collapse_.IsVisible(); }
@@ -49,6 +62,20 @@ class MixerStrip : public Widget {
   static constexpr std::int32_t kMinimizedWidth = 4;
 
   enum ButtonRole : std::size_t { kBounce, kSolo, kMute, kRecordArm, kButtonCount };
+  // What lies under the pointer.
+  enum HoverZone : std::int32_t {
+    kNoZone = 0,
+    kPlainZone = 1,
+    kGainTextZone = 2,
+    kPanTextZone = 3,
+    kPanZone = 4,
+    kFaderZone = 5,
+    kMeterZone = 6,
+    kGridZone = 7,
+    kPeakHoldZone = 8,
+  };
+  // The drag of the gain fader.
+  static constexpr std::int32_t kGainDrag = 11;
 
   explicit MixerStrip(MixerStripPanel& panel);
   ~MixerStrip() override;
@@ -64,6 +91,33 @@ class MixerStrip : public Widget {
   // Rebinds after a change of the track; a new width lays the panel out.
   void OnTrackChanged();
   void OnShown(bool shown) override;
+  void Paint(Painter& painter, const Rect& clip) override;
+
+  // Mouse editing: the gain fader's drag (one undo step per drag, a right
+  // press takes it back), its wheel steps, and clicks that focus the track.
+  bool OnLeftDown(WidgetEvent& event) override;
+  bool OnMouseMove(WidgetEvent& event) override;
+  bool OnLeftUp(WidgetEvent& event) override;
+  bool OnRightDown(WidgetEvent& event) override;
+  bool OnWheel(WidgetEvent& event) override;
+  void OnMouseLeave() override;
+  void OnCaptureLost() override;
+  bool HandleEvent(WidgetEvent& event) override;
+  HoverZone ZoneAt(Point point) const noexcept;
+  HoverZone Zone() const noexcept { return hoverZone_; }
+
+  // The rectangles painting and editing share, in strip coordinates.
+  Rect FaderRect() const noexcept;
+  Rect MeterRect() const noexcept;
+  Rect MeterChannelRect(std::int32_t channel) const noexcept;
+
+  // Reads the meter channels (at most kMaxMeterChannels) and repaints the
+  // bars and the peak-hold box whose values changed; a minimized strip
+  // reads nothing. Returns the bars repainted. Allocates nothing.
+  std::int32_t RefreshMeter(LockToken& token, const MixerMeterSource& source);
+  const ChannelMeterReading& ShownReading(std::int32_t channel) const noexcept {
+    return shown_[static_cast<std::size_t>(channel)];
+  }
 
   Track* GetTrack() const noexcept;
   Track* GetFaderTrack() const noexcept;
@@ -113,6 +167,14 @@ class MixerStrip : public Widget {
 
  private:
   void ReleaseOwnCaps() noexcept;
+  void SetZone(HoverZone zone);
+  void SetGain(LockToken& token, Track& fader, int gain);
+  void EndGainDrag(bool cancel);
+  void PaintMeter(Painter& painter, const Rect& clip);
+  void PaintPeakHold(Painter& painter, const Rect& clip);
+  void PaintGainFader(Painter& painter, const Rect& clip);
+  void PaintValueRow(Painter& painter, const Rect& clip);
+  void PaintTitle(Painter& painter, const Rect& clip);
   void LayoutPanControl(const Track* fader);
   void LayoutButtons(LockToken& token);
   void LayoutPeakHoldBox();
@@ -148,6 +210,12 @@ class MixerStrip : public Widget {
   ColorValue background_ = 0;
   ColorValue hoverBackground_ = 0;
   std::int32_t dragMode_ = 0;
+  HoverZone hoverZone_ = kNoZone;
+  std::int32_t grabY_ = 0;
+  std::int32_t pressGain_ = 0;
+  bool fineDrag_ = false;
+  TrackValueEdits gainEdits_;
+  std::array<ChannelMeterReading, kMaxMeterChannels> shown_{};
   SignalCallback onTrackChanged_{this, &MixerStrip::OnTrackChangedSlot};
 };
 

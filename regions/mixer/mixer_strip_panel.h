@@ -75,6 +75,10 @@ class MixerStripPanel : public Widget {
   // available height H (the fader band at least minFaderHeight).
   void LayoutStrips(LockToken& token, std::int32_t availableHeight, std::int32_t minFaderHeight, const Filter& filter);
 
+  // The heartbeat's meter refresh of the strips that meet the visible part
+  // of the panel (panel coordinates); the bars repainted.
+  std::int32_t RefreshMeters(LockToken& token, const MixerMeterSource& source, const Rect& visible);
+
   // 3 at zoom 1.0 or more, 2 from 0.4, else 1: the gap between strips.
   std::int32_t ZoomClass() const noexcept;
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "tests/app/application/probe_run_win32.h"
@@ -31,6 +32,15 @@ inline bool SaveAll(HWND window, const std::wstring& projectPath) {
 // What `probe project tracks` prints for the file.
 inline std::string ProbeTracks(const std::wstring& probe, const std::wstring& project) {
   return RunProbe(probe, L"project tracks \"" + project + L"\"");
+}
+
+// The gain of the named track in what ProbeTracks printed (hundredths of a
+// decibel, 0 when probe names none).
+inline int ProbedTrackGain(const std::string& tracks, const std::string& name) {
+  const std::size_t line = tracks.find("\"" + name + "\"");
+  const std::size_t gain = tracks.find(" gain ", line);
+  const std::size_t end = tracks.find('\n', line);
+  return line == std::string::npos || gain == std::string::npos || gain > end ? 0 : std::atoi(tracks.c_str() + gain + 6);
 }
 
 }  // namespace tarvik_test

@@ -41,14 +41,8 @@ constexpr POINT kToneMute{177, 361};
 // The knob of Tone's gain slider at 0 dB, in the rack's first line.
 constexpr POINT kToneGainKnob{128, 384};
 
-// The gain of the saved project's "Tone" (hundredths of a decibel, 0 when
-// probe names none).
-int ToneGain(const std::string& tracks) {
-  const std::size_t line = tracks.find("\"Tone\"");
-  const std::size_t gain = tracks.find(" gain ", line);
-  const std::size_t end = tracks.find('\n', line);
-  return line == std::string::npos || gain == std::string::npos || gain > end ? 0 : std::atoi(tracks.c_str() + gain + 6);
-}
+// The gain of the saved project's "Tone".
+int ToneGain(const std::string& tracks) { return ProbedTrackGain(tracks, "Tone"); }
 
 TEST(TrackHeaderInProgram, TheHeadersButtonsLightAndMuteOrSoloTheirTrack) {
   const char* probe = std::getenv("TARVIK_PROBE");

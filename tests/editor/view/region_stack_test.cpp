@@ -72,6 +72,18 @@ TEST_F(RegionStackTest, ShrinkingHidesTheBottomPanesFirstAndTheNavigatorGivesLas
   EXPECT_EQ(Heights(), (std::vector<int>{20, 184, 80, 16}));
 }
 
+TEST_F(RegionStackTest, SwitchingToAnotherProfileStacksItsPanes) {
+  Build({{RegionKind::kTracks, 50, 9999, 150}}, 300);
+  EditorProfile other;
+  AddPanes(other, {{RegionKind::kSpace, 20, 20, 20}, {RegionKind::kTracks, 50, 9999, 150}});
+  view.SetProfile(&other);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(Heights(), (std::vector<int>{20, 280}));
+  view.SetProfile(&profile);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(Heights(), (std::vector<int>{300}));
+}
+
 TEST_F(RegionStackTest, ARemovedDescriptorTakesOnlyItsOwnWindow) {
   Build({{RegionKind::kSpace, 20, 20, 20}, {RegionKind::kTracks, 50, 9999, 150}, {RegionKind::kCurve, 40, 9999, 60}},
         300);

@@ -1,0 +1,273 @@
+#include "regions/mixer/mixer_region.h"
+
+#include <algorithm>
+
+#include "editor/profiles/mixer_region_type.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/editor_view_services.h"
+#include "editor/view/timeline_services.h"
+#include "model/arrangement/arrangement.h"
+
+namespace {
+
+constexpr std::int32_t kDefaultButtonSize = 21;
+
+}  // namespace
+
+MixerRegion::MixerRegion(MixerRegionType& descriptor, const MixerMeterSource& meters)
+    : TimelineRegion(descriptor), meters_(meters) {
+  id = kRegionId;
+  panel_.SetSettings(descriptor.settings);
+  panel_.SetZoomFactor(descriptor.settings.zoomFactor);
+  pane_.SetParent(this);
+  panel_.SetParent(&pane_.Content());
+  layoutWanted_.ConnectTo(panel_.LayoutChanged);
+  SetFocusChild(&panel_);
+  zoomSlider_.SetParent(this);
+  zoomSlider_.zoom = [this] { return panel_.ZoomFactor(); };
+  zoomSlider_.setZoom = [this](double zoom) { SetZoom(zoom); };
+  minimized_ = descriptor.settings.lastMinimized;
+  lastNormalHeight_ = descriptor.settings.lastNormalHeight;
+}
+
+MixerRegion::~MixerRegion() {
+  heightAnimator_.DisconnectFromAll();
+  heightAnimator_.CancelPending();
+  meterRefresher_.DisconnectFromAll();
+  meterRefresher_.CancelPending();
+  layoutWanted_.DisconnectFromAll();
+  layoutWanted_.CancelPending();
+  zoomSlider_.Detach();
+  panel_.Detach();
+  pane_.Detach();
+}
+
+MixerRegionType* MixerRegion::Settings() const noexcept { return static_cast<MixerRegionType*>(Descriptor()); }
+
+std::int32_t MixerRegion::TitleHeight() const noexcept {
+  const MixerRegionType* settings = Settings();
+  if (settings == nullptr || !settings->settings.titleBar) return 0;
+  const TimelineServices& services = GetTimelineServices();
+  const int b = services.buttonSize ? services.buttonSize() : kDefaultButtonSize;
+  return 16 * b / kDefaultButtonSize;
+}
+
+MixerMetrics MixerRegion::MeasureMetrics() const {
+  MixerMetrics m;
+  const TimelineServices& services = GetTimelineServices();
+  m.buttonSize = services.buttonSize ? services.buttonSize() : kDefaultButtonSize;
+  m.spacing = 5 * m.buttonSize / 18;
+  m.halfButton = m.buttonSize / 2;
+  m.uiScale = double(m.buttonSize) / kDefaultButtonSize;
+  m.font = GetEditorViewServices().normalFont;
+  return m;
+}
+
+void MixerRegion::OnShown(bool shown) {
+  if (shown) {
+    if (Signal* tick = GetTimelineServices().heartbeat) meterRefresher_.ConnectTo(*tick);
+  } else {
+    meterRefresher_.DisconnectFromAll();
+    meterRefresher_.CancelPending();
+    // A hidden pane gets no heartbeat: an animation ends at its target.
+    if (animation_.animating) EndAnimation();
+  }
+  TimelineRegion::OnShown(shown);
+}
+
+void MixerRegion::OnResized() {
+  TimelineRegion::OnResized();
+  rebuildCallback.Post();
+}
+
+void MixerRegion::ConnectSignals(LockToken& token) {
+  TimelineRegion::ConnectSignals(token);
+  if (!IsShown()) return;
+  EditorView* view = View();
+  Arrangement* arrangement = view != nullptr ? view->GetEditedArrangement(token) : nullptr;
+  if (arrangement == nullptr) return;
+  rebuildCallback.ConnectTo(arrangement->StructureChanged);
+  rebuildCallback.ConnectTo(arrangement->TrackLayoutChanged);
+  rebuildCallback.ConnectTo(arrangement->RmsScaleChanged);
+}
+
+void MixerRegion::OnLayoutWanted(void* self) { static_cast<MixerRegion*>(self)->rebuildCallback.Post(); }
+
+void MixerRegion::OnHeartbeat(void* self) { static_cast<MixerRegion*>(self)->RefreshMeters(); }
+
+std::int32_t MixerRegion::RefreshMeters() {
+  if (meters_.read == nullptr || panel_.StripCount() == 0) return 0;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  const Point offset = pane_.ScrollOffset();
+  const Rect visible{offset.x, offset.y, pane_.Viewport().RectRef().width, pane_.Viewport().RectRef().height};
+  return panel_.RefreshMeters(hold, meters_, visible);
+}
+
+void MixerRegion::Rebuild() {
+  rebuildCallback.CancelPending();
+  MixerRegionType* settings = Settings();
+  if (settings == nullptr) return;
+  const MixerMetrics metrics = MeasureMetrics();
+  const int t = TitleHeight();
+  if (!minimized_ && !animation_.animating && RectRef().height > t && RectRef().height != lastNormalHeight_) {
+    lastNormalHeight_ = RectRef().height;
+    settings->settings.lastNormalHeight = lastNormalHeight_;
+  }
+  const int column = metrics.buttonSize + 2 * metrics.spacing;
+  const Rect content{column, t, std::max(RectRef().width - column, 0), std::max(RectRef().height - t, 0)};
+  panel_.SetMetrics(metrics);
+  panel_.SetSettings(settings->settings);
+  // The left column: the zoom slider below the options row.
+  const int b = metrics.buttonSize, sp = metrics.spacing;
+  const int sliderTop = t + sp + b + sp;
+  const int sliderHeight = std::clamp(RectRef().height - sliderTop, 2 * sp + 2 * b, 2 * sp + 8 * b);
+  zoomSlider_.spacing = sp;
+  zoomSlider_.SetRect({0, sliderTop, column, sliderHeight});
+  zoomSlider_.SetVisible(RectRef().height - t > sliderTop - t + 2 * sp + 2 * b);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  EditorView* view = View();
+  panel_.SetView(view);
+  panel_.SetArrangement(view != nullptr ? view->GetEditedArrangement(hold) : nullptr);
+  pane_.SetRect(content);
+  pane_.SetScrollDirections(ScrollPane::kScrollHorizontally | ScrollPane::kScrollVertically);
+  const int viewportHeight = std::max(pane_.Viewport().RectRef().height, 0);
+  panel_.LayoutStrips(hold, viewportHeight, settings->settings.minMeterHeight, {});
+  const int width = std::max(panel_.RectRef().width, pane_.Viewport().RectRef().width);
+  panel_.SetSize(width, panel_.RectRef().height);
+  pane_.SetContentSize(width, panel_.RectRef().height);
+  pane_.UpdateScrollBars();
+  InvalidateAll();
+}
+
+
+// ---------------------------------------------------------------------------
+// Minimizing to the title bar.
+
+namespace {
+
+std::uint32_t NowMilliseconds() {
+  const TimelineServices& services = GetTimelineServices();
+  return services.nowMs ? services.nowMs() : 0;
+}
+
+}  // namespace
+
+int MixerRegion::ClampHeight(const TimelineView& view, int height) const {
+  if (animation_.animating) return animation_.height;
+  const int t = TitleHeight();
+  if (minimized_ || height < t) return t;
+  return TimelineRegion::ClampHeight(view, height);
+}
+
+void MixerRegion::StoreMinimized(bool minimized) {
+  minimized_ = minimized;
+  if (MixerRegionType* settings = Settings()) settings->settings.lastMinimized = minimized;
+}
+
+void MixerRegion::RelayoutEditor() {
+  if (TimelineView* host = Host()) host->LayoutChanged.Post();
+}
+
+void MixerRegion::ToggleMinimized() {
+  TimelineView* host = Host();
+  MixerRegionType* settings = Settings();
+  if (host == nullptr || settings == nullptr) return;
+  const int t = TitleHeight();
+  const bool restoring = animation_.animating ? animation_.to == t : minimized_;
+  if (!restoring) {
+    // Some other pane must be able to take the room.
+    bool another = false;
+    for (const auto& region : host->GetRegions()) {
+      if (region->Parent() == nullptr) break;
+      const RegionType* d = region->Descriptor();
+      if (region.get() != this && d != nullptr &&
+          region->ClampHeight(*host, d->maxHeight) > region->ClampHeight(*host, region->RectRef().height))
+        another = true;
+    }
+    if (!another) return;
+  }
+  int room = host->RectRef().height;
+  for (const auto& region : host->GetRegions())
+    if (region.get() != this && region->Descriptor() != nullptr)
+      room -= region->ClampHeight(*host, region->Descriptor()->minHeight);
+  const int target = restoring ? lastNormalHeight_ : t;
+  const int h = std::clamp(std::max(target, t), 0, std::max(room, 0));
+  const int current = RectRef().height;
+  if (h == current) {
+    StoreMinimized(!restoring);
+    RelayoutEditor();
+    return;
+  }
+  animation_.Start(current, h, NowMilliseconds());
+  if (Signal* tick = GetTimelineServices().heartbeat) heightAnimator_.ConnectTo(*tick);
+  AnimateHeight();
+}
+
+void MixerRegion::OnAnimationTick(void* self) { static_cast<MixerRegion*>(self)->AnimateHeight(); }
+
+void MixerRegion::AnimateHeight() {
+  if (!animation_.animating) return;
+  const bool changed = animation_.Step(NowMilliseconds());
+  if (!animation_.animating) {
+    EndAnimation();
+    return;
+  }
+  if (changed) RelayoutEditor();
+}
+
+void MixerRegion::EndAnimation() {
+  animation_.Finish();
+  heightAnimator_.DisconnectFromAll();
+  heightAnimator_.CancelPending();
+  const int t = TitleHeight();
+  StoreMinimized(animation_.height <= t);
+  if (!minimized_) {
+    lastNormalHeight_ = animation_.height;
+    preferredHeight = animation_.height;
+    if (MixerRegionType* settings = Settings()) settings->settings.lastNormalHeight = lastNormalHeight_;
+  }
+  RelayoutEditor();
+}
+
+bool MixerRegion::OnLeftDown(WidgetEvent& event) {
+  if (event.y < 0 || event.y >= TitleHeight()) return TimelineRegion::OnLeftDown(event);
+  if ((event.flags & kEventDoubleClick) != 0) ToggleMinimized();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The strip zoom.
+
+void MixerRegion::SetZoom(double zoom) {
+  zoom = ClampMixerZoom(zoom);
+  MixerRegionType* settings = Settings();
+  if (zoom == panel_.ZoomFactor() || settings == nullptr) return;
+  MixerStripPlace before;
+  const Track* kept = nullptr;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    EditorView* view = View();
+    Arrangement* arrangement = view != nullptr ? view->GetEditedArrangement(hold) : nullptr;
+    Track* focus = arrangement != nullptr ? arrangement->GetFocusTrack() : nullptr;
+    if (const MixerStrip* strip = focus != nullptr ? panel_.StripOf(*focus) : nullptr) {
+      kept = focus;
+      before = {strip->RectRef().x, strip->RectRef().width, panel_.ZoomClass()};
+    }
+  }
+  panel_.SetZoomFactor(zoom);
+  settings->settings.zoomFactor = zoom;
+  zoomSlider_.InvalidateAll();
+  if (kept == nullptr) {
+    rebuildCallback.Post();
+    return;
+  }
+  const Point scroll = pane_.ScrollOffset();
+  Rebuild();
+  const MixerStrip* after = panel_.StripOf(*kept);
+  if (after == nullptr) return;
+  const MixerStripPlace now{after->RectRef().x, after->RectRef().width, panel_.ZoomClass()};
+  const std::int32_t offset =
+      KeptScrollOffset(before, now, scroll.x, pane_.Viewport().RectRef().width, panel_.RectRef().width);
+  pane_.SetScrollOffset(offset, scroll.y);
+  pane_.UpdateScrollBars();
+}

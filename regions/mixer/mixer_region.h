@@ -1,0 +1,81 @@
+#pragma once
+// The Mixer pane of an editor: a title bar ("Mixer") over a left column and
+// the channel strips of the edited arrangement in a scroll pane. The pane
+// feeds the strips its settings, lays them out whenever the tracks or the
+// pane change, and refreshes their meters on every heartbeat, repainting
+// only the bars that moved.
+//
+// GUI thread only; layout and the meter refresh read the model under the
+// shared project lock.
+
+#include <cstdint>
+
+#include "editor/view/timeline_region.h"
+#include "gui/scrolling/scroll_pane.h"
+#include "regions/mixer/mixer_height_animation.h"
+#include "regions/mixer/mixer_strip_panel.h"
+#include "regions/mixer/mixer_zoom_slider.h"
+
+class MixerRegionType;
+
+class MixerRegion final : public TimelineRegion {
+ public:
+  static constexpr std::int32_t kRegionId = kMixerRegionId;
+
+  MixerRegion(MixerRegionType& descriptor, const MixerMeterSource& meters);
+  ~MixerRegion() override;
+
+  MixerStripPanel& MainPanel() noexcept { return panel_; }
+  MixerZoomSlider& ZoomSlider() noexcept { return zoomSlider_; }
+  // The main panel's strip zoom (clamped to 0.2..3.0), kept in the
+  // descriptor; the focus track's strip keeps its relative place in view.
+  void SetZoom(double zoom);
+  ScrollPane& MainPane() noexcept { return pane_; }
+  // The title bar's height (0 when the settings hide it).
+  std::int32_t TitleHeight() const noexcept;
+  // One heartbeat: the visible strips read their meters; the bars
+  // repainted.
+  std::int32_t RefreshMeters();
+
+  // A double click on the title bar minimizes the pane to its title or
+  // restores its last normal height, animated; nothing when no other pane
+  // of the editor could take the room.
+  void ToggleMinimized();
+  bool IsMinimized() const noexcept { return minimized_; }
+  bool IsAnimating() const noexcept { return animation_.animating; }
+  int ClampHeight(const TimelineView& view, int height) const override;
+  bool OnLeftDown(WidgetEvent& event) override;
+
+  void Rebuild() override;
+  void OnShown(bool shown) override;
+  void OnResized() override;
+  void ConnectSignals(LockToken& token) override;
+  bool GetEditCursorRect(Rect&) override { return false; }
+  bool GetPlayCursorRect(Rect&) override { return false; }
+  void OnSegmentChanged() override {}
+  void OnLoopChanged() override {}
+  void OnPunchChanged() override {}
+  void Paint(Painter& painter, const Rect& clip) override;
+
+ private:
+  MixerRegionType* Settings() const noexcept;
+  MixerMetrics MeasureMetrics() const;
+  static void OnHeartbeat(void* self);
+  static void OnAnimationTick(void* self);
+  void AnimateHeight();
+  void EndAnimation();
+  void StoreMinimized(bool minimized);
+  void RelayoutEditor();
+  static void OnLayoutWanted(void* self);
+
+  MixerMeterSource meters_;
+  ScrollPane pane_;
+  MixerStripPanel panel_;
+  MixerZoomSlider zoomSlider_;
+  bool minimized_ = false;
+  std::int32_t lastNormalHeight_ = 0;
+  MixerHeightAnimation animation_;
+  SignalCallback meterRefresher_{this, &MixerRegion::OnHeartbeat};
+  SignalCallback heightAnimator_{this, &MixerRegion::OnAnimationTick};
+  SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};
+};

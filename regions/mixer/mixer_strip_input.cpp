@@ -1,0 +1,174 @@
+// A strip under the mouse: the hover zones, the gain fader's drag and
+// wheel steps (one undo step per drag, amended while nothing else entered
+// the history; a right press takes it back), clicks that focus the track,
+// and the buttons' toggles.
+#include <cmath>
+
+#include "editor/tracks/bounce_track_commands.h"
+#include "editor/tracks/track_state_commands.h"
+#include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
+#include "regions/mixer/mixer_strip.h"
+#include "regions/mixer/mixer_strip_panel.h"
+#include "regions/mixer/mixer_strip_texts.h"
+
+namespace {
+
+bool Inside(const Rect& r, Point p) noexcept { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height; }
+
+Rect Grown(const Rect& r, int by) noexcept { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+}  // namespace
+
+MixerStrip::HoverZone MixerStrip::ZoneAt(Point p) const noexcept {
+  const MixerStripRows& rows = panel_.Rows();
+  const int w = RectRef().width;
+  if (w < 5) return kPlainZone;
+  if (p.y < rows.faderTop || p.y >= rows.faderTop + rows.faderHeight) {
+    if (rows.panRowHeight > 0 && p.y >= rows.panRowTop && p.y < rows.panRowTop + rows.panRowHeight)
+      return Inside(panRect_, p) ? kPanZone : kPlainZone;
+    if (rows.valueRowHeight > 0 && p.y >= rows.valueRowTop && p.y < rows.valueRowTop + rows.valueRowHeight) {
+      const bool pan = !panRect_.IsEmpty();
+      if (p.x < w / 2 && (showsGainFader_ || pan)) return kGainTextZone;
+      if (p.x >= w / 2 + 1 && pan) return kPanTextZone;
+    }
+    return kPlainZone;
+  }
+  if (showsGainFader_ && Inside(FaderRect(), p)) return kFaderZone;
+  if (Inside(gridRect_, p)) return kGridZone;
+  if (Inside(peakHoldRect_, p)) return kPeakHoldZone;
+  if (track_.Get() != nullptr && GetTrack()->Derived().outputLayout == 0 && panel_.ZoomFactor() >= 1.0 &&
+      Inside(MeterRect(), p))
+    return kMeterZone;
+  return kPlainZone;
+}
+
+void MixerStrip::SetZone(HoverZone zone) {
+  if (zone == hoverZone_) return;
+  hoverZone_ = zone;
+  InvalidateAll();
+}
+
+void MixerStrip::OnMouseLeave() {
+  if (dragMode_ == 0) SetZone(kNoZone);
+}
+
+bool MixerStrip::OnMouseMove(WidgetEvent& event) {
+  if (dragMode_ != kGainDrag) {
+    SetZone(ZoneAt({event.x, event.y}));
+    return false;
+  }
+  Track* fader = GetFaderTrack();
+  if (fader == nullptr) return true;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  const int d = event.y - grabY_;
+  const int gain = fineDrag_ ? ClampMixerGain(pressGain_ - d / 2) : MixerGainForDecibels(panel_.YToDecibels(d));
+  SetGain(hold, *fader, gain);
+  return true;
+}
+
+void MixerStrip::SetGain(LockToken& token, Track& fader, int gain) {
+  gain = ClampMixerGain(gain);
+  if (gain == fader.GetGain()) return;
+  gainEdits_.EditValue(token, fader, ReadoutKind::kGain, fader.GetGain(), gain);
+  Invalidate(Grown(FaderRect(), 4));
+  const MixerStripRows& rows = panel_.Rows();
+  if (rows.valueRowHeight > 0) Invalidate({0, rows.valueRowTop, RectRef().width, rows.valueRowHeight});
+}
+
+bool MixerStrip::OnLeftDown(WidgetEvent& event) {
+  const HoverZone zone = ZoneAt({event.x, event.y});
+  SetZone(zone);
+  Track* track = GetTrack();
+  if (track == nullptr) return true;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  Track* fader = GetFaderTrack();
+  if (zone == kFaderZone && fader != nullptr) {
+    if ((event.flags & kEventCtrl) != 0) {
+      if (fader->GetGain() != 0 && fader->valueHoldOwner == nullptr) {
+        gainEdits_.BeginEdit();
+        gainEdits_.SetValue(hold, *fader, ReadoutKind::kGain, 0);
+      }
+      return true;
+    }
+    if ((event.flags & kEventDoubleClick) != 0 || !panel_.BeginValueEdit(hold, *fader)) return true;
+    SetCapture();
+    dragMode_ = kGainDrag;
+    fineDrag_ = (event.flags & kEventShift) != 0;
+    grabY_ = fineDrag_ ? event.y : event.y - panel_.LevelToY(MixerGainLevel(fader->GetGain()));
+    pressGain_ = fader->GetGain();
+    gainEdits_.BeginEdit();
+    Invalidate(Grown(FaderRect(), 4));
+    return true;
+  }
+  if (zone == kGainTextZone && fader != nullptr && (event.flags & kEventCtrl) != 0) {
+    if (fader->GetGain() != 0 && fader->valueHoldOwner == nullptr) gainEdits_.SetValue(hold, *fader, ReadoutKind::kGain, 0);
+    return true;
+  }
+  panel_.FocusStrip(hold, this, false);
+  return true;
+}
+
+void MixerStrip::EndGainDrag(bool cancel) {
+  if (dragMode_ != kGainDrag) return;
+  dragMode_ = 0;
+  Track* fader = GetFaderTrack();
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    panel_.EndValueEdit(hold);
+  }
+  if (cancel && fader != nullptr) gainEdits_.CancelEdit(*fader);
+  gainEdits_.BeginEdit();
+  ReleaseCapture();
+  Invalidate(Grown(FaderRect(), 4));
+}
+
+bool MixerStrip::OnLeftUp(WidgetEvent&) {
+  EndGainDrag(false);
+  return true;
+}
+
+void MixerStrip::OnCaptureLost() { EndGainDrag(false); }
+
+bool MixerStrip::OnRightDown(WidgetEvent& event) {
+  if (dragMode_ == kGainDrag) {
+    EndGainDrag(true);
+    DiscardPendingClicks();
+    return true;
+  }
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  panel_.FocusStrip(hold, this, false);
+  static_cast<void>(event);
+  return false;
+}
+
+bool MixerStrip::OnWheel(WidgetEvent& event) {
+  if ((event.flags & (kEventCtrl | kEventAlt)) != 0) return false;
+  const HoverZone zone = ZoneAt({event.x, event.y});
+  Track* fader = GetFaderTrack();
+  if ((zone != kFaderZone && zone != kGainTextZone) || !showsGainFader_ || fader == nullptr) return false;
+  const int steps = static_cast<int>(std::lround(event.data2));
+  if (steps == 0) return true;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  SetGain(hold, *fader, MixerGainAfterWheel(fader->GetGain(), steps, (event.flags & kEventShift) != 0));
+  return true;
+}
+
+bool MixerStrip::HandleEvent(WidgetEvent& event) {
+  if (event.code == kEventControlPressed) return true;
+  if (event.code != kEventControlClicked) return false;
+  std::size_t role = kButtonCount;
+  for (std::size_t i = 0; i < kButtonCount; ++i)
+    if (event.data1 == reinterpret_cast<std::uintptr_t>(&buttons_[i])) role = i;
+  Track* track = GetTrack();
+  if (role == kButtonCount || track == nullptr) return false;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  const std::uint32_t modifiers = event.flags & (kEventShift | kEventCtrl | kEventAlt);
+  switch (role) {
+    case kBounce: ToggleTrackBounce(hold, *track, modifiers); break;
+    case kSolo: ToggleTrackSolo(hold, *track, modifiers); break;
+    case kMute: ToggleTrackMute(hold, *track, modifiers); break;
+    default: ToggleTrackRecordArm(hold, *track, modifiers); break;
+  }
+  return true;
+}

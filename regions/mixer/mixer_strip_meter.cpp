@@ -1,0 +1,95 @@
+// A strip's rectangles for the fader and the meter bars, and the meter
+// refresh that repaints only the bars whose readings changed.
+#include <algorithm>
+#include <bit>
+
+#include "model/tracks/track.h"
+#include "regions/mixer/mixer_strip.h"
+#include "regions/mixer/mixer_strip_panel.h"
+
+namespace {
+
+// The speaker groups a wide meter leaves a gap between, in meter order.
+constexpr std::uint32_t kSpeakerGroups[] = {0x0C7, 0x600, 0x130, 0x008};
+constexpr int kMinusFortyEightMark = 60;
+
+// The speaker bit of a layout's n-th channel (0 past its speakers).
+std::uint32_t NthSpeaker(std::uint32_t speakers, std::int32_t n) noexcept {
+  for (; speakers != 0; speakers &= speakers - 1)
+    if (n-- == 0) return speakers & (~speakers + 1);
+  return 0;
+}
+
+}  // namespace
+
+Rect MixerStrip::FaderRect() const noexcept {
+  const MixerMetrics& m = panel_.Metrics();
+  const MixerScale& scale = panel_.Scale();
+  const int w = RectRef().width;
+  const int r = m.faderCapHeight / 2;
+  int e = 5;
+  if (meterWidth_ > 0) {
+    const int beside = (w - meterWidth_ + 1) / 2 - m.valueTextWidth - 4;
+    if (beside >= 5) e = beside;
+  }
+  const double zoom = panel_.ZoomFactor();
+  if (zoom < 1.0) --e;
+  if (zoom < 0.8) --e;
+  return {e, scale.top - r, std::min(w - 2 * e, m.valueTextWidth), 2 * r + 1 + (scale.markY[kMinusFortyEightMark] - scale.top)};
+}
+
+Rect MixerStrip::MeterRect() const noexcept {
+  const MixerScale& scale = panel_.Scale();
+  return {(RectRef().width - meterWidth_ + 1) / 2, scale.top, meterWidth_, scale.length};
+}
+
+Rect MixerStrip::MeterChannelRect(std::int32_t channel) const noexcept {
+  const Rect meter = MeterRect();
+  int x = meter.x + channel * (barWidth_ + 1);
+  const std::uint32_t speakers = channel_layout::SpeakerMask(channelLayout_);
+  if (channelLayout_ != channel_layout::kStereo && speakers != 0) {
+    const std::uint32_t bit = NthSpeaker(speakers, channel);
+    if (bit != 0) {
+      x = meter.x + std::popcount(speakers & (bit - 1)) * (barWidth_ + 1);
+      for (const std::uint32_t group : kSpeakerGroups) {
+        if ((group & bit) != 0) break;
+        if ((group & speakers) != 0) x += 3;
+      }
+    }
+  }
+  return {x, meter.y, barWidth_, meter.height};
+}
+
+std::int32_t MixerStrip::RefreshMeter(LockToken& token, const MixerMeterSource& source) {
+  const Track* track = GetMeterSourceTrack();
+  if (source.read == nullptr || track == nullptr || IsMinimized() || RectRef().width <= kMinimizedWidth) return 0;
+  const std::int32_t channels = std::min(meterChannels_, kMaxMeterChannels);
+  const bool barsShown = panel_.Scale().length > 0 && barWidth_ > 0;
+  bool holdChanged = false;
+  std::int32_t repainted = 0;
+  for (std::int32_t c = 0; c < channels; ++c) {
+    ChannelMeterReading reading = shown_[static_cast<std::size_t>(c)];
+    source.read(source.context, token, *track, c, reading);
+    ChannelMeterReading& shown = shown_[static_cast<std::size_t>(c)];
+    if (reading == shown) continue;
+    holdChanged = holdChanged || reading.held != shown.held;
+    const bool barChanged = reading.peak != shown.peak || reading.rms != shown.rms || reading.overload != shown.overload;
+    shown = reading;
+    if (barChanged && barsShown) {
+      Invalidate(MeterChannelRect(c));
+      ++repainted;
+    }
+  }
+  if (holdChanged && !peakHoldRect_.IsEmpty()) Invalidate(peakHoldRect_);
+  return repainted;
+}
+
+std::int32_t MixerStripPanel::RefreshMeters(LockToken& token, const MixerMeterSource& source, const Rect& visible) {
+  std::int32_t repainted = 0;
+  for (const auto& strip : strips_) {
+    const Rect& r = strip->RectRef();
+    if (r.x + r.width <= visible.x || r.x >= visible.x + visible.width) continue;
+    repainted += strip->RefreshMeter(token, source);
+  }
+  return repainted;
+}

@@ -1,0 +1,51 @@
+#include "regions/mixer/mixer_strip_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::wstring Printed(const wchar_t* format, double value) {
+  wchar_t text[32];
+  std::swprintf(text, std::size(text), format, value);
+  return text;
+}
+
+}  // namespace
+
+std::wstring MixerGainText(int gain, bool twoDecimals) {
+  if (gain == 0) return twoDecimals ? L"0.00" : L"0.0";
+  if (gain <= kGainOff) return L"Off";
+  return Printed(twoDecimals ? L"%+.2f" : L"%+.1f", gain / 100.0);
+}
+
+std::wstring MixerPanText(int pan) {
+  if (pan == 0) return L"C";
+  if (pan <= -100) return L"L";
+  if (pan >= 100) return L"R";
+  wchar_t text[8];
+  std::swprintf(text, std::size(text), pan < 0 ? L"L%02d" : L"R%02d", pan < 0 ? -pan : pan);
+  return text;
+}
+
+std::wstring MixerPeakHoldText(float level, bool twoDecimals) {
+  if (!(level > 1e-7f)) return L"-Inf";
+  return Printed(twoDecimals ? L"%+.2f" : L"%+.1f", 20.0 * std::log10(static_cast<double>(level)));
+}
+
+int ClampMixerGain(int gain) noexcept { return std::clamp(gain, kGainOff, kGainTop); }
+
+int MixerGainAfterWheel(int gain, int steps, bool fine) noexcept {
+  return ClampMixerGain(gain + steps * (fine ? 10 : 100));
+}
+
+int MixerGainForDecibels(float decibels) noexcept {
+  if (!std::isfinite(decibels)) return decibels > 0 ? kGainTop : kGainOff;
+  return ClampMixerGain(static_cast<int>(std::floor(100.0 * decibels + 0.5)));
+}
+
+float MixerGainLevel(int gain) noexcept {
+  if (gain <= kGainOff) return 0.0f;
+  return static_cast<float>(std::pow(10.0, gain / 2000.0));
+}

@@ -1,0 +1,130 @@
+// Tarvik.exe's Mixer pane as a user meets it (run by run_mixer.sh in a
+// fresh Wine prefix): Open Project shows a tone project in the Tracks
+// profile; the View menu switches the editor to the Mixer profile, whose
+// Mixer pane under the tracks shows a strip per track with its fader,
+// meter and buttons. An X pointer drag of Tone's gain fader raises the
+// track's gain, as the saved project shows, and one Ctrl+Z takes the whole
+// drag back. Wheel notches over the zoom slider narrow the strips, and a
+// double click on the pane's title bar minimizes it.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
+#include "tests/app/application/save_all_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/images/screen_shots_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+#include "tests/support/wait_until.h"
+
+namespace mixer_in_program {
+
+using namespace tarvik_test;
+
+// From no selection Down walks the View menu's greyed "Editor Profile:"
+// caption, then Tracks and Editor, to Mixer.
+constexpr wchar_t kMixerProfile[] = L"Down Down Down Down Return";
+// In the main window's client area (1600 x 1000, B = 21): the Mixer pane's title and its first strips (Out and Tone), under the
+// Tracks pane.
+constexpr Rect kMixerStrips{0, 465, 400, 465};
+// The Mixer pane's title bar, and where it lies once minimized (above the
+// transport bar, the Tracks pane taking the room).
+constexpr POINT kMixerTitle{200, 473};
+// The knob of the strip zoom slider in the pane's left column, at 1.0.
+constexpr POINT kZoomKnob{15, 603};
+constexpr Rect kMinimizedMixer{0, 880, 400, 60};
+// The cap of Tone's gain fader at 0 dB.
+constexpr POINT kToneGainCap{190, 702};
+
+// The gain of the saved project's "Tone".
+int ToneGain(const std::string& tracks) { return ProbedTrackGain(tracks, "Tone"); }
+
+// Waits (up to 20 s, the program being slow under load) until the area
+// shows the reference picture, then compares it.
+void ExpectShotWithin(HWND window, const Rect& area, const char* name) {
+  if (ShotsCaptureFolder() == nullptr)
+    WaitUntil([&] {
+      const std::vector<std::uint8_t> pixels = CaptureRect(window, area);
+      return CheckReferenceShot(pixels, {area.width, area.height}, name).differingPixels == 0;
+    }, 20000);
+  ExpectShotMatches(window, area, name);
+}
+
+bool OpenViewMenu(DWORD processId, HWND window) {
+  SetForegroundWindow(window);
+  if (!Xdotool(L"keydown alt sleep 0.2 key v sleep 0.2 keyup alt")) return false;
+  return WaitUntil([&] { return ShownPopupMenu(processId) != nullptr; }, 10000);
+}
+
+TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_mixer.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring projectPath = WriteToneProjectNamed(L"Mixer Song");
+  ASSERT_FALSE(projectPath.empty());
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "mixer_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+
+  ASSERT_TRUE(OpenViewMenu(id, window)) << "Alt+V opens the View menu";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMixerProfile));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
+  Sleep(2000);
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips");
+
+  // The cap dragged up raises Tone's gain in one step of the history.
+  POINT cap = kToneGainCap;
+  ClientToScreen(window, &cap);
+  std::wstring drag = L"mousemove " + XdotoolPoint(cap) + L" sleep 0.4 mousedown 1 sleep 0.3";
+  for (LONG rise = 5; rise <= 30; rise += 5) drag += L" mousemove " + XdotoolPoint({cap.x, cap.y - rise}) + L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(drag + L" sleep 0.3 mouseup 1 mousemove " + XdotoolPoint({cap.x + 150, cap.y + 150})));
+  Sleep(2000);
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_raised");
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  std::string tracks = ProbeTracks(probeProgram, projectPath);
+  const int raised = ToneGain(tracks);
+  EXPECT_GT(raised, 0) << tracks;
+
+  // One Ctrl+Z takes the whole drag back.
+  ASSERT_TRUE(PressKeys(window, L"ctrl+z"));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_EQ(ToneGain(tracks), 0) << tracks;
+
+  // Ten wheel notches down on the zoom slider narrow the strips to 0.9.
+  POINT knob = kZoomKnob;
+  ClientToScreen(window, &knob);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(knob) + L" sleep 0.4 click --repeat 10 --delay 60 5"));
+  Sleep(1500);
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_zoomed");
+
+  // A double click on the title bar minimizes the pane to its title.
+  POINT title = kMixerTitle;
+  ClientToScreen(window, &title);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(title) + L" sleep 0.4 click --repeat 2 --delay 120 1"));
+  Sleep(1500);
+  ExpectShotWithin(window, kMinimizedMixer, "mixer_minimized");
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+}  // namespace mixer_in_program

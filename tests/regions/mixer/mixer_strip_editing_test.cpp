@@ -1,0 +1,243 @@
+// A strip's texts, its gain fader under the mouse and its meter refresh
+// on the heartbeat, with real level meters driven block by block.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/meters/level_meter.h"
+#include "engine/meters/meter_reader.h"
+#include "engine/streams/audio_block.h"
+#include "gui/widgets/widget_event.h"
+#include "model/devices/channel_layout.h"
+#include "model/sequences/undo_history.h"
+#include "model/sequences/undo_item.h"
+#include "regions/mixer/mixer_strip_panel.h"
+#include "regions/mixer/mixer_strip_texts.h"
+#include "tests/support/arrangement_fixtures.h"
+
+namespace {
+
+TEST(MixerStripTexts, GainPanAndPeakHoldReadAsTheStripWritesThem) {
+  struct Gain {
+    int gain;
+    bool two;
+    const wchar_t* text;
+  };
+  for (const Gain& c : {Gain{0, true, L"0.00"}, Gain{0, false, L"0.0"}, Gain{-4800, true, L"Off"},
+                        Gain{150, true, L"+1.50"}, Gain{150, false, L"+1.5"}, Gain{-602, true, L"-6.02"}})
+    EXPECT_EQ(MixerGainText(c.gain, c.two), c.text) << c.gain;
+  struct Pan {
+    int pan;
+    const wchar_t* text;
+  };
+  for (const Pan& c : {Pan{-100, L"L"}, Pan{-5, L"L05"}, Pan{0, L"C"}, Pan{7, L"R07"}, Pan{100, L"R"}, Pan{-63, L"L63"}})
+    EXPECT_EQ(MixerPanText(c.pan), c.text) << c.pan;
+  struct Hold {
+    float level;
+    bool two;
+    const wchar_t* text;
+  };
+  for (const Hold& c : {Hold{1e-7f, true, L"-Inf"}, Hold{0.0f, true, L"-Inf"}, Hold{0.5f, true, L"-6.02"},
+                        Hold{0.5f, false, L"-6.0"}, Hold{2.0f, true, L"+6.02"}, Hold{NAN, true, L"-Inf"}})
+    EXPECT_EQ(MixerPeakHoldText(c.level, c.two), c.text) << c.level;
+}
+
+TEST(MixerStripTexts, WheelStepsAndScaleLevelsStayInTheGainRange) {
+  struct Step {
+    int gain, steps;
+    bool fine;
+    int after;
+  };
+  for (const Step& c : {Step{0, 1, false, 100}, Step{0, -3, true, -30}, Step{1190, 1, false, 1200},
+                        Step{1190, 1, true, 1200}, Step{-4800, -1, false, -4800}, Step{-4750, -1, false, -4800}})
+    EXPECT_EQ(MixerGainAfterWheel(c.gain, c.steps, c.fine), c.after) << c.gain << " " << c.steps;
+  EXPECT_EQ(MixerGainForDecibels(-6.0206f), -602);
+  EXPECT_EQ(MixerGainForDecibels(40.0f), 1200);
+  EXPECT_EQ(MixerGainForDecibels(-INFINITY), -4800);
+  EXPECT_EQ(MixerGainForDecibels(NAN), -4800);
+  EXPECT_FLOAT_EQ(MixerGainLevel(0), 1.0f);
+  EXPECT_EQ(MixerGainLevel(-4800), 0.0f);
+}
+
+class MixerStripEditingTest : public tarvik_test::ArrangementTest {
+ protected:
+  MixerStripEditingTest() {
+    tracks = AddLevels({0, 0});
+    arrangement->RebuildTrackStructure(token);
+    for (Track* t : tracks) {
+      t->SetFaderControls(token, true, true, 0, -4800, 0);
+      t->SetMeters(token, true, false);
+    }
+    for (Track* t : tracks) {  // after the setters, which rebuild the structure
+      t->MutableDerived().outputLayout = channel_layout::kStereo;
+      t->MutableDerived().pannable = true;
+    }
+    panel.SetArrangement(arrangement);
+    panel.LayoutStrips(token, 400, 100, {});
+  }
+  ~MixerStripEditingTest() override { panel.SetArrangement(nullptr); }
+
+  MixerStrip& First() { return panel.Strip(0); }
+  static WidgetEvent Mouse(Point at, std::uint32_t flags = 0) {
+    WidgetEvent event;
+    event.x = at.x;
+    event.y = at.y;
+    event.flags = flags;
+    return event;
+  }
+  // The middle of the fader cap at the track's gain.
+  Point Cap() {
+    const Rect f = First().FaderRect();
+    return {f.x + f.width / 2, panel.LevelToY(MixerGainLevel(tracks[0]->GetGain()))};
+  }
+  void Drag(std::initializer_list<int> rises, std::uint32_t flags = 0) {
+    const Point from = Cap();
+    WidgetEvent press = Mouse(from, flags);
+    ASSERT_TRUE(First().OnLeftDown(press));
+    for (int rise : rises) {
+      WidgetEvent move = Mouse({from.x, from.y - rise}, flags);
+      First().OnMouseMove(move);
+    }
+  }
+
+  std::vector<Track*> tracks;
+  MixerStripPanel panel;
+};
+
+TEST_F(MixerStripEditingTest, AGainDragIsOneUndoStepAndARightPressTakesItBack) {
+  ASSERT_EQ(panel.StripCount(), 2u);
+  ASSERT_TRUE(First().ShowsGainFader());
+  EXPECT_EQ(First().ZoneAt(Cap()), MixerStrip::kFaderZone);
+  UndoHistory& history = arrangement->History();
+  const std::int32_t before = history.Count();
+
+  Drag({4, 10, 20});
+  WidgetEvent release = Mouse(Cap());
+  First().OnLeftUp(release);
+  const int raised = tracks[0]->GetGain();
+  EXPECT_GT(raised, 0);
+  EXPECT_EQ(history.Count(), before + 1) << "the drag's steps amend one action";
+  EXPECT_EQ(First().DragMode(), 0);
+  EXPECT_EQ(tracks[0]->valueHoldOwner, nullptr) << "the value edit ended";
+  ASSERT_TRUE(history.Undo());
+  EXPECT_EQ(tracks[0]->GetGain(), 0);
+
+  // Down and back up in fine mode, then a right press: nothing is left.
+  Drag({-40, 20}, kEventShift);
+  EXPECT_EQ(tracks[0]->GetGain(), 10) << "half a hundredth per pixel";
+  WidgetEvent right = Mouse(Cap());
+  First().OnRightDown(right);
+  EXPECT_EQ(tracks[0]->GetGain(), 0);
+  EXPECT_EQ(First().DragMode(), 0);
+}
+
+TEST_F(MixerStripEditingTest, WheelStepsAmendOneActionUntilTheTopAndCtrlClickResets) {
+  UndoHistory& history = arrangement->History();
+  const std::int32_t before = history.Count();
+  for (int i = 0; i < 14; ++i) {
+    WidgetEvent wheel = Mouse(Cap());
+    wheel.data2 = 1.0;
+    EXPECT_TRUE(First().OnWheel(wheel));
+  }
+  EXPECT_EQ(tracks[0]->GetGain(), 1200);
+  EXPECT_EQ(history.Count(), before + 1);
+  WidgetEvent withCtrl = Mouse(Cap());
+  withCtrl.data2 = 1.0;
+  withCtrl.flags = kEventCtrl;
+  EXPECT_FALSE(First().OnWheel(withCtrl)) << "Ctrl and Alt leave the wheel to the pane";
+
+  WidgetEvent reset = Mouse(Cap(), kEventCtrl);
+  First().OnLeftDown(reset);
+  EXPECT_EQ(tracks[0]->GetGain(), 0);
+  EXPECT_EQ(history.Count(), before + 2);
+  First().OnLeftDown(reset);
+  EXPECT_EQ(history.Count(), before + 2) << "a gain already at 0 makes no action";
+}
+
+// Level meters of two tracks, read as the engine's meter read does.
+struct Meters {
+  LevelMeter meter[2];
+  std::vector<Track*> tracks;
+  int reads = 0;
+
+  static bool Read(void* self, LockToken&, const Track& track, std::int32_t channel, ChannelMeterReading& reading) {
+    auto& m = *static_cast<Meters*>(self);
+    ++m.reads;
+    for (std::size_t i = 0; i < m.tracks.size(); ++i)
+      if (m.tracks[i] == &track) return MeterReader::ReadChannel(&m.meter[i], channel, reading);
+    reading = {};
+    return false;
+  }
+};
+
+// A stereo float block with a sine of the given peak on both channels.
+void MeasureSine(LevelMeter& meter, float peak) {
+  constexpr std::int32_t kFrames = 256;
+  std::vector<float> samples(2 * kFrames);
+  for (std::int32_t i = 0; i < kFrames; ++i)
+    samples[std::size_t(i)] = samples[std::size_t(kFrames + i)] = peak * std::sin(float(i) * 0.25f);
+  samples[8] = samples[kFrames + 8] = peak;
+  AudioBlock block;
+  block.position = 0;
+  block.silent = 0;
+  block.frames = kFrames;
+  block.data = reinterpret_cast<std::uint8_t*>(samples.data());
+  block.channels = 2;
+  block.format = kFloat32;
+  block.bytesPerSample = 4;
+  block.channelStride = 4 * kFrames;
+  meter.Measure(block);
+}
+
+TEST_F(MixerStripEditingTest, TheHeartbeatRepaintsOnlyTheBarsThatMoved) {
+  Meters meters;
+  meters.tracks = tracks;
+  for (LevelMeter& m : meters.meter) m.Configure(2, 44100, 256);
+  const MixerMeterSource source{&Meters::Read, &meters};
+  const Rect all{0, 0, panel.RectRef().width, panel.RectRef().height};
+
+  MeasureSine(meters.meter[0], 0.5f);
+  EXPECT_EQ(panel.RefreshMeters(token, source, all), 2) << "the first strip's two bars";
+  EXPECT_EQ(panel.RefreshMeters(token, source, all), 0) << "nothing moved";
+  EXPECT_FLOAT_EQ(First().ShownReading(0).held, 0.5f);
+  EXPECT_EQ(MixerPeakHoldText(First().ShownReading(1).held, true), L"-6.02");
+
+  // The first meter's peaks stay held over one block of decay; the second
+  // strip's two bars rise.
+  meters.meter[0].Decay();
+  MeasureSine(meters.meter[1], 0.25f);
+  EXPECT_EQ(panel.RefreshMeters(token, source, all), 2);
+  EXPECT_FLOAT_EQ(panel.Strip(1).ShownReading(0).peak, 0.25f);
+
+  // A strip outside the visible part and a minimized strip read nothing.
+  const Rect firstOnly{0, 0, First().RectRef().x + First().RectRef().width, all.height};
+  meters.reads = 0;
+  panel.RefreshMeters(token, source, firstOnly);
+  EXPECT_EQ(meters.reads, 2);
+  MixerSettings settings;
+  settings.stripFlags[kMinimizeAudioTracks] = true;
+  panel.SetSettings(settings);
+  panel.LayoutStrips(token, 400, 100, {});
+  ASSERT_TRUE(First().IsMinimized());
+  meters.reads = 0;
+  EXPECT_EQ(panel.RefreshMeters(token, source, all), 0);
+  EXPECT_EQ(meters.reads, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MixerStripEditingTest, AWideMeterReadsAtMostThirtyTwoChannels) {
+  tracks[1]->MutableDerived().outputLayout = 0x40000000;  // 64 channels, no speakers named
+  panel.LayoutStrips(token, 400, 100, {});
+  Meters meters;
+  meters.tracks = {tracks[1]};
+  const Rect secondOnly{panel.Strip(1).RectRef().x, 0, panel.Strip(1).RectRef().width, 400};
+  panel.RefreshMeters(token, {&Meters::Read, &meters}, secondOnly);
+  EXPECT_EQ(meters.reads, MixerStrip::kMaxMeterChannels);
+}
+
+}  // namespace
