@@ -5,6 +5,9 @@
 // switches the profile's following on (the Tarvik.ini written at exit
 // keeps it), its Customize Region sub-menu opens the Navigator pane's
 // properties, and Alt+F, Alt+E and Alt+T open the other three menus.
+// Customize Region on the top toolbar opens its properties, where
+// removing the first element (the local menu bar) and OK leave the
+// profile's toolbar without it.
 
 #include <windows.h>
 
@@ -36,6 +39,7 @@ using namespace tarvik_test;
 constexpr POINT kViewButton{198, 62};
 constexpr wchar_t kFollowPlayCursor[] = L"Up Up Return";
 constexpr wchar_t kNavigatorProperties[] = L"Up Up Up Up Right Down Return";
+constexpr wchar_t kToolbarProperties[] = L"Up Up Up Up Right Return";
 
 // Alt held while the letter goes down and up, as the editor reads it.
 bool OpenMenuWithKeys(DWORD processId, HWND window, wchar_t letter) {
@@ -107,6 +111,44 @@ TEST(LocalMenusInProgram, TheViewMenuSwitchesFollowingAndOpensAPanesProperties) 
   }
   EXPECT_EQ(Count(SetupText(), "FollowPlayCursor=1"), followingBefore + 1)
       << "the editor's profile follows the play cursor from now on";
+}
+
+TEST(LocalMenusInProgram, TheTopToolbarsPropertiesRemoveItsFirstElement) {
+  if (std::getenv("TARVIK_LOCAL_MENUS") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_local_menus.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::size_t menuBarsBefore = Count(SetupText(), "Element1=LocalMenuBar");
+  ASSERT_GT(menuBarsBefore, 0u);
+  const std::wstring projectPath = WriteToneProjectNamed(L"Toolbar Song");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "local_menus_toolbar_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+
+  ASSERT_TRUE(OpenMenuWithKeys(id, window, L'v'));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kToolbarProperties));
+  HWND dialog = WaitForProcessWindowTitled(id, L"Toolbar Region Properties");
+  ASSERT_NE(dialog, nullptr) << "Customize Region opens the toolbar's properties";
+  HWND layout = GetDlgItem(dialog, 2817);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(layout, LB_GETCOUNT, 0, 0) > 1; }, 10000));
+  const LRESULT rows = SendMessageW(layout, LB_GETCOUNT, 0, 0);
+  EXPECT_GT(SendMessageW(layout, LB_GETSEL, 0, 0), 0) << "the first element is selected";
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(2815, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 2815)));
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(layout, LB_GETCOUNT, 0, 0) == rows - 1; }, 10000))
+      << "Remove takes the selected element out";
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  EXPECT_EQ(Count(SetupText(), "Element1=LocalMenuBar"), menuBarsBefore - 1)
+      << "the profile's top toolbar starts without the local menu bar";
 }
 
 }  // namespace
