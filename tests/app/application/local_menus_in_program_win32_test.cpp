@@ -7,7 +7,10 @@
 // properties, and Alt+F, Alt+E and Alt+T open the other three menus.
 // Customize Region on the top toolbar opens its properties, where
 // removing the first element (the local menu bar) and OK leave the
-// profile's toolbar without it.
+// profile's toolbar without it. Before that, Customize Editor Profile
+// opens the profile's properties, where a copy of the top toolbar is made
+// and deleted again (the editor shows each at once: the deleted copy is the
+// toolbar whose menu opened the dialog) and OK stores a new name.
 
 #include <windows.h>
 
@@ -40,6 +43,7 @@ constexpr POINT kViewButton{198, 62};
 constexpr wchar_t kFollowPlayCursor[] = L"Up Up Return";
 constexpr wchar_t kNavigatorProperties[] = L"Up Up Up Up Right Down Return";
 constexpr wchar_t kToolbarProperties[] = L"Up Up Up Up Right Return";
+constexpr wchar_t kProfileProperties[] = L"Up Up Up Up Up Return";
 
 // Alt held while the letter goes down and up, as the editor reads it.
 bool OpenMenuWithKeys(DWORD processId, HWND window, wchar_t letter) {
@@ -111,6 +115,55 @@ TEST(LocalMenusInProgram, TheViewMenuSwitchesFollowingAndOpensAPanesProperties) 
   }
   EXPECT_EQ(Count(SetupText(), "FollowPlayCursor=1"), followingBefore + 1)
       << "the editor's profile follows the play cursor from now on";
+}
+
+TEST(LocalMenusInProgram, CustomizeEditorProfileEditsTheRegionsAndTheName) {
+  if (std::getenv("TARVIK_LOCAL_MENUS") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_local_menus.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  ASSERT_EQ(Count(SetupText(), "Name=Renamed Tracks"), 0u);
+  const std::wstring projectPath = WriteToneProjectNamed(L"Profile Song");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "local_menus_profile_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+
+  ASSERT_TRUE(OpenMenuWithKeys(id, window, L'v'));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kProfileProperties));
+  HWND dialog = WaitForProcessWindowTitled(id, L"Editor Profile Properties");
+  ASSERT_NE(dialog, nullptr) << "Customize Editor Profile opens the profile's properties";
+  HWND regions = GetDlgItem(dialog, 2611);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(regions, LB_GETCOUNT, 0, 0) > 1; }, 10000));
+  const LRESULT rows = SendMessageW(regions, LB_GETCOUNT, 0, 0);
+  const auto rowText = [&](int row) {
+    wchar_t text[128] = {};
+    if (SendMessageW(regions, LB_GETTEXTLEN, row, 0) < 128) SendMessageW(regions, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+    return std::wstring(text);
+  };
+  EXPECT_EQ(rowText(0).rfind(L"Toolbar", 0), 0u) << "the top region is a toolbar";
+  const auto click = [&](int button) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+  };
+  click(2608);
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(regions, LB_GETCOUNT, 0, 0) == rows + 1; }, 10000))
+      << "Copy puts a copy of the toolbar above it";
+  Sleep(500);
+  click(2609);
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(regions, LB_GETCOUNT, 0, 0) == rows; }, 10000))
+      << "Delete takes the copy, the editor's top toolbar, out again";
+  SendMessageW(GetDlgItem(dialog, 2614), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Renamed Tracks"));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  EXPECT_EQ(Count(SetupText(), "Name=Renamed Tracks"), 1u) << "OK renames the editor's profile";
 }
 
 TEST(LocalMenusInProgram, TheTopToolbarsPropertiesRemoveItsFirstElement) {
