@@ -22,6 +22,7 @@
 #include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/frame/about_dialog.h"
 #include "dialogs/frame/windows_dialog.h"
+#include "editor/view/editor_profiles_dialog.h"
 #include "engine/playback/commands/engine_command.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/painter/painter.h"
@@ -132,6 +133,12 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
   s.restoreSetup = [](IniFile& setup) { RestoreWindowLayout(setup); };
   s.restoreDefaultSetup = [&app] { app.RestoreDefaultSetup(); };
   s.restoreDefaultProfiles = [&app] { app.RestoreDefaultEditorProfiles(); };
+  // Setup > Editor Profiles over the frame window.
+  s.showSetupDialog = [&app, &window](int commandId) {
+    if (commandId != frame_commands::kProfiles) return;
+    EditorProfilesDialog dialog(app.EditorProfiles());
+    RunModalDialog(dialog, &window);
+  };
   s.saveSetup = [](IniFile& setup) { SaveWindowLayout(setup, L"Tarvik"); };
   s.quit = [&app] { app.Quit(); };
   s.resetMidi = [&app] { ResetMidi(app); };

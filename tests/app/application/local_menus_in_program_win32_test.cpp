@@ -10,7 +10,9 @@
 // profile's toolbar without it. Before that, Customize Editor Profile
 // opens the profile's properties, where a copy of the top toolbar is made
 // and deleted again (the editor shows each at once: the deleted copy is the
-// toolbar whose menu opened the dialog) and OK stores a new name.
+// toolbar whose menu opened the dialog) and OK stores a new name. The main
+// window's Editor Profiles command opens the list of profiles, where
+// Insert new adds a profile the Tarvik.ini written at exit keeps.
 
 #include <windows.h>
 
@@ -202,6 +204,39 @@ TEST(LocalMenusInProgram, TheTopToolbarsPropertiesRemoveItsFirstElement) {
   }
   EXPECT_EQ(Count(SetupText(), "Element1=LocalMenuBar"), menuBarsBefore - 1)
       << "the profile's top toolbar starts without the local menu bar";
+}
+
+TEST(LocalMenusInProgram, TheEditorProfilesCommandAddsAProfile) {
+  if (std::getenv("TARVIK_LOCAL_MENUS") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_local_menus.sh)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::size_t newBefore = Count(SetupText(), "Name=New profile");
+  const std::wstring projectPath = WriteToneProjectNamed(L"Profiles Song");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "local_menus_profiles_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+
+  constexpr int kEditorProfilesCommand = 32781;
+  PostMessageW(window, WM_COMMAND, kEditorProfilesCommand, 0);
+  HWND dialog = WaitForProcessWindowTitled(id, L"Editor Profiles");
+  ASSERT_NE(dialog, nullptr) << "Setup > Editor Profiles opens the list of profiles";
+  HWND list = GetDlgItem(dialog, 2573);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) > 1; }, 10000));
+  const LRESULT rows = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(2572, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 2572)));
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == rows + 1; }, 10000))
+      << "Insert new adds a row";
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  EXPECT_EQ(Count(SetupText(), "Name=New profile"), newBefore + 1) << "the new profile is kept";
 }
 
 }  // namespace
