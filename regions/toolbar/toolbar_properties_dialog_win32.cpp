@@ -22,6 +22,7 @@ bool ToolbarRegionPropertiesDialog::OnInitDialog() {
   elements_.Reset();
   layout_.Reset();
   ShowLayout(LayoutRowsOf(toolbar_));
+  layout_.AddToSelection(0);  // the empty row when the toolbar has no elements
   elements_.updating = 1;
   for (const ToolbarCatalogueEntry& entry : ToolbarCatalogue()) elements_.Append(entry);
   elements_.EndUpdate();
