@@ -24,6 +24,7 @@
 #include "gui/bitmap/bitmap.h"
 #include "gui/geometry/rect.h"
 #include "gui/painter/painter.h"
+#include "editor/view/editor_profile_dialog.h"
 #include "editor/view/editor_view.h"
 #include "gui/widgets/widget.h"
 #include "gui/windows/message_dialog.h"
@@ -227,6 +228,11 @@ void Application::InitEditorCommands() {
   // editor window of its kind.
   services.openEvent = [this](EditorView& /*view*/, const ObjectRef& object) {
     if (WindowTypeFactory* type = GetWindowType(kSequenceType)) SequenceWindow::OpenFor(*type, object);
+  };
+  // Customize Editor Profile: the profile's properties over its editor.
+  services.profileProperties = [](EditorView& view, EditorProfile& profile) {
+    EditorProfilePropertiesDialog dialog(profile);
+    RunModalDialog(dialog, dynamic_cast<WindowBase*>(view.Window()));
   };
   SetEditorCommandServices(std::move(services));
 }

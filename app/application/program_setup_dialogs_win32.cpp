@@ -15,6 +15,7 @@
 #include "dialogs/app/favorite_folders_dialog.h"
 #include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/app/interfaces_dialog.h"
+#include "editor/view/editor_profiles_dialog.h"
 #include "engine/playback/engine_status.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/windows/folder_browser_dialog.h"
@@ -127,6 +128,11 @@ void ShowProgramSetupDialog(Application& app, WindowBase& owner, int commandId) 
   switch (commandId) {
     case frame_commands::kInterfaces: ShowInterfacesDialog(&owner, InterfacesServices(app)); return;
     case frame_commands::kFavorites: ShowFavoriteFoldersDialog(&owner, FavoriteServices(app)); return;
+    case frame_commands::kProfiles: {
+      EditorProfilesDialog dialog(app.EditorProfiles());
+      RunModalDialog(dialog, &owner);
+      return;
+    }
     default: return;
   }
 }

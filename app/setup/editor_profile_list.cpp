@@ -41,6 +41,24 @@ EditorProfile& EditorProfileList::Append() {
   return *profiles_.back();
 }
 
+EditorProfile& EditorProfileList::Insert(std::size_t index, std::unique_ptr<EditorProfile> profile) {
+  EditorProfile& inserted = *profile;
+  profiles_.insert(profiles_.begin() + static_cast<std::ptrdiff_t>(std::min(index, profiles_.size())),
+                   std::move(profile));
+  Changed.Emit();
+  return inserted;
+}
+
+bool EditorProfileList::Move(std::size_t from, std::size_t to) {
+  if (from >= profiles_.size() || to >= profiles_.size()) return false;
+  if (from == to) return true;
+  auto moved = std::move(profiles_[from]);
+  profiles_.erase(profiles_.begin() + static_cast<std::ptrdiff_t>(from));
+  profiles_.insert(profiles_.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+  Changed.Emit();
+  return true;
+}
+
 bool EditorProfileList::Remove(const EditorProfile* profile) {
   for (auto at = profiles_.begin(); at != profiles_.end(); ++at) {
     if (at->get() != profile) continue;

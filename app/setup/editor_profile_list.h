@@ -35,6 +35,14 @@ class EditorProfileList {
   EditorProfile& Append();
   // Destroys one of the list's profiles; false for any other.
   bool Remove(const EditorProfile* profile);
+  // Takes the profile in front of the one at index (at the end from Count
+  // on).
+  EditorProfile& Insert(std::size_t index, std::unique_ptr<EditorProfile> profile);
+  // A new profile made by the factory, in front of the one at index.
+  EditorProfile& InsertNew(std::size_t index) { return Insert(index, factory_()); }
+  // The profile at `from` goes to index `to`; false unless both are in the
+  // list.
+  bool Move(std::size_t from, std::size_t to);
 
   void Save(IniFile& setup) const;
 

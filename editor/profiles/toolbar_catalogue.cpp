@@ -77,8 +77,13 @@ std::int32_t ToolbarElementForKey(std::string_view key) noexcept {
   return 0;
 }
 
-std::string_view ToolbarElementKey(std::int32_t id) noexcept {
+const ToolbarCatalogueEntry* ToolbarCatalogueEntryFor(std::int32_t id) noexcept {
   const auto found = std::find_if(std::begin(kCatalogue), std::end(kCatalogue),
                                   [&](const ToolbarCatalogueEntry& entry) { return id != 0 && entry.id == id; });
-  return found != std::end(kCatalogue) ? found->key : std::string_view();
+  return found != std::end(kCatalogue) ? &*found : nullptr;
+}
+
+std::string_view ToolbarElementKey(std::int32_t id) noexcept {
+  const ToolbarCatalogueEntry* entry = ToolbarCatalogueEntryFor(id);
+  return entry != nullptr ? entry->key : std::string_view();
 }

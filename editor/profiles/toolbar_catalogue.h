@@ -38,5 +38,8 @@ std::span<const ToolbarCatalogueEntry> ToolbarCatalogue() noexcept;
 // The element whose key matches (same length, ASCII letters in any case);
 // 0 when none does.
 std::int32_t ToolbarElementForKey(std::string_view key) noexcept;
+// The row of an element or grouping id; null for 0 and for ids without a
+// row.
+const ToolbarCatalogueEntry* ToolbarCatalogueEntryFor(std::int32_t id) noexcept;
 // The key of an element id; empty for an id that is no element.
 std::string_view ToolbarElementKey(std::int32_t id) noexcept;

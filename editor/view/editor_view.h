@@ -79,8 +79,8 @@ class EditorView : public TimelineView {
   // kind is the editor's, an embedded editor's has no Play button, a
   // nested one's has a time ruler and a sound editor's a Play button.
   bool ProfileSuits(const EditorProfile& profile) const;
-  // Queued: 1 sets the profile, 2 deletes it (3, its properties, comes
-  // with the profile properties dialog).
+  // Queued: 1 sets the profile, 2 deletes it, 3 opens its properties
+  // dialog (which may rebuild the pane that asked).
   void QueueProfileAction(int action, EditorProfile* profile);
   void RunPendingProfileAction();
 

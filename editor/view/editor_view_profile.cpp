@@ -4,6 +4,7 @@
 #include "app/setup/editor_profile_list.h"
 #include "editor/profiles/editor_profile.h"
 #include "editor/profiles/toolbar_region_type.h"
+#include "editor/view/commands/editor_command_services.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
 
@@ -126,5 +127,7 @@ void EditorView::RunPendingProfileAction() {
     SetProfile(profile);
   } else if (action == 2) {
     if (EditorProfileList* profiles = GetEditorViewServices().profiles) profiles->Remove(profile);
+  } else if (action == 3) {
+    if (const auto& run = GetEditorCommandServices().profileProperties) run(*this, *profile);
   }
 }

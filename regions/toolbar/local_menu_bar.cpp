@@ -12,10 +12,10 @@
 #include "model/tracks/track.h"
 #include "regions/toolbar/edit_context_menu.h"
 #include "regions/toolbar/editor_menus.h"
-#include "regions/toolbar/region_properties_run.h"
 #include "regions/toolbar/toolbar_element_support.h"
 #include "regions/toolbar/toolbar_layout.h"
 #include "regions/toolbar/toolbar_menu.h"
+#include "regions/toolbar/toolbar_region.h"
 #include "regions/toolbar/toolbar_services.h"
 
 namespace {
@@ -179,7 +179,7 @@ void LocalMenuBarElement::ShowViewMenu(EditorView& editor) {
   switch (choice.kind) {
     case ViewMenuChoice::kSwitchProfile: editor.QueueProfileAction(1, choice.profile); break;
     case ViewMenuChoice::kRegionProperties:
-      if (RunRegionProperties(*choice.region, *this)) editor.ApplyProfile();
+      if (auto* toolbar = dynamic_cast<ToolbarRegion*>(Parent())) toolbar->QueueRegionProperties(*choice.region);
       break;
     case ViewMenuChoice::kCommand: editor.RouteCommand(choice.command); break;
     case ViewMenuChoice::kNothing: break;

@@ -4,14 +4,17 @@
 #include <array>
 
 #include "editor/profiles/toolbar_region_type.h"
+#include "editor/view/editor_view.h"
 #include "editor/view/timeline_region.h"
 #include "editor/view/timeline_view.h"
 #include "gui/controls/button_control.h"
 #include "regions/toolbar/history_buttons.h"
 #include "regions/toolbar/local_menu_bar.h"
 #include "regions/toolbar/position_readouts.h"
+#include "regions/toolbar/region_properties_run.h"
 #include "regions/toolbar/snap_element.h"
 #include "regions/toolbar/tool_elements.h"
+#include "regions/toolbar/toolbar_element_support.h"
 #include "regions/toolbar/toolbar_separator.h"
 #include "regions/toolbar/toolbar_services.h"
 #include "regions/toolbar/track_state_button.h"
@@ -52,7 +55,24 @@ const ToolRow* ToolRowOf(std::int32_t id) {
 
 ToolbarRegion::ToolbarRegion(ToolbarRegionType& descriptor) : Region(descriptor) { id = kElementId; }
 
-ToolbarRegion::~ToolbarRegion() { slots_.clear(); }
+ToolbarRegion::~ToolbarRegion() {
+  regionPropertiesCallback_.Close();
+  slots_.clear();
+}
+
+void ToolbarRegion::QueueRegionProperties(RegionType& region) {
+  queuedRegion_.Set(&region);
+  regionPropertiesCallback_.Post();
+}
+
+void ToolbarRegion::RunQueuedRegionProperties(void* self) {
+  auto& toolbar = *static_cast<ToolbarRegion*>(self);
+  auto* region = static_cast<RegionType*>(toolbar.queuedRegion_.Get());
+  toolbar.queuedRegion_.Reset();
+  if (region == nullptr) return;
+  if (RunRegionProperties(*region, toolbar))
+    if (EditorView* editor = ElementEditor(toolbar)) editor->ApplyProfile();
+}
 
 const ToolbarRegionType* ToolbarRegion::Toolbar() const noexcept {
   return static_cast<const ToolbarRegionType*>(Descriptor());

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/refs/object_ref.h"
+#include "core/signals/signal.h"
 #include "editor/view/region.h"
 #include "regions/toolbar/toolbar_layout.h"
 
@@ -41,8 +43,17 @@ class ToolbarRegion final : public Region {
 
   const std::vector<ToolbarSlot>& Slots() const noexcept { return slots_; }
 
+  // Opens the properties dialog of a pane of the editor's profile once the
+  // input being handled is over (the element that asks may be rebuilt away
+  // by what the dialog stores); OK applies the profile again.
+  void QueueRegionProperties(RegionType& region);
+
  private:
   const ToolbarRegionType* Toolbar() const noexcept;
+  static void RunQueuedRegionProperties(void* self);
+
+  ObjectRef queuedRegion_;
+  SignalCallback regionPropertiesCallback_{this, &ToolbarRegion::RunQueuedRegionProperties};
 
   std::vector<ToolbarSlot> slots_;
 };

@@ -10,4 +10,5 @@ void RegisterToolbarRegion() {
   RegisterRegionView(RegionKind::kToolbar, [](RegionType& descriptor) -> std::unique_ptr<Region> {
     return std::make_unique<ToolbarRegion>(static_cast<ToolbarRegionType&>(descriptor));
   });
+  RegisterToolbarRegionDialog();
 }

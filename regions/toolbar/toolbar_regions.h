@@ -3,3 +3,5 @@
 // program calls it once at start-up.
 
 void RegisterToolbarRegion();
+// Its properties dialog with the dialog factory (called by the above).
+void RegisterToolbarRegionDialog();

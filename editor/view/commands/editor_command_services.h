@@ -17,6 +17,7 @@ class Bitmap;
 class MenuBuilder;
 class Preset;
 class DatabaseObject;
+class EditorProfile;
 class EditorView;
 struct Event;
 struct ScaleReport;
@@ -69,8 +70,8 @@ struct EditorCommandServices {
   std::function<bool()> hasTrackTemplates;
   std::function<void(MenuBuilder&, int firstId)> addTrackTemplateItems;
   std::function<void(LockToken&, Arrangement&, int index)> insertTrackTemplate;
-  // The editor profile properties dialog on the view's profile.
-  std::function<void(EditorView&)> profileProperties;
+  // The editor profile properties dialog on a profile, over the view.
+  std::function<void(EditorView&, EditorProfile&)> profileProperties;
   // The Marker and the Tempo Event Properties dialogs, modal, run after the
   // caller released the lock. The event is one of the object's (the dialog
   // finds it again under the lock before it reads it), or with isNew one

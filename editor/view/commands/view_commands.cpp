@@ -37,8 +37,7 @@ bool RunViewCommand(EditorView& view, EditorCommand command, int id) {
       return true;
     }
     case EditorCommand::ProfileProperties:
-      if (profile != nullptr && GetEditorCommandServices().profileProperties)
-        GetEditorCommandServices().profileProperties(view);
+      if (profile != nullptr) view.QueueProfileAction(3, profile);
       return true;
     case EditorCommand::Consumed: return true;
     case EditorCommand::Tool: view.SetTool(id - kFirstToolCommand + 1); return true;

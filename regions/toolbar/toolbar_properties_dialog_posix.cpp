@@ -1,0 +1,3 @@
+#include "regions/toolbar/toolbar_regions.h"
+// The host tree has no dialogs.
+void RegisterToolbarRegionDialog() {}
