@@ -7,6 +7,7 @@
 
 #include "app/application/application.h"
 #include "app/application/program_edit_dialogs.h"
+#include "app/application/program_note_map_dialog.h"
 #include "app/application/program_properties_dialogs.h"
 #include "app/lists/template_lists.h"
 #include "dialogs/properties/pane_dialog_hooks.h"
@@ -229,4 +230,5 @@ void Application::InitEditorCommands() {
     if (WindowTypeFactory* type = GetWindowType(kSequenceType)) SequenceWindow::OpenFor(*type, object);
   };
   SetEditorCommandServices(std::move(services));
+  InstallNoteMapDialogRunner(*this);
 }

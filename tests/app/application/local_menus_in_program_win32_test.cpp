@@ -4,7 +4,10 @@
 // Alt+V opens the View menu under its button; its Follow Play Cursor
 // switches the profile's following on (the Tarvik.ini written at exit
 // keeps it), its Customize Region sub-menu opens the Navigator pane's
-// properties, and Alt+F, Alt+E and Alt+T open the other three menus.
+// properties, and Alt+F, Alt+E and Alt+T open the other three menus. In
+// the Editor profile the same sub-menu opens the Embedded Editor's
+// properties, whose limits and title bar choice the Tarvik.ini written at
+// exit keeps.
 
 #include <windows.h>
 
@@ -16,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/setup/ini_file.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/program_process_win32.h"
@@ -36,6 +40,14 @@ using namespace tarvik_test;
 constexpr POINT kViewButton{198, 62};
 constexpr wchar_t kFollowPlayCursor[] = L"Up Up Return";
 constexpr wchar_t kNavigatorProperties[] = L"Up Up Up Up Right Down Return";
+// In the Editor profile the Embedded Editor is the eleventh pane of the
+// Customize Region sub-menu (toolbar, navigator, four rulers, two format
+// lanes, toolbar, tracks).
+constexpr wchar_t kEmbeddedEditorProperties[] = L"Up Up Up Up Right Down Down Down Down Down Down Down Down Down Down Return";
+// The Embedded Editor Region Properties' fields.
+constexpr int kMinimumHeightField = 2326;
+constexpr int kMaximumHeightField = 2325;
+constexpr int kTitleBarBox = 2327;
 
 // Alt held while the letter goes down and up, as the editor reads it.
 bool OpenMenuWithKeys(DWORD processId, HWND window, wchar_t letter) {
@@ -107,6 +119,53 @@ TEST(LocalMenusInProgram, TheViewMenuSwitchesFollowingAndOpensAPanesProperties) 
   }
   EXPECT_EQ(Count(SetupText(), "FollowPlayCursor=1"), followingBefore + 1)
       << "the editor's profile follows the play cursor from now on";
+}
+
+TEST(LocalMenusInProgram, TheEmbeddedEditorsPropertiesKeepItsHeightsInsideTheLimits) {
+  if (std::getenv("TARVIK_LOCAL_MENUS") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_local_menus.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  {
+    // The arrangement editor in the Editor profile, which holds the pane.
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("AppWindow", "ArrangementProfileNo", "1");
+    ASSERT_TRUE(setup.Save());
+  }
+  const std::wstring projectPath = WriteToneProjectNamed(L"Embedded Song");
+  ASSERT_FALSE(projectPath.empty());
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "embedded_properties_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+
+  ASSERT_TRUE(OpenMenuWithKeys(id, window, L'v'));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kEmbeddedEditorProperties));
+  HWND dialog = WaitForProcessWindowTitled(id, L"Embedded Editor Region Properties");
+  ASSERT_NE(dialog, nullptr) << "Customize Region opens the pane's properties";
+  // The first field has the focus with its text selected.
+  ASSERT_TRUE(PressKeys(dialog, L"3 0 0 Tab 2 0 0"));
+  ASSERT_TRUE(WaitUntil([&] { return ForeignControlText(GetDlgItem(dialog, kMaximumHeightField)) == L"200"; }, 10000))
+      << ForeignControlText(GetDlgItem(dialog, kMinimumHeightField)) << " / "
+      << ForeignControlText(GetDlgItem(dialog, kMaximumHeightField));
+  EXPECT_EQ(ForeignControlText(GetDlgItem(dialog, kMinimumHeightField)), L"300");
+  // Tab on to the title bar box, and Space takes its check away.
+  ASSERT_TRUE(PressKeys(dialog, L"Tab space"));
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(GetDlgItem(dialog, kTitleBarBox), BM_GETCHECK, 0, 0) == BST_UNCHECKED; }, 10000));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  IniFile setup(ProgramSetupFile());
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "RegionType").value_or(""), "EmbeddedEditor");
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "MinHeight").value_or(""), "300");
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "MaxHeight").value_or(""), "300") << "the maximum below the minimum";
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "LastHeight").value_or(""), "300") << "the last height inside them";
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "TitleBar").value_or(""), "0");
 }
 
 }  // namespace
