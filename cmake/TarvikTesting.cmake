@@ -58,7 +58,6 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_time_ruler
   program_run_inspector
   program_run_adjust_timing
-  program_run_note_map
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

@@ -73,16 +73,20 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return count;
 }
 
+// A tone project of that name opened in the program; null when it failed.
+HWND OpenToneSong(PROCESS_INFORMATION& process, const wchar_t* song, const char* windowShot) {
+  const std::wstring projectPath = WriteToneProjectNamed(song);
+  if (projectPath.empty()) return nullptr;
+  return StartWithProjectOpen(process, projectPath, windowShot);
+}
+
 TEST(LocalMenusInProgram, TheViewMenuSwitchesFollowingAndOpensAPanesProperties) {
   if (std::getenv("TARVIK_LOCAL_MENUS") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_local_menus.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   const std::size_t followingBefore = Count(SetupText(), "FollowPlayCursor=1");
-  const std::wstring projectPath = WriteToneProjectNamed(L"Menus Song");
-  ASSERT_FALSE(projectPath.empty());
-
   PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, projectPath, "local_menus_window");
+  HWND window = OpenToneSong(process, L"Menus Song", "local_menus_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
   const DWORD id = process.dwProcessId;
 
@@ -131,10 +135,8 @@ TEST(LocalMenusInProgram, TheEmbeddedEditorsPropertiesKeepItsHeightsInsideTheLim
     setup.SetValue("AppWindow", "ArrangementProfileNo", "1");
     ASSERT_TRUE(setup.Save());
   }
-  const std::wstring projectPath = WriteToneProjectNamed(L"Embedded Song");
-  ASSERT_FALSE(projectPath.empty());
   PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, projectPath, "embedded_properties_window");
+  HWND window = OpenToneSong(process, L"Embedded Song", "embedded_properties_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
   const DWORD id = process.dwProcessId;
 
@@ -162,9 +164,9 @@ TEST(LocalMenusInProgram, TheEmbeddedEditorsPropertiesKeepItsHeightsInsideTheLim
   }
   IniFile setup(ProgramSetupFile());
   EXPECT_EQ(setup.GetValue("Editor2Region16", "RegionType").value_or(""), "EmbeddedEditor");
-  EXPECT_EQ(setup.GetValue("Editor2Region16", "MinHeight").value_or(""), "300");
-  EXPECT_EQ(setup.GetValue("Editor2Region16", "MaxHeight").value_or(""), "300") << "the maximum below the minimum";
-  EXPECT_EQ(setup.GetValue("Editor2Region16", "LastHeight").value_or(""), "300") << "the last height inside them";
+  // The maximum below the minimum became the minimum and the last height
+  // lies between them: one fixed height.
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "Height").value_or(""), "300");
   EXPECT_EQ(setup.GetValue("Editor2Region16", "TitleBar").value_or(""), "0");
 }
 

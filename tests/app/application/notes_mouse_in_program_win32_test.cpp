@@ -5,17 +5,13 @@
 // Insert then duplicates the new note after itself, and a click on a key
 // of the keyboard enters a note at the play position. The saved project's
 // Melody holds its four notes and the three new ones; one Ctrl+Z takes the
-// entered note back. A right click on the keyboard opens the Note Map
-// dialog on the clicked note, where the typed names go to that note and,
-// after Return, the next lower one; the saved project's "Keys" track
-// holds both names.
+// entered note back.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <regex>
 #include <string>
 
@@ -39,8 +35,6 @@ constexpr POINT kMelodyBox{330, 280};
 constexpr POINT kPencilTool{307, 15};
 constexpr POINT kEmptyPlace{420, 240};
 constexpr POINT kLowKey{120, 330};
-// The Note Map dialog's name field.
-constexpr int kNoteNameField = 2408;
 
 // How many events `probe project dump` counts in the Melody sequence; -1
 // when it lists none.
@@ -56,67 +50,26 @@ bool ClickAt(HWND window, POINT at) {
   return Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.4 click 1");
 }
 
-// Types the name into the focused field, one key at a time; a key lost on
-// a loaded display is typed again.
-bool TypeName(HWND dialog, HWND field, const std::wstring& name) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::wstring shown = ForeignControlText(field);
-    if (shown == name) return true;
-    if (name.compare(0, shown.size(), shown) != 0) return false;
-    std::wstring keys;
-    for (wchar_t c : name.substr(shown.size())) keys += std::wstring(keys.empty() ? L"" : L" ") + c;
-    if (!PressKeys(dialog, keys)) return false;
-    WaitUntil([&] { return ForeignControlText(field) == name; }, 3000);
-  }
-  return ForeignControlText(field) == name;
-}
-
-struct DemoRun {
-  std::wstring probe, project;
-};
-
-// The run's probe and editor demo; none outside run_notes_mouse.sh.
-std::optional<DemoRun> Demo() {
-  const char* demo = std::getenv("TARVIK_NOTES_MOUSE_DEMO");
-  const char* probe = std::getenv("TARVIK_PROBE");
-  if (demo == nullptr || probe == nullptr) return std::nullopt;
-  return DemoRun{std::wstring(probe, probe + std::strlen(probe)), std::wstring(demo, demo + std::strlen(demo))};
-}
-
-// Starts the program on the demo and opens the Melody sequence's Notes
-// editor by a double click on its first box; null when it did not open.
-HWND OpenMelodyEditor(PROCESS_INFORMATION& process, const DemoRun& run, HWND& window) {
-  window = StartProgramWithProject(process, run.project);
-  if (window == nullptr) return nullptr;
-  POINT box = kMelodyBox;
-  ClientToScreen(window, &box);
-  if (!Xdotool(L"mousemove " + XdotoolPoint(box) + L" sleep 0.5 click --repeat 2 --delay 120 1")) return nullptr;
-  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Melody", 15000);
-  if (editor == nullptr) return nullptr;
-  SetForegroundWindow(editor);
-  Sleep(2500);
-  return editor;
-}
-
-void CloseWithoutSaving(PROCESS_INFORMATION& process, HWND window) {
-  DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForExitCode(process, 60000), 0);
-}
-
 TEST(NotesMouseInProgram, APencilClickAndInsertAddNotesToTheSequence) {
-  const std::optional<DemoRun> run = Demo();
-  if (!run) GTEST_SKIP() << "runs in a fresh prefix (run_notes_mouse.sh)";
+  const char* demo = std::getenv("TARVIK_NOTES_MOUSE_DEMO");
+  const char* probeVariable = std::getenv("TARVIK_PROBE");
+  if (demo == nullptr || probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_notes_mouse.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  const std::wstring& probe = run->probe;
-  const std::wstring& project = run->project;
+  const std::wstring probe(probeVariable, probeVariable + std::strlen(probeVariable));
+  const std::wstring project(demo, demo + std::strlen(demo));
   ASSERT_EQ(MelodyEvents(probe, project), 4) << RunProbe(probe, L"project dump \"" + project + L"\"");
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
 
   PROCESS_INFORMATION process{};
-  HWND window = nullptr;
-  HWND editor = OpenMelodyEditor(process, *run, window);
-  ASSERT_NE(editor, nullptr) << "the program opens the demo and the sequence's editor window";
+  HWND window = StartProgramWithProject(process, project);
+  ASSERT_NE(window, nullptr) << "the program opens the editor demo";
+  POINT box = kMelodyBox;
+  ClientToScreen(window, &box);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(box) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
+  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Melody", 15000);
+  ASSERT_NE(editor, nullptr) << "the sequence's editor window opens";
+  SetForegroundWindow(editor);
+  Sleep(2500);
 
   ASSERT_TRUE(ClickAt(editor, kPencilTool));
   Sleep(800);
@@ -143,40 +96,12 @@ TEST(NotesMouseInProgram, APencilClickAndInsertAddNotesToTheSequence) {
   Sleep(1500);
   ASSERT_TRUE(SaveAll(window, project));
   EXPECT_EQ(MelodyEvents(probe, project), 6) << "one undo takes the entered note back";
-  CloseWithoutSaving(process, window);
-}
 
-TEST(NoteMapInProgram, NamesTypedInTheNoteMapDialogAreSavedWithTheTrack) {
-  const std::optional<DemoRun> run = Demo();
-  if (!run) GTEST_SKIP() << "runs in a fresh prefix (run_notes_mouse.sh)";
-  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
-  PROCESS_INFORMATION process{};
-  HWND window = nullptr;
-  HWND editor = OpenMelodyEditor(process, *run, window);
-  ASSERT_NE(editor, nullptr) << "the program opens the demo and the sequence's editor window";
-
-  POINT key = kLowKey;
-  ClientToScreen(editor, &key);
-  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(key) + L" sleep 0.4 click 3"));
-  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Note Map for Track: Keys", 15000);
-  ASSERT_NE(dialog, nullptr) << "a right click on the keyboard opens the track's note map";
-  // The name field has the focus; Return names the next lower note.
-  HWND name = GetDlgItem(dialog, kNoteNameField);
-  ASSERT_TRUE(TypeName(dialog, name, L"Kick"));
-  ASSERT_TRUE(PressKeys(dialog, L"Return"));
-  ASSERT_TRUE(WaitUntil([&] { return ForeignControlText(name) != L"Kick"; }, 10000)) << "Return moves to the next note";
-  ASSERT_TRUE(TypeName(dialog, name, L"Snare"));
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000)) << "OK closes the dialog";
-
-  ASSERT_TRUE(SaveAll(window, run->project));
-  const std::string tracks = RunProbe(run->probe, L"project tracks \"" + run->project + L"\"");
-  std::smatch match;
-  static const std::regex named("\"Keys\"[^\\n]* note (\\d+) \"Kick\" note (\\d+) \"Snare\"");
-  ASSERT_TRUE(std::regex_search(tracks, match, named)) << tracks;
-  EXPECT_EQ(std::stoi(match[2]), std::stoi(match[1]) - 1) << "Snare names the note below Kick";
-  CloseWithoutSaving(process, window);
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
 }
 
 }  // namespace

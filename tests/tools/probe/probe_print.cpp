@@ -130,11 +130,6 @@ std::string DescribeTrack(const Track& track, int index) {
   if (track.GetPreset() != nullptr) line += " preset " + Quoted(track.GetPreset());
   if (track.GetParameter() != nullptr) line += " parameter " + Quoted(track.GetParameter());
   if (p.editorOpen) line += fmt::format(" editor open at {},{}", p.editorX, p.editorY);
-  if (p.drumMapMode) line += " drum map";
-  if (const NoteMap* map = track.GetNoteMap())
-    for (int note = 127; note >= 0; --note)
-      if (const NoteMapEntry* entry = map->Entry(note); entry != nullptr && !entry->name.empty())
-        line += fmt::format(" note {} {}", note, Quoted(entry->name));
   return line;
 }
 

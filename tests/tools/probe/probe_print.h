@@ -34,6 +34,5 @@ void PrintLine(int depth, const std::string& line);
 // signature, a marker's text, a SysEx event's bytes, a parameter value and
 // its parameter, a Seq event's length and source) and the track index.
 std::string DescribeEvent(const Event& event, const ProbeTracks& tracks);
-// A track's index, level, name and flags, device map, preset and parameter,
-// drum map mode and the names of its note map ("note 36 \"Kick\"", from the top).
+// A track's index, level, name and flags, device map, preset and parameter.
 std::string DescribeTrack(const Track& track, int index);
