@@ -89,3 +89,11 @@ bool SetDrumMapPropertiesAction::DoUndo(LockToken& token, Sequence&) {
   WriteEntries(token, *track, false);
   return true;
 }
+
+std::unique_ptr<DrumMapModeAction> MakeDrumMapModeAction(Track& track) {
+  return std::make_unique<DrumMapModeAction>(track);
+}
+
+std::unique_ptr<SetDrumMapPropertiesAction> MakeSetDrumMapPropertiesAction(LockToken& token, Track& track) {
+  return std::make_unique<SetDrumMapPropertiesAction>(token, track);
+}

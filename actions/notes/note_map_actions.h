@@ -54,3 +54,9 @@ class SetDrumMapPropertiesAction : public EditAction {
   bool hadNoteMap_ = false;  // undo takes away a map the redo brought
   std::unique_ptr<std::array<std::unique_ptr<Staged>, 128>> staged_;
 };
+
+// The switch of the track's drum map mode to the other one, named "Enable
+// drum map mode" or "Disable drum map mode".
+std::unique_ptr<DrumMapModeAction> MakeDrumMapModeAction(Track& track);
+// A change of the track's note map, which its caller fills.
+std::unique_ptr<SetDrumMapPropertiesAction> MakeSetDrumMapPropertiesAction(LockToken& token, Track& track);

@@ -7,6 +7,7 @@
 
 #include "app/application/application.h"
 #include "app/application/program_edit_dialogs.h"
+#include "app/application/program_note_map_dialog.h"
 #include "app/application/program_properties_dialogs.h"
 #include "app/lists/template_lists.h"
 #include "dialogs/properties/pane_dialog_hooks.h"
@@ -235,4 +236,5 @@ void Application::InitEditorCommands() {
     RunModalDialog(dialog, dynamic_cast<WindowBase*>(view.Window()));
   };
   SetEditorCommandServices(std::move(services));
+  InstallNoteMapDialogRunner(*this);
 }

@@ -25,11 +25,15 @@ std::string_view GmDrumName(int note) {
   return kDrumNames[note - kFirstGmDrumNote];
 }
 
-std::wstring BuiltInNoteName(int note) {
+std::wstring SpacedNoteName(int note) {
   static constexpr std::array<const wchar_t*, 12> kPitches{L"C", L"C#", L"D", L"D#", L"E", L"F",
                                                           L"F#", L"G", L"G#", L"A", L"A#", L"B"};
   if (note < 0 || note > 127) return {};
+  return std::wstring(kPitches[note % 12]) + L" " + std::to_wstring(note / 12 - 2);
+}
+
+std::wstring BuiltInNoteName(int note) {
   const std::string_view drum = GmDrumName(note);
   if (!drum.empty()) return std::wstring(drum.begin(), drum.end());
-  return std::wstring(kPitches[note % 12]) + L" " + std::to_wstring(note / 12 - 2);
+  return SpacedNoteName(note);
 }

@@ -11,6 +11,7 @@ inline constexpr int kLastGmDrumNote = 87;
 
 // The drum name of a note, empty outside 27..87.
 std::string_view GmDrumName(int note);
-// The drum name, else the pitch, a space and the octave; empty outside
-// 0..127.
+// The pitch, a space and the octave ("C -2", "F# 4"); empty outside 0..127.
+std::wstring SpacedNoteName(int note);
+// The drum name, else the spaced note name.
 std::wstring BuiltInNoteName(int note);

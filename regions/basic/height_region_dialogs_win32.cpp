@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "editor/profiles/embedded_editor_region_type.h"
 #include "editor/profiles/fill_region_type.h"
 #include "editor/profiles/region_height_limits.h"
 #include "editor/view/region_properties_dialogs.h"
@@ -43,6 +44,26 @@ bool FillRegionPropertiesDialog::CanAccept() {
   return true;
 }
 
+EmbeddedEditorRegionPropertiesDialog::EmbeddedEditorRegionPropertiesDialog(EmbeddedEditorRegionType& region)
+    : HeightRegionPropertiesDialog(region, kEmbeddedEditorHeightDialog), embedded_(region) {
+  titleBar_.Bind(*this, kTitleBarId, 0);
+}
+
+bool EmbeddedEditorRegionPropertiesDialog::OnInitDialog() {
+  HeightRegionPropertiesDialog::OnInitDialog();
+  titleBar_.SetChecked(embedded_.titleBar);
+  return true;
+}
+
+bool EmbeddedEditorRegionPropertiesDialog::CanAccept() {
+  HeightRegionPropertiesDialog::CanAccept();
+  if (titleBar_.IsChecked() != embedded_.titleBar) {
+    embedded_.titleBar = titleBar_.IsChecked();
+    embedded_.Changed.Emit();
+  }
+  return true;
+}
+
 void RegisterHeightRegionDialogs() {
   for (auto [kind, layout] : {std::pair{RegionKind::kChannels, kChannelsHeightDialog},
                               std::pair{RegionKind::kNavigator, kNavigatorHeightDialog}})
@@ -54,4 +75,7 @@ void RegisterHeightRegionDialogs() {
     RegisterRegionPropertiesDialog(kind, [layout](RegionType& descriptor) -> std::unique_ptr<ModalDialog> {
       return std::make_unique<FillRegionPropertiesDialog>(static_cast<FillRegionType&>(descriptor), layout);
     });
+  RegisterRegionPropertiesDialog(RegionKind::kEmbeddedEditor, [](RegionType& descriptor) -> std::unique_ptr<ModalDialog> {
+    return std::make_unique<EmbeddedEditorRegionPropertiesDialog>(static_cast<EmbeddedEditorRegionType&>(descriptor));
+  });
 }

@@ -26,7 +26,7 @@ void NoteMapClipboard::CopyFrom(const Track& track) {
 
 bool NoteMapClipboard::PasteOnto(LockToken& token, Sequence& owner, Track& track) const {
   if (!present) return false;
-  auto map = std::make_unique<SetDrumMapPropertiesAction>(token, track);
+  auto map = MakeSetDrumMapPropertiesAction(token, track);
   map->newEnabled = enabled;
   map->newSolo = solo;
   map->newMuted = muted;
@@ -38,7 +38,7 @@ bool NoteMapClipboard::PasteOnto(LockToken& token, Sequence& owner, Track& track
   CompoundAction* compound = PerformCompoundAction(owner, token);
   if (compound != nullptr) compound->SetName(kPasteName);
   if (!CompoundAction::PerformAndAppendTo(compound, token, owner, std::move(map))) return false;
-  return CompoundAction::PerformAndAppendTo(compound, token, owner, std::make_unique<DrumMapModeAction>(track));
+  return CompoundAction::PerformAndAppendTo(compound, token, owner, MakeDrumMapModeAction(track));
 }
 
 NoteMapClipboard& ProcessNoteMapClipboard() {

@@ -23,6 +23,7 @@
 #include "editor/view/timeline_region.h"
 #include "gui/bitmap/bitmap.h"
 #include "model/tracks/note_map.h"
+#include "regions/notes/ghost_notes.h"
 #include "regions/notes/grid_button_panel.h"
 #include "regions/notes/key_row.h"
 #include "regions/notes/note_row_layout.h"
@@ -198,6 +199,11 @@ class NotesRegion final : public TimelineRegion {
   void BuildKeyRows();
   void PlaceKeyColumn();
   void ConnectGhostListener(LockToken& token);
+  // Which of the outer arrangement's sequence events give ghost notes.
+  GhostNoteRules GhostRules(LockToken& token) const;
+  // An Alt click on empty note area over a ghost note edits that note's
+  // sequence event instead; false when the click was no such switch.
+  bool SwitchToGhostNote(WidgetEvent& event);
   void FlipMode(NotesHeaderButton button);
   void InvalidateRow(int row);
   // The earliest object time a drawn note can reach into the view from
@@ -358,6 +364,8 @@ class NotesRegion final : public TimelineRegion {
   KeyColumnPress keyPress_;
   bool pressCreatedNote_ = false;
   bool lastPressCreatedNote_ = false;
+  // The window's left-press count at an Alt press on empty note area.
+  std::int32_t altPressCount_ = 0;
   bool hasMoveSelection_ = false;
   bool moveCopies_ = false;
   bool deviceNamesPresent_ = false;

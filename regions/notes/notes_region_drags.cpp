@@ -268,7 +268,10 @@ bool NotesRegion::OnLeftUp(WidgetEvent& event) {
     if (Widget::Captured() == this) ReleaseCapture();
     return true;
   }
-  if (dragMode == 0) return true;
+  if (dragMode == 0) {
+    SwitchToGhostNote(event);
+    return true;
+  }
   if (!IsDragging()) {
     ClickPressedNote(event);
   } else if (dragMode == notes_drag::kRubberBand) {

@@ -122,7 +122,7 @@ void NotesRegion::RunNoteMapCommand(int id) {
   Track* track = OuterTrack();
   if (object == nullptr || track == nullptr) return;
   const auto enable = [&](const NoteSet& notes, const wchar_t* name) {
-    auto action = std::make_unique<SetDrumMapPropertiesAction>(token, *track);
+    auto action = MakeSetDrumMapPropertiesAction(token, *track);
     action->newEnabled = notes;
     action->setEnabled = true;
     action->SetName(name);
@@ -130,7 +130,7 @@ void NotesRegion::RunNoteMapCommand(int id) {
   };
   switch (id) {
     case kDrumMode:
-      object->PerformAction(token, std::make_unique<DrumMapModeAction>(*track));
+      object->PerformAction(token, MakeDrumMapModeAction(*track));
       break;
     case kEnableAll:
       enable(NoteSet::All(), L"Enable all notes");

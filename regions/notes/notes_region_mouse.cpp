@@ -11,6 +11,7 @@
 #include "editor/profiles/notes_region_type.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/right_press_window.h"
+#include "gui/scrolling/scroll_input.h"
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
@@ -93,7 +94,11 @@ void NotesRegion::PressNoteArea(WidgetEvent& event) {
   if (object == nullptr || rows_.count <= 0) return;
   if (point != lastPointer_) UpdateHover(token, point);
   auto* note = const_cast<NoteEvent*>(hoverNote_);
-  if (note == nullptr && HasAny(event.flags, kEventAlt)) return;
+  if (note == nullptr && HasAny(event.flags, kEventAlt)) {
+    // The release may switch to a ghost note.
+    altPressCount_ = CurrentScrollInput().LeftPressCount();
+    return;
+  }
   if (note != nullptr) {
     mouse_.pressed = note;
     mouse_.pressedWasSelected = note->IsSelected();

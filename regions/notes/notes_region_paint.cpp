@@ -15,6 +15,7 @@
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
 #include "model/tracks/track.h"
+#include "regions/notes/ghost_notes.h"
 #include "regions/notes/note_colors.h"
 #include "regions/notes/notes_region.h"
 
@@ -122,25 +123,17 @@ void NotesRegion::PaintGhostNotes(Painter& painter, LockToken& token, const Rect
   const NotesRegionType& settings = Settings();
   const Arrangement* arrangement = OuterArrangement(token);
   const EditorView* view = View();
-  const Sequence* edited = EditedObject(token);
   if (!ghostMode_ || settings.ghostEventOpacity == 0 || arrangement == nullptr || view == nullptr) return;
   const std::uint8_t alpha = static_cast<std::uint8_t>(settings.ghostEventOpacity * 255 / 100);
   const std::int64_t spanStart = view->ColumnTime(area.x);
   const std::int64_t spanEnd = view->ColumnTime(area.Right());
+  const GhostNoteRules rules = GhostRules(token);
   for (const Event* event = arrangement->FirstEvent(); event != nullptr && event->position < spanEnd;
        event = arrangement->NextEvent(event)) {
-    if (!event->IsSeq() || event->End() <= spanStart) continue;
-    if (settings.hideMutedGhostNotes && event->IsMuted()) continue;
+    if (event->End() <= spanStart || !rules.Shows(*event)) continue;
     const auto& play = static_cast<const SourceEvent&>(*event);
     const auto* source = static_cast<const Sequence*>(play.Source());
-    if (source == nullptr || !source->IsTickBased()) continue;
-    if (source == edited && play.position == view->OuterEventStart() && play.End() == view->OuterEventEnd() &&
-        play.sourceOffset == view->OuterEventOffset())
-      continue;
     const auto* track = static_cast<const Track*>(play.track);
-    if (track == nullptr || track->hidden || (settings.hideMutedGhostNotes && track->silent) ||
-        track->Properties().drumMapMode != drumMode_)
-      continue;
     const ColorValue color = settings.colorizeNotes ? ResolveThemeColor(track->Derived().displayColour) : 0;
     const double stretch = play.stretch > 0 ? play.stretch : 1.0;
     const auto toArrangement = [&](std::int64_t time) {

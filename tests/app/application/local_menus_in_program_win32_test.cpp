@@ -13,6 +13,9 @@
 // toolbar whose menu opened the dialog) and OK stores a new name. The main
 // window's Editor Profiles command opens the list of profiles, where
 // Insert new adds a profile the Tarvik.ini written at exit keeps.
+// In the Editor profile the same sub-menu opens the Embedded Editor's
+// properties, whose limits and title bar choice the Tarvik.ini written at
+// exit keeps.
 
 #include <windows.h>
 
@@ -24,6 +27,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/setup/ini_file.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/program_process_win32.h"
@@ -46,6 +50,14 @@ constexpr wchar_t kFollowPlayCursor[] = L"Up Up Return";
 constexpr wchar_t kNavigatorProperties[] = L"Up Up Up Up Right Down Return";
 constexpr wchar_t kToolbarProperties[] = L"Up Up Up Up Right Return";
 constexpr wchar_t kProfileProperties[] = L"Up Up Up Up Up Return";
+// In the Editor profile the Embedded Editor is the eleventh pane of the
+// Customize Region sub-menu (toolbar, navigator, four rulers, two format
+// lanes, toolbar, tracks).
+constexpr wchar_t kEmbeddedEditorProperties[] = L"Up Up Up Up Right Down Down Down Down Down Down Down Down Down Down Return";
+// The Embedded Editor Region Properties' fields.
+constexpr int kMinimumHeightField = 2326;
+constexpr int kMaximumHeightField = 2325;
+constexpr int kTitleBarBox = 2327;
 
 // Alt held while the letter goes down and up, as the editor reads it.
 bool OpenMenuWithKeys(DWORD processId, HWND window, wchar_t letter) {
@@ -71,16 +83,20 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return count;
 }
 
+// A tone project of that name opened in the program; null when it failed.
+HWND OpenToneSong(PROCESS_INFORMATION& process, const wchar_t* song, const char* windowShot) {
+  const std::wstring projectPath = WriteToneProjectNamed(song);
+  if (projectPath.empty()) return nullptr;
+  return StartWithProjectOpen(process, projectPath, windowShot);
+}
+
 TEST(LocalMenusInProgram, TheViewMenuSwitchesFollowingAndOpensAPanesProperties) {
   if (std::getenv("TARVIK_LOCAL_MENUS") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_local_menus.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   const std::size_t followingBefore = Count(SetupText(), "FollowPlayCursor=1");
-  const std::wstring projectPath = WriteToneProjectNamed(L"Menus Song");
-  ASSERT_FALSE(projectPath.empty());
-
   PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, projectPath, "local_menus_window");
+  HWND window = OpenToneSong(process, L"Menus Song", "local_menus_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
   const DWORD id = process.dwProcessId;
 
@@ -234,6 +250,51 @@ TEST(LocalMenusInProgram, TheEditorProfilesCommandAddsAProfile) {
 
   EXPECT_TRUE(ExitWithoutSaving(process, window));
   EXPECT_EQ(Count(SetupText(), "Name=New profile"), newBefore + 1) << "the new profile is kept";
+}
+
+TEST(LocalMenusInProgram, TheEmbeddedEditorsPropertiesKeepItsHeightsInsideTheLimits) {
+  if (std::getenv("TARVIK_LOCAL_MENUS") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_local_menus.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  {
+    // The arrangement editor in the Editor profile, which holds the pane.
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("AppWindow", "ArrangementProfileNo", "1");
+    ASSERT_TRUE(setup.Save());
+  }
+  PROCESS_INFORMATION process{};
+  HWND window = OpenToneSong(process, L"Embedded Song", "embedded_properties_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+
+  ASSERT_TRUE(OpenMenuWithKeys(id, window, L'v'));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kEmbeddedEditorProperties));
+  HWND dialog = WaitForProcessWindowTitled(id, L"Embedded Editor Region Properties");
+  ASSERT_NE(dialog, nullptr) << "Customize Region opens the pane's properties";
+  // The first field has the focus with its text selected.
+  ASSERT_TRUE(PressKeys(dialog, L"3 0 0 Tab 2 0 0"));
+  ASSERT_TRUE(WaitUntil([&] { return ForeignControlText(GetDlgItem(dialog, kMaximumHeightField)) == L"200"; }, 10000))
+      << ForeignControlText(GetDlgItem(dialog, kMinimumHeightField)) << " / "
+      << ForeignControlText(GetDlgItem(dialog, kMaximumHeightField));
+  EXPECT_EQ(ForeignControlText(GetDlgItem(dialog, kMinimumHeightField)), L"300");
+  // Tab on to the title bar box, and Space takes its check away.
+  ASSERT_TRUE(PressKeys(dialog, L"Tab space"));
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(GetDlgItem(dialog, kTitleBarBox), BM_GETCHECK, 0, 0) == BST_UNCHECKED; }, 10000));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  IniFile setup(ProgramSetupFile());
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "RegionType").value_or(""), "EmbeddedEditor");
+  // The maximum below the minimum became the minimum and the last height
+  // lies between them: one fixed height.
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "Height").value_or(""), "300");
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "TitleBar").value_or(""), "0");
 }
 
 }  // namespace

@@ -159,6 +159,14 @@ inline bool FirstStartWritesTheSetup() {
   return WaitForExitCode(process) == 0;
 }
 
+// The text of another process's control: WM_GETTEXT itself (GetWindowText
+// reads only the captions of another process's windows).
+inline std::wstring ForeignControlText(HWND control) {
+  wchar_t text[256] = {};
+  if (control != nullptr) SendMessageW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
 // A shown top-level window of the process other than the main window,
 // with the title; none without one.
 inline HWND ShownWindowTitled(DWORD processId, HWND mainWindow, const wchar_t* wanted) {

@@ -14,4 +14,12 @@ TEST(DrumNoteNames, BuiltInNames) {
   for (const auto& c : cases) EXPECT_EQ(BuiltInNoteName(c.note), c.name) << c.note;
 }
 
+TEST(DrumNoteNames, SpacedNamesIgnoreTheDrumNames) {
+  const struct {
+    int note;
+    const wchar_t* name;
+  } cases[] = {{0, L"C -2"}, {36, L"C 1"}, {61, L"C# 3"}, {127, L"G 8"}, {-1, L""}, {128, L""}};
+  for (const auto& c : cases) EXPECT_EQ(SpacedNoteName(c.note), c.name) << c.note;
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
-// The Channels, Navigator, Curve and Velocity Region Properties on the
+// The Channels, Navigator, Curve, Velocity and Embedded Editor Region
+// Properties on the
 // virtual display: what they show of a descriptor, what OK stores with one
 // changed signal per changed setting, and how they look.
 #include "regions/basic/height_region_dialogs.h"
@@ -10,6 +11,7 @@
 
 #include "editor/profiles/channels_region_type.h"
 #include "editor/profiles/curve_region_type.h"
+#include "editor/profiles/embedded_editor_region_type.h"
 #include "editor/profiles/plain_region_type.h"
 #include "editor/profiles/velocity_region_type.h"
 #include "editor/view/region_properties_dialogs.h"
@@ -108,13 +110,43 @@ TEST_F(HeightRegionDialogsTest, FillOpacityShowsAndStoresAndUnchangedValuesSigna
   }
 }
 
+TEST_F(HeightRegionDialogsTest, TheEmbeddedEditorKeepsItsLastHeightInsideAndItsTitleBarChoice) {
+  using ScriptedEmbeddedDialog = ScriptedDialog<EmbeddedEditorRegionPropertiesDialog>;
+  EmbeddedEditorRegionType region;
+  SignalProbe changed(region.Changed);
+  bool titleShown = false;
+  ShotComparison shot;
+  ScriptedEmbeddedDialog dialog(
+      [&](ScriptedEmbeddedDialog& d) {
+        titleShown = SendMessageW(d.Control(EmbeddedEditorRegionPropertiesDialog::kTitleBarId), BM_GETCHECK, 0, 0) ==
+                     BST_CHECKED;
+        shot = d.Shot("embedded_editor_region_dialog");
+        SetWindowTextW(d.Control(kEmbeddedEditorHeightDialog.minHeightId), L"300");
+        SetWindowTextW(d.Control(kEmbeddedEditorHeightDialog.maxHeightId), L"200");
+        SendMessageW(d.Control(EmbeddedEditorRegionPropertiesDialog::kTitleBarId), BM_CLICK, 0, 0);
+        d.CanAccept();
+      },
+      region);
+  ASSERT_EQ(RunModalDialog(dialog, main.get()), IDOK);
+  EXPECT_TRUE(titleShown);
+  EXPECT_EQ(region.minHeight, 300);
+  EXPECT_EQ(region.maxHeight, 300) << "a maximum below the minimum becomes the minimum";
+  EXPECT_EQ(region.lastHeight, 300) << "the last height of 400 ends inside the limits";
+  EXPECT_FALSE(region.titleBar);
+  EXPECT_EQ(changed.count, 4);
+  ASSERT_TRUE(shot.referenceMatchesSize);
+  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
+}
+
 TEST(HeightRegionDialogs, EachKindGetsItsOwnTemplate) {
   RegisterBasicRegionDialogs();
   ChannelsRegionType channels;
   PlainRegionType navigator(RegionKind::kNavigator);
   CurveRegionType curve;
   VelocityRegionType velocity;
-  const std::pair<RegionType*, int> cases[] = {{&channels, 1014}, {&navigator, 1068}, {&curve, 1007}, {&velocity, 1067}};
+  EmbeddedEditorRegionType embedded;
+  const std::pair<RegionType*, int> cases[] = {
+      {&channels, 1014}, {&navigator, 1068}, {&curve, 1007}, {&velocity, 1067}, {&embedded, 1069}};
   for (const auto& [region, resource] : cases) {
     const auto dialog = RegionPropertiesDialogFactory(*region);
     ASSERT_NE(dialog, nullptr) << region->Key();

@@ -2,7 +2,8 @@
 // note and its end drag as two undo steps, the rubber band and the
 // eraser's band, moving and copying the selection (Alt keeps an axis), the
 // live resize and velocity drags as one action each, cancelling with the
-// right button, clicks on a selection, and the zoom Y drag.
+// right button, clicks on a selection, the zoom Y drag, and an Alt click on
+// a ghost note switching the editor to its sequence event.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -334,6 +335,50 @@ TEST_F(NotesMouseTest, TheCursorShowsWhatAPressWouldDo) {
   EXPECT_EQ(Cursor(middle), kCursorPencil);
   view.SetTool(edit_tool::kEraser);
   EXPECT_EQ(Cursor(middle), kCursorEraser);
+}
+
+TEST_F(NotesMouseTest, AnAltClickOnAGhostNoteEditsItsSequenceEvent) {
+  Sequence* other = AddSequence();
+  Track* piano = AddTrack(false);
+  Track* drums = AddTrack(true);
+  AddNoteTo(*other, 60, 0, 100);
+  AddNoteTo(*other, 62, kBeat / 2, 100);
+  SourceEvent* early = AddPlay(*other, *piano, 12 * kBeat, 2 * kBeat);
+  SourceEvent* late = AddPlay(*other, *piano, 12 * kBeat + kBeat / 2, 2 * kBeat);
+  AddPlay(*other, *drums, 14 * kBeat, 2 * kBeat);
+  ShowPane(true);
+  struct Case {
+    const char* what;
+    std::int64_t time;
+    int note;
+    std::uint32_t flags;
+    SourceEvent* edited;  // null: the editor stays on its event
+  } cases[] = {
+      {"no Alt", 12 * kBeat + kBeat / 4, 60, 0, nullptr},
+      {"no ghost note there", 12 * kBeat + kBeat / 4, 64, kEventAlt, nullptr},
+      {"a ghost of the other drum mode", 14 * kBeat + kBeat / 4, 60, kEventAlt, nullptr},
+      {"a note of one event", 12 * kBeat + kBeat / 4, 60, kEventAlt, early},
+      {"the note that starts latest", 13 * kBeat + kBeat / 4, 62, kEventAlt, late},
+  };
+  for (const Case& c : cases) {
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+      view.SetEditedObject(token, arrangement.get(), play);
+    }
+    view.SetTimeRange(8 * kBeat, 16 * kBeat);
+    SignalQueue::DeliverPending();
+    const std::int64_t shownStart = view.GetVisibleStart(), shownEnd = view.GetVisibleEnd();
+    view.SetTool(edit_tool::kSelect);
+    Click({X(c.time) + 1, Y(c.note)}, c.flags);
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    const SourceEvent* shown = c.edited != nullptr ? c.edited : play;
+    EXPECT_EQ(view.OuterEventStart(), shown->position) << c.what;
+    EXPECT_EQ(view.GetEditedObject(token), shown->Source()) << c.what;
+    // The zoom stays, and so does the clicked place unless the new event
+    // starts after the range began.
+    EXPECT_EQ(view.GetVisibleLength(), shownEnd - shownStart) << c.what;
+    EXPECT_EQ(view.GetVisibleStart(), std::max(shownStart, shown->position)) << c.what;
+  }
 }
 
 }  // namespace
