@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/app/application/editor_demo_points_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
@@ -28,7 +29,6 @@ using namespace tarvik_test;
 // first "Melody" box and the Voice take's box.
 constexpr Rect kNavigatorArea{0, 76, 1130, 54};
 constexpr Rect kNavigatorAndRulersArea{0, 76, 1130, 110};
-constexpr POINT kMelodyBox{330, 280};
 constexpr POINT kVoiceBox{600, 390};
 // A Shift drag across the navigator, left to right.
 constexpr LONG kNavigatorY = 100;

@@ -15,6 +15,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/app/application/editor_demo_points_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
@@ -27,8 +28,6 @@ namespace {
 
 using namespace tarvik_test;
 
-// The first row's first "Melody" box in the main window's Tracks pane.
-constexpr POINT kMelodyBox{330, 280};
 // In the Notes editor's client area: the toolbar's pencil, and an empty
 // place of the note area between the demo's second and third notes, two
 // rows above the third, and a key of the keyboard below the notes.

@@ -14,6 +14,7 @@
 #include <cwchar>
 #include <string>
 
+#include "tests/app/application/editor_demo_points_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
@@ -95,11 +96,6 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
     EXPECT_EQ(WaitForExitCode(process, 60000), 0);
   }
 }
-
-// In the editor demo (as the new-user run pictures it) the first row's
-// first "Melody" box; a double click opens the sequence in a window of its
-// own showing its notes.
-constexpr POINT kMelodyBox{330, 280};
 
 TEST(TracksMouseInProgram, ADoubleClickOnASequencesBoxOpensItsNotesEditor) {
   const char* demo = std::getenv("TARVIK_TRACKS_MOUSE_DEMO");

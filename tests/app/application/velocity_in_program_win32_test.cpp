@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/text/utf8.h"
+#include "tests/app/application/editor_demo_points_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
@@ -48,8 +49,6 @@ std::vector<int> MelodyVelocities(const std::wstring& probe, const std::wstring&
   return velocities;
 }
 
-// In the editor demo's arrangement, the first row's first "Melody" box.
-constexpr POINT kMelodyBox{330, 280};
 // The editor window's Undo button, right of the File, Edit and View menus.
 constexpr POINT kUndoButton{192, 15};
 
