@@ -3,7 +3,7 @@
 // pressed on the X display act on it: Ctrl+A selects every event, Delete
 // removes them, Ctrl+S saves the project (read back with the probe tool),
 // Ctrl+Z brings the events back and a second Ctrl+S saves that; K switches
-// recording into the arrangement on and off and U its metronome, which the
+// recording into the arrangement on and off and U its metronome, as the
 // transport toolbar's Record and Metronome buttons show.
 
 #include <windows.h>
@@ -13,42 +13,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/tone_project_win32.h"
-#include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
-#include "tests/support/wait_until.h"
 
 namespace {
 
 using namespace tarvik_test;
 
-// The transport toolbar is the lowest pane of the arrangement profile.
+// The transport toolbar is the lowest pane of the arrangement profile, its
+// buttons centred in the editor: at 1600 pixels the Record and Metronome
+// buttons lie in this part of it.
 constexpr int kToolbarHeight = 42;
+constexpr int kSwitchesLeft = 575, kSwitchesWidth = 110;
 
-// The pixels of the window's bottom rows that are of the record colour
-// (red), as a lit Record button paints.
-Rect TransportToolbarBand(HWND window) {
+Rect RecordAndMetronomeButtons(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
-  return {0, int(client.bottom) - kToolbarHeight, int(client.right), kToolbarHeight};
-}
-
-int RedInTransportToolbar(HWND window) {
-  const Rect band = TransportToolbarBand(window);
-  const std::vector<std::uint8_t> shot = CaptureRect(window, band);
-  const std::int64_t stride = ShotStride(band.width);
-  int count = 0;
-  for (int y = 0; y < band.height; ++y)
-    for (int x = 0; x < band.width; ++x) {
-      const std::uint8_t* p = shot.data() + y * stride + x * 3;  // blue, green, red
-      if (p[2] > p[1] + 80 && p[2] > p[0] + 80) ++count;
-    }
-  return count;
+  return {kSwitchesLeft, int(client.bottom) - kToolbarHeight, kSwitchesWidth, kToolbarHeight};
 }
 
 TEST(EditorKeysInProgram, SelectAllDeleteUndoAndSaveActOnTheArrangement) {
@@ -81,7 +67,7 @@ TEST(EditorKeysInProgram, SelectAllDeleteUndoAndSaveActOnTheArrangement) {
   }
 }
 
-TEST(EditorKeysInProgram, KSwitchesRecordingIntoTheArrangementOnAndOff) {
+TEST(EditorKeysInProgram, KSwitchesRecordingAndUTheMetronomeOfTheArrangement) {
   if (std::getenv("TARVIK_PROBE") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_editor_keys.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
@@ -91,21 +77,24 @@ TEST(EditorKeysInProgram, KSwitchesRecordingIntoTheArrangementOnAndOff) {
   HWND window = StartWithProjectOpen(process, projectPath, "editor_keys_window");
   ASSERT_NE(window, nullptr) << "the program started and opened the project";
 
-  const auto sleep = [] { Sleep(200); };
-  const int off = RedInTransportToolbar(window);
-  int red = off;
-  ASSERT_TRUE(PressKeys(window, L"k"));
-  EXPECT_TRUE(WaitUntil([&] { return (red = RedInTransportToolbar(window)) > off + 30; }, 5000, sleep))
-      << "K lights Record: " << red << " red pixels against " << off;
-  CheckReferenceShot(CaptureRect(window, TransportToolbarBand(window)), {1600, kToolbarHeight},
-                     "editor_keys_record_band");
-  ASSERT_TRUE(PressKeys(window, L"u"));
-  Sleep(1500);
-  CheckReferenceShot(CaptureRect(window, TransportToolbarBand(window)), {1600, kToolbarHeight},
-                     "editor_keys_metronome_band");
-  ASSERT_TRUE(PressKeys(window, L"k"));
-  EXPECT_TRUE(WaitUntil([&] { return (red = RedInTransportToolbar(window)) <= off; }, 5000, sleep))
-      << "a second K puts Record out: " << red << " red pixels against " << off;
+  // Each key switches one of them; the buttons show what the engine then
+  // holds.
+  const Rect buttons = RecordAndMetronomeButtons(window);
+  if (ShotsCaptureFolder() != nullptr) Sleep(2000);
+  ExpectShotMatches(window, buttons, "editor_keys_switches_off");
+  const struct {
+    const wchar_t* key;
+    const char* shot;
+  } steps[] = {{L"k", "editor_keys_record_on"},
+               {L"u", "editor_keys_record_and_metronome_on"},
+               {L"k", "editor_keys_metronome_on"},
+               {L"u", "editor_keys_switches_off"}};
+  for (const auto& step : steps) {
+    ASSERT_TRUE(PressKeys(window, step.key));
+    // A picture being renewed is taken once: after the engine's turn.
+    if (ShotsCaptureFolder() != nullptr) Sleep(2000);
+    ExpectShotMatches(window, buttons, step.shot);
+  }
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
