@@ -143,7 +143,7 @@ long long ParameterValueAt(const std::wstring& probe, const std::wstring& projec
   return at == std::string::npos ? -1 : std::atoll(events.c_str() + at + key.size());
 }
 
-TEST(TracksMouseInProgram, ADragUpFromAVolumeLabelsKnobTurnsItsValueAsOneStep) {
+TEST(TracksKnobInProgram, ADragUpFromAVolumeLabelsKnobTurnsItsValueAsOneStep) {
   const char* demo = std::getenv("TARVIK_TRACKS_MOUSE_DEMO");
   const char* probeVariable = std::getenv("TARVIK_PROBE");
   if (demo == nullptr || probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_mouse.sh)";
