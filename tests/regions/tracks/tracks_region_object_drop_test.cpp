@@ -7,6 +7,7 @@
 #include "model/devices/channel_layout.h"
 #include "model/devices/device_map.h"
 #include "model/objects/folder.h"
+#include "model/project/project.h"
 #include "tests/regions/tracks/tracks_drop_fixture.h"
 
 using namespace tracks_test;
@@ -171,6 +172,26 @@ TEST_F(DropMappingTest, ABusSendIsOfferedItsReturnTrackOnceTheDropIsDone) {
     if (answer.returnTrack) ASSERT_TRUE(arrangement->History().Undo());
   }
   EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(DropMappingTest, AMappingOfAnotherProjectIsTakenAsThisProjectsOwnAndOtherObjectsAreNot) {
+  Show(400);
+  tarvik_test::Owned<Project> other{new Project()};
+  DeviceMap* sameSynth = Map(*other, L"Synth elsewhere");
+  DeviceMap* unknown = Map(*other, L"Unknown");
+  Folder* otherFolder = Attach(new Folder(), *other, L"Elsewhere");
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    sameSynth->SetMidiOutputPort(token, L"Out A");
+    unknown->SetMidiOutputPort(token, L"Out B");
+  }
+  EXPECT_EQ(DropObject(unknown, BelowRows()), kDragRefuse) << "no counterpart here";
+  EXPECT_EQ(DropObject(otherFolder, BelowRows()), kDragRefuse) << "a folder of another project";
+  ASSERT_EQ(DropObject(sameSynth, BelowRows()), kDragMove);
+  EXPECT_NE(TrackPlaying(synth), nullptr) << "the track plays this project's Synth";
+  EXPECT_EQ(TrackPlaying(sameSynth), nullptr);
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  other.reset();
 }
 
 }  // namespace
