@@ -1,7 +1,8 @@
 // What the editor views use of the application: the editor profiles, the
 // scroll-bar size, AutoPower and the linked edit and play cursors, the
 // normal font, the appearance and heartbeat signals, and the engine's
-// answers about the played and the recorded object.
+// answers about the played and the recorded object, and the side panel
+// that Tab past an editor's last pane goes to.
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include "gui/windows/scrollbar_size.h"
 #include "gui/windows/window_base.h"
 #include "gui/windows/window_manager.h"
+#include "pages/frame/project_window_frame.h"
 #include "model/sequences/sequence.h"
 
 namespace {
@@ -37,6 +39,12 @@ void Application::InitEditorViews() {
     WindowManager* manager = CurrentWindowManager();
     return manager != nullptr && manager->mainWindow != nullptr &&
            dynamic_cast<WindowBase*>(widget.Window()) == manager->mainWindow;
+  };
+  services.shownSidePanel = [](const Widget& widget) -> Widget* {
+    const Widget* root = &widget;
+    while (root->Parent() != nullptr) root = root->Parent();
+    auto* frame = dynamic_cast<ProjectWindowFrame*>(const_cast<Widget*>(root));
+    return frame != nullptr ? frame->ShownSidePanel() : nullptr;
   };
   services.selectPlayTarget = [this](DatabaseObject* object) {
     if (transport_ == nullptr) return;

@@ -1,7 +1,8 @@
 // The track menu's new tracks (Add New Track, Add New Child Track, Insert
 // New Track): a track made for its place, taking the parent's fader
 // switches, edited in the Track Properties dialog before it joins the
-// arrangement as one undo step; a cancelled dialog leaves nothing behind.
+// arrangement as one undo step and the panes scroll to it; a cancelled
+// dialog leaves nothing behind.
 // Without a properties dialog the track joins as made.
 #include "editor/trackmenu/track_menu_parts.h"
 
@@ -10,6 +11,7 @@
 #include "editor/tracks/parameter_tracks.h"
 #include "editor/tracks/track_windows.h"
 #include "editor/view/editor_view.h"
+#include "editor/view/region.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/tracks/track.h"
@@ -73,6 +75,8 @@ void AddNewTrack(EditorView& view, ObjectRef& link, int command) {
   }
   arrangement->PerformAction(token, MakeNewTrackAction(created, static_cast<Track*>(before.Get())));
   arrangement->SetFocusTrack(token, created);
+  token.Release();
+  for (const auto& region : view.GetRegions()) region->ShowFocusTrack();
 }
 
 }  // namespace track_menu_parts

@@ -191,8 +191,10 @@ class EditorView : public TimelineView {
   // Opens the menu of a toolbar element (the Undo and Redo lists, the grid
   // menu 65748) as a click on it would; false when no toolbar has it.
   bool SendToToolbarElement(std::int32_t id);
-  // Moves the keyboard focus from a region to the next (previous) one.
-  bool CycleRegionFocus(Widget& region, bool forward);
+  // Tab in a region: the region moves the focus within itself, else the
+  // next (previous) region that takes it does; past the last (first) one
+  // the page's side panel takes it when it shows one, else the walk wraps.
+  bool CycleRegionFocus(Region& region, bool forward);
   // Counts Ctrl releases while a widget holds the mouse capture.
   int CtrlTaps() const noexcept { return ctrlTaps_; }
   // A drag that reads the taps starts them from 0.

@@ -1,5 +1,6 @@
-// What dropped objects and files become in the edited arrangement: sequence,
-// sound and parameter events for dropped objects, and sequence, sound and
+// What dropped objects and files become in the edited arrangement: tracks
+// for dropped device mappings and folders of them, sequence, sound and
+// parameter events for dropped objects, and sequence, sound and
 // SysEx events (on new tracks when no track was hit) for dropped MIDI,
 // sound and .syx files.
 #include <memory>
@@ -11,6 +12,7 @@
 #include "actions/tracks/new_track_actions.h"
 #include "core/files/file_handle.h"
 #include "core/files/path_utils.h"
+#include "editor/tracks/device_map_tracks.h"
 #include "editor/view/editor_view.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
@@ -129,11 +131,19 @@ bool ReadSmallFile(const std::wstring& path, std::uint64_t limit, std::vector<st
 
 }  // namespace
 
-void EditorView::DropObject(LockToken& token, DatabaseObject* object, Track* target, std::int64_t time, bool /*copy*/,
-                            ObjectRef* /*busReturnTrack*/) {
+void EditorView::DropObject(LockToken& token, DatabaseObject* object, Track* target, std::int64_t time, bool copy,
+                            ObjectRef* busReturnTrack) {
   Arrangement* arrangement = GetEditedArrangement(token);
   if (arrangement == nullptr || object == nullptr) return;
   switch (object->GetType()) {
+    case ObjectType::Folder:
+      NewFolderTracks(token, *arrangement, *object, copy);
+      return;
+    case ObjectType::DeviceMap: {
+      Track* send = NewDeviceMapTrack(token, *arrangement, *object, copy);
+      if (busReturnTrack != nullptr) busReturnTrack->Set(send);
+      return;
+    }
     case ObjectType::Sequence: {
       auto& sequence = static_cast<Sequence&>(*object);
       if (target == nullptr) target = PerformSourceTrack(token, *arrangement, sequence.GetName(), false);

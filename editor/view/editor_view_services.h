@@ -26,6 +26,9 @@ struct EditorViewServices {
   std::function<bool()> linkEditAndPlayCursor;
   // Whether the widget lies in the program's main window.
   std::function<bool(const Widget&)> inMainWindow;
+  // The side panel the program window page around the widget shows (none
+  // while it shows none): Tab past an editor's last region goes there.
+  std::function<Widget*(const Widget&)> shownSidePanel;
   // The application's normal font (none: the system's).
   const Font* normalFont = nullptr;
   // Makes the object the engine's play target unless it already is.

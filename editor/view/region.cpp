@@ -7,6 +7,7 @@
 #include "editor/view/editor_view.h"
 #include "editor/view/right_press_window.h"
 #include "editor/view/timeline_view.h"
+#include "gui/widgets/widget_event.h"
 
 Region::Region(RegionType& descriptor) : preferredHeight(descriptor.lastHeight) {
   descriptor_.Set(&descriptor);
@@ -21,6 +22,15 @@ Region::~Region() {
 RegionType* Region::Descriptor() const noexcept { return static_cast<RegionType*>(descriptor_.Get()); }
 
 EditorView* Region::View() const noexcept { return dynamic_cast<EditorView*>(host_); }
+
+bool Region::PassFocusOnTab(int virtualKey, int keyFlags) {
+  constexpr int kTab = 0x09;
+  if (virtualKey != kTab || (keyFlags & (kKeyCtrl | kKeyAlt | kKeyReleased)) != 0) return false;
+  EditorView* view = View();
+  if (view == nullptr) return false;
+  view->CycleRegionFocus(*this, (keyFlags & kKeyShift) == 0);
+  return true;
+}
 
 void Region::RebuildThunk(void* self) {
   auto* region = static_cast<Region*>(self);

@@ -48,8 +48,18 @@ class Region : public Widget {
   virtual bool GetPlayCursorRect(Rect& /*rect*/) { return false; }
   virtual bool TakeFocus() { return false; }
   virtual bool TakeFocusOrExpand() { return false; }
+  // Moves the keyboard focus on to the next (previous) part of the region
+  // that takes it; false at its last (first) part or without parts.
+  virtual bool MoveFocusWithin(bool /*forward*/) { return false; }
+  // Tab without Ctrl and Alt passes the keyboard focus on to the next
+  // region of the editor (with Shift the previous one); false for any other
+  // key and while detached.
+  bool PassFocusOnTab(int virtualKey, int keyFlags);
   // Recomputes what the region shows.
   virtual void Rebuild() {}
+  // After new tracks: shows what changed at once and scrolls to the edited
+  // arrangement's focus track, where the region shows tracks.
+  virtual void ShowFocusTrack() {}
   virtual void OnObjectChanged(LockToken& /*token*/, DatabaseObject* /*object*/) {}
   // Connects the rebuild callback, while shown, to the descriptor's change,
   // the view's subject change and the view's layout change.

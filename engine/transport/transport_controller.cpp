@@ -76,6 +76,18 @@ void TransportController::SelectPlayTarget(LockToken& token, DatabaseObject* obj
   ConnectWatcher();
 }
 
+void TransportController::ToggleRecordTarget(DatabaseObject* object) {
+  if (object == nullptr) return;
+  PlaybackEngine& engine = host_.Engine();
+  engine.PostRecordTarget(engine.RecordTarget() == object ? nullptr : object);
+}
+
+void TransportController::ToggleMetronomeObject(DatabaseObject* object) {
+  if (!PlaysAlone(object)) return;
+  PlaybackEngine& engine = host_.Engine();
+  engine.PostMetronomeObject(engine.Core().MetronomeObject() == object ? nullptr : object);
+}
+
 void TransportController::Play(LockToken& token, Sequence* object, bool preRoll) {
   if (!PlaysAlone(object)) return;
   std::lock_guard<std::recursive_mutex> hold(lock_);

@@ -44,6 +44,11 @@ class TransportController {
   // Play when the object does not play, else Stop: what a Play button does.
   void TogglePlay(LockToken& token, Sequence* object, bool preRoll);
   void RequestBounce(LockToken& token, Arrangement* arrangement, Track* track, bool punchRange);
+  // The record and metronome switches of an object: the engine is asked to
+  // record into it (to click for it), or to stop when it already does. The
+  // metronome follows arrangements and sounds only.
+  void ToggleRecordTarget(DatabaseObject* object);
+  void ToggleMetronomeObject(DatabaseObject* object);
 
   // Positions.
   void SetPosition(Sequence* object, std::int64_t position);

@@ -148,6 +148,12 @@ void ProjectWindowFrame::ShowBrowserPage(bool open) {
   ShowLeftPage(browser_, settings_.browser, inspector_, settings_.inspector, open);
 }
 
+Widget* ProjectWindowFrame::ShownSidePanel() {
+  if (inspector_.IsVisible()) return &trackInspector_;
+  if (browser_.IsVisible()) return &browserPage_;
+  return nullptr;
+}
+
 void ProjectWindowFrame::ShowLeftPage(DropDownSelector& page, FramePageKeys& keys, DropDownSelector& other,
                                       FramePageKeys& otherKeys, bool open) {
   if (open) {

@@ -189,6 +189,9 @@ class ProjectWindowFrame : public HighlightWidget {
   DropDownSelector& BrowserPageHost() { return browser_; }
   class BrowserPage& Browser() { return browserPage_; }
   DropDownSelector& HelpPage() { return help_; }
+  // What the open side page on the left holds (the Inspector's or the
+  // Browser's); none while both are closed.
+  Widget* ShownSidePanel();
   GuideView* Guide() const { return guide_.get(); }
   bool StartPageOpen() const { return start_.IsVisible(); }
   ProjectPage* CurrentPage() const { return current_; }

@@ -56,6 +56,8 @@ class ChannelsRegion final : public TimelineRegion {
   bool OnRightDown(WidgetEvent& event) override;
   void OnCaptureLost() override;
   bool OnWheel(WidgetEvent& event) override;
+  // Tab passes the focus on to the next pane (not in an embedded editor).
+  bool OnKey(int virtualKey, int keyFlags) override;
   bool UpdateCursor(Point point) override;
   void ShowContextMenu(Point point) override;
 

@@ -138,6 +138,12 @@ void ChannelsRegion::OnCaptureLost() {
   EndDrag();
 }
 
+bool ChannelsRegion::OnKey(int virtualKey, int keyFlags) {
+  const EditorView* view = View();
+  if (view != nullptr && !view->IsEmbedded() && PassFocusOnTab(virtualKey, keyFlags)) return true;
+  return TimelineRegion::OnKey(virtualKey, keyFlags);
+}
+
 bool ChannelsRegion::OnWheel(WidgetEvent& event) {
   constexpr std::uint32_t kShiftCtrl = kEventShift | kEventCtrl;
   if ((event.flags & kShiftCtrl) != kShiftCtrl) return TimelineRegion::OnWheel(event);

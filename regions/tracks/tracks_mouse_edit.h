@@ -2,15 +2,17 @@
 // What a mouse edit of the Tracks pane keeps between its press, its moves
 // and its release: the drag modes the pane adds to the timeline base's,
 // the pressed event, the moved box of a move or copy, the row of a height
-// drag and the live action of a gain drag.
+// drag and the live action of a gain, fade or knob drag.
 
 #include <cstdint>
 
 #include "core/refs/object_ref.h"
 #include "editor/view/edit_tools.h"
+#include "gui/knobs/control_image.h"
 #include "gui/widgets/widget.h"
 
 struct Event;
+class EditParameterEventAction;
 class EditSoundEventFadeAction;
 
 namespace tracks_drag {
@@ -25,6 +27,7 @@ constexpr int kStretchEnd = 10;
 constexpr int kGain = 11;
 constexpr int kFadeIn = 12;
 constexpr int kFadeOut = 13;
+constexpr int kKnob = 14;
 // The slide and zoom tools' drags of the view.
 constexpr int kViewTool = 20;
 }  // namespace tracks_drag
@@ -77,6 +80,9 @@ struct TracksMouseEditValues {
   int handleOffset = 0;
   EditSoundEventFadeAction* live = nullptr;
   std::int32_t liveStamp = 0;
+  // The knob drag of a parameter label: its dragger and its live action.
+  ControlImage knob;
+  EditParameterEventAction* liveKnob = nullptr;
   // A track drag's latest move: whether it found a place, whether it
   // would copy, and its y (the release drops where the marker shows).
   bool trackDropFound = false;

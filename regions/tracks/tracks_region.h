@@ -24,6 +24,7 @@
 
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
+#include "editor/tracks/bus_return_tracks.h"
 #include "editor/view/timeline_region.h"
 #include "regions/tracks/event_zones.h"
 #include "regions/tracks/hover_parts.h"
@@ -51,6 +52,15 @@ std::optional<SequenceKind> PencilEventKind(const Track& track) noexcept;
 // A sound event's gain after a gain drag from pressY to y: 0.1 dB a pixel
 // up, within -48..+12 dB (hundredths of a decibel).
 int GainForDrag(int startGain, int pressY, int y) noexcept;
+
+// Where a parameter label shows its value knob: the label's rectangle and
+// header height give the centre and the radius class; none on a label too
+// low for one.
+struct LabelKnob {
+  Point center;
+  int radius = 0;
+};
+std::optional<LabelKnob> LabelKnobOf(const Rect& label, int headerHeight) noexcept;
 
 class TracksRegion final : public TimelineRegion {
  public:
@@ -224,6 +234,7 @@ class TracksRegion final : public TimelineRegion {
   int ScrollTopForRow(const Row& row) const;
   // Scrolls the focus track's row into view.
   void ScrollToFocusTrack();
+  void ShowFocusTrack() override;
   // The visible start (object time) that shows the event or the range,
   // moving the view as little as possible; the current start when it
   // already shows them (tracks_region_navigation.cpp).
@@ -283,6 +294,9 @@ class TracksRegion final : public TimelineRegion {
   // The width of a text in the normal font (the painter's measure in the
   // program; tests give their own).
   std::function<int(std::wstring_view)> measureText;
+  // Asks whether a dropped bus send gets its return track (the program's
+  // message box when empty; tests give their answer).
+  BusReturnQuestion askBusReturn;
 
  private:
   Arrangement* EditedArrangement(LockToken& token) const;
@@ -373,6 +387,11 @@ class TracksRegion final : public TimelineRegion {
   // The gain or fade a live drag gives at the point.
   SoundEventFade FadeForDrag(LockToken& token, const SoundEvent& sound, SoundEventFade fade, Point point) const;
   void DragLiveFade(Point point);
+  // A press on a parameter label's knob: with Ctrl the value goes back to
+  // the parameter's default, else the knob drag starts. False when the
+  // press misses the knob.
+  bool PressKnob(EventZone& zone, WidgetEvent& event);
+  void DragKnob(Point point);
   void ClickPressedEvent(Point point);
   void ReleaseRubberBand(WidgetEvent& event);
   void ReleaseEventMove(WidgetEvent& event);

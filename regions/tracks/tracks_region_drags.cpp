@@ -1,7 +1,8 @@
 // The Tracks pane's mouse drags after the press: a row's height, the
 // rubber band, moving or copying the selected events across time and
-// rows, sizing an event's start or end and a sound event's gain as one
-// live step; and what each makes on release.
+// rows, sizing an event's start or end, and a sound event's gain or fades
+// and a parameter label's knob as one live step; and what each makes on
+// release.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -65,7 +66,7 @@ bool TracksRegion::DragMouseEdit(WidgetEvent& event) {
   if (dragMode != kTrackHeight && dragMode != kRubberBand && dragMode != kTrackMove && dragMode != kMoveEvents &&
       dragMode != kSizeStart &&
       dragMode != kSizeEnd && dragMode != kStretchStart && dragMode != kStretchEnd && dragMode != kGain &&
-      dragMode != kFadeIn && dragMode != kFadeOut)
+      dragMode != kFadeIn && dragMode != kFadeOut && dragMode != kKnob)
     return false;
   const Point point{event.x, event.y};
   mouse_.moveFlags = event.flags;
@@ -85,6 +86,7 @@ bool TracksRegion::DragMouseEdit(WidgetEvent& event) {
     case kGain:
     case kFadeIn:
     case kFadeOut: DragLiveFade(point); break;
+    case kKnob: DragKnob(point); break;
     case kStretchStart:
     case kStretchEnd: DragStretch(event); break;
     default: DragEdge(event); break;
@@ -318,7 +320,7 @@ bool TracksRegion::OnLeftUp(WidgetEvent& event) {
   } else if (mouse_.pressed != nullptr) {
     ClickPressedEvent({event.x, event.y});
   }
-  const bool live = dragMode == kGain || dragMode == kFadeIn || dragMode == kFadeOut;
+  const bool live = dragMode == kGain || dragMode == kFadeIn || dragMode == kFadeOut || dragMode == kKnob;
   if (dragMode == kMoveEvents && IsDragging()) Invalidate(TimeArea());
   ClearStretchGhost();
   mouse_.Clear();

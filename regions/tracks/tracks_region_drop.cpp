@@ -1,5 +1,6 @@
 // Drops on the Tracks pane: one project object (a sequence or a sound onto
-// a track row or below the rows, a parameter onto a track row) or files
+// a track row or below the rows, a parameter onto a track row, a device
+// mapping or a folder of them below the rows) or files
 // from the shell (MIDI, sound, SysEx and, when the program takes them,
 // project files). Over a row the drop goes onto its track; below the rows
 // a new track is made. The feedback marks where the drop lands.
@@ -16,10 +17,12 @@
 #include "core/text/text_compare.h"
 #include "editor/makers/edit_action_makers.h"
 #include "editor/profiles/tracks_region_type.h"
+#include "editor/tracks/device_map_tracks.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/timeline_services.h"
 #include "gui/views/drag_helper.h"
 #include "model/arrangement/arrangement.h"
+#include "model/copying/object_matching.h"
 #include "model/sounds/sound.h"
 #include "model/timeline/grid.h"
 #include "model/tracks/track.h"
@@ -72,8 +75,19 @@ void TracksRegion::PlanDrop(LockToken& token, const WidgetEvent& event, int allo
   const bool oneObject = helper->Objects().size() == 1;
   if (oneObject) {
     object = helper->Objects().front()->Get();
-    // Objects of other projects are not taken.
-    if (object == nullptr || object->GetProject() != arrangement->GetProject()) return;
+    if (object == nullptr) return;
+    // Of another project only a mapping or a parameter is taken, as this
+    // project's counterpart.
+    if (DatabaseObject* project = arrangement->GetProject(); object->GetProject() != project) {
+      if (project == nullptr) return;
+      if (object->GetType() == ObjectType::DeviceMap)
+        object = FindMatchingDeviceMap(*project, object);
+      else if (object->GetType() == ObjectType::Parameter)
+        object = FindMatchingParameter(*project, object);
+      else
+        object = nullptr;
+      if (object == nullptr) return;
+    }
   }
 
   // The band the drop lands in: a track row, or a new row below the rows.
@@ -114,6 +128,13 @@ void TracksRegion::PlanDrop(LockToken& token, const WidgetEvent& event, int allo
   if (oneObject) {
     if (event.x < left || event.x >= right) return;
     switch (object->GetType()) {
+      case ObjectType::Folder:
+        if (plan.overRow || !HasTrackMappings(*object)) return;
+        plan.time = 0;
+        break;
+      case ObjectType::DeviceMap:
+        if (plan.overRow) return;
+        break;
       case ObjectType::Sequence:
         spanFeedback(plan.time + static_cast<Sequence*>(object)->GetEndPosition(), true);
         break;
@@ -184,12 +205,16 @@ void TracksRegion::OnDragLeave() { ReleaseHighlight(); }
 void TracksRegion::DropDraggedObject(const DropPlan& plan) {
   EditorView* view = View();
   if (view == nullptr) return;
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  auto* object = static_cast<DatabaseObject*>(plan.object.Get());
-  if (object == nullptr) return;
-  auto* target = static_cast<Track*>(plan.target.Get());
-  if (plan.overRow && target == nullptr) return;
-  view->DropObject(token, object, target, plan.time, plan.effect == kDragCopy, nullptr);
+  ObjectRef send;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* object = static_cast<DatabaseObject*>(plan.object.Get());
+    auto* target = static_cast<Track*>(plan.target.Get());
+    if (object == nullptr || (plan.overRow && target == nullptr)) return;
+    view->DropObject(token, object, target, plan.time, plan.effect == kDragCopy, &send);
+  }
+  // The question waits for the lock to be free.
+  if (send.Get() != nullptr) OfferBusReturnTrack(send, askBusReturn);
 }
 
 void TracksRegion::DropFiles(const DropPlan& plan) {

@@ -3,7 +3,8 @@
 // the track moves), the letters toggle the focus track's states (X its
 // input or device mapping bypass), + and -
 // open and close its child tracks, Delete deletes it when nothing is
-// selected, and the Applications key opens its menu. Other keys go on to
+// selected, the Applications key opens its menu and Tab passes the focus
+// on to the next pane. Other keys go on to
 // the timeline pane's handling.
 #include <algorithm>
 
@@ -118,6 +119,11 @@ void TracksRegion::ScrollToFocusTrack() {
   if (target != scrollTop_) AnimateScrollTo(view->GetObjectVisibleStart(), scrollTop_, target);
 }
 
+void TracksRegion::ShowFocusTrack() {
+  Rebuild();
+  ScrollToFocusTrack();
+}
+
 bool TracksRegion::OnKey(int virtualKey, int keyFlags) {
   EditorView* view = View();
   const int modifiers = keyFlags & (kKeyShift | kKeyCtrl | kKeyAlt);
@@ -129,6 +135,7 @@ bool TracksRegion::OnKey(int virtualKey, int keyFlags) {
     if (Arrangement* arrangement = view->GetEditedArrangement(token)) focus = arrangement->GetFocusTrack();
   }
   if (view == nullptr) return TimelineRegion::OnKey(virtualKey, keyFlags);
+  if (PassFocusOnTab(virtualKey, keyFlags)) return true;
   if (!released) {
     const bool arrow = virtualKey == kLeft || virtualKey == kRight || virtualKey == kUp || virtualKey == kDown;
     if (arrow && modifiers == 0) return NavigateByKey(virtualKey);

@@ -223,6 +223,7 @@ void TracksRegion::PressEvent(EventZone& zone, WidgetEvent& event) {
     OpenPressedEvent();
     return;
   }
+  if (PressKnob(zone, event)) return;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Arrangement* arrangement = EditedArrangement(token);
   if (arrangement == nullptr) return;
@@ -350,7 +351,7 @@ void TracksRegion::RightPress(Point point) {
 
 void TracksRegion::CancelMouseEdit() {
   if (dragMode == tracks_drag::kViewTool) CancelViewToolDrag();
-  if (mouse_.live != nullptr) {
+  if (mouse_.live != nullptr || mouse_.liveKnob != nullptr) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     if (Arrangement* arrangement = EditedArrangement(token);
         arrangement != nullptr && arrangement->History().CurrentStamp() == mouse_.liveStamp)

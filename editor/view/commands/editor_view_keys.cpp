@@ -1,7 +1,8 @@
 // The editor view's keys: those the focused region declined. Most run a
 // command of the view's own handler; the rest change the visible range,
 // the tool or the grid, undo and redo the edited object's steps, or move
-// the play object's punch, loop and selection boundaries. Letters released
+// the play object's punch, loop and selection boundaries, or switch its
+// recording and metronome on and off. Letters released
 // with Alt open the menus of the toolbar's elements.
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "editor/view/commands/editor_command_context.h"
 #include "editor/view/commands/editor_command_services.h"
 #include "editor/view/editor_view.h"
+#include "editor/view/editor_view_services.h"
 #include "editor/view/region.h"
 #include "engine/transport/transport_controller.h"
 #include "gui/widgets/widget_event.h"
@@ -39,6 +41,7 @@ constexpr int kRight = 0x27;
 constexpr int kDelete = 0x2E;
 constexpr int kReturn = 0x0D;
 constexpr int kNumpad0 = 0x60;
+constexpr int kDecimal = 0x6E;
 
 // The toolbar's tool buttons are its elements from Select (tool 1) to
 // Zoom X/Y (tool 9).
@@ -213,6 +216,7 @@ class EditorKeys {
     if (IsKeypadDigit(key_, 0)) return Run(33442);
     if (IsKeypadDigit(key_, 1)) return Run(kCursorStart);
     if (IsKeypadDigit(key_, 3)) return Run(kCursorTail);
+    if (key_ == kDecimal) return ToggleSwitch(&TransportController::ToggleRecordTarget);
     return false;
   }
 
@@ -326,6 +330,8 @@ class EditorKeys {
       case 'O':
       case 'L': return TogglePunchOrLoop();
       case 'J': return ClearRangeOrSetBoundary();
+      case 'K': return ToggleSwitch(&TransportController::ToggleRecordTarget);
+      case 'U': return ToggleSwitch(&TransportController::ToggleMetronomeObject);
       default: return false;
     }
   }
@@ -337,6 +343,16 @@ class EditorKeys {
     if (key_ == 'I') play->SetPunchInEnabled(token, !play->IsPunchInEnabled());
     if (key_ == 'O') play->SetPunchOutEnabled(token, !play->IsPunchOutEnabled());
     if (key_ == 'L') play->SetLoopEnabled(token, !play->IsLoopEnabled());
+    return true;
+  }
+
+  // Keypad decimal point and K: recording into the play object; U: its
+  // metronome.
+  bool ToggleSwitch(void (TransportController::*toggle)(DatabaseObject*)) {
+    TransportController* transport = Transport();
+    if (transport == nullptr) return true;
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    if (Sequence* play = PlayObject(view_, token)) (transport->*toggle)(play);
     return true;
   }
 
@@ -471,16 +487,26 @@ bool EditorView::OnKeyDown(int key, int flags) {
   return (flags & kKeyRepeat) == 0 && keys.PressedOnce();
 }
 
-bool EditorView::CycleRegionFocus(Widget& region, bool forward) {
+bool EditorView::CycleRegionFocus(Region& region, bool forward) {
+  if (region.MoveFocusWithin(forward)) return true;
   const auto& regions = GetRegions();
   const auto count = static_cast<std::ptrdiff_t>(regions.size());
   std::ptrdiff_t at = -1;
   for (std::ptrdiff_t i = 0; i < count; ++i)
     if (regions[static_cast<std::size_t>(i)].get() == &region) at = i;
   if (at < 0) return false;
-  for (std::ptrdiff_t step = 1; step < count; ++step) {
-    const std::ptrdiff_t i = ((at + (forward ? step : -step)) % count + count) % count;
+  const auto& sidePanel = GetEditorViewServices().shownSidePanel;
+  for (std::ptrdiff_t i = at;;) {
+    i += forward ? 1 : -1;
+    if (i == count || i < 0) {
+      if (Widget* panel = sidePanel ? sidePanel(*this) : nullptr) {
+        while (panel->FocusChild() != nullptr) panel = panel->FocusChild();
+        panel->SetFocus();
+        return true;
+      }
+      i = forward ? 0 : count - 1;
+    }
+    if (i == at) return false;
     if (regions[static_cast<std::size_t>(i)]->TakeFocus()) return true;
   }
-  return false;
 }

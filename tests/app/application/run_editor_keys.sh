@@ -2,9 +2,10 @@
 # The editor's keys in Tarvik.exe: a fresh Wine prefix whose Documents
 # folder is an empty folder of its own, and the test program opening a
 # project and pressing Ctrl+A, Delete, Ctrl+S, Ctrl+Z and Ctrl+S on the
-# virtual display; each save is read back with the probe tool, and the
-# picture of the saved project's window must be one row of the project
-# image cache, keyed by the project file, and show the window's content.
+# virtual display (then K, U and Tab on projects of their own); each save
+# is read back with the probe tool, and the picture of the saved project's
+# window must be one row of the project image cache, keyed by the project
+# file, and show the window's content.
 #
 #   run_editor_keys.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
 set -uo pipefail
@@ -17,7 +18,7 @@ fresh_user_prefix "$source_dir" "$prefix"
 fresh_user_prefix_ready "$source_dir" "$prefix"
 probe=$build_dir/tests/tools/probe/probe.exe
 TARVIK_PROBE="Z:${probe//\//\\}" TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" \
-  "$test_program" --gtest_filter='EditorKeysInProgram.*' --gtest_color=no
+  "$test_program" --gtest_filter='EditorKeysInProgram.*:EditorSwitchKeysInProgram.*' --gtest_color=no
 status=$?
 
 cache=$(find "$prefix/drive_c" -name ProjectImageCache.db 2>/dev/null | head -n 1)

@@ -5,7 +5,8 @@
 # program opening a project and driving it with the X pointer and keys;
 # probe reads the saved project after each edit and after its undo. A
 # double click on a sequence's box of the editor demo opens the
-# sequence's Notes editor.
+# sequence's Notes editor, and a drag on a Volume label's knob turns
+# its value as one step.
 #
 #   run_tracks_mouse.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
 set -uo pipefail
@@ -15,7 +16,7 @@ probe=$build_dir/tests/tools/probe/probe.exe
 # shellcheck source=fresh-user-prefix.sh
 . "$source_dir/tests/app/application/fresh-user-prefix.sh"
 status=0
-for suite in TracksMouseInProgram TracksKeysInProgram TracksHeaderDragInProgram; do
+for suite in TracksMouseInProgram TracksKnobInProgram TracksKeysInProgram TracksHeaderDragInProgram; do
   prefix=$build_dir/wineprefix-tracks-mouse
   fresh_user_prefix "$source_dir" "$prefix"
   fresh_user_prefix_ready "$source_dir" "$prefix"

@@ -4,7 +4,9 @@
 // pointer presses on the event's box, drags it to the right and lets go.
 // The saved project holds the event later on the same track, and one
 // Ctrl+Z puts it back at the start: the drag was one undo step. A double
-// click on the box opens its sound in an editor window of its own.
+// click on the box opens its sound in an editor window of its own. In the
+// editor demo a double click on a sequence's box opens its notes, and a
+// drag up from the knob of a "Volume" label turns the value as one step.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "tests/app/application/editor_demo_points_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
@@ -116,6 +119,55 @@ TEST(TracksMouseInProgram, ADoubleClickOnASequencesBoxOpensItsNotesEditor) {
     GetClientRect(editor, &client);
     ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "tracks_mouse_notes_editor");
   }
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// The "Volume" value 90 on the demo's first row (Keys): its label's knob
+// centre, below the label's name.
+constexpr POINT kVolumeKnob{494, 278};
+
+// The value of the first parameter event at the position that `probe
+// project events` prints; -1 without one.
+long long ParameterValueAt(const std::wstring& probe, const std::wstring& project, long long position) {
+  const std::string events = RunProbe(probe, L"project events \"" + project + L"\"");
+  const std::string key = "param " + std::to_string(position) + " ";
+  const std::size_t at = events.find(key);
+  return at == std::string::npos ? -1 : std::atoll(events.c_str() + at + key.size());
+}
+
+TEST(TracksKnobInProgram, ADragUpFromAVolumeLabelsKnobTurnsItsValueAsOneStep) {
+  const char* demo = std::getenv("TARVIK_TRACKS_MOUSE_DEMO");
+  const char* probeVariable = std::getenv("TARVIK_PROBE");
+  if (demo == nullptr || probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_mouse.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring probe(probeVariable, probeVariable + std::strlen(probeVariable));
+  const std::wstring projectPath(demo, demo + std::strlen(demo));
+  constexpr long long kValuePosition = 81920;  // bar 2, beat 2
+  ASSERT_EQ(ParameterValueAt(probe, projectPath, kValuePosition), 90)
+      << RunProbe(probe, L"project events \"" + projectPath + L"\"");
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "tracks_mouse_knob_window");
+  ASSERT_NE(window, nullptr) << "the program opens the editor demo";
+  POINT from = kVolumeKnob;
+  ClientToScreen(window, &from);
+  // Half a step a pixel up: 20 pixels raise the value by 10.
+  std::wstring drag = L"mousemove " + XdotoolPoint(from) + L" sleep 0.5 mousedown 1 sleep 0.3";
+  for (LONG step = 5; step <= 20; step += 5) drag += L" mousemove " + XdotoolPoint({from.x, from.y - step}) + L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(drag + L" sleep 0.3 mouseup 1"));
+  Sleep(1500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  EXPECT_EQ(ParameterValueAt(probe, projectPath, kValuePosition), 100);
+
+  SetForegroundWindow(window);
+  ASSERT_TRUE(Xdotool(L"key ctrl+z"));
+  Sleep(1500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  EXPECT_EQ(ParameterValueAt(probe, projectPath, kValuePosition), 90) << "one undo step takes the whole turn back";
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
     PostMessageW(window, WM_CLOSE, 0, 0);

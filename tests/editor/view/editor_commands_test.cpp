@@ -15,6 +15,7 @@
 #include "editor/view/commands/editor_command_table.h"
 #include "editor/view/commands/history_menus.h"
 #include "editor/view/editor_view.h"
+#include "engine/transport/transport_controller.h"
 #include "gui/widgets/widget.h"
 #include "gui/widgets/widget_event.h"
 #include "model/copying/object_clipboard.h"
@@ -24,6 +25,7 @@
 #include "model/project/project.h"
 #include "model/sequences/sequence.h"
 #include "model/sequences/undo_history.h"
+#include "tests/engine/transport/transport_test_host.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/arrangement_fixtures.h"
 #include "tests/support/model_fixtures.h"
@@ -234,6 +236,35 @@ TEST_F(ArrangementCommandsTest, CopyAndCutWithoutSelectionGoToTheTrackMenuForThe
   EXPECT_TRUE(view.ExecuteCommand(32963));  // a track command of the route
   const std::vector<std::pair<int, Track*>> expected = {{33184, focus}, {33182, focus}, {32963, focus}, {32963, focus}};
   EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ArrangementCommandsTest, KAndTheKeypadPointSwitchRecordingAndUTheMetronomeOfThePlayObject) {
+  tarvik_test::TransportTestHost host;
+  TransportController transport(host);
+  EditorCommandServices services;
+  services.transport = [&transport] { return &transport; };
+  SetEditorCommandServices(std::move(services));
+  constexpr int kDecimal = 0x6E;
+  struct Case {
+    int key, flags;
+    bool used, recording, metronome;
+  };
+  // Each row presses a key and shows what the engine then holds; the
+  // keypad point takes any modifiers, K and U none.
+  const Case cases[] = {{'K', 0, true, true, false},
+                        {'K', 0, true, false, false},
+                        {kDecimal, kKeyKeypad, true, true, false},
+                        {'U', 0, true, true, true},
+                        {kDecimal, kCtrl | kKeyKeypad, true, false, true},
+                        {'U', 0, true, false, false},
+                        {'K', kCtrl, false, false, false},
+                        {'U', kShift, false, false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(view.OnKeyDown(c.key, c.flags), c.used) << c.key << " " << c.flags;
+    host.rig.engine.DispatchCommands();
+    EXPECT_EQ(host.rig.engine.RecordTarget() == arrangement, c.recording) << c.key << " " << c.flags;
+    EXPECT_EQ(host.rig.engine.Core().MetronomeObject() == arrangement, c.metronome) << c.key << " " << c.flags;
+  }
 }
 
 TEST_F(ArrangementCommandsTest, ParameterEventPropertiesOpenOnTheFirstSelectedEventWithAParameter) {

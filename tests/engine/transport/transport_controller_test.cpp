@@ -212,4 +212,28 @@ TEST_F(TransportControllerTest, MovesWhilePlayingRelocateOnce500MsAfterTheLast) 
   EXPECT_EQ(engine().Core().TopLevelPlayers().Count(), 1u);
 }
 
+TEST_F(TransportControllerTest, TheRecordAndMetronomeSwitchesTurnOnForAnObjectAndOffForTheOneTheyHold) {
+  auto* other = new Arrangement(token);
+  other->AttachChild(token, *project, nullptr);
+  auto* sequence = new Sequence(token);
+  sequence->AttachChild(token, *project, nullptr);
+  struct Step {
+    DatabaseObject* object;
+    DatabaseObject* recordTarget;
+    DatabaseObject* metronome;
+  };
+  // Each step toggles both switches for the object and leaves the engine
+  // holding what it shows. A sequence may be recorded into but has no
+  // metronome of its own.
+  for (const Step& step : {Step{arrangement, arrangement, arrangement}, Step{other, other, other},
+                           Step{other, nullptr, nullptr}, Step{sequence, sequence, nullptr},
+                           Step{nullptr, sequence, nullptr}, Step{sequence, nullptr, nullptr}}) {
+    controller.ToggleRecordTarget(step.object);
+    controller.ToggleMetronomeObject(step.object);
+    engine().DispatchCommands();
+    EXPECT_EQ(engine().RecordTarget(), step.recordTarget);
+    EXPECT_EQ(engine().Core().MetronomeObject(), step.metronome);
+  }
+}
+
 }  // namespace

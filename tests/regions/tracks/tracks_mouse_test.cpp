@@ -8,6 +8,7 @@
 #include "gui/skin/cursor_table.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/devices/device_map.h"
+#include "model/devices/parameter.h"
 #include "model/sequences/undo_history.h"
 #include "model/sounds/sound.h"
 #include "regions/tracks/track_rows.h"
@@ -392,6 +393,110 @@ TEST_F(SoundBoxTest, FadeHandlesDragTheFadesWhichStopAtTheEventsStartAndAtEachOt
   drag(out, 5);
   EXPECT_EQ(sound->fadeOut, sound->sampleLength - sound->fadeIn);
   EXPECT_EQ(Steps(), 4);
+}
+
+TEST(LabelKnobTest, TheKnobNeedsRoomBelowTheHeaderAndTakesTheLargestRadiusClassThatFits) {
+  struct Case {
+    int height, header;
+    bool knob;
+    int radius, centreY;
+  };
+  // (height - header) / 2 - 4 is the size, at most 20; below 18 pixels
+  // of room, or a size below 5, there is none.
+  for (const Case& c : {Case{49, 32, false, 0, 0}, Case{50, 32, true, 6, 41}, Case{60, 32, true, 10, 46},
+                        Case{80, 32, true, 20, 56}, Case{200, 32, true, 20, 116}}) {
+    const std::optional<LabelKnob> knob = LabelKnobOf({100, 0, 49, c.height}, c.header);
+    ASSERT_EQ(knob.has_value(), c.knob) << c.height;
+    if (!knob) continue;
+    EXPECT_EQ(knob->radius, c.radius) << c.height;
+    EXPECT_EQ(knob->center.x, 124) << c.height;
+    EXPECT_EQ(knob->center.y, c.centreY) << c.height;
+  }
+}
+
+// A controller event's label on an 80-pixel row, value 100 of 0..127
+// (default 64).
+class KnobTest : public TracksMouseTest {
+ protected:
+  void ShowLabel() {
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+      AddTracks(token, {1});
+      tracks[0]->SetHeight(token, 80.0f);
+      parameter = new Parameter();
+      parameter->AttachChild(token, *arrangement, nullptr);
+      parameter->SetMidiMessage(token, 0xB0, 7);
+      parameter->SetRange(token, 0, 127, 64, 0);
+      event = CreateEventOf<ParamEvent>();
+      event->Set(kBar, 100, parameter, tracks[0]);
+      EventEditScope scope(token, *arrangement);
+      scope.Begin();
+      scope.Insert(event, nullptr);
+      scope.Commit();
+    }
+    Show();
+  }
+  Point KnobCentre() {
+    const auto& zones = Pane().Rows()[0]->zones;
+    if (zones.empty()) return {-1, -1};
+    const std::optional<LabelKnob> knob = LabelKnobOf(zones[0]->rect, zones[0]->headerHeight);
+    return knob ? knob->center : Point{-1, -1};
+  }
+
+  Parameter* parameter = nullptr;
+  ParamEvent* event = nullptr;
+};
+
+TEST_F(KnobTest, DraggingTheKnobTurnsTheValueAsOneStepThatARightPressUndoes) {
+  ShowLabel();
+  const Point centre = KnobCentre();
+  ASSERT_GE(centre.y, 0) << "the label has a knob";
+  TracksRegion& pane = Pane();
+  WidgetEvent press{kEventLeftButton, 0, centre.x, centre.y};
+  pane.OnLeftDown(press);
+  ASSERT_EQ(pane.dragMode, 14);
+  // Half the pixels right or up, over a span of 128 pixels for 128 steps.
+  struct Move {
+    int dx, dy, value;
+  };
+  for (const Move& m : {Move{0, -20, 110}, Move{10, -20, 115}, Move{0, -200, 127}, Move{0, 100, 50}}) {
+    WidgetEvent move{kEventMouseMove, 0, centre.x + m.dx, centre.y + m.dy};
+    pane.OnMouseMove(move);
+    EXPECT_EQ(event->value, m.value) << m.dx << "," << m.dy;
+  }
+  EXPECT_EQ(Steps(), 1) << "one live step";
+  WidgetEvent right{kEventRightButton, 0, centre.x, centre.y + 100};
+  pane.OnRightDown(right);
+  EXPECT_EQ(event->value, 100);
+  EXPECT_EQ(pane.dragMode, 0);
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    ASSERT_NE(arrangement->History().FirstUndone(), nullptr) << "the knob step stays redoable";
+    arrangement->History().Redo();
+  }
+  EXPECT_EQ(event->value, 50);
+}
+
+TEST_F(KnobTest, CtrlOnTheKnobPutsTheDefaultBackAndAReleaseKeepsTheTurn) {
+  ShowLabel();
+  const Point centre = KnobCentre();
+  ASSERT_GE(centre.y, 0);
+  Drag(centre, {centre.x, centre.y - 20});
+  EXPECT_EQ(event->value, 110);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(Pane().dragMode, 0);
+  struct Case {
+    int value;
+    int steps;
+  };
+  // The default once, then nothing to change.
+  for (const Case& c : {Case{64, 2}, Case{64, 2}}) {
+    WidgetEvent press{kEventLeftButton, kEventCtrl, centre.x, centre.y};
+    Pane().OnLeftDown(press);
+    EXPECT_EQ(Pane().dragMode, 0);
+    EXPECT_EQ(event->value, c.value);
+    EXPECT_EQ(Steps(), c.steps);
+  }
 }
 
 TEST_F(TracksMouseTest, TheCursorShowsWhatAPressWouldDo) {

@@ -2,6 +2,7 @@
 // brings a row into view.
 #include <vector>
 
+#include "editor/trackmenu/track_menu.h"
 #include "tests/regions/tracks/tracks_pane_fixture.h"
 
 using namespace tracks_test;
@@ -111,6 +112,26 @@ TEST_F(TracksKeysTest, TheScrollTopShowsARowWithItsSpaceAndMovesLittle) {
   EXPECT_EQ(pane.ScrollTopForRow(*rows[0]), 0);
   const TracksRegion::Row& parent = *rows[1];
   EXPECT_EQ(pane.ScrollTopForRow(parent), std::max(0, rows[2]->rect.Bottom() + space - pane.RectRef().height));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TracksKeysTest, AnAddedTrackBecomesTheFocusTrackAndThePaneScrollsToIt) {
+  Show(120);
+  ASSERT_EQ(Pane().ScrollTop(), 0);
+  ObjectRef link;
+  link.Set(tracks[0]);
+  ASSERT_TRUE(TrackMenu::Execute(view, 32964, link));
+  SignalQueue::DeliverPending();
+  Track* added = Focus();
+  ASSERT_EQ(Order().size(), tracks.size() + 1);
+  EXPECT_EQ(Order().back(), added) << "the default place is the end";
+  const TracksRegion::Row* row = Pane().RowOfTrack(added);
+  ASSERT_NE(row, nullptr) << "the new track's row is in view";
+  EXPECT_GT(Pane().ScrollTop(), 0);
+  EXPECT_EQ(Pane().ScrollTop(), Pane().ScrollTopForRow(*row));
 }
 
 }  // namespace
