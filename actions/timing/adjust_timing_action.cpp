@@ -8,6 +8,7 @@
 #include "actions/events/event_action_support.h"
 #include "actions/sizing/reposition_event.h"
 #include "actions/timing/timing_random.h"
+#include "core/progress_task.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sequences/sequence.h"
@@ -87,7 +88,12 @@ AdjustTimingAction::AdjustTimingAction(LockToken& token, const TimingNesting& ne
   const std::int32_t mode = s.quantizeMode;
   const std::int32_t endStrength = s.endStrength;
 
-  for (Event* e : CollectSelectedEvents(owner)) {
+  const std::vector<Event*> selected = CollectSelectedEvents(owner);
+  ProgressTask* progress = owner.currentProgress;
+  for (std::size_t i = 0; i < selected.size(); ++i) {
+    // A long run reports how far it has come, every 1024 events.
+    if (progress != nullptr && (i & 1023) == 0) progress->SetProgress(double(i) / double(selected.size()));
+    Event* e = selected[i];
     const std::int64_t o = e->position - e->positionAdjust;
     const std::int64_t b = s.fromUnadjusted ? o : e->position;
     std::int64_t p = b;

@@ -4,11 +4,14 @@
 // back only its own latest action. The stamp is the target's undo counter
 // read right after the dialog performed; the action is the dialog's while
 // the counter still equals it, so an undo or edit made elsewhere in the
-// meantime is never taken back.
+// meantime is never taken back. Each step runs under a progress task that
+// is the target's current one, named after the dialog's action, so a long
+// step shows the busy cursor and the Progress dialog.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
@@ -50,4 +53,5 @@ class AdjustPreview {
   ObjectRef target_;
   std::uint32_t stamp_ = 0;
   UndoItem* live_ = nullptr;  // the in-place action, valid only while current
+  std::wstring progressText_;  // the name of the action performed last
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "actions/notes/adjust_velocities_action.h"
+#include "dialogs/properties/property_fields.h"
 #include "model/copying/object_clipboard.h"
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
@@ -28,7 +29,9 @@ AdjustVelocitiesDialog::AdjustVelocitiesDialog(LockToken& /*token*/, Sequence& s
 
 bool AdjustVelocitiesDialog::OnInitDialog() {
   clipboardBox_.Show(HasClipboardNote());
-  return AdjustDialog::OnInitDialog();
+  AdjustDialog::OnInitDialog();
+  FocusField(FieldEdit(kVelocity1));
+  return false;
 }
 
 void AdjustVelocitiesDialog::TakeClipboardVelocities() {

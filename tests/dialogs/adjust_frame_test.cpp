@@ -1,13 +1,16 @@
 // The adjust dialogs' frame without windows: the knobs' geometry and drag
 // arithmetic, and the preview that takes back only its own latest action,
-// against a real sequence, its undo history and the timing action.
+// against a real sequence, its undo history and the timing action, and the
+// progress a long preview step shows.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "actions/compound_action.h"
 #include "actions/timing/adjust_timing_action.h"
+#include "core/progress_task.h"
 #include "dialogs/edit/adjust_knobs.h"
 #include "dialogs/edit/adjust_preview.h"
 #include "model/events/event.h"
@@ -199,6 +202,80 @@ TEST_F(AdjustPreviewTest, InPlaceUpdatesOneActionUntilSomethingElseMovesTheHisto
   ASSERT_NE(PerformCompoundAction(*sequence, token), nullptr);
   preview.UpdateInPlace(make, update);
   EXPECT_EQ(made, 2) << "the old action is no longer the latest";
+}
+
+// A clock that moves on by a fixed step at each reading; records what the
+// progress task shows.
+class SteppingObserver : public ProgressObserver {
+ public:
+  explicit SteppingObserver(std::uint32_t stepMs) : stepMs_(stepMs) { ProgressObserver::Install(this); }
+  ~SteppingObserver() override { ProgressObserver::Install(nullptr); }
+  std::uint32_t NowMs() override { return now_ += stepMs_; }
+  std::unique_ptr<ProgressHold> TakeBusyCursor() override {
+    ++cursors;
+    return std::make_unique<ProgressHold>();
+  }
+  std::unique_ptr<ProgressView> OpenDialog(const std::wstring& text) override;
+
+  int cursors = 0;
+  std::vector<std::wstring> texts;
+
+ private:
+  std::uint32_t stepMs_;
+  std::uint32_t now_ = 0;
+};
+
+class RecordedView : public ProgressView {
+ public:
+  explicit RecordedView(SteppingObserver& observer) : observer_(observer) {}
+  void ShowText(const std::wstring& text) override { observer_.texts.push_back(text); }
+  void ShowFraction(double) override {}
+
+ private:
+  SteppingObserver& observer_;
+};
+
+std::unique_ptr<ProgressView> SteppingObserver::OpenDialog(const std::wstring& text) {
+  texts.push_back(text);
+  return std::make_unique<RecordedView>(*this);
+}
+
+TEST_F(AdjustPreviewTest, ALongStepShowsTheBusyCursorAndTheProgressDialog) {
+  struct Case {
+    int extraNotes;
+    std::uint32_t stepMs;
+    int cursors;
+    bool dialog;
+  } cases[] = {
+      {0, 300, 0, false},     // three notes: over before anything shows
+      {10000, 50, 1, false},  // a projected total over 500 ms
+      {10000, 300, 1, true},  // and over 2000 ms
+  };
+  for (const Case& c : cases) {
+    Owned<Sequence> many{new Sequence(token)};
+    {
+      EventEditScope scope(token, *many);
+      scope.Begin();
+      for (int i = 0; i < 3 + c.extraNotes; ++i) {
+        auto* note = CreateEventOf<NoteEvent>();
+        note->position = 5000 + 100 * i;
+        note->length = 50;
+        note->flags = event_flags::kSelected;
+        scope.Insert(note, nullptr);
+      }
+      scope.Commit();
+    }
+    SteppingObserver observer(c.stepMs);
+    AdjustPreview preview(*many);
+    preview.Replace(Quantize(100));
+    EXPECT_EQ(observer.cursors, c.cursors) << c.extraNotes << " at " << c.stepMs;
+    EXPECT_EQ(!observer.texts.empty(), c.dialog) << c.extraNotes << " at " << c.stepMs;
+    if (c.dialog) {
+      EXPECT_EQ(observer.texts.back(), L"Adjust timing...");
+    }
+    EXPECT_EQ(many->currentProgress, nullptr) << "the task lives only for the step";
+    EXPECT_EQ(many->History().Count(), 1);
+  }
 }
 
 }  // namespace

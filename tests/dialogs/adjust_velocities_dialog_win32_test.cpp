@@ -1,8 +1,9 @@
 // Adjust Velocities on the virtual display over selected notes: strength
 // and offsets give the velocities the action computes, held to 1..127 for
 // attacks and 0..127 for releases; with Preview the changes update one
-// action; the Clipboard option takes the targets of a copied note and a
-// typed target switches it off; and the dialog looks as its reference.
+// action; it opens with the focus in the attack velocity; the Clipboard
+// option takes the targets of a copied note and a typed target switches it
+// off; and the dialog looks as its reference.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -92,6 +93,13 @@ TEST_F(AdjustVelocitiesDialogTest, WithPreviewTheChangesUpdateOneAction) {
   EXPECT_EQ(arrangement->History().Count(), 1);
   ASSERT_TRUE(arrangement->History().Undo());
   EXPECT_EQ(Velocities(), (std::vector<std::pair<int, int>>{{30, 20}, {90, 20}}));
+}
+
+TEST_F(AdjustVelocitiesDialogTest, OpensWithTheFocusInTheAttackVelocity) {
+  VD dialog(token, *arrangement, nullptr);
+  int focused = 0;
+  ASSERT_EQ(Run(dialog, [&] { focused = GetDlgCtrlID(GetFocus()); }, IDCANCEL), IDCANCEL);
+  EXPECT_EQ(focused, EditOf(kVelocity1));
 }
 
 TEST_F(AdjustVelocitiesDialogTest, TheClipboardOptionTakesACopiedNotesVelocitiesUntilATargetIsTyped) {
