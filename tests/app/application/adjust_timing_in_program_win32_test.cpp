@@ -170,6 +170,11 @@ TEST(AdjustTimingInProgram, TheDialogQuantizesTheSelectedEventsToTheChosenGrid) 
   EXPECT_TRUE(OnQuarters(after)) << "every selected event on the quarter-note grid";
   EXPECT_NE(after, before);
 
+  // The save ends after the file is written: the editor takes commands
+  // again once the main window is in front with nothing over it.
+  SetForegroundWindow(window);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }, 10000));
+  Sleep(1000);
   PostMessageW(window, WM_COMMAND, kAdjustPointsCommand, 0);
   HWND points = WaitForProcessWindowTitled(process.dwProcessId, L"Adjust Points", 15000);
   ASSERT_NE(points, nullptr) << "Adjust Points opens its dialog";
