@@ -211,7 +211,8 @@ TEST_F(RackEditorTest, HoveringASelectorOfATrackInTroubleShowsItsStatus) {
     bool couldNotLoad, illegalAction;
     const wchar_t* heading;  // none: no bubble
   } cases[] = {
-      {"a working plug-in", 1, false, false, nullptr},
+      {"a working output", 0, false, false, nullptr},
+      {"a plug-in without a preset to keep its settings", 1, false, false, L"Warning:"},
       {"a plug-in that did not load", 1, true, false, L"Error:"},
       {"a plug-in that failed", 1, false, true, L"Error:"},
       {"the output of a working chain", 0, true, false, nullptr},
