@@ -36,6 +36,7 @@ endif()
 set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_new_user
   program_run_effect_editor
+  program_run_effect_editor_rack
   program_run_browser
   program_run_local_menus
   program_run_surface_link

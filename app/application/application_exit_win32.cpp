@@ -30,6 +30,7 @@
 #include "devices/surfaces/control_surface_manager.h"
 #include "dialogs/app/program_progress_observer.h"
 #include "engine/playback/playback_engine.h"
+#include "editor/tracks/track_status_text.h"
 #include "fxeditors/effect_editor_services.h"
 #include "engine/transport/transport_controller.h"
 #include "app/application/program_transport_host.h"
@@ -112,6 +113,8 @@ void Application::Exit() {
   }
   SetEditorViewServices({});
   TheEffectEditorChooser() = {};
+  TheEffectInstanceLookup() = {};
+  TheInstanceSlotFlags() = {};
   TheEffectEditorServices() = {};
   SetEditorCommandServices({});
   SetTimelineServices({});

@@ -7,8 +7,11 @@
 #include "app/application/main_window.h"
 #include "app/application/program_loader_services.h"
 #include "app/application/window_types.h"
+#include "devices/hosting/dialogs/effect_editor_factory.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/instances/instance_loader.h"
+#include "devices/hosting/instances/instance_slot.h"
+#include "editor/tracks/track_status_text.h"
 #include "fxeditors/effect_editor_choice.h"
 #include "fxeditors/effect_editor_services.h"
 #include "model/devices/device_map.h"
@@ -42,6 +45,16 @@ void Application::InitEffectEditors() {
   services.tick = TickSignal();
   services.findInstance = [this](LockToken& token, const Track& track) -> HostedDevice* {
     return instanceLoader_ != nullptr ? instanceLoader_->FindInstance(token, track) : nullptr;
+  };
+  TheEffectInstanceLookup() = services.findInstance;
+  TheInstanceSlotFlags() = [this](LockToken& token, const Track& track) {
+    InstanceSlotFlags flags;
+    const InstanceSlot* slot = instanceLoader_ != nullptr ? instanceLoader_->FindSlot(token, track) : nullptr;
+    if (slot != nullptr) {
+      flags.couldNotLoad = slot->missing || slot->loadFailed;
+      flags.illegalAction = slot->failed || (slot->instance != nullptr && slot->instance->IsFailed());
+    }
+    return flags;
   };
   InstallEffectEditorChooser();
 }

@@ -320,6 +320,9 @@ bool TrackMenu::ExecuteBlockChoice(ObjectRef& track, int chosen, const std::vect
       case TrackMenuBlock::kMoveToGroup:
         track_menu_parts::ExecuteMoveChoice(track, block, block.ids[std::size_t(chosen - block.first)]);
         break;
+      case TrackMenuBlock::kMoveToNewGroup:
+        track_menu_parts::ExecuteMoveToNewGroup(track, block.ids[std::size_t(chosen - block.first)]);
+        break;
       case TrackMenuBlock::kSetFaderAt:
       case TrackMenuBlock::kSetMeterAt:
       case TrackMenuBlock::kBounceOutputOf: {

@@ -29,7 +29,7 @@ class Track;
 // ids [first, end) from kFirstDynamicId on, in the order the menu is built,
 // with the object id of each item.
 struct TrackMenuBlock {
-  enum Kind { kFirstSelector, kPreset, kInput, kParameter, kInsertNewEffect, kMoveInChain, kMoveAmongSiblings, kMoveToGroup, kSetFaderAt, kSetMeterAt, kBounceOutputOf };
+  enum Kind { kFirstSelector, kPreset, kInput, kParameter, kInsertNewEffect, kMoveInChain, kMoveAmongSiblings, kMoveToGroup, kMoveToNewGroup, kSetFaderAt, kSetMeterAt, kBounceOutputOf };
   Kind kind;
   int first;
   int end;

@@ -9,6 +9,7 @@
 
 #include "core/refs/object_ref.h"
 #include "editor/trackmenu/track_menu_parts.h"
+#include "editor/tracks/track_group_commands.h"
 #include "editor/tracks/track_structure_commands.h"
 #include "gui/windows/menu_builder.h"
 #include "model/arrangement/arrangement.h"
@@ -24,6 +25,13 @@ bool IsMaster(const Track* track) {
   return track == nullptr || (track->GetArrangement() != nullptr && track == &track->GetArrangement()->MasterTrack());
 }
 
+constexpr std::int32_t kNoTrackIndex = -1;
+
+const wchar_t* GroupMark(const Track& entry) {
+  if (!IsGroupLike(entry)) return L"";
+  return entry.IsCompositeTrack() ? L"\t(Composite)" : L"\t(Group)";
+}
+
 // One item per entry: before the own one, the own one greyed, after it.
 void AddPlaces(MenuBuilder& menu, TrackMenuBlock& block, const std::vector<Track*>& entries, int own,
                const wchar_t* before, const wchar_t* after, bool marks) {
@@ -31,7 +39,7 @@ void AddPlaces(MenuBuilder& menu, TrackMenuBlock& block, const std::vector<Track
     const Track& entry = *entries[std::size_t(i)];
     std::wstring text = fmt::format(fmt::runtime(i < own ? before : i == own ? L"Move: {}" : after),
                                     entry.GetDisplayName());
-    if (marks && i != own && IsGroupLike(entry)) text += entry.IsCompositeTrack() ? L"\t(Composite)" : L"\t(Group)";
+    if (marks && i != own) text += GroupMark(entry);
     const int id = block.first + int(block.ids.size());
     menu.AddItemLiteral(id, text);
     if (i == own) menu.EnableItem(id, false);
@@ -96,8 +104,9 @@ void AddMoveItems(MenuBuilder& menu, Track& track, BlockMaker& blocks) {
       anyGroup = anyGroup || groups.back().enabled;
     }
   }
-  // Nothing to choose: no sub-menu.
-  if (siblings.size() < 2 && !anyGroup) return;
+  // A parameter track with nothing to choose gets no sub-menu; any other
+  // track can always go into a new group of its own.
+  if (siblings.size() < 2 && track.IsParameterTrack()) return;
   menu.BeginSubMenuText(L"Move");
   if (siblings.size() >= 2) {
     TrackMenuBlock& places = blocks.Open(TrackMenuBlock::kMoveAmongSiblings);
@@ -117,8 +126,56 @@ void AddMoveItems(MenuBuilder& menu, Track& track, BlockMaker& blocks) {
     menu.EndSubMenu();
     blocks.Close(block);
   }
+  if (!track.IsParameterTrack()) AddMoveToNewGroup(menu, siblings, own, blocks);
   menu.EndSubMenu();
   menu.AddSeparator();
+}
+
+// The new group gathers the chain top and the siblings after it up to the
+// chosen last one; the siblings before it are shown greyed.
+void AddMoveToNewGroup(MenuBuilder& menu, const std::vector<Track*>& siblings, int own, BlockMaker& blocks) {
+  TrackMenuBlock& block = blocks.Open(TrackMenuBlock::kMoveToNewGroup);
+  if (siblings.size() == 1) {
+    menu.AddItemText(block.first, L"Move to New Group");
+    block.ids.push_back(siblings.front()->GetIndex());
+  } else {
+    menu.BeginSubMenuText(L"Move to New Group");
+    // The greyed heading takes the block's first id, so that greying it
+    // leaves other headings alone.
+    menu.AddItemText(block.first, L"Select last track:");
+    menu.EnableItem(block.first, false);
+    block.ids.push_back(kNoTrackIndex);
+    menu.AddSeparator();
+    for (int i = 0; i < int(siblings.size()); ++i) {
+      const Track& entry = *siblings[std::size_t(i)];
+      const int id = block.first + int(block.ids.size());
+      menu.AddItemLiteral(id, i < own ? entry.GetDisplayName() : entry.GetDisplayName() + GroupMark(entry));
+      if (i < own) menu.EnableItem(id, false);
+      block.ids.push_back(entry.GetIndex());
+    }
+    menu.EndSubMenu();
+  }
+  blocks.Close(block);
+}
+
+void ExecuteMoveToNewGroup(ObjectRef& track, std::int32_t lastIndex) {
+  if (lastIndex == kNoTrackIndex) return;
+  ObjectRef first;
+  ObjectRef last;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    auto* target = static_cast<Track*>(track.Get());
+    Arrangement* arrangement = target != nullptr ? target->GetArrangement() : nullptr;
+    if (arrangement == nullptr) return;
+    Track* top = target->ChainTop();
+    Track* sibling = nullptr;
+    for (Track* t = top; t != nullptr && sibling == nullptr; t = arrangement->TrackAfter(t))
+      if (t->GetIndex() == lastIndex) sibling = t;
+    if (sibling == nullptr || sibling->ChainTop()->GetParent() != top->GetParent()) return;
+    first.Set(top);
+    last.Set(sibling->ChainTop());
+  }
+  MoveTracksToNewGroup(first, last);
 }
 
 void ExecuteMoveChoice(ObjectRef& track, const TrackMenuBlock& block, std::int32_t id) {

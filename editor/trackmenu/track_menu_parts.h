@@ -57,9 +57,13 @@ void AddMoveInChain(MenuBuilder& menu, Track& track, BlockMaker& blocks);
 // and composite siblings marked) and, for a track that is no parameter
 // track, "Move to Group" with the arrangement's group-like tracks.
 void AddMoveItems(MenuBuilder& menu, Track& track, BlockMaker& blocks);
+void AddMoveToNewGroup(MenuBuilder& menu, const std::vector<Track*>& siblings, int own, BlockMaker& blocks);
 // Carries out a move block's item (its id from the block's list); takes
 // the lock itself.
 void ExecuteMoveChoice(ObjectRef& track, const TrackMenuBlock& block, std::int32_t id);
+// Gathers the track's chain top and its siblings up to the one of the
+// track index into a new group (asking for the group's properties).
+void ExecuteMoveToNewGroup(ObjectRef& track, std::int32_t lastIndex);
 
 // 32964, 32966, 32967: a new track after the arrangement's last, as the
 // last child of the track's chain end, or before its chain top, added

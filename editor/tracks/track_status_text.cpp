@@ -59,6 +59,20 @@ const wchar_t* NoAudioText(const Track& track, bool parentDevice) {
 
 }  // namespace
 
+InstanceSlotFlagsLookup& TheInstanceSlotFlags() {
+  static InstanceSlotFlagsLookup lookup;
+  return lookup;
+}
+
+InstanceSlotFlags InstanceSlotFlagsOf(LockToken& token, const Track& track) {
+  const InstanceSlotFlagsLookup& lookup = TheInstanceSlotFlags();
+  return lookup ? lookup(token, track) : InstanceSlotFlags{};
+}
+
+bool HasTrackStatus(const Track& track, InstanceSlotFlags slot) {
+  return track.Derived().warnings != 0 || slot.couldNotLoad || slot.illegalAction;
+}
+
 TrackStatus DescribeTrackStatus(const Track& track, InstanceSlotFlags slot) {
   const std::uint32_t status = track.Derived().warnings;
   const bool parentDevice = ParentDevice(track) != nullptr;

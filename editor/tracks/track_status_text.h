@@ -4,8 +4,11 @@
 // heading ("Error:" or "Warning:") and the explaining paragraphs, shown in
 // a hint bubble. The caller holds the project lock.
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "core/project_lock.h"
 
 class Font;
 class HintBubble;
@@ -22,6 +25,14 @@ struct TrackStatus {
   std::vector<std::wstring> paragraphs;
 };
 TrackStatus DescribeTrackStatus(const Track& track, InstanceSlotFlags slot);
+
+// The flags of the track's instance slot, from the program's instance
+// loader (none known before the program installs the lookup).
+using InstanceSlotFlagsLookup = std::function<InstanceSlotFlags(LockToken& token, const Track& track)>;
+InstanceSlotFlagsLookup& TheInstanceSlotFlags();
+InstanceSlotFlags InstanceSlotFlagsOf(LockToken& token, const Track& track);
+// Whether the track has something to say in its status text.
+bool HasTrackStatus(const Track& track, InstanceSlotFlags slot);
 
 struct HintFonts {
   const Font* text = nullptr;

@@ -122,6 +122,13 @@ void Track::SetName(LockToken& token, const std::wstring& name) {
   Changed.Emit();
 }
 
+void Track::SetEmbeddedEditorShown(LockToken& token, bool on) {
+  if (on == props_.embeddedEditorShown) return;
+  props_.embeddedEditorShown = on;
+  MarkArrangementModified(token);
+  Changed.Emit();
+}
+
 void Track::SetNote(LockToken& token, const std::wstring& note) {
   if (note == props_.note) return;
   props_.note = note;

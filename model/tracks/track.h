@@ -83,6 +83,7 @@ struct TrackProperties {
   int editorHeight = 0;
   std::uint32_t editorPluginId = 0;
   bool editorOpen = false;
+  bool embeddedEditorShown = false;  // the racks show the plug-in's editor in the track's row (not saved)
   bool selected = false;
 };
 
@@ -197,6 +198,10 @@ class Track : public TrackEventList,
   // Editor placement, kept by the plug-in editor window.
   void SetEditorPlacement(int x, int y, int width, int height, std::uint32_t pluginId) noexcept;
   void SetEditorOpen(bool on) noexcept { props_.editorOpen = on; }
+  // Whether the racks embed the plug-in's editor in the track's row; not
+  // undoable, and not kept in the project file.
+  void SetEmbeddedEditorShown(LockToken& token, bool on);
+  bool EmbeddedEditorShown() const noexcept { return props_.embeddedEditorShown; }
   // Drops the plug-in state without signals (structure rebuild).
   void DropPluginState() noexcept { pluginState_.reset(); }
   NoteMap& EnsureNoteMap();

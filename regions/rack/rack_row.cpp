@@ -10,6 +10,7 @@ namespace {
 constexpr std::int32_t kButtonFaceKind = 5;
 constexpr std::int32_t kSelectFaceKind = 1;
 constexpr std::int32_t kLabelPadding = 4;
+constexpr std::int32_t kEditorFaceKind = 2;
 
 }  // namespace
 
@@ -34,9 +35,13 @@ RackRow::RackRow() {
     button->SetHorizontalPadding(kLabelPadding, kLabelPadding);
     button->acceptsRightClick = true;
   }
+  editorButton.id = static_cast<std::int32_t>(text_id::track_embeddededitor);
+  editorButton.SetFaceKind(kEditorFaceKind);
 }
 
 RackRow::~RackRow() {
+  if (editor) editor->Detach();
+  editor.reset();
   for (int part = 0; part < kPartCount; ++part) Button(part).Detach();
 }
 
@@ -47,7 +52,8 @@ ButtonControl& RackRow::Button(int part) noexcept {
     case kInputBypass: return inputBypass;
     case kNewEffect: return newEffect;
     case kSelector: return selector;
-    default: return inputSelector;
+    case kInputSelector: return inputSelector;
+    default: return editorButton;
   }
 }
 

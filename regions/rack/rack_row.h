@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/refs/object_ref.h"
+#include "devices/hosting/dialogs/effect_editor.h"
 #include "editor/readouts/track_value_edits.h"
 #include "gui/controls/button_control.h"
 #include "gui/geometry/rect.h"
@@ -25,9 +26,23 @@ enum class RackDeviceKind : int {
 // The readouts of a row, in order.
 enum RackReadout : int { kRackGain = 0, kRackPan = 1, kRackSend = 2, kRackReadoutCount = 3 };
 
+// Ends an embedded editor the way editors are ended.
+struct EffectEditorDestroyer {
+  void operator()(EffectEditor* editor) const noexcept { editor->Destroy(); }
+};
+
 struct RackRow {
   // The parts a row may show, in the order of its embedded buttons.
-  enum Part : int { kSelect = 0, kDeviceBypass, kInputBypass, kNewEffect, kSelector, kInputSelector, kPartCount };
+  enum Part : int {
+    kSelect = 0,
+    kDeviceBypass,
+    kInputBypass,
+    kNewEffect,
+    kSelector,
+    kInputSelector,
+    kEditorButton,
+    kPartCount
+  };
 
   RackRow();
   ~RackRow();
@@ -53,4 +68,11 @@ struct RackRow {
   ButtonControl newEffect;
   RackIconButton selector;
   RackIconButton inputSelector;
+  // Shows or hides the plug-in's editor embedded below the selector.
+  ButtonControl editorButton;
+  // The embedded editor, made while it is wanted and ended with
+  // EffectEditor::Destroy.
+  std::unique_ptr<EffectEditor, EffectEditorDestroyer> editor;
+  // Whether the last layout wanted the editor (made or not).
+  bool editorWanted = false;
 };

@@ -7,19 +7,28 @@
 #include "gui/controls/color_arithmetic.h"
 #include "model/tracks/track.h"
 
-RackView::RackView() = default;
+namespace {
+
+constexpr std::int8_t kOptionPriority = 11;
+
+}  // namespace
+
+RackView::RackView() { optionReceiver_.SetPriority(kOptionPriority); }
 
 RackView::~RackView() {
   HideReadoutHint();
+  HideStatusHint();
   modelReceiver_.Close();
   SetRowCount(0);
+  optionReceiver_.Close();
 }
 
 void RackView::SetRowCount(int count) {
   count = std::clamp(count, 0, kMaxRows);
   while (rowCount_ > count) {
     if (dragState_ != 0 && dragRow_ >= count) ReleaseCapture();
-    rows_[static_cast<std::size_t>(--rowCount_)].reset();
+    DropEmbeddedEditor(*rows_[static_cast<std::size_t>(--rowCount_)]);
+    rows_[static_cast<std::size_t>(rowCount_)].reset();
   }
   if (hoverRow_ >= count) SetHover(-1, 0);
   while (rowCount_ < count) rows_[static_cast<std::size_t>(rowCount_++)] = std::make_unique<RackRow>();
@@ -49,10 +58,17 @@ void RackView::SetColors(ColorValue rowColor, ColorValue editorColor) {
   if (rowColor == rowColor_ && editorColor == editorColor_) return;
   rowColor_ = rowColor;
   editorColor_ = editorColor;
-  if (rowColor == kTrackRowColors) return;  // the next refresh colours each row
   for (int i = 0; i < rowCount_; ++i) {
-    Row(i).color = rowColor;
-    Row(i).lightColor = AdjustColorLightness(ResolveThemeColor(rowColor), 20);
+    RackRow& row = Row(i);
+    if (rowColor != kTrackRowColors) {  // else the next refresh colours each row
+      row.color = rowColor;
+      row.lightColor = AdjustColorLightness(ResolveThemeColor(rowColor), 20);
+    }
+    if (row.editor) {
+      row.editor->backgroundColor = row.color;
+      row.editor->textColor = editorColor;
+      row.editor->InvalidateAll();
+    }
   }
   InvalidateAll();
 }
@@ -86,6 +102,8 @@ void RackView::AlignToBottom() {
       face.y += room;
       button.SetRect(face);
     }
+    if (row.editor && row.editor->Parent() == this)
+      row.editor->SetPosition(row.editor->RectRef().x, row.editor->RectRef().y + room);
   }
   InvalidateAll();
 }
@@ -120,9 +138,27 @@ void RackView::OnModelSignal(void* self) {
   rack->Refresh(token);
 }
 
+void RackView::OnOptionSignal(void* self) {
+  auto* rack = static_cast<RackView*>(self);
+  if (!rack->IsShown()) return;
+  const int height = rack->contentHeight_;
+  const int newEffectTop = rack->newEffectTop_;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    rack->Layout(token, rack->layoutWidth_);
+  }
+  if (rack->contentHeight_ != height || rack->newEffectTop_ != newEffectTop) {
+    if (rack->sizeChanged) rack->sizeChanged();
+  } else if (rack->options_.mixerLayout) {
+    rack->AlignToBottom();
+  }
+}
+
 void RackView::OnShown(bool shown) {
-  if (shown)
+  if (shown) {
     SetHover(-1, 0);
-  else
+  } else {
     HideReadoutHint();
+    HideStatusHint();
+  }
 }

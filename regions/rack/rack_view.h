@@ -27,6 +27,12 @@
 class EditorView;
 class Track;
 
+// Whether a row's plug-in gets an editor button and an embedded editor.
+struct RackEditorWants {
+  bool button = false;
+  bool embedded = false;
+};
+
 // The owner's choices. The defaults are those of a new rack.
 struct RackOptions {
   bool inspectorLayout = false;  // bypass column one line wide; a bus selector toggles the sends
@@ -34,7 +40,7 @@ struct RackOptions {
   bool noPlaceholderLabels = false;
   bool smallSize = false;        // the small button size
   bool showHeaders = false;      // a name header above each chain's first row
-  bool showEditors = false;      // the owner shows plug-in editors (the track menu's variant)
+  bool showEditors = false;      // editor buttons and embedded plug-in editors
   bool showSelectColumn = false;
   bool showNewEffectButtons = false;
   bool showBypassButtons = false;
@@ -122,6 +128,9 @@ class RackView : public Widget {
 
   // The value bubble's text while it is up (empty otherwise).
   const std::wstring& ValueHintText() const noexcept { return valueText_; }
+  // Whether the track status bubble is up, and its lines.
+  bool ShowsStatusHint() const noexcept;
+  const HintBubble* StatusHint() const noexcept { return statusBubble_.get(); }
   // Hover and drag state (the readout of a drag, 1..3).
   int HoverRow() const noexcept { return hoverRow_; }
   int HoverReadout() const noexcept { return hoverReadout_; }
@@ -136,6 +145,8 @@ class RackView : public Widget {
   std::function<void(ButtonControl& selector, ObjectRef& track, int placement)> showTrackMenu;
   // Opens the track's properties on a page (3 gain, 4 pan, 5 send).
   std::function<void(ObjectRef& track, int page)> editProperties;
+  // Posted by owners after changing an option; runs a layout.
+  void PostLayout() { optionReceiver_.Post(); }
   // Called after a button changed the model.
   std::function<void()> changed;
 
@@ -146,11 +157,23 @@ class RackView : public Widget {
  private:
   struct Feature;
   int LayoutPass(LockToken& token, int width, int shed);
-  void RefreshRow(LockToken& token, RackRow& row);
+  // False when the row's editor needs changed: a layout is posted.
+  bool RefreshRow(LockToken& token, RackRow& row);
+  RackEditorWants EditorWantsOf(LockToken& token, const Track& track) const;
+  // Makes, lays out and places the row's editor at the place's top for its
+  // width; the running y after it (unchanged when it shows nothing).
+  int PlaceEmbeddedEditor(LockToken& token, RackRow& row, Track& track, const Rect& place, int y);
+  void DropEmbeddedEditor(RackRow& row);
   void SetHover(int row, int readout);
   // The value bubble of the hovered readout (control type 3 only).
   void ShowReadoutHint();
   void HideReadoutHint();
+  // The status bubble over the row's selector while its track has a status.
+  void ShowStatusHint(int row);
+  void HideStatusHint();
+  // Places the bubble beside the anchor (rack coordinates) in the window's
+  // root widget.
+  bool PlaceHint(HintBubble& bubble, const Rect& anchor);
   // Clears the readout drag's state (after the capture went).
   void EndReadoutDrag();
   bool ActOnButton(int rowIndex, int part, const WidgetEvent& event);
@@ -159,6 +182,9 @@ class RackView : public Widget {
   bool ShowNewEffectMenu(int rowIndex);
   ParameterReadout* ReadoutOf(int row, int readout) noexcept;
   static void OnModelSignal(void* self);
+  // Lays the rack out again for the last width (an option or an embedded
+  // editor's size changed) and tells the owner when its height changed.
+  static void OnOptionSignal(void* self);
 
   std::array<std::unique_ptr<RackRow>, kMaxRows> rows_;
   int rowCount_ = 0;
@@ -177,8 +203,11 @@ class RackView : public Widget {
   int dragReadout_ = 0;
   ObjectRef dragTrack_;
   std::unique_ptr<HintBubble> valueBubble_;
+  std::unique_ptr<HintBubble> statusBubble_;
   std::wstring valueText_;
   SignalCallback modelReceiver_{this, &RackView::OnModelSignal};
+  SignalCallback optionReceiver_{this, &RackView::OnOptionSignal};
+  int layoutWidth_ = 0;
 };
 
 // The background of a row of `own` whose chain ends at `end`: the group

@@ -41,35 +41,6 @@ void RackView::SetHover(int row, int readout) {
     HideReadoutHint();
 }
 
-void RackView::ShowReadoutHint() {
-  const ParameterReadout* readout = ReadoutOf(hoverRow_, hoverReadout_);
-  const Track* track = RowTrack(hoverRow_);
-  if (options_.controlType != 3 || readout == nullptr || track == nullptr) return HideReadoutHint();
-  std::wstring text;
-  {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    const DatabaseObject* bus = track->GetDeviceMap();
-    text = ReadoutHintText(readout->kind, ReadTrackValue(readout->kind, *track), bus != nullptr ? bus->GetName() : L"");
-  }
-  if (text == valueText_ && valueBubble_ && valueBubble_->Parent() != nullptr) return;
-  valueText_ = text;
-  if (!valueBubble_) valueBubble_ = std::make_unique<HintBubble>();
-  const int margin = metrics_.buttonSize * 5 / 18;
-  valueBubble_->SetLayout(300, margin, ThemeColorRef(3), ThemeColorRef(1));
-  valueBubble_->SetText(text, GetEditorViewServices().normalFont);
-  Widget* root = this;
-  while (root->Parent() != nullptr) root = root->Parent();
-  Rect anchor = readout->rect;
-  anchor.x += AbsolutePosition().x - root->AbsolutePosition().x;
-  anchor.y += AbsolutePosition().y - root->AbsolutePosition().y;
-  if (!valueBubble_->Place(anchor, kHintAbove, *root)) valueBubble_->Detach();
-}
-
-void RackView::HideReadoutHint() {
-  valueText_.clear();
-  if (valueBubble_) valueBubble_->Detach();
-}
-
 bool RackView::OnMouseMove(WidgetEvent& event) {
   const Point point{event.x, event.y};
   if (dragState_ == 1) {
@@ -172,6 +143,15 @@ bool RackView::OnWheel(WidgetEvent& event) {
 }
 
 bool RackView::HandleEvent(WidgetEvent& event) {
+  if (event.code == kEventHoverEntered || event.code == kEventHoverLeft) {
+    for (int i = 0; i < rowCount_; ++i)
+      if (event.data1 == reinterpret_cast<std::uintptr_t>(&Row(i).selector)) {
+        if (event.code == kEventHoverEntered) ShowStatusHint(i);
+        else HideStatusHint();
+        return true;
+      }
+    return false;
+  }
   const bool release = event.code == kEventControlClicked || event.code == kEventControlRightClicked;
   if (!release && event.code != kEventControlPressed && event.code != kEventControlRightPressed) return false;
   for (int i = 0; i < rowCount_; ++i)
@@ -196,6 +176,7 @@ bool RackView::ActOnButton(int rowIndex, int part, const WidgetEvent& event) {
           arrangement->FocusTrackAndSelect(token, track);
         break;
       case RackRow::kInputBypass: ToggleInputMapBypass(token, *track); break;
+      case RackRow::kEditorButton: track->SetEmbeddedEditorShown(token, !track->EmbeddedEditorShown()); break;
       default:
         if (track->IsBounceWithoutDevice())
           ToggleTrackBounce(token, *track, event.flags & kModifiers);

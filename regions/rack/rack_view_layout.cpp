@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "core/catalogue/text_ids.h"
+#include "devices/hosting/dialogs/effect_editor_factory.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/devices/device_object_casts.h"
@@ -30,6 +32,7 @@ struct Metrics {
   int M;   // content width
   int S;   // selector width
   int xb;  // bypass x
+  int xe;  // editor button x
 };
 
 Metrics MetricsFor(const RackOptions& o, const RackMetrics& app, int width) {
@@ -50,8 +53,10 @@ Metrics MetricsFor(const RackOptions& o, const RackMetrics& app, int width) {
   s.x0 = o.showSelectColumn ? s.m + s.c + 1 : s.m;
   s.M = width - s.x0 - s.m;
   s.S = s.M - (s.k + 1);
+  if (o.showEditors && !o.mixerLayout) s.S -= s.c + 1;
   if (!o.mixerLayout) s.S = std::max(s.S, 2 * s.l);
   s.xb = s.x0 + s.S + 1;
+  s.xe = s.x0 + s.S + s.k + 2;
   return s;
 }
 
@@ -94,6 +99,7 @@ std::int32_t SelectorIdOf(const Track& t) {
 
 void RackView::Layout(LockToken& token, int width) {
   if (view_ == nullptr) return;
+  layoutWidth_ = width;
   if (rowCount_ == 0) {
     contentHeight_ = 0;
     newEffectTop_ = 0;
@@ -111,10 +117,11 @@ void RackView::Layout(LockToken& token, int width) {
   contentHeight_ = height;
   Refresh(token);
   modelReceiver_.CancelPending();
+  optionReceiver_.CancelPending();
   InvalidateAll();
 }
 
-int RackView::LayoutPass(LockToken& /*token*/, int width, int shed) {
+int RackView::LayoutPass(LockToken& token, int width, int shed) {
   const RackOptions& o = options_;
   const Metrics s = MetricsFor(o, metrics_, width);
   const int grow = o.smallSize ? 1 : s.G;
@@ -213,6 +220,7 @@ int RackView::LayoutPass(LockToken& /*token*/, int width, int shed) {
       selectorLine = device != nullptr || t->GetChainChild() != nullptr ||
                      !(IsAutomationLane(*t) || (t->Derived().busChain && t->FirstChild() != nullptr));
     const bool bypass = o.showBypassButtons;
+    const RackEditorWants wants = EditorWantsOf(token, *t);
     if (selectorLine) {
       row.selector.id = SelectorIdOf(*t);
       PlaceButton(row.selector, *this, {s.x0, y, bypass ? s.S : s.S + s.k + 1, s.l}, grow);
@@ -223,11 +231,26 @@ int RackView::LayoutPass(LockToken& /*token*/, int width, int shed) {
       } else {
         Hide(row.deviceBypass);
       }
+      if (wants.button) {
+        row.editorButton.image = t->EmbeddedEditorShown() ? &ProgramSkin().upArrow : &ProgramSkin().dropArrow[0];
+        PlaceButton(row.editorButton, *this, {s.xe, y, s.c, s.l}, grow);
+      } else {
+        Hide(row.editorButton);
+      }
       y += s.l + 1;
     } else {
       Hide(row.selector);
       Hide(row.deviceBypass);
+      Hide(row.editorButton);
     }
+
+    // f. The embedded editor below the selector line.
+    row.editorWanted = selectorLine && wants.embedded;
+    if (row.editorWanted)
+      y = PlaceEmbeddedEditor(token, row, *t, {s.m - s.G, y - s.G + 1 + (o.mixerLayout ? 0 : 1), width + 2 * s.G - 2 * s.m, 0},
+                              y);
+    else
+      DropEmbeddedEditor(row);
 
     // g. The send readout (a bus row), over the selector line's lower edge.
     const bool send = device != nullptr && device->IsBus() && chainOn && o.showSend;
@@ -271,4 +294,42 @@ int RackView::LayoutPass(LockToken& /*token*/, int width, int shed) {
     row.rect = {0, top, width, std::max(y - top - 1, 0)};
   }
   return rowCount_ > 0 ? Row(rowCount_ - 1).rect.Bottom() : 0;
+}
+
+RackEditorWants RackView::EditorWantsOf(LockToken& token, const Track& track) const {
+  const DeviceMap* device = AsDeviceMap(track.GetDeviceMap());
+  if (!options_.showEditors || device == nullptr || !device->IsPluginOrReWire()) return {};
+  if (EditableParameterCount(token, track) < 1) return {};
+  return {!options_.mixerLayout, options_.mixerLayout || track.EmbeddedEditorShown()};
+}
+
+int RackView::PlaceEmbeddedEditor(LockToken& token, RackRow& row, Track& track, const Rect& place, int y) {
+  // An editor of another track or instance goes; the new one is made below.
+  if (row.editor && (row.editor->EditedTrack() != &track || row.editor->Instance() != FindEffectInstance(token, track)))
+    DropEmbeddedEditor(row);
+  if (!row.editor) {
+    const EffectEditorMode mode = options_.mixerLayout ? EffectEditorMode::MixerRack : EffectEditorMode::Rack;
+    row.editor.reset(CreateEffectEditor(token, track, mode));
+    if (!row.editor) return y;
+    row.editor->backgroundColor = row.color;
+    row.editor->textColor = editorColor_;
+    optionReceiver_.ConnectTo(row.editor->Changed);
+  }
+  EffectEditor& editor = *row.editor;
+  editor.Layout({place.width, 0}, false, {place.width, 0});
+  // An editor with nothing to show takes no room.
+  if (editor.RectRef().height <= 2 * (metrics_.buttonSize * 5 / 18)) {
+    if (editor.Parent() != nullptr) editor.Detach();
+    return y;
+  }
+  if (editor.Parent() != this) editor.SetParent(this);
+  if (editor.RectRef().x != place.x || editor.RectRef().y != place.y) editor.SetPosition(place.x, place.y);
+  return place.y + editor.RectRef().height;
+}
+
+void RackView::DropEmbeddedEditor(RackRow& row) {
+  if (!row.editor) return;
+  optionReceiver_.DisconnectFrom(row.editor->Changed);
+  if (row.editor->Parent() != nullptr) row.editor->Detach();
+  row.editor.reset();
 }

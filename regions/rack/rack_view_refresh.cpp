@@ -65,13 +65,22 @@ void SetIconArea(RackIconButton& button, int width) {
 void RackView::Refresh(LockToken& token) {
   for (int i = 0; i < rowCount_; ++i) {
     if (RowTrack(i) == nullptr) break;
-    RefreshRow(token, Row(i));
+    if (!RefreshRow(token, Row(i))) break;
   }
 }
 
-void RackView::RefreshRow(LockToken& /*token*/, RackRow& row) {
+bool RackView::RefreshRow(LockToken& token, RackRow& row) {
   Track& t = *static_cast<Track*>(row.track.Get());
   const RackOptions& o = options_;
+  // An editor button or embedded editor to add or take away: the layout
+  // that follows refreshes everything.
+  if (o.showEditors && row.Shows(RackRow::kSelector)) {
+    const RackEditorWants wants = EditorWantsOf(token, t);
+    if (wants.button != row.Shows(RackRow::kEditorButton) || wants.embedded != row.editorWanted) {
+      optionReceiver_.Post();
+      return false;
+    }
+  }
   const TrackProperties& p = t.Properties();
   const DatabaseObject* deviceObject = t.GetDeviceMap();
   const DeviceMap* device = AsDeviceMap(deviceObject);
@@ -85,6 +94,11 @@ void RackView::RefreshRow(LockToken& /*token*/, RackRow& row) {
       row.lightColor = AdjustColorLightness(color, kLightShade);
       Invalidate(row.rect);
     }
+  }
+  if (row.editor && (row.editor->backgroundColor != row.color || row.editor->textColor != editorColor_)) {
+    row.editor->backgroundColor = row.color;
+    row.editor->textColor = editorColor_;
+    row.editor->InvalidateAll();
   }
 
   // Checked states of the bypass buttons.
@@ -158,4 +172,5 @@ void RackView::RefreshRow(LockToken& /*token*/, RackRow& row) {
 
   const Font* font = GetEditorViewServices().normalFont;
   for (int part = 0; part < RackRow::kPartCount; ++part) row.Button(part).font = font;
+  return true;
 }

@@ -5,7 +5,8 @@
 // are compared with a reference picture; a double click in the curve adds
 // a band there and a drag of its handle with the X pointer moves it, as
 // the next pictures show; closed, the window opens again from the track's
-// rack selector.
+// rack selector. In the Inspector page the track's rack shows the
+// equaliser's editor button, whose click embeds the editor in the rack.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,43 @@ Rect ClientArea(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
   return {0, 0, int(client.right), int(client.bottom)};
+}
+
+// At B = 21, 1600 x 1000: the Inspector tab left of the page tabs, the
+// page, and the editor button right of the track's selector in its rack.
+constexpr POINT kInspectorTab{43, 36};
+constexpr Rect kInspectorPage{0, 48, 300, 400};
+constexpr POINT kRackEditorButton{281, 207};
+
+TEST(EffectEditorInRack, TheInspectorsEditorButtonEmbedsTheEqualisersEditorInTheRack) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_NE(GetFileAttributesW(kFenwa), INVALID_FILE_ATTRIBUTES) << "the scan folder holds the equaliser";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring folder = UserDocumentsFolder() + L"\\Racked";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring project = folder + L"\\Racked.tvk";
+  ASSERT_TRUE(WritePluginTrackProject({project, L"Fenwa", kFenwa, kOwnEqualizerId, L"Racked", false}));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "effect_editor_rack");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
+  Sleep(1500);
+  ExpectShotMatches(window, kInspectorPage, "effect_editor_inspector");
+  ASSERT_TRUE(ClickInWindow(window, kRackEditorButton));
+  Sleep(1500);
+  ExpectShotMatches(window, kInspectorPage, "effect_editor_inspector_embedded");
+  // A second click takes it away again.
+  ASSERT_TRUE(ClickInWindow(window, kRackEditorButton));
+  Sleep(1500);
+  ExpectShotMatches(window, kInspectorPage, "effect_editor_inspector");
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
 }
 
 TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsABandThatADragMoves) {

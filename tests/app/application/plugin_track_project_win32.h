@@ -1,6 +1,7 @@
 #pragma once
 // A project of one arrangement "Song" whose one track plays a plug-in on
-// an insert (stereo in and out), its plug-in window marked open; for the
+// an insert (stereo in and out), its plug-in window marked open unless
+// asked otherwise; for the
 // program tests of plug-in windows.
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct PluginTrackProject {
   std::wstring pluginFile;
   std::int32_t pluginId = 0;
   std::wstring trackName;
+  bool editorOpen = true;
 };
 
 inline bool WritePluginTrackProject(const PluginTrackProject& p) {
@@ -39,7 +41,7 @@ inline bool WritePluginTrackProject(const PluginTrackProject& p) {
   auto* track = new Track(token);
   track->SetName(token, p.trackName);
   track->SetDeviceMap(token, map);
-  track->SetEditorOpen(true);
+  track->SetEditorOpen(p.editorOpen);
   arrangement->AddTrack(token, track, nullptr);
   const bool saved = Succeeded(SaveProjectFile(token, *project, p.path));
   project->Delete(token);

@@ -4,10 +4,15 @@
 # test program opening a project through the equaliser and driving its
 # editor with the X pointer.
 #
-#   run_effect_editor.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM AMBREL_DLL FENWA_DLL TOLVO_DLL
+#   run_effect_editor.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM AMBREL_DLL FENWA_DLL TOLVO_DLL [NAME FILTER]
+#
+# NAME gives the run a prefix of its own and FILTER its tests (default: the
+# plug-in window's).
 set -uo pipefail
 source_dir=$1 build_dir=$2 test_program=$3
-prefix=$build_dir/wineprefix-effect-editor
+name=${7:-}
+filter=${8:-EffectEditorInProgram.*}
+prefix=$build_dir/wineprefix-effect-editor${name:+-$name}
 
 # shellcheck source=fresh-user-prefix.sh
 . "$source_dir/tests/app/application/fresh-user-prefix.sh"
@@ -20,4 +25,4 @@ cp "$6" "$scan_folder/Tolvo.dll"
 fresh_user_prefix_ready "$source_dir" "$prefix"
 probe=$build_dir/tests/tools/probe/probe.exe
 TARVIK_PROBE="Z:${probe//\//\\}" TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" \
-  "$test_program" --gtest_filter='EffectEditorInProgram.*' --gtest_color=no
+  "$test_program" --gtest_filter="$filter" --gtest_color=no

@@ -6,7 +6,9 @@
 // soloed or automatically soloed, one at a time), as the project saved
 // after each shows; Insert Track then puts a new track before Tone once
 // its Track Properties dialog is confirmed, and the menu's Track
-// Properties renames that track and sets its transposition.
+// Properties renames that track and sets its transposition; Move to New
+// Group on it then gathers it and Tone into a new group once the group's
+// properties are confirmed.
 
 #include <windows.h>
 
@@ -41,9 +43,13 @@ constexpr LONG kToneHeaderY = 361;
 constexpr wchar_t kToOptions[] = L"Up Up Up Right";
 constexpr wchar_t kToSolo[] = L"Down Down Return";
 constexpr wchar_t kToMute[] = L"Down Down Down Down Return";
-// Insert Track is the ninth item from the foot, Track Properties the
+// Insert Track is the tenth item from the foot, Track Properties the
 // second.
-constexpr wchar_t kInsertTrack[] = L"Up Up Up Up Up Up Up Up Up Return";
+constexpr wchar_t kInsertTrack[] = L"Up Up Up Up Up Up Up Up Up Up Return";
+// Move is the eighth item from the foot; Move to New Group the last item
+// of its sub-menu, and the last track the last of that one's (a sub-menu opened
+// with Right has its first item selected, and Up wraps to the last).
+constexpr wchar_t kMoveToNewGroup[] = L"Up Up Up Up Up Up Up Up Right Up Right Up Return";
 constexpr wchar_t kTrackProperties[] = L"Up Up Return";
 
 // Tone's source selector in the rack below its header's buttons.
@@ -132,6 +138,25 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_NE(tracks.find("track 1 level 1 \"Lead\" transpose 7\n"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 2 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
+
+  // Move to New Group on Lead, with Tone as the last track: both go into
+  // a new group ("Group": their names share nothing) once its properties
+  // are confirmed.
+  ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMoveToNewGroup));
+  ASSERT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Track Properties"), nullptr)
+      << "the new group is confirmed in its properties first";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Track Properties") == nullptr; },
+                        10000));
+  Sleep(500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_NE(tracks.find("track 1 level 1 \"Group\" group"), std::string::npos) << tracks;
+  EXPECT_NE(tracks.find("track 2 level 2 \"Lead\" transpose 7\n"), std::string::npos) << tracks;
+  EXPECT_NE(tracks.find("track 3 level 2 \"Tone\" solo\n"), std::string::npos) << tracks;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

@@ -73,14 +73,17 @@ TEST_F(TrackMenuTest, ItemsFollowThePlacementAndTheTrack) {
        L"1:---\n1:32967 \n1:32969 \n1:---\n"
        // The Move sub-menu: A before its sibling, the effect track E (its
        // name is its mapping's, none here).
-       L"5:33456 Move: A\n5:grey 33456\n5:33457 After: \n1:[5] Move\n1:---\n1:33020 \n1:---\n"
-       L"6:32995 \n6:uncheck 32995\n6:32996 \n6:uncheck 32996\n6:---\n6:32997 \n6:32998 \n6:32999 \n"
-       L"6:grey 32997\n6:grey 32998\n6:grey 32999\n1:[6] Fader (Disabled)\n"
-       L"7:33001 \n7:uncheck 33001\n7:33002 \n7:uncheck 33002\n7:---\n7:33003 \n7:33004 \n7:33005 \n"
-       L"7:grey 33003\n7:grey 33004\n7:grey 33005\n1:[7] Meter (Disabled)\n"
-       L"8:33023 \n8:uncheck 33023\n8:33024 \n8:uncheck 33024\n8:---\n"
-       L"8:33016 \n8:uncheck 33016\n8:33017 \n8:uncheck 33017\n8:33018 \n8:check 33018\n8:33019 \n8:uncheck 33019\n"
-       L"1:[8] \n1:---\n1:32961 \n1:32963 \n"},
+       L"5:33456 Move: A\n5:grey 33456\n5:33457 After: \n5:---\n"
+       // Move to New Group: the heading greyed, then A and E.
+       L"6:33458 Select last track:\n6:grey 33458\n6:---\n6:33459 A\n6:33460 \n5:[6] Move to New Group\n"
+       L"1:[5] Move\n1:---\n1:33020 \n1:---\n"
+       L"7:32995 \n7:uncheck 32995\n7:32996 \n7:uncheck 32996\n7:---\n7:32997 \n7:32998 \n7:32999 \n"
+       L"7:grey 32997\n7:grey 32998\n7:grey 32999\n1:[7] Fader (Disabled)\n"
+       L"8:33001 \n8:uncheck 33001\n8:33002 \n8:uncheck 33002\n8:---\n8:33003 \n8:33004 \n8:33005 \n"
+       L"8:grey 33003\n8:grey 33004\n8:grey 33005\n1:[8] Meter (Disabled)\n"
+       L"9:33023 \n9:uncheck 33023\n9:33024 \n9:uncheck 33024\n9:---\n"
+       L"9:33016 \n9:uncheck 33016\n9:33017 \n9:uncheck 33017\n9:33018 \n9:check 33018\n9:33019 \n9:uncheck 33019\n"
+       L"1:[9] \n1:---\n1:32961 \n1:32963 \n"},
   };
   Named('A')->SetMute(token, true);
   for (const Case& c : cases) {
@@ -123,13 +126,13 @@ TEST_F(TrackMenuTest, TheFaderMenuNamesItsStageAndMovesTheFaderAlongTheChain) {
   Track* host = Named('E');
   host->SetFaderControls(token, true, false, 0, -4800, 0);
   const std::wstring menu = Joined(MenuOf('B', TrackMenu::kTrackList));
-  EXPECT_NE(menu.find(L"[6] Fader (After Effects)"), std::wstring::npos) << menu;
+  EXPECT_NE(menu.find(L"[7] Fader (After Effects)"), std::wstring::npos) << menu;
   // Set Fader At lists the chain from its top: E (shown without a name,
   // having no mapping) with the fader, then B.
-  const std::size_t at = menu.find(L"7:");
+  const std::size_t at = menu.find(L"8:");
   ASSERT_NE(at, std::wstring::npos) << menu;
   const int first = std::stoi(menu.substr(at + 2, 5));
-  EXPECT_NE(menu.find(L"7:" + std::to_wstring(first) + L" \n7:check " + std::to_wstring(first) + L"\n7:" +
+  EXPECT_NE(menu.find(L"8:" + std::to_wstring(first) + L" \n8:check " + std::to_wstring(first) + L"\n8:" +
                       std::to_wstring(first + 1) + L" B\n"),
             std::wstring::npos)
       << menu;
@@ -404,6 +407,36 @@ TEST_F(TrackMenuTest, TheFullMenuMovesATrackAmongItsSiblingsOrIntoAGroup) {
   EXPECT_EQ(Named('C')->GetParent(), Named('G'));
   // Inside G, G itself is greyed and nothing else is left: no Move to Group.
   EXPECT_EQ(Joined(MenuOf('C', TrackMenu::kTrackList)).find(L"Move to Group"), std::wstring::npos);
+}
+
+TEST_F(TrackMenuTest, MoveToNewGroupGathersTheTrackAndTheSiblingsUpToTheChosenOne) {
+  int answer = 1;
+  TheTrackWindowHooks().runPropertiesDialog = [&](TrackPropertiesDialogKind, ObjectRef&, int) { return answer; };
+  // G's menu: G and C are the top level; the heading greyed, then one item
+  // per sibling.
+  const std::wstring menu = Joined(MenuOf('G', TrackMenu::kTrackList));
+  EXPECT_NE(menu.find(L"6:33458 Select last track:\n6:grey 33458\n6:---\n6:33459 G\t(Group)\n6:33460 C\n"
+                      L"5:[6] Move to New Group\n"),
+            std::wstring::npos)
+      << menu;
+  // From C (whose Move to Group block comes first), G lies before it:
+  // greyed, without its mark.
+  const std::wstring fromC = Joined(MenuOf('C', TrackMenu::kTrackList));
+  EXPECT_NE(fromC.find(L":33460 G\n7:grey 33460\n7:33461 C\n"), std::wstring::npos) << fromC;
+  // A cancelled dialog changes nothing; confirmed, G and C go into a group.
+  answer = 0;
+  MenuOf('G', TrackMenu::kTrackList, 33460);
+  EXPECT_EQ(Layout(), "G0 A1 E1 B2 C0");
+  answer = 1;
+  MenuOf('G', TrackMenu::kTrackList, 33458);
+  EXPECT_EQ(Layout(), "G0 A1 E1 B2 C0") << "the heading does nothing";
+  MenuOf('G', TrackMenu::kTrackList, 33460);
+  EXPECT_EQ(Layout(), "G0 G1 A2 E2 B3 C1") << "under the new \"Group\"";
+  EXPECT_EQ(arrangement->GetFocusTrack()->GetName(), L"Group");
+  // The new group is the only track at the top: a single item.
+  const std::wstring alone = Joined(MenuOf('G', TrackMenu::kTrackList));
+  EXPECT_NE(alone.find(L":33456 Move to New Group\n"), std::wstring::npos) << alone;
+  TheTrackWindowHooks().runPropertiesDialog = {};
 }
 
 TEST_F(TrackMenuTest, AddNewTrackWithoutATrackAddsItToTheEditedArrangement) {
