@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/app/application/main_window_points_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_shots_win32.h"
@@ -117,7 +118,6 @@ TEST_F(EditorSwitchKeysInProgram, KSwitchesRecordingAndUTheMetronomeOfTheArrange
 
 // With the Inspector page open the editor lies further right: Tone's event
 // box in the Tracks pane, and the part of the pane around it.
-constexpr POINT kInspectorTab{43, 36};
 constexpr POINT kToneBoxBesideInspector{1005, 399};
 constexpr Rect kToneRowBesideInspector{560, 340, 560, 120};
 

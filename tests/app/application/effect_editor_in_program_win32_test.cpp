@@ -16,6 +16,7 @@
 #include <string>
 
 #include "model/devices/own_effect_parameters.h"
+#include "tests/app/application/main_window_points_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/plugin_track_project_win32.h"
 #include "tests/app/application/program_process_win32.h"
@@ -52,7 +53,6 @@ Rect ClientArea(HWND window) {
 
 // At B = 21, 1600 x 1000: the Inspector tab left of the page tabs, the
 // page, and the editor button right of the track's selector in its rack.
-constexpr POINT kInspectorTab{43, 36};
 constexpr Rect kInspectorPage{0, 48, 300, 400};
 constexpr POINT kRackEditorButton{281, 207};
 

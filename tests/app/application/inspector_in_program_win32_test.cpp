@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/app/application/main_window_points_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
@@ -29,7 +30,6 @@ constexpr int kInspectorSaveProject = 32921;
 // At B = 21, 1600 x 1000: the Inspector tab left of the page tabs; the
 // second track's header (Drums) in the Tracks pane; with the page open, the
 // colour field 300 pixels wide below the page's top bar.
-constexpr POINT kInspectorTab{43, 36};
 constexpr POINT kDrumsHeader{100, 357};
 constexpr POINT kFieldFrom{40, 100};
 constexpr POINT kFieldTo{200, 120};
