@@ -53,6 +53,11 @@ TEST(TracksKeysInProgram, InsertCopiesTheEventAfterItselfInOneStep) {
   Sleep(1000);
   ASSERT_TRUE(Xdotool(L"key Insert"));
   Sleep(2500);
+  // Painted whole: after the insert, the translucent edges of the Tone
+  // header's buttons may keep the tint of a header band painted during it
+  // until the next full paint.
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  Sleep(1000);
   ExpectShotMatches(window, kKeysEditorArea, "tracks_keys_insert", 15000);
   ASSERT_TRUE(SaveAll(window, projectPath));
   const std::vector<long long> copied = SoundEventPositions(probe, projectPath);
