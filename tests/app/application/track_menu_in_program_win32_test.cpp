@@ -104,19 +104,24 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   EXPECT_NE(tracks.find("track 1 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 0 level 0 \"Out\" group map"), std::string::npos) << tracks;
 
+  // A menu item of Tone's menu that makes a track, which is confirmed in
+  // its Track Properties first; the saved project's tracks after it.
+  const auto runConfirmedMenuItem = [&](const wchar_t* keys, const char* what) {
+    EXPECT_TRUE(OpenToneMenu(process.dwProcessId, window));
+    Sleep(500);
+    EXPECT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + keys));
+    EXPECT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Track Properties"), nullptr) << what;
+    Sleep(500);
+    EXPECT_TRUE(Xdotool(L"key Return"));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Track Properties") == nullptr; }, 10000));
+    Sleep(500);
+    EXPECT_TRUE(SaveAll(window, projectPath));
+    return ProbeTracks(probeProgram, projectPath);
+  };
+
   // Insert Track puts a new track before Tone, inside Out.
-  ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window));
-  Sleep(500);
-  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kInsertTrack));
-  ASSERT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Track Properties"), nullptr)
-      << "a new track is confirmed in its properties first";
-  Sleep(500);
-  ASSERT_TRUE(Xdotool(L"key Return"));
-  EXPECT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Track Properties") == nullptr; },
-                        10000));
-  Sleep(500);
-  ASSERT_TRUE(SaveAll(window, projectPath));
-  tracks = ProbeTracks(probeProgram, projectPath);
+  tracks = runConfirmedMenuItem(kInsertTrack, "a new track is confirmed in its properties first");
   EXPECT_NE(tracks.find("track 2 level 1 \"Tone\" solo\n"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 1 level 1 "), std::string::npos) << tracks;
 
@@ -142,18 +147,7 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   // Move to New Group on Lead, with Tone as the last track: both go into
   // a new group ("Group": their names share nothing) once its properties
   // are confirmed.
-  ASSERT_TRUE(OpenToneMenu(process.dwProcessId, window));
-  Sleep(500);
-  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMoveToNewGroup));
-  ASSERT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Track Properties"), nullptr)
-      << "the new group is confirmed in its properties first";
-  Sleep(500);
-  ASSERT_TRUE(Xdotool(L"key Return"));
-  EXPECT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Track Properties") == nullptr; },
-                        10000));
-  Sleep(500);
-  ASSERT_TRUE(SaveAll(window, projectPath));
-  tracks = ProbeTracks(probeProgram, projectPath);
+  tracks = runConfirmedMenuItem(kMoveToNewGroup, "the new group is confirmed in its properties first");
   EXPECT_NE(tracks.find("track 1 level 1 \"Group\" group"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 2 level 2 \"Lead\" transpose 7\n"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 3 level 2 \"Tone\" solo\n"), std::string::npos) << tracks;
