@@ -12,6 +12,9 @@ namespace tarvik_test {
 class DialogWindowTest : public DialogTest {
  protected:
   DialogWindowTest() {
+    // A blinking caret would be in a picture or not by the time it is
+    // taken: shown, it stays.
+    SetCaretBlinkTime(kSteadyCaretMs);
     main = std::make_unique<TaggedWindow>(&windowType, kWindowMain | kWindowResizable);
     main->SetFrameRect({200, 150, 640, 420});
     main->Show();
@@ -30,6 +33,8 @@ class DialogWindowTest : public DialogTest {
     GetWindowRect(hwnd, &r);
     return r;
   }
+
+  static constexpr UINT kSteadyCaretMs = 10 * 60 * 1000;
 
   TaggedWindowType windowType;
   std::unique_ptr<TaggedWindow> main;

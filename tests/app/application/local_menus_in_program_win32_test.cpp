@@ -135,6 +135,56 @@ TEST(LocalMenusInProgram, TheViewMenuSwitchesFollowingAndOpensAPanesProperties) 
       << "the editor's profile follows the play cursor from now on";
 }
 
+TEST(LocalMenusInProgram, TheEmbeddedEditorsPropertiesKeepItsHeightsInsideTheLimits) {
+  if (std::getenv("TARVIK_LOCAL_MENUS") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_local_menus.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  std::string profileBefore;
+  {
+    // The arrangement editor in the Editor profile, which holds the pane.
+    IniFile setup(ProgramSetupFile());
+    profileBefore = setup.GetValue("AppWindow", "ArrangementProfileNo").value_or("0");
+    setup.SetValue("AppWindow", "ArrangementProfileNo", "1");
+    ASSERT_TRUE(setup.Save());
+  }
+  PROCESS_INFORMATION process{};
+  HWND window = OpenToneSong(process, L"Embedded Song", "embedded_properties_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+
+  ASSERT_TRUE(OpenMenuWithKeys(id, window, L'v'));
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kEmbeddedEditorProperties));
+  HWND dialog = WaitForProcessWindowTitled(id, L"Embedded Editor Region Properties");
+  ASSERT_NE(dialog, nullptr) << "Customize Region opens the pane's properties";
+  // The first field has the focus with its text selected.
+  ASSERT_TRUE(PressKeys(dialog, L"3 0 0 Tab 2 0 0"));
+  ASSERT_TRUE(WaitUntil([&] { return ForeignControlText(GetDlgItem(dialog, kMaximumHeightField)) == L"200"; }, 10000))
+      << ForeignControlText(GetDlgItem(dialog, kMinimumHeightField)) << " / "
+      << ForeignControlText(GetDlgItem(dialog, kMaximumHeightField));
+  EXPECT_EQ(ForeignControlText(GetDlgItem(dialog, kMinimumHeightField)), L"300");
+  // Tab on to the title bar box, and Space takes its check away.
+  ASSERT_TRUE(PressKeys(dialog, L"Tab space"));
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(GetDlgItem(dialog, kTitleBarBox), BM_GETCHECK, 0, 0) == BST_UNCHECKED; }, 10000));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  IniFile setup(ProgramSetupFile());
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "RegionType").value_or(""), "EmbeddedEditor");
+  // The maximum below the minimum became the minimum and the last height
+  // lies between them: one fixed height.
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "Height").value_or(""), "300");
+  EXPECT_EQ(setup.GetValue("Editor2Region16", "TitleBar").value_or(""), "0");
+  // The later runs edit the arrangement editor's own profile again.
+  setup.SetValue("AppWindow", "ArrangementProfileNo", profileBefore);
+  EXPECT_TRUE(setup.Save());
+}
+
 // A list and the buttons of one of the program's dialogs, driven from here.
 struct ProgramDialogList {
   ProgramDialogList(HWND window, int listId) : dialog(window), list(GetDlgItem(window, listId)) {}
@@ -250,51 +300,6 @@ TEST(LocalMenusInProgram, TheEditorProfilesCommandAddsAProfile) {
 
   EXPECT_TRUE(ExitWithoutSaving(process, window));
   EXPECT_EQ(Count(SetupText(), "Name=New profile"), newBefore + 1) << "the new profile is kept";
-}
-
-TEST(LocalMenusInProgram, TheEmbeddedEditorsPropertiesKeepItsHeightsInsideTheLimits) {
-  if (std::getenv("TARVIK_LOCAL_MENUS") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_local_menus.sh)";
-  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
-  {
-    // The arrangement editor in the Editor profile, which holds the pane.
-    IniFile setup(ProgramSetupFile());
-    setup.SetValue("AppWindow", "ArrangementProfileNo", "1");
-    ASSERT_TRUE(setup.Save());
-  }
-  PROCESS_INFORMATION process{};
-  HWND window = OpenToneSong(process, L"Embedded Song", "embedded_properties_window");
-  ASSERT_NE(window, nullptr) << "the program opens the project";
-  const DWORD id = process.dwProcessId;
-
-  ASSERT_TRUE(OpenMenuWithKeys(id, window, L'v'));
-  Sleep(500);
-  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kEmbeddedEditorProperties));
-  HWND dialog = WaitForProcessWindowTitled(id, L"Embedded Editor Region Properties");
-  ASSERT_NE(dialog, nullptr) << "Customize Region opens the pane's properties";
-  // The first field has the focus with its text selected.
-  ASSERT_TRUE(PressKeys(dialog, L"3 0 0 Tab 2 0 0"));
-  ASSERT_TRUE(WaitUntil([&] { return ForeignControlText(GetDlgItem(dialog, kMaximumHeightField)) == L"200"; }, 10000))
-      << ForeignControlText(GetDlgItem(dialog, kMinimumHeightField)) << " / "
-      << ForeignControlText(GetDlgItem(dialog, kMaximumHeightField));
-  EXPECT_EQ(ForeignControlText(GetDlgItem(dialog, kMinimumHeightField)), L"300");
-  // Tab on to the title bar box, and Space takes its check away.
-  ASSERT_TRUE(PressKeys(dialog, L"Tab space"));
-  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(GetDlgItem(dialog, kTitleBarBox), BM_GETCHECK, 0, 0) == BST_UNCHECKED; }, 10000));
-  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
-
-  {
-    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
-  }
-  IniFile setup(ProgramSetupFile());
-  EXPECT_EQ(setup.GetValue("Editor2Region16", "RegionType").value_or(""), "EmbeddedEditor");
-  // The maximum below the minimum became the minimum and the last height
-  // lies between them: one fixed height.
-  EXPECT_EQ(setup.GetValue("Editor2Region16", "Height").value_or(""), "300");
-  EXPECT_EQ(setup.GetValue("Editor2Region16", "TitleBar").value_or(""), "0");
 }
 
 }  // namespace
