@@ -42,35 +42,41 @@ struct BenchProject {
   Track* track;
 };
 
-// A mono take of decaying noise bursts, four a second.
-Sound* BurstTake(LockToken& token, SampleBlockCache& cache, Arrangement& arrangement, std::int64_t frames) {
+// A take of decaying noise bursts, four a second of `rate`, the same in
+// every channel.
+Sound* BurstTake(LockToken& token, SampleBlockCache& cache, Arrangement& arrangement, std::int64_t frames,
+                 int channels = 1, std::int32_t rate = kRate) {
   auto* sound = new Sound(token);
-  sound->SetFormat(token, channel_layout::kMono, 16, frames);
+  sound->SetFormat(token, channels == 2 ? channel_layout::kStereo : channel_layout::kMono, 16, frames);
   std::vector<std::int16_t> values(static_cast<std::size_t>(frames));
   std::uint32_t noise = 1;
   float level = 0;
   for (std::int64_t i = 0; i < frames; ++i) {
-    if (i % (kRate / 4) == 0) level = 20000;
+    if (i % (rate / 4) == 0) level = 20000;
     level *= 0.9995f;
     noise = noise * 1664525u + 1013904223u;
     values[std::size_t(i)] = std::int16_t(level * (float(noise >> 16) / 32768.0f - 1.0f));
   }
   {
     SampleCacheLock hold(cache.Mutex());
-    SampleWriteCursor writer;
-    writer.Reset(sound->GetChannel(0), false);
-    writer.Write(token, SampleTransfer{std::int32_t(frames), values.data(), kInt16, 1});
+    for (int channel = 0; channel < channels; ++channel) {
+      SampleWriteCursor writer;
+      writer.Reset(sound->GetChannel(channel), false);
+      writer.Write(token, SampleTransfer{std::int32_t(frames), values.data(), kInt16, 1});
+    }
   }
   sound->AttachChild(token, arrangement, nullptr);
   return sound;
 }
 
+// Minutes of a 48 kHz stereo take.
 void BM_BeatSliceAnalysis(benchmark::State& state) {
-  const std::int64_t frames = std::int64_t(state.range(0)) * 60 * kRate;
+  constexpr std::int32_t kSliceRate = 48000;
+  const std::int64_t frames = std::int64_t(state.range(0)) * 60 * kSliceRate;
   SampleBlockCache cache;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   BenchProject bench(token);
-  Sound* take = BurstTake(token, cache, *bench.arrangement, frames);
+  Sound* take = BurstTake(token, cache, *bench.arrangement, frames, 2, kSliceRate);
   auto* event = CreateEventOf<SoundEvent>();
   event->InitFromSampleLength(0, frames, take, bench.track);
   event->flags |= event_flags::kSelected;
@@ -88,7 +94,7 @@ void BM_BeatSliceAnalysis(benchmark::State& state) {
   }
   state.counters["slices"] = double(slices);
   state.counters["realtime"] =
-      benchmark::Counter(double(frames) / kRate * double(state.iterations()), benchmark::Counter::kIsRate);
+      benchmark::Counter(double(frames) / kSliceRate * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BeatSliceAnalysis)->Arg(10)->Unit(benchmark::kMillisecond);
 
