@@ -5,9 +5,11 @@
 // ("Editor") until a click on the first "Melody" box makes it the focus
 // event: the pane then shows the sequence's notes over the event's bars.
 // The pencil of the pane's toolbar draws a note there, and the saved
-// project's Melody holds it. A right click on the pane's keyboard opens
-// the track's Note Map dialog; a double click on the title bar minimises
-// the pane.
+// project's Melody holds it. The pane's View menu switches it to the
+// shared time axis, where an Alt click on a ghost note of the second
+// Melody event edits that event. A right click on the pane's keyboard
+// opens the track's Note Map dialog, whose name is saved with the track; a
+// double click on the title bar minimises the pane.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -116,12 +118,21 @@ TEST(EmbeddedEditorInProgram, TheFocusSequenceIsEditedInThePaneBelowTheTracks) {
   Sleep(1500);
   ExpectShotMatches(window, kPane, "embedded_editor_switched", 20000);
 
-  // A right click on the pane's keyboard opens the track's note map.
+  // A right click on the pane's keyboard opens the track's note map with
+  // the key's note selected and its name field focused; the name typed
+  // there is the note's once OK is pressed, and the saved project keeps it.
   ASSERT_TRUE(ClickAt(window, kKey, L"3"));
   HWND noteMap = WaitForProcessWindowTitled(id, L"Note Map for Track: Keys", 15000);
   ASSERT_NE(noteMap, nullptr) << "the keyboard's right click opens the Note Map dialog";
-  PostMessageW(noteMap, WM_COMMAND, IDCANCEL, 0);
+  SetForegroundWindow(noteMap);
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"type --delay 120 Lead"));
+  Sleep(500);
+  PostMessageW(noteMap, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(noteMap); }, 10000));
+  ASSERT_TRUE(SaveAll(window, project));
+  const std::string names = RunProbe(probe, L"project notenames \"" + project + L"\"");
+  EXPECT_NE(names.find("\"Lead\""), std::string::npos) << names;
 
   // A double click on the title bar minimises the pane to it, the tracks
   // taking the room.

@@ -26,6 +26,7 @@
 #include "model/events/event_edit_scope.h"
 #include "model/sequences/sequence.h"
 #include "model/tracks/track.h"
+#include "regions/embedded/embedded_profile_choice.h"
 #include "regions/embedded/embedded_regions.h"
 #include "tests/support/model_fixtures.h"
 
@@ -89,6 +90,7 @@ class EmbeddedEditorRegionTest : public ::testing::Test {
     SignalQueue::DeliverPending();
     SetEditorViewServices({});
     SetTimelineServices({});
+    RegisterEmbeddedEditorRegion(nullptr);
   }
 
   // The host: a pane above the embedded one.
@@ -156,6 +158,29 @@ class EmbeddedEditorRegionTest : public ::testing::Test {
   EditorProfile hostProfile;
   EditorView host{false};
 };
+
+TEST(EmbeddedProfileChoice, ThePlayButtonExcludesAndTheRulerFollowsTheSharedAxis) {
+  EditorProfileList list{[] { return std::make_unique<EditorProfile>(); }};
+  EditorProfile& generic = AddProfile(list, {RegionKind::kSpace});
+  EditorProfile& withPlay = AddProfile(list, {RegionKind::kToolbar, RegionKind::kChannels});
+  EditorProfile& soundShared = AddProfile(list, {RegionKind::kChannels});
+  EditorProfile& soundRuled = AddProfile(list, {RegionKind::kTimeRuler, RegionKind::kChannels});
+  struct Case {
+    int kind;
+    bool shared;
+    EditorProfile* chosen;
+  };
+  for (const Case& c : {Case{4, false, &soundRuled}, Case{4, true, &soundShared},
+                        // No note profile: the generic one.
+                        Case{2, false, &generic}})
+    EXPECT_EQ(ChooseEmbeddedProfile(list, c.kind, c.shared), c.chosen) << c.kind << " " << c.shared;
+  list.Remove(&soundShared);
+  EXPECT_EQ(ChooseEmbeddedProfile(list, 4, true), &soundRuled) << "the first fitting one when none matches the axis";
+  list.Remove(&soundRuled);
+  list.Remove(&generic);
+  EXPECT_EQ(ChooseEmbeddedProfile(list, 4, false), nullptr) << "a profile with Play never embeds";
+  EXPECT_TRUE(withPlay.HasPlayButton());
+}
 
 TEST_F(EmbeddedEditorRegionTest, TheFocusSequenceEventIsEditedInPlaceBelowTheTitle) {
   Show();
@@ -237,12 +262,17 @@ TEST_F(EmbeddedEditorRegionTest, MinimisingAndRestoringAnimateWithinHalfASecond)
   EXPECT_EQ(Pane().RectRef().height, normal);
   EXPECT_FALSE(Settings().lastMinimized);
 
-  // Without animations the toggle is immediate.
+  // Without animations the toggle is immediate; the program's focus key
+  // on a minimised pane expands it.
   animations = false;
   Pane().ToggleMinimized();
   Settle();
   EXPECT_FALSE(Pane().IsAnimating());
   EXPECT_EQ(Pane().RectRef().height, t);
+  EXPECT_FALSE(Pane().TakeFocus()) << "no higher than its title";
+  EXPECT_TRUE(Pane().TakeFocusOrExpand());
+  Settle();
+  EXPECT_EQ(Pane().RectRef().height, normal);
 }
 
 TEST_F(EmbeddedEditorRegionTest, WithoutTitleBarAMinimisedPaneHasNoHeight) {
