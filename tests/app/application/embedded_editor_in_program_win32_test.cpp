@@ -43,15 +43,20 @@ constexpr wchar_t kEditorProfile[] = L"Down Down Down Return";
 // title bar; the pencil of its toolbar; an empty place of its note area
 // between the first two notes, and a key of its keyboard.
 constexpr Rect kPane{0, 465, 1140, 465};
+constexpr Rect kPaneTop{0, 465, 1140, 50};
 constexpr POINT kTitle{200, 473};
 constexpr POINT kPencilTool{305, 498};
 constexpr POINT kEmptyPlace{415, 645};
 constexpr POINT kKey{196, 700};
-// Both editors, from the tab row down to the transport bar.
-constexpr Rect kEditors{0, 0, 1140, 1000};
+// The minimised pane's title bar above the transport bar, the tracks
+// taking the room above it (no picture shows the Voice take's waveform,
+// which comes from an overview made in the background).
+constexpr Rect kMinimizedPane{0, 880, 1140, 60};
 // With the shared time axis: the first ghost note of the second Melody
 // event, on an empty place of the note area.
 constexpr POINT kGhostNote{613, 758};
+// The Voice track's take in the Tracks pane.
+constexpr POINT kVoiceTake{700, 400};
 constexpr POINT kPaneViewButton{135, 498};
 // The pane's View menu lists the note profiles without a Play button
 // under its greyed caption: Timeline, then Shared Timeline.
@@ -107,7 +112,7 @@ TEST(EmbeddedEditorInProgram, TheFocusSequenceIsEditedInThePaneBelowTheTracks) {
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kSharedTimelineProfile));
   ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
   Sleep(2000);
-  ExpectShotMatches(window, kEditors, "embedded_editor_shared", 20000);
+  ExpectShotMatches(window, kPane, "embedded_editor_shared", 20000);
 
   // An Alt click on empty note area over the second event's first ghost
   // note makes that event the focus event: the Tracks pane selects it and
@@ -134,13 +139,20 @@ TEST(EmbeddedEditorInProgram, TheFocusSequenceIsEditedInThePaneBelowTheTracks) {
   const std::string names = RunProbe(probe, L"project notenames \"" + project + L"\"");
   EXPECT_NE(names.find("\"Lead\""), std::string::npos) << names;
 
+  // A click on the Voice take shows its sound in the pane: its title and
+  // the sound profile's toolbar (the waveform below is drawn from an
+  // overview made in the background).
+  ASSERT_TRUE(ClickAt(window, kVoiceTake));
+  Sleep(2000);
+  ExpectShotMatches(window, kPaneTop, "embedded_editor_sound", 20000);
+
   // A double click on the title bar minimises the pane to it, the tracks
   // taking the room.
   POINT title = kTitle;
   ClientToScreen(window, &title);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(title) + L" sleep 0.4 click --repeat 2 --delay 120 1"));
   Sleep(1500);
-  ExpectShotMatches(window, kEditors, "embedded_editor_minimized", 20000);
+  ExpectShotMatches(window, kMinimizedPane, "embedded_editor_minimized", 20000);
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
