@@ -12,6 +12,7 @@
 #include "regions/basic/basic_regions.h"
 #include "regions/channels/channels_regions.h"
 #include "regions/curve/curve_regions.h"
+#include "regions/embedded/embedded_regions.h"
 #include "regions/eventlist/event_list_regions.h"
 #include "regions/format/format_regions.h"
 #include "regions/mixer/mixer_regions.h"
@@ -111,4 +112,5 @@ void InstallEditorRegions(Application& application) {
                        },
                        &application});
   RegisterToolbarRegion();
+  RegisterEmbeddedEditorRegion([&application] { return application.General().animations; });
 }

@@ -5,6 +5,7 @@
 #include "editor/profiles/mixer_region_type.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
+#include "editor/view/pane_title_bar.h"
 #include "editor/view/timeline_services.h"
 #include "model/arrangement/arrangement.h"
 
@@ -47,9 +48,7 @@ MixerRegionType* MixerRegion::Settings() const noexcept { return static_cast<Mix
 std::int32_t MixerRegion::TitleHeight() const noexcept {
   const MixerRegionType* settings = Settings();
   if (settings == nullptr || !settings->settings.titleBar) return 0;
-  const TimelineServices& services = GetTimelineServices();
-  const int b = services.buttonSize ? services.buttonSize() : kDefaultButtonSize;
-  return 16 * b / kDefaultButtonSize;
+  return PaneTitleBarHeight();
 }
 
 MixerMetrics MixerRegion::MeasureMetrics() const {
@@ -174,24 +173,10 @@ void MixerRegion::ToggleMinimized() {
   if (host == nullptr || settings == nullptr) return;
   const int t = TitleHeight();
   const bool restoring = animation_.animating ? animation_.to == t : minimized_;
-  if (!restoring) {
-    // Some other pane must be able to take the room.
-    bool another = false;
-    for (const auto& region : host->GetRegions()) {
-      if (region->Parent() == nullptr) break;
-      const RegionType* d = region->Descriptor();
-      if (region.get() != this && d != nullptr &&
-          region->ClampHeight(*host, d->maxHeight) > region->ClampHeight(*host, region->RectRef().height))
-        another = true;
-    }
-    if (!another) return;
-  }
-  int room = host->RectRef().height;
-  for (const auto& region : host->GetRegions())
-    if (region.get() != this && region->Descriptor() != nullptr)
-      room -= region->ClampHeight(*host, region->Descriptor()->minHeight);
+  // Some other pane must be able to take the room.
+  if (!restoring && !AnotherPaneCanGrow(*host, *this)) return;
   const int target = restoring ? lastNormalHeight_ : t;
-  const int h = std::clamp(std::max(target, t), 0, std::max(room, 0));
+  const int h = std::clamp(std::max(target, t), 0, RoomForPane(*host, *this));
   const int current = RectRef().height;
   if (h == current) {
     StoreMinimized(!restoring);

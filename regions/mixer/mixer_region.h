@@ -12,7 +12,7 @@
 
 #include "editor/view/timeline_region.h"
 #include "gui/scrolling/scroll_pane.h"
-#include "regions/mixer/mixer_height_animation.h"
+#include "editor/view/pane_height_animation.h"
 #include "regions/mixer/mixer_strip_panel.h"
 #include "regions/mixer/mixer_zoom_slider.h"
 
@@ -74,7 +74,7 @@ class MixerRegion final : public TimelineRegion {
   MixerZoomSlider zoomSlider_;
   bool minimized_ = false;
   std::int32_t lastNormalHeight_ = 0;
-  MixerHeightAnimation animation_;
+  PaneHeightAnimation animation_;
   SignalCallback meterRefresher_{this, &MixerRegion::OnHeartbeat};
   SignalCallback heightAnimator_{this, &MixerRegion::OnAnimationTick};
   SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};

@@ -1,8 +1,7 @@
 // The Mixer pane's own painting: the title bar, darker toward its top,
 // with "Mixer" in it, and the textured left column beside the strips.
-#include "editor/view/editor_view_services.h"
+#include "editor/view/pane_title_bar.h"
 #include "editor/view/timeline_services.h"
-#include "gui/controls/color_arithmetic.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
 #include "regions/mixer/mixer_region.h"
@@ -12,18 +11,7 @@ void MixerRegion::Paint(Painter& painter, const Rect& clip) {
   const int h = RectRef().height;
   const int t = TitleHeight();
   if (const TimelineServices& services = GetTimelineServices(); services.nowMs) animation_.Painted(services.nowMs());
-  if (t > 1) {
-    const ColorValue base = ResolveThemeColor(ThemeColorRef(IsFocused() ? 4 : 0));
-    for (int i = 0; i < t - 1; ++i) {
-      const int amount = t > 2 ? 24 - i * 24 / (t - 2) : 0;
-      painter.FillSolidRect({0, i, w, 1}, DarkenColor(base, amount), clip);
-    }
-    painter.FillSolidRect({0, t - 1, w, 1}, DarkenColor(base, 24), clip);
-    painter.SelectFont(GetEditorViewServices().normalFont);
-    painter.SetColor(ResolveThemeColor(ThemeColorRef(IsFocused() ? 5 : 3)));
-    const Rect text{panel_.Metrics().spacing, 0, w - panel_.Metrics().spacing, t};
-    painter.DrawText(text, clip, kTextCenterVertically, L"Mixer", 5);
-  }
+  PaintPaneTitleBar(painter, {w, t, IsFocused(), false, panel_.Metrics().spacing, L"Mixer"}, clip);
   const Rect column{0, t, pane_.RectRef().x, h - t};
   PaintTexture(painter, column, clip);
   DrawEdgeShade(painter, kShadeAllSides, column, clip);

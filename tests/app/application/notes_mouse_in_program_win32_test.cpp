@@ -35,15 +35,6 @@ constexpr POINT kPencilTool{307, 15};
 constexpr POINT kEmptyPlace{420, 240};
 constexpr POINT kLowKey{120, 330};
 
-// How many events `probe project dump` counts in the Melody sequence; -1
-// when it lists none.
-int MelodyEvents(const std::wstring& probe, const std::wstring& project) {
-  const std::string dump = RunProbe(probe, L"project dump \"" + project + L"\"");
-  std::smatch match;
-  static const std::regex melody("\"Melody\"[^\\n]* events (\\d+)");
-  return std::regex_search(dump, match, melody) ? std::stoi(match[1]) : -1;
-}
-
 bool ClickAt(HWND window, POINT at) {
   ClientToScreen(window, &at);
   return Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.4 click 1");

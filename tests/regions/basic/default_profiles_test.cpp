@@ -1,7 +1,8 @@
 // The editor profiles of a new user's setup open as working views on an
 // arrangement: every pane a profile lists is made (the kinds without a pane
-// of their own as blank panes of their height), the Space, Scrollbar and
-// Tracks kinds as theirs, and the view's time axis follows a zoom.
+// of their own as blank panes of their height), the Space, Scrollbar,
+// Tracks, Format and Embedded Editor kinds as theirs, and the view's time
+// axis follows a zoom.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "regions/basic/basic_regions.h"
 #include "regions/basic/scrollbar_region.h"
 #include "regions/basic/space_region.h"
+#include "regions/embedded/embedded_editor_region.h"
+#include "regions/embedded/embedded_regions.h"
 #include "regions/format/format_region.h"
 #include "regions/format/format_regions.h"
 #include "regions/tracks/tracks_region.h"
@@ -33,6 +36,7 @@ TEST(DefaultProfiles, EachOpensAsAViewOfAllItsPanesOnAnArrangement) {
   RegisterBasicRegions();
   RegisterTracksRegion();
   RegisterFormatRegion();
+  RegisterEmbeddedEditorRegion(nullptr);
   tarvik_test::TempFolder folder;
   const std::wstring path = folder.Path(L"Tarvik.ini");
   {
@@ -81,6 +85,8 @@ TEST(DefaultProfiles, EachOpensAsAViewOfAllItsPanesOnAnArrangement) {
         EXPECT_NE(dynamic_cast<const FormatRegion*>(pane), nullptr) << "pane " << p;
       } else if (kind == RegionKind::kSpace) {
         EXPECT_NE(dynamic_cast<const SpaceRegion*>(pane), nullptr) << "pane " << p;
+      } else if (kind == RegionKind::kEmbeddedEditor) {
+        EXPECT_NE(dynamic_cast<const EmbeddedEditorRegion*>(pane), nullptr) << "pane " << p;
       } else {
         EXPECT_NE(dynamic_cast<const BlankRegion*>(pane), nullptr) << "pane " << p;
       }

@@ -1,4 +1,5 @@
-// probe project dump FILE | tracks FILE | events FILE | colors FILE | sequences FILE | ranges FILE
+// probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE
+//               | sequences FILE | ranges FILE
 //               | resave IN OUT | demo OUT | editor-demo OUT SOUND
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
 //               | save-loop OUT FOLDERS FIRST [LAST]
@@ -11,7 +12,8 @@
 // event of the arrangement (DescribeEvent). colors prints each
 // arrangement's name, then per track "track N color BBGGRR" (the colour
 // as 0xBBGGRR in hex) or "track N color off", with " focus" after the
-// arrangement's focus track. sequences prints each
+// arrangement's focus track. notenames prints the tracks and, below each
+// track with a note map, "note N \"NAME\"" for each named note. sequences prints each
 // sequence's name in quotes, then its events (DescribeEvent). ranges prints
 // each arrangement's name in quotes with its loop and punch ranges and
 // their switches: "loop START END on|off punch START END in|- out|-".
@@ -37,6 +39,7 @@
 #include <fmt/format.h>
 
 #include "model/arrangement/arrangement.h"
+#include "model/tracks/note_map.h"
 #include "model/tracks/track.h"
 #include "model/devices/preset.h"
 #include "model/objects/folder.h"
@@ -82,7 +85,7 @@ int Dump(const std::wstring& path) {
   return 0;
 }
 
-enum class TrackListing { kTracks, kEvents, kColors };
+enum class TrackListing { kTracks, kEvents, kColors, kNoteNames };
 
 std::string DescribeTrackColour(const Track& track, int index, bool focus) {
   const TrackProperties& p = track.Properties();
@@ -109,6 +112,10 @@ int Tracks(const std::wstring& path, TrackListing listing) {
                                    : DescribeTrack(*t, index);
       std::printf("  %s\n", line.c_str());
       tracks.push_back(t);
+      if (const NoteMap* map = listing == TrackListing::kNoteNames ? t->GetNoteMap() : nullptr; map != nullptr)
+        for (int note = 0; note < 128; ++note)
+          if (const NoteMapEntry* entry = map->Entry(note); entry != nullptr && !entry->name.empty())
+            std::printf("    note %d %s\n", note, Quoted(entry->name).c_str());
     }
     if (listing != TrackListing::kEvents) continue;
     for (const Event* e = arrangement->FirstEvent(); e != nullptr; e = arrangement->NextEvent(e))
@@ -220,6 +227,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"tracks") return Tracks(arguments[1], TrackListing::kTracks);
   if (arguments.size() == 2 && arguments[0] == L"events") return Tracks(arguments[1], TrackListing::kEvents);
   if (arguments.size() == 2 && arguments[0] == L"colors") return Tracks(arguments[1], TrackListing::kColors);
+  if (arguments.size() == 2 && arguments[0] == L"notenames") return Tracks(arguments[1], TrackListing::kNoteNames);
   if (arguments.size() == 2 && arguments[0] == L"sequences") return Sequences(arguments[1]);
   if (arguments.size() == 2 && arguments[0] == L"ranges") return Ranges(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
@@ -232,7 +240,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if ((arguments.size() == 4 || arguments.size() == 5) && arguments[0] == L"save-loop")
     return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
-      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | sequences FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
+      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
       " | save-loop OUT FOLDERS FIRST [LAST]\n",
       stderr);
   return 2;

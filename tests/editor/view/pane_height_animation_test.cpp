@@ -1,23 +1,23 @@
-#include "regions/mixer/mixer_height_animation.h"
+#include "editor/view/pane_height_animation.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(MixerHeightAnimation, FivePixelsAMillisecondCappedAtHalfASecond) {
+TEST(PaneHeightAnimation, FivePixelsAMillisecondCappedAtHalfASecond) {
   struct Case {
     int from, to;
     std::uint32_t duration;
   };
   for (const Case& c : {Case{400, 16, 500}, Case{16, 60, 220}, Case{16, 400, 500}, Case{100, 100, 0}}) {
-    MixerHeightAnimation a;
+    PaneHeightAnimation a;
     a.Start(c.from, c.to, 1000);
     EXPECT_EQ(a.durationMs, c.duration) << c.from << " to " << c.to;
   }
 }
 
-TEST(MixerHeightAnimation, StepsWaitForThePaintAndEndAtTheTarget) {
-  MixerHeightAnimation a;
+TEST(PaneHeightAnimation, StepsWaitForThePaintAndEndAtTheTarget) {
+  PaneHeightAnimation a;
   a.Painted(900);
   a.Start(16, 60, 1000);  // 220 ms, started 25 ms back
   ASSERT_TRUE(a.Step(1000));
@@ -34,8 +34,8 @@ TEST(MixerHeightAnimation, StepsWaitForThePaintAndEndAtTheTarget) {
   EXPECT_FALSE(a.Step(1400));
 }
 
-TEST(MixerHeightAnimation, FinishingLeavesTheTargetAndNoAnimation) {
-  MixerHeightAnimation a;
+TEST(PaneHeightAnimation, FinishingLeavesTheTargetAndNoAnimation) {
+  PaneHeightAnimation a;
   a.Start(400, 16, 5000);
   a.Step(5000);
   a.Finish();

@@ -1,12 +1,17 @@
 #pragma once
-// The Mixer pane's height animation between its normal height and its
-// title bar: 5 ms per pixel, at most 500 ms, a step only once the last one
-// was painted and no sooner than 20 ms after that paint. Plain arithmetic
-// over a millisecond clock the pane passes in.
+// Minimising a pane to its title bar (the Mixer and Embedded Editor
+// panes): the height animation between the normal height and the title
+// bar, 5 ms per pixel, at most 500 ms, a step only once the last one was
+// painted and no sooner than 20 ms after that paint (plain arithmetic over
+// a millisecond clock the pane passes in), and what the other panes of the
+// editor leave for it.
 
 #include <cstdint>
 
-struct MixerHeightAnimation {
+class Region;
+class TimelineView;
+
+struct PaneHeightAnimation {
   static constexpr std::uint32_t kMsPerPixel = 5;
   static constexpr std::uint32_t kLongestMs = 500;
   static constexpr std::uint32_t kPaintPacingMs = 20;
@@ -30,3 +35,11 @@ struct MixerHeightAnimation {
   void Finish() noexcept;
   void Painted(std::uint32_t nowMs) noexcept { lastPaintMs = nowMs; }
 };
+
+// Whether another shown pane of the host could grow (its clamped maximum
+// height is above its clamped current one): minimising needs one to take
+// the room.
+bool AnotherPaneCanGrow(const TimelineView& host, const Region& pane);
+// The host's height less the minimum heights of its other panes (as they
+// clamp them), not below 0: the most a restored pane can take.
+std::int32_t RoomForPane(const TimelineView& host, const Region& pane);
