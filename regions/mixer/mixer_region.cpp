@@ -3,14 +3,22 @@
 #include <algorithm>
 
 #include "editor/profiles/mixer_region_type.h"
+#include "editor/view/commands/menu_below.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
+#include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
+#include "regions/mixer/mixer_options.h"
+#include "regions/mixer/mixer_zoom_anchor.h"
 
 namespace {
 
 constexpr std::int32_t kDefaultButtonSize = 21;
+// The appearance's default button roundness, in percent.
+constexpr std::int32_t kButtonRoundness = 20;
+
+std::int32_t CornerSize(std::int32_t buttonSize) noexcept { return kButtonRoundness * buttonSize / 700; }
 
 }  // namespace
 
@@ -23,7 +31,10 @@ MixerRegion::MixerRegion(MixerRegionType& descriptor, const MixerMeterSource& me
   panel_.SetParent(&pane_.Content());
   layoutWanted_.ConnectTo(panel_.LayoutChanged);
   SetFocusChild(&panel_);
+  panel_.zoomWheel = [this](double notches, std::int32_t x) { ZoomByWheel(notches, x - pane_.ScrollOffset().x); };
   zoomSlider_.SetParent(this);
+  buttons_.Attach(this);
+  buttons_.ShowPressed(descriptor.settings.stripFlags);
   zoomSlider_.zoom = [this] { return panel_.ZoomFactor(); };
   zoomSlider_.setZoom = [this](double zoom) { SetZoom(zoom); };
   minimized_ = descriptor.settings.lastMinimized;
@@ -38,6 +49,7 @@ MixerRegion::~MixerRegion() {
   layoutWanted_.DisconnectFromAll();
   layoutWanted_.CancelPending();
   zoomSlider_.Detach();
+  buttons_.Attach(nullptr);
   panel_.Detach();
   pane_.Detach();
 }
@@ -117,13 +129,15 @@ void MixerRegion::Rebuild() {
   const Rect content{column, t, std::max(RectRef().width - column, 0), std::max(RectRef().height - t, 0)};
   panel_.SetMetrics(metrics);
   panel_.SetSettings(settings->settings);
-  // The left column: the zoom slider below the options row.
+  // The left column: the options button, the toggles, and the zoom slider
+  // below them.
   const int b = metrics.buttonSize, sp = metrics.spacing;
-  const int sliderTop = t + sp + b + sp;
+  const int sliderTop = buttons_.Layout(t, b, sp, CornerSize(b), metrics.font) + sp;
+  buttons_.ShowPressed(settings->settings.stripFlags);
   const int sliderHeight = std::clamp(RectRef().height - sliderTop, 2 * sp + 2 * b, 2 * sp + 8 * b);
   zoomSlider_.spacing = sp;
   zoomSlider_.SetRect({0, sliderTop, column, sliderHeight});
-  zoomSlider_.SetVisible(RectRef().height - t > sliderTop - t + 2 * sp + 2 * b);
+  zoomSlider_.SetVisible(RectRef().height > sliderTop + 2 * sp + 2 * b);
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   EditorView* view = View();
   panel_.SetView(view);
@@ -268,6 +282,83 @@ void MixerRegion::SetZoom(double zoom) {
   const MixerStripPlace now{after->RectRef().x, after->RectRef().width, panel_.ZoomClass()};
   const std::int32_t offset =
       KeptScrollOffset(before, now, scroll.x, pane_.Viewport().RectRef().width, panel_.RectRef().width);
+  pane_.SetScrollOffset(offset, scroll.y);
+  pane_.UpdateScrollBars();
+}
+
+// ---------------------------------------------------------------------------
+// The options: the button column, the menu and its commands.
+
+bool MixerRegion::HandleEvent(WidgetEvent& event) {
+  const bool press = event.code == kEventControlPressed || event.code == kEventControlRightPressed;
+  const bool click = event.code == kEventControlClicked || event.code == kEventControlRightClicked;
+  if (!press && !click) return TimelineRegion::HandleEvent(event);
+  const int command = buttons_.CommandOf(event.data1);
+  if (command < 0) return TimelineRegion::HandleEvent(event);
+  if (press) return true;
+  if (command == 0)
+    ShowOptionsMenu();
+  else
+    HandleCommand(command);
+  return true;
+}
+
+void MixerRegion::ShowOptionsMenu() {
+  const MixerStripFlags flags = panel_.Settings().stripFlags;
+  const int chosen = ShowMenuBelow(buttons_.Options(), [&](MenuBuilder& menu) {
+    BuildMixerOptionsMenu(menu, flags);
+    return true;
+  });
+  if (chosen != 0) HandleCommand(chosen);
+}
+
+bool MixerRegion::HandleCommand(int commandId) {
+  const std::optional<MixerStripFlag> flag = MixerFlagOfCommand(commandId);
+  MixerRegionType* settings = Settings();
+  if (!flag || settings == nullptr) return TimelineRegion::HandleCommand(commandId);
+  bool& on = settings->settings.stripFlags[*flag];
+  on = !on;
+  panel_.SetSettings(settings->settings);
+  buttons_.ShowPressed(settings->settings.stripFlags);
+  rebuildCallback.Post();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Keys and the wheel.
+
+bool MixerRegion::OnKey(int virtualKey, int keyFlags) {
+  if ((keyFlags & kKeyRepeat) == 0 && PassFocusOnTab(virtualKey, keyFlags)) return true;
+  return TimelineRegion::OnKey(virtualKey, keyFlags);
+}
+
+bool MixerRegion::OnWheel(WidgetEvent& event) {
+  constexpr std::uint32_t kBoth = kEventCtrl | kEventAlt;
+  const Rect& area = pane_.RectRef();
+  const bool inside = event.x >= area.x && event.x < area.x + area.width && event.y >= area.y &&
+                      event.y < area.y + area.height;
+  if ((event.flags & kBoth) == kBoth && inside)
+    ZoomByWheel(event.data2, event.x - area.x - pane_.Viewport().RectRef().x);
+  return true;
+}
+
+void MixerRegion::ZoomByWheel(double notches, std::int32_t viewportX) {
+  const double zoom = MixerZoomAfterFractionStep(panel_.ZoomFactor(), notches / 20.0);
+  MixerRegionType* settings = Settings();
+  if (zoom == panel_.ZoomFactor() || settings == nullptr) return;
+  const Point scroll = pane_.ScrollOffset();
+  MixerZoomAnchor anchor;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    FindZoomAnchor(panel_, viewportX + scroll.x, anchor);
+  }
+  panel_.SetZoomFactor(zoom);
+  settings->settings.zoomFactor = zoom;
+  zoomSlider_.InvalidateAll();
+  Rebuild();
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  const std::int32_t offset = AnchoredScrollOffset(panel_, anchor, viewportX, pane_.Viewport().RectRef().width);
+  if (offset < 0) return;
   pane_.SetScrollOffset(offset, scroll.y);
   pane_.UpdateScrollBars();
 }

@@ -12,6 +12,7 @@
 
 #include "editor/view/timeline_region.h"
 #include "gui/scrolling/scroll_pane.h"
+#include "regions/mixer/mixer_column_buttons.h"
 #include "regions/mixer/mixer_height_animation.h"
 #include "regions/mixer/mixer_strip_panel.h"
 #include "regions/mixer/mixer_zoom_slider.h"
@@ -27,6 +28,7 @@ class MixerRegion final : public TimelineRegion {
 
   MixerStripPanel& MainPanel() noexcept { return panel_; }
   MixerZoomSlider& ZoomSlider() noexcept { return zoomSlider_; }
+  MixerColumnButtons& ColumnButtons() noexcept { return buttons_; }
   // The main panel's strip zoom (clamped to 0.2..3.0), kept in the
   // descriptor; the focus track's strip keeps its relative place in view.
   void SetZoom(double zoom);
@@ -45,6 +47,23 @@ class MixerRegion final : public TimelineRegion {
   bool IsAnimating() const noexcept { return animation_.animating; }
   int ClampHeight(const TimelineView& view, int height) const override;
   bool OnLeftDown(WidgetEvent& event) override;
+
+  // The options button opens the options menu; the toggles switch their
+  // strip sections.
+  bool HandleEvent(WidgetEvent& event) override;
+  // 33301..33316 switch a strip flag of the pane (kept in the descriptor)
+  // and lay the strips out again; other ids go on to the editor.
+  bool HandleCommand(int commandId) override;
+  void ShowOptionsMenu();
+  // Tab hands the keyboard focus to the next pane, Shift+Tab to the one
+  // before.
+  bool OnKey(int virtualKey, int keyFlags) override;
+  // Ctrl+Alt+wheel over the strips zooms them, keeping the strip under the
+  // pointer in place; the pane takes every wheel that reaches it.
+  bool OnWheel(WidgetEvent& event) override;
+  // The zoom of wheel notches with the pointer at x of the main pane's
+  // viewport.
+  void ZoomByWheel(double notches, std::int32_t viewportX);
 
   void Rebuild() override;
   void OnShown(bool shown) override;
@@ -72,6 +91,7 @@ class MixerRegion final : public TimelineRegion {
   ScrollPane pane_;
   MixerStripPanel panel_;
   MixerZoomSlider zoomSlider_;
+  MixerColumnButtons buttons_;
   bool minimized_ = false;
   std::int32_t lastNormalHeight_ = 0;
   MixerHeightAnimation animation_;

@@ -96,6 +96,7 @@ class MixerStripPanel : public Widget {
 
   std::size_t StripCount() const noexcept { return strips_.size(); }
   MixerStrip& Strip(std::size_t index) noexcept { return *strips_[index]; }
+  const MixerStrip& Strip(std::size_t index) const noexcept { return *strips_[index]; }
   // The strip that shows the track (none when it has none).
   MixerStrip* StripOf(const Track& track) const noexcept;
   MixerStrip* SelectedStrip() const noexcept { return selected_; }
@@ -125,9 +126,14 @@ class MixerStripPanel : public Widget {
   void OnShown(bool shown) override;
   bool OnLeftDown(WidgetEvent& event) override;
   bool OnKey(int virtualKey, int keyFlags) override;
+  // Ctrl+Alt+wheel goes to zoomWheel before the scroll pane around the
+  // panel takes the Alt wheel for itself.
+  bool OnWheel(WidgetEvent& event) override;
 
   // The region's part: scroll a rectangle of the panel into view.
   std::function<void(const Rect&)> scrollIntoView;
+  // The region's part: zoom by wheel notches at x (panel coordinates).
+  std::function<void(double notches, std::int32_t x)> zoomWheel;
   // The strips want to be laid out again (the region's rebuild listens).
   Signal LayoutChanged;
 

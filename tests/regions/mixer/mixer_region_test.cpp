@@ -1,14 +1,21 @@
 // The Mixer pane in an editor view: a double click on its title bar
 // minimizes it to the title over an animation driven by the heartbeat and
-// an injected clock, and a pane hidden while animating ends at its target.
+// an injected clock, and a pane hidden while animating ends at its target;
+// the options menu and toggles switch the strip flags; Ctrl+Alt+wheel
+// zooms around the strip under the pointer.
 #include "regions/mixer/mixer_region.h"
 
 #include <gtest/gtest.h>
 
+#include "core/catalogue/text_catalogue.h"
 #include "editor/profiles/mixer_region_type.h"
 #include "editor/view/timeline_services.h"
 #include "gui/widgets/widget_event.h"
+#include "model/tracks/track.h"
+#include "regions/mixer/mixer_options.h"
 #include "regions/mixer/mixer_regions.h"
+#include "regions/mixer/mixer_zoom_slider.h"
+#include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/regions/basic/region_view_fixture.h"
 
 namespace {
@@ -22,6 +29,11 @@ class MixerRegionTest : public tarvik_test::RegionViewTest {
     services.nowMs = [this] { return now; };
     services.buttonSize = [] { return 21; };
     SetTimelineServices(std::move(services));
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+      for (int i = 0; i < kTracks; ++i) arrangement->AddTrack(token, new Track(token), nullptr);
+      arrangement->RebuildTrackStructure(token);
+    }
     Build({RegionKind::kTracks, RegionKind::kMixer}, 600, 700);
   }
   ~MixerRegionTest() override {
@@ -45,6 +57,22 @@ class MixerRegionTest : public tarvik_test::RegionViewTest {
     SignalQueue::DeliverPending();
   }
 
+  void Settle() {
+    SignalQueue::DeliverPending();
+    if (Mixer().IsShown()) Mixer().Rebuild();
+  }
+  // The strip at x of the main pane's viewport and the place of x in it.
+  std::pair<Track*, double> StripAt(int viewportX) {
+    MixerStripPanel& panel = Mixer().MainPanel();
+    const int x = viewportX + Mixer().MainPane().ScrollOffset().x;
+    for (std::size_t i = 0; i < panel.StripCount(); ++i) {
+      const Rect& r = panel.Strip(i).RectRef();
+      if (x >= r.x && x < r.x + r.width) return {panel.Strip(i).GetTrack(), double(x - r.x) / r.width};
+    }
+    return {nullptr, 0.0};
+  }
+
+  static constexpr int kTracks = 24;
   Signal heartbeat;
   std::uint32_t now = 10000;
 };
@@ -80,6 +108,115 @@ TEST_F(MixerRegionTest, HidingThePaneWhileItAnimatesEndsAtTheTarget) {
   Mixer().OnShown(true);
   DoubleClickTitle();
   EXPECT_TRUE(Mixer().IsAnimating()) << "not stuck: the next toggle animates again";
+}
+
+TEST_F(MixerRegionTest, TheOptionsMenuListsTheSectionsThenTheMinimizeSwitchesCheckedWhileOn) {
+  MixerStripFlags flags{};
+  flags[SectionFlag(kShowChain)] = true;
+  flags[kMinimizeMidiTracks] = true;
+  TextCatalogue texts;
+  texts.LoadDefaults();
+  SetTextCatalogue(&texts);
+  RecordingMenuSink sink;
+  {
+    MenuBuilder menu(sink);
+    BuildMixerOptionsMenu(menu, flags);
+  }
+  std::vector<std::wstring> expected;
+  for (int id = 33305; id <= 33316; ++id)
+    expected.push_back(L"1:" + std::to_wstring(id) + L" " + GetText(static_cast<std::uint32_t>(id)));
+  expected.push_back(L"1:---");
+  for (int id = 33301; id <= 33304; ++id)
+    expected.push_back(L"1:" + std::to_wstring(id) + L" " + GetText(static_cast<std::uint32_t>(id)));
+  std::vector<std::wstring> items, checks;
+  for (const std::wstring& line : sink.log)
+    (line.find(L"check ") != std::wstring::npos ? checks : items).push_back(line);
+  EXPECT_EQ(items, expected);
+  EXPECT_EQ(GetText(33306), L"Show Effect Chain");
+  ASSERT_EQ(checks.size(), 16u);
+  for (const std::wstring& line : checks) {
+    const bool on = line == L"1:check 33306" || line == L"1:check 33302";
+    EXPECT_EQ(line.find(L"uncheck") == std::wstring::npos, on) << line;
+  }
+  SetTextCatalogue(nullptr);
+}
+
+TEST_F(MixerRegionTest, OptionCommandsAndTogglesSwitchTheirFlagInThePanelAndTheDescriptor) {
+  struct Case {
+    int command;
+    MixerStripFlag flag;
+  };
+  for (const Case& c : {Case{33301, kMinimizeAudioTracks}, Case{33304, kExpandAllGroups},
+                        Case{33306, MixerStripFlag(SectionFlag(kShowChain))},
+                        Case{33316, MixerStripFlag(SectionFlag(kShowLatency))}}) {
+    const bool was = Settings().settings.stripFlags[c.flag];
+    EXPECT_TRUE(Mixer().HandleCommand(c.command));
+    Settle();
+    EXPECT_NE(Settings().settings.stripFlags[c.flag], was) << c.command;
+    EXPECT_NE(Mixer().MainPanel().Flag(c.flag), was) << c.command;
+  }
+  const MixerStripFlags before = Settings().settings.stripFlags;
+  EXPECT_FALSE(Mixer().HandleCommand(33300));
+  EXPECT_FALSE(Mixer().HandleCommand(33317));
+  EXPECT_EQ(Settings().settings.stripFlags, before);
+
+  // "Fx" (the second toggle) shows the chain section's state and switches it.
+  ButtonControl& fx = Mixer().ColumnButtons().Toggle(1);
+  const bool chain = Settings().settings.Shows(kShowChain);
+  EXPECT_EQ(fx.IsHighlighted(), chain);
+  WidgetEvent press{kEventControlPressed, 0, 0, 0, reinterpret_cast<std::uintptr_t>(&fx)};
+  EXPECT_TRUE(Mixer().HandleEvent(press));
+  EXPECT_EQ(Settings().settings.Shows(kShowChain), chain) << "a press alone changes nothing";
+  WidgetEvent click{kEventControlClicked, 0, 0, 0, reinterpret_cast<std::uintptr_t>(&fx)};
+  EXPECT_TRUE(Mixer().HandleEvent(click));
+  Settle();
+  EXPECT_NE(Settings().settings.Shows(kShowChain), chain);
+  EXPECT_NE(fx.IsHighlighted(), chain);
+}
+
+TEST_F(MixerRegionTest, TheColumnHoldsTheOptionsButtonTheToggleGroupAndTheSliderBelow) {
+  MixerColumnButtons& column = Mixer().ColumnButtons();
+  // B 21, S 5, K 0, H0 24, title 16.
+  EXPECT_EQ(column.Options().GetRect(), (Rect{5, 21, 21, 21}));
+  int y = 16 + 5 + 21 + 5;
+  for (std::size_t i = 0; i < MixerColumnButtons::kToggleCount; ++i) {
+    EXPECT_EQ(column.Toggle(i).GetRect(), (Rect{5, y, 21, 24})) << i;
+    y += 25;
+  }
+  EXPECT_EQ(Mixer().ZoomSlider().RectRef().y, y - 1 + 5);
+}
+
+TEST_F(MixerRegionTest, CtrlAltWheelZoomsAroundTheStripUnderThePointer) {
+  MixerStripPanel& panel = Mixer().MainPanel();
+  const int pointer = 300;
+  const auto [track, place] = StripAt(pointer);
+  ASSERT_NE(track, nullptr);
+
+  // Without both modifiers the pane takes the wheel and changes nothing.
+  const Rect& area = Mixer().MainPane().RectRef();
+  WidgetEvent plain{kEventWheel, kEventCtrl, area.x + pointer, area.y + 50};
+  plain.data2 = 3;
+  EXPECT_TRUE(Mixer().OnWheel(plain));
+  EXPECT_EQ(panel.ZoomFactor(), 1.0);
+
+  WidgetEvent wheel{kEventWheel, kEventCtrl | kEventAlt, pointer + Mixer().MainPane().ScrollOffset().x, 50};
+  wheel.data2 = 4;
+  EXPECT_TRUE(panel.OnWheel(wheel));
+  const double zoom = MixerZoomAfterFractionStep(1.0, 0.2);
+  EXPECT_GT(zoom, 1.0);
+  EXPECT_EQ(panel.ZoomFactor(), zoom);
+  EXPECT_EQ(Settings().settings.zoomFactor, zoom);
+  EXPECT_GT(Mixer().MainPane().ScrollOffset().x, 0);
+  const auto [after, placeAfter] = StripAt(pointer);
+  EXPECT_EQ(after, track);
+  EXPECT_NEAR(placeAfter, place, 0.1);
+
+  // The wheel's steps stop at the ends of the zoom.
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(panel.OnWheel(wheel));
+  EXPECT_EQ(panel.ZoomFactor(), 3.0);
+  wheel.data2 = -40;
+  EXPECT_TRUE(panel.OnWheel(wheel));
+  EXPECT_EQ(panel.ZoomFactor(), 0.2);
 }
 
 }  // namespace
