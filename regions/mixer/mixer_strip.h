@@ -169,6 +169,9 @@ class MixerStrip : public Widget {
   void ReleaseOwnCaps() noexcept;
   void SetZone(HoverZone zone);
   void SetGain(LockToken& token, Track& fader, int gain);
+  // A meter click: peak and RMS on or RMS off switches the RMS meter; the
+  // RMS meter alone gives way to the peak meter.
+  void SwitchMeterKind();
   void EndGainDrag(bool cancel);
   void PaintMeter(Painter& painter, const Rect& clip);
   void PaintPeakHold(Painter& painter, const Rect& clip);

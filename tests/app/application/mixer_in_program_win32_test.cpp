@@ -4,7 +4,9 @@
 // Mixer pane under the tracks shows a strip per track with its fader,
 // meter and buttons. An X pointer drag of Tone's gain fader raises the
 // track's gain, as the saved project shows, and one Ctrl+Z takes the whole
-// drag back. Wheel notches over the zoom slider narrow the strips, and a
+// drag back. The options button's menu hides the strips' effect chains and
+// the "Fx" toggle shows them again. Wheel notches over the zoom slider
+// narrow the strips, Ctrl+Alt+wheel over the strips widens them, and a
 // double click on the pane's title bar minimizes it.
 
 #include <windows.h>
@@ -39,8 +41,14 @@ constexpr Rect kMixerStrips{0, 465, 400, 465};
 // The Mixer pane's title bar, and where it lies once minimized (above the
 // transport bar, the Tracks pane taking the room).
 constexpr POINT kMixerTitle{200, 473};
-// The knob of the strip zoom slider in the pane's left column, at 1.0.
-constexpr POINT kZoomKnob{15, 603};
+// In the pane's left column: the options button, the "Fx" toggle, and the
+// knob of the strip zoom slider at 1.0.
+constexpr POINT kOptionsButton{15, 496};
+constexpr POINT kChainToggle{15, 549};
+constexpr POINT kZoomKnob{15, 730};
+// From no selection Down walks the options menu to its second section,
+// "Show Effect Chain".
+constexpr wchar_t kEffectChainOption[] = L"Down Down Return";
 constexpr Rect kMinimizedMixer{0, 880, 400, 60};
 // The cap of Tone's gain fader at 0 dB.
 constexpr POINT kToneGainCap{190, 702};
@@ -86,6 +94,17 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   Sleep(2000);
   ExpectShotWithin(window, kMixerStrips, "mixer_strips");
 
+  // The options menu hides the effect chains; the "Fx" toggle shows them.
+  ASSERT_TRUE(ClickInWindow(window, kOptionsButton));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) != nullptr; }, 10000)) << "the options menu opens";
+  Sleep(500);
+  ExpectMenuShot(id, "mixer_options_menu");
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kEffectChainOption));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_without_chains");
+  ASSERT_TRUE(ClickInWindow(window, kChainToggle));
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips");
+
   // The cap dragged up raises Tone's gain in one step of the history.
   POINT cap = kToneGainCap;
   ClientToScreen(window, &cap);
@@ -112,6 +131,13 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(knob) + L" sleep 0.4 click --repeat 10 --delay 60 5"));
   Sleep(1500);
   ExpectShotWithin(window, kMixerStrips, "mixer_strips_zoomed");
+
+  // Ctrl+Alt and four wheel notches up over the strips widen them.
+  POINT strips{300, 600};
+  ClientToScreen(window, &strips);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(strips) +
+                      L" sleep 0.4 keydown ctrl keydown alt click --repeat 4 --delay 80 4 keyup alt keyup ctrl"));
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_widened");
 
   // A double click on the title bar minimizes the pane to its title.
   POINT title = kMixerTitle;

@@ -133,6 +133,46 @@ TEST_F(MixerStripEditingTest, AGainDragIsOneUndoStepAndARightPressTakesItBack) {
   EXPECT_EQ(First().DragMode(), 0);
 }
 
+TEST_F(MixerStripEditingTest, AMeterClickSwitchesRmsOrHandsTheRmsMeterAloneToThePeakMeterInOneStep) {
+  // A chain: the second track hosts a track without a layout of its own,
+  // whose strip shows the host's meter and takes meter clicks.
+  Track* inner = Add(1);
+  UndoHistory& history = arrangement->History();
+  struct Case {
+    bool peak, rms;
+    bool peakAfter, rmsAfter;
+    const wchar_t* step;
+  };
+  for (const Case& c : {Case{true, false, true, true, L"Enable RMS meter"},
+                        Case{true, true, true, false, L"Disable RMS meter"},
+                        Case{false, true, true, false, L"Enable peak meter"}}) {
+    tracks[1]->SetMeters(token, c.peak, c.rms);
+    arrangement->RebuildTrackStructure(token);
+    tracks[1]->MutableDerived().outputLayout = channel_layout::kStereo;
+    panel.LayoutStrips(token, 400, 100, {});
+    MixerStrip* strip = panel.StripOf(*inner);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->GetMeterTrack(), tracks[1]);
+    // A point of the meter that the fader does not cover.
+    const Rect meter = strip->MeterRect();
+    Point inside{meter.x, meter.y + meter.height / 2};
+    while (inside.x < meter.x + meter.width && strip->ZoneAt(inside) != MixerStrip::kMeterZone) ++inside.x;
+    ASSERT_EQ(strip->ZoneAt(inside), MixerStrip::kMeterZone);
+
+    const UndoItem* before = history.LastDone();
+    WidgetEvent click = Mouse(inside);
+    EXPECT_TRUE(strip->OnLeftDown(click));
+    EXPECT_EQ(tracks[1]->Properties().peakMeter, c.peakAfter) << c.step;
+    EXPECT_EQ(tracks[1]->Properties().rmsMeter, c.rmsAfter) << c.step;
+    ASSERT_NE(history.LastDone(), before);
+    EXPECT_EQ(history.LastDone()->GetName(), c.step);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(history.LastDone(), before) << c.step << ": one step";
+    EXPECT_EQ(tracks[1]->Properties().peakMeter, c.peak) << c.step << ": one undo takes it all back";
+    EXPECT_EQ(tracks[1]->Properties().rmsMeter, c.rms) << c.step;
+  }
+}
+
 TEST_F(MixerStripEditingTest, WheelStepsAmendOneActionUntilTheTopAndCtrlClickResets) {
   UndoHistory& history = arrangement->History();
   const std::int32_t before = history.Count();
