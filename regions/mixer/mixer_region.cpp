@@ -50,6 +50,8 @@ MixerRegion::~MixerRegion() {
   layoutWanted_.CancelPending();
   zoomSlider_.Detach();
   buttons_.Attach(nullptr);
+  masterDock_.Remove();
+  busDock_.Remove();
   panel_.Detach();
   pane_.Detach();
 }
@@ -103,16 +105,45 @@ void MixerRegion::ConnectSignals(LockToken& token) {
   rebuildCallback.ConnectTo(arrangement->RmsScaleChanged);
 }
 
+bool MixerRegion::ConfigurePane(ScrollPane& pane, std::uint32_t bars) {
+  enum : std::int32_t { kLeftSide = 1, kTopSide = 2, kRightSide = 4, kBottomSide = 8 };
+  const Rect& r = pane.RectRef();
+  const bool top = TitleHeight() > 0 || IsRecessAbove();
+  const bool bottom = IsRecessBelow();
+  std::int32_t inner = 0;
+  if (r.x > 0) inner |= kLeftSide;
+  if (r.x + r.width < RectRef().width) inner |= kRightSide;
+  if (top) inner |= kTopSide;
+  if ((bars & ScrollPane::kScrollHorizontally) == 0 && bottom) inner |= kBottomSide;
+  std::int32_t outer = inner | (top ? kTopSide : 0) | (bottom ? kBottomSide : 0);
+  const bool barsChanged = pane.ScrollFlags() != bars;
+  const bool changed = barsChanged || pane.shadeSides != inner || pane.barBorders != outer;
+  pane.shadeSides = inner;
+  pane.barBorders = outer;
+  if (barsChanged) pane.SetScrollDirections(bars);
+  else if (changed) pane.Layout();
+  pane.InvalidateAll();
+  return changed;
+}
+
 void MixerRegion::OnLayoutWanted(void* self) { static_cast<MixerRegion*>(self)->rebuildCallback.Post(); }
 
 void MixerRegion::OnHeartbeat(void* self) { static_cast<MixerRegion*>(self)->RefreshMeters(); }
 
 std::int32_t MixerRegion::RefreshMeters() {
-  if (meters_.read == nullptr || panel_.StripCount() == 0) return 0;
+  if (meters_.read == nullptr) return 0;
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-  const Point offset = pane_.ScrollOffset();
-  const Rect visible{offset.x, offset.y, pane_.Viewport().RectRef().width, pane_.Viewport().RectRef().height};
-  return panel_.RefreshMeters(hold, meters_, visible);
+  std::int32_t repainted = 0;
+  const auto refresh = [&](MixerStripPanel& panel, ScrollPane& pane) {
+    if (panel.StripCount() == 0) return;
+    const Point offset = pane.ScrollOffset();
+    const Rect visible{offset.x, offset.y, pane.Viewport().RectRef().width, pane.Viewport().RectRef().height};
+    repainted += panel.RefreshMeters(hold, meters_, visible);
+  };
+  refresh(panel_, pane_);
+  for (MixerDock* dock : {&masterDock_, &busDock_})
+    if (dock->Shown()) refresh(*dock->Panel(), *dock->Pane());
+  return repainted;
 }
 
 void MixerRegion::Rebuild() {
@@ -140,12 +171,33 @@ void MixerRegion::Rebuild() {
   zoomSlider_.SetVisible(RectRef().height > sliderTop + 2 * sp + 2 * b);
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   EditorView* view = View();
+  Arrangement* arrangement = view != nullptr ? view->GetEditedArrangement(hold) : nullptr;
   panel_.SetView(view);
-  panel_.SetArrangement(view != nullptr ? view->GetEditedArrangement(hold) : nullptr);
-  pane_.SetRect(content);
-  pane_.SetScrollDirections(ScrollPane::kScrollHorizontally | ScrollPane::kScrollVertically);
-  const int viewportHeight = std::max(pane_.Viewport().RectRef().height, 0);
-  panel_.LayoutStrips(hold, viewportHeight, settings->settings.minMeterHeight, {});
+  panel_.SetArrangement(arrangement);
+
+  // The docks take their share of the content from its sides.
+  Rect rest = content;
+  if (animation_.animating) rest.height = std::max(lastNormalHeight_ - t, 0);
+  const std::int32_t third = (rest.width - 2 * sp) / 3;
+  MixerDockContext dock{this, view, arrangement, &settings->settings, metrics, &layoutWanted_,
+                        [this](ScrollPane& pane, std::uint32_t bars) { return ConfigurePane(pane, bars); }};
+  masterDock_.Layout(hold, dock, settings->settings.masterDockMode, third, rest);
+  busDock_.Layout(hold, dock, settings->settings.busDockMode, third, rest);
+
+  pane_.SetRect(rest);
+  const MixerStripPanel::Filter filter = MainPanelFilter(masterDock_, busDock_);
+  const auto layOut = [&] {
+    panel_.LayoutStrips(hold, std::max(pane_.Viewport().RectRef().height, 0), settings->settings.minMeterHeight, filter);
+  };
+  layOut();
+  const auto barsWanted = [&] {
+    const Rect& viewport = pane_.Viewport().RectRef();
+    std::uint32_t bars = 0;
+    if (settings->settings.scrollbarAlways || panel_.RectRef().width > viewport.width) bars |= ScrollPane::kScrollHorizontally;
+    if (panel_.RectRef().height > viewport.height) bars |= ScrollPane::kScrollVertically;
+    return bars;
+  };
+  if (ConfigurePane(pane_, barsWanted())) layOut();
   const int width = std::max(panel_.RectRef().width, pane_.Viewport().RectRef().width);
   panel_.SetSize(width, panel_.RectRef().height);
   pane_.SetContentSize(width, panel_.RectRef().height);

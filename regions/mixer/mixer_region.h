@@ -13,6 +13,7 @@
 #include "editor/view/timeline_region.h"
 #include "gui/scrolling/scroll_pane.h"
 #include "regions/mixer/mixer_column_buttons.h"
+#include "regions/mixer/mixer_dock.h"
 #include "regions/mixer/mixer_height_animation.h"
 #include "regions/mixer/mixer_strip_panel.h"
 #include "regions/mixer/mixer_zoom_slider.h"
@@ -33,6 +34,9 @@ class MixerRegion final : public TimelineRegion {
   // descriptor; the focus track's strip keeps its relative place in view.
   void SetZoom(double zoom);
   ScrollPane& MainPane() noexcept { return pane_; }
+  // The master chain's and the bus returns' docks.
+  MixerDock& MasterDock() noexcept { return masterDock_; }
+  MixerDock& BusDock() noexcept { return busDock_; }
   // The title bar's height (0 when the settings hide it).
   std::int32_t TitleHeight() const noexcept;
   // One heartbeat: the visible strips read their meters; the bars
@@ -86,12 +90,18 @@ class MixerRegion final : public TimelineRegion {
   void StoreMinimized(bool minimized);
   void RelayoutEditor();
   static void OnLayoutWanted(void* self);
+  // Gives a pane its scroll bars (ScrollPane direction bits) and the edge
+  // shading of the sides that meet the column, the title or a recess; true
+  // when that changed anything.
+  bool ConfigurePane(ScrollPane& pane, std::uint32_t bars);
 
   MixerMeterSource meters_;
   ScrollPane pane_;
   MixerStripPanel panel_;
   MixerZoomSlider zoomSlider_;
   MixerColumnButtons buttons_;
+  MixerDock masterDock_{{true, false, false}};
+  MixerDock busDock_{{false, true, false}};
   bool minimized_ = false;
   std::int32_t lastNormalHeight_ = 0;
   MixerHeightAnimation animation_;

@@ -219,4 +219,51 @@ TEST_F(MixerRegionTest, CtrlAltWheelZoomsAroundTheStripUnderThePointer) {
   EXPECT_EQ(panel.ZoomFactor(), 0.2);
 }
 
+TEST_F(MixerRegionTest, DocksNeedAThirdOfAtLeast101PixelsAndTakeTheirStripsFromTheMainPanel) {
+  Settings().settings.masterDockMode = MixerDockMode::kLeft;
+  Settings().settings.busDockMode = MixerDockMode::kRight;
+  const std::vector<Track*> tracks = [&] {
+    std::vector<Track*> all;
+    for (Track* t = arrangement->FirstTrack(); t != nullptr; t = arrangement->NextTrack(t)) all.push_back(t);
+    return all;
+  }();
+  Track* master = tracks[0];
+  Track* bus = tracks[1];
+  master->MutableDerived().masterChainMember = true;
+  bus->MutableDerived().busChain = true;
+  struct Case {
+    int width;
+    bool docks;
+  };
+  // B 21, S 5: the third is (width - 31 - 10) / 3.
+  for (const Case& c : {Case{340, false}, Case{344, true}}) {
+    Mixer().SetSize(c.width, 400);
+    Mixer().Rebuild();
+    EXPECT_EQ(Mixer().MasterDock().Shown(), c.docks) << c.width;
+    EXPECT_EQ(Mixer().BusDock().Shown(), c.docks) << c.width;
+    EXPECT_EQ(Mixer().MainPanel().StripOf(*master) == nullptr, c.docks) << c.width;
+    EXPECT_EQ(Mixer().MainPanel().StripOf(*bus) == nullptr, c.docks) << c.width;
+    if (!c.docks) {
+      EXPECT_EQ(Mixer().MainPane().RectRef().x, 31);
+      continue;
+    }
+    const Rect& left = Mixer().MasterDock().Pane()->RectRef();
+    const Rect& right = Mixer().BusDock().Pane()->RectRef();
+    const Rect& main = Mixer().MainPane().RectRef();
+    EXPECT_NE(Mixer().MasterDock().Panel()->StripOf(*master), nullptr);
+    EXPECT_NE(Mixer().BusDock().Panel()->StripOf(*bus), nullptr);
+    EXPECT_EQ(left.x, 31);
+    EXPECT_LE(left.width, 101);
+    EXPECT_EQ(main.x, left.x + left.width + 5) << "the main strips lie a spacing beside each dock";
+    EXPECT_EQ(right.x + right.width, 344);
+    EXPECT_EQ(main.x + main.width + 5, right.x);
+  }
+  // An options command reaches the docks too.
+  const bool chain = Settings().settings.Shows(kShowChain);
+  EXPECT_TRUE(Mixer().HandleCommand(33306));
+  Mixer().Rebuild();
+  EXPECT_EQ(Mixer().MasterDock().Panel()->Shows(kShowChain), !chain);
+  EXPECT_EQ(Mixer().BusDock().Panel()->Shows(kShowChain), !chain);
+}
+
 }  // namespace
