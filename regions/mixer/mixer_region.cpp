@@ -221,7 +221,7 @@ std::uint32_t NowMilliseconds() {
 int MixerRegion::ClampHeight(const TimelineView& view, int height) const {
   if (animation_.animating) return animation_.height;
   const int t = TitleHeight();
-  if (minimized_ || height < t) return t;
+  if ((minimized_ && !title_.resized) || height < t) return t;
   return TimelineRegion::ClampHeight(view, height);
 }
 
@@ -293,12 +293,6 @@ void MixerRegion::EndAnimation() {
     if (MixerRegionType* settings = Settings()) settings->settings.lastNormalHeight = lastNormalHeight_;
   }
   RelayoutEditor();
-}
-
-bool MixerRegion::OnLeftDown(WidgetEvent& event) {
-  if (event.y < 0 || event.y >= TitleHeight()) return TimelineRegion::OnLeftDown(event);
-  if ((event.flags & kEventDoubleClick) != 0) ToggleMinimized();
-  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -50,7 +50,18 @@ class MixerRegion final : public TimelineRegion {
   bool IsMinimized() const noexcept { return minimized_; }
   bool IsAnimating() const noexcept { return animation_.animating; }
   int ClampHeight(const TimelineView& view, int height) const override;
+  // The title bar: a double click minimizes or restores; a drag moves the
+  // pane's top boundary (minimized when only the title is left) and a
+  // right press during it puts everything back.
   bool OnLeftDown(WidgetEvent& event) override;
+  bool OnMouseMove(WidgetEvent& event) override;
+  bool OnLeftUp(WidgetEvent& event) override;
+  bool OnRightDown(WidgetEvent& event) override;
+  void OnCaptureLost() override;
+  bool IsTitlePressed() const noexcept { return title_.pressed; }
+  // The keyboard focus goes to the strips, unless the pane has it or shows
+  // only its title.
+  bool TakeFocus() override;
 
   // The options button opens the options menu; the toggles switch their
   // strip sections.
@@ -89,6 +100,7 @@ class MixerRegion final : public TimelineRegion {
   void EndAnimation();
   void StoreMinimized(bool minimized);
   void RelayoutEditor();
+  void EndTitlePress();
   static void OnLayoutWanted(void* self);
   // Gives a pane its scroll bars (ScrollPane direction bits) and the edge
   // shading of the sides that meet the column, the title or a recess; true
@@ -105,6 +117,13 @@ class MixerRegion final : public TimelineRegion {
   bool minimized_ = false;
   std::int32_t lastNormalHeight_ = 0;
   MixerHeightAnimation animation_;
+  struct TitlePress {
+    bool pressed = false;
+    bool resized = false;
+    std::int32_t pressY = 0, pressTop = 0;
+    bool wasMinimized = false;
+    std::int32_t normalHeight = 0;
+  } title_;
   SignalCallback meterRefresher_{this, &MixerRegion::OnHeartbeat};
   SignalCallback heightAnimator_{this, &MixerRegion::OnAnimationTick};
   SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};

@@ -110,6 +110,45 @@ TEST_F(MixerRegionTest, HidingThePaneWhileItAnimatesEndsAtTheTarget) {
   EXPECT_TRUE(Mixer().IsAnimating()) << "not stuck: the next toggle animates again";
 }
 
+TEST_F(MixerRegionTest, DraggingTheTitleMovesTheBoundaryAndARightPressPutsItBack) {
+  // The pointer at an editor y: the mouse events reach the pane in its own
+  // coordinates, which move with it.
+  const auto at = [&](int editorY) {
+    WidgetEvent event;
+    event.x = 100;
+    event.y = editorY - Mixer().RectRef().y;
+    return event;
+  };
+  ASSERT_EQ(Mixer().RectRef().y, 300);
+  WidgetEvent press = at(304);
+  EXPECT_TRUE(Mixer().OnLeftDown(press));
+  EXPECT_TRUE(Mixer().IsTitlePressed());
+  WidgetEvent down = at(304 + 384);
+  EXPECT_TRUE(Mixer().OnMouseMove(down));
+  EXPECT_EQ(Mixer().RectRef().height, 16) << "only the title is left";
+  EXPECT_TRUE(Mixer().IsMinimized());
+  EXPECT_TRUE(Settings().settings.lastMinimized);
+  WidgetEvent right = at(688);
+  EXPECT_TRUE(Mixer().OnRightDown(right));
+  EXPECT_FALSE(Mixer().IsTitlePressed());
+  EXPECT_EQ(Mixer().RectRef().y, 300);
+  EXPECT_EQ(Mixer().RectRef().height, 400);
+  EXPECT_FALSE(Mixer().IsMinimized());
+  EXPECT_FALSE(Settings().settings.lastMinimized);
+
+  // Up by 100 and released: a taller pane, its normal height kept.
+  press = at(304);
+  EXPECT_TRUE(Mixer().OnLeftDown(press));
+  WidgetEvent up = at(204);
+  EXPECT_TRUE(Mixer().OnMouseMove(up));
+  WidgetEvent release = at(204);
+  EXPECT_TRUE(Mixer().OnLeftUp(release));
+  Settle();
+  EXPECT_EQ(Mixer().RectRef().height, 500);
+  EXPECT_FALSE(Mixer().IsMinimized());
+  EXPECT_EQ(Settings().settings.lastNormalHeight, 500);
+}
+
 TEST_F(MixerRegionTest, TheOptionsMenuListsTheSectionsThenTheMinimizeSwitchesCheckedWhileOn) {
   MixerStripFlags flags{};
   flags[SectionFlag(kShowChain)] = true;
