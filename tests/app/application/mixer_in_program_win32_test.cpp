@@ -51,7 +51,7 @@ constexpr POINT kZoomKnob{15, 730};
 constexpr wchar_t kEffectChainOption[] = L"Down Down Return";
 constexpr Rect kMinimizedMixer{0, 880, 400, 60};
 // The cap of Tone's gain fader at 0 dB.
-constexpr POINT kToneGainCap{190, 702};
+constexpr POINT kToneGainCap{200, 678};
 
 // The gain of the saved project's "Tone".
 int ToneGain(const std::string& tracks) { return ProbedTrackGain(tracks, "Tone"); }
@@ -59,6 +59,8 @@ int ToneGain(const std::string& tracks) { return ProbedTrackGain(tracks, "Tone")
 // Waits (up to 20 s, the program being slow under load) until the area
 // shows the reference picture, then compares it.
 void ExpectShotWithin(HWND window, const Rect& area, const char* name) {
+  // Taking a new reference: the program first finishes what it shows.
+  if (ShotsCaptureFolder() != nullptr) Sleep(3000);
   if (ShotsCaptureFolder() == nullptr)
     WaitUntil([&] {
       const std::vector<std::uint8_t> pixels = CaptureRect(window, area);
@@ -103,7 +105,7 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
   ExpectShotWithin(window, kMixerStrips, "mixer_strips_without_chains");
   ASSERT_TRUE(ClickInWindow(window, kChainToggle));
-  ExpectShotWithin(window, kMixerStrips, "mixer_strips");
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_with_chains");
 
   // The cap dragged up raises Tone's gain in one step of the history.
   POINT cap = kToneGainCap;
