@@ -109,6 +109,9 @@ void InstallEditorRegions(Application& application) {
                           ChannelMeterReading& reading) {
                          return ReadTrackMeter(*static_cast<Application*>(context), track, channel, reading);
                        },
-                       &application});
+                       &application, [](void* context, const Track& track) {
+                         if (ProgramEngineLink* link = static_cast<Application*>(context)->EngineLink())
+                           link->ResetTrackHolds(track);
+                       }});
   RegisterToolbarRegion();
 }

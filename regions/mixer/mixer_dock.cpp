@@ -35,6 +35,7 @@ bool MixerDock::Layout(LockToken& token, const MixerDockContext& context, MixerD
     if (context.relayout != nullptr) context.relayout->ConnectTo(panel_->LayoutChanged);
   }
   panel_->SetMetrics(context.metrics);
+  panel_->SetMeterSource(context.meters);
   panel_->SetSettings(*context.settings);
   panel_->SetZoomFactor(1.0);
   panel_->SetView(context.view);

@@ -23,6 +23,7 @@ struct MixerDockContext {
   Arrangement* arrangement = nullptr;
   const MixerSettings* settings = nullptr;
   MixerMetrics metrics;
+  MixerMeterSource meters;
   SignalCallback* relayout = nullptr;
   // Gives the pane its scroll bars (the ScrollPane direction bits) and
   // edge shading; true when that changed anything.

@@ -26,6 +26,7 @@ MixerRegion::MixerRegion(MixerRegionType& descriptor, const MixerMeterSource& me
     : TimelineRegion(descriptor), meters_(meters) {
   id = kRegionId;
   panel_.SetSettings(descriptor.settings);
+  panel_.SetMeterSource(meters);
   panel_.SetZoomFactor(descriptor.settings.zoomFactor);
   pane_.SetParent(this);
   panel_.SetParent(&pane_.Content());
@@ -179,7 +180,7 @@ void MixerRegion::Rebuild() {
   Rect rest = content;
   if (animation_.animating) rest.height = std::max(lastNormalHeight_ - t, 0);
   const std::int32_t third = (rest.width - 2 * sp) / 3;
-  MixerDockContext dock{this, view, arrangement, &settings->settings, metrics, &layoutWanted_,
+  MixerDockContext dock{this, view, arrangement, &settings->settings, metrics, meters_, &layoutWanted_,
                         [this](ScrollPane& pane, std::uint32_t bars) { return ConfigurePane(pane, bars); }};
   masterDock_.Layout(hold, dock, settings->settings.masterDockMode, third, rest);
   busDock_.Layout(hold, dock, settings->settings.busDockMode, third, rest);

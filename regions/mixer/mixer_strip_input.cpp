@@ -98,6 +98,21 @@ void MixerStrip::SwitchMeterKind() {
   CompoundAction::PerformAndAppendTo(both, hold, *arrangement, MakeToggleRmsMeterAction(*meter));
 }
 
+void MixerStrip::ResetPeakHolds(bool everyTrack) {
+  const MixerMeterSource& source = panel_.MeterSource();
+  if (source.resetHolds == nullptr) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  if (!everyTrack) {
+    if (const Track* track = GetMeterSourceTrack()) source.resetHolds(source.context, *track);
+    return;
+  }
+  const Track* own = GetTrack();
+  const Arrangement* arrangement = own != nullptr ? own->GetArrangement() : nullptr;
+  if (arrangement == nullptr) return;
+  for (const Track* t = arrangement->FirstTrack(); t != nullptr; t = arrangement->NextTrack(t))
+    source.resetHolds(source.context, *t);
+}
+
 bool MixerStrip::OnLeftDown(WidgetEvent& event) {
   const HoverZone zone = ZoneAt({event.x, event.y});
   SetZone(zone);
@@ -105,6 +120,10 @@ bool MixerStrip::OnLeftDown(WidgetEvent& event) {
   if (track == nullptr) return true;
   if (zone == kMeterZone) {
     SwitchMeterKind();
+    return true;
+  }
+  if (zone == kPeakHoldZone) {
+    ResetPeakHolds((event.flags & kEventDoubleClick) != 0);
     return true;
   }
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);

@@ -63,6 +63,9 @@ class MixerStripPanel : public Widget {
   void SetSettings(const MixerSettings& settings);
   void SetZoomFactor(double zoom);
   void SetMetrics(const MixerMetrics& metrics) noexcept { metrics_ = metrics; }
+  // Where the strips' levels come from and their held peaks are cleared.
+  void SetMeterSource(const MixerMeterSource& source) noexcept { meterSource_ = source; }
+  const MixerMeterSource& MeterSource() const noexcept { return meterSource_; }
   // The arrangement the panel shows (none: no strips) and the editor its
   // racks belong to.
   void SetArrangement(Arrangement* arrangement);
@@ -158,6 +161,7 @@ class MixerStripPanel : public Widget {
   MixerSettings settings_;
   double zoom_ = 1.0;
   MixerMetrics metrics_;
+  MixerMeterSource meterSource_;
   bool followFocus_ = true;
   bool followSurface_ = false;
   Widget headerLayer_;

@@ -210,6 +210,11 @@ struct Meters {
     reading = {};
     return false;
   }
+  static void Reset(void* self, const Track& track) {
+    auto& m = *static_cast<Meters*>(self);
+    for (std::size_t i = 0; i < m.tracks.size(); ++i)
+      if (m.tracks[i] == &track) MeterReader::ResetHolds(m.meter[i], 2);
+  }
 };
 
 // A stereo float block with a sine of the given peak on both channels.
@@ -269,6 +274,34 @@ TEST_F(MixerStripEditingTest, TheHeartbeatRepaintsOnlyTheBarsThatMoved) {
 }  // namespace
 
 namespace {
+
+TEST_F(MixerStripEditingTest, APeakHoldClickClearsItsTracksHoldsAndADoubleClickEveryTracks) {
+  Meters meters;
+  meters.tracks = tracks;
+  for (LevelMeter& m : meters.meter) m.Configure(2, 44100, 256);
+  const MixerMeterSource source{&Meters::Read, &meters, &Meters::Reset};
+  panel.SetMeterSource(source);
+  const Rect all{0, 0, panel.RectRef().width, panel.RectRef().height};
+  const auto holds = [&] {
+    panel.RefreshMeters(token, source, all);
+    return std::vector<std::wstring>{MixerPeakHoldText(First().ShownReading(0).held, true),
+                                     MixerPeakHoldText(panel.Strip(1).ShownReading(0).held, true)};
+  };
+  const auto click = [&](std::uint32_t flags) {
+    const Rect box = First().PeakHoldRect();
+    ASSERT_EQ(First().ZoneAt({box.x + 1, box.y + 1}), MixerStrip::kPeakHoldZone);
+    WidgetEvent press = Mouse({box.x + 1, box.y + 1}, flags);
+    EXPECT_TRUE(First().OnLeftDown(press));
+  };
+  MeasureSine(meters.meter[0], 0.5f);
+  MeasureSine(meters.meter[1], 0.5f);
+  ASSERT_EQ(holds(), (std::vector<std::wstring>{L"-6.02", L"-6.02"}));
+  click(0);
+  EXPECT_EQ(holds(), (std::vector<std::wstring>{L"-Inf", L"-6.02"})) << "a click clears its own track's";
+  MeasureSine(meters.meter[0], 0.5f);
+  click(kEventDoubleClick);
+  EXPECT_EQ(holds(), (std::vector<std::wstring>{L"-Inf", L"-Inf"})) << "a double click clears every track's";
+}
 
 TEST_F(MixerStripEditingTest, AWideMeterReadsAtMostThirtyTwoChannels) {
   tracks[1]->MutableDerived().outputLayout = 0x40000000;  // 64 channels, no speakers named
