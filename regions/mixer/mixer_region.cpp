@@ -391,14 +391,19 @@ bool MixerRegion::OnWheel(WidgetEvent& event) {
 
 void MixerRegion::ZoomByWheel(double notches, std::int32_t viewportX) {
   const double zoom = MixerZoomAfterFractionStep(panel_.ZoomFactor(), notches / 20.0);
-  MixerRegionType* settings = Settings();
-  if (zoom == panel_.ZoomFactor() || settings == nullptr) return;
-  const Point scroll = pane_.ScrollOffset();
+  if (zoom == panel_.ZoomFactor()) return;
   MixerZoomAnchor anchor;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    FindZoomAnchor(panel_, viewportX + scroll.x, anchor);
+    FindZoomAnchor(panel_, viewportX + pane_.ScrollOffset().x, anchor);
   }
+  ZoomKeeping(zoom, anchor, viewportX);
+}
+
+void MixerRegion::ZoomKeeping(double zoom, const MixerZoomAnchor& anchor, std::int32_t viewportX) {
+  MixerRegionType* settings = Settings();
+  if (zoom == panel_.ZoomFactor() || settings == nullptr) return;
+  const Point scroll = pane_.ScrollOffset();
   panel_.SetZoomFactor(zoom);
   settings->settings.zoomFactor = zoom;
   zoomSlider_.InvalidateAll();

@@ -16,6 +16,7 @@
 #include "regions/mixer/mixer_dock.h"
 #include "regions/mixer/mixer_height_animation.h"
 #include "regions/mixer/mixer_strip_panel.h"
+#include "regions/mixer/mixer_zoom_anchor.h"
 #include "regions/mixer/mixer_zoom_slider.h"
 
 class MixerRegionType;
@@ -79,6 +80,11 @@ class MixerRegion final : public TimelineRegion {
   // The zoom of wheel notches with the pointer at x of the main pane's
   // viewport.
   void ZoomByWheel(double notches, std::int32_t viewportX);
+  // With the slide tool the strips follow a drag; with a zoom tool a
+  // drag's horizontal travel zooms them around the pressed strip. The
+  // pane takes the mouse over the strips for those tools.
+  bool InterceptsHitTest(Point point) const override;
+  bool IsViewDragging() const noexcept { return viewDrag_.mode != 0; }
 
   void Rebuild() override;
   void OnShown(bool shown) override;
@@ -101,6 +107,14 @@ class MixerRegion final : public TimelineRegion {
   void StoreMinimized(bool minimized);
   void RelayoutEditor();
   void EndTitlePress();
+  int ViewTool() const noexcept;
+  bool InMainPane(Point point) const noexcept;
+  bool BeginViewDrag(const WidgetEvent& event);
+  void MoveViewDrag(const WidgetEvent& event);
+  void EndViewDrag(bool cancel);
+  // Sets the main strips' zoom and scrolls so that the anchor comes back
+  // under viewportX.
+  void ZoomKeeping(double zoom, const MixerZoomAnchor& anchor, std::int32_t viewportX);
   static void OnLayoutWanted(void* self);
   // Gives a pane its scroll bars (ScrollPane direction bits) and the edge
   // shading of the sides that meet the column, the title or a recess; true
@@ -124,6 +138,13 @@ class MixerRegion final : public TimelineRegion {
     bool wasMinimized = false;
     std::int32_t normalHeight = 0;
   } title_;
+  struct ViewDrag {
+    int mode = 0;  // 0 none, 6 slide, 7 zoom
+    Point press;
+    Point startScroll;
+    double startZoom = 1.0;
+  } viewDrag_;
+  MixerZoomAnchor zoomAnchor_;
   SignalCallback meterRefresher_{this, &MixerRegion::OnHeartbeat};
   SignalCallback heightAnimator_{this, &MixerRegion::OnAnimationTick};
   SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};

@@ -258,6 +258,45 @@ TEST_F(MixerRegionTest, CtrlAltWheelZoomsAroundTheStripUnderThePointer) {
   EXPECT_EQ(panel.ZoomFactor(), 0.2);
 }
 
+TEST_F(MixerRegionTest, TheViewToolsSlideAndZoomTheStripsAndARightPressPutsThemBack) {
+  const Rect& area = Mixer().MainPane().RectRef();
+  const auto mouse = [&](int viewportX) {
+    WidgetEvent event;
+    event.x = area.x + viewportX;
+    event.y = area.y + 60;
+    return event;
+  };
+  ASSERT_EQ(Mixer().MainPane().ScrollOffset().x, 0);
+  view.SetTool(6);
+  EXPECT_TRUE(Mixer().InterceptsHitTest({area.x + 10, area.y + 10})) << "the slide tool takes the strips' mouse";
+  WidgetEvent press = mouse(400);
+  EXPECT_TRUE(Mixer().OnLeftDown(press));
+  WidgetEvent move = mouse(300);
+  EXPECT_TRUE(Mixer().OnMouseMove(move));
+  EXPECT_EQ(Mixer().MainPane().ScrollOffset().x, 100) << "the strips follow the pointer";
+  EXPECT_TRUE(Mixer().OnLeftUp(move));
+  EXPECT_FALSE(Mixer().IsViewDragging());
+
+  view.SetTool(7);
+  const auto [track, place] = StripAt(250);
+  press = mouse(250);
+  EXPECT_TRUE(Mixer().OnLeftDown(press));
+  move = mouse(210);
+  EXPECT_TRUE(Mixer().OnMouseMove(move));
+  EXPECT_EQ(Mixer().MainPanel().ZoomFactor(), MixerZoomAfterFractionStep(1.0, 0.2)) << "leftward widens";
+  const auto [after, placeAfter] = StripAt(250);
+  EXPECT_EQ(after, track) << "the pressed strip stays under the press";
+  EXPECT_NEAR(placeAfter, place, 0.1);
+  WidgetEvent right = mouse(210);
+  EXPECT_TRUE(Mixer().OnRightDown(right));
+  EXPECT_EQ(Mixer().MainPanel().ZoomFactor(), 1.0);
+  EXPECT_EQ(Settings().settings.zoomFactor, 1.0);
+  EXPECT_EQ(Mixer().MainPane().ScrollOffset().x, 100);
+
+  view.SetTool(1);
+  EXPECT_FALSE(Mixer().InterceptsHitTest({area.x + 10, area.y + 10}));
+}
+
 TEST_F(MixerRegionTest, DocksNeedAThirdOfAtLeast101PixelsAndTakeTheirStripsFromTheMainPanel) {
   Settings().settings.masterDockMode = MixerDockMode::kLeft;
   Settings().settings.busDockMode = MixerDockMode::kRight;

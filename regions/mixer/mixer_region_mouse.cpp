@@ -1,14 +1,18 @@
-// The Mixer pane's title bar under the mouse: a double click minimizes or
-// restores the pane; a press and drag moves its top boundary, the grab
-// point staying under the pointer; a right press during the drag returns
-// the boundary and the minimized state to where they were.
+// The Mixer pane under the mouse. On the title bar a double click
+// minimizes or restores the pane; a press and drag moves its top boundary,
+// the grab point staying under the pointer; a right press during the drag
+// returns the boundary and the minimized state to where they were. Over
+// the strips the view tools drag (mixer_region_view_drag.cpp).
 #include "editor/profiles/mixer_region_type.h"
 #include "editor/view/timeline_view.h"
 #include "gui/widgets/widget_event.h"
 #include "regions/mixer/mixer_region.h"
 
 bool MixerRegion::OnLeftDown(WidgetEvent& event) {
-  if (event.y < 0 || event.y >= TitleHeight()) return TimelineRegion::OnLeftDown(event);
+  if (event.y < 0 || event.y >= TitleHeight()) {
+    if (BeginViewDrag(event)) return true;
+    return TimelineRegion::OnLeftDown(event);
+  }
   if ((event.flags & kEventDoubleClick) != 0) {
     ToggleMinimized();
     return true;
@@ -20,6 +24,10 @@ bool MixerRegion::OnLeftDown(WidgetEvent& event) {
 }
 
 bool MixerRegion::OnMouseMove(WidgetEvent& event) {
+  if (viewDrag_.mode != 0) {
+    MoveViewDrag(event);
+    return true;
+  }
   if (!title_.pressed) return TimelineRegion::OnMouseMove(event);
   TimelineView* host = Host();
   if (host == nullptr) return true;
@@ -30,6 +38,10 @@ bool MixerRegion::OnMouseMove(WidgetEvent& event) {
 }
 
 bool MixerRegion::OnLeftUp(WidgetEvent& event) {
+  if (viewDrag_.mode != 0) {
+    EndViewDrag(false);
+    return true;
+  }
   if (!title_.pressed) return TimelineRegion::OnLeftUp(event);
   const bool clicked = !title_.resized;
   EndTitlePress();
@@ -38,6 +50,11 @@ bool MixerRegion::OnLeftUp(WidgetEvent& event) {
 }
 
 bool MixerRegion::OnRightDown(WidgetEvent& event) {
+  if (viewDrag_.mode != 0) {
+    EndViewDrag(true);
+    DiscardPendingClicks();
+    return true;
+  }
   if (!title_.pressed) return TimelineRegion::OnRightDown(event);
   if (title_.resized) {
     StoreMinimized(title_.wasMinimized);
@@ -55,6 +72,7 @@ bool MixerRegion::OnRightDown(WidgetEvent& event) {
 }
 
 void MixerRegion::OnCaptureLost() {
+  viewDrag_ = {};
   if (title_.pressed) {
     title_ = {};
     InvalidateAll();
