@@ -46,6 +46,13 @@ constexpr POINT kMixerTitle{200, 473};
 constexpr POINT kOptionsButton{15, 496};
 constexpr POINT kChainToggle{15, 549};
 constexpr POINT kZoomKnob{15, 730};
+// From no selection Up walks the View menu to its Customize Region
+// sub-menu, where the Mixer profile's Mixer is the eleventh pane (toolbar,
+// navigator, four rulers, two format lanes, toolbar, tracks).
+constexpr wchar_t kMixerProperties[] =
+    L"Up Up Up Up Right Down Down Down Down Down Down Down Down Down Down Return";
+// The dialog's master chain dock box.
+constexpr int kMasterDockBox = 2390;
 // From no selection Down walks the options menu to its second section,
 // "Show Effect Chain".
 constexpr wchar_t kEffectChainOption[] = L"Down Down Return";
@@ -140,6 +147,20 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(strips) +
                       L" sleep 0.4 keydown ctrl keydown alt click --repeat 4 --delay 80 4 keyup alt keyup ctrl"));
   ExpectShotWithin(window, kMixerStrips, "mixer_strips_widened");
+
+  // Mixer Region Properties: without docking the master chain's strip
+  // joins the others.
+  ASSERT_TRUE(OpenViewMenu(id, window)) << "Alt+V opens the View menu";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMixerProperties));
+  HWND dialog = WaitForProcessWindowTitled(id, L"Mixer Region Properties");
+  ASSERT_NE(dialog, nullptr) << "Customize Region opens the pane's properties";
+  HWND dock = GetDlgItem(dialog, kMasterDockBox);
+  EXPECT_EQ(SendMessageW(dock, CB_GETCURSEL, 0, 0), 1) << "docked at the left";
+  SendMessageW(dock, CB_SETCURSEL, 0, 0);
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_undocked");
 
   // A double click on the title bar minimizes the pane to its title.
   POINT title = kMixerTitle;
