@@ -33,6 +33,10 @@ bool MixerDock::Layout(LockToken& token, const MixerDockContext& context, MixerD
   if (panel_ == nullptr) {
     panel_ = std::make_unique<MixerStripPanel>();
     if (context.relayout != nullptr) context.relayout->ConnectTo(panel_->LayoutChanged);
+    if (context.scrollIntoView) {
+      MixerStripPanel* panel = panel_.get();
+      panel_->scrollIntoView = [panel, scroll = context.scrollIntoView](const Rect& r) { scroll(*panel, r); };
+    }
   }
   panel_->SetMetrics(context.metrics);
   panel_->SetMeterSource(context.meters);

@@ -28,6 +28,8 @@ struct MixerDockContext {
   // Gives the pane its scroll bars (the ScrollPane direction bits) and
   // edge shading; true when that changed anything.
   std::function<bool(ScrollPane&, std::uint32_t)> configure;
+  // Scrolls a strip rectangle of the dock's panel into view.
+  std::function<void(MixerStripPanel&, const Rect&)> scrollIntoView;
 };
 
 class MixerDock {

@@ -32,6 +32,7 @@ MixerRegion::MixerRegion(MixerRegionType& descriptor, const MixerMeterSource& me
   panel_.SetParent(&pane_.Content());
   layoutWanted_.ConnectTo(panel_.LayoutChanged);
   SetFocusChild(&panel_);
+  panel_.scrollIntoView = [this](const Rect& r) { ScrollStripIntoView(panel_, r); };
   panel_.zoomWheel = [this](double notches, std::int32_t x) { ZoomByWheel(notches, x - pane_.ScrollOffset().x); };
   zoomSlider_.SetParent(this);
   buttons_.Attach(this);
@@ -49,6 +50,8 @@ MixerRegion::~MixerRegion() {
   meterRefresher_.CancelPending();
   layoutWanted_.DisconnectFromAll();
   layoutWanted_.CancelPending();
+  focusFollower_.DisconnectFromAll();
+  focusFollower_.CancelPending();
   zoomSlider_.Detach();
   buttons_.Attach(nullptr);
   masterDock_.Remove();
@@ -84,6 +87,8 @@ void MixerRegion::OnShown(bool shown) {
   } else {
     meterRefresher_.DisconnectFromAll();
     meterRefresher_.CancelPending();
+    focusFollower_.DisconnectFromAll();
+    focusFollower_.CancelPending();
     // A hidden pane gets no heartbeat: an animation ends at its target.
     if (animation_.animating) EndAnimation();
   }
@@ -104,6 +109,7 @@ void MixerRegion::ConnectSignals(LockToken& token) {
   rebuildCallback.ConnectTo(arrangement->StructureChanged);
   rebuildCallback.ConnectTo(arrangement->TrackLayoutChanged);
   rebuildCallback.ConnectTo(arrangement->RmsScaleChanged);
+  focusFollower_.ConnectTo(arrangement->FocusTrackChanged);
 }
 
 bool MixerRegion::ConfigurePane(ScrollPane& pane, std::uint32_t bars) {
@@ -125,6 +131,26 @@ bool MixerRegion::ConfigurePane(ScrollPane& pane, std::uint32_t bars) {
   else if (changed) pane.Layout();
   pane.InvalidateAll();
   return changed;
+}
+
+void MixerRegion::OnFocusTrackChanged(void* self) {
+  auto& region = *static_cast<MixerRegion*>(self);
+  region.panel_.FollowFocusTrack();
+  for (MixerDock* dock : {&region.masterDock_, &region.busDock_})
+    if (dock->Shown()) dock->Panel()->FollowFocusTrack();
+}
+
+void MixerRegion::ScrollStripIntoView(MixerStripPanel& panel, const Rect& rect) {
+  ScrollPane* pane = &panel == &panel_ ? &pane_ : nullptr;
+  for (MixerDock* dock : {&masterDock_, &busDock_})
+    if (dock->Shown() && dock->Panel() == &panel) pane = dock->Pane();
+  if (pane == nullptr) return;
+  const Point scroll = pane->ScrollOffset();
+  const std::int32_t target =
+      StripIntoViewOffset(rect, scroll.x, pane->Viewport().RectRef().width, panel.ZoomClass());
+  if (target == scroll.x) return;
+  pane->SetScrollOffset(target, scroll.y);
+  pane->UpdateScrollBars();
 }
 
 void MixerRegion::OnLayoutWanted(void* self) { static_cast<MixerRegion*>(self)->rebuildCallback.Post(); }
@@ -181,7 +207,8 @@ void MixerRegion::Rebuild() {
   if (animation_.animating) rest.height = std::max(lastNormalHeight_ - t, 0);
   const std::int32_t third = (rest.width - 2 * sp) / 3;
   MixerDockContext dock{this, view, arrangement, &settings->settings, metrics, meters_, &layoutWanted_,
-                        [this](ScrollPane& pane, std::uint32_t bars) { return ConfigurePane(pane, bars); }};
+                        [this](ScrollPane& pane, std::uint32_t bars) { return ConfigurePane(pane, bars); },
+                        [this](MixerStripPanel& panel, const Rect& r) { ScrollStripIntoView(panel, r); }};
   masterDock_.Layout(hold, dock, settings->settings.masterDockMode, third, rest);
   busDock_.Layout(hold, dock, settings->settings.busDockMode, third, rest);
 

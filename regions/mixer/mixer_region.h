@@ -85,6 +85,9 @@ class MixerRegion final : public TimelineRegion {
   // pane takes the mouse over the strips for those tools.
   bool InterceptsHitTest(Point point) const override;
   bool IsViewDragging() const noexcept { return viewDrag_.mode != 0; }
+  // Scrolls the pane of a panel (main or dock) so that a strip rectangle
+  // and its gaps show.
+  void ScrollStripIntoView(MixerStripPanel& panel, const Rect& rect);
 
   void Rebuild() override;
   void OnShown(bool shown) override;
@@ -116,6 +119,7 @@ class MixerRegion final : public TimelineRegion {
   // under viewportX.
   void ZoomKeeping(double zoom, const MixerZoomAnchor& anchor, std::int32_t viewportX);
   static void OnLayoutWanted(void* self);
+  static void OnFocusTrackChanged(void* self);
   // Gives a pane its scroll bars (ScrollPane direction bits) and the edge
   // shading of the sides that meet the column, the title or a recess; true
   // when that changed anything.
@@ -148,4 +152,5 @@ class MixerRegion final : public TimelineRegion {
   SignalCallback meterRefresher_{this, &MixerRegion::OnHeartbeat};
   SignalCallback heightAnimator_{this, &MixerRegion::OnAnimationTick};
   SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};
+  SignalCallback focusFollower_{this, &MixerRegion::OnFocusTrackChanged};
 };

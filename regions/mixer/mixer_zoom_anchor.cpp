@@ -34,3 +34,9 @@ std::int32_t AnchoredScrollOffset(const MixerStripPanel& panel, const MixerZoomA
       static_cast<std::int32_t>(std::trunc((gap + r.width) * anchor.place + 0.5)) + r.x - viewportX - gap;
   return std::clamp(offset, 0, std::max(panel.RectRef().width - viewportWidth, 0));
 }
+
+std::int32_t StripIntoViewOffset(const Rect& r, std::int32_t v, std::int32_t w, std::int32_t g) noexcept {
+  const std::int32_t left = r.x - g;
+  const std::int32_t right = r.x + r.width + g;
+  return std::min(right > v + w ? right - w : v, left);
+}

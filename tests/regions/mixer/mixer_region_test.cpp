@@ -297,6 +297,28 @@ TEST_F(MixerRegionTest, TheViewToolsSlideAndZoomTheStripsAndARightPressPutsThemB
   EXPECT_FALSE(Mixer().InterceptsHitTest({area.x + 10, area.y + 10}));
 }
 
+TEST_F(MixerRegionTest, TheFocusTracksStripIsSelectedAndScrolledIntoView) {
+  std::vector<Track*> tracks;
+  for (Track* t = arrangement->FirstTrack(); t != nullptr; t = arrangement->NextTrack(t)) tracks.push_back(t);
+  MixerStripPanel& panel = Mixer().MainPanel();
+  const int width = Mixer().MainPane().Viewport().RectRef().width;
+  ASSERT_GT(panel.RectRef().width, width);
+  for (Track* focus : {tracks.back(), tracks[tracks.size() / 2], tracks.front()}) {
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+      arrangement->SetFocusTrack(token, focus);
+    }
+    SignalQueue::DeliverPending();
+    const MixerStrip* strip = panel.StripOf(*focus);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(panel.SelectedStrip(), strip);
+    const int left = strip->RectRef().x - Mixer().MainPane().ScrollOffset().x;
+    EXPECT_GE(left, 0);
+    EXPECT_LE(left + strip->RectRef().width, width);
+  }
+  EXPECT_EQ(Mixer().MainPane().ScrollOffset().x, 0) << "the first strip and its gap from the left";
+}
+
 TEST_F(MixerRegionTest, DocksNeedAThirdOfAtLeast101PixelsAndTakeTheirStripsFromTheMainPanel) {
   Settings().settings.masterDockMode = MixerDockMode::kLeft;
   Settings().settings.busDockMode = MixerDockMode::kRight;
