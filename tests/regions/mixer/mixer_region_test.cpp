@@ -149,6 +149,16 @@ TEST_F(MixerRegionTest, DraggingTheTitleMovesTheBoundaryAndARightPressPutsItBack
   EXPECT_EQ(Settings().settings.lastNormalHeight, 500);
 }
 
+TEST_F(MixerRegionTest, ThePaneTakesTheFocusUnlessOnlyTheTitleShowsAndTabPassesItOn) {
+  EXPECT_TRUE(Mixer().TakeFocus());
+  EXPECT_TRUE(Mixer().OnKey(0x09, 0)) << "Tab is the pane's to pass on";
+  EXPECT_FALSE(Mixer().OnKey(0x09, kKeyCtrl)) << "Ctrl+Tab is the window's";
+  DoubleClickTitle();
+  Tick(600);
+  ASSERT_EQ(Mixer().RectRef().height, 16);
+  EXPECT_FALSE(Mixer().TakeFocus()) << "a minimized pane lets the focus go by";
+}
+
 TEST_F(MixerRegionTest, TheOptionsMenuListsTheSectionsThenTheMinimizeSwitchesCheckedWhileOn) {
   MixerStripFlags flags{};
   flags[SectionFlag(kShowChain)] = true;
