@@ -85,6 +85,9 @@ class MixerRegion final : public TimelineRegion {
   // pane takes the mouse over the strips for those tools.
   bool InterceptsHitTest(Point point) const override;
   bool IsViewDragging() const noexcept { return viewDrag_.mode != 0; }
+  // The up-down arrows over a title drag that moved the boundary, the view
+  // tool's cursor over the strips and during its drag, else the arrow.
+  bool UpdateCursor(Point point) override;
   // Scrolls the pane of a panel (main or dock) so that a strip rectangle
   // and its gaps show.
   void ScrollStripIntoView(MixerStripPanel& panel, const Rect& rect);

@@ -7,6 +7,8 @@
 
 #include "editor/profiles/mixer_region_type.h"
 #include "editor/view/editor_view.h"
+#include "gui/skin/cursor_table.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
 #include "regions/mixer/mixer_region.h"
 
@@ -71,4 +73,19 @@ void MixerRegion::EndViewDrag(bool cancel) {
     pane_.UpdateScrollBars();
   }
   ReleaseCapture();
+}
+
+bool MixerRegion::UpdateCursor(Point point) {
+  const EditorView* view = View();
+  int index = kCursorArrow;
+  if (title_.resized)
+    index = kCursorSizeUpDown;
+  else if (viewDrag_.mode == kSlideTool)
+    index = kCursorOpenHand;
+  else if (viewDrag_.mode == kZoomTool)
+    index = kCursorZoomInOut;
+  else if (view != nullptr && InterceptsHitTest(point))
+    index = ViewTool() == kZoomBothTool ? kCursorZoomInOut : view->GetToolCursor();
+  cursor = &ProgramSkin().cursors[std::size_t(index)];
+  return true;
 }
