@@ -11,13 +11,6 @@ namespace {
 constexpr std::array<MixerControlType, 3> kControlItems = {MixerControlType::kDial, MixerControlType::kSliderPopup,
                                                            MixerControlType::kSliderReadout};
 
-template <class T>
-void Store(MixerRegionType& region, T& setting, T value) {
-  if (setting == value) return;
-  setting = value;
-  region.Changed.Emit();
-}
-
 MixerDockMode DockOf(int item) { return static_cast<MixerDockMode>(std::clamp(item, 0, 2)); }
 
 }  // namespace
@@ -42,13 +35,13 @@ MixerRegionChoice MixerRegionChoiceOf(const MixerRegionType& region) {
 void StoreMixerRegionChoice(MixerRegionType& region, const MixerRegionChoice& choice) {
   MixerSettings& s = region.settings;
   StoreRegionHeightLimits(region, choice.minHeight, choice.maxHeight);
-  Store(region, s.minMeterHeight, std::clamp<std::int32_t>(choice.minMeterHeight, 0, kMixerNumberLimit));
-  Store(region, s.masterDockMode, DockOf(choice.masterDock));
-  Store(region, s.busDockMode, DockOf(choice.busDock));
-  Store(region, s.faderMode, static_cast<MixerFaderMode>(std::clamp(choice.faderMode, 0, 2)));
+  StoreRegionSetting(region, s.minMeterHeight, std::clamp<std::int32_t>(choice.minMeterHeight, 0, kMixerNumberLimit));
+  StoreRegionSetting(region, s.masterDockMode, DockOf(choice.masterDock));
+  StoreRegionSetting(region, s.busDockMode, DockOf(choice.busDock));
+  StoreRegionSetting(region, s.faderMode, static_cast<MixerFaderMode>(std::clamp(choice.faderMode, 0, 2)));
   if (choice.controlItem >= 0 && choice.controlItem < static_cast<int>(kControlItems.size()))
-    Store(region, s.controlType, kControlItems[static_cast<std::size_t>(choice.controlItem)]);
-  Store(region, s.titleBar, choice.titleBar);
-  Store(region, s.scrollbarAlways, choice.scrollbarAlways);
-  Store(region, s.focusFrame, choice.focusFrame);
+    StoreRegionSetting(region, s.controlType, kControlItems[static_cast<std::size_t>(choice.controlItem)]);
+  StoreRegionSetting(region, s.titleBar, choice.titleBar);
+  StoreRegionSetting(region, s.scrollbarAlways, choice.scrollbarAlways);
+  StoreRegionSetting(region, s.focusFrame, choice.focusFrame);
 }
