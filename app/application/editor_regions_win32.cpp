@@ -110,7 +110,10 @@ void InstallEditorRegions(Application& application) {
                           ChannelMeterReading& reading) {
                          return ReadTrackMeter(*static_cast<Application*>(context), track, channel, reading);
                        },
-                       &application});
+                       &application, [](void* context, const Track& track) {
+                         if (ProgramEngineLink* link = static_cast<Application*>(context)->EngineLink())
+                           link->ResetTrackHolds(track);
+                       }});
   RegisterToolbarRegion();
   RegisterEmbeddedEditorRegion([&application] { return application.General().animations; });
 }

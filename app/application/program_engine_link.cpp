@@ -201,6 +201,8 @@ bool ProgramEngineLink::ReadTrackMeter(const Track& track, std::int32_t channel,
   return engine_.ReadTrackMeter(track, channel, reading);
 }
 
+void ProgramEngineLink::ResetTrackHolds(const Track& track) noexcept { engine_.ResetTrackHolds(track); }
+
 double ProgramEngineLink::ProcessorLoad() {
   if (const ProjectLock::OwnedGuard hold = ProjectLock::Global().TryLockExclusive()) {
     const AudioEngine* audio = engine_.Core().GetAudioEngine();

@@ -75,6 +75,8 @@ class ProgramEngineLink final : public SurfaceEngineLink {
   bool ReadMeter(const Track& track, float& peak, int& clips) override;
   // One channel of the meter the track's route shows (the engine's read).
   bool ReadTrackMeter(const Track& track, std::int32_t channel, ChannelMeterReading& reading) const noexcept;
+  // Clears the held peaks of that meter.
+  void ResetTrackHolds(const Track& track) noexcept;
   // The audio engine's load; the peak is the engine thread's held load of
   // feeding sound data, with the time it was taken.
   double ProcessorLoad() override;

@@ -10,3 +10,11 @@ inline constexpr int kRegionHeightLimit = RegionType::kDefaultMaxHeight;
 
 // The number of changed signals emitted.
 int StoreRegionHeightLimits(RegionType& region, int minHeight, int maxHeight);
+
+// Stores one setting of the descriptor; a change emits its changed signal.
+template <class T>
+void StoreRegionSetting(RegionType& region, T& setting, T value) {
+  if (setting == value) return;
+  setting = value;
+  region.Changed.Emit();
+}

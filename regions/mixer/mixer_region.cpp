@@ -3,15 +3,23 @@
 #include <algorithm>
 
 #include "editor/profiles/mixer_region_type.h"
+#include "editor/view/commands/menu_below.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
 #include "editor/view/pane_title_bar.h"
 #include "editor/view/timeline_services.h"
+#include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
+#include "regions/mixer/mixer_options.h"
+#include "regions/mixer/mixer_zoom_anchor.h"
 
 namespace {
 
 constexpr std::int32_t kDefaultButtonSize = 21;
+// The appearance's default button roundness, in percent.
+constexpr std::int32_t kButtonRoundness = 20;
+
+std::int32_t CornerSize(std::int32_t buttonSize) noexcept { return kButtonRoundness * buttonSize / 700; }
 
 }  // namespace
 
@@ -19,12 +27,17 @@ MixerRegion::MixerRegion(MixerRegionType& descriptor, const MixerMeterSource& me
     : TimelineRegion(descriptor), meters_(meters) {
   id = kRegionId;
   panel_.SetSettings(descriptor.settings);
+  panel_.SetMeterSource(meters);
   panel_.SetZoomFactor(descriptor.settings.zoomFactor);
   pane_.SetParent(this);
   panel_.SetParent(&pane_.Content());
   layoutWanted_.ConnectTo(panel_.LayoutChanged);
   SetFocusChild(&panel_);
+  panel_.scrollIntoView = [this](const Rect& r) { ScrollStripIntoView(panel_, r); };
+  panel_.zoomWheel = [this](double notches, std::int32_t x) { ZoomByWheel(notches, x - pane_.ScrollOffset().x); };
   zoomSlider_.SetParent(this);
+  buttons_.Attach(this);
+  buttons_.ShowPressed(descriptor.settings.stripFlags);
   zoomSlider_.zoom = [this] { return panel_.ZoomFactor(); };
   zoomSlider_.setZoom = [this](double zoom) { SetZoom(zoom); };
   minimized_ = descriptor.settings.lastMinimized;
@@ -38,7 +51,12 @@ MixerRegion::~MixerRegion() {
   meterRefresher_.CancelPending();
   layoutWanted_.DisconnectFromAll();
   layoutWanted_.CancelPending();
+  focusFollower_.DisconnectFromAll();
+  focusFollower_.CancelPending();
   zoomSlider_.Detach();
+  buttons_.Attach(nullptr);
+  masterDock_.Remove();
+  busDock_.Remove();
   panel_.Detach();
   pane_.Detach();
 }
@@ -68,6 +86,8 @@ void MixerRegion::OnShown(bool shown) {
   } else {
     meterRefresher_.DisconnectFromAll();
     meterRefresher_.CancelPending();
+    focusFollower_.DisconnectFromAll();
+    focusFollower_.CancelPending();
     // A hidden pane gets no heartbeat: an animation ends at its target.
     if (animation_.animating) EndAnimation();
   }
@@ -88,6 +108,48 @@ void MixerRegion::ConnectSignals(LockToken& token) {
   rebuildCallback.ConnectTo(arrangement->StructureChanged);
   rebuildCallback.ConnectTo(arrangement->TrackLayoutChanged);
   rebuildCallback.ConnectTo(arrangement->RmsScaleChanged);
+  focusFollower_.ConnectTo(arrangement->FocusTrackChanged);
+}
+
+bool MixerRegion::ConfigurePane(ScrollPane& pane, std::uint32_t bars) {
+  enum : std::int32_t { kLeftSide = 1, kTopSide = 2, kRightSide = 4, kBottomSide = 8 };
+  const Rect& r = pane.RectRef();
+  const bool top = TitleHeight() > 0 || IsRecessAbove();
+  const bool bottom = IsRecessBelow();
+  std::int32_t inner = 0;
+  if (r.x > 0) inner |= kLeftSide;
+  if (r.x + r.width < RectRef().width) inner |= kRightSide;
+  if (top) inner |= kTopSide;
+  if ((bars & ScrollPane::kScrollHorizontally) == 0 && bottom) inner |= kBottomSide;
+  std::int32_t outer = inner | (top ? kTopSide : 0) | (bottom ? kBottomSide : 0);
+  const bool barsChanged = pane.ScrollFlags() != bars;
+  const bool changed = barsChanged || pane.shadeSides != inner || pane.barBorders != outer;
+  pane.shadeSides = inner;
+  pane.barBorders = outer;
+  if (barsChanged) pane.SetScrollDirections(bars);
+  else if (changed) pane.Layout();
+  pane.InvalidateAll();
+  return changed;
+}
+
+void MixerRegion::OnFocusTrackChanged(void* self) {
+  auto& region = *static_cast<MixerRegion*>(self);
+  region.panel_.FollowFocusTrack();
+  for (MixerDock* dock : {&region.masterDock_, &region.busDock_})
+    if (dock->Shown()) dock->Panel()->FollowFocusTrack();
+}
+
+void MixerRegion::ScrollStripIntoView(MixerStripPanel& panel, const Rect& rect) {
+  ScrollPane* pane = &panel == &panel_ ? &pane_ : nullptr;
+  for (MixerDock* dock : {&masterDock_, &busDock_})
+    if (dock->Shown() && dock->Panel() == &panel) pane = dock->Pane();
+  if (pane == nullptr) return;
+  const Point scroll = pane->ScrollOffset();
+  const std::int32_t target =
+      StripIntoViewOffset(rect, scroll.x, pane->Viewport().RectRef().width, panel.ZoomClass());
+  if (target == scroll.x) return;
+  pane->SetScrollOffset(target, scroll.y);
+  pane->UpdateScrollBars();
 }
 
 void MixerRegion::OnLayoutWanted(void* self) { static_cast<MixerRegion*>(self)->rebuildCallback.Post(); }
@@ -95,11 +157,19 @@ void MixerRegion::OnLayoutWanted(void* self) { static_cast<MixerRegion*>(self)->
 void MixerRegion::OnHeartbeat(void* self) { static_cast<MixerRegion*>(self)->RefreshMeters(); }
 
 std::int32_t MixerRegion::RefreshMeters() {
-  if (meters_.read == nullptr || panel_.StripCount() == 0) return 0;
+  if (meters_.read == nullptr) return 0;
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-  const Point offset = pane_.ScrollOffset();
-  const Rect visible{offset.x, offset.y, pane_.Viewport().RectRef().width, pane_.Viewport().RectRef().height};
-  return panel_.RefreshMeters(hold, meters_, visible);
+  std::int32_t repainted = 0;
+  const auto refresh = [&](MixerStripPanel& panel, ScrollPane& pane) {
+    if (panel.StripCount() == 0) return;
+    const Point offset = pane.ScrollOffset();
+    const Rect visible{offset.x, offset.y, pane.Viewport().RectRef().width, pane.Viewport().RectRef().height};
+    repainted += panel.RefreshMeters(hold, meters_, visible);
+  };
+  refresh(panel_, pane_);
+  for (MixerDock* dock : {&masterDock_, &busDock_})
+    if (dock->Shown()) refresh(*dock->Panel(), *dock->Pane());
+  return repainted;
 }
 
 void MixerRegion::Rebuild() {
@@ -116,21 +186,45 @@ void MixerRegion::Rebuild() {
   const Rect content{column, t, std::max(RectRef().width - column, 0), std::max(RectRef().height - t, 0)};
   panel_.SetMetrics(metrics);
   panel_.SetSettings(settings->settings);
-  // The left column: the zoom slider below the options row.
+  // The left column: the options button, the toggles, and the zoom slider
+  // below them.
   const int b = metrics.buttonSize, sp = metrics.spacing;
-  const int sliderTop = t + sp + b + sp;
+  const int sliderTop = buttons_.Layout(t, b, sp, CornerSize(b), metrics.font) + sp;
+  buttons_.ShowPressed(settings->settings.stripFlags);
   const int sliderHeight = std::clamp(RectRef().height - sliderTop, 2 * sp + 2 * b, 2 * sp + 8 * b);
   zoomSlider_.spacing = sp;
   zoomSlider_.SetRect({0, sliderTop, column, sliderHeight});
-  zoomSlider_.SetVisible(RectRef().height - t > sliderTop - t + 2 * sp + 2 * b);
+  zoomSlider_.SetVisible(RectRef().height > sliderTop + 2 * sp + 2 * b);
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   EditorView* view = View();
+  Arrangement* arrangement = view != nullptr ? view->GetEditedArrangement(hold) : nullptr;
   panel_.SetView(view);
-  panel_.SetArrangement(view != nullptr ? view->GetEditedArrangement(hold) : nullptr);
-  pane_.SetRect(content);
-  pane_.SetScrollDirections(ScrollPane::kScrollHorizontally | ScrollPane::kScrollVertically);
-  const int viewportHeight = std::max(pane_.Viewport().RectRef().height, 0);
-  panel_.LayoutStrips(hold, viewportHeight, settings->settings.minMeterHeight, {});
+  panel_.SetArrangement(arrangement);
+
+  // The docks take their share of the content from its sides.
+  Rect rest = content;
+  if (animation_.animating) rest.height = std::max(lastNormalHeight_ - t, 0);
+  const std::int32_t third = (rest.width - 2 * sp) / 3;
+  MixerDockContext dock{this, view, arrangement, &settings->settings, metrics, meters_, &layoutWanted_,
+                        [this](ScrollPane& pane, std::uint32_t bars) { return ConfigurePane(pane, bars); },
+                        [this](MixerStripPanel& panel, const Rect& r) { ScrollStripIntoView(panel, r); }};
+  masterDock_.Layout(hold, dock, settings->settings.masterDockMode, third, rest);
+  busDock_.Layout(hold, dock, settings->settings.busDockMode, third, rest);
+
+  pane_.SetRect(rest);
+  const MixerStripPanel::Filter filter = MainPanelFilter(masterDock_, busDock_);
+  const auto layOut = [&] {
+    panel_.LayoutStrips(hold, std::max(pane_.Viewport().RectRef().height, 0), settings->settings.minMeterHeight, filter);
+  };
+  layOut();
+  const auto barsWanted = [&] {
+    const Rect& viewport = pane_.Viewport().RectRef();
+    std::uint32_t bars = 0;
+    if (settings->settings.scrollbarAlways || panel_.RectRef().width > viewport.width) bars |= ScrollPane::kScrollHorizontally;
+    if (panel_.RectRef().height > viewport.height) bars |= ScrollPane::kScrollVertically;
+    return bars;
+  };
+  if (ConfigurePane(pane_, barsWanted())) layOut();
   const int width = std::max(panel_.RectRef().width, pane_.Viewport().RectRef().width);
   panel_.SetSize(width, panel_.RectRef().height);
   pane_.SetContentSize(width, panel_.RectRef().height);
@@ -154,7 +248,7 @@ std::uint32_t NowMilliseconds() {
 int MixerRegion::ClampHeight(const TimelineView& view, int height) const {
   if (animation_.animating) return animation_.height;
   const int t = TitleHeight();
-  if (minimized_ || height < t) return t;
+  if ((minimized_ && !title_.resized) || height < t) return t;
   return TimelineRegion::ClampHeight(view, height);
 }
 
@@ -214,12 +308,6 @@ void MixerRegion::EndAnimation() {
   RelayoutEditor();
 }
 
-bool MixerRegion::OnLeftDown(WidgetEvent& event) {
-  if (event.y < 0 || event.y >= TitleHeight()) return TimelineRegion::OnLeftDown(event);
-  if ((event.flags & kEventDoubleClick) != 0) ToggleMinimized();
-  return true;
-}
-
 // ---------------------------------------------------------------------------
 // The strip zoom.
 
@@ -253,6 +341,88 @@ void MixerRegion::SetZoom(double zoom) {
   const MixerStripPlace now{after->RectRef().x, after->RectRef().width, panel_.ZoomClass()};
   const std::int32_t offset =
       KeptScrollOffset(before, now, scroll.x, pane_.Viewport().RectRef().width, panel_.RectRef().width);
+  pane_.SetScrollOffset(offset, scroll.y);
+  pane_.UpdateScrollBars();
+}
+
+// ---------------------------------------------------------------------------
+// The options: the button column, the menu and its commands.
+
+bool MixerRegion::HandleEvent(WidgetEvent& event) {
+  const bool press = event.code == kEventControlPressed || event.code == kEventControlRightPressed;
+  const bool click = event.code == kEventControlClicked || event.code == kEventControlRightClicked;
+  if (!press && !click) return TimelineRegion::HandleEvent(event);
+  const int command = buttons_.CommandOf(event.data1);
+  if (command < 0) return TimelineRegion::HandleEvent(event);
+  if (press) return true;
+  if (command == 0)
+    ShowOptionsMenu();
+  else
+    HandleCommand(command);
+  return true;
+}
+
+void MixerRegion::ShowOptionsMenu() {
+  const MixerStripFlags flags = panel_.Settings().stripFlags;
+  const int chosen = ShowMenuBelow(buttons_.Options(), [&](MenuBuilder& menu) {
+    BuildMixerOptionsMenu(menu, flags);
+    return true;
+  });
+  if (chosen != 0) HandleCommand(chosen);
+}
+
+bool MixerRegion::HandleCommand(int commandId) {
+  const std::optional<MixerStripFlag> flag = MixerFlagOfCommand(commandId);
+  MixerRegionType* settings = Settings();
+  if (!flag || settings == nullptr) return TimelineRegion::HandleCommand(commandId);
+  bool& on = settings->settings.stripFlags[*flag];
+  on = !on;
+  panel_.SetSettings(settings->settings);
+  buttons_.ShowPressed(settings->settings.stripFlags);
+  rebuildCallback.Post();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Keys and the wheel.
+
+bool MixerRegion::OnKey(int virtualKey, int keyFlags) {
+  if ((keyFlags & kKeyRepeat) == 0 && PassFocusOnTab(virtualKey, keyFlags)) return true;
+  return TimelineRegion::OnKey(virtualKey, keyFlags);
+}
+
+bool MixerRegion::OnWheel(WidgetEvent& event) {
+  constexpr std::uint32_t kBoth = kEventCtrl | kEventAlt;
+  const Rect& area = pane_.RectRef();
+  const bool inside = event.x >= area.x && event.x < area.x + area.width && event.y >= area.y &&
+                      event.y < area.y + area.height;
+  if ((event.flags & kBoth) == kBoth && inside)
+    ZoomByWheel(event.data2, event.x - area.x - pane_.Viewport().RectRef().x);
+  return true;
+}
+
+void MixerRegion::ZoomByWheel(double notches, std::int32_t viewportX) {
+  const double zoom = MixerZoomAfterFractionStep(panel_.ZoomFactor(), notches / 20.0);
+  if (zoom == panel_.ZoomFactor()) return;
+  MixerZoomAnchor anchor;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    FindZoomAnchor(panel_, viewportX + pane_.ScrollOffset().x, anchor);
+  }
+  ZoomKeeping(zoom, anchor, viewportX);
+}
+
+void MixerRegion::ZoomKeeping(double zoom, const MixerZoomAnchor& anchor, std::int32_t viewportX) {
+  MixerRegionType* settings = Settings();
+  if (zoom == panel_.ZoomFactor() || settings == nullptr) return;
+  const Point scroll = pane_.ScrollOffset();
+  panel_.SetZoomFactor(zoom);
+  settings->settings.zoomFactor = zoom;
+  zoomSlider_.InvalidateAll();
+  Rebuild();
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  const std::int32_t offset = AnchoredScrollOffset(panel_, anchor, viewportX, pane_.Viewport().RectRef().width);
+  if (offset < 0) return;
   pane_.SetScrollOffset(offset, scroll.y);
   pane_.UpdateScrollBars();
 }

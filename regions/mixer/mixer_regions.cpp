@@ -10,4 +10,5 @@ void RegisterMixerRegion(const MixerMeterSource& meters) {
   RegisterRegionView(RegionKind::kMixer, [meters](RegionType& descriptor) -> std::unique_ptr<Region> {
     return std::make_unique<MixerRegion>(static_cast<MixerRegionType&>(descriptor), meters);
   });
+  RegisterMixerRegionDialog();
 }

@@ -31,9 +31,12 @@ class Track;
 // engine's locked read): false and zeros when nothing meters it.
 using MixerMeterRead = bool (*)(void* context, LockToken& token, const Track& track, std::int32_t channel,
                                 ChannelMeterReading& reading);
+// Clears the held peaks of the meter a track's levels come from.
+using MixerHoldReset = void (*)(void* context, const Track& track);
 struct MixerMeterSource {
   MixerMeterRead read = nullptr;
   void* context = nullptr;
+  MixerHoldReset resetHolds = nullptr;
 };
 
 class MixerStripHeader : public Widget {
@@ -169,6 +172,12 @@ class MixerStrip : public Widget {
   void ReleaseOwnCaps() noexcept;
   void SetZone(HoverZone zone);
   void SetGain(LockToken& token, Track& fader, int gain);
+  // A meter click: peak and RMS on or RMS off switches the RMS meter; the
+  // RMS meter alone gives way to the peak meter.
+  void SwitchMeterKind();
+  // A peak-hold click: the held peaks of the meter source track go, or with
+  // a double click those of every track of the arrangement.
+  void ResetPeakHolds(bool everyTrack);
   void EndGainDrag(bool cancel);
   void PaintMeter(Painter& painter, const Rect& clip);
   void PaintPeakHold(Painter& painter, const Rect& clip);

@@ -1,10 +1,13 @@
 // A strip under the mouse: the hover zones, the gain fader's drag and
 // wheel steps (one undo step per drag, amended while nothing else entered
 // the history; a right press takes it back), clicks that focus the track,
-// and the buttons' toggles.
+// a meter click switching between peak and RMS, and the buttons' toggles.
 #include <cmath>
 
+#include "actions/compound_action.h"
+#include "actions/tracks/track_value_actions.h"
 #include "editor/tracks/bounce_track_commands.h"
+#include "editor/tracks/track_action_makers.h"
 #include "editor/tracks/track_state_commands.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
@@ -76,11 +79,53 @@ void MixerStrip::SetGain(LockToken& token, Track& fader, int gain) {
   if (rows.valueRowHeight > 0) Invalidate({0, rows.valueRowTop, RectRef().width, rows.valueRowHeight});
 }
 
+void MixerStrip::SwitchMeterKind() {
+  Track* meter = GetMeterTrack();
+  Arrangement* arrangement = meter != nullptr ? meter->GetArrangement() : nullptr;
+  if (arrangement == nullptr) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  const TrackProperties& p = meter->Properties();
+  if (p.peakMeter || !p.rmsMeter) {
+    arrangement->PerformAction(hold, MakeToggleRmsMeterAction(*meter));
+    return;
+  }
+  // The RMS meter alone is on: the peak meter takes over in one step, so
+  // that one meter always stays on.
+  auto peak = MakeTogglePeakMeterAction(*meter);
+  CompoundAction* both = PerformCompoundAction(*arrangement, hold);
+  if (both != nullptr) both->SetName(peak->GetName());
+  CompoundAction::PerformAndAppendTo(both, hold, *arrangement, std::move(peak));
+  CompoundAction::PerformAndAppendTo(both, hold, *arrangement, MakeToggleRmsMeterAction(*meter));
+}
+
+void MixerStrip::ResetPeakHolds(bool everyTrack) {
+  const MixerMeterSource& source = panel_.MeterSource();
+  if (source.resetHolds == nullptr) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  if (!everyTrack) {
+    if (const Track* track = GetMeterSourceTrack()) source.resetHolds(source.context, *track);
+    return;
+  }
+  const Track* own = GetTrack();
+  const Arrangement* arrangement = own != nullptr ? own->GetArrangement() : nullptr;
+  if (arrangement == nullptr) return;
+  for (const Track* t = arrangement->FirstTrack(); t != nullptr; t = arrangement->NextTrack(t))
+    source.resetHolds(source.context, *t);
+}
+
 bool MixerStrip::OnLeftDown(WidgetEvent& event) {
   const HoverZone zone = ZoneAt({event.x, event.y});
   SetZone(zone);
   Track* track = GetTrack();
   if (track == nullptr) return true;
+  if (zone == kMeterZone) {
+    SwitchMeterKind();
+    return true;
+  }
+  if (zone == kPeakHoldZone) {
+    ResetPeakHolds((event.flags & kEventDoubleClick) != 0);
+    return true;
+  }
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   Track* fader = GetFaderTrack();
   if (zone == kFaderZone && fader != nullptr) {

@@ -63,6 +63,9 @@ class MixerStripPanel : public Widget {
   void SetSettings(const MixerSettings& settings);
   void SetZoomFactor(double zoom);
   void SetMetrics(const MixerMetrics& metrics) noexcept { metrics_ = metrics; }
+  // Where the strips' levels come from and their held peaks are cleared.
+  void SetMeterSource(const MixerMeterSource& source) noexcept { meterSource_ = source; }
+  const MixerMeterSource& MeterSource() const noexcept { return meterSource_; }
   // The arrangement the panel shows (none: no strips) and the editor its
   // racks belong to.
   void SetArrangement(Arrangement* arrangement);
@@ -96,6 +99,7 @@ class MixerStripPanel : public Widget {
 
   std::size_t StripCount() const noexcept { return strips_.size(); }
   MixerStrip& Strip(std::size_t index) noexcept { return *strips_[index]; }
+  const MixerStrip& Strip(std::size_t index) const noexcept { return *strips_[index]; }
   // The strip that shows the track (none when it has none).
   MixerStrip* StripOf(const Track& track) const noexcept;
   MixerStrip* SelectedStrip() const noexcept { return selected_; }
@@ -125,9 +129,14 @@ class MixerStripPanel : public Widget {
   void OnShown(bool shown) override;
   bool OnLeftDown(WidgetEvent& event) override;
   bool OnKey(int virtualKey, int keyFlags) override;
+  // Ctrl+Alt+wheel goes to zoomWheel before the scroll pane around the
+  // panel takes the Alt wheel for itself.
+  bool OnWheel(WidgetEvent& event) override;
 
   // The region's part: scroll a rectangle of the panel into view.
   std::function<void(const Rect&)> scrollIntoView;
+  // The region's part: zoom by wheel notches at x (panel coordinates).
+  std::function<void(double notches, std::int32_t x)> zoomWheel;
   // The strips want to be laid out again (the region's rebuild listens).
   Signal LayoutChanged;
 
@@ -152,6 +161,7 @@ class MixerStripPanel : public Widget {
   MixerSettings settings_;
   double zoom_ = 1.0;
   MixerMetrics metrics_;
+  MixerMeterSource meterSource_;
   bool followFocus_ = true;
   bool followSurface_ = false;
   Widget headerLayer_;

@@ -135,3 +135,10 @@ bool MixerStripPanel::OnLeftDown(WidgetEvent& event) {
   }
   return true;
 }
+
+bool MixerStripPanel::OnWheel(WidgetEvent& event) {
+  constexpr std::uint32_t kBoth = kEventCtrl | kEventAlt;
+  if ((event.flags & kBoth) != kBoth || !zoomWheel) return false;
+  zoomWheel(event.data2, event.x);
+  return true;
+}

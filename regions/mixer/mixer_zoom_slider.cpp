@@ -38,6 +38,11 @@ double MixerZoomAfterWheel(double zoom, double notches) noexcept {
   return ClampMixerZoom((std::trunc(zoom * 100.0 + 0.5) + notches) / 100.0);
 }
 
+double MixerZoomAfterFractionStep(double zoom, double step) noexcept {
+  const double s = std::clamp(MixerZoomFraction(zoom) - 0.1 + step, 0.0, 1.0);
+  return ClampMixerZoom(((s + 0.1) * (s + 0.1) - 0.01) / 1.2 * 2.8 + kMinZoom);
+}
+
 std::int32_t KeptScrollOffset(const MixerStripPlace& before, const MixerStripPlace& after, std::int32_t scroll,
                               std::int32_t viewportWidth, std::int32_t panelWidth) noexcept {
   const std::int32_t f = before.x - scroll - before.zoomClass;

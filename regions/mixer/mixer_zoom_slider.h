@@ -20,6 +20,10 @@ double ClampMixerZoom(double zoom) noexcept;
 // The zoom after wheel notches: 0.01 each, from the zoom rounded to the
 // hundredth.
 double MixerZoomAfterWheel(double zoom, double notches) noexcept;
+// The zoom after moving its knob fraction by a step (the pane's Ctrl+Alt
+// wheel: 1/20 a notch; its zoom drag: -1/200 a pixel), the fraction kept
+// to its travel.
+double MixerZoomAfterFractionStep(double zoom, double step) noexcept;
 
 // Where a zoom leaves the view: the strip that was at x (width e, zoom
 // class c) before is at x' (e', t) after; the scroll offset that keeps it

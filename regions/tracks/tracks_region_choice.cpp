@@ -13,13 +13,6 @@ constexpr std::array<Switch, kTracksSwitchCount> kSwitches = {
     &TracksRegionType::showEventNames, &TracksRegionType::showFadeCurves,     &TracksRegionType::showCurvePoints,
 };
 
-template <class T>
-void Store(TracksRegionType& region, T& setting, T value) {
-  if (setting == value) return;
-  setting = value;
-  region.Changed.Emit();
-}
-
 }  // namespace
 
 TracksRegionChoice TracksRegionChoiceOf(const TracksRegionType& region) {
@@ -35,8 +28,8 @@ TracksRegionChoice TracksRegionChoiceOf(const TracksRegionType& region) {
 
 void StoreTracksRegionChoice(TracksRegionType& region, const TracksRegionChoice& choice) {
   StoreRegionHeightLimits(region, choice.minHeight, choice.maxHeight);
-  Store(region, region.trackSpace, std::clamp<std::int32_t>(choice.trackSpace, kTrackSpaceMin, kTrackSpaceMax));
-  Store(region, region.controlType, static_cast<TrackControlType>(std::clamp(choice.controlType, 0, 4)));
-  Store(region, region.meterMode, static_cast<TrackMeterMode>(std::clamp(choice.meterMode, 0, 2)));
-  for (std::size_t i = 0; i < kSwitches.size(); ++i) Store(region, region.*kSwitches[i], choice.switches[i]);
+  StoreRegionSetting(region, region.trackSpace, std::clamp<std::int32_t>(choice.trackSpace, kTrackSpaceMin, kTrackSpaceMax));
+  StoreRegionSetting(region, region.controlType, static_cast<TrackControlType>(std::clamp(choice.controlType, 0, 4)));
+  StoreRegionSetting(region, region.meterMode, static_cast<TrackMeterMode>(std::clamp(choice.meterMode, 0, 2)));
+  for (std::size_t i = 0; i < kSwitches.size(); ++i) StoreRegionSetting(region, region.*kSwitches[i], choice.switches[i]);
 }

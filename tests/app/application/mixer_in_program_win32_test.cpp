@@ -4,7 +4,9 @@
 // Mixer pane under the tracks shows a strip per track with its fader,
 // meter and buttons. An X pointer drag of Tone's gain fader raises the
 // track's gain, as the saved project shows, and one Ctrl+Z takes the whole
-// drag back. Wheel notches over the zoom slider narrow the strips, and a
+// drag back. The options button's menu hides the strips' effect chains and
+// the "Fx" toggle shows them again. Wheel notches over the zoom slider
+// narrow the strips, Ctrl+Alt+wheel over the strips widens them, and a
 // double click on the pane's title bar minimizes it.
 
 #include <windows.h>
@@ -39,11 +41,24 @@ constexpr Rect kMixerStrips{0, 465, 400, 465};
 // The Mixer pane's title bar, and where it lies once minimized (above the
 // transport bar, the Tracks pane taking the room).
 constexpr POINT kMixerTitle{200, 473};
-// The knob of the strip zoom slider in the pane's left column, at 1.0.
-constexpr POINT kZoomKnob{15, 603};
+// In the pane's left column: the options button, the "Fx" toggle, and the
+// knob of the strip zoom slider at 1.0.
+constexpr POINT kOptionsButton{15, 496};
+constexpr POINT kChainToggle{15, 549};
+constexpr POINT kZoomKnob{15, 730};
+// From no selection Up walks the View menu to its Customize Region
+// sub-menu, where the Mixer profile's Mixer is the eleventh pane (toolbar,
+// navigator, four rulers, two format lanes, toolbar, tracks).
+constexpr wchar_t kMixerProperties[] =
+    L"Up Up Up Up Right Down Down Down Down Down Down Down Down Down Down Return";
+// The dialog's master chain dock box.
+constexpr int kMasterDockBox = 2390;
+// From no selection Down walks the options menu to its second section,
+// "Show Effect Chain".
+constexpr wchar_t kEffectChainOption[] = L"Down Down Return";
 constexpr Rect kMinimizedMixer{0, 880, 400, 60};
 // The cap of Tone's gain fader at 0 dB.
-constexpr POINT kToneGainCap{190, 702};
+constexpr POINT kToneGainCap{200, 678};
 
 // The gain of the saved project's "Tone".
 int ToneGain(const std::string& tracks) { return ProbedTrackGain(tracks, "Tone"); }
@@ -51,6 +66,8 @@ int ToneGain(const std::string& tracks) { return ProbedTrackGain(tracks, "Tone")
 // Waits (up to 20 s, the program being slow under load) until the area
 // shows the reference picture, then compares it.
 void ExpectShotWithin(HWND window, const Rect& area, const char* name) {
+  // Taking a new reference: the program first finishes what it shows.
+  if (ShotsCaptureFolder() != nullptr) Sleep(3000);
   if (ShotsCaptureFolder() == nullptr)
     WaitUntil([&] {
       const std::vector<std::uint8_t> pixels = CaptureRect(window, area);
@@ -86,6 +103,17 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   Sleep(2000);
   ExpectShotWithin(window, kMixerStrips, "mixer_strips");
 
+  // The options menu hides the effect chains; the "Fx" toggle shows them.
+  ASSERT_TRUE(ClickInWindow(window, kOptionsButton));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) != nullptr; }, 10000)) << "the options menu opens";
+  Sleep(500);
+  ExpectMenuShot(id, "mixer_options_menu");
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kEffectChainOption));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_without_chains");
+  ASSERT_TRUE(ClickInWindow(window, kChainToggle));
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_with_chains");
+
   // The cap dragged up raises Tone's gain in one step of the history.
   POINT cap = kToneGainCap;
   ClientToScreen(window, &cap);
@@ -112,6 +140,27 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(knob) + L" sleep 0.4 click --repeat 10 --delay 60 5"));
   Sleep(1500);
   ExpectShotWithin(window, kMixerStrips, "mixer_strips_zoomed");
+
+  // Ctrl+Alt and four wheel notches up over the strips widen them.
+  POINT strips{300, 600};
+  ClientToScreen(window, &strips);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(strips) +
+                      L" sleep 0.4 keydown ctrl keydown alt click --repeat 4 --delay 80 4 keyup alt keyup ctrl"));
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_widened");
+
+  // Mixer Region Properties: without docking the master chain's strip
+  // joins the others.
+  ASSERT_TRUE(OpenViewMenu(id, window)) << "Alt+V opens the View menu";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMixerProperties));
+  HWND dialog = WaitForProcessWindowTitled(id, L"Mixer Region Properties");
+  ASSERT_NE(dialog, nullptr) << "Customize Region opens the pane's properties";
+  HWND dock = GetDlgItem(dialog, kMasterDockBox);
+  EXPECT_EQ(SendMessageW(dock, CB_GETCURSEL, 0, 0), 1) << "docked at the left";
+  SendMessageW(dock, CB_SETCURSEL, 0, 0);
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_undocked");
 
   // A double click on the title bar minimizes the pane to its title.
   POINT title = kMixerTitle;

@@ -133,6 +133,46 @@ TEST_F(MixerStripEditingTest, AGainDragIsOneUndoStepAndARightPressTakesItBack) {
   EXPECT_EQ(First().DragMode(), 0);
 }
 
+TEST_F(MixerStripEditingTest, AMeterClickSwitchesRmsOrHandsTheRmsMeterAloneToThePeakMeterInOneStep) {
+  // A chain: the second track hosts a track without a layout of its own,
+  // whose strip shows the host's meter and takes meter clicks.
+  Track* inner = Add(1);
+  UndoHistory& history = arrangement->History();
+  struct Case {
+    bool peak, rms;
+    bool peakAfter, rmsAfter;
+    const wchar_t* step;
+  };
+  for (const Case& c : {Case{true, false, true, true, L"Enable RMS meter"},
+                        Case{true, true, true, false, L"Disable RMS meter"},
+                        Case{false, true, true, false, L"Enable peak meter"}}) {
+    tracks[1]->SetMeters(token, c.peak, c.rms);
+    arrangement->RebuildTrackStructure(token);
+    tracks[1]->MutableDerived().outputLayout = channel_layout::kStereo;
+    panel.LayoutStrips(token, 400, 100, {});
+    MixerStrip* strip = panel.StripOf(*inner);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->GetMeterTrack(), tracks[1]);
+    // A point of the meter that the fader does not cover.
+    const Rect meter = strip->MeterRect();
+    Point inside{meter.x, meter.y + meter.height / 2};
+    while (inside.x < meter.x + meter.width && strip->ZoneAt(inside) != MixerStrip::kMeterZone) ++inside.x;
+    ASSERT_EQ(strip->ZoneAt(inside), MixerStrip::kMeterZone);
+
+    const UndoItem* before = history.LastDone();
+    WidgetEvent click = Mouse(inside);
+    EXPECT_TRUE(strip->OnLeftDown(click));
+    EXPECT_EQ(tracks[1]->Properties().peakMeter, c.peakAfter) << c.step;
+    EXPECT_EQ(tracks[1]->Properties().rmsMeter, c.rmsAfter) << c.step;
+    ASSERT_NE(history.LastDone(), before);
+    EXPECT_EQ(history.LastDone()->GetName(), c.step);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(history.LastDone(), before) << c.step << ": one step";
+    EXPECT_EQ(tracks[1]->Properties().peakMeter, c.peak) << c.step << ": one undo takes it all back";
+    EXPECT_EQ(tracks[1]->Properties().rmsMeter, c.rms) << c.step;
+  }
+}
+
 TEST_F(MixerStripEditingTest, WheelStepsAmendOneActionUntilTheTopAndCtrlClickResets) {
   UndoHistory& history = arrangement->History();
   const std::int32_t before = history.Count();
@@ -169,6 +209,11 @@ struct Meters {
       if (m.tracks[i] == &track) return MeterReader::ReadChannel(&m.meter[i], channel, reading);
     reading = {};
     return false;
+  }
+  static void Reset(void* self, const Track& track) {
+    auto& m = *static_cast<Meters*>(self);
+    for (std::size_t i = 0; i < m.tracks.size(); ++i)
+      if (m.tracks[i] == &track) MeterReader::ResetHolds(m.meter[i], 2);
   }
 };
 
@@ -229,6 +274,34 @@ TEST_F(MixerStripEditingTest, TheHeartbeatRepaintsOnlyTheBarsThatMoved) {
 }  // namespace
 
 namespace {
+
+TEST_F(MixerStripEditingTest, APeakHoldClickClearsItsTracksHoldsAndADoubleClickEveryTracks) {
+  Meters meters;
+  meters.tracks = tracks;
+  for (LevelMeter& m : meters.meter) m.Configure(2, 44100, 256);
+  const MixerMeterSource source{&Meters::Read, &meters, &Meters::Reset};
+  panel.SetMeterSource(source);
+  const Rect all{0, 0, panel.RectRef().width, panel.RectRef().height};
+  const auto holds = [&] {
+    panel.RefreshMeters(token, source, all);
+    return std::vector<std::wstring>{MixerPeakHoldText(First().ShownReading(0).held, true),
+                                     MixerPeakHoldText(panel.Strip(1).ShownReading(0).held, true)};
+  };
+  const auto click = [&](std::uint32_t flags) {
+    const Rect box = First().PeakHoldRect();
+    ASSERT_EQ(First().ZoneAt({box.x + 1, box.y + 1}), MixerStrip::kPeakHoldZone);
+    WidgetEvent press = Mouse({box.x + 1, box.y + 1}, flags);
+    EXPECT_TRUE(First().OnLeftDown(press));
+  };
+  MeasureSine(meters.meter[0], 0.5f);
+  MeasureSine(meters.meter[1], 0.5f);
+  ASSERT_EQ(holds(), (std::vector<std::wstring>{L"-6.02", L"-6.02"}));
+  click(0);
+  EXPECT_EQ(holds(), (std::vector<std::wstring>{L"-Inf", L"-6.02"})) << "a click clears its own track's";
+  MeasureSine(meters.meter[0], 0.5f);
+  click(kEventDoubleClick);
+  EXPECT_EQ(holds(), (std::vector<std::wstring>{L"-Inf", L"-Inf"})) << "a double click clears every track's";
+}
 
 TEST_F(MixerStripEditingTest, AWideMeterReadsAtMostThirtyTwoChannels) {
   tracks[1]->MutableDerived().outputLayout = 0x40000000;  // 64 channels, no speakers named

@@ -1,0 +1,3 @@
+#include "regions/mixer/mixer_regions.h"
+// The host tree has no dialogs.
+void RegisterMixerRegionDialog() {}
