@@ -8,8 +8,10 @@
 #include "editor/view/timeline_region.h"
 #include "editor/view/timeline_view.h"
 #include "gui/controls/button_control.h"
+#include "regions/toolbar/engine_indicators.h"
 #include "regions/toolbar/history_buttons.h"
 #include "regions/toolbar/local_menu_bar.h"
+#include "regions/toolbar/play_readouts.h"
 #include "regions/toolbar/position_readouts.h"
 #include "regions/toolbar/region_properties_run.h"
 #include "regions/toolbar/snap_element.h"
@@ -99,6 +101,10 @@ std::unique_ptr<Widget> ToolbarRegion::CreateElement(std::int32_t id) {
   if (id == MouseCursorReadout::kElementId) return std::make_unique<MouseCursorReadout>();
   if (id == RangeReadout::kSegmentId || id == RangeReadout::kLoopId || id == RangeReadout::kPunchId)
     return std::make_unique<RangeReadout>(id);
+  if (id == PlayCursorReadout::kElementId) return std::make_unique<PlayCursorReadout>();
+  if (id == TempoReadout::kElementId) return std::make_unique<TempoReadout>();
+  if (id == PerformanceIndicator::kElementId) return std::make_unique<PerformanceIndicator>();
+  if (id == MidiIndicator::kElementId) return std::make_unique<MidiIndicator>();
   if (id == NewTrackButton::kElementId) return std::make_unique<NewTrackButton>();
   if (id >= TrackStateButton::kFirstElementId && id < TrackStateButton::kFirstElementId + 3)
     return std::make_unique<TrackStateButton>(static_cast<TrackStateKind>(id - TrackStateButton::kFirstElementId));
@@ -120,6 +126,11 @@ std::int32_t ToolbarRegion::MeasureElement(const Widget& element, std::int32_t i
     return const_cast<MouseCursorReadout&>(static_cast<const MouseCursorReadout&>(element)).Measure();
   if (id == RangeReadout::kSegmentId || id == RangeReadout::kLoopId || id == RangeReadout::kPunchId)
     return const_cast<RangeReadout&>(static_cast<const RangeReadout&>(element)).Measure(h);
+  if (id == PlayCursorReadout::kElementId)
+    return const_cast<PlayCursorReadout&>(static_cast<const PlayCursorReadout&>(element)).Measure(h);
+  if (id == TempoReadout::kElementId) return TempoReadout::Measure(h);
+  if (id == PerformanceIndicator::kElementId) return PerformanceIndicator::Measure(h);
+  if (id == MidiIndicator::kElementId) return MidiIndicator::Measure();
   return h;
 }
 
