@@ -14,11 +14,24 @@
 #include "engine/playback/playback_engine.h"
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/painter/painter.h"
+#include "gui/widgets/widget.h"
+#include "gui/windows/window_base.h"
+#include "gui/windows/message_dialog.h"
 #include "regions/toolbar/toolbar_services.h"
 
 namespace {
 
 constexpr int kTextFont = 2;
+
+// A warning with Yes and No over the widget's window.
+bool ConfirmOver(Widget& owner, const std::wstring& question) {
+  MessageDialog dialog;
+  dialog.SetText(question);
+  dialog.AddButton(IDYES, false, false);
+  dialog.AddButton(IDNO, true, true);
+  dialog.SetSystemIcon(IDI_WARNING);
+  return RunModalDialog(dialog, dynamic_cast<WindowBase*>(owner.Window())) == IDYES;
+}
 
 }  // namespace
 
@@ -91,6 +104,7 @@ void Application::InitToolbarElements() {
   services.toolMenus = [this] { return general_.toolMenus; };
   services.fileMenuFacts = &ProgramFileMenuFacts(*this);
   services.controlSurfacePresent = [this] { return controlSurfaces_ != nullptr && controlSurfaces_->SurfaceCount() > 0; };
+  services.confirm = ConfirmOver;
   services.engineActivity = [this](EngineActivity& activity) { return ReadEngineActivity(activity); };
   SetToolbarServices(std::move(services));
 }

@@ -8,6 +8,7 @@
 #include "editor/view/timeline_region.h"
 #include "editor/view/timeline_view.h"
 #include "gui/controls/button_control.h"
+#include "regions/toolbar/editor_profile_bar.h"
 #include "regions/toolbar/engine_indicators.h"
 #include "regions/toolbar/history_buttons.h"
 #include "regions/toolbar/local_menu_bar.h"
@@ -98,6 +99,7 @@ std::unique_ptr<Widget> ToolbarRegion::CreateElement(std::int32_t id) {
   if (id == ParticleZoomButton::kElementId) return std::make_unique<ParticleZoomButton>();
   if (id == SnapElement::kElementId) return std::make_unique<SnapElement>();
   if (id == LocalMenuBarElement::kElementId) return std::make_unique<LocalMenuBarElement>();
+  if (id == EditorProfileBar::kElementId) return std::make_unique<EditorProfileBar>();
   if (id == MouseCursorReadout::kElementId) return std::make_unique<MouseCursorReadout>();
   if (id == RangeReadout::kSegmentId || id == RangeReadout::kLoopId || id == RangeReadout::kPunchId)
     return std::make_unique<RangeReadout>(id);
@@ -122,6 +124,8 @@ std::int32_t ToolbarRegion::MeasureElement(const Widget& element, std::int32_t i
   if (id == SnapElement::kElementId) return const_cast<SnapElement&>(static_cast<const SnapElement&>(element)).Measure(h);
   if (id == LocalMenuBarElement::kElementId)
     return const_cast<LocalMenuBarElement&>(static_cast<const LocalMenuBarElement&>(element)).Measure(h);
+  if (id == EditorProfileBar::kElementId)
+    return const_cast<EditorProfileBar&>(static_cast<const EditorProfileBar&>(element)).Measure(h);
   if (id == MouseCursorReadout::kElementId)
     return const_cast<MouseCursorReadout&>(static_cast<const MouseCursorReadout&>(element)).Measure();
   if (id == RangeReadout::kSegmentId || id == RangeReadout::kLoopId || id == RangeReadout::kPunchId)

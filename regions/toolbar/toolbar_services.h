@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 class FileMenuFacts;
 class Font;
 class ObjectClipboard;
 class SurfaceEngineLink;
+class Widget;
 
 // The settings the transport buttons' menus show and switch: [Settings]
 // AutoPower, [Preferences] StopPlayAtEnd and DisableRecordAtStop,
@@ -71,6 +73,9 @@ struct ToolbarServices {
   FileMenuFacts* fileMenuFacts = nullptr;
   // Whether a control surface is set up (the View menu offers following it).
   std::function<bool()> controlSurfacePresent;
+  // Asks a yes-or-no question over the element's window, a warning; true
+  // for Yes (none: No).
+  std::function<bool(Widget& owner, const std::wstring& question)> confirm;
   // The engine's loads and MIDI activity; false while no engine runs.
   std::function<bool(EngineActivity&)> engineActivity;
 };

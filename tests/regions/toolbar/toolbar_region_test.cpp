@@ -179,7 +179,7 @@ TEST_F(ToolbarTest, CtrlWheelFixesTheHeightUpTo128) {
 TEST(ToolbarElements, CreatedByIdWithTheIdAsWidgetId) {
   for (std::int32_t id = 65722; id <= 65772; ++id) {
     const std::unique_ptr<Widget> element = ToolbarRegion::CreateElement(id);
-    const bool expected = id == 65723 || (id >= 65729 && id <= 65746) || id == 65749 || id == 65750 ||
+    const bool expected = id == 65722 || id == 65723 || (id >= 65729 && id <= 65746) || id == 65749 || id == 65750 ||
                           (id >= 65751 && id <= 65754) || (id >= 65759 && id <= 65772);
     EXPECT_EQ(element != nullptr, expected) << id;
     if (element != nullptr) {

@@ -1,11 +1,14 @@
-// The transport toolbar's readouts and indicators in Tarvik.exe (run by
-// run_transport_readouts.sh in a fresh Wine prefix): Open Project shows a
+// The toolbar elements of the arrangement editor in Tarvik.exe (run by
+// run_toolbar_elements.sh in a fresh Wine prefix): Open Project shows a
 // tick-based arrangement without tempo events in the default Tracks
 // profile, whose transport toolbar ends with the play cursor (bar 1, unit
 // 1), the time signature and tempo (4/4, 120.00) and, with no interface set
 // up, idle performance and MIDI indicators. A double click on the tempo
 // readout opens Tempo Event Properties for a new event at the start; 90 and
 // OK add it: the readout shows 90.00 and the saved project holds it.
+// Above the transport toolbar the profile bar shows a button per
+// arrangement profile, "Tracks" lit; a click on "Mixer" switches the editor
+// to it.
 
 #include <windows.h>
 
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/arrangement/arrangement.h"
 #include "model/project/project.h"
@@ -37,6 +41,9 @@ using namespace tarvik_test;
 constexpr Rect kTransportReadouts{590, 958, 540, 42};
 constexpr POINT kTempoReadout{968, 979};
 constexpr int kTempoField = 2297;
+// The profile bar's toolbar above it, and the bar's "Mixer" button.
+constexpr Rect kProfileBar{300, 927, 560, 31};
+constexpr POINT kMixerButton{580, 942};
 
 // "Beats": a tick-based arrangement with one track and no tempo events.
 bool WriteBeatsProject(const std::wstring& path) {
@@ -55,9 +62,9 @@ bool WriteBeatsProject(const std::wstring& path) {
   return made;
 }
 
-TEST(TransportReadoutsInProgram, ADoubleClickOnTheTempoReadoutAddsATempoEvent) {
+TEST(ToolbarElementsInProgram, TheTempoReadoutAddsATempoEventAndTheProfileBarSwitches) {
   const char* probeVariable = std::getenv("TARVIK_PROBE");
-  if (probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_transport_readouts.sh)";
+  if (probeVariable == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_toolbar_elements.sh)";
   const std::wstring probe(probeVariable, probeVariable + std::strlen(probeVariable));
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
@@ -83,6 +90,13 @@ TEST(TransportReadoutsInProgram, ADoubleClickOnTheTempoReadoutAddsATempoEvent) {
   const std::string events = RunProbe(probe, L"project events \"" + projectPath + L"\"");
   EXPECT_NE(events.find("tempo 0 900000 signature 4/2"), std::string::npos) << events;
   ExpectShotMatches(window, kTransportReadouts, "transport_readouts_tempo_90", 10000);
+
+  const std::vector<std::uint8_t> tracks = ExpectShotMatches(window, kProfileBar, "profile_bar_tracks", 10000);
+  ASSERT_TRUE(ClickInWindow(window, kMixerButton));
+  // The editor switches after the click is handled.
+  EXPECT_TRUE(WaitUntil([&] { return CaptureRect(window, kProfileBar) != tracks; }, 10000));
+  Sleep(500);
+  ExpectShotMatches(window, kProfileBar, "profile_bar_mixer", 10000);
 
   DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
   PostMessageW(window, WM_CLOSE, 0, 0);
