@@ -62,6 +62,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_interfaces_dialog
   program_run_mixer
   program_run_embedded_editor
+  program_run_toolbar_elements
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

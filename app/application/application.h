@@ -68,6 +68,7 @@ class LogFile;
 class MainWindow;
 class ObjectClipboard;
 class PlaybackEngine;
+struct EngineActivity;
 class ProgramEngineDevices;
 class ProgramLoaderServices;
 class ProgramRoutingInstances;
@@ -294,6 +295,7 @@ class Application final : public WindowedApplication {
   // Gives the toolbar elements the engine link, the roundness, the text
   // widths and the transport settings (application_toolbar_win32.cpp).
   void InitToolbarElements();
+  bool ReadEngineActivity(EngineActivity& activity);
   // Fills the hooks of the file, export and saving dialogs
   // (application_dialog_hooks_win32.cpp).
   void InitDialogHooks();
@@ -346,6 +348,8 @@ class Application final : public WindowedApplication {
   std::unique_ptr<ProgramEngineDevices> engineDevices_;
   std::unique_ptr<ProgramRoutingInstances> routingInstances_;
   std::unique_ptr<PlaybackEngine> playbackEngine_;
+  // The audio engine's last overload as the performance indicator last read it.
+  std::int64_t lastMixOverloadMs_ = 0;
   OpenProjectList openProjects_;
   SignalCallback reWireErrorReaction_{this, &ReportReWireErrorThunk};
   SignalCallback failedPluginsReaction_{this, &ReportFailedPluginsThunk};

@@ -7,17 +7,61 @@
 #include "app/application/application.h"
 #include "app/application/program_engine_link.h"
 #include "app/application/program_page_services.h"
+#include "app/application/program_engine_devices.h"
+#include "core/project_lock.h"
 #include "devices/surfaces/control_surface_manager.h"
+#include "engine/cycle/audio_engine.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/painter/painter.h"
+#include "gui/widgets/widget.h"
+#include "gui/windows/window_base.h"
+#include "gui/windows/message_dialog.h"
 #include "regions/toolbar/toolbar_services.h"
 
 namespace {
 
 constexpr int kTextFont = 2;
 
+// A warning with Yes and No over the widget's window.
+bool ConfirmOver(Widget& owner, const std::wstring& question) {
+  MessageDialog dialog;
+  dialog.SetText(question);
+  dialog.AddButton(IDYES, false, false);
+  dialog.AddButton(IDNO, true, true);
+  dialog.SetSystemIcon(IDI_WARNING);
+  return RunModalDialog(dialog, dynamic_cast<WindowBase*>(owner.Window())) == IDYES;
+}
+
 }  // namespace
+
+// The loads on the engine's system millisecond clock; the render load is
+// measured on the monotonic clock and moved over.
+bool Application::ReadEngineActivity(EngineActivity& activity) {
+  if (!playbackEngine_ || !engineLink_) return false;
+  const std::int64_t nowMs = playbackEngine_->SystemMilliseconds();
+  activity.nowMs = nowMs;
+  activity.mixLoad = engineLink_->ProcessorLoad();
+  // The audio engine is replaced when the devices are opened again: it is
+  // read while the lock keeps that out, else its last time is kept.
+  if (const ProjectLock::OwnedGuard hold = ProjectLock::Global().TryLockExclusive()) {
+    const AudioEngine* audio = playbackEngine_->Core().GetAudioEngine();
+    lastMixOverloadMs_ = audio != nullptr ? audio->LastOverloadMs() : 0;
+  }
+  activity.mixOverloadMs = lastMixOverloadMs_;
+  double fileLoad = 0.0;
+  std::uint32_t measuredMs = 0;
+  if (engineLink_->LoadPeak(fileLoad, measuredMs)) {
+    activity.fileLoad = fileLoad;
+    activity.fileLoadMs = nowMs - (std::int64_t(engineLink_->Milliseconds()) - std::int64_t(measuredMs));
+  }
+  activity.nowUs = playbackEngine_->Now();
+  if (engineDevices_) {
+    activity.midiInputUs = engineDevices_->InputThread().LastInputActivity();
+    activity.midiOutputUs = engineDevices_->InputThread().LastOutputActivity();
+  }
+  return true;
+}
 
 void Application::InitToolbarElements() {
   ToolbarServices services;
@@ -60,5 +104,7 @@ void Application::InitToolbarElements() {
   services.toolMenus = [this] { return general_.toolMenus; };
   services.fileMenuFacts = &ProgramFileMenuFacts(*this);
   services.controlSurfacePresent = [this] { return controlSurfaces_ != nullptr && controlSurfaces_->SurfaceCount() > 0; };
+  services.confirm = ConfirmOver;
+  services.engineActivity = [this](EngineActivity& activity) { return ReadEngineActivity(activity); };
   SetToolbarServices(std::move(services));
 }

@@ -32,6 +32,8 @@ class ProgramEngineDevices final : public EngineDeviceControl {
   // The MIDI input thread runs from the engine's start to its stop.
   bool StartInputThread() { return inputThread_.Start(); }
   void StopInputThread() { inputThread_.Stop(); }
+  // When MIDI last came in and went out, for the MIDI indicator.
+  const MidiInputThread& InputThread() const noexcept { return inputThread_; }
 
   std::span<AudioDevice* const> AudioDevices() const noexcept override { return devices_.AudioDevices(); }
   std::span<const std::unique_ptr<MidiInputPort>> MidiInputs() const noexcept override {

@@ -8,8 +8,11 @@
 #include "editor/view/timeline_region.h"
 #include "editor/view/timeline_view.h"
 #include "gui/controls/button_control.h"
+#include "regions/toolbar/editor_profile_bar.h"
+#include "regions/toolbar/engine_indicators.h"
 #include "regions/toolbar/history_buttons.h"
 #include "regions/toolbar/local_menu_bar.h"
+#include "regions/toolbar/play_readouts.h"
 #include "regions/toolbar/position_readouts.h"
 #include "regions/toolbar/region_properties_run.h"
 #include "regions/toolbar/snap_element.h"
@@ -96,9 +99,14 @@ std::unique_ptr<Widget> ToolbarRegion::CreateElement(std::int32_t id) {
   if (id == ParticleZoomButton::kElementId) return std::make_unique<ParticleZoomButton>();
   if (id == SnapElement::kElementId) return std::make_unique<SnapElement>();
   if (id == LocalMenuBarElement::kElementId) return std::make_unique<LocalMenuBarElement>();
+  if (id == EditorProfileBar::kElementId) return std::make_unique<EditorProfileBar>();
   if (id == MouseCursorReadout::kElementId) return std::make_unique<MouseCursorReadout>();
   if (id == RangeReadout::kSegmentId || id == RangeReadout::kLoopId || id == RangeReadout::kPunchId)
     return std::make_unique<RangeReadout>(id);
+  if (id == PlayCursorReadout::kElementId) return std::make_unique<PlayCursorReadout>();
+  if (id == TempoReadout::kElementId) return std::make_unique<TempoReadout>();
+  if (id == PerformanceIndicator::kElementId) return std::make_unique<PerformanceIndicator>();
+  if (id == MidiIndicator::kElementId) return std::make_unique<MidiIndicator>();
   if (id == NewTrackButton::kElementId) return std::make_unique<NewTrackButton>();
   if (id >= TrackStateButton::kFirstElementId && id < TrackStateButton::kFirstElementId + 3)
     return std::make_unique<TrackStateButton>(static_cast<TrackStateKind>(id - TrackStateButton::kFirstElementId));
@@ -116,10 +124,17 @@ std::int32_t ToolbarRegion::MeasureElement(const Widget& element, std::int32_t i
   if (id == SnapElement::kElementId) return const_cast<SnapElement&>(static_cast<const SnapElement&>(element)).Measure(h);
   if (id == LocalMenuBarElement::kElementId)
     return const_cast<LocalMenuBarElement&>(static_cast<const LocalMenuBarElement&>(element)).Measure(h);
+  if (id == EditorProfileBar::kElementId)
+    return const_cast<EditorProfileBar&>(static_cast<const EditorProfileBar&>(element)).Measure(h);
   if (id == MouseCursorReadout::kElementId)
     return const_cast<MouseCursorReadout&>(static_cast<const MouseCursorReadout&>(element)).Measure();
   if (id == RangeReadout::kSegmentId || id == RangeReadout::kLoopId || id == RangeReadout::kPunchId)
     return const_cast<RangeReadout&>(static_cast<const RangeReadout&>(element)).Measure(h);
+  if (id == PlayCursorReadout::kElementId)
+    return const_cast<PlayCursorReadout&>(static_cast<const PlayCursorReadout&>(element)).Measure(h);
+  if (id == TempoReadout::kElementId) return TempoReadout::Measure(h);
+  if (id == PerformanceIndicator::kElementId) return PerformanceIndicator::Measure(h);
+  if (id == MidiIndicator::kElementId) return MidiIndicator::Measure();
   return h;
 }
 

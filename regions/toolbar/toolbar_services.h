@@ -8,17 +8,38 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 class FileMenuFacts;
 class Font;
 class ObjectClipboard;
 class SurfaceEngineLink;
+class Widget;
 
 // The settings the transport buttons' menus show and switch: [Settings]
 // AutoPower, [Preferences] StopPlayAtEnd and DisableRecordAtStop,
 // [Metronome] RollBack.
 enum class TransportSwitch { kAutoPower, kStopPlayAtEnd, kDisableRecordAtStop, kRollBack };
+
+// What the performance and MIDI indicators read of the engine; times of 0
+// mean "never".
+struct EngineActivity {
+  // The real-time audio engine's processing load (0..1) and its last
+  // overload (system milliseconds).
+  double mixLoad = 0.0;
+  std::int64_t mixOverloadMs = 0;
+  // The playback engine's render load (0..1) as last measured, when, and
+  // its last overload (system milliseconds).
+  double fileLoad = 0.0;
+  std::int64_t fileLoadMs = 0;
+  std::int64_t fileOverloadMs = 0;
+  std::int64_t nowMs = 0;
+  // The engine clock (microseconds) and the last MIDI input and output on it.
+  std::int64_t nowUs = 0;
+  std::int64_t midiInputUs = 0;
+  std::int64_t midiOutputUs = 0;
+};
 
 struct RollBackLength {
   int bars = 0;
@@ -52,6 +73,11 @@ struct ToolbarServices {
   FileMenuFacts* fileMenuFacts = nullptr;
   // Whether a control surface is set up (the View menu offers following it).
   std::function<bool()> controlSurfacePresent;
+  // Asks a yes-or-no question over the element's window, a warning; true
+  // for Yes (none: No).
+  std::function<bool(Widget& owner, const std::wstring& question)> confirm;
+  // The engine's loads and MIDI activity; false while no engine runs.
+  std::function<bool(EngineActivity&)> engineActivity;
 };
 
 void SetToolbarServices(ToolbarServices services);

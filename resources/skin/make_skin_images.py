@@ -510,6 +510,10 @@ def images():
     add(656, "skin_loop", 128, 128, [(loop_arrows(), (60, 150, 235, 255))])
     add(657, "skin_punch_in", 34, 128, [(bracket(True), (230, 60, 50, 255))])
     add(658, "skin_punch_out", 34, 128, [(bracket(False), (230, 60, 50, 255))])
+    # The MIDI indicator's lamps: the left half lights for input, the right
+    # half for output; the program tints them.
+    add(659, "skin_midi_input_lamp", 64, 64, box(3, 5, 31, 59, 9))
+    add(660, "skin_midi_output_lamp", 64, 64, box(33, 5, 61, 59, 9))
     add(662, "skin_scroll_toggle_out", 26, 10, union(polygon([(2, 5), (9, 1), (9, 9)]), polygon([(24, 5), (17, 1), (17, 9)])))
     add(664, "skin_scroll_toggle_in", 26, 10, union(polygon([(10, 5), (3, 1), (3, 9)]), polygon([(16, 5), (23, 1), (23, 9)])))
     add(665, "skin_plus_tiny", 8, 8, union(box(1, 3, 7, 5), box(3, 1, 5, 7)))

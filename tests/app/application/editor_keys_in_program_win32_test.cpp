@@ -31,7 +31,7 @@ using namespace tarvik_test;
 // buttons centred in the editor: at 1600 pixels the Record and Metronome
 // buttons lie in this part of it.
 constexpr int kToolbarHeight = 42;
-constexpr int kSwitchesLeft = 575, kSwitchesWidth = 110;
+constexpr int kSwitchesLeft = 411, kSwitchesWidth = 110;
 
 Rect RecordAndMetronomeButtons(HWND window) {
   RECT client{};

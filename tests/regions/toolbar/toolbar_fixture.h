@@ -32,7 +32,8 @@ constexpr std::int32_t kUndo = 65734, kRedo = 65735, kSelect = 65736, kPencil = 
 constexpr std::int32_t kSnap = 65746, kMouse = 65749, kNewTrack = 65751, kSolo = 65752, kMute = 65753;
 constexpr std::int32_t kPower = 65759, kStop = 65760, kPlay = 65761, kLoop = 65762, kLoopTime = 65763;
 constexpr std::int32_t kRecord = 65764, kMetronome = 65765, kPunchIn = 65766, kPunchOut = 65767;
-constexpr std::int32_t kPunchTime = 65768;
+constexpr std::int32_t kPunchTime = 65768, kPlayCursor = 65769, kTempo = 65770, kPerformance = 65771;
+constexpr std::int32_t kMidiIndicator = 65772;
 }  // namespace toolbar_id
 
 // An editor view that records the menus and track commands it is asked for.
@@ -55,6 +56,10 @@ class ToolbarTest : public ::testing::Test {
     ToolbarServices services;
     services.engine = [this]() -> SurfaceEngineLink* { return &link; };
     services.textWidth = [](std::wstring_view text) { return 6 * static_cast<int>(text.size()); };
+    services.engineActivity = [this](EngineActivity& out) {
+      out = activity;
+      return engineRuns;
+    };
     SetToolbarServices(std::move(services));
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     arrangement.reset(new Arrangement(token));
@@ -109,6 +114,9 @@ class ToolbarTest : public ::testing::Test {
   }
 
   RecordingEngineLink link;
+  // What the engine indicators read.
+  EngineActivity activity;
+  bool engineRuns = true;
   Owned<Arrangement> arrangement;
   EditorProfile profile;
   ToolbarRegionType* toolbar = nullptr;
