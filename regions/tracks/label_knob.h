@@ -6,7 +6,7 @@
 
 #include "gui/geometry/rect.h"
 
-class Event;
+struct Event;
 class Parameter;
 
 // How far below a label's top its knob band starts, below the header
