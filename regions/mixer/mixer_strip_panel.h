@@ -129,7 +129,8 @@ class MixerStripPanel : public Widget {
   // A press selects the strip under it (a double click opens its track's
   // properties); a double click right of the strips adds a track.
   bool OnLeftDown(WidgetEvent& event) override;
-  // A release right of the strips shows the add-track menu.
+  // A release right of the strips, pressed there, shows the add-track menu.
+  bool OnRightDown(WidgetEvent& event) override;
   bool OnRightUp(WidgetEvent& event) override;
   bool OnKey(int virtualKey, int keyFlags) override;
 
@@ -175,6 +176,7 @@ class MixerStripPanel : public Widget {
   MixerStrip* selected_ = nullptr;
   ObjectRef editedTrack_;
   int editKind_ = 0;
+  bool rightPressedHere_ = false;
   ObjectRef firstSurfaceTrack_;
   ObjectRef lastSurfaceTrack_;
   std::size_t made_ = 0;

@@ -1,5 +1,6 @@
 // The panel's selection, focus following, value-edit ownership and mouse.
 #include <algorithm>
+#include <utility>
 
 #include "editor/trackmenu/track_menu.h"
 #include "editor/tracks/track_windows.h"
@@ -163,7 +164,15 @@ bool MixerStripPanel::OnLeftDown(WidgetEvent& event) {
   return true;
 }
 
+bool MixerStripPanel::OnRightDown(WidgetEvent&) {
+  rightPressedHere_ = true;
+  return false;  // the region still sees the press (it cancels its drags)
+}
+
 bool MixerStripPanel::OnRightUp(WidgetEvent& event) {
-  if (StripAtOrRightOf(event.x) == nullptr && view_ != nullptr) view_->ShowAddTrackMenuAt(*this, {event.x, event.y});
+  // Only a release whose press came down on the panel.
+  const bool pressedHere = std::exchange(rightPressedHere_, false);
+  if (pressedHere && StripAtOrRightOf(event.x) == nullptr && view_ != nullptr)
+    view_->ShowAddTrackMenuAt(*this, {event.x, event.y});
   return true;
 }
