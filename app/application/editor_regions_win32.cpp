@@ -59,6 +59,7 @@ void InstallEditorRegions(Application& application) {
   services.heartbeat = application.TickSignal();
   services.nowMs = [] { return static_cast<std::uint32_t>(GetTickCount()); };
   services.buttonSize = [&application] { return application.Metrics().ButtonSize; };
+  services.smallTextHeight = [&application] { return application.Metrics().SmallTextHeight; };
   services.dragScrollWidth = [&application] { return application.General().dragScrollWidth; };
   services.dragScrollPixelsPerSecond = [&application] { return application.General().dragScrollPixPerSec; };
   services.transportPosition = [&application](LockToken& token, Sequence& object) -> std::int64_t {

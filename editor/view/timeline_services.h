@@ -29,6 +29,8 @@ struct TimelineServices {
   std::function<std::uint32_t()> nowMs;
   // [Appearance] ButtonSize, in pixels.
   std::function<int()> buttonSize;
+  // The height of a line in the small font, in pixels.
+  std::function<int()> smallTextHeight;
   // The play position of an object as the transport gives it (the
   // object's stored position without it).
   std::function<std::int64_t(LockToken&, Sequence&)> transportPosition;

@@ -27,6 +27,7 @@
 
 class Arrangement;
 class EditorView;
+class Painter;
 class Track;
 
 // The rows every strip of a panel shares; y from a strip's top edge.
@@ -127,7 +128,14 @@ class MixerStripPanel : public Widget {
   int EditKind() const noexcept { return editKind_; }
 
   void OnShown(bool shown) override;
+  // The gaps between the strips, shaded.
+  void Paint(Painter& painter, const Rect& clip) override;
+  // A press selects the strip under it (a double click opens its track's
+  // properties); a double click right of the strips adds a track.
   bool OnLeftDown(WidgetEvent& event) override;
+  // A release right of the strips, pressed there, shows the add-track menu.
+  bool OnRightDown(WidgetEvent& event) override;
+  bool OnRightUp(WidgetEvent& event) override;
   bool OnKey(int virtualKey, int keyFlags) override;
   // Ctrl+Alt+wheel goes to zoomWheel before the scroll pane around the
   // panel takes the Alt wheel for itself.
@@ -143,6 +151,8 @@ class MixerStripPanel : public Widget {
  private:
   struct Walk;
   bool Passes(const Track& track, const Filter& filter) const noexcept;
+  // The first strip whose right edge lies right of x; none right of all.
+  MixerStrip* StripAtOrRightOf(std::int32_t x) const noexcept;
   // Hidden tracks get no strip in the main panel, unless only their group
   // hides them and every group is shown expanded.
   bool HiddenFromPanel(const Track& track) const noexcept;
@@ -153,6 +163,9 @@ class MixerStripPanel : public Widget {
   void PlaceHeaders(LockToken& token, std::int32_t smallestDepth);
   bool MoveSelection(LockToken& token, int virtualKey, int keyFlags);
   bool RunTrackCommand(int virtualKey, int keyFlags, Track& root);
+  // The track menu of the root under the selected strip's name row; false
+  // without a selected strip.
+  bool ShowSelectedTrackMenu(Track& root);
   Track* RootOfFocusTrack() const noexcept;
   static void OnSurfaceSignal(void* self);
 
@@ -173,6 +186,7 @@ class MixerStripPanel : public Widget {
   MixerStrip* selected_ = nullptr;
   ObjectRef editedTrack_;
   int editKind_ = 0;
+  bool rightPressedHere_ = false;
   ObjectRef firstSurfaceTrack_;
   ObjectRef lastSurfaceTrack_;
   std::size_t made_ = 0;

@@ -1,9 +1,21 @@
 // The panel's selection, focus following, value-edit ownership and mouse.
 #include <algorithm>
+#include <utility>
 
+#include "editor/trackmenu/track_menu.h"
+#include "editor/tracks/track_windows.h"
+#include "editor/view/editor_view.h"
+#include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 #include "regions/mixer/mixer_strip_panel.h"
+
+namespace {
+
+// The track menu's command that adds a new track.
+constexpr int kAddTrackCommand = 32964;
+
+}  // namespace
 
 Track* MixerStripPanel::EditedTrack() const noexcept { return static_cast<Track*>(editedTrack_.Get()); }
 
@@ -125,13 +137,29 @@ void MixerStripPanel::OnShown(bool shown) {
   surfaceFollower_.CancelPending();
 }
 
-bool MixerStripPanel::OnLeftDown(WidgetEvent& event) {
+MixerStrip* MixerStripPanel::StripAtOrRightOf(std::int32_t x) const noexcept {
   const auto found = std::find_if(strips_.begin(), strips_.end(), [&](const auto& strip) {
-    return strip->RectRef().x + strip->RectRef().width > event.x;
+    return strip->RectRef().x + strip->RectRef().width > x;
   });
-  if (found != strips_.end()) {
-    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    FocusStrip(hold, found->get(), false);
+  return found != strips_.end() ? found->get() : nullptr;
+}
+
+bool MixerStripPanel::OnLeftDown(WidgetEvent& event) {
+  const bool twice = (event.flags & kEventDoubleClick) != 0;
+  if (MixerStrip* strip = StripAtOrRightOf(event.x)) {
+    ObjectRef track;
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+      FocusStrip(hold, strip, false);
+      track.Set(strip->GetTrack());
+    }
+    // The dialog takes the lock itself.
+    if (twice) EditTrackProperties(track, -1);
+    return true;
+  }
+  if (twice && view_ != nullptr) {
+    ObjectRef none;
+    TrackMenu::Execute(*view_, kAddTrackCommand, none);
   }
   return true;
 }
@@ -140,5 +168,18 @@ bool MixerStripPanel::OnWheel(WidgetEvent& event) {
   constexpr std::uint32_t kBoth = kEventCtrl | kEventAlt;
   if ((event.flags & kBoth) != kBoth || !zoomWheel) return false;
   zoomWheel(event.data2, event.x);
+  return true;
+}
+
+bool MixerStripPanel::OnRightDown(WidgetEvent&) {
+  rightPressedHere_ = true;
+  return false;  // the region still sees the press (it cancels its drags)
+}
+
+bool MixerStripPanel::OnRightUp(WidgetEvent& event) {
+  // Only a release whose press came down on the panel.
+  const bool pressedHere = std::exchange(rightPressedHere_, false);
+  if (pressedHere && StripAtOrRightOf(event.x) == nullptr && view_ != nullptr)
+    view_->ShowAddTrackMenuAt(*this, {event.x, event.y});
   return true;
 }

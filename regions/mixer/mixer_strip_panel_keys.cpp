@@ -1,5 +1,8 @@
 // The keys on the selected strip: moving the selection along the strips and
 // the track commands on the focus track's chain end.
+#include "editor/trackmenu/track_menu.h"
+#include "editor/tracks/bounce_track_commands.h"
+#include "editor/tracks/plugin_editor_command.h"
 #include "editor/tracks/track_state_commands.h"
 #include "editor/tracks/track_structure_commands.h"
 #include "editor/tracks/track_windows.h"
@@ -11,6 +14,7 @@ namespace {
 
 namespace key {
 constexpr int kReturn = 0x0D, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kDelete = 0x2E;
+constexpr int kApps = 0x5D, kB = 0x42, kC = 0x43, kE = 0x45;
 constexpr int kG = 0x47, kH = 0x48, kM = 0x4D, kR = 0x52, kS = 0x53, kX = 0x58;
 constexpr int kAdd = 0x6B, kSubtract = 0x6D, kPlus = 0xBB, kMinus = 0xBD;
 }  // namespace key
@@ -19,6 +23,9 @@ namespace flag {
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kRepeat = 8, kKeypad = 0x10, kRelease = 0x20;
 constexpr int kModifiers = kShift | kCtrl | kAlt;
 }  // namespace flag
+
+// The track menu's command that copies the track to the clipboard.
+constexpr int kCopyTracksCommand = 33184;
 
 int DepthOf(const MixerStrip& strip) {
   const Track* track = strip.GetTrack();
@@ -72,6 +79,9 @@ bool MixerStripPanel::RunTrackCommand(int virtualKey, int keyFlags, Track& root)
   const std::uint32_t toggle = (keyFlags & flag::kShift) != 0 ? toggle_flags::kExclusive : 0;
   ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
   switch (virtualKey) {
+    case key::kB:
+      ToggleTrackBounce(hold, root, static_cast<std::uint32_t>(modifiers));
+      return true;
     case key::kDelete:
       if (!plain || selected_ == nullptr) return false;
       DeleteTrack(hold, root, Flag(kExpandAllGroups), false);
@@ -126,9 +136,23 @@ bool MixerStripPanel::RunTrackCommand(int virtualKey, int keyFlags, Track& root)
   }
 }
 
+bool MixerStripPanel::ShowSelectedTrackMenu(Track& root) {
+  if (selected_ == nullptr || view_ == nullptr) return false;
+  ObjectRef track;
+  track.Set(&root);
+  const Point at = selected_->AbsolutePosition();
+  TrackMenu::Show(*view_, {at.x, at.y + metrics_.smallRowHeight}, nullptr, track, TrackMenu::kMixerStrip);
+  return true;
+}
+
 bool MixerStripPanel::OnKey(int virtualKey, int keyFlags) {
   Track* root = RootOfFocusTrack();
   if (root == nullptr) return false;
+  if (virtualKey == key::kApps) {
+    // The menu opens when the key comes up, as the system's menu key does.
+    if ((keyFlags & flag::kRepeat) != 0) return false;
+    return (keyFlags & flag::kRelease) == 0 || ShowSelectedTrackMenu(*root);
+  }
   if ((keyFlags & flag::kRelease) != 0) return false;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
@@ -141,6 +165,20 @@ bool MixerStripPanel::OnKey(int virtualKey, int keyFlags) {
     ObjectRef track;
     track.Set(root);
     EditTrackProperties(track, -1);
+    return true;
+  }
+  const int modifiers = keyFlags & flag::kModifiers;
+  if (virtualKey == key::kC && modifiers == flag::kCtrl) {
+    // The track menu's command takes the lock itself.
+    if (view_ == nullptr) return false;
+    ObjectRef track;
+    track.Set(root);
+    TrackMenu::Execute(*view_, kCopyTracksCommand, track);
+    return true;
+  }
+  if (virtualKey == key::kE && modifiers == 0) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    TogglePluginEditor(hold, *root);
     return true;
   }
   return RunTrackCommand(virtualKey, keyFlags, *root);

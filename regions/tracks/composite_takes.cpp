@@ -42,6 +42,9 @@ void CollectTakeEvents(LockToken& /*token*/, const SourceEvent& composite, std::
   if (track == nullptr || !track->IsCompositeTrack() || source == nullptr) return;
   const SequenceKind kind = KindOf(source);
   const std::int64_t start = composite.position;
+  // The takes lie on the composite track's own children, where recording
+  // puts them. A composite track never hosts an effect chain, so none of
+  // its children is the lane of another track and each is read as it is.
   for (const Track* child = track->FirstChild(); child != nullptr; child = track->NextChild(child)) {
     if (child->IsParameterTrack()) continue;
     for (Event* e = child->FirstEvent(); e != nullptr && e->position <= start; e = child->events.Next(e)) {

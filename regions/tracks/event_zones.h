@@ -175,6 +175,9 @@ class LabelZone : public EventZone {
   void PaintContent(Painter& painter, LockToken& token, const Rect& clip) override;
   void PaintFrame(Painter& painter, std::int32_t sides, const Rect& clip) override;
 
+ private:
+  // A parameter label's value below its header and, with room, its knob.
+  void PaintValueKnob(Painter& painter, ColorValue ink, const Rect& clip);
 };
 
 class ParameterLabelZone final : public LabelZone {

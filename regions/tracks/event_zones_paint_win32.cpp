@@ -7,15 +7,20 @@
 #include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
 #include "editor/view/region.h"
+#include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
+#include "gui/controls/color_setup.h"
+#include "gui/knobs/control_image.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
 #include "gui/skin/skin_bitmaps.h"
+#include "model/devices/parameter.h"
 #include "model/events/event.h"
 #include "model/objects/object_type.h"
 #include "model/sequences/sequence.h"
 #include "model/sounds/sound.h"
 #include "regions/tracks/event_zones.h"
+#include "regions/tracks/label_knob.h"
 
 namespace {
 
@@ -211,12 +216,31 @@ void LabelZone::PaintContent(Painter& painter, LockToken& /*token*/, const Rect&
     const int width = painter.TextWidth(text.data(), text.size());
     PaintMark(painter, ProgramSkin().mutedIcon, rect.x + width + 8, {rect.x, rect.y, rect.width, headerHeight}, clip);
   }
-  if (Kind() != EventZoneKind::kParameterLabel || rect.height < headerHeight + 4) return;
+  if (Kind() == EventZoneKind::kParameterLabel) PaintValueKnob(painter, ink, clip);
+}
+
+void LabelZone::PaintValueKnob(Painter& painter, ColorValue ink, const Rect& clip) {
+  const Parameter* parameter = KnobParameter(*event_);
+  if (parameter == nullptr || rect.height < headerHeight + 4) return;
+  const std::int32_t stored = static_cast<const ParamEvent&>(*event_).value;
   wchar_t value[16];
-  const int length = FormatDecimal(static_cast<const ParamEvent&>(*event_).value, value);
-  const Rect column{rect.x, rect.y + headerHeight + 2, kLabelColumnWidth, rect.height - headerHeight - 2};
+  const int length = FormatDecimal(stored - parameter->GetZeroOffset(), value);
+  const std::optional<LabelKnob> place = LabelKnobOf(rect, LabelKnobBandTop());
+  // With a knob the value takes the line above it, else the whole column.
+  const int top = rect.y + headerHeight + 2;
+  const int line = painter.TextExtent(value, static_cast<std::size_t>(std::max(length, 0))).height;
+  const Rect column{rect.x, top, kLabelColumnWidth, place ? line : rect.Bottom() - top};
+  painter.SetColor(ink);
   painter.DrawText(column, clip, kTextCenterHorizontally | kTextCenterVertically, value,
                    static_cast<std::size_t>(std::max(length, 0)));
+  if (!place) return;
+  ControlImage knob;
+  knob.SetRange(*parameter, stored);
+  knob.origin = std::clamp(parameter->GetZeroOffset(), knob.minimum, knob.maximum);
+  knob.SetSize(place->center, place->radius);
+  const ColorSetup& colors = TimelineColors();
+  knob.color = colors.shadeSets[ColorSetup::kPanelShades][1];
+  knob.DrawFrame(painter, stored, clip, colors);
 }
 
 void LabelZone::PaintFrame(Painter& painter, std::int32_t /*sides*/, const Rect& clip) {

@@ -28,6 +28,7 @@
 #include "editor/view/timeline_region.h"
 #include "regions/tracks/event_zones.h"
 #include "regions/tracks/hover_parts.h"
+#include "regions/tracks/label_knob.h"
 #include "model/events/sound_event_fade.h"
 #include "regions/tracks/tracks_mouse_edit.h"
 
@@ -52,15 +53,6 @@ std::optional<SequenceKind> PencilEventKind(const Track& track) noexcept;
 // A sound event's gain after a gain drag from pressY to y: 0.1 dB a pixel
 // up, within -48..+12 dB (hundredths of a decibel).
 int GainForDrag(int startGain, int pressY, int y) noexcept;
-
-// Where a parameter label shows its value knob: the label's rectangle and
-// header height give the centre and the radius class; none on a label too
-// low for one.
-struct LabelKnob {
-  Point center;
-  int radius = 0;
-};
-std::optional<LabelKnob> LabelKnobOf(const Rect& label, int headerHeight) noexcept;
 
 class TracksRegion final : public TimelineRegion {
  public:

@@ -10,37 +10,12 @@
 #include "model/devices/parameter.h"
 #include "model/events/event.h"
 #include "model/sequences/undo_history.h"
+#include "regions/tracks/label_knob.h"
 #include "regions/tracks/tracks_region.h"
-
-namespace {
-
-// The label needs this much height below its header for a knob.
-constexpr int kKnobRoom = 18;
-constexpr int kMinKnobSize = 5;
-constexpr int kMaxKnobSize = 20;
-// The knob's centre from the label's left edge.
-constexpr int kKnobOffset = 24;
-
-const Parameter* KnobParameter(const Event& event) {
-  if (!event.IsParam()) return nullptr;
-  const auto* parameter = dynamic_cast<const Parameter*>(static_cast<const ParamEvent&>(event).parameter.Get());
-  return parameter != nullptr && parameter->IsStepped() ? parameter : nullptr;
-}
-
-}  // namespace
-
-std::optional<LabelKnob> LabelKnobOf(const Rect& label, int headerHeight) noexcept {
-  const int below = label.height - headerHeight;
-  if (below < kKnobRoom) return std::nullopt;
-  const int size = std::min(below / 2 - 4, kMaxKnobSize);
-  if (size < kMinKnobSize) return std::nullopt;
-  const int radius = ControlImage::kRadiusClasses[static_cast<std::size_t>(ControlImage::SizeClassOf(size))];
-  return LabelKnob{{label.x + kKnobOffset, label.y + headerHeight + below / 2}, radius};
-}
 
 bool TracksRegion::PressKnob(EventZone& zone, WidgetEvent& event) {
   if (zone.Kind() != EventZoneKind::kParameterLabel || zone.GetEvent() == nullptr) return false;
-  const std::optional<LabelKnob> knob = LabelKnobOf(zone.rect, zone.headerHeight);
+  const std::optional<LabelKnob> knob = LabelKnobOf(zone.rect, LabelKnobBandTop());
   if (!knob) return false;
   const std::int64_t dx = event.x - knob->center.x, dy = event.y - knob->center.y;
   if (dx * dx + dy * dy > std::int64_t(knob->radius) * knob->radius) return false;

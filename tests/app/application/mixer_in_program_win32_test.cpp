@@ -7,7 +7,10 @@
 // drag back. The options button's menu hides the strips' effect chains and
 // the "Fx" toggle shows them again. Wheel notches over the zoom slider
 // narrow the strips, Ctrl+Alt+wheel over the strips widens them, and a
-// double click on the pane's title bar minimizes it.
+// double click on the pane's title bar minimizes it. On a selected strip B
+// gives the track's chain a bounce track and the menu key opens its track
+// menu; right of the strips a right click offers the add-track menu and a
+// double click adds a track.
 
 #include <windows.h>
 
@@ -168,6 +171,83 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(title) + L" sleep 0.4 click --repeat 2 --delay 120 1"));
   Sleep(1500);
   ExpectShotWithin(window, kMinimizedMixer, "mixer_minimized");
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// Tone's name row, and a place of the panel right of the strips.
+constexpr POINT kToneName{226, 512};
+constexpr POINT kRightOfTheStrips{800, 650};
+
+bool WaitForMenu(DWORD processId, bool shown) {
+  return WaitUntil([&] { return (ShownPopupMenu(processId) != nullptr) == shown; }, 10000);
+}
+
+TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_mixer.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring projectPath = WriteToneProjectNamed(L"Mixer Keys");
+  ASSERT_FALSE(projectPath.empty());
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "mixer_panel_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+  ASSERT_TRUE(OpenViewMenu(id, window)) << "Alt+V opens the View menu";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMixerProfile));
+  ASSERT_TRUE(WaitForMenu(id, false));
+  Sleep(2000);
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips");
+  const int before = ProbedTrackCount(ProbeTracks(probeProgram, projectPath));
+  ASSERT_GT(before, 0);
+
+  // A click selects Tone's strip; B gives its chain a bounce track.
+  POINT name = kToneName;
+  ClientToScreen(window, &name);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(name) + L" sleep 0.4 click 1 sleep 0.5"));
+  ASSERT_TRUE(PressKeys(window, L"b"));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  std::string tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_NE(tracks.find("\"Bounce\""), std::string::npos) << tracks;
+  EXPECT_EQ(ProbedTrackCount(tracks), before + 1) << tracks;
+
+  // The menu key opens the selected strip's track menu when it comes up.
+  ASSERT_TRUE(PressKeys(window, L"Menu"));
+  ASSERT_TRUE(WaitForMenu(id, true)) << "the track menu opens";
+  Sleep(500);
+  ExpectMenuShot(id, "mixer_panel_track_menu");
+  ASSERT_TRUE(Xdotool(L"key Escape"));
+  ASSERT_TRUE(WaitForMenu(id, false));
+
+  // Right of the strips a right click offers the add-track menu, and a
+  // double click adds a track.
+  POINT empty = kRightOfTheStrips;
+  ClientToScreen(window, &empty);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(empty) + L" sleep 0.4 click 3"));
+  ASSERT_TRUE(WaitForMenu(id, true)) << "the add-track menu opens";
+  Sleep(500);
+  ExpectMenuShot(id, "mixer_panel_add_track_menu");
+  ASSERT_TRUE(Xdotool(L"key Escape"));
+  ASSERT_TRUE(WaitForMenu(id, false));
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(empty) + L" sleep 0.4 click --repeat 2 --delay 120 1"));
+  ASSERT_NE(WaitForProcessWindowTitled(id, L"Track Properties"), nullptr)
+      << "a new track is confirmed in its properties first";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return FindProcessWindow(id, nullptr, L"Track Properties") == nullptr; }, 10000));
+  Sleep(500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_EQ(ProbedTrackCount(tracks), before + 2) << tracks;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);

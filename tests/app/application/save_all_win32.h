@@ -34,6 +34,13 @@ inline std::string ProbeTracks(const std::wstring& probe, const std::wstring& pr
   return RunProbe(probe, L"project tracks \"" + project + L"\"");
 }
 
+// How many tracks ProbeTracks printed.
+inline int ProbedTrackCount(const std::string& tracks) {
+  int count = 0;
+  for (std::size_t at = 0; (at = tracks.find("\n  track ", at)) != std::string::npos; at += 9) ++count;
+  return count;
+}
+
 // The gain of the named track in what ProbeTracks printed (hundredths of a
 // decibel, 0 when probe names none).
 inline int ProbedTrackGain(const std::string& tracks, const std::string& name) {

@@ -33,13 +33,6 @@ constexpr POINT kToneHeader{70, 361};
 // prefix left in the setup).
 constexpr Rect kTracksPaneArea{0, 215, 1130, 470};
 
-// How many tracks `probe project tracks` lists.
-int TrackCount(const std::wstring& probe, const std::wstring& project) {
-  const std::string tracks = ProbeTracks(probe, project);
-  static const std::regex track("level \\d+");
-  return static_cast<int>(std::distance(std::sregex_iterator(tracks.begin(), tracks.end(), track), std::sregex_iterator()));
-}
-
 // Below the tone project's two rows in the header column, the middle of
 // the third row's name band (below it the rack) and the upper half of
 // Tone's row.
@@ -79,7 +72,7 @@ TEST(TracksHeaderDragInProgram, ADoubleClickBelowTheRowsAddsATrackAndItsHeaderDr
                         10000));
   Sleep(500);
   ASSERT_TRUE(SaveAll(window, projectPath));
-  EXPECT_EQ(TrackCount(probe, projectPath), 3) << ProbeTracks(probe, projectPath);
+  EXPECT_EQ(ProbedTrackCount(ProbeTracks(probe, projectPath)), 3) << ProbeTracks(probe, projectPath);
   EXPECT_EQ(SecondTrackName(probe, projectPath), "Tone");
 
   // The new track (after Tone under Out) dragged by its header into the

@@ -126,9 +126,12 @@ TEST(TracksMouseInProgram, ADoubleClickOnASequencesBoxOpensItsNotesEditor) {
   }
 }
 
-// The "Volume" value 90 on the demo's first row (Keys): its label's knob
-// centre, below the label's name.
-constexpr POINT kVolumeKnob{494, 278};
+// The "Volume" value 90 on the demo's first row (Keys), below the label's
+// name, and its knob once the rows are zoomed taller.
+constexpr POINT kVolumeValue{494, 278};
+constexpr POINT kVolumeKnob{494, 282};
+// That label with its name, value and knob.
+constexpr Rect kVolumeLabelArea{kVolumeValue.x - 30, kVolumeValue.y - 72, 70, 110};
 
 // The value of the first parameter event at the position that `probe
 // project events` prints; -1 without one.
@@ -153,6 +156,15 @@ TEST(TracksKnobInProgram, ADragUpFromAVolumeLabelsKnobTurnsItsValueAsOneStep) {
   PROCESS_INFORMATION process{};
   HWND window = StartWithProjectOpen(process, projectPath, "tracks_mouse_knob_window");
   ASSERT_NE(window, nullptr) << "the program opens the editor demo";
+  // The demo's rows are too low for a knob below the value: three notches
+  // of Ctrl+Shift+wheel make them taller, the row under the pointer
+  // keeping its place.
+  POINT label = kVolumeValue;
+  ClientToScreen(window, &label);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(label) +
+                      L" sleep 0.5 keydown ctrl keydown shift click --repeat 3 --delay 200 4 keyup shift keyup ctrl"));
+  Sleep(1500);
+  const std::vector<std::uint8_t> before = ExpectShotMatches(window, kVolumeLabelArea, "tracks_knob_label_90");
   POINT from = kVolumeKnob;
   ClientToScreen(window, &from);
   // Half a step a pixel up: 20 pixels raise the value by 10.
@@ -162,6 +174,7 @@ TEST(TracksKnobInProgram, ADragUpFromAVolumeLabelsKnobTurnsItsValueAsOneStep) {
   Sleep(1500);
   ASSERT_TRUE(SaveAll(window, projectPath));
   EXPECT_EQ(ParameterValueAt(probe, projectPath, kValuePosition), 100);
+  EXPECT_NE(ExpectShotMatches(window, kVolumeLabelArea, "tracks_knob_label_100"), before) << "the knob turned";
 
   SetForegroundWindow(window);
   ASSERT_TRUE(Xdotool(L"key ctrl+z"));

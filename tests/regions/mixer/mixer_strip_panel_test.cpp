@@ -169,6 +169,29 @@ TEST_F(MixerStripPanelTest, KeysMoveAlongTheStripsAndToggleTheFocusTrack) {
   EXPECT_EQ(arrangement->GetTrackCount(), 3);
 }
 
+TEST_F(MixerStripPanelTest, BBouncesTheFocusChainAndTheMenuKeysNeedAnEditor) {
+  constexpr int kApps = 0x5D, kB = 0x42, kC = 0x43, kE = 0x45, kRelease = 0x20;
+  const std::vector<Track*> t = AddLevels({0, 0});
+  Rebuild();
+  arrangement->SetFocusTrack(token, t[1]);
+  Layout();
+  // E on a track without a plug-in opens nothing, but the key is taken.
+  EXPECT_TRUE(panel.OnKey(kE, 0));
+  EXPECT_FALSE(panel.OnKey(kE, kCtrl));
+  EXPECT_EQ(arrangement->GetTrackCount(), 2);
+  // B makes the chain's bounce track, as one step of the history.
+  EXPECT_FALSE(panel.OnKey(kB, kRepeat));
+  EXPECT_TRUE(panel.OnKey(kB, 0));
+  ASSERT_EQ(arrangement->GetTrackCount(), 3);
+  EXPECT_NE(t[1]->FindBounceTrack(), nullptr);
+  ASSERT_TRUE(arrangement->History().Undo());
+  EXPECT_EQ(arrangement->GetTrackCount(), 2);
+  // The copy and the track menu belong to an editor; the panel has none.
+  EXPECT_FALSE(panel.OnKey(kC, kCtrl));
+  EXPECT_TRUE(panel.OnKey(kApps, 0)) << "the press is taken, the menu waits for the release";
+  EXPECT_FALSE(panel.OnKey(kApps, kRelease));
+}
+
 TEST_F(MixerStripPanelTest, OnlyOnePanelHoldsATrackValueAtATime) {
   const std::vector<Track*> t = AddLevels({0});
   Rebuild();

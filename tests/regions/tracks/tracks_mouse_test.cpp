@@ -395,17 +395,17 @@ TEST_F(SoundBoxTest, FadeHandlesDragTheFadesWhichStopAtTheEventsStartAndAtEachOt
   EXPECT_EQ(Steps(), 4);
 }
 
-TEST(LabelKnobTest, TheKnobNeedsRoomBelowTheHeaderAndTakesTheLargestRadiusClassThatFits) {
+TEST(LabelKnobTest, TheKnobNeedsRoomBelowTheValueLineAndTakesTheLargestRadiusClassThatFits) {
   struct Case {
-    int height, header;
+    int height, bandTop;
     bool knob;
     int radius, centreY;
   };
-  // (height - header) / 2 - 4 is the size, at most 20; below 18 pixels
+  // (height - band top) / 2 - 4 is the size, at most 20; below 18 pixels
   // of room, or a size below 5, there is none.
   for (const Case& c : {Case{49, 32, false, 0, 0}, Case{50, 32, true, 6, 41}, Case{60, 32, true, 10, 46},
                         Case{80, 32, true, 20, 56}, Case{200, 32, true, 20, 116}}) {
-    const std::optional<LabelKnob> knob = LabelKnobOf({100, 0, 49, c.height}, c.header);
+    const std::optional<LabelKnob> knob = LabelKnobOf({100, 0, 49, c.height}, c.bandTop);
     ASSERT_EQ(knob.has_value(), c.knob) << c.height;
     if (!knob) continue;
     EXPECT_EQ(knob->radius, c.radius) << c.height;
@@ -439,7 +439,7 @@ class KnobTest : public TracksMouseTest {
   Point KnobCentre() {
     const auto& zones = Pane().Rows()[0]->zones;
     if (zones.empty()) return {-1, -1};
-    const std::optional<LabelKnob> knob = LabelKnobOf(zones[0]->rect, zones[0]->headerHeight);
+    const std::optional<LabelKnob> knob = LabelKnobOf(zones[0]->rect, LabelKnobBandTop());
     return knob ? knob->center : Point{-1, -1};
   }
 
