@@ -136,7 +136,7 @@ TEST_F(CurvePaneTest, TheSelectionMovesOnReleaseAndCtrlThereLeavesCopies) {
   // One beat later and ten rows up (a tenth of full scale).
   const std::int64_t tenth = std::int64_t{kFullCurveValue} / 10;
   // Positions to a column: the move goes by whole columns.
-  const auto near = [&](std::vector<double> beats) {
+  const auto atBeats = [&](std::vector<double> beats) {
     const std::vector<std::int64_t> positions = Positions();
     if (positions.size() != beats.size()) return false;
     for (std::size_t i = 0; i < beats.size(); ++i)
@@ -145,7 +145,7 @@ TEST_F(CurvePaneTest, TheSelectionMovesOnReleaseAndCtrlThereLeavesCopies) {
   };
   Drag({X(2), kCurveHalfRow}, {X(3), kCurveHalfRow - 10});
   EXPECT_EQ(Steps(), before + 1);
-  EXPECT_TRUE(near({3, 5, 6}));
+  EXPECT_TRUE(atBeats({3, 5, 6}));
   EXPECT_NEAR(double(Points()[0]->value), double(kCurveHalf + tenth), 2);
   EXPECT_NEAR(double(Points()[1]->value), double(0x20000000 + tenth), 2);
   ASSERT_TRUE(curve->History().Undo());
@@ -153,7 +153,7 @@ TEST_F(CurvePaneTest, TheSelectionMovesOnReleaseAndCtrlThereLeavesCopies) {
   // Ctrl at the release: the dragged points stay, selected copies come in.
   Drag({X(2), kCurveHalfRow}, {X(3), kCurveHalfRow}, 0, kEventCtrl);
   EXPECT_EQ(Steps(), before + 1);
-  EXPECT_TRUE(near({2, 3, 4, 5, 6}));
+  EXPECT_TRUE(atBeats({2, 3, 4, 5, 6}));
   EXPECT_EQ(Selection(), (std::vector<bool>{false, true, false, true, false}));
   // A move beyond full scale stops where the top point reaches it.
   ASSERT_TRUE(curve->History().Undo());
