@@ -58,3 +58,26 @@ std::int64_t PercentDivisionValue(int k, int divisions) noexcept {
 }
 
 int PercentLabel(std::int64_t value) noexcept { return static_cast<int>(std::llabs(value) * 201 / kFullSize); }
+
+SpeakerDiagram PlaceSpeakerDiagram(int leftPaneWidth, int laneHeight, int labelWidth, int buttonSize, int margin,
+                                   std::uint32_t speaker) noexcept {
+  SpeakerDiagram diagram;
+  if (leftPaneWidth > 2 * margin + labelWidth + 48)
+    diagram.box = {2 * margin + labelWidth, (laneHeight - kSpeakerDiagramHeight) / 2, kSpeakerDiagramWidth,
+                   kSpeakerDiagramHeight};
+  else
+    diagram.box = {margin + (labelWidth - kSpeakerDiagramWidth) / 2, margin + (laneHeight - buttonSize) / 2 + buttonSize,
+                   kSpeakerDiagramWidth, kSpeakerDiagramHeight};
+  // The dot's corner in the box by speaker bit: FL, FR, FC, LFE, BL, BR,
+  // FLC, FRC, BC, SL, SR.
+  struct Place {
+    std::uint32_t speaker;
+    int x, y;
+  };
+  static constexpr Place kPlaces[] = {{1u << 0, 0, 0},  {1u << 1, 12, 0}, {1u << 2, 6, 0},  {1u << 4, 0, 10},
+                                      {1u << 5, 12, 10}, {1u << 6, 3, 0},  {1u << 7, 9, 0},  {1u << 8, 6, 10},
+                                      {1u << 9, 0, 5},   {1u << 10, 12, 5}};
+  for (const Place& place : kPlaces)
+    if (place.speaker == speaker) diagram.dot = {diagram.box.x + place.x, diagram.box.y + place.y, 6, 6};
+  return diagram;
+}

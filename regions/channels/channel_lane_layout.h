@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "gui/geometry/rect.h"
+
 inline constexpr int kLaneMinHeight = 11;
 inline constexpr int kLaneGap = 3;
 inline constexpr int kLaneWeightDefault = 1000;
@@ -34,3 +36,18 @@ int PercentDivisions(std::int64_t top, std::int64_t bottom, int laneHeight, doub
 // The value of division k of l, and its label (percent of full scale).
 std::int64_t PercentDivisionValue(int k, int divisions) noexcept;
 int PercentLabel(std::int64_t value) noexcept;
+
+// A lane's speaker diagram: an 18x16 box right of the label when the left
+// pane is wider than the label, its margins and 48 pixels, else below the
+// label; the 6x6 dot marks the speaker's place (front left, centre and
+// right on the top row, the sides in the middle, the back on the bottom).
+// The dot is empty for a speaker without a place (the bass channel, the
+// top speakers).
+struct SpeakerDiagram {
+  Rect box;
+  Rect dot;
+};
+inline constexpr int kSpeakerDiagramWidth = 18;
+inline constexpr int kSpeakerDiagramHeight = 16;
+SpeakerDiagram PlaceSpeakerDiagram(int leftPaneWidth, int laneHeight, int labelWidth, int buttonSize, int margin,
+                                   std::uint32_t speaker) noexcept;

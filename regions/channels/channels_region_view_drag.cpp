@@ -11,13 +11,12 @@
 #include "gui/skin/cursor_table.h"
 #include "model/sounds/sound.h"
 #include "regions/channels/channel_lane.h"
+#include "regions/channels/channel_lane_layout.h"
 #include "regions/channels/channels_region.h"
 
 namespace {
 
-constexpr int kMinWeight = 1000;
-constexpr int kMaxWeight = 1000000;
-// Twenty pixels double or halve what a zoom drag sizes.
+// Twenty pixels double or halve the values a zoom drag sizes.
 constexpr double kPixelsPerDoubling = 20.0;
 
 }  // namespace
@@ -50,8 +49,7 @@ void ChannelsRegion::OnViewDrag(Point point) {
     return;
   }
   if (viewDrag_.inLeftPane) {
-    const double weight = viewDrag_.weight * std::exp2(-dy / kPixelsPerDoubling);
-    const int clamped = static_cast<int>(std::clamp(weight, double(kMinWeight), double(kMaxWeight)));
+    const int clamped = DraggedLaneWeight(viewDrag_.weight, dy);
     if (clamped != lane.weight) {
       lane.weight = clamped;
       rebuildCallback.Post();
@@ -69,7 +67,7 @@ void ChannelsRegion::CancelViewDrag() {
   if (viewDrag_.lane >= 0 && viewDrag_.lane < LaneCount()) {
     ChannelLane& lane = Lane(viewDrag_.lane);
     if (viewDrag_.inLeftPane && lane.weight != viewDrag_.weight) {
-      lane.weight = std::clamp(viewDrag_.weight, kMinWeight, kMaxWeight);
+      lane.weight = std::clamp(viewDrag_.weight, kLaneWeightMin, kLaneWeightMax);
       rebuildCallback.Post();
     }
   }

@@ -42,6 +42,28 @@ TEST(ChannelLanes, PercentScaleDivisionsAtTheFullRange) {
   EXPECT_EQ(PercentLabel(PercentDivisionValue(1, 2)), 0);
 }
 
+TEST(ChannelLanes, TheSpeakerDiagramSitsBesideOrBelowTheLabelWithTheSpeakersDot) {
+  // Label 30 wide, buttons 21, margins 5: beside it from a left pane wider
+  // than 10 + 30 + 48 = 88.
+  struct Case {
+    int leftPane;
+    std::uint32_t speaker;
+    Rect box;
+    Rect dot;
+  } cases[] = {
+      {100, 1u << 0, {40, 17, 18, 16}, {40, 17, 6, 6}},   // front left, top left
+      {100, 1u << 10, {40, 17, 18, 16}, {52, 22, 6, 6}},  // side right
+      {100, 1u << 8, {40, 17, 18, 16}, {46, 27, 6, 6}},   // back centre
+      {100, 1u << 3, {40, 17, 18, 16}, {}},               // the bass channel has no place
+      {88, 1u << 1, {11, 40, 18, 16}, {23, 40, 6, 6}},    // below the label: front right
+  };
+  for (const Case& c : cases) {
+    const SpeakerDiagram diagram = PlaceSpeakerDiagram(c.leftPane, 50, 30, 21, 5, c.speaker);
+    EXPECT_EQ(diagram.box, c.box) << c.leftPane << " " << c.speaker;
+    EXPECT_EQ(diagram.dot, c.dot) << c.leftPane << " " << c.speaker;
+  }
+}
+
 TEST(ChannelValues, MinimumRangeKeepsSixtyFourSteps) {
   const std::pair<int, std::int64_t> cases[] = {
       {16, k2_32 >> 10}, {24, k2_32 >> 18}, {8, k2_32 >> 2}, {6, k2_32}, {5, k2_32}, {-32, k2_32 >> 26}, {32, k2_32 >> 26}};

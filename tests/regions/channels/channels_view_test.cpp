@@ -129,4 +129,20 @@ TEST_F(ChannelsViewTest, LeftAndRightStepBetweenTheUnselectedMarkersFromTheFocus
   EXPECT_EQ(selected(), (std::vector<bool>{true, false, false, false}));
 }
 
+TEST_F(ChannelsViewTest, TheLanesOfASurroundSoundShowTheirSpeakerInTheDiagram) {
+  Show(ChannelLayout((6u << 24) | 0x3Fu), 300);  // FL FR FC LFE BL BR
+  SpeakerDiagram diagram;
+  ASSERT_EQ(Pane().LaneCount(), 6);
+  ASSERT_TRUE(Pane().Lane(0).LabelShown());
+  EXPECT_EQ(Pane().Lane(0).LabelText(), L"FL");
+  ASSERT_TRUE(Pane().Lane(0).GetSpeakerDiagram(diagram));
+  EXPECT_EQ(diagram.dot.x, diagram.box.x) << "front left: the top left corner";
+  EXPECT_EQ(diagram.dot.y, diagram.box.y);
+  ASSERT_TRUE(Pane().Lane(3).GetSpeakerDiagram(diagram));
+  EXPECT_EQ(diagram.dot.width, 0) << "the bass channel has no place";
+  ASSERT_TRUE(Pane().Lane(5).GetSpeakerDiagram(diagram));
+  EXPECT_EQ(diagram.dot.x - diagram.box.x, 12) << "back right";
+  EXPECT_EQ(diagram.dot.y - diagram.box.y, 10);
+}
+
 }  // namespace
