@@ -43,10 +43,22 @@ int DraggedLaneWeight(int weightAtPress, int dy) noexcept {
   return static_cast<int>(std::clamp(weight, double(kLaneWeightMin), double(kLaneWeightMax)));
 }
 
+std::int64_t PercentScaleRow(std::int64_t value, std::int64_t top, std::int64_t bottom, int laneHeight) noexcept {
+  const std::int64_t size = top - bottom + 1;
+  // Inside the range exactly the waveform's rows.
+  if (size == kFullSize || (value <= top && value >= bottom)) return WaveRowOfValue(value, top, bottom, laneHeight);
+  const std::int64_t h = laneHeight;
+  const std::int64_t distance = top - value;  // within 2^33: no overflow times a lane's height
+  const std::int64_t scaled = size < h ? distance * (h - 1) : distance * h;
+  const std::int64_t divisor = size < h ? std::max<std::int64_t>(size - 1, 1) : size;
+  // Floor division, so rows above the lane count down from -1.
+  return scaled >= 0 ? scaled / divisor : -((-scaled + divisor - 1) / divisor);
+}
+
 int PercentDivisions(std::int64_t top, std::int64_t bottom, int laneHeight, double displayScale) noexcept {
   for (int l : {2, 4, 8, 10, 20, 40, 100, 200}) {
-    const std::int64_t first = WaveRowOfValue(AsInt32(kFullSize / l), top, bottom, laneHeight);
-    const std::int64_t second = WaveRowOfValue(AsInt32(2 * kFullSize / l), top, bottom, laneHeight);
+    const std::int64_t first = PercentScaleRow(AsInt32(kFullSize / l), top, bottom, laneHeight);
+    const std::int64_t second = PercentScaleRow(AsInt32(2 * kFullSize / l), top, bottom, laneHeight);
     const auto inRows = [](std::int64_t y) { return y >= -32768 && y <= 32767; };
     if (inRows(first) && inRows(second) && double(std::llabs(second - first)) < 50 * displayScale) return l;
   }

@@ -29,6 +29,10 @@ std::vector<LaneSpan> LayOutLanes(std::span<const int> weights, int regionHeight
 // A lane weight times 2^(-dy/20), kept within the weight limits.
 int DraggedLaneWeight(int weightAtPress, int dy) noexcept;
 
+// The row of a value on a lane's percent scale: the waveform's mapping
+// without its clamping, so values beyond the shown range lie beyond the
+// lane.
+std::int64_t PercentScaleRow(std::int64_t value, std::int64_t top, std::int64_t bottom, int laneHeight) noexcept;
 // The division count of the percent scale: the first of 2, 4, 8, 10, 20, 40,
 // 100, 200 whose first two divisions lie within 16-bit rows and less than
 // 50 x scale rows apart; 200 when none does.

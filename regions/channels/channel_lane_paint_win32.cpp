@@ -87,7 +87,7 @@ void ChannelLane::PaintScale(Painter& painter, const Rect& clip) {
   const ColorValue tick = ResolveThemeColor(ThemeColorRef(0));
   for (int k = 1; k < divisions; ++k) {
     const std::int64_t value = PercentDivisionValue(k, divisions);
-    const auto y = static_cast<int>(this->painter.RowOfValue(value));
+    const auto y = static_cast<int>(PercentScaleRow(value, range.top, range.bottom, h));
     if (y < -kLabelHeight || y > h + kLabelHeight) continue;
     for (int i = 0; i < 4; ++i)
       painter.FillSolidRect({left - 4 + i, y, 1, 1}, AdjustColorLightness(tick, kTickLightness[i]), clip);

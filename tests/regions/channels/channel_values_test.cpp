@@ -27,6 +27,17 @@ TEST(ChannelLanes, CountAndHeightsShareTheSpareRowsByWeight) {
   EXPECT_EQ(DraggedLaneWeight(1000, 40), kLaneWeightMin);
 }
 
+TEST(ChannelLanes, AZoomedScaleCountsItsDivisionsAndRowsBeyondTheShownValues) {
+  // A quarter of full scale, 0 .. 2^30, over 330 rows: 2.5 % of 2^32 is 33
+  // rows, the first division under 50 rows apart.
+  const std::int64_t top = (std::int64_t(1) << 30) - 1;
+  EXPECT_EQ(PercentDivisions(top, 0, 330, 1.0), 40);
+  // Values outside the range lie beyond the lane, not on its edges.
+  EXPECT_GT(PercentScaleRow(-(std::int64_t(1) << 29), top, 0, 330), 329 + 100);
+  EXPECT_LT(PercentScaleRow(std::int64_t(1) << 31, top, 0, 330), -100);
+  EXPECT_EQ(PercentScaleRow(0, top, 0, 330), 329) << "the bottom value on the last row";
+}
+
 TEST(ChannelLanes, PercentScaleDivisionsAtTheFullRange) {
   struct Case {
     int height;
