@@ -12,6 +12,7 @@
 // under the exclusive one.
 
 #include <cstdint>
+#include <thread>
 
 #include "actions/curves/draw_curve_action.h"
 #include "actions/curves/event_set_actions.h"
@@ -139,6 +140,7 @@ class CurveRegion final : public ScalePane {
   // of the view inside it.
   void ScrollToShow(std::int64_t position);
 
+  std::thread::id guiThread_ = std::this_thread::get_id();
   CurveDrawMode drawMode_ = CurveDrawMode::kLine;
   CurvePress press_;
   LiveAction<MovePointEventAction> moveAction_;
