@@ -8,6 +8,7 @@
 
 #include "editor/view/edit_tools.h"
 #include "editor/view/editor_view.h"
+#include "editor/view/view_tool_cursor.h"
 #include "gui/skin/cursor_table.h"
 #include "model/sounds/sound.h"
 #include "regions/channels/channel_lane.h"
@@ -76,15 +77,7 @@ void ChannelsRegion::CancelViewDrag() {
   CancelDrag();
 }
 
-int ChannelsRegion::ViewDragCursor() const {
-  switch (viewDrag_.tool) {
-    case edit_tool::kSlide: return kCursorOpenHand;
-    case edit_tool::kZoomX: return kCursorZoomInOut;
-    case edit_tool::kZoomY: return kCursorZoomPlusBar;
-    case edit_tool::kZoomXY: return kCursorZoomPlusMinus;
-    default: return kCursorArrow;
-  }
-}
+int ChannelsRegion::ViewDragCursor() const { return ViewToolCursor(viewDrag_.tool); }
 
 int ChannelsRegion::LeftPaneCursor() const {
   // Only the tools that drag over the left pane show theirs there; zoom XY
