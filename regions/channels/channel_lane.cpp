@@ -27,6 +27,10 @@ SoundChannel* ChannelLane::Channel() const noexcept { return static_cast<SoundCh
 void ChannelLane::Layout(int leftPaneWidth, int buttonSize, int margin, bool stereo, bool mono) {
   const int width = stereo ? buttonSize : std::max(buttonSize, 30);
   const bool shown = stereo || (!mono && leftPaneWidth >= width + 2 * margin);
+  leftPaneWidth_ = leftPaneWidth;
+  buttonSize_ = buttonSize;
+  margin_ = margin;
+  multichannel_ = !stereo && !mono;
   label_.SetShown(shown);
   label_.SetRect({margin, (RectRef().height - buttonSize) / 2, width, buttonSize});
   const SoundChannel* channel = Channel();
@@ -37,6 +41,14 @@ void ChannelLane::Layout(int leftPaneWidth, int buttonSize, int margin, bool ste
   }
   const Rect wave{leftPaneWidth, 0, std::max(RectRef().width - leftPaneWidth, 0), RectRef().height};
   painter.SetRect(wave);
+}
+
+bool ChannelLane::GetSpeakerDiagram(SpeakerDiagram& diagram) const {
+  const SoundChannel* channel = Channel();
+  if (!multichannel_ || !label_.IsShown() || channel == nullptr || channel->Speaker() == 0) return false;
+  diagram = PlaceSpeakerDiagram(leftPaneWidth_, RectRef().height, label_.RectRef().width, buttonSize_, margin_,
+                                channel->Speaker());
+  return true;
 }
 
 void ChannelLane::ClickLabel(bool shift) {

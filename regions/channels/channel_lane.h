@@ -12,6 +12,7 @@
 #include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
 #include "gui/waveform/waveform_painter.h"
+#include "regions/channels/channel_lane_layout.h"
 #include "regions/tracks/editor_waveform_mapping.h"
 
 class ChannelsRegion;
@@ -37,6 +38,10 @@ class ChannelLane final : public Widget {
   // Clicks the label as the user would (Shift: only this channel).
   void ClickLabel(bool shift);
 
+  // The speaker diagram of a lane whose label shows and whose sound is
+  // neither mono nor stereo; false for the others.
+  bool GetSpeakerDiagram(SpeakerDiagram& diagram) const;
+
   void Paint(Painter& painter, const Rect& clip) override;
   bool HandleEvent(WidgetEvent& event) override;
 
@@ -46,8 +51,15 @@ class ChannelLane final : public Widget {
 
  private:
   void PaintScale(Painter& painter, const Rect& clip);
+  void PaintSpeakerDiagram(Painter& painter, const Rect& clip);
+  void PaintProfilingNote(Painter& painter, const SoundChannel& channel, const Rect& clip);
 
   ChannelsRegion& region_;
   ObjectRef channel_;
   ButtonControl label_;
+  // What the last layout was for.
+  int leftPaneWidth_ = 0;
+  int buttonSize_ = 0;
+  int margin_ = 0;
+  bool multichannel_ = false;
 };

@@ -9,11 +9,14 @@
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
 #include "gui/painter/painter.h"
+#include "core/messages/label_texts.h"
 #include "gui/shading/shading.h"
 #include "model/sounds/sound.h"
 #include "regions/channels/channel_lane.h"
 #include "regions/channels/channel_lane_layout.h"
 #include "regions/channels/channels_region.h"
+#include "samples/sample_block.h"
+#include "samples/sound_channel.h"
 
 namespace {
 
@@ -30,7 +33,10 @@ void ChannelLane::Paint(Painter& painter, const Rect& clip) {
   const SoundChannel* channel = Channel();
   if (sound == nullptr || channel == nullptr) return;
   const Rect wave = this->painter.GetRect();
-  if (clip.x < wave.x) PaintScale(painter, clip);
+  if (clip.x < wave.x) {
+    PaintScale(painter, clip);
+    PaintSpeakerDiagram(painter, clip);
+  }
   this->painter.color = TimelineColors().timelineText;
   const std::int32_t index = static_cast<std::int32_t>(
       std::find(sound->Channels().begin(), sound->Channels().end(), channel) - sound->Channels().begin());
@@ -41,6 +47,33 @@ void ChannelLane::Paint(Painter& painter, const Rect& clip) {
   if (!(bottom && region_.IsRecessBelow())) sides |= kShadeBottom;
   if (!(top && region_.IsRecessAbove())) sides |= kShadeTop;
   DrawSoftShadow(painter, sides, wave, clip);
+  PaintProfilingNote(painter, *channel, clip);
+}
+
+void ChannelLane::PaintSpeakerDiagram(Painter& painter, const Rect& clip) {
+  SpeakerDiagram diagram;
+  if (!GetSpeakerDiagram(diagram)) return;
+  // The box in the panel colour a shade darker, framed and dotted in the
+  // scale's text colour.
+  const ColorValue ink = ResolveThemeColor(ThemeColorRef(3));
+  painter.FillSolidRect(diagram.box, AdjustColorLightness(ResolveThemeColor(ThemeColorRef(1)), -15), clip);
+  const Rect& b = diagram.box;
+  painter.FillSolidRect({b.x, b.y, b.width, 1}, ink, clip);
+  painter.FillSolidRect({b.x, b.y + b.height - 1, b.width, 1}, ink, clip);
+  painter.FillSolidRect({b.x, b.y, 1, b.height}, ink, clip);
+  painter.FillSolidRect({b.x + b.width - 1, b.y, 1, b.height}, ink, clip);
+  if (diagram.dot.width > 0) painter.FillSolidRect(diagram.dot, ink, clip);
+}
+
+void ChannelLane::PaintProfilingNote(Painter& painter, const SoundChannel& channel, const Rect& clip) {
+  const SampleBlock* first = channel.FirstBlock();
+  if (first == nullptr || first->IsOverviewValid()) return;
+  const Rect wave = this->painter.GetRect();
+  const std::size_t length = std::size(kLabelProfilingWaveform) - 1;
+  painter.SelectFont(GetEditorViewServices().normalFont);
+  painter.SetColor(TimelineColors().timelineText);
+  painter.DrawText({wave.x + margin_, margin_, std::max(wave.width - margin_, 0), kLabelHeight + 4}, clip, 0,
+                   kLabelProfilingWaveform, length);
 }
 
 void ChannelLane::PaintScale(Painter& painter, const Rect& clip) {
@@ -54,7 +87,7 @@ void ChannelLane::PaintScale(Painter& painter, const Rect& clip) {
   const ColorValue tick = ResolveThemeColor(ThemeColorRef(0));
   for (int k = 1; k < divisions; ++k) {
     const std::int64_t value = PercentDivisionValue(k, divisions);
-    const auto y = static_cast<int>(this->painter.RowOfValue(value));
+    const auto y = static_cast<int>(PercentScaleRow(value, range.top, range.bottom, h));
     if (y < -kLabelHeight || y > h + kLabelHeight) continue;
     for (int i = 0; i < 4; ++i)
       painter.FillSolidRect({left - 4 + i, y, 1, 1}, AdjustColorLightness(tick, kTickLightness[i]), clip);

@@ -5,6 +5,7 @@
 #include "editor/profiles/channels_region_type.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/timeline_services.h"
+#include "gui/scrolling/scroll_bar.h"
 #include "model/devices/channel_layout.h"
 #include "model/sounds/sound.h"
 #include "regions/channels/channel_lane.h"
@@ -20,6 +21,10 @@ constexpr std::uint32_t kFrontLeftSpeaker = 1u << 0;
 ChannelsRegion::ChannelsRegion(ChannelsRegionType& descriptor) : TimelineRegion(descriptor) {
   id = kRegionId;
   sampleData_.SetPriority(Signal::kImmediate);
+  CreateVerticalScrollBar();
+  CreateZoomSlider();
+  if (ScrollBar* slider = ZoomSlider()) slider->SetRange(0, kZoomSteps + 1, 1, kZoomSteps);
+  UpdateValueScrollBar();
 }
 
 ChannelsRegion::~ChannelsRegion() {
@@ -116,7 +121,28 @@ void ChannelsRegion::UpdateLanes(LockToken& token) {
   sampleData_.DisconnectFromAll();
   connectedSound_ = count > 0 ? sound : nullptr;
   if (count > 0) sampleData_.ConnectTo(sound->DataChanged);
+  if (ScrollBar* slider = ZoomSlider()) slider->SetPosition(ZoomSliderPosition(range_.Size(), kZoomSteps, MinimumRange(token)));
   Invalidate({0, 0, right, height});
+}
+
+void ChannelsRegion::UpdateValueScrollBar() {
+  ScrollBarBase* bar = VerticalScrollBar();
+  if (bar == nullptr) return;
+  const std::int64_t size = range_.Size();
+  bar->SetRange(0, ChannelValueRange::kFullSize, std::min(size, ChannelValueRange::kFullSize),
+                ValueScrollPosition(range_));
+  bar->lineStep = std::max<std::int64_t>(size / 16, 1);
+}
+
+void ChannelsRegion::OnVerticalScroll() {
+  if (const ScrollBarBase* bar = VerticalScrollBar()) SetValueRange(ScrolledValueRange(range_, bar->Position()));
+}
+
+void ChannelsRegion::OnZoomSliderMoved() {
+  const ScrollBar* slider = ZoomSlider();
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  if (slider == nullptr || EditedSound(token) == nullptr) return;
+  SetValueRange(ZoomSliderRange(range_, static_cast<int>(slider->Position()), kZoomSteps, MinimumRange(token)));
 }
 
 std::int64_t ChannelsRegion::MinimumRange(LockToken& token) const {
@@ -128,6 +154,7 @@ void ChannelsRegion::SetValueRange(const ChannelValueRange& range) {
   const ChannelValueRange ordered{std::max(range.top, range.bottom), std::min(range.top, range.bottom)};
   if (ordered == range_) return;
   range_ = ordered;
+  UpdateValueScrollBar();
   rebuildCallback.Post();
 }
 

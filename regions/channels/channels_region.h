@@ -29,6 +29,8 @@ class ChannelsRegion final : public TimelineRegion {
  public:
   static constexpr std::int32_t kRegionId = 65686;
   static constexpr int kStrokeDrag = 16;
+  // The zoom slider's steps: 0 shows the minimum range, the last the full.
+  static constexpr int kZoomSteps = 100;
 
   explicit ChannelsRegion(ChannelsRegionType& descriptor);
   ~ChannelsRegion() override;
@@ -56,11 +58,19 @@ class ChannelsRegion final : public TimelineRegion {
   bool OnRightDown(WidgetEvent& event) override;
   void OnCaptureLost() override;
   bool OnWheel(WidgetEvent& event) override;
-  // Tab passes the focus on to the next pane (not in an embedded editor).
+  // Left and Right step from the focus marker to the nearest unselected
+  // marker before or after it and scroll it into view, Enter opens the
+  // focus marker's properties, Tab passes the focus on to the next pane
+  // (not in an embedded editor).
   bool OnKey(int virtualKey, int keyFlags) override;
   bool UpdateCursor(Point point) override;
   void ShowContextMenu(Point point) override;
 
+  // The value scroll bar scrolls the range (0 at the top value) and the
+  // zoom slider sizes it around its centre; a Ctrl+press on the slider
+  // resets the range.
+  void OnVerticalScroll() override;
+  void OnZoomSliderMoved() override;
   void ResetVerticalZoom() override;
   void ZoomInVertical() override;
   void ZoomOutVertical() override;
@@ -74,6 +84,7 @@ class ChannelsRegion final : public TimelineRegion {
   void OnSampleDataChanged();
   void RepaintPendingFrames();
   void UpdateLanes(LockToken& token);
+  void UpdateValueScrollBar();
   std::int64_t MinimumRange(LockToken& token) const;
   bool IsStrokeTool(int tool) const noexcept { return tool >= 3 && tool <= 5; }
   // The stroke's next point: a new action when the history moved on.
@@ -82,6 +93,18 @@ class ChannelsRegion final : public TimelineRegion {
   std::int32_t ValueAt(const ChannelLane& lane, int y) const;
   void ForgetStroke() noexcept;
   bool CancelStroke();
+  // The slide and zoom tools: the editor's time drag, and by where the
+  // press was the lane's weight (left pane) or the value range (time
+  // area) following the pointer's height; a cancel puts all back.
+  void BeginChannelsViewDrag(Point point, int tool, bool inLeftPane);
+  void OnViewDrag(Point point);
+  void CancelViewDrag();
+  int ViewDragCursor() const;
+  int LeftPaneCursor() const;
+  // The marker keys.
+  bool StepMarker(int direction);
+  // Opens the focus marker's properties; false when the focus is none.
+  bool EditFocusMarker();
 
   std::vector<std::unique_ptr<ChannelLane>> lanes_;
   ChannelValueRange range_;
@@ -93,6 +116,17 @@ class ChannelsRegion final : public TimelineRegion {
   std::int32_t strokeStamp_ = 0;
   std::int64_t lastFrame_ = 0;
   std::int32_t lastValue_ = 0;
+
+  // A view tool's drag: the tool, where it was pressed, the lane under the
+  // press (-1: none) and what a cancel restores.
+  struct ViewDrag {
+    int tool = 0;
+    bool inLeftPane = false;
+    int lane = -1;
+    int pressY = 0;
+    int weight = 0;
+    ChannelValueRange range;
+  } viewDrag_;
 
   // Changed samples noted off the GUI thread, repainted from it.
   std::atomic<std::int64_t> pendingFirst_{INT64_MAX};

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "actions/samples/edit_waveform_action.h"
+#include "editor/view/edit_tools.h"
 #include "editor/view/editor_view.h"
 #include "gui/skin/cursor_table.h"
 #include "gui/skin/skin_bitmaps.h"
@@ -65,8 +66,16 @@ bool ChannelsRegion::OnLeftDown(WidgetEvent& event) {
     BeginHeaderResize({event.x, event.y});
     return true;
   }
-  if (event.x < view->LeftPaneWidth()) return true;
   const int tool = view->EffectiveTool();
+  if (event.x < view->LeftPaneWidth()) {
+    if (tool == edit_tool::kSlide || tool == edit_tool::kZoomY || tool == edit_tool::kZoomXY)
+      BeginChannelsViewDrag({event.x, event.y}, tool, true);
+    return true;
+  }
+  if (IsViewTool(tool)) {
+    BeginChannelsViewDrag({event.x, event.y}, tool, false);
+    return true;
+  }
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Sound* sound = EditedSound(token);
   if (sound == nullptr) return false;
@@ -93,6 +102,10 @@ bool ChannelsRegion::OnLeftDown(WidgetEvent& event) {
 }
 
 bool ChannelsRegion::OnMouseMove(WidgetEvent& event) {
+  if (dragMode == kViewDrag) {
+    OnViewDrag({event.x, event.y});
+    return true;
+  }
   if (dragMode != kStrokeDrag) return TimelineRegion::OnMouseMove(event);
   if (strokeTool_ == kScalpel || strokeLane_ == nullptr) return true;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
@@ -103,6 +116,7 @@ bool ChannelsRegion::OnMouseMove(WidgetEvent& event) {
 
 bool ChannelsRegion::OnLeftUp(WidgetEvent& event) {
   if (dragMode == 0) return false;
+  if (dragMode == kViewDrag) OnViewDrag({event.x, event.y});
   if (dragMode == kStrokeDrag && strokeTool_ == kScalpel && strokeLane_ != nullptr) {
     // The scalpel draws one straight line from the press to the release.
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
@@ -123,7 +137,9 @@ bool ChannelsRegion::CancelStroke() {
 
 bool ChannelsRegion::OnRightDown(WidgetEvent& /*event*/) {
   if (dragMode == 0) return false;
-  if (dragMode == kStrokeDrag) {
+  if (dragMode == kViewDrag) {
+    CancelViewDrag();
+  } else if (dragMode == kStrokeDrag) {
     CancelStroke();
     EndDrag();
   } else {
@@ -135,13 +151,8 @@ bool ChannelsRegion::OnRightDown(WidgetEvent& /*event*/) {
 void ChannelsRegion::OnCaptureLost() {
   if (dragMode == 0 && strokeLane_ == nullptr) return;
   ForgetStroke();
+  viewDrag_ = {};
   EndDrag();
-}
-
-bool ChannelsRegion::OnKey(int virtualKey, int keyFlags) {
-  const EditorView* view = View();
-  if (view != nullptr && !view->IsEmbedded() && PassFocusOnTab(virtualKey, keyFlags)) return true;
-  return TimelineRegion::OnKey(virtualKey, keyFlags);
 }
 
 bool ChannelsRegion::OnWheel(WidgetEvent& event) {
@@ -162,11 +173,15 @@ bool ChannelsRegion::UpdateCursor(Point point) {
   const EditorView* view = View();
   if (view == nullptr) return false;
   int index = kCursorArrow;
-  if (dragMode == kHeaderResizeDrag || (dragMode == 0 && IsOnHeaderEdge(point)))
+  if (dragMode == kViewDrag)
+    index = ViewDragCursor();
+  else if (dragMode == kHeaderResizeDrag || (dragMode == 0 && IsOnHeaderEdge(point)))
     index = kCursorSizeLeftRight;
   else if (dragMode != 0)
     index = view->GetToolCursor();
-  else if (point.x >= view->LeftPaneWidth() && point.y >= 0 && point.y < RectRef().height)
+  else if (point.x < view->LeftPaneWidth())
+    index = LeftPaneCursor();
+  else if (point.y >= 0 && point.y < RectRef().height)
     index = view->EffectiveTool() <= 2 ? kCursorTextBeam : view->GetToolCursor();
   cursor = &ProgramSkin().cursors[std::size_t(index)];
   return true;

@@ -1,13 +1,16 @@
 #include "regions/curve/curve_region.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "editor/view/editor_view.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
+#include "model/events/event.h"
 #include "model/sequences/sequence.h"
 #include "model/tracks/track.h"
+#include "regions/curve/curve_point_span.h"
 #include "regions/curve/curve_scale.h"
 #include "regions/toolbar/pane_edit_menu.h"
 
@@ -113,8 +116,26 @@ bool CurveRegion::HandleEvent(WidgetEvent& event) {
 void CurveRegion::ShowContextMenu(Point point) { ShowPaneEditMenu(*this, point); }
 
 void CurveRegion::OnEventsChanged() {
-  // The writer holds the lock: only invalidate here.
-  repaintListener.Post();
+  // The writer holds the lock: only invalidate here, and off the GUI
+  // thread (a recording writes points) only post the repaint.
+  if (std::this_thread::get_id() != guiThread_) {
+    repaintListener.Post();
+    return;
+  }
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  const Sequence* curve = EditedCurve(token);
+  const Event* changed = curve != nullptr ? curve->GetChangeEvent() : nullptr;
+  const std::int32_t flags = curve != nullptr ? curve->GetChangeFlags() : 0;
+  if (changed == nullptr || changed->Kind() != EventKind::Point || (flags & change_flags::kBatchOpened) != 0) {
+    if ((flags & change_flags::kRemoved) != 0) press_.pressed = nullptr;
+    Invalidate(TimeArea());
+    return;
+  }
+  const PointRepaint span = PointRepaintSpan(*curve, *static_cast<const PointEvent*>(changed), flags, LanePainter());
+  if (span.whole)
+    Invalidate(TimeArea());
+  else if (!span.Empty())
+    Invalidate({span.from, 0, span.to - span.from + 1, RectRef().height});
 }
 
 CurvePainter CurveRegion::LanePainter() const {

@@ -1,19 +1,18 @@
-// The Curve pane's pointer input: a click on a point selects it (Ctrl
-// toggles it, the eraser deletes it), the pencil's stroke over the rest
-// draws points (mode 36, one "Draw curve" step finished on release), the
-// segment drag of the base, a right press that takes a stroke back, and
-// the cursors.
+// The Curve pane's pointer input: a press by tool (a point, its tangent
+// handles, a double click that inserts or deletes, empty ground that
+// sweeps or draws, the eraser, the rectangle with Shift, the segment and
+// the view tools), the moves that drive the drag, the release that ends
+// it, the right press that takes it back, and the cursors.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
-#include "actions/curves/draw_curve_action.h"
-#include "actions/curves/move_point_event_action.h"
-#include "actions/curves/transform_to_spline_curve_action.h"
 #include "actions/events/delete_events_action.h"
+#include "actions/events/new_event_action.h"
+#include "editor/view/edit_tools.h"
 #include "editor/view/editor_view.h"
 #include "gui/skin/cursor_table.h"
 #include "gui/skin/skin_bitmaps.h"
-#include "model/devices/parameter.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sequences/sequence.h"
@@ -22,189 +21,241 @@
 
 namespace {
 
-constexpr int kSelectTool = 1;
-constexpr int kSegmentTool = 2;
-constexpr int kPencilTool = 3;
-constexpr int kEraserTool = 4;
-constexpr int kLeftKey = 0x25;
-constexpr int kRightKey = 0x27;
-constexpr int kPlusKey = 0xBB;   // the main keyboard's plus
-constexpr int kMinusKey = 0xBD;  // and minus
-constexpr std::uint32_t kValueStep = 0x4000000;  // a 32nd of full scale
+bool HasAny(std::uint32_t flags, std::uint32_t bits) { return (flags & bits) != 0; }
+
+// A press this near a handle's end (a 7x7 box) takes the handle, this near
+// the only selected point (9x9) the point.
+constexpr int kHandleReach = 3;
+constexpr int kSelectedPointReach = 4;
+
+bool Within(Point a, Point b, int reach) { return std::abs(a.x - b.x) <= reach && std::abs(a.y - b.y) <= reach; }
+
+PointEvent* FirstSelectedPoint(const Sequence& curve) {
+  for (Event* e = curve.FirstEvent(); e != nullptr; e = curve.NextEvent(e))
+    if (e->IsSelected() && e->Kind() == EventKind::Point) return static_cast<PointEvent*>(e);
+  return nullptr;
+}
+
+bool IsSplinePoint(const PointEvent& point) {
+  return (point.flags & event_flags::kPointShapeMask) == CurvePainter::kSplineShape;
+}
+
+void SelectWithLane(EventEditScope& scope, Event* event, bool on) {
+  if (event->bundle != 0)
+    scope.SelectBundle(event->bundle, on);
+  else
+    scope.SetSelected(event, on);
+}
 
 }  // namespace
 
 void CurveRegion::ForgetActions() noexcept {
-  strokeAction_ = nullptr;
-  strokeStamp_ = 0;
-  keyValueAction_ = nullptr;
-  keyValueStamp_ = 0;
+  press_.pending = nullptr;
+  moveAction_.Forget();
+  tangentAction_.Forget();
+  eraseAction_.Forget();
+  strokeAction_.Forget();
+  keyValueAction_.Forget();
+  keyTangentAction_.Forget();
 }
 
-bool CurveRegion::StepSelectedValue(int direction) {
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  Sequence* curve = EditedCurve(token);
-  if (curve == nullptr || curve->GetSelectedEventCount() != 1) return false;
-  PointEvent* point = nullptr;
-  for (Event* e = curve->FirstEvent(); e != nullptr && point == nullptr; e = curve->NextEvent(e))
-    if (e->IsSelected() && e->Kind() == EventKind::Point) point = static_cast<PointEvent*>(e);
-  if (point == nullptr) return false;
-  if (keyValueAction_ == nullptr || curve->History().CurrentStamp() != keyValueStamp_ ||
-      &keyValueAction_->Point() != point) {
-    auto action = std::make_unique<MovePointEventAction>(*point);
-    MovePointEventAction* made = action.get();
-    keyValueAction_ = nullptr;
-    if (!curve->PerformAction(token, std::move(action))) return true;
-    keyValueAction_ = made;
-    keyValueStamp_ = curve->History().CurrentStamp();
-  }
-  const std::int64_t value = std::clamp<std::int64_t>(std::int64_t{point->value} + direction * std::int64_t{kValueStep},
-                                                      0, kFullCurveValue);
-  keyValueAction_->MoveTo(token, *curve, point->position, static_cast<std::uint32_t>(value));
-  return true;
-}
-
-void CurveRegion::SelectNeighbour(int direction) {
-  std::int64_t shown = -1;
-  {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    Sequence* curve = EditedCurve(token);
-    if (curve == nullptr) return;
-    const auto isPoint = [](const Event* e) { return e != nullptr && e->Kind() == EventKind::Point; };
-    Event* first = curve->FirstEvent();
-    while (first != nullptr && !isPoint(first)) first = curve->NextEvent(first);
-    if (first == nullptr) return;
-    Event* chosen = nullptr;
-    if (curve->GetSelectedEventCount() > 0) {
-      Event* edge = nullptr;  // the first (Left) or last (Right) selected point
-      for (Event* e = first; e != nullptr; e = curve->NextEvent(e))
-        if (isPoint(e) && e->IsSelected() && (edge == nullptr || direction > 0)) edge = e;
-      chosen = edge;
-      for (Event* e = edge; e != nullptr;) {
-        e = direction < 0 ? curve->PreviousEvent(e) : curve->NextEvent(e);
-        if (isPoint(e)) {
-          chosen = e;
-          break;
-        }
+PointEvent* CurveRegion::HitPoint(const Sequence& curve, Point point, std::uint32_t flags) {
+  const CurvePainter lane = LanePainter();
+  if (curve.GetSelectedEventCount() == 1) {
+    if (PointEvent* selected = FirstSelectedPoint(curve)) {
+      if (IsSplinePoint(*selected) && !HasAny(flags, kEventAlt)) {
+        const CurveHandlePositions handles = lane.GetHandlePositions(*selected);
+        // A handle end lying on its point (a tangent not pulled out yet)
+        // leaves a double click to the point, which deletes it.
+        const auto takes = [&](Point end) {
+          return Within(point, end, kHandleReach) &&
+                 !(HasAny(flags, kEventDoubleClick) && Within(end, handles.point, kSelectedPointReach));
+        };
+        if (takes(handles.first)) dragMode = kForwardTangentDrag;
+        else if (takes(handles.second)) dragMode = kBackwardTangentDrag;
+        if (dragMode != 0) return selected;
+      }
+      if (Within(point, {lane.XOf(selected->position), lane.YOf(selected->value)}, kSelectedPointReach)) {
+        dragMode = kPointDrag;
+        return selected;
       }
     }
-    if (chosen == nullptr) chosen = first;
-    EventEditScope scope(token, *curve);
-    scope.Begin();
-    scope.SetFocusEvent(chosen);
-    scope.Commit();
-    shown = chosen->position;
   }
-  if (shown >= 0) ScrollToShow(shown);
-}
-
-void CurveRegion::ScrollToShow(std::int64_t position) {
-  const EditorView* view = View();
-  if (view == nullptr) return;
-  const std::int64_t length = view->GetObjectVisibleLength();
-  const std::int64_t start = view->GetObjectVisibleStart();
-  const std::int64_t fifth = length / 5;
-  std::int64_t target = start;
-  if (position < start + fifth)
-    target = std::max<std::int64_t>(0, position - fifth);
-  else if (position > view->GetObjectVisibleEnd() - fifth)
-    target = std::min(position + fifth - length, view->TimeLimit() - length);
-  if (target != start) AnimateScrollTo(target, 0, 0);
-}
-
-bool CurveRegion::OnKey(int virtualKey, int keyFlags) {
-  const int modifiers = keyFlags & (kKeyShift | kKeyCtrl | kKeyAlt);
-  if ((keyFlags & kKeyReleased) == 0 && modifiers == 0 && (virtualKey == kLeftKey || virtualKey == kRightKey)) {
-    SelectNeighbour(virtualKey == kLeftKey ? -1 : 1);
-    return true;
-  }
-  if ((keyFlags & kKeyReleased) == 0 && modifiers == 0 && (virtualKey == kPlusKey || virtualKey == kMinusKey) &&
-      RectRef().height > 1 && StepSelectedValue(virtualKey == kPlusKey ? 1 : -1))
-    return true;
-  return TimelineRegion::OnKey(virtualKey, keyFlags);
-}
-
-void CurveRegion::DrawStroke(LockToken& token, std::int64_t viewTime, int row, bool ctrl) {
-  Sequence* curve = EditedCurve(token);
-  const int h = RectRef().height;
-  if (curve == nullptr || h <= 1) return;
-  if (strokeAction_ == nullptr || curve->History().CurrentStamp() != strokeStamp_) {
-    auto action = std::make_unique<DrawCurveAction>();
-    DrawCurveAction* made = action.get();
-    strokeAction_ = nullptr;
-    if (!curve->PerformAction(token, std::move(action))) return;
-    strokeAction_ = made;
-    strokeStamp_ = curve->History().CurrentStamp();
-  }
-  const Parameter* parameter = CurveParameter(token);
-  const std::uint32_t value =
-      ctrl ? (parameter != nullptr ? parameter->GetDefaultValue(CurveDevice(token)) : 0) : CurveValueAtRow(row, h);
-  const std::int64_t time = std::max<std::int64_t>(View()->FromViewTime(token, viewTime), 0);
-  const std::uint8_t shape = drawMode_ == CurveDrawMode::kBar ? CurvePainter::kStepShape : CurvePainter::kLinearShape;
-  strokeAction_->DrawPoint(token, *curve, time, value, shape);
-}
-
-void CurveRegion::FinishStroke(LockToken& token) {
-  Sequence* curve = EditedCurve(token);
-  if (curve == nullptr || strokeAction_ == nullptr || curve->History().CurrentStamp() != strokeStamp_) return;
-  if (drawMode_ != CurveDrawMode::kSpline) {
-    strokeAction_->ThinPoints(token, *curve);
-    return;
-  }
-  const TouchedRange& touched = strokeAction_->Touched();
-  if (!touched.Empty())
-    curve->PerformAction(token, std::make_unique<TransformToSplineCurveAction>(token, *curve, touched.start, touched.end));
+  auto* hit = const_cast<PointEvent*>(lane.FindPointAt(curve, point));
+  if (hit != nullptr) dragMode = kPointDrag;
+  return hit;
 }
 
 void CurveRegion::PressCurve(LockToken& token, Sequence& curve, int tool, const WidgetEvent& event) {
-  const CurvePainter lane = LanePainter();
-  const PointEvent* hit = lane.FindPointAt(curve, {event.x, event.y});
-  const bool ctrl = (event.flags & kEventCtrl) != 0;
-  if (hit != nullptr) {
-    auto* point = const_cast<PointEvent*>(hit);
-    if (tool == kEraserTool) {
-      curve.PerformAction(token, DeleteEventsAction::FromEvent(point));
-      return;
-    }
-    EventEditScope scope(token, curve);
-    scope.Begin();
-    if (ctrl)
-      scope.SetSelected(point, !point->IsSelected());
-    else
-      scope.SetFocusEvent(point);
-    scope.Commit();
+  const Point point{event.x, event.y};
+  if (HasAny(event.flags, kEventShift)) {
+    BeginRectangle(token, curve, point);
     return;
   }
-  if (!ctrl && curve.GetSelectedEventCount() > 0) {
+  PointEvent* hit = HitPoint(curve, point, event.flags);
+  press_.pressed = hit;
+  press_.pressedWasSelected = hit != nullptr && hit->IsSelected();
+  if (hit != nullptr) {
+    if (dragMode == kPointDrag) SnapToGridAt(token, View()->ToViewTime(token, hit->position));
+    PressPoint(token, curve, *hit, event);
+    return;
+  }
+  if (!HasAny(event.flags, kEventCtrl) && curve.GetSelectedEventCount() > 0) {
     EventEditScope scope(token, curve);
     scope.Begin();
     scope.DeselectAll();
     scope.Commit();
   }
-  if (tool != kPencilTool) return;
-  const std::int64_t viewTime = View()->ColumnTime(event.x);
-  if (View()->FromViewTime(token, viewTime) < 0) return;
+  PressEmpty(token, curve, tool, event);
+}
+
+void CurveRegion::BeginRectangle(LockToken& token, Sequence& curve, Point point) {
+  if (curve.GetSelectedEventCount() > 0) {
+    EventEditScope scope(token, curve);
+    scope.Begin();
+    scope.DeselectAll();
+    scope.Commit();
+  }
+  BeginTimeDrag(token, point);
+  SetDragging(true);
+}
+
+void CurveRegion::PressEraser(LockToken& token, Sequence& curve, const WidgetEvent& event) {
+  const Point point{event.x, event.y};
+  if (HasAny(event.flags, kEventShift)) {
+    BeginRectangle(token, curve, point);
+    return;
+  }
+  if (const PointEvent* hit = LanePainter().FindPointAt(curve, point)) {
+    curve.PerformAction(token, DeleteEventsAction::FromEvent(const_cast<PointEvent*>(hit)));
+    return;
+  }
+  dragMode = kEraseDrag;
+  SetDragging(true);
+  BeginMouseDrag(point);
+}
+
+void CurveRegion::PressPoint(LockToken& token, Sequence& curve, PointEvent& point, const WidgetEvent& event) {
+  const bool ctrl = HasAny(event.flags, kEventCtrl);
+  if (HasAny(event.flags, kEventDoubleClick) && !ctrl && dragMode == kPointDrag && !press_.previousCreated) {
+    curve.PerformAction(token, DeleteEventsAction::FromEvent(&point));
+    press_.pressed = nullptr;
+    dragMode = 0;
+    return;
+  }
+  if (!ctrl && !point.IsSelected()) {
+    EventEditScope scope(token, curve);
+    scope.Begin();
+    scope.SetFocusEvent(&point);
+    scope.Commit();
+  }
+  if (!point.IsSelected()) {
+    dragMode = 0;
+    return;
+  }
+  if (dragMode == kPointDrag && curve.GetSelectedEventCount() > 1) {
+    dragMode = kSelectionDrag;
+    press_.anchorTime = View()->FromViewTime(token, View()->ColumnTime(event.x));
+    press_.anchorValue = point.value;
+  } else if (ctrl) {
+    dragMode = 0;  // the release toggles the point
+    return;
+  } else {
+    press_.anchorTime = point.position;
+    press_.anchorValue = point.value;
+    press_.pending = &point;
+    press_.pendingStamp = curve.History().CurrentStamp();
+    SetDragging(true);
+  }
+  BeginMouseDrag({event.x, event.y});
+  UpdateAltMode({event.x, event.y}, HasAny(event.flags, kEventAlt));
+}
+
+void CurveRegion::PressEmpty(LockToken& token, Sequence& curve, int tool, const WidgetEvent& event) {
+  if (HasAny(event.flags, kEventDoubleClick)) {
+    InsertPoint(token, curve, event);
+    return;
+  }
+  EditorView* view = View();
+  const std::int64_t viewTime = view->ColumnTime(event.x);
+  if (view->FromViewTime(token, viewTime) < 0) return;
+  if (tool == edit_tool::kSelect) {
+    dragMode = kSweepDrag;
+    press_.hasSweepTime = false;
+    SetDragging(true);
+    BeginMouseDrag({event.x, event.y});
+    return;
+  }
+  // The pencil held as a modifier tool only selects and inserts.
+  if (tool != edit_tool::kPencil || view->Tool() != edit_tool::kPencil) return;
   dragMode = kStrokeDrag;
   SetDragging(true);
   BeginMouseDrag({event.x, event.y});
   DrawStroke(token, SnapTime(token, viewTime, false), event.y, false);
+  press_.created = true;
+}
+
+void CurveRegion::InsertPoint(LockToken& token, Sequence& curve, const WidgetEvent& event) {
+  EditorView* view = View();
+  const std::int64_t viewTime = SnapTime(token, view->ColumnTime(event.x), false);
+  auto* point = CreateEventOf<PointEvent>();
+  point->position = std::max<std::int64_t>(view->FromViewTime(token, viewTime), 0);
+  point->length = 0;
+  point->flags = static_cast<std::uint8_t>(drawMode_);
+  point->value = PointerValue(token, event.y, HasAny(event.flags, kEventCtrl));
+  point->handleAngle = 0;
+  point->outHandle = point->inHandle = 0;
+  if (!curve.PerformAction(token, std::make_unique<NewEventAction>(point, false, true))) return;
+  press_.created = true;
+  press_.pressed = point;
+  press_.pressedWasSelected = true;
+  press_.anchorTime = point->position;
+  press_.anchorValue = point->value;
+  press_.pending = point;
+  press_.pendingStamp = curve.History().CurrentStamp();
+  dragMode = kPointDrag;
+  SnapToGridAt(token, view->ToViewTime(token, point->position));
+  SetDragging(true);
+  BeginMouseDrag({event.x, event.y});
+  UpdateAltMode({event.x, event.y}, HasAny(event.flags, kEventAlt));
 }
 
 bool CurveRegion::OnLeftDown(WidgetEvent& event) {
   EditorView* view = View();
   if (view == nullptr) return false;
   if (dragMode != 0) return OnRightDown(event);
-  if (!TakePress(event)) return true;
-  const Point point{event.x, event.y};
-  const int tool = view->EffectiveTool();
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  Sequence* curve = EditedCurve(token);
-  if (curve == nullptr) return true;
-  if (tool == kSegmentTool) {
-    BeginSegmentDrag(point);
+  press_.pressed = nullptr;
+  press_.created = false;
+  press_.measured = false;
+  press_.flags = event.flags;
+  press_.row = event.y;
+  if (!TakePress(event)) {
+    press_.previousCreated = false;
     return true;
   }
-  if (tool == kSelectTool || tool == kPencilTool || tool == kEraserTool) PressCurve(token, *curve, tool, event);
+  const Point point{event.x, event.y};
+  const int tool = view->EffectiveTool();
+  if (IsViewTool(tool)) {
+    BeginViewDrag(point);
+    return true;
+  }
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    if (Sequence* curve = EditedCurve(token)) {
+      if (tool == edit_tool::kSegment)
+        BeginSegmentDrag(point);
+      else if (tool == edit_tool::kSelect || tool == edit_tool::kPencil)
+        PressCurve(token, *curve, tool, event);
+      else if (tool == edit_tool::kEraser)
+        PressEraser(token, *curve, event);
+    }
+  }
+  press_.previousCreated = press_.created;
+  return true;
+}
+
+bool CurveRegion::DragTakesMove(const WidgetEvent& event) {
+  if (UpdateAltMode({event.x, event.y}, HasAny(event.flags, kEventAlt))) UpdateCursor({event.x, event.y});
   return true;
 }
 
@@ -212,18 +263,87 @@ bool CurveRegion::OnMouseMove(WidgetEvent& event) {
   EditorView* view = View();
   if (view == nullptr || RectRef().height <= 1) return false;
   const std::int64_t snapped = UpdateHoverTime(event);
-  if (dragMode != kStrokeDrag) return TimelineRegion::OnMouseMove(event);
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  DrawStroke(token, snapped, event.y, (event.flags & kEventCtrl) != 0);
+  const bool ctrl = HasAny(event.flags, kEventCtrl);
+  press_.moveFlags = event.flags;
+  switch (dragMode) {
+    case kRectangleDrag:
+    case kSelectionDrag:
+    case kPointDrag:
+    case kForwardTangentDrag:
+    case kBackwardTangentDrag:
+    case kSweepDrag:
+    case kStrokeDrag:
+    case kEraseDrag:
+      break;
+    default:
+      return TimelineRegion::OnMouseMove(event);
+  }
+  if (!IsDragging() && !HasLeftDragBox(event)) return true;
+  switch (dragMode) {
+    case kRectangleDrag: ShowRectangle(snapped, event.y); break;
+    case kSelectionDrag:
+      if (!press_.measured) MeasureSelection();
+      DragTakesMove(event);
+      DragSelection(view->ColumnTime(event.x), event.y);
+      break;
+    case kPointDrag:
+      DragTakesMove(event);
+      DragPoint(snapped, event.y, ctrl);
+      break;
+    case kForwardTangentDrag:
+    case kBackwardTangentDrag: DragTangent(view->XToTime(event.x), event.y); break;
+    case kSweepDrag: SweepSelect(view->ColumnTime(event.x)); break;
+    case kStrokeDrag: {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+      DrawStroke(token, snapped, event.y, ctrl);
+      break;
+    }
+    case kEraseDrag: EraseStroke(view->ColumnTime(event.x)); break;
+    default: break;
+  }
   return true;
 }
 
-bool CurveRegion::OnLeftUp(WidgetEvent& /*event*/) {
-  if (dragMode == 0) return false;
-  if (dragMode == kStrokeDrag) {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    FinishStroke(token);
+void CurveRegion::ReleaseClick(const WidgetEvent& event) {
+  if (press_.pressed == nullptr || HasAny(press_.flags, kEventShift)) return;
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  Sequence* curve = EditedCurve(token);
+  if (curve == nullptr || LanePainter().FindPointAt(*curve, {event.x, event.y}) != press_.pressed) return;
+  PointEvent* point = press_.pressed;
+  EventEditScope scope(token, *curve);
+  scope.Begin();
+  if (HasAny(press_.flags, kEventCtrl)) {
+    // Toggled alone: the scope's focus event would take the others' away.
+    SelectWithLane(scope, point, !point->IsSelected());
+  } else if (point->IsSelected()) {
+    scope.SetFocusEvent(point);
   }
+  scope.Commit();
+}
+
+bool CurveRegion::OnLeftUp(WidgetEvent& event) {
+  EditorView* view = View();
+  if (view == nullptr) return false;
+  if (dragMode == kViewDrag) {
+    DragView({event.x, event.y});
+    EndDrag();
+    return true;
+  }
+  if (dragMode != 0 && IsDragging()) {
+    switch (dragMode) {
+      case kRectangleDrag: SelectRectangle(view->ColumnTime(event.x), event.y); break;
+      case kSelectionDrag: FinishSelectionMove(view->ColumnTime(event.x), event.y, HasAny(event.flags, kEventCtrl)); break;
+      case kStrokeDrag: {
+        ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+        FinishStroke(token);
+        break;
+      }
+      default: break;
+    }
+  } else {
+    ReleaseClick(event);
+  }
+  press_.pressed = nullptr;
   ForgetActions();
   EndDrag();
   return true;
@@ -231,13 +351,21 @@ bool CurveRegion::OnLeftUp(WidgetEvent& /*event*/) {
 
 bool CurveRegion::OnRightDown(WidgetEvent& /*event*/) {
   TakeFocus();
+  if (dragMode == kViewDrag) {
+    CancelDrag();
+    return true;
+  }
   if (dragMode == 0) return true;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    Sequence* curve = EditedCurve(token);
-    if (curve != nullptr && strokeAction_ != nullptr && curve->History().CurrentStamp() == strokeStamp_)
-      curve->History().Undo();
+    if (Sequence* curve = EditedCurve(token)) {
+      moveAction_.UndoIfNewest(*curve);
+      tangentAction_.UndoIfNewest(*curve);
+      eraseAction_.UndoIfNewest(*curve);
+      strokeAction_.UndoIfNewest(*curve);
+    }
   }
+  press_.pressed = nullptr;
   ForgetActions();
   CancelDrag();
   return true;
@@ -245,6 +373,7 @@ bool CurveRegion::OnRightDown(WidgetEvent& /*event*/) {
 
 void CurveRegion::OnCaptureLost() {
   if (dragMode != 0) EndDrag();
+  press_.pressed = nullptr;
   ForgetActions();
 }
 
@@ -252,13 +381,25 @@ bool CurveRegion::UpdateCursor(Point point) {
   const EditorView* view = View();
   if (view == nullptr) return false;
   int index = kCursorArrow;
-  const bool inArea = InTimeArea(point);
-  if (dragMode == kHeaderResizeDrag || (dragMode == 0 && IsOnHeaderEdge(point)))
+  const bool ctrl = HasAny(press_.moveFlags, kEventCtrl);
+  if (dragMode == kHeaderResizeDrag || (dragMode == 0 && IsOnHeaderEdge(point))) {
     index = kCursorSizeLeftRight;
-  else if (dragMode == kStrokeDrag)
+  } else if ((dragMode == kPointDrag || dragMode == kSelectionDrag) && IsDragging()) {
+    if (VerticalLock() && HorizontalLock())
+      index = kCursorArrow;
+    else if (dragMode == kSelectionDrag && ctrl)
+      index = kCursorArrowCopy;
+    else if (HorizontalLock())
+      index = kCursorArrowLeftRight;
+    else if (VerticalLock())
+      index = kCursorArrowUpDown;
+    else
+      index = kCursorArrowMove;
+  } else if (dragMode == kStrokeDrag) {
     index = kCursorPencil;
-  else if (dragMode != 0 || inArea)
+  } else if (dragMode != 0 || InTimeArea(point)) {
     index = view->GetToolCursor();
+  }
   cursor = &ProgramSkin().cursors[std::size_t(index)];
   return true;
 }

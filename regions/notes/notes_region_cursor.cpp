@@ -1,6 +1,7 @@
 // The Notes pane's mouse cursor: what the drag under way does, or what a
 // press at the point would do.
 #include "editor/view/editor_view.h"
+#include "editor/view/view_tool_cursor.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
 #include "regions/notes/notes_region.h"
@@ -25,15 +26,7 @@ int NotesRegion::CursorForDrag() const {
   }
 }
 
-int NotesRegion::CursorForViewDrag() const noexcept {
-  switch (viewDrag_.tool) {
-    case edit_tool::kSlide: return kCursorOpenHand;
-    case edit_tool::kZoomX: return kCursorZoomInOut;
-    case edit_tool::kZoomY: return kCursorZoomPlusBar;
-    case edit_tool::kZoomXY: return kCursorZoomPlusMinus;
-    default: return kCursorArrow;
-  }
-}
+int NotesRegion::CursorForViewDrag() const noexcept { return ViewToolCursor(viewDrag_.tool); }
 
 int NotesRegion::CursorForPoint(Point point) const {
   const EditorView* view = View();

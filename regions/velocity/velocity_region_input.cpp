@@ -126,6 +126,10 @@ bool VelocityRegion::OnLeftDown(WidgetEvent& event) {
   const Point point{event.x, event.y};
   const int h = RectRef().height;
   const int tool = view->EffectiveTool();
+  if (IsViewTool(tool)) {
+    BeginViewDrag(point);
+    return true;
+  }
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Sequence* object = EditedObject(token);
   if (object == nullptr) return true;
@@ -187,6 +191,7 @@ bool VelocityRegion::OnLeftUp(WidgetEvent& event) {
   EditorView* view = View();
   if (view == nullptr) return false;
   if (dragMode == 0) return false;
+  if (dragMode == kViewDrag) DragView({event.x, event.y});
   if (dragMode == kTimeDrag && IsDragging()) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     SelectInRectangle(token, view->ColumnTime(event.x), event.y);

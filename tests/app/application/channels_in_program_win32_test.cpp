@@ -21,6 +21,7 @@
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/tone_project_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
+#include "tests/app/application/program_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
 namespace {
@@ -132,6 +133,21 @@ TEST(ChannelsInProgram, APencilStrokeChangesTheSoundInOneUndoStep) {
   const std::vector<char> undone = SaveAndRead(window, wavePath, [&](const std::vector<char>& d) { return d == original; });
   EXPECT_TRUE(undone == original) << "one undo takes the whole stroke back: " << DifferingBytes(undone, original)
                                   << " bytes differ, " << DifferingBytes(drawn, original) << " after the stroke";
+
+  // The zoom tool dragged 40 pixels straight up over the lane shows a
+  // quarter of the values there: the waveforms grow, the zoom slider and
+  // the scales follow, the time stays.
+  // The toolbar's zoom tool, right of the hand.
+  POINT zoomTool{405, 63};
+  ClientToScreen(window, &zoomTool);
+  ASSERT_TRUE(ClickAt(zoomTool));
+  Sleep(500);
+  ASSERT_TRUE(StrokeInWindow(window, {int(client.right) * 60 / 100, y}, {int(client.right) * 60 / 100, y - 40}));
+  Sleep(1500);
+  // The lanes' scales in the left pane tell the values shown (the waveform's
+  // peaks may come from the samples or from the computed overview).
+  const Rect scales{0, int(client.bottom) / 2, 50, int(client.bottom) - int(client.bottom) / 2};
+  ExpectShotMatches(window, scales, "channels_window_zoomed_scales");
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

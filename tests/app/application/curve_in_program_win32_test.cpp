@@ -32,6 +32,7 @@ using namespace tarvik_test;
 
 constexpr int kSelectToolCommand = 0x8256;
 constexpr int kPencilToolCommand = 0x8258;
+constexpr int kEraserToolCommand = 0x8259;
 // In the editor demo's arrangement, an empty place of the "Volume" row
 // between its two values.
 constexpr POINT kVolumeGap{450, 463};
@@ -117,6 +118,26 @@ TEST(CurveInProgram, APenStrokeInANewCurvesEditorIsOneUndoStep) {
   Sleep(1500);
   ASSERT_TRUE(SaveAll(window, projectPath));
   EXPECT_EQ(VolumePoints(probe, projectPath), before) << "one undo takes the whole stroke back";
+
+  // A double click of the select tool on an empty place inserts a point
+  // there and a drag of it moves it; the eraser's stroke across the pane
+  // wipes the points it passes.
+  PostMessageW(editor, WM_COMMAND, kSelectToolCommand, 0);
+  Sleep(500);
+  POINT spot{int(client.right) / 2, level};
+  ClientToScreen(editor, &spot);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(spot) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
+  Sleep(1500);
+  ExpectShotMatches(editor, pane, "curve_point_inserted");
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  const int inserted = VolumePoints(probe, projectPath);
+  EXPECT_EQ(inserted, before + 1) << "the double click inserted one point";
+  PostMessageW(editor, WM_COMMAND, kEraserToolCommand, 0);
+  Sleep(500);
+  ASSERT_TRUE(StrokeInWindow(editor, {from.x, level - 60}, {to.x, level - 60}));
+  Sleep(1500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  EXPECT_LT(VolumePoints(probe, projectPath), inserted) << "the eraser's stroke wiped the points it passed";
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

@@ -27,6 +27,17 @@ TEST(ChannelLanes, CountAndHeightsShareTheSpareRowsByWeight) {
   EXPECT_EQ(DraggedLaneWeight(1000, 40), kLaneWeightMin);
 }
 
+TEST(ChannelLanes, AZoomedScaleCountsItsDivisionsAndRowsBeyondTheShownValues) {
+  // A quarter of full scale, 0 .. 2^30, over 330 rows: 2.5 % of 2^32 is 33
+  // rows, the first division under 50 rows apart.
+  const std::int64_t top = (std::int64_t(1) << 30) - 1;
+  EXPECT_EQ(PercentDivisions(top, 0, 330, 1.0), 40);
+  // Values outside the range lie beyond the lane, not on its edges.
+  EXPECT_GT(PercentScaleRow(-(std::int64_t(1) << 29), top, 0, 330), 329 + 100);
+  EXPECT_LT(PercentScaleRow(std::int64_t(1) << 31, top, 0, 330), -100);
+  EXPECT_EQ(PercentScaleRow(0, top, 0, 330), 329) << "the bottom value on the last row";
+}
+
 TEST(ChannelLanes, PercentScaleDivisionsAtTheFullRange) {
   struct Case {
     int height;
@@ -40,6 +51,28 @@ TEST(ChannelLanes, PercentScaleDivisionsAtTheFullRange) {
   for (int k = 1; k < 8; ++k) labels.push_back(PercentLabel(PercentDivisionValue(k, 8)));
   EXPECT_EQ(labels, (std::vector<int>{75, 50, 25, 0, 25, 50, 75}));
   EXPECT_EQ(PercentLabel(PercentDivisionValue(1, 2)), 0);
+}
+
+TEST(ChannelLanes, TheSpeakerDiagramSitsBesideOrBelowTheLabelWithTheSpeakersDot) {
+  // Label 30 wide, buttons 21, margins 5: beside it from a left pane wider
+  // than 10 + 30 + 48 = 88.
+  struct Case {
+    int leftPane;
+    std::uint32_t speaker;
+    Rect box;
+    Rect dot;
+  } cases[] = {
+      {100, 1u << 0, {40, 17, 18, 16}, {40, 17, 6, 6}},   // front left, top left
+      {100, 1u << 10, {40, 17, 18, 16}, {52, 22, 6, 6}},  // side right
+      {100, 1u << 8, {40, 17, 18, 16}, {46, 27, 6, 6}},   // back centre
+      {100, 1u << 3, {40, 17, 18, 16}, {}},               // the bass channel has no place
+      {88, 1u << 1, {11, 40, 18, 16}, {23, 40, 6, 6}},    // below the label: front right
+  };
+  for (const Case& c : cases) {
+    const SpeakerDiagram diagram = PlaceSpeakerDiagram(c.leftPane, 50, 30, 21, 5, c.speaker);
+    EXPECT_EQ(diagram.box, c.box) << c.leftPane << " " << c.speaker;
+    EXPECT_EQ(diagram.dot, c.dot) << c.leftPane << " " << c.speaker;
+  }
 }
 
 TEST(ChannelValues, MinimumRangeKeepsSixtyFourSteps) {

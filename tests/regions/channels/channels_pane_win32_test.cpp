@@ -19,7 +19,9 @@
 #include "model/sounds/sound.h"
 #include "regions/channels/channels_region.h"
 #include "regions/channels/channels_regions.h"
+#include "samples/sample_block.h"
 #include "samples/sample_block_cache.h"
+#include "samples/sound_channel.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/regions/pane_look_win32.h"
 #include "tests/support/channel_samples.h"
@@ -60,36 +62,63 @@ class ChannelsPaneWindowTest : public WindowTestBase {
   tarvik_test::Owned<Sound> sound;
   EditorProfile profile;
   EditorView view{false};
+
+  // The sound in a pane of the height in a real window, against its picture.
+  void ShowAndCompare(int height, const char* picture, int lanes = 2) {
+    RegionType& pane =
+        profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kChannels)), nullptr, true);
+    pane.minHeight = 0;
+    pane.lastHeight = height;
+    view.SetProfile(&profile);
+    window.SetFrameRect({60, 60, 520, height + 60});
+    window.Show();
+    PumpMessages();
+    const Rect& client = window.ClientRect();
+    view.SetRect({0, 0, client.width, client.height});
+    window.SetRootWidget(&view);
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      view.SetObject(token, sound.get());
+    }
+    {
+      // The peaks the cache's worker would compute, so no lane is still
+      // profiling.
+      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+      for (SoundChannel* channel : sound->Channels())
+        for (SampleBlock* block = channel->FirstBlock(); block != nullptr; block = channel->NextBlock(block))
+          if (!block->IsOverviewValid()) block->ComputeOverview(token);
+    }
+    SignalQueue::DeliverPending();
+    view.SetTimeRange(0, kWaveFrames);
+    for (int i = 0; i < 4; ++i) {
+      SignalQueue::DeliverPending();
+      PumpMessages(2);
+    }
+    window.UpdateNow();
+    ASSERT_EQ(dynamic_cast<ChannelsRegion&>(*view.GetRegions().at(0)).LaneCount(), lanes);
+    const Rect area{0, 0, client.width, client.height};
+    const ShotComparison shot = CheckReferenceShot(CaptureRect(H(window), area), {area.width, area.height}, picture);
+    ASSERT_TRUE(shot.referenceMatchesSize) << area.width << " x " << area.height;
+    EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
+  }
 };
 
 TEST_F(ChannelsPaneWindowTest, AStereoSoundShowsTwoLabelledLanesWithTheirWaveforms) {
-  RegionType& pane = profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kChannels)), nullptr, true);
-  pane.minHeight = 0;
-  pane.lastHeight = 200;
-  view.SetProfile(&profile);
-  window.SetFrameRect({60, 60, 520, 260});
-  window.Show();
-  PumpMessages();
-  const Rect& client = window.ClientRect();
-  view.SetRect({0, 0, client.width, client.height});
-  window.SetRootWidget(&view);
+  ShowAndCompare(200, "channels_pane");
+}
+
+TEST_F(ChannelsPaneWindowTest, AQuadSoundsLanesShowTheirSpeakersInTheDiagrams) {
   {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    view.SetObject(token, sound.get());
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    sound->SetFormat(token, ChannelLayout((4u << 24) | 0x33u), 16, kWaveFrames);  // FL FR BL BR
+    for (int i = 0; i < 4; ++i) {
+      std::vector<std::int16_t> wave(kWaveFrames);
+      for (std::int64_t f = 0; f < kWaveFrames; ++f)
+        wave[std::size_t(f)] = std::int16_t(8000 * (i + 1) * std::sin(double(f) * 2 * 3.14159265358979 / (200 * (i + 1))));
+      tarvik_test::WriteSamples16(token, cache, *sound->GetChannel(i), wave);
+    }
   }
-  SignalQueue::DeliverPending();
-  view.SetTimeRange(0, kWaveFrames);
-  for (int i = 0; i < 4; ++i) {
-    SignalQueue::DeliverPending();
-    PumpMessages(2);
-  }
-  window.UpdateNow();
-  ASSERT_EQ(dynamic_cast<ChannelsRegion&>(*view.GetRegions().at(0)).LaneCount(), 2);
-  const Rect area{0, 0, client.width, client.height};
-  const ShotComparison shot =
-      CheckReferenceShot(CaptureRect(H(window), area), {area.width, area.height}, "channels_pane");
-  ASSERT_TRUE(shot.referenceMatchesSize) << area.width << " x " << area.height;
-  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
+  ShowAndCompare(260, "channels_pane_quad", 4);
 }
 
 }  // namespace

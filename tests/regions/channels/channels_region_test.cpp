@@ -32,6 +32,8 @@ TEST_F(ChannelsRegionTest, AStereoSoundGetsTwoLabelledLanesSharingTheHeight) {
   EXPECT_EQ(pane.Lane(1).LabelText(), L"R");
   EXPECT_TRUE(pane.Lane(0).LabelShown());
   EXPECT_TRUE(pane.Lane(0).LabelLit()) << "new channels are selected";
+  SpeakerDiagram diagram;
+  EXPECT_FALSE(pane.Lane(0).GetSpeakerDiagram(diagram)) << "a stereo sound shows no speaker diagram";
 }
 
 TEST_F(ChannelsRegionTest, AMonoSoundHasNoLabelAndATinyPaneNoLaneNorEdit) {

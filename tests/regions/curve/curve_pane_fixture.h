@@ -93,8 +93,18 @@ class CurvePaneTest : public ::testing::Test {
   CurvePaneTest() { RegisterCurveRegion(); }
   ~CurvePaneTest() override { SignalQueue::DeliverPending(); }
 
-  PointEvent* AddPoint(double beats, std::uint32_t value, std::uint8_t shape = 1) {
-    return model.AddPoint(beats, value, shape);
+  PointEvent* AddPoint(double beats, std::uint32_t value, std::uint8_t shape = 1, bool selected = false) {
+    return model.AddPoint(beats, value, shape, selected);
+  }
+  std::vector<std::int64_t> Positions() {
+    std::vector<std::int64_t> positions;
+    for (const PointEvent* point : Points()) positions.push_back(point->position);
+    return positions;
+  }
+  std::vector<bool> Selection() {
+    std::vector<bool> on;
+    for (const PointEvent* point : Points()) on.push_back(point->IsSelected());
+    return on;
   }
   std::vector<const PointEvent*> Points() {
     std::vector<const PointEvent*> points;
@@ -125,6 +135,16 @@ class CurvePaneTest : public ::testing::Test {
   }
   CurveRegion& Pane() { return dynamic_cast<CurveRegion&>(*view.GetRegions().at(0)); }
   CurveRegionType& Settings() { return static_cast<CurveRegionType&>(*Pane().Descriptor()); }
+  // Where the pane shows a spline point's handles.
+  CurveHandlePositions Handles(const PointEvent& point) {
+    CurvePainter lane;
+    lane.left = view.FirstColumn();
+    lane.width = view.TimeAreaWidth();
+    lane.timeOrigin = view.GetObjectVisibleStart();
+    lane.timeSpan = view.GetObjectVisibleLength();
+    lane.height = static_cast<std::uint32_t>(Pane().RectRef().height);
+    return lane.GetHandlePositions(point);
+  }
   int X(double beats) { return view.TimeToX(static_cast<std::int64_t>(beats * kBeat)); }
   std::int32_t Steps() { return curve->History().Count(); }
 
@@ -132,13 +152,24 @@ class CurvePaneTest : public ::testing::Test {
     WidgetEvent event{kEventLeftButton, flags, x, y};
     Pane().OnLeftDown(event);
   }
-  void Move(int x, int y) {
-    WidgetEvent event{kEventMouseMove, kEventLeftHeld, x, y};
+  void Move(int x, int y, std::uint32_t flags = 0) {
+    WidgetEvent event{kEventMouseMove, kEventLeftHeld | flags, x, y};
     Pane().OnMouseMove(event);
   }
-  void Release(int x, int y) {
-    WidgetEvent event{kEventLeftButton, kEventReleased, x, y};
+  void Release(int x, int y, std::uint32_t flags = 0) {
+    WidgetEvent event{kEventLeftButton, kEventReleased | flags, x, y};
     Pane().OnLeftUp(event);
+  }
+  // A press, moves in ten steps to the end and the release there.
+  void Drag(Point from, Point to, std::uint32_t pressFlags = 0, std::uint32_t releaseFlags = 0) {
+    Press(from.x, from.y, pressFlags);
+    for (int i = 1; i <= 10; ++i)
+      Move(from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10, pressFlags & kEventAlt);
+    Release(to.x, to.y, releaseFlags);
+  }
+  void Click(int x, int y, std::uint32_t flags = 0) {
+    Press(x, y, flags);
+    Release(x, y);
   }
   void RightPress(int x, int y) {
     WidgetEvent event{kEventRightButton, 0, x, y};

@@ -134,11 +134,12 @@ TEST_F(CurvePaneTest, PlusAndMinusStepTheSelectedPointAndFivePressesAreOneUndoSt
   EXPECT_EQ(Steps(), before + 1);
   ASSERT_TRUE(curve->History().Undo());
   EXPECT_EQ(point->value, 0x40000000u);
-  // With two points selected the keys leave them.
+  // With two points selected the key steps both in a step of its own.
   Press(X(4), 50, kEventCtrl);
   Release(X(4), 50);
   Pane().OnKey(kPlus, 0);
-  EXPECT_EQ(point->value, 0x40000000u);
+  EXPECT_EQ(point->value, 0x40000000u + 0x4000000u);
+  EXPECT_EQ(Points().back()->value, 0x40000000u + 0x4000000u);
 }
 
 TEST_F(CurvePaneTest, LeftAndRightWalkThePointsAndScrollTheLastIntoView) {

@@ -131,6 +131,24 @@ TEST_F(VelocityPaneTest, ARightPressDuringAStrokeTakesItBack) {
   EXPECT_EQ(Velocities(notes), (std::vector<int>{64, 64}));
 }
 
+TEST_F(VelocityPaneTest, TheSlideToolDragsTheViewAndARightPressPutsItBack) {
+  const std::vector<NoteEvent*> notes = {AddNote(0, 64), AddNote(1, 64)};
+  Show(kExactHeight);
+  view.SetTool(6);
+  Press(X(4), RowOf(100));
+  Move(X(3), RowOf(100));
+  Move(X(2), RowOf(100));
+  EXPECT_GT(view.GetVisibleStart(), 0);
+  RightPress(X(2), RowOf(100));
+  EXPECT_EQ(view.GetVisibleStart(), 0);
+  Press(X(4), RowOf(100));
+  Move(X(2), RowOf(100));
+  Release(X(2), RowOf(100));
+  EXPECT_GT(view.GetVisibleStart(), 0);
+  EXPECT_FALSE(Pane().IsDragging());
+  EXPECT_EQ(Velocities(notes), (std::vector<int>{64, 64})) << "a view drag draws nothing";
+}
+
 TEST_F(VelocityPaneTest, TheChoicesGoToTheDescriptorAndTheToggleHidesThePane) {
   NoteEvent* note = AddNote(0, 64, false, 30);
   Show(kExactHeight);
