@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,17 +38,19 @@ constexpr POINT kDragTo{160, 170};
 // The rack selector of the track's header (1600 x 1000), which shows its
 // mapping.
 constexpr POINT kRackSelector{124, 277};
+// Below the track, in the main window.
+constexpr POINT kEmptyTrackArea{1500, 900};
 
 std::wstring Env(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::wstring(value, value + std::strlen(value)) : std::wstring();
 }
 
-// Says that the window opened with the project did not paint, with the
-// threads of it and of the main window.
-void NoteUnpaintedWindow(HWND editor, HWND main) {
-  std::fprintf(stderr, "note: the equaliser's window opened with the project did not paint (its thread %lu, the main window's %lu)\n",
-               GetWindowThreadProcessId(editor, nullptr), GetWindowThreadProcessId(main, nullptr));
+// Whether the window lies above the other one in the window order.
+bool IsAbove(HWND window, HWND other) {
+  for (HWND h = GetWindow(window, GW_HWNDNEXT); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == other) return true;
+  return false;
 }
 
 // The client area of a window, for its pictures.
@@ -113,20 +114,14 @@ TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsA
   HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 30000);
   ASSERT_NE(editor, nullptr) << "the equaliser's window";
   const Rect area = ClientArea(editor);
-  // On a loaded machine the window opened with the project was seen to stay
-  // unpainted (black, taking no clicks) until it was closed and opened
-  // again; that fault is still open, so the run then opens it again from
-  // the track's rack selector, as a user would, and says so.
-  if (!WaitUntilPainted(editor, area, 20000)) {
-    NoteUnpaintedWindow(editor, window);
-    PostMessageW(editor, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 50 && IsWindowVisible(editor); ++i) Sleep(100);
-    ASSERT_TRUE(ClickInWindow(window, kRackSelector));
-    editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 20000);
-    ASSERT_NE(editor, nullptr) << "the rack selector opens the window again";
-  }
   ASSERT_TRUE(WaitUntilPainted(editor, area, 60000)) << "the equaliser's window paints";
   Sleep(1500);
+  ExpectShotMatches(editor, area, "effect_editor_window");
+  // A click into the main window leaves the window it owns in front (at
+  // once, or after a short look again where the display raised it).
+  ASSERT_TRUE(ClickInWindow(window, kEmptyTrackArea));
+  Sleep(1000);
+  EXPECT_TRUE(WaitUntil([&] { return IsAbove(editor, window); }, 5000));
   ExpectShotMatches(editor, area, "effect_editor_window");
 
   // A double click in the curve switches the first band on there; a drag

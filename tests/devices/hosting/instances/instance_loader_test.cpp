@@ -205,6 +205,32 @@ TEST_F(LoaderPassTest, AStateRequestDuringAPassKeepsTheLoaderBusyForTheNextOne) 
   token.AcquireExclusive();
 }
 
+// A mapping may name another id than the plug-in reports (none stored, or
+// the file changed): its instance is still the one the mapping asked for,
+// so a later pass, such as a state request's, keeps it.
+TEST_F(LoaderPassTest, AnInstanceWhoseIdDiffersFromTheMappingsIsKeptByLaterPasses) {
+  const std::int32_t storedIds[] = {0, TestPluginId(kTestMidi)};
+  std::vector<Track*> tracks;
+  for (std::int32_t key = 0; key < 2; ++key) {
+    DeviceMap* map = AddPluginMap(GAIN_DLL, key);
+    map->SetPluginFile(token, FromUtf8(GAIN_DLL), storedIds[key], key);
+    tracks.push_back(AddTrack(*arrangement, 0, map));
+  }
+  LoadArrangement();
+  std::vector<HostedDevice*> instances;
+  for (Track* track : tracks) {
+    instances.push_back(InstanceOf(*track));
+    ASSERT_NE(instances.back(), nullptr);
+  }
+  const int entries = ProbeOf(*instances[0]).entryCalls;
+  token.Release();
+  loader.PostStateRequest();
+  EXPECT_TRUE(PumpUntilIdle());
+  token.AcquireExclusive();
+  for (std::size_t i = 0; i < tracks.size(); ++i) EXPECT_EQ(InstanceOf(*tracks[i]), instances[i]) << i;
+  EXPECT_EQ(ProbeOf(*instances[0]).entryCalls, entries) << "nothing loaded again";
+}
+
 TEST_F(LoaderPassTest, UnloadedTracksAndAClearedArrangementReleaseTheirInstances) {
   Track* track = AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 0));
   track->SetBounceEnabled(token, true);
