@@ -20,6 +20,7 @@
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/plugin_track_project_win32.h"
 #include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/tone_project_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
@@ -151,6 +152,37 @@ TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsA
   ASSERT_TRUE(WaitUntilPainted(editor, area, 60000));
   Sleep(1500);
   ExpectShotMatches(editor, area, "effect_editor_band_dragged");
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// A track keeping the equaliser's bank state, under a mapping that stored no
+// plug-in id (as the probe writes it): the loading ends, its window goes and
+// the program quits when asked (a loader still busy would keep it waiting).
+TEST(EffectEditorInProgram, AProjectWhoseTrackKeepsTheEqualisersBankStateFinishesLoading) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring folder = UserDocumentsFolder() + L"\\Banked";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring project = folder + L"\\Banked.tvk";
+  WriteToneWave(folder + L"\\Tone.wav");
+  const std::string made = RunProbe(probe, L"project sound-demo \"" + project + L"\" \"" + folder + L"\\Tone.wav\" \"" +
+                                               kFenwa + L"\" 0=0.25 3=0.75");
+  ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "effect_editor_bank");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  // Gone, and still gone a while later (each pass would show it again).
+  int goneFor = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    goneFor = FindProcessWindow(process.dwProcessId, nullptr, L"Initializing Plugins") == nullptr ? goneFor + 1 : 0;
+    return goneFor >= 20;
+  }, 60000, [] { Sleep(100); })) << "the loading window stays";
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
     PostMessageW(window, WM_CLOSE, 0, 0);
