@@ -54,6 +54,16 @@ bool IsAbove(HWND window, HWND other) {
   return false;
 }
 
+// Whether the plug-in loading window of the process is gone, and still gone
+// two seconds later (each pass would show it again).
+bool WaitUntilLoadingEnds(DWORD processId) {
+  int goneFor = 0;
+  return WaitUntil([&] {
+    goneFor = FindProcessWindow(processId, nullptr, L"Initializing Plugins") == nullptr ? goneFor + 1 : 0;
+    return goneFor >= 20;
+  }, 60000, [] { Sleep(100); });
+}
+
 // The client area of a window, for its pictures.
 Rect ClientArea(HWND window) {
   RECT client{};
@@ -177,12 +187,33 @@ TEST(EffectEditorInProgram, AProjectWhoseTrackKeepsTheEqualisersBankStateFinishe
   PROCESS_INFORMATION process{};
   HWND window = StartWithProjectOpen(process, project, "effect_editor_bank");
   ASSERT_NE(window, nullptr) << "the program opens the project";
-  // Gone, and still gone a while later (each pass would show it again).
-  int goneFor = 0;
-  EXPECT_TRUE(WaitUntil([&] {
-    goneFor = FindProcessWindow(process.dwProcessId, nullptr, L"Initializing Plugins") == nullptr ? goneFor + 1 : 0;
-    return goneFor >= 20;
-  }, 60000, [] { Sleep(100); })) << "the loading window stays";
+  EXPECT_TRUE(WaitUntilLoadingEnds(process.dwProcessId)) << "the loading window stays";
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// A mapping that names the equaliser through a device path ("\\?\C:\...")
+// rather than a plain local one: the program loads nothing, so the window
+// the track keeps open does not come.
+TEST(EffectEditorInProgram, AMappingOutsidePlainLocalPathsLoadsNothing) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring folder = UserDocumentsFolder() + L"\\Gated";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring project = folder + L"\\Gated.tvk";
+  const std::wstring devicePath = std::wstring(L"\\\\?\\") + kFenwa;
+  ASSERT_NE(GetFileAttributesW(devicePath.c_str()), INVALID_FILE_ATTRIBUTES) << "the path names the equaliser";
+  ASSERT_TRUE(WritePluginTrackProject({project, L"Fenwa", devicePath, kOwnEqualizerId, L"Gated"}));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "effect_editor_gated");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  EXPECT_TRUE(WaitUntilLoadingEnds(process.dwProcessId)) << "the loading window stays";
+  EXPECT_EQ(FindProcessWindow(process.dwProcessId, nullptr, L"Fenwa - Gated"), nullptr) << "the plug-in was loaded";
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
     PostMessageW(window, WM_CLOSE, 0, 0);

@@ -231,6 +231,35 @@ TEST_F(LoaderPassTest, AnInstanceWhoseIdDiffersFromTheMappingsIsKeptByLaterPasse
   EXPECT_EQ(ProbeOf(*instances[0]).entryCalls, entries) << "nothing loaded again";
 }
 
+// A file the load gate turns away is never loaded: the track is marked as
+// not loaded, later passes do not ask again, a retry does.
+TEST_F(LoaderPassTest, AFileTheGateRefusesLoadsNothingAndIsAskedAgainOnlyOnRetry) {
+  DeviceMap* refused = AddPluginMap(GAIN_DLL, 0);
+  Track* track = AddTrack(*arrangement, 0, refused);
+  Track* allowed = AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 1));
+  int asked = 0;
+  services.mayLoad = [&](const std::wstring&, std::int32_t) { return ++asked > 1; };  // the first is refused
+  LoadArrangement();
+  const int refusedTracks = (InstanceOf(*track) == nullptr) + (InstanceOf(*allowed) == nullptr);
+  EXPECT_EQ(refusedTracks, 1);
+  Track* without = InstanceOf(*track) == nullptr ? track : allowed;
+  const InstanceSlot* slot = loader.FindSlot(token, *without);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_TRUE(slot->missing);
+  EXPECT_EQ(library.Instances().size(), 1u);
+  EXPECT_EQ(asked, 2);
+
+  token.Release();
+  loader.PostStateRequest();
+  EXPECT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(asked, 2) << "no new question without a retry";
+  loader.PostReload();
+  EXPECT_TRUE(PumpUntilIdle());
+  token.AcquireExclusive();
+  EXPECT_EQ(asked, 3);
+  EXPECT_NE(InstanceOf(*without), nullptr) << "allowed on the retry";
+}
+
 TEST_F(LoaderPassTest, UnloadedTracksAndAClearedArrangementReleaseTheirInstances) {
   Track* track = AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 0));
   track->SetBounceEnabled(token, true);
