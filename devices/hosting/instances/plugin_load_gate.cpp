@@ -17,7 +17,12 @@ std::wstring PluginKey(std::wstring_view path) {
 }  // namespace
 
 bool IsLocalFullPath(std::wstring_view path) {
-  return path.size() >= 3 && std::iswalpha(path[0]) && path[1] == L':' && IsPathSeparator(path[2]);
+  if (path.size() >= 3 && std::iswalpha(path[0]) && path[1] == L':' && IsPathSeparator(path[2])) return true;
+#ifndef _WIN32
+  // The host tree's own modules ("/usr/..."), never a "//" network path.
+  if (path.size() >= 2 && path[0] == L'/' && path[1] != L'/') return true;
+#endif
+  return false;
 }
 
 void ScannedPlugins::Add(std::wstring_view path, std::int32_t uniqueId) { plugins_.emplace(PluginKey(path), uniqueId); }

@@ -13,7 +13,8 @@
 
 enum class PluginLoadVerdict : std::uint8_t { kLoad, kAsk, kRefuse };
 
-// A drive letter, a colon and a separator, with no share or device prefix.
+// A drive letter, a colon and a separator, with no share or device prefix
+// (in the host tree also a Unix path from the root).
 bool IsLocalFullPath(std::wstring_view path);
 
 // The scanned plug-ins: file path (compared in its normal form, regardless
