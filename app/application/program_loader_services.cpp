@@ -7,6 +7,7 @@
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "devices/hosting/instances/instance_loader.h"
+#include "devices/hosting/instances/plugin_load_gate.h"
 #include "engine/playback/playback_engine.h"
 #include "model/devices/preset.h"
 
@@ -23,6 +24,10 @@ LoaderEngineStatus ProgramLoaderServices::EngineStatus() {
 
 void ProgramLoaderServices::ForgetPort(LockToken& token, HostedDevice& instance) {
   if (engine_ != nullptr && instance.Port() != nullptr) engine_->Core().ForgetDevice(token, instance.Port());
+}
+
+bool ProgramLoaderServices::MayLoadPlugin(const std::wstring& path, std::int32_t uniqueId) {
+  return JudgePluginLoad(path, uniqueId, ScannedPlugins()) != PluginLoadVerdict::kRefuse;
 }
 
 void ProgramLoaderServices::UpdateBankPrograms(LockToken& token, HostedDevice& instance, Preset& bank) {

@@ -36,6 +36,10 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
     if (sink_) sink_(text, kind != 0);
   }
   Signal* TickSignal() override { return tick_; }
+  // Network shares and relative paths are refused. Every full local path
+  // loads for now: the scanned set and the question for files outside it
+  // are not given to the loader yet.
+  bool MayLoadPlugin(const std::wstring& path, std::int32_t uniqueId) override;
   // The bank's program presets: one per program of the instance, under its
   // names; those past its last program go.
   void UpdateBankPrograms(LockToken& token, HostedDevice& instance, Preset& bank) override;

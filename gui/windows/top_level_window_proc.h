@@ -3,7 +3,9 @@
 // (windows tree): messages become calls on the window object found in the
 // window's user data, the idle step runs on WM_ENTERIDLE and the heartbeat's
 // WM_APP, mouse input of other windows is dropped while modal dialogs run,
-// and everything else goes to the default procedure.
+// the main window keeps the windows it owns in front of it (which Wine
+// leaves to the program), and everything else goes to the default
+// procedure.
 
 #include <cstdint>
 

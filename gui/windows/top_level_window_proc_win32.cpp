@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "core/signals/signal_queue.h"
 #include "core/system/system_info.h"
 #include "gui/controls/system_colors.h"
@@ -80,6 +82,45 @@ bool KeepBelowOwnedWindows(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return false;
 }
 
+// The shown windows the main window owns go back in front of it, in their
+// order: Windows keeps owned windows above their owner itself, Wine does
+// not. There the main window's activation (a click into it, or an owned
+// window handing the activation back on closing) raises it above them on
+// the display, and its next exposure also in the window order, so that a
+// plug-in window would stay hidden behind it. Each is raised to the top,
+// the lowest first, which restacks the display too; `onlyWhenBehind` leaves
+// everything as it is while none of them is behind the main window.
+void KeepOwnedWindowsInFront(HWND main, bool onlyWhenBehind) {
+  std::vector<HWND> owned;
+  bool behind = false;
+  bool belowMain = false;
+  for (HWND h = GetWindow(main, GW_HWNDFIRST); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (h == main) belowMain = true;
+    if (GetWindow(h, GW_OWNER) != main || !IsWindowVisible(h)) continue;
+    if ((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) continue;
+    owned.push_back(h);
+    behind = behind || belowMain;
+  }
+  if (onlyWhenBehind && !behind) return;
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+    SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+// Posted by the main window's activation, which on Wine moves the main
+// window up only after its WM_ACTIVATE.
+constexpr UINT kKeepOwnedWindowsInFront = WM_APP + 1;
+
+// The display may also move the main window up later without a message to
+// it (a click's raise, then its exposure); the heartbeat looks again while
+// it is active, every quarter of a second at most.
+void LookAgainAtOwnedWindows(HWND main) {
+  static DWORD lastLook = 0;
+  const DWORD now = GetTickCount();
+  if (now - lastLook < 250 || GetActiveWindow() != main) return;
+  lastLook = now;
+  KeepOwnedWindowsInFront(main, true);
+}
+
 }  // namespace
 
 bool DispatchMouseMessage(WindowBase& window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -127,6 +168,8 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
       window->HandleSized(static_cast<int>(wParam));
       return 0;
     case WM_ACTIVATE:
+      if ((window->Flags() & kWindowMain) != 0 && LOWORD(wParam) != WA_INACTIVE)
+        PostMessageW(hwnd, kKeepOwnedWindowsInFront, 0, 0);
       if (manager != nullptr && window == manager->mainWindow && LOWORD(wParam) == WA_ACTIVE &&
           manager->IsModal()) {
         HWND dialog = static_cast<HWND>(manager->modalStack.back()->Hwnd());
@@ -208,6 +251,9 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
         LRESULT result = 0;
         if (KeepBelowOwnedWindows(hwnd, message, wParam, lParam, result)) return result;
       }
+      if ((window->Flags() & kWindowMain) != 0 &&
+          (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0)
+        KeepOwnedWindowsInFront(hwnd, true);
       break;
     case WM_NCDESTROY:
       window->HandleDestroyed();
@@ -269,6 +315,10 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
       break;
     case WM_APP:
       app.OnWakeMessage();
+      if ((window->Flags() & kWindowMain) != 0) LookAgainAtOwnedWindows(hwnd);
+      return 0;
+    case kKeepOwnedWindowsInFront:
+      if ((window->Flags() & kWindowMain) != 0 && GetActiveWindow() == hwnd) KeepOwnedWindowsInFront(hwnd, false);
       return 0;
     default:
       break;

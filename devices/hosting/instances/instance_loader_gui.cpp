@@ -88,7 +88,12 @@ void InstanceLoader::ReleaseSlot(InstanceSlot& slot) {
 
 void InstanceLoader::LoadSlot(InstanceSlot& slot) {
   SetProgress(fmt::format(L"Loading {}", slot.displayName));
-  slot.Load(engineStatus_);
+  // A file the gate turns away counts as a failed load: the track shows it
+  // could not load, and only a changed mapping or a retry asks again.
+  if (slot.kind == kSlotVstPlugin && !services_.MayLoadPlugin(slot.file, slot.uniqueId))
+    slot.loadFailed = true;
+  else
+    slot.Load(engineStatus_);
   slot.load = false;
   if (slot.instance != nullptr) InstancesChanged.Emit();
 }

@@ -30,7 +30,10 @@ bool IsSlotStale(const InstanceSlot& slot, const Track& track, bool retryFailedL
   HostedDevice& instance = *slot.instance;
   if (instance.Kind() == kHostedReWireDevice)
     return map.GetKind() != DeviceMapKind::ReWire || map.GetDevicePath() != instance.Path();
-  return map.GetKind() != DeviceMapKind::PluginFile || map.GetPluginId() != instance.GetUniqueId() ||
+  // The id the slot asked for, not the one the plug-in reports: a mapping
+  // that stored none (or another one) would otherwise be reloaded by every
+  // pass, each load asking for the next.
+  return map.GetKind() != DeviceMapKind::PluginFile || map.GetPluginId() != slot.uniqueId ||
          map.GetDevicePath() != instance.Path() || map.GetIndex() != instance.Key();
 }
 

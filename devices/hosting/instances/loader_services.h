@@ -59,6 +59,9 @@ class InstanceLoaderServices {
   virtual void ShowEditor(LockToken& /*token*/, Track& /*track*/, HostedDevice& /*instance*/, bool /*show*/) {}
   // Detaches the instance from its editor window and destroys the window.
   virtual void DestroyEditorWindow(HostedDevice& /*instance*/) {}
+  // Whether the plug-in file a mapping names may be loaded (GUI thread):
+  // the program judges it by the plug-in load gate and may ask the user.
+  virtual bool MayLoadPlugin(const std::wstring& /*path*/, std::int32_t /*uniqueId*/) { return true; }
   // Lets the program presets of a bank preset follow the instance's
   // program count and names (exclusive project lock).
   virtual void UpdateBankPrograms(LockToken& /*token*/, HostedDevice& /*instance*/, Preset& /*bank*/) {}

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +20,7 @@
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/plugin_track_project_win32.h"
 #include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/tone_project_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
@@ -39,17 +39,29 @@ constexpr POINT kDragTo{160, 170};
 // The rack selector of the track's header (1600 x 1000), which shows its
 // mapping.
 constexpr POINT kRackSelector{124, 277};
+// Below the track, in the main window.
+constexpr POINT kEmptyTrackArea{1500, 900};
 
 std::wstring Env(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::wstring(value, value + std::strlen(value)) : std::wstring();
 }
 
-// Says that the window opened with the project did not paint, with the
-// threads of it and of the main window.
-void NoteUnpaintedWindow(HWND editor, HWND main) {
-  std::fprintf(stderr, "note: the equaliser's window opened with the project did not paint (its thread %lu, the main window's %lu)\n",
-               GetWindowThreadProcessId(editor, nullptr), GetWindowThreadProcessId(main, nullptr));
+// Whether the window lies above the other one in the window order.
+bool IsAbove(HWND window, HWND other) {
+  for (HWND h = GetWindow(window, GW_HWNDNEXT); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == other) return true;
+  return false;
+}
+
+// Whether the plug-in loading window of the process is gone, and still gone
+// two seconds later (each pass would show it again).
+bool WaitUntilLoadingEnds(DWORD processId) {
+  int goneFor = 0;
+  return WaitUntil([&] {
+    goneFor = FindProcessWindow(processId, nullptr, L"Initializing Plugins") == nullptr ? goneFor + 1 : 0;
+    return goneFor >= 20;
+  }, 60000, [] { Sleep(100); });
 }
 
 // The client area of a window, for its pictures.
@@ -113,20 +125,14 @@ TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsA
   HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 30000);
   ASSERT_NE(editor, nullptr) << "the equaliser's window";
   const Rect area = ClientArea(editor);
-  // On a loaded machine the window opened with the project was seen to stay
-  // unpainted (black, taking no clicks) until it was closed and opened
-  // again; that fault is still open, so the run then opens it again from
-  // the track's rack selector, as a user would, and says so.
-  if (!WaitUntilPainted(editor, area, 20000)) {
-    NoteUnpaintedWindow(editor, window);
-    PostMessageW(editor, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 50 && IsWindowVisible(editor); ++i) Sleep(100);
-    ASSERT_TRUE(ClickInWindow(window, kRackSelector));
-    editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 20000);
-    ASSERT_NE(editor, nullptr) << "the rack selector opens the window again";
-  }
   ASSERT_TRUE(WaitUntilPainted(editor, area, 60000)) << "the equaliser's window paints";
   Sleep(1500);
+  ExpectShotMatches(editor, area, "effect_editor_window");
+  // A click into the main window leaves the window it owns in front (at
+  // once, or after a short look again where the display raised it).
+  ASSERT_TRUE(ClickInWindow(window, kEmptyTrackArea));
+  Sleep(1000);
+  EXPECT_TRUE(WaitUntil([&] { return IsAbove(editor, window); }, 5000));
   ExpectShotMatches(editor, area, "effect_editor_window");
 
   // A double click in the curve switches the first band on there; a drag
@@ -156,6 +162,58 @@ TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsA
   ASSERT_TRUE(WaitUntilPainted(editor, area, 60000));
   Sleep(1500);
   ExpectShotMatches(editor, area, "effect_editor_band_dragged");
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// A track keeping the equaliser's bank state, under a mapping that stored no
+// plug-in id (as the probe writes it): the loading ends, its window goes and
+// the program quits when asked (a loader still busy would keep it waiting).
+TEST(EffectEditorInProgram, AProjectWhoseTrackKeepsTheEqualisersBankStateFinishesLoading) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring folder = UserDocumentsFolder() + L"\\Banked";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring project = folder + L"\\Banked.tvk";
+  WriteToneWave(folder + L"\\Tone.wav");
+  const std::string made = RunProbe(probe, L"project sound-demo \"" + project + L"\" \"" + folder + L"\\Tone.wav\" \"" +
+                                               kFenwa + L"\" 0=0.25 3=0.75");
+  ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "effect_editor_bank");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  EXPECT_TRUE(WaitUntilLoadingEnds(process.dwProcessId)) << "the loading window stays";
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// A mapping that names the equaliser through a device path ("\\?\C:\...")
+// rather than a plain local one: the program loads nothing, so the window
+// the track keeps open does not come.
+TEST(EffectEditorInProgram, AMappingOutsidePlainLocalPathsLoadsNothing) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring folder = UserDocumentsFolder() + L"\\Gated";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring project = folder + L"\\Gated.tvk";
+  const std::wstring devicePath = std::wstring(L"\\\\?\\") + kFenwa;
+  ASSERT_NE(GetFileAttributesW(devicePath.c_str()), INVALID_FILE_ATTRIBUTES) << "the path names the equaliser";
+  ASSERT_TRUE(WritePluginTrackProject({project, L"Fenwa", devicePath, kOwnEqualizerId, L"Gated"}));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "effect_editor_gated");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  EXPECT_TRUE(WaitUntilLoadingEnds(process.dwProcessId)) << "the loading window stays";
+  EXPECT_EQ(FindProcessWindow(process.dwProcessId, nullptr, L"Fenwa - Gated"), nullptr) << "the plug-in was loaded";
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
     PostMessageW(window, WM_CLOSE, 0, 0);

@@ -37,9 +37,17 @@ class ProgramLoaderServicesTest : public TwoProjectsTest {
     engine.Core().SetInstances(nullptr);
   }
 
+  // Under Wine the build's Unix path of the DLL in its drive form (Z:\...):
+  // the program loads plug-ins only from full local paths.
   DeviceMap* AddPluginMap(const char* path, TestPluginKind kind) {
     DeviceMap* map = AddMap(*a, L"Synth", definition);
-    map->SetPluginFile(token, FromUtf8(path), VstFourCharCode('T', 's', 't', static_cast<char>('0' + kind)), 0);
+    std::wstring file = FromUtf8(path);
+#ifdef _WIN32
+    if (!file.empty() && file.front() == L'/') file = L"Z:" + file;
+    for (wchar_t& c : file)
+      if (c == L'/') c = L'\\';
+#endif
+    map->SetPluginFile(token, file, VstFourCharCode('T', 's', 't', static_cast<char>('0' + kind)), 0);
     map->SetMidiOutputChannel(token, 2);
     return map;
   }

@@ -6,6 +6,8 @@
 #include "tests/gui/windows/window_fixtures_win32.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <map>
 
 #include "core/signals/signal_queue.h"
@@ -245,6 +247,40 @@ TEST_F(WindowListTest, MovingInTheListKeepsItselfAndEndsAtTheBackWithoutPartner)
   EXPECT_EQ(ListOrder(), (std::vector<std::string>{"b", "c", "a"}));
   manager.MoveWindowInList(c, b);
   EXPECT_EQ(ListOrder(), (std::vector<std::string>{"c", "b", "a"}));
+}
+
+// The windows the main window owns stay in front of it, in their order,
+// however it comes to the top (a click activating it, another owned window
+// handing the activation back to it on closing); a system that
+// does not keep them there on its own (Wine) would hide them behind it.
+TEST_F(WindowListTest, TheMainWindowComingToTheTopStaysBehindTheWindowsItOwns) {
+  TaggedWindow* a = types.Make("a");
+  TaggedWindow* b = types.Make("b");
+  TaggedWindow* hidden = types.Make("hidden");
+  for (TaggedWindow* w : {a, b, hidden}) w->Show();
+  hidden->Hide();
+  PumpMessages();
+  const auto stack = [&] {
+    std::vector<std::string> order;
+    for (HWND h = GetTopWindow(nullptr); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+      if (h == H(main)) order.push_back("main");
+      for (TaggedWindow* w : {a, b})
+        if (h == H(*w)) order.push_back(w->tag);
+    }
+    return order;
+  };
+  EXPECT_EQ(stack(), (std::vector<std::string>{"b", "a", "main"})) << "after another owned window closed";
+  const std::function<void()> raises[] = {
+      [&] { SetActiveWindow(H(main)); },
+      [&] { SetWindowPos(H(main), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+      [&] { BringWindowToTop(H(main)); },
+  };
+  for (std::size_t i = 0; i < std::size(raises); ++i) {
+    SCOPED_TRACE(i);
+    raises[i]();
+    PumpMessages();
+    EXPECT_EQ(stack(), (std::vector<std::string>{"b", "a", "main"}));
+  }
 }
 
 TEST_F(WindowListTest, ALayoutSavedAndRestoredKeepsListOrderStackingAndPlacement) {

@@ -205,6 +205,61 @@ TEST_F(LoaderPassTest, AStateRequestDuringAPassKeepsTheLoaderBusyForTheNextOne) 
   token.AcquireExclusive();
 }
 
+// A mapping may name another id than the plug-in reports (none stored, or
+// the file changed): its instance is still the one the mapping asked for,
+// so a later pass, such as a state request's, keeps it.
+TEST_F(LoaderPassTest, AnInstanceWhoseIdDiffersFromTheMappingsIsKeptByLaterPasses) {
+  const std::int32_t storedIds[] = {0, TestPluginId(kTestMidi)};
+  std::vector<Track*> tracks;
+  for (std::int32_t key = 0; key < 2; ++key) {
+    DeviceMap* map = AddPluginMap(GAIN_DLL, key);
+    map->SetPluginFile(token, FromUtf8(GAIN_DLL), storedIds[key], key);
+    tracks.push_back(AddTrack(*arrangement, 0, map));
+  }
+  LoadArrangement();
+  std::vector<HostedDevice*> instances;
+  for (Track* track : tracks) {
+    instances.push_back(InstanceOf(*track));
+    ASSERT_NE(instances.back(), nullptr);
+  }
+  const int entries = ProbeOf(*instances[0]).entryCalls;
+  token.Release();
+  loader.PostStateRequest();
+  EXPECT_TRUE(PumpUntilIdle());
+  token.AcquireExclusive();
+  for (std::size_t i = 0; i < tracks.size(); ++i) EXPECT_EQ(InstanceOf(*tracks[i]), instances[i]) << i;
+  EXPECT_EQ(ProbeOf(*instances[0]).entryCalls, entries) << "nothing loaded again";
+}
+
+// A file the load gate turns away is never loaded: the track is marked as
+// not loaded, later passes do not ask again, a retry does.
+TEST_F(LoaderPassTest, AFileTheGateRefusesLoadsNothingAndIsAskedAgainOnlyOnRetry) {
+  DeviceMap* refused = AddPluginMap(GAIN_DLL, 0);
+  Track* track = AddTrack(*arrangement, 0, refused);
+  Track* allowed = AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 1));
+  int asked = 0;
+  services.mayLoad = [&](const std::wstring&, std::int32_t) { return ++asked > 1; };  // the first is refused
+  LoadArrangement();
+  const int refusedTracks = (InstanceOf(*track) == nullptr) + (InstanceOf(*allowed) == nullptr);
+  EXPECT_EQ(refusedTracks, 1);
+  Track* without = InstanceOf(*track) == nullptr ? track : allowed;
+  const InstanceSlot* slot = loader.FindSlot(token, *without);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_TRUE(slot->missing);
+  EXPECT_EQ(library.Instances().size(), 1u);
+  EXPECT_EQ(asked, 2);
+
+  token.Release();
+  loader.PostStateRequest();
+  EXPECT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(asked, 2) << "no new question without a retry";
+  loader.PostReload();
+  EXPECT_TRUE(PumpUntilIdle());
+  token.AcquireExclusive();
+  EXPECT_EQ(asked, 3);
+  EXPECT_NE(InstanceOf(*without), nullptr) << "allowed on the retry";
+}
+
 TEST_F(LoaderPassTest, UnloadedTracksAndAClearedArrangementReleaseTheirInstances) {
   Track* track = AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 0));
   track->SetBounceEnabled(token, true);

@@ -86,6 +86,11 @@ class LoaderTestServices : public InstanceLoaderServices {
     instancesAtRelease.push_back(InstanceLibrary::Current()->Instances().size());
   }
   void QueueMessage(const std::wstring& text, std::int32_t) override { messages.push_back(text); }
+  // The plug-in load gate's answer, every file allowed unless a test sets it.
+  std::function<bool(const std::wstring& path, std::int32_t uniqueId)> mayLoad;
+  bool MayLoadPlugin(const std::wstring& path, std::int32_t uniqueId) override {
+    return !mayLoad || mayLoad(path, uniqueId);
+  }
   Signal* TickSignal() override { return &tick; }
   // Makes the loading dialog; a recording stand-in unless a test sets it.
   std::function<std::unique_ptr<LoadProgressWindow>(InstanceLoader&)> makeDialog;
