@@ -386,6 +386,7 @@ void TracksRegion::BuildRowZones(LockToken& token, Row& row) {
 void TracksRegion::ComputeRangeColumns(LockToken& token) {
   const ZoneLayout layout = CurrentZoneLayout();
   if (std::exchange(zonesUpdatedInPlace_, false) && !zonesStale_ && layout == zoneLayout_) return;
+  zoneRefreshDue_ = false;
   zoneLayout_ = layout;
   Invalidate(TimeArea());
   if (zonesStale_.exchange(false)) {

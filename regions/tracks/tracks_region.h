@@ -495,7 +495,10 @@ class TracksRegion final : public TimelineRegion {
   HoverParts hoverParts_;
   // The zones the ghosts of a move are painted with, one per box kind.
   std::unique_ptr<EventZone> ghosts_[2];
+  // The zones are current after in-place updates, so the next zone pass
+  // may be skipped; not while a refresh of a change of many events is due.
   bool zonesUpdatedInPlace_ = false;
+  bool zoneRefreshDue_ = false;
   // ---- Mouse editing: the state of the drag under way.
   TracksMouseEdit mouse_;
 

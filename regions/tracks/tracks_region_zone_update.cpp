@@ -44,14 +44,18 @@ void TracksRegion::OnEventsChanged() {
   if ((change & change_flags::kBatchOpened) != 0 || event == nullptr) {
     // Zones of removed events must go; otherwise they are refreshed in place.
     zonesUpdatedInPlace_ = false;
-    if (removals || event == nullptr)
+    if (removals || event == nullptr) {
       MarkZonesStale();
-    else
+    } else {
+      zoneRefreshDue_ = true;
       rangeColumnsListener.Post();
+    }
     return;
   }
   ApplyEventChange(token, change, *event);
-  zonesUpdatedInPlace_ = true;
+  // One event's change after a batch (select one: deselect all, then select
+  // it) must not cancel the batch's refresh.
+  zonesUpdatedInPlace_ = !zoneRefreshDue_;
 }
 
 void TracksRegion::ApplyEventChange(LockToken& token, std::int32_t change, Event& event) {

@@ -109,6 +109,40 @@ TEST_F(ZoneUpdateTest, OneEventChangeRepaintsOnlyItsEnlargedZone) {
   EXPECT_FALSE(upper[1]->selected);
 }
 
+// Another pane selects one event only: the batch that deselects the others
+// is followed at once by the single selection, and the boxes the batch
+// deselected are still repainted unselected.
+TEST_F(ZoneUpdateTest, SelectingOneEventElsewhereRepaintsTheDeselectedBox) {
+  TracksRegion& pane = Pane();
+  auto* second = CreateEventOf<SourceEvent>();
+  second->Set(3 * kBar, kBar, 0, 1.0, source, tracks[0]);
+  EditEvents([&](EventEditScope& scope) {
+    scope.Insert(second, nullptr);
+    scope.SetSelected(first, true);
+  });
+  SignalQueue::DeliverPending();
+  const auto& zones = pane.Rows()[0]->zones;
+  ASSERT_EQ(zones.size(), 2u);
+  ASSERT_TRUE(zones[0]->selected);
+  const Rect firstBox = Enlarged(*zones[0]);
+  window.invalidated.clear();
+
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    view.SelectSingleEvent(token, second);
+  }
+  SignalQueue::DeliverPending();
+  ASSERT_EQ(zones.size(), 2u);
+  EXPECT_FALSE(zones[0]->selected);
+  EXPECT_TRUE(zones[1]->selected);
+  bool repainted = false;
+  for (const Rect& r : window.invalidated) {
+    Rect meet = r;
+    repainted |= IntersectRect(meet, firstBox) && meet == firstBox;
+  }
+  EXPECT_TRUE(repainted) << "the deselected box is repainted";
+}
+
 TEST_F(ZoneUpdateTest, EventsOutOfViewGetNoZone) {
   TracksRegion& pane = Pane();
   auto* beyond = CreateEventOf<SourceEvent>();
