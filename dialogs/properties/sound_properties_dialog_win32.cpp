@@ -15,7 +15,6 @@
 #include "dialogs/properties/property_dialog_services.h"
 #include "dialogs/properties/property_fields.h"
 #include "dialogs/properties/sound_format_fields.h"
-#include "gui/controls/color_arithmetic.h"
 #include "gui/widgets/widget_event.h"
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
@@ -72,11 +71,7 @@ std::wstring SoundPropertiesDialog::ProjectFile() const {
   return project != nullptr ? project->GetFilePath() : std::wstring();
 }
 
-void SoundPropertiesDialog::TintPath(bool missing) {
-  filePath_.SetBackgroundColor(missing ? BlendColors(ResolveThemeColor(ThemeColorRef(16)), MakeColor(255, 0, 0), 128)
-                                       : static_cast<ColorValue>(-1));
-  if (HWND control = static_cast<HWND>(filePath_.Hwnd())) InvalidateRect(control, nullptr, TRUE);
-}
+void SoundPropertiesDialog::TintPath(bool missing) { TintPathField(filePath_, missing); }
 
 void SoundPropertiesDialog::Load(LockToken& /*token*/) {
   const Sound* sound = EditedSound();
@@ -102,7 +97,7 @@ void SoundPropertiesDialog::Load(LockToken& /*token*/) {
   resolution_.Clear();
   for (const ResolutionChoice& choice : ResolutionChoices()) resolution_.AddItem(choice.name);
   resolution_.Select(ResolutionRowOf(sound->GetBits()));
-  frames_.SetValue(static_cast<double>(sound->GetLength()));
+  WriteIntegerField(frames_, sound->GetLength());
   referenceSeconds_ = WholeMillisecondsOfFrames(sound->GetLength(), sound->GetSampleRate());
   ShowSeconds(seconds_, referenceSeconds_);
   channels_.SetValue(channel_layout::ChannelCount(sound->GetLayout()));
@@ -152,7 +147,7 @@ void SoundPropertiesDialog::OnControlEvent(int controlId, WidgetEvent& event) {
       const double typed = seconds_.GetValue();
       if (std::isnan(referenceSeconds_) || typed == referenceSeconds_) break;
       referenceSeconds_ = typed;
-      frames_.SetValue(static_cast<double>(FramesOfSeconds(typed, rate, kMaximumFrames)));
+      WriteIntegerField(frames_, FramesOfSeconds(typed, rate, kMaximumFrames));
       break;
     }
     case kSpeakerLayoutId: {
