@@ -187,8 +187,9 @@ MappingChoices DeviceMappingPropertiesDialog::Choices() const {
 void DeviceMappingPropertiesDialog::UpdateControlStates() {
   const MappingChoices choices = Choices();
   const MappingControlStates s = MappingControlStatesOf(choices);
-  if (s.linkForcedOn) link_.SetChecked(true);
+  // A disabled box loses its check; a bus's stays checked.
   link_.SetEnabled(s.link);
+  if (s.linkForcedOn) link_.SetChecked(true);
   index_.SetEnabled(s.index);
   for (ControlWrapper* c : std::initializer_list<ControlWrapper*>{&midiInput_, &midiOutput_, &audio_})
     c->SetEnabled(s.ports);
@@ -321,7 +322,8 @@ void DeviceMappingPropertiesDialog::StoreMidiOptions(LockToken& token, DeviceMap
 // A layout the list has no row for stays as it is while no row is chosen.
 void DeviceMappingPropertiesDialog::StoreChannels(LockToken& token, DeviceMap& mapping) {
   auto layoutOf = [](const ComboBoxControl& list, ChannelLayout current) {
-    const int row = list.GetSelection();
+    HWND control = static_cast<HWND>(list.Hwnd());
+    const int row = control != nullptr ? static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0)) : -1;
     return row >= 0 ? ChannelLayoutOfRow(row) : current;
   };
   mapping.SetAudioInputChannels(token, layoutOf(sourceLayout_, mapping.GetInputLayout()),
