@@ -5,7 +5,8 @@
 // note button opens the note window on the arrangement, and the Delete key
 // on the content list, answered Yes, deletes the arrangement; Alt+Enter on
 // the arrangement's row opens its Arrangement Properties, where a new name
-// typed and Enter rename it.
+// typed and Enter rename it; Enter on a device mapping's row opens its
+// Device Mapping Properties, which rename it the same way.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "core/text/utf8.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
@@ -36,6 +38,10 @@ constexpr wchar_t kProjectRoot[] = L"C:\\Projects";
 constexpr wchar_t kProjectFile[] = L"C:\\Projects\\Demo\\Demo.tvk";
 constexpr int kArrangementNameField = 2255;
 constexpr wchar_t kRenamedFile[] = L"C:\\Projects\\Renamed\\Renamed.tvk";
+// The device list's first row and the mapping dialog's name field.
+constexpr POINT kFirstDeviceRow{700, 139};
+constexpr int kMappingNameField = 2228;
+constexpr wchar_t kMappedFile[] = L"C:\\Projects\\Mapped\\Mapped.tvk";
 
 std::wstring ProbePath() {
   const char* probe = std::getenv("TARVIK_PROBE");
@@ -184,4 +190,53 @@ TEST(ContentPanelInProgram, AltEnterOnTheArrangementRenamesItInItsProperties) {
   const std::string dump = ProbeDump(probe, kRenamedFile);
   EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
   EXPECT_NE(dump.find("\"Chorus\""), std::string::npos) << "the arrangement renamed\n" << dump;
+}
+
+TEST(ContentPanelInProgram, EnterOnADeviceMappingRenamesItInItsProperties) {
+  const std::wstring probe = ProbePath();
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  MakeDemoProjectReopened(probe, L"C:\\Projects\\Mapped", kMappedFile);
+  if (HasFatalFailure()) return;
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartOnProjectPage(process);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ClickInWindow(window, kFirstDeviceRow));
+  Sleep(800);
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Device Mapping Properties");
+  ASSERT_NE(dialog, nullptr) << "Enter opens the mapping's properties";
+  wchar_t shown[64]{};
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        GetDlgItemTextW(dialog, kMappingNameField, shown, 64);
+        return std::wstring(shown) == L"New device mapping";
+      },
+      5000))
+      << "the dialog shows the mapping's name: " << ToUtf8(shown);
+  // The interface mapping without a definition or ports: the port lists
+  // and channel layouts enabled, the plug-in and MIDI options not.
+  RECT client{};
+  GetClientRect(dialog, &client);
+  const Rect all{0, 0, int(client.right), int(client.bottom)};
+  WaitUntilSteady(dialog, all, 8000);
+  ExpectShotMatches(dialog, all, "device_mapping_in_program");
+  ASSERT_TRUE(Xdotool(L"type --delay 100 Lead"));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        GetDlgItemTextW(dialog, kMappingNameField, shown, 64);
+        return std::wstring(shown) == L"Lead";
+      },
+      5000))
+      << "typing replaces the name: " << ToUtf8(shown);
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 5000)) << "Enter closes the dialog";
+  SaveProjectAndWait(window, kMappedFile);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process), 0);
+
+  const std::string dump = ProbeDump(probe, kMappedFile);
+  EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"Lead\""), std::string::npos) << "the mapping renamed\n" << dump;
 }
