@@ -19,11 +19,6 @@ namespace {
 
 constexpr const wchar_t* kMappingTypes[] = {L"Audio/MIDI interfaces", L"Mixer bus", L"VST plugin", L"ReWire device"};
 
-void BindNumber(WindowBase& window, EditControl& field, int id, double minimum, double maximum) {
-  field.Bind(window, id, kControlNumeric | kControlBuddy);
-  field.SetRange(minimum, maximum);
-}
-
 int Number(const EditControl& field) { return static_cast<int>(field.GetValue()); }
 
 void ShowPorts(ComboBoxControl& list, const MidiPortList& ports) {
@@ -75,7 +70,7 @@ DeviceMappingPropertiesDialog::DeviceMappingPropertiesDialog(DatabaseObject* roo
   definition_.Bind(*this, kDefinitionId, 0);
   type_.Bind(*this, kTypeId, 0);
   link_.Bind(*this, kLinkId, 0);
-  BindNumber(*this, index_, kIndexId, 1, 99);
+  BindNumberField(*this, index_, kIndexId, 1, 99, kControlBuddy);
   midiInput_.Bind(*this, kMidiInputId, 0);
   midiOutput_.Bind(*this, kMidiOutputId, 0);
   audio_.Bind(*this, kAudioId, 0);
@@ -84,21 +79,21 @@ DeviceMappingPropertiesDialog::DeviceMappingPropertiesDialog(DatabaseObject* roo
   genericEditor_.Bind(*this, kGenericEditorId, 0);
   inputGroup_.Bind(*this, kInputGroupId, 0);
   filter_.Bind(*this, kFilterId, 0);
-  BindNumber(*this, filterChannel_, kFilterChannelId, 1, 16);
-  BindNumber(*this, transpose_, kTransposeId, -127, 127);
+  BindNumberField(*this, filterChannel_, kFilterChannelId, 1, 16, kControlBuddy);
+  BindNumberField(*this, transpose_, kTransposeId, -127, 127, kControlBuddy);
   thru_.Bind(*this, kThruId, 0);
   outputGroup_.Bind(*this, kOutputGroupId, 0);
-  BindNumber(*this, outputChannel_, kOutputChannelId, 1, 16);
-  BindNumber(*this, sysExDevice_, kSysExDeviceId, 0, 127);
-  BindNumber(*this, sysExVariable1_, kSysExVariable1Id, 0, 255);
-  BindNumber(*this, sysExVariable2_, kSysExVariable2Id, 0, 255);
+  BindNumberField(*this, outputChannel_, kOutputChannelId, 1, 16, kControlBuddy);
+  BindNumberField(*this, sysExDevice_, kSysExDeviceId, 0, 127, kControlBuddy);
+  BindNumberField(*this, sysExVariable1_, kSysExVariable1Id, 0, 255, kControlBuddy);
+  BindNumberField(*this, sysExVariable2_, kSysExVariable2Id, 0, 255, kControlBuddy);
   instrument_.Bind(*this, kInstrumentId, 0);
   sourceLabel_.Bind(*this, kSourceLabelId, 0);
   sourceLayout_.Bind(*this, kSourceLayoutId, 0);
-  BindNumber(*this, sourceFirst_, kSourceFirstId, 1, 256);
+  BindNumberField(*this, sourceFirst_, kSourceFirstId, 1, 256, kControlBuddy);
   targetLabel_.Bind(*this, kTargetLabelId, 0);
   targetLayout_.Bind(*this, kTargetLayoutId, 0);
-  BindNumber(*this, targetFirst_, kTargetFirstId, 1, 256);
+  BindNumberField(*this, targetFirst_, kTargetFirstId, 1, 256, kControlBuddy);
 }
 
 DeviceMappingPropertiesDialog::~DeviceMappingPropertiesDialog() {

@@ -8,11 +8,6 @@
 
 namespace {
 
-void BindNumber(WindowBase& window, EditControl& field, int id, double minimum, double maximum) {
-  field.Bind(window, id, kControlNumeric);
-  field.SetRange(minimum, maximum);
-}
-
 // The property's width takes the low bits of the typed number.
 std::uint8_t Byte(std::int32_t value) { return static_cast<std::uint8_t>(value); }
 
@@ -22,9 +17,9 @@ ParameterPropertiesDialog::ParameterPropertiesDialog(Parameter& parameter) : Pro
   parameter_.Set(&parameter);
   name_.Bind(*this, kNameId, 0);
   kind_.Bind(*this, kKindId, 0);
-  BindNumber(*this, note_, kNoteId, 0, 127);
-  BindNumber(*this, controller_, kControllerId, 0, 127);
-  BindNumber(*this, pluginNumber_, kPluginNumberId, 0, 16777215);
+  BindNumberField(*this, note_, kNoteId, 0, 127);
+  BindNumberField(*this, controller_, kControllerId, 0, 127);
+  BindNumberField(*this, pluginNumber_, kPluginNumberId, 0, 16777215);
   // The number and range fields hold what is typed; the kind limits the
   // range instead.
   for (auto [field, id] : {std::pair{&numberMsb_, kNumberMsbId}, {&numberLsb_, kNumberLsbId}, {&from_, kFromId},

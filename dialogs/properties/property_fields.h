@@ -6,6 +6,7 @@
 
 class ControlWrapper;
 class EditControl;
+class WindowBase;
 
 // Writes the text without the field reporting a change, then selects all
 // of it.
@@ -24,3 +25,7 @@ void TintPathField(EditControl& field, bool missing);
 // rounds large numbers to six digits), without the field reporting a
 // change.
 void WriteIntegerField(EditControl& field, std::int64_t value);
+// Binds a numeric field held to the range; flags add to the numeric one
+// (an up-down buddy, say).
+void BindNumberField(WindowBase& window, EditControl& field, int id, double minimum, double maximum,
+                     std::uint32_t flags = 0);

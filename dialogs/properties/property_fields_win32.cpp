@@ -4,6 +4,7 @@
 
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/edit_control.h"
+#include "gui/windows/window_base.h"
 
 void WriteFieldText(EditControl& field, const std::wstring& text) {
   HWND control = static_cast<HWND>(field.Hwnd());
@@ -44,4 +45,10 @@ void TintPathField(EditControl& field, bool missing) {
   field.SetBackgroundColor(missing ? BlendColors(ResolveThemeColor(ThemeColorRef(16)), MakeColor(255, 0, 0), 128)
                                    : static_cast<ColorValue>(-1));
   if (HWND control = static_cast<HWND>(field.Hwnd())) InvalidateRect(control, nullptr, TRUE);
+}
+
+void BindNumberField(WindowBase& window, EditControl& field, int id, double minimum, double maximum,
+                     std::uint32_t flags) {
+  field.Bind(window, id, kControlNumeric | flags);
+  field.SetRange(minimum, maximum);
 }

@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kMaximumRate = 999999;
 
-void BindNumber(WindowBase& window, EditControl& field, int id, double minimum, double maximum) {
-  field.Bind(window, id, kControlNumeric);
-  field.SetRange(minimum, maximum);
-}
-
 void ShowSeconds(EditControl& field, double seconds) {
   if (std::isnan(seconds))
     WriteFieldText(field, L"");
@@ -44,11 +39,11 @@ SoundPropertiesDialog::SoundPropertiesDialog(Project* project, Sound& sound) : P
   nameLabel_.Bind(*this, kNameLabelId, 0);
   name_.Bind(*this, kNameId, 0);
   filePath_.Bind(*this, kFilePathId, 0);
-  BindNumber(*this, sampleRate_, kSampleRateId, 1, kMaximumRate);
+  BindNumberField(*this, sampleRate_, kSampleRateId, 1, kMaximumRate);
   resolution_.Bind(*this, kResolutionId, 0);
-  BindNumber(*this, frames_, kFramesId, 0, static_cast<double>(kMaximumFrames));
+  BindNumberField(*this, frames_, kFramesId, 0, static_cast<double>(kMaximumFrames));
   seconds_.Bind(*this, kSecondsId, 0);
-  BindNumber(*this, channels_, kChannelsId, 1, kMaximumSoundChannels);
+  BindNumberField(*this, channels_, kChannelsId, 1, kMaximumSoundChannels);
   speakerLayout_.Bind(*this, kSpeakerLayoutId, 0);
   for (const SpeakerLayoutChoice& choice : SpeakerLayoutChoices()) speakerLayout_.AddItem(choice.name);
   for (std::size_t i = 0; i < speakers_.size(); ++i) speakers_[i].Bind(*this, kSpeakerIds[i], 0);

@@ -91,6 +91,34 @@ void SaveProjectAndWait(HWND window, const wchar_t* file) {
       << "the project saved";
 }
 
+// Waits until the dialog's field shows the text.
+bool FieldShows(HWND dialog, int field, const std::wstring& text) {
+  return WaitUntil(
+      [&] {
+        wchar_t shown[64]{};
+        GetDlgItemTextW(dialog, field, shown, 64);
+        return text == shown;
+      },
+      5000);
+}
+
+// Types a new name over the selected one in the dialog's name field and
+// presses Enter, then saves the project, closes the program and gives the
+// probe's dump of the saved file.
+std::string RenameSaveAndDump(const std::wstring& probe, PROCESS_INFORMATION& process, HWND window, HWND dialog,
+                              int field, const wchar_t* name, const wchar_t* file) {
+  EXPECT_TRUE(Xdotool(L"type --delay 100 " + std::wstring(name)));
+  EXPECT_TRUE(FieldShows(dialog, field, name)) << "typing replaces the name";
+  EXPECT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 5000)) << "Enter closes the dialog";
+  SaveProjectAndWait(window, file);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process), 0);
+  const std::string dump = ProbeDump(probe, file);
+  EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
+  return dump;
+}
+
 }  // namespace
 
 TEST(ContentPanelInProgram, TheProjectPageListsTheArrangementAndDeleteRemovesIt) {
@@ -168,27 +196,10 @@ TEST(ContentPanelInProgram, AltEnterOnTheArrangementRenamesItInItsProperties) {
   ASSERT_TRUE(Xdotool(L"key alt+Return"));
   HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Arrangement Properties");
   ASSERT_NE(dialog, nullptr) << "Alt+Enter opens the arrangement's properties";
-  Sleep(500);
-  wchar_t shown[64]{};
-  GetDlgItemTextW(dialog, kArrangementNameField, shown, 64);
-  EXPECT_STREQ(shown, L"Demo") << "the dialog shows the arrangement's name";
+  EXPECT_TRUE(FieldShows(dialog, kArrangementNameField, L"Demo")) << "the dialog shows the arrangement's name";
   // The name field has the focus with all of the name selected.
-  ASSERT_TRUE(Xdotool(L"type --delay 100 Chorus"));
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        GetDlgItemTextW(dialog, kArrangementNameField, shown, 64);
-        return std::wstring(shown) == L"Chorus";
-      },
-      5000))
-      << "typing replaces the name: " << ToUtf8(shown);
-  ASSERT_TRUE(Xdotool(L"key Return"));
-  EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 5000)) << "Enter closes the dialog";
-  SaveProjectAndWait(window, kRenamedFile);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForExitCode(process), 0);
-
-  const std::string dump = ProbeDump(probe, kRenamedFile);
-  EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
+  const std::string dump =
+      RenameSaveAndDump(probe, process, window, dialog, kArrangementNameField, L"Chorus", kRenamedFile);
   EXPECT_NE(dump.find("\"Chorus\""), std::string::npos) << "the arrangement renamed\n" << dump;
 }
 
@@ -207,14 +218,7 @@ TEST(ContentPanelInProgram, EnterOnADeviceMappingRenamesItInItsProperties) {
   ASSERT_TRUE(Xdotool(L"key Return"));
   HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Device Mapping Properties");
   ASSERT_NE(dialog, nullptr) << "Enter opens the mapping's properties";
-  wchar_t shown[64]{};
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        GetDlgItemTextW(dialog, kMappingNameField, shown, 64);
-        return std::wstring(shown) == L"New device mapping";
-      },
-      5000))
-      << "the dialog shows the mapping's name: " << ToUtf8(shown);
+  EXPECT_TRUE(FieldShows(dialog, kMappingNameField, L"New device mapping")) << "the dialog shows the mapping's name";
   // The interface mapping without a definition or ports: the port lists
   // and channel layouts enabled, the plug-in and MIDI options not.
   RECT client{};
@@ -222,21 +226,6 @@ TEST(ContentPanelInProgram, EnterOnADeviceMappingRenamesItInItsProperties) {
   const Rect all{0, 0, int(client.right), int(client.bottom)};
   WaitUntilSteady(dialog, all, 8000);
   ExpectShotMatches(dialog, all, "device_mapping_in_program");
-  ASSERT_TRUE(Xdotool(L"type --delay 100 Lead"));
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        GetDlgItemTextW(dialog, kMappingNameField, shown, 64);
-        return std::wstring(shown) == L"Lead";
-      },
-      5000))
-      << "typing replaces the name: " << ToUtf8(shown);
-  ASSERT_TRUE(Xdotool(L"key Return"));
-  EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 5000)) << "Enter closes the dialog";
-  SaveProjectAndWait(window, kMappedFile);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForExitCode(process), 0);
-
-  const std::string dump = ProbeDump(probe, kMappedFile);
-  EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
+  const std::string dump = RenameSaveAndDump(probe, process, window, dialog, kMappingNameField, L"Lead", kMappedFile);
   EXPECT_NE(dump.find("\"Lead\""), std::string::npos) << "the mapping renamed\n" << dump;
 }
