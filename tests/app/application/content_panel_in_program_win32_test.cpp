@@ -5,8 +5,9 @@
 // note button opens the note window on the arrangement, and the Delete key
 // on the content list, answered Yes, deletes the arrangement; Alt+Enter on
 // the arrangement's row opens its Arrangement Properties, where a new name
-// typed and Enter rename it; Enter on a device mapping's row opens its
-// Device Mapping Properties, which rename it the same way.
+// typed and Enter rename it; a device mapping's New Copy... adds the copy
+// edited in its Device Mapping Properties, and Enter on the mapping's row
+// opens them, which rename it the same way.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
 #include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
@@ -203,7 +205,7 @@ TEST(ContentPanelInProgram, AltEnterOnTheArrangementRenamesItInItsProperties) {
   EXPECT_NE(dump.find("\"Chorus\""), std::string::npos) << "the arrangement renamed\n" << dump;
 }
 
-TEST(ContentPanelInProgram, EnterOnADeviceMappingRenamesItInItsProperties) {
+TEST(ContentPanelInProgram, NewCopyAddsAMappingAndEnterRenamesOneInItsProperties) {
   const std::wstring probe = ProbePath();
   if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
@@ -213,6 +215,21 @@ TEST(ContentPanelInProgram, EnterOnADeviceMappingRenamesItInItsProperties) {
   PROCESS_INFORMATION process{};
   HWND window = StartOnProjectPage(process);
   ASSERT_NE(window, nullptr);
+  // New Copy..., the context menu's first item: the copy is edited first.
+  POINT row = kFirstDeviceRow;
+  ClientToScreen(window, &row);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(row) + L" sleep 0.5 click 3"));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000))
+      << "the mapping's menu opens";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key --delay 200 Down Return"));
+  HWND copy = WaitForProcessWindowTitled(process.dwProcessId, L"Device Mapping Properties");
+  ASSERT_NE(copy, nullptr) << "New Copy... opens the copy's properties";
+  EXPECT_TRUE(FieldShows(copy, kMappingNameField, L"New device mapping Copy"));
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(copy) == FALSE; }, 5000)) << "OK adds the copy";
+  Sleep(800);
+
   ASSERT_TRUE(ClickInWindow(window, kFirstDeviceRow));
   Sleep(800);
   ASSERT_TRUE(Xdotool(L"key Return"));
@@ -228,4 +245,5 @@ TEST(ContentPanelInProgram, EnterOnADeviceMappingRenamesItInItsProperties) {
   ExpectShotMatches(dialog, all, "device_mapping_in_program");
   const std::string dump = RenameSaveAndDump(probe, process, window, dialog, kMappingNameField, L"Lead", kMappedFile);
   EXPECT_NE(dump.find("\"Lead\""), std::string::npos) << "the mapping renamed\n" << dump;
+  EXPECT_NE(dump.find("\"New device mapping Copy\""), std::string::npos) << "the copy added\n" << dump;
 }
