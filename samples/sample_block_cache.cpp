@@ -5,10 +5,10 @@
 #include "core/platform/clock.h"
 #include "core/platform/thread_services.h"
 #include "core/system/temp_folder.h"
+#include "samples/sample_buffer_pool.h"
 
 namespace {
 std::atomic<SampleBlockCache*> current{nullptr};
-constexpr std::align_val_t kSampleAlignment{64};
 }  // namespace
 
 SampleBlockCache::SampleBlockCache()
@@ -47,13 +47,9 @@ void SampleBlockCache::StartUp(const std::wstring& fallbackFolder, bool startWor
   if (startWorker) Start();
 }
 
-std::uint8_t* SampleBlockCache::AllocateSamples(std::size_t bytes) {
-  return static_cast<std::uint8_t*>(::operator new(bytes, kSampleAlignment));
-}
+std::uint8_t* SampleBlockCache::AllocateSamples(std::size_t bytes) { return TheSampleBufferPool().Take(bytes); }
 
-void SampleBlockCache::FreeSamples(std::uint8_t* samples) noexcept {
-  if (samples != nullptr) ::operator delete(samples, kSampleAlignment);
-}
+void SampleBlockCache::FreeSamples(std::uint8_t* samples) noexcept { TheSampleBufferPool().Give(samples); }
 
 void SampleBlockCache::Reserve(std::unique_ptr<std::uint8_t[]>& buffer, std::size_t& capacity, std::size_t bytes) {
   if (capacity >= bytes) return;

@@ -29,5 +29,7 @@ void Application::InitDialogHooks() {
   hooks.exportDialog = &RunExportSoundDialog;
   hooks.runSaveJob = [this](SaveJob& job) { return RunSaveProgressDialog(job, TickSignal()); };
   ThePaneDialogHooks() = ProgramPaneDialogs();
-  ThePropertyDialogServices() = ProgramPropertyDialogServices([this]() -> FileDialogPreset& { return FilePresets(); });
+  ThePropertyDialogServices() = ProgramPropertyDialogServices(
+      [this]() -> FileDialogPreset& { return FilePresets(); },
+      [this]() -> const InterfaceSettings& { return Interfaces(); });
 }

@@ -9,6 +9,7 @@
 #include "dialogs/properties/property_dialog_services.h"
 
 class FileDialogPreset;
+struct InterfaceSettings;
 class ObjectRef;
 class WindowBase;
 
@@ -16,8 +17,10 @@ class WindowBase;
 // properties dialog or one that is gone.
 bool EditPropertiesInProgram(const ObjectRef& root, const ObjectRef& object, WindowBase* owner);
 
-// The image and preset file pickers of the program's file dialogs (asked
-// for when a dialog needs them), a yes/no question before a path that
-// reaches another machine or a device, an error message and a new
-// arrangement's default content.
-PropertyDialogServices ProgramPropertyDialogServices(const std::function<FileDialogPreset&()>& files);
+// The image, preset, sound and plug-in file pickers of the program's file
+// dialogs (asked for when a dialog needs them), a yes/no question before a
+// path that reaches another machine or a device, an error message, a new
+// arrangement's default content, and the MIDI ports of the interface
+// settings with the system's MIDI devices.
+PropertyDialogServices ProgramPropertyDialogServices(const std::function<FileDialogPreset&()>& files,
+                                                     const std::function<const InterfaceSettings&()>& interfaces);

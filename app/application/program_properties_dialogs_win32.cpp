@@ -7,10 +7,12 @@
 
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
+#include "devices/midi/midi_driver.h"
 #include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/properties/create_properties_dialog.h"
 #include "editor/objects/edit_object_properties.h"
 #include "editor/tracks/new_arrangement_content.h"
+#include "engine/settings/interface_settings.h"
 #include "gui/windows/message_dialog.h"
 #include "model/objects/database_object.h"
 
@@ -43,7 +45,8 @@ bool EditPropertiesInProgram(const ObjectRef& root, const ObjectRef& object, Win
   return EditObjectProperties(object, runDialog, ask);
 }
 
-PropertyDialogServices ProgramPropertyDialogServices(const std::function<FileDialogPreset&()>& files) {
+PropertyDialogServices ProgramPropertyDialogServices(const std::function<FileDialogPreset&()>& files,
+                                                     const std::function<const InterfaceSettings&()>& interfaces) {
   PropertyDialogServices services;
   services.chooseImage = [files](WindowBase* owner, const std::wstring& start) { return files().LoadImage(owner, start); };
   services.choosePresetFile = [files](WindowBase* owner, bool save, const std::wstring& name, std::int32_t kind) {
@@ -77,5 +80,18 @@ PropertyDialogServices ProgramPropertyDialogServices(const std::function<FileDia
                                       int audioTracks, int busSends) {
     CreateDefaultArrangementContent(token, project, arrangement, audioTracks, busSends);
   };
+  services.choosePluginFile = [files](WindowBase* owner, const std::wstring& title, const std::wstring& start) {
+    return files().OpenPlugin(owner, title, start);
+  };
+  services.configuredMidiPorts = [interfaces](MidiDirection direction) {
+    std::vector<std::wstring> names;
+    const InterfaceSettings& settings = interfaces();
+    if (direction == MidiDirection::Input)
+      for (const MidiInputEntry& port : settings.midiInputs) names.push_back(port.name);
+    else
+      for (const MidiOutputEntry& port : settings.midiOutputs) names.push_back(port.name);
+    return names;
+  };
+  services.midiDriver = &SystemMidiDriver();
   return services;
 }

@@ -1,12 +1,16 @@
 #include "dialogs/properties/create_properties_dialog.h"
 
 #include "dialogs/properties/arrangement_properties_dialog.h"
+#include "dialogs/properties/device_mapping_properties_dialog.h"
 #include "dialogs/properties/name_properties_dialog.h"
+#include "dialogs/properties/parameter_properties_dialog.h"
 #include "dialogs/properties/preset_properties_dialog.h"
 #include "dialogs/properties/project_properties_dialog.h"
 #include "dialogs/properties/property_dialog_services.h"
 #include "dialogs/properties/sound_properties_dialog.h"
 #include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/devices/parameter.h"
 #include "model/devices/preset.h"
 #include "model/objects/database_object.h"
 #include "model/project/project.h"
@@ -38,6 +42,9 @@ std::unique_ptr<PropertyDialog> CreatePropertiesDialog(LockToken& /*token*/, Dat
     case ObjectType::Sound: return std::make_unique<SoundPropertiesDialog>(ProjectOf(root), static_cast<Sound&>(object));
     case ObjectType::DeviceDefinition: return std::make_unique<DeviceDefinitionPropertiesDialog>(object);
     case ObjectType::Preset: return std::make_unique<PresetPropertiesDialog>(static_cast<Preset&>(object));
+    case ObjectType::DeviceMap:
+      return std::make_unique<DeviceMappingPropertiesDialog>(root, static_cast<DeviceMap&>(object));
+    case ObjectType::Parameter: return std::make_unique<ParameterPropertiesDialog>(static_cast<Parameter&>(object));
     default: return nullptr;
   }
 }

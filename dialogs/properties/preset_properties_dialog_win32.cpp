@@ -40,11 +40,6 @@ void ShowKey(EditControl& field, int note) {
   if (field.GetText() != name) WriteFieldText(field, name);
 }
 
-void BindNumber(WindowBase& window, EditControl& field, int id, double minimum, double maximum) {
-  field.Bind(window, id, kControlNumeric);
-  field.SetRange(minimum, maximum);
-}
-
 int ResourceFor(const Preset& preset) {
   return IsLibraryPresetKind(preset.GetKind()) ? PresetPropertiesDialog::kLibraryResourceId
                                                : PresetPropertiesDialog::kProgramResourceId;
@@ -75,10 +70,10 @@ PresetPropertiesDialog::PresetPropertiesDialog(Preset& preset)
   programChange_.Bind(*this, kProgramChangeId, 0);
   bankMsbOn_.Bind(*this, kBankMsbOnId, 0);
   bankLsbOn_.Bind(*this, kBankLsbOnId, 0);
-  BindNumber(*this, pluginNumber_, kPluginNumberId, 1, kMaximumPluginProgram);
-  BindNumber(*this, midiProgram_, kMidiProgramId, 1, 128);
-  BindNumber(*this, bankMsb_, kBankMsbId, 0, 127);
-  BindNumber(*this, bankLsb_, kBankLsbId, 0, 127);
+  BindNumberField(*this, pluginNumber_, kPluginNumberId, 1, kMaximumPluginProgram);
+  BindNumberField(*this, midiProgram_, kMidiProgramId, 1, 128);
+  BindNumberField(*this, bankMsb_, kBankMsbId, 0, 127);
+  BindNumberField(*this, bankLsb_, kBankLsbId, 0, 127);
   lowKey_.Bind(*this, kLowKeyId, 0);
   highKey_.Bind(*this, kHighKeyId, 0);
 }

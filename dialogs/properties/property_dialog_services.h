@@ -1,15 +1,18 @@
 #pragma once
 // What the object property dialogs need of the program beyond the model:
-// the program fills these at start-up (the image, preset and sound file
-// pickers, the questions, the error message and what a new arrangement is
-// filled with); without them the dialogs choose no file, open no network
-// path and make no tracks, and their tests put their own answers here.
+// the program fills these at start-up (the image, preset, sound and plug-in
+// file pickers, the questions, the error message, what a new arrangement
+// is filled with and the MIDI ports); without them the dialogs choose no
+// file, open no network path, make no tracks and list no MIDI port, and
+// their tests put their own answers here.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "devices/midi/midi_driver.h"
 #include "dialogs/properties/arrangement_properties_dialog.h"
 
 class WindowBase;
@@ -35,6 +38,14 @@ struct PropertyDialogServices {
   // Tells the user what could not be done.
   std::function<void(WindowBase* owner, const std::wstring& text)> showError;
   ArrangementTrackMaker makeArrangementTracks;
+  // The Link Plugin picker with its title, starting at the path.
+  std::function<std::optional<std::wstring>(WindowBase* owner, const std::wstring& title,
+                                            const std::wstring& startPath)>
+      choosePluginFile;
+  // The MIDI ports the user set up for a direction, in their order.
+  std::function<std::vector<std::wstring>(MidiDirection direction)> configuredMidiPorts;
+  // The system's MIDI devices; without a driver no port is present.
+  MidiDriver* midiDriver = nullptr;
 };
 
 PropertyDialogServices& ThePropertyDialogServices() noexcept;

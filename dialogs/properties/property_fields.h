@@ -1,10 +1,12 @@
 #pragma once
 // How the property dialogs fill their fields (windows tree).
 
+#include <cstdint>
 #include <string>
 
 class ControlWrapper;
 class EditControl;
+class WindowBase;
 
 // Writes the text without the field reporting a change, then selects all
 // of it.
@@ -16,3 +18,14 @@ void WriteFieldText(EditControl& field, const std::wstring& text);
 void SetFieldEditable(EditControl& field, bool editable);
 // Gives the control the keyboard focus the way a dialog moves it.
 void FocusField(ControlWrapper& field);
+// Tints a path field red when its file is missing, else gives it the
+// system's background.
+void TintPathField(EditControl& field, bool missing);
+// Writes a whole number in all its digits (a numeric field's own text
+// rounds large numbers to six digits), without the field reporting a
+// change.
+void WriteIntegerField(EditControl& field, std::int64_t value);
+// Binds a numeric field held to the range; flags add to the numeric one
+// (an up-down buddy, say).
+void BindNumberField(WindowBase& window, EditControl& field, int id, double minimum, double maximum,
+                     std::uint32_t flags = 0);

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "gui/controls/color_arithmetic.h"
 #include "gui/controls/edit_control.h"
+#include "gui/windows/window_base.h"
 
 void WriteFieldText(EditControl& field, const std::wstring& text) {
   HWND control = static_cast<HWND>(field.Hwnd());
@@ -11,6 +13,8 @@ void WriteFieldText(EditControl& field, const std::wstring& text) {
   SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   field.settingText = false;
 }
+
+void WriteIntegerField(EditControl& field, std::int64_t value) { WriteFieldText(field, std::to_wstring(value)); }
 
 void WriteNameField(EditControl& field, const std::wstring& text) {
   WriteFieldText(field, text);
@@ -35,4 +39,16 @@ void FocusField(ControlWrapper& field) {
     SendMessageW(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
   else
     SetFocus(control);
+}
+
+void TintPathField(EditControl& field, bool missing) {
+  field.SetBackgroundColor(missing ? BlendColors(ResolveThemeColor(ThemeColorRef(16)), MakeColor(255, 0, 0), 128)
+                                   : static_cast<ColorValue>(-1));
+  if (HWND control = static_cast<HWND>(field.Hwnd())) InvalidateRect(control, nullptr, TRUE);
+}
+
+void BindNumberField(WindowBase& window, EditControl& field, int id, double minimum, double maximum,
+                     std::uint32_t flags) {
+  field.Bind(window, id, kControlNumeric | flags);
+  field.SetRange(minimum, maximum);
 }

@@ -15,7 +15,6 @@
 #include "dialogs/properties/property_dialog_services.h"
 #include "dialogs/properties/property_fields.h"
 #include "dialogs/properties/sound_format_fields.h"
-#include "gui/controls/color_arithmetic.h"
 #include "gui/widgets/widget_event.h"
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
@@ -24,11 +23,6 @@
 namespace {
 
 constexpr int kMaximumRate = 999999;
-
-void BindNumber(WindowBase& window, EditControl& field, int id, double minimum, double maximum) {
-  field.Bind(window, id, kControlNumeric);
-  field.SetRange(minimum, maximum);
-}
 
 void ShowSeconds(EditControl& field, double seconds) {
   if (std::isnan(seconds))
@@ -45,11 +39,11 @@ SoundPropertiesDialog::SoundPropertiesDialog(Project* project, Sound& sound) : P
   nameLabel_.Bind(*this, kNameLabelId, 0);
   name_.Bind(*this, kNameId, 0);
   filePath_.Bind(*this, kFilePathId, 0);
-  BindNumber(*this, sampleRate_, kSampleRateId, 1, kMaximumRate);
+  BindNumberField(*this, sampleRate_, kSampleRateId, 1, kMaximumRate);
   resolution_.Bind(*this, kResolutionId, 0);
-  BindNumber(*this, frames_, kFramesId, 0, static_cast<double>(kMaximumFrames));
+  BindNumberField(*this, frames_, kFramesId, 0, static_cast<double>(kMaximumFrames));
   seconds_.Bind(*this, kSecondsId, 0);
-  BindNumber(*this, channels_, kChannelsId, 1, kMaximumSoundChannels);
+  BindNumberField(*this, channels_, kChannelsId, 1, kMaximumSoundChannels);
   speakerLayout_.Bind(*this, kSpeakerLayoutId, 0);
   for (const SpeakerLayoutChoice& choice : SpeakerLayoutChoices()) speakerLayout_.AddItem(choice.name);
   for (std::size_t i = 0; i < speakers_.size(); ++i) speakers_[i].Bind(*this, kSpeakerIds[i], 0);
@@ -72,11 +66,7 @@ std::wstring SoundPropertiesDialog::ProjectFile() const {
   return project != nullptr ? project->GetFilePath() : std::wstring();
 }
 
-void SoundPropertiesDialog::TintPath(bool missing) {
-  filePath_.SetBackgroundColor(missing ? BlendColors(ResolveThemeColor(ThemeColorRef(16)), MakeColor(255, 0, 0), 128)
-                                       : static_cast<ColorValue>(-1));
-  if (HWND control = static_cast<HWND>(filePath_.Hwnd())) InvalidateRect(control, nullptr, TRUE);
-}
+void SoundPropertiesDialog::TintPath(bool missing) { TintPathField(filePath_, missing); }
 
 void SoundPropertiesDialog::Load(LockToken& /*token*/) {
   const Sound* sound = EditedSound();
@@ -102,7 +92,7 @@ void SoundPropertiesDialog::Load(LockToken& /*token*/) {
   resolution_.Clear();
   for (const ResolutionChoice& choice : ResolutionChoices()) resolution_.AddItem(choice.name);
   resolution_.Select(ResolutionRowOf(sound->GetBits()));
-  frames_.SetValue(static_cast<double>(sound->GetLength()));
+  WriteIntegerField(frames_, sound->GetLength());
   referenceSeconds_ = WholeMillisecondsOfFrames(sound->GetLength(), sound->GetSampleRate());
   ShowSeconds(seconds_, referenceSeconds_);
   channels_.SetValue(channel_layout::ChannelCount(sound->GetLayout()));
@@ -152,7 +142,7 @@ void SoundPropertiesDialog::OnControlEvent(int controlId, WidgetEvent& event) {
       const double typed = seconds_.GetValue();
       if (std::isnan(referenceSeconds_) || typed == referenceSeconds_) break;
       referenceSeconds_ = typed;
-      frames_.SetValue(static_cast<double>(FramesOfSeconds(typed, rate, kMaximumFrames)));
+      WriteIntegerField(frames_, FramesOfSeconds(typed, rate, kMaximumFrames));
       break;
     }
     case kSpeakerLayoutId: {

@@ -25,7 +25,7 @@ void Parameter::OnDelete(LockToken& token, DatabaseObject* projectRoot) {
 }
 
 void Parameter::UpdateDerived() noexcept {
-  count_ = static_cast<std::int32_t>(static_cast<std::int64_t>(to_) - from_ + 1);
+  count_ = static_cast<std::int64_t>(to_) - from_ + 1;
   continuous_ = IsContinuousKind(kind_);
   stepped_ = !continuous_ && count_ > 1;
 }
@@ -120,7 +120,9 @@ std::int32_t Parameter::MaxValueOf(std::uint8_t kind) {
 }
 
 std::int32_t Parameter::IntegerOf(std::uint32_t fraction) const {
-  return static_cast<std::int32_t>(static_cast<std::int64_t>(fraction) * count_ / 0x80000001LL + from_);
+  // Unsigned: a fraction of 2^31 times a count of 2^32 needs all 64 bits.
+  const std::uint64_t steps = std::uint64_t{fraction} * static_cast<std::uint64_t>(count_) / 0x80000001ULL;
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(steps) + from_);
 }
 
 std::uint32_t Parameter::FractionOf(std::int32_t value) const {
@@ -154,7 +156,7 @@ std::uint32_t Parameter::GetOriginValue(const DeviceMap* device) const {
 double Parameter::GetDefaultFraction(const DeviceMap* device) const {
   if (IsLevel() || IsSend()) return 1.0;
   if (IsPan()) return 0.5;
-  if (count_ > 1) return static_cast<double>(default_ - from_) / (count_ - 1);
+  if (count_ > 1) return static_cast<double>(std::int64_t{default_} - from_) / static_cast<double>(count_ - 1);
   if (const std::int32_t id = OwnPluginIdFor(device); id != 0) return GetParameterDefault(id, pluginIndex_);
   return 0.0;
 }
@@ -162,7 +164,9 @@ double Parameter::GetDefaultFraction(const DeviceMap* device) const {
 double Parameter::GetOriginFraction(const DeviceMap* device) const {
   if (IsLevel() || IsSend()) return 0.0;
   if (IsPan()) return 0.5;
-  if (count_ > 1) return static_cast<double>(std::clamp(zeroOffset_, from_, to_) - from_) / (count_ - 1);
+  if (count_ > 1)
+    return static_cast<double>(std::int64_t{std::clamp(zeroOffset_, from_, to_)} - from_) /
+           static_cast<double>(count_ - 1);
   if (const std::int32_t id = OwnPluginIdFor(device); id != 0) return GetParameterOrigin(id, pluginIndex_);
   return 0.0;
 }

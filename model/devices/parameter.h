@@ -7,8 +7,10 @@
 // and 0x80000000 the top (unity gain for level and send; 0x40000000 is the
 // centre of pan).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -136,7 +138,10 @@ class Parameter : public DatabaseObject {
   const SysExTemplate& GetParsedTemplate() const noexcept { return parsed_; }
   std::int32_t GetFrom() const noexcept { return from_; }
   std::int32_t GetTo() const noexcept { return to_; }
-  std::int32_t GetCount() const noexcept { return count_; }
+  // The number of values from..to, held to the 32-bit maximum.
+  std::int32_t GetCount() const noexcept {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(count_, std::numeric_limits<std::int32_t>::max()));
+  }
   std::int32_t GetDefault() const noexcept { return default_; }
   std::int32_t GetZeroOffset() const noexcept { return zeroOffset_; }
   bool UsesNoteForLsb() const noexcept { return useNoteForLsb_; }
@@ -169,7 +174,7 @@ class Parameter : public DatabaseObject {
   std::wstring sysExTemplate_;
   std::int32_t from_ = 0;
   std::int32_t to_ = 0;
-  std::int32_t count_ = 1;
+  std::int64_t count_ = 1;  // up to 2^32: the range may span every 32-bit value
   std::int32_t default_ = 0;
   std::int32_t zeroOffset_ = 0;
   bool useNoteForLsb_ = false;

@@ -32,7 +32,8 @@ std::wstring Parameter::FormatValueText(std::uint32_t v, bool integerOnly, bool 
     return Widen(fmt::sprintf("%.1f", decibels));
   }
   if (IsPan()) return PanText(v);
-  const std::int64_t scaled = static_cast<std::int64_t>(v) * count_ / 0x80000001LL;
+  const auto scaled =
+      static_cast<std::int64_t>(std::uint64_t{v} * static_cast<std::uint64_t>(count_) / 0x80000001ULL);
   // Wide ranges read as -1.00 .. 1.00 or 0.00 .. 1.00. A range of one value
   // has no steps to divide by and shows its integer instead.
   const bool wide = static_cast<std::int64_t>(from_) - zeroOffset_ < -999 ||

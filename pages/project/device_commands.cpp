@@ -14,9 +14,10 @@ void BuildDeviceContextMenu(MenuBuilder& menu, const DeviceSelectionFacts& facts
   menu.AddSeparator();
   AddObjectCommandItems(menu, kSearchMissingPluginsInFolder, L"Search for Missing Plugins in Folder...");
 
-  // The searches, copies and new instances wait for the services that do
-  // them (the mapping's property dialog, the instance and plug-in search).
-  for (const int id : {kSearchMissingPluginsInFolder, kNewCopy, kNewInstance, kNewMultitimbral, kNewMultichannelInsert})
+  // A copy is made of one mapping. The searches and new instances wait for
+  // the services that do them (the instance and plug-in search).
+  menu.EnableItem(kNewCopy, facts.count == 1 && facts.mappings == 1);
+  for (const int id : {kSearchMissingPluginsInFolder, kNewInstance, kNewMultitimbral, kNewMultichannelInsert})
     menu.EnableItem(id, false);
   GreyObjectCommandItems(menu, facts.count);
 }

@@ -32,6 +32,7 @@ inline constexpr int kSearchMissing = 32943;
 struct DeviceSelectionFacts {
   int count = 0;
   int missingPlugins = 0;
+  int mappings = 0;
 };
 
 void BuildDeviceContextMenu(MenuBuilder& menu, const DeviceSelectionFacts& facts);

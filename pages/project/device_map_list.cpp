@@ -1,6 +1,9 @@
 #include "pages/project/device_map_list.h"
 
+#include "editor/objects/object_commands.h"
+#include "model/devices/device_map.h"
 #include "pages/project/device_commands.h"
+#include "pages/project/object_list_services.h"
 #include "pages/project/page_context_menu.h"
 
 using namespace device_command;
@@ -49,7 +52,9 @@ bool DeviceMapList::ShowContextMenu(Point point) {
     for (const auto& entry : selection)
       if (const DatabaseObject* object = entry->Get()) {
         ++facts.count;
-        if (object->GetType() == ObjectType::DeviceMap && object->IsMissing()) ++facts.missingPlugins;
+        if (object->GetType() != ObjectType::DeviceMap) continue;
+        ++facts.mappings;
+        if (object->IsMissing()) ++facts.missingPlugins;
       }
   }
   if (facts.count == 0) return true;
@@ -61,5 +66,37 @@ bool DeviceMapList::ShowContextMenu(Point point) {
 }
 
 bool DeviceMapList::ExecuteCommand(int commandId, const SelectedObjectList* selection) {
+  if (commandId == device_command::kNewCopy) {
+    NewCopyOfFocusMapping();
+    return true;
+  }
   return ExecuteObjectCommand(commandId, selection);
+}
+
+void DeviceMapList::NewCopyOfFocusMapping() {
+  const ObjectListServices* services = Services();
+  if (services == nullptr || !services->editProperties) return;
+  ObjectRef project, source, copy;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    DatabaseObject* focus = FocusObject();
+    if (focus == nullptr || focus->GetType() != ObjectType::DeviceMap) return;
+    auto* made = new DeviceMap(static_cast<const DeviceMap&>(*focus));
+    made->SetName(hold, focus->GetName() + L" Copy");
+    project.Set(SubjectProject());
+    source.Set(focus);
+    copy.Set(made);
+  }
+  const bool accepted = services->editProperties(project, copy);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  auto* made = static_cast<DatabaseObject*>(copy.Get());
+  auto* mapping = static_cast<DatabaseObject*>(source.Get());
+  auto* root = static_cast<DatabaseObject*>(project.Get());
+  if (made == nullptr) return;
+  if (!accepted || mapping == nullptr || mapping->GetParent() == nullptr) {
+    DiscardObject(hold, made, root);
+    return;
+  }
+  made->AttachChild(hold, *mapping->GetParent(), mapping->NextSibling());
+  SelectObject(made);
 }

@@ -2,7 +2,8 @@
 // The device panel's list: the folders and device mappings below the
 // project's Devices folder (or the project itself without one), in the
 // tree's own order. A double click or Enter opens the object's property
-// dialog; the keys and the context menu run the object commands.
+// dialog; the keys and the context menu run the object commands and New
+// Copy.
 
 #include "pages/project/project_panel.h"
 
@@ -22,6 +23,10 @@ class DeviceMapList : public ProjectPanelList {
   void OnSubjectDestroyed() override;
 
   bool ExecuteCommand(int commandId, const SelectedObjectList* selection);
+  // New Copy: a copy of the focus mapping named after it with " Copy",
+  // edited in its properties first; OK puts it directly below the mapping,
+  // Cancel drops it.
+  void NewCopyOfFocusMapping();
 
   // Posted when the object shown was destroyed: the panel roots the list
   // again.

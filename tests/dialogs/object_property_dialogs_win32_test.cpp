@@ -44,15 +44,6 @@ class ObjectPropertyDialogTest : public PropertyDialogTest {
     RememberedNewArrangementCounts() = {};
   }
 
-  static std::wstring ItemText(const WindowBase& dialog, int id, int index) {
-    HWND list = Item(dialog, id);
-    const auto length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-  }
   static bool ReadOnly(const WindowBase& dialog, int id) {
     return (GetWindowLongPtrW(Item(dialog, id), GWL_STYLE) & ES_READONLY) != 0;
   }

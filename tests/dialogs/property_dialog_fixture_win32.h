@@ -59,6 +59,16 @@ class PropertyDialogTest : public DialogWindowTest {
   static int Selection(const WindowBase& dialog, int id) {
     return static_cast<int>(SendMessageW(Item(dialog, id), CB_GETCURSEL, 0, 0));
   }
+  // The text of a drop-down list's row.
+  static std::wstring ItemText(const WindowBase& dialog, int id, int index) {
+    HWND list = Item(dialog, id);
+    const auto length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+  }
   // A choice in a drop-down list as the list reports it.
   static void Choose(const WindowBase& dialog, int id, int index) {
     SendMessageW(Item(dialog, id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);

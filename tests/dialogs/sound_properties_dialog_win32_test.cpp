@@ -107,6 +107,15 @@ TEST_F(SoundPropertiesDialogTest, ChannelsAndSpeakersFollowEachOtherAndSecondsWi
   EXPECT_EQ(sound->GetLength(), 22050) << "the seconds typed";
 }
 
+TEST_F(SoundPropertiesDialogTest, ALongSoundShowsAndKeepsEveryDigitOfItsLength) {
+  ASSERT_TRUE(sound->SetFormat(token, 0x2000003, 24, 1234567));
+  SD dialog(project.get(), *sound);
+  std::wstring shown;
+  ASSERT_EQ(Run(dialog, [&] { shown = Text(dialog, SD::kFramesId); }), IDOK);
+  EXPECT_EQ(shown, L"1234567");
+  EXPECT_EQ(sound->GetLength(), 1234567) << "OK without a change keeps the length";
+}
+
 TEST_F(SoundPropertiesDialogTest, LinkingAsksFirstWhenTheSoundHoldsUnsavedChanges) {
   sound->SetContentDirty(true);
   std::vector<std::wstring> asked, titles;

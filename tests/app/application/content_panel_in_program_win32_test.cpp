@@ -5,7 +5,9 @@
 // note button opens the note window on the arrangement, and the Delete key
 // on the content list, answered Yes, deletes the arrangement; Alt+Enter on
 // the arrangement's row opens its Arrangement Properties, where a new name
-// typed and Enter rename it.
+// typed and Enter rename it; a device mapping's New Copy... adds the copy
+// edited in its Device Mapping Properties, and Enter on the mapping's row
+// opens them, which rename it the same way.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,7 +19,9 @@
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
 #include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
@@ -36,6 +40,10 @@ constexpr wchar_t kProjectRoot[] = L"C:\\Projects";
 constexpr wchar_t kProjectFile[] = L"C:\\Projects\\Demo\\Demo.tvk";
 constexpr int kArrangementNameField = 2255;
 constexpr wchar_t kRenamedFile[] = L"C:\\Projects\\Renamed\\Renamed.tvk";
+// The device list's first row and the mapping dialog's name field.
+constexpr POINT kFirstDeviceRow{700, 139};
+constexpr int kMappingNameField = 2228;
+constexpr wchar_t kMappedFile[] = L"C:\\Projects\\Mapped\\Mapped.tvk";
 
 std::wstring ProbePath() {
   const char* probe = std::getenv("TARVIK_PROBE");
@@ -83,6 +91,34 @@ void SaveProjectAndWait(HWND window, const wchar_t* file) {
       },
       20000))
       << "the project saved";
+}
+
+// Waits until the dialog's field shows the text.
+bool FieldShows(HWND dialog, int field, const std::wstring& text) {
+  return WaitUntil(
+      [&] {
+        wchar_t shown[64]{};
+        GetDlgItemTextW(dialog, field, shown, 64);
+        return text == shown;
+      },
+      5000);
+}
+
+// Types a new name over the selected one in the dialog's name field and
+// presses Enter, then saves the project, closes the program and gives the
+// probe's dump of the saved file.
+std::string RenameSaveAndDump(const std::wstring& probe, PROCESS_INFORMATION& process, HWND window, HWND dialog,
+                              int field, const wchar_t* name, const wchar_t* file) {
+  EXPECT_TRUE(Xdotool(L"type --delay 100 " + std::wstring(name)));
+  EXPECT_TRUE(FieldShows(dialog, field, name)) << "typing replaces the name";
+  EXPECT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 5000)) << "Enter closes the dialog";
+  SaveProjectAndWait(window, file);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process), 0);
+  const std::string dump = ProbeDump(probe, file);
+  EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
+  return dump;
 }
 
 }  // namespace
@@ -162,26 +198,52 @@ TEST(ContentPanelInProgram, AltEnterOnTheArrangementRenamesItInItsProperties) {
   ASSERT_TRUE(Xdotool(L"key alt+Return"));
   HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Arrangement Properties");
   ASSERT_NE(dialog, nullptr) << "Alt+Enter opens the arrangement's properties";
-  Sleep(500);
-  wchar_t shown[64]{};
-  GetDlgItemTextW(dialog, kArrangementNameField, shown, 64);
-  EXPECT_STREQ(shown, L"Demo") << "the dialog shows the arrangement's name";
+  EXPECT_TRUE(FieldShows(dialog, kArrangementNameField, L"Demo")) << "the dialog shows the arrangement's name";
   // The name field has the focus with all of the name selected.
-  ASSERT_TRUE(Xdotool(L"type --delay 100 Chorus"));
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        GetDlgItemTextW(dialog, kArrangementNameField, shown, 64);
-        return std::wstring(shown) == L"Chorus";
-      },
-      5000))
-      << "typing replaces the name: " << ToUtf8(shown);
-  ASSERT_TRUE(Xdotool(L"key Return"));
-  EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 5000)) << "Enter closes the dialog";
-  SaveProjectAndWait(window, kRenamedFile);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForExitCode(process), 0);
-
-  const std::string dump = ProbeDump(probe, kRenamedFile);
-  EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
+  const std::string dump =
+      RenameSaveAndDump(probe, process, window, dialog, kArrangementNameField, L"Chorus", kRenamedFile);
   EXPECT_NE(dump.find("\"Chorus\""), std::string::npos) << "the arrangement renamed\n" << dump;
+}
+
+TEST(ContentPanelInProgram, NewCopyAddsAMappingAndEnterRenamesOneInItsProperties) {
+  const std::wstring probe = ProbePath();
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  MakeDemoProjectReopened(probe, L"C:\\Projects\\Mapped", kMappedFile);
+  if (HasFatalFailure()) return;
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartOnProjectPage(process);
+  ASSERT_NE(window, nullptr);
+  // New Copy..., the context menu's first item: the copy is edited first.
+  POINT row = kFirstDeviceRow;
+  ClientToScreen(window, &row);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(row) + L" sleep 0.5 click 3"));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000))
+      << "the mapping's menu opens";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key --delay 200 Down Return"));
+  HWND copy = WaitForProcessWindowTitled(process.dwProcessId, L"Device Mapping Properties");
+  ASSERT_NE(copy, nullptr) << "New Copy... opens the copy's properties";
+  EXPECT_TRUE(FieldShows(copy, kMappingNameField, L"New device mapping Copy"));
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(copy) == FALSE; }, 5000)) << "OK adds the copy";
+  Sleep(800);
+
+  ASSERT_TRUE(ClickInWindow(window, kFirstDeviceRow));
+  Sleep(800);
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Device Mapping Properties");
+  ASSERT_NE(dialog, nullptr) << "Enter opens the mapping's properties";
+  EXPECT_TRUE(FieldShows(dialog, kMappingNameField, L"New device mapping")) << "the dialog shows the mapping's name";
+  // The interface mapping without a definition or ports: the port lists
+  // and channel layouts enabled, the plug-in and MIDI options not.
+  RECT client{};
+  GetClientRect(dialog, &client);
+  const Rect all{0, 0, int(client.right), int(client.bottom)};
+  WaitUntilSteady(dialog, all, 8000);
+  ExpectShotMatches(dialog, all, "device_mapping_in_program");
+  const std::string dump = RenameSaveAndDump(probe, process, window, dialog, kMappingNameField, L"Lead", kMappedFile);
+  EXPECT_NE(dump.find("\"Lead\""), std::string::npos) << "the mapping renamed\n" << dump;
+  EXPECT_NE(dump.find("\"New device mapping Copy\""), std::string::npos) << "the copy added\n" << dump;
 }

@@ -12,6 +12,7 @@
 #include "dialogs/properties/name_properties_dialog.h"
 #include "model/devices/device_map.h"
 #include "model/objects/folder.h"
+#include "model/tools/selection_filter.h"
 #include "tests/gui/windows/dialog_steps_win32.h"
 #include "tests/support/model_fixtures.h"
 
@@ -74,13 +75,15 @@ TEST_F(ProgramPropertiesTest, RenamingAFolderOffersToRenameTheMappingsThatShareI
 }
 
 TEST_F(ProgramPropertiesTest, AnObjectWithoutADialogOrOneThatIsGoneOpensNone) {
-  // A device mapping has no properties dialog yet.
-  ObjectRef mappingRef, gone;
+  // A selection filter has no properties dialog.
+  ObjectRef filterRef, gone;
   {
-    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    mappingRef.Set(folder->GetFirstChild());
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* filter = new SelectionFilter();
+    filter->AttachChild(token, *root, nullptr);
+    filterRef.Set(filter);
   }
-  EXPECT_FALSE(EditPropertiesInProgram(rootRef, mappingRef, nullptr));
+  EXPECT_FALSE(EditPropertiesInProgram(rootRef, filterRef, nullptr));
   EXPECT_FALSE(EditPropertiesInProgram(rootRef, gone, nullptr));
 }
 

@@ -42,6 +42,20 @@ inline std::vector<std::uint8_t> ExpectShotMatches(HWND window, const Rect& area
   return pixels;
 }
 
+// Waits until two pictures of the window's area a moment apart are the
+// same: a dialog that has just opened may still be painting its controls.
+inline bool WaitUntilSteady(HWND window, const Rect& area, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  std::vector<std::uint8_t> before = CaptureRect(window, area);
+  do {
+    Sleep(500);
+    std::vector<std::uint8_t> now = CaptureRect(window, area);
+    if (now == before) return true;
+    before = std::move(now);
+  } while (GetTickCount() - start < timeoutMs);
+  return false;
+}
+
 // Waits until the window's area shows something other than black: a window
 // that is shown before its content was made (a plug-in's editor whose
 // instance is still starting) stays black and takes no clicks until then.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/devices/own_effect_parameters.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
@@ -58,6 +60,17 @@ TEST_F(ParameterTest, MidiMessagesSetKindNameAndRange) {
     EXPECT_EQ(p.RecordsAsCurve(), c.recordAsCurve);
     EXPECT_TRUE(p.IsStepped());
   }
+}
+
+TEST_F(ParameterTest, ARangeWiderThanThirtyTwoBitsKeepsItsEndsAndFractions) {
+  parameter->SetKind(token, parameter_kind::kPlugin);
+  parameter->SetRange(token, -2000000000, 2000000000, 0, 0);
+  EXPECT_EQ(parameter->GetCount(), std::numeric_limits<std::int32_t>::max()) << "held at the type's end, not wrapped";
+  EXPECT_EQ(parameter->IntegerOf(0), -2000000000);
+  EXPECT_NEAR(parameter->IntegerOf(kFractionOne), 2000000000, 2) << "the top, as the scale rounds it";
+  EXPECT_EQ(parameter->FractionOf(2000000000), kFractionOne);
+  EXPECT_NEAR(parameter->GetDefaultFraction(nullptr), 0.5, 1e-9);
+  EXPECT_EQ(parameter->FormatValueText(kFractionOne, false, false), L"0.99") << "the top, cut to hundredths";
 }
 
 TEST_F(ParameterTest, RangesAreClampedByKind) {

@@ -114,13 +114,37 @@ TEST_F(DevicePanelListTest, NewFolderMakesTheDevicesFolderOfAProjectWithoutOne) 
   EXPECT_EQ(Panel().List().SubjectObject(), devices);
 }
 
+TEST_F(DevicePanelListTest, NewCopyEditsACopyAndPutsItBelowItsMappingOnlyOnOk) {
+  DatabaseObject* devices = Add(new Folder(), *project, L"Devices");
+  DatabaseObject* synth = Add(new DeviceMap(), *devices, L"Synth");
+  Add(new DeviceMap(), *devices, L"Other");
+  Show();
+  bool accept = false;
+  std::vector<std::wstring> edited;
+  services.objectLists.editProperties = [&](const ObjectRef&, const ObjectRef& object) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    const auto* copy = static_cast<const DatabaseObject*>(object.Get());
+    edited.push_back(copy->GetParent() == nullptr ? copy->GetName() : L"attached");
+    return accept;
+  };
+  Panel().Devices().SelectObject(synth);
+  EXPECT_TRUE(Panel().Devices().ExecuteCommand(device_command::kNewCopy, nullptr));
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Synth", L"Other"})) << "cancelled: nothing added";
+  accept = true;
+  EXPECT_TRUE(Panel().Devices().ExecuteCommand(device_command::kNewCopy, nullptr));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(edited, (std::vector<std::wstring>{L"Synth Copy", L"Synth Copy"})) << "edited before it is added";
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Synth", L"Synth Copy", L"Other"}));
+}
+
 TEST_F(DevicePanelListTest, TwoSelectedObjectsGreyPropertiesAndStickieButNotSort) {
   struct Case {
     DeviceSelectionFacts facts;
-    bool sortGreyed, propertiesGreyed, searchGreyed;
+    bool sortGreyed, propertiesGreyed, searchGreyed, copyGreyed;
   } cases[] = {
-      {{1, 0}, true, false, true},
-      {{2, 0}, false, true, true},
+      {{1, 0, 1}, true, false, true, false},
+      {{1, 0, 0}, true, false, true, true},  // a folder
+      {{2, 0, 2}, false, true, true, true},
   };
   for (const Case& c : cases) {
     RecordingMenuSink sink;
@@ -135,6 +159,7 @@ TEST_F(DevicePanelListTest, TwoSelectedObjectsGreyPropertiesAndStickieButNotSort
     EXPECT_EQ(greyed(device_command::kProperties), c.propertiesGreyed);
     EXPECT_EQ(greyed(device_command::kStickieNote), c.propertiesGreyed);
     EXPECT_EQ(greyed(device_command::kSearchMissingPluginsInFolder), c.searchGreyed);
+    EXPECT_EQ(greyed(device_command::kNewCopy), c.copyGreyed);
     EXPECT_FALSE(greyed(device_command::kDelete));
   }
 }
