@@ -7,6 +7,8 @@
 #include "app/application/application.h"
 #include "app/application/main_window.h"
 #include "app/application/program_track_dialogs.h"
+#include "app/projects/application_save_services.h"
+#include "app/projects/project_saving.h"
 #include "core/files/shell_operations.h"
 #include "editor/trackmenu/track_menu.h"
 #include "devices/hosting/hosted_device.h"
@@ -49,6 +51,14 @@ void Application::InitTrackCommandHooks() {
   menu.updateTemplateList = [this] { ScanTrackTemplateFolders(); };
   menu.confirmAllRackParameters = ConfirmAllRackParameters;
   menu.queueError = [this](std::wstring_view text) { QueueMessage(text, true); };
+  menu.trackTemplates = [this] { return &TrackTemplates(); };
+  menu.insertTemplate = [this](LockToken& token, Arrangement& arrangement, Track* track, const std::wstring& path,
+                               TemplateMode kind, bool replace) {
+    InsertTemplateFile(token, arrangement, track, path, kind, replace);
+  };
+  menu.saveTrackTemplate = [this](TemplateMode kind, const ObjectRef& track) {
+    SaveTrackTemplate(ApplicationSaveServices(*this), static_cast<int>(kind), track);
+  };
 }
 
 void Application::ClearTrackCommandHooks() {

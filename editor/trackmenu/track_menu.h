@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/tracks/track_templates.h"
 #include "core/project_lock.h"
 #include "gui/geometry/rect.h"
 
@@ -24,12 +25,14 @@ class EditorView;
 class MenuBuilder;
 class ObjectRef;
 class Track;
+struct TemplateList;
 
 // The menu's own items: each list of objects takes a block of consecutive
 // ids [first, end) from kFirstDynamicId on, in the order the menu is built,
 // with the object id of each item.
 struct TrackMenuBlock {
-  enum Kind { kFirstSelector, kPreset, kInput, kParameter, kInsertNewEffect, kMoveInChain, kMoveAmongSiblings, kMoveToGroup, kMoveToNewGroup, kSetFaderAt, kSetMeterAt, kBounceOutputOf };
+  enum Kind { kFirstSelector, kPreset, kInput, kParameter, kInsertNewEffect, kMoveInChain, kMoveAmongSiblings, kMoveToGroup, kMoveToNewGroup,
+              kInsertTrackTemplate, kReplaceChainTemplate, kInsertChainTemplate, kSetFaderAt, kSetMeterAt, kBounceOutputOf };
   Kind kind;
   int first;
   int end;
@@ -53,6 +56,17 @@ struct TrackMenuHooks {
   std::function<bool(int count)> confirmAllRackParameters;
   // Queues an error message for the user.
   std::function<void(std::wstring_view text)> queueError;
+  // The application's track templates (the template items of a block are
+  // the list's positions).
+  std::function<const TemplateList*()> trackTemplates;
+  // Applies the template file to the arrangement at the track; the token
+  // holds the lock exclusively.
+  std::function<void(LockToken& token, Arrangement& arrangement, Track* track, const std::wstring& path,
+                     TemplateMode kind, bool replace)>
+      insertTemplate;
+  // Saves what the kind says of the track as a template, asking for the
+  // file (no lock held).
+  std::function<void(TemplateMode kind, const ObjectRef& track)> saveTrackTemplate;
 };
 TrackMenuHooks& TheTrackMenuHooks() noexcept;
 // The program's question for confirmAllRackParameters: a message dialog
