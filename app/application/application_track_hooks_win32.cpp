@@ -56,6 +56,8 @@ void Application::InitTrackCommandHooks() {
                                TemplateMode kind, bool replace) {
     InsertTemplateFile(token, arrangement, track, path, kind, replace);
   };
+  menu.renderFinished = [this]() -> Signal* { return transport_ != nullptr ? &transport_->BounceFinished : nullptr; };
+  menu.renderCancelled = [this]() -> Signal* { return transport_ != nullptr ? &transport_->BounceCancelled : nullptr; };
   menu.saveTrackTemplate = [this](TemplateMode kind, const ObjectRef& track) {
     SaveTrackTemplate(ApplicationSaveServices(*this), static_cast<int>(kind), track);
   };

@@ -24,6 +24,7 @@ class ButtonControl;
 class EditorView;
 class MenuBuilder;
 class ObjectRef;
+class Signal;
 class Track;
 struct TemplateList;
 
@@ -67,11 +68,23 @@ struct TrackMenuHooks {
   // Saves what the kind says of the track as a template, asking for the
   // file (no lock held).
   std::function<void(TemplateMode kind, const ObjectRef& track)> saveTrackTemplate;
+  // The transport's signals for the end of an offline render, finished
+  // or cancelled (none without a transport).
+  std::function<Signal*()> renderFinished;
+  std::function<Signal*()> renderCancelled;
 };
 TrackMenuHooks& TheTrackMenuHooks() noexcept;
 // The program's question for confirmAllRackParameters: a message dialog
 // with Yes and No (windows tree; no in the host tree).
 bool ConfirmAllRackParameters(int count);
+
+// Export Bounced Audio to Sound File: the sound of the first event on the
+// bounce track of the referenced track's chain, into a file the user
+// picks (through the editor commands' sound export). With renderFirst, a
+// chain without a rendered offline bounce track that plays back is
+// rendered first and exported once the render finished; the render then
+// leaves no trace in the undo history. GUI thread, no lock held.
+void ExportBouncedAudio(const ObjectRef& track, bool renderFirst);
 
 class TrackMenu {
  public:

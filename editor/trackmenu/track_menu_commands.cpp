@@ -346,6 +346,7 @@ bool TrackMenu::Execute(EditorView& view, int command, ObjectRef& track) {
       track_menu_parts::SaveAsTemplate(track, command);
       return true;
     case 33014: MoveBouncedAudioAndShow(view, track); return true;
+    case 33015: ExportBouncedAudio(track, false); return true;
     case 33031: ExploreTemplateFolder(); return true;
     case 33033: ShowAllRackParameters(track); return true;
     case 33032:

@@ -1,5 +1,6 @@
 // The track menu's Clipboard and Templates sub-menus, what their template
-// lists and save items carry out, and Move Bounced Audio to New Track.
+// lists and save items carry out, and the bounced audio's commands: Move
+// Bounced Audio to New Track, and the export that may render first.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,11 @@
 #include "model/copying/object_clipboard.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sounds/sound.h"
+#include "actions/events/new_event_action.h"
+#include "core/signals/signal_queue.h"
+#include "actions/tracks/track_value_actions.h"
+#include "editor/tracks/track_action_makers.h"
+#include "model/objects/model_settings.h"
 #include "tests/actions/tracks/track_fixture.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 
@@ -238,6 +244,61 @@ TEST_F(TrackMenuClipboardTest, BouncedAudioMovesToANewTrackBesideTheChainInOneSt
     EXPECT_EQ(Layout(), c.before);
     EXPECT_EQ(CountOf(*bounce), 2u);
   }
+}
+
+TEST_F(TrackMenuClipboardTest, AnExportThatRendersFirstTakesBackTheRendersActionsButNoneOfTheUsers) {
+  SetSeqUndoLevels(10);
+  auto* sound = new Sound(token);
+  sound->SetName(token, L"Take 1");
+  sound->AttachChild(token, *project, nullptr);
+  Signal finished, cancelled;
+  TrackMenuHooks& hooks = TheTrackMenuHooks();
+  hooks.renderFinished = [&] { return &finished; };
+  hooks.renderCancelled = [&] { return &cancelled; };
+  std::vector<DatabaseObject*> exported;
+  EditorCommandServices services;
+  services.clipboard = [this] { return &clipboard; };
+  services.exportSound = [&](const ObjectRef& s, bool) { exported.push_back(static_cast<DatabaseObject*>(s.Get())); };
+  SetEditorCommandServices(std::move(services));
+  // The render: five steps of its own and the bounced sound, so that the
+  // history's limit drops two of the user's five edits before it.
+  int renders = 0;
+  TheBounceRenderRequest() = [&](LockToken& t, Arrangement& a, Track& bounce, bool) {
+    ++renders;
+    for (int i = 0; i < 5; ++i) a.PerformAction(t, MakeToggleGainControlAction(*Named('A')));
+    auto* e = CreateEventOf<SoundEvent>();
+    e->Init(0, 100, 0, sound, &bounce);
+    a.PerformAction(t, std::make_unique<NewEventAction>(e, false, false));
+  };
+  ObjectRef link;
+  link.SetTarget(token, Named('C'));
+  for (Signal* end : {&finished, &cancelled}) {
+    SCOPED_TRACE(end == &finished ? "finished" : "cancelled");
+    exported.clear();
+    const bool userGain = Named('C')->Properties().gainEnabled;
+    const bool renderGain = Named('A')->Properties().gainEnabled;
+    for (int i = 0; i < 5; ++i) Perform(MakeToggleGainControlAction(*Named('C')));
+    ExportBouncedAudio(link, true);
+    EXPECT_EQ(renders, end == &finished ? 1 : 2);
+    ASSERT_EQ(arrangement->History().Count(), 10);
+    end->Emit();
+    SignalQueue::DeliverPending();
+    EXPECT_EQ(exported, end == &finished ? std::vector<DatabaseObject*>{sound} : std::vector<DatabaseObject*>{});
+    EXPECT_EQ(Layout(), "G0 A1 E1 B2 C0") << "the render's bounce track is gone";
+    EXPECT_EQ(Named('A')->Properties().gainEnabled, renderGain);
+    EXPECT_EQ(Named('C')->Properties().gainEnabled, !userGain) << "the user's edits stay";
+    ASSERT_EQ(arrangement->History().Count(), 3);
+    EXPECT_EQ(arrangement->History().FirstUndone(), nullptr);
+  }
+
+  // Without rendering first, the bounced sound there is exported at once.
+  exported.clear();
+  CreateBounceTrack(token, *Named('C'), true);
+  EventOn(*Named('C')->FindBounceTrack(), 0, EventKind::Sound, sound);
+  EXPECT_TRUE(TrackMenu::Execute(view, 33015, link));
+  EXPECT_EQ(exported, std::vector<DatabaseObject*>{sound});
+  EXPECT_EQ(renders, 2);
+  TheBounceRenderRequest() = {};
 }
 
 }  // namespace
