@@ -10,6 +10,8 @@
 #include "app/projects/application_save_services.h"
 #include "app/projects/project_saving.h"
 #include "core/files/shell_operations.h"
+#include "dialogs/app/file_dialog_preset.h"
+#include "model/devices/preset.h"
 #include "editor/trackmenu/track_menu.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/instances/instance_loader.h"
@@ -58,6 +60,18 @@ void Application::InitTrackCommandHooks() {
   };
   menu.renderFinished = [this]() -> Signal* { return transport_ != nullptr ? &transport_->BounceFinished : nullptr; };
   menu.renderCancelled = [this]() -> Signal* { return transport_ != nullptr ? &transport_->BounceCancelled : nullptr; };
+  menu.findInstance = [this](LockToken& token, const Track& deviceTrack) -> HostedDevice* {
+    return instanceLoader_ != nullptr ? instanceLoader_->FindInstance(token, deviceTrack) : nullptr;
+  };
+  menu.choosePresetFile = [this](bool save, bool bank, const std::wstring& suggestion) {
+    const ChosenPath chosen =
+        save ? FilePresets().SavePresetFile(mainWindow_.get(), suggestion, bank ? preset_kind::kPluginBankState : preset_kind::kPluginState)
+             : FilePresets().LoadPluginPreset();
+    return chosen.value_or(std::wstring());
+  };
+  menu.instanceChanged = [this](HostedDevice&) {
+    if (instanceLoader_ != nullptr) instanceLoader_->InstancesChanged.Emit();
+  };
   menu.saveTrackTemplate = [this](TemplateMode kind, const ObjectRef& track) {
     SaveTrackTemplate(ApplicationSaveServices(*this), static_cast<int>(kind), track);
   };

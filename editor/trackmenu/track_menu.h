@@ -22,6 +22,7 @@
 class Arrangement;
 class ButtonControl;
 class EditorView;
+class HostedDevice;
 class MenuBuilder;
 class ObjectRef;
 class Signal;
@@ -72,6 +73,13 @@ struct TrackMenuHooks {
   // or cancelled (none without a transport).
   std::function<Signal*()> renderFinished;
   std::function<Signal*()> renderCancelled;
+  // The loaded plug-in of a device track (none while it is not loaded).
+  std::function<HostedDevice*(LockToken& token, const Track& deviceTrack)> findInstance;
+  // Asks for a plug-in preset file: one to load, or a program (bank) file
+  // to save, suggested by name; empty when cancelled.
+  std::function<std::wstring(bool save, bool bank, const std::wstring& suggestion)> choosePresetFile;
+  // A plug-in took a new state from a file.
+  std::function<void(HostedDevice& instance)> instanceChanged;
 };
 TrackMenuHooks& TheTrackMenuHooks() noexcept;
 // The program's question for confirmAllRackParameters: a message dialog

@@ -345,6 +345,8 @@ bool TrackMenu::Execute(EditorView& view, int command, ObjectRef& track) {
     case 33025: case 33026: case 33027: case 33028: case 33029: case 33030:
       track_menu_parts::SaveAsTemplate(track, command);
       return true;
+    case 32981: track_menu_parts::LoadPluginPresetFile(track); return true;
+    case 32982: case 32983: track_menu_parts::SavePluginPresetFile(track, command == 32983); return true;
     case 33014: MoveBouncedAudioAndShow(view, track); return true;
     case 33015: ExportBouncedAudio(track, false); return true;
     case 33031: ExploreTemplateFolder(); return true;

@@ -84,6 +84,13 @@ void SaveAsTemplate(ObjectRef& track, int command);
 // exclusively.
 Track* MoveBouncedAudio(LockToken& token, Track& track);
 
+// 32981: a program or bank file into the track's plug-in, when the track
+// plays a plug-in state preset; a file that is no valid preset file is
+// reported. 32982, 32983: the plug-in's current program, or its bank,
+// into a file. The caller holds no lock.
+void LoadPluginPresetFile(ObjectRef& track);
+void SavePluginPresetFile(ObjectRef& track, bool bank);
+
 // 32964, 32966, 32967: a new track after the arrangement's last, as the
 // last child of the track's chain end, or before its chain top, added
 // once the user confirmed its properties (at once without the program's
