@@ -61,6 +61,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_adjust_timing
   program_run_interfaces_dialog
   program_run_mixer
+  program_run_plugin_preset_file
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)
