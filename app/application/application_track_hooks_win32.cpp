@@ -11,6 +11,8 @@
 #include "app/projects/project_saving.h"
 #include "core/files/shell_operations.h"
 #include "dialogs/app/file_dialog_preset.h"
+#include "dialogs/app/program_name_dialog.h"
+#include "gui/windows/modal_dialog.h"
 #include "model/devices/preset.h"
 #include "editor/trackmenu/track_menu.h"
 #include "devices/hosting/hosted_device.h"
@@ -68,6 +70,18 @@ void Application::InitTrackCommandHooks() {
         save ? FilePresets().SavePresetFile(mainWindow_.get(), suggestion, bank ? preset_kind::kPluginBankState : preset_kind::kPluginState)
              : FilePresets().LoadPluginPreset();
     return chosen.value_or(std::wstring());
+  };
+  menu.editProgramName = [this](ObjectRef& link) {
+    Track* track = nullptr;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      track = static_cast<Track*>(link.Get());
+    }
+    if (track == nullptr) return;
+    ProgramNameDialog dialog(*track, [this](LockToken& token, const Track& t) -> HostedDevice* {
+      return instanceLoader_ != nullptr ? instanceLoader_->FindInstance(token, t) : nullptr;
+    });
+    RunModalDialog(dialog, mainWindow_.get());
   };
   menu.instanceChanged = [this](HostedDevice&) {
     if (instanceLoader_ != nullptr) instanceLoader_->InstancesChanged.Emit();

@@ -78,6 +78,9 @@ struct TrackMenuHooks {
   // Asks for a plug-in preset file: one to load, or a program (bank) file
   // to save, suggested by name; empty when cancelled.
   std::function<std::wstring(bool save, bool bank, const std::wstring& suggestion)> choosePresetFile;
+  // Runs the Edit Program Name dialog for the track's plug-in (no lock
+  // held).
+  std::function<void(ObjectRef& track)> editProgramName;
   // A plug-in took a new state from a file.
   std::function<void(HostedDevice& instance)> instanceChanged;
 };

@@ -264,6 +264,7 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
     case 32979:
       if (track.GetParameter() != nullptr) AssignTrackParameter(token, track, nullptr);
       return true;
+    case 32985: track_menu_parts::StorePluginSettings(token, track); return true;
     case 32991: ExpandAll(token, track); return true;
     case 32992: ToggleCollapseChildTracks(token, track); return true;
     case 32993: ToggleHideChildTracks(token, track); return true;
@@ -346,6 +347,9 @@ bool TrackMenu::Execute(EditorView& view, int command, ObjectRef& track) {
       track_menu_parts::SaveAsTemplate(track, command);
       return true;
     case 32981: track_menu_parts::LoadPluginPresetFile(track); return true;
+    case 32984:
+      if (TheTrackMenuHooks().editProgramName) TheTrackMenuHooks().editProgramName(track);
+      return true;
     case 32982: case 32983: track_menu_parts::SavePluginPresetFile(track, command == 32983); return true;
     case 33014: MoveBouncedAudioAndShow(view, track); return true;
     case 33015: ExportBouncedAudio(track, false); return true;

@@ -90,6 +90,9 @@ Track* MoveBouncedAudio(LockToken& token, Track& track);
 // into a file. The caller holds no lock.
 void LoadPluginPresetFile(ObjectRef& track);
 void SavePluginPresetFile(ObjectRef& track, bool bank);
+// 32985: the plug-in's current settings into the device track's preset.
+// The token holds the lock exclusively.
+void StorePluginSettings(LockToken& token, Track& track);
 
 // 32964, 32966, 32967: a new track after the arrangement's last, as the
 // last child of the track's chain end, or before its chain top, added

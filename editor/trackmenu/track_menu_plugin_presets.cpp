@@ -13,6 +13,7 @@
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/state/plugin_state.h"
 #include "editor/trackmenu/track_menu_parts.h"
+#include "model/devices/instance_state_store.h"
 #include "model/devices/preset.h"
 #include "model/tracks/track.h"
 
@@ -99,6 +100,10 @@ void SavePluginPresetFile(ObjectRef& link, bool bank) {
   }
   if (!Succeeded(state.WritePresetFile(path)))
     QueueError(fmt::format(L"Could not write the VST plugin preset file '{}'.", GetFileNamePart(path)));
+}
+
+void StorePluginSettings(LockToken& token, Track& track) {
+  if (Track* device = DeviceTrackOf(track)) StoreInstanceState(token, *device);
 }
 
 }  // namespace track_menu_parts

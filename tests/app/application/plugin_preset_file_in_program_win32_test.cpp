@@ -1,8 +1,9 @@
 // Tarvik.exe's plug-in program files (run by run_effect_editor.sh with its
 // own prefix, the own plug-ins in the scan folder): on a project whose one
-// track plays the equaliser, the track command Save Program File..., sent
-// as the menu sends it, asks for a file and writes the plug-in's current
-// program there in the VST 2 program file layout.
+// track plays the equaliser, the track commands sent as the menu sends
+// them: Edit Program Name... renames the plug-in's program, and Save
+// Program File... asks for a file and writes the current program there in
+// the VST 2 program file layout, under its new name.
 
 #include <windows.h>
 
@@ -24,7 +25,9 @@ namespace {
 using namespace tarvik_test;
 
 constexpr wchar_t kEqualiserFile[] = L"C:\\Program Files\\Common Files\\VST2\\Fenwa.dll";
+constexpr int kEditProgramName = 32984;
 constexpr int kSaveProgramFile = 32982;
+constexpr int kProgramNameField = 2328;
 // The track's header (B = 21, 1600 x 1000): a click makes it the focus
 // track, whose plug-in the command saves.
 constexpr POINT kTrackHeader{60, 351};
@@ -51,7 +54,18 @@ TEST(PluginPresetFileInProgram, SaveProgramFileWritesTheEqualisersCurrentProgram
   ASSERT_NE(window, nullptr) << "the program opens the project";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_TRUE(ClickInWindow(window, kTrackHeader));
-  // The plug-in loads in the background; the command does nothing before.
+  // The plug-in loads in the background; the commands do nothing before.
+  HWND rename = nullptr;
+  for (int attempt = 0; attempt < 5 && rename == nullptr; ++attempt) {
+    Sleep(2000);
+    PostMessageW(window, WM_COMMAND, kEditProgramName, 0);
+    rename = WaitForProcessWindowTitled(process.dwProcessId, L"Edit Program Name", 8000);
+  }
+  ASSERT_NE(rename, nullptr) << "Edit Program Name shows its dialog";
+  Sleep(500);
+  SetDlgItemTextW(rename, kProgramNameField, L"Warm Pad");
+  PostMessageW(rename, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(rename); }, 10000));
   bool written = false;
   for (int attempt = 0; attempt < 5 && !written; ++attempt) {
     Sleep(2000);
@@ -67,6 +81,7 @@ TEST(PluginPresetFileInProgram, SaveProgramFileWritesTheEqualisersCurrentProgram
   const std::string kind = bytes.substr(8, 4);
   EXPECT_TRUE(kind == "FxCk" || kind == "FPCh") << kind;
   EXPECT_EQ(BigEndianAt(bytes, 16), std::uint32_t(kOwnEqualizerId)) << "the equaliser's plug-in id";
+  EXPECT_EQ(bytes.substr(28, 9), std::string("Warm Pad\0", 9)) << "the program's new name";
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

@@ -1,6 +1,7 @@
 // The track menu's plug-in preset files: loading a program file into the
 // track's plug-in (only where it plays a plug-in state preset, with the
-// exact message for a file that is none), and saving its program as one.
+// exact message for a file that is none), saving its program as one, and
+// storing its current settings into the track's preset.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,9 +10,11 @@
 
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/state/plugin_state.h"
+#include "actions/tracks/new_track_actions.h"
 #include "editor/trackmenu/track_menu.h"
 #include "editor/view/editor_view.h"
 #include "model/devices/device_map.h"
+#include "model/devices/instance_state_store.h"
 #include "model/devices/preset.h"
 #include "tests/actions/tracks/track_fixture.h"
 #include "tests/support/file_bytes.h"
@@ -157,6 +160,26 @@ TEST_F(TrackMenuPluginPresetsTest, SaveProgramFileWritesThePluginsCurrentProgram
   EXPECT_EQ(ReadFileBytes(chosen), "<missing>");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], L"The plugin's bank could not be read.");
+}
+
+TEST_F(TrackMenuPluginPresetsTest, StoreCurrentSettingsStoresTheStateOfTheTrackThatPlaysThePlugin) {
+  struct RecordingStore : InstanceStateStore {
+    void StoreTrackState(LockToken&, Track& track) override { stored.push_back(&track); }
+    void StoreChangedStates(LockToken&, Arrangement&) override {}
+    std::vector<Track*> stored;
+  } store;
+  InstanceStateStore::SetInstance(&store);
+  EXPECT_TRUE(TrackMenu::Execute(view, 32985, link));
+  // A track without a device of its own: the effect track above it that
+  // plays one is stored.
+  Track* effect = NewNamed('E');
+  Perform(std::make_unique<NewParentTrackAction>(token, effect, Named('P')));
+  effect->SetDeviceMap(token, Named('P')->GetDeviceMap());
+  Named('P')->SetDeviceMap(token, nullptr);
+  arrangement->RebuildTrackStructure(token);
+  EXPECT_TRUE(TrackMenu::Execute(view, 32985, link));
+  InstanceStateStore::SetInstance(nullptr);
+  EXPECT_EQ(store.stored, (std::vector<Track*>{Named('P'), effect}));
 }
 
 }  // namespace
