@@ -137,7 +137,9 @@ TEST_F(TrackMenuPluginPresetsTest, AProgramFileGoesIntoThePluginOnlyWhereItPlays
     EXPECT_EQ(changes, c.requested.empty() ? 0 : 1);
     EXPECT_EQ(device.channelPrograms[15], c.requested.empty() ? 5 : -1) << "the channels' programs are forgotten";
     ASSERT_EQ(errors.size(), c.error != nullptr ? 1u : 0u);
-    if (c.error != nullptr) EXPECT_EQ(errors[0], c.error);
+    if (c.error != nullptr) {
+      EXPECT_EQ(errors[0], c.error);
+    }
   }
   ASSERT_FALSE(asked.empty());
   EXPECT_FALSE(asked[0].save);

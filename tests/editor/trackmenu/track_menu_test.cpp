@@ -249,7 +249,9 @@ TEST_F(TrackMenuTest, AllRackParametersAskAboveSixtyFourAndStopAt1024) {
     for (const Parameter* p : parameters) shown += p->IsShownInRack() ? 1 : 0;
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(track->Properties().selected, c.shown > 0);
-    if (c.shown > 0) EXPECT_TRUE(parameters.front()->IsShownInRack()) << "in definition order";
+    if (c.shown > 0) {
+      EXPECT_TRUE(parameters.front()->IsShownInRack()) << "in definition order";
+    }
     EXPECT_TRUE(TrackMenu::Execute(view, 33034, link));
     for (const Parameter* p : parameters) EXPECT_FALSE(p->IsShownInRack());
   }
