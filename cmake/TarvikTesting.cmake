@@ -63,6 +63,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_mixer
   program_run_embedded_editor
   program_run_toolbar_elements
+  program_run_plugin_preset_file
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

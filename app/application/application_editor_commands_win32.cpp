@@ -178,6 +178,7 @@ void Application::InitEditorCommands() {
   services.saveSound = [this](const ObjectRef& sound) { SaveSound(sound); };
   services.saveSoundAs = [this](const ObjectRef& sound) { SaveSoundAs(sound); };
   services.exportSound = [this](const ObjectRef& sound, bool selectionOnly) { ExportSoundToFile(sound, selectionOnly); };
+  services.exportBouncedAudio = [](EditorView&, const ObjectRef& track) { ExportBouncedAudio(track, true); };
   services.exportMidi = [this](const ObjectRef& object, const ObjectRef& track, bool selectionOnly) {
     ExportMidiFile(object, track, selectionOnly);
   };

@@ -7,7 +7,13 @@
 #include "app/application/application.h"
 #include "app/application/main_window.h"
 #include "app/application/program_track_dialogs.h"
+#include "app/projects/application_save_services.h"
+#include "app/projects/project_saving.h"
 #include "core/files/shell_operations.h"
+#include "dialogs/app/file_dialog_preset.h"
+#include "dialogs/app/program_name_dialog.h"
+#include "gui/windows/modal_dialog.h"
+#include "model/devices/preset.h"
 #include "editor/trackmenu/track_menu.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/instances/instance_loader.h"
@@ -49,6 +55,40 @@ void Application::InitTrackCommandHooks() {
   menu.updateTemplateList = [this] { ScanTrackTemplateFolders(); };
   menu.confirmAllRackParameters = ConfirmAllRackParameters;
   menu.queueError = [this](std::wstring_view text) { QueueMessage(text, true); };
+  menu.trackTemplates = [this] { return &TrackTemplates(); };
+  menu.insertTemplate = [this](LockToken& token, Arrangement& arrangement, Track* track, const std::wstring& path,
+                               TemplateMode kind, bool replace) {
+    InsertTemplateFile(token, arrangement, track, path, kind, replace);
+  };
+  menu.renderFinished = [this]() -> Signal* { return transport_ != nullptr ? &transport_->BounceFinished : nullptr; };
+  menu.renderCancelled = [this]() -> Signal* { return transport_ != nullptr ? &transport_->BounceCancelled : nullptr; };
+  menu.findInstance = [this](LockToken& token, const Track& deviceTrack) -> HostedDevice* {
+    return instanceLoader_ != nullptr ? instanceLoader_->FindInstance(token, deviceTrack) : nullptr;
+  };
+  menu.choosePresetFile = [this](bool save, bool bank, const std::wstring& suggestion) {
+    const ChosenPath chosen =
+        save ? FilePresets().SavePresetFile(mainWindow_.get(), suggestion, bank ? preset_kind::kPluginBankState : preset_kind::kPluginState)
+             : FilePresets().LoadPluginPreset();
+    return chosen.value_or(std::wstring());
+  };
+  menu.editProgramName = [this](ObjectRef& link) {
+    Track* track = nullptr;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      track = static_cast<Track*>(link.Get());
+    }
+    if (track == nullptr) return;
+    ProgramNameDialog dialog(*track, [this](LockToken& token, const Track& t) -> HostedDevice* {
+      return instanceLoader_ != nullptr ? instanceLoader_->FindInstance(token, t) : nullptr;
+    });
+    RunModalDialog(dialog, mainWindow_.get());
+  };
+  menu.instanceChanged = [this](HostedDevice&) {
+    if (instanceLoader_ != nullptr) instanceLoader_->InstancesChanged.Emit();
+  };
+  menu.saveTrackTemplate = [this](TemplateMode kind, const ObjectRef& track) {
+    SaveTrackTemplate(ApplicationSaveServices(*this), static_cast<int>(kind), track);
+  };
 }
 
 void Application::ClearTrackCommandHooks() {

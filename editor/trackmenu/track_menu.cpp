@@ -11,6 +11,7 @@
 #include "editor/tracks/chain_controls.h"
 #include "editor/tracks/track_assignment_commands.h"
 #include "editor/tracks/track_structure_commands.h"
+#include "editor/view/editor_view.h"
 #include "gui/views/object_selector_menu.h"
 #include "gui/windows/menu_builder.h"
 #include "model/arrangement/arrangement.h"
@@ -263,6 +264,7 @@ void TrackMenu::Build(MenuBuilder& menu, const LockToken& token, Track& track, i
     track_menu_parts::AddMoveInChain(menu, track, maker);
   else
     track_menu_parts::AddMoveItems(menu, track, maker);
+  track_menu_parts::AddClipboardAndTemplates(menu, track, maker);
   if (placement == kTrackList && !track.IsLaneHidden()) {
     menu.AddItem(track.IsParameterTrack() ? kHeightOfAllParameterTracks : kHeightOfAllTracks);
     menu.AddSeparator();
@@ -293,7 +295,8 @@ int TrackMenu::Run(EditorView& view, MenuBuilder& menu, ObjectRef& track, int pl
   }
   const int chosen = runMenu();
   if (chosen <= 0) return chosen;
-  if (!ExecuteBlockChoice(track, chosen, blocks)) Execute(view, chosen, track);
+  // What is no track command (the clipboard's inserts) is the view's.
+  if (!ExecuteBlockChoice(track, chosen, blocks) && !Execute(view, chosen, track)) view.RouteCommand(chosen);
   return chosen;
 }
 
@@ -322,6 +325,11 @@ bool TrackMenu::ExecuteBlockChoice(ObjectRef& track, int chosen, const std::vect
         break;
       case TrackMenuBlock::kMoveToNewGroup:
         track_menu_parts::ExecuteMoveToNewGroup(track, block.ids[std::size_t(chosen - block.first)]);
+        break;
+      case TrackMenuBlock::kInsertTrackTemplate:
+      case TrackMenuBlock::kReplaceChainTemplate:
+      case TrackMenuBlock::kInsertChainTemplate:
+        track_menu_parts::ExecuteTemplateChoice(track, block, block.ids[std::size_t(chosen - block.first)]);
         break;
       case TrackMenuBlock::kSetFaderAt:
       case TrackMenuBlock::kSetMeterAt:

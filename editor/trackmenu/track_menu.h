@@ -15,21 +15,26 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/tracks/track_templates.h"
 #include "core/project_lock.h"
 #include "gui/geometry/rect.h"
 
 class Arrangement;
 class ButtonControl;
 class EditorView;
+class HostedDevice;
 class MenuBuilder;
 class ObjectRef;
+class Signal;
 class Track;
+struct TemplateList;
 
 // The menu's own items: each list of objects takes a block of consecutive
 // ids [first, end) from kFirstDynamicId on, in the order the menu is built,
 // with the object id of each item.
 struct TrackMenuBlock {
-  enum Kind { kFirstSelector, kPreset, kInput, kParameter, kInsertNewEffect, kMoveInChain, kMoveAmongSiblings, kMoveToGroup, kMoveToNewGroup, kSetFaderAt, kSetMeterAt, kBounceOutputOf };
+  enum Kind { kFirstSelector, kPreset, kInput, kParameter, kInsertNewEffect, kMoveInChain, kMoveAmongSiblings, kMoveToGroup, kMoveToNewGroup,
+              kInsertTrackTemplate, kReplaceChainTemplate, kInsertChainTemplate, kSetFaderAt, kSetMeterAt, kBounceOutputOf };
   Kind kind;
   int first;
   int end;
@@ -53,11 +58,44 @@ struct TrackMenuHooks {
   std::function<bool(int count)> confirmAllRackParameters;
   // Queues an error message for the user.
   std::function<void(std::wstring_view text)> queueError;
+  // The application's track templates (the template items of a block are
+  // the list's positions).
+  std::function<const TemplateList*()> trackTemplates;
+  // Applies the template file to the arrangement at the track; the token
+  // holds the lock exclusively.
+  std::function<void(LockToken& token, Arrangement& arrangement, Track* track, const std::wstring& path,
+                     TemplateMode kind, bool replace)>
+      insertTemplate;
+  // Saves what the kind says of the track as a template, asking for the
+  // file (no lock held).
+  std::function<void(TemplateMode kind, const ObjectRef& track)> saveTrackTemplate;
+  // The transport's signals for the end of an offline render, finished
+  // or cancelled (none without a transport).
+  std::function<Signal*()> renderFinished;
+  std::function<Signal*()> renderCancelled;
+  // The loaded plug-in of a device track (none while it is not loaded).
+  std::function<HostedDevice*(LockToken& token, const Track& deviceTrack)> findInstance;
+  // Asks for a plug-in preset file: one to load, or a program (bank) file
+  // to save, suggested by name; empty when cancelled.
+  std::function<std::wstring(bool save, bool bank, const std::wstring& suggestion)> choosePresetFile;
+  // Runs the Edit Program Name dialog for the track's plug-in (no lock
+  // held).
+  std::function<void(ObjectRef& track)> editProgramName;
+  // A plug-in took a new state from a file.
+  std::function<void(HostedDevice& instance)> instanceChanged;
 };
 TrackMenuHooks& TheTrackMenuHooks() noexcept;
 // The program's question for confirmAllRackParameters: a message dialog
 // with Yes and No (windows tree; no in the host tree).
 bool ConfirmAllRackParameters(int count);
+
+// Export Bounced Audio to Sound File: the sound of the first event on the
+// bounce track of the referenced track's chain, into a file the user
+// picks (through the editor commands' sound export). With renderFirst, a
+// chain without a rendered offline bounce track that plays back is
+// rendered first and exported once the render finished; the render then
+// leaves no trace in the undo history. GUI thread, no lock held.
+void ExportBouncedAudio(const ObjectRef& track, bool renderFirst);
 
 class TrackMenu {
  public:

@@ -25,6 +25,8 @@
 #include "editor/tracks/track_structure_commands.h"
 #include "editor/tracks/track_windows.h"
 #include "editor/view/commands/editor_command_context.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/region.h"
 #include "model/copying/object_clipboard.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_definition.h"
@@ -262,6 +264,7 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
     case 32979:
       if (track.GetParameter() != nullptr) AssignTrackParameter(token, track, nullptr);
       return true;
+    case 32985: track_menu_parts::StorePluginSettings(token, track); return true;
     case 32991: ExpandAll(token, track); return true;
     case 32992: ToggleCollapseChildTracks(token, track); return true;
     case 32993: ToggleHideChildTracks(token, track); return true;
@@ -307,6 +310,16 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
   }
 }
 
+// 33014, then the panes scroll to the new track.
+void MoveBouncedAudioAndShow(EditorView& view, ObjectRef& link) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* track = static_cast<Track*>(link.Get());
+    if (track == nullptr || track_menu_parts::MoveBouncedAudio(token, *track) == nullptr) return;
+  }
+  for (const auto& region : view.GetRegions()) region->ShowFocusTrack();
+}
+
 }  // namespace
 
 // 32968: an effect track without a mapping above the track, made the focus
@@ -330,6 +343,16 @@ bool TrackMenu::Execute(EditorView& view, int command, ObjectRef& track) {
     case 32963: OpenTrackStickieNote(track); return true;
     case 32964: case 32966: case 32967: track_menu_parts::AddNewTrack(view, track, command); return true;
     case 32968: NewEffectTrack(track); return true;
+    case 33025: case 33026: case 33027: case 33028: case 33029: case 33030:
+      track_menu_parts::SaveAsTemplate(track, command);
+      return true;
+    case 32981: track_menu_parts::LoadPluginPresetFile(track); return true;
+    case 32984:
+      if (TheTrackMenuHooks().editProgramName) TheTrackMenuHooks().editProgramName(track);
+      return true;
+    case 32982: case 32983: track_menu_parts::SavePluginPresetFile(track, command == 32983); return true;
+    case 33014: MoveBouncedAudioAndShow(view, track); return true;
+    case 33015: ExportBouncedAudio(track, false); return true;
     case 33031: ExploreTemplateFolder(); return true;
     case 33033: ShowAllRackParameters(track); return true;
     case 33032:

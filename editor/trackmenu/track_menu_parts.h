@@ -65,6 +65,35 @@ void ExecuteMoveChoice(ObjectRef& track, const TrackMenuBlock& block, std::int32
 // track index into a new group (asking for the group's properties).
 void ExecuteMoveToNewGroup(ObjectRef& track, std::int32_t lastIndex);
 
+// The "Clipboard" sub-menu (cut, copy, and what the clipboard's tracks
+// can become here) and the "Templates" sub-menu (the track templates for
+// a new track, a replaced or an inserted effect chain, and saving the
+// track as a template), for a track that is neither a parameter track nor
+// in the master output's chain.
+void AddClipboardAndTemplates(MenuBuilder& menu, Track& track, BlockMaker& blocks);
+// Applies the template at the list position as the block's list says;
+// takes the lock itself.
+void ExecuteTemplateChoice(ObjectRef& track, const TrackMenuBlock& block, std::int32_t position);
+// 33025-33030: the track as a template of the command's kind.
+void SaveAsTemplate(ObjectRef& track, int command);
+
+// 33014: a new track beside the track's chain (under the chain end for a
+// top-level chain) takes every event of the chain's bounce track, named
+// after the first one's sound, as one undo step; it becomes the focus
+// track. None without bounced events. The token holds the lock
+// exclusively.
+Track* MoveBouncedAudio(LockToken& token, Track& track);
+
+// 32981: a program or bank file into the track's plug-in, when the track
+// plays a plug-in state preset; a file that is no valid preset file is
+// reported. 32982, 32983: the plug-in's current program, or its bank,
+// into a file. The caller holds no lock.
+void LoadPluginPresetFile(ObjectRef& track);
+void SavePluginPresetFile(ObjectRef& track, bool bank);
+// 32985: the plug-in's current settings into the device track's preset.
+// The token holds the lock exclusively.
+void StorePluginSettings(LockToken& token, Track& track);
+
 // 32964, 32966, 32967: a new track after the arrangement's last, as the
 // last child of the track's chain end, or before its chain top, added
 // once the user confirmed its properties (at once without the program's

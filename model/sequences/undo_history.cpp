@@ -116,6 +116,17 @@ void UndoHistory::Clear() {
   Changed.Emit();
 }
 
+void UndoHistory::Withdraw(std::int32_t firstSerial) {
+  for (UndoItem* last = LastDone(); last != nullptr && last->GetSerialId() >= firstSerial; last = LastDone())
+    if (!Undo()) break;
+  if (firstUndone_ == nullptr) return;
+  UndoItem* keepUpTo = items_.Previous(firstUndone_);
+  while (items_.Last() != keepUpTo) DeleteItem(items_.Last());
+  firstUndone_ = nullptr;
+  Bump();
+  Changed.Emit();
+}
+
 void UndoHistory::TrimTo(int limit) {
   if (Count() <= limit || items_.IsEmpty()) return;
   while (!items_.IsEmpty() && Count() > limit) {

@@ -25,6 +25,11 @@ class UndoHistory {
   void Clear();
   // Drops the oldest items until the history fits within limit.
   void TrimTo(int limit);
+  // Takes back what was done from the serial id on: undoes the done items
+  // whose id is at least firstSerial, newest first (stopping at a step
+  // that fails), then destroys every undone item. Older items stay, however
+  // many of them the limit dropped meanwhile.
+  void Withdraw(std::int32_t firstSerial);
 
   std::int32_t Count() const noexcept { return static_cast<std::int32_t>(items_.Count()); }
   bool Empty() const noexcept { return items_.IsEmpty(); }

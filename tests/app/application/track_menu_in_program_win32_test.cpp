@@ -8,7 +8,9 @@
 // its Track Properties dialog is confirmed, and the menu's Track
 // Properties renames that track and sets its transposition; Move to New
 // Group on it then gathers it and Tone into a new group once the group's
-// properties are confirmed.
+// properties are confirmed. In a second run, the Clipboard sub-menu copies
+// Tone and inserts the copy, and the Templates sub-menu saves Tone as a
+// track template and inserts a new track from it.
 
 #include <windows.h>
 
@@ -43,13 +45,22 @@ constexpr LONG kToneHeaderY = 361;
 constexpr wchar_t kToOptions[] = L"Up Up Up Right";
 constexpr wchar_t kToSolo[] = L"Down Down Return";
 constexpr wchar_t kToMute[] = L"Down Down Down Down Return";
-// Insert Track is the tenth item from the foot, Track Properties the
+// Insert Track is the twelfth item from the foot, Track Properties the
 // second.
-constexpr wchar_t kInsertTrack[] = L"Up Up Up Up Up Up Up Up Up Up Return";
-// Move is the eighth item from the foot; Move to New Group the last item
+constexpr wchar_t kInsertTrack[] = L"Up Up Up Up Up Up Up Up Up Up Up Up Return";
+// Move is the tenth item from the foot; Move to New Group the last item
 // of its sub-menu, and the last track the last of that one's (a sub-menu opened
 // with Right has its first item selected, and Up wraps to the last).
-constexpr wchar_t kMoveToNewGroup[] = L"Up Up Up Up Up Up Up Up Right Up Right Up Return";
+constexpr wchar_t kMoveToNewGroup[] = L"Up Up Up Up Up Up Up Up Up Up Right Up Right Up Return";
+// Clipboard is the ninth item from the foot: Copy Track its second item,
+// Insert Track its last once the clipboard holds a track.
+constexpr wchar_t kCopyTrack[] = L"Up Up Up Up Up Up Up Up Up Right Down Return";
+constexpr wchar_t kInsertCopiedTrack[] = L"Up Up Up Up Up Up Up Up Up Right Up Return";
+// Templates is the eighth: Save Track Template... its third item, after
+// the Insert New Track and Insert Effect Chain lists; the first template
+// is the first item of Insert New Track.
+constexpr wchar_t kSaveTrackTemplate[] = L"Up Up Up Up Up Up Up Up Right Down Down Return";
+constexpr wchar_t kInsertTrackFromTemplate[] = L"Up Up Up Up Up Up Up Up Right Right Return";
 constexpr wchar_t kTrackProperties[] = L"Up Up Return";
 
 // Tone's source selector in the rack below its header's buttons.
@@ -151,6 +162,64 @@ TEST(TrackMenuInProgram, ARightClickOnAHeaderOpensTheTrackMenuWhoseMuteAndSoloAc
   EXPECT_NE(tracks.find("track 1 level 1 \"Group\" group"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 2 level 2 \"Lead\" transpose 7\n"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 3 level 2 \"Tone\" solo\n"), std::string::npos) << tracks;
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// How often the saved project names a track "Tone".
+int ToneTracks(const std::string& tracks) {
+  int count = 0;
+  for (std::size_t at = tracks.find("\"Tone\""); at != std::string::npos; at = tracks.find("\"Tone\"", at + 1)) ++count;
+  return count;
+}
+
+TEST(TrackMenuInProgram, TheClipboardAndTemplatesSubMenusCopyInsertAndSaveTracks) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_track_menu.sh)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring projectPath = WriteToneProjectNamed(L"Clipboard Song");
+  ASSERT_FALSE(projectPath.empty());
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "track_menu_clipboard_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+
+  const auto chooseInToneMenu = [&](const wchar_t* keys) {
+    EXPECT_TRUE(OpenToneMenu(process.dwProcessId, window));
+    Sleep(500);
+    EXPECT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + keys));
+    EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+    Sleep(500);
+  };
+  chooseInToneMenu(kCopyTrack);
+  chooseInToneMenu(kInsertCopiedTrack);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  std::string tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_EQ(ToneTracks(tracks), 2) << "the copy joins the arrangement\n" << tracks;
+
+  // Save Track Template asks for the file in the templates folder; the
+  // new template is listed at once.
+  const std::wstring templatePath = UserDocumentsFolder() + L"\\Morbrix Tarvik\\Library\\Track Templates\\Tone Take.tvk";
+  chooseInToneMenu(kSaveTrackTemplate);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    dialog = FindProcessWindow(process.dwProcessId, L"#32770", nullptr);
+    return dialog != nullptr && IsWindowVisible(dialog);
+  }, 30000)) << "the template's file dialog";
+  Sleep(500);
+  for (int box : {1148, 1152}) SetDlgItemTextW(dialog, box, templatePath.c_str());
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(templatePath.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000))
+      << ToUtf8(templatePath);
+  Sleep(1000);
+  chooseInToneMenu(kInsertTrackFromTemplate);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_EQ(ToneTracks(tracks), 3) << "a new track from the template\n" << tracks;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

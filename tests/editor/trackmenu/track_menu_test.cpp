@@ -76,14 +76,18 @@ TEST_F(TrackMenuTest, ItemsFollowThePlacementAndTheTrack) {
        L"5:33456 Move: A\n5:grey 33456\n5:33457 After: \n5:---\n"
        // Move to New Group: the heading greyed, then A and E.
        L"6:33458 Select last track:\n6:grey 33458\n6:---\n6:33459 A\n6:33460 \n5:[6] Move to New Group\n"
-       L"1:[5] Move\n1:---\n1:33020 \n1:---\n"
-       L"7:32995 \n7:uncheck 32995\n7:32996 \n7:uncheck 32996\n7:---\n7:32997 \n7:32998 \n7:32999 \n"
-       L"7:grey 32997\n7:grey 32998\n7:grey 32999\n1:[7] Fader (Disabled)\n"
-       L"8:33001 \n8:uncheck 33001\n8:33002 \n8:uncheck 33002\n8:---\n8:33003 \n8:33004 \n8:33005 \n"
-       L"8:grey 33003\n8:grey 33004\n8:grey 33005\n1:[8] Meter (Disabled)\n"
-       L"9:33023 \n9:uncheck 33023\n9:33024 \n9:uncheck 33024\n9:---\n"
-       L"9:33016 \n9:uncheck 33016\n9:33017 \n9:uncheck 33017\n9:33018 \n9:check 33018\n9:33019 \n9:uncheck 33019\n"
-       L"1:[9] \n1:---\n1:32961 \n1:32963 \n"},
+       L"1:[5] Move\n1:---\n"
+       // Cut and copy with their keys; the empty template lists.
+       L"7:33181 Cu&t Track\tCtrl+X\n7:33183 &Copy Track\tCtrl+C\n1:[7] \n"
+       L"8:[9] Insert New Track disabled\n8:[10] Insert Effect Chain disabled\n8:---\n8:33027 \n8:33028 \n8:---\n"
+       L"8:33031 \n8:33032 \n1:[8] \n1:33020 \n1:---\n"
+       L"11:32995 \n11:uncheck 32995\n11:32996 \n11:uncheck 32996\n11:---\n11:32997 \n11:32998 \n11:32999 \n"
+       L"11:grey 32997\n11:grey 32998\n11:grey 32999\n1:[11] Fader (Disabled)\n"
+       L"12:33001 \n12:uncheck 33001\n12:33002 \n12:uncheck 33002\n12:---\n12:33003 \n12:33004 \n12:33005 \n"
+       L"12:grey 33003\n12:grey 33004\n12:grey 33005\n1:[12] Meter (Disabled)\n"
+       L"13:33023 \n13:uncheck 33023\n13:33024 \n13:uncheck 33024\n13:---\n"
+       L"13:33016 \n13:uncheck 33016\n13:33017 \n13:uncheck 33017\n13:33018 \n13:check 33018\n13:33019 \n13:uncheck 33019\n"
+       L"1:[13] \n1:---\n1:32961 \n1:32963 \n"},
   };
   Named('A')->SetMute(token, true);
   for (const Case& c : cases) {
@@ -126,13 +130,13 @@ TEST_F(TrackMenuTest, TheFaderMenuNamesItsStageAndMovesTheFaderAlongTheChain) {
   Track* host = Named('E');
   host->SetFaderControls(token, true, false, 0, -4800, 0);
   const std::wstring menu = Joined(MenuOf('B', TrackMenu::kTrackList));
-  EXPECT_NE(menu.find(L"[7] Fader (After Effects)"), std::wstring::npos) << menu;
+  EXPECT_NE(menu.find(L"[12] Fader (After Effects)"), std::wstring::npos) << menu;
   // Set Fader At lists the chain from its top: E (shown without a name,
   // having no mapping) with the fader, then B.
-  const std::size_t at = menu.find(L"8:");
+  const std::size_t at = menu.find(L"13:");
   ASSERT_NE(at, std::wstring::npos) << menu;
-  const int first = std::stoi(menu.substr(at + 2, 5));
-  EXPECT_NE(menu.find(L"8:" + std::to_wstring(first) + L" \n8:check " + std::to_wstring(first) + L"\n8:" +
+  const int first = std::stoi(menu.substr(at + 3, 5));
+  EXPECT_NE(menu.find(L"13:" + std::to_wstring(first) + L" \n13:check " + std::to_wstring(first) + L"\n13:" +
                       std::to_wstring(first + 1) + L" B\n"),
             std::wstring::npos)
       << menu;
@@ -245,7 +249,9 @@ TEST_F(TrackMenuTest, AllRackParametersAskAboveSixtyFourAndStopAt1024) {
     for (const Parameter* p : parameters) shown += p->IsShownInRack() ? 1 : 0;
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(track->Properties().selected, c.shown > 0);
-    if (c.shown > 0) EXPECT_TRUE(parameters.front()->IsShownInRack()) << "in definition order";
+    if (c.shown > 0) {
+      EXPECT_TRUE(parameters.front()->IsShownInRack()) << "in definition order";
+    }
     EXPECT_TRUE(TrackMenu::Execute(view, 33034, link));
     for (const Parameter* p : parameters) EXPECT_FALSE(p->IsShownInRack());
   }

@@ -1,0 +1,93 @@
+// Tarvik.exe's plug-in program files (run by run_effect_editor.sh with its
+// own prefix, the own plug-ins in the scan folder): on a project whose one
+// track plays the equaliser, the track commands sent as the menu sends
+// them: Edit Program Name... renames the plug-in's program, and Save
+// Program File... asks for a file and writes the current program there in
+// the VST 2 program file layout, under its new name.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "model/devices/own_effect_parameters.h"
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/plugin_track_project_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+#include "tests/support/file_bytes.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+constexpr wchar_t kEqualiserFile[] = L"C:\\Program Files\\Common Files\\VST2\\Fenwa.dll";
+constexpr int kEditProgramName = 32984;
+constexpr int kSaveProgramFile = 32982;
+constexpr int kProgramNameField = 2328;
+// The track's header (B = 21, 1600 x 1000): a click makes it the focus
+// track, whose plug-in the command saves.
+constexpr POINT kTrackHeader{60, 351};
+
+std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | std::uint8_t(bytes[at + i]);
+  return v;
+}
+
+TEST(PluginPresetFileInProgram, SaveProgramFileWritesTheEqualisersCurrentProgram) {
+  if (GetEnvironmentVariableW(L"TARVIK_PROBE", nullptr, 0) == 0) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
+  ASSERT_NE(GetFileAttributesW(kEqualiserFile), INVALID_FILE_ATTRIBUTES) << "the scan folder holds the equaliser";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring folder = UserDocumentsFolder() + L"\\Presets Song";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring project = folder + L"\\Presets Song.tvk";
+  ASSERT_TRUE(WritePluginTrackProject({project, L"Fenwa", kEqualiserFile, kOwnEqualizerId, L"Bright", false}));
+  const std::wstring programFile = folder + L"\\Bright.fxp";
+  DeleteFileW(programFile.c_str());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartProgramWithProject(process, project);
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(ClickInWindow(window, kTrackHeader));
+  // The plug-in loads in the background; the commands do nothing before.
+  HWND rename = nullptr;
+  for (int attempt = 0; attempt < 5 && rename == nullptr; ++attempt) {
+    Sleep(2000);
+    PostMessageW(window, WM_COMMAND, kEditProgramName, 0);
+    rename = WaitForProcessWindowTitled(process.dwProcessId, L"Edit Program Name", 8000);
+  }
+  ASSERT_NE(rename, nullptr) << "Edit Program Name shows its dialog";
+  Sleep(500);
+  SetDlgItemTextW(rename, kProgramNameField, L"Warm Pad");
+  PostMessageW(rename, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(rename); }, 10000));
+  bool written = false;
+  for (int attempt = 0; attempt < 5 && !written; ++attempt) {
+    Sleep(2000);
+    if (!AnswerFileDialogOfCommand(process.dwProcessId, window, kSaveProgramFile, programFile)) continue;
+    written = WaitUntil([&] { return GetFileAttributesW(programFile.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000);
+  }
+  ASSERT_TRUE(written) << "Save Program File asks for the file and writes it";
+  Sleep(500);
+  const std::string bytes = ReadFileBytes(programFile);
+  ASSERT_GE(bytes.size(), 60u);
+  EXPECT_EQ(bytes.substr(0, 4), "CcnK");
+  EXPECT_EQ(BigEndianAt(bytes, 4), bytes.size() - 8) << "the byte size counts what follows it";
+  const std::string kind = bytes.substr(8, 4);
+  EXPECT_TRUE(kind == "FxCk" || kind == "FPCh") << kind;
+  EXPECT_EQ(BigEndianAt(bytes, 16), std::uint32_t(kOwnEqualizerId)) << "the equaliser's plug-in id";
+  EXPECT_EQ(bytes.substr(28, 9), std::string("Warm Pad\0", 9)) << "the program's new name";
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+}  // namespace
