@@ -191,6 +191,9 @@ TEST(NewUser, OpenProjectShowsTheOnlyArrangementInAnEditor) {
   PROCESS_INFORMATION process{};
   HWND window = StartProgramWithProject(process, std::wstring(project, project + std::strlen(project)));
   ASSERT_NE(window, nullptr);
+  // The first start's project window comes back in front of the main
+  // window; closed, it stays away at the next starts too.
+  EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, L"Tarvik - Window #1"));
 
   // The tab row with the page's tab, named after the arrangement, and the
   // editor below it with its tracks and their events.

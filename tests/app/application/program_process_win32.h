@@ -181,4 +181,17 @@ inline HWND ShownWindowTitled(DWORD processId, HWND mainWindow, const wchar_t* w
   return nullptr;
 }
 
+// Closes the process's shown window with the title, as its close box
+// does, and waits until it is gone; true when none is left. A window the
+// setup file brings back at the next start stays in front of the main
+// window, so a run that pictures the main window afterwards closes it.
+inline bool CloseShownWindowTitled(DWORD processId, HWND mainWindow, const wchar_t* title) {
+  if (HWND w = ShownWindowTitled(processId, mainWindow, title)) PostMessageW(w, WM_CLOSE, 0, 0);
+  for (int i = 0; i < 100; ++i) {
+    if (ShownWindowTitled(processId, mainWindow, title) == nullptr) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
 }  // namespace tarvik_test

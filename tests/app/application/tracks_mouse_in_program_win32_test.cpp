@@ -92,6 +92,8 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
     GetClientRect(editor, &client);
     ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "tracks_mouse_sound_editor");
   }
+  // Closed, so that the next start does not bring it back over the tracks.
+  EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, L"Tone"));
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
