@@ -4,6 +4,7 @@
 #include "fxeditors/eq_editor.h"
 #include "fxeditors/eq_response_view.h"
 #include "fxeditors/eq_type_selector.h"
+#include "fxeditors/generic_effect_editor.h"
 #include "fxeditors/knob_control.h"
 
 void EqCurvePlot::Draw(Painter&, const Rect&, ColorValue, bool) const {}
@@ -15,3 +16,5 @@ void EqResponseView::RunTypeMenu(std::int32_t, Point) {}
 void EqEditor::Paint(Painter&, const Rect&) {}
 void KnobControl::Paint(Painter&, const Rect&) {}
 void EqTypeSelector::ShowMenu() {}
+void GenericEffectEditor::Paint(Painter&, const Rect&) {}
+void GenericParameterRow::Paint(Painter&, const Rect&) {}

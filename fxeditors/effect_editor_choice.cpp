@@ -4,6 +4,7 @@
 #include "devices/hosting/hosted_device.h"
 #include "fxeditors/eq_editor.h"
 #include "fxeditors/effect_editor_services.h"
+#include "fxeditors/generic_effect_editor.h"
 #include "model/devices/own_effect_parameters.h"
 
 PluginIdentity IdentityOf(HostedDevice& instance) {
@@ -34,9 +35,9 @@ void InstallEffectEditorChooser() {
       case BuiltInEditorKind::Equalizer:
         return new EqEditor(instance, track, mode);
       default:
-        // The generic, pitch and reverb editors are not built yet: such a
-        // plug-in shows no host-drawn editor.
-        return nullptr;
+        // Every plug-in without a built-in editor of its own gets the
+        // generic one (the pitch and reverb editors among them for now).
+        return new GenericEffectEditor(token, instance, track, mode);
     }
   };
 }

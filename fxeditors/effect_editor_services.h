@@ -3,6 +3,7 @@
 // the periodic tick and the lookup of a track's instance. The program
 // fills it at start-up; tests fill their own.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -24,6 +25,10 @@ struct EffectEditorServices {
 
   // The spacing unit.
   std::int32_t Spacing() const { return buttonSize * 5 / 18; }
+  // The height of a list or parameter row.
+  std::int32_t RowHeight() const {
+    return std::max(static_cast<std::int32_t>(textScale * 18.0f) - 2, buttonSize - 2);
+  }
 };
 
 EffectEditorServices& TheEffectEditorServices();

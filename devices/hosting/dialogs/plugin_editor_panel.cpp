@@ -25,6 +25,9 @@ void PluginEditorPanel::OnShown(bool shown) {
   if (shown) {
     if (appearanceChanged_ != nullptr) relayout_.ConnectTo(*appearanceChanged_);
     relayout_.ConnectTo(pane_.TouchModeChanged());
+    // An editor whose wanted size changed (the generic editor's rows were
+    // rebuilt) is laid out again.
+    if (editor_ != nullptr) relayout_.ConnectTo(editor_->Changed);
   } else {
     relayout_.DisconnectFromAll();
     relayout_.CancelPending();

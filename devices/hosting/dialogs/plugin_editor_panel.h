@@ -15,7 +15,8 @@ class PluginEditorPanel : public Widget {
 
   // Takes the editor (may be null) and sizes itself to it. While shown it
   // lays the editor out again when the appearance signal (the font scale
-  // and button size, may be null) or the pane's touch mode changes.
+  // and button size, may be null), the pane's touch mode or the size the
+  // editor wants changes.
   PluginEditorPanel(EffectEditor* editor, Signal* appearanceChanged);
   ~PluginEditorPanel() override;
   PluginEditorPanel(const PluginEditorPanel&) = delete;

@@ -34,14 +34,20 @@ class DialogClicker {
     for (int waited = 0; waited < 30000 && !stop_; waited += 20) {
       HWND dialog = FindOwnWindow();
       if (dialog != nullptr && IsWindowVisible(dialog)) {
+        buttonWindows_.clear();
+        buttons_.clear();
         EnumChildWindows(dialog, &CollectButton, reinterpret_cast<LPARAM>(this));
         found_ = true;
+        bool pressed = false;
         for (HWND button : buttonWindows_) {
           if (WindowText(button) != press_) continue;
           PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                        reinterpret_cast<LPARAM>(button));
+          pressed = true;
         }
-        return;
+        // A dialog shown a moment ago may not have its buttons yet: look
+        // again until the button to press is there.
+        if (pressed) return;
       }
       Sleep(20);
     }

@@ -71,10 +71,8 @@ Rect ClientArea(HWND window) {
   return {0, 0, int(client.right), int(client.bottom)};
 }
 
-// At B = 21, 1600 x 1000: the Inspector tab left of the page tabs, the
-// page, and the editor button right of the track's selector in its rack.
+// At B = 21, 1600 x 1000: the Inspector page.
 constexpr Rect kInspectorPage{0, 48, 300, 400};
-constexpr POINT kRackEditorButton{281, 207};
 
 TEST(EffectEditorInRack, TheInspectorsEditorButtonEmbedsTheEqualisersEditorInTheRack) {
   const std::wstring probe = Env("TARVIK_PROBE");

@@ -1,15 +1,20 @@
 #pragma once
 // A project of one arrangement "Song" whose one track plays a plug-in on
 // an insert (stereo in and out), its plug-in window marked open unless
-// asked otherwise; for the
-// program tests of plug-in windows.
+// asked otherwise, and with parameter names given a device definition whose
+// "VST Parameters" folder holds them as the plug-in's parameters 0, 1, ...;
+// for the program tests of plug-in windows.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/project_lock.h"
 #include "model/arrangement/arrangement.h"
+#include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
+#include "model/devices/parameter.h"
+#include "model/objects/folder.h"
 #include "model/project/project.h"
 #include "model/tracks/track.h"
 #include "storage/projectfile/project_save.h"
@@ -23,6 +28,7 @@ struct PluginTrackProject {
   std::int32_t pluginId = 0;
   std::wstring trackName;
   bool editorOpen = true;
+  std::vector<std::wstring> parameters;
 };
 
 inline bool WritePluginTrackProject(const PluginTrackProject& p) {
@@ -38,6 +44,22 @@ inline bool WritePluginTrackProject(const PluginTrackProject& p) {
   map->SetPluginFile(token, p.pluginFile, p.pluginId, -1);
   map->SetAudioInputChannels(token, 0x2000003, 0);
   map->SetAudioOutputChannels(token, 0x2000003, 0);
+  if (!p.parameters.empty()) {
+    auto* definition = new DeviceDefinition();
+    definition->SetName(token, p.mapName);
+    definition->AttachChild(token, *project, nullptr);
+    auto* folder = new Folder();
+    folder->SetName(token, L"VST Parameters");
+    folder->AttachChild(token, *definition, nullptr);
+    for (std::size_t i = 0; i < p.parameters.size(); ++i) {
+      auto* parameter = new Parameter();
+      parameter->SetKind(token, parameter_kind::kPlugin);
+      parameter->SetPluginParameterIndex(token, static_cast<std::int32_t>(i));
+      parameter->SetName(token, p.parameters[i]);
+      parameter->AttachChild(token, *folder, nullptr);
+    }
+    map->SetDeviceDefinition(token, definition);
+  }
   auto* track = new Track(token);
   track->SetName(token, p.trackName);
   track->SetDeviceMap(token, map);

@@ -1,7 +1,7 @@
 // The host-drawn editor panel in a real window on a virtual display: the
 // editor moves into the scrolling pane while the window is lower than the
-// editor and out again, lays out again on appearance and touch changes
-// while shown, and the margins are painted darkened.
+// editor and out again, lays out again on appearance, touch and editor size
+// changes while shown, and the margins are painted darkened.
 #include <gtest/gtest.h>
 
 #include "tests/gui/windows/window_fixtures_win32.h"
@@ -79,7 +79,7 @@ TEST_F(PluginEditorPanelTest, TheEditorScrollsOnlyWhileTheWindowIsLowerThanIt) {
   window.SetRootWidget(nullptr);
 }
 
-TEST_F(PluginEditorPanelTest, AppearanceAndTouchChangesLayOutAgainWhileShown) {
+TEST_F(PluginEditorPanelTest, AppearanceTouchAndEditorChangesLayOutAgainWhileShown) {
   PluginEditorPanel panel(new FixedTestEditor(layouts), &appearance);
   PanelHostWindow window(&windowClass);
   window.SetRootWidget(&panel);
@@ -94,6 +94,9 @@ TEST_F(PluginEditorPanelTest, AppearanceAndTouchChangesLayOutAgainWhileShown) {
   panel.Pane().SetTouchMode(!panel.Pane().IsTouchMode());
   SignalQueue::DeliverPending();
   EXPECT_EQ(layouts, before + 2);
+  panel.Editor()->Changed.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(layouts, before + 3);
 
   ASSERT_TRUE(window.Hide());
   before = layouts;
