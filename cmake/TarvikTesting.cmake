@@ -65,6 +65,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_toolbar_elements
   program_run_plugin_preset_file
   program_run_generic_editor
+  program_run_pitch_editor
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

@@ -6,6 +6,7 @@
 #include "fxeditors/eq_type_selector.h"
 #include "fxeditors/generic_effect_editor.h"
 #include "fxeditors/knob_control.h"
+#include "fxeditors/pitch_editor.h"
 
 void EqCurvePlot::Draw(Painter&, const Rect&, ColorValue, bool) const {}
 void EqCurvePlot::DrawGrid(Painter&, const Rect&, bool) const {}
@@ -18,3 +19,5 @@ void KnobControl::Paint(Painter&, const Rect&) {}
 void EqTypeSelector::ShowMenu() {}
 void GenericEffectEditor::Paint(Painter&, const Rect&) {}
 void GenericParameterRow::Paint(Painter&, const Rect&) {}
+void PitchEditor::Paint(Painter&, const Rect&) {}
+void PitchStrip::Paint(Painter&, const Rect&) {}

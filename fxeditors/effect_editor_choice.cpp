@@ -5,6 +5,7 @@
 #include "fxeditors/eq_editor.h"
 #include "fxeditors/effect_editor_services.h"
 #include "fxeditors/generic_effect_editor.h"
+#include "fxeditors/pitch_editor.h"
 #include "model/devices/own_effect_parameters.h"
 
 PluginIdentity IdentityOf(HostedDevice& instance) {
@@ -34,9 +35,11 @@ void InstallEffectEditorChooser() {
     switch (ChooseBuiltInEditor(IdentityOf(*instance), mode)) {
       case BuiltInEditorKind::Equalizer:
         return new EqEditor(instance, track, mode);
+      case BuiltInEditorKind::Pitch:
+        return new PitchEditor(instance, track, mode);
       default:
         // Every plug-in without a built-in editor of its own gets the
-        // generic one (the pitch and reverb editors among them for now).
+        // generic one (the reverb among them for now).
         return new GenericEffectEditor(token, instance, track, mode);
     }
   };
