@@ -316,9 +316,12 @@ int RackView::PlaceEmbeddedEditor(LockToken& token, RackRow& row, Track& track, 
     optionReceiver_.ConnectTo(row.editor->Changed);
   }
   EffectEditor& editor = *row.editor;
-  editor.Layout({place.width, 0}, false, {place.width, 0});
+  // The row offers its width and a height no editor reaches.
+  const std::int32_t spacing = metrics_.buttonSize * 5 / 18;
+  const PixelSize offered{place.width, 2 * spacing + 2000};
+  editor.Layout(offered, false, offered);
   // An editor with nothing to show takes no room.
-  if (editor.RectRef().height <= 2 * (metrics_.buttonSize * 5 / 18)) {
+  if (editor.RectRef().height <= 2 * spacing) {
     if (editor.Parent() != nullptr) editor.Detach();
     return y;
   }

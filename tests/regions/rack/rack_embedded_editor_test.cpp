@@ -44,10 +44,12 @@ class SizedEditor final : public EffectEditor {
   ~SizedEditor() override { --alive; }
   void Layout(PixelSize available, bool /*fill*/, PixelSize /*fallback*/) override {
     askedWidth = available.width;
+    askedHeight = available.height;
     ApplySize({available.width, height_});
   }
   static inline int alive = 0;
   int askedWidth = 0;
+  int askedHeight = 0;
 
  private:
   int height_;
@@ -134,6 +136,8 @@ TEST_F(RackEditorTest, APluginRowHasAnEditorButtonThatEmbedsItsEditorBelowTheSel
   // (whose line ends at y 49); the rows below move down by its height less
   // G - 2.
   EXPECT_EQ(FxEditor()->askedWidth, 300);
+  // Practically unbounded: twice the spacing unit and 2000.
+  EXPECT_EQ(FxEditor()->askedHeight, 2 * 5 + 2000);
   EXPECT_EQ(Text(FxEditor()->RectRef()), Text({0, 46, 300, 80}));
   EXPECT_EQ(rack.ContentHeight(), closedHeight + 80 - 3);
 
