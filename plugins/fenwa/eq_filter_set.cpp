@@ -4,7 +4,24 @@
 #include "plugins/fenwa/eq_design.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+
+namespace {
+
+// Channel 0's coefficients and the band types are read by another thread
+// (the response); they are written and read as relaxed atomics, ordered by
+// the generation count.
+template <class T>
+void Publish(T& field, T value) {
+  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
+template <class T>
+T Peek(const T& field) {
+  return std::atomic_ref<const T>(field).load(std::memory_order_relaxed);
+}
+
+}  // namespace
 
 void EqFilterSet::SetChannelCount(int channels) {
   channels_ = std::max(channels, 0);
@@ -13,48 +30,76 @@ void EqFilterSet::SetChannelCount(int channels) {
 }
 
 void EqFilterSet::Design(const float (&values)[kEqParameterCount], double sampleRate) {
+  const std::uint32_t generation = generation_.load(std::memory_order_relaxed);
+  generation_.store(generation + 1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
   firstActive_ = kBands;
   enabledCount_ = 0;
   for (int band = 0; band < kBands; ++band) {
     const float e = values[EqParameterIndex(band, kEqEnable)];
     if (!EqEnabledFromValue(e)) {
-      types_[band] = -1;
+      Publish(types_[band], -1);
       continue;
     }
     const int type = EqTypeFromValue(values[EqParameterIndex(band, kEqType)]);
-    types_[band] = type;
+    Publish(types_[band], type);
     firstActive_ = std::min(firstActive_, band);
     enabled_[enabledCount_++] = band;
     if (channels_ == 0) continue;
     const double f0 = EqFrequencyFromValue(values[EqParameterIndex(band, kEqFreq)]);
     const double gain = EqGainFromValue(values[EqParameterIndex(band, kEqGain)]);
     const float q = values[EqParameterIndex(band, kEqQ)];
-    EqBiquad& s = Section(0, band);
+    EqBiquad d;
     switch (static_cast<EqBandType>(type)) {
       case EqBandType::LowShelf:
-        DesignLowShelf(s, f0, EqShelfSlopeFromValue(q), gain, sampleRate);
+        DesignLowShelf(d, f0, EqShelfSlopeFromValue(q), gain, sampleRate);
         break;
       case EqBandType::HighShelf:
-        DesignHighShelf(s, f0, EqShelfSlopeFromValue(q), gain, sampleRate);
+        DesignHighShelf(d, f0, EqShelfSlopeFromValue(q), gain, sampleRate);
         break;
       case EqBandType::Parametric:
-        DesignPeaking(s, f0, EqBandwidthFromValue(q), gain, sampleRate);
+        DesignPeaking(d, f0, EqBandwidthFromValue(q), gain, sampleRate);
         break;
       case EqBandType::BandReject:
-        DesignBandReject(s, f0, EqBandwidthFromValue(q), sampleRate);
+        DesignBandReject(d, f0, EqBandwidthFromValue(q), sampleRate);
         break;
       case EqBandType::BandPass:
-        DesignBandPass(s, f0, EqBandwidthFromValue(q), sampleRate);
+        DesignBandPass(d, f0, EqBandwidthFromValue(q), sampleRate);
         break;
       case EqBandType::LowPass:
-        DesignLowPass(s, f0, EqPassQFromValue(q), sampleRate);
+        DesignLowPass(d, f0, EqPassQFromValue(q), sampleRate);
         break;
       case EqBandType::HighPass:
-        DesignHighPass(s, f0, EqPassQFromValue(q), sampleRate);
+        DesignHighPass(d, f0, EqPassQFromValue(q), sampleRate);
         break;
     }
-    for (int c = 1; c < channels_; ++c) Section(c, band).CopyCoefficients(s);
+    EqBiquad& s = Section(0, band);
+    Publish(s.b0, d.b0);
+    Publish(s.b1, d.b1);
+    Publish(s.b2, d.b2);
+    Publish(s.a1, d.a1);
+    Publish(s.a2, d.a2);
+    for (int c = 1; c < channels_; ++c) Section(c, band).CopyCoefficients(d);
   }
+  generation_.store(generation + 2, std::memory_order_release);
+}
+
+bool EqFilterSet::ReadBands(EqSetCoefficients& out) const {
+  const std::uint32_t before = generation_.load(std::memory_order_acquire);
+  if ((before & 1u) != 0) return false;
+  for (int band = 0; band < kBands; ++band) {
+    EqBandCoefficients& b = out[band];
+    b.type = Peek(types_[band]);
+    if (b.type < 0 || channels_ == 0) continue;
+    const EqBiquad& s = Section(0, band);
+    b.b0 = Peek(s.b0);
+    b.b1 = Peek(s.b1);
+    b.b2 = Peek(s.b2);
+    b.a1 = Peek(s.a1);
+    b.a2 = Peek(s.a2);
+  }
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return generation_.load(std::memory_order_relaxed) == before;
 }
 
 void EqFilterSet::ClearStates() {

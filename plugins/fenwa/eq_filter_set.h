@@ -7,7 +7,17 @@
 #include "plugins/fenwa/eq_cascade.h"
 #include "plugins/fenwa/eq_parameters.h"
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
+
+// What the response of a set needs of it: each band's type (-1 off) and
+// channel 0's coefficients, as of one finished design.
+struct EqBandCoefficients {
+  int type = -1;
+  double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+};
+using EqSetCoefficients = EqBandCoefficients[kEqBandCount];
 
 class EqFilterSet {
  public:
@@ -19,8 +29,14 @@ class EqFilterSet {
 
   // Designs every band from the 30 parameter values at the sample rate and
   // copies channel 0's coefficients to the other channels. States stay.
+  // The generation count is odd while a design is being written, so that
+  // another thread reads the bands consistently (ReadBands) without the
+  // designing thread ever waiting.
   void Design(const float (&values)[kEqParameterCount], double sampleRate);
   void ClearStates();
+  // Copies every band of one finished design; false when a design was being
+  // written meanwhile (the caller tries again later).
+  bool ReadBands(EqSetCoefficients& out) const;
 
   int FirstActiveBand() const { return firstActive_; }
   // The band's type of the last design, -1 when the band is off.
@@ -43,6 +59,7 @@ class EqFilterSet {
   int enabled_[kBands] = {};  // the enabled bands in order
   int enabledCount_ = 0;
   std::vector<EqBiquad> sections_;
+  std::atomic<std::uint32_t> generation_{0};
 };
 
 extern template void EqFilterSet::Process<float>(float* const*, float* const*, int, const EqCascadeKernels&);

@@ -41,14 +41,17 @@ float GridBandwidth(const float (&values)[kEqParameterCount], int band, int& res
   }
 }
 
-double Load(const double& field) { return std::atomic_ref<const double>(field).load(std::memory_order_relaxed); }
-
 struct Coefficients {
   double b0, b1, b2, a1, a2;
 };
 
-Coefficients Snapshot(const EqBiquad& s) {
-  return {Load(s.b0), Load(s.b1), Load(s.b2), Load(s.a1), Load(s.a2)};
+// Tries to read one finished design of the set a few times; the audio
+// thread may be designing it anew meanwhile.
+bool ReadConsistently(const EqFilterSet& set, EqSetCoefficients& bands) {
+  constexpr int kTries = 16;
+  for (int i = 0; i < kTries; ++i)
+    if (set.ReadBands(bands)) return true;
+  return false;
 }
 
 // Complex product in plain arithmetic (the library's operator checks for
@@ -94,6 +97,14 @@ void EqResponse::Compute(const EqFilterSet* set, const float (&values)[kEqParame
   curve_.magnitudeDirty.store(0, std::memory_order_release);
   if (withPhase) curve_.phaseDirty.store(0, std::memory_order_release);
 
+  EqSetCoefficients bands;
+  if (set != nullptr && set->ChannelCount() > 0 && !ReadConsistently(*set, bands)) {
+    // Still being designed: the curve stays as it is and the next request
+    // computes it.
+    MarkDirty();
+    return;
+  }
+
   int resolution = 0;
   float bandwidth[kEqBandCount];
   for (int band = 0; band < kEqBandCount; ++band) bandwidth[band] = GridBandwidth(values, band, resolution);
@@ -110,8 +121,9 @@ void EqResponse::Compute(const EqFilterSet* set, const float (&values)[kEqParame
     const double e = (kLog20 - kLowest) * (n - 1) / span;
     const double g = (n - 1) * (kLog20000 - kLog20) / span;
     for (int band = 0; band < kEqBandCount; ++band) {
-      if (set->BandType(band) < 0) continue;
-      const Coefficients s = Snapshot(set->Section(0, band));
+      const EqBandCoefficients& b = bands[band];
+      if (b.type < 0) continue;
+      const Coefficients s{b.b0, b.b1, b.b2, b.a1, b.a2};
       const float v = values[EqParameterIndex(band, kEqFreq)];
       int centre = n;
       if (bandwidth[band] < 1.0f) {
