@@ -5,10 +5,8 @@
 
 #include <string>
 
-#include "gui/windows/menu_builder.h"
-#include "regions/toolbar/toolbar_services.h"
-#include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/regions/curve/curve_pane_fixture.h"
+#include "tests/regions/pane_menu_items.h"
 
 namespace {
 
@@ -39,20 +37,7 @@ TEST_F(CurvePaneTest, TheDrawModeStaysWithinItsThreeModesAndReachesTheDescriptor
 
 TEST_F(CurvePaneTest, TheMenuListsTheDrawModesWithToolMenusAndChecksTheCurrentOne) {
   Show(100);
-  const auto ownItems = [&](bool toolMenus) {
-    ToolbarServices services = GetToolbarServices();
-    services.toolMenus = [toolMenus] { return toolMenus; };
-    SetToolbarServices(std::move(services));
-    RecordingMenuSink sink;
-    {
-      MenuBuilder menu(sink);
-      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-      Pane().BuildContextMenu(token, menu);
-    }
-    std::wstring items;
-    for (const std::wstring& line : sink.log) items += line.substr(line.find(':') + 1, 11) + L";";
-    return items;
-  };
+  const auto ownItems = [&](bool toolMenus) { return tarvik_test::OwnMenuItems(Pane(), toolMenus); };
   EXPECT_EQ(ownItems(false), L"");
   Pane().SetDrawMode(2);
   const std::wstring items = ownItems(true);
