@@ -56,8 +56,12 @@ void CurveRegion::ContentThunk(void* self) {
 }
 
 void CurveRegion::OnOuterEventsChanged() {
-  // The writer holds the lock and may be off the GUI thread: the
-  // reconnection runs later, from the queue.
+  // The writer holds the lock: the reconnection runs later, from the
+  // queue; off the GUI thread (a recording) it is posted unexamined.
+  if (std::this_thread::get_id() != guiThread_) {
+    backgroundListener_.Post();
+    return;
+  }
   const EditorView* view = View();
   const Sequence* outer = view != nullptr ? view->GetOuterObject() : nullptr;
   const Track* parent = ParentTrack();
