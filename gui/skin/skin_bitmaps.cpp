@@ -154,6 +154,10 @@ void SkinBitmaps::Load() {
       size = {icon.width * kToolbarElementHeight / icon.height, kToolbarElementHeight};
     icon.ScaleMaskTo(size, kStandardBlur);
   }
+  LoadPremultiplied(splinePointMarks[0], kImageSplinePointFocused, 256);
+  LoadPremultiplied(splinePointMarks[1], kImageSplinePointUnfocused, 256);
+  LoadPremultiplied(tangentHandleMarks[0], kImageTangentHandleFocused, 256);
+  LoadPremultiplied(tangentHandleMarks[1], kImageTangentHandleUnfocused, 256);
   LoadCursorHandles(cursors);
 }
 
@@ -383,6 +387,8 @@ void SkinBitmaps::Release() {
   empty(transportIconsOwn);
   empty(scrollToggles);
   empty(toolbarElementIcons);
+  empty(splinePointMarks);
+  empty(tangentHandleMarks);
 }
 
 Bitmap* SkinBitmaps::Get(int kind, int variant) {

@@ -88,6 +88,9 @@ class SkinBitmaps {
   std::array<Bitmap, 2> scrollToggles;
   Bitmap plusTiny, minusTiny;
   std::array<Bitmap, 21> toolbarElementIcons;
+  // A selected spline point's mark and its tangent handles' marks, at
+  // their own size and colours: [0] in a focused pane, [1] unfocused.
+  std::array<Bitmap, 2> splinePointMarks, tangentHandleMarks;
 
   CursorTable cursors;
 

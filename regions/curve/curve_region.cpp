@@ -5,6 +5,7 @@
 
 #include "editor/view/editor_view.h"
 #include "gui/skin/skin_bitmaps.h"
+#include "gui/windows/menu_builder.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/events/event.h"
@@ -13,6 +14,7 @@
 #include "regions/curve/curve_point_span.h"
 #include "regions/curve/curve_scale.h"
 #include "regions/toolbar/pane_edit_menu.h"
+#include "regions/toolbar/toolbar_services.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ CurveRegion::CurveRegion(CurveRegionType& descriptor)
 }
 
 CurveRegion::~CurveRegion() {
-  parameterListener_.DisconnectFromAll();
+  for (SignalCallback* listener : {&parameterListener_, &backgroundListener_, &contentListener_}) listener->Close();
 }
 
 CurveRegionType* CurveRegion::Settings() const noexcept { return static_cast<CurveRegionType*>(Descriptor()); }
@@ -66,7 +68,11 @@ void CurveRegion::SetDrawMode(int mode) {
 
 void CurveRegion::OnShown(bool shown) {
   if (shown) ForgetActions();
-  if (!shown) parameterListener_.DisconnectFromAll();
+  if (!shown)
+    for (SignalCallback* listener : {&parameterListener_, &backgroundListener_, &contentListener_}) {
+      listener->DisconnectFromAll();
+      listener->CancelPending();
+    }
   TimelineRegion::OnShown(shown);
 }
 
@@ -113,7 +119,17 @@ bool CurveRegion::HandleEvent(WidgetEvent& event) {
   return true;
 }
 
-void CurveRegion::ShowContextMenu(Point point) { ShowPaneEditMenu(*this, point); }
+void CurveRegion::BuildContextMenu(LockToken& /*token*/, MenuBuilder& menu) {
+  const ToolbarServices& services = GetToolbarServices();
+  if (!services.toolMenus || !services.toolMenus()) return;
+  menu.AddSeparator();
+  for (int command = kBarCommand; command <= kSplineCommand; ++command) menu.AddItem(command);
+  menu.CheckItem(kBarCommand + static_cast<int>(drawMode_), true);
+}
+
+void CurveRegion::ShowContextMenu(Point point) {
+  ShowPaneEditMenu(*this, point, [this](LockToken& token, MenuBuilder& menu) { BuildContextMenu(token, menu); });
+}
 
 void CurveRegion::OnEventsChanged() {
   // The writer holds the lock: only invalidate here, and off the GUI

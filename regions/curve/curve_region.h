@@ -26,6 +26,9 @@
 class DeviceMap;
 class MenuBuilder;
 class Parameter;
+class SequenceZone;
+class Track;
+struct Event;
 struct PointEvent;
 
 class CurveRegion final : public ScalePane {
@@ -64,9 +67,19 @@ class CurveRegion final : public ScalePane {
   bool HandleCommand(int commandId) override;
   bool HandleEvent(WidgetEvent& event) override;
   void ShowContextMenu(Point point) override;
+  // The menu's own items after the Edit menu, with [Settings] ToolMenus:
+  // the three draw modes, the current one checked.
+  void BuildContextMenu(LockToken& token, MenuBuilder& menu);
   void OnEventsChanged() override;
+  // A change of the parent track's events, or of the sequences and sounds
+  // they play, repaints the background.
+  void OnOuterEventsChanged() override;
+  void ComputeRangeColumns(LockToken& token) override;
 
   void Paint(Painter& painter, const Rect& clip) override;
+  // The scale lines and the grid, over the notes and waveforms of the
+  // parent track of the curve's track.
+  void DrawGrid(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& clip) override;
 
   // Left and Right select the point before the first (after the last)
   // selected one alone and scroll it into view, Ctrl+Left/Right move the
@@ -129,6 +142,13 @@ class CurveRegion final : public ScalePane {
   void EraseStroke(std::int64_t viewTime);
   void ForgetActions() noexcept;
 
+  // Background (curve_region_background.cpp): the track the curve's track
+  // belongs to, and listening to what its visible events play.
+  Track* ParentTrack() const;
+  void ConnectBackground();
+  void PaintBackgroundZone(SequenceZone& zone, Event& event, const Rect& box, ColorValue color, Painter& painter,
+                    LockToken& token, const Rect& clip);
+
   // Keys (curve_region_keys.cpp).
   bool StepSelectedValue(int direction);
   bool StepTangent(int direction, bool lengths);
@@ -151,4 +171,8 @@ class CurveRegion final : public ScalePane {
   LiveAction<EditSplinePointEventAction> keyTangentAction_;
   SignalCallback parameterListener_{this, &CurveRegion::ParameterThunk};
   static void ParameterThunk(void* self) { static_cast<CurveRegion*>(self)->rebuildCallback.Post(); }
+  SignalCallback backgroundListener_{this, &CurveRegion::BackgroundThunk};
+  SignalCallback contentListener_{this, &CurveRegion::ContentThunk};
+  static void BackgroundThunk(void* self) { static_cast<CurveRegion*>(self)->ConnectBackground(); }
+  static void ContentThunk(void* self);
 };

@@ -13,6 +13,7 @@
 #include "gui/controls/color_setup.h"
 #include "gui/knobs/curve_canvas.h"
 #include "gui/painter/painter.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "model/devices/parameter.h"
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
@@ -39,6 +40,11 @@ class PainterCurveCanvas final : public CurveCanvas {
  private:
   Painter& painter_;
 };
+
+void DrawMark(Painter& painter, Bitmap& mark, Point at, const Rect& clip) {
+  Rect area = clip;
+  painter.DrawBitmapPart(at, area, mark, 255);
+}
 
 const PointEvent* OnlySelectedPoint(const Sequence& curve) {
   if (curve.GetSelectedEventCount() != 1) return nullptr;
@@ -74,10 +80,13 @@ void CurveRegion::PaintSelectedPoint(Painter& painter, LockToken& token, const S
   }
   if ((point->flags & event_flags::kPointShapeMask) == CurvePainter::kSplineShape) {
     const CurveHandlePositions handles = lane.GetHandlePositions(*point);
+    painter.SetColor(0);
     painter.DrawLine(handles.first, handles.second, area, true);
-    painter.FillRectClipped({x - 4, y - 4, 9, 9}, 0, 255, area);
-    painter.FillRectClipped({handles.first.x - 2, handles.first.y - 2, 5, 5}, 0, 255, area);
-    painter.FillRectClipped({handles.second.x - 2, handles.second.y - 2, 5, 5}, 0, 255, area);
+    const std::size_t set = IsFocused() ? 0 : 1;
+    SkinBitmaps& skin = ProgramSkin();
+    DrawMark(painter, skin.splinePointMarks[set], {x - 5, y - 5}, area);
+    DrawMark(painter, skin.tangentHandleMarks[set], {handles.first.x - 4, handles.first.y - 4}, area);
+    DrawMark(painter, skin.tangentHandleMarks[set], {handles.second.x - 4, handles.second.y - 4}, area);
     return;
   }
   painter.FillRectClipped({x - 4, y - 4, 9, 9}, 0, 255, area);

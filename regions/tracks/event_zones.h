@@ -138,6 +138,9 @@ class SequenceZone : public EventZone {
     double stretch = 1.0;
   };
   Span ghostSpan;
+  // The event lies in the view's outer object (a curve editor's parent
+  // track), so its times are view times, not the edited object's.
+  bool onViewAxis = false;
 
  protected:
   explicit SequenceZone(EventZoneKind kind) noexcept : EventZone(kind) {}

@@ -1,6 +1,7 @@
 // How the zones draw themselves.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "core/text/number_format.h"
@@ -19,6 +20,8 @@
 #include "model/objects/object_type.h"
 #include "model/sequences/sequence.h"
 #include "model/sounds/sound.h"
+#include "model/tracks/note_map.h"
+#include "model/tracks/track.h"
 #include "regions/tracks/event_zones.h"
 #include "regions/tracks/label_knob.h"
 
@@ -42,11 +45,47 @@ void DrawLine(Painter& painter, const Rect& rect, ColorValue color, std::uint8_t
   painter.FillRectClipped(rect, color, alpha, clip);
 }
 
-// The notes of a played sequence in a pitch window: an octave-aligned span
-// of 48 to 96 pitches around their mean pitch, one bar per note.
-void PaintNoteMiniature(Painter& painter, LockToken& token, const EditorView& view, const SourceEvent& event,
-                        const SequenceZone::Span& ghost, const Sequence& source, const Rect& content, ColorValue color,
-                        const Rect& clip) {
+// Where a miniature's notes go: the row of a pitch (negative: not shown)
+// and the bars' height.
+struct NoteRows {
+  int barHeight = 1;
+  std::function<int(int)> rowOf;
+};
+
+// A pitch window: an octave-aligned span of 48 to 96 pitches around the
+// notes' mean pitch.
+NoteRows PitchWindowRows(int meanPitch, int h) {
+  const int span = std::clamp(12 * (h / 12), 48, 96);
+  const int low = meanPitch <= span / 2 ? 0 : 12 * ((meanPitch - span / 2 + 6) / 12);
+  const int high = low + span;
+  return {std::clamp(h / span, 1, 5),
+          [=](int pitch) { return pitch >= low ? std::max(0, (high - pitch) * (h - 1) / span) : h - 1; }};
+}
+
+// A drum-mode track: one row per row of its note map (128 without one),
+// the notes the map hides left out.
+NoteRows NoteMapRows(const NoteMap* map, int h) {
+  const int rows = map != nullptr ? std::max(map->RowCount(), 1) : 128;
+  const int k = std::min(h / rows, 10);
+  const int bar = k <= 1 ? 2 : k <= 3 ? k : k - 1;
+  const int pitch = k > 3 ? bar + 1 : bar;
+  return {bar, [=](int note) {
+            int row = 127 - note;
+            if (map != nullptr) {
+              const std::uint8_t mapped = map->RowOf(note);
+              if (mapped == NoteMap::kNoRow) return -1;
+              row = mapped;
+            }
+            if (row >= rows) return std::max(h - bar, 0);
+            return k < 2 ? h * row / rows : row * pitch;
+          }};
+}
+
+// The notes of a played sequence, one bar per note.
+void PaintNoteMiniature(Painter& painter, LockToken& token, const EditorView& view, const SequenceZone& zone,
+                        const Sequence& source, const Rect& content, ColorValue color, const Rect& clip) {
+  const auto& event = static_cast<const SourceEvent&>(*zone.GetEvent());
+  const SequenceZone::Span& ghost = zone.ghostSpan;
   const bool own = ghost.length == 0;
   const double stretch = !own                                                                ? ghost.stretch
                          : (event.flags & event_flags::kStretched) != 0 && event.stretch > 0 ? event.stretch
@@ -63,25 +102,23 @@ void PaintNoteMiniature(Painter& painter, LockToken& token, const EditorView& vi
     ++count;
   }
   if (count == 0 || content.height <= 0) return;
-  const int h = content.height;
-  const int span = std::clamp(12 * (h / 12), 48, 96);
-  const int mean = static_cast<int>(sum / count);
-  const int low = mean <= span / 2 ? 0 : 12 * ((mean - span / 2 + 6) / 12);
-  const int high = low + span;
-  const int bar = std::clamp(h / span, 1, 5);
+  const Track* track = zone.GetTrack();
+  const NoteRows rows = track != nullptr && track->Properties().drumMapMode
+                            ? NoteMapRows(track->GetNoteMap(), content.height)
+                            : PitchWindowRows(static_cast<int>(sum / count), content.height);
   Rect area = content;
   if (!IntersectRect(area, clip)) return;
   const auto column = [&](std::int64_t sourceTime) {
     const std::int64_t time = position + static_cast<std::int64_t>((sourceTime - from) * stretch);
-    return view.ObjectTimeToX(token, time);
+    return zone.onViewAxis ? view.TimeToX(time) : view.ObjectTimeToX(token, time);
   };
   for (const Event* e = source.FirstEvent(); e != nullptr && e->position < to; e = source.NextEvent(e)) {
     if (!e->IsNote() || e->End() <= from) continue;
-    const int pitch = static_cast<const NoteEvent*>(e)->note;
-    const int row = pitch >= low ? std::max(0, (high - pitch) * (h - 1) / span) : h - 1;
+    const int row = rows.rowOf(static_cast<const NoteEvent*>(e)->note);
+    if (row < 0) continue;
     const int x0 = column(std::max(e->position, from));
     const int x1 = std::max(column(std::min(e->End(), to)), x0 + 1);
-    painter.FillSolidRect({x0, content.y + row, x1 - x0, bar}, color, area);
+    painter.FillSolidRect({x0, content.y + row, x1 - x0, rows.barHeight}, color, area);
   }
 }
 
@@ -145,8 +182,8 @@ void SequenceZone::PaintContent(Painter& painter, LockToken& token, const Rect& 
   if (content.height > 0 && view != nullptr && object != nullptr && object->GetType() == ObjectType::Sequence) {
     Rect area = content;
     if (IntersectRect(area, clip))
-      PaintNoteMiniature(painter, token, *view, source, ghostSpan, static_cast<const Sequence&>(*object), content,
-                         ContentColor(), area);
+      PaintNoteMiniature(painter, token, *view, *this, static_cast<const Sequence&>(*object), content, ContentColor(),
+                         area);
   }
   PaintHeaderText(painter, clip);
 }
@@ -177,6 +214,7 @@ void SoundZone::PaintContent(Painter& painter, LockToken& token, const Rect& cli
     const int channels = sound.GetChannelCount();
     waveforms_.resize(static_cast<std::size_t>(std::max(channels, 0)));
     mapping_.SetView(view);
+    mapping_.SetOuterAxis(onViewAxis);
     const int strip = showChannels && channels > 1 ? ChannelStripHeight(content.height, channels) : content.height;
     const int left = std::max(content.x, view->FirstColumn());
     const int right = std::min(content.Right(), view->FirstColumn() + view->TimeAreaWidth());

@@ -562,6 +562,15 @@ def images():
     add(749, "skin_zoom_selection", 64, 64, zoom_selection())
     add(603, "skin_about_logo", 208, 73, logo_layers())
     add(604, "skin_about_picture", 258, 149, about_picture_layers())
+    # The Curve pane's marks of an only selected spline point (11 x 11, a
+    # diamond) and of its two tangent handles (9 x 9, a disc): black edged,
+    # white inside in a focused pane, grey in an unfocused one.
+    for rid, inside in ((770, (255, 255, 255, 255)), (771, (176, 176, 176, 255))):
+        add(rid, "skin_spline_point_%d" % (rid - 770), 11, 11,
+            [(polygon([(5.5, 0.2), (10.8, 5.5), (5.5, 10.8), (0.2, 5.5)]), BLACK),
+             (polygon([(5.5, 2.4), (8.6, 5.5), (5.5, 8.6), (2.4, 5.5)]), inside)])
+        add(rid + 2, "skin_tangent_handle_%d" % (rid - 770), 9, 9, [(circle(4.5, 4.5, 4.3), BLACK),
+                                                                   (circle(4.5, 4.5, 2.6), inside)])
     return table
 
 

@@ -4,7 +4,10 @@
 // curve event, a double click on it opens its curve sequence in a curve
 // editor window, the pencil's X pointer stroke across the Curve pane draws
 // points, Save All keeps them in the project file, and one click on the
-// editor's Undo and another save take the whole stroke back.
+// editor's Undo and another save take the whole stroke back. The "Volume"
+// track is a lane of "Voice": in the main window's Editor profile a click on
+// the new curve event shows its curve in the Embedded Editor pane over the
+// Voice take's waveform.
 
 #include <windows.h>
 
@@ -17,6 +20,7 @@
 
 #include "core/text/utf8.h"
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
@@ -24,6 +28,7 @@
 #include "tests/app/application/tone_project_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
+#include "tests/support/wait_until.h"
 
 // Named, so that a unity batch's neighbours keep their own names.
 namespace curve_in_program {
@@ -38,6 +43,13 @@ constexpr int kEraserToolCommand = 0x8259;
 constexpr POINT kVolumeGap{450, 463};
 // The editor window's Undo button, right of the File, Edit and View menus.
 constexpr POINT kUndoButton{192, 15};
+// From no selection Down walks the View menu's greyed "Editor Profile:"
+// caption and Tracks to Editor; then the new curve event on the Volume
+// row above the Embedded Editor pane, and that pane below its title,
+// toolbar and ruler (whose focus and readouts follow the pointer).
+constexpr wchar_t kEditorProfile[] = L"Down Down Down Return";
+constexpr POINT kNewCurveEvent{450, 450};
+constexpr Rect kEmbeddedCurve{0, 575, 1140, 355};
 
 // The number of points of the sequences named "Volume" in the saved project.
 int VolumePoints(const std::wstring& probe, const std::wstring& project) {
@@ -138,6 +150,21 @@ TEST(CurveInProgram, APenStrokeInANewCurvesEditorIsOneUndoStep) {
   Sleep(1500);
   ASSERT_TRUE(SaveAll(window, projectPath));
   EXPECT_LT(VolumePoints(probe, projectPath), inserted) << "the eraser's stroke wiped the points it passed";
+
+  PostMessageW(editor, WM_CLOSE, 0, 0);
+  Sleep(1000);
+  SetForegroundWindow(window);
+  ASSERT_TRUE(Xdotool(L"keydown alt sleep 0.2 key v sleep 0.2 keyup alt"));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000)) << "Alt+V opens View";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kEditorProfile));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+  Sleep(2000);
+  POINT curveEvent = kNewCurveEvent;
+  ClientToScreen(window, &curveEvent);
+  ASSERT_TRUE(ClickAt(curveEvent));
+  Sleep(3000);
+  ExpectShotMatches(window, kEmbeddedCurve, "curve_over_parent_waveform", 20000, 60);
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

@@ -27,14 +27,15 @@ fresh_user_prefix_ready() {
 
 # The editor demo project (probe project editor-demo) as BUILD_DIR/NAME.tvk,
 # its sound BUILD_DIR/VOICE.wav made with sox (the editor shows its name);
-# prints the project's Windows path.
+# prints the project's Windows path. With "lane" as the last argument its
+# "Volume" parameter track is a lane of "Voice".
 #
-#   editor_demo_project SOURCE_DIR BUILD_DIR PREFIX NAME VOICE
+#   editor_demo_project SOURCE_DIR BUILD_DIR PREFIX NAME VOICE [lane]
 editor_demo_project() {
   local source_dir=$1 build_dir=$2 prefix=$3 name=$4
   local demo=$build_dir/$name.tvk voice=$build_dir/$5.wav
   sox -n -r 44100 -c 2 -b 16 "$voice" synth 4 sine 220 sine 330 tremolo 2 90 vol 0.8
   "$source_dir/tools/wine-run" --prefix "$prefix" "$build_dir/tests/tools/probe/probe.exe" project editor-demo "$demo" \
-    "Z:${voice//\//\\}" >/dev/null
+    "Z:${voice//\//\\}" ${6:+"$6"} >/dev/null
   printf 'Z:%s\n' "${demo//\//\\}"
 }

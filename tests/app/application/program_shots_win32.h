@@ -21,24 +21,26 @@ namespace tarvik_test {
 // seconds before it counts (pictures being renewed are taken once). With
 // TARVIK_FAILED_SHOTS naming a folder, a picture that differs is kept there.
 // A state that comes from background work (a sound's overview, say) may
-// take longer: patienceMs says how long.
+// take longer: patienceMs says how long. allowedPixels: how many pixels may
+// differ (a waveform whose peaks may come from the samples or from the
+// overview computed later, one row apart at a column's edge).
 inline std::vector<std::uint8_t> ExpectShotMatches(HWND window, const Rect& area, const char* name,
-                                                   int patienceMs = 4000) {
+                                                   int patienceMs = 4000, int allowedPixels = 0) {
   std::vector<std::uint8_t> pixels = CaptureRect(window, area);
   ShotComparison shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
   for (int retry = 0; retry < patienceMs / 500 && ShotsCaptureFolder() == nullptr && shot.referenceMatchesSize &&
-                      shot.differingPixels != 0;
+                      shot.differingPixels > allowedPixels;
        ++retry) {
     Sleep(500);
     pixels = CaptureRect(window, area);
     shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
   }
   // A picture that still differs is kept for a look when asked for.
-  if (const char* failed = std::getenv("TARVIK_FAILED_SHOTS"); failed != nullptr && shot.differingPixels != 0)
+  if (const char* failed = std::getenv("TARVIK_FAILED_SHOTS"); failed != nullptr && shot.differingPixels > allowedPixels)
     WriteShotBmp(std::string(failed) + "\\" + name + ".bmp", {area.width, area.height}, pixels);
   EXPECT_TRUE(shot.referenceMatchesSize) << name;
-  EXPECT_EQ(shot.differingPixels, 0) << name << " first at " << shot.firstDifference.x << ","
-                                     << shot.firstDifference.y;
+  EXPECT_LE(shot.differingPixels, allowedPixels) << name << " first at " << shot.firstDifference.x << ","
+                                                 << shot.firstDifference.y;
   return pixels;
 }
 

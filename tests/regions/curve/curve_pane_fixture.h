@@ -70,6 +70,50 @@ struct CurveOnTrack {
     scope.Commit();
     return point;
   }
+  // Makes the curve's track a lane of a new track above it, whose events
+  // the pane shows behind the curve; returns that track.
+  Track* NestUnderParent() {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    parent = new Track(token);
+    arrangement->AddTrack(token, parent, track);
+    track->SetLevel(token, 1);
+    arrangement->RebuildTrackStructure(token);
+    return parent;
+  }
+  // A note sequence with one note a beat for `beats` beats, rising from
+  // the pitch, played on a track from a beat.
+  Sequence* PlayNotes(Track* on, double at, int beats, int pitch) {
+    Sequence* notes = nullptr;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+      notes = new Sequence(token);
+      notes->AttachChild(token, *arrangement, nullptr);
+      notes->SetEndPosition(token, beats * kBeat);
+    }
+    for (int i = 0; i < beats; ++i) AddNoteTo(*notes, pitch + 2 * i, i);
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* event = CreateEventOf<SourceEvent>();
+    event->Set(static_cast<std::int64_t>(at * kBeat), beats * kBeat, 0, 1.0, notes, on);
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.Insert(event, nullptr);
+    scope.Commit();
+    return notes;
+  }
+  static NoteEvent* AddNoteTo(Sequence& target, int pitch, double beats) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* note = CreateEventOf<NoteEvent>();
+    note->position = static_cast<std::int64_t>(beats * kBeat);
+    note->length = kBeat / 2;
+    note->note = static_cast<std::uint8_t>(pitch);
+    note->velocity = 100;
+    note->releaseVelocity = 64;
+    EventEditScope scope(token, target);
+    scope.Begin();
+    scope.Insert(note, nullptr);
+    scope.Commit();
+    return note;
+  }
   // The view edits the curve in place through the track.
   void EditIn(EditorView& view) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
@@ -81,6 +125,7 @@ struct CurveOnTrack {
   Sequence* curve = nullptr;
   Parameter* parameter = nullptr;
   Track* track = nullptr;
+  Track* parent = nullptr;
   SourceEvent* play = nullptr;
 };
 

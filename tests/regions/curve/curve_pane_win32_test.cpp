@@ -5,6 +5,9 @@
 
 #include "tests/gui/windows/window_fixtures_win32.h"
 
+#include <cmath>
+#include <vector>
+
 #include "core/signals/signal_queue.h"
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_setup.h"
@@ -12,6 +15,7 @@
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/regions/curve/curve_pane_fixture.h"
 #include "tests/regions/pane_look_win32.h"
+#include "tests/support/sound_samples.h"
 
 namespace {
 
@@ -82,6 +86,48 @@ TEST_F(CurvePaneWindowTest, APanCurveShowsLeftCentreAndRight) {
   model.AddPoint(5, 0x08000000, 0);
   model.AddPoint(7, 0x40000000);
   ExpectPicture(model, "curve_pane_pan");
+}
+
+TEST_F(CurvePaneWindowTest, TheParentTracksNotesAndSoundLieBehindASelectedSplinePoint) {
+  CurveOnTrack model(parameter_kind::kLevel);
+  Track* parent = model.NestUnderParent();
+  model.PlayNotes(parent, 0.5, 3, 60);
+  SampleBlockCache cache;
+  tarvik_test::Owned<Sound> sound;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    sound.reset(new Sound(token));
+    sound->AttachChild(token, *model.arrangement, nullptr);
+    // A second and a half, three beats at the arrangement's tempo: a
+    // falling sine in the left channel, a steady one in the right.
+    const std::int64_t frames = sound->GetSampleRate() * 3 / 2;
+    sound->SetFormat(token, channel_layout::kStereo, 16, frames);
+    for (std::int32_t c = 0; c < 2; ++c) {
+      std::vector<std::int16_t> values(static_cast<std::size_t>(frames));
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        const double fade = c == 0 ? 1.0 - double(i) / double(frames) : 0.5;
+        values[i] = std::int16_t(30000 * fade * std::sin(double(i) * 0.002));
+      }
+      SampleCacheLock hold(cache.Mutex());
+      SampleWriteCursor writer;
+      writer.Reset(sound->GetChannel(c), false);
+      writer.Write(token, SampleTransfer{std::int32_t(frames), values.data(), kInt16, 1});
+    }
+    auto* event = CreateEventOf<SoundEvent>();
+    event->Init(std::int64_t(4.5 * CurveOnTrack::kBeat), 3 * CurveOnTrack::kBeat, 0, sound.get(), parent);
+    event->sampleLength = frames;
+    EventEditScope scope(token, *model.arrangement);
+    scope.Begin();
+    scope.Insert(event, nullptr);
+    scope.Commit();
+  }
+  model.AddPoint(0.5, 0x20000000, 2);
+  PointEvent* spline = model.AddPoint(3, 0x50000000, 2, true);
+  // Half-beat tangents, rising.
+  spline->handleAngle = 0.3f;
+  spline->outHandle = spline->inHandle = CurveOnTrack::kBeat / 2;
+  model.AddPoint(6, 0x30000000, 2);
+  ExpectPicture(model, "curve_pane_parent_content");
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // take-back of a right press, clicks on points and a one-row pane.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/regions/curve/curve_pane_fixture.h"
+#include "tests/regions/pane_menu_items.h"
 
 namespace {
 
@@ -30,6 +33,19 @@ TEST_F(CurvePaneTest, TheDrawModeStaysWithinItsThreeModesAndReachesTheDescriptor
   click.data1 = reinterpret_cast<std::uintptr_t>(&Pane().Buttons().Button(0));
   Pane().Buttons().Button(0).SendEvent(click);
   EXPECT_EQ(Pane().DrawMode(), CurveDrawMode::kBar);
+}
+
+TEST_F(CurvePaneTest, TheMenuListsTheDrawModesWithToolMenusAndChecksTheCurrentOne) {
+  Show(100);
+  const auto ownItems = [&](bool toolMenus) { return tarvik_test::OwnMenuItems(Pane(), toolMenus); };
+  EXPECT_EQ(ownItems(false), L"");
+  Pane().SetDrawMode(2);
+  const std::wstring items = ownItems(true);
+  for (const wchar_t* item : {L"33283", L"33284", L"33285"}) EXPECT_NE(items.find(item), std::wstring::npos) << items;
+  EXPECT_NE(items.find(L"check 33285"), std::wstring::npos) << items;
+  EXPECT_EQ(items.find(L"check 33283"), std::wstring::npos) << items;
+  EXPECT_EQ(items.find(L"check 33284"), std::wstring::npos) << items;
+  SetToolbarServices({});
 }
 
 TEST_F(CurvePaneTest, TheScaleFollowsTheTracksParameterAndIsEmptyWithoutOne) {

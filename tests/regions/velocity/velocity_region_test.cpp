@@ -7,9 +7,7 @@
 
 #include <string>
 
-#include "gui/windows/menu_builder.h"
-#include "regions/toolbar/toolbar_services.h"
-#include "tests/gui/windows/recording_menu_sink.h"
+#include "tests/regions/pane_menu_items.h"
 #include "tests/regions/velocity/velocity_pane_fixture.h"
 
 namespace {
@@ -175,20 +173,7 @@ TEST_F(VelocityPaneTest, TheChoicesGoToTheDescriptorAndTheToggleHidesThePane) {
 
 TEST_F(VelocityPaneTest, TheMenusOwnItemsComeWithToolMenusAndCheckTheChoices) {
   Show(kExactHeight);
-  const auto ownItems = [&](bool toolMenus) {
-    ToolbarServices services = GetToolbarServices();
-    services.toolMenus = [toolMenus] { return toolMenus; };
-    SetToolbarServices(std::move(services));
-    RecordingMenuSink sink;
-    {
-      MenuBuilder menu(sink);
-      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-      Pane().BuildContextMenu(token, menu);
-    }
-    std::wstring items;
-    for (const std::wstring& line : sink.log) items += line.substr(line.find(':') + 1, 11) + L";";
-    return items;
-  };
+  const auto ownItems = [&](bool toolMenus) { return tarvik_test::OwnMenuItems(Pane(), toolMenus); };
   EXPECT_EQ(ownItems(false), L"");
   Pane().SetOnlySelected(true);
   Pane().SetAttack(false);

@@ -1,4 +1,4 @@
-// probe project editor-demo OUT SOUND
+// probe project editor-demo OUT SOUND [lane]
 //
 // Saves the project that the program's editor tests open: an arrangement
 // "Tracks Demo" of twelve bars with
@@ -7,7 +7,8 @@
 // - "Drums" playing 8 notes an eighth apart from bar 3, stretched by 1.5;
 // - a group "Audio" with "Voice" inside it, playing the sound file SOUND
 //   from bar 2 for two bars, selected;
-// - "Volume", a parameter track of the "Keys" volume with three values;
+// - "Volume", a parameter track of the "Keys" volume with three values
+//   (with "lane": a lane of "Voice", one level below it);
 // - twenty more empty tracks "Spare 1" .. "Spare 20", so that the rows do
 //   not fit the editor and scroll.
 
@@ -67,7 +68,7 @@ void AddValue(LockToken& token, Arrangement& arrangement, Track& track, Paramete
 
 }  // namespace
 
-int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath) {
+int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, bool volumeUnderVoice) {
   SampleBlockCache cache;
   cache.StartUp(L"", false);
   InstallStandardSoundFormats();
@@ -93,7 +94,7 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath) {
   Track* audio = AddTrack(token, *arrangement, L"Audio", 0, 30);
   audio->SetGroupTrack(token, true);
   Track* voice = AddTrack(token, *arrangement, L"Voice", 1, 60);
-  Track* automation = AddTrack(token, *arrangement, L"Volume", 0, 36);
+  Track* automation = AddTrack(token, *arrangement, L"Volume", volumeUnderVoice ? 2 : 0, 36);
   automation->SetParameterTrack(token, true);
   automation->SetParameter(token, volume);
   automation->SetColor(token, true, 0x60A0E0);

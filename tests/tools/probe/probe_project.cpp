@@ -1,6 +1,6 @@
 // probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE
 //               | sequences FILE | ranges FILE
-//               | resave IN OUT | demo OUT | editor-demo OUT SOUND
+//               | resave IN OUT | demo OUT | editor-demo OUT SOUND [lane]
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
 //               | save-loop OUT FOLDERS FIRST [LAST]
 //
@@ -232,7 +232,9 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"ranges") return Ranges(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
-  if (arguments.size() == 3 && arguments[0] == L"editor-demo") return SaveEditorDemo(arguments[1], arguments[2]);
+  if (arguments.size() == 3 && arguments[0] == L"editor-demo") return SaveEditorDemo(arguments[1], arguments[2], false);
+  if (arguments.size() == 4 && arguments[0] == L"editor-demo" && arguments[3] == L"lane")
+    return SaveEditorDemo(arguments[1], arguments[2], true);
   if (arguments.size() >= 3 && arguments[0] == L"sound-demo")
     return SaveSoundDemo(arguments[1], arguments[2], arguments.size() >= 4 ? arguments[3] : std::wstring(),
                          std::vector<std::wstring>(arguments.begin() + std::min<std::size_t>(arguments.size(), 4),
@@ -240,7 +242,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if ((arguments.size() == 4 || arguments.size() == 5) && arguments[0] == L"save-loop")
     return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
-      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
+      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND [lane] | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
       " | save-loop OUT FOLDERS FIRST [LAST]\n",
       stderr);
   return 2;
