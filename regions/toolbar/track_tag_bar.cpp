@@ -3,7 +3,6 @@
 #include "core/catalogue/text_catalogue.h"
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
-#include "editor/profiles/region_type.h"
 #include "editor/view/editor_view.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/windows/menu_builder.h"
@@ -12,7 +11,6 @@
 #include "regions/toolbar/toolbar_element_support.h"
 #include "regions/toolbar/toolbar_layout.h"
 #include "regions/toolbar/toolbar_menu.h"
-#include "regions/toolbar/toolbar_region.h"
 #include "regions/toolbar/toolbar_services.h"
 #include "regions/toolbar/track_tag_edits.h"
 
@@ -21,11 +19,6 @@ namespace {
 Arrangement* EditedArrangement(Widget& bar, LockToken& token) {
   EditorView* editor = ElementEditor(bar);
   return editor != nullptr ? editor->GetEditedArrangement(token) : nullptr;
-}
-
-RegionType* ToolbarDescriptor(Widget& bar) {
-  auto* toolbar = dynamic_cast<ToolbarRegion*>(bar.Parent());
-  return toolbar != nullptr ? toolbar->Descriptor() : nullptr;
 }
 
 bool StartsGroup(const Arrangement& arrangement, int index) {
@@ -169,19 +162,12 @@ void TrackTagBar::SetRect(const Rect& slot) {
   }
 }
 
-void TrackTagBar::ConnectRelay(bool shown) {
-  RegionType* descriptor = ToolbarDescriptor(*this);
-  if (descriptor == nullptr) return;
-  descriptor->Changed.DisconnectFrom(relay_);
-  if (shown) descriptor->Changed.ConnectTo(relay_);
-}
-
 void TrackTagBar::OnShown(bool shown) {
   if (!shown) {
     relay_.DisconnectFromAll();
     stateCallback_.DisconnectFromAll();
   }
-  ConnectRelay(shown);
+  RelayToToolbar(*this, relay_, shown);
   Widget::OnShown(shown);
 }
 

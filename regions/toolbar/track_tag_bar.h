@@ -71,7 +71,6 @@ class TrackTagBar final : public Widget {
   void OnAssignClick(int index);
   void ShowMenu(int index);
   void OpenTrackTags(int startTag);
-  void ConnectRelay(bool shown);
 
   ButtonControl tags_;
   std::vector<Pair> pairs_;
