@@ -4,8 +4,9 @@
 // whose track toolbar ends with the Tags button and a button per tag. A
 // click on "Keys" makes it the active tag: only "Piano" shows. A right
 // click on "Drums" and "Solo Tagged Tracks" solo "Kick" and "Snare", as the
-// saved project tells (its menu pictured); the Tags button opens Track
-// Tags.
+// saved project tells (its menu pictured). The assign button of "Keys"
+// gives that tag to the focus track "Kick", which shows again; the Tags
+// button opens Track Tags.
 
 #include <windows.h>
 
@@ -40,6 +41,7 @@ constexpr Rect kTagBar{125, 212, 290, 28};
 constexpr POINT kTagsButton{150, 225};
 constexpr POINT kDrumsButton{230, 225};
 constexpr POINT kKeysButton{300, 225};
+constexpr POINT kKeysAssignButton{274, 225};
 constexpr Rect kTrackList{0, 245, 250, 360};
 
 struct TaggedTrack {
@@ -109,6 +111,15 @@ TEST(TrackTagBarInProgram, ATagShowsItsTracksSolosThemAndTheTagsButtonOpensTrack
   EXPECT_NE(tracks.find("\"Kick\" solo"), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("\"Snare\" solo"), std::string::npos) << tracks;
   EXPECT_EQ(tracks.find("\"Piano\" solo"), std::string::npos) << tracks;
+
+  // The focus track "Kick" gets "Keys" from the tag's assign button, and
+  // shows again among the tracks with the active tag.
+  const std::vector<std::uint8_t> keysOnly = CaptureRect(window, kTrackList);
+  ASSERT_TRUE(ClickInWindow(window, kKeysAssignButton));
+  EXPECT_TRUE(WaitUntil([&] { return CaptureRect(window, kTrackList) != keysOnly; }, 10000));
+  Sleep(500);
+  ExpectShotMatches(window, kTagBar, "track_tag_bar_kick_keys", 10000);
+  ExpectShotMatches(window, kTrackList, "track_tag_bar_kick_keys_tracks", 10000);
 
   ASSERT_TRUE(ClickInWindow(window, kTagsButton));
   HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Track Tags: Tagged");
