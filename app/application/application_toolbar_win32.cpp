@@ -9,6 +9,7 @@
 #include "app/application/program_page_services.h"
 #include "app/application/program_engine_devices.h"
 #include "core/project_lock.h"
+#include "dialogs/properties/pane_dialog_hooks.h"
 #include "devices/surfaces/control_surface_manager.h"
 #include "engine/cycle/audio_engine.h"
 #include "engine/playback/playback_engine.h"
@@ -106,5 +107,9 @@ void Application::InitToolbarElements() {
   services.controlSurfacePresent = [this] { return controlSurfaces_ != nullptr && controlSurfaces_->SurfaceCount() > 0; };
   services.confirm = ConfirmOver;
   services.engineActivity = [this](EngineActivity& activity) { return ReadEngineActivity(activity); };
+  services.editTrackTags = [](Widget& owner, Arrangement& arrangement, int startTag) {
+    if (const auto& edit = ThePaneDialogHooks().editTrackTags)
+      edit(arrangement, startTag, dynamic_cast<WindowBase*>(owner.Window()));
+  };
   SetToolbarServices(std::move(services));
 }

@@ -42,10 +42,10 @@ PaneDialogHooks ProgramPaneDialogs() {
   hooks.editTempoEvent = [](Sequence& owner, TempoEvent& event, bool isNew) {
     return RunEventDialog<TempoEventPropertiesDialog>(owner, event, isNew);
   };
-  hooks.editTrackTags = [](Arrangement& arrangement, int startTag) {
+  hooks.editTrackTags = [](Arrangement& arrangement, int startTag, WindowBase* owner) {
     std::unique_ptr<TrackTagsDialog> dialog = MakeDialog<TrackTagsDialog>(arrangement);
     dialog->startFocus = startTag;
-    return RunModalDialog(*dialog) == IDOK;
+    return RunModalDialog(*dialog, owner) == IDOK;
   };
   return hooks;
 }

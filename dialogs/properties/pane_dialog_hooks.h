@@ -18,6 +18,7 @@ struct MarkerEvent;
 struct ParamEvent;
 struct SoundEvent;
 struct TempoEvent;
+class WindowBase;
 
 struct PaneDialogHooks {
   // Marker Properties on a marker of the sequence ("Edit marker"). With no
@@ -38,9 +39,9 @@ struct PaneDialogHooks {
   // focused first (-1: the dialog's choice). True after OK.
   std::function<bool(Sequence& owner, SoundEvent& event, int startFocus)> editSoundEvent;
   // Track Tags of the arrangement ("Edit track tags", recorded on every
-  // OK), with tag `startTag` selected first (-1: the first tag). True
-  // after OK.
-  std::function<bool(Arrangement& arrangement, int startTag)> editTrackTags;
+  // OK), with tag `startTag` selected first (-1: the first tag), over the
+  // owner window (none: the focused one). True after OK.
+  std::function<bool(Arrangement& arrangement, int startTag, WindowBase* owner)> editTrackTags;
 };
 
 PaneDialogHooks& ThePaneDialogHooks() noexcept;

@@ -30,11 +30,6 @@ std::size_t IndexOf(const EditorProfileList& list, const EditorProfile* profile)
   return list.Count();
 }
 
-RegionType* ToolbarDescriptor(Widget& bar) {
-  auto* toolbar = dynamic_cast<ToolbarRegion*>(bar.Parent());
-  return toolbar != nullptr ? toolbar->Descriptor() : nullptr;
-}
-
 }  // namespace
 
 EditorProfileBar::EditorProfileBar() {
@@ -118,16 +113,9 @@ void EditorProfileBar::SetRect(const Rect& slot) {
   }
 }
 
-void EditorProfileBar::ConnectRelay(bool shown) {
-  RegionType* descriptor = ToolbarDescriptor(*this);
-  if (descriptor == nullptr) return;
-  descriptor->Changed.DisconnectFrom(relay_);
-  if (shown) descriptor->Changed.ConnectTo(relay_);
-}
-
 void EditorProfileBar::OnShown(bool shown) {
   if (!shown) relay_.DisconnectFromAll();
-  ConnectRelay(shown);
+  RelayToToolbar(*this, relay_, shown);
   Widget::OnShown(shown);
 }
 

@@ -48,7 +48,6 @@ class EditorProfileBar final : public Widget {
 
  private:
   void ShowMenu(int index);
-  void ConnectRelay(bool shown);
 
   std::array<std::unique_ptr<ButtonControl>, kMaxButtons> buttons_;
   std::array<ObjectRef, kMaxButtons> profiles_;

@@ -26,6 +26,11 @@ Sequence* TopObject(EditorView& editor, LockToken& token);
 // another object (or another nesting).
 void ConnectToEditedObject(Signal& callback, EditorView& editor);
 
+// While the element is shown, the descriptor of its toolbar listens to the
+// relay, so that what the relay hears makes the toolbar rebuild; hidden,
+// the descriptor stops listening.
+void RelayToToolbar(Widget& element, Signal& relay, bool shown);
+
 // The enabled state, repainting when it changes.
 void SetButtonEnabled(ButtonControl& button, bool enabled);
 

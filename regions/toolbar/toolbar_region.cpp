@@ -21,6 +21,7 @@
 #include "regions/toolbar/toolbar_separator.h"
 #include "regions/toolbar/toolbar_services.h"
 #include "regions/toolbar/track_state_button.h"
+#include "regions/toolbar/track_tag_bar.h"
 #include "regions/toolbar/transport_buttons.h"
 
 namespace {
@@ -108,6 +109,7 @@ std::unique_ptr<Widget> ToolbarRegion::CreateElement(std::int32_t id) {
   if (id == PerformanceIndicator::kElementId) return std::make_unique<PerformanceIndicator>();
   if (id == MidiIndicator::kElementId) return std::make_unique<MidiIndicator>();
   if (id == NewTrackButton::kElementId) return std::make_unique<NewTrackButton>();
+  if (id == TrackTagBar::kElementId) return std::make_unique<TrackTagBar>();
   if (id >= TrackStateButton::kFirstElementId && id < TrackStateButton::kFirstElementId + 3)
     return std::make_unique<TrackStateButton>(static_cast<TrackStateKind>(id - TrackStateButton::kFirstElementId));
   TransportAction action{};
@@ -135,6 +137,8 @@ std::int32_t ToolbarRegion::MeasureElement(const Widget& element, std::int32_t i
   if (id == TempoReadout::kElementId) return TempoReadout::Measure(h);
   if (id == PerformanceIndicator::kElementId) return PerformanceIndicator::Measure(h);
   if (id == MidiIndicator::kElementId) return MidiIndicator::Measure();
+  if (id == TrackTagBar::kElementId)
+    return const_cast<TrackTagBar&>(static_cast<const TrackTagBar&>(element)).Measure(h);
   return h;
 }
 

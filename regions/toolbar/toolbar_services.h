@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+class Arrangement;
 class FileMenuFacts;
 class Font;
 class ObjectClipboard;
@@ -78,6 +79,10 @@ struct ToolbarServices {
   std::function<bool(Widget& owner, const std::wstring& question)> confirm;
   // The engine's loads and MIDI activity; false while no engine runs.
   std::function<bool(EngineActivity&)> engineActivity;
+  // Runs the Track Tags dialog of the arrangement over the element's
+  // window, tag `startTag` selected first (-1: the first); the caller
+  // holds no project lock.
+  std::function<void(Widget& owner, Arrangement& arrangement, int startTag)> editTrackTags;
 };
 
 void SetToolbarServices(ToolbarServices services);

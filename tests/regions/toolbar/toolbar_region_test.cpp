@@ -136,7 +136,7 @@ TEST_F(ToolbarTest, ARebuildKeepsTheElementsBeforeTheFirstChange) {
   EXPECT_FALSE(ElementOf(kPencil).focusable) << "made anew";
   EXPECT_EQ(Region().Slots().size(), 4u);
   // Ids without an element are skipped.
-  toolbar->elementIds = {kUndo, 65755, 99999, kRedo};
+  toolbar->elementIds = {kUndo, 65747, 99999, kRedo};
   toolbar->Changed.Emit();
   SignalQueue::DeliverPending();
   EXPECT_EQ(Region().Slots().size(), 2u);
@@ -180,7 +180,7 @@ TEST(ToolbarElements, CreatedByIdWithTheIdAsWidgetId) {
   for (std::int32_t id = 65722; id <= 65772; ++id) {
     const std::unique_ptr<Widget> element = ToolbarRegion::CreateElement(id);
     const bool expected = id == 65722 || id == 65723 || (id >= 65729 && id <= 65746) || id == 65749 || id == 65750 ||
-                          (id >= 65751 && id <= 65754) || (id >= 65759 && id <= 65772);
+                          (id >= 65751 && id <= 65755) || (id >= 65759 && id <= 65772);
     EXPECT_EQ(element != nullptr, expected) << id;
     if (element != nullptr) {
       EXPECT_EQ(element->id, id);

@@ -22,6 +22,7 @@
 #include "gui/painter/painter.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/arrangement/arrangement.h"
+#include "model/tracks/track.h"
 #include "regions/toolbar/toolbar_region.h"
 #include "regions/toolbar/toolbar_regions.h"
 #include "regions/toolbar/toolbar_services.h"
@@ -93,6 +94,37 @@ TEST_F(ToolbarWindowTest, TheEditAndTransportGroupingsInAWindow) {
   const Rect area{0, 0, window.ClientRect().width, 31 + 42};
   const ShotComparison shot = CheckReferenceShot(CaptureRect(H(window), area), {area.width, area.height},
                                                  "toolbar_groupings");
+  ASSERT_TRUE(shot.referenceMatchesSize) << area.width << " x " << area.height;
+  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
+}
+
+// Tags "Drums" and "Keys" in one group, "Vocals" in another; "Keys" is
+// active and the focus track carries "Drums".
+TEST_F(ToolbarWindowTest, TheTrackTagBarInAWindow) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    arrangement->SetTagCount(token, 3);
+    arrangement->SetTagDefinition(token, 0, TagDefinition{L"Drums", true});
+    arrangement->SetTagDefinition(token, 1, TagDefinition{L"Keys", false, false, true});
+    arrangement->SetTagDefinition(token, 2, TagDefinition{L"Vocals", true});
+    auto* track = new Track(token);
+    arrangement->AddTrack(token, track, nullptr);
+    track->SetTags(token, 1);
+    arrangement->SetFocusTrack(token, track);
+  }
+  auto toolbar = std::make_unique<ToolbarRegionType>();
+  toolbar->elementIds = {65755};
+  profile.InsertRegion(std::move(toolbar), nullptr, true);
+  view.SetProfile(&profile);
+  ShowRootInWindow(window, view, {60, 60, 400, 100});
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    view.SetObject(token, arrangement.get());
+  }
+  SettleWindow(window);
+  const Rect area{0, 0, window.ClientRect().width, 31};
+  const ShotComparison shot = CheckReferenceShot(CaptureRect(H(window), area), {area.width, area.height},
+                                                 "toolbar_track_tag_bar");
   ASSERT_TRUE(shot.referenceMatchesSize) << area.width << " x " << area.height;
   EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
 }
