@@ -3,7 +3,12 @@
 // track plays the equaliser, the track commands sent as the menu sends
 // them: Edit Program Name... renames the plug-in's program, and Save
 // Program File... asks for a file and writes the current program there in
-// the VST 2 program file layout, under its new name.
+// the VST 2 program file layout, under its new name. The track menu,
+// opened with a right click on the track's header and driven with the
+// keys, makes a library preset of the equaliser's current program (Preset,
+// New Program Library Preset) and a new MIDI parameter for controller 7
+// (Parameter, New MIDI Parameter, CC 00-31, CC 07: Volume), as the saved
+// project shows.
 
 #include <windows.h>
 
@@ -14,8 +19,11 @@
 
 #include "model/devices/own_effect_parameters.h"
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
+#include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/plugin_track_project_win32.h"
 #include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/save_all_win32.h"
 #include "tests/app/application/tone_project_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 #include "tests/support/file_bytes.h"
@@ -82,6 +90,67 @@ TEST(PluginPresetFileInProgram, SaveProgramFileWritesTheEqualisersCurrentProgram
   EXPECT_TRUE(kind == "FxCk" || kind == "FPCh") << kind;
   EXPECT_EQ(BigEndianAt(bytes, 16), std::uint32_t(kOwnEqualizerId)) << "the equaliser's plug-in id";
   EXPECT_EQ(bytes.substr(28, 9), std::string("Warm Pad\0", 9)) << "the program's new name";
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// The equaliser's track menu from no selection: Output, Preset, Input,
+// then the Parameter sub-menu ("Automate Parameter"). In Preset the
+// library commands end the list (New Program Library Preset the fifth
+// from its foot; a sub-menu opened with Right has its first item selected,
+// and Up wraps to the last); in Parameter, New MIDI Parameter is first and
+// holds Pitch Bend, Channel Pressure, Polyphonic Pressure, Program Change,
+// then the controllers' sub-menus.
+constexpr wchar_t kNewProgramLibraryPreset[] = L"Down Down Right Up Up Up Up Up Return";
+constexpr wchar_t kNewVolumeParameter[] =
+    L"Down Down Down Down Right Right Down Down Down Down Right Down Down Down Down Down Down Down Return";
+
+TEST(PluginPresetFileInProgram, TheTrackMenuMakesALibraryPresetAndAMidiParameter) {
+  const wchar_t* probeVariable = L"TARVIK_PROBE";
+  wchar_t probe[MAX_PATH] = {};
+  if (GetEnvironmentVariableW(probeVariable, probe, MAX_PATH) == 0) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
+  ASSERT_NE(GetFileAttributesW(kEqualiserFile), INVALID_FILE_ATTRIBUTES) << "the scan folder holds the equaliser";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring folder = UserDocumentsFolder() + L"\\Library Song";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring project = folder + L"\\Library Song.tvk";
+  ASSERT_TRUE(WritePluginTrackProject({project, L"Fenwa", kEqualiserFile, kOwnEqualizerId, L"Bright", false, true}));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartProgramWithProject(process, project);
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  // A menu item chosen with the keys in the track menu of the header.
+  const auto choose = [&](const wchar_t* keys) {
+    POINT at = kTrackHeader;
+    ClientToScreen(window, &at);
+    EXPECT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 3"));
+    EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000));
+    Sleep(500);
+    EXPECT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + keys));
+    EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+    Sleep(500);
+    EXPECT_TRUE(SaveAll(window, project));
+    return ProbeDump(probe, project);
+  };
+  // The plug-in loads in the background; its preset items are greyed
+  // before.
+  std::string dump;
+  for (int attempt = 0; attempt < 4 && dump.find("kind 7") == std::string::npos; ++attempt) {
+    Sleep(2000);
+    dump = choose(kNewProgramLibraryPreset);
+  }
+  EXPECT_NE(dump.find("folder \"Library\"\n      preset "), std::string::npos) << dump;
+  EXPECT_NE(dump.find(" kind 7 "), std::string::npos) << "a program state preset\n" << dump;
+  EXPECT_NE(dump.find("track 0 "), std::string::npos) << dump;
+
+  dump = choose(kNewVolumeParameter);
+  EXPECT_NE(dump.find("folder \"MIDI Parameters\"\n      parameter \"Volume\" kind 0xB0 controller 7"), std::string::npos)
+      << dump;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

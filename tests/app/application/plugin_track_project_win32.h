@@ -1,14 +1,16 @@
 #pragma once
 // A project of one arrangement "Song" whose one track plays a plug-in on
 // an insert (stereo in and out), its plug-in window marked open unless
-// asked otherwise; for the
-// program tests of plug-in windows.
+// asked otherwise, and its mapping with a device definition when asked;
+// for the program tests of plug-in windows and the track menu's plug-in
+// items.
 
 #include <cstdint>
 #include <string>
 
 #include "core/project_lock.h"
 #include "model/arrangement/arrangement.h"
+#include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/project/project.h"
 #include "model/tracks/track.h"
@@ -23,6 +25,8 @@ struct PluginTrackProject {
   std::int32_t pluginId = 0;
   std::wstring trackName;
   bool editorOpen = true;
+  // A device definition of the mapping's name for the mapping.
+  bool definition = false;
 };
 
 inline bool WritePluginTrackProject(const PluginTrackProject& p) {
@@ -35,6 +39,12 @@ inline bool WritePluginTrackProject(const PluginTrackProject& p) {
   auto* map = new DeviceMap();
   map->AttachChild(token, *project, nullptr);
   map->SetName(token, p.mapName);
+  if (p.definition) {
+    auto* definition = new DeviceDefinition();
+    definition->AttachChild(token, *project, nullptr);
+    definition->SetName(token, p.mapName);
+    map->SetDeviceDefinition(token, definition);
+  }
   map->SetPluginFile(token, p.pluginFile, p.pluginId, -1);
   map->SetAudioInputChannels(token, 0x2000003, 0);
   map->SetAudioOutputChannels(token, 0x2000003, 0);
