@@ -4,11 +4,11 @@
 // them: Edit Program Name... renames the plug-in's program, and Save
 // Program File... asks for a file and writes the current program there in
 // the VST 2 program file layout, under its new name. The track menu,
-// opened with a right click on the track's header and driven with the
-// keys, makes a library preset of the equaliser's current program (Preset,
-// New Program Library Preset) and a new MIDI parameter for controller 7
-// (Parameter, New MIDI Parameter, CC 00-31, CC 07: Volume), as the saved
-// project shows.
+// opened with a right click on the track's header and driven with the X
+// pointer, makes a library preset of the equaliser's current program, which
+// the track then plays (Preset, New Program Library Preset), and a new MIDI
+// parameter for controller 7 (Automate Parameter, New MIDI Parameter,
+// CC 00-31, CC 07: Volume), as the saved project shows.
 
 #include <windows.h>
 
@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/devices/own_effect_parameters.h"
 #include "tests/app/application/dialog_clicker_win32.h"
@@ -98,16 +99,15 @@ TEST(PluginPresetFileInProgram, SaveProgramFileWritesTheEqualisersCurrentProgram
   }
 }
 
-// The equaliser's track menu from no selection: Output, Preset, Input,
-// then the Parameter sub-menu ("Automate Parameter"). In Preset the
-// library commands end the list (New Program Library Preset the fifth
-// from its foot; a sub-menu opened with Right has its first item selected,
-// and Up wraps to the last); in Parameter, New MIDI Parameter is first and
-// holds Pitch Bend, Channel Pressure, Polyphonic Pressure, Program Change,
-// then the controllers' sub-menus.
-constexpr wchar_t kNewProgramLibraryPreset[] = L"Down Down Right Up Up Up Up Up Return";
-constexpr wchar_t kNewVolumeParameter[] =
-    L"Down Down Down Down Right Right Down Down Down Down Right Down Down Down Down Down Down Down Return";
+// The track's name band in its header, left of the header's buttons (the
+// rack below has a menu of its own).
+constexpr POINT kTrackName{60, 255};
+// Points of the equaliser's track menu, from the right click's point (B =
+// 21, rows of 17 pixels): Preset, then its first item New Program Library
+// Preset; Automate Parameter, its first item New MIDI Parameter, in that
+// one CC 00-31 (after the four channel messages) and in that CC 07.
+const std::vector<POINT> kNewProgramLibraryPreset = {{55, 27}, {291, 27}};
+const std::vector<POINT> kNewVolumeParameter = {{55, 54}, {291, 54}, {400, 54}, {400, 122}, {560, 122}, {600, 122}, {600, 241}};
 
 TEST(PluginPresetFileInProgram, TheTrackMenuMakesALibraryPresetAndAMidiParameter) {
   const wchar_t* probeVariable = L"TARVIK_PROBE";
@@ -124,33 +124,39 @@ TEST(PluginPresetFileInProgram, TheTrackMenuMakesALibraryPresetAndAMidiParameter
   PROCESS_INFORMATION process{};
   HWND window = StartProgramWithProject(process, project);
   ASSERT_NE(window, nullptr) << "the program opens the project";
-  // A menu item chosen with the keys in the track menu of the header.
-  const auto choose = [&](const wchar_t* keys) {
-    POINT at = kTrackHeader;
+  // A menu item chosen with the pointer in the track menu of the name
+  // band: each step rests on a point (from the right click's point) until
+  // its sub-menu opens, the last one is clicked.
+  const auto choose = [&](const std::vector<POINT>& steps) {
+    POINT at = kTrackName;
     ClientToScreen(window, &at);
     EXPECT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 3"));
     EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000));
     Sleep(500);
-    EXPECT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + keys));
+    for (const POINT& step : steps) {
+      EXPECT_TRUE(Xdotool(L"mousemove " + XdotoolPoint({at.x + step.x, at.y + step.y}) + L" sleep 1"));
+    }
+    EXPECT_TRUE(Xdotool(L"click 1"));
     EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
     Sleep(500);
     EXPECT_TRUE(SaveAll(window, project));
-    return ProbeDump(probe, project);
   };
-  // The plug-in loads in the background; its preset items are greyed
-  // before.
-  std::string dump;
-  for (int attempt = 0; attempt < 4 && dump.find("kind 7") == std::string::npos; ++attempt) {
-    Sleep(2000);
-    dump = choose(kNewProgramLibraryPreset);
-  }
-  EXPECT_NE(dump.find("folder \"Library\"\n      preset "), std::string::npos) << dump;
-  EXPECT_NE(dump.find(" kind 7 "), std::string::npos) << "a program state preset\n" << dump;
-  EXPECT_NE(dump.find("track 0 "), std::string::npos) << dump;
+  // The plug-in loads in the background; the preset commands are greyed
+  // until it is there.
+  Sleep(6000);
+  choose(kNewProgramLibraryPreset);
+  const std::string tracks = ProbeTracks(probe, project);
+  EXPECT_NE(tracks.find("\"Bright\" map \"Fenwa\" preset \"Default\""), std::string::npos) << "the track plays the new preset\n" << tracks;
+  std::string dump = ProbeDump(probe, project);
+  const std::size_t library = dump.find("1 \"Library\"\n");
+  ASSERT_NE(library, std::string::npos) << dump;
+  EXPECT_NE(dump.find("7 \"Default\"", library), std::string::npos) << dump;
 
-  dump = choose(kNewVolumeParameter);
-  EXPECT_NE(dump.find("folder \"MIDI Parameters\"\n      parameter \"Volume\" kind 0xB0 controller 7"), std::string::npos)
-      << dump;
+  choose(kNewVolumeParameter);
+  dump = ProbeDump(probe, project);
+  const std::size_t parameters = dump.find("1 \"MIDI Parameters\"\n");
+  ASSERT_NE(parameters, std::string::npos) << dump;
+  EXPECT_NE(dump.find("8 \"Volume\"", parameters), std::string::npos) << dump;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
