@@ -102,11 +102,16 @@ TEST(PluginPresetFileInProgram, SaveProgramFileWritesTheEqualisersCurrentProgram
 // The track's name band in its header, left of the header's buttons (the
 // rack below has a menu of its own).
 constexpr POINT kTrackName{60, 255};
+// The name field of the Parameter Properties dialog.
+constexpr int kParameterNameField = 2437;
 // Points of the equaliser's track menu, from the right click's point (B =
 // 21, rows of 17 pixels): Preset, then its first item New Program Library
 // Preset; Automate Parameter, its first item New MIDI Parameter, in that
-// one CC 00-31 (after the four channel messages) and in that CC 07.
+// one CC 00-31 (after the four channel messages) and in that CC 07; once
+// Volume is there, New MIDI Parameter follows it and a separator, and
+// SysEx... comes after the controllers' sub-menus.
 const std::vector<POINT> kNewProgramLibraryPreset = {{55, 27}, {291, 27}};
+const std::vector<POINT> kNewSysExParameter = {{55, 54}, {291, 54}, {291, 80}, {400, 80}, {400, 216}};
 const std::vector<POINT> kNewVolumeParameter = {{55, 54}, {291, 54}, {400, 54}, {400, 122}, {560, 122}, {600, 122}, {600, 241}};
 
 TEST(PluginPresetFileInProgram, TheTrackMenuMakesALibraryPresetAndAMidiParameter) {
@@ -127,7 +132,7 @@ TEST(PluginPresetFileInProgram, TheTrackMenuMakesALibraryPresetAndAMidiParameter
   // A menu item chosen with the pointer in the track menu of the name
   // band: each step rests on a point (from the right click's point) until
   // its sub-menu opens, the last one is clicked.
-  const auto choose = [&](const std::vector<POINT>& steps) {
+  const auto choose = [&](const std::vector<POINT>& steps, bool save = true) {
     POINT at = kTrackName;
     ClientToScreen(window, &at);
     EXPECT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 3"));
@@ -139,7 +144,7 @@ TEST(PluginPresetFileInProgram, TheTrackMenuMakesALibraryPresetAndAMidiParameter
     EXPECT_TRUE(Xdotool(L"click 1"));
     EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
     Sleep(500);
-    EXPECT_TRUE(SaveAll(window, project));
+    if (save) EXPECT_TRUE(SaveAll(window, project));
   };
   // The plug-in loads in the background; the preset commands are greyed
   // until it is there.
@@ -157,6 +162,21 @@ TEST(PluginPresetFileInProgram, TheTrackMenuMakesALibraryPresetAndAMidiParameter
   const std::size_t parameters = dump.find("1 \"MIDI Parameters\"\n");
   ASSERT_NE(parameters, std::string::npos) << dump;
   EXPECT_NE(dump.find("8 \"Volume\"", parameters), std::string::npos) << dump;
+
+  // SysEx... asks for the new parameter's properties first; on OK it joins
+  // the folder after Volume.
+  choose(kNewSysExParameter, false);
+  HWND properties = WaitForProcessWindowTitled(process.dwProcessId, L"Parameter Properties");
+  ASSERT_NE(properties, nullptr) << "the new parameter's properties";
+  Sleep(500);
+  SetDlgItemTextW(properties, kParameterNameField, L"Patch Dump");
+  PostMessageW(properties, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(properties); }, 10000));
+  Sleep(500);
+  ASSERT_TRUE(SaveAll(window, project));
+  dump = ProbeDump(probe, project);
+  const std::size_t volume = dump.find("8 \"Volume\"", parameters);
+  EXPECT_NE(dump.find("8 \"Patch Dump\"", volume), std::string::npos) << dump;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
