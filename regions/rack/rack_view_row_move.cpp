@@ -3,18 +3,9 @@
 // before the row the pointer is over, as one undo step.
 #include "core/project_lock.h"
 #include "editor/tracks/track_structure_commands.h"
-#include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
+#include "regions/rack/rack_chain.h"
 #include "regions/rack/rack_view.h"
-
-namespace {
-
-bool IsTopLevel(const Track& track) {
-  const Arrangement* arrangement = track.GetArrangement();
-  return track.GetParent() == nullptr || (arrangement != nullptr && track.GetParent() == &arrangement->MasterTrack());
-}
-
-}  // namespace
 
 bool RackView::BeginRowMove(int row) {
   Track* track = RowTrack(row);
