@@ -4,14 +4,19 @@
 // properties dialogs; and what the track menu asks: loaded plug-ins, the
 // track templates' folder and list, the explorer and the message queue.
 
+#include <windows.h>
+
 #include "app/application/application.h"
 #include "app/application/main_window.h"
 #include "app/application/program_track_dialogs.h"
+#include "app/filework/import_file_by_type.h"
+#include "app/plugins/program_presets.h"
 #include "app/projects/application_save_services.h"
 #include "app/projects/project_saving.h"
 #include "core/files/shell_operations.h"
 #include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/app/program_name_dialog.h"
+#include "dialogs/properties/parameter_properties_dialog.h"
 #include "gui/windows/modal_dialog.h"
 #include "model/devices/preset.h"
 #include "editor/trackmenu/track_menu.h"
@@ -82,6 +87,23 @@ void Application::InitTrackCommandHooks() {
       return instanceLoader_ != nullptr ? instanceLoader_->FindInstance(token, t) : nullptr;
     });
     RunModalDialog(dialog, mainWindow_.get());
+  };
+  menu.editNewParameter = [this](Parameter& parameter) {
+    ParameterPropertiesDialog dialog(parameter);
+    return RunModalDialog(dialog, mainWindow_.get()) == IDOK;
+  };
+  menu.queueInformation = [this](std::wstring_view text) { QueueMessage(text, false); };
+  menu.choosePresetFilesToImport = [this] { return FilePresets().LoadPluginPresets().value_or(std::vector<std::wstring>()); };
+  menu.importPresetFile = [this](LockToken& token, const std::wstring& path) {
+    ImportServices services;
+    services.createProgramPresets = fileWork_.createProgramPresets;
+    return ImportPluginPresetFile(token, path, services);
+  };
+  menu.addInstanceProgramEntries = [](LockToken& token, HostedDevice& instance, Preset& bank) {
+    CreatePluginProgramPresets(token, instance, bank, false);
+  };
+  menu.updateProgramList = [](LockToken& token, HostedDevice& instance, DeviceDefinition& definition) {
+    UpdateProgramList(token, instance, definition);
   };
   menu.instanceChanged = [this](HostedDevice&) {
     if (instanceLoader_ != nullptr) instanceLoader_->InstancesChanged.Emit();

@@ -31,15 +31,7 @@ bool ProgramLoaderServices::MayLoadPlugin(const std::wstring& path, std::int32_t
 }
 
 void ProgramLoaderServices::UpdateBankPrograms(LockToken& token, HostedDevice& instance, Preset& bank) {
-  CreatePluginProgramPresets(token, instance, bank, true);
-  const std::int32_t count = instance.GetProgramCount();
-  std::vector<DatabaseObject*> surplus;
-  for (DatabaseObject* found = bank.FindFirst(ObjectType::Preset); found != nullptr;
-       found = DatabaseObject::FindNext(&bank, found)) {
-    const auto& preset = static_cast<const Preset&>(*found);
-    if (preset.GetKind() == preset_kind::kPluginProgram && preset.GetProgramNumber() >= count) surplus.push_back(found);
-  }
-  for (DatabaseObject* preset : surplus) preset->Delete(token);
+  FollowDevicePrograms(token, instance, bank);
 }
 
 ProgramRoutingInstances::ProgramRoutingInstances(InstanceLoader& loader, InstanceLibrary& library,

@@ -156,6 +156,12 @@ std::wstring NameWithoutExtension(const std::wstring& path, std::wstring_view ex
   return name;
 }
 
+Preset* ImportPluginPresetFile(LockToken& token, const std::wstring& path, const ImportServices& services) {
+  DatabaseObject* root = nullptr;
+  if (TryPluginPresetFile(token, path, &root, services) == kImportedObject) return static_cast<Preset*>(root);
+  return nullptr;
+}
+
 FileStatus ImportFileByType(LockToken& token, const std::wstring& path, const ImportRequest& request,
                             DatabaseObject** root, const ImportServices& services) {
   *root = nullptr;

@@ -45,6 +45,13 @@ struct ImportRequest {
 FileStatus ImportFileByType(LockToken& token, const std::wstring& path, const ImportRequest& request,
                             DatabaseObject** root, const ImportServices& services = {});
 
+// A plug-in program or bank file alone, through the bounded preset reader:
+// a new, unattached program preset named after its program, or bank preset
+// named after the file (a final ".fxb" taken off) with its numbered program
+// presets; none for a file that is no valid preset file. The caller holds
+// the project lock exclusively.
+Preset* ImportPluginPresetFile(LockToken& token, const std::wstring& path, const ImportServices& services = {});
+
 // What the user is told about a file imported with kImportedCutShort.
 std::wstring CutShortImportText(const std::wstring& path);
 

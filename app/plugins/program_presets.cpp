@@ -185,3 +185,25 @@ void CreateMidiProgramPresets(LockToken& token, HostedDevice& device, DeviceDefi
   for (Folder* folder : categoryFolders)
     if (folder->GetParent() == nullptr) folder->Delete(token);
 }
+
+void FollowDevicePrograms(LockToken& token, HostedDevice& device, DatabaseObject& bank) {
+  CreatePluginProgramPresets(token, device, bank, true);
+  const std::int32_t count = device.GetProgramCount();
+  std::vector<DatabaseObject*> surplus;
+  for (DatabaseObject* found = bank.FindFirst(ObjectType::Preset); found != nullptr;
+       found = DatabaseObject::FindNext(&bank, found)) {
+    const auto& preset = static_cast<const Preset&>(*found);
+    if (preset.GetKind() == preset_kind::kPluginProgram && preset.GetProgramNumber() >= count) surplus.push_back(found);
+  }
+  for (DatabaseObject* preset : surplus) preset->Delete(token);
+}
+
+void UpdateProgramList(LockToken& token, HostedDevice& device, DeviceDefinition& definition) {
+  for (DatabaseObject* found = definition.FindFirst(ObjectType::Preset); found != nullptr;
+       found = DatabaseObject::FindNext(&definition, found)) {
+    if (static_cast<const Preset&>(*found).GetKind() != preset_kind::kLocalBank) continue;
+    FollowDevicePrograms(token, device, *found);
+    break;
+  }
+  if (device.GetMidiProgramCount() > 0) CreateMidiProgramPresets(token, device, definition, true);
+}

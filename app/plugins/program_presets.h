@@ -31,6 +31,12 @@ void CreateProgramPresets(LockToken& token, DatabaseObject& parent, std::int32_t
 // it. With keepExisting, presets below the parent with the same number are
 // moved and renamed instead of made anew.
 void CreatePluginProgramPresets(LockToken& token, HostedDevice& device, DatabaseObject& parent, bool keepExisting);
+// The bank's program presets follow the device: one per program, under
+// its names, those already there kept; those past its last program go.
+void FollowDevicePrograms(LockToken& token, HostedDevice& device, DatabaseObject& bank);
+// The definition's program entries follow the device anew: those of its
+// local bank and its MIDI programs.
+void UpdateProgramList(LockToken& token, HostedDevice& device, DeviceDefinition& definition);
 // The device's MIDI program list in the definition's "MIDI Programs" folder.
 void CreateMidiProgramPresets(LockToken& token, HostedDevice& device, DeviceDefinition& definition,
                               bool keepExisting);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
+#include "editor/menus/new_midi_parameter_menu.h"
 #include "editor/menus/rack_selector_choices.h"
 #include "editor/trackmenu/track_menu_parts.h"
 #include "editor/tracks/bounce_track_commands.h"
@@ -142,6 +143,10 @@ void AddParameterSelector(MenuBuilder& menu, const LockToken& token, Track& trac
     menu.BeginSubMenuText(L"Automate Parameter");
   }
   ObjectSelectorMenu::AddParameterItems(menu, block.first, token, track, block.ids);
+  if (const DeviceDefinition* definition = NewMidiParameterDefinition(track)) {
+    menu.AddSeparator();
+    AddNewMidiParameterMenu(menu, token, *definition);
+  }
   menu.EndSubMenu();
   blocks.Close(block);
 }

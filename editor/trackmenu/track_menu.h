@@ -21,10 +21,13 @@
 
 class Arrangement;
 class ButtonControl;
+class DeviceDefinition;
 class EditorView;
 class HostedDevice;
 class MenuBuilder;
 class ObjectRef;
+class Preset;
+class Parameter;
 class Signal;
 class Track;
 struct TemplateList;
@@ -81,6 +84,24 @@ struct TrackMenuHooks {
   // Runs the Edit Program Name dialog for the track's plug-in (no lock
   // held).
   std::function<void(ObjectRef& track)> editProgramName;
+  // Runs the Parameter Properties dialog of a new parameter that is not
+  // attached yet (no lock held); true for OK.
+  std::function<bool(Parameter& parameter)> editNewParameter;
+  // Queues an information message for the user.
+  std::function<void(std::wstring_view text)> queueInformation;
+  // Asks for plug-in program and bank files to import; empty when
+  // cancelled.
+  std::function<std::vector<std::wstring>()> choosePresetFilesToImport;
+  // Reads a program or bank file, bounded, into a new unattached library
+  // preset (a bank with an entry per program); none for a file that is no
+  // valid preset file. The token holds the lock exclusively.
+  std::function<Preset*(LockToken& token, const std::wstring& path)> importPresetFile;
+  // A bank preset's entries, one per program of the plug-in (exclusive
+  // lock).
+  std::function<void(LockToken& token, HostedDevice& instance, Preset& bank)> addInstanceProgramEntries;
+  // The definition's program entries rebuilt from the plug-in's programs
+  // (exclusive lock).
+  std::function<void(LockToken& token, HostedDevice& instance, DeviceDefinition& definition)> updateProgramList;
   // A plug-in took a new state from a file.
   std::function<void(HostedDevice& instance)> instanceChanged;
 };

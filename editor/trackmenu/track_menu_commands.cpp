@@ -143,36 +143,6 @@ void ToggleKindOption(LockToken& token, Track& track, bool composite) {
   CompoundAction::PerformAndAppendTo(compound, token, *arrangement, std::move(toggle));
 }
 
-// The track's device definition: that of the first track up the chain of
-// hosts with a device mapping.
-DeviceDefinition* DeviceDefinitionOf(Track& track) {
-  for (Track* t = &track; t != nullptr; t = t->GetChainHost())
-    if (auto* map = static_cast<DeviceMap*>(t->GetDeviceMap())) return map->GetDeviceDefinition();
-  return nullptr;
-}
-
-// 33043-33046 and 33048-33167: a MIDI parameter (or, for polyphonic
-// pressure, a folder of one per note) at the end of the definition's
-// "MIDI Parameters" folder.
-void NewMidiParameter(LockToken& token, Track& track, int command) {
-  DeviceDefinition* definition = DeviceDefinitionOf(track);
-  Folder* folder = definition != nullptr ? definition->GetMidiParametersFolder(token) : nullptr;
-  if (folder == nullptr) return;
-  if (command == 33045) {
-    CreatePolyPressureParameters(token, *folder);
-    return;
-  }
-  std::uint8_t status = 176;
-  std::uint8_t number = 0;
-  if (command == 33043) status = 224;
-  else if (command == 33044) status = 208;
-  else if (command == 33046) status = 192;
-  else number = std::uint8_t(command - 33048);
-  auto* parameter = new Parameter();
-  parameter->SetMidiMessage(token, status, number);
-  parameter->AttachChild(token, *folder, nullptr);
-}
-
 constexpr int kAskAboveParameters = 64;
 constexpr int kMostRackParameters = 1024;
 
@@ -195,7 +165,7 @@ void ShowAllRackParameters(ObjectRef& link) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     auto* track = static_cast<Track*>(link.Get());
     if (track == nullptr) return;
-    ForEachPluginParameter(DeviceDefinitionOf(*track), [&](Parameter&) { return ++count, true; });
+    ForEachPluginParameter(track_menu_parts::DeviceDefinitionOf(*track), [&](Parameter&) { return ++count, true; });
   }
   const TrackMenuHooks& hooks = TheTrackMenuHooks();
   if (count > kAskAboveParameters && !(hooks.confirmAllRackParameters && hooks.confirmAllRackParameters(count))) return;
@@ -203,7 +173,7 @@ void ShowAllRackParameters(ObjectRef& link) {
   auto* track = static_cast<Track*>(link.Get());
   if (track == nullptr) return;
   int shown = 0;
-  ForEachPluginParameter(DeviceDefinitionOf(*track), [&](Parameter& parameter) {
+  ForEachPluginParameter(track_menu_parts::DeviceDefinitionOf(*track), [&](Parameter& parameter) {
     parameter.SetShowInRack(token, true, true);
     return ++shown < kMostRackParameters;
   });
@@ -212,7 +182,7 @@ void ShowAllRackParameters(ObjectRef& link) {
 
 // 33034, 33035: no plug-in parameter in the rack, or in the mixer.
 void HideAllEditorParameters(LockToken& token, Track& track, bool mixer) {
-  ForEachPluginParameter(DeviceDefinitionOf(track), [&](Parameter& parameter) {
+  ForEachPluginParameter(track_menu_parts::DeviceDefinitionOf(track), [&](Parameter& parameter) {
     if (mixer)
       parameter.SetShowInMixer(token, false, true);
     else
@@ -303,7 +273,7 @@ bool ExecuteUnderLock(LockToken& token, int command, Track& track) {
     case 33183: case 33184: CopyTrackToClipboard(token, track, false); return true;
     default:
       if ((command >= 33043 && command <= 33046) || (command >= 33048 && command <= 33167)) {
-        NewMidiParameter(token, track, command);
+        track_menu_parts::NewMidiParameter(token, track, command);
         return true;
       }
       return false;
@@ -351,10 +321,15 @@ bool TrackMenu::Execute(EditorView& view, int command, ObjectRef& track) {
       if (TheTrackMenuHooks().editProgramName) TheTrackMenuHooks().editProgramName(track);
       return true;
     case 32982: case 32983: track_menu_parts::SavePluginPresetFile(track, command == 32983); return true;
+    case 32986: case 32987: track_menu_parts::NewLibraryPreset(track, command == 32987); return true;
+    case 32988: track_menu_parts::ImportLibraryPresets(track); return true;
+    case 32989: track_menu_parts::CreatePresetsForAllPrograms(track); return true;
+    case 32990: track_menu_parts::UpdateProgramsList(track); return true;
     case 33014: MoveBouncedAudioAndShow(view, track); return true;
     case 33015: ExportBouncedAudio(track, false); return true;
     case 33031: ExploreTemplateFolder(); return true;
     case 33033: ShowAllRackParameters(track); return true;
+    case 33047: track_menu_parts::NewSysExParameter(track); return true;
     case 33032:
       if (TheTrackMenuHooks().updateTemplateList) TheTrackMenuHooks().updateTemplateList();
       return true;

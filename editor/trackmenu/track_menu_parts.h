@@ -1,12 +1,15 @@
 #pragma once
 // The pieces the track menu is built from, shared by its builder files.
 
+#include <string>
 #include <vector>
 
 #include "core/project_lock.h"
 #include "editor/trackmenu/track_menu.h"
 
+class DeviceDefinition;
 class EditorView;
+class HostedDevice;
 class MenuBuilder;
 class ObjectRef;
 class Track;
@@ -84,6 +87,14 @@ void SaveAsTemplate(ObjectRef& track, int command);
 // exclusively.
 Track* MoveBouncedAudio(LockToken& token, Track& track);
 
+// The device track of a track: the first one from it up through its chain
+// hosts with a device mapping; the loaded plug-in of that track (none
+// while it is not loaded), and the track when asked.
+Track* DeviceTrackOf(Track& track);
+HostedDevice* InstanceOf(LockToken& token, Track& track, Track** deviceTrack = nullptr);
+// Queues an error message for the user (nothing without the program).
+void QueueError(const std::wstring& text);
+
 // 32981: a program or bank file into the track's plug-in, when the track
 // plays a plug-in state preset; a file that is no valid preset file is
 // reported. 32982, 32983: the plug-in's current program, or its bank,
@@ -94,11 +105,37 @@ void SavePluginPresetFile(ObjectRef& track, bool bank);
 // The token holds the lock exclusively.
 void StorePluginSettings(LockToken& token, Track& track);
 
+// 32986, 32987: the plug-in's current program, or its bank with an entry
+// per program, as a new library preset of its definition, which the device
+// track then plays. 32988: program and bank files the user picks as library
+// presets, with one message for the files that are no valid preset files.
+// 32989: a library preset of every program of the plug-in, its program
+// selected again afterwards. 32990: the plug-in's program names read anew
+// and the definition's program entries rebuilt from them. The caller
+// holds no lock.
+void NewLibraryPreset(ObjectRef& track, bool bank);
+void ImportLibraryPresets(ObjectRef& track);
+void CreatePresetsForAllPrograms(ObjectRef& track);
+void UpdateProgramsList(ObjectRef& track);
+
 // 32964, 32966, 32967: a new track after the arrangement's last, as the
 // last child of the track's chain end, or before its chain top, added
 // once the user confirmed its properties (at once without the program's
 // properties dialog); 32964 without a track adds to the view's edited
 // arrangement. The caller holds no lock.
 void AddNewTrack(EditorView& view, ObjectRef& track, int command);
+
+// The definition of the device track: the first track up the chain of
+// hosts with a device mapping.
+DeviceDefinition* DeviceDefinitionOf(Track& track);
+// 33043-33046 and 33048-33167: a parameter of the command's MIDI message
+// (controller number = command - 33048), or for polyphonic pressure a
+// folder of one per note, at the end of the definition's "MIDI
+// Parameters" folder. The token holds the lock exclusively.
+void NewMidiParameter(LockToken& token, Track& track, int command);
+// 33047: a SysEx parameter, added to that folder once the user confirmed
+// its properties (at once without the program's dialog). The caller holds
+// no lock.
+void NewSysExParameter(ObjectRef& track);
 
 }  // namespace track_menu_parts

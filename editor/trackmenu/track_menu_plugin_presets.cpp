@@ -19,17 +19,13 @@
 
 namespace track_menu_parts {
 
-namespace {
-
-// The first track from the given one up through its chain hosts that has a
-// device mapping.
 Track* DeviceTrackOf(Track& track) {
   for (Track* t = &track; t != nullptr; t = t->GetChainHost())
     if (t->GetDeviceMap() != nullptr) return t;
   return nullptr;
 }
 
-HostedDevice* InstanceOf(LockToken& token, Track& track, Track** deviceTrack = nullptr) {
+HostedDevice* InstanceOf(LockToken& token, Track& track, Track** deviceTrack) {
   const TrackMenuHooks& hooks = TheTrackMenuHooks();
   Track* device = DeviceTrackOf(track);
   if (deviceTrack != nullptr) *deviceTrack = device;
@@ -39,8 +35,6 @@ HostedDevice* InstanceOf(LockToken& token, Track& track, Track** deviceTrack = n
 void QueueError(const std::wstring& text) {
   if (TheTrackMenuHooks().queueError) TheTrackMenuHooks().queueError(text);
 }
-
-}  // namespace
 
 void LoadPluginPresetFile(ObjectRef& link) {
   const TrackMenuHooks& hooks = TheTrackMenuHooks();

@@ -135,6 +135,14 @@ class RackView : public Widget {
   int HoverRow() const noexcept { return hoverRow_; }
   int HoverReadout() const noexcept { return hoverReadout_; }
   bool IsDraggingReadout() const noexcept { return dragState_ == 1; }
+  // A row move: the moved row and the row it goes before (-1 for none).
+  bool IsMovingRow() const noexcept { return dragState_ == 2; }
+  int MoveSource() const noexcept { return dragRow_; }
+  int MoveTarget() const noexcept { return moveTarget_; }
+  // Where a row move's mark shows: an insertion line with its band before
+  // the target row, or (line empty) a band over the moved row's selector
+  // when the row would stay where it is. False outside a row move.
+  bool RowMoveMark(Rect& band, Rect& line) const;
 
   // The height the content needs changed (the owner lays out again).
   std::function<void()> sizeChanged;
@@ -176,6 +184,14 @@ class RackView : public Widget {
   bool PlaceHint(HintBubble& bubble, const Rect& anchor);
   // Clears the readout drag's state (after the capture went).
   void EndReadoutDrag();
+  // A drag that left the selector of a track hosting an effect moves the
+  // row (false for any other row); the target follows the pointer, and the
+  // release moves the effect before the target.
+  bool BeginRowMove(int row);
+  int RowMoveTargetAt(int y) const noexcept;
+  bool IsMoveToAnotherPlace() const noexcept;
+  void FinishRowMove();
+  void EndRowMove();
   bool ActOnButton(int rowIndex, int part, const WidgetEvent& event);
   bool ActOnSelector(int rowIndex, const WidgetEvent& event);
   bool ActOnInputSelector(int rowIndex, const WidgetEvent& event);
@@ -201,6 +217,7 @@ class RackView : public Widget {
   int dragState_ = 0;
   int dragRow_ = -1;
   int dragReadout_ = 0;
+  int moveTarget_ = -1;
   ObjectRef dragTrack_;
   std::unique_ptr<HintBubble> valueBubble_;
   std::unique_ptr<HintBubble> statusBubble_;

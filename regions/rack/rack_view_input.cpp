@@ -43,6 +43,14 @@ void RackView::SetHover(int row, int readout) {
 
 bool RackView::OnMouseMove(WidgetEvent& event) {
   const Point point{event.x, event.y};
+  if (dragState_ == 2) {
+    const int target = RowMoveTargetAt(event.y);
+    if (target != moveTarget_) {
+      moveTarget_ = target;
+      InvalidateAll();
+    }
+    return true;
+  }
   if (dragState_ == 1) {
     ParameterReadout* readout = ReadoutOf(dragRow_, dragReadout_);
     auto* track = static_cast<Track*>(dragTrack_.Get());
@@ -96,6 +104,10 @@ bool RackView::OnLeftDown(WidgetEvent& event) {
 }
 
 bool RackView::OnLeftUp(WidgetEvent& /*event*/) {
+  if (dragState_ == 2) {
+    FinishRowMove();
+    return true;
+  }
   if (dragState_ != 1) return false;
   if (ParameterReadout* readout = ReadoutOf(dragRow_, dragReadout_)) readout->EndDrag();
   ReleaseCapture();
@@ -103,7 +115,12 @@ bool RackView::OnLeftUp(WidgetEvent& /*event*/) {
   return true;
 }
 
-void RackView::OnCaptureLost() { EndReadoutDrag(); }
+void RackView::OnCaptureLost() {
+  if (dragState_ == 2)
+    EndRowMove();
+  else
+    EndReadoutDrag();
+}
 
 void RackView::EndReadoutDrag() {
   if (dragState_ == 0) return;
@@ -118,6 +135,11 @@ void RackView::EndReadoutDrag() {
 }
 
 bool RackView::OnRightDown(WidgetEvent& /*event*/) {
+  if (dragState_ == 2) {
+    ReleaseCapture();
+    EndRowMove();
+    return true;
+  }
   if (dragState_ != 1) return false;
   ParameterReadout* readout = ReadoutOf(dragRow_, dragReadout_);
   auto* track = static_cast<Track*>(dragTrack_.Get());
@@ -150,6 +172,11 @@ bool RackView::HandleEvent(WidgetEvent& event) {
         else HideStatusHint();
         return true;
       }
+    return false;
+  }
+  if (event.code == kEventDragBegins) {
+    for (int i = 0; i < rowCount_; ++i)
+      if (event.data1 == reinterpret_cast<std::uintptr_t>(&Row(i).selector)) return BeginRowMove(i);
     return false;
   }
   const bool release = event.code == kEventControlClicked || event.code == kEventControlRightClicked;

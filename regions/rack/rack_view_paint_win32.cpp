@@ -1,6 +1,6 @@
 // The rack's painting: each chain's background with the arrows between
-// chains, the hovered readout on the lighter shade, the chains' name
-// headers and the readouts.
+// chains, a row move's mark, the hovered readout on the lighter shade, the
+// chains' name headers and the readouts.
 #include <algorithm>
 #include <string>
 
@@ -54,6 +54,14 @@ void RackView::Paint(Painter& painter, const Rect& clip) {
       PaintArrow(painter, arrowX, bottom - 2, dark, clip);
     }
     chainTop = bottom;
+  }
+
+  // 2. A row move's mark.
+  Rect band, line;
+  if (RowMoveMark(band, line)) {
+    const ColorValue mark = ResolveThemeColor(kTextColor);
+    painter.FillRectClipped(band, mark, 128, clip);
+    if (line.height > 0) painter.FillRectClipped(line, mark, 64, clip);
   }
 
   // 3. Hover, headers and readouts.

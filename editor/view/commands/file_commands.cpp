@@ -86,7 +86,7 @@ void ReadTargets(EditorView& view, FileTargets& targets) {
   targets.sound.Set(view.GetEditedSound(token));
   if (Arrangement* arrangement = view.GetEditedArrangement(token)) {
     targets.arrangement.Set(arrangement);
-    if (Track* first = arrangement->Tracks().First()) targets.firstTrackRoot.Set(first->ChainTop());
+    if (Track* first = arrangement->Tracks().First()) targets.firstTrackRoot.Set(first->ChainEnd());
   }
   targets.outerTrack.Set(view.GetOuterEventTrack());
   const Sequence* edited = view.GetEditedObject(token);

@@ -1,9 +1,10 @@
 #pragma once
 // A project of one arrangement "Song" whose one track plays a plug-in on
 // an insert (stereo in and out), its plug-in window marked open unless
-// asked otherwise, and with parameter names given a device definition whose
-// "VST Parameters" folder holds them as the plug-in's parameters 0, 1, ...;
-// for the program tests of plug-in windows.
+// asked otherwise, and its mapping with a device definition when asked
+// (with parameter names, the definition's "VST Parameters" folder holds
+// them as the plug-in's parameters 0, 1, ...); for the program tests of
+// plug-in windows and the track menu's plug-in items.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,9 @@ struct PluginTrackProject {
   std::int32_t pluginId = 0;
   std::wstring trackName;
   bool editorOpen = true;
+  // A device definition of the mapping's name for the mapping (always
+  // made when there are parameter names).
+  bool definition = false;
   std::vector<std::wstring> parameters;
 };
 
@@ -44,21 +48,24 @@ inline bool WritePluginTrackProject(const PluginTrackProject& p) {
   map->SetPluginFile(token, p.pluginFile, p.pluginId, -1);
   map->SetAudioInputChannels(token, 0x2000003, 0);
   map->SetAudioOutputChannels(token, 0x2000003, 0);
-  if (!p.parameters.empty()) {
+  if (p.definition || !p.parameters.empty()) {
     auto* definition = new DeviceDefinition();
     definition->SetName(token, p.mapName);
     definition->AttachChild(token, *project, nullptr);
-    auto* folder = new Folder();
-    folder->SetName(token, L"VST Parameters");
-    folder->AttachChild(token, *definition, nullptr);
+    map->SetDeviceDefinition(token, definition);
+    DatabaseObject* folder = nullptr;
     for (std::size_t i = 0; i < p.parameters.size(); ++i) {
+      if (folder == nullptr) {
+        folder = new Folder();
+        folder->SetName(token, L"VST Parameters");
+        folder->AttachChild(token, *definition, nullptr);
+      }
       auto* parameter = new Parameter();
       parameter->SetKind(token, parameter_kind::kPlugin);
       parameter->SetPluginParameterIndex(token, static_cast<std::int32_t>(i));
       parameter->SetName(token, p.parameters[i]);
       parameter->AttachChild(token, *folder, nullptr);
     }
-    map->SetDeviceDefinition(token, definition);
   }
   auto* track = new Track(token);
   track->SetName(token, p.trackName);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/filework/import_file_by_type.h"
 #include "model/devices/preset.h"
 #include "model/objects/folder.h"
@@ -99,6 +103,22 @@ TEST_F(ImportByTypeTest, PresetFilesGiveNamedPresetsOfTheirKind) {
     EXPECT_GT(preset->GetDataSize(), 0u);
     EXPECT_EQ(bankPrograms_, c.bankPrograms);
   }
+}
+
+TEST_F(ImportByTypeTest, APresetFileAloneGivesItsPresetAndAnyOtherFileNone) {
+  Preset* bank = ImportPluginPresetFile(token, Write(L"Strings.FXB", TinyBankFile({"One", "Two"})), services_);
+  ASSERT_NE(bank, nullptr);
+  EXPECT_EQ(bank->GetName(), L"Strings");
+  EXPECT_EQ(bank->GetKind(), preset_kind::kPluginBankState);
+  EXPECT_EQ(bankPrograms_, 2);
+  bank->Delete(token);
+  const std::string program = TinyProgramFile("Lead");
+  for (const auto& [name, bytes] : std::vector<std::pair<const wchar_t*, std::string>>{
+           {L"wave.fxp", TinyWave()}, {L"cut.fxp", program.substr(0, program.size() - 1)}, {L"empty.fxp", ""}}) {
+    SCOPED_TRACE(ToUtf8(name));
+    EXPECT_EQ(ImportPluginPresetFile(token, Write(name, bytes)), nullptr);
+  }
+  EXPECT_EQ(ImportPluginPresetFile(token, folder.Path(L"missing.fxp")), nullptr);
 }
 
 TEST_F(ImportByTypeTest, FilesNoImporterTakesOrThatCannotBeOpened) {

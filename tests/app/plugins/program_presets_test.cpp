@@ -151,3 +151,20 @@ TEST_F(ProgramPresetsTest, MidiProgramsWithTheSameNumberAreEachKept) {
   ASSERT_EQ(ProgramPresetChildNames(programs), (std::vector<std::wstring>{L"Keys"}));
   EXPECT_EQ(ProgramPresetChildNames(*programs.GetFirstChild()), (std::vector<std::wstring>{L"First", L"Twin"}));
 }
+
+TEST_F(ProgramPresetsTest, UpdateProgramListRenamesTheLocalBanksProgramsDropsTheSurplusAndReadsTheMidiPrograms) {
+  Owned<DeviceDefinition> definition(new DeviceDefinition());
+  auto* bank = new Preset();
+  bank->SetKind(token, preset_kind::kLocalBank);
+  bank->AttachChild(token, *definition->GetLibraryFolder(token), nullptr);
+  CreateProgramPresets(token, *bank, 3);
+  const DatabaseObject* first = bank->GetFirstChild();
+  FakePluginDevice device(0, 2);
+  device.programs = {L"Warm", L"Bright"};
+  device.midiPrograms = {{L"Piano", -1, -1, -1, 0}};
+  UpdateProgramList(token, device, *definition);
+  EXPECT_EQ(ProgramPresetChildNames(*bank), (std::vector<std::wstring>{L"Warm", L"Bright"}));
+  EXPECT_EQ(bank->GetFirstChild(), first) << "the existing entries are kept";
+  EXPECT_EQ(ProgramPresetChildNames(*definition->CreateMidiProgramPresets(token, false)),
+            (std::vector<std::wstring>{L"Piano"}));
+}

@@ -13,7 +13,10 @@
 #include "actions/tracks/new_track_actions.h"
 #include "editor/trackmenu/track_menu.h"
 #include "editor/view/editor_view.h"
+#include "core/files/path_utils.h"
+#include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
+#include "model/objects/folder.h"
 #include "model/devices/instance_state_store.h"
 #include "model/devices/preset.h"
 #include "tests/actions/tracks/track_fixture.h"
@@ -55,10 +58,26 @@ class ProgramDevice : public HostedDevice {
   ProgramDevice() : HostedDevice(kHostedVstPlugin) {}
   void Process(const AudioBlock&) override {}
   bool GetProgramState(PluginState& state, std::int64_t& size, std::int64_t) override {
-    const std::string file = ProgramFileOf("Bright", program);
+    if (current >= failFrom) return false;
+    const std::string name = names.empty() ? std::string("Bright") : names[std::size_t(current)];
+    const std::string file = ProgramFileOf(name, program);
     size = std::int64_t(file.size());
     return state.ReadPresetData(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
   }
+  // A bank of the programs; none (with its size) above the limit, or
+  // none at all without a bank size.
+  bool GetBankState(PluginState& state, std::int64_t& size, std::int64_t capacity) override {
+    size = bankSize;
+    if (bankSize == 0 || bankSize > capacity) return false;
+    return state.InitBankParameters(0x54766B31, 1, GetProgramCount(), 3);
+  }
+  std::int32_t GetProgramCount() override { return names.empty() ? 1 : std::int32_t(names.size()); }
+  std::int32_t GetProgram() override { return current; }
+  void SetProgram(std::int32_t p) override {
+    current = p;
+    chosen.push_back(p);
+  }
+  void UpdateProgramNames() override { ++nameUpdates; }
   void GetProgramName(std::wstring& name) override { name = L"Bright"; }
   bool RequestState(const PluginState& state) override {
     requested.assign(state.Values(), state.Values() + 3);
@@ -66,6 +85,12 @@ class ProgramDevice : public HostedDevice {
   }
   std::vector<float> program = {0.25f, 0.5f, 1.0f};
   std::vector<float> requested;
+  std::vector<std::string> names;
+  std::int32_t current = 0;
+  std::int32_t failFrom = 1 << 30;
+  std::int64_t bankSize = 0;
+  std::vector<std::int32_t> chosen;
+  int nameUpdates = 0;
 };
 
 class TrackMenuPluginPresetsTest : public TrackActionTest {
@@ -182,6 +207,136 @@ TEST_F(TrackMenuPluginPresetsTest, StoreCurrentSettingsStoresTheStateOfTheTrackT
   EXPECT_TRUE(TrackMenu::Execute(view, 32985, link));
   InstanceStateStore::SetInstance(nullptr);
   EXPECT_EQ(store.stored, (std::vector<Track*>{Named('P'), effect}));
+}
+
+// The library presets of a plug-in mapping "Synth" with a definition.
+class TrackMenuLibraryPresetsTest : public TrackMenuPluginPresetsTest {
+ protected:
+  TrackMenuLibraryPresetsTest() {
+    auto* map = static_cast<DeviceMap*>(Named('P')->GetDeviceMap());
+    definition = MakeObject<DeviceDefinition>();
+    map->SetDeviceDefinition(token, definition);
+    map->SetPluginFile(token, L"C:\\Synth.dll", 0x54766B31, -1);
+    map->SetName(token, L"Synth");
+    Named('P')->SetPreset(token, nullptr);
+    TrackMenuHooks& hooks = TheTrackMenuHooks();
+    hooks.queueInformation = [this](std::wstring_view text) { informations.emplace_back(text); };
+    hooks.addInstanceProgramEntries = [this](LockToken&, HostedDevice& instance, Preset& bank) {
+      entriesAdded.push_back({&instance, &bank});
+    };
+    hooks.updateProgramList = [this](LockToken&, HostedDevice& instance, DeviceDefinition& d) {
+      listsUpdated.push_back({&instance, &d});
+    };
+    // A file is a program preset named after it, unless it is "Broken".
+    hooks.choosePresetFilesToImport = [this] { return files; };
+    hooks.importPresetFile = [this](LockToken& token, const std::wstring& path) -> Preset* {
+      if (path.find(L"Broken") != std::wstring::npos) return nullptr;
+      auto* imported = new Preset();
+      imported->SetName(token, GetFileNamePart(path));
+      imported->SetKind(token, preset_kind::kPluginState);
+      return imported;
+    };
+  }
+
+  // "name kind" of each preset in the definition's library, in order.
+  std::vector<std::wstring> Library() {
+    std::vector<std::wstring> out;
+    DatabaseObject* folder = definition->GetLibraryFolder(token);
+    for (DatabaseObject* o = folder->GetFirstChild(); o != nullptr; o = o->NextSibling())
+      out.push_back(o->GetName() + L" " + std::to_wstring(static_cast<Preset*>(o)->GetKind()));
+    return out;
+  }
+
+  DeviceDefinition* definition = nullptr;
+  std::vector<std::wstring> informations;
+  std::vector<std::pair<HostedDevice*, Preset*>> entriesAdded;
+  std::vector<std::pair<HostedDevice*, DeviceDefinition*>> listsUpdated;
+  std::vector<std::wstring> files;
+};
+
+TEST_F(TrackMenuLibraryPresetsTest, NewProgramAndBankPresetsJoinTheLibraryAndThePluginsTrackPlaysThem) {
+  EXPECT_TRUE(TrackMenu::Execute(view, 32986, link));
+  ASSERT_EQ(Library(), (std::vector<std::wstring>{L"Bright 7"}));
+  auto* program = static_cast<Preset*>(definition->GetLibraryFolder(token)->GetFirstChild());
+  EXPECT_EQ(Named('P')->GetPreset(), program);
+  EXPECT_GT(program->GetDataSize(), 0u);
+  EXPECT_EQ(device.lastPresetId, program->GetId());
+  EXPECT_EQ(device.lastPresetStamp, program->GetDataStamp());
+  EXPECT_TRUE(entriesAdded.empty()) << "a program has no entries";
+
+  device.bankSize = 100;
+  EXPECT_TRUE(TrackMenu::Execute(view, 32987, link));
+  ASSERT_EQ(Library(), (std::vector<std::wstring>{L"Bright 7", L"New bank 8"}));
+  ASSERT_EQ(entriesAdded.size(), 1u);
+  EXPECT_EQ(entriesAdded[0].first, &device);
+  EXPECT_EQ(entriesAdded[0].second, Named('P')->GetPreset());
+  EXPECT_TRUE(informations.empty());
+
+  // A bank above the limit is reported with its size, and nothing is made.
+  device.bankSize = std::int64_t(300) << 20;
+  EXPECT_TRUE(TrackMenu::Execute(view, 32987, link));
+  EXPECT_EQ(Library().size(), 2u);
+  ASSERT_EQ(informations.size(), 1u);
+  EXPECT_EQ(informations[0],
+            L"Cannot store preset data from 'Synth'.\n\nThe reported size of 300 MB is beyond the limit allowed in Tarvik.");
+}
+
+TEST_F(TrackMenuLibraryPresetsTest, ImportedFilesJoinTheLibraryAndTheFailuresAreToldOnce) {
+  struct Case {
+    std::vector<std::wstring> files;
+    std::vector<std::wstring> library;
+    const wchar_t* error;
+  } cases[] = {
+      {{L"C:\\A.fxp", L"C:\\B.fxb"}, {L"A.fxp 7", L"B.fxb 7"}, nullptr},
+      {{L"C:\\Broken.fxp"}, {}, L"Could not import valid VST plugin preset from file 'Broken.fxp'."},
+      {{L"C:\\A.fxp", L"C:\\Broken.fxp"}, {L"A.fxp 7"},
+       L"Could not import valid VST plugin preset from file 'Broken.fxp'."},
+      {{L"C:\\A.fxp", L"C:\\Broken1.fxp", L"C:\\Broken2.fxp"}, {L"A.fxp 7"}, L"Could not open 2 out of 3 files."},
+      {{L"C:\\Broken1.fxp", L"C:\\Broken2.fxp", L"C:\\Broken3.fxp"}, {}, L"Could not open any of the 3 files."},
+      {{}, {}, nullptr},  // cancelled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.size());
+    definition->GetLibraryFolder(token)->Delete(token);
+    errors.clear();
+    files = c.files;
+    EXPECT_TRUE(TrackMenu::Execute(view, 32988, link));
+    EXPECT_EQ(Library(), c.library);
+    ASSERT_EQ(errors.size(), c.error != nullptr ? 1u : 0u);
+    if (c.error != nullptr) {
+      EXPECT_EQ(errors[0], c.error);
+    }
+  }
+}
+
+TEST_F(TrackMenuLibraryPresetsTest, EveryProgramBecomesAPresetAndTheCurrentOneIsChosenAgain) {
+  device.names = {"One", "Two", "Three"};
+  device.current = 1;
+  EXPECT_TRUE(TrackMenu::Execute(view, 32989, link));
+  EXPECT_EQ(Library(), (std::vector<std::wstring>{L"One 7", L"Two 7", L"Three 7"}));
+  EXPECT_EQ(device.chosen, (std::vector<std::int32_t>{0, 1, 2, 1}));
+
+  // The first program whose state cannot be taken ends the run.
+  definition->GetLibraryFolder(token)->Delete(token);
+  device.chosen.clear();
+  device.failFrom = 1;
+  EXPECT_TRUE(TrackMenu::Execute(view, 32989, link));
+  EXPECT_EQ(Library(), (std::vector<std::wstring>{L"One 7"}));
+  EXPECT_EQ(device.chosen, (std::vector<std::int32_t>{0, 1, 1}));
+}
+
+TEST_F(TrackMenuLibraryPresetsTest, UpdateProgramsListReadsTheNamesAndRebuildsTheEntries) {
+  EXPECT_TRUE(TrackMenu::Execute(view, 32990, link));
+  EXPECT_EQ(device.nameUpdates, 1);
+  ASSERT_EQ(listsUpdated.size(), 1u);
+  EXPECT_EQ(listsUpdated[0].first, &device);
+  EXPECT_EQ(listsUpdated[0].second, definition);
+
+  // Without a loaded plug-in nothing is asked of it.
+  TheTrackMenuHooks().findInstance = [](LockToken&, const Track&) -> HostedDevice* { return nullptr; };
+  for (int command : {32986, 32987, 32989, 32990}) EXPECT_TRUE(TrackMenu::Execute(view, command, link));
+  EXPECT_EQ(device.nameUpdates, 1);
+  EXPECT_EQ(Library().size(), 0u);
 }
 
 }  // namespace

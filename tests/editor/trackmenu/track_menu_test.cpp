@@ -214,6 +214,38 @@ TEST_F(TrackMenuTest, NewMidiParametersGoIntoTheDefinitionsMidiFolder) {
   EXPECT_EQ(made[5]->GetControllerNumber(), 119);
 }
 
+TEST_F(TrackMenuTest, ASysExParameterJoinsTheMidiFolderOnlyOnceItsPropertiesAreConfirmed) {
+  auto* definition = MakeObject<DeviceDefinition>();
+  auto* map = MakeObject<DeviceMap>();
+  map->SetDeviceDefinition(token, definition);
+  map->EnableMidiOutput(token);
+  Named('C')->SetDeviceMap(token, map);
+  ObjectRef link;
+  link.SetTarget(token, Named('C'));
+  // The Parameter sub-menu offers the new MIDI parameters of C's device.
+  const std::vector<std::wstring> lines = MenuOf('C', TrackMenu::kTrackList);
+  EXPECT_NE(Joined(lines).find(L"] New MIDI Parameter\n"), std::wstring::npos) << Joined(lines);
+
+  std::vector<std::pair<int, bool>> shown;  // kind and record-as-curve of each dialog's parameter
+  bool confirm = false;
+  TheTrackMenuHooks().editNewParameter = [&](Parameter& parameter) {
+    EXPECT_EQ(parameter.GetParent(), nullptr) << "not attached while the dialog runs";
+    shown.push_back({parameter.GetKind(), parameter.RecordsAsCurve()});
+    parameter.SetName(token, L"Patch Dump");
+    return confirm;
+  };
+  EXPECT_TRUE(TrackMenu::Execute(view, 33047, link));
+  const DatabaseObject* folder = definition->GetMidiParametersFolder(token);
+  EXPECT_EQ(folder->GetFirstChild(), nullptr) << "a cancelled dialog leaves no parameter";
+  confirm = true;
+  EXPECT_TRUE(TrackMenu::Execute(view, 33047, link));
+  TheTrackMenuHooks().editNewParameter = {};
+  ASSERT_NE(folder->GetFirstChild(), nullptr);
+  EXPECT_EQ(folder->GetFirstChild()->GetName(), L"Patch Dump");
+  EXPECT_EQ(folder->GetFirstChild()->NextSibling(), nullptr);
+  EXPECT_EQ(shown, (std::vector<std::pair<int, bool>>{{0xF0, false}, {0xF0, false}}));
+}
+
 TEST_F(TrackMenuTest, AllRackParametersAskAboveSixtyFourAndStopAt1024) {
   struct Case {
     int parameters;

@@ -297,6 +297,22 @@ TEST_F(ArrangementCommandsTest, ParameterEventPropertiesOpenOnTheFirstSelectedEv
   EXPECT_EQ(opened, (std::vector<Event*>{event}));
 }
 
+TEST_F(ArrangementCommandsTest, ExportArrangementRendersTheChainEndOfTheFirstTrack) {
+  // The first track hosts an effect chain; the bounce track, if any, lies
+  // anywhere up from the chain's end.
+  Track* end = Add(1);
+  arrangement->RebuildTrackStructure(token);
+  ASSERT_EQ(focus->ChainEnd(), end);
+  std::vector<Track*> exported;
+  EditorCommandServices services;
+  services.exportBouncedAudio = [&](EditorView&, const ObjectRef& track) {
+    exported.push_back(static_cast<Track*>(track.Get()));
+  };
+  SetEditorCommandServices(std::move(services));
+  EXPECT_TRUE(view.ExecuteCommand(32945));
+  EXPECT_EQ(exported, (std::vector<Track*>{end}));
+}
+
 TEST_F(ArrangementCommandsTest, CopiedTracksGoAfterTheFocusTracksGroupOrLastAndBecomeTheFocusTrack) {
   UseClipboard();
   Track* child = Add(1);

@@ -291,6 +291,74 @@ TEST_F(RackViewTest, TheRowButtonsFocusAndBypass) {
   EXPECT_FALSE(tracks[0]->Properties().deviceMapBypass);
 }
 
+TEST_F(RackViewTest, ADragFromAnEffectsSelectorMovesTheEffectBeforeTheRowUnderThePointer) {
+  // "Out" plays into the speakers and hosts "A", which hosts "B", which
+  // hosts the source "S".
+  auto tracks = AddLevels({0, 1, 2, 3});
+  tracks[0]->SetDeviceMap(token, output);
+  const wchar_t* names[] = {L"Out", L"A", L"B", L"S"};
+  for (int i = 0; i < 4; ++i) tracks[std::size_t(i)]->SetName(token, names[i]);
+  arrangement->RebuildTrackStructure(token);
+  rack.Options().inspectorLayout = true;
+  const auto chain = [&] {
+    std::wstring order;
+    for (Track* t = tracks[0]; t != nullptr; t = t->GetChainChild()) order += t->GetName();
+    return order;
+  };
+  const auto dragFrom = [&](int row) {
+    rack.BindTracks(token, &arrangement->MasterTrack(), tracks[3]);
+    rack.Layout(token, 300);
+    WidgetEvent begins{kEventDragBegins, 0, 0, 0};
+    begins.data1 = reinterpret_cast<std::uintptr_t>(&rack.Row(row).selector);
+    return rack.HandleEvent(begins);
+  };
+  struct Case {
+    const char* what;
+    int from, overRow;  // the row whose top the pointer is just below (-1: above all)
+    int target;
+    const wchar_t* chain;
+  } cases[] = {
+      {"A below B", 1, 2, 3, L"OutBAS"},
+      {"A onto itself", 1, 1, 1, L"OutABS"},
+      {"above the first row: A's own place", 1, -1, 1, L"OutABS"},
+      {"B above A", 2, 1, 1, L"OutBAS"},
+      {"B onto the source: its own place", 2, 3, -1, L"OutABS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(dragFrom(c.from));
+    EXPECT_TRUE(rack.IsMovingRow());
+    EXPECT_TRUE(rack.Row(c.from).selector.IsHighlighted());
+    WidgetEvent move = Mouse(kEventMouseMove, 100, c.overRow < 0 ? 0 : rack.Row(c.overRow).rect.y + 1);
+    EXPECT_TRUE(rack.OnMouseMove(move));
+    EXPECT_EQ(rack.MoveTarget(), c.target);
+    Rect band, line;
+    ASSERT_TRUE(rack.RowMoveMark(band, line));
+    EXPECT_EQ(line.height, std::wstring(c.chain) == L"OutABS" ? 0 : 1) << "a line only where the row would go";
+    WidgetEvent up = Mouse(kEventLeftButton, 100, move.y, kEventReleased);
+    EXPECT_TRUE(rack.OnLeftUp(up));
+    EXPECT_FALSE(rack.IsMovingRow());
+    EXPECT_FALSE(rack.Row(c.from).selector.IsHighlighted());
+    EXPECT_EQ(chain(), c.chain);
+    if (std::wstring(c.chain) != L"OutABS") {
+      ASSERT_TRUE(Undo());
+      EXPECT_EQ(chain(), L"OutABS") << "one step";
+    }
+  }
+
+  // A right press ends the move where it is; the source's selector moves
+  // nothing.
+  ASSERT_TRUE(dragFrom(1));
+  WidgetEvent move = Mouse(kEventMouseMove, 100, rack.Row(2).rect.y + 1);
+  rack.OnMouseMove(move);
+  WidgetEvent right = Mouse(kEventRightButton, 100, move.y);
+  EXPECT_TRUE(rack.OnRightDown(right));
+  EXPECT_FALSE(rack.IsMovingRow());
+  EXPECT_EQ(chain(), L"OutABS");
+  EXPECT_FALSE(dragFrom(3)) << "the source hosts nothing";
+  EXPECT_FALSE(rack.IsMovingRow());
+}
+
 TEST_F(RackViewTest, TheInspectorFollowsTheFocusTrackDownToItsChainsSource) {
   // 0 "A" hosts 1 "B" hosting 2 "C"; 3 "G" a group holding 4 "D".
   auto t = AddLevels({0, 1, 2, 0, 1});
