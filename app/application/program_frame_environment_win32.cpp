@@ -26,9 +26,11 @@
 #include "engine/playback/commands/engine_command.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/painter/painter.h"
+#include "gui/widgets/widget_tree_input.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/window_layout.h"
 #include "gui/windows/window_manager.h"
+#include "model/objects/folder.h"
 #include "model/project/project.h"
 #include "pages/frame/frame_command_ids.h"
 #include "pages/windows/project_window.h"
@@ -45,6 +47,46 @@ void* MainHwnd(Application& application) {
 
 WindowBase* OpenedHelpWindow(Application& application) {
   return application.OpenWindowPlaced(Application::kHelpType);
+}
+
+GuideView* ShownSidebarGuide(ProjectWindowFrame* frame) {
+  return frame != nullptr && frame->HelpPage().IsVisible() ? frame->Guide() : nullptr;
+}
+
+// The guide view Shift+F1 shows its page in: a shown help window's, the
+// main window's help sidebar when shown, a shown project window's, the main
+// window's sidebar opened when the setting asks for sidebars, else a help
+// window opened for it.
+GuideView* ContextGuide(Application& app) {
+  if (WindowTypeFactory* help = app.GetWindowType(Application::kHelpType))
+    for (WindowBase* w = help->Windows().First(); w != nullptr; w = help->Windows().Next(w))
+      if (auto* window = dynamic_cast<GuideWindow*>(w); window != nullptr && window->IsShown()) return &window->View();
+  MainWindow* main = app.GetMainWindow();
+  ProjectWindowFrame* mainFrame = main != nullptr ? main->Frame() : nullptr;
+  if (GuideView* view = ShownSidebarGuide(mainFrame)) return view;
+  if (WindowTypeFactory* type = app.GetWindowType(Application::kProjectType))
+    for (WindowBase* w = type->Windows().First(); w != nullptr; w = type->Windows().Next(w))
+      if (auto* window = dynamic_cast<ProjectWindow*>(w); window != nullptr && window->IsShown())
+        if (GuideView* view = ShownSidebarGuide(&window->Frame())) return view;
+  if (app.General().helpSidebar && mainFrame != nullptr) {
+    mainFrame->ShowHelpPage(true);
+    if (GuideView* view = ShownSidebarGuide(mainFrame)) return view;
+  }
+  auto* window = dynamic_cast<GuideWindow*>(OpenedHelpWindow(app));
+  return window != nullptr ? &window->View() : nullptr;
+}
+
+// The objects cut and copied in the object lists, kept for the program's
+// lifetime (never destroyed, so that no copy outlives the lock at exit).
+DatabaseObject* ObjectClipboardFolder() {
+  static Folder* const folder = new Folder();
+  return folder;
+}
+
+Widget* FocusedWidget() {
+  WindowManager* manager = CurrentWindowManager();
+  WindowBase* window = manager != nullptr ? manager->focusedWindow : nullptr;
+  return window != nullptr ? DeepestFocused(window->RootWidget()) : nullptr;
 }
 
 void ResetMidi(Application& application) {
@@ -106,6 +148,8 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
     auto* help = dynamic_cast<GuideWindow*>(OpenedHelpWindow(app));
     return help != nullptr && help->View().ShowTopic(static_cast<std::int32_t>(topic));
   };
+  s.contextGuide = [&app] { return ContextGuide(app); };
+  s.focusedWidget = FocusedWidget;
   s.openAddress = [&app](const std::wstring& address) { return OpenWithShell(address, L"", MainHwnd(app)); };
   s.exploreFolder = [&app](const std::wstring& folder) { return ExploreFolder(folder, MainHwnd(app)); };
   s.setupFolder = [&app] { return app.SetupPath(); };
@@ -260,6 +304,10 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   // The system's west-east sizing cursor, shared by every frame.
   static CursorRecord sizing{32644, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE))};
   env.sizingCursor = &sizing;
+  env.browser.sizingCursor = &sizing;
+  env.objectBrowser.objects = env.pages.objectLists;
+  env.objectBrowser.clipboardFolder = ObjectClipboardFolder;
+  env.objectBrowser.buttonSize = env.buttonSize;
   env.metricsChanged = &app.MetricsChanged;
   env.appearanceChanged = &app.AppearanceChanged;
   env.colors = &app.Colors();

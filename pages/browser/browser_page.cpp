@@ -8,6 +8,12 @@
 #include "core/text/text_compare.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
+#include "gui/widgets/widget_window.h"
+#include "gui/windows/menu_builder.h"
+#include "gui/windows/popup_menu.h"
+#include "pages/browser/browser_page_layout.h"
+#include "pages/frame/project_window_frame.h"
+#include "pages/project/page_menu.h"
 
 namespace {
 
@@ -26,9 +32,15 @@ void Place(ButtonControl& button, bool shown, const Rect& face, const Rect& boun
 
 }  // namespace
 
-BrowserPage::BrowserPage(FileBrowserServices services) : services_(services), files_(std::move(services)) {
+BrowserPage::BrowserPage(FileBrowserServices services, ObjectBrowserServices objects)
+    : services_(services), objects_(std::move(objects)), files_(std::move(services)) {
   id = kElementId;
   SkinBitmaps& skin = ProgramSkin();
+  options_.id = kOptionsId;
+  options_.SetFaceKind(kRoundedFace);
+  options_.image = &skin.dropArrow[0];
+  options_.acceptsRightClick = true;
+  options_.SetParent(this);
   refresh_.id = kRefreshId;
   refresh_.SetFaceKind(kRoundedFace);
   refresh_.image = &skin.refreshIcon;
@@ -52,18 +64,24 @@ BrowserPage::BrowserPage(FileBrowserServices services) : services_(services), fi
   autoAudition_.highlightImage = &skin.headphones[1];
   autoAudition_.acceptsRightClick = true;
   autoAudition_.SetParent(this);
+  objects_.font = services_.font;
+  objects_.skin = &skin;
+  objects_.dragHelper = services_.drag;
+  objects_.SetParent(this);
   files_.SetParent(this);
-  SetFocusChild(&files_);
+  SetFocusChild(&objects_);
   ApplyToFilePanel();
 }
 
 BrowserPage::~BrowserPage() {
   favoritesListener_.Close();
   files_.Detach();
+  objects_.Detach();
   autoAudition_.Detach();
   addFavorite_.Detach();
   for (FavoriteFolderButton& button : favorites_) button.Detach();
   refresh_.Detach();
+  options_.Detach();
 }
 
 void BrowserPage::ApplyToFilePanel() {
@@ -75,6 +93,8 @@ void BrowserPage::ApplyToFilePanel() {
   files_.auditionAuto = settings_.auditionAuto;
   autoAudition_.SetHighlighted(settings_.auditionAuto);
   if (files_.Tree().allFiles != settings_.allFiles) files_.SetAllFiles(settings_.allFiles);
+  if (objects_.showStickies != settings_.stickieNotes) objects_.SetShowStickies(settings_.stickieNotes);
+  objects_.dragReorder = settings_.dragReorder;
 }
 
 bool BrowserPage::LoadSettings(IniFile& setup, std::string_view section) {
@@ -92,6 +112,8 @@ bool BrowserPage::LoadSettings(IniFile& setup, std::string_view section) {
 
 bool BrowserPage::SaveSettings(IniFile& setup, std::string_view section) {
   settings_.auditionGainValue = files_.Audition().Gain();
+  settings_.stickieNotes = objects_.showStickies;
+  settings_.dragReorder = objects_.dragReorder;
   WriteBrowserSettings(setup, section, settings_, files_.Folder());
   return true;
 }
@@ -104,19 +126,207 @@ void BrowserPage::OnResized() {
   const std::int32_t radius = B / 7;
   const std::int32_t buttonWidth = B + B / 7 + 2 * radius;
   const Rect bound{0, 0, r.width, headerHeight_};
-  Place(refresh_, true, {g, g, buttonWidth, B}, bound, kRoundedFace);
-  LayOutFavorites(g + buttonWidth + g, B, g, radius);
+  const bool files = settings_.showFileBrowser;
+  Place(options_, true, {g, g, B, B}, bound, kRoundedFace);
+  std::int32_t x = B + 3 * g;
+  Place(refresh_, files, {x, g, buttonWidth, B}, bound, kRoundedFace);
+  if (files) x += buttonWidth + g;
+  if (files) {
+    LayOutFavorites(x, B, g, radius);
+  } else {
+    for (FavoriteFolderButton& button : favorites_) button.SetVisible(false);
+    addFavorite_.SetVisible(false);
+  }
   // The audition controls keep to the right end.
-  Place(autoAudition_, settings_.auditionControls, {std::max(g, r.width - g - buttonWidth), g, buttonWidth, B}, bound,
-        kRoundedFace);
-  const std::int32_t top = headerHeight_ + 1;
-  files_.SetRect({0, top, r.width, std::max(0, r.height - top)});
+  Place(autoAudition_, files && settings_.auditionControls,
+        {std::max(g, r.width - g - buttonWidth), g, buttonWidth, B}, bound, kRoundedFace);
+
+  BrowserPanelsInput input;
+  input.width = r.width;
+  input.height = r.height;
+  input.buttonSize = B;
+  input.showObjectBrowser = settings_.showObjectBrowser;
+  input.showFileBrowser = settings_.showFileBrowser;
+  input.objectBrowserWidth = settings_.objectBrowserWidth;
+  const BrowserPanelsPlan plan = PlanBrowserPanels(input);
+  objects_.SetVisible(plan.objectShown);
+  if (plan.objectShown) objects_.SetRect(plan.objectBrowser);
+  files_.SetVisible(plan.fileShown);
+  if (plan.fileShown) files_.SetRect(plan.fileBrowser);
+  splitter_ = plan.splitter;
+  // With one panel shown, it holds the page's focus.
+  if (plan.objectShown != plan.fileShown) {
+    Widget& only = plan.objectShown ? static_cast<Widget&>(objects_) : files_;
+    if (FocusChild() != &only) {
+      const bool focused = IsFocused();
+      SetFocusChild(&only);
+      if (focused) {
+        Widget* deepest = &only;
+        while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+        deepest->SetFocus();
+      }
+    }
+  }
   InvalidateAll();
 }
 
 bool BrowserPage::OnKey(int key, int flags) {
-  if ((flags & (kKeyRepeat | kKeyReleased)) != 0 || key != kEscape) return false;
-  files_.Audition().StopAudition();
+  if ((flags & (kKeyRepeat | kKeyReleased)) != 0) return false;
+  if (key == kEscape) {
+    files_.Audition().StopAudition();
+    return true;
+  }
+  if (key != kTab || (flags & (kKeyCtrl | kKeyAlt)) != 0) return false;
+  MoveFocusBetweenPanels((flags & kKeyShift) == 0);
+  return true;
+}
+
+void BrowserPage::MoveFocusBetweenPanels(bool forward) {
+  // Tab goes from the object browser to the file browser, Shift+Tab back;
+  // past either end the focus leaves for the frame's current page, and
+  // without one the other panel takes it.
+  const bool inObjects = objects_.IsFocused();
+  Widget* other = inObjects ? static_cast<Widget*>(&files_) : &objects_;
+  const bool leaves = forward ? (!inObjects || !files_.IsVisible()) : (inObjects || !objects_.IsVisible());
+  Widget* to = other;
+  if (leaves) {
+    ProjectWindowFrame* frame = FindProjectWindowFrame(this);
+    ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
+    if (page != nullptr && page->IsVisible()) to = page;
+  }
+  if (!to->IsVisible()) return;
+  Widget* deepest = to;
+  while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+  deepest->SetFocus();
+}
+
+bool BrowserPage::InSplitter(const WidgetEvent& event) const {
+  return event.x >= splitter_.x && event.x < splitter_.Right() && event.y >= splitter_.y &&
+         event.y < splitter_.Bottom();
+}
+
+bool BrowserPage::OnLeftDown(WidgetEvent& event) {
+  if (splitter_.IsEmpty() || !InSplitter(event)) return false;
+  const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
+  SetCapture();
+  draggingSplitter_ = true;
+  dragPressX_ = event.x;
+  savedWidth_ = settings_.objectBrowserWidth;
+  dragStartWidth_ = objects_.RectRef().width - 2 * (B * 5 / 18);
+  return true;
+}
+
+bool BrowserPage::OnMouseMove(WidgetEvent& event) {
+  if (!draggingSplitter_) return false;
+  const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
+  settings_.objectBrowserWidth =
+      DraggedObjectBrowserWidth(dragStartWidth_, event.x - dragPressX_, RectRef().width, B);
+  OnResized();
+  return true;
+}
+
+bool BrowserPage::OnLeftUp(WidgetEvent&) {
+  if (!draggingSplitter_) return false;
+  ReleaseCapture();
+  return true;
+}
+
+bool BrowserPage::OnRightDown(WidgetEvent&) {
+  if (!draggingSplitter_) return false;
+  settings_.objectBrowserWidth = savedWidth_;
+  OnResized();
+  ReleaseCapture();
+  return true;
+}
+
+void BrowserPage::OnCaptureLost() {
+  draggingSplitter_ = false;
+  Invalidate(splitter_);
+}
+
+bool BrowserPage::UpdateCursor(Point point) {
+  const bool over = draggingSplitter_ || (point.x >= splitter_.x && point.x < splitter_.Right() &&
+                                          point.y >= splitter_.y && point.y < splitter_.Bottom());
+  CursorRecord* wanted = over ? services_.sizingCursor : nullptr;
+  if (wanted == cursor) return false;
+  cursor = wanted;
+  if (Window() != nullptr && (Hovered() == this || Captured() == this)) Window()->UpdateCursor();
+  return true;
+}
+
+void BrowserPage::BuildOptionsMenu(MenuBuilder& menu) {
+  const struct {
+    int id;
+    const wchar_t* text;
+    bool on;
+  } items[] = {
+      {kShowObjectBrowser, L"Show Object Browser", settings_.showObjectBrowser},
+      {kShowFileBrowser, L"Show File Browser", settings_.showFileBrowser},
+      {0, L"Object Browser Options:", false},
+      {ObjectListView::kCommandShowStickies, L"Show Stickie Notes", objects_.showStickies},
+      {ObjectListView::kCommandDragReorder, L"Enable Drag-Reordering", objects_.dragReorder},
+      {0, L"File Browser Options:", false},
+      {kShowFavoriteButtons, L"Show Favorite Buttons", settings_.favoriteButtons},
+      {kShowAuditionControls, L"Show Audition Controls", settings_.auditionControls},
+      {kAuditionOnFocusTrack, L"Audition on Focus Track", files_.Audition().auditionOnFocusTrack},
+      {kAuditionOnBarStart, L"Audition on Bar Start", files_.Audition().auditionOnBarStart},
+      {kShowAllFiles, L"Show All File Types", files_.Tree().allFiles},
+  };
+  // The captions are greyed items of their own ids, after the last switch.
+  int caption = kShowAllFiles + 100;
+  for (const auto& item : items) {
+    if (item.id == 0) {
+      menu.AddSeparator();
+      menu.AddItemText(caption, item.text);
+      menu.EnableItem(caption++, false);
+      continue;
+    }
+    menu.AddItemText(item.id, item.text);
+    menu.CheckItem(item.id, item.on);
+  }
+}
+
+void BrowserPage::ShowOptionsMenu() {
+  const int chosen = ShowPageMenu(options_, [this](PopupMenu& menu) { BuildOptionsMenu(menu); });
+  if (chosen != 0) ToggleOption(chosen);
+}
+
+bool BrowserPage::ToggleOption(int commandId) {
+  switch (commandId) {
+    case kShowObjectBrowser:
+      settings_.showObjectBrowser = !settings_.showObjectBrowser;
+      if (!settings_.showObjectBrowser) settings_.showFileBrowser = true;
+      break;
+    case kShowFileBrowser:
+      settings_.showFileBrowser = !settings_.showFileBrowser;
+      if (!settings_.showFileBrowser) settings_.showObjectBrowser = true;
+      break;
+    case ObjectListView::kCommandShowStickies:
+    case ObjectListView::kCommandDragReorder:
+      objects_.HandleCommand(commandId);
+      settings_.stickieNotes = objects_.showStickies;
+      settings_.dragReorder = objects_.dragReorder;
+      return true;
+    case kShowFavoriteButtons: settings_.favoriteButtons = !settings_.favoriteButtons; break;
+    case kShowAuditionControls:
+      settings_.auditionControls = !settings_.auditionControls;
+      files_.Audition().SetAuditionControls(settings_.auditionControls);
+      break;
+    case kAuditionOnFocusTrack:
+      settings_.auditionOnFocusTrack = !files_.Audition().auditionOnFocusTrack;
+      files_.Audition().auditionOnFocusTrack = settings_.auditionOnFocusTrack;
+      return true;
+    case kAuditionOnBarStart:
+      settings_.auditionOnBarStart = !files_.Audition().auditionOnBarStart;
+      files_.Audition().auditionOnBarStart = settings_.auditionOnBarStart;
+      return true;
+    case kShowAllFiles:
+      settings_.allFiles = !files_.Tree().allFiles;
+      files_.SetAllFiles(settings_.allFiles);
+      return true;
+    default: return false;
+  }
+  OnResized();
   return true;
 }
 
@@ -222,9 +432,11 @@ bool BrowserPage::HandleEvent(WidgetEvent& event) {
   if (!press && !click) return false;
   // Only the header's buttons; data1 names the sender of these events.
   const auto* sender = reinterpret_cast<const Widget*>(event.data1);
-  if (sender == nullptr || sender->Parent() != this || sender == &files_) return false;
+  if (sender == nullptr || sender->Parent() != this || sender == &files_ || sender == &objects_) return false;
   if (press) return true;
-  if (sender == &refresh_) {
+  if (sender == &options_) {
+    ShowOptionsMenu();
+  } else if (sender == &refresh_) {
     files_.HandleCommand(FileBrowserPanel::kRefresh);
   } else if (sender == &autoAudition_) {
     SetAuditionAuto(!settings_.auditionAuto);
@@ -236,4 +448,8 @@ bool BrowserPage::HandleEvent(WidgetEvent& event) {
   return true;
 }
 
-bool BrowserPage::HandleCommand(int commandId) { return files_.HandleCommand(commandId); }
+bool BrowserPage::HandleCommand(int commandId) {
+  if (commandId == ObjectListView::kCommandGoToProject || commandId == ObjectListView::kCommandGoToParent)
+    return objects_.HandleCommand(commandId);
+  return ToggleOption(commandId) || files_.HandleCommand(commandId);
+}

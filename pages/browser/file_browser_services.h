@@ -11,6 +11,7 @@
 
 class DragHelper;
 class Font;
+struct CursorRecord;
 class Project;
 
 struct FileBrowserServices {
@@ -32,4 +33,6 @@ struct FileBrowserServices {
   std::function<std::int32_t()> buttonSize;
   // The list font (none: the toolkit's default).
   const Font* font = nullptr;
+  // The west-east sizing cursor over the splitter (none: the default).
+  CursorRecord* sizingCursor = nullptr;
 };
