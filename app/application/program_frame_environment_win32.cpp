@@ -305,6 +305,8 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   static CursorRecord sizing{32644, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE))};
   env.sizingCursor = &sizing;
   env.browser.sizingCursor = &sizing;
+  env.browser.browseFolder = env.pages.objectLists.browseFolder;
+  env.browser.favoritesShowFullPath = [&app] { return app.FavoriteFolders().showFullPath; };
   env.objectBrowser.objects = env.pages.objectLists;
   env.objectBrowser.clipboardFolder = ObjectClipboardFolder;
   env.objectBrowser.buttonSize = env.buttonSize;

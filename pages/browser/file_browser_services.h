@@ -25,6 +25,10 @@ struct FileBrowserServices {
   std::function<void(const std::wstring& folder)> exploreFolder;
   // A listed project file opens (none: it did not).
   std::function<Project*(const std::wstring& path)> openProject;
+  // The folder dialog: the chosen folder, empty when cancelled.
+  std::function<std::wstring(const std::wstring& title, const std::wstring& start)> browseFolder;
+  // Whether the favourites are listed by their full paths.
+  std::function<bool()> favoritesShowFullPath;
   // The favourite folders the browser page's buttons stand for.
   FavoriteFolderServices favorites;
   // The program's drag of files and objects (none: files are not dragged).
