@@ -272,8 +272,8 @@ void BrowserPage::BuildOptionsMenu(MenuBuilder& menu) {
       {kAuditionOnBarStart, L"Audition on Bar Start", files_.Audition().auditionOnBarStart},
       {kShowAllFiles, L"Show All File Types", files_.Tree().allFiles},
   };
-  // The captions are greyed items of their own ids, after the last switch.
-  int caption = kShowAllFiles + 100;
+  // The captions are greyed items of ids no command uses.
+  int caption = kCaptionIds;
   for (const auto& item : items) {
     if (item.id == 0) {
       menu.AddSeparator();
@@ -444,11 +444,69 @@ bool BrowserPage::HandleEvent(WidgetEvent& event) {
     if (!favoriteMatch_ && services_.favorites.insert) services_.favorites.insert(files_.Folder(), -1);
   } else if (event.code == kEventControlClicked) {
     OnFavoriteClick(*static_cast<const FavoriteFolderButton*>(sender), event.flags);
+  } else {
+    ShowFavoriteMenu(static_cast<const FavoriteFolderButton*>(sender)->Index());
   }
   return true;
 }
 
+void BrowserPage::BuildFavoriteMenu(MenuBuilder& menu, int index) {
+  const int count = FavoriteCount();
+  const std::wstring folder = favorites_[std::size_t(index)].Folder();
+  menu.AddItemText(kInsertFavorite, L"Insert New Favorite");
+  menu.AddItemText(kOverwriteFavorite, L"Overwrite Favorite");
+  menu.AddItemText(kDeleteFavorite, L"Delete Favorite");
+  menu.AddItemText(kMoveFavoriteLeft, L"Move Left");
+  menu.AddItemText(kMoveFavoriteRight, L"Move Right");
+  if (favoriteMatch_ || count >= kFavoriteButtons) menu.EnableItem(kInsertFavorite, false);
+  if (EqualsIgnoringCase(folder, files_.Folder())) menu.EnableItem(kOverwriteFavorite, false);
+  if (index == 0) menu.EnableItem(kMoveFavoriteLeft, false);
+  if (index >= count - 1 || index == kFavoriteButtons - 1) menu.EnableItem(kMoveFavoriteRight, false);
+}
+
+void BrowserPage::RunFavoriteCommand(int commandId, int index) {
+  const FavoriteFolderServices& favorites = services_.favorites;
+  if (index >= FavoriteCount() || !favorites.insert || !favorites.set || !favorites.remove) return;
+  const std::wstring folder = favorites_[std::size_t(index)].Folder();
+  switch (commandId) {
+    case kInsertFavorite: favorites.insert(files_.Folder(), index); return;
+    case kOverwriteFavorite: favorites.set(index, files_.Folder()); return;
+    case kDeleteFavorite: favorites.remove(index); return;
+    case kMoveFavoriteLeft:
+    case kMoveFavoriteRight:
+      favorites.remove(index);
+      favorites.insert(folder, commandId == kMoveFavoriteLeft ? index - 1 : index + 1);
+      return;
+    default: return;
+  }
+}
+
+void BrowserPage::ShowFavoriteMenu(int index) {
+  if (index >= FavoriteCount()) return;
+  FavoriteFolderButton& button = favorites_[std::size_t(index)];
+  const bool highlighted = button.IsHighlighted();
+  if (!highlighted) button.SetHighlighted(true);
+  const int chosen = ShowPageMenu(button, [this, index](PopupMenu& menu) { BuildFavoriteMenu(menu, index); });
+  if (!highlighted) button.SetHighlighted(false);
+  RunFavoriteCommand(chosen, index);
+}
+
+void BrowserPage::ImportSelectedFiles() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  DatabaseObject* folder = objects_.GetSubject(hold);
+  if (folder == nullptr) return;
+  for (const ListRow& row : files_.List().Rows()) {
+    const auto* entry = static_cast<const FileEntry*>(row.data);
+    if (!row.selected || entry->used || entry->kind == kFileOther) continue;
+    objects_.ImportDroppedFile(hold, folder->GetProject(), folder, entry->GetFullPath(), false);
+  }
+}
+
 bool BrowserPage::HandleCommand(int commandId) {
+  if (commandId == FileBrowserPanel::kImport) {
+    ImportSelectedFiles();
+    return true;
+  }
   if (commandId == ObjectListView::kCommandGoToProject || commandId == ObjectListView::kCommandGoToParent)
     return objects_.HandleCommand(commandId);
   return ToggleOption(commandId) || files_.HandleCommand(commandId);

@@ -37,6 +37,14 @@ class BrowserPage : public Widget {
   static constexpr int kAuditionOnFocusTrack = 32806;
   static constexpr int kAuditionOnBarStart = 32807;
   static constexpr int kShowAllFiles = 32808;
+  // The options menu's two captions.
+  static constexpr int kCaptionIds = 0xEF00;
+  // A favourite button's menu.
+  static constexpr int kInsertFavorite = 32853;
+  static constexpr int kOverwriteFavorite = 32854;
+  static constexpr int kDeleteFavorite = 32855;
+  static constexpr int kMoveFavoriteLeft = 32856;
+  static constexpr int kMoveFavoriteRight = 32857;
 
   explicit BrowserPage(FileBrowserServices services = {}, ObjectBrowserServices objects = {});
   ~BrowserPage() override;
@@ -53,6 +61,9 @@ class BrowserPage : public Widget {
   const Rect& Splitter() const { return splitter_; }
   // The options menu, each switch checked while on.
   void BuildOptionsMenu(MenuBuilder& menu);
+  // The menu of favourite button index, and its commands.
+  void BuildFavoriteMenu(MenuBuilder& menu, int index);
+  void RunFavoriteCommand(int commandId, int index);
 
   void OnShown(bool shown) override;
   void OnResized() override;
@@ -95,6 +106,10 @@ class BrowserPage : public Widget {
   bool ToggleOption(int commandId);
   // Tab and Shift+Tab between the two panels.
   void MoveFocusBetweenPanels(bool forward);
+  // Import into Project: the selected files the project does not use yet,
+  // into the object browser's folder.
+  void ImportSelectedFiles();
+  void ShowFavoriteMenu(int index);
 
   FileBrowserServices services_;
   BrowserSettings settings_;
