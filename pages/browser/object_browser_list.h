@@ -11,6 +11,7 @@
 
 #include "gui/controls/button_control.h"
 #include "gui/views/object_list_view.h"
+#include "pages/project/object_command_ids.h"
 #include "pages/project/object_list_services.h"
 
 class MenuBuilder;
@@ -21,7 +22,7 @@ struct ObjectBrowserServices {
   ObjectListServices objects;
   // The application's object clipboard folder (none: no clipboard).
   std::function<DatabaseObject*()> clipboardFolder;
-  // The list row height R and the margin m (none: the list metrics).
+  // The button size B, which sets the margins (none: 21).
   std::function<std::int32_t()> buttonSize;
 };
 
@@ -35,14 +36,14 @@ inline constexpr int kGoToFolder = 32816;
 inline constexpr int kCut = 32817;
 inline constexpr int kCopy = 32818;
 inline constexpr int kPaste = 32819;
-inline constexpr int kDelete = 32820;
-inline constexpr int kSortAlphabetically = 32822;
+using object_command::kDelete;
+using object_command::kSortAlphabetically;
 inline constexpr int kInsertNewObject = 32833;
 inline constexpr int kNewFolder = 32834;
 inline constexpr int kNewParameter = 32840;
 inline constexpr int kOpenEditorWindow = 32842;
-inline constexpr int kProperties = 32843;
-inline constexpr int kStickieNote = 32844;
+using object_command::kProperties;
+using object_command::kStickieNote;
 }  // namespace object_browser_command
 
 class ObjectBrowserList : public ObjectListView {
