@@ -306,6 +306,9 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.sizingCursor = &sizing;
   env.browser.sizingCursor = &sizing;
   env.browser.browseFolder = env.pages.objectLists.browseFolder;
+  env.browser.textWidth = env.textWidth;
+  env.browser.scale = env.scale;
+  env.browser.colors = &app.Colors();
   env.browser.favoritesShowFullPath = [&app] { return app.FavoriteFolders().showFullPath; };
   env.objectBrowser.objects = env.pages.objectLists;
   env.objectBrowser.clipboardFolder = ObjectClipboardFolder;

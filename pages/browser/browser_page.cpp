@@ -36,6 +36,10 @@ BrowserPage::BrowserPage(FileBrowserServices services, ObjectBrowserServices obj
     : services_(services), objects_(std::move(objects)), files_(std::move(services)) {
   id = kElementId;
   SkinBitmaps& skin = ProgramSkin();
+  gain_.minimum = FileAudition::kSilentGain;
+  gain_.maximum = FileAudition::kHighestGain;
+  gain_.defaultValue = 0;
+  gain_.decibelLaw = true;
   options_.id = kOptionsId;
   options_.SetFaceKind(kRoundedFace);
   options_.image = &skin.dropArrow[0];
@@ -132,14 +136,24 @@ void BrowserPage::OnResized() {
   Place(refresh_, files, {x, g, buttonWidth, B}, bound, kRoundedFace);
   if (files) x += buttonWidth + g;
   if (files) {
-    LayOutFavorites(x, B, g, radius);
+    favoritesEnd_ = LayOutFavorites(x, B, g, radius);
   } else {
     for (FavoriteFolderButton& button : favorites_) button.SetVisible(false);
     addFavorite_.SetVisible(false);
   }
-  // The audition controls keep to the right end.
-  Place(autoAudition_, files && settings_.auditionControls,
-        {std::max(g, r.width - g - buttonWidth), g, buttonWidth, B}, bound, kRoundedFace);
+  // The audition controls keep to the right end, within 150 × s pixels.
+  const bool audition = files && settings_.auditionControls;
+  if (audition) {
+    x = favoritesEnd_;
+    const double s = services_.scale ? services_.scale() : 1.0;
+    const std::int32_t room = static_cast<std::int32_t>(150 * s);
+    if (r.width - g - x > room) x += r.width - g - x - room;
+  }
+  Place(autoAudition_, audition, {x, g, buttonWidth, B}, bound, kRoundedFace);
+  const std::int32_t knobWidth = (services_.textWidth ? services_.textWidth(L"+99.99") : 5 * B / 2) + B / 4;
+  const Rect track{x + buttonWidth + g, g, r.width - g - (x + buttonWidth + g), B};
+  gain_.SetRect(audition && services_.colors != nullptr && track.width >= knobWidth * 3 / 2 ? track : Rect{},
+                {knobWidth, B});
 
   BrowserPanelsInput input;
   input.width = r.width;
@@ -200,12 +214,35 @@ void BrowserPage::MoveFocusBetweenPanels(bool forward) {
   deepest->SetFocus();
 }
 
+bool BrowserPage::InGainSlider(const WidgetEvent& event) const {
+  const Rect& t = gain_.trackRect;
+  return !t.IsEmpty() && event.x >= t.x && event.x < t.Right() && event.y >= t.y && event.y < t.Bottom();
+}
+
+void BrowserPage::SetGain(std::int32_t gain) {
+  files_.Audition().SetAuditionGain(gain);
+  settings_.auditionGainValue = files_.Audition().Gain();
+  Invalidate({0, 0, RectRef().width, headerHeight_});
+}
+
 bool BrowserPage::InSplitter(const WidgetEvent& event) const {
   return event.x >= splitter_.x && event.x < splitter_.Right() && event.y >= splitter_.y &&
          event.y < splitter_.Bottom();
 }
 
 bool BrowserPage::OnLeftDown(WidgetEvent& event) {
+  if (InGainSlider(event)) {
+    if ((event.flags & kEventCtrl) != 0) {
+      SetGain(0);
+      return true;
+    }
+    WidgetEvent onTrack = event;
+    onTrack.x -= gain_.trackRect.x;
+    gain_.BeginDrag(files_.Audition().Gain(), onTrack);
+    SetCapture();
+    Invalidate({0, 0, RectRef().width, headerHeight_});
+    return true;
+  }
   if (splitter_.IsEmpty() || !InSplitter(event)) return false;
   const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
   SetCapture();
@@ -217,6 +254,10 @@ bool BrowserPage::OnLeftDown(WidgetEvent& event) {
 }
 
 bool BrowserPage::OnMouseMove(WidgetEvent& event) {
+  if (gain_.dragging) {
+    SetGain(gain_.ValueAt(event.x - gain_.trackRect.x));
+    return true;
+  }
   if (!draggingSplitter_) return false;
   const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
   settings_.objectBrowserWidth =
@@ -226,12 +267,18 @@ bool BrowserPage::OnMouseMove(WidgetEvent& event) {
 }
 
 bool BrowserPage::OnLeftUp(WidgetEvent&) {
-  if (!draggingSplitter_) return false;
+  if (!draggingSplitter_ && !gain_.dragging) return false;
   ReleaseCapture();
   return true;
 }
 
 bool BrowserPage::OnRightDown(WidgetEvent&) {
+  if (gain_.dragging) {
+    // The gain from before the drag, and no context menu.
+    SetGain(gain_.valueAtPress);
+    ReleaseCapture();
+    return true;
+  }
   if (!draggingSplitter_) return false;
   settings_.objectBrowserWidth = savedWidth_;
   OnResized();
@@ -240,6 +287,10 @@ bool BrowserPage::OnRightDown(WidgetEvent&) {
 }
 
 void BrowserPage::OnCaptureLost() {
+  if (gain_.dragging) {
+    gain_.EndDrag();
+    Invalidate({0, 0, RectRef().width, headerHeight_});
+  }
   draggingSplitter_ = false;
   Invalidate(splitter_);
 }

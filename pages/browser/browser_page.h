@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "gui/controls/button_control.h"
+#include "gui/knobs/slider_image.h"
 #include "gui/widgets/widget.h"
 #include "pages/browser/browser_settings.h"
 #include "pages/browser/file_browser_panel.h"
@@ -59,6 +60,7 @@ class BrowserPage : public Widget {
   ObjectBrowserList& ObjectPanel() { return objects_; }
   ButtonControl& OptionsButton() { return options_; }
   const Rect& Splitter() const { return splitter_; }
+  const SliderImage& GainSlider() const { return gain_; }
   // The options menu, each switch checked while on.
   void BuildOptionsMenu(MenuBuilder& menu);
   // The menu of favourite button index, and its commands.
@@ -101,6 +103,8 @@ class BrowserPage : public Widget {
   std::int32_t LayOutFavorites(std::int32_t x, std::int32_t B, std::int32_t g, std::int32_t radius);
   void OnFavoriteClick(const FavoriteFolderButton& button, std::uint32_t flags);
   bool InSplitter(const WidgetEvent& event) const;
+  bool InGainSlider(const WidgetEvent& event) const;
+  void SetGain(std::int32_t gain);
   void ShowOptionsMenu();
   // One switch of the options menu; false for other ids.
   bool ToggleOption(int commandId);
@@ -121,6 +125,9 @@ class BrowserPage : public Widget {
   ObjectBrowserList objects_;
   FileBrowserPanel files_;
   std::int32_t headerHeight_ = 0;
+  // The x after the favourite row (and its add button).
+  std::int32_t favoritesEnd_ = 0;
+  SliderImage gain_;
   Rect splitter_;
   bool draggingSplitter_ = false;
   std::int32_t dragPressX_ = 0;

@@ -127,3 +127,14 @@ void FileAudition::SetAuditionGain(std::int32_t gain) {
   gain_ = gain;
   if (auditionControls) PostGain();
 }
+
+std::wstring AuditionGainText(std::int32_t gain) {
+  if (gain <= FileAudition::kSilentGain) return L"Off";
+  if (gain == 0) return L"0.00";
+  const std::int32_t magnitude = gain < 0 ? -gain : gain;
+  std::wstring text = gain < 0 ? L"-" : L"+";
+  text += std::to_wstring(magnitude / 100) + L".";
+  const std::int32_t cents = magnitude % 100;
+  if (cents < 10) text += L"0";
+  return text + std::to_wstring(cents);
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
@@ -22,6 +23,10 @@ struct AuditionServices {
   std::function<PlaybackEngine*()> engine;
   Signal* tick = nullptr;
 };
+
+// The gain slider's text: "Off" at the lowest gain, "0.00" at 0 dB, else
+// the signed decibels with two decimals ("+3.50", "-12.25").
+std::wstring AuditionGainText(std::int32_t gain);
 
 class FileAudition {
  public:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pages/browser/favorite_folder_button.h"
@@ -11,6 +12,7 @@
 
 class DragHelper;
 class Font;
+struct ColorSetup;
 struct CursorRecord;
 class Project;
 
@@ -37,6 +39,11 @@ struct FileBrowserServices {
   std::function<std::int32_t()> buttonSize;
   // The list font (none: the toolkit's default).
   const Font* font = nullptr;
+  // Text widths in the toolbar font, the interface scale, and the colour
+  // setup the gain slider is drawn in (none: no gain slider).
+  std::function<std::int32_t(std::wstring_view text)> textWidth;
+  std::function<double()> scale;
+  const ColorSetup* colors = nullptr;
   // The west-east sizing cursor over the splitter (none: the default).
   CursorRecord* sizingCursor = nullptr;
 };

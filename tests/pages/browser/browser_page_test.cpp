@@ -18,6 +18,7 @@
 #include "app/lists/favorite_folders.h"
 #include "pages/browser/browser_page.h"
 #include "pages/frame/project_window_frame.h"
+#include "gui/controls/color_setup.h"
 #include "gui/windows/menu_builder.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/temp_folder.h"
@@ -267,6 +268,51 @@ TEST_F(BrowserSettingsTest, TheOptionsMenuKeepsOnePanelShown) {
   EXPECT_TRUE(has(L"1:uncheck 32800"));
   EXPECT_TRUE(has(L"1:check 32801"));
   EXPECT_TRUE(has(L"1:grey " + std::to_wstring(BrowserPage::kCaptionIds + 1))) << "the file browser's caption";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowserSettingsTest, TheGainSliderResetsWithCtrlAndARightPressPutsTheDragBack) {
+  ColorSetup colors;
+  FileBrowserServices services = Services();
+  services.colors = &colors;
+  services.buttonSize = [] { return 18; };
+  services.textWidth = [](std::wstring_view text) { return static_cast<std::int32_t>(text.size()) * 6; };
+  BrowserPage page(services);
+  page.SetRect({0, 0, 600, 400});
+  page.OnResized();
+  const Rect track = page.GainSlider().trackRect;
+  ASSERT_FALSE(track.IsEmpty());
+  EXPECT_EQ(track.Right(), 600 - 5) << "to the page's right end less g";
+  // The controls keep to the last 150 pixels: the auto-audition button at
+  // 445, 24 wide, then the gap.
+  EXPECT_EQ(track.x, 445 + 24 + 5);
+
+  const auto event = [&](std::int32_t x, std::uint32_t flags = 0) {
+    WidgetEvent e{kEventLeftButton, flags, x, track.y + track.height / 2};
+    return e;
+  };
+  page.FilePanel().Audition().SetAuditionGain(-600);
+  WidgetEvent ctrl = event(track.x + 2, kEventCtrl);
+  EXPECT_TRUE(page.OnLeftDown(ctrl));
+  EXPECT_EQ(page.FilePanel().Audition().Gain(), 0);
+
+  WidgetEvent press = event(track.x + track.width / 2);
+  EXPECT_TRUE(page.OnLeftDown(press));
+  WidgetEvent move = event(track.x);
+  EXPECT_TRUE(page.OnMouseMove(move));
+  EXPECT_LT(page.FilePanel().Audition().Gain(), 0);
+  WidgetEvent right = event(track.x);
+  EXPECT_TRUE(page.OnRightDown(right)) << "taken: no context menu";
+  EXPECT_EQ(page.FilePanel().Audition().Gain(), 0) << "the gain from before the drag";
+  page.OnCaptureLost();
+
+  // A narrow page has no room for the slider.
+  page.SetRect({0, 0, 150, 400});
+  page.OnResized();
+  EXPECT_TRUE(page.GainSlider().trackRect.IsEmpty());
 }
 
 }  // namespace

@@ -172,3 +172,11 @@ TEST_F(FileAuditionTest, ASoundThatIsNotPlayingEndsTheAuditionAtTheTick) {
 }
 
 }  // namespace
+
+TEST(AuditionGainText, OffZeroAndSignedDecibels) {
+  const struct {
+    std::int32_t gain;
+    const wchar_t* text;
+  } cases[] = {{-4800, L"Off"}, {0, L"0.00"}, {350, L"+3.50"}, {-1225, L"-12.25"}, {5, L"+0.05"}, {1200, L"+12.00"}};
+  for (const auto& c : cases) EXPECT_EQ(AuditionGainText(c.gain), c.text) << c.gain;
+}
