@@ -25,6 +25,7 @@
 #include "dialogs/frame/windows_dialog.h"
 #include "engine/playback/commands/engine_command.h"
 #include "engine/playback/playback_engine.h"
+#include "engine/transport/transport_controller.h"
 #include "gui/painter/painter.h"
 #include "gui/widgets/widget_tree_input.h"
 #include "gui/windows/message_dialog.h"
@@ -237,6 +238,10 @@ FileBrowserServices BrowserServices(Application& app) {
   FileBrowserServices s;
   s.audition.engine = [&app] { return app.GetPlaybackEngine(); };
   s.audition.tick = app.TickSignal();
+  s.audition.playPosition = [&app](LockToken& token, Sequence* arrangement) -> std::int64_t {
+    TransportController* transport = app.Transport();
+    return transport != nullptr ? transport->GetPosition(token, arrangement) : 0;
+  };
   s.documentsFolder = [&app] { return app.UserDocumentsPath(); };
   s.deleteToRecycleBin = [](const std::vector<std::wstring>& paths) { DeleteToRecycleBin(paths); };
   s.exploreFolder = [&app](const std::wstring& folder) { ExploreFolder(folder, MainHwnd(app)); };

@@ -12,6 +12,8 @@
 #include "gui/widgets/widget_event.h"
 #include "gui/windows/menu_builder.h"
 #include "gui/windows/popup_menu.h"
+#include "engine/playback/playback_engine.h"
+#include "model/arrangement/arrangement.h"
 #include "model/project/project.h"
 #include "pages/browser/file_browser_panel.h"
 #include "pages/frame/frame_command_ids.h"
@@ -93,9 +95,10 @@ void FileBrowserPanel::BuildListMenu(MenuBuilder& menu) {
   menu.EnableItem(kOpenProject, all == 1 && projects == 1);
   menu.EnableItem(kImport, (midi > 0 || unusedSounds > 0) && withProject);
   menu.EnableItem(kDelete, unused == all);
-  // A MIDI file auditions only through an arrangement, which the audition
-  // does not play yet: only sound files start one.
-  menu.EnableItem(kStartPlay, all == 1 && sounds == 1);
+  // A MIDI file auditions only while the engine plays an arrangement.
+  PlaybackEngine* engine = services_.audition.engine ? services_.audition.engine() : nullptr;
+  const bool arrangementPlays = engine != nullptr && dynamic_cast<const Arrangement*>(engine->PlayedObject()) != nullptr;
+  menu.EnableItem(kStartPlay, all == 1 && (sounds == 1 || (midi == 1 && arrangementPlays)));
   menu.EnableItem(kStopPlay, audition_.Entry() != nullptr);
 }
 

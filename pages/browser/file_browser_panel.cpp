@@ -28,6 +28,17 @@ constexpr int kEquals = 0xBB;
 constexpr int kMinus = 0xBD;
 constexpr int kModifiers = kKeyShift | kKeyCtrl | kKeyAlt;
 
+// A MIDI file's channels take the device mappings of the project the
+// panel's frame shows.
+AuditionServices WithFrameProject(AuditionServices services, Widget& panel) {
+  services.project = [&panel]() -> DatabaseObject* {
+    ProjectWindowFrame* frame = FindProjectWindowFrame(&panel);
+    ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
+    return page != nullptr ? page->GetProject() : nullptr;
+  };
+  return services;
+}
+
 }  // namespace
 
 FileList::FileList(FileBrowserPanel& panel) : panel_(panel) {
@@ -52,7 +63,7 @@ void FileList::PaintRow(Painter& painter, std::int32_t row, bool selected, const
 }
 
 FileBrowserPanel::FileBrowserPanel(FileBrowserServices services)
-    : services_(std::move(services)), audition_(services_.audition), list_(*this) {
+    : services_(std::move(services)), audition_(WithFrameProject(services_.audition, *this)), list_(*this) {
   id = kElementId;
   usedMarks_.SetPriority(20);
   list_.font = services_.font;
