@@ -125,12 +125,16 @@ TEST_F(BrowserInProgram, FrameKeysPickProfilesGoBackAndToggleTheHelp) {
 }
 
 // With the object browser on, the Browser page lists the project's top
-// level beside the files.
+// level beside the files, and its keys browse into an object and back.
 TEST_F(BrowserInProgram, TheObjectBrowserListsTheProjectBesideTheFiles) {
   StartWithProject(L"Objects Song");
   ASSERT_TRUE(PressKeys(window, L"F7"));
   Sleep(1500);
-  ExpectShotMatches(window, kBrowserArea, "browser_page_objects");
+  const std::vector<std::uint8_t> project = ExpectShotMatches(window, kBrowserArea, "browser_page_objects");
+  // F7 put the focus in the object browser: Shift+Enter browses into the
+  // arrangement's row, Shift+Backspace comes back up.
+  EXPECT_NE(AfterKeys(L"shift+Return", kBrowserArea), project) << "the header names the arrangement";
+  EXPECT_EQ(AfterKeys(L"shift+BackSpace", kBrowserArea), project) << "back at the project's top level";
 }
 
 }  // namespace
