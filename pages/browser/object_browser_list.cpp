@@ -254,11 +254,9 @@ bool ObjectBrowserList::ExecuteObjectCommand(int commandId, const SelectedObject
         SortObjectsAlphabetically(hold, *selection);
       }
       return true;
-    case kOpenEditorWindow: {
-      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-      if (DatabaseObject* object = TargetOf(selection, GetSubject(hold))) OpenInEditorWindow(hold, object);
+    case kOpenEditorWindow:
+      OpenInEditorWindow(target());
       return true;
-    }
     case kProperties:
       EditProperties(target());
       return true;
@@ -322,17 +320,22 @@ void ObjectBrowserList::EditProperties(DatabaseObject* object) {
   services_.objects.editProperties(project, target);
 }
 
-void ObjectBrowserList::OpenInEditorWindow(const LockToken&, DatabaseObject* object) {
-  if (object == nullptr || !IsEditable(object) || !services_.objects.openInWindow) return;
+void ObjectBrowserList::OpenInEditorWindow(DatabaseObject* object) {
+  if (object == nullptr || !services_.objects.openInWindow) return;
   int kind = 0;
-  switch (object->GetType()) {
-    case ObjectType::Arrangement: kind = 1; break;
-    case ObjectType::Sound: kind = 4; break;
-    default: {
-      const int sequenceKind = static_cast<int>(static_cast<const Sequence*>(object)->GetKind());
-      kind = sequenceKind >= 0 && sequenceKind <= 3 ? sequenceKind + 1 : 0;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    if (!IsEditable(object)) return;
+    switch (object->GetType()) {
+      case ObjectType::Arrangement: kind = 1; break;
+      case ObjectType::Sound: kind = 4; break;
+      default: {
+        const int sequenceKind = static_cast<int>(static_cast<const Sequence*>(object)->GetKind());
+        kind = sequenceKind >= 0 && sequenceKind <= 3 ? sequenceKind + 1 : 0;
+      }
     }
   }
+  // The window opens with no hold of the lock.
   services_.objects.openInWindow(object, kind);
 }
 
@@ -342,16 +345,17 @@ void ObjectBrowserList::OpenNoteWindow(DatabaseObject* object) {
 
 bool ObjectBrowserList::OnRowDoubleClick(ObjectRef& ref, std::int32_t) {
   DatabaseObject* object = nullptr;
+  bool editable = false;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     object = static_cast<DatabaseObject*>(ref.Get());
     if (object == nullptr) return true;
-    if (IsEditable(object)) {
-      OpenInEditorWindow(hold, object);
-      return true;
-    }
+    editable = IsEditable(object);
   }
-  EditProperties(object);
+  if (editable)
+    OpenInEditorWindow(object);
+  else
+    EditProperties(object);
   return true;
 }
 
@@ -479,8 +483,7 @@ bool ObjectBrowserList::OnKey(int virtualKey, int keyFlags) {
         return true;
       }
       if (modifiers == kKeyCtrl) {
-        ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-        OpenInEditorWindow(hold, focus);
+        OpenInEditorWindow(focus);
         return true;
       }
       if (modifiers == 0 || modifiers == kKeyAlt) {

@@ -101,7 +101,8 @@ class ObjectBrowserList : public ObjectListView {
   void FocusInnermost();
   void Browse(DatabaseObject* object);
   void EditProperties(DatabaseObject* object);
-  void OpenInEditorWindow(const LockToken& token, DatabaseObject* object);
+  // An arrangement, sequence or sound in an editor window of its kind.
+  void OpenInEditorWindow(DatabaseObject* object);
   // The selection's commands from a key: taken and released under the
   // shared lock around the command.
   void RunOnSelection(int commandId);

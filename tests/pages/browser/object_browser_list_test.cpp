@@ -90,6 +90,7 @@ class ObjectBrowserListTest : public ::testing::Test {
       edited.push_back(static_cast<DatabaseObject*>(object.Get()));
       return accept;
     };
+    s.objects.openInWindow = [this](DatabaseObject* object, int kind) { opened.push_back({object, kind}); };
     s.buttonSize = [] { return 18; };
     return s;
   }
@@ -150,6 +151,7 @@ class ObjectBrowserListTest : public ::testing::Test {
   Folder songs, a, b, empty, clipboard;
   bool accept = true;
   std::vector<DatabaseObject*> edited;
+  std::vector<std::pair<DatabaseObject*, int>> opened;
   FakeWindow window;
   RecordingBrowserList list{Services()};
 };
@@ -270,4 +272,26 @@ TEST_F(ObjectBrowserListTest, HeaderDropsNavigateMoveOrImport) {
   EXPECT_TRUE(list.imports[0].copy);
   list.OnDragLeave();
   EXPECT_FALSE(list.HeaderDropHighlighted());
+}
+
+TEST_F(ObjectBrowserListTest, ArrangementsOpenInAnEditorWindowOtherObjectsTheirProperties) {
+  Show(&songs);
+  EXPECT_TRUE(list.ExecuteObjectCommand(kNewFolder + 1, nullptr));  // a new arrangement, last in songs
+  DatabaseObject* arrangement = Children(songs).back();
+  list.RefreshRows();
+  list.list.ScrollToRow(list.list.RowOfData(arrangement));
+  EXPECT_TRUE(list.OnKey(0x0D, kKeyCtrl));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], (std::pair<DatabaseObject*, int>{arrangement, 1})) << "the arrangement profiles' kind";
+  list.list.ScrollToRow(list.list.RowOfData(&a));
+  EXPECT_TRUE(list.OnKey(0x0D, kKeyCtrl));
+  EXPECT_EQ(opened.size(), 1u) << "a folder opens no editor";
+  ObjectRef folder;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    folder.Set(&a);
+  }
+  edited.clear();
+  EXPECT_TRUE(list.OnRowDoubleClick(folder, 0));
+  EXPECT_EQ(edited, (std::vector<DatabaseObject*>{&a})) << "its properties instead";
 }
