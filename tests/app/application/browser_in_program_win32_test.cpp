@@ -135,6 +135,14 @@ TEST_F(BrowserInProgram, TheObjectBrowserListsTheProjectBesideTheFiles) {
   // arrangement's row, Shift+Backspace comes back up.
   EXPECT_NE(AfterKeys(L"shift+Return", kBrowserArea), project) << "the header names the arrangement";
   EXPECT_EQ(AfterKeys(L"shift+BackSpace", kBrowserArea), project) << "back at the project's top level";
+  // Ctrl+Enter opens the arrangement in an editor window of its own; it is
+  // closed again so that the next start does not bring it back.
+  ASSERT_TRUE(PressKeys(window, L"ctrl+Return"));
+  HWND editor = nullptr;
+  for (int i = 0; i < 50 && editor == nullptr; ++i, Sleep(100))
+    editor = ShownWindowTitled(process.dwProcessId, window, L"Song");
+  EXPECT_NE(editor, nullptr) << "an editor window titled with the arrangement's name";
+  EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, L"Song"));
 }
 
 }  // namespace
