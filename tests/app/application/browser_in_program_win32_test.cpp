@@ -105,6 +105,15 @@ TEST_F(BrowserInProgram, F7OpensTheBrowserAndEnterAuditionsTheSoundUnderTheCaret
   Sleep(4000);  // the script records the null sink meanwhile
   ASSERT_TRUE(PressKeys(window, L"Escape"));
   Sleep(500);
+
+  // The folder menu's Organize Favorites... (32849) opens the Setup menu's
+  // Favorite Folders dialog.
+  PostMessageW(window, WM_COMMAND, 32849, 0);
+  HWND favorites = WaitForProcessWindowTitled(process.dwProcessId, L"Favorite Folders", 20000);
+  ASSERT_NE(favorites, nullptr) << "Organize Favorites... opens the dialog";
+  PostMessageW(favorites, WM_COMMAND, IDCANCEL, 0);
+  for (int i = 0; i < 100 && FindProcessWindow(process.dwProcessId, nullptr, L"Favorite Folders") != nullptr; ++i)
+    Sleep(100);
 }
 
 // The frame's keys on the main window: a digit picks the editor's n-th
