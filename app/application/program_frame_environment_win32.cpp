@@ -25,13 +25,17 @@
 #include "dialogs/frame/windows_dialog.h"
 #include "engine/playback/commands/engine_command.h"
 #include "engine/playback/playback_engine.h"
+#include "engine/transport/transport_controller.h"
 #include "gui/painter/painter.h"
+#include "gui/widgets/widget_tree_input.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/window_layout.h"
 #include "gui/windows/window_manager.h"
+#include "model/objects/folder.h"
 #include "model/project/project.h"
 #include "pages/frame/frame_command_ids.h"
 #include "pages/windows/project_window.h"
+#include "pages/windows/sequence_window.h"
 
 namespace {
 
@@ -45,6 +49,46 @@ void* MainHwnd(Application& application) {
 
 WindowBase* OpenedHelpWindow(Application& application) {
   return application.OpenWindowPlaced(Application::kHelpType);
+}
+
+GuideView* ShownSidebarGuide(ProjectWindowFrame* frame) {
+  return frame != nullptr && frame->HelpPage().IsVisible() ? frame->Guide() : nullptr;
+}
+
+// The guide view Shift+F1 shows its page in: a shown help window's, the
+// main window's help sidebar when shown, a shown project window's, the main
+// window's sidebar opened when the setting asks for sidebars, else a help
+// window opened for it.
+GuideView* ContextGuide(Application& app) {
+  if (WindowTypeFactory* help = app.GetWindowType(Application::kHelpType))
+    for (WindowBase* w = help->Windows().First(); w != nullptr; w = help->Windows().Next(w))
+      if (auto* window = dynamic_cast<GuideWindow*>(w); window != nullptr && window->IsShown()) return &window->View();
+  MainWindow* main = app.GetMainWindow();
+  ProjectWindowFrame* mainFrame = main != nullptr ? main->Frame() : nullptr;
+  if (GuideView* view = ShownSidebarGuide(mainFrame)) return view;
+  if (WindowTypeFactory* type = app.GetWindowType(Application::kProjectType))
+    for (WindowBase* w = type->Windows().First(); w != nullptr; w = type->Windows().Next(w))
+      if (auto* window = dynamic_cast<ProjectWindow*>(w); window != nullptr && window->IsShown())
+        if (GuideView* view = ShownSidebarGuide(&window->Frame())) return view;
+  if (app.General().helpSidebar && mainFrame != nullptr) {
+    mainFrame->ShowHelpPage(true);
+    if (GuideView* view = ShownSidebarGuide(mainFrame)) return view;
+  }
+  auto* window = dynamic_cast<GuideWindow*>(OpenedHelpWindow(app));
+  return window != nullptr ? &window->View() : nullptr;
+}
+
+// The objects cut and copied in the object lists, kept for the program's
+// lifetime (never destroyed, so that no copy outlives the lock at exit).
+DatabaseObject* ObjectClipboardFolder() {
+  static Folder* const folder = new Folder();
+  return folder;
+}
+
+Widget* FocusedWidget() {
+  WindowManager* manager = CurrentWindowManager();
+  WindowBase* window = manager != nullptr ? manager->focusedWindow : nullptr;
+  return window != nullptr ? DeepestFocused(window->RootWidget()) : nullptr;
 }
 
 void ResetMidi(Application& application) {
@@ -106,6 +150,8 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
     auto* help = dynamic_cast<GuideWindow*>(OpenedHelpWindow(app));
     return help != nullptr && help->View().ShowTopic(static_cast<std::int32_t>(topic));
   };
+  s.contextGuide = [&app] { return ContextGuide(app); };
+  s.focusedWidget = FocusedWidget;
   s.openAddress = [&app](const std::wstring& address) { return OpenWithShell(address, L"", MainHwnd(app)); };
   s.exploreFolder = [&app](const std::wstring& folder) { return ExploreFolder(folder, MainHwnd(app)); };
   s.setupFolder = [&app] { return app.SetupPath(); };
@@ -193,6 +239,10 @@ FileBrowserServices BrowserServices(Application& app) {
   FileBrowserServices s;
   s.audition.engine = [&app] { return app.GetPlaybackEngine(); };
   s.audition.tick = app.TickSignal();
+  s.audition.playPosition = [&app](LockToken& token, Sequence* arrangement) -> std::int64_t {
+    TransportController* transport = app.Transport();
+    return transport != nullptr ? transport->GetPosition(token, arrangement) : 0;
+  };
   s.documentsFolder = [&app] { return app.UserDocumentsPath(); };
   s.deleteToRecycleBin = [](const std::vector<std::wstring>& paths) { DeleteToRecycleBin(paths); };
   s.exploreFolder = [&app](const std::wstring& folder) { ExploreFolder(folder, MainHwnd(app)); };
@@ -260,6 +310,25 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   // The system's west-east sizing cursor, shared by every frame.
   static CursorRecord sizing{32644, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE))};
   env.sizingCursor = &sizing;
+  env.browser.sizingCursor = &sizing;
+  env.browser.browseFolder = env.pages.objectLists.browseFolder;
+  env.browser.textWidth = env.textWidth;
+  env.browser.scale = env.scale;
+  env.browser.colors = &app.Colors();
+  env.browser.favoritesShowFullPath = [&app] { return app.FavoriteFolders().showFullPath; };
+  env.objectBrowser.objects = env.pages.objectLists;
+  env.objectBrowser.objects.openInWindow = [&app](DatabaseObject* object, int) {
+    WindowTypeFactory* type = app.GetWindowType(Application::kSequenceType);
+    if (type == nullptr) return;
+    ObjectRef ref;
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+      ref.Set(object);
+    }
+    if (SequenceWindow* window = SequenceWindow::OpenFor(*type, ref)) window->Present();
+  };
+  env.objectBrowser.clipboardFolder = ObjectClipboardFolder;
+  env.objectBrowser.buttonSize = env.buttonSize;
   env.metricsChanged = &app.MetricsChanged;
   env.appearanceChanged = &app.AppearanceChanged;
   env.colors = &app.Colors();

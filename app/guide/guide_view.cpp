@@ -109,6 +109,22 @@ bool GuideView::ShowTopic(std::int32_t id) {
   return true;
 }
 
+bool GuideView::ShowContextTopic(Widget* focused) {
+  if (!sources_.HasGuide()) return false;
+  const auto show = [this](std::int32_t id) {
+    if (id == 0) return false;
+    const std::wstring page = sources_.GuideText(static_cast<std::uint32_t>(id), false);
+    if (page.empty()) return false;
+    Show(id, page);
+    return true;
+  };
+  for (const ModalHelp& dialog : sources_.ModalDialogs())
+    if (show(dialog.elementHelpId) || show(dialog.helpId)) return true;
+  for (Widget* widget = focused; widget != nullptr; widget = widget->Parent())
+    if (show(widget->id)) return true;
+  return false;
+}
+
 void GuideView::SetLocked(bool locked) {
   if (locked == markdown_.locked) return;
   markdown_.locked = locked;

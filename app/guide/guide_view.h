@@ -53,6 +53,11 @@ class GuideView : public Widget {
   // while the user reads; false (nothing changes) when the id has no page.
   bool ShowTopic(std::int32_t id);
   bool IsLocked() const { return markdown_.locked; }
+  // F1 help: the page of what has the keyboard focus, whether or not the
+  // view is locked: the topmost modal dialog's element or its own page,
+  // else the focused widget or its nearest ancestor with a page. False
+  // (nothing changes) when none has one.
+  bool ShowContextTopic(Widget* focused);
 
   std::int32_t LastShownId() const { return lastShownId_; }
   MarkdownView& Markdown() { return markdown_; }

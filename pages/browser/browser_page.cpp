@@ -8,6 +8,12 @@
 #include "core/text/text_compare.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
+#include "gui/widgets/widget_window.h"
+#include "gui/windows/menu_builder.h"
+#include "gui/windows/popup_menu.h"
+#include "pages/browser/browser_page_layout.h"
+#include "pages/frame/project_window_frame.h"
+#include "pages/project/page_menu.h"
 
 namespace {
 
@@ -26,9 +32,19 @@ void Place(ButtonControl& button, bool shown, const Rect& face, const Rect& boun
 
 }  // namespace
 
-BrowserPage::BrowserPage(FileBrowserServices services) : services_(services), files_(std::move(services)) {
+BrowserPage::BrowserPage(FileBrowserServices services, ObjectBrowserServices objects)
+    : services_(services), objects_(std::move(objects)), files_(std::move(services)) {
   id = kElementId;
   SkinBitmaps& skin = ProgramSkin();
+  gain_.minimum = FileAudition::kSilentGain;
+  gain_.maximum = FileAudition::kHighestGain;
+  gain_.defaultValue = 0;
+  gain_.decibelLaw = true;
+  options_.id = kOptionsId;
+  options_.SetFaceKind(kRoundedFace);
+  options_.image = &skin.dropArrow[0];
+  options_.acceptsRightClick = true;
+  options_.SetParent(this);
   refresh_.id = kRefreshId;
   refresh_.SetFaceKind(kRoundedFace);
   refresh_.image = &skin.refreshIcon;
@@ -52,18 +68,24 @@ BrowserPage::BrowserPage(FileBrowserServices services) : services_(services), fi
   autoAudition_.highlightImage = &skin.headphones[1];
   autoAudition_.acceptsRightClick = true;
   autoAudition_.SetParent(this);
+  objects_.font = services_.font;
+  objects_.skin = &skin;
+  objects_.dragHelper = services_.drag;
+  objects_.SetParent(this);
   files_.SetParent(this);
-  SetFocusChild(&files_);
+  SetFocusChild(&objects_);
   ApplyToFilePanel();
 }
 
 BrowserPage::~BrowserPage() {
   favoritesListener_.Close();
   files_.Detach();
+  objects_.Detach();
   autoAudition_.Detach();
   addFavorite_.Detach();
   for (FavoriteFolderButton& button : favorites_) button.Detach();
   refresh_.Detach();
+  options_.Detach();
 }
 
 void BrowserPage::ApplyToFilePanel() {
@@ -75,6 +97,8 @@ void BrowserPage::ApplyToFilePanel() {
   files_.auditionAuto = settings_.auditionAuto;
   autoAudition_.SetHighlighted(settings_.auditionAuto);
   if (files_.Tree().allFiles != settings_.allFiles) files_.SetAllFiles(settings_.allFiles);
+  if (objects_.showStickies != settings_.stickieNotes) objects_.SetShowStickies(settings_.stickieNotes);
+  objects_.dragReorder = settings_.dragReorder;
 }
 
 bool BrowserPage::LoadSettings(IniFile& setup, std::string_view section) {
@@ -92,6 +116,8 @@ bool BrowserPage::LoadSettings(IniFile& setup, std::string_view section) {
 
 bool BrowserPage::SaveSettings(IniFile& setup, std::string_view section) {
   settings_.auditionGainValue = files_.Audition().Gain();
+  settings_.stickieNotes = objects_.showStickies;
+  settings_.dragReorder = objects_.dragReorder;
   WriteBrowserSettings(setup, section, settings_, files_.Folder());
   return true;
 }
@@ -104,19 +130,254 @@ void BrowserPage::OnResized() {
   const std::int32_t radius = B / 7;
   const std::int32_t buttonWidth = B + B / 7 + 2 * radius;
   const Rect bound{0, 0, r.width, headerHeight_};
-  Place(refresh_, true, {g, g, buttonWidth, B}, bound, kRoundedFace);
-  LayOutFavorites(g + buttonWidth + g, B, g, radius);
-  // The audition controls keep to the right end.
-  Place(autoAudition_, settings_.auditionControls, {std::max(g, r.width - g - buttonWidth), g, buttonWidth, B}, bound,
-        kRoundedFace);
-  const std::int32_t top = headerHeight_ + 1;
-  files_.SetRect({0, top, r.width, std::max(0, r.height - top)});
+  const bool files = settings_.showFileBrowser;
+  Place(options_, true, {g, g, B, B}, bound, kRoundedFace);
+  std::int32_t x = B + 3 * g;
+  Place(refresh_, files, {x, g, buttonWidth, B}, bound, kRoundedFace);
+  if (files) x += buttonWidth + g;
+  if (files) {
+    favoritesEnd_ = LayOutFavorites(x, B, g, radius);
+  } else {
+    for (FavoriteFolderButton& button : favorites_) button.SetVisible(false);
+    addFavorite_.SetVisible(false);
+  }
+  // The audition controls keep to the right end, within 150 × s pixels.
+  const bool audition = files && settings_.auditionControls;
+  if (audition) {
+    x = favoritesEnd_;
+    const double s = services_.scale ? services_.scale() : 1.0;
+    const std::int32_t room = static_cast<std::int32_t>(150 * s);
+    if (r.width - g - x > room) x += r.width - g - x - room;
+  }
+  Place(autoAudition_, audition, {x, g, buttonWidth, B}, bound, kRoundedFace);
+  const std::int32_t knobWidth = (services_.textWidth ? services_.textWidth(L"+99.99") : 5 * B / 2) + B / 4;
+  const Rect track{x + buttonWidth + g, g, r.width - g - (x + buttonWidth + g), B};
+  gain_.SetRect(audition && services_.colors != nullptr && track.width >= knobWidth * 3 / 2 ? track : Rect{},
+                {knobWidth, B});
+
+  BrowserPanelsInput input;
+  input.width = r.width;
+  input.height = r.height;
+  input.buttonSize = B;
+  input.showObjectBrowser = settings_.showObjectBrowser;
+  input.showFileBrowser = settings_.showFileBrowser;
+  input.objectBrowserWidth = settings_.objectBrowserWidth;
+  const BrowserPanelsPlan plan = PlanBrowserPanels(input);
+  objects_.SetVisible(plan.objectShown);
+  if (plan.objectShown) objects_.SetRect(plan.objectBrowser);
+  files_.SetVisible(plan.fileShown);
+  if (plan.fileShown) files_.SetRect(plan.fileBrowser);
+  splitter_ = plan.splitter;
+  // With one panel shown, it holds the page's focus.
+  if (plan.objectShown != plan.fileShown) {
+    Widget& only = plan.objectShown ? static_cast<Widget&>(objects_) : files_;
+    if (FocusChild() != &only) {
+      const bool focused = IsFocused();
+      SetFocusChild(&only);
+      if (focused) {
+        Widget* deepest = &only;
+        while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+        deepest->SetFocus();
+      }
+    }
+  }
   InvalidateAll();
 }
 
 bool BrowserPage::OnKey(int key, int flags) {
-  if ((flags & (kKeyRepeat | kKeyReleased)) != 0 || key != kEscape) return false;
-  files_.Audition().StopAudition();
+  if ((flags & (kKeyRepeat | kKeyReleased)) != 0) return false;
+  if (key == kEscape) {
+    files_.Audition().StopAudition();
+    return true;
+  }
+  if (key != kTab || (flags & (kKeyCtrl | kKeyAlt)) != 0) return false;
+  MoveFocusBetweenPanels((flags & kKeyShift) == 0);
+  return true;
+}
+
+void BrowserPage::MoveFocusBetweenPanels(bool forward) {
+  // Tab goes from the object browser to the file browser, Shift+Tab back;
+  // past either end the focus leaves for the frame's current page, and
+  // without one the other panel takes it.
+  const bool inObjects = objects_.IsFocused();
+  Widget* other = inObjects ? static_cast<Widget*>(&files_) : &objects_;
+  const bool leaves = forward ? (!inObjects || !files_.IsVisible()) : (inObjects || !objects_.IsVisible());
+  Widget* to = other;
+  if (leaves) {
+    ProjectWindowFrame* frame = FindProjectWindowFrame(this);
+    ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
+    if (page != nullptr && page->IsVisible()) to = page;
+  }
+  if (!to->IsVisible()) return;
+  Widget* deepest = to;
+  while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+  deepest->SetFocus();
+}
+
+bool BrowserPage::InGainSlider(const WidgetEvent& event) const {
+  const Rect& t = gain_.trackRect;
+  return !t.IsEmpty() && event.x >= t.x && event.x < t.Right() && event.y >= t.y && event.y < t.Bottom();
+}
+
+void BrowserPage::SetGain(std::int32_t gain) {
+  files_.Audition().SetAuditionGain(gain);
+  settings_.auditionGainValue = files_.Audition().Gain();
+  Invalidate({0, 0, RectRef().width, headerHeight_});
+}
+
+bool BrowserPage::InSplitter(const WidgetEvent& event) const {
+  return event.x >= splitter_.x && event.x < splitter_.Right() && event.y >= splitter_.y &&
+         event.y < splitter_.Bottom();
+}
+
+bool BrowserPage::OnLeftDown(WidgetEvent& event) {
+  if (InGainSlider(event)) {
+    if ((event.flags & kEventCtrl) != 0) {
+      SetGain(0);
+      return true;
+    }
+    WidgetEvent onTrack = event;
+    onTrack.x -= gain_.trackRect.x;
+    gain_.BeginDrag(files_.Audition().Gain(), onTrack);
+    SetCapture();
+    Invalidate({0, 0, RectRef().width, headerHeight_});
+    return true;
+  }
+  if (splitter_.IsEmpty() || !InSplitter(event)) return false;
+  const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
+  SetCapture();
+  draggingSplitter_ = true;
+  dragPressX_ = event.x;
+  savedWidth_ = settings_.objectBrowserWidth;
+  dragStartWidth_ = objects_.RectRef().width - 2 * (B * 5 / 18);
+  return true;
+}
+
+bool BrowserPage::OnMouseMove(WidgetEvent& event) {
+  if (gain_.dragging) {
+    SetGain(gain_.ValueAt(event.x - gain_.trackRect.x));
+    return true;
+  }
+  if (!draggingSplitter_) return false;
+  const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
+  settings_.objectBrowserWidth =
+      DraggedObjectBrowserWidth(dragStartWidth_, event.x - dragPressX_, RectRef().width, B);
+  OnResized();
+  return true;
+}
+
+bool BrowserPage::OnLeftUp(WidgetEvent&) {
+  if (!draggingSplitter_ && !gain_.dragging) return false;
+  ReleaseCapture();
+  return true;
+}
+
+bool BrowserPage::OnRightDown(WidgetEvent&) {
+  if (gain_.dragging) {
+    // The gain from before the drag, and no context menu.
+    SetGain(gain_.valueAtPress);
+    ReleaseCapture();
+    return true;
+  }
+  if (!draggingSplitter_) return false;
+  settings_.objectBrowserWidth = savedWidth_;
+  OnResized();
+  ReleaseCapture();
+  return true;
+}
+
+void BrowserPage::OnCaptureLost() {
+  if (gain_.dragging) {
+    gain_.EndDrag();
+    Invalidate({0, 0, RectRef().width, headerHeight_});
+  }
+  draggingSplitter_ = false;
+  Invalidate(splitter_);
+}
+
+bool BrowserPage::UpdateCursor(Point point) {
+  const bool over = draggingSplitter_ || (point.x >= splitter_.x && point.x < splitter_.Right() &&
+                                          point.y >= splitter_.y && point.y < splitter_.Bottom());
+  CursorRecord* wanted = over ? services_.sizingCursor : nullptr;
+  if (wanted == cursor) return false;
+  cursor = wanted;
+  if (Window() != nullptr && (Hovered() == this || Captured() == this)) Window()->UpdateCursor();
+  return true;
+}
+
+void BrowserPage::BuildOptionsMenu(MenuBuilder& menu) {
+  const struct {
+    int id;
+    const wchar_t* text;
+    bool on;
+  } items[] = {
+      {kShowObjectBrowser, L"Show Object Browser", settings_.showObjectBrowser},
+      {kShowFileBrowser, L"Show File Browser", settings_.showFileBrowser},
+      {0, L"Object Browser Options:", false},
+      {ObjectListView::kCommandShowStickies, L"Show Stickie Notes", objects_.showStickies},
+      {ObjectListView::kCommandDragReorder, L"Enable Drag-Reordering", objects_.dragReorder},
+      {0, L"File Browser Options:", false},
+      {kShowFavoriteButtons, L"Show Favorite Buttons", settings_.favoriteButtons},
+      {kShowAuditionControls, L"Show Audition Controls", settings_.auditionControls},
+      {kAuditionOnFocusTrack, L"Audition on Focus Track", files_.Audition().auditionOnFocusTrack},
+      {kAuditionOnBarStart, L"Audition on Bar Start", files_.Audition().auditionOnBarStart},
+      {kShowAllFiles, L"Show All File Types", files_.Tree().allFiles},
+  };
+  // The captions are greyed items of ids no command uses.
+  int caption = kCaptionIds;
+  for (const auto& item : items) {
+    if (item.id == 0) {
+      menu.AddSeparator();
+      menu.AddItemText(caption, item.text);
+      menu.EnableItem(caption++, false);
+      continue;
+    }
+    menu.AddItemText(item.id, item.text);
+    menu.CheckItem(item.id, item.on);
+  }
+}
+
+void BrowserPage::ShowOptionsMenu() {
+  const int chosen = ShowPageMenu(options_, [this](PopupMenu& menu) { BuildOptionsMenu(menu); });
+  if (chosen != 0) ToggleOption(chosen);
+}
+
+bool BrowserPage::ToggleOption(int commandId) {
+  switch (commandId) {
+    case kShowObjectBrowser:
+      settings_.showObjectBrowser = !settings_.showObjectBrowser;
+      if (!settings_.showObjectBrowser) settings_.showFileBrowser = true;
+      break;
+    case kShowFileBrowser:
+      settings_.showFileBrowser = !settings_.showFileBrowser;
+      if (!settings_.showFileBrowser) settings_.showObjectBrowser = true;
+      break;
+    case ObjectListView::kCommandShowStickies:
+    case ObjectListView::kCommandDragReorder:
+      objects_.HandleCommand(commandId);
+      settings_.stickieNotes = objects_.showStickies;
+      settings_.dragReorder = objects_.dragReorder;
+      return true;
+    case kShowFavoriteButtons: settings_.favoriteButtons = !settings_.favoriteButtons; break;
+    case kShowAuditionControls:
+      settings_.auditionControls = !settings_.auditionControls;
+      files_.Audition().SetAuditionControls(settings_.auditionControls);
+      break;
+    case kAuditionOnFocusTrack:
+      settings_.auditionOnFocusTrack = !files_.Audition().auditionOnFocusTrack;
+      files_.Audition().auditionOnFocusTrack = settings_.auditionOnFocusTrack;
+      return true;
+    case kAuditionOnBarStart:
+      settings_.auditionOnBarStart = !files_.Audition().auditionOnBarStart;
+      files_.Audition().auditionOnBarStart = settings_.auditionOnBarStart;
+      return true;
+    case kShowAllFiles:
+      settings_.allFiles = !files_.Tree().allFiles;
+      files_.SetAllFiles(settings_.allFiles);
+      return true;
+    default: return false;
+  }
+  OnResized();
   return true;
 }
 
@@ -222,9 +483,11 @@ bool BrowserPage::HandleEvent(WidgetEvent& event) {
   if (!press && !click) return false;
   // Only the header's buttons; data1 names the sender of these events.
   const auto* sender = reinterpret_cast<const Widget*>(event.data1);
-  if (sender == nullptr || sender->Parent() != this || sender == &files_) return false;
+  if (sender == nullptr || sender->Parent() != this || sender == &files_ || sender == &objects_) return false;
   if (press) return true;
-  if (sender == &refresh_) {
+  if (sender == &options_) {
+    ShowOptionsMenu();
+  } else if (sender == &refresh_) {
     files_.HandleCommand(FileBrowserPanel::kRefresh);
   } else if (sender == &autoAudition_) {
     SetAuditionAuto(!settings_.auditionAuto);
@@ -232,8 +495,70 @@ bool BrowserPage::HandleEvent(WidgetEvent& event) {
     if (!favoriteMatch_ && services_.favorites.insert) services_.favorites.insert(files_.Folder(), -1);
   } else if (event.code == kEventControlClicked) {
     OnFavoriteClick(*static_cast<const FavoriteFolderButton*>(sender), event.flags);
+  } else {
+    ShowFavoriteMenu(static_cast<const FavoriteFolderButton*>(sender)->Index());
   }
   return true;
 }
 
-bool BrowserPage::HandleCommand(int commandId) { return files_.HandleCommand(commandId); }
+void BrowserPage::BuildFavoriteMenu(MenuBuilder& menu, int index) {
+  const int count = FavoriteCount();
+  const std::wstring folder = favorites_[std::size_t(index)].Folder();
+  menu.AddItemText(kInsertFavorite, L"Insert New Favorite");
+  menu.AddItemText(kOverwriteFavorite, L"Overwrite Favorite");
+  menu.AddItemText(kDeleteFavorite, L"Delete Favorite");
+  menu.AddItemText(kMoveFavoriteLeft, L"Move Left");
+  menu.AddItemText(kMoveFavoriteRight, L"Move Right");
+  if (favoriteMatch_ || count >= kFavoriteButtons) menu.EnableItem(kInsertFavorite, false);
+  if (EqualsIgnoringCase(folder, files_.Folder())) menu.EnableItem(kOverwriteFavorite, false);
+  if (index == 0) menu.EnableItem(kMoveFavoriteLeft, false);
+  if (index >= count - 1 || index == kFavoriteButtons - 1) menu.EnableItem(kMoveFavoriteRight, false);
+}
+
+void BrowserPage::RunFavoriteCommand(int commandId, int index) {
+  const FavoriteFolderServices& favorites = services_.favorites;
+  if (index >= FavoriteCount() || !favorites.insert || !favorites.set || !favorites.remove) return;
+  const std::wstring folder = favorites_[std::size_t(index)].Folder();
+  switch (commandId) {
+    case kInsertFavorite: favorites.insert(files_.Folder(), index); return;
+    case kOverwriteFavorite: favorites.set(index, files_.Folder()); return;
+    case kDeleteFavorite: favorites.remove(index); return;
+    case kMoveFavoriteLeft:
+    case kMoveFavoriteRight:
+      favorites.remove(index);
+      favorites.insert(folder, commandId == kMoveFavoriteLeft ? index - 1 : index + 1);
+      return;
+    default: return;
+  }
+}
+
+void BrowserPage::ShowFavoriteMenu(int index) {
+  if (index >= FavoriteCount()) return;
+  FavoriteFolderButton& button = favorites_[std::size_t(index)];
+  const bool highlighted = button.IsHighlighted();
+  if (!highlighted) button.SetHighlighted(true);
+  const int chosen = ShowPageMenu(button, [this, index](PopupMenu& menu) { BuildFavoriteMenu(menu, index); });
+  if (!highlighted) button.SetHighlighted(false);
+  RunFavoriteCommand(chosen, index);
+}
+
+void BrowserPage::ImportSelectedFiles() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  DatabaseObject* folder = objects_.GetSubject(hold);
+  if (folder == nullptr) return;
+  for (const ListRow& row : files_.List().Rows()) {
+    const auto* entry = static_cast<const FileEntry*>(row.data);
+    if (!row.selected || entry->used || entry->kind == kFileOther) continue;
+    objects_.ImportDroppedFile(hold, folder->GetProject(), folder, entry->GetFullPath(), false);
+  }
+}
+
+bool BrowserPage::HandleCommand(int commandId) {
+  if (commandId == FileBrowserPanel::kImport) {
+    ImportSelectedFiles();
+    return true;
+  }
+  if (commandId == ObjectListView::kCommandGoToProject || commandId == ObjectListView::kCommandGoToParent)
+    return objects_.HandleCommand(commandId);
+  return ToggleOption(commandId) || files_.HandleCommand(commandId);
+}

@@ -7,21 +7,38 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "core/project_lock.h"
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "pages/browser/file_entry.h"
 
+class Arrangement;
 class DatabaseObject;
 class PlaybackEngine;
+class PlayTimeline;
+class Sequence;
 class Track;
 
 // What the audition reaches of the program: the engine (none: nothing
-// plays) and the application's tick.
+// plays) and the application's tick; for MIDI files the project whose
+// device mappings the channels take (none: no mappings) and the played
+// arrangement's position (none: its start).
 struct AuditionServices {
   std::function<PlaybackEngine*()> engine;
   Signal* tick = nullptr;
+  std::function<DatabaseObject*()> project;
+  std::function<std::int64_t(LockToken& token, Sequence* arrangement)> playPosition;
 };
+
+// The tempo factor a MIDI audition plays at: the arrangement's tempo in
+// force at the position, else the arrangement's own.
+double AuditionTempoFactor(const Arrangement& arrangement, std::int64_t position);
+
+// The gain slider's text: "Off" at the lowest gain, "0.00" at 0 dB, else
+// the signed decibels with two decimals ("+3.50", "-12.25").
+std::wstring AuditionGainText(std::int32_t gain);
 
 class FileAudition {
  public:
@@ -44,8 +61,10 @@ class FileAudition {
   // stopped).
   std::function<void(const FileEntry& entry)> rowChanged;
 
-  // A sound file starts playing (any running audition stops first); other
-  // kinds change nothing. False when nothing plays.
+  // A sound file starts playing (any running audition stops first); a MIDI
+  // file plays through the focus track of the arrangement the engine plays
+  // (not without one); other kinds change nothing. False when nothing
+  // plays.
   bool Audition(const FileEntry& entry);
   void StopAudition();
   void OnAuditionTick();
@@ -64,6 +83,10 @@ class FileAudition {
   // the engine plays, when the setting asks for it.
   Track* TargetTrack(PlaybackEngine& engine) const;
   std::int32_t PostedGain() const { return auditionControls ? gain_ : 0; }
+  // The note sequence of the MIDI file, detached from its import, with
+  // the arrangement's tempo (none when the file gives none).
+  Sequence* ImportedSequence(LockToken& token, const FileEntry& entry, const Arrangement& arrangement);
+  void Start(const FileEntry& entry, DatabaseObject& object, PlayTimeline* timeline);
   void PostGain();
 
   AuditionServices services_;

@@ -10,7 +10,9 @@
 #include "gui/widgets/widget_event.h"
 #include "gui/widgets/window_application.h"
 #include "model/project/project.h"
+#include "gui/windows/popup_menu.h"
 #include "pages/browser/used_paths.h"
+#include "pages/project/page_menu.h"
 #include "pages/frame/project_window_frame.h"
 
 namespace {
@@ -25,6 +27,17 @@ constexpr int kKeypadMinus = 0x6D;
 constexpr int kEquals = 0xBB;
 constexpr int kMinus = 0xBD;
 constexpr int kModifiers = kKeyShift | kKeyCtrl | kKeyAlt;
+
+// A MIDI file's channels take the device mappings of the project the
+// panel's frame shows.
+AuditionServices WithFrameProject(AuditionServices services, Widget& panel) {
+  services.project = [&panel]() -> DatabaseObject* {
+    ProjectWindowFrame* frame = FindProjectWindowFrame(&panel);
+    ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
+    return page != nullptr ? page->GetProject() : nullptr;
+  };
+  return services;
+}
 
 }  // namespace
 
@@ -50,10 +63,14 @@ void FileList::PaintRow(Painter& painter, std::int32_t row, bool selected, const
 }
 
 FileBrowserPanel::FileBrowserPanel(FileBrowserServices services)
-    : services_(std::move(services)), audition_(services_.audition), list_(*this) {
+    : services_(std::move(services)), audition_(WithFrameProject(services_.audition, *this)), list_(*this) {
   id = kElementId;
   usedMarks_.SetPriority(20);
   list_.font = services_.font;
+  menuButton_.Init(kMenuButtonId, this);
+  menuButton_.SetFaceKind(0);
+  menuButton_.image = &ProgramSkin().dropArrow[0];
+  menuButton_.acceptsRightClick = true;
   list_.SetParent(this);
   SetFocusChild(&list_);
   tree_.removing = [this](const FileEntry& entry) {
@@ -71,6 +88,7 @@ FileBrowserPanel::~FileBrowserPanel() {
   usedMarks_.Close();
   FolderChanged.Close();
   tree_.removing = nullptr;
+  menuButton_.Detach();
 }
 
 FileEntry* FileBrowserPanel::EntryAt(std::int32_t row) const {
@@ -287,7 +305,7 @@ bool FileBrowserPanel::HandleCommand(int commandId) {
       if (FileEntry* entry = FirstSelectedEntry()) EnterFolder(*entry);
       return true;
     case kDelete: DeleteSelected(); return true;
-    default: return false;
+    default: return HandleMenuCommand(commandId);
   }
 }
 
@@ -344,6 +362,14 @@ bool FileBrowserPanel::OnKey(int key, int flags) {
 }
 
 bool FileBrowserPanel::HandleEvent(WidgetEvent& event) {
+  if (event.data1 == reinterpret_cast<std::uintptr_t>(&menuButton_)) {
+    if (event.code == kEventControlClicked || event.code == kEventControlRightClicked) {
+      list_.SetFocus();
+      RunFolderMenuChoice(ShowPageMenu(menuButton_, [this](PopupMenu& menu) { BuildFolderMenu(menu); }));
+      return true;
+    }
+    return event.code == kEventControlPressed || event.code == kEventControlRightPressed;
+  }
   if (event.code != kEventListSelectionChanged || event.data1 != reinterpret_cast<std::uintptr_t>(&list_)) return false;
   // The user moved the caret.
   if (FileEntry* caret = CaretEntry(); caret != nullptr && auditionAuto && audition_.auditionControls)
@@ -369,6 +395,7 @@ void FileBrowserPanel::OnResized() {
   const std::int32_t g = B * 5 / 18;
   const Rect& r = RectRef();
   header_ = {g, g, r.width - 2 * g, B + 6};
+  menuButton_.SetFaceRect({r.width - B - g - 3, g + 3, B, B}, {r.width - B - g - 4, g + 2, B + 2, B + 2});
   list_.SetRowHeight(ProgramListMetrics().rowHeight);
   const std::int32_t top = 2 * g + B + 6;
   list_.SetRect({g, top, r.width - 2 * g, std::max(0, r.height - top - g)});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/signals/signal.h"
+#include "gui/controls/button_control.h"
 #include "gui/scrolling/list_control.h"
 #include "gui/widgets/widget.h"
 #include "pages/browser/file_audition.h"
@@ -14,6 +15,7 @@
 #include "pages/browser/file_tree.h"
 
 class FileBrowserPanel;
+class MenuBuilder;
 
 // The panel's list: rows of file entries; a row's selection travels with
 // its entry.
@@ -24,6 +26,9 @@ class FileList : public ListControl {
   explicit FileList(FileBrowserPanel& panel);
 
   bool OnLeftDown(WidgetEvent& event) override;
+  // A right click on a row opens the list menu.
+  bool OnRightDown(WidgetEvent& event) override;
+  bool OnRightUp(WidgetEvent& event) override;
   void OnRowStateChanged(std::int32_t row, bool selected, bool notify) override;
   // The list's own press handling (the click selection rules).
   bool DefaultLeftDown(WidgetEvent& event) { return ListControl::OnLeftDown(event); }
@@ -37,15 +42,23 @@ class FileBrowserPanel : public Widget {
  public:
   static constexpr std::int32_t kElementId = 65564;  // browser.filepanel
 
+  static constexpr std::int32_t kMenuButtonId = 65565;  // browser.filepanel.menu
   // Commands of the panel's menus.
+  static constexpr int kGoToProject = 32845;  // cmd.filebrowser.gotoproject
   static constexpr int kGoToParent = 32846;   // cmd.filebrowser.gotoparent
+  static constexpr int kAddFavorite = 32848;  // cmd.filebrowser.addfavorite
+  static constexpr int kOrganizeFavorites = 32849;  // cmd.filebrowser.organizefavorites
+  static constexpr int kBrowse = 32850;       // cmd.filebrowser.browse
   static constexpr int kExplore = 32851;      // cmd.filebrowser.explore
   static constexpr int kRefresh = 32852;      // cmd.filebrowser.refresh
   static constexpr int kStartPlay = 32858;    // cmd.filelist.startplay
   static constexpr int kStopPlay = 32859;     // cmd.filelist.stopplay
   static constexpr int kGoToFolder = 32860;   // cmd.filelist.gotofolder
   static constexpr int kOpenProject = 32861;  // cmd.filelist.openproject
+  static constexpr int kImport = 32862;       // cmd.filelist.import
   static constexpr int kDelete = 32863;       // cmd.filelist.delete
+  // The favourite folders of the folder menu, from this id on.
+  static constexpr int kFirstFavorite = 33456;
 
   explicit FileBrowserPanel(FileBrowserServices services);
   ~FileBrowserPanel() override;
@@ -85,12 +98,27 @@ class FileBrowserPanel : public Widget {
   void OnResized() override;
   void Paint(Painter& painter, const Rect& clip) override;
   bool OnKey(int key, int flags) override;
+  // A right click on the header opens the folder menu.
+  bool OnRightDown(WidgetEvent& event) override;
+  bool OnRightUp(WidgetEvent& event) override;
   bool HandleEvent(WidgetEvent& event) override;
   bool HandleCommand(int commandId) override;
+
+  // The menus of the header (and its menu button) and of the list's rows.
+  void BuildFolderMenu(MenuBuilder& menu);
+  void BuildListMenu(MenuBuilder& menu);
+  // The folder menu's choice: a favourite, else the panel's command, else
+  // the window's.
+  void RunFolderMenuChoice(int chosen);
+  void ShowListMenu(Point listPoint);
+  ButtonControl& MenuButton() { return menuButton_; }
+  bool FolderMenuOpen() const { return folderMenuOpen_; }
 
   // A press on the list: the expander box toggles, a double click opens,
   // a click selects and prepares a drag of the files; false beyond the rows.
   bool OnListLeftDown(WidgetEvent& event);
+  bool OnListRightDown(WidgetEvent& event);
+  bool OnListRightUp(WidgetEvent& event);
   // The width of the in-project marker column at the rows' left.
   static std::int32_t MarkerWidth();
 
@@ -109,12 +137,23 @@ class FileBrowserPanel : public Widget {
   void PrepareFileDrag(const FileEntry& pressed, Point point);
   FileEntry* EntryAt(std::int32_t row) const;
   void InvalidateEntry(const FileEntry& entry);
+  // The folder of the frame's current project (empty without one).
+  std::wstring ProjectFolder() const;
+  void ShowFolderMenuAt(Point point);
+  // The folder menu's own commands; false for other ids.
+  bool HandleMenuCommand(int commandId);
+  bool InHeader(const WidgetEvent& event) const;
 
   FileBrowserServices services_;
   FileTree tree_;
   FileAudition audition_;
   FileList list_;
+  ButtonControl menuButton_;
   Rect header_;
   bool folderExists_ = false;
+  bool folderMenuOpen_ = false;
+  std::int32_t headerRightPress_ = 0;
+  std::int32_t listRightPress_ = 0;
+  std::int32_t listRightRow_ = -1;
   SignalCallback usedMarks_{this, &UsedMarksThunk};
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pages/browser/favorite_folder_button.h"
@@ -11,6 +12,8 @@
 
 class DragHelper;
 class Font;
+struct ColorSetup;
+struct CursorRecord;
 class Project;
 
 struct FileBrowserServices {
@@ -24,6 +27,10 @@ struct FileBrowserServices {
   std::function<void(const std::wstring& folder)> exploreFolder;
   // A listed project file opens (none: it did not).
   std::function<Project*(const std::wstring& path)> openProject;
+  // The folder dialog: the chosen folder, empty when cancelled.
+  std::function<std::wstring(const std::wstring& title, const std::wstring& start)> browseFolder;
+  // Whether the favourites are listed by their full paths.
+  std::function<bool()> favoritesShowFullPath;
   // The favourite folders the browser page's buttons stand for.
   FavoriteFolderServices favorites;
   // The program's drag of files and objects (none: files are not dragged).
@@ -32,4 +39,11 @@ struct FileBrowserServices {
   std::function<std::int32_t()> buttonSize;
   // The list font (none: the toolkit's default).
   const Font* font = nullptr;
+  // Text widths in the toolbar font, the interface scale, and the colour
+  // setup the gain slider is drawn in (none: no gain slider).
+  std::function<std::int32_t(std::wstring_view text)> textWidth;
+  std::function<double()> scale;
+  const ColorSetup* colors = nullptr;
+  // The west-east sizing cursor over the splitter (none: the default).
+  CursorRecord* sizingCursor = nullptr;
 };

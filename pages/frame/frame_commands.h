@@ -14,8 +14,10 @@
 #include "core/project_lock.h"
 
 class DatabaseObject;
+class GuideView;
 class IniFile;
 class Project;
+class Widget;
 struct ColorSetup;
 
 // The window types the Window menu opens.
@@ -38,6 +40,12 @@ struct FrameCommandServices {
 
   // The guide page of a text id in the help window; false without a guide.
   std::function<bool(std::uint32_t topicId)> showGuideTopic;
+  // Shift+F1: the guide view that shows the focused element's page (the
+  // shown help window's, a shown help sidebar's, else a new help window's;
+  // none: no guide could be shown), and the widget with the keyboard focus
+  // in the program's focused window.
+  std::function<GuideView*()> contextGuide;
+  std::function<Widget*()> focusedWidget;
   // The shell opens a web address; false when it could not.
   std::function<bool(const std::wstring& address)> openAddress;
   // The shell's explorer opens an existing folder; false otherwise.

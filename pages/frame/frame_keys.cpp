@@ -1,5 +1,8 @@
 #include "pages/frame/frame_keys.h"
 
+#include "app/setup/editor_profile_list.h"
+#include "editor/profiles/editor_profile.h"
+#include "editor/view/editor_view.h"
 #include "gui/widgets/widget_event.h"
 #include "pages/frame/frame_command_ids.h"
 #include "pages/frame/menu_bar_panel.h"
@@ -61,5 +64,16 @@ int CommandOfKey(int key, int flags) {
 }
 
 int FallbackCommand(int command) { return command == kProjectFileMenu ? kStartFileMenu : 0; }
+
+EditorProfile* FittingProfileOfDigit(const EditorProfileList& profiles, const EditorView& editor, int key) {
+  if (key < '0' || key > '9') return nullptr;
+  int wanted = key == '0' ? 10 : key - '0';
+  for (std::size_t i = 0; i < profiles.Count(); ++i) {
+    EditorProfile& profile = profiles.At(i);
+    if (profile.Kind() == EditorProfileKind::kGeneric || !editor.ProfileSuits(profile)) continue;
+    if (--wanted == 0) return &profile;
+  }
+  return nullptr;
+}
 
 }  // namespace frame_keys

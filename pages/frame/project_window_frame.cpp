@@ -32,7 +32,7 @@ ProjectWindowFrame* FindProjectWindowFrame(Widget* widget) {
 }
 
 ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment)
-    : env_(std::move(environment)), trackInspector_(InspectorServices()), browserPage_(env_.browser) {
+    : env_(std::move(environment)), trackInspector_(InspectorServices()), browserPage_(env_.browser, env_.objectBrowser) {
   relayout_.SetPriority(21);
   tabLabels_.SetPriority(22);
   pageSync_.SetPriority(23);

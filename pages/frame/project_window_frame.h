@@ -80,6 +80,8 @@ struct FrameEnvironment {
   StartPageServices start;
   // What the Browser page's file browser reaches of the program.
   FileBrowserServices browser;
+  // What the Browser page's object browser reaches of the program.
+  ObjectBrowserServices objectBrowser;
   // Emitted after the button size changed, and after the colours changed
   // (none: the frame does not follow).
   Signal* metricsChanged = nullptr;
@@ -166,11 +168,21 @@ class ProjectWindowFrame : public HighlightWidget {
   bool OnKey(int key, int flags) override;
   // The program-wide keys, also those no widget took: true when consumed.
   bool OnAppKey(int key, int flags);
-  // F1: the Help page opens or closes.
+  // F1: the Help page opens, or closes and lets go of a page kept by
+  // Shift+F1. Shift+F1: a guide view shows the page of the focused element
+  // and keeps it (locked). False for other modifiers.
   bool ShowContextHelp(int flags);
   // F7: the Browser page opens with the focus in it; a Browser page that
   // holds the focus closes, one that does not takes it.
   void ToggleBrowserFocus();
+  // A digit: the editor of the current page takes the n-th profile that
+  // fits it, and the focus.
+  void SelectProfileByDigit(int key);
+  // F8: the first embedded editor or mixer pane of the current page's
+  // editor takes the focus, or toggles its height when it has it.
+  void FocusEmbeddedPane();
+  // The widget under the keyboard focus, for context help.
+  Widget* FocusedElement();
 
   const FrameEnvironment& Environment() const { return env_; }
   const FrameSettings& Settings() const { return settings_; }

@@ -1,7 +1,13 @@
 // The project window frame's program-wide keys: Backspace back from an
-// editor to the page's panels and from there to the Start page, F1 with the
-// Help page, and the keys that send commands through the frame's window.
+// editor to the page's panels and from there to the Start page, digits
+// picking the editor's profile, F1 with the Help page, F7 with the Browser
+// page, F8 into the editor's embedded editor or mixer, and the keys that
+// send commands through the frame's window.
 
+#include "app/guide/guide_view.h"
+#include "editor/profiles/region_type.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/region.h"
 #include "gui/widgets/widget_event.h"
 #include "gui/widgets/widget_tree_input.h"
 #include "model/project/project.h"
@@ -13,9 +19,18 @@ namespace {
 
 constexpr int kBackspace = 8;
 constexpr int kF7 = 118;
+constexpr int kF8 = 119;
 constexpr int kModifiers = kKeyShift | kKeyCtrl | kKeyAlt;
 
 bool IsPress(int flags) { return (flags & (kKeyRepeat | kKeyReleased)) == 0; }
+
+bool IsDigit(int key) { return key >= '0' && key <= '9'; }
+
+void FocusChainEnd(Widget& widget) {
+  Widget* deepest = &widget;
+  while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+  deepest->SetFocus();
+}
 
 }  // namespace
 
@@ -32,8 +47,22 @@ bool ProjectWindowFrame::OnKey(int key, int flags) {
 
 bool ProjectWindowFrame::OnAppKey(int key, int flags) {
   if (key == frame_keys::kHelp && IsPress(flags)) return ShowContextHelp(flags);
-  if (key == kF7 && IsPress(flags) && (flags & kModifiers) == 0) {
+  const int modifiers = flags & kModifiers;
+  if (IsDigit(key) && IsPress(flags)) {
+    if (modifiers == 0) {
+      SelectProfileByDigit(key);
+      return true;
+    }
+    // Shift+digit recalls the arrangement's view snapshots, once the
+    // navigator offers a recall; the key is the frame's either way.
+    return modifiers == kKeyShift;
+  }
+  if (key == kF7 && IsPress(flags) && modifiers == 0) {
     ToggleBrowserFocus();
+    return true;
+  }
+  if (key == kF8 && IsPress(flags) && modifiers == 0) {
+    FocusEmbeddedPane();
     return true;
   }
   const int command = frame_keys::CommandOfKey(key, flags);
@@ -53,15 +82,61 @@ void ProjectWindowFrame::ToggleBrowserFocus() {
     return;
   }
   if (!browser_.IsVisible()) ShowBrowserPage(true);
-  Widget* deepest = &browserPage_;
-  while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
-  deepest->SetFocus();
+  FocusChainEnd(browserPage_);
+}
+
+void ProjectWindowFrame::SelectProfileByDigit(int key) {
+  EditorView* editor = current_ != nullptr ? current_->Editor() : nullptr;
+  if (editor == nullptr) return;
+  EditorProfile* profile =
+      env_.profiles != nullptr ? frame_keys::FittingProfileOfDigit(*env_.profiles, *editor, key) : nullptr;
+  if (profile != nullptr && profile != editor->Profile()) editor->SetProfile(profile);
+  FocusChainEnd(*editor);
+}
+
+void ProjectWindowFrame::FocusEmbeddedPane() {
+  EditorView* editor = current_ != nullptr ? current_->Editor() : nullptr;
+  if (editor == nullptr) return;
+  for (const auto& region : editor->GetRegions()) {
+    const RegionType* type = region->Descriptor();
+    if (type == nullptr) continue;
+    if (type->TypeId() == RegionKind::kEmbeddedEditor || type->TypeId() == RegionKind::kMixer) {
+      region->TakeFocusOrExpand();
+      return;
+    }
+  }
+}
+
+Widget* ProjectWindowFrame::FocusedElement() {
+  if (const auto& focused = env_.commands.focusedWidget) return focused();
+  return DeepestFocused(this);
 }
 
 bool ProjectWindowFrame::ShowContextHelp(int flags) {
-  // The topic of the element under the focus (Shift+F1) comes with the
-  // guide's context topics.
-  if ((flags & kModifiers) != 0) return false;
-  ShowHelpPage(!help_.IsVisible());
+  const int modifiers = flags & kModifiers;
+  if (modifiers == 0) {
+    if (!help_.IsVisible()) {
+      ShowHelpPage(true);
+      return true;
+    }
+    ShowHelpPage(false);
+    // A page kept by Shift+F1 goes with the page it was kept on.
+    if (guide_ != nullptr && guide_->IsLocked()) {
+      guide_->SetLocked(false);
+      guide_->ShowContextTopic(FocusedElement());
+    }
+    return true;
+  }
+  if (modifiers != kKeyShift) return false;
+  GuideView* view = env_.commands.contextGuide ? env_.commands.contextGuide() : nullptr;
+  if (view == nullptr && guide_ != nullptr) {
+    if (!help_.IsVisible() && env_.helpSidebar && env_.helpSidebar()) ShowHelpPage(true);
+    if (help_.IsVisible()) view = guide_.get();
+  }
+  if (view == nullptr) return true;
+  view->SetLocked(false);
+  view->ShowContextTopic(FocusedElement());
+  view->SetLocked(true);
+  view->Header().InvalidateAll();
   return true;
 }

@@ -63,6 +63,9 @@ class MixerRegion final : public TimelineRegion {
   // The keyboard focus goes to the strips, unless the pane has it or shows
   // only its title.
   bool TakeFocus() override;
+  // F8: the focus goes to the strips; a pane that has it already, or shows
+  // only its title, is minimized or restored instead.
+  bool TakeFocusOrExpand() override;
 
   // The options button opens the options menu; the toggles switch their
   // strip sections.

@@ -88,6 +88,11 @@ bool MixerRegion::TakeFocus() {
   return true;
 }
 
+bool MixerRegion::TakeFocusOrExpand() {
+  if (!TakeFocus()) ToggleMinimized();
+  return true;
+}
+
 void MixerRegion::EndTitlePress() {
   const bool captured = title_.pressed;
   title_ = {};

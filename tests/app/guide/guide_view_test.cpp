@@ -135,6 +135,36 @@ TEST_F(GuideViewFollow, ATopicAskedForIsShownAndKept) {
   EXPECT_FALSE(view.ShowTopic(5));
 }
 
+TEST_F(GuideViewFollow, ContextTopicIsTheFocusedElementsEvenWhenLocked) {
+  sources.hovered = &panel;
+  ShowView();
+  view.ShowTopic(5);
+  Widget stray;
+  button.id = 9;
+  struct Case {
+    std::vector<ModalHelp> dialogs;
+    Widget* focused;
+    bool shown;
+    const wchar_t* page;
+  } cases[] = {
+      {{}, &button, true, L"Button nine"},
+      {{}, &middle, true, L"Panel eight"},  // 7 has no page: its parent's
+      {{{30, 0, nullptr}}, &button, true, L"Dialog thirty"},
+      {{{30, 41, nullptr}}, &button, true, L"Field forty-one"},
+      {{}, &stray, false, L"Field forty-one"},  // nothing with a page: kept
+      {{}, nullptr, false, L"Field forty-one"},
+  };
+  for (const Case& c : cases) {
+    sources.dialogs = c.dialogs;
+    EXPECT_EQ(view.ShowContextTopic(c.focused), c.shown) << c.page;
+    EXPECT_EQ(Shown(), c.page);
+    EXPECT_TRUE(view.IsLocked()) << "the lock is the caller's";
+  }
+  sources.hasGuide = false;
+  sources.dialogs.clear();
+  EXPECT_FALSE(view.ShowContextTopic(&button));
+}
+
 TEST_F(GuideViewFollow, LockButtonClicksToggleAndButtonEventsStop) {
   ShowView();
   const auto send = [&](std::uint32_t code, Widget& from) {

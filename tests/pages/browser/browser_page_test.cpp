@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "app/lists/favorite_folders.h"
 #include "pages/browser/browser_page.h"
 #include "pages/frame/project_window_frame.h"
+#include "gui/controls/color_setup.h"
+#include "gui/windows/menu_builder.h"
+#include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/temp_folder.h"
 
 using namespace tarvik_test;
@@ -207,6 +211,108 @@ TEST_F(FavoriteButtonsTest, ClicksShowTheFavouriteAndReturnAndModifiersEditTheLi
   EXPECT_EQ(page->FilePanel().Folder(), L"C:\\Samples");
   EXPECT_EQ(page->FavoriteButton(0).Folder(), L"C:\\Samples");
   EXPECT_TRUE(page->FavoriteButton(5).Folder().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FavoriteButtonsTest, TheFavouriteMenuGreysWhatCannotBeDoneAndMovesTheFavourite) {
+  for (const wchar_t* path : {L"C:\\A", L"C:\\B", L"C:\\C"}) list.Insert(path, -1);
+  page->FilePanel().SetFolder(L"C:\\B");
+  Edited(true);
+  SignalQueue::DeliverPending();
+  const auto greyed = [this](int index) {
+    RecordingMenuSink sink;
+    MenuBuilder menu(sink);
+    page->BuildFavoriteMenu(menu, index);
+    std::vector<std::wstring> ids;
+    for (const std::wstring& line : sink.log)
+      if (const auto at = line.find(L":grey "); at != std::wstring::npos) ids.push_back(line.substr(at + 6));
+    return ids;
+  };
+  using Ids = std::vector<std::wstring>;
+  // The shown folder is a favourite: no new one; the first cannot go left,
+  // the last not right, and B not be overwritten with itself.
+  EXPECT_EQ(greyed(0), (Ids{L"32853", L"32856"}));
+  EXPECT_EQ(greyed(1), (Ids{L"32853", L"32854"}));
+  EXPECT_EQ(greyed(2), (Ids{L"32853", L"32857"}));
+  page->RunFavoriteCommand(BrowserPage::kMoveFavoriteRight, 0);
+  EXPECT_EQ(list.Paths(), (std::vector<std::wstring>{L"C:\\B", L"C:\\A", L"C:\\C"}));
+  page->RunFavoriteCommand(BrowserPage::kDeleteFavorite, 2);
+  EXPECT_EQ(list.Count(), 2u);
+}
+
+TEST_F(BrowserSettingsTest, TheOptionsMenuKeepsOnePanelShown) {
+  BrowserPage page(Services());
+  page.SetRect({0, 0, 600, 400});
+  page.OnResized();
+  EXPECT_TRUE(page.ObjectPanel().IsVisible());
+  EXPECT_TRUE(page.FilePanel().IsVisible());
+  EXPECT_FALSE(page.Splitter().IsEmpty());
+  EXPECT_TRUE(page.HandleCommand(BrowserPage::kShowFileBrowser));
+  EXPECT_FALSE(page.FilePanel().IsVisible());
+  EXPECT_TRUE(page.Splitter().IsEmpty());
+  EXPECT_TRUE(page.HandleCommand(BrowserPage::kShowObjectBrowser)) << "the last panel: the other comes back";
+  EXPECT_FALSE(page.Settings().showObjectBrowser);
+  EXPECT_TRUE(page.Settings().showFileBrowser);
+  EXPECT_TRUE(page.FilePanel().IsVisible());
+  EXPECT_FALSE(page.ObjectPanel().IsVisible());
+
+  RecordingMenuSink sink;
+  MenuBuilder menu(sink);
+  page.BuildOptionsMenu(menu);
+  const auto has = [&](const std::wstring& line) {
+    return std::find(sink.log.begin(), sink.log.end(), line) != sink.log.end();
+  };
+  EXPECT_TRUE(has(L"1:uncheck 32800"));
+  EXPECT_TRUE(has(L"1:check 32801"));
+  EXPECT_TRUE(has(L"1:grey " + std::to_wstring(BrowserPage::kCaptionIds + 1))) << "the file browser's caption";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowserSettingsTest, TheGainSliderResetsWithCtrlAndARightPressPutsTheDragBack) {
+  ColorSetup colors;
+  FileBrowserServices services = Services();
+  services.colors = &colors;
+  services.buttonSize = [] { return 18; };
+  services.textWidth = [](std::wstring_view text) { return static_cast<std::int32_t>(text.size()) * 6; };
+  BrowserPage page(services);
+  page.SetRect({0, 0, 600, 400});
+  page.OnResized();
+  const Rect track = page.GainSlider().trackRect;
+  ASSERT_FALSE(track.IsEmpty());
+  EXPECT_EQ(track.Right(), 600 - 5) << "to the page's right end less g";
+  // The controls keep to the last 150 pixels: the auto-audition button at
+  // 445, 24 wide, then the gap.
+  EXPECT_EQ(track.x, 445 + 24 + 5);
+
+  const auto event = [&](std::int32_t x, std::uint32_t flags = 0) {
+    WidgetEvent e{kEventLeftButton, flags, x, track.y + track.height / 2};
+    return e;
+  };
+  page.FilePanel().Audition().SetAuditionGain(-600);
+  WidgetEvent ctrl = event(track.x + 2, kEventCtrl);
+  EXPECT_TRUE(page.OnLeftDown(ctrl));
+  EXPECT_EQ(page.FilePanel().Audition().Gain(), 0);
+
+  WidgetEvent press = event(track.x + track.width / 2);
+  EXPECT_TRUE(page.OnLeftDown(press));
+  WidgetEvent move = event(track.x);
+  EXPECT_TRUE(page.OnMouseMove(move));
+  EXPECT_LT(page.FilePanel().Audition().Gain(), 0);
+  WidgetEvent right = event(track.x);
+  EXPECT_TRUE(page.OnRightDown(right)) << "taken: no context menu";
+  EXPECT_EQ(page.FilePanel().Audition().Gain(), 0) << "the gain from before the drag";
+  page.OnCaptureLost();
+
+  // A narrow page has no room for the slider.
+  page.SetRect({0, 0, 150, 400});
+  page.OnResized();
+  EXPECT_TRUE(page.GainSlider().trackRect.IsEmpty());
 }
 
 }  // namespace

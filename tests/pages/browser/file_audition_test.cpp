@@ -172,3 +172,60 @@ TEST_F(FileAuditionTest, ASoundThatIsNotPlayingEndsTheAuditionAtTheTick) {
 }
 
 }  // namespace
+
+TEST(AuditionGainText, OffZeroAndSignedDecibels) {
+  const struct {
+    std::int32_t gain;
+    const wchar_t* text;
+  } cases[] = {{-4800, L"Off"}, {0, L"0.00"}, {350, L"+3.50"}, {-1225, L"-12.25"}, {5, L"+0.05"}, {1200, L"+12.00"}};
+  for (const auto& c : cases) EXPECT_EQ(AuditionGainText(c.gain), c.text) << c.gain;
+}
+
+namespace {
+
+// One quarter note on channel 1, 96 ticks a quarter.
+void WriteMidiFile(const std::wstring& path) {
+  const std::uint8_t bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+                                'M', 'T', 'r', 'k', 0, 0, 0, 12,
+                                0, 0x90, 60, 100, 96, 0x80, 60, 0, 0, 0xFF, 0x2F, 0};
+  std::ofstream(std::filesystem::path(path), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes), std::streamsize(sizeof bytes));
+}
+
+}  // namespace
+
+TEST_F(FileAuditionTest, AMidiFilePlaysOnlyThroughTheFocusTrackOfAPlayingArrangementAtItsTempo) {
+  WriteMidiFile(folder.Path(L"Tune.mid"));
+  FileEntry& tune = Entry(0);
+  tune.name = L"Tune.mid";
+  tune.kind = kFileMidi;
+  audition.SetAuditionGain(-350);
+  EXPECT_FALSE(audition.Audition(tune)) << "no arrangement plays";
+  EXPECT_TRUE(Queued(engine, EngineCommandKind::PlayObject).empty());
+
+  Track* focus = Add(0);
+  engine.Core().SetObject(token, arrangement);
+  arrangement->SetFocusTrack(token, nullptr);
+  EXPECT_FALSE(audition.Audition(tune)) << "an arrangement without a focus track";
+  arrangement->SetFocusTrack(token, focus);
+  ASSERT_EQ(arrangement->GetTempoMap().Tempos().size(), 1u);
+  const double inForce = arrangement->GetTempoMap().Tempos()[0].ticksPerMicrosecond;
+  // Before its first tempo segment the arrangement's own tempo holds.
+  arrangement->SetTicksPerMicrosecond(0.05);
+  EXPECT_DOUBLE_EQ(AuditionTempoFactor(*arrangement, -1), 0.05);
+  EXPECT_DOUBLE_EQ(AuditionTempoFactor(*arrangement, 0), inForce);
+  ASSERT_TRUE(audition.Audition(tune));
+  const std::vector<const EngineCommand*> plays = Queued(engine, EngineCommandKind::PlayObject);
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(plays[0]->target.Get(), focus);
+  EXPECT_EQ(plays[0]->startPosition, -1);
+  EXPECT_EQ(plays[0]->gain, 0) << "the track's own level";
+  auto* sequence = dynamic_cast<Sequence*>(audition.Object());
+  ASSERT_NE(sequence, nullptr);
+  EXPECT_EQ(sequence->GetKind(), SequenceKind::Notes);
+  EXPECT_EQ(sequence->GetParent(), nullptr) << "the import's folder is gone";
+  EXPECT_DOUBLE_EQ(sequence->GetTicksPerMicrosecond(), inForce) << "the tempo in force at the start";
+  EXPECT_NE(sequence->GetPlayTimeline(), nullptr);
+  audition.StopAudition();
+  EXPECT_EQ(audition.Object(), nullptr);
+}

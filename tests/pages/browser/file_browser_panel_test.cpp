@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "app/lists/favorite_folders.h"
+#include "gui/windows/menu_builder.h"
+#include "tests/gui/windows/recording_menu_sink.h"
 
 #include "core/files/path_identity.h"
 #include "gui/widgets/widget_event.h"
@@ -100,3 +105,63 @@ TEST_F(FileBrowserPanelTest, ARefreshKeepsTheCaretOnItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::wstring> GreyedItems(const RecordingMenuSink& sink) {
+  std::vector<std::wstring> greyed;
+  for (const std::wstring& line : sink.log)
+    if (const auto at = line.find(L":grey "); at != std::wstring::npos) greyed.push_back(line.substr(at + 6));
+  return greyed;
+}
+
+}  // namespace
+
+TEST_F(FileBrowserPanelTest, TheListMenuGreysByWhatIsSelected) {
+  // Rows: Drums, Bass.wav, Lead.wav; Bass.wav is used.
+  panel->Tree().MarkUsedPath(music + L"\\Bass.wav");
+  using Items = std::vector<std::wstring>;
+  const struct {
+    std::vector<int> rows;
+    Items greyed;
+  } cases[] = {
+      {{0}, {L"32861", L"32862", L"32858", L"32859"}},
+      {{2}, {L"32860", L"32861", L"32862", L"32859"}},  // no project to import into
+      {{1, 2}, {L"32860", L"32861", L"32862", L"32863", L"32858", L"32859"}},  // a used file stays
+  };
+  for (const auto& c : cases) {
+    for (int row = 0; row < 3; ++row) panel->List().SetRowState(row, false, true);
+    for (int row : c.rows) panel->List().SetRowState(row, true, true);
+    RecordingMenuSink sink;
+    MenuBuilder menu(sink);
+    panel->BuildListMenu(menu);
+    EXPECT_EQ(GreyedItems(sink), c.greyed) << c.rows.size();
+  }
+}
+
+TEST_F(FileBrowserPanelTest, TheFolderMenuListsTheFavouritesAndGoesToTheChosenOne) {
+  FavoriteFolderList favorites;
+  favorites.Insert(music + L"\\Drums", -1);
+  FileBrowserServices services;
+  services.documentsFolder = [this] { return music; };
+  services.favorites.list = &favorites;
+  bool fullPaths = false;
+  services.favoritesShowFullPath = [&] { return fullPaths; };
+  FileBrowserPanel withFavorites(services);
+  withFavorites.SetFolder(L"C:\\");
+  for (bool full : {false, true}) {
+    fullPaths = full;
+    RecordingMenuSink sink;
+    MenuBuilder menu(sink);
+    withFavorites.BuildFolderMenu(menu);
+    const std::wstring item = L"33456 " + (full ? music + L"\\Drums" : std::wstring(L"Drums"));
+    EXPECT_NE(std::find_if(sink.log.begin(), sink.log.end(),
+                           [&](const std::wstring& line) { return line.find(item) != std::wstring::npos; }),
+              sink.log.end())
+        << full;
+    // No project and a top-level folder: neither way is open.
+    EXPECT_EQ(GreyedItems(sink), (std::vector<std::wstring>{L"32845", L"32846"}));
+  }
+  withFavorites.RunFolderMenuChoice(FileBrowserPanel::kFirstFavorite);
+  EXPECT_EQ(withFavorites.Folder(), music + L"\\Drums");
+}

@@ -204,6 +204,50 @@ TEST_F(FrameProjectPagesTest, F1ClosesAndOpensTheHelpPageAndCommandKeysReachTheF
   EXPECT_FALSE(frame_->OnAppKey('1', kKeyCtrl));
 }
 
+TEST_F(FrameProjectPagesTest, DigitsPickTheNthFittingProfileAndTheFocusGoesToTheEditor) {
+  frame_->SetChainFocused(true);  // the window has the keyboard focus
+  EXPECT_TRUE(frame_->OnAppKey('1', 0)) << "without an editor the key is still taken";
+  frame_->RequestShow(arrangement_, false);
+  SignalQueue::DeliverPending();
+  EditorView* editor = frame_->CurrentPage()->Editor();
+  ASSERT_NE(editor, nullptr);
+  // Profiles 1 and 2 fit (0 is generic); with eight more, 0 is the tenth.
+  const auto appendArrangementProfile = [this] {
+    EditorProfile& profile = profiles_.Append();
+    profile.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kTracks)), nullptr, false);
+    profile.ComputeKind();
+  };
+  const struct {
+    int key;
+    int flags;
+    bool consumed;
+    std::size_t profile;
+  } cases[] = {
+      {'2', 0, true, 2},
+      {'3', 0, true, 2},  // no third fitting profile: the profile stays
+      {'1', 0, true, 1},
+      {'1', kKeyRepeat, false, 1},
+      {'2', kKeyCtrl, false, 1},
+      {'2', kKeyAlt, false, 1},
+      {'2', kKeyShift, true, 1},  // the snapshot key
+      {'0', kKeyShift, true, 1},
+      {'0', 0, true, 1},
+  };
+  for (const auto& c : cases) {
+    frame_->Start().SetFocus();
+    EXPECT_EQ(frame_->OnAppKey(c.key, c.flags), c.consumed) << char(c.key) << " " << c.flags;
+    EXPECT_EQ(editor->Profile(), &profiles_.At(c.profile)) << char(c.key) << " " << c.flags;
+    EXPECT_EQ(editor->IsFocused(), c.flags == 0) << char(c.key) << " " << c.flags;
+  }
+  for (int i = 0; i < 8; ++i) appendArrangementProfile();
+  EXPECT_TRUE(frame_->OnAppKey('0', 0));
+  EXPECT_EQ(editor->Profile(), &profiles_.At(10));
+  EXPECT_TRUE(frame_->OnAppKey('9', 0));
+  EXPECT_EQ(editor->Profile(), &profiles_.At(9));
+  EXPECT_TRUE(frame_->OnAppKey(119, 0)) << "F8 without an embedded editor or mixer does nothing but is taken";
+  EXPECT_FALSE(frame_->OnAppKey(119, kKeyShift));
+}
+
 // Two frames over one open-project list and one current object, as the
 // main window's and a project window's: with linking on, what one shows the
 // other follows; with linking off, it stays.

@@ -166,7 +166,8 @@ TEST_F(FrameTest, TheInspectorSectionComesBackKeyForKeyWithTheInspectorsOwnValue
 
 TEST_F(FrameTest, F7OpensTheBrowserWithTheFocusThenClosesIt) {
   frame_.SetChainFocused(true);  // the window has the keyboard focus
-  ListControl& files = frame_.Browser().FilePanel().List();
+  // The object browser, the page's first panel, takes it.
+  ListControl& files = frame_.Browser().ObjectPanel().list;
   const struct {
     int flags;
     bool consumed;

@@ -159,6 +159,19 @@ TEST_F(MixerRegionTest, ThePaneTakesTheFocusUnlessOnlyTheTitleShowsAndTabPassesI
   EXPECT_FALSE(Mixer().TakeFocus()) << "a minimized pane lets the focus go by";
 }
 
+TEST_F(MixerRegionTest, F8FocusesThePaneThenMinimizesAndRestoresIt) {
+  view.SetChainFocused(true);  // the window has the keyboard focus
+  EXPECT_TRUE(Mixer().TakeFocusOrExpand());
+  EXPECT_FALSE(Mixer().IsMinimized()) << "the first press only takes the focus";
+  ASSERT_TRUE(Mixer().IsFocused());
+  EXPECT_TRUE(Mixer().TakeFocusOrExpand());
+  Tick(600);
+  EXPECT_EQ(Mixer().RectRef().height, 16) << "with the focus it folds to its title";
+  EXPECT_TRUE(Mixer().TakeFocusOrExpand());
+  Tick(600);
+  EXPECT_GT(Mixer().RectRef().height, 16) << "and opens again";
+}
+
 TEST_F(MixerRegionTest, TheOptionsMenuListsTheSectionsThenTheMinimizeSwitchesCheckedWhileOn) {
   MixerStripFlags flags{};
   flags[SectionFlag(kShowChain)] = true;
