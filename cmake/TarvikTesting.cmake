@@ -64,6 +64,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_embedded_editor
   program_run_toolbar_elements
   program_run_plugin_preset_file
+  program_run_colors_dialog
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

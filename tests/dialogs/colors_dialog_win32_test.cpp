@@ -125,10 +125,11 @@ TEST_F(ColorsDialogTest, NumberFieldsAreHeldToTheirRangesWhenLeft) {
       shown.push_back(Text(d.Control(c.id)));
     }
     applyEnabled = IsWindowEnabled(d.Control(ColorsDialog::kApplyId)) != FALSE;
+    d.Click(ColorsDialog::kApplyId);
   });
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(shown[i], cases[i].shown) << i;
   EXPECT_TRUE(applyEnabled) << "typing enables Apply";
-  EXPECT_EQ(colors_.TrackColorOpacity, 100) << "OK applies the held values";
+  EXPECT_EQ(colors_.TrackColorOpacity, 100) << "Apply takes the held values";
   EXPECT_EQ(colors_.GroupTrackLumOffset, -255);
   EXPECT_EQ(colors_.ParamTrackLumOffset, 40);
 }
