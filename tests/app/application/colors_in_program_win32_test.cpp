@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/dialog_pointer_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/tone_project_win32.h"
 #include "tests/support/wait_until.h"
@@ -33,26 +34,20 @@ std::wstring ColorsValue(const wchar_t* key) {
   return value;
 }
 
-POINT CentreIn(HWND window, HWND control) {
-  RECT r{};
-  GetWindowRect(control, &r);
-  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  ScreenToClient(window, &centre);
-  return centre;
+std::wstring Text(HWND control) {
+  wchar_t text[64] = {};
+  SendMessageW(control, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+  return text;
 }
 
-HWND FocusOfThreadOf(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
-}
-
-// Clicks into the field, selects its number and types the keys.
-void TypeInto(HWND dialog, HWND field, const wchar_t* keys) {
+// Clicks into the field, selects its number and types the keys, which the
+// field then shows.
+void TypeInto(HWND dialog, HWND field, const wchar_t* keys, const std::wstring& typed) {
   ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, field)));
   ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(dialog) == field; }, 5000)) << "the click puts the caret there";
   SendMessageW(field, EM_SETSEL, 0, -1);  // what a double-click on the number selects
   ASSERT_TRUE(Xdotool(keys));
+  EXPECT_TRUE(WaitUntil([&] { return Text(field) == typed; }, 5000)) << Text(field);
 }
 
 TEST(ColorsInProgram, TypedOpacityAndLuminanceReachTheSavedSetup) {
@@ -73,10 +68,10 @@ TEST(ColorsInProgram, TypedOpacityAndLuminanceReachTheSavedSetup) {
   Sleep(1000);  // painted after the first show
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kApply))) << "nothing changed yet";
 
-  TypeInto(dialog, GetDlgItem(dialog, kTrackOpacity), L"key --delay 200 6 5");
+  TypeInto(dialog, GetDlgItem(dialog, kTrackOpacity), L"key --delay 200 6 5", L"65");
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(GetDlgItem(dialog, kApply)) != FALSE; }, 5000))
       << "typing enables Apply";
-  TypeInto(dialog, GetDlgItem(dialog, kGroupLuminance), L"key --delay 200 minus 3 0 0");
+  TypeInto(dialog, GetDlgItem(dialog, kGroupLuminance), L"key --delay 200 minus 3 0 0", L"-300");
   ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, GetDlgItem(dialog, IDOK))));
   ASSERT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Colors") == nullptr; }, 10000))
       << "OK closes the dialog";
