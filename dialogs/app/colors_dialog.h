@@ -52,7 +52,6 @@ class ColorsDialog : public ModalDialog {
  private:
   static constexpr int kGradientEnds = 4;
   void Load();
-  void ShowColor(OwnerDrawnStatic& field, ColorValue color);
   void ShowPreviews();
   bool ChooseInto(OwnerDrawnStatic& field);
   void EnableApply(bool enabled);

@@ -59,11 +59,11 @@ void ColorsDialog::Load() {
   const ColorDialogValues values = ReadColorDialogValues(services_.colors != nullptr ? *services_.colors : ColorSetup());
   for (int i = 0; i < kColorRowCount; ++i) {
     rowValues_[static_cast<std::size_t>(i)] = FieldColor(values.rows[static_cast<std::size_t>(i)]);
-    ShowColor(fields_[static_cast<std::size_t>(i)], rowValues_[static_cast<std::size_t>(i)]);
+    fields_[static_cast<std::size_t>(i)].SetColor(rowValues_[static_cast<std::size_t>(i)]);
   }
   endValues_ = {values.paramLow, values.paramHigh, values.meterLow, values.meterHigh};
   for (int i = 0; i < kGradientEnds; ++i)
-    ShowColor(ends_[static_cast<std::size_t>(i)], FieldColor(endValues_[static_cast<std::size_t>(i)]));
+    ends_[static_cast<std::size_t>(i)].SetColor(FieldColor(endValues_[static_cast<std::size_t>(i)]));
   // The previews take the ends as stored.
   ShowPreviews();
   for (std::size_t i = 0; i < numbers_.size(); ++i) {
@@ -72,11 +72,6 @@ void ColorsDialog::Load() {
   }
   EnableApply(false);
   loading_ = false;
-}
-
-void ColorsDialog::ShowColor(OwnerDrawnStatic& field, ColorValue color) {
-  field.SetColor(color);
-  if (field.Hwnd() != nullptr) InvalidateRect(static_cast<HWND>(field.Hwnd()), nullptr, FALSE);
 }
 
 void ColorsDialog::ShowPreviews() {
@@ -112,7 +107,7 @@ void ColorsDialog::EnableApply(bool enabled) {
 bool ColorsDialog::ChooseInto(OwnerDrawnStatic& field) {
   ColorValue color = field.Color();
   if (!services_.chooseColor || !services_.chooseColor(*this, color)) return false;
-  ShowColor(field, ResolveThemeColor(color));
+  field.SetColor(color);  // resolved by the field
   return true;
 }
 
