@@ -67,6 +67,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_generic_editor
   program_run_pitch_editor
   program_run_track_tag_bar
+  program_run_colors_dialog
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

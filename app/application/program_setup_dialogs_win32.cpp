@@ -12,9 +12,11 @@
 #include "devices/audio/asio/asio_driver_list.h"
 #include "devices/audio/asio/asio_host.h"
 #include "devices/audio/audio_manager.h"
+#include "dialogs/app/colors_dialog.h"
 #include "dialogs/app/favorite_folders_dialog.h"
 #include "dialogs/app/file_dialog_preset.h"
 #include "dialogs/app/interfaces_dialog.h"
+#include "dialogs/properties/color_chooser.h"
 #include "editor/view/editor_profiles_dialog.h"
 #include "engine/playback/engine_status.h"
 #include "engine/playback/playback_engine.h"
@@ -122,12 +124,24 @@ FavoriteFolderServices FavoriteServices(Application& app) {
   return s;
 }
 
+ColorsDialogServices ColorsServices(Application& app) {
+  ColorsDialogServices s;
+  s.colors = &app.Colors();
+  s.chooseColor = ChooseColorFor;
+  s.apply = [&app](const ColorSetup& colors) {
+    app.Colors() = colors;
+    app.ApplyAppearance();
+  };
+  return s;
+}
+
 }  // namespace
 
 void ShowProgramSetupDialog(Application& app, WindowBase& owner, int commandId) {
   switch (commandId) {
     case frame_commands::kInterfaces: ShowInterfacesDialog(&owner, InterfacesServices(app)); return;
     case frame_commands::kFavorites: ShowFavoriteFoldersDialog(&owner, FavoriteServices(app)); return;
+    case frame_commands::kColors: ShowColorsDialog(&owner, ColorsServices(app)); return;
     case frame_commands::kProfiles: {
       EditorProfilesDialog dialog(app.EditorProfiles());
       RunModalDialog(dialog, &owner);

@@ -19,7 +19,8 @@
 
 using namespace tarvik_test;
 
-namespace {
+// Named, so that a unity batch's neighbours keep their own names.
+namespace device_mapping_dialog_test {
 
 using MD = DeviceMappingPropertiesDialog;
 
@@ -192,4 +193,4 @@ TEST_F(DeviceMappingDialogTest, EachMappingOpensItsDialogWhichLooksAsItsReferenc
   ExpectLikeReference(shot, "device_mapping_dialog");
 }
 
-}  // namespace
+}  // namespace device_mapping_dialog_test

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/dialog_pointer_win32.h"
 #include "tests/app/application/null_sink_output_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
@@ -68,20 +69,6 @@ bool PickItem(HWND combo, const std::wstring& text) {
   SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(combo));
   return true;
-}
-
-POINT CentreIn(HWND window, HWND control) {
-  RECT r{};
-  GetWindowRect(control, &r);
-  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  ScreenToClient(window, &centre);
-  return centre;
-}
-
-HWND FocusOfThreadOf(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
 HWND OpenInterfaces(DWORD processId, HWND main) {
