@@ -7,6 +7,7 @@
 #include "model/project/project.h"
 #include "pages/browser/browser_page.h"
 #include "pages/frame/frame_keys.h"
+#include "pages/frame/inspector_section_keys.h"
 #include "pages/frame/project_window_frame.h"
 
 namespace {
@@ -32,6 +33,7 @@ bool ProjectWindowFrame::OnKey(int key, int flags) {
 
 bool ProjectWindowFrame::OnAppKey(int key, int flags) {
   if (key == frame_keys::kHelp && IsPress(flags)) return ShowContextHelp(flags);
+  if (HandleInspectorSectionKey(*this, key, flags)) return true;
   if (key == kF7 && IsPress(flags) && (flags & kModifiers) == 0) {
     ToggleBrowserFocus();
     return true;

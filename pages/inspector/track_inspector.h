@@ -15,6 +15,9 @@
 #include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
 #include "pages/inspector/color_picker.h"
+#include "pages/inspector/inspector_object_panel.h"
+#include "pages/inspector/inspector_sections.h"
+#include "pages/inspector/inspector_track_panel.h"
 #include "pages/inspector/track_inspector_settings.h"
 #include "regions/rack/inspector_rack_view.h"
 
@@ -37,6 +40,8 @@ struct TrackInspectorServices {
   std::function<void()> colorsChanged;
   // Emitted after the colours or the button size changed.
   Signal* appearanceChanged = nullptr;
+  // Whether the sections move to their places in 300 ms (none: they do).
+  std::function<bool()> animations;
 };
 
 // The inspected track's main track: a parameter track's owner, then the
@@ -51,6 +56,9 @@ struct TrackInspectorLayout {
   Rect picker;
   bool rackShown = false;
   Rect rack;
+  // The accordion of sections, from listsTop to the page's bottom.
+  bool listsShown = false;
+  std::int32_t listsTop = 0;
 };
 
 // The layout for a page of the size: B the button size, the toggles' label
@@ -64,6 +72,10 @@ class TrackInspector : public Widget {
   static constexpr std::int32_t kElementId = 0x1001F;  // inspector.page
   static constexpr std::int8_t kFocusPriority = 13;
   static constexpr std::int8_t kLayoutPriority = 11;
+  static constexpr std::int8_t kPanelPriority = 12;
+  static constexpr int kExpandMs = 300;
+  // The sections of the accordion, top to bottom.
+  enum Section : std::size_t { kTrackSection = 0, kDeviceSection, kPresetSection, kParameterSection, kInputSection };
 
   explicit TrackInspector(TrackInspectorServices services = {});
   ~TrackInspector() override;
@@ -87,6 +99,29 @@ class TrackInspector : public Widget {
   // Runs an options-menu command.
   void ApplyOption(int commandId);
 
+  // Expands the section; the expanded one's header closes it by opening
+  // the Input section instead.
+  void ExpandSection(std::size_t index);
+  // Expands section 0..4 and gives the inspector the keyboard focus (any
+  // other index only focuses it). False when the sections are not on show,
+  // or when the section was already expanded and the inspector had the
+  // focus (the frame then closes the Inspector page).
+  bool SelectSection(int index);
+  std::size_t ExpandedSection() const { return expanded_; }
+  // Shows the current track in the four object panels.
+  void RefreshPanels();
+
+  std::int32_t ButtonSize() const;
+  std::int32_t TextWidth(std::wstring_view text) const;
+  const ::Font* TextFont() const { return services_.font; }
+  // Where the section headers show their object: the width of "Device:"
+  // and a gap.
+  std::int32_t LabelColumnWidth() const;
+
+  InspectorSectionView& SectionView(std::size_t index) { return sections_[index]; }
+  DropDownSelector& SectionPanel(std::size_t index);
+  InspectorTrackPanel& TrackPanel() { return trackPanel_; }
+  InspectorObjectPanel& ObjectPanel(InspectorPanelKind kind) { return objectPanels_[static_cast<std::size_t>(kind)]; }
   ColorPicker& Picker() { return picker_; }
   InspectorRackView& Rack() { return rack_; }
   ButtonControl& OptionsButton() { return options_; }
@@ -105,10 +140,13 @@ class TrackInspector : public Widget {
   static void FocusThunk(void* self) { static_cast<TrackInspector*>(self)->FollowFocusTrack(); }
   static void LayoutThunk(void* self) { static_cast<TrackInspector*>(self)->LayoutAndRepaint(); }
   static void RackSizeThunk(void* self) { static_cast<TrackInspector*>(self)->layoutReceiver_.Post(); }
+  static void PanelThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshPanels(); }
 
-  std::int32_t ButtonSize() const;
-  std::int32_t TextWidth(std::wstring_view text) const;
   void Layout();
+  void LayoutSections();
+  std::int32_t RowHeight() const;
+  // Gives the panel's deepest focus child the keyboard focus.
+  void FocusSection(std::size_t index);
   void LayoutAndRepaint();
   void FollowFocusTrack();
   void ConnectEditorSignals();
@@ -129,12 +167,17 @@ class TrackInspector : public Widget {
   std::int32_t pickerToggleSize_ = 0;
   ColorPicker picker_;
   InspectorRackView rack_;
+  std::array<InspectorSectionView, kInspectorSectionCount> sections_;
+  InspectorTrackPanel trackPanel_;
+  std::array<InspectorObjectPanel, 4> objectPanels_;
+  std::size_t expanded_ = kTrackSection;
   TrackInspectorLayout layout_;
   EditorView* editor_ = nullptr;
   ObjectRef arrangement_;
   ObjectRef track_;
   SignalCallback focusReceiver_{this, &FocusThunk};
   SignalCallback layoutReceiver_{this, &LayoutThunk};
+  SignalCallback panelReceiver_{this, &PanelThunk};
 };
 
 // The inspector above a widget (the widget itself included); none without one.

@@ -1,0 +1,5 @@
+// The host tree draws nothing.
+#include "pages/inspector/inspector_object_panel.h"
+
+void InspectorObjectPanel::PaintOverButton(Painter& /*painter*/, DropDownButton& /*button*/, const Rect& /*clip*/) {}
+void InspectorObjectPanel::Paint(Painter& /*painter*/, const Rect& /*clip*/) {}
