@@ -219,6 +219,7 @@ bool InspectorObjectPanel::HandleEvent(WidgetEvent& event) {
   const bool ours = sender == &menu_ || sender == &bypass_;
   if (event.code == kButtonPress || event.code == kButtonRightPress) return ours;
   if (event.code != kButtonClick || !ours) return false;
+  if (sender == &menu_) ShowPanelMenu();
   if (sender == &bypass_) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     if (Track* track = GetTrack()) {

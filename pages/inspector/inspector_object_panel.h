@@ -56,6 +56,10 @@ class InspectorObjectPanel : public DropDownSelector {
   // on the track itself, `move` takes an input map from the other tracks.
   void Assign(bool thisTrack, bool move);
 
+  // The panel's menu below its menu button; a choice runs as the track
+  // menu's command (windows tree; nothing in the host tree).
+  void ShowPanelMenu();
+
   InspectorObjectList& List() { return list_; }
   ButtonControl& MenuButton() { return menu_; }
   ButtonControl& BypassButton() { return bypass_; }

@@ -12,6 +12,7 @@
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 #include "pages/inspector/inspector_options_menu.h"
+#include "pages/inspector/inspector_panel_menu.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TrackInspector::TrackInspector(TrackInspectorServices services)
     DropDownSelector& panel = SectionPanel(i);
     if (i > 0) objectPanels_[i - 1].Configure(static_cast<InspectorPanelKind>(i - 1));
     panel.Init(panel.id, L"", header, &sections_[i]);
-    panel.Button().rightButton = i == kTrackSection;
+    panel.Button().rightButton = true;
     panel.SetVisible(true);
     if (i + 1 < sections_.size()) sections_[i + 1].SetParent(&sections_[i]);
   }
@@ -286,6 +287,11 @@ void TrackInspector::RefreshPanels() {
   ObjectPanel(InspectorPanelKind::kInput).SetTrack(hold, t, t != nullptr ? t->FindInputMap() : nullptr);
 }
 
+bool TrackInspector::BuildPanelMenu(MenuBuilder& menu, InspectorPanelKind kind) const {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  return BuildInspectorPanelMenu(menu, hold, kind, GetTrack());
+}
+
 void TrackInspector::ExpandSection(std::size_t index) {
   if (index >= sections_.size()) return;
   if (index == expanded_) index = kInputSection;
@@ -462,7 +468,9 @@ bool TrackInspector::HandleEvent(WidgetEvent& event) {
     if (sender != &SectionPanel(i).Button()) continue;
     if (event.code == kButtonClick)
       ExpandSection(i);
-    else if (i == kTrackSection && editor_ != nullptr && GetTrack() != nullptr)
+    else if (i != kTrackSection)
+      objectPanels_[i - 1].ShowPanelMenu();
+    else if (editor_ != nullptr && GetTrack() != nullptr)
       TrackMenu::Show(*editor_, {event.x, event.y}, nullptr, track_, TrackMenu::kTrackList);
     return true;
   }

@@ -24,6 +24,7 @@
 class EditorView;
 class Font;
 class IniFile;
+class MenuBuilder;
 class Track;
 struct ColorSetup;
 
@@ -110,6 +111,9 @@ class TrackInspector : public Widget {
   std::size_t ExpandedSection() const { return expanded_; }
   // Shows the current track in the four object panels.
   void RefreshPanels();
+  // The menu of an object panel for the current track; false (nothing
+  // built) without a track.
+  bool BuildPanelMenu(MenuBuilder& menu, InspectorPanelKind kind) const;
 
   std::int32_t ButtonSize() const;
   std::int32_t TextWidth(std::wstring_view text) const;

@@ -3,7 +3,12 @@
 // selected object through the track commands as one undo step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/catalogue/text_catalogue.h"
 #include "core/signals/signal_queue.h"
+#include "gui/windows/menu_builder.h"
+#include "tests/gui/windows/recording_menu_sink.h"
 #include "model/objects/folder.h"
 #include "pages/inspector/inspector_list_root.h"
 #include "pages/inspector/inspector_object_panel.h"
@@ -107,4 +112,52 @@ TEST_F(ObjectPanelTest, AssignGivesTheSelectedObjectToTheTrackInOneStep) {
   EXPECT_EQ(track->GetDeviceMap(), output);
   EXPECT_EQ(arrangement->History().Count(), 2);
   EXPECT_FALSE(maps.HandleCommand(32999));  // not the panel's
+}
+
+TEST_F(ObjectPanelTest, TheParameterMenuOffersTheMidiParametersTheDeviceLacks) {
+  TextCatalogue texts;
+  texts.LoadDefaults();
+  SetTextCatalogue(&texts);
+  auto* definition = MakeObject<DeviceDefinition>(devices);
+  DeviceMap* synth = Map(L"Synth", devices);
+  synth->EnableMidiOutput(token);
+  synth->SetDeviceDefinition(token, definition);
+  auto* volume = MakeObject<Parameter>(definition);
+  volume->SetMidiMessage(token, 0xB0, 7);
+  track->SetDeviceMap(token, synth);
+  ShowTrack();
+
+  RecordingMenuSink sink;
+  {
+    MenuBuilder menu(sink);
+    EXPECT_TRUE(inspector.BuildPanelMenu(menu, InspectorPanelKind::kParameter));
+  }
+  const auto logged = [&sink](const std::wstring& tail) {
+    return std::any_of(sink.log.begin(), sink.log.end(), [&](const std::wstring& line) {
+      return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+    });
+  };
+  EXPECT_TRUE(logged(L":grey 32979"));  // Unassign Parameter: none assigned
+  EXPECT_TRUE(logged(L"] New MIDI Parameter"));
+  EXPECT_TRUE(logged(L"] CC 00-31"));
+  EXPECT_TRUE(logged(L":33055 CC 07: Volume"));
+  EXPECT_TRUE(logged(L":grey 33055"));  // the device has it
+  EXPECT_TRUE(logged(L":33051 CC 03"));
+  EXPECT_TRUE(logged(L":enable 33051"));
+  EXPECT_TRUE(logged(L":33043 Pitch Bend"));
+  EXPECT_TRUE(logged(L":33167 CC 119: " + GetText(0x30060 + 119)) || logged(L":33167 CC 119"));
+
+  // The other panels: their unassign items, greyed without an assignment.
+  RecordingMenuSink device;
+  {
+    MenuBuilder menu(device);
+    inspector.BuildPanelMenu(menu, InspectorPanelKind::kDevice);
+  }
+  EXPECT_NE(std::find(device.log.begin(), device.log.end(), L"1:enable 32977"), device.log.end());
+  inspector.SetTrack(nullptr);
+  {
+    MenuBuilder menu(device);
+    EXPECT_FALSE(inspector.BuildPanelMenu(menu, InspectorPanelKind::kDevice));
+  }
+  SetTextCatalogue(nullptr);
 }
