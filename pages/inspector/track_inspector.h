@@ -132,8 +132,18 @@ class TrackInspector : public Widget {
   ButtonControl& Toggle(int index) { return toggles_[static_cast<std::size_t>(index)]; }
   const TrackInspectorLayout& Placed() const { return layout_; }
 
+  // The band below the rack while the lists are shown: a drag there sets
+  // RackHeight (at least 50), a right press during it puts it back.
+  Rect RackGrip() const;
+  bool IsDraggingRackHeight() const { return rackDrag_.active; }
+
   void OnShown(bool shown) override;
   void OnResized() override { Layout(); }
+  bool OnLeftDown(WidgetEvent& event) override;
+  bool OnMouseMove(WidgetEvent& event) override;
+  bool OnLeftUp(WidgetEvent& event) override;
+  bool OnRightDown(WidgetEvent& event) override;
+  void OnCaptureLost() override;
   void Paint(Painter& painter, const Rect& clip) override;
   bool HandleEvent(WidgetEvent& event) override;
   // Tab gives the keyboard focus to the attached editor; every other key
@@ -175,6 +185,13 @@ class TrackInspector : public Widget {
   InspectorTrackPanel trackPanel_;
   std::array<InspectorObjectPanel, 4> objectPanels_;
   std::size_t expanded_ = kTrackSection;
+  struct RackHeightDrag {
+    bool active = false;
+    std::int32_t pressY = 0;
+    std::int32_t heightAtPress = 0;
+    std::int32_t paneAtPress = 0;
+  };
+  RackHeightDrag rackDrag_;
   TrackInspectorLayout layout_;
   EditorView* editor_ = nullptr;
   ObjectRef arrangement_;

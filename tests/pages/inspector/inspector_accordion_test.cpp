@@ -5,6 +5,7 @@
 
 #include "core/signals/signal_queue.h"
 #include "gui/views/list_metrics.h"
+#include "gui/widgets/widget_event.h"
 #include "gui/widgets/window_application.h"
 #include "pages/inspector/inspector_sections.h"
 #include "pages/inspector/track_inspector.h"
@@ -138,4 +139,27 @@ TEST_F(AccordionTest, TheSameSectionKeyAgainWithTheFocusAsksToClose) {
   // Without the focus the expanded section is picked again, not closed.
   inspector.SetChainFocused(false);
   EXPECT_TRUE(inspector.SelectSection(0));
+}
+
+TEST_F(AccordionTest, TheRackHeightDragStopsAt50AndARightPressPutsItBack) {
+  ShowTrack();
+  const Rect grip = inspector.RackGrip();
+  ASSERT_GT(grip.height, 0);
+  WidgetEvent press{kEventMouseMove, 0, 10, grip.y};
+  ASSERT_TRUE(inspector.OnLeftDown(press));
+  ASSERT_TRUE(inspector.IsDraggingRackHeight());
+  const std::int32_t pane = inspector.Placed().rack.height;
+  WidgetEvent move{kEventMouseMove, 0, 10, grip.y + 120};
+  inspector.OnMouseMove(move);
+  EXPECT_EQ(inspector.Settings().rackHeight, std::max(50, pane + 120));
+  move.y = grip.y - 500;
+  inspector.OnMouseMove(move);
+  EXPECT_EQ(inspector.Settings().rackHeight, 50);
+  WidgetEvent right{kEventMouseMove, 0, 10, grip.y};
+  EXPECT_TRUE(inspector.OnRightDown(right));
+  EXPECT_EQ(inspector.Settings().rackHeight, 400);
+  EXPECT_FALSE(inspector.IsDraggingRackHeight());
+  // Elsewhere a press starts nothing.
+  WidgetEvent elsewhere{kEventMouseMove, 0, 10, grip.Bottom() + 40};
+  EXPECT_FALSE(inspector.OnLeftDown(elsewhere));
 }
