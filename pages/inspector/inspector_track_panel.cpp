@@ -32,8 +32,8 @@ constexpr std::int32_t kRoundness = 20;
 // Ids of the buttons by role.
 constexpr std::array<std::int32_t, InspectorTrackPanel::kButtonCount> kButtonIds = {
     0x10028, 0x10029, 0x1002A, 0x1008D, 0x1008E, 0x1008F, 0x10090, 0};
-// The skin's track letters for bounce, solo, mute and record arm.
-constexpr std::array<int, 4> kLetterOf = {2, 3, 0, 1};
+// The skin's track letters (S, M, R, B) of bounce, solo, mute and record arm.
+constexpr std::array<int, 4> kLetterOf = {3, 0, 1, 2};
 
 // The track's own state, or when only effective the state colour mixed
 // half with the button colour.

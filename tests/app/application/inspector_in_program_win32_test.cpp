@@ -3,8 +3,8 @@
 // its arrangement, a click on a track header makes that track the focus
 // track, a click on the Inspector tab opens the page with the track's
 // colour picker above its rack, and a drag across the colour field with the
-// X pointer colours the track; Save Project writes the colour, and one
-// undo step takes it back.
+// X pointer colours the track; F3 opens the Device section; Save Project
+// writes the colour, and one undo step takes it back.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ constexpr int kInspectorSaveProject = 32921;
 constexpr POINT kDrumsHeader{100, 357};
 constexpr POINT kFieldFrom{40, 100};
 constexpr POINT kFieldTo{200, 120};
-constexpr Rect kInspectorPage{0, 48, 300, 400};
+constexpr Rect kInspectorPage{0, 48, 300, 900};
 // The Drums header once the page pushed the editor to the right.
 constexpr POINT kDrumsHeaderInEditor{405, 357};
 
@@ -78,6 +78,11 @@ TEST(InspectorInProgram, ADragInTheColourFieldColoursTheFocusTrack) {
                       XdotoolPoint(to) + L" sleep 0.1 mouseup 1"));
   Sleep(1000);
   ExpectShotMatches(window, kInspectorPage, "inspector_page_coloured");
+  // F3 opens the Device section with the project's mappings, the focus
+  // track's one marked.
+  ASSERT_TRUE(Xdotool(L"key F3"));
+  Sleep(1200);
+  ExpectShotMatches(window, kInspectorPage, "inspector_page_device");
   const std::uint64_t before = FileWriteTime(projectPath);
   PostMessageW(window, WM_COMMAND, kInspectorSaveProject, 0);
   EXPECT_TRUE(WaitUntil([&] { return FileWriteTime(projectPath) != before; }, 30000)) << "the project saved";
