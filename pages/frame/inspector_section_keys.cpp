@@ -2,6 +2,7 @@
 
 #include "gui/widgets/widget_event.h"
 #include "pages/frame/project_window_frame.h"
+#include "pages/project/project_page.h"
 
 namespace {
 
@@ -19,6 +20,13 @@ bool HandleInspectorSectionKey(ProjectWindowFrame& frame, int key, int flags) {
     frame.Inspector().SelectSection(section);
     return true;
   }
-  if (!frame.Inspector().SelectSection(section)) frame.ShowInspectorPage(false);
+  if (frame.Inspector().SelectSection(section)) return true;
+  // Closed: the keyboard focus goes back to the current project page.
+  frame.ShowInspectorPage(false);
+  if (Widget* page = frame.CurrentPage()) {
+    Widget* deepest = page;
+    while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+    deepest->SetFocus();
+  }
   return true;
 }

@@ -74,6 +74,8 @@ Rect ClientArea(HWND window) {
 // At B = 21, 1600 x 1000: the Inspector tab left of the page tabs, the
 // page, and the editor button right of the track's selector in its rack.
 constexpr Rect kInspectorPage{0, 48, 300, 400};
+// The whole Inspector page: the effect track's rack above its sections.
+constexpr Rect kWholeInspectorPage{0, 48, 300, 900};
 constexpr POINT kRackEditorButton{281, 207};
 
 TEST(EffectEditorInRack, TheInspectorsEditorButtonEmbedsTheEqualisersEditorInTheRack) {
@@ -93,6 +95,7 @@ TEST(EffectEditorInRack, TheInspectorsEditorButtonEmbedsTheEqualisersEditorInThe
   ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
   Sleep(1500);
   ExpectShotMatches(window, kInspectorPage, "effect_editor_inspector");
+  ExpectShotMatches(window, kWholeInspectorPage, "effect_editor_inspector_page");
   ASSERT_TRUE(ClickInWindow(window, kRackEditorButton));
   Sleep(1500);
   ExpectShotMatches(window, kInspectorPage, "effect_editor_inspector_embedded");

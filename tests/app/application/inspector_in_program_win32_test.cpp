@@ -34,8 +34,6 @@ constexpr POINT kDrumsHeader{100, 357};
 constexpr POINT kFieldFrom{40, 100};
 constexpr POINT kFieldTo{200, 120};
 constexpr Rect kInspectorPage{0, 48, 300, 900};
-// The Drums header once the page pushed the editor to the right.
-constexpr POINT kDrumsHeaderInEditor{405, 357};
 
 // The color probe prints for the track marked as the focus track.
 std::string FocusColor(const std::string& colors) {
@@ -83,6 +81,10 @@ TEST(InspectorInProgram, ADragInTheColourFieldColoursTheFocusTrack) {
   ASSERT_TRUE(Xdotool(L"key F3"));
   Sleep(1200);
   ExpectShotMatches(window, kInspectorPage, "inspector_page_device");
+  // F3 again, with the Device section open and the inspector focused,
+  // closes the page; the editor has the focus again and takes the save.
+  ASSERT_TRUE(Xdotool(L"key F3"));
+  Sleep(800);
   const std::uint64_t before = FileWriteTime(projectPath);
   PostMessageW(window, WM_COMMAND, kInspectorSaveProject, 0);
   EXPECT_TRUE(WaitUntil([&] { return FileWriteTime(projectPath) != before; }, 30000)) << "the project saved";
@@ -97,8 +99,8 @@ TEST(InspectorInProgram, ADragInTheColourFieldColoursTheFocusTrack) {
   EXPECT_NE(colored, "off") << colors;
 
   // The drag was one step: one undo in the editor takes the colour away
-  // again.
-  ASSERT_TRUE(ClickInWindow(window, kDrumsHeaderInEditor));
+  // again (the page is closed, so the header is back at the left).
+  ASSERT_TRUE(ClickInWindow(window, kDrumsHeader));
   Sleep(500);
   ASSERT_TRUE(Xdotool(L"key ctrl+z"));
   Sleep(800);

@@ -33,8 +33,10 @@ inline std::vector<std::uint8_t> ExpectShotMatches(HWND window, const Rect& area
     pixels = CaptureRect(window, area);
     shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
   }
-  // A picture that still differs is kept for a look when asked for.
-  if (const char* failed = std::getenv("TARVIK_FAILED_SHOTS"); failed != nullptr && shot.differingPixels != 0)
+  // A picture that still differs (or has no reference of its size) is kept
+  // for a look when asked for.
+  if (const char* failed = std::getenv("TARVIK_FAILED_SHOTS");
+      failed != nullptr && (shot.differingPixels != 0 || !shot.referenceMatchesSize))
     WriteShotBmp(std::string(failed) + "\\" + name + ".bmp", {area.width, area.height}, pixels);
   EXPECT_TRUE(shot.referenceMatchesSize) << name;
   EXPECT_EQ(shot.differingPixels, 0) << name << " first at " << shot.firstDifference.x << ","
