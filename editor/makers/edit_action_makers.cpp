@@ -139,6 +139,7 @@ std::unique_ptr<EditParameterEventAction> MakeEditParameterEventAction(ParamEven
   action->SetNewValue(static_cast<std::uint32_t>(value));
   return action;
 }
-std::unique_ptr<DeleteEventsAction> MakeDeleteEventsAction(LockToken& token, Sequence& object, TrackEventList* track) {
+std::unique_ptr<DeleteEventsAction> MakeDeleteTrackEventsAction(LockToken& token, Sequence& object,
+                                                                TrackEventList* track) {
   return DeleteEventsAction::FromSelection(token, object, track);
 }

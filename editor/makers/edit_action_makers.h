@@ -75,4 +75,5 @@ std::unique_ptr<EditAction> MakePasteSegmentAction(LockToken& token, const Objec
 // parameter event's value. The selected events of one track's list
 // (every selected event of the object without a track).
 std::unique_ptr<EditParameterEventAction> MakeEditParameterEventAction(ParamEvent& event, std::int32_t value);
-std::unique_ptr<DeleteEventsAction> MakeDeleteEventsAction(LockToken& token, Sequence& object, TrackEventList* track);
+std::unique_ptr<DeleteEventsAction> MakeDeleteTrackEventsAction(LockToken& token, Sequence& object,
+                                                                TrackEventList* track);

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t kButtonPress = 0x80000015u;
-constexpr std::uint32_t kButtonClick = 0x80000016u;
-constexpr std::uint32_t kButtonRightPress = 0x80000017u;
 constexpr int kEnterKey = 0x0D;
 constexpr int kPropertiesCommand = 32843;
 // Assign to the track (input maps moved), copy an input map, parameter on
@@ -217,8 +214,8 @@ bool InspectorObjectPanel::HandleCommand(int commandId) {
 bool InspectorObjectPanel::HandleEvent(WidgetEvent& event) {
   const auto* sender = reinterpret_cast<const Widget*>(event.data1);
   const bool ours = sender == &menu_ || sender == &bypass_;
-  if (event.code == kButtonPress || event.code == kButtonRightPress) return ours;
-  if (event.code != kButtonClick || !ours) return false;
+  if (event.code == kEventControlPressed || event.code == kEventControlRightPressed) return ours;
+  if (event.code != kEventControlClicked || !ours) return false;
   if (sender == &menu_) ShowPanelMenu();
   if (sender == &bypass_) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);

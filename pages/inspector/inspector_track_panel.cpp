@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr std::uint32_t kButtonPress = 0x80000015u;
-constexpr std::uint32_t kButtonClick = 0x80000016u;
-constexpr std::uint32_t kButtonRightPress = 0x80000017u;
 constexpr int kDeleteKey = 0x2E;
 constexpr int kHalfMix = 128;
 // The default corner roundness, in hundredths of the button size / 7.
@@ -394,7 +391,7 @@ bool InspectorTrackPanel::OnKey(int virtualKey, int keyFlags) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Arrangement* arrangement = list_.arrangement(token);
   if (arrangement == nullptr || arrangement->GetSelectedEventCount() == 0) return true;
-  std::unique_ptr<DeleteEventsAction> action = MakeDeleteEventsAction(token, *arrangement, track);
+  std::unique_ptr<DeleteEventsAction> action = MakeDeleteTrackEventsAction(token, *arrangement, track);
   if (!action->Events().empty()) arrangement->PerformAction(token, std::move(action));
   return true;
 }
@@ -425,13 +422,13 @@ void InspectorTrackPanel::ActOnButton(int role, std::uint32_t eventFlags) {
 }
 
 bool InspectorTrackPanel::HandleEvent(WidgetEvent& event) {
-  if (event.code == kButtonPress || event.code == kButtonRightPress) {
+  if (event.code == kEventControlPressed || event.code == kEventControlRightPressed) {
     const auto* sender = reinterpret_cast<const Widget*>(event.data1);
     for (int role = 0; role < kButtonCount; ++role)
       if (sender == &RoleButton(role)) return true;
     return false;
   }
-  if (event.code != kButtonClick) return false;
+  if (event.code != kEventControlClicked) return false;
   const auto* sender = reinterpret_cast<const Widget*>(event.data1);
   for (int role = 0; role < kButtonCount; ++role) {
     if (sender != &RoleButton(role)) continue;

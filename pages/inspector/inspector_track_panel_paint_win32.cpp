@@ -4,6 +4,7 @@
 #include "gui/controls/color_setup.h"
 #include "gui/painter/painter.h"
 #include "model/tracks/track.h"
+#include "pages/inspector/inspector_section_header.h"
 #include "pages/inspector/inspector_track_panel.h"
 #include "pages/inspector/track_inspector.h"
 
@@ -16,21 +17,20 @@ constexpr ColorValue kText = ThemeColorRef(ThemePalette::kText);
 
 void InspectorTrackPanel::PaintOverButton(Painter& painter, DropDownButton& button, const Rect& clip) {
   const TrackInspector* inspector = Inspector();
-  const std::int32_t g = ButtonSize() * 5 / 18;
-  const Rect face = button.Face();
-  const Rect area{face.x + g, face.y, face.width - g, face.height};
-  const ColorValue text = ResolveThemeColor(kText);
-  painter.SelectFont(inspector != nullptr ? inspector->TextFont() : nullptr);
-  painter.SetColor(BlendColors(text, ResolveThemeColor(kPanelBackground), 128));
-  painter.DrawText(area, clip, kTextCenterVertically, L"Track:", 6);
-  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-  const Track* track = GetTrack();
-  if (track == nullptr) return;
-  const std::int32_t column = inspector != nullptr ? inspector->LabelColumnWidth() : 50;
-  const std::wstring name = track->GetDisplayName();
-  painter.SetColor(text);
-  painter.DrawText({area.x + column, area.y, area.width - column, area.height}, clip, kTextCenterVertically,
-                   name.c_str(), name.size());
+  SectionHeaderText header;
+  header.label = L"Track:";
+  std::wstring name;
+  if (inspector != nullptr) {
+    header.font = inspector->TextFont();
+    header.gap = ButtonSize() * 5 / 18;
+    header.column = inspector->LabelColumnWidth();
+  }
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    if (const Track* track = GetTrack()) name = track->GetDisplayName();
+  }
+  header.name = name;
+  PaintSectionHeader(painter, button.Face(), clip, header);
 }
 
 void InspectorTrackPanel::Paint(Painter& painter, const Rect& clip) {

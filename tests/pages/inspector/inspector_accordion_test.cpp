@@ -9,25 +9,23 @@
 #include "gui/widgets/window_application.h"
 #include "pages/inspector/inspector_sections.h"
 #include "pages/inspector/track_inspector.h"
+#include "tests/pages/picture_test_clock.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
 
 namespace {
 
-// A clock the test sets and the heartbeat that steps animations.
-struct SectionClock : WindowApplication {
+// The pages' test clock as the current application, with the heartbeat
+// that steps animations.
+struct SectionClock : PictureTestClock {
   SectionClock() { SetCurrentWindowApplication(this); }
   ~SectionClock() override { SetCurrentWindowApplication(nullptr); }
-  Signal* TickSignal() override { return &tick; }
-  std::uint32_t NowMs() override { return now; }
   void Beat(std::uint32_t at) {
     now = at;
     tick.Emit();
     SignalQueue::DeliverPending();
   }
-  std::uint32_t now = 1000;
-  Signal tick;
 };
 
 }  // namespace
