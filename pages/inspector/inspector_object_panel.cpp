@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "actions/tracks/track_assignment_actions.h"
 #include "editor/tracks/parameter_tracks.h"
+#include "editor/tracks/track_action_makers.h"
 #include "editor/tracks/track_assignment_commands.h"
 #include "editor/tracks/track_state_commands.h"
 #include "gui/widgets/widget_event.h"
@@ -189,6 +191,18 @@ void InspectorObjectPanel::Assign(bool thisTrack, bool move) {
   }
 }
 
+void InspectorObjectPanel::ToggleAutoInput() {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  Track* track = GetTrack();
+  DatabaseObject* map = list_.CurrentObject();
+  Arrangement* arrangement = track != nullptr ? track->GetArrangement() : nullptr;
+  if (arrangement == nullptr || map == nullptr || map->GetType() != ObjectType::DeviceMap) return;
+  if (map != arrangement->GetAutoMidiInputMap() && map != arrangement->GetAutoAudioInputMap())
+    arrangement->PerformAction(token, MakeSelectAutoInputMapAction(token, *arrangement, map));
+  else
+    arrangement->PerformAction(token, std::make_unique<DeselectAutoInputMapAction>(*arrangement, map));
+}
+
 bool InspectorObjectPanel::OnKey(int virtualKey, int keyFlags) {
   if (virtualKey != kEnterKey || (keyFlags & (kKeyRepeat | kKeyReleased | kKeyCtrl | kKeyShift)) != 0) return false;
   return HandleCommand((keyFlags & kKeyAlt) != 0 ? kPropertiesCommand : kAssignCommand);
@@ -202,6 +216,10 @@ bool InspectorObjectPanel::HandleCommand(int commandId) {
     }
   if (commandId == kAssignInputCopyCommand) {
     Assign(false, false);
+    return true;
+  }
+  if (commandId == kAutoInputCommand) {
+    ToggleAutoInput();
     return true;
   }
   if (commandId == kAssignParameterHereCommand) {

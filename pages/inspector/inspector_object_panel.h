@@ -33,7 +33,8 @@ class InspectorObjectList : public ObjectListView {
 
 class InspectorObjectPanel : public DropDownSelector {
  public:
-  static constexpr int kAssignCommand = 33039;  // cmd.track.assigndevice
+  static constexpr int kAssignCommand = 33039;      // cmd.track.assigndevice
+  static constexpr int kAutoInputCommand = 33038;   // cmd.track.assigninputAuto
 
   InspectorObjectPanel();
   ~InspectorObjectPanel() override;
@@ -55,6 +56,9 @@ class InspectorObjectPanel : public DropDownSelector {
   // Assigns the list's current object to the track; `thisTrack` keeps it
   // on the track itself, `move` takes an input map from the other tracks.
   void Assign(bool thisTrack, bool move);
+  // The selected input map becomes the arrangement's auto-assigned input,
+  // or, when it is one already, stops being it; one undo step.
+  void ToggleAutoInput();
 
   // The panel's menu below its menu button; a choice runs as the track
   // menu's command (windows tree; nothing in the host tree).

@@ -161,3 +161,22 @@ TEST_F(ObjectPanelTest, TheParameterMenuOffersTheMidiParametersTheDeviceLacks) {
   }
   SetTextCatalogue(nullptr);
 }
+
+TEST_F(ObjectPanelTest, AutoAssignSelectsTheInputMapAndAgainDeselectsIt) {
+  TextCatalogue texts;
+  texts.LoadDefaults();
+  SetTextCatalogue(&texts);
+  ShowTrack();
+  InspectorObjectPanel& inputs = Panel(InspectorPanelKind::kInput);
+  inputs.List().SelectObject(input);
+  ASSERT_EQ(inputs.List().CurrentObject(), input);
+  EXPECT_TRUE(inputs.HandleCommand(InspectorObjectPanel::kAutoInputCommand));
+  EXPECT_EQ(arrangement->GetAutoMidiInputMap(), input);
+  EXPECT_TRUE(inputs.HandleCommand(InspectorObjectPanel::kAutoInputCommand));
+  EXPECT_EQ(arrangement->GetAutoMidiInputMap(), nullptr);
+  ASSERT_EQ(arrangement->History().Count(), 2);
+  EXPECT_EQ(arrangement->History().Last()->GetName(), L"Deselect auto-assign input map");
+  ASSERT_TRUE(arrangement->History().Undo());
+  EXPECT_EQ(arrangement->GetAutoMidiInputMap(), input);
+  SetTextCatalogue(nullptr);
+}
