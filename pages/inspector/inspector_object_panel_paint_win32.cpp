@@ -1,17 +1,10 @@
 // An object panel's header ("Device:" and the assigned object, faded when
 // inherited) and its body.
-#include "gui/controls/color_arithmetic.h"
 #include "gui/painter/painter.h"
 #include "model/objects/database_object.h"
 #include "pages/inspector/inspector_object_panel.h"
 #include "pages/inspector/inspector_section_header.h"
 #include "pages/inspector/track_inspector.h"
-
-namespace {
-
-constexpr ColorValue kPanelBackground = ThemeColorRef(ThemePalette::kPanelBackground);
-
-}  // namespace
 
 void InspectorObjectPanel::PaintOverButton(Painter& painter, DropDownButton& button, const Rect& clip) {
   const TrackInspector* inspector = Inspector();
@@ -33,8 +26,5 @@ void InspectorObjectPanel::PaintOverButton(Painter& painter, DropDownButton& but
 }
 
 void InspectorObjectPanel::Paint(Painter& painter, const Rect& clip) {
-  const Rect r = RectRef();
-  const ColorValue panel = ResolveThemeColor(kPanelBackground);
-  painter.FillSolidRect({0, 0, r.width, r.height}, panel, clip);
-  painter.FillSolidRect({0, 0, r.width, 1}, DarkenColor(panel, 16), clip);
+  PaintSectionBody(painter, RectRef().width, RectRef().height, clip, *this, list_.list);
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr ColorValue kPanelBackground = ThemeColorRef(ThemePalette::kPanelBackground);
 constexpr ColorValue kText = ThemeColorRef(ThemePalette::kText);
 
 }  // namespace
@@ -34,10 +33,7 @@ void InspectorTrackPanel::PaintOverButton(Painter& painter, DropDownButton& butt
 }
 
 void InspectorTrackPanel::Paint(Painter& painter, const Rect& clip) {
-  const Rect r = RectRef();
-  const ColorValue panel = ResolveThemeColor(kPanelBackground);
-  painter.FillSolidRect({0, 0, r.width, r.height}, panel, clip);
-  painter.FillSolidRect({0, 0, r.width, 1}, DarkenColor(panel, 16), clip);
+  PaintSectionBody(painter, RectRef().width, RectRef().height, clip, *this, list_);
   const TrackInspector* inspector = Inspector();
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   const Track* track = GetTrack();
@@ -55,14 +51,5 @@ void InspectorTrackPanel::Paint(Painter& painter, const Rect& clip) {
       else
         readout.DrawCompact(painter, hold, *track, fill, frame, ResolveThemeColor(kText), clip, colors);
     }
-  }
-  if (list_.Parent() == this && list_.IsFocused()) {
-    const Rect l = list_.RectRef();
-    const ColorValue select = ResolveThemeColor(ThemeColorRef(ThemePalette::kSelection));
-    const Rect frame{l.x - 2, l.y - 2, l.width + 4, l.height + 4};
-    painter.FillSolidRect({frame.x, frame.y, frame.width, 2}, select, clip);
-    painter.FillSolidRect({frame.x, frame.Bottom() - 2, frame.width, 2}, select, clip);
-    painter.FillSolidRect({frame.x, frame.y, 2, frame.height}, select, clip);
-    painter.FillSolidRect({frame.Right() - 2, frame.y, 2, frame.height}, select, clip);
   }
 }
