@@ -4,6 +4,7 @@
 #include <array>
 
 #include "actions/tracks/track_assignment_actions.h"
+#include "editor/trackmenu/track_menu.h"
 #include "editor/tracks/parameter_tracks.h"
 #include "editor/tracks/track_action_makers.h"
 #include "editor/tracks/track_assignment_commands.h"
@@ -12,7 +13,9 @@
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/tracks/track.h"
+#include "pages/inspector/inspector_panel_menu.h"
 #include "pages/inspector/track_inspector.h"
+#include "pages/project/page_context_menu.h"
 
 namespace {
 
@@ -69,6 +72,22 @@ bool InspectorObjectList::IncludeObject(const LockToken& /*token*/, DatabaseObje
 bool InspectorObjectList::OnRowDoubleClick(ObjectRef& /*object*/, std::int32_t /*contentX*/) {
   panel_.Assign(false, true);
   return true;
+}
+
+bool InspectorObjectList::ShowContextMenu(Point point) {
+  const int chosen = ShowPageMenuAt(*this, point, [this](MenuBuilder& menu) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    const Track* track = panel_.GetTrack();
+    if (track != nullptr && CurrentObject() != nullptr) BuildObjectListMenu(menu, panel_.Kind(), *track, *CurrentObject());
+  });
+  if (chosen != 0) panel_.RunListCommand(chosen);
+  return true;
+}
+
+void InspectorObjectPanel::RunListCommand(int commandId) {
+  if (HandleCommand(commandId)) return;
+  TrackInspector* inspector = Inspector();
+  if (inspector != nullptr && inspector->Editor() != nullptr) TrackMenu::Execute(*inspector->Editor(), commandId, track_);
 }
 
 InspectorObjectPanel::InspectorObjectPanel() {

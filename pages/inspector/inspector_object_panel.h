@@ -26,6 +26,9 @@ class InspectorObjectList : public ObjectListView {
   explicit InspectorObjectList(InspectorObjectPanel& panel) : panel_(panel) {}
   bool IncludeObject(const LockToken& token, DatabaseObject* object) override;
   bool OnRowDoubleClick(ObjectRef& object, std::int32_t contentX) override;
+  // The assign menu of the selected row; a choice goes to the panel, then
+  // to the track menu's commands.
+  bool ShowContextMenu(Point point) override;
 
  private:
   InspectorObjectPanel& panel_;
@@ -63,6 +66,9 @@ class InspectorObjectPanel : public DropDownSelector {
   // The panel's menu below its menu button; a choice runs as the track
   // menu's command (windows tree; nothing in the host tree).
   void ShowPanelMenu();
+
+  // A command of the list's menu: the panel's own, else the track menu's.
+  void RunListCommand(int commandId);
 
   InspectorObjectList& List() { return list_; }
   ButtonControl& MenuButton() { return menu_; }

@@ -8,6 +8,7 @@
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
 #include "gui/windows/menu_builder.h"
+#include "model/arrangement/arrangement.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
@@ -118,4 +119,39 @@ bool BuildInspectorPanelMenu(MenuBuilder& menu, const LockToken& /*token*/, Insp
       break;
   }
   return true;
+}
+
+void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track& track, const DatabaseObject& object) {
+  if (object.GetType() != ListedTypeOf(kind)) return;
+  switch (kind) {
+    case InspectorPanelKind::kInput: {
+      if (track.GetInputMap() == &object) {
+        menu.AddItem(Id(text_id::cmd_track_unassigninput));
+      } else {
+        menu.AddItem(Id(text_id::cmd_track_assigninput));
+        menu.AddItem(Id(text_id::cmd_track_assigninputCopy));
+      }
+      menu.AddSeparator();
+      const Arrangement* arrangement = track.GetArrangement();
+      const bool automatic = arrangement != nullptr && (arrangement->GetAutoMidiInputMap() == &object ||
+                                                        arrangement->GetAutoAudioInputMap() == &object);
+      menu.AddItem(Id(text_id::cmd_track_assigninputAuto));
+      menu.CheckItem(Id(text_id::cmd_track_assigninputAuto), automatic);
+      return;
+    }
+    case InspectorPanelKind::kDevice:
+      menu.AddItem(Id(track.GetDeviceMap() == &object ? text_id::cmd_track_unassigndevice : text_id::cmd_track_assigndevice));
+      return;
+    case InspectorPanelKind::kPreset:
+      menu.AddItem(Id(track.GetPreset() == &object ? text_id::cmd_track_unassignpreset : text_id::cmd_track_assignpreset));
+      return;
+    case InspectorPanelKind::kParameter:
+      if (track.GetParameter() == &object) {
+        menu.AddItem(Id(text_id::cmd_track_unassignparam));
+        return;
+      }
+      if (track.IsParameterTrack()) menu.AddItem(Id(text_id::cmd_track_assignparthis));
+      menu.AddItem(Id(text_id::cmd_track_assignparnew));
+      return;
+  }
 }

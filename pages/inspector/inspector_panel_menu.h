@@ -22,5 +22,10 @@ inline constexpr int kControllerCount = 120;
 bool BuildInspectorPanelMenu(MenuBuilder& menu, const LockToken& token, InspectorPanelKind kind, const Track* track);
 // The sub-menu of new MIDI parameters for a device definition.
 void AddNewMidiParameterMenu(MenuBuilder& menu, const DatabaseObject& definition);
+// The list's menu for its selected object: assign it (an input map moved or
+// copied, or auto-assigned to the focus track, checked while it is), or
+// unassign it when it is the track's own; a parameter to this parameter
+// track or to a new one.
+void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track& track, const DatabaseObject& object);
 // "CC 07: Volume", or "CC 03" for a controller without a name.
 std::wstring ControllerItemText(int controller);

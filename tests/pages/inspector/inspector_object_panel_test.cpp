@@ -12,6 +12,7 @@
 #include "model/objects/folder.h"
 #include "pages/inspector/inspector_list_root.h"
 #include "pages/inspector/inspector_object_panel.h"
+#include "pages/inspector/inspector_panel_menu.h"
 #include "pages/inspector/track_inspector.h"
 #include "tests/support/arrangement_fixtures.h"
 
@@ -178,5 +179,31 @@ TEST_F(ObjectPanelTest, AutoAssignSelectsTheInputMapAndAgainDeselectsIt) {
   EXPECT_EQ(arrangement->History().Last()->GetName(), L"Deselect auto-assign input map");
   ASSERT_TRUE(arrangement->History().Undo());
   EXPECT_EQ(arrangement->GetAutoMidiInputMap(), input);
+  SetTextCatalogue(nullptr);
+}
+
+TEST_F(ObjectPanelTest, TheListMenuAssignsOrUnassignsTheSelectedObject) {
+  TextCatalogue texts;
+  texts.LoadDefaults();
+  SetTextCatalogue(&texts);
+  track->SetInputMap(token, input);
+  const auto items = [&](InspectorPanelKind kind, const DatabaseObject& object) {
+    RecordingMenuSink sink;
+    {
+      MenuBuilder menu(sink);
+      BuildObjectListMenu(menu, kind, *track, object);
+    }
+    std::wstring ids;
+    for (const std::wstring& line : sink.log) ids += line.substr(line.find(':') + 1) + L";";
+    return ids;
+  };
+  // The track's own input map: unassign, and the auto-assign item.
+  EXPECT_EQ(items(InspectorPanelKind::kInput, *input), L"32976 ;---;33038 ;uncheck 33038;");
+  track->SetInputMap(token, nullptr);
+  EXPECT_EQ(items(InspectorPanelKind::kInput, *input), L"33036 ;33037 ;---;33038 ;uncheck 33038;");
+  EXPECT_EQ(items(InspectorPanelKind::kDevice, *output), L"33039 ;");
+  track->SetDeviceMap(token, output);
+  EXPECT_EQ(items(InspectorPanelKind::kDevice, *output), L"32977 ;");
+  EXPECT_EQ(items(InspectorPanelKind::kDevice, *devices), L"");  // a folder: nothing to assign
   SetTextCatalogue(nullptr);
 }
