@@ -10,6 +10,7 @@
 #include "actions/events/mute_events_action.h"
 #include "actions/merge/merge_events_action.h"
 #include "actions/notes/mirror_note_actions.h"
+#include "actions/properties/event_property_actions.h"
 #include "actions/notes/split_note_events_action.h"
 #include "actions/samples/sample_insert_blank_action.h"
 #include "actions/samples/sample_paste_segment_action.h"
@@ -131,4 +132,14 @@ std::unique_ptr<EditAction> MakeInsertSegmentAction(LockToken& token, const Obje
 std::unique_ptr<EditAction> MakePasteSegmentAction(LockToken& token, const ObjectClipboard& clipboard, Sound& sound,
                                                    std::int64_t position, std::int32_t option) {
   return std::make_unique<SamplePasteSegmentAction>(token, clipboard, sound, position, option);
+}
+
+std::unique_ptr<EditParameterEventAction> MakeEditParameterEventAction(ParamEvent& event, std::int32_t value) {
+  auto action = std::make_unique<EditParameterEventAction>(&event);
+  action->SetNewValue(static_cast<std::uint32_t>(value));
+  return action;
+}
+std::unique_ptr<DeleteEventsAction> MakeDeleteTrackEventsAction(LockToken& token, Sequence& object,
+                                                                TrackEventList* track) {
+  return DeleteEventsAction::FromSelection(token, object, track);
 }

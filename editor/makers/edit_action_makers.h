@@ -13,7 +13,11 @@
 #include "core/project_lock.h"
 
 class Arrangement;
+class DeleteEventsAction;
 class EditAction;
+class EditParameterEventAction;
+class TrackEventList;
+struct ParamEvent;
 class ObjectClipboard;
 class Sequence;
 class Sound;
@@ -66,3 +70,10 @@ std::unique_ptr<EditAction> MakeInsertSegmentAction(LockToken& token, const Obje
                                                     std::int64_t position, std::int32_t option);
 std::unique_ptr<EditAction> MakePasteSegmentAction(LockToken& token, const ObjectClipboard& clipboard, Sound& sound,
                                                    std::int64_t position, std::int32_t option);
+
+// The inspector's event list and the Tracks pane's value knobs: one
+// parameter event's value. The selected events of one track's list
+// (every selected event of the object without a track).
+std::unique_ptr<EditParameterEventAction> MakeEditParameterEventAction(ParamEvent& event, std::int32_t value);
+std::unique_ptr<DeleteEventsAction> MakeDeleteTrackEventsAction(LockToken& token, Sequence& object,
+                                                                TrackEventList* track);

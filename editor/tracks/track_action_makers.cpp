@@ -6,6 +6,7 @@
 #include "actions/tracks/delete_track_actions.h"
 #include "actions/tracks/move_track_actions.h"
 #include "actions/tracks/new_track_actions.h"
+#include "actions/tracks/track_assignment_actions.h"
 #include "actions/tracks/track_option_actions.h"
 #include "actions/tracks/track_value_actions.h"
 #include "model/tracks/track.h"
@@ -66,4 +67,9 @@ std::unique_ptr<MoveToNewGroupAction> MakeMoveToNewGroupAction(LockToken& token,
 
 std::wstring FormatPresetName(const std::wstring& name, int count) {
   return fmt::format(L"{} {} {}", name, L"Preset", count);
+}
+
+std::unique_ptr<SelectAutoInputMapAction> MakeSelectAutoInputMapAction(LockToken& token, Arrangement& arrangement,
+                                                                       DatabaseObject* map) {
+  return std::make_unique<SelectAutoInputMapAction>(token, arrangement, map);
 }

@@ -10,13 +10,16 @@
 
 #include "core/project_lock.h"
 
+class Arrangement;
 class CutTrackAction;
+class DatabaseObject;
 class CutTrackGroupAction;
 class DisableBounceModeAction;
 class EditTrackPropertiesAction;
 class MoveChildTracksOutOfGroupAction;
 class MoveToNewGroupAction;
 class MoveTrackAction;
+class SelectAutoInputMapAction;
 class SetBounceModeAction;
 class ToggleGainControlAction;
 class ToggleGroupTrackOptionAction;
@@ -61,3 +64,8 @@ std::unique_ptr<MoveToNewGroupAction> MakeMoveToNewGroupAction(LockToken& token,
 // The name of the count-th preset made from the events of `name`: the
 // name, the word "Preset" and the number ("Strings Preset 3").
 std::wstring FormatPresetName(const std::wstring& name, int count);
+
+// "Auto-Assign to Focus Track": the input map becomes the arrangement's
+// auto-assigned MIDI or audio input.
+std::unique_ptr<SelectAutoInputMapAction> MakeSelectAutoInputMapAction(LockToken& token, Arrangement& arrangement,
+                                                                       DatabaseObject* map);

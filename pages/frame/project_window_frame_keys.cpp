@@ -13,6 +13,7 @@
 #include "model/project/project.h"
 #include "pages/browser/browser_page.h"
 #include "pages/frame/frame_keys.h"
+#include "pages/frame/inspector_section_keys.h"
 #include "pages/frame/project_window_frame.h"
 
 namespace {
@@ -57,6 +58,7 @@ bool ProjectWindowFrame::OnAppKey(int key, int flags) {
     // navigator offers a recall; the key is the frame's either way.
     return modifiers == kKeyShift;
   }
+  if (HandleInspectorSectionKey(*this, key, flags)) return true;
   if (key == kF7 && IsPress(flags) && modifiers == 0) {
     ToggleBrowserFocus();
     return true;

@@ -4,12 +4,15 @@
 
 #include "core/catalogue/text_ids.h"
 #include "core/project_lock.h"
+#include "editor/trackmenu/track_menu.h"
 #include "editor/view/editor_view.h"
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/skin/skin_image_ids.h"
+#include "gui/views/list_metrics.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 #include "pages/inspector/inspector_options_menu.h"
+#include "pages/inspector/inspector_panel_menu.h"
 
 namespace {
 
@@ -62,13 +65,39 @@ TrackInspector::TrackInspector(TrackInspectorServices services)
   picker_.id = 0x10025;  // inspector.colorpicker
   rack_.id = 0x10026;    // inspector.rack
   rack_.sizeChanged = [this] { layoutReceiver_.Post(); };
+  panelReceiver_.SetPriority(kPanelPriority);
+  // Each section view holds its panel and, painted after it, the next
+  // section view.
+  const ColorValue header = ThemeColorRef(ThemePalette::kPanelBackground);
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    DropDownSelector& panel = SectionPanel(i);
+    if (i > 0) objectPanels_[i - 1].Configure(static_cast<InspectorPanelKind>(i - 1));
+    panel.Init(panel.id, L"", header, &sections_[i]);
+    panel.Button().rightButton = true;
+    panel.SetVisible(true);
+    if (i + 1 < sections_.size()) sections_[i + 1].SetParent(&sections_[i]);
+  }
+  sections_[0].SetFocusChild(&trackPanel_);
   ApplyRackOptions();
   UpdateToggles();
+}
+
+DropDownSelector& TrackInspector::SectionPanel(std::size_t index) {
+  if (index == kTrackSection) return trackPanel_;
+  return objectPanels_[index - 1];
 }
 
 TrackInspector::~TrackInspector() {
   focusReceiver_.Close();
   layoutReceiver_.Close();
+  panelReceiver_.Close();
+  // Innermost first: each section view holds the next.
+  for (std::size_t i = sections_.size(); i-- > 0;) {
+    DropDownSelector& panel = SectionPanel(i);
+    panel.Button().Detach();
+    panel.Detach();
+    sections_[i].Detach();
+  }
   rack_.sizeChanged = nullptr;
   track_.Reset();
   arrangement_.Reset();
@@ -80,6 +109,10 @@ TrackInspector::~TrackInspector() {
 }
 
 std::int32_t TrackInspector::ButtonSize() const { return services_.buttonSize ? services_.buttonSize() : 21; }
+
+std::int32_t TrackInspector::RowHeight() const { return ProgramListMetrics().rowHeight; }
+
+std::int32_t TrackInspector::LabelColumnWidth() const { return TextWidth(L"Device:") + ButtonSize() * 5 / 18; }
 
 std::int32_t TrackInspector::TextWidth(std::wstring_view text) const {
   if (services_.textWidth) return services_.textWidth(text);
@@ -230,7 +263,90 @@ void TrackInspector::SetTrack(Track* track) {
   if (track == GetTrack()) return;
   track_.Set(track);
   picker_.SetTrack(InspectorMainTrack(track));
+  panelReceiver_.DisconnectFromAll();
+  if (track != nullptr) {
+    panelReceiver_.ConnectTo(track->Changed);
+    // The track whose mapping or preset the panels show may be up the chain.
+    for (Track* t = track->GetChainHost(); t != nullptr; t = t->GetChainHost())
+      if (t->GetDeviceMap() != nullptr || t->GetPreset() != nullptr) {
+        panelReceiver_.ConnectTo(t->Changed);
+        break;
+      }
+  }
+  trackPanel_.SetTrack(InspectorMainTrack(track));
+  panelReceiver_.Post();
   layoutReceiver_.Post();
+}
+
+void TrackInspector::RefreshPanels() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  Track* t = GetTrack();
+  ObjectPanel(InspectorPanelKind::kDevice).SetTrack(hold, t, t != nullptr ? t->FindDeviceMap() : nullptr);
+  ObjectPanel(InspectorPanelKind::kPreset).SetTrack(hold, t, t != nullptr ? t->FindPreset() : nullptr);
+  ObjectPanel(InspectorPanelKind::kParameter).SetTrack(hold, t, t != nullptr ? t->GetParameter() : nullptr);
+  ObjectPanel(InspectorPanelKind::kInput).SetTrack(hold, t, t != nullptr ? t->FindInputMap() : nullptr);
+}
+
+bool TrackInspector::BuildPanelMenu(MenuBuilder& menu, InspectorPanelKind kind) const {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  return BuildInspectorPanelMenu(menu, hold, kind, GetTrack());
+}
+
+void TrackInspector::ExpandSection(std::size_t index) {
+  if (index >= sections_.size()) return;
+  if (index == expanded_) index = kInputSection;
+  SectionPanel(index).SetVisible(true);
+  const Rect page = RectRef();
+  const InspectorSectionPlan plan = PlanInspectorSections(page.width, page.height, layout_.listsTop, RowHeight(),
+                                                          ButtonSize() * 5 / 18, index);
+  const bool animate = !services_.animations || services_.animations();
+  for (std::size_t i = 1; i < sections_.size(); ++i) {
+    if (sections_[i].GetRect().y == plan.views[i].y) continue;
+    if (animate)
+      sections_[i].AnimateRect(plan.views[i], kExpandMs);
+    else
+      sections_[i].SetRect(plan.views[i]);
+  }
+  expanded_ = index;
+  FocusSection(index);
+}
+
+void TrackInspector::FocusSection(std::size_t index) {
+  Widget* panel = &SectionPanel(index);
+  if (!IsFocused()) {
+    // The panel becomes the focus child along the chain, for when the
+    // inspector gets the focus.
+    for (Widget* w = panel; w != this && w->Parent() != nullptr; w = w->Parent()) w->Parent()->SetFocusChild(w);
+    return;
+  }
+  Widget* deepest = panel;
+  while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+  deepest->SetFocus();
+}
+
+bool TrackInspector::SelectSection(int index) {
+  if (panelReceiver_.IsQueued()) {
+    panelReceiver_.CancelPending();
+    RefreshPanels();
+  }
+  if (layoutReceiver_.IsQueued()) {
+    layoutReceiver_.CancelPending();
+    LayoutAndRepaint();
+  }
+  if (!layout_.listsShown) return false;
+  if (index < 0 || index >= static_cast<int>(sections_.size())) {
+    Widget* deepest = this;
+    while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+    deepest->SetFocus();
+    return true;
+  }
+  const auto section = static_cast<std::size_t>(index);
+  const bool again = section == expanded_ && IsFocused();
+  if (section != expanded_) ExpandSection(section);
+  Widget* deepest = &SectionPanel(section);
+  while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+  deepest->SetFocus();
+  return !again;
 }
 
 void TrackInspector::OnShown(bool shown) {
@@ -242,6 +358,8 @@ void TrackInspector::OnShown(bool shown) {
     return;
   }
   SetTrack(nullptr);
+  panelReceiver_.DisconnectFromAll();
+  panelReceiver_.CancelPending();
   focusReceiver_.DisconnectFromAll();
   focusReceiver_.CancelPending();
   layoutReceiver_.DisconnectFromAll();
@@ -304,6 +422,32 @@ void TrackInspector::Layout() {
   } else if (rack_.Parent() != nullptr) {
     rack_.Detach();
   }
+  LayoutSections();
+}
+
+void TrackInspector::LayoutSections() {
+  if (!layout_.listsShown) {
+    if (sections_[0].Parent() != nullptr) sections_[0].Detach();
+    return;
+  }
+  if (sections_[0].Parent() != this) {
+    sections_[0].SetParent(this);
+    SetFocusChild(&sections_[0]);
+  }
+  const Rect page = RectRef();
+  const std::int32_t r = RowHeight();
+  const std::int32_t g = ButtonSize() * 5 / 18;
+  const InspectorSectionPlan plan = PlanInspectorSections(page.width, page.height, layout_.listsTop, r, g, expanded_);
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    InspectorSectionView& view = sections_[i];
+    view.SetMetrics(r, g);
+    if (view.GetRect() != plan.views[i]) {
+      view.SetRect(plan.views[i]);
+      view.InvalidateAll();
+    }
+    SectionPanel(i).SetRects({plan.header.x, plan.header.y, plan.header.width, plan.content.Bottom() - plan.header.y},
+                             plan.content);
+  }
 }
 
 bool TrackInspector::HandleEvent(WidgetEvent& event) {
@@ -318,6 +462,16 @@ bool TrackInspector::HandleEvent(WidgetEvent& event) {
   for (std::size_t i = 0; i < toggles_.size(); ++i) {
     if (sender != &toggles_[i]) continue;
     if (event.code == kButtonClick) ApplyOption(static_cast<int>(text_id::cmd_inspector_showcolorpicker + i));
+    return true;
+  }
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    if (sender != &SectionPanel(i).Button()) continue;
+    if (event.code == kButtonClick)
+      ExpandSection(i);
+    else if (i != kTrackSection)
+      objectPanels_[i - 1].ShowPanelMenu();
+    else if (editor_ != nullptr && GetTrack() != nullptr)
+      TrackMenu::Show(*editor_, {event.x, event.y}, nullptr, track_, TrackMenu::kTrackList);
     return true;
   }
   return false;

@@ -15,12 +15,16 @@
 #include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
 #include "pages/inspector/color_picker.h"
+#include "pages/inspector/inspector_object_panel.h"
+#include "pages/inspector/inspector_sections.h"
+#include "pages/inspector/inspector_track_panel.h"
 #include "pages/inspector/track_inspector_settings.h"
 #include "regions/rack/inspector_rack_view.h"
 
 class EditorView;
 class Font;
 class IniFile;
+class MenuBuilder;
 class Track;
 struct ColorSetup;
 
@@ -37,6 +41,8 @@ struct TrackInspectorServices {
   std::function<void()> colorsChanged;
   // Emitted after the colours or the button size changed.
   Signal* appearanceChanged = nullptr;
+  // Whether the sections move to their places in 300 ms (none: they do).
+  std::function<bool()> animations;
 };
 
 // The inspected track's main track: a parameter track's owner, then the
@@ -51,6 +57,9 @@ struct TrackInspectorLayout {
   Rect picker;
   bool rackShown = false;
   Rect rack;
+  // The accordion of sections, from listsTop to the page's bottom.
+  bool listsShown = false;
+  std::int32_t listsTop = 0;
 };
 
 // The layout for a page of the size: B the button size, the toggles' label
@@ -64,6 +73,10 @@ class TrackInspector : public Widget {
   static constexpr std::int32_t kElementId = 0x1001F;  // inspector.page
   static constexpr std::int8_t kFocusPriority = 13;
   static constexpr std::int8_t kLayoutPriority = 11;
+  static constexpr std::int8_t kPanelPriority = 12;
+  static constexpr int kExpandMs = 300;
+  // The sections of the accordion, top to bottom.
+  enum Section : std::size_t { kTrackSection = 0, kDeviceSection, kPresetSection, kParameterSection, kInputSection };
 
   explicit TrackInspector(TrackInspectorServices services = {});
   ~TrackInspector() override;
@@ -87,14 +100,50 @@ class TrackInspector : public Widget {
   // Runs an options-menu command.
   void ApplyOption(int commandId);
 
+  // Expands the section; the expanded one's header closes it by opening
+  // the Input section instead.
+  void ExpandSection(std::size_t index);
+  // Expands section 0..4 and gives the inspector the keyboard focus (any
+  // other index only focuses it). False when the sections are not on show,
+  // or when the section was already expanded and the inspector had the
+  // focus (the frame then closes the Inspector page).
+  bool SelectSection(int index);
+  std::size_t ExpandedSection() const { return expanded_; }
+  // Shows the current track in the four object panels.
+  void RefreshPanels();
+  // The menu of an object panel for the current track; false (nothing
+  // built) without a track.
+  bool BuildPanelMenu(MenuBuilder& menu, InspectorPanelKind kind) const;
+
+  std::int32_t ButtonSize() const;
+  std::int32_t TextWidth(std::wstring_view text) const;
+  const ::Font* TextFont() const { return services_.font; }
+  // Where the section headers show their object: the width of "Device:"
+  // and a gap.
+  std::int32_t LabelColumnWidth() const;
+
+  InspectorSectionView& SectionView(std::size_t index) { return sections_[index]; }
+  DropDownSelector& SectionPanel(std::size_t index);
+  InspectorTrackPanel& TrackPanel() { return trackPanel_; }
+  InspectorObjectPanel& ObjectPanel(InspectorPanelKind kind) { return objectPanels_[static_cast<std::size_t>(kind)]; }
   ColorPicker& Picker() { return picker_; }
   InspectorRackView& Rack() { return rack_; }
   ButtonControl& OptionsButton() { return options_; }
   ButtonControl& Toggle(int index) { return toggles_[static_cast<std::size_t>(index)]; }
   const TrackInspectorLayout& Placed() const { return layout_; }
 
+  // The band below the rack while the lists are shown: a drag there sets
+  // RackHeight (at least 50), a right press during it puts it back.
+  Rect RackGrip() const;
+  bool IsDraggingRackHeight() const { return rackDrag_.active; }
+
   void OnShown(bool shown) override;
   void OnResized() override { Layout(); }
+  bool OnLeftDown(WidgetEvent& event) override;
+  bool OnMouseMove(WidgetEvent& event) override;
+  bool OnLeftUp(WidgetEvent& event) override;
+  bool OnRightDown(WidgetEvent& event) override;
+  void OnCaptureLost() override;
   void Paint(Painter& painter, const Rect& clip) override;
   bool HandleEvent(WidgetEvent& event) override;
   // Tab gives the keyboard focus to the attached editor; every other key
@@ -105,10 +154,13 @@ class TrackInspector : public Widget {
   static void FocusThunk(void* self) { static_cast<TrackInspector*>(self)->FollowFocusTrack(); }
   static void LayoutThunk(void* self) { static_cast<TrackInspector*>(self)->LayoutAndRepaint(); }
   static void RackSizeThunk(void* self) { static_cast<TrackInspector*>(self)->layoutReceiver_.Post(); }
+  static void PanelThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshPanels(); }
 
-  std::int32_t ButtonSize() const;
-  std::int32_t TextWidth(std::wstring_view text) const;
   void Layout();
+  void LayoutSections();
+  std::int32_t RowHeight() const;
+  // Gives the panel's deepest focus child the keyboard focus.
+  void FocusSection(std::size_t index);
   void LayoutAndRepaint();
   void FollowFocusTrack();
   void ConnectEditorSignals();
@@ -129,12 +181,24 @@ class TrackInspector : public Widget {
   std::int32_t pickerToggleSize_ = 0;
   ColorPicker picker_;
   InspectorRackView rack_;
+  std::array<InspectorSectionView, kInspectorSectionCount> sections_;
+  InspectorTrackPanel trackPanel_;
+  std::array<InspectorObjectPanel, 4> objectPanels_;
+  std::size_t expanded_ = kTrackSection;
+  struct RackHeightDrag {
+    bool active = false;
+    std::int32_t pressY = 0;
+    std::int32_t heightAtPress = 0;
+    std::int32_t paneAtPress = 0;
+  };
+  RackHeightDrag rackDrag_;
   TrackInspectorLayout layout_;
   EditorView* editor_ = nullptr;
   ObjectRef arrangement_;
   ObjectRef track_;
   SignalCallback focusReceiver_{this, &FocusThunk};
   SignalCallback layoutReceiver_{this, &LayoutThunk};
+  SignalCallback panelReceiver_{this, &PanelThunk};
 };
 
 // The inspector above a widget (the widget itself included); none without one.

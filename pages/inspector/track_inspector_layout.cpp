@@ -34,6 +34,11 @@ TrackInspectorLayout PlanTrackInspector(PixelSize page, std::int32_t b, const st
     if (y + height >= h || !settings.showLists) height = std::max(4 * g, h - y);
     plan.rackShown = true;
     plan.rack = {0, y, w, height};
+    y = plan.rack.Bottom() + g;
+  }
+  if (settings.showLists && hasTrack && h - y >= 1) {
+    plan.listsShown = true;
+    plan.listsTop = plan.pickerShown || plan.rackShown ? y - g : y + 1 - g;
   }
   return plan;
 }

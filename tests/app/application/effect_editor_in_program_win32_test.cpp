@@ -71,8 +71,10 @@ Rect ClientArea(HWND window) {
   return {0, 0, int(client.right), int(client.bottom)};
 }
 
-// At B = 21, 1600 x 1000: the Inspector page.
-constexpr Rect kInspectorPage{0, 48, 300, 400};
+// At B = 21, 1600 x 1000: the rack's part of the Inspector page, and the
+// whole page, the effect track's rack above its sections.
+constexpr Rect kRackInspectorPage{0, 48, 300, 400};
+constexpr Rect kWholeInspectorPage{0, 48, 300, 900};
 
 TEST(EffectEditorInRack, TheInspectorsEditorButtonEmbedsTheEqualisersEditorInTheRack) {
   const std::wstring probe = Env("TARVIK_PROBE");
@@ -90,14 +92,15 @@ TEST(EffectEditorInRack, TheInspectorsEditorButtonEmbedsTheEqualisersEditorInThe
   ASSERT_NE(window, nullptr) << "the program opens the project";
   ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
   Sleep(1500);
-  ExpectShotMatches(window, kInspectorPage, "effect_editor_inspector");
+  ExpectShotMatches(window, kRackInspectorPage, "effect_editor_inspector");
+  ExpectShotMatches(window, kWholeInspectorPage, "effect_editor_inspector_page");
   ASSERT_TRUE(ClickInWindow(window, kRackEditorButton));
   Sleep(1500);
-  ExpectShotMatches(window, kInspectorPage, "effect_editor_inspector_embedded");
+  ExpectShotMatches(window, kRackInspectorPage, "effect_editor_inspector_embedded");
   // A second click takes it away again.
   ASSERT_TRUE(ClickInWindow(window, kRackEditorButton));
   Sleep(1500);
-  ExpectShotMatches(window, kInspectorPage, "effect_editor_inspector");
+  ExpectShotMatches(window, kRackInspectorPage, "effect_editor_inspector");
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
     PostMessageW(window, WM_CLOSE, 0, 0);

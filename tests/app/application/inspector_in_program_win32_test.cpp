@@ -3,8 +3,8 @@
 // its arrangement, a click on a track header makes that track the focus
 // track, a click on the Inspector tab opens the page with the track's
 // colour picker above its rack, and a drag across the colour field with the
-// X pointer colours the track; Save Project writes the colour, and one
-// undo step takes it back.
+// X pointer colours the track; F3 opens the Device section; Save Project
+// writes the colour, and one undo step takes it back.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -33,9 +33,7 @@ constexpr int kInspectorSaveProject = 32921;
 constexpr POINT kDrumsHeader{100, 357};
 constexpr POINT kFieldFrom{40, 100};
 constexpr POINT kFieldTo{200, 120};
-constexpr Rect kInspectorPage{0, 48, 300, 400};
-// The Drums header once the page pushed the editor to the right.
-constexpr POINT kDrumsHeaderInEditor{405, 357};
+constexpr Rect kInspectorPage{0, 48, 300, 900};
 
 // The color probe prints for the track marked as the focus track.
 std::string FocusColor(const std::string& colors) {
@@ -78,6 +76,15 @@ TEST(InspectorInProgram, ADragInTheColourFieldColoursTheFocusTrack) {
                       XdotoolPoint(to) + L" sleep 0.1 mouseup 1"));
   Sleep(1000);
   ExpectShotMatches(window, kInspectorPage, "inspector_page_coloured");
+  // F3 opens the Device section with the project's mappings, the focus
+  // track's one marked.
+  ASSERT_TRUE(Xdotool(L"key F3"));
+  Sleep(1200);
+  ExpectShotMatches(window, kInspectorPage, "inspector_page_device");
+  // F3 again, with the Device section open and the inspector focused,
+  // closes the page; the editor has the focus again and takes the save.
+  ASSERT_TRUE(Xdotool(L"key F3"));
+  Sleep(800);
   const std::uint64_t before = FileWriteTime(projectPath);
   PostMessageW(window, WM_COMMAND, kInspectorSaveProject, 0);
   EXPECT_TRUE(WaitUntil([&] { return FileWriteTime(projectPath) != before; }, 30000)) << "the project saved";
@@ -92,8 +99,8 @@ TEST(InspectorInProgram, ADragInTheColourFieldColoursTheFocusTrack) {
   EXPECT_NE(colored, "off") << colors;
 
   // The drag was one step: one undo in the editor takes the colour away
-  // again.
-  ASSERT_TRUE(ClickInWindow(window, kDrumsHeaderInEditor));
+  // again (the page is closed, so the header is back at the left).
+  ASSERT_TRUE(ClickInWindow(window, kDrumsHeader));
   Sleep(500);
   ASSERT_TRUE(Xdotool(L"key ctrl+z"));
   Sleep(800);

@@ -35,8 +35,10 @@ inline std::vector<std::uint8_t> ExpectShotMatches(HWND window, const Rect& area
     pixels = CaptureRect(window, area);
     shot = CheckReferenceShot(pixels, {area.width, area.height}, name);
   }
-  // A picture that still differs is kept for a look when asked for.
-  if (const char* failed = std::getenv("TARVIK_FAILED_SHOTS"); failed != nullptr && shot.differingPixels > allowedPixels)
+  // A picture that still differs (or has no reference of its size) is kept
+  // for a look when asked for.
+  if (const char* failed = std::getenv("TARVIK_FAILED_SHOTS");
+      failed != nullptr && (shot.differingPixels > allowedPixels || !shot.referenceMatchesSize))
     WriteShotBmp(std::string(failed) + "\\" + name + ".bmp", {area.width, area.height}, pixels);
   EXPECT_TRUE(shot.referenceMatchesSize) << name;
   EXPECT_LE(shot.differingPixels, allowedPixels) << name << " first at " << shot.firstDifference.x << ","

@@ -1,0 +1,95 @@
+#pragma once
+// An object section of the track inspector: the Device, Preset, Parameter
+// or Input panel. Its header strip shows "Device:" (and so on) with the
+// object assigned to the inspected track, faded when the track only
+// inherits it from a track up its chain; its body holds a menu button,
+// the bypass button (Device and Input) and the list of the objects that can
+// be assigned. Enter or a double click assigns the selected object to the
+// track as one undo step.
+
+#include <cstdint>
+#include <string>
+
+#include "core/refs/object_ref.h"
+#include "gui/controls/button_control.h"
+#include "gui/dropdown/drop_down_selector.h"
+#include "gui/views/object_list_view.h"
+#include "pages/inspector/inspector_list_root.h"
+
+class Track;
+class TrackInspector;
+class InspectorObjectPanel;
+
+// The panel's list: the objects its kind accepts, the assigned one marked.
+class InspectorObjectList : public ObjectListView {
+ public:
+  explicit InspectorObjectList(InspectorObjectPanel& panel) : panel_(panel) {}
+  bool IncludeObject(const LockToken& token, DatabaseObject* object) override;
+  bool OnRowDoubleClick(ObjectRef& object, std::int32_t contentX) override;
+  // The assign menu of the selected row; a choice goes to the panel, then
+  // to the track menu's commands.
+  bool ShowContextMenu(Point point) override;
+
+ private:
+  InspectorObjectPanel& panel_;
+};
+
+class InspectorObjectPanel : public DropDownSelector {
+ public:
+  static constexpr int kAssignCommand = 33039;      // cmd.track.assigndevice
+  static constexpr int kAutoInputCommand = 33038;   // cmd.track.assigninputAuto
+
+  InspectorObjectPanel();
+  ~InspectorObjectPanel() override;
+
+  // The kind sets the ids, the label and the buttons.
+  void Configure(InspectorPanelKind kind);
+  InspectorPanelKind Kind() const { return kind_; }
+  // The header's label: "Device:", "Preset:", "Param:" or "Input:".
+  const wchar_t* Label() const;
+
+  // Shows a track and the object assigned to it (either may be none).
+  void SetTrack(LockToken& token, Track* track, DatabaseObject* assigned);
+  Track* GetTrack() const;
+  DatabaseObject* Assigned() const { return static_cast<DatabaseObject*>(assigned_.Get()); }
+  // Whether the assigned object is not the track's own of this kind.
+  bool IsInherited() const;
+  DatabaseObject* ListRoot() const { return static_cast<DatabaseObject*>(root_.Get()); }
+
+  // Assigns the list's current object to the track; `thisTrack` keeps it
+  // on the track itself, `move` takes an input map from the other tracks.
+  void Assign(bool thisTrack, bool move);
+  // The selected input map becomes the arrangement's auto-assigned input,
+  // or, when it is one already, stops being it; one undo step.
+  void ToggleAutoInput();
+
+  // The panel's menu below its menu button; a choice runs as the track
+  // menu's command (windows tree; nothing in the host tree).
+  void ShowPanelMenu();
+
+  // A command of the list's menu: the panel's own, else the track menu's.
+  void RunListCommand(int commandId);
+
+  InspectorObjectList& List() { return list_; }
+  ButtonControl& MenuButton() { return menu_; }
+  ButtonControl& BypassButton() { return bypass_; }
+
+  void OnResized() override { Layout(); }
+  void Paint(Painter& painter, const Rect& clip) override;
+  void PaintOverButton(Painter& painter, DropDownButton& button, const Rect& clip) override;
+  bool OnKey(int virtualKey, int keyFlags) override;
+  bool HandleEvent(WidgetEvent& event) override;
+  bool HandleCommand(int commandId) override;
+
+ private:
+  TrackInspector* Inspector() const;
+  void Layout();
+
+  InspectorPanelKind kind_ = InspectorPanelKind::kDevice;
+  ButtonControl menu_;
+  ButtonControl bypass_;
+  InspectorObjectList list_{*this};
+  ObjectRef track_;
+  ObjectRef assigned_;
+  ObjectRef root_;
+};
