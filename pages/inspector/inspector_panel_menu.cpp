@@ -1,12 +1,7 @@
 #include "pages/inspector/inspector_panel_menu.h"
 
-#include <array>
-
-#include <fmt/format.h>
-#include <fmt/xchar.h>
-
-#include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
+#include "editor/menus/new_midi_parameter_menu.h"
 #include "gui/windows/menu_builder.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_definition.h"
@@ -49,55 +44,9 @@ void AddPluginPresetItems(MenuBuilder& menu, const Track& track) {
   menu.AddItem(Id(text_id::cmd_track_updatepluginlist));
 }
 
-// The device whose MIDI parameters the menu makes: the nearest mapping up
-// the chain, when it sends MIDI or is a plug-in.
-const DatabaseObject* MidiParameterDefinition(const Track& track) {
-  const DeviceMap* map = AsMap(track.FindDeviceMap());
-  if (map == nullptr || !(map->HasMidiOutput() || map->IsPluginOrReWire())) return nullptr;
-  return map->GetDeviceDefinition();
-}
-
 }  // namespace
 
-std::wstring ControllerItemText(int controller) {
-  const std::wstring& cc = GetText(text_id::text_param_cc);
-  const std::wstring& name = GetText(text_id::text_param_cc0 + static_cast<std::uint32_t>(controller));
-  if (name.empty()) return fmt::format(L"{} {:02d}", cc, controller);
-  return fmt::format(L"{} {:02d}: {}", cc, controller, name);
-}
-
-void AddNewMidiParameterMenu(MenuBuilder& menu, const DatabaseObject& definition) {
-  const auto has = [&definition](std::uint8_t status, std::uint8_t number) {
-    return FindControllerParameter(definition, status, number) != nullptr;
-  };
-  menu.BeginSubMenuText(L"New MIDI Parameter");
-  struct Message {
-    std::uint32_t command;
-    const wchar_t* text;
-    std::uint8_t status;
-  };
-  for (const Message& m : {Message{text_id::cmd_track_newpitchbend, L"Pitch Bend", parameter_kind::kPitchBend},
-                           Message{text_id::cmd_track_newchnlpress, L"Channel Pressure", parameter_kind::kChannelPressure},
-                           Message{text_id::cmd_track_newpolypress, L"Polyphonic Pressure", parameter_kind::kPolyPressure},
-                           Message{text_id::cmd_track_newprgchange, L"Program Change", parameter_kind::kProgramChange}}) {
-    menu.AddItemLiteral(Id(m.command), m.text);
-    menu.EnableItem(Id(m.command), !has(m.status, 0));
-  }
-  const std::wstring& cc = GetText(text_id::text_param_cc);
-  constexpr std::array<std::array<int, 2>, 4> kGroups = {{{0, 31}, {32, 63}, {64, 95}, {96, 119}}};
-  for (const auto& group : kGroups) {
-    menu.BeginSubMenuText(fmt::format(L"{} {:02d}-{}", cc, group[0], group[1]));
-    for (int i = group[0]; i <= group[1]; ++i) {
-      menu.AddItemLiteral(kFirstControllerCommand + i, ControllerItemText(i));
-      menu.EnableItem(kFirstControllerCommand + i, !has(parameter_kind::kControlChange, static_cast<std::uint8_t>(i)));
-    }
-    menu.EndSubMenu();
-  }
-  menu.AddItem(Id(text_id::cmd_track_newsysex));
-  menu.EndSubMenu();
-}
-
-bool BuildInspectorPanelMenu(MenuBuilder& menu, const LockToken& /*token*/, InspectorPanelKind kind, const Track* track) {
+bool BuildInspectorPanelMenu(MenuBuilder& menu, const LockToken& token, InspectorPanelKind kind, const Track* track) {
   if (track == nullptr) return false;
   switch (kind) {
     case InspectorPanelKind::kDevice:
@@ -112,9 +61,9 @@ bool BuildInspectorPanelMenu(MenuBuilder& menu, const LockToken& /*token*/, Insp
       break;
     case InspectorPanelKind::kParameter:
       AddUnassign(menu, Id(text_id::cmd_track_unassignparam), track->GetParameter() != nullptr);
-      if (const DatabaseObject* definition = MidiParameterDefinition(*track)) {
+      if (const DeviceDefinition* definition = NewMidiParameterDefinition(*track)) {
         menu.AddSeparator();
-        AddNewMidiParameterMenu(menu, *definition);
+        AddNewMidiParameterMenu(menu, token, *definition);
       }
       break;
   }

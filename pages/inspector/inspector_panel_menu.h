@@ -2,11 +2,9 @@
 // The menus of the inspector's object panels (their menu buttons): the
 // unassign item of the panel's kind, greyed when the track has nothing of
 // it; the Preset panel's plug-in preset items for a plug-in track; the
-// Parameter panel's "New MIDI Parameter" sub-menu with the controllers in
-// four sub-menus ("CC 07: Volume", "CC 03"), each greyed when the device
-// already has that parameter. The commands are the track menu's.
-
-#include <string>
+// Parameter panel's "New MIDI Parameter" sub-menu, the track menu's
+// (editor/menus/new_midi_parameter_menu.h). The commands are the track
+// menu's.
 
 #include "core/project_lock.h"
 #include "pages/inspector/inspector_list_root.h"
@@ -15,17 +13,10 @@ class DatabaseObject;
 class MenuBuilder;
 class Track;
 
-inline constexpr int kFirstControllerCommand = 33048;
-inline constexpr int kControllerCount = 120;
-
 // False (and nothing built) without a track.
 bool BuildInspectorPanelMenu(MenuBuilder& menu, const LockToken& token, InspectorPanelKind kind, const Track* track);
-// The sub-menu of new MIDI parameters for a device definition.
-void AddNewMidiParameterMenu(MenuBuilder& menu, const DatabaseObject& definition);
 // The list's menu for its selected object: assign it (an input map moved or
 // copied, or auto-assigned to the focus track, checked while it is), or
 // unassign it when it is the track's own; a parameter to this parameter
 // track or to a new one.
 void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track& track, const DatabaseObject& object);
-// "CC 07: Volume", or "CC 03" for a controller without a name.
-std::wstring ControllerItemText(int controller);
