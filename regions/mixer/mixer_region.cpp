@@ -53,6 +53,8 @@ MixerRegion::~MixerRegion() {
   layoutWanted_.CancelPending();
   focusFollower_.DisconnectFromAll();
   focusFollower_.CancelPending();
+  parameterRefresher_.DisconnectFromAll();
+  parameterRefresher_.CancelPending();
   zoomSlider_.Detach();
   buttons_.Attach(nullptr);
   masterDock_.Remove();
@@ -83,9 +85,12 @@ MixerMetrics MixerRegion::MeasureMetrics() const {
 void MixerRegion::OnShown(bool shown) {
   if (shown) {
     if (Signal* tick = GetTimelineServices().heartbeat) meterRefresher_.ConnectTo(*tick);
+    if (EditorView* view = View()) parameterRefresher_.ConnectTo(view->PlayPositionChanged);
   } else {
     meterRefresher_.DisconnectFromAll();
     meterRefresher_.CancelPending();
+    parameterRefresher_.DisconnectFromAll();
+    parameterRefresher_.CancelPending();
     focusFollower_.DisconnectFromAll();
     focusFollower_.CancelPending();
     // A hidden pane gets no heartbeat: an animation ends at its target.
@@ -156,6 +161,13 @@ void MixerRegion::OnLayoutWanted(void* self) { static_cast<MixerRegion*>(self)->
 
 void MixerRegion::OnHeartbeat(void* self) { static_cast<MixerRegion*>(self)->RefreshMeters(); }
 
+void MixerRegion::OnPositionChanged(void* self) {
+  auto* region = static_cast<MixerRegion*>(self);
+  region->panel_.RefreshParameterDisplays();
+  for (MixerDock* dock : {&region->masterDock_, &region->busDock_})
+    if (dock->Shown()) dock->Panel()->RefreshParameterDisplays();
+}
+
 std::int32_t MixerRegion::RefreshMeters() {
   if (meters_.read == nullptr) return 0;
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
@@ -178,6 +190,7 @@ void MixerRegion::Rebuild() {
   if (settings == nullptr) return;
   const MixerMetrics metrics = MeasureMetrics();
   const int t = TitleHeight();
+  if (IsFocused() && RectRef().height <= t) HandFocusOn();
   if (!minimized_ && !animation_.animating && RectRef().height > t && RectRef().height != lastNormalHeight_) {
     lastNormalHeight_ = RectRef().height;
     settings->settings.lastNormalHeight = lastNormalHeight_;
@@ -229,6 +242,8 @@ void MixerRegion::Rebuild() {
   panel_.SetSize(width, panel_.RectRef().height);
   pane_.SetContentSize(width, panel_.RectRef().height);
   pane_.UpdateScrollBars();
+  // The strips read their parameter values once.
+  parameterRefresher_.Post();
   InvalidateAll();
 }
 

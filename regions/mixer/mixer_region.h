@@ -63,6 +63,9 @@ class MixerRegion final : public TimelineRegion {
   // The keyboard focus goes to the strips, unless the pane has it or shows
   // only its title.
   bool TakeFocus() override;
+  // The application key: a focused or minimized pane is minimized or
+  // restored, any other takes the keyboard focus.
+  bool TakeFocusOrExpand() override;
 
   // The options button opens the options menu; the toggles switch their
   // strip sections.
@@ -107,11 +110,16 @@ class MixerRegion final : public TimelineRegion {
   MixerRegionType* Settings() const noexcept;
   MixerMetrics MeasureMetrics() const;
   static void OnHeartbeat(void* self);
+  // The strips showing a parameter read its value at the new position.
+  static void OnPositionChanged(void* self);
   static void OnAnimationTick(void* self);
   void AnimateHeight();
   void EndAnimation();
   void StoreMinimized(bool minimized);
   void RelayoutEditor();
+  // A pane shown as its title alone hands the keyboard focus to the panes
+  // before it, nearest first, then to those after it, else to the editor.
+  void HandFocusOn();
   void EndTitlePress();
   int ViewTool() const noexcept;
   bool InMainPane(Point point) const noexcept;
@@ -156,4 +164,5 @@ class MixerRegion final : public TimelineRegion {
   SignalCallback heightAnimator_{this, &MixerRegion::OnAnimationTick};
   SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};
   SignalCallback focusFollower_{this, &MixerRegion::OnFocusTrackChanged};
+  SignalCallback parameterRefresher_{this, &MixerRegion::OnPositionChanged};
 };

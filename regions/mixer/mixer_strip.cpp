@@ -90,12 +90,17 @@ MixerStrip::MixerStrip(MixerStripPanel& panel) : panel_(panel), header_(*this) {
     button.SetLabel(kButtonLabels[i]);
   }
   rack_.Options().mixerLayout = true;
+  panControl_.edits = &panEdits_;
+  panControl_.showLabel = false;
+  panControl_.valueTextWidth = 0;
   onTrackChanged_.SetPriority(15);
 }
 
 MixerStrip::~MixerStrip() {
   onTrackChanged_.DisconnectFromAll();
   onTrackChanged_.CancelPending();
+  onParameter_.DisconnectFromAll();
+  onParameter_.CancelPending();
   ReleaseOwnCaps();
 }
 
@@ -104,10 +109,6 @@ Track* MixerStrip::GetFaderTrack() const noexcept { return TrackOf(faderTrack_);
 Track* MixerStrip::GetMeterTrack() const noexcept { return TrackOf(meterTrack_); }
 Track* MixerStrip::GetMeterSourceTrack() const noexcept { return TrackOf(meterSourceTrack_); }
 Track* MixerStrip::GetBounceTrack() const noexcept { return TrackOf(bounceTrack_); }
-
-void MixerStrip::ReleaseOwnCaps() noexcept {
-  // The narrowed fader caps are made by the painting; nothing is held yet.
-}
 
 void MixerStrip::BindTrack(LockToken&, Track& track) {
   // 1. Down the chain from its top to this track.
@@ -126,7 +127,8 @@ void MixerStrip::BindTrack(LockToken&, Track& track) {
     source = bounce;
 
   // 3. The references; a new track gets the change receiver anew.
-  if (TrackOf(track_) != &track) onTrackChanged_.DisconnectFromAll();
+  const bool boundTrackChanged = TrackOf(track_) != &track;
+  if (boundTrackChanged) onTrackChanged_.DisconnectFromAll();
   track_.Set(&track);
   faderTrack_.Set(fader);
   meterTrack_.Set(meter);
@@ -148,6 +150,23 @@ void MixerStrip::BindTrack(LockToken&, Track& track) {
   showsGainFader_ = fader != nullptr && fader->Properties().gainEnabled && panel_.Shows(kShowGain) &&
                     settings.faderMode != MixerFaderMode::kEffectChain && !showsParameter_;
   if (!showsParameter_ && !showsGainFader_) ReleaseOwnCaps();
+
+  // 9. The parameter's curve, read and written by the recorder.
+  if (showsParameter_) {
+    if (!recorderAttached_ || boundTrackChanged) {
+      curveRecorder_.Attach(&track);
+      recorderAttached_ = true;
+      hadParamValue_ = false;
+      lastParamValue_ = -1.0;
+      onParameter_.DisconnectFromAll();
+    }
+    onParameter_.ConnectTo(track.EventListChanged);
+    onParameter_.ConnectTo(track.EventContentChanged);
+  } else if (recorderAttached_) {
+    curveRecorder_.Attach(nullptr);
+    recorderAttached_ = false;
+    onParameter_.DisconnectFromAll();
+  }
 
   // 10. The width.
   const MixerMetrics& m = panel_.Metrics();
@@ -200,8 +219,10 @@ void MixerStrip::LayoutPanControl(const Track* fader) {
   const int w = RectRef().width;
   panRect_ = {};
   if (w < 5 || rows.panRowHeight == 0 || fader == nullptr || !fader->Properties().panEnabled ||
-      !fader->Derived().pannable)
+      !fader->Derived().pannable) {
+    if (dragMode_ != kPanDrag) panControl_.Clear();
     return;
+  }
   const int inset = zoom >= 1.0 ? 2 : zoom >= 0.8 ? 1 : 0;
   Rect r{inset, rows.panRowTop, w - 2 * inset, rows.panRowHeight};
   panIsDial_ = panel_.Settings().controlType == MixerControlType::kDial;
@@ -221,6 +242,10 @@ void MixerStrip::LayoutPanControl(const Track* fader) {
     }
   }
   panRect_ = r;
+  // The slider's knob runs over the whole rectangle; its value shows in the
+  // value row, or on a knob that is wide enough for it.
+  panControl_.knobSize = panIsDial_ ? PixelSize{} : PixelSize{panKnobWidth_, panKnobHeight_};
+  panControl_.Configure(ReadoutKind::kPan, r, !panIsDial_, r.width);
 }
 
 void MixerStrip::LayoutButtons(LockToken&) {

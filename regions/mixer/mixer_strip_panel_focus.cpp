@@ -111,7 +111,10 @@ bool MixerStripPanel::BeginValueEdit(LockToken& token, Track& track) {
 bool MixerStripPanel::BeginPanEdit(LockToken& token, Track& track) {
   EndValueEdit(token);
   if (track.panEditOwner != nullptr && track.panEditOwner != this) return false;
-  track.panEditOwner = this;
+  if (track.panEditOwner == nullptr) {
+    track.panEditOwner = this;
+    track.Changed.Emit();
+  }
   editKind_ = 2;
   editedTrack_.Set(&track);
   return true;
@@ -132,7 +135,10 @@ void MixerStripPanel::EndValueEdit(LockToken& token) {
 }
 
 void MixerStripPanel::OnShown(bool shown) {
-  if (shown) return;
+  if (shown) {
+    UpdateValueFieldImages(true);
+    return;
+  }
   surfaceFollower_.DisconnectFromAll();
   surfaceFollower_.CancelPending();
 }
