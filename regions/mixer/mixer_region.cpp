@@ -153,8 +153,24 @@ void MixerRegion::ScrollStripIntoView(MixerStripPanel& panel, const Rect& rect) 
   const std::int32_t target =
       StripIntoViewOffset(rect, scroll.x, pane->Viewport().RectRef().width, panel.ZoomClass());
   if (target == scroll.x) return;
-  pane->SetScrollOffset(target, scroll.y);
+  // The strips glide there with the view's scroll animation, the time kept.
+  animatedPane_ = pane;
+  if (EditorView* view = View()) {
+    AnimateScrollTo(view->GetVisibleStart(), scroll.x, target);
+    return;
+  }
+  SetVerticalPosition(target, 0);
+}
+
+bool MixerRegion::SetVerticalPosition(int value, std::uint32_t) {
+  // Only a pane that still exists: a dock's goes with the dock.
+  ScrollPane* pane = animatedPane_ == &pane_ ? &pane_ : nullptr;
+  for (MixerDock* dock : {&masterDock_, &busDock_})
+    if (dock->Shown() && dock->Pane() == animatedPane_) pane = dock->Pane();
+  if (pane == nullptr) return false;
+  pane->SetScrollOffset(value, pane->ScrollOffset().y);
   pane->UpdateScrollBars();
+  return true;
 }
 
 void MixerRegion::OnLayoutWanted(void* self) { static_cast<MixerRegion*>(self)->rebuildCallback.Post(); }

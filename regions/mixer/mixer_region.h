@@ -94,6 +94,8 @@ class MixerRegion final : public TimelineRegion {
   // Scrolls the pane of a panel (main or dock) so that a strip rectangle
   // and its gaps show.
   void ScrollStripIntoView(MixerStripPanel& panel, const Rect& rect);
+  // A step of that scroll's animation: the pane's horizontal offset.
+  bool SetVerticalPosition(int value, std::uint32_t durationMs) override;
 
   void Rebuild() override;
   void OnShown(bool shown) override;
@@ -160,6 +162,8 @@ class MixerRegion final : public TimelineRegion {
     double startZoom = 1.0;
   } viewDrag_;
   MixerZoomAnchor zoomAnchor_;
+  // The pane whose scroll the animation of ScrollStripIntoView drives.
+  ScrollPane* animatedPane_ = nullptr;
   SignalCallback meterRefresher_{this, &MixerRegion::OnHeartbeat};
   SignalCallback heightAnimator_{this, &MixerRegion::OnAnimationTick};
   SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};
