@@ -250,6 +250,15 @@ class MixerStrip : public Widget {
   // picture of the speaker's place.
   void PaintSpeakerIcon(Painter& painter, const Rect& clip, const Rect& bar, std::uint32_t speaker);
   void PaintGridBox(Painter& painter, const Rect& clip);
+  // The grid box's row under a point (0 the top) and the chain level's
+  // track there.
+  std::int32_t GridRowAt(Point p) const noexcept;
+  Track* GridRowTrack(std::int32_t row) const noexcept;
+  // Where a click on the grid box moves the meter: the strip's own track
+  // when the meter sits elsewhere, else the fader track, else the track
+  // below the chain's bus-return host (or the chain's top).
+  Track* OtherMeterPlace() const noexcept;
+  void PressGridBox(LockToken& token, Point p, bool shift);
   // The control-surface channel of the track, as a numbered badge below
   // the buttons.
   void PaintSurfaceBadge(Painter& painter, const Rect& clip);

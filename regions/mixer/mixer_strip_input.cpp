@@ -139,6 +139,11 @@ bool MixerStrip::OnLeftDown(WidgetEvent& event) {
     SwitchMeterKind();
     return true;
   }
+  if (zone == kGridZone) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    PressGridBox(hold, {event.x, event.y}, (event.flags & kEventShift) != 0);
+    return true;
+  }
   if (zone == kPeakHoldZone) {
     ResetPeakHolds((event.flags & kEventDoubleClick) != 0);
     return true;

@@ -498,3 +498,54 @@ TEST(MixerStripTexts, ParameterWheelStepsFollowTheLevelLawOrTheRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grid box of a strip at the end of a chain: a click moves the meter
+// between the host (pre-fader) and the strip's own track, Shift+click in
+// the fader column puts the fader at the clicked row's track.
+TEST_F(MixerStripEditingTest, TheGridBoxMovesTheMeterAndWithShiftTheFader) {
+  Track* inner = Add(1);
+  arrangement->RebuildTrackStructure(token);
+  inner->SetFaderControls(token, false, false, 0, -4800, 0);
+  inner->SetMeters(token, false, false);
+  tracks[1]->SetMeters(token, true, false);
+  MixerSettings settings;
+  settings.stripFlags[SectionFlag(kShowGrid)] = true;
+  panel.SetSettings(settings);
+  const auto layOut = [&] {
+    tracks[1]->MutableDerived().outputLayout = channel_layout::kStereo;
+    tracks[1]->MutableDerived().audioTrack = true;
+    panel.LayoutStrips(token, 500, 200, {});
+    return panel.StripOf(*inner);
+  };
+  MixerStrip* strip = layOut();
+  ASSERT_NE(strip, nullptr);
+  ASSERT_FALSE(strip->GridRect().IsEmpty());
+  EXPECT_EQ(strip->GridRect().height, 6 * 2 + 3) << "two chain levels";
+  // A click in a column (0 fader, 1 meter) and a row (0 the top) of the
+  // box where it lies now: the strip's width follows its meter.
+  const auto click = [&](int column, int row, std::uint32_t flags) {
+    const Rect box = strip->GridRect();
+    const Point p{column == 0 ? box.x + 3 : box.x + box.width - 3, row == 0 ? box.y + 4 : box.y + box.height - 4};
+    ASSERT_EQ(strip->ZoneAt(p), MixerStrip::kGridZone);
+    WidgetEvent press = Mouse(p, flags);
+    EXPECT_TRUE(strip->OnLeftDown(press));
+    strip = layOut();
+    ASSERT_NE(strip, nullptr);
+  };
+
+  click(1, 1, 0);
+  EXPECT_EQ(strip->GetMeterTrack(), inner) << "post-fader: the strip's own track";
+  EXPECT_FALSE(tracks[1]->HasMeter());
+  click(1, 1, 0);
+  EXPECT_EQ(strip->GetMeterTrack(), tracks[1]) << "back before the fader";
+
+  click(0, 1, kEventShift);
+  EXPECT_EQ(strip->GetFaderTrack(), inner);
+  EXPECT_FALSE(tracks[1]->HasFaderControl());
+  click(0, 0, kEventShift);
+  EXPECT_EQ(strip->GetFaderTrack(), tracks[1]);
+}
+
+}  // namespace
