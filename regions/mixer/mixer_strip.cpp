@@ -7,6 +7,7 @@
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
 #include "gui/controls/theme_palette.h"
+#include "gui/hints/hint_bubble.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/tracks/track.h"
@@ -97,6 +98,7 @@ MixerStrip::MixerStrip(MixerStripPanel& panel) : panel_(panel), header_(*this) {
 }
 
 MixerStrip::~MixerStrip() {
+  HideGridHint();
   onTrackChanged_.DisconnectFromAll();
   onTrackChanged_.CancelPending();
   onParameter_.DisconnectFromAll();
@@ -211,7 +213,13 @@ void MixerStrip::OnTrackChanged() {
   }
 }
 
-void MixerStrip::OnShown(bool) {}
+void MixerStrip::OnShown(bool shown) {
+  if (!shown) HideGridHint();
+}
+
+const HintBubble* MixerStrip::GridHint() const noexcept {
+  return hint_ != nullptr && hint_->Parent() != nullptr ? hint_.get() : nullptr;
+}
 
 void MixerStrip::LayoutPanControl(const Track* fader) {
   const MixerStripRows& rows = panel_.Rows();

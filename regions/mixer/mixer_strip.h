@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "actions/curves/curve_recorder.h"
 #include "core/project_lock.h"
@@ -29,6 +31,7 @@
 
 class MixerStrip;
 class MixerStripPanel;
+class HintBubble;
 class Painter;
 class Parameter;
 class Track;
@@ -175,6 +178,10 @@ class MixerStrip : public Widget {
   const ParameterReadout& PanControl() const noexcept { return panControl_; }
   const Rect& PeakHoldRect() const noexcept { return peakHoldRect_; }
   const Rect& GridRect() const noexcept { return gridRect_; }
+  // The grid box's hint while it is shown (none otherwise).
+  const HintBubble* GridHint() const noexcept;
+  // The hint's lines for the hovered cell (empty lines are gaps).
+  std::vector<std::wstring> GridHintLines() const;
   // Where the badge of the track's control-surface channel goes (empty
   // when the track is on none).
   Rect SurfaceBadgeRect() const noexcept;
@@ -259,6 +266,14 @@ class MixerStrip : public Widget {
   // below the chain's bus-return host (or the chain's top).
   Track* OtherMeterPlace() const noexcept;
   void PressGridBox(LockToken& token, Point p, bool shift);
+  // The grid box's hint: where the fader and the meter sit and what a
+  // click and a Shift+click on the hovered cell do; shown while the
+  // pointer is over the box.
+  void HoverGridBox(Point p);
+  void UpdateGridHint();
+  void HideGridHint();
+  // "2: Name", the chain level of a track of the strip's chain.
+  std::wstring GridLevelLine(const Track* track) const;
   // The control-surface channel of the track, as a numbered badge below
   // the buttons.
   void PaintSurfaceBadge(Painter& painter, const Rect& clip);
@@ -316,6 +331,10 @@ class MixerStrip : public Widget {
   ParameterReadout panControl_;
   TrackValueEdits panEdits_;
   std::array<ChannelMeterReading, kMaxMeterChannels> shown_{};
+  std::unique_ptr<HintBubble> hint_;
+  std::vector<std::wstring> hintLines_;
+  std::int32_t gridColumn_ = 0;
+  std::int32_t gridRow_ = 0;
   SignalCallback onTrackChanged_{this, &MixerStrip::OnTrackChangedSlot};
   SignalCallback onParameter_{this, &MixerStrip::OnParameterSlot};
 };

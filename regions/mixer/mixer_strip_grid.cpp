@@ -4,11 +4,17 @@
 // Shift it puts the fader (left column) or the meter (right column) at the
 // clicked row's track.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "editor/tracks/track_assignment_commands.h"
+#include "editor/view/editor_view_services.h"
+#include "gui/hints/hint_bubble.h"
+#include "gui/hints/hint_placement.h"
 #include "model/devices/device_map.h"
 #include "model/tracks/track.h"
 #include "regions/mixer/mixer_strip.h"
+#include "regions/mixer/mixer_strip_panel.h"
 
 namespace {
 
@@ -20,7 +26,75 @@ bool IsBusReturnHost(const Track& track) noexcept {
   return map != nullptr && map->IsBusWithAudioOutput();
 }
 
+constexpr int kHintWidth = 300;
+
 }  // namespace
+
+std::wstring MixerStrip::GridLevelLine(const Track* track) const {
+  // Levels count from 1 at the chain's top.
+  std::vector<const Track*> chain;
+  for (const Track* t = GetTrack(); t != nullptr; t = HostOf(const_cast<Track*>(t))) chain.push_back(t);
+  const auto at = std::find(chain.begin(), chain.end(), track);
+  if (track == nullptr || at == chain.end()) return {};
+  return std::to_wstring(chain.end() - at) + L": " + track->GetDisplayName();
+}
+
+std::vector<std::wstring> MixerStrip::GridHintLines() const {
+  std::vector<std::wstring> lines;
+  const Track* fader = GetFaderTrack();
+  const Track* meter = GetMeterTrack();
+  const std::int32_t rows = (gridRect_.height - 4) / 6;
+  if (fader != nullptr) {
+    lines.push_back(L"Fader is set at:");
+    lines.push_back(GridLevelLine(fader));
+    lines.push_back(L"");
+  }
+  if (meter != nullptr) {
+    lines.push_back(fader == nullptr                            ? L"Meter is set at:"
+                    : fader->GetIndex() < meter->GetIndex() ? L"Meter is set pre-fader at:"
+                                                             : L"Meter is set post-fader at:");
+    lines.push_back(GridLevelLine(meter));
+    lines.push_back(L"");
+    if (rows != 0) {
+      lines.push_back(L"Click to toggle meter pre/post-fader.");
+      lines.push_back(L"");
+    }
+  }
+  lines.push_back(gridColumn_ == 1 ? L"Shift+Click to set meter at:" : L"Shift+Click to set fader at:");
+  lines.push_back(GridLevelLine(GridRowTrack(gridRow_)));
+  return lines;
+}
+
+void MixerStrip::UpdateGridHint() {
+  std::vector<std::wstring> lines;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    if (GetTrack() != nullptr && !gridRect_.IsEmpty()) lines = GridHintLines();
+  }
+  if (lines.empty()) return HideGridHint();
+  if (hint_ != nullptr && hint_->Parent() != nullptr && lines == hintLines_) return;
+  hintLines_ = lines;
+  if (hint_ == nullptr) hint_ = std::make_unique<HintBubble>();
+  const MixerMetrics& m = panel_.Metrics();
+  hint_->Clear();
+  hint_->SetLayout(static_cast<std::int32_t>(kHintWidth * m.uiScale), m.spacing, ThemeColorRef(3), ThemeColorRef(1));
+  for (const std::wstring& line : lines) hint_->AddLine(line, GetEditorViewServices().normalFont);
+  PlaceHintOverRoot(*hint_, *this, gridRect_, kHintAbove);
+}
+
+void MixerStrip::HideGridHint() {
+  hintLines_.clear();
+  if (hint_ != nullptr) hint_->Detach();
+}
+
+void MixerStrip::HoverGridBox(Point p) {
+  const int column = p.x >= gridRect_.x + gridRect_.width / 2 ? 1 : 0;
+  const int row = GridRowAt(p);
+  if (column == gridColumn_ && row == gridRow_ && hint_ != nullptr && hint_->Parent() != nullptr) return;
+  gridColumn_ = column;
+  gridRow_ = row;
+  UpdateGridHint();
+}
 
 std::int32_t MixerStrip::GridRowAt(Point p) const noexcept {
   const std::int32_t rows = (gridRect_.height - 4) / 6;

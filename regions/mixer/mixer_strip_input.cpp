@@ -53,6 +53,7 @@ MixerStrip::HoverZone MixerStrip::ZoneAt(Point p) const noexcept {
 }
 
 void MixerStrip::SetZone(HoverZone zone) {
+  if (zone != kGridZone) HideGridHint();
   if (zone == hoverZone_) return;
   hoverZone_ = zone;
   InvalidateAll();
@@ -65,6 +66,7 @@ void MixerStrip::OnMouseLeave() {
 bool MixerStrip::OnMouseMove(WidgetEvent& event) {
   if (dragMode_ == 0) {
     SetZone(ZoneAt({event.x, event.y}));
+    if (hoverZone_ == kGridZone) HoverGridBox({event.x, event.y});
     return false;
   }
   if (dragMode_ == kParameterDrag) {

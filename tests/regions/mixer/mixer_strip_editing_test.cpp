@@ -506,6 +506,7 @@ namespace {
 // the fader column puts the fader at the clicked row's track.
 TEST_F(MixerStripEditingTest, TheGridBoxMovesTheMeterAndWithShiftTheFader) {
   Track* inner = Add(1);
+  inner->SetName(token, L"Synth");
   arrangement->RebuildTrackStructure(token);
   inner->SetFaderControls(token, false, false, 0, -4800, 0);
   inner->SetMeters(token, false, false);
@@ -536,16 +537,34 @@ TEST_F(MixerStripEditingTest, TheGridBoxMovesTheMeterAndWithShiftTheFader) {
   };
 
   click(1, 1, 0);
-  EXPECT_EQ(strip->GetMeterTrack(), inner) << "post-fader: the strip's own track";
+  EXPECT_EQ(strip->GetMeterTrack(), inner) << "to the strip's own track";
   EXPECT_FALSE(tracks[1]->HasMeter());
   click(1, 1, 0);
-  EXPECT_EQ(strip->GetMeterTrack(), tracks[1]) << "back before the fader";
+  EXPECT_EQ(strip->GetMeterTrack(), tracks[1]) << "back to the fader's track";
 
   click(0, 1, kEventShift);
   EXPECT_EQ(strip->GetFaderTrack(), inner);
   EXPECT_FALSE(tracks[1]->HasFaderControl());
   click(0, 0, kEventShift);
   EXPECT_EQ(strip->GetFaderTrack(), tracks[1]);
+
+  // Over the box a hint tells where both sit and what a click does there.
+  const Rect box = strip->GridRect();
+  WidgetEvent over = Mouse({box.x + box.width - 3, box.y + 4});
+  strip->OnMouseMove(over);
+  ASSERT_NE(strip->GridHint(), nullptr);
+  // A host without a mapping shows no name of its own.
+  const std::wstring host = L"1: " + tracks[1]->GetDisplayName();
+  EXPECT_EQ(strip->GridHintLines(),
+            (std::vector<std::wstring>{L"Fader is set at:", host, L"", L"Meter is set post-fader at:", host, L"",
+                                       L"Click to toggle meter pre/post-fader.", L"", L"Shift+Click to set meter at:",
+                                       host}));
+  WidgetEvent lower = Mouse({box.x + 3, box.y + box.height - 4});
+  strip->OnMouseMove(lower);
+  EXPECT_EQ(strip->GridHintLines().back(), L"2: Synth") << "the fader column's bottom row";
+  WidgetEvent away = Mouse({1, 1});
+  strip->OnMouseMove(away);
+  EXPECT_EQ(strip->GridHint(), nullptr);
 }
 
 }  // namespace
