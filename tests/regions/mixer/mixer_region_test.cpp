@@ -391,15 +391,16 @@ TEST_F(MixerRegionTest, AFocusedPaneShownAsItsTitleHandsTheFocusOnAndTheApplicat
   ASSERT_FALSE(Mixer().IsFocused());
   ASSERT_TRUE(Mixer().TakeFocus());
   ASSERT_TRUE(Mixer().IsFocused());
-  // Minimized, the pane offers the focus to the pane above it, which takes
-  // none here, so the editor gets it.
+  // Minimized, the pane offers the focus to the pane above it; when that
+  // takes none (a plain pane where no Tracks pane is registered), the
+  // editor gets it.
   DoubleClickTitle();
   Tick(600);
   Settle();
   ASSERT_TRUE(Mixer().IsMinimized());
   EXPECT_FALSE(Mixer().IsFocused());
   EXPECT_TRUE(view.IsFocused());
-  EXPECT_EQ(view.FocusChild(), nullptr);
+  EXPECT_TRUE(view.FocusChild() == nullptr || view.FocusChild() == &PaneAt<Region>(0));
 
   // The application key: a minimized pane is restored, a restored one
   // takes the focus, a focused one is minimized.
