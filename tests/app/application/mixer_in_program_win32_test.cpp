@@ -4,7 +4,8 @@
 // Mixer pane under the tracks shows a strip per track with its fader,
 // meter and buttons. An X pointer drag of Tone's gain fader raises the
 // track's gain, as the saved project shows, and one Ctrl+Z takes the whole
-// drag back. The options button's menu hides the strips' effect chains and
+// drag back. A drag of Out's pan knob pans it right, Ctrl+click centres it
+// again. The options button's menu hides the strips' effect chains and
 // the "Fx" toggle shows them again. Wheel notches over the zoom slider
 // narrow the strips, Ctrl+Alt+wheel over the strips widens them, and a
 // double click on the pane's title bar minimizes it. On a selected strip B
@@ -60,8 +61,10 @@ constexpr int kMasterDockBox = 2390;
 // "Show Effect Chain".
 constexpr wchar_t kEffectChainOption[] = L"Down Down Return";
 constexpr Rect kMinimizedMixer{0, 880, 400, 60};
-// The cap of Tone's gain fader at 0 dB.
+// The cap of Tone's gain fader at 0 dB, and the knob of Out's pan slider
+// when centred.
 constexpr POINT kToneGainCap{200, 678};
+constexpr POINT kOutPanKnob{99, 606};
 
 // The gain of the saved project's "Tone".
 int ToneGain(const std::string& tracks) { return ProbedTrackGain(tracks, "Tone"); }
@@ -136,6 +139,25 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   ASSERT_TRUE(SaveAll(window, projectPath));
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_EQ(ToneGain(tracks), 0) << tracks;
+
+  // A drag of Out's pan knob to the right pans it right in one step;
+  // Ctrl+click centres it again.
+  POINT pan = kOutPanKnob;
+  ClientToScreen(window, &pan);
+  std::wstring panDrag = L"mousemove " + XdotoolPoint(pan) + L" sleep 0.4 mousedown 1 sleep 0.3";
+  for (LONG right = 5; right <= 30; right += 5) panDrag += L" mousemove " + XdotoolPoint({pan.x + right, pan.y}) + L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(panDrag + L" sleep 0.3 mouseup 1"));
+  Sleep(1500);
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_panned");
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_GT(ProbedTrackPan(tracks, "Out"), 0) << tracks;
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(pan) + L" sleep 0.4 keydown ctrl click 1 keyup ctrl sleep 0.3 mousemove " +
+                      XdotoolPoint({pan.x + 150, pan.y + 150})));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_EQ(ProbedTrackPan(tracks, "Out"), 0) << tracks;
 
   // Ten wheel notches down on the zoom slider narrow the strips to 0.9.
   POINT knob = kZoomKnob;
