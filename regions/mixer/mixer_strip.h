@@ -277,6 +277,8 @@ class MixerStrip : public Widget {
   // The control-surface channel of the track, as a numbered badge below
   // the buttons.
   void PaintSurfaceBadge(Painter& painter, const Rect& clip);
+  // The track's latency in the latency row, for the engine's object.
+  void PaintLatency(Painter& painter, const Rect& clip);
   void PaintGainFader(Painter& painter, const Rect& clip);
   void PaintValueRow(Painter& painter, const Rect& clip);
   void PaintTitle(Painter& painter, const Rect& clip);

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <string>
 
+#include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
+#include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/tracks/track.h"
@@ -68,6 +70,7 @@ void MixerStrip::Paint(Painter& painter, const Rect& clip) {
   PaintValueRow(painter, clip);
   PaintPanControl(painter, hold, clip);
   painter.SelectFont(panel_.Metrics().font);
+  PaintLatency(painter, clip);
   PaintSurfaceBadge(painter, clip);
   if (panel_.Scale().length > 0 && channelLayout_ != 0) {
     PaintMeter(painter, clip);
@@ -215,6 +218,22 @@ void MixerStrip::PaintSpeakerIcon(Painter& painter, const Rect& clip, const Rect
   for (const Place& place : kPlaces)
     if (place.speaker == speaker)
       painter.FillSolidRect({icon.x + place.x, icon.y + place.y, 3, 3}, BlendColors(text, background, 128), clip);
+}
+
+void MixerStrip::PaintLatency(Painter& painter, const Rect& clip) {
+  const MixerStripRows& rows = panel_.Rows();
+  const Rect row{0, rows.latencyRowTop, RectRef().width, rows.latencyRowHeight};
+  const Track* track = GetTrack();
+  if (rows.latencyRowHeight <= 0 || !Meets(row, clip)) return;
+  // Only the engine's object has latencies to show.
+  const Arrangement* arrangement = track->GetArrangement();
+  const auto& engineObject = GetEditorViewServices().engineObject;
+  if (arrangement == nullptr || !engineObject || engineObject() != arrangement) return;
+  const std::int32_t samples = track->delayValues[0][Track::kDelayTotal].load(std::memory_order_relaxed);
+  if (!track->Derived().audioTrack && samples == 0) return;
+  painter.SetColor(ResolveThemeColor(PaletteEntry(4)));
+  Text(painter, row, clip, kTextCenterHorizontally | kTextCenterVertically,
+       MixerLatencyText(samples, arrangement->GetSampleRate(), panel_.ZoomFactor()));
 }
 
 void MixerStrip::PaintSurfaceBadge(Painter& painter, const Rect& clip) {

@@ -68,3 +68,10 @@ std::wstring MixerParameterText(const Parameter& parameter, double value, bool p
   const double fraction = std::clamp(value, 0.0, 1.0) * 2147483648.0;
   return parameter.FormatValueText(static_cast<std::uint32_t>(std::min(fraction, 2147483647.0)), false, precise);
 }
+
+std::wstring MixerLatencyText(std::int64_t samples, std::int32_t sampleRate, double zoom) {
+  const std::int64_t ms = sampleRate > 0 ? samples * 1000 / sampleRate : 0;
+  if (zoom >= 1.0) return std::to_wstring(ms) + L" ms (" + std::to_wstring(samples) + L")";
+  if (zoom >= 0.6) return std::to_wstring(ms) + L" ms";
+  return std::to_wstring(ms);
+}

@@ -34,3 +34,6 @@ double MixerParameterAfterWheel(double value, int steps, bool fine, bool level) 
 // A parameter's value (0..1) as the parameter writes it; precise with
 // more decimals.
 std::wstring MixerParameterText(const Parameter& parameter, double value, bool precise);
+// A track's latency: "12 ms (529)" at zoom 1.0 or more, "12 ms" from 0.6,
+// "12" below.
+std::wstring MixerLatencyText(std::int64_t samples, std::int32_t sampleRate, double zoom);

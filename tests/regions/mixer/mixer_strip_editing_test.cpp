@@ -481,6 +481,13 @@ TEST_F(MixerStripEditingTest, AParameterFaderWritesItsCurveAsOneStepAndShowsIt) 
   EXPECT_EQ(lane->valueHoldOwner, nullptr);
 }
 
+TEST(MixerStripTexts, LatencyShortensWithTheZoom) {
+  EXPECT_EQ(MixerLatencyText(529, 44100, 1.0), L"11 ms (529)");
+  EXPECT_EQ(MixerLatencyText(529, 44100, 0.6), L"11 ms");
+  EXPECT_EQ(MixerLatencyText(529, 44100, 0.59), L"11");
+  EXPECT_EQ(MixerLatencyText(529, 0, 1.0), L"0 ms (529)") << "no rate: no milliseconds";
+}
+
 TEST(MixerStripTexts, ParameterWheelStepsFollowTheLevelLawOrTheRange) {
   // Level kinds: 1 dB a notch along the cube law (0.1 dB fine).
   const double level = std::cbrt(std::pow(10.0, -6.0 / 20.0));
