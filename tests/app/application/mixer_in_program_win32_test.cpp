@@ -174,7 +174,8 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   ExpectShotWithin(window, kMixerStrips, "mixer_strips_widened");
 
   // Mixer Region Properties: without docking the master chain's strip
-  // joins the others.
+  // joins the others. (The program first takes the released Ctrl and Alt.)
+  Sleep(1500);
   ASSERT_TRUE(OpenViewMenu(id, window)) << "Alt+V opens the View menu";
   Sleep(500);
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMixerProperties));
