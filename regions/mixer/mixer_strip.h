@@ -59,9 +59,12 @@ class MixerStripHeader : public Widget {
   void Paint(Painter& painter, const Rect& clip) override;
 
   ButtonControl& CollapseButton() noexcept { return collapse_; }
+  const ButtonControl& CollapseButton() const noexcept { return collapse_; }
   bool ShowsCollapseButton() const noexcept { return collapse_.IsVisible(); }
 
  private:
+  void PaintBevels(Painter& painter, const Rect& clip, ColorValue color);
+
   MixerStrip& strip_;
   ButtonControl collapse_;
 };
@@ -189,6 +192,7 @@ class MixerStrip : public Widget {
   const ButtonControl& Button(ButtonRole role) const noexcept { return buttons_[role]; }
   RackView& Rack() noexcept { return rack_; }
   MixerStripHeader& Header() noexcept { return header_; }
+  const MixerStripHeader& Header() const noexcept { return header_; }
   MixerStripPanel& Panel() const noexcept { return panel_; }
 
   // The panel's layout pass: the width and meter geometry for its zoom.

@@ -50,6 +50,43 @@ void MixerStripHeader::Paint(Painter& painter, const Rect& clip) {
   const ColorValue edge = DarkenColor(color, 64);
   painter.FillSolidRect({0, 0, 1, all.height}, edge, clip);
   painter.FillSolidRect({all.width - 1, 0, 1, all.height}, edge, clip);
+  PaintBevels(painter, clip, color);
+}
+
+void MixerStripHeader::PaintBevels(Painter& painter, const Rect& clip, ColorValue color) {
+  // The headers of the group's members lie lower, inside this one: each
+  // gets a raised frame and, over a strip of its own, a marker pointing
+  // down at it.
+  const MixerStripPanel& panel = strip_.Panel();
+  const Rect& own = RectRef();
+  const ColorValue light = AdjustColorLightness(color, 24);
+  const ColorValue dark = DarkenColor(color, 48);
+  const ColorValue quarter = DarkenColor(color, 64);
+  const int b = panel.Metrics().buttonSize;
+  bool later = false;
+  for (std::size_t i = 0; i < panel.StripCount(); ++i) {
+    const MixerStrip& other = panel.Strip(i);
+    if (&other == &strip_) {
+      later = true;
+      continue;
+    }
+    const Rect& o = other.Header().RectRef();
+    if (!later || o.y <= own.y || o.x >= own.x + own.width || o.x + o.width <= own.x || o.height <= 0) continue;
+    const Rect r{o.x - own.x, o.y - own.y, o.width, o.height};
+    painter.FillSolidRect({r.x - 1, r.y - 1, 1, r.height + 1}, light, clip);
+    painter.FillSolidRect({r.x - 1, r.y - 1, r.width + 2, 1}, light, clip);
+    painter.FillSolidRect({r.x + r.width, r.y - 1, 1, r.height + 1}, dark, clip);
+    if (other.RectRef().width <= MixerStrip::kMinimizedWidth) continue;
+    const ColorValue below = ResolveThemeColor(other.Background());
+    const int centre = r.x + b / 2;
+    painter.FillSolidRect({centre - 3, r.y - 4, 7, 1}, quarter, clip);
+    for (int row = 1, half = 2; half >= 0; ++row, --half) {
+      const int y = r.y - 4 + row;
+      painter.FillSolidRect({centre - half - 1, y, 1, 1}, light, clip);
+      painter.FillSolidRect({centre - half, y, 2 * half + 1, 1}, below, clip);
+      painter.FillSolidRect({centre + half + 1, y, 1, 1}, dark, clip);
+    }
+  }
 }
 
 void MixerStrip::Paint(Painter& painter, const Rect& clip) {

@@ -238,3 +238,20 @@ TEST_F(MixerStripPanelTest, ASurfaceChangeScrollsOnlyWithFollowingOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MixerStripPanelTest, AGroupsHeaderReachesOverItsMembersInEveryLayout) {
+  const std::vector<Track*> t = AddLevels({0, 1, 1});
+  t[0]->SetGroupTrack(token, true);
+  Rebuild();
+  for (int pass = 0; pass < 2; ++pass) {
+    Layout();
+    const Rect& group = panel.StripOf(*t[0])->Header().RectRef();
+    const Rect& last = panel.StripOf(*t[2])->RectRef();
+    EXPECT_EQ(group.x + group.width, last.x + last.width) << "layout " << pass + 1;
+    EXPECT_LT(group.y, panel.StripOf(*t[1])->Header().RectRef().y) << "layout " << pass + 1;
+  }
+}
+
+}  // namespace

@@ -2,9 +2,9 @@
 // Wine: mono, stereo, 5.1 and 64-channel tracks, a bus return, an effect
 // chain, a MIDI track and a stereo master-chain track; every strip's
 // rectangle and its buttons against the table the layout rules give. And
-// a picture of three strips with fixed meter levels: a panned stereo track
-// on a control-surface channel, a 5.1 track with its speaker icons and a
-// parameter track's fader.
+// a picture of strips with fixed meter levels: a panned stereo track on a
+// control-surface channel, a 5.1 track with its speaker icons, a parameter
+// track's fader, and a group whose header frames its members'.
 #include <gtest/gtest.h>
 
 #include "tests/gui/windows/window_fixtures_win32.h"
@@ -113,14 +113,19 @@ TEST_F(MixerStripWindowTest, PanControlSpeakerIconsSurfaceBadgeAndParameterFader
   tarvik_test::Owned<Parameter> parameter(new Parameter());
   parameter->SetRange(token, 0, 127, 96, 0);
   std::vector<Track*> t;
-  for (const wchar_t* name : {L"Keys", L"Surround", L"Volume"}) {
+  // Keys, Surround and Volume; then a group of two tracks, whose header
+  // frames its members' headers.
+  for (const wchar_t* name : {L"Keys", L"Surround", L"Volume", L"Band", L"Bass", L"Drums"}) {
     t.push_back(new Track(token));
     arrangement->AddTrack(token, t.back(), nullptr);
     t.back()->SetName(token, name);
   }
+  t[3]->SetGroupTrack(token, true);
+  t[4]->SetLevel(token, 1);
+  t[5]->SetLevel(token, 1);
   t[2]->SetParameterTrack(token, true);
   t[2]->SetParameter(token, parameter.get());
-  for (Track* track : {t[0], t[1]}) {
+  for (Track* track : {t[0], t[1], t[4], t[5]}) {
     track->SetFaderControls(token, true, true, 0, -4800, 0);
     track->SetMeters(token, true, false);
   }
@@ -128,7 +133,9 @@ TEST_F(MixerStripWindowTest, PanControlSpeakerIconsSurfaceBadgeAndParameterFader
   arrangement->RebuildTrackStructure(token);
   t[0]->MutableDerived().outputLayout = channel_layout::kStereo;
   t[1]->MutableDerived().outputLayout = 0x600003F;
-  for (Track* track : {t[0], t[1]}) track->MutableDerived().pannable = track->MutableDerived().audioTrack = true;
+  t[4]->MutableDerived().outputLayout = t[5]->MutableDerived().outputLayout = channel_layout::kMono;
+  for (Track* track : {t[0], t[1], t[4], t[5]})
+    track->MutableDerived().pannable = track->MutableDerived().audioTrack = true;
   t[0]->surfaceStrip = 2;
 
   MixerStripPanel panel;
@@ -136,9 +143,10 @@ TEST_F(MixerStripWindowTest, PanControlSpeakerIconsSurfaceBadgeAndParameterFader
   settings.stripFlags[SectionFlag(kShowGrid)] = true;
   panel.SetSettings(settings);
   panel.SetArrangement(arrangement.get());
-  ShowRootInWindow(window, panel, {40, 40, 560, 520});
+  ShowRootInWindow(window, panel, {40, 40, 960, 520});
   panel.LayoutStrips(token, 440, 130, {});
-  ASSERT_EQ(panel.StripCount(), 3u);
+  ASSERT_EQ(panel.StripCount(), 6u);
+  EXPECT_LT(panel.Strip(3).Header().RectRef().y, panel.Strip(4).Header().RectRef().y) << "the members' headers lie lower";
   ASSERT_FALSE(panel.Strip(0).PanRect().IsEmpty());
   ASSERT_TRUE(panel.Strip(2).ShowsParameter());
   const MixerMeterSource source{&FixedLevels, nullptr};
