@@ -21,7 +21,6 @@ namespace {
 
 bool Inside(const Rect& r, Point p) noexcept { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height; }
 
-
 // The pages of the track properties a gain or a pan click opens.
 constexpr int kGainPropertiesPage = 3;
 constexpr int kPanPropertiesPage = 4;
