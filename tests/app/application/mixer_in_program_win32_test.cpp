@@ -9,8 +9,8 @@
 // the "Fx" toggle shows them again. Wheel notches over the zoom slider
 // narrow the strips, Ctrl+Alt+wheel over the strips widens them, and a
 // double click on the pane's title bar minimizes it. On a selected strip B
-// gives the track's chain a bounce track and the menu key opens its track
-// menu; right of the strips a right click offers the add-track menu and a
+// gives the track's chain a bounce track and the menu key, or a right
+// click on the strip, opens its track menu; right of the strips a right click offers the add-track menu and a
 // double click adds a track.
 
 #include <windows.h>
@@ -246,6 +246,14 @@ TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
   // The menu key opens the selected strip's track menu when it comes up.
   ASSERT_TRUE(PressKeys(window, L"Menu"));
   ASSERT_TRUE(WaitForMenu(id, true)) << "the track menu opens";
+  Sleep(500);
+  ExpectMenuShot(id, "mixer_panel_track_menu");
+  ASSERT_TRUE(Xdotool(L"key Escape"));
+  ASSERT_TRUE(WaitForMenu(id, false));
+
+  // A right click on the strip opens the same menu at the pointer.
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(name) + L" sleep 0.4 click 3"));
+  ASSERT_TRUE(WaitForMenu(id, true)) << "a right click on the strip opens its track menu";
   Sleep(500);
   ExpectMenuShot(id, "mixer_panel_track_menu");
   ASSERT_TRUE(Xdotool(L"key Escape"));
