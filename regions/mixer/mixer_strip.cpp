@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <bit>
 
+#include "editor/tracks/track_state_commands.h"
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/hints/hint_bubble.h"
+#include "gui/widgets/widget_event.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/tracks/track.h"
@@ -79,6 +81,24 @@ void MixerStripHeader::Layout(LockToken&) {
   const int size = m.smallButton;
   const int margin = (m.buttonSize - size) / 2;
   collapse_.SetRect({margin, RectRef().height - margin - size, size, size});
+}
+
+bool MixerStripHeader::HandleEvent(WidgetEvent& event) {
+  if (event.data1 != reinterpret_cast<std::uintptr_t>(&collapse_)) return false;
+  if (event.code == kEventControlPressed) return true;
+  if (event.code != kEventControlClicked) return false;
+  Track* track = strip_.GetTrack();
+  if (track == nullptr) return true;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  // Ctrl hides the members; a plain click folds the chain's last track.
+  if ((event.flags & (kEventShift | kEventCtrl | kEventAlt)) == kEventCtrl) {
+    ToggleHideChildTracks(hold, *track);
+    return true;
+  }
+  Track* end = track;
+  while (end->GetChainChild() != nullptr) end = end->GetChainChild();
+  if (end->Derived().memberCount > 0) end->SetChildTracksCollapsed(hold, !end->Properties().childTracksCollapsed);
+  return true;
 }
 
 MixerStrip::MixerStrip(MixerStripPanel& panel) : panel_(panel), header_(*this) {

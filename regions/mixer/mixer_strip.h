@@ -57,6 +57,9 @@ class MixerStripHeader : public Widget {
   void Layout(LockToken& token);
   bool OnLeftUp(WidgetEvent&) override { return true; }
   void Paint(Painter& painter, const Rect& clip) override;
+  // The collapse button: a click folds the members of the chain's last
+  // track away or back; with Ctrl it hides or shows them.
+  bool HandleEvent(WidgetEvent& event) override;
 
   ButtonControl& CollapseButton() noexcept { return collapse_; }
   const ButtonControl& CollapseButton() const noexcept { return collapse_; }

@@ -255,3 +255,31 @@ TEST_F(MixerStripPanelTest, AGroupsHeaderReachesOverItsMembersInEveryLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MixerStripPanelTest, TheCollapseButtonFoldsAGroupAndWithCtrlHidesItsMembers) {
+  const std::vector<Track*> t = AddLevels({0, 1, 1});
+  t[0]->SetGroupTrack(token, true);
+  Rebuild();
+  Layout();
+  MixerStripHeader& header = panel.StripOf(*t[0])->Header();
+  ASSERT_TRUE(header.ShowsCollapseButton());
+  const auto click = [&](std::uint32_t flags) {
+    WidgetEvent event;
+    event.code = kEventControlClicked;
+    event.data1 = reinterpret_cast<std::uintptr_t>(&header.CollapseButton());
+    event.flags = flags;
+    EXPECT_TRUE(header.HandleEvent(event));
+  };
+  click(0);
+  EXPECT_TRUE(t[0]->Properties().childTracksCollapsed);
+  click(0);
+  EXPECT_FALSE(t[0]->Properties().childTracksCollapsed);
+  const bool hidden = t[0]->Properties().childTracksHidden;
+  click(kEventCtrl);
+  EXPECT_NE(t[0]->Properties().childTracksHidden, hidden) << "Ctrl hides or shows the members";
+  EXPECT_FALSE(t[0]->Properties().childTracksCollapsed);
+}
+
+}  // namespace
