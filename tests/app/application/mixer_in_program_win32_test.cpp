@@ -243,32 +243,27 @@ TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
   EXPECT_NE(tracks.find("\"Bounce\""), std::string::npos) << tracks;
   EXPECT_EQ(ProbedTrackCount(tracks), before + 1) << tracks;
 
-  // The menu key opens the selected strip's track menu when it comes up.
-  ASSERT_TRUE(PressKeys(window, L"Menu"));
-  ASSERT_TRUE(WaitForMenu(id, true)) << "the track menu opens";
-  Sleep(500);
-  ExpectMenuShot(id, "mixer_panel_track_menu");
-  ASSERT_TRUE(Xdotool(L"key Escape"));
-  ASSERT_TRUE(WaitForMenu(id, false));
-
-  // A right click on the strip opens the same menu at the pointer.
-  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(name) + L" sleep 0.4 click 3"));
-  ASSERT_TRUE(WaitForMenu(id, true)) << "a right click on the strip opens its track menu";
-  Sleep(500);
-  ExpectMenuShot(id, "mixer_panel_track_menu");
-  ASSERT_TRUE(Xdotool(L"key Escape"));
-  ASSERT_TRUE(WaitForMenu(id, false));
+  // A menu the keys or clicks open shows as the reference; Escape closes it.
+  const auto expectMenu = [&](bool opened, const char* what, const char* picture) {
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(WaitForMenu(id, true)) << what;
+    Sleep(500);
+    ExpectMenuShot(id, picture);
+    ASSERT_TRUE(Xdotool(L"key Escape"));
+    ASSERT_TRUE(WaitForMenu(id, false));
+  };
+  // The menu key opens the selected strip's track menu when it comes up,
+  // and a right click on the strip the same menu at the pointer.
+  expectMenu(PressKeys(window, L"Menu"), "the track menu opens", "mixer_panel_track_menu");
+  expectMenu(Xdotool(L"mousemove " + XdotoolPoint(name) + L" sleep 0.4 click 3"),
+             "a right click on the strip opens its track menu", "mixer_panel_track_menu");
 
   // Right of the strips a right click offers the add-track menu, and a
   // double click adds a track.
   POINT empty = kRightOfTheStrips;
   ClientToScreen(window, &empty);
-  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(empty) + L" sleep 0.4 click 3"));
-  ASSERT_TRUE(WaitForMenu(id, true)) << "the add-track menu opens";
-  Sleep(500);
-  ExpectMenuShot(id, "mixer_panel_add_track_menu");
-  ASSERT_TRUE(Xdotool(L"key Escape"));
-  ASSERT_TRUE(WaitForMenu(id, false));
+  expectMenu(Xdotool(L"mousemove " + XdotoolPoint(empty) + L" sleep 0.4 click 3"), "the add-track menu opens",
+             "mixer_panel_add_track_menu");
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(empty) + L" sleep 0.4 click --repeat 2 --delay 120 1"));
   ASSERT_NE(WaitForProcessWindowTitled(id, L"Track Properties"), nullptr)
       << "a new track is confirmed in its properties first";

@@ -33,6 +33,14 @@ class MixerStripPanelTest : public tarvik_test::ArrangementTest {
     track->MutableDerived().masterChainMember = master;
   }
 
+  // A group track with two members, the structure rebuilt.
+  std::vector<Track*> AddGroupOfTwo() {
+    std::vector<Track*> t = AddLevels({0, 1, 1});
+    t[0]->SetGroupTrack(token, true);
+    Rebuild();
+    return t;
+  }
+
   MixerStripPanel panel;
 };
 
@@ -242,9 +250,7 @@ TEST_F(MixerStripPanelTest, ASurfaceChangeScrollsOnlyWithFollowingOn) {
 namespace {
 
 TEST_F(MixerStripPanelTest, AGroupsHeaderReachesOverItsMembersInEveryLayout) {
-  const std::vector<Track*> t = AddLevels({0, 1, 1});
-  t[0]->SetGroupTrack(token, true);
-  Rebuild();
+  const std::vector<Track*> t = AddGroupOfTwo();
   for (int pass = 0; pass < 2; ++pass) {
     Layout();
     const Rect& group = panel.StripOf(*t[0])->Header().RectRef();
@@ -259,9 +265,7 @@ TEST_F(MixerStripPanelTest, AGroupsHeaderReachesOverItsMembersInEveryLayout) {
 namespace {
 
 TEST_F(MixerStripPanelTest, TheCollapseButtonFoldsAGroupAndWithCtrlHidesItsMembers) {
-  const std::vector<Track*> t = AddLevels({0, 1, 1});
-  t[0]->SetGroupTrack(token, true);
-  Rebuild();
+  const std::vector<Track*> t = AddGroupOfTwo();
   Layout();
   MixerStripHeader& header = panel.StripOf(*t[0])->Header();
   ASSERT_TRUE(header.ShowsCollapseButton());
