@@ -53,6 +53,8 @@ MixerRegion::~MixerRegion() {
   layoutWanted_.CancelPending();
   focusFollower_.DisconnectFromAll();
   focusFollower_.CancelPending();
+  parameterRefresher_.DisconnectFromAll();
+  parameterRefresher_.CancelPending();
   zoomSlider_.Detach();
   buttons_.Attach(nullptr);
   masterDock_.Remove();
@@ -83,9 +85,12 @@ MixerMetrics MixerRegion::MeasureMetrics() const {
 void MixerRegion::OnShown(bool shown) {
   if (shown) {
     if (Signal* tick = GetTimelineServices().heartbeat) meterRefresher_.ConnectTo(*tick);
+    if (EditorView* view = View()) parameterRefresher_.ConnectTo(view->PlayPositionChanged);
   } else {
     meterRefresher_.DisconnectFromAll();
     meterRefresher_.CancelPending();
+    parameterRefresher_.DisconnectFromAll();
+    parameterRefresher_.CancelPending();
     focusFollower_.DisconnectFromAll();
     focusFollower_.CancelPending();
     // A hidden pane gets no heartbeat: an animation ends at its target.
@@ -148,13 +153,36 @@ void MixerRegion::ScrollStripIntoView(MixerStripPanel& panel, const Rect& rect) 
   const std::int32_t target =
       StripIntoViewOffset(rect, scroll.x, pane->Viewport().RectRef().width, panel.ZoomClass());
   if (target == scroll.x) return;
-  pane->SetScrollOffset(target, scroll.y);
+  // The strips glide there with the view's scroll animation, the time kept.
+  animatedPane_ = pane;
+  if (EditorView* view = View()) {
+    AnimateScrollTo(view->GetVisibleStart(), scroll.x, target);
+    return;
+  }
+  SetVerticalPosition(target, 0);
+}
+
+bool MixerRegion::SetVerticalPosition(int value, std::uint32_t) {
+  // Only a pane that still exists: a dock's goes with the dock.
+  ScrollPane* pane = animatedPane_ == &pane_ ? &pane_ : nullptr;
+  for (MixerDock* dock : {&masterDock_, &busDock_})
+    if (dock->Shown() && dock->Pane() == animatedPane_) pane = dock->Pane();
+  if (pane == nullptr) return false;
+  pane->SetScrollOffset(value, pane->ScrollOffset().y);
   pane->UpdateScrollBars();
+  return true;
 }
 
 void MixerRegion::OnLayoutWanted(void* self) { static_cast<MixerRegion*>(self)->rebuildCallback.Post(); }
 
 void MixerRegion::OnHeartbeat(void* self) { static_cast<MixerRegion*>(self)->RefreshMeters(); }
+
+void MixerRegion::OnPositionChanged(void* self) {
+  auto* region = static_cast<MixerRegion*>(self);
+  region->panel_.RefreshParameterDisplays();
+  for (MixerDock* dock : {&region->masterDock_, &region->busDock_})
+    if (dock->Shown()) dock->Panel()->RefreshParameterDisplays();
+}
 
 std::int32_t MixerRegion::RefreshMeters() {
   if (meters_.read == nullptr) return 0;
@@ -178,6 +206,7 @@ void MixerRegion::Rebuild() {
   if (settings == nullptr) return;
   const MixerMetrics metrics = MeasureMetrics();
   const int t = TitleHeight();
+  if (IsFocused() && RectRef().height <= t) HandFocusOn();
   if (!minimized_ && !animation_.animating && RectRef().height > t && RectRef().height != lastNormalHeight_) {
     lastNormalHeight_ = RectRef().height;
     settings->settings.lastNormalHeight = lastNormalHeight_;
@@ -229,6 +258,8 @@ void MixerRegion::Rebuild() {
   panel_.SetSize(width, panel_.RectRef().height);
   pane_.SetContentSize(width, panel_.RectRef().height);
   pane_.UpdateScrollBars();
+  // The strips read their parameter values once.
+  parameterRefresher_.Post();
   InvalidateAll();
 }
 

@@ -63,8 +63,8 @@ class MixerRegion final : public TimelineRegion {
   // The keyboard focus goes to the strips, unless the pane has it or shows
   // only its title.
   bool TakeFocus() override;
-  // F8: the focus goes to the strips; a pane that has it already, or shows
-  // only its title, is minimized or restored instead.
+  // The application key (F8): a focused or minimized pane is minimized or
+  // restored, any other takes the keyboard focus.
   bool TakeFocusOrExpand() override;
 
   // The options button opens the options menu; the toggles switch their
@@ -94,6 +94,8 @@ class MixerRegion final : public TimelineRegion {
   // Scrolls the pane of a panel (main or dock) so that a strip rectangle
   // and its gaps show.
   void ScrollStripIntoView(MixerStripPanel& panel, const Rect& rect);
+  // A step of that scroll's animation: the pane's horizontal offset.
+  bool SetVerticalPosition(int value, std::uint32_t durationMs) override;
 
   void Rebuild() override;
   void OnShown(bool shown) override;
@@ -110,11 +112,16 @@ class MixerRegion final : public TimelineRegion {
   MixerRegionType* Settings() const noexcept;
   MixerMetrics MeasureMetrics() const;
   static void OnHeartbeat(void* self);
+  // The strips showing a parameter read its value at the new position.
+  static void OnPositionChanged(void* self);
   static void OnAnimationTick(void* self);
   void AnimateHeight();
   void EndAnimation();
   void StoreMinimized(bool minimized);
   void RelayoutEditor();
+  // A pane shown as its title alone hands the keyboard focus to the panes
+  // before it, nearest first, then to those after it, else to the editor.
+  void HandFocusOn();
   void EndTitlePress();
   int ViewTool() const noexcept;
   bool InMainPane(Point point) const noexcept;
@@ -155,8 +162,11 @@ class MixerRegion final : public TimelineRegion {
     double startZoom = 1.0;
   } viewDrag_;
   MixerZoomAnchor zoomAnchor_;
+  // The pane whose scroll the animation of ScrollStripIntoView drives.
+  ScrollPane* animatedPane_ = nullptr;
   SignalCallback meterRefresher_{this, &MixerRegion::OnHeartbeat};
   SignalCallback heightAnimator_{this, &MixerRegion::OnAnimationTick};
   SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};
   SignalCallback focusFollower_{this, &MixerRegion::OnFocusTrackChanged};
+  SignalCallback parameterRefresher_{this, &MixerRegion::OnPositionChanged};
 };

@@ -3,6 +3,9 @@
 // the grab point staying under the pointer; a right press during the drag
 // returns the boundary and the minimized state to where they were. Over
 // the strips the view tools drag (mixer_region_view_drag.cpp).
+#include <algorithm>
+#include <iterator>
+
 #include "editor/profiles/mixer_region_type.h"
 #include "editor/view/timeline_view.h"
 #include "gui/widgets/widget_event.h"
@@ -89,8 +92,25 @@ bool MixerRegion::TakeFocus() {
 }
 
 bool MixerRegion::TakeFocusOrExpand() {
-  if (!TakeFocus()) ToggleMinimized();
+  if (IsFocused() || minimized_ || RectRef().height <= TitleHeight())
+    ToggleMinimized();
+  else
+    TakeFocus();
   return true;
+}
+
+void MixerRegion::HandFocusOn() {
+  TimelineView* host = Host();
+  if (host == nullptr) return;
+  const auto& regions = host->GetRegions();
+  const auto at = std::find_if(regions.begin(), regions.end(), [this](const auto& r) { return r.get() == this; });
+  if (at == regions.end()) return;
+  // The panes before this one, nearest first, then those after it.
+  for (auto r = std::make_reverse_iterator(at); r != regions.rend(); ++r)
+    if ((*r)->TakeFocus()) return;
+  for (auto r = std::next(at); r != regions.end(); ++r)
+    if ((*r)->TakeFocus()) return;
+  host->SetFocus();
 }
 
 void MixerRegion::EndTitlePress() {

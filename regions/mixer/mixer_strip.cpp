@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <bit>
 
+#include "editor/tracks/track_state_commands.h"
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
 #include "gui/controls/theme_palette.h"
+#include "gui/hints/hint_bubble.h"
+#include "gui/widgets/widget_event.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/tracks/track.h"
@@ -80,6 +83,24 @@ void MixerStripHeader::Layout(LockToken&) {
   collapse_.SetRect({margin, RectRef().height - margin - size, size, size});
 }
 
+bool MixerStripHeader::HandleEvent(WidgetEvent& event) {
+  if (event.data1 != reinterpret_cast<std::uintptr_t>(&collapse_)) return false;
+  if (event.code == kEventControlPressed) return true;
+  if (event.code != kEventControlClicked) return false;
+  Track* track = strip_.GetTrack();
+  if (track == nullptr) return true;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  // Ctrl hides the members; a plain click folds the chain's last track.
+  if ((event.flags & (kEventShift | kEventCtrl | kEventAlt)) == kEventCtrl) {
+    ToggleHideChildTracks(hold, *track);
+    return true;
+  }
+  Track* end = track;
+  while (end->GetChainChild() != nullptr) end = end->GetChainChild();
+  if (end->Derived().memberCount > 0) end->SetChildTracksCollapsed(hold, !end->Properties().childTracksCollapsed);
+  return true;
+}
+
 MixerStrip::MixerStrip(MixerStripPanel& panel) : panel_(panel), header_(*this) {
   for (std::size_t i = 0; i < kButtonCount; ++i) {
     ButtonControl& button = buttons_[i];
@@ -90,12 +111,18 @@ MixerStrip::MixerStrip(MixerStripPanel& panel) : panel_(panel), header_(*this) {
     button.SetLabel(kButtonLabels[i]);
   }
   rack_.Options().mixerLayout = true;
+  panControl_.edits = &panEdits_;
+  panControl_.showLabel = false;
+  panControl_.valueTextWidth = 0;
   onTrackChanged_.SetPriority(15);
 }
 
 MixerStrip::~MixerStrip() {
+  HideGridHint();
   onTrackChanged_.DisconnectFromAll();
   onTrackChanged_.CancelPending();
+  onParameter_.DisconnectFromAll();
+  onParameter_.CancelPending();
   ReleaseOwnCaps();
 }
 
@@ -104,10 +131,6 @@ Track* MixerStrip::GetFaderTrack() const noexcept { return TrackOf(faderTrack_);
 Track* MixerStrip::GetMeterTrack() const noexcept { return TrackOf(meterTrack_); }
 Track* MixerStrip::GetMeterSourceTrack() const noexcept { return TrackOf(meterSourceTrack_); }
 Track* MixerStrip::GetBounceTrack() const noexcept { return TrackOf(bounceTrack_); }
-
-void MixerStrip::ReleaseOwnCaps() noexcept {
-  // The narrowed fader caps are made by the painting; nothing is held yet.
-}
 
 void MixerStrip::BindTrack(LockToken&, Track& track) {
   // 1. Down the chain from its top to this track.
@@ -126,7 +149,8 @@ void MixerStrip::BindTrack(LockToken&, Track& track) {
     source = bounce;
 
   // 3. The references; a new track gets the change receiver anew.
-  if (TrackOf(track_) != &track) onTrackChanged_.DisconnectFromAll();
+  const bool boundTrackChanged = TrackOf(track_) != &track;
+  if (boundTrackChanged) onTrackChanged_.DisconnectFromAll();
   track_.Set(&track);
   faderTrack_.Set(fader);
   meterTrack_.Set(meter);
@@ -148,6 +172,23 @@ void MixerStrip::BindTrack(LockToken&, Track& track) {
   showsGainFader_ = fader != nullptr && fader->Properties().gainEnabled && panel_.Shows(kShowGain) &&
                     settings.faderMode != MixerFaderMode::kEffectChain && !showsParameter_;
   if (!showsParameter_ && !showsGainFader_) ReleaseOwnCaps();
+
+  // 9. The parameter's curve, read and written by the recorder.
+  if (showsParameter_) {
+    if (!recorderAttached_ || boundTrackChanged) {
+      curveRecorder_.Attach(&track);
+      recorderAttached_ = true;
+      hadParamValue_ = false;
+      lastParamValue_ = -1.0;
+      onParameter_.DisconnectFromAll();
+    }
+    onParameter_.ConnectTo(track.EventListChanged);
+    onParameter_.ConnectTo(track.EventContentChanged);
+  } else if (recorderAttached_) {
+    curveRecorder_.Attach(nullptr);
+    recorderAttached_ = false;
+    onParameter_.DisconnectFromAll();
+  }
 
   // 10. The width.
   const MixerMetrics& m = panel_.Metrics();
@@ -192,7 +233,13 @@ void MixerStrip::OnTrackChanged() {
   }
 }
 
-void MixerStrip::OnShown(bool) {}
+void MixerStrip::OnShown(bool shown) {
+  if (!shown) HideGridHint();
+}
+
+const HintBubble* MixerStrip::GridHint() const noexcept {
+  return hint_ != nullptr && hint_->Parent() != nullptr ? hint_.get() : nullptr;
+}
 
 void MixerStrip::LayoutPanControl(const Track* fader) {
   const MixerStripRows& rows = panel_.Rows();
@@ -200,8 +247,10 @@ void MixerStrip::LayoutPanControl(const Track* fader) {
   const int w = RectRef().width;
   panRect_ = {};
   if (w < 5 || rows.panRowHeight == 0 || fader == nullptr || !fader->Properties().panEnabled ||
-      !fader->Derived().pannable)
+      !fader->Derived().pannable) {
+    if (dragMode_ != kPanDrag) panControl_.Clear();
     return;
+  }
   const int inset = zoom >= 1.0 ? 2 : zoom >= 0.8 ? 1 : 0;
   Rect r{inset, rows.panRowTop, w - 2 * inset, rows.panRowHeight};
   panIsDial_ = panel_.Settings().controlType == MixerControlType::kDial;
@@ -221,6 +270,10 @@ void MixerStrip::LayoutPanControl(const Track* fader) {
     }
   }
   panRect_ = r;
+  // The slider's knob runs over the whole rectangle; its value shows in the
+  // value row, or on a knob that is wide enough for it.
+  panControl_.knobSize = panIsDial_ ? PixelSize{} : PixelSize{panKnobWidth_, panKnobHeight_};
+  panControl_.Configure(ReadoutKind::kPan, r, !panIsDial_, r.width);
 }
 
 void MixerStrip::LayoutButtons(LockToken&) {

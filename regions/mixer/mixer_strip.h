@@ -11,20 +11,29 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "actions/curves/curve_recorder.h"
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "editor/readouts/track_value_edits.h"
 #include "engine/meters/meter_reader.h"
+#include "gui/bitmap/shared_ref.h"
 #include "gui/controls/button_control.h"
+#include "gui/images/generated_image.h"
+#include "gui/knobs/parameter_readout.h"
 #include "gui/widgets/widget.h"
 #include "model/devices/channel_layout.h"
 #include "regions/rack/rack_view.h"
 
 class MixerStrip;
 class MixerStripPanel;
+class HintBubble;
 class Painter;
+class Parameter;
 class Track;
 
 // Reads one channel of the level meter a track's levels come from (the
@@ -48,11 +57,17 @@ class MixerStripHeader : public Widget {
   void Layout(LockToken& token);
   bool OnLeftUp(WidgetEvent&) override { return true; }
   void Paint(Painter& painter, const Rect& clip) override;
+  // The collapse button: a click folds the members of the chain's last
+  // track away or back; with Ctrl it hides or shows them.
+  bool HandleEvent(WidgetEvent& event) override;
 
   ButtonControl& CollapseButton() noexcept { return collapse_; }
+  const ButtonControl& CollapseButton() const noexcept { return collapse_; }
   bool ShowsCollapseButton() const noexcept { return collapse_.IsVisible(); }
 
  private:
+  void PaintBevels(Painter& painter, const Rect& clip, ColorValue color);
+
   MixerStrip& strip_;
   ButtonControl collapse_;
 };
@@ -77,8 +92,10 @@ class MixerStrip : public Widget {
     kGridZone = 7,
     kPeakHoldZone = 8,
   };
-  // The drag of the gain fader.
+  // The drags: the gain fader and the pan control.
   static constexpr std::int32_t kGainDrag = 11;
+  static constexpr std::int32_t kPanDrag = 15;
+  static constexpr std::int32_t kParameterDrag = 16;
 
   explicit MixerStrip(MixerStripPanel& panel);
   ~MixerStrip() override;
@@ -91,13 +108,22 @@ class MixerStrip : public Widget {
   void Layout(LockToken& token);
   // The strip colour from the track's kind and colour.
   void UpdateColors(LockToken& token);
+  // Reads the parameter's curve value at a position and repaints the
+  // parameter fader when it or whether a curve is there changed.
+  void UpdateParameterDisplay(LockToken& token, std::int64_t position);
+  // The parameter value shown: the one a drag of this strip holds, else
+  // the curve's (-1 where the track has none).
+  double ShownParameterValue() const noexcept;
+  bool HadParameterValue() const noexcept { return hadParamValue_; }
   // Rebinds after a change of the track; a new width lays the panel out.
   void OnTrackChanged();
   void OnShown(bool shown) override;
   void Paint(Painter& painter, const Rect& clip) override;
 
-  // Mouse editing: the gain fader's drag (one undo step per drag, a right
-  // press takes it back), its wheel steps, and clicks that focus the track.
+  // Mouse editing: the gain fader's and the pan control's drags (one undo
+  // step per drag; a right press takes a gain drag back and keeps a pan
+  // drag), their wheel steps, Ctrl+clicks that reset them, double clicks
+  // that open the track's properties, and clicks that focus the track.
   bool OnLeftDown(WidgetEvent& event) override;
   bool OnMouseMove(WidgetEvent& event) override;
   bool OnLeftUp(WidgetEvent& event) override;
@@ -111,8 +137,15 @@ class MixerStrip : public Widget {
 
   // The rectangles painting and editing share, in strip coordinates.
   Rect FaderRect() const noexcept;
+  // The parameter fader's rectangle: for a level or send parameter along
+  // the decibel scale from its 0 dB mark down, else the whole band.
+  Rect ParameterRect() const noexcept;
+  Rect LevelParameterRect() const noexcept;
+  Rect ShownParameterRect() const noexcept { return parameterIsLevel_ ? LevelParameterRect() : ParameterRect(); }
   Rect MeterRect() const noexcept;
   Rect MeterChannelRect(std::int32_t channel) const noexcept;
+  // The speaker bit of a meter channel (0 past the layout's speakers).
+  std::uint32_t MeterChannelSpeaker(std::int32_t channel) const noexcept;
 
   // Reads the meter channels (at most kMaxMeterChannels) and repaints the
   // bars and the peak-hold box whose values changed; a minimized strip
@@ -148,12 +181,21 @@ class MixerStrip : public Widget {
   std::int32_t DialRadius() const noexcept { return dialRadius_; }
   std::int32_t PanKnobWidth() const noexcept { return panKnobWidth_; }
   std::int32_t PanKnobHeight() const noexcept { return panKnobHeight_; }
+  const ParameterReadout& PanControl() const noexcept { return panControl_; }
   const Rect& PeakHoldRect() const noexcept { return peakHoldRect_; }
   const Rect& GridRect() const noexcept { return gridRect_; }
+  // The grid box's hint while it is shown (none otherwise).
+  const HintBubble* GridHint() const noexcept;
+  // The hint's lines for the hovered cell (empty lines are gaps).
+  std::vector<std::wstring> GridHintLines() const;
+  // Where the badge of the track's control-surface channel goes (empty
+  // when the track is on none).
+  Rect SurfaceBadgeRect() const noexcept;
   ButtonControl& Button(ButtonRole role) noexcept { return buttons_[role]; }
   const ButtonControl& Button(ButtonRole role) const noexcept { return buttons_[role]; }
   RackView& Rack() noexcept { return rack_; }
   MixerStripHeader& Header() noexcept { return header_; }
+  const MixerStripHeader& Header() const noexcept { return header_; }
   MixerStripPanel& Panel() const noexcept { return panel_; }
 
   // The panel's layout pass: the width and meter geometry for its zoom.
@@ -170,6 +212,9 @@ class MixerStrip : public Widget {
 
  private:
   void ReleaseOwnCaps() noexcept;
+  // The face of a fader cap `width` wide: the panel's, or the strip's own
+  // narrowed one when the panel's is wider (none without images).
+  GeneratedImage* CapImage(bool tall, bool held, std::int32_t width);
   void SetZone(HoverZone zone);
   void SetGain(LockToken& token, Track& fader, int gain);
   // A meter click: peak and RMS on or RMS off switches the RMS meter; the
@@ -179,8 +224,68 @@ class MixerStrip : public Widget {
   // a double click those of every track of the arrangement.
   void ResetPeakHolds(bool everyTrack);
   void EndGainDrag(bool cancel);
+  // A press on the pan text (zone 3) or the pan control (zone 4).
+  void PressPan(const WidgetEvent& event, HoverZone zone);
+  void EndPanDrag();
+  // The pan control and the value row that writes its value.
+  void InvalidatePan();
+  // The parameter fader and the value row.
+  void InvalidateParameter();
+  // A press on the parameter fader: Ctrl writes the default, else a drag.
+  void PressParameter(LockToken& token, const WidgetEvent& event, Track& track);
+  void MoveParameter(LockToken& token, const WidgetEvent& event);
+  void EndParameterDrag(bool cancel);
+  // Wheel steps over the parameter fader or its value; false when the
+  // strip shows no parameter there.
+  bool WheelParameter(const WidgetEvent& event, HoverZone zone);
+  // Writes a value (0..1) at the editor's position as the curve stroke.
+  void WriteParameter(LockToken& token, double value);
+  std::int64_t EditorPosition() const noexcept;
+  void PaintParameterFader(Painter& painter, const Rect& clip);
+  // One tick of a scale at x (its label right-aligned against x; none when
+  // empty).
+  void PaintScaleTick(Painter& painter, const Rect& clip, int x, int y, const std::wstring& label);
+  void PaintFaderScale(Painter& painter, const Rect& clip, int x, bool labels);
+  void PaintParameterScale(Painter& painter, const Rect& clip, int x, bool labels, const Parameter& parameter);
+  // A fader cap's face at an alpha, with the value written on it when the
+  // panel has no value row and the face is the panel's.
+  void PaintCap(Painter& painter, const Rect& clip, const Rect& cap, bool tall, bool held, std::uint8_t alpha,
+                const std::wstring& text, bool silenced);
+  static void OnParameterSlot(void* self);
+  // A track's properties with the focus on a page's control (-1 the
+  // dialog's own); the hold is released first (the dialog takes the lock
+  // itself).
+  static void OpenTrackProperties(ProjectLockGuard& hold, Track* track, int page);
+  void PaintHover(Painter& painter, const Rect& clip);
+  void PaintPanControl(Painter& painter, LockToken& token, const Rect& clip);
   void PaintMeter(Painter& painter, const Rect& clip);
   void PaintPeakHold(Painter& painter, const Rect& clip);
+  // Above each bar of a surround meter whose bars are wide enough, a small
+  // picture of the speaker's place.
+  void PaintSpeakerIcon(Painter& painter, const Rect& clip, const Rect& bar, std::uint32_t speaker);
+  void PaintGridBox(Painter& painter, const Rect& clip);
+  // The grid box's row under a point (0 the top) and the chain level's
+  // track there.
+  std::int32_t GridRowAt(Point p) const noexcept;
+  Track* GridRowTrack(std::int32_t row) const noexcept;
+  // Where a click on the grid box moves the meter: the strip's own track
+  // when the meter sits elsewhere, else the fader track, else the track
+  // below the chain's bus-return host (or the chain's top).
+  Track* OtherMeterPlace() const noexcept;
+  void PressGridBox(LockToken& token, Point p, bool shift);
+  // The grid box's hint: where the fader and the meter sit and what a
+  // click and a Shift+click on the hovered cell do; shown while the
+  // pointer is over the box.
+  void HoverGridBox(Point p);
+  void UpdateGridHint();
+  void HideGridHint();
+  // "2: Name", the chain level of a track of the strip's chain.
+  std::wstring GridLevelLine(const Track* track) const;
+  // The control-surface channel of the track, as a numbered badge below
+  // the buttons.
+  void PaintSurfaceBadge(Painter& painter, const Rect& clip);
+  // The track's latency in the latency row, for the engine's object.
+  void PaintLatency(Painter& painter, const Rect& clip);
   void PaintGainFader(Painter& painter, const Rect& clip);
   void PaintValueRow(Painter& painter, const Rect& clip);
   void PaintTitle(Painter& painter, const Rect& clip);
@@ -224,8 +329,23 @@ class MixerStrip : public Widget {
   std::int32_t pressGain_ = 0;
   bool fineDrag_ = false;
   TrackValueEdits gainEdits_;
+  SharedRef<GeneratedImage> capImages_[2];
+  CurveRecorder curveRecorder_;
+  bool recorderAttached_ = false;
+  bool hadParamValue_ = false;
+  double lastParamValue_ = -1.0;
+  double pressValue_ = 0.0;
+  double currentValue_ = 0.0;
+  std::uint32_t strokeStamp_ = 0;
+  ParameterReadout panControl_;
+  TrackValueEdits panEdits_;
   std::array<ChannelMeterReading, kMaxMeterChannels> shown_{};
+  std::unique_ptr<HintBubble> hint_;
+  std::vector<std::wstring> hintLines_;
+  std::int32_t gridColumn_ = 0;
+  std::int32_t gridRow_ = 0;
   SignalCallback onTrackChanged_{this, &MixerStrip::OnTrackChangedSlot};
+  SignalCallback onParameter_{this, &MixerStrip::OnParameterSlot};
 };
 
 // The natural width of a meter for a layout: 0 without channels, 23 (on the
@@ -235,3 +355,8 @@ class MixerStrip : public Widget {
 // layout's speakers when it names any.
 std::int32_t MeterChannelsOf(ChannelLayout layout) noexcept;
 std::int32_t NaturalMeterWidth(ChannelLayout layout, bool masterPath) noexcept;
+
+// A rectangle grown by `by` pixels on every side.
+inline Rect Inflated(const Rect& r, std::int32_t by) noexcept {
+  return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}

@@ -1,7 +1,8 @@
-// A strip under the mouse: the hover zones, the gain fader's drag and
-// wheel steps (one undo step per drag, amended while nothing else entered
-// the history; a right press takes it back), clicks that focus the track,
-// a meter click switching between peak and RMS, and the buttons' toggles.
+// A strip under the mouse: the hover zones, the gain fader's and the pan
+// control's drags and wheel steps (one undo step per drag, amended while
+// nothing else entered the history; a right press takes a gain drag back),
+// clicks that focus the track or open its properties, a meter click
+// switching between peak and RMS, and the buttons' toggles.
 #include <cmath>
 
 #include "actions/compound_action.h"
@@ -9,6 +10,7 @@
 #include "editor/tracks/bounce_track_commands.h"
 #include "editor/tracks/track_action_makers.h"
 #include "editor/tracks/track_state_commands.h"
+#include "editor/tracks/track_windows.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 #include "regions/mixer/mixer_strip.h"
@@ -19,7 +21,9 @@ namespace {
 
 bool Inside(const Rect& r, Point p) noexcept { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height; }
 
-Rect Grown(const Rect& r, int by) noexcept { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+// The pages of the track properties a gain or a pan click opens.
+constexpr int kGainPropertiesPage = 3;
+constexpr int kPanPropertiesPage = 4;
 
 }  // namespace
 
@@ -38,6 +42,7 @@ MixerStrip::HoverZone MixerStrip::ZoneAt(Point p) const noexcept {
     return kPlainZone;
   }
   if (showsGainFader_ && Inside(FaderRect(), p)) return kFaderZone;
+  if (showsParameter_ && Inside(ShownParameterRect(), p)) return kFaderZone;
   if (Inside(gridRect_, p)) return kGridZone;
   if (Inside(peakHoldRect_, p)) return kPeakHoldZone;
   if (track_.Get() != nullptr && GetTrack()->Derived().outputLayout == 0 && panel_.ZoomFactor() >= 1.0 &&
@@ -47,6 +52,7 @@ MixerStrip::HoverZone MixerStrip::ZoneAt(Point p) const noexcept {
 }
 
 void MixerStrip::SetZone(HoverZone zone) {
+  if (zone != kGridZone) HideGridHint();
   if (zone == hoverZone_) return;
   hoverZone_ = zone;
   InvalidateAll();
@@ -57,13 +63,25 @@ void MixerStrip::OnMouseLeave() {
 }
 
 bool MixerStrip::OnMouseMove(WidgetEvent& event) {
-  if (dragMode_ != kGainDrag) {
+  if (dragMode_ == 0) {
     SetZone(ZoneAt({event.x, event.y}));
+    if (hoverZone_ == kGridZone) HoverGridBox({event.x, event.y});
     return false;
+  }
+  if (dragMode_ == kParameterDrag) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    MoveParameter(hold, event);
+    return true;
   }
   Track* fader = GetFaderTrack();
   if (fader == nullptr) return true;
   ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  if (dragMode_ == kPanDrag) {
+    const int before = fader->GetPan();
+    panControl_.DragEdit(hold, *fader, event);
+    if (fader->GetPan() != before) InvalidatePan();
+    return true;
+  }
   const int d = event.y - grabY_;
   const int gain = fineDrag_ ? ClampMixerGain(pressGain_ - d / 2) : MixerGainForDecibels(panel_.YToDecibels(d));
   SetGain(hold, *fader, gain);
@@ -74,7 +92,7 @@ void MixerStrip::SetGain(LockToken& token, Track& fader, int gain) {
   gain = ClampMixerGain(gain);
   if (gain == fader.GetGain()) return;
   gainEdits_.EditValue(token, fader, ReadoutKind::kGain, fader.GetGain(), gain);
-  Invalidate(Grown(FaderRect(), 4));
+  Invalidate(Inflated(FaderRect(), 4));
   const MixerStripRows& rows = panel_.Rows();
   if (rows.valueRowHeight > 0) Invalidate({0, rows.valueRowTop, RectRef().width, rows.valueRowHeight});
 }
@@ -122,8 +140,23 @@ bool MixerStrip::OnLeftDown(WidgetEvent& event) {
     SwitchMeterKind();
     return true;
   }
+  if (zone == kGridZone) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    PressGridBox(hold, {event.x, event.y}, (event.flags & kEventShift) != 0);
+    return true;
+  }
   if (zone == kPeakHoldZone) {
     ResetPeakHolds((event.flags & kEventDoubleClick) != 0);
+    return true;
+  }
+  if (zone == kPanZone || zone == kPanTextZone) {
+    PressPan(event, zone);
+    return true;
+  }
+  const bool twice = (event.flags & kEventDoubleClick) != 0;
+  if (zone == kFaderZone && showsParameter_) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    PressParameter(hold, event, *track);
     return true;
   }
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
@@ -136,22 +169,84 @@ bool MixerStrip::OnLeftDown(WidgetEvent& event) {
       }
       return true;
     }
-    if ((event.flags & kEventDoubleClick) != 0 || !panel_.BeginValueEdit(hold, *fader)) return true;
+    if (twice) {
+      OpenTrackProperties(hold, fader, kGainPropertiesPage);
+      return true;
+    }
+    if (!panel_.BeginValueEdit(hold, *fader)) return true;
     SetCapture();
     dragMode_ = kGainDrag;
     fineDrag_ = (event.flags & kEventShift) != 0;
     grabY_ = fineDrag_ ? event.y : event.y - panel_.LevelToY(MixerGainLevel(fader->GetGain()));
     pressGain_ = fader->GetGain();
     gainEdits_.BeginEdit();
-    Invalidate(Grown(FaderRect(), 4));
+    Invalidate(Inflated(FaderRect(), 4));
     return true;
   }
-  if (zone == kGainTextZone && fader != nullptr && (event.flags & kEventCtrl) != 0) {
-    if (fader->GetGain() != 0 && fader->valueHoldOwner == nullptr) gainEdits_.SetValue(hold, *fader, ReadoutKind::kGain, 0);
+  if (zone == kGainTextZone && fader != nullptr) {
+    if (fader->valueHoldOwner != nullptr) return true;
+    if ((event.flags & kEventCtrl) != 0) {
+      if (fader->GetGain() != 0) gainEdits_.SetValue(hold, *fader, ReadoutKind::kGain, 0);
+      return true;
+    }
+    OpenTrackProperties(hold, fader, kGainPropertiesPage);
     return true;
   }
   panel_.FocusStrip(hold, this, false);
+  if (twice) OpenTrackProperties(hold, track, -1);
   return true;
+}
+
+void MixerStrip::OpenTrackProperties(ProjectLockGuard& hold, Track* track, int page) {
+  ObjectRef ref;
+  ref.Set(track);
+  // The dialog takes the lock itself.
+  hold.Release();
+  EditTrackProperties(ref, page);
+}
+
+void MixerStrip::InvalidatePan() {
+  Invalidate(Inflated(panRect_, 1));
+  const MixerStripRows& rows = panel_.Rows();
+  if (rows.valueRowHeight > 0) Invalidate({0, rows.valueRowTop, RectRef().width, rows.valueRowHeight});
+}
+
+void MixerStrip::PressPan(const WidgetEvent& event, HoverZone zone) {
+  Track* fader = GetFaderTrack();
+  if (fader == nullptr || panRect_.IsEmpty()) return;
+  const bool ctrl = (event.flags & kEventCtrl) != 0;
+  // The pan text and Ctrl+clicks leave a pan that another view edits alone.
+  if ((zone == kPanTextZone || ctrl) && fader->panEditOwner != nullptr) return;
+  if (ctrl) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    panEdits_.BeginEdit();
+    panControl_.ResetToDefault(hold, *fader);
+    InvalidatePan();
+    return;
+  }
+  if (zone == kPanTextZone || (event.flags & kEventDoubleClick) != 0) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    OpenTrackProperties(hold, fader, kPanPropertiesPage);
+    return;
+  }
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  if (!panel_.BeginPanEdit(hold, *fader)) return;
+  SetCapture();
+  dragMode_ = kPanDrag;
+  panControl_.BeginDrag(*fader, event);
+  InvalidatePan();
+}
+
+void MixerStrip::EndPanDrag() {
+  if (dragMode_ != kPanDrag) return;
+  dragMode_ = 0;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    panel_.EndValueEdit(hold);
+  }
+  panControl_.EndDrag();
+  ReleaseCapture();
+  InvalidatePan();
 }
 
 void MixerStrip::EndGainDrag(bool cancel) {
@@ -165,19 +260,29 @@ void MixerStrip::EndGainDrag(bool cancel) {
   if (cancel && fader != nullptr) gainEdits_.CancelEdit(*fader);
   gainEdits_.BeginEdit();
   ReleaseCapture();
-  Invalidate(Grown(FaderRect(), 4));
+  Invalidate(Inflated(FaderRect(), 4));
 }
 
 bool MixerStrip::OnLeftUp(WidgetEvent&) {
   EndGainDrag(false);
+  EndPanDrag();
+  EndParameterDrag(false);
   return true;
 }
 
-void MixerStrip::OnCaptureLost() { EndGainDrag(false); }
+void MixerStrip::OnCaptureLost() {
+  EndGainDrag(false);
+  EndPanDrag();
+  EndParameterDrag(false);
+}
 
 bool MixerStrip::OnRightDown(WidgetEvent& event) {
-  if (dragMode_ == kGainDrag) {
+  // A right press ends a drag: gain and parameter drags are taken back, a
+  // pan drag kept.
+  if (dragMode_ != 0) {
     EndGainDrag(true);
+    EndPanDrag();
+    EndParameterDrag(true);
     DiscardPendingClicks();
     return true;
   }
@@ -191,6 +296,15 @@ bool MixerStrip::OnWheel(WidgetEvent& event) {
   if ((event.flags & (kEventCtrl | kEventAlt)) != 0) return false;
   const HoverZone zone = ZoneAt({event.x, event.y});
   Track* fader = GetFaderTrack();
+  if ((zone == kPanZone || zone == kPanTextZone) && fader != nullptr && !panRect_.IsEmpty()) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    WidgetEvent wheel = event;
+    wheel.code = kEventWheel;
+    panControl_.DragEdit(hold, *fader, wheel);
+    InvalidatePan();
+    return true;
+  }
+  if (showsParameter_) return WheelParameter(event, zone);
   if ((zone != kFaderZone && zone != kGainTextZone) || !showsGainFader_ || fader == nullptr) return false;
   const int steps = static_cast<int>(std::lround(event.data2));
   if (steps == 0) return true;

@@ -38,9 +38,22 @@ Rect MixerStrip::FaderRect() const noexcept {
   return {e, scale.top - r, std::min(w - 2 * e, m.valueTextWidth), 2 * r + 1 + (scale.markY[kMinusFortyEightMark] - scale.top)};
 }
 
+Rect MixerStrip::SurfaceBadgeRect() const noexcept {
+  const Track* track = GetTrack();
+  if (track == nullptr || track->surfaceStrip < 0 || RectRef().width <= kMinimizedWidth) return {};
+  const MixerMetrics& m = panel_.Metrics();
+  const Rect& arm = buttons_[kRecordArm].GetRect();
+  const int width = m.buttonSize;
+  return {RectRef().width - width - 3, arm.y + arm.height + 2 * m.spacing, width, m.smallRowHeight - 2};
+}
+
 Rect MixerStrip::MeterRect() const noexcept {
   const MixerScale& scale = panel_.Scale();
   return {(RectRef().width - meterWidth_ + 1) / 2, scale.top, meterWidth_, scale.length};
+}
+
+std::uint32_t MixerStrip::MeterChannelSpeaker(std::int32_t channel) const noexcept {
+  return NthSpeaker(channel_layout::SpeakerMask(channelLayout_), channel);
 }
 
 Rect MixerStrip::MeterChannelRect(std::int32_t channel) const noexcept {

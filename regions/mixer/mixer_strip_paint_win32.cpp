@@ -1,58 +1,42 @@
-// A strip's painting: the body and its title bar, the value row, the level
-// meter with its bars and peak-hold box, the fader scale and the gain fader
-// with its cap; the header's fill. Every part draws only where it meets
-// the clip rectangle.
+// A strip's painting: the body and its title bar, the hover highlight, the
+// value row, the pan control, the level meter with its bars and peak-hold
+// box; the header's fill. The faders are mixer_strip_fader_paint_win32's.
+// Every part draws only where it meets the clip rectangle.
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <string>
 
+#include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/devices/parameter.h"
 #include "model/tracks/track.h"
+#include "regions/mixer/mixer_paint_helpers.h"
 #include "regions/mixer/mixer_strip.h"
 #include "regions/mixer/mixer_strip_panel.h"
 #include "regions/mixer/mixer_strip_texts.h"
 
 namespace {
 
-constexpr ColorValue PaletteEntry(int n) { return ThemeColorRef(n - 1); }
+using mixer_paint::Meets;
+using mixer_paint::PaletteEntry;
+using mixer_paint::Text;
+
 constexpr float kSilence = 1e-7f;
 constexpr int kMeterBackgroundDarkening = 176;
-
-bool Meets(const Rect& r, const Rect& clip) {
-  Rect c = r;
-  return !r.IsEmpty() && IntersectRect(c, clip);
-}
-
-void Text(Painter& painter, const Rect& r, const Rect& clip, std::uint32_t flags, const std::wstring& text) {
-  painter.DrawText(r, clip, flags, text.c_str(), text.size());
-}
+// The pan control draws no frame of its own.
+constexpr ColorValue kNoFrame = 0xFFFFFFFF;
 
 // The meter gradient entry for a height over the bar (0 at the bottom,
 // 255 at the 0 dB mark).
 ColorValue GradientAt(int fromBottom, int zeroFromBottom) {
   const int index = zeroFromBottom > 0 ? std::clamp(255 * fromBottom / zeroFromBottom, 0, 255) : 255;
   return ResolveThemeColor(TimelineColors().meterGradient[std::size_t(index)]);
-}
-
-// The fader-scale marks of a density (0 sparse .. 4 dense).
-std::span<const int> FaderMarks(int density) {
-  static constexpr int k0[] = {-12, -24};
-  static constexpr int k1[] = {-6, -12, -24, -40};
-  static constexpr int k2[] = {3, -3, -6, -12, -18, -24, -30, -40, -60};
-  static constexpr int k3[] = {6, 3, -3, -6, -9, -12, -15, -18, -24, -30, -40, -60};
-  static constexpr int k4[] = {6, 3, -3, -6, -9, -12, -15, -18, -21, -24, -27, -30, -40, -60};
-  switch (density) {
-    case 0: return {k0, std::size(k0)};
-    case 1: return {k1, std::size(k1)};
-    case 2: return {k2, std::size(k2)};
-    case 3: return {k3, std::size(k3)};
-    default: return {k4, std::size(k4)};
-  }
 }
 
 }  // namespace
@@ -66,6 +50,43 @@ void MixerStripHeader::Paint(Painter& painter, const Rect& clip) {
   const ColorValue edge = DarkenColor(color, 64);
   painter.FillSolidRect({0, 0, 1, all.height}, edge, clip);
   painter.FillSolidRect({all.width - 1, 0, 1, all.height}, edge, clip);
+  PaintBevels(painter, clip, color);
+}
+
+void MixerStripHeader::PaintBevels(Painter& painter, const Rect& clip, ColorValue color) {
+  // The headers of the group's members lie lower, inside this one: each
+  // gets a raised frame and, over a strip of its own, a marker pointing
+  // down at it.
+  const MixerStripPanel& panel = strip_.Panel();
+  const Rect& own = RectRef();
+  const ColorValue light = AdjustColorLightness(color, 24);
+  const ColorValue dark = DarkenColor(color, 48);
+  const ColorValue quarter = DarkenColor(color, 64);
+  const int b = panel.Metrics().buttonSize;
+  bool later = false;
+  for (std::size_t i = 0; i < panel.StripCount(); ++i) {
+    const MixerStrip& other = panel.Strip(i);
+    if (&other == &strip_) {
+      later = true;
+      continue;
+    }
+    const Rect& o = other.Header().RectRef();
+    if (!later || o.y <= own.y || o.x >= own.x + own.width || o.x + o.width <= own.x || o.height <= 0) continue;
+    const Rect r{o.x - own.x, o.y - own.y, o.width, o.height};
+    painter.FillSolidRect({r.x - 1, r.y - 1, 1, r.height + 1}, light, clip);
+    painter.FillSolidRect({r.x - 1, r.y - 1, r.width + 2, 1}, light, clip);
+    painter.FillSolidRect({r.x + r.width, r.y - 1, 1, r.height + 1}, dark, clip);
+    if (other.RectRef().width <= MixerStrip::kMinimizedWidth) continue;
+    const ColorValue below = ResolveThemeColor(other.Background());
+    const int centre = r.x + b / 2;
+    painter.FillSolidRect({centre - 3, r.y - 4, 7, 1}, quarter, clip);
+    for (int row = 1, half = 2; half >= 0; ++row, --half) {
+      const int y = r.y - 4 + row;
+      painter.FillSolidRect({centre - half - 1, y, 1, 1}, light, clip);
+      painter.FillSolidRect({centre - half, y, 2 * half + 1, 1}, below, clip);
+      painter.FillSolidRect({centre + half + 1, y, 1, 1}, dark, clip);
+    }
+  }
 }
 
 void MixerStrip::Paint(Painter& painter, const Rect& clip) {
@@ -82,35 +103,81 @@ void MixerStrip::Paint(Painter& painter, const Rect& clip) {
   for (const Point p : {Point{0, 1}, Point{w - 1, 1}, Point{0, h - 2}, Point{w - 1, h - 2}})
     painter.FillSolidRect({p.x, p.y, 1, 1}, corner, clip);
   painter.SelectFont(panel_.Metrics().font);
-  if (hoverZone_ == kFaderZone && showsGainFader_) {
-    const Rect f = FaderRect();
-    painter.FillSolidRect({f.x - 2, f.y - 2, f.width + 4, f.height + 4}, ResolveThemeColor(hoverBackground_), clip);
-  }
+  PaintHover(painter, clip);
   PaintValueRow(painter, clip);
+  PaintPanControl(painter, hold, clip);
+  painter.SelectFont(panel_.Metrics().font);
+  PaintLatency(painter, clip);
+  PaintSurfaceBadge(painter, clip);
   if (panel_.Scale().length > 0 && channelLayout_ != 0) {
     PaintMeter(painter, clip);
     PaintPeakHold(painter, clip);
   }
-  if (showsGainFader_) PaintGainFader(painter, clip);
+  PaintGridBox(painter, clip);
+  if (showsParameter_)
+    PaintParameterFader(painter, clip);
+  else if (showsGainFader_)
+    PaintGainFader(painter, clip);
   PaintTitle(painter, clip);
+}
+
+void MixerStrip::PaintHover(Painter& painter, const Rect& clip) {
+  const MixerStripRows& rows = panel_.Rows();
+  const int w = RectRef().width;
+  Rect zone;
+  switch (hoverZone_) {
+    case kGainTextZone: zone = {0, rows.valueRowTop, w / 2, rows.valueRowHeight}; break;
+    case kPanTextZone: zone = {w / 2 + 1, rows.valueRowTop, w - w / 2 - 1, rows.valueRowHeight}; break;
+    case kPanZone: zone = {0, rows.panRowTop, w, rows.panRowHeight}; break;
+    case kFaderZone:
+      if (showsGainFader_) zone = Inflated(FaderRect(), 2);
+      break;
+    case kMeterZone: zone = Inflated(MeterRect(), 2); break;
+    case kGridZone: zone = gridRect_; break;
+    case kPeakHoldZone: zone = peakHoldRect_; break;
+    default: return;
+  }
+  if (Meets(zone, clip)) painter.FillSolidRect(zone, ResolveThemeColor(hoverBackground_), clip);
+}
+
+void MixerStrip::PaintPanControl(Painter& painter, LockToken& token, const Rect& clip) {
+  const Track* fader = GetFaderTrack();
+  if (fader == nullptr || panRect_.IsEmpty() || !Meets(Inflated(panRect_, 1), clip)) return;
+  const ColorValue background = ResolveThemeColor(hoverZone_ == kPanZone ? hoverBackground_ : background_);
+  const ColorValue text = ResolveThemeColor(PaletteEntry(4));
+  if (panIsDial_)
+    panControl_.Draw(painter, token, *fader, background, kNoFrame, text, clip, TimelineColors());
+  else
+    panControl_.DrawCompact(painter, token, *fader, background, kNoFrame, text, clip, TimelineColors());
 }
 
 void MixerStrip::PaintValueRow(Painter& painter, const Rect& clip) {
   const MixerStripRows& rows = panel_.Rows();
   const Track* fader = GetFaderTrack();
   const int w = RectRef().width;
-  if (rows.valueRowHeight <= 0 || fader == nullptr || (!showsGainFader_ && panRect_.IsEmpty())) return;
+  if (rows.valueRowHeight <= 0) return;
+  if (!showsParameter_ && (fader == nullptr || (!showsGainFader_ && panRect_.IsEmpty()))) return;
   const Rect row{0, rows.valueRowTop, w, rows.valueRowHeight};
   if (!Meets(row, clip)) return;
   const ColorValue line = DarkenColor(ResolveThemeColor(background_), 32);
   painter.FillSolidRect({0, row.y - 1, w, 1}, line, clip);
   painter.FillSolidRect({0, row.y + row.height, w, 1}, line, clip);
+  const std::uint32_t centred = kTextCenterHorizontally | kTextCenterVertically;
+  if (showsParameter_) {
+    const auto* parameter = dynamic_cast<const Parameter*>(GetTrack()->GetParameter());
+    const double value = ShownParameterValue();
+    if (parameter == nullptr || value < 0.0) return;
+    ColorValue text = ResolveThemeColor(PaletteEntry(4));
+    if (GetTrack()->silent) text = BlendColors(text, ResolveThemeColor(background_), 160);
+    painter.SetColor(text);
+    Text(painter, row, clip, centred, MixerParameterText(*parameter, value, panel_.ZoomFactor() >= 0.6));
+    return;
+  }
   const bool both = panel_.ZoomFactor() >= 0.6;
   if (both) painter.FillSolidRect({w / 2, row.y, 1, row.height}, line, clip);
   ColorValue text = ResolveThemeColor(PaletteEntry(4));
   if (fader->silent) text = BlendColors(text, ResolveThemeColor(background_), 160);
   painter.SetColor(text);
-  const std::uint32_t centred = kTextCenterHorizontally | kTextCenterVertically;
   const bool pan = !panRect_.IsEmpty() && !panIsDial_;
   const std::wstring gainText = MixerGainText(fader->GetGain(), rows.scaleRoom);
   if (both) {
@@ -137,6 +204,7 @@ void MixerStrip::PaintMeter(Painter& painter, const Rect& clip) {
   if (dim) unlit = ResolveThemeColor(hoverZone_ == kMeterZone ? hoverBackground_ : background_);
   const int zeroY = scale.markY[MixerScale::kZeroMark];
   const ColorValue zeroLine = BlendColors(unlit, ResolveThemeColor(PaletteEntry(4)), 64);
+  const bool surround = meterChannels_ > 2 && channel_layout::SpeakerMask(channelLayout_) != 0;
   for (std::int32_t c = 0; c < std::min(meterChannels_, kMaxMeterChannels); ++c) {
     const Rect bar = MeterChannelRect(c);
     if (!Meets(bar, clip)) continue;
@@ -166,6 +234,77 @@ void MixerStrip::PaintMeter(Painter& painter, const Rect& clip) {
       painter.FillSolidRect({bar.x, y, bar.width, std::min(tall, bottom - y)}, color, clip);
     }
     if (zeroY >= bar.y && zeroY < top) painter.FillSolidRect({bar.x, zeroY, bar.width, 1}, zeroLine, clip);
+    if (surround && bar.width > 6) PaintSpeakerIcon(painter, clip, bar, MeterChannelSpeaker(c));
+  }
+}
+
+void MixerStrip::PaintSpeakerIcon(Painter& painter, const Rect& clip, const Rect& bar, std::uint32_t speaker) {
+  struct Place {
+    std::uint32_t speaker;
+    int x, y;
+  };
+  static constexpr Place kPlaces[] = {{0x001, 0, 0}, {0x002, 4, 0}, {0x004, 2, 0}, {0x040, 1, 0}, {0x080, 3, 0},
+                                      {0x010, 0, 4}, {0x020, 4, 4}, {0x100, 2, 4}, {0x200, 0, 2}, {0x400, 4, 2}};
+  constexpr int kSide = 7;
+  const Rect icon{bar.x + (bar.width - kSide) / 2, bar.y - 2 - kSide, kSide, kSide};
+  if (!Meets(icon, clip)) return;
+  const ColorValue text = ResolveThemeColor(PaletteEntry(4));
+  const ColorValue background = ResolveThemeColor(background_);
+  painter.FillSolidRect(icon, BlendColors(text, background, 248), clip);
+  painter.DrawFrame(icon, BlendColors(text, background, 208), clip);
+  for (const Place& place : kPlaces)
+    if (place.speaker == speaker)
+      painter.FillSolidRect({icon.x + place.x, icon.y + place.y, 3, 3}, BlendColors(text, background, 128), clip);
+}
+
+void MixerStrip::PaintLatency(Painter& painter, const Rect& clip) {
+  const MixerStripRows& rows = panel_.Rows();
+  const Rect row{0, rows.latencyRowTop, RectRef().width, rows.latencyRowHeight};
+  const Track* track = GetTrack();
+  if (rows.latencyRowHeight <= 0 || !Meets(row, clip)) return;
+  // Only the engine's object has latencies to show.
+  const Arrangement* arrangement = track->GetArrangement();
+  const auto& engineObject = GetEditorViewServices().engineObject;
+  if (arrangement == nullptr || !engineObject || engineObject() != arrangement) return;
+  const std::int32_t samples = track->delayValues[0][Track::kDelayTotal].load(std::memory_order_relaxed);
+  if (!track->Derived().audioTrack && samples == 0) return;
+  painter.SetColor(ResolveThemeColor(PaletteEntry(4)));
+  Text(painter, row, clip, kTextCenterHorizontally | kTextCenterVertically,
+       MixerLatencyText(samples, arrangement->GetSampleRate(), panel_.ZoomFactor()));
+}
+
+void MixerStrip::PaintSurfaceBadge(Painter& painter, const Rect& clip) {
+  const Rect badge = SurfaceBadgeRect();
+  if (!Meets(badge, clip)) return;
+  const ColorValue background = ResolveThemeColor(background_);
+  const ColorValue fill = BlendColors(ResolveThemeColor(PaletteEntry(2)), background, 96);
+  painter.FillSolidRect(badge, fill, clip);
+  painter.DrawFrame(badge, DarkenColor(background, 64), clip);
+  DrawTintedEdgeShade(painter, kShadeAllSides, Inflated(badge, -1), clip, fill);
+  painter.SetColor(ResolveThemeColor(PaletteEntry(4)));
+  Text(painter, {badge.x + 2, badge.y, badge.width - 2, badge.height}, clip,
+       kTextCenterHorizontally | kTextCenterVertically, std::to_wstring(GetTrack()->surfaceStrip + 1));
+}
+
+void MixerStrip::PaintGridBox(Painter& painter, const Rect& clip) {
+  if (!Meets(Inflated(gridRect_, 1), clip)) return;
+  const ColorValue background = ResolveThemeColor(background_);
+  painter.DrawFrame(Inflated(gridRect_, 1), DarkenColor(background, 32), clip);
+  const ColorValue on = ResolveThemeColor(PaletteEntry(4));
+  const ColorValue cellBackground = ResolveThemeColor(hoverZone_ == kGridZone ? hoverBackground_ : background_);
+  const ColorValue off = BlendColors(on, cellBackground, 192);
+  // From the strip's track up its chain, one row of two cells a level.
+  int y = gridRect_.y + gridRect_.height - 7;
+  for (const Track* t = GetTrack(); t != nullptr && y >= gridRect_.y; t = t->IsChainChild() ? t->GetChainHost() : nullptr) {
+    const auto* map = dynamic_cast<const DeviceMap*>(t->FindDeviceMap());
+    const bool hollow = map != nullptr && map->IsBusWithAudioOutput();
+    const Rect fader{gridRect_.x + 2, y, 5, 5};
+    const Rect meter{fader.x + 7, y, 5, 5};
+    painter.FillSolidRect(fader, t->HasFaderControl() ? on : off, clip);
+    painter.FillSolidRect(meter, t->HasMeter() ? on : off, clip);
+    if (hollow)
+      for (const Rect& cell : {fader, meter}) painter.FillSolidRect(Inflated(cell, -1), cellBackground, clip);
+    y -= 6;
   }
 }
 
@@ -198,81 +337,6 @@ void MixerStrip::PaintPeakHold(Painter& painter, const Rect& clip) {
     painter.SetColor(over ? 0 : ResolveThemeColor(PaletteEntry(4)));
     Text(painter, box, clip, kTextCenterHorizontally | kTextCenterVertically, MixerPeakHoldText(held, twoDecimals));
   }
-}
-
-void MixerStrip::PaintGainFader(Painter& painter, const Rect& clip) {
-  const Track* fader = GetFaderTrack();
-  if (fader == nullptr) return;
-  const MixerScale& scale = panel_.Scale();
-  const MixerMetrics& m = panel_.Metrics();
-  const MixerStripRows& rows = panel_.Rows();
-  const Rect f = FaderRect();
-  const ColorValue background = ResolveThemeColor(hoverZone_ == kFaderZone ? hoverBackground_ : background_);
-
-  // The scale left of the meter (or at the fader's right end).
-  const ColorValue tick = BlendColors(ResolveThemeColor(PaletteEntry(4)), ResolveThemeColor(background_), 128);
-  const int meterX = (RectRef().width - meterWidth_ + 1) / 2;
-  const int scaleX = meterWidth_ > 0 && meterX - 6 < f.x + f.width - 3 ? f.x + f.width - 3 : meterX - 6;
-  const bool labels = rows.wideScaleRoom || scaleX == f.x + f.width - 3;
-  const double u = m.uiScale;
-  const int density = (scale.length >= 70 * u) + (scale.length >= 140 * u) + (scale.length >= 220 * u) + (scale.length >= 300 * u);
-  painter.SetColor(tick);
-  const auto mark = [&](int y, const wchar_t* label) {
-    painter.FillSolidRect({scaleX + 2, y, 3, 1}, tick, clip);
-    if (labels && label != nullptr && *label != 0) {
-      const std::wstring text = label;
-      const int half = m.valueFontHeight / 2;
-      Text(painter, {scaleX - 40, y - half, 40, 2 * half + 1}, clip, kTextAlignRight | kTextCenterVertically, text);
-    }
-  };
-  if (scale.length < 40 * u) {
-    mark(scale.top, nullptr);
-    mark(scale.MarkY(0), nullptr);
-    mark(scale.top + scale.length - 1, nullptr);
-  } else {
-    for (const int db : FaderMarks(density)) {
-      const std::wstring label = (db > 0 ? L"+" : L"") + std::to_wstring(db);
-      mark(scale.MarkY(db), label.c_str());
-    }
-    if (panel_.Settings().faderMode != MixerFaderMode::kEffectChain) mark(scale.markY[0], L"+12");
-    mark(scale.MarkY(0), L"0");
-    mark(scale.top + scale.length - 1, L"-Inf");
-  }
-
-  // The slot and, below the cap, the gain's part of it.
-  const int capHeight = m.faderCapHeight;
-  const int capTop = panel_.LevelToY(MixerGainLevel(fader->GetGain())) - capHeight / 2;
-  const Rect slot{f.x + (f.width - 3) / 2, f.y + capHeight / 2, 3, std::max(f.height - capHeight, 1)};
-  if (rows.scaleRoom) {
-    const ColorValue slotColor = DarkenColor(background, 48);
-    painter.FillSolidRect(slot, slotColor, clip);
-    DrawTintedEdgeShade(painter, kShadeAllSides, slot, clip, slotColor);
-    const int below = capTop + capHeight;
-    if (below < slot.y + slot.height) {
-      const int index = std::clamp((fader->GetGain() - kGainOff) * 255 / (kGainTop - kGainOff), 0, 255);
-      const ColorValue gainColor = ResolveThemeColor(TimelineColors().paramGradient[std::size_t(index)]);
-      const Rect part{slot.x, std::max(below, slot.y), 3, slot.y + slot.height - std::max(below, slot.y)};
-      painter.FillSolidRect(part, gainColor, clip);
-    }
-  }
-
-  // The cap, with the gain written on it when there is no value row.
-  const Rect cap{f.x, capTop, f.width, capHeight};
-  if (!Meets(cap, clip)) return;
-  const bool held = fader->valueHoldOwner != nullptr;
-  ColorValue face = ResolveThemeColor(TimelineColors().sliderKnobColor);
-  if (held) face = BlendColors(face, ResolveThemeColor(PaletteEntry(5)), 96);
-  painter.FillRectClipped(cap, face, rows.valueRowHeight > 0 ? 160 : 255, clip);
-  DrawTintedEdgeShade(painter, kShadeAllSides, cap, clip, face);
-  if (rows.valueRowHeight > 0) {
-    painter.FillRectClipped({cap.x + 1, cap.y + capHeight / 2, cap.width - 2, 1}, 0, 96, clip);
-    return;
-  }
-  ColorValue text = ResolveThemeColor(PaletteEntry(4));
-  if (fader->silent) text = BlendColors(text, face, 160);
-  painter.SetColor(text);
-  Text(painter, {cap.x, cap.y, m.valueTextWidth - 3, cap.height}, clip, kTextAlignRight | kTextCenterVertically,
-       MixerGainText(fader->GetGain(), true));
 }
 
 void MixerStrip::PaintTitle(Painter& painter, const Rect& clip) {

@@ -237,6 +237,12 @@ void MixerStripPanel::PlaceHeaders(LockToken& token, std::int32_t smallestDepth)
   const Arrangement* arrangement = static_cast<const Arrangement*>(arrangement_.Get());
   const Track* master = arrangement != nullptr ? &arrangement->MasterTrack() : nullptr;
   const std::int32_t g = rows_.groupHeaderHeight;
+  // A header not placed yet in this pass has no height: a group's header
+  // is placed by its last shown member, reaching over all of them.
+  for (const auto& strip : strips_) {
+    const Rect& h = strip->Header().RectRef();
+    strip->Header().SetRect({h.x, h.y, h.width, 0});
+  }
   for (std::size_t i = strips_.size(); i-- > 0;) {
     MixerStrip& strip = *strips_[i];
     const Rect& r = strip.RectRef();
@@ -244,7 +250,9 @@ void MixerStripPanel::PlaceHeaders(LockToken& token, std::int32_t smallestDepth)
     strip.Layout(token);
     strip.UpdateColors(token);
     const std::int32_t right = r.x + r.width;
-    for (MixerStrip* s = &strip; s != nullptr && s->GetTrack() != nullptr;) {
+    // A group's header that a member placed already keeps its reach.
+    MixerStrip* first = strip.Header().RectRef().height == 0 || g == 0 ? &strip : nullptr;
+    for (MixerStrip* s = first; s != nullptr && s->GetTrack() != nullptr;) {
       Track& track = *s->GetTrack();
       const std::int32_t y = std::clamp((DepthOf(track) - smallestDepth) * metrics_.halfButton, 0, g);
       s->Header().SetRect({s->RectRef().x, y, right - s->RectRef().x, g - y});

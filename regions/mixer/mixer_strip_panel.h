@@ -19,6 +19,8 @@
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
+#include "gui/bitmap/shared_ref.h"
+#include "gui/images/generated_image.h"
 #include "editor/profiles/mixer_region_type.h"
 #include "gui/widgets/widget.h"
 #include "regions/mixer/mixer_metrics.h"
@@ -71,6 +73,7 @@ class MixerStripPanel : public Widget {
   // racks belong to.
   void SetArrangement(Arrangement* arrangement);
   void SetView(EditorView* view) noexcept { view_ = view; }
+  EditorView* View() const noexcept { return view_; }
   // The editor profile's follow switches.
   void SetFollowFocusTrack(bool on) noexcept { followFocus_ = on; }
   void SetFollowControlSurface(bool on) noexcept { followSurface_ = on; }
@@ -118,6 +121,20 @@ class MixerStripPanel : public Widget {
   // Scrolls the strips on control-surface channels into view when they
   // changed (the arrangement's surface signal, with the switch on).
   void FollowControlSurface();
+
+  // The strips that show a parameter read its curve at the editor's
+  // position again.
+  void RefreshParameterDisplays();
+
+  // The faces of the fader caps: ValueTextWidth wide and a knob high (the
+  // parameter fader) or a fader cap high (the gain fader), in the slider
+  // knob colour and 30 lighter while the value is held. Made again when
+  // their sizes or colour changed, or when forced.
+  void UpdateValueFieldImages(bool force);
+  GeneratedImage* ValueFieldImage(bool tall, bool held) const noexcept {
+    return (tall ? tallValueFieldImages_ : valueFieldImages_)[held ? 1 : 0].Get();
+  }
+  ColorValue ValueFieldColor(bool held) const noexcept { return valueFieldColors_[held ? 1 : 0]; }
 
   // Value-edit ownership: false when another panel holds the track's value.
   bool BeginValueEdit(LockToken& token, Track& track);
@@ -171,6 +188,9 @@ class MixerStripPanel : public Widget {
 
   ObjectRef arrangement_;
   EditorView* view_ = nullptr;
+  SharedRef<GeneratedImage> valueFieldImages_[2];
+  SharedRef<GeneratedImage> tallValueFieldImages_[2];
+  ColorValue valueFieldColors_[2] = {};
   MixerSettings settings_;
   double zoom_ = 1.0;
   MixerMetrics metrics_;

@@ -111,7 +111,10 @@ bool MixerStripPanel::BeginValueEdit(LockToken& token, Track& track) {
 bool MixerStripPanel::BeginPanEdit(LockToken& token, Track& track) {
   EndValueEdit(token);
   if (track.panEditOwner != nullptr && track.panEditOwner != this) return false;
-  track.panEditOwner = this;
+  if (track.panEditOwner == nullptr) {
+    track.panEditOwner = this;
+    track.Changed.Emit();
+  }
   editKind_ = 2;
   editedTrack_.Set(&track);
   return true;
@@ -132,7 +135,10 @@ void MixerStripPanel::EndValueEdit(LockToken& token) {
 }
 
 void MixerStripPanel::OnShown(bool shown) {
-  if (shown) return;
+  if (shown) {
+    UpdateValueFieldImages(true);
+    return;
+  }
   surfaceFollower_.DisconnectFromAll();
   surfaceFollower_.CancelPending();
 }
@@ -179,7 +185,16 @@ bool MixerStripPanel::OnRightDown(WidgetEvent&) {
 bool MixerStripPanel::OnRightUp(WidgetEvent& event) {
   // Only a release whose press came down on the panel.
   const bool pressedHere = std::exchange(rightPressedHere_, false);
-  if (pressedHere && StripAtOrRightOf(event.x) == nullptr && view_ != nullptr)
+  if (!pressedHere || view_ == nullptr) return true;
+  MixerStrip* strip = StripAtOrRightOf(event.x);
+  if (strip == nullptr) {
     view_->ShowAddTrackMenuAt(*this, {event.x, event.y});
+  } else if (strip == selected_ && event.x >= strip->RectRef().x && strip->GetTrack() != nullptr) {
+    // On the selected strip (a right press selects it) its track's menu.
+    ObjectRef track;
+    track.Set(strip->GetTrack());
+    const Point at = AbsolutePosition();
+    TrackMenu::Show(*view_, {at.x + event.x, at.y + event.y}, nullptr, track, TrackMenu::kMixerStrip);
+  }
   return true;
 }

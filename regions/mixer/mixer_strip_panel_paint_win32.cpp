@@ -16,6 +16,7 @@ ColorValue HalfBright(ColorValue color) { return DarkenColor(color, 128); }
 }  // namespace
 
 void MixerStripPanel::Paint(Painter& painter, const Rect& clip) {
+  UpdateValueFieldImages(false);
   if (strips_.empty()) return;
   const ColorValue background = ResolveThemeColor(ThemeColorRef(0));
   const std::int32_t height = RectRef().height;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/devices/parameter.h"
+
 namespace {
 
 std::wstring Printed(const wchar_t* format, double value) {
@@ -48,4 +50,28 @@ int MixerGainForDecibels(float decibels) noexcept {
 float MixerGainLevel(int gain) noexcept {
   if (gain <= kGainOff) return 0.0f;
   return static_cast<float>(std::pow(10.0, gain / 2000.0));
+}
+
+double MixerParameterAfterWheel(double value, int steps, bool fine, bool level) noexcept {
+  if (level) {
+    // Along the cube law of the level kinds, in decibels.
+    const double db = 20.0 * std::log10(value * value * value) + (fine ? 0.1 : 1.0) * steps;
+    value = std::cbrt(std::pow(10.0, db / 20.0));
+  } else {
+    value += (fine ? 0.005 : 0.05) * steps;
+  }
+  return value >= 0.0 ? std::min(value, 1.0) : 0.0;
+}
+
+std::wstring MixerParameterText(const Parameter& parameter, double value, bool precise) {
+  // A fraction of the parameter's whole range of 2^31.
+  const double fraction = std::clamp(value, 0.0, 1.0) * 2147483648.0;
+  return parameter.FormatValueText(static_cast<std::uint32_t>(std::min(fraction, 2147483647.0)), false, precise);
+}
+
+std::wstring MixerLatencyText(std::int64_t samples, std::int32_t sampleRate, double zoom) {
+  const std::int64_t ms = sampleRate > 0 ? samples * 1000 / sampleRate : 0;
+  if (zoom >= 1.0) return std::to_wstring(ms) + L" ms (" + std::to_wstring(samples) + L")";
+  if (zoom >= 0.6) return std::to_wstring(ms) + L" ms";
+  return std::to_wstring(ms);
 }

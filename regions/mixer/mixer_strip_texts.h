@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class Parameter;
+
 // Gains are hundredths of a dB from kGainOff ("Off") to kGainTop.
 inline constexpr int kGainOff = -4800;
 inline constexpr int kGainTop = 1200;
@@ -26,3 +28,12 @@ int MixerGainAfterWheel(int gain, int steps, bool fine) noexcept;
 int MixerGainForDecibels(float decibels) noexcept;
 // The linear level a gain puts the fader cap at.
 float MixerGainLevel(int gain) noexcept;
+// A parameter value (0..1) after n wheel steps: for level and send kinds
+// 1 dB each (0.1 dB fine) along their cube law, else 0.05 (0.005 fine).
+double MixerParameterAfterWheel(double value, int steps, bool fine, bool level) noexcept;
+// A parameter's value (0..1) as the parameter writes it; precise with
+// more decimals.
+std::wstring MixerParameterText(const Parameter& parameter, double value, bool precise);
+// A track's latency: "12 ms (529)" at zoom 1.0 or more, "12 ms" from 0.6,
+// "12" below.
+std::wstring MixerLatencyText(std::int64_t samples, std::int32_t sampleRate, double zoom);

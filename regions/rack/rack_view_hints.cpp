@@ -4,6 +4,7 @@
 #include "core/project_lock.h"
 #include "editor/tracks/track_status_text.h"
 #include "editor/view/editor_view_services.h"
+#include "gui/hints/hint_placement.h"
 #include "model/objects/database_object.h"
 #include "model/tracks/track.h"
 #include "regions/rack/rack_hint_text.h"
@@ -16,14 +17,7 @@ constexpr int kHintWidth = 300;
 }  // namespace
 
 bool RackView::PlaceHint(HintBubble& bubble, const Rect& anchor) {
-  Widget* root = this;
-  while (root->Parent() != nullptr) root = root->Parent();
-  Rect inRoot = anchor;
-  inRoot.x += AbsolutePosition().x - root->AbsolutePosition().x;
-  inRoot.y += AbsolutePosition().y - root->AbsolutePosition().y;
-  if (bubble.Place(inRoot, kHintAbove, *root)) return true;
-  bubble.Detach();
-  return false;
+  return PlaceHintOverRoot(bubble, *this, anchor, kHintAbove);
 }
 
 void RackView::ShowReadoutHint() {

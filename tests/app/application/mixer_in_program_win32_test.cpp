@@ -4,12 +4,13 @@
 // Mixer pane under the tracks shows a strip per track with its fader,
 // meter and buttons. An X pointer drag of Tone's gain fader raises the
 // track's gain, as the saved project shows, and one Ctrl+Z takes the whole
-// drag back. The options button's menu hides the strips' effect chains and
+// drag back. A drag of Out's pan knob pans it right, Ctrl+click centres it
+// again. The options button's menu hides the strips' effect chains and
 // the "Fx" toggle shows them again. Wheel notches over the zoom slider
 // narrow the strips, Ctrl+Alt+wheel over the strips widens them, and a
 // double click on the pane's title bar minimizes it. On a selected strip B
-// gives the track's chain a bounce track and the menu key opens its track
-// menu; right of the strips a right click offers the add-track menu and a
+// gives the track's chain a bounce track and the menu key, or a right
+// click on the strip, opens its track menu; right of the strips a right click offers the add-track menu and a
 // double click adds a track.
 
 #include <windows.h>
@@ -60,8 +61,10 @@ constexpr int kMasterDockBox = 2390;
 // "Show Effect Chain".
 constexpr wchar_t kEffectChainOption[] = L"Down Down Return";
 constexpr Rect kMinimizedMixer{0, 880, 400, 60};
-// The cap of Tone's gain fader at 0 dB.
+// The cap of Tone's gain fader at 0 dB, and the knob of Out's pan slider
+// when centred.
 constexpr POINT kToneGainCap{200, 678};
+constexpr POINT kOutPanKnob{99, 606};
 
 // The gain of the saved project's "Tone".
 int ToneGain(const std::string& tracks) { return ProbedTrackGain(tracks, "Tone"); }
@@ -137,6 +140,25 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_EQ(ToneGain(tracks), 0) << tracks;
 
+  // A drag of Out's pan knob to the right pans it right in one step;
+  // Ctrl+click centres it again.
+  POINT pan = kOutPanKnob;
+  ClientToScreen(window, &pan);
+  std::wstring panDrag = L"mousemove " + XdotoolPoint(pan) + L" sleep 0.4 mousedown 1 sleep 0.3";
+  for (LONG right = 5; right <= 30; right += 5) panDrag += L" mousemove " + XdotoolPoint({pan.x + right, pan.y}) + L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(panDrag + L" sleep 0.3 mouseup 1"));
+  Sleep(1500);
+  ExpectShotWithin(window, kMixerStrips, "mixer_strips_panned");
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_GT(ProbedTrackPan(tracks, "Out"), 0) << tracks;
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(pan) + L" sleep 0.4 keydown ctrl click 1 keyup ctrl sleep 0.3 mousemove " +
+                      XdotoolPoint({pan.x + 150, pan.y + 150})));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_EQ(ProbedTrackPan(tracks, "Out"), 0) << tracks;
+
   // Ten wheel notches down on the zoom slider narrow the strips to 0.9.
   POINT knob = kZoomKnob;
   ClientToScreen(window, &knob);
@@ -152,7 +174,8 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   ExpectShotWithin(window, kMixerStrips, "mixer_strips_widened");
 
   // Mixer Region Properties: without docking the master chain's strip
-  // joins the others.
+  // joins the others. (The program first takes the released Ctrl and Alt.)
+  Sleep(1500);
   ASSERT_TRUE(OpenViewMenu(id, window)) << "Alt+V opens the View menu";
   Sleep(500);
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMixerProperties));
@@ -220,24 +243,27 @@ TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
   EXPECT_NE(tracks.find("\"Bounce\""), std::string::npos) << tracks;
   EXPECT_EQ(ProbedTrackCount(tracks), before + 1) << tracks;
 
-  // The menu key opens the selected strip's track menu when it comes up.
-  ASSERT_TRUE(PressKeys(window, L"Menu"));
-  ASSERT_TRUE(WaitForMenu(id, true)) << "the track menu opens";
-  Sleep(500);
-  ExpectMenuShot(id, "mixer_panel_track_menu");
-  ASSERT_TRUE(Xdotool(L"key Escape"));
-  ASSERT_TRUE(WaitForMenu(id, false));
+  // A menu the keys or clicks open shows as the reference; Escape closes it.
+  const auto expectMenu = [&](bool opened, const char* what, const char* picture) {
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(WaitForMenu(id, true)) << what;
+    Sleep(500);
+    ExpectMenuShot(id, picture);
+    ASSERT_TRUE(Xdotool(L"key Escape"));
+    ASSERT_TRUE(WaitForMenu(id, false));
+  };
+  // The menu key opens the selected strip's track menu when it comes up,
+  // and a right click on the strip the same menu at the pointer.
+  expectMenu(PressKeys(window, L"Menu"), "the track menu opens", "mixer_panel_track_menu");
+  expectMenu(Xdotool(L"mousemove " + XdotoolPoint(name) + L" sleep 0.4 click 3"),
+             "a right click on the strip opens its track menu", "mixer_panel_track_menu");
 
   // Right of the strips a right click offers the add-track menu, and a
   // double click adds a track.
   POINT empty = kRightOfTheStrips;
   ClientToScreen(window, &empty);
-  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(empty) + L" sleep 0.4 click 3"));
-  ASSERT_TRUE(WaitForMenu(id, true)) << "the add-track menu opens";
-  Sleep(500);
-  ExpectMenuShot(id, "mixer_panel_add_track_menu");
-  ASSERT_TRUE(Xdotool(L"key Escape"));
-  ASSERT_TRUE(WaitForMenu(id, false));
+  expectMenu(Xdotool(L"mousemove " + XdotoolPoint(empty) + L" sleep 0.4 click 3"), "the add-track menu opens",
+             "mixer_panel_add_track_menu");
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(empty) + L" sleep 0.4 click --repeat 2 --delay 120 1"));
   ASSERT_NE(WaitForProcessWindowTitled(id, L"Track Properties"), nullptr)
       << "a new track is confirmed in its properties first";

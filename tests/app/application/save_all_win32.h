@@ -41,13 +41,23 @@ inline int ProbedTrackCount(const std::string& tracks) {
   return count;
 }
 
-// The gain of the named track in what ProbeTracks printed (hundredths of a
-// decibel, 0 when probe names none).
-inline int ProbedTrackGain(const std::string& tracks, const std::string& name) {
+// A number after a word (" gain ", " pan ") on the named track's line of
+// what ProbeTracks printed; 0 when probe names none.
+inline int ProbedTrackNumber(const std::string& tracks, const std::string& name, const std::string& word) {
   const std::size_t line = tracks.find("\"" + name + "\"");
-  const std::size_t gain = tracks.find(" gain ", line);
+  const std::size_t at = tracks.find(word, line);
   const std::size_t end = tracks.find('\n', line);
-  return line == std::string::npos || gain == std::string::npos || gain > end ? 0 : std::atoi(tracks.c_str() + gain + 6);
+  return line == std::string::npos || at == std::string::npos || at > end ? 0
+                                                                           : std::atoi(tracks.c_str() + at + word.size());
+}
+
+// The gain of the named track (hundredths of a decibel) and its pan
+// (-100..100).
+inline int ProbedTrackGain(const std::string& tracks, const std::string& name) {
+  return ProbedTrackNumber(tracks, name, " gain ");
+}
+inline int ProbedTrackPan(const std::string& tracks, const std::string& name) {
+  return ProbedTrackNumber(tracks, name, " pan ");
 }
 
 }  // namespace tarvik_test

@@ -320,7 +320,7 @@ TEST_F(MixerRegionTest, TheViewToolsSlideAndZoomTheStripsAndARightPressPutsThemB
   EXPECT_FALSE(Mixer().InterceptsHitTest({area.x + 10, area.y + 10}));
 }
 
-TEST_F(MixerRegionTest, TheFocusTracksStripIsSelectedAndScrolledIntoView) {
+TEST_F(MixerRegionTest, TheFocusTracksStripIsSelectedAndScrolledIntoViewAnimated) {
   std::vector<Track*> tracks;
   for (Track* t = arrangement->FirstTrack(); t != nullptr; t = arrangement->NextTrack(t)) tracks.push_back(t);
   MixerStripPanel& panel = Mixer().MainPanel();
@@ -335,6 +335,11 @@ TEST_F(MixerRegionTest, TheFocusTracksStripIsSelectedAndScrolledIntoView) {
     const MixerStrip* strip = panel.StripOf(*focus);
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(panel.SelectedStrip(), strip);
+    // The strips glide there over the heartbeats of the scroll animation.
+    Tick(25);
+    const int early = Mixer().MainPane().ScrollOffset().x;
+    for (int i = 0; i < 40; ++i) Tick(25);
+    if (focus == tracks.back()) EXPECT_LT(early, Mixer().MainPane().ScrollOffset().x) << "not there at once";
     const int left = strip->RectRef().x - Mixer().MainPane().ScrollOffset().x;
     EXPECT_GE(left, 0);
     EXPECT_LE(left + strip->RectRef().width, width);
@@ -387,6 +392,43 @@ TEST_F(MixerRegionTest, DocksNeedAThirdOfAtLeast101PixelsAndTakeTheirStripsFromT
   Mixer().Rebuild();
   EXPECT_EQ(Mixer().MasterDock().Panel()->Shows(kShowChain), !chain);
   EXPECT_EQ(Mixer().BusDock().Panel()->Shows(kShowChain), !chain);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MixerRegionTest, AFocusedPaneShownAsItsTitleHandsTheFocusOnAndTheApplicationKeyToggles) {
+  view.SetChainFocused(true);  // as the window's focus makes it
+  PaneAt<Region>(0).SetFocus();
+  ASSERT_FALSE(Mixer().IsFocused());
+  ASSERT_TRUE(Mixer().TakeFocus());
+  ASSERT_TRUE(Mixer().IsFocused());
+  // Minimized, the pane offers the focus to the pane above it; when that
+  // takes none (a plain pane where no Tracks pane is registered), the
+  // editor gets it.
+  DoubleClickTitle();
+  Tick(600);
+  Settle();
+  ASSERT_TRUE(Mixer().IsMinimized());
+  EXPECT_FALSE(Mixer().IsFocused());
+  EXPECT_TRUE(view.IsFocused());
+  EXPECT_TRUE(view.FocusChild() == nullptr || view.FocusChild() == &PaneAt<Region>(0));
+
+  // The application key: a minimized pane is restored, a restored one
+  // takes the focus, a focused one is minimized.
+  EXPECT_TRUE(Mixer().TakeFocusOrExpand());
+  Tick(600);
+  Settle();
+  EXPECT_FALSE(Mixer().IsMinimized());
+  if (!Mixer().IsFocused()) {
+    EXPECT_TRUE(Mixer().TakeFocusOrExpand());
+    EXPECT_FALSE(Mixer().IsMinimized());
+  }
+  EXPECT_TRUE(Mixer().IsFocused());
+  EXPECT_TRUE(Mixer().TakeFocusOrExpand());
+  Tick(600);
+  EXPECT_TRUE(Mixer().IsMinimized());
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "actions/tracks/track_value_actions.h"
 #include "engine/meters/level_meter.h"
 #include "engine/meters/meter_reader.h"
 #include "engine/streams/audio_block.h"
 #include "gui/widgets/widget_event.h"
 #include "model/devices/channel_layout.h"
+#include "model/devices/parameter.h"
 #include "model/sequences/undo_history.h"
 #include "model/sequences/undo_item.h"
 #include "regions/mixer/mixer_strip_panel.h"
@@ -311,6 +313,265 @@ TEST_F(MixerStripEditingTest, AWideMeterReadsAtMostThirtyTwoChannels) {
   const Rect secondOnly{panel.Strip(1).RectRef().x, 0, panel.Strip(1).RectRef().width, 400};
   panel.RefreshMeters(token, {&Meters::Read, &meters}, secondOnly);
   EXPECT_EQ(meters.reads, MixerStrip::kMaxMeterChannels);
+}
+
+}  // namespace
+
+namespace {
+
+// The pan control, as a slider with its value in the value row and as a
+// dial: a drag to the right is one step that pans right, Ctrl+click
+// centres it in one more, the wheel turns it, and a right press ends the
+// drag keeping its value.
+TEST_F(MixerStripEditingTest, APanDragIsOneStepCtrlClickCentresAndTheWheelTurns) {
+  UndoHistory& history = arrangement->History();
+  for (const MixerControlType type : {MixerControlType::kSliderPopup, MixerControlType::kDial}) {
+    MixerSettings settings;
+    settings.controlType = type;
+    panel.SetSettings(settings);
+    panel.LayoutStrips(token, 400, 100, {});
+    const Rect pan = First().PanRect();
+    ASSERT_FALSE(pan.IsEmpty());
+    EXPECT_EQ(First().PanIsDial(), type == MixerControlType::kDial);
+    ASSERT_NE(First().PanIsDial() ? static_cast<const void*>(First().PanControl().knob.get())
+                                  : static_cast<const void*>(First().PanControl().slider.get()),
+              nullptr);
+    // The knob of a centred pan, where a press grabs it.
+    const Point knob = First().PanIsDial() ? First().DialCentre()
+                                           : Point{First().PanControl().slider->KnobRect(0).x + 2, pan.y + pan.height / 2};
+    ASSERT_EQ(First().ZoneAt(knob), MixerStrip::kPanZone);
+
+    const std::int32_t before = history.Count();
+    WidgetEvent press = Mouse(knob);
+    ASSERT_TRUE(First().OnLeftDown(press));
+    EXPECT_EQ(First().DragMode(), MixerStrip::kPanDrag);
+    EXPECT_EQ(tracks[0]->panEditOwner, &panel) << "the panel owns the pan edit";
+    for (int dx : {6, 12, 24}) {
+      WidgetEvent move = Mouse({knob.x + dx, knob.y});
+      First().OnMouseMove(move);
+    }
+    WidgetEvent up = Mouse({knob.x + 24, knob.y});
+    First().OnLeftUp(up);
+    const int panned = tracks[0]->GetPan();
+    EXPECT_GT(panned, 0);
+    EXPECT_EQ(history.Count(), before + 1) << "one step for the drag";
+    EXPECT_NE(dynamic_cast<SetPanValueAction*>(history.LastDone()), nullptr);
+    EXPECT_EQ(tracks[0]->panEditOwner, nullptr);
+    EXPECT_EQ(First().DragMode(), 0);
+
+    // Another view editing the pan keeps the strip's drag and Ctrl+click out.
+    tracks[0]->panEditOwner = &history;
+    WidgetEvent blocked = Mouse(knob);
+    First().OnLeftDown(blocked);
+    EXPECT_EQ(First().DragMode(), 0);
+    WidgetEvent blockedReset = Mouse(knob, kEventCtrl);
+    First().OnLeftDown(blockedReset);
+    EXPECT_EQ(tracks[0]->GetPan(), panned);
+    tracks[0]->panEditOwner = nullptr;
+
+    WidgetEvent reset = Mouse(knob, kEventCtrl);
+    First().OnLeftDown(reset);
+    EXPECT_EQ(tracks[0]->GetPan(), 0);
+    EXPECT_EQ(history.Count(), before + 2);
+    First().OnLeftDown(reset);
+    EXPECT_EQ(history.Count(), before + 2) << "a centred pan makes no step";
+
+    // Three wheel notches down pan left by ten each, as one step.
+    for (int i = 0; i < 3; ++i) {
+      WidgetEvent wheel = Mouse(knob);
+      wheel.data2 = -1.0;
+      EXPECT_TRUE(First().OnWheel(wheel));
+    }
+    EXPECT_EQ(tracks[0]->GetPan(), -30);
+    EXPECT_EQ(history.Count(), before + 3);
+
+    // A right press during a drag ends it and keeps the pan.
+    WidgetEvent again = Mouse(knob);
+    First().OnLeftDown(again);
+    WidgetEvent further = Mouse({knob.x + 30, knob.y});
+    First().OnMouseMove(further);
+    const int kept = tracks[0]->GetPan();
+    EXPECT_NE(kept, -30);
+    WidgetEvent right = Mouse({knob.x + 30, knob.y});
+    EXPECT_TRUE(First().OnRightDown(right));
+    EXPECT_EQ(tracks[0]->GetPan(), kept);
+    EXPECT_EQ(First().DragMode(), 0);
+    EXPECT_EQ(tracks[0]->panEditOwner, nullptr);
+    tracks[0]->SetPan(token, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A parameter track's strip: its fader drag writes the curve as one step
+// that the strip then shows, a right press during a drag takes it back,
+// Ctrl+click writes the default, and wheel notches step by 0.05.
+TEST_F(MixerStripEditingTest, AParameterFaderWritesItsCurveAsOneStepAndShowsIt) {
+  Track* lane = Add(1);
+  lane->SetName(token, L"Volume");
+  lane->SetParameterTrack(token, true);
+  auto* parameter = MakeObject<Parameter>();
+  parameter->SetRange(token, 0, 127, 64, 0);
+  lane->SetParameter(token, parameter);
+  arrangement->RebuildTrackStructure(token);
+  arrangement->SetTickBased(token, true);
+  panel.LayoutStrips(token, 400, 100, {});
+  MixerStrip* strip = panel.StripOf(*lane);
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(strip->ShowsParameter());
+  EXPECT_FALSE(strip->ShowsGainFader());
+  strip->UpdateParameterDisplay(token, 0);
+  EXPECT_FALSE(strip->HadParameterValue()) << "no curve yet";
+  EXPECT_NEAR(strip->ShownParameterValue(), 64.0 / 127.0, 1e-3) << "the default shows";
+
+  const Rect rect = strip->ShownParameterRect();
+  const Point middle{rect.x + rect.width / 2, rect.y + rect.height / 2};
+  ASSERT_EQ(strip->ZoneAt(middle), MixerStrip::kFaderZone);
+  UndoHistory& history = arrangement->History();
+  const std::int32_t before = history.Count();
+  const auto drag = [&](int rise) {
+    WidgetEvent press = Mouse(middle);
+    ASSERT_TRUE(strip->OnLeftDown(press));
+    ASSERT_EQ(strip->DragMode(), MixerStrip::kParameterDrag);
+    EXPECT_EQ(lane->valueHoldOwner, &panel) << "the panel holds the value during the drag";
+    for (int step = 5; step <= rise; step += 5) {
+      WidgetEvent move = Mouse({middle.x, middle.y - step});
+      strip->OnMouseMove(move);
+    }
+  };
+  // From the default (64 of 127) up by a quarter of the travel.
+  const int travel = rect.height - panel.Metrics().knobHeight;
+  drag(travel / 4);
+  WidgetEvent up = Mouse(middle);
+  strip->OnLeftUp(up);
+  EXPECT_EQ(lane->valueHoldOwner, nullptr);
+  EXPECT_GT(history.Count(), before) << "the drag makes the curve event and writes it";
+  const std::int32_t afterFirst = history.Count();
+  strip->UpdateParameterDisplay(token, 0);
+  const double written = strip->ShownParameterValue();
+  EXPECT_NEAR(written, 64.0 / 127.0 + 0.25, 0.03);
+  EXPECT_TRUE(strip->HadParameterValue());
+
+  // A right press takes a second drag back.
+  const UndoItem* afterDrag = history.LastDone();
+  drag(travel / 8);
+  EXPECT_NE(history.LastDone(), afterDrag);
+  WidgetEvent right = Mouse(middle);
+  EXPECT_TRUE(strip->OnRightDown(right));
+  EXPECT_EQ(strip->DragMode(), 0);
+  EXPECT_EQ(history.LastDone(), afterDrag);
+  EXPECT_NEAR(strip->ShownParameterValue(), written, 1e-6);
+
+  // Two wheel notches down: 0.1 less, one more step.
+  for (int i = 0; i < 2; ++i) {
+    WidgetEvent wheel = Mouse(middle);
+    wheel.data2 = -1.0;
+    EXPECT_TRUE(strip->OnWheel(wheel));
+  }
+  EXPECT_NEAR(strip->ShownParameterValue(), written - 0.1, 0.01);
+  EXPECT_EQ(history.Count(), afterFirst + 1) << "the wheel notches are one step";
+
+  // Ctrl+click writes the default.
+  WidgetEvent reset = Mouse(middle, kEventCtrl);
+  strip->OnLeftDown(reset);
+  EXPECT_NEAR(strip->ShownParameterValue(), parameter->GetDefaultFraction(nullptr), 0.01);
+  EXPECT_EQ(strip->DragMode(), 0);
+  EXPECT_EQ(lane->valueHoldOwner, nullptr);
+}
+
+TEST(MixerStripTexts, LatencyShortensWithTheZoom) {
+  EXPECT_EQ(MixerLatencyText(529, 44100, 1.0), L"11 ms (529)");
+  EXPECT_EQ(MixerLatencyText(529, 44100, 0.6), L"11 ms");
+  EXPECT_EQ(MixerLatencyText(529, 44100, 0.59), L"11");
+  EXPECT_EQ(MixerLatencyText(529, 0, 1.0), L"0 ms (529)") << "no rate: no milliseconds";
+}
+
+TEST(MixerStripTexts, ParameterWheelStepsFollowTheLevelLawOrTheRange) {
+  // Level kinds: 1 dB a notch along the cube law (0.1 dB fine).
+  const double level = std::cbrt(std::pow(10.0, -6.0 / 20.0));
+  const double up = MixerParameterAfterWheel(level, 1, false, true);
+  EXPECT_NEAR(20.0 * std::log10(up * up * up), -5.0, 1e-9);
+  const double fine = MixerParameterAfterWheel(level, -1, true, true);
+  EXPECT_NEAR(20.0 * std::log10(fine * fine * fine), -6.1, 1e-9);
+  EXPECT_EQ(MixerParameterAfterWheel(1.0, 3, false, true), 1.0);
+  EXPECT_EQ(MixerParameterAfterWheel(0.0, -1, false, true), 0.0);
+  // Other kinds: a twentieth (a two-hundredth fine), within 0..1.
+  EXPECT_NEAR(MixerParameterAfterWheel(0.5, 2, false, false), 0.6, 1e-12);
+  EXPECT_NEAR(MixerParameterAfterWheel(0.5, -2, true, false), 0.49, 1e-12);
+  EXPECT_EQ(MixerParameterAfterWheel(0.98, 1, false, false), 1.0);
+  EXPECT_EQ(MixerParameterAfterWheel(0.02, -1, false, false), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The grid box of a strip at the end of a chain: a click moves the meter
+// between the host (pre-fader) and the strip's own track, Shift+click in
+// the fader column puts the fader at the clicked row's track.
+TEST_F(MixerStripEditingTest, TheGridBoxMovesTheMeterAndWithShiftTheFader) {
+  Track* inner = Add(1);
+  inner->SetName(token, L"Synth");
+  arrangement->RebuildTrackStructure(token);
+  inner->SetFaderControls(token, false, false, 0, -4800, 0);
+  inner->SetMeters(token, false, false);
+  tracks[1]->SetMeters(token, true, false);
+  MixerSettings settings;
+  settings.stripFlags[SectionFlag(kShowGrid)] = true;
+  panel.SetSettings(settings);
+  const auto layOut = [&] {
+    tracks[1]->MutableDerived().outputLayout = channel_layout::kStereo;
+    tracks[1]->MutableDerived().audioTrack = true;
+    panel.LayoutStrips(token, 500, 200, {});
+    return panel.StripOf(*inner);
+  };
+  MixerStrip* strip = layOut();
+  ASSERT_NE(strip, nullptr);
+  ASSERT_FALSE(strip->GridRect().IsEmpty());
+  EXPECT_EQ(strip->GridRect().height, 6 * 2 + 3) << "two chain levels";
+  // A click in a column (0 fader, 1 meter) and a row (0 the top) of the
+  // box where it lies now: the strip's width follows its meter.
+  const auto click = [&](int column, int row, std::uint32_t flags) {
+    const Rect box = strip->GridRect();
+    const Point p{column == 0 ? box.x + 3 : box.x + box.width - 3, row == 0 ? box.y + 4 : box.y + box.height - 4};
+    ASSERT_EQ(strip->ZoneAt(p), MixerStrip::kGridZone);
+    WidgetEvent press = Mouse(p, flags);
+    EXPECT_TRUE(strip->OnLeftDown(press));
+    strip = layOut();
+    ASSERT_NE(strip, nullptr);
+  };
+
+  click(1, 1, 0);
+  EXPECT_EQ(strip->GetMeterTrack(), inner) << "to the strip's own track";
+  EXPECT_FALSE(tracks[1]->HasMeter());
+  click(1, 1, 0);
+  EXPECT_EQ(strip->GetMeterTrack(), tracks[1]) << "back to the fader's track";
+
+  click(0, 1, kEventShift);
+  EXPECT_EQ(strip->GetFaderTrack(), inner);
+  EXPECT_FALSE(tracks[1]->HasFaderControl());
+  click(0, 0, kEventShift);
+  EXPECT_EQ(strip->GetFaderTrack(), tracks[1]);
+
+  // Over the box a hint tells where both sit and what a click does there.
+  const Rect box = strip->GridRect();
+  WidgetEvent over = Mouse({box.x + box.width - 3, box.y + 4});
+  strip->OnMouseMove(over);
+  ASSERT_NE(strip->GridHint(), nullptr);
+  // A host without a mapping shows no name of its own.
+  const std::wstring host = L"1: " + tracks[1]->GetDisplayName();
+  EXPECT_EQ(strip->GridHintLines(),
+            (std::vector<std::wstring>{L"Fader is set at:", host, L"", L"Meter is set post-fader at:", host, L"",
+                                       L"Click to toggle meter pre/post-fader.", L"", L"Shift+Click to set meter at:",
+                                       host}));
+  WidgetEvent lower = Mouse({box.x + 3, box.y + box.height - 4});
+  strip->OnMouseMove(lower);
+  EXPECT_EQ(strip->GridHintLines().back(), L"2: Synth") << "the fader column's bottom row";
+  WidgetEvent away = Mouse({1, 1});
+  strip->OnMouseMove(away);
+  EXPECT_EQ(strip->GridHint(), nullptr);
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ class MixerStripPanelTest : public tarvik_test::ArrangementTest {
     track->MutableDerived().masterChainMember = master;
   }
 
+  // A group track with two members, the structure rebuilt.
+  std::vector<Track*> AddGroupOfTwo() {
+    std::vector<Track*> t = AddLevels({0, 1, 1});
+    t[0]->SetGroupTrack(token, true);
+    Rebuild();
+    return t;
+  }
+
   MixerStripPanel panel;
 };
 
@@ -235,6 +243,47 @@ TEST_F(MixerStripPanelTest, ASurfaceChangeScrollsOnlyWithFollowingOn) {
   EXPECT_EQ(scrolled[0].x + scrolled[0].width, third.x + third.width);
   panel.FollowControlSurface();  // nothing changed: no second scroll
   EXPECT_EQ(scrolled.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MixerStripPanelTest, AGroupsHeaderReachesOverItsMembersInEveryLayout) {
+  const std::vector<Track*> t = AddGroupOfTwo();
+  for (int pass = 0; pass < 2; ++pass) {
+    Layout();
+    const Rect& group = panel.StripOf(*t[0])->Header().RectRef();
+    const Rect& last = panel.StripOf(*t[2])->RectRef();
+    EXPECT_EQ(group.x + group.width, last.x + last.width) << "layout " << pass + 1;
+    EXPECT_LT(group.y, panel.StripOf(*t[1])->Header().RectRef().y) << "layout " << pass + 1;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MixerStripPanelTest, TheCollapseButtonFoldsAGroupAndWithCtrlHidesItsMembers) {
+  const std::vector<Track*> t = AddGroupOfTwo();
+  Layout();
+  MixerStripHeader& header = panel.StripOf(*t[0])->Header();
+  ASSERT_TRUE(header.ShowsCollapseButton());
+  const auto click = [&](std::uint32_t flags) {
+    WidgetEvent event;
+    event.code = kEventControlClicked;
+    event.data1 = reinterpret_cast<std::uintptr_t>(&header.CollapseButton());
+    event.flags = flags;
+    EXPECT_TRUE(header.HandleEvent(event));
+  };
+  click(0);
+  EXPECT_TRUE(t[0]->Properties().childTracksCollapsed);
+  click(0);
+  EXPECT_FALSE(t[0]->Properties().childTracksCollapsed);
+  const bool hidden = t[0]->Properties().childTracksHidden;
+  click(kEventCtrl);
+  EXPECT_NE(t[0]->Properties().childTracksHidden, hidden) << "Ctrl hides or shows the members";
+  EXPECT_FALSE(t[0]->Properties().childTracksCollapsed);
 }
 
 }  // namespace

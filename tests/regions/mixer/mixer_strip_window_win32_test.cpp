@@ -1,7 +1,10 @@
 // A mixer strip panel of eight strips laid out in a real window under
 // Wine: mono, stereo, 5.1 and 64-channel tracks, a bus return, an effect
 // chain, a MIDI track and a stereo master-chain track; every strip's
-// rectangle and its buttons against the table the layout rules give.
+// rectangle and its buttons against the table the layout rules give. And
+// a picture of strips with fixed meter levels: a panned stereo track on a
+// control-surface channel, a 5.1 track with its speaker icons, a parameter
+// track's fader, and a group whose header frames its members'.
 #include <gtest/gtest.h>
 
 #include "tests/gui/windows/window_fixtures_win32.h"
@@ -12,6 +15,8 @@
 #include "gui/controls/color_setup.h"
 #include "gui/images/image_registry.h"
 #include "model/devices/channel_layout.h"
+#include "model/devices/parameter.h"
+#include "tests/gui/images/screen_shots_win32.h"
 #include "regions/mixer/mixer_strip_panel.h"
 #include "tests/regions/pane_look_win32.h"
 #include "model/arrangement/arrangement.h"
@@ -93,6 +98,70 @@ TEST_F(MixerStripWindowTest, EightStripsTakeTheWidthsTheirMetersAsk) {
   EXPECT_EQ(panel.RectRef().width, 876 + 361 + 3);
   panel.SetArrangement(nullptr);
   panel.LayoutStrips(token, 440, 130, {});
+}
+
+// Fixed levels: channel c peaks at 0.1 (c + 2), held there.
+bool FixedLevels(void*, LockToken&, const Track&, std::int32_t channel, ChannelMeterReading& reading) {
+  reading = {};
+  reading.peak = reading.held = 0.1f * float(channel + 2);
+  return true;
+}
+
+TEST_F(MixerStripWindowTest, PanControlSpeakerIconsSurfaceBadgeAndParameterFaderArePainted) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  tarvik_test::Owned<Arrangement> arrangement(new Arrangement(token));
+  tarvik_test::Owned<Parameter> parameter(new Parameter());
+  parameter->SetRange(token, 0, 127, 96, 0);
+  std::vector<Track*> t;
+  // Keys, Surround and Volume; then a group of two tracks, whose header
+  // frames its members' headers.
+  for (const wchar_t* name : {L"Keys", L"Surround", L"Volume", L"Band", L"Bass", L"Drums"}) {
+    t.push_back(new Track(token));
+    arrangement->AddTrack(token, t.back(), nullptr);
+    t.back()->SetName(token, name);
+  }
+  t[3]->SetGroupTrack(token, true);
+  t[4]->SetLevel(token, 1);
+  t[5]->SetLevel(token, 1);
+  t[2]->SetParameterTrack(token, true);
+  t[2]->SetParameter(token, parameter.get());
+  for (Track* track : {t[0], t[1], t[4], t[5]}) {
+    track->SetFaderControls(token, true, true, 0, -4800, 0);
+    track->SetMeters(token, true, false);
+  }
+  t[0]->SetPan(token, -37);
+  arrangement->RebuildTrackStructure(token);
+  t[0]->MutableDerived().outputLayout = channel_layout::kStereo;
+  t[1]->MutableDerived().outputLayout = 0x600003F;
+  t[4]->MutableDerived().outputLayout = t[5]->MutableDerived().outputLayout = channel_layout::kMono;
+  for (Track* track : {t[0], t[1], t[4], t[5]})
+    track->MutableDerived().pannable = track->MutableDerived().audioTrack = true;
+  t[0]->surfaceStrip = 2;
+
+  MixerStripPanel panel;
+  MixerSettings settings;
+  settings.stripFlags[SectionFlag(kShowGrid)] = true;
+  panel.SetSettings(settings);
+  panel.SetArrangement(arrangement.get());
+  ShowRootInWindow(window, panel, {40, 40, 960, 520});
+  panel.LayoutStrips(token, 440, 130, {});
+  ASSERT_EQ(panel.StripCount(), 6u);
+  EXPECT_LT(panel.Strip(3).Header().RectRef().y, panel.Strip(4).Header().RectRef().y) << "the members' headers lie lower";
+  ASSERT_FALSE(panel.Strip(0).PanRect().IsEmpty());
+  ASSERT_TRUE(panel.Strip(2).ShowsParameter());
+  const MixerMeterSource source{&FixedLevels, nullptr};
+  panel.RefreshMeters(token, source, {0, 0, panel.RectRef().width, panel.RectRef().height});
+  panel.Strip(2).UpdateParameterDisplay(token, 0);
+  SettleWindow(window);
+  window.UpdateNow();
+
+  const Rect area{0, 0, panel.RectRef().width, panel.RectRef().height};
+  const ShotComparison shot = CheckReferenceShot(CaptureRect(H(window), area), {area.width, area.height}, "mixer_strip_pictures");
+  ASSERT_TRUE(shot.referenceMatchesSize) << area.width << " x " << area.height;
+  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << ", " << shot.firstDifference.y;
+  panel.SetArrangement(nullptr);
+  panel.LayoutStrips(token, 440, 130, {});
+  t[2]->SetParameter(token, nullptr);
 }
 
 }  // namespace

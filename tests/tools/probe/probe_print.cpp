@@ -125,6 +125,7 @@ std::string DescribeTrack(const Track& track, int index) {
   if (p.mute) line += " mute";
   if (p.transposeEnabled) line += fmt::format(" transpose {}", static_cast<int>(p.transpose));
   if (p.gain != 0) line += fmt::format(" gain {}", p.gain);
+  if (p.pan != 0) line += fmt::format(" pan {}", static_cast<int>(p.pan));
   if (p.deviceMapBypass) line += " bypassed";
   if (track.GetDeviceMap() != nullptr) line += " map " + Quoted(track.GetDeviceMap());
   if (track.GetPreset() != nullptr) line += " preset " + Quoted(track.GetPreset());
