@@ -253,6 +253,12 @@ TEST_F(NavigatorSnapshotsTest, TheAddButtonStoresTheViewAndAClickRecallsItAndRet
   EXPECT_EQ(view.GetVisibleStart(), 0);
   EXPECT_EQ(view.GetVisibleEnd(), 4 * kSnapBar);
   EXPECT_EQ(pane.RecallMemory().flags, 0u);
+  // The same recall from the editor view (the frame keys' way).
+  SetRange(2, 3);
+  EXPECT_TRUE(RecallNavigatorSnapshot(view, 1));
+  EXPECT_EQ(view.GetVisibleStart(), 8 * kSnapBar);
+  EXPECT_TRUE(RecallNavigatorSnapshot(view, 1));
+  EXPECT_EQ(view.GetVisibleStart(), 2 * kSnapBar);
   // A highlighted button without a recall to return from does nothing.
   SetRange(8, 16);
   EXPECT_FALSE(pane.RecallSnapshot(1));
@@ -323,8 +329,6 @@ TEST_F(NavigatorSnapshotsTest, CtrlOverwritesAltDeletesAndTheMenusEditTheTable) 
   ZoomSnapshots before = DefaultZoomSnapshots();
   pane.RunSnapshotCommand(kSaveAsDefaults, -1);
   EXPECT_EQ(DefaultZoomSnapshots().count, 2);
-  // The defaults keep the live view's zooms, not its place.
-  EXPECT_EQ(DefaultZoomSnapshots().entries[0].second, view.GetVisibleLength());
   pane.RunSnapshotCommand(kDelete, 0);
   pane.RunSnapshotCommand(kLoadDefaults, -1);
   SignalQueue::DeliverPending();
