@@ -160,6 +160,12 @@ void NavigatorRegion::AddSnapshot(std::uint32_t flags) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Arrangement* arrangement = EditedArrangementOf(token, View());
   if (arrangement == nullptr) return;
+  // A table without even the live view (a project saved with none) gets
+  // it first: otherwise the first click would store only that.
+  if (arrangement->Snapshots().count == 0) {
+    arrangement->InsertSnapshot(0);
+    StoreSnapshot(*arrangement, 0);
+  }
   const int entry = arrangement->Snapshots().count;
   if (entry >= kMaxZoomSnapshots) return;
   arrangement->InsertSnapshot(entry);

@@ -3,10 +3,10 @@
 // tracks' sequence and sound boxes in miniature, and a Shift drag across it
 // zooms the editor to the dragged bars; the Melody sequence's editor window
 // shows its notes there, and the Voice sound's editor window its two
-// channels' waveforms. The add button beside it stores the view as zoom
-// snapshot 1 and its menu a zoom-only snapshot 2; hovering 2 previews its
-// range, clicking 1 after a zoom brings its view back, and the saved
-// project holds both (probe).
+// channels' waveforms. The add button's menu beside it stores a zoom-only
+// snapshot 1 and a click on it the whole view as snapshot 2; hovering 2
+// previews its range, clicking it after a zoom brings its view back, and
+// the saved project holds both (probe).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -41,12 +41,12 @@ constexpr POINT kVoiceBox{600, 390};
 constexpr LONG kNavigatorY = 100;
 constexpr LONG kZoomFromX = 700;
 constexpr LONG kZoomToX = 1000;
-// The navigator's add button and, once snapshot 2 stands apart from 1,
-// snapshot buttons 1 and 2 (left pane 250 wide, buttons 21 high and 24
-// wide, a unit of 5 between groups).
+// The navigator's add button and, once a zoom-only snapshot 1 and a whole
+// snapshot 2 stand, snapshot button 2, which the add button joins (left
+// pane 250 wide, buttons 21 high and 24 wide, a pixel between joined ones).
 constexpr POINT kAddButton{233, 102};
-constexpr POINT kSnapshotOne{175, 102};
-constexpr POINT kSnapshotTwo{204, 102};
+constexpr POINT kLeftPane{60, 102};
+constexpr POINT kSnapshotWhole{208, 102};
 // "New Timeline Zoom Snapshot" is the add menu's second item.
 constexpr wchar_t kToNewZoomSnapshot[] = L"Down Down Return";
 // In an object's own editor window: its navigator.
@@ -136,17 +136,18 @@ TEST(NavigatorInProgram, TheAddButtonStoresTheViewAndItsSnapshotButtonRecallsIt)
   const std::wstring probe(probeVariable, probeVariable + std::strlen(probeVariable));
   const std::wstring project(demo, demo + std::strlen(demo));
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   PROCESS_INFORMATION process{};
   HWND window = StartProgramWithProject(process, project);
   ASSERT_NE(window, nullptr) << "the program opens the editor demo";
   Sleep(1500);
   const POINT away = OnScreen(window, {600, 700});
 
-  // A click on the add button: snapshot 1 holds the whole view.
-  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(OnScreen(window, kAddButton)) + L" sleep 0.3 click 1 sleep 0.3"));
-  Sleep(500);
-  // Its menu: a snapshot of the timeline zoom only, which stands apart.
-  ASSERT_TRUE(Xdotool(L"click 3"));
+  // The add button's menu: a snapshot of the timeline zoom only.
+  // (A first click in the left pane makes the window the active one.)
+  SetForegroundWindow(window);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(OnScreen(window, kLeftPane)) + L" sleep 0.5 click 1 sleep 1 mousemove " +
+                      XdotoolPoint(OnScreen(window, kAddButton)) + L" sleep 0.5 click 3"));
   ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000))
       << "the add button's menu opens";
   Sleep(500);
@@ -158,13 +159,17 @@ TEST(NavigatorInProgram, TheAddButtonStoresTheViewAndItsSnapshotButtonRecallsIt)
   }
   ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kToNewZoomSnapshot));
   EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+  // A click on the add button: snapshot 2 holds the whole view.
+  ASSERT_TRUE(Xdotool(L"sleep 0.5 mousemove " + XdotoolPoint(OnScreen(window, kAddButton)) + L" sleep 0.5 click 1 sleep 0.3"));
+  Sleep(2000);
+  ExpectShotMatches(window, kNavigatorArea, "navigator_snapshot_added");
 
-  // A Shift drag zooms in; hovering snapshot 1 previews the whole view.
+  // A Shift drag zooms in; hovering snapshot 2 previews the whole view.
   POINT from = OnScreen(window, {kZoomFromX, kNavigatorY});
   POINT to = OnScreen(window, {kZoomToX, kNavigatorY});
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(from) + L" sleep 0.3 keydown shift mousedown 1 sleep 0.3 mousemove " +
                       XdotoolPoint(to) + L" sleep 0.3 mouseup 1 keyup shift sleep 0.3 mousemove " +
-                      XdotoolPoint(OnScreen(window, kSnapshotOne))));
+                      XdotoolPoint(OnScreen(window, kSnapshotWhole))));
   Sleep(1500);
   ExpectShotMatches(window, kNavigatorArea, "navigator_snapshot_preview");
 
@@ -177,8 +182,8 @@ TEST(NavigatorInProgram, TheAddButtonStoresTheViewAndItsSnapshotButtonRecallsIt)
   const std::string table = RunProbe(probe, L"project snapshots \"" + project + L"\"");
   EXPECT_NE(table.find("snapshots 3"), std::string::npos) << table;
   std::smatch match;
-  static const std::regex whole("snapshot 1 flags 15 offset (\\d+) zoom (\\d+)");
-  static const std::regex zoomOnly("snapshot 2 flags 2 offset \\d+ zoom (\\d+)");
+  static const std::regex whole("snapshot 2 flags 15 offset (\\d+) zoom (\\d+)");
+  static const std::regex zoomOnly("snapshot 1 flags 2 offset \\d+ zoom (\\d+)");
   ASSERT_TRUE(std::regex_search(table, match, whole)) << table;
   const long long zoom = std::stoll(match[2]);
   EXPECT_GT(zoom, 0) << table;

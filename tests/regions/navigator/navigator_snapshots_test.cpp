@@ -17,6 +17,7 @@
 #include "editor/view/region_factories.h"
 #include "editor/view/timeline_services.h"
 #include "gui/widgets/widget_event.h"
+#include "gui/widgets/widget_tree_input.h"
 #include "gui/windows/menu_builder.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
@@ -227,6 +228,9 @@ TEST_F(NavigatorSnapshotsTest, TheAddButtonStoresTheViewAndAClickRecallsItAndRet
   ASSERT_EQ(buttons.AddButton().Parent(), &pane);
   EXPECT_EQ(buttons.Attached(), 0);
   EXPECT_EQ(buttons.AddButton().GetRect().Right(), view.FirstColumn() - 5);
+  // The pointer over the add button's face finds it in the view.
+  const Rect face = buttons.AddButton().GetRect();
+  EXPECT_EQ(WidgetAt(&view, {pane.RectRef().x + face.x + 3, pane.RectRef().y + face.y + 3}), &buttons.AddButton());
 
   Click(pane, buttons.AddButton(), 0);
   ASSERT_EQ(arrangement->Snapshots().count, 2);
@@ -263,6 +267,16 @@ TEST_F(NavigatorSnapshotsTest, TheAddButtonStoresTheViewAndAClickRecallsItAndRet
   SetRange(8, 16);
   EXPECT_FALSE(pane.RecallSnapshot(1));
   EXPECT_FALSE(pane.RecallSnapshot(5)) << "no such snapshot";
+}
+
+TEST_F(NavigatorSnapshotsTest, ATableWithoutTheLiveEntryGetsItBeforeTheFirstSnapshot) {
+  arrangement->RemoveSnapshot(0);
+  NavigatorRegion& pane = Show(false);
+  Click(pane, pane.SnapshotButtons().AddButton(), 0);
+  ASSERT_EQ(arrangement->Snapshots().count, 2);
+  EXPECT_EQ(Entry(0).first, 8 * kSnapBar);
+  EXPECT_EQ(Entry(1).first, 8 * kSnapBar);
+  EXPECT_EQ(pane.SnapshotButtons().Attached(), 1);
 }
 
 TEST_F(NavigatorSnapshotsTest, CtrlOverwritesAltDeletesAndTheMenusEditTheTable) {
