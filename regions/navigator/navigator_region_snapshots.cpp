@@ -47,7 +47,6 @@ TracksRegion* NavigatorRegion::FindTracksRegion() const {
 
 void NavigatorRegion::Rebuild() {
   rebuildCallback.CancelPending();
-  overview_.Invalidate();
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   const EditorView* view = View();
   const Arrangement* arrangement = EditedArrangementOf(token, view);

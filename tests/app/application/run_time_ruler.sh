@@ -24,6 +24,14 @@ TARVIK_PROBE="Z:${probe//\//\\}" TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine
 fresh_user_prefix "$source_dir" "$prefix"
 fresh_user_prefix_ready "$source_dir" "$prefix"
 demo=$(editor_demo_project "$source_dir" "$build_dir" "$prefix" tarvik-navigator-demo tarvik-navigator-voice)
+TARVIK_NAVIGATOR_DEMO=$demo TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" \
+  "$test_program" --gtest_filter='NavigatorInProgram.TheNavigatorShows*' --gtest_color=no || status=1
+
+# The snapshot buttons in a prefix of their own: no editor window of the
+# run above comes back over the main window.
+fresh_user_prefix "$source_dir" "$prefix"
+fresh_user_prefix_ready "$source_dir" "$prefix"
+demo=$(editor_demo_project "$source_dir" "$build_dir" "$prefix" tarvik-navigator-demo tarvik-navigator-voice)
 TARVIK_NAVIGATOR_DEMO=$demo TARVIK_PROBE="Z:${probe//\//\\}" TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" \
-  "$test_program" --gtest_filter='NavigatorInProgram.*' --gtest_color=no || status=1
+  "$test_program" --gtest_filter='NavigatorInProgram.TheAddButton*' --gtest_color=no || status=1
 exit $status
