@@ -154,6 +154,8 @@ void SkinBitmaps::Load() {
       size = {icon.width * kToolbarElementHeight / icon.height, kToolbarElementHeight};
     icon.ScaleMaskTo(size, kStandardBlur);
   }
+  LoadPremultiplied(cursorMarks[0], kImageCursorMarksSmall, 256);
+  LoadPremultiplied(cursorMarks[1], kImageCursorMarksLarge, 256);
   LoadCursorHandles(cursors);
 }
 
@@ -383,6 +385,7 @@ void SkinBitmaps::Release() {
   empty(transportIconsOwn);
   empty(scrollToggles);
   empty(toolbarElementIcons);
+  empty(cursorMarks);
 }
 
 Bitmap* SkinBitmaps::Get(int kind, int variant) {

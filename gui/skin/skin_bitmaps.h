@@ -88,6 +88,11 @@ class SkinBitmaps {
   std::array<Bitmap, 2> scrollToggles;
   Bitmap plusTiny, minusTiny;
   std::array<Bitmap, 21> toolbarElementIcons;
+  // The timeline ruler's cursor marks in their own colours, small and large:
+  // each a sheet of cells, two columns (normal, hovered) by kCursorMarkRows
+  // rows, one per play-cursor state.
+  static constexpr int kCursorMarkRows = 3;
+  std::array<Bitmap, 2> cursorMarks;
 
   CursorTable cursors;
 

@@ -107,3 +107,7 @@ inline constexpr std::uint32_t kImageMuted = 750;
 inline constexpr std::uint32_t kImageSharedSource = 751;
 // The browser's refresh button: a circular arrow.
 inline constexpr std::uint32_t kImageRefresh = 752;
+// The timeline ruler's cursor marks, small (9 x 6) and large (13 x 8) cells:
+// two columns (normal, hovered), one row per play-cursor state.
+inline constexpr std::uint32_t kImageCursorMarksSmall = 780;
+inline constexpr std::uint32_t kImageCursorMarksLarge = 781;
