@@ -187,8 +187,14 @@ TEST(NavigatorInProgram, TheAddButtonStoresTheViewAndItsSnapshotButtonRecallsIt)
   ASSERT_TRUE(std::regex_search(table, match, whole)) << table;
   const long long zoom = std::stoll(match[2]);
   EXPECT_GT(zoom, 0) << table;
+  const long long offset = std::stoll(match[1]);
   ASSERT_TRUE(std::regex_search(table, match, zoomOnly)) << table;
   EXPECT_EQ(std::stoll(match[1]), zoom) << table;
+  // The live entry holds the view the recall brought back.
+  static const std::regex live("snapshot 0 flags \\d+ offset (\\d+) zoom (\\d+)");
+  ASSERT_TRUE(std::regex_search(table, match, live)) << table;
+  EXPECT_EQ(std::stoll(match[1]), offset) << table;
+  EXPECT_EQ(std::stoll(match[2]), zoom) << table;
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
     PostMessageW(window, WM_CLOSE, 0, 0);

@@ -18,8 +18,8 @@
 // each arrangement's name in quotes with its loop and punch ranges and
 // their switches: "loop START END on|off punch START END in|- out|-".
 // snapshots prints each arrangement's name in quotes with its zoom
-// snapshot count, then per stored snapshot (entry 1 on) "snapshot K flags F
-// offset O zoom Z top T vzoom V".
+// snapshot count, then per stored snapshot (from entry 0, the live view)
+// "snapshot K flags F offset O zoom Z top T vzoom V".
 // resave loads IN
 // and saves it as OUT through a temporary file. demo saves the probe's fixed project
 // (probe_demo_project.h) with a folder "Devices" holding a plug-in state
@@ -161,7 +161,7 @@ int Snapshots(const std::wstring& path) {
   return PrintEach<Arrangement>(path, ObjectType::Arrangement, [](const Arrangement& a) {
     const ZoomSnapshots& table = a.Snapshots();
     std::printf("arrangement \"%s\" snapshots %d\n", ToUtf8(a.GetName()).c_str(), table.count);
-    for (int k = 1; k < table.count; ++k) {
+    for (int k = 0; k < table.count; ++k) {
       const ZoomSnapshot& s = table.entries[static_cast<std::size_t>(k)];
       std::printf("snapshot %d flags %u offset %lld zoom %lld top %d vzoom %d\n", k, s.word,
                   static_cast<long long>(s.first), static_cast<long long>(s.second), s.third, s.fourth);
