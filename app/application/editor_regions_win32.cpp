@@ -102,6 +102,7 @@ void InstallEditorRegions(Application& application) {
                                                 const std::wstring& path) {
     return application.InsertTemplateFile(token, arrangement, track, path, TemplateMode::TrackAndEvents, false);
   };
+  services.buttonRoundness = [&application] { return application.Metrics().ButtonRoundness; };
   SetTimelineServices(std::move(services));
   SetTrackMeterLookup(
       [&application](LockToken&, const Track& track, std::int32_t channel, ChannelMeterReading& reading) {

@@ -7,6 +7,7 @@
 #include "editor/view/grid_plan.h"
 #include "editor/view/modifier_tool.h"
 #include "gui/skin/cursor_table.h"
+#include "model/arrangement/arrangement.h"
 #include "model/sequences/sequence.h"
 #include "model/timeline/grid.h"
 
@@ -30,6 +31,16 @@ bool EditorView::SetTimeRange(std::int64_t start, std::int64_t end) {
   const TimeRange range = BoundTimeRange(start, end, bounds);
   if (range.start == axis_.Start() && range.end == axis_.End()) return false;
   StoreRange(token, range.start, range.end);
+  // Entry 0 of an arrangement's snapshot table is the live view: it follows
+  // every range change so that a stored or default snapshot sees the view.
+  if (Arrangement* arrangement = GetEditedArrangement(token); arrangement != nullptr) {
+    if (arrangement->Snapshots().count >= 1) {
+      ZoomSnapshot live = arrangement->Snapshots().entries[0];
+      live.first = axis_.Start();
+      live.second = axis_.Length();
+      arrangement->SetSnapshot(0, live);
+    }
+  }
   return true;
 }
 

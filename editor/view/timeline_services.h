@@ -61,6 +61,8 @@ struct TimelineServices {
   // program's loads do; false when nothing was added. Without it project
   // files are not taken.
   std::function<bool(LockToken&, Arrangement&, Track*, const std::wstring&)> insertTrackTemplateFile;
+  // [Appearance] ButtonRoundness, in percent (20 without it).
+  std::function<int()> buttonRoundness;
 };
 
 void SetTimelineServices(TimelineServices services);

@@ -114,7 +114,8 @@ class ButtonControl : public Widget {
   bool dragEnabled = false;
 
  protected:
-  bool OnFace(const WidgetEvent& event) const;
+  // Whether a press lands where the button takes it (its face).
+  virtual bool OnFace(const WidgetEvent& event) const;
   void Send(std::uint32_t code, std::uint32_t flags);
   // The face image of the current state, taken anew when size or colour
   // changed.

@@ -158,6 +158,8 @@ void SkinBitmaps::Load() {
   LoadPremultiplied(splinePointMarks[1], kImageSplinePointUnfocused, 256);
   LoadPremultiplied(tangentHandleMarks[0], kImageTangentHandleFocused, 256);
   LoadPremultiplied(tangentHandleMarks[1], kImageTangentHandleUnfocused, 256);
+  LoadPremultiplied(cursorMarks[0], kImageCursorMarksSmall, 256);
+  LoadPremultiplied(cursorMarks[1], kImageCursorMarksLarge, 256);
   LoadCursorHandles(cursors);
 }
 
@@ -389,6 +391,7 @@ void SkinBitmaps::Release() {
   empty(toolbarElementIcons);
   empty(splinePointMarks);
   empty(tangentHandleMarks);
+  empty(cursorMarks);
 }
 
 Bitmap* SkinBitmaps::Get(int kind, int variant) {

@@ -91,6 +91,11 @@ class SkinBitmaps {
   // A selected spline point's mark and its tangent handles' marks, at
   // their own size and colours: [0] in a focused pane, [1] unfocused.
   std::array<Bitmap, 2> splinePointMarks, tangentHandleMarks;
+  // The timeline ruler's cursor marks in their own colours, small and large:
+  // each a sheet of cells, two columns (normal, hovered) by kCursorMarkRows
+  // rows, one per play-cursor state.
+  static constexpr int kCursorMarkRows = 3;
+  std::array<Bitmap, 2> cursorMarks;
 
   CursorTable cursors;
 

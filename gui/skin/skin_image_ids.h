@@ -113,3 +113,7 @@ inline constexpr std::uint32_t kImageSplinePointFocused = 770;
 inline constexpr std::uint32_t kImageSplinePointUnfocused = 771;
 inline constexpr std::uint32_t kImageTangentHandleFocused = 772;
 inline constexpr std::uint32_t kImageTangentHandleUnfocused = 773;
+// The timeline ruler's cursor marks, small (9 x 6) and large (13 x 8) cells:
+// two columns (normal, hovered), one row per play-cursor state.
+inline constexpr std::uint32_t kImageCursorMarksSmall = 780;
+inline constexpr std::uint32_t kImageCursorMarksLarge = 781;

@@ -467,8 +467,8 @@ void Arrangement::StoreSnapshotsAsDefaults() const {
   ZoomSnapshots& defaults = DefaultZoomSnapshots();
   defaults.count = snapshots_.count;
   std::copy(snapshots_.entries.begin() + 1, snapshots_.entries.end(), defaults.entries.begin() + 1);
-  defaults.entries[0].first = snapshots_.entries[0].first;
   defaults.entries[0].second = snapshots_.entries[0].second;
+  defaults.entries[0].fourth = snapshots_.entries[0].fourth;
 }
 
 // --- Copies ----------------------------------------------------------------

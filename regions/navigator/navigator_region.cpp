@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/profiles/navigator_region_type.h"
+#include "editor/profiles/tracks_region_type.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/right_press_window.h"
 #include "editor/view/timeline_services.h"
@@ -15,12 +16,11 @@
 #include "model/sequences/sequence.h"
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
+#include "regions/tracks/tracks_region.h"
 
 namespace {
 
 using Part = NavigatorHoverPart;
-
-bool Inside(const Rect& r, Point p) { return p.x >= r.x && p.x < r.Right() && p.y >= r.y && p.y < r.Bottom(); }
 
 constexpr int kLoopTint = 64;
 // The range zoom's column mark.
@@ -49,14 +49,33 @@ bool ChangesOverview(const Sequence& object) {
   return kind == EventKind::Point || kind == EventKind::Note || event->IsSource();
 }
 
+// The navigator row of a shown track of the arrangement, or -1.
+int RowOfTrack(const Arrangement& arrangement, const Track* track) {
+  int row = 0;
+  for (const Track* t = arrangement.FirstListedTrack(); t != nullptr; t = arrangement.TrackAfter(t)) {
+    if (t->hidden) continue;
+    if (t == track) return row;
+    ++row;
+  }
+  return -1;
+}
+
 }  // namespace
 
 NavigatorRegion::NavigatorRegion(NavigatorRegionType& descriptor, std::function<int()> rowHeight)
-    : TimelineRegion(descriptor), rowHeight_(std::move(rowHeight)) {
+    : TimelineRegion(descriptor),
+      rowHeight_(std::move(rowHeight)),
+      snapshots_([this](int button, bool hovered) { OnSnapshotHover(button, hovered); },
+                 &ProgramSkin().plusIcon[0], &ProgramSkin().plusIcon[1]) {
   id = kRegionId;
 }
 
-NavigatorRegion::~NavigatorRegion() { soundListener.Close(); }
+NavigatorRegion::~NavigatorRegion() {
+  unhoverListener.Close();
+  snapshotTableListener.Close();
+  soundListener.Close();
+  snapshots_.RemoveAll();
+}
 
 Rect NavigatorRegion::OverviewRect() const {
   const EditorView* view = View();
@@ -74,16 +93,28 @@ int NavigatorRegion::ClampHeight(const TimelineView& host, int height) const {
 
 void NavigatorRegion::OnShown(bool shown) {
   hover_ = Part::kNone;
-  if (!shown) soundListener.DisconnectFromAll();
+  if (!shown) {
+    soundListener.DisconnectFromAll();
+    snapshotTableListener.DisconnectFromAll();
+    unhoverListener.DisconnectFromAll();
+    unhoverPending_ = false;
+    snapshots_.SetHovered(-1);
+  }
   TimelineRegion::OnShown(shown);
 }
 
 void NavigatorRegion::ConnectSignals(LockToken& token) {
   TimelineRegion::ConnectSignals(token);
   beforeFullStart_ = beforeFullEnd_ = 0;
+  recall_ = {};
   soundListener.DisconnectFromAll();
+  snapshotTableListener.DisconnectFromAll();
   EditorView* view = View();
   if (!IsShown() || view == nullptr) return;
+  if (auto* arrangement = dynamic_cast<Arrangement*>(view->GetEditedObject(token))) {
+    snapshotTableListener.ConnectTo(arrangement->SnapshotsChanged);
+    if (TracksRegion* tracks = FindTracksRegion()) rangeColumnsListener.ConnectTo(tracks->LayoutChanged);
+  }
   if (Sound* sound = view->GetEditedSound(token)) {
     soundListener.ConnectTo(sound->DataChanged);
     soundListener.ConnectTo(sound->FormatChanged);
@@ -109,13 +140,66 @@ void NavigatorRegion::ComputeRangeColumns(LockToken& token) {
   frame_ = PlaceNavigatorFrame(overview.x, overview.width, overview.height, total_,
                                std::max<std::int64_t>(0, view->GetObjectVisibleStart()), view->GetObjectVisibleEnd(),
                                kUnit);
+  preview_ = {};
   int rows = 0;
-  if (const auto* arrangement = dynamic_cast<const Arrangement*>(object))
+  const auto* arrangement = dynamic_cast<const Arrangement*>(object);
+  if (arrangement != nullptr)
     for (const Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
       rows += t->hidden ? 0 : 1;
   rowPixels_ = NavigatorRowPixels(overview.height, rows);
+  if (arrangement != nullptr && total_ > 0) {
+    PlacePreview(*arrangement, overview);
+    if (rows > 0) FollowTracks(*arrangement);
+  }
   UpdateOverview(token);
   InvalidateAll();
+  if (arrangement != nullptr) {
+    snapshotTableListener.CancelPending();
+    UpdateSnapshotMatches(token);
+  }
+}
+
+void NavigatorRegion::PlacePreview(const Arrangement& arrangement, const Rect& overview) {
+  const int hovered = snapshots_.Hovered();
+  const ZoomSnapshots& table = arrangement.Snapshots();
+  if (hovered < 0 || hovered + 1 >= table.count || overview.width <= 0) return;
+  const ZoomSnapshot& snapshot = table.entries[static_cast<std::size_t>(hovered + 1)];
+  const EditorView* view = View();
+  const std::int64_t offset = std::max<std::int64_t>(
+      0, (snapshot.word & kSnapshotTimelineOffset) != 0 ? snapshot.first : view->GetVisibleStart());
+  const std::int64_t zoom = std::max<std::int64_t>(
+      0, (snapshot.word & kSnapshotTimelineZoom) != 0 ? snapshot.second : view->GetVisibleLength());
+  const int x = overview.x + static_cast<int>(overview.width * offset / total_);
+  const int width = static_cast<int>(overview.width * (offset + zoom) / total_) - (x - overview.x);
+  preview_ = {x, 0, std::max(0, width), overview.height};
+  const TracksRegion* tracks = FindTracksRegion();
+  if (tracks == nullptr || (snapshot.word & (kSnapshotVerticalOffset | kSnapshotVerticalZoom)) == 0) return;
+  const auto [first, last] = tracks->GetSnapshotTrackRange(hovered + 1);
+  const int top = RowOfTrack(arrangement, first);
+  const int bottom = RowOfTrack(arrangement, last);
+  if (top < 0 || bottom < top) return;
+  preview_.y = top * rowPixels_;
+  preview_.height = (bottom + 1) * rowPixels_ - preview_.y;
+}
+
+void NavigatorRegion::FollowTracks(const Arrangement& arrangement) {
+  const TracksRegion* tracks = FindTracksRegion();
+  if (tracks == nullptr || frame_.frame.width <= 0) return;
+  const int top = RowOfTrack(arrangement, tracks->TrackAt(0));
+  const int bottom = RowOfTrack(arrangement, tracks->TrackAt(std::max(0, tracks->RectRef().height - 1)));
+  if (top < 0 || bottom < top) return;
+  frame_.frame.y = top * rowPixels_;
+  frame_.frame.height = (bottom + 1) * rowPixels_ - frame_.frame.y;
+}
+
+void NavigatorRegion::ScrollTracksTo(int y) {
+  TracksRegion* tracks = FindTracksRegion();
+  if (tracks == nullptr || tracks->Rows().empty() || rowPixels_ <= 0) return;
+  const int last = static_cast<int>(tracks->Rows().size()) - 1;
+  const int row = std::min(std::max(0, y - grabY_) / rowPixels_, last);
+  const TracksRegionType* settings = tracks->Settings();
+  const int space = settings != nullptr ? settings->trackSpace : 0;
+  tracks->SetScrollTop(tracks->Rows()[static_cast<std::size_t>(row)]->rect.y - space);
 }
 
 NavigatorOverviewScene NavigatorRegion::SceneOf(LockToken& token) const {
@@ -198,6 +282,9 @@ bool NavigatorRegion::UpdateCursor(Point point) {
   if (dragMode == kHeaderResizeDrag || dragMode == kStartEdgeDrag || dragMode == kEndEdgeDrag ||
       (dragMode == 0 && (IsOnHeaderEdge(point) || part == Part::kStartHandle || part == Part::kEndHandle)))
     index = kCursorSizeLeftRight;
+  else if (dragMode == kMoveFrameDrag || dragMode == kMoveFrameAndTracksDrag ||
+           (dragMode == 0 && (part == Part::kFrame || part == Part::kFrameColumns)))
+    index = kCursorOpenHand;
   cursor = &ProgramSkin().cursors[static_cast<std::size_t>(index)];
   return true;
 }
@@ -245,6 +332,13 @@ bool NavigatorRegion::OnLeftDown(WidgetEvent& event) {
     case Part::kFrame:
       dragMode = kMoveFrameDrag;
       grabOffset_ = pointer - view->GetObjectVisibleStart();
+      if (hover_ == Part::kFrame) {
+        if (const TracksRegion* tracks = FindTracksRegion()) {
+          dragMode = kMoveFrameAndTracksDrag;
+          savedScrollTop_ = tracks->ScrollTop();
+          grabY_ = point.y - frame_.frame.y - rowPixels_ / 2;
+        }
+      }
       break;
     case Part::kStartHandle:
       dragMode = kStartEdgeDrag;
@@ -344,11 +438,13 @@ bool NavigatorRegion::OnMouseMove(WidgetEvent& event) {
     SetHighlightRect(std::min(column(press), overview.Right() - 1), 0, x, RectRef().height - 1, kRangeMarkColor);
     return true;
   }
-  if (dragMode != kMoveFrameDrag && dragMode != kStartEdgeDrag && dragMode != kEndEdgeDrag)
+  if (dragMode != kMoveFrameDrag && dragMode != kMoveFrameAndTracksDrag && dragMode != kStartEdgeDrag &&
+      dragMode != kEndEdgeDrag)
     return TimelineRegion::OnMouseMove(event);
   const std::int64_t target = TimeAtX(event.x) - grabOffset_;
-  if (dragMode == kMoveFrameDrag) {
+  if (dragMode == kMoveFrameDrag || dragMode == kMoveFrameAndTracksDrag) {
     ScrollViewTo(target);
+    if (dragMode == kMoveFrameAndTracksDrag) ScrollTracksTo(event.y);
     return true;
   }
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -380,8 +476,11 @@ bool NavigatorRegion::OnRightDown(WidgetEvent& /*event*/) {
   EditorView* view = View();
   if (view != nullptr) view->SetFocus();
   if (dragMode == 0) return true;
-  if (view != nullptr && (dragMode == kMoveFrameDrag || dragMode == kStartEdgeDrag || dragMode == kEndEdgeDrag))
+  if (view != nullptr && (dragMode == kMoveFrameDrag || dragMode == kMoveFrameAndTracksDrag ||
+                          dragMode == kStartEdgeDrag || dragMode == kEndEdgeDrag))
     view->SetTimeRange(savedStart_, savedEnd_);
+  if (dragMode == kMoveFrameAndTracksDrag)
+    if (TracksRegion* tracks = FindTracksRegion()) tracks->SetScrollTop(savedScrollTop_);
   CancelDrag();
   ForgetRightPress();
   return true;

@@ -1,12 +1,17 @@
 #pragma once
 // The navigator: the whole edited object in miniature across the editor's
 // time columns (an arrangement's tracks as rows of their sequence and sound
-// events), with a frame over the part the editor shows. Dragging the frame
-// scrolls the editor, dragging its edge handles zooms it, a press beside the
-// frame centres the view there, a Shift or Alt drag zooms to the dragged
-// range, a right press takes a drag back, and the wheel centres the view on
-// the pointer or zooms about it. The object is drawn into cached images
-// (navigator_overview.h) that only the shown content's changes redraw.
+// events), with a frame over the part the editor shows (and, beside a
+// Tracks pane, over the tracks it shows). Dragging the frame scrolls the
+// editor (and the tracks), dragging its edge handles zooms it, a press
+// beside the frame centres the view there, a Shift or Alt drag zooms to the
+// dragged range, a right press takes a drag back, and the wheel centres the
+// view on the pointer or zooms about it. The object is drawn into cached
+// images (navigator_overview.h) that only the shown content's changes
+// redraw. In the left pane an arrangement's zoom snapshots stand as buttons
+// 1 to 9 beside an add button (navigator_region_snapshots.cpp): a click
+// recalls a stored view and a second one returns, Ctrl overwrites, Alt
+// deletes, hovering previews the stored range in the overview.
 //
 // GUI thread only; model reads under the shared project lock.
 
@@ -16,8 +21,17 @@
 #include "editor/view/timeline_region.h"
 #include "regions/navigator/navigator_frame.h"
 #include "regions/navigator/navigator_overview.h"
+#include "regions/navigator/navigator_snapshot_buttons.h"
 
+class Arrangement;
 class NavigatorRegionType;
+class TracksRegion;
+
+// The view before the last snapshot recall (flags 0: none).
+struct SnapshotRecallMemory {
+  SnapshotViewState view;
+  std::uint32_t flags = 0;
+};
 
 // What lies under the pointer.
 enum class NavigatorHoverPart : std::int32_t {
@@ -34,6 +48,7 @@ class NavigatorRegion final : public TimelineRegion {
   static constexpr std::int32_t kRegionId = 65699;
   static constexpr int kRangeZoomDrag = 3;
   static constexpr int kMoveFrameDrag = 40;
+  static constexpr int kMoveFrameAndTracksDrag = 41;
   static constexpr int kStartEdgeDrag = 42;
   static constexpr int kEndEdgeDrag = 43;
   // The handles' width.
@@ -79,6 +94,31 @@ class NavigatorRegion final : public TimelineRegion {
   void UpdateOverview(LockToken& token);
   NavigatorOverview& Overview() noexcept { return overview_; }
 
+  // Zoom snapshots of an edited arrangement. RecallSnapshot (snapshot
+  // 1..9) is a click on its button: the stored view, or, when the view
+  // shows it already and it was the last recalled, the view before; false
+  // when nothing changed.
+  bool RecallSnapshot(int snapshot);
+  // The current view into a table entry (its flags kept).
+  void StoreSnapshot(Arrangement& arrangement, int entry);
+  // The match highlight of every shown button.
+  void UpdateSnapshotMatches(LockToken& token);
+  // Lays the snapshot buttons out for the table and the pane's size.
+  void Rebuild() override;
+  // Clicks and right clicks of the snapshot and add buttons.
+  bool HandleEvent(WidgetEvent& event) override;
+  // A snapshot button's hover: the preview shows at once and ends 100 ms
+  // after the pointer left (at a heartbeat).
+  void OnSnapshotHover(int button, bool hovered);
+  NavigatorSnapshotButtons& SnapshotButtons() noexcept { return snapshots_; }
+  const Rect& Preview() const noexcept { return preview_; }
+  const SnapshotRecallMemory& RecallMemory() const noexcept { return recall_; }
+  // A command of the add button's menu (button -1) or of snapshot button
+  // 0..8's menu; false for other ids.
+  bool RunSnapshotCommand(int id, int button);
+  // The first Tracks pane of the editor, or null.
+  TracksRegion* FindTracksRegion() const;
+
  private:
   Rect OverviewRect() const;
   NavigatorOverviewScene SceneOf(LockToken& token) const;
@@ -112,4 +152,32 @@ class NavigatorRegion final : public TimelineRegion {
   NavigatorOverview overview_;
   static void SoundThunk(void* self);
   SignalCallback soundListener{this, &NavigatorRegion::SoundThunk};
+
+  // The frame's rows follow the tracks the Tracks pane shows; a hovered
+  // snapshot's preview the tracks it would show.
+  void FollowTracks(const Arrangement& arrangement);
+  void PlacePreview(const Arrangement& arrangement, const Rect& overview);
+  // A mode-41 move: the Tracks pane scrolls to the row under the pointer.
+  void ScrollTracksTo(int y);
+  SnapshotViewState CurrentSnapshotView(const Arrangement& arrangement) const;
+  void ApplySnapshotView(const ZoomSnapshot& snapshot);
+  void RestoreRecalledView();
+  void AddSnapshot(std::uint32_t flags);
+  void ClickSnapshotButton(int button, std::uint32_t modifiers);
+  void ShowAddSnapshotMenu();
+  void ShowSnapshotMenu(int button);
+  static void SnapshotTableThunk(void* self);
+  static void UnhoverThunk(void* self);
+  Rect preview_;
+  NavigatorSnapshotButtons snapshots_;
+  SnapshotRecallMemory recall_;
+  std::uint32_t unhoverSince_ = 0;
+  bool unhoverPending_ = false;
+  bool snapshotMenuOpen_ = false;
+  // Mode 41: the Tracks pane's scroll top at the press and the pointer's
+  // offset from the frame top less half a row.
+  int savedScrollTop_ = 0;
+  int grabY_ = 0;
+  SignalCallback snapshotTableListener{this, &NavigatorRegion::SnapshotTableThunk};
+  SignalCallback unhoverListener{this, &NavigatorRegion::UnhoverThunk};
 };

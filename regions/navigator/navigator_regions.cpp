@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/profiles/navigator_region_type.h"
+#include "editor/view/editor_view.h"
 #include "editor/view/region_factories.h"
 #include "regions/navigator/navigator_region.h"
 
@@ -12,4 +13,10 @@ void RegisterNavigatorRegion(std::function<int()> rowHeight) {
                                                  -> std::unique_ptr<Region> {
     return std::make_unique<NavigatorRegion>(static_cast<NavigatorRegionType&>(descriptor), rowHeight);
   });
+}
+
+bool RecallNavigatorSnapshot(EditorView& view, int snapshot) {
+  for (const auto& region : view.GetRegions())
+    if (auto* navigator = dynamic_cast<NavigatorRegion*>(region.get())) return navigator->RecallSnapshot(snapshot);
+  return false;
 }

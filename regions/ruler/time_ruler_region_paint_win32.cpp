@@ -13,6 +13,7 @@
 #include "gui/controls/color_setup.h"
 #include "gui/painter/flag_shape.h"
 #include "gui/painter/painter.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "model/sequences/sequence.h"
 #include "model/timeline/time_texts.h"
 #include "regions/ruler/time_ruler_region.h"
@@ -164,24 +165,22 @@ void TimeRulerRegion::PaintFlags(Painter& painter, LockToken& token, const Rect&
 
 void TimeRulerRegion::PaintCursorMarkers(Painter& painter, const Rect& clip) {
   const EditorView& view = *View();
-  const int h = RectRef().height;
-  const int w = MarkerWidth();
-  // A triangle pointing up from the bottom edge, a row narrower by two each
-  // row up.
-  const auto marker = [&](int column, int set, bool lit) {
-    const ColorValue body = ShadeOf(set, lit ? 2 : 0);
-    const ColorValue edge = ShadeOf(set, -3);
-    for (int row = 0, half = w / 2; half >= 0; ++row, --half) {
-      const int y = h - 1 - row;
-      painter.FillSolidRect({column - half, y, 2 * half + 1, 1}, edge, clip);
-      if (half > 0) painter.FillSolidRect({column - half + 1, y, 2 * half - 1, 1}, body, clip);
-    }
+  SkinBitmaps& skin = ProgramSkin();
+  Bitmap& sheet = skin.cursorMarks[MarkerWidth() == kSmallMarkerWidth ? 0 : 1];
+  const int w = sheet.width / 2;
+  const int h = sheet.height / SkinBitmaps::kCursorMarkRows;
+  if (w <= 0 || h <= 0) return;
+  // One cell of the sheet, centred on the column, standing on the bottom edge.
+  const auto marker = [&](int column, int row, bool hovered) {
+    const Point at{column - w / 2, RectRef().height - h};
+    Rect part{at.x, at.y, w, h};
+    if (!IntersectRect(part, clip)) return;
+    painter.DrawBitmapPart({at.x - (hovered ? w : 0), at.y - row * h}, part, sheet, 255);
   };
   const bool edit = view.EditCursorShown();
   if (view.PlayCursorShown()) {
-    const int style = view.PlayCursorStyle();
-    const int set = style == 1 ? ColorSetup::kPlayShades : style == 2 ? ColorSetup::kRecordShades : ColorSetup::kSelectionShades;
-    marker(view.PlayCursorColumn(), set, hover_ == Part::kCursor && !edit);
+    const int row = std::clamp(view.PlayCursorStyle(), 0, SkinBitmaps::kCursorMarkRows - 1);
+    marker(view.PlayCursorColumn(), row, hover_ == Part::kCursor && !edit);
   }
-  if (edit) marker(view.EditCursorColumn(), ColorSetup::kSelectionShades, hover_ == Part::kCursor);
+  if (edit) marker(view.EditCursorColumn(), 0, hover_ == Part::kCursor);
 }

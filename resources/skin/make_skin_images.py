@@ -571,7 +571,31 @@ def images():
              (polygon([(5.5, 2.4), (8.6, 5.5), (5.5, 8.6), (2.4, 5.5)]), inside)])
         add(rid + 2, "skin_tangent_handle_%d" % (rid - 770), 9, 9, [(circle(4.5, 4.5, 4.3), BLACK),
                                                                    (circle(4.5, 4.5, 2.6), inside)])
+    # The ruler's cursor marks: a small and a large sheet, each two columns
+    # (normal, hovered) by one row per play-cursor state.
+    add(780, "skin_cursor_marks_small", 2 * 9, 3 * 6, cursor_marker_sheet(9, 6))
+    add(781, "skin_cursor_marks_large", 2 * 13, 3 * 8, cursor_marker_sheet(13, 8))
     return table
+
+
+# Cursor marks on the timeline ruler: a triangle pointing up from the cell's
+# bottom edge, with a dark rim. Row 0 the edit cursor (and a play cursor at
+# rest), row 1 playing, row 2 playing inside the punch range; the hovered
+# column is lighter.
+CURSOR_MARK_COLOURS = (((120, 150, 205, 255), (175, 200, 240, 255)),
+                       ((45, 170, 80, 255), (120, 225, 145, 255)),
+                       ((205, 50, 45, 255), (250, 130, 120, 255)))
+
+
+def cursor_marker_sheet(w, h):
+    layers = []
+    for row, colours in enumerate(CURSOR_MARK_COLOURS):
+        for column, colour in enumerate(colours):
+            x, y = column * w, row * h
+            outer = polygon([(x, y + h), (x + w, y + h), (x + w / 2.0, y)])
+            inner = polygon([(x + 1.6, y + h - 0.8), (x + w - 1.6, y + h - 0.8), (x + w / 2.0, y + 1.9)])
+            layers += [(outer, (20, 20, 30, 235)), (inner, colour)]
+    return layers
 
 
 # Cursors: 32 x 32, black with a white edge, hot spot given. The arrows

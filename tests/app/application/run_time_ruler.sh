@@ -4,7 +4,8 @@
 # the test program opening a project, clicking the ruler with the X pointer
 # and setting the loop from the ruler's menu (probe reads the saved
 # project), then the editor demo's navigator in the arrangement, notes and
-# sound editors, and a Shift drag across it.
+# sound editors, a Shift drag across it, and its zoom snapshot buttons
+# (probe reads the stored snapshots).
 #
 #   run_time_ruler.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
 set -uo pipefail
@@ -24,5 +25,13 @@ fresh_user_prefix "$source_dir" "$prefix"
 fresh_user_prefix_ready "$source_dir" "$prefix"
 demo=$(editor_demo_project "$source_dir" "$build_dir" "$prefix" tarvik-navigator-demo tarvik-navigator-voice)
 TARVIK_NAVIGATOR_DEMO=$demo TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" \
-  "$test_program" --gtest_filter='NavigatorInProgram.*' --gtest_color=no || status=1
+  "$test_program" --gtest_filter='NavigatorInProgram.TheNavigatorShows*' --gtest_color=no || status=1
+
+# The snapshot buttons in a prefix of their own: no editor window of the
+# run above comes back over the main window.
+fresh_user_prefix "$source_dir" "$prefix"
+fresh_user_prefix_ready "$source_dir" "$prefix"
+demo=$(editor_demo_project "$source_dir" "$build_dir" "$prefix" tarvik-navigator-demo tarvik-navigator-voice)
+TARVIK_NAVIGATOR_DEMO=$demo TARVIK_PROBE="Z:${probe//\//\\}" TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" \
+  "$test_program" --gtest_filter='NavigatorInProgram.TheAddButton*' --gtest_color=no || status=1
 exit $status

@@ -13,6 +13,7 @@ namespace {
 
 using tarvik_test::ModelTest;
 using tarvik_test::Owned;
+using tarvik_test::SignalProbe;
 
 class EditorViewTest : public ModelTest {
  protected:
@@ -82,6 +83,36 @@ TEST_F(EditorViewTest, TheRangeKeepsToTheTimeLimits) {
   view.SetObject(token, arrangement.get());
   view.SetTimeRange(0, kTickTimeLimit);
   EXPECT_EQ(view.GetVisibleEnd(), kSampleTimeLimit);
+}
+
+TEST_F(EditorViewTest, TheLiveSnapshotFollowsTheRange) {
+  view.SetObject(token, arrangement.get());
+  ASSERT_EQ(arrangement->Snapshots().count, 0);
+  view.SetTimeRange(100, 900);  // a table without entries stays empty
+  EXPECT_EQ(arrangement->Snapshots().count, 0);
+  EXPECT_EQ(arrangement->Snapshots().entries[0], ZoomSnapshot{});
+
+  arrangement->InsertSnapshot(0);
+  ZoomSnapshot live = arrangement->Snapshots().entries[0];
+  live.third = 40;
+  live.fourth = 120;
+  arrangement->SetSnapshot(0, live);
+  arrangement->MarkModified(token, false);
+  SignalProbe changed(arrangement->SnapshotsChanged);
+  EXPECT_TRUE(view.SetTimeRange(3000, 7000));
+  const ZoomSnapshot& entry = arrangement->Snapshots().entries[0];
+  EXPECT_EQ(entry.first, 3000);
+  EXPECT_EQ(entry.second, 4000);
+  EXPECT_EQ(entry.third, 40);  // the rows are the Tracks pane's business
+  EXPECT_EQ(entry.fourth, 120);
+  EXPECT_EQ(entry.word, live.word);
+  // Start and length as bounded, not as asked.
+  view.SetTimeRange(kTickTimeLimit + 5, kTickTimeLimit + 50);
+  EXPECT_EQ(entry.first, kTickTimeLimit - 1);
+  EXPECT_EQ(entry.second, 1);
+  // The live view is no edit of the project.
+  EXPECT_EQ(changed.count, 0);
+  EXPECT_FALSE(arrangement->IsModified());
 }
 
 TEST_F(EditorViewTest, ModifierToolsReplaceTheToolWhileHeld) {

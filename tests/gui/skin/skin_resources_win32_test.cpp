@@ -33,7 +33,7 @@ TEST(SkinResources, EveryImageIsThereAtItsSizeWithAlpha) {
       {695, 695, {15, 15}}, {696, 696, {21, 21}}, {697, 697, {31, 31}}, {698, 698, {41, 41}},
       {699, 699, {51, 51}}, {700, 700, {13, 13}}, {705, 705, {51, 51}}, {723, 724, {64, 64}},
       {727, 730, {64, 64}}, {731, 733, {32, 32}}, {735, 737, {64, 64}}, {738, 738, {18, 36}},
-      {748, 752, {64, 64}},
+      {748, 752, {64, 64}}, {780, 780, {18, 18}}, {781, 781, {26, 24}},
   };
   for (const Image& range : images) {
     for (std::uint32_t id = range.first; id <= range.last; ++id) {
@@ -106,6 +106,18 @@ TEST_F(LoadedSkinTest, LoadMakesTheOwnColourMembersAndTheCursors) {
   // Alpha scaled by 63/256 and premultiplied: white becomes (62, 62, 62, 62).
   EXPECT_EQ(skin->halfDisc.Size(), (PixelSize{18, 36}));
   EXPECT_EQ(Bgra(skin->halfDisc, 1, 18), (std::array<int, 4>{61, 61, 61, 62}));
+  // The cursor marks keep their colours: a cell's centre is opaque, its top
+  // corner clear; the playing row is green, the punching row red.
+  ASSERT_EQ(skin->cursorMarks[0].Size(), (PixelSize{18, 18}));
+  ASSERT_EQ(skin->cursorMarks[1].Size(), (PixelSize{26, 24}));
+  Bitmap& large = skin->cursorMarks[1];
+  EXPECT_EQ(Bgra(large, 6, 6)[3], 255);
+  EXPECT_EQ(Bgra(large, 0, 0)[3], 0);
+  const std::array<int, 4> playing = Bgra(large, 6, 8 + 6), punching = Bgra(large, 6, 16 + 6);
+  EXPECT_GT(playing[1], playing[2]);
+  EXPECT_GT(punching[2], punching[1]);
+  // The hovered column is lighter than the normal one.
+  EXPECT_GT(Bgra(large, 13 + 6, 6)[1], Bgra(large, 6, 6)[1]);
 
   struct Element {
     int index;

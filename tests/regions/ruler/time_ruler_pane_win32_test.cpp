@@ -4,6 +4,7 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include "gui/skin/skin_bitmaps.h"
 #include "tests/gui/windows/window_fixtures_win32.h"
 
 #include <memory>
@@ -36,6 +37,9 @@ class TimeRulerPanesTest : public WindowTestBase {
  protected:
   TimeRulerPanesTest() {
     tarvik_test::UsePaneLook(colors, images);
+    // The cursor marks are skin images.
+    static const bool skinLoaded = (ProgramSkin().Load(), true);
+    (void)skinLoaded;
     RegisterTimeRulerRegion([] { return TimeRulerLook{14, 12, 11, nullptr}; });
   }
   ~TimeRulerPanesTest() override {

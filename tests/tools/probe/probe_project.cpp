@@ -1,5 +1,5 @@
 // probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE
-//               | sequences FILE | ranges FILE
+//               | sequences FILE | ranges FILE | snapshots FILE
 //               | resave IN OUT | demo OUT | editor-demo OUT SOUND [lane]
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
 //               | save-loop OUT FOLDERS FIRST [LAST]
@@ -17,6 +17,9 @@
 // sequence's name in quotes, then its events (DescribeEvent). ranges prints
 // each arrangement's name in quotes with its loop and punch ranges and
 // their switches: "loop START END on|off punch START END in|- out|-".
+// snapshots prints each arrangement's name in quotes with its zoom
+// snapshot count, then per stored snapshot (from entry 0, the live view)
+// "snapshot K flags F offset O zoom Z top T vzoom V".
 // resave loads IN
 // and saves it as OUT through a temporary file. demo saves the probe's fixed project
 // (probe_demo_project.h) with a folder "Devices" holding a plug-in state
@@ -154,6 +157,18 @@ int Ranges(const std::wstring& path) {
   });
 }
 
+int Snapshots(const std::wstring& path) {
+  return PrintEach<Arrangement>(path, ObjectType::Arrangement, [](const Arrangement& a) {
+    const ZoomSnapshots& table = a.Snapshots();
+    std::printf("arrangement \"%s\" snapshots %d\n", ToUtf8(a.GetName()).c_str(), table.count);
+    for (int k = 0; k < table.count; ++k) {
+      const ZoomSnapshot& s = table.entries[static_cast<std::size_t>(k)];
+      std::printf("snapshot %d flags %u offset %lld zoom %lld top %d vzoom %d\n", k, s.word,
+                  static_cast<long long>(s.first), static_cast<long long>(s.second), s.third, s.fourth);
+    }
+  });
+}
+
 int Resave(const std::wstring& in, const std::wstring& out) {
   LoadedProject loaded(in);
   if (loaded.root == nullptr) {
@@ -230,6 +245,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"notenames") return Tracks(arguments[1], TrackListing::kNoteNames);
   if (arguments.size() == 2 && arguments[0] == L"sequences") return Sequences(arguments[1]);
   if (arguments.size() == 2 && arguments[0] == L"ranges") return Ranges(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == L"snapshots") return Snapshots(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"editor-demo") return SaveEditorDemo(arguments[1], arguments[2], false);
@@ -242,7 +258,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if ((arguments.size() == 4 || arguments.size() == 5) && arguments[0] == L"save-loop")
     return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
-      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND [lane] | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
+      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | ranges FILE | snapshots FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND [lane] | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
       " | save-loop OUT FOLDERS FIRST [LAST]\n",
       stderr);
   return 2;
