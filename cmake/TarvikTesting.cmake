@@ -66,6 +66,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_plugin_preset_file
   program_run_generic_editor
   program_run_pitch_editor
+  program_run_reverb_editor
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

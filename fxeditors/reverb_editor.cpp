@@ -14,32 +14,36 @@
 
 namespace {
 
+// The knobs' element ids (their catalogue texts name the parameters in
+// full) and the short labels the narrow column shows.
 struct KnobEntry {
-  std::uint32_t id;     // element id
-  std::uint32_t label;  // text shown
+  std::uint32_t id;
+  const wchar_t* label;
 };
 
 constexpr KnobEntry kColumnKnobs[ReverbEditor::kColumnKnobCount] = {
-    {text_id::ambrel_roomsize, text_id::ambrel_roomsize},
-    {text_id::ambrel_roomwidthlength, text_id::ambrel_roomwidthlength},
-    {text_id::ambrel_roomheight, text_id::ambrel_roomheight},
-    {text_id::ambrel_wallreflection, text_id::ambrel_wallreflection},
-    {text_id::ambrel_source1x, text_id::ambrel_source1label},
-    {text_id::ambrel_source1y, text_id::ambrel_source1y},
-    {text_id::ambrel_source2x, text_id::ambrel_source2label},
-    {text_id::ambrel_source2y, text_id::ambrel_source2y},
-    {text_id::ambrel_micx, text_id::ambrel_miclabel},
-    {text_id::ambrel_micy, text_id::ambrel_micy},
-    {text_id::ambrel_micangle, text_id::ambrel_micangle},
-    {text_id::ambrel_threshold, text_id::ambrel_threshold},
-    {text_id::ambrel_hidecaytime, text_id::ambrel_hidecaytime},
-    {text_id::ambrel_stereowidth, text_id::ambrel_stereowidth},
-    {text_id::ambrel_locut, text_id::ambrel_locut},
-    {text_id::ambrel_hicut, text_id::ambrel_hicut},
-    {text_id::ambrel_reflectionslevel, text_id::ambrel_reflectionslevel},
-    {text_id::ambrel_diffusionlevel, text_id::ambrel_diffusionlevel},
-    {text_id::ambrel_drylevel, text_id::ambrel_drylevel},
+    {text_id::ambrel_roomsize, L"Size"},
+    {text_id::ambrel_roomwidthlength, L"Width:Length"},
+    {text_id::ambrel_roomheight, L"Height"},
+    {text_id::ambrel_wallreflection, L"Wall Reflection"},
+    {text_id::ambrel_source1x, L"Src1"},
+    {text_id::ambrel_source1y, L"Source1 Y"},
+    {text_id::ambrel_source2x, L"Src2"},
+    {text_id::ambrel_source2y, L"Source2 Y"},
+    {text_id::ambrel_micx, L"Mic"},
+    {text_id::ambrel_micy, L"Mic Y"},
+    {text_id::ambrel_micangle, L"Mic Angle"},
+    {text_id::ambrel_threshold, L"Threshold"},
+    {text_id::ambrel_hidecaytime, L"Hi-Decay"},
+    {text_id::ambrel_stereowidth, L"Stereowidth"},
+    {text_id::ambrel_locut, L"Locut"},
+    {text_id::ambrel_hicut, L"Hicut"},
+    {text_id::ambrel_reflectionslevel, L"Reflections"},
+    {text_id::ambrel_diffusionlevel, L"Diffusion"},
+    {text_id::ambrel_drylevel, L"Dry"},
 };
+
+constexpr wchar_t kDelayLabel[] = L"Delay";
 
 bool IsXKnob(std::int32_t i) { return i == 4 || i == 6 || i == 8; }
 bool IsYKnob(std::int32_t i) { return i == 5 || i == 7 || i == 9; }
@@ -82,12 +86,12 @@ ReverbEditor::ReverbEditor(HostedDevice* instance, Track& track, EffectEditorMod
     const float preset = GetParameterDefault(kOwnReverbId, i);
     if (i < kColumnKnobCount) {
       const KnobEntry& entry = kColumnKnobs[i];
-      knob.Setup(this, i, GetText(entry.label), preset, OriginOf(i));
+      knob.Setup(this, i, entry.label, preset, OriginOf(i));
       knob.id = static_cast<std::int32_t>(entry.id);
       knob.showLabel = !IsYKnob(i);
       knob.SetParent(this);
     } else {
-      knob.Setup(this, i, GetText(text_id::ambrel_delaylinetime) + L" " + std::to_wstring(i - kFirstDelay + 1), preset);
+      knob.Setup(this, i, std::wstring(kDelayLabel) + L" " + std::to_wstring(i - kFirstDelay + 1), preset);
       knob.id = static_cast<std::int32_t>(text_id::ambrel_delaylinetime);
     }
     knob.compact = false;

@@ -99,6 +99,10 @@ TEST_F(ReverbEditorTest, TheWidestLayoutPlacesTheColumnsTheButtonsAndThePad) {
   EXPECT_EQ(editor.Knob(4).RectRef(), (Rect{271, 25 + 4 * 20 + 25, 108, 19}));
   EXPECT_EQ(editor.Knob(5).RectRef(), (Rect{271 + 158 - 49, 25 + 4 * 20 + 25, 49, 19}));
   EXPECT_FALSE(editor.Knob(5).showLabel);
+  EXPECT_EQ(editor.Knob(0).Label(), L"Size");
+  EXPECT_EQ(editor.Knob(19).Label(), L"Delay 1");
+  EXPECT_EQ(editor.Knob(34).Label(), L"Delay 16");
+  EXPECT_EQ(editor.Knob(10).id, 65807);
   EXPECT_EQ(editor.Display().RectRef(), (Rect{5, 5, 600 - 20 - 320, 476 - 10}));
   const Rect pad = editor.TuningPad().RectRef();
   EXPECT_EQ(pad.y, editor.Knob(34).RectRef().Bottom() + 19 + 5 + 2);

@@ -5,7 +5,8 @@
 // definition, and a drag on a row turns its dial; in the Inspector page the
 // rack's editor button embeds the editor, empty until a click adds every
 // parameter to the rack. The pitch plug-in's window shows its own editor,
-// whose strip a click sets to a semitone.
+// whose strip a click sets to a semitone; the reverb plug-in's window its
+// room display, whose microphone a drag moves.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ namespace {
 using namespace tarvik_test;
 
 constexpr wchar_t kTolvo[] = L"C:\\Program Files\\Common Files\\VST2\\Tolvo.dll";
+constexpr wchar_t kAmbrel[] = L"C:\\Program Files\\Common Files\\VST2\\Ambrel.dll";
 
 std::wstring TestEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -69,6 +71,8 @@ void QuitWithoutSaving(HWND window, PROCESS_INFORMATION& process) {
 // editor's frame below the rack's selector.
 constexpr Rect kGenericInspectorPage{0, 48, 300, 400};
 constexpr POINT kEmptyEditorText{150, 229};
+// The reverb window's microphone marker at the default parameters.
+constexpr POINT kReverbMic{162, 230};
 
 TEST(GenericEditorInProgram, TheWindowShowsTheDefinitionsParametersAndADragTurnsOne) {
   if (TestEnv("TARVIK_PROBE").empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
@@ -145,6 +149,33 @@ TEST(PitchEditorInProgram, TheWindowShowsItsKnobsAndAStripClickSetsASemitone) {
   ASSERT_TRUE(ClickInWindow(editor, {int(client.right) * 3 / 4, stripY}));
   Sleep(1500);
   ExpectShotMatches(editor, area, "pitch_editor_window_raised");
+  QuitWithoutSaving(window, process);
+}
+
+TEST(ReverbEditorInProgram, TheWindowShowsTheRoomAndADragMovesTheMicrophone) {
+  if (TestEnv("TARVIK_PROBE").empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_NE(GetFileAttributesW(kAmbrel), INVALID_FILE_ATTRIBUTES) << "the scan folder holds the reverb plug-in";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  PluginTrackProject reverbed{L"", L"Ambrel", kAmbrel, kOwnReverbId, L"Reverbed", true};
+  const std::wstring project = WriteOneTrackProject(L"Reverbed", reverbed);
+  ASSERT_FALSE(project.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "reverb_editor_main");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Ambrel - Reverbed", 30000);
+  ASSERT_NE(editor, nullptr) << "the reverb plug-in's window";
+  RECT client{};
+  GetClientRect(editor, &client);
+  const Rect area{0, 0, int(client.right), int(client.bottom)};
+  ASSERT_TRUE(WaitUntilPainted(editor, area, 60000)) << "the window paints";
+  Sleep(1500);
+  ExpectShotMatches(editor, area, "reverb_editor_window");
+  // The microphone's marker at the defaults, dragged up and to the left.
+  ASSERT_TRUE(StrokeInWindow(editor, kReverbMic, {kReverbMic.x - 40, kReverbMic.y - 60}));
+  Sleep(1500);
+  ExpectShotMatches(editor, area, "reverb_editor_window_mic_moved");
   QuitWithoutSaving(window, process);
 }
 
