@@ -112,6 +112,7 @@ ReverbEditor::ReverbEditor(HostedDevice* instance, Track& track, EffectEditorMod
 }
 
 ReverbEditor::~ReverbEditor() {
+  headerImage_ = {};
   highlight_.Close();
   refresh_.Close();
   for (Widget* w : {static_cast<Widget*>(&copy_), static_cast<Widget*>(&paste_), static_cast<Widget*>(&swap_), &pad_,

@@ -13,7 +13,9 @@
 #include "devices/hosting/dialogs/effect_editor.h"
 #include "fxeditors/knob_control.h"
 #include "fxeditors/reverb_room_display.h"
+#include "gui/bitmap/shared_ref.h"
 #include "gui/controls/button_control.h"
+#include "gui/images/generated_image.h"
 #include "model/devices/own_effect_parameters.h"
 
 using ReverbValues = std::array<float, kReverbParameterCount>;
@@ -83,6 +85,8 @@ class ReverbEditor : public EffectEditor {
   ButtonControl copy_;
   ButtonControl paste_;
   ButtonControl swap_;
+  // The glossy face behind the group titles, fetched when first painted.
+  SharedRef<GeneratedImage> headerImage_;
   bool padPressed_ = false;
   bool monoInput_ = false;
   SignalCallback highlight_{this, &HighlightThunk};

@@ -10,6 +10,7 @@
 #include "fxeditors/effect_editor_services.h"
 #include "fxeditors/reverb_editor.h"
 #include "gui/controls/theme_palette.h"
+#include "gui/images/image_registry.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
 
@@ -19,6 +20,8 @@ constexpr ColorValue kBlack = 0x000000;
 constexpr ColorValue kPaletteText = 0x4000000;
 constexpr ColorValue kPaletteActive = 0x5000000;
 constexpr std::uint8_t kMarkerAlpha = 160;
+// A glossy face with darkened edges.
+constexpr std::int32_t kHeaderKind = 8;
 
 void SelectSmallFont(Painter& painter) {
   const Font* font = TheEffectEditorServices().smallFont;
@@ -38,7 +41,15 @@ std::wstring Measure(double value, const wchar_t* unit) {
 
 void ReverbEditor::PaintHeader(Painter& painter, const Rect& clip, const Rect& bar, const wchar_t* title) {
   const ColorValue background = ResolveThemeColor(backgroundColor);
-  painter.FillSolidRect(bar, DarkenColor(background, 16), clip);
+  painter.FillSolidRect(bar, background, clip);
+  const PixelSize size{bar.width, bar.height};
+  const GeneratedImage* held = headerImage_.Get();
+  ImageRegistry* registry = CurrentImageRegistry();
+  if (registry != nullptr && (held == nullptr || !(held->size == size)))
+    headerImage_ = registry->GetGeneratedImage(size, kHeaderKind, background, 0);
+  Rect inside;
+  if (GeneratedImage* image = headerImage_.Get(); image != nullptr && IntersectRectangles(inside, clip, bar))
+    image->Draw(painter, {bar.x, bar.y}, 1, inside);
   SelectEditorFont(painter);
   DrawEditorText(painter, {bar.x + 3, bar.y, bar.width - 3, bar.height}, clip, kTextCenterVertically, title,
                  ResolveThemeColor(kPaletteText));
@@ -142,5 +153,5 @@ void ReverbRoomDisplay::Paint(Painter& painter, const Rect& clip) {
                               kMarkerAlpha, clip);
     }
   }
-  DrawEdgeShade(painter, 15, {column_.Right(), 0, W - column_.Right(), H}, clip);
+  DrawSoftShadow(painter, 15, {column_.Right(), 0, W - column_.Right(), H}, clip);
 }
