@@ -113,6 +113,21 @@ TEST_F(ReverbEditorTest, TheWidestLayoutPlacesTheColumnsTheButtonsAndThePad) {
   EXPECT_NEAR(copy.x - 435, 595 - editor.SwapButton().RectRef().Right(), 1);
 }
 
+TEST_F(ReverbEditorTest, InARackTheNarrowLayoutPutsTheKnobsAcrossTheEditorBelowTheDisplay) {
+  editor_ = new ReverbEditor(&device, *track, EffectEditorMode::Rack);
+  editor_->Layout({300, 2000}, false, {300, 2000});
+  ASSERT_EQ(editor_->LayoutMode(), 0);
+  const std::int32_t h = editor_->RectRef().height;
+  EXPECT_EQ(h, 16 * 19 + 135 + 17 + 10 + 5);
+  const std::int32_t y0 = h - 16 * 19 - 29 - 5;
+  EXPECT_EQ(editor_->Display().RectRef(), (Rect{5, 5, 290, y0 - 10}));
+  EXPECT_EQ(editor_->Knob(0).RectRef(), (Rect{6, y0 + 1, 288, 19}));
+  // Sixteen rows, groups 3 pixels apart, ending a spacing unit above the
+  // bottom.
+  EXPECT_EQ(h - editor_->Knob(18).RectRef().Bottom(), 5 + 1);
+  EXPECT_FALSE(editor_->ButtonsShown());
+}
+
 TEST_F(ReverbEditorTest, PasteBeforeAnyCopyAppliesTheDefaults) {
   ReverbEditor& editor = Make();
   std::fill(device.values.begin(), device.values.end(), 0.3f);
