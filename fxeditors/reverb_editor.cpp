@@ -8,6 +8,7 @@
 #include "core/platform/clock.h"
 #include "devices/hosting/hosted_device.h"
 #include "fxeditors/delay_tuning.h"
+#include "fxeditors/edited_parameters_follower.h"
 #include "fxeditors/effect_editor_services.h"
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/widgets/widget_event.h"
@@ -318,15 +319,8 @@ void ReverbEditor::UpdateHighlights() {
 }
 
 void ReverbEditor::OnShown(bool shown) {
-  if (!shown) {
-    refresh_.DisconnectFromAll();
-    refresh_.CancelPending();
-    return;
-  }
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-  HostedDevice* instance = Instance();
-  if (instance == nullptr) return;
-  refresh_.ConnectTo(instance->ParameterEdited);
+  if (FollowEditedParameters(*this, refresh_, shown) == nullptr) return;
   PlaceChildren();
   Refresh();
 }
