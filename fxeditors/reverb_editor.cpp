@@ -12,6 +12,7 @@
 #include "fxeditors/effect_editor_services.h"
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/widgets/widget_event.h"
+#include "gui/widgets/widget_window.h"
 
 namespace {
 
@@ -369,6 +370,8 @@ void ReverbEditor::PressPad(Point point) {
   const float b = ih > 1 ? 1.0f - float(hy - (pad.y + s)) / float(ih - 1) : 0.5f;
   padPressed_ = true;
   pad_.InvalidateAll();
+  // The lit pad shows while the search runs.
+  if (WidgetWindow* window = Window()) window->UpdateNow();
   TuneDelays(a, b);
   padPressed_ = false;
   pad_.InvalidateAll();
