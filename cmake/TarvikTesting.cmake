@@ -68,6 +68,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_pitch_editor
   program_run_track_tag_bar
   program_run_colors_dialog
+  program_run_reverb_editor
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

@@ -7,6 +7,7 @@
 #include "fxeditors/generic_effect_editor.h"
 #include "fxeditors/knob_control.h"
 #include "fxeditors/pitch_editor.h"
+#include "fxeditors/reverb_editor.h"
 
 void EqCurvePlot::Draw(Painter&, const Rect&, ColorValue, bool) const {}
 void EqCurvePlot::DrawGrid(Painter&, const Rect&, bool) const {}
@@ -21,3 +22,5 @@ void GenericEffectEditor::Paint(Painter&, const Rect&) {}
 void GenericParameterRow::Paint(Painter&, const Rect&) {}
 void PitchEditor::Paint(Painter&, const Rect&) {}
 void PitchStrip::Paint(Painter&, const Rect&) {}
+void ReverbEditor::Paint(Painter&, const Rect&) {}
+void ReverbRoomDisplay::Paint(Painter&, const Rect&) {}

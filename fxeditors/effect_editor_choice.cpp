@@ -6,6 +6,7 @@
 #include "fxeditors/effect_editor_services.h"
 #include "fxeditors/generic_effect_editor.h"
 #include "fxeditors/pitch_editor.h"
+#include "fxeditors/reverb_editor.h"
 #include "model/devices/own_effect_parameters.h"
 
 PluginIdentity IdentityOf(HostedDevice& instance) {
@@ -37,9 +38,11 @@ void InstallEffectEditorChooser() {
         return new EqEditor(instance, track, mode);
       case BuiltInEditorKind::Pitch:
         return new PitchEditor(instance, track, mode);
+      case BuiltInEditorKind::Reverb:
+        return new ReverbEditor(instance, track, mode);
       default:
         // Every plug-in without a built-in editor of its own gets the
-        // generic one (the reverb among them for now).
+        // generic one.
         return new GenericEffectEditor(token, instance, track, mode);
     }
   };

@@ -16,6 +16,8 @@ class Track;
 
 struct EffectEditorServices {
   std::int32_t buttonSize = 21;
+  // How far a button's rounded corners reach into its face.
+  std::int32_t buttonInset = 0;
   float textScale = 1.0f;
   const Font* normalFont = nullptr;  // none: the default font
   const Font* smallFont = nullptr;

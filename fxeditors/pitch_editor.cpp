@@ -3,6 +3,7 @@
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
 #include "devices/hosting/hosted_device.h"
+#include "fxeditors/edited_parameters_follower.h"
 #include "fxeditors/effect_editor_services.h"
 #include "model/devices/own_effect_parameters.h"
 
@@ -84,15 +85,8 @@ void PitchEditor::Refresh() {
 }
 
 void PitchEditor::OnShown(bool shown) {
-  if (!shown) {
-    refresh_.DisconnectFromAll();
-    refresh_.CancelPending();
-    return;
-  }
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-  HostedDevice* instance = Instance();
-  if (instance == nullptr) return;
-  refresh_.ConnectTo(instance->ParameterEdited);
+  if (FollowEditedParameters(*this, refresh_, shown) == nullptr) return;
   PlaceChildren();
   Refresh();
 }

@@ -39,6 +39,7 @@ constexpr int kNormalFont = 2;
 void Application::InitEffectEditors() {
   EffectEditorServices& services = TheEffectEditorServices();
   services.buttonSize = metrics_.ButtonSize;
+  services.buttonInset = metrics_.CornerRadius;
   services.textScale = static_cast<float>(metrics_.FontScaleFactor);
   services.normalFont = &fonts_.Get(kNormalFont);
   services.smallFont = &fonts_.Get(kSmallFont);

@@ -18,6 +18,9 @@ class WidgetWindow {
   virtual bool IsMaximized() const { return false; }
   // Marks an area of the client area for repainting (background not erased).
   virtual void InvalidateClient(const Rect& rect) = 0;
+  // Paints what is marked for repainting at once, before control returns
+  // to the message loop (nothing in headless trees).
+  virtual void UpdateNow() {}
   // The system mouse capture for the window, and its release.
   virtual void CaptureSystemMouse() = 0;
   virtual void ReleaseSystemMouse() = 0;

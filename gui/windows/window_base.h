@@ -108,7 +108,7 @@ class WindowBase : public WidgetWindow,
   void ClientToFrameRect(Rect& rect) const;
   void CenterOnMainWindow();
   void Invalidate(const Rect& rect);
-  void UpdateNow();
+  void UpdateNow() override;
 
   // Message handlers of the window procedure.
   void HandlePaint();

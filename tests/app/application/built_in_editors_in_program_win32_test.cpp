@@ -5,7 +5,8 @@
 // definition, and a drag on a row turns its dial; in the Inspector page the
 // rack's editor button embeds the editor, empty until a click adds every
 // parameter to the rack. The pitch plug-in's window shows its own editor,
-// whose strip a click sets to a semitone.
+// whose strip a click sets to a semitone; the reverb plug-in's window its
+// room display, whose microphone a drag moves.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ namespace {
 using namespace tarvik_test;
 
 constexpr wchar_t kTolvo[] = L"C:\\Program Files\\Common Files\\VST2\\Tolvo.dll";
+constexpr wchar_t kAmbrel[] = L"C:\\Program Files\\Common Files\\VST2\\Ambrel.dll";
 
 std::wstring TestEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -65,10 +67,41 @@ void QuitWithoutSaving(HWND window, PROCESS_INFORMATION& process) {
   EXPECT_EQ(WaitForExitCode(process, 60000), 0);
 }
 
+// Tarvik.exe with a one-track project of an own plug-in whose window opens
+// with the project, the window painted and compared with the picture
+// SHOT.
+struct OwnEffectWindow {
+  PROCESS_INFORMATION process{};
+  HWND main = nullptr;
+  HWND editor = nullptr;
+  Rect area;
+};
+
+void OpenOwnEffectWindow(OwnEffectWindow& w, const wchar_t* dll, PluginTrackProject track, const char* mainShot,
+                         const wchar_t* title, const char* shot) {
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_NE(GetFileAttributesW(dll), INVALID_FILE_ATTRIBUTES) << "the scan folder holds the plug-in";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring project = WriteOneTrackProject(track.trackName.c_str(), track);
+  ASSERT_FALSE(project.empty());
+  w.main = StartWithProjectOpen(w.process, project, mainShot);
+  ASSERT_NE(w.main, nullptr) << "the program opens the project";
+  w.editor = WaitForProcessWindowTitled(w.process.dwProcessId, title, 30000);
+  ASSERT_NE(w.editor, nullptr) << "the plug-in's window";
+  RECT client{};
+  GetClientRect(w.editor, &client);
+  w.area = {0, 0, int(client.right), int(client.bottom)};
+  ASSERT_TRUE(WaitUntilPainted(w.editor, w.area, 60000)) << "the window paints";
+  Sleep(1500);
+  ExpectShotMatches(w.editor, w.area, shot);
+}
+
 // The Inspector page at B = 21, 1600 x 1000, and a point inside the empty
 // editor's frame below the rack's selector.
 constexpr Rect kGenericInspectorPage{0, 48, 300, 400};
 constexpr POINT kEmptyEditorText{150, 229};
+// The reverb window's microphone marker at the default parameters.
+constexpr POINT kReverbMic{162, 230};
 
 TEST(GenericEditorInProgram, TheWindowShowsTheDefinitionsParametersAndADragTurnsOne) {
   if (TestEnv("TARVIK_PROBE").empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
@@ -121,31 +154,28 @@ TEST(GenericEditorInProgram, AClickInTheEmptyRackEditorAddsEveryParameter) {
 
 TEST(PitchEditorInProgram, TheWindowShowsItsKnobsAndAStripClickSetsASemitone) {
   if (TestEnv("TARVIK_PROBE").empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
-  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  ASSERT_NE(GetFileAttributesW(kTolvo), INVALID_FILE_ATTRIBUTES) << "the scan folder holds the pitch plug-in";
-  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   PluginTrackProject pitched{L"", L"Tolvo", kTolvo, kOwnPitchId, L"Pitched", true};
   pitched.parameters = {L"Pitch", L"Mix"};
-  const std::wstring project = WriteOneTrackProject(L"Pitched", pitched);
-  ASSERT_FALSE(project.empty());
-
-  PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, project, "pitch_editor_main");
-  ASSERT_NE(window, nullptr) << "the program opens the project";
-  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Tolvo - Pitched", 30000);
-  ASSERT_NE(editor, nullptr) << "the pitch plug-in's window";
-  RECT client{};
-  GetClientRect(editor, &client);
-  const Rect area{0, 0, int(client.right), int(client.bottom)};
-  ASSERT_TRUE(WaitUntilPainted(editor, area, 60000)) << "the window paints";
-  Sleep(1500);
-  ExpectShotMatches(editor, area, "pitch_editor_window");
+  OwnEffectWindow w;
+  ASSERT_NO_FATAL_FAILURE(
+      OpenOwnEffectWindow(w, kTolvo, pitched, "pitch_editor_main", L"Tolvo - Pitched", "pitch_editor_window"));
   // A click three quarters along the strip: +6 semitones, "+600 cents".
-  const int stripY = int(client.bottom) / 2;
-  ASSERT_TRUE(ClickInWindow(editor, {int(client.right) * 3 / 4, stripY}));
+  ASSERT_TRUE(ClickInWindow(w.editor, {w.area.width * 3 / 4, w.area.height / 2}));
   Sleep(1500);
-  ExpectShotMatches(editor, area, "pitch_editor_window_raised");
-  QuitWithoutSaving(window, process);
+  ExpectShotMatches(w.editor, w.area, "pitch_editor_window_raised");
+  QuitWithoutSaving(w.main, w.process);
+}
+
+TEST(ReverbEditorInProgram, TheWindowShowsTheRoomAndADragMovesTheMicrophone) {
+  if (TestEnv("TARVIK_PROBE").empty()) GTEST_SKIP() << "runs in a fresh prefix (run_effect_editor.sh)";
+  OwnEffectWindow w;
+  ASSERT_NO_FATAL_FAILURE(OpenOwnEffectWindow(w, kAmbrel, {L"", L"Ambrel", kAmbrel, kOwnReverbId, L"Reverbed", true},
+                                              "reverb_editor_main", L"Ambrel - Reverbed", "reverb_editor_window"));
+  // The microphone's marker at the defaults, dragged up and to the left.
+  ASSERT_TRUE(StrokeInWindow(w.editor, kReverbMic, {kReverbMic.x - 40, kReverbMic.y - 60}));
+  Sleep(1500);
+  ExpectShotMatches(w.editor, w.area, "reverb_editor_window_mic_moved");
+  QuitWithoutSaving(w.main, w.process);
 }
 
 }  // namespace
