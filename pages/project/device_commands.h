@@ -33,9 +33,21 @@ struct DeviceSelectionFacts {
   int count = 0;
   int missingPlugins = 0;
   int mappings = 0;
+  // Plug-in instrument mappings without an instance, and plug-in file
+  // mappings with one (or folders whose first mapping is one).
+  int multitimbralSources = 0;
+  int pluginInstances = 0;
 };
 
+class DatabaseObject;
+// Counts the object into the facts.
+void CountDeviceSelection(DeviceSelectionFacts& facts, const DatabaseObject& object);
+
 void BuildDeviceContextMenu(MenuBuilder& menu, const DeviceSelectionFacts& facts);
-// The Device menu; the missing-plug-in items are greyed without a missing
-// plug-in.
-void BuildDeviceMenu(MenuBuilder& menu, bool pluginMissing);
+// What the Device menu's greying looks at.
+struct DeviceMenuFacts {
+  bool pluginMissing = false;    // a plug-in mapping of the project is missing
+  bool databaseMissing = false;  // no plug-in database file to load
+  bool reWireHost = false;
+};
+void BuildDeviceMenu(MenuBuilder& menu, const DeviceMenuFacts& facts);

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/project_lock.h"
 #include "core/signals/signal.h"
 #include "gui/widgets/widget.h"
 
 class ContentPanel;
+class DatabaseObject;
 class DevicePanelList;
 class NewProjectPanel;
 struct ProjectPageEnvironment;
@@ -37,6 +39,10 @@ class DevicePanel : public Widget {
   void OnShown(bool shown) override;
   void OnResized() override;
   void Paint(Painter& painter, const Rect& clip) override;
+  // The menu buttons' ids, and the Content menu's commands that add to
+  // the project: New Arrangement, New Sound (each named in its dialog,
+  // then shown in the frame's editor) and Import Media. They do nothing
+  // while the New project panel is shown.
   bool HandleCommand(int commandId) override;
   // Tab moves the keyboard focus between the two lists.
   bool OnKey(int virtualKey, int keyFlags) override;
@@ -45,6 +51,8 @@ class DevicePanel : public Widget {
 
  private:
   static void RebuildThunk(void* self) { static_cast<DevicePanel*>(self)->Rebuild(); }
+  void AddAndShow(DatabaseObject* (*make)(LockToken& token));
+  void ImportMedia();
 
   const ProjectPageEnvironment& env_;
   std::unique_ptr<NewProjectPanel> newProject_;

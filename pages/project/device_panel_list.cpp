@@ -81,14 +81,14 @@ void DevicePanelList::Refresh() {
 
 void DevicePanelList::ShowDeviceMenu() {
   FocusList();
-  bool missing = false;
+  DeviceMenuFacts facts = MenuFacts();
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     const DatabaseObject* project = List().SubjectProject();
     if (project == nullptr) return;
-    missing = HasMissingPlugin(*project);
+    facts.pluginMissing = HasMissingPlugin(*project);
   }
-  const int chosen = ShowPageMenu(MenuButton(), [missing](PopupMenu& menu) { BuildDeviceMenu(menu, missing); });
+  const int chosen = ShowPageMenu(MenuButton(), [&facts](PopupMenu& menu) { BuildDeviceMenu(menu, facts); });
   if (chosen != 0 && !ExecuteDeviceCommand(chosen)) RouteCommand(chosen);
 }
 
@@ -103,8 +103,11 @@ bool DevicePanelList::ExecuteDeviceCommand(int commandId) {
     case device_command::kSelectMissing:
       List().SelectMissingPlugins();
       return true;
+    case device_command::kSearchMissing:
+      SearchMissingPlugins();
+      return true;
     default:
-      return false;
+      return ExecuteDeviceSetupCommand(commandId);
   }
 }
 
@@ -124,4 +127,11 @@ void DevicePanelList::NewBusInstance() {
     List().SelectObject(send);
     SelectFocusRowWhenNoneIs();
   }
+}
+
+void DevicePanelList::SearchMissingPlugins() {
+  const ObjectListServices* services = Services();
+  if (services == nullptr || !services->searchProjectMissingPlugins) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  if (DatabaseObject* project = List().SubjectProject()) services->searchProjectMissingPlugins(hold, *project);
 }
