@@ -8,6 +8,8 @@
 #include "app/application/program_page_services.h"
 #include "app/plugins/plugin_database.h"
 #include "app/plugins/plugin_database_scan.h"
+#include "app/lists/template_lists.h"
+#include "app/lists/template_menu.h"
 #include "app/plugins/new_project_devices.h"
 #include "devices/audio/audio_manager.h"
 #include "devices/rewire/rewire_mappings.h"
@@ -71,5 +73,21 @@ DeviceMenuServices ProgramDeviceMenuServices(Application& app) {
     LoadPluginSetup(token, project, app.PluginDatabasePath(), false, false);
   };
   s.buildPluginDatabase = [&app](bool rebuild) { return UpdateProgramPluginDatabase(app, rebuild); };
+  s.addTemplateItems = [&app](MenuBuilder& menu, int firstId, int count) {
+    AddTemplateMenuItems(app.ProjectTemplates(), menu, firstId, count);
+  };
+  s.templateName = [&app](int index) {
+    const TemplateList& list = app.ProjectTemplates();
+    return index >= 0 && std::size_t(index) < list.names.size() ? list.names[std::size_t(index)] : std::wstring();
+  };
+  s.templatePath = [&app](int index) {
+    const TemplateList& list = app.ProjectTemplates();
+    if (index < 0 || std::size_t(index) >= list.entries.size()) return std::wstring();
+    const std::wstring& entry = list.entries[std::size_t(index)];
+    return entry == kTemplateFolderOpen || entry == kTemplateFolderClose ? std::wstring() : entry;
+  };
+  s.loadPluginSetupFrom = [](LockToken& token, Project& project, const std::wstring& path) {
+    LoadPluginSetup(token, project, path, true, true);
+  };
   return s;
 }

@@ -11,6 +11,7 @@
 #include "app/openprojects/delete_project.h"
 #include "app/openprojects/open_project_file.h"
 #include "app/plugins/new_project_devices.h"
+#include "app/plugins/plugin_device_definition.h"
 #include "app/projects/application_save_services.h"
 #include "app/projects/new_project_creation.h"
 #include "app/projects/project_saving.h"
@@ -168,6 +169,19 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& window) {
   s.createProject = [&app](const ObjectRef& project, ProjectWindowFrame& frame) { CreateProject(app, project, frame); };
   s.objectLists = ProgramObjectListServices(app);
   s.deviceMenu = ProgramDeviceMenuServices(app);
+  s.choosePluginFiles = [&app] { return app.FilePresets().ImportPlugins().value_or(std::vector<std::wstring>()); };
+  s.importPluginFiles = [&app](const std::vector<std::wstring>& paths, const ObjectRef& project) {
+    DatabaseObject* devices = nullptr;
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+      if (auto* target = static_cast<Project*>(static_cast<DatabaseObject*>(project.Get())))
+        devices = target->GetDevicesFolder(hold);
+    }
+    if (devices == nullptr) return;
+    ImportPluginFiles(
+        paths, *devices, nullptr, [&app](const std::wstring& text) { app.QueueMessage(text, true); },
+        app.PluginScanLogPath());
+  };
   s.chooseMediaFiles = [&app] { return app.FilePresets().ImportMedia().value_or(std::vector<std::wstring>()); };
   s.importMediaFiles = [&app](const std::vector<std::wstring>& paths, const ObjectRef& project) {
     auto* target = static_cast<DatabaseObject*>(project.Get());

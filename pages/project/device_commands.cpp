@@ -50,7 +50,8 @@ void BuildDeviceContextMenu(MenuBuilder& menu, const DeviceSelectionFacts& facts
   GreyObjectCommandItems(menu, facts.count);
 }
 
-void BuildDeviceMenu(MenuBuilder& menu, const DeviceMenuFacts& facts) {
+void BuildDeviceMenu(MenuBuilder& menu, const DeviceMenuFacts& facts,
+                     const std::function<void(MenuBuilder&)>& addTemplates) {
   menu.AddItemText(kNewFolder, L"New &Folder...");
   menu.AddSeparator();
   menu.AddItemText(kNewBusInstance, L"Add New Bus Instance");
@@ -61,6 +62,12 @@ void BuildDeviceMenu(MenuBuilder& menu, const DeviceMenuFacts& facts) {
   menu.AddItemText(kLoadDatabase, L"Load Plugin Database");
   menu.AddItemText(kBuildDatabase, L"Build and Load Plugin Database");
   menu.AddItemText(kUpdateDatabase, L"Update and Load Plugin Database");
+  menu.AddSeparator();
+  menu.BeginSubMenuText(L"Load Plugin Setup from Template");
+  if (addTemplates) addTemplates(menu);
+  menu.CloseSubMenu();
+  menu.AddSeparator();
+  menu.AddItemText(kImportPlugin, L"Import Plugin...");
   menu.AddSeparator();
   menu.AddItemText(kSelectMissing, L"Select All Missing Plugins");
   menu.AddItemText(kSearchMissing, L"Search for Missing Plugins");

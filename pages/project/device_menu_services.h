@@ -10,6 +10,7 @@
 
 #include "core/project_lock.h"
 
+class MenuBuilder;
 class Project;
 
 struct DeviceMenuServices {
@@ -28,6 +29,14 @@ struct DeviceMenuServices {
   // Builds the database anew (rebuild) or updates it; true when it ran to
   // its end. Without the lock.
   std::function<bool(bool rebuild)> buildPluginDatabase;
+  // The project templates as items with ids from the first on (folders as
+  // sub-menus), and template i's display name and file.
+  std::function<void(MenuBuilder& menu, int firstId, int count)> addTemplateItems;
+  std::function<std::wstring(int index)> templateName;
+  std::function<std::wstring(int index)> templatePath;
+  // The project's plug-in set-up replaced by the one of the file, keeping
+  // both the stereo and the surround variants. Under the exclusive lock.
+  std::function<void(LockToken& token, Project& project, const std::wstring& path)> loadPluginSetupFrom;
 };
 
 // No database file to load: no path, a path that is not absolute ("\..."

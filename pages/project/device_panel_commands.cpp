@@ -7,6 +7,7 @@
 #include "pages/project/add_object_in_dialog.h"
 #include "pages/project/content_commands.h"
 #include "pages/project/content_panel.h"
+#include "pages/project/device_commands.h"
 #include "pages/project/device_panel.h"
 #include "pages/project/device_panel_list.h"
 #include "pages/project/project_page.h"
@@ -27,7 +28,12 @@ bool DevicePanel::HandleCommand(int commandId) {
       if (content_ != nullptr) AddAndShow([](LockToken& token) -> DatabaseObject* { return new Sound(token); });
       return true;
     case content_command::kImportMedia:
-      if (content_ != nullptr) ImportMedia();
+      if (content_ != nullptr && env_.services != nullptr)
+        ImportChosenFiles(env_.services->chooseMediaFiles, env_.services->importMediaFiles);
+      return true;
+    case device_command::kImportPlugin:
+      if (content_ != nullptr && env_.services != nullptr)
+        ImportChosenFiles(env_.services->choosePluginFiles, env_.services->importPluginFiles);
       return true;
     default:
       return false;
@@ -50,9 +56,8 @@ void DevicePanel::AddAndShow(DatabaseObject* (*make)(LockToken& token)) {
   AddObjectInDialog(road, env_.services->objectLists.editProperties);
 }
 
-void DevicePanel::ImportMedia() {
-  const ProjectPageServices* services = env_.services;
-  if (services == nullptr || !services->chooseMediaFiles || !services->importMediaFiles) return;
+void DevicePanel::ImportChosenFiles(const FileChooser& choose, const FileImporter& import) {
+  if (!choose || !import) return;
   ObjectRef project;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
@@ -60,8 +65,8 @@ void DevicePanel::ImportMedia() {
     project.Set(page != nullptr ? page->GetProject() : nullptr);
   }
   if (project.Get() == nullptr) return;
-  const std::vector<std::wstring> paths = services->chooseMediaFiles();
-  if (!paths.empty()) services->importMediaFiles(paths, project);
+  const std::vector<std::wstring> paths = choose();
+  if (!paths.empty()) import(paths, project);
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   project.Reset();
 }

@@ -88,8 +88,18 @@ void DevicePanelList::ShowDeviceMenu() {
     if (project == nullptr) return;
     facts.pluginMissing = HasMissingPlugin(*project);
   }
-  const int chosen = ShowPageMenu(MenuButton(), [&facts](PopupMenu& menu) { BuildDeviceMenu(menu, facts); });
-  if (chosen != 0 && !ExecuteDeviceCommand(chosen)) RouteCommand(chosen);
+  const DeviceMenuServices* s = MenuServices();
+  const auto addTemplates = [s](MenuBuilder& menu) {
+    if (s != nullptr && s->addTemplateItems)
+      s->addTemplateItems(menu, device_command::kFirstTemplate, device_command::kTemplateCount);
+  };
+  const int chosen =
+      ShowPageMenu(MenuButton(), [&facts, &addTemplates](PopupMenu& menu) { BuildDeviceMenu(menu, facts, addTemplates); });
+  const int templateIndex = chosen - device_command::kFirstTemplate;
+  if (templateIndex >= 0 && templateIndex < device_command::kTemplateCount)
+    LoadTemplateSetup(templateIndex);
+  else if (chosen != 0 && !ExecuteDeviceCommand(chosen))
+    RouteCommand(chosen);
 }
 
 bool DevicePanelList::ExecuteDeviceCommand(int commandId) {

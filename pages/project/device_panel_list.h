@@ -31,6 +31,8 @@ class DevicePanelList : public ProjectPanel {
   void Refresh();
   void ShowDeviceMenu();
   void ShowMenu() override { ShowDeviceMenu(); }
+  // The plug-in set-up of project template i, after the question.
+  void LoadTemplateSetup(int index);
   // New Folder, Add New Bus Instance, the mapping updates, the plug-in
   // database commands, Select All Missing Plugins and Search for Missing
   // Plugins; false for other ids.

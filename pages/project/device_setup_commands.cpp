@@ -1,6 +1,9 @@
 // The Device menu's commands that replace parts of the project's device
 // set-up, each after its question: the interface mappings, the ReWire
 // mappings and the plug-in set-up from the plug-in database.
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
 #include "core/files/path_utils.h"
 #include "model/project/project.h"
 #include "pages/project/device_commands.h"
@@ -28,6 +31,8 @@ constexpr wchar_t kUpdateText[] =
     L"customizations you have made to the plugin setup will be lost.";
 constexpr wchar_t kReWireReport[] = L"Imported ReWire devices:\n";
 constexpr wchar_t kNoReWireDevices[] = L"Found no new ReWire devices to import.";
+constexpr wchar_t kTemplateTitle[] = L"Load Plugin Setup from Template";
+
 
 }  // namespace
 
@@ -91,4 +96,17 @@ DeviceMenuFacts DevicePanelList::MenuFacts() const {
   facts.databaseMissing = s == nullptr || !s->pluginDatabasePath || IsPluginDatabaseMissing(s->pluginDatabasePath());
   facts.reWireHost = s != nullptr && s->hasReWireHost && s->hasReWireHost();
   return facts;
+}
+
+void DevicePanelList::LoadTemplateSetup(int index) {
+  const DeviceMenuServices* s = MenuServices();
+  if (s == nullptr || !s->templateName || !s->templatePath || !s->loadPluginSetupFrom) return;
+  const std::wstring text = fmt::format(
+      L"Are you sure you want to load the plugin setup from the '{}' project template?\n\nAny customizations you "
+      L"have made to the plugin setup will be lost.",
+      s->templateName(index));
+  if (!Confirm(kTemplateTitle, text.c_str(), true)) return;
+  const std::wstring path = s->templatePath(index);
+  if (path.empty()) return;
+  ChangeProjectSetup([&](LockToken& token, Project& project) { s->loadPluginSetupFrom(token, project, path); });
 }

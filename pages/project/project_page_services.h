@@ -68,6 +68,11 @@ struct ProjectPageServices {
   // project lock itself.
   std::function<std::vector<std::wstring>()> chooseMediaFiles;
   std::function<void(const std::vector<std::wstring>& paths, const ObjectRef& project)> importMediaFiles;
+  // Import Plugin...: the plug-in files chosen in the "Import Plugin" file
+  // dialog (none: cancelled), and their device definitions made in the
+  // project's Devices folder (made when missing), which takes the lock.
+  std::function<std::vector<std::wstring>()> choosePluginFiles;
+  std::function<void(const std::vector<std::wstring>& paths, const ObjectRef& project)> importPluginFiles;
 };
 
 // What a page reads of the program around it.

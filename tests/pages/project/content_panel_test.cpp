@@ -224,20 +224,30 @@ TEST_F(ContentPanelTest, TheContentMenuOffersTheNewObjectsAndImportUngreyed) {
                                                  L"1:32929 New &Sound...", L"1:---", L"1:32930 Import Media..."}));
 }
 
-TEST_F(ContentPanelTest, ImportMediaImportsTheChosenFilesIntoTheProject) {
+TEST_F(ContentPanelTest, ImportMediaAndImportPluginImportTheChosenFilesIntoTheProject) {
   std::vector<std::wstring> chosen;
-  std::vector<std::pair<std::vector<std::wstring>, RefTarget*>> imported;
-  services.chooseMediaFiles = [&] { return chosen; };
-  services.importMediaFiles = [&](const std::vector<std::wstring>& paths, const ObjectRef& into) {
-    imported.emplace_back(paths, into.Get());
+  std::vector<std::pair<std::wstring, RefTarget*>> imported;
+  const auto importer = [&](const wchar_t* what) {
+    return [&imported, what](const std::vector<std::wstring>& paths, const ObjectRef& into) {
+      for (const std::wstring& path : paths) imported.emplace_back(std::wstring(what) + L" " + path, into.Get());
+    };
   };
+  services.chooseMediaFiles = [&] { return chosen; };
+  services.importMediaFiles = importer(L"media");
+  services.choosePluginFiles = [&] { return chosen; };
+  services.importPluginFiles = importer(L"plugin");
+  constexpr int kImportPlugin = 32939;
   // Cancelled: nothing imported.
   EXPECT_TRUE(page.Panels().HandleCommand(kImportMedia));
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportPlugin));
   chosen = {L"C:\\Media\\a.wav", L"C:\\Media\\b.mid"};
   EXPECT_TRUE(page.Panels().HandleCommand(kImportMedia));
-  ASSERT_EQ(imported.size(), 1u);
-  EXPECT_EQ(imported[0].first, chosen);
-  EXPECT_EQ(imported[0].second, static_cast<RefTarget*>(project.get()));
+  chosen = {L"C:\\Plugins\\Fx.dll"};
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportPlugin));
+  auto* target = static_cast<RefTarget*>(project.get());
+  EXPECT_EQ(imported, (std::vector<std::pair<std::wstring, RefTarget*>>{{L"media C:\\Media\\a.wav", target},
+                                                                       {L"media C:\\Media\\b.mid", target},
+                                                                       {L"plugin C:\\Plugins\\Fx.dll", target}}));
 }
 
 TEST_F(ContentPanelTest, OpenEditorInWindowTakesArrangementsAndSoundsFromCtrlEnterAndTheMenu) {

@@ -498,3 +498,46 @@ TEST(DeviceMenu, ThePluginDatabaseIsMissingWithoutAnAbsolutePathToAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DevicePanelListTest, APluginSetupFromATemplateIsLoadedAfterTheQuestionNamingIt) {
+  Show();
+  DeviceMenuServices& s = services.deviceMenu;
+  std::vector<std::wstring> asked;
+  std::vector<std::wstring> loaded;
+  bool yes = false;
+  s.confirm = [&](const std::wstring& caption, const std::wstring& text, bool warning) {
+    EXPECT_TRUE(warning);
+    asked.push_back(caption + L": " + text.substr(0, text.find(L'\n')));
+    return yes;
+  };
+  s.templateName = [](int index) { return L"Band " + std::to_wstring(index); };
+  s.templatePath = [](int index) { return L"C:\\Templates\\Band" + std::to_wstring(index) + L".tvk"; };
+  s.loadPluginSetupFrom = [&](LockToken&, Project& target, const std::wstring& path) {
+    EXPECT_EQ(&target, project.get());
+    loaded.push_back(path);
+  };
+  Panel().LoadTemplateSetup(2);
+  yes = true;
+  Panel().LoadTemplateSetup(2);
+  EXPECT_EQ(asked, (std::vector<std::wstring>(
+                       2, L"Load Plugin Setup from Template: Are you sure you want to load the plugin setup from the "
+                          L"'Band 2' project template?")));
+  EXPECT_EQ(loaded, (std::vector<std::wstring>{L"C:\\Templates\\Band2.tvk"}));
+
+  // The sub-menu holds what the program adds, from the first id on.
+  s.addTemplateItems = [](MenuBuilder& menu, int firstId, int count) {
+    EXPECT_EQ(count, 100);
+    menu.AddItemLiteral(firstId, L"Band 0");
+  };
+  RecordingMenuSink sink;
+  {
+    MenuBuilder menu(sink);
+    BuildDeviceMenu(menu, DeviceMenuFacts{}, [&](MenuBuilder& m) { s.addTemplateItems(m, 33456, 100); });
+  }
+  EXPECT_NE(std::find(sink.log.begin(), sink.log.end(), L"2:33456 Band 0"), sink.log.end());
+  EXPECT_NE(std::find(sink.log.begin(), sink.log.end(), L"1:[2] Load Plugin Setup from Template"), sink.log.end());
+}
+
+}  // namespace
