@@ -27,6 +27,11 @@ namespace {
 
 using tarvik_test::Owned;
 
+// Whether the menu built holds the line.
+bool Logged(const RecordingMenuSink& sink, const std::wstring& line) {
+  return std::find(sink.log.begin(), sink.log.end(), line) != sink.log.end();
+}
+
 ProjectPageEnvironment Environment(const ProjectPageServices* services) {
   ProjectPageEnvironment env;
   env.buttonSize = [] { return 21; };
@@ -154,9 +159,7 @@ TEST_F(DevicePanelListTest, TwoSelectedObjectsGreyPropertiesAndStickieButNotSort
       MenuBuilder menu(sink);
       BuildDeviceContextMenu(menu, c.facts);
     }
-    const auto greyed = [&](int id) {
-      return std::find(sink.log.begin(), sink.log.end(), L"1:grey " + std::to_wstring(id)) != sink.log.end();
-    };
+    const auto greyed = [&](int id) { return Logged(sink, L"1:grey " + std::to_wstring(id)); };
     EXPECT_EQ(greyed(device_command::kSortAlphabetically), c.sortGreyed);
     EXPECT_EQ(greyed(device_command::kProperties), c.propertiesGreyed);
     EXPECT_EQ(greyed(device_command::kStickieNote), c.propertiesGreyed);
@@ -347,17 +350,11 @@ TEST(DeviceContextMenu, TheCopiesAreOfferedForTheirSourcesOnly) {
       MenuBuilder menu(sink);
       BuildDeviceContextMenu(menu, c.facts);
     }
-    const auto greyed = [&](int id) {
-      return std::find(sink.log.begin(), sink.log.end(), L"1:grey " + std::to_wstring(id)) != sink.log.end();
-    };
+    const auto greyed = [&](int id) { return Logged(sink, L"1:grey " + std::to_wstring(id)); };
     EXPECT_EQ(greyed(device_command::kNewMultitimbral), !c.multitimbral);
     EXPECT_EQ(greyed(device_command::kNewMultichannelInsert), !c.insert);
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(DevicePanelListTest, TheMissingPluginSearchesLookInTheChosenFolderOrTheScanFolders) {
   DatabaseObject* devices = Add(new Folder(), *project, L"Devices");
@@ -413,18 +410,12 @@ TEST(DeviceMenu, TheMissingPluginItemsAreGreyedWithoutAMissingPlugin) {
       MenuBuilder menu(sink);
       BuildDeviceMenu(menu, DeviceMenuFacts{missing, false, true});
     }
-    const auto greyed = [&](int id) {
-      return std::find(sink.log.begin(), sink.log.end(), L"1:grey " + std::to_wstring(id)) != sink.log.end();
-    };
+    const auto greyed = [&](int id) { return Logged(sink, L"1:grey " + std::to_wstring(id)); };
     EXPECT_EQ(greyed(device_command::kSelectMissing), !missing);
     EXPECT_EQ(greyed(device_command::kSearchMissing), !missing);
-    EXPECT_NE(std::find(sink.log.begin(), sink.log.end(), L"1:32943 Search for Missing Plugins"), sink.log.end());
+    EXPECT_TRUE(Logged(sink, L"1:32943 Search for Missing Plugins"));
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(DevicePanelListTest, TheSetupCommandsAskFirstAndChangeTheProjectOnlyOnYes) {
   Show();
@@ -492,14 +483,9 @@ TEST(DeviceMenu, ThePluginDatabaseIsMissingWithoutAnAbsolutePathToAFile) {
     BuildDeviceMenu(menu, DeviceMenuFacts{false, true, false});
   }
   for (const int id : {device_command::kLoadDatabase, device_command::kUpdateDatabase, device_command::kUpdateReWire})
-    EXPECT_NE(std::find(sink.log.begin(), sink.log.end(), L"1:grey " + std::to_wstring(id)), sink.log.end()) << id;
-  EXPECT_EQ(std::find(sink.log.begin(), sink.log.end(), L"1:grey " + std::to_wstring(device_command::kBuildDatabase)),
-            sink.log.end());
+    EXPECT_TRUE(Logged(sink, L"1:grey " + std::to_wstring(id))) << id;
+  EXPECT_FALSE(Logged(sink, L"1:grey " + std::to_wstring(device_command::kBuildDatabase)));
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(DevicePanelListTest, APluginSetupFromATemplateIsLoadedAfterTheQuestionNamingIt) {
   Show();
@@ -536,8 +522,8 @@ TEST_F(DevicePanelListTest, APluginSetupFromATemplateIsLoadedAfterTheQuestionNam
     MenuBuilder menu(sink);
     BuildDeviceMenu(menu, DeviceMenuFacts{}, [&](MenuBuilder& m) { s.addTemplateItems(m, 33456, 100); });
   }
-  EXPECT_NE(std::find(sink.log.begin(), sink.log.end(), L"2:33456 Band 0"), sink.log.end());
-  EXPECT_NE(std::find(sink.log.begin(), sink.log.end(), L"1:[2] Load Plugin Setup from Template"), sink.log.end());
+  EXPECT_TRUE(Logged(sink, L"2:33456 Band 0"));
+  EXPECT_TRUE(Logged(sink, L"1:[2] Load Plugin Setup from Template"));
 }
 
 }  // namespace
