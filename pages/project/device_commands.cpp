@@ -18,17 +18,26 @@ bool IsPluginInstance(const DeviceMap* map) {
   return map != nullptr && map->GetKind() == DeviceMapKind::PluginFile && map->GetIndex() >= 0;
 }
 
+bool IsInstanceable(const DeviceMap* map) {
+  return map != nullptr && map->GetKind() != DeviceMapKind::ReWire && map->GetIndex() >= 0;
+}
+
 }  // namespace
 
 void CountDeviceSelection(DeviceSelectionFacts& facts, const DatabaseObject& object) {
   ++facts.count;
-  if (object.GetType() == ObjectType::Folder && IsPluginInstance(FirstChildMapping(object))) ++facts.pluginInstances;
+  if (object.GetType() == ObjectType::Folder) {
+    const DeviceMap* first = FirstChildMapping(object);
+    if (IsPluginInstance(first)) ++facts.pluginInstances;
+    if (IsInstanceable(first)) ++facts.instanceable;
+  }
   if (object.GetType() != ObjectType::DeviceMap) return;
   const auto& map = static_cast<const DeviceMap&>(object);
   ++facts.mappings;
   if (map.IsMissing()) ++facts.missingPlugins;
   if (map.GetKind() == DeviceMapKind::PluginFile && map.GetIndex() < 0 && map.IsInstrument()) ++facts.multitimbralSources;
   if (IsPluginInstance(&map)) ++facts.pluginInstances;
+  if (IsInstanceable(&map)) ++facts.instanceable;
 }
 
 void BuildDeviceContextMenu(MenuBuilder& menu, const DeviceSelectionFacts& facts) {
@@ -45,8 +54,7 @@ void BuildDeviceContextMenu(MenuBuilder& menu, const DeviceSelectionFacts& facts
   menu.EnableItem(kNewMultitimbral, one && facts.multitimbralSources == 1);
   menu.EnableItem(kNewMultichannelInsert, one && facts.pluginInstances == 1);
   menu.EnableItem(kSearchMissingPluginsInFolder, facts.missingPlugins > 0);
-  // A new instance waits for the model's instance numbering.
-  menu.EnableItem(kNewInstance, false);
+  menu.EnableItem(kNewInstance, one && facts.instanceable == 1);
   GreyObjectCommandItems(menu, facts.count);
 }
 

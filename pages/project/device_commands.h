@@ -43,6 +43,9 @@ struct DeviceSelectionFacts {
   // mappings with one (or folders whose first mapping is one).
   int multitimbralSources = 0;
   int pluginInstances = 0;
+  // Mappings with an instance other than ReWire devices, or folders whose
+  // first mapping is one.
+  int instanceable = 0;
 };
 
 class DatabaseObject;

@@ -1,6 +1,7 @@
 #include "pages/project/device_map_list.h"
 
 #include "editor/objects/object_commands.h"
+#include "model/copying/duplicate_device_mappings.h"
 #include "model/devices/device_map.h"
 #include <vector>
 
@@ -67,6 +68,11 @@ bool DeviceMapList::ExecuteCommand(int commandId, const SelectedObjectList* sele
   switch (commandId) {
     case kNewCopy:
       NewCopyOfFocusMapping();
+      return true;
+    case kNewInstance:
+      AddForFocusObject([](LockToken& token, DatabaseObject&, DatabaseObject& focus) {
+        return DuplicateDeviceMappings(token, &focus);
+      });
       return true;
     case kNewMultitimbral:
       AddForFocusObject(&AddMultitimbralInstance);

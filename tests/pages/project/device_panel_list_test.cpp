@@ -323,6 +323,21 @@ TEST_F(DeviceCopiesTest, AMultichannelInsertSpansTheInstancesChannelsAfterItsFol
   EXPECT_EQ(Panel().List().CurrentObject(), made);
 }
 
+TEST_F(DeviceCopiesTest, ANewInstanceNumbersCopiesOfTheInstancesMappingsInAFolderOfTheirOwn) {
+  DatabaseObject* first = synth->NextSibling();
+  Panel().Devices().SelectObject(first);
+  EXPECT_TRUE(Panel().Devices().ExecuteCommand(device_command::kNewInstance, nullptr));
+  SignalQueue::DeliverPending();
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  EXPECT_EQ(Names(*devices), (std::vector<std::wstring>{L"Synth definition", L"Synth", L"Synth (#1)", L"Synth (#3)",
+                                                        L"FX 1", L"Other"}));
+  DatabaseObject* folder = first->NextSibling();
+  ASSERT_EQ(folder->GetType(), ObjectType::Folder);
+  EXPECT_EQ(Names(*folder), (std::vector<std::wstring>{L"Synth (#3)"}));
+  EXPECT_EQ(static_cast<const DeviceMap*>(folder->GetFirstChild())->GetIndex(), 2) << "after instances 0 and 1";
+  EXPECT_EQ(Panel().List().CurrentObject(), folder);
+}
+
 TEST(DeviceMapCopies, TheInstancePartIsCutFromTheLastHashAfterABracket) {
   const struct {
     const wchar_t* name;
@@ -337,12 +352,13 @@ TEST(DeviceMapCopies, TheInstancePartIsCutFromTheLastHashAfterABracket) {
 TEST(DeviceContextMenu, TheCopiesAreOfferedForTheirSourcesOnly) {
   struct Case {
     DeviceSelectionFacts facts;
-    bool multitimbral, insert;
+    bool multitimbral, insert, instance;
   } cases[] = {
-      {{1, 0, 1, 1, 0}, true, false},
-      {{1, 0, 1, 0, 1}, false, true},
-      {{1, 0, 0, 0, 1}, false, true},  // a folder of an instance
-      {{2, 0, 2, 1, 1}, false, false},
+      {{1, 0, 1, 1, 0, 0}, true, false, false},
+      {{1, 0, 1, 0, 1, 1}, false, true, true},
+      {{1, 0, 0, 0, 1, 1}, false, true, true},  // a folder of an instance
+      {{1, 0, 1, 0, 0, 1}, false, false, true},  // a bus or an interface port
+      {{2, 0, 2, 1, 1, 2}, false, false, false},
   };
   for (const Case& c : cases) {
     RecordingMenuSink sink;
@@ -353,6 +369,7 @@ TEST(DeviceContextMenu, TheCopiesAreOfferedForTheirSourcesOnly) {
     const auto greyed = [&](int id) { return Logged(sink, L"1:grey " + std::to_wstring(id)); };
     EXPECT_EQ(greyed(device_command::kNewMultitimbral), !c.multitimbral);
     EXPECT_EQ(greyed(device_command::kNewMultichannelInsert), !c.insert);
+    EXPECT_EQ(greyed(device_command::kNewInstance), !c.instance);
   }
 }
 
