@@ -2,7 +2,9 @@
 // A project of one arrangement "Song" whose one track plays a plug-in on
 // an insert (stereo in and out), its plug-in window marked open unless
 // asked otherwise; for the
-// program tests of plug-in windows.
+// program tests of plug-in windows. The plug-in database lists it too.
+
+#include <windows.h>
 
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@
 #include "model/project/project.h"
 #include "model/tracks/track.h"
 #include "storage/projectfile/project_save.h"
+#include "tests/app/application/program_process_win32.h"
 
 namespace tarvik_test {
 
@@ -23,6 +26,7 @@ struct PluginTrackProject {
   std::int32_t pluginId = 0;
   std::wstring trackName;
   bool editorOpen = true;
+  bool listedInDatabase = true;
 };
 
 inline bool WritePluginTrackProject(const PluginTrackProject& p) {
@@ -43,7 +47,13 @@ inline bool WritePluginTrackProject(const PluginTrackProject& p) {
   track->SetDeviceMap(token, map);
   track->SetEditorOpen(p.editorOpen);
   arrangement->AddTrack(token, track, nullptr);
-  const bool saved = Succeeded(SaveProjectFile(token, *project, p.path));
+  bool saved = Succeeded(SaveProjectFile(token, *project, p.path));
+  // The same mapping in the plug-in database, as a scan would list it, so
+  // that the program loads the plug-in without asking (once the first
+  // start made the folder of the setup).
+  const std::wstring setupFolder = UserDocumentsFolder() + L"\\Morbrix Tarvik";
+  if (p.listedInDatabase && GetFileAttributesW(setupFolder.c_str()) != INVALID_FILE_ATTRIBUTES)
+    saved = Succeeded(SaveProjectFile(token, *project, setupFolder + L"\\PluginDatabase_x64.tvk")) && saved;
   project->Delete(token);
   return saved;
 }
