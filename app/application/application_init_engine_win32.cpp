@@ -6,6 +6,8 @@
 
 #include <thread>
 
+#include "app/application/plugin_load_question.h"
+#include "app/plugins/scanned_plugin_set.h"
 #include "app/application/application.h"
 #include "app/application/bridge_registry.h"
 #include "app/application/main_window.h"
@@ -114,6 +116,15 @@ void Application::InitEngine(IniFile& setup) {
       },
       TickSignal());
   instanceLoader_ = std::make_unique<InstanceLoader>(*loaderServices_);
+  // Projects load plug-ins the database lists without asking, other local
+  // files after the user's yes.
+  auto scanned = std::make_shared<ScannedPluginCache>();
+  loaderServices_->SetPluginGate(
+      {[this, scanned]() -> const ScannedPlugins& { return scanned->Get(pluginDatabasePath_); },
+       &AskToLoadUnscannedPlugin, [this] {
+         if (instanceLoader_) instanceLoader_->PostReload();
+       },
+       &MayAskAboutPluginNow});
   playbackEngine_ = std::make_unique<PlaybackEngine>();
   playbackEngine_->Core().Click().sounds.SetBuiltInClick(LoadProgramResourceBytes(kBuiltInClickResource));
   loaderServices_->SetEngine(playbackEngine_.get());

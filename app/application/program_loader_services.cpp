@@ -27,7 +27,23 @@ void ProgramLoaderServices::ForgetPort(LockToken& token, HostedDevice& instance)
 }
 
 bool ProgramLoaderServices::MayLoadPlugin(const std::wstring& path, std::int32_t uniqueId) {
-  return JudgePluginLoad(path, uniqueId, ScannedPlugins()) != PluginLoadVerdict::kRefuse;
+  if (!gate_.scanned || !gate_.ask) return JudgePluginLoad(path, uniqueId, ScannedPlugins()) != PluginLoadVerdict::kRefuse;
+  const bool may = permissions_.MayLoad(path, uniqueId, gate_.scanned());
+  if (permissions_.HasQueuedQuestions()) questions_.Post();
+  return may;
+}
+
+void ProgramLoaderServices::AskQueuedQuestions() {
+  // A question inside another modal loop (a dialog's, a menu's) could be
+  // hidden behind it or end it: ask on a later tick instead.
+  if (gate_.mayAskNow && !gate_.mayAskNow() && tick_ != nullptr) {
+    questions_.ConnectTo(*tick_);
+    return;
+  }
+  questions_.DisconnectFromAll();
+  if (permissions_.AskQueued(gate_.ask) && gate_.retry) gate_.retry();
+  // Files met while the questions were open wait for the next round.
+  if (permissions_.HasQueuedQuestions()) questions_.Post();
 }
 
 void ProgramLoaderServices::UpdateBankPrograms(LockToken& token, HostedDevice& instance, Preset& bank) {

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "core/signals/signal.h"
 #include "devices/hosting/instances/loader_services.h"
+#include "devices/hosting/instances/plugin_load_gate.h"
 #include "engine/playback/routing/routing_instances.h"
 
 class InstanceLibrary;
@@ -36,10 +38,22 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
     if (sink_) sink_(text, kind != 0);
   }
   Signal* TickSignal() override { return tick_; }
-  // Network shares and relative paths are refused. Every full local path
-  // loads for now: the scanned set and the question for files outside it
-  // are not given to the loader yet.
+  // Network shares and relative paths are refused. With the gate set, a
+  // scanned file with its stored id loads, and another local file only
+  // after the user's yes (asked after the loader's pass, once no modal
+  // dialog or menu runs); without it every
+  // full local path loads.
   bool MayLoadPlugin(const std::wstring& path, std::int32_t uniqueId) override;
+  struct PluginGate {
+    std::function<const ScannedPlugins&()> scanned;
+    PluginLoadPermissions::Question ask;
+    // Has the loader try the held-back loads again.
+    std::function<void()> retry;
+    // False while a modal dialog or a menu runs: the questions then wait
+    // for a tick when it is closed.
+    std::function<bool()> mayAskNow;
+  };
+  void SetPluginGate(PluginGate gate) { gate_ = std::move(gate); }
   // The bank's program presets: one per program of the instance, under its
   // names; those past its last program go.
   void UpdateBankPrograms(LockToken& token, HostedDevice& instance, Preset& bank) override;
@@ -66,6 +80,10 @@ class ProgramLoaderServices final : public InstanceLoaderServices {
   PlaybackEngine* engine_ = nullptr;
   EditorSwitch showEditor_;
   EditorRemoval destroyEditor_;
+  PluginGate gate_;
+  PluginLoadPermissions permissions_;
+  void AskQueuedQuestions();
+  SignalCallback questions_{this, [](void* self) { static_cast<ProgramLoaderServices*>(self)->AskQueuedQuestions(); }};
 };
 
 // Installs itself on the engine's render core, whose routing then hears

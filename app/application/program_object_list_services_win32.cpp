@@ -1,12 +1,16 @@
 #include <windows.h>
 
+#include "app/application/application.h"
+#include "app/application/window_types.h"
 #include "app/application/program_page_services.h"
 #include "app/application/program_properties_dialogs.h"
+#include "app/plugins/missing_file_search.h"
 #include "core/project_lock.h"
 #include "gui/windows/folder_browser_dialog.h"
 #include "gui/windows/message_dialog.h"
 #include "model/objects/database_object.h"
 #include "model/project/project_settings.h"
+#include "pages/windows/sequence_window.h"
 #include "pages/windows/stickie_note_opener.h"
 
 namespace {
@@ -33,7 +37,7 @@ std::wstring BrowseFolder(const std::wstring& title, const std::wstring& start) 
 
 }  // namespace
 
-ObjectListServices ProgramObjectListServices(Application& /*application*/) {
+ObjectListServices ProgramObjectListServices(Application& application) {
   ObjectListServices s;
   s.askDelete = &AskYesNoWarning;
   s.editProperties = [](const ObjectRef& root, const ObjectRef& object) {
@@ -43,5 +47,25 @@ ObjectListServices ProgramObjectListServices(Application& /*application*/) {
   s.projectRootPath = [] { return ProjectRootPath(); };
   s.documentsFolder = [] { return DocumentsFolderPath(); };
   s.openStickieNote = &OpenStickieNote;
+  s.pluginBrowsePath = [&application] { return application.Folders().Path(FolderPath::kPluginBrowse); };
+  // A found file is bound only when it proves to be the plug-in the
+  // mapping stored; a quarantined file is not loaded.
+  s.searchMissingPlugins = [&application](const std::vector<DatabaseObject*>& objects, const std::wstring& folder) {
+    application.BeginWaitCursor();
+    SearchMissingPluginFilesInFolder(
+        objects, folder, LoadedPluginIdentityCheck(application.PluginScanLogPath(), application.QuarantineListPath()));
+    application.EndWaitCursor();
+  };
+  s.searchProjectMissingPlugins = [&application](LockToken& token, DatabaseObject& project) {
+    if (const auto& search = application.FileWork().searchMissingPluginFiles) {
+      application.BeginWaitCursor();
+      search(token, project);
+      application.EndWaitCursor();
+    }
+  };
+  s.openInWindow = [&application](const ObjectRef& object) {
+    if (WindowTypeFactory* type = application.GetWindowType(Application::kSequenceType))
+      SequenceWindow::OpenFor(*type, object);
+  };
   return s;
 }

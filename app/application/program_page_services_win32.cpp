@@ -11,7 +11,7 @@
 #include "app/openprojects/delete_project.h"
 #include "app/openprojects/open_project_file.h"
 #include "app/plugins/new_project_devices.h"
-#include "app/plugins/plugin_database_scan.h"
+#include "app/plugins/plugin_device_definition.h"
 #include "app/projects/application_save_services.h"
 #include "app/projects/new_project_creation.h"
 #include "app/projects/project_saving.h"
@@ -20,6 +20,7 @@
 #include "core/files/shell_operations.h"
 #include "core/platform/clock.h"
 #include "core/setup/ini_file.h"
+#include "dialogs/app/file_dialog_preset.h"
 #include "devices/audio/audio_manager.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/views/file_menu_items.h"
@@ -107,17 +108,7 @@ NewProjectDeviceSources DeviceSources(Application& app) {
       sources.interfaces.push_back(std::move(found.configured));
   sources.reWire = app.GetReWireHost();
   sources.databasePath = app.PluginDatabasePath();
-  sources.updateDatabase = [&app](bool rebuild) {
-    PluginDatabaseUpdate update;
-    for (const std::wstring& folder : app.GetExistingPluginScanFolders()) update.scanFolders.push_back(folder);
-    update.databasePath = app.PluginDatabasePath();
-    update.scan = [&app](DatabaseObject& database, const std::wstring& text, const std::vector<std::wstring>& folders) {
-      return RunPluginDatabaseScan(database, text, folders, app.GetMainWindow(), app.PluginScanLogPath(),
-                                   app.QuarantineListPath());
-    };
-    update.showMessage = [&app](const std::wstring& text, bool error) { app.QueueMessage(text, error); };
-    return UpdatePluginDatabase(rebuild, update);
-  };
+  sources.updateDatabase = [&app](bool rebuild) { return UpdateProgramPluginDatabase(app, rebuild); };
   return sources;
 }
 
@@ -177,5 +168,24 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& window) {
   n.titleFont = &app.Fonts().Get(kHeadingFont);
   s.createProject = [&app](const ObjectRef& project, ProjectWindowFrame& frame) { CreateProject(app, project, frame); };
   s.objectLists = ProgramObjectListServices(app);
+  s.deviceMenu = ProgramDeviceMenuServices(app);
+  s.choosePluginFiles = [&app] { return app.FilePresets().ImportPlugins().value_or(std::vector<std::wstring>()); };
+  s.importPluginFiles = [&app](const std::vector<std::wstring>& paths, const ObjectRef& project) {
+    DatabaseObject* devices = nullptr;
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+      if (auto* target = static_cast<Project*>(static_cast<DatabaseObject*>(project.Get())))
+        devices = target->GetDevicesFolder(hold);
+    }
+    if (devices == nullptr) return;
+    ImportPluginFiles(
+        paths, *devices, nullptr, [&app](const std::wstring& text) { app.QueueMessage(text, true); },
+        app.PluginScanLogPath());
+  };
+  s.chooseMediaFiles = [&app] { return app.FilePresets().ImportMedia().value_or(std::vector<std::wstring>()); };
+  s.importMediaFiles = [&app](const std::vector<std::wstring>& paths, const ObjectRef& project) {
+    auto* target = static_cast<DatabaseObject*>(project.Get());
+    if (target != nullptr) app.ImportFiles(paths, target, target, nullptr, nullptr);
+  };
   return s;
 }

@@ -25,8 +25,10 @@ void BuildContentContextMenu(MenuBuilder& menu, const ContentSelectionFacts& fac
 }
 
 void BuildContentMenu(MenuBuilder& menu) {
-  // New Sound and Import Media join it with the container's commands that
-  // make them.
-  menu.AddItemText(kNewArrangement, L"New &Arrangement...");
   menu.AddItemText(kNewFolder, L"New &Folder...");
+  menu.AddSeparator();
+  menu.AddItemText(kNewArrangement, L"New &Arrangement...");
+  menu.AddItemText(kNewSound, L"New &Sound...");
+  menu.AddSeparator();
+  menu.AddItemText(kImportMedia, L"Import Media...");
 }

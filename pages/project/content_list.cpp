@@ -102,17 +102,15 @@ bool ContentList::ExecuteCommand(int commandId, const SelectedObjectList* select
     case kPhantomCopy:
     case kTrackCopy:
       return true;
-    case kOpenEditor:
-    case kOpenEditorInWindow: {
+    case kOpenEditor: {
       ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
       DatabaseObject* object = FocusObject();
-      if (!Opens(object)) return true;
-      if (commandId == kOpenEditor)
-        OpenEditor(object);
-      else
-        OpenInWindow(object);
+      if (Opens(object)) OpenEditor(object);
       return true;
     }
+    case kOpenEditorInWindow:
+      OpenFocusObjectInWindow();
+      return true;
     default:
       return ExecuteObjectCommand(commandId, selection);
   }
@@ -122,10 +120,20 @@ void ContentList::OpenEditor(DatabaseObject* object) {
   if (ProjectWindowFrame* frame = FindProjectWindowFrame(this)) frame->RequestShow(object, false);
 }
 
-void ContentList::OpenInWindow(DatabaseObject* object) {
+void ContentList::OpenFocusObjectInWindow() {
   const ObjectListServices* services = Services();
   if (services == nullptr || !services->openInWindow) return;
-  services->openInWindow(object, object->GetType() == ObjectType::Arrangement ? 1 : 4);
+  ObjectRef object;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    DatabaseObject* focus = FocusObject();
+    if (!Opens(focus)) return;
+    object.Set(focus);
+  }
+  // The window is made and laid out without the lock held.
+  services->openInWindow(object);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  object.Reset();
 }
 
 void ContentList::SearchMissingSounds(const SelectedObjectList& selection) {

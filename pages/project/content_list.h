@@ -26,6 +26,6 @@ class ContentList : public ProjectPanelList {
 
  private:
   void OpenEditor(DatabaseObject* object);
-  void OpenInWindow(DatabaseObject* object);
+  void OpenFocusObjectInWindow();
   void SearchMissingSounds(const SelectedObjectList& selection);
 };

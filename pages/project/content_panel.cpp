@@ -1,7 +1,6 @@
 #include "pages/project/content_panel.h"
 
 #include "core/catalogue/text_catalogue.h"
-#include "model/arrangement/arrangement.h"
 #include "model/project/project.h"
 #include "pages/project/content_commands.h"
 #include "pages/project/object_list_services.h"
@@ -46,12 +45,7 @@ void ContentPanel::ShowContentMenu() {
 }
 
 bool ContentPanel::ExecuteContentCommand(int commandId) {
-  const FolderParent intoProject = [](LockToken&, DatabaseObject& project) { return &project; };
-  switch (commandId) {
-    case content_command::kNewFolder: NewFolder(intoProject); return true;
-    case content_command::kNewArrangement:
-      AddNewObject([](LockToken& token) -> DatabaseObject* { return new Arrangement(token); }, intoProject);
-      return true;
-    default: return false;
-  }
+  if (commandId != content_command::kNewFolder) return false;
+  NewFolder([](LockToken&, DatabaseObject& project) { return &project; });
+  return true;
 }

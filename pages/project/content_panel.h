@@ -20,6 +20,7 @@ class ContentPanel : public ProjectPanel {
 
   void ShowContentMenu();
   void ShowMenu() override { ShowContentMenu(); }
-  // New Folder; false for other ids.
+  // New Folder; false for other ids, which the menu routes on to the
+  // page's container.
   bool ExecuteContentCommand(int commandId);
 };

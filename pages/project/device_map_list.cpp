@@ -1,8 +1,12 @@
 #include "pages/project/device_map_list.h"
 
 #include "editor/objects/object_commands.h"
+#include "model/copying/duplicate_device_mappings.h"
 #include "model/devices/device_map.h"
+#include <vector>
+
 #include "pages/project/device_commands.h"
+#include "pages/project/device_map_copies.h"
 #include "pages/project/object_list_services.h"
 #include "pages/project/page_context_menu.h"
 
@@ -50,12 +54,7 @@ bool DeviceMapList::ShowContextMenu(Point point) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     GetSelectedObjects(hold, selection, false);
     for (const auto& entry : selection)
-      if (const DatabaseObject* object = entry->Get()) {
-        ++facts.count;
-        if (object->GetType() != ObjectType::DeviceMap) continue;
-        ++facts.mappings;
-        if (object->IsMissing()) ++facts.missingPlugins;
-      }
+      if (const DatabaseObject* object = entry->Get()) CountDeviceSelection(facts, *object);
   }
   if (facts.count == 0) return true;
   const int chosen = ShowPageMenuAt(*this, point, [&facts](MenuBuilder& menu) { BuildDeviceContextMenu(menu, facts); });
@@ -66,11 +65,55 @@ bool DeviceMapList::ShowContextMenu(Point point) {
 }
 
 bool DeviceMapList::ExecuteCommand(int commandId, const SelectedObjectList* selection) {
-  if (commandId == device_command::kNewCopy) {
-    NewCopyOfFocusMapping();
-    return true;
+  switch (commandId) {
+    case kNewCopy:
+      NewCopyOfFocusMapping();
+      return true;
+    case kNewInstance:
+      AddForFocusObject([](LockToken& token, DatabaseObject&, DatabaseObject& focus) {
+        return DuplicateDeviceMappings(token, &focus);
+      });
+      return true;
+    case kNewMultitimbral:
+      AddForFocusObject(&AddMultitimbralInstance);
+      return true;
+    case kNewMultichannelInsert:
+      AddForFocusObject([](LockToken& token, DatabaseObject& project, DatabaseObject& focus) -> DatabaseObject* {
+        return AddMultichannelInsertMapping(token, project, focus);
+      });
+      return true;
+    case kSearchMissingPluginsInFolder:
+      if (selection != nullptr) SearchMissingPlugins(*selection);
+      return true;
+    default:
+      return ExecuteObjectCommand(commandId, selection);
   }
-  return ExecuteObjectCommand(commandId, selection);
+}
+
+void DeviceMapList::AddForFocusObject(DatabaseObject* (*add)(LockToken&, DatabaseObject&, DatabaseObject&)) {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  DatabaseObject* project = SubjectProject();
+  DatabaseObject* focus = FocusObject();
+  if (project == nullptr || focus == nullptr) return;
+  if (DatabaseObject* made = add(hold, *project, *focus)) {
+    RefreshRows();
+    SelectObject(made);
+  }
+}
+
+void DeviceMapList::SearchMissingPlugins(const SelectedObjectList& selection) {
+  const ObjectListServices* services = Services();
+  if (services == nullptr || !services->browseFolder) return;
+  const std::wstring start = services->pluginBrowsePath ? services->pluginBrowsePath() : std::wstring();
+  const std::wstring folder = services->browseFolder(L"VST Plugin Search Folder", start);
+  if (folder.empty() || !services->searchMissingPlugins) return;
+  std::vector<DatabaseObject*> objects;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    for (const auto& entry : selection)
+      if (DatabaseObject* o = entry->Get()) objects.push_back(o);
+  }
+  services->searchMissingPlugins(objects, folder);
 }
 
 void DeviceMapList::NewCopyOfFocusMapping() {

@@ -2,8 +2,9 @@
 // The device panel's list: the folders and device mappings below the
 // project's Devices folder (or the project itself without one), in the
 // tree's own order. A double click or Enter opens the object's property
-// dialog; the keys and the context menu run the object commands and New
-// Copy.
+// dialog; the keys and the context menu run the object commands, New Copy,
+// the multitimbral and multichannel copies and the search for missing
+// plug-ins in a folder.
 
 #include "pages/project/project_panel.h"
 
@@ -27,6 +28,16 @@ class DeviceMapList : public ProjectPanelList {
   // edited in its properties first; OK puts it directly below the mapping,
   // Cancel drops it.
   void NewCopyOfFocusMapping();
+
+ private:
+  // Under the exclusive lock: what the maker adds for the focus object,
+  // selected.
+  void AddForFocusObject(DatabaseObject* (*add)(LockToken& token, DatabaseObject& project, DatabaseObject& focus));
+  // The missing plug-ins of the selection looked for in a folder the user
+  // picks.
+  void SearchMissingPlugins(const SelectedObjectList& selection);
+
+ public:
 
   // Posted when the object shown was destroyed: the panel roots the list
   // again.

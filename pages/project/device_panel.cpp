@@ -97,18 +97,6 @@ void DevicePanel::Paint(Painter& painter, const Rect& clip) {
   if (devices_ != nullptr) DrawOuterShadow(painter, devices_->RectRef(), clip);
 }
 
-bool DevicePanel::HandleCommand(int commandId) {
-  if (commandId == ContentPanel::kMenuButtonId) {
-    if (content_ != nullptr) content_->ShowContentMenu();
-    return true;
-  }
-  if (commandId == DevicePanelList::kMenuButtonId) {
-    if (devices_ != nullptr) devices_->ShowDeviceMenu();
-    return true;
-  }
-  return false;
-}
-
 bool DevicePanel::OnKey(int virtualKey, int keyFlags) {
   constexpr int kTabKey = 0x09;
   constexpr int kRepeatOrRelease = 0x08 | 0x20;

@@ -5,12 +5,18 @@
 // project's content and device lists side by side in its place.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/project_lock.h"
+#include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "gui/widgets/widget.h"
 
 class ContentPanel;
+class DatabaseObject;
 class DevicePanelList;
 class NewProjectPanel;
 struct ProjectPageEnvironment;
@@ -37,6 +43,10 @@ class DevicePanel : public Widget {
   void OnShown(bool shown) override;
   void OnResized() override;
   void Paint(Painter& painter, const Rect& clip) override;
+  // The menu buttons' ids, and the Content and Device menus' commands
+  // that add to the project: New Arrangement, New Sound (each named in its
+  // dialog, then shown in the frame's editor), Import Media and Import
+  // Plugin. They do nothing while the New project panel is shown.
   bool HandleCommand(int commandId) override;
   // Tab moves the keyboard focus between the two lists.
   bool OnKey(int virtualKey, int keyFlags) override;
@@ -45,6 +55,12 @@ class DevicePanel : public Widget {
 
  private:
   static void RebuildThunk(void* self) { static_cast<DevicePanel*>(self)->Rebuild(); }
+  void AddAndShow(DatabaseObject* (*make)(LockToken& token));
+  // The files the chooser gives (none: cancelled) imported into the page's
+  // project.
+  using FileChooser = std::function<std::vector<std::wstring>()>;
+  using FileImporter = std::function<void(const std::vector<std::wstring>&, const ObjectRef&)>;
+  void ImportChosenFiles(const FileChooser& choose, const FileImporter& import);
 
   const ProjectPageEnvironment& env_;
   std::unique_ptr<NewProjectPanel> newProject_;

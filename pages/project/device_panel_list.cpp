@@ -81,15 +81,25 @@ void DevicePanelList::Refresh() {
 
 void DevicePanelList::ShowDeviceMenu() {
   FocusList();
-  bool missing = false;
+  DeviceMenuFacts facts = MenuFacts();
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     const DatabaseObject* project = List().SubjectProject();
     if (project == nullptr) return;
-    missing = HasMissingPlugin(*project);
+    facts.pluginMissing = HasMissingPlugin(*project);
   }
-  const int chosen = ShowPageMenu(MenuButton(), [missing](PopupMenu& menu) { BuildDeviceMenu(menu, missing); });
-  if (chosen != 0 && !ExecuteDeviceCommand(chosen)) RouteCommand(chosen);
+  const DeviceMenuServices* s = MenuServices();
+  const auto addTemplates = [s](MenuBuilder& menu) {
+    if (s != nullptr && s->addTemplateItems)
+      s->addTemplateItems(menu, device_command::kFirstTemplate, device_command::kTemplateCount);
+  };
+  const int chosen =
+      ShowPageMenu(MenuButton(), [&facts, &addTemplates](PopupMenu& menu) { BuildDeviceMenu(menu, facts, addTemplates); });
+  const int templateIndex = chosen - device_command::kFirstTemplate;
+  if (templateIndex >= 0 && templateIndex < device_command::kTemplateCount)
+    LoadTemplateSetup(templateIndex);
+  else if (chosen != 0 && !ExecuteDeviceCommand(chosen))
+    RouteCommand(chosen);
 }
 
 bool DevicePanelList::ExecuteDeviceCommand(int commandId) {
@@ -103,8 +113,11 @@ bool DevicePanelList::ExecuteDeviceCommand(int commandId) {
     case device_command::kSelectMissing:
       List().SelectMissingPlugins();
       return true;
+    case device_command::kSearchMissing:
+      SearchMissingPlugins();
+      return true;
     default:
-      return false;
+      return ExecuteDeviceSetupCommand(commandId);
   }
 }
 
@@ -124,4 +137,11 @@ void DevicePanelList::NewBusInstance() {
     List().SelectObject(send);
     SelectFocusRowWhenNoneIs();
   }
+}
+
+void DevicePanelList::SearchMissingPlugins() {
+  const ObjectListServices* services = Services();
+  if (services == nullptr || !services->searchProjectMissingPlugins) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  if (DatabaseObject* project = List().SubjectProject()) services->searchProjectMissingPlugins(hold, *project);
 }

@@ -5,8 +5,14 @@
 // replaced; it opens the folders that hold mappings whose plug-ins are
 // missing.
 
+#include <functional>
+
+#include "pages/project/device_commands.h"
 #include "pages/project/device_map_list.h"
 #include "pages/project/project_panel.h"
+
+struct DeviceMenuServices;
+class Project;
 
 class DevicePanelList : public ProjectPanel {
  public:
@@ -25,14 +31,25 @@ class DevicePanelList : public ProjectPanel {
   void Refresh();
   void ShowDeviceMenu();
   void ShowMenu() override { ShowDeviceMenu(); }
-  // New Folder, Add New Bus Instance, Select All Missing Plugins; false for
-  // other ids.
+  // The plug-in set-up of project template i, after the question.
+  void LoadTemplateSetup(int index);
+  // New Folder, Add New Bus Instance, the mapping updates, the plug-in
+  // database commands, Select All Missing Plugins and Search for Missing
+  // Plugins; false for other ids.
   bool ExecuteDeviceCommand(int commandId);
 
  private:
   static void RefreshThunk(void* self) { static_cast<DevicePanelList*>(self)->Refresh(); }
   void NewFolder();
   void NewBusInstance();
+  void SearchMissingPlugins();
+  // The set-up commands (device_setup_commands.cpp); false for other ids.
+  bool ExecuteDeviceSetupCommand(int commandId);
+  DeviceMenuFacts MenuFacts() const;
+  const DeviceMenuServices* MenuServices() const;
+  bool Confirm(const wchar_t* caption, const wchar_t* text, bool warning) const;
+  // Under the exclusive lock, on the list's project.
+  void ChangeProjectSetup(const std::function<void(LockToken&, Project&)>& change);
 
   SignalCallback refreshListener_{this, &RefreshThunk};
 };

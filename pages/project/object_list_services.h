@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/refs/object_ref.h"
 #include "editor/objects/object_commands.h"
 
 class DatabaseObject;
@@ -18,8 +20,15 @@ struct ObjectListServices {
   std::function<std::wstring(const std::wstring& title, const std::wstring& start)> browseFolder;
   std::function<std::wstring()> projectRootPath;
   std::function<std::wstring()> documentsFolder;
-  // An editor window of the profile kind (1 arrangement, 4 sound) on the
-  // object.
-  std::function<void(DatabaseObject* object, int kind)> openInWindow;
+  // An editor window of the object's kind (an arrangement's, a sound's)
+  // showing it, brought forward. Called without the project lock.
+  std::function<void(const ObjectRef& object)> openInWindow;
   std::function<void(DatabaseObject* object)> openStickieNote;
+  // Where the plug-in search folder dialog starts, and the search of the
+  // missing plug-in mappings among the objects in a folder.
+  std::function<std::wstring()> pluginBrowsePath;
+  std::function<void(const std::vector<DatabaseObject*>& objects, const std::wstring& folder)> searchMissingPlugins;
+  // The files of all the project's missing plug-in mappings looked for in
+  // the plug-in scan folders, with the wait cursor.
+  std::function<void(LockToken& token, DatabaseObject& project)> searchProjectMissingPlugins;
 };

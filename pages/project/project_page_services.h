@@ -11,6 +11,7 @@
 
 #include "core/project_lock.h"
 #include "core/refs/object_ref.h"
+#include "pages/project/device_menu_services.h"
 #include "pages/project/new_project_lines.h"
 #include "pages/project/object_list_services.h"
 
@@ -59,8 +60,19 @@ struct ProjectPageServices {
   NewProjectServices newProject;
   // Runs the creation of the frame's pending project.
   std::function<void(const ObjectRef& project, ProjectWindowFrame& frame)> createProject;
-  // The content and device lists' commands.
+  // The content and device lists' commands, and the Device menu's.
   ObjectListServices objectLists;
+  DeviceMenuServices deviceMenu;
+  // Import Media: the files chosen in the "Import Media" file dialog
+  // (none: cancelled), and their import into the project, which takes the
+  // project lock itself.
+  std::function<std::vector<std::wstring>()> chooseMediaFiles;
+  std::function<void(const std::vector<std::wstring>& paths, const ObjectRef& project)> importMediaFiles;
+  // Import Plugin...: the plug-in files chosen in the "Import Plugin" file
+  // dialog (none: cancelled), and their device definitions made in the
+  // project's Devices folder (made when missing), which takes the lock.
+  std::function<std::vector<std::wstring>()> choosePluginFiles;
+  std::function<void(const std::vector<std::wstring>& paths, const ObjectRef& project)> importPluginFiles;
 };
 
 // What a page reads of the program around it.

@@ -9,6 +9,7 @@
 #include "gui/views/drag_helper.h"
 #include "model/objects/folder.h"
 #include "model/project/project.h"
+#include "pages/project/add_object_in_dialog.h"
 #include "pages/project/object_command_ids.h"
 #include "pages/project/project_page.h"
 #include "pages/project/project_page_services.h"
@@ -230,27 +231,15 @@ void ProjectPanel::NewFolder(FolderParent parentOf) {
 
 void ProjectPanel::AddNewObject(ObjectMaker make, FolderParent parentOf) {
   const ObjectListServices* services = Services();
-  ObjectRef project;
-  ObjectRef object;
-  {
-    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
-    DatabaseObject* root = list_->SubjectProject();
-    if (root == nullptr) return;
-    project.Set(root);
-    object.Set(make(hold));
-  }
-  const bool accepted = services != nullptr && services->editProperties && services->editProperties(project, object);
-  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
-  auto* made = static_cast<DatabaseObject*>(object.Get());
-  auto* root = static_cast<DatabaseObject*>(project.Get());
-  if (made == nullptr) return;
-  if (!accepted || root == nullptr) {
-    DiscardObject(hold, made, root);
-    return;
-  }
-  made->AttachChild(hold, *parentOf(hold, *root), nullptr);
-  list_->SelectObject(made);
-  SelectFocusRowWhenNoneIs();
+  NewObjectRoad road;
+  road.findProject = [this](LockToken&) { return list_->SubjectProject(); };
+  road.make = make;
+  road.parentOf = parentOf;
+  road.added = [this](LockToken&, DatabaseObject& added) {
+    list_->SelectObject(&added);
+    SelectFocusRowWhenNoneIs();
+  };
+  AddObjectInDialog(road, services != nullptr ? services->editProperties : ObjectPropertiesEditor());
 }
 
 void ProjectPanel::SelectFocusRowWhenNoneIs() {

@@ -52,8 +52,9 @@ class SequenceWindow : private SequenceWindowView, public ToolWindow {
   // profile set; none without a profile for the kind or a window.
   static SequenceWindow* FindOrOpen(WindowClassRecord& type, SequenceWindow* except, int kind, bool nested);
   // Shows a sequence-class object in the window its kind's profile picks
-  // (an event's sequence in the note editor, a sound in the sound editor);
-  // none when the object is gone or no profile fits.
+  // (an event's sequence in the note editor, a sound in the sound editor)
+  // and brings the window forward; none when the object is gone or no
+  // profile fits.
   static SequenceWindow* OpenFor(WindowClassRecord& type, const ObjectRef& object);
 
   bool LoadSettings(IniFile& setup, std::string_view section) override;

@@ -101,9 +101,12 @@ SequenceWindow* SequenceWindow::OpenFor(WindowClassRecord& type, const ObjectRef
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     auto* target = static_cast<DatabaseObject*>(object.Get());
     if (target == nullptr) return nullptr;
+    // A window editing an event's object inside its arrangement leaves
+    // that nesting for the object shown now.
+    if (window->editor.GetOuterObject() != nullptr) window->editor.SetEditedObject(token, nullptr, nullptr);
     window->editor.SetObject(token, target);
   }
-  window->Show();
+  window->Present();
   // The profile's regions are laid out for the shown object.
   window->editor.LayoutChanged.Post();
   return window;

@@ -1,5 +1,6 @@
 #include "devices/hosting/instances/plugin_load_gate.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "core/files/path_identity.h"
@@ -34,4 +35,38 @@ bool ScannedPlugins::Contains(std::wstring_view path, std::int32_t uniqueId) con
 PluginLoadVerdict JudgePluginLoad(std::wstring_view path, std::int32_t storedId, const ScannedPlugins& scanned) {
   if (!IsLocalFullPath(path)) return PluginLoadVerdict::kRefuse;
   return scanned.Contains(path, storedId) ? PluginLoadVerdict::kLoad : PluginLoadVerdict::kAsk;
+}
+
+bool PluginLoadPermissions::MayLoad(std::wstring_view path, std::int32_t uniqueId, const ScannedPlugins& scanned) {
+  switch (JudgePluginLoad(path, uniqueId, scanned)) {
+    case PluginLoadVerdict::kLoad: return true;
+    case PluginLoadVerdict::kRefuse: return false;
+    case PluginLoadVerdict::kAsk: break;
+  }
+  const Key key{PluginKey(path), uniqueId};
+  if (const auto answer = answers_.find(key); answer != answers_.end()) return answer->second;
+  const bool waiting = std::find(queued_.begin(), queued_.end(), key) != queued_.end() ||
+                       std::find(beingAsked_.begin(), beingAsked_.end(), key) != beingAsked_.end();
+  if (!waiting) {
+    queued_.push_back(key);
+    queuedPaths_.emplace_back(path);
+  }
+  return false;
+}
+
+bool PluginLoadPermissions::AskQueued(const Question& ask) {
+  if (asking_ || !ask) return false;
+  asking_ = true;
+  std::vector<std::wstring> paths;
+  beingAsked_.swap(queued_);
+  paths.swap(queuedPaths_);
+  bool allowed = false;
+  for (std::size_t i = 0; i < beingAsked_.size(); ++i) {
+    const bool yes = ask(paths[i]);
+    answers_[beingAsked_[i]] = yes;
+    allowed = allowed || yes;
+  }
+  beingAsked_.clear();
+  asking_ = false;
+  return allowed;
 }

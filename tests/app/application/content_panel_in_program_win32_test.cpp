@@ -7,7 +7,10 @@
 // the arrangement's row opens its Arrangement Properties, where a new name
 // typed and Enter rename it; a device mapping's New Copy... adds the copy
 // edited in its Device Mapping Properties, and Enter on the mapping's row
-// opens them, which rename it the same way.
+// opens them, which rename it the same way. Ctrl+Enter on the arrangement
+// opens it in an editor window; the Content menu's New Sound... names a
+// new sound in its properties and adds it; the Device menu's Update Audio
+// and MIDI Mappings asks first.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
+#include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/program_process_win32.h"
@@ -44,6 +48,12 @@ constexpr wchar_t kRenamedFile[] = L"C:\\Projects\\Renamed\\Renamed.tvk";
 constexpr POINT kFirstDeviceRow{700, 139};
 constexpr int kMappingNameField = 2228;
 constexpr wchar_t kMappedFile[] = L"C:\\Projects\\Mapped\\Mapped.tvk";
+// The Content and Device menu buttons above the lists, and the sound
+// dialog's name field.
+constexpr POINT kContentMenuButton{318, 109};
+constexpr POINT kDeviceMenuButton{826, 109};
+constexpr int kSoundNameField = 2289;
+constexpr wchar_t kWindowedFile[] = L"C:\\Projects\\Windowed\\Windowed.tvk";
 
 std::wstring ProbePath() {
   const char* probe = std::getenv("TARVIK_PROBE");
@@ -246,4 +256,60 @@ TEST(ContentPanelInProgram, NewCopyAddsAMappingAndEnterRenamesOneInItsProperties
   const std::string dump = RenameSaveAndDump(probe, process, window, dialog, kMappingNameField, L"Lead", kMappedFile);
   EXPECT_NE(dump.find("\"Lead\""), std::string::npos) << "the mapping renamed\n" << dump;
   EXPECT_NE(dump.find("\"New device mapping Copy\""), std::string::npos) << "the copy added\n" << dump;
+}
+
+TEST(ContentPanelInProgram, CtrlEnterOpensAnEditorWindowAndTheMenusAddASoundOrAsk) {
+  const std::wstring probe = ProbePath();
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  MakeDemoProjectReopened(probe, L"C:\\Projects\\Windowed", kWindowedFile);
+  if (HasFatalFailure()) return;
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartOnProjectPage(process);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ClickInWindow(window, kFirstRow));
+  Sleep(800);
+  ASSERT_TRUE(Xdotool(L"key ctrl+Return"));
+  EXPECT_TRUE(WaitUntil([&] { return ShownWindowTitled(process.dwProcessId, window, L"Demo") != nullptr; }, 15000))
+      << "Ctrl+Enter opens the arrangement in an editor window";
+  // Closed, so that the next start does not bring it back.
+  EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, L"Demo"));
+  Sleep(800);
+
+  // The Device menu's third item asks before it replaces the mappings; No
+  // keeps them.
+  ASSERT_TRUE(ClickInWindow(window, kDeviceMenuButton));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000))
+      << "the Device menu opens";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key --delay 200 Down Down Down Return"));
+  HWND question = WaitForProcessWindowTitled(process.dwProcessId, L"Update Audio and MIDI Mappings");
+  EXPECT_NE(question, nullptr) << "the question before the mappings are updated";
+  if (question != nullptr) PostMessageW(question, WM_COMMAND, IDNO, 0);
+  Sleep(800);
+
+  // New Sound..., the Content menu's third item: named in its properties.
+  ASSERT_TRUE(ClickInWindow(window, kContentMenuButton));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000))
+      << "the Content menu opens";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key --delay 200 Down Down Down Return"));
+  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Sound Properties");
+  ASSERT_NE(dialog, nullptr) << "New Sound... opens the new sound's properties";
+  SetDlgItemTextW(dialog, kSoundNameField, L"Hit");
+  EXPECT_TRUE(FieldShows(dialog, kSoundNameField, L"Hit"));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 5000)) << "OK adds the sound";
+  Sleep(1500);
+  SaveProjectAndWait(window, kWindowedFile);
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+  const std::string dump = ProbeDump(probe, kWindowedFile);
+  EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"Hit\""), std::string::npos) << "the sound added\n" << dump;
+  EXPECT_NE(dump.find("\"Demo\""), std::string::npos) << dump;
 }

@@ -3,6 +3,8 @@
 // editor open is opened, the program loads the plug-in and opens its own
 // editor in a window titled after the plug-in and the track; the window,
 // moved, keeps its place in the track, saved when the program closes.
+// A plug-in file the plug-in database does not list loads only after the
+// user's Yes in the question about it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,8 +13,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
 #include "plugins/vst2/vst2.h"
+#include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/plugin_track_project_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
@@ -85,4 +89,56 @@ TEST(PluginEditorInProgram, ThePluginsOwnEditorOpensInItsWindowWhichKeepsItsPlac
 
   const std::string tracks = RunProbe(probe, L"project tracks \"" + std::wstring(kProjectFile) + L"\"");
   EXPECT_NE(tracks.find("\"Synth\" map \"Test Effect\" editor open at 310,220"), std::string::npos) << tracks;
+}
+
+TEST(PluginEditorInProgram, AnUnlistedPluginLoadsOnlyAfterTheQuestionIsAnsweredYes) {
+  const std::wstring probe = ProbePath();
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
+  // The plug-in at a place of its own, which the question names; the
+  // database lists nothing.
+  constexpr wchar_t kPlugin[] = L"C:\\Plugins\\Test Editor.dll";
+  CreateDirectoryW(L"C:\\Plugins", nullptr);
+  ASSERT_TRUE(CopyFileW(EditorPlugin().c_str(), kPlugin, FALSE));
+  CreateDirectoryW(L"C:\\Projects", nullptr);
+  CreateDirectoryW(L"C:\\Projects\\Unlisted", nullptr);
+  DeleteFileW((UserDocumentsFolder() + L"\\Morbrix Tarvik\\PluginDatabase_x64.tvk").c_str());
+  constexpr wchar_t kUnlistedProject[] = L"C:\\Projects\\Unlisted\\Unlisted.tvk";
+  PluginTrackProject unlisted{kUnlistedProject, L"Test Effect", kPlugin, VstFourCharCode('T', 's', 't', '0' + kTestEditor),
+                              L"Synth"};
+  unlisted.listedInDatabase = false;
+  ASSERT_TRUE(WritePluginTrackProject(unlisted));
+
+  // Reopened at the start with its arrangement's editor (the run's first
+  // test made the setup).
+  {
+    IniFile setup(ProgramSetupFile());
+    ASSERT_TRUE(setup.SetValue("OpenProjects", "File1", ToUtf8(kUnlistedProject)));
+    ASSERT_TRUE(setup.SetValue("OpenProjects", "Editor1", "Song"));
+    ASSERT_TRUE(setup.SetValue("OpenProjects", "CurrentFile", ToUtf8(kUnlistedProject)));
+    ASSERT_TRUE(setup.Save());
+  }
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  HWND question = WaitForProcessWindowTitled(process.dwProcessId, L"Load Plugin", 20000);
+  ASSERT_NE(question, nullptr) << "the question about the unlisted plug-in";
+  EXPECT_EQ(ShownWindowTitled(process.dwProcessId, window, L"Test Effect - Synth"), nullptr)
+      << "nothing loaded before the answer";
+  RECT client{};
+  GetClientRect(question, &client);
+  const Rect all{0, 0, int(client.right), int(client.bottom)};
+  Sleep(1000);
+  const ShotComparison shot = CheckReferenceShot(CaptureRect(question, all), {all.width, all.height}, "plugin_load_question");
+  EXPECT_TRUE(shot.referenceMatchesSize);
+  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
+  SetForegroundWindow(question);
+  PostMessageW(question, WM_COMMAND, IDYES, 0);
+  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Test Effect - Synth", 20000);
+  EXPECT_NE(editor, nullptr) << "Yes loads the plug-in, whose editor opens";
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
 }

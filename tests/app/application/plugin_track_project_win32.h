@@ -4,7 +4,10 @@
 // asked otherwise, and its mapping with a device definition when asked
 // (with parameter names, the definition's "VST Parameters" folder holds
 // them as the plug-in's parameters 0, 1, ...); for the program tests of
-// plug-in windows and the track menu's plug-in items.
+// plug-in windows and the track menu's plug-in items. The plug-in database
+// lists the plug-in too unless asked otherwise.
+
+#include <windows.h>
 
 #include <cstdint>
 #include <string>
@@ -19,6 +22,7 @@
 #include "model/project/project.h"
 #include "model/tracks/track.h"
 #include "storage/projectfile/project_save.h"
+#include "tests/app/application/program_process_win32.h"
 
 namespace tarvik_test {
 
@@ -33,6 +37,7 @@ struct PluginTrackProject {
   // made when there are parameter names).
   bool definition = false;
   std::vector<std::wstring> parameters;
+  bool listedInDatabase = true;
 };
 
 inline bool WritePluginTrackProject(const PluginTrackProject& p) {
@@ -72,7 +77,13 @@ inline bool WritePluginTrackProject(const PluginTrackProject& p) {
   track->SetDeviceMap(token, map);
   track->SetEditorOpen(p.editorOpen);
   arrangement->AddTrack(token, track, nullptr);
-  const bool saved = Succeeded(SaveProjectFile(token, *project, p.path));
+  bool saved = Succeeded(SaveProjectFile(token, *project, p.path));
+  // The same mapping in the plug-in database, as a scan would list it, so
+  // that the program loads the plug-in without asking (once the first
+  // start made the folder of the setup).
+  const std::wstring setupFolder = UserDocumentsFolder() + L"\\Morbrix Tarvik";
+  if (p.listedInDatabase && GetFileAttributesW(setupFolder.c_str()) != INVALID_FILE_ATTRIBUTES)
+    saved = Succeeded(SaveProjectFile(token, *project, setupFolder + L"\\PluginDatabase_x64.tvk")) && saved;
   project->Delete(token);
   return saved;
 }

@@ -168,3 +168,66 @@ TEST_F(ProgramLoaderServicesTest, BankPresetsFollowThePluginsProgramNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramLoaderServicesGate, AnUnscannedPluginLoadsOnlyAfterTheYesAskedOutsideThePass) {
+  ProgramLoaderServices services({}, {}, nullptr);
+  EXPECT_TRUE(services.MayLoadPlugin(L"D:\\Other\\Fx.dll", 7)) << "without the gate every local file loads";
+  ScannedPlugins scanned;
+  scanned.Add(L"C:\\VST2\\Known.dll", 1);
+  std::vector<std::wstring> asked;
+  int retries = 0;
+  services.SetPluginGate({[&]() -> const ScannedPlugins& { return scanned; },
+                          [&](const std::wstring& path) {
+                            asked.push_back(path);
+                            return true;
+                          },
+                          [&] { ++retries; },
+                          {}});
+  EXPECT_TRUE(services.MayLoadPlugin(L"C:\\VST2\\Known.dll", 1));
+  EXPECT_FALSE(services.MayLoadPlugin(L"\\\\host\\share\\Fx.dll", 7));
+  EXPECT_FALSE(services.MayLoadPlugin(L"D:\\Other\\Fx.dll", 7)) << "held back until answered";
+  EXPECT_TRUE(asked.empty()) << "not asked inside the loader's pass";
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(asked, (std::vector<std::wstring>{L"D:\\Other\\Fx.dll"}));
+  EXPECT_EQ(retries, 1);
+  EXPECT_TRUE(services.MayLoadPlugin(L"D:\\Other\\Fx.dll", 7));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(asked.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramLoaderServicesGate, TheQuestionWaitsForTheTickAfterAModalDialogOrMenuClosed) {
+  Signal tick;
+  ProgramLoaderServices services({}, {}, &tick);
+  const ScannedPlugins scanned;
+  bool modalRuns = true;
+  int asked = 0;
+  services.SetPluginGate({[&]() -> const ScannedPlugins& { return scanned; },
+                          [&](const std::wstring&) {
+                            ++asked;
+                            return false;
+                          },
+                          {}, [&] { return !modalRuns; }});
+  EXPECT_FALSE(services.MayLoadPlugin(L"D:\\Other\\Fx.dll", 7));
+  SignalQueue::DeliverPending();
+  tick.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(asked, 0) << "not while the dialog runs";
+  modalRuns = false;
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(asked, 0) << "only a tick asks again";
+  tick.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(asked, 1);
+  tick.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(asked, 1) << "the answered question does not come back";
+  EXPECT_FALSE(services.MayLoadPlugin(L"D:\\Other\\Fx.dll", 7)) << "the answer was no";
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "model/sounds/sound.h"
 #include "pages/project/content_commands.h"
 #include "pages/project/content_panel.h"
+#include "pages/project/device_panel.h"
 #include "pages/project/project_page.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/model_fixtures.h"
@@ -192,17 +193,79 @@ TEST_F(ContentPanelTest, NewObjectsAreSetUpInTheirDialogsAndDroppedWhenCancelled
     made->SetName(hold, name);
     return true;
   };
+  // New Folder is the panel's own; New Arrangement and New Sound go on to
+  // the page's container, as the Content menu routes them.
+  DevicePanel& container = page.Panels();
   EXPECT_TRUE(Panel().ExecuteContentCommand(kNewFolder));
+  EXPECT_FALSE(Panel().ExecuteContentCommand(kNewArrangement));
   name = L"Chorus";
-  EXPECT_TRUE(Panel().ExecuteContentCommand(kNewArrangement));
+  EXPECT_TRUE(container.HandleCommand(kNewArrangement));
+  name = L"Hit";
+  EXPECT_TRUE(container.HandleCommand(kNewSound));
   name.clear();
   EXPECT_TRUE(Panel().ExecuteContentCommand(kNewFolder));
-  EXPECT_TRUE(Panel().ExecuteContentCommand(kNewArrangement));
+  EXPECT_TRUE(container.HandleCommand(kNewArrangement));
+  EXPECT_TRUE(container.HandleCommand(kNewSound));
   SignalQueue::DeliverPending();
-  EXPECT_EQ(edited, (std::vector<ObjectType>{ObjectType::Folder, ObjectType::Arrangement, ObjectType::Folder,
-                                             ObjectType::Arrangement}));
-  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Empty", L"Loop", L"Drums", L"Chorus"}));
-  EXPECT_EQ(List().CurrentObject()->GetName(), L"Chorus");
+  EXPECT_EQ(edited, (std::vector<ObjectType>{ObjectType::Folder, ObjectType::Arrangement, ObjectType::Sound,
+                                             ObjectType::Folder, ObjectType::Arrangement, ObjectType::Sound}));
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Empty", L"Loop", L"Drums", L"Chorus",
+                                               L"Hit"}));
+  EXPECT_EQ(List().CurrentObject()->GetName(), L"Drums");
+}
+
+TEST_F(ContentPanelTest, TheContentMenuOffersTheNewObjectsAndImportUngreyed) {
+  RecordingMenuSink sink;
+  {
+    MenuBuilder menu(sink);
+    BuildContentMenu(menu);
+  }
+  EXPECT_EQ(sink.log, (std::vector<std::wstring>{L"1:32927 New &Folder...", L"1:---", L"1:32928 New &Arrangement...",
+                                                 L"1:32929 New &Sound...", L"1:---", L"1:32930 Import Media..."}));
+}
+
+TEST_F(ContentPanelTest, ImportMediaAndImportPluginImportTheChosenFilesIntoTheProject) {
+  std::vector<std::wstring> chosen;
+  std::vector<std::pair<std::wstring, RefTarget*>> imported;
+  const auto importer = [&](const wchar_t* what) {
+    return [&imported, what](const std::vector<std::wstring>& paths, const ObjectRef& into) {
+      for (const std::wstring& path : paths) imported.emplace_back(std::wstring(what) + L" " + path, into.Get());
+    };
+  };
+  services.chooseMediaFiles = [&] { return chosen; };
+  services.importMediaFiles = importer(L"media");
+  services.choosePluginFiles = [&] { return chosen; };
+  services.importPluginFiles = importer(L"plugin");
+  constexpr int kImportPlugin = 32939;
+  // Cancelled: nothing imported.
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportMedia));
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportPlugin));
+  chosen = {L"C:\\Media\\a.wav", L"C:\\Media\\b.mid"};
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportMedia));
+  chosen = {L"C:\\Plugins\\Fx.dll"};
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportPlugin));
+  auto* target = static_cast<RefTarget*>(project.get());
+  EXPECT_EQ(imported, (std::vector<std::pair<std::wstring, RefTarget*>>{{L"media C:\\Media\\a.wav", target},
+                                                                       {L"media C:\\Media\\b.mid", target},
+                                                                       {L"plugin C:\\Plugins\\Fx.dll", target}}));
+}
+
+TEST_F(ContentPanelTest, OpenEditorInWindowTakesArrangementsAndSoundsFromCtrlEnterAndTheMenu) {
+  std::vector<std::wstring> opened;
+  services.objectLists.openInWindow = [&](const ObjectRef& object) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    opened.push_back(static_cast<DatabaseObject*>(object.Get())->GetName());
+  };
+  List().SelectObject(verse);
+  EXPECT_TRUE(List().OnKey(0x0D, 2));
+  // A folder does not open; keypad Enter and a held Enter do nothing.
+  List().SelectObject(songs);
+  EXPECT_TRUE(List().OnKey(0x0D, 2));
+  List().SelectObject(loop);
+  List().OnKey(0x0D, 2 | 0x10);
+  List().OnKey(0x0D, 2 | 0x08);
+  EXPECT_TRUE(List().ExecuteCommand(kOpenEditorInWindow, nullptr));
+  EXPECT_EQ(opened, (std::vector<std::wstring>{L"Verse", L"Loop"}));
 }
 
 TEST(ProjectPanelPlan, ButtonListAndInfoStackInThePanel) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(PluginLoadGate, OnlyScannedLocalFilesWithTheStoredIdLoadWithoutAsking) {
@@ -31,6 +34,36 @@ TEST(PluginLoadGate, OnlyScannedLocalFilesWithTheStoredIdLoadWithoutAsking) {
     SCOPED_TRACE(testing::Message() << c.path << " " << c.id);
     EXPECT_EQ(JudgePluginLoad(c.path, c.id, scanned), c.verdict);
   }
+}
+
+TEST(PluginLoadGate, AnUnscannedFileWaitsForOneAnswerAskedAfterThePass) {
+  ScannedPlugins scanned;
+  scanned.Add(L"C:\\VST2\\Known.dll", 1);
+  PluginLoadPermissions permissions;
+  std::vector<std::wstring> asked;
+  const auto answer = [&](const std::wstring& path) {
+    asked.push_back(path);
+    // The loader meets the file again while its question is open.
+    if (asked.size() == 1) EXPECT_FALSE(permissions.MayLoad(L"D:\\Other\\Yes.dll", 2, scanned));
+    return path.find(L"Yes") != std::wstring::npos;
+  };
+  EXPECT_TRUE(permissions.MayLoad(L"C:\\VST2\\Known.dll", 1, scanned));
+  EXPECT_FALSE(permissions.MayLoad(L"\\\\host\\share\\Yes.dll", 1, scanned));
+  EXPECT_FALSE(permissions.HasQueuedQuestions()) << "a share is refused without a question";
+  // Held back while unanswered, asked once even when met twice.
+  EXPECT_FALSE(permissions.MayLoad(L"D:\\Other\\Yes.dll", 2, scanned));
+  EXPECT_FALSE(permissions.MayLoad(L"d:\\other\\YES.DLL", 2, scanned));
+  EXPECT_FALSE(permissions.MayLoad(L"D:\\Other\\No.dll", 3, scanned));
+  ASSERT_TRUE(permissions.HasQueuedQuestions());
+  EXPECT_TRUE(permissions.AskQueued(answer));
+  EXPECT_EQ(asked, (std::vector<std::wstring>{L"D:\\Other\\Yes.dll", L"D:\\Other\\No.dll"}));
+  EXPECT_FALSE(permissions.HasQueuedQuestions());
+  EXPECT_TRUE(permissions.MayLoad(L"D:\\Other\\Yes.dll", 2, scanned));
+  EXPECT_FALSE(permissions.MayLoad(L"D:\\Other\\No.dll", 3, scanned));
+  EXPECT_FALSE(permissions.HasQueuedQuestions()) << "the answers hold for the session";
+  // The same file with another id is another plug-in.
+  EXPECT_FALSE(permissions.MayLoad(L"D:\\Other\\Yes.dll", 4, scanned));
+  EXPECT_TRUE(permissions.HasQueuedQuestions());
 }
 
 }  // namespace
