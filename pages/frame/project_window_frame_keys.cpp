@@ -15,6 +15,7 @@
 #include "pages/frame/frame_keys.h"
 #include "pages/frame/inspector_section_keys.h"
 #include "pages/frame/project_window_frame.h"
+#include "regions/navigator/view_snapshot_recall.h"
 
 namespace {
 
@@ -54,9 +55,12 @@ bool ProjectWindowFrame::OnAppKey(int key, int flags) {
       SelectProfileByDigit(key);
       return true;
     }
-    // Shift+digit recalls the arrangement's view snapshots, once the
-    // navigator offers a recall; the key is the frame's either way.
-    return modifiers == kKeyShift;
+    if (modifiers != kKeyShift) return false;
+    // Shift+digit recalls the arrangement's view snapshot of that number;
+    // the key is the frame's either way.
+    EditorView* editor = current_ != nullptr ? current_->Editor() : nullptr;
+    if (editor != nullptr && key != '0') RecallViewSnapshot(*editor, key - '0');
+    return true;
   }
   if (HandleInspectorSectionKey(*this, key, flags)) return true;
   if (key == kF7 && IsPress(flags) && modifiers == 0) {

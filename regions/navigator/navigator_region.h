@@ -160,7 +160,6 @@ class NavigatorRegion final : public TimelineRegion {
   // A mode-41 move: the Tracks pane scrolls to the row under the pointer.
   void ScrollTracksTo(int y);
   SnapshotViewState CurrentSnapshotView(const Arrangement& arrangement) const;
-  void ApplySnapshotView(const ZoomSnapshot& snapshot);
   void RestoreRecalledView();
   void AddSnapshot(std::uint32_t flags);
   void ClickSnapshotButton(int button, std::uint32_t modifiers);

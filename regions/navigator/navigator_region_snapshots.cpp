@@ -2,7 +2,6 @@
 // recall and return, the hover preview and the two context menus.
 #include <algorithm>
 
-#include "editor/profiles/region_type.h"
 #include "editor/view/commands/menu_below.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/timeline_services.h"
@@ -10,6 +9,7 @@
 #include "model/arrangement/arrangement.h"
 #include "regions/navigator/navigator_region.h"
 #include "regions/navigator/navigator_snapshot_menus.h"
+#include "regions/navigator/view_snapshot_recall.h"
 #include "regions/tracks/tracks_region.h"
 
 namespace {
@@ -36,13 +36,7 @@ int ButtonRoundness() {
 
 TracksRegion* NavigatorRegion::FindTracksRegion() const {
   const EditorView* view = View();
-  if (view == nullptr) return nullptr;
-  for (const auto& region : view->GetRegions()) {
-    const RegionType* descriptor = region->Descriptor();
-    if (descriptor != nullptr && descriptor->TypeId() == RegionKind::kTracks)
-      return dynamic_cast<TracksRegion*>(region.get());
-  }
-  return nullptr;
+  return view != nullptr ? FirstTracksRegion(*view) : nullptr;
 }
 
 void NavigatorRegion::Rebuild() {
@@ -104,22 +98,6 @@ void NavigatorRegion::StoreSnapshot(Arrangement& arrangement, int entry) {
   arrangement.SetSnapshot(entry, snapshot);
 }
 
-void NavigatorRegion::ApplySnapshotView(const ZoomSnapshot& snapshot) {
-  EditorView* view = View();
-  const std::uint32_t parts = snapshot.word & kSnapshotAllParts;
-  const std::int64_t start = (parts & kSnapshotTimelineOffset) != 0 ? snapshot.first : view->GetVisibleStart();
-  const std::int64_t length = (parts & kSnapshotTimelineZoom) != 0 ? snapshot.second : view->GetVisibleLength();
-  view->SetTimeRange(start, start + length);
-  TracksRegion* tracks = FindTracksRegion();
-  if (tracks == nullptr) return;
-  if ((parts & kSnapshotVerticalOffset) != 0) {
-    tracks->SetScrollTop(snapshot.third);
-    if ((parts & kSnapshotVerticalZoom) != 0) tracks->SetTrackZoom(snapshot.fourth);
-  } else if ((parts & kSnapshotVerticalZoom) != 0) {
-    tracks->ZoomTracks(snapshot.fourth);
-  }
-}
-
 void NavigatorRegion::RestoreRecalledView() {
   EditorView* view = View();
   view->SetTimeRange(recall_.view.start, recall_.view.start + recall_.view.length);
@@ -151,7 +129,7 @@ bool NavigatorRegion::RecallSnapshot(int snapshot) {
   }
   recall_.view = current;
   recall_.flags = parts;
-  ApplySnapshotView(stored);
+  ApplyZoomSnapshot(*view, stored);
   return true;
 }
 

@@ -14,9 +14,3 @@ void RegisterNavigatorRegion(std::function<int()> rowHeight) {
     return std::make_unique<NavigatorRegion>(static_cast<NavigatorRegionType&>(descriptor), rowHeight);
   });
 }
-
-bool RecallNavigatorSnapshot(EditorView& view, int snapshot) {
-  for (const auto& region : view.GetRegions())
-    if (auto* navigator = dynamic_cast<NavigatorRegion*>(region.get())) return navigator->RecallSnapshot(snapshot);
-  return false;
-}

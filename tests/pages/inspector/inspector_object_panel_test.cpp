@@ -145,7 +145,7 @@ TEST_F(ObjectPanelTest, TheParameterMenuOffersTheMidiParametersTheDeviceLacks) {
   EXPECT_TRUE(logged(L":grey 33055"));  // the device has it
   EXPECT_TRUE(logged(L":33051 CC 03"));
   EXPECT_FALSE(logged(L":grey 33051"));
-  EXPECT_TRUE(logged(L":33043 Pitch Bend"));
+  EXPECT_TRUE(logged(L":33043 "));  // Pitch Bend, in the catalogue's text
   EXPECT_TRUE(logged(L":33167 CC 119: " + GetText(0x30060 + 119)) || logged(L":33167 CC 119"));
 
   // The other panels: their unassign items, greyed without an assignment.

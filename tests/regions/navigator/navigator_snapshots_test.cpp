@@ -23,6 +23,7 @@
 #include "model/tracks/track.h"
 #include "regions/navigator/navigator_region.h"
 #include "regions/navigator/navigator_regions.h"
+#include "regions/navigator/view_snapshot_recall.h"
 #include "regions/navigator/navigator_snapshot_menus.h"
 #include "regions/navigator/snapshot_button_layout.h"
 #include "regions/tracks/tracks_region.h"
@@ -257,12 +258,16 @@ TEST_F(NavigatorSnapshotsTest, TheAddButtonStoresTheViewAndAClickRecallsItAndRet
   EXPECT_EQ(view.GetVisibleStart(), 0);
   EXPECT_EQ(view.GetVisibleEnd(), 4 * kSnapBar);
   EXPECT_EQ(pane.RecallMemory().flags, 0u);
-  // The same recall from the editor view (the frame keys' way).
+  // The frame's Shift+digit recalls straight from the table, a second time
+  // as the first, and nothing past the table's count.
   SetRange(2, 3);
-  EXPECT_TRUE(RecallNavigatorSnapshot(view, 1));
+  EXPECT_TRUE(RecallViewSnapshot(view, 1));
   EXPECT_EQ(view.GetVisibleStart(), 8 * kSnapBar);
-  EXPECT_TRUE(RecallNavigatorSnapshot(view, 1));
-  EXPECT_EQ(view.GetVisibleStart(), 2 * kSnapBar);
+  EXPECT_EQ(view.GetVisibleEnd(), 16 * kSnapBar);
+  EXPECT_TRUE(RecallViewSnapshot(view, 1));
+  EXPECT_EQ(view.GetVisibleStart(), 8 * kSnapBar);
+  EXPECT_FALSE(RecallViewSnapshot(view, 2));
+  EXPECT_FALSE(RecallViewSnapshot(view, 0)) << "the live entry is no snapshot";
   // A highlighted button without a recall to return from does nothing.
   SetRange(8, 16);
   EXPECT_FALSE(pane.RecallSnapshot(1));
