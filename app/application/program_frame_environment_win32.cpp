@@ -317,16 +317,6 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.browser.colors = &app.Colors();
   env.browser.favoritesShowFullPath = [&app] { return app.FavoriteFolders().showFullPath; };
   env.objectBrowser.objects = env.pages.objectLists;
-  env.objectBrowser.objects.openInWindow = [&app](DatabaseObject* object, int) {
-    WindowTypeFactory* type = app.GetWindowType(Application::kSequenceType);
-    if (type == nullptr) return;
-    ObjectRef ref;
-    {
-      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-      ref.Set(object);
-    }
-    if (SequenceWindow* window = SequenceWindow::OpenFor(*type, ref)) window->Present();
-  };
   env.objectBrowser.clipboardFolder = ObjectClipboardFolder;
   env.objectBrowser.buttonSize = env.buttonSize;
   env.metricsChanged = &app.MetricsChanged;

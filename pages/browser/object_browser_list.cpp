@@ -322,21 +322,17 @@ void ObjectBrowserList::EditProperties(DatabaseObject* object) {
 
 void ObjectBrowserList::OpenInEditorWindow(DatabaseObject* object) {
   if (object == nullptr || !services_.objects.openInWindow) return;
-  int kind = 0;
+  ObjectRef target;
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     if (!IsEditable(object)) return;
-    switch (object->GetType()) {
-      case ObjectType::Arrangement: kind = 1; break;
-      case ObjectType::Sound: kind = 4; break;
-      default: {
-        const int sequenceKind = static_cast<int>(static_cast<const Sequence*>(object)->GetKind());
-        kind = sequenceKind >= 0 && sequenceKind <= 3 ? sequenceKind + 1 : 0;
-      }
-    }
+    target.Set(object);
   }
-  // The window opens with no hold of the lock.
-  services_.objects.openInWindow(object, kind);
+  // The window opens (an editor of the object's kind) with no hold of the
+  // lock.
+  services_.objects.openInWindow(target);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  target.Reset();
 }
 
 void ObjectBrowserList::OpenNoteWindow(DatabaseObject* object) {

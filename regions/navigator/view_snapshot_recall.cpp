@@ -3,6 +3,7 @@
 #include "editor/profiles/region_type.h"
 #include "editor/view/editor_view.h"
 #include "model/arrangement/arrangement.h"
+#include "regions/navigator/snapshot_button_layout.h"
 #include "regions/tracks/tracks_region.h"
 
 TracksRegion* FirstTracksRegion(const EditorView& view) {

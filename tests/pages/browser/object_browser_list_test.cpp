@@ -90,7 +90,7 @@ class ObjectBrowserListTest : public ::testing::Test {
       edited.push_back(static_cast<DatabaseObject*>(object.Get()));
       return accept;
     };
-    s.objects.openInWindow = [this](DatabaseObject* object, int kind) { opened.push_back({object, kind}); };
+    s.objects.openInWindow = [this](const ObjectRef& object) { opened.push_back(static_cast<DatabaseObject*>(object.Get())); };
     s.buttonSize = [] { return 18; };
     return s;
   }
@@ -151,7 +151,7 @@ class ObjectBrowserListTest : public ::testing::Test {
   Folder songs, a, b, empty, clipboard;
   bool accept = true;
   std::vector<DatabaseObject*> edited;
-  std::vector<std::pair<DatabaseObject*, int>> opened;
+  std::vector<DatabaseObject*> opened;
   FakeWindow window;
   RecordingBrowserList list{Services()};
 };
@@ -282,7 +282,7 @@ TEST_F(ObjectBrowserListTest, ArrangementsOpenInAnEditorWindowOtherObjectsTheirP
   list.list.ScrollToRow(list.list.RowOfData(arrangement));
   EXPECT_TRUE(list.OnKey(0x0D, kKeyCtrl));
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], (std::pair<DatabaseObject*, int>{arrangement, 1})) << "the arrangement profiles' kind";
+  EXPECT_EQ(opened[0], arrangement);
   list.list.ScrollToRow(list.list.RowOfData(&a));
   EXPECT_TRUE(list.OnKey(0x0D, kKeyCtrl));
   EXPECT_EQ(opened.size(), 1u) << "a folder opens no editor";
