@@ -19,7 +19,9 @@ namespace tarvik_test {
 
 class TempFolder {
  public:
-  TempFolder() {
+  TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+  // A fresh folder inside `parent` instead of the system's temporary folder.
+  explicit TempFolder(const std::filesystem::path& parent) {
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // The process id keeps test programs that run at the same time, or the
@@ -31,7 +33,7 @@ class TempFolder {
 #endif
     std::string name = std::string("tarvik-") + (info ? info->name() : "test") + "-" + std::to_string(process) +
                        "-" + std::to_string(counter++);
-    root_ = std::filesystem::temp_directory_path() / std::filesystem::path(name);
+    root_ = parent / std::filesystem::path(name);
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
   }

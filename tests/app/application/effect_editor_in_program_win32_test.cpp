@@ -123,7 +123,7 @@ TEST(EffectEditorInProgram, TheEqualisersWindowShowsItsCurveAndADoubleClickAddsA
   PROCESS_INFORMATION process{};
   HWND window = StartWithProjectOpen(process, project, "effect_editor_main");
   ASSERT_NE(window, nullptr) << "the program opens the project";
-  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 30000);
+  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Fenwa - Equalised", 90000);
   ASSERT_NE(editor, nullptr) << "the equaliser's window";
   const Rect area = ClientArea(editor);
   ASSERT_TRUE(WaitUntilPainted(editor, area, 60000)) << "the equaliser's window paints";

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <cstdio>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -53,6 +54,22 @@ inline HWND FindProcessWindow(DWORD processId, const wchar_t* className, const w
   return nullptr;
 }
 
+// The titles of the process's shown top-level windows, each on a line of
+// its own, for a wait's failure message.
+inline std::wstring ShownWindowTitles(DWORD processId) {
+  std::wstring titles;
+  for (HWND window = GetTopWindow(nullptr); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != processId || !IsWindowVisible(window)) continue;
+    wchar_t title[256] = {}, className[128] = {};
+    GetWindowTextW(window, title, 256);
+    GetClassNameW(window, className, 128);
+    titles += L"\n  \"" + std::wstring(title) + L"\" (" + className + L")";
+  }
+  return titles.empty() ? L" nothing" : titles;
+}
+
 // The first start's question about the documents folder, answered with
 // "Create 'Morbrix Tarvik' documents folder"; false when it never came.
 inline bool CreateDocumentsFolderWhenAsked(DWORD processId) {
@@ -84,6 +101,9 @@ inline HWND WaitForProcessWindowTitled(DWORD processId, const wchar_t* title, st
     window = FindProcessWindow(processId, nullptr, title);
     return window != nullptr;
   }, timeoutMs);
+  if (window == nullptr)
+    std::fwprintf(stderr, L"no window titled \"%ls\" came in %u ms; the process shows:%ls\n", title,
+                  static_cast<unsigned>(timeoutMs), ShownWindowTitles(processId).c_str());
   return window;
 }
 

@@ -186,17 +186,22 @@ TEST_F(SystemDialogTest, TheColourDialogKeepsItsColourAndItsCustomColours) {
 }
 
 TEST_F(SystemDialogTest, TheFolderPickerStartsAtTheFolderAndGivesItBack) {
+  // A start folder away from the temporary folder, which the tests running
+  // beside this one keep changing: under a parallel run the shell's tree
+  // sometimes stopped above it there.
+  const tarvik_test::TempFolder quiet(std::filesystem::path(L"C:\\"));
+  const std::wstring start = quiet.Path(L"");
   for (const bool confirm : {true, false}) {
     FolderBrowserDialog dialog;
     dialog.title = L"Pick a folder";
-    dialog.folder = Folder();
+    dialog.folder = start;
     bool running = false;
     bool pressed = false;
     // The shell selects the start folder in its own time, later on a loaded
     // machine: the press waits until its tree shows the folder selected
     // (for at most 60 s, then it presses all the same and the checks tell:
     // at a load of 25 its tree took longer than 15 s).
-    const std::wstring leaf = std::filesystem::path(Folder()).filename().wstring();
+    const std::wstring leaf = std::filesystem::path(start).filename().wstring();
     std::deque<std::function<void()>> rounds;
     constexpr int kRounds = 600;
     for (int round = 0; round < kRounds; ++round) {
@@ -214,7 +219,7 @@ TEST_F(SystemDialogTest, TheFolderPickerStartsAtTheFolderAndGivesItBack) {
     EXPECT_EQ(result, confirm ? 1 : 0);
     wchar_t chosen[MAX_PATH] = {}, expected[MAX_PATH] = {};
     GetLongPathNameW(dialog.folder.c_str(), chosen, MAX_PATH);
-    GetLongPathNameW(Folder().c_str(), expected, MAX_PATH);
+    GetLongPathNameW(start.c_str(), expected, MAX_PATH);
     EXPECT_EQ(lstrcmpiW(chosen, expected), 0) << "the start folder is the one chosen: " << ToUtf8(chosen) << " / "
                                                << ToUtf8(expected);
     EXPECT_EQ(dialog.Hwnd(), nullptr);
