@@ -48,7 +48,7 @@ void FillChoiceCombo(ComboBoxControl& combo, const InterfaceChoiceList& list) {
 InterfacesDialog::InterfacesDialog(InterfacesDialogServices services)
     : ModalDialog(kResourceId), services_(std::move(services)), pages_(kPagesId, 0) {
   pages_.Bind(*this, kPagesId, 0);
-  std::vector<int> pageIds{kAudioPageId, kReportPageId};
+  std::vector<int> pageIds{kAudioPageId, kMidiPageId, kSurfacesPageId, kReportPageId};
   pages_.SetPages(pageIds);
   driverKinds_.AddItem(L"ASIO drivers");
   driverKinds_.AddItem(L"Windows Wave/MME drivers");
@@ -60,6 +60,7 @@ InterfacesDialog::InterfacesDialog(InterfacesDialogServices services)
   buffer_.Bind(*this, kBufferId, kControlNumeric);
   channels_.Bind(*this, kChannelsId, kControlMultiSelect);
   channels_.onToggled = [this](int row) { OnChannelChecked(row); };
+  BindMidiPages();
   if (services_.audio != nullptr) deviceInfo_.ConnectTo(services_.audio->DeviceInfoChanged);
   if (services_.streamChanged != nullptr) streamChanged_.ConnectTo(*services_.streamChanged);
 }
@@ -89,8 +90,13 @@ void InterfacesDialog::Load() {
     rememberedSecond_ = second_.GetSelection();
   }
   ShowActiveStream();
+  LoadMidiPages();
   ShowReport(false);
   EnableApply(false);
+  if (openOnMidi_) {
+    openOnMidi_ = false;
+    pages_.ShowPage(1);
+  }
   loading_ = false;
 }
 
@@ -272,7 +278,9 @@ bool InterfacesDialog::CanAccept() {
     if (services_.showError) services_.showError(kInputNeedsOutput);
     return false;
   }
-  const bool changed = CollectAudioChoice(PageChoice(), working_);
+  if (SurfacesShareMidiPorts()) return false;
+  bool changed = CollectAudioChoice(PageChoice(), working_);
+  if (CollectMidiAndSurfaces()) changed = true;
   if (services_.store) services_.store(working_);
   if (changed && services_.offerMappingUpdate) services_.offerMappingUpdate();
   return true;
@@ -297,11 +305,12 @@ void InterfacesDialog::OnControlEvent(int controlId, WidgetEvent& event) {
     case kResetReportId: ResetReport(); return;
     case kUpdateReportId: ShowReport(true); return;
     case kSaveReportId: SaveReport(); return;
-    default: return;
+    default: OnMidiControlEvent(controlId); return;
   }
 }
 
-int ShowInterfacesDialog(WindowBase* owner, InterfacesDialogServices services) {
+int ShowInterfacesDialog(WindowBase* owner, InterfacesDialogServices services, bool onMidiPage) {
   InterfacesDialog dialog(std::move(services));
+  if (onMidiPage) dialog.OpenOnMidiPage();
   return RunModalDialog(dialog, owner);
 }
