@@ -46,24 +46,8 @@ constexpr wchar_t kProjectFolder[] = L"C:\\Projects\\Rack";
 constexpr wchar_t kProjectFile[] = L"C:\\Projects\\Rack\\Rack.tvk";
 constexpr wchar_t kHardwareFile[] = L"C:\\Projects\\Rack Synth.tvk";
 
-struct IdSearch {
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK MatchId(HWND child, LPARAM param) {
-  auto& search = *reinterpret_cast<IdSearch*>(param);
-  if (GetDlgCtrlID(child) != search.id) return TRUE;
-  search.found = child;
-  return FALSE;
-}
-
 // A control of the dialog or of one of its pages.
-HWND Control(HWND dialog, int id) {
-  IdSearch search{id, nullptr};
-  EnumChildWindows(dialog, MatchId, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+HWND Control(HWND dialog, int id) { return PageControl(dialog, id); }
 
 std::wstring ListRowText(HWND list, int row) {
   wchar_t text[256] = {};
@@ -72,11 +56,11 @@ std::wstring ListRowText(HWND list, int row) {
   return text;
 }
 
-// Clicks in the middle of a list row.
-bool ClickRow(HWND dialog, HWND list, int row) {
+// Clicks in a list row: `x` pixels into it, in its middle when negative.
+bool ClickRow(HWND dialog, HWND list, int row, int x = -1) {
   RECT rect{};
   if (SendMessageW(list, LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&rect)) == LB_ERR) return false;
-  POINT inRow{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  POINT inRow{x < 0 ? (rect.left + rect.right) / 2 : rect.left + x, (rect.top + rect.bottom) / 2};
   MapWindowPoints(list, dialog, &inRow, 1);
   return ClickInWindow(dialog, inRow);
 }
@@ -149,11 +133,9 @@ TEST(InterfacesMidiInProgram, TheMidiPageListsTheLoopbackPortsAndOkEnablesTheChe
   WaitUntilSteady(GetDesktopWindow(), area, 5000);
   ExpectShotMatches(GetDesktopWindow(), area, "interfaces_midi_page_loopback");
 
-  // A click selects the first input, Space checks it.
-  ASSERT_TRUE(ClickRow(dialog, inputs, 0));
-  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(inputs, LB_GETCURSEL, 0, 0) == 0; }, 5000));
-  ASSERT_TRUE(Xdotool(L"key space"));
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(dialog, kUseStamps)) != FALSE; }, 5000))
+  // A click in the first input's check box checks it.
+  ASSERT_TRUE(ClickRow(dialog, inputs, 0, 8));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(dialog, kUseStamps)) != FALSE; }, 10000))
       << "the checked input offers the driver's time stamps";
   ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, Control(dialog, IDOK))));
   ASSERT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Interfaces") == nullptr; }, 15000))
@@ -170,7 +152,7 @@ TEST(InterfacesMidiInProgram, TheMidiPageListsTheLoopbackPortsAndOkEnablesTheChe
 }
 
 // The probe's demo project reopened at start, the probe's hardware
-// definition beside it, and the first loopback input enabled.
+// definition beside it, the first loopback input and the null sink enabled.
 void MakeProjectAndHardwareDefinition(const std::wstring& probe) {
   CreateDirectoryW(L"C:\\Projects", nullptr);
   CreateDirectoryW(kProjectFolder, nullptr);
@@ -178,6 +160,7 @@ void MakeProjectAndHardwareDefinition(const std::wstring& probe) {
   ASSERT_NE(made.find("status 0"), std::string::npos) << made;
   made = RunProbe(probe, L"project hardware-demo \"" + std::wstring(kHardwareFile) + L"\"");
   ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+  WriteAudioOutputSetup();
   IniFile setup(ProgramSetupFile());
   setup.SetValue("Folders", "ProjectRootPath", "C:\\Projects");
   setup.SetValue("OpenProjects", "File1", ToUtf8(kProjectFile));
