@@ -119,6 +119,8 @@ class InterfacesMidiPageTest : public DialogTest {
 TEST_F(InterfacesMidiPageTest, ThePagesShowThePortsTheStoredOnesAndTheSurfacesWithoutTheSynthesizer) {
   ShotComparison midiShot, surfacesShot;
   Run([&](Scripted& d) {
+    EXPECT_EQ(SendMessageW(d.Control(InterfacesDialog::kPagesId), TCM_GETCURSEL, 0, 0), 1) << "opened on MIDI I/O";
+    EXPECT_FALSE(IsWindowEnabled(d.Control(InterfacesDialog::kApplyId))) << "nothing changed yet";
     EXPECT_EQ(CheckList(d, InterfacesDialog::kMidiInputsId).CheckStates(), (std::vector<std::uint8_t>{1, 0}));
     EXPECT_EQ(CheckList(d, InterfacesDialog::kMidiOutputsId).CheckStates(), (std::vector<std::uint8_t>{0, 0}));
     EXPECT_EQ(Text(d.Control(InterfacesDialog::kInputNameId)), L"In A");
