@@ -64,6 +64,7 @@ class InterfacesDialog : public ModalDialog {
   static constexpr int kMidiPageId = 1033;
   static constexpr int kSurfacesPageId = 1080;
   static constexpr int kReportPageId = 1049;
+  static constexpr int kPageIds[] = {kAudioPageId, kMidiPageId, kSurfacesPageId, kReportPageId};
   static constexpr int kPagesId = 2166;
   static constexpr int kApplyId = 2086;
   static constexpr int kDriverKindId = 2173;
@@ -135,6 +136,8 @@ class InterfacesDialog : public ModalDialog {
   const std::wstring* ChosenFirst() const;
   const std::wstring* ChosenSecond() const;
   AudioPageChoice PageChoice() const;
+  // The guide shows the page on view.
+  void FollowShownPage();
   void OnDriverKindChanged();
   void OnFirstChanged();
   void OnSecondChanged();

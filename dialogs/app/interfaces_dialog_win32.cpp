@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <iterator>
 #include <utility>
 
 #include "core/catalogue/text_catalogue.h"
@@ -48,7 +49,7 @@ void FillChoiceCombo(ComboBoxControl& combo, const InterfaceChoiceList& list) {
 InterfacesDialog::InterfacesDialog(InterfacesDialogServices services)
     : ModalDialog(kResourceId), services_(std::move(services)), pages_(kPagesId, 0) {
   pages_.Bind(*this, kPagesId, 0);
-  std::vector<int> pageIds{kAudioPageId, kMidiPageId, kSurfacesPageId, kReportPageId};
+  std::vector<int> pageIds(std::begin(kPageIds), std::end(kPageIds));
   pages_.SetPages(pageIds);
   driverKinds_.AddItem(L"ASIO drivers");
   driverKinds_.AddItem(L"Windows Wave/MME drivers");
@@ -97,7 +98,13 @@ void InterfacesDialog::Load() {
     openOnMidi_ = false;
     pages_.ShowPage(1);
   }
+  FollowShownPage();
   loading_ = false;
+}
+
+void InterfacesDialog::FollowShownPage() {
+  const int page = pages_.CurrentPage();
+  if (page >= 0 && page < static_cast<int>(std::size(kPageIds))) SetHelpId(kPageIds[static_cast<std::size_t>(page)]);
 }
 
 void InterfacesDialog::OnEndDialog(int) {
@@ -293,6 +300,7 @@ void InterfacesDialog::OnControlEvent(int controlId, WidgetEvent& event) {
       lastPosition.Remember(Hwnd());
       if (CanAccept()) Load();
       return;
+    case kPagesId: FollowShownPage(); return;
     case kDriverKindId: OnDriverKindChanged(); return;
     case kFirstId: OnFirstChanged(); return;
     case kSecondId: OnSecondChanged(); return;

@@ -120,6 +120,7 @@ TEST_F(InterfacesMidiPageTest, ThePagesShowThePortsTheStoredOnesAndTheSurfacesWi
   ShotComparison midiShot, surfacesShot;
   Run([&](Scripted& d) {
     EXPECT_EQ(SendMessageW(d.Control(InterfacesDialog::kPagesId), TCM_GETCURSEL, 0, 0), 1) << "opened on MIDI I/O";
+    EXPECT_EQ(d.HelpId(), InterfacesDialog::kMidiPageId) << "the guide follows the page";
     EXPECT_FALSE(IsWindowEnabled(d.Control(InterfacesDialog::kApplyId))) << "nothing changed yet";
     EXPECT_EQ(CheckList(d, InterfacesDialog::kMidiInputsId).CheckStates(), (std::vector<std::uint8_t>{1, 0}));
     EXPECT_EQ(CheckList(d, InterfacesDialog::kMidiOutputsId).CheckStates(), (std::vector<std::uint8_t>{0, 0}));
@@ -139,6 +140,7 @@ TEST_F(InterfacesMidiPageTest, ThePagesShowThePortsTheStoredOnesAndTheSurfacesWi
     EXPECT_EQ(Text(d.Control(InterfacesDialog::kFirstSurfaceInputId + 1)), L"<Unavailable: Old>");
     EXPECT_EQ(Text(d.Control(InterfacesDialog::kFirstSurfaceOffsetId + 2)), L"8");
     ShowTab(d, 2);
+    EXPECT_EQ(d.HelpId(), InterfacesDialog::kSurfacesPageId);
     surfacesShot = d.Shot("interfaces_surfaces_page");
   });
   for (const ShotComparison* shot : {&midiShot, &surfacesShot}) {
