@@ -87,26 +87,6 @@ bool IsHexMask(const std::wstring& mask) {
   return true;
 }
 
-// The titles of the process's shown top-level windows, for a failed wait.
-std::string ShownTitles(DWORD processId) {
-  struct Search {
-    DWORD processId;
-    std::string titles;
-  } search{processId, {}};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t title[256] = {};
-        if (owner == s.processId && IsWindowVisible(window) && GetWindowTextW(window, title, 256) > 0)
-          s.titles += " \"" + ToUtf8(title) + "\"";
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.titles.empty() ? " (none)" : search.titles;
-}
-
 std::wstring ProbePath() {
   const char* probe = std::getenv("TARVIK_PROBE");
   return probe != nullptr ? std::wstring(probe, probe + std::strlen(probe)) : std::wstring();
@@ -135,7 +115,7 @@ TEST(InterfacesMidiInProgram, TheMidiPageListsTheLoopbackPortsAndOkEnablesTheChe
   ASSERT_NE(main, nullptr);
   PostMessageW(main, WM_COMMAND, kInterfacesCommand, 0);
   HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Interfaces", 30000);
-  ASSERT_NE(dialog, nullptr) << "Setup > Interfaces... opens the dialog; shown:" << ShownTitles(process.dwProcessId);
+  ASSERT_NE(dialog, nullptr) << "Setup > Interfaces... opens the dialog";
   SetForegroundWindow(dialog);
   HWND tabs = Control(dialog, kPages);
   ASSERT_NE(tabs, nullptr);
@@ -226,14 +206,14 @@ TEST(HardwareImportInProgram, TheDeviceMenuImportsAHardwareDefinitionOnTheChosen
         return files != nullptr && IsWindowVisible(files) && GetDlgItem(files, kHardwareMidiInput) == nullptr;
       },
       30000))
-      << "Import Hardware Definition... asks for the file; shown:" << ShownTitles(process.dwProcessId);
+      << "Import Hardware Definition... asks for the file";
   Sleep(500);
   for (int box : {1148, 1152}) SetDlgItemTextW(files, box, kHardwareFile);
   PostMessageW(files, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 
   HWND dialog = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (dialog = ImportDialog(process.dwProcessId)) != nullptr; }, 30000))
-      << "the chosen file is followed by the connection question; shown:" << ShownTitles(process.dwProcessId);
+      << "the chosen file is followed by the connection question";
   HWND inputs = GetDlgItem(dialog, kHardwareMidiInput);
   ASSERT_EQ(SendMessageW(inputs, LB_GETCOUNT, 0, 0), 3) << "the two fixed rows and the enabled input";
   EXPECT_EQ(ListRowText(inputs, 2), kLoopback1);
