@@ -206,6 +206,11 @@ class Application final : public WindowedApplication {
   FileDialogPreset& FilePresets();
   void ImportFiles(const std::vector<std::wstring>& paths, DatabaseObject* project, DatabaseObject* parent,
                    const void* view, const DeviceSetupChoice* deviceSetup);
+  // Hardware definition files into the project's "Devices" folder (made
+  // when missing), their mappings fitted to the user's interfaces with the
+  // choice; takes the project lock exclusively.
+  void ImportHardwareDefinitions(const std::vector<std::wstring>& paths, Project& project,
+                                 const DeviceSetupChoice& choice);
   void ImportDroppedFile(LockToken& token, DatabaseObject* project, DatabaseObject* parent, const std::wstring& path,
                          bool copyIntoProject, const void* view);
   void ImportTemplateProject(LockToken& token, Project& project, const std::wstring& path);

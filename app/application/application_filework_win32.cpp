@@ -17,9 +17,11 @@
 #include "app/platform/wait_cursor.h"
 #include "app/saving/save_job_worker.h"
 #include "core/files/path_utils.h"
+#include "core/project_lock.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/modal_dialog.h"
 #include "gui/windows/window_layout.h"
+#include "model/project/project.h"
 
 namespace {
 
@@ -67,6 +69,13 @@ void Application::ImportFiles(const std::vector<std::wstring>& paths, DatabaseOb
                               const void* view, const DeviceSetupChoice* deviceSetup) {
   ::ImportFiles(paths, ImportListTarget{project, parent, view, deviceSetup, &interfaces_},
                 MakeFileWorkServices(*this, fileWork_));
+}
+
+void Application::ImportHardwareDefinitions(const std::vector<std::wstring>& paths, Project& project,
+                                            const DeviceSetupChoice& choice) {
+  // One exclusive hold from finding the folder to the end of the import.
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  if (DatabaseObject* devices = project.GetDevicesFolder(hold)) ImportFiles(paths, &project, devices, nullptr, &choice);
 }
 
 void Application::ImportDroppedFile(LockToken& token, DatabaseObject* project, DatabaseObject* parent,

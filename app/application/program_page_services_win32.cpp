@@ -4,6 +4,7 @@
 
 #include "app/application/application.h"
 #include "app/application/main_window.h"
+#include "app/application/program_hardware_import.h"
 #include "app/application/program_properties_dialogs.h"
 #include "app/application/program_setup_dialogs.h"
 #include "app/lists/template_menu.h"
@@ -163,7 +164,10 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& window) {
                       &app.FolderSettingsChanged};
   n.appearance = &app.AppearanceChanged;
   n.configure = [&app, &window](NewProjectDialog dialog) {
-    if (dialog != NewProjectDialog::kPluginFolders) ShowProgramSetupDialog(app, window, frame_commands::kInterfaces);
+    if (dialog == NewProjectDialog::kMidi)
+      ShowProgramMidiInterfaces(app, window);
+    else if (dialog != NewProjectDialog::kPluginFolders)
+      ShowProgramSetupDialog(app, window, frame_commands::kInterfaces);
   };
   n.titleFont = &app.Fonts().Get(kHeadingFont);
   s.createProject = [&app](const ObjectRef& project, ProjectWindowFrame& frame) { CreateProject(app, project, frame); };
@@ -181,6 +185,13 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& window) {
     ImportPluginFiles(
         paths, *devices, nullptr, [&app](const std::wstring& text) { app.QueueMessage(text, true); },
         app.PluginScanLogPath());
+  };
+  s.chooseHardwareFiles = [&app, &window] {
+    const ChosenPath path = app.FilePresets().ImportHardwareDefinition(&window);
+    return path ? std::vector<std::wstring>{*path} : std::vector<std::wstring>();
+  };
+  s.importHardwareFiles = [&app, &window](const std::vector<std::wstring>& paths, const ObjectRef& project) {
+    ImportHardwareDefinitionsAsked(app, window, paths, project);
   };
   s.chooseMediaFiles = [&app] { return app.FilePresets().ImportMedia().value_or(std::vector<std::wstring>()); };
   s.importMediaFiles = [&app](const std::vector<std::wstring>& paths, const ObjectRef& project) {

@@ -12,6 +12,8 @@
 #include "devices/audio/asio/asio_driver_list.h"
 #include "devices/audio/asio/asio_host.h"
 #include "devices/audio/audio_manager.h"
+#include "devices/midi/midi_driver.h"
+#include "devices/surfaces/control_surface_manager.h"
 #include "dialogs/app/colors_dialog.h"
 #include "dialogs/app/favorite_folders_dialog.h"
 #include "dialogs/app/file_dialog_preset.h"
@@ -82,6 +84,12 @@ void ShowError(std::wstring_view text) {
   dialog.ShowError();
 }
 
+void ShowWarning(std::wstring_view text) {
+  MessageDialog dialog;
+  dialog.SetText(text);
+  dialog.ShowWarning();
+}
+
 InterfacesDialogServices InterfacesServices(Application& app) {
   InterfacesDialogServices s;
   s.audio = app.GetAudioManager();
@@ -103,6 +111,14 @@ InterfacesDialogServices InterfacesServices(Application& app) {
   s.chooseReportFile = [&app](const std::wstring& proposed) { return app.FilePresets().SaveReport(nullptr, proposed); };
   s.queueError = [&app](const std::wstring& text) { app.QueueMessage(text, true); };
   s.documentsFolder = app.DocumentsPath();
+  s.midiPorts = [] { return ListSystemMidiPorts(SystemMidiDriver()); };
+  ControlSurfaceManager* surfaces = app.GetControlSurfaceManager();
+  s.surface = [surfaces](int row) { return surfaces != nullptr ? surfaces->Settings(row) : SurfaceSettings{}; };
+  s.setSurface = [surfaces](int row, const SurfaceSettings& settings) {
+    if (surfaces != nullptr)
+      surfaces->SetSurfaceSettings(row, settings.inputInterface, settings.outputInterface, settings.channelOffset);
+  };
+  s.showWarning = ShowWarning;
   return s;
 }
 
@@ -149,4 +165,8 @@ void ShowProgramSetupDialog(Application& app, WindowBase& owner, int commandId) 
     }
     default: return;
   }
+}
+
+void ShowProgramMidiInterfaces(Application& app, WindowBase& owner) {
+  ShowInterfacesDialog(&owner, InterfacesServices(app), true);
 }

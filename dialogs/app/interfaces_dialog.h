@@ -1,12 +1,16 @@
 #pragma once
 // The Interfaces dialog (windows tree): the audio driver kind, the audio
 // interfaces, their channels, the default sample rate, the clock source or
-// the wave buffer size and the stream the engine runs (Audio I/O page), and
-// the audio status report (Report page). It edits a copy of the
+// the wave buffer size and the stream the engine runs (Audio I/O page), the
+// MIDI input and output ports with their options (MIDI I/O page), the ports
+// and channel offsets of eight control surfaces (Control Surfaces page),
+// and the audio status report (Report page). It edits a copy of the
 // application's interface settings; OK and Apply check the choices, hand
-// the settings to the application (which reopens the devices) and, when
-// the interfaces or channels changed, offer to renew the device mappings.
+// the surface rows to their manager and the settings to the application
+// (which reopens the devices) and, when the interfaces, channels or MIDI
+// ports changed, offer to renew the device mappings.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,7 +19,9 @@
 
 #include "core/signals/signal.h"
 #include "dialogs/app/interfaces_audio_choices.h"
+#include "dialogs/app/interfaces_midi_choices.h"
 #include "engine/settings/interface_settings.h"
+#include "gui/controls/check_box_control.h"
 #include "gui/controls/check_list_control.h"
 #include "gui/controls/combo_box_control.h"
 #include "gui/controls/dialog_page_set.h"
@@ -42,13 +48,23 @@ struct InterfacesDialogServices {
   std::function<std::optional<std::wstring>(const std::wstring& proposed)> chooseReportFile;
   std::function<void(const std::wstring& text)> queueError;
   std::wstring documentsFolder;
+  // The system's MIDI ports; none without it.
+  std::function<SystemMidiPorts()> midiPorts;
+  // The control-surface manager's row, and a row handed to it.
+  std::function<SurfaceSettings(int row)> surface;
+  std::function<void(int row, const SurfaceSettings& settings)> setSurface;
+  // A message with the warning icon and one OK button.
+  std::function<void(std::wstring_view text)> showWarning;
 };
 
 class InterfacesDialog : public ModalDialog {
  public:
   static constexpr int kResourceId = 1031;
   static constexpr int kAudioPageId = 1032;
+  static constexpr int kMidiPageId = 1033;
+  static constexpr int kSurfacesPageId = 1080;
   static constexpr int kReportPageId = 1049;
+  static constexpr int kPageIds[] = {kAudioPageId, kMidiPageId, kSurfacesPageId, kReportPageId};
   static constexpr int kPagesId = 2166;
   static constexpr int kApplyId = 2086;
   static constexpr int kDriverKindId = 2173;
@@ -69,6 +85,19 @@ class InterfacesDialog : public ModalDialog {
   static constexpr int kResetReportId = 2191;
   static constexpr int kUpdateReportId = 2200;
   static constexpr int kSaveReportId = 2193;
+  static constexpr int kMidiInputsId = 2182;
+  static constexpr int kInputNameId = 2181;
+  static constexpr int kUseStampsId = 2201;
+  static constexpr int kMidiOutputsId = 2186;
+  static constexpr int kOutputNameId = 2185;
+  static constexpr int kSendMtcId = 2195;
+  static constexpr int kFrameRateId = 2189;
+  static constexpr int kSendClockId = 2196;
+  static constexpr int kSurfaceRows = 8;
+  static constexpr int kFirstSurfaceOffsetId = 2733;  // then 2735, ..., 2747; up-downs between
+  static constexpr int kFirstSurfaceInputId = 2749;
+  static constexpr int kFirstSurfaceOutputId = 2757;
+  static constexpr int kLastSurfaceControlId = 2764;
 
   explicit InterfacesDialog(InterfacesDialogServices services);
   ~InterfacesDialog() override;
@@ -83,11 +112,18 @@ class InterfacesDialog : public ModalDialog {
   void UpdateLatencyText();
   void ShowActiveStream();
   void OnChannelChecked(int row);
+  // A row of a MIDI port list was toggled.
+  void OnMidiPortChecked(bool outputs, int row);
+  void ShowMidiInputInfo();
+  void ShowMidiOutputInfo();
+  // The next opening starts on the MIDI I/O page.
+  void OpenOnMidiPage() { openOnMidi_ = true; }
 
   AudioDriverKind DriverKind() const { return kind_; }
   const InterfaceSettings& WorkingCopy() const { return working_; }
   const ChannelMaskBytes& EditingInputMask() const { return inputMask_; }
   const ChannelMaskBytes& EditingOutputMask() const { return outputMask_; }
+  const MidiPortRows& MidiRows() const { return midiRows_; }
 
  private:
   static void DeviceInfoThunk(void* self) { static_cast<InterfacesDialog*>(self)->FillAudioInterfaces(); }
@@ -100,6 +136,8 @@ class InterfacesDialog : public ModalDialog {
   const std::wstring* ChosenFirst() const;
   const std::wstring* ChosenSecond() const;
   AudioPageChoice PageChoice() const;
+  // The guide shows the page on view.
+  void FollowShownPage();
   void OnDriverKindChanged();
   void OnFirstChanged();
   void OnSecondChanged();
@@ -107,6 +145,14 @@ class InterfacesDialog : public ModalDialog {
   void ShowReport(bool write);
   void ResetReport();
   void SaveReport();
+  void BindMidiPages();
+  void LoadMidiPages();
+  // Shows the refusal when a checked MIDI port is also a surface's.
+  bool SurfacesShareMidiPorts();
+  bool OnMidiControlEvent(int controlId);
+  // The surface rows as chosen on the page.
+  std::vector<SurfaceSettings> ChosenSurfaces() const;
+  bool CollectMidiAndSurfaces();
 
   InterfacesDialogServices services_;
   InterfaceSettings working_;
@@ -120,6 +166,11 @@ class InterfacesDialog : public ModalDialog {
   int rememberedFirst_ = 0;
   int rememberedSecond_ = 0;
   bool loading_ = false;
+  bool openOnMidi_ = false;
+  MidiPortRows midiRows_;
+  std::vector<std::wstring> surfaceInputs_;
+  std::vector<std::wstring> surfaceOutputs_;
+  std::array<SurfaceSettings, kSurfaceRows> storedSurfaces_;
 
   DialogPageSet pages_;
   ComboBoxControl driverKinds_;
@@ -128,9 +179,19 @@ class InterfacesDialog : public ModalDialog {
   ComboBoxControl rateChoice_;
   EditControl buffer_;
   ToggleReportingCheckList channels_;
+  ToggleReportingCheckList midiInputs_;
+  ToggleReportingCheckList midiOutputs_;
+  CheckBoxControl useStamps_;
+  CheckBoxControl sendMtc_;
+  CheckBoxControl sendClock_;
+  ComboBoxControl frameRate_;
+  std::array<ComboBoxControl, kSurfaceRows> surfaceInputChoice_;
+  std::array<ComboBoxControl, kSurfaceRows> surfaceOutputChoice_;
+  std::array<EditControl, kSurfaceRows> surfaceOffset_;
   SignalCallback deviceInfo_{this, &DeviceInfoThunk};
   SignalCallback streamChanged_{this, &StreamThunk};
 };
 
-// Runs the dialog over the owner; the result of RunModalDialog.
-int ShowInterfacesDialog(WindowBase* owner, InterfacesDialogServices services);
+// Runs the dialog over the owner, on the MIDI I/O page when asked; the
+// result of RunModalDialog.
+int ShowInterfacesDialog(WindowBase* owner, InterfacesDialogServices services, bool onMidiPage = false);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <iterator>
 #include <utility>
 
 #include "core/catalogue/text_catalogue.h"
@@ -48,7 +49,7 @@ void FillChoiceCombo(ComboBoxControl& combo, const InterfaceChoiceList& list) {
 InterfacesDialog::InterfacesDialog(InterfacesDialogServices services)
     : ModalDialog(kResourceId), services_(std::move(services)), pages_(kPagesId, 0) {
   pages_.Bind(*this, kPagesId, 0);
-  std::vector<int> pageIds{kAudioPageId, kReportPageId};
+  std::vector<int> pageIds(std::begin(kPageIds), std::end(kPageIds));
   pages_.SetPages(pageIds);
   driverKinds_.AddItem(L"ASIO drivers");
   driverKinds_.AddItem(L"Windows Wave/MME drivers");
@@ -60,6 +61,7 @@ InterfacesDialog::InterfacesDialog(InterfacesDialogServices services)
   buffer_.Bind(*this, kBufferId, kControlNumeric);
   channels_.Bind(*this, kChannelsId, kControlMultiSelect);
   channels_.onToggled = [this](int row) { OnChannelChecked(row); };
+  BindMidiPages();
   if (services_.audio != nullptr) deviceInfo_.ConnectTo(services_.audio->DeviceInfoChanged);
   if (services_.streamChanged != nullptr) streamChanged_.ConnectTo(*services_.streamChanged);
 }
@@ -89,9 +91,20 @@ void InterfacesDialog::Load() {
     rememberedSecond_ = second_.GetSelection();
   }
   ShowActiveStream();
+  LoadMidiPages();
   ShowReport(false);
   EnableApply(false);
+  if (openOnMidi_) {
+    openOnMidi_ = false;
+    pages_.ShowPage(1);
+  }
+  FollowShownPage();
   loading_ = false;
+}
+
+void InterfacesDialog::FollowShownPage() {
+  const int page = pages_.CurrentPage();
+  if (page >= 0 && page < static_cast<int>(std::size(kPageIds))) SetHelpId(kPageIds[static_cast<std::size_t>(page)]);
 }
 
 void InterfacesDialog::OnEndDialog(int) {
@@ -272,7 +285,9 @@ bool InterfacesDialog::CanAccept() {
     if (services_.showError) services_.showError(kInputNeedsOutput);
     return false;
   }
-  const bool changed = CollectAudioChoice(PageChoice(), working_);
+  if (SurfacesShareMidiPorts()) return false;
+  bool changed = CollectAudioChoice(PageChoice(), working_);
+  if (CollectMidiAndSurfaces()) changed = true;
   if (services_.store) services_.store(working_);
   if (changed && services_.offerMappingUpdate) services_.offerMappingUpdate();
   return true;
@@ -285,6 +300,7 @@ void InterfacesDialog::OnControlEvent(int controlId, WidgetEvent& event) {
       lastPosition.Remember(Hwnd());
       if (CanAccept()) Load();
       return;
+    case kPagesId: FollowShownPage(); return;
     case kDriverKindId: OnDriverKindChanged(); return;
     case kFirstId: OnFirstChanged(); return;
     case kSecondId: OnSecondChanged(); return;
@@ -297,11 +313,12 @@ void InterfacesDialog::OnControlEvent(int controlId, WidgetEvent& event) {
     case kResetReportId: ResetReport(); return;
     case kUpdateReportId: ShowReport(true); return;
     case kSaveReportId: SaveReport(); return;
-    default: return;
+    default: OnMidiControlEvent(controlId); return;
   }
 }
 
-int ShowInterfacesDialog(WindowBase* owner, InterfacesDialogServices services) {
+int ShowInterfacesDialog(WindowBase* owner, InterfacesDialogServices services, bool onMidiPage) {
   InterfacesDialog dialog(std::move(services));
+  if (onMidiPage) dialog.OpenOnMidiPage();
   return RunModalDialog(dialog, owner);
 }

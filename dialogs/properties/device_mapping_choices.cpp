@@ -60,6 +60,8 @@ std::vector<std::wstring> MidiDeviceNames(MidiDriver& driver, MidiDirection dire
   return names;
 }
 
+std::wstring UnavailablePortText(const std::wstring& port) { return fmt::format(L"<{}: {}>", L"Unavailable", port); }
+
 MidiPortList MakeMidiPortList(std::span<const std::wstring> configured, std::span<const std::wstring> present,
                               bool anyPort, const std::wstring& port, const std::wstring& noneText,
                               const std::wstring& anyText) {
@@ -76,7 +78,7 @@ MidiPortList MakeMidiPortList(std::span<const std::wstring> configured, std::spa
     list.rows.push_back(name);
   }
   if (!port.empty() && !portShown) {
-    list.rows.insert(list.rows.begin() + 2, fmt::format(L"<{}: {}>", L"Unavailable", port));
+    list.rows.insert(list.rows.begin() + 2, UnavailablePortText(port));
     list.fixedRows = 3;
     list.selected = 2;
   }

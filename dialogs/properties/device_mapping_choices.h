@@ -28,6 +28,9 @@ ChannelLayout ChannelLayoutOfRow(int row);
 // upward until the driver fails to describe one.
 std::vector<std::wstring> MidiDeviceNames(MidiDriver& driver, MidiDirection direction);
 
+// "<Unavailable: port>": the row of a stored port no device has now.
+std::wstring UnavailablePortText(const std::wstring& port);
+
 // A MIDI port list: "<None>", "<Any available interface>", the unavailable
 // row of a mapping's absent port, then each configured port that a device
 // of the system has.

@@ -35,6 +35,10 @@ bool DevicePanel::HandleCommand(int commandId) {
       if (content_ != nullptr && env_.services != nullptr)
         ImportChosenFiles(env_.services->choosePluginFiles, env_.services->importPluginFiles);
       return true;
+    case device_command::kImportHardwareDefinition:
+      if (content_ != nullptr && env_.services != nullptr)
+        ImportChosenFiles(env_.services->chooseHardwareFiles, env_.services->importHardwareFiles);
+      return true;
     default:
       return false;
   }

@@ -73,6 +73,11 @@ struct ProjectPageServices {
   // project's Devices folder (made when missing), which takes the lock.
   std::function<std::vector<std::wstring>()> choosePluginFiles;
   std::function<void(const std::vector<std::wstring>& paths, const ObjectRef& project)> importPluginFiles;
+  // Import Hardware Definition...: the files chosen in its file dialog
+  // (none: cancelled), and their import into the project's Devices folder
+  // once the user said how they connect (which takes the lock itself).
+  std::function<std::vector<std::wstring>()> chooseHardwareFiles;
+  std::function<void(const std::vector<std::wstring>& paths, const ObjectRef& project)> importHardwareFiles;
 };
 
 // What a page reads of the program around it.

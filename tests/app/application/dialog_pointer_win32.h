@@ -1,7 +1,8 @@
 #pragma once
 // For the program runs that drive a dialog with the pointer: where a
 // control's centre is in a window's client area, and which window of a
-// window's thread has the keyboard focus.
+// window's thread has the keyboard focus, and a control of a dialog that
+// may sit on one of its tab pages.
 #include <windows.h>
 
 namespace tarvik_test {
@@ -18,6 +19,24 @@ inline HWND FocusOfThreadOf(HWND window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+// The first descendant of the dialog with the id; null when none has it.
+inline HWND PageControl(HWND dialog, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        if (GetDlgCtrlID(child) != s.id) return TRUE;
+        s.found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace tarvik_test

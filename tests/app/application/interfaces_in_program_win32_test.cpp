@@ -35,24 +35,8 @@ constexpr int kFolderList = 2337;
 constexpr int kMoveUp = 2339;
 constexpr int kShowFullPath = 2336;
 
-struct IdSearch {
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK MatchId(HWND child, LPARAM param) {
-  auto& search = *reinterpret_cast<IdSearch*>(param);
-  if (GetDlgCtrlID(child) != search.id) return TRUE;
-  search.found = child;
-  return FALSE;
-}
-
 // A control of the dialog or of one of its pages.
-HWND Control(HWND dialog, int id) {
-  IdSearch search{id, nullptr};
-  EnumChildWindows(dialog, MatchId, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+HWND Control(HWND dialog, int id) { return PageControl(dialog, id); }
 
 std::wstring Text(HWND control) {
   wchar_t text[512] = {};

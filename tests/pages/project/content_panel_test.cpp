@@ -236,18 +236,25 @@ TEST_F(ContentPanelTest, ImportMediaAndImportPluginImportTheChosenFilesIntoThePr
   services.importMediaFiles = importer(L"media");
   services.choosePluginFiles = [&] { return chosen; };
   services.importPluginFiles = importer(L"plugin");
+  services.chooseHardwareFiles = [&] { return chosen; };
+  services.importHardwareFiles = importer(L"hardware");
   constexpr int kImportPlugin = 32939;
+  constexpr int kImportHardware = 32941;
   // Cancelled: nothing imported.
   EXPECT_TRUE(page.Panels().HandleCommand(kImportMedia));
   EXPECT_TRUE(page.Panels().HandleCommand(kImportPlugin));
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportHardware));
   chosen = {L"C:\\Media\\a.wav", L"C:\\Media\\b.mid"};
   EXPECT_TRUE(page.Panels().HandleCommand(kImportMedia));
   chosen = {L"C:\\Plugins\\Fx.dll"};
   EXPECT_TRUE(page.Panels().HandleCommand(kImportPlugin));
+  chosen = {L"C:\\Hardware\\Rack.tvk"};
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportHardware));
   auto* target = static_cast<RefTarget*>(project.get());
   EXPECT_EQ(imported, (std::vector<std::pair<std::wstring, RefTarget*>>{{L"media C:\\Media\\a.wav", target},
                                                                        {L"media C:\\Media\\b.mid", target},
-                                                                       {L"plugin C:\\Plugins\\Fx.dll", target}}));
+                                                                       {L"plugin C:\\Plugins\\Fx.dll", target},
+                                                                       {L"hardware C:\\Hardware\\Rack.tvk", target}}));
 }
 
 TEST_F(ContentPanelTest, OpenEditorInWindowTakesArrangementsAndSoundsFromCtrlEnterAndTheMenu) {

@@ -31,3 +31,6 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, bool
 int RunWaveformProbe(const ProbeArguments& arguments);
 // probe profiles IN OUT
 int RunProfilesProbe(const ProbeArguments& arguments);
+// probe project hardware-demo OUT | mappings FILE
+int SaveHardwareDemo(const std::wstring& path);
+int PrintDeviceMappings(const std::wstring& path);
