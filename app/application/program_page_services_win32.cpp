@@ -4,6 +4,7 @@
 
 #include "app/application/application.h"
 #include "app/application/main_window.h"
+#include "app/application/program_preferences_dialog.h"
 #include "app/application/program_properties_dialogs.h"
 #include "app/application/program_setup_dialogs.h"
 #include "app/lists/template_menu.h"
@@ -163,7 +164,10 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& window) {
                       &app.FolderSettingsChanged};
   n.appearance = &app.AppearanceChanged;
   n.configure = [&app, &window](NewProjectDialog dialog) {
-    if (dialog != NewProjectDialog::kPluginFolders) ShowProgramSetupDialog(app, window, frame_commands::kInterfaces);
+    if (dialog == NewProjectDialog::kPluginFolders)
+      ShowProgramPreferences(app, &window, PreferencesStart::kPlugins);
+    else
+      ShowProgramSetupDialog(app, window, frame_commands::kInterfaces);
   };
   n.titleFont = &app.Fonts().Get(kHeadingFont);
   s.createProject = [&app](const ObjectRef& project, ProjectWindowFrame& frame) { CreateProject(app, project, frame); };

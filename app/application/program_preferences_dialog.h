@@ -8,4 +8,5 @@
 class Application;
 class WindowBase;
 
-void ShowProgramPreferences(Application& app, WindowBase& owner, PreferencesStart start);
+// Without owner: over the focused window, else the main window.
+void ShowProgramPreferences(Application& app, WindowBase* owner, PreferencesStart start);

@@ -170,7 +170,7 @@ std::optional<std::wstring> ChooseFont(WindowBase& owner, const std::wstring& fa
 
 }  // namespace
 
-void ShowProgramPreferences(Application& app, WindowBase& owner, PreferencesStart start) {
+void ShowProgramPreferences(Application& app, WindowBase* owner, PreferencesStart start) {
   PreferencesDialogServices s;
   s.current = [&app] { return CurrentValues(app); };
   s.midiOutputInterfaces = [&app] {
@@ -189,5 +189,5 @@ void ShowProgramPreferences(Application& app, WindowBase& owner, PreferencesStar
   s.chooseImage = [&app](const std::wstring& path) { return app.FilePresets().LoadImage(nullptr, path); };
   s.chooseGuide = [&app](const std::wstring& path) { return app.FilePresets().LoadGuide(nullptr, path); };
   s.chooseFont = ChooseFont;
-  ShowPreferencesDialog(&owner, std::move(s), start);
+  ShowPreferencesDialog(owner, std::move(s), start);
 }

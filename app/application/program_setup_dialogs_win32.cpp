@@ -143,7 +143,7 @@ void ShowProgramSetupDialog(Application& app, WindowBase& owner, int commandId) 
     case frame_commands::kInterfaces: ShowInterfacesDialog(&owner, InterfacesServices(app)); return;
     case frame_commands::kFavorites: ShowFavoriteFoldersDialog(&owner, FavoriteServices(app)); return;
     case frame_commands::kColors: ShowColorsDialog(&owner, ColorsServices(app)); return;
-    case frame_commands::kPreferences: ShowProgramPreferences(app, owner, PreferencesStart::kDefault); return;
+    case frame_commands::kPreferences: ShowProgramPreferences(app, &owner, PreferencesStart::kDefault); return;
     case frame_commands::kProfiles: {
       EditorProfilesDialog dialog(app.EditorProfiles());
       RunModalDialog(dialog, &owner);
