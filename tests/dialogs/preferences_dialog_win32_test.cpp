@@ -59,6 +59,10 @@ class PreferencesDialogTest : public DialogTest {
     s.bridgeDetected = false;
     s.windows64 = true;
     s.pathExists = [](const std::wstring& path) { return path == kRoot; };
+    s.browseFolder = [this](WindowBase&, const std::wstring& title, const std::wstring& start) {
+      browsed_.push_back(title + L" from " + start);
+      return folderAnswer_;
+    };
     s.apply = [this](const PreferencesPlan& plan, const PreferencesValues&) {
       plans_.push_back(plan);
       values_ = plan.values;
@@ -77,6 +81,8 @@ class PreferencesDialogTest : public DialogTest {
   std::vector<std::wstring> devices_;
   std::optional<std::uint64_t> affinity_ = 0x3;
   std::vector<PreferencesPlan> plans_;
+  std::vector<std::wstring> browsed_;
+  std::optional<std::wstring> folderAnswer_;
 };
 
 TEST_F(PreferencesDialogTest, ShowsItsSevenPages) {
@@ -189,6 +195,28 @@ TEST_F(PreferencesDialogTest, OpensOnTheAskedPageElseOnTheFirstWithAMissingFolde
   Run(record, PreferencesStart::kMetronome);
   Run(record, PreferencesStart::kPlugins);
   EXPECT_EQ(shown, (std::vector<int>{1018, 1040, 1048, 1018, 1065}));
+}
+
+TEST_F(PreferencesDialogTest, AFolderButtonFillsItsFieldOnlyWhenAFolderIsChosen) {
+  values_.cachePath = L"C:\\old cache";
+  values_.projectTemplateRoot = L"C:\\elsewhere";
+  std::wstring afterCancel, afterChoice;
+  bool enabledAfterCancel = true, enabledAfterChoice = false;
+  Run([&](Scripted& d) {
+    d.Click(PreferencesDialog::kCachePathButtonId);
+    afterCancel = Text(d.Control(PreferencesDialog::kCachePathId));
+    enabledAfterCancel = IsWindowEnabled(d.Control(PreferencesDialog::kApplyId)) != FALSE;
+    folderAnswer_ = kRoot;
+    d.Click(PreferencesDialog::kProjectTemplateRootButtonId);
+    afterChoice = Text(d.Control(PreferencesDialog::kProjectTemplateRootId));
+    enabledAfterChoice = IsWindowEnabled(d.Control(PreferencesDialog::kApplyId)) != FALSE;
+  });
+  EXPECT_EQ(browsed_, (std::vector<std::wstring>{L"Sound File Cache Folder from C:\\old cache",
+                                                 L"Project Template Root Folder from C:\\elsewhere"}));
+  EXPECT_EQ(afterCancel, L"C:\\old cache");
+  EXPECT_FALSE(enabledAfterCancel);
+  EXPECT_EQ(afterChoice, kRoot);
+  EXPECT_TRUE(enabledAfterChoice);
 }
 
 }  // namespace preferences_dialog_test

@@ -17,6 +17,7 @@
 #include "tests/app/application/dialog_pointer_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 #include "tests/support/wait_until.h"
 
@@ -110,6 +111,12 @@ TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
     ASSERT_TRUE(Xdotool(std::wstring(L"key ") + typed[std::wcslen(typed) - 1]));
     ASSERT_TRUE(WaitUntil([&] { return ForeignControlText(takes) == typed; }, 10000))
         << "shows " << ForeignControlText(takes) << " instead of " << typed;
+  }
+  if (ShotsCaptureFolder() != nullptr) {
+    RECT client{};
+    GetClientRect(dialog, &client);
+    const Rect all{0, 0, int(client.right), int(client.bottom)};
+    CheckReferenceShot(CaptureRect(dialog, all), {all.width, all.height}, "preferences_in_program");
   }
   ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, GetDlgItem(dialog, IDOK))));
   ASSERT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Preferences") == nullptr; },
