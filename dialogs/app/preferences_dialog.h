@@ -118,7 +118,7 @@ class PreferencesDialog : public ModalDialog {
   void Browse(int buttonId);
 
   PreferencesDialogServices services_;
-  PreferencesStart start_;
+  const PreferencesStart start_;
   std::unique_ptr<Edits> edits_;
   std::vector<int> editIds_;  // the id of each edit field wrapper
   PreferencesValues current_;
