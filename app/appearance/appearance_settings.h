@@ -7,7 +7,7 @@
 
 struct AppearanceSettings {
   std::wstring FontName;  // empty: the system's usual faces
-  int FontScale = 100;    // percent; how much the fonts grow with the buttons
+  int FontScale = 30;     // percent; how much the fonts grow with the buttons
   int SliderKnobRoundness = 100;
   bool SliderKnobGlass = false;
   std::wstring TextureFile;  // empty: the built-in texture

@@ -156,6 +156,8 @@ class Application final : public WindowedApplication {
 
   // Settings records.
   const GeneralSettings& General() const { return general_; }
+  // The Preferences dialog's apply writes its [Settings] values here.
+  GeneralSettings& EditGeneral() { return general_; }
   // Window-menu settings (application_projects_win32.cpp): linking inverts
   // and tells the linked frames at once; the help sidebar relays the main
   // window's frame.

@@ -7,6 +7,7 @@
 #include "app/application/application.h"
 #include "app/application/program_engine_link.h"
 #include "app/application/program_page_services.h"
+#include "app/application/program_preferences_dialog.h"
 #include "app/application/program_engine_devices.h"
 #include "core/project_lock.h"
 #include "dialogs/properties/pane_dialog_hooks.h"
@@ -99,6 +100,9 @@ void Application::InitToolbarElements() {
   };
   services.noInterfaces = [this] {
     return interfaces_.midiInputs.empty() && interfaces_.midiOutputs.empty() && interfaces_.audioInterfaces.empty();
+  };
+  services.openPreferences = [this](bool metronome) {
+    ShowProgramPreferences(*this, nullptr, metronome ? PreferencesStart::kMetronome : PreferencesStart::kPlayRecord);
   };
   services.rollBack = [this] { return RollBackLength{metronome_.rollBackBars, metronome_.rollBackBeats}; };
   services.clipboard = [this]() -> const ObjectClipboard* { return clipboard_.get(); };

@@ -5,6 +5,7 @@
 #include "app/application/application.h"
 #include "app/application/main_window.h"
 #include "app/application/program_hardware_import.h"
+#include "app/application/program_preferences_dialog.h"
 #include "app/application/program_properties_dialogs.h"
 #include "app/application/program_setup_dialogs.h"
 #include "app/lists/template_menu.h"
@@ -166,7 +167,9 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& window) {
   n.configure = [&app, &window](NewProjectDialog dialog) {
     if (dialog == NewProjectDialog::kMidi)
       ShowProgramMidiInterfaces(app, window);
-    else if (dialog != NewProjectDialog::kPluginFolders)
+    else if (dialog == NewProjectDialog::kPluginFolders)
+      ShowProgramPreferences(app, &window, PreferencesStart::kPlugins);
+    else
       ShowProgramSetupDialog(app, window, frame_commands::kInterfaces);
   };
   n.titleFont = &app.Fonts().Get(kHeadingFont);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/application/application.h"
+#include "app/application/program_preferences_dialog.h"
 #include "app/plugins/new_project_devices.h"
 #include "app/plugins/plugin_database.h"
 #include "core/log/log_file.h"
@@ -158,6 +159,7 @@ void ShowProgramSetupDialog(Application& app, WindowBase& owner, int commandId) 
     case frame_commands::kInterfaces: ShowInterfacesDialog(&owner, InterfacesServices(app)); return;
     case frame_commands::kFavorites: ShowFavoriteFoldersDialog(&owner, FavoriteServices(app)); return;
     case frame_commands::kColors: ShowColorsDialog(&owner, ColorsServices(app)); return;
+    case frame_commands::kPreferences: ShowProgramPreferences(app, &owner, PreferencesStart::kDefault); return;
     case frame_commands::kProfiles: {
       EditorProfilesDialog dialog(app.EditorProfiles());
       RunModalDialog(dialog, &owner);

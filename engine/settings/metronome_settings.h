@@ -16,12 +16,12 @@ struct MetronomeSettings {
   std::int32_t noteBeat = 48;     // 0..127
   std::int32_t velocityBar = 127; // 0..127
   std::int32_t velocityBeat = 80; // 0..127
-  bool useAudio = false;
+  bool useAudio = true;
   bool stereo = true;
   std::int32_t audioChannel = 0;  // first output channel, 0..126
   std::int32_t gainBar = 0;       // hundredths of a decibel, -4800..1200
   std::int32_t gainBeat = -1000;  // hundredths of a decibel, -4800..1200
-  bool rollBack = false;
+  bool rollBack = true;
   std::int32_t rollBackBars = 1;  // 0..99
   std::int32_t rollBackBeats = 0; // 0..99
   std::wstring soundFolder;       // the click sounds

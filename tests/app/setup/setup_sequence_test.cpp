@@ -34,7 +34,7 @@ class SetupSequenceTest : public tarvik_test::SetupFileTest {
 };
 
 TEST_F(SetupSequenceTest, LoadRunsTheStepsInOrderAndTellsOnlyWhatChanged) {
-  auto setup = SetupWith("[Interfaces]\r\nAudioWaveBufferSize=256\r\n[Metronome]\r\nRollBack=1\r\n");
+  auto setup = SetupWith("[Interfaces]\r\nAudioWaveBufferSize=256\r\n[Metronome]\r\nRollBack=0\r\n");
   LoadSetupSections(*setup, records_.View(), RecordingLoadHooks());
   EXPECT_EQ(steps_, (std::vector<std::string>{"appearance", "settings", "folders loaded", "late settings", "export",
                                               "favorites", "interfaces", "device settings", "control surfaces",

@@ -1,0 +1,12 @@
+#pragma once
+// The Preferences dialog over the program's application: the values it
+// shows, read from the records that own them, and an apply carried out on
+// those records in the dialog's order.
+
+#include "dialogs/app/preferences_values.h"
+
+class Application;
+class WindowBase;
+
+// Without owner: over the focused window, else the main window.
+void ShowProgramPreferences(Application& app, WindowBase* owner, PreferencesStart start);
