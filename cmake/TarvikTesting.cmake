@@ -70,6 +70,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_colors_dialog
   program_run_reverb_editor
   program_run_preferences_dialog
+  program_run_interfaces_midi
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)
