@@ -114,6 +114,7 @@ class MixerRegion final : public TimelineRegion {
   static void OnHeartbeat(void* self);
   // The strips showing a parameter read its value at the new position.
   static void OnPositionChanged(void* self);
+  static void OnColorsChanged(void* self);
   static void OnAnimationTick(void* self);
   void AnimateHeight();
   void EndAnimation();
@@ -169,4 +170,5 @@ class MixerRegion final : public TimelineRegion {
   SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};
   SignalCallback focusFollower_{this, &MixerRegion::OnFocusTrackChanged};
   SignalCallback parameterRefresher_{this, &MixerRegion::OnPositionChanged};
+  SignalCallback colorFollower_{this, &MixerRegion::OnColorsChanged};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "editor/tracks/track_state_commands.h"
 #include "editor/view/timeline_services.h"
@@ -9,7 +10,9 @@
 #include "gui/controls/color_setup.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/hints/hint_bubble.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
+#include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/tracks/track.h"
@@ -81,6 +84,36 @@ void MixerStripHeader::Layout(LockToken&) {
   const int size = m.smallButton;
   const int margin = (m.buttonSize - size) / 2;
   collapse_.SetRect({margin, RectRef().height - margin - size, size, size});
+  // The Tracks pane's faces: folded members point aside, shown ones down.
+  SkinBitmaps& skin = ProgramSkin();
+  const TrackDerived& d = track->Derived();
+  Bitmap* image = d.childrenCollapsed || d.childrenHidden ? &skin.leftArrow : &skin.dropArrow[0];
+  if (collapse_.image != image) {
+    collapse_.image = collapse_.highlightImage = image;
+    collapse_.ClearImages();
+    collapse_.InvalidateAll();
+  }
+}
+
+bool MixerStripHeader::OnLeftDown(WidgetEvent& event) {
+  strip_.FocusTrack((event.flags & kEventDoubleClick) != 0);
+  return true;
+}
+
+bool MixerStripHeader::OnRightDown(WidgetEvent&) {
+  rightPressedHere_ = true;
+  strip_.FocusTrack(false);
+  return true;
+}
+
+bool MixerStripHeader::OnRightUp(WidgetEvent& event) {
+  if (!std::exchange(rightPressedHere_, false)) return true;
+  Track* track = strip_.GetTrack();
+  const Arrangement* arrangement = track != nullptr ? track->GetArrangement() : nullptr;
+  if (arrangement == nullptr || arrangement->GetFocusTrack() != track) return true;
+  const Point at = AbsolutePosition();
+  strip_.Panel().ShowTrackMenu(*track, {at.x + event.x, at.y + event.y});
+  return true;
 }
 
 bool MixerStripHeader::HandleEvent(WidgetEvent& event) {
@@ -118,7 +151,7 @@ MixerStrip::MixerStrip(MixerStripPanel& panel) : panel_(panel), header_(*this) {
 }
 
 MixerStrip::~MixerStrip() {
-  HideGridHint();
+  HideHint();
   onTrackChanged_.DisconnectFromAll();
   onTrackChanged_.CancelPending();
   onParameter_.DisconnectFromAll();
@@ -159,8 +192,10 @@ void MixerStrip::BindTrack(LockToken&, Track& track) {
   onTrackChanged_.ConnectTo(track.Changed);  // one connection however often
 
   // 4. The meter.
-  channelLayout_ = track.Derived().outputLayout != 0 || source == nullptr ? track.Derived().outputLayout
-                                                                          : source->Derived().outputLayout;
+  hasOwnLayout_ = track.InputMeterLayout() != 0;
+  if (hasOwnLayout_) channelLayout_ = track.InputMeterLayout();
+  else if (track.Derived().outputLayout != 0 || source == nullptr) channelLayout_ = track.Derived().outputLayout;
+  else channelLayout_ = source->Derived().outputLayout;
   meterChannels_ = MeterChannelsOf(channelLayout_);
   naturalMeterWidth_ = ::NaturalMeterWidth(channelLayout_, track.Derived().masterChainMember);
 
@@ -234,11 +269,16 @@ void MixerStrip::OnTrackChanged() {
 }
 
 void MixerStrip::OnShown(bool shown) {
-  if (!shown) HideGridHint();
+  if (!shown) HideHint();
 }
 
 const HintBubble* MixerStrip::GridHint() const noexcept {
-  return hint_ != nullptr && hint_->Parent() != nullptr ? hint_.get() : nullptr;
+  return hoverZone_ == kGridZone && hint_ != nullptr && hint_->Parent() != nullptr ? hint_.get() : nullptr;
+}
+
+std::wstring MixerStrip::PanHintText() const {
+  const bool shown = hoverZone_ != kGridZone && hint_ != nullptr && hint_->Parent() != nullptr && !hintLines_.empty();
+  return shown ? hintLines_.front() : std::wstring();
 }
 
 void MixerStrip::LayoutPanControl(const Track* fader) {

@@ -194,13 +194,15 @@ void MixerStrip::PaintMeter(Painter& painter, const Rect& clip) {
   const MixerScale& scale = panel_.Scale();
   const Track* meterTrack = GetMeterTrack();
   const Track* source = GetMeterSourceTrack();
-  const bool own = GetTrack()->Derived().outputLayout != 0;
-  const bool rms = !own && meterTrack != nullptr && meterTrack->Properties().rmsMeter;
-  const bool peak = own || meterTrack == nullptr || meterTrack->Properties().peakMeter;
-  const bool dim = !own && source != nullptr && source->silent;
+  // A track's own meter settings, for the output of an audio track; the
+  // monitored input shows its peaks.
+  const bool trackMeter = !hasOwnLayout_ && meterTrack != nullptr && source != nullptr && source->Derived().audioTrack;
+  const bool rms = trackMeter && meterTrack->Properties().rmsMeter;
+  const bool peak = !trackMeter || meterTrack->Properties().peakMeter;
+  const bool dim = trackMeter && source->silent;
   const ColorValue overload = ResolveThemeColor(TimelineColors().overloadColor);
   ColorValue unlit = DarkenColor(ResolveThemeColor(PaletteEntry(1)), kMeterBackgroundDarkening);
-  if (own) unlit = BlendColors(unlit, ResolveThemeColor(ShadeOf(ColorSetup::kRecordShades, 0)), 48);
+  if (hasOwnLayout_) unlit = BlendColors(unlit, ResolveThemeColor(ShadeOf(ColorSetup::kRecordShades, 0)), 48);
   if (dim) unlit = ResolveThemeColor(hoverZone_ == kMeterZone ? hoverBackground_ : background_);
   const int zeroY = scale.markY[MixerScale::kZeroMark];
   const ColorValue zeroLine = BlendColors(unlit, ResolveThemeColor(PaletteEntry(4)), 64);

@@ -28,6 +28,7 @@
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/save_all_win32.h"
 #include "tests/app/application/tone_project_win32.h"
+#include "tests/app/application/transport_toolbar_shots_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 #include "tests/support/wait_until.h"
@@ -274,6 +275,49 @@ TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
   ASSERT_TRUE(SaveAll(window, projectPath));
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_EQ(ProbedTrackCount(tracks), before + 2) << tracks;
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// Tone's peak-hold box at the foot of its meter.
+constexpr Rect kTonePeakHold{150, 880, 100, 20};
+
+// Run by run_mixer_meters.sh with a private PulseAudio server whose null
+// sink is the audio output: the tone of half of full scale, played with the
+// toolbar's Play button, holds -6.02 dB on Tone's strip.
+TEST(MixerMetersInProgram, APlayedHalfScaleToneHoldsMinusSixDecibelsOnItsStrip) {
+  if (std::getenv("TARVIK_MIXER_PLAY") == nullptr) GTEST_SKIP() << "runs with a null sink (run_mixer_meters.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring audioOutput = NullSinkOutput();
+  ASSERT_FALSE(audioOutput.empty()) << "the PulseAudio null sink as an MME output";
+  WriteNullSinkAudioSetup(audioOutput);
+  const std::wstring projectPath = WriteToneProjectNamed(L"Mixer Meters");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "mixer_meters_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+  ASSERT_TRUE(OpenViewMenu(id, window)) << "Alt+V opens the View menu";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMixerProfile));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
+  ExpectShotWithin(window, kTonePeakHold, "mixer_peak_hold_silent");
+
+  int toolbarX = -1;
+  ASSERT_TRUE(WaitUntil([&] { return (toolbarX = FindTransportToolbar(window, "transport_toolbar")) >= 0; }, 20000))
+      << "the transport toolbar along the bottom of the editor";
+  const int toolbarY = TransportToolbarBand(window).y + kTransportToolbarHeight / 2;
+  ASSERT_TRUE(ClickInWindow(window, {toolbarX + kTransportPlayCentre, toolbarY}));
+  ExpectShotWithin(window, kTonePeakHold, "mixer_peak_hold_half_scale");
+  if (ShotsCaptureFolder() != nullptr) CheckReferenceShot(CaptureRect(window, kMixerStrips), {kMixerStrips.width, kMixerStrips.height}, "mixer_strips_playing");
+  Sleep(1000);  // the script hears the tone meanwhile
+  ASSERT_TRUE(ClickInWindow(window, {toolbarX + kTransportStopCentre, toolbarY}));
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
