@@ -4,13 +4,13 @@
 #include <bit>
 #include <utility>
 
+#include "editor/tracks/collapse_button_face.h"
 #include "editor/tracks/track_state_commands.h"
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/hints/hint_bubble.h"
-#include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
@@ -84,15 +84,7 @@ void MixerStripHeader::Layout(LockToken&) {
   const int size = m.smallButton;
   const int margin = (m.buttonSize - size) / 2;
   collapse_.SetRect({margin, RectRef().height - margin - size, size, size});
-  // The Tracks pane's faces: folded members point aside, shown ones down.
-  SkinBitmaps& skin = ProgramSkin();
-  const TrackDerived& d = track->Derived();
-  Bitmap* image = d.childrenCollapsed || d.childrenHidden ? &skin.leftArrow : &skin.dropArrow[0];
-  if (collapse_.image != image) {
-    collapse_.image = collapse_.highlightImage = image;
-    collapse_.ClearImages();
-    collapse_.InvalidateAll();
-  }
+  ShowCollapseButtonFace(collapse_, *track);
 }
 
 bool MixerStripHeader::OnLeftDown(WidgetEvent& event) {

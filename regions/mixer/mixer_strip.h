@@ -270,7 +270,10 @@ class MixerStrip : public Widget {
   void PaintParameterFader(Painter& painter, const Rect& clip);
   // One tick of a scale at x (its label right-aligned against x; none when
   // empty).
-  void PaintScaleTick(Painter& painter, const Rect& clip, int x, int y, const std::wstring& label);
+  void PaintScaleTick(Painter& painter, const Rect& clip, int x, int y, const std::wstring& label,
+                      bool labelRight = false);
+  // The K scales' marks right of the meter, counted from the meter's 0.
+  void PaintMeterScale(Painter& painter, const Rect& clip, int x);
   void PaintFaderScale(Painter& painter, const Rect& clip, int x, bool labels);
   void PaintParameterScale(Painter& painter, const Rect& clip, int x, bool labels, const Parameter& parameter);
   // A fader cap's face at an alpha, with the value written on it when the

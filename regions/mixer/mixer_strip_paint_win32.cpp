@@ -39,6 +39,21 @@ ColorValue GradientAt(int fromBottom, int zeroFromBottom) {
   return ResolveThemeColor(TimelineColors().meterGradient[std::size_t(index)]);
 }
 
+constexpr float kPlusThreeDecibels = 1.4125375f;  // 10^(3/20)
+
+// An RMS bar's colour: the overload colour above the warning mark, blended
+// toward it from the gradient's top between the reference and the warning
+// marks, else the gradient at the bar's height.
+ColorValue RmsColor(float level, const MeterScaleMarks& marks, ColorValue gradient, ColorValue overload) {
+  if (level > marks.warningLevel) return overload;
+  if (level > marks.referenceLevel) {
+    const ColorValue warning = ResolveThemeColor(TimelineColors().meterGradient.back());
+    const float part = (level - marks.referenceLevel) / (marks.warningLevel - marks.referenceLevel);
+    return BlendColors(warning, overload, static_cast<int>(part * 255.0f));
+  }
+  return gradient;
+}
+
 }  // namespace
 
 void MixerStripHeader::Paint(Painter& painter, const Rect& clip) {
@@ -205,23 +220,35 @@ void MixerStrip::PaintMeter(Painter& painter, const Rect& clip) {
   if (hasOwnLayout_) unlit = BlendColors(unlit, ResolveThemeColor(ShadeOf(ColorSetup::kRecordShades, 0)), 48);
   if (dim) unlit = ResolveThemeColor(hoverZone_ == kMeterZone ? hoverBackground_ : background_);
   const int zeroY = scale.markY[MixerScale::kZeroMark];
+  const MeterScaleMarks& marks = panel_.MeterMarks();
+  const int meterZeroY = scale.MarkY(marks.offsetDb);
   const ColorValue zeroLine = BlendColors(unlit, ResolveThemeColor(PaletteEntry(4)), 64);
   const bool surround = meterChannels_ > 2 && channel_layout::SpeakerMask(channelLayout_) != 0;
+  const Rect meter = MeterRect();
+  // Without a fader of its own the strip scales its meter on the left; an
+  // RMS meter shows the K scales' marks on the right.
+  if (meterChannels_ > 0 && !showsParameter_ && !showsGainFader_)
+    PaintFaderScale(painter, clip, meter.x - 7, panel_.Rows().wideScaleRoom);
+  if (rms && panel_.Rows().wideScaleRoom) PaintMeterScale(painter, clip, meter.x + meter.width + 2);
+  // The RMS reads 3 dB higher on the scales that are not plain peak scales.
+  const float rmsGain = marks.setting != 0 ? kPlusThreeDecibels : 1.0f;
   for (std::int32_t c = 0; c < std::min(meterChannels_, kMaxMeterChannels); ++c) {
     const Rect bar = MeterChannelRect(c);
     if (!Meets(bar, clip)) continue;
     const ChannelMeterReading& r = shown_[std::size_t(c)];
     const int bottom = bar.y + bar.height;
-    const float level = rms ? r.rms : (peak ? r.peak : 0.0f);
+    const float level = rms ? r.rms * rmsGain : (peak ? r.peak : 0.0f);
     const int top = level > kSilence ? std::clamp(panel_.LevelToY(level), bar.y, bottom) : bottom;
     const Rect dark{bar.x, bar.y, bar.width, top - bar.y};
     painter.FillSolidRect(dark, unlit, clip);
     DrawTintedEdgeShade(painter, kShadeLeft | kShadeRight, dark, clip, unlit);
     if (top < bottom) {
       ColorValue color = ResolveThemeColor(PaletteEntry(1));
-      if (!dim) {
+      if (!dim && rms) {
+        color = RmsColor(level, marks, GradientAt(bottom - top, bottom - meterZeroY), overload);
+      } else if (!dim) {
         color = level > 1.0f ? overload : GradientAt(bottom - top, bottom - zeroY);
-        if (!rms && r.overload > 0.0f && level <= 1.0f)
+        if (r.overload > 0.0f && level <= 1.0f)
           color = BlendColors(color, overload, static_cast<int>(std::min(r.overload, 1.0f) * 255.0f));
       }
       const Rect lit{bar.x, top, bar.width, bottom - top};
