@@ -163,10 +163,11 @@ class MixerStrip : public Widget {
   // The speaker bit of a meter channel (0 past the layout's speakers).
   std::uint32_t MeterChannelSpeaker(std::int32_t channel) const noexcept;
 
-  // Reads the meter channels (at most kMaxMeterChannels) and repaints the
-  // bars and the peak-hold box whose values changed; a minimized strip
-  // reads nothing. Returns the bars repainted. Allocates nothing.
-  std::int32_t RefreshMeter(LockToken& token, const MixerMeterSource& source);
+  // Reads the meter channels (at most kMaxMeterChannels) and, when the
+  // strip is in view, repaints the bars and the peak-hold box whose values
+  // changed; a minimized strip reads nothing. Returns the bars repainted.
+  // Allocates nothing.
+  std::int32_t RefreshMeter(LockToken& token, const MixerMeterSource& source, bool visible = true);
   const ChannelMeterReading& ShownReading(std::int32_t channel) const noexcept {
     return shown_[static_cast<std::size_t>(channel)];
   }

@@ -200,7 +200,8 @@ TEST_F(MixerStripEditingTest, WheelStepsAmendOneActionUntilTheTopAndCtrlClickRes
   EXPECT_EQ(history.Count(), before + 2) << "a gain already at 0 makes no action";
 }
 
-// Level meters of two tracks, read as the engine's meter read does.
+// Level meters of two tracks, read as the engine's meter read does; the
+// reads of their channels are counted.
 struct Meters {
   LevelMeter meter[2];
   std::vector<Track*> tracks;
@@ -208,9 +209,11 @@ struct Meters {
 
   static bool Read(void* self, LockToken&, const Track& track, std::int32_t channel, ChannelMeterReading& reading) {
     auto& m = *static_cast<Meters*>(self);
-    ++m.reads;
     for (std::size_t i = 0; i < m.tracks.size(); ++i)
-      if (m.tracks[i] == &track) return MeterReader::ReadChannel(&m.meter[i], channel, reading);
+      if (m.tracks[i] == &track) {
+        ++m.reads;
+        return MeterReader::ReadChannel(&m.meter[i], channel, reading);
+      }
     reading = {};
     return false;
   }
@@ -260,11 +263,14 @@ TEST_F(MixerStripEditingTest, TheHeartbeatRepaintsOnlyTheBarsThatMoved) {
   EXPECT_EQ(panel.RefreshMeters(token, source, all), 2);
   EXPECT_FLOAT_EQ(panel.Strip(1).ShownReading(0).peak, 0.25f);
 
-  // A strip outside the visible part and a minimized strip read nothing.
+  // A strip outside the visible part takes its values without a repaint;
+  // a minimized strip reads nothing.
   const Rect firstOnly{0, 0, First().RectRef().x + First().RectRef().width, all.height};
   meters.reads = 0;
-  panel.RefreshMeters(token, source, firstOnly);
-  EXPECT_EQ(meters.reads, 2);
+  MeasureSine(meters.meter[1], 0.75f);
+  EXPECT_EQ(panel.RefreshMeters(token, source, firstOnly), 0);
+  EXPECT_EQ(meters.reads, 4);
+  EXPECT_FLOAT_EQ(panel.Strip(1).ShownReading(0).peak, 0.75f);
   MixerSettings settings;
   settings.stripFlags[kMinimizeAudioTracks] = true;
   panel.SetSettings(settings);
