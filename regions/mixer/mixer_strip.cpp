@@ -327,11 +327,25 @@ void MixerStrip::LayoutButtons(LockToken&) {
     const ColorValue lit = ShadeOf(kButtonShades[k], 0);
     if (buttons_[k].highlightFaceColor != lit) buttons_[k].SetHighlightColor(lit, ThemeColorRef(5));
   }
+  const std::array<ButtonState, kButtonCount> states = ButtonStates();
+  for (std::size_t k = 0; k < kButtonCount; ++k) buttons_[k].SetHighlighted(states[k].lit);
+}
+
+std::array<MixerStrip::ButtonState, MixerStrip::kButtonCount> MixerStrip::ButtonStates() const noexcept {
+  std::array<ButtonState, kButtonCount> states{};
+  const Track* track = GetTrack();
+  if (track == nullptr) return states;
+  const Track* bounce = GetBounceTrack();
+  const TrackProperties& p = track->Properties();
   const bool bouncePlays = bounce != nullptr && bounce->Derived().bouncePlaying;
-  buttons_[kBounce].SetHighlighted(bouncePlays);
-  buttons_[kSolo].SetHighlighted(track->Derived().soloed);
-  buttons_[kMute].SetHighlighted(track->silent && !bouncePlays);
-  buttons_[kRecordArm].SetHighlighted(track->Derived().recordActive);
+  const bool bounceRecords = bounce != nullptr && bounce->Properties().bounceRecord;
+  states[kBounce] = {bouncePlays || bounceRecords,
+                     ShadeOf(bouncePlays ? ColorSetup::kBounceShades : ColorSetup::kRecordShades, 0), true,
+                     bounce != nullptr && (bounce->Properties().bouncePlayback || bounceRecords)};
+  states[kSolo] = {track->Derived().soloed, ShadeOf(ColorSetup::kSoloShades, 0), p.solo, p.solo || p.automaticSolo};
+  states[kMute] = {track->silent && !bouncePlays, ShadeOf(ColorSetup::kMuteShades, 0), p.mute, p.mute};
+  states[kRecordArm] = {track->Derived().recordActive, ShadeOf(ColorSetup::kRecordShades, 0), p.recordArm, p.recordArm};
+  return states;
 }
 
 void MixerStrip::LayoutPeakHoldBox() {

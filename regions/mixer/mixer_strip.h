@@ -105,6 +105,15 @@ class MixerStrip : public Widget {
     kGridZone = 7,
     kPeakHoldZone = 8,
   };
+  // What a button, or a minimized strip's cell in its place, shows: lit
+  // in its colour (at full strength when `full`, else half of it), with
+  // the mark of the track's own flag.
+  struct ButtonState {
+    bool lit = false;
+    ColorValue color = 0;
+    bool full = false;
+    bool mark = false;
+  };
   // The drags: the gain fader and the pan control.
   static constexpr std::int32_t kGainDrag = 11;
   static constexpr std::int32_t kPanDrag = 15;
@@ -218,6 +227,7 @@ class MixerStrip : public Widget {
   // Where the badge of the track's control-surface channel goes (empty
   // when the track is on none).
   Rect SurfaceBadgeRect() const noexcept;
+  std::array<ButtonState, kButtonCount> ButtonStates() const noexcept;
   ButtonControl& Button(ButtonRole role) noexcept { return buttons_[role]; }
   const ButtonControl& Button(ButtonRole role) const noexcept { return buttons_[role]; }
   RackView& Rack() noexcept { return rack_; }
@@ -323,6 +333,8 @@ class MixerStrip : public Widget {
   void PaintGainFader(Painter& painter, const Rect& clip);
   void PaintValueRow(Painter& painter, const Rect& clip);
   void PaintTitle(Painter& painter, const Rect& clip);
+  // A minimized strip's four cells where the buttons would be.
+  void PaintStatusCells(Painter& painter, const Rect& clip);
   void LayoutPanControl(const Track* fader);
   void LayoutButtons(LockToken& token);
   void LayoutPeakHoldBox();

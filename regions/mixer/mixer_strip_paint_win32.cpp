@@ -3,6 +3,7 @@
 // box; the header's fill. The faders are mixer_strip_fader_paint_win32's.
 // Every part draws only where it meets the clip rectangle.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -134,6 +135,25 @@ void MixerStrip::Paint(Painter& painter, const Rect& clip) {
   else if (showsGainFader_)
     PaintGainFader(painter, clip);
   PaintTitle(painter, clip);
+  if (w <= kMinimizedWidth) PaintStatusCells(painter, clip);
+}
+
+void MixerStrip::PaintStatusCells(Painter& painter, const Rect& clip) {
+  const MixerMetrics& m = panel_.Metrics();
+  const int w = RectRef().width;
+  const int b = m.buttonSize;
+  const ColorValue background = ResolveThemeColor(background_);
+  const std::array<ButtonState, kButtonCount> states = ButtonStates();
+  for (std::size_t k = 0; k < kButtonCount; ++k) {
+    if (k == kBounce && GetBounceTrack() == nullptr) continue;
+    const ButtonState& state = states[k];
+    const Rect cell{0, panel_.Rows().buttonsTop + m.spacing + static_cast<int>(k) * (b + 1), w, b};
+    if (state.lit) {
+      const ColorValue color = ResolveThemeColor(state.color);
+      painter.FillSolidRect(cell, state.full ? color : BlendColors(color, background, 128), clip);
+    }
+    if (state.mark) painter.FillSolidRect({cell.x + 1, cell.y + 3, cell.width - 2, cell.height - 6}, 0, clip);
+  }
 }
 
 void MixerStrip::PaintHover(Painter& painter, const Rect& clip) {

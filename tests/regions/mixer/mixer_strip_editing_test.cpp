@@ -658,3 +658,36 @@ TEST_F(MixerStripEditingTest, TheGridBoxMovesTheMeterAndWithShiftTheFader) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the buttons, or a minimized strip's cells, show: lit, at full
+// strength for the track's own flag, marked while that flag is on.
+TEST_F(MixerStripEditingTest, TheButtonStatesFollowTheOwnFlagsAndTheStructure) {
+  struct Case {
+    const char* what;
+    bool ownSolo, automaticSolo, ownMute, otherSolo;
+    MixerStrip::ButtonRole role;
+    bool lit, full, mark;
+  };
+  for (const Case& c : {Case{"own solo", true, false, false, false, MixerStrip::kSolo, true, true, true},
+                        Case{"automatic solo", false, true, false, false, MixerStrip::kSolo, true, false, true},
+                        Case{"own mute", false, false, true, false, MixerStrip::kMute, true, true, true},
+                        Case{"silenced by another's solo", false, false, false, true, MixerStrip::kMute, true, false,
+                             false},
+                        Case{"nothing on", false, false, false, false, MixerStrip::kMute, false, false, false}}) {
+    tracks[0]->SetSolo(token, c.ownSolo);
+    tracks[0]->SetAutomaticSolo(token, c.automaticSolo);
+    tracks[0]->SetMute(token, c.ownMute);
+    tracks[1]->SetSolo(token, c.otherSolo);
+    arrangement->RebuildTrackStructure(token);
+    panel.LayoutStrips(token, 400, 100, {});
+    const MixerStrip::ButtonState state = First().ButtonStates()[c.role];
+    EXPECT_EQ(state.lit, c.lit) << c.what;
+    EXPECT_EQ(state.full, c.full) << c.what;
+    EXPECT_EQ(state.mark, c.mark) << c.what;
+    EXPECT_EQ(First().Button(c.role).IsHighlighted(), c.lit) << c.what;
+  }
+}
+
+}  // namespace
