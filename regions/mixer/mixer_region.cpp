@@ -188,6 +188,11 @@ void MixerRegion::OnPositionChanged(void* self) {
     if (dock->Shown()) dock->Panel()->RefreshParameterDisplays();
 }
 
+void MixerRegion::OnFocusChanged(bool) {
+  if (EditorView* view = View()) view->InvalidateAll();
+  else InvalidateAll();
+}
+
 void MixerRegion::OnColorsChanged(void* self) {
   auto* region = static_cast<MixerRegion*>(self);
   region->panel_.ApplyColorSetup();

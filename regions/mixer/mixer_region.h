@@ -99,6 +99,9 @@ class MixerRegion final : public TimelineRegion {
 
   void Rebuild() override;
   void OnShown(bool shown) override;
+  // The selected strips' frames and titles show whether the pane has the
+  // keyboard focus: the whole editor repaints.
+  void OnFocusChanged(bool focused) override;
   void OnResized() override;
   void ConnectSignals(LockToken& token) override;
   bool GetEditCursorRect(Rect&) override { return false; }
