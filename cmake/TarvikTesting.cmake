@@ -71,6 +71,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_reverb_editor
   program_run_preferences_dialog
   program_run_interfaces_midi
+  program_run_mixer_meters
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

@@ -103,6 +103,7 @@ void InstallEditorRegions(Application& application) {
     return application.InsertTemplateFile(token, arrangement, track, path, TemplateMode::TrackAndEvents, false);
   };
   services.buttonRoundness = [&application] { return application.Metrics().ButtonRoundness; };
+  services.colorsChanged = &application.AppearanceChanged;
   SetTimelineServices(std::move(services));
   SetTrackMeterLookup(
       [&application](LockToken&, const Track& track, std::int32_t channel, ChannelMeterReading& reading) {
@@ -112,9 +113,20 @@ void InstallEditorRegions(Application& application) {
                           ChannelMeterReading& reading) {
                          return ReadTrackMeter(*static_cast<Application*>(context), track, channel, reading);
                        },
-                       &application, [](void* context, const Track& track) {
+                       &application,
+                       [](void* context, const Track& track) {
                          if (ProgramEngineLink* link = static_cast<Application*>(context)->EngineLink())
                            link->ResetTrackHolds(track);
+                       },
+                       [](void* context, std::int32_t channel, ChannelMeterReading& reading) {
+                         if (ProgramEngineLink* link = static_cast<Application*>(context)->EngineLink())
+                           return link->ReadInputMeter(channel, reading);
+                         reading = {};
+                         return false;
+                       },
+                       [](void* context, std::int32_t channel) {
+                         if (ProgramEngineLink* link = static_cast<Application*>(context)->EngineLink())
+                           link->ResetChannelHolds(channel);
                        }});
   RegisterToolbarRegion();
   RegisterEmbeddedEditorRegion([&application] { return application.General().animations; });

@@ -203,6 +203,12 @@ bool ProgramEngineLink::ReadTrackMeter(const Track& track, std::int32_t channel,
 
 void ProgramEngineLink::ResetTrackHolds(const Track& track) noexcept { engine_.ResetTrackHolds(track); }
 
+bool ProgramEngineLink::ReadInputMeter(std::int32_t channel, ChannelMeterReading& reading) const noexcept {
+  return engine_.ReadInputMeter(channel, reading);
+}
+
+void ProgramEngineLink::ResetChannelHolds(std::int32_t channel) noexcept { engine_.ResetChannelHolds(channel); }
+
 double ProgramEngineLink::ProcessorLoad() {
   if (const ProjectLock::OwnedGuard hold = ProjectLock::Global().TryLockExclusive()) {
     const AudioEngine* audio = engine_.Core().GetAudioEngine();

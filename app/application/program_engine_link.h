@@ -77,6 +77,10 @@ class ProgramEngineLink final : public SurfaceEngineLink {
   bool ReadTrackMeter(const Track& track, std::int32_t channel, ChannelMeterReading& reading) const noexcept;
   // Clears the held peaks of that meter.
   void ResetTrackHolds(const Track& track) noexcept;
+  // One channel of the device inputs' meter, and the held peaks of one
+  // input channel (all with -1).
+  bool ReadInputMeter(std::int32_t channel, ChannelMeterReading& reading) const noexcept;
+  void ResetChannelHolds(std::int32_t channel) noexcept;
   // The audio engine's load; the peak is the engine thread's held load of
   // feeding sound data, with the time it was taken.
   double ProcessorLoad() override;

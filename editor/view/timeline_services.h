@@ -25,6 +25,8 @@ struct TimelineServices {
   Bitmap* texture = nullptr;
   // The program's 25 ms heartbeat signal.
   Signal* heartbeat = nullptr;
+  // Emitted after the colour setup or the look changed.
+  Signal* colorsChanged = nullptr;
   // Milliseconds of a steady clock.
   std::function<std::uint32_t()> nowMs;
   // [Appearance] ButtonSize, in pixels.

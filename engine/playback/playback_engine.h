@@ -156,6 +156,9 @@ class PlaybackEngine : public Thread, public EngineLink {
     return renderCore_.ReadTrackMeter(track, channel, reading);
   }
   void ResetTrackHolds(const Track& track) noexcept { renderCore_.ResetTrackHolds(track); }
+  bool ReadInputMeter(std::int32_t channel, ChannelMeterReading& reading) const noexcept {
+    return renderCore_.ReadInputMeter(channel, reading);
+  }
   void ResetChannelHolds(std::int32_t channel) noexcept { renderCore_.ResetChannelHolds(channel); }
   const EngineCommandQueue& Queue() const noexcept { return queue_; }
   bool IsPlaying() const noexcept { return playing_; }

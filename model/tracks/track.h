@@ -242,6 +242,9 @@ class Track : public TrackEventList,
   Track* FindBounceTrack() noexcept;
   DatabaseObject* FindInputMap() const noexcept;
   DatabaseObject* GetActiveInputMap() const noexcept;
+  // The layout of the input a record-armed, sounding track monitors (its
+  // active input map's); 0 when its meters show its own output.
+  std::uint32_t InputMeterLayout() const noexcept { return derived_.recordActive ? derived_.recordLayout : 0; }
   DatabaseObject* FindDeviceMap() const noexcept;
   // The first track up the effect chain (this one first) with a device
   // mapping: the track whose device plays this track's events; none without.

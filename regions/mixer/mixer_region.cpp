@@ -55,6 +55,8 @@ MixerRegion::~MixerRegion() {
   focusFollower_.CancelPending();
   parameterRefresher_.DisconnectFromAll();
   parameterRefresher_.CancelPending();
+  colorFollower_.DisconnectFromAll();
+  colorFollower_.CancelPending();
   zoomSlider_.Detach();
   buttons_.Attach(nullptr);
   masterDock_.Remove();
@@ -86,7 +88,9 @@ void MixerRegion::OnShown(bool shown) {
   if (shown) {
     if (Signal* tick = GetTimelineServices().heartbeat) meterRefresher_.ConnectTo(*tick);
     if (EditorView* view = View()) parameterRefresher_.ConnectTo(view->PlayPositionChanged);
+    if (Signal* colors = GetTimelineServices().colorsChanged) colorFollower_.ConnectTo(*colors);
   } else {
+    colorFollower_.DisconnectFromAll();
     meterRefresher_.DisconnectFromAll();
     meterRefresher_.CancelPending();
     parameterRefresher_.DisconnectFromAll();
@@ -182,6 +186,18 @@ void MixerRegion::OnPositionChanged(void* self) {
   region->panel_.RefreshParameterDisplays();
   for (MixerDock* dock : {&region->masterDock_, &region->busDock_})
     if (dock->Shown()) dock->Panel()->RefreshParameterDisplays();
+}
+
+void MixerRegion::OnFocusChanged(bool) {
+  if (EditorView* view = View()) view->InvalidateAll();
+  else InvalidateAll();
+}
+
+void MixerRegion::OnColorsChanged(void* self) {
+  auto* region = static_cast<MixerRegion*>(self);
+  region->panel_.ApplyColorSetup();
+  for (MixerDock* dock : {&region->masterDock_, &region->busDock_})
+    if (dock->Shown()) dock->Panel()->ApplyColorSetup();
 }
 
 std::int32_t MixerRegion::RefreshMeters() {

@@ -99,6 +99,9 @@ class MixerRegion final : public TimelineRegion {
 
   void Rebuild() override;
   void OnShown(bool shown) override;
+  // The selected strips' frames and titles show whether the pane has the
+  // keyboard focus: the whole editor repaints.
+  void OnFocusChanged(bool focused) override;
   void OnResized() override;
   void ConnectSignals(LockToken& token) override;
   bool GetEditCursorRect(Rect&) override { return false; }
@@ -114,6 +117,7 @@ class MixerRegion final : public TimelineRegion {
   static void OnHeartbeat(void* self);
   // The strips showing a parameter read its value at the new position.
   static void OnPositionChanged(void* self);
+  static void OnColorsChanged(void* self);
   static void OnAnimationTick(void* self);
   void AnimateHeight();
   void EndAnimation();
@@ -169,4 +173,5 @@ class MixerRegion final : public TimelineRegion {
   SignalCallback layoutWanted_{this, &MixerRegion::OnLayoutWanted};
   SignalCallback focusFollower_{this, &MixerRegion::OnFocusTrackChanged};
   SignalCallback parameterRefresher_{this, &MixerRegion::OnPositionChanged};
+  SignalCallback colorFollower_{this, &MixerRegion::OnColorsChanged};
 };

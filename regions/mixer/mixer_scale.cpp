@@ -55,13 +55,13 @@ float MixerScale::YToDecibels(std::int32_t y) const noexcept {
 }
 
 MeterScaleMarks MeterScaleMarks::For(int meterScale) noexcept {
-  const auto k = [](int offset, double reference, double warning) {
-    return MeterScaleMarks{offset, float(std::pow(10.0, reference)), float(std::pow(10.0, warning))};
+  const auto k = [meterScale](int offset, double reference, double warning) {
+    return MeterScaleMarks{meterScale, offset, float(std::pow(10.0, reference)), float(std::pow(10.0, warning))};
   };
   switch (meterScale) {
     case 2: return k(-12, -0.6, -0.4);
     case 3: return k(-14, -0.7, -0.5);
     case 4: return k(-20, -1.0, -0.8);
-    default: return {};
+    default: return {meterScale};
   }
 }

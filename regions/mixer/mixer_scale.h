@@ -39,6 +39,7 @@ struct MixerScale {
 // 4 K-20) puts on the meters: the dB offset of the labels and the linear
 // levels of the reference and the warning marks.
 struct MeterScaleMarks {
+  std::int32_t setting = 0;  // the arrangement's meter scale
   std::int32_t offsetDb = 0;
   float referenceLevel = 1.0f;
   float warningLevel = 1.0f;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
+#include "editor/tracks/collapse_button_face.h"
 #include "editor/tracks/track_state_commands.h"
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
@@ -10,6 +12,7 @@
 #include "gui/controls/theme_palette.h"
 #include "gui/hints/hint_bubble.h"
 #include "gui/widgets/widget_event.h"
+#include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/tracks/track.h"
@@ -81,6 +84,28 @@ void MixerStripHeader::Layout(LockToken&) {
   const int size = m.smallButton;
   const int margin = (m.buttonSize - size) / 2;
   collapse_.SetRect({margin, RectRef().height - margin - size, size, size});
+  ShowCollapseButtonFace(collapse_, *track);
+}
+
+bool MixerStripHeader::OnLeftDown(WidgetEvent& event) {
+  strip_.FocusTrack((event.flags & kEventDoubleClick) != 0);
+  return true;
+}
+
+bool MixerStripHeader::OnRightDown(WidgetEvent&) {
+  rightPressedHere_ = true;
+  strip_.FocusTrack(false);
+  return true;
+}
+
+bool MixerStripHeader::OnRightUp(WidgetEvent& event) {
+  if (!std::exchange(rightPressedHere_, false)) return true;
+  Track* track = strip_.GetTrack();
+  const Arrangement* arrangement = track != nullptr ? track->GetArrangement() : nullptr;
+  if (arrangement == nullptr || arrangement->GetFocusTrack() != track) return true;
+  const Point at = AbsolutePosition();
+  strip_.Panel().ShowTrackMenu(*track, {at.x + event.x, at.y + event.y});
+  return true;
 }
 
 bool MixerStripHeader::HandleEvent(WidgetEvent& event) {
@@ -118,7 +143,7 @@ MixerStrip::MixerStrip(MixerStripPanel& panel) : panel_(panel), header_(*this) {
 }
 
 MixerStrip::~MixerStrip() {
-  HideGridHint();
+  HideHint();
   onTrackChanged_.DisconnectFromAll();
   onTrackChanged_.CancelPending();
   onParameter_.DisconnectFromAll();
@@ -159,8 +184,10 @@ void MixerStrip::BindTrack(LockToken&, Track& track) {
   onTrackChanged_.ConnectTo(track.Changed);  // one connection however often
 
   // 4. The meter.
-  channelLayout_ = track.Derived().outputLayout != 0 || source == nullptr ? track.Derived().outputLayout
-                                                                          : source->Derived().outputLayout;
+  hasOwnLayout_ = track.InputMeterLayout() != 0;
+  if (hasOwnLayout_) channelLayout_ = track.InputMeterLayout();
+  else if (track.Derived().outputLayout != 0 || source == nullptr) channelLayout_ = track.Derived().outputLayout;
+  else channelLayout_ = source->Derived().outputLayout;
   meterChannels_ = MeterChannelsOf(channelLayout_);
   naturalMeterWidth_ = ::NaturalMeterWidth(channelLayout_, track.Derived().masterChainMember);
 
@@ -234,11 +261,16 @@ void MixerStrip::OnTrackChanged() {
 }
 
 void MixerStrip::OnShown(bool shown) {
-  if (!shown) HideGridHint();
+  if (!shown) HideHint();
 }
 
 const HintBubble* MixerStrip::GridHint() const noexcept {
-  return hint_ != nullptr && hint_->Parent() != nullptr ? hint_.get() : nullptr;
+  return hoverZone_ == kGridZone && hint_ != nullptr && hint_->Parent() != nullptr ? hint_.get() : nullptr;
+}
+
+std::wstring MixerStrip::PanHintText() const {
+  const bool shown = hoverZone_ != kGridZone && hint_ != nullptr && hint_->Parent() != nullptr && !hintLines_.empty();
+  return shown ? hintLines_.front() : std::wstring();
 }
 
 void MixerStrip::LayoutPanControl(const Track* fader) {
@@ -295,11 +327,25 @@ void MixerStrip::LayoutButtons(LockToken&) {
     const ColorValue lit = ShadeOf(kButtonShades[k], 0);
     if (buttons_[k].highlightFaceColor != lit) buttons_[k].SetHighlightColor(lit, ThemeColorRef(5));
   }
+  const std::array<ButtonState, kButtonCount> states = ButtonStates();
+  for (std::size_t k = 0; k < kButtonCount; ++k) buttons_[k].SetHighlighted(states[k].lit);
+}
+
+std::array<MixerStrip::ButtonState, MixerStrip::kButtonCount> MixerStrip::ButtonStates() const noexcept {
+  std::array<ButtonState, kButtonCount> states{};
+  const Track* track = GetTrack();
+  if (track == nullptr) return states;
+  const Track* bounce = GetBounceTrack();
+  const TrackProperties& p = track->Properties();
   const bool bouncePlays = bounce != nullptr && bounce->Derived().bouncePlaying;
-  buttons_[kBounce].SetHighlighted(bouncePlays);
-  buttons_[kSolo].SetHighlighted(track->Derived().soloed);
-  buttons_[kMute].SetHighlighted(track->silent && !bouncePlays);
-  buttons_[kRecordArm].SetHighlighted(track->Derived().recordActive);
+  const bool bounceRecords = bounce != nullptr && bounce->Properties().bounceRecord;
+  states[kBounce] = {bouncePlays || bounceRecords,
+                     ShadeOf(bouncePlays ? ColorSetup::kBounceShades : ColorSetup::kRecordShades, 0), true,
+                     bounce != nullptr && (bounce->Properties().bouncePlayback || bounceRecords)};
+  states[kSolo] = {track->Derived().soloed, ShadeOf(ColorSetup::kSoloShades, 0), p.solo, p.solo || p.automaticSolo};
+  states[kMute] = {track->silent && !bouncePlays, ShadeOf(ColorSetup::kMuteShades, 0), p.mute, p.mute};
+  states[kRecordArm] = {track->Derived().recordActive, ShadeOf(ColorSetup::kRecordShades, 0), p.recordArm, p.recordArm};
+  return states;
 }
 
 void MixerStrip::LayoutPeakHoldBox() {

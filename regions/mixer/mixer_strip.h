@@ -42,10 +42,17 @@ using MixerMeterRead = bool (*)(void* context, LockToken& token, const Track& tr
                                 ChannelMeterReading& reading);
 // Clears the held peaks of the meter a track's levels come from.
 using MixerHoldReset = void (*)(void* context, const Track& track);
+// Reads one channel of the device inputs' meter: false and zeros past the
+// inputs.
+using MixerInputRead = bool (*)(void* context, std::int32_t deviceChannel, ChannelMeterReading& reading);
+// Clears the held peaks of one device input channel, or of all with -1.
+using MixerInputHoldReset = void (*)(void* context, std::int32_t deviceChannel);
 struct MixerMeterSource {
   MixerMeterRead read = nullptr;
   void* context = nullptr;
   MixerHoldReset resetHolds = nullptr;
+  MixerInputRead readInput = nullptr;
+  MixerInputHoldReset resetInputHolds = nullptr;
 };
 
 class MixerStripHeader : public Widget {
@@ -55,7 +62,12 @@ class MixerStripHeader : public Widget {
   // Shows the collapse button for a track that holds tracks, in the
   // header's bottom-left corner.
   void Layout(LockToken& token);
+  // A press focuses the track and selects the strip, a double click opens
+  // the track's properties; a right click shows the track's menu.
+  bool OnLeftDown(WidgetEvent& event) override;
   bool OnLeftUp(WidgetEvent&) override { return true; }
+  bool OnRightDown(WidgetEvent& event) override;
+  bool OnRightUp(WidgetEvent& event) override;
   void Paint(Painter& painter, const Rect& clip) override;
   // The collapse button: a click folds the members of the chain's last
   // track away or back; with Ctrl it hides or shows them.
@@ -70,6 +82,7 @@ class MixerStripHeader : public Widget {
 
   MixerStrip& strip_;
   ButtonControl collapse_;
+  bool rightPressedHere_ = false;
 };
 
 class MixerStrip : public Widget {
@@ -91,6 +104,15 @@ class MixerStrip : public Widget {
     kMeterZone = 6,
     kGridZone = 7,
     kPeakHoldZone = 8,
+  };
+  // What a button, or a minimized strip's cell in its place, shows: lit
+  // in its colour (at full strength when `full`, else half of it), with
+  // the mark of the track's own flag.
+  struct ButtonState {
+    bool lit = false;
+    ColorValue color = 0;
+    bool full = false;
+    bool mark = false;
   };
   // The drags: the gain fader and the pan control.
   static constexpr std::int32_t kGainDrag = 11;
@@ -117,6 +139,9 @@ class MixerStrip : public Widget {
   bool HadParameterValue() const noexcept { return hadParamValue_; }
   // Rebinds after a change of the track; a new width lays the panel out.
   void OnTrackChanged();
+  // Makes the track the focus track and selects the strip; with
+  // `openProperties` the track's properties follow.
+  void FocusTrack(bool openProperties);
   void OnShown(bool shown) override;
   void Paint(Painter& painter, const Rect& clip) override;
 
@@ -147,10 +172,11 @@ class MixerStrip : public Widget {
   // The speaker bit of a meter channel (0 past the layout's speakers).
   std::uint32_t MeterChannelSpeaker(std::int32_t channel) const noexcept;
 
-  // Reads the meter channels (at most kMaxMeterChannels) and repaints the
-  // bars and the peak-hold box whose values changed; a minimized strip
-  // reads nothing. Returns the bars repainted. Allocates nothing.
-  std::int32_t RefreshMeter(LockToken& token, const MixerMeterSource& source);
+  // Reads the meter channels (at most kMaxMeterChannels) and, when the
+  // strip is in view, repaints the bars and the peak-hold box whose values
+  // changed; a minimized strip reads nothing. Returns the bars repainted.
+  // Allocates nothing.
+  std::int32_t RefreshMeter(LockToken& token, const MixerMeterSource& source, bool visible = true);
   const ChannelMeterReading& ShownReading(std::int32_t channel) const noexcept {
     return shown_[static_cast<std::size_t>(channel)];
   }
@@ -161,6 +187,12 @@ class MixerStrip : public Widget {
   Track* GetMeterSourceTrack() const noexcept;
   Track* GetBounceTrack() const noexcept;
   ChannelLayout MeterLayout() const noexcept { return channelLayout_; }
+  // The meter shows the device input the armed track monitors rather than
+  // the track's own output.
+  bool HasOwnLayout() const noexcept { return hasOwnLayout_; }
+  // The first device input channel that feeds the track (its active audio
+  // input map's), or -1 without one.
+  std::int32_t FirstInputChannel() const noexcept;
   std::int32_t MeterChannelCount() const noexcept { return meterChannels_; }
   std::int32_t NaturalMeterWidth() const noexcept { return naturalMeterWidth_; }
   std::int32_t PreferredWidth() const noexcept { return preferredWidth_; }
@@ -186,11 +218,16 @@ class MixerStrip : public Widget {
   const Rect& GridRect() const noexcept { return gridRect_; }
   // The grid box's hint while it is shown (none otherwise).
   const HintBubble* GridHint() const noexcept;
+  // The pan slider's value bubble while it is shown ("Pan:  L05"; empty
+  // otherwise): with the slider-with-value-popup control type, over the
+  // hovered or dragged slider.
+  std::wstring PanHintText() const;
   // The hint's lines for the hovered cell (empty lines are gaps).
   std::vector<std::wstring> GridHintLines() const;
   // Where the badge of the track's control-surface channel goes (empty
   // when the track is on none).
   Rect SurfaceBadgeRect() const noexcept;
+  std::array<ButtonState, kButtonCount> ButtonStates() const noexcept;
   ButtonControl& Button(ButtonRole role) noexcept { return buttons_[role]; }
   const ButtonControl& Button(ButtonRole role) const noexcept { return buttons_[role]; }
   RackView& Rack() noexcept { return rack_; }
@@ -244,7 +281,10 @@ class MixerStrip : public Widget {
   void PaintParameterFader(Painter& painter, const Rect& clip);
   // One tick of a scale at x (its label right-aligned against x; none when
   // empty).
-  void PaintScaleTick(Painter& painter, const Rect& clip, int x, int y, const std::wstring& label);
+  void PaintScaleTick(Painter& painter, const Rect& clip, int x, int y, const std::wstring& label,
+                      bool labelRight = false);
+  // The K scales' marks right of the meter, counted from the meter's 0.
+  void PaintMeterScale(Painter& painter, const Rect& clip, int x);
   void PaintFaderScale(Painter& painter, const Rect& clip, int x, bool labels);
   void PaintParameterScale(Painter& painter, const Rect& clip, int x, bool labels, const Parameter& parameter);
   // A fader cap's face at an alpha, with the value written on it when the
@@ -278,7 +318,11 @@ class MixerStrip : public Widget {
   // pointer is over the box.
   void HoverGridBox(Point p);
   void UpdateGridHint();
-  void HideGridHint();
+  void UpdatePanHint();
+  // The strip's one hint bubble (the grid box's or the pan slider's), with
+  // its lines, pointing at an anchor.
+  void ShowHint(const std::vector<std::wstring>& lines, const Rect& anchor);
+  void HideHint();
   // "2: Name", the chain level of a track of the strip's chain.
   std::wstring GridLevelLine(const Track* track) const;
   // The control-surface channel of the track, as a numbered badge below
@@ -289,6 +333,8 @@ class MixerStrip : public Widget {
   void PaintGainFader(Painter& painter, const Rect& clip);
   void PaintValueRow(Painter& painter, const Rect& clip);
   void PaintTitle(Painter& painter, const Rect& clip);
+  // A minimized strip's four cells where the buttons would be.
+  void PaintStatusCells(Painter& painter, const Rect& clip);
   void LayoutPanControl(const Track* fader);
   void LayoutButtons(LockToken& token);
   void LayoutPeakHoldBox();
@@ -305,6 +351,7 @@ class MixerStrip : public Widget {
   RackView rack_;
   MixerStripHeader header_;
   ChannelLayout channelLayout_ = 0;
+  bool hasOwnLayout_ = false;
   std::int32_t meterChannels_ = 0;
   std::int32_t naturalMeterWidth_ = 0;
   std::int32_t preferredWidth_ = 0;

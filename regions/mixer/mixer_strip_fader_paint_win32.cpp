@@ -57,14 +57,38 @@ void PaintSlot(Painter& painter, const Rect& slot, ColorValue background, const 
 
 }  // namespace
 
-void MixerStrip::PaintScaleTick(Painter& painter, const Rect& clip, int x, int y, const std::wstring& label) {
+void MixerStrip::PaintScaleTick(Painter& painter, const Rect& clip, int x, int y, const std::wstring& label,
+                                bool labelRight) {
   const MixerMetrics& m = panel_.Metrics();
   const ColorValue tick = BlendColors(ResolveThemeColor(PaletteEntry(4)), ResolveThemeColor(background_), 128);
-  painter.FillSolidRect({x + 2, y, 3, 1}, tick, clip);
+  painter.FillSolidRect({labelRight ? x : x + 2, y, 3, 1}, tick, clip);
   if (label.empty()) return;
   painter.SetColor(tick);
   const int half = m.valueFontHeight / 2;
-  Text(painter, {x - 40, y - half, 40, 2 * half + 1}, clip, kTextAlignRight | kTextCenterVertically, label);
+  if (labelRight)
+    Text(painter, {x + 5, y - half, 40, 2 * half + 1}, clip, kTextCenterVertically, label);
+  else
+    Text(painter, {x - 40, y - half, 40, 2 * half + 1}, clip, kTextAlignRight | kTextCenterVertically, label);
+}
+
+void MixerStrip::PaintMeterScale(Painter& painter, const Rect& clip, int x) {
+  const MeterScaleMarks& marks = panel_.MeterMarks();
+  if (marks.setting < 2) return;
+  const MixerScale& scale = panel_.Scale();
+  const double u = panel_.Metrics().uiScale;
+  const auto mark = [&](int db, const std::wstring& label) {
+    PaintScaleTick(painter, clip, x, scale.MarkY(db), label, true);
+  };
+  const int density = (scale.length >= 70 * u) + (scale.length >= 140 * u) + (scale.length >= 220 * u) +
+                      (scale.length >= 300 * u);
+  // The marks count from the meter's 0, which sits offset below the fader's.
+  for (const int n : FaderMarks(density))
+    if (n + marks.offsetDb <= 0) mark(n + marks.offsetDb, (n > 0 ? L"+" : L"") + std::to_wstring(n));
+  mark(marks.offsetDb, L"+0");
+  if (marks.setting == 2 && scale.length < 140) mark(0, L"+12");
+  if (marks.setting == 3) mark(0, L"+14");
+  if (scale.length >= 300 * u)
+    for (const int above : {1, 2, 3}) mark(marks.offsetDb + above, L"");
 }
 
 void MixerStrip::PaintFaderScale(Painter& painter, const Rect& clip, int x, bool labels) {

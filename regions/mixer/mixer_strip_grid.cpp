@@ -71,7 +71,11 @@ void MixerStrip::UpdateGridHint() {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     if (GetTrack() != nullptr && !gridRect_.IsEmpty()) lines = GridHintLines();
   }
-  if (lines.empty()) return HideGridHint();
+  if (lines.empty()) return HideHint();
+  ShowHint(lines, gridRect_);
+}
+
+void MixerStrip::ShowHint(const std::vector<std::wstring>& lines, const Rect& anchor) {
   if (hint_ != nullptr && hint_->Parent() != nullptr && lines == hintLines_) return;
   hintLines_ = lines;
   if (hint_ == nullptr) hint_ = std::make_unique<HintBubble>();
@@ -79,10 +83,10 @@ void MixerStrip::UpdateGridHint() {
   hint_->Clear();
   hint_->SetLayout(static_cast<std::int32_t>(kHintWidth * m.uiScale), m.spacing, ThemeColorRef(3), ThemeColorRef(1));
   for (const std::wstring& line : lines) hint_->AddLine(line, GetEditorViewServices().normalFont);
-  PlaceHintOverRoot(*hint_, *this, gridRect_, kHintAbove);
+  PlaceHintOverRoot(*hint_, *this, anchor, kHintAbove);
 }
 
-void MixerStrip::HideGridHint() {
+void MixerStrip::HideHint() {
   hintLines_.clear();
   if (hint_ != nullptr) hint_->Detach();
 }

@@ -3,6 +3,7 @@
 // nothing else entered the history; a right press takes a gain drag back),
 // clicks that focus the track or open its properties, a meter click
 // switching between peak and RMS, and the buttons' toggles.
+#include <algorithm>
 #include <cmath>
 
 #include "actions/compound_action.h"
@@ -45,17 +46,19 @@ MixerStrip::HoverZone MixerStrip::ZoneAt(Point p) const noexcept {
   if (showsParameter_ && Inside(ShownParameterRect(), p)) return kFaderZone;
   if (Inside(gridRect_, p)) return kGridZone;
   if (Inside(peakHoldRect_, p)) return kPeakHoldZone;
-  if (track_.Get() != nullptr && GetTrack()->Derived().outputLayout == 0 && panel_.ZoomFactor() >= 1.0 &&
+  if (track_.Get() != nullptr && !hasOwnLayout_ && panel_.ZoomFactor() >= 1.0 &&
       Inside(MeterRect(), p))
     return kMeterZone;
   return kPlainZone;
 }
 
 void MixerStrip::SetZone(HoverZone zone) {
-  if (zone != kGridZone) HideGridHint();
-  if (zone == hoverZone_) return;
-  hoverZone_ = zone;
-  InvalidateAll();
+  if (zone != kGridZone && zone != kPanZone) HideHint();
+  if (zone != hoverZone_) {
+    hoverZone_ = zone;
+    InvalidateAll();
+  }
+  if (zone == kPanZone) UpdatePanHint();
 }
 
 void MixerStrip::OnMouseLeave() {
@@ -80,6 +83,8 @@ bool MixerStrip::OnMouseMove(WidgetEvent& event) {
     const int before = fader->GetPan();
     panControl_.DragEdit(hold, *fader, event);
     if (fader->GetPan() != before) InvalidatePan();
+    hold.Release();
+    UpdatePanHint();
     return true;
   }
   const int d = event.y - grabY_;
@@ -118,8 +123,21 @@ void MixerStrip::SwitchMeterKind() {
 
 void MixerStrip::ResetPeakHolds(bool everyTrack) {
   const MixerMeterSource& source = panel_.MeterSource();
-  if (source.resetHolds == nullptr) return;
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  if (hasOwnLayout_) {
+    // The device inputs: all of them, or those that feed the track.
+    if (source.resetInputHolds == nullptr) return;
+    if (everyTrack) {
+      source.resetInputHolds(source.context, -1);
+      return;
+    }
+    const std::int32_t first = FirstInputChannel();
+    if (first < 0) return;
+    for (std::int32_t c = 0; c < std::min(meterChannels_, kMaxMeterChannels); ++c)
+      source.resetInputHolds(source.context, first + c);
+    return;
+  }
+  if (source.resetHolds == nullptr) return;
   if (!everyTrack) {
     if (const Track* track = GetMeterSourceTrack()) source.resetHolds(source.context, *track);
     return;
@@ -192,9 +210,17 @@ bool MixerStrip::OnLeftDown(WidgetEvent& event) {
     OpenTrackProperties(hold, fader, kGainPropertiesPage);
     return true;
   }
-  panel_.FocusStrip(hold, this, false);
-  if (twice) OpenTrackProperties(hold, track, -1);
+  hold.Release();
+  FocusTrack(twice);
   return true;
+}
+
+void MixerStrip::FocusTrack(bool openProperties) {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  Track* track = GetTrack();
+  if (track == nullptr) return;
+  panel_.FocusStrip(hold, this, false);
+  if (openProperties) OpenTrackProperties(hold, track, -1);
 }
 
 void MixerStrip::OpenTrackProperties(ProjectLockGuard& hold, Track* track, int page) {
@@ -247,6 +273,7 @@ void MixerStrip::EndPanDrag() {
   panControl_.EndDrag();
   ReleaseCapture();
   InvalidatePan();
+  UpdatePanHint();
 }
 
 void MixerStrip::EndGainDrag(bool cancel) {
@@ -302,6 +329,8 @@ bool MixerStrip::OnWheel(WidgetEvent& event) {
     wheel.code = kEventWheel;
     panControl_.DragEdit(hold, *fader, wheel);
     InvalidatePan();
+    hold.Release();
+    UpdatePanHint();
     return true;
   }
   if (showsParameter_) return WheelParameter(event, zone);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "model/devices/device_map.h"
+#include "model/devices/device_object_casts.h"
 #include "model/tracks/track.h"
 #include "regions/mixer/mixer_strip.h"
 #include "regions/mixer/mixer_strip_panel.h"
@@ -73,16 +75,32 @@ Rect MixerStrip::MeterChannelRect(std::int32_t channel) const noexcept {
   return {x, meter.y, barWidth_, meter.height};
 }
 
-std::int32_t MixerStrip::RefreshMeter(LockToken& token, const MixerMeterSource& source) {
+std::int32_t MixerStrip::FirstInputChannel() const noexcept {
+  const Track* track = GetTrack();
+  const DeviceMap* input = track != nullptr ? AsDeviceMap(track->GetActiveInputMap()) : nullptr;
+  return input != nullptr ? input->GetFirstInputChannel() : -1;
+}
+
+std::int32_t MixerStrip::RefreshMeter(LockToken& token, const MixerMeterSource& source, bool visible) {
+  if (IsMinimized() || RectRef().width <= kMinimizedWidth) return 0;
   const Track* track = GetMeterSourceTrack();
-  if (source.read == nullptr || track == nullptr || IsMinimized() || RectRef().width <= kMinimizedWidth) return 0;
+  // An armed track's meter shows the device inputs that feed it, without RMS.
+  const std::int32_t firstInput = hasOwnLayout_ ? FirstInputChannel() : -1;
+  if (hasOwnLayout_ ? source.readInput == nullptr : source.read == nullptr || track == nullptr) return 0;
   const std::int32_t channels = std::min(meterChannels_, kMaxMeterChannels);
-  const bool barsShown = panel_.Scale().length > 0 && barWidth_ > 0;
+  const bool barsShown = visible && panel_.Scale().length > 0 && barWidth_ > 0;
   bool holdChanged = false;
   std::int32_t repainted = 0;
   for (std::int32_t c = 0; c < channels; ++c) {
     ChannelMeterReading reading = shown_[static_cast<std::size_t>(c)];
-    source.read(source.context, token, *track, c, reading);
+    if (!hasOwnLayout_) {
+      source.read(source.context, token, *track, c, reading);
+    } else if (firstInput < 0) {
+      reading = {};
+    } else {
+      source.readInput(source.context, firstInput + c, reading);
+      reading.rms = 0.0f;
+    }
     ChannelMeterReading& shown = shown_[static_cast<std::size_t>(c)];
     if (reading == shown) continue;
     holdChanged = holdChanged || reading.held != shown.held;
@@ -93,16 +111,17 @@ std::int32_t MixerStrip::RefreshMeter(LockToken& token, const MixerMeterSource& 
       ++repainted;
     }
   }
-  if (holdChanged && !peakHoldRect_.IsEmpty()) Invalidate(peakHoldRect_);
+  if (holdChanged && visible && !peakHoldRect_.IsEmpty()) Invalidate(peakHoldRect_);
   return repainted;
 }
 
 std::int32_t MixerStripPanel::RefreshMeters(LockToken& token, const MixerMeterSource& source, const Rect& visible) {
   std::int32_t repainted = 0;
   for (const auto& strip : strips_) {
+    // A strip out of view takes its values but repaints nothing.
     const Rect& r = strip->RectRef();
-    if (r.x + r.width <= visible.x || r.x >= visible.x + visible.width) continue;
-    repainted += strip->RefreshMeter(token, source);
+    const bool inView = r.x + r.width > visible.x && r.x < visible.x + visible.width;
+    repainted += strip->RefreshMeter(token, source, inView);
   }
   return repainted;
 }

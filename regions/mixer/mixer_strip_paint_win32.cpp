@@ -3,6 +3,7 @@
 // box; the header's fill. The faders are mixer_strip_fader_paint_win32's.
 // Every part draws only where it meets the clip rectangle.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -37,6 +38,21 @@ constexpr ColorValue kNoFrame = 0xFFFFFFFF;
 ColorValue GradientAt(int fromBottom, int zeroFromBottom) {
   const int index = zeroFromBottom > 0 ? std::clamp(255 * fromBottom / zeroFromBottom, 0, 255) : 255;
   return ResolveThemeColor(TimelineColors().meterGradient[std::size_t(index)]);
+}
+
+constexpr float kPlusThreeDecibels = 1.4125375f;  // 10^(3/20)
+
+// An RMS bar's colour: the overload colour above the warning mark, blended
+// toward it from the gradient's top between the reference and the warning
+// marks, else the gradient at the bar's height.
+ColorValue RmsColor(float level, const MeterScaleMarks& marks, ColorValue gradient, ColorValue overload) {
+  if (level > marks.warningLevel) return overload;
+  if (level > marks.referenceLevel) {
+    const ColorValue warning = ResolveThemeColor(TimelineColors().meterGradient.back());
+    const float part = (level - marks.referenceLevel) / (marks.warningLevel - marks.referenceLevel);
+    return BlendColors(warning, overload, static_cast<int>(part * 255.0f));
+  }
+  return gradient;
 }
 
 }  // namespace
@@ -119,6 +135,25 @@ void MixerStrip::Paint(Painter& painter, const Rect& clip) {
   else if (showsGainFader_)
     PaintGainFader(painter, clip);
   PaintTitle(painter, clip);
+  if (w <= kMinimizedWidth) PaintStatusCells(painter, clip);
+}
+
+void MixerStrip::PaintStatusCells(Painter& painter, const Rect& clip) {
+  const MixerMetrics& m = panel_.Metrics();
+  const int w = RectRef().width;
+  const int b = m.buttonSize;
+  const ColorValue background = ResolveThemeColor(background_);
+  const std::array<ButtonState, kButtonCount> states = ButtonStates();
+  for (std::size_t k = 0; k < kButtonCount; ++k) {
+    if (k == kBounce && GetBounceTrack() == nullptr) continue;
+    const ButtonState& state = states[k];
+    const Rect cell{0, panel_.Rows().buttonsTop + m.spacing + static_cast<int>(k) * (b + 1), w, b};
+    if (state.lit) {
+      const ColorValue color = ResolveThemeColor(state.color);
+      painter.FillSolidRect(cell, state.full ? color : BlendColors(color, background, 128), clip);
+    }
+    if (state.mark) painter.FillSolidRect({cell.x + 1, cell.y + 3, cell.width - 2, cell.height - 6}, 0, clip);
+  }
 }
 
 void MixerStrip::PaintHover(Painter& painter, const Rect& clip) {
@@ -194,32 +229,46 @@ void MixerStrip::PaintMeter(Painter& painter, const Rect& clip) {
   const MixerScale& scale = panel_.Scale();
   const Track* meterTrack = GetMeterTrack();
   const Track* source = GetMeterSourceTrack();
-  const bool own = GetTrack()->Derived().outputLayout != 0;
-  const bool rms = !own && meterTrack != nullptr && meterTrack->Properties().rmsMeter;
-  const bool peak = own || meterTrack == nullptr || meterTrack->Properties().peakMeter;
-  const bool dim = !own && source != nullptr && source->silent;
+  // A track's own meter settings, for the output of an audio track; the
+  // monitored input shows its peaks.
+  const bool trackMeter = !hasOwnLayout_ && meterTrack != nullptr && source != nullptr && source->Derived().audioTrack;
+  const bool rms = trackMeter && meterTrack->Properties().rmsMeter;
+  const bool peak = !trackMeter || meterTrack->Properties().peakMeter;
+  const bool dim = trackMeter && source->silent;
   const ColorValue overload = ResolveThemeColor(TimelineColors().overloadColor);
   ColorValue unlit = DarkenColor(ResolveThemeColor(PaletteEntry(1)), kMeterBackgroundDarkening);
-  if (own) unlit = BlendColors(unlit, ResolveThemeColor(ShadeOf(ColorSetup::kRecordShades, 0)), 48);
+  if (hasOwnLayout_) unlit = BlendColors(unlit, ResolveThemeColor(ShadeOf(ColorSetup::kRecordShades, 0)), 48);
   if (dim) unlit = ResolveThemeColor(hoverZone_ == kMeterZone ? hoverBackground_ : background_);
   const int zeroY = scale.markY[MixerScale::kZeroMark];
+  const MeterScaleMarks& marks = panel_.MeterMarks();
+  const int meterZeroY = scale.MarkY(marks.offsetDb);
   const ColorValue zeroLine = BlendColors(unlit, ResolveThemeColor(PaletteEntry(4)), 64);
   const bool surround = meterChannels_ > 2 && channel_layout::SpeakerMask(channelLayout_) != 0;
+  const Rect meter = MeterRect();
+  // Without a fader of its own the strip scales its meter on the left; an
+  // RMS meter shows the K scales' marks on the right.
+  if (meterChannels_ > 0 && !showsParameter_ && !showsGainFader_)
+    PaintFaderScale(painter, clip, meter.x - 7, panel_.Rows().wideScaleRoom);
+  if (rms && panel_.Rows().wideScaleRoom) PaintMeterScale(painter, clip, meter.x + meter.width + 2);
+  // The RMS reads 3 dB higher on the scales that are not plain peak scales.
+  const float rmsGain = marks.setting != 0 ? kPlusThreeDecibels : 1.0f;
   for (std::int32_t c = 0; c < std::min(meterChannels_, kMaxMeterChannels); ++c) {
     const Rect bar = MeterChannelRect(c);
     if (!Meets(bar, clip)) continue;
     const ChannelMeterReading& r = shown_[std::size_t(c)];
     const int bottom = bar.y + bar.height;
-    const float level = rms ? r.rms : (peak ? r.peak : 0.0f);
+    const float level = rms ? r.rms * rmsGain : (peak ? r.peak : 0.0f);
     const int top = level > kSilence ? std::clamp(panel_.LevelToY(level), bar.y, bottom) : bottom;
     const Rect dark{bar.x, bar.y, bar.width, top - bar.y};
     painter.FillSolidRect(dark, unlit, clip);
     DrawTintedEdgeShade(painter, kShadeLeft | kShadeRight, dark, clip, unlit);
     if (top < bottom) {
       ColorValue color = ResolveThemeColor(PaletteEntry(1));
-      if (!dim) {
+      if (!dim && rms) {
+        color = RmsColor(level, marks, GradientAt(bottom - top, bottom - meterZeroY), overload);
+      } else if (!dim) {
         color = level > 1.0f ? overload : GradientAt(bottom - top, bottom - zeroY);
-        if (!rms && r.overload > 0.0f && level <= 1.0f)
+        if (r.overload > 0.0f && level <= 1.0f)
           color = BlendColors(color, overload, static_cast<int>(std::min(r.overload, 1.0f) * 255.0f));
       }
       const Rect lit{bar.x, top, bar.width, bottom - top};

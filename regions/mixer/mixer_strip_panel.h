@@ -125,6 +125,12 @@ class MixerStripPanel : public Widget {
   // The strips that show a parameter read its curve at the editor's
   // position again.
   void RefreshParameterDisplays();
+  // The track's menu at a point of the window (a strip's or a header's
+  // right click, the Apps key).
+  void ShowTrackMenu(Track& track, Point windowPoint);
+  // After a change of the colour setup: the cap faces made again, every
+  // strip's and rack's colours taken anew, everything repainted.
+  void ApplyColorSetup();
 
   // The faces of the fader caps: ValueTextWidth wide and a knob high (the
   // parameter fader) or a fader cap high (the gain fader), in the slider

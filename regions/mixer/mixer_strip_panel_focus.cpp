@@ -191,10 +191,8 @@ bool MixerStripPanel::OnRightUp(WidgetEvent& event) {
     view_->ShowAddTrackMenuAt(*this, {event.x, event.y});
   } else if (strip == selected_ && event.x >= strip->RectRef().x && strip->GetTrack() != nullptr) {
     // On the selected strip (a right press selects it) its track's menu.
-    ObjectRef track;
-    track.Set(strip->GetTrack());
     const Point at = AbsolutePosition();
-    TrackMenu::Show(*view_, {at.x + event.x, at.y + event.y}, nullptr, track, TrackMenu::kMixerStrip);
+    ShowTrackMenu(*strip->GetTrack(), {at.x + event.x, at.y + event.y});
   }
   return true;
 }

@@ -136,12 +136,17 @@ bool MixerStripPanel::RunTrackCommand(int virtualKey, int keyFlags, Track& root)
   }
 }
 
+void MixerStripPanel::ShowTrackMenu(Track& track, Point windowPoint) {
+  if (view_ == nullptr) return;
+  ObjectRef ref;
+  ref.Set(&track);
+  TrackMenu::Show(*view_, windowPoint, nullptr, ref, TrackMenu::kMixerStrip);
+}
+
 bool MixerStripPanel::ShowSelectedTrackMenu(Track& root) {
   if (selected_ == nullptr || view_ == nullptr) return false;
-  ObjectRef track;
-  track.Set(&root);
   const Point at = selected_->AbsolutePosition();
-  TrackMenu::Show(*view_, {at.x, at.y + metrics_.smallRowHeight}, nullptr, track, TrackMenu::kMixerStrip);
+  ShowTrackMenu(root, {at.x, at.y + metrics_.smallRowHeight});
   return true;
 }
 

@@ -33,6 +33,18 @@ void MixerStripPanel::UpdateValueFieldImages(bool force) {
   }
 }
 
+void MixerStripPanel::ApplyColorSetup() {
+  InvalidateAll();
+  UpdateValueFieldImages(true);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  for (const auto& strip : strips_) {
+    strip->UpdateColors(hold);
+    strip->Rack().Refresh(hold);
+    strip->InvalidateAll();
+    strip->Header().InvalidateAll();
+  }
+}
+
 GeneratedImage* MixerStrip::CapImage(bool tall, bool held, std::int32_t width) {
   GeneratedImage* shared = panel_.ValueFieldImage(tall, held);
   if (shared == nullptr || shared->size.width <= width) {

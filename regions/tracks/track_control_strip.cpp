@@ -103,8 +103,8 @@ void TrackControlStrip::FindChainRoles() {
       chainBounce->Derived().bouncePlaying)
     source = chainBounce;
   levelSource_.Set(source);
-  inputMonitoring_ = track->Derived().recordActive && track->Derived().recordLayout != 0;
-  meterLayout_ = inputMonitoring_ ? track->Derived().recordLayout : source != nullptr ? source->Derived().outputLayout : 0;
+  inputMonitoring_ = track->InputMeterLayout() != 0;
+  meterLayout_ = inputMonitoring_ ? track->InputMeterLayout() : source != nullptr ? source->Derived().outputLayout : 0;
 
   // The bounce and mute buttons' track: none with a merged child below.
   Track* bounce = nullptr;

@@ -1,7 +1,7 @@
 #include "regions/tracks/track_group_bracket.h"
 
+#include "editor/tracks/collapse_button_face.h"
 #include "editor/tracks/track_state_commands.h"
-#include "gui/skin/skin_bitmaps.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 
@@ -48,14 +48,7 @@ void TrackGroupBracket::Layout(LockToken& /*token*/, int buttonSize, int rowHeig
   const int inset = (2 * indent - size) / 2;
   const Rect face{RectRef().width - inset - size, inset, size, size};
   if (collapse_.GetRect() != face) collapse_.SetFaceRect(face, {face.x - inset, 0, size + 2 * inset, size + 2 * inset});
-  SkinBitmaps& skin = ProgramSkin();
-  const TrackDerived& d = track->Derived();
-  Bitmap* image = d.childrenCollapsed || d.childrenHidden ? &skin.leftArrow : &skin.dropArrow[0];
-  if (collapse_.image != image) {
-    collapse_.image = collapse_.highlightImage = image;
-    collapse_.ClearImages();
-    collapse_.InvalidateAll();
-  }
+  ShowCollapseButtonFace(collapse_, *track);
 }
 
 bool TrackGroupBracket::MakeFocusTrack() {

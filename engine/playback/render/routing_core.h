@@ -127,6 +127,9 @@ class RoutingCore : public RenderCoreBase {
   // Clears the held peaks of the track's own channels (no more than its
   // meter has).
   void ResetTrackHolds(const Track& track) noexcept;
+  // One device input channel of the audio engine's input meter; zeros and
+  // false without device inputs or for a channel beyond them.
+  bool ReadInputMeter(std::int32_t channel, ChannelMeterReading& reading) const noexcept;
   // Clears the held peak of one device input channel, or of all with a
   // negative channel; a channel beyond the inputs changes nothing.
   void ResetChannelHolds(std::int32_t channel) noexcept;

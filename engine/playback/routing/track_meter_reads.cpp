@@ -36,6 +36,12 @@ void RoutingCore::ResetTrackHolds(const Track& track) noexcept {
     MeterReader::ResetHolds(*meter, channel_layout::ChannelCount(track.Derived().outputLayout));
 }
 
+bool RoutingCore::ReadInputMeter(std::int32_t channel, ChannelMeterReading& reading) const noexcept {
+  const std::unique_lock<std::mutex> hold(routingLock_, std::try_to_lock);
+  if (!hold.owns_lock()) return true;  // a device change runs: the last values stay
+  return MeterReader::ReadChannel(audioEngine_ != nullptr ? audioEngine_->InputMeter() : nullptr, channel, reading);
+}
+
 void RoutingCore::ResetChannelHolds(std::int32_t channel) noexcept {
   const std::unique_lock<std::mutex> hold(routingLock_, std::try_to_lock);
   if (!hold.owns_lock() || audioEngine_ == nullptr) return;

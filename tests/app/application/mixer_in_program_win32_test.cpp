@@ -4,14 +4,17 @@
 // Mixer pane under the tracks shows a strip per track with its fader,
 // meter and buttons. An X pointer drag of Tone's gain fader raises the
 // track's gain, as the saved project shows, and one Ctrl+Z takes the whole
-// drag back. A drag of Out's pan knob pans it right, Ctrl+click centres it
-// again. The options button's menu hides the strips' effect chains and
+// drag back. A drag of Out's pan knob pans it right, its value in a bubble
+// over the slider, and Ctrl+click centres it again. The options button's menu hides the strips' effect chains and
 // the "Fx" toggle shows them again. Wheel notches over the zoom slider
 // narrow the strips, Ctrl+Alt+wheel over the strips widens them, and a
 // double click on the pane's title bar minimizes it. On a selected strip B
 // gives the track's chain a bounce track and the menu key, or a right
-// click on the strip, opens its track menu; right of the strips a right click offers the add-track menu and a
-// double click adds a track.
+// click on the strip or its header, opens its track menu; its M button
+// mutes it; right of the strips a right click offers the add-track menu
+// and a double click adds a track. With a null sink as the audio output,
+// the toolbar's Play button plays the half-scale tone, whose strip holds
+// -6.02 dB.
 
 #include <windows.h>
 
@@ -28,6 +31,7 @@
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/save_all_win32.h"
 #include "tests/app/application/tone_project_win32.h"
+#include "tests/app/application/transport_toolbar_shots_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 #include "tests/support/wait_until.h"
@@ -88,6 +92,14 @@ bool OpenViewMenu(DWORD processId, HWND window) {
   return WaitUntil([&] { return ShownPopupMenu(processId) != nullptr; }, 10000);
 }
 
+// Alt+V and the View menu's Mixer profile; true once the menu closed.
+bool SwitchToMixerProfile(DWORD processId, HWND window) {
+  if (!OpenViewMenu(processId, window)) return false;
+  Sleep(500);
+  return Xdotool(std::wstring(L"key --delay 150 ") + kMixerProfile) &&
+         WaitUntil([&] { return ShownPopupMenu(processId) == nullptr; }, 10000);
+}
+
 TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   const char* probe = std::getenv("TARVIK_PROBE");
   if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_mixer.sh)";
@@ -102,10 +114,7 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   ASSERT_NE(window, nullptr) << "the program opens the project";
   const DWORD id = process.dwProcessId;
 
-  ASSERT_TRUE(OpenViewMenu(id, window)) << "Alt+V opens the View menu";
-  Sleep(500);
-  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMixerProfile));
-  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(id) == nullptr; }, 10000));
+  ASSERT_TRUE(SwitchToMixerProfile(id, window)) << "the View menu switches the editor to the Mixer profile";
   Sleep(2000);
   ExpectShotWithin(window, kMixerStrips, "mixer_strips");
 
@@ -202,8 +211,11 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   }
 }
 
-// Tone's name row, and a place of the panel right of the strips.
+// Tone's name row, its header above it, its mute button, and a place of
+// the panel right of the strips.
 constexpr POINT kToneName{226, 512};
+constexpr POINT kToneHeader{226, 489};
+constexpr POINT kToneMute{281, 645};
 constexpr POINT kRightOfTheStrips{800, 650};
 
 bool WaitForMenu(DWORD processId, bool shown) {
@@ -223,14 +235,22 @@ TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
   HWND window = StartWithProjectOpen(process, projectPath, "mixer_panel_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
   const DWORD id = process.dwProcessId;
-  ASSERT_TRUE(OpenViewMenu(id, window)) << "Alt+V opens the View menu";
-  Sleep(500);
-  ASSERT_TRUE(Xdotool(std::wstring(L"key --delay 150 ") + kMixerProfile));
-  ASSERT_TRUE(WaitForMenu(id, false));
+  ASSERT_TRUE(SwitchToMixerProfile(id, window)) << "the View menu switches the editor to the Mixer profile";
   Sleep(2000);
   ExpectShotWithin(window, kMixerStrips, "mixer_strips");
   const int before = ProbedTrackCount(ProbeTracks(probeProgram, projectPath));
   ASSERT_GT(before, 0);
+
+  // A click on Tone's M button mutes it, a second one unmutes it.
+  ASSERT_TRUE(ClickInWindow(window, kToneMute));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  std::string muted = ProbeTracks(probeProgram, projectPath);
+  const std::size_t toneLine = muted.find("\"Tone\"");
+  ASSERT_NE(toneLine, std::string::npos) << muted;
+  EXPECT_NE(muted.substr(toneLine, muted.find('\n', toneLine) - toneLine).find(" mute"), std::string::npos) << muted;
+  ASSERT_TRUE(ClickInWindow(window, kToneMute));
+  Sleep(1000);
 
   // A click selects Tone's strip; B gives its chain a bounce track.
   POINT name = kToneName;
@@ -257,6 +277,10 @@ TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
   expectMenu(PressKeys(window, L"Menu"), "the track menu opens", "mixer_panel_track_menu");
   expectMenu(Xdotool(L"mousemove " + XdotoolPoint(name) + L" sleep 0.4 click 3"),
              "a right click on the strip opens its track menu", "mixer_panel_track_menu");
+  POINT header = kToneHeader;
+  ClientToScreen(window, &header);
+  expectMenu(Xdotool(L"mousemove " + XdotoolPoint(header) + L" sleep 0.4 click 3"),
+             "a right click on the strip's header opens its track menu", "mixer_panel_track_menu");
 
   // Right of the strips a right click offers the add-track menu, and a
   // double click adds a track.
@@ -274,6 +298,45 @@ TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
   ASSERT_TRUE(SaveAll(window, projectPath));
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_EQ(ProbedTrackCount(tracks), before + 2) << tracks;
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// Tone's peak-hold box at the foot of its meter (the second strip).
+constexpr Rect kTonePeakHold{211, 905, 46, 18};
+
+// Run by run_mixer_meters.sh with a private PulseAudio server whose null
+// sink is the audio output: the tone of half of full scale, played with the
+// toolbar's Play button, holds -6.02 dB on Tone's strip.
+TEST(MixerMetersInProgram, APlayedHalfScaleToneHoldsMinusSixDecibelsOnItsStrip) {
+  if (std::getenv("TARVIK_MIXER_PLAY") == nullptr) GTEST_SKIP() << "runs with a null sink (run_mixer_meters.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring audioOutput = NullSinkOutput();
+  ASSERT_FALSE(audioOutput.empty()) << "the PulseAudio null sink as an MME output";
+  WriteNullSinkAudioSetup(audioOutput);
+  const std::wstring projectPath = WriteToneProjectNamed(L"Mixer Meters");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "mixer_meters_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+  ASSERT_TRUE(SwitchToMixerProfile(id, window)) << "the View menu switches the editor to the Mixer profile";
+  ExpectShotWithin(window, kTonePeakHold, "mixer_peak_hold_silent");
+
+  int toolbarX = -1;
+  ASSERT_TRUE(WaitUntil([&] { return (toolbarX = FindTransportToolbar(window, "transport_toolbar")) >= 0; }, 20000))
+      << "the transport toolbar along the bottom of the editor";
+  const int toolbarY = TransportToolbarBand(window).y + kTransportToolbarHeight / 2;
+  ASSERT_TRUE(ClickInWindow(window, {toolbarX + kTransportPlayCentre, toolbarY}));
+  ExpectShotWithin(window, kTonePeakHold, "mixer_peak_hold_half_scale");
+  Sleep(1000);  // the script hears the tone meanwhile
+  ASSERT_TRUE(ClickInWindow(window, {toolbarX + kTransportStopCentre, toolbarY}));
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);

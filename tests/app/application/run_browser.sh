@@ -11,36 +11,15 @@
 set -uo pipefail
 source_dir=$1 build_dir=$2 test_program=$3
 prefix=$build_dir/wineprefix-browser
-# shellcheck source=../../devices/audio/real/private-pulse.sh
-. "$source_dir/tests/devices/audio/real/private-pulse.sh"
-# shellcheck source=null-sink-capture.sh
-. "$source_dir/tests/app/application/null-sink-capture.sh"
-cleanup() {
-  null_sink_capture_stop
-  private_pulse_stop
-}
-trap cleanup EXIT
-private_pulse_start tarvik_browser 48000
-
-# shellcheck source=fresh-user-prefix.sh
-. "$source_dir/tests/app/application/fresh-user-prefix.sh"
-fresh_user_prefix "$source_dir" "$prefix"
-fresh_user_prefix_ready "$source_dir" "$prefix"
+# shellcheck source=null-sink-program-run.sh
+. "$source_dir/tests/app/application/null-sink-program-run.sh"
+null_sink_program_start "$source_dir" "$prefix" tarvik_browser
 mkdir -p "$prefix/drive_c/Browse/Drums"
 sox -n -r 44100 -c 2 -b 16 "$prefix/drive_c/Browse/Beep.wav" synth 20 sine 660 vol 0.5
 
-null_sink_capture_start tarvik_browser "$work/capture.raw"
-TARVIK_BROWSER_FOLDER='C:\Browse' TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" \
-  "$test_program" --gtest_filter='BrowserInProgram.*' --gtest_color=no
-status=$?
-null_sink_capture_stop
-
+export TARVIK_BROWSER_FOLDER='C:\Browse'
+null_sink_program_run "$source_dir" "$prefix" tarvik_browser "$test_program" --gtest_filter='BrowserInProgram.*'
 # The sound plays at half of full scale: anything near silence means the
 # audition played nothing.
-peak=$(null_sink_peak "$work/capture.raw")
-echo "NOTE: the loudest sample heard on the null sink: $peak of 32767"
-if [ "$peak" -lt 1000 ]; then
-  echo "FAIL: the null sink heard no audition"
-  status=1
-fi
+null_sink_expect_peak 1000 32767 "an audition"
 exit $status

@@ -11,34 +11,13 @@
 set -uo pipefail
 source_dir=$1 build_dir=$2 test_program=$3
 prefix=$build_dir/wineprefix-toolbar-play
-# shellcheck source=../../devices/audio/real/private-pulse.sh
-. "$source_dir/tests/devices/audio/real/private-pulse.sh"
-# shellcheck source=null-sink-capture.sh
-. "$source_dir/tests/app/application/null-sink-capture.sh"
-cleanup() {
-  null_sink_capture_stop
-  private_pulse_stop
-}
-trap cleanup EXIT
-private_pulse_start tarvik_toolbar 48000
+# shellcheck source=null-sink-program-run.sh
+. "$source_dir/tests/app/application/null-sink-program-run.sh"
+null_sink_program_start "$source_dir" "$prefix" tarvik_toolbar
 
-# shellcheck source=fresh-user-prefix.sh
-. "$source_dir/tests/app/application/fresh-user-prefix.sh"
-fresh_user_prefix "$source_dir" "$prefix"
-fresh_user_prefix_ready "$source_dir" "$prefix"
-
-null_sink_capture_start tarvik_toolbar "$work/capture.raw"
-TARVIK_TOOLBAR_PLAY=1 TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$test_program" \
-  --gtest_filter='ToolbarInProgram.*' --gtest_color=no
-status=$?
-null_sink_capture_stop
-
+export TARVIK_TOOLBAR_PLAY=1
+null_sink_program_run "$source_dir" "$prefix" tarvik_toolbar "$test_program" --gtest_filter='ToolbarInProgram.*'
 # The tone plays at half of full scale into a track of unit gain: anything
 # near silence means nothing played.
-peak=$(null_sink_peak "$work/capture.raw")
-echo "NOTE: the loudest sample heard on the null sink: $peak of 32767"
-if [ "$peak" -lt 1000 ]; then
-  echo "FAIL: the null sink heard no tone"
-  status=1
-fi
+null_sink_expect_peak 1000 32767 "the tone"
 exit $status

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "core/project_lock.h"
+#include "core/setup/ini_file.h"
+#include "core/text/utf8.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/events/event_edit_scope.h"
@@ -111,6 +113,14 @@ inline bool WriteToneProject(const std::wstring& path, const std::wstring& toneP
   made = made && Succeeded(SaveProjectFile(token, *project, path));
   project->Delete(token);
   return made;
+}
+
+// The setup's one audio interface: the null sink's MME output.
+inline void WriteNullSinkAudioSetup(const std::wstring& audioOutput) {
+  IniFile setup(ProgramSetupFile());
+  setup.SetValue("Interfaces", "AudioInterfaceCount", "1");
+  setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(audioOutput) + "\"");
+  ASSERT_TRUE(setup.Save());
 }
 
 // A first start of the program, which makes the documents folder and the

@@ -18,12 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "core/setup/ini_file.h"
-#include "core/text/utf8.h"
 #include "gui/bitmap/bitmap.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/tone_project_win32.h"
+#include "tests/app/application/transport_toolbar_shots_win32.h"
 #include "tests/gui/images/picture_fixtures.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
@@ -32,57 +31,12 @@ namespace {
 
 using namespace tarvik_test;
 
-// The transport toolbar is the lowest pane of the arrangement profile, 42
-// pixels high, its buttons centred in the editor: its picture from Stop
-// on (Power pulses while it is off, so it is left out) is looked for along
-// the bottom of the window.
-constexpr int kToolbarHeight = 42;
-constexpr int kShotWidth = 304;
-// The centres of Stop and Play from the picture's left edge: Stop's face
-// is 48 pixels wide (four Stretch items), Play follows 1 pixel after it.
-constexpr int kStopCentre = 29;
-constexpr int kPlayCentre = kStopCentre + 49;
 // Record's dot, after Loop and the loop range readout.
 constexpr int kRecordCentre = 271;
 
 // Tone's meter column at the right end of its header (the second row of
 // the Tracks pane, 100 high).
 constexpr Rect kToneMeter{237, 351, 8, 100};
-
-void WriteAudioSetup(const std::wstring& audioOutput) {
-  IniFile setup(ProgramSetupFile());
-  setup.SetValue("Interfaces", "AudioInterfaceCount", "1");
-  setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(audioOutput) + "\"");
-  ASSERT_TRUE(setup.Save());
-}
-
-// The bottom rows of the window's client area.
-Rect BottomBand(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  return {0, int(client.bottom) - kToolbarHeight, int(client.right), kToolbarHeight};
-}
-
-// Where along the bottom band the reference picture stands, to the pixel;
-// -1 when it stands nowhere.
-int FindToolbarShot(HWND window, const char* name) {
-  const std::vector<std::uint8_t> png = PictureFixture(std::string(name) + ".png");
-  Bitmap reference;
-  if (!reference.LoadBytes(png.data(), png.size()) || reference.bitsPerPixel != 24 ||
-      reference.Size() != PixelSize{kShotWidth, kToolbarHeight})
-    return -1;
-  const Rect band = BottomBand(window);
-  const std::vector<std::uint8_t> shot = CaptureRect(window, band);
-  const std::int64_t stride = ShotStride(band.width);
-  std::uint8_t* const* rows = reference.GetRows();
-  for (int x = 0; x + kShotWidth <= band.width; ++x) {
-    bool same = true;
-    for (int y = 0; same && y < kToolbarHeight; ++y)
-      same = std::memcmp(rows[y], shot.data() + y * stride + x * 3, kShotWidth * 3) == 0;
-    if (same) return x;
-  }
-  return -1;
-}
 
 // A band across the middle of the window's lanes, right of the track
 // headers (whose meters fall for a while after a stop): the Tracks pane,
@@ -98,8 +52,8 @@ std::vector<std::uint8_t> TracksPaneBand(HWND window) {
 // The picture at x along the bottom band against its reference (written
 // there when renewing).
 ShotComparison ToolbarShot(HWND window, int x, const char* name) {
-  const Rect band = BottomBand(window);
-  const Rect area{x, band.y, kShotWidth, kToolbarHeight};
+  const Rect band = TransportToolbarBand(window);
+  const Rect area{x, band.y, kTransportShotWidth, kTransportToolbarHeight};
   return CheckReferenceShot(CaptureRect(window, area), {area.width, area.height}, name);
 }
 
@@ -109,7 +63,7 @@ ShotComparison ToolbarShot(HWND window, int x, const char* name) {
 int RecordColouredPixels(HWND window, const char* shotName = nullptr) {
   RECT client{};
   GetClientRect(window, &client);
-  const Rect area{0, 0, int(client.right), int(client.bottom) - kToolbarHeight};
+  const Rect area{0, 0, int(client.right), int(client.bottom) - kTransportToolbarHeight};
   const std::vector<std::uint8_t> shot = CaptureRect(window, area);
   const std::int64_t stride = ShotStride(area.width);
   int count = 0;
@@ -134,7 +88,7 @@ class ToolbarInProgram : public ::testing::Test {
       ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
     const std::wstring audioOutput = NullSinkOutput();
     ASSERT_FALSE(audioOutput.empty()) << "the PulseAudio null sink as an MME output";
-    WriteAudioSetup(audioOutput);
+    WriteNullSinkAudioSetup(audioOutput);
   }
   void TearDown() override {
     if (window == nullptr) return;
@@ -149,8 +103,8 @@ class ToolbarInProgram : public ::testing::Test {
     if (projectPath.empty()) return false;
     window = StartWithProjectOpen(process, projectPath, windowShot);
     if (window == nullptr) return false;
-    toolbarX = FindToolbarShot(window, "transport_toolbar");
-    toolbarY = BottomBand(window).y + kToolbarHeight / 2;
+    toolbarX = FindTransportToolbar(window, "transport_toolbar");
+    toolbarY = TransportToolbarBand(window).y + kTransportToolbarHeight / 2;
     return toolbarX >= 0;
   }
   bool Click(int centre) { return ClickInWindow(window, {toolbarX + centre, toolbarY}); }
@@ -165,7 +119,7 @@ TEST_F(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   ASSERT_TRUE(Open(L"Toolbar Song", false, "toolbar_play_window"))
       << "the program opens the project and shows the transport toolbar along the bottom of the editor";
   const std::vector<std::uint8_t> silentMeter = CaptureRect(window, kToneMeter);
-  ASSERT_TRUE(Click(kPlayCentre));
+  ASSERT_TRUE(Click(kTransportPlayCentre));
   Sleep(4000);  // the arrangement plays
   EXPECT_NE(CaptureRect(window, kToneMeter), silentMeter) << "Tone's header meter shows the tone";
   ShotComparison shot = ToolbarShot(window, toolbarX, "transport_toolbar_playing");
@@ -177,7 +131,7 @@ TEST_F(ToolbarInProgram, ThePlayButtonPlaysTheArrangementAndStopStopsIt) {
   Sleep(1000);
   EXPECT_NE(TracksPaneBand(window), before) << "the play cursor moves over the tracks";
 
-  ASSERT_TRUE(Click(kStopCentre));
+  ASSERT_TRUE(Click(kTransportStopCentre));
   Sleep(1500);
   const std::vector<std::uint8_t> stopped = TracksPaneBand(window);
   Sleep(1000);
@@ -194,16 +148,16 @@ TEST_F(ToolbarInProgram, RecordingPaintsTheRecordingBandOverTheArmedTrack) {
   ASSERT_TRUE(Open(L"Record Song", true, "recording_window"))
       << "the program opens the project and shows the transport toolbar along the bottom of the editor";
   // Playing alone: only the play cursor's sides are red.
-  ASSERT_TRUE(Click(kPlayCentre));
+  ASSERT_TRUE(Click(kTransportPlayCentre));
   Sleep(3000);
   const int playing = RecordColouredPixels(window);
-  ASSERT_TRUE(Click(kStopCentre));
+  ASSERT_TRUE(Click(kTransportStopCentre));
   Sleep(1500);
   // Record, then Play: the band grows over the armed track from where
   // recording began to the play cursor.
   ASSERT_TRUE(Click(kRecordCentre));
   Sleep(500);
-  ASSERT_TRUE(Click(kPlayCentre));
+  ASSERT_TRUE(Click(kTransportPlayCentre));
   // The pass may start late on a busy machine: the most red seen while it
   // runs counts.
   int recording = 0;
@@ -217,7 +171,7 @@ TEST_F(ToolbarInProgram, RecordingPaintsTheRecordingBandOverTheArmedTrack) {
   std::printf("NOTE: %d red pixels while recording, %d while only playing\n", recording, playing);
   EXPECT_GT(recording, playing + 1000) << "the recording band: " << recording << " red pixels against " << playing
                                        << " while only playing";
-  ASSERT_TRUE(Click(kStopCentre));
+  ASSERT_TRUE(Click(kTransportStopCentre));
   // Once stopped only the lit record buttons and the cursor's sides stay red.
   int stopped = recording;
   EXPECT_TRUE(WaitUntil([&] { return (stopped = RecordColouredPixels(window)) <= playing + 200; }, 5000,

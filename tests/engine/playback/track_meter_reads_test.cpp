@@ -121,6 +121,10 @@ TEST_F(TrackMeterReadsTest, HoldResetsClearTheTrackChannelsAndNoMore) {
 TEST_F(TrackMeterReadsTest, DeviceInputHoldResetsNeedAnInputMeterAndAChannelBelowItsCount) {
   // The offline engine has no device inputs: every reset is a no-op.
   for (std::int32_t channel : {-1, 0, 7}) core.ResetChannelHolds(channel);
+  ChannelMeterReading stale;
+  stale.peak = stale.held = 0.4f;
+  EXPECT_FALSE(core.ReadInputMeter(0, stale));  // and no input reads as silence
+  EXPECT_EQ(stale, ChannelMeterReading{});
   LevelMeter inputs;
   inputs.Configure(3, kRate, kBlock);
   ConstantBlock loud(3, kBlock, 0.6f);

@@ -10,11 +10,13 @@
 #include "core/catalogue/text_catalogue.h"
 #include "editor/profiles/mixer_region_type.h"
 #include "editor/view/timeline_services.h"
+#include "gui/controls/color_setup.h"
 #include "gui/widgets/widget_event.h"
 #include "model/tracks/track.h"
 #include "regions/mixer/mixer_options.h"
 #include "regions/mixer/mixer_regions.h"
 #include "regions/mixer/mixer_zoom_slider.h"
+#include "regions/rack/rack_view.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/regions/basic/region_view_fixture.h"
 
@@ -26,6 +28,8 @@ class MixerRegionTest : public tarvik_test::RegionViewTest {
     RegisterMixerRegion({});
     TimelineServices services;
     services.heartbeat = &heartbeat;
+    services.colors = &colors;
+    services.colorsChanged = &colorsChanged;
     services.nowMs = [this] { return now; };
     services.buttonSize = [] { return 21; };
     SetTimelineServices(std::move(services));
@@ -74,6 +78,8 @@ class MixerRegionTest : public tarvik_test::RegionViewTest {
 
   static constexpr int kTracks = 24;
   Signal heartbeat;
+  ColorSetup colors;
+  Signal colorsChanged;
   std::uint32_t now = 10000;
 };
 
@@ -429,6 +435,37 @@ TEST_F(MixerRegionTest, AFocusedPaneShownAsItsTitleHandsTheFocusOnAndTheApplicat
   EXPECT_TRUE(Mixer().TakeFocusOrExpand());
   Tick(600);
   EXPECT_TRUE(Mixer().IsMinimized());
+}
+
+}  // namespace
+
+namespace {
+
+// The strips follow a change of the colour setup while the pane is shown.
+TEST_F(MixerRegionTest, AChangedColourSetupRecoloursTheStripsWhileThePaneIsShown) {
+  Settle();
+  MixerStripPanel& panel = Mixer().MainPanel();
+  ASSERT_GT(panel.StripCount(), 0u);
+  MixerStrip& strip = panel.Strip(0);
+  Track& track = *strip.GetTrack();
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    track.SetColor(token, true, 0x2040C0);
+    arrangement->RebuildTrackStructure(token);
+  }
+  Settle();
+  const ColorValue before = strip.Background();
+  colors.TrackHeaderColorOpacity = 100;
+  colorsChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_NE(strip.Background(), before);
+  EXPECT_EQ(strip.Background(), TrackRowColor(track, track));
+
+  view.SetShown(false);
+  colors.TrackHeaderColorOpacity = 0;
+  colorsChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_NE(strip.Background(), TrackRowColor(track, track)) << "a hidden pane does not follow";
 }
 
 }  // namespace

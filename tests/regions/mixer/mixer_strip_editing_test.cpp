@@ -12,11 +12,13 @@
 #include "engine/streams/audio_block.h"
 #include "gui/widgets/widget_event.h"
 #include "model/devices/channel_layout.h"
+#include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/sequences/undo_history.h"
 #include "model/sequences/undo_item.h"
 #include "regions/mixer/mixer_strip_panel.h"
 #include "regions/mixer/mixer_strip_texts.h"
+#include "regions/rack/rack_hint_text.h"
 #include "tests/support/arrangement_fixtures.h"
 
 namespace {
@@ -198,7 +200,8 @@ TEST_F(MixerStripEditingTest, WheelStepsAmendOneActionUntilTheTopAndCtrlClickRes
   EXPECT_EQ(history.Count(), before + 2) << "a gain already at 0 makes no action";
 }
 
-// Level meters of two tracks, read as the engine's meter read does.
+// Level meters of two tracks, read as the engine's meter read does; the
+// reads of their channels are counted.
 struct Meters {
   LevelMeter meter[2];
   std::vector<Track*> tracks;
@@ -206,9 +209,11 @@ struct Meters {
 
   static bool Read(void* self, LockToken&, const Track& track, std::int32_t channel, ChannelMeterReading& reading) {
     auto& m = *static_cast<Meters*>(self);
-    ++m.reads;
     for (std::size_t i = 0; i < m.tracks.size(); ++i)
-      if (m.tracks[i] == &track) return MeterReader::ReadChannel(&m.meter[i], channel, reading);
+      if (m.tracks[i] == &track) {
+        ++m.reads;
+        return MeterReader::ReadChannel(&m.meter[i], channel, reading);
+      }
     reading = {};
     return false;
   }
@@ -258,11 +263,14 @@ TEST_F(MixerStripEditingTest, TheHeartbeatRepaintsOnlyTheBarsThatMoved) {
   EXPECT_EQ(panel.RefreshMeters(token, source, all), 2);
   EXPECT_FLOAT_EQ(panel.Strip(1).ShownReading(0).peak, 0.25f);
 
-  // A strip outside the visible part and a minimized strip read nothing.
+  // A strip outside the visible part takes its values without a repaint;
+  // a minimized strip reads nothing.
   const Rect firstOnly{0, 0, First().RectRef().x + First().RectRef().width, all.height};
   meters.reads = 0;
-  panel.RefreshMeters(token, source, firstOnly);
-  EXPECT_EQ(meters.reads, 2);
+  MeasureSine(meters.meter[1], 0.75f);
+  EXPECT_EQ(panel.RefreshMeters(token, source, firstOnly), 0);
+  EXPECT_EQ(meters.reads, 4);
+  EXPECT_FLOAT_EQ(panel.Strip(1).ShownReading(0).peak, 0.75f);
   MixerSettings settings;
   settings.stripFlags[kMinimizeAudioTracks] = true;
   panel.SetSettings(settings);
@@ -305,6 +313,73 @@ TEST_F(MixerStripEditingTest, APeakHoldClickClearsItsTracksHoldsAndADoubleClickE
   EXPECT_EQ(holds(), (std::vector<std::wstring>{L"-Inf", L"-Inf"})) << "a double click clears every track's";
 }
 
+// The device inputs' meter, four channels each with its own level, beside
+// the tracks' meters (one context serves both reads).
+struct Inputs {
+  Meters tracks;
+  LevelMeter meter;
+  std::vector<std::int32_t> resets;
+  Inputs() {
+    meter.Configure(4, 44100, 256);
+    for (std::int32_t c = 0; c < 4; ++c) {
+      LevelMeterChannel& r = meter.MutableChannel(c);
+      r.peak = r.maximum = 0.1f * float(c + 1);
+      for (float& w : r.rmsWindows) w = 0.25f;
+    }
+  }
+  static bool Read(void* self, std::int32_t channel, ChannelMeterReading& reading) {
+    return MeterReader::ReadChannel(&static_cast<Inputs*>(self)->meter, channel, reading);
+  }
+  static void Reset(void* self, std::int32_t channel) { static_cast<Inputs*>(self)->resets.push_back(channel); }
+  static bool ReadTrack(void* self, LockToken& token, const Track& track, std::int32_t channel,
+                        ChannelMeterReading& reading) {
+    return Meters::Read(&static_cast<Inputs*>(self)->tracks, token, track, channel, reading);
+  }
+};
+
+// An armed track monitoring a device input meters that input: from its
+// input map's first channel, peaks only, no meter clicks; a peak-hold click
+// clears the holds of the inputs that feed it, a double click every input's.
+TEST_F(MixerStripEditingTest, AnArmedTracksMeterShowsTheDeviceInputsThatFeedIt) {
+  auto* input = MakeObject<DeviceMap>();
+  input->EnableAudio(token);
+  input->SetAudioInputChannels(token, channel_layout::kStereo, 2);
+  ASSERT_TRUE(input->IsAudioInputMap());
+  tracks[0]->SetInputMap(token, input);
+  tracks[0]->SetMeters(token, true, true);
+  tracks[0]->SetRecordArm(token, true);
+  arrangement->RebuildTrackStructure(token);
+  for (Track* t : tracks) t->MutableDerived().outputLayout = channel_layout::kStereo;
+  panel.LayoutStrips(token, 400, 100, {});
+  ASSERT_TRUE(First().HasOwnLayout());
+  EXPECT_FALSE(panel.Strip(1).HasOwnLayout());
+  EXPECT_EQ(First().FirstInputChannel(), 2);
+  EXPECT_EQ(First().MeterLayout(), channel_layout::kStereo);
+
+  Inputs inputs;
+  inputs.tracks.tracks = tracks;
+  const MixerMeterSource source{&Inputs::ReadTrack, &inputs, nullptr, &Inputs::Read, &Inputs::Reset};
+  panel.SetMeterSource(source);
+  panel.RefreshMeters(token, source, {0, 0, panel.RectRef().width, panel.RectRef().height});
+  EXPECT_FLOAT_EQ(First().ShownReading(0).peak, 0.3f);
+  EXPECT_FLOAT_EQ(First().ShownReading(1).peak, 0.4f);
+  EXPECT_EQ(First().ShownReading(0).rms, 0.0f) << "inputs show no RMS";
+  EXPECT_EQ(inputs.tracks.reads, 2) << "only the second strip reads a track meter";
+
+  const Rect meter = First().MeterRect();
+  for (int x = meter.x; x < meter.x + meter.width; ++x)
+    EXPECT_NE(First().ZoneAt({x, meter.y + meter.height / 2}), MixerStrip::kMeterZone) << x;
+  const Rect box = First().PeakHoldRect();
+  ASSERT_EQ(First().ZoneAt({box.x + 1, box.y + 1}), MixerStrip::kPeakHoldZone);
+  WidgetEvent click = Mouse({box.x + 1, box.y + 1});
+  First().OnLeftDown(click);
+  EXPECT_EQ(inputs.resets, (std::vector<std::int32_t>{2, 3}));
+  inputs.resets.clear();
+  WidgetEvent twice = Mouse({box.x + 1, box.y + 1}, kEventDoubleClick);
+  First().OnLeftDown(twice);
+  EXPECT_EQ(inputs.resets, (std::vector<std::int32_t>{-1}));
+}
+
 TEST_F(MixerStripEditingTest, AWideMeterReadsAtMostThirtyTwoChannels) {
   tracks[1]->MutableDerived().outputLayout = 0x40000000;  // 64 channels, no speakers named
   panel.LayoutStrips(token, 400, 100, {});
@@ -340,6 +415,12 @@ TEST_F(MixerStripEditingTest, APanDragIsOneStepCtrlClickCentresAndTheWheelTurns)
     const Point knob = First().PanIsDial() ? First().DialCentre()
                                            : Point{First().PanControl().slider->KnobRect(0).x + 2, pan.y + pan.height / 2};
     ASSERT_EQ(First().ZoneAt(knob), MixerStrip::kPanZone);
+    // The slider with a value popup shows the pan over the slider while
+    // hovered and dragged; the dial shows none.
+    const bool popup = type == MixerControlType::kSliderPopup;
+    WidgetEvent hover = Mouse(knob);
+    First().OnMouseMove(hover);
+    EXPECT_EQ(First().PanHintText(), popup ? L"Pan:  C" : L"");
 
     const std::int32_t before = history.Count();
     WidgetEvent press = Mouse(knob);
@@ -350,6 +431,8 @@ TEST_F(MixerStripEditingTest, APanDragIsOneStepCtrlClickCentresAndTheWheelTurns)
       WidgetEvent move = Mouse({knob.x + dx, knob.y});
       First().OnMouseMove(move);
     }
+    EXPECT_EQ(First().PanHintText(), popup ? ReadoutHintText(ReadoutKind::kPan, tracks[0]->GetPan(), L"") : L"");
+    EXPECT_NE(First().PanHintText(), popup ? L"Pan:  C" : L"x") << "the bubble follows the drag";
     WidgetEvent up = Mouse({knob.x + 24, knob.y});
     First().OnLeftUp(up);
     const int panned = tracks[0]->GetPan();
@@ -572,6 +655,39 @@ TEST_F(MixerStripEditingTest, TheGridBoxMovesTheMeterAndWithShiftTheFader) {
   WidgetEvent away = Mouse({1, 1});
   strip->OnMouseMove(away);
   EXPECT_EQ(strip->GridHint(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What the buttons, or a minimized strip's cells, show: lit, at full
+// strength for the track's own flag, marked while that flag is on.
+TEST_F(MixerStripEditingTest, TheButtonStatesFollowTheOwnFlagsAndTheStructure) {
+  struct Case {
+    const char* what;
+    bool ownSolo, automaticSolo, ownMute, otherSolo;
+    MixerStrip::ButtonRole role;
+    bool lit, full, mark;
+  };
+  for (const Case& c : {Case{"own solo", true, false, false, false, MixerStrip::kSolo, true, true, true},
+                        Case{"automatic solo", false, true, false, false, MixerStrip::kSolo, true, false, true},
+                        Case{"own mute", false, false, true, false, MixerStrip::kMute, true, true, true},
+                        Case{"silenced by another's solo", false, false, false, true, MixerStrip::kMute, true, false,
+                             false},
+                        Case{"nothing on", false, false, false, false, MixerStrip::kMute, false, false, false}}) {
+    tracks[0]->SetSolo(token, c.ownSolo);
+    tracks[0]->SetAutomaticSolo(token, c.automaticSolo);
+    tracks[0]->SetMute(token, c.ownMute);
+    tracks[1]->SetSolo(token, c.otherSolo);
+    arrangement->RebuildTrackStructure(token);
+    panel.LayoutStrips(token, 400, 100, {});
+    const MixerStrip::ButtonState state = First().ButtonStates()[c.role];
+    EXPECT_EQ(state.lit, c.lit) << c.what;
+    EXPECT_EQ(state.full, c.full) << c.what;
+    EXPECT_EQ(state.mark, c.mark) << c.what;
+    EXPECT_EQ(First().Button(c.role).IsHighlighted(), c.lit) << c.what;
+  }
 }
 
 }  // namespace

@@ -276,14 +276,45 @@ TEST_F(MixerStripPanelTest, TheCollapseButtonFoldsAGroupAndWithCtrlHidesItsMembe
     event.flags = flags;
     EXPECT_TRUE(header.HandleEvent(event));
   };
+  const Bitmap* open = header.CollapseButton().image;
+  ASSERT_NE(open, nullptr);
   click(0);
   EXPECT_TRUE(t[0]->Properties().childTracksCollapsed);
+  arrangement->RebuildTrackStructure(token);
+  Layout();
+  EXPECT_NE(header.CollapseButton().image, open) << "a folded group's button shows another face";
   click(0);
   EXPECT_FALSE(t[0]->Properties().childTracksCollapsed);
+  arrangement->RebuildTrackStructure(token);
+  Layout();
+  EXPECT_EQ(header.CollapseButton().image, open);
   const bool hidden = t[0]->Properties().childTracksHidden;
   click(kEventCtrl);
   EXPECT_NE(t[0]->Properties().childTracksHidden, hidden) << "Ctrl hides or shows the members";
   EXPECT_FALSE(t[0]->Properties().childTracksCollapsed);
+}
+
+}  // namespace
+
+namespace {
+
+// A press on a member's header focuses that member, not the strip below
+// the pointer, and a right press does the same.
+TEST_F(MixerStripPanelTest, AHeaderPressFocusesItsTrackAndSelectsItsStrip) {
+  const std::vector<Track*> t = AddGroupOfTwo();
+  Layout();
+  for (const std::uint32_t code : {kEventLeftButton, kEventRightButton}) {
+    for (Track* track : {t[0], t[2], t[1]}) {
+      MixerStrip& strip = *panel.StripOf(*track);
+      WidgetEvent press;
+      press.code = code;
+      press.x = strip.Header().RectRef().width - 2;  // over a member's column for the group
+      press.y = 1;
+      EXPECT_TRUE(code == kEventLeftButton ? strip.Header().OnLeftDown(press) : strip.Header().OnRightDown(press));
+      EXPECT_EQ(arrangement->GetFocusTrack(), track);
+      EXPECT_EQ(panel.SelectedStrip(), &strip);
+    }
+  }
 }
 
 }  // namespace

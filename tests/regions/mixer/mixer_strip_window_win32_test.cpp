@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/signals/signal_queue.h"
+#include "editor/view/timeline_services.h"
 #include "gui/controls/color_setup.h"
+#include "gui/controls/theme_palette.h"
 #include "gui/images/image_registry.h"
 #include "model/devices/channel_layout.h"
 #include "model/devices/parameter.h"
@@ -162,6 +164,52 @@ TEST_F(MixerStripWindowTest, PanControlSpeakerIconsSurfaceBadgeAndParameterFader
   panel.SetArrangement(nullptr);
   panel.LayoutStrips(token, 440, 130, {});
   t[2]->SetParameter(token, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A minimized strip paints four cells where its buttons would be: a muted
+// track's mute cell in the mute colour with the black mark of its own
+// flag.
+TEST_F(MixerStripWindowTest, AMinimizedStripShowsItsButtonsAsCells) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  tarvik_test::Owned<Arrangement> arrangement(new Arrangement(token));
+  Track* muted = new Track(token);
+  arrangement->AddTrack(token, muted, nullptr);
+  muted->SetFaderControls(token, true, true, 0, -4800, 0);
+  muted->SetMute(token, true);
+  arrangement->RebuildTrackStructure(token);
+  muted->MutableDerived().outputLayout = channel_layout::kStereo;
+
+  MixerStripPanel panel;
+  MixerSettings settings;
+  settings.stripFlags[kMinimizeAudioTracks] = true;
+  panel.SetSettings(settings);
+  panel.SetArrangement(arrangement.get());
+  ShowRootInWindow(window, panel, {40, 40, 400, 520});
+  panel.LayoutStrips(token, 440, 130, {});
+  ASSERT_EQ(panel.StripCount(), 1u);
+  ASSERT_TRUE(panel.Strip(0).IsMinimized());
+  SettleWindow(window);
+  window.UpdateNow();
+
+  const MixerStrip& strip = panel.Strip(0);
+  const Rect area = strip.RectRef();
+  const std::vector<std::uint8_t> shot = CaptureRect(H(window), area);
+  const auto pixel = [&](int x, int y) {
+    const std::uint8_t* p = shot.data() + y * ShotStride(area.width) + x * 3;
+    return ColorValue(p[2] | (p[1] << 8) | (p[0] << 16));
+  };
+  const MixerMetrics& m = panel.Metrics();
+  const int cell = panel.Rows().buttonsTop + m.spacing + 2 * (m.buttonSize + 1);
+  EXPECT_EQ(pixel(0, cell + 1), ResolveThemeColor(ShadeOf(ColorSetup::kMuteShades, 0))) << "the mute colour";
+  EXPECT_EQ(pixel(1, cell + m.buttonSize / 2), ColorValue(0)) << "the mark of the own flag";
+  const int solo = panel.Rows().buttonsTop + m.spacing + (m.buttonSize + 1);
+  EXPECT_EQ(pixel(1, solo + m.buttonSize / 2), ResolveThemeColor(strip.Background())) << "no solo";
+  panel.SetArrangement(nullptr);
+  panel.LayoutStrips(token, 440, 130, {});
 }
 
 }  // namespace
