@@ -122,7 +122,7 @@ TEST_F(ContentPanelTest, TheContextMenuGreysByWhatIsSelected) {
     std::initializer_list<const wchar_t*> selected;
     std::vector<int> greyed;
   } cases[] = {
-      {{L"Verse"}, {kSearchMissingSounds, kSortAlphabetically, kUniqueCopy, kPhantomCopy, kTrackCopy}},
+      {{L"Verse"}, {kSearchMissingSounds, kSortAlphabetically}},
       {{L"Kick"}, {kSortAlphabetically, kUniqueCopy, kPhantomCopy, kTrackCopy}},
       {{L"Songs"},
        {kSearchMissingSounds, kSortAlphabetically, kOpenEditor, kOpenEditorInWindow, kUniqueCopy, kPhantomCopy,
@@ -212,6 +212,34 @@ TEST_F(ContentPanelTest, NewObjectsAreSetUpInTheirDialogsAndDroppedWhenCancelled
   EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Empty", L"Loop", L"Drums", L"Chorus",
                                                L"Hit"}));
   EXPECT_EQ(List().CurrentObject()->GetName(), L"Drums");
+}
+
+TEST_F(ContentPanelTest, AnArrangementCopyIsNamedInItsPropertiesAndPlacedAfterItsSource) {
+  std::vector<std::wstring> offered;
+  bool accept = false;
+  services.objectLists.editArrangementCopy = [&](const ObjectRef& copy) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    auto* made = static_cast<DatabaseObject*>(copy.Get());
+    EXPECT_EQ(made->GetParent(), nullptr) << "named before it enters the tree";
+    offered.push_back(made->GetName());
+    if (accept) made->SetName(hold, L"Chorus");
+    return accept;
+  };
+  // Cancelled: the project is as it was. A sound is no source of a copy.
+  List().SelectObject(verse);
+  EXPECT_TRUE(List().ExecuteCommand(kPhantomCopy, nullptr));
+  List().SelectObject(loop);
+  EXPECT_TRUE(List().ExecuteCommand(kUniqueCopy, nullptr));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Empty", L"Loop"}));
+  accept = true;
+  List().SelectObject(verse);
+  EXPECT_TRUE(List().ExecuteCommand(kTrackCopy, nullptr));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(offered, (std::vector<std::wstring>{L"Verse Copy", L"Verse Copy"}));
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Chorus", L"Empty", L"Loop"}));
+  EXPECT_EQ(List().CurrentObject()->GetName(), L"Chorus");
+  EXPECT_EQ(verse->NextSibling()->GetName(), L"Chorus");
 }
 
 TEST_F(ContentPanelTest, TheContentMenuOffersTheNewObjectsAndImportUngreyed) {
