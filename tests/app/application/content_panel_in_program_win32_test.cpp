@@ -14,7 +14,8 @@
 // copies, each named in the copy's Arrangement Properties, are saved after
 // the arrangement: the unique copy with its own copy of the melody inside
 // it, the phantom copy playing the arrangement's melody, the track copy
-// with the tracks and no events.
+// with the tracks and no events. The Device menu's Import Plugins from
+// Folder... scans the folder picked (the browse path) into the project.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ constexpr POINT kDeviceMenuButton{826, 109};
 constexpr int kSoundNameField = 2289;
 constexpr wchar_t kWindowedFile[] = L"C:\\Projects\\Windowed\\Windowed.tvk";
 constexpr wchar_t kCopiedFile[] = L"C:\\Projects\\Copied\\Copied.tvk";
+constexpr wchar_t kImportedFile[] = L"C:\\Projects\\Imported\\Imported.tvk";
+constexpr wchar_t kPluginFolder[] = L"C:\\Scanned Plugins";
 
 std::wstring ProbePath() {
   const char* probe = std::getenv("TARVIK_PROBE");
@@ -386,4 +389,58 @@ TEST(ContentPanelInProgram, TheNewArrangementCopiesAreNamedInTheirPropertiesAndS
   EXPECT_NE(tracksOnly.find("track 1 level 0 \"Drums\""), std::string::npos) << events;
   EXPECT_EQ(tracksOnly.find("seq "), std::string::npos) << "the track copy has no events\n" << events;
   EXPECT_EQ(tracksOnly.find("param "), std::string::npos) << events;
+}
+
+TEST(ContentPanelInProgram, ImportPluginsFromFolderScansThePickedFolderIntoTheProject) {
+  const std::wstring probe = ProbePath();
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  if (GetFileAttributesW(ProgramSetupFile().c_str()) == INVALID_FILE_ATTRIBUTES) ASSERT_TRUE(FirstStartWritesTheSetup());
+  MakeDemoProjectReopened(probe, L"C:\\Projects\\Imported", kImportedFile);
+  if (HasFatalFailure()) return;
+  // The folder picker starts at the plug-in browse path, which holds the
+  // test plug-in.
+  CreateDirectoryW(kPluginFolder, nullptr);
+  std::wstring gain = L"Z:" + FromUtf8(GAIN_DLL);
+  for (wchar_t& c : gain)
+    if (c == L'/') c = L'\\';
+  ASSERT_TRUE(CopyFileW(gain.c_str(), (std::wstring(kPluginFolder) + L"\\Gain.dll").c_str(), FALSE));
+  {
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("Folders", "PluginBrowsePath", ToUtf8(kPluginFolder));
+    ASSERT_TRUE(setup.Save());
+  }
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartOnProjectPage(process);
+  ASSERT_NE(window, nullptr);
+  // The Device menu's tenth item (greyed items count, separators do not).
+  ASSERT_TRUE(ClickInWindow(window, kDeviceMenuButton));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000))
+      << "the Device menu opens";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key --delay 200 Down Down Down Down Down Down Down Down Down Down Return"));
+  HWND picker = WaitForProcessWindowTitled(process.dwProcessId, L"Browse for Folder");
+  ASSERT_NE(picker, nullptr) << "the folder picker opens";
+  Sleep(1500);
+  PostMessageW(picker, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(picker) == FALSE; }, 10000)) << "OK takes the browse path";
+  // The scan dialog comes and closes itself once the walk is done.
+  HWND scan = WaitForProcessWindowTitled(process.dwProcessId, L"Scanning & Importing Plugins", 20000);
+  EXPECT_NE(scan, nullptr) << "the scan dialog opens";
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(scan) == FALSE || IsWindowVisible(scan) == FALSE; }, 60000))
+      << "the scan ends";
+  Sleep(1500);
+  SaveProjectAndWait(window, kImportedFile);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process), 0);
+
+  // The plug-in's definition and its stereo and mono mappings beside the
+  // project's own mappings.
+  const std::string dump = ProbeDump(probe, kImportedFile);
+  EXPECT_NE(dump.find("\n  6 \"Tester - Test Effect\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\n  5 \"Test Effect\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\n  5 \"Test Effect | Mono\""), std::string::npos) << dump;
+  IniFile setup(ProgramSetupFile());
+  EXPECT_EQ(setup.GetValue("Folders", "PluginBrowsePath"), ToUtf8(kPluginFolder));
 }

@@ -278,6 +278,31 @@ TEST_F(ContentPanelTest, ImportMediaAndImportPluginImportTheChosenFilesIntoThePr
                                                                        {L"plugin C:\\Plugins\\Fx.dll", target}}));
 }
 
+TEST_F(ContentPanelTest, ImportPluginsFromFolderScansTheChosenFolderIntoTheProjectAndKeepsItAsTheBrowsePath) {
+  std::wstring chosen;
+  std::vector<std::wstring> asked;
+  std::vector<std::wstring> kept;
+  std::vector<std::pair<std::wstring, RefTarget*>> scanned;
+  services.objectLists.pluginBrowsePath = [] { return std::wstring(L"C:\\VST"); };
+  services.objectLists.browseFolder = [&](const std::wstring& title, const std::wstring& start) {
+    asked.push_back(title + L" at " + start);
+    return chosen;
+  };
+  services.setPluginBrowsePath = [&](const std::wstring& folder) { kept.push_back(folder); };
+  services.importPluginFolder = [&](const std::wstring& folder, const ObjectRef& into) {
+    scanned.emplace_back(folder, into.Get());
+  };
+  constexpr int kImportPluginFolder = 32940;
+  // Cancelled: the browse path stays and nothing is scanned.
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportPluginFolder));
+  chosen = L"C:\\VST\\Synths";
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportPluginFolder));
+  EXPECT_EQ(asked, (std::vector<std::wstring>(2, L"VST Plugin Import Folder at C:\\VST")));
+  EXPECT_EQ(kept, (std::vector<std::wstring>{L"C:\\VST\\Synths"}));
+  EXPECT_EQ(scanned, (std::vector<std::pair<std::wstring, RefTarget*>>{
+                         {L"C:\\VST\\Synths", static_cast<RefTarget*>(project.get())}}));
+}
+
 TEST_F(ContentPanelTest, OpenEditorInWindowTakesArrangementsAndSoundsFromCtrlEnterAndTheMenu) {
   std::vector<std::wstring> opened;
   services.objectLists.openInWindow = [&](const ObjectRef& object) {
