@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/objects/arrangement_copies.h"
+#include "editor/objects/object_commands.h"
 #include "tests/actions/sound_action_fixture.h"
 
 namespace {
@@ -73,6 +74,10 @@ TEST_F(ArrangementCopiesTest, AUniqueCopyPlaysOnePrivateCopyOfEachInnerSourceAnd
 }
 
 TEST_F(ArrangementCopiesTest, APhantomCopySharesEverySourceAndATrackCopyKeepsOnlyTheTracks) {
+  // A copy dropped before it was placed (its dialog cancelled) gives its
+  // uses back.
+  DiscardObject(token, MakeArrangementCopy(token, *arrangement), project.get());
+  EXPECT_EQ(kick->GetUseCount(), 2);
   Arrangement* phantom = Place(ArrangementCopyKind::Phantom);
   EXPECT_EQ(Sources(*phantom), (std::vector<DatabaseObject*>{kick, kick, riff, outside}));
   EXPECT_EQ(phantom->GetChildCount(), 0);
