@@ -72,6 +72,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_preferences_dialog
   program_run_interfaces_midi
   program_run_mixer_meters
+  program_run_project_window
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

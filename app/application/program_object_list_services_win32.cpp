@@ -1,13 +1,17 @@
 #include <windows.h>
 
+#include <memory>
+
 #include "app/application/application.h"
 #include "app/application/window_types.h"
 #include "app/application/program_page_services.h"
 #include "app/application/program_properties_dialogs.h"
 #include "app/plugins/missing_file_search.h"
 #include "core/project_lock.h"
+#include "dialogs/properties/arrangement_properties_dialog.h"
 #include "gui/windows/folder_browser_dialog.h"
 #include "gui/windows/message_dialog.h"
+#include "model/arrangement/arrangement.h"
 #include "model/objects/database_object.h"
 #include "model/project/project_settings.h"
 #include "pages/windows/sequence_window.h"
@@ -35,6 +39,19 @@ std::wstring BrowseFolder(const std::wstring& title, const std::wstring& start) 
   return RunModalDialog(dialog) == 1 ? dialog.folder : std::wstring();
 }
 
+// The copy is not in the tree yet, so it gets the plain Arrangement
+// Properties: the copy keeps the source's tracks.
+bool EditArrangementCopy(const ObjectRef& copy) {
+  std::unique_ptr<ArrangementPropertiesDialog> dialog;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    auto* arrangement = static_cast<DatabaseObject*>(copy.Get());
+    if (arrangement == nullptr || arrangement->GetType() != ObjectType::Arrangement) return false;
+    dialog = std::make_unique<ArrangementPropertiesDialog>(*static_cast<Arrangement*>(arrangement));
+  }
+  return RunModalDialog(*dialog) == IDOK;
+}
+
 }  // namespace
 
 ObjectListServices ProgramObjectListServices(Application& application) {
@@ -47,6 +64,7 @@ ObjectListServices ProgramObjectListServices(Application& application) {
   s.projectRootPath = [] { return ProjectRootPath(); };
   s.documentsFolder = [] { return DocumentsFolderPath(); };
   s.openStickieNote = &OpenStickieNote;
+  s.editArrangementCopy = &EditArrangementCopy;
   s.pluginBrowsePath = [&application] { return application.Folders().Path(FolderPath::kPluginBrowse); };
   // A found file is bound only when it proves to be the plug-in the
   // mapping stored; a quarantined file is not loaded.

@@ -13,6 +13,7 @@
 #include "app/openprojects/delete_project.h"
 #include "app/openprojects/open_project_file.h"
 #include "app/plugins/new_project_devices.h"
+#include "app/plugins/plugin_database_scan.h"
 #include "app/plugins/plugin_device_definition.h"
 #include "app/projects/application_save_services.h"
 #include "app/projects/new_project_creation.h"
@@ -188,6 +189,20 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& window) {
     ImportPluginFiles(
         paths, *devices, nullptr, [&app](const std::wstring& text) { app.QueueMessage(text, true); },
         app.PluginScanLogPath());
+  };
+  s.setPluginBrowsePath = [&app](const std::wstring& folder) { app.Folders().SetPluginBrowsePath(folder); };
+  s.importPluginFolder = [&app](const std::wstring& folder, const ObjectRef& project) {
+    bool surround = false;
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+      auto* target = static_cast<DatabaseObject*>(project.Get());
+      if (target == nullptr) return;
+      surround = ProjectHasSurroundMapping(*target);
+    }
+    // The scan dialog is modal over the main window: the project stays open
+    // while it runs.
+    RunPluginDatabaseScan(*static_cast<DatabaseObject*>(project.Get()), L"Scanning & Importing Plugins", {folder},
+                          app.GetMainWindow(), app.PluginScanLogPath(), app.QuarantineListPath(), surround);
   };
   s.chooseHardwareFiles = [&app, &window] {
     const ChosenPath path = app.FilePresets().ImportHardwareDefinition(&window);

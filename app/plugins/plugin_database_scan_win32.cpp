@@ -4,10 +4,11 @@
 #include "devices/hosting/dialogs/plugin_scan_dialog.h"
 
 bool RunPluginDatabaseScan(DatabaseObject& database, const std::wstring& text, const std::vector<std::wstring>& folders,
-                           WindowBase* owner, const std::wstring& logPath, const std::wstring& quarantinePath) {
+                           WindowBase* owner, const std::wstring& logPath, const std::wstring& quarantinePath,
+                           bool surroundVariants) {
   PluginDatabaseImporter importer(database);
   importer.options.stereoVariants = true;
-  importer.options.surroundVariants = true;
+  importer.options.surroundVariants = surroundVariants;
   PluginScanDialog dialog(importer, logPath, quarantinePath, text);
   bool any = false;
   for (const std::wstring& folder : folders) any = dialog.AddFolder(folder) || any;

@@ -19,9 +19,8 @@ void BuildContentContextMenu(MenuBuilder& menu, const ContentSelectionFacts& fac
   GreyObjectCommandItems(menu, facts.count);
   const bool opens = facts.count == 1 && (facts.arrangement || facts.sound);
   for (const int id : {kOpenEditor, kOpenEditorInWindow}) menu.EnableItem(id, opens);
-  // The arrangement copies wait for the arrangement's property dialog,
-  // which names the copy.
-  for (const int id : {kUniqueCopy, kPhantomCopy, kTrackCopy}) menu.EnableItem(id, false);
+  const bool copies = facts.count == 1 && facts.arrangement;
+  for (const int id : {kUniqueCopy, kPhantomCopy, kTrackCopy}) menu.EnableItem(id, copies);
 }
 
 void BuildContentMenu(MenuBuilder& menu) {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/plugins/missing_file_search.h"
+#include "editor/objects/object_commands.h"
+#include "model/arrangement/arrangement.h"
 #include "model/project/project.h"
 #include "pages/frame/project_window_frame.h"
 #include "pages/project/content_commands.h"
@@ -99,8 +101,13 @@ bool ContentList::ExecuteCommand(int commandId, const SelectedObjectList* select
       if (selection != nullptr) SearchMissingSounds(*selection);
       return true;
     case kUniqueCopy:
+      NewArrangementCopy(ArrangementCopyKind::Unique);
+      return true;
     case kPhantomCopy:
+      NewArrangementCopy(ArrangementCopyKind::Phantom);
+      return true;
     case kTrackCopy:
+      NewArrangementCopy(ArrangementCopyKind::Tracks);
       return true;
     case kOpenEditor: {
       ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
@@ -134,6 +141,35 @@ void ContentList::OpenFocusObjectInWindow() {
   services->openInWindow(object);
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   object.Reset();
+}
+
+void ContentList::NewArrangementCopy(ArrangementCopyKind kind) {
+  const ObjectListServices* services = Services();
+  if (services == nullptr || !services->editArrangementCopy) return;
+  ObjectRef source;
+  ObjectRef copy;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    DatabaseObject* focus = FocusObject();
+    if (focus == nullptr || focus->GetType() != ObjectType::Arrangement) return;
+    source.Set(focus);
+    copy.Set(MakeArrangementCopy(hold, *static_cast<Arrangement*>(focus)));
+  }
+  const bool accepted = services->editArrangementCopy(copy);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  auto* made = static_cast<Arrangement*>(copy.Get());
+  auto* from = static_cast<Arrangement*>(source.Get());
+  if (made != nullptr) {
+    if (accepted && from != nullptr && from->GetParent() != nullptr) {
+      PlaceArrangementCopy(hold, *from, *made, kind);
+      RefreshRows();
+      SelectObject(made);
+    } else {
+      DiscardObject(hold, made, SubjectProject());
+    }
+  }
+  source.Reset();
+  copy.Reset();
 }
 
 void ContentList::SearchMissingSounds(const SelectedObjectList& selection) {

@@ -4,6 +4,7 @@
 // Enter opens an arrangement or a sound in the frame's editor; the keys and
 // the context menu run the object commands.
 
+#include "editor/objects/arrangement_copies.h"
 #include "pages/project/project_panel.h"
 
 class ContentList : public ProjectPanelList {
@@ -27,5 +28,9 @@ class ContentList : public ProjectPanelList {
  private:
   void OpenEditor(DatabaseObject* object);
   void OpenFocusObjectInWindow();
+  // A copy of the focus arrangement named in its properties, placed after
+  // it and selected; nothing when the dialog is cancelled or the source
+  // vanished meanwhile.
+  void NewArrangementCopy(ArrangementCopyKind kind);
   void SearchMissingSounds(const SelectedObjectList& selection);
 };

@@ -76,6 +76,7 @@ void BuildDeviceMenu(MenuBuilder& menu, const DeviceMenuFacts& facts,
   menu.CloseSubMenu();
   menu.AddSeparator();
   menu.AddItemText(kImportPlugin, L"Import Plugin...");
+  menu.AddItemText(kImportPluginFolder, L"Import Plugins from Folder...");
   menu.AddItemText(kImportHardwareDefinition, L"Import Hardware Definition...");
   menu.AddSeparator();
   menu.AddItemText(kSelectMissing, L"Select All Missing Plugins");

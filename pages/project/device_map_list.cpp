@@ -1,5 +1,6 @@
 #include "pages/project/device_map_list.h"
 
+#include "editor/objects/definition_purge.h"
 #include "editor/objects/object_commands.h"
 #include "model/copying/duplicate_device_mappings.h"
 #include "model/devices/device_map.h"
@@ -45,6 +46,19 @@ bool DeviceMapList::OnKey(int virtualKey, int keyFlags) {
 void DeviceMapList::OnSubjectDestroyed() {
   ProjectPanelList::OnSubjectDestroyed();
   subjectLost.Post();
+}
+
+void DeviceMapList::DeleteSelection(const SelectedObjectList& selection) {
+  const ObjectListServices* services = Services();
+  if (services == nullptr) return;
+  ObjectRef project;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    project.Set(SubjectProject());
+  }
+  DeleteObjectsAndUnusedDefinitions(selection, project, services->askDelete);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  project.Reset();
 }
 
 bool DeviceMapList::ShowContextMenu(Point point) {

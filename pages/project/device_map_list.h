@@ -22,6 +22,9 @@ class DeviceMapList : public ProjectPanelList {
   bool ShowContextMenu(Point point) override;
   bool OnKey(int virtualKey, int keyFlags) override;
   void OnSubjectDestroyed() override;
+  // The question also names the device definitions no mapping uses once
+  // the selection is gone; on Yes they are removed with it.
+  void DeleteSelection(const SelectedObjectList& selection) override;
 
   bool ExecuteCommand(int commandId, const SelectedObjectList* selection);
   // New Copy: a copy of the focus mapping named after it with " Copy",

@@ -61,6 +61,11 @@ class DevicePanel : public Widget {
   using FileChooser = std::function<std::vector<std::wstring>()>;
   using FileImporter = std::function<void(const std::vector<std::wstring>&, const ObjectRef&)>;
   void ImportChosenFiles(const FileChooser& choose, const FileImporter& import);
+  // The plug-ins of a folder the user picks, scanned into the page's
+  // project; nothing when the folder dialog is cancelled.
+  void ImportPluginFolder();
+  // A watched reference to the page's project (empty without one).
+  void TakePageProject(ObjectRef& project);
 
   const ProjectPageEnvironment& env_;
   std::unique_ptr<NewProjectPanel> newProject_;

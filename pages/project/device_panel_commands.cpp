@@ -35,6 +35,9 @@ bool DevicePanel::HandleCommand(int commandId) {
       if (content_ != nullptr && env_.services != nullptr)
         ImportChosenFiles(env_.services->choosePluginFiles, env_.services->importPluginFiles);
       return true;
+    case device_command::kImportPluginFolder:
+      if (content_ != nullptr && env_.services != nullptr) ImportPluginFolder();
+      return true;
     case device_command::kImportHardwareDefinition:
       if (content_ != nullptr && env_.services != nullptr)
         ImportChosenFiles(env_.services->chooseHardwareFiles, env_.services->importHardwareFiles);
@@ -63,14 +66,31 @@ void DevicePanel::AddAndShow(DatabaseObject* (*make)(LockToken& token)) {
 void DevicePanel::ImportChosenFiles(const FileChooser& choose, const FileImporter& import) {
   if (!choose || !import) return;
   ObjectRef project;
-  {
-    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    ProjectPage* page = FindEnclosingProjectPage(this);
-    project.Set(page != nullptr ? page->GetProject() : nullptr);
-  }
+  TakePageProject(project);
   if (project.Get() == nullptr) return;
   const std::vector<std::wstring> paths = choose();
   if (!paths.empty()) import(paths, project);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  project.Reset();
+}
+
+void DevicePanel::TakePageProject(ObjectRef& project) {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  ProjectPage* page = FindEnclosingProjectPage(this);
+  project.Set(page != nullptr ? page->GetProject() : nullptr);
+}
+
+void DevicePanel::ImportPluginFolder() {
+  const ProjectPageServices& services = *env_.services;
+  const ObjectListServices& lists = services.objectLists;
+  if (!lists.browseFolder) return;
+  const std::wstring start = lists.pluginBrowsePath ? lists.pluginBrowsePath() : std::wstring();
+  const std::wstring folder = lists.browseFolder(L"VST Plugin Import Folder", start);
+  if (folder.empty()) return;
+  if (services.setPluginBrowsePath) services.setPluginBrowsePath(folder);
+  ObjectRef project;
+  TakePageProject(project);
+  if (project.Get() != nullptr && services.importPluginFolder) services.importPluginFolder(folder, project);
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   project.Reset();
 }

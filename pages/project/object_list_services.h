@@ -24,6 +24,9 @@ struct ObjectListServices {
   // showing it, brought forward. Called without the project lock.
   std::function<void(const ObjectRef& object)> openInWindow;
   std::function<void(DatabaseObject* object)> openStickieNote;
+  // The properties of a new arrangement copy, not yet in the tree, which
+  // the user names there; true for OK. Called without the project lock.
+  std::function<bool(const ObjectRef& copy)> editArrangementCopy;
   // Where the plug-in search folder dialog starts, and the search of the
   // missing plug-in mappings among the objects in a folder.
   std::function<std::wstring()> pluginBrowsePath;

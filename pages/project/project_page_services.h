@@ -73,6 +73,11 @@ struct ProjectPageServices {
   // project's Devices folder (made when missing), which takes the lock.
   std::function<std::vector<std::wstring>()> choosePluginFiles;
   std::function<void(const std::vector<std::wstring>& paths, const ObjectRef& project)> importPluginFiles;
+  // Import Plugins from Folder...: the folder chosen becomes the plug-in
+  // browse path, and the plug-in scan dialog imports the plug-ins found in
+  // it into the project's Devices folder.
+  std::function<void(const std::wstring& folder)> setPluginBrowsePath;
+  std::function<void(const std::wstring& folder, const ObjectRef& project)> importPluginFolder;
   // Import Hardware Definition...: the files chosen in its file dialog
   // (none: cancelled), and their import into the project's Devices folder
   // once the user said how they connect (which takes the lock itself).

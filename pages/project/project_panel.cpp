@@ -59,7 +59,7 @@ bool ProjectPanelList::ExecuteObjectCommand(int commandId, const SelectedObjectL
   const ObjectListServices* services = Services();
   switch (commandId) {
     case object_command::kDelete:
-      if (selection != nullptr && services != nullptr) DeleteObjects(*selection, services->askDelete);
+      if (selection != nullptr) DeleteSelection(*selection);
       return true;
     case object_command::kMoveToNewFolder: {
       if (selection == nullptr || services == nullptr) return true;
@@ -99,6 +99,10 @@ void ProjectPanelList::DeleteSelectedRows() {
   ExecuteObjectCommand(object_command::kDelete, &selection);
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   selection.clear();
+}
+
+void ProjectPanelList::DeleteSelection(const SelectedObjectList& selection) {
+  if (const ObjectListServices* services = Services()) DeleteObjects(selection, services->askDelete);
 }
 
 void ProjectPanelList::EditProperties(DatabaseObject* object) {

@@ -48,6 +48,8 @@ class ProjectPanelList : public ObjectListView {
   bool ExecuteObjectCommand(int commandId, const SelectedObjectList* selection);
   // The Delete key: the selected rows, after the question.
   void DeleteSelectedRows();
+  // Delete on a selection: the question, then the removal.
+  virtual void DeleteSelection(const SelectedObjectList& selection);
 
   Signal selectionChanged;
 

@@ -10,7 +10,12 @@
 // opens them, which rename it the same way. Ctrl+Enter on the arrangement
 // opens it in an editor window; the Content menu's New Sound... names a
 // new sound in its properties and adds it; the Device menu's Update Audio
-// and MIDI Mappings asks first.
+// and MIDI Mappings asks first. The context menu's three New Arrangement
+// copies, each named in the copy's Arrangement Properties, are saved after
+// the arrangement: the unique copy with its own copy of the melody inside
+// it, the phantom copy playing the arrangement's melody, the track copy
+// with the tracks and no events. The Device menu's Import Plugins from
+// Folder... scans the folder picked (the browse path) into the project.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -54,6 +59,9 @@ constexpr POINT kContentMenuButton{318, 109};
 constexpr POINT kDeviceMenuButton{826, 109};
 constexpr int kSoundNameField = 2289;
 constexpr wchar_t kWindowedFile[] = L"C:\\Projects\\Windowed\\Windowed.tvk";
+constexpr wchar_t kCopiedFile[] = L"C:\\Projects\\Copied\\Copied.tvk";
+constexpr wchar_t kImportedFile[] = L"C:\\Projects\\Imported\\Imported.tvk";
+constexpr wchar_t kPluginFolder[] = L"C:\\Scanned Plugins";
 
 std::wstring ProbePath() {
   const char* probe = std::getenv("TARVIK_PROBE");
@@ -68,10 +76,11 @@ FILETIME WriteTime(const wchar_t* path) {
 
 // Makes the probe's demo project in its own folder and has the setup
 // reopen it at the next start.
-void MakeDemoProjectReopened(const std::wstring& probe, const std::wstring& folder, const wchar_t* file) {
+void MakeDemoProjectReopened(const std::wstring& probe, const std::wstring& folder, const wchar_t* file,
+                             const wchar_t* variant = L"") {
   CreateDirectoryW(kProjectRoot, nullptr);
   CreateDirectoryW(folder.c_str(), nullptr);
-  const std::string made = RunProbe(probe, L"project demo \"" + std::wstring(file) + L"\"");
+  const std::string made = RunProbe(probe, L"project demo \"" + std::wstring(file) + L"\"" + variant);
   ASSERT_NE(made.find("status 0"), std::string::npos) << made;
   IniFile setup(ProgramSetupFile());
   setup.SetValue("Folders", "ProjectRootPath", ToUtf8(kProjectRoot));
@@ -312,4 +321,126 @@ TEST(ContentPanelInProgram, CtrlEnterOpensAnEditorWindowAndTheMenusAddASoundOrAs
   EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
   EXPECT_NE(dump.find("\"Hit\""), std::string::npos) << "the sound added\n" << dump;
   EXPECT_NE(dump.find("\"Demo\""), std::string::npos) << dump;
+}
+
+TEST(ContentPanelInProgram, TheNewArrangementCopiesAreNamedInTheirPropertiesAndSavedAfterTheArrangement) {
+  const std::wstring probe = ProbePath();
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  // Run alone, the first start writes the setup first.
+  if (GetFileAttributesW(ProgramSetupFile().c_str()) == INVALID_FILE_ATTRIBUTES) ASSERT_TRUE(FirstStartWritesTheSetup());
+  MakeDemoProjectReopened(probe, L"C:\\Projects\\Copied", kCopiedFile, L" inner");
+  if (HasFatalFailure()) return;
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartOnProjectPage(process);
+  ASSERT_NE(window, nullptr);
+  // The copies are the context menu's third to fifth items; each lands
+  // directly after the arrangement, which stays the first row.
+  struct Copy {
+    const wchar_t* keys;
+    const wchar_t* name;
+  };
+  for (const Copy& copy : {Copy{L"Down Down Down", L"Unique"}, Copy{L"Down Down Down Down", L"Phantom"},
+                           Copy{L"Down Down Down Down Down", L"Tracks"}}) {
+    SCOPED_TRACE(ToUtf8(copy.name));
+    POINT row = kFirstRow;
+    ClientToScreen(window, &row);
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(row) + L" sleep 0.5 click 3"));
+    ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000))
+        << "the arrangement's menu opens";
+    Sleep(500);
+    ASSERT_TRUE(Xdotool(L"key --delay 200 " + std::wstring(copy.keys) + L" Return"));
+    HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Arrangement Properties");
+    ASSERT_NE(dialog, nullptr) << "the copy is named in its properties first";
+    EXPECT_TRUE(FieldShows(dialog, kArrangementNameField, L"Demo Copy"));
+    ASSERT_TRUE(Xdotool(L"type --delay 100 " + std::wstring(copy.name)));
+    EXPECT_TRUE(FieldShows(dialog, kArrangementNameField, copy.name)) << "typing replaces the name";
+    ASSERT_TRUE(Xdotool(L"key Return"));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 5000)) << "OK adds the copy";
+    Sleep(800);
+  }
+  SaveProjectAndWait(window, kCopiedFile);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process), 0);
+
+  const std::string dump = ProbeDump(probe, kCopiedFile);
+  EXPECT_NE(dump.find("status 0"), std::string::npos) << dump;
+  const std::size_t demo = dump.find("\"Demo\"");
+  const std::size_t tracks = dump.find("\"Tracks\"");
+  const std::size_t phantom = dump.find("\"Phantom\"");
+  const std::size_t unique = dump.find("\"Unique\"");
+  ASSERT_NE(unique, std::string::npos) << dump;
+  EXPECT_TRUE(demo < tracks && tracks < phantom && phantom < unique) << "each copy right after the arrangement\n" << dump;
+  EXPECT_NE(dump.find("\"Melody.1\"", unique), std::string::npos) << "the unique copy's own melody\n" << dump;
+  // Each arrangement's tracks and events, as the probe lists them.
+  const std::string events = RunProbe(probe, L"project events \"" + std::wstring(kCopiedFile) + L"\"");
+  const auto section = [&events](const char* name) {
+    const std::size_t from = events.find(std::string("arrangement \"") + name + "\"");
+    if (from == std::string::npos) return std::string();
+    const std::size_t to = events.find("arrangement \"", from + 1);
+    return events.substr(from, to == std::string::npos ? std::string::npos : to - from);
+  };
+  EXPECT_NE(section("Phantom").find("seq 0 length 65536 \"Melody\" track 0"), std::string::npos) << events;
+  EXPECT_NE(section("Unique").find("seq 0 length 65536 \"Melody.1\" track 0"), std::string::npos) << events;
+  EXPECT_NE(section("Unique").find("seq 65536 length 65536 \"New sequence\""), std::string::npos)
+      << "a sequence outside the arrangement stays shared\n" << events;
+  const std::string tracksOnly = section("Tracks");
+  EXPECT_NE(tracksOnly.find("track 1 level 0 \"Drums\""), std::string::npos) << events;
+  EXPECT_EQ(tracksOnly.find("seq "), std::string::npos) << "the track copy has no events\n" << events;
+  EXPECT_EQ(tracksOnly.find("param "), std::string::npos) << events;
+}
+
+TEST(ContentPanelInProgram, ImportPluginsFromFolderScansThePickedFolderIntoTheProject) {
+  const std::wstring probe = ProbePath();
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  if (GetFileAttributesW(ProgramSetupFile().c_str()) == INVALID_FILE_ATTRIBUTES) ASSERT_TRUE(FirstStartWritesTheSetup());
+  MakeDemoProjectReopened(probe, L"C:\\Projects\\Imported", kImportedFile);
+  if (HasFatalFailure()) return;
+  // The folder picker starts at the plug-in browse path, which holds the
+  // test plug-in.
+  CreateDirectoryW(kPluginFolder, nullptr);
+  std::wstring gain = L"Z:" + FromUtf8(GAIN_DLL);
+  for (wchar_t& c : gain)
+    if (c == L'/') c = L'\\';
+  ASSERT_TRUE(CopyFileW(gain.c_str(), (std::wstring(kPluginFolder) + L"\\Gain.dll").c_str(), FALSE));
+  {
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("Folders", "PluginBrowsePath", ToUtf8(kPluginFolder));
+    ASSERT_TRUE(setup.Save());
+  }
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartOnProjectPage(process);
+  ASSERT_NE(window, nullptr);
+  // The Device menu's tenth item (greyed items count, separators do not).
+  ASSERT_TRUE(ClickInWindow(window, kDeviceMenuButton));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000))
+      << "the Device menu opens";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key --delay 200 Down Down Down Down Down Down Down Down Down Down Return"));
+  HWND picker = WaitForProcessWindowTitled(process.dwProcessId, L"Browse for Folder");
+  ASSERT_NE(picker, nullptr) << "the folder picker opens";
+  Sleep(1500);
+  PostMessageW(picker, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(picker) == FALSE; }, 10000)) << "OK takes the browse path";
+  // The scan dialog comes and closes itself once the walk is done.
+  HWND scan = WaitForProcessWindowTitled(process.dwProcessId, L"Scanning & Importing Plugins", 20000);
+  EXPECT_NE(scan, nullptr) << "the scan dialog opens";
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(scan) == FALSE || IsWindowVisible(scan) == FALSE; }, 60000))
+      << "the scan ends";
+  Sleep(1500);
+  SaveProjectAndWait(window, kImportedFile);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process), 0);
+
+  // The plug-in's definition and its stereo and mono mappings beside the
+  // project's own mappings.
+  const std::string dump = ProbeDump(probe, kImportedFile);
+  EXPECT_NE(dump.find("\n  6 \"Tester - Test Effect\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\n  5 \"Test Effect\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\n  5 \"Test Effect | Mono\""), std::string::npos) << dump;
+  IniFile setup(ProgramSetupFile());
+  EXPECT_EQ(setup.GetValue("Folders", "PluginBrowsePath"), ToUtf8(kPluginFolder));
 }

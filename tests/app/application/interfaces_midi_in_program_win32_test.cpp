@@ -197,8 +197,8 @@ TEST(HardwareImportInProgram, TheDeviceMenuImportsAHardwareDefinitionOnTheChosen
   ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000))
       << "the Device menu opens";
   Sleep(500);
-  // The tenth item, below Import Plugin...
-  ASSERT_TRUE(Xdotool(L"key --delay 200 Down Down Down Down Down Down Down Down Down Down Return"));
+  // The eleventh item, below Import Plugin... and Import Plugins from Folder...
+  ASSERT_TRUE(Xdotool(L"key --delay 200 Down Down Down Down Down Down Down Down Down Down Down Return"));
   HWND files = nullptr;
   ASSERT_TRUE(WaitUntil(
       [&] {

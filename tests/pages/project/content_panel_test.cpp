@@ -122,7 +122,7 @@ TEST_F(ContentPanelTest, TheContextMenuGreysByWhatIsSelected) {
     std::initializer_list<const wchar_t*> selected;
     std::vector<int> greyed;
   } cases[] = {
-      {{L"Verse"}, {kSearchMissingSounds, kSortAlphabetically, kUniqueCopy, kPhantomCopy, kTrackCopy}},
+      {{L"Verse"}, {kSearchMissingSounds, kSortAlphabetically}},
       {{L"Kick"}, {kSortAlphabetically, kUniqueCopy, kPhantomCopy, kTrackCopy}},
       {{L"Songs"},
        {kSearchMissingSounds, kSortAlphabetically, kOpenEditor, kOpenEditorInWindow, kUniqueCopy, kPhantomCopy,
@@ -214,6 +214,34 @@ TEST_F(ContentPanelTest, NewObjectsAreSetUpInTheirDialogsAndDroppedWhenCancelled
   EXPECT_EQ(List().CurrentObject()->GetName(), L"Drums");
 }
 
+TEST_F(ContentPanelTest, AnArrangementCopyIsNamedInItsPropertiesAndPlacedAfterItsSource) {
+  std::vector<std::wstring> offered;
+  bool accept = false;
+  services.objectLists.editArrangementCopy = [&](const ObjectRef& copy) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    auto* made = static_cast<DatabaseObject*>(copy.Get());
+    EXPECT_EQ(made->GetParent(), nullptr) << "named before it enters the tree";
+    offered.push_back(made->GetName());
+    if (accept) made->SetName(hold, L"Chorus");
+    return accept;
+  };
+  // Cancelled: the project is as it was. A sound is no source of a copy.
+  List().SelectObject(verse);
+  EXPECT_TRUE(List().ExecuteCommand(kPhantomCopy, nullptr));
+  List().SelectObject(loop);
+  EXPECT_TRUE(List().ExecuteCommand(kUniqueCopy, nullptr));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Empty", L"Loop"}));
+  accept = true;
+  List().SelectObject(verse);
+  EXPECT_TRUE(List().ExecuteCommand(kTrackCopy, nullptr));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(offered, (std::vector<std::wstring>{L"Verse Copy", L"Verse Copy"}));
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Songs", L"Verse", L"Kick", L"Chorus", L"Empty", L"Loop"}));
+  EXPECT_EQ(List().CurrentObject()->GetName(), L"Chorus");
+  EXPECT_EQ(verse->NextSibling()->GetName(), L"Chorus");
+}
+
 TEST_F(ContentPanelTest, TheContentMenuOffersTheNewObjectsAndImportUngreyed) {
   RecordingMenuSink sink;
   {
@@ -255,6 +283,31 @@ TEST_F(ContentPanelTest, ImportMediaAndImportPluginImportTheChosenFilesIntoThePr
                                                                        {L"media C:\\Media\\b.mid", target},
                                                                        {L"plugin C:\\Plugins\\Fx.dll", target},
                                                                        {L"hardware C:\\Hardware\\Rack.tvk", target}}));
+}
+
+TEST_F(ContentPanelTest, ImportPluginsFromFolderScansTheChosenFolderIntoTheProjectAndKeepsItAsTheBrowsePath) {
+  std::wstring chosen;
+  std::vector<std::wstring> asked;
+  std::vector<std::wstring> kept;
+  std::vector<std::pair<std::wstring, RefTarget*>> scanned;
+  services.objectLists.pluginBrowsePath = [] { return std::wstring(L"C:\\VST"); };
+  services.objectLists.browseFolder = [&](const std::wstring& title, const std::wstring& start) {
+    asked.push_back(title + L" at " + start);
+    return chosen;
+  };
+  services.setPluginBrowsePath = [&](const std::wstring& folder) { kept.push_back(folder); };
+  services.importPluginFolder = [&](const std::wstring& folder, const ObjectRef& into) {
+    scanned.emplace_back(folder, into.Get());
+  };
+  constexpr int kImportPluginFolder = 32940;
+  // Cancelled: the browse path stays and nothing is scanned.
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportPluginFolder));
+  chosen = L"C:\\VST\\Synths";
+  EXPECT_TRUE(page.Panels().HandleCommand(kImportPluginFolder));
+  EXPECT_EQ(asked, (std::vector<std::wstring>(2, L"VST Plugin Import Folder at C:\\VST")));
+  EXPECT_EQ(kept, (std::vector<std::wstring>{L"C:\\VST\\Synths"}));
+  EXPECT_EQ(scanned, (std::vector<std::pair<std::wstring, RefTarget*>>{
+                         {L"C:\\VST\\Synths", static_cast<RefTarget*>(project.get())}}));
 }
 
 TEST_F(ContentPanelTest, OpenEditorInWindowTakesArrangementsAndSoundsFromCtrlEnterAndTheMenu) {

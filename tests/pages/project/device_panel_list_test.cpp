@@ -544,3 +544,46 @@ TEST_F(DevicePanelListTest, APluginSetupFromATemplateIsLoadedAfterTheQuestionNam
 }
 
 }  // namespace
+
+TEST_F(DevicePanelListTest, DeletingMappingsPurgesTheDefinitionsLeftUnusedAndTheQuestionNamesThem) {
+  DatabaseObject* devices = Add(new Folder(), *project, L"Devices");
+  auto* piano = Add(new DeviceMap(), *devices, L"Piano");
+  auto* organ = Add(new DeviceMap(), *devices, L"Organ");
+  auto* keys = Add(new DeviceDefinition(), *devices, L"Keys definition");
+  auto* kept = Add(new DeviceDefinition(), *devices, L"Preset definition");
+  auto* shared = Add(new DeviceDefinition(), *devices, L"Shared definition");
+  Add(new DeviceDefinition(), *devices, L"Idle definition");
+  Add(new Preset(), *kept, L"My sound");
+  piano->SetDeviceDefinition(token, keys);
+  organ->SetDeviceDefinition(token, shared);
+  Add(new DeviceMap(), *devices, L"Organ 2")->SetDeviceDefinition(token, shared);
+  Show();
+  std::vector<std::wstring> texts;
+  bool answer = false;
+  services.objectLists.askDelete = [&](const std::wstring&, const std::wstring& text) {
+    texts.push_back(text);
+    return answer;
+  };
+  ListControl& rows = Panel().List().list;
+  ASSERT_EQ(Rows(), (std::vector<std::wstring>{L"Piano", L"Organ", L"Organ 2"}));
+  // No keeps everything; Yes deletes Piano and Organ, while Organ 2 still
+  // uses the shared definition and the one with a preset stays.
+  for (const bool yes : {false, true}) {
+    answer = yes;
+    for (std::int32_t r = 0; r < rows.RowCount(); ++r) rows.SetRowState(r, r < 2, r < 2);
+    rows.SetCurrentRow(0);
+    EXPECT_TRUE(Panel().List().OnKey(0x2E, 0));
+    SignalQueue::DeliverPending();
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], texts[1]);
+  EXPECT_NE(texts[0].find(L"\n\nThe device definitions no other mapping uses are deleted too: 'Keys definition', "
+                          L"'Idle definition'."),
+            std::wstring::npos)
+      << texts[0];
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  std::vector<std::wstring> left;
+  for (DatabaseObject* child = devices->GetFirstChild(); child; child = child->NextSibling())
+    left.push_back(child->GetName());
+  EXPECT_EQ(left, (std::vector<std::wstring>{L"Preset definition", L"Shared definition", L"Organ 2"}));
+}

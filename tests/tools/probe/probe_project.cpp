@@ -1,6 +1,6 @@
 // probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE
 //               | sequences FILE | ranges FILE | snapshots FILE
-//               | resave IN OUT | demo OUT | editor-demo OUT SOUND [lane]
+//               | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane]
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
 //               | save-loop OUT FOLDERS FIRST [LAST]
 //               | hardware-demo OUT | mappings FILE (probe_device_mappings.cpp)
@@ -24,7 +24,9 @@
 // resave loads IN
 // and saves it as OUT through a temporary file. demo saves the probe's fixed project
 // (probe_demo_project.h) with a folder "Devices" holding a plug-in state
-// preset "State" of kDemoStateBytes bytes. save-loop saves a project of
+// preset "State" of kDemoStateBytes bytes; with "inner" the note sequence
+// the arrangement plays is named "Melody" and kept inside the arrangement.
+// save-loop saves a project of
 // FOLDERS named folders to OUT as generations FIRST, FIRST + 1 ... LAST (or
 // until it is killed), its first folder named "Generation N", and prints
 // "saved N" after each; a kill at any moment must leave OUT one complete
@@ -183,13 +185,18 @@ int Resave(const std::wstring& in, const std::wstring& out) {
 
 constexpr std::size_t kDemoStateBytes = 3000;
 
-int SaveDemo(const std::wstring& path) {
+int SaveDemo(const std::wstring& path, bool inner) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   auto* project = new Project();
   project->SetFilePath(token, path);  // names the project as a load of the file would
   auto* arrangement = new Arrangement(token);
   arrangement->AttachChild(token, *project, nullptr);
   BuildDemoArrangement(token, *project, *arrangement);
+  if (inner)
+    if (DatabaseObject* melody = project->FindFirst(ObjectType::Sequence)) {
+      melody->SetName(token, L"Melody");
+      melody->AttachChild(token, *arrangement, nullptr);
+    }
   auto* devices = new Folder();
   devices->AttachChild(token, *project, nullptr);
   devices->SetName(token, L"Devices");
@@ -248,7 +255,8 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"ranges") return Ranges(arguments[1]);
   if (arguments.size() == 2 && arguments[0] == L"snapshots") return Snapshots(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
-  if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1], false);
+  if (arguments.size() == 3 && arguments[0] == L"demo" && arguments[2] == L"inner") return SaveDemo(arguments[1], true);
   if (arguments.size() == 3 && arguments[0] == L"editor-demo") return SaveEditorDemo(arguments[1], arguments[2], false);
   if (arguments.size() == 4 && arguments[0] == L"editor-demo" && arguments[3] == L"lane")
     return SaveEditorDemo(arguments[1], arguments[2], true);
@@ -261,7 +269,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if ((arguments.size() == 4 || arguments.size() == 5) && arguments[0] == L"save-loop")
     return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
-      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | ranges FILE | snapshots FILE | resave IN OUT | demo OUT | editor-demo OUT SOUND [lane] | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
+      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | ranges FILE | snapshots FILE | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane] | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
       " | save-loop OUT FOLDERS FIRST [LAST] | hardware-demo OUT | mappings FILE\n",
       stderr);
   return 2;
