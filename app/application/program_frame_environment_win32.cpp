@@ -319,6 +319,7 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.objectBrowser.objects = env.pages.objectLists;
   env.objectBrowser.clipboardFolder = ObjectClipboardFolder;
   env.objectBrowser.buttonSize = env.buttonSize;
+  env.objectBrowser.textWidth = env.textWidth;
   env.metricsChanged = &app.MetricsChanged;
   env.appearanceChanged = &app.AppearanceChanged;
   env.colors = &app.Colors();

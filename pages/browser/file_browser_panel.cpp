@@ -11,6 +11,7 @@
 #include "gui/widgets/window_application.h"
 #include "model/project/project.h"
 #include "gui/windows/popup_menu.h"
+#include "pages/browser/path_bar.h"
 #include "pages/browser/used_paths.h"
 #include "pages/project/page_menu.h"
 #include "pages/frame/project_window_frame.h"
@@ -135,7 +136,7 @@ void FileBrowserPanel::RebuildRows(const FileEntry* keepVisible) {
 }
 
 void FileBrowserPanel::AfterFolderChange() {
-  folderExists_ = FileExists(tree_.ShownPath());
+  MeasurePathBar();
   RebuildRows();
   InvalidateAll();
   usedMarks_.Post();
@@ -164,7 +165,7 @@ bool FileBrowserPanel::GoUp() {
 }
 
 void FileBrowserPanel::Refresh() {
-  folderExists_ = FileExists(tree_.ShownPath());
+  MeasurePathBar();
   RememberCaret();
   tree_.ScanFolder(tree_.Shown());
   RebuildRows();
@@ -390,6 +391,10 @@ void FileBrowserPanel::OnShown(bool shown) {
   usedMarks_.CancelPending();
 }
 
+void FileBrowserPanel::OnFocusChanged(bool) {
+  if (Widget* page = Parent()) page->InvalidateAll();
+}
+
 void FileBrowserPanel::OnResized() {
   const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
   const std::int32_t g = B * 5 / 18;
@@ -399,4 +404,50 @@ void FileBrowserPanel::OnResized() {
   list_.SetRowHeight(ProgramListMetrics().rowHeight);
   const std::int32_t top = 2 * g + B + 6;
   list_.SetRect({g, top, r.width - 2 * g, std::max(0, r.height - top - g)});
+  sizeColumnWidth_ = (services_.textWidth ? services_.textWidth(L"8888888 KB") : 0) + 8;
+  const double s = services_.scale ? services_.scale() : 1.0;
+  sizeColumnShown_ = list_.RectRef().width > static_cast<std::int32_t>(200 * s) + sizeColumnWidth_;
+  MeasurePathBar();
+}
+
+void FileBrowserPanel::MeasurePathBar() {
+  folderExists_ = FileExists(tree_.ShownPath());
+  pathWidths_ = ::MeasurePathBar(tree_.ShownPath(), MarkerWidth() + list_.RowHeight() + 12, services_.textWidth);
+  hoveredSegment_ = std::min(hoveredSegment_, std::int32_t(pathWidths_.size()) - 1);
+}
+
+Rect FileBrowserPanel::PathTextRect() const {
+  const std::int32_t left = header_.x + MarkerWidth() + list_.RowHeight() + 12;
+  const std::int32_t right = std::min(header_.Right(), menuButton_.RectRef().x);
+  return {left, header_.y, std::max(0, right - left), header_.height};
+}
+
+void FileBrowserPanel::SetHoveredSegment(std::int32_t segment) {
+  if (segment == hoveredSegment_) return;
+  hoveredSegment_ = segment;
+  Invalidate(header_);
+}
+
+bool FileBrowserPanel::OnMouseMove(WidgetEvent& event) {
+  OnMouseEnter({event.x, event.y});
+  return false;
+}
+
+void FileBrowserPanel::OnMouseEnter(Point point) {
+  SetHoveredSegment(InHeader(point) ? PathBarSegmentAt(pathWidths_, point.x - header_.x) : -1);
+}
+
+void FileBrowserPanel::OnMouseLeave() { SetHoveredSegment(-1); }
+
+bool FileBrowserPanel::OnLeftDown(WidgetEvent& event) {
+  if (!InHeader(event)) return false;
+  list_.SetFocus();
+  const Point point{event.x, event.y};
+  if (const std::int32_t segment = PathBarSegmentAt(pathWidths_, point.x - header_.x); segment >= 0) {
+    SetFolder(AncestorFolderPath(tree_.ShownPath(), segment + 1));
+    OnMouseEnter(point);
+  } else if ((event.flags & kEventDoubleClick) != 0) {
+    RouteCommand(kBrowse);
+  }
+  return true;
 }

@@ -39,8 +39,9 @@ struct FileBrowserServices {
   std::function<std::int32_t()> buttonSize;
   // The list font (none: the toolkit's default).
   const Font* font = nullptr;
-  // Text widths in the toolbar font, the interface scale, and the colour
-  // setup the gain slider is drawn in (none: no gain slider).
+  // Text widths in the page's font (the list's and the gain knob's), the
+  // interface scale, and the colour setup the gain slider is drawn in
+  // (none: no gain slider).
   std::function<std::int32_t(std::wstring_view text)> textWidth;
   std::function<double()> scale;
   const ColorSetup* colors = nullptr;

@@ -315,4 +315,21 @@ TEST_F(BrowserSettingsTest, TheGainSliderResetsWithCtrlAndARightPressPutsTheDrag
   EXPECT_TRUE(page.GainSlider().trackRect.IsEmpty());
 }
 
+TEST_F(BrowserSettingsTest, TheFocusFrameSurroundsTheListOfTheFocusedPanel) {
+  BrowserPage page(Services());
+  page.SetRect({0, 0, 600, 400});
+  IniFile both(FileWith(L"both.ini", "[B]\nShowObjectBrowser=1\n"));
+  page.LoadSettings(both, "B");
+  EXPECT_TRUE(page.FocusFrameRect().IsEmpty()) << "the page has no focus";
+  const auto around = [](const Widget& panel, const Widget& list) {
+    return Rect{panel.RectRef().x + list.RectRef().x - 2, panel.RectRef().y + list.RectRef().y - 2,
+                list.RectRef().width + 4, list.RectRef().height + 4};
+  };
+  page.SetChainFocused(true);
+  EXPECT_EQ(page.FocusFrameRect(), around(page.ObjectPanel(), page.ObjectPanel().list)) << "the page's first panel";
+  page.FilePanel().List().SetFocus();
+  EXPECT_EQ(page.FocusFrameRect(), around(page.FilePanel(), page.FilePanel().List()));
+  EXPECT_GT(page.FocusFrameRect().x, page.Splitter().x) << "right of the splitter";
+}
+
 }  // namespace
