@@ -23,6 +23,7 @@ constexpr int kEnter = 13;
 constexpr int kLeft = 0x25;
 constexpr int kRight = 0x27;
 constexpr int kDeleteKey = 0x2E;
+constexpr int kApps = 0x5D;
 constexpr int kKeypadPlus = 0x6B;
 constexpr int kKeypadMinus = 0x6D;
 constexpr int kEquals = 0xBB;
@@ -311,6 +312,17 @@ bool FileBrowserPanel::HandleCommand(int commandId) {
 }
 
 bool FileBrowserPanel::OnKey(int key, int flags) {
+  if (key == kApps) {
+    // The menu opens when the key is let go, at the caret row's middle.
+    if ((flags & (kKeyRepeat | kKeyReleased)) != kKeyReleased) return true;
+    const std::int32_t row = list_.FocusRow();
+    if (EntryAt(row) == nullptr) return true;
+    if (!list_.IsRowSelected(row)) list_.SelectRow(row, true);
+    const std::int32_t height = list_.RowHeight();
+    ShowListMenu({list_.ContentRect().x + list_.ContentRect().width / 2,
+                  list_.ContentRect().y + row * height - list_.ScrollPosition() + height / 2});
+    return true;
+  }
   if ((flags & (kKeyRepeat | kKeyReleased)) != 0) return false;
   const int modifiers = flags & kModifiers;
   FileEntry* caret = CaretEntry();
@@ -363,6 +375,10 @@ bool FileBrowserPanel::OnKey(int key, int flags) {
 }
 
 bool FileBrowserPanel::HandleEvent(WidgetEvent& event) {
+  if (event.code == kEventMetricsChanged) {
+    OnResized();
+    return false;
+  }
   if (event.data1 == reinterpret_cast<std::uintptr_t>(&menuButton_)) {
     if (event.code == kEventControlClicked || event.code == kEventControlRightClicked) {
       list_.SetFocus();

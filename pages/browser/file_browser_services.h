@@ -10,6 +10,7 @@
 #include "pages/browser/favorite_folder_button.h"
 #include "pages/browser/file_audition.h"
 
+class Bitmap;
 class DragHelper;
 class Font;
 struct ColorSetup;
@@ -45,6 +46,9 @@ struct FileBrowserServices {
   std::function<std::int32_t(std::wstring_view text)> textWidth;
   std::function<double()> scale;
   const ColorSetup* colors = nullptr;
+  // The texture the page's header row is tiled with (none or empty: the
+  // panel colour).
+  Bitmap* headerTexture = nullptr;
   // The west-east sizing cursor over the splitter (none: the default).
   CursorRecord* sizingCursor = nullptr;
 };

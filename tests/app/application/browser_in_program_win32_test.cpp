@@ -36,6 +36,11 @@ constexpr int kPathBarY = 98;
 constexpr int kOnBrowse = 90;
 constexpr int kBesideTheAncestors = 300;
 
+// The object browser's header with the folder "Song" and its stickie-note
+// mark, and the splitter right of the object browser.
+constexpr POINT kSongNoteMark{53, kPathBarY};
+constexpr POINT kSplitter{207, 200};
+
 // The editor in the centre of the main window, and the help sidebar's
 // place at its right.
 constexpr Rect kCentreArea{480, 120, 500, 400};
@@ -44,6 +49,7 @@ constexpr Rect kRightArea{1100, 120, 300, 400};
 void WriteBrowserSetup(const std::wstring& audioOutput, const std::wstring& folder, bool objectBrowser = false) {
   IniFile setup(ProgramSetupFile());
   setup.SetValue("AppWindowBrowser", "ShowObjectBrowser", objectBrowser ? "1" : "0");
+  setup.SetValue("AppWindowBrowser", "StickieNotes", "0");
   setup.SetValue("Interfaces", "AudioInterfaceCount", "1");
   setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(audioOutput) + "\"");
   setup.SetValue("AppWindowBrowser", "PageOpen", "0");
@@ -226,6 +232,54 @@ TEST_F(BrowserInProgram, ThePathBarGoesUpToTheFolderClicked) {
   PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(100);
   EXPECT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "cancelled";
+}
+
+// With the stickie-note marks on, the object browser's header shows the
+// mark after the name of a folder that has a note, and a click on it opens
+// the note's window. The splitter is lit while it is dragged, and a right
+// press during the drag puts the old width back.
+TEST_F(BrowserInProgram, TheObjectBrowsersNoteMarkOpensTheNoteAndTheSplitterLightsWhileDragged) {
+  {
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("AppWindowBrowser", "StickieNotes", "1");
+    ASSERT_TRUE(setup.Save());
+  }
+  const std::wstring projectPath = WriteToneProjectNamed(L"Note Song", false, L"Count in twice");
+  ASSERT_FALSE(projectPath.empty());
+  ASSERT_TRUE(StartProgram({projectPath}, process));
+  window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitUntilPainted(window, kBrowserArea, 30000));
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000));
+  std::vector<std::uint8_t> before = CaptureRect(window, kBrowserArea);
+  ASSERT_TRUE(PressKeys(window, L"F7"));
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "f7")) << "F7 opens the Browser page";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  before = CaptureRect(window, kBrowserArea);
+  // The focus is in the object browser: Shift+Enter browses into "Song".
+  ASSERT_TRUE(PressKeys(window, L"shift+Return"));
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "song")) << "the header names the arrangement";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  before = ExpectShotMatches(window, kBrowserArea, "browser_header_note_mark");
+
+  ASSERT_TRUE(ClickInWindow(window, kSongNoteMark));
+  HWND note = nullptr;
+  for (const ULONGLONG end = GetTickCount64() + 30000; note == nullptr && GetTickCount64() < end; Sleep(200))
+    note = ShownWindowTitled(process.dwProcessId, window, L"Song");
+  ASSERT_NE(note, nullptr) << "the mark opens the note's window; shown: " << ToUtf8(OtherWindowTitles());
+  EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, L"Song"));
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  before = CaptureRect(window, kBrowserArea);
+
+  POINT from = kSplitter;
+  ClientToScreen(window, &from);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(from) + L" sleep 0.3 mousedown 1 sleep 0.2 mousemove " +
+                      std::to_wstring(from.x + 40) + L" " + std::to_wstring(from.y)));
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "drag")) << "the drag moves the splitter";
+  ExpectShotMatches(window, kBrowserArea, "browser_splitter_dragged");
+  ASSERT_TRUE(Xdotool(L"click 3 sleep 0.3 mouseup 1"));
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  EXPECT_EQ(CaptureRect(window, kBrowserArea), before) << "the right press put the width back";
 }
 
 }  // namespace

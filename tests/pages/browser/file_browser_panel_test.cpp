@@ -78,6 +78,17 @@ TEST_F(FileBrowserPanelTest, KeysWalkTheTree) {
   EXPECT_FALSE(panel->OnKey(kEnter, kKeyRepeat));
 }
 
+TEST_F(FileBrowserPanelTest, TheMenuKeyOpensTheListMenuForTheCaretRowWhenLetGo) {
+  constexpr int kApps = 0x5D;
+  panel->List().SetRowState(0, true, true);
+  Caret(2);  // Lead.wav, not selected
+  EXPECT_TRUE(panel->OnKey(kApps, 0));
+  EXPECT_FALSE(panel->List().IsRowSelected(2)) << "nothing happens on the press";
+  EXPECT_TRUE(panel->OnKey(kApps, kKeyReleased));
+  EXPECT_TRUE(panel->List().IsRowSelected(2));
+  EXPECT_FALSE(panel->List().IsRowSelected(0)) << "the caret row alone";
+}
+
 TEST_F(FileBrowserPanelTest, DeleteBinsOnlyTheSelectedFilesTheProjectDoesNotUse) {
   // Rows: Drums, Bass.wav, Lead.wav.
   panel->Tree().MarkUsedPath(music + L"\\BASS.WAV");
