@@ -488,6 +488,11 @@ void BrowserPage::SetAuditionAuto(bool on) {
 }
 
 bool BrowserPage::HandleEvent(WidgetEvent& event) {
+  // New layout metrics: the page first, then its panels as the event goes on.
+  if (event.code == kEventMetricsChanged) {
+    OnResized();
+    return false;
+  }
   const bool click = event.code == kEventControlClicked || event.code == kEventControlRightClicked;
   const bool press = event.code == kEventControlPressed || event.code == kEventControlRightPressed;
   if (!press && !click) return false;

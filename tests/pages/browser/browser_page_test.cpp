@@ -332,4 +332,19 @@ TEST_F(BrowserSettingsTest, TheFocusFrameSurroundsTheListOfTheFocusedPanel) {
   EXPECT_GT(page.FocusFrameRect().x, page.Splitter().x) << "right of the splitter";
 }
 
+TEST_F(BrowserSettingsTest, NewLayoutMetricsLayThePageAndItsPanelsOutAgain) {
+  std::int32_t buttonSize = 18;
+  FileBrowserServices services = Services();
+  services.buttonSize = [&] { return buttonSize; };
+  BrowserPage page(services);
+  page.SetRect({0, 0, 600, 400});
+  page.OnResized();
+  EXPECT_EQ(page.FilePanel().RectRef().y, 18 + 2 * 5 + 1);
+  buttonSize = 36;
+  WidgetEvent metrics{kEventMetricsChanged};
+  EXPECT_FALSE(page.HandleEvent(metrics)) << "the panels hear of it too";
+  EXPECT_EQ(page.FilePanel().RectRef().y, 36 + 2 * 10 + 1);
+  EXPECT_EQ(page.FilePanel().List().RectRef().y, 2 * 10 + 36 + 6) << "the panel's own layout";
+}
+
 }  // namespace
