@@ -79,11 +79,13 @@ class BrowserInProgram : public ::testing::Test {
     window = WaitForMainWindow(process.dwProcessId);
     ASSERT_NE(window, nullptr);
     Sleep(4000);  // the project's page, the editor and its first paint
+    ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000)) << "the main window settles";
   }
   // The area after the keys, once it settled.
   std::vector<std::uint8_t> AfterKeys(const wchar_t* keys, const Rect& area) {
     EXPECT_TRUE(PressKeys(window, keys)) << keys;
     Sleep(1500);
+    EXPECT_TRUE(WaitUntilSteady(window, area, 20000)) << keys;
     return CaptureRect(window, area);
   }
   // Waits until the area differs from the picture before; false (with the
@@ -127,14 +129,16 @@ TEST_F(BrowserInProgram, F7OpensTheBrowserAndEnterAuditionsTheSoundUnderTheCaret
   window = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(window, nullptr);
   Sleep(4000);  // the project's page, the editor and its first paint
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000)) << "the main window settles";
   const std::vector<std::uint8_t> closed = CaptureRect(window, kBrowserArea);
 
   ASSERT_TRUE(PressKeys(window, L"F7"));
-  Sleep(1000);
-  EXPECT_NE(CaptureRect(window, kBrowserArea), closed) << "F7 opens the Browser page";
+  ASSERT_TRUE(WaitForChange(closed, kBrowserArea, "f7")) << "F7 opens the Browser page";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
   // The folder's rows: "Drums" first, then the sound.
+  const std::vector<std::uint8_t> open = CaptureRect(window, kBrowserArea);
   ASSERT_TRUE(PressKeys(window, L"Down"));
-  Sleep(1000);
+  ASSERT_TRUE(WaitForChange(open, kBrowserArea, "down")) << "Down moves the caret onto the sound";
   ExpectShotMatches(window, kBrowserArea, "browser_page");
 
   ASSERT_TRUE(PressKeys(window, L"Return"));
@@ -173,8 +177,11 @@ TEST_F(BrowserInProgram, FrameKeysPickProfilesGoBackAndToggleTheHelp) {
 // level beside the files, and its keys browse into an object and back.
 TEST_F(BrowserInProgram, TheObjectBrowserListsTheProjectBesideTheFiles) {
   StartWithProject(L"Objects Song");
+  const std::vector<std::uint8_t> closed = CaptureRect(window, kBrowserArea);
   ASSERT_TRUE(PressKeys(window, L"F7"));
   Sleep(1500);
+  ASSERT_TRUE(WaitForChange(closed, kBrowserArea, "f7")) << "F7 opens the Browser page";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
   const std::vector<std::uint8_t> project = ExpectShotMatches(window, kBrowserArea, "browser_page_objects");
   // F7 put the focus in the object browser: Shift+Enter browses into the
   // arrangement's row, Shift+Backspace comes back up.
