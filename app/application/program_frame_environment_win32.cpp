@@ -6,6 +6,7 @@
 
 #include "app/application/application.h"
 #include "app/application/main_window.h"
+#include "app/application/program_favorite_folder_edits.h"
 #include "app/application/program_guide_window.h"
 #include "app/application/program_page_services.h"
 #include "app/application/program_setup_dialogs.h"
@@ -251,11 +252,8 @@ FileBrowserServices BrowserServices(Application& app) {
     if (!OpenProjectFile(project, path)) return nullptr;
     return static_cast<Project*>(project.Get());
   };
-  s.favorites.list = &app.FavoriteFolders();
+  static_cast<FavoriteFolderEdits&>(s.favorites) = ProgramFavoriteFolderEdits(app);
   s.favorites.changed = &app.FavoriteFoldersChanged;
-  s.favorites.insert = [&app](const std::wstring& path, int index) { app.InsertFavoriteFolder(path, index); };
-  s.favorites.set = [&app](int index, const std::wstring& path) { app.SetFavoriteFolder(index, path); };
-  s.favorites.remove = [&app](int index) { app.RemoveFavoriteFolder(index); };
   s.drag = &app.ShellDrag();
   s.buttonSize = [&app] { return app.Metrics().ButtonSize; };
   s.font = &app.Fonts().Get(kBodyFont);
@@ -315,10 +313,12 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.browser.textWidth = env.textWidth;
   env.browser.scale = env.scale;
   env.browser.colors = &app.Colors();
+  env.browser.headerTexture = &app.Backgrounds().Texture();
   env.browser.favoritesShowFullPath = [&app] { return app.FavoriteFolders().showFullPath; };
   env.objectBrowser.objects = env.pages.objectLists;
   env.objectBrowser.clipboardFolder = ObjectClipboardFolder;
   env.objectBrowser.buttonSize = env.buttonSize;
+  env.objectBrowser.textWidth = env.textWidth;
   env.metricsChanged = &app.MetricsChanged;
   env.appearanceChanged = &app.AppearanceChanged;
   env.colors = &app.Colors();

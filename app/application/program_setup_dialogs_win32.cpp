@@ -4,6 +4,7 @@
 
 #include "app/application/application.h"
 #include "app/application/program_preferences_dialog.h"
+#include "app/application/program_favorite_folder_edits.h"
 #include "app/plugins/new_project_devices.h"
 #include "app/plugins/plugin_database.h"
 #include "core/log/log_file.h"
@@ -123,12 +124,9 @@ InterfacesDialogServices InterfacesServices(Application& app) {
   return s;
 }
 
-FavoriteFolderServices FavoriteServices(Application& app) {
-  FavoriteFolderServices s;
-  s.list = &app.FavoriteFolders();
-  s.insert = [&app](const std::wstring& path, int index) { app.InsertFavoriteFolder(path, index); };
-  s.set = [&app](int index, const std::wstring& path) { app.SetFavoriteFolder(index, path); };
-  s.remove = [&app](int index) { app.RemoveFavoriteFolder(index); };
+FavoriteFoldersDialogServices FavoriteServices(Application& app) {
+  FavoriteFoldersDialogServices s;
+  static_cast<FavoriteFolderEdits&>(s) = ProgramFavoriteFolderEdits(app);
   s.setShowFullPath = [&app](bool on) { app.SetFavoriteFoldersShowFullPath(on); };
   s.browse = [](WindowBase& owner, const std::wstring& title, const std::wstring& start) -> std::optional<std::wstring> {
     FolderBrowserDialog browser;

@@ -10,17 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "app/lists/favorite_folder_edits.h"
 #include "gui/controls/check_box_control.h"
 #include "gui/controls/list_box_control.h"
 #include "gui/windows/modal_dialog.h"
 
-class FavoriteFolderList;
-
-struct FavoriteFolderServices {
-  const FavoriteFolderList* list = nullptr;
-  std::function<void(const std::wstring& path, int index)> insert;
-  std::function<void(int index, const std::wstring& path)> set;
-  std::function<void(int index)> remove;
+struct FavoriteFoldersDialogServices : FavoriteFolderEdits {
   std::function<void(bool on)> setShowFullPath;
   // The folder the user confirms in the folder browser, which starts in
   // the given one.
@@ -39,7 +34,7 @@ class FavoriteFoldersDialog : public ModalDialog {
   static constexpr int kMoveDownId = 2338;
   static constexpr int kShowFullPathId = 2336;
 
-  explicit FavoriteFoldersDialog(FavoriteFolderServices services);
+  explicit FavoriteFoldersDialog(FavoriteFoldersDialogServices services);
 
   bool OnInitDialog() override;
   void OnEndDialog(int result) override;
@@ -55,10 +50,10 @@ class FavoriteFoldersDialog : public ModalDialog {
   void DeleteFolder(int row);
   void Exchange(int upper);
 
-  FavoriteFolderServices services_;
+  FavoriteFoldersDialogServices services_;
   ListBoxControl list_;
   CheckBoxControl showFullPath_;
 };
 
 // Runs the dialog over the owner; the result of RunModalDialog.
-int ShowFavoriteFoldersDialog(WindowBase* owner, FavoriteFolderServices services);
+int ShowFavoriteFoldersDialog(WindowBase* owner, FavoriteFoldersDialogServices services);

@@ -15,7 +15,7 @@ constexpr wchar_t kBrowseTitle[] = L"Select new favorite folder";
 
 }  // namespace
 
-FavoriteFoldersDialog::FavoriteFoldersDialog(FavoriteFolderServices services)
+FavoriteFoldersDialog::FavoriteFoldersDialog(FavoriteFoldersDialogServices services)
     : ModalDialog(kResourceId), services_(std::move(services)) {
   list_.Bind(*this, kListId, kControlEndRow);
   showFullPath_.Bind(*this, kShowFullPathId, 0);
@@ -100,7 +100,7 @@ void FavoriteFoldersDialog::OnControlEvent(int controlId, WidgetEvent&) {
   }
 }
 
-int ShowFavoriteFoldersDialog(WindowBase* owner, FavoriteFolderServices services) {
+int ShowFavoriteFoldersDialog(WindowBase* owner, FavoriteFoldersDialogServices services) {
   FavoriteFoldersDialog dialog(std::move(services));
   return RunModalDialog(dialog, owner);
 }

@@ -184,6 +184,16 @@ void BrowserPage::OnResized() {
   InvalidateAll();
 }
 
+Rect BrowserPage::FocusFrameRect() const {
+  const Widget* panel = objects_.IsFocused() && objects_.IsVisible() ? static_cast<const Widget*>(&objects_)
+                        : files_.IsFocused() && files_.IsVisible() ? &files_
+                                                                   : nullptr;
+  if (panel == nullptr) return {};
+  const Widget& list = panel == &objects_ ? static_cast<const Widget&>(objects_.list) : files_.List();
+  const Rect& at = list.RectRef();
+  return {panel->RectRef().x + at.x - 2, panel->RectRef().y + at.y - 2, at.width + 4, at.height + 4};
+}
+
 bool BrowserPage::OnKey(int key, int flags) {
   if ((flags & (kKeyRepeat | kKeyReleased)) != 0) return false;
   if (key == kEscape) {
@@ -478,6 +488,11 @@ void BrowserPage::SetAuditionAuto(bool on) {
 }
 
 bool BrowserPage::HandleEvent(WidgetEvent& event) {
+  // New layout metrics: the page first, then its panels as the event goes on.
+  if (event.code == kEventMetricsChanged) {
+    OnResized();
+    return false;
+  }
   const bool click = event.code == kEventControlClicked || event.code == kEventControlRightClicked;
   const bool press = event.code == kEventControlPressed || event.code == kEventControlRightPressed;
   if (!press && !click) return false;

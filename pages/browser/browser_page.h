@@ -60,6 +60,9 @@ class BrowserPage : public Widget {
   ObjectBrowserList& ObjectPanel() { return objects_; }
   ButtonControl& OptionsButton() { return options_; }
   const Rect& Splitter() const { return splitter_; }
+  // Two pixels around the list of the panel with the keyboard focus; empty
+  // while neither has it.
+  Rect FocusFrameRect() const;
   const SliderImage& GainSlider() const { return gain_; }
   // The options menu, each switch checked while on.
   void BuildOptionsMenu(MenuBuilder& menu);

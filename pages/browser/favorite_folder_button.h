@@ -7,20 +7,17 @@
 #include <functional>
 #include <string>
 
+#include "app/lists/favorite_folder_edits.h"
 #include "core/signals/signal.h"
 #include "gui/controls/tool_button.h"
 
 class FavoriteFolderList;
 class Font;
 
-// What the favourite buttons reach of the program: the list, the signal of
-// its changes, and its edits (each change emits the signal).
-struct FavoriteFolderServices {
-  const FavoriteFolderList* list = nullptr;
+// What the favourite buttons reach of the program: the list and its edits,
+// and the signal each change emits.
+struct FavoriteFolderServices : FavoriteFolderEdits {
   Signal* changed = nullptr;
-  std::function<void(const std::wstring& path, int index)> insert;
-  std::function<void(int index, const std::wstring& path)> set;
-  std::function<void(int index)> remove;
 };
 
 class FavoriteFolderButton : public ToolButton {

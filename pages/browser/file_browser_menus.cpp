@@ -32,8 +32,10 @@ std::wstring LastComponent(const std::wstring& path) {
 
 }  // namespace
 
-bool FileBrowserPanel::InHeader(const WidgetEvent& event) const {
-  return event.x >= header_.x && event.x < header_.Right() && event.y >= header_.y && event.y < header_.Bottom();
+bool FileBrowserPanel::InHeader(const WidgetEvent& event) const { return InHeader(Point{event.x, event.y}); }
+
+bool FileBrowserPanel::InHeader(Point point) const {
+  return point.x >= header_.x && point.x < header_.Right() && point.y >= header_.y && point.y < header_.Bottom();
 }
 
 std::wstring FileBrowserPanel::ProjectFolder() const {

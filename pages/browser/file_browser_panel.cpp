@@ -11,6 +11,7 @@
 #include "gui/widgets/window_application.h"
 #include "model/project/project.h"
 #include "gui/windows/popup_menu.h"
+#include "pages/browser/path_bar.h"
 #include "pages/browser/used_paths.h"
 #include "pages/project/page_menu.h"
 #include "pages/frame/project_window_frame.h"
@@ -22,6 +23,7 @@ constexpr int kEnter = 13;
 constexpr int kLeft = 0x25;
 constexpr int kRight = 0x27;
 constexpr int kDeleteKey = 0x2E;
+constexpr int kApps = 0x5D;
 constexpr int kKeypadPlus = 0x6B;
 constexpr int kKeypadMinus = 0x6D;
 constexpr int kEquals = 0xBB;
@@ -135,7 +137,7 @@ void FileBrowserPanel::RebuildRows(const FileEntry* keepVisible) {
 }
 
 void FileBrowserPanel::AfterFolderChange() {
-  folderExists_ = FileExists(tree_.ShownPath());
+  MeasurePathBar();
   RebuildRows();
   InvalidateAll();
   usedMarks_.Post();
@@ -164,7 +166,7 @@ bool FileBrowserPanel::GoUp() {
 }
 
 void FileBrowserPanel::Refresh() {
-  folderExists_ = FileExists(tree_.ShownPath());
+  MeasurePathBar();
   RememberCaret();
   tree_.ScanFolder(tree_.Shown());
   RebuildRows();
@@ -310,6 +312,17 @@ bool FileBrowserPanel::HandleCommand(int commandId) {
 }
 
 bool FileBrowserPanel::OnKey(int key, int flags) {
+  if (key == kApps) {
+    // The menu opens when the key is let go, at the caret row's middle.
+    if ((flags & (kKeyRepeat | kKeyReleased)) != kKeyReleased) return true;
+    const std::int32_t row = list_.FocusRow();
+    if (EntryAt(row) == nullptr) return true;
+    if (!list_.IsRowSelected(row)) list_.SelectRow(row, true);
+    const std::int32_t height = list_.RowHeight();
+    ShowListMenu({list_.ContentRect().x + list_.ContentRect().width / 2,
+                  list_.ContentRect().y + row * height - list_.ScrollPosition() + height / 2});
+    return true;
+  }
   if ((flags & (kKeyRepeat | kKeyReleased)) != 0) return false;
   const int modifiers = flags & kModifiers;
   FileEntry* caret = CaretEntry();
@@ -362,6 +375,10 @@ bool FileBrowserPanel::OnKey(int key, int flags) {
 }
 
 bool FileBrowserPanel::HandleEvent(WidgetEvent& event) {
+  if (event.code == kEventMetricsChanged) {
+    OnResized();
+    return false;
+  }
   if (event.data1 == reinterpret_cast<std::uintptr_t>(&menuButton_)) {
     if (event.code == kEventControlClicked || event.code == kEventControlRightClicked) {
       list_.SetFocus();
@@ -390,6 +407,10 @@ void FileBrowserPanel::OnShown(bool shown) {
   usedMarks_.CancelPending();
 }
 
+void FileBrowserPanel::OnFocusChanged(bool) {
+  if (Widget* page = Parent()) page->InvalidateAll();
+}
+
 void FileBrowserPanel::OnResized() {
   const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
   const std::int32_t g = B * 5 / 18;
@@ -399,4 +420,50 @@ void FileBrowserPanel::OnResized() {
   list_.SetRowHeight(ProgramListMetrics().rowHeight);
   const std::int32_t top = 2 * g + B + 6;
   list_.SetRect({g, top, r.width - 2 * g, std::max(0, r.height - top - g)});
+  sizeColumnWidth_ = (services_.textWidth ? services_.textWidth(L"8888888 KB") : 0) + 8;
+  const double s = services_.scale ? services_.scale() : 1.0;
+  sizeColumnShown_ = list_.RectRef().width > static_cast<std::int32_t>(200 * s) + sizeColumnWidth_;
+  MeasurePathBar();
+}
+
+void FileBrowserPanel::MeasurePathBar() {
+  folderExists_ = FileExists(tree_.ShownPath());
+  pathWidths_ = ::MeasurePathBar(tree_.ShownPath(), MarkerWidth() + list_.RowHeight() + 12, services_.textWidth);
+  hoveredSegment_ = std::min(hoveredSegment_, std::int32_t(pathWidths_.size()) - 1);
+}
+
+Rect FileBrowserPanel::PathTextRect() const {
+  const std::int32_t left = header_.x + MarkerWidth() + list_.RowHeight() + 12;
+  const std::int32_t right = std::min(header_.Right(), menuButton_.RectRef().x);
+  return {left, header_.y, std::max(0, right - left), header_.height};
+}
+
+void FileBrowserPanel::SetHoveredSegment(std::int32_t segment) {
+  if (segment == hoveredSegment_) return;
+  hoveredSegment_ = segment;
+  Invalidate(header_);
+}
+
+bool FileBrowserPanel::OnMouseMove(WidgetEvent& event) {
+  OnMouseEnter({event.x, event.y});
+  return false;
+}
+
+void FileBrowserPanel::OnMouseEnter(Point point) {
+  SetHoveredSegment(InHeader(point) ? PathBarSegmentAt(pathWidths_, point.x - header_.x) : -1);
+}
+
+void FileBrowserPanel::OnMouseLeave() { SetHoveredSegment(-1); }
+
+bool FileBrowserPanel::OnLeftDown(WidgetEvent& event) {
+  if (!InHeader(event)) return false;
+  list_.SetFocus();
+  const Point point{event.x, event.y};
+  if (const std::int32_t segment = PathBarSegmentAt(pathWidths_, point.x - header_.x); segment >= 0) {
+    SetFolder(AncestorFolderPath(tree_.ShownPath(), segment + 1));
+    OnMouseEnter(point);
+  } else if ((event.flags & kEventDoubleClick) != 0) {
+    RouteCommand(kBrowse);
+  }
+  return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/signals/signal.h"
 #include "gui/controls/button_control.h"
@@ -69,9 +70,17 @@ class FileBrowserPanel : public Widget {
 
   FileTree& Tree() { return tree_; }
   FileList& List() { return list_; }
+  const FileList& List() const { return list_; }
   FileAudition& Audition() { return audition_; }
   const std::wstring& Folder() const { return tree_.ShownPath(); }
   bool FolderExists() const { return folderExists_; }
+  // Where each ancestor's part of the header's path ends (the parent
+  // first), and the one under the pointer (-1: none).
+  const std::vector<std::int32_t>& PathBarWidths() const { return pathWidths_; }
+  std::int32_t HoveredSegment() const { return hoveredSegment_; }
+  // The files' size column at the rows' right, shown in a wide enough list.
+  bool SizeColumnShown() const { return sizeColumnShown_; }
+  std::int32_t SizeColumnWidth() const { return sizeColumnWidth_; }
 
   void SetFolder(const std::wstring& path);
   void EnterFolder(FileEntry& entry);
@@ -95,8 +104,16 @@ class FileBrowserPanel : public Widget {
   Signal FolderChanged;
 
   void OnShown(bool shown) override;
+  // The page draws the focus frame around the list.
+  void OnFocusChanged(bool focused) override;
   void OnResized() override;
   void Paint(Painter& painter, const Rect& clip) override;
+  // Pointing at an ancestor's part of the path lights it; a click goes up
+  // to that folder, a double click elsewhere in the header browses.
+  bool OnMouseMove(WidgetEvent& event) override;
+  void OnMouseEnter(Point point) override;
+  void OnMouseLeave() override;
+  bool OnLeftDown(WidgetEvent& event) override;
   bool OnKey(int key, int flags) override;
   // A right click on the header opens the folder menu.
   bool OnRightDown(WidgetEvent& event) override;
@@ -143,6 +160,11 @@ class FileBrowserPanel : public Widget {
   // The folder menu's own commands; false for other ids.
   bool HandleMenuCommand(int commandId);
   bool InHeader(const WidgetEvent& event) const;
+  bool InHeader(Point point) const;
+  void MeasurePathBar();
+  void SetHoveredSegment(std::int32_t segment);
+  // The header's path text ends before the menu button.
+  Rect PathTextRect() const;
 
   FileBrowserServices services_;
   FileTree tree_;
@@ -152,6 +174,10 @@ class FileBrowserPanel : public Widget {
   Rect header_;
   bool folderExists_ = false;
   bool folderMenuOpen_ = false;
+  std::vector<std::int32_t> pathWidths_;
+  std::int32_t hoveredSegment_ = -1;
+  bool sizeColumnShown_ = false;
+  std::int32_t sizeColumnWidth_ = 0;
   std::int32_t headerRightPress_ = 0;
   std::int32_t listRightPress_ = 0;
   std::int32_t listRightRow_ = -1;

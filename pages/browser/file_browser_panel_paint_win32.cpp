@@ -27,26 +27,44 @@ void DrawPicture(Painter& painter, Point at, Bitmap& picture, const Rect& clip, 
 }  // namespace
 
 void FileBrowserPanel::Paint(Painter& painter, const Rect& clip) {
-  ColorValue background = ResolveThemeColor(ThemeColorRef(ThemePalette::kListBackground));
+  const bool open = folderMenuOpen_;
+  ColorValue background =
+      ResolveThemeColor(ThemeColorRef(open ? ThemePalette::kSelection : ThemePalette::kListBackground));
   if (!folderExists_) background = BlendColors(background, kPureRed, 128);
   painter.FillSolidRect(header_, background, clip);
+  const bool hovered = !open && hoveredSegment_ >= 0 && hoveredSegment_ < std::int32_t(pathWidths_.size());
+  // The hovered ancestor's part of the path: from the header's left to the
+  // end of its text.
+  const std::int32_t split = hovered ? header_.x + pathWidths_[std::size_t(hoveredSegment_)] : header_.x;
+  if (hovered)
+    painter.FillSolidRect({header_.x, header_.y, split - header_.x, header_.height},
+                          AdjustColorLightness(background, 20), clip);
   SkinBitmaps& skin = ProgramSkin();
   const std::int32_t marker = MarkerWidth();
   if (tree_.Shown().used) {
-    Bitmap& pin = skin.pin[0];
+    Bitmap& pin = skin.pin[open ? 1 : 0];
     DrawPicture(painter, {header_.x + kMarkerGap, header_.y + (header_.height - pin.height) / 2}, pin, clip, 64);
   }
-  const std::int32_t rowHeight = list_.RowHeight();
-  if (Bitmap* folder = skin.Get(kFileFolder, 1))
+  if (Bitmap* folder = skin.Get(kFileFolder, open ? 2 : 1))
     DrawPicture(painter, {header_.x + marker + 8, header_.y + (header_.height - folder->height) / 2}, *folder, clip);
-  const std::int32_t textX = header_.x + marker + rowHeight + 12;
-  const Rect textRect{textX, header_.y, header_.Right() - textX, header_.height};
+  const ColorValue text =
+      ResolveThemeColor(ThemeColorRef(open ? ThemePalette::kSelectionText : ThemePalette::kText));
+  const Rect textRect = PathTextRect();
   painter.SelectFont(services_.font);
-  painter.SetColor(ResolveThemeColor(ThemeColorRef(ThemePalette::kText)));
   const std::wstring& path = tree_.ShownPath();
-  Rect textClip;
-  if (IntersectRectangles(textClip, textRect, clip))
-    painter.DrawText(textRect, textClip, kTextCenterVertically, path.c_str(), path.size());
+  // Right of a hovered ancestor the rest of the path fades.
+  const auto drawPart = [&](std::int32_t from, std::int32_t to, ColorValue color) {
+    Rect part{from, textRect.y, to - from, textRect.height}, partClip;
+    if (!IntersectRectangles(part, part, textRect) || !IntersectRectangles(partClip, part, clip)) return;
+    painter.SetColor(color);
+    painter.DrawText(textRect, partClip, kTextCenterVertically, path.c_str(), path.size());
+  };
+  if (hovered) {
+    drawPart(textRect.x, split, text);
+    drawPart(split, textRect.Right(), BlendColors(background, text, 64));
+  } else {
+    drawPart(textRect.x, textRect.Right(), text);
+  }
   DrawEdgeShade(painter, 15, header_, clip);
 }
 
@@ -98,15 +116,23 @@ void FileBrowserPanel::PaintEntryRow(Painter& painter, const FileEntry& entry, s
   }
 
   const std::int32_t nameX = x0 + h + 4;
-  const Rect nameRect{nameX, rowRect.y, rowRect.Right() - nameX, h};
+  const std::int32_t end = rowRect.Right() - (sizeColumnShown_ ? sizeColumnWidth_ : 0);
+  const Rect nameRect{nameX, rowRect.y, std::max(0, end - nameX), h};
   painter.SelectFont(services_.font);
   painter.SetColor(entry.kind == kFileOther ? line : text);
   Rect nameClip;
   if (IntersectRectangles(nameClip, nameRect, clip))
     painter.DrawText(nameRect, nameClip, kTextCenterVertically, entry.name.c_str(), entry.name.size());
+  if (sizeColumnShown_ && !entry.IsFolder()) {
+    const std::wstring size = FileSizeText(entry.size);
+    const Rect column{end, rowRect.y, sizeColumnWidth_ - 4, h};
+    Rect columnClip;
+    if (IntersectRectangles(columnClip, column, clip))
+      painter.DrawText(column, columnClip, kTextAlignRight | kTextCenterVertically, size.c_str(), size.size());
+  }
 
   if (&entry != audition_.Entry()) return;
-  const Rect frame{rowRect.Right() - kProgressInset, rowRect.y + 3, kProgressWidth, h - 6};
+  const Rect frame{end - kProgressInset, rowRect.y + 3, kProgressWidth, h - 6};
   painter.DrawFrame(frame, text, clip);
   painter.FillRectClipped({frame.x + 1, rowRect.y + 4, audition_.Progress(), h - 8}, text, 128, clip);
 }

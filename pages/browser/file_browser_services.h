@@ -10,6 +10,7 @@
 #include "pages/browser/favorite_folder_button.h"
 #include "pages/browser/file_audition.h"
 
+class Bitmap;
 class DragHelper;
 class Font;
 struct ColorSetup;
@@ -39,11 +40,15 @@ struct FileBrowserServices {
   std::function<std::int32_t()> buttonSize;
   // The list font (none: the toolkit's default).
   const Font* font = nullptr;
-  // Text widths in the toolbar font, the interface scale, and the colour
-  // setup the gain slider is drawn in (none: no gain slider).
+  // Text widths in the page's font (the list's and the gain knob's), the
+  // interface scale, and the colour setup the gain slider is drawn in
+  // (none: no gain slider).
   std::function<std::int32_t(std::wstring_view text)> textWidth;
   std::function<double()> scale;
   const ColorSetup* colors = nullptr;
+  // The texture the page's header row is tiled with (none or empty: the
+  // panel colour).
+  Bitmap* headerTexture = nullptr;
   // The west-east sizing cursor over the splitter (none: the default).
   CursorRecord* sizingCursor = nullptr;
 };

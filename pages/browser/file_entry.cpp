@@ -25,6 +25,8 @@ std::wstring ShownFolderForm(std::wstring_view path) {
 
 std::wstring ParentFolderPath(std::wstring_view path) { return ShownFolderForm(GetDirectoryPart(path)); }
 
+std::wstring FileSizeText(std::uint64_t bytes) { return std::to_wstring(bytes / 1024) + L" KB"; }
+
 std::wstring FileEntry::GetFullPath() const {
   std::wstring path = name;
   for (const FileEntry* up = parent; up != nullptr; up = up->parent) path = JoinPath(up->name, path);

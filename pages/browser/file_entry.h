@@ -31,6 +31,9 @@ std::wstring ShownFolderForm(std::wstring_view path);
 // The folder one level up, in the shown folder's form.
 std::wstring ParentFolderPath(std::wstring_view path);
 
+// A file's size as the list's size column shows it: whole kilobytes.
+std::wstring FileSizeText(std::uint64_t bytes);
+
 struct FileEntry {
   FileEntry* parent = nullptr;
   // In display order; each child owned here.

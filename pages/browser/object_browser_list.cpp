@@ -5,6 +5,7 @@
 
 #include "editor/objects/object_clipboard.h"
 #include "editor/objects/object_commands.h"
+#include "gui/bitmap/bitmap.h"
 #include "gui/scrolling/scroll_input.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/views/drag_helper.h"
@@ -28,6 +29,10 @@ constexpr int kDeleteKey = 0x2E;
 constexpr int kModifiers = kKeyShift | kKeyCtrl | kKeyAlt;
 // Four whole notes of a new tick-based arrangement's loop and punch.
 constexpr std::int64_t kNewArrangementTicks = 262144;
+// The path header: the icon and the name 4 pixels in, the stickie-note
+// mark 6 pixels after the name.
+constexpr std::int32_t kHeaderInset = 4;
+constexpr std::int32_t kNoteMarkGap = 6;
 
 // The types of New Folder ... New Parameter, in command order.
 constexpr ObjectType kNewObjectTypes[] = {ObjectType::Folder,     ObjectType::Arrangement,      ObjectType::Sound,
@@ -376,11 +381,33 @@ bool ObjectBrowserList::ShowContextMenu(Point point) {
   return true;
 }
 
+Rect ObjectBrowserList::HeaderTextRect(const DatabaseObject& folder) const {
+  std::int32_t x = header_.x + kHeaderInset;
+  if (const Bitmap* icon = folder.GetIcon(headerMenuOpen_ ? 2 : 1)) x += icon->width + kHeaderInset;
+  const std::int32_t right = menuButton_.IsVisible() ? std::min(header_.Right(), menuButton_.RectRef().x) : header_.Right();
+  return {x, header_.y, std::max(0, right - x), header_.height};
+}
+
+Rect ObjectBrowserList::NoteMarkRect(const LockToken& token) const {
+  const DatabaseObject* now = GetSubject(token);
+  if (now == nullptr || !showStickies || now->GetNote().empty()) return {};
+  const Bitmap& mark = ProgramSkin().noteSheet;
+  const std::wstring& name = now->GetName();
+  const std::int32_t after =
+      HeaderTextRect(*now).x + (services_.textWidth ? services_.textWidth(name) : 0) + kNoteMarkGap;
+  return {after, header_.y + (header_.height - mark.height) / 2, mark.width, mark.height};
+}
+
 bool ObjectBrowserList::OnLeftDown(WidgetEvent& event) {
   if (!InHeader(event)) return ObjectListView::OnLeftDown(event);
   FocusInnermost();
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-  if (DatabaseObject* now = GetSubject(hold); now != nullptr && dragHelper != nullptr)
+  DatabaseObject* now = GetSubject(hold);
+  if (now == nullptr) return true;
+  const Rect mark = NoteMarkRect(hold);
+  if (!mark.IsEmpty() && event.x >= mark.x && event.x < mark.Right() && event.y >= mark.y && event.y < mark.Bottom())
+    OpenNoteWindow(now);
+  else if (dragHelper != nullptr)
     dragHelper->BeginObjectDrag(now, this, {event.x, event.y});
   return true;
 }
@@ -423,10 +450,11 @@ bool ObjectBrowserList::HandleEvent(WidgetEvent& event) {
 }
 
 void ObjectBrowserList::SelectAllRows() {
-  if (!list.multiSelect) return;
+  if (!list.multiSelect || list.SelectedCount() >= list.RowCount()) return;
   for (std::int32_t row = 0; row < list.RowCount(); ++row)
     if (!list.IsRowSelected(row)) list.SetRowState(row, true, true);
-  list.InvalidateAll();
+  // A rebuild under way repaints the rows when it ends.
+  if (!list.IsUpdating()) list.InvalidateAll();
 }
 
 bool ObjectBrowserList::HandleCommand(int commandId) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "gui/controls/button_control.h"
 #include "gui/views/object_list_view.h"
@@ -24,6 +25,9 @@ struct ObjectBrowserServices {
   std::function<DatabaseObject*()> clipboardFolder;
   // The button size B, which sets the margins (none: 21).
   std::function<std::int32_t()> buttonSize;
+  // Text widths in the list's font, which place the header's stickie-note
+  // mark after the folder's name (none: no press finds the mark).
+  std::function<std::int32_t(std::wstring_view text)> textWidth;
 };
 
 namespace object_browser_command {
@@ -58,6 +62,11 @@ class ObjectBrowserList : public ObjectListView {
   // The current folder; none before the frame shows a project.
   DatabaseObject* Subject() const { return static_cast<DatabaseObject*>(subject.Get()); }
   const Rect& PathHeader() const { return header_; }
+  // Where the header shows the folder's stickie-note mark (empty while the
+  // marks are hidden or the folder has no note), and the name's room,
+  // which ends before the menu button.
+  Rect NoteMarkRect(const LockToken& token) const;
+  Rect HeaderTextRect(const DatabaseObject& folder) const;
   ButtonControl& MenuButton() { return menuButton_; }
   bool HeaderDropHighlighted() const { return headerDrop_; }
 

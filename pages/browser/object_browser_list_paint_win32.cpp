@@ -15,7 +15,6 @@
 namespace {
 
 constexpr std::int32_t kInset = 4;
-constexpr std::int32_t kNoteGap = 6;
 constexpr std::uint8_t kDropShade = 128;
 
 void DrawPicture(Painter& painter, Point at, Bitmap& picture, const Rect& clip) {
@@ -32,23 +31,20 @@ void ObjectBrowserList::Paint(Painter& painter, const Rect& clip) {
                         clip);
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   if (DatabaseObject* now = GetSubject(hold)) {
-    std::int32_t x = h.x + kInset;
-    if (const Bitmap* icon = now->GetIcon(headerMenuOpen_ ? 2 : 1)) {
-      DrawPicture(painter, {x, h.y + (h.height - icon->height) / 2}, const_cast<Bitmap&>(*icon), clip);
-      x += icon->width + kInset;
-    }
+    const Rect text = HeaderTextRect(*now);
+    if (const Bitmap* icon = now->GetIcon(headerMenuOpen_ ? 2 : 1))
+      DrawPicture(painter, {h.x + kInset, h.y + (h.height - icon->height) / 2}, const_cast<Bitmap&>(*icon), clip);
     const std::wstring& name = now->GetName();
     painter.SelectFont(font);
     painter.SetColor(
         ResolveThemeColor(ThemeColorRef(headerMenuOpen_ ? ThemePalette::kSelectionText : ThemePalette::kText)));
-    const Rect text{x, h.y, std::max(0, h.Right() - x), h.height};
     Rect textClip;
     if (IntersectRectangles(textClip, text, clip))
       painter.DrawText(text, textClip, kTextCenterVertically, name.c_str(), name.size());
-    if (showStickies && !now->GetNote().empty()) {
-      Bitmap& mark = ProgramSkin().noteSheet;
-      const std::int32_t after = x + painter.TextExtent(name.c_str(), name.size()).width + kNoteGap;
-      DrawPicture(painter, {after, h.y + (h.height - mark.height) / 2}, mark, clip);
+    if (const Rect mark = NoteMarkRect(hold); !mark.IsEmpty()) {
+      // The mark stays inside the name's room.
+      Rect markClip;
+      if (IntersectRectangles(markClip, clip, text)) DrawPicture(painter, {mark.x, mark.y}, ProgramSkin().noteSheet, markClip);
     }
   }
   if (headerDrop_) painter.FillRectClipped(h, 0x000000, kDropShade, clip);

@@ -22,8 +22,8 @@ using Paths = std::vector<std::wstring>;
 
 class FavoriteFoldersDialogTest : public DialogTest {
  protected:
-  FavoriteFolderServices Services() {
-    FavoriteFolderServices s;
+  FavoriteFoldersDialogServices Services() {
+    FavoriteFoldersDialogServices s;
     s.list = &list_;
     s.insert = [this](const std::wstring& path, int index) { changes_ += list_.Insert(path, index) ? 1 : 0; };
     s.set = [this](int index, const std::wstring& path) { changes_ += list_.Set(index, path) ? 1 : 0; };

@@ -4,7 +4,8 @@
 // interface and the browser's folder, which holds a folder and a sound made
 // by sox; the program starts with a project given on its command line. F7
 // opens the Browser page with the focus in its file list, Down moves the
-// caret onto the sound and Enter auditions it; the script hears it.
+// caret onto the sound and Enter auditions it; the script hears it. The
+// path bar of the file browser's header takes the pointer and clicks.
 
 #include <windows.h>
 
@@ -29,6 +30,17 @@ using namespace tarvik_test;
 // from the menu bar down.
 constexpr Rect kBrowserArea{0, 0, 460, 360};
 
+// The file browser's path bar, its header's middle: "C:\Browse\Drums" from
+// x = 51, "C:\" about 20 pixels wide, "C:\Browse" about 65.
+constexpr int kPathBarY = 98;
+constexpr int kOnBrowse = 90;
+constexpr int kBesideTheAncestors = 300;
+
+// The object browser's header with the folder "Song" and its stickie-note
+// mark, and the splitter right of the object browser.
+constexpr POINT kSongNoteMark{53, kPathBarY};
+constexpr POINT kSplitter{207, 200};
+
 // The editor in the centre of the main window, and the help sidebar's
 // place at its right.
 constexpr Rect kCentreArea{480, 120, 500, 400};
@@ -36,7 +48,8 @@ constexpr Rect kRightArea{1100, 120, 300, 400};
 
 void WriteBrowserSetup(const std::wstring& audioOutput, const std::wstring& folder, bool objectBrowser = false) {
   IniFile setup(ProgramSetupFile());
-  if (objectBrowser) setup.SetValue("AppWindowBrowser", "ShowObjectBrowser", "1");
+  setup.SetValue("AppWindowBrowser", "ShowObjectBrowser", objectBrowser ? "1" : "0");
+  setup.SetValue("AppWindowBrowser", "StickieNotes", "0");
   setup.SetValue("Interfaces", "AudioInterfaceCount", "1");
   setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(audioOutput) + "\"");
   setup.SetValue("AppWindowBrowser", "PageOpen", "0");
@@ -66,12 +79,37 @@ class BrowserInProgram : public ::testing::Test {
     window = WaitForMainWindow(process.dwProcessId);
     ASSERT_NE(window, nullptr);
     Sleep(4000);  // the project's page, the editor and its first paint
+    ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000)) << "the main window settles";
   }
   // The area after the keys, once it settled.
   std::vector<std::uint8_t> AfterKeys(const wchar_t* keys, const Rect& area) {
     EXPECT_TRUE(PressKeys(window, keys)) << keys;
     Sleep(1500);
+    EXPECT_TRUE(WaitUntilSteady(window, area, 20000)) << keys;
     return CaptureRect(window, area);
+  }
+  // Waits until the area differs from the picture before; false (with the
+  // last picture kept when asked for) when it never does.
+  bool WaitForChange(const std::vector<std::uint8_t>& before, const Rect& area, const char* what,
+                     DWORD timeoutMs = 30000) {
+    for (const ULONGLONG end = GetTickCount64() + timeoutMs; GetTickCount64() < end; Sleep(250))
+      if (CaptureRect(window, area) != before) return true;
+    if (const char* failed = std::getenv("TARVIK_FAILED_SHOTS"))
+      WriteShotBmp(std::string(failed) + "\\unchanged_" + what + ".bmp", {area.width, area.height},
+                   CaptureRect(window, area));
+    return false;
+  }
+  // The titles of the program's shown windows other than the main window.
+  std::wstring OtherWindowTitles() const {
+    std::wstring titles;
+    for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      wchar_t title[128]{};
+      if (owner == process.dwProcessId && w != window && IsWindowVisible(w) && GetWindowTextW(w, title, 128) > 0)
+        titles += std::wstring(L"\"") + title + L"\" ";
+    }
+    return titles;
   }
   void TearDown() override {
     if (window == nullptr) return;
@@ -91,14 +129,16 @@ TEST_F(BrowserInProgram, F7OpensTheBrowserAndEnterAuditionsTheSoundUnderTheCaret
   window = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(window, nullptr);
   Sleep(4000);  // the project's page, the editor and its first paint
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000)) << "the main window settles";
   const std::vector<std::uint8_t> closed = CaptureRect(window, kBrowserArea);
 
   ASSERT_TRUE(PressKeys(window, L"F7"));
-  Sleep(1000);
-  EXPECT_NE(CaptureRect(window, kBrowserArea), closed) << "F7 opens the Browser page";
+  ASSERT_TRUE(WaitForChange(closed, kBrowserArea, "f7")) << "F7 opens the Browser page";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
   // The folder's rows: "Drums" first, then the sound.
+  const std::vector<std::uint8_t> open = CaptureRect(window, kBrowserArea);
   ASSERT_TRUE(PressKeys(window, L"Down"));
-  Sleep(1000);
+  ASSERT_TRUE(WaitForChange(open, kBrowserArea, "down")) << "Down moves the caret onto the sound";
   ExpectShotMatches(window, kBrowserArea, "browser_page");
 
   ASSERT_TRUE(PressKeys(window, L"Return"));
@@ -137,8 +177,11 @@ TEST_F(BrowserInProgram, FrameKeysPickProfilesGoBackAndToggleTheHelp) {
 // level beside the files, and its keys browse into an object and back.
 TEST_F(BrowserInProgram, TheObjectBrowserListsTheProjectBesideTheFiles) {
   StartWithProject(L"Objects Song");
+  const std::vector<std::uint8_t> closed = CaptureRect(window, kBrowserArea);
   ASSERT_TRUE(PressKeys(window, L"F7"));
   Sleep(1500);
+  ASSERT_TRUE(WaitForChange(closed, kBrowserArea, "f7")) << "F7 opens the Browser page";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
   const std::vector<std::uint8_t> project = ExpectShotMatches(window, kBrowserArea, "browser_page_objects");
   // F7 put the focus in the object browser: Shift+Enter browses into the
   // arrangement's row, Shift+Backspace comes back up.
@@ -152,6 +195,98 @@ TEST_F(BrowserInProgram, TheObjectBrowserListsTheProjectBesideTheFiles) {
     editor = ShownWindowTitled(process.dwProcessId, window, L"Song");
   EXPECT_NE(editor, nullptr) << "an editor window titled with the arrangement's name";
   EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, L"Song"));
+}
+
+// The file browser's header names the shown folder C:\Browse\Drums:
+// pointing at "C:\Browse" lights that part, a click shows C:\Browse (Drums
+// closed again), and a double click beside the ancestors' text opens the
+// folder dialog.
+TEST_F(BrowserInProgram, ThePathBarGoesUpToTheFolderClicked) {
+  {
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("AppWindowBrowser", "FilePath", std::string(std::getenv("TARVIK_BROWSER_FOLDER")) + "\\Drums");
+    ASSERT_TRUE(setup.Save());
+  }
+  StartWithProject(L"Path Song");
+  std::vector<std::uint8_t> before = CaptureRect(window, kBrowserArea);
+  ASSERT_TRUE(PressKeys(window, L"F7"));
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "f7")) << "F7 opens the Browser page";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  before = CaptureRect(window, kBrowserArea);
+
+  POINT onBrowse{kOnBrowse, kPathBarY};
+  ClientToScreen(window, &onBrowse);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(onBrowse)));
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "hover")) << "pointing lights \"C:\\Browse\"";
+  before = ExpectShotMatches(window, kBrowserArea, "browser_path_bar_hover");
+
+  ASSERT_TRUE(ClickInWindow(window, {kOnBrowse, kPathBarY}));
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "click")) << "the click shows C:\\Browse";
+  before = ExpectShotMatches(window, kBrowserArea, "browser_path_bar_up");
+
+  POINT beside{kBesideTheAncestors, kPathBarY};
+  ClientToScreen(window, &beside);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(beside) + L" sleep 0.3 click --repeat 2 --delay 80 1"));
+  HWND dialog = nullptr;
+  for (const ULONGLONG end = GetTickCount64() + 30000; dialog == nullptr && GetTickCount64() < end; Sleep(200))
+    for (HWND w = GetTopWindow(nullptr); w != nullptr && dialog == nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      if (owner == process.dwProcessId && w != window && IsWindowVisible(w) && GetWindowTextLengthW(w) > 0)
+        dialog = w;
+    }
+  ASSERT_NE(dialog, nullptr) << "the double click opens the folder dialog; shown: " << ToUtf8(OtherWindowTitles());
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(100);
+  EXPECT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "cancelled";
+}
+
+// With the stickie-note marks on, the object browser's header shows the
+// mark after the name of a folder that has a note, and a click on it opens
+// the note's window. The splitter is lit while it is dragged, and a right
+// press during the drag puts the old width back.
+TEST_F(BrowserInProgram, TheObjectBrowsersNoteMarkOpensTheNoteAndTheSplitterLightsWhileDragged) {
+  {
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("AppWindowBrowser", "StickieNotes", "1");
+    ASSERT_TRUE(setup.Save());
+  }
+  const std::wstring projectPath = WriteToneProjectNamed(L"Note Song", false, L"Count in twice");
+  ASSERT_FALSE(projectPath.empty());
+  ASSERT_TRUE(StartProgram({projectPath}, process));
+  window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitUntilPainted(window, kBrowserArea, 30000));
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000));
+  std::vector<std::uint8_t> before = CaptureRect(window, kBrowserArea);
+  ASSERT_TRUE(PressKeys(window, L"F7"));
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "f7")) << "F7 opens the Browser page";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  before = CaptureRect(window, kBrowserArea);
+  // The focus is in the object browser: Shift+Enter browses into "Song".
+  ASSERT_TRUE(PressKeys(window, L"shift+Return"));
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "song")) << "the header names the arrangement";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  before = ExpectShotMatches(window, kBrowserArea, "browser_header_note_mark");
+
+  ASSERT_TRUE(ClickInWindow(window, kSongNoteMark));
+  HWND note = nullptr;
+  for (const ULONGLONG end = GetTickCount64() + 30000; note == nullptr && GetTickCount64() < end; Sleep(200))
+    note = ShownWindowTitled(process.dwProcessId, window, L"Song");
+  ASSERT_NE(note, nullptr) << "the mark opens the note's window; shown: " << ToUtf8(OtherWindowTitles());
+  EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, L"Song"));
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  before = CaptureRect(window, kBrowserArea);
+
+  POINT from = kSplitter;
+  ClientToScreen(window, &from);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(from) + L" sleep 0.3 mousedown 1 sleep 0.2 mousemove " +
+                      std::to_wstring(from.x + 40) + L" " + std::to_wstring(from.y)));
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "drag")) << "the drag moves the splitter";
+  ExpectShotMatches(window, kBrowserArea, "browser_splitter_dragged");
+  ASSERT_TRUE(Xdotool(L"click 3 sleep 0.3 mouseup 1"));
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  EXPECT_EQ(CaptureRect(window, kBrowserArea), before) << "the right press put the width back";
 }
 
 }  // namespace

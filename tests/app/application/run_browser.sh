@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tarvik's Browser page as a user with a sound card meets it: a fresh Wine
 # prefix whose Documents folder is an empty folder of its own, the folder
-# C:\Browse holding a folder and a sound made by sox, a private PulseAudio
-# server whose null sink is the audio output, its monitor recorded with
+# C:\Browse holding a folder and a sound made by sox (the folder a sound of
+# its own), a private PulseAudio server whose null sink is the audio
+# output, its monitor recorded with
 # parec while the test program opens the Browser page with F7 and auditions
 # the sound; the capture must hold it. Exits 77 (skipped) when PulseAudio
 # cannot start here.
@@ -16,6 +17,7 @@ prefix=$build_dir/wineprefix-browser
 null_sink_program_start "$source_dir" "$prefix" tarvik_browser
 mkdir -p "$prefix/drive_c/Browse/Drums"
 sox -n -r 44100 -c 2 -b 16 "$prefix/drive_c/Browse/Beep.wav" synth 20 sine 660 vol 0.5
+sox -n -r 44100 -c 1 -b 16 "$prefix/drive_c/Browse/Drums/Kick.wav" synth 1 sine 60 vol 0.5
 
 export TARVIK_BROWSER_FOLDER='C:\Browse'
 null_sink_program_run "$source_dir" "$prefix" tarvik_browser "$test_program" --gtest_filter='BrowserInProgram.*'

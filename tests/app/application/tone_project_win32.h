@@ -69,8 +69,10 @@ inline void WriteToneWave(const std::wstring& path) {
 // The project: arrangement "Song" counted in the tone's frames, a group
 // track "Out" playing into the audio interface's first two channels and
 // inside it "Tone", with gain control and a peak meter, playing the tone
-// from the start; "Tone" record-armed when asked.
-inline bool WriteToneProject(const std::wstring& path, const std::wstring& tonePath, bool armed = false) {
+// from the start; "Tone" record-armed when asked, "Song" with the stickie
+// note given.
+inline bool WriteToneProject(const std::wstring& path, const std::wstring& tonePath, bool armed = false,
+                             const std::wstring& songNote = {}) {
   SampleBlockCache cache;
   cache.StartUp(L"", false);
   InstallStandardSoundFormats();
@@ -80,6 +82,7 @@ inline bool WriteToneProject(const std::wstring& path, const std::wstring& toneP
   auto* arrangement = new Arrangement(token);
   arrangement->AttachChild(token, *project, nullptr);
   arrangement->SetName(token, L"Song");
+  if (!songNote.empty()) arrangement->SetNote(token, songNote);
   auto* sound = new Sound(token);
   sound->SetFilePath(token, tonePath);
   bool made = Succeeded(sound->LoadFile(token));
@@ -138,12 +141,13 @@ inline bool StartOnceForTheDocumentsFolder() {
 
 // The tone and its project "<name>.tvk" in the folder <name> of the
 // documents folder; the project's path, empty when it was not written.
-inline std::wstring WriteToneProjectNamed(const std::wstring& name, bool armed = false) {
+inline std::wstring WriteToneProjectNamed(const std::wstring& name, bool armed = false,
+                                          const std::wstring& songNote = {}) {
   const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring projectPath = folder + L"\\" + name + L".tvk";
   WriteToneWave(folder + L"\\Tone.wav");
-  return WriteToneProject(projectPath, folder + L"\\Tone.wav", armed) ? projectPath : std::wstring();
+  return WriteToneProject(projectPath, folder + L"\\Tone.wav", armed, songNote) ? projectPath : std::wstring();
 }
 
 // Starts the program and opens the project through Open Project; the main

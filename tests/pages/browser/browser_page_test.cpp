@@ -315,4 +315,36 @@ TEST_F(BrowserSettingsTest, TheGainSliderResetsWithCtrlAndARightPressPutsTheDrag
   EXPECT_TRUE(page.GainSlider().trackRect.IsEmpty());
 }
 
+TEST_F(BrowserSettingsTest, TheFocusFrameSurroundsTheListOfTheFocusedPanel) {
+  BrowserPage page(Services());
+  page.SetRect({0, 0, 600, 400});
+  IniFile both(FileWith(L"both.ini", "[B]\nShowObjectBrowser=1\n"));
+  page.LoadSettings(both, "B");
+  EXPECT_TRUE(page.FocusFrameRect().IsEmpty()) << "the page has no focus";
+  const auto around = [](const Widget& panel, const Widget& list) {
+    return Rect{panel.RectRef().x + list.RectRef().x - 2, panel.RectRef().y + list.RectRef().y - 2,
+                list.RectRef().width + 4, list.RectRef().height + 4};
+  };
+  page.SetChainFocused(true);
+  EXPECT_EQ(page.FocusFrameRect(), around(page.ObjectPanel(), page.ObjectPanel().list)) << "the page's first panel";
+  page.FilePanel().List().SetFocus();
+  EXPECT_EQ(page.FocusFrameRect(), around(page.FilePanel(), page.FilePanel().List()));
+  EXPECT_GT(page.FocusFrameRect().x, page.Splitter().x) << "right of the splitter";
+}
+
+TEST_F(BrowserSettingsTest, NewLayoutMetricsLayThePageAndItsPanelsOutAgain) {
+  std::int32_t buttonSize = 18;
+  FileBrowserServices services = Services();
+  services.buttonSize = [&] { return buttonSize; };
+  BrowserPage page(services);
+  page.SetRect({0, 0, 600, 400});
+  page.OnResized();
+  EXPECT_EQ(page.FilePanel().RectRef().y, 18 + 2 * 5 + 1);
+  buttonSize = 36;
+  WidgetEvent metrics{kEventMetricsChanged};
+  EXPECT_FALSE(page.HandleEvent(metrics)) << "the panels hear of it too";
+  EXPECT_EQ(page.FilePanel().RectRef().y, 36 + 2 * 10 + 1);
+  EXPECT_EQ(page.FilePanel().List().RectRef().y, 2 * 10 + 36 + 6) << "the panel's own layout";
+}
+
 }  // namespace

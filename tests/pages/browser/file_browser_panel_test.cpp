@@ -78,6 +78,17 @@ TEST_F(FileBrowserPanelTest, KeysWalkTheTree) {
   EXPECT_FALSE(panel->OnKey(kEnter, kKeyRepeat));
 }
 
+TEST_F(FileBrowserPanelTest, TheMenuKeyOpensTheListMenuForTheCaretRowWhenLetGo) {
+  constexpr int kApps = 0x5D;
+  panel->List().SetRowState(0, true, true);
+  Caret(2);  // Lead.wav, not selected
+  EXPECT_TRUE(panel->OnKey(kApps, 0));
+  EXPECT_FALSE(panel->List().IsRowSelected(2)) << "nothing happens on the press";
+  EXPECT_TRUE(panel->OnKey(kApps, kKeyReleased));
+  EXPECT_TRUE(panel->List().IsRowSelected(2));
+  EXPECT_FALSE(panel->List().IsRowSelected(0)) << "the caret row alone";
+}
+
 TEST_F(FileBrowserPanelTest, DeleteBinsOnlyTheSelectedFilesTheProjectDoesNotUse) {
   // Rows: Drums, Bass.wav, Lead.wav.
   panel->Tree().MarkUsedPath(music + L"\\BASS.WAV");
@@ -164,4 +175,74 @@ TEST_F(FileBrowserPanelTest, TheFolderMenuListsTheFavouritesAndGoesToTheChosenOn
   }
   withFavorites.RunFolderMenuChoice(FileBrowserPanel::kFirstFavorite);
   EXPECT_EQ(withFavorites.Folder(), music + L"\\Drums");
+}
+
+namespace {
+
+// A panel whose header measures two pixels a character.
+class PathBarPanelTest : public FileBrowserPanelTest {
+ protected:
+  PathBarPanelTest() {
+    FileBrowserServices services;
+    services.documentsFolder = [this] { return music + L"\\Drums"; };
+    services.textWidth = [](std::wstring_view text) { return 2 * std::int32_t(text.size()); };
+    services.browseFolder = [this](const std::wstring&, const std::wstring& start) {
+      browsedFrom = start;
+      return std::wstring();
+    };
+    panel = std::make_unique<FileBrowserPanel>(services);
+    panel->SetRect({0, 0, 600, 400});
+    panel->OnResized();
+  }
+  WidgetEvent AtHeader(std::int32_t x, std::uint32_t flags = 0) {
+    WidgetEvent event;
+    event.x = x;
+    event.y = 10;
+    event.flags = flags;
+    return event;
+  }
+  std::wstring browsedFrom;
+};
+
+}  // namespace
+
+TEST_F(PathBarPanelTest, PointingAtAnAncestorLightsItAndAClickGoesUpToIt) {
+  const std::vector<std::int32_t> widths = panel->PathBarWidths();
+  ASSERT_GE(widths.size(), 2u);
+  const std::int32_t headerLeft = 5;  // the gap of the default button size
+  WidgetEvent move = AtHeader(headerLeft + widths[0] - 1);
+  EXPECT_FALSE(panel->OnMouseMove(move)) << "moves go on to the panel's other handling";
+  EXPECT_EQ(panel->HoveredSegment(), 0) << "the parent's text";
+  move = AtHeader(headerLeft + widths[0] + 1);
+  panel->OnMouseMove(move);
+  EXPECT_EQ(panel->HoveredSegment(), -1) << "right of the parent's text";
+  move.y = 300;
+  panel->OnMouseMove(move);
+  EXPECT_EQ(panel->HoveredSegment(), -1) << "below the header";
+
+  WidgetEvent press = AtHeader(headerLeft + widths[0] + 1, kEventDoubleClick);
+  EXPECT_TRUE(panel->OnLeftDown(press));
+  EXPECT_EQ(browsedFrom, music + L"\\Drums") << "a double click beside the ancestors browses";
+
+  press = AtHeader(headerLeft + widths[0] - 1);
+  EXPECT_TRUE(panel->OnLeftDown(press));
+  EXPECT_EQ(panel->Folder(), music);
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Drums", L"Bass.wav", L"Lead.wav"})) << "a fresh scan: Drums closed";
+  EXPECT_EQ(panel->HoveredSegment(), -1) << "the pointer now lies right of the new parent's text";
+  press.y = 300;
+  EXPECT_FALSE(panel->OnLeftDown(press)) << "below the header the list's";
+}
+
+TEST_F(PathBarPanelTest, TheSizeColumnNeedsRoomBesideTheNames) {
+  // The column: "8888888 KB" (20 pixels) + 8; the list is the panel less
+  // two gaps of 5.
+  for (const auto& [width, shown] : {std::pair{239, true}, {238, false}, {600, true}, {100, false}}) {
+    panel->SetRect({0, 0, width, 400});
+    panel->OnResized();
+    EXPECT_EQ(panel->SizeColumnShown(), shown) << width;
+  }
+  EXPECT_EQ(panel->SizeColumnWidth(), 28);
+  EXPECT_EQ(FileSizeText(0), L"0 KB");
+  EXPECT_EQ(FileSizeText(2047), L"1 KB");
+  EXPECT_EQ(FileSizeText(5u << 20), L"5120 KB");
 }

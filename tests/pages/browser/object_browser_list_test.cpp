@@ -91,7 +91,9 @@ class ObjectBrowserListTest : public ::testing::Test {
       return accept;
     };
     s.objects.openInWindow = [this](const ObjectRef& object) { opened.push_back(static_cast<DatabaseObject*>(object.Get())); };
+    s.objects.openStickieNote = [this](DatabaseObject* object) { notes.push_back(object); };
     s.buttonSize = [] { return 18; };
+    s.textWidth = [](std::wstring_view text) { return 6 * std::int32_t(text.size()); };
     return s;
   }
   void Show(DatabaseObject* folder) {
@@ -152,6 +154,7 @@ class ObjectBrowserListTest : public ::testing::Test {
   bool accept = true;
   std::vector<DatabaseObject*> edited;
   std::vector<DatabaseObject*> opened;
+  std::vector<DatabaseObject*> notes;
   FakeWindow window;
   RecordingBrowserList list{Services()};
 };
@@ -294,4 +297,58 @@ TEST_F(ObjectBrowserListTest, ArrangementsOpenInAnEditorWindowOtherObjectsTheirP
   edited.clear();
   EXPECT_TRUE(list.OnRowDoubleClick(folder, 0));
   EXPECT_EQ(edited, (std::vector<DatabaseObject*>{&a})) << "its properties instead";
+}
+
+TEST_F(ObjectBrowserListTest, APressOnTheHeadersStickieMarkOpensTheNoteElsewhereItDragsTheFolder) {
+  ProgramSkin().Load();
+  ProgramSkin().Rebuild({21, 1.0});
+  if (ProgramSkin().noteSheet.IsEmpty()) GTEST_SKIP() << "the skin's images load in the windows tree";
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    songs.SetNote(hold, L"tempo 120");
+  }
+  Show(&songs);
+  list.HandleCommand(ObjectListView::kCommandShowStickies);
+  ASSERT_TRUE(list.showStickies);
+  Rect mark;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    mark = list.NoteMarkRect(hold);
+  }
+  ASSERT_FALSE(mark.IsEmpty());
+  EXPECT_GE(mark.x, list.PathHeader().x + 4 + 6 * 5 + 6) << "after the name \"songs\"";
+  const auto press = [&](std::int32_t x, std::int32_t y) {
+    WidgetEvent event{kEventLeftButton, 0, x, y};
+    EXPECT_TRUE(list.OnLeftDown(event));
+  };
+  press(mark.x + 1, mark.y + 1);
+  EXPECT_EQ(notes, std::vector<DatabaseObject*>{&songs});
+  EXPECT_TRUE(drag.Objects().empty()) << "no drag from the mark";
+  press(mark.x - 8, mark.y + 1);
+  EXPECT_EQ(notes.size(), 1u);
+  ASSERT_EQ(drag.Objects().size(), 1u) << "the name drags the folder";
+
+  list.HandleCommand(ObjectListView::kCommandShowStickies);
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    EXPECT_TRUE(list.NoteMarkRect(hold).IsEmpty()) << "hidden marks take no press";
+  }
+}
+
+TEST_F(ObjectBrowserListTest, SelectAllSelectsEveryRowOnce) {
+  Show(&songs);
+  ASSERT_EQ(list.list.RowCount(), 2);
+  list.list.SetRowState(0, true, true);
+  EXPECT_TRUE(list.HandleCommand(kSelectAll));
+  EXPECT_EQ(list.list.SelectedCount(), 2);
+  window.invalidated.clear();
+  EXPECT_TRUE(list.HandleCommand(kSelectAll));
+  EXPECT_TRUE(window.invalidated.empty()) << "all selected already: nothing to repaint";
+  list.list.SetRowState(1, false, true);
+  list.list.BeginUpdate();
+  window.invalidated.clear();
+  list.HandleCommand(kSelectAll);
+  EXPECT_EQ(list.list.SelectedCount(), 2);
+  EXPECT_TRUE(window.invalidated.empty()) << "a rebuild under way repaints when it ends";
+  list.list.EndUpdate();
 }
