@@ -132,17 +132,29 @@ TEST(PluginPresetFileInProgram, TheTrackMenuMakesALibraryPresetAndAMidiParameter
   // A menu item chosen with the pointer in the track menu of the name
   // band: each step rests on a point (from the right click's point) until
   // its sub-menu opens, the last one is clicked.
+  // A click that leaves the menus open met a greyed item (the plug-in was
+  // still loading) or a sub-menu that had not opened yet: the menus are
+  // closed and the walk starts again, a few times.
   const auto choose = [&](const std::vector<POINT>& steps, bool save = true) {
     POINT at = kTrackName;
     ClientToScreen(window, &at);
-    EXPECT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 3"));
-    EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000));
-    Sleep(500);
-    for (const POINT& step : steps) {
-      EXPECT_TRUE(Xdotool(L"mousemove " + XdotoolPoint({at.x + step.x, at.y + step.y}) + L" sleep 1"));
+    bool chosen = false;
+    for (int attempt = 0; attempt < 6 && !chosen; ++attempt) {
+      if (attempt > 0) {
+        Xdotool(L"key Escape Escape Escape");
+        WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 5000);
+        Sleep(2000);
+      }
+      EXPECT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.3 click 3"));
+      if (!WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 10000)) continue;
+      Sleep(500);
+      for (const POINT& step : steps) {
+        EXPECT_TRUE(Xdotool(L"mousemove " + XdotoolPoint({at.x + step.x, at.y + step.y}) + L" sleep 1"));
+      }
+      EXPECT_TRUE(Xdotool(L"click 1"));
+      chosen = WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000);
     }
-    EXPECT_TRUE(Xdotool(L"click 1"));
-    EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+    EXPECT_TRUE(chosen) << "the menu item was chosen";
     Sleep(500);
     if (save) EXPECT_TRUE(SaveAll(window, project));
   };
