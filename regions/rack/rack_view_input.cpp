@@ -175,8 +175,11 @@ bool RackView::HandleEvent(WidgetEvent& event) {
     return false;
   }
   if (event.code == kEventDragBegins) {
-    for (int i = 0; i < rowCount_; ++i)
-      if (event.data1 == reinterpret_cast<std::uintptr_t>(&Row(i).selector)) return BeginRowMove(i);
+    for (int i = 0; i < rowCount_; ++i) {
+      if (event.data1 == reinterpret_cast<std::uintptr_t>(&Row(i).selector))
+        return BeginRowMove(i) || DragOutRowObject(i, false);
+      if (event.data1 == reinterpret_cast<std::uintptr_t>(&Row(i).inputSelector)) return DragOutRowObject(i, true);
+    }
     return false;
   }
   const bool release = event.code == kEventControlClicked || event.code == kEventControlRightClicked;
