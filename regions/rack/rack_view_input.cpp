@@ -19,6 +19,7 @@
 #include "regions/rack/rack_chain.h"
 #include "regions/rack/rack_hint_text.h"
 #include "editor/view/editor_view_services.h"
+#include "editor/view/right_press_window.h"
 #include "model/objects/database_object.h"
 #include "regions/rack/rack_view.h"
 
@@ -135,9 +136,11 @@ void RackView::EndReadoutDrag() {
 }
 
 bool RackView::OnRightDown(WidgetEvent& /*event*/) {
+  // The release of a right press that ends a drag opens no context menu.
   if (dragState_ == 2) {
     ReleaseCapture();
     EndRowMove();
+    ForgetRightPress();
     return true;
   }
   if (dragState_ != 1) return false;
@@ -150,6 +153,7 @@ bool RackView::OnRightDown(WidgetEvent& /*event*/) {
   }
   ReleaseCapture();
   EndReadoutDrag();
+  ForgetRightPress();
   return true;
 }
 
@@ -254,6 +258,7 @@ bool RackView::ActOnSelector(int rowIndex, const WidgetEvent& event) {
                           : options_.mixerLayout ? TrackMenu::kMixerRack
                                                  : TrackMenu::kStripRack;
     if (showTrackMenu) showTrackMenu(row.selector, row.track, placement);
+    ForgetRightPress();
   } else if (modifiers == kEventAlt || modifiers == kEventShift) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     Track* track = RowTrack(rowIndex);
