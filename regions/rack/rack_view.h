@@ -18,6 +18,7 @@
 
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
+#include "editor/view/commands/menu_below.h"
 #include "gui/controls/button_control.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/hints/hint_bubble.h"
@@ -168,6 +169,9 @@ class RackView : public Widget {
   void PostLayout() { optionReceiver_.Post(); }
   // Called after a button changed the model.
   std::function<void()> changed;
+  // Shows a menu below a part and returns the chosen id (unset: the
+  // editor's popup menus; tests answer themselves).
+  std::function<int(Widget& part, const MenuBuild& build)> showMenuBelow;
 
  protected:
   // Under the exclusive lock when a click needs it; the track of the row.
@@ -221,6 +225,7 @@ class RackView : public Widget {
   bool ActOnSelector(int rowIndex, const WidgetEvent& event);
   bool ActOnInputSelector(int rowIndex, const WidgetEvent& event);
   bool ShowNewEffectMenu(int rowIndex);
+  bool ShowBounceMenu(int rowIndex);
   ParameterReadout* ReadoutOf(int row, int readout) noexcept;
   static void OnModelSignal(void* self);
   // Lays the rack out again for the last width (an option or an embedded

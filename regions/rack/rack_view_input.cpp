@@ -270,6 +270,8 @@ bool RackView::ActOnSelector(int rowIndex, const WidgetEvent& event) {
   } else if (row.kind == RackDeviceKind::kBus && options_.inspectorLayout) {
     options_.showSend = !options_.showSend;
     if (sizeChanged) sizeChanged();
+  } else if (row.kind == RackDeviceKind::kBounce) {
+    return ShowBounceMenu(rowIndex);
   } else if (row.kind == RackDeviceKind::kPlugin) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     if (Track* track = RowTrack(rowIndex)) TogglePluginEditor(token, *track);

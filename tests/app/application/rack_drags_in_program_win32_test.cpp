@@ -1,11 +1,12 @@
 // Drags in the racks as a user makes them (run by run_inspector.sh in a
 // fresh prefix of its own). In the Tracks pane, Lead's mapping dragged
 // with the X pointer from its header's rack onto Pad's source selector
-// becomes Pad's too. In the Inspector page, a project whose output track
-// "Out" hosts the effects "A" and "B" above the source "S" shows the four
-// rows in the rack; a drag from A's selector down below B's row moves A
-// after B. The marks on the way, the racks after the release and the
-// saved projects show each.
+// becomes Pad's too, and a bounce row's selector opens the bounce menu.
+// In the Inspector page, a project whose output track "Out" hosts the
+// effects "A" and "B" above the source "S" shows the four rows in the
+// rack; a drag from A's selector down below B's row moves A after B. The
+// marks on the way, the racks after the release and the saved projects
+// show each.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@
 #include "model/project/project.h"
 #include "model/tracks/track.h"
 #include "storage/projectfile/project_save.h"
+#include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/main_window_points_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/save_all_win32.h"
@@ -98,6 +101,16 @@ bool WriteTwoSourcesProject(const std::wstring& path) {
   return song.Save();
 }
 
+// The group "Out" on the speakers holding "Take", a bounce track that
+// plays no device.
+bool WriteBounceProject(const std::wstring& path) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  SongProject song(token, path);
+  song.NewTrack(L"Out", 0, song.speakers)->SetGroupTrack(token, true);
+  song.NewTrack(L"Take", 1, nullptr)->SetBounceEnabled(token, true);
+  return song.Save();
+}
+
 // The project NAME.tvk in the folder NAME of the documents folder.
 std::wstring ProjectInDocuments(const std::wstring& name) {
   const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
@@ -147,6 +160,8 @@ constexpr Rect kHeaderRacks{0, 240, 250, 320};
 constexpr Rect kHeaderRacksLeftEnd{0, 240, 78, 320};
 constexpr POINT kLeadSelector{69, 396};
 constexpr POINT kPadSelector{69, 500};
+// The one track of the bounce project has its selector where Lead has.
+constexpr POINT kTakeSelector = kLeadSelector;
 
 }  // namespace
 
@@ -171,6 +186,31 @@ TEST(RackDragsInProgram, ASourcesMappingDraggedOntoAnotherHeadersRackIsAssignedT
   const std::string tracks = ProbeTracks(probe, project);
   EXPECT_NE(tracks.find("track 1 level 1 \"Lead\" map \"Synth\""), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 2 level 1 \"Pad\" map \"Synth\""), std::string::npos) << tracks;
+  CloseProgram(window, process);
+}
+
+// A click on the selector of a bounce row in a header's rack opens the
+// bounce menu below it (before the Inspector page opens).
+TEST(RackDragsInProgram, ABounceRowsSelectorOpensTheBounceMenu) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring project = ProjectInDocuments(L"Bounce");
+  ASSERT_TRUE(WriteBounceProject(project));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "rack_bounce_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ExpectShotMatches(window, kHeaderRacks, "rack_bounce_before", 10000);
+  ASSERT_TRUE(ClickInWindow(window, kTakeSelector));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 15000))
+      << "the bounce menu opens below the selector";
+  Sleep(500);
+  ExpectMenuShot(process.dwProcessId, "rack_bounce_menu");
+  ASSERT_TRUE(Xdotool(L"key Escape"));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+  DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
   CloseProgram(window, process);
 }
 
