@@ -216,7 +216,9 @@ class RackView : public Widget {
   // the object becomes this project's counterpart. 0 when nothing takes it.
   int PlanDrop(LockToken& token, DatabaseObject*& object, int y, int& target) const;
   void SetDropMark(int state, int row);
-  void DropObject(DatabaseObject* object, int state, int row, bool copy);
+  // Under the exclusive lock, as one undo step (the object and the row's
+  // track may have gone meanwhile).
+  void DropObject(ObjectRef& object, int state, int row, bool copy);
   // A drag that left a selector of a track hosting no effect takes out its
   // mapping or parameter (the input selector: its input mapping); false
   // when the row has none.

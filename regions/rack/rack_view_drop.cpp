@@ -129,16 +129,17 @@ int RackView::PlanDrop(LockToken& /*token*/, DatabaseObject*& object, int y, int
 int RackView::OnDragOver(WidgetEvent& event, bool drop, int /*allowedEffects*/) {
   int state = 0;
   int target = -1;
-  DatabaseObject* object = nullptr;
+  ObjectRef dropped;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    object = DraggedObject(token);
+    DatabaseObject* object = DraggedObject(token);
     // Anything else is for the rack's owner (a sound over a track header).
     if (object == nullptr) {
       SetDropMark(0, -1);
       return kDragAskWidgets;
     }
     if (dragState_ == 0 || dragState_ >= 3) state = PlanDrop(token, object, event.y, target);
+    if (state != 0) dropped.Set(object);
   }
   const int answer = state == 0 ? kDragRefuse : state == 6 && (event.flags & kEventCtrl) != 0 ? kDragCopy : kDragMove;
   if (!drop) {
@@ -146,7 +147,7 @@ int RackView::OnDragOver(WidgetEvent& event, bool drop, int /*allowedEffects*/) 
     return answer;
   }
   SetDropMark(0, -1);
-  if (state != 0) DropObject(object, state, target, answer == kDragCopy);
+  if (state != 0) DropObject(dropped, state, target, answer == kDragCopy);
   return answer;
 }
 
@@ -160,12 +161,13 @@ void RackView::SetDropMark(int state, int row) {
   InvalidateAll();
 }
 
-void RackView::DropObject(DatabaseObject* object, int state, int row, bool copy) {
+void RackView::DropObject(ObjectRef& dropped, int state, int row, bool copy) {
   ObjectRef inserted;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     Track* track = RowTrack(row);
-    if (track == nullptr) return;
+    auto* object = static_cast<DatabaseObject*>(dropped.Get());
+    if (track == nullptr || object == nullptr) return;
     switch (state) {
       case 3:
       case 5: AssignTrackDevice(token, *track, object); break;
