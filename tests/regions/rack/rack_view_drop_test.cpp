@@ -17,6 +17,7 @@
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
 #include "model/objects/folder.h"
+#include "model/project/project.h"
 #include "model/tracks/track.h"
 #include "regions/rack/rack_view.h"
 #include "tests/support/arrangement_fixtures.h"
@@ -190,6 +191,22 @@ TEST_F(RackDropTest, ADropAssignsOrInsertsAsOneUndoStep) {
   ASSERT_NE(tracks[2]->FirstChild(), nullptr);
   EXPECT_TRUE(tracks[2]->FirstChild()->IsParameterTrack());
   EXPECT_EQ(tracks[2]->FirstChild()->GetParameter(), cutoff);
+}
+
+TEST_F(RackDropTest, AMappingOfAnotherProjectGoesInAsThisProjectsSameMappingOrIsRefused) {
+  Owned<Project> other{new Project};
+  const auto otherMap = [&](const wchar_t* port) {
+    auto* map = new DeviceMap();
+    map->AttachChild(token, *other, nullptr);
+    map->EnableMidiInput(token);
+    map->SetMidiInputPort(token, port);
+    return map;
+  };
+  keys->SetMidiInputPort(token, L"Port A");
+  EXPECT_EQ(Over(otherMap(L"Port A"), 2, true), kDragMove);
+  EXPECT_EQ(tracks[2]->GetInputMap(), keys) << "this project's mapping of the same port";
+  EXPECT_EQ(Over(otherMap(L"Port B"), 2), kDragRefuse) << "no mapping of that port here";
+  EXPECT_EQ(rack.DropState(), 0);
 }
 
 TEST_F(RackDropTest, ASelectorDragTakesOutTheMappingAndTheInputSelectorTheInputMapping) {
