@@ -2,6 +2,7 @@
 // bank, program and bank files, or all its programs one by one, kept as
 // presets in its definition's "Library" folder; and its program entries
 // read anew. Plug-in calls run under the instance's own lock.
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "core/files/path_utils.h"
 #include "core/messages/message_texts.h"
+#include "core/progress_task.h"
 #include "devices/hosting/hosted_device.h"
 #include "devices/hosting/state/plugin_state.h"
 #include "core/refs/object_ref.h"
@@ -144,6 +146,11 @@ void CreatePresetsForAllPrograms(ObjectRef& link) {
     restore = plugin.instance->GetProgram();
     count = plugin.instance->GetProgramCount();
   }
+  // Each program is chosen in the plug-in and its state taken, which may
+  // take a while: the busy cursor shows for the whole run.
+  std::unique_ptr<ProgressHold> busy;
+  if (ProgressObserver* observer = ProgressObserver::Installed(); observer != nullptr && count > 0)
+    busy = observer->TakeBusyCursor();
   HostedDevice* last = nullptr;
   for (std::int32_t i = 0; i < count; ++i) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);

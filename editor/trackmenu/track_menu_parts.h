@@ -110,9 +110,9 @@ void StorePluginSettings(LockToken& token, Track& track);
 // track then plays. 32988: program and bank files the user picks as library
 // presets, with one message for the files that are no valid preset files.
 // 32989: a library preset of every program of the plug-in, its program
-// selected again afterwards. 32990: the plug-in's program names read anew
-// and the definition's program entries rebuilt from them. The caller
-// holds no lock.
+// selected again afterwards, under the busy cursor. 32990: the plug-in's
+// program names read anew and the definition's program entries rebuilt
+// from them. The caller holds no lock.
 void NewLibraryPreset(ObjectRef& track, bool bank);
 void ImportLibraryPresets(ObjectRef& track);
 void CreatePresetsForAllPrograms(ObjectRef& track);

@@ -18,12 +18,14 @@
 
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
+#include "editor/view/commands/menu_below.h"
 #include "gui/controls/button_control.h"
 #include "gui/controls/theme_palette.h"
 #include "gui/hints/hint_bubble.h"
 #include "gui/widgets/widget.h"
 #include "regions/rack/rack_row.h"
 
+class DatabaseObject;
 class EditorView;
 class Track;
 
@@ -143,6 +145,16 @@ class RackView : public Widget {
   // the target row, or (line empty) a band over the moved row's selector
   // when the row would stay where it is. False outside a row move.
   bool RowMoveMark(Rect& band, Rect& line) const;
+  // A dragged project object over the rack: the drop state (3 output
+  // mapping, 4 new effect, 5 device mapping, 6 input mapping, 7 preset,
+  // 8 parameter; 0 none) and the row it would go to (-1 for none), and
+  // where its mark shows: a band over the row's selector (input selector
+  // for 6), or for a new effect the insertion mark before the row.
+  int DropState() const noexcept { return dragState_ >= 3 ? dragState_ : 0; }
+  int DropRow() const noexcept { return dropRow_; }
+  bool DropMark(Rect& band, Rect& line) const;
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
+  void OnDragLeave() override;
 
   // The height the content needs changed (the owner lays out again).
   std::function<void()> sizeChanged;
@@ -157,6 +169,9 @@ class RackView : public Widget {
   void PostLayout() { optionReceiver_.Post(); }
   // Called after a button changed the model.
   std::function<void()> changed;
+  // Shows a menu below a part and returns the chosen id (unset: the
+  // editor's popup menus; tests answer themselves).
+  std::function<int(Widget& part, const MenuBuild& build)> showMenuBelow;
 
  protected:
   // Under the exclusive lock when a click needs it; the track of the row.
@@ -192,10 +207,27 @@ class RackView : public Widget {
   bool IsMoveToAnotherPlace() const noexcept;
   void FinishRowMove();
   void EndRowMove();
+  // An insertion line with its band before the row.
+  bool InsertionMark(int row, Rect& band, Rect& line) const;
+  // The one device mapping, preset or parameter an internal drag carries
+  // (of any project), else null.
+  DatabaseObject* DraggedObject(LockToken& token) const;
+  // The drop state for the object at the pointer's y and the target row;
+  // the object becomes this project's counterpart. 0 when nothing takes it.
+  int PlanDrop(LockToken& token, DatabaseObject*& object, int y, int& target) const;
+  void SetDropMark(int state, int row);
+  // Under the exclusive lock, as one undo step (the object and the row's
+  // track may have gone meanwhile).
+  void DropObject(ObjectRef& object, int state, int row, bool copy);
+  // A drag that left a selector of a track hosting no effect takes out its
+  // mapping or parameter (the input selector: its input mapping); false
+  // when the row has none.
+  bool DragOutRowObject(int row, bool input);
   bool ActOnButton(int rowIndex, int part, const WidgetEvent& event);
   bool ActOnSelector(int rowIndex, const WidgetEvent& event);
   bool ActOnInputSelector(int rowIndex, const WidgetEvent& event);
   bool ShowNewEffectMenu(int rowIndex);
+  bool ShowBounceMenu(int rowIndex);
   ParameterReadout* ReadoutOf(int row, int readout) noexcept;
   static void OnModelSignal(void* self);
   // Lays the rack out again for the last width (an option or an embedded
@@ -218,6 +250,7 @@ class RackView : public Widget {
   int dragRow_ = -1;
   int dragReadout_ = 0;
   int moveTarget_ = -1;
+  int dropRow_ = -1;
   ObjectRef dragTrack_;
   std::unique_ptr<HintBubble> valueBubble_;
   std::unique_ptr<HintBubble> statusBubble_;

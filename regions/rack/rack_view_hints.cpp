@@ -23,7 +23,10 @@ bool RackView::PlaceHint(HintBubble& bubble, const Rect& anchor) {
 void RackView::ShowReadoutHint() {
   const ParameterReadout* readout = ReadoutOf(hoverRow_, hoverReadout_);
   const Track* track = RowTrack(hoverRow_);
-  if (options_.controlType != 3 || readout == nullptr || track == nullptr) return HideReadoutHint();
+  // Only the slider with a value bubble shows one, and never while a row
+  // moves or an object is dragged over the rack.
+  if (options_.controlType != 3 || dragState_ >= 2 || readout == nullptr || track == nullptr)
+    return HideReadoutHint();
   std::wstring text;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);

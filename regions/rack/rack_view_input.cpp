@@ -19,6 +19,7 @@
 #include "regions/rack/rack_chain.h"
 #include "regions/rack/rack_hint_text.h"
 #include "editor/view/editor_view_services.h"
+#include "editor/view/right_press_window.h"
 #include "model/objects/database_object.h"
 #include "regions/rack/rack_view.h"
 
@@ -135,9 +136,11 @@ void RackView::EndReadoutDrag() {
 }
 
 bool RackView::OnRightDown(WidgetEvent& /*event*/) {
+  // The release of a right press that ends a drag opens no context menu.
   if (dragState_ == 2) {
     ReleaseCapture();
     EndRowMove();
+    ForgetRightPress();
     return true;
   }
   if (dragState_ != 1) return false;
@@ -150,6 +153,7 @@ bool RackView::OnRightDown(WidgetEvent& /*event*/) {
   }
   ReleaseCapture();
   EndReadoutDrag();
+  ForgetRightPress();
   return true;
 }
 
@@ -175,8 +179,11 @@ bool RackView::HandleEvent(WidgetEvent& event) {
     return false;
   }
   if (event.code == kEventDragBegins) {
-    for (int i = 0; i < rowCount_; ++i)
-      if (event.data1 == reinterpret_cast<std::uintptr_t>(&Row(i).selector)) return BeginRowMove(i);
+    for (int i = 0; i < rowCount_; ++i) {
+      if (event.data1 == reinterpret_cast<std::uintptr_t>(&Row(i).selector))
+        return BeginRowMove(i) || DragOutRowObject(i, false);
+      if (event.data1 == reinterpret_cast<std::uintptr_t>(&Row(i).inputSelector)) return DragOutRowObject(i, true);
+    }
     return false;
   }
   const bool release = event.code == kEventControlClicked || event.code == kEventControlRightClicked;
@@ -251,6 +258,7 @@ bool RackView::ActOnSelector(int rowIndex, const WidgetEvent& event) {
                           : options_.mixerLayout ? TrackMenu::kMixerRack
                                                  : TrackMenu::kStripRack;
     if (showTrackMenu) showTrackMenu(row.selector, row.track, placement);
+    ForgetRightPress();
   } else if (modifiers == kEventAlt || modifiers == kEventShift) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     Track* track = RowTrack(rowIndex);
@@ -262,6 +270,8 @@ bool RackView::ActOnSelector(int rowIndex, const WidgetEvent& event) {
   } else if (row.kind == RackDeviceKind::kBus && options_.inspectorLayout) {
     options_.showSend = !options_.showSend;
     if (sizeChanged) sizeChanged();
+  } else if (row.kind == RackDeviceKind::kBounce) {
+    return ShowBounceMenu(rowIndex);
   } else if (row.kind == RackDeviceKind::kPlugin) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     if (Track* track = RowTrack(rowIndex)) TogglePluginEditor(token, *track);

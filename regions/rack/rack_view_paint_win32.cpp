@@ -56,9 +56,9 @@ void RackView::Paint(Painter& painter, const Rect& clip) {
     chainTop = bottom;
   }
 
-  // 2. A row move's mark.
+  // 2. A row move's or a drop's mark.
   Rect band, line;
-  if (RowMoveMark(band, line)) {
+  if (RowMoveMark(band, line) || DropMark(band, line)) {
     const ColorValue mark = ResolveThemeColor(kTextColor);
     painter.FillRectClipped(band, mark, 128, clip);
     if (line.height > 0) painter.FillRectClipped(line, mark, 64, clip);

@@ -81,7 +81,13 @@ bool RackView::RowMoveMark(Rect& band, Rect& line) const {
     band = {0, face.y - 1, width, face.height + 2};
     return true;
   }
-  const RackRow& target = Row(moveTarget_);
+  return InsertionMark(moveTarget_, band, line);
+}
+
+bool RackView::InsertionMark(int row, Rect& band, Rect& line) const {
+  if (row < 0 || row >= rowCount_) return false;
+  const RackRow& target = Row(row);
+  const int width = RectRef().width;
   int y = target.rect.y + 3;
   if (target.Shows(RackRow::kSelector))
     y = target.selector.GetRect().y - 1;

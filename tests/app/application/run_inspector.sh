@@ -4,10 +4,15 @@
 # and dragging in the colour field with the X pointer; probe reads the
 # saved colour.
 #
-#   run_inspector.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
+#   run_inspector.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM [NAME FILTER]
+#
+# NAME gives the run a prefix of its own and FILTER its tests (default: the
+# Inspector page's).
 set -uo pipefail
 source_dir=$1 build_dir=$2 test_program=$3
-prefix=$build_dir/wineprefix-inspector
+name=${4:-}
+filter=${5:-InspectorInProgram.*}
+prefix=$build_dir/wineprefix-inspector${name:+-$name}
 
 # shellcheck source=fresh-user-prefix.sh
 . "$source_dir/tests/app/application/fresh-user-prefix.sh"
@@ -15,4 +20,4 @@ fresh_user_prefix "$source_dir" "$prefix"
 fresh_user_prefix_ready "$source_dir" "$prefix"
 probe=$build_dir/tests/tools/probe/probe.exe
 TARVIK_PROBE="Z:${probe//\//\\}" TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" \
-  "$test_program" --gtest_filter='InspectorInProgram.*' --gtest_color=no
+  "$test_program" --gtest_filter="$filter" --gtest_color=no

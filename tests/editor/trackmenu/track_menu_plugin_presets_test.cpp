@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "editor/trackmenu/track_menu.h"
 #include "editor/view/editor_view.h"
 #include "core/files/path_utils.h"
+#include "core/progress_task.h"
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/objects/folder.h"
@@ -76,6 +78,7 @@ class ProgramDevice : public HostedDevice {
   void SetProgram(std::int32_t p) override {
     current = p;
     chosen.push_back(p);
+    if (busyLevels != nullptr) busyAtChoice.push_back(*busyLevels);
   }
   void UpdateProgramNames() override { ++nameUpdates; }
   void GetProgramName(std::wstring& name) override { name = L"Bright"; }
@@ -91,6 +94,31 @@ class ProgramDevice : public HostedDevice {
   std::int64_t bankSize = 0;
   std::vector<std::int32_t> chosen;
   int nameUpdates = 0;
+  // The busy cursor's levels held at each program choice, when watched.
+  const int* busyLevels = nullptr;
+  std::vector<int> busyAtChoice;
+};
+
+// Counts the busy cursor's levels taken and held; the clock stands still.
+class BusyCursorWatch final : public ProgressObserver {
+ public:
+  BusyCursorWatch() { ProgressObserver::Install(this); }
+  ~BusyCursorWatch() override { ProgressObserver::Install(nullptr); }
+  std::uint32_t NowMs() override { return 0; }
+  std::unique_ptr<ProgressHold> TakeBusyCursor() override {
+    ++taken;
+    return std::make_unique<Level>(held);
+  }
+  std::unique_ptr<ProgressView> OpenDialog(const std::wstring&) override { return nullptr; }
+  int taken = 0;
+  int held = 0;
+
+ private:
+  struct Level final : ProgressHold {
+    explicit Level(int& count) : count_(count) { ++count_; }
+    ~Level() override { --count_; }
+    int& count_;
+  };
 };
 
 class TrackMenuPluginPresetsTest : public TrackActionTest {
@@ -312,7 +340,17 @@ TEST_F(TrackMenuLibraryPresetsTest, ImportedFilesJoinTheLibraryAndTheFailuresAre
 TEST_F(TrackMenuLibraryPresetsTest, EveryProgramBecomesAPresetAndTheCurrentOneIsChosenAgain) {
   device.names = {"One", "Two", "Three"};
   device.current = 1;
-  EXPECT_TRUE(TrackMenu::Execute(view, 32989, link));
+  {
+    // The whole run, the choice of the first program again included,
+    // shows one level of the busy cursor.
+    BusyCursorWatch busy;
+    device.busyLevels = &busy.held;
+    EXPECT_TRUE(TrackMenu::Execute(view, 32989, link));
+    EXPECT_EQ(busy.taken, 1);
+    EXPECT_EQ(busy.held, 0) << "given back at the end";
+    EXPECT_EQ(device.busyAtChoice, (std::vector<int>{1, 1, 1, 1}));
+    device.busyLevels = nullptr;
+  }
   EXPECT_EQ(Library(), (std::vector<std::wstring>{L"One 7", L"Two 7", L"Three 7"}));
   EXPECT_EQ(device.chosen, (std::vector<std::int32_t>{0, 1, 2, 1}));
 

@@ -1,0 +1,241 @@
+// Drags in the racks as a user makes them (run by run_inspector.sh in a
+// fresh prefix of its own). In the Tracks pane, Lead's mapping dragged
+// with the X pointer from its header's rack onto Pad's source selector
+// becomes Pad's too, and a bounce row's selector opens the bounce menu.
+// In the Inspector page, a project whose output track "Out" hosts the
+// effects "A" and "B" above the source "S" shows the four rows in the
+// rack; a drag from A's selector down below B's row moves A after B. The
+// marks on the way, the racks after the release and the saved projects
+// show each.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/project_lock.h"
+#include "model/arrangement/arrangement.h"
+#include "model/devices/device_map.h"
+#include "model/project/project.h"
+#include "model/tracks/track.h"
+#include "storage/projectfile/project_save.h"
+#include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/main_window_points_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
+#include "tests/app/application/program_process_win32.h"
+#include "tests/app/application/program_shots_win32.h"
+#include "tests/app/application/save_all_win32.h"
+#include "tests/app/application/tone_project_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+// A project of one arrangement "Song" with a mapping of the speakers,
+// written and deleted by Save.
+struct SongProject {
+  explicit SongProject(LockToken& token, const std::wstring& path) : token(token), path(path) {
+    project->SetFilePath(token, path);
+    arrangement->AttachChild(token, *project, nullptr);
+    arrangement->SetName(token, L"Song");
+    speakers->EnableAudio(token);
+    speakers->SetAudioOutputChannels(token, 0x2000003, 0);
+  }
+  DeviceMap* NewMap(const wchar_t* name) {
+    auto* map = new DeviceMap();
+    map->AttachChild(token, *project, nullptr);
+    map->SetName(token, name);
+    return map;
+  }
+  Track* NewTrack(const wchar_t* name, int level, DeviceMap* map) {
+    auto* track = new Track(token);
+    track->SetName(token, name);
+    track->SetLevel(token, level);
+    if (map != nullptr) track->SetDeviceMap(token, map);
+    arrangement->AddTrack(token, track, nullptr);
+    return track;
+  }
+  bool Save() {
+    const bool saved = Succeeded(SaveProjectFile(token, *project, path));
+    project->Delete(token);
+    return saved;
+  }
+
+  LockToken& token;
+  std::wstring path;
+  Project* project = new Project();
+  Arrangement* arrangement = new Arrangement(token);
+  DeviceMap* speakers = NewMap(L"");
+};
+
+// "Out" on the speakers, hosting "A", which hosts "B", which hosts "S";
+// the effects play mappings of their own names.
+bool WriteChainProject(const std::wstring& path) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  SongProject song(token, path);
+  song.NewTrack(L"Out", 0, song.speakers);
+  for (const wchar_t* name : {L"A", L"B"}) {
+    DeviceMap* effect = song.NewMap(name);
+    effect->EnableAudio(token);
+    effect->SetAudioInputChannels(token, 0x2000003, 0);
+    effect->SetAudioOutputChannels(token, 0x2000003, 0);
+    song.NewTrack(name, name[0] == L'A' ? 1 : 2, effect);
+  }
+  song.NewTrack(L"S", 3, nullptr);
+  return song.Save();
+}
+
+// The group "Out" on the speakers holding "Lead", which plays "Synth",
+// and "Pad", which plays nothing yet.
+bool WriteTwoSourcesProject(const std::wstring& path) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  SongProject song(token, path);
+  DeviceMap* synth = song.NewMap(L"Synth");
+  synth->EnableMidiOutput(token);
+  song.NewTrack(L"Out", 0, song.speakers)->SetGroupTrack(token, true);
+  song.NewTrack(L"Lead", 1, synth);
+  song.NewTrack(L"Pad", 1, nullptr);
+  return song.Save();
+}
+
+// The group "Out" on the speakers holding "Take", a bounce track that
+// plays no device.
+bool WriteBounceProject(const std::wstring& path) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  SongProject song(token, path);
+  song.NewTrack(L"Out", 0, song.speakers)->SetGroupTrack(token, true);
+  song.NewTrack(L"Take", 1, nullptr)->SetBounceEnabled(token, true);
+  return song.Save();
+}
+
+// The project NAME.tvk in the folder NAME of the documents folder.
+std::wstring ProjectInDocuments(const std::wstring& name) {
+  const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
+  CreateDirectoryW(folder.c_str(), nullptr);
+  return folder + L"\\" + name + L".tvk";
+}
+
+// A left press at `from` dragged down to `to` in small steps with the X
+// pointer: the pictures of the area before, while the button is still
+// held (of markArea) and after the release.
+void DragDownWithMarks(HWND window, POINT from, POINT to, const Rect& area, const Rect& markArea, const char* before,
+                       const char* mark, const char* after) {
+  ExpectShotMatches(window, area, before, 10000);
+  ClientToScreen(window, &from);
+  ClientToScreen(window, &to);
+  std::wstring drag = L"mousemove " + XdotoolPoint(from) + L" sleep 0.4 mousedown 1 sleep 0.3";
+  for (int step = 1; step <= 8; ++step)
+    drag += L" mousemove " + XdotoolPoint({from.x, from.y + (to.y - from.y) * step / 8}) + L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(drag));
+  Sleep(3500);  // xdotool runs on its own for about 1.8 s
+  ExpectShotMatches(window, markArea, mark, 10000);
+  ASSERT_TRUE(Xdotool(L"mouseup 1"));
+  Sleep(1500);
+  ExpectShotMatches(window, area, after, 10000);
+}
+
+// Closes the program, which has nothing left to save.
+void CloseProgram(HWND window, PROCESS_INFORMATION& process) {
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+}
+
+std::wstring Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::wstring(value, value + std::strlen(value)) : std::wstring();
+}
+
+// At B = 21, 1600 x 1000: the rack's part of the Inspector page; in it,
+// A's selector and a point in B's row below B's selector's top.
+constexpr Rect kRackArea{0, 48, 300, 300};
+constexpr POINT kASelector{100, 249};
+constexpr POINT kInBsRow{100, 275};
+// The track headers' racks in the Tracks pane, without the Inspector page;
+// in them Lead's and Pad's source selectors.
+constexpr Rect kHeaderRacks{0, 240, 250, 320};
+// Their left end, which the drag's label beside the pointer leaves free.
+constexpr Rect kHeaderRacksLeftEnd{0, 240, 78, 320};
+constexpr POINT kLeadSelector{69, 396};
+constexpr POINT kPadSelector{69, 500};
+// The one track of the bounce project has its selector where Lead has.
+constexpr POINT kTakeSelector = kLeadSelector;
+
+}  // namespace
+
+// Runs first: the Inspector page is closed in the fresh prefix. The
+// mapping leaves Lead's rack as a drag once the pointer leaves the
+// selector's drag rectangle, and Pad's selector is marked while the button
+// is held.
+TEST(RackDragsInProgram, ASourcesMappingDraggedOntoAnotherHeadersRackIsAssignedThere) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring project = ProjectInDocuments(L"Sources");
+  ASSERT_TRUE(WriteTwoSourcesProject(project));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "rack_drop_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  DragDownWithMarks(window, kLeadSelector, kPadSelector, kHeaderRacks, kHeaderRacksLeftEnd, "rack_drop_before",
+                    "rack_drop_mark", "rack_drop_after");
+  ASSERT_TRUE(SaveAll(window, project));
+  const std::string tracks = ProbeTracks(probe, project);
+  EXPECT_NE(tracks.find("track 1 level 1 \"Lead\" map \"Synth\""), std::string::npos) << tracks;
+  EXPECT_NE(tracks.find("track 2 level 1 \"Pad\" map \"Synth\""), std::string::npos) << tracks;
+  CloseProgram(window, process);
+}
+
+// A click on the selector of a bounce row in a header's rack opens the
+// bounce menu below it (before the Inspector page opens).
+TEST(RackDragsInProgram, ABounceRowsSelectorOpensTheBounceMenu) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring project = ProjectInDocuments(L"Bounce");
+  ASSERT_TRUE(WriteBounceProject(project));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "rack_bounce_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ExpectShotMatches(window, kHeaderRacks, "rack_bounce_before", 10000);
+  ASSERT_TRUE(ClickInWindow(window, kTakeSelector));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 15000))
+      << "the bounce menu opens below the selector";
+  Sleep(500);
+  ExpectMenuShot(process.dwProcessId, "rack_bounce_menu");
+  ASSERT_TRUE(Xdotool(L"key Escape"));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000));
+  DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+  CloseProgram(window, process);
+}
+
+// The move starts once the pointer leaves A's selector's drag rectangle,
+// and the insertion mark shows below B while the button is held; the
+// saved project has A below B, one level deeper.
+TEST(RackDragsInProgram, ADragFromAnEffectsSelectorMovesTheEffectBelowTheNextRow) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring project = ProjectInDocuments(L"Chain");
+  ASSERT_TRUE(WriteChainProject(project));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "rack_row_move_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
+  Sleep(1500);
+  DragDownWithMarks(window, kASelector, kInBsRow, kRackArea, kRackArea, "rack_row_move_before", "rack_row_move_mark",
+                    "rack_row_move_after");
+  ASSERT_TRUE(SaveAll(window, project));
+  const std::string tracks = ProbeTracks(probe, project);
+  EXPECT_NE(tracks.find("track 1 level 1 \"B\" map \"B\""), std::string::npos) << tracks;
+  EXPECT_NE(tracks.find("track 2 level 2 \"A\" map \"A\""), std::string::npos) << tracks;
+  EXPECT_NE(tracks.find("track 3 level 3 \"S\""), std::string::npos) << tracks;
+  CloseProgram(window, process);
+}
