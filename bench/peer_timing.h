@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <filesystem>
 #include <string>
 
 struct PeerTiming {
@@ -62,6 +64,15 @@ inline void TimePeer(benchmark::State& state, PeerTiming& timing, const std::str
   TimeSide(timing, RUSAGE_CHILDREN, [&] { RunPeer(state, command); });
 }
 
+// Runs a tool that writes `output`, adds its figures to `timing` and
+// removes the file for the next side.
+inline void TimePeerWriting(benchmark::State& state, PeerTiming& timing, const std::string& command,
+                            const std::filesystem::path& output) {
+  TimePeer(state, timing, command);
+  std::error_code ignored;
+  std::filesystem::remove(output, ignored);
+}
+
 // The counters of one tool against our side: its wall and processor time
 // over ours, and its page faults a run.
 inline void ReportPeer(benchmark::State& state, const std::string& name, const PeerTiming& ours,
@@ -71,8 +82,21 @@ inline void ReportPeer(benchmark::State& state, const std::string& name, const P
   state.counters[name + "_faults"] = peer.faults / double(state.iterations());
 }
 
-// Our own page faults a run.
-inline void ReportOwnFaults(benchmark::State& state, const PeerTiming& ours) {
+struct NamedPeer {
+  const char* name;
+  const PeerTiming& timing;
+};
+
+// Every side's rate (`amount` over its wall time, as "UNIT" for ours and
+// "NAME_UNIT" for each tool), each tool's counters against ours, and our
+// own page faults a run.
+inline void ReportAgainstPeers(benchmark::State& state, const std::string& unit, double amount,
+                               const PeerTiming& ours, std::initializer_list<NamedPeer> peers) {
+  state.counters[unit] = amount / ours.wall;
+  for (const NamedPeer& peer : peers) {
+    state.counters[std::string(peer.name) + "_" + unit] = amount / peer.timing.wall;
+    ReportPeer(state, peer.name, ours, peer.timing);
+  }
   state.counters["faults"] = ours.faults / double(state.iterations());
 }
 

@@ -108,12 +108,7 @@ bool WriteWithoutSafeSave(LoadedSound& loaded, const fs::path& out) {
 void ReportAgainstTools(benchmark::State& state, const PeerTiming& ours, const PeerTiming& sox,
                         const PeerTiming& sndfile, std::uint64_t bytes) {
   const double mib = double(state.iterations()) * double(bytes) / 1048576.0;
-  state.counters["MiB_per_s"] = mib / ours.wall;
-  state.counters["sox_MiB_per_s"] = mib / sox.wall;
-  state.counters["sndfile_MiB_per_s"] = mib / sndfile.wall;
-  ReportPeer(state, "sox", ours, sox);
-  ReportPeer(state, "sndfile", ours, sndfile);
-  ReportOwnFaults(state, ours);
+  ReportAgainstPeers(state, "MiB_per_s", mib, ours, {{"sox", sox}, {"sndfile", sndfile}});
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
 
@@ -137,10 +132,8 @@ void AgainstTools(benchmark::State& state, SoundJob job) {
   const std::string sndfile = "sndfile-convert '" + in.string() + "' '" + out.string() + "' > /dev/null";
   PeerTiming ours, soxTime, sndfileTime;
   for (auto _ : state) {
-    TimePeer(state, soxTime, sox);
-    fs::remove(out);
-    TimePeer(state, sndfileTime, sndfile);
-    fs::remove(out);
+    TimePeerWriting(state, soxTime, sox, out);
+    TimePeerWriting(state, sndfileTime, sndfile, out);
     const double wall = TimeSide(ours, RUSAGE_SELF, [&] {
       LoadedSound loaded(in);
       if (!Succeeded(loaded.status)) state.SkipWithError("the file did not load");

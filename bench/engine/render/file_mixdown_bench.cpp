@@ -167,10 +167,8 @@ void FileMixdownAgainstTools(benchmark::State& state) {
   double residentPeak = 0;
   std::uint64_t samplePeak = 0;
   for (auto _ : state) {
-    TimePeer(state, soxTime, sox);
-    fs::remove(out);
-    TimePeer(state, ecasoundTime, ecasound);
-    fs::remove(out);
+    TimePeerWriting(state, soxTime, sox, out);
+    TimePeerWriting(state, ecasoundTime, ecasound, out);
     const double wall = TimeSide(ours, RUSAGE_SELF, [&] {
       FileArrangement mix(files, sizes.Frames());
       if (!mix.loaded) state.SkipWithError("a file did not load");
@@ -186,12 +184,7 @@ void FileMixdownAgainstTools(benchmark::State& state) {
   }
   const double seconds = double(state.iterations()) * double(sizes.seconds);
   state.counters["tracks"] = double(sizes.tracks);
-  state.counters["realtime_multiple"] = seconds / ours.wall;
-  state.counters["sox_realtime_multiple"] = seconds / soxTime.wall;
-  state.counters["ecasound_realtime_multiple"] = seconds / ecasoundTime.wall;
-  ReportPeer(state, "sox", ours, soxTime);
-  ReportPeer(state, "ecasound", ours, ecasoundTime);
-  ReportOwnFaults(state, ours);
+  ReportAgainstPeers(state, "realtime_multiple", seconds, ours, {{"sox", soxTime}, {"ecasound", ecasoundTime}});
   state.counters["sample_MiB_peak"] = double(samplePeak) / 1048576.0;
   state.counters["resident_MiB_peak"] = residentPeak;
 }

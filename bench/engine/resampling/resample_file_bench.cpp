@@ -84,18 +84,15 @@ void ResampleFileAgainstSox(benchmark::State& state) {
   PeerTiming ours, soxTime;
   std::uint64_t samplePeak = 0;
   for (auto _ : state) {
-    TimePeer(state, soxTime, sox);
-    fs::remove(out);
+    TimePeerWriting(state, soxTime, sox, out);
     const double wall = TimeSide(ours, RUSAGE_SELF, [&] {
       if (!ResampleFile(in, out, samplePeak)) state.SkipWithError("our conversion failed");
     });
     state.SetIterationTime(wall);
     fs::remove(out);
   }
-  state.counters["realtime_multiple"] = double(state.iterations()) * double(seconds) / ours.wall;
-  state.counters["sox_realtime_multiple"] = double(state.iterations()) * double(seconds) / soxTime.wall;
-  ReportPeer(state, "sox", ours, soxTime);
-  ReportOwnFaults(state, ours);
+  ReportAgainstPeers(state, "realtime_multiple", double(state.iterations()) * double(seconds), ours,
+                     {{"sox", soxTime}});
   state.counters["sample_MiB_peak"] = double(samplePeak) / 1048576.0;
 }
 BENCHMARK(ResampleFileAgainstSox)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
