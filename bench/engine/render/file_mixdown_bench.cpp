@@ -2,7 +2,8 @@
 // on each track of an arrangement, rendered offline through the render
 // core's players and track routes into the master and written as a 16-bit
 // WAVE file, against `sox -m` and ecasound mixing the same files into a
-// file of the same format in the same run.
+// file of the same format in the same run (sox -m scales each input by
+// 1/n; ecasound and the render add them at their own gains).
 //
 // Our side loads the files as sounds (their blocks bound to the files, read
 // as the players are fed), renders, and writes the master block by block.
