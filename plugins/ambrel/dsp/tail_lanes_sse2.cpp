@@ -49,17 +49,10 @@ void Step(TailLanes& t, float input, float* left, float* right) {
   }
   const float sumLeft = PairwiseSum(lefts), sumRight = PairwiseSum(rights);
   const __m128 feed = _mm_set1_ps(-0.125f * PairwiseSum(sums) + input * t.inputGain);
-  alignas(16) float values[kTailLanes];
-  int edges = 0;
-  for (int g = 0; g < 4; ++g) {
-    const int l = 4 * g;
-    _mm_store_ps(values + l, _mm_add_ps(y[g], feed));
-    const __m128i w = LoadInts(t.write, l), length = LoadInts(t.length, l);
-    edges |= _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(w, _mm_setzero_si128()),
-                                            _mm_cmpgt_epi32(w, _mm_sub_epi32(length, _mm_set1_epi32(3)))));
-  }
-  WriteSlots(t, values, edges != 0);
+  float* row = NextStagedRow(t);
+  for (int g = 0; g < 4; ++g) _mm_store_ps(row + 4 * g, _mm_add_ps(y[g], feed));
   for (int l = 0; l < kTailLanes; l += 4) StoreInts(t.write, l, StepBack(LoadInts(t.write, l), LoadInts(t.length, l)));
+  if (t.stage.count == t.stage.limit) FlushStaged(t);
   MixOutputs(t, sumLeft, sumRight, left, right);
 }
 

@@ -127,6 +127,9 @@ void TailNetwork<Sample>::Setup(Sample gain, float decayTime, float highDecayTim
       longest = std::max(longest, line.delay);
     }
     shortestDelay_ = shortest;
+    // A line reads slots written at least its delay less the modulation's
+    // depth before (a thousandth of it); the staged values are younger.
+    stagedSamples_ = shortest * (1.0 - 1.0 / 1000.0) >= kTailStagedSamples + 4 ? kTailStagedSamples : 1;
     double sum = 0.0;
     for (int n = 0; n < kTailLineCount; ++n) {
       const float g = static_cast<float>(lines_[n].delay / longest);
@@ -196,6 +199,7 @@ void TailNetwork<Sample>::RunInLanes(Input input, Sample* left, Sample* right, i
       lanes.length[l] = line.length;
       lanes.data[l] = line.data.data();
     }
+    lanes.stage.limit = stagedSamples_;
     lanes.inputGain = inputGain_;
     lanes.mainGain = mainGain_;
     lanes.crossGain = crossGain_;
@@ -207,6 +211,7 @@ void TailNetwork<Sample>::RunInLanes(Input input, Sample* left, Sample* right, i
       modulationIndex_ = modulationIndex_ == 0 ? kTailLineCount - 1 : modulationIndex_ - 1;
       step_(lanes, input(i), left + i, right + i);
     }
+    if (lanes.stage.count > 0) FlushStaged(lanes);
     for (int l = 0; l < kTailLineCount; ++l) {
       Line& line = lines_[l];
       line.read = lanes.read[l];

@@ -88,6 +88,7 @@ class TailNetwork {
   bool cleared_ = true;
   int silence_ = 0;
   int stopCount_ = 0;
+  int stagedSamples_ = 1;  // how many rows the vector steps stage
   TailStepKernel step_ = ChosenTailStep();
 };
 
