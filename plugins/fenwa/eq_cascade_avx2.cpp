@@ -19,7 +19,7 @@ using eq_wavefront::BandRuns;
 // whole, and quad 0 the input and quad K - 1's low half: no quad feeds
 // itself, so a step waits on the step before only along the bands.
 struct QuadSection {
-  __m256d b0, b1, b2, a1, a2, z1, z2;
+  __m256d b0, c1, c2, a1, a2, z1, z2;
 };
 
 FENWA_AVX2 inline __m256d Quad(__m128d low, __m128d high) { return _mm256_set_m128d(high, low); }
@@ -30,7 +30,7 @@ FENWA_AVX2 inline QuadSection LoadQuad(const EqPairSections& s, int low, int hig
   const PairSection l = LoadSection(*s.left[low], *s.right[low]);
   PairSection h{};
   if (high < s.bands) h = LoadSection(*s.left[high], *s.right[high]);
-  return {Quad(l.b0, h.b0), Quad(l.b1, h.b1), Quad(l.b2, h.b2), Quad(l.a1, h.a1),
+  return {Quad(l.b0, h.b0), Quad(l.c1, h.c1), Quad(l.c2, h.c2), Quad(l.a1, h.a1),
           Quad(l.a2, h.a2), Quad(l.z1, h.z1), Quad(l.z2, h.z2)};
 }
 
@@ -51,8 +51,8 @@ FENWA_AVX2 inline __m256d AbsQuad(__m256d v) { return _mm256_andnot_pd(_mm256_se
 // eq_lanes::Step over four lanes.
 FENWA_AVX2 inline __m256d StepQuad(QuadSection& s, __m256d x) {
   const __m256d y = _mm256_add_pd(_mm256_mul_pd(s.b0, x), s.z1);
-  __m256d z1 = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(s.b1, x), _mm256_mul_pd(s.a1, y)), s.z2);
-  __m256d z2 = _mm256_sub_pd(_mm256_mul_pd(s.b2, x), _mm256_mul_pd(s.a2, y));
+  __m256d z1 = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(s.c1, x), s.z2), _mm256_mul_pd(s.a1, s.z1));
+  __m256d z2 = _mm256_sub_pd(_mm256_mul_pd(s.c2, x), _mm256_mul_pd(s.a2, s.z1));
   const __m256d silent = _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_EQ_OQ);
   if (_mm256_movemask_pd(silent) != 0) {
     const __m256d small = _mm256_set1_pd(1e-30);
