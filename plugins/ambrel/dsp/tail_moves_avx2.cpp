@@ -3,6 +3,8 @@
 #if defined(MORBRIX_X86_VECTOR_PATHS)
 #include <immintrin.h>
 
+#include "plugins/ambrel/dsp/tail_move_weights.h"
+
 namespace {
 
 // Every function that touches a 256-bit register carries the attribute. No
@@ -14,8 +16,6 @@ AMBREL_AVX2 inline __m256d Load(const double* v, int l) { return _mm256_load_pd(
 // Four oscillators a register.
 AMBREL_AVX2 void Move(const TailOscillators& o, TailMoves& m) {
   const __m256d one = _mm256_set1_pd(1.0), minusOne = _mm256_set1_pd(-1.0), sign = _mm256_set1_pd(-0.0);
-  const __m128 fsign = _mm_set1_ps(-0.0f), fone = _mm_set1_ps(1.0f), ftwo = _mm_set1_ps(2.0f);
-  const __m128 sixth = _mm_set1_ps(1.0f / 6), half = _mm_set1_ps(0.5f);
   for (int l = 0; l < kTailOscillators; l += 4) {
     const __m256d current = Load(o.current, l), reset = Load(o.reset, l);
     const __m256d s = _mm256_sub_pd(_mm256_mul_pd(Load(o.coefficient, l), current), Load(o.previous, l));
@@ -34,11 +34,7 @@ AMBREL_AVX2 void Move(const TailOscillators& o, TailMoves& m) {
     _mm_store_si128(reinterpret_cast<__m128i*>(m.offset + l), _mm_sub_epi32(v, lengths));
 
     const __m128 a = _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_cvtepi32_pd(v), u));
-    const __m128 am1 = _mm_sub_ps(a, fone), am2 = _mm_sub_ps(a, ftwo), ap1 = _mm_add_ps(a, fone);
-    _mm_store_ps(m.w0 + l, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_xor_ps(a, fsign), am1), am2), sixth));
-    _mm_store_ps(m.w1 + l, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(ap1, am1), am2), half));
-    _mm_store_ps(m.w2 + l, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_xor_ps(ap1, fsign), a), am2), half));
-    _mm_store_ps(m.w3 + l, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(ap1, a), am1), sixth));
+    StoreReaderWeights(a, m, l);
   }
 }
 

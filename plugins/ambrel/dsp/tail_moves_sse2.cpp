@@ -3,6 +3,8 @@
 #if defined(MORBRIX_X86_VECTOR_PATHS)
 #include <emmintrin.h>
 
+#include "plugins/ambrel/dsp/tail_move_weights.h"
+
 namespace {
 
 inline __m128d Load(const double* v, int l) { return _mm_load_pd(v + l); }
@@ -14,8 +16,6 @@ inline __m128d Select(__m128d mask, __m128d yes, __m128d no) {
 // registers joined).
 void Move(const TailOscillators& o, TailMoves& m) {
   const __m128d one = _mm_set1_pd(1.0), minusOne = _mm_set1_pd(-1.0), sign = _mm_set1_pd(-0.0);
-  const __m128 fsign = _mm_set1_ps(-0.0f), fone = _mm_set1_ps(1.0f), ftwo = _mm_set1_ps(2.0f);
-  const __m128 sixth = _mm_set1_ps(1.0f / 6), half = _mm_set1_ps(0.5f);
   for (int l = 0; l < kTailOscillators; l += 4) {
     __m128i v[2], lengths[2];
     __m128d u[2];
@@ -38,11 +38,7 @@ void Move(const TailOscillators& o, TailMoves& m) {
                     _mm_sub_epi32(vs, _mm_unpacklo_epi64(lengths[0], lengths[1])));
     const __m128 a = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(_mm_cvtepi32_pd(v[0]), u[0])),
                                    _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtepi32_pd(v[1]), u[1])));
-    const __m128 am1 = _mm_sub_ps(a, fone), am2 = _mm_sub_ps(a, ftwo), ap1 = _mm_add_ps(a, fone);
-    _mm_store_ps(m.w0 + l, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_xor_ps(a, fsign), am1), am2), sixth));
-    _mm_store_ps(m.w1 + l, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(ap1, am1), am2), half));
-    _mm_store_ps(m.w2 + l, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_xor_ps(ap1, fsign), a), am2), half));
-    _mm_store_ps(m.w3 + l, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(ap1, a), am1), sixth));
+    StoreReaderWeights(a, m, l);
   }
 }
 
