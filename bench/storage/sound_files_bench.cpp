@@ -6,7 +6,9 @@
 //   cursor into interleaved 16-bit frames), against `sox IN -t raw OUT` and
 //   `sndfile-convert IN OUT.raw`. "Write": the file saved again as WAVE
 //   (LoadFile, then SaveFile), against `sox IN OUT.wav` and
-//   `sndfile-convert IN OUT.wav`. The counters vs_* are the tool's time
+//   `sndfile-convert IN OUT.wav`; "WriteWithoutSafeSave" the same through
+//   the WAVE writer straight into the target, without the safe save's
+//   temporary file, flush and rename. The counters vs_* are the tool's time
 //   over ours (goal: 1 or more against both), on wall time and on processor
 //   time, which a loaded machine distorts less. TARVIK_BENCH_SOUND_MIB sets
 //   another size.
@@ -28,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/peer_timing.h"
 #include "bench/storage/bench_files.h"
 #include "core/project_lock.h"
 #include "engine/kernels/sample_format.h"
@@ -35,6 +38,7 @@
 #include "samples/sample_block_cache.h"
 #include "samples/sample_cursor.h"
 #include "storage/soundfiles/standard_sound_formats.h"
+#include "storage/soundfiles/wave_file.h"
 
 namespace {
 
@@ -44,39 +48,7 @@ constexpr std::int32_t kChannels = 2;
 constexpr std::int32_t kPieceFrames = 65536;
 
 std::uint32_t SoundBytes() {
-  const char* mib = std::getenv("TARVIK_BENCH_SOUND_MIB");
-  const std::uint64_t n = mib != nullptr ? std::strtoull(mib, nullptr, 10) : 1024;
-  return std::uint32_t(std::clamp<std::uint64_t>(n, 1, 4000) << 20);
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double CpuSeconds(int who) {
-  rusage u{};
-  ::getrusage(who, &u);
-  const auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) * 1e-6; };
-  return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
-
-// Wall and processor seconds of one way of doing a job, summed over runs.
-struct Timing {
-  double wall = 0;
-  double cpu = 0;
-};
-
-template <class Job>
-void Time(Timing& timing, int who, Job job) {
-  const double cpu = CpuSeconds(who);
-  const auto start = std::chrono::steady_clock::now();
-  job();
-  timing.wall += Seconds(start);
-  timing.cpu += CpuSeconds(who) - cpu;
-}
-
-void Run(benchmark::State& state, const std::string& command) {
-  if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
+  return std::uint32_t(BenchSizeFromEnvironment("TARVIK_BENCH_SOUND_MIB", 1024, 1, 4000) << 20);
 }
 
 // A sound loaded from a file, with the cache and the lock it needs.
@@ -122,22 +94,31 @@ bool ReadToRaw(LoadedSound& loaded, const fs::path& out) {
   return std::fclose(file) == 0 && ok;
 }
 
-void ReportAgainstTools(benchmark::State& state, const Timing& ours, const Timing& sox, const Timing& sndfile,
-                        std::uint64_t bytes) {
+// The sound written to `out` as a WAVE file straight, without the safe
+// save's temporary file, flush and rename around it.
+bool WriteWithoutSafeSave(LoadedSound& loaded, const fs::path& out) {
+  WaveFile file(out.wstring());
+  FileStatus status = file.Create(0);
+  if (!Succeeded(status)) return false;
+  SoundDataLayout written;
+  status = file.Write(loaded.token, *loaded.sound, SoundWriteOptions{}, &written);
+  return Succeeded(file.Close(status));
+}
+
+void ReportAgainstTools(benchmark::State& state, const PeerTiming& ours, const PeerTiming& sox,
+                        const PeerTiming& sndfile, std::uint64_t bytes) {
   const double mib = double(state.iterations()) * double(bytes) / 1048576.0;
-  state.counters["MiB_per_s"] = mib / ours.wall;
-  state.counters["sox_MiB_per_s"] = mib / sox.wall;
-  state.counters["sndfile_MiB_per_s"] = mib / sndfile.wall;
-  state.counters["vs_sox"] = sox.wall / ours.wall;
-  state.counters["vs_sndfile"] = sndfile.wall / ours.wall;
-  state.counters["vs_sox_cpu"] = sox.cpu / ours.cpu;
-  state.counters["vs_sndfile_cpu"] = sndfile.cpu / ours.cpu;
+  ReportAgainstPeers(state, "MiB_per_s", mib, ours, {{"sox", sox}, {"sndfile", sndfile}});
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
 
-// `extension` is the output's: ".raw" reads the samples out, ".wav" saves
-// the sound again.
-void AgainstTools(benchmark::State& state, const char* extension) {
+enum class SoundJob {
+  kRead,       // the samples out to a raw file
+  kSafeWrite,  // saved again as WAVE through SaveFile
+  kPlainWrite  // saved again as WAVE without the safe save's flush and rename
+};
+
+void AgainstTools(benchmark::State& state, SoundJob job) {
   BenchFolder folder("tarvik_sound_bench");
   const fs::path in = folder.Path() / "in.wav";
   const std::uint32_t bytes = SoundBytes();
@@ -145,34 +126,39 @@ void AgainstTools(benchmark::State& state, const char* extension) {
     state.SkipWithError("could not write the file");
     return;
   }
-  const fs::path out = folder.Path() / (std::string("out") + extension);
-  const bool raw = std::string(extension) == ".raw";
+  const bool raw = job == SoundJob::kRead;
+  const fs::path out = folder.Path() / (raw ? "out.raw" : "out.wav");
   const std::string sox = "sox '" + in.string() + "' " + (raw ? "-t raw " : "") + "'" + out.string() + "'";
   const std::string sndfile = "sndfile-convert '" + in.string() + "' '" + out.string() + "' > /dev/null";
-  Timing ours, soxTime, sndfileTime;
+  PeerTiming ours, soxTime, sndfileTime;
   for (auto _ : state) {
-    Time(soxTime, RUSAGE_CHILDREN, [&] { Run(state, sox); });
-    fs::remove(out);
-    Time(sndfileTime, RUSAGE_CHILDREN, [&] { Run(state, sndfile); });
-    fs::remove(out);
-    const auto start = std::chrono::steady_clock::now();
-    Time(ours, RUSAGE_SELF, [&] {
+    TimePeerWriting(state, soxTime, sox, out);
+    TimePeerWriting(state, sndfileTime, sndfile, out);
+    const double wall = TimeSide(ours, RUSAGE_SELF, [&] {
       LoadedSound loaded(in);
       if (!Succeeded(loaded.status)) state.SkipWithError("the file did not load");
-      const bool done = raw ? ReadToRaw(loaded, out)
-                            : Succeeded(loaded.sound->SaveFile(loaded.token, out.wstring(), SoundWriteOptions{}));
+      bool done = false;
+      switch (job) {
+        case SoundJob::kRead: done = ReadToRaw(loaded, out); break;
+        case SoundJob::kSafeWrite:
+          done = Succeeded(loaded.sound->SaveFile(loaded.token, out.wstring(), SoundWriteOptions{}));
+          break;
+        case SoundJob::kPlainWrite: done = WriteWithoutSafeSave(loaded, out); break;
+      }
       if (!done) state.SkipWithError("our read or write failed");
     });
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(wall);
     fs::remove(out);
   }
   ReportAgainstTools(state, ours, soxTime, sndfileTime, bytes);
 }
 
-void ReadAgainstTools(benchmark::State& state) { AgainstTools(state, ".raw"); }
-void WriteAgainstTools(benchmark::State& state) { AgainstTools(state, ".wav"); }
+void ReadAgainstTools(benchmark::State& state) { AgainstTools(state, SoundJob::kRead); }
+void WriteAgainstTools(benchmark::State& state) { AgainstTools(state, SoundJob::kSafeWrite); }
+void WriteWithoutSafeSaveAgainstTools(benchmark::State& state) { AgainstTools(state, SoundJob::kPlainWrite); }
 BENCHMARK(ReadAgainstTools)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteAgainstTools)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteWithoutSafeSaveAgainstTools)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // LoadFile of a sparse stereo file of range(0) MiB.
 void OpenTime(benchmark::State& state) {
@@ -189,12 +175,12 @@ void OpenTime(benchmark::State& state) {
   {
     const auto start = std::chrono::steady_clock::now();
     LoadedSound loaded(path);
-    first = Seconds(start);
+    first = SecondsSince(start);
   }
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     LoadedSound loaded(path);
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(SecondsSince(start));
     if (!Succeeded(loaded.status)) state.SkipWithError("the file did not load");
   }
   state.counters["MiB"] = double(state.range(0));
@@ -227,7 +213,7 @@ void FourGiBWrite(benchmark::State& state) {
     });
     const auto start = std::chrono::steady_clock::now();
     const FileStatus status = loaded.sound->SaveFile(loaded.token, out.wstring(), SoundWriteOptions{});
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(SecondsSince(start));
     done = true;
     sampler.join();
     residentEnd = ResidentMiB();

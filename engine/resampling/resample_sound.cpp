@@ -54,7 +54,9 @@ Sound* ResampleSound(LockToken& token, const Sound& source, std::int32_t format,
   std::optional<SampleCacheLock> hold;
   if (cache != nullptr) hold.emplace(cache->Mutex());
   for (std::size_t c = 0; c < states.size(); ++c) {
-    states[c].source.Reset(source.GetChannel(std::int32_t(c)), false);
+    // One pass through the source: its saved blocks go back to their file
+    // behind the cursor.
+    states[c].source.Reset(source.GetChannel(std::int32_t(c)), true);
     states[c].destination.Reset(sound->GetChannel(std::int32_t(c)), false);
   }
 

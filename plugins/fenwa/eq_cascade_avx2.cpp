@@ -19,7 +19,7 @@ using eq_wavefront::BandRuns;
 // whole, and quad 0 the input and quad K - 1's low half: no quad feeds
 // itself, so a step waits on the step before only along the bands.
 struct QuadSection {
-  __m256d b0, b1, b2, a1, a2, z1, z2;
+  __m256d b0, c1, c2, a1, a2, z1, z2;
 };
 
 FENWA_AVX2 inline __m256d Quad(__m128d low, __m128d high) { return _mm256_set_m128d(high, low); }
@@ -30,7 +30,7 @@ FENWA_AVX2 inline QuadSection LoadQuad(const EqPairSections& s, int low, int hig
   const PairSection l = LoadSection(*s.left[low], *s.right[low]);
   PairSection h{};
   if (high < s.bands) h = LoadSection(*s.left[high], *s.right[high]);
-  return {Quad(l.b0, h.b0), Quad(l.b1, h.b1), Quad(l.b2, h.b2), Quad(l.a1, h.a1),
+  return {Quad(l.b0, h.b0), Quad(l.c1, h.c1), Quad(l.c2, h.c2), Quad(l.a1, h.a1),
           Quad(l.a2, h.a2), Quad(l.z1, h.z1), Quad(l.z2, h.z2)};
 }
 
@@ -51,8 +51,8 @@ FENWA_AVX2 inline __m256d AbsQuad(__m256d v) { return _mm256_andnot_pd(_mm256_se
 // eq_lanes::Step over four lanes.
 FENWA_AVX2 inline __m256d StepQuad(QuadSection& s, __m256d x) {
   const __m256d y = _mm256_add_pd(_mm256_mul_pd(s.b0, x), s.z1);
-  __m256d z1 = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(s.b1, x), _mm256_mul_pd(s.a1, y)), s.z2);
-  __m256d z2 = _mm256_sub_pd(_mm256_mul_pd(s.b2, x), _mm256_mul_pd(s.a2, y));
+  __m256d z1 = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(s.c1, x), s.z2), _mm256_mul_pd(s.a1, s.z1));
+  __m256d z2 = _mm256_sub_pd(_mm256_mul_pd(s.c2, x), _mm256_mul_pd(s.a2, s.z1));
   const __m256d silent = _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_EQ_OQ);
   if (_mm256_movemask_pd(silent) != 0) {
     const __m256d small = _mm256_set1_pd(1e-30);
@@ -132,11 +132,66 @@ struct Avx2Wavefront {
   }
 };
 
-// One or two bands fill a single quad, which would then feed itself: the
-// SSE2 layout, a vector per band, keeps their steps apart.
+// One band: the two channels in the lanes of one SSE2 vector, as in the
+// SSE2 cascade, with two frames read and written at a time. Its recursion
+// is all the band has to run, so the frames around it cost what it does.
+struct Avx2SingleBand {
+  // Frames i and i + 1 of both channels.
+  FENWA_AVX2 static void LoadFrames(const float* left, const float* right, int i, __m128d& x0, __m128d& x1) {
+    const __m128 lr = _mm_unpacklo_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(left + i))),
+                                      _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(right + i))));
+    x0 = _mm_cvtps_pd(lr);
+    x1 = _mm_cvtps_pd(_mm_movehl_ps(lr, lr));
+  }
+  FENWA_AVX2 static void LoadFrames(const double* left, const double* right, int i, __m128d& x0, __m128d& x1) {
+    const __m128d l = _mm_loadu_pd(left + i), r = _mm_loadu_pd(right + i);
+    x0 = _mm_unpacklo_pd(l, r);
+    x1 = _mm_unpackhi_pd(l, r);
+  }
+
+  // eq_kernel::Output of both frames, stored.
+  FENWA_AVX2 static void StoreFrames(__m128d y0, __m128d y1, float* left, float* right, int i) {
+    const __m128 f = _mm_movelh_ps(_mm_cvtpd_ps(y0), _mm_cvtpd_ps(y1));  // l0 r0 l1 r1
+    const __m128 tiny = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), f), _mm_set1_ps(FLT_MIN));
+    const __m128 out = _mm_shuffle_ps(_mm_andnot_ps(tiny, f), _mm_andnot_ps(tiny, f), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storel_pi(reinterpret_cast<__m64*>(left + i), out);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(right + i), out);
+  }
+  FENWA_AVX2 static void StoreFrames(__m128d y0, __m128d y1, double* left, double* right, int i) {
+    y0 = FlushPair<double>(y0);
+    y1 = FlushPair<double>(y1);
+    _mm_storeu_pd(left + i, _mm_unpacklo_pd(y0, y1));
+    _mm_storeu_pd(right + i, _mm_unpackhi_pd(y0, y1));
+  }
+
+  template <class T>
+  FENWA_AVX2 static void Run(const EqPairSections& s, const T* inLeft, const T* inRight, T* outLeft, T* outRight,
+                             int n) {
+    PairSection band = LoadSection(*s.left[0], *s.right[0]);
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+      __m128d x0, x1;
+      LoadFrames(inLeft, inRight, i, x0, x1);
+      const __m128d y0 = eq_lanes::Step(band, x0);
+      const __m128d y1 = eq_lanes::Step(band, x1);
+      StoreFrames(y0, y1, outLeft, outRight, i);
+    }
+    if (i < n) StorePair(FlushPair<T>(eq_lanes::Step(band, LoadPair(inLeft, inRight, i))), outLeft, outRight, i);
+    StoreState(band, *s.left[0], *s.right[0]);
+    eq_kernel::Guard(s.left[0]->z1, s.left[0]->z2);
+    eq_kernel::Guard(s.right[0]->z1, s.right[0]->z2);
+  }
+};
+
+// Two bands fill a single quad, which would then feed itself: the SSE2
+// layout, a vector per band, keeps their steps apart.
 template <class T>
 void Avx2Pair(const EqPairSections& s, const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n) {
-  if (s.bands <= 2) {
+  if (s.bands == 1) {
+    if (n > 0) Avx2SingleBand::Run(s, inLeft, inRight, outLeft, outRight, n);
+    return;
+  }
+  if (s.bands == 2) {
     Sse2EqCascade()->For<T>()(s, inLeft, inRight, outLeft, outRight, n);
     return;
   }

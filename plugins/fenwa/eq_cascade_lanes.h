@@ -58,16 +58,23 @@ inline __m128d FlushPair(__m128d y) {
   }
 }
 
-// One band of the two channels: coefficients and state, lane 0 left.
+// One band of the two channels: coefficients (c1 and c2 the folded input
+// terms of eq_kernel::Step) and state, lane 0 left.
 struct PairSection {
-  __m128d b0, b1, b2, a1, a2, z1, z2;
+  __m128d b0, c1, c2, a1, a2, z1, z2;
 };
 
 inline __m128d Lanes(double left, double right) { return _mm_set_pd(right, left); }
 
 inline PairSection LoadSection(const EqBiquad& l, const EqBiquad& r) {
-  return {Lanes(l.b0, r.b0), Lanes(l.b1, r.b1), Lanes(l.b2, r.b2), Lanes(l.a1, r.a1),
-          Lanes(l.a2, r.a2), Lanes(l.z1, r.z1), Lanes(l.z2, r.z2)};
+  using eq_kernel::FoldedB1, eq_kernel::FoldedB2;
+  return {Lanes(l.b0, r.b0),
+          Lanes(FoldedB1(l.b0, l.b1, l.a1), FoldedB1(r.b0, r.b1, r.a1)),
+          Lanes(FoldedB2(l.b0, l.b2, l.a2), FoldedB2(r.b0, r.b2, r.a2)),
+          Lanes(l.a1, r.a1),
+          Lanes(l.a2, r.a2),
+          Lanes(l.z1, r.z1),
+          Lanes(l.z2, r.z2)};
 }
 
 inline void StoreState(const PairSection& s, EqBiquad& l, EqBiquad& r) {
@@ -80,8 +87,8 @@ inline void StoreState(const PairSection& s, EqBiquad& l, EqBiquad& r) {
 // eq_kernel::Step in both lanes.
 inline __m128d Step(PairSection& s, __m128d x) {
   const __m128d y = _mm_add_pd(_mm_mul_pd(s.b0, x), s.z1);
-  __m128d z1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(s.b1, x), _mm_mul_pd(s.a1, y)), s.z2);
-  __m128d z2 = _mm_sub_pd(_mm_mul_pd(s.b2, x), _mm_mul_pd(s.a2, y));
+  __m128d z1 = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(s.c1, x), s.z2), _mm_mul_pd(s.a1, s.z1));
+  __m128d z2 = _mm_sub_pd(_mm_mul_pd(s.c2, x), _mm_mul_pd(s.a2, s.z1));
   const __m128d silent = _mm_cmpeq_pd(x, _mm_setzero_pd());
   if (_mm_movemask_pd(silent) != 0) {
     const __m128d small = _mm_set1_pd(1e-30);

@@ -79,6 +79,10 @@ void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64
 
   const bool reading = (!player.muted || preferences.streamMutedSounds) && !RecordsOverItsTrack(player);
   const bool readBack = reading && engineIndex_ == kRealTime && cache != nullptr;
+  // An offline render passes through its sounds once: a saved block it
+  // leaves goes back to its file at once, so that the render holds the
+  // blocks it is reading rather than filling the cache's budget.
+  const bool dropPassed = engineIndex_ != kRealTime;
   // A sound that went away while it played writes silence.
   const Sound* played = player.PlayedSound();
   const std::int32_t channels = played != nullptr ? std::min(played->GetChannelCount(), ring->Channels()) : 0;
@@ -105,7 +109,7 @@ void RenderCore::FeedSoundPlayer(LockToken& token, EventPlayer& base, std::int64
             const auto* data = static_cast<const std::uint8_t*>(block->BeginRead(token));
             ring->FillSlots(c, slot + written, data + std::size_t(p - block->Start()) * std::size_t(block->BytesPerSample()),
                             block->Format(), j);
-            block->EndAccess(token, false);
+            block->EndAccess(token, dropPassed && p + j >= block->End());
           }
           written += j;
           p += j;

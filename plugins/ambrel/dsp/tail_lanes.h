@@ -4,11 +4,24 @@
 // vector paths: what one sample of the network reads and writes, copied in
 // from the lines at the start of a run and back at its end. A step kernel
 // does for one sample what TailNetwork<float>::Run does after the
-// modulation, with the same float operations in the same order.
+// modulation, with the same float operations in the same order, except that
+// the values for the lines wait in the stage (below).
 
 #include "plugins/base/processor_features.h"
 
 inline constexpr int kTailLanes = 16;
+
+// The values steps give the lines, a row a sample, until the network moves
+// a run of them into each line at once (FlushStaged) instead of sixteen
+// scattered stores a sample. They may wait only while no line reads a slot
+// that soon after its writing.
+inline constexpr int kTailStagedSamples = 8;
+
+struct TailStage {
+  alignas(32) float rows[kTailStagedSamples][kTailLanes];
+  int count = 0;
+  int limit = 1;  // the step that fills this many rows flushes them
+};
 
 struct TailLanes {
   // Interpolation weights of slots read - 2 + 3, + 2, + 1, + 0.
@@ -26,20 +39,28 @@ struct TailLanes {
   alignas(32) int length[kTailLanes];
   float* data[kTailLanes];  // each line's slot -2
   float inputGain = 0, mainGain = 0, crossGain = 0;
+  TailStage stage;
 };
 
-// The end of a step, the same in every kernel: the values written to the
-// lines' write slots, and to the mirrors of slots 0, length - 2 and
-// length - 1 where some line writes one of those (`edges`), then the two
-// outputs from the summed lines.
-inline void WriteSlots(TailLanes& t, const float* values, bool edges) {
-  for (int l = 0; l < kTailLanes; ++l) t.data[l][t.write[l] + 2] = values[l];
-  if (!edges) return;
-  for (int l = 0; l < kTailLanes; ++l) {
-    const int w = t.write[l];
-    if (w == 0) t.data[l][t.length[l] + 2] = values[l];
-    if (w >= t.length[l] - 2) t.data[l][w + 2 - t.length[l]] = values[l];
-  }
+// The next row of the stage, for a step to fill.
+inline float* NextStagedRow(TailLanes& t) { return t.stage.rows[t.stage.count++]; }
+
+// Writes the staged rows of one line, row 0 first, each to the slot its
+// step wrote (the write positions have moved on past them) and to the
+// mirror of slot 0, length - 2 or length - 1.
+void FlushStagedLine(TailLanes& lanes, int line) noexcept;
+// Every line's; leaves the stage empty.
+void FlushStaged(TailLanes& lanes) noexcept;
+
+// The slot staged row 0 of a line went to; whether the count rows reach
+// slots first - count + 1 .. first, neither wrapping nor touching a slot
+// that has a mirror.
+inline int FirstStagedSlot(const TailLanes& t, int l) {
+  const int first = t.write[l] + t.stage.count;
+  return first >= t.length[l] ? first - t.length[l] : first;
+}
+inline bool StagedRunIsPlain(const TailLanes& t, int l, int first) {
+  return first >= t.stage.count && first <= t.length[l] - 3;
 }
 
 inline void MixOutputs(const TailLanes& t, float sumLeft, float sumRight, float* left, float* right) {
@@ -47,7 +68,8 @@ inline void MixOutputs(const TailLanes& t, float sumLeft, float sumRight, float*
   *right = t.mainGain * sumRight + t.crossGain * sumLeft;
 }
 
-// One sample: the lines read, damped, summed and fed back; the outputs.
+// One sample: the lines read, damped, summed, their next values staged; the
+// outputs.
 using TailStepKernel = void (*)(TailLanes& lanes, float input, float* left, float* right);
 
 // Null where the build has none; whether the processor runs AVX2 is the

@@ -48,6 +48,44 @@ AMBREL_AVX2 inline float GroupSum(__m256 ab, __m256 cd) {
   return PairwiseSum(s);
 }
 
+// A full stage, eight lines at a time: the rows transposed from the last
+// to the first, so that each register holds a line's run in slot order,
+// lowest slot first, stored at once where the run is plain.
+static_assert(kTailStagedSamples == 8, "a full stage is one register a line");
+
+AMBREL_AVX2 void FlushFullStage(TailLanes& t) {
+  for (int l = 0; l < kTailLanes; l += 8) {
+    __m256 r[8];
+    for (int k = 0; k < 8; ++k) r[k] = _mm256_load_ps(t.stage.rows[7 - k] + l);
+    const __m256 a0 = _mm256_unpacklo_ps(r[0], r[1]), a1 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 a2 = _mm256_unpacklo_ps(r[2], r[3]), a3 = _mm256_unpackhi_ps(r[2], r[3]);
+    const __m256 a4 = _mm256_unpacklo_ps(r[4], r[5]), a5 = _mm256_unpackhi_ps(r[4], r[5]);
+    const __m256 a6 = _mm256_unpacklo_ps(r[6], r[7]), a7 = _mm256_unpackhi_ps(r[6], r[7]);
+    const __m256 b0 = _mm256_shuffle_ps(a0, a2, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 b1 = _mm256_shuffle_ps(a0, a2, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 b2 = _mm256_shuffle_ps(a1, a3, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 b3 = _mm256_shuffle_ps(a1, a3, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 b4 = _mm256_shuffle_ps(a4, a6, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 b5 = _mm256_shuffle_ps(a4, a6, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 b6 = _mm256_shuffle_ps(a5, a7, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 b7 = _mm256_shuffle_ps(a5, a7, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 runs[8] = {
+        _mm256_permute2f128_ps(b0, b4, 0x20), _mm256_permute2f128_ps(b1, b5, 0x20),
+        _mm256_permute2f128_ps(b2, b6, 0x20), _mm256_permute2f128_ps(b3, b7, 0x20),
+        _mm256_permute2f128_ps(b0, b4, 0x31), _mm256_permute2f128_ps(b1, b5, 0x31),
+        _mm256_permute2f128_ps(b2, b6, 0x31), _mm256_permute2f128_ps(b3, b7, 0x31)};
+    for (int j = 0; j < 8; ++j) {
+      const int first = FirstStagedSlot(t, l + j);
+      if (StagedRunIsPlain(t, l + j, first)) {
+        _mm256_storeu_ps(t.data[l + j] + first - 7 + 2, runs[j]);
+      } else {
+        FlushStagedLine(t, l + j);
+      }
+    }
+  }
+  t.stage.count = 0;
+}
+
 AMBREL_AVX2 void Step(TailLanes& t, float input, float* left, float* right) {
   const __m256 offset = _mm256_set1_ps(1e-20f);
   __m256 y[2];
@@ -77,17 +115,17 @@ AMBREL_AVX2 void Step(TailLanes& t, float input, float* left, float* right) {
   const float sumLeft = GroupSum(_mm256_mul_ps(Load(t.left, 0), y[0]), _mm256_mul_ps(Load(t.left, 8), y[1]));
   const float sumRight = GroupSum(_mm256_mul_ps(Load(t.right, 0), y[0]), _mm256_mul_ps(Load(t.right, 8), y[1]));
   const __m256 feed = _mm256_set1_ps(-0.125f * sum + input * t.inputGain);
-  alignas(32) float values[kTailLanes];
-  int edges = 0;
-  for (int g = 0; g < 2; ++g) {
-    const int l = 8 * g;
-    _mm256_store_ps(values + l, _mm256_add_ps(y[g], feed));
-    const __m256i w = LoadInts(t.write, l), length = LoadInts(t.length, l);
-    const __m256i nearEnd = _mm256_cmpgt_epi32(w, _mm256_sub_epi32(length, _mm256_set1_epi32(3)));
-    edges |= _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(w, _mm256_setzero_si256()), nearEnd));
-  }
-  WriteSlots(t, values, edges != 0);
+  float* row = NextStagedRow(t);
+  _mm256_store_ps(row, _mm256_add_ps(y[0], feed));
+  _mm256_store_ps(row + 8, _mm256_add_ps(y[1], feed));
   for (int l = 0; l < kTailLanes; l += 8) StoreInts(t.write, l, StepBack(LoadInts(t.write, l), LoadInts(t.length, l)));
+  if (t.stage.count == t.stage.limit) {
+    if (t.stage.count == 8) {
+      FlushFullStage(t);
+    } else {
+      FlushStaged(t);
+    }
+  }
   MixOutputs(t, sumLeft, sumRight, left, right);
 }
 

@@ -24,6 +24,34 @@ inline float PairwiseSum(__m128 s) {
   return _mm_cvtss_f32(_mm_add_ss(pairs, _mm_movehl_ps(pairs, pairs)));
 }
 
+// A full stage, four lines at a time: rows 7 .. 4 and 3 .. 0 transposed, so
+// that each line's run lies in two registers in slot order, lowest slot
+// first, stored at once where the run is plain.
+static_assert(kTailStagedSamples == 8, "a full stage is two registers a line");
+
+void FlushFullStage(TailLanes& t) {
+  for (int l = 0; l < kTailLanes; l += 4) {
+    __m128 older[4], newer[4];
+    for (int k = 0; k < 4; ++k) {
+      older[k] = _mm_load_ps(t.stage.rows[7 - k] + l);
+      newer[k] = _mm_load_ps(t.stage.rows[3 - k] + l);
+    }
+    _MM_TRANSPOSE4_PS(older[0], older[1], older[2], older[3]);
+    _MM_TRANSPOSE4_PS(newer[0], newer[1], newer[2], newer[3]);
+    for (int j = 0; j < 4; ++j) {
+      const int first = FirstStagedSlot(t, l + j);
+      if (StagedRunIsPlain(t, l + j, first)) {
+        float* run = t.data[l + j] + first - 7 + 2;
+        _mm_storeu_ps(run, older[j]);
+        _mm_storeu_ps(run + 4, newer[j]);
+      } else {
+        FlushStagedLine(t, l + j);
+      }
+    }
+  }
+  t.stage.count = 0;
+}
+
 void Step(TailLanes& t, float input, float* left, float* right) {
   const __m128 offset = _mm_set1_ps(1e-20f);
   __m128 sums = _mm_setzero_ps(), lefts = _mm_setzero_ps(), rights = _mm_setzero_ps();
@@ -49,17 +77,16 @@ void Step(TailLanes& t, float input, float* left, float* right) {
   }
   const float sumLeft = PairwiseSum(lefts), sumRight = PairwiseSum(rights);
   const __m128 feed = _mm_set1_ps(-0.125f * PairwiseSum(sums) + input * t.inputGain);
-  alignas(16) float values[kTailLanes];
-  int edges = 0;
-  for (int g = 0; g < 4; ++g) {
-    const int l = 4 * g;
-    _mm_store_ps(values + l, _mm_add_ps(y[g], feed));
-    const __m128i w = LoadInts(t.write, l), length = LoadInts(t.length, l);
-    edges |= _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(w, _mm_setzero_si128()),
-                                            _mm_cmpgt_epi32(w, _mm_sub_epi32(length, _mm_set1_epi32(3)))));
-  }
-  WriteSlots(t, values, edges != 0);
+  float* row = NextStagedRow(t);
+  for (int g = 0; g < 4; ++g) _mm_store_ps(row + 4 * g, _mm_add_ps(y[g], feed));
   for (int l = 0; l < kTailLanes; l += 4) StoreInts(t.write, l, StepBack(LoadInts(t.write, l), LoadInts(t.length, l)));
+  if (t.stage.count == t.stage.limit) {
+    if (t.stage.count == 8) {
+      FlushFullStage(t);
+    } else {
+      FlushStaged(t);
+    }
+  }
   MixOutputs(t, sumLeft, sumRight, left, right);
 }
 

@@ -47,13 +47,13 @@ void TailNetwork<Sample>::Configure(float sampleRate) {
     if (reallocate) line.data.assign(static_cast<std::size_t>(capacity_) + 3, Sample{0});
     line.damping = 0;
     const double phase = 22.0 * n * kPi / 180.0;
-    line.coefficient = 2.0 * std::cos(w);
-    line.current = std::sin(phase);
-    line.previous = std::sin(phase - w);
-    line.reset = std::sin(kPi / 2.0 - w);
+    oscillators_.coefficient[n] = 2.0 * std::cos(w);
+    oscillators_.current[n] = std::sin(phase);
+    oscillators_.previous[n] = std::sin(phase - w);
+    oscillators_.reset[n] = std::sin(kPi / 2.0 - w);
     // The delays of the last setup stay; at another rate a line may have to
     // be shortened to fit its new buffer.
-    if (line.length > capacity_) SetDelay(line, std::min(line.delay, longestDelay_));
+    if (line.length > capacity_) SetDelay(n, std::min(line.delay, longestDelay_));
   }
   modulationIndex_ = 0;
   silence_ = 0;
@@ -62,7 +62,8 @@ void TailNetwork<Sample>::Configure(float sampleRate) {
 }
 
 template <typename Sample>
-void TailNetwork<Sample>::SetDelay(Line& line, double delay) {
+void TailNetwork<Sample>::SetDelay(int l, double delay) {
+  Line& line = lines_[l];
   line.delay = delay;
   line.depth = static_cast<float>(delay / 1000.0);
   const int length = std::clamp(LineLengthFor(delay), 128, capacity_);
@@ -70,24 +71,23 @@ void TailNetwork<Sample>::SetDelay(Line& line, double delay) {
     line.length = length;
     line.write = line.read = length - 1;
   }
+  oscillators_.depth[l] = line.depth;
+  oscillators_.delay[l] = line.delay;
+  oscillators_.length[l] = line.length;
   ClearLine(line);
-  PlaceReader(line, static_cast<float>(line.current));
+  PlaceReader(line, static_cast<float>(oscillators_.current[l]));
 }
 
 template <typename Sample>
 void TailNetwork<Sample>::PlaceReader(Line& line, float s) {
-  const double u = static_cast<double>(s) * line.depth + line.delay;
-  const int v = line.length - static_cast<int>(line.length - u);
-  int read = line.write + v - line.length;
+  const ReaderPlace<Sample> place = PlaceReaderFor<Sample>(s, line.depth, line.delay, line.length);
+  int read = line.write + place.offset;
   if (read < 0) read += line.length;
   line.read = read;
-  const Sample a = static_cast<float>(v - u);
-  constexpr Sample kSixth = Sample{1} / 6;
-  const Sample am1 = a - 1, am2 = a - 2, ap1 = a + 1;
-  line.w0 = -a * am1 * am2 * kSixth;
-  line.w1 = ap1 * am1 * am2 * Sample{0.5};
-  line.w2 = -ap1 * a * am2 * Sample{0.5};
-  line.w3 = ap1 * a * am1 * kSixth;
+  line.w0 = place.w0;
+  line.w1 = place.w1;
+  line.w2 = place.w2;
+  line.w3 = place.w3;
 }
 
 // Slots -2, -1 and `length` mirror slots length - 2, length - 1 and 0, so
@@ -118,7 +118,7 @@ void TailNetwork<Sample>::Setup(Sample gain, float decayTime, float highDecayTim
     const double delay = std::min(static_cast<double>(delays[n]), longestDelay_);
     if (delay == line.delay) continue;
     anyChanged = true;
-    SetDelay(line, delay);
+    SetDelay(n, delay);
   }
   if (anyChanged) {
     double shortest = lines_[0].delay, longest = lines_[0].delay;
@@ -127,6 +127,9 @@ void TailNetwork<Sample>::Setup(Sample gain, float decayTime, float highDecayTim
       longest = std::max(longest, line.delay);
     }
     shortestDelay_ = shortest;
+    // A line reads slots written at least its delay less the modulation's
+    // depth before (a thousandth of it); the staged values are younger.
+    stagedSamples_ = shortest * (1.0 - 1.0 / 1000.0) >= kTailStagedSamples + 4 ? kTailStagedSamples : 1;
     double sum = 0.0;
     for (int n = 0; n < kTailLineCount; ++n) {
       const float g = static_cast<float>(lines_[n].delay / longest);
@@ -152,19 +155,10 @@ void TailNetwork<Sample>::Setup(Sample gain, float decayTime, float highDecayTim
 }
 
 template <typename Sample>
-void TailNetwork<Sample>::Modulate(Line& line) {
-  double s = line.coefficient * line.current - line.previous;
-  if (s >= 1.0) {
-    s = 1.0;
-    line.previous = line.reset;
-  } else if (s <= -1.0) {
-    s = -1.0;
-    line.previous = -line.reset;
-  } else {
-    line.previous = line.current;
-  }
-  line.current = s;
-  PlaceReader(line, static_cast<float>(s));
+void TailNetwork<Sample>::Modulate(int l) {
+  const double s = StepOscillator(oscillators_.coefficient[l], oscillators_.current[l], oscillators_.previous[l],
+                                  oscillators_.reset[l]);
+  PlaceReader(lines_[l], static_cast<float>(s));
 }
 
 template <typename Sample>
@@ -177,8 +171,23 @@ void TailNetwork<Sample>::ToLanes(TailLanes& lanes, int l) const {
   lanes.read[l] = line.read;
 }
 
-// The scalar loop below with the lines in lanes, for float: the modulation
-// stays here, the rest of a sample is the step kernel's.
+template <typename Sample>
+void TailNetwork<Sample>::TakeMove(TailLanes& lanes, const TailMoves& moves, int l) {
+  oscillators_.current[l] = moves.current[l];
+  oscillators_.previous[l] = moves.previous[l];
+  int read = lanes.write[l] + moves.offset[l];
+  if (read < 0) read += lanes.length[l];
+  lanes.read[l] = read;
+  lanes.w0[l] = moves.w0[l];
+  lanes.w1[l] = moves.w1[l];
+  lanes.w2[l] = moves.w2[l];
+  lanes.w3[l] = moves.w3[l];
+}
+
+// The scalar loop below with the lines in lanes, for float: the sixteen
+// oscillators step together whenever the last such steps are used up, each
+// line takes its own on its turn, and the rest of a sample is the step
+// kernel's.
 template <typename Sample>
 template <typename Input>
 void TailNetwork<Sample>::RunInLanes(Input input, Sample* left, Sample* right, int n) {
@@ -196,22 +205,32 @@ void TailNetwork<Sample>::RunInLanes(Input input, Sample* left, Sample* right, i
       lanes.length[l] = line.length;
       lanes.data[l] = line.data.data();
     }
+    lanes.stage.limit = stagedSamples_;
     lanes.inputGain = inputGain_;
     lanes.mainGain = mainGain_;
     lanes.crossGain = crossGain_;
+    TailMoves moves;
+    int movesLeft = 0;
     for (int i = 0; i < n; ++i) {
-      Line& modulated = lines_[modulationIndex_];
-      modulated.write = lanes.write[modulationIndex_];
-      Modulate(modulated);
-      ToLanes(lanes, modulationIndex_);
+      if (movesLeft == 0) {
+        moves_(oscillators_, moves);
+        movesLeft = kTailLineCount;
+      }
+      TakeMove(lanes, moves, modulationIndex_);
+      --movesLeft;
       modulationIndex_ = modulationIndex_ == 0 ? kTailLineCount - 1 : modulationIndex_ - 1;
       step_(lanes, input(i), left + i, right + i);
     }
+    if (lanes.stage.count > 0) FlushStaged(lanes);
     for (int l = 0; l < kTailLineCount; ++l) {
       Line& line = lines_[l];
       line.read = lanes.read[l];
       line.write = lanes.write[l];
       line.damping = lanes.damping[l];
+      line.w0 = lanes.w0[l];
+      line.w1 = lanes.w1[l];
+      line.w2 = lanes.w2[l];
+      line.w3 = lanes.w3[l];
     }
   }
 }
@@ -226,7 +245,7 @@ void TailNetwork<Sample>::Run(Input input, Sample* left, Sample* right, int n) {
     }
   }
   for (int i = 0; i < n; ++i) {
-    Modulate(lines_[modulationIndex_]);
+    Modulate(modulationIndex_);
     modulationIndex_ = modulationIndex_ == 0 ? kTailLineCount - 1 : modulationIndex_ - 1;
 
     Sample y[kTailLineCount];

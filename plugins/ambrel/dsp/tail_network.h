@@ -4,6 +4,7 @@
 
 #include "plugins/ambrel/dsp/input_line.h"
 #include "plugins/ambrel/dsp/tail_lanes.h"
+#include "plugins/ambrel/dsp/tail_moves.h"
 
 inline constexpr int kTailLineCount = 16;
 
@@ -59,7 +60,6 @@ class TailNetwork {
     float depth = 0.0f;
     float b0 = 0.0f, a1 = 0.0f;
     Sample damping = 0;
-    double coefficient = 0.0, current = 0.0, previous = 0.0, reset = 0.0;
   };
 
   template <typename Input>
@@ -67,14 +67,17 @@ class TailNetwork {
   template <typename Input>
   void RunInLanes(Input input, Sample* left, Sample* right, int n);
   void ToLanes(TailLanes& lanes, int line) const;
-  void Modulate(Line& line);
+  // The modulated line of the float lanes takes its step from `moves`.
+  void TakeMove(TailLanes& lanes, const TailMoves& moves, int line);
+  void Modulate(int line);
   // Lays the line out for `delay` samples and clears it.
-  void SetDelay(Line& line, double delay);
+  void SetDelay(int line, double delay);
   static void PlaceReader(Line& line, float s);
   static void Store(Line& line, Sample value);
   static void ClearLine(Line& line);
 
   Line lines_[kTailLineCount];
+  TailOscillators oscillators_ = {};  // with each line's depth, delay and length
   int capacity_ = 0;
   double longestDelay_ = 0.0;  // the longest the lines hold
   int modulationIndex_ = 0;
@@ -88,7 +91,9 @@ class TailNetwork {
   bool cleared_ = true;
   int silence_ = 0;
   int stopCount_ = 0;
+  int stagedSamples_ = 1;  // how many rows the vector steps stage
   TailStepKernel step_ = ChosenTailStep();
+  TailMoveKernel moves_ = ChosenTailMoves();
 };
 
 extern template class TailNetwork<float>;

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "tests/engine/playback/routing_test_rig.h"
 #include "tests/support/arrangement_fixtures.h"
 #include "tests/support/channel_samples.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -326,8 +329,10 @@ class ToneBounceTest : public OfflineRenderTest {
   static std::int16_t ToneAt(std::int64_t i) {
     return std::int16_t(8000.0 * std::cos(6.283185307179586 * double(i % 100) / 100.0));
   }
-  // The bounce track and the tone's track in its chain, both over `frames`.
-  void PlaceToneAndBounce(std::int64_t frames) {
+  // The bounce track and the tone's track in its chain, both over `frames`;
+  // `toneFile` names a file to keep the tone in, which its sound's blocks
+  // are then read from.
+  void PlaceToneAndBounce(std::int64_t frames, const std::wstring& toneFile = {}) {
     auto* output = MakeObject<DeviceMap>();
     output->EnableAudio(token);
     output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
@@ -338,10 +343,14 @@ class ToneBounceTest : public OfflineRenderTest {
     source->SetFaderControls(token, true, false, 0, 0, 0);
     std::vector<std::int16_t> tone(static_cast<std::size_t>(frames));
     for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = ToneAt(std::int64_t(i));
-    auto* played = new Sound(token);
+    played = new Sound(token);
     played->SetFormat(token, channel_layout::kMono, 16, frames);
     played->SetSampleRate(token, kBounceRate);
-    tarvik_test::WriteSamples16(token, cache, *played->GetChannel(0), tone);
+    if (toneFile.empty()) {
+      tarvik_test::WriteSamples16(token, cache, *played->GetChannel(0), tone);
+    } else {
+      BindToFile(*played->GetChannel(0), tone, toneFile);
+    }
     played->AttachChild(token, *arrangement, nullptr);
     take = new Sound(token);
     take->SetSampleRate(token, kBounceRate);
@@ -360,6 +369,16 @@ class ToneBounceTest : public OfflineRenderTest {
     }
     arrangement->RebuildTrackStructure(token);
   }
+  // Writes the samples to the file as 16-bit little-endian values and
+  // binds the channel's blocks to it, nothing read.
+  void BindToFile(SoundChannel& channel, const std::vector<std::int16_t>& samples, const std::wstring& path) {
+    {
+      std::ofstream out(std::filesystem::path(path), std::ios::binary);
+      for (std::int16_t v : samples) out.put(char(v & 0xFF)).put(char((v >> 8) & 0xFF));
+    }
+    CacheFile* file = cache.AddSoundFile(path, 0, 1, 2, false, false);
+    for (SampleBlock* b = channel.FirstBlock(); b != nullptr; b = channel.NextBlock(b)) b->AttachToFile(token, file, 0);
+  }
   // Renders the bounce and arms the track again, as a new render request
   // would find it; the take's left channel.
   std::vector<std::int16_t> Bounce() {
@@ -372,6 +391,7 @@ class ToneBounceTest : public OfflineRenderTest {
 
   Track* bounce = nullptr;
   Sound* take = nullptr;
+  Sound* played = nullptr;
 };
 
 TEST_F(ToneBounceTest, ABounceRecordsWhatItsChainPlaysAndARebounceReplacesIt) {
@@ -395,6 +415,50 @@ TEST_F(ToneBounceTest, ABounceRecordsWhatItsChainPlaysAndARebounceReplacesIt) {
   for (std::int64_t i = first; i < kFrames - first; ++i)
     ASSERT_NEAR(left[std::size_t(i)], gain * ToneAt(i - first), 2.0) << "frame " << i;
   EXPECT_EQ(bounced[1], bounced[0]) << "a second bounce replaces the first and does not mix it in";
+}
+
+// Counts, cycle by cycle, the blocks of a channel that hold their samples
+// in memory.
+class ResidentBlockWatch : public OfflineRenderWatch {
+ public:
+  explicit ResidentBlockWatch(const SoundChannel& watched) : channel(watched) {}
+  void OnCycle(RenderCore&, std::int32_t) override {
+    SampleCacheLock hold(SampleBlockCache::Current()->Mutex());
+    int resident = 0;
+    for (const SampleBlock* b = channel.FirstBlock(); b != nullptr; b = channel.NextBlock(b))
+      resident += b->Residence() == BlockResidence::Resident ? 1 : 0;
+    most = std::max(most, resident);
+  }
+  const SoundChannel& channel;
+  int most = 0;
+};
+
+// A sound read from its file passes through the render once: the render
+// holds the blocks it reads, not the whole sound, hands each back to the
+// file as it leaves it, and records the same samples as from memory.
+TEST_F(ToneBounceTest, ABounceOfASoundInItsFileHoldsOnlyTheBlocksItReads) {
+  constexpr std::int64_t kFrames = 4 * SampleBlock::kMaxFrames + 1234;
+  tarvik_test::TempFolder folder;
+  PlaceToneAndBounce(kFrames, folder.Path(L"tone.raw"));
+  const SoundChannel& channel = *played->GetChannel(0);
+  ASSERT_EQ(channel.BlockCount(), 5);
+  ResidentBlockWatch watch(channel);
+  engine.SetOfflineHooks(&recorder, &watch);
+  const std::vector<std::int16_t> fromFile = Bounce();
+  EXPECT_GE(watch.most, 1);
+  EXPECT_LE(watch.most, 2) << "the render holds the block it reads and at most the next";
+  for (const SampleBlock* b = channel.FirstBlock(); b != nullptr; b = channel.NextBlock(b))
+    EXPECT_EQ(b->Residence(), BlockResidence::Stored) << "block at " << b->Start();
+
+  // The same bounce with the whole sound in memory first.
+  tarvik_test::ReadSamples16(token, cache, *played->GetChannel(0));
+  watch.most = 0;
+  const std::vector<std::int16_t> fromMemory = Bounce();
+  EXPECT_EQ(watch.most, 5);
+  ASSERT_EQ(std::int64_t(fromFile.size()), kFrames);
+  EXPECT_EQ(fromFile, fromMemory);
+  EXPECT_NE(std::count(fromFile.begin(), fromFile.end(), std::int16_t{0}), kFrames);
+  cache.CloseSoundFile(token, folder.Path(L"tone.raw"));
 }
 
 // Lengths a little over a second: most of them are no whole number of
