@@ -131,7 +131,7 @@ class InstanceLoader : public InstanceStateStore, private Thread {
   void StoreMarked(SlotList& work);
   void ReleaseMarked(SlotList& work);
   void LoadMarked(SlotList& work);
-  SlotList ApplyTrackSettings(SlotList& work);
+  void ApplyTrackSettings(SlotList& work);
   // The missing and failed marks of a slot just loaded, its track's
   // settings applied to the instance, and the track's signals.
   void TakeLoadResult(LockToken& token, Track& track, InstanceSlot& slot);
@@ -139,6 +139,8 @@ class InstanceLoader : public InstanceStateStore, private Thread {
   // Program or bank state into `state` under the instance lock; a refused
   // capture with a reported size queues the size-limit message.
   bool CaptureState(const DeviceMap& map, HostedDevice& instance, bool bank, PluginState& state);
+  // Hands the slots whose editors wait to the GUI thread, which opens them.
+  void OpenWaitingEditors();
   void SettlePending();
   void ReturnToMap(SlotList& work);
   // Hands the filled vector over to the GUI thread until it is empty;

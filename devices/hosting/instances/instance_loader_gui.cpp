@@ -45,9 +45,11 @@ void InstanceLoader::RunOnGuiThread() {
   } else if (!editorsToOpen_.empty()) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     Arrangement* arrangement = CurrentArrangement();
-    for (InstanceSlot* slot : editorsToOpen_)
+    for (InstanceSlot* slot : editorsToOpen_) {
+      slot->openEditor = false;
       if (Track* track = slot->GetTrack(); track != nullptr && track->GetArrangement() == arrangement)
         ShowEditor(token, *track, true);
+    }
     editorsToOpen_.clear();
   } else if (!finished_.empty()) {
     finished_.clear();

@@ -59,11 +59,10 @@ void InstanceLoader::RunPass() {
     StoreMarked(work);
     if (AnyMarked(work, &InstanceSlot::release)) ReleaseMarked(work);
     if (!RestartPending()) {
-      SlotList applied;
       if (AnyMarked(work, &InstanceSlot::load)) {
         dialogListener_.Post();
         LoadMarked(work);
-        if (!RestartPending()) applied = ApplyTrackSettings(work);
+        if (!RestartPending()) ApplyTrackSettings(work);
       }
       if (!RestartPending()) {
         // What is left belongs to tracks that are gone or play elsewhere.
@@ -79,17 +78,6 @@ void InstanceLoader::RunPass() {
         work.clear();
         while (!finished_.empty() && !RestartPending() && !StopRequested()) HandOver();
       }
-      if (!RestartPending()) {
-        for (InstanceSlot* slot : applied) {
-          if (!slot->openEditor) continue;
-          slot->openEditor = false;
-          editorsToOpen_.push_back(slot);
-        }
-        if (!editorsToOpen_.empty()) {
-          SetProgress(kProgressOpeningEditors);
-          HandOverUntilEmpty(editorsToOpen_);
-        }
-      }
     }
     if (RestartPending()) ReturnToMap(work);
     for (InstanceSlot* slot : work) delete slot;
@@ -99,6 +87,8 @@ void InstanceLoader::RunPass() {
       finished_.clear();
     }
   }
+  if (RestartPending()) return;
+  OpenWaitingEditors();
   if (RestartPending()) return;
   SettlePending();
   if (RestartPending()) return;
@@ -197,9 +187,8 @@ void InstanceLoader::LoadMarked(SlotList& work) {
   HandOverUntilEmpty(toReleaseOrLoad_);
 }
 
-InstanceLoader::SlotList InstanceLoader::ApplyTrackSettings(SlotList& work) {
+void InstanceLoader::ApplyTrackSettings(SlotList& work) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  SlotList applied;
   Arrangement* arrangement = CurrentArrangement();
   for (auto it = work.begin(); it != work.end();) {
     InstanceSlot* slot = *it;
@@ -210,11 +199,9 @@ InstanceLoader::SlotList InstanceLoader::ApplyTrackSettings(SlotList& work) {
       continue;
     }
     TakeLoadResult(token, *track, *slot);
-    applied.push_back(slot);
     slots_[slot->trackId].reset(slot);
     it = work.erase(it);
   }
-  return applied;
 }
 
 void InstanceLoader::TakeLoadResult(LockToken& token, Track& track, InstanceSlot& slot) {
@@ -247,11 +234,26 @@ void InstanceLoader::ReturnToMap(SlotList& work) {
       loaded.push_back(slot);
   }
   for (InstanceSlot* slot : loaded) TakeLoadResult(token, *slot->GetTrack(), *slot);
+  // A loaded slot keeps its waiting editor: the next pass opens it.
   for (InstanceSlot* slot : work) {
-    slot->storeState = slot->release = slot->load = slot->openEditor = false;
+    slot->storeState = slot->release = slot->load = false;
     slots_[slot->trackId].reset(slot);
   }
   work.clear();
+}
+
+void InstanceLoader::OpenWaitingEditors() {
+  {
+    // A slot's editor waits until the GUI thread showed it: a pass cut short
+    // by a restart (before or during this hand-over) leaves it waiting for
+    // the next pass, which may find nothing else to do.
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    for (auto& [id, slot] : slots_)
+      if (slot->openEditor && slot->instance != nullptr) editorsToOpen_.push_back(slot.get());
+  }
+  if (editorsToOpen_.empty()) return;
+  SetProgress(kProgressOpeningEditors);
+  HandOverUntilEmpty(editorsToOpen_);
 }
 
 void InstanceLoader::SettlePending() {

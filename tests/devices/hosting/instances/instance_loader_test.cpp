@@ -350,6 +350,33 @@ TEST_F(LoaderPassTest, ARestartRightAfterAFailedLoadStillMarksTheSlotMissing) {
   EXPECT_TRUE(slot->missing);
 }
 
+// A track saved with its plug-in's editor open gets the editor once its
+// instance is there, also when a restart cuts the pass short right after
+// the load (the next pass then finds nothing else to do).
+TEST_F(LoaderPassTest, ARestartRightAfterTheLoadStillOpensTheEditorOfATrackSavedWithItOpen) {
+  LoaderLoadCounter counter(loader);
+  Track* track = AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 0));
+  track->SetEditorOpen(true);
+  SignalQueue::DeliverPending();
+  // As above: the restart comes while the loader waits in the load's
+  // hand-over, before the pass takes the load's result.
+  services.gateHandOvers = true;
+  loader.SetArrangement(token, arrangement);
+  token.Release();
+  bool restarted = false;
+  EXPECT_TRUE(PumpUntilIdle([&] {
+    if (restarted || counter.loads == 0) return;
+    restarted = true;
+    arrangement->StructureChanged.Emit();
+  }));
+  services.gateHandOvers = false;
+  token.AcquireExclusive();
+  EXPECT_TRUE(restarted);
+  EXPECT_EQ(counter.loads, 1);
+  EXPECT_NE(InstanceOf(*track), nullptr);
+  EXPECT_EQ(services.editorShows, 1) << "the editor opened once";
+}
+
 TEST_F(LoaderPassTest, TheLoadingDialogShowsAtOnceForLoadsElseAfterOneHundredMilliseconds) {
   struct Case {
     const char* name;

@@ -92,6 +92,11 @@ class LoaderTestServices : public InstanceLoaderServices {
     return !mayLoad || mayLoad(path, uniqueId);
   }
   Signal* TickSignal() override { return &tick; }
+  // How often the loader had an instance's editor shown.
+  std::atomic<int> editorShows{0};
+  void ShowEditor(LockToken&, Track&, HostedDevice&, bool show) override {
+    if (show) ++editorShows;
+  }
   // Makes the loading dialog; a recording stand-in unless a test sets it.
   std::function<std::unique_ptr<LoadProgressWindow>(InstanceLoader&)> makeDialog;
   std::unique_ptr<LoadProgressWindow> CreateLoadDialog(InstanceLoader& loader) override {
