@@ -248,10 +248,8 @@ TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
   ASSERT_TRUE(ClickInWindow(window, kToneMute));
   Sleep(1000);
   ASSERT_TRUE(SaveAll(window, projectPath));
-  std::string muted = ProbeTracks(probeProgram, projectPath);
-  const std::size_t toneLine = muted.find("\"Tone\"");
-  ASSERT_NE(toneLine, std::string::npos) << muted;
-  EXPECT_NE(muted.substr(toneLine, muted.find('\n', toneLine) - toneLine).find(" mute"), std::string::npos) << muted;
+  const std::string muted = ProbeTracks(probeProgram, projectPath);
+  EXPECT_TRUE(ProbedTrackMuted(muted, "Tone")) << muted;
   ASSERT_TRUE(ClickInWindow(window, kToneMute));
   Sleep(1000);
 
@@ -359,12 +357,6 @@ void ExpectStripEdgesAt(const std::vector<std::uint8_t>& pixels, const std::vect
     EXPECT_EQ(topMisses, 0) << where("top", top, topMisses, endColumn - firstColumn);
     EXPECT_EQ(bottomMisses, 0) << where("bottom", bottom, bottomMisses, endColumn - firstColumn);
   }
-}
-
-// Whether probe printed the named track's line with " mute".
-bool ProbedTrackMuted(const std::string& tracks, const std::string& name) {
-  const std::size_t line = tracks.find("\"" + name + "\"");
-  return line != std::string::npos && tracks.substr(line, tracks.find('\n', line) - line).find(" mute") != std::string::npos;
 }
 
 // An eight-track project of mono, stereo and 5.1 tracks, a bus return and

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/project_lock.h"
+#include "core/text/utf8.h"
 #include "editor/view/editor_view.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/channel_layout.h"
@@ -97,9 +98,7 @@ inline std::wstring WriteMixerLayoutProject(const std::wstring& name, std::int32
   table.clear();
   for (std::size_t i = 0; i < panel.StripCount(); ++i) {
     const MixerStrip& strip = panel.Strip(i);
-    std::string track;
-    for (const wchar_t c : strip.GetTrack()->GetName()) track += char(c);
-    table.push_back({track, strip.RectRef(), strip.Button(MixerStrip::kMute).GetRect()});
+    table.push_back({ToUtf8(strip.GetTrack()->GetName()), strip.RectRef(), strip.Button(MixerStrip::kMute).GetRect()});
   }
   panel.SetArrangement(nullptr);
   panel.LayoutStrips(token, panelHeight, MixerSettings{}.minMeterHeight, {});
