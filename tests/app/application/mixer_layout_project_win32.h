@@ -21,9 +21,7 @@
 #include "model/project/project.h"
 #include "model/tracks/track.h"
 #include "regions/mixer/mixer_strip_panel.h"
-#include "samples/sample_block_cache.h"
 #include "storage/projectfile/project_save.h"
-#include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/app/application/program_process_win32.h"
 
 namespace tarvik_test {
@@ -58,9 +56,6 @@ inline std::wstring WriteMixerLayoutProject(const std::wstring& name, std::int32
   const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring path = folder + L"\\" + name + L".tvk";
-  SampleBlockCache cache;
-  cache.StartUp(L"", false);
-  InstallStandardSoundFormats();
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   auto* project = new Project();
   project->SetFilePath(token, path);
