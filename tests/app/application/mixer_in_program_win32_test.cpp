@@ -12,7 +12,9 @@
 // gives the track's chain a bounce track and the menu key, or a right
 // click on the strip or its header, opens its track menu; its M button
 // mutes it; right of the strips a right click offers the add-track menu
-// and a double click adds a track. With a null sink as the audio output,
+// and a double click adds a track. An eight-track project's strips lie
+// where the pane's layout code puts them, and a click on one strip's M
+// button mutes that track alone. With a null sink as the audio output,
 // the toolbar's Play button plays the half-scale tone, whose strip holds
 // -6.02 dB.
 
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/mixer_layout_project_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
@@ -245,10 +248,8 @@ TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
   ASSERT_TRUE(ClickInWindow(window, kToneMute));
   Sleep(1000);
   ASSERT_TRUE(SaveAll(window, projectPath));
-  std::string muted = ProbeTracks(probeProgram, projectPath);
-  const std::size_t toneLine = muted.find("\"Tone\"");
-  ASSERT_NE(toneLine, std::string::npos) << muted;
-  EXPECT_NE(muted.substr(toneLine, muted.find('\n', toneLine) - toneLine).find(" mute"), std::string::npos) << muted;
+  const std::string muted = ProbeTracks(probeProgram, projectPath);
+  EXPECT_TRUE(ProbedTrackMuted(muted, "Tone")) << muted;
   ASSERT_TRUE(ClickInWindow(window, kToneMute));
   Sleep(1000);
 
@@ -298,6 +299,102 @@ TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
   ASSERT_TRUE(SaveAll(window, projectPath));
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_EQ(ProbedTrackCount(tracks), before + 2) << tracks;
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// The Mixer pane of the eight-track project in the main window's client
+// area (1600 x 1000) under the Tracks pane, and its main panel: right of
+// the pane's left column (B + 2S), under its title bar, as high as the
+// pane's viewport.
+constexpr Rect kMixerPane{0, 465, 1150, 465};
+constexpr POINT kPanelOrigin{31, 483};
+constexpr std::int32_t kPanelHeight = 444;
+
+// The grey of the pixel at (x, y) of a picture of the pane.
+int GreyAt(const std::vector<std::uint8_t>& pixels, int x, int y) {
+  const std::size_t at = std::size_t(y) * std::size_t(ShotStride(kMixerPane.width)) + std::size_t(x) * 3;
+  return pixels[at] + pixels[at + 1] + pixels[at + 2];
+}
+
+// The strips' edges in the picture: down the middle half of each strip the
+// shaded gap left of its left edge and right of its right edge is darker
+// than the strip's own edge columns, and across its middle half its top and
+// bottom rows are a frame line darker than the rows on either side. How
+// many rows or columns miss, per strip and edge.
+void ExpectStripEdgesAt(const std::vector<std::uint8_t>& pixels, const std::vector<MixerTableStrip>& table) {
+  const int dx = kPanelOrigin.x - kMixerPane.x, dy = kPanelOrigin.y - kMixerPane.y;
+  const auto frameRow = [&](int x, int y) {
+    return GreyAt(pixels, x, y) < GreyAt(pixels, x, y - 1) && GreyAt(pixels, x, y) < GreyAt(pixels, x, y + 1);
+  };
+  for (const MixerTableStrip& strip : table) {
+    const int left = dx + strip.rect.x, right = left + strip.rect.width;
+    const int top = dy + strip.rect.y, bottom = top + strip.rect.height - 1;
+    ASSERT_TRUE(left >= 1 && right < kMixerPane.width && top >= 1 && bottom + 1 < kMixerPane.height)
+        << strip.track << " lies outside the pane";
+    const int firstRow = top + strip.rect.height / 4, endRow = top + 3 * strip.rect.height / 4;
+    int leftMisses = 0, rightMisses = 0;
+    for (int y = firstRow; y < endRow; ++y) {
+      leftMisses += GreyAt(pixels, left - 1, y) >= GreyAt(pixels, left, y);
+      rightMisses += GreyAt(pixels, right, y) >= GreyAt(pixels, right - 1, y);
+    }
+    const int firstColumn = left + strip.rect.width / 4, endColumn = left + 3 * strip.rect.width / 4;
+    int topMisses = 0, bottomMisses = 0;
+    for (int x = firstColumn; x < endColumn; ++x) {
+      topMisses += !frameRow(x, top);
+      bottomMisses += !frameRow(x, bottom);
+    }
+    const auto where = [&](const char* edge, int at, int misses, int of) {
+      return strip.track + ": no " + edge + " edge at " + std::to_string(at) + " of the pane in " +
+             std::to_string(misses) + " of " + std::to_string(of) + " places";
+    };
+    EXPECT_EQ(leftMisses, 0) << where("left", left, leftMisses, endRow - firstRow);
+    EXPECT_EQ(rightMisses, 0) << where("right", right, rightMisses, endRow - firstRow);
+    EXPECT_EQ(topMisses, 0) << where("top", top, topMisses, endColumn - firstColumn);
+    EXPECT_EQ(bottomMisses, 0) << where("bottom", bottom, bottomMisses, endColumn - firstColumn);
+  }
+}
+
+// An eight-track project of mono, stereo and 5.1 tracks, a bus return and
+// an effect chain in the Mixer profile: each strip lies where the layout
+// of a panel of the pane's size puts it, and a click on Keys' M button
+// mutes that track alone.
+TEST(MixerLayoutInProgram, TheStripsLieWhereTheLayoutPutsThemAndAMuteClickMutes) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_mixer.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  std::vector<MixerTableStrip> table;
+  const std::wstring projectPath = WriteMixerLayoutProject(L"Mixer Layout", kPanelHeight, table);
+  ASSERT_FALSE(projectPath.empty());
+  ASSERT_EQ(table.size(), 7u) << "the chain shows as one strip";
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "mixer_layout_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+  ASSERT_TRUE(SwitchToMixerProfile(id, window)) << "the View menu switches the editor to the Mixer profile";
+  Sleep(2000);
+  ExpectStripEdgesAt(ExpectShotMatches(window, kMixerPane, "mixer_layout_pane", 20000), table);
+
+  // Keys' M button, where the table puts it.
+  const MixerTableStrip& keys = table[5];
+  ASSERT_EQ(keys.track, "Keys");
+  ASSERT_TRUE(ClickInWindow(window, {kPanelOrigin.x + keys.rect.x + keys.mute.x + keys.mute.width / 2,
+                                     kPanelOrigin.y + keys.rect.y + keys.mute.y + keys.mute.height / 2}));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  const std::string tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_TRUE(ProbedTrackMuted(tracks, "Keys")) << "clicked Keys' M button at " << keys.mute.x << ", " << keys.mute.y
+                                                << " in its strip at " << keys.rect.x << ", " << keys.rect.y << "\n"
+                                                << tracks;
+  for (const char* other : {"Mono", "Stereo", "Surround", "Bus", "Chain End", "Voice"})
+    EXPECT_FALSE(ProbedTrackMuted(tracks, other)) << other << "\n" << tracks;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);

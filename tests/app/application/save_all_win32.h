@@ -60,4 +60,10 @@ inline int ProbedTrackPan(const std::string& tracks, const std::string& name) {
   return ProbedTrackNumber(tracks, name, " pan ");
 }
 
+// Whether the named track's line of what ProbeTracks printed says " mute".
+inline bool ProbedTrackMuted(const std::string& tracks, const std::string& name) {
+  const std::size_t line = tracks.find("\"" + name + "\"");
+  return line != std::string::npos && tracks.substr(line, tracks.find('\n', line) - line).find(" mute") != std::string::npos;
+}
+
 }  // namespace tarvik_test
