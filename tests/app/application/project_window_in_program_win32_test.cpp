@@ -174,42 +174,47 @@ TEST(ProjectWindowInProgram, AMessageBoxOverTheMainWindowLeavesTheProjectWindowI
     setup.SetValue("OpenProjects", "File1", ToUtf8(kDemoFile));
     ASSERT_TRUE(setup.Save());
   }
-  PROCESS_INFORMATION process{};
-  HWND main = nullptr;
-  HWND restored = StartWithRestoredWindow(process, main);
-  ASSERT_NE(restored, nullptr) << "the setup brings the project window back";
-  ASSERT_TRUE(WaitUntilPainted(restored, ClientArea(restored), 30000)) << "it paints";
+  // Open Project sent by the main window's menu, then by the project
+  // window's.
+  for (const bool fromProjectWindow : {false, true}) {
+    SCOPED_TRACE(fromProjectWindow ? "from the project window" : "from the main window");
+    PROCESS_INFORMATION process{};
+    HWND main = nullptr;
+    HWND restored = StartWithRestoredWindow(process, main);
+    ASSERT_NE(restored, nullptr) << "the setup brings the project window back";
+    ASSERT_TRUE(WaitUntilPainted(restored, ClientArea(restored), 30000)) << "it paints";
 
-  ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, main, kDemoFile));
-  HWND box = nullptr;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        // The message box has the program's name as its title.
-        box = ShownWindowTitled(process.dwProcessId, main, L"Tarvik");
-        return box != nullptr;
-      },
-      30000))
-      << "the message box comes; shown:" << WindowOrder(process.dwProcessId);
-  // Answered with the keyboard as a user does: the box hands the
-  // activation back when it goes.
-  EXPECT_TRUE(Xdotool(L"key Return"));
-  ASSERT_TRUE(WaitUntil([&] { return IsWindow(box) == FALSE || IsWindowVisible(box) == FALSE; }, 30000));
+    ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, fromProjectWindow ? restored : main, kDemoFile));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          // The message box has the program's name as its title.
+          box = ShownWindowTitled(process.dwProcessId, main, L"Tarvik");
+          return box != nullptr;
+        },
+        30000))
+        << "the message box comes; shown:" << WindowOrder(process.dwProcessId);
+    // Answered with the keyboard as a user does: the box hands the
+    // activation back when it goes.
+    EXPECT_TRUE(Xdotool(L"key Return"));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindow(box) == FALSE || IsWindowVisible(box) == FALSE; }, 30000));
 
-  // The main window is raised after the box has gone, so the order has to
-  // hold for a while, not only at one look.
-  DWORD inFrontSince = 0;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        if (!InFrontOf(restored, main)) {
-          inFrontSince = 0;
-          return false;
-        }
-        if (inFrontSince == 0) inFrontSince = GetTickCount();
-        return GetTickCount() - inFrontSince >= 3000;
-      },
-      30000))
-      << "the project window stays in front of the main window; front first:" << WindowOrder(process.dwProcessId);
-  PaintsItsFrame(restored, "project_window_after_message_box");
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForExitCode(process), 0);
+    // The main window is raised after the box has gone, so the order has to
+    // hold for a while, not only at one look.
+    DWORD inFrontSince = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          if (!InFrontOf(restored, main)) {
+            inFrontSince = 0;
+            return false;
+          }
+          if (inFrontSince == 0) inFrontSince = GetTickCount();
+          return GetTickCount() - inFrontSince >= 3000;
+        },
+        30000))
+        << "the project window stays in front of the main window; front first:" << WindowOrder(process.dwProcessId);
+    PaintsItsFrame(restored, fromProjectWindow ? "project_window_after_its_message_box" : "project_window_after_message_box");
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process), 0);
+  }
 }
