@@ -109,6 +109,11 @@ void KeepOwnedWindowsInFront(HWND main, bool onlyWhenBehind) {
 // Posted by the main window's activation, which on Wine moves the main
 // window up only after its WM_ACTIVATE.
 constexpr UINT kKeepOwnedWindowsInFront = WM_APP + 1;
+// Posted when the main window is enabled again: a modal dialog or message
+// box over it has ended. While it ran the main window could not be
+// activated, so its activation's look never came, and the display may have
+// raised it above its owned windows meanwhile.
+constexpr UINT kOwnedWindowsAfterModal = WM_APP + 2;
 
 // The display may also move the main window up later without a message to
 // it (a click's raise, then its exposure); the heartbeat looks again while
@@ -175,6 +180,9 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
         HWND dialog = static_cast<HWND>(manager->modalStack.back()->Hwnd());
         if (dialog != nullptr && IsWindowVisible(dialog)) SetActiveWindow(dialog);
       }
+      break;
+    case WM_ENABLE:
+      if ((window->Flags() & kWindowMain) != 0 && wParam != FALSE) PostMessageW(hwnd, kOwnedWindowsAfterModal, 0, 0);
       break;
     case WM_SETFOCUS:
       window->HandleFocus(true);
@@ -319,6 +327,10 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
       return 0;
     case kKeepOwnedWindowsInFront:
       if ((window->Flags() & kWindowMain) != 0 && GetActiveWindow() == hwnd) KeepOwnedWindowsInFront(hwnd, false);
+      return 0;
+    case kOwnedWindowsAfterModal:
+      if ((window->Flags() & kWindowMain) != 0 && IsWindowEnabled(hwnd) && (manager == nullptr || !manager->IsModal()))
+        KeepOwnedWindowsInFront(hwnd, true);
       return 0;
     default:
       break;

@@ -2,7 +2,8 @@
 // fresh prefix): opened by New Project Window, it comes back from the setup
 // file at the next starts in front of the main window, as it was left
 // (normal, maximised or minimised), and paints its frame there and after
-// it is restored instead of staying black.
+// it is restored instead of staying black. A message box over the main
+// window (Open Project on a file already open) leaves it in front too.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,9 +13,12 @@
 #include <vector>
 
 #include "core/setup/ini_file.h"
+#include "core/text/utf8.h"
+#include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
+#include "tests/gui/windows/xdotool_win32.h"
 
 namespace {
 
@@ -71,6 +75,29 @@ bool PaintsItsFrame(HWND window, const char* name) {
   return black < 50;
 }
 
+// The titles of the process's shown top-level windows, front first.
+std::string WindowOrder(DWORD processId) {
+  std::string order;
+  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner != processId || !IsWindowVisible(w)) continue;
+    wchar_t title[128]{};
+    GetWindowTextW(w, title, 128);
+    order += "\n  \"" + ToUtf8(title) + "\"";
+  }
+  return order;
+}
+
+// Whether the first window comes before the second in the window order.
+bool InFrontOf(HWND front, HWND back) {
+  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == front) return true;
+    if (w == back) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST(ProjectWindowInProgram, AProjectWindowBroughtBackOrRestoredPaintsItsFrame) {
@@ -108,8 +135,9 @@ TEST(ProjectWindowInProgram, AProjectWindowBroughtBackOrRestoredPaintsItsFrame) 
       EXPECT_TRUE(WaitUntil([&] { return IsZoomed(restored) != FALSE; }, 10000)) << "it comes back maximised";
       PaintsItsFrame(restored, "project_window_maximized");
     }
-    if (std::string(c.frame) == "Minimized")
+    if (std::string(c.frame) == "Minimized") {
       EXPECT_TRUE(WaitUntil([&] { return IsIconic(restored) != FALSE; }, 10000)) << "it comes back minimised";
+    }
     if (std::string(c.frame) != "Normal") {
       PostMessageW(restored, WM_SYSCOMMAND, SC_RESTORE, 0);
       // Restored, it has its own place and size again.
@@ -124,6 +152,68 @@ TEST(ProjectWindowInProgram, AProjectWindowBroughtBackOrRestoredPaintsItsFrame) 
           << "restored to its normal place";
     }
     PaintsItsFrame(restored, c.name);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process), 0);
+  }
+}
+
+TEST(ProjectWindowInProgram, AMessageBoxOverTheMainWindowLeavesTheProjectWindowInFront) {
+  if (std::getenv("TARVIK_PROJECT_WINDOW_RUN") == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_project_window.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  const char* probe = std::getenv("TARVIK_PROBE");
+  ASSERT_NE(probe, nullptr) << "run_project_window.sh names the probe";
+  constexpr wchar_t kDemoFile[] = L"C:\\Projects\\Demo\\Demo.tvk";
+  CreateDirectoryW(L"C:\\Projects", nullptr);
+  CreateDirectoryW(L"C:\\Projects\\Demo", nullptr);
+  const std::string made = RunProbe(FromUtf8(probe), L"project demo \"" + std::wstring(kDemoFile) + L"\"");
+  ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+  {
+    // The project window of the test before comes back as well.
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("Window1", "WindowFrame", "Normal");
+    setup.SetValue("OpenProjects", "File1", ToUtf8(kDemoFile));
+    ASSERT_TRUE(setup.Save());
+  }
+  // Open Project sent by the main window's menu, then by the project
+  // window's.
+  for (const bool fromProjectWindow : {false, true}) {
+    SCOPED_TRACE(fromProjectWindow ? "from the project window" : "from the main window");
+    PROCESS_INFORMATION process{};
+    HWND main = nullptr;
+    HWND restored = StartWithRestoredWindow(process, main);
+    ASSERT_NE(restored, nullptr) << "the setup brings the project window back";
+    ASSERT_TRUE(WaitUntilPainted(restored, ClientArea(restored), 30000)) << "it paints";
+
+    ASSERT_TRUE(OpenProjectThroughTheFileDialog(process.dwProcessId, fromProjectWindow ? restored : main, kDemoFile));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          // The message box has the program's name as its title.
+          box = ShownWindowTitled(process.dwProcessId, main, L"Tarvik");
+          return box != nullptr;
+        },
+        30000))
+        << "the message box comes; shown:" << WindowOrder(process.dwProcessId);
+    // Answered with the keyboard as a user does: the box hands the
+    // activation back when it goes.
+    EXPECT_TRUE(Xdotool(L"key Return"));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindow(box) == FALSE || IsWindowVisible(box) == FALSE; }, 30000));
+
+    // The main window is raised after the box has gone, so the order has to
+    // hold for a while, not only at one look.
+    DWORD inFrontSince = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          if (!InFrontOf(restored, main)) {
+            inFrontSince = 0;
+            return false;
+          }
+          if (inFrontSince == 0) inFrontSince = GetTickCount();
+          return GetTickCount() - inFrontSince >= 3000;
+        },
+        30000))
+        << "the project window stays in front of the main window; front first:" << WindowOrder(process.dwProcessId);
+    PaintsItsFrame(restored, fromProjectWindow ? "project_window_after_its_message_box" : "project_window_after_message_box");
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForExitCode(process), 0);
   }
