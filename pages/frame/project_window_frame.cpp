@@ -88,6 +88,8 @@ TrackInspectorServices ProjectWindowFrame::InspectorServices() const {
   services.colors = env_.colors;
   services.colorsChanged = env_.applyAppearance;
   services.appearanceChanged = env_.appearanceChanged;
+  services.askDelete = env_.pages.objectLists.askDelete;
+  services.editProperties = env_.pages.objectLists.editProperties;
   return services;
 }
 

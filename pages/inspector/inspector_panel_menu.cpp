@@ -9,6 +9,7 @@
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
 #include "model/tracks/track.h"
+#include "pages/project/device_commands.h"
 
 namespace {
 
@@ -70,8 +71,9 @@ bool BuildInspectorPanelMenu(MenuBuilder& menu, const LockToken& token, Inspecto
   return true;
 }
 
-void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track& track, const DatabaseObject& object) {
-  if (object.GetType() != ListedTypeOf(kind)) return;
+namespace {
+
+void AddAssignItems(MenuBuilder& menu, InspectorPanelKind kind, const Track& track, const DatabaseObject& object) {
   switch (kind) {
     case InspectorPanelKind::kInput: {
       if (track.GetInputMap() == &object) {
@@ -90,10 +92,16 @@ void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track
     }
     case InspectorPanelKind::kDevice:
       menu.AddItem(Id(track.GetDeviceMap() == &object ? text_id::cmd_track_unassigndevice : text_id::cmd_track_assigndevice));
+      menu.AddSeparator();
+      if (CanMakeNewInstance(object)) menu.AddItem(Id(text_id::cmd_objectlist_cloneinstance));
       return;
-    case InspectorPanelKind::kPreset:
+    case InspectorPanelKind::kPreset: {
       menu.AddItem(Id(track.GetPreset() == &object ? text_id::cmd_track_unassignpreset : text_id::cmd_track_assignpreset));
+      const std::int32_t presetKind = static_cast<const Preset&>(object).GetKind();
+      if (presetKind == preset_kind::kPluginState || presetKind == preset_kind::kPluginBankState)
+        menu.AddItem(Id(text_id::cmd_objectlist_delete));
       return;
+    }
     case InspectorPanelKind::kParameter:
       if (track.GetParameter() == &object) {
         menu.AddItem(Id(text_id::cmd_track_unassignparam));
@@ -103,4 +111,15 @@ void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track
       menu.AddItem(Id(text_id::cmd_track_assignparnew));
       return;
   }
+}
+
+}  // namespace
+
+void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track& track, const DatabaseObject& object) {
+  if (object.GetType() == ListedTypeOf(kind))
+    AddAssignItems(menu, kind, track, object);
+  else if (object.GetType() == ObjectType::Folder && object.GetFirstChild() != nullptr && CanMakeNewInstance(object))
+    menu.AddItem(Id(text_id::cmd_objectlist_cloneinstance));
+  menu.AddSeparator();
+  menu.AddItem(Id(text_id::cmd_objectlist_properties));
 }

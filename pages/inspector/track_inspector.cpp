@@ -4,6 +4,7 @@
 
 #include "core/catalogue/text_ids.h"
 #include "core/project_lock.h"
+#include "devices/hosting/hosted_device.h"
 #include "editor/trackmenu/track_menu.h"
 #include "editor/view/editor_view.h"
 #include "gui/hints/hint_text_metrics.h"
@@ -91,6 +92,8 @@ TrackInspector::~TrackInspector() {
   focusReceiver_.Close();
   layoutReceiver_.Close();
   panelReceiver_.Close();
+  editorChangedReceiver_.Close();
+  programNamesReceiver_.Close();
   // Innermost first: each section view holds the next.
   for (std::size_t i = sections_.size(); i-- > 0;) {
     DropDownSelector& panel = SectionPanel(i);
@@ -281,10 +284,30 @@ void TrackInspector::SetTrack(Track* track) {
 void TrackInspector::RefreshPanels() {
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   Track* t = GetTrack();
+  ConnectInstanceSignals(hold, t);
   ObjectPanel(InspectorPanelKind::kDevice).SetTrack(hold, t, t != nullptr ? t->FindDeviceMap() : nullptr);
   ObjectPanel(InspectorPanelKind::kPreset).SetTrack(hold, t, t != nullptr ? t->FindPreset() : nullptr);
   ObjectPanel(InspectorPanelKind::kParameter).SetTrack(hold, t, t != nullptr ? t->GetParameter() : nullptr);
   ObjectPanel(InspectorPanelKind::kInput).SetTrack(hold, t, t != nullptr ? t->FindInputMap() : nullptr);
+}
+
+void TrackInspector::ConnectInstanceSignals(LockToken& token, Track* track) {
+  for (SignalCallback* receiver : {&editorChangedReceiver_, &programNamesReceiver_}) {
+    receiver->DisconnectFromAll();
+    receiver->CancelPending();
+  }
+  const DatabaseObject* map = track != nullptr ? track->GetDeviceMap() : nullptr;
+  const auto& find = TheTrackMenuHooks().findInstance;
+  if (map == nullptr || map->GetType() != ObjectType::DeviceMap || !find) return;
+  if (HostedDevice* instance = find(token, *track)) {
+    editorChangedReceiver_.ConnectTo(instance->EditorChanged);
+    programNamesReceiver_.ConnectTo(instance->ProgramNamesChanged);
+  }
+}
+
+void TrackInspector::RefreshEditorButton() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  ObjectPanel(InspectorPanelKind::kDevice).UpdateEditorButton(hold, GetTrack());
 }
 
 bool TrackInspector::BuildPanelMenu(MenuBuilder& menu, InspectorPanelKind kind) const {
@@ -358,8 +381,10 @@ void TrackInspector::OnShown(bool shown) {
     return;
   }
   SetTrack(nullptr);
-  panelReceiver_.DisconnectFromAll();
-  panelReceiver_.CancelPending();
+  for (SignalCallback* receiver : {&panelReceiver_, &editorChangedReceiver_, &programNamesReceiver_}) {
+    receiver->DisconnectFromAll();
+    receiver->CancelPending();
+  }
   focusReceiver_.DisconnectFromAll();
   focusReceiver_.CancelPending();
   layoutReceiver_.DisconnectFromAll();
@@ -381,6 +406,9 @@ void TrackInspector::UpdatePickerToggleImages() {
 }
 
 void TrackInspector::LayoutAndRepaint() {
+  // Also the receiver of appearance changes: the panels' buttons follow
+  // the colour setup.
+  for (InspectorObjectPanel& panel : objectPanels_) panel.ApplyColors();
   Layout();
   InvalidateAll();
 }

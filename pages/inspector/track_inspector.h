@@ -12,6 +12,7 @@
 
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
+#include "editor/objects/object_commands.h"
 #include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
 #include "pages/inspector/color_picker.h"
@@ -43,6 +44,10 @@ struct TrackInspectorServices {
   Signal* appearanceChanged = nullptr;
   // Whether the sections move to their places in 300 ms (none: they do).
   std::function<bool()> animations;
+  // The question before the object lists delete, and the objects' property
+  // dialogs (none: those commands do nothing).
+  ObjectQuestion askDelete;
+  ObjectPropertiesEditor editProperties;
 };
 
 // The inspected track's main track: a parameter track's owner, then the
@@ -118,6 +123,7 @@ class TrackInspector : public Widget {
   std::int32_t ButtonSize() const;
   std::int32_t TextWidth(std::wstring_view text) const;
   const ::Font* TextFont() const { return services_.font; }
+  const TrackInspectorServices& Services() const { return services_; }
   // Where the section headers show their object: the width of "Device:"
   // and a gap.
   std::int32_t LabelColumnWidth() const;
@@ -155,6 +161,10 @@ class TrackInspector : public Widget {
   static void LayoutThunk(void* self) { static_cast<TrackInspector*>(self)->LayoutAndRepaint(); }
   static void RackSizeThunk(void* self) { static_cast<TrackInspector*>(self)->layoutReceiver_.Post(); }
   static void PanelThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshPanels(); }
+  static void EditorChangedThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshEditorButton(); }
+  static void ProgramNamesThunk(void* self) {
+    static_cast<TrackInspector*>(self)->ObjectPanel(InspectorPanelKind::kPreset).List().InvalidateAll();
+  }
 
   void Layout();
   void LayoutSections();
@@ -163,6 +173,9 @@ class TrackInspector : public Widget {
   void FocusSection(std::size_t index);
   void LayoutAndRepaint();
   void FollowFocusTrack();
+  void RefreshEditorButton();
+  // Follows the editor and the program names of the track's plug-in.
+  void ConnectInstanceSignals(LockToken& token, Track* track);
   void ConnectEditorSignals();
   void UpdateToggles();
   void ApplyRackOptions();
@@ -199,6 +212,8 @@ class TrackInspector : public Widget {
   SignalCallback focusReceiver_{this, &FocusThunk};
   SignalCallback layoutReceiver_{this, &LayoutThunk};
   SignalCallback panelReceiver_{this, &PanelThunk};
+  SignalCallback editorChangedReceiver_{this, &EditorChangedThunk};
+  SignalCallback programNamesReceiver_{this, &ProgramNamesThunk};
 };
 
 // The inspector above a widget (the widget itself included); none without one.

@@ -198,12 +198,13 @@ TEST_F(ObjectPanelTest, TheListMenuAssignsOrUnassignsTheSelectedObject) {
     return ids;
   };
   // The track's own input map: unassign, and the auto-assign item.
-  EXPECT_EQ(items(InspectorPanelKind::kInput, *input), L"32976 ;---;33038 ;uncheck 33038;");
+  // Every menu ends with the object's properties.
+  EXPECT_EQ(items(InspectorPanelKind::kInput, *input), L"32976 ;---;33038 ;uncheck 33038;---;32843 ;");
   track->SetInputMap(token, nullptr);
-  EXPECT_EQ(items(InspectorPanelKind::kInput, *input), L"33036 ;33037 ;---;33038 ;uncheck 33038;");
-  EXPECT_EQ(items(InspectorPanelKind::kDevice, *output), L"33039 ;");
+  EXPECT_EQ(items(InspectorPanelKind::kInput, *input), L"33036 ;33037 ;---;33038 ;uncheck 33038;---;32843 ;");
+  EXPECT_EQ(items(InspectorPanelKind::kDevice, *output), L"33039 ;---;32843 ;");
   track->SetDeviceMap(token, output);
-  EXPECT_EQ(items(InspectorPanelKind::kDevice, *output), L"32977 ;");
-  EXPECT_EQ(items(InspectorPanelKind::kDevice, *devices), L"");  // a folder: nothing to assign
+  EXPECT_EQ(items(InspectorPanelKind::kDevice, *output), L"32977 ;---;32843 ;");
+  EXPECT_EQ(items(InspectorPanelKind::kDevice, *devices), L"32843 ;");  // a folder: nothing to assign
   SetTextCatalogue(nullptr);
 }

@@ -1,0 +1,299 @@
+// The object-list commands of the inspector's panels and the Device
+// panel's editor button, against a real project: a new instance of a
+// mapping, the property dialog, deleting plug-in state presets, and the
+// editor button following the track's plug-in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/signals/signal_queue.h"
+#include "editor/trackmenu/track_menu.h"
+#include "editor/tracks/plugin_editor_command.h"
+#include "gui/windows/menu_builder.h"
+#include "model/devices/device_definition.h"
+#include "model/devices/preset.h"
+#include "model/objects/folder.h"
+#include "pages/inspector/inspector_object_panel.h"
+#include "pages/inspector/inspector_panel_menu.h"
+#include "pages/inspector/track_inspector.h"
+#include "tests/app/plugins/fake_plugin_device.h"
+#include "tests/gui/windows/recording_menu_sink.h"
+#include "tests/support/arrangement_fixtures.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+class TestInstance : public FakePluginDevice {
+ public:
+  TestInstance() : FakePluginDevice(2, 2) {}
+  bool IsEditorOpen() override { return editorOpen; }
+  void Fail() { MarkFailed(); }
+  bool editorOpen = false;
+};
+
+class ObjectCommandsTest : public ArrangementTest {
+ protected:
+  ObjectCommandsTest() {
+    track = Add(0);
+    devices = MakeObject<Folder>();
+    devices->SetName(token, L"Devices");
+    definition = MakeObject<DeviceDefinition>(devices);
+    instanceFolder = MakeObject<Folder>(devices);
+    instanceFolder->SetName(token, L"Synth #1");
+    synth = MakeObject<DeviceMap>(instanceFolder);
+    synth->SetName(token, L"Synth");
+    synth->SetDeviceDefinition(token, definition);
+    synth->SetMidiOutputPort(token, L"Out");
+    synth->SetInterfaceIndex(token, 0);
+    inspector.SetRect({0, 0, 300, 900});
+  }
+  ~ObjectCommandsTest() override {
+    inspector.SetTrack(nullptr);
+    TheTrackMenuHooks().findInstance = {};
+    ThePluginEditorSwitch() = {};
+  }
+
+  InspectorObjectPanel& Panel(InspectorPanelKind kind) { return inspector.ObjectPanel(kind); }
+  void ShowTrack() {
+    inspector.SetTrack(track);
+    inspector.RefreshPanels();
+    SignalQueue::DeliverPending();
+  }
+  Preset* AddPreset(std::int32_t kind, const wchar_t* name) {
+    auto* preset = MakeObject<Preset>(definition);
+    preset->SetKind(token, kind);
+    preset->SetName(token, name);
+    return preset;
+  }
+  // Picks the object's row as a click does.
+  void Choose(InspectorObjectPanel& panel, DatabaseObject* object) {
+    panel.List().SelectObject(object);
+    panel.List().list.SelectRow(panel.List().list.RowOfData(object), true);
+  }
+  // The command ids of the list menu, ';' after each.
+  std::wstring MenuOf(InspectorPanelKind kind, const DatabaseObject& object) {
+    RecordingMenuSink sink;
+    {
+      MenuBuilder menu(sink);
+      BuildObjectListMenu(menu, kind, *track, object);
+    }
+    std::wstring ids;
+    for (const std::wstring& line : sink.log) ids += line.substr(line.find(':') + 1) + L";";
+    return ids;
+  }
+
+  Track* track = nullptr;
+  Folder* devices = nullptr;
+  DeviceDefinition* definition = nullptr;
+  Folder* instanceFolder = nullptr;
+  DeviceMap* synth = nullptr;
+  std::vector<std::wstring> asked;
+  std::vector<const DatabaseObject*> edited;
+  bool answer = true;
+  TrackInspector inspector{[this] {
+    TrackInspectorServices s;
+    s.buttonSize = [] { return 21; };
+    s.askDelete = [this](const std::wstring& caption, const std::wstring&) {
+      asked.push_back(caption);
+      return answer;
+    };
+    s.editProperties = [this](const ObjectRef&, const ObjectRef& object) {
+      edited.push_back(static_cast<const DatabaseObject*>(object.Get()));
+      return true;
+    };
+    return s;
+  }()};
+};
+
+}  // namespace
+
+TEST_F(ObjectCommandsTest, TheListMenuOffersNewInstanceDeleteAndProperties) {
+  Preset* state = AddPreset(preset_kind::kPluginState, L"State");
+  Preset* bank = AddPreset(preset_kind::kPluginBankState, L"Bank");
+  Preset* program = AddPreset(preset_kind::kPluginProgram, L"Program");
+  DeviceMap* rewire = MakeObject<DeviceMap>(devices);
+  rewire->SetReWireDevice(token, L"Rack");
+  DeviceMap* unnumbered = MakeObject<DeviceMap>(devices);
+  unnumbered->SetMidiOutputPort(token, L"Out 2");
+  Folder* empty = MakeObject<Folder>(devices);
+  struct Case {
+    InspectorPanelKind kind;
+    const DatabaseObject* object;
+    std::wstring ids;
+  };
+  const Case cases[] = {
+      {InspectorPanelKind::kDevice, synth, L"33039 ;---;32829 ;---;32843 ;"},
+      {InspectorPanelKind::kDevice, rewire, L"33039 ;---;32843 ;"},      // no new instance of ReWire
+      {InspectorPanelKind::kDevice, unnumbered, L"33039 ;---;32843 ;"},  // no index to count on
+      {InspectorPanelKind::kDevice, instanceFolder, L"32829 ;---;32843 ;"},
+      {InspectorPanelKind::kDevice, empty, L"32843 ;"},
+      {InspectorPanelKind::kPreset, state, L"33040 ;32820 ;---;32843 ;"},
+      {InspectorPanelKind::kPreset, bank, L"33040 ;32820 ;---;32843 ;"},
+      {InspectorPanelKind::kPreset, program, L"33040 ;---;32843 ;"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MenuOf(c.kind, *c.object), c.ids) << c.object->GetName();
+}
+
+TEST_F(ObjectCommandsTest, NewInstanceCopiesTheMappingAndSelectsTheCopy) {
+  ShowTrack();
+  InspectorObjectPanel& maps = Panel(InspectorPanelKind::kDevice);
+  maps.List().SelectObject(synth);
+  ASSERT_EQ(maps.List().CurrentObject(), synth);
+  EXPECT_TRUE(maps.HandleCommand(InspectorObjectPanel::kNewInstanceCommand));
+  DatabaseObject* copy = maps.List().CurrentObject();
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, synth);
+  ASSERT_EQ(copy->GetType(), ObjectType::DeviceMap);
+  EXPECT_EQ(static_cast<DeviceMap*>(copy)->GetIndex(), 1);
+  EXPECT_EQ(copy->GetParent()->GetName(), L"Synth #2");
+  EXPECT_EQ(instanceFolder->GetChildCount(), 1);  // the original is untouched
+
+  // Nothing for a mapping without an index.
+  DeviceMap* unnumbered = MakeObject<DeviceMap>(devices);
+  unnumbered->SetMidiOutputPort(token, L"Out 2");
+  maps.List().RefreshRows();
+  maps.List().SelectObject(unnumbered);
+  ASSERT_EQ(maps.List().CurrentObject(), unnumbered);
+  const int folders = devices->GetChildCount();
+  EXPECT_TRUE(maps.HandleCommand(InspectorObjectPanel::kNewInstanceCommand));
+  EXPECT_EQ(devices->GetChildCount(), folders);
+}
+
+TEST_F(ObjectCommandsTest, PropertiesRunTheDialogOfTheSelectedObject) {
+  Preset* state = AddPreset(preset_kind::kPluginState, L"State");
+  track->SetDeviceMap(token, synth);
+  ShowTrack();
+  InspectorObjectPanel& presets = Panel(InspectorPanelKind::kPreset);
+  presets.List().SelectObject(state);
+  ASSERT_EQ(presets.List().CurrentObject(), state);
+  EXPECT_TRUE(presets.OnKey(0x0D, kKeyAlt));  // Alt+Enter
+  InspectorObjectPanel& maps = Panel(InspectorPanelKind::kDevice);
+  maps.List().SelectObject(synth);
+  EXPECT_TRUE(maps.HandleCommand(InspectorObjectPanel::kPropertiesCommand));
+  EXPECT_EQ(edited, (std::vector<const DatabaseObject*>{state, synth}));
+  EXPECT_FALSE(presets.OnKey(0x0D, kKeyAlt | kKeyKeypad));  // the keypad's Enter is not the panel's
+}
+
+TEST_F(ObjectCommandsTest, DeleteRemovesOnlyPluginStatePresetsAfterTheQuestion) {
+  Preset* state = AddPreset(preset_kind::kPluginState, L"State");
+  Preset* program = AddPreset(preset_kind::kPluginProgram, L"Program");
+  track->SetDeviceMap(token, synth);
+  ShowTrack();
+  InspectorObjectPanel& presets = Panel(InspectorPanelKind::kPreset);
+  ObjectRef kept;
+  kept.Set(state);
+
+  Choose(presets, program);
+  EXPECT_TRUE(presets.OnKey(0x2E, 0));  // Delete: consumed, a program preset stays
+  EXPECT_TRUE(asked.empty());
+  Choose(presets, state);
+  answer = false;
+  EXPECT_TRUE(presets.HandleCommand(InspectorObjectPanel::kDeleteCommand));
+  EXPECT_EQ(kept.Get(), state);  // No keeps it
+  answer = true;
+  EXPECT_TRUE(presets.OnKey(0x2E, 0));
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(kept.Get(), nullptr);
+  EXPECT_EQ(program->GetParent(), definition);
+  kept.Reset();
+}
+
+TEST_F(ObjectCommandsTest, TheEditorButtonFollowsThePluginAndTogglesItsEditor) {
+  TestInstance instance;
+  TheTrackMenuHooks().findInstance = [&instance](LockToken&, const Track&) -> HostedDevice* { return &instance; };
+  int switched = 0;
+  ThePluginEditorSwitch() = [&](LockToken&, Arrangement&, Track& deviceTrack) {
+    EXPECT_EQ(&deviceTrack, track);
+    ++switched;
+    instance.editorOpen = !instance.editorOpen;
+    instance.EditorChanged.Emit();
+  };
+  InspectorObjectPanel& maps = Panel(InspectorPanelKind::kDevice);
+  ButtonControl& editor = maps.EditorButton();
+
+  track->SetDeviceMap(token, synth);  // no plug-in: no button
+  ShowTrack();
+  EXPECT_EQ(editor.Parent(), nullptr);
+
+  synth->SetPluginFile(token, L"C:\\Plugins\\Synth.dll", 1234, 0);
+  ShowTrack();
+  ASSERT_EQ(editor.Parent(), &maps);
+  EXPECT_FALSE(editor.IsHighlighted());
+  // The editor button sits left of the bypass button.
+  EXPECT_LT(editor.GetRect().x + editor.GetRect().width, maps.BypassButton().GetRect().x);
+
+  WidgetEvent click{};
+  click.code = kEventControlClicked;
+  click.data1 = reinterpret_cast<std::uintptr_t>(&editor);
+  EXPECT_TRUE(maps.HandleEvent(click));
+  EXPECT_EQ(switched, 1);
+  EXPECT_TRUE(editor.IsHighlighted());
+  // The instance's own change of its editor reaches the button.
+  instance.editorOpen = false;
+  instance.EditorChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_FALSE(editor.IsHighlighted());
+
+  instance.Fail();
+  ShowTrack();
+  EXPECT_EQ(editor.Parent(), nullptr);  // a failed plug-in has no editor
+}
+
+TEST_F(ObjectCommandsTest, ThePinnedPresetListAssignsEachSelectionAtOnce) {
+  Preset* first = AddPreset(preset_kind::kPluginState, L"First");
+  Preset* second = AddPreset(preset_kind::kPluginState, L"Second");
+  track->SetDeviceMap(token, synth);
+  ShowTrack();
+  InspectorObjectPanel& presets = Panel(InspectorPanelKind::kPreset);
+  ASSERT_EQ(presets.PinButton().Parent(), &presets);
+  presets.List().SelectObject(first);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(track->GetPreset(), nullptr);  // unpinned: a selection alone assigns nothing
+
+  WidgetEvent click{};
+  click.code = kEventControlClicked;
+  click.data1 = reinterpret_cast<std::uintptr_t>(&presets.PinButton());
+  EXPECT_TRUE(presets.HandleEvent(click));
+  EXPECT_TRUE(presets.IsPinned());
+  EXPECT_EQ(track->GetPreset(), first);  // pinning assigns the selection
+  SignalQueue::DeliverPending();
+  presets.List().SelectObject(second);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(track->GetPreset(), second);
+  EXPECT_EQ(arrangement->History().Count(), 2);
+  SignalQueue::DeliverPending();  // the panels' refresh selects the assigned preset: no further step
+  EXPECT_EQ(arrangement->History().Count(), 2);
+}
+
+TEST_F(ObjectCommandsTest, LoadAndNameShowWhileThePluginPlaysAStatePreset) {
+  TestInstance instance;
+  HostedDevice* loaded = nullptr;
+  TheTrackMenuHooks().findInstance = [&loaded](LockToken&, const Track&) { return loaded; };
+  synth->SetPluginFile(token, L"C:\\Plugins\\Synth.dll", 1234, 0);
+  Preset* state = AddPreset(preset_kind::kPluginState, L"State");
+  Preset* program = AddPreset(preset_kind::kProgramChange, L"Program");
+  track->SetDeviceMap(token, synth);
+  InspectorObjectPanel& presets = Panel(InspectorPanelKind::kPreset);
+  struct Case {
+    Preset* preset;
+    bool instance;
+    bool shown;
+  };
+  const Case cases[] = {{state, true, true}, {state, false, false}, {program, true, false}, {nullptr, true, false}};
+  for (const Case& c : cases) {
+    track->SetPreset(token, c.preset);
+    loaded = c.instance ? &instance : nullptr;
+    ShowTrack();
+    EXPECT_EQ(presets.LoadButton().Parent() == &presets, c.shown) << (c.preset ? c.preset->GetName() : L"none");
+    EXPECT_EQ(presets.NameButton().Parent() == &presets, c.shown);
+  }
+  // Shown, the two sit left of the pin.
+  track->SetPreset(token, state);
+  loaded = &instance;
+  ShowTrack();
+  EXPECT_LT(presets.LoadButton().GetRect().x, presets.NameButton().GetRect().x);
+  EXPECT_LT(presets.NameButton().GetRect().x, presets.PinButton().GetRect().x);
+}
