@@ -70,11 +70,13 @@ ProjectWindowFrame::~ProjectWindowFrame() {
   for (SignalCallback* callback : {&pageSync_, &tabLabels_, &show_, &link_, &creation_}) callback->Close();
   showTarget_.Reset();
   pendingCreation_.Reset();
+  for (const auto& page : pages_) ReleaseEditorOf(*page);
   pages_.clear();
   relayout_.Close();
   tick_.Close();
   colors_.Close();
   PageChanged.Close();
+  EditorLeaving.Close();
   if (guide_) guide_->Detach();
   help_.Button().Detach();
   help_.Detach();

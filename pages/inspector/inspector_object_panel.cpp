@@ -34,6 +34,13 @@ constexpr std::int32_t kEditorButtonId = 0x1008B;  // track.plugineditor
 constexpr std::int32_t kPinButtonId = 0x1002F;
 constexpr std::int32_t kLoadButtonId = 0x10030;
 constexpr std::int32_t kNameButtonId = 0x10031;
+// inspector.paramdevice, .parammixer, .parameditor
+constexpr std::int32_t kDeviceToggleId = 0x10034;
+constexpr std::int32_t kMixerToggleId = 0x10035;
+constexpr std::int32_t kEditorParametersToggleId = 0x10036;
+constexpr std::int32_t kStandAloneFace = 0;
+constexpr std::int32_t kLeftEndFace = 1;
+constexpr std::int32_t kRightEndFace = 2;
 // Assign to the track (input maps moved), copy an input map, parameter on
 // this track.
 constexpr std::array<int, 4> kAssignMoveCommands = {33036, 33039, 33040, 33042};
@@ -136,6 +143,14 @@ InspectorObjectPanel::InspectorObjectPanel() {
   load_.SetLabel(L"Load...");
   name_.id = kNameButtonId;
   name_.SetLabel(L"Name...");
+  deviceToggle_.id = kDeviceToggleId;
+  deviceToggle_.SetLabel(L"Device");
+  deviceToggle_.SetHighlighted(true);
+  mixerToggle_.id = kMixerToggleId;
+  mixerToggle_.SetLabel(L"Mixer");
+  editorParameters_.id = kEditorParametersToggleId;
+  editorParameters_.image = &ProgramSkin().eyeIcon;
+  editorParameters_.highlightImage = &ProgramSkin().eyeIcon;
   ApplyColors();
   list_.SetParent(this);
   SetFocusChild(&list_);
@@ -147,6 +162,9 @@ InspectorObjectPanel::~InspectorObjectPanel() {
   root_.Reset();
   pinReceiver_.Close();
   list_.Detach();
+  editorParameters_.Detach();
+  mixerToggle_.Detach();
+  deviceToggle_.Detach();
   name_.Detach();
   load_.Detach();
   pin_.Detach();
@@ -192,6 +210,7 @@ void InspectorObjectPanel::SetTrack(LockToken& token, Track* track, DatabaseObje
                                                                : track->Properties().deviceMapBypass);
   if (kind_ == InspectorPanelKind::kDevice) UpdateEditorButton(token, track);
   if (kind_ == InspectorPanelKind::kPreset) UpdatePresetButtons(token, track);
+  if (kind_ == InspectorPanelKind::kParameter) UpdateParameterButtons(track, assigned);
   if (list_.GetSubject(token) != root) list_.SetObject(token, root);
   list_.activeObject.Set(assigned);
   list_.dimActiveMark = IsInherited();
@@ -236,6 +255,76 @@ void InspectorObjectPanel::UpdatePresetButtons(LockToken& token, Track* track) {
   ShowButton(load_, shown);
   ShowButton(name_, shown);
   if (shown != wasShown) Layout();
+}
+
+void InspectorObjectPanel::UpdateParameterButtons(Track* track, const DatabaseObject* assigned) {
+  const ParameterRoots roots = track != nullptr ? ParameterRootsOf(*track) : ParameterRoots{};
+  const bool withMixer = roots.mixer != nullptr;
+  const bool deviceShown = withMixer && roots.device != nullptr && roots.device != roots.mixer;
+  const bool editorShown = withMixer && roots.pluginDevice;
+  const bool changed = (deviceToggle_.Parent() == this) != deviceShown || (mixerToggle_.Parent() == this) != withMixer ||
+                       (editorParameters_.Parent() == this) != editorShown;
+  ShowButton(deviceToggle_, deviceShown);
+  ShowButton(mixerToggle_, withMixer);
+  ShowButton(editorParameters_, editorShown);
+  list_.SetShowParameterStates(editorShown && editorParameters_.IsHighlighted());
+  if (withMixer) {
+    deviceMode_ = deviceShown && StartsWithDeviceParameters(roots, assigned);
+    deviceToggle_.SetHighlighted(deviceMode_);
+    mixerToggle_.SetHighlighted(!deviceMode_);
+  }
+  if (changed) Layout();
+}
+
+void InspectorObjectPanel::ListDeviceParameters(bool deviceMode) {
+  if (kind_ != InspectorPanelKind::kParameter || deviceMode == deviceMode_) return;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    const Track* track = GetTrack();
+    if (track == nullptr) return;
+    const ParameterRoots roots = ParameterRootsOf(*track);
+    DatabaseObject* root = deviceMode ? roots.device : roots.mixer;
+    if (root == nullptr) return;
+    deviceMode_ = deviceMode;
+    deviceToggle_.SetHighlighted(deviceMode);
+    mixerToggle_.SetHighlighted(!deviceMode);
+    root = FindListRoot(root, kind_);
+    root_.Set(root);
+    list_.SetObject(token, root);
+  }
+  if (DatabaseObject* assigned = Assigned()) list_.SelectObject(assigned);
+}
+
+void InspectorObjectPanel::LayoutParameterButtons(std::int32_t x, std::int32_t b, std::int32_t g, std::int32_t r) {
+  const TrackInspector* inspector = Inspector();
+  const auto labelWidth = [inspector](ButtonControl& button, const wchar_t* label) {
+    if (inspector != nullptr) button.font = inspector->TextFont();
+    return inspector != nullptr ? inspector->TextWidth(label) : 7 * static_cast<std::int32_t>(wcslen(label));
+  };
+  const auto place = [g](ButtonControl& button, std::int32_t left, std::int32_t width, std::int32_t b) {
+    const Rect face{left, g + 1, width, b};
+    if (button.GetRect() != face || button.RectRef().height == 0)
+      button.SetFaceRect(face, {face.x - 1, face.y - 1, face.width + 2, face.height + 2});
+  };
+  const bool pair = deviceToggle_.Parent() == this && mixerToggle_.Parent() == this;
+  for (ButtonControl* toggle : {&deviceToggle_, &mixerToggle_}) {
+    if (toggle->Parent() != this) continue;
+    const std::int32_t label = labelWidth(*toggle, toggle == &deviceToggle_ ? L"Device" : L"Mixer");
+    if (pair) {
+      // A joined pair: rounded outer corners, 1 pixel apart.
+      const bool left = toggle == &deviceToggle_;
+      toggle->SetFaceKind(left ? kLeftEndFace : kRightEndFace);
+      toggle->SetHorizontalPadding(left ? r : 0, left ? 0 : r);
+      place(*toggle, x, label + b + r, b);
+      x += label + b + r + (left ? 1 : g);
+    } else {
+      toggle->SetFaceKind(kStandAloneFace);
+      toggle->SetHorizontalPadding(0, 0);
+      place(*toggle, x, label + b + 2 * r, b);
+      x += label + b + 2 * r + g;
+    }
+  }
+  if (editorParameters_.Parent() == this) place(editorParameters_, x, b + b / 7 + 2 * r, b);
 }
 
 void InspectorObjectPanel::ApplyColors() {
@@ -287,6 +376,7 @@ void InspectorObjectPanel::Layout() {
     }
     place(pin_, {left, g + 1, b + b / 7 + 2 * r, b});
   }
+  if (kind_ == InspectorPanelKind::kParameter) LayoutParameterButtons(x, b, g, r);
   const Rect listRect{g, 2 * g + b + 1, w - 2 * g, h - g - (2 * g + b + 1)};
   if (list_.GetRect() != listRect) list_.SetRect(listRect);
   InvalidateAll();
@@ -376,13 +466,20 @@ bool InspectorObjectPanel::HandleCommand(int commandId) {
 bool InspectorObjectPanel::HandleEvent(WidgetEvent& event) {
   const auto* sender = reinterpret_cast<const Widget*>(event.data1);
   const bool ours = sender == &menu_ || sender == &bypass_ || sender == &editor_ || sender == &pin_ ||
-                    sender == &load_ || sender == &name_;
+                    sender == &load_ || sender == &name_ || sender == &deviceToggle_ || sender == &mixerToggle_ ||
+                    sender == &editorParameters_;
   if (event.code == kEventControlPressed || event.code == kEventControlRightPressed) return ours;
   if (event.code != kEventControlClicked || !ours) return false;
   if (sender == &menu_) ShowPanelMenu();
   if (sender == &pin_) {
     pin_.SetHighlighted(!pin_.IsHighlighted());
     if (pin_.IsHighlighted()) Assign(false, true);
+  }
+  if (sender == &deviceToggle_) ListDeviceParameters(true);
+  if (sender == &mixerToggle_) ListDeviceParameters(false);
+  if (sender == &editorParameters_) {
+    editorParameters_.SetHighlighted(!editorParameters_.IsHighlighted());
+    list_.SetShowParameterStates(editorParameters_.IsHighlighted());
   }
   if (sender == &load_) RunTrackMenuCommand(static_cast<int>(text_id::cmd_track_loadpluginpreset));
   if (sender == &name_) RunTrackMenuCommand(static_cast<int>(text_id::cmd_track_namepluginpreset));

@@ -97,6 +97,12 @@ class InspectorObjectPanel : public DropDownSelector {
   // While the Preset panel's pin is on, each new selection in its list is
   // assigned at once.
   bool IsPinned() const { return pin_.IsHighlighted(); }
+  // Parameter panel: the Device and Mixer toggles choose between the
+  // device's and the mixer's parameters; the editor-parameters toggle shows
+  // the rack and mixer marks of a plug-in's parameters.
+  void UpdateParameterButtons(Track* track, const DatabaseObject* assigned);
+  bool ListsDeviceParameters() const { return deviceMode_; }
+  void ListDeviceParameters(bool deviceMode);
   void OnListSelectionChanged() { pinReceiver_.Post(); }
 
   InspectorObjectList& List() { return list_; }
@@ -106,6 +112,9 @@ class InspectorObjectPanel : public DropDownSelector {
   ButtonControl& PinButton() { return pin_; }
   ButtonControl& LoadButton() { return load_; }
   ButtonControl& NameButton() { return name_; }
+  ButtonControl& DeviceToggle() { return deviceToggle_; }
+  ButtonControl& MixerToggle() { return mixerToggle_; }
+  ButtonControl& EditorParametersToggle() { return editorParameters_; }
 
   void OnResized() override { Layout(); }
   void Paint(Painter& painter, const Rect& clip) override;
@@ -122,6 +131,7 @@ class InspectorObjectPanel : public DropDownSelector {
   void RunTrackMenuCommand(int commandId);
   static void PinThunk(void* self) { static_cast<InspectorObjectPanel*>(self)->AssignWhenPinned(); }
   void AssignWhenPinned();
+  void LayoutParameterButtons(std::int32_t x, std::int32_t b, std::int32_t g, std::int32_t r);
 
   InspectorPanelKind kind_ = InspectorPanelKind::kDevice;
   ButtonControl menu_;
@@ -130,6 +140,10 @@ class InspectorObjectPanel : public DropDownSelector {
   ButtonControl pin_;
   ButtonControl load_;
   ButtonControl name_;
+  ButtonControl deviceToggle_;
+  ButtonControl mixerToggle_;
+  ButtonControl editorParameters_;
+  bool deviceMode_ = true;
   InspectorObjectList list_{*this};
   ObjectRef track_;
   ObjectRef assigned_;

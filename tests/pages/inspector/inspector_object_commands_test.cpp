@@ -12,6 +12,7 @@
 #include "editor/tracks/plugin_editor_command.h"
 #include "gui/windows/menu_builder.h"
 #include "model/devices/device_definition.h"
+#include "model/devices/parameter.h"
 #include "model/devices/preset.h"
 #include "model/objects/folder.h"
 #include "pages/inspector/inspector_object_panel.h"
@@ -296,4 +297,63 @@ TEST_F(ObjectCommandsTest, LoadAndNameShowWhileThePluginPlaysAStatePreset) {
   ShowTrack();
   EXPECT_LT(presets.LoadButton().GetRect().x, presets.NameButton().GetRect().x);
   EXPECT_LT(presets.NameButton().GetRect().x, presets.PinButton().GetRect().x);
+}
+
+TEST_F(ObjectCommandsTest, TheParameterTogglesSwitchBetweenTheDevicesAndTheMixersParameters) {
+  auto* mixer = MakeObject<DeviceDefinition>(devices);
+  auto* fader = MakeObject<Parameter>(mixer);
+  DeviceMap* output = MakeObject<DeviceMap>(devices);
+  output->SetDeviceDefinition(token, mixer);
+  output->EnableAudio(token);
+  output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+  arrangement->MasterTrack().SetDeviceMap(token, output);
+  auto* cutoff = MakeObject<Parameter>(definition);
+  InspectorObjectPanel& parameters = Panel(InspectorPanelKind::kParameter);
+
+  // A device of the mixer's own definition: no toggles but the mixer.
+  track->SetDeviceMap(token, output);
+  ShowTrack();
+  EXPECT_EQ(parameters.DeviceToggle().Parent(), nullptr);
+  EXPECT_EQ(parameters.MixerToggle().Parent(), &parameters);
+  EXPECT_EQ(parameters.EditorParametersToggle().Parent(), nullptr);
+  EXPECT_EQ(parameters.ListRoot(), mixer);
+
+  // A plug-in with parameters: the device's, the pair and the editor toggle.
+  synth->SetPluginFile(token, L"C:\\Plugins\\Synth.dll", 1234, 0);
+  track->SetDeviceMap(token, synth);
+  ShowTrack();
+  ASSERT_EQ(parameters.DeviceToggle().Parent(), &parameters);
+  EXPECT_EQ(parameters.EditorParametersToggle().Parent(), &parameters);
+  EXPECT_TRUE(parameters.ListsDeviceParameters());
+  EXPECT_TRUE(parameters.DeviceToggle().IsHighlighted());
+  EXPECT_FALSE(parameters.MixerToggle().IsHighlighted());
+  EXPECT_EQ(parameters.ListRoot(), definition);
+  EXPECT_LT(parameters.DeviceToggle().GetRect().x, parameters.MixerToggle().GetRect().x);
+  EXPECT_LT(parameters.MixerToggle().GetRect().x, parameters.EditorParametersToggle().GetRect().x);
+
+  const auto click = [&parameters](ButtonControl& button) {
+    WidgetEvent event{};
+    event.code = kEventControlClicked;
+    event.data1 = reinterpret_cast<std::uintptr_t>(&button);
+    EXPECT_TRUE(parameters.HandleEvent(event));
+  };
+  click(parameters.MixerToggle());
+  EXPECT_FALSE(parameters.ListsDeviceParameters());
+  EXPECT_TRUE(parameters.MixerToggle().IsHighlighted());
+  EXPECT_EQ(parameters.ListRoot(), mixer);
+  click(parameters.MixerToggle());  // already there
+  EXPECT_EQ(parameters.ListRoot(), mixer);
+  click(parameters.DeviceToggle());
+  EXPECT_EQ(parameters.ListRoot(), definition);
+  click(parameters.EditorParametersToggle());
+  EXPECT_TRUE(parameters.List().showParameterStates);
+
+  // A mixer parameter assigned: the list starts with the mixer's.
+  track->SetParameter(token, fader);
+  ShowTrack();
+  EXPECT_FALSE(parameters.ListsDeviceParameters());
+  EXPECT_EQ(parameters.ListRoot(), mixer);
+  track->SetParameter(token, cutoff);
+  ShowTrack();
+  EXPECT_TRUE(parameters.ListsDeviceParameters());
 }
