@@ -92,6 +92,7 @@ TrackInspectorServices ProjectWindowFrame::InspectorServices() const {
   services.appearanceChanged = env_.appearanceChanged;
   services.askDelete = env_.pages.objectLists.askDelete;
   services.editProperties = env_.pages.objectLists.editProperties;
+  services.currentPage = [this]() -> Widget* { return current_; };
   return services;
 }
 

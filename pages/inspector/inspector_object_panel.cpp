@@ -21,6 +21,7 @@
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/tracks/track.h"
+#include "pages/inspector/inspector_in_use.h"
 #include "pages/inspector/inspector_panel_menu.h"
 #include "pages/inspector/track_inspector.h"
 #include "pages/project/page_context_menu.h"
@@ -161,6 +162,7 @@ InspectorObjectPanel::~InspectorObjectPanel() {
   assigned_.Reset();
   root_.Reset();
   pinReceiver_.Close();
+  inUseReceiver_.Close();
   list_.Detach();
   editorParameters_.Detach();
   mixerToggle_.Detach();
@@ -211,9 +213,11 @@ void InspectorObjectPanel::SetTrack(LockToken& token, Track* track, DatabaseObje
   if (kind_ == InspectorPanelKind::kDevice) UpdateEditorButton(token, track);
   if (kind_ == InspectorPanelKind::kPreset) UpdatePresetButtons(token, track);
   if (kind_ == InspectorPanelKind::kParameter) UpdateParameterButtons(track, assigned);
+  UpdateInUse();
   if (list_.GetSubject(token) != root) list_.SetObject(token, root);
   list_.activeObject.Set(assigned);
   list_.dimActiveMark = IsInherited();
+  ConnectInUse(track);
   if (assigned != nullptr) list_.SelectObject(assigned);
   Layout();
   Button().InvalidateAll();
@@ -292,6 +296,7 @@ void InspectorObjectPanel::ListDeviceParameters(bool deviceMode) {
     root_.Set(root);
     list_.SetObject(token, root);
   }
+  UpdateInUse();
   if (DatabaseObject* assigned = Assigned()) list_.SelectObject(assigned);
 }
 
@@ -325,6 +330,23 @@ void InspectorObjectPanel::LayoutParameterButtons(std::int32_t x, std::int32_t b
     }
   }
   if (editorParameters_.Parent() == this) place(editorParameters_, x, b + b / 7 + 2 * r, b);
+}
+
+void InspectorObjectPanel::ConnectInUse(Track* track) {
+  inUseReceiver_.DisconnectFromAll();
+  Arrangement* arrangement = track != nullptr ? track->GetArrangement() : nullptr;
+  if (arrangement == nullptr) return;
+  if (kind_ == InspectorPanelKind::kInput) inUseReceiver_.ConnectTo(arrangement->InputMapsChanged);
+  if (kind_ == InspectorPanelKind::kParameter) inUseReceiver_.ConnectTo(arrangement->StructureChanged);
+}
+
+void InspectorObjectPanel::UpdateInUse() {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    const Track* track = GetTrack();
+    list_.markedIds = track != nullptr ? InUseIds(kind_, *track, ListRoot(), deviceMode_) : std::unordered_set<std::int32_t>{};
+  }
+  list_.InvalidateAll();
 }
 
 void InspectorObjectPanel::ApplyColors() {

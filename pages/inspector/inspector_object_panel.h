@@ -131,6 +131,10 @@ class InspectorObjectPanel : public DropDownSelector {
   void RunTrackMenuCommand(int commandId);
   static void PinThunk(void* self) { static_cast<InspectorObjectPanel*>(self)->AssignWhenPinned(); }
   void AssignWhenPinned();
+  static void InUseThunk(void* self) { static_cast<InspectorObjectPanel*>(self)->UpdateInUse(); }
+  // The list's marks of what else is in use, and the signals that change it.
+  void UpdateInUse();
+  void ConnectInUse(Track* track);
   void LayoutParameterButtons(std::int32_t x, std::int32_t b, std::int32_t g, std::int32_t r);
 
   InspectorPanelKind kind_ = InspectorPanelKind::kDevice;
@@ -149,4 +153,5 @@ class InspectorObjectPanel : public DropDownSelector {
   ObjectRef assigned_;
   ObjectRef root_;
   SignalCallback pinReceiver_{this, &PinThunk};
+  SignalCallback inUseReceiver_{this, &InUseThunk};
 };

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/text_ids.h"
 #include "editor/menus/new_midi_parameter_menu.h"
+#include "editor/trackmenu/track_menu.h"
 #include "gui/windows/menu_builder.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_definition.h"
@@ -29,20 +30,27 @@ void AddUnassign(MenuBuilder& menu, int command, bool enabled) {
 void AddPluginPresetItems(MenuBuilder& menu, const Track& track) {
   const DeviceMap* map = AsMap(track.GetDeviceMap());
   if (map == nullptr || !map->IsPluginOrReWire() || map->GetDeviceDefinition() == nullptr) return;
+  // Without a running instance the items show what there is, greyed.
+  const auto& loaded = TheTrackMenuHooks().instanceLoaded;
+  const bool running = loaded && loaded(track);
+  const auto add = [&menu, running](std::uint32_t id) {
+    menu.AddItem(Id(id));
+    if (!running) menu.EnableItem(Id(id), false);
+  };
   menu.AddSeparator();
   const Preset* enclosing = FindEnclosingPreset(track.GetPreset());
   if (enclosing != nullptr) {
     for (const std::uint32_t id : {text_id::cmd_track_loadpluginpreset, text_id::cmd_track_savepluginprogram,
                                    text_id::cmd_track_savepluginbank, text_id::cmd_track_namepluginpreset})
-      menu.AddItem(Id(id));
-    if (enclosing->GetKind() != preset_kind::kLocalBank) menu.AddItem(Id(text_id::cmd_track_storepluginpreset));
+      add(id);
+    if (enclosing->GetKind() != preset_kind::kLocalBank) add(text_id::cmd_track_storepluginpreset);
     menu.AddSeparator();
   }
   for (const std::uint32_t id : {text_id::cmd_track_newpluginprogram, text_id::cmd_track_newpluginbank,
                                  text_id::cmd_track_importpluginpreset, text_id::cmd_track_newpluginprogramall})
-    menu.AddItem(Id(id));
+    add(id);
   menu.AddSeparator();
-  menu.AddItem(Id(text_id::cmd_track_updatepluginlist));
+  add(text_id::cmd_track_updatepluginlist);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "devices/hosting/hosted_device.h"
 #include "editor/trackmenu/track_menu.h"
 #include "editor/view/editor_view.h"
+#include "editor/view/region.h"
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/skin/skin_image_ids.h"
 #include "gui/views/list_metrics.h"
@@ -509,10 +510,27 @@ Track* TrackInspector::GetTrack() const { return static_cast<Track*>(track_.Get(
 
 bool TrackInspector::OnKey(int virtualKey, int keyFlags) {
   constexpr int kTabKey = 0x09;
-  if (editor_ == nullptr) return false;
   if (virtualKey == kTabKey && (keyFlags & (kKeyCtrl | kKeyAlt | kKeyRepeat | kKeyReleased)) == 0) {
-    editor_->SetFocus();
+    FocusEditor((keyFlags & kKeyShift) == 0);
     return true;
   }
-  return editor_->OnKeyDown(virtualKey, keyFlags);
+  return editor_ != nullptr && editor_->OnKeyDown(virtualKey, keyFlags);
+}
+
+void TrackInspector::FocusEditor(bool forward) {
+  if (editor_ == nullptr) {
+    // The frame's current page takes it back.
+    Widget* deepest = services_.currentPage ? services_.currentPage() : nullptr;
+    if (deepest == nullptr) return;
+    while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+    deepest->SetFocus();
+    return;
+  }
+  // The editor's regions are offered the focus from the first (backwards:
+  // from the last) until one takes it.
+  const auto& regions = editor_->GetRegions();
+  const auto count = static_cast<std::ptrdiff_t>(regions.size());
+  for (std::ptrdiff_t i = 0; i < count; ++i)
+    if (regions[static_cast<std::size_t>(forward ? i : count - 1 - i)]->TakeFocus()) return;
+  editor_->SetFocus();
 }

@@ -48,6 +48,9 @@ struct TrackInspectorServices {
   // dialogs (none: those commands do nothing).
   ObjectQuestion askDelete;
   ObjectPropertiesEditor editProperties;
+  // What the frame shows in its centre, which Tab gives the focus to while
+  // no editor is attached (none: Tab does nothing then).
+  std::function<Widget*()> currentPage;
 };
 
 // The inspected track's main track: a parameter track's owner, then the
@@ -173,6 +176,9 @@ class TrackInspector : public Widget {
   void FocusSection(std::size_t index);
   void LayoutAndRepaint();
   void FollowFocusTrack();
+  // Tab: the editor's first region that takes the focus (Shift: its last);
+  // without an editor, the frame's current page.
+  void FocusEditor(bool forward);
   void RefreshEditorButton();
   // Follows the editor and the program names of the track's plug-in.
   void ConnectInstanceSignals(LockToken& token, Track* track);

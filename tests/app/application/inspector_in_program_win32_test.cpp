@@ -4,7 +4,9 @@
 // track, a click on the Inspector tab opens the page with the track's
 // colour picker above its rack, and a drag across the colour field with the
 // X pointer colours the track; F3 opens the Device section; Save Project
-// writes the colour, and one undo step takes it back.
+// writes the colour, and one undo step takes it back. In the Device
+// section Alt+Enter and the row's menu open the mapping's properties, and
+// the Inspector window shows the same focus track.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -173,10 +175,8 @@ TEST(InspectorInProgram, TheDeviceListOpensTheMappingsProperties) {
   EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 10000)) << "Enter closes the dialog";
   Sleep(800);
 
-  const std::uint64_t before = FileWriteTime(projectPath);
-  PostMessageW(window, WM_COMMAND, kInspectorSaveProject, 0);
-  EXPECT_TRUE(WaitUntil([&] { return FileWriteTime(projectPath) != before; }, 30000)) << "the project saved";
-  Sleep(1000);
+  // Save All: the list keeps the focus, whose commands are the inspector's.
+  EXPECT_TRUE(SaveAll(window, projectPath)) << "the project saved";
   const std::string dump = ProbeDump(probeProgram, projectPath);
   EXPECT_NE(dump.find("\"Lead\""), std::string::npos) << "the mapping renamed\n" << dump;
   EXPECT_NE(dump.find("\"New device mapping\""), std::string::npos) << "the other mapping kept\n" << dump;

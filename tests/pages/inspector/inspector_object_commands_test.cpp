@@ -15,6 +15,7 @@
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
 #include "model/objects/folder.h"
+#include "pages/inspector/inspector_in_use.h"
 #include "pages/inspector/inspector_object_panel.h"
 #include "pages/inspector/inspector_panel_menu.h"
 #include "pages/inspector/track_inspector.h"
@@ -356,4 +357,69 @@ TEST_F(ObjectCommandsTest, TheParameterTogglesSwitchBetweenTheDevicesAndTheMixer
   track->SetParameter(token, cutoff);
   ShowTrack();
   EXPECT_TRUE(parameters.ListsDeviceParameters());
+}
+
+TEST_F(ObjectCommandsTest, ThePresetMenusPluginItemsAreGreyedWhileThePluginIsNotLoaded) {
+  synth->SetPluginFile(token, L"C:\\Plugins\\Synth.dll", 1234, 0);
+  track->SetDeviceMap(token, synth);
+  track->SetPreset(token, AddPreset(preset_kind::kPluginState, L"State"));
+  bool loaded = false;
+  TheTrackMenuHooks().instanceLoaded = [&loaded](const Track&) { return loaded; };
+  ShowTrack();
+  const auto menuLog = [this] {
+    RecordingMenuSink sink;
+    {
+      MenuBuilder menu(sink);
+      EXPECT_TRUE(inspector.BuildPanelMenu(menu, InspectorPanelKind::kPreset));
+    }
+    std::wstring all;
+    for (const std::wstring& line : sink.log) all += line + L"\n";
+    return all;
+  };
+  // Load..., Store, New Program and Update Plugin List among them.
+  const int items[] = {32981, 32985, 32986, 32990};
+  for (const int id : items) ASSERT_NE(menuLog().find(std::to_wstring(id)), std::wstring::npos) << id;
+  std::wstring log = menuLog();
+  for (const int id : items) EXPECT_NE(log.find(L"grey " + std::to_wstring(id)), std::wstring::npos) << id;
+  loaded = true;
+  log = menuLog();
+  for (const int id : items) EXPECT_EQ(log.find(L"grey " + std::to_wstring(id)), std::wstring::npos) << id;
+  EXPECT_NE(log.find(L"enable 32978"), std::wstring::npos) << log;  // Unassign Preset
+  TheTrackMenuHooks().instanceLoaded = {};
+}
+
+TEST_F(ObjectCommandsTest, TheListsMarkWhatElseIsInUse) {
+  // Input: the arrangement's auto-assigned input map.
+  DeviceMap* keyboard = MakeObject<DeviceMap>(devices);
+  keyboard->EnableMidiInput(token);
+  arrangement->SetAutoMidiInputMap(token, keyboard);
+  EXPECT_EQ(InUseIds(InspectorPanelKind::kInput, *track, devices, false),
+            (std::unordered_set<std::int32_t>{keyboard->GetId()}));
+  // Preset: the banks that hold the playing preset, up to the list's root.
+  auto* bank = MakeObject<Preset>(definition);
+  bank->SetKind(token, preset_kind::kLocalBank);
+  auto* program = MakeObject<Preset>(bank);
+  track->SetDeviceMap(token, synth);
+  track->SetPreset(token, program);
+  EXPECT_EQ(InUseIds(InspectorPanelKind::kPreset, *track, definition, false),
+            (std::unordered_set<std::int32_t>{bank->GetId()}));
+  EXPECT_TRUE(InUseIds(InspectorPanelKind::kPreset, *track, bank, false).empty());
+  // Parameter: what the device track's parameter tracks have.
+  auto* cutoff = MakeObject<Parameter>(definition);
+  Track* lane = Add(1);
+  lane->SetParameterTrack(token, true);
+  lane->SetParameter(token, cutoff);
+  arrangement->RebuildTrackStructure(token);
+  ASSERT_EQ(lane->GetParent(), track);
+  EXPECT_EQ(InUseIds(InspectorPanelKind::kParameter, *track, definition, true),
+            (std::unordered_set<std::int32_t>{cutoff->GetId()}));
+  EXPECT_TRUE(InUseIds(InspectorPanelKind::kDevice, *track, devices, true).empty());
+
+  // The panels show the marks.
+  ShowTrack();
+  EXPECT_EQ(Panel(InspectorPanelKind::kInput).List().markedIds.count(keyboard->GetId()), 1u);
+  arrangement->SetAutoMidiInputMap(token, nullptr);
+  arrangement->InputMapsChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_TRUE(Panel(InspectorPanelKind::kInput).List().markedIds.empty());
 }
