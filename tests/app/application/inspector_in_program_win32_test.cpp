@@ -53,25 +53,41 @@ std::string FocusColor(const std::string& colors) {
   return color < focus ? colors.substr(color + 7, focus - color - 7) : std::string();
 }
 
+// The probe's demo project in a folder of its own under the documents
+// folder; empty when the probe failed.
+std::wstring MakeDemoProject(const std::wstring& probeProgram, const std::wstring& name) {
+  const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring projectPath = folder + L"\\" + name + L".tvk";
+  const std::string made = RunProbe(probeProgram, L"project demo \"" + projectPath + L"\"");
+  EXPECT_NE(made.find("status 0"), std::string::npos) << made;
+  return made.find("status 0") != std::string::npos ? projectPath : std::wstring();
+}
+
+// Opens the project, makes Drums the focus track and opens the Inspector
+// page; none when the program did not open the project.
+HWND OpenOnTheInspectorPage(PROCESS_INFORMATION& process, const std::wstring& projectPath, const char* windowShot) {
+  HWND window = StartWithProjectOpen(process, projectPath, windowShot);
+  if (window == nullptr) return nullptr;
+  EXPECT_TRUE(ClickInWindow(window, kDrumsHeader));
+  Sleep(800);
+  EXPECT_TRUE(ClickInWindow(window, kInspectorTab));
+  Sleep(1500);
+  return window;
+}
+
 TEST(InspectorInProgram, ADragInTheColourFieldColoursTheFocusTrack) {
   const char* probe = std::getenv("TARVIK_PROBE");
   if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   const std::wstring probeProgram(probe, probe + std::strlen(probe));
-  const std::wstring folder = UserDocumentsFolder() + L"\\Inspector Demo";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring projectPath = folder + L"\\Inspector Demo.tvk";
-  const std::string made = RunProbe(probeProgram, L"project demo \"" + projectPath + L"\"");
-  ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+  const std::wstring projectPath = MakeDemoProject(probeProgram, L"Inspector Demo");
+  ASSERT_FALSE(projectPath.empty());
 
   PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, projectPath, "inspector_window");
+  HWND window = OpenOnTheInspectorPage(process, projectPath, "inspector_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
-  ASSERT_TRUE(ClickInWindow(window, kDrumsHeader));
-  Sleep(800);
-  ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
-  Sleep(1500);
   ExpectShotMatches(window, kInspectorPage, "inspector_page");
 
   // A short drag: a long one may be cut by the window's cancel-mode
@@ -132,19 +148,12 @@ TEST(InspectorInProgram, TheDeviceListOpensTheMappingsProperties) {
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   const std::wstring probeProgram(probe, probe + std::strlen(probe));
-  const std::wstring folder = UserDocumentsFolder() + L"\\Inspector Mapping";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring projectPath = folder + L"\\Inspector Mapping.tvk";
-  const std::string made = RunProbe(probeProgram, L"project demo \"" + projectPath + L"\"");
-  ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+  const std::wstring projectPath = MakeDemoProject(probeProgram, L"Inspector Mapping");
+  ASSERT_FALSE(projectPath.empty());
 
   PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, projectPath, "inspector_mapping_window");
+  HWND window = OpenOnTheInspectorPage(process, projectPath, "inspector_mapping_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
-  ASSERT_TRUE(ClickInWindow(window, kDrumsHeader));
-  Sleep(800);
-  ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
-  Sleep(1500);
   ASSERT_TRUE(Xdotool(L"key F3"));
   Sleep(1200);
 

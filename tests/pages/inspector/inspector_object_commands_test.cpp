@@ -21,6 +21,7 @@
 #include "pages/inspector/track_inspector.h"
 #include "tests/app/plugins/fake_plugin_device.h"
 #include "tests/gui/windows/recording_menu_sink.h"
+#include "tests/pages/inspector/logged_menu_ids.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
@@ -81,9 +82,14 @@ class ObjectCommandsTest : public ArrangementTest {
       MenuBuilder menu(sink);
       BuildObjectListMenu(menu, kind, *track, object);
     }
-    std::wstring ids;
-    for (const std::wstring& line : sink.log) ids += line.substr(line.find(':') + 1) + L";";
-    return ids;
+    return LoggedMenuIds(sink);
+  }
+  // A click on one of the panel's buttons.
+  static bool Click(InspectorObjectPanel& panel, ButtonControl& button) {
+    WidgetEvent event{};
+    event.code = kEventControlClicked;
+    event.data1 = reinterpret_cast<std::uintptr_t>(&button);
+    return panel.HandleEvent(event);
   }
 
   Track* track = nullptr;
@@ -227,10 +233,7 @@ TEST_F(ObjectCommandsTest, TheEditorButtonFollowsThePluginAndTogglesItsEditor) {
   // The editor button sits left of the bypass button.
   EXPECT_LT(editor.GetRect().x + editor.GetRect().width, maps.BypassButton().GetRect().x);
 
-  WidgetEvent click{};
-  click.code = kEventControlClicked;
-  click.data1 = reinterpret_cast<std::uintptr_t>(&editor);
-  EXPECT_TRUE(maps.HandleEvent(click));
+  EXPECT_TRUE(Click(maps, editor));
   EXPECT_EQ(switched, 1);
   EXPECT_TRUE(editor.IsHighlighted());
   // The instance's own change of its editor reaches the button.
@@ -255,10 +258,7 @@ TEST_F(ObjectCommandsTest, ThePinnedPresetListAssignsEachSelectionAtOnce) {
   SignalQueue::DeliverPending();
   EXPECT_EQ(track->GetPreset(), nullptr);  // unpinned: a selection alone assigns nothing
 
-  WidgetEvent click{};
-  click.code = kEventControlClicked;
-  click.data1 = reinterpret_cast<std::uintptr_t>(&presets.PinButton());
-  EXPECT_TRUE(presets.HandleEvent(click));
+  EXPECT_TRUE(Click(presets, presets.PinButton()));
   EXPECT_TRUE(presets.IsPinned());
   EXPECT_EQ(track->GetPreset(), first);  // pinning assigns the selection
   SignalQueue::DeliverPending();
@@ -332,12 +332,7 @@ TEST_F(ObjectCommandsTest, TheParameterTogglesSwitchBetweenTheDevicesAndTheMixer
   EXPECT_LT(parameters.DeviceToggle().GetRect().x, parameters.MixerToggle().GetRect().x);
   EXPECT_LT(parameters.MixerToggle().GetRect().x, parameters.EditorParametersToggle().GetRect().x);
 
-  const auto click = [&parameters](ButtonControl& button) {
-    WidgetEvent event{};
-    event.code = kEventControlClicked;
-    event.data1 = reinterpret_cast<std::uintptr_t>(&button);
-    EXPECT_TRUE(parameters.HandleEvent(event));
-  };
+  const auto click = [&parameters](ButtonControl& button) { EXPECT_TRUE(Click(parameters, button)); };
   click(parameters.MixerToggle());
   EXPECT_FALSE(parameters.ListsDeviceParameters());
   EXPECT_TRUE(parameters.MixerToggle().IsHighlighted());

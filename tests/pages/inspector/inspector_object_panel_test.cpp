@@ -9,6 +9,7 @@
 #include "core/signals/signal_queue.h"
 #include "gui/windows/menu_builder.h"
 #include "tests/gui/windows/recording_menu_sink.h"
+#include "tests/pages/inspector/logged_menu_ids.h"
 #include "model/objects/folder.h"
 #include "pages/inspector/inspector_list_root.h"
 #include "pages/inspector/inspector_object_panel.h"
@@ -193,9 +194,7 @@ TEST_F(ObjectPanelTest, TheListMenuAssignsOrUnassignsTheSelectedObject) {
       MenuBuilder menu(sink);
       BuildObjectListMenu(menu, kind, *track, object);
     }
-    std::wstring ids;
-    for (const std::wstring& line : sink.log) ids += line.substr(line.find(':') + 1) + L";";
-    return ids;
+    return LoggedMenuIds(sink);
   };
   // The track's own input map: unassign, and the auto-assign item.
   // Every menu ends with the object's properties.

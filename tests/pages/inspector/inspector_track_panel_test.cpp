@@ -10,6 +10,7 @@
 #include "gui/widgets/widget_event.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
+#include "editor/view/editor_view_services.h"
 #include "pages/inspector/inspector_event_list.h"
 #include "pages/inspector/inspector_track_panel.h"
 #include "pages/inspector/track_inspector.h"
@@ -112,6 +113,24 @@ TEST_F(TrackPanelTest, TheSoloButtonLightsInTheSoloColour) {
   Panel().RefreshButtons();
   EXPECT_TRUE(Panel().RoleButton(InspectorTrackPanel::kSolo).IsHighlighted());
   EXPECT_FALSE(Panel().RoleButton(InspectorTrackPanel::kMute).IsHighlighted());
+}
+
+TEST_F(TrackPanelTest, RecordArmLightsOnlyWhileTheTransportPlaysTheArrangement) {
+  auto* other = new Arrangement(token);
+  other->AttachChild(token, *project, nullptr);
+  const Sequence* played = other;
+  EditorViewServices services;
+  services.engineObject = [&played] { return played; };
+  SetEditorViewServices(std::move(services));
+  ShowTrack();
+  track->SetRecordArm(token, true);
+  track->MutableDerived().recordActive = true;
+  Panel().RefreshButtons();
+  EXPECT_FALSE(Panel().RoleButton(InspectorTrackPanel::kRecordArm).IsHighlighted()) << "another object plays";
+  played = arrangement;
+  Panel().RefreshButtons();
+  EXPECT_TRUE(Panel().RoleButton(InspectorTrackPanel::kRecordArm).IsHighlighted());
+  SetEditorViewServices({});
 }
 
 TEST_F(TrackPanelTest, TheReadoutsTheTrackSwitchedOnComeBeforeTheList) {
