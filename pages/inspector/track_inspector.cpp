@@ -65,7 +65,9 @@ TrackInspector::TrackInspector(TrackInspectorServices services)
     toggle.SetParent(&topBar_);
   }
   picker_.id = 0x10025;  // inspector.colorpicker
-  rack_.id = 0x10026;    // inspector.rack
+  rackPane_.id = 0x10026;  // inspector.rack
+  rackPane_.shadeSides = 0;
+  rack_.SetParent(&rackPane_.Content());
   rack_.sizeChanged = [this] { layoutReceiver_.Post(); };
   panelReceiver_.SetPriority(kPanelPriority);
   // Each section view holds its panel and, painted after it, the next
@@ -103,9 +105,12 @@ TrackInspector::~TrackInspector() {
     sections_[i].Detach();
   }
   rack_.sizeChanged = nullptr;
+  StoreRackScroll();
   track_.Reset();
+  scrollTrack_.Reset();
   arrangement_.Reset();
   rack_.Detach();
+  rackPane_.Detach();
   picker_.Detach();
   for (ButtonControl& toggle : toggles_) toggle.Detach();
   options_.Detach();
@@ -265,6 +270,7 @@ void TrackInspector::FollowFocusTrack() {
 
 void TrackInspector::SetTrack(Track* track) {
   if (track == GetTrack()) return;
+  StoreRackScroll();
   track_.Set(track);
   picker_.SetTrack(InspectorMainTrack(track));
   panelReceiver_.DisconnectFromAll();
@@ -422,7 +428,8 @@ void TrackInspector::Layout() {
   const Rect page = RectRef();
   // The rack lays its rows out for the page's width first: its height
   // follows from them.
-  if (hasTrack && settings_.showRack && rack_.View() != nullptr && rack_.RectRef().width != page.width) {
+  if (hasTrack && settings_.showRack && rack_.View() != nullptr && rack_.RectRef().width != page.width &&
+      rack_.RectRef().width != rackPane_.Viewport().RectRef().width) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     RackMetrics metrics;
     metrics.buttonSize = b;
@@ -446,12 +453,38 @@ void TrackInspector::Layout() {
     picker_.Detach();
   }
   if (layout_.rackShown) {
-    if (rack_.Parent() != this) rack_.SetParent(this);
-    rack_.SetRect(layout_.rack);
-  } else if (rack_.Parent() != nullptr) {
-    rack_.Detach();
+    if (rackPane_.Parent() != this) rackPane_.SetParent(this);
+    rackPane_.SetRect(layout_.rack);
+    // A bar only while the rack is taller than its place.
+    const std::int32_t content = rack_.ContentHeight();
+    rackPane_.SetScrollDirections(content > layout_.rack.height ? ScrollPane::kScrollVertically : 0);
+    const std::int32_t width = rackPane_.Viewport().RectRef().width;
+    if (width > 0 && rack_.RectRef().width != width && rack_.View() != nullptr) {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+      rack_.Layout(hold, width);
+    }
+    rack_.SetSize(width, rack_.ContentHeight());
+    rackPane_.SetContentSize(width, rack_.ContentHeight());
+    RestoreRackScroll();
+  } else if (rackPane_.Parent() != nullptr) {
+    rackPane_.Detach();
   }
   LayoutSections();
+}
+
+void TrackInspector::StoreRackScroll() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  if (const auto* kept = static_cast<const Track*>(scrollTrack_.Get()))
+    rackScroll_[kept->GetId()] = std::max(0, rackPane_.ScrollOffset().y);
+}
+
+void TrackInspector::RestoreRackScroll() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  Track* main = InspectorMainTrack(GetTrack());
+  if (main == scrollTrack_.Get()) return;
+  scrollTrack_.Set(main);
+  const auto kept = main != nullptr ? rackScroll_.find(main->GetId()) : rackScroll_.end();
+  rackPane_.SetScrollOffset(0, kept != rackScroll_.end() ? kept->second : 0);
 }
 
 void TrackInspector::LayoutSections() {

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "editor/objects/object_commands.h"
 #include "gui/controls/button_control.h"
+#include "gui/scrolling/scroll_pane.h"
 #include "gui/widgets/widget.h"
 #include "pages/inspector/color_picker.h"
 #include "pages/inspector/inspector_object_panel.h"
@@ -137,6 +139,8 @@ class TrackInspector : public Widget {
   InspectorObjectPanel& ObjectPanel(InspectorPanelKind kind) { return objectPanels_[static_cast<std::size_t>(kind)]; }
   ColorPicker& Picker() { return picker_; }
   InspectorRackView& Rack() { return rack_; }
+  // The pane the rack scrolls in; each main track keeps its own position.
+  ScrollPane& RackPane() { return rackPane_; }
   ButtonControl& OptionsButton() { return options_; }
   ButtonControl& Toggle(int index) { return toggles_[static_cast<std::size_t>(index)]; }
   const TrackInspectorLayout& Placed() const { return layout_; }
@@ -189,6 +193,10 @@ class TrackInspector : public Widget {
   // The colour-picker toggle's two images at the text height: half
   // transparent while off, opaque while on.
   void UpdatePickerToggleImages();
+  // The rack pane's position for the main track on show, kept for when it
+  // comes back; then the pane shows the new main track's.
+  void StoreRackScroll();
+  void RestoreRackScroll();
 
   TrackInspectorServices services_;
   TrackInspectorSettings settings_;
@@ -199,6 +207,7 @@ class TrackInspector : public Widget {
   Bitmap pickerToggleOn_;
   std::int32_t pickerToggleSize_ = 0;
   ColorPicker picker_;
+  ScrollPane rackPane_;
   InspectorRackView rack_;
   std::array<InspectorSectionView, kInspectorSectionCount> sections_;
   InspectorTrackPanel trackPanel_;
@@ -215,6 +224,8 @@ class TrackInspector : public Widget {
   EditorView* editor_ = nullptr;
   ObjectRef arrangement_;
   ObjectRef track_;
+  ObjectRef scrollTrack_;
+  std::unordered_map<std::int32_t, std::int32_t> rackScroll_;
   SignalCallback focusReceiver_{this, &FocusThunk};
   SignalCallback layoutReceiver_{this, &LayoutThunk};
   SignalCallback panelReceiver_{this, &PanelThunk};
