@@ -93,6 +93,7 @@ TrackInspectorServices ProjectWindowFrame::InspectorServices() const {
   services.askDelete = env_.pages.objectLists.askDelete;
   services.editProperties = env_.pages.objectLists.editProperties;
   services.currentPage = [this]() -> Widget* { return current_; };
+  services.drag = env_.pages.shellDrag;
   return services;
 }
 

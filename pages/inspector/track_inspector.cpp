@@ -65,6 +65,8 @@ TrackInspector::TrackInspector(TrackInspectorServices services)
     toggle.SetParent(&topBar_);
   }
   picker_.id = 0x10025;  // inspector.colorpicker
+  trackPanel_.Events().dragHelper = services_.drag;
+  for (InspectorObjectPanel& panel : objectPanels_) panel.List().dragHelper = services_.drag;
   rackPane_.id = 0x10026;  // inspector.rack
   rackPane_.shadeSides = 0;
   rack_.SetParent(&rackPane_.Content());

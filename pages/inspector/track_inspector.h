@@ -24,6 +24,7 @@
 #include "pages/inspector/track_inspector_settings.h"
 #include "regions/rack/inspector_rack_view.h"
 
+class DragHelper;
 class EditorView;
 class Font;
 class IniFile;
@@ -53,6 +54,8 @@ struct TrackInspectorServices {
   // What the frame shows in its centre, which Tab gives the focus to while
   // no editor is attached (none: Tab does nothing then).
   std::function<Widget*()> currentPage;
+  // What carries objects dragged out of the lists (none: no drags out).
+  DragHelper* drag = nullptr;
 };
 
 // The inspected track's main track: a parameter track's owner, then the
