@@ -430,14 +430,10 @@ void TrackInspector::Layout() {
   const Rect page = RectRef();
   // The rack lays its rows out for the page's width first: its height
   // follows from them.
-  if (hasTrack && settings_.showRack && rack_.View() != nullptr && rack_.RectRef().width != page.width &&
-      rack_.RectRef().width != rackPane_.Viewport().RectRef().width) {
-    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    RackMetrics metrics;
-    metrics.buttonSize = b;
-    rack_.SetMetrics(metrics);
-    rack_.Layout(hold, page.width);
-    rack_.SetSize(page.width, rack_.ContentHeight());
+  if (hasTrack && settings_.showRack && rack_.View() != nullptr) {
+    // The pane's bar, when it shows one, takes its width from the rack.
+    const std::int32_t bar = rackPane_.ScrollFlags() != 0 ? rackPane_.RectRef().width - rackPane_.Viewport().RectRef().width : 0;
+    if (rack_.RectRef().width != page.width - bar) LayOutRack(page.width - bar);
   }
   UpdatePickerToggleImages();
   layout_ = PlanTrackInspector({page.width, page.height}, b, labels, hasTrack, rack_.ContentHeight(), settings_);
@@ -461,17 +457,22 @@ void TrackInspector::Layout() {
     const std::int32_t content = rack_.ContentHeight();
     rackPane_.SetScrollDirections(content > layout_.rack.height ? ScrollPane::kScrollVertically : 0);
     const std::int32_t width = rackPane_.Viewport().RectRef().width;
-    if (width > 0 && rack_.RectRef().width != width && rack_.View() != nullptr) {
-      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-      rack_.Layout(hold, width);
-    }
-    rack_.SetSize(width, rack_.ContentHeight());
-    rackPane_.SetContentSize(width, rack_.ContentHeight());
+    if (width > 0 && rack_.RectRef().width != width && rack_.View() != nullptr) LayOutRack(width);
+    rackPane_.SetContentSize(rack_.RectRef().width, rack_.ContentHeight());
     RestoreRackScroll();
   } else if (rackPane_.Parent() != nullptr) {
     rackPane_.Detach();
   }
   LayoutSections();
+}
+
+void TrackInspector::LayOutRack(std::int32_t width) {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  RackMetrics metrics;
+  metrics.buttonSize = ButtonSize();
+  rack_.SetMetrics(metrics);
+  rack_.Layout(hold, width);
+  rack_.SetSize(width, rack_.ContentHeight());
 }
 
 void TrackInspector::StoreRackScroll() {

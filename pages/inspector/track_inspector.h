@@ -200,6 +200,8 @@ class TrackInspector : public Widget {
   // comes back; then the pane shows the new main track's.
   void StoreRackScroll();
   void RestoreRackScroll();
+  // The rack's rows for the width, at the inspector's button size.
+  void LayOutRack(std::int32_t width);
 
   TrackInspectorServices services_;
   TrackInspectorSettings settings_;

@@ -53,6 +53,19 @@ std::string FocusColor(const std::string& colors) {
   return color < focus ? colors.substr(color + 7, focus - color - 7) : std::string();
 }
 
+// The titles of the process's shown windows, for a failed wait.
+std::string ShownWindowTitles(DWORD processId) {
+  std::string titles;
+  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    char title[128]{};
+    if (owner == processId && IsWindowVisible(w) && GetWindowTextA(w, title, sizeof title) > 0)
+      titles += std::string("\"") + title + "\" ";
+  }
+  return titles;
+}
+
 // The probe's demo project in a folder of its own under the documents
 // folder; empty when the probe failed.
 std::wstring MakeDemoProject(const std::wstring& probeProgram, const std::wstring& name) {
@@ -194,7 +207,8 @@ TEST(InspectorInProgram, TheDeviceListOpensTheMappingsProperties) {
   // main window shows, with its focus track.
   PostMessageW(window, WM_COMMAND, kInspectorWindowCommand, 0);
   HWND floating = WaitForProcessWindowTitled(process.dwProcessId, L"Inspector", 30000);
-  ASSERT_NE(floating, nullptr) << "Inspector Window opens the floating inspector";
+  ASSERT_NE(floating, nullptr) << "Inspector Window opens the floating inspector; shown: "
+                               << ShownWindowTitles(process.dwProcessId);
   RECT client{};
   GetClientRect(floating, &client);
   const Rect all{0, 0, int(client.right), int(client.bottom)};
