@@ -458,6 +458,8 @@ void TrackInspector::Layout() {
     rackPane_.SetScrollDirections(content > layout_.rack.height ? ScrollPane::kScrollVertically : 0);
     const std::int32_t width = rackPane_.Viewport().RectRef().width;
     if (width > 0 && rack_.RectRef().width != width && rack_.View() != nullptr) LayOutRack(width);
+    // The rack grows with its rows and embedded editors.
+    rack_.SetSize(rack_.RectRef().width, rack_.ContentHeight());
     rackPane_.SetContentSize(rack_.RectRef().width, rack_.ContentHeight());
     RestoreRackScroll();
   } else if (rackPane_.Parent() != nullptr) {

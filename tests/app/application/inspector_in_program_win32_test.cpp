@@ -214,6 +214,8 @@ TEST(InspectorInProgram, TheDeviceListOpensTheMappingsProperties) {
   const Rect all{0, 0, int(client.right), int(client.bottom)};
   EXPECT_TRUE(WaitUntilSteady(floating, all, 15000)) << "the floating inspector settles";
   ExpectShotMatches(floating, all, "inspector_window_floating");
+  PostMessageW(floating, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(floating) == FALSE; }, 30000)) << "the Inspector window closes";
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
