@@ -420,14 +420,16 @@ void InspectorObjectPanel::Assign(bool thisTrack, bool move) {
       return;
     }
     case InspectorPanelKind::kPreset: {
+      // A preset of the device goes to the device's track; a plain one
+      // (kind 0) stays on the track itself.
       Track* target = track;
-      if (!thisTrack)
+      if (!thisTrack && static_cast<const Preset*>(object)->GetKind() != preset_kind::kNone)
         for (Track* t = track; t != nullptr; t = t->GetChainHost())
           if (t->GetDeviceMap() != nullptr) {
             target = t;
             break;
           }
-      AssignTrackPreset(token, *target, object);
+      if (target->GetPreset() != object) AssignTrackPreset(token, *target, object);
       return;
     }
     case InspectorPanelKind::kParameter:

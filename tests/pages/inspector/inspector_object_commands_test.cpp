@@ -418,3 +418,26 @@ TEST_F(ObjectCommandsTest, TheListsMarkWhatElseIsInUse) {
   SignalQueue::DeliverPending();
   EXPECT_TRUE(Panel(InspectorPanelKind::kInput).List().markedIds.empty());
 }
+
+TEST_F(ObjectCommandsTest, ADevicePresetGoesToTheDeviceTrackAndAPlainOneStaysOnTheTrack) {
+  track->SetDeviceMap(token, synth);
+  Track* effect = Add(1);
+  arrangement->RebuildTrackStructure(token);
+  ASSERT_EQ(effect->GetChainHost(), track);
+  Preset* state = AddPreset(preset_kind::kPluginState, L"State");
+  Preset* plain = AddPreset(preset_kind::kNone, L"Plain");
+  inspector.SetTrack(effect);
+  inspector.RefreshPanels();
+  SignalQueue::DeliverPending();
+  InspectorObjectPanel& presets = Panel(InspectorPanelKind::kPreset);
+  Choose(presets, state);
+  EXPECT_TRUE(presets.HandleCommand(33040));  // cmd.track.assignpreset
+  EXPECT_EQ(track->GetPreset(), state);
+  EXPECT_EQ(effect->GetPreset(), nullptr);
+  EXPECT_TRUE(presets.HandleCommand(33040));
+  EXPECT_EQ(arrangement->History().Count(), 1) << "the device track has it already: no second step";
+  Choose(presets, plain);
+  EXPECT_TRUE(presets.HandleCommand(33040));
+  EXPECT_EQ(effect->GetPreset(), plain);
+  EXPECT_EQ(track->GetPreset(), state);
+}
