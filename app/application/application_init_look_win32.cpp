@@ -6,6 +6,7 @@
 
 #include "app/application/application.h"
 #include "app/application/editor_regions.h"
+#include "app/application/floating_inspector_link.h"
 #include "app/application/main_window.h"
 #include "app/application/program_frame_environment.h"
 #include "app/application/program_guide_window.h"
@@ -49,7 +50,9 @@ WindowTypeFactory::Maker MakerFor(Application& app, Application::WindowType type
     case Application::kProjectType:
       return &MakeProgramProjectWindow;
     case Application::kInspectorType:
-      return [](WindowTypeFactory& factory) -> WindowBase* { return new InspectorWindow(&factory); };
+      return [&app](WindowTypeFactory& factory) -> WindowBase* {
+        return new InspectorWindow(&factory, FloatingInspectorLink(app));
+      };
     case Application::kBrowserType:
       return [](WindowTypeFactory& factory) -> WindowBase* { return new BrowserWindow(&factory); };
     case Application::kSequenceType:

@@ -276,7 +276,10 @@ void ObjectListView::SelectObject(DatabaseObject* object) {
     for (DatabaseObject* a = object->GetParent(); a != root; a = a->GetParent()) a->SetExpanded(this, true);
   }
   RefreshRows();
-  if (const std::int32_t row = list.RowOfData(object); row >= 0) list.ScrollToRow(row);
+  if (const std::int32_t row = list.RowOfData(object); row >= 0) {
+    list.ScrollToRow(row);
+    if (object != CurrentObject()) SetCurrentObject(object);
+  }
 }
 
 void ObjectListView::SelectMissingPlugins() {

@@ -70,11 +70,13 @@ ProjectWindowFrame::~ProjectWindowFrame() {
   for (SignalCallback* callback : {&pageSync_, &tabLabels_, &show_, &link_, &creation_}) callback->Close();
   showTarget_.Reset();
   pendingCreation_.Reset();
+  for (const auto& page : pages_) ReleaseEditorOf(*page);
   pages_.clear();
   relayout_.Close();
   tick_.Close();
   colors_.Close();
   PageChanged.Close();
+  EditorLeaving.Close();
   if (guide_) guide_->Detach();
   help_.Button().Detach();
   help_.Detach();
@@ -88,6 +90,10 @@ TrackInspectorServices ProjectWindowFrame::InspectorServices() const {
   services.colors = env_.colors;
   services.colorsChanged = env_.applyAppearance;
   services.appearanceChanged = env_.appearanceChanged;
+  services.askDelete = env_.pages.objectLists.askDelete;
+  services.editProperties = env_.pages.objectLists.editProperties;
+  services.currentPage = [this]() -> Widget* { return current_; };
+  services.drag = env_.pages.shellDrag;
   return services;
 }
 

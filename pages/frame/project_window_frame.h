@@ -215,6 +215,12 @@ class ProjectWindowFrame : public HighlightWidget {
 
   // Emitted whenever the current page changes.
   Signal PageChanged;
+  // Emitted at once before a page's editor goes (LeavingEditor tells
+  // which), for the floating inspectors that show it.
+  Signal EditorLeaving;
+  EditorView* LeavingEditor() const { return leavingEditor_; }
+  // What an inspector outside the frame reaches of the program.
+  TrackInspectorServices InspectorServices() const;
 
  private:
   static void RelayoutThunk(void* self) { static_cast<ProjectWindowFrame*>(self)->OnResized(); }
@@ -239,7 +245,6 @@ class ProjectWindowFrame : public HighlightWidget {
   ProjectPageEnvironment PageEnvironment() const;
 
   FrameLayoutInput LayoutInput() const;
-  TrackInspectorServices InspectorServices() const;
   // The inspector follows the current page's editor; it lets go of a
   // page's editor before the page closes or replaces it.
   void FollowCurrentEditor();
@@ -288,6 +293,7 @@ class ProjectWindowFrame : public HighlightWidget {
   // The pages go before the rest of the frame.
   std::vector<std::unique_ptr<ProjectPage>> pages_;
   ProjectPage* current_ = nullptr;
+  EditorView* leavingEditor_ = nullptr;
 };
 
 // The frame of a widget: the nearest ancestor, from the parent up, with the

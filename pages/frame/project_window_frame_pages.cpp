@@ -218,7 +218,11 @@ void ProjectWindowFrame::FollowCurrentEditor() {
 }
 
 void ProjectWindowFrame::ReleaseEditorOf(ProjectPage& page) {
-  if (page.Editor() != nullptr && trackInspector_.Editor() == page.Editor()) trackInspector_.SetEditor(nullptr);
+  if (page.Editor() == nullptr) return;
+  if (trackInspector_.Editor() == page.Editor()) trackInspector_.SetEditor(nullptr);
+  leavingEditor_ = page.Editor();
+  EditorLeaving.Emit();
+  leavingEditor_ = nullptr;
 }
 
 int ProjectWindowFrame::OnDragOver(WidgetEvent& event, bool drop, int /*allowedEffects*/) {

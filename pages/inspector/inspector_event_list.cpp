@@ -4,6 +4,7 @@
 
 #include "actions/properties/event_property_actions.h"
 #include "editor/makers/edit_action_makers.h"
+#include "gui/views/drag_helper.h"
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/parameter.h"
@@ -139,6 +140,16 @@ bool InspectorEventList::OnLeftDown(WidgetEvent& event) {
       SetCapture();
       return true;
     }
+  }
+  // A sequence or a sound row carries its object out when dragged.
+  if (pressed != nullptr && (pressed->Kind() == EventKind::Seq || pressed->Kind() == EventKind::Sound) &&
+      dragHelper != nullptr) {
+    DatabaseObject* source = nullptr;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      source = static_cast<const SourceEvent*>(pressed)->Source();
+    }
+    if (source != nullptr) dragHelper->BeginObjectDrag(source, this, {event.x, event.y});
   }
   return ListControl::OnLeftDown(event);
 }

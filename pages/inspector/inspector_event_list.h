@@ -38,6 +38,8 @@ std::wstring ParameterValueText(std::int32_t value, std::int32_t origin);
 std::wstring CutWithDots(const std::wstring& text, std::int32_t width,
                          const std::function<std::int32_t(const std::wstring&)>& measure);
 
+class DragHelper;
+
 class InspectorEventList : public ListControl {
  public:
   static constexpr int kPlusKey = 187;
@@ -55,6 +57,9 @@ class InspectorEventList : public ListControl {
 
   // The arrangement whose events the list shows (the inspector's editor).
   std::function<Arrangement*(LockToken&)> arrangement;
+  // What carries a pressed sequence or sound row's object out (none: the
+  // rows are not dragged).
+  DragHelper* dragHelper = nullptr;
   // Text widths in the list's font (none: an estimate).
   std::function<std::int32_t(const std::wstring&)> textWidth;
   std::int32_t gap = 5;

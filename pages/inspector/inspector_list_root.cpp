@@ -67,18 +67,31 @@ DatabaseObject* PanelListRoot(InspectorPanelKind kind, const Track* track, const
     Arrangement* arrangement = track->GetArrangement();
     return arrangement != nullptr ? arrangement->GetProject() : nullptr;
   }
-  const DeviceMap* map = AsMap(track->FindDeviceMap());
-  DatabaseObject* definition = map != nullptr ? map->GetDeviceDefinition() : nullptr;
-  if (kind == InspectorPanelKind::kPreset)
-    return map != nullptr && (map->HasMidiOutput() || map->IsPluginOrReWire()) ? definition : nullptr;
+  if (kind == InspectorPanelKind::kPreset) {
+    const DeviceMap* map = AsMap(track->FindDeviceMap());
+    return map != nullptr && (map->HasMidiOutput() || map->IsPluginOrReWire()) ? map->GetDeviceDefinition() : nullptr;
+  }
   // Parameters: the device's own while the assigned one lies in it (or,
   // with none assigned, while it has any), else the mixer's.
-  const bool deviceMode =
-      definition != nullptr && (assigned != nullptr ? Inside(assigned, definition)
-                                                    : definition->GetTypeMask().Meets(TypeMask::Of(ObjectType::Parameter)));
-  if (deviceMode) return definition;
-  DatabaseObject* mixer = MixerDefinition(*track);
-  return mixer != nullptr ? mixer : definition;
+  const ParameterRoots roots = ParameterRootsOf(*track);
+  if (StartsWithDeviceParameters(roots, assigned) || roots.mixer == nullptr) return roots.device;
+  return roots.mixer;
+}
+
+ParameterRoots ParameterRootsOf(const Track& track) {
+  ParameterRoots roots;
+  if (const DeviceMap* map = AsMap(track.FindDeviceMap())) {
+    roots.device = map->GetDeviceDefinition();
+    roots.pluginDevice = map->IsPluginOrReWire();
+  }
+  roots.mixer = MixerDefinition(track);
+  return roots;
+}
+
+bool StartsWithDeviceParameters(const ParameterRoots& roots, const DatabaseObject* assigned) {
+  const DatabaseObject* device = roots.device;
+  if (device == nullptr || device == roots.mixer) return false;
+  return assigned != nullptr ? Inside(assigned, device) : device->GetTypeMask().Meets(TypeMask::Of(ObjectType::Parameter));
 }
 
 DatabaseObject* FindListRoot(DatabaseObject* root, InspectorPanelKind kind) {

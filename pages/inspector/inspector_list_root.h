@@ -26,6 +26,20 @@ bool IsListedInPanel(InspectorPanelKind kind, const DatabaseObject& object);
 // without a track.
 DatabaseObject* PanelListRoot(InspectorPanelKind kind, const Track* track, const DatabaseObject* assigned);
 
+// The two places the Parameter panel lists from: the definition of the
+// device that plays the track, and the mixer's (the definition of the
+// topmost interface mapping up the track's parents); either may be none.
+// pluginDevice: the device track's mapping is a plug-in or ReWire device.
+struct ParameterRoots {
+  DatabaseObject* device = nullptr;
+  DatabaseObject* mixer = nullptr;
+  bool pluginDevice = false;
+};
+ParameterRoots ParameterRootsOf(const Track& track);
+// Whether the list starts with the device's parameters: the device is not
+// the mixer and holds the assigned parameter (or, with none, any).
+bool StartsWithDeviceParameters(const ParameterRoots& roots, const DatabaseObject* assigned);
+
 // From the root down while the object is not of the listed type and
 // exactly one child holds listed objects; stops at a child of the listed
 // type, except that a preset list descends into a lone local bank that

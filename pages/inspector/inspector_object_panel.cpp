@@ -2,17 +2,26 @@
 
 #include <algorithm>
 #include <array>
+#include <cwchar>
 
 #include "actions/tracks/track_assignment_actions.h"
+#include "devices/hosting/hosted_device.h"
 #include "editor/trackmenu/track_menu.h"
+#include "editor/tracks/plugin_editor_command.h"
+#include "core/catalogue/text_ids.h"
+#include "gui/controls/color_setup.h"
+#include "gui/skin/skin_bitmaps.h"
+#include "model/devices/preset.h"
 #include "editor/tracks/parameter_tracks.h"
 #include "editor/tracks/track_action_makers.h"
 #include "editor/tracks/track_assignment_commands.h"
 #include "editor/tracks/track_state_commands.h"
+#include "editor/view/timeline_services.h"
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/tracks/track.h"
+#include "pages/inspector/inspector_in_use.h"
 #include "pages/inspector/inspector_panel_menu.h"
 #include "pages/inspector/track_inspector.h"
 #include "pages/project/page_context_menu.h"
@@ -20,7 +29,19 @@
 namespace {
 
 constexpr int kEnterKey = 0x0D;
-constexpr int kPropertiesCommand = 32843;
+constexpr int kDeleteKey = 0x2E;
+constexpr std::int32_t kEditorButtonId = 0x1008B;  // track.plugineditor
+// inspector.presetpin, .presetload, .presetname
+constexpr std::int32_t kPinButtonId = 0x1002F;
+constexpr std::int32_t kLoadButtonId = 0x10030;
+constexpr std::int32_t kNameButtonId = 0x10031;
+// inspector.paramdevice, .parammixer, .parameditor
+constexpr std::int32_t kDeviceToggleId = 0x10034;
+constexpr std::int32_t kMixerToggleId = 0x10035;
+constexpr std::int32_t kEditorParametersToggleId = 0x10036;
+constexpr std::int32_t kStandAloneFace = 0;
+constexpr std::int32_t kLeftEndFace = 1;
+constexpr std::int32_t kRightEndFace = 2;
 // Assign to the track (input maps moved), copy an input map, parameter on
 // this track.
 constexpr std::array<int, 4> kAssignMoveCommands = {33036, 33039, 33040, 33042};
@@ -54,6 +75,11 @@ DatabaseObject* OwnAssignment(InspectorPanelKind kind, const Track& track) {
   return nullptr;
 }
 
+const DeviceMap* AsMap(const DatabaseObject* object) {
+  return object != nullptr && object->GetType() == ObjectType::DeviceMap ? static_cast<const DeviceMap*>(object)
+                                                                         : nullptr;
+}
+
 // The top of the track's parent chain, below the arrangement's master.
 Track* TopmostTrack(Track& track) {
   const Arrangement* arrangement = track.GetArrangement();
@@ -84,16 +110,49 @@ bool InspectorObjectList::ShowContextMenu(Point point) {
   return true;
 }
 
+void InspectorObjectList::OnCurrentObjectChanged() { panel_.OnListSelectionChanged(); }
+
 void InspectorObjectPanel::RunListCommand(int commandId) {
-  if (HandleCommand(commandId)) return;
+  if (!HandleCommand(commandId)) RunTrackMenuCommand(commandId);
+}
+
+void InspectorObjectPanel::RunTrackMenuCommand(int commandId) {
   TrackInspector* inspector = Inspector();
   if (inspector != nullptr && inspector->Editor() != nullptr) TrackMenu::Execute(*inspector->Editor(), commandId, track_);
+}
+
+void InspectorObjectPanel::AssignWhenPinned() {
+  if (kind_ != InspectorPanelKind::kPreset || !IsPinned()) return;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    const DatabaseObject* current = list_.CurrentObject();
+    if (current == nullptr || current == Assigned()) return;
+  }
+  Assign(false, true);
 }
 
 InspectorObjectPanel::InspectorObjectPanel() {
   menu_.SetFaceKind(0);
   menu_.SetParent(this);
   bypass_.SetLabel(L"Bypass");
+  editor_.id = kEditorButtonId;
+  editor_.SetLabel(L"Editor");
+  pin_.id = kPinButtonId;
+  pin_.image = &ProgramSkin().pin[0];
+  pin_.highlightImage = &ProgramSkin().pin[1];
+  load_.id = kLoadButtonId;
+  load_.SetLabel(L"Load...");
+  name_.id = kNameButtonId;
+  name_.SetLabel(L"Name...");
+  deviceToggle_.id = kDeviceToggleId;
+  deviceToggle_.SetLabel(L"Device");
+  deviceToggle_.SetHighlighted(true);
+  mixerToggle_.id = kMixerToggleId;
+  mixerToggle_.SetLabel(L"Mixer");
+  editorParameters_.id = kEditorParametersToggleId;
+  editorParameters_.image = &ProgramSkin().eyeIcon;
+  editorParameters_.highlightImage = &ProgramSkin().eyeIcon;
+  ApplyColors();
   list_.SetParent(this);
   SetFocusChild(&list_);
 }
@@ -102,7 +161,16 @@ InspectorObjectPanel::~InspectorObjectPanel() {
   track_.Reset();
   assigned_.Reset();
   root_.Reset();
+  pinReceiver_.Close();
+  inUseReceiver_.Close();
   list_.Detach();
+  editorParameters_.Detach();
+  mixerToggle_.Detach();
+  deviceToggle_.Detach();
+  name_.Detach();
+  load_.Detach();
+  pin_.Detach();
+  editor_.Detach();
   bypass_.Detach();
   menu_.Detach();
 }
@@ -115,6 +183,7 @@ void InspectorObjectPanel::Configure(InspectorPanelKind kind) {
   menu_.id = ids.menu;
   bypass_.id = ids.bypass;
   if (ids.bypass == 0 && bypass_.Parent() != nullptr) bypass_.Detach();
+  ShowButton(pin_, kind == InspectorPanelKind::kPreset);
   list_.typeMask = 1u << static_cast<std::uint32_t>(ListedTypeOf(kind));
 }
 
@@ -137,19 +206,157 @@ void InspectorObjectPanel::SetTrack(LockToken& token, Track* track, DatabaseObje
   DatabaseObject* root = FindListRoot(PanelListRoot(kind_, track, assigned), kind_);
   root_.Set(root);
   const bool bypassShown = track != nullptr && IdsOf(kind_).bypass != 0;
-  if (bypassShown) {
-    if (bypass_.Parent() != this) bypass_.SetParent(this);
+  ShowButton(bypass_, bypassShown);
+  if (bypassShown)
     bypass_.SetHighlighted(kind_ == InspectorPanelKind::kInput ? track->Properties().inputMapBypass
                                                                : track->Properties().deviceMapBypass);
-  } else if (bypass_.Parent() != nullptr) {
-    bypass_.Detach();
-  }
+  if (kind_ == InspectorPanelKind::kDevice) UpdateEditorButton(token, track);
+  if (kind_ == InspectorPanelKind::kPreset) UpdatePresetButtons(token, track);
+  if (kind_ == InspectorPanelKind::kParameter) UpdateParameterButtons(track, assigned);
+  UpdateInUse();
   if (list_.GetSubject(token) != root) list_.SetObject(token, root);
   list_.activeObject.Set(assigned);
   list_.dimActiveMark = IsInherited();
+  ConnectInUse(track);
   if (assigned != nullptr) list_.SelectObject(assigned);
   Layout();
   Button().InvalidateAll();
+}
+
+void InspectorObjectPanel::ShowButton(ButtonControl& button, bool shown) {
+  if (shown && button.Parent() != this) button.SetParent(this);
+  if (!shown && button.Parent() != nullptr) button.Detach();
+}
+
+void InspectorObjectPanel::UpdateEditorButton(LockToken& token, Track* track) {
+  const DeviceMap* map = track != nullptr ? AsMap(track->GetDeviceMap()) : nullptr;
+  HostedDevice* instance = nullptr;
+  bool shown = map != nullptr && map->IsPluginOrReWire() && map->GetDeviceDefinition() != nullptr;
+  if (shown) {
+    if (const auto& find = TheTrackMenuHooks().findInstance) instance = find(token, *track);
+    shown = instance == nullptr || !instance->IsFailed();
+  }
+  const bool wasShown = editor_.Parent() == this;
+  ShowButton(editor_, shown);
+  editor_.SetHighlighted(shown && instance != nullptr && instance->IsEditorOpen());
+  if (shown != wasShown) Layout();
+}
+
+void InspectorObjectPanel::UpdatePresetButtons(LockToken& token, Track* track) {
+  // The track whose mapping plays the preset: the nearest up the chain
+  // with a mapping or a preset.
+  Track* presetTrack = track;
+  while (presetTrack != nullptr && presetTrack->GetDeviceMap() == nullptr && presetTrack->GetPreset() == nullptr)
+    presetTrack = presetTrack->GetChainHost();
+  const DeviceMap* map = presetTrack != nullptr ? AsMap(presetTrack->GetDeviceMap()) : nullptr;
+  bool shown = map != nullptr && map->IsPluginOrReWire() && map->GetDeviceDefinition() != nullptr &&
+               FindEnclosingPreset(presetTrack->GetPreset()) != nullptr;
+  if (shown) {
+    const auto& find = TheTrackMenuHooks().findInstance;
+    shown = find && find(token, *presetTrack) != nullptr;
+  }
+  const bool wasShown = load_.Parent() == this;
+  ShowButton(load_, shown);
+  ShowButton(name_, shown);
+  if (shown != wasShown) Layout();
+}
+
+void InspectorObjectPanel::UpdateParameterButtons(Track* track, const DatabaseObject* assigned) {
+  const ParameterRoots roots = track != nullptr ? ParameterRootsOf(*track) : ParameterRoots{};
+  const bool withMixer = roots.mixer != nullptr;
+  const bool deviceShown = withMixer && roots.device != nullptr && roots.device != roots.mixer;
+  const bool editorShown = withMixer && roots.pluginDevice;
+  const bool changed = (deviceToggle_.Parent() == this) != deviceShown || (mixerToggle_.Parent() == this) != withMixer ||
+                       (editorParameters_.Parent() == this) != editorShown;
+  ShowButton(deviceToggle_, deviceShown);
+  ShowButton(mixerToggle_, withMixer);
+  ShowButton(editorParameters_, editorShown);
+  list_.SetShowParameterStates(editorShown && editorParameters_.IsHighlighted());
+  if (withMixer) {
+    deviceMode_ = deviceShown && StartsWithDeviceParameters(roots, assigned);
+    deviceToggle_.SetHighlighted(deviceMode_);
+    mixerToggle_.SetHighlighted(!deviceMode_);
+  }
+  if (changed) Layout();
+}
+
+void InspectorObjectPanel::ListDeviceParameters(bool deviceMode) {
+  if (kind_ != InspectorPanelKind::kParameter || deviceMode == deviceMode_) return;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    const Track* track = GetTrack();
+    if (track == nullptr) return;
+    const ParameterRoots roots = ParameterRootsOf(*track);
+    DatabaseObject* root = deviceMode ? roots.device : roots.mixer;
+    if (root == nullptr) return;
+    deviceMode_ = deviceMode;
+    deviceToggle_.SetHighlighted(deviceMode);
+    mixerToggle_.SetHighlighted(!deviceMode);
+    root = FindListRoot(root, kind_);
+    root_.Set(root);
+    list_.SetObject(token, root);
+  }
+  UpdateInUse();
+  if (DatabaseObject* assigned = Assigned()) list_.SelectObject(assigned);
+}
+
+void InspectorObjectPanel::LayoutParameterButtons(std::int32_t x, std::int32_t b, std::int32_t g, std::int32_t r) {
+  const TrackInspector* inspector = Inspector();
+  const auto labelWidth = [inspector](ButtonControl& button, const wchar_t* label) {
+    if (inspector != nullptr) button.font = inspector->TextFont();
+    return inspector != nullptr ? inspector->TextWidth(label) : 7 * static_cast<std::int32_t>(wcslen(label));
+  };
+  const auto place = [g](ButtonControl& button, std::int32_t left, std::int32_t width, std::int32_t b) {
+    const Rect face{left, g + 1, width, b};
+    if (button.GetRect() != face || button.RectRef().height == 0)
+      button.SetFaceRect(face, {face.x - 1, face.y - 1, face.width + 2, face.height + 2});
+  };
+  const bool pair = deviceToggle_.Parent() == this && mixerToggle_.Parent() == this;
+  for (ButtonControl* toggle : {&deviceToggle_, &mixerToggle_}) {
+    if (toggle->Parent() != this) continue;
+    const std::int32_t label = labelWidth(*toggle, toggle == &deviceToggle_ ? L"Device" : L"Mixer");
+    if (pair) {
+      // A joined pair: rounded outer corners, 1 pixel apart.
+      const bool left = toggle == &deviceToggle_;
+      toggle->SetFaceKind(left ? kLeftEndFace : kRightEndFace);
+      toggle->SetHorizontalPadding(left ? r : 0, left ? 0 : r);
+      place(*toggle, x, label + b + r, b);
+      x += label + b + r + (left ? 1 : g);
+    } else {
+      toggle->SetFaceKind(kStandAloneFace);
+      toggle->SetHorizontalPadding(0, 0);
+      place(*toggle, x, label + b + 2 * r, b);
+      x += label + b + 2 * r + g;
+    }
+  }
+  if (editorParameters_.Parent() == this) place(editorParameters_, x, b + b / 7 + 2 * r, b);
+}
+
+void InspectorObjectPanel::ConnectInUse(Track* track) {
+  inUseReceiver_.DisconnectFromAll();
+  Arrangement* arrangement = track != nullptr ? track->GetArrangement() : nullptr;
+  if (arrangement == nullptr) return;
+  if (kind_ == InspectorPanelKind::kInput) inUseReceiver_.ConnectTo(arrangement->InputMapsChanged);
+  if (kind_ == InspectorPanelKind::kParameter) inUseReceiver_.ConnectTo(arrangement->StructureChanged);
+}
+
+void InspectorObjectPanel::UpdateInUse() {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    const Track* track = GetTrack();
+    list_.markedIds = track != nullptr ? InUseIds(kind_, *track, ListRoot(), deviceMode_) : std::unordered_set<std::int32_t>{};
+  }
+  list_.InvalidateAll();
+}
+
+void InspectorObjectPanel::ApplyColors() {
+  const auto apply = [](ButtonControl& button, ColorValue face) {
+    if (button.highlightFaceColor == face) return;
+    button.SetHighlightColor(face, ThemeColorRef(ThemePalette::kSelectionText));
+    button.InvalidateAll();
+  };
+  apply(bypass_, ShadeOf(ColorSetup::kMuteShades, 0));
+  apply(editor_, ShadeOf(ColorSetup::kEditShades, 0));
 }
 
 void InspectorObjectPanel::Layout() {
@@ -164,11 +371,34 @@ void InspectorObjectPanel::Layout() {
       button.SetFaceRect(face, {face.x - 1, face.y - 1, face.width + 2, face.height + 2});
   };
   place(menu_, {g, g + 1, b, b});
+  const auto widthOf = [&](ButtonControl& button, const wchar_t* label) {
+    if (inspector != nullptr) button.font = inspector->TextFont();
+    return (inspector != nullptr ? inspector->TextWidth(label) : 7 * static_cast<std::int32_t>(wcslen(label))) + b + 2 * r;
+  };
+  const std::int32_t x = 3 * g + b;
   if (bypass_.Parent() == this) {
-    if (inspector != nullptr) bypass_.font = inspector->TextFont();
-    const std::int32_t width = (inspector != nullptr ? inspector->TextWidth(L"Bypass") : 42) + b + 2 * r;
-    place(bypass_, {std::max(3 * g + b, w - g - width), g + 1, width, b});
+    const std::int32_t bypass = widthOf(bypass_, L"Bypass");
+    if (editor_.Parent() == this) {
+      // The editor button first, then the bypass button, right-aligned.
+      const std::int32_t editor = widthOf(editor_, L"Editor");
+      const std::int32_t left = std::max(x, w - 2 * g - editor - bypass);
+      place(editor_, {left, g + 1, editor, b});
+      place(bypass_, {left + editor + g, g + 1, bypass, b});
+    } else {
+      place(bypass_, {std::max(x, w - g - bypass), g + 1, bypass, b});
+    }
   }
+  if (kind_ == InspectorPanelKind::kPreset) {
+    std::int32_t left = x;
+    for (ButtonControl* button : {&load_, &name_}) {
+      if (button->Parent() != this) continue;
+      const std::int32_t width = widthOf(*button, button == &load_ ? L"Load..." : L"Name...");
+      place(*button, {left, g + 1, width, b});
+      left += width + g;
+    }
+    place(pin_, {left, g + 1, b + b / 7 + 2 * r, b});
+  }
+  if (kind_ == InspectorPanelKind::kParameter) LayoutParameterButtons(x, b, g, r);
   const Rect listRect{g, 2 * g + b + 1, w - 2 * g, h - g - (2 * g + b + 1)};
   if (list_.GetRect() != listRect) list_.SetRect(listRect);
   InvalidateAll();
@@ -190,14 +420,16 @@ void InspectorObjectPanel::Assign(bool thisTrack, bool move) {
       return;
     }
     case InspectorPanelKind::kPreset: {
+      // A preset of the device goes to the device's track; a plain one
+      // (kind 0) stays on the track itself.
       Track* target = track;
-      if (!thisTrack)
+      if (!thisTrack && static_cast<const Preset*>(object)->GetKind() != preset_kind::kNone)
         for (Track* t = track; t != nullptr; t = t->GetChainHost())
           if (t->GetDeviceMap() != nullptr) {
             target = t;
             break;
           }
-      AssignTrackPreset(token, *target, object);
+      if (target->GetPreset() != object) AssignTrackPreset(token, *target, object);
       return;
     }
     case InspectorPanelKind::kParameter:
@@ -223,7 +455,9 @@ void InspectorObjectPanel::ToggleAutoInput() {
 }
 
 bool InspectorObjectPanel::OnKey(int virtualKey, int keyFlags) {
-  if (virtualKey != kEnterKey || (keyFlags & (kKeyRepeat | kKeyReleased | kKeyCtrl | kKeyShift)) != 0) return false;
+  if ((keyFlags & (kKeyRepeat | kKeyReleased)) != 0) return false;
+  if (virtualKey == kDeleteKey && (keyFlags & (kKeyCtrl | kKeyShift | kKeyAlt)) == 0) return HandleCommand(kDeleteCommand);
+  if (virtualKey != kEnterKey || (keyFlags & (kKeyCtrl | kKeyShift | kKeyKeypad)) != 0) return false;
   return HandleCommand((keyFlags & kKeyAlt) != 0 ? kPropertiesCommand : kAssignCommand);
 }
 
@@ -245,15 +479,41 @@ bool InspectorObjectPanel::HandleCommand(int commandId) {
     Assign(true, true);
     return true;
   }
-  return false;
+  switch (commandId) {
+    case kNewInstanceCommand: NewInstanceOfSelection(); return true;
+    case kPropertiesCommand: EditSelectionProperties(); return true;
+    case kDeleteCommand: DeleteSelectedPresets(); return true;
+    default: return false;
+  }
 }
 
 bool InspectorObjectPanel::HandleEvent(WidgetEvent& event) {
   const auto* sender = reinterpret_cast<const Widget*>(event.data1);
-  const bool ours = sender == &menu_ || sender == &bypass_;
+  const bool ours = sender == &menu_ || sender == &bypass_ || sender == &editor_ || sender == &pin_ ||
+                    sender == &load_ || sender == &name_ || sender == &deviceToggle_ || sender == &mixerToggle_ ||
+                    sender == &editorParameters_;
   if (event.code == kEventControlPressed || event.code == kEventControlRightPressed) return ours;
   if (event.code != kEventControlClicked || !ours) return false;
   if (sender == &menu_) ShowPanelMenu();
+  if (sender == &pin_) {
+    pin_.SetHighlighted(!pin_.IsHighlighted());
+    if (pin_.IsHighlighted()) Assign(false, true);
+  }
+  if (sender == &deviceToggle_) ListDeviceParameters(true);
+  if (sender == &mixerToggle_) ListDeviceParameters(false);
+  if (sender == &editorParameters_) {
+    editorParameters_.SetHighlighted(!editorParameters_.IsHighlighted());
+    list_.SetShowParameterStates(editorParameters_.IsHighlighted());
+  }
+  if (sender == &load_) RunTrackMenuCommand(static_cast<int>(text_id::cmd_track_loadpluginpreset));
+  if (sender == &name_) RunTrackMenuCommand(static_cast<int>(text_id::cmd_track_namepluginpreset));
+  if (sender == &editor_) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    if (Track* track = GetTrack()) {
+      TogglePluginEditor(token, *track);
+      UpdateEditorButton(token, track);
+    }
+  }
   if (sender == &bypass_) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     if (Track* track = GetTrack()) {

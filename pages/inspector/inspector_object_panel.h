@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/refs/object_ref.h"
+#include "core/signals/signal.h"
 #include "gui/controls/button_control.h"
 #include "gui/dropdown/drop_down_selector.h"
 #include "gui/views/object_list_view.h"
@@ -24,6 +25,8 @@ class InspectorObjectPanel;
 class InspectorObjectList : public ObjectListView {
  public:
   explicit InspectorObjectList(InspectorObjectPanel& panel) : panel_(panel) {}
+  // Tells the panel (through the signal queue), for its pin.
+  void OnCurrentObjectChanged() override;
   bool IncludeObject(const LockToken& token, DatabaseObject* object) override;
   bool OnRowDoubleClick(ObjectRef& object, std::int32_t contentX) override;
   // The assign menu of the selected row; a choice goes to the panel, then
@@ -38,6 +41,9 @@ class InspectorObjectPanel : public DropDownSelector {
  public:
   static constexpr int kAssignCommand = 33039;      // cmd.track.assigndevice
   static constexpr int kAutoInputCommand = 33038;   // cmd.track.assigninputAuto
+  static constexpr int kDeleteCommand = 32820;       // cmd.objectlist.delete
+  static constexpr int kNewInstanceCommand = 32829;  // cmd.objectlist.cloneinstance
+  static constexpr int kPropertiesCommand = 32843;   // cmd.objectlist.properties
 
   InspectorObjectPanel();
   ~InspectorObjectPanel() override;
@@ -62,6 +68,14 @@ class InspectorObjectPanel : public DropDownSelector {
   // The selected input map becomes the arrangement's auto-assigned input,
   // or, when it is one already, stops being it; one undo step.
   void ToggleAutoInput();
+  // One more instance of the selected mapping (or of a folder's first
+  // mapping), selected in the list.
+  void NewInstanceOfSelection();
+  // The selected object's property dialog; a preset first takes the
+  // running state of the device track's plug-in.
+  void EditSelectionProperties();
+  // The selected plug-in state presets, after the question.
+  void DeleteSelectedPresets();
 
   // The panel's menu below its menu button; a choice runs as the track
   // menu's command (windows tree; nothing in the host tree).
@@ -70,9 +84,37 @@ class InspectorObjectPanel : public DropDownSelector {
   // A command of the list's menu: the panel's own, else the track menu's.
   void RunListCommand(int commandId);
 
+  // Device panel: the editor button is shown for a track whose own mapping
+  // is a plug-in or ReWire device with a definition and an instance that
+  // did not fail, lit while the instance's editor is open.
+  void UpdateEditorButton(LockToken& token, Track* track);
+  // The bypass and editor buttons take the mute and edit colours of the
+  // colour setup.
+  void ApplyColors();
+  // Preset panel: Load and Name are shown while the device track's plug-in
+  // runs a preset inside a plug-in state preset.
+  void UpdatePresetButtons(LockToken& token, Track* track);
+  // While the Preset panel's pin is on, each new selection in its list is
+  // assigned at once.
+  bool IsPinned() const { return pin_.IsHighlighted(); }
+  // Parameter panel: the Device and Mixer toggles choose between the
+  // device's and the mixer's parameters; the editor-parameters toggle shows
+  // the rack and mixer marks of a plug-in's parameters.
+  void UpdateParameterButtons(Track* track, const DatabaseObject* assigned);
+  bool ListsDeviceParameters() const { return deviceMode_; }
+  void ListDeviceParameters(bool deviceMode);
+  void OnListSelectionChanged() { pinReceiver_.Post(); }
+
   InspectorObjectList& List() { return list_; }
   ButtonControl& MenuButton() { return menu_; }
   ButtonControl& BypassButton() { return bypass_; }
+  ButtonControl& EditorButton() { return editor_; }
+  ButtonControl& PinButton() { return pin_; }
+  ButtonControl& LoadButton() { return load_; }
+  ButtonControl& NameButton() { return name_; }
+  ButtonControl& DeviceToggle() { return deviceToggle_; }
+  ButtonControl& MixerToggle() { return mixerToggle_; }
+  ButtonControl& EditorParametersToggle() { return editorParameters_; }
 
   void OnResized() override { Layout(); }
   void Paint(Painter& painter, const Rect& clip) override;
@@ -84,12 +126,32 @@ class InspectorObjectPanel : public DropDownSelector {
  private:
   TrackInspector* Inspector() const;
   void Layout();
+  void ShowButton(ButtonControl& button, bool shown);
+  // The track menu's command for the panel's track, through the editor.
+  void RunTrackMenuCommand(int commandId);
+  static void PinThunk(void* self) { static_cast<InspectorObjectPanel*>(self)->AssignWhenPinned(); }
+  void AssignWhenPinned();
+  static void InUseThunk(void* self) { static_cast<InspectorObjectPanel*>(self)->UpdateInUse(); }
+  // The list's marks of what else is in use, and the signals that change it.
+  void UpdateInUse();
+  void ConnectInUse(Track* track);
+  void LayoutParameterButtons(std::int32_t x, std::int32_t b, std::int32_t g, std::int32_t r);
 
   InspectorPanelKind kind_ = InspectorPanelKind::kDevice;
   ButtonControl menu_;
   ButtonControl bypass_;
+  ButtonControl editor_;
+  ButtonControl pin_;
+  ButtonControl load_;
+  ButtonControl name_;
+  ButtonControl deviceToggle_;
+  ButtonControl mixerToggle_;
+  ButtonControl editorParameters_;
+  bool deviceMode_ = true;
   InspectorObjectList list_{*this};
   ObjectRef track_;
   ObjectRef assigned_;
   ObjectRef root_;
+  SignalCallback pinReceiver_{this, &PinThunk};
+  SignalCallback inUseReceiver_{this, &InUseThunk};
 };

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/text_ids.h"
 #include "editor/menus/new_midi_parameter_menu.h"
+#include "editor/trackmenu/track_menu.h"
 #include "gui/windows/menu_builder.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_definition.h"
@@ -9,6 +10,7 @@
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
 #include "model/tracks/track.h"
+#include "pages/project/device_commands.h"
 
 namespace {
 
@@ -28,20 +30,27 @@ void AddUnassign(MenuBuilder& menu, int command, bool enabled) {
 void AddPluginPresetItems(MenuBuilder& menu, const Track& track) {
   const DeviceMap* map = AsMap(track.GetDeviceMap());
   if (map == nullptr || !map->IsPluginOrReWire() || map->GetDeviceDefinition() == nullptr) return;
+  // Without a running instance the items show what there is, greyed.
+  const auto& loaded = TheTrackMenuHooks().instanceLoaded;
+  const bool running = loaded && loaded(track);
+  const auto add = [&menu, running](std::uint32_t id) {
+    menu.AddItem(Id(id));
+    if (!running) menu.EnableItem(Id(id), false);
+  };
   menu.AddSeparator();
   const Preset* enclosing = FindEnclosingPreset(track.GetPreset());
   if (enclosing != nullptr) {
     for (const std::uint32_t id : {text_id::cmd_track_loadpluginpreset, text_id::cmd_track_savepluginprogram,
                                    text_id::cmd_track_savepluginbank, text_id::cmd_track_namepluginpreset})
-      menu.AddItem(Id(id));
-    if (enclosing->GetKind() != preset_kind::kLocalBank) menu.AddItem(Id(text_id::cmd_track_storepluginpreset));
+      add(id);
+    if (enclosing->GetKind() != preset_kind::kLocalBank) add(text_id::cmd_track_storepluginpreset);
     menu.AddSeparator();
   }
   for (const std::uint32_t id : {text_id::cmd_track_newpluginprogram, text_id::cmd_track_newpluginbank,
                                  text_id::cmd_track_importpluginpreset, text_id::cmd_track_newpluginprogramall})
-    menu.AddItem(Id(id));
+    add(id);
   menu.AddSeparator();
-  menu.AddItem(Id(text_id::cmd_track_updatepluginlist));
+  add(text_id::cmd_track_updatepluginlist);
 }
 
 }  // namespace
@@ -70,8 +79,9 @@ bool BuildInspectorPanelMenu(MenuBuilder& menu, const LockToken& token, Inspecto
   return true;
 }
 
-void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track& track, const DatabaseObject& object) {
-  if (object.GetType() != ListedTypeOf(kind)) return;
+namespace {
+
+void AddAssignItems(MenuBuilder& menu, InspectorPanelKind kind, const Track& track, const DatabaseObject& object) {
   switch (kind) {
     case InspectorPanelKind::kInput: {
       if (track.GetInputMap() == &object) {
@@ -90,10 +100,16 @@ void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track
     }
     case InspectorPanelKind::kDevice:
       menu.AddItem(Id(track.GetDeviceMap() == &object ? text_id::cmd_track_unassigndevice : text_id::cmd_track_assigndevice));
+      menu.AddSeparator();
+      if (CanMakeNewInstance(object)) menu.AddItem(Id(text_id::cmd_objectlist_cloneinstance));
       return;
-    case InspectorPanelKind::kPreset:
+    case InspectorPanelKind::kPreset: {
       menu.AddItem(Id(track.GetPreset() == &object ? text_id::cmd_track_unassignpreset : text_id::cmd_track_assignpreset));
+      const std::int32_t presetKind = static_cast<const Preset&>(object).GetKind();
+      if (presetKind == preset_kind::kPluginState || presetKind == preset_kind::kPluginBankState)
+        menu.AddItem(Id(text_id::cmd_objectlist_delete));
       return;
+    }
     case InspectorPanelKind::kParameter:
       if (track.GetParameter() == &object) {
         menu.AddItem(Id(text_id::cmd_track_unassignparam));
@@ -103,4 +119,15 @@ void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track
       menu.AddItem(Id(text_id::cmd_track_assignparnew));
       return;
   }
+}
+
+}  // namespace
+
+void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track& track, const DatabaseObject& object) {
+  if (object.GetType() == ListedTypeOf(kind))
+    AddAssignItems(menu, kind, track, object);
+  else if (object.GetType() == ObjectType::Folder && object.GetFirstChild() != nullptr && CanMakeNewInstance(object))
+    menu.AddItem(Id(text_id::cmd_objectlist_cloneinstance));
+  menu.AddSeparator();
+  menu.AddItem(Id(text_id::cmd_objectlist_properties));
 }

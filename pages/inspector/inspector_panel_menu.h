@@ -18,5 +18,6 @@ bool BuildInspectorPanelMenu(MenuBuilder& menu, const LockToken& token, Inspecto
 // The list's menu for its selected object: assign it (an input map moved or
 // copied, or auto-assigned to the focus track, checked while it is), or
 // unassign it when it is the track's own; a parameter to this parameter
-// track or to a new one.
+// track or to a new one; a new instance of a mapping, deleting a plug-in
+// state preset; and always the object's properties.
 void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track& track, const DatabaseObject& object);

@@ -10,6 +10,7 @@
 #include "editor/tracks/track_windows.h"
 #include "editor/trackmenu/track_menu.h"
 #include "editor/view/editor_view.h"
+#include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_setup.h"
 #include "gui/skin/skin_bitmaps.h"
@@ -152,6 +153,9 @@ void InspectorTrackPanel::ConnectTrackSignals() {
   if (!IsShown() || track == nullptr) return;
   buttonReceiver_.ConnectTo(track->Changed);
   if (Arrangement* arrangement = track->GetArrangement()) buttonReceiver_.ConnectTo(arrangement->StructureChanged);
+  // Record arm and a realtime bounce light only while the transport plays
+  // the track's arrangement.
+  if (Signal* transport = GetEditorViewServices().engineStateChanged) buttonReceiver_.ConnectTo(*transport);
   listReceiver_.ConnectTo(track->EventListChanged);
   listReceiver_.ConnectTo(track->EventContentChanged);
 }
@@ -203,8 +207,12 @@ void InspectorTrackPanel::RefreshButtons() {
   Track* bounce = ChainBounceTrack(*track);
   const bool bouncePlays = bounce != nullptr && bounce->Derived().bouncePlaying;
   Show(RoleButton(kBounce), this, bounce != nullptr);
+  // The transport plays this arrangement (always so without a transport).
+  const auto& engineObject = GetEditorViewServices().engineObject;
+  const bool playTarget = !engineObject || engineObject() == track->GetArrangement();
   if (bounce != nullptr) {
-    const bool on = bouncePlays || bounce->Properties().bounceRecord;
+    const bool recording = bounce->Properties().bounceRecord && (!bounce->Properties().realtimeBounce || playTarget);
+    const bool on = bouncePlays || recording;
     SetButtonLook(RoleButton(kBounce), on, ShadeOf(bouncePlays ? ColorSetup::kBounceShades : ColorSetup::kRecordShades, 0),
                   &skin.TrackLetter(kLetterOf[0], 1, on ? 0 : 2), &skin.TrackLetter(kLetterOf[0], 0, on ? 0 : 2));
   }
@@ -213,7 +221,7 @@ void InspectorTrackPanel::RefreshButtons() {
                 &skin.TrackLetter(kLetterOf[1], 1, soloImage ? 0 : 2), &skin.TrackLetter(kLetterOf[1], 0, soloImage ? 0 : 2));
   SetButtonLook(RoleButton(kMute), track->silent && !bouncePlays, LitColor(ColorSetup::kMuteShades, p.mute),
                 &skin.TrackLetter(kLetterOf[2], 1, p.mute ? 0 : 2), &skin.TrackLetter(kLetterOf[2], 0, p.mute ? 0 : 2));
-  SetButtonLook(RoleButton(kRecordArm), d.recordActive, LitColor(ColorSetup::kRecordShades, p.recordArm),
+  SetButtonLook(RoleButton(kRecordArm), d.recordActive && playTarget, LitColor(ColorSetup::kRecordShades, p.recordArm),
                 &skin.TrackLetter(kLetterOf[3], 1, p.recordArm ? 0 : 2),
                 &skin.TrackLetter(kLetterOf[3], 0, p.recordArm ? 0 : 2));
   layoutReceiver_.Post();

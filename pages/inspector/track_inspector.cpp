@@ -4,8 +4,10 @@
 
 #include "core/catalogue/text_ids.h"
 #include "core/project_lock.h"
+#include "devices/hosting/hosted_device.h"
 #include "editor/trackmenu/track_menu.h"
 #include "editor/view/editor_view.h"
+#include "editor/view/region.h"
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/skin/skin_image_ids.h"
 #include "gui/views/list_metrics.h"
@@ -63,7 +65,11 @@ TrackInspector::TrackInspector(TrackInspectorServices services)
     toggle.SetParent(&topBar_);
   }
   picker_.id = 0x10025;  // inspector.colorpicker
-  rack_.id = 0x10026;    // inspector.rack
+  trackPanel_.Events().dragHelper = services_.drag;
+  for (InspectorObjectPanel& panel : objectPanels_) panel.List().dragHelper = services_.drag;
+  rackPane_.id = 0x10026;  // inspector.rack
+  rackPane_.shadeSides = 0;
+  rack_.SetParent(&rackPane_.Content());
   rack_.sizeChanged = [this] { layoutReceiver_.Post(); };
   panelReceiver_.SetPriority(kPanelPriority);
   // Each section view holds its panel and, painted after it, the next
@@ -91,6 +97,8 @@ TrackInspector::~TrackInspector() {
   focusReceiver_.Close();
   layoutReceiver_.Close();
   panelReceiver_.Close();
+  editorChangedReceiver_.Close();
+  programNamesReceiver_.Close();
   // Innermost first: each section view holds the next.
   for (std::size_t i = sections_.size(); i-- > 0;) {
     DropDownSelector& panel = SectionPanel(i);
@@ -99,9 +107,12 @@ TrackInspector::~TrackInspector() {
     sections_[i].Detach();
   }
   rack_.sizeChanged = nullptr;
+  StoreRackScroll();
   track_.Reset();
+  scrollTrack_.Reset();
   arrangement_.Reset();
   rack_.Detach();
+  rackPane_.Detach();
   picker_.Detach();
   for (ButtonControl& toggle : toggles_) toggle.Detach();
   options_.Detach();
@@ -261,6 +272,7 @@ void TrackInspector::FollowFocusTrack() {
 
 void TrackInspector::SetTrack(Track* track) {
   if (track == GetTrack()) return;
+  StoreRackScroll();
   track_.Set(track);
   picker_.SetTrack(InspectorMainTrack(track));
   panelReceiver_.DisconnectFromAll();
@@ -281,10 +293,30 @@ void TrackInspector::SetTrack(Track* track) {
 void TrackInspector::RefreshPanels() {
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   Track* t = GetTrack();
+  ConnectInstanceSignals(hold, t);
   ObjectPanel(InspectorPanelKind::kDevice).SetTrack(hold, t, t != nullptr ? t->FindDeviceMap() : nullptr);
   ObjectPanel(InspectorPanelKind::kPreset).SetTrack(hold, t, t != nullptr ? t->FindPreset() : nullptr);
   ObjectPanel(InspectorPanelKind::kParameter).SetTrack(hold, t, t != nullptr ? t->GetParameter() : nullptr);
   ObjectPanel(InspectorPanelKind::kInput).SetTrack(hold, t, t != nullptr ? t->FindInputMap() : nullptr);
+}
+
+void TrackInspector::ConnectInstanceSignals(LockToken& token, Track* track) {
+  for (SignalCallback* receiver : {&editorChangedReceiver_, &programNamesReceiver_}) {
+    receiver->DisconnectFromAll();
+    receiver->CancelPending();
+  }
+  const DatabaseObject* map = track != nullptr ? track->GetDeviceMap() : nullptr;
+  const auto& find = TheTrackMenuHooks().findInstance;
+  if (map == nullptr || map->GetType() != ObjectType::DeviceMap || !find) return;
+  if (HostedDevice* instance = find(token, *track)) {
+    editorChangedReceiver_.ConnectTo(instance->EditorChanged);
+    programNamesReceiver_.ConnectTo(instance->ProgramNamesChanged);
+  }
+}
+
+void TrackInspector::RefreshEditorButton() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  ObjectPanel(InspectorPanelKind::kDevice).UpdateEditorButton(hold, GetTrack());
 }
 
 bool TrackInspector::BuildPanelMenu(MenuBuilder& menu, InspectorPanelKind kind) const {
@@ -358,8 +390,10 @@ void TrackInspector::OnShown(bool shown) {
     return;
   }
   SetTrack(nullptr);
-  panelReceiver_.DisconnectFromAll();
-  panelReceiver_.CancelPending();
+  for (SignalCallback* receiver : {&panelReceiver_, &editorChangedReceiver_, &programNamesReceiver_}) {
+    receiver->DisconnectFromAll();
+    receiver->CancelPending();
+  }
   focusReceiver_.DisconnectFromAll();
   focusReceiver_.CancelPending();
   layoutReceiver_.DisconnectFromAll();
@@ -381,6 +415,9 @@ void TrackInspector::UpdatePickerToggleImages() {
 }
 
 void TrackInspector::LayoutAndRepaint() {
+  // Also the receiver of appearance changes: the panels' buttons follow
+  // the colour setup.
+  for (InspectorObjectPanel& panel : objectPanels_) panel.ApplyColors();
   Layout();
   InvalidateAll();
 }
@@ -393,13 +430,10 @@ void TrackInspector::Layout() {
   const Rect page = RectRef();
   // The rack lays its rows out for the page's width first: its height
   // follows from them.
-  if (hasTrack && settings_.showRack && rack_.View() != nullptr && rack_.RectRef().width != page.width) {
-    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    RackMetrics metrics;
-    metrics.buttonSize = b;
-    rack_.SetMetrics(metrics);
-    rack_.Layout(hold, page.width);
-    rack_.SetSize(page.width, rack_.ContentHeight());
+  if (hasTrack && settings_.showRack && rack_.View() != nullptr) {
+    // The pane's bar, when it shows one, takes its width from the rack.
+    const std::int32_t bar = rackPane_.ScrollFlags() != 0 ? rackPane_.RectRef().width - rackPane_.Viewport().RectRef().width : 0;
+    if (rack_.RectRef().width != page.width - bar) LayOutRack(page.width - bar);
   }
   UpdatePickerToggleImages();
   layout_ = PlanTrackInspector({page.width, page.height}, b, labels, hasTrack, rack_.ContentHeight(), settings_);
@@ -417,12 +451,45 @@ void TrackInspector::Layout() {
     picker_.Detach();
   }
   if (layout_.rackShown) {
-    if (rack_.Parent() != this) rack_.SetParent(this);
-    rack_.SetRect(layout_.rack);
-  } else if (rack_.Parent() != nullptr) {
-    rack_.Detach();
+    if (rackPane_.Parent() != this) rackPane_.SetParent(this);
+    rackPane_.SetRect(layout_.rack);
+    // A bar only while the rack is taller than its place.
+    const std::int32_t content = rack_.ContentHeight();
+    rackPane_.SetScrollDirections(content > layout_.rack.height ? ScrollPane::kScrollVertically : 0);
+    const std::int32_t width = rackPane_.Viewport().RectRef().width;
+    if (width > 0 && rack_.RectRef().width != width && rack_.View() != nullptr) LayOutRack(width);
+    // The rack grows with its rows and embedded editors.
+    rack_.SetSize(rack_.RectRef().width, rack_.ContentHeight());
+    rackPane_.SetContentSize(rack_.RectRef().width, rack_.ContentHeight());
+    RestoreRackScroll();
+  } else if (rackPane_.Parent() != nullptr) {
+    rackPane_.Detach();
   }
   LayoutSections();
+}
+
+void TrackInspector::LayOutRack(std::int32_t width) {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  RackMetrics metrics;
+  metrics.buttonSize = ButtonSize();
+  rack_.SetMetrics(metrics);
+  rack_.Layout(hold, width);
+  rack_.SetSize(width, rack_.ContentHeight());
+}
+
+void TrackInspector::StoreRackScroll() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  if (const auto* kept = static_cast<const Track*>(scrollTrack_.Get()))
+    rackScroll_[kept->GetId()] = std::max(0, rackPane_.ScrollOffset().y);
+}
+
+void TrackInspector::RestoreRackScroll() {
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  Track* main = InspectorMainTrack(GetTrack());
+  if (main == scrollTrack_.Get()) return;
+  scrollTrack_.Set(main);
+  const auto kept = main != nullptr ? rackScroll_.find(main->GetId()) : rackScroll_.end();
+  rackPane_.SetScrollOffset(0, kept != rackScroll_.end() ? kept->second : 0);
 }
 
 void TrackInspector::LayoutSections() {
@@ -481,10 +548,27 @@ Track* TrackInspector::GetTrack() const { return static_cast<Track*>(track_.Get(
 
 bool TrackInspector::OnKey(int virtualKey, int keyFlags) {
   constexpr int kTabKey = 0x09;
-  if (editor_ == nullptr) return false;
   if (virtualKey == kTabKey && (keyFlags & (kKeyCtrl | kKeyAlt | kKeyRepeat | kKeyReleased)) == 0) {
-    editor_->SetFocus();
+    FocusEditor((keyFlags & kKeyShift) == 0);
     return true;
   }
-  return editor_->OnKeyDown(virtualKey, keyFlags);
+  return editor_ != nullptr && editor_->OnKeyDown(virtualKey, keyFlags);
+}
+
+void TrackInspector::FocusEditor(bool forward) {
+  if (editor_ == nullptr) {
+    // The frame's current page takes it back.
+    Widget* deepest = services_.currentPage ? services_.currentPage() : nullptr;
+    if (deepest == nullptr) return;
+    while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+    deepest->SetFocus();
+    return;
+  }
+  // The editor's regions are offered the focus from the first (backwards:
+  // from the last) until one takes it.
+  const auto& regions = editor_->GetRegions();
+  const auto count = static_cast<std::ptrdiff_t>(regions.size());
+  for (std::ptrdiff_t i = 0; i < count; ++i)
+    if (regions[static_cast<std::size_t>(forward ? i : count - 1 - i)]->TakeFocus()) return;
+  editor_->SetFocus();
 }

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
+#include "editor/objects/object_commands.h"
 #include "gui/controls/button_control.h"
+#include "gui/scrolling/scroll_pane.h"
 #include "gui/widgets/widget.h"
 #include "pages/inspector/color_picker.h"
 #include "pages/inspector/inspector_object_panel.h"
@@ -21,6 +24,7 @@
 #include "pages/inspector/track_inspector_settings.h"
 #include "regions/rack/inspector_rack_view.h"
 
+class DragHelper;
 class EditorView;
 class Font;
 class IniFile;
@@ -43,6 +47,15 @@ struct TrackInspectorServices {
   Signal* appearanceChanged = nullptr;
   // Whether the sections move to their places in 300 ms (none: they do).
   std::function<bool()> animations;
+  // The question before the object lists delete, and the objects' property
+  // dialogs (none: those commands do nothing).
+  ObjectQuestion askDelete;
+  ObjectPropertiesEditor editProperties;
+  // What the frame shows in its centre, which Tab gives the focus to while
+  // no editor is attached (none: Tab does nothing then).
+  std::function<Widget*()> currentPage;
+  // What carries objects dragged out of the lists (none: no drags out).
+  DragHelper* drag = nullptr;
 };
 
 // The inspected track's main track: a parameter track's owner, then the
@@ -118,6 +131,7 @@ class TrackInspector : public Widget {
   std::int32_t ButtonSize() const;
   std::int32_t TextWidth(std::wstring_view text) const;
   const ::Font* TextFont() const { return services_.font; }
+  const TrackInspectorServices& Services() const { return services_; }
   // Where the section headers show their object: the width of "Device:"
   // and a gap.
   std::int32_t LabelColumnWidth() const;
@@ -128,6 +142,8 @@ class TrackInspector : public Widget {
   InspectorObjectPanel& ObjectPanel(InspectorPanelKind kind) { return objectPanels_[static_cast<std::size_t>(kind)]; }
   ColorPicker& Picker() { return picker_; }
   InspectorRackView& Rack() { return rack_; }
+  // The pane the rack scrolls in; each main track keeps its own position.
+  ScrollPane& RackPane() { return rackPane_; }
   ButtonControl& OptionsButton() { return options_; }
   ButtonControl& Toggle(int index) { return toggles_[static_cast<std::size_t>(index)]; }
   const TrackInspectorLayout& Placed() const { return layout_; }
@@ -155,6 +171,10 @@ class TrackInspector : public Widget {
   static void LayoutThunk(void* self) { static_cast<TrackInspector*>(self)->LayoutAndRepaint(); }
   static void RackSizeThunk(void* self) { static_cast<TrackInspector*>(self)->layoutReceiver_.Post(); }
   static void PanelThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshPanels(); }
+  static void EditorChangedThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshEditorButton(); }
+  static void ProgramNamesThunk(void* self) {
+    static_cast<TrackInspector*>(self)->ObjectPanel(InspectorPanelKind::kPreset).List().InvalidateAll();
+  }
 
   void Layout();
   void LayoutSections();
@@ -163,6 +183,12 @@ class TrackInspector : public Widget {
   void FocusSection(std::size_t index);
   void LayoutAndRepaint();
   void FollowFocusTrack();
+  // Tab: the editor's first region that takes the focus (Shift: its last);
+  // without an editor, the frame's current page.
+  void FocusEditor(bool forward);
+  void RefreshEditorButton();
+  // Follows the editor and the program names of the track's plug-in.
+  void ConnectInstanceSignals(LockToken& token, Track* track);
   void ConnectEditorSignals();
   void UpdateToggles();
   void ApplyRackOptions();
@@ -170,6 +196,12 @@ class TrackInspector : public Widget {
   // The colour-picker toggle's two images at the text height: half
   // transparent while off, opaque while on.
   void UpdatePickerToggleImages();
+  // The rack pane's position for the main track on show, kept for when it
+  // comes back; then the pane shows the new main track's.
+  void StoreRackScroll();
+  void RestoreRackScroll();
+  // The rack's rows for the width, at the inspector's button size.
+  void LayOutRack(std::int32_t width);
 
   TrackInspectorServices services_;
   TrackInspectorSettings settings_;
@@ -180,6 +212,7 @@ class TrackInspector : public Widget {
   Bitmap pickerToggleOn_;
   std::int32_t pickerToggleSize_ = 0;
   ColorPicker picker_;
+  ScrollPane rackPane_;
   InspectorRackView rack_;
   std::array<InspectorSectionView, kInspectorSectionCount> sections_;
   InspectorTrackPanel trackPanel_;
@@ -196,9 +229,13 @@ class TrackInspector : public Widget {
   EditorView* editor_ = nullptr;
   ObjectRef arrangement_;
   ObjectRef track_;
+  ObjectRef scrollTrack_;
+  std::unordered_map<std::int32_t, std::int32_t> rackScroll_;
   SignalCallback focusReceiver_{this, &FocusThunk};
   SignalCallback layoutReceiver_{this, &LayoutThunk};
   SignalCallback panelReceiver_{this, &PanelThunk};
+  SignalCallback editorChangedReceiver_{this, &EditorChangedThunk};
+  SignalCallback programNamesReceiver_{this, &ProgramNamesThunk};
 };
 
 // The inspector above a widget (the widget itself included); none without one.

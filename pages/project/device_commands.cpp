@@ -24,6 +24,11 @@ bool IsInstanceable(const DeviceMap* map) {
 
 }  // namespace
 
+bool CanMakeNewInstance(const DatabaseObject& object) {
+  if (object.GetType() == ObjectType::Folder) return IsInstanceable(FirstChildMapping(object));
+  return object.GetType() == ObjectType::DeviceMap && IsInstanceable(static_cast<const DeviceMap*>(&object));
+}
+
 void CountDeviceSelection(DeviceSelectionFacts& facts, const DatabaseObject& object) {
   ++facts.count;
   if (object.GetType() == ObjectType::Folder) {

@@ -49,6 +49,9 @@ struct DeviceSelectionFacts {
 };
 
 class DatabaseObject;
+// Whether "New Instance" can copy the object: a mapping with an index that
+// is no ReWire device, or a folder whose first mapping is one.
+bool CanMakeNewInstance(const DatabaseObject& object);
 // Counts the object into the facts.
 void CountDeviceSelection(DeviceSelectionFacts& facts, const DatabaseObject& object);
 

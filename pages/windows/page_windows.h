@@ -4,6 +4,7 @@
 // settings are the page's, in the window's section.
 
 #include <cstdint>
+#include <functional>
 
 #include "gui/widgets/widget.h"
 #include "gui/windows/window_base.h"
@@ -24,19 +25,45 @@ class PageWindow : public WindowBase {
   Widget& page_;
 };
 
+class EditorView;
+
+// What a floating inspector follows: the editor of the project page the
+// main window shows, and the signal before such an editor goes (none: the
+// inspector stays unlinked).
+struct InspectorWindowLink {
+  TrackInspectorServices services;
+  std::function<EditorView*()> shownEditor;
+  Signal* editorLeaving = nullptr;
+  std::function<EditorView*()> leavingEditor;
+};
+
 // The pages are made before the window that holds them and go after it.
 struct InspectorWindowPage {
+  explicit InspectorWindowPage(TrackInspectorServices services) : inspector(std::move(services)) {}
   TrackInspector inspector;
 };
 struct BrowserWindowPage {
   BrowserPage browser;
 };
 
+// Shown, it links its inspector to the editor of the main window's current
+// project page; hidden, it unlinks it.
 class InspectorWindow : private InspectorWindowPage, public PageWindow {
  public:
   static constexpr Rect kInitialFrame{50, 50, 300, 600};
-  explicit InspectorWindow(WindowClassRecord* cls) : PageWindow(cls, inspector, 65547, kInitialFrame) {}
+  explicit InspectorWindow(WindowClassRecord* cls, InspectorWindowLink link = {});
+  ~InspectorWindow() override;
   TrackInspector& Inspector() { return inspector; }
+
+  bool Show() override;
+  bool Hide() override;
+
+ private:
+  static void LeavingThunk(void* self) { static_cast<InspectorWindow*>(self)->OnEditorLeaving(); }
+  void OnEditorLeaving();
+
+  InspectorWindowLink link_;
+  SignalCallback leaving_{this, &LeavingThunk};
 };
 
 class BrowserWindow : private BrowserWindowPage, public PageWindow {

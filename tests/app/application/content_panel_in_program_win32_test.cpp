@@ -26,6 +26,7 @@
 
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
+#include "tests/app/application/dialog_fields_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
@@ -110,17 +111,6 @@ void SaveProjectAndWait(HWND window, const wchar_t* file) {
       },
       20000))
       << "the project saved";
-}
-
-// Waits until the dialog's field shows the text.
-bool FieldShows(HWND dialog, int field, const std::wstring& text) {
-  return WaitUntil(
-      [&] {
-        wchar_t shown[64]{};
-        GetDlgItemTextW(dialog, field, shown, 64);
-        return text == shown;
-      },
-      5000);
 }
 
 // Types a new name over the selected one in the dialog's name field and

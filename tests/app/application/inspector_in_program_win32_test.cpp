@@ -4,7 +4,9 @@
 // track, a click on the Inspector tab opens the page with the track's
 // colour picker above its rack, and a drag across the colour field with the
 // X pointer colours the track; F3 opens the Device section; Save Project
-// writes the colour, and one undo step takes it back.
+// writes the colour, and one undo step takes it back. In the Device
+// section Alt+Enter and the row's menu open the mapping's properties, and
+// the Inspector window shows the same focus track.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 
 #include "tests/app/application/main_window_points_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/dialog_fields_win32.h"
+#include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
@@ -27,6 +31,7 @@ namespace {
 using namespace tarvik_test;
 
 constexpr int kInspectorSaveProject = 32921;
+constexpr int kInspectorWindowCommand = 32792;
 // At B = 21, 1600 x 1000: the Inspector tab left of the page tabs; the
 // second track's header (Drums) in the Tracks pane; with the page open, the
 // colour field 300 pixels wide below the page's top bar.
@@ -34,6 +39,10 @@ constexpr POINT kDrumsHeader{100, 357};
 constexpr POINT kFieldFrom{40, 100};
 constexpr POINT kFieldTo{200, 120};
 constexpr Rect kInspectorPage{0, 48, 300, 900};
+// With the Device section open: Drums's mapping, the list's second row.
+constexpr POINT kDrumsMappingRow{100, 353};
+// The property dialog's name field.
+constexpr int kMappingNameField = 2228;
 
 // The color probe prints for the track marked as the focus track.
 std::string FocusColor(const std::string& colors) {
@@ -44,25 +53,54 @@ std::string FocusColor(const std::string& colors) {
   return color < focus ? colors.substr(color + 7, focus - color - 7) : std::string();
 }
 
+// The titles of the process's shown windows, for a failed wait.
+std::string ShownWindowTitles(DWORD processId) {
+  std::string titles;
+  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    char title[128]{};
+    if (owner == processId && IsWindowVisible(w) && GetWindowTextA(w, title, sizeof title) > 0)
+      titles += std::string("\"") + title + "\" ";
+  }
+  return titles;
+}
+
+// The probe's demo project in a folder of its own under the documents
+// folder; empty when the probe failed.
+std::wstring MakeDemoProject(const std::wstring& probeProgram, const std::wstring& name) {
+  const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring projectPath = folder + L"\\" + name + L".tvk";
+  const std::string made = RunProbe(probeProgram, L"project demo \"" + projectPath + L"\"");
+  EXPECT_NE(made.find("status 0"), std::string::npos) << made;
+  return made.find("status 0") != std::string::npos ? projectPath : std::wstring();
+}
+
+// Opens the project, makes Drums the focus track and opens the Inspector
+// page; none when the program did not open the project.
+HWND OpenOnTheInspectorPage(PROCESS_INFORMATION& process, const std::wstring& projectPath, const char* windowShot) {
+  HWND window = StartWithProjectOpen(process, projectPath, windowShot);
+  if (window == nullptr) return nullptr;
+  EXPECT_TRUE(ClickInWindow(window, kDrumsHeader));
+  Sleep(800);
+  EXPECT_TRUE(ClickInWindow(window, kInspectorTab));
+  Sleep(1500);
+  return window;
+}
+
 TEST(InspectorInProgram, ADragInTheColourFieldColoursTheFocusTrack) {
   const char* probe = std::getenv("TARVIK_PROBE");
   if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   const std::wstring probeProgram(probe, probe + std::strlen(probe));
-  const std::wstring folder = UserDocumentsFolder() + L"\\Inspector Demo";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring projectPath = folder + L"\\Inspector Demo.tvk";
-  const std::string made = RunProbe(probeProgram, L"project demo \"" + projectPath + L"\"");
-  ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+  const std::wstring projectPath = MakeDemoProject(probeProgram, L"Inspector Demo");
+  ASSERT_FALSE(projectPath.empty());
 
   PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, projectPath, "inspector_window");
+  HWND window = OpenOnTheInspectorPage(process, projectPath, "inspector_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
-  ASSERT_TRUE(ClickInWindow(window, kDrumsHeader));
-  Sleep(800);
-  ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
-  Sleep(1500);
   ExpectShotMatches(window, kInspectorPage, "inspector_page");
 
   // A short drag: a long one may be cut by the window's cancel-mode
@@ -107,6 +145,77 @@ TEST(InspectorInProgram, ADragInTheColourFieldColoursTheFocusTrack) {
   ASSERT_TRUE(SaveAll(window, projectPath));
   colors = RunProbe(probeProgram, L"project colors \"" + projectPath + L"\"");
   EXPECT_EQ(FocusColor(colors), "off") << colors;
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// The Device section's list: Alt+Enter and the row's menu open the
+// mapping's properties, where a new name is saved with the project.
+TEST(InspectorInProgram, TheDeviceListOpensTheMappingsProperties) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+  const std::wstring projectPath = MakeDemoProject(probeProgram, L"Inspector Mapping");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = OpenOnTheInspectorPage(process, projectPath, "inspector_mapping_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ASSERT_TRUE(Xdotool(L"key F3"));
+  Sleep(1200);
+
+  // Alt+Enter in the list: the marked mapping's properties; Escape leaves
+  // it as it was.
+  ASSERT_TRUE(Xdotool(L"key alt+Return"));
+  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Device Mapping Properties", 30000);
+  ASSERT_NE(dialog, nullptr) << "Alt+Enter opens the mapping's properties";
+  EXPECT_TRUE(FieldShows(dialog, kMappingNameField, L"New device mapping"));
+  ASSERT_TRUE(Xdotool(L"key Escape"));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 10000)) << "Escape closes the dialog";
+  Sleep(800);
+
+  // The row's menu ends with Properties... (Up picks the last item).
+  POINT row = kDrumsMappingRow;
+  ClientToScreen(window, &row);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(row) + L" sleep 0.5 click 3"));
+  ASSERT_TRUE(WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) != nullptr; }, 15000))
+      << "the mapping's menu opens";
+  Sleep(500);
+  ASSERT_TRUE(Xdotool(L"key --delay 200 Up Return"));
+  dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Device Mapping Properties", 30000);
+  ASSERT_NE(dialog, nullptr) << "the menu's Properties... opens the mapping's properties";
+  EXPECT_TRUE(FieldShows(dialog, kMappingNameField, L"New device mapping"));
+  EXPECT_TRUE(Xdotool(L"type --delay 100 Lead"));
+  EXPECT_TRUE(FieldShows(dialog, kMappingNameField, L"Lead")) << "typing replaces the name";
+  ASSERT_TRUE(Xdotool(L"key Return"));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindow(dialog) == FALSE; }, 10000)) << "Enter closes the dialog";
+  Sleep(800);
+
+  // Save All: the list keeps the focus, whose commands are the inspector's.
+  EXPECT_TRUE(SaveAll(window, projectPath)) << "the project saved";
+  const std::string dump = ProbeDump(probeProgram, projectPath);
+  EXPECT_NE(dump.find("\"Lead\""), std::string::npos) << "the mapping renamed\n" << dump;
+  EXPECT_NE(dump.find("\"New device mapping\""), std::string::npos) << "the other mapping kept\n" << dump;
+
+  // The Inspector window: a second inspector, linked to the editor the
+  // main window shows, with its focus track.
+  PostMessageW(window, WM_COMMAND, kInspectorWindowCommand, 0);
+  HWND floating = WaitForProcessWindowTitled(process.dwProcessId, L"Inspector", 30000);
+  ASSERT_NE(floating, nullptr) << "Inspector Window opens the floating inspector; shown: "
+                               << ShownWindowTitles(process.dwProcessId);
+  RECT client{};
+  GetClientRect(floating, &client);
+  const Rect all{0, 0, int(client.right), int(client.bottom)};
+  EXPECT_TRUE(WaitUntilSteady(floating, all, 15000)) << "the floating inspector settles";
+  ExpectShotMatches(floating, all, "inspector_window_floating");
+  PostMessageW(floating, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(floating) == FALSE; }, 30000)) << "the Inspector window closes";
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

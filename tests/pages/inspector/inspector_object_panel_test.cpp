@@ -9,6 +9,7 @@
 #include "core/signals/signal_queue.h"
 #include "gui/windows/menu_builder.h"
 #include "tests/gui/windows/recording_menu_sink.h"
+#include "tests/pages/inspector/logged_menu_ids.h"
 #include "model/objects/folder.h"
 #include "pages/inspector/inspector_list_root.h"
 #include "pages/inspector/inspector_object_panel.h"
@@ -193,17 +194,16 @@ TEST_F(ObjectPanelTest, TheListMenuAssignsOrUnassignsTheSelectedObject) {
       MenuBuilder menu(sink);
       BuildObjectListMenu(menu, kind, *track, object);
     }
-    std::wstring ids;
-    for (const std::wstring& line : sink.log) ids += line.substr(line.find(':') + 1) + L";";
-    return ids;
+    return LoggedMenuIds(sink);
   };
   // The track's own input map: unassign, and the auto-assign item.
-  EXPECT_EQ(items(InspectorPanelKind::kInput, *input), L"32976 ;---;33038 ;uncheck 33038;");
+  // Every menu ends with the object's properties.
+  EXPECT_EQ(items(InspectorPanelKind::kInput, *input), L"32976 ;---;33038 ;uncheck 33038;---;32843 ;");
   track->SetInputMap(token, nullptr);
-  EXPECT_EQ(items(InspectorPanelKind::kInput, *input), L"33036 ;33037 ;---;33038 ;uncheck 33038;");
-  EXPECT_EQ(items(InspectorPanelKind::kDevice, *output), L"33039 ;");
+  EXPECT_EQ(items(InspectorPanelKind::kInput, *input), L"33036 ;33037 ;---;33038 ;uncheck 33038;---;32843 ;");
+  EXPECT_EQ(items(InspectorPanelKind::kDevice, *output), L"33039 ;---;32843 ;");
   track->SetDeviceMap(token, output);
-  EXPECT_EQ(items(InspectorPanelKind::kDevice, *output), L"32977 ;");
-  EXPECT_EQ(items(InspectorPanelKind::kDevice, *devices), L"");  // a folder: nothing to assign
+  EXPECT_EQ(items(InspectorPanelKind::kDevice, *output), L"32977 ;---;32843 ;");
+  EXPECT_EQ(items(InspectorPanelKind::kDevice, *devices), L"32843 ;");  // a folder: nothing to assign
   SetTextCatalogue(nullptr);
 }

@@ -6,10 +6,12 @@
 
 #include "core/catalogue/text_catalogue.h"
 #include "core/signals/signal_queue.h"
+#include "gui/views/drag_helper.h"
 #include "gui/views/list_metrics.h"
 #include "gui/widgets/widget_event.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
+#include "editor/view/editor_view_services.h"
 #include "pages/inspector/inspector_event_list.h"
 #include "pages/inspector/inspector_track_panel.h"
 #include "pages/inspector/track_inspector.h"
@@ -114,6 +116,24 @@ TEST_F(TrackPanelTest, TheSoloButtonLightsInTheSoloColour) {
   EXPECT_FALSE(Panel().RoleButton(InspectorTrackPanel::kMute).IsHighlighted());
 }
 
+TEST_F(TrackPanelTest, RecordArmLightsOnlyWhileTheTransportPlaysTheArrangement) {
+  auto* other = new Arrangement(token);
+  other->AttachChild(token, *project, nullptr);
+  const Sequence* played = other;
+  EditorViewServices services;
+  services.engineObject = [&played] { return played; };
+  SetEditorViewServices(std::move(services));
+  ShowTrack();
+  track->SetRecordArm(token, true);
+  track->MutableDerived().recordActive = true;
+  Panel().RefreshButtons();
+  EXPECT_FALSE(Panel().RoleButton(InspectorTrackPanel::kRecordArm).IsHighlighted()) << "another object plays";
+  played = arrangement;
+  Panel().RefreshButtons();
+  EXPECT_TRUE(Panel().RoleButton(InspectorTrackPanel::kRecordArm).IsHighlighted());
+  SetEditorViewServices({});
+}
+
 TEST_F(TrackPanelTest, TheReadoutsTheTrackSwitchedOnComeBeforeTheList) {
   ShowTrack();
   const std::int32_t top = kB + 2 * kG + 1;
@@ -168,6 +188,34 @@ TEST_F(TrackPanelTest, TheRowsAreTheTracksEventsSelectedAsTheyAre) {
   EXPECT_EQ(List().EventAt(0), first);
   EXPECT_FALSE(List().IsRowSelected(0));
   EXPECT_TRUE(List().IsRowSelected(1));
+}
+
+TEST_F(TrackPanelTest, APressOnASequenceRowCarriesTheSequenceOut) {
+  auto* riff = new Sequence(token);
+  riff->AttachChild(token, *project, nullptr);
+  riff->SetName(token, L"Riff");
+  auto* play = CreateEventOf<SourceEvent>();
+  play->Set(0, 480, 0, 1.0, riff, track);
+  Insert(play);
+  AddParameterEvent(10, 480);
+  DragHelper drag;
+  int started = 0;
+  drag.starter = [&started](const DragStartRequest&) { ++started; };
+  List().dragHelper = &drag;
+  ShowTrack();
+  ASSERT_EQ(List().RowCount(), 2);
+  ASSERT_EQ(List().EventAt(0), play);
+  WidgetEvent press{kEventLeftButton, 0, 20, List().RowHeight() / 2};
+  List().OnLeftDown(press);
+  ASSERT_EQ(drag.Objects().size(), 1u);
+  EXPECT_EQ(drag.Objects()[0]->Get(), riff);
+  // A parameter row carries nothing.
+  drag.Clear();
+  WidgetEvent onParameter{kEventLeftButton, 0, 20, List().RowHeight() * 3 / 2};
+  List().OnLeftDown(onParameter);
+  EXPECT_TRUE(drag.Objects().empty());
+  List().OnLeftUp(onParameter);
+  List().dragHelper = nullptr;
 }
 
 TEST_F(TrackPanelTest, AKnobDragIsOneStepAndARightPressTakesItBack) {
