@@ -140,7 +140,13 @@ void RackView::OnModelSignal(void* self) {
 
 void RackView::OnOptionSignal(void* self) {
   auto* rack = static_cast<RackView*>(self);
-  if (!rack->IsShown()) return;
+  // A hidden rack (a closed Inspector page) keeps the request: an effect's
+  // instance that loads meanwhile would otherwise never bring its editor
+  // button.
+  if (!rack->IsShown()) {
+    rack->layoutWhenShown_ = true;
+    return;
+  }
   const int height = rack->contentHeight_;
   const int newEffectTop = rack->newEffectTop_;
   {
@@ -157,6 +163,7 @@ void RackView::OnOptionSignal(void* self) {
 void RackView::OnShown(bool shown) {
   if (shown) {
     SetHover(-1, 0);
+    if (layoutWhenShown_) optionReceiver_.Post();
   } else {
     HideReadoutHint();
     HideStatusHint();

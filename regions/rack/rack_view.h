@@ -258,6 +258,8 @@ class RackView : public Widget {
   SignalCallback modelReceiver_{this, &RackView::OnModelSignal};
   SignalCallback optionReceiver_{this, &RackView::OnOptionSignal};
   int layoutWidth_ = 0;
+  // A layout asked for while the rack was hidden, made when it shows.
+  bool layoutWhenShown_ = false;
 };
 
 // The background of a row of `own` whose chain ends at `end`: the group

@@ -118,6 +118,7 @@ void RackView::Layout(LockToken& token, int width) {
   Refresh(token);
   modelReceiver_.CancelPending();
   optionReceiver_.CancelPending();
+  layoutWhenShown_ = false;
   InvalidateAll();
 }
 

@@ -100,6 +100,8 @@ void OpenOwnEffectWindow(OwnEffectWindow& w, const wchar_t* dll, PluginTrackProj
 // editor's frame below the rack's selector.
 constexpr Rect kGenericInspectorPage{0, 48, 300, 400};
 constexpr POINT kEmptyEditorText{150, 229};
+// The rack's editor button (kRackEditorButton) and a little around it.
+constexpr Rect kRackEditorButtonArea{268, 194, 28, 26};
 // The reverb window's microphone marker at the default parameters.
 constexpr POINT kReverbMic{162, 230};
 
@@ -140,6 +142,9 @@ TEST(GenericEditorInProgram, AClickInTheEmptyRackEditorAddsEveryParameter) {
   ASSERT_NE(window, nullptr) << "the program opens the project";
   ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
   Sleep(1500);
+  // The rack shows the editor button once the plug-in's instance has told
+  // its parameters, which on a loaded machine comes well after the page.
+  ExpectShotMatches(window, kRackEditorButtonArea, "generic_editor_rack_button", 60000);
   ASSERT_TRUE(ClickInWindow(window, kRackEditorButton));
   Sleep(1500);
   ExpectShotMatches(window, kGenericInspectorPage, "generic_editor_rack_empty");

@@ -61,7 +61,7 @@ void ReopenWithTheSound(const std::wstring& project) {
 }
 
 // Saves every change and waits until the file's samples are not `before`
-// (or `until` says so); the samples then.
+// (or `until` says so), and the save's dialog is gone; the samples then.
 template <class Until>
 std::vector<char> SaveAndRead(HWND window, const std::wstring& wave, Until until) {
   PostMessageW(window, WM_COMMAND, kSaveAllChangesCommand, 0);
@@ -71,6 +71,7 @@ std::vector<char> SaveAndRead(HWND window, const std::wstring& wave, Until until
     data = WaveData(wave);
     if (until(data)) break;
   }
+  EXPECT_TRUE(WaitUntilSavingEnds(window)) << "the save's dialog goes";
   return data;
 }
 

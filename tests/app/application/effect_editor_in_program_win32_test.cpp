@@ -92,7 +92,9 @@ TEST(EffectEditorInRack, TheInspectorsEditorButtonEmbedsTheEqualisersEditorInThe
   ASSERT_NE(window, nullptr) << "the program opens the project";
   ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
   Sleep(1500);
-  ExpectShotMatches(window, kRackInspectorPage, "effect_editor_inspector");
+  // The rack shows the editor button once the plug-in's instance has told
+  // its parameters, which on a loaded machine comes well after the page.
+  ExpectShotMatches(window, kRackInspectorPage, "effect_editor_inspector", 60000);
   ExpectShotMatches(window, kWholeInspectorPage, "effect_editor_inspector_page");
   ASSERT_TRUE(ClickInWindow(window, kRackEditorButton));
   Sleep(1500);

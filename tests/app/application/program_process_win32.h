@@ -70,6 +70,16 @@ inline std::wstring ShownWindowTitles(DWORD processId) {
   return titles.empty() ? L" nothing" : titles;
 }
 
+// Waits (up to 30 s) until the process shows no "Saving File" dialog: it
+// is modal and stays at least half a second, longer on a loaded machine,
+// and a click meant for the main window while it shows is lost. A saved
+// file can be complete before the dialog goes. False when it stayed.
+inline bool WaitUntilSavingEnds(HWND window) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  return WaitUntil([&] { return FindProcessWindow(processId, L"#32770", L"Saving File") == nullptr; }, 30000);
+}
+
 // The first start's question about the documents folder, answered with
 // "Create 'Morbrix Tarvik' documents folder"; false when it never came.
 inline bool CreateDocumentsFolderWhenAsked(DWORD processId) {

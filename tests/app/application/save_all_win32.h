@@ -20,13 +20,14 @@ inline std::uint64_t FileWriteTime(const std::wstring& path) {
   return (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
-// Save All; true once the project file was written anew.
+// Save All; true once the project file was written anew and the save's
+// dialog is gone.
 inline bool SaveAll(HWND window, const std::wstring& projectPath) {
   const std::uint64_t before = FileWriteTime(projectPath);
   PostMessageW(window, WM_COMMAND, kSaveAllCommand, 0);
   const bool saved = WaitUntil([&] { return FileWriteTime(projectPath) != before; }, 30000);
   Sleep(1000);
-  return saved;
+  return WaitUntilSavingEnds(window) && saved;
 }
 
 // What `probe project tracks` prints for the file.

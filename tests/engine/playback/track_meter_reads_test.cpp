@@ -151,7 +151,10 @@ TEST_F(TrackMeterReadsTest, ReadsStaySoundWhileAnotherThreadRebuildsAndMeters) {
   });
   ChannelMeterReading reading;
   long read = 0;
-  while (rounds.load() < 200) {
+  // The meter exists for part of each round only: on a loaded machine this
+  // thread may miss it for many rounds, so it goes on until it read one (or
+  // a thousand times as many rounds passed).
+  while (rounds.load() < 200 || (read == 0 && rounds.load() < 200000)) {
     if (core.ReadTrackMeter(*metered, 0, reading)) ++read;
     EXPECT_LE(reading.peak, 0.9f);
     core.ResetTrackHolds(*metered);

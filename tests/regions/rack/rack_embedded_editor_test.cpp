@@ -198,6 +198,20 @@ TEST_F(RackEditorTest, ARefreshThatFindsTheEditorNeedChangedAsksForALayout) {
   EXPECT_TRUE(Fx().Shows(RackRow::kEditorButton));
 }
 
+TEST_F(RackEditorTest, AnInstanceThatLoadsWhileTheRackIsHiddenShowsItsButtonWhenTheRackShows) {
+  // Laid out before the instance came, as a hidden Inspector page is.
+  loaded = false;
+  rack.Layout(token, 300);
+  ASSERT_FALSE(Fx().Shows(RackRow::kEditorButton));
+  loaded = true;
+  rack.Refresh(token);
+  SignalQueue::DeliverPending();
+  EXPECT_FALSE(Fx().Shows(RackRow::kEditorButton)) << "no layout while hidden";
+  rack.SetShown(true);
+  SignalQueue::DeliverPending();
+  EXPECT_TRUE(Fx().Shows(RackRow::kEditorButton));
+}
+
 TEST_F(RackEditorTest, HoveringASelectorOfATrackInTroubleShowsItsStatus) {
   rack.Layout(token, 300);
   InstanceSlotFlags slot;
