@@ -104,8 +104,14 @@ TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
       << " of " << SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0) << ", focus on the tabs "
       << (FocusOfThreadOf(dialog) == tabs);
 
-  ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, takes)));
-  ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(dialog) == takes; }, 10000)) << "the click puts the caret there";
+  // Under load a click that came while the page was still being laid out
+  // can miss the field: it is clicked again while the caret is elsewhere.
+  bool focused = false;
+  for (int attempt = 0; attempt < 5 && !focused; ++attempt) {
+    ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, takes)));
+    focused = WaitUntil([&] { return FocusOfThreadOf(dialog) == takes; }, 5000);
+  }
+  ASSERT_TRUE(focused) << "the click puts the caret there";
   SendMessageW(takes, EM_SETSEL, 0, -1);
   for (const wchar_t* typed : {L"1", L"12"}) {
     ASSERT_TRUE(Xdotool(std::wstring(L"key ") + typed[std::wcslen(typed) - 1]));

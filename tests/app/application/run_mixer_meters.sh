@@ -18,6 +18,8 @@ null_sink_program_start "$source_dir" "$prefix" tarvik_mixer
 export TARVIK_MIXER_PLAY=1
 null_sink_program_run "$source_dir" "$prefix" tarvik_mixer "$test_program" --gtest_filter='MixerMetersInProgram.*'
 # A sine of half of full scale through a track of unit gain: the loudest
-# sample is about 16384.
-null_sink_expect_peak 15700 17100 "a tone of half of full scale"
+# sample is about 16384. The capture's path through the server's resampler
+# moves single peaks by several per cent (17553 was heard once under load);
+# the strip's exact reading is the test program's picture.
+null_sink_expect_peak 15000 18500 "a tone of half of full scale"
 exit $status
