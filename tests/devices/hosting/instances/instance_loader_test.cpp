@@ -27,6 +27,24 @@ class LoaderPassTest : public InstanceLoaderTest {
         },
         200);
   }
+  // Sets the loader to the arrangement and runs the pass with a restart
+  // while the loader waits in the first load's hand-over: the gate holds it
+  // there until after the delivery that ran the load, so the restart comes
+  // before the pass looks again. True when the restart came.
+  bool LoadWithARestartInTheFirstLoad(const std::atomic<int>& loads) {
+    services.gateHandOvers = true;
+    loader.SetArrangement(token, arrangement);
+    token.Release();
+    bool restarted = false;
+    EXPECT_TRUE(PumpUntilIdle([&] {
+      if (restarted || loads == 0) return;
+      restarted = true;
+      arrangement->StructureChanged.Emit();
+    }));
+    services.gateHandOvers = false;
+    token.AcquireExclusive();
+    return restarted;
+  }
 };
 
 TEST_F(LoaderPassTest, TracksWithOneSharingKeyShareOneLoad) {
@@ -329,20 +347,7 @@ TEST_F(LoaderPassTest, ARestartRightAfterAFailedLoadStillMarksTheSlotMissing) {
   LoaderLoadCounter counter(loader);
   Track* track = AddTrack(*arrangement, 0, AddPluginMap("no-such-plugin.dll", 0));
   SignalQueue::DeliverPending();  // the structure rebuild of the new track
-  // The gate holds the loader in the load's hand-over until after the
-  // delivery that ran it, so the restart comes before the pass looks again.
-  services.gateHandOvers = true;
-  loader.SetArrangement(token, arrangement);
-  token.Release();
-  bool restarted = false;
-  EXPECT_TRUE(PumpUntilIdle([&] {
-    if (restarted || counter.loads == 0) return;
-    restarted = true;
-    arrangement->StructureChanged.Emit();
-  }));
-  services.gateHandOvers = false;
-  token.AcquireExclusive();
-  EXPECT_TRUE(restarted);
+  EXPECT_TRUE(LoadWithARestartInTheFirstLoad(counter.loads));
   EXPECT_EQ(counter.loads, 1);
   const InstanceSlot* slot = loader.FindSlot(token, *track);
   ASSERT_NE(slot, nullptr);
@@ -358,20 +363,7 @@ TEST_F(LoaderPassTest, ARestartRightAfterTheLoadStillOpensTheEditorOfATrackSaved
   Track* track = AddTrack(*arrangement, 0, AddPluginMap(GAIN_DLL, 0));
   track->SetEditorOpen(true);
   SignalQueue::DeliverPending();
-  // As above: the restart comes while the loader waits in the load's
-  // hand-over, before the pass takes the load's result.
-  services.gateHandOvers = true;
-  loader.SetArrangement(token, arrangement);
-  token.Release();
-  bool restarted = false;
-  EXPECT_TRUE(PumpUntilIdle([&] {
-    if (restarted || counter.loads == 0) return;
-    restarted = true;
-    arrangement->StructureChanged.Emit();
-  }));
-  services.gateHandOvers = false;
-  token.AcquireExclusive();
-  EXPECT_TRUE(restarted);
+  EXPECT_TRUE(LoadWithARestartInTheFirstLoad(counter.loads));
   EXPECT_EQ(counter.loads, 1);
   EXPECT_NE(InstanceOf(*track), nullptr);
   EXPECT_EQ(services.editorShows, 1) << "the editor opened once";
