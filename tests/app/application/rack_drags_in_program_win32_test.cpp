@@ -4,9 +4,10 @@
 // becomes Pad's too, and a bounce row's selector opens the bounce menu.
 // In the Inspector page, a project whose output track "Out" hosts the
 // effects "A" and "B" above the source "S" shows the four rows in the
-// rack; a drag from A's selector down below B's row moves A after B. The
-// marks on the way, the racks after the release and the saved projects
-// show each.
+// rack; a drag from A's selector down below B's row moves A after B; Enter
+// on a bus mapping in the Device section puts it on a new effect track
+// over the focus track. The marks on the way, the racks after the release
+// and the saved projects show each.
 #include <windows.h>
 
 #include <gtest/gtest.h>
