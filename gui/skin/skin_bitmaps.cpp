@@ -263,6 +263,10 @@ void SkinBitmaps::Rebuild(const SkinAppearance& appearance) {
       .Add(mutedIcon, kImageMuted, barSize, s, 128, kText)
       .Add(sharedSourceIcon, kImageSharedSource, barSize, s, 128, kText)
       .Apply();
+  GroupBuilder(kSizeScaleColours, changes)
+      .AddTinted(eventLengthIcon, kImageEventLength, barSize, s, 0, {kText, kSelectionText, kSecondSelectionText})
+      .AddTinted(eventStereoIcon, kImageEventStereo, barSize, s, 0, {kText, kSelectionText, kSecondSelectionText})
+      .Apply();
   const PixelSize toolSize = Square(10 * e / 16);
   GroupBuilder(kSizeScaleColours, changes)
       .AddTinted(plusCircle, kImagePlusCircle, toolSize, s, 64, {kText, kSelectionText, kSecondSelectionText})
@@ -368,6 +372,8 @@ void SkinBitmaps::Release() {
   empty(dropArrow);
   empty(ringArcA);
   empty(ringArcB);
+  empty(eventLengthIcon);
+  empty(eventStereoIcon);
   empty(checkMark);
   empty(smallCheckMark);
   empty(pin);

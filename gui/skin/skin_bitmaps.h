@@ -96,6 +96,9 @@ class SkinBitmaps {
   // rows, one per play-cursor state.
   static constexpr int kCursorMarkRows = 3;
   std::array<Bitmap, 2> cursorMarks;
+  // The marks of the inspector's event rows, each in the text colours of
+  // an unselected row, a selected row with focus and one without.
+  std::array<Bitmap, 3> eventLengthIcon, eventStereoIcon;
 
   CursorTable cursors;
 

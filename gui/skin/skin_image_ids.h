@@ -107,6 +107,10 @@ inline constexpr std::uint32_t kImageMuted = 750;
 inline constexpr std::uint32_t kImageSharedSource = 751;
 // The browser's refresh button: a circular arrow.
 inline constexpr std::uint32_t kImageRefresh = 752;
+// The marks of the inspector's event rows: an event's length, a sound of
+// more than one channel.
+inline constexpr std::uint32_t kImageEventLength = 753;
+inline constexpr std::uint32_t kImageEventStereo = 754;
 // The Curve pane's marks of a selected spline point (11 x 11) and of its
 // tangent handles (9 x 9): in a focused pane, then in an unfocused one.
 inline constexpr std::uint32_t kImageSplinePointFocused = 770;

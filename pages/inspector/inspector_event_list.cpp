@@ -11,6 +11,7 @@
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sequences/undo_history.h"
+#include "model/sounds/sound.h"
 #include "model/tracks/track.h"
 
 namespace {
@@ -58,6 +59,16 @@ std::wstring EventRowText(const Event& event) {
     }
     default: return {};
   }
+}
+
+EventRowMarks EventRowMarksOf(const Event& event) {
+  EventRowMarks marks;
+  marks.length = event.IsRanged() && event.length > 0;
+  if (event.IsSound()) {
+    const auto* sound = dynamic_cast<const Sound*>(static_cast<const SourceEvent&>(event).Source());
+    marks.stereo = sound != nullptr && sound->GetChannelCount() > 1;
+  }
+  return marks;
 }
 
 std::wstring ParameterValueText(std::int32_t value, std::int32_t origin) {

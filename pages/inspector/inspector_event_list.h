@@ -30,6 +30,13 @@ const Parameter* RowKnobParameter(const Event& event);
 // and the maker (or "Unknown"), the sequence's name, the sound event's own
 // label or its sound's name.
 std::wstring EventRowText(const Event& event);
+// The marks a row shows after its text: a stereo mark for a sound of more
+// than one channel, a length mark for an event that has a length.
+struct EventRowMarks {
+  bool stereo = false;
+  bool length = false;
+};
+EventRowMarks EventRowMarksOf(const Event& event);
 // The value a parameter row shows: the value less the parameter's origin,
 // signed.
 std::wstring ParameterValueText(std::int32_t value, std::int32_t origin);

@@ -1,9 +1,10 @@
-// The event list's rows: the name, cut to fit, and for a knob parameter
-// its value and the knob.
+// The event list's rows: the name, cut to fit, the stereo and length
+// marks after it, and for a knob parameter its value and the knob.
 #include <algorithm>
 
 #include "editor/view/timeline_services.h"
 #include "gui/painter/painter.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "model/devices/parameter.h"
 #include "model/events/event.h"
 #include "pages/inspector/inspector_event_list.h"
@@ -36,6 +37,24 @@ void InspectorEventList::PaintRow(Painter& painter, std::int32_t row, bool selec
                      valueText.c_str(), valueText.size());
     text.width = std::max(0, valueRight - valueWidth - gap - text.x);
   }
+  // The marks take their room from the name's.
+  const EventRowMarks marks = EventRowMarksOf(*event);
+  const int variant = !selected ? 0 : IsFocused() ? 1 : 2;
+  SkinBitmaps& skin = ProgramSkin();
+  Bitmap* shownMarks[2] = {marks.stereo ? &skin.eventStereoIcon[variant] : nullptr,
+                           marks.length ? &skin.eventLengthIcon[variant] : nullptr};
+  std::int32_t marksWidth = 0;
+  for (Bitmap* mark : shownMarks)
+    if (mark != nullptr) marksWidth += mark->Size().width + 2;
+  text.width = std::max(0, text.width - marksWidth);
   const std::wstring shown = CutWithDots(name, text.width, [this](const std::wstring& s) { return MeasureText(s); });
   painter.DrawText(text, clip, kTextCenterVertically, shown.c_str(), shown.size());
+  std::int32_t x = text.x + std::min(text.width, MeasureText(shown)) + 2;
+  for (Bitmap* mark : shownMarks) {
+    if (mark == nullptr) continue;
+    const PixelSize size = mark->Size();
+    Rect part = clip;
+    painter.DrawBitmapPart({x, rowRect.y + (rowRect.height - size.height) / 2}, part, *mark, 255);
+    x += size.width + 2;
+  }
 }

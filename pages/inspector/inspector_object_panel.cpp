@@ -12,6 +12,7 @@
 #include "gui/controls/color_setup.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/devices/preset.h"
+#include "editor/tracks/bus_return_tracks.h"
 #include "editor/tracks/parameter_tracks.h"
 #include "editor/tracks/track_action_makers.h"
 #include "editor/tracks/track_assignment_commands.h"
@@ -21,6 +22,7 @@
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/tracks/track.h"
+#include "pages/inspector/inspector_device_assign.h"
 #include "pages/inspector/inspector_in_use.h"
 #include "pages/inspector/inspector_panel_menu.h"
 #include "pages/inspector/track_inspector.h"
@@ -78,15 +80,6 @@ DatabaseObject* OwnAssignment(InspectorPanelKind kind, const Track& track) {
 const DeviceMap* AsMap(const DatabaseObject* object) {
   return object != nullptr && object->GetType() == ObjectType::DeviceMap ? static_cast<const DeviceMap*>(object)
                                                                          : nullptr;
-}
-
-// The top of the track's parent chain, below the arrangement's master.
-Track* TopmostTrack(Track& track) {
-  const Arrangement* arrangement = track.GetArrangement();
-  const Track* master = arrangement != nullptr ? &arrangement->MasterTrack() : nullptr;
-  Track* t = &track;
-  while (t->GetParent() != nullptr && t->GetParent() != master) t = t->GetParent();
-  return t;
 }
 
 }  // namespace
@@ -405,20 +398,22 @@ void InspectorObjectPanel::Layout() {
 }
 
 void InspectorObjectPanel::Assign(bool thisTrack, bool move) {
+  ObjectRef missingReturn;
+  AssignUnderLock(thisTrack, move, missingReturn);
+  // The question waits for the lock to be free.
+  if (missingReturn.Get() != nullptr) OfferBusReturnTrack(missingReturn);
+}
+
+void InspectorObjectPanel::AssignUnderLock(bool thisTrack, bool move, ObjectRef& missingReturn) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Track* track = GetTrack();
   DatabaseObject* object = list_.CurrentObject();
   if (track == nullptr || object == nullptr || object->GetType() != ListedTypeOf(kind_)) return;
   switch (kind_) {
     case InspectorPanelKind::kInput: AssignTrackInput(token, *track, object, move); return;
-    case InspectorPanelKind::kDevice: {
-      const auto* map = static_cast<const DeviceMap*>(object);
-      // An output mapping goes to the chain's top; an effect or a bus to
-      // the track itself.
-      Track* target = thisTrack || !map->IsAudioOutputMap() ? track : TopmostTrack(*track);
-      AssignTrackDevice(token, *target, object);
+    case InspectorPanelKind::kDevice:
+      missingReturn.SetTarget(token, AssignInspectorDevice(token, *track, *object, thisTrack));
       return;
-    }
     case InspectorPanelKind::kPreset: {
       // A preset of the device goes to the device's track; a plain one
       // (kind 0) stays on the track itself.

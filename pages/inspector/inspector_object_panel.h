@@ -129,6 +129,9 @@ class InspectorObjectPanel : public DropDownSelector {
   void ShowButton(ButtonControl& button, bool shown);
   // The track menu's command for the panel's track, through the editor.
   void RunTrackMenuCommand(int commandId);
+  // The assignment itself; `missingReturn` gets a track that now sends to
+  // a bus nothing returns.
+  void AssignUnderLock(bool thisTrack, bool move, ObjectRef& missingReturn);
   static void PinThunk(void* self) { static_cast<InspectorObjectPanel*>(self)->AssignWhenPinned(); }
   void AssignWhenPinned();
   static void InUseThunk(void* self) { static_cast<InspectorObjectPanel*>(self)->UpdateInUse(); }

@@ -575,6 +575,12 @@ def images():
     # (normal, hovered) by one row per play-cursor state.
     add(780, "skin_cursor_marks_small", 2 * 9, 3 * 6, cursor_marker_sheet(9, 6))
     add(781, "skin_cursor_marks_large", 2 * 13, 3 * 8, cursor_marker_sheet(13, 8))
+    # The marks of the inspector's event rows: an event with a length (a
+    # span between two stops) and a sound with more than one channel (two
+    # rings side by side).
+    add(753, "skin_event_length", 64, 64, union(stroke([Segment((10, 18), (10, 46)), Segment((54, 18), (54, 46))], 5),
+                                                box(10, 29, 54, 35)))
+    add(754, "skin_event_stereo", 64, 64, union(ring(20, 32, 13, 5), ring(44, 32, 13, 5)))
     return table
 
 

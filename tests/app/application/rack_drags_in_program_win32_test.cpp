@@ -4,9 +4,10 @@
 // becomes Pad's too, and a bounce row's selector opens the bounce menu.
 // In the Inspector page, a project whose output track "Out" hosts the
 // effects "A" and "B" above the source "S" shows the four rows in the
-// rack; a drag from A's selector down below B's row moves A after B. The
-// marks on the way, the racks after the release and the saved projects
-// show each.
+// rack; a drag from A's selector down below B's row moves A after B; Enter
+// on a bus mapping in the Device section puts it on a new effect track
+// over the focus track. The marks on the way, the racks after the release
+// and the saved projects show each.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,21 @@ bool WriteBounceProject(const std::wstring& path) {
   SongProject song(token, path);
   song.NewTrack(L"Out", 0, song.speakers)->SetGroupTrack(token, true);
   song.NewTrack(L"Take", 1, nullptr)->SetBounceEnabled(token, true);
+  return song.Save();
+}
+
+// "Lead", the focus track, playing nothing, and "Out" on the speakers, both
+// at the top; the mapping "Send 1" sends to bus 1, which nothing returns.
+bool WriteSendProject(const std::wstring& path) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  SongProject song(token, path);
+  DeviceMap* send = song.NewMap(L"Send 1");
+  send->SetBusIndex(token, 1);
+  send->EnableAudio(token);
+  send->SetAudioOutputChannels(token, 0x2000003, 0);
+  Track* lead = song.NewTrack(L"Lead", 0, nullptr);
+  song.NewTrack(L"Out", 0, song.speakers);
+  song.arrangement->SetFocusTrack(token, lead);
   return song.Save();
 }
 
@@ -237,5 +253,37 @@ TEST(RackDragsInProgram, ADragFromAnEffectsSelectorMovesTheEffectBelowTheNextRow
   EXPECT_NE(tracks.find("track 1 level 1 \"B\" map \"B\""), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 2 level 2 \"A\" map \"A\""), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 3 level 3 \"S\""), std::string::npos) << tracks;
+  CloseProgram(window, process);
+}
+
+// In the Inspector page's Device section, Enter on a bus mapping puts it
+// on a new effect track over the focus track rather than on the track.
+TEST(RackDragsInProgram, ABusAssignedInTheDeviceSectionGetsAnEffectTrack) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring project = ProjectInDocuments(L"Send");
+  ASSERT_TRUE(WriteSendProject(project));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "rack_send_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
+  Sleep(1500);
+  // F3 opens the Device section with its list focused; End picks the last
+  // mapping, Send 1, and Enter assigns it.
+  ASSERT_TRUE(Xdotool(L"key F3"));
+  Sleep(1200);
+  ASSERT_TRUE(Xdotool(L"key --delay 300 End Return"));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, project));
+  const std::string tracks = ProbeTracks(probe, project);
+  EXPECT_EQ(ProbedTrackCount(tracks), 3) << tracks;
+  const std::size_t effect = tracks.find("track 0 level 0 ");
+  ASSERT_NE(effect, std::string::npos) << tracks;
+  EXPECT_NE(tracks.substr(effect, tracks.find('\n', effect) - effect).find(" map \"Send 1\""), std::string::npos)
+      << "the new effect track plays the bus\n" << tracks;
+  EXPECT_NE(tracks.find("track 1 level 1 \"Lead\"\n"), std::string::npos) << "Lead plays nothing itself\n" << tracks;
   CloseProgram(window, process);
 }

@@ -11,6 +11,7 @@
 #include "gui/widgets/widget_event.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
+#include "model/sounds/sound.h"
 #include "editor/view/editor_view_services.h"
 #include "pages/inspector/inspector_event_list.h"
 #include "pages/inspector/inspector_track_panel.h"
@@ -177,6 +178,40 @@ TEST(InspectorEventRows, ALongNameIsCutWithDotsWhenThereIsRoom) {
   EXPECT_EQ(CutWithDots(L"Modulation", 40, measure), L"Modul...");     // 8 × 5 = 40
   EXPECT_EQ(CutWithDots(L"Modulation", 39, measure), L"Modu...");
   EXPECT_EQ(CutWithDots(L"Modulation", 29, measure), L"Modulation");  // too little room to cut
+}
+
+TEST_F(TrackPanelTest, RowMarksShowASoundsChannelsAndAnEventsLength) {
+  auto* riff = new Sequence(token);
+  riff->AttachChild(token, *project, nullptr);
+  auto* mono = new Sound(token);
+  mono->AttachChild(token, *project, nullptr);
+  ASSERT_TRUE(mono->SetFormat(token, channel_layout::kMono, 16, 0));
+  auto* stereo = new Sound(token);
+  stereo->AttachChild(token, *project, nullptr);
+  ASSERT_TRUE(stereo->SetFormat(token, channel_layout::kStereo, 16, 0));
+  struct Case {
+    DatabaseObject* source;
+    std::int64_t length;
+    bool stereo, hasLength;
+  };
+  for (const Case& c : {Case{riff, 480, false, true}, Case{riff, 0, false, false}, Case{mono, 480, false, true},
+                        Case{stereo, 480, true, true}, Case{stereo, 0, true, false}}) {
+    SourceEvent* play = nullptr;
+    if (c.source == riff) {
+      play = CreateEventOf<SourceEvent>();
+      play->Set(0, c.length, 0, 1.0, c.source, track);
+    } else {
+      auto* sound = CreateEventOf<SoundEvent>();
+      sound->Init(0, c.length, 0, c.source, track);
+      play = sound;
+    }
+    const EventRowMarks marks = EventRowMarksOf(*play);
+    EXPECT_EQ(marks.stereo, c.stereo) << c.length;
+    EXPECT_EQ(marks.length, c.hasLength) << c.length;
+    Event::Delete(play, false);
+  }
+  const EventRowMarks parameterMarks = EventRowMarksOf(*AddParameterEvent(10));
+  EXPECT_FALSE(parameterMarks.stereo || parameterMarks.length);
 }
 
 TEST_F(TrackPanelTest, TheRowsAreTheTracksEventsSelectedAsTheyAre) {
