@@ -257,7 +257,10 @@ TEST_F(TransportControllerThreadTest, EverySelectEndsWhenTheEnginePlaysTheTarget
     const bool ended = WaitUntil(
         [&] {
           SignalQueue::DeliverPending();
-          return !controller.SelectPending();
+          // A select of nothing ends at once; the next select toggles what
+          // the engine plays by then.
+          const bool played = host.rig.engine.PlayedObject() == arrangement;
+          return !controller.SelectPending() && played == (i % 2 == 0);
         },
         20000);
     ASSERT_TRUE(ended) << "select " << i << " still waits; the engine plays "
