@@ -65,15 +65,18 @@ void TransportController::SelectPlayTarget(LockToken& token, DatabaseObject* obj
   if (!PlaysAlone(object)) return;
   std::lock_guard<std::recursive_mutex> hold(lock_);
   PlaybackEngine& engine = host_.Engine();
-  engine.PostStop();
   DatabaseObject* selected = object == engine.PlayedObject() ? nullptr : object;
-  engine.PostPlayedObject(selected);
   requestObject_.Set(selected != nullptr && selected->GetType() == ObjectType::Arrangement ? selected : nullptr);
   bounceTrack_.Set(nullptr);
   selectPending_ = true;
   playPending_ = false;
   bouncePending_ = false;
+  // The watcher listens before the engine is asked: the engine thread may
+  // switch at once, and a switch nobody heard would leave the select (and
+  // the loading of the project's plug-ins) waiting for good.
   ConnectWatcher();
+  engine.PostStop();
+  engine.PostPlayedObject(selected);
 }
 
 void TransportController::ToggleRecordTarget(DatabaseObject* object) {

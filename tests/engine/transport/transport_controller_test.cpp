@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/signals/signal_queue.h"
 #include "engine/play_timeline.h"
 #include "engine/transport/transport_controller.h"
 #include "tests/engine/transport/transport_test_host.h"
@@ -234,6 +235,43 @@ TEST_F(TransportControllerTest, TheRecordAndMetronomeSwitchesTurnOnForAnObjectAn
     EXPECT_EQ(engine().RecordTarget(), step.recordTarget);
     EXPECT_EQ(engine().Core().MetronomeObject(), step.metronome);
   }
+}
+
+// With the engine on its own thread, a select ends once the engine plays
+// the target, however soon after the request the engine switches: the
+// project's plug-ins load then, or never.
+class TransportControllerThreadTest : public TransportControllerTest {
+ protected:
+  ~TransportControllerThreadTest() override { host.rig.engine.Stop(); }
+};
+
+TEST_F(TransportControllerThreadTest, EverySelectEndsWhenTheEnginePlaysTheTarget) {
+  ASSERT_TRUE(host.StartEngineForRender());
+  token.Release();
+  constexpr int kSelects = 400;
+  for (int i = 0; i < kSelects; ++i) {
+    {
+      ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
+      controller.SelectPlayTarget(shared, arrangement);
+    }
+    const bool ended = WaitUntil(
+        [&] {
+          SignalQueue::DeliverPending();
+          // A select of nothing ends at once; the next select toggles what
+          // the engine plays by then.
+          const bool played = host.rig.engine.PlayedObject() == arrangement;
+          return !controller.SelectPending() && played == (i % 2 == 0);
+        },
+        20000);
+    ASSERT_TRUE(ended) << "select " << i << " still waits; the engine plays "
+                       << (host.rig.engine.PlayedObject() == arrangement ? "the target" : "nothing");
+  }
+  // The engine thread needs the lock to end: it stops before the test
+  // takes the lock back.
+  host.rig.engine.Stop();
+  token.AcquireExclusive();
+  EXPECT_EQ(host.loads, kSelects / 2);
+  EXPECT_EQ(host.unloads, kSelects / 2);
 }
 
 }  // namespace
