@@ -33,10 +33,7 @@ bool AskYesNoWarning(const std::wstring& caption, const std::wstring& text) {
 }
 
 std::wstring BrowseFolder(const std::wstring& title, const std::wstring& start) {
-  FolderBrowserDialog dialog;
-  dialog.title = title;
-  dialog.folder = start;
-  return RunModalDialog(dialog) == 1 ? dialog.folder : std::wstring();
+  return ChooseFolder(nullptr, title, start).value_or(std::wstring());
 }
 
 // The copy is not in the tree yet, so it gets the plain Arrangement

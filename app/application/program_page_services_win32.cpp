@@ -192,17 +192,18 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& window) {
   };
   s.setPluginBrowsePath = [&app](const std::wstring& folder) { app.Folders().SetPluginBrowsePath(folder); };
   s.importPluginFolder = [&app](const std::wstring& folder, const ObjectRef& project) {
+    DatabaseObject* target = nullptr;
     bool surround = false;
     {
       ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-      auto* target = static_cast<DatabaseObject*>(project.Get());
+      target = static_cast<DatabaseObject*>(project.Get());
       if (target == nullptr) return;
       surround = ProjectHasSurroundMapping(*target);
     }
     // The scan dialog is modal over the main window: the project stays open
     // while it runs.
-    RunPluginDatabaseScan(*static_cast<DatabaseObject*>(project.Get()), L"Scanning & Importing Plugins", {folder},
-                          app.GetMainWindow(), app.PluginScanLogPath(), app.QuarantineListPath(), surround);
+    RunPluginDatabaseScan(*target, L"Scanning & Importing Plugins", {folder}, app.GetMainWindow(),
+                          app.PluginScanLogPath(), app.QuarantineListPath(), surround);
   };
   s.chooseHardwareFiles = [&app, &window] {
     const ChosenPath path = app.FilePresets().ImportHardwareDefinition(&window);

@@ -151,14 +151,6 @@ void Apply(Application& app, const PreferencesPlan& plan) {
   if (!plan.notices.empty()) app.QueueMessage(plan.notices, false);
 }
 
-std::optional<std::wstring> BrowseFolder(WindowBase& owner, const std::wstring& title, const std::wstring& start) {
-  FolderBrowserDialog browser;
-  browser.title = title;
-  browser.folder = start;
-  if (RunModalDialog(browser, &owner) != 1) return std::nullopt;
-  return browser.folder;
-}
-
 std::optional<std::wstring> ChooseFont(WindowBase& owner, const std::wstring& face) {
   LOGFONTW start{};
   wcsncpy(start.lfFaceName, face.c_str(), LF_FACESIZE - 1);
@@ -185,7 +177,9 @@ void ShowProgramPreferences(Application& app, WindowBase* owner, PreferencesStar
   s.windows64 = sizeof(void*) == 8;
   s.pathExists = [](const std::wstring& path) { return FileExists(path); };
   s.apply = [&app](const PreferencesPlan& plan, const PreferencesValues&) { Apply(app, plan); };
-  s.browseFolder = BrowseFolder;
+  s.browseFolder = [](WindowBase& owner, const std::wstring& title, const std::wstring& start) {
+    return ChooseFolder(&owner, title, start);
+  };
   s.chooseImage = [&app](const std::wstring& path) { return app.FilePresets().LoadImage(nullptr, path); };
   s.chooseGuide = [&app](const std::wstring& path) { return app.FilePresets().LoadGuide(nullptr, path); };
   s.chooseFont = ChooseFont;

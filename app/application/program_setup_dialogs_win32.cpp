@@ -128,12 +128,8 @@ FavoriteFoldersDialogServices FavoriteServices(Application& app) {
   FavoriteFoldersDialogServices s;
   static_cast<FavoriteFolderEdits&>(s) = ProgramFavoriteFolderEdits(app);
   s.setShowFullPath = [&app](bool on) { app.SetFavoriteFoldersShowFullPath(on); };
-  s.browse = [](WindowBase& owner, const std::wstring& title, const std::wstring& start) -> std::optional<std::wstring> {
-    FolderBrowserDialog browser;
-    browser.title = title;
-    browser.folder = start;
-    if (RunModalDialog(browser, &owner) != 1) return std::nullopt;
-    return browser.folder;
+  s.browse = [](WindowBase& owner, const std::wstring& title, const std::wstring& start) {
+    return ChooseFolder(&owner, title, start);
   };
   s.browseStart = app.Folders().Path(FolderPath::kMediaBrowse);
   return s;

@@ -3,6 +3,7 @@
 // tree): it starts at the folder given (the desktop when empty) and offers
 // only file-system folders.
 
+#include <optional>
 #include <string>
 
 #include "gui/windows/modal_dialog.h"
@@ -20,3 +21,7 @@ class FolderBrowserDialog : public ModalDialog {
   std::wstring title;
   std::wstring folder;
 };
+
+// Runs the picker titled `title` from `start` over the owner (none: over no
+// window); the chosen folder, none when cancelled.
+std::optional<std::wstring> ChooseFolder(WindowBase* owner, const std::wstring& title, const std::wstring& start);

@@ -43,3 +43,11 @@ int FolderBrowserDialog::RunLoop() {
   SetForeignHandle(nullptr);
   return result;
 }
+
+std::optional<std::wstring> ChooseFolder(WindowBase* owner, const std::wstring& title, const std::wstring& start) {
+  FolderBrowserDialog browser;
+  browser.title = title;
+  browser.folder = start;
+  if (RunModalDialog(browser, owner) != 1) return std::nullopt;
+  return browser.folder;
+}
