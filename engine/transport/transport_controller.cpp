@@ -96,22 +96,20 @@ void TransportController::Play(LockToken& token, Sequence* object, bool preRoll)
   std::lock_guard<std::recursive_mutex> hold(lock_);
   PlaybackEngine& engine = host_.Engine();
   if (!object->IsPlaying()) {
+    const bool arrangement = object->GetType() == ObjectType::Arrangement;
+    requestObject_.Set(arrangement ? object : nullptr);
+    selectPending_ = true;
+    playPending_ = arrangement;
+    bouncePending_ = false;
+    if (arrangement) preRoll_ = preRoll;
+    // As in a select, the watcher listens before the engine is asked.
+    ConnectWatcher();
     engine.PostStop();
     engine.PostPlayedObject(object);
-    bouncePending_ = false;
-    selectPending_ = true;
-    if (object->GetType() == ObjectType::Arrangement) {
-      requestObject_.Set(object);
-      playPending_ = true;
-      preRoll_ = preRoll;
-      ConnectWatcher();
+    if (arrangement)
       requestWatcher_.Post();
-    } else {
+    else
       engine.PostPlay(object, object->playPosition.load(std::memory_order_acquire), nullptr, false, 0);
-      requestObject_.Set(nullptr);
-      playPending_ = false;
-      ConnectWatcher();
-    }
     return;
   }
   if (link) return;

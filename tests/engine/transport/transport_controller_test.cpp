@@ -274,4 +274,31 @@ TEST_F(TransportControllerThreadTest, EverySelectEndsWhenTheEnginePlaysTheTarget
   EXPECT_EQ(host.unloads, kSelects / 2);
 }
 
+// A sequence plays without a project load: its select ends with the
+// engine's first word, however soon that comes.
+TEST_F(TransportControllerThreadTest, EveryPlayOfASequenceEndsItsSelect) {
+  auto* sequence = new Sequence(token);
+  sequence->AttachChild(token, *project, nullptr);
+  sequence->CreatePlayTimeline();
+  ASSERT_TRUE(host.StartEngineForRender());
+  token.Release();
+  constexpr int kPlays = 400;
+  for (int i = 0; i < kPlays; ++i) {
+    {
+      ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
+      if (sequence->IsPlaying()) controller.SelectPlayTarget(shared, sequence);
+      controller.Play(shared, sequence, false);
+    }
+    const bool ended = WaitUntil(
+        [&] {
+          SignalQueue::DeliverPending();
+          return !controller.SelectPending();
+        },
+        20000);
+    ASSERT_TRUE(ended) << "play " << i << " still waits";
+  }
+  host.rig.engine.Stop();
+  token.AcquireExclusive();
+}
+
 }  // namespace
