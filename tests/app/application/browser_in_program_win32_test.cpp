@@ -164,7 +164,7 @@ TEST_F(BrowserInProgram, F7OpensTheBrowserAndEnterAuditionsTheSoundUnderTheCaret
 // With "Audition on Focus Track" off in the setup, Enter on the sound
 // auditions it through the project's first automation lane, "Synth Lane"
 // (run_browser.sh records this test on its own); the setting is written
-// back as it was read.
+// back as it was read. Tab and Shift+Tab then go out to the editor and back.
 TEST_F(BrowserInProgram, OffTheFocusTrackEnterAuditionsTheSoundOnTheFirstAutomationLane) {
   {
     IniFile setup(ProgramSetupFile());
@@ -177,6 +177,19 @@ TEST_F(BrowserInProgram, OffTheFocusTrackEnterAuditionsTheSoundOnTheFirstAutomat
   if (HasFatalFailure()) return;
   AuditionTheCaretsSound();
   if (HasFatalFailure()) return;
+
+  // Tab leaves the page for the editor's first region that takes the
+  // focus (the file list loses its focus frame); Shift+Tab from there
+  // comes back to the file list.
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  const std::vector<std::uint8_t> focused = CaptureRect(window, kBrowserArea);
+  ASSERT_TRUE(PressKeys(window, L"Tab"));
+  ASSERT_TRUE(WaitForChange(focused, kBrowserArea, "tab")) << "Tab takes the focus out of the file list";
+  ASSERT_TRUE(PressKeys(window, L"shift+Tab"));
+  bool back = false;
+  for (const ULONGLONG end = GetTickCount64() + 20000; !back && GetTickCount64() < end; Sleep(250))
+    back = CaptureRect(window, kBrowserArea) == focused;
+  EXPECT_TRUE(back) << "Shift+Tab brings the focus back to the file list";
 
   DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
   PostMessageW(window, WM_CLOSE, 0, 0);
