@@ -22,6 +22,7 @@
 #include "app/application/window_types.h"
 #include "core/log/log_file.h"
 #include "core/project_lock.h"
+#include "model/objects/model_signals.h"
 #include "devices/audio/audio_manager.h"
 #include "devices/hosting/dialogs/effect_editor_factory.h"
 #include "devices/hosting/instances/instance_library.h"
@@ -111,6 +112,7 @@ void Application::Exit() {
     rootFolder_->OnDelete(hold, nullptr);
     rootFolder_.reset();
   }
+  ModelSignals::Destroy();
   SetEditorViewServices({});
   TheEffectEditorChooser() = {};
   TheEffectInstanceLookup() = {};

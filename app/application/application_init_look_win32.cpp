@@ -18,6 +18,7 @@
 #include "core/project_lock.h"
 #include "core/setup/ini_file.h"
 #include "core/system/system_info.h"
+#include "model/objects/model_signals.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget.h"
 #include "gui/windows/common_color_dialog.h"
@@ -96,6 +97,9 @@ void Application::InitLook(IniFile& setup) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
     rootFolder_ = std::make_unique<Folder>();
   }
+  // The model's process-wide signals (renamed parameters, edited events,
+  // changed media paths).
+  ModelSignals::Create();
   // 15. The scale table.
   scale_table::Fill();
   // 16.

@@ -8,7 +8,7 @@ struct ModelSignals {
   Signal ParameterNameChanged;
   Signal EventsMuted;
   Signal EventsEdited;
-  Signal FilePathsChanged;
+  Signal MediaPathChanged;
 
   static void Create();
   static void Destroy();

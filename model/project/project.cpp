@@ -45,7 +45,7 @@ void Project::SetFilePath(LockToken& token, const std::wstring& path) {
   }
   MarkModified(token, true);
   if (wasEmpty != path.empty()) ModifiedChanged.Emit();  // saved / never saved
-  ModelSignals::Emit(&ModelSignals::FilePathsChanged);
+  ModelSignals::Emit(&ModelSignals::MediaPathChanged);
 }
 
 void Project::StampCreationNote(LockToken& token) {
@@ -70,7 +70,7 @@ void Project::SetWindowImage(LockToken& token, const std::wstring& path) {
     MarkModified(token, true);
   }
   LayoutChanged.Emit();
-  ModelSignals::Emit(&ModelSignals::FilePathsChanged);
+  ModelSignals::Emit(&ModelSignals::MediaPathChanged);
 }
 
 void Project::SetTimelineImage(LockToken& token, const std::wstring& path, std::uint8_t opacity, bool tint) {
@@ -83,7 +83,7 @@ void Project::SetTimelineImage(LockToken& token, const std::wstring& path, std::
   }
   // Also with unchanged values: the timeline colour may have changed.
   RebuildTimelineImage();
-  ModelSignals::Emit(&ModelSignals::FilePathsChanged);
+  ModelSignals::Emit(&ModelSignals::MediaPathChanged);
 }
 
 void Project::RebuildTimelineImage() { LayoutChanged.Emit(); }

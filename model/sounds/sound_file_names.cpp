@@ -83,7 +83,7 @@ void Sound::SetFilePath(LockToken& token, const std::wstring& path) {
   SetContentDirtyFlag(true);
   if (emptiness) ModifiedChanged.Emit();
   Changed.Emit();
-  ModelSignals::Emit(&ModelSignals::FilePathsChanged);
+  ModelSignals::Emit(&ModelSignals::MediaPathChanged);
 }
 
 Sound* DatabaseObject::FindSoundByFilePath(const std::wstring& path) const {

@@ -274,6 +274,9 @@ class Track : public TrackEventList,
   Track* GetChainChild() const noexcept { return derived_.chainChild; }
   bool IsChainChild() const noexcept { return derived_.isChainChild; }
   bool IsTake() const noexcept { return derived_.inComposite; }
+  // A parameter track that lies under its chain's last device rather than
+  // under its own level's parent.
+  bool IsAutomationLane() const noexcept { return props_.parameterTrack && derived_.parent != derived_.chainHost; }
   int GetIndex() const noexcept { return trackIndex; }
   Track* FirstChild() const noexcept { return children_.First(); }
   Track* NextChild(const Track* child) const noexcept { return children_.Next(child); }

@@ -6,6 +6,8 @@
 #include "core/setup/ini_file.h"
 #include "app/lists/favorite_folders.h"
 #include "core/text/text_compare.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/region.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
 #include "gui/widgets/widget_window.h"
@@ -205,10 +207,29 @@ bool BrowserPage::OnKey(int key, int flags) {
   return true;
 }
 
+namespace {
+
+// The first region of the editor (the last one going back) that takes the
+// keyboard focus; false when none does.
+bool FocusEditorRegion(EditorView& editor, bool forward) {
+  const auto& regions = editor.GetRegions();
+  if (forward) {
+    for (const auto& region : regions)
+      if (region->TakeFocus()) return true;
+  } else {
+    for (auto region = regions.rbegin(); region != regions.rend(); ++region)
+      if ((*region)->TakeFocus()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void BrowserPage::MoveFocusBetweenPanels(bool forward) {
   // Tab goes from the object browser to the file browser, Shift+Tab back;
-  // past either end the focus leaves for the frame's current page, and
-  // without one the other panel takes it.
+  // past either end the focus leaves for the frame's current page (the
+  // first region of its editor that takes it, the last going back), and
+  // when nothing there takes it the other panel does.
   const bool inObjects = objects_.IsFocused();
   Widget* other = inObjects ? static_cast<Widget*>(&files_) : &objects_;
   const bool leaves = forward ? (!inObjects || !files_.IsVisible()) : (inObjects || !objects_.IsVisible());
@@ -216,7 +237,14 @@ void BrowserPage::MoveFocusBetweenPanels(bool forward) {
   if (leaves) {
     ProjectWindowFrame* frame = FindProjectWindowFrame(this);
     ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
-    if (page != nullptr && page->IsVisible()) to = page;
+    if (page != nullptr && page->IsVisible()) {
+      EditorView* editor = page->Editor();
+      if (editor == nullptr || !editor->IsVisible()) {
+        to = page;
+      } else if (FocusEditorRegion(*editor, forward)) {
+        return;
+      }
+    }
   }
   if (!to->IsVisible()) return;
   Widget* deepest = to;

@@ -23,12 +23,18 @@ namespace {
 
 PlaybackEngine* EngineOf(const AuditionServices& services) { return services.engine ? services.engine() : nullptr; }
 
+// A track followed down the tracks it hosts to the last one.
+Track* InnermostOf(Track* track) { return track != nullptr ? track->ChainEnd() : nullptr; }
+
 }  // namespace
 
 Track* FileAudition::TargetTrack(PlaybackEngine& engine) const {
   auto* arrangement = dynamic_cast<Arrangement*>(const_cast<DatabaseObject*>(engine.PlayedObject()));
-  if (arrangement == nullptr || !auditionOnFocusTrack) return nullptr;
-  return arrangement->GetFocusTrack();
+  if (arrangement == nullptr) return nullptr;
+  if (auditionOnFocusTrack) return InnermostOf(arrangement->GetFocusTrack());
+  for (Track* t = arrangement->FirstListedTrack(); t != nullptr; t = arrangement->TrackAfter(t))
+    if (t->IsAutomationLane()) return t->ChainEnd();
+  return nullptr;
 }
 
 double AuditionTempoFactor(const Arrangement& arrangement, std::int64_t position) {
@@ -79,7 +85,7 @@ bool FileAudition::Audition(const FileEntry& entry) {
   if (entry.kind == kFileMidi) {
     // Only through the focus track of a playing arrangement.
     auto* arrangement = dynamic_cast<Arrangement*>(const_cast<DatabaseObject*>(engine->PlayedObject()));
-    Track* target = arrangement != nullptr ? arrangement->GetFocusTrack() : nullptr;
+    Track* target = arrangement != nullptr ? InnermostOf(arrangement->GetFocusTrack()) : nullptr;
     if (target == nullptr) return false;
     Sequence* sequence = ImportedSequence(hold, entry, *arrangement);
     if (sequence == nullptr) return false;

@@ -1,8 +1,8 @@
 #pragma once
 // Playing a listed sound file through the engine without adding it to the
 // project: the file is loaded into a temporary sound that belongs to no
-// project, and the engine is asked to play it through the focus track of
-// the arrangement it plays (or on its own). One file at a time; the
+// project, and the engine is asked to play it through a track of the
+// arrangement it plays (or on its own). One file at a time; the
 // progress, 0..50, follows the sound's play position.
 
 #include <cstdint>
@@ -79,8 +79,9 @@ class FileAudition {
 
  private:
   static void TickThunk(void* self) { static_cast<FileAudition*>(self)->OnAuditionTick(); }
-  // The track a sound plays through: the focus track of the arrangement
-  // the engine plays, when the setting asks for it.
+  // The track a sound plays through, in the arrangement the engine plays:
+  // its focus track, or with auditionOnFocusTrack off its first automation
+  // lane in track order; either followed down the tracks it hosts.
   Track* TargetTrack(PlaybackEngine& engine) const;
   std::int32_t PostedGain() const { return auditionControls ? gain_ : 0; }
   // The note sequence of the MIDI file, detached from its import, with

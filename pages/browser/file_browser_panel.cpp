@@ -9,6 +9,7 @@
 #include "gui/views/list_metrics.h"
 #include "gui/widgets/widget_event.h"
 #include "gui/widgets/window_application.h"
+#include "model/objects/model_signals.h"
 #include "model/project/project.h"
 #include "gui/windows/popup_menu.h"
 #include "pages/browser/path_bar.h"
@@ -226,6 +227,8 @@ void FileBrowserPanel::UpdateUsedMarks() {
   usedMarks_.DisconnectFromAll();
   usedMarks_.ConnectTo(frame->PageChanged);
   if (project != nullptr) usedMarks_.ConnectTo(project->SubtreeChanged);
+  // A sound relinked to another file, or a new wallpaper picture.
+  if (ModelSignals* model = ModelSignals::Get()) usedMarks_.ConnectTo(model->MediaPathChanged);
   tree_.ClearUsedMarks(list_.Rows());
   if (project != nullptr)
     for (const std::wstring& path : ProjectUsedPaths(*project)) tree_.MarkUsedPath(path);

@@ -9,10 +9,6 @@ bool IsTopLevel(const Track& track) noexcept {
   return host == nullptr || (arrangement != nullptr && host == &arrangement->MasterTrack());
 }
 
-bool IsAutomationLane(const Track& track) noexcept {
-  return track.IsParameterTrack() && track.GetParent() != track.GetChainHost();
-}
-
 namespace {
 
 bool IsAncestorOrSelf(const Track* ancestor, const Track* track) noexcept {
@@ -27,11 +23,11 @@ InspectorChain ChooseInspectorChain(Track* focus, bool showMaster, Track* const*
   InspectorChain chain;
   if (focus == nullptr || focus->GetArrangement() == nullptr) return chain;
   Track* master = &focus->GetArrangement()->MasterTrack();
-  if (showMaster || IsAutomationLane(*focus)) {
+  if (showMaster || focus->IsAutomationLane()) {
     chain.stop = master;
   } else {
     Track* t = focus->GetParent();
-    while (t != nullptr && t != master && !IsAutomationLane(*t)) t = t->GetParent();
+    while (t != nullptr && t != master && !t->IsAutomationLane()) t = t->GetParent();
     chain.stop = t;
   }
   Track* last = focus;

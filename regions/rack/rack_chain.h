@@ -9,9 +9,6 @@ class Track;
 
 // The track's chain host is the master track.
 bool IsTopLevel(const Track& track) noexcept;
-// A parameter track that lies under its chain's last device rather than
-// under its own level's parent.
-bool IsAutomationLane(const Track& track) noexcept;
 
 // The chain the inspector shows for the focus track: the stop track (the
 // rows end below it) and the last track (the bottom row). `shownLast` is

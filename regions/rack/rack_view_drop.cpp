@@ -99,7 +99,7 @@ int RackView::PlanDrop(LockToken& /*token*/, DatabaseObject*& object, int y, int
     } else {
       state = 5;
       target = pick([](const Track& t, int) {
-        return !IsAutomationLane(t) && t.GetChainChild() == nullptr && !t.IsParameterTrack();
+        return !t.IsAutomationLane() && t.GetChainChild() == nullptr && !t.IsParameterTrack();
       }, true);
       if (target >= 0 && RowTrack(target)->GetDeviceMap() == object) target = -1;
     }

@@ -219,7 +219,7 @@ int RackView::LayoutPass(LockToken& token, int width, int shed) {
       selectorLine = (t->GetChainChild() != nullptr ? chainOn : false) || (t->GetChainChild() == nullptr && sourceOn);
     if (selectorLine && !t->IsParameterTrack() && !t->IsBounceWithoutDevice())
       selectorLine = device != nullptr || t->GetChainChild() != nullptr ||
-                     !(IsAutomationLane(*t) || (t->Derived().busChain && t->FirstChild() != nullptr));
+                     !(t->IsAutomationLane() || (t->Derived().busChain && t->FirstChild() != nullptr));
     const bool bypass = o.showBypassButtons;
     const RackEditorWants wants = EditorWantsOf(token, *t);
     if (selectorLine) {
@@ -265,7 +265,7 @@ int RackView::LayoutPass(LockToken& token, int width, int shed) {
 
     // h. The input line.
     const bool input = inputOn && (t->GetInputMap() != nullptr ||
-                                   (t->GetChainChild() == nullptr && !t->IsParameterTrack() && !IsAutomationLane(*t) &&
+                                   (t->GetChainChild() == nullptr && !t->IsParameterTrack() && !t->IsAutomationLane() &&
                                     !t->Derived().busChain));
     if (input) {
       if (!selectorLine && last && top + s.l + 1 >= y) y += s.G - 1;

@@ -50,6 +50,7 @@ void WriteBrowserSetup(const std::wstring& audioOutput, const std::wstring& fold
   IniFile setup(ProgramSetupFile());
   setup.SetValue("AppWindowBrowser", "ShowObjectBrowser", objectBrowser ? "1" : "0");
   setup.SetValue("AppWindowBrowser", "StickieNotes", "0");
+  setup.SetValue("AppWindowBrowser", "AuditionOnFocusTrack", "1");
   setup.SetValue("Interfaces", "AudioInterfaceCount", "1");
   setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(audioOutput) + "\"");
   setup.SetValue("AppWindowBrowser", "PageOpen", "0");
@@ -72,14 +73,33 @@ class BrowserInProgram : public ::testing::Test {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     return name.find("ObjectBrowser") != std::string::npos;
   }
-  void StartWithProject(const wchar_t* name) {
-    const std::wstring projectPath = WriteToneProjectNamed(name);
+  void StartWithProject(const wchar_t* name, bool automationLane = false) {
+    const std::wstring projectPath = WriteToneProjectNamed(name, false, {}, automationLane);
     ASSERT_FALSE(projectPath.empty());
     ASSERT_TRUE(StartProgram({projectPath}, process));
     window = WaitForMainWindow(process.dwProcessId);
     ASSERT_NE(window, nullptr);
     Sleep(4000);  // the project's page, the editor and its first paint
     ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000)) << "the main window settles";
+  }
+  // F7 opens the Browser page with the focus in its file list, whose rows
+  // are "Drums", then the sound; Down moves the caret onto the sound.
+  void OpenTheBrowserOnTheSound() {
+    const std::vector<std::uint8_t> closed = CaptureRect(window, kBrowserArea);
+    ASSERT_TRUE(PressKeys(window, L"F7"));
+    ASSERT_TRUE(WaitForChange(closed, kBrowserArea, "f7")) << "F7 opens the Browser page";
+    ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+    const std::vector<std::uint8_t> open = CaptureRect(window, kBrowserArea);
+    ASSERT_TRUE(PressKeys(window, L"Down"));
+    ASSERT_TRUE(WaitForChange(open, kBrowserArea, "down")) << "Down moves the caret onto the sound";
+  }
+  // Enter auditions the caret's sound while the script records the null
+  // sink; Esc stops it.
+  void AuditionTheCaretsSound() {
+    ASSERT_TRUE(PressKeys(window, L"Return"));
+    Sleep(4000);
+    ASSERT_TRUE(PressKeys(window, L"Escape"));
+    Sleep(500);
   }
   // The area after the keys, once it settled.
   std::vector<std::uint8_t> AfterKeys(const wchar_t* keys, const Rect& area) {
@@ -123,28 +143,13 @@ class BrowserInProgram : public ::testing::Test {
 };
 
 TEST_F(BrowserInProgram, F7OpensTheBrowserAndEnterAuditionsTheSoundUnderTheCaret) {
-  const std::wstring projectPath = WriteToneProjectNamed(L"Browser Song");
-  ASSERT_FALSE(projectPath.empty());
-  ASSERT_TRUE(StartProgram({projectPath}, process));
-  window = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(window, nullptr);
-  Sleep(4000);  // the project's page, the editor and its first paint
-  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000)) << "the main window settles";
-  const std::vector<std::uint8_t> closed = CaptureRect(window, kBrowserArea);
-
-  ASSERT_TRUE(PressKeys(window, L"F7"));
-  ASSERT_TRUE(WaitForChange(closed, kBrowserArea, "f7")) << "F7 opens the Browser page";
-  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
-  // The folder's rows: "Drums" first, then the sound.
-  const std::vector<std::uint8_t> open = CaptureRect(window, kBrowserArea);
-  ASSERT_TRUE(PressKeys(window, L"Down"));
-  ASSERT_TRUE(WaitForChange(open, kBrowserArea, "down")) << "Down moves the caret onto the sound";
+  StartWithProject(L"Browser Song");
+  if (HasFatalFailure()) return;
+  OpenTheBrowserOnTheSound();
+  if (HasFatalFailure()) return;
   ExpectShotMatches(window, kBrowserArea, "browser_page");
-
-  ASSERT_TRUE(PressKeys(window, L"Return"));
-  Sleep(4000);  // the script records the null sink meanwhile
-  ASSERT_TRUE(PressKeys(window, L"Escape"));
-  Sleep(500);
+  AuditionTheCaretsSound();
+  if (HasFatalFailure()) return;
 
   // The folder menu's Organize Favorites... (32849) opens the Setup menu's
   // Favorite Folders dialog.
@@ -154,6 +159,45 @@ TEST_F(BrowserInProgram, F7OpensTheBrowserAndEnterAuditionsTheSoundUnderTheCaret
   PostMessageW(favorites, WM_COMMAND, IDCANCEL, 0);
   for (int i = 0; i < 100 && FindProcessWindow(process.dwProcessId, nullptr, L"Favorite Folders") != nullptr; ++i)
     Sleep(100);
+}
+
+// With "Audition on Focus Track" off in the setup, Enter on the sound
+// auditions it through the project's first automation lane, "Synth Lane"
+// (run_browser.sh records this test on its own); the setting is written
+// back as it was read. Tab and Shift+Tab then go out to the editor and back.
+TEST_F(BrowserInProgram, OffTheFocusTrackEnterAuditionsTheSoundOnTheFirstAutomationLane) {
+  {
+    IniFile setup(ProgramSetupFile());
+    setup.SetValue("AppWindowBrowser", "AuditionOnFocusTrack", "0");
+    ASSERT_TRUE(setup.Save());
+  }
+  StartWithProject(L"Lane Song", true);
+  if (HasFatalFailure()) return;
+  OpenTheBrowserOnTheSound();
+  if (HasFatalFailure()) return;
+  AuditionTheCaretsSound();
+  if (HasFatalFailure()) return;
+
+  // Tab leaves the page for the editor's first region that takes the
+  // focus (the file list loses its focus frame); Shift+Tab from there
+  // comes back to the file list.
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  const std::vector<std::uint8_t> focused = CaptureRect(window, kBrowserArea);
+  ASSERT_TRUE(PressKeys(window, L"Tab"));
+  ASSERT_TRUE(WaitForChange(focused, kBrowserArea, "tab")) << "Tab takes the focus out of the file list";
+  ASSERT_TRUE(PressKeys(window, L"shift+Tab"));
+  bool back = false;
+  for (const ULONGLONG end = GetTickCount64() + 20000; !back && GetTickCount64() < end; Sleep(250))
+    back = CaptureRect(window, kBrowserArea) == focused;
+  EXPECT_TRUE(back) << "Shift+Tab brings the focus back to the file list";
+
+  DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  window = nullptr;
+  IniFile setup(ProgramSetupFile());
+  EXPECT_EQ(setup.GetValue("AppWindowBrowser", "AuditionOnFocusTrack").value_or(""), "0");
+  setup.DiscardChanges();
 }
 
 // The frame's keys on the main window: a digit picks the editor's n-th

@@ -5,7 +5,8 @@
 # its own), a private PulseAudio server whose null sink is the audio
 # output, its monitor recorded with
 # parec while the test program opens the Browser page with F7 and auditions
-# the sound; the capture must hold it. Exits 77 (skipped) when PulseAudio
+# the sound; the capture must hold it. A second run, recorded on its own,
+# auditions with "Audition on Focus Track" off. Exits 77 (skipped) when PulseAudio
 # cannot start here.
 #
 #   run_browser.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
@@ -20,8 +21,16 @@ sox -n -r 44100 -c 2 -b 16 "$prefix/drive_c/Browse/Beep.wav" synth 20 sine 660 v
 sox -n -r 44100 -c 1 -b 16 "$prefix/drive_c/Browse/Drums/Kick.wav" synth 1 sine 60 vol 0.5
 
 export TARVIK_BROWSER_FOLDER='C:\Browse'
-null_sink_program_run "$source_dir" "$prefix" tarvik_browser "$test_program" --gtest_filter='BrowserInProgram.*'
+lane_test=BrowserInProgram.OffTheFocusTrackEnterAuditionsTheSoundOnTheFirstAutomationLane
+null_sink_program_run "$source_dir" "$prefix" tarvik_browser "$test_program" \
+  --gtest_filter="BrowserInProgram.*-$lane_test"
 # The sound plays at half of full scale: anything near silence means the
 # audition played nothing.
 null_sink_expect_peak 1000 32767 "an audition"
+failed=$status
+# The audition through the project's first automation lane, recorded on
+# its own.
+null_sink_program_run "$source_dir" "$prefix" tarvik_browser "$test_program" --gtest_filter="$lane_test"
+null_sink_expect_peak 1000 32767 "an audition on the automation lane"
+[ "$failed" -eq 0 ] || status=$failed
 exit $status

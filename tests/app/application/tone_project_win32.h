@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/project_lock.h"
@@ -70,9 +71,10 @@ inline void WriteToneWave(const std::wstring& path) {
 // track "Out" playing into the audio interface's first two channels and
 // inside it "Tone", with gain control and a peak meter, playing the tone
 // from the start; "Tone" record-armed when asked, "Song" with the stickie
-// note given.
+// note given. With the automation lane, "Out" also holds "Synth" hosting
+// "Fx" and the parameter track "Synth Lane", which lies under "Fx".
 inline bool WriteToneProject(const std::wstring& path, const std::wstring& tonePath, bool armed = false,
-                             const std::wstring& songNote = {}) {
+                             const std::wstring& songNote = {}, bool automationLane = false) {
   SampleBlockCache cache;
   cache.StartUp(L"", false);
   InstallStandardSoundFormats();
@@ -106,6 +108,15 @@ inline bool WriteToneProject(const std::wstring& path, const std::wstring& toneP
   tone->SetMeters(token, true, false);
   tone->SetRecordArm(token, armed);
   arrangement->AddTrack(token, tone, nullptr);
+  if (automationLane)
+    for (const auto& [name, level, parameter] :
+         {std::tuple{L"Synth", 1, false}, std::tuple{L"Fx", 2, false}, std::tuple{L"Synth Lane", 2, true}}) {
+      auto* track = new Track(token);
+      track->SetName(token, name);
+      track->SetLevel(token, level);
+      track->SetParameterTrack(token, parameter);
+      arrangement->AddTrack(token, track, nullptr);
+    }
   auto* event = CreateEventOf<SoundEvent>();
   event->InitFromSampleLength(0, std::int64_t(kToneRate) * kToneSeconds, sound, tone);
   EventEditScope scope(token, *arrangement);
@@ -142,12 +153,13 @@ inline bool StartOnceForTheDocumentsFolder() {
 // The tone and its project "<name>.tvk" in the folder <name> of the
 // documents folder; the project's path, empty when it was not written.
 inline std::wstring WriteToneProjectNamed(const std::wstring& name, bool armed = false,
-                                          const std::wstring& songNote = {}) {
+                                          const std::wstring& songNote = {}, bool automationLane = false) {
   const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring projectPath = folder + L"\\" + name + L".tvk";
   WriteToneWave(folder + L"\\Tone.wav");
-  return WriteToneProject(projectPath, folder + L"\\Tone.wav", armed, songNote) ? projectPath : std::wstring();
+  return WriteToneProject(projectPath, folder + L"\\Tone.wav", armed, songNote, automationLane) ? projectPath
+                                                                                                : std::wstring();
 }
 
 // Starts the program and opens the project through Open Project; the main

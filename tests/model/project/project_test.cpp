@@ -49,7 +49,7 @@ class ProjectTest : public ModelTest {
 
 TEST_F(ProjectTest, FilePathNamesTheProject) {
   EXPECT_EQ(project->GetName(), L"New project");
-  SignalProbe paths(ModelSignals::Get()->FilePathsChanged);
+  SignalProbe paths(ModelSignals::Get()->MediaPathChanged);
   SignalProbe modified(project->ModifiedChanged);
   project->SetFilePath(token, L"C:\\Music\\Song.TVK");
   EXPECT_EQ(project->GetName(), L"Song");

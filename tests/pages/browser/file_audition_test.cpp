@@ -126,6 +126,40 @@ TEST_F(FileAuditionTest, ASoundPlaysFromItsOwnPositionThroughTheFocusTrack) {
   }
 }
 
+TEST_F(FileAuditionTest, WithoutTheFocusTrackASoundPlaysOnTheFirstAutomationLane) {
+  // 0 "Plain"; 0 "A" hosting 1 "B", with the parameter track 1 "L" that
+  // the structure moves under B: an automation lane.
+  std::vector<Track*> t = AddLevels({0, 0, 1, 1});
+  Track* a = t[1];
+  Track* b = t[2];
+  Track* lane = t[3];
+  lane->SetParameterTrack(token, true);
+  arrangement->RebuildTrackStructure(token);
+  ASSERT_TRUE(lane->IsAutomationLane());
+  ASSERT_FALSE(t[0]->IsAutomationLane());
+  arrangement->SetFocusTrack(token, a);
+  engine.Core().SetObject(token, arrangement);
+  const struct {
+    bool withLane;
+    bool onFocusTrack;
+    Track* target;
+  } cases[] = {
+      {true, true, b},         // the focus track followed down to the device it hosts
+      {true, false, lane},     // the first automation lane in track order
+      {false, false, nullptr},  // no track is a lane
+      {false, true, a},        // A now holds two tracks and hosts none
+  };
+  for (const auto& c : cases) {
+    lane->SetParameterTrack(token, c.withLane);
+    arrangement->RebuildTrackStructure(token);
+    audition.auditionOnFocusTrack = c.onFocusTrack;
+    ASSERT_TRUE(audition.Audition(Entry(0)));
+    const std::vector<const EngineCommand*> plays = Queued(engine, EngineCommandKind::PlayObject);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays.back()->target.Get(), c.target) << c.withLane << c.onFocusTrack;
+  }
+}
+
 TEST_F(FileAuditionTest, ASecondAuditionRemovesTheFirstSound) {
   ASSERT_TRUE(audition.Audition(Entry(0)));
   ObjectRef first;

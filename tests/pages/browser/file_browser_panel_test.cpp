@@ -14,6 +14,7 @@
 #include "tests/gui/windows/recording_menu_sink.h"
 
 #include "core/files/path_identity.h"
+#include "gui/views/list_metrics.h"
 #include "gui/widgets/widget_event.h"
 #include "pages/browser/file_browser_panel.h"
 #include "tests/pages/start/project_tree_files.h"
@@ -113,6 +114,18 @@ TEST_F(FileBrowserPanelTest, ARefreshKeepsTheCaretOnItsName) {
   panel->SetFolder(music + L"\\Gone");
   EXPECT_FALSE(panel->FolderExists());
   EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(FileBrowserPanelTest, ShowingThePanelTakesTheProgramsRowHeightAndScrollsByIt) {
+  const ListMetrics before = ProgramListMetrics();
+  for (std::int32_t height : {23, 12}) {
+    PublishListMetrics({height, before.margin});
+    panel->OnShown(true);
+    EXPECT_EQ(panel->List().RowHeight(), height);
+    EXPECT_EQ(panel->List().Bar().lineStep, height) << "one row a step";
+    panel->OnShown(false);
+  }
+  PublishListMetrics(before);
 }
 
 }  // namespace
