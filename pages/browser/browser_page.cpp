@@ -12,6 +12,7 @@
 #include "gui/windows/menu_builder.h"
 #include "gui/windows/popup_menu.h"
 #include "pages/browser/browser_page_layout.h"
+#include "pages/browser/button_roundness.h"
 #include "pages/frame/project_window_frame.h"
 #include "pages/project/page_menu.h"
 
@@ -23,10 +24,14 @@ constexpr std::int32_t kRightRoundedFace = 2;
 constexpr std::int32_t kSquareFace = 5;
 constexpr std::uint8_t kDimmedIcon = 64;
 
-void Place(ButtonControl& button, bool shown, const Rect& face, const Rect& bound, std::int32_t kind) {
+// Shown, the button takes the face's place, kind and roundness (a changed
+// kind or roundness drops its faces).
+void Place(ButtonControl& button, bool shown, const Rect& face, const Rect& bound, std::int32_t kind,
+           std::int32_t roundness) {
   button.SetVisible(shown);
   if (!shown) return;
   if (button.faceKind != kind) button.SetFaceKind(kind);
+  button.SetFaceVariant(roundness);
   button.SetFaceRect(face, bound);
 }
 
@@ -52,7 +57,7 @@ BrowserPage::BrowserPage(FileBrowserServices services, ObjectBrowserServices obj
   refresh_.SetParent(this);
   for (int i = 0; i < kFavoriteButtons; ++i) {
     FavoriteFolderButton& button = favorites_[std::size_t(i)];
-    button.SetUp(i, &services_.favorites, services_.font, 5);
+    button.SetUp(i, &services_.favorites, {services_.font, services_.scale, [this] { return Gap(); }});
     button.label = std::to_wstring(i + 1);
     button.font = services_.font;
     button.acceptsRightClick = true;
@@ -79,6 +84,8 @@ BrowserPage::BrowserPage(FileBrowserServices services, ObjectBrowserServices obj
 
 BrowserPage::~BrowserPage() {
   favoritesListener_.Close();
+  relayoutListener_.Close();
+  appearanceListener_.Close();
   files_.Detach();
   objects_.Detach();
   autoAudition_.Detach();
@@ -122,18 +129,26 @@ bool BrowserPage::SaveSettings(IniFile& setup, std::string_view section) {
   return true;
 }
 
+std::int32_t BrowserPage::Gap() const { return (services_.buttonSize ? services_.buttonSize() : 21) * 5 / 18; }
+
+std::int32_t BrowserPage::ButtonRoundness() const {
+  return ButtonRoundnessFrom(services_.buttonRoundness);
+}
+
 void BrowserPage::OnResized() {
+  relayoutListener_.CancelPending();
   const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
   const std::int32_t g = B * 5 / 18;
   headerHeight_ = B + 2 * g;
   const Rect& r = RectRef();
-  const std::int32_t radius = B / 7;
+  const std::int32_t roundness = ButtonRoundness();
+  const std::int32_t radius = BrowserCornerRadius(B, roundness);
   const std::int32_t buttonWidth = B + B / 7 + 2 * radius;
   const Rect bound{0, 0, r.width, headerHeight_};
   const bool files = settings_.showFileBrowser;
-  Place(options_, true, {g, g, B, B}, bound, kRoundedFace);
+  Place(options_, true, {g, g, B, B}, bound, kRoundedFace, roundness);
   std::int32_t x = B + 3 * g;
-  Place(refresh_, files, {x, g, buttonWidth, B}, bound, kRoundedFace);
+  Place(refresh_, files, {x, g, buttonWidth, B}, bound, kRoundedFace, roundness);
   if (files) x += buttonWidth + g;
   if (files) {
     favoritesEnd_ = LayOutFavorites(x, B, g, radius);
@@ -149,7 +164,7 @@ void BrowserPage::OnResized() {
     const std::int32_t room = static_cast<std::int32_t>(150 * s);
     if (r.width - g - x > room) x += r.width - g - x - room;
   }
-  Place(autoAudition_, audition, {x, g, buttonWidth, B}, bound, kRoundedFace);
+  Place(autoAudition_, audition, {x, g, buttonWidth, B}, bound, kRoundedFace, roundness);
   const std::int32_t knobWidth = (services_.textWidth ? services_.textWidth(L"+99.99") : 5 * B / 2) + B / 4;
   const Rect track{x + buttonWidth + g, g, r.width - g - (x + buttonWidth + g), B};
   gain_.SetRect(audition && services_.colors != nullptr && track.width >= knobWidth * 3 / 2 ? track : Rect{},
@@ -401,18 +416,21 @@ std::int32_t BrowserPage::LayOutFavorites(std::int32_t x, std::int32_t B, std::i
   const bool row = settings_.favoriteButtons && services_.favorites.list != nullptr;
   const std::int32_t n = row ? FavoriteCount() : 0;
   const std::int32_t inner = B + B / 7;
+  const std::int32_t roundness = ButtonRoundness();
   for (std::int32_t i = 0; i < kFavoriteButtons; ++i) {
     const bool first = i == 0;
     const bool ninth = i == kFavoriteButtons - 1;
     const std::int32_t width = inner + (first || ninth ? radius : 0);
     const std::int32_t kind = first ? kLeftRoundedFace : ninth ? kRightRoundedFace : kSquareFace;
-    Place(favorites_[std::size_t(i)], i < n, {x, g, width, B}, bound, kind);
+    Place(favorites_[std::size_t(i)], i < n, {x, g, width, B}, bound, kind, roundness);
     if (i < n) x += width + 1;
   }
   const bool adds = row && n < kFavoriteButtons;
   const std::int32_t addWidth = n > 0 ? inner + radius : inner + 2 * radius;
-  Place(addFavorite_, adds, {x, g, addWidth, B}, bound, n > 0 ? kRightRoundedFace : kRoundedFace);
-  return adds ? x + addWidth + g : x + g;
+  Place(addFavorite_, adds, {x, g, addWidth, B}, bound, n > 0 ? kRightRoundedFace : kRoundedFace, roundness);
+  // The add button sits 1 pixel after the row; two gaps follow.
+  if (adds) return x + addWidth + 2 * g;
+  return row ? x - 1 + 2 * g : x;
 }
 
 void BrowserPage::UpdateFavoriteButtons() {
@@ -466,14 +484,24 @@ void BrowserPage::OnFavoriteClick(const FavoriteFolderButton& button, std::uint3
 
 void BrowserPage::OnShown(bool shown) {
   if (!shown) {
-    favoritesListener_.DisconnectFromAll();
-    favoritesListener_.CancelPending();
+    for (SignalCallback* listener : {&relayoutListener_, &appearanceListener_, &favoritesListener_}) {
+      listener->DisconnectFromAll();
+      listener->CancelPending();
+    }
     return;
   }
+  if (services_.buttonStyleChanged != nullptr) relayoutListener_.ConnectTo(*services_.buttonStyleChanged);
+  if (services_.appearanceChanged != nullptr) appearanceListener_.ConnectTo(*services_.appearanceChanged);
   if (services_.favorites.changed != nullptr) favoritesListener_.ConnectTo(*services_.favorites.changed);
   favoritesListener_.ConnectTo(files_.FolderChanged);
+  DropRefreshFaces();
   UpdateFavoriteButtons();
   OnResized();
+}
+
+void BrowserPage::DropRefreshFaces() {
+  refresh_.ReleaseFaceImages();
+  refresh_.InvalidateAll();
 }
 
 void BrowserPage::SetAuditionAuto(bool on) {

@@ -98,6 +98,15 @@ class BrowserPage : public Widget {
 
  private:
   static void FavoritesThunk(void* self) { static_cast<BrowserPage*>(self)->UpdateFavoriteButtons(); }
+  static void RelayoutThunk(void* self) { static_cast<BrowserPage*>(self)->OnResized(); }
+  static void AppearanceThunk(void* self) { static_cast<BrowserPage*>(self)->DropRefreshFaces(); }
+
+  // The layout's gap g, B × 5 / 18.
+  std::int32_t Gap() const;
+  // The buttons' corner roundness in percent.
+  std::int32_t ButtonRoundness() const;
+  // The refresh button's faces are made anew at its next paint.
+  void DropRefreshFaces();
 
   // The settings the file browser and its audition hold themselves.
   void ApplyToFilePanel();
@@ -140,4 +149,6 @@ class BrowserPage : public Widget {
   // The folder shown before a favourite was chosen, to return to.
   std::wstring previousFolder_;
   SignalCallback favoritesListener_{this, &FavoritesThunk};
+  SignalCallback relayoutListener_{this, &RelayoutThunk};
+  SignalCallback appearanceListener_{this, &AppearanceThunk};
 };
