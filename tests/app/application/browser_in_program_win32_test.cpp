@@ -17,6 +17,7 @@
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/preferences_pages_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/tone_project_win32.h"
@@ -25,6 +26,13 @@
 namespace {
 
 using namespace tarvik_test;
+
+// The Preferences dialog's Appearance page and its button roundness, and
+// the Browser page's rows of buttons: its header row and the file
+// browser's header with the menu button, above the list's focus frame.
+constexpr int kAppearanceTab = 6;
+constexpr int kButtonRoundness = 2462;
+constexpr Rect kButtonRows{0, 44, 460, 68};
 
 // The Browser page at the frame's left, at its stored width of 450 pixels,
 // from the menu bar down.
@@ -54,6 +62,9 @@ void WriteBrowserSetup(const std::wstring& audioOutput, const std::wstring& fold
   setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(audioOutput) + "\"");
   setup.SetValue("AppWindowBrowser", "PageOpen", "0");
   setup.SetValue("AppWindowBrowser", "FilePath", ToUtf8(folder));
+  // Each run starts with the built button roundness, whatever an earlier
+  // run of the prefix chose in the Preferences dialog.
+  setup.SetValue("Appearance", "ButtonRoundness", "20");
   ASSERT_TRUE(setup.Save());
 }
 
@@ -287,6 +298,35 @@ TEST_F(BrowserInProgram, TheObjectBrowsersNoteMarkOpensTheNoteAndTheSplitterLigh
   ASSERT_TRUE(Xdotool(L"click 3 sleep 0.3 mouseup 1"));
   ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
   EXPECT_EQ(CaptureRect(window, kBrowserArea), before) << "the right press put the width back";
+}
+
+// With the Browser page open, the Preferences dialog's Appearance page
+// sets the button roundness to 100: after OK the page's buttons are drawn
+// round, their rounded ends wider by B × 100 / 700 pixels.
+TEST_F(BrowserInProgram, TheButtonRoundnessOfThePreferencesRoundsTheBrowsersButtons) {
+  StartWithProject(L"Round Song");
+  std::vector<std::uint8_t> before = CaptureRect(window, kBrowserArea);
+  ASSERT_TRUE(PressKeys(window, L"F7"));
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "f7")) << "F7 opens the Browser page";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  before = CaptureRect(window, kBrowserArea);
+
+  PostMessageW(window, WM_COMMAND, kPreferencesCommand, 0);
+  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Preferences", 30000);
+  ASSERT_NE(dialog, nullptr) << "Setup > Preferences... opens the dialog";
+  std::string why;
+  HWND roundness = ShowPreferencesTab(dialog, kAppearanceTab, kButtonRoundness, why);
+  ASSERT_NE(roundness, nullptr) << "the Appearance page shows the button roundness: " << why;
+  ASSERT_TRUE(TypeIntoField(dialog, roundness, L"100", why)) << why;
+  ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, GetDlgItem(dialog, IDOK))));
+  for (const ULONGLONG end = GetTickCount64() + 20000;
+       FindProcessWindow(process.dwProcessId, nullptr, L"Preferences") != nullptr && GetTickCount64() < end;)
+    Sleep(100);
+  ASSERT_EQ(FindProcessWindow(process.dwProcessId, nullptr, L"Preferences"), nullptr) << "OK closes the dialog";
+
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "roundness")) << "the buttons are drawn anew";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  ExpectShotMatches(window, kButtonRows, "browser_page_round_buttons");
 }
 
 }  // namespace
