@@ -92,6 +92,14 @@ class BrowserInProgram : public ::testing::Test {
     Sleep(4000);  // the project's page, the editor and its first paint
     ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000)) << "the main window settles";
   }
+  // F7 opens the Browser page; its picture once it settled.
+  void OpenBrowserPage(std::vector<std::uint8_t>& page) {
+    const std::vector<std::uint8_t> closed = CaptureRect(window, kBrowserArea);
+    ASSERT_TRUE(PressKeys(window, L"F7"));
+    ASSERT_TRUE(WaitForChange(closed, kBrowserArea, "f7")) << "F7 opens the Browser page";
+    ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+    page = CaptureRect(window, kBrowserArea);
+  }
   // The area after the keys, once it settled.
   std::vector<std::uint8_t> AfterKeys(const wchar_t* keys, const Rect& area) {
     EXPECT_TRUE(PressKeys(window, keys)) << keys;
@@ -219,11 +227,8 @@ TEST_F(BrowserInProgram, ThePathBarGoesUpToTheFolderClicked) {
     ASSERT_TRUE(setup.Save());
   }
   StartWithProject(L"Path Song");
-  std::vector<std::uint8_t> before = CaptureRect(window, kBrowserArea);
-  ASSERT_TRUE(PressKeys(window, L"F7"));
-  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "f7")) << "F7 opens the Browser page";
-  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
-  before = CaptureRect(window, kBrowserArea);
+  std::vector<std::uint8_t> before;
+  ASSERT_NO_FATAL_FAILURE(OpenBrowserPage(before));
 
   POINT onBrowse{kOnBrowse, kPathBarY};
   ClientToScreen(window, &onBrowse);
@@ -269,11 +274,8 @@ TEST_F(BrowserInProgram, TheObjectBrowsersNoteMarkOpensTheNoteAndTheSplitterLigh
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(WaitUntilPainted(window, kBrowserArea, 30000));
   ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000));
-  std::vector<std::uint8_t> before = CaptureRect(window, kBrowserArea);
-  ASSERT_TRUE(PressKeys(window, L"F7"));
-  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "f7")) << "F7 opens the Browser page";
-  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
-  before = CaptureRect(window, kBrowserArea);
+  std::vector<std::uint8_t> before;
+  ASSERT_NO_FATAL_FAILURE(OpenBrowserPage(before));
   // The focus is in the object browser: Shift+Enter browses into "Song".
   ASSERT_TRUE(PressKeys(window, L"shift+Return"));
   ASSERT_TRUE(WaitForChange(before, kBrowserArea, "song")) << "the header names the arrangement";
@@ -305,14 +307,10 @@ TEST_F(BrowserInProgram, TheObjectBrowsersNoteMarkOpensTheNoteAndTheSplitterLigh
 // round, their rounded ends wider by B × 100 / 700 pixels.
 TEST_F(BrowserInProgram, TheButtonRoundnessOfThePreferencesRoundsTheBrowsersButtons) {
   StartWithProject(L"Round Song");
-  std::vector<std::uint8_t> before = CaptureRect(window, kBrowserArea);
-  ASSERT_TRUE(PressKeys(window, L"F7"));
-  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "f7")) << "F7 opens the Browser page";
-  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
-  before = CaptureRect(window, kBrowserArea);
+  std::vector<std::uint8_t> before;
+  ASSERT_NO_FATAL_FAILURE(OpenBrowserPage(before));
 
-  PostMessageW(window, WM_COMMAND, kPreferencesCommand, 0);
-  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Preferences", 30000);
+  HWND dialog = OpenPreferencesDialog(window, process.dwProcessId);
   ASSERT_NE(dialog, nullptr) << "Setup > Preferences... opens the dialog";
   std::string why;
   HWND roundness = ShowPreferencesTab(dialog, kAppearanceTab, kButtonRoundness, why);

@@ -57,8 +57,7 @@ TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
   ASSERT_TRUE(StartProgram({}, process));
   HWND main = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(main, nullptr);
-  PostMessageW(main, WM_COMMAND, kPreferencesCommand, 0);
-  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Preferences", 30000);
+  HWND dialog = OpenPreferencesDialog(main, process.dwProcessId);
   ASSERT_NE(dialog, nullptr) << "Setup > Preferences... opens the dialog";
   std::string why;
   HWND takes = ShowPreferencesTab(dialog, kPlayRecordTab, kTakeCount, why);

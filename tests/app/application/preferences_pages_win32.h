@@ -22,23 +22,11 @@ namespace tarvik_test {
 inline constexpr int kPreferencesCommand = 32778;
 inline constexpr int kPreferencesTabs = 2461;
 
-// The shown control of the dialog or of one of its pages with the id; null
-// while none shows.
-inline HWND ShownPageControl(HWND dialog, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        if (GetDlgCtrlID(child) != s.id || !IsWindowVisible(child)) return TRUE;
-        s.found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+// Setup > Preferences... from the main window: the dialog once it shows,
+// null when it did not come.
+inline HWND OpenPreferencesDialog(HWND main, DWORD processId) {
+  PostMessageW(main, WM_COMMAND, kPreferencesCommand, 0);
+  return WaitForProcessWindowTitled(processId, L"Preferences", 30000);
 }
 
 // One walk to the tab: a click on the first tab, then the right arrow
@@ -60,7 +48,7 @@ inline HWND WalkToPreferencesTab(HWND dialog, HWND tabs, int tab, int controlId,
       return why = "tab " + std::to_string(shownTab()) + " instead of " + std::to_string(next), nullptr;
   }
   HWND control = nullptr;
-  if (!WaitUntil([&] { return (control = ShownPageControl(dialog, controlId)) != nullptr; }, 10000))
+  if (!WaitUntil([&] { return (control = PageControl(dialog, controlId, true)) != nullptr; }, 10000))
     why = "tab " + std::to_string(shownTab()) + " of " + std::to_string(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)) +
           " shows no control " + std::to_string(controlId);
   return control;
