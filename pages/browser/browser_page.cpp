@@ -13,6 +13,8 @@
 #include "gui/windows/popup_menu.h"
 #include "pages/browser/browser_page_layout.h"
 #include "pages/browser/button_roundness.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/region.h"
 #include "pages/frame/project_window_frame.h"
 #include "pages/project/page_menu.h"
 
@@ -223,20 +225,34 @@ bool BrowserPage::OnKey(int key, int flags) {
 void BrowserPage::MoveFocusBetweenPanels(bool forward) {
   // Tab goes from the object browser to the file browser, Shift+Tab back;
   // past either end the focus leaves for the frame's current page, and
-  // without one the other panel takes it.
+  // when nothing there takes it the other panel does.
   const bool inObjects = objects_.IsFocused();
   Widget* other = inObjects ? static_cast<Widget*>(&files_) : &objects_;
   const bool leaves = forward ? (!inObjects || !files_.IsVisible()) : (inObjects || !objects_.IsVisible());
-  Widget* to = other;
-  if (leaves) {
-    ProjectWindowFrame* frame = FindProjectWindowFrame(this);
-    ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
-    if (page != nullptr && page->IsVisible()) to = page;
-  }
-  if (!to->IsVisible()) return;
-  Widget* deepest = to;
+  if (leaves && FocusFramePage(forward)) return;
+  if (!other->IsVisible()) return;
+  Widget* deepest = other;
   while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
   deepest->SetFocus();
+}
+
+bool BrowserPage::FocusFramePage(bool forward) {
+  ProjectWindowFrame* frame = FindProjectWindowFrame(this);
+  ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
+  if (page == nullptr || !page->IsVisible()) return false;
+  if (EditorView* editor = page->Editor()) {
+    // The editor's regions are offered the focus from the first (Shift+Tab:
+    // from the last) until one takes it.
+    const auto& regions = editor->GetRegions();
+    const auto count = static_cast<std::ptrdiff_t>(regions.size());
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+      if (regions[static_cast<std::size_t>(forward ? i : count - 1 - i)]->TakeFocus()) return true;
+    return false;
+  }
+  Widget* deepest = page;
+  while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+  deepest->SetFocus();
+  return true;
 }
 
 bool BrowserPage::InGainSlider(const WidgetEvent& event) const {

@@ -122,6 +122,10 @@ class BrowserPage : public Widget {
   bool ToggleOption(int commandId);
   // Tab and Shift+Tab between the two panels.
   void MoveFocusBetweenPanels(bool forward);
+  // The focus leaving the page: the first region of the frame's current
+  // editor that takes it (Shift+Tab: the last), or the current page's
+  // deepest focus child when it shows no editor; false when none took it.
+  bool FocusFramePage(bool forward);
   // Import into Project: the selected files the project does not use yet,
   // into the object browser's folder.
   void ImportSelectedFiles();
