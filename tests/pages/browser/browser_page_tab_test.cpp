@@ -19,26 +19,11 @@
 #include "model/project/project.h"
 #include "pages/browser/browser_page.h"
 #include "pages/frame/project_window_frame.h"
+#include "tests/editor/view/named_pane.h"
 #include "tests/editor/view/pane_profiles.h"
 #include "tests/gui/widgets/widget_fixtures.h"
 
 namespace {
-
-class NamedPane final : public Region {
- public:
-  NamedPane(RegionType& descriptor, std::string& taken, const std::set<std::string>& refusing, std::string name)
-      : Region(descriptor), taken_(taken), refusing_(refusing), name_(std::move(name)) {}
-  bool TakeFocus() override {
-    if (refusing_.count(name_) != 0) return false;
-    taken_ = name_;
-    return true;
-  }
-
- private:
-  std::string& taken_;
-  const std::set<std::string>& refusing_;
-  std::string name_;
-};
 
 class BrowserTabTest : public ::testing::Test {
  protected:
