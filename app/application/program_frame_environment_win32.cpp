@@ -316,6 +316,7 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.browser.browseFolder = env.pages.objectLists.browseFolder;
   env.browser.textWidth = env.textWidth;
   env.browser.scale = env.scale;
+  env.browser.textHeight = [&app] { return app.Metrics().TextHeight; };
   env.browser.colors = &app.Colors();
   env.browser.headerTexture = &app.Backgrounds().Texture();
   env.browser.favoritesShowFullPath = [&app] { return app.FavoriteFolders().showFullPath; };

@@ -6,6 +6,7 @@
 #include "core/setup/ini_file.h"
 #include "app/lists/favorite_folders.h"
 #include "core/text/text_compare.h"
+#include "gui/hints/hint_text_metrics.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
 #include "gui/widgets/widget_window.h"
@@ -167,10 +168,14 @@ void BrowserPage::OnResized() {
     if (r.width - g - x > room) x += r.width - g - x - room;
   }
   Place(autoAudition_, audition, {x, g, buttonWidth, B}, bound, kRoundedFace, roundness);
-  const std::int32_t knobWidth = (services_.textWidth ? services_.textWidth(L"+99.99") : 5 * B / 2) + B / 4;
+  // The knob holds the widest value text and half a line, and is the
+  // application's text height high.
+  const std::int32_t knobWidth =
+      (services_.textWidth ? services_.textWidth(L"+99.99") : 5 * B / 2) + LineHeightOf(services_.font) / 2;
+  const std::int32_t knobHeight = services_.textHeight ? services_.textHeight() : B;
   const Rect track{x + buttonWidth + g, g, r.width - g - (x + buttonWidth + g), B};
   gain_.SetRect(audition && services_.colors != nullptr && track.width >= knobWidth * 3 / 2 ? track : Rect{},
-                {knobWidth, B});
+                {knobWidth, knobHeight});
 
   BrowserPanelsInput input;
   input.width = r.width;

@@ -52,6 +52,8 @@ struct FileBrowserServices {
   // (none: no gain slider).
   std::function<std::int32_t(std::wstring_view text)> textWidth;
   std::function<double()> scale;
+  // The application's text height: the gain knob's height (none: B).
+  std::function<std::int32_t()> textHeight;
   const ColorSetup* colors = nullptr;
   // The texture the page's header row is tiled with (none or empty: the
   // panel colour).

@@ -283,11 +283,14 @@ TEST_F(BrowserSettingsTest, TheGainSliderResetsWithCtrlAndARightPressPutsTheDrag
   services.colors = &colors;
   services.buttonSize = [] { return 18; };
   services.textWidth = [](std::wstring_view text) { return static_cast<std::int32_t>(text.size()) * 6; };
+  services.textHeight = [] { return 14; };
+  SetCellTextMetrics(true);  // lines 16 high
   BrowserPage page(services);
   page.SetRect({0, 0, 600, 400});
   page.OnResized();
   const Rect track = page.GainSlider().trackRect;
   ASSERT_FALSE(track.IsEmpty());
+  EXPECT_EQ(page.GainSlider().knobSize, (PixelSize{36 + 16 / 2, 14})) << "\"+99.99\" and half a line, by the text height";
   EXPECT_EQ(track.Right(), 600 - 5) << "to the page's right end less g";
   // The controls keep to the last 150 pixels: the auto-audition button at
   // 445, B + B / 7 wide (no corner radius at the built roundness), then
@@ -314,10 +317,11 @@ TEST_F(BrowserSettingsTest, TheGainSliderResetsWithCtrlAndARightPressPutsTheDrag
   page.OnCaptureLost();
 
   // A narrow page has no room for the slider: 52 pixels after the button,
-  // less than one and a half knobs of 40.
+  // less than one and a half knobs of 44.
   page.SetRect({0, 0, 140, 400});
   page.OnResized();
   EXPECT_TRUE(page.GainSlider().trackRect.IsEmpty());
+  SetCellTextMetrics(false);
 }
 
 TEST_F(BrowserSettingsTest, TheFocusFrameSurroundsTheListOfTheFocusedPanel) {
