@@ -256,6 +256,10 @@ FileBrowserServices BrowserServices(Application& app) {
   s.favorites.changed = &app.FavoriteFoldersChanged;
   s.drag = &app.ShellDrag();
   s.buttonSize = [&app] { return app.Metrics().ButtonSize; };
+  s.buttonRoundness = [&app] { return app.Metrics().ButtonRoundness; };
+  // The metrics signal follows new metrics and a new button roundness.
+  s.buttonStyleChanged = &app.MetricsChanged;
+  s.appearanceChanged = &app.AppearanceChanged;
   s.font = &app.Fonts().Get(kBodyFont);
   return s;
 }
@@ -312,12 +316,15 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.browser.browseFolder = env.pages.objectLists.browseFolder;
   env.browser.textWidth = env.textWidth;
   env.browser.scale = env.scale;
+  env.browser.textHeight = [&app] { return app.Metrics().TextHeight; };
   env.browser.colors = &app.Colors();
   env.browser.headerTexture = &app.Backgrounds().Texture();
   env.browser.favoritesShowFullPath = [&app] { return app.FavoriteFolders().showFullPath; };
   env.objectBrowser.objects = env.pages.objectLists;
   env.objectBrowser.clipboardFolder = ObjectClipboardFolder;
   env.objectBrowser.buttonSize = env.buttonSize;
+  env.objectBrowser.buttonRoundness = env.browser.buttonRoundness;
+  env.objectBrowser.buttonStyleChanged = env.browser.buttonStyleChanged;
   env.objectBrowser.textWidth = env.textWidth;
   env.metricsChanged = &app.MetricsChanged;
   env.appearanceChanged = &app.AppearanceChanged;

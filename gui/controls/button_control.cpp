@@ -249,7 +249,8 @@ GeneratedImage* ButtonControl::UpdateFaceImage() {
   SharedRef<GeneratedImage>& held = highlighted ? highlightFaceImage : faceImage;
   const ColorValue color = CurrentFaceColor();
   const PixelSize size{faceRect.width, faceRect.height};
-  if (held && held->size == size && held->color == color) return held.Get();
+  if (held && held->size == size && held->color == color && held->kind == faceKind && held->roundness == faceVariant)
+    return held.Get();
   ImageRegistry* registry = CurrentImageRegistry();
   if (registry == nullptr) return nullptr;
   held = registry->GetGeneratedImage(size, faceKind, color, faceVariant);

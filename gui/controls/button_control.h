@@ -92,6 +92,8 @@ class ButtonControl : public Widget {
   GeneratedImage* HeldFaceImage() const { return faceImage.Get(); }
 
   std::int32_t faceKind = 0;
+  // The corner roundness of the face in percent: 100 rounds the short
+  // side's ends fully, 0 leaves square corners (SetFaceVariant).
   std::int32_t faceVariant = 100;
   ColorValue faceColor = ThemeColorRef(2);
   std::int32_t faceLumOffset = 0;
@@ -117,8 +119,8 @@ class ButtonControl : public Widget {
   // Whether a press lands where the button takes it (its face).
   virtual bool OnFace(const WidgetEvent& event) const;
   void Send(std::uint32_t code, std::uint32_t flags);
-  // The face image of the current state, taken anew when size or colour
-  // changed.
+  // The face image of the current state, taken anew when its size, colour,
+  // kind or roundness changed.
   GeneratedImage* UpdateFaceImage();
   void DrawLabelLine(Painter& painter, const std::wstring& text, const Rect& area, const Rect& clip);
 

@@ -107,6 +107,8 @@ void HintBubble::AddLine(const std::wstring& text, const Font* font) {
   height_ += size.height;
 }
 
+void HintBubble::AddHeight(std::int32_t pixels) { height_ += pixels; }
+
 void HintBubble::SetText(const std::wstring& text, const Font* font) {
   const std::int32_t halfLine = LineHeightOf(font) / 2;
   std::size_t start = 0;

@@ -39,6 +39,8 @@ class HintBubble : public Widget {
   // half a line height of space).
   void SetText(const std::wstring& text, const Font* font);
   void AddLine(const std::wstring& text, const Font* font);
+  // Room below the lines: the bubble grows by the pixels.
+  void AddHeight(std::int32_t pixels);
   // Places the bubble beside the anchor (parent coordinates) and attaches
   // it to the parent on top; false, and nothing changes, while it is empty.
   bool Place(const Rect& anchor, std::int32_t side, Widget& parent);

@@ -8,12 +8,16 @@
 #include "core/text/text_compare.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/region.h"
+#include "gui/hints/hint_text_metrics.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
 #include "gui/widgets/widget_window.h"
 #include "gui/windows/menu_builder.h"
 #include "gui/windows/popup_menu.h"
 #include "pages/browser/browser_page_layout.h"
+#include "pages/browser/button_roundness.h"
+#include "editor/view/editor_view.h"
+#include "editor/view/region.h"
 #include "pages/frame/project_window_frame.h"
 #include "pages/project/page_menu.h"
 
@@ -25,10 +29,14 @@ constexpr std::int32_t kRightRoundedFace = 2;
 constexpr std::int32_t kSquareFace = 5;
 constexpr std::uint8_t kDimmedIcon = 64;
 
-void Place(ButtonControl& button, bool shown, const Rect& face, const Rect& bound, std::int32_t kind) {
+// Shown, the button takes the face's place, kind and roundness (a changed
+// kind or roundness drops its faces).
+void Place(ButtonControl& button, bool shown, const Rect& face, const Rect& bound, std::int32_t kind,
+           std::int32_t roundness) {
   button.SetVisible(shown);
   if (!shown) return;
   if (button.faceKind != kind) button.SetFaceKind(kind);
+  button.SetFaceVariant(roundness);
   button.SetFaceRect(face, bound);
 }
 
@@ -54,7 +62,7 @@ BrowserPage::BrowserPage(FileBrowserServices services, ObjectBrowserServices obj
   refresh_.SetParent(this);
   for (int i = 0; i < kFavoriteButtons; ++i) {
     FavoriteFolderButton& button = favorites_[std::size_t(i)];
-    button.SetUp(i, &services_.favorites, services_.font, 5);
+    button.SetUp(i, &services_.favorites, {services_.font, services_.scale, [this] { return Gap(); }});
     button.label = std::to_wstring(i + 1);
     button.font = services_.font;
     button.acceptsRightClick = true;
@@ -81,6 +89,8 @@ BrowserPage::BrowserPage(FileBrowserServices services, ObjectBrowserServices obj
 
 BrowserPage::~BrowserPage() {
   favoritesListener_.Close();
+  relayoutListener_.Close();
+  appearanceListener_.Close();
   files_.Detach();
   objects_.Detach();
   autoAudition_.Detach();
@@ -124,18 +134,26 @@ bool BrowserPage::SaveSettings(IniFile& setup, std::string_view section) {
   return true;
 }
 
+std::int32_t BrowserPage::Gap() const { return (services_.buttonSize ? services_.buttonSize() : 21) * 5 / 18; }
+
+std::int32_t BrowserPage::ButtonRoundness() const {
+  return ButtonRoundnessFrom(services_.buttonRoundness);
+}
+
 void BrowserPage::OnResized() {
+  relayoutListener_.CancelPending();
   const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
   const std::int32_t g = B * 5 / 18;
   headerHeight_ = B + 2 * g;
   const Rect& r = RectRef();
-  const std::int32_t radius = B / 7;
+  const std::int32_t roundness = ButtonRoundness();
+  const std::int32_t radius = BrowserCornerRadius(B, roundness);
   const std::int32_t buttonWidth = B + B / 7 + 2 * radius;
   const Rect bound{0, 0, r.width, headerHeight_};
   const bool files = settings_.showFileBrowser;
-  Place(options_, true, {g, g, B, B}, bound, kRoundedFace);
+  Place(options_, true, {g, g, B, B}, bound, kRoundedFace, roundness);
   std::int32_t x = B + 3 * g;
-  Place(refresh_, files, {x, g, buttonWidth, B}, bound, kRoundedFace);
+  Place(refresh_, files, {x, g, buttonWidth, B}, bound, kRoundedFace, roundness);
   if (files) x += buttonWidth + g;
   if (files) {
     favoritesEnd_ = LayOutFavorites(x, B, g, radius);
@@ -151,11 +169,15 @@ void BrowserPage::OnResized() {
     const std::int32_t room = static_cast<std::int32_t>(150 * s);
     if (r.width - g - x > room) x += r.width - g - x - room;
   }
-  Place(autoAudition_, audition, {x, g, buttonWidth, B}, bound, kRoundedFace);
-  const std::int32_t knobWidth = (services_.textWidth ? services_.textWidth(L"+99.99") : 5 * B / 2) + B / 4;
+  Place(autoAudition_, audition, {x, g, buttonWidth, B}, bound, kRoundedFace, roundness);
+  // The knob holds the widest value text and half a line, and is the
+  // application's text height high.
+  const std::int32_t knobWidth =
+      (services_.textWidth ? services_.textWidth(L"+99.99") : 5 * B / 2) + LineHeightOf(services_.font) / 2;
+  const std::int32_t knobHeight = services_.textHeight ? services_.textHeight() : B;
   const Rect track{x + buttonWidth + g, g, r.width - g - (x + buttonWidth + g), B};
   gain_.SetRect(audition && services_.colors != nullptr && track.width >= knobWidth * 3 / 2 ? track : Rect{},
-                {knobWidth, B});
+                {knobWidth, knobHeight});
 
   BrowserPanelsInput input;
   input.width = r.width;
@@ -207,49 +229,37 @@ bool BrowserPage::OnKey(int key, int flags) {
   return true;
 }
 
-namespace {
-
-// The first region of the editor (the last one going back) that takes the
-// keyboard focus; false when none does.
-bool FocusEditorRegion(EditorView& editor, bool forward) {
-  const auto& regions = editor.GetRegions();
-  if (forward) {
-    for (const auto& region : regions)
-      if (region->TakeFocus()) return true;
-  } else {
-    for (auto region = regions.rbegin(); region != regions.rend(); ++region)
-      if ((*region)->TakeFocus()) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void BrowserPage::MoveFocusBetweenPanels(bool forward) {
   // Tab goes from the object browser to the file browser, Shift+Tab back;
-  // past either end the focus leaves for the frame's current page (the
-  // first region of its editor that takes it, the last going back), and
+  // past either end the focus leaves for the frame's current page, and
   // when nothing there takes it the other panel does.
   const bool inObjects = objects_.IsFocused();
   Widget* other = inObjects ? static_cast<Widget*>(&files_) : &objects_;
   const bool leaves = forward ? (!inObjects || !files_.IsVisible()) : (inObjects || !objects_.IsVisible());
-  Widget* to = other;
-  if (leaves) {
-    ProjectWindowFrame* frame = FindProjectWindowFrame(this);
-    ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
-    if (page != nullptr && page->IsVisible()) {
-      EditorView* editor = page->Editor();
-      if (editor == nullptr || !editor->IsVisible()) {
-        to = page;
-      } else if (FocusEditorRegion(*editor, forward)) {
-        return;
-      }
-    }
-  }
-  if (!to->IsVisible()) return;
-  Widget* deepest = to;
+  if (leaves && FocusFramePage(forward)) return;
+  if (!other->IsVisible()) return;
+  Widget* deepest = other;
   while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
   deepest->SetFocus();
+}
+
+bool BrowserPage::FocusFramePage(bool forward) {
+  ProjectWindowFrame* frame = FindProjectWindowFrame(this);
+  ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
+  if (page == nullptr || !page->IsVisible()) return false;
+  if (EditorView* editor = page->Editor()) {
+    // The editor's regions are offered the focus from the first (Shift+Tab:
+    // from the last) until one takes it.
+    const auto& regions = editor->GetRegions();
+    const auto count = static_cast<std::ptrdiff_t>(regions.size());
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+      if (regions[static_cast<std::size_t>(forward ? i : count - 1 - i)]->TakeFocus()) return true;
+    return false;
+  }
+  Widget* deepest = page;
+  while (deepest->FocusChild() != nullptr) deepest = deepest->FocusChild();
+  deepest->SetFocus();
+  return true;
 }
 
 bool BrowserPage::InGainSlider(const WidgetEvent& event) const {
@@ -429,18 +439,21 @@ std::int32_t BrowserPage::LayOutFavorites(std::int32_t x, std::int32_t B, std::i
   const bool row = settings_.favoriteButtons && services_.favorites.list != nullptr;
   const std::int32_t n = row ? FavoriteCount() : 0;
   const std::int32_t inner = B + B / 7;
+  const std::int32_t roundness = ButtonRoundness();
   for (std::int32_t i = 0; i < kFavoriteButtons; ++i) {
     const bool first = i == 0;
     const bool ninth = i == kFavoriteButtons - 1;
     const std::int32_t width = inner + (first || ninth ? radius : 0);
     const std::int32_t kind = first ? kLeftRoundedFace : ninth ? kRightRoundedFace : kSquareFace;
-    Place(favorites_[std::size_t(i)], i < n, {x, g, width, B}, bound, kind);
+    Place(favorites_[std::size_t(i)], i < n, {x, g, width, B}, bound, kind, roundness);
     if (i < n) x += width + 1;
   }
   const bool adds = row && n < kFavoriteButtons;
   const std::int32_t addWidth = n > 0 ? inner + radius : inner + 2 * radius;
-  Place(addFavorite_, adds, {x, g, addWidth, B}, bound, n > 0 ? kRightRoundedFace : kRoundedFace);
-  return adds ? x + addWidth + g : x + g;
+  Place(addFavorite_, adds, {x, g, addWidth, B}, bound, n > 0 ? kRightRoundedFace : kRoundedFace, roundness);
+  // The add button sits 1 pixel after the row; two gaps follow.
+  if (adds) return x + addWidth + 2 * g;
+  return row ? x - 1 + 2 * g : x;
 }
 
 void BrowserPage::UpdateFavoriteButtons() {
@@ -494,14 +507,24 @@ void BrowserPage::OnFavoriteClick(const FavoriteFolderButton& button, std::uint3
 
 void BrowserPage::OnShown(bool shown) {
   if (!shown) {
-    favoritesListener_.DisconnectFromAll();
-    favoritesListener_.CancelPending();
+    for (SignalCallback* listener : {&relayoutListener_, &appearanceListener_, &favoritesListener_}) {
+      listener->DisconnectFromAll();
+      listener->CancelPending();
+    }
     return;
   }
+  if (services_.buttonStyleChanged != nullptr) relayoutListener_.ConnectTo(*services_.buttonStyleChanged);
+  if (services_.appearanceChanged != nullptr) appearanceListener_.ConnectTo(*services_.appearanceChanged);
   if (services_.favorites.changed != nullptr) favoritesListener_.ConnectTo(*services_.favorites.changed);
   favoritesListener_.ConnectTo(files_.FolderChanged);
+  DropRefreshFaces();
   UpdateFavoriteButtons();
   OnResized();
+}
+
+void BrowserPage::DropRefreshFaces() {
+  refresh_.ReleaseFaceImages();
+  refresh_.InvalidateAll();
 }
 
 void BrowserPage::SetAuditionAuto(bool on) {

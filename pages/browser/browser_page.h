@@ -98,6 +98,15 @@ class BrowserPage : public Widget {
 
  private:
   static void FavoritesThunk(void* self) { static_cast<BrowserPage*>(self)->UpdateFavoriteButtons(); }
+  static void RelayoutThunk(void* self) { static_cast<BrowserPage*>(self)->OnResized(); }
+  static void AppearanceThunk(void* self) { static_cast<BrowserPage*>(self)->DropRefreshFaces(); }
+
+  // The layout's gap g, B × 5 / 18.
+  std::int32_t Gap() const;
+  // The buttons' corner roundness in percent.
+  std::int32_t ButtonRoundness() const;
+  // The refresh button's faces are made anew at its next paint.
+  void DropRefreshFaces();
 
   // The settings the file browser and its audition hold themselves.
   void ApplyToFilePanel();
@@ -113,6 +122,10 @@ class BrowserPage : public Widget {
   bool ToggleOption(int commandId);
   // Tab and Shift+Tab between the two panels.
   void MoveFocusBetweenPanels(bool forward);
+  // The focus leaving the page: the first region of the frame's current
+  // editor that takes it (Shift+Tab: the last), or the current page's
+  // deepest focus child when it shows no editor; false when none took it.
+  bool FocusFramePage(bool forward);
   // Import into Project: the selected files the project does not use yet,
   // into the object browser's folder.
   void ImportSelectedFiles();
@@ -140,4 +153,6 @@ class BrowserPage : public Widget {
   // The folder shown before a favourite was chosen, to return to.
   std::wstring previousFolder_;
   SignalCallback favoritesListener_{this, &FavoritesThunk};
+  SignalCallback relayoutListener_{this, &RelayoutThunk};
+  SignalCallback appearanceListener_{this, &AppearanceThunk};
 };

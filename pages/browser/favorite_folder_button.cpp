@@ -1,11 +1,15 @@
 #include "pages/browser/favorite_folder_button.h"
 
+#include <utility>
+
 #include "app/lists/favorite_folders.h"
 #include "gui/controls/theme_palette.h"
+#include "gui/hints/hint_text_metrics.h"
 
 namespace {
 
 constexpr std::int32_t kHintWidth = 600;
+constexpr std::int32_t kDefaultMargin = 5;
 
 }  // namespace
 
@@ -17,12 +21,10 @@ FavoriteFolderButton::FavoriteFolderButton() {
 
 FavoriteFolderButton::~FavoriteFolderButton() { receiver_.Close(); }
 
-void FavoriteFolderButton::SetUp(int index, const FavoriteFolderServices* services, const Font* font,
-                                 std::int32_t margin) {
+void FavoriteFolderButton::SetUp(int index, const FavoriteFolderServices* services, FavoriteHintLook look) {
   index_ = index;
   services_ = services;
-  font_ = font;
-  margin_ = margin;
+  look_ = std::move(look);
 }
 
 std::wstring FavoriteFolderButton::Folder() const {
@@ -36,9 +38,11 @@ void FavoriteFolderButton::UpdateHint() {
   if (path.empty()) {
     toolHint.hint.Clear();
   } else {
-    toolHint.hint.SetLayout(kHintWidth, margin_, ThemeColorRef(ThemePalette::kText),
-                            ThemeColorRef(ThemePalette::kListBackground));
-    toolHint.hint.SetText(path, font_);
+    const double scale = look_.scale ? look_.scale() : 1.0;
+    toolHint.hint.SetLayout(static_cast<std::int32_t>(kHintWidth * scale), look_.gap ? look_.gap() : kDefaultMargin,
+                            ThemeColorRef(ThemePalette::kText), ThemeColorRef(ThemePalette::kListBackground));
+    toolHint.hint.AddLine(path, look_.font);
+    toolHint.hint.AddHeight(LineHeightOf(look_.font) / 2);
   }
   toolHint.ShowHint();
 }

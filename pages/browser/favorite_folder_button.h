@@ -20,6 +20,14 @@ struct FavoriteFolderServices : FavoriteFolderEdits {
   Signal* changed = nullptr;
 };
 
+// How the path's hint looks: its font, the interface's font scale that
+// widens the bubble (none: 1) and the layout's gap, its margin (none: 5).
+struct FavoriteHintLook {
+  const Font* font = nullptr;
+  std::function<double()> scale;
+  std::function<std::int32_t()> gap;
+};
+
 class FavoriteFolderButton : public ToolButton {
  public:
   static constexpr std::int32_t kElementId = 65559;  // browser.favorite
@@ -28,11 +36,12 @@ class FavoriteFolderButton : public ToolButton {
   FavoriteFolderButton();
   ~FavoriteFolderButton() override;
 
-  void SetUp(int index, const FavoriteFolderServices* services, const Font* font, std::int32_t margin);
+  void SetUp(int index, const FavoriteFolderServices* services, FavoriteHintLook look);
   int Index() const { return index_; }
   // The folder of the button's entry; empty when there is none.
   std::wstring Folder() const;
-  // The hint shows the folder's path; none for an empty or missing entry.
+  // The hint shows the folder's path in a bubble 600 × the font scale wide,
+  // with half a line of room below it; none for an empty or missing entry.
   void UpdateHint();
   void OnFavoritesChanged();
 
@@ -44,7 +53,6 @@ class FavoriteFolderButton : public ToolButton {
 
   int index_ = 0;
   const FavoriteFolderServices* services_ = nullptr;
-  const Font* font_ = nullptr;
-  std::int32_t margin_ = 5;
+  FavoriteHintLook look_;
   SignalCallback receiver_{this, &ChangedThunk};
 };

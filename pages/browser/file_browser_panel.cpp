@@ -16,6 +16,7 @@
 #include "pages/browser/used_paths.h"
 #include "pages/project/page_menu.h"
 #include "pages/frame/project_window_frame.h"
+#include "pages/browser/button_roundness.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ FileBrowserPanel::FileBrowserPanel(FileBrowserServices services)
 FileBrowserPanel::~FileBrowserPanel() {
   audition_.StopAudition();
   usedMarks_.Close();
+  relayout_.Close();
   FolderChanged.Close();
   tree_.removing = nullptr;
   menuButton_.Detach();
@@ -401,13 +403,17 @@ std::int32_t FileBrowserPanel::MarkerWidth() { return ProgramSkin().pin[0].width
 
 void FileBrowserPanel::OnShown(bool shown) {
   if (shown) {
+    if (services_.buttonStyleChanged != nullptr) relayout_.ConnectTo(*services_.buttonStyleChanged);
+    menuButton_.SetFaceVariant(ButtonRoundnessFrom(services_.buttonRoundness));
     list_.SetRowHeight(ProgramListMetrics().rowHeight);
     UpdateUsedMarks();
     return;
   }
   audition_.StopAudition();
-  usedMarks_.DisconnectFromAll();
-  usedMarks_.CancelPending();
+  for (SignalCallback* listener : {&usedMarks_, &relayout_}) {
+    listener->DisconnectFromAll();
+    listener->CancelPending();
+  }
 }
 
 void FileBrowserPanel::OnFocusChanged(bool) {
@@ -415,10 +421,12 @@ void FileBrowserPanel::OnFocusChanged(bool) {
 }
 
 void FileBrowserPanel::OnResized() {
+  relayout_.CancelPending();
   const std::int32_t B = services_.buttonSize ? services_.buttonSize() : 21;
   const std::int32_t g = B * 5 / 18;
   const Rect& r = RectRef();
   header_ = {g, g, r.width - 2 * g, B + 6};
+  menuButton_.SetFaceVariant(ButtonRoundnessFrom(services_.buttonRoundness));
   menuButton_.SetFaceRect({r.width - B - g - 3, g + 3, B, B}, {r.width - B - g - 4, g + 2, B + 2, B + 2});
   list_.SetRowHeight(ProgramListMetrics().rowHeight);
   const std::int32_t top = 2 * g + B + 6;

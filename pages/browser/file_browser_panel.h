@@ -145,6 +145,7 @@ class FileBrowserPanel : public Widget {
 
  private:
   static void UsedMarksThunk(void* self) { static_cast<FileBrowserPanel*>(self)->UpdateUsedMarks(); }
+  static void RelayoutThunk(void* self) { static_cast<FileBrowserPanel*>(self)->OnResized(); }
 
   void AfterFolderChange();
   // The project opens and shows in the frame.
@@ -182,4 +183,5 @@ class FileBrowserPanel : public Widget {
   std::int32_t listRightPress_ = 0;
   std::int32_t listRightRow_ = -1;
   SignalCallback usedMarks_{this, &UsedMarksThunk};
+  SignalCallback relayout_{this, &RelayoutThunk};
 };

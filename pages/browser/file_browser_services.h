@@ -38,6 +38,13 @@ struct FileBrowserServices {
   DragHelper* drag = nullptr;
   // The button size B of the layout.
   std::function<std::int32_t()> buttonSize;
+  // The buttons' corner roundness in percent (none: 20).
+  std::function<std::int32_t()> buttonRoundness;
+  // Emitted after the layout metrics were recomputed and when the button
+  // roundness changed: shown, the page and its panels lay themselves out
+  // again. The appearance signal: the refresh button's faces are made anew.
+  Signal* buttonStyleChanged = nullptr;
+  Signal* appearanceChanged = nullptr;
   // The list font (none: the toolkit's default).
   const Font* font = nullptr;
   // Text widths in the page's font (the list's and the gain knob's), the
@@ -45,6 +52,8 @@ struct FileBrowserServices {
   // (none: no gain slider).
   std::function<std::int32_t(std::wstring_view text)> textWidth;
   std::function<double()> scale;
+  // The application's text height: the gain knob's height (none: B).
+  std::function<std::int32_t()> textHeight;
   const ColorSetup* colors = nullptr;
   // The texture the page's header row is tiled with (none or empty: the
   // panel colour).

@@ -18,6 +18,7 @@
 #include "pages/frame/project_window_frame.h"
 #include "pages/project/page_context_menu.h"
 #include "pages/project/page_menu.h"
+#include "pages/browser/button_roundness.h"
 
 using namespace object_browser_command;
 
@@ -121,6 +122,7 @@ void ObjectBrowserList::OnShown(bool shown) {
     }
     return;
   }
+  if (services_.buttonStyleChanged != nullptr) layoutListener_.ConnectTo(*services_.buttonStyleChanged);
   if (ProjectWindowFrame* frame = FindProjectWindowFrame(this)) frameListener_.ConnectTo(frame->PageChanged);
   OnResized();
   FollowFrameProject();
@@ -136,6 +138,7 @@ void ObjectBrowserList::OnResized() {
   const std::int32_t m = B * 5 / 18;
   const Rect& r = RectRef();
   header_ = {m, m, std::max(0, r.width - 2 * m), B + 6};
+  menuButton_.SetFaceVariant(ButtonRoundnessFrom(services_.buttonRoundness));
   menuButton_.SetFaceRect({r.width - m - B - 3, m + 3, B, B}, {r.width - m - B - 4, m + 2, B + 2, B + 2});
   ObjectListView::OnResized();
   list.SetRect({m, B + 6 + 2 * m, std::max(0, r.width - 2 * m), std::max(0, r.height - B - 6 - 3 * m)});

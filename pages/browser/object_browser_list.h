@@ -25,6 +25,10 @@ struct ObjectBrowserServices {
   std::function<DatabaseObject*()> clipboardFolder;
   // The button size B, which sets the margins (none: 21).
   std::function<std::int32_t()> buttonSize;
+  // The menu button's corner roundness in percent (none: 20), and the
+  // signal after which the list lays itself out again while shown.
+  std::function<std::int32_t()> buttonRoundness;
+  Signal* buttonStyleChanged = nullptr;
   // Text widths in the list's font, which place the header's stickie-note
   // mark after the folder's name (none: no press finds the mark).
   std::function<std::int32_t(std::wstring_view text)> textWidth;

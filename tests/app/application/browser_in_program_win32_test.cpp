@@ -17,6 +17,7 @@
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/preferences_pages_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/tone_project_win32.h"
@@ -25,6 +26,13 @@
 namespace {
 
 using namespace tarvik_test;
+
+// The Preferences dialog's Appearance page and its button roundness, and
+// the Browser page's rows of buttons: its header row and the file
+// browser's header with the menu button, above the list's focus frame.
+constexpr int kAppearanceTab = 6;
+constexpr int kButtonRoundness = 2462;
+constexpr Rect kButtonRows{0, 44, 460, 68};
 
 // The Browser page at the frame's left, at its stored width of 450 pixels,
 // from the menu bar down.
@@ -55,6 +63,9 @@ void WriteBrowserSetup(const std::wstring& audioOutput, const std::wstring& fold
   setup.SetValue("Interfaces", "AudioInterface1", "\"" + ToUtf8(audioOutput) + "\"");
   setup.SetValue("AppWindowBrowser", "PageOpen", "0");
   setup.SetValue("AppWindowBrowser", "FilePath", ToUtf8(folder));
+  // Each run starts with the built button roundness, whatever an earlier
+  // run of the prefix chose in the Preferences dialog.
+  setup.SetValue("Appearance", "ButtonRoundness", "20");
   ASSERT_TRUE(setup.Save());
 }
 
@@ -82,14 +93,19 @@ class BrowserInProgram : public ::testing::Test {
     Sleep(4000);  // the project's page, the editor and its first paint
     ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000)) << "the main window settles";
   }
-  // F7 opens the Browser page with the focus in its file list, whose rows
-  // are "Drums", then the sound; Down moves the caret onto the sound.
-  void OpenTheBrowserOnTheSound() {
+  // F7 opens the Browser page; its picture once it settled.
+  void OpenBrowserPage(std::vector<std::uint8_t>& page) {
     const std::vector<std::uint8_t> closed = CaptureRect(window, kBrowserArea);
     ASSERT_TRUE(PressKeys(window, L"F7"));
     ASSERT_TRUE(WaitForChange(closed, kBrowserArea, "f7")) << "F7 opens the Browser page";
     ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
-    const std::vector<std::uint8_t> open = CaptureRect(window, kBrowserArea);
+    page = CaptureRect(window, kBrowserArea);
+  }
+  // The page opens with the focus in its file list, whose rows are
+  // "Drums", then the sound; Down moves the caret onto the sound.
+  void OpenTheBrowserOnTheSound() {
+    std::vector<std::uint8_t> open;
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserPage(open));
     ASSERT_TRUE(PressKeys(window, L"Down"));
     ASSERT_TRUE(WaitForChange(open, kBrowserArea, "down")) << "Down moves the caret onto the sound";
   }
@@ -252,11 +268,8 @@ TEST_F(BrowserInProgram, ThePathBarGoesUpToTheFolderClicked) {
     ASSERT_TRUE(setup.Save());
   }
   StartWithProject(L"Path Song");
-  std::vector<std::uint8_t> before = CaptureRect(window, kBrowserArea);
-  ASSERT_TRUE(PressKeys(window, L"F7"));
-  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "f7")) << "F7 opens the Browser page";
-  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
-  before = CaptureRect(window, kBrowserArea);
+  std::vector<std::uint8_t> before;
+  ASSERT_NO_FATAL_FAILURE(OpenBrowserPage(before));
 
   POINT onBrowse{kOnBrowse, kPathBarY};
   ClientToScreen(window, &onBrowse);
@@ -302,11 +315,8 @@ TEST_F(BrowserInProgram, TheObjectBrowsersNoteMarkOpensTheNoteAndTheSplitterLigh
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(WaitUntilPainted(window, kBrowserArea, 30000));
   ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 30000));
-  std::vector<std::uint8_t> before = CaptureRect(window, kBrowserArea);
-  ASSERT_TRUE(PressKeys(window, L"F7"));
-  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "f7")) << "F7 opens the Browser page";
-  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
-  before = CaptureRect(window, kBrowserArea);
+  std::vector<std::uint8_t> before;
+  ASSERT_NO_FATAL_FAILURE(OpenBrowserPage(before));
   // The focus is in the object browser: Shift+Enter browses into "Song".
   ASSERT_TRUE(PressKeys(window, L"shift+Return"));
   ASSERT_TRUE(WaitForChange(before, kBrowserArea, "song")) << "the header names the arrangement";
@@ -331,6 +341,31 @@ TEST_F(BrowserInProgram, TheObjectBrowsersNoteMarkOpensTheNoteAndTheSplitterLigh
   ASSERT_TRUE(Xdotool(L"click 3 sleep 0.3 mouseup 1"));
   ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
   EXPECT_EQ(CaptureRect(window, kBrowserArea), before) << "the right press put the width back";
+}
+
+// With the Browser page open, the Preferences dialog's Appearance page
+// sets the button roundness to 100: after OK the page's buttons are drawn
+// round, their rounded ends wider by B × 100 / 700 pixels.
+TEST_F(BrowserInProgram, TheButtonRoundnessOfThePreferencesRoundsTheBrowsersButtons) {
+  StartWithProject(L"Round Song");
+  std::vector<std::uint8_t> before;
+  ASSERT_NO_FATAL_FAILURE(OpenBrowserPage(before));
+
+  HWND dialog = OpenPreferencesDialog(window, process.dwProcessId);
+  ASSERT_NE(dialog, nullptr) << "Setup > Preferences... opens the dialog";
+  std::string why;
+  HWND roundness = ShowPreferencesTab(dialog, kAppearanceTab, kButtonRoundness, why);
+  ASSERT_NE(roundness, nullptr) << "the Appearance page shows the button roundness: " << why;
+  ASSERT_TRUE(TypeIntoField(dialog, roundness, L"100", why)) << why;
+  ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, GetDlgItem(dialog, IDOK))));
+  for (const ULONGLONG end = GetTickCount64() + 20000;
+       FindProcessWindow(process.dwProcessId, nullptr, L"Preferences") != nullptr && GetTickCount64() < end;)
+    Sleep(100);
+  ASSERT_EQ(FindProcessWindow(process.dwProcessId, nullptr, L"Preferences"), nullptr) << "OK closes the dialog";
+
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "roundness")) << "the buttons are drawn anew";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  ExpectShotMatches(window, kButtonRows, "browser_page_round_buttons");
 }
 
 }  // namespace

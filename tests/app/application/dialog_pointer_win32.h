@@ -21,17 +21,19 @@ inline HWND FocusOfThreadOf(HWND window) {
   return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
-// The first descendant of the dialog with the id; null when none has it.
-inline HWND PageControl(HWND dialog, int id) {
+// The first descendant of the dialog with the id (shown, when asked for:
+// the one on the page shown); null when none has it.
+inline HWND PageControl(HWND dialog, int id, bool shownOnly = false) {
   struct Search {
     int id;
+    bool shownOnly;
     HWND found;
-  } search{id, nullptr};
+  } search{id, shownOnly, nullptr};
   EnumChildWindows(
       dialog,
       [](HWND child, LPARAM param) -> BOOL {
         auto& s = *reinterpret_cast<Search*>(param);
-        if (GetDlgCtrlID(child) != s.id) return TRUE;
+        if (GetDlgCtrlID(child) != s.id || (s.shownOnly && !IsWindowVisible(child))) return TRUE;
         s.found = child;
         return FALSE;
       },

@@ -5,16 +5,15 @@
 // setup's [Preferences] holds the new MaxCompTakes and every other key of
 // the section as it was.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cwchar>
 #include <map>
 #include <string>
 
 #include "tests/app/application/dialog_pointer_win32.h"
+#include "tests/app/application/preferences_pages_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/tone_project_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
@@ -26,8 +25,6 @@ namespace preferences_in_program {
 
 using namespace tarvik_test;
 
-constexpr int kPreferencesCommand = 32778;
-constexpr int kTabs = 2461;
 constexpr int kTakeCount = 2484;
 constexpr int kPlayRecordTab = 2;
 
@@ -47,25 +44,6 @@ Section PreferencesSection() {
   return section;
 }
 
-struct Search {
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK FindShownControl(HWND window, LPARAM parameter) {
-  auto& search = *reinterpret_cast<Search*>(parameter);
-  if (GetDlgCtrlID(window) != search.id || !IsWindowVisible(window)) return TRUE;
-  search.found = window;
-  return FALSE;
-}
-
-// A shown control of the dialog or of one of its pages.
-HWND ShownControl(HWND dialog, int id) {
-  Search search{id, nullptr};
-  EnumChildWindows(dialog, &FindShownControl, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
   if (std::getenv("TARVIK_PREFERENCES_RUN") == nullptr)
     GTEST_SKIP() << "runs in a fresh prefix (run_preferences_dialog.sh)";
@@ -79,45 +57,12 @@ TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
   ASSERT_TRUE(StartProgram({}, process));
   HWND main = WaitForMainWindow(process.dwProcessId);
   ASSERT_NE(main, nullptr);
-  PostMessageW(main, WM_COMMAND, kPreferencesCommand, 0);
-  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Preferences", 30000);
+  HWND dialog = OpenPreferencesDialog(main, process.dwProcessId);
   ASSERT_NE(dialog, nullptr) << "Setup > Preferences... opens the dialog";
-  SetForegroundWindow(dialog);
-  HWND tabs = GetDlgItem(dialog, kTabs);
-  ASSERT_NE(tabs, nullptr);
-
-  // The first tab, then the right arrow key to the Play/Record page.
-  RECT area{};
-  GetWindowRect(tabs, &area);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
-  ASSERT_TRUE(ClickInWindow(dialog, POINT{area.left + 12, area.top + 8}));
-  ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(dialog) == tabs; }, 10000)) << "the click focuses the tabs";
-  const auto shownTab = [&] { return static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0)); };
-  ASSERT_TRUE(WaitUntil([&] { return shownTab() == 0; }, 10000)) << "the first tab is shown, not " << shownTab();
-  for (int tab = 1; tab <= kPlayRecordTab; ++tab) {
-    ASSERT_TRUE(Xdotool(L"key Right"));
-    ASSERT_TRUE(WaitUntil([&] { return shownTab() == tab; }, 10000)) << "tab " << shownTab() << " instead of " << tab;
-  }
-  HWND takes = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (takes = ShownControl(dialog, kTakeCount)) != nullptr; }, 10000))
-      << "the Play/Record page shows its take count; tab shown " << SendMessageW(tabs, TCM_GETCURSEL, 0, 0)
-      << " of " << SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0) << ", focus on the tabs "
-      << (FocusOfThreadOf(dialog) == tabs);
-
-  // Under load a click that came while the page was still being laid out
-  // can miss the field: it is clicked again while the caret is elsewhere.
-  bool focused = false;
-  for (int attempt = 0; attempt < 5 && !focused; ++attempt) {
-    ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, takes)));
-    focused = WaitUntil([&] { return FocusOfThreadOf(dialog) == takes; }, 5000);
-  }
-  ASSERT_TRUE(focused) << "the click puts the caret there";
-  SendMessageW(takes, EM_SETSEL, 0, -1);
-  for (const wchar_t* typed : {L"1", L"12"}) {
-    ASSERT_TRUE(Xdotool(std::wstring(L"key ") + typed[std::wcslen(typed) - 1]));
-    ASSERT_TRUE(WaitUntil([&] { return ForeignControlText(takes) == typed; }, 10000))
-        << "shows " << ForeignControlText(takes) << " instead of " << typed;
-  }
+  std::string why;
+  HWND takes = ShowPreferencesTab(dialog, kPlayRecordTab, kTakeCount, why);
+  ASSERT_NE(takes, nullptr) << "the Play/Record page shows its take count: " << why;
+  ASSERT_TRUE(TypeIntoField(dialog, takes, L"12", why)) << why;
   if (ShotsCaptureFolder() != nullptr) {
     RECT client{};
     GetClientRect(dialog, &client);

@@ -208,3 +208,17 @@ TEST_F(ButtonControlTest, EqualButtonsShareOneFaceImageOfTheirFaceSizeAndColour)
   EXPECT_EQ(button.HeldFaceImage()->color, AdjustColorLightness(MakeColor(90, 90, 90), 20));
   EXPECT_EQ(button.HeldFaceImage()->roundness, 100);
 }
+
+// A roundness or kind set straight into the fields, without releasing the
+// held faces, still brings a face of that shape at the next paint.
+TEST_F(ButtonControlTest, AFaceOfAnotherRoundnessOrKindIsTakenAnew) {
+  Painter painter;
+  button.Paint(painter, {0, 0, 400, 300});
+  ASSERT_NE(button.HeldFaceImage(), nullptr);
+  button.faceVariant = 20;
+  button.Paint(painter, {0, 0, 400, 300});
+  EXPECT_EQ(button.HeldFaceImage()->roundness, 20);
+  button.faceKind = 2;
+  button.Paint(painter, {0, 0, 400, 300});
+  EXPECT_EQ(button.HeldFaceImage()->kind, 2);
+}

@@ -14,6 +14,9 @@
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
 #include "core/text/utf8.h"
+#include "gui/hints/hint_text_metrics.h"
+#include "gui/images/image_registry.h"
+#include "gui/painter/painter.h"
 #include "gui/widgets/widget_event.h"
 #include "app/lists/favorite_folders.h"
 #include "pages/browser/browser_page.h"
@@ -280,15 +283,19 @@ TEST_F(BrowserSettingsTest, TheGainSliderResetsWithCtrlAndARightPressPutsTheDrag
   services.colors = &colors;
   services.buttonSize = [] { return 18; };
   services.textWidth = [](std::wstring_view text) { return static_cast<std::int32_t>(text.size()) * 6; };
+  services.textHeight = [] { return 14; };
+  SetCellTextMetrics(true);  // lines 16 high
   BrowserPage page(services);
   page.SetRect({0, 0, 600, 400});
   page.OnResized();
   const Rect track = page.GainSlider().trackRect;
   ASSERT_FALSE(track.IsEmpty());
+  EXPECT_EQ(page.GainSlider().knobSize, (PixelSize{36 + 16 / 2, 14})) << "\"+99.99\" and half a line, by the text height";
   EXPECT_EQ(track.Right(), 600 - 5) << "to the page's right end less g";
   // The controls keep to the last 150 pixels: the auto-audition button at
-  // 445, 24 wide, then the gap.
-  EXPECT_EQ(track.x, 445 + 24 + 5);
+  // 445, B + B / 7 wide (no corner radius at the built roundness), then
+  // the gap.
+  EXPECT_EQ(track.x, 445 + 20 + 5);
 
   const auto event = [&](std::int32_t x, std::uint32_t flags = 0) {
     WidgetEvent e{kEventLeftButton, flags, x, track.y + track.height / 2};
@@ -309,10 +316,12 @@ TEST_F(BrowserSettingsTest, TheGainSliderResetsWithCtrlAndARightPressPutsTheDrag
   EXPECT_EQ(page.FilePanel().Audition().Gain(), 0) << "the gain from before the drag";
   page.OnCaptureLost();
 
-  // A narrow page has no room for the slider.
-  page.SetRect({0, 0, 150, 400});
+  // A narrow page has no room for the slider: 52 pixels after the button,
+  // less than one and a half knobs of 44.
+  page.SetRect({0, 0, 140, 400});
   page.OnResized();
   EXPECT_TRUE(page.GainSlider().trackRect.IsEmpty());
+  SetCellTextMetrics(false);
 }
 
 TEST_F(BrowserSettingsTest, TheFocusFrameSurroundsTheListOfTheFocusedPanel) {
@@ -345,6 +354,168 @@ TEST_F(BrowserSettingsTest, NewLayoutMetricsLayThePageAndItsPanelsOutAgain) {
   EXPECT_FALSE(page.HandleEvent(metrics)) << "the panels hear of it too";
   EXPECT_EQ(page.FilePanel().RectRef().y, 36 + 2 * 10 + 1);
   EXPECT_EQ(page.FilePanel().List().RectRef().y, 2 * 10 + 36 + 6) << "the panel's own layout";
+}
+
+}  // namespace
+
+namespace {
+
+// The page and both panels as the program wires them: the button size and
+// roundness read from the test, the button-style and appearance signals,
+// two favourites, and an image registry that hands out faces.
+class ButtonStyleTest : public BrowserSettingsTest {
+ protected:
+  ButtonStyleTest() {
+    previousRegistry = CurrentImageRegistry();
+    registry.SetBuilders({});
+    SetCurrentImageRegistry(&registry);
+    list.Insert(L"C:\\Samples", -1);
+    list.Insert(L"C:\\Loops", -1);
+    FileBrowserServices services = Services();
+    services.buttonSize = [this] { return buttonSize; };
+    services.buttonRoundness = [this] { return roundness; };
+    services.buttonStyleChanged = &styleChanged;
+    services.appearanceChanged = &appearanceChanged;
+    services.scale = [this] { return scale; };
+    services.favorites.list = &list;
+    ObjectBrowserServices objects;
+    objects.buttonSize = services.buttonSize;
+    objects.buttonRoundness = services.buttonRoundness;
+    objects.buttonStyleChanged = &styleChanged;
+    page = std::make_unique<BrowserPage>(services, objects);
+    page->SetRect({0, 0, 800, 400});
+    IniFile both(FileWith(L"both.ini", "[B]\nShowObjectBrowser=1\n"));
+    page->LoadSettings(both, "B");
+    both.DiscardChanges();
+    page->SetShown(true);
+  }
+  ~ButtonStyleTest() override {
+    page.reset();
+    SetCurrentImageRegistry(previousRegistry);
+  }
+  std::vector<ButtonControl*> RoundedButtons() {
+    return {&page->OptionsButton(), &page->RefreshButton(),        &page->FavoriteButton(0),
+            &page->FavoriteButton(1), &page->AddFavoriteButton(),  &page->AutoAuditionButton(),
+            &page->FilePanel().MenuButton(), &page->ObjectPanel().MenuButton()};
+  }
+  void ExpectRoundness(std::int32_t expected, const char* when) {
+    for (ButtonControl* button : RoundedButtons()) EXPECT_EQ(button->faceVariant, expected) << when << " " << button->id;
+  }
+  static std::int32_t FaceWidth(const ButtonControl& button) { return button.GetRect().width; }
+
+  ImageRegistry* previousRegistry = nullptr;
+  ImageRegistry registry;
+  FavoriteFolderList list;
+  Signal styleChanged;
+  Signal appearanceChanged;
+  std::int32_t buttonSize = 21;
+  std::int32_t roundness = 20;
+  double scale = 1.0;
+  std::unique_ptr<BrowserPage> page;
+};
+
+// r = B × roundness / 700 widens each rounded end: the refresh and the
+// auto-audition button on both sides, the row's first button on its left,
+// the add button after it on its right; inner favourites keep B + B / 7.
+TEST_F(ButtonStyleTest, TheButtonsTakeTheRoundnessAndTheirRoundedEndsTheCornerRadius) {
+  const struct {
+    std::int32_t B, roundness, r;
+  } cases[] = {{21, 20, 0}, {21, 100, 3}, {36, 50, 2}, {64, 11, 1}};
+  for (const auto& c : cases) {
+    buttonSize = c.B;
+    roundness = c.roundness;
+    styleChanged.Emit();
+    SignalQueue::DeliverPending();
+    SCOPED_TRACE("B " + std::to_string(c.B) + " roundness " + std::to_string(c.roundness));
+    ExpectRoundness(c.roundness, "");
+    const std::int32_t g = c.B * 5 / 18, inner = c.B + c.B / 7;
+    EXPECT_EQ(FaceWidth(page->RefreshButton()), inner + 2 * c.r);
+    EXPECT_EQ(FaceWidth(page->AutoAuditionButton()), inner + 2 * c.r);
+    EXPECT_EQ(FaceWidth(page->FavoriteButton(0)), inner + c.r);
+    EXPECT_EQ(FaceWidth(page->FavoriteButton(1)), inner);
+    EXPECT_EQ(FaceWidth(page->AddFavoriteButton()), inner + c.r);
+    const Rect second = page->FavoriteButton(1).GetRect();
+    EXPECT_EQ(page->AddFavoriteButton().GetRect().x, second.Right() + 1) << "1 pixel after the row";
+    EXPECT_EQ(second.x, page->FavoriteButton(0).GetRect().Right() + 1);
+    EXPECT_EQ(page->FavoriteButton(0).GetRect().x, c.B + 3 * g + inner + 2 * c.r + g) << "a gap after refresh";
+  }
+}
+
+// Shown, the page and its two panels follow the button-style signal (the
+// panels' menu buttons included); hidden, none of them does, and nothing
+// is left to deliver.
+TEST_F(ButtonStyleTest, AShownPageFollowsTheButtonStyleSignalAndAHiddenOneDoesNot) {
+  roundness = 60;
+  buttonSize = 36;
+  styleChanged.Emit();
+  SignalQueue::DeliverPending();
+  ExpectRoundness(60, "shown");
+  EXPECT_EQ(page->FilePanel().RectRef().y, 36 + 2 * 10 + 1);
+  EXPECT_EQ(page->FilePanel().List().RectRef().y, 2 * 10 + 36 + 6);
+  EXPECT_EQ(page->ObjectPanel().list.RectRef().y, 36 + 6 + 2 * 10);
+
+  styleChanged.Emit();  // pending when the page goes
+  page->SetShown(false);
+  roundness = 0;
+  buttonSize = 18;
+  styleChanged.Emit();
+  SignalQueue::DeliverPending();
+  ExpectRoundness(60, "hidden");
+  EXPECT_EQ(page->FilePanel().RectRef().y, 36 + 2 * 10 + 1);
+  page->SetShown(true);
+  ExpectRoundness(0, "shown again");
+}
+
+// A new roundness drops the faces made with the old one; the appearance
+// signal drops the refresh button's faces.
+TEST_F(ButtonStyleTest, ARoundnessChangeRebuildsTheFacesAndTheAppearanceDropsTheRefreshFaces) {
+  Painter painter;
+  const auto paint = [&] {
+    for (ButtonControl* button : RoundedButtons()) button->Paint(painter, {0, 0, 800, 400});
+  };
+  paint();
+  for (ButtonControl* button : RoundedButtons()) {
+    ASSERT_NE(button->HeldFaceImage(), nullptr) << button->id;
+    EXPECT_EQ(button->HeldFaceImage()->roundness, 20) << button->id;
+  }
+  roundness = 100;
+  styleChanged.Emit();
+  SignalQueue::DeliverPending();
+  for (ButtonControl* button : RoundedButtons()) EXPECT_EQ(button->HeldFaceImage(), nullptr) << button->id;
+  paint();
+  for (ButtonControl* button : RoundedButtons()) EXPECT_EQ(button->HeldFaceImage()->roundness, 100) << button->id;
+
+  appearanceChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(page->RefreshButton().HeldFaceImage(), nullptr);
+  EXPECT_NE(page->OptionsButton().HeldFaceImage(), nullptr) << "only the refresh button's";
+}
+
+// The path's hint is 600 × the font scale wide (text in cells of 7 x 16),
+// its margin the gap, with half a line of room below the path; an entry
+// beyond the list has no hint.
+TEST_F(ButtonStyleTest, AFavouritesHintIsScaledByTheFontScaleAndHalfALineTaller) {
+  SetCellTextMetrics(true);
+  const std::wstring longPath = L"C:\\" + std::wstring(100, L'a');  // 721 pixels
+  list.Set(0, longPath);
+  const struct {
+    double scale;
+    std::int32_t B, lines, width;
+  } cases[] = {{1.0, 21, 2, 600 / 7 * 7}, {1.5, 36, 1, 103 * 7}};
+  for (const auto& c : cases) {
+    scale = c.scale;
+    buttonSize = c.B;
+    const std::int32_t g = c.B * 5 / 18;
+    FavoriteFolderButton& button = page->FavoriteButton(0);
+    button.UpdateHint();
+    SCOPED_TRACE(c.scale);
+    EXPECT_EQ(button.toolHint.hint.Margin(), g);
+    EXPECT_EQ(button.toolHint.hint.Lines(), std::vector<std::wstring>{longPath}) << "the path as its one line";
+    EXPECT_EQ(button.toolHint.hint.BubbleSize(), (PixelSize{c.width + 2 * g, 2 * g + c.lines * 16 + 8}));
+  }
+  page->FavoriteButton(5).UpdateHint();
+  EXPECT_TRUE(page->FavoriteButton(5).toolHint.hint.Lines().empty());
+  SetCellTextMetrics(false);
 }
 
 }  // namespace

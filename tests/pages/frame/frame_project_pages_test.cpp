@@ -9,13 +9,10 @@
 #include "editor/profiles/editor_profile.h"
 #include "editor/profiles/region_kinds.h"
 #include "editor/view/editor_view.h"
-#include "editor/view/region.h"
-#include "editor/view/region_factories.h"
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/project/open_project_list.h"
 #include "model/project/project.h"
-#include "pages/browser/browser_page.h"
 #include "pages/frame/frame_command_ids.h"
 #include "pages/frame/frame_commands.h"
 #include "pages/frame/project_window_frame.h"
@@ -320,58 +317,4 @@ TEST(FrameCommands, OpeningAProjectShowsItsOnlyArrangementElseTheProject) {
     EXPECT_EQ(ObjectToShowOnOpening(hold, *project), expected) << arrangements;
     project->Delete(hold);
   }
-}
-
-namespace {
-
-// A pane that takes the keyboard focus whenever it is asked.
-class FocusTakingPane final : public Region {
- public:
-  using Region::Region;
-  bool TakeFocus() override {
-    SetFocus();
-    return true;
-  }
-};
-
-}  // namespace
-
-// Tab out of the Browser page's last panel goes to the first region of the
-// current page's editor that takes the focus, Shift+Tab out of its first
-// panel to the last such region (a blank pane takes none).
-TEST_F(FrameProjectPagesTest, TabOutOfTheBrowserReachesTheEditorsFirstRegionShiftTabItsLast) {
-  constexpr int kTab = 9;
-  struct Panes {
-    Panes() {
-      for (RegionKind kind : kKinds)
-        RegisterRegionView(kind, [](RegionType& descriptor) { return std::make_unique<FocusTakingPane>(descriptor); });
-    }
-    ~Panes() {
-      for (RegionKind kind : kKinds) RegisterRegionView(kind, {});
-    }
-    const RegionKind kKinds[2] = {RegionKind::kTracks, RegionKind::kMixer};
-  } panes;
-  for (RegionKind kind : {RegionKind::kMixer, RegionKind::kSpace})
-    profiles_.At(1).InsertRegion(RegionTypeFactoryById(static_cast<int>(kind)), nullptr, false);
-  ASSERT_TRUE(frame_->ExecuteCommand(frame_commands::kOpenProject));
-  SignalQueue::DeliverPending();
-  EditorView* editor = frame_->ProjectPages().front()->Editor();
-  ASSERT_NE(editor, nullptr);
-  ASSERT_EQ(editor->GetRegions().size(), 3u);
-  Region& tracks = *editor->GetRegions()[0];
-  Region& mixer = *editor->GetRegions()[1];
-  frame_->ShowBrowserPage(true);
-  frame_->SetChainFocused(true);  // the window has the keyboard focus
-  BrowserPage& browser = frame_->Browser();
-
-  browser.FilePanel().List().SetFocus();
-  ASSERT_TRUE(browser.FilePanel().IsFocused());
-  EXPECT_TRUE(browser.OnKey(kTab, 0));
-  EXPECT_TRUE(tracks.IsFocused());
-  EXPECT_FALSE(mixer.IsFocused());
-
-  browser.ObjectPanel().SetFocus();
-  EXPECT_TRUE(browser.OnKey(kTab, kKeyShift));
-  EXPECT_TRUE(mixer.IsFocused());
-  EXPECT_FALSE(tracks.IsFocused());
 }

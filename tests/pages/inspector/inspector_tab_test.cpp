@@ -14,25 +14,10 @@
 #include "editor/view/region_factories.h"
 #include "gui/widgets/widget_event.h"
 #include "pages/inspector/track_inspector.h"
+#include "tests/editor/view/named_pane.h"
 #include "tests/editor/view/pane_profiles.h"
 
 namespace {
-
-class NamedPane final : public Region {
- public:
-  NamedPane(RegionType& descriptor, std::string& taken, const std::set<std::string>& refusing, std::string name)
-      : Region(descriptor), taken_(taken), refusing_(refusing), name_(std::move(name)) {}
-  bool TakeFocus() override {
-    if (refusing_.count(name_) != 0) return false;
-    taken_ = name_;
-    return true;
-  }
-
- private:
-  std::string& taken_;
-  const std::set<std::string>& refusing_;
-  std::string name_;
-};
 
 class InspectorTabTest : public ::testing::Test {
  protected:

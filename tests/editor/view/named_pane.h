@@ -1,0 +1,25 @@
+#pragma once
+// A region that answers the focus offers of Tab by name: it takes the
+// focus (writing its name into taken) unless its name is among refusing.
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "editor/view/region.h"
+
+class NamedPane final : public Region {
+ public:
+  NamedPane(RegionType& descriptor, std::string& taken, const std::set<std::string>& refusing, std::string name)
+      : Region(descriptor), taken_(taken), refusing_(refusing), name_(std::move(name)) {}
+  bool TakeFocus() override {
+    if (refusing_.count(name_) != 0) return false;
+    taken_ = name_;
+    return true;
+  }
+
+ private:
+  std::string& taken_;
+  const std::set<std::string>& refusing_;
+  std::string name_;
+};
