@@ -6,8 +6,10 @@
 // effects "A" and "B" above the source "S" shows the four rows in the
 // rack; a drag from A's selector down below B's row moves A after B; Enter
 // on a bus mapping in the Device section puts it on a new effect track
-// over the focus track. The marks on the way, the racks after the release
-// and the saved projects show each.
+// over the focus track. In the Mixer profile a drag across Tone's gain
+// readout in the Inspector page's rack raises its gain, the mixer strip
+// following, as one undo step. The marks on the way, the racks after the
+// release and the saved projects show each.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "core/project_lock.h"
+#include "core/setup/ini_file.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/project/project.h"
@@ -24,6 +27,7 @@
 #include "storage/projectfile/project_save.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/main_window_points_win32.h"
+#include "tests/app/application/mixer_profile_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
@@ -178,6 +182,14 @@ constexpr POINT kLeadSelector{69, 396};
 constexpr POINT kPadSelector{69, 500};
 // The one track of the bounce project has its selector where Lead has.
 constexpr POINT kTakeSelector = kLeadSelector;
+// In the Mixer profile with the Inspector page open: the page's rack (Out
+// above Tone) and the mixer strips of Out and Tone right of the page;
+// Tone's strip's name and, with Tone the focus track, the knob of its gain
+// slider in the rack at 0 dB.
+constexpr Rect kInspectorRack{0, 176, 300, 170};
+constexpr Rect kMixerStrips{305, 468, 300, 420};
+constexpr POINT kToneStripName{539, 502};
+constexpr POINT kToneGainReadout{160, 300};
 
 }  // namespace
 
@@ -285,5 +297,50 @@ TEST(RackDragsInProgram, ABusAssignedInTheDeviceSectionGetsAnEffectTrack) {
   EXPECT_NE(tracks.substr(effect, tracks.find('\n', effect) - effect).find(" map \"Send 1\""), std::string::npos)
       << "the new effect track plays the bus\n" << tracks;
   EXPECT_NE(tracks.find("track 1 level 1 \"Lead\"\n"), std::string::npos) << "Lead plays nothing itself\n" << tracks;
+  CloseProgram(window, process);
+}
+
+// In the Mixer profile, with Tone's mixer strip below the Inspector page,
+// a drag to the right across Tone's gain readout in the page's rack raises
+// Tone's gain as one step of the history: the mixer strip's fader follows,
+// and one Ctrl+Z takes the whole drag back.
+TEST(RackDragsInProgram, AGainReadoutDraggedInTheInspectorsRackIsOneUndoStep) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring project = WriteToneProjectNamed(L"Readout");
+  ASSERT_FALSE(project.empty());
+  // The page opens at the start, whatever the earlier runs left.
+  IniFile setup(ProgramSetupFile());
+  setup.SetValue("AppWindowInspector", "PageOpen", "1");
+  ASSERT_TRUE(setup.Save());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "rack_readout_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ASSERT_TRUE(SwitchToMixerProfile(process.dwProcessId, window)) << "the View menu switches to the Mixer profile";
+  Sleep(2000);
+  ASSERT_TRUE(ClickInWindow(window, kToneStripName)) << "Tone's strip makes Tone the focus track";
+  Sleep(1500);
+  ExpectShotMatches(window, kInspectorRack, "rack_readout_before", 10000);
+  POINT from = kToneGainReadout;
+  ClientToScreen(window, &from);
+  std::wstring drag = L"mousemove " + XdotoolPoint(from) + L" sleep 0.4 mousedown 1 sleep 0.3";
+  for (LONG right = 5; right <= 40; right += 5) drag += L" mousemove " + XdotoolPoint({from.x + right, from.y}) + L" sleep 0.1";
+  ASSERT_TRUE(Xdotool(drag + L" sleep 0.3 mouseup 1 mousemove " + XdotoolPoint({from.x + 400, from.y + 400})));
+  Sleep(2000);
+  // The rack's slider and the strip's fader and value show the new gain.
+  ExpectShotMatches(window, kInspectorRack, "rack_readout_dragged", 10000);
+  ExpectShotMatches(window, kMixerStrips, "rack_readout_dragged_strips", 10000);
+  ASSERT_TRUE(SaveAll(window, project));
+  std::string tracks = ProbeTracks(probe, project);
+  EXPECT_GT(ProbedTrackGain(tracks, "Tone"), 0) << tracks;
+
+  ASSERT_TRUE(PressKeys(window, L"ctrl+z"));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, project));
+  tracks = ProbeTracks(probe, project);
+  EXPECT_EQ(ProbedTrackGain(tracks, "Tone"), 0) << "one undo step takes the whole drag back\n" << tracks;
   CloseProgram(window, process);
 }
