@@ -116,6 +116,21 @@ bool WriteBounceProject(const std::wstring& path) {
   return song.Save();
 }
 
+// The group "Out" on the speakers holding "Lead" and "Pad", both playing
+// "Synth"; Lead's notes come from the MIDI input "Keys", Pad has no input.
+bool WriteTwoInputsProject(const std::wstring& path) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  SongProject song(token, path);
+  DeviceMap* synth = song.NewMap(L"Synth");
+  synth->EnableMidiOutput(token);
+  DeviceMap* keys = song.NewMap(L"Keys");
+  keys->EnableMidiInput(token);
+  song.NewTrack(L"Out", 0, song.speakers)->SetGroupTrack(token, true);
+  song.NewTrack(L"Lead", 1, synth)->SetInputMap(token, keys);
+  song.NewTrack(L"Pad", 1, synth);
+  return song.Save();
+}
+
 // "Lead", the focus track, playing nothing, and "Out" on the speakers, both
 // at the top; the mapping "Send 1" sends to bus 1, which nothing returns.
 bool WriteSendProject(const std::wstring& path) {
@@ -140,19 +155,22 @@ std::wstring ProjectInDocuments(const std::wstring& name) {
 
 // A left press at `from` dragged down to `to` in small steps with the X
 // pointer: the pictures of the area before, while the button is still
-// held (of markArea) and after the release.
+// held (of markArea) and after the release. A `heldKey` (xdotool's name)
+// goes down once the drag is on its way and up after the release.
 void DragDownWithMarks(HWND window, POINT from, POINT to, const Rect& area, const Rect& markArea, const char* before,
-                       const char* mark, const char* after) {
+                       const char* mark, const char* after, const wchar_t* heldKey = nullptr) {
   ExpectShotMatches(window, area, before, 10000);
   ClientToScreen(window, &from);
   ClientToScreen(window, &to);
   std::wstring drag = L"mousemove " + XdotoolPoint(from) + L" sleep 0.4 mousedown 1 sleep 0.3";
-  for (int step = 1; step <= 8; ++step)
+  for (int step = 1; step <= 8; ++step) {
     drag += L" mousemove " + XdotoolPoint({from.x, from.y + (to.y - from.y) * step / 8}) + L" sleep 0.1";
+    if (step == 4 && heldKey != nullptr) drag += std::wstring(L" keydown ") + heldKey + L" sleep 0.1";
+  }
   ASSERT_TRUE(Xdotool(drag));
   Sleep(3500);  // xdotool runs on its own for about 1.8 s
   ExpectShotMatches(window, markArea, mark, 10000);
-  ASSERT_TRUE(Xdotool(L"mouseup 1"));
+  ASSERT_TRUE(Xdotool(heldKey != nullptr ? std::wstring(L"mouseup 1 sleep 0.3 keyup ") + heldKey : L"mouseup 1"));
   Sleep(1500);
   ExpectShotMatches(window, area, after, 10000);
 }
@@ -182,6 +200,9 @@ constexpr POINT kLeadSelector{69, 396};
 constexpr POINT kPadSelector{69, 500};
 // The one track of the bounce project has its selector where Lead has.
 constexpr POINT kTakeSelector = kLeadSelector;
+// Lead's and Pad's input selectors, a line below their source selectors.
+constexpr POINT kLeadInput{69, 413};
+constexpr POINT kPadInput{69, 517};
 // In the Mixer profile with the Inspector page open: the page's rack (Out
 // above Tone) and the mixer strips of Out and Tone right of the page;
 // Tone's strip's name and, with Tone the focus track, the knob of its gain
@@ -214,6 +235,30 @@ TEST(RackDragsInProgram, ASourcesMappingDraggedOntoAnotherHeadersRackIsAssignedT
   const std::string tracks = ProbeTracks(probe, project);
   EXPECT_NE(tracks.find("track 1 level 1 \"Lead\" map \"Synth\""), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 2 level 1 \"Pad\" map \"Synth\""), std::string::npos) << tracks;
+  CloseProgram(window, process);
+}
+
+// Lead's input mapping dragged onto Pad's input selector with Ctrl held
+// is copied: Pad's input selector is marked while the button is held, and
+// both tracks take their notes from Keys (a drag without Ctrl would move
+// it, Lead giving it up).
+TEST(RackDragsInProgram, AnInputMappingDraggedWithCtrlOntoAnotherHeadersRackIsCopiedThere) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring project = ProjectInDocuments(L"Inputs");
+  ASSERT_TRUE(WriteTwoInputsProject(project));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "rack_input_drop_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  DragDownWithMarks(window, kLeadInput, kPadInput, kHeaderRacks, kHeaderRacksLeftEnd, "rack_input_drop_before",
+                    "rack_input_drop_mark", "rack_input_drop_after", L"ctrl");
+  ASSERT_TRUE(SaveAll(window, project));
+  const std::string tracks = ProbeTracks(probe, project);
+  EXPECT_NE(tracks.find("track 1 level 1 \"Lead\" map \"Synth\" input \"Keys\""), std::string::npos) << tracks;
+  EXPECT_NE(tracks.find("track 2 level 1 \"Pad\" map \"Synth\" input \"Keys\""), std::string::npos) << tracks;
   CloseProgram(window, process);
 }
 
