@@ -1,7 +1,10 @@
 // Drags in the racks as a user makes them (run by run_inspector.sh in a
 // fresh prefix of its own). In the Tracks pane, Lead's mapping dragged
 // with the X pointer from its header's rack onto Pad's source selector
-// becomes Pad's too, and a bounce row's selector opens the bounce menu.
+// becomes Pad's too; Lead's input mapping dragged with Ctrl onto Pad's
+// input selector is copied; Fx's bus mapping dragged onto Lead's rack
+// becomes an effect track over Lead, with the offer of the bus's return
+// track; and a bounce row's selector opens the bounce menu.
 // In the Inspector page, a project whose output track "Out" hosts the
 // effects "A" and "B" above the source "S" shows the four rows in the
 // rack; a drag from A's selector down below B's row moves A after B; Enter
@@ -131,6 +134,28 @@ bool WriteTwoInputsProject(const std::wstring& path) {
   return song.Save();
 }
 
+// The group "Out" on the speakers holding "Lead", which plays "Synth", and
+// "Fx", which plays the bus mapping "Send 1" (to bus 1); "Return 1" plays
+// bus 1 back, and no track uses it yet.
+bool WriteBusSendProject(const std::wstring& path) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  SongProject song(token, path);
+  DeviceMap* synth = song.NewMap(L"Synth");
+  synth->EnableMidiOutput(token);
+  DeviceMap* send = song.NewMap(L"Send 1");
+  send->SetBusIndex(token, 1);
+  send->EnableAudio(token);
+  send->SetAudioOutputChannels(token, 0x2000003, 0);
+  DeviceMap* back = song.NewMap(L"Return 1");
+  back->SetBusIndex(token, 1);
+  back->EnableAudio(token);
+  back->SetAudioInputChannels(token, 0x2000003, 0);
+  song.NewTrack(L"Out", 0, song.speakers)->SetGroupTrack(token, true);
+  song.NewTrack(L"Lead", 1, synth);
+  song.NewTrack(L"Fx", 1, send);
+  return song.Save();
+}
+
 // "Lead", the focus track, playing nothing, and "Out" on the speakers, both
 // at the top; the mapping "Send 1" sends to bus 1, which nothing returns.
 bool WriteSendProject(const std::wstring& path) {
@@ -200,6 +225,8 @@ constexpr POINT kLeadSelector{69, 396};
 constexpr POINT kPadSelector{69, 500};
 // The one track of the bounce project has its selector where Lead has.
 constexpr POINT kTakeSelector = kLeadSelector;
+// Fx's source selector, where Pad's is in the project of Lead and Pad.
+constexpr POINT kFxSelector = kPadSelector;
 // Lead's and Pad's input selectors, a line below their source selectors.
 constexpr POINT kLeadInput{69, 413};
 constexpr POINT kPadInput{69, 517};
@@ -259,6 +286,41 @@ TEST(RackDragsInProgram, AnInputMappingDraggedWithCtrlOntoAnotherHeadersRackIsCo
   const std::string tracks = ProbeTracks(probe, project);
   EXPECT_NE(tracks.find("track 1 level 1 \"Lead\" map \"Synth\" input \"Keys\""), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 2 level 1 \"Pad\" map \"Synth\" input \"Keys\""), std::string::npos) << tracks;
+  CloseProgram(window, process);
+}
+
+// Fx's bus mapping dragged up onto Lead's rack goes in as a new effect
+// track over Lead (the insertion mark before Lead's row while the button
+// is held), and the question whether bus 1 gets its return track, answered
+// yes, adds the track that plays Return 1.
+TEST(RackDragsInProgram, ABusMappingDroppedOnAHeadersRackBecomesAnEffectAndOffersTheReturnTrack) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring project = ProjectInDocuments(L"Busses");
+  ASSERT_TRUE(WriteBusSendProject(project));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "rack_bus_drop_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  {
+    DialogClicker yes(L"Create Bus Return Track", L"&Yes", nullptr, process.dwProcessId);
+    DragDownWithMarks(window, kFxSelector, kLeadSelector, kHeaderRacks, kHeaderRacksLeftEnd, "rack_bus_drop_before",
+                      "rack_bus_drop_mark", "rack_bus_drop_after");
+    EXPECT_TRUE(WaitUntil([&] { return yes.Found(); }, 30000)) << "the drop asks for the return track";
+  }
+  ASSERT_TRUE(SaveAll(window, project));
+  const std::string tracks = ProbeTracks(probe, project);
+  // The effect track, named after its mapping, holds Lead right below it.
+  const std::size_t effect = tracks.find(" level 1 \"Send 1\" ");
+  ASSERT_NE(effect, std::string::npos) << "the new effect track\n" << tracks;
+  const std::size_t next = tracks.find('\n', effect) + 1;
+  EXPECT_NE(tracks.substr(effect, next - effect).find(" map \"Send 1\""), std::string::npos) << tracks;
+  EXPECT_NE(tracks.substr(next, tracks.find('\n', next) - next).find(" level 2 \"Lead\" map \"Synth\""),
+            std::string::npos)
+      << tracks;
+  EXPECT_NE(tracks.find(" map \"Return 1\""), std::string::npos) << "the return track\n" << tracks;
   CloseProgram(window, process);
 }
 
