@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/catalogue/text_ids.h"
+#include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "model/tracks/track.h"
 
@@ -161,10 +162,14 @@ void RackView::OnOptionSignal(void* self) {
 }
 
 void RackView::OnShown(bool shown) {
+  // A new appearance (colours, sizes) lays the shown rack out again.
+  Signal* appearance = GetTimelineServices().colorsChanged;
   if (shown) {
+    if (appearance != nullptr) optionReceiver_.ConnectTo(*appearance);
     SetHover(-1, 0);
     if (layoutWhenShown_) optionReceiver_.Post();
   } else {
+    if (appearance != nullptr) optionReceiver_.DisconnectFrom(*appearance);
     if (dragState_ == 1 || dragState_ == 2) AbandonDrag();
     HideReadoutHint();
     HideStatusHint();
