@@ -407,7 +407,7 @@ TEST(RackDragsInProgram, ABusAssignedInTheDeviceSectionGetsAnEffectTrack) {
   CloseProgram(window, process);
 }
 
-// In the Mixer profile, with Tone's mixer strip below the Inspector page,
+// In the Mixer profile, with Tone's mixer strip right of the Inspector page,
 // a drag to the right across Tone's gain readout in the page's rack raises
 // Tone's gain as one step of the history: the mixer strip's fader follows,
 // and one Ctrl+Z takes the whole drag back.
