@@ -4,7 +4,9 @@
 // becomes Pad's too; Lead's input mapping dragged with Ctrl onto Pad's
 // input selector is copied; Fx's bus mapping dragged onto Lead's rack
 // becomes an effect track over Lead, with the offer of the bus's return
-// track; and a bounce row's selector opens the bounce menu.
+// track; and a bounce row's selector opens the bounce menu. With the
+// Inspector page open, an output mapping dragged from its Device section
+// onto a header's top row is assigned there.
 // In the Inspector page, a project whose output track "Out" hosts the
 // effects "A" and "B" above the source "S" shows the four rows in the
 // rack; a drag from A's selector down below B's row moves A after B; Enter
@@ -171,6 +173,19 @@ bool WriteSendProject(const std::wstring& path) {
   return song.Save();
 }
 
+// "Out", the focus track, at the top on the speakers; the mapping
+// "Phones" is another audio output.
+bool WriteTwoOutputsProject(const std::wstring& path) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  SongProject song(token, path);
+  DeviceMap* phones = song.NewMap(L"Phones");
+  phones->EnableAudio(token);
+  phones->SetAudioOutputChannels(token, 0x2000003, 2);
+  Track* out = song.NewTrack(L"Out", 0, song.speakers);
+  song.arrangement->SetFocusTrack(token, out);
+  return song.Save();
+}
+
 // The project NAME.tvk in the folder NAME of the documents folder.
 std::wstring ProjectInDocuments(const std::wstring& name) {
   const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
@@ -178,24 +193,32 @@ std::wstring ProjectInDocuments(const std::wstring& name) {
   return folder + L"\\" + name + L".tvk";
 }
 
-// A left press at `from` dragged down to `to` in small steps with the X
+// A left press at `from` dragged to `to` in small steps with the X
 // pointer: the pictures of the area before, while the button is still
 // held (of markArea) and after the release. A `heldKey` (xdotool's name)
-// goes down once the drag is on its way and up after the release.
-void DragDownWithMarks(HWND window, POINT from, POINT to, const Rect& area, const Rect& markArea, const char* before,
-                       const char* mark, const char* after, const wchar_t* heldKey = nullptr) {
+// goes down once the drag is on its way and up after the release; with
+// `away` the pointer moves there after the release, leaving no hover behind.
+void DragWithMarks(HWND window, POINT from, POINT to, const Rect& area, const Rect& markArea, const char* before,
+                   const char* mark, const char* after, const wchar_t* heldKey = nullptr,
+                   const POINT* away = nullptr) {
   ExpectShotMatches(window, area, before, 10000);
   ClientToScreen(window, &from);
   ClientToScreen(window, &to);
   std::wstring drag = L"mousemove " + XdotoolPoint(from) + L" sleep 0.4 mousedown 1 sleep 0.3";
   for (int step = 1; step <= 8; ++step) {
-    drag += L" mousemove " + XdotoolPoint({from.x, from.y + (to.y - from.y) * step / 8}) + L" sleep 0.1";
+    drag += L" mousemove " + XdotoolPoint({from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8}) +
+            L" sleep 0.1";
     if (step == 4 && heldKey != nullptr) drag += std::wstring(L" keydown ") + heldKey + L" sleep 0.1";
   }
   ASSERT_TRUE(Xdotool(drag));
   Sleep(3500);  // xdotool runs on its own for about 1.8 s
   ExpectShotMatches(window, markArea, mark, 10000);
   ASSERT_TRUE(Xdotool(heldKey != nullptr ? std::wstring(L"mouseup 1 sleep 0.3 keyup ") + heldKey : L"mouseup 1"));
+  if (away != nullptr) {
+    POINT point = *away;
+    ClientToScreen(window, &point);
+    ASSERT_TRUE(Xdotool(L"sleep 0.3 mousemove " + XdotoolPoint(point)));
+  }
   Sleep(1500);
   ExpectShotMatches(window, area, after, 10000);
 }
@@ -230,6 +253,16 @@ constexpr POINT kFxSelector = kPadSelector;
 // Lead's and Pad's input selectors, a line below their source selectors.
 constexpr POINT kLeadInput{69, 413};
 constexpr POINT kPadInput{69, 517};
+// With the Inspector page open and its Device section showing: Phones's
+// row in the list, and Out's header in the Tracks pane with its rack's
+// output selector.
+constexpr POINT kPhonesRow{50, 352};
+constexpr Rect kOutHeaderRack{310, 240, 240, 105};
+constexpr POINT kOutOutputSelector{348, 278};
+// The rack's left end, which the drag's label beside the pointer leaves
+// free, and a point in the empty timeline below the track.
+constexpr Rect kOutHeaderRackLeftEnd{310, 240, 36, 105};
+constexpr POINT kInTimeline{800, 600};
 // In the Mixer profile with the Inspector page open: the page's rack (Out
 // above Tone) and the mixer strips of Out and Tone right of the page;
 // Tone's strip's name and, with Tone the focus track, the knob of its gain
@@ -256,8 +289,8 @@ TEST(RackDragsInProgram, ASourcesMappingDraggedOntoAnotherHeadersRackIsAssignedT
   PROCESS_INFORMATION process{};
   HWND window = StartWithProjectOpen(process, project, "rack_drop_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
-  DragDownWithMarks(window, kLeadSelector, kPadSelector, kHeaderRacks, kHeaderRacksLeftEnd, "rack_drop_before",
-                    "rack_drop_mark", "rack_drop_after");
+  DragWithMarks(window, kLeadSelector, kPadSelector, kHeaderRacks, kHeaderRacksLeftEnd, "rack_drop_before",
+                "rack_drop_mark", "rack_drop_after");
   ASSERT_TRUE(SaveAll(window, project));
   const std::string tracks = ProbeTracks(probe, project);
   EXPECT_NE(tracks.find("track 1 level 1 \"Lead\" map \"Synth\""), std::string::npos) << tracks;
@@ -280,8 +313,8 @@ TEST(RackDragsInProgram, AnInputMappingDraggedWithCtrlOntoAnotherHeadersRackIsCo
   PROCESS_INFORMATION process{};
   HWND window = StartWithProjectOpen(process, project, "rack_input_drop_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
-  DragDownWithMarks(window, kLeadInput, kPadInput, kHeaderRacks, kHeaderRacksLeftEnd, "rack_input_drop_before",
-                    "rack_input_drop_mark", "rack_input_drop_after", L"ctrl");
+  DragWithMarks(window, kLeadInput, kPadInput, kHeaderRacks, kHeaderRacksLeftEnd, "rack_input_drop_before",
+                "rack_input_drop_mark", "rack_input_drop_after", L"ctrl");
   ASSERT_TRUE(SaveAll(window, project));
   const std::string tracks = ProbeTracks(probe, project);
   EXPECT_NE(tracks.find("track 1 level 1 \"Lead\" map \"Synth\" input \"Keys\""), std::string::npos) << tracks;
@@ -306,8 +339,8 @@ TEST(RackDragsInProgram, ABusMappingDroppedOnAHeadersRackBecomesAnEffectAndOffer
   ASSERT_NE(window, nullptr) << "the program opens the project";
   {
     DialogClicker yes(L"Create Bus Return Track", L"&Yes", nullptr, process.dwProcessId);
-    DragDownWithMarks(window, kFxSelector, kLeadSelector, kHeaderRacks, kHeaderRacksLeftEnd, "rack_bus_drop_before",
-                      "rack_bus_drop_mark", "rack_bus_drop_after");
+    DragWithMarks(window, kFxSelector, kLeadSelector, kHeaderRacks, kHeaderRacksLeftEnd, "rack_bus_drop_before",
+                  "rack_bus_drop_mark", "rack_bus_drop_after");
     EXPECT_TRUE(WaitUntil([&] { return yes.Found(); }, 30000)) << "the drop asks for the return track";
   }
   ASSERT_TRUE(SaveAll(window, project));
@@ -365,8 +398,8 @@ TEST(RackDragsInProgram, ADragFromAnEffectsSelectorMovesTheEffectBelowTheNextRow
   ASSERT_NE(window, nullptr) << "the program opens the project";
   ASSERT_TRUE(ClickInWindow(window, kInspectorTab));
   Sleep(1500);
-  DragDownWithMarks(window, kASelector, kInBsRow, kRackArea, kRackArea, "rack_row_move_before", "rack_row_move_mark",
-                    "rack_row_move_after");
+  DragWithMarks(window, kASelector, kInBsRow, kRackArea, kRackArea, "rack_row_move_before", "rack_row_move_mark",
+                "rack_row_move_after");
   ASSERT_TRUE(SaveAll(window, project));
   const std::string tracks = ProbeTracks(probe, project);
   EXPECT_NE(tracks.find("track 1 level 1 \"B\" map \"B\""), std::string::npos) << tracks;
@@ -404,6 +437,34 @@ TEST(RackDragsInProgram, ABusAssignedInTheDeviceSectionGetsAnEffectTrack) {
   EXPECT_NE(tracks.substr(effect, tracks.find('\n', effect) - effect).find(" map \"Send 1\""), std::string::npos)
       << "the new effect track plays the bus\n" << tracks;
   EXPECT_NE(tracks.find("track 1 level 1 \"Lead\"\n"), std::string::npos) << "Lead plays nothing itself\n" << tracks;
+  CloseProgram(window, process);
+}
+
+// With the Inspector page open, F3 opens its Device section; Phones's row
+// dragged from the list onto the output selector of Out's header rack in
+// the Tracks pane (marked while the button is held) makes Out play into
+// Phones.
+TEST(RackDragsInProgram, AnOutputMappingDraggedFromTheDeviceListOntoAHeadersTopRowIsAssigned) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring project = ProjectInDocuments(L"Outputs");
+  ASSERT_TRUE(WriteTwoOutputsProject(project));
+  IniFile setup(ProgramSetupFile());
+  setup.SetValue("AppWindowInspector", "PageOpen", "1");
+  ASSERT_TRUE(setup.Save());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "rack_output_drop_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ASSERT_TRUE(Xdotool(L"key F3"));
+  Sleep(1500);
+  DragWithMarks(window, kPhonesRow, kOutOutputSelector, kOutHeaderRack, kOutHeaderRackLeftEnd,
+                "rack_output_drop_before", "rack_output_drop_mark", "rack_output_drop_after", nullptr, &kInTimeline);
+  ASSERT_TRUE(SaveAll(window, project));
+  const std::string tracks = ProbeTracks(probe, project);
+  EXPECT_NE(tracks.find("track 0 level 0 \"Out\" map \"Phones\""), std::string::npos) << tracks;
   CloseProgram(window, process);
 }
 
