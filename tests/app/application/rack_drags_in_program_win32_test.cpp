@@ -6,7 +6,8 @@
 // becomes an effect track over Lead, with the offer of the bus's return
 // track; and a bounce row's selector opens the bounce menu. With the
 // Inspector page open, an output mapping dragged from its Device section
-// onto a header's top row is assigned there.
+// onto a header's top row is assigned there, and a preset dragged from
+// its Preset section onto a header's rack becomes that track's preset.
 // In the Inspector page, a project whose output track "Out" hosts the
 // effects "A" and "B" above the source "S" shows the four rows in the
 // rack; a drag from A's selector down below B's row moves A after B; Enter
@@ -26,7 +27,9 @@
 #include "core/project_lock.h"
 #include "core/setup/ini_file.h"
 #include "model/arrangement/arrangement.h"
+#include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
+#include "model/devices/preset.h"
 #include "model/project/project.h"
 #include "model/tracks/track.h"
 #include "storage/projectfile/project_save.h"
@@ -186,6 +189,26 @@ bool WriteTwoOutputsProject(const std::wstring& path) {
   return song.Save();
 }
 
+// The group "Out" on the speakers holding "Lead", the focus track, which
+// plays "Synth", a mapping of the definition "Organ" with its preset
+// "Drawbars".
+bool WritePresetProject(const std::wstring& path) {
+  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  SongProject song(token, path);
+  auto* organ = new DeviceDefinition();
+  organ->AttachChild(token, *song.project, nullptr);
+  organ->SetName(token, L"Organ");
+  auto* drawbars = new Preset();
+  drawbars->AttachChild(token, *organ, nullptr);
+  drawbars->SetName(token, L"Drawbars");
+  DeviceMap* synth = song.NewMap(L"Synth");
+  synth->EnableMidiOutput(token);
+  synth->SetDeviceDefinition(token, organ);
+  song.NewTrack(L"Out", 0, song.speakers)->SetGroupTrack(token, true);
+  song.arrangement->SetFocusTrack(token, song.NewTrack(L"Lead", 1, synth));
+  return song.Save();
+}
+
 // The project NAME.tvk in the folder NAME of the documents folder.
 std::wstring ProjectInDocuments(const std::wstring& name) {
   const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
@@ -263,6 +286,12 @@ constexpr POINT kOutOutputSelector{348, 278};
 // free, and a point in the empty timeline below the track.
 constexpr Rect kOutHeaderRackLeftEnd{310, 240, 36, 105};
 constexpr POINT kInTimeline{800, 600};
+// With the Preset section showing: Drawbars's row, and Lead's header below
+// Out's with its rack's source selector.
+constexpr POINT kDrawbarsRow{58, 450};
+constexpr Rect kLeadHeaderRack{320, 346, 230, 104};
+constexpr Rect kLeadHeaderRackLeftEnd{320, 346, 46, 104};
+constexpr POINT kLeadSelectorBesidePage{369, 397};
 // In the Mixer profile with the Inspector page open: the page's rack (Out
 // above Tone) and the mixer strips of Out and Tone right of the page;
 // Tone's strip's name and, with Tone the focus track, the knob of its gain
@@ -465,6 +494,33 @@ TEST(RackDragsInProgram, AnOutputMappingDraggedFromTheDeviceListOntoAHeadersTopR
   ASSERT_TRUE(SaveAll(window, project));
   const std::string tracks = ProbeTracks(probe, project);
   EXPECT_NE(tracks.find("track 0 level 0 \"Out\" map \"Phones\""), std::string::npos) << tracks;
+  CloseProgram(window, process);
+}
+
+// F4 opens the Inspector page's Preset section with the presets of Lead's
+// definition; Drawbars's row dragged onto Lead's source selector in its
+// header rack (marked while the button is held) becomes Lead's preset.
+TEST(RackDragsInProgram, APresetDraggedFromThePresetListOntoAHeadersRackIsAssigned) {
+  const std::wstring probe = Env("TARVIK_PROBE");
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring project = ProjectInDocuments(L"Presets");
+  ASSERT_TRUE(WritePresetProject(project));
+  IniFile setup(ProgramSetupFile());
+  setup.SetValue("AppWindowInspector", "PageOpen", "1");
+  ASSERT_TRUE(setup.Save());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, project, "rack_preset_drop_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ASSERT_TRUE(Xdotool(L"key F4"));
+  Sleep(1500);
+  DragWithMarks(window, kDrawbarsRow, kLeadSelectorBesidePage, kLeadHeaderRack, kLeadHeaderRackLeftEnd,
+                "rack_preset_drop_before", "rack_preset_drop_mark", "rack_preset_drop_after", nullptr, &kInTimeline);
+  ASSERT_TRUE(SaveAll(window, project));
+  const std::string tracks = ProbeTracks(probe, project);
+  EXPECT_NE(tracks.find("\"Lead\" map \"Synth\" preset \"Drawbars\""), std::string::npos) << tracks;
   CloseProgram(window, process);
 }
 
