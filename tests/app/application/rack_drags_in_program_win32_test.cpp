@@ -246,6 +246,14 @@ void DragWithMarks(HWND window, POINT from, POINT to, const Rect& area, const Re
   ExpectShotMatches(window, area, after, 10000);
 }
 
+// Starts the program with the project open and the Inspector page open,
+// whatever the earlier runs left; the main window, or none.
+HWND StartWithInspectorPage(PROCESS_INFORMATION& process, const std::wstring& project, const char* windowShot) {
+  IniFile setup(ProgramSetupFile());
+  setup.SetValue("AppWindowInspector", "PageOpen", "1");
+  return setup.Save() ? StartWithProjectOpen(process, project, windowShot) : nullptr;
+}
+
 // Closes the program, which has nothing left to save.
 void CloseProgram(HWND window, PROCESS_INFORMATION& process) {
   PostMessageW(window, WM_CLOSE, 0, 0);
@@ -480,12 +488,9 @@ TEST(RackDragsInProgram, AnOutputMappingDraggedFromTheDeviceListOntoAHeadersTopR
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   const std::wstring project = ProjectInDocuments(L"Outputs");
   ASSERT_TRUE(WriteTwoOutputsProject(project));
-  IniFile setup(ProgramSetupFile());
-  setup.SetValue("AppWindowInspector", "PageOpen", "1");
-  ASSERT_TRUE(setup.Save());
 
   PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, project, "rack_output_drop_window");
+  HWND window = StartWithInspectorPage(process, project, "rack_output_drop_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
   ASSERT_TRUE(Xdotool(L"key F3"));
   Sleep(1500);
@@ -507,12 +512,9 @@ TEST(RackDragsInProgram, APresetDraggedFromThePresetListOntoAHeadersRackIsAssign
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   const std::wstring project = ProjectInDocuments(L"Presets");
   ASSERT_TRUE(WritePresetProject(project));
-  IniFile setup(ProgramSetupFile());
-  setup.SetValue("AppWindowInspector", "PageOpen", "1");
-  ASSERT_TRUE(setup.Save());
 
   PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, project, "rack_preset_drop_window");
+  HWND window = StartWithInspectorPage(process, project, "rack_preset_drop_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
   ASSERT_TRUE(Xdotool(L"key F4"));
   Sleep(1500);
@@ -535,13 +537,9 @@ TEST(RackDragsInProgram, AGainReadoutDraggedInTheInspectorsRackIsOneUndoStep) {
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
   const std::wstring project = WriteToneProjectNamed(L"Readout");
   ASSERT_FALSE(project.empty());
-  // The page opens at the start, whatever the earlier runs left.
-  IniFile setup(ProgramSetupFile());
-  setup.SetValue("AppWindowInspector", "PageOpen", "1");
-  ASSERT_TRUE(setup.Save());
 
   PROCESS_INFORMATION process{};
-  HWND window = StartWithProjectOpen(process, project, "rack_readout_window");
+  HWND window = StartWithInspectorPage(process, project, "rack_readout_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
   ASSERT_TRUE(SwitchToMixerProfile(process.dwProcessId, window)) << "the View menu switches to the Mixer profile";
   Sleep(2000);
