@@ -303,10 +303,13 @@ class Track : public TrackEventList,
   ObjectRef engineRoutes[2];
   int recordingSlot = -1;
   int surfaceStrip = -1;
-  // The view that holds the track's gain or parameter value during an edit
-  // and the one that edits its pan; none, or one view each (GUI thread).
+  // The control that holds the track's gain or parameter value during an
+  // edit, the one that edits its pan and the one that edits its send; none,
+  // or one control each (GUI thread; taken and given back through
+  // TrackEditHold, model/tracks/track_edit_owner.h).
   const void* valueHoldOwner = nullptr;
   const void* panEditOwner = nullptr;
+  const void* sendEditOwner = nullptr;
 
   // Track::EventListChanged and Track::EventContentChanged are TrackEventList's.
   Signal Changed;

@@ -15,6 +15,7 @@
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
 #include "model/tracks/track.h"
+#include "model/tracks/track_edit_owner.h"
 #include "regions/mixer/mixer_paint_helpers.h"
 #include "regions/mixer/mixer_strip.h"
 #include "regions/mixer/mixer_strip_panel.h"
@@ -237,7 +238,7 @@ void MixerStrip::PaintGainFader(Painter& painter, const Rect& clip) {
   }
 
   // The cap, with the gain written on it when there is no value row.
-  const bool held = fader->valueHoldOwner != nullptr;
+  const bool held = EditOwnerOf(*fader, TrackEditedValue::kGain) != nullptr;
   PaintCap(painter, clip, {f.x, capTop, f.width, capHeight}, true, held, rows.valueRowHeight > 0 ? 160 : 255,
            MixerGainText(fader->GetGain(), true), fader->silent);
 }

@@ -14,6 +14,7 @@
 #include "editor/tracks/track_windows.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
+#include "model/tracks/track_edit_owner.h"
 #include "regions/mixer/mixer_strip.h"
 #include "regions/mixer/mixer_strip_panel.h"
 #include "regions/mixer/mixer_strip_texts.h"
@@ -181,7 +182,7 @@ bool MixerStrip::OnLeftDown(WidgetEvent& event) {
   Track* fader = GetFaderTrack();
   if (zone == kFaderZone && fader != nullptr) {
     if ((event.flags & kEventCtrl) != 0) {
-      if (fader->GetGain() != 0 && fader->valueHoldOwner == nullptr) {
+      if (fader->GetGain() != 0 && EditOwnerOf(*fader, TrackEditedValue::kGain) == nullptr) {
         gainEdits_.BeginEdit();
         gainEdits_.SetValue(hold, *fader, ReadoutKind::kGain, 0);
       }
@@ -202,7 +203,7 @@ bool MixerStrip::OnLeftDown(WidgetEvent& event) {
     return true;
   }
   if (zone == kGainTextZone && fader != nullptr) {
-    if (fader->valueHoldOwner != nullptr) return true;
+    if (EditOwnerOf(*fader, TrackEditedValue::kGain) != nullptr) return true;
     if ((event.flags & kEventCtrl) != 0) {
       if (fader->GetGain() != 0) gainEdits_.SetValue(hold, *fader, ReadoutKind::kGain, 0);
       return true;
@@ -242,7 +243,7 @@ void MixerStrip::PressPan(const WidgetEvent& event, HoverZone zone) {
   if (fader == nullptr || panRect_.IsEmpty()) return;
   const bool ctrl = (event.flags & kEventCtrl) != 0;
   // The pan text and Ctrl+clicks leave a pan that another view edits alone.
-  if ((zone == kPanTextZone || ctrl) && fader->panEditOwner != nullptr) return;
+  if ((zone == kPanTextZone || ctrl) && EditOwnerOf(*fader, TrackEditedValue::kPan) != nullptr) return;
   if (ctrl) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
     panEdits_.BeginEdit();

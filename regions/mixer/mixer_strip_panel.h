@@ -23,6 +23,7 @@
 #include "gui/images/generated_image.h"
 #include "editor/profiles/mixer_region_type.h"
 #include "gui/widgets/widget.h"
+#include "model/tracks/track_edit_owner.h"
 #include "regions/mixer/mixer_metrics.h"
 #include "regions/mixer/mixer_scale.h"
 #include "regions/mixer/mixer_strip.h"
@@ -142,7 +143,7 @@ class MixerStripPanel : public Widget {
   }
   ColorValue ValueFieldColor(bool held) const noexcept { return valueFieldColors_[held ? 1 : 0]; }
 
-  // Value-edit ownership: false when another panel holds the track's value.
+  // Value-edit ownership: false when another control holds the track's value.
   bool BeginValueEdit(LockToken& token, Track& track);
   void EndValueEdit(LockToken& token);
   // The pan edit a strip of the panel starts.
@@ -210,7 +211,7 @@ class MixerStripPanel : public Widget {
   MixerScale scale_;
   MeterScaleMarks meterMarks_;
   MixerStrip* selected_ = nullptr;
-  ObjectRef editedTrack_;
+  TrackEditHold valueHold_{this};
   int editKind_ = 0;
   bool rightPressedHere_ = false;
   ObjectRef firstSurfaceTrack_;

@@ -17,7 +17,7 @@ constexpr int kAddTrackCommand = 32964;
 
 }  // namespace
 
-Track* MixerStripPanel::EditedTrack() const noexcept { return static_cast<Track*>(editedTrack_.Get()); }
+Track* MixerStripPanel::EditedTrack() const noexcept { return valueHold_.HeldTrack(); }
 
 Track* MixerStripPanel::RootOfFocusTrack() const noexcept {
   const auto* arrangement = static_cast<const Arrangement*>(arrangement_.Get());
@@ -85,52 +85,21 @@ void MixerStripPanel::FollowControlSurface() {
   if (first != nullptr && scrollIntoView) scrollIntoView(united);
 }
 
-namespace {
-
-// The track's change as the views see it: a parameter track's held value
-// changes what the engine plays, so its arrangement rebuilds the structure.
-void AnnounceHoldChange(LockToken& token, Track& track) {
-  if (track.IsParameterTrack() && track.GetArrangement() != nullptr) track.GetArrangement()->RebuildTrackStructure(token);
-  else track.Changed.Emit();
-}
-
-}  // namespace
-
 bool MixerStripPanel::BeginValueEdit(LockToken& token, Track& track) {
   EndValueEdit(token);
   editKind_ = 1;
-  if (track.valueHoldOwner == nullptr) {
-    track.valueHoldOwner = this;
-    AnnounceHoldChange(token, track);
-  }
-  if (track.valueHoldOwner != this) return false;
-  editedTrack_.Set(&track);
-  return true;
+  return valueHold_.Take(token, track, TrackEditedValue::kGain);
 }
 
 bool MixerStripPanel::BeginPanEdit(LockToken& token, Track& track) {
   EndValueEdit(token);
-  if (track.panEditOwner != nullptr && track.panEditOwner != this) return false;
-  if (track.panEditOwner == nullptr) {
-    track.panEditOwner = this;
-    track.Changed.Emit();
-  }
+  if (!valueHold_.Take(token, track, TrackEditedValue::kPan)) return false;
   editKind_ = 2;
-  editedTrack_.Set(&track);
   return true;
 }
 
 void MixerStripPanel::EndValueEdit(LockToken& token) {
-  if (Track* track = EditedTrack()) {
-    if (editKind_ == 1 && track->valueHoldOwner == this) {
-      track->valueHoldOwner = nullptr;
-      AnnounceHoldChange(token, *track);
-    } else if (editKind_ == 2 && track->panEditOwner == this) {
-      track->panEditOwner = nullptr;
-      track->Changed.Emit();
-    }
-  }
-  editedTrack_.Reset();
+  valueHold_.Release(token);
   editKind_ = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/catalogue/text_ids.h"
+#include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "model/tracks/track.h"
 
@@ -26,7 +27,7 @@ RackView::~RackView() {
 void RackView::SetRowCount(int count) {
   count = std::clamp(count, 0, kMaxRows);
   while (rowCount_ > count) {
-    if (dragState_ != 0 && dragRow_ >= count) ReleaseCapture();
+    if (dragState_ != 0 && dragRow_ >= count) AbandonDrag();
     DropEmbeddedEditor(*rows_[static_cast<std::size_t>(--rowCount_)]);
     rows_[static_cast<std::size_t>(rowCount_)].reset();
   }
@@ -42,7 +43,7 @@ void RackView::BindTracks(LockToken& /*token*/, Track* stop, Track* last) {
   for (int i = 0; i < rowCount_; ++i) {
     Track* track = chain[chain.size() - 1 - static_cast<std::size_t>(i)];
     RackRow& row = Row(i);
-    if (dragState_ != 0 && dragRow_ == i && row.track.Get() != track) ReleaseCapture();
+    if (dragState_ != 0 && dragRow_ == i && row.track.Get() != track) AbandonDrag();
     row.track.Set(track);
     modelReceiver_.ConnectTo(track->Changed);
     modelReceiver_.ConnectTo(track->NameChanged);
@@ -161,10 +162,15 @@ void RackView::OnOptionSignal(void* self) {
 }
 
 void RackView::OnShown(bool shown) {
+  // A new appearance (colours, sizes) lays the shown rack out again.
+  Signal* appearance = GetTimelineServices().colorsChanged;
   if (shown) {
+    if (appearance != nullptr) optionReceiver_.ConnectTo(*appearance);
     SetHover(-1, 0);
     if (layoutWhenShown_) optionReceiver_.Post();
   } else {
+    if (appearance != nullptr) optionReceiver_.DisconnectFrom(*appearance);
+    if (dragState_ == 1 || dragState_ == 2) AbandonDrag();
     HideReadoutHint();
     HideStatusHint();
   }

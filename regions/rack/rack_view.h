@@ -23,6 +23,7 @@
 #include "gui/controls/theme_palette.h"
 #include "gui/hints/hint_bubble.h"
 #include "gui/widgets/widget.h"
+#include "model/tracks/track_edit_owner.h"
 #include "regions/rack/rack_row.h"
 
 class DatabaseObject;
@@ -197,8 +198,12 @@ class RackView : public Widget {
   // Places the bubble beside the anchor (rack coordinates) in the window's
   // root widget.
   bool PlaceHint(HintBubble& bubble, const Rect& anchor);
-  // Clears the readout drag's state (after the capture went).
+  // Clears the readout drag's state (after the capture went) and gives the
+  // value back.
   void EndReadoutDrag();
+  // Ends a readout drag or row move that loses its row, its track or the
+  // rack's showing, as the capture's loss would.
+  void AbandonDrag();
   // A drag that left the selector of a track hosting an effect moves the
   // row (false for any other row); the target follows the pointer, and the
   // release moves the effect before the target.
@@ -251,7 +256,9 @@ class RackView : public Widget {
   int dragReadout_ = 0;
   int moveTarget_ = -1;
   int dropRow_ = -1;
-  ObjectRef dragTrack_;
+  // The value a readout drag edits, held for the drag (its track is the
+  // drag's track).
+  TrackEditHold readoutHold_{this};
   std::unique_ptr<HintBubble> valueBubble_;
   std::unique_ptr<HintBubble> statusBubble_;
   std::wstring valueText_;

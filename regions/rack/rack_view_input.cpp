@@ -16,6 +16,7 @@
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
+#include "model/tracks/track_edit_owner.h"
 #include "regions/rack/rack_chain.h"
 #include "regions/rack/rack_hint_text.h"
 #include "editor/view/editor_view_services.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr std::uint32_t kModifiers = kEventShift | kEventCtrl | kEventAlt;
 
+// The track value a readout (1 gain, 2 pan, 3 send) edits.
+TrackEditedValue EditedValueOf(int readout) noexcept { return static_cast<TrackEditedValue>(readout - 1); }
 
 }  // namespace
 
@@ -54,7 +57,7 @@ bool RackView::OnMouseMove(WidgetEvent& event) {
   }
   if (dragState_ == 1) {
     ParameterReadout* readout = ReadoutOf(dragRow_, dragReadout_);
-    auto* track = static_cast<Track*>(dragTrack_.Get());
+    Track* track = readoutHold_.HeldTrack();
     if (readout != nullptr && track != nullptr) {
       ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
       readout->DragEdit(token, *track, event);
@@ -83,19 +86,27 @@ bool RackView::OnLeftDown(WidgetEvent& event) {
   if (readoutPressAllowed && !readoutPressAllowed()) return false;
   SetHover(row, readoutIndex);
   ParameterReadout* readout = ReadoutOf(row, readoutIndex);
-  Track* track = RowTrack(row);
-  if (readout == nullptr || track == nullptr) return true;
+  const TrackEditedValue value = EditedValueOf(readoutIndex);
+  {
+    // A value another control is editing is left alone; the press is
+    // consumed all the same.
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    Track* track = RowTrack(row);
+    if (readout == nullptr || track == nullptr || EditedByAnother(*track, value, this)) return true;
+  }
   if ((event.flags & kEventDoubleClick) != 0) {
     if (editProperties) editProperties(Row(row).track, ReadoutPropertiesPage(readoutIndex));
     return true;
   }
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+  Track* track = RowTrack(row);
+  if (track == nullptr) return true;
   if ((event.flags & kModifiers) == kEventCtrl) {
     readout->ResetToDefault(token, *track);
     Invalidate(readout->rect);
     return true;
   }
-  dragTrack_.Set(track);
+  if (!readoutHold_.Take(token, *track, value)) return true;
   dragRow_ = row;
   dragReadout_ = readoutIndex;
   dragState_ = 1;
@@ -116,6 +127,13 @@ bool RackView::OnLeftUp(WidgetEvent& /*event*/) {
   return true;
 }
 
+void RackView::AbandonDrag() {
+  // The capture's loss ends the drag; a rack that never got the mouse (no
+  // window) ends it here.
+  ReleaseCapture();
+  OnCaptureLost();
+}
+
 void RackView::OnCaptureLost() {
   if (dragState_ == 2)
     EndRowMove();
@@ -132,7 +150,10 @@ void RackView::EndReadoutDrag() {
   dragState_ = 0;
   dragRow_ = -1;
   dragReadout_ = 0;
-  dragTrack_.Reset();
+  if (readoutHold_.HeldTrack() != nullptr) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    readoutHold_.Release(token);
+  }
 }
 
 bool RackView::OnRightDown(WidgetEvent& /*event*/) {
@@ -145,7 +166,7 @@ bool RackView::OnRightDown(WidgetEvent& /*event*/) {
   }
   if (dragState_ != 1) return false;
   ParameterReadout* readout = ReadoutOf(dragRow_, dragReadout_);
-  auto* track = static_cast<Track*>(dragTrack_.Get());
+  Track* track = readoutHold_.HeldTrack();
   if (readout != nullptr && track != nullptr) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     readout->CancelDrag(*track);

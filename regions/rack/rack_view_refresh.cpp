@@ -101,8 +101,12 @@ bool RackView::RefreshRow(LockToken& token, RackRow& row) {
     row.editor->InvalidateAll();
   }
 
-  // Checked states of the bypass buttons.
+  // Checked states of the bypass buttons, in the colour setup's mute
+  // colour (a bounce track's in its bounce colour).
   const bool bounceRow = t.IsBounceWithoutDevice();
+  row.deviceBypass.SetHighlightColor(ShadeOf(bounceRow ? ColorSetup::kBounceShades : ColorSetup::kMuteShades, 0),
+                                     ThemeColorRef(5));
+  row.inputBypass.SetHighlightColor(ShadeOf(ColorSetup::kMuteShades, 0), ThemeColorRef(5));
   row.deviceBypass.SetHighlighted(bounceRow ? p.bouncePlayback : p.deviceMapBypass);
   row.inputBypass.SetHighlighted(p.inputMapBypass);
 

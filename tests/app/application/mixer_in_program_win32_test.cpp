@@ -29,6 +29,7 @@
 
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/mixer_layout_project_win32.h"
+#include "tests/app/application/mixer_profile_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
@@ -43,9 +44,6 @@ namespace mixer_in_program {
 
 using namespace tarvik_test;
 
-// From no selection Down walks the View menu's greyed "Editor Profile:"
-// caption, then Tracks and Editor, to Mixer.
-constexpr wchar_t kMixerProfile[] = L"Down Down Down Down Return";
 // In the main window's client area (1600 x 1000, B = 21): the Mixer pane's title and its first strips (Out and Tone), under the
 // Tracks pane.
 constexpr Rect kMixerStrips{0, 465, 400, 465};
@@ -87,20 +85,6 @@ void ExpectShotWithin(HWND window, const Rect& area, const char* name) {
       return CheckReferenceShot(pixels, {area.width, area.height}, name).differingPixels == 0;
     }, 20000);
   ExpectShotMatches(window, area, name);
-}
-
-bool OpenViewMenu(DWORD processId, HWND window) {
-  SetForegroundWindow(window);
-  if (!Xdotool(L"keydown alt sleep 0.2 key v sleep 0.2 keyup alt")) return false;
-  return WaitUntil([&] { return ShownPopupMenu(processId) != nullptr; }, 10000);
-}
-
-// Alt+V and the View menu's Mixer profile; true once the menu closed.
-bool SwitchToMixerProfile(DWORD processId, HWND window) {
-  if (!OpenViewMenu(processId, window)) return false;
-  Sleep(500);
-  return Xdotool(std::wstring(L"key --delay 150 ") + kMixerProfile) &&
-         WaitUntil([&] { return ShownPopupMenu(processId) == nullptr; }, 10000);
 }
 
 TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {

@@ -12,6 +12,8 @@
 #include "core/catalogue/text_ids.h"
 #include "core/signals/signal_queue.h"
 #include "editor/view/editor_view.h"
+#include "editor/view/timeline_services.h"
+#include "gui/controls/color_setup.h"
 #include "gui/widgets/widget_event.h"
 #include "model/sequences/undo_history.h"
 #include "model/tracks/track.h"
@@ -289,6 +291,38 @@ TEST_F(RackViewTest, TheRowButtonsFocusAndBypass) {
   EXPECT_TRUE(rack.Row(0).deviceBypass.IsHighlighted());
   ASSERT_TRUE(Undo());
   EXPECT_FALSE(tracks[0]->Properties().deviceMapBypass);
+}
+
+// The bypass buttons light in the colour setup's mute colour, a bounce
+// track's bounce button in its bounce colour, and follow a new setup.
+TEST_F(RackViewTest, TheBypassButtonsLightInTheColourSetupsMuteAndBounceColours) {
+  ColorSetup colors;
+  colors.SetStartupDefaults();
+  auto give = [&](int set, ColorValue color) {
+    colors.shadeSets[static_cast<std::size_t>(set)][ColorSetup::kBaseShade] = color;
+  };
+  give(ColorSetup::kMuteShades, 0x0000A0);
+  give(ColorSetup::kBounceShades, 0x00A000);
+  TimelineServices services;
+  services.colors = &colors;
+  SetTimelineServices(services);
+  auto tracks = AddLevels({0, 1});
+  tracks[0]->SetDeviceMap(token, output);
+  tracks[1]->SetBounceEnabled(token, true);
+  arrangement->RebuildTrackStructure(token);
+  rack.Options().showBypassButtons = true;
+  rack.BindTracks(token, &arrangement->MasterTrack(), tracks[1]);
+  rack.Layout(token, 240);
+  EXPECT_EQ(rack.Row(1).deviceBypass.id, static_cast<std::int32_t>(text_id::track_bounce));
+  EXPECT_EQ(rack.Row(0).deviceBypass.highlightFaceColor, 0x0000A0u);
+  EXPECT_EQ(rack.Row(0).inputBypass.highlightFaceColor, 0x0000A0u);
+  EXPECT_EQ(rack.Row(1).deviceBypass.highlightFaceColor, 0x00A000u);
+  give(ColorSetup::kMuteShades, 0x0000C0);
+  give(ColorSetup::kBounceShades, 0x00C000);
+  rack.Refresh(token);
+  EXPECT_EQ(rack.Row(0).deviceBypass.highlightFaceColor, 0x0000C0u);
+  EXPECT_EQ(rack.Row(1).deviceBypass.highlightFaceColor, 0x00C000u);
+  SetTimelineServices({});
 }
 
 TEST_F(RackViewTest, ADragFromAnEffectsSelectorMovesTheEffectBeforeTheRowUnderThePointer) {

@@ -130,6 +130,7 @@ std::string DescribeTrack(const Track& track, int index) {
   if (track.GetDeviceMap() != nullptr) line += " map " + Quoted(track.GetDeviceMap());
   if (track.GetPreset() != nullptr) line += " preset " + Quoted(track.GetPreset());
   if (track.GetParameter() != nullptr) line += " parameter " + Quoted(track.GetParameter());
+  if (track.GetInputMap() != nullptr) line += " input " + Quoted(track.GetInputMap());
   if (p.editorOpen) line += fmt::format(" editor open at {},{}", p.editorX, p.editorY);
   return line;
 }
