@@ -21,6 +21,9 @@ struct SectionHeaderText {
   std::wstring_view label;
   std::wstring_view name;  // empty: none
   int nameFade = 0;
+  // The fade-in after the object's activity (0..255 further towards the
+  // background).
+  int nameFadeIn = 0;
 };
 
 void PaintSectionHeader(Painter& painter, const Rect& face, const Rect& clip, const SectionHeaderText& text);

@@ -1,6 +1,7 @@
 #include "gui/controls/color_arithmetic.h"
 #include "gui/painter/painter.h"
 #include "gui/widgets/widget.h"
+#include "pages/inspector/inspector_name_fade.h"
 #include "pages/inspector/inspector_section_header.h"
 
 void PaintSectionHeader(Painter& painter, const Rect& face, const Rect& clip, const SectionHeaderText& header) {
@@ -11,7 +12,7 @@ void PaintSectionHeader(Painter& painter, const Rect& face, const Rect& clip, co
   painter.SetColor(BlendColors(text, panel, 128));
   painter.DrawText(area, clip, kTextCenterVertically, header.label.data(), header.label.size());
   if (header.name.empty()) return;
-  painter.SetColor(header.nameFade != 0 ? BlendColors(text, panel, header.nameFade) : text);
+  painter.SetColor(HeaderNameColor(text, panel, header.nameFade, header.nameFadeIn));
   painter.DrawText({area.x + header.column, area.y, area.width - header.column, area.height}, clip,
                    kTextCenterVertically, header.name.data(), header.name.size());
 }
