@@ -27,5 +27,5 @@ void InspectorObjectPanel::PaintOverButton(Painter& painter, DropDownButton& but
 }
 
 void InspectorObjectPanel::Paint(Painter& painter, const Rect& clip) {
-  PaintSectionBody(painter, RectRef().width, RectRef().height, clip, *this, list_.list);
+  PaintSectionBody(painter, RectRef().width, RectRef().height, clip, *this, list_);
 }
