@@ -1,9 +1,9 @@
 // The object panels name presets and parameters through the instance
 // loader while they show a track: a program of a loaded test plug-in is
-// listed, and shown in the Preset header, by the name the plug-in gives it.
+// listed, and shown in the Preset header, by the name the plug-in gives it
+// (the test plug-in's programs are "First", "Second" and "Third").
 #include <gtest/gtest.h>
 
-#include "devices/hosting/state/plugin_state.h"
 #include "pages/inspector/track_inspector.h"
 #include "tests/devices/hosting/instances/loader_test_fixture.h"
 
@@ -27,15 +27,8 @@ TEST_F(InspectorDisplayNameTest, ALoadedPluginsProgramIsShownByItsOwnName) {
   Preset* bank = AddPreset(*definition, L"Own bank", preset_kind::kLocalBank);
   Preset* second = AddPreset(*bank, L"Program 2", preset_kind::kPluginProgram, {}, 1);
   track->SetPreset(token, second);
-  PluginState state;
-  ASSERT_TRUE(state.InitBankParameters(TestPluginId(kTestGain), 1, 3, 4));
-  for (int i = 0; i < 3; ++i) state.SetProgramName(i, i == 1 ? "Warm pad" : "Other");
-  const std::vector<std::uint8_t> blob = state.Serialize();
-  track->LoadPluginState(token, blob.data(), blob.size());
   LoadArrangement();
-  HostedDevice* instance = InstanceOf(*track);
-  ASSERT_NE(instance, nullptr);
-  instance->UpdateProgramNames();
+  ASSERT_NE(InstanceOf(*track), nullptr);
 
   // Before the panel has the track, rows carry the objects' own names.
   EXPECT_EQ(Presets().List().GetRowText(token, second), L"Program 2");
@@ -44,8 +37,8 @@ TEST_F(InspectorDisplayNameTest, ALoadedPluginsProgramIsShownByItsOwnName) {
   SignalQueue::DeliverPending();
   token.AcquireExclusive();
   ASSERT_EQ(Presets().Assigned(), second);
-  EXPECT_EQ(Presets().List().GetRowText(token, second), L"Warm pad");
-  EXPECT_EQ(Presets().DisplayNameOf(token, Presets().Assigned()), L"Warm pad") << "the header's name";
+  EXPECT_EQ(Presets().List().GetRowText(token, second), L"Second");
+  EXPECT_EQ(Presets().DisplayNameOf(token, Presets().Assigned()), L"Second") << "the header's name";
   EXPECT_EQ(Presets().List().GetRowText(token, bank), L"Own bank");
   // A row of another kind keeps its own name.
   InspectorObjectPanel& devices = inspector.ObjectPanel(InspectorPanelKind::kDevice);
