@@ -18,7 +18,11 @@ void InspectorObjectPanel::PaintOverButton(Painter& painter, DropDownButton& but
   }
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    if (GetTrack() != nullptr && Assigned() != nullptr) name = DisplayNameOf(hold, Assigned());
+    if (GetTrack() != nullptr && Assigned() != nullptr) {
+      name = DisplayNameOf(hold, Assigned());
+      header.icon = Assigned()->GetIcon(1);
+      header.iconAlpha = IsInherited() ? 64 : 255;
+    }
     header.nameFade = IsInherited() ? 192 : 0;
     header.nameFadeIn = NameFadeIn();
   }
