@@ -161,6 +161,9 @@ class TrackInspector : public Widget {
   void OnShown(bool shown) override;
   void OnResized() override { Layout(); }
   bool OnLeftDown(WidgetEvent& event) override;
+  // The up-down cursor over the rack's grip and during its drag, the arrow
+  // elsewhere.
+  bool UpdateCursor(Point point) override;
   bool OnMouseMove(WidgetEvent& event) override;
   bool OnLeftUp(WidgetEvent& event) override;
   bool OnRightDown(WidgetEvent& event) override;
