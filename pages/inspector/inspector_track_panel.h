@@ -50,6 +50,8 @@ class InspectorTrackPanel : public DropDownSelector {
 
   void OnShown(bool shown) override;
   void OnResized() override { layoutReceiver_.Post(); }
+  // The readouts follow a new control type at the next idle step.
+  void PostLayout() { layoutReceiver_.Post(); }
   void Paint(Painter& painter, const Rect& clip) override;
   void PaintOverButton(Painter& painter, DropDownButton& button, const Rect& clip) override;
   bool OnMouseMove(WidgetEvent& event) override;

@@ -328,3 +328,17 @@ TEST_F(TrackPanelTest, DeleteTakesTheSelectedEventsAndIsAlwaysConsumed) {
   Panel().RebuildEventList();
   EXPECT_EQ(List().RowCount(), 1);
 }
+
+TEST_F(TrackPanelTest, TheReadoutsFollowTheInspectorsControlType) {
+  ShowTrack();
+  track->SetTranspose(token, true, 3);
+  Panel().Layout();
+  ASSERT_NE(Panel().Readout(0).slider, nullptr);  // a slider with a value bubble at first
+  inspector.SetControlType(RackControlType::kDial);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(Panel().Readout(0).slider, nullptr) << "a dial";
+  inspector.SetControlType(RackControlType::kSlider);
+  SignalQueue::DeliverPending();
+  ASSERT_NE(Panel().Readout(0).slider, nullptr);
+  EXPECT_GT(Panel().Readout(0).valueTextWidth, 0) << "a slider shows its value beside it";
+}
