@@ -256,6 +256,7 @@ TEST(InspectorInProgram, ThePresetListNamesALoadedPluginsProgramsAsThePluginDoes
   ASSERT_NE(window, nullptr) << "the program opens the project";
   EXPECT_TRUE(ClickInWindow(window, kInspectorTab));
   Sleep(1500);
+  EXPECT_TRUE(WaitUntilSteady(window, kInspectorPage, 30000)) << "the Inspector page settles";
   // F4 opens the Preset section.
   ASSERT_TRUE(Xdotool(L"key F4"));
   Sleep(1200);
