@@ -66,6 +66,10 @@ class InspectorTrackPanel : public DropDownSelector {
   static void ButtonsThunk(void* self) { static_cast<InspectorTrackPanel*>(self)->RefreshButtons(); }
   static void LayoutThunk(void* self) { static_cast<InspectorTrackPanel*>(self)->Layout(); }
   static void ListThunk(void* self) { static_cast<InspectorTrackPanel*>(self)->RebuildEventList(); }
+  static void SelectionThunk(void* self) { static_cast<InspectorTrackPanel*>(self)->FollowEventSelection(); }
+  // The rows take the selection the arrangement's events have now, unless
+  // a rebuild is on its way (which takes it too).
+  void FollowEventSelection();
   TrackInspector* Inspector() const;
   std::int32_t ButtonSize() const;
   int ReadoutAt(Point point) const;
@@ -85,4 +89,5 @@ class InspectorTrackPanel : public DropDownSelector {
   SignalCallback buttonReceiver_{this, &ButtonsThunk};
   SignalCallback layoutReceiver_{this, &LayoutThunk};
   SignalCallback listReceiver_{this, &ListThunk};
+  SignalCallback selectionReceiver_{this, &SelectionThunk};
 };
