@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
 #include "plugins/vst2/vst2.h"
 #include "tests/app/application/main_window_points_win32.h"
@@ -46,6 +47,8 @@ constexpr POINT kFieldTo{200, 120};
 constexpr Rect kInspectorPage{0, 48, 300, 900};
 // With the Device section open: Drums's mapping, the list's second row.
 constexpr POINT kDrumsMappingRow{100, 353};
+// With the page open: Drums's sequence event in the arrangement.
+constexpr POINT kDrumsEvent{950, 400};
 // The property dialog's name field.
 constexpr int kMappingNameField = 2228;
 
@@ -80,6 +83,13 @@ std::wstring MakeDemoProject(const std::wstring& probeProgram, const std::wstrin
   const std::string made = RunProbe(probeProgram, L"project demo \"" + projectPath + L"\"");
   EXPECT_NE(made.find("status 0"), std::string::npos) << made;
   return made.find("status 0") != std::string::npos ? projectPath : std::wstring();
+}
+
+// The next start shows the Inspector page closed, whatever an earlier run
+// in the prefix left open; false when the setup could not be written.
+bool StartWithTheInspectorPageClosed() {
+  IniFile setup(ProgramSetupFile());
+  return setup.SetValue("AppWindowInspector", "PageOpen", "0") && setup.Save();
 }
 
 // Opens the project, makes Drums the focus track and opens the Inspector
@@ -229,6 +239,39 @@ TEST(InspectorInProgram, TheDeviceListOpensTheMappingsProperties) {
   }
 }
 
+// A click on Drums's sequence event in the arrangement selects the event,
+// and the track panel's row of it shows selected.
+TEST(InspectorInProgram, AnEventSelectedInTheArrangementIsSelectedInTheTrackPanel) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+  const std::wstring projectPath = MakeDemoProject(probeProgram, L"Inspector Events");
+  ASSERT_FALSE(projectPath.empty());
+  ASSERT_TRUE(StartWithTheInspectorPageClosed());
+
+  PROCESS_INFORMATION process{};
+  HWND window = OpenOnTheInspectorPage(process, projectPath, "inspector_events_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  EXPECT_TRUE(WaitUntilSteady(window, kInspectorPage, 30000)) << "the Inspector page settles";
+  EXPECT_TRUE(ClickInWindow(window, kDrumsEvent));
+  Sleep(1000);
+  if (ShotsCaptureFolder() != nullptr) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const Rect all{0, 0, int(client.right), int(client.bottom)};
+    CheckReferenceShot(CaptureRect(window, all), {all.width, all.height}, "inspector_events_page_window");
+  }
+  ExpectShotMatches(window, kInspectorPage, "inspector_page_event_selected", 15000);
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
 // The Preset section of a track whose plug-in plays a program of its own
 // bank: the project stores the programs as "Program 1" to "Program 3", the
 // loaded test plug-in calls them "First", "Second" and "Third", and the
@@ -250,6 +293,7 @@ TEST(InspectorInProgram, ThePresetListNamesALoadedPluginsProgramsAsThePluginDoes
   project.bankPrograms = {L"Program 1", L"Program 2", L"Program 3"};
   project.playedProgram = 1;
   ASSERT_TRUE(WritePluginTrackProject(project));
+  ASSERT_TRUE(StartWithTheInspectorPageClosed());
 
   PROCESS_INFORMATION process{};
   HWND window = StartWithProjectOpen(process, projectPath, "inspector_programs_window");
