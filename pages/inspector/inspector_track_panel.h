@@ -49,6 +49,8 @@ class InspectorTrackPanel : public DropDownSelector {
   InspectorEventList& Events() { return list_; }
 
   void OnShown(bool shown) override;
+  // Repaints the panel, for the frame around its focused list.
+  void OnFocusChanged(bool /*focused*/) override { InvalidateAll(); }
   void OnResized() override { layoutReceiver_.Post(); }
   // The readouts follow a new control type at the next idle step.
   void PostLayout() { layoutReceiver_.Post(); }

@@ -135,6 +135,22 @@ TEST_F(HeaderFadeTest, AHiddenPanelLeavesTheHeartbeat) {
   EXPECT_TRUE(output->IsActive()) << "the mark waits for a panel that shows it";
 }
 
+TEST_F(HeaderFadeTest, AFocusChangeOfTheTrackPanelsListRepaintsThePanel) {
+  inspector.SetChainFocused(true);
+  InspectorTrackPanel& panel = inspector.TrackPanel();
+  ASSERT_TRUE(panel.Events().IsFocused());
+  for (const bool gains : {false, true}) {
+    SCOPED_TRACE(gains);
+    window.invalidated.clear();
+    if (gains)
+      panel.Events().SetFocus();
+    else
+      Device().List().SetFocus();
+    EXPECT_EQ(panel.Events().IsFocused(), gains);
+    EXPECT_TRUE(Repainted(panel));
+  }
+}
+
 TEST_F(HeaderFadeTest, AFocusChangeOfTheListRepaintsTheWholePanel) {
   // The frame lies outside the list, so the list's own repaint misses it.
   inspector.ExpandSection(TrackInspector::kDeviceSection);
