@@ -73,6 +73,7 @@ class HeaderFadeTest : public ArrangementTest {
     return !area.IsEmpty() &&
            std::find(window.invalidated.begin(), window.invalidated.end(), area) != window.invalidated.end();
   }
+  void ExpectFocusChangesRepaint(Widget& panel, Widget& list, Widget& elsewhere);
   // One heartbeat at the time.
   void TickAt(std::uint32_t at) {
     now = at;
@@ -135,40 +136,27 @@ TEST_F(HeaderFadeTest, AHiddenPanelLeavesTheHeartbeat) {
   EXPECT_TRUE(output->IsActive()) << "the mark waits for a panel that shows it";
 }
 
-TEST_F(HeaderFadeTest, AFocusChangeOfTheTrackPanelsListRepaintsThePanel) {
-  inspector.SetChainFocused(true);
-  InspectorTrackPanel& panel = inspector.TrackPanel();
-  ASSERT_TRUE(panel.Events().IsFocused());
+// The frame lies outside the list, so the list's own repaint misses it:
+// the panel repaints as its list loses the focus to `elsewhere` and gets it
+// back.
+void HeaderFadeTest::ExpectFocusChangesRepaint(Widget& panel, Widget& list, Widget& elsewhere) {
+  ASSERT_TRUE(list.IsFocused());
   for (const bool gains : {false, true}) {
     SCOPED_TRACE(gains);
     window.invalidated.clear();
-    if (gains)
-      panel.Events().SetFocus();
-    else
-      Device().List().SetFocus();
-    EXPECT_EQ(panel.Events().IsFocused(), gains);
+    (gains ? list : elsewhere).SetFocus();
+    EXPECT_EQ(list.IsFocused(), gains);
     EXPECT_TRUE(Repainted(panel));
   }
 }
 
-TEST_F(HeaderFadeTest, AFocusChangeOfTheListRepaintsTheWholePanel) {
-  // The frame lies outside the list, so the list's own repaint misses it.
-  inspector.ExpandSection(TrackInspector::kDeviceSection);
+TEST_F(HeaderFadeTest, AFocusChangeOfAPanelsListRepaintsThePanel) {
   inspector.SetChainFocused(true);
-  InspectorObjectPanel& device = Device();
-  ASSERT_FALSE(InWindow(device.List()).IsEmpty());
-  // The expanded section's list has the focus at first.
-  ASSERT_TRUE(device.List().IsFocused());
-  for (const bool gains : {false, true}) {
-    SCOPED_TRACE(gains);
-    window.invalidated.clear();
-    if (gains)
-      device.List().SetFocus();
-    else
-      inspector.TrackPanel().SetFocus();
-    EXPECT_EQ(device.List().IsFocused(), gains);
-    EXPECT_TRUE(Repainted(device));
-  }
+  InspectorTrackPanel& track = inspector.TrackPanel();
+  ExpectFocusChangesRepaint(track, track.Events(), Device().List());
+  inspector.ExpandSection(TrackInspector::kDeviceSection);
+  ASSERT_FALSE(InWindow(Device().List()).IsEmpty());
+  ExpectFocusChangesRepaint(Device(), Device().List(), track);
 }
 
 }  // namespace
