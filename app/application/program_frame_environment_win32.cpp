@@ -280,6 +280,7 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   };
   env.helpSidebar = [&app] { return app.General().helpSidebar; };
   env.linkProjectWindows = [&app] { return app.General().linkProjectWindows; };
+  env.animations = [&app] { return app.General().animations; };
   env.currentObject = [&app] { return app.CurrentObject(); };
   env.setCurrentObject = [&app](DatabaseObject* object) { app.SetCurrentObject(object); };
   env.currentObjectChanged = &app.CurrentObjectChanged;

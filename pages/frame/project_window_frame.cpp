@@ -94,6 +94,9 @@ TrackInspectorServices ProjectWindowFrame::InspectorServices() const {
   services.editProperties = env_.pages.objectLists.editProperties;
   services.currentPage = [this]() -> Widget* { return current_; };
   services.drag = env_.pages.shellDrag;
+  services.animations = env_.animations;
+  services.tick = env_.pages.tick;
+  services.milliseconds = env_.pages.milliseconds;
   return services;
 }
 

@@ -53,6 +53,8 @@ struct FrameEnvironment {
   FrameTextWidth textWidth;
   std::function<bool()> helpSidebar;
   std::function<bool()> linkProjectWindows;
+  // Whether panels move to their places in steps (none: they do).
+  std::function<bool()> animations;
   // The application's current object, which linked frames follow: what it
   // is, making an object current (told to every frame when linking is on)
   // and the signal of a change (none: the frame does not follow).

@@ -109,6 +109,13 @@ void InspectorEventList::Rebuild(const LockToken& /*token*/, const Track* track)
   SetScrollPosition(scroll);
 }
 
+void InspectorEventList::FollowEventSelection(const LockToken& /*token*/) {
+  for (std::int32_t row = 0; row < RowCount(); ++row) {
+    const Event* event = EventAt(row);
+    if (event != nullptr && event->IsSelected() != IsRowSelected(row)) SetRowState(row, event->IsSelected(), false);
+  }
+}
+
 Event* InspectorEventList::EventAt(std::int32_t row) const {
   if (row < 0 || row >= static_cast<std::int32_t>(Rows().size())) return nullptr;
   return static_cast<Event*>(Rows()[static_cast<std::size_t>(row)].data);

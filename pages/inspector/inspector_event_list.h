@@ -59,6 +59,9 @@ class InspectorEventList : public ListControl {
   // position stay. Without a track the list is empty.
   void Rebuild(const LockToken& token, const Track* track);
   Event* EventAt(std::int32_t row) const;
+  // Each row's selected state from its event's, as the arrangement's
+  // editor changed them (the events are not written back).
+  void FollowEventSelection(const LockToken& token);
   // Where the knob of a row sits (rows of a knob parameter only).
   Rect KnobRect(std::int32_t row) const;
 

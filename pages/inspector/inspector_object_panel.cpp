@@ -6,6 +6,7 @@
 
 #include "actions/tracks/track_assignment_actions.h"
 #include "devices/hosting/hosted_device.h"
+#include "devices/hosting/instances/instance_loader.h"
 #include "editor/trackmenu/track_menu.h"
 #include "editor/tracks/plugin_editor_command.h"
 #include "core/catalogue/text_ids.h"
@@ -24,6 +25,7 @@
 #include "model/tracks/track.h"
 #include "pages/inspector/inspector_device_assign.h"
 #include "pages/inspector/inspector_in_use.h"
+#include "pages/inspector/inspector_name_fade.h"
 #include "pages/inspector/inspector_panel_menu.h"
 #include "pages/inspector/track_inspector.h"
 #include "pages/project/page_context_menu.h"
@@ -105,6 +107,21 @@ bool InspectorObjectList::ShowContextMenu(Point point) {
 
 void InspectorObjectList::OnCurrentObjectChanged() { panel_.OnListSelectionChanged(); }
 
+std::wstring InspectorObjectList::GetRowText(const LockToken& token, DatabaseObject* object) {
+  return panel_.DisplayNameOf(token, object);
+}
+
+std::wstring InspectorObjectPanel::DisplayNameOf(const LockToken& token, DatabaseObject* object) const {
+  if (object == nullptr) return std::wstring();
+  Track* track = GetTrack();
+  const ObjectType type = object->GetType();
+  InstanceLoader* loader = InstanceLoader::Current();
+  if (track == nullptr || loader == nullptr || (type != ObjectType::Preset && type != ObjectType::Parameter))
+    return object->GetName();
+  // The loader's look-up only reads under the caller's hold.
+  return loader->GetObjectDisplayName(const_cast<LockToken&>(token), *track, object);
+}
+
 void InspectorObjectPanel::RunListCommand(int commandId) {
   if (!HandleCommand(commandId)) RunTrackMenuCommand(commandId);
 }
@@ -156,6 +173,7 @@ InspectorObjectPanel::~InspectorObjectPanel() {
   root_.Reset();
   pinReceiver_.Close();
   inUseReceiver_.Close();
+  headerReceiver_.Close();
   list_.Detach();
   editorParameters_.Detach();
   mixerToggle_.Detach();
@@ -194,6 +212,10 @@ bool InspectorObjectPanel::IsInherited() const {
 }
 
 void InspectorObjectPanel::SetTrack(LockToken& token, Track* track, DatabaseObject* assigned) {
+  if (assigned != Assigned()) {
+    if (DatabaseObject* previous = Assigned()) headerReceiver_.DisconnectFrom(previous->ModifiedChanged);
+    if (assigned != nullptr) headerReceiver_.ConnectTo(assigned->ModifiedChanged);
+  }
   track_.Set(track);
   assigned_.Set(assigned);
   DatabaseObject* root = FindListRoot(PanelListRoot(kind_, track, assigned), kind_);
@@ -213,8 +235,44 @@ void InspectorObjectPanel::SetTrack(LockToken& token, Track* track, DatabaseObje
   ConnectInUse(track);
   if (assigned != nullptr) list_.SelectObject(assigned);
   Layout();
-  Button().InvalidateAll();
+  OnHeaderSignal();
 }
+
+void InspectorObjectPanel::OnHeaderSignal() {
+  Button().InvalidateAll();
+  UpdateNameFade();
+}
+
+void InspectorObjectPanel::UpdateNameFade() {
+  const TrackInspector* inspector = Inspector();
+  const TrackInspectorServices* services = inspector != nullptr ? &inspector->Services() : nullptr;
+  Signal* tick = services != nullptr ? services->tick : nullptr;
+  int amount = 0;
+  if (tick != nullptr && services->milliseconds) {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    DatabaseObject* object = Assigned();
+    if (GetTrack() != nullptr && object != nullptr && object->IsActive()) {
+      const std::uint32_t elapsed = services->milliseconds() - object->GetActivityTime();
+      amount = NameFadeInAmount(elapsed);
+      if (amount == 0) object->ClearActive();
+    }
+  }
+  if (amount != 0 && !headerOnTick_) headerReceiver_.ConnectTo(*tick);
+  if (amount == 0 && headerOnTick_ && tick != nullptr) headerReceiver_.DisconnectFrom(*tick);
+  headerOnTick_ = amount != 0;
+  nameFadeIn_ = amount;
+}
+
+void InspectorObjectPanel::OnShown(bool shown) {
+  if (shown || !headerOnTick_) return;
+  const TrackInspector* inspector = Inspector();
+  if (Signal* tick = inspector != nullptr ? inspector->Services().tick : nullptr) headerReceiver_.DisconnectFrom(*tick);
+  headerReceiver_.CancelPending();
+  headerOnTick_ = false;
+  nameFadeIn_ = 0;
+}
+
+void InspectorObjectPanel::OnFocusChanged(bool /*focused*/) { InvalidateAll(); }
 
 void InspectorObjectPanel::ShowButton(ButtonControl& button, bool shown) {
   if (shown && button.Parent() != this) button.SetParent(this);

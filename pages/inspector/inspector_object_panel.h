@@ -28,6 +28,8 @@ class InspectorObjectList : public ObjectListView {
   // Tells the panel (through the signal queue), for its pin.
   void OnCurrentObjectChanged() override;
   bool IncludeObject(const LockToken& token, DatabaseObject* object) override;
+  // Presets and parameters by the names the track's plug-in gives them.
+  std::wstring GetRowText(const LockToken& token, DatabaseObject* object) override;
   bool OnRowDoubleClick(ObjectRef& object, std::int32_t contentX) override;
   // The assign menu of the selected row; a choice goes to the panel, then
   // to the track menu's commands.
@@ -116,6 +118,18 @@ class InspectorObjectPanel : public DropDownSelector {
   ButtonControl& MixerToggle() { return mixerToggle_; }
   ButtonControl& EditorParametersToggle() { return editorParameters_; }
 
+  // How far (0..255) the header's name is still faded in after the
+  // assigned object's activity; 0 once the second is over.
+  int NameFadeIn() const { return nameFadeIn_; }
+  bool IsHeaderOnTick() const { return headerOnTick_; }
+  // The name a row or the header shows: a preset's or parameter's through
+  // the instance loader while the panel has a track (a loaded plug-in's
+  // program name), else the object's own.
+  std::wstring DisplayNameOf(const LockToken& token, DatabaseObject* object) const;
+
+  void OnShown(bool shown) override;
+  // Repaints the panel, for the frame around its focused list.
+  void OnFocusChanged(bool focused) override;
   void OnResized() override { Layout(); }
   void Paint(Painter& painter, const Rect& clip) override;
   void PaintOverButton(Painter& painter, DropDownButton& button, const Rect& clip) override;
@@ -138,6 +152,12 @@ class InspectorObjectPanel : public DropDownSelector {
   // The list's marks of what else is in use, and the signals that change it.
   void UpdateInUse();
   void ConnectInUse(Track* track);
+  static void HeaderThunk(void* self) { static_cast<InspectorObjectPanel*>(self)->OnHeaderSignal(); }
+  // Repaints the header and steps the name's fade-in: the receiver follows
+  // the heartbeat while the fade runs, and the object's mark is cleared
+  // when it ends.
+  void OnHeaderSignal();
+  void UpdateNameFade();
   void LayoutParameterButtons(std::int32_t x, std::int32_t b, std::int32_t g, std::int32_t r);
 
   InspectorPanelKind kind_ = InspectorPanelKind::kDevice;
@@ -157,4 +177,7 @@ class InspectorObjectPanel : public DropDownSelector {
   ObjectRef root_;
   SignalCallback pinReceiver_{this, &PinThunk};
   SignalCallback inUseReceiver_{this, &InUseThunk};
+  SignalCallback headerReceiver_{this, &HeaderThunk};
+  bool headerOnTick_ = false;
+  int nameFadeIn_ = 0;
 };

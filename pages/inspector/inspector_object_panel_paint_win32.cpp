@@ -1,5 +1,5 @@
 // An object panel's header ("Device:" and the assigned object, faded when
-// inherited) and its body.
+// inherited, fading in after the object's activity) and its body.
 #include "gui/painter/painter.h"
 #include "model/objects/database_object.h"
 #include "pages/inspector/inspector_object_panel.h"
@@ -18,13 +18,18 @@ void InspectorObjectPanel::PaintOverButton(Painter& painter, DropDownButton& but
   }
   {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-    if (GetTrack() != nullptr && Assigned() != nullptr) name = Assigned()->GetName();
+    if (GetTrack() != nullptr && Assigned() != nullptr) {
+      name = DisplayNameOf(hold, Assigned());
+      header.icon = Assigned()->GetIcon(1);
+      header.iconAlpha = IsInherited() ? 64 : 255;
+    }
     header.nameFade = IsInherited() ? 192 : 0;
+    header.nameFadeIn = NameFadeIn();
   }
   header.name = name;
   PaintSectionHeader(painter, button.Face(), clip, header);
 }
 
 void InspectorObjectPanel::Paint(Painter& painter, const Rect& clip) {
-  PaintSectionBody(painter, RectRef().width, RectRef().height, clip, *this, list_.list);
+  PaintSectionBody(painter, RectRef().width, RectRef().height, clip, *this, list_);
 }

@@ -1,6 +1,8 @@
+#include "gui/bitmap/bitmap.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/painter/painter.h"
 #include "gui/widgets/widget.h"
+#include "pages/inspector/inspector_name_fade.h"
 #include "pages/inspector/inspector_section_header.h"
 
 void PaintSectionHeader(Painter& painter, const Rect& face, const Rect& clip, const SectionHeaderText& header) {
@@ -10,10 +12,17 @@ void PaintSectionHeader(Painter& painter, const Rect& face, const Rect& clip, co
   painter.SelectFont(header.font);
   painter.SetColor(BlendColors(text, panel, 128));
   painter.DrawText(area, clip, kTextCenterVertically, header.label.data(), header.label.size());
+  std::int32_t x = area.x + header.column;
+  if (header.icon != nullptr) {
+    Rect part = clip;
+    painter.DrawBitmapPart({x, face.y + (face.height - header.icon->height) / 2}, part,
+                           const_cast<Bitmap&>(*header.icon), header.iconAlpha);
+    x += header.icon->width + 3;
+  }
   if (header.name.empty()) return;
-  painter.SetColor(header.nameFade != 0 ? BlendColors(text, panel, header.nameFade) : text);
-  painter.DrawText({area.x + header.column, area.y, area.width - header.column, area.height}, clip,
-                   kTextCenterVertically, header.name.data(), header.name.size());
+  painter.SetColor(HeaderNameColor(text, panel, header.nameFade, header.nameFadeIn));
+  painter.DrawText({x, area.y, area.Right() - x, area.height}, clip, kTextCenterVertically, header.name.data(),
+                   header.name.size());
 }
 
 void PaintSectionBody(Painter& painter, std::int32_t width, std::int32_t height, const Rect& clip, const Widget& panel,

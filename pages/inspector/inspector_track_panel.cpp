@@ -110,6 +110,7 @@ InspectorTrackPanel::~InspectorTrackPanel() {
   buttonReceiver_.Close();
   layoutReceiver_.Close();
   listReceiver_.Close();
+  selectionReceiver_.Close();
   track_.Reset();
   list_.Detach();
   status_.Detach();
@@ -149,10 +150,14 @@ void InspectorTrackPanel::PostRefresh() {
 void InspectorTrackPanel::ConnectTrackSignals() {
   buttonReceiver_.DisconnectFromAll();
   listReceiver_.DisconnectFromAll();
+  selectionReceiver_.DisconnectFromAll();
   Track* track = GetTrack();
   if (!IsShown() || track == nullptr) return;
   buttonReceiver_.ConnectTo(track->Changed);
-  if (Arrangement* arrangement = track->GetArrangement()) buttonReceiver_.ConnectTo(arrangement->StructureChanged);
+  if (Arrangement* arrangement = track->GetArrangement()) {
+    buttonReceiver_.ConnectTo(arrangement->StructureChanged);
+    selectionReceiver_.ConnectTo(arrangement->EventsChanged);
+  }
   // Record arm and a realtime bounce light only while the transport plays
   // the track's arrangement.
   if (Signal* transport = GetEditorViewServices().engineStateChanged) buttonReceiver_.ConnectTo(*transport);
@@ -167,7 +172,7 @@ void InspectorTrackPanel::OnShown(bool shown) {
     PostRefresh();
     return;
   }
-  for (SignalCallback* receiver : {&buttonReceiver_, &layoutReceiver_, &listReceiver_}) {
+  for (SignalCallback* receiver : {&buttonReceiver_, &layoutReceiver_, &listReceiver_, &selectionReceiver_}) {
     receiver->DisconnectFromAll();
     receiver->CancelPending();
   }
@@ -316,6 +321,12 @@ void InspectorTrackPanel::RebuildEventList() {
   // The events of the arrangement the editor shows; none without one.
   const bool edits = list_.arrangement(hold) != nullptr;
   list_.Rebuild(hold, edits ? GetTrack() : nullptr);
+}
+
+void InspectorTrackPanel::FollowEventSelection() {
+  if (listReceiver_.IsQueued()) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  list_.FollowEventSelection(hold);
 }
 
 int InspectorTrackPanel::ReadoutAt(Point point) const {

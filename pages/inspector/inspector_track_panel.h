@@ -49,7 +49,11 @@ class InspectorTrackPanel : public DropDownSelector {
   InspectorEventList& Events() { return list_; }
 
   void OnShown(bool shown) override;
+  // Repaints the panel, for the frame around its focused list.
+  void OnFocusChanged(bool /*focused*/) override { InvalidateAll(); }
   void OnResized() override { layoutReceiver_.Post(); }
+  // The readouts follow a new control type at the next idle step.
+  void PostLayout() { layoutReceiver_.Post(); }
   void Paint(Painter& painter, const Rect& clip) override;
   void PaintOverButton(Painter& painter, DropDownButton& button, const Rect& clip) override;
   bool OnMouseMove(WidgetEvent& event) override;
@@ -64,6 +68,10 @@ class InspectorTrackPanel : public DropDownSelector {
   static void ButtonsThunk(void* self) { static_cast<InspectorTrackPanel*>(self)->RefreshButtons(); }
   static void LayoutThunk(void* self) { static_cast<InspectorTrackPanel*>(self)->Layout(); }
   static void ListThunk(void* self) { static_cast<InspectorTrackPanel*>(self)->RebuildEventList(); }
+  static void SelectionThunk(void* self) { static_cast<InspectorTrackPanel*>(self)->FollowEventSelection(); }
+  // The rows take the selection the arrangement's events have now, unless
+  // a rebuild is on its way (which takes it too).
+  void FollowEventSelection();
   TrackInspector* Inspector() const;
   std::int32_t ButtonSize() const;
   int ReadoutAt(Point point) const;
@@ -83,4 +91,5 @@ class InspectorTrackPanel : public DropDownSelector {
   SignalCallback buttonReceiver_{this, &ButtonsThunk};
   SignalCallback layoutReceiver_{this, &LayoutThunk};
   SignalCallback listReceiver_{this, &ListThunk};
+  SignalCallback selectionReceiver_{this, &SelectionThunk};
 };

@@ -220,6 +220,7 @@ void TrackInspector::SetControlType(RackControlType type) {
   if (settings_.controlType == type) return;
   settings_.controlType = type;
   ApplyRackOptions();
+  trackPanel_.PostLayout();
 }
 
 void TrackInspector::ApplyOption(int commandId) {

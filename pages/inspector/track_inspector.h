@@ -56,6 +56,11 @@ struct TrackInspectorServices {
   std::function<Widget*()> currentPage;
   // What carries objects dragged out of the lists (none: no drags out).
   DragHelper* drag = nullptr;
+  // The application's heartbeat and the milliseconds of the system timer,
+  // for the fade-in of a header's name after its object's activity (none:
+  // names do not fade).
+  Signal* tick = nullptr;
+  std::function<std::uint32_t()> milliseconds;
 };
 
 // The inspected track's main track: a parameter track's owner, then the
@@ -156,6 +161,9 @@ class TrackInspector : public Widget {
   void OnShown(bool shown) override;
   void OnResized() override { Layout(); }
   bool OnLeftDown(WidgetEvent& event) override;
+  // The up-down cursor over the rack's grip and during its drag, the arrow
+  // elsewhere.
+  bool UpdateCursor(Point point) override;
   bool OnMouseMove(WidgetEvent& event) override;
   bool OnLeftUp(WidgetEvent& event) override;
   bool OnRightDown(WidgetEvent& event) override;
@@ -173,7 +181,9 @@ class TrackInspector : public Widget {
   static void PanelThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshPanels(); }
   static void EditorChangedThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshEditorButton(); }
   static void ProgramNamesThunk(void* self) {
-    static_cast<TrackInspector*>(self)->ObjectPanel(InspectorPanelKind::kPreset).List().InvalidateAll();
+    InspectorObjectPanel& presets = static_cast<TrackInspector*>(self)->ObjectPanel(InspectorPanelKind::kPreset);
+    presets.List().InvalidateAll();
+    presets.Button().InvalidateAll();
   }
 
   void Layout();

@@ -1,7 +1,10 @@
-// The inspector's mouse: the rack-height drag on the band below the rack,
-// and a press on the top bar that gives the focus to the sections.
+// The inspector's mouse: the rack-height drag on the band below the rack
+// (the up-down cursor over it and during the drag), and a press on the top
+// bar that gives the focus to the sections.
 #include <algorithm>
 
+#include "gui/skin/cursor_table.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
 #include "pages/inspector/track_inspector.h"
 
@@ -23,6 +26,13 @@ bool TrackInspector::OnLeftDown(WidgetEvent& event) {
     deepest->SetFocus();
   }
   return false;
+}
+
+bool TrackInspector::UpdateCursor(Point point) {
+  const Rect grip = RackGrip();
+  const bool overGrip = point.x >= grip.x && point.x < grip.Right() && point.y >= grip.y && point.y < grip.Bottom();
+  cursor = &ProgramSkin().cursors[rackDrag_.active || overGrip ? kCursorSizeUpDown : kCursorArrow];
+  return true;
 }
 
 bool TrackInspector::OnMouseMove(WidgetEvent& event) {

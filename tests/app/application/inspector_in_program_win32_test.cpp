@@ -6,7 +6,8 @@
 // X pointer colours the track; F3 opens the Device section; Save Project
 // writes the colour, and one undo step takes it back. In the Device
 // section Alt+Enter and the row's menu open the mapping's properties, and
-// the Inspector window shows the same focus track.
+// the Inspector window shows the same focus track. The Preset section
+// names the programs of a loaded plug-in as the plug-in does.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,15 +16,20 @@
 #include <cstring>
 #include <string>
 
+#include "core/setup/ini_file.h"
+#include "core/text/utf8.h"
+#include "plugins/vst2/vst2.h"
 #include "tests/app/application/main_window_points_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/dialog_fields_win32.h"
+#include "tests/app/application/plugin_track_project_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/save_all_win32.h"
 #include "tests/app/application/tone_project_win32.h"
+#include "tests/devices/hosting/vst/plugins/test_plugin_probe.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
 namespace {
@@ -41,6 +47,8 @@ constexpr POINT kFieldTo{200, 120};
 constexpr Rect kInspectorPage{0, 48, 300, 900};
 // With the Device section open: Drums's mapping, the list's second row.
 constexpr POINT kDrumsMappingRow{100, 353};
+// With the page open: Drums's sequence event in the arrangement.
+constexpr POINT kDrumsEvent{950, 400};
 // The property dialog's name field.
 constexpr int kMappingNameField = 2228;
 
@@ -75,6 +83,13 @@ std::wstring MakeDemoProject(const std::wstring& probeProgram, const std::wstrin
   const std::string made = RunProbe(probeProgram, L"project demo \"" + projectPath + L"\"");
   EXPECT_NE(made.find("status 0"), std::string::npos) << made;
   return made.find("status 0") != std::string::npos ? projectPath : std::wstring();
+}
+
+// The next start shows the Inspector page closed, whatever an earlier run
+// in the prefix left open; false when the setup could not be written.
+bool StartWithTheInspectorPageClosed() {
+  IniFile setup(ProgramSetupFile());
+  return setup.SetValue("AppWindowInspector", "PageOpen", "0") && setup.Save();
 }
 
 // Opens the project, makes Drums the focus track and opens the Inspector
@@ -216,6 +231,81 @@ TEST(InspectorInProgram, TheDeviceListOpensTheMappingsProperties) {
   ExpectShotMatches(floating, all, "inspector_window_floating");
   PostMessageW(floating, WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(floating) == FALSE; }, 30000)) << "the Inspector window closes";
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// A click on Drums's sequence event in the arrangement selects the event,
+// and the track panel's row of it shows selected.
+TEST(InspectorInProgram, AnEventSelectedInTheArrangementIsSelectedInTheTrackPanel) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+  const std::wstring projectPath = MakeDemoProject(probeProgram, L"Inspector Events");
+  ASSERT_FALSE(projectPath.empty());
+  ASSERT_TRUE(StartWithTheInspectorPageClosed());
+
+  PROCESS_INFORMATION process{};
+  HWND window = OpenOnTheInspectorPage(process, projectPath, "inspector_events_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  EXPECT_TRUE(WaitUntilSteady(window, kInspectorPage, 30000)) << "the Inspector page settles";
+  EXPECT_TRUE(ClickInWindow(window, kDrumsEvent));
+  Sleep(1000);
+  if (ShotsCaptureFolder() != nullptr) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const Rect all{0, 0, int(client.right), int(client.bottom)};
+    CheckReferenceShot(CaptureRect(window, all), {all.width, all.height}, "inspector_events_page_window");
+  }
+  ExpectShotMatches(window, kInspectorPage, "inspector_page_event_selected", 15000);
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// The Preset section of a track whose plug-in plays a program of its own
+// bank: the project stores the programs as "Program 1" to "Program 3", the
+// loaded test plug-in calls them "First", "Second" and "Third", and the
+// list and the header show the plug-in's names.
+TEST(InspectorInProgram, ThePresetListNamesALoadedPluginsProgramsAsThePluginDoes) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring folder = UserDocumentsFolder() + L"\\Inspector Programs";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring projectPath = folder + L"\\Inspector Programs.tvk";
+  std::wstring plugin = L"Z:" + FromUtf8(GAIN_DLL);
+  for (wchar_t& c : plugin)
+    if (c == L'/') c = L'\\';
+  PluginTrackProject project{projectPath, L"Test Gain", plugin, VstFourCharCode('T', 's', 't', '0' + kTestGain),
+                             L"Synth"};
+  project.editorOpen = false;
+  project.bankPrograms = {L"Program 1", L"Program 2", L"Program 3"};
+  project.playedProgram = 1;
+  ASSERT_TRUE(WritePluginTrackProject(project));
+  ASSERT_TRUE(StartWithTheInspectorPageClosed());
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "inspector_programs_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  EXPECT_TRUE(ClickInWindow(window, kInspectorTab));
+  Sleep(1500);
+  EXPECT_TRUE(WaitUntilSteady(window, kInspectorPage, 30000)) << "the Inspector page settles";
+  // F4 opens the Preset section.
+  ASSERT_TRUE(Xdotool(L"key F4"));
+  Sleep(1200);
+  // The plug-in loads in the background; its names show once it has.
+  ExpectShotMatches(window, kInspectorPage, "inspector_page_programs", 60000);
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

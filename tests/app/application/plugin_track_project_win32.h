@@ -5,7 +5,9 @@
 // (with parameter names, the definition's "VST Parameters" folder holds
 // them as the plug-in's parameters 0, 1, ...); for the program tests of
 // plug-in windows and the track menu's plug-in items. The plug-in database
-// lists the plug-in too unless asked otherwise.
+// lists the plug-in too unless asked otherwise. With bank programs the
+// definition holds the plug-in's own bank of those programs, the track
+// plays the one asked for and is the arrangement's focus track.
 
 #include <windows.h>
 
@@ -18,6 +20,7 @@
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
+#include "model/devices/preset.h"
 #include "model/objects/folder.h"
 #include "model/project/project.h"
 #include "model/tracks/track.h"
@@ -38,6 +41,10 @@ struct PluginTrackProject {
   bool definition = false;
   std::vector<std::wstring> parameters;
   bool listedInDatabase = true;
+  // The programs of the plug-in's own bank, as stored (numbers 0, 1, ...),
+  // and the one the track plays.
+  std::vector<std::wstring> bankPrograms;
+  std::size_t playedProgram = 0;
 };
 
 inline bool WritePluginTrackProject(const PluginTrackProject& p) {
@@ -53,7 +60,8 @@ inline bool WritePluginTrackProject(const PluginTrackProject& p) {
   map->SetPluginFile(token, p.pluginFile, p.pluginId, -1);
   map->SetAudioInputChannels(token, 0x2000003, 0);
   map->SetAudioOutputChannels(token, 0x2000003, 0);
-  if (p.definition || !p.parameters.empty()) {
+  Preset* played = nullptr;
+  if (p.definition || !p.parameters.empty() || !p.bankPrograms.empty()) {
     auto* definition = new DeviceDefinition();
     definition->SetName(token, p.mapName);
     definition->AttachChild(token, *project, nullptr);
@@ -71,12 +79,30 @@ inline bool WritePluginTrackProject(const PluginTrackProject& p) {
       parameter->SetName(token, p.parameters[i]);
       parameter->AttachChild(token, *folder, nullptr);
     }
+    if (!p.bankPrograms.empty()) {
+      auto* bank = new Preset();
+      bank->SetName(token, L"Own bank");
+      bank->SetKind(token, preset_kind::kLocalBank);
+      bank->AttachChild(token, *definition, nullptr);
+      for (std::size_t i = 0; i < p.bankPrograms.size(); ++i) {
+        auto* program = new Preset();
+        program->SetName(token, p.bankPrograms[i]);
+        program->SetKind(token, preset_kind::kPluginProgram);
+        program->SetProgramNumber(token, static_cast<std::int32_t>(i));
+        program->AttachChild(token, *bank, nullptr);
+        if (i == p.playedProgram) played = program;
+      }
+    }
   }
   auto* track = new Track(token);
   track->SetName(token, p.trackName);
   track->SetDeviceMap(token, map);
   track->SetEditorOpen(p.editorOpen);
   arrangement->AddTrack(token, track, nullptr);
+  if (played != nullptr) {
+    track->SetPreset(token, played);
+    arrangement->SetFocusTrack(token, track);
+  }
   bool saved = Succeeded(SaveProjectFile(token, *project, p.path));
   // The same mapping in the plug-in database, as a scan would list it, so
   // that the program loads the plug-in without asking (once the first

@@ -191,3 +191,22 @@ TEST_F(FrameTest, F7OpensTheBrowserWithTheFocusThenClosesIt) {
   EXPECT_TRUE(frame_.BrowserPageHost().IsVisible());
   EXPECT_TRUE(files.IsFocused());
 }
+
+TEST(FrameInspectorServices, TheInspectorFollowsTheAnimationSettingAndTheHeartbeat) {
+  bool animations = false;
+  Signal tick;
+  std::uint32_t now = 7;
+  FrameEnvironment env;
+  env.animations = [&animations] { return animations; };
+  env.pages.tick = &tick;
+  env.pages.milliseconds = [&now] { return now; };
+  ProjectWindowFrame frame(env);
+  const TrackInspectorServices& services = frame.Inspector().Services();
+  ASSERT_TRUE(services.animations);
+  EXPECT_FALSE(services.animations());
+  animations = true;
+  EXPECT_TRUE(services.animations()) << "read at each expansion, so a changed setting holds at once";
+  EXPECT_EQ(services.tick, &tick);
+  ASSERT_TRUE(services.milliseconds);
+  EXPECT_EQ(services.milliseconds(), 7u);
+}

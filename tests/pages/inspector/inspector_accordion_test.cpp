@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/signals/signal_queue.h"
+#include "gui/skin/cursor_table.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "gui/views/list_metrics.h"
 #include "gui/widgets/widget_event.h"
 #include "gui/widgets/window_application.h"
@@ -160,4 +162,25 @@ TEST_F(AccordionTest, TheRackHeightDragStopsAt50AndARightPressPutsItBack) {
   // Elsewhere a press starts nothing.
   WidgetEvent elsewhere{kEventMouseMove, 0, 10, grip.Bottom() + 40};
   EXPECT_FALSE(inspector.OnLeftDown(elsewhere));
+}
+
+TEST_F(AccordionTest, TheRackGripAndItsDragShowTheUpDownCursor) {
+  ShowTrack();
+  const Rect grip = inspector.RackGrip();
+  ASSERT_GT(grip.height, 0);
+  const CursorRecord* upDown = &ProgramSkin().cursors[kCursorSizeUpDown];
+  const CursorRecord* arrow = &ProgramSkin().cursors[kCursorArrow];
+  const Point away{10, grip.Bottom() + 40};
+  EXPECT_TRUE(inspector.UpdateCursor({10, grip.y}));
+  EXPECT_EQ(inspector.cursor, upDown);
+  inspector.UpdateCursor(away);
+  EXPECT_EQ(inspector.cursor, arrow);
+  WidgetEvent press{kEventMouseMove, 0, 10, grip.y};
+  ASSERT_TRUE(inspector.OnLeftDown(press));
+  inspector.UpdateCursor(away);
+  EXPECT_EQ(inspector.cursor, upDown) << "the drag keeps it wherever the pointer goes";
+  WidgetEvent release{kEventMouseMove, 0, away.x, away.y};
+  inspector.OnLeftUp(release);
+  inspector.UpdateCursor(away);
+  EXPECT_EQ(inspector.cursor, arrow);
 }

@@ -16,6 +16,7 @@
 #include "pages/inspector/inspector_event_list.h"
 #include "pages/inspector/inspector_track_panel.h"
 #include "pages/inspector/track_inspector.h"
+#include "tests/gui/widgets/widget_fixtures.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
@@ -327,4 +328,42 @@ TEST_F(TrackPanelTest, DeleteTakesTheSelectedEventsAndIsAlwaysConsumed) {
   EXPECT_EQ(History().Last()->GetName(), L"Delete events");
   Panel().RebuildEventList();
   EXPECT_EQ(List().RowCount(), 1);
+}
+
+TEST_F(TrackPanelTest, TheReadoutsFollowTheInspectorsControlType) {
+  ShowTrack();
+  track->SetTranspose(token, true, 3);
+  Panel().Layout();
+  ASSERT_NE(Panel().Readout(0).slider, nullptr);  // a slider with a value bubble at first
+  inspector.SetControlType(RackControlType::kDial);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(Panel().Readout(0).slider, nullptr) << "a dial";
+  inspector.SetControlType(RackControlType::kSlider);
+  SignalQueue::DeliverPending();
+  ASSERT_NE(Panel().Readout(0).slider, nullptr);
+  EXPECT_GT(Panel().Readout(0).valueTextWidth, 0) << "a slider shows its value beside it";
+}
+
+TEST_F(TrackPanelTest, AnEventSelectedElsewhereSelectsItsRow) {
+  ParamEvent* first = AddParameterEvent(100, 0);
+  ParamEvent* second = AddParameterEvent(10, 480);
+  second->flags |= event_flags::kSelected;
+  FakeWindow window;
+  inspector.AttachToWindow(&window);
+  ShowTrack();
+  ASSERT_EQ(List().RowCount(), 2);
+  ASSERT_FALSE(List().IsRowSelected(0));
+  {
+    // As the arrangement's editor selects: one scope for the change.
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.SetSelected(first, true);
+    scope.SetSelected(second, false);
+    scope.Commit();
+  }
+  SignalQueue::DeliverPending();
+  EXPECT_TRUE(List().IsRowSelected(0));
+  EXPECT_FALSE(List().IsRowSelected(1));
+  EXPECT_TRUE(first->IsSelected()) << "the rows follow; they do not write back";
+  inspector.AttachToWindow(nullptr);
 }
