@@ -39,6 +39,8 @@ class InspectorTrackPanel : public DropDownSelector {
   Track* GetTrack() const;
   // Posts the button, layout and list refreshes.
   void PostRefresh();
+  // Posts only the button refresh (the buttons' colours follow the setup).
+  void PostButtonRefresh() { buttonReceiver_.Post(); }
 
   void RefreshButtons();
   void Layout();

@@ -99,6 +99,7 @@ TrackInspector::~TrackInspector() {
   panelReceiver_.Close();
   editorChangedReceiver_.Close();
   programNamesReceiver_.Close();
+  colorReceiver_.Close();
   // Innermost first: each section view holds the next.
   for (std::size_t i = sections_.size(); i-- > 0;) {
     DropDownSelector& panel = SectionPanel(i);
@@ -385,12 +386,16 @@ void TrackInspector::OnShown(bool shown) {
   if (shown) {
     FollowFocusTrack();
     ConnectEditorSignals();
-    if (services_.appearanceChanged != nullptr) layoutReceiver_.ConnectTo(*services_.appearanceChanged);
+    if (services_.appearanceChanged != nullptr) {
+      layoutReceiver_.ConnectTo(*services_.appearanceChanged);
+      colorReceiver_.ConnectTo(*services_.appearanceChanged);
+    }
+    colorReceiver_.Post();
     layoutReceiver_.Post();
     return;
   }
   SetTrack(nullptr);
-  for (SignalCallback* receiver : {&panelReceiver_, &editorChangedReceiver_, &programNamesReceiver_}) {
+  for (SignalCallback* receiver : {&panelReceiver_, &editorChangedReceiver_, &programNamesReceiver_, &colorReceiver_}) {
     receiver->DisconnectFromAll();
     receiver->CancelPending();
   }
@@ -415,11 +420,18 @@ void TrackInspector::UpdatePickerToggleImages() {
 }
 
 void TrackInspector::LayoutAndRepaint() {
-  // Also the receiver of appearance changes: the panels' buttons follow
-  // the colour setup.
-  for (InspectorObjectPanel& panel : objectPanels_) panel.ApplyColors();
   Layout();
   InvalidateAll();
+}
+
+void TrackInspector::ApplyColorSetup() {
+  rackPane_.InvalidateAll();
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    rack_.ApplyColorSetup(hold);
+  }
+  for (InspectorObjectPanel& panel : objectPanels_) panel.ApplyColors();
+  if (trackPanel_.IsShown()) trackPanel_.PostButtonRefresh();
 }
 
 void TrackInspector::Layout() {
@@ -478,9 +490,8 @@ void TrackInspector::LayOutRack(std::int32_t width) {
 }
 
 void TrackInspector::StoreRackScroll() {
-  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-  if (const auto* kept = static_cast<const Track*>(scrollTrack_.Get()))
-    rackScroll_[kept->GetId()] = std::max(0, rackPane_.ScrollOffset().y);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  if (auto* kept = static_cast<Track*>(scrollTrack_.Get())) kept->SetRackScrollOffset(hold, rackPane_.ScrollOffset().y);
 }
 
 void TrackInspector::RestoreRackScroll() {
@@ -488,8 +499,7 @@ void TrackInspector::RestoreRackScroll() {
   Track* main = InspectorMainTrack(GetTrack());
   if (main == scrollTrack_.Get()) return;
   scrollTrack_.Set(main);
-  const auto kept = main != nullptr ? rackScroll_.find(main->GetId()) : rackScroll_.end();
-  rackPane_.SetScrollOffset(0, kept != rackScroll_.end() ? kept->second : 0);
+  rackPane_.SetScrollOffset(0, main != nullptr ? main->RackScrollOffset() : 0);
 }
 
 void TrackInspector::LayoutSections() {
@@ -552,7 +562,16 @@ bool TrackInspector::OnKey(int virtualKey, int keyFlags) {
     FocusEditor((keyFlags & kKeyShift) == 0);
     return true;
   }
-  return editor_ != nullptr && editor_->OnKeyDown(virtualKey, keyFlags);
+  if (editor_ == nullptr) return false;
+  // The editor's focused pane first, then the widgets above it up to the
+  // editor itself, as if the editor had the keyboard focus.
+  Widget* focused = editor_;
+  while (focused->FocusChild() != nullptr) focused = focused->FocusChild();
+  for (Widget* w = focused; w != nullptr; w = w->Parent()) {
+    if (w->OnKey(virtualKey, keyFlags)) return true;
+    if (w == editor_) break;
+  }
+  return false;
 }
 
 void TrackInspector::FocusEditor(bool forward) {
