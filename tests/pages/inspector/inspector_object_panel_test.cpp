@@ -207,3 +207,33 @@ TEST_F(ObjectPanelTest, TheListMenuAssignsOrUnassignsTheSelectedObject) {
   EXPECT_EQ(items(InspectorPanelKind::kDevice, *devices), L"32843 ;");  // a folder: nothing to assign
   SetTextCatalogue(nullptr);
 }
+
+TEST_F(ObjectPanelTest, AChangeBelowTheRootNarrowsTheListAgainKeepingSelectionAndScroll) {
+  for (int i = 0; i < 80; ++i) Map(L"Synth", devices);
+  ShowTrack();
+  InspectorObjectPanel& maps = Panel(InspectorPanelKind::kDevice);
+  ASSERT_EQ(maps.WatchedRoot(), project.get());
+  ASSERT_EQ(maps.ListRoot(), devices);
+  maps.List().SelectObject(output);
+  maps.List().list.SetScrollPosition(40);
+  ASSERT_EQ(maps.List().list.ScrollPosition(), 40);
+
+  // A map beside the folder: the project holds listed objects in two
+  // places, so the list starts at the project.
+  Folder* other = MakeObject<Folder>();
+  Map(L"Elsewhere", other);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(maps.ListRoot(), project.get());
+  EXPECT_EQ(maps.List().GetSubject(token), project.get());
+  EXPECT_EQ(maps.List().CurrentObject(), output) << "the selection stays";
+  EXPECT_EQ(maps.List().list.ScrollPosition(), 40) << "the scroll position stays";
+
+  // Gone again: back to the folder; a change inside it keeps the root.
+  other->Delete(token);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(maps.ListRoot(), devices);
+  EXPECT_EQ(maps.List().CurrentObject(), output);
+  Map(L"One more", devices);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(maps.ListRoot(), devices);
+}
