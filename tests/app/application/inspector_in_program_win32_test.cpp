@@ -6,7 +6,8 @@
 // X pointer colours the track; F3 opens the Device section; Save Project
 // writes the colour, and one undo step takes it back. In the Device
 // section Alt+Enter and the row's menu open the mapping's properties, and
-// the Inspector window shows the same focus track.
+// the Inspector window shows the same focus track. A key the inspector
+// leaves (M) goes to the editor's Tracks pane, which mutes the focus track.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -216,6 +217,44 @@ TEST(InspectorInProgram, TheDeviceListOpensTheMappingsProperties) {
   ExpectShotMatches(floating, all, "inspector_window_floating");
   PostMessageW(floating, WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(floating) == FALSE; }, 30000)) << "the Inspector window closes";
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// With the inspector focused (F2: the track section), M is not the
+// inspector's: the editor's Tracks pane takes it and mutes the focus track.
+TEST(InspectorInProgram, AKeyTheInspectorLeavesActsOnTheEditor) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+  const std::wstring projectPath = MakeDemoProject(probeProgram, L"Inspector Keys");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = OpenOnTheInspectorPage(process, projectPath, "inspector_keys_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ASSERT_TRUE(Xdotool(L"key F2"));
+  Sleep(800);
+  ASSERT_TRUE(Xdotool(L"key m"));
+  Sleep(800);
+  const std::uint64_t before = FileWriteTime(projectPath);
+  PostMessageW(window, WM_COMMAND, kInspectorSaveProject, 0);
+  EXPECT_TRUE(WaitUntil([&] { return FileWriteTime(projectPath) != before; }, 30000)) << "the project saved";
+  Sleep(1000);
+  const std::string tracks = RunProbe(probeProgram, L"project tracks \"" + projectPath + L"\"");
+  EXPECT_NE(tracks.find("status 0"), std::string::npos) << tracks;
+  // Drums, the focus track, is muted; the first track is not.
+  const std::size_t drums = tracks.find("\"Drums\"");
+  ASSERT_NE(drums, std::string::npos) << tracks;
+  const std::string drumsLine = tracks.substr(drums, tracks.find('\n', drums) - drums);
+  EXPECT_NE(drumsLine.find(" mute"), std::string::npos) << tracks;
+  EXPECT_EQ(tracks.find(" mute"), tracks.find(" mute", drums)) << "only Drums is muted\n" << tracks;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
