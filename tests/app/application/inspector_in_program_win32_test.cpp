@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/app/application/main_window_points_win32.h"
 #include "tests/app/application/dialog_clicker_win32.h"
@@ -40,6 +41,8 @@ constexpr POINT kDrumsHeader{100, 357};
 constexpr POINT kFieldFrom{40, 100};
 constexpr POINT kFieldTo{200, 120};
 constexpr Rect kInspectorPage{0, 48, 300, 900};
+// Drums's mute button in its header, the inspector page open.
+constexpr Rect kDrumsMuteButton{472, 350, 18, 14};
 // With the Device section open: Drums's mapping, the list's second row.
 constexpr POINT kDrumsMappingRow{100, 353};
 // The property dialog's name field.
@@ -241,12 +244,12 @@ TEST(InspectorInProgram, AKeyTheInspectorLeavesActsOnTheEditor) {
   ASSERT_NE(window, nullptr) << "the program opens the project";
   ASSERT_TRUE(Xdotool(L"key F2"));
   Sleep(800);
+  const std::vector<std::uint8_t> unmuted = CaptureRect(window, kDrumsMuteButton);
   ASSERT_TRUE(Xdotool(L"key m"));
-  Sleep(800);
-  const std::uint64_t before = FileWriteTime(projectPath);
-  PostMessageW(window, WM_COMMAND, kInspectorSaveProject, 0);
-  EXPECT_TRUE(WaitUntil([&] { return FileWriteTime(projectPath) != before; }, 30000)) << "the project saved";
-  Sleep(1000);
+  EXPECT_TRUE(WaitUntil([&] { return CaptureRect(window, kDrumsMuteButton) != unmuted; }, 30000))
+      << "the Drums header's mute button lights";
+  // Save All: the inspector keeps the focus, and its commands stay its own.
+  EXPECT_TRUE(SaveAll(window, projectPath)) << "the project saved";
   const std::string tracks = RunProbe(probeProgram, L"project tracks \"" + projectPath + L"\"");
   EXPECT_NE(tracks.find("status 0"), std::string::npos) << tracks;
   // Drums, the focus track, is muted; the first track is not.
