@@ -230,7 +230,9 @@ TEST(InspectorInProgram, TheDeviceListOpensTheMappingsProperties) {
 
 // With the inspector focused (F2: the track section), M is not the
 // inspector's: the editor's Tracks pane takes it and mutes the focus track.
-TEST(InspectorInProgram, AKeyTheInspectorLeavesActsOnTheEditor) {
+// In a prefix of its own (tarvik_inspector_keys): it starts with the
+// Inspector page closed.
+TEST(InspectorKeysInProgram, AKeyTheInspectorLeavesActsOnTheEditor) {
   const char* probe = std::getenv("TARVIK_PROBE");
   if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
