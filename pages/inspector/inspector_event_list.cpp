@@ -22,6 +22,8 @@ constexpr int kModifierFlags = kKeyShift | kKeyCtrl | kKeyAlt;
 // Below this much room the name is not cut.
 constexpr std::int32_t kLeastCutWidth = 29;
 
+}  // namespace
+
 bool IsListedKind(const Event& event) {
   switch (event.Kind()) {
     case EventKind::Param:
@@ -31,8 +33,6 @@ bool IsListedKind(const Event& event) {
     default: return false;
   }
 }
-
-}  // namespace
 
 const Parameter* RowKnobParameter(const Event& event) {
   if (!event.IsParam()) return nullptr;
@@ -107,6 +107,12 @@ void InspectorEventList::Rebuild(const LockToken& /*token*/, const Track* track)
   if (!Rows().empty()) SetCurrentRow(std::min<std::int32_t>(focus, RowCount() - 1));
   EndUpdate();
   SetScrollPosition(scroll);
+}
+
+void InspectorEventList::InvalidateRow(std::int32_t row) {
+  const std::int32_t h = RowHeight();
+  const Rect content = ContentRect();
+  Invalidate({content.x, row * h - ScrollPosition(), content.width, h});
 }
 
 Event* InspectorEventList::EventAt(std::int32_t row) const {

@@ -23,6 +23,9 @@ class Track;
 struct Event;
 struct ParamEvent;
 
+// Whether the list has a row for the event: parameter, SysEx, sequence and
+// sound events.
+bool IsListedKind(const Event& event);
 // The parameter of a parameter event whose value turns on a knob (a
 // stepped one); none for other rows.
 const Parameter* RowKnobParameter(const Event& event);
@@ -59,6 +62,7 @@ class InspectorEventList : public ListControl {
   // position stay. Without a track the list is empty.
   void Rebuild(const LockToken& token, const Track* track);
   Event* EventAt(std::int32_t row) const;
+  void InvalidateRow(std::int32_t row);
   // Where the knob of a row sits (rows of a knob parameter only).
   Rect KnobRect(std::int32_t row) const;
 

@@ -172,6 +172,7 @@ class TrackInspector : public Widget {
   static void RackSizeThunk(void* self) { static_cast<TrackInspector*>(self)->layoutReceiver_.Post(); }
   static void PanelThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshPanels(); }
   static void ColorThunk(void* self) { static_cast<TrackInspector*>(self)->ApplyColorSetup(); }
+  static void EventsThunk(void* self) { static_cast<TrackInspector*>(self)->FollowArrangementEvents(); }
   static void EditorChangedThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshEditorButton(); }
   static void ProgramNamesThunk(void* self) {
     static_cast<TrackInspector*>(self)->ObjectPanel(InspectorPanelKind::kPreset).List().InvalidateAll();
@@ -185,6 +186,9 @@ class TrackInspector : public Widget {
   void LayoutAndRepaint();
   // The rack and the panels' buttons take the colour setup again.
   void ApplyColorSetup();
+  // The track panel's event list follows a change of the arrangement's
+  // events (at once, on the thread that made it).
+  void FollowArrangementEvents();
   void FollowFocusTrack();
   // Tab: the editor's first region that takes the focus (Shift: its last);
   // without an editor, the frame's current page.
@@ -239,6 +243,7 @@ class TrackInspector : public Widget {
   SignalCallback editorChangedReceiver_{this, &EditorChangedThunk};
   SignalCallback programNamesReceiver_{this, &ProgramNamesThunk};
   SignalCallback colorReceiver_{this, &ColorThunk};
+  SignalCallback eventsReceiver_{this, &EventsThunk};
 };
 
 // The inspector above a widget (the widget itself included); none without one.

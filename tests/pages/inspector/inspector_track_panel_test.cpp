@@ -1,7 +1,8 @@
 // The inspector's track panel against a real arrangement: which buttons it
 // shows, where the readouts and the list go, the event rows' texts, a knob
 // drag as one undo step that a right press takes back, plus and minus
-// within the parameter's range, and the Delete key.
+// within the parameter's range, the Delete key, and rows that follow the
+// arrangement's event changes.
 #include <gtest/gtest.h>
 
 #include "core/catalogue/text_catalogue.h"
@@ -12,6 +13,7 @@
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sounds/sound.h"
+#include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
 #include "pages/inspector/inspector_event_list.h"
 #include "pages/inspector/inspector_track_panel.h"
@@ -327,4 +329,46 @@ TEST_F(TrackPanelTest, DeleteTakesTheSelectedEventsAndIsAlwaysConsumed) {
   EXPECT_EQ(History().Last()->GetName(), L"Delete events");
   Panel().RebuildEventList();
   EXPECT_EQ(List().RowCount(), 1);
+}
+
+TEST_F(TrackPanelTest, RowsFollowTheArrangementsEventSelectionsAtOnce) {
+  ParamEvent* first = AddParameterEvent(100, 0);
+  ParamEvent* second = AddParameterEvent(10, 480);
+  Track* other = Add(0);
+  auto* elsewhere = CreateEventOf<ParamEvent>();
+  elsewhere->Set(0, 1, parameter, other);
+  Insert(elsewhere);
+  EditorView view{false};
+  view.SetObject(token, arrangement);
+  arrangement->SetFocusTrack(token, track);
+  List().arrangement = [this](LockToken&) { return arrangement; };
+  inspector.SetEditor(&view);
+  inspector.SetShown(true);
+  SignalQueue::DeliverPending();
+  ASSERT_TRUE(Panel().IsShown());
+  ASSERT_EQ(List().RowCount(), 2);
+  const auto select = [this](Event* event, bool batch) {
+    if (batch) arrangement->BeginChange();
+    EventEditScope scope(token, *arrangement);
+    scope.Begin();
+    scope.SetSelected(event, true);
+    scope.Commit();
+    if (batch) arrangement->EndChange(token);
+  };
+
+  // One event: its row at once, no rebuild.
+  select(first, false);
+  EXPECT_TRUE(List().IsRowSelected(0));
+  EXPECT_FALSE(Panel().IsListRebuildQueued());
+  // Another track's event: nothing.
+  select(elsewhere, false);
+  EXPECT_FALSE(Panel().IsListRebuildQueued());
+  // Many at once: the list is rebuilt.
+  select(second, true);
+  EXPECT_TRUE(Panel().IsListRebuildQueued());
+  SignalQueue::DeliverPending();
+  EXPECT_TRUE(List().IsRowSelected(1));
+
+  inspector.SetShown(false);
+  inspector.SetEditor(nullptr);
 }
