@@ -224,6 +224,7 @@ void TrackInspector::SetControlType(RackControlType type) {
   if (settings_.controlType == type) return;
   settings_.controlType = type;
   ApplyRackOptions();
+  if (trackPanel_.IsShown()) trackPanel_.PostLayout();
 }
 
 void TrackInspector::ApplyOption(int commandId) {

@@ -372,3 +372,20 @@ TEST_F(TrackPanelTest, RowsFollowTheArrangementsEventSelectionsAtOnce) {
   inspector.SetShown(false);
   inspector.SetEditor(nullptr);
 }
+
+TEST_F(TrackPanelTest, TheReadoutsFollowANewControlType) {
+  track->SetTranspose(token, true, 3);
+  EditorView view{false};
+  view.SetObject(token, arrangement);
+  arrangement->SetFocusTrack(token, track);
+  inspector.SetEditor(&view);
+  inspector.SetShown(true);
+  SignalQueue::DeliverPending();
+  ASSERT_TRUE(Panel().IsShown());
+  ASSERT_EQ(Panel().Readout(0).valueTextWidth, 0) << "a slider with a value bubble";
+  inspector.SetControlType(RackControlType::kSlider);
+  SignalQueue::DeliverPending();
+  EXPECT_GT(Panel().Readout(0).valueTextWidth, 0) << "a slider shows its value beside it";
+  inspector.SetShown(false);
+  inspector.SetEditor(nullptr);
+}
