@@ -11,6 +11,7 @@
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/skin/skin_image_ids.h"
 #include "gui/views/list_metrics.h"
+#include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
 #include "pages/inspector/inspector_event_change.h"
@@ -544,6 +545,12 @@ void TrackInspector::LayoutSections() {
 }
 
 bool TrackInspector::HandleEvent(WidgetEvent& event) {
+  if (event.code == kEventMetricsChanged) {
+    // The button size or the fonts changed: everything moves; the
+    // children hear of it too.
+    layoutReceiver_.Post();
+    return false;
+  }
   if (event.code == kButtonPress || event.code == kButtonRightPress) return true;
   if (event.code != kButtonClick && event.code != kButtonRightClick) return false;
   auto* sender = reinterpret_cast<Widget*>(event.data1);
