@@ -410,7 +410,10 @@ void TrackInspector::OnShown(bool shown) {
     layoutReceiver_.Post();
     return;
   }
+  const bool hadTrack = GetTrack() != nullptr;
   SetTrack(nullptr);
+  // The object panels let go of the track and its objects at once.
+  if (hadTrack) RefreshPanels();
   for (SignalCallback* receiver : {&panelReceiver_, &editorChangedReceiver_, &programNamesReceiver_, &colorReceiver_}) {
     receiver->DisconnectFromAll();
     receiver->CancelPending();

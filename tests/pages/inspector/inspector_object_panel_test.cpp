@@ -7,6 +7,7 @@
 
 #include "core/catalogue/text_catalogue.h"
 #include "core/signals/signal_queue.h"
+#include "editor/view/editor_view.h"
 #include "gui/windows/menu_builder.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/pages/inspector/logged_menu_ids.h"
@@ -236,4 +237,24 @@ TEST_F(ObjectPanelTest, AChangeBelowTheRootNarrowsTheListAgainKeepingSelectionAn
   Map(L"One more", devices);
   SignalQueue::DeliverPending();
   EXPECT_EQ(maps.ListRoot(), devices);
+}
+
+TEST_F(ObjectPanelTest, AHiddenInspectorsPanelsLetGoOfTheTrack) {
+  track->SetDeviceMap(token, output);
+  EditorView view{false};
+  view.SetObject(token, arrangement);
+  arrangement->SetFocusTrack(token, track);
+  inspector.SetEditor(&view);
+  inspector.SetShown(true);
+  SignalQueue::DeliverPending();
+  InspectorObjectPanel& device = Panel(InspectorPanelKind::kDevice);
+  ASSERT_EQ(device.GetTrack(), track);
+  ASSERT_EQ(device.Assigned(), output);
+
+  inspector.SetShown(false);
+  EXPECT_EQ(device.GetTrack(), nullptr);
+  EXPECT_EQ(device.Assigned(), nullptr);
+  EXPECT_EQ(device.WatchedRoot(), nullptr);
+  EXPECT_EQ(device.List().GetSubject(token), nullptr);
+  inspector.SetEditor(nullptr);
 }
