@@ -7,7 +7,6 @@
 
 #include "core/catalogue/text_catalogue.h"
 #include "core/signals/signal_queue.h"
-#include "editor/view/editor_view.h"
 #include "gui/windows/menu_builder.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/pages/inspector/logged_menu_ids.h"
@@ -16,6 +15,7 @@
 #include "pages/inspector/inspector_object_panel.h"
 #include "pages/inspector/inspector_panel_menu.h"
 #include "pages/inspector/track_inspector.h"
+#include "tests/pages/inspector/shown_inspector.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
@@ -241,12 +241,7 @@ TEST_F(ObjectPanelTest, AChangeBelowTheRootNarrowsTheListAgainKeepingSelectionAn
 
 TEST_F(ObjectPanelTest, AHiddenInspectorsPanelsLetGoOfTheTrack) {
   track->SetDeviceMap(token, output);
-  EditorView view{false};
-  view.SetObject(token, arrangement);
-  arrangement->SetFocusTrack(token, track);
-  inspector.SetEditor(&view);
-  inspector.SetShown(true);
-  SignalQueue::DeliverPending();
+  ShownInspector shown(token, inspector, *arrangement, track);
   InspectorObjectPanel& device = Panel(InspectorPanelKind::kDevice);
   ASSERT_EQ(device.GetTrack(), track);
   ASSERT_EQ(device.Assigned(), output);
@@ -256,5 +251,4 @@ TEST_F(ObjectPanelTest, AHiddenInspectorsPanelsLetGoOfTheTrack) {
   EXPECT_EQ(device.Assigned(), nullptr);
   EXPECT_EQ(device.WatchedRoot(), nullptr);
   EXPECT_EQ(device.List().GetSubject(token), nullptr);
-  inspector.SetEditor(nullptr);
 }

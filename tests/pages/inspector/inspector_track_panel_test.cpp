@@ -13,11 +13,11 @@
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sounds/sound.h"
-#include "editor/view/editor_view.h"
 #include "editor/view/editor_view_services.h"
 #include "pages/inspector/inspector_event_list.h"
 #include "pages/inspector/inspector_track_panel.h"
 #include "pages/inspector/track_inspector.h"
+#include "tests/pages/inspector/shown_inspector.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
@@ -338,13 +338,8 @@ TEST_F(TrackPanelTest, RowsFollowTheArrangementsEventSelectionsAtOnce) {
   auto* elsewhere = CreateEventOf<ParamEvent>();
   elsewhere->Set(0, 1, parameter, other);
   Insert(elsewhere);
-  EditorView view{false};
-  view.SetObject(token, arrangement);
-  arrangement->SetFocusTrack(token, track);
   List().arrangement = [this](LockToken&) { return arrangement; };
-  inspector.SetEditor(&view);
-  inspector.SetShown(true);
-  SignalQueue::DeliverPending();
+  ShownInspector shown(token, inspector, *arrangement, track);
   ASSERT_TRUE(Panel().IsShown());
   ASSERT_EQ(List().RowCount(), 2);
   const auto select = [this](Event* event, bool batch) {
@@ -369,23 +364,14 @@ TEST_F(TrackPanelTest, RowsFollowTheArrangementsEventSelectionsAtOnce) {
   SignalQueue::DeliverPending();
   EXPECT_TRUE(List().IsRowSelected(1));
 
-  inspector.SetShown(false);
-  inspector.SetEditor(nullptr);
 }
 
 TEST_F(TrackPanelTest, TheReadoutsFollowANewControlType) {
   track->SetTranspose(token, true, 3);
-  EditorView view{false};
-  view.SetObject(token, arrangement);
-  arrangement->SetFocusTrack(token, track);
-  inspector.SetEditor(&view);
-  inspector.SetShown(true);
-  SignalQueue::DeliverPending();
+  ShownInspector shown(token, inspector, *arrangement, track);
   ASSERT_TRUE(Panel().IsShown());
   ASSERT_EQ(Panel().Readout(0).valueTextWidth, 0) << "a slider with a value bubble";
   inspector.SetControlType(RackControlType::kSlider);
   SignalQueue::DeliverPending();
   EXPECT_GT(Panel().Readout(0).valueTextWidth, 0) << "a slider shows its value beside it";
-  inspector.SetShown(false);
-  inspector.SetEditor(nullptr);
 }
