@@ -246,10 +246,21 @@ TEST(InspectorKeysInProgram, AKeyTheInspectorLeavesActsOnTheEditor) {
   ASSERT_NE(window, nullptr) << "the program opens the project";
   ASSERT_TRUE(Xdotool(L"key F2"));
   Sleep(800);
-  const std::vector<std::uint8_t> unmuted = CaptureRect(window, kDrumsMuteButton);
+  // The mute button's face turns the mute colour (yellow).
+  const auto muteLit = [&] {
+    const std::vector<std::uint8_t> pixels = CaptureRect(window, kDrumsMuteButton);
+    const std::int64_t stride = ShotStride(kDrumsMuteButton.width);
+    int yellow = 0;
+    for (int y = 0; y < kDrumsMuteButton.height; ++y)
+      for (int x = 0; x < kDrumsMuteButton.width; ++x) {
+        const std::uint8_t* bgr = &pixels[static_cast<std::size_t>(y * stride + 3 * x)];
+        if (bgr[2] > 180 && bgr[1] > 150 && bgr[0] < 110) ++yellow;
+      }
+    return yellow > 20;
+  };
+  ASSERT_FALSE(muteLit()) << "Drums starts unmuted";
   ASSERT_TRUE(Xdotool(L"key m"));
-  EXPECT_TRUE(WaitUntil([&] { return CaptureRect(window, kDrumsMuteButton) != unmuted; }, 30000))
-      << "the Drums header's mute button lights";
+  EXPECT_TRUE(WaitUntil(muteLit, 30000)) << "the Drums header's mute button lights";
   // Save All: the inspector keeps the focus, and its commands stay its own.
   EXPECT_TRUE(SaveAll(window, projectPath)) << "the project saved";
   const std::string tracks = RunProbe(probeProgram, L"project tracks \"" + projectPath + L"\"");
