@@ -74,6 +74,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_mixer_meters
   program_run_project_window
   program_run_rack_drags
+  program_run_inspector_keys
 )
 
 # tarvik_test_suite(NAME [DISPLAY] DIRECTORY DIR LINKS...)

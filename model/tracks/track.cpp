@@ -129,6 +129,10 @@ void Track::SetEmbeddedEditorShown(LockToken& token, bool on) {
   Changed.Emit();
 }
 
+void Track::SetRackScrollOffset(LockToken& /*token*/, std::int32_t offset) noexcept {
+  rackScrollOffset_ = offset > 0 ? offset : 0;
+}
+
 void Track::SetNote(LockToken& token, const std::wstring& note) {
   if (note == props_.note) return;
   props_.note = note;

@@ -202,6 +202,11 @@ class Track : public TrackEventList,
   // undoable, and not kept in the project file.
   void SetEmbeddedEditorShown(LockToken& token, bool on);
   bool EmbeddedEditorShown() const noexcept { return props_.embeddedEditorShown; }
+  // Where the track inspector's rack pane stood for this track (pixels
+  // from the top, never negative); the inspector's own, kept neither in
+  // the project file nor by a copy. Written under the exclusive lock.
+  void SetRackScrollOffset(LockToken& token, std::int32_t offset) noexcept;
+  std::int32_t RackScrollOffset() const noexcept { return rackScrollOffset_; }
   // Drops the plug-in state without signals (structure rebuild).
   void DropPluginState() noexcept { pluginState_.reset(); }
   NoteMap& EnsureNoteMap();
@@ -351,6 +356,7 @@ class Track : public TrackEventList,
   ObjectRef parameter_{true};
   std::unique_ptr<NoteMap> noteMap_;
   std::shared_ptr<const PluginStateBlob> pluginState_;
+  std::int32_t rackScrollOffset_ = 0;
   MemberList members_;
   ChildList children_;
   ObjectRef inputPorts_[2];

@@ -165,13 +165,16 @@ InspectorObjectPanel::InspectorObjectPanel() {
   ApplyColors();
   list_.SetParent(this);
   SetFocusChild(&list_);
+  rootReceiver_.SetPriority(kRootPriority);
 }
 
 InspectorObjectPanel::~InspectorObjectPanel() {
   track_.Reset();
   assigned_.Reset();
   root_.Reset();
+  watchedRoot_.Reset();
   pinReceiver_.Close();
+  rootReceiver_.Close();
   inUseReceiver_.Close();
   headerReceiver_.Close();
   list_.Detach();
@@ -218,7 +221,9 @@ void InspectorObjectPanel::SetTrack(LockToken& token, Track* track, DatabaseObje
   }
   track_.Set(track);
   assigned_.Set(assigned);
-  DatabaseObject* root = FindListRoot(PanelListRoot(kind_, track, assigned), kind_);
+  DatabaseObject* start = PanelListRoot(kind_, track, assigned);
+  WatchRoot(start);
+  DatabaseObject* root = FindListRoot(start, kind_);
   root_.Set(root);
   const bool bypassShown = track != nullptr && IdsOf(kind_).bypass != 0;
   ShowButton(bypass_, bypassShown);
@@ -228,10 +233,8 @@ void InspectorObjectPanel::SetTrack(LockToken& token, Track* track, DatabaseObje
   if (kind_ == InspectorPanelKind::kDevice) UpdateEditorButton(token, track);
   if (kind_ == InspectorPanelKind::kPreset) UpdatePresetButtons(token, track);
   if (kind_ == InspectorPanelKind::kParameter) UpdateParameterButtons(track, assigned);
-  UpdateInUse();
   if (list_.GetSubject(token) != root) list_.SetObject(token, root);
-  list_.activeObject.Set(assigned);
-  list_.dimActiveMark = IsInherited();
+  UpdateMarker();
   ConnectInUse(track);
   if (assigned != nullptr) list_.SelectObject(assigned);
   Layout();
@@ -273,6 +276,36 @@ void InspectorObjectPanel::OnShown(bool shown) {
 }
 
 void InspectorObjectPanel::OnFocusChanged(bool /*focused*/) { InvalidateAll(); }
+
+void InspectorObjectPanel::WatchRoot(DatabaseObject* root) {
+  watchedRoot_.Set(root);
+  rootReceiver_.DisconnectFromAll();
+  rootReceiver_.CancelPending();
+  if (root != nullptr) rootReceiver_.ConnectTo(root->SubtreeChanged);
+}
+
+void InspectorObjectPanel::NarrowRootAgain() {
+  DatabaseObject* kept = nullptr;
+  std::int32_t scroll = 0;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    DatabaseObject* root = WatchedRoot() != nullptr ? FindListRoot(WatchedRoot(), kind_) : nullptr;
+    if (root == list_.GetSubject(token)) return;
+    kept = list_.CurrentObject();
+    scroll = list_.list.ScrollPosition();
+    root_.Set(root);
+    list_.SetObject(token, root);
+  }
+  if (kept != nullptr) list_.SelectObject(kept);
+  UpdateMarker();
+  list_.list.SetScrollPosition(scroll);
+}
+
+void InspectorObjectPanel::UpdateMarker() {
+  list_.activeObject.Set(Assigned());
+  list_.dimActiveMark = IsInherited();
+  UpdateInUse();
+}
 
 void InspectorObjectPanel::ShowButton(ButtonControl& button, bool shown) {
   if (shown && button.Parent() != this) button.SetParent(this);
@@ -343,6 +376,7 @@ void InspectorObjectPanel::ListDeviceParameters(bool deviceMode) {
     deviceMode_ = deviceMode;
     deviceToggle_.SetHighlighted(deviceMode);
     mixerToggle_.SetHighlighted(!deviceMode);
+    WatchRoot(root);
     root = FindListRoot(root, kind_);
     root_.Set(root);
     list_.SetObject(token, root);

@@ -63,6 +63,10 @@ class InspectorObjectPanel : public DropDownSelector {
   // Whether the assigned object is not the track's own of this kind.
   bool IsInherited() const;
   DatabaseObject* ListRoot() const { return static_cast<DatabaseObject*>(root_.Get()); }
+  // Where the list's root was narrowed from; a change below it narrows
+  // again, keeping the list's selection and scroll position.
+  DatabaseObject* WatchedRoot() const { return static_cast<DatabaseObject*>(watchedRoot_.Get()); }
+  static constexpr std::int8_t kRootPriority = 11;
 
   // Assigns the list's current object to the track; `thisTrack` keeps it
   // on the track itself, `move` takes an input map from the other tracks.
@@ -149,6 +153,13 @@ class InspectorObjectPanel : public DropDownSelector {
   static void PinThunk(void* self) { static_cast<InspectorObjectPanel*>(self)->AssignWhenPinned(); }
   void AssignWhenPinned();
   static void InUseThunk(void* self) { static_cast<InspectorObjectPanel*>(self)->UpdateInUse(); }
+  static void RootThunk(void* self) { static_cast<InspectorObjectPanel*>(self)->NarrowRootAgain(); }
+  // Follows a new list start: the narrowed root of the new one.
+  void WatchRoot(DatabaseObject* root);
+  void NarrowRootAgain();
+  // The list marks the assigned object (dimmed when inherited) and what
+  // else is in use.
+  void UpdateMarker();
   // The list's marks of what else is in use, and the signals that change it.
   void UpdateInUse();
   void ConnectInUse(Track* track);
@@ -175,7 +186,9 @@ class InspectorObjectPanel : public DropDownSelector {
   ObjectRef track_;
   ObjectRef assigned_;
   ObjectRef root_;
+  ObjectRef watchedRoot_;
   SignalCallback pinReceiver_{this, &PinThunk};
+  SignalCallback rootReceiver_{this, &RootThunk};
   SignalCallback inUseReceiver_{this, &InUseThunk};
   SignalCallback headerReceiver_{this, &HeaderThunk};
   bool headerOnTick_ = false;

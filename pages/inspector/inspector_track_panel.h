@@ -39,6 +39,13 @@ class InspectorTrackPanel : public DropDownSelector {
   Track* GetTrack() const;
   // Posts the button, layout and list refreshes.
   void PostRefresh();
+  // Posts only the button refresh (the buttons' colours follow the setup).
+  void PostButtonRefresh() { buttonReceiver_.Post(); }
+  // The layout, posted (the readouts follow the inspector's control type).
+  void PostLayout() { layoutReceiver_.Post(); }
+  // The event list's rebuild, posted; whether one is on its way.
+  void PostListRebuild() { listReceiver_.Post(); }
+  bool IsListRebuildQueued() const { return listReceiver_.IsQueued(); }
 
   void RefreshButtons();
   void Layout();
@@ -52,8 +59,6 @@ class InspectorTrackPanel : public DropDownSelector {
   // Repaints the panel, for the frame around its focused list.
   void OnFocusChanged(bool /*focused*/) override { InvalidateAll(); }
   void OnResized() override { layoutReceiver_.Post(); }
-  // The readouts follow a new control type at the next idle step.
-  void PostLayout() { layoutReceiver_.Post(); }
   void Paint(Painter& painter, const Rect& clip) override;
   void PaintOverButton(Painter& painter, DropDownButton& button, const Rect& clip) override;
   bool OnMouseMove(WidgetEvent& event) override;

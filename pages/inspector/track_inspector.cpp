@@ -11,8 +11,10 @@
 #include "gui/hints/hint_text_metrics.h"
 #include "gui/skin/skin_image_ids.h"
 #include "gui/views/list_metrics.h"
+#include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
+#include "pages/inspector/inspector_event_change.h"
 #include "pages/inspector/inspector_options_menu.h"
 #include "pages/inspector/inspector_panel_menu.h"
 
@@ -52,6 +54,7 @@ TrackInspector::TrackInspector(TrackInspectorServices services)
   id = kElementId;
   focusReceiver_.SetPriority(kFocusPriority);
   layoutReceiver_.SetPriority(kLayoutPriority);
+  eventsReceiver_.SetPriority(Signal::kImmediate);
   topBar_.SetParent(this);
   options_.Init(kOptionsButtonId, &topBar_);
   options_.SetFaceKind(kStandAloneFace);
@@ -99,6 +102,8 @@ TrackInspector::~TrackInspector() {
   panelReceiver_.Close();
   editorChangedReceiver_.Close();
   programNamesReceiver_.Close();
+  colorReceiver_.Close();
+  eventsReceiver_.Close();
   // Innermost first: each section view holds the next.
   for (std::size_t i = sections_.size(); i-- > 0;) {
     DropDownSelector& panel = SectionPanel(i);
@@ -262,7 +267,18 @@ void TrackInspector::SetEditor(EditorView* view) {
 
 void TrackInspector::ConnectEditorSignals() {
   focusReceiver_.DisconnectFromAll();
-  if (IsShown() && editor_ != nullptr) focusReceiver_.ConnectTo(editor_->FocusTrackChanged);
+  eventsReceiver_.DisconnectFromAll();
+  if (!IsShown() || editor_ == nullptr) return;
+  focusReceiver_.ConnectTo(editor_->FocusTrackChanged);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  if (auto* arrangement = static_cast<Arrangement*>(arrangement_.Get())) eventsReceiver_.ConnectTo(arrangement->EventsChanged);
+}
+
+void TrackInspector::FollowArrangementEvents() {
+  if (!trackPanel_.IsShown()) return;
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  if (const auto* arrangement = static_cast<const Arrangement*>(arrangement_.Get()))
+    FollowEventChange(hold, *arrangement, trackPanel_);
 }
 
 void TrackInspector::FollowFocusTrack() {
@@ -386,17 +402,25 @@ void TrackInspector::OnShown(bool shown) {
   if (shown) {
     FollowFocusTrack();
     ConnectEditorSignals();
-    if (services_.appearanceChanged != nullptr) layoutReceiver_.ConnectTo(*services_.appearanceChanged);
+    if (services_.appearanceChanged != nullptr) {
+      layoutReceiver_.ConnectTo(*services_.appearanceChanged);
+      colorReceiver_.ConnectTo(*services_.appearanceChanged);
+    }
+    colorReceiver_.Post();
     layoutReceiver_.Post();
     return;
   }
+  const bool hadTrack = GetTrack() != nullptr;
   SetTrack(nullptr);
-  for (SignalCallback* receiver : {&panelReceiver_, &editorChangedReceiver_, &programNamesReceiver_}) {
+  // The object panels let go of the track and its objects at once.
+  if (hadTrack) RefreshPanels();
+  for (SignalCallback* receiver : {&panelReceiver_, &editorChangedReceiver_, &programNamesReceiver_, &colorReceiver_}) {
     receiver->DisconnectFromAll();
     receiver->CancelPending();
   }
   focusReceiver_.DisconnectFromAll();
   focusReceiver_.CancelPending();
+  eventsReceiver_.DisconnectFromAll();
   layoutReceiver_.DisconnectFromAll();
   layoutReceiver_.CancelPending();
 }
@@ -416,11 +440,18 @@ void TrackInspector::UpdatePickerToggleImages() {
 }
 
 void TrackInspector::LayoutAndRepaint() {
-  // Also the receiver of appearance changes: the panels' buttons follow
-  // the colour setup.
-  for (InspectorObjectPanel& panel : objectPanels_) panel.ApplyColors();
   Layout();
   InvalidateAll();
+}
+
+void TrackInspector::ApplyColorSetup() {
+  rackPane_.InvalidateAll();
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    rack_.ApplyColorSetup(hold);
+  }
+  for (InspectorObjectPanel& panel : objectPanels_) panel.ApplyColors();
+  if (trackPanel_.IsShown()) trackPanel_.PostButtonRefresh();
 }
 
 void TrackInspector::Layout() {
@@ -479,9 +510,8 @@ void TrackInspector::LayOutRack(std::int32_t width) {
 }
 
 void TrackInspector::StoreRackScroll() {
-  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-  if (const auto* kept = static_cast<const Track*>(scrollTrack_.Get()))
-    rackScroll_[kept->GetId()] = std::max(0, rackPane_.ScrollOffset().y);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+  if (auto* kept = static_cast<Track*>(scrollTrack_.Get())) kept->SetRackScrollOffset(hold, rackPane_.ScrollOffset().y);
 }
 
 void TrackInspector::RestoreRackScroll() {
@@ -489,8 +519,7 @@ void TrackInspector::RestoreRackScroll() {
   Track* main = InspectorMainTrack(GetTrack());
   if (main == scrollTrack_.Get()) return;
   scrollTrack_.Set(main);
-  const auto kept = main != nullptr ? rackScroll_.find(main->GetId()) : rackScroll_.end();
-  rackPane_.SetScrollOffset(0, kept != rackScroll_.end() ? kept->second : 0);
+  rackPane_.SetScrollOffset(0, main != nullptr ? main->RackScrollOffset() : 0);
 }
 
 void TrackInspector::LayoutSections() {
@@ -519,6 +548,12 @@ void TrackInspector::LayoutSections() {
 }
 
 bool TrackInspector::HandleEvent(WidgetEvent& event) {
+  if (event.code == kEventMetricsChanged) {
+    // The button size or the fonts changed: everything moves; the
+    // children hear of it too.
+    layoutReceiver_.Post();
+    return false;
+  }
   if (event.code == kButtonPress || event.code == kButtonRightPress) return true;
   if (event.code != kButtonClick && event.code != kButtonRightClick) return false;
   auto* sender = reinterpret_cast<Widget*>(event.data1);
@@ -553,7 +588,16 @@ bool TrackInspector::OnKey(int virtualKey, int keyFlags) {
     FocusEditor((keyFlags & kKeyShift) == 0);
     return true;
   }
-  return editor_ != nullptr && editor_->OnKeyDown(virtualKey, keyFlags);
+  if (editor_ == nullptr) return false;
+  // The editor's focused pane first, then the widgets above it up to the
+  // editor itself, as if the editor had the keyboard focus.
+  Widget* focused = editor_;
+  while (focused->FocusChild() != nullptr) focused = focused->FocusChild();
+  for (Widget* w = focused; w != nullptr; w = w->Parent()) {
+    if (w->OnKey(virtualKey, keyFlags)) return true;
+    if (w == editor_) break;
+  }
+  return false;
 }
 
 void TrackInspector::FocusEditor(bool forward) {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
@@ -171,7 +170,8 @@ class TrackInspector : public Widget {
   void Paint(Painter& painter, const Rect& clip) override;
   bool HandleEvent(WidgetEvent& event) override;
   // Tab gives the keyboard focus to the attached editor; every other key
-  // goes to the editor's focused pane (none handled without an editor).
+  // goes to the editor's focused pane and the widgets above it up to the
+  // editor (none handled without an editor).
   bool OnKey(int virtualKey, int keyFlags) override;
 
  private:
@@ -179,6 +179,8 @@ class TrackInspector : public Widget {
   static void LayoutThunk(void* self) { static_cast<TrackInspector*>(self)->LayoutAndRepaint(); }
   static void RackSizeThunk(void* self) { static_cast<TrackInspector*>(self)->layoutReceiver_.Post(); }
   static void PanelThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshPanels(); }
+  static void ColorThunk(void* self) { static_cast<TrackInspector*>(self)->ApplyColorSetup(); }
+  static void EventsThunk(void* self) { static_cast<TrackInspector*>(self)->FollowArrangementEvents(); }
   static void EditorChangedThunk(void* self) { static_cast<TrackInspector*>(self)->RefreshEditorButton(); }
   static void ProgramNamesThunk(void* self) {
     InspectorObjectPanel& presets = static_cast<TrackInspector*>(self)->ObjectPanel(InspectorPanelKind::kPreset);
@@ -192,6 +194,11 @@ class TrackInspector : public Widget {
   // Gives the panel's deepest focus child the keyboard focus.
   void FocusSection(std::size_t index);
   void LayoutAndRepaint();
+  // The rack and the panels' buttons take the colour setup again.
+  void ApplyColorSetup();
+  // The track panel's event list follows a change of the arrangement's
+  // events (at once, on the thread that made it).
+  void FollowArrangementEvents();
   void FollowFocusTrack();
   // Tab: the editor's first region that takes the focus (Shift: its last);
   // without an editor, the frame's current page.
@@ -206,8 +213,8 @@ class TrackInspector : public Widget {
   // The colour-picker toggle's two images at the text height: half
   // transparent while off, opaque while on.
   void UpdatePickerToggleImages();
-  // The rack pane's position for the main track on show, kept for when it
-  // comes back; then the pane shows the new main track's.
+  // The rack pane's position for the main track on show, kept in that
+  // track for when it comes back; then the pane shows the new main track's.
   void StoreRackScroll();
   void RestoreRackScroll();
   // The rack's rows for the width, at the inspector's button size.
@@ -240,12 +247,13 @@ class TrackInspector : public Widget {
   ObjectRef arrangement_;
   ObjectRef track_;
   ObjectRef scrollTrack_;
-  std::unordered_map<std::int32_t, std::int32_t> rackScroll_;
   SignalCallback focusReceiver_{this, &FocusThunk};
   SignalCallback layoutReceiver_{this, &LayoutThunk};
   SignalCallback panelReceiver_{this, &PanelThunk};
   SignalCallback editorChangedReceiver_{this, &EditorChangedThunk};
   SignalCallback programNamesReceiver_{this, &ProgramNamesThunk};
+  SignalCallback colorReceiver_{this, &ColorThunk};
+  SignalCallback eventsReceiver_{this, &EventsThunk};
 };
 
 // The inspector above a widget (the widget itself included); none without one.

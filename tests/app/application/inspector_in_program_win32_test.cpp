@@ -7,7 +7,9 @@
 // writes the colour, and one undo step takes it back. In the Device
 // section Alt+Enter and the row's menu open the mapping's properties, and
 // the Inspector window shows the same focus track. The Preset section
-// names the programs of a loaded plug-in as the plug-in does.
+// names the programs of a loaded plug-in as the plug-in does. A key the
+// inspector leaves (M) goes to the editor's Tracks pane, which mutes the
+// focus track.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
@@ -45,6 +48,8 @@ constexpr POINT kDrumsHeader{100, 357};
 constexpr POINT kFieldFrom{40, 100};
 constexpr POINT kFieldTo{200, 120};
 constexpr Rect kInspectorPage{0, 48, 300, 900};
+// Drums's mute button in its header, the inspector page open.
+constexpr Rect kDrumsMuteButton{472, 350, 18, 14};
 // With the Device section open: Drums's mapping, the list's second row.
 constexpr POINT kDrumsMappingRow{100, 353};
 // With the page open: Drums's sequence event in the arrangement.
@@ -306,6 +311,57 @@ TEST(InspectorInProgram, ThePresetListNamesALoadedPluginsProgramsAsThePluginDoes
   Sleep(1200);
   // The plug-in loads in the background; its names show once it has.
   ExpectShotMatches(window, kInspectorPage, "inspector_page_programs", 60000);
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+// With the inspector focused (F2: the track section), M is not the
+// inspector's: the editor's Tracks pane takes it and mutes the focus track.
+// In a prefix of its own (tarvik_inspector_keys): it starts with the
+// Inspector page closed.
+TEST(InspectorKeysInProgram, AKeyTheInspectorLeavesActsOnTheEditor) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_inspector.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+  const std::wstring projectPath = MakeDemoProject(probeProgram, L"Inspector Keys");
+  ASSERT_FALSE(projectPath.empty());
+
+  PROCESS_INFORMATION process{};
+  HWND window = OpenOnTheInspectorPage(process, projectPath, "inspector_keys_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  ASSERT_TRUE(Xdotool(L"key F2"));
+  Sleep(800);
+  // The mute button's face turns the mute colour (yellow).
+  const auto muteLit = [&] {
+    const std::vector<std::uint8_t> pixels = CaptureRect(window, kDrumsMuteButton);
+    const std::int64_t stride = ShotStride(kDrumsMuteButton.width);
+    int yellow = 0;
+    for (int y = 0; y < kDrumsMuteButton.height; ++y)
+      for (int x = 0; x < kDrumsMuteButton.width; ++x) {
+        const std::uint8_t* bgr = &pixels[static_cast<std::size_t>(y * stride + 3 * x)];
+        if (bgr[2] > 180 && bgr[1] > 150 && bgr[0] < 110) ++yellow;
+      }
+    return yellow > 20;
+  };
+  ASSERT_FALSE(muteLit()) << "Drums starts unmuted";
+  ASSERT_TRUE(Xdotool(L"key m"));
+  EXPECT_TRUE(WaitUntil(muteLit, 30000)) << "the Drums header's mute button lights";
+  // Save All: the inspector keeps the focus, and its commands stay its own.
+  EXPECT_TRUE(SaveAll(window, projectPath)) << "the project saved";
+  const std::string tracks = RunProbe(probeProgram, L"project tracks \"" + projectPath + L"\"");
+  EXPECT_NE(tracks.find("status 0"), std::string::npos) << tracks;
+  // Drums, the focus track, is muted; the first track is not.
+  const std::size_t drums = tracks.find("\"Drums\"");
+  ASSERT_NE(drums, std::string::npos) << tracks;
+  const std::string drumsLine = tracks.substr(drums, tracks.find('\n', drums) - drums);
+  EXPECT_NE(drumsLine.find(" mute"), std::string::npos) << tracks;
+  EXPECT_EQ(tracks.find(" mute"), tracks.find(" mute", drums)) << "only Drums is muted\n" << tracks;
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

@@ -1,6 +1,7 @@
 #pragma once
 // A region that answers the focus offers of Tab by name: it takes the
 // focus (writing its name into taken) unless its name is among refusing.
+// It records each key offered to it and handles only M.
 
 #include <set>
 #include <string>
@@ -17,6 +18,11 @@ class NamedPane final : public Region {
     taken_ = name_;
     return true;
   }
+  bool OnKey(int virtualKey, int /*keyFlags*/) override {
+    offered += name_ + ":" + static_cast<char>(virtualKey) + " ";
+    return virtualKey == 'M';
+  }
+  std::string offered;
 
  private:
   std::string& taken_;

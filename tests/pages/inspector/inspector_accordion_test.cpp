@@ -1,6 +1,6 @@
 // The track inspector's accordion: where its five sections go, a section
 // expanding over 300 ms (a click on the open one opens the Input section),
-// and the section keys' answers.
+// the section keys' answers, and a new button size laying it all out again.
 #include <gtest/gtest.h>
 
 #include "core/signals/signal_queue.h"
@@ -183,4 +183,15 @@ TEST_F(AccordionTest, TheRackGripAndItsDragShowTheUpDownCursor) {
   inspector.OnLeftUp(release);
   inspector.UpdateCursor(away);
   EXPECT_EQ(inspector.cursor, arrow);
+TEST(TrackInspectorMetrics, AMetricsChangeLaysThePageOutForTheNewButtonSize) {
+  std::int32_t buttonSize = 21;
+  TrackInspector inspector{TrackInspectorServices{[&buttonSize] { return buttonSize; }}};
+  inspector.SetRect({0, 0, 300, 900});
+  SignalQueue::DeliverPending();
+  ASSERT_EQ(inspector.Placed().topBar.height, 21 + 2 * (21 * 5 / 18));
+  buttonSize = 36;
+  WidgetEvent changed{kEventMetricsChanged};
+  EXPECT_FALSE(inspector.HandleEvent(changed)) << "not consumed";
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(inspector.Placed().topBar.height, 36 + 2 * (36 * 5 / 18));
 }

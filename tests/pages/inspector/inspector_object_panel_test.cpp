@@ -15,6 +15,7 @@
 #include "pages/inspector/inspector_object_panel.h"
 #include "pages/inspector/inspector_panel_menu.h"
 #include "pages/inspector/track_inspector.h"
+#include "tests/pages/inspector/shown_inspector.h"
 #include "tests/support/arrangement_fixtures.h"
 
 using namespace tarvik_test;
@@ -206,4 +207,48 @@ TEST_F(ObjectPanelTest, TheListMenuAssignsOrUnassignsTheSelectedObject) {
   EXPECT_EQ(items(InspectorPanelKind::kDevice, *output), L"32977 ;---;32843 ;");
   EXPECT_EQ(items(InspectorPanelKind::kDevice, *devices), L"32843 ;");  // a folder: nothing to assign
   SetTextCatalogue(nullptr);
+}
+
+TEST_F(ObjectPanelTest, AChangeBelowTheRootNarrowsTheListAgainKeepingSelectionAndScroll) {
+  for (int i = 0; i < 80; ++i) Map(L"Synth", devices);
+  ShowTrack();
+  InspectorObjectPanel& maps = Panel(InspectorPanelKind::kDevice);
+  ASSERT_EQ(maps.WatchedRoot(), project.get());
+  ASSERT_EQ(maps.ListRoot(), devices);
+  maps.List().SelectObject(output);
+  maps.List().list.SetScrollPosition(40);
+  ASSERT_EQ(maps.List().list.ScrollPosition(), 40);
+
+  // A map beside the folder: the project holds listed objects in two
+  // places, so the list starts at the project.
+  Folder* other = MakeObject<Folder>();
+  Map(L"Elsewhere", other);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(maps.ListRoot(), project.get());
+  EXPECT_EQ(maps.List().GetSubject(token), project.get());
+  EXPECT_EQ(maps.List().CurrentObject(), output) << "the selection stays";
+  EXPECT_EQ(maps.List().list.ScrollPosition(), 40) << "the scroll position stays";
+
+  // Gone again: back to the folder; a change inside it keeps the root.
+  other->Delete(token);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(maps.ListRoot(), devices);
+  EXPECT_EQ(maps.List().CurrentObject(), output);
+  Map(L"One more", devices);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(maps.ListRoot(), devices);
+}
+
+TEST_F(ObjectPanelTest, AHiddenInspectorsPanelsLetGoOfTheTrack) {
+  track->SetDeviceMap(token, output);
+  ShownInspector shown(token, inspector, *arrangement, track);
+  InspectorObjectPanel& device = Panel(InspectorPanelKind::kDevice);
+  ASSERT_EQ(device.GetTrack(), track);
+  ASSERT_EQ(device.Assigned(), output);
+
+  inspector.SetShown(false);
+  EXPECT_EQ(device.GetTrack(), nullptr);
+  EXPECT_EQ(device.Assigned(), nullptr);
+  EXPECT_EQ(device.WatchedRoot(), nullptr);
+  EXPECT_EQ(device.List().GetSubject(token), nullptr);
 }

@@ -1,6 +1,7 @@
-// Tab in the track inspector: the attached editor's first region that
-// takes the focus has it (Shift+Tab: the last one); without an editor the
-// frame's current page takes it back.
+// Keys in the track inspector: Tab gives the attached editor's first
+// region that takes the focus the focus (Shift+Tab: the last one); without
+// an editor the frame's current page takes it back. Other keys go to the
+// editor's focused region, then up to the editor.
 
 #include <gtest/gtest.h>
 
@@ -78,4 +79,21 @@ TEST_F(InspectorTabTest, WithoutAnEditorTheFramesPageTakesTheFocus) {
   EXPECT_TRUE(side.OnKey(0x09, 0));
   EXPECT_TRUE(field.IsFocused()) << "the page's remembered field";
   side.Detach();
+}
+
+TEST_F(InspectorTabTest, OtherKeysGoToTheEditorsFocusedRegionThenToTheEditor) {
+  EXPECT_FALSE(inspector.OnKey('M', 0)) << "no editor: not handled";
+  inspector.SetEditor(&view);
+  Region& tracks = *view.GetRegions()[1];
+  for (Widget* w = &tracks; w != &view && w->Parent() != nullptr; w = w->Parent()) w->Parent()->SetFocusChild(w);
+  auto& pane = static_cast<NamedPane&>(tracks);
+
+  EXPECT_TRUE(inspector.OnKey('M', 0));
+  EXPECT_EQ(pane.offered, "tracks:M ") << "the focused region handles it";
+  // L is not the region's: the editor's own keys toggle the loop (nothing
+  // to toggle here, but handled).
+  EXPECT_TRUE(inspector.OnKey('L', 0));
+  EXPECT_EQ(pane.offered, "tracks:M tracks:L ");
+  EXPECT_FALSE(inspector.OnKey('Z', 0)) << "nobody's key";
+  EXPECT_EQ(static_cast<NamedPane&>(*view.GetRegions()[2]).offered, "") << "only the focused region is asked";
 }
