@@ -22,8 +22,6 @@ constexpr int kModifierFlags = kKeyShift | kKeyCtrl | kKeyAlt;
 // Below this much room the name is not cut.
 constexpr std::int32_t kLeastCutWidth = 29;
 
-}  // namespace
-
 bool IsListedKind(const Event& event) {
   switch (event.Kind()) {
     case EventKind::Param:
@@ -33,6 +31,8 @@ bool IsListedKind(const Event& event) {
     default: return false;
   }
 }
+
+}  // namespace
 
 const Parameter* RowKnobParameter(const Event& event) {
   if (!event.IsParam()) return nullptr;

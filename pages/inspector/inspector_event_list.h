@@ -23,9 +23,6 @@ class Track;
 struct Event;
 struct ParamEvent;
 
-// Whether the list has a row for the event: parameter, SysEx, sequence and
-// sound events.
-bool IsListedKind(const Event& event);
 // The parameter of a parameter event whose value turns on a knob (a
 // stepped one); none for other rows.
 const Parameter* RowKnobParameter(const Event& event);

@@ -43,9 +43,6 @@ class InspectorTrackPanel : public DropDownSelector {
   void PostButtonRefresh() { buttonReceiver_.Post(); }
   // The layout, posted (the readouts follow the inspector's control type).
   void PostLayout() { layoutReceiver_.Post(); }
-  // The event list's rebuild, posted; whether one is on its way.
-  void PostListRebuild() { listReceiver_.Post(); }
-  bool IsListRebuildQueued() const { return listReceiver_.IsQueued(); }
 
   void RefreshButtons();
   void Layout();

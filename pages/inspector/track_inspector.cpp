@@ -14,7 +14,6 @@
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
-#include "pages/inspector/inspector_event_change.h"
 #include "pages/inspector/inspector_options_menu.h"
 #include "pages/inspector/inspector_panel_menu.h"
 
@@ -54,7 +53,6 @@ TrackInspector::TrackInspector(TrackInspectorServices services)
   id = kElementId;
   focusReceiver_.SetPriority(kFocusPriority);
   layoutReceiver_.SetPriority(kLayoutPriority);
-  eventsReceiver_.SetPriority(Signal::kImmediate);
   topBar_.SetParent(this);
   options_.Init(kOptionsButtonId, &topBar_);
   options_.SetFaceKind(kStandAloneFace);
@@ -103,7 +101,6 @@ TrackInspector::~TrackInspector() {
   editorChangedReceiver_.Close();
   programNamesReceiver_.Close();
   colorReceiver_.Close();
-  eventsReceiver_.Close();
   // Innermost first: each section view holds the next.
   for (std::size_t i = sections_.size(); i-- > 0;) {
     DropDownSelector& panel = SectionPanel(i);
@@ -267,18 +264,7 @@ void TrackInspector::SetEditor(EditorView* view) {
 
 void TrackInspector::ConnectEditorSignals() {
   focusReceiver_.DisconnectFromAll();
-  eventsReceiver_.DisconnectFromAll();
-  if (!IsShown() || editor_ == nullptr) return;
-  focusReceiver_.ConnectTo(editor_->FocusTrackChanged);
-  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-  if (auto* arrangement = static_cast<Arrangement*>(arrangement_.Get())) eventsReceiver_.ConnectTo(arrangement->EventsChanged);
-}
-
-void TrackInspector::FollowArrangementEvents() {
-  if (!trackPanel_.IsShown()) return;
-  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
-  if (const auto* arrangement = static_cast<const Arrangement*>(arrangement_.Get()))
-    FollowEventChange(hold, *arrangement, trackPanel_);
+  if (IsShown() && editor_ != nullptr) focusReceiver_.ConnectTo(editor_->FocusTrackChanged);
 }
 
 void TrackInspector::FollowFocusTrack() {
@@ -420,7 +406,6 @@ void TrackInspector::OnShown(bool shown) {
   }
   focusReceiver_.DisconnectFromAll();
   focusReceiver_.CancelPending();
-  eventsReceiver_.DisconnectFromAll();
   layoutReceiver_.DisconnectFromAll();
   layoutReceiver_.CancelPending();
 }

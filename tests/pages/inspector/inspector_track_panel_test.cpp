@@ -1,8 +1,7 @@
 // The inspector's track panel against a real arrangement: which buttons it
 // shows, where the readouts and the list go, the event rows' texts, a knob
 // drag as one undo step that a right press takes back, plus and minus
-// within the parameter's range, the Delete key, and rows that follow the
-// arrangement's event changes.
+// within the parameter's range, and the Delete key.
 #include <gtest/gtest.h>
 
 #include "core/catalogue/text_catalogue.h"
