@@ -99,9 +99,9 @@ class RackView : public Widget {
   void Layout(LockToken& token, int width);
   // Labels, colours and checked states from the model; nothing moves.
   void Refresh(LockToken& token);
-  // The bypass buttons take their faces from the colour setup again (a
-  // bounce button the bounce colour, the others the mute colour), then the
-  // rows refresh.
+  // After a new colour setup: the rows refresh, and with them the bypass
+  // buttons take the setup's mute colour (a bounce button its bounce
+  // colour).
   void ApplyColorSetup(LockToken& token);
   // The row colour and the editor colour; kTrackRowColors takes each row's
   // colour from its track.

@@ -7,7 +7,6 @@
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
-#include "gui/controls/theme_palette.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/devices/device_object_casts.h"
@@ -63,22 +62,8 @@ void SetIconArea(RackIconButton& button, int width) {
 
 }  // namespace
 
-void RackView::ApplyColorSetup(LockToken& token) {
-  const auto apply = [](ButtonControl& button, ColorValue face) {
-    if (button.highlightFaceColor == face) return;
-    button.SetHighlightColor(face, ThemeColorRef(ThemePalette::kSelectionText));
-    button.InvalidateAll();
-  };
-  const ColorValue mute = ShadeOf(ColorSetup::kMuteShades, 0);
-  const ColorValue bounce = ShadeOf(ColorSetup::kBounceShades, 0);
-  const auto bounceId = static_cast<std::int32_t>(text_id::track_bounce);
-  for (int i = 0; i < rowCount_; ++i) {
-    RackRow& row = Row(i);
-    apply(row.deviceBypass, row.deviceBypass.id == bounceId ? bounce : mute);
-    apply(row.inputBypass, mute);
-  }
-  Refresh(token);
-}
+// The rows read the colour setup at every refresh (RefreshRow).
+void RackView::ApplyColorSetup(LockToken& token) { Refresh(token); }
 
 void RackView::Refresh(LockToken& token) {
   for (int i = 0; i < rowCount_; ++i) {

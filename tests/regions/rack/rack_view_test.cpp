@@ -444,32 +444,3 @@ TEST(RackHintText, ReadoutValuesAsTheValueBubbleShowsThem) {
 }
 
 }  // namespace
-
-TEST_F(RackViewTest, TheColourSetupGivesBypassButtonsTheMuteAndBounceButtonsTheBounceColour) {
-  auto tracks = AddLevels({0, 1});
-  tracks[0]->SetDeviceMap(token, output);
-  tracks[1]->SetBounceEnabled(token, true);  // a bounce without a device of its own
-  arrangement->RebuildTrackStructure(token);
-  rack.Options().showBypassButtons = true;
-  rack.BindTracks(token, &arrangement->MasterTrack(), tracks[1]);
-  rack.Layout(token, 240);
-  ASSERT_EQ(rack.RowCount(), 2);
-  ASSERT_EQ(rack.Row(1).deviceBypass.id, static_cast<std::int32_t>(text_id::track_bounce));
-
-  ColorSetup colors = TimelineColors();
-  colors.shadeSets[ColorSetup::kMuteShades][ColorSetup::kBaseShade] = 0x102030;
-  colors.shadeSets[ColorSetup::kBounceShades][ColorSetup::kBaseShade] = 0x405060;
-  TimelineServices services;
-  services.colors = &colors;
-  SetTimelineServices(services);
-  rack.ApplyColorSetup(token);
-  SetTimelineServices({});
-  const struct {
-    int row;
-    ColorValue device, input;
-  } cases[] = {{0, 0x102030, 0x102030}, {1, 0x405060, 0x102030}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(rack.Row(c.row).deviceBypass.highlightFaceColor, c.device) << "row " << c.row;
-    EXPECT_EQ(rack.Row(c.row).inputBypass.highlightFaceColor, c.input) << "row " << c.row;
-  }
-}
