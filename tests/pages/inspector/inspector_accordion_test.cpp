@@ -183,6 +183,8 @@ TEST_F(AccordionTest, TheRackGripAndItsDragShowTheUpDownCursor) {
   inspector.OnLeftUp(release);
   inspector.UpdateCursor(away);
   EXPECT_EQ(inspector.cursor, arrow);
+}
+
 TEST(TrackInspectorMetrics, AMetricsChangeLaysThePageOutForTheNewButtonSize) {
   std::int32_t buttonSize = 21;
   TrackInspector inspector{TrackInspectorServices{[&buttonSize] { return buttonSize; }}};
