@@ -45,6 +45,8 @@ constexpr POINT kSplitter{207, 200};
 // its object browser.
 constexpr POINT kFloatingFirstFolder{320, 78};
 constexpr int kFloatingRowsBottom = 126;
+// Its object browser's header, which names the project shown.
+constexpr Rect kFloatingObjectHeader{0, 36, 205, 28};
 
 // The editor in the centre of the main window, and the help sidebar's
 // place at its right.
@@ -349,8 +351,9 @@ TEST_F(BrowserInProgram, TheObjectBrowsersNoteMarkOpensTheNoteAndTheSplitterLigh
 // object browser lists the project, its file browser marks the project's
 // sound as used, and Enter auditions the sound through the project (the
 // script records this test on its own). Closed with the program, the
-// window's section keeps the page's keys (run last: the next start in this
-// prefix would bring the window back).
+// window's section keeps the page's keys, and the next start brings the
+// window back following the project again (run last: every later start in
+// this prefix would bring the window back).
 TEST_F(BrowserInProgram, TheWindowMenusBrowserWindowWorksWithTheMainWindowsProject) {
   StartWithProject(L"A Floating Song");
   if (HasFatalFailure()) return;
@@ -374,6 +377,7 @@ TEST_F(BrowserInProgram, TheWindowMenusBrowserWindowWorksWithTheMainWindowsProje
   ASSERT_TRUE(WaitUntilSteady(browser, area, 20000));
   // The header and the rows down to the sound: the folders after the
   // first are those of the run's other tests.
+  const std::vector<std::uint8_t> header = CaptureRect(browser, kFloatingObjectHeader);
   ExpectShotMatches(browser, {0, 0, area.width, kFloatingRowsBottom}, "browser_window");
   ASSERT_TRUE(PressKeys(browser, L"Return"));
   Sleep(4000);
@@ -393,6 +397,21 @@ TEST_F(BrowserInProgram, TheWindowMenusBrowserWindowWorksWithTheMainWindowsProje
   EXPECT_TRUE(setup.GetValue(section, "FilePath").has_value()) << "the page's folder in the window's section";
   EXPECT_EQ(setup.GetValue(section, "ShowObjectBrowser").value_or(""), "1");
   setup.DiscardChanges();
+
+  // The next start brings the window back, and its object browser finds
+  // the project of the main window's frame again.
+  StartWithProject(L"A Floating Song");
+  if (HasFatalFailure()) return;
+  browser = WaitForProcessWindowTitled(process.dwProcessId, L"Browser", 30000);
+  ASSERT_NE(browser, nullptr) << "the layout brings the Browser window back";
+  bool same = false;
+  for (const ULONGLONG end = GetTickCount64() + 30000; !same && GetTickCount64() < end; Sleep(250))
+    same = CaptureRect(browser, kFloatingObjectHeader) == header;
+  if (!same)
+    if (const char* failed = std::getenv("TARVIK_FAILED_SHOTS"))
+      WriteShotBmp(std::string(failed) + "\\restored_browser_window.bmp", {area.width, area.height},
+                   CaptureRect(browser, area));
+  EXPECT_TRUE(same) << "the restored window's object browser names the project";
 }
 
 }  // namespace
