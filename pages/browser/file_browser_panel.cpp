@@ -67,7 +67,9 @@ void FileList::PaintRow(Painter& painter, std::int32_t row, bool selected, const
 }
 
 FileBrowserPanel::FileBrowserPanel(FileBrowserServices services)
-    : services_(std::move(services)), audition_(WithFrameProject(services_.audition, *this, services_.mainFrame)), list_(*this) {
+    : services_(std::move(services)),
+      audition_(WithFrameProject(services_.audition, *this, services_.mainFrame)),
+      list_(*this) {
   id = kElementId;
   usedMarks_.SetPriority(20);
   list_.font = services_.font;

@@ -121,7 +121,8 @@ void ObjectBrowserList::OnShown(bool shown) {
     }
     return;
   }
-  if (ProjectWindowFrame* frame = FindProjectWindowFrame(this, services_.mainFrame)) frameListener_.ConnectTo(frame->PageChanged);
+  if (ProjectWindowFrame* frame = FindProjectWindowFrame(this, services_.mainFrame))
+    frameListener_.ConnectTo(frame->PageChanged);
   OnResized();
   FollowFrameProject();
 }

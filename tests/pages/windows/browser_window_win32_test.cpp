@@ -35,7 +35,9 @@ class BrowserWindowType : public WindowClassRecord {
 
 class BrowserWindowSettingsTest : public ::testing::Test {
  protected:
-  std::unique_ptr<BrowserWindow> NewWindow() { return std::unique_ptr<BrowserWindow>(static_cast<BrowserWindow*>(type.Create())); }
+  std::unique_ptr<BrowserWindow> NewWindow() {
+    return std::unique_ptr<BrowserWindow>(static_cast<BrowserWindow*>(type.Create()));
+  }
 
   TempFolder documents;
   TempFolder shown;
