@@ -8,6 +8,7 @@
 #include "app/application/editor_regions.h"
 #include "app/application/floating_inspector_link.h"
 #include "app/application/main_window.h"
+#include "app/application/program_browser_services.h"
 #include "app/application/program_frame_environment.h"
 #include "app/application/program_guide_window.h"
 #include "app/application/window_types.h"
@@ -55,7 +56,10 @@ WindowTypeFactory::Maker MakerFor(Application& app, Application::WindowType type
         return new InspectorWindow(&factory, FloatingInspectorLink(app));
       };
     case Application::kBrowserType:
-      return [](WindowTypeFactory& factory) -> WindowBase* { return new BrowserWindow(&factory); };
+      return [&app](WindowTypeFactory& factory) -> WindowBase* {
+        ProgramBrowserServices services = MakeProgramBrowserServices(app);
+        return new BrowserWindow(&factory, std::move(services.files), std::move(services.objects));
+      };
     case Application::kSequenceType:
       return [](WindowTypeFactory& factory) -> WindowBase* { return new SequenceWindow(&factory); };
     case Application::kStickieNoteType:

@@ -6,7 +6,7 @@
 
 #include "app/application/application.h"
 #include "app/application/main_window.h"
-#include "app/application/program_favorite_folder_edits.h"
+#include "app/application/program_browser_services.h"
 #include "app/application/program_guide_window.h"
 #include "app/application/program_page_services.h"
 #include "app/application/program_setup_dialogs.h"
@@ -26,13 +26,10 @@
 #include "dialogs/frame/windows_dialog.h"
 #include "engine/playback/commands/engine_command.h"
 #include "engine/playback/playback_engine.h"
-#include "engine/transport/transport_controller.h"
-#include "gui/painter/painter.h"
 #include "gui/widgets/widget_tree_input.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/window_layout.h"
 #include "gui/windows/window_manager.h"
-#include "model/objects/folder.h"
 #include "model/project/project.h"
 #include "pages/frame/frame_command_ids.h"
 #include "pages/windows/project_window.h"
@@ -77,13 +74,6 @@ GuideView* ContextGuide(Application& app) {
   }
   auto* window = dynamic_cast<GuideWindow*>(OpenedHelpWindow(app));
   return window != nullptr ? &window->View() : nullptr;
-}
-
-// The objects cut and copied in the object lists, kept for the program's
-// lifetime (never destroyed, so that no copy outlives the lock at exit).
-DatabaseObject* ObjectClipboardFolder() {
-  static Folder* const folder = new Folder();
-  return folder;
 }
 
 Widget* FocusedWidget() {
@@ -236,34 +226,6 @@ StartPageServices StartServices(Application& app) {
   return s;
 }
 
-FileBrowserServices BrowserServices(Application& app) {
-  FileBrowserServices s;
-  s.audition.engine = [&app] { return app.GetPlaybackEngine(); };
-  s.audition.tick = app.TickSignal();
-  s.audition.playPosition = [&app](LockToken& token, Sequence* arrangement) -> std::int64_t {
-    TransportController* transport = app.Transport();
-    return transport != nullptr ? transport->GetPosition(token, arrangement) : 0;
-  };
-  s.documentsFolder = [&app] { return app.UserDocumentsPath(); };
-  s.deleteToRecycleBin = [](const std::vector<std::wstring>& paths) { DeleteToRecycleBin(paths); };
-  s.exploreFolder = [&app](const std::wstring& folder) { ExploreFolder(folder, MainHwnd(app)); };
-  s.openProject = [](const std::wstring& path) -> Project* {
-    ObjectRef project;
-    if (!OpenProjectFile(project, path)) return nullptr;
-    return static_cast<Project*>(project.Get());
-  };
-  static_cast<FavoriteFolderEdits&>(s.favorites) = ProgramFavoriteFolderEdits(app);
-  s.favorites.changed = &app.FavoriteFoldersChanged;
-  s.drag = &app.ShellDrag();
-  s.buttonSize = [&app] { return app.Metrics().ButtonSize; };
-  s.buttonRoundness = [&app] { return app.Metrics().ButtonRoundness; };
-  // The metrics signal follows new metrics and a new button roundness.
-  s.buttonStyleChanged = &app.MetricsChanged;
-  s.appearanceChanged = &app.AppearanceChanged;
-  s.font = &app.Fonts().Get(kBodyFont);
-  return s;
-}
-
 }  // namespace
 
 FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, ProgramGuideParts* guide) {
@@ -272,12 +234,7 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.scale = [&app] { return app.Metrics().FontScaleFactor; };
   env.textPadding = [&app] { return app.Metrics().Gap; };
   env.font = &app.Fonts().Get(kBodyFont);
-  env.textWidth = [&app](std::wstring_view text) {
-    Painter painter;
-    painter.InitMemory();
-    painter.SelectFont(&app.Fonts().Get(kBodyFont));
-    return painter.TextWidth(text.data(), text.size());
-  };
+  env.textWidth = [&app](std::wstring_view text) { return ProgramBodyTextWidth(app, text); };
   env.helpSidebar = [&app] { return app.General().helpSidebar; };
   env.linkProjectWindows = [&app] { return app.General().linkProjectWindows; };
   env.animations = [&app] { return app.General().animations; };
@@ -309,24 +266,10 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.commands = Commands(app, window);
   env.pages = ProgramPageServices(app, window);
   env.start = StartServices(app);
-  env.browser = BrowserServices(app);
-  // The system's west-east sizing cursor, shared by every frame.
-  static CursorRecord sizing{32644, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE))};
-  env.sizingCursor = &sizing;
-  env.browser.sizingCursor = &sizing;
-  env.browser.browseFolder = env.pages.objectLists.browseFolder;
-  env.browser.textWidth = env.textWidth;
-  env.browser.scale = env.scale;
-  env.browser.textHeight = [&app] { return app.Metrics().TextHeight; };
-  env.browser.colors = &app.Colors();
-  env.browser.headerTexture = &app.Backgrounds().Texture();
-  env.browser.favoritesShowFullPath = [&app] { return app.FavoriteFolders().showFullPath; };
-  env.objectBrowser.objects = env.pages.objectLists;
-  env.objectBrowser.clipboardFolder = ObjectClipboardFolder;
-  env.objectBrowser.buttonSize = env.buttonSize;
-  env.objectBrowser.buttonRoundness = env.browser.buttonRoundness;
-  env.objectBrowser.buttonStyleChanged = env.browser.buttonStyleChanged;
-  env.objectBrowser.textWidth = env.textWidth;
+  ProgramBrowserServices browser = MakeProgramBrowserServices(app);
+  env.browser = std::move(browser.files);
+  env.objectBrowser = std::move(browser.objects);
+  env.sizingCursor = env.browser.sizingCursor;
   env.metricsChanged = &app.MetricsChanged;
   env.appearanceChanged = &app.AppearanceChanged;
   env.colors = &app.Colors();

@@ -39,7 +39,7 @@ bool FileBrowserPanel::InHeader(Point point) const {
 }
 
 std::wstring FileBrowserPanel::ProjectFolder() const {
-  ProjectWindowFrame* frame = FindProjectWindowFrame(const_cast<FileBrowserPanel*>(this));
+  ProjectWindowFrame* frame = FindProjectWindowFrame(const_cast<FileBrowserPanel*>(this), services_.mainFrame);
   ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   Project* project = page != nullptr ? page->GetProject() : nullptr;
@@ -84,7 +84,7 @@ void FileBrowserPanel::BuildListMenu(MenuBuilder& menu) {
     sounds += entry->kind == kFileSound ? 1 : 0;
     unusedSounds += entry->kind == kFileSound && !entry->used ? 1 : 0;
   }
-  ProjectWindowFrame* frame = FindProjectWindowFrame(this);
+  ProjectWindowFrame* frame = FindProjectWindowFrame(this, services_.mainFrame);
   const bool withProject =
       frame != nullptr && frame->CurrentPage() != nullptr && frame->CurrentPage()->GetProject() != nullptr;
   menu.AddItemText(kGoToFolder, L"Go To Folder");

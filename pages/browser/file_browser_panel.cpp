@@ -34,9 +34,10 @@ constexpr int kModifiers = kKeyShift | kKeyCtrl | kKeyAlt;
 
 // A MIDI file's channels take the device mappings of the project the
 // panel's frame shows.
-AuditionServices WithFrameProject(AuditionServices services, Widget& panel) {
-  services.project = [&panel]() -> DatabaseObject* {
-    ProjectWindowFrame* frame = FindProjectWindowFrame(&panel);
+AuditionServices WithFrameProject(AuditionServices services, Widget& panel,
+                                  std::function<ProjectWindowFrame*()> mainFrame) {
+  services.project = [&panel, mainFrame = std::move(mainFrame)]() -> DatabaseObject* {
+    ProjectWindowFrame* frame = FindProjectWindowFrame(&panel, mainFrame);
     ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
     return page != nullptr ? page->GetProject() : nullptr;
   };
@@ -67,7 +68,9 @@ void FileList::PaintRow(Painter& painter, std::int32_t row, bool selected, const
 }
 
 FileBrowserPanel::FileBrowserPanel(FileBrowserServices services)
-    : services_(std::move(services)), audition_(WithFrameProject(services_.audition, *this)), list_(*this) {
+    : services_(std::move(services)),
+      audition_(WithFrameProject(services_.audition, *this, services_.mainFrame)),
+      list_(*this) {
   id = kElementId;
   usedMarks_.SetPriority(20);
   list_.font = services_.font;
@@ -210,7 +213,7 @@ void FileBrowserPanel::OpenEntry(FileEntry& entry) {
 
 void FileBrowserPanel::OpenProject(const std::wstring& path) {
   Project* project = services_.openProject ? services_.openProject(path) : nullptr;
-  ProjectWindowFrame* frame = FindProjectWindowFrame(this);
+  ProjectWindowFrame* frame = FindProjectWindowFrame(this, services_.mainFrame);
   if (project == nullptr || frame == nullptr) return;
   DatabaseObject* shown = nullptr;
   {
@@ -221,7 +224,7 @@ void FileBrowserPanel::OpenProject(const std::wstring& path) {
 }
 
 void FileBrowserPanel::UpdateUsedMarks() {
-  ProjectWindowFrame* frame = FindProjectWindowFrame(this);
+  ProjectWindowFrame* frame = FindProjectWindowFrame(this, services_.mainFrame);
   if (frame == nullptr) return;
   ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
   ProjectPage* page = frame->CurrentPage();

@@ -16,6 +16,7 @@ class Font;
 struct ColorSetup;
 struct CursorRecord;
 class Project;
+class ProjectWindowFrame;
 
 struct FileBrowserServices {
   AuditionServices audition;
@@ -60,4 +61,7 @@ struct FileBrowserServices {
   Bitmap* headerTexture = nullptr;
   // The west-east sizing cursor over the splitter (none: the default).
   CursorRecord* sizingCursor = nullptr;
+  // The frame of a page that floats in a window of its own, where no frame
+  // is among its ancestors: the main window's (none: no frame there).
+  std::function<ProjectWindowFrame*()> mainFrame;
 };

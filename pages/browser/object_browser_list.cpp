@@ -91,7 +91,7 @@ ObjectBrowserList::~ObjectBrowserList() {
 }
 
 DatabaseObject* ObjectBrowserList::FrameProject(const LockToken&) {
-  ProjectWindowFrame* frame = FindProjectWindowFrame(this);
+  ProjectWindowFrame* frame = FindProjectWindowFrame(this, services_.mainFrame);
   ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
   return page != nullptr ? page->GetProject() : nullptr;
 }
@@ -123,7 +123,8 @@ void ObjectBrowserList::OnShown(bool shown) {
     return;
   }
   if (services_.buttonStyleChanged != nullptr) layoutListener_.ConnectTo(*services_.buttonStyleChanged);
-  if (ProjectWindowFrame* frame = FindProjectWindowFrame(this)) frameListener_.ConnectTo(frame->PageChanged);
+  if (ProjectWindowFrame* frame = FindProjectWindowFrame(this, services_.mainFrame))
+    frameListener_.ConnectTo(frame->PageChanged);
   OnResized();
   FollowFrameProject();
 }

@@ -16,6 +16,7 @@
 #include "pages/project/object_list_services.h"
 
 class MenuBuilder;
+class ProjectWindowFrame;
 
 struct ObjectBrowserServices {
   // Dialogs, editor windows and stickie notes, as the project page's lists
@@ -32,6 +33,9 @@ struct ObjectBrowserServices {
   // Text widths in the list's font, which place the header's stickie-note
   // mark after the folder's name (none: no press finds the mark).
   std::function<std::int32_t(std::wstring_view text)> textWidth;
+  // The frame of a list that floats in a window of its own, where no frame
+  // is among its ancestors: the main window's (none: no frame there).
+  std::function<ProjectWindowFrame*()> mainFrame;
 };
 
 namespace object_browser_command {

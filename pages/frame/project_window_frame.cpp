@@ -31,6 +31,11 @@ ProjectWindowFrame* FindProjectWindowFrame(Widget* widget) {
   return nullptr;
 }
 
+ProjectWindowFrame* FindProjectWindowFrame(Widget* widget, const std::function<ProjectWindowFrame*()>& mainFrame) {
+  if (ProjectWindowFrame* frame = FindProjectWindowFrame(widget)) return frame;
+  return mainFrame ? mainFrame() : nullptr;
+}
+
 ProjectWindowFrame::ProjectWindowFrame(FrameEnvironment environment)
     : env_(std::move(environment)), trackInspector_(InspectorServices()), browserPage_(env_.browser, env_.objectBrowser) {
   relayout_.SetPriority(21);

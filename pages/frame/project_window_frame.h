@@ -301,3 +301,6 @@ class ProjectWindowFrame : public HighlightWidget {
 // The frame of a widget: the nearest ancestor, from the parent up, with the
 // frame's element id; none without one.
 ProjectWindowFrame* FindProjectWindowFrame(Widget* widget);
+// As above, else the frame mainFrame gives: a page floating in a window of
+// its own works with the main window's frame. None without either.
+ProjectWindowFrame* FindProjectWindowFrame(Widget* widget, const std::function<ProjectWindowFrame*()>& mainFrame);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
+#include <utility>
 
 #include "gui/widgets/widget.h"
 #include "gui/windows/window_base.h"
@@ -43,6 +45,8 @@ struct InspectorWindowPage {
   TrackInspector inspector;
 };
 struct BrowserWindowPage {
+  BrowserWindowPage(FileBrowserServices files, ObjectBrowserServices objects)
+      : browser(std::move(files), std::move(objects)) {}
   BrowserPage browser;
 };
 
@@ -69,6 +73,11 @@ class InspectorWindow : private InspectorWindowPage, public PageWindow {
 class BrowserWindow : private BrowserWindowPage, public PageWindow {
  public:
   static constexpr Rect kInitialFrame{50, 50, 800, 600};
-  explicit BrowserWindow(WindowClassRecord* cls) : PageWindow(cls, browser, 65548, kInitialFrame) {}
+  explicit BrowserWindow(WindowClassRecord* cls, FileBrowserServices files = {}, ObjectBrowserServices objects = {})
+      : BrowserWindowPage(std::move(files), std::move(objects)), PageWindow(cls, browser, 65548, kInitialFrame) {}
   BrowserPage& Browser() { return browser; }
+
+  // The page's keys, in the window's own section.
+  bool LoadSettings(IniFile& setup, std::string_view section) override { return browser.LoadSettings(setup, section); }
+  bool SaveSettings(IniFile& setup, std::string_view section) override { return browser.SaveSettings(setup, section); }
 };

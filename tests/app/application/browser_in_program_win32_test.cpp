@@ -49,6 +49,13 @@ constexpr int kBesideTheAncestors = 300;
 constexpr POINT kSongNoteMark{53, kPathBarY};
 constexpr POINT kSplitter{207, 200};
 
+// The first folder of the floating Browser window's file list, right of
+// its object browser.
+constexpr POINT kFloatingFirstFolder{320, 78};
+constexpr int kFloatingRowsBottom = 126;
+// Its object browser's header, which names the project shown.
+constexpr Rect kFloatingObjectHeader{0, 36, 205, 28};
+
 // The editor in the centre of the main window, and the help sidebar's
 // place at its right.
 constexpr Rect kCentreArea{480, 120, 500, 400};
@@ -128,11 +135,16 @@ class BrowserInProgram : public ::testing::Test {
   // last picture kept when asked for) when it never does.
   bool WaitForChange(const std::vector<std::uint8_t>& before, const Rect& area, const char* what,
                      DWORD timeoutMs = 30000) {
+    return WaitForChange(window, before, area, what, timeoutMs);
+  }
+  // The same in another of the program's windows.
+  static bool WaitForChange(HWND in, const std::vector<std::uint8_t>& before, const Rect& area, const char* what,
+                            DWORD timeoutMs = 30000) {
     for (const ULONGLONG end = GetTickCount64() + timeoutMs; GetTickCount64() < end; Sleep(250))
-      if (CaptureRect(window, area) != before) return true;
+      if (CaptureRect(in, area) != before) return true;
     if (const char* failed = std::getenv("TARVIK_FAILED_SHOTS"))
       WriteShotBmp(std::string(failed) + "\\unchanged_" + what + ".bmp", {area.width, area.height},
-                   CaptureRect(window, area));
+                   CaptureRect(in, area));
     return false;
   }
   // The titles of the program's shown windows other than the main window.
@@ -366,6 +378,75 @@ TEST_F(BrowserInProgram, TheButtonRoundnessOfThePreferencesRoundsTheBrowsersButt
   ASSERT_TRUE(WaitForChange(before, kBrowserArea, "roundness")) << "the buttons are drawn anew";
   ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
   ExpectShotMatches(window, kButtonRows, "browser_page_round_buttons");
+}
+
+// The Window menu's Browser (32793) opens the floating Browser window at
+// the Documents folder, whose first folder holds the project and its sound.
+// Without a frame of its own the window works with the main window's: its
+// object browser lists the project, its file browser marks the project's
+// sound as used, and Enter auditions the sound through the project (the
+// script records this test on its own). Closed with the program, the
+// window's section keeps the page's keys, and the next start brings the
+// window back following the project again (run last: every later start in
+// this prefix would bring the window back).
+TEST_F(BrowserInProgram, TheWindowMenusBrowserWindowWorksWithTheMainWindowsProject) {
+  StartWithProject(L"A Floating Song");
+  if (HasFatalFailure()) return;
+  PostMessageW(window, WM_COMMAND, 32793, 0);
+  HWND browser = WaitForProcessWindowTitled(process.dwProcessId, L"Browser", 30000);
+  ASSERT_NE(browser, nullptr) << "32793 opens the Browser window";
+  RECT client{};
+  GetClientRect(browser, &client);
+  const Rect area{0, 0, int(client.right), int(client.bottom)};
+  ASSERT_TRUE(WaitUntilPainted(browser, area, 30000));
+  ASSERT_TRUE(WaitUntilSteady(browser, area, 30000)) << "the Browser window settles";
+  // A click on the file list's first folder puts the focus there; Right
+  // opens it and Down twice passes the project file to its sound.
+  const std::vector<std::uint8_t> opened = CaptureRect(browser, area);
+  ASSERT_TRUE(ClickInWindow(browser, kFloatingFirstFolder));
+  ASSERT_TRUE(WaitForChange(browser, opened, area, "browser_window_click")) << "the click picks the folder";
+  ASSERT_TRUE(WaitUntilSteady(browser, area, 20000));
+  const std::vector<std::uint8_t> picked = CaptureRect(browser, area);
+  ASSERT_TRUE(PressKeys(browser, L"Right Down Down"));
+  ASSERT_TRUE(WaitForChange(browser, picked, area, "browser_window_keys")) << "the keys reach the file list";
+  ASSERT_TRUE(WaitUntilSteady(browser, area, 20000));
+  // The header and the rows down to the sound: the folders after the
+  // first are those of the run's other tests.
+  const std::vector<std::uint8_t> header = CaptureRect(browser, kFloatingObjectHeader);
+  ExpectShotMatches(browser, {0, 0, area.width, kFloatingRowsBottom}, "browser_window");
+  ASSERT_TRUE(PressKeys(browser, L"Return"));
+  Sleep(4000);
+  ASSERT_TRUE(PressKeys(browser, L"Escape"));
+  Sleep(500);
+
+  DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  window = nullptr;
+  IniFile setup(ProgramSetupFile());
+  std::string section;
+  for (int n = 1; n < 20 && section.empty(); ++n)
+    if (setup.GetValue("Window" + std::to_string(n), "WindowType").value_or("") == "Browser")
+      section = "Window" + std::to_string(n);
+  ASSERT_FALSE(section.empty()) << "the layout keeps the Browser window";
+  EXPECT_TRUE(setup.GetValue(section, "FilePath").has_value()) << "the page's folder in the window's section";
+  EXPECT_EQ(setup.GetValue(section, "ShowObjectBrowser").value_or(""), "1");
+  setup.DiscardChanges();
+
+  // The next start brings the window back, and its object browser finds
+  // the project of the main window's frame again.
+  StartWithProject(L"A Floating Song");
+  if (HasFatalFailure()) return;
+  browser = WaitForProcessWindowTitled(process.dwProcessId, L"Browser", 30000);
+  ASSERT_NE(browser, nullptr) << "the layout brings the Browser window back";
+  bool same = false;
+  for (const ULONGLONG end = GetTickCount64() + 30000; !same && GetTickCount64() < end; Sleep(250))
+    same = CaptureRect(browser, kFloatingObjectHeader) == header;
+  if (!same)
+    if (const char* failed = std::getenv("TARVIK_FAILED_SHOTS"))
+      WriteShotBmp(std::string(failed) + "\\restored_browser_window.bmp", {area.width, area.height},
+                   CaptureRect(browser, area));
+  EXPECT_TRUE(same) << "the restored window's object browser names the project";
 }
 
 }  // namespace

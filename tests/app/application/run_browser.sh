@@ -6,7 +6,8 @@
 # output, its monitor recorded with
 # parec while the test program opens the Browser page with F7 and auditions
 # the sound; the capture must hold it. A second run, recorded on its own,
-# auditions with "Audition on Focus Track" off. Exits 77 (skipped) when PulseAudio
+# auditions with "Audition on Focus Track" off, a third the sound in the
+# Window menu's Browser window. Exits 77 (skipped) when PulseAudio
 # cannot start here.
 #
 #   run_browser.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
@@ -22,8 +23,9 @@ sox -n -r 44100 -c 1 -b 16 "$prefix/drive_c/Browse/Drums/Kick.wav" synth 1 sine 
 
 export TARVIK_BROWSER_FOLDER='C:\Browse'
 lane_test=BrowserInProgram.OffTheFocusTrackEnterAuditionsTheSoundOnTheFirstAutomationLane
+window_test=BrowserInProgram.TheWindowMenusBrowserWindowWorksWithTheMainWindowsProject
 null_sink_program_run "$source_dir" "$prefix" tarvik_browser "$test_program" \
-  --gtest_filter="BrowserInProgram.*-$lane_test"
+  --gtest_filter="BrowserInProgram.*-$lane_test:$window_test"
 # The sound plays at half of full scale: anything near silence means the
 # audition played nothing.
 null_sink_expect_peak 1000 32767 "an audition"
@@ -32,5 +34,11 @@ failed=$status
 # its own.
 null_sink_program_run "$source_dir" "$prefix" tarvik_browser "$test_program" --gtest_filter="$lane_test"
 null_sink_expect_peak 1000 32767 "an audition on the automation lane"
+[ "$failed" -eq 0 ] || status=$failed
+failed=$status
+# The floating Browser window's audition, recorded on its own and last: the
+# window it leaves in the layout would open at every later start.
+null_sink_program_run "$source_dir" "$prefix" tarvik_browser "$test_program" --gtest_filter="$window_test"
+null_sink_expect_peak 1000 32767 "an audition in the Browser window"
 [ "$failed" -eq 0 ] || status=$failed
 exit $status

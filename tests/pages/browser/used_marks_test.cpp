@@ -1,7 +1,8 @@
 // The file browser's marks of the files the shown project uses follow the
 // project while the panel is shown: a sound relinked to a listed file, or a
 // new window picture, marks that file at the next delivery, without a
-// rescan of the folder.
+// rescan of the folder. A page floating in a window of its own follows the
+// main window's frame.
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,9 @@ class UsedMarksTest : public ::testing::Test {
   }
 
   FileBrowserPanel& Panel() { return frame->Browser().FilePanel(); }
-  bool Used(const wchar_t* name) {
-    for (const ListRow& row : Panel().List().Rows())
+  bool Used(const wchar_t* name) { return UsedIn(Panel(), name); }
+  static bool UsedIn(FileBrowserPanel& panel, const wchar_t* name) {
+    for (const ListRow& row : panel.List().Rows())
       if (auto* entry = static_cast<FileEntry*>(row.data); entry->name == name) return entry->used;
     ADD_FAILURE() << "no row";
     return false;
@@ -100,6 +102,38 @@ TEST_F(UsedMarksTest, ARelinkedSoundOrANewPictureMarksItsFileAtTheNextDelivery) 
   }
   SignalQueue::DeliverPending();
   EXPECT_FALSE(Used(L"Snare.wav"));
+}
+
+// A page in a window of its own has no frame among its ancestors: with the
+// main window's frame as its fallback, its file browser marks the files of
+// that frame's project and its object browser lists the project; without
+// one it follows nothing.
+TEST_F(UsedMarksTest, APageOutsideAnyFrameFollowsTheMainFramesProject) {
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    sound->SetFilePath(hold, Listed(L"Kick.wav"));
+  }
+  SignalQueue::DeliverPending();
+  for (const bool withMainFrame : {true, false}) {
+    SCOPED_TRACE(withMainFrame ? "with the main frame" : "without a frame");
+    FileBrowserServices files;
+    files.documentsFolder = [this] { return shown; };
+    ObjectBrowserServices objects;
+    if (withMainFrame) files.mainFrame = objects.mainFrame = [this] { return frame.get(); };
+    BrowserPage floating(files, objects);
+    FakeWindow own;
+    floating.AttachToWindow(&own);
+    floating.SetRect({0, 0, 800, 600});
+    floating.SetShown(true);
+    SignalQueue::DeliverPending();
+    EXPECT_EQ(UsedIn(floating.FilePanel(), L"Kick.wav"), withMainFrame);
+    EXPECT_FALSE(UsedIn(floating.FilePanel(), L"Snare.wav"));
+    {
+      ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+      EXPECT_EQ(floating.ObjectPanel().GetSubject(hold), withMainFrame ? project : nullptr);
+    }
+    floating.SetShown(false);
+  }
 }
 
 }  // namespace
