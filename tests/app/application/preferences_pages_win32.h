@@ -29,8 +29,8 @@ inline HWND OpenPreferencesDialog(HWND main, DWORD processId) {
   return WaitForProcessWindowTitled(processId, L"Preferences", 30000);
 }
 
-// One walk to the tab: a click on the first tab, then the right arrow
-// key tab by tab; the control with the id on the page shown at the end,
+// One walk to the tab: a click on the tabs, the left arrow key back to the
+// first tab, then the right arrow key tab by tab; the control with the id on the page shown at the end,
 // null with what was seen in why.
 inline HWND WalkToPreferencesTab(HWND dialog, HWND tabs, int tab, int controlId, std::string& why) {
   RECT area{};
@@ -40,8 +40,12 @@ inline HWND WalkToPreferencesTab(HWND dialog, HWND tabs, int tab, int controlId,
   if (!WaitUntil([&] { return FocusOfThreadOf(dialog) == tabs; }, 10000))
     return why = "the click did not focus the tabs", nullptr;
   const auto shownTab = [&] { return static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0)); };
-  if (!WaitUntil([&] { return shownTab() == 0; }, 10000))
-    return why = "tab " + std::to_string(shownTab()) + " shown instead of the first", nullptr;
+  // The dialog may open on another page (the opener's, or one with a
+  // warning), and the click may land on a tab of another row: the left
+  // arrow key walks back to the first tab.
+  for (int step = 0; step < 16 && !WaitUntil([&] { return shownTab() == 0; }, step == 0 ? 3000 : 1000); ++step)
+    if (!Xdotool(L"key Left")) return why = "xdotool failed", nullptr;
+  if (shownTab() != 0) return why = "tab " + std::to_string(shownTab()) + " shown instead of the first", nullptr;
   for (int next = 1; next <= tab; ++next) {
     if (!Xdotool(L"key Right")) return why = "xdotool failed", nullptr;
     if (!WaitUntil([&] { return shownTab() == next; }, 10000))
