@@ -75,6 +75,7 @@ TrackControlStrip::TrackControlStrip() {
 
 TrackControlStrip::~TrackControlStrip() {
   changeReceiver_.Close();
+  contentReceiver_.Close();
   for (ButtonControl& button : buttons_) button.Detach();
 }
 
@@ -90,12 +91,17 @@ void TrackControlStrip::SetTrack(Track* track) {
 
 void TrackControlStrip::ConnectTrackSignals() {
   changeReceiver_.DisconnectFromAll();
+  contentReceiver_.DisconnectFromAll();
   Track* track = GetTrack();
   if (track == nullptr) {
     changeReceiver_.CancelPending();
+    contentReceiver_.CancelPending();
     return;
   }
   changeReceiver_.ConnectTo(track->Changed);
+  contentReceiver_.ConnectTo(track->NoteMapChanged);
+  contentReceiver_.ConnectTo(track->EventListChanged);
+  contentReceiver_.ConnectTo(track->EventContentChanged);
   if (Signal* engine = GetEditorViewServices().engineStateChanged) changeReceiver_.ConnectTo(*engine);
 }
 
@@ -103,7 +109,7 @@ void TrackControlStrip::OnTrackChanged(void* self) {
   auto* strip = static_cast<TrackControlStrip*>(self);
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   if (strip->GetTrack() == nullptr) {
-    strip->changeReceiver_.DisconnectFromAll();
+    strip->ConnectTrackSignals();
     return;
   }
   if (!strip->laidOut_) return;
@@ -116,6 +122,11 @@ void TrackControlStrip::OnTrackChanged(void* self) {
     pane->Invalidate({0, strip->RectRef().y, pane->RectRef().width, strip->RectRef().height});
   else
     strip->InvalidateAll();
+}
+
+void TrackControlStrip::OnTrackContentChanged(void* self) {
+  auto* strip = static_cast<TrackControlStrip*>(self);
+  if (strip->GetTrack() != nullptr && strip->contentChanged) strip->contentChanged();
 }
 
 void TrackControlStrip::RefreshColors(LockToken& /*token*/) {
