@@ -75,7 +75,6 @@ TrackControlStrip::TrackControlStrip() {
 
 TrackControlStrip::~TrackControlStrip() {
   changeReceiver_.Close();
-  contentReceiver_.Close();
   for (ButtonControl& button : buttons_) button.Detach();
 }
 
@@ -91,17 +90,12 @@ void TrackControlStrip::SetTrack(Track* track) {
 
 void TrackControlStrip::ConnectTrackSignals() {
   changeReceiver_.DisconnectFromAll();
-  contentReceiver_.DisconnectFromAll();
   Track* track = GetTrack();
   if (track == nullptr) {
     changeReceiver_.CancelPending();
-    contentReceiver_.CancelPending();
     return;
   }
   changeReceiver_.ConnectTo(track->Changed);
-  contentReceiver_.ConnectTo(track->NoteMapChanged);
-  contentReceiver_.ConnectTo(track->EventListChanged);
-  contentReceiver_.ConnectTo(track->EventContentChanged);
   if (Signal* engine = GetEditorViewServices().engineStateChanged) changeReceiver_.ConnectTo(*engine);
 }
 
@@ -109,7 +103,7 @@ void TrackControlStrip::OnTrackChanged(void* self) {
   auto* strip = static_cast<TrackControlStrip*>(self);
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   if (strip->GetTrack() == nullptr) {
-    strip->ConnectTrackSignals();
+    strip->changeReceiver_.DisconnectFromAll();
     return;
   }
   if (!strip->laidOut_) return;
@@ -122,11 +116,6 @@ void TrackControlStrip::OnTrackChanged(void* self) {
     pane->Invalidate({0, strip->RectRef().y, pane->RectRef().width, strip->RectRef().height});
   else
     strip->InvalidateAll();
-}
-
-void TrackControlStrip::OnTrackContentChanged(void* self) {
-  auto* strip = static_cast<TrackControlStrip*>(self);
-  if (strip->GetTrack() != nullptr && strip->contentChanged) strip->contentChanged();
 }
 
 void TrackControlStrip::RefreshColors(LockToken& /*token*/) {
