@@ -114,6 +114,10 @@ constexpr std::uint32_t kToolbarElementImages[21] = {
     kImageToolHand, kImageZoomXY, kImageZoomX, kImageZoomY, kImageMagnifier, kImagePlus, kImagePower, kImageStop,
     kImagePlay, kImageLoop, kImageRecord, kImageMetronome, kImagePunchIn, kImagePunchOut};
 
+// The picture of each rack role.
+constexpr std::uint32_t kRackRoleImages[SkinBitmaps::kRackRoleCount] = {
+    kImageToolArrow, kImagePower, kImageWaves, kImageMaximize, kImageEye, kImageMicrophone, kImageNoCircle};
+
 constexpr std::int32_t kToolbarElementHeight = 18;
 constexpr std::int32_t kToolbarPlusSize = 12;
 
@@ -325,6 +329,17 @@ void SkinBitmaps::Rebuild(const SkinAppearance& appearance) {
     transport.Apply();
   }
   GroupBuilder(kNeverBuiltScaleColours, changes).Add(zoomIcon, kImageMagnifier, Square(64), s, 64, kText).Apply();
+  {
+    // Each role in the rack's normal and small line height, in the text
+    // colour and, checked, in the selection text colour.
+    GroupBuilder rack(kSizeScaleColours, changes);
+    for (int role = 0; role < kRackRoleCount; ++role)
+      for (const bool small : {false, true})
+        rack.AddTinted(std::span<Bitmap>(&RackImage(static_cast<RackRole>(role), small, false), 2),
+                       kRackRoleImages[role], Square(small ? m.smallButton : b), s * 0.7f, 64,
+                       {kText, kSelectionText});
+    rack.Apply();
+  }
 }
 
 void SkinBitmaps::RebuildDropArrows(const SkinMetrics& metrics, const Changes& changes) {
@@ -398,6 +413,7 @@ void SkinBitmaps::Release() {
   empty(splinePointMarks);
   empty(tangentHandleMarks);
   empty(cursorMarks);
+  empty(rackImages);
 }
 
 Bitmap* SkinBitmaps::Get(int kind, int variant) {

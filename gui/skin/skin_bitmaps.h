@@ -100,6 +100,25 @@ class SkinBitmaps {
   // an unselected row, a selected row with focus and one without.
   std::array<Bitmap, 3> eventLengthIcon, eventStereoIcon;
 
+  // The rack's button images by role, each as a pair (normal, checked) in
+  // the rack's normal and small line heights. The rack's empty selectors
+  // take the drop arrows, its new-effect buttons the plus and its editor
+  // buttons the up and drop arrows.
+  enum RackRole {
+    kRackSelect,
+    kRackBypass,
+    kRackBounce,
+    kRackPlugin,
+    kRackPluginEditorOpen,
+    kRackInput,
+    kRackInputBypassed,
+    kRackRoleCount
+  };
+  Bitmap& RackImage(RackRole role, bool small, bool checked) {
+    return rackImages[static_cast<std::size_t>(4 * role + (small ? 2 : 0) + (checked ? 1 : 0))];
+  }
+  std::array<Bitmap, kRackRoleCount * 4> rackImages;
+
   CursorTable cursors;
 
   // What changed since the last rebuild.

@@ -32,6 +32,7 @@ RackRow::RackRow() {
   for (RackIconButton* button : {&selector, &inputSelector}) {
     button->SetFaceKind(kButtonFaceKind);
     button->textAlign = kButtonAlignLeft;
+    button->imageAlign = kButtonAlignRight;
     button->SetHorizontalPadding(kLabelPadding, kLabelPadding);
     button->acceptsRightClick = true;
   }

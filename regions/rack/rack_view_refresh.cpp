@@ -7,6 +7,7 @@
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/device_map.h"
 #include "model/devices/device_object_casts.h"
@@ -53,6 +54,26 @@ void SetAlpha(ButtonControl& button, std::uint8_t alpha) {
   button.textAlpha = alpha;
   button.imageAlpha = alpha;
   button.InvalidateAll();
+}
+
+void SetImages(ButtonControl& button, Bitmap* normal, Bitmap* checked) {
+  if (button.image == normal && button.highlightImage == checked) return;
+  button.image = normal;
+  button.highlightImage = checked;
+  button.ClearImages();
+  button.InvalidateAll();
+}
+
+// A role's pair in the rack's line height; none for no role.
+void SetRoleImages(ButtonControl& button, SkinBitmaps::RackRole role, bool small) {
+  SkinBitmaps& skin = ProgramSkin();
+  SetImages(button, &skin.RackImage(role, small, false), &skin.RackImage(role, small, true));
+}
+
+// An empty selector's pair: the drop arrows of a menu button.
+void SetEmptyImages(ButtonControl& button) {
+  SkinBitmaps& skin = ProgramSkin();
+  SetImages(button, &skin.dropArrow[0], &skin.dropArrow[1]);
 }
 
 void SetIconArea(RackIconButton& button, int width) {
@@ -112,6 +133,10 @@ bool RackView::RefreshRow(LockToken& token, RackRow& row) {
   row.inputBypass.SetHighlightColor(ShadeOf(ColorSetup::kMuteShades, 0), ThemeColorRef(5));
   row.deviceBypass.SetHighlighted(bounceRow ? p.bouncePlayback : p.deviceMapBypass);
   row.inputBypass.SetHighlighted(p.inputMapBypass);
+  const bool small = o.smallSize;
+  SetRoleImages(row.deviceBypass, bounceRow ? SkinBitmaps::kRackBounce : SkinBitmaps::kRackBypass, small);
+  SetRoleImages(row.inputBypass, SkinBitmaps::kRackBypass, small);
+  SetRoleImages(row.select, SkinBitmaps::kRackSelect, small);
 
   // The device selector's kind, label and face.
   const std::int32_t selectorId = row.selector.id;
@@ -161,6 +186,14 @@ bool RackView::RefreshRow(LockToken& token, RackRow& row) {
   SetIconArea(row.selector, iconArea);
   row.selector.icon = deviceObject != nullptr ? const_cast<Bitmap*>(deviceObject->GetIcon(1)) : nullptr;
   row.selector.checkedIcon = deviceObject != nullptr ? const_cast<Bitmap*>(deviceObject->GetIcon(2)) : nullptr;
+  // The selector's face image: a plug-in's (its open-editor one while the
+  // editor window is up), none for a bus, the empty pair otherwise.
+  if (o.noPlaceholderLabels || row.kind == RackDeviceKind::kBus)
+    SetImages(row.selector, nullptr, nullptr);
+  else if (row.kind == RackDeviceKind::kPlugin)
+    SetRoleImages(row.selector, p.editorOpen ? SkinBitmaps::kRackPluginEditorOpen : SkinBitmaps::kRackPlugin, small);
+  else
+    SetEmptyImages(row.selector);
 
   // The input selector.
   const DatabaseObject* input = t.FindInputMap();
@@ -171,6 +204,13 @@ bool RackView::RefreshRow(LockToken& token, RackRow& row) {
                                                                             : kButtonFace,
                                  0, kButtonText);
   row.inputSelector.dragEnabled = t.GetInputMap() != nullptr;
+  if (o.noPlaceholderLabels)
+    SetImages(row.inputSelector, nullptr, nullptr);
+  else if (o.showBypassButtons || input == nullptr)
+    SetEmptyImages(row.inputSelector);
+  else
+    SetRoleImages(row.inputSelector, p.inputMapBypass ? SkinBitmaps::kRackInputBypassed : SkinBitmaps::kRackInput,
+                  small);
   SetIconArea(row.inputSelector, iconArea);
 
   // The select button: checked on the arrangement's focus track.

@@ -4,6 +4,7 @@
 
 #include "editor/tracks/bounce_track_commands.h"
 #include "editor/tracks/track_state_commands.h"
+#include "editor/view/editor_view_services.h"
 #include "editor/view/timeline_services.h"
 #include "engine/meters/level_meter.h"
 #include "gui/controls/color_setup.h"
@@ -17,6 +18,7 @@ constexpr int kLetterOf[TrackControlStrip::kButtonCount] = {3, 0, 1, 2, -1};
 constexpr int kButtonFaceKind = 5;
 constexpr int kHalfMix = 128;
 constexpr int kVerticalMeterWidth = 8;
+constexpr std::int8_t kChangePriority = 15;
 
 constexpr ColorValue PaletteEntry(int n) { return ThemeColorRef(n - 1); }
 
@@ -68,9 +70,11 @@ TrackControlStrip::TrackControlStrip() {
   rack.smallSize = true;
   rack.showNewEffectButtons = true;
   rack.ownFader = true;
+  changeReceiver_.SetPriority(kChangePriority);
 }
 
 TrackControlStrip::~TrackControlStrip() {
+  changeReceiver_.Close();
   for (ButtonControl& button : buttons_) button.Detach();
 }
 
@@ -79,7 +83,48 @@ void TrackControlStrip::SetTrack(Track* track) {
   if (track == GetTrack()) return;
   track_.Set(track);
   levels_ = {};
+  rackColor_ = 0xFFFFFFFF;
+  ConnectTrackSignals();
   InvalidateAll();
+}
+
+void TrackControlStrip::ConnectTrackSignals() {
+  changeReceiver_.DisconnectFromAll();
+  Track* track = GetTrack();
+  if (track == nullptr) {
+    changeReceiver_.CancelPending();
+    return;
+  }
+  changeReceiver_.ConnectTo(track->Changed);
+  if (Signal* engine = GetEditorViewServices().engineStateChanged) changeReceiver_.ConnectTo(*engine);
+}
+
+void TrackControlStrip::OnTrackChanged(void* self) {
+  auto* strip = static_cast<TrackControlStrip*>(self);
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  if (strip->GetTrack() == nullptr) {
+    strip->changeReceiver_.DisconnectFromAll();
+    return;
+  }
+  if (!strip->laidOut_) return;
+  const int height = strip->RectRef().height;
+  strip->Layout(token, strip->frame_);
+  if (strip->RectRef().height != height && strip->changed) strip->changed();
+  strip->ConnectTrackSignals();
+  if (!strip->IsShown()) return;
+  if (Widget* pane = strip->Parent())
+    pane->Invalidate({0, strip->RectRef().y, pane->RectRef().width, strip->RectRef().height});
+  else
+    strip->InvalidateAll();
+}
+
+void TrackControlStrip::RefreshColors(LockToken& /*token*/) {
+  Track* track = GetTrack();
+  if (track == nullptr) return;
+  const ColorValue color = TrackRowColor(*track, *track);
+  if (color == rackColor_) return;
+  rackColor_ = color;
+  rack_.SetColors(color, PaletteEntry(4));
 }
 
 Track* TrackControlStrip::GetTrack() const noexcept { return static_cast<Track*>(track_.Get()); }
@@ -209,6 +254,8 @@ void TrackControlStrip::PlaceMeter(const Frame& frame) {
 
 void TrackControlStrip::Layout(LockToken& token, const Frame& frame) {
   buttonSize_ = frame.buttonSize;
+  frame_ = frame;
+  laidOut_ = true;
   if (GetTrack() == nullptr) {
     for (ButtonControl& button : buttons_) button.SetVisible(false);
     meterRect_ = {};
@@ -253,7 +300,7 @@ void TrackControlStrip::PlaceRack(LockToken& token, const Frame& frame) {
     if (Track* fader = NearestInRun(track, [](const Track& t) { return t.HasFaderControl(); })) top = fader;
   }
   rack_.BindTracks(token, top->GetParent(), &track);
-  rack_.SetColors(TrackRowColor(track, track), PaletteEntry(4));
+  RefreshColors(token);
   const int width = RectRef().width - (frame.meterMode == 2 ? kVerticalMeterWidth : 0) - 1;
   if (rack_.Parent() != this) rack_.SetParent(this);
   rack_.SetRect({1, b, width, std::max(room, 0)});

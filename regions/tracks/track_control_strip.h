@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "core/refs/object_ref.h"
+#include "core/signals/signal.h"
 #include "gui/controls/button_control.h"
 #include "gui/widgets/widget.h"
 #include "regions/rack/rack_view.h"
@@ -74,6 +75,10 @@ class TrackControlStrip final : public Widget {
   void Layout(LockToken& token, const Frame& frame);
   // Reads the levels; invalidates the meter only when they changed.
   void RefreshMeter(LockToken& token, const TrackMeterLookup& lookup);
+  // Gives the rack the track's row colour (the colour setup's group or
+  // parameter shade, mixed with the track colour by the header opacity)
+  // when it differs from the last one given.
+  void RefreshColors(LockToken& token);
 
   void Paint(Painter& painter, const Rect& clip) override;
   bool HandleEvent(WidgetEvent& event) override;
@@ -110,6 +115,12 @@ class TrackControlStrip final : public Widget {
   void PaintMeter(Painter& painter, const Rect& clip);
   void PaintName(Painter& painter, LockToken& token, const Rect& clip);
   bool ActOnButton(int role, std::uint32_t flags);
+  // Listens to the track's changes and the engine's (none without a track).
+  void ConnectTrackSignals();
+  // A change of the track or the engine: lays the strip out again with the
+  // last frame, asks the pane for a rebuild when the height changed, and
+  // repaints the strip's band of the pane.
+  static void OnTrackChanged(void* self);
 
   ObjectRef track_;
   ObjectRef meterTrack_;
@@ -128,6 +139,10 @@ class TrackControlStrip final : public Widget {
   float zoneHigh_ = 1.0f;
   int meterScale_ = 0;
   int buttonSize_ = 21;
+  Frame frame_;
+  bool laidOut_ = false;
+  ColorValue rackColor_ = 0xFFFFFFFF;
+  SignalCallback changeReceiver_{this, &TrackControlStrip::OnTrackChanged};
 };
 
 // The top of the run a track's row stands for: up through chain hosts

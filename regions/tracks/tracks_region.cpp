@@ -508,7 +508,15 @@ bool TracksRegion::TakeFocus() {
   return true;
 }
 
-void TracksRegion::ColorsThunk(void* self) { static_cast<TracksRegion*>(self)->InvalidateAll(); }
+void TracksRegion::ColorsThunk(void* self) {
+  auto* region = static_cast<TracksRegion*>(self);
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    for (auto& row : region->rows_)
+      if (row->strip) row->strip->RefreshColors(token);
+  }
+  region->InvalidateAll();
+}
 
 void TracksRegion::FocusTrackThunk(void* self) {
   auto* region = static_cast<TracksRegion*>(self);

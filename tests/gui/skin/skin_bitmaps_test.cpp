@@ -54,7 +54,8 @@ class SkinBitmapsTest : public ::testing::Test {
             {"smallPlay", &s.searchIconSmall},
             {"toolIcons", &s.toolIcons[21]},
             {"transport", &s.transportIcons[7]},
-            {"zoom", &s.zoomIcon}};
+            {"zoom", &s.zoomIcon},
+            {"rack", &s.rackImages.back()}};
   }
 
   // The names of the groups that the rebuild set again: each group's
@@ -159,6 +160,18 @@ TEST_F(SkinBitmapsTest, FirstRebuildGivesEveryMemberItsSource) {
       {"metronome", &s.transportIcons[4], 655, {67, 128}, 1.0f, 128, kText, false},
       {"punch out", &s.transportIcons[7], 658, {34, 128}, 1.0f, 128, kText, false},
       {"zoomIcon", &s.zoomIcon, 641, {64, 64}, is, 64, kText, false},
+      {"rack select", &s.RackImage(SkinBitmaps::kRackSelect, false, false), 635, {21, 21}, is * 0.7f, 64, kText, false},
+      {"rack bypass small checked", &s.RackImage(SkinBitmaps::kRackBypass, true, true), 645, {16, 16}, is * 0.7f, 64,
+       kSelectionText, false},
+      {"rack bounce", &s.RackImage(SkinBitmaps::kRackBounce, false, true), 683, {21, 21}, is * 0.7f, 64,
+       kSelectionText, false},
+      {"rack plug-in small", &s.RackImage(SkinBitmaps::kRackPlugin, true, false), 613, {16, 16}, is * 0.7f, 64, kText,
+       false},
+      {"rack open editor", &s.RackImage(SkinBitmaps::kRackPluginEditorOpen, false, false), 735, {21, 21}, is * 0.7f,
+       64, kText, false},
+      {"rack input", &s.RackImage(SkinBitmaps::kRackInput, false, false), 678, {21, 21}, is * 0.7f, 64, kText, false},
+      {"rack input bypassed small", &s.RackImage(SkinBitmaps::kRackInputBypassed, true, true), 630, {16, 16},
+       is * 0.7f, 64, kSelectionText, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,7 +219,7 @@ TEST_F(SkinBitmapsTest, RebuildSetsAgainExactlyTheGroupsWhoseInputsChanged) {
                                                             "smallRings", "bars", "circles", "headphones",
                                                             "noteTools", "velocityTools", "curveTools",
                                                             "colorWheel", "smallPlay", "toolIcons", "transport",
-                                                            "zoom"}));
+                                                            "zoom", "rack"}));
   EXPECT_FLOAT_EQ(skin->colorWheel.scale, 0.95f);
 }
 

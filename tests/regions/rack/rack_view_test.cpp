@@ -8,12 +8,14 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/catalogue/text_ids.h"
 #include "core/signals/signal_queue.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_setup.h"
+#include "gui/skin/skin_bitmaps.h"
 #include "gui/widgets/widget_event.h"
 #include "model/sequences/undo_history.h"
 #include "model/tracks/track.h"
@@ -323,6 +325,75 @@ TEST_F(RackViewTest, TheBypassButtonsLightInTheColourSetupsMuteAndBounceColours)
   EXPECT_EQ(rack.Row(0).deviceBypass.highlightFaceColor, 0x0000C0u);
   EXPECT_EQ(rack.Row(1).deviceBypass.highlightFaceColor, 0x00C000u);
   SetTimelineServices({});
+}
+
+// Each button shows its role's skin pair in the rack's size: an output
+// selector the empty pair, a plug-in its own (another while its editor is
+// open), a bounce track its bounce pair, the input selector its input pair
+// only without bypass buttons, and nothing without placeholder labels.
+TEST_F(RackViewTest, TheButtonsShowTheirRolesSkinImages) {
+  SkinBitmaps& skin = ProgramSkin();
+  auto tracks = AddLevels({0, 1, 2});
+  tracks[0]->SetDeviceMap(token, output);
+  DeviceMap* plugin = MakeObject<DeviceMap>();
+  plugin->SetName(token, L"Delay");
+  plugin->SetPluginFile(token, L"C:\\Plug-ins\\delay.dll", 0x64656c79, -1);
+  tracks[1]->SetDeviceMap(token, plugin);
+  DeviceMap* keys = MakeObject<DeviceMap>();
+  keys->SetName(token, L"Keys");
+  keys->EnableMidiInput(token);
+  tracks[2]->SetInputMap(token, keys);
+  tracks[2]->SetBounceEnabled(token, true);
+  arrangement->RebuildTrackStructure(token);
+  RackOptions& o = rack.Options();
+  o.showSelectColumn = true;
+  o.showBypassButtons = true;
+  rack.BindTracks(token, &arrangement->MasterTrack(), tracks[2]);
+  rack.Layout(token, 240);
+  ASSERT_EQ(rack.RowCount(), 3);
+  const auto pairOf = [&](SkinBitmaps::RackRole role, bool small) {
+    return std::pair<Bitmap*, Bitmap*>{&skin.RackImage(role, small, false), &skin.RackImage(role, small, true)};
+  };
+  const auto shown = [](const ButtonControl& b) { return std::pair<Bitmap*, Bitmap*>{b.image, b.highlightImage}; };
+  const std::pair<Bitmap*, Bitmap*> empty{&skin.dropArrow[0], &skin.dropArrow[1]};
+  const std::pair<Bitmap*, Bitmap*> none{nullptr, nullptr};
+  struct Case {
+    const char* name;
+    const ButtonControl& button;
+    std::pair<Bitmap*, Bitmap*> wanted;
+  };
+  const auto check = [&](std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(shown(c.button), c.wanted);
+    }
+  };
+  RackRow& out = rack.Row(0);
+  RackRow& fx = rack.Row(1);
+  RackRow& src = rack.Row(2);
+  check({{"output selector", out.selector, empty},
+         {"select", out.select, pairOf(SkinBitmaps::kRackSelect, false)},
+         {"device bypass", out.deviceBypass, pairOf(SkinBitmaps::kRackBypass, false)},
+         {"plug-in selector", fx.selector, pairOf(SkinBitmaps::kRackPlugin, false)},
+         {"bounce button", src.deviceBypass, pairOf(SkinBitmaps::kRackBounce, false)},
+         {"input bypass", src.inputBypass, pairOf(SkinBitmaps::kRackBypass, false)},
+         {"input selector beside its bypass button", src.inputSelector, empty}});
+
+  tracks[1]->SetEditorOpen(true);
+  tracks[2]->SetInputMapBypass(token, true);
+  o.showBypassButtons = false;
+  o.smallSize = true;
+  rack.Layout(token, 240);
+  check({{"open editor", fx.selector, pairOf(SkinBitmaps::kRackPluginEditorOpen, true)},
+         {"small select", src.select, pairOf(SkinBitmaps::kRackSelect, true)},
+         {"bypassed input", src.inputSelector, pairOf(SkinBitmaps::kRackInputBypassed, true)}});
+  tracks[2]->SetInputMapBypass(token, false);
+  rack.Refresh(token);
+  check({{"input", src.inputSelector, pairOf(SkinBitmaps::kRackInput, true)}});
+
+  o.noPlaceholderLabels = true;
+  rack.Layout(token, 240);
+  check({{"no placeholders: selector", out.selector, none}, {"no placeholders: input", src.inputSelector, none}});
 }
 
 TEST_F(RackViewTest, ADragFromAnEffectsSelectorMovesTheEffectBeforeTheRowUnderThePointer) {

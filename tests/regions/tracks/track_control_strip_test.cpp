@@ -14,6 +14,9 @@
 #include "engine/meters/meter_reader.h"
 #include "engine/streams/audio_block.h"
 #include "gui/controls/color_setup.h"
+#include "core/signals/signal_queue.h"
+#include "editor/view/timeline_services.h"
+#include "regions/rack/rack_view.h"
 #include "regions/tracks/track_meter_scale.h"
 #include "tests/regions/tracks/tracks_pane_fixture.h"
 
@@ -198,6 +201,42 @@ TEST_F(TrackControlStripTest, ButtonsLightByTheEffectiveStateInTheStateColours) 
   }
   Layout();
   EXPECT_FALSE(strip.Button(TrackControlStrip::kMute).IsHighlighted());
+}
+
+// A change of the track reaches the strip through its own receiver: the
+// buttons light and the rack takes the track's new row colour without a
+// rebuild of the pane; a strip without a track no longer listens.
+TEST_F(TrackControlStripTest, ATrackChangeLaysTheStripOutAgainInItsNewColours) {
+  ColorSetup colors;
+  colors.SetStartupDefaults();
+  colors.TrackHeaderColorOpacity = 50;
+  const TimelineServices plain = GetTimelineServices();  // the fixture's
+  TimelineServices services = plain;
+  services.colors = &colors;
+  SetTimelineServices(services);
+  EditorView view{false};
+  strip.Rack().SetView(&view);
+  Layout();
+  ASSERT_EQ(strip.Rack().RowCount(), 1);
+  const ColorValue before = strip.Rack().Row(0).color;
+  const auto change = [&](bool mute, std::uint32_t colour) {
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+      track->SetMute(token, mute);
+      track->SetColor(token, true, colour);
+      arrangement->RebuildTrackStructure(token);
+    }
+    SignalQueue::DeliverPending();
+  };
+  change(true, 0x0000C0);
+  EXPECT_TRUE(strip.Button(TrackControlStrip::kMute).IsHighlighted());
+  EXPECT_NE(strip.Rack().Row(0).color, before);
+  EXPECT_EQ(strip.Rack().Row(0).color, TrackRowColor(*track, *track));
+
+  strip.SetTrack(nullptr);
+  change(false, 0x00C000);
+  EXPECT_TRUE(strip.Button(TrackControlStrip::kMute).IsHighlighted()) << "no longer listening";
+  SetTimelineServices(plain);
 }
 
 TEST_F(TrackControlStripTest, ClicksToggleThroughTheTrackCommands) {
