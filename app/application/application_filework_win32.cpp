@@ -10,6 +10,7 @@
 #include "app/application/application.h"
 #include "app/application/application_file_drop.h"
 #include "app/filework/dropped_file_import.h"
+#include "app/filework/hardware_definition_import.h"
 #include "app/filework/import_files.h"
 #include "app/filework/midi_file_saving.h"
 #include "app/filework/sound_saving.h"
@@ -73,9 +74,7 @@ void Application::ImportFiles(const std::vector<std::wstring>& paths, DatabaseOb
 
 void Application::ImportHardwareDefinitions(const std::vector<std::wstring>& paths, Project& project,
                                             const DeviceSetupChoice& choice) {
-  // One exclusive hold from finding the folder to the end of the import.
-  ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
-  if (DatabaseObject* devices = project.GetDevicesFolder(hold)) ImportFiles(paths, &project, devices, nullptr, &choice);
+  ::ImportHardwareDefinitionFiles(paths, project, choice, interfaces_, MakeFileWorkServices(*this, fileWork_));
 }
 
 void Application::ImportDroppedFile(LockToken& token, DatabaseObject* project, DatabaseObject* parent,
