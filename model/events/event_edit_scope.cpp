@@ -6,6 +6,7 @@
 #include "core/saturating_math.h"
 #include "model/engine/engine_link.h"
 #include "model/events/event.h"
+#include "model/events/event_place_index.h"
 #include "model/events/event_players.h"
 #include "model/events/event_stamps.h"
 #include "model/objects/model_signals.h"
@@ -20,21 +21,21 @@ namespace {
 template <class List>
 Event* FindPlace(const List& list, const Event* event, Event* hint) {
   const std::int64_t at = event->position;
-  if (hint != nullptr && at < hint->position) {
-    Event* p = hint;
-    for (Event* prev = list.Prev(p); prev != nullptr && prev->position > at; prev = list.Prev(p)) p = prev;
-    return p;
-  }
   if (hint == nullptr) {
     // Without a hint, an event at or after the last one (in-order
     // insertion, as when a list is copied) is appended at once.
     const Event* last = list.Last();
     if (last == nullptr || last->position <= at) return nullptr;
   }
-  Event* p = hint != nullptr ? hint : list.First();
-  while (p != nullptr && p->position <= at) p = list.Next(p);
-  return p;
+  Event* place = nullptr;
+  std::size_t walked = 0;
+  WalkToPlace(list, at, hint, kUnlimitedWalk, place, walked);
+  return place;
 }
+
+// How far the walk from a hint goes in a long list before the place index
+// takes over: a hint is usually the neighbour inserted just before.
+constexpr std::size_t kNearHintWalk = 8;
 
 Sequence* SourceObject(const Event* event) { return static_cast<Sequence*>(event->GetSource()); }
 
@@ -92,6 +93,7 @@ EventEditScope::~EventEditScope() {
 }
 
 void EventEditScope::Begin() {
+  placeIndex_.Clear();
   active_ = true;
   begun_ = true;
   savedCounter_ = object_.changeCounter_;
@@ -137,9 +139,19 @@ bool EventEditScope::LinkIntoObject(Event* event, Event* hint, bool keepPlace) {
     object_.SetEndPosition(token_, end);
     moved = true;
   }
-  Event* before = keepPlace ? hint : FindPlace(object_.events_, event, hint);
-  object_.events_.Insert(event, before);
+  object_.events_.Insert(event, keepPlace ? hint : FindObjectPlace(event, hint));
+  placeIndex_.Linked(event);
   return moved;
+}
+
+Event* EventEditScope::FindObjectPlace(const Event* event, Event* hint) {
+  const OwnerEventList& list = object_.events_;
+  if (!ObjectPlaceIndex::Worthwhile(list)) return FindPlace(list, event, hint);
+  if (hint == nullptr && list.Last()->position <= event->position) return nullptr;
+  Event* place = nullptr;
+  std::size_t walked = 0;
+  if (hint != nullptr && WalkToPlace(list, event->position, hint, kNearHintWalk, place, walked)) return place;
+  return placeIndex_.FindPlace(list, event->position);
 }
 
 void EventEditScope::LinkIntoTrack(Event* event, Event* hint, bool keepPlace) {
@@ -245,6 +257,7 @@ void EventEditScope::Remove(Event* event) {
   if (object_.currentEvent_ == event) SetCurrent(nullptr);
   if (event->IsSource() && event->playerCount != 0) StopEventPlayers(token_, event);
   if (event->IsSelected()) --object_.selectedCount_;
+  placeIndex_.Clear();
   object_.events_.Remove(event);
   UnlinkFromTrack(event);
   bool moved = false;
@@ -348,6 +361,7 @@ void EventEditScope::Commit() {
   if (object_.selectedCount_ > 0 && object_.currentEvent_ == nullptr)
     if (Event* pick = PickCurrentEvent()) SetCurrent(pick);
   active_ = false;
+  placeIndex_.Clear();
 }
 
 std::int64_t EventEditScope::ComputeEnd() const {

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "core/project_lock.h"
+#include "model/events/event.h"
+#include "model/events/event_place_index.h"
 
-struct Event;
 class Sequence;
 class TrackEventList;
 
@@ -25,7 +26,10 @@ class EventEditScope {
 
   void Begin();
   // Leaves without notification (unwinding paths).
-  void End() noexcept { active_ = false; }
+  void End() noexcept {
+    active_ = false;
+    placeIndex_.Clear();
+  }
   void Commit();
 
   // Links event at its place by position; hint is a neighbour (usually the
@@ -74,6 +78,8 @@ class EventEditScope {
  private:
   void Notify(std::int32_t code, bool moved, const Event* event, bool advanceCounter, bool selection);
   bool LinkIntoObject(Event* event, Event* hint, bool keepPlace);
+  // The place of event in the object's list, searched from the hint.
+  Event* FindObjectPlace(const Event* event, Event* hint);
   void LinkIntoTrack(Event* event, Event* hint, bool keepPlace);
   void UnlinkFromTrack(Event* event);
   void DeriveSoundLengths(Event* event);
@@ -84,8 +90,12 @@ class EventEditScope {
   template <class Pick>
   void SelectWhere(Pick pick);
 
+  using ObjectPlaceIndex = EventPlaceIndex<OwnerEventList>;
+
   LockToken& token_;
   Sequence& object_;
+  // Finds places in long lists for inserts without a near hint.
+  ObjectPlaceIndex placeIndex_;
   bool active_ = false;
   bool begun_ = false;
   std::uint32_t savedCounter_ = 0;

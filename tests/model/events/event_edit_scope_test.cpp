@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <functional>
 #include <vector>
 
@@ -81,6 +83,47 @@ TEST_F(ScopeTest, HintsFindThePlaceFromEitherSide) {
     Remove(*notes, fresh);
   }
   EXPECT_EQ(Order(*notes), (std::vector<Event*>{e0, e10, e20, e30}));
+}
+
+// Long lists find places through the scope's index of anchors: a seeded run
+// of inserts (without a hint, with a near or a far one), removals and moves
+// in one scope, as a paste or an import makes them, keeps the list equal to
+// a plain reference after every step.
+TEST_F(ScopeTest, LongListsKeepThePlaceRuleThroughInsertsRemovalsAndMoves) {
+  std::mt19937 random(20261228);
+  std::vector<Event*> reference;
+  auto placeInReference = [&](Event* e) {
+    auto at = std::upper_bound(reference.begin(), reference.end(), e->position,
+                               [](std::int64_t p, const Event* other) { return p < other->position; });
+    reference.insert(at, e);
+  };
+  auto pick = [&]() { return reference[std::uniform_int_distribution<std::size_t>(0, reference.size() - 1)(random)]; };
+  EventEditScope scope(token, *notes);
+  scope.Begin();
+  for (int step = 0; step < 6000; ++step) {
+    const int what = std::uniform_int_distribution<int>(0, 9)(random);
+    // Few distinct positions, so that runs of equal positions are long.
+    const std::int64_t position = std::uniform_int_distribution<std::int64_t>(0, 400)(random) * 10;
+    if (what < 6 || reference.size() < 300) {
+      Event* hint = reference.empty() || what % 3 == 0 ? nullptr : pick();
+      Event* e = Make(position);
+      scope.Insert(e, hint);
+      placeInReference(e);
+    } else if (what < 8) {
+      Event* e = pick();
+      reference.erase(std::find(reference.begin(), reference.end(), e));
+      scope.Remove(e);
+      Event::Delete(e, true);
+    } else {
+      Event* e = pick();
+      reference.erase(std::find(reference.begin(), reference.end(), e));
+      e->position = position;
+      scope.Insert(e, what == 8 ? nullptr : e);
+      placeInReference(e);
+    }
+    ASSERT_EQ(Order(*notes), reference) << "step " << step;
+  }
+  scope.Commit();
 }
 
 TEST_F(ScopeTest, KeepOrderLinksBeforeTheHintWhereThatKeepsThePositionOrder) {
