@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/dialog_pointer_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/save_all_win32.h"
@@ -51,12 +52,16 @@ TEST(SoundEventDialogInProgram, ShiftReturnOnASoundEventEditsItsNameAndGainAsOne
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(box) + L" sleep 0.5 click 1"));
   Sleep(1000);
   ASSERT_TRUE(Xdotool(L"key shift+Return"));
-  ASSERT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Sound Event Properties"), nullptr)
-      << "Shift+Return opens the selected sound event's properties";
+  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"Sound Event Properties");
+  ASSERT_NE(dialog, nullptr) << "Shift+Return opens the selected sound event's properties";
   Sleep(500);
   ASSERT_TRUE(Xdotool(L"type --delay 150 Kick"));
   Sleep(300);
+  // The gain is typed only once Tab has moved the focus on: under a loaded
+  // machine the keys after Tab can reach the name field first.
+  const HWND nameField = FocusOfThreadOf(dialog);
   ASSERT_TRUE(Xdotool(L"key --delay 150 Tab"));
+  EXPECT_TRUE(WaitUntil([&] { return FocusOfThreadOf(dialog) != nameField; }, 5000)) << "Tab leaves the name field";
   ASSERT_TRUE(Xdotool(L"key --delay 150 minus 6"));
   Sleep(300);
   ASSERT_TRUE(Xdotool(L"key Return"));
