@@ -6,7 +6,7 @@
 #include "core/saturating_math.h"
 #include "model/engine/engine_link.h"
 #include "model/events/event.h"
-#include "model/events/event_place_index.h"
+#include "model/events/event_place_walk.h"
 #include "model/events/event_players.h"
 #include "model/events/event_stamps.h"
 #include "model/objects/model_signals.h"
@@ -146,12 +146,12 @@ bool EventEditScope::LinkIntoObject(Event* event, Event* hint, bool keepPlace) {
 
 Event* EventEditScope::FindObjectPlace(const Event* event, Event* hint) {
   const OwnerEventList& list = object_.events_;
-  if (!ObjectPlaceIndex::Worthwhile(list)) return FindPlace(list, event, hint);
+  if (!EventPlaceIndex::Worthwhile(object_)) return FindPlace(list, event, hint);
   if (hint == nullptr && list.Last()->position <= event->position) return nullptr;
   Event* place = nullptr;
   std::size_t walked = 0;
   if (hint != nullptr && WalkToPlace(list, event->position, hint, kNearHintWalk, place, walked)) return place;
-  return placeIndex_.FindPlace(list, event->position);
+  return placeIndex_.FindPlace(object_, event->position);
 }
 
 void EventEditScope::LinkIntoTrack(Event* event, Event* hint, bool keepPlace) {

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "core/project_lock.h"
-#include "model/events/event.h"
 #include "model/events/event_place_index.h"
+
+struct Event;
 
 class Sequence;
 class TrackEventList;
@@ -90,12 +91,10 @@ class EventEditScope {
   template <class Pick>
   void SelectWhere(Pick pick);
 
-  using ObjectPlaceIndex = EventPlaceIndex<OwnerEventList>;
-
   LockToken& token_;
   Sequence& object_;
   // Finds places in long lists for inserts without a near hint.
-  ObjectPlaceIndex placeIndex_;
+  EventPlaceIndex placeIndex_;
   bool active_ = false;
   bool begun_ = false;
   std::uint32_t savedCounter_ = 0;
