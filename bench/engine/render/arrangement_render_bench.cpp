@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <time.h>
 #include <vector>
 
@@ -204,7 +203,7 @@ struct RenderSetup {
   // group they play into is the bounce track, so its take records their
   // mix. Returns the wall time and a hash of the master's first two
   // channels.
-  double Bounce(bool multiprocessing, std::uint64_t& hash) {
+  double Bounce(bool multiprocessing, std::uint64_t& hash, std::int32_t& workers) {
     if (bounceTrack == nullptr) {
       bounceTrack = arrangement->FirstTrack();
       bounceTrack->SetBounceEnabled(token, true);
@@ -238,6 +237,7 @@ struct RenderSetup {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     engine.Core().SetObject(token, nullptr);
     hash = tap.hash;
+    workers = tap.workers;
     return seconds;
   }
 
@@ -246,6 +246,7 @@ struct RenderSetup {
   // little of the time measured).
   struct MasterHash : OfflineRenderWatch {
     void OnCycle(RenderCore& core, std::int32_t frames) override {
+      if (const AudioEngine* audio = core.GetAudioEngine()) workers = audio->WorkerCount();
       const AudioBlock* master = core.MasterNode()->OwnBlock();
       for (std::int32_t c = 0; c < 2; ++c) {
         const std::uint8_t* bytes = master->Channel(c);
@@ -258,6 +259,8 @@ struct RenderSetup {
       }
     }
     std::uint64_t hash = 14695981039346656037ull;
+    // The workers the render ran on, as its engine reports them.
+    std::int32_t workers = 0;
   };
 
   SampleBlockCache cache;
@@ -302,17 +305,19 @@ void OfflineBounce(benchmark::State& state) {
   RenderSetup setup(inserts);
   double single = 0.0, all = 0.0;
   std::uint64_t singleHash = 0, allHash = 0;
+  std::int32_t singleWorkers = 0, allWorkers = 0;
   for (auto _ : state) {
-    single = setup.Bounce(false, singleHash);
-    all = setup.Bounce(true, allHash);
+    single = setup.Bounce(false, singleHash, singleWorkers);
+    all = setup.Bounce(true, allHash, allWorkers);
     state.SetIterationTime(single + all);
   }
   if (setup.take->GetLength() < kFrames) state.SkipWithError("the bounce recorded less than the arrangement");
   if (singleHash != allHash) state.SkipWithError("the workers rendered other bytes");
+  if (singleWorkers != 0) state.SkipWithError("the bounce without multiprocessing ran workers");
   state.counters["realtime_multiple_1"] = double(kSeconds) / single;
   state.counters["realtime_multiple_all"] = double(kSeconds) / all;
   state.counters["speedup"] = single / all;
-  state.counters["workers"] = 2.0 * double(std::thread::hardware_concurrency());
+  state.counters["workers"] = double(allWorkers);
 }
 
 BENCHMARK(OfflineBounce)->ArgName("inserts")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
