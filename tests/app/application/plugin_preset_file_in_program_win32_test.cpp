@@ -132,9 +132,10 @@ TEST(PluginPresetFileInProgram, TheTrackMenuMakesALibraryPresetAndAMidiParameter
   // A menu item chosen with the pointer in the track menu of the name
   // band: each step rests on a point (from the right click's point) until
   // its sub-menu opens, the last one is clicked.
-  // A click that leaves the menus open met a greyed item (the plug-in was
-  // still loading) or a sub-menu that had not opened yet: the menus are
-  // closed and the walk starts again, a few times.
+  // A click that leaves the menus open met a sub-menu that had not opened
+  // yet, and one whose save finds nothing changed met a greyed item (the
+  // plug-in was still loading, which takes longer on a loaded machine): the
+  // menus are closed and the walk starts again, a few times.
   const auto choose = [&](const std::vector<POINT>& steps, bool save = true) {
     POINT at = kTrackName;
     ClientToScreen(window, &at);
@@ -153,10 +154,13 @@ TEST(PluginPresetFileInProgram, TheTrackMenuMakesALibraryPresetAndAMidiParameter
       }
       EXPECT_TRUE(Xdotool(L"click 1"));
       chosen = WaitUntil([&] { return ShownPopupMenu(process.dwProcessId) == nullptr; }, 10000);
+      if (chosen && save) {
+        Sleep(500);
+        chosen = SaveAll(window, project);
+      }
     }
-    EXPECT_TRUE(chosen) << "the menu item was chosen";
+    EXPECT_TRUE(chosen) << "the menu item was chosen" << (save ? " and its change saved" : "");
     Sleep(500);
-    if (save) EXPECT_TRUE(SaveAll(window, project));
   };
   // The plug-in loads in the background; the preset commands are greyed
   // until it is there.
