@@ -20,6 +20,12 @@ bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
   return a.size() == b.size() && SameIgnoringCase(a, b);
 }
 
+std::wstring CaseFolded(std::wstring_view text) {
+  std::wstring folded(text);
+  for (wchar_t& c : folded) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return folded;
+}
+
 bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view suffix) {
   return text.size() >= suffix.size() && SameIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }

@@ -1,6 +1,17 @@
 #include "editor/profiles/region_type.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/setup/setup_value_forms.h"
+
+namespace {
+
+// The heights the properties dialogs allow; a stored height outside them
+// (hand-edited, or a damaged file) would overflow the panes' placement.
+int PaneHeight(std::int32_t value) { return std::clamp<std::int32_t>(value, 0, RegionType::kDefaultMaxHeight); }
+
+}  // namespace
 
 RegionType::RegionType() { Changed.SetPriority(0); }
 
@@ -8,13 +19,15 @@ RegionType::~RegionType() { Changed.Close(); }
 
 bool RegionType::LoadSettings(IniFile& setup, std::string_view section) {
   if (auto height = ReadSetupNumber(setup, section, "Height")) {
-    minHeight = *height;
-    maxHeight = *height;
+    minHeight = PaneHeight(*height);
+    maxHeight = minHeight;
   } else {
-    TakeSetupValue(ReadSetupNumber(setup, section, "MinHeight"), minHeight);
-    TakeSetupValue(ReadSetupNumber(setup, section, "MaxHeight"), maxHeight);
+    if (auto value = ReadSetupNumber(setup, section, "MinHeight")) minHeight = PaneHeight(*value);
+    if (auto value = ReadSetupNumber(setup, section, "MaxHeight")) maxHeight = PaneHeight(*value);
+    // As the dialog stores it: a maximum below the minimum becomes the minimum.
+    maxHeight = std::max(maxHeight, minHeight);
   }
-  lastHeight = ReadSetupNumber(setup, section, "LastHeight").value_or(minHeight);
+  lastHeight = PaneHeight(ReadSetupNumber(setup, section, "LastHeight").value_or(minHeight));
   return true;
 }
 

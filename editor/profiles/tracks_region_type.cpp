@@ -1,5 +1,6 @@
 #include "editor/profiles/tracks_region_type.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -43,7 +44,7 @@ std::unique_ptr<RegionType> TracksRegionType::Clone() const {
 
 bool TracksRegionType::LoadSettings(IniFile& setup, std::string_view section) {
   RegionType::LoadSettings(setup, section);
-  TakeSetupValue(ReadSetupNumber(setup, section, "TrackSpace"), trackSpace);
+  if (auto space = ReadSetupNumber(setup, section, "TrackSpace")) trackSpace = std::clamp(*space, 0, kMaxTrackSpace);
   if (auto value = setup.GetValue(section, "ControlType")) {
     for (std::size_t i = 0; i < std::size(kControlTypes); ++i)
       if (EqualsIgnoringAsciiCase(*value, kControlTypes[i])) controlType = static_cast<TrackControlType>(i);

@@ -25,7 +25,9 @@ class TracksRegionType final : public RegionType {
   bool LoadSettings(IniFile& setup, std::string_view section) override;
   bool SaveSettings(IniFile& setup, std::string_view section) const override;
 
-  // Pixels between rows, above the first and below the last.
+  // Pixels between rows, above the first and below the last; a loaded value
+  // is held to 0 .. kMaxTrackSpace (the tallest row).
+  static constexpr std::int32_t kMaxTrackSpace = 1000;
   std::int32_t trackSpace = 3;
   TrackControlType controlType = TrackControlType::kSliderPopup;
   TrackMeterMode meterMode = TrackMeterMode::kVertical;

@@ -1,6 +1,7 @@
 // The application's setup sections on arbitrary setup files: every section
 // is loaded into the settings records (the editor profiles upgraded as an
-// old file's are), which must stay inside their ranges, then saved; what was saved must read back as the same settings.
+// old file's are), which must stay inside their ranges (the panes' heights
+// and the Tracks pane's row space among them), then saved; what was saved must read back as the same settings.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,9 @@
 #include "app/setup/setup_upgrade.h"
 #include "app/setup/zoom_snapshots_section.h"
 #include "core/setup/ini_file.h"
+#include "editor/profiles/editor_profile.h"
+#include "editor/profiles/region_type.h"
+#include "editor/profiles/tracks_region_type.h"
 #include "engine/settings/engine_preferences.h"
 #include "engine/settings/interface_settings.h"
 #include "engine/settings/metronome_settings.h"
@@ -63,6 +67,20 @@ constexpr std::size_t kMaxFavoriteFoldersInFuzzInput = 1 << 20;
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
+// The panes' heights as the properties dialog allows them, and the Tracks
+// pane's row space, whatever the file said.
+void CheckRegionRanges(const EditorProfile& profile) {
+  const RegionTypeList& regions = profile.Regions();
+  for (const RegionType* region = regions.First(); region != nullptr; region = regions.Next(region)) {
+    if (!InRange(region->minHeight, 0, RegionType::kDefaultMaxHeight) ||
+        !InRange(region->maxHeight, region->minHeight, RegionType::kDefaultMaxHeight) ||
+        !InRange(region->lastHeight, 0, RegionType::kDefaultMaxHeight))
+      std::abort();
+    if (const auto* tracks = dynamic_cast<const TracksRegionType*>(region))
+      if (!InRange(tracks->trackSpace, 0, TracksRegionType::kMaxTrackSpace)) std::abort();
+  }
+}
+
 void CheckRanges(const Records& r) {
   const MetronomeSettings& m = r.metronome;
   if (!InRange(m.midiChannel, 0, 15) || !InRange(m.noteBar, 0, 127) || !InRange(m.noteBeat, 0, 127) ||
@@ -84,6 +102,7 @@ void CheckRanges(const Records& r) {
     std::abort();
   // A folder count is no promise: only the paths present are read.
   if (r.favorites.Count() > kMaxFavoriteFoldersInFuzzInput) std::abort();
+  for (std::size_t i = 0; i < r.profiles.Count(); ++i) CheckRegionRanges(r.profiles.At(i));
 }
 
 std::string SavedText(Records& records, tarvik_fuzz::FuzzInputFile& output) {

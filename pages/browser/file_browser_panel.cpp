@@ -1,6 +1,8 @@
 #include "pages/browser/file_browser_panel.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/files/path_utils.h"
 #include "core/project_lock.h"
@@ -234,10 +236,9 @@ void FileBrowserPanel::UpdateUsedMarks() {
   if (project != nullptr) usedMarks_.ConnectTo(project->SubtreeChanged);
   // A sound relinked to another file, or a new wallpaper picture.
   if (ModelSignals* model = ModelSignals::Get()) usedMarks_.ConnectTo(model->MediaPathChanged);
-  tree_.ClearUsedMarks(list_.Rows());
-  if (project != nullptr)
-    for (const std::wstring& path : ProjectUsedPaths(*project)) tree_.MarkUsedPath(path);
-  InvalidateAll();
+  std::vector<std::wstring> paths;
+  if (project != nullptr) paths = ProjectUsedPaths(*project);
+  if (tree_.SetUsedPaths(std::move(paths))) InvalidateAll();
 }
 
 bool FileBrowserPanel::OnListLeftDown(WidgetEvent& event) {

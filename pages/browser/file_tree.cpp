@@ -1,6 +1,7 @@
 #include "pages/browser/file_tree.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "core/files/directory_search.h"
@@ -26,6 +27,11 @@ std::wstring KeyOf(const std::wstring& name, bool folder) { return (folder ? L"d
 
 FileEntry* EntryOf(const ListRow& row) { return static_cast<FileEntry*>(row.data); }
 
+void ClearMarksBelow(FileEntry& folder) {
+  folder.used = false;
+  for (std::unique_ptr<FileEntry>& child : folder.children) ClearMarksBelow(*child);
+}
+
 }  // namespace
 
 FileTree::FileTree() { shown_.kind = kFileFolder; }
@@ -33,6 +39,13 @@ FileTree::FileTree() { shown_.kind = kFileFolder; }
 void FileTree::Remove(std::unique_ptr<FileEntry>& entry) {
   if (removing) removing(*entry);
   entry.reset();
+  EntriesChanged();
+}
+
+void FileTree::EntriesChanged() {
+  childrenByName_.clear();
+  useCounts_.clear();
+  marksKept_ = false;
 }
 
 void FileTree::ScanFolder(FileEntry& entry) {
@@ -70,12 +83,14 @@ void FileTree::ScanFolder(FileEntry& entry) {
   // Equal names keep the order the search found them in.
   std::stable_sort(entry.children.begin(), entry.children.end(), ComesBefore);
   entry.scanned = true;
+  if (added) EntriesChanged();
   if (added && itemsAdded) itemsAdded();
 }
 
 void FileTree::ClearChildren(FileEntry& entry) {
   for (std::unique_ptr<FileEntry>& child : entry.children) Remove(child);
   entry.children.clear();
+  EntriesChanged();
 }
 
 void FileTree::RenumberDepths(FileEntry& entry) {
@@ -137,6 +152,7 @@ void FileTree::EnterFolder(FileEntry& entry) {
   shown_.children = std::move(entered->children);
   for (std::unique_ptr<FileEntry>& child : shown_.children) child->parent = &shown_;
   RenumberDepths(shown_);
+  EntriesChanged();
 }
 
 bool FileTree::GoUp() {
@@ -154,40 +170,83 @@ bool FileTree::GoUp() {
   shown_.children.push_back(std::move(before));
   shown_.name = std::move(parent);
   RenumberDepths(shown_);
+  EntriesChanged();
   ScanFolder(shown_);
   return false;
 }
 
-void FileTree::ClearUsedMarks(const std::vector<ListRow>& rows) {
-  shown_.used = false;
-  for (const ListRow& row : rows) EntryOf(row)->used = false;
+bool FileTree::SetUsedPaths(std::vector<std::wstring> paths) {
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  if (marksKept_ && paths == usedPaths_) return false;
+  if (marksKept_) {
+    std::vector<std::wstring> changed;
+    std::set_difference(usedPaths_.begin(), usedPaths_.end(), paths.begin(), paths.end(), std::back_inserter(changed));
+    for (const std::wstring& path : changed) CountPath(path, -1);
+    changed.clear();
+    std::set_difference(paths.begin(), paths.end(), usedPaths_.begin(), usedPaths_.end(), std::back_inserter(changed));
+    for (const std::wstring& path : changed) CountPath(path, 1);
+  } else {
+    ClearUsedMarks();
+    for (const std::wstring& path : paths) CountPath(path, 1);
+  }
+  usedPaths_ = std::move(paths);
+  marksKept_ = true;
+  return true;
+}
+
+void FileTree::ClearUsedMarks() {
+  ClearMarksBelow(shown_);
+  useCounts_.clear();
+  marksKept_ = false;
 }
 
 void FileTree::MarkUsedPath(std::wstring_view path) {
+  chain_.clear();
+  FindMarkedEntries(path, chain_);
+  for (FileEntry* entry : chain_) entry->used = true;
+  marksKept_ = false;
+}
+
+void FileTree::CountPath(std::wstring_view path, int change) {
+  chain_.clear();
+  FindMarkedEntries(path, chain_);
+  for (FileEntry* entry : chain_) {
+    int& count = useCounts_[entry];
+    count += change;
+    entry->used = count > 0;
+  }
+}
+
+FileEntry* FileTree::ChildNamed(const FileEntry& folder, std::wstring_view name) {
+  auto [index, made] = childrenByName_.try_emplace(&folder);
+  if (made) {
+    index->second.reserve(folder.children.size());
+    for (const std::unique_ptr<FileEntry>& child : folder.children)
+      index->second.try_emplace(CaseFolded(child->name), child.get());
+  }
+  const auto found = index->second.find(CaseFolded(name));
+  return found != index->second.end() ? found->second : nullptr;
+}
+
+void FileTree::FindMarkedEntries(std::wstring_view path, std::vector<FileEntry*>& entries) {
   if (path.empty()) return;
   if (!IsPathBelowFolder(shown_.name, path)) {
-    shown_.used = true;
+    entries.push_back(&shown_);
     return;
   }
   const std::wstring folder = NormalizePath(shown_.name);
   const std::wstring full = NormalizePath(path);
   std::wstring_view rest = std::wstring_view(full).substr(folder.size());
   if (!rest.empty() && rest.front() == L'\\') rest.remove_prefix(1);
-  FileEntry* at = &shown_;
+  const FileEntry* at = &shown_;
   while (!rest.empty()) {
     const std::size_t end = rest.find(L'\\');
-    const std::wstring_view part = rest.substr(0, end);
-    const auto child = std::find_if(at->children.begin(), at->children.end(),
-                                    [&](const auto& c) { return EqualsIgnoringCase(c->name, part); });
-    if (child == at->children.end()) return;
-    FileEntry& next = **child;
-    if (end == std::wstring_view::npos) {
-      next.used = true;
-      return;
-    }
-    if (!next.IsFolder()) return;
-    next.used = true;
-    at = &next;
+    FileEntry* next = ChildNamed(*at, rest.substr(0, end));
+    if (next == nullptr) return;
+    entries.push_back(next);
+    if (end == std::wstring_view::npos || !next->IsFolder()) return;
+    at = next;
     rest = rest.substr(end + 1);
   }
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "gui/scrolling/list_control.h"
@@ -52,8 +53,13 @@ class FileTree {
   // shown before stays listed, expanded, inside its parent.
   bool GoUp();
 
-  // Clears the used marks of the shown folder and of every listed entry.
-  void ClearUsedMarks(const std::vector<ListRow>& rows);
+  // The used marks for exactly these paths. While the tree keeps its
+  // entries only the paths that came or went since the last call change
+  // marks (each entry counts the paths that mark it); otherwise every mark
+  // is renewed. False when the paths are the same as last time.
+  bool SetUsedPaths(std::vector<std::wstring> paths);
+  // Clears the used marks of the shown folder and of every entry below it.
+  void ClearUsedMarks();
   // Marks the entries leading to the path; a path outside the shown folder
   // marks the shown folder itself.
   void MarkUsedPath(std::wstring_view path);
@@ -61,10 +67,30 @@ class FileTree {
  private:
   void AppendRowsOf(FileEntry& folder, std::vector<ListRow>& rows, RowsFound& found);
   void Remove(std::unique_ptr<FileEntry>& entry);
+  // Entries came or went: the name lookups are rebuilt when next needed and
+  // the next used paths renew every mark.
+  void EntriesChanged();
+  // Adds change to the count of every entry the path marks; an entry is
+  // marked while its count is above 0.
+  void CountPath(std::wstring_view path, int change);
+  // The entries leading to the path that the tree lists, from the top; the
+  // shown folder alone for a path outside it.
+  void FindMarkedEntries(std::wstring_view path, std::vector<FileEntry*>& entries);
+  // A folder's child by name regardless of case (the first listed of equal
+  // names), looked up in a hash of the folder's children made at its first
+  // lookup.
+  FileEntry* ChildNamed(const FileEntry& folder, std::wstring_view name);
 
   FileEntry shown_;
   std::wstring pendingCaret_;
   std::wstring pendingAnchor_;
+  std::unordered_map<const FileEntry*, std::unordered_map<std::wstring, FileEntry*>> childrenByName_;
+  // Sorted, without repeats, with the counts they gave; valid while
+  // marksKept_.
+  std::vector<std::wstring> usedPaths_;
+  std::unordered_map<const FileEntry*, int> useCounts_;
+  bool marksKept_ = false;
+  std::vector<FileEntry*> chain_;
 };
 
 // The first row at or after `row` that is not deeper than the entry's depth

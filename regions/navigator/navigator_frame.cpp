@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "regions/navigator/overview_columns.h"
+
 NavigatorFrame PlaceNavigatorFrame(int x0, int width, int height, std::int64_t total, std::int64_t start,
                                    std::int64_t end, int unit) {
   NavigatorFrame placed;
@@ -9,7 +11,7 @@ NavigatorFrame PlaceNavigatorFrame(int x0, int width, int height, std::int64_t t
     placed.frame = {x0, 0, std::max(0, width), height};
     return placed;
   }
-  const auto column = [&](std::int64_t time) { return static_cast<int>(width * time / total); };
+  const auto column = [&](std::int64_t time) { return OverviewColumn(time, width, total); };
   const int left = column(start);
   placed.frame = {x0 + left, 0, column(end) - left, height};
   const Rect& f = placed.frame;

@@ -8,6 +8,7 @@
 #include "model/sequences/sequence.h"
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
+#include "regions/navigator/overview_columns.h"
 
 int NavigatorDrumRows::YOf(int row) const noexcept {
   if (row >= rows) return height - 1 - drawn;
@@ -86,8 +87,8 @@ void NavigatorOverview::Build(LockToken& token, const NavigatorOverviewScene& sc
     if (scene.object != nullptr && scene.total > 0) {
       const std::int64_t w = scene.size.width;
       if (scene.loopStart < scene.loopEnd) {
-        const int a = static_cast<int>(w * scene.loopStart / scene.total);
-        const int b = static_cast<int>(w * scene.loopEnd / scene.total);
+        const int a = OverviewColumn(scene.loopStart, w, scene.total);
+        const int b = OverviewColumn(scene.loopEnd, w, scene.total);
         canvas.FillRect({a, 0, std::max(1, b - a), scene.size.height}, scene.colors.loop, 255);
       }
       switch (scene.object->GetKind()) {

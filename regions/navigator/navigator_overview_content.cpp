@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/saturating_math.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/knobs/curve_canvas.h"
 #include "gui/knobs/curve_painter.h"
@@ -15,6 +16,7 @@
 #include "model/tracks/track.h"
 #include "regions/navigator/navigator_frame.h"
 #include "regions/navigator/navigator_overview.h"
+#include "regions/navigator/overview_columns.h"
 
 namespace {
 
@@ -28,8 +30,8 @@ struct Span {
 
 Span SpanOf(const Event& e, std::int64_t width, std::int64_t total) {
   const std::int64_t start = std::max<std::int64_t>(0, e.position);
-  const int x = static_cast<int>(width * start / total);
-  const int end = static_cast<int>(width * std::max(start, e.position + e.length) / total);
+  const int x = OverviewColumn(start, width, total);
+  const int end = OverviewColumn(std::max(start, AddSaturated(e.position, e.length)), width, total);
   return {x, std::max(1, end - x)};
 }
 

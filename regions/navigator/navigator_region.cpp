@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/saturating_math.h"
 #include "editor/profiles/navigator_region_type.h"
 #include "editor/profiles/tracks_region_type.h"
 #include "editor/view/editor_view.h"
@@ -17,6 +18,7 @@
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
 #include "regions/tracks/tracks_region.h"
+#include "regions/navigator/overview_columns.h"
 
 namespace {
 
@@ -169,8 +171,8 @@ void NavigatorRegion::PlacePreview(const Arrangement& arrangement, const Rect& o
       0, (snapshot.word & kSnapshotTimelineOffset) != 0 ? snapshot.first : view->GetVisibleStart());
   const std::int64_t zoom = std::max<std::int64_t>(
       0, (snapshot.word & kSnapshotTimelineZoom) != 0 ? snapshot.second : view->GetVisibleLength());
-  const int x = overview.x + static_cast<int>(overview.width * offset / total_);
-  const int width = static_cast<int>(overview.width * (offset + zoom) / total_) - (x - overview.x);
+  const int x = overview.x + OverviewColumn(offset, overview.width, total_);
+  const int width = OverviewColumn(AddSaturated(offset, zoom), overview.width, total_) - (x - overview.x);
   preview_ = {x, 0, std::max(0, width), overview.height};
   const TracksRegion* tracks = FindTracksRegion();
   if (tracks == nullptr || (snapshot.word & (kSnapshotVerticalOffset | kSnapshotVerticalZoom)) == 0) return;
@@ -432,7 +434,7 @@ bool NavigatorRegion::OnMouseMove(WidgetEvent& event) {
       press = view->FromViewTime(token, rangePressTime_);
     }
     const auto column = [&](std::int64_t time) {
-      return overview.x + static_cast<int>(overview.width * std::clamp<std::int64_t>(time, 0, total_) / total_);
+      return overview.x + OverviewColumn(std::clamp<std::int64_t>(time, 0, total_), overview.width, total_);
     };
     const int x = std::clamp(event.x, overview.x, overview.Right() - 1);
     SetHighlightRect(std::min(column(press), overview.Right() - 1), 0, x, RectRef().height - 1, kRangeMarkColor);
@@ -504,7 +506,8 @@ bool NavigatorRegion::OnWheel(WidgetEvent& event) {
   for (int i = 0; i < static_cast<int>(notches < 0 ? -notches : notches); ++i) {
     const std::int64_t step = std::max<std::int64_t>(length, 8) / 8;
     const std::int64_t next = notches > 0 ? std::max<std::int64_t>(1, length - step) : length + step;
-    start = pointer - (pointer - start) * next / std::max<std::int64_t>(1, length);
+    // Over the whole axis the product needs more than 64 bits.
+    start = SubtractSaturated(pointer, ScaleSaturated(pointer - start, next, std::max<std::int64_t>(1, length)));
     length = next;
   }
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);

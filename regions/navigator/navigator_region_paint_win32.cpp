@@ -9,6 +9,7 @@
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
 #include "regions/navigator/navigator_region.h"
+#include "regions/navigator/overview_columns.h"
 
 void NavigatorRegion::Paint(Painter& painter, const Rect& clip) {
   const EditorView* view = View();
@@ -32,7 +33,7 @@ void NavigatorRegion::Paint(Painter& painter, const Rect& clip) {
     if (view->PlayCursorShown() || view->EditCursorShown()) {
       const std::int64_t at = view->FromViewTime(token, view->PlayCursorShown() ? view->PlayPosition()
                                                                                  : view->EditCursorPosition());
-      const int x = overview.x + static_cast<int>(overview.width * std::clamp<std::int64_t>(at, 0, total_) / total_);
+      const int x = overview.x + OverviewColumn(std::clamp<std::int64_t>(at, 0, total_), overview.width, total_);
       painter.FillRectClipped({x - 1, 0, 3, overview.height}, ShadeOf(ColorSetup::kSelectionShades, 0), 128, visible);
       painter.FillRectClipped({x, 0, 1, overview.height}, 0, 192, visible);
     }

@@ -34,7 +34,7 @@ std::pair<Track*, Track*> TracksRegion::GetSnapshotTrackRange(int index) const {
     inputs.push_back({track->GetHeight(), track->Properties().laneMinimized, track->Derived().collapsedAway});
   }
   const TracksRegionType* settings = Settings();
-  const int space = settings != nullptr ? std::clamp(settings->trackSpace, 0, kMaxTrackRowHeight) : 3;
+  const int space = settings != nullptr ? settings->trackSpace : 3;
   std::vector<TrackRowPlace> places;
   const int height = PlaceTrackRows(inputs, space, MinimumRowHeight(), zoom, places);
   // A scroll top taken from this view keeps its relative place at the

@@ -4,7 +4,9 @@
 #include <cmath>
 
 int TrackRowHeight(float storedHeight, int minimum, int zoom, bool minimized) noexcept {
-  if (minimized) return minimum;
+  // A project file may hold any float: a height that is no number counts
+  // as the minimum.
+  if (minimized || !std::isfinite(storedHeight)) return minimum;
   const double z = zoom / 100.0;
   const double grown = std::trunc((double(storedHeight) - minimum) * z * z + 0.5);
   const double h = minimum + grown;

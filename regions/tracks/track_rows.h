@@ -20,7 +20,8 @@ inline constexpr int kMaxTrackRowHeight = 1000;
 inline constexpr int kCollapsedRowHeight = 4;
 
 // minimum + trunc((stored - minimum) × z² + 0.5) with z = zoom / 100, at
-// most 1000; the minimum for a minimized lane or below it.
+// most 1000; the minimum for a minimized lane, below it, or a stored height
+// that is not finite.
 int TrackRowHeight(float storedHeight, int minimum, int zoom, bool minimized) noexcept;
 
 struct TrackRowInput {

@@ -200,9 +200,7 @@ void TracksRegion::PlaceRows(LockToken& token, Arrangement* arrangement) {
   }
 
   const TracksRegionType* settings = Settings();
-  // A hand-edited space is kept to what a row can be, so that the layout's
-  // sums stay in range.
-  const int space = settings != nullptr ? std::clamp(settings->trackSpace, 0, kMaxTrackRowHeight) : 3;
+  const int space = settings != nullptr ? settings->trackSpace : 3;
   const int minimum = MinimumRowHeight();
   std::vector<TrackRowPlace> places;
   contentHeight_ = PlaceTrackRows(inputs, space, minimum, zoom_, places);

@@ -26,6 +26,11 @@ TEST_F(RegionTypeTest, HeightKeys) {
       {"Height=20\r\nLastHeight=35\r\n", 20, 20, 35},
       {"LastHeight=zz\r\n", 3, 9999, 3},
       {"MaxHeight= 60px\r\n", 3, 60, 3},
+      // Held to what the properties dialog allows.
+      {"Height=1500000000\r\n", 9999, 9999, 9999},
+      {"Height=-5\r\nLastHeight=99999\r\n", 0, 0, 9999},
+      {"MinHeight=-3\r\nMaxHeight=2147483647\r\nLastHeight=-9\r\n", 0, 9999, 0},
+      {"MinHeight=200\r\nMaxHeight=100\r\n", 200, 200, 200},
   };
   for (const Case& c : cases) {
     PlainRegionType region(RegionKind::kNavigator);

@@ -48,6 +48,9 @@ TEST_F(TracksRegionTypeTest, HandEditedValues) {
       {"TrackSpace=x\r\nShowChain=1\r\n", 7, TrackControlType::kDial, TrackMeterMode::kHorizontal, true, true},
       {"TrackSpace= 12px\r\nControlType=SLIDERREADOUT\r\n", 12, TrackControlType::kSliderReadout,
        TrackMeterMode::kHorizontal, true, true},
+      // Held to the tallest row, as every use of it expects.
+      {"TrackSpace=2147483647\r\n", 1000, TrackControlType::kDial, TrackMeterMode::kHorizontal, true, true},
+      {"TrackSpace=-7\r\n", 0, TrackControlType::kDial, TrackMeterMode::kHorizontal, true, true},
   };
   for (const Case& c : cases) {
     TracksRegionType tracks;

@@ -212,15 +212,23 @@ TEST_F(FileTreeTest, TheCaretAndAnchorComeBackOnTheEntriesOfTheSameName) {
   EXPECT_EQ(tree.AppendRows(rows).caretRow, -1);
 }
 
-TEST(FileTreeUsedMarksTest, PathsMatchRegardlessOfCaseAndOutsidePathsMarkTheShownFolder) {
+// Samples with Kick.wav, Snare.wav and a scanned Loops folder with Beat.wav.
+class FileTreeUsedMarksTest : public ::testing::Test {
+ protected:
+  FileTreeUsedMarksTest() {
+    for (const wchar_t* name : {L"Samples/Kick.wav", L"Samples/Loops/Beat.wav", L"Samples/Snare.wav"})
+      MakeFileBelow(root, name);
+    tree.SetFolder(root.Path(L"Samples"));
+    tree.ScanFolder(Loops());
+  }
+  FileEntry& Loops() { return *Child(tree.Shown(), L"Loops"); }
+
   TempFolder root;
-  MakeFileBelow(root, L"Samples/Kick.wav");
-  MakeFileBelow(root, L"Samples/Loops/Beat.wav");
-  MakeFileBelow(root, L"Samples/Snare.wav");
   FileTree tree;
-  tree.SetFolder(root.Path(L"Samples"));
-  FileEntry& loops = *Child(tree.Shown(), L"Loops");
-  tree.ScanFolder(loops);
+};
+
+TEST_F(FileTreeUsedMarksTest, PathsMatchRegardlessOfCaseAndOutsidePathsMarkTheShownFolder) {
+  FileEntry& loops = Loops();
   std::vector<ListRow> rows;
   tree.AppendRows(rows);
 
@@ -237,9 +245,47 @@ TEST(FileTreeUsedMarksTest, PathsMatchRegardlessOfCaseAndOutsidePathsMarkTheShow
 
   tree.MarkUsedPath(root.Path(L"Music") + L"\\Song.tvk");
   EXPECT_TRUE(tree.Shown().used);
-  tree.ClearUsedMarks(rows);
+  tree.ClearUsedMarks();
   EXPECT_FALSE(tree.Shown().used);
   EXPECT_FALSE(Child(tree.Shown(), L"Kick.wav")->used);
+}
+
+// The marks follow the paths given, kept between calls while the entries
+// stay: the same paths touch nothing, a file marked by two paths stays
+// marked until both are gone, a file that took another's place in
+// a rescan is found by its name, and a path that goes clears its marks, also
+// in a scanned folder that has no rows.
+TEST_F(FileTreeUsedMarksTest, UsedPathsRenewOnlyWhatChangedAndFollowRescans) {
+  FileEntry& loops = Loops();
+  const std::wstring shown = tree.ShownPath() + kNativeSeparator;
+  const std::wstring beat = shown + L"loops" + kNativeSeparator + L"beat.WAV";
+
+  EXPECT_TRUE(tree.SetUsedPaths({shown + L"Kick.wav", beat}));
+  EXPECT_TRUE(Child(tree.Shown(), L"Kick.wav")->used);
+  EXPECT_TRUE(loops.used && Child(loops, L"Beat.wav")->used);
+  EXPECT_FALSE(tree.SetUsedPaths({beat, shown + L"Kick.wav", beat})) << "the same paths in another order";
+  // Two spellings of one file: it and its folder stay marked while either is used.
+  const std::wstring beatAgain = shown + L"Loops" + kNativeSeparator + L"Beat.wav";
+  EXPECT_TRUE(tree.SetUsedPaths({shown + L"Kick.wav", beat, beatAgain}));
+  EXPECT_TRUE(tree.SetUsedPaths({shown + L"Kick.wav", beatAgain}));
+  EXPECT_TRUE(loops.used && Child(loops, L"Beat.wav")->used);
+  EXPECT_TRUE(tree.SetUsedPaths({shown + L"Kick.wav"}));
+  EXPECT_FALSE(loops.used || Child(loops, L"Beat.wav")->used);
+  EXPECT_TRUE(Child(tree.Shown(), L"Kick.wav")->used);
+  EXPECT_TRUE(tree.SetUsedPaths({shown + L"Kick.wav", beat}));
+
+  // Snare.wav gives way to Clap.wav: as many entries as before.
+  std::filesystem::remove(std::filesystem::path(root.Path(L"Samples/Snare.wav")));
+  MakeFileBelow(root, L"Samples/Clap.wav");
+  tree.ScanFolder(tree.Shown());
+  EXPECT_TRUE(tree.SetUsedPaths({shown + L"Kick.wav", beat, shown + L"CLAP.wav"}));
+  EXPECT_TRUE(Child(tree.Shown(), L"Clap.wav")->used);
+
+  EXPECT_TRUE(tree.SetUsedPaths({shown + L"Clap.wav"}));
+  EXPECT_FALSE(Child(tree.Shown(), L"Kick.wav")->used);
+  EXPECT_FALSE(loops.used || Child(loops, L"Beat.wav")->used);
+  EXPECT_TRUE(Child(tree.Shown(), L"Clap.wav")->used);
+  EXPECT_FALSE(tree.Shown().used);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "editor/profiles/region_kinds.h"
 #include "editor/view/editor_view.h"
 #include "editor/view/region_factories.h"
+#include "editor/view/time_axis.h"
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
@@ -18,6 +19,7 @@
 #include "model/sequences/sequence.h"
 #include "model/tracks/track.h"
 #include "regions/navigator/navigator_regions.h"
+#include "regions/navigator/overview_columns.h"
 #include "tests/support/model_fixtures.h"
 
 namespace {
@@ -206,6 +208,38 @@ TEST_F(NavigatorRegionTest, TheWheelZoomsAboutThePointerInsideTheFrame) {
   EXPECT_EQ(view.GetVisibleLength(), 7 * kNavBar);
   EXPECT_LT(view.GetVisibleStart(), 12 * kNavBar);
   EXPECT_GT(view.GetVisibleEnd(), 12 * kNavBar);
+}
+
+// Over the whole axis the pointer's distance times the new length is beyond
+// 64 bits: the notch still zooms about the pointer.
+TEST_F(NavigatorRegionTest, AWheelNotchAtFullZoomOutKeepsThePointersTime) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    arrangement->SetEndPosition(token, kTickTimeLimit);
+  }
+  NavigatorRegion& pane = Show();
+  view.SetTimeRange(0, kTickTimeLimit);
+  SignalQueue::DeliverPending();
+  ASSERT_EQ(view.GetVisibleLength(), kTickTimeLimit);
+  WidgetEvent wheel = At(X(pane, kTickTimeLimit / 10 * 9), 10, 1.0);
+  EXPECT_TRUE(pane.OnWheel(wheel));
+  const std::int64_t pointer = pane.TimeAtX(wheel.x);
+  const std::int64_t length = kTickTimeLimit - kTickTimeLimit / 8;
+  EXPECT_EQ(view.GetVisibleLength(), length);
+  EXPECT_NEAR(static_cast<double>(view.GetVisibleStart()), static_cast<double>(pointer - pointer / 8 * 7), 8.0);
+}
+
+TEST(NavigatorOverviewColumn, TimesFarOutsideTheObjectStayWithinTheColumnLimits) {
+  struct Case {
+    std::int64_t time, width, total;
+    int column;
+  } cases[] = {
+      {kTickTimeLimit / 2, 1000, kTickTimeLimit, 500},
+      {INT64_MAX, 1000, kTickTimeLimit, static_cast<int>(kColumnLimit)},
+      {INT64_MIN, 1000, kTickTimeLimit, -static_cast<int>(kColumnLimit)},
+      {-1, 1000, 4000, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OverviewColumn(c.time, c.width, c.total), c.column) << c.time;
 }
 
 TEST_F(NavigatorRegionTest, ScrollingMovesTheFrameOverTheCachedImagesAndAnEditDrawsThemAgain) {

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 TEST(TrackRows, RowHeightsFromStoredHeightAndZoom) {
   struct Case {
@@ -17,6 +21,8 @@ TEST(TrackRows, RowHeightsFromStoredHeightAndZoom) {
   const Case cases[] = {
       {40, 100, false, 40},   {60, 50, false, 30},   {60, 0, false, 20},  {5000, 200, false, 1000},
       {300, 100, true, 20},   {300, 200, true, 20},  {10, 100, false, 20}, {20.6f, 100, false, 21},
+      // A stored height that is no number, as a damaged project file gives.
+      {kNaN, 100, false, 20}, {kInf, 100, false, 20}, {kInf, 0, false, 20}, {-kInf, 200, false, 20},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TrackRowHeight(c.stored, 20, c.zoom, c.minimized), c.height) << c.stored << " at " << c.zoom;
