@@ -1,7 +1,6 @@
 #include "regions/curve/curve_point_span.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
@@ -45,10 +44,8 @@ PointRepaint PointRepaintSpan(const Sequence& curve, const PointEvent& point, st
   }
   if (span.whole) return span;
 
-  // At extreme zoom-in a column beyond the view is held at the int range:
-  // the reach around it is added in 64 bits and the span clipped to the lane.
-  const std::int64_t right = std::int64_t{lane.left} + lane.width;
-  const std::int64_t own = lane.XOf(point.position);
+  const int right = lane.left + lane.width;
+  const int own = lane.XOf(point.position);
   const Event* before = nullptr;
   const Event* after = nullptr;
   if (removed) {
@@ -65,15 +62,13 @@ PointRepaint PointRepaintSpan(const Sequence& curve, const PointEvent& point, st
     before = PointStep(curve, &point, false);
     after = PointStep(curve, &point, true);
   }
-  std::int64_t from = before != nullptr ? lane.XOf(before->position) : (removed ? lane.left : own);
-  std::int64_t to = after != nullptr ? lane.XOf(after->position) : right;
+  span.from = before != nullptr ? lane.XOf(before->position) : (removed ? lane.left : own);
+  span.to = after != nullptr ? lane.XOf(after->position) : right;
   const bool readout = (on && selected == 1 && !removed) || (removed && on && selected == 0) ||
                        (selectionOnly && !on && selected == 0);
   const int reach = readout ? kReadoutReach : kPointReach;
-  from = std::min(from, own - reach);
-  to = std::max(to, own + reach);
-  if (to < lane.left || from >= right) return span;
-  span.from = static_cast<int>(std::max<std::int64_t>(from, lane.left));
-  span.to = static_cast<int>(std::min(to, right));
+  span.from = std::min(span.from, own - reach);
+  span.to = std::max(span.to, own + reach);
+  if (span.to < lane.left || span.from >= right) span.to = span.from - 1;
   return span;
 }

@@ -2,9 +2,8 @@
 // The columns of a Curve pane that a change notice of one Point event can
 // affect: from the point's neighbours' columns (the lane's edges where it
 // has none), reaching at least 5 columns beyond its own and 100 where the
-// value readout of an only selected point appears or goes, clipped to the
-// lane's columns (its right edge included); the whole lane where a spline
-// point's handles or a second selected event come or go.
+// value readout of an only selected point appears or goes; the whole lane
+// where a spline point's handles or a second selected event come or go.
 
 #include <cstdint>
 
