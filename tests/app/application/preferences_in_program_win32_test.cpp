@@ -3,7 +3,8 @@
 // opens it; the user goes to the Play/Record page with the tab keys, types
 // a maximum take count and presses OK, then closes the program. The saved
 // setup's [Preferences] holds the new MaxCompTakes and every other key of
-// the section as it was.
+// the section as it was, a bit depth and a buffer size the dialog's lists
+// do not offer among them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "tests/app/application/dialog_pointer_win32.h"
 #include "tests/app/application/preferences_pages_win32.h"
@@ -49,7 +51,11 @@ TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
     GTEST_SKIP() << "runs in a fresh prefix (run_preferences_dialog.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_TRUE(StartOnceForTheDocumentsFolder());
+  // Values the setup may hold but the dialog's lists do not offer.
+  for (const auto& [key, value] : {std::pair{L"NewSoundBitDepth", L"8"}, std::pair{L"OfflineBufferSize", L"1024"}})
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Preferences", key, value, ProgramSetupFile().c_str()));
   const Section before = PreferencesSection();
+  ASSERT_EQ(before.at(L"OfflineBufferSize"), L"1024");
   ASSERT_EQ(before.count(L"MaxCompTakes"), 1u) << "the first start wrote the section";
   ASSERT_NE(before.at(L"MaxCompTakes"), L"12");
 
