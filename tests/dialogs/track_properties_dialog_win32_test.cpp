@@ -4,7 +4,7 @@
 // each other; a theme colour shows plain and stays a theme colour unless
 // another is chosen; the send is never touched;
 // the opener's start field gets the focus; the device's name can become
-// the track's own.
+// the track's own, and while it names the track the own name is kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -171,6 +171,20 @@ TEST_F(TrackPropertiesDialogTest, ADevicesNameBecomesTheTracksOwnWhenTheSwitchIs
   EXPECT_TRUE(enabledAfter);
   EXPECT_EQ(track->GetName(), L"Piano Map");
   EXPECT_FALSE(track->Properties().useDeviceName);
+}
+
+TEST_F(TrackPropertiesDialogTest, AnUnchangedOkKeepsTheOwnNameBehindTheDevicesName) {
+  auto* map = new DeviceMap();
+  map->AttachChild(token, *project, nullptr);
+  map->SetName(token, L"Piano Map");
+  track->SetDeviceMap(token, map);
+  track->SetUseDeviceName(token, true);
+  arrangement->MarkModified(token, false);
+  TP dialog(*track);
+  ASSERT_EQ(Run(dialog, [] {}), IDOK);
+  EXPECT_EQ(track->GetName(), L"Bass");
+  EXPECT_TRUE(track->Properties().useDeviceName);
+  EXPECT_FALSE(arrangement->IsModified());
 }
 
 TEST_F(TrackPropertiesDialogTest, LooksAsItsReference) {
