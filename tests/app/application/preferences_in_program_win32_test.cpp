@@ -4,7 +4,8 @@
 // a maximum take count and presses OK, then closes the program. The saved
 // setup's [Preferences] holds the new MaxCompTakes and every other key of
 // the section as it was, a bit depth and a buffer size the dialog's lists
-// do not offer among them.
+// do not offer among them. A projects root folder set on the Projects page
+// reaches the next new project in the same run.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,12 @@ using namespace tarvik_test;
 
 constexpr int kTakeCount = 2484;
 constexpr int kPlayRecordTab = 2;
+constexpr int kProjectsTab = 0;
+constexpr int kProjectRootField = 2522;
+constexpr int kNewProjectCommand = 32910;
+// The "File path:" row of the New Project panel, in the main window's
+// client area (B = 21, 1600 x 1000, the help sidebar open).
+constexpr Rect kFilePathRow{255, 226, 420, 44};
 
 using Section = std::map<std::wstring, std::wstring>;
 
@@ -85,6 +92,48 @@ TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
   Section expected = before;
   expected[L"MaxCompTakes"] = L"12";
   EXPECT_EQ(PreferencesSection(), expected);
+}
+
+// A projects root folder typed on the Projects page is where the next new
+// project goes, in the same run: the New Project panel names its file
+// under the new root.
+TEST(PreferencesInProgram, ANewProjectsRootFolderReachesTheNextNewProjectAtOnce) {
+  if (std::getenv("TARVIK_PREFERENCES_RUN") == nullptr)
+    GTEST_SKIP() << "runs in a fresh prefix (run_preferences_dialog.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder());
+  const std::wstring root = L"C:\\Fresh projects";
+  CreateDirectoryW(root.c_str(), nullptr);
+
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));
+  HWND main = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(main, nullptr);
+  HWND dialog = OpenPreferencesDialog(main, process.dwProcessId);
+  ASSERT_NE(dialog, nullptr) << "Setup > Preferences... opens the dialog";
+  std::string why;
+  HWND field = ShowPreferencesTab(dialog, kProjectsTab, kProjectRootField, why);
+  ASSERT_NE(field, nullptr) << "the Projects page shows its root folder: " << why;
+  SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(root.c_str()));
+  ASSERT_EQ(ForeignControlText(field), root);
+  ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, GetDlgItem(dialog, IDOK))));
+  ASSERT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Preferences") == nullptr; },
+                        20000))
+      << "OK closes the dialog";
+
+  // New Project: the page's panel names the file under the new root.
+  PostMessageW(main, WM_COMMAND, kNewProjectCommand, 0);
+  ShotComparison path;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    Sleep(500);
+    path = CheckReferenceShot(CaptureRect(main, kFilePathRow), {kFilePathRow.width, kFilePathRow.height},
+                              "preferences_new_project_path");
+    if (path.referenceMatchesSize && path.differingPixels == 0) break;
+  }
+  EXPECT_TRUE(path.referenceMatchesSize);
+  EXPECT_EQ(path.differingPixels, 0) << "first at " << path.firstDifference.x << "," << path.firstDifference.y;
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process, 60000), 0);
 }
 
 }  // namespace preferences_in_program
