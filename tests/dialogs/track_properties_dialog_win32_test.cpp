@@ -28,6 +28,14 @@ class TrackPropertiesDialogTest : public PropertyDialogTest {
     track->SetName(token, L"Bass");
     arrangement->RebuildTrackStructure(token);
   }
+  // The track's device, named so, names the track.
+  void NameByDevice(const wchar_t* name) {
+    auto* map = new DeviceMap();
+    map->AttachChild(token, *project, nullptr);
+    map->SetName(token, name);
+    track->SetDeviceMap(token, map);
+    track->SetUseDeviceName(token, true);
+  }
   // Moves the focus on to the name field, which ends the edit of a field.
   static void Leave(const TP& dialog) { FocusOn(dialog, TP::kNameId); }
 
@@ -150,11 +158,7 @@ TEST_F(TrackPropertiesDialogTest, TheOpenersStartFieldGetsTheFocus) {
 }
 
 TEST_F(TrackPropertiesDialogTest, ADevicesNameBecomesTheTracksOwnWhenTheSwitchIsCleared) {
-  auto* map = new DeviceMap();
-  map->AttachChild(token, *project, nullptr);
-  map->SetName(token, L"Piano Map");
-  track->SetDeviceMap(token, map);
-  track->SetUseDeviceName(token, true);
+  NameByDevice(L"Piano Map");
   TP dialog(*track);
   std::wstring shown;
   bool enabledAtFirst = true, enabledAfter = false;
@@ -174,11 +178,7 @@ TEST_F(TrackPropertiesDialogTest, ADevicesNameBecomesTheTracksOwnWhenTheSwitchIs
 }
 
 TEST_F(TrackPropertiesDialogTest, AnUnchangedOkKeepsTheOwnNameBehindTheDevicesName) {
-  auto* map = new DeviceMap();
-  map->AttachChild(token, *project, nullptr);
-  map->SetName(token, L"Piano Map");
-  track->SetDeviceMap(token, map);
-  track->SetUseDeviceName(token, true);
+  NameByDevice(L"Piano Map");
   arrangement->MarkModified(token, false);
   TP dialog(*track);
   ASSERT_EQ(Run(dialog, [] {}), IDOK);

@@ -53,11 +53,49 @@ Section PreferencesSection() {
   return section;
 }
 
-TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
-  if (std::getenv("TARVIK_PREFERENCES_RUN") == nullptr)
-    GTEST_SKIP() << "runs in a fresh prefix (run_preferences_dialog.sh)";
-  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  ASSERT_TRUE(StartOnceForTheDocumentsFolder());
+// The program after its first start in the fresh prefix, started again
+// with its Preferences dialog shown on a page.
+class PreferencesInProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("TARVIK_PREFERENCES_RUN") == nullptr)
+      GTEST_SKIP() << "runs in a fresh prefix (run_preferences_dialog.sh)";
+    ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+    ASSERT_TRUE(StartOnceForTheDocumentsFolder());
+  }
+  // The control with the id on the page (0 the first); null after a failure.
+  HWND StartOnPage(int tab, int controlId) {
+    if (!StartProgram({}, process) || (main = WaitForMainWindow(process.dwProcessId)) == nullptr) {
+      ADD_FAILURE() << "the program did not start";
+      return nullptr;
+    }
+    dialog = OpenPreferencesDialog(main, process.dwProcessId);
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "Setup > Preferences... opened no dialog";
+      return nullptr;
+    }
+    std::string why;
+    HWND control = ShowPreferencesTab(dialog, tab, controlId, why);
+    if (control == nullptr) ADD_FAILURE() << "page " << tab << " shows no control " << controlId << ": " << why;
+    return control;
+  }
+  void PressOk() {
+    ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, GetDlgItem(dialog, IDOK))));
+    ASSERT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Preferences") == nullptr; },
+                          20000))
+        << "OK closes the dialog";
+  }
+  void CloseProgram() {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+
+  PROCESS_INFORMATION process{};
+  HWND main = nullptr;
+  HWND dialog = nullptr;
+};
+
+TEST_F(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
   // Values the setup may hold but the dialog's lists do not offer.
   for (const auto& [key, value] : {std::pair{L"NewSoundBitDepth", L"8"}, std::pair{L"OfflineBufferSize", L"1024"}})
     ASSERT_TRUE(WritePrivateProfileStringW(L"Preferences", key, value, ProgramSetupFile().c_str()));
@@ -66,15 +104,9 @@ TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
   ASSERT_EQ(before.count(L"MaxCompTakes"), 1u) << "the first start wrote the section";
   ASSERT_NE(before.at(L"MaxCompTakes"), L"12");
 
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  HWND main = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(main, nullptr);
-  HWND dialog = OpenPreferencesDialog(main, process.dwProcessId);
-  ASSERT_NE(dialog, nullptr) << "Setup > Preferences... opens the dialog";
+  HWND takes = StartOnPage(kPlayRecordTab, kTakeCount);
+  ASSERT_NE(takes, nullptr);
   std::string why;
-  HWND takes = ShowPreferencesTab(dialog, kPlayRecordTab, kTakeCount, why);
-  ASSERT_NE(takes, nullptr) << "the Play/Record page shows its take count: " << why;
   ASSERT_TRUE(TypeIntoField(dialog, takes, L"12", why)) << why;
   if (ShotsCaptureFolder() != nullptr) {
     RECT client{};
@@ -82,13 +114,8 @@ TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
     const Rect all{0, 0, int(client.right), int(client.bottom)};
     CheckReferenceShot(CaptureRect(dialog, all), {all.width, all.height}, "preferences_in_program");
   }
-  ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, GetDlgItem(dialog, IDOK))));
-  ASSERT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Preferences") == nullptr; },
-                        20000))
-      << "OK closes the dialog";
-
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  PressOk();
+  CloseProgram();
   Section expected = before;
   expected[L"MaxCompTakes"] = L"12";
   EXPECT_EQ(PreferencesSection(), expected);
@@ -97,31 +124,15 @@ TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
 // A projects root folder typed on the Projects page is where the next new
 // project goes, in the same run: the New Project panel names its file
 // under the new root.
-TEST(PreferencesInProgram, ANewProjectsRootFolderReachesTheNextNewProjectAtOnce) {
-  if (std::getenv("TARVIK_PREFERENCES_RUN") == nullptr)
-    GTEST_SKIP() << "runs in a fresh prefix (run_preferences_dialog.sh)";
-  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  ASSERT_TRUE(StartOnceForTheDocumentsFolder());
+TEST_F(PreferencesInProgram, ANewProjectsRootFolderReachesTheNextNewProjectAtOnce) {
   const std::wstring root = L"C:\\Fresh projects";
   CreateDirectoryW(root.c_str(), nullptr);
-
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  HWND main = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(main, nullptr);
-  HWND dialog = OpenPreferencesDialog(main, process.dwProcessId);
-  ASSERT_NE(dialog, nullptr) << "Setup > Preferences... opens the dialog";
-  std::string why;
-  HWND field = ShowPreferencesTab(dialog, kProjectsTab, kProjectRootField, why);
-  ASSERT_NE(field, nullptr) << "the Projects page shows its root folder: " << why;
+  HWND field = StartOnPage(kProjectsTab, kProjectRootField);
+  ASSERT_NE(field, nullptr);
   SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(root.c_str()));
   ASSERT_EQ(ForeignControlText(field), root);
-  ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, GetDlgItem(dialog, IDOK))));
-  ASSERT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Preferences") == nullptr; },
-                        20000))
-      << "OK closes the dialog";
+  PressOk();
 
-  // New Project: the page's panel names the file under the new root.
   PostMessageW(main, WM_COMMAND, kNewProjectCommand, 0);
   ShotComparison path;
   for (int attempt = 0; attempt < 20; ++attempt) {
@@ -132,8 +143,7 @@ TEST(PreferencesInProgram, ANewProjectsRootFolderReachesTheNextNewProjectAtOnce)
   }
   EXPECT_TRUE(path.referenceMatchesSize);
   EXPECT_EQ(path.differingPixels, 0) << "first at " << path.firstDifference.x << "," << path.firstDifference.y;
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  CloseProgram();
 }
 
 }  // namespace preferences_in_program
