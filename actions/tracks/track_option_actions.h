@@ -145,6 +145,8 @@ struct TrackPropertySnapshot {
 
   static TrackPropertySnapshot Of(const Track& track);
   void ApplyTo(LockToken& token, Track& track) const;
+
+  friend bool operator==(const TrackPropertySnapshot&, const TrackPropertySnapshot&) = default;
 };
 
 class EditTrackPropertiesAction : public EditAction {

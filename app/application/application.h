@@ -396,6 +396,9 @@ class Application final : public WindowedApplication {
   void SetNewProjectSettings(const NewProjectSettings& settings);
   void SetLinkEditAndPlayCursor(bool on);
   void OpenImageCaches();
+  // The projects root folder as the setup names it: the image caches in it
+  // and the folder new projects are saved to.
+  void ApplyProjectRootFolder();
   void ApplyCacheFolder();
   TransportController* Transport() const { return transport_.get(); }
   // The one link of the program's controls (surfaces, transport buttons,

@@ -18,6 +18,7 @@
 #include "engine/playback/playback_engine.h"
 #include "engine/transport/transport_controller.h"
 #include "model/copying/object_clipboard.h"
+#include "model/project/project_settings.h"
 #include "model/sequences/sequence.h"
 #include "samples/sample_block_cache.h"
 #include "storage/databases/waveform_cache.h"
@@ -109,6 +110,11 @@ void Application::OpenImageCaches() {
   if (!projectImageCache_) projectImageCache_ = std::make_unique<ProjectImageCache>();
   if (!waveformCache_) waveformCache_ = std::make_unique<WaveformCache>();
   OpenImageCachesIn(root, *projectImageCache_, *waveformCache_, sampleBlockCache_.get());
+}
+
+void Application::ApplyProjectRootFolder() {
+  OpenImageCaches();
+  SetProjectRootPath(folders_.Path(FolderPath::kProjectRoot));
 }
 
 void Application::ApplyCacheFolder() { ApplyCacheFolderTo(sampleBlockCache_.get(), folders_.Path(FolderPath::kCache)); }

@@ -42,12 +42,10 @@ bool Application::LoadSetup(IniFile& setup) {
     if (changes.pluginKnobMode && instanceLibrary_) instanceLibrary_->SetKnobMode(general_.pluginKnobMode);
   };
   hooks.foldersLoaded = [this] {
-    OpenImageCaches();
+    ApplyProjectRootFolder();
     ScanTrackTemplateFolders();
     ScanProjectTemplateFolders();
     ApplyCacheFolder();
-    // Where the first save of a new project makes its folder.
-    SetProjectRootPath(folders_.Path(FolderPath::kProjectRoot));
     SetDocumentsFolderPath(documentsPath_);
     FolderSettingsChanged.Emit();
   };

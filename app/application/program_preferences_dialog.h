@@ -10,3 +10,8 @@ class WindowBase;
 
 // Without owner: over the focused window, else the main window.
 void ShowProgramPreferences(Application& app, WindowBase* owner, PreferencesStart start);
+
+// What the dialog shows, and what its OK or Apply does with a plan: every
+// changed folder takes effect at once.
+PreferencesValues CurrentProgramPreferences(Application& app);
+void ApplyProgramPreferences(Application& app, const PreferencesPlan& plan);

@@ -26,7 +26,9 @@ constexpr int kSmallestScrollbar = 12;
 constexpr int kLargestScrollbar = 64;
 constexpr std::uint32_t kMostMidiDevices = 256;
 
-PreferencesValues CurrentValues(Application& app) {
+}  // namespace
+
+PreferencesValues CurrentProgramPreferences(Application& app) {
   PreferencesValues v;
   const FolderSettings& folders = app.Folders();
   v.projectRoot = folders.Path(FolderPath::kProjectRoot);
@@ -70,6 +72,8 @@ PreferencesValues CurrentValues(Application& app) {
   return v;
 }
 
+namespace {
+
 std::vector<std::wstring> MidiOutputDevices() {
   std::vector<std::wstring> names;
   MidiDriver& driver = SystemMidiDriver();
@@ -90,7 +94,7 @@ std::optional<std::uint64_t> ProcessAffinity() {
 void ApplyFolders(Application& app, const PreferencesValues& v) {
   FolderSettings& folders = app.Folders();
   if (folders.SetProjectRootPath(v.projectRoot)) {
-    app.OpenImageCaches();
+    app.ApplyProjectRootFolder();
     app.FolderSettingsChanged.Emit();
   }
   if (folders.SetProjectTemplateRootPath(v.projectTemplateRoot)) app.ScanProjectTemplateFolders();
@@ -144,13 +148,6 @@ void ApplyEditorsAndAppearance(Application& app, const PreferencesValues& v) {
   app.SetGuideFile(v.guideFile);
 }
 
-void Apply(Application& app, const PreferencesPlan& plan) {
-  ApplyFolders(app, plan.values);
-  ApplyEngineAndPlugins(app, plan);
-  ApplyEditorsAndAppearance(app, plan.values);
-  if (!plan.notices.empty()) app.QueueMessage(plan.notices, false);
-}
-
 std::optional<std::wstring> ChooseFont(WindowBase& owner, const std::wstring& face) {
   LOGFONTW start{};
   wcsncpy(start.lfFaceName, face.c_str(), LF_FACESIZE - 1);
@@ -162,9 +159,16 @@ std::optional<std::wstring> ChooseFont(WindowBase& owner, const std::wstring& fa
 
 }  // namespace
 
+void ApplyProgramPreferences(Application& app, const PreferencesPlan& plan) {
+  ApplyFolders(app, plan.values);
+  ApplyEngineAndPlugins(app, plan);
+  ApplyEditorsAndAppearance(app, plan.values);
+  if (!plan.notices.empty()) app.QueueMessage(plan.notices, false);
+}
+
 void ShowProgramPreferences(Application& app, WindowBase* owner, PreferencesStart start) {
   PreferencesDialogServices s;
-  s.current = [&app] { return CurrentValues(app); };
+  s.current = [&app] { return CurrentProgramPreferences(app); };
   s.midiOutputInterfaces = [&app] {
     std::vector<std::wstring> names;
     for (const MidiOutputEntry& output : app.Interfaces().midiOutputs) names.push_back(output.name);
@@ -176,7 +180,7 @@ void ShowProgramPreferences(Application& app, WindowBase* owner, PreferencesStar
   s.bridgeDetected = host != nullptr && !host->BridgePath().empty();
   s.windows64 = sizeof(void*) == 8;
   s.pathExists = [](const std::wstring& path) { return FileExists(path); };
-  s.apply = [&app](const PreferencesPlan& plan, const PreferencesValues&) { Apply(app, plan); };
+  s.apply = [&app](const PreferencesPlan& plan, const PreferencesValues&) { ApplyProgramPreferences(app, plan); };
   s.browseFolder = [](WindowBase& owner, const std::wstring& title, const std::wstring& start) {
     return ChooseFolder(&owner, title, start);
   };

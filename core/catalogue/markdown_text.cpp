@@ -1,5 +1,7 @@
 #include "core/catalogue/markdown_text.h"
 
+#include <cwctype>
+
 namespace {
 
 bool IsEscapable(wchar_t c) {
@@ -9,6 +11,19 @@ bool IsEscapable(wchar_t c) {
 bool IsEscaped(const std::wstring& text, std::size_t at) { return at > 0 && text[at - 1] == L'\\'; }
 
 bool IsBreak(wchar_t c) { return c == L' ' || c == L'\n'; }
+
+bool IsWordCharacter(wchar_t c) { return std::iswalnum(static_cast<std::wint_t>(c)) != 0; }
+
+// Underscores between two letters or digits ("PluginDatabase_x64",
+// "snake__case") are part of the word, not emphasis.
+bool IsInsideWord(const std::wstring& text, std::size_t at, std::wstring_view marker) {
+  if (marker.front() != L'_') return false;
+  std::size_t before = at;
+  while (before > 0 && text[before - 1] == L'_') --before;
+  std::size_t after = at + marker.size();
+  while (after < text.size() && text[after] == L'_') ++after;
+  return before > 0 && IsWordCharacter(text[before - 1]) && after < text.size() && IsWordCharacter(text[after]);
+}
 
 // "[label](target)" reads "label"; "![alt](target)" reads "alt".
 void RemoveLinks(std::wstring& text) {
@@ -32,12 +47,13 @@ void RemoveLinks(std::wstring& text) {
 }
 
 // A closing marker follows a word; an opening one precedes a word. A marker
-// with white space on both sides is a bullet or a lone symbol and stays.
+// with white space on both sides is a bullet or a lone symbol and stays, as
+// does an underscore inside a word.
 void RemoveEmphasis(std::wstring& text, std::wstring_view marker) {
   std::size_t at = text.find(marker);
   while (at != std::wstring::npos) {
     bool remove = false;
-    if (IsEscaped(text, at)) {
+    if (IsEscaped(text, at) || IsInsideWord(text, at, marker)) {
       remove = false;
     } else if (at > 0 && !IsBreak(text[at - 1])) {
       remove = true;

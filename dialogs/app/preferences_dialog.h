@@ -101,7 +101,10 @@ class PreferencesDialog : public ModalDialog {
   struct Edits;
   void Load();
   void EnableApply(bool enabled);
-  void FillCombo(ComboBoxControl& combo, const std::vector<PreferenceChoice>& choices, std::int32_t value);
+  // A value the list lacks gets an item of its own, named keptText (by
+  // default the number).
+  void FillCombo(ComboBoxControl& combo, const std::vector<PreferenceChoice>& choices, std::int32_t value,
+                 const std::wstring& keptText = {});
   void SetText(int id, const std::wstring& text);
   std::wstring Text(int id) const;
   void SetCheck(int id, bool on);

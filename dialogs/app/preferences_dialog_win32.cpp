@@ -113,10 +113,11 @@ void PreferencesDialog::EnableControl(int id, bool enabled) {
 }
 
 void PreferencesDialog::FillCombo(ComboBoxControl& combo, const std::vector<PreferenceChoice>& choices,
-                                  std::int32_t value) {
+                                  std::int32_t value, const std::wstring& keptText) {
+  const ChoiceListItems items = ListChoices(choices, value, keptText.empty() ? std::to_wstring(value) : keptText);
   combo.Clear();
-  for (const PreferenceChoice& choice : choices) combo.AddItem(std::wstring(choice.text));
-  combo.Select(ChoiceIndexOf(choices, value));
+  for (const std::wstring& text : items.texts) combo.AddItem(text);
+  combo.Select(items.selected);
 }
 
 bool PreferencesDialog::CheckPathField(int id) {
@@ -177,8 +178,10 @@ void PreferencesDialog::Load() {
 
   FillCombo(engineBitDepth_, kEngineBitDepthChoices, v.engine.engineSampleFormat);
   FillCombo(newSoundFormat_, kNewSoundFormatChoices, v.engine.newSoundFileFormat);
-  FillCombo(newSoundBitDepth_, kNewSoundBitDepthChoices, v.engine.newSoundBitDepth);
-  FillCombo(offlineBuffer_, kOfflineBufferChoices, v.engine.offlineBufferSize);
+  FillCombo(newSoundBitDepth_, kNewSoundBitDepthChoices, v.engine.newSoundBitDepth,
+            BitDepthText(v.engine.newSoundBitDepth));
+  FillCombo(offlineBuffer_, kOfflineBufferChoices, v.engine.offlineBufferSize,
+            SampleCountText(v.engine.offlineBufferSize));
   FillCombo(compConversion_, kCompConversionChoices, v.engine.compConversion);
   FillCombo(knobMode_, kKnobModeChoices, v.pluginKnobMode);
   Edit(kTakeCountId).SetValue(v.engine.maxCompTakes);

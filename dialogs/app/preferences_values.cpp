@@ -35,16 +35,45 @@ const std::vector<PreferenceChoice> kKnobModeChoices = {
     {L"Plugin default", 0}, {L"Circular", 1}, {L"Relative Circular", 2}, {L"Linear", 3},
 };
 
+namespace {
+
+bool Holds(const std::vector<PreferenceChoice>& choices, std::int32_t value) {
+  return std::any_of(choices.begin(), choices.end(), [value](const PreferenceChoice& c) { return c.value == value; });
+}
+
+}  // namespace
+
 int ChoiceIndexOf(const std::vector<PreferenceChoice>& choices, std::int32_t value) {
   for (std::size_t i = 0; i < choices.size(); ++i)
     if (choices[i].value == value) return static_cast<int>(i);
   return 0;
 }
 
-std::int32_t ChoiceValueAt(const std::vector<PreferenceChoice>& choices, int index) {
-  if (index < 0 || index >= static_cast<int>(choices.size())) index = 0;
+std::int32_t ChoiceValueAt(const std::vector<PreferenceChoice>& choices, int index, std::int32_t kept) {
+  const int count = static_cast<int>(choices.size());
+  if (index == count && !Holds(choices, kept)) return kept;
+  if (index < 0 || index >= count) index = 0;
   return choices[static_cast<std::size_t>(index)].value;
 }
+
+ChoiceListItems ListChoices(const std::vector<PreferenceChoice>& choices, std::int32_t value,
+                            const std::wstring& keptText) {
+  ChoiceListItems items;
+  for (const PreferenceChoice& choice : choices) items.texts.emplace_back(choice.text);
+  items.selected = ChoiceIndexOf(choices, value);
+  if (!Holds(choices, value)) {
+    items.selected = static_cast<int>(items.texts.size());
+    items.texts.push_back(keptText);
+  }
+  return items;
+}
+
+std::wstring BitDepthText(std::int32_t depth) {
+  if (depth < 0) return std::to_wstring(-std::int64_t{depth}) + L"-bit floating-point";
+  return std::to_wstring(depth) + L"-bit";
+}
+
+std::wstring SampleCountText(std::int32_t frames) { return std::to_wstring(frames) + L" samples"; }
 
 std::int32_t RoundOfflineBufferSize(std::int64_t frames) {
   if (frames >= EnginePreferences::kMaxOfflineBufferSize) return EnginePreferences::kMaxOfflineBufferSize;
@@ -160,11 +189,13 @@ PreferencesPlan PlanPreferencesApply(const PreferencesFields& fields, const Pref
   v = fields.values;
 
   EnginePreferences& engine = v.engine;
-  engine.engineSampleFormat = ChoiceValueAt(kEngineBitDepthChoices, fields.engineBitDepthItem);
-  engine.newSoundFileFormat = ChoiceValueAt(kNewSoundFormatChoices, fields.newSoundFormatItem);
-  const std::int32_t depth = ChoiceValueAt(kNewSoundBitDepthChoices, fields.newSoundBitDepthItem);
-  engine.newSoundBitDepth = IsKnownBitDepth(depth) ? depth : current.engine.newSoundBitDepth;
-  engine.offlineBufferSize = RoundOfflineBufferSize(ChoiceValueAt(kOfflineBufferChoices, fields.offlineBufferItem));
+  const EnginePreferences& was = current.engine;
+  engine.engineSampleFormat = ChoiceValueAt(kEngineBitDepthChoices, fields.engineBitDepthItem, was.engineSampleFormat);
+  engine.newSoundFileFormat = ChoiceValueAt(kNewSoundFormatChoices, fields.newSoundFormatItem, was.newSoundFileFormat);
+  const std::int32_t depth = ChoiceValueAt(kNewSoundBitDepthChoices, fields.newSoundBitDepthItem, was.newSoundBitDepth);
+  engine.newSoundBitDepth = IsKnownBitDepth(depth) ? depth : was.newSoundBitDepth;
+  engine.offlineBufferSize =
+      RoundOfflineBufferSize(ChoiceValueAt(kOfflineBufferChoices, fields.offlineBufferItem, was.offlineBufferSize));
   engine.compConversion = std::clamp(fields.compConversionItem, 0, 2);
   engine.maxCompTakes = ClampTakeCount(fields.takeCount);
 

@@ -75,8 +75,24 @@ extern const std::vector<PreferenceChoice> kKnobModeChoices;
 
 // The item holding the value, else 0.
 int ChoiceIndexOf(const std::vector<PreferenceChoice>& choices, std::int32_t value);
-// The value of the item; an item out of range counts as the first.
-std::int32_t ChoiceValueAt(const std::vector<PreferenceChoice>& choices, int index);
+// The value of the item. The item after the list's own stands for the
+// stored value none of them holds (kept); any other item out of range
+// counts as the first.
+std::int32_t ChoiceValueAt(const std::vector<PreferenceChoice>& choices, int index, std::int32_t kept);
+
+// What a drop-down list shows for a stored value: its items, and one more
+// at the end, named keptText, when none of them holds the value, so that
+// an unchanged list keeps it.
+struct ChoiceListItems {
+  std::vector<std::wstring> texts;
+  int selected = 0;
+};
+ChoiceListItems ListChoices(const std::vector<PreferenceChoice>& choices, std::int32_t value,
+                            const std::wstring& keptText);
+// The names of stored values the lists lack: "8-bit" (a negative depth
+// "... floating-point"), "1024 samples".
+std::wstring BitDepthText(std::int32_t depth);
+std::wstring SampleCountText(std::int32_t frames);
 
 // Rounded down to a multiple of 16; 4096 and more give 4096, less than 16 gives 0.
 std::int32_t RoundOfflineBufferSize(std::int64_t frames);

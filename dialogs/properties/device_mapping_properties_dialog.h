@@ -6,7 +6,9 @@
 // lacks shows as "<Unavailable: port>" and is kept), the audio interface,
 // the plug-in file (tinted red while it is missing), the MIDI input and
 // output options and the mixer channels. Controls enable and captions
-// change as the choices do; OK writes back through the mapping's setters.
+// change as the choices do; OK writes back through the mapping's setters,
+// keeping a stored number a field cannot hold while the field is left as
+// it was.
 
 #include <array>
 
@@ -14,6 +16,7 @@
 #include "dialogs/properties/class_position.h"
 #include "dialogs/properties/device_mapping_choices.h"
 #include "dialogs/properties/property_dialog.h"
+#include "dialogs/properties/property_fields.h"
 #include "gui/controls/check_box_control.h"
 #include "gui/controls/combo_box_control.h"
 #include "gui/controls/edit_control.h"
@@ -114,4 +117,13 @@ class DeviceMappingPropertiesDialog : public PropertyDialog, public ClassPositio
   EditControl targetFirst_;
   MidiPortList inputPorts_;
   MidiPortList outputPorts_;
+  // A stored number beyond its field's range stays unless the user changes
+  // the field.
+  KeptNumber shownIndex_;
+  KeptNumber shownFilterChannel_;
+  KeptNumber shownTranspose_;
+  KeptNumber shownOutputChannel_;
+  KeptNumber shownSysExDevice_;
+  KeptNumber shownSourceFirst_;
+  KeptNumber shownTargetFirst_;
 };

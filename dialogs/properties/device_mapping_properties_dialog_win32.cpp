@@ -139,17 +139,17 @@ void DeviceMappingPropertiesDialog::Load(LockToken& /*token*/) {
   for (const wchar_t* type : kMappingTypes) type_.AddItem(type);
   type_.Select(static_cast<int>(mapping->GetKind()));
   link_.SetChecked(mapping->GetIndex() >= 0);
-  index_.SetValue(mapping->GetIndex() >= 0 ? mapping->GetIndex() + 1 : 1);
+  shownIndex_.Show(index_, mapping->GetIndex() >= 0 ? std::int64_t{mapping->GetIndex()} + 1 : 1);
   LoadPorts(*mapping);
   WriteNameField(pluginFile_, mapping->GetDevicePath());
   TintPathField(pluginFile_, mapping->IsMissing());
   genericEditor_.SetChecked(mapping->useGenericEditor);
   filter_.SetChecked(mapping->FiltersOnChannel());
-  filterChannel_.SetValue(mapping->GetInputChannel() + 1);
-  transpose_.SetValue(mapping->GetInputTranspose());
+  shownFilterChannel_.Show(filterChannel_, mapping->GetInputChannel() + 1);
+  shownTranspose_.Show(transpose_, mapping->GetInputTranspose());
   thru_.SetChecked(mapping->IsThru());
-  outputChannel_.SetValue(mapping->GetOutputChannel() + 1);
-  sysExDevice_.SetValue(mapping->sysExDeviceId);
+  shownOutputChannel_.Show(outputChannel_, mapping->GetOutputChannel() + 1);
+  shownSysExDevice_.Show(sysExDevice_, mapping->sysExDeviceId);
   sysExVariable1_.SetValue(mapping->sysExVariable1);
   sysExVariable2_.SetValue(mapping->sysExVariable2);
   instrument_.SetChecked(mapping->IsInstrument());
@@ -159,8 +159,8 @@ void DeviceMappingPropertiesDialog::Load(LockToken& /*token*/) {
   }
   sourceLayout_.Select(ChannelLayoutRowOf(mapping->GetInputLayout()));
   targetLayout_.Select(ChannelLayoutRowOf(mapping->GetOutputLayout()));
-  sourceFirst_.SetValue(mapping->GetFirstInputChannel() + 1);
-  targetFirst_.SetValue(mapping->GetFirstOutputChannel() + 1);
+  shownSourceFirst_.Show(sourceFirst_, mapping->GetFirstInputChannel() + 1);
+  shownTargetFirst_.Show(targetFirst_, mapping->GetFirstOutputChannel() + 1);
   UpdateControlStates();
 }
 
@@ -288,7 +288,7 @@ void DeviceMappingPropertiesDialog::StorePorts(LockToken& token, DeviceMap& mapp
 }
 
 void DeviceMappingPropertiesDialog::StoreKind(LockToken& token, DeviceMap& mapping) {
-  const std::int32_t index = Number(index_) - 1;
+  const auto index = static_cast<std::int32_t>(shownIndex_.Value(index_) - 1);
   const bool linked = link_.IsChecked();
   switch (Choices().type) {
     case 0: mapping.SetInterfaceIndex(token, linked ? index : -1); break;
@@ -301,11 +301,11 @@ void DeviceMappingPropertiesDialog::StoreKind(LockToken& token, DeviceMap& mappi
 }
 
 void DeviceMappingPropertiesDialog::StoreMidiOptions(LockToken& token, DeviceMap& mapping) {
-  mapping.SetMidiInputFilter(token, filter_.IsChecked(), static_cast<std::uint8_t>(Number(filterChannel_) - 1),
-                             thru_.IsChecked());
-  mapping.SetInputTranspose(token, static_cast<std::int8_t>(std::max(-127, Number(transpose_))));
-  mapping.SetMidiOutputChannel(token, static_cast<std::uint8_t>(Number(outputChannel_) - 1));
-  StoreField(token, mapping, mapping.sysExDeviceId, static_cast<std::uint8_t>(Number(sysExDevice_)),
+  mapping.SetMidiInputFilter(token, filter_.IsChecked(),
+                             static_cast<std::uint8_t>(shownFilterChannel_.Value(filterChannel_) - 1), thru_.IsChecked());
+  mapping.SetInputTranspose(token, static_cast<std::int8_t>(shownTranspose_.Value(transpose_)));
+  mapping.SetMidiOutputChannel(token, static_cast<std::uint8_t>(shownOutputChannel_.Value(outputChannel_) - 1));
+  StoreField(token, mapping, mapping.sysExDeviceId, static_cast<std::uint8_t>(shownSysExDevice_.Value(sysExDevice_)),
              mapping.MappingChanged);
   StoreField(token, mapping, mapping.sysExVariable1, static_cast<std::uint8_t>(Number(sysExVariable1_)),
              mapping.MappingChanged);
@@ -322,9 +322,9 @@ void DeviceMappingPropertiesDialog::StoreChannels(LockToken& token, DeviceMap& m
     return row >= 0 ? ChannelLayoutOfRow(row) : current;
   };
   mapping.SetAudioInputChannels(token, layoutOf(sourceLayout_, mapping.GetInputLayout()),
-                                static_cast<std::uint16_t>(Number(sourceFirst_) - 1));
+                                static_cast<std::uint16_t>(shownSourceFirst_.Value(sourceFirst_) - 1));
   mapping.SetAudioOutputChannels(token, layoutOf(targetLayout_, mapping.GetOutputLayout()),
-                                 static_cast<std::uint16_t>(Number(targetFirst_) - 1));
+                                 static_cast<std::uint16_t>(shownTargetFirst_.Value(targetFirst_) - 1));
 }
 
 void DeviceMappingPropertiesDialog::Store(LockToken& token) {

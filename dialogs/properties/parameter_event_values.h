@@ -11,8 +11,9 @@ struct ParameterFieldRange {
 
   std::int32_t Low() const noexcept { return from < to ? from : to; }
   std::int32_t High() const noexcept { return from < to ? to : from; }
-  // What the field shows for a stored value.
-  std::int32_t Shown(std::int32_t value) const noexcept { return value - zeroOffset; }
+  // What the field shows for a stored value; a range over every 32-bit
+  // value shows more than 32 bits hold.
+  std::int64_t Shown(std::int32_t value) const noexcept { return std::int64_t{value} - zeroOffset; }
   // The stored value for what the field holds, within the range.
   std::int32_t Stored(double shown) const noexcept;
   // The origin of the knob's arc: the zero offset within the range.

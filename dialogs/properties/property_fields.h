@@ -25,6 +25,19 @@ void TintPathField(EditControl& field, bool missing);
 // rounds large numbers to six digits), without the field reporting a
 // change.
 void WriteIntegerField(EditControl& field, std::int64_t value);
+// A stored number as a field shows it, in all its digits even beyond the
+// field's range: OK keeps the stored value while the field still shows
+// that text, else takes what the field holds (held to the range).
+class KeptNumber {
+ public:
+  void Show(EditControl& field, std::int64_t value);
+  std::int64_t Value(const EditControl& field) const;
+
+ private:
+  std::wstring shown_;
+  std::int64_t value_ = 0;
+};
+
 // Binds a numeric field held to the range; flags add to the numeric one
 // (an up-down buddy, say).
 void BindNumberField(WindowBase& window, EditControl& field, int id, double minimum, double maximum,

@@ -16,6 +16,16 @@ void WriteFieldText(EditControl& field, const std::wstring& text) {
 
 void WriteIntegerField(EditControl& field, std::int64_t value) { WriteFieldText(field, std::to_wstring(value)); }
 
+void KeptNumber::Show(EditControl& field, std::int64_t value) {
+  value_ = value;
+  shown_ = std::to_wstring(value);
+  WriteFieldText(field, shown_);
+}
+
+std::int64_t KeptNumber::Value(const EditControl& field) const {
+  return field.GetText() == shown_ ? value_ : static_cast<std::int64_t>(field.GetValue());
+}
+
 void WriteNameField(EditControl& field, const std::wstring& text) {
   WriteFieldText(field, text);
   if (HWND control = static_cast<HWND>(field.Hwnd())) SendMessageW(control, EM_SETSEL, 0, -1);

@@ -61,7 +61,9 @@ void TrackPropertiesDialog::Load(LockToken& /*token*/) {
 void TrackPropertiesDialog::Store(LockToken& token) {
   Track* track = EditedTrack();
   if (track == nullptr) return;
-  track->SetName(token, name_.GetText());
+  // While the device names the track, the field shows the device's name,
+  // not the track's own.
+  if (!useDeviceName_.IsChecked()) track->SetName(token, name_.GetText());
   track->SetUseDeviceName(token, useDeviceName_.IsChecked());
   track->SetGroupTrack(token, group_.IsChecked());
   track->SetCompositeTrack(token, composite_.IsChecked());

@@ -19,10 +19,11 @@ bool HasNonParameterChild(const Track& track) {
 }
 
 // Applies the edited copy to the track: one step, which first moves the
-// child tracks out when the track stops being a group or composite track.
+// child tracks out when the track stops being a group or composite track;
+// none for a copy that differs in nothing.
 void ApplyEditedCopy(LockToken& token, Track& track, const Track& copy) {
   Arrangement* arrangement = track.GetArrangement();
-  if (arrangement == nullptr) return;
+  if (arrangement == nullptr || TrackPropertySnapshot::Of(track) == TrackPropertySnapshot::Of(copy)) return;
   auto edit = std::make_unique<EditTrackPropertiesAction>(&track, copy);
   if (track.GetChainChild() != nullptr || !HasNonParameterChild(track) || copy.IsGroupTrack() ||
       copy.IsCompositeTrack()) {

@@ -65,6 +65,22 @@ DatabaseObject* TargetOf(const SelectedObjectList* selection, DatabaseObject* fa
   return selection->empty() ? nullptr : selection->front()->Get();
 }
 
+// Where a new object goes: into the target, except that an arrangement
+// lives only in a folder or the project, so beside any other target it
+// goes right after it.
+struct NewObjectPlace {
+  DatabaseObject* parent = nullptr;
+  DatabaseObject* before = nullptr;
+};
+NewObjectPlace PlaceOfNewObject(ObjectType type, DatabaseObject* target) {
+  if (target == nullptr) return {};
+  const ObjectType holder = target->GetType();
+  if (type != ObjectType::Arrangement || holder == ObjectType::Folder || holder == ObjectType::Project ||
+      target->GetParent() == nullptr)
+    return {target, nullptr};
+  return {target->GetParent(), target->NextSibling()};
+}
+
 }  // namespace
 
 bool ObjectBrowserList::InHeader(const WidgetEvent& event) const {
@@ -302,8 +318,8 @@ void ObjectBrowserList::InsertNewObject(const SelectedObjectList* selection, Obj
   ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
   auto* object = static_cast<DatabaseObject*>(made.Get());
   if (object == nullptr) return;
-  DatabaseObject* parent = TargetOf(selection, GetSubject(hold));
-  if (!accepted || parent == nullptr) {
+  const NewObjectPlace place = PlaceOfNewObject(type, TargetOf(selection, GetSubject(hold)));
+  if (!accepted || place.parent == nullptr) {
     DiscardObject(hold, object, static_cast<DatabaseObject*>(project.Get()));
     return;
   }
@@ -314,7 +330,7 @@ void ObjectBrowserList::InsertNewObject(const SelectedObjectList* selection, Obj
     arrangement.SetPunchEnd(hold, end);
     arrangement.SetLoopEnd(hold, end);
   }
-  object->AttachChild(hold, *parent, nullptr);
+  object->AttachChild(hold, *place.parent, place.before);
 }
 
 void ObjectBrowserList::EditProperties(DatabaseObject* object) {

@@ -19,6 +19,9 @@ TEST(MarkdownText, StripMarkdownReadsPlainText) {
       {L"2 * 3 = 6", L"2 * 3 = 6"},
       {L"a \\*literal\\* star", L"a *literal* star"},
       {L"C:\\\\Music \\_x\\_ \\q", L"C:\\Music _x_ \\q"},
+      {L"PluginDatabase_x64.tvk and snake__case", L"PluginDatabase_x64.tvk and snake__case"},
+      {L"_lead_ and __strong__, then a_b_c", L"lead and strong, then a_b_c"},
+      {L"a*b*c", L"abc"},
   };
   for (const Case& c : cases) EXPECT_EQ(StripMarkdown(c.markdown), c.plain) << "of: " << c.markdown;
 }

@@ -179,6 +179,45 @@ TEST_F(DeviceMappingDialogTest, ALayoutTheListLacksKeepsItsCodeWhileTheFirstChan
   EXPECT_EQ(mapping->GetFirstOutputChannel(), 4);
 }
 
+// A project file may hold numbers beyond what the fields offer: they show
+// as they are, and an OK without a change neither clamps nor marks them.
+TEST_F(DeviceMappingDialogTest, NumbersBeyondTheFieldsStayUntilTheUserChangesThem) {
+  mapping->SetDeviceDefinition(token, synth);
+  mapping->EnableAudio(token);
+  mapping->SetInterfaceIndex(token, 119);
+  mapping->sysExDeviceId = 200;
+  mapping->SetAudioOutputChannels(token, 0x2000003, 299);
+  mapping->MarkModified(token, false);
+  std::wstring index, sysEx, first;
+  {
+    MD dialog(project.get(), *mapping);
+    ASSERT_EQ(Run(dialog,
+                  [&] {
+                    index = Text(dialog, MD::kIndexId);
+                    sysEx = Text(dialog, MD::kSysExDeviceId);
+                    first = Text(dialog, MD::kTargetFirstId);
+                  }),
+              IDOK);
+  }
+  EXPECT_EQ(index + L" " + sysEx + L" " + first, L"120 200 300");
+  EXPECT_EQ(mapping->GetIndex(), 119);
+  EXPECT_EQ(mapping->sysExDeviceId, 200);
+  EXPECT_EQ(mapping->GetFirstOutputChannel(), 299);
+  EXPECT_FALSE(mapping->IsModified()) << "nothing changed";
+
+  MD dialog(project.get(), *mapping);
+  ASSERT_EQ(Run(dialog,
+                [&] {
+                  Type(dialog, MD::kIndexId, L"150");
+                  Type(dialog, MD::kSysExDeviceId, L"5");
+                }),
+            IDOK);
+  EXPECT_EQ(mapping->GetIndex(), 98) << "a typed number is held to the field's range";
+  EXPECT_EQ(mapping->sysExDeviceId, 5);
+  EXPECT_EQ(mapping->GetFirstOutputChannel(), 299);
+  EXPECT_TRUE(mapping->IsModified());
+}
+
 TEST_F(DeviceMappingDialogTest, EachMappingOpensItsDialogWhichLooksAsItsReference) {
   mapping->SetDeviceDefinition(token, synth);
   mapping->SetMidiInputPort(token, L"Port A");

@@ -5,6 +5,8 @@
 // the host's mapping and preset.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "dialogs/properties/parameter_event_properties_dialog.h"
@@ -30,6 +32,13 @@ TEST(ParameterFieldRange, TheFieldShowsTheValueLessTheZeroOffsetAndStoresWithinT
     EXPECT_EQ(range.Stored(shown), stored) << shown;
   EXPECT_EQ((ParameterFieldRange{0, 127, 200}).Origin(), 127);
   EXPECT_EQ((ParameterFieldRange{127, 0, 0}).Stored(-5), 0) << "a range given downward";
+  // A plug-in parameter over every 32-bit value, its zero at either end.
+  constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+  const ParameterFieldRange full{kLowest, kHighest, kLowest};
+  EXPECT_EQ(full.Shown(kHighest), std::int64_t{4294967295});
+  EXPECT_EQ(full.Stored(4294967295.0), kHighest);
+  EXPECT_EQ((ParameterFieldRange{kLowest, kHighest, kHighest}).Shown(kLowest), std::int64_t{-4294967295});
 }
 
 class ParameterEventDialogTest : public PropertyDialogTest {

@@ -116,7 +116,8 @@ TEST(PreferencesRules, PathWarningsAndStartPages) {
 PreferencesFields FieldsOf(const PreferencesValues& v) {
   PreferencesFields f;
   f.values = v;
-  f.offlineBufferItem = ChoiceIndexOf(kOfflineBufferChoices, v.engine.offlineBufferSize);
+  f.newSoundBitDepthItem = ListChoices(kNewSoundBitDepthChoices, v.engine.newSoundBitDepth, L"").selected;
+  f.offlineBufferItem = ListChoices(kOfflineBufferChoices, v.engine.offlineBufferSize, L"").selected;
   f.compConversionItem = v.engine.compConversion;
   f.takeCount = v.engine.maxCompTakes;
   f.midiChannel = v.metronome.midiChannel + 1;
@@ -141,6 +142,32 @@ TEST(PreferencesPlanTest, UnchangedFieldsGiveTheValuesBackWithoutNotices) {
   EXPECT_EQ(plan.values, current);
   EXPECT_TRUE(plan.notices.empty());
   EXPECT_FALSE(plan.bridgeUse.has_value());
+}
+
+// The setup may hold what the lists do not offer (8-bit sounds, a buffer
+// of 1024 samples): such a value is shown as an item of its own, and an OK
+// without a change keeps it.
+TEST(PreferencesPlanTest, AValueTheListLacksHasItsOwnItemAndStaysUntilAnotherIsChosen) {
+  const ChoiceListItems depths = ListChoices(kNewSoundBitDepthChoices, 8, BitDepthText(8));
+  EXPECT_EQ(depths.texts.size(), kNewSoundBitDepthChoices.size() + 1);
+  EXPECT_EQ(depths.texts.back(), L"8-bit");
+  EXPECT_EQ(depths.selected, static_cast<int>(kNewSoundBitDepthChoices.size()));
+  const ChoiceListItems buffers = ListChoices(kOfflineBufferChoices, 512, SampleCountText(1024));
+  EXPECT_EQ(buffers.texts.size(), kOfflineBufferChoices.size()) << "a listed value adds nothing";
+  EXPECT_EQ(buffers.selected, 9);
+  EXPECT_EQ(SampleCountText(1024), L"1024 samples");
+  EXPECT_EQ(BitDepthText(-64), L"64-bit floating-point");
+
+  PreferencesValues current;
+  current.engine.newSoundBitDepth = 8;
+  current.engine.offlineBufferSize = 1024;
+  PreferencesFields fields = FieldsOf(current);
+  EXPECT_EQ(PlanPreferencesApply(fields, current, {}, true, true).values, current);
+  fields.offlineBufferItem = 2;
+  fields.newSoundBitDepthItem = 1;
+  const PreferencesPlan chosen = PlanPreferencesApply(fields, current, {}, true, true);
+  EXPECT_EQ(chosen.values.engine.offlineBufferSize, 32);
+  EXPECT_EQ(chosen.values.engine.newSoundBitDepth, 16);
 }
 
 TEST(PreferencesPlanTest, ReWireAndGuideChangesGiveOneMessageWithBothNotices) {

@@ -4,7 +4,7 @@
 // each other; a theme colour shows plain and stays a theme colour unless
 // another is chosen; the send is never touched;
 // the opener's start field gets the focus; the device's name can become
-// the track's own.
+// the track's own, and while it names the track the own name is kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +27,14 @@ class TrackPropertiesDialogTest : public PropertyDialogTest {
     arrangement->AddTrack(token, track, nullptr);
     track->SetName(token, L"Bass");
     arrangement->RebuildTrackStructure(token);
+  }
+  // The track's device, named so, names the track.
+  void NameByDevice(const wchar_t* name) {
+    auto* map = new DeviceMap();
+    map->AttachChild(token, *project, nullptr);
+    map->SetName(token, name);
+    track->SetDeviceMap(token, map);
+    track->SetUseDeviceName(token, true);
   }
   // Moves the focus on to the name field, which ends the edit of a field.
   static void Leave(const TP& dialog) { FocusOn(dialog, TP::kNameId); }
@@ -150,11 +158,7 @@ TEST_F(TrackPropertiesDialogTest, TheOpenersStartFieldGetsTheFocus) {
 }
 
 TEST_F(TrackPropertiesDialogTest, ADevicesNameBecomesTheTracksOwnWhenTheSwitchIsCleared) {
-  auto* map = new DeviceMap();
-  map->AttachChild(token, *project, nullptr);
-  map->SetName(token, L"Piano Map");
-  track->SetDeviceMap(token, map);
-  track->SetUseDeviceName(token, true);
+  NameByDevice(L"Piano Map");
   TP dialog(*track);
   std::wstring shown;
   bool enabledAtFirst = true, enabledAfter = false;
@@ -171,6 +175,16 @@ TEST_F(TrackPropertiesDialogTest, ADevicesNameBecomesTheTracksOwnWhenTheSwitchIs
   EXPECT_TRUE(enabledAfter);
   EXPECT_EQ(track->GetName(), L"Piano Map");
   EXPECT_FALSE(track->Properties().useDeviceName);
+}
+
+TEST_F(TrackPropertiesDialogTest, AnUnchangedOkKeepsTheOwnNameBehindTheDevicesName) {
+  NameByDevice(L"Piano Map");
+  arrangement->MarkModified(token, false);
+  TP dialog(*track);
+  ASSERT_EQ(Run(dialog, [] {}), IDOK);
+  EXPECT_EQ(track->GetName(), L"Bass");
+  EXPECT_TRUE(track->Properties().useDeviceName);
+  EXPECT_FALSE(arrangement->IsModified());
 }
 
 TEST_F(TrackPropertiesDialogTest, LooksAsItsReference) {

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/application/program_preferences_dialog.h"
 #include "app/reactions/cache_places.h"
 #include "core/signals/signal_queue.h"
 #include "devices/hosting/instances/instance_library.h"
 #include "engine/transport/transport_controller.h"
+#include "model/project/project_settings.h"
 #include "gui/views/drag_helper.h"
 #include "gui/windows/drag_image.h"
 #include "samples/sample_block_cache.h"
@@ -50,6 +52,26 @@ TEST_F(ApplicationReactionsTest, CachesLiveInTheProjectsFolderAndOnlyAUsableCach
   ASSERT_TRUE(application->Folders().SetCachePath(projects));
   application->ApplyCacheFolder();
   EXPECT_EQ(cache.CacheFolder(), projects);
+  application->Exit();
+}
+
+// The Preferences dialog's apply: a new projects root folder is where the
+// next new project goes, without a restart, and the cache folder moves too.
+TEST_F(ApplicationReactionsTest, APreferencesApplyTakesTheChangedFoldersAtOnce) {
+  PrepareDocuments({});
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  const std::wstring projects = application->Folders().Path(FolderPath::kProjectRoot);
+  ASSERT_EQ(ProjectRootPath(), projects);
+  const std::wstring moved = JoinPath(projects, L"Moved");
+  ASSERT_TRUE(CreateDirectoryW(moved.c_str(), nullptr));
+  PreferencesPlan plan;
+  plan.values = CurrentProgramPreferences(*application);
+  plan.values.projectRoot = moved;
+  plan.values.cachePath = moved;
+  ApplyProgramPreferences(*application, plan);
+  EXPECT_EQ(ProjectRootPath(), moved);
+  EXPECT_EQ(application->GetSampleBlockCache()->CacheFolder(), moved);
   application->Exit();
 }
 

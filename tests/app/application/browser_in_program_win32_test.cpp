@@ -37,6 +37,9 @@ constexpr Rect kButtonRows{0, 44, 460, 68};
 // The Browser page at the frame's left, at its stored width of 450 pixels,
 // from the menu bar down.
 constexpr Rect kBrowserArea{0, 0, 460, 360};
+// The object browser's row of the project's arrangement, on its name.
+constexpr LONG kArrangementRowX = 45;
+constexpr LONG kArrangementRowY = 126;
 
 // The file browser's path bar, its header's middle: "C:\Browse\Drums" from
 // x = 51, "C:\" about 20 pixels wide, "C:\Browse" about 65.
@@ -267,6 +270,32 @@ TEST_F(BrowserInProgram, TheObjectBrowserListsTheProjectBesideTheFiles) {
     editor = ShownWindowTitled(process.dwProcessId, window, L"Song");
   EXPECT_NE(editor, nullptr) << "an editor window titled with the arrangement's name";
   EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, L"Song"));
+}
+
+// A right click on the arrangement's row selects it and opens the row
+// menu; Insert New Object > New Arrangement, named in its properties, puts
+// the new arrangement after the selected one at the project's top level,
+// not inside it.
+TEST_F(BrowserInProgram, TheObjectBrowsersNewArrangementGoesBesideTheSelectedOne) {
+  StartWithProject(L"Objects Song");
+  const std::vector<std::uint8_t> closed = CaptureRect(window, kBrowserArea);
+  ASSERT_TRUE(PressKeys(window, L"F7"));
+  Sleep(1500);
+  ASSERT_TRUE(WaitForChange(closed, kBrowserArea, "f7")) << "F7 opens the Browser page";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  POINT row{kArrangementRowX, kArrangementRowY};
+  ClientToScreen(window, &row);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(row) + L" sleep 0.3 click 3"));
+  Sleep(1000);
+  // Go To Folder, Open Editor in Window, Insert New Object; in it New
+  // Folder, then New Arrangement.
+  ASSERT_TRUE(Xdotool(L"key --delay 300 Down Down Down Right Down Return"));
+  HWND dialog = WaitForProcessWindowTitled(process.dwProcessId, L"New Arrangement", 20000);
+  ASSERT_NE(dialog, nullptr) << "the new arrangement's properties; shown: " << ToUtf8(OtherWindowTitles());
+  ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, GetDlgItem(dialog, IDOK))));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 20000)) << "OK closes it";
+  ASSERT_TRUE(WaitUntilSteady(window, kBrowserArea, 20000));
+  ExpectShotMatches(window, kBrowserArea, "browser_page_new_arrangement");
 }
 
 // The file browser's header names the shown folder C:\Browse\Drums:

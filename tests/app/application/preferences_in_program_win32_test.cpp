@@ -3,7 +3,9 @@
 // opens it; the user goes to the Play/Record page with the tab keys, types
 // a maximum take count and presses OK, then closes the program. The saved
 // setup's [Preferences] holds the new MaxCompTakes and every other key of
-// the section as it was.
+// the section as it was, a bit depth and a buffer size the dialog's lists
+// do not offer among them. A projects root folder set on the Projects page
+// reaches the next new project in the same run.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "tests/app/application/dialog_pointer_win32.h"
 #include "tests/app/application/preferences_pages_win32.h"
@@ -27,6 +30,12 @@ using namespace tarvik_test;
 
 constexpr int kTakeCount = 2484;
 constexpr int kPlayRecordTab = 2;
+constexpr int kProjectsTab = 0;
+constexpr int kProjectRootField = 2522;
+constexpr int kNewProjectCommand = 32910;
+// The "File path:" row of the New Project panel, in the main window's
+// client area (B = 21, 1600 x 1000, the help sidebar open).
+constexpr Rect kFilePathRow{255, 226, 420, 44};
 
 using Section = std::map<std::wstring, std::wstring>;
 
@@ -44,24 +53,60 @@ Section PreferencesSection() {
   return section;
 }
 
-TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
-  if (std::getenv("TARVIK_PREFERENCES_RUN") == nullptr)
-    GTEST_SKIP() << "runs in a fresh prefix (run_preferences_dialog.sh)";
-  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
-  ASSERT_TRUE(StartOnceForTheDocumentsFolder());
+// The program after its first start in the fresh prefix, started again
+// with its Preferences dialog shown on a page.
+class PreferencesInProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("TARVIK_PREFERENCES_RUN") == nullptr)
+      GTEST_SKIP() << "runs in a fresh prefix (run_preferences_dialog.sh)";
+    ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+    ASSERT_TRUE(StartOnceForTheDocumentsFolder());
+  }
+  // The control with the id on the page (0 the first); null after a failure.
+  HWND StartOnPage(int tab, int controlId) {
+    if (!StartProgram({}, process) || (main = WaitForMainWindow(process.dwProcessId)) == nullptr) {
+      ADD_FAILURE() << "the program did not start";
+      return nullptr;
+    }
+    dialog = OpenPreferencesDialog(main, process.dwProcessId);
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "Setup > Preferences... opened no dialog";
+      return nullptr;
+    }
+    std::string why;
+    HWND control = ShowPreferencesTab(dialog, tab, controlId, why);
+    if (control == nullptr) ADD_FAILURE() << "page " << tab << " shows no control " << controlId << ": " << why;
+    return control;
+  }
+  void PressOk() {
+    ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, GetDlgItem(dialog, IDOK))));
+    ASSERT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Preferences") == nullptr; },
+                          20000))
+        << "OK closes the dialog";
+  }
+  void CloseProgram() {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+
+  PROCESS_INFORMATION process{};
+  HWND main = nullptr;
+  HWND dialog = nullptr;
+};
+
+TEST_F(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
+  // Values the setup may hold but the dialog's lists do not offer.
+  for (const auto& [key, value] : {std::pair{L"NewSoundBitDepth", L"8"}, std::pair{L"OfflineBufferSize", L"1024"}})
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Preferences", key, value, ProgramSetupFile().c_str()));
   const Section before = PreferencesSection();
+  ASSERT_EQ(before.at(L"OfflineBufferSize"), L"1024");
   ASSERT_EQ(before.count(L"MaxCompTakes"), 1u) << "the first start wrote the section";
   ASSERT_NE(before.at(L"MaxCompTakes"), L"12");
 
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(StartProgram({}, process));
-  HWND main = WaitForMainWindow(process.dwProcessId);
-  ASSERT_NE(main, nullptr);
-  HWND dialog = OpenPreferencesDialog(main, process.dwProcessId);
-  ASSERT_NE(dialog, nullptr) << "Setup > Preferences... opens the dialog";
+  HWND takes = StartOnPage(kPlayRecordTab, kTakeCount);
+  ASSERT_NE(takes, nullptr);
   std::string why;
-  HWND takes = ShowPreferencesTab(dialog, kPlayRecordTab, kTakeCount, why);
-  ASSERT_NE(takes, nullptr) << "the Play/Record page shows its take count: " << why;
   ASSERT_TRUE(TypeIntoField(dialog, takes, L"12", why)) << why;
   if (ShotsCaptureFolder() != nullptr) {
     RECT client{};
@@ -69,16 +114,36 @@ TEST(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
     const Rect all{0, 0, int(client.right), int(client.bottom)};
     CheckReferenceShot(CaptureRect(dialog, all), {all.width, all.height}, "preferences_in_program");
   }
-  ASSERT_TRUE(ClickInWindow(dialog, CentreIn(dialog, GetDlgItem(dialog, IDOK))));
-  ASSERT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Preferences") == nullptr; },
-                        20000))
-      << "OK closes the dialog";
-
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  PressOk();
+  CloseProgram();
   Section expected = before;
   expected[L"MaxCompTakes"] = L"12";
   EXPECT_EQ(PreferencesSection(), expected);
+}
+
+// A projects root folder typed on the Projects page is where the next new
+// project goes, in the same run: the New Project panel names its file
+// under the new root.
+TEST_F(PreferencesInProgram, ANewProjectsRootFolderReachesTheNextNewProjectAtOnce) {
+  const std::wstring root = L"C:\\Fresh projects";
+  CreateDirectoryW(root.c_str(), nullptr);
+  HWND field = StartOnPage(kProjectsTab, kProjectRootField);
+  ASSERT_NE(field, nullptr);
+  SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(root.c_str()));
+  ASSERT_EQ(ForeignControlText(field), root);
+  PressOk();
+
+  PostMessageW(main, WM_COMMAND, kNewProjectCommand, 0);
+  ShotComparison path;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    Sleep(500);
+    path = CheckReferenceShot(CaptureRect(main, kFilePathRow), {kFilePathRow.width, kFilePathRow.height},
+                              "preferences_new_project_path");
+    if (path.referenceMatchesSize && path.differingPixels == 0) break;
+  }
+  EXPECT_TRUE(path.referenceMatchesSize);
+  EXPECT_EQ(path.differingPixels, 0) << "first at " << path.firstDifference.x << "," << path.firstDifference.y;
+  CloseProgram();
 }
 
 }  // namespace preferences_in_program

@@ -1,6 +1,7 @@
 // The program's own guide file: it reads without a warning, has the pages
 // the guide view looks up for what the program shows today, and those pages
-// come out of the markdown reader with their headings and lists.
+// come out of the markdown reader with their headings and lists, file
+// names with underscores intact.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +40,10 @@ TEST(ProgramGuideFile, ReadsCleanlyWithThePagesTheViewLooksUp) {
     EXPECT_EQ(page[0].level, 2);
   }
   EXPECT_EQ(catalogue.GetText(text_id::app_helptab), L"Help") << "the help window's title";
+  // The scan's page names its files with their underscores.
+  const std::wstring scan = catalogue.GetHelpMarkdown(text_id::dialog_importpluginsprogress, true);
+  for (const wchar_t* file : {L"PluginDatabase_x64.tvk", L"PluginQuarantine_x64.txt", L"PluginScanLog_x64.txt"})
+    EXPECT_NE(scan.find(file), std::wstring::npos) << ToUtf8(file);
 
   // The page of the help view: its numbered rules, and no line of markup
   // left over.

@@ -174,6 +174,10 @@ TEST_F(TrackPropertiesCommandTest, OkAppliesTheEditedCopyOnceCancelAndAVanishedT
 
   EditTrackProperties(link, -1, Dialog([&](Track& t) { t.SetName(token, L"Z"); }, 2));
   EXPECT_EQ(Named('C')->GetName(), L"C");
+  const auto changes = arrangement->History().ChangeCounter();
+  EditTrackProperties(link, -1, Dialog([](Track&) {}, 1));
+  EXPECT_EQ(arrangement->History().ChangeCounter(), changes) << "an unchanged OK makes no step";
+  EXPECT_NE(arrangement->History().FirstUndone(), nullptr) << "the undone step is still there to redo";
   EditTrackProperties(link, -1, Dialog([&](Track&) { Named('C')->DeleteSelf(token); }, 1));
   EXPECT_EQ(Named('C'), nullptr);
   EXPECT_EQ(arrangement->History().Count(), steps + 1);
@@ -185,7 +189,8 @@ TEST_F(TrackPropertiesCommandTest, OkAppliesTheEditedCopyOnceCancelAndAVanishedT
   EditTrackProperties(lane, -1, Dialog([](Track&) {}, 2));
   EXPECT_EQ(kinds, (std::vector<TrackPropertiesDialogKind>{
                        TrackPropertiesDialogKind::kTrack, TrackPropertiesDialogKind::kTrack,
-                       TrackPropertiesDialogKind::kTrack, TrackPropertiesDialogKind::kEffectTrack,
+                       TrackPropertiesDialogKind::kTrack, TrackPropertiesDialogKind::kTrack,
+                       TrackPropertiesDialogKind::kEffectTrack,
                        TrackPropertiesDialogKind::kParameterTrack}));
 }
 

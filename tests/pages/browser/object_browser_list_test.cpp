@@ -238,6 +238,33 @@ TEST_F(ObjectBrowserListTest, ANewArrangementEndsItsLoopAndPunchAfterFourWholeNo
   EXPECT_EQ(Children(songs).size(), 3u);
 }
 
+// Insert New Object with an arrangement selected: a new arrangement goes
+// beside it, right after it, never into it.
+TEST_F(ObjectBrowserListTest, ANewArrangementGoesAfterASelectedArrangementNotIntoIt) {
+  Arrangement* first = nullptr;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    first = new Arrangement(hold);
+    first->AttachChild(hold, songs, &b);
+  }
+  Show(&project);
+  SelectedObjectList target = Selection({first});
+  EXPECT_TRUE(list.ExecuteObjectCommand(kNewFolder + 1, &target));
+  const std::vector<DatabaseObject*> inSongs = Children(songs);
+  ASSERT_EQ(inSongs.size(), 4u);
+  EXPECT_EQ(inSongs[1], first);
+  EXPECT_EQ(inSongs[2]->GetType(), ObjectType::Arrangement);
+  EXPECT_EQ(inSongs[3], &b);
+  EXPECT_EQ(first->GetFirstChild(), nullptr);
+  // A folder still takes it as its last child.
+  SelectedObjectList folder = Selection({&songs});
+  EXPECT_TRUE(list.ExecuteObjectCommand(kNewFolder + 1, &folder));
+  EXPECT_EQ(Children(songs).back()->GetType(), ObjectType::Arrangement);
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  target.clear();
+  folder.clear();
+}
+
 TEST_F(ObjectBrowserListTest, KeysBrowseIntoAndOutOfFolders) {
   Show(&project);
   list.list.ScrollToRow(list.list.RowOfData(&songs));
