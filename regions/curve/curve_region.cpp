@@ -140,9 +140,12 @@ void CurveRegion::OnEventsChanged() {
   }
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   const Sequence* curve = EditedCurve(token);
-  const Event* changed = curve != nullptr ? curve->GetChangeEvent() : nullptr;
   const std::int32_t flags = curve != nullptr ? curve->GetChangeFlags() : 0;
-  if (changed == nullptr || changed->Kind() != EventKind::Point || (flags & change_flags::kBatchOpened) != 0) {
+  // A batch's notice names no event it is about (the last single one may
+  // be freed by now): the batch is tested before the event is read.
+  const bool batch = (flags & change_flags::kBatchOpened) != 0;
+  const Event* changed = curve != nullptr && !batch ? curve->GetChangeEvent() : nullptr;
+  if (changed == nullptr || changed->Kind() != EventKind::Point) {
     if ((flags & change_flags::kRemoved) != 0) press_.pressed = nullptr;
     Invalidate(TimeArea());
     return;
