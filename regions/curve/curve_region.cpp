@@ -1,9 +1,11 @@
 #include "regions/curve/curve_region.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <thread>
 
 #include "editor/view/editor_view.h"
+#include "gui/geometry/rect.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/windows/menu_builder.h"
 #include "model/devices/device_map.h"
@@ -151,10 +153,14 @@ void CurveRegion::OnEventsChanged() {
     return;
   }
   const PointRepaint span = PointRepaintSpan(*curve, *static_cast<const PointEvent*>(changed), flags, LanePainter());
-  if (span.whole)
+  if (span.whole) {
     Invalidate(TimeArea());
-  else if (!span.Empty())
-    Invalidate({span.from, 0, span.to - span.from + 1, RectRef().height});
+  } else if (!span.Empty()) {
+    const std::int64_t width = std::int64_t{span.to} - span.from + 1;
+    Rect columns{span.from, 0, static_cast<std::int32_t>(std::min<std::int64_t>(width, RectRef().width)),
+                 RectRef().height};
+    if (IntersectRect(columns, TimeArea())) Invalidate(columns);
+  }
 }
 
 CurvePainter CurveRegion::LanePainter() const {
