@@ -24,9 +24,12 @@ std::unique_ptr<TrackValueAction> MakeValueAction(ReadoutKind kind, Track& track
 
 }  // namespace
 
-void TrackValueEdits::BeginEdit() {
+void TrackValueEdits::BeginEdit() { ForgetPendingEdit(); }
+
+void TrackValueEdits::ForgetPendingEdit() noexcept {
   pendingAction = nullptr;
   historyStamp = 0;
+  pendingTrack_ = nullptr;
 }
 
 void TrackValueEdits::EditValue(LockToken& token, Track& track, ReadoutKind kind, std::int32_t reference,
@@ -34,6 +37,8 @@ void TrackValueEdits::EditValue(LockToken& token, Track& track, ReadoutKind kind
   Arrangement* arrangement = track.GetArrangement();
   if (arrangement == nullptr) return;
   UndoHistory& history = arrangement->History();
+  // A step of another track or kind is not this edit's to amend.
+  if (pendingAction != nullptr && (pendingTrack_ != &track || pendingKind_ != kind)) ForgetPendingEdit();
   if (pendingAction != nullptr && history.ChangeCounter() == historyStamp) {
     pendingAction->ReplaceNewValue(token, value);
     return;
@@ -42,16 +47,19 @@ void TrackValueEdits::EditValue(LockToken& token, Track& track, ReadoutKind kind
   std::unique_ptr<TrackValueAction> action = MakeValueAction(kind, track, value);
   TrackValueAction* raw = action.get();
   if (!arrangement->PerformAction(token, std::move(action))) {
-    pendingAction = nullptr;
+    ForgetPendingEdit();
     return;
   }
   pendingAction = raw;
   historyStamp = history.ChangeCounter();
+  pendingTrack_ = &track;
+  pendingKind_ = kind;
 }
 
 void TrackValueEdits::CancelEdit(Track& track) {
   Arrangement* arrangement = track.GetArrangement();
-  if (pendingAction != nullptr && arrangement != nullptr && arrangement->History().ChangeCounter() == historyStamp)
+  if (pendingAction != nullptr && pendingTrack_ == &track && arrangement != nullptr &&
+      arrangement->History().ChangeCounter() == historyStamp)
     arrangement->History().Undo();
   BeginEdit();
 }

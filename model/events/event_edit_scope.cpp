@@ -114,6 +114,7 @@ void EventEditScope::Notify(std::int32_t code, bool moved, const Event* event, b
   object_.changeEvent_ = event;
   object_.changeFlags_ = code;
   object_.EventsChanged.Emit();
+  object_.ForgetChangeEvent();
   if (!selection) object_.MarkModified(token_, true);
 }
 
@@ -289,6 +290,7 @@ void EventEditScope::SetLength(Event* event, std::int64_t length, bool updateEnd
     object_.changeEvent_ = event;
     object_.changeFlags_ = change_flags::kLengthChanging;
     object_.EventsChanged.Emit();
+    object_.ForgetChangeEvent();
   }
   const std::int64_t oldEnd = event->position + event->length;
   const std::int64_t endPosition = object_.endPosition_;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <new>
 
+#include "core/memory/address_poisoning.h"
 #include "model/events/event.h"
 
 namespace {
@@ -18,7 +19,7 @@ EventPool::EventPool(std::size_t recordSize) : slotStride_(kSlotPrefix + AlignTo
 
 EventPool::~EventPool() {
   std::lock_guard<std::mutex> hold(lock_);
-  for (BlockHeader* b : blocks_) ::operator delete(b);
+  for (BlockHeader* b : blocks_) DeleteBlock(b);
   blocks_.clear();
 }
 
@@ -31,6 +32,13 @@ EventPool::BlockHeader* EventPool::HeaderOf(const void* record) const noexcept {
   const char* slotBase = static_cast<const char*>(record) - kSlotPrefix;
   const std::uint32_t slot = *reinterpret_cast<const std::uint32_t*>(slotBase);
   return reinterpret_cast<BlockHeader*>(const_cast<char*>(slotBase) - slot * slotStride_ - kHeaderSize);
+}
+
+std::size_t EventPool::RecordBytes() const noexcept { return slotStride_ - kSlotPrefix; }
+
+void EventPool::DeleteBlock(BlockHeader* block) const noexcept {
+  UnpoisonMemory(block, kHeaderSize + kSlotsPerBlock * slotStride_);
+  ::operator delete(block);
 }
 
 void EventPool::SwapBlocks(std::size_t a, std::size_t b) noexcept {
@@ -50,14 +58,18 @@ void* EventPool::Allocate() {
       SwapBlocks(block->position, fullCount_);
       ++fullCount_;
     }
-    return RecordAt(block, slot);
+    void* record = RecordAt(block, slot);
+    UnpoisonMemory(record, RecordBytes());
+    return record;
   }
   // Room in the table first, so that a failing push cannot lose the block.
   if (blocks_.size() == blocks_.capacity()) blocks_.reserve(std::max<std::size_t>(16, 2 * blocks_.size()));
   // (Plain new: its alignment is at least that of every record field.)
   auto* block = static_cast<BlockHeader*>(::operator new(kHeaderSize + kSlotsPerBlock * slotStride_));
-  for (unsigned i = 0; i < kSlotsPerBlock; ++i)
+  for (unsigned i = 0; i < kSlotsPerBlock; ++i) {
     *reinterpret_cast<std::uint32_t*>(static_cast<char*>(RecordAt(block, i)) - kSlotPrefix) = i;
+    if (i != 0) PoisonMemory(RecordAt(block, i), RecordBytes());
+  }
   block->used = 1;
   block->position = static_cast<std::uint32_t>(blocks_.size());
   blocks_.push_back(block);
@@ -68,6 +80,10 @@ void EventPool::Free(void* record) {
   if (record == nullptr) return;
   BlockHeader* block = HeaderOf(record);
   const std::uint32_t slot = *reinterpret_cast<const std::uint32_t*>(static_cast<char*>(record) - kSlotPrefix);
+  // The slot goes back to its block, not to the heap: under AddressSanitizer
+  // its record is poisoned, so that a read of the freed event is reported
+  // (the slot number before it stays readable).
+  PoisonMemory(record, RecordBytes());
   std::lock_guard<std::mutex> hold(lock_);
   if (block->used == kAllUsed) {
     --fullCount_;
@@ -84,7 +100,7 @@ void EventPool::Free(void* record) {
       blocks_[at]->position = static_cast<std::uint32_t>(at);
     }
     blocks_.pop_back();
-    ::operator delete(block);
+    DeleteBlock(block);
   }
 }
 

@@ -41,6 +41,9 @@ class EventPool {
   BlockHeader* HeaderOf(const void* record) const noexcept;
   void* RecordAt(BlockHeader* block, unsigned slot) const noexcept;
   void SwapBlocks(std::size_t a, std::size_t b) noexcept;
+  void DeleteBlock(BlockHeader* block) const noexcept;
+  // The bytes of a slot after its slot number.
+  std::size_t RecordBytes() const noexcept;
 
   const std::size_t slotStride_;
   mutable std::mutex lock_;

@@ -290,7 +290,11 @@ bool Sequence::GetSelectionExtent(std::int64_t& start, std::int64_t& end) const 
 }
 
 void Sequence::BeginChange() noexcept {
-  if (changeDepth_ == 0) changeFlags_ = change_flags::kBatchOpened;
+  if (changeDepth_ == 0) {
+    // A batch's notice names no event: the last single one may be gone.
+    changeFlags_ = change_flags::kBatchOpened;
+    ForgetChangeEvent();
+  }
   ++changeDepth_;
 }
 

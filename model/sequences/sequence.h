@@ -117,6 +117,9 @@ class Sequence : public DatabaseObject, public PlayTimelineOwner {
   std::int32_t GetChangeFlags() const noexcept { return changeFlags_; }
   std::int32_t GetChangeDepth() const noexcept { return changeDepth_; }
   const EventEditScope* GetChangeScope() const noexcept { return changeScope_; }
+  // The one event the notice being delivered is about; none during a
+  // batch's notice and once the notice is over (a removed event is then
+  // the undo step's, which may free it at any time).
   const Event* GetChangeEvent() const noexcept { return changeEvent_; }
   std::int32_t GetSourceUserCount() const noexcept { return sourceUsers_.Count(); }
   const SourceUserList& SourceUsers() const noexcept { return sourceUsers_; }
@@ -175,6 +178,10 @@ class Sequence : public DatabaseObject, public PlayTimelineOwner {
  private:
   friend class EventEditScope;
   void MarkRangeChanged(LockToken& token, Signal& signal, bool markModified);
+  void ForgetChangeEvent() noexcept {
+    changeEvent_ = nullptr;
+    changeScope_ = nullptr;
+  }
 
   SequenceKind kind_ = SequenceKind::Notes;
   std::int32_t sampleRate_;

@@ -137,6 +137,8 @@ void InspectorTrackPanel::SetTrack(Track* track) {
   if (track == GetTrack()) return;
   track_.Set(track);
   if (dragging_) OnCaptureLost();
+  // The readouts' open steps were the former track's.
+  for (TrackValueEdits& edits : edits_) edits.ForgetPendingEdit();
   ConnectTrackSignals();
   PostRefresh();
 }

@@ -44,8 +44,10 @@ PointRepaint PointRepaintSpan(const Sequence& curve, const PointEvent& point, st
   }
   if (span.whole) return span;
 
-  const int right = lane.left + lane.width;
-  const int own = lane.XOf(point.position);
+  // In 64 bits: far out of a zoomed-in view a column saturates at the
+  // int range, and a reach beyond it must not wrap.
+  const std::int64_t right = std::int64_t{lane.left} + lane.width;
+  const std::int64_t own = lane.XOf(point.position);
   const Event* before = nullptr;
   const Event* after = nullptr;
   if (removed) {
@@ -62,13 +64,16 @@ PointRepaint PointRepaintSpan(const Sequence& curve, const PointEvent& point, st
     before = PointStep(curve, &point, false);
     after = PointStep(curve, &point, true);
   }
-  span.from = before != nullptr ? lane.XOf(before->position) : (removed ? lane.left : own);
-  span.to = after != nullptr ? lane.XOf(after->position) : right;
+  std::int64_t from = before != nullptr ? lane.XOf(before->position) : (removed ? lane.left : own);
+  std::int64_t to = after != nullptr ? lane.XOf(after->position) : right;
   const bool readout = (on && selected == 1 && !removed) || (removed && on && selected == 0) ||
                        (selectionOnly && !on && selected == 0);
   const int reach = readout ? kReadoutReach : kPointReach;
-  span.from = std::min(span.from, own - reach);
-  span.to = std::max(span.to, own + reach);
-  if (span.to < lane.left || span.from >= right) span.to = span.from - 1;
+  from = std::min(from, own - reach);
+  to = std::max(to, own + reach);
+  if (to < lane.left || from >= right) return span;
+  // Only the lane's columns, its right edge included.
+  span.from = static_cast<int>(std::max<std::int64_t>(from, lane.left));
+  span.to = static_cast<int>(std::min(to, right));
   return span;
 }

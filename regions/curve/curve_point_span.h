@@ -4,6 +4,7 @@
 // has none), reaching at least 5 columns beyond its own and 100 where the
 // value readout of an only selected point appears or goes; the whole lane
 // where a spline point's handles or a second selected event come or go.
+// The columns never reach beyond the lane (its right edge included).
 
 #include <cstdint>
 

@@ -1,9 +1,11 @@
 #include "regions/curve/curve_region.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <thread>
 
 #include "editor/view/editor_view.h"
+#include "gui/geometry/rect.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/windows/menu_builder.h"
 #include "model/devices/device_map.h"
@@ -140,18 +142,25 @@ void CurveRegion::OnEventsChanged() {
   }
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   const Sequence* curve = EditedCurve(token);
-  const Event* changed = curve != nullptr ? curve->GetChangeEvent() : nullptr;
   const std::int32_t flags = curve != nullptr ? curve->GetChangeFlags() : 0;
-  if (changed == nullptr || changed->Kind() != EventKind::Point || (flags & change_flags::kBatchOpened) != 0) {
+  // A batch's notice names no event it is about (the last single one may
+  // be freed by now): the batch is tested before the event is read.
+  const bool batch = (flags & change_flags::kBatchOpened) != 0;
+  const Event* changed = curve != nullptr && !batch ? curve->GetChangeEvent() : nullptr;
+  if (changed == nullptr || changed->Kind() != EventKind::Point) {
     if ((flags & change_flags::kRemoved) != 0) press_.pressed = nullptr;
     Invalidate(TimeArea());
     return;
   }
   const PointRepaint span = PointRepaintSpan(*curve, *static_cast<const PointEvent*>(changed), flags, LanePainter());
-  if (span.whole)
+  if (span.whole) {
     Invalidate(TimeArea());
-  else if (!span.Empty())
-    Invalidate({span.from, 0, span.to - span.from + 1, RectRef().height});
+  } else if (!span.Empty()) {
+    const std::int64_t width = std::int64_t{span.to} - span.from + 1;
+    Rect columns{span.from, 0, static_cast<std::int32_t>(std::min<std::int64_t>(width, RectRef().width)),
+                 RectRef().height};
+    if (IntersectRect(columns, TimeArea())) Invalidate(columns);
+  }
 }
 
 CurvePainter CurveRegion::LanePainter() const {

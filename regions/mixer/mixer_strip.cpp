@@ -176,6 +176,12 @@ void MixerStrip::BindTrack(LockToken&, Track& track) {
   // 3. The references; a new track gets the change receiver anew.
   const bool boundTrackChanged = TrackOf(track_) != &track;
   if (boundTrackChanged) onTrackChanged_.DisconnectFromAll();
+  // The fader and pan steps open for the tracks shown before are not the
+  // new tracks' to amend.
+  if (boundTrackChanged || TrackOf(faderTrack_) != fader) {
+    gainEdits_.ForgetPendingEdit();
+    panEdits_.ForgetPendingEdit();
+  }
   track_.Set(&track);
   faderTrack_.Set(fader);
   meterTrack_.Set(meter);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/catalogue/text_ids.h"
+#include "editor/readouts/track_value_edits.h"
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "model/tracks/track.h"
@@ -43,7 +44,11 @@ void RackView::BindTracks(LockToken& /*token*/, Track* stop, Track* last) {
   for (int i = 0; i < rowCount_; ++i) {
     Track* track = chain[chain.size() - 1 - static_cast<std::size_t>(i)];
     RackRow& row = Row(i);
-    if (dragState_ != 0 && dragRow_ == i && row.track.Get() != track) AbandonDrag();
+    if (row.track.Get() != track) {
+      if (dragState_ != 0 && dragRow_ == i) AbandonDrag();
+      // The row's open steps were its former track's.
+      for (TrackValueEdits& edits : row.edits) edits.ForgetPendingEdit();
+    }
     row.track.Set(track);
     modelReceiver_.ConnectTo(track->Changed);
     modelReceiver_.ConnectTo(track->NameChanged);

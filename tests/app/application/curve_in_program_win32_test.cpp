@@ -4,7 +4,8 @@
 // curve event, a double click on it opens its curve sequence in a curve
 // editor window, the pencil's X pointer stroke across the Curve pane draws
 // points, Save All keeps them in the project file, and one click on the
-// editor's Undo and another save take the whole stroke back. The "Volume"
+// editor's Undo and another save take the whole stroke back; after another
+// stroke taken back so, Ctrl+A and Delete delete every point. The "Volume"
 // track is a lane of "Voice": in the main window's Editor profile a click on
 // the new curve event shows its curve in the Embedded Editor pane over the
 // Voice take's waveform.
@@ -149,7 +150,29 @@ TEST(CurveInProgram, APenStrokeInANewCurvesEditorIsOneUndoStep) {
   ASSERT_TRUE(StrokeInWindow(editor, {from.x, level - 60}, {to.x, level - 60}));
   Sleep(1500);
   ASSERT_TRUE(SaveAll(window, projectPath));
-  EXPECT_LT(VolumePoints(probe, projectPath), inserted) << "the eraser's stroke wiped the points it passed";
+  const int erased = VolumePoints(probe, projectPath);
+  EXPECT_LT(erased, inserted) << "the eraser's stroke wiped the points it passed";
+
+  // Another stroke, taken back with Undo: Ctrl+A and Delete then delete
+  // every point (the history frees the undone stroke's points on the way).
+  PostMessageW(editor, WM_COMMAND, kPencilToolCommand, 0);
+  Sleep(500);
+  ASSERT_TRUE(StrokeInWindow(editor, {from.x, level + 40}, {to.x, level + 40}));
+  Sleep(1500);
+  ASSERT_TRUE(ClickAt(undo));
+  Sleep(1500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  EXPECT_EQ(VolumePoints(probe, projectPath), erased) << "Undo took the stroke back";
+  // A click of the select tool on empty ground above the curve gives the
+  // pane the keys.
+  PostMessageW(editor, WM_COMMAND, kSelectToolCommand, 0);
+  Sleep(500);
+  ASSERT_TRUE(ClickInWindow(editor, {int(client.right) / 2, int(client.bottom) / 3 + 30}));
+  Sleep(500);
+  ASSERT_TRUE(PressKeys(editor, L"ctrl+a Delete"));
+  Sleep(1500);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  EXPECT_EQ(VolumePoints(probe, projectPath), 0) << "Ctrl+A and Delete deleted every point";
 
   PostMessageW(editor, WM_CLOSE, 0, 0);
   Sleep(1000);

@@ -291,6 +291,66 @@ TEST(MixerPanelInProgram, KeysOnTheSelectedStripAndClicksRightOfTheStrips) {
   }
 }
 
+// Out's name row (the first strip).
+constexpr POINT kOutName{110, 512};
+
+// With "Other" after the group: a wheel notch over Tone's gain fader, then
+// Ctrl+G on the selected Out strip hides Out's members, so that the second
+// strip shows Other; a notch at the same place raises Other's gain as a
+// step of its own, which one Ctrl+Z takes back alone.
+TEST(MixerWheelInProgram, AWheelOnAStripReboundToAnotherTrackEditsThatTrack) {
+  const char* probe = std::getenv("TARVIK_PROBE");
+  if (probe == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_mixer.sh)";
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring projectPath = WriteToneProjectNamed(L"Mixer Wheel", false, {}, false, L"Other");
+  ASSERT_FALSE(projectPath.empty());
+  const std::wstring probeProgram(probe, probe + std::strlen(probe));
+
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "mixer_wheel_window");
+  ASSERT_NE(window, nullptr) << "the program opens the project";
+  const DWORD id = process.dwProcessId;
+  ASSERT_TRUE(SwitchToMixerProfile(id, window)) << "the View menu switches the editor to the Mixer profile";
+  Sleep(2000);
+
+  POINT cap = kToneGainCap;
+  ClientToScreen(window, &cap);
+  const auto notch = [&] {
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(cap) + L" sleep 0.4 click 4 sleep 0.3 mousemove " +
+                        XdotoolPoint({cap.x + 150, cap.y + 150})));
+    Sleep(1000);
+  };
+  notch();
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  std::string tracks = ProbeTracks(probeProgram, projectPath);
+  ASSERT_EQ(ToneGain(tracks), 100) << tracks;
+
+  POINT out = kOutName;
+  ClientToScreen(window, &out);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(out) + L" sleep 0.4 click 1 sleep 0.5"));
+  ASSERT_TRUE(PressKeys(window, L"ctrl+g"));
+  Sleep(1500);
+  notch();
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_EQ(ProbedTrackGain(tracks, "Other"), 100) << tracks;
+  EXPECT_EQ(ToneGain(tracks), 100) << tracks;
+
+  ASSERT_TRUE(PressKeys(window, L"ctrl+z"));
+  Sleep(1000);
+  ASSERT_TRUE(SaveAll(window, projectPath));
+  tracks = ProbeTracks(probeProgram, projectPath);
+  EXPECT_EQ(ProbedTrackGain(tracks, "Other"), 0) << tracks;
+  EXPECT_EQ(ToneGain(tracks), 100) << tracks;
+
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, id);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
 // The Mixer pane of the eight-track project in the main window's client
 // area (1600 x 1000) under the Tracks pane, and its main panel: right of
 // the pane's left column (B + 2S), under its title bar, as high as the

@@ -72,9 +72,12 @@ inline void WriteToneWave(const std::wstring& path) {
 // inside it "Tone", with gain control and a peak meter, playing the tone
 // from the start; "Tone" record-armed when asked, "Song" with the stickie
 // note given. With the automation lane, "Out" also holds "Synth" hosting
-// "Fx" and the parameter track "Synth Lane", which lies under "Fx".
+// "Fx" and the parameter track "Synth Lane", which lies under "Fx". A track
+// named after the group is a second top-level track with gain control and
+// a peak meter, playing into the same channels.
 inline bool WriteToneProject(const std::wstring& path, const std::wstring& tonePath, bool armed = false,
-                             const std::wstring& songNote = {}, bool automationLane = false) {
+                             const std::wstring& songNote = {}, bool automationLane = false,
+                             const wchar_t* trackAfterGroup = nullptr) {
   SampleBlockCache cache;
   cache.StartUp(L"", false);
   InstallStandardSoundFormats();
@@ -117,6 +120,14 @@ inline bool WriteToneProject(const std::wstring& path, const std::wstring& toneP
       track->SetParameterTrack(token, parameter);
       arrangement->AddTrack(token, track, nullptr);
     }
+  if (trackAfterGroup != nullptr) {
+    auto* after = new Track(token);
+    after->SetName(token, trackAfterGroup);
+    after->SetFaderControls(token, true, true, 0, -4800, 0);
+    after->SetMeters(token, true, false);
+    after->SetDeviceMap(token, output);
+    arrangement->AddTrack(token, after, nullptr);
+  }
   auto* event = CreateEventOf<SoundEvent>();
   event->InitFromSampleLength(0, std::int64_t(kToneRate) * kToneSeconds, sound, tone);
   EventEditScope scope(token, *arrangement);
@@ -153,13 +164,15 @@ inline bool StartOnceForTheDocumentsFolder() {
 // The tone and its project "<name>.tvk" in the folder <name> of the
 // documents folder; the project's path, empty when it was not written.
 inline std::wstring WriteToneProjectNamed(const std::wstring& name, bool armed = false,
-                                          const std::wstring& songNote = {}, bool automationLane = false) {
+                                          const std::wstring& songNote = {}, bool automationLane = false,
+                                          const wchar_t* trackAfterGroup = nullptr) {
   const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring projectPath = folder + L"\\" + name + L".tvk";
   WriteToneWave(folder + L"\\Tone.wav");
-  return WriteToneProject(projectPath, folder + L"\\Tone.wav", armed, songNote, automationLane) ? projectPath
-                                                                                                : std::wstring();
+  return WriteToneProject(projectPath, folder + L"\\Tone.wav", armed, songNote, automationLane, trackAfterGroup)
+             ? projectPath
+             : std::wstring();
 }
 
 // Starts the program and opens the project through Open Project; the main

@@ -113,6 +113,38 @@ TEST_F(ParameterReadoutTest, WheelTurnsInARowAreOneStepOfOneDecibelOrATenthWithS
   EXPECT_EQ(track->GetSend(), 1200);
 }
 
+// One readout's sink over other tracks and kinds, as a strip, rack row or
+// Inspector readout shown for another track uses it: a wheel edits the
+// track it is given, and its first turn there is a step of its own.
+TEST_F(ParameterReadoutTest, AWheelOnAnotherTrackOrKindEditsThatAndStartsItsOwnStep) {
+  Track* other = Add(0);
+  track->SetFaderControls(token, false, false, -600, -4800, 0);
+  other->SetFaderControls(token, false, false, -900, -4800, 0);
+  UseKnob(ReadoutKind::kGain);
+  readout.DragEdit(token, *track, ReadoutWheel(1.0));
+  readout.DragEdit(token, *other, ReadoutWheel(1.0));
+  EXPECT_EQ(track->GetGain(), -500);
+  EXPECT_EQ(other->GetGain(), -800);
+  EXPECT_EQ(History().Count(), 2);
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(other->GetGain(), -900);
+  EXPECT_EQ(track->GetGain(), -500);
+  // The same slot made a pan readout on the same track: its own step too.
+  readout.Configure(ReadoutKind::kPan, {0, 0, 100, 20}, false, 0);
+  readout.DragEdit(token, *track, ReadoutWheel(1.0));
+  EXPECT_EQ(track->GetPan(), 10);
+  EXPECT_EQ(track->GetGain(), -500);
+  EXPECT_EQ(History().Count(), 2);
+  // Forgetting the open step (the readout rebound) makes the next turn a
+  // new step, however still the history stood.
+  readout.DragEdit(token, *track, ReadoutWheel(1.0));
+  EXPECT_EQ(History().Count(), 2);
+  edits.ForgetPendingEdit();
+  readout.DragEdit(token, *track, ReadoutWheel(1.0));
+  EXPECT_EQ(track->GetPan(), 30);
+  EXPECT_EQ(History().Count(), 3);
+}
+
 TEST_F(ParameterReadoutTest, TheTransposeKnobDragsInOctavesAndWithShiftBySemitones) {
   UseKnob(ReadoutKind::kTranspose);
   readout.BeginDrag(*track, ReadoutPointer(50, 100));

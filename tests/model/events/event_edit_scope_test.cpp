@@ -157,6 +157,45 @@ TEST_F(ScopeTest, InsertBeyondEndRaisesItAndSignalsLengthFirst) {
   EXPECT_EQ(notes->GetChangeFlags(), change_flags::kInserted);
 }
 
+// What an immediate listener of the events signal reads of the notice.
+class ChangeEventProbe : public Signal {
+ public:
+  explicit ChangeEventProbe(Sequence& s) : sequence_(s) {
+    SetPriority(kImmediate);
+    ConnectTo(s.EventsChanged);
+  }
+  void Notify() override {
+    event = sequence_.GetChangeEvent();
+    flags = sequence_.GetChangeFlags();
+  }
+  const Event* event = nullptr;
+  std::int32_t flags = 0;
+
+ private:
+  Sequence& sequence_;
+};
+
+// A single notice names its event while it is delivered and no longer
+// after (a removed event may be freed by then); a batch's names none.
+TEST_F(ScopeTest, TheChangeEventIsNamedOnlyWhileItsSingleNoticeIsDelivered) {
+  ChangeEventProbe probe(*notes);
+  Event* kept = Add(*notes, Make(0, 10));
+  EXPECT_EQ(probe.event, kept);
+  EXPECT_EQ(notes->GetChangeEvent(), nullptr);
+  Event* gone = Add(*notes, Make(20, 10));
+  Remove(*notes, gone);
+  EXPECT_EQ(probe.event, gone);
+  EXPECT_EQ(notes->GetChangeEvent(), nullptr) << "the removed event is freed";
+  notes->BeginChange();
+  EventEditScope scope(token, *notes);
+  scope.Begin();
+  scope.SetSelected(kept, true);
+  scope.Commit();
+  notes->EndChange(token);
+  EXPECT_NE(probe.flags & change_flags::kBatchOpened, 0);
+  EXPECT_EQ(probe.event, nullptr);
+}
+
 TEST_F(ScopeTest, RemovalKeepsTheEnd) {
   Add(*notes, Make(0, 300));
   Event* last = Add(*notes, Make(200, 500));  // ends at 700

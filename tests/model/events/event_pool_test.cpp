@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/memory/address_poisoning.h"
+
 namespace {
 
 struct Record {
@@ -33,6 +35,25 @@ TEST(EventPoolTest, FullBlocksStayAtTheFront) {
   void* again = pool.Allocate();
   EXPECT_EQ(again, records[5]);
   EXPECT_EQ(pool.FullCount(), 2u);
+}
+
+// Under AddressSanitizer a freed record is poisoned until it is handed out
+// again, so a read of a freed event is reported although its block lives on.
+TEST(EventPoolTest, FreedRecordsArePoisonedUnderAddressSanitizer) {
+  if (!kAddressPoisoning) GTEST_SKIP() << "not an AddressSanitizer build";
+  EventPool pool(sizeof(Record));
+  void* kept = pool.Allocate();
+  void* freed = pool.Allocate();
+  pool.Free(freed);
+  EXPECT_TRUE(IsPoisonedMemory(freed));
+  EXPECT_TRUE(IsPoisonedMemory(static_cast<char*>(freed) + sizeof(Record) - 1));
+  EXPECT_FALSE(IsPoisonedMemory(kept));
+  EXPECT_FALSE(IsPoisonedMemory(static_cast<char*>(kept) + sizeof(Record) - 1));
+  void* again = pool.Allocate();
+  ASSERT_EQ(again, freed);
+  EXPECT_FALSE(IsPoisonedMemory(again));
+  pool.Free(again);
+  pool.Free(kept);
 }
 
 TEST(EventPoolTest, RecordsAreAlignedAndDistinct) {

@@ -4,6 +4,9 @@
 // handles or a second selected event come or go, nothing out of view.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "regions/curve/curve_point_span.h"
 #include "tests/regions/curve/curve_pane_fixture.h"
 
@@ -43,8 +46,8 @@ TEST(CurvePointSpan, AChangeRepaintsFromNeighbourToNeighbourOrTheWholeLane) {
       {"a selected point inserted beside another selected", 4, 1, true, true, kInserted, true, 0, 0},
       {"deselected, leaving one other selected", 4, 1, false, true, kSelection, true, 0, 0},
       {"deselected, leaving nothing selected: the readout goes", 4, 1, false, false, kSelection, false, 300, 700},
-      {"moved far beyond the view: the line to it crosses the view", 40, 1, false, false, kFieldsChanged, false, 700,
-       4105},
+      {"moved far beyond the view: the line to it crosses the rest of the view", 40, 1, false, false, kFieldsChanged,
+       false, 700, 900},
   };
   for (const Case& c : cases) {
     CurveOnTrack model{parameter_kind::kLevel};
@@ -57,6 +60,56 @@ TEST(CurvePointSpan, AChangeRepaintsFromNeighbourToNeighbourOrTheWholeLane) {
     if (c.whole) continue;
     EXPECT_EQ(span.from, c.from) << c.name;
     EXPECT_EQ(span.to, c.to) << c.name;
+  }
+}
+
+// Zoomed in to a tick over the lane, columns out of view saturate at the
+// int range: the span keeps to the lane without wrapping.
+TEST(CurvePointSpan, AtExtremeZoomTheSpanKeepsToTheLane) {
+  using namespace change_flags;
+  constexpr std::int64_t kFar = 200 * kSpanBeat;  // beyond the int range of columns
+  struct Case {
+    const char* name;
+    std::int64_t at;
+    std::vector<std::int64_t> others;
+    std::int32_t flags;
+    bool empty;
+    int from, to;
+  } cases[] = {
+      {"in view between neighbours far on both sides", 0, {-kFar, kFar}, kInserted, false, 100, 900},
+      {"far right, its neighbour in view", kFar, {0}, kFieldsChanged, false, 100, 900},
+      {"far left, the first point, its neighbour at the left edge", -kFar, {0}, kFieldsChanged, false, 100, 100},
+      {"far left with its neighbour: nothing in view", -kFar, {-kFar + 1}, kFieldsChanged, true, 0, 0},
+      {"removed far left before a point at the left edge", -kFar, {0}, kRemoved, false, 100, 100},
+  };
+  for (const Case& c : cases) {
+    CurveOnTrack model{parameter_kind::kLevel};
+    CurvePainter lane = SpanLane();
+    lane.timeOrigin = 300 * kSpanBeat;
+    lane.timeSpan = 1;
+    for (std::int64_t other : c.others) model.AddPoint(double(lane.timeOrigin + other) / kSpanBeat, 0x10000000);
+    auto* point = CreateEventOf<PointEvent>();
+    point->position = lane.timeOrigin + c.at;
+    point->value = 0x40000000;
+    point->flags = 1;
+    if ((c.flags & kRemoved) == 0) {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+      EventEditScope scope(token, *model.curve);
+      scope.Begin();
+      scope.Insert(point, nullptr);
+      scope.Commit();
+    }
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      const PointRepaint span = PointRepaintSpan(*model.curve, *point, c.flags, lane);
+      EXPECT_FALSE(span.whole) << c.name;
+      EXPECT_EQ(span.Empty(), c.empty) << c.name;
+      if (!c.empty) {
+        EXPECT_EQ(span.from, c.from) << c.name;
+        EXPECT_EQ(span.to, c.to) << c.name;
+      }
+    }
+    if ((c.flags & kRemoved) != 0) Event::Delete(point, false);
   }
 }
 

@@ -60,6 +60,20 @@ TEST_F(CurvePaneTest, ACurveEditedWithoutItsTrackHasNoScale) {
   EXPECT_EQ(Pane().Scale().Count(), 0);
 }
 
+// Select All and Delete after an undone stroke: the history frees the
+// stroke's points before the batches reach the pane, which must read none
+// of them (the host build poisons freed event records).
+TEST_F(CurvePaneTest, SelectAllAndDeleteAfterAnUndoneStrokeReadNoFreedPoint) {
+  AddPoint(7, 0x10000000);  // beyond the stroke: the undo ends with a stroke point's removal
+  Show(101);
+  Stroke(1, 5, 50);
+  ASSERT_TRUE(curve->History().Undo());
+  EXPECT_TRUE(view.ExecuteCommand(33171));  // Select All
+  EXPECT_EQ(Selection(), std::vector<bool>{true});
+  EXPECT_TRUE(view.ExecuteCommand(33207));  // Delete
+  EXPECT_TRUE(Points().empty());
+}
+
 TEST_F(CurvePaneTest, ALineStrokeIsOneUndoStepThatALevelRunThinsToItsEnds) {
   AddPoint(3, 0x10000000);
   Show(101);

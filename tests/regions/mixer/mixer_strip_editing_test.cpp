@@ -200,6 +200,54 @@ TEST_F(MixerStripEditingTest, WheelStepsAmendOneActionUntilTheTopAndCtrlClickRes
   EXPECT_EQ(history.Count(), before + 2) << "a gain already at 0 makes no action";
 }
 
+// The second strip shows the group's child C, then, with the group's
+// children hidden, the track O after the group: a wheel edits the track
+// the strip shows, and its first turn after a rebinding is a step of its
+// own.
+TEST_F(MixerStripEditingTest, AWheelAfterTheStripIsReboundEditsTheShownTrackAsANewStep) {
+  Track* group = tracks[0];
+  Track* other = tracks[1];
+  group->SetGroupTrack(token, true);
+  Track* child = Add(1, other);
+  child->SetFaderControls(token, true, true, -600, -4800, 0);
+  other->SetFaderControls(token, true, true, -900, -4800, 0);
+  UndoHistory& history = arrangement->History();
+  const std::int32_t before = history.Count();
+  const auto showChildren = [&](bool on) {
+    group->SetChildTracksHidden(token, !on);
+    arrangement->RebuildTrackStructure(token);
+    for (Track* t : {group, child, other}) {
+      t->MutableDerived().outputLayout = channel_layout::kStereo;
+      t->MutableDerived().pannable = true;
+    }
+    panel.LayoutStrips(token, 400, 100, {});
+  };
+  const auto wheel = [&](const Track& shown) {
+    MixerStrip& strip = panel.Strip(1);
+    ASSERT_EQ(strip.GetTrack(), &shown);
+    const Rect f = strip.FaderRect();
+    WidgetEvent event = Mouse({f.x + f.width / 2, panel.LevelToY(MixerGainLevel(shown.GetGain()))});
+    event.data2 = 1.0;
+    EXPECT_TRUE(strip.OnWheel(event));
+  };
+  showChildren(true);
+  wheel(*child);
+  EXPECT_EQ(child->GetGain(), -500);
+  showChildren(false);
+  showChildren(true);
+  wheel(*child);
+  EXPECT_EQ(child->GetGain(), -400);
+  EXPECT_EQ(history.Count(), before + 2) << "the rebinding forgot the open step";
+  showChildren(false);
+  wheel(*other);
+  EXPECT_EQ(other->GetGain(), -800);
+  EXPECT_EQ(child->GetGain(), -400);
+  EXPECT_EQ(history.Count(), before + 3);
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(other->GetGain(), -900);
+  EXPECT_EQ(child->GetGain(), -400);
+}
+
 // Level meters of two tracks, read as the engine's meter read does; the
 // reads of their channels are counted.
 struct Meters {

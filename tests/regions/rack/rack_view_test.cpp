@@ -272,6 +272,46 @@ TEST_F(RackViewTest, AGainDragIsOneStepARightPressRestoresAndCtrlResetsTheSend) 
   EXPECT_EQ(page, 3) << "the gain page";
 }
 
+// A mixer strip's rack rebound to another track (the strip now shows it):
+// the wheel edits the row's new track, and a turn after a rebinding is a
+// step of its own.
+TEST_F(RackViewTest, AWheelOverARowReboundToAnotherTrackEditsThatTrackAsANewStep) {
+  Track* tone = ToneInGroup();
+  Track* other = Add(1);
+  other->SetFaderControls(token, true, true, 0, -4800, 0);
+  arrangement->RebuildTrackStructure(token);
+  tone->SetGain(token, -600);
+  other->SetGain(token, -900);
+  HeaderOptions();
+  rack.Options().mixerLayout = true;
+  UndoHistory& history = arrangement->History();
+  const std::int32_t steps = history.Count();
+  const auto wheel = [&](Track& bound) {
+    rack.BindTracks(token, bound.GetParent(), &bound);
+    rack.Layout(token, 241);
+    ASSERT_TRUE(rack.Row(0).readouts[kRackGain]);
+    const Rect gain = rack.Row(0).readouts[kRackGain]->rect;
+    WidgetEvent event = Mouse(kEventMouseMove, gain.x + gain.width - 20, gain.y + gain.height / 2);
+    rack.OnMouseMove(event);
+    event.code = kEventWheel;
+    event.data2 = 1.0;
+    EXPECT_TRUE(rack.OnWheel(event));
+  };
+  wheel(*tone);
+  EXPECT_EQ(tone->GetGain(), -500);
+  wheel(*other);
+  EXPECT_EQ(other->GetGain(), -800);
+  EXPECT_EQ(tone->GetGain(), -500);
+  EXPECT_EQ(history.Count(), steps + 2);
+  wheel(*tone);
+  wheel(*tone);
+  EXPECT_EQ(tone->GetGain(), -300);
+  EXPECT_EQ(history.Count(), steps + 3) << "turns in a row on one row are one step";
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(tone->GetGain(), -500);
+  EXPECT_EQ(other->GetGain(), -800);
+}
+
 TEST_F(RackViewTest, TheRowButtonsFocusAndBypass) {
   auto tracks = AddLevels({0, 1});
   tracks[0]->SetDeviceMap(token, output);
