@@ -31,22 +31,45 @@ std::wstring CleanName(const DatabaseObject& object) {
 
 Project* ProjectOf(Sound& sound) { return static_cast<Project*>(sound.GetProject()); }
 
-void RunAndReport(SaveJob& job, const std::wstring& path, const SoundSavingServices& services) {
+// The file a sound had before a save gave it another one, with the name
+// that came with it: a save that fails changes neither.
+struct EarlierFile {
+  bool replaced = false;
+  std::wstring path;
+  std::wstring name;
+};
+
+void GiveFile(LockToken& token, Sound& sound, const std::wstring& path, EarlierFile& earlier) {
+  earlier = EarlierFile{true, sound.GetFilePath(), sound.GetName()};
+  sound.SetFilePath(token, path);
+}
+
+void RunAndReport(SaveJob& job, const ObjectRef& ref, const std::wstring& path, const EarlierFile& earlier,
+                  const SoundSavingServices& services) {
   const FileStatus status = RunSaveJob(services.runSaveJob, job);
-  if (Succeeded(status) || status == kFileCancelled) return;
+  if (Succeeded(status)) return;
+  if (earlier.replaced) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    // Unless something else gave the sound a file meanwhile.
+    if (Sound* sound = SoundOf(ref); sound != nullptr && sound->GetFilePath() == path) {
+      sound->SetFilePath(token, earlier.path);
+      sound->SetName(token, earlier.name);
+    }
+  }
+  if (status == kFileCancelled) return;
   services.files.QueueSaveFailure(job.FailedPath().empty() ? path : job.FailedPath(), status);
 }
 
 // Asks for a file; with one, gives it to the sound (when it still exists)
 // and queues the sound. False when nothing is to be written.
 bool ChooseFileForSound(const ObjectRef& ref, const std::wstring& title, const std::wstring& suggestion,
-                        SaveJob& job, std::wstring& path, const SoundSavingServices& services) {
+                        SaveJob& job, std::wstring& path, EarlierFile& earlier, const SoundSavingServices& services) {
   const std::wstring chosen = services.chooseSoundFile ? services.chooseSoundFile(title, suggestion) : std::wstring();
   if (chosen.empty()) return false;
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Sound* sound = SoundOf(ref);
   if (sound == nullptr) return false;
-  sound->SetFilePath(token, chosen);
+  GiveFile(token, *sound, chosen, earlier);
   job.AddItem(token, *sound, chosen);
   path = chosen;
   return true;
@@ -56,6 +79,7 @@ bool ChooseFileForSound(const ObjectRef& ref, const std::wstring& title, const s
 
 void SaveSound(const ObjectRef& ref, const SoundSavingServices& services) {
   SaveJob job;
+  EarlierFile earlier;
   std::wstring path, title, suggestion;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -70,7 +94,7 @@ void SaveSound(const ObjectRef& ref, const SoundSavingServices& services) {
         // Missing folders make the write fail later, with its own message.
         if (Succeeded(project->CreateFolderForFile(path))) {
           ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
-          sound->SetFilePath(exclusive, path);
+          GiveFile(exclusive, *sound, path, earlier);
         }
       } else {
         path.clear();
@@ -80,8 +104,8 @@ void SaveSound(const ObjectRef& ref, const SoundSavingServices& services) {
     }
     if (!path.empty()) job.AddItem(token, *sound, path);
   }
-  if (!title.empty() && !ChooseFileForSound(ref, title, suggestion, job, path, services)) return;
-  RunAndReport(job, path, services);
+  if (!title.empty() && !ChooseFileForSound(ref, title, suggestion, job, path, earlier, services)) return;
+  RunAndReport(job, ref, path, earlier, services);
 }
 
 void SaveSoundAs(const ObjectRef& ref, const SoundSavingServices& services) {
@@ -96,9 +120,10 @@ void SaveSoundAs(const ObjectRef& ref, const SoundSavingServices& services) {
       suggestion = sound->MakeFileName(project->GetFolderPath(), true);
   }
   SaveJob job;
+  EarlierFile earlier;
   std::wstring path;
-  if (!ChooseFileForSound(ref, title, suggestion, job, path, services)) return;
-  RunAndReport(job, path, services);
+  if (!ChooseFileForSound(ref, title, suggestion, job, path, earlier, services)) return;
+  RunAndReport(job, ref, path, earlier, services);
 }
 
 void ExportSoundToFile(const ObjectRef& ref, bool selectionOnly, const SoundSavingServices& services) {
@@ -139,7 +164,7 @@ void ExportSoundToFile(const ObjectRef& ref, bool selectionOnly, const SoundSavi
     services.files.QueueSaveFailure(path, kFileNotFound);
     return;
   }
-  RunAndReport(job, path, services);
+  RunAndReport(job, ref, path, EarlierFile{}, services);
   if (copy != nullptr) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
     copy->Dissolve(token);

@@ -236,12 +236,10 @@ FileStatus SaveProjectAsTemplate(const ProjectSaveServices& services, const Obje
     ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
     Project* project = LiveProject(ref);
     if (project == nullptr) return kFileOk;
-    const bool wasModified = project->IsModified();
+    // The states stored here are in the project, not only in the template:
+    // their marks stay, and so do those of edits made during the write.
     StoreProjectDeviceStates(services, project);
-    status = WriteProjectFileSafely(path, shared, *project, &kept);
-    // However the save touched it, the project is as modified as before.
-    ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
-    project->MarkModified(exclusive, wasModified);
+    status = WriteProjectFileSafely(path, shared, *project, &kept, SavedMarks::RestoreIfUnchanged);
   }
   if (Succeeded(status)) {
     if (services.projectTemplatesChanged) services.projectTemplatesChanged();

@@ -27,7 +27,8 @@ FileStatus SaveAllProjects(const ProjectSaveServices& services, const OpenProjec
 int SaveProjectAs(const ProjectSaveServices& services, const ObjectRef& project);
 
 // Writes a copy of the project to a chosen template file; the project keeps
-// its path and its modified state.
+// its path and every modified mark, those of the plug-in states the save
+// stores into it and of edits made meanwhile included.
 FileStatus SaveProjectAsTemplate(const ProjectSaveServices& services, const ObjectRef& project);
 
 // Kinds 0..3: the effect track, the effect chain, the track, the track with

@@ -56,10 +56,10 @@ FileStatus SaveJob::Write(Item& item) {
   switch (item.kind) {
     case Kind::Sound:
       // The sound's own file, so that the save clears its edited mark.
-      return static_cast<Sound*>(object)->SaveFile(shared, std::wstring(), options, &keptTemporary_);
+      return static_cast<Sound*>(object)->SaveFile(shared, std::wstring(), options);
     case Kind::Export:
       options.selectionOnly = item.selectionOnly;
-      return static_cast<Sound*>(object)->SaveFile(shared, item.path, options, &keptTemporary_);
+      return static_cast<Sound*>(object)->SaveFile(shared, item.path, options);
     case Kind::Project:
       break;
   }

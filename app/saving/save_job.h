@@ -68,7 +68,8 @@ class SaveJob {
   void ResetProgress() noexcept;
 
   // After a failure: the failing item's path, and the temporary file that
-  // holds its new content when only its replace failed.
+  // holds a project's new content when only its replace failed (a sound's
+  // failed save leaves none).
   const std::wstring& FailedPath() const noexcept { return failedPath_; }
   const std::wstring& KeptTemporary() const noexcept { return keptTemporary_; }
 

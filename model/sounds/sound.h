@@ -66,11 +66,11 @@ class Sound : public Sequence, public OverviewSubject {
   // Marks the file missing without opening it (a path that is not to be
   // opened, say).
   void MarkFileMissing() { SetMissingFlag(true); }
-  // Saves into `target`, or into the sound's own file when it is empty.
-  // A save that wrote a temporary file but could not put it in the
-  // target's place keeps it and names it in `keptTemporary`.
-  FileStatus SaveFile(LockToken& token, const std::wstring& target, const SoundWriteOptions& options,
-                      std::wstring* keptTemporary = nullptr);
+  // Saves into `target`, or into the sound's own file when it is empty,
+  // through a temporary file beside it. A save that fails leaves no
+  // temporary file (the sound still holds its samples) and the target as it
+  // was; one over the sound's own file clears its edited and missing marks.
+  FileStatus SaveFile(LockToken& token, const std::wstring& target, const SoundWriteOptions& options);
 
   void ClearForeignChunks() { foreignChunks_.clear(); }
   void AddForeignChunk(ForeignChunk chunk) { foreignChunks_.push_back(std::move(chunk)); }

@@ -5,6 +5,7 @@
 #include "core/files/path_utils.h"
 #include "core/files/temporary_save.h"
 #include "core/platform/native_file.h"
+#include "core/platform/thread_services.h"
 #include "model/sounds/sound.h"
 #include "samples/cache_file.h"
 #include "samples/file_write_hold.h"
@@ -14,6 +15,22 @@ namespace {
 
 bool ReadsFile(const SampleBlock& block, const std::wstring& path) {
   return block.File() != nullptr && !block.File()->spill && block.File()->file.Path() == path;
+}
+
+// A reader that the write hold stopped (an overview pass reading with a
+// handle of its own) lets go of the file at its next piece; until then the
+// replace meets a file in use and is tried again, for half a second at most.
+constexpr int kReplaceAttempts = 20;
+constexpr std::uint32_t kReplaceRetryMs = 25;
+
+FileStatus ReplaceOnceLetGo(const std::wstring& temporary, const std::wstring& path) {
+  FileStatus status = ReplaceWithTemporary(temporary, path);
+  for (int attempt = 1; attempt < kReplaceAttempts && (status == kFileInaccessible || status == kFileLocked);
+       ++attempt) {
+    SleepMilliseconds(kReplaceRetryMs);
+    status = ReplaceWithTemporary(temporary, path);
+  }
+  return status;
 }
 
 }  // namespace
@@ -38,8 +55,7 @@ bool Sound::LoadForEdit(LockToken& token, std::int64_t first, std::int64_t end) 
   return true;
 }
 
-FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const SoundWriteOptions& options,
-                           std::wstring* keptTemporary) {
+FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const SoundWriteOptions& options) {
   const bool ownFile = target.empty();
   const std::wstring path = ownFile ? filePath_ : target;
   if (path.empty()) return kFileFailed;
@@ -62,17 +78,16 @@ FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const S
       // One step: either the old file or the new one is there. No block is
       // read from it until every block is bound to the new one.
       FileWriteHold replacing(token, path);
-      status = ReplaceWithTemporary(temporary, path);
-      if (!Succeeded(status)) {
-        if (keptTemporary != nullptr) *keptTemporary = temporary;
-        return status;
-      }
-      replaced = true;
-      if (written.wholeSound) RebindToFile(token, path, written);
+      status = ReplaceOnceLetGo(temporary, path);
+      replaced = Succeeded(status);
+      if (replaced && written.wholeSound) RebindToFile(token, path, written);
     }
   }
   if (!Succeeded(status)) {
-    DiscardTemporary(temporary);  // a partial file
+    // A partial file, or one that could not take the target's place: the
+    // sound still holds what it would have held, and the old file is as it
+    // was.
+    DiscardTemporary(temporary);
     // Samples that could not be read from the sound's file stay bound to
     // it, and the sound shows as missing.
     if (HasUnreadableBlocks()) SetMissingFlag(true);
@@ -80,6 +95,8 @@ FileStatus Sound::SaveFile(LockToken& token, const std::wstring& target, const S
   }
   if (replaced && ownFile) {
     SetContentDirtyFlag(false);
+    // The file holds every sample of the sound again.
+    SetMissingFlag(false);
     if (temporary != path) MarkActive();
   }
   // The file holds exactly what the blocks show: reading it again needs no

@@ -1,5 +1,6 @@
 // The proj chunk: the wallpaper settings of the root Project, with image
-// paths relative to the project's folder when they lie inside it.
+// paths relative to the folder of the project file when they lie inside
+// it.
 
 #include "core/files/path_utils.h"
 #include "model/project/project.h"
@@ -14,7 +15,7 @@ constexpr std::uint16_t kSingleTextBetweenImages = 22;
 
 FileStatus ProjectFile::WriteProject(LockToken&, DatabaseObject& root) {
   const auto& project = static_cast<const Project&>(root);
-  const std::wstring& folder = project.GetFolderPath();
+  const std::wstring folder = RelativePathBase(root);
   out_.Varint(objects_.IndexOf(&root));
   out_.Byte(project.TintsTimelineImage() ? 1 : 0);
   out_.Byte(project.GetTimelineImageOpacity());

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/files/path_utils.h"
 #include "core/messages/message_texts.h"
 #include "core/text/utf8.h"
 #include "model/sequences/sequence.h"
@@ -131,6 +132,10 @@ FileStatus ProjectFile::Write(LockToken& token, DatabaseObject& root) {
   status = EndChunk(status);
   objects_.Clear();
   return status;
+}
+
+std::wstring ProjectFile::RelativePathBase(const DatabaseObject& root) const {
+  return root.GetType() == ObjectType::Project ? GetDirectoryPart(Path()) : std::wstring();
 }
 
 template <class Writer>

@@ -110,6 +110,10 @@ class ProjectFile : public RiffFile {
   FileStatus WriteBody(LockToken& token, DatabaseObject& root);
   FileStatus WriteEventChunks(LockToken& token, DatabaseObject& root);
   FileStatus WriteInfoList(DatabaseObject& root);
+  // The folder that paths lying inside it are stored relative to: that of
+  // the file being written (a project saved as a template keeps paths that
+  // lead back to the project's own files), none when root is no project.
+  std::wstring RelativePathBase(const DatabaseObject& root) const;
   void FinishRead(FileStatus& status, DatabaseObject** root);
 
   ReadState read_;

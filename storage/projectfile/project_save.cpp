@@ -13,10 +13,15 @@ FileStatus AbsoluteTarget(std::wstring_view path, std::wstring* absolute) {
   return StatusOfFailure(error);
 }
 
+// The write stamp of the model state that a save wrote, and the root's mark
+// in that state.
+struct WrittenState {
+  std::uint32_t stamp = 0;
+  bool modified = false;
+};
+
 // Writes the tree to a new file at name; on a failure nothing is left there.
-// *contentStamp is the write stamp of the model state that was written.
-FileStatus WriteNewFile(const std::wstring& name, LockToken& token, DatabaseObject& root,
-                        std::uint32_t* contentStamp) {
+FileStatus WriteNewFile(const std::wstring& name, LockToken& token, DatabaseObject& root, WrittenState* written) {
   FileStatus status = kFileOk;
   {
     ProjectFile file(name);
@@ -26,7 +31,8 @@ FileStatus WriteNewFile(const std::wstring& name, LockToken& token, DatabaseObje
     status = file.Write(token, root);
     // The write numbers the tree under an exclusive hold of its own; from
     // there on the caller's hold kept every writer out.
-    *contentStamp = ProjectWriteStamp.load(std::memory_order_acquire);
+    written->stamp = ProjectWriteStamp.load(std::memory_order_acquire);
+    written->modified = root.IsModified();
     if (Succeeded(status)) status = file.Flush();
     status = file.Close(status);
   }
@@ -46,16 +52,18 @@ FileStatus WriteProjectFileSafely(std::wstring_view path, LockToken& token, Data
   const std::wstring written = TemporaryNameFor(target);
   if (written.empty()) return kFileCannotWrite;
 
-  std::uint32_t contentStamp = 0;
-  if (const FileStatus status = WriteNewFile(written, token, root, &contentStamp); !Succeeded(status)) return status;
+  WrittenState content;
+  if (const FileStatus status = WriteNewFile(written, token, root, &content); !Succeeded(status)) return status;
   if (const FileStatus status = ReplaceWithTemporary(written, target); !Succeeded(status)) {
     // The old target is still there; the new content survives beside it.
     if (keptTemporary != nullptr) *keptTemporary = written;
     return status;
   }
   ProjectLockGuard exclusive(ProjectLockGuard::Mode::Exclusive);
-  if (marks == SavedMarks::ClearIfUnchanged && ProjectWriteStamp.load(std::memory_order_acquire) == contentStamp)
-    root.MarkModified(exclusive, false);
+  if (ProjectWriteStamp.load(std::memory_order_acquire) == content.stamp) {
+    if (marks == SavedMarks::ClearIfUnchanged) root.MarkModified(exclusive, false);
+    if (marks == SavedMarks::RestoreIfUnchanged) root.MarkModified(exclusive, content.modified);
+  }
   root.MarkActive();
   return kFileOk;
 }

@@ -26,6 +26,11 @@ enum class SavedMarks : std::uint8_t {
   // (ProjectWriteStamp). An edit that came meanwhile is not in the file, so
   // its marks stay.
   ClearIfUnchanged,
+  // For a copy written elsewhere: set back to what they were when the
+  // content was taken, when nothing changed in the model since; every mark
+  // made before (stored plug-in states) or meanwhile (another thread's edit)
+  // stays.
+  RestoreIfUnchanged,
 };
 
 // Writes the subtree under root to path; the caller holds the project lock

@@ -1,6 +1,6 @@
 // The soun chunk: one record per Sound with its loop and punch settings
-// and its file path, relative to the project's folder when it lies inside
-// it. Reading opens each sound file unless its path is one that a project
+// and its file path, relative to the folder of the project file when it
+// lies inside it. Reading opens each sound file unless its path is one that a project
 // load must not open.
 
 #include <algorithm>
@@ -23,8 +23,7 @@ std::uint64_t PositionField(std::int64_t position) { return static_cast<std::uin
 }  // namespace
 
 FileStatus ProjectFile::WriteSounds(LockToken&, DatabaseObject& root) {
-  const std::wstring folder =
-      root.GetType() == ObjectType::Project ? static_cast<const Project&>(root).GetFolderPath() : std::wstring();
+  const std::wstring folder = RelativePathBase(root);
   for (DatabaseObject* o = root.FindFirst(ObjectType::Sound); o != nullptr && Succeeded(out_.Status());
        o = DatabaseObject::FindNext(&root, o)) {
     const auto& sound = static_cast<const Sound&>(*o);

@@ -44,8 +44,9 @@ FileStatus GrowingSoundFile::Create(std::uint32_t layout, std::int32_t channels,
   rf64_ = false;
   if (FileStatus status = CheckSoundFileFormat(format_); status != kFileOk) return status;
   if (FileStatus status = file_.Create(0); status != kFileOk) return status;
-  const FileStatus status = container_ == Container::kWave ? CreateWave() : CreateAifc();
-  return status != kFileOk ? status : WriteSizes();
+  FileStatus status = container_ == Container::kWave ? CreateWave() : CreateAifc();
+  if (status == kFileOk) status = WriteSizes();
+  return file_.Close(status);
 }
 
 FileStatus GrowingSoundFile::CreateWave() {
@@ -95,14 +96,28 @@ FileStatus GrowingSoundFile::Append(const LockToken& token, const std::vector<So
   const std::uint64_t added = range.DataBytes(format_.bytesPerSample);
   const std::uint64_t total = dataBytes_ + added;
   if (container_ == Container::kAifc && dataStart_ - 8 + total + (total & 1) > largestForm_) return kFileCannotWrite;
-  if (FileStatus status = file_.Seek(dataStart_ + dataBytes_); status != kFileOk) return status;
+  if (FileStatus status = Reopen(); status != kFileOk) return status;
+  FileStatus status = file_.Seek(dataStart_ + dataBytes_);
   SampleWriteRequest request;
   request.range = &range;
   request.bits = format_.bits;
   request.unsigned8 = container_ == Container::kWave && format_.bits == 8;
-  if (FileStatus status = WriteInterleavedSamples(token, file_, request); status != kFileOk) return status;
-  dataBytes_ = total;
-  return WriteSizes();
+  if (status == kFileOk) status = WriteInterleavedSamples(token, file_, request);
+  if (status == kFileOk) {
+    dataBytes_ = total;
+    status = WriteSizes();
+  }
+  return file_.Close(status);
+}
+
+FileStatus GrowingSoundFile::Reopen() {
+  if (FileStatus status = file_.Open(0); status != kFileOk) return status;
+  // Anything but the file as the last append left it (a save of the take
+  // put another in its place) is not appended to.
+  std::uint64_t size = 0;
+  FileStatus status = file_.GetSize(&size);
+  if (status == kFileOk && size != dataStart_ + dataBytes_ + (dataBytes_ & 1)) status = kFileCannotWrite;
+  return status == kFileOk ? kFileOk : file_.Close(status);
 }
 
 FileStatus GrowingSoundFile::WriteSizes() {

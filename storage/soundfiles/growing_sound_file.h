@@ -3,7 +3,10 @@
 // (RF64 once its data passes what 32-bit sizes hold) or an AIFC file,
 // created with empty sample data; after every append the sizes in its
 // header are written again, so that the file is complete at every step and
-// a crash loses at most what was not appended yet.
+// a crash loses at most what was not appended yet. The file is open only
+// while it is created or appended to: between appends, and after the last,
+// nothing keeps a save of the take from putting a new file in its place
+// (and a file found changed since the last append is not written to).
 
 #include <cstdint>
 #include <string>
@@ -31,10 +34,13 @@ class GrowingSoundFile {
   FileStatus Create(std::uint32_t layout, std::int32_t channels, std::int32_t bits, std::int32_t rate);
   // Appends frames [from, from + frames) of the channels (a sound's blocks,
   // in the format of `bits`; the caller holds the cache lock) and writes the
-  // sizes. An AIFC file that would pass its largest size is not written to
-  // (kFileCannotWrite).
+  // sizes. An AIFC file that would pass its largest size, and a file that
+  // is not as the last append left it, are not written to (kFileCannotWrite).
   FileStatus Append(const LockToken& token, const std::vector<SoundChannel*>& channels, std::int64_t from,
                     std::int64_t frames);
+
+  // Nothing to do: the file is closed after each step (kept for callers that
+  // end a take explicitly).
   FileStatus Close() { return file_.Close(); }
 
   std::int64_t Frames() const noexcept { return format_.FrameBytes() > 0 ? std::int64_t(dataBytes_) / format_.FrameBytes() : 0; }
@@ -42,6 +48,9 @@ class GrowingSoundFile {
   bool IsRf64() const noexcept { return rf64_; }
 
  private:
+  // Opens the file for an append; kFileCannotWrite when its size is not the
+  // one the last append left.
+  FileStatus Reopen();
   FileStatus CreateWave();
   FileStatus CreateAifc();
   FileStatus WriteSizes();

@@ -63,7 +63,7 @@ bool ResampleFile(const fs::path& in, const fs::path& out, std::uint64_t& sample
   bool ok = Succeeded(source->LoadFile(token));
   if (ok) {
     Sound* result = ResampleSound(token, *source, source->GetSampleFormat(), 48000);
-    ok = result != nullptr && Succeeded(result->SaveFile(token, out.wstring(), SoundWriteOptions{}, nullptr));
+    ok = result != nullptr && Succeeded(result->SaveFile(token, out.wstring(), SoundWriteOptions{}));
     if (result != nullptr) result->Delete(token);
   }
   source->Delete(token);

@@ -143,6 +143,35 @@ TEST_F(SoundSavingCommandTest, WriteFailuresAreReportedOnceAndCancelNotAtAll) {
   EXPECT_EQ(messages, std::vector<std::wstring>{L"Could not save file 'out.wav'.\n\n[status -994]"});
 }
 
+// A save that fails leaves the sound with the file and name it had: the
+// new file is not there.
+TEST_F(SoundSavingCommandTest, AFailedSaveChangesNoPath) {
+  project->SetFilePath(token, folder.Path(L"Song") + L"/Song.tvk");
+  std::filesystem::create_directories(std::filesystem::path(folder.Path(L"Song")));
+  services.runSaveJob = [](SaveJob&) { return kFileDiskFull; };
+  answer = folder.Path(L"out.wav");
+  const struct {
+    const char* what;
+    void (*command)(const ObjectRef&, const SoundSavingServices&);
+    const wchar_t* path;  // the sound's file before, none when empty
+  } cases[] = {
+      {"save as over a file", &SaveSoundAs, L"take.wav"},
+      {"save as without a file", &SaveSoundAs, L""},
+      {"the first save into the project folder", &SaveSound, L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sound* sound = MakeSound(project.get(), 16, 10);
+    const std::wstring path = *c.path ? folder.Path(c.path) : std::wstring();
+    if (!path.empty()) sound->SetFilePath(token, path);
+    sound->SetName(token, L"Kick");
+    Run(c.command, *sound);
+    EXPECT_EQ(sound->GetFilePath(), path);
+    EXPECT_EQ(sound->GetName(), L"Kick");
+    EXPECT_TRUE(sound->IsContentDirty());
+  }
+}
+
 TEST_F(SoundSavingCommandTest, AnExportAtTheSoundsOwnResolutionWritesTheSoundItself) {
   Sound* sound = MakeSound(project.get(), 16, 100);
   sound->SetFilePath(token, folder.Path(L"own.wav"));

@@ -29,6 +29,15 @@ bool replaceFailsInSavingTest = false;
 FileError ReplaceFailingInSavingTest(const std::wstring& from, const std::wstring& to) {
   return replaceFailsInSavingTest ? FileError::AccessDenied : DefaultFileSystemCalls().replace(from, to);
 }
+// A rename made by another thread while a save puts its file in place.
+DatabaseObject* renamedDuringReplace = nullptr;
+FileError ReplaceAfterARename(const std::wstring& from, const std::wstring& to) {
+  if (renamedDuringReplace != nullptr) {
+    ProjectLockGuard edit(ProjectLockGuard::Mode::Exclusive);
+    renamedDuringReplace->SetName(edit, L"Renamed meanwhile");
+  }
+  return DefaultFileSystemCalls().replace(from, to);
+}
 
 class ProjectSavingTest : public ModelTest {
  protected:
@@ -222,6 +231,34 @@ TEST_F(ProjectSavingTest, SavingAsATemplateKeepsThePathAndTheModifiedState) {
   }
   EXPECT_EQ(saved_.projectTemplateScans, 2);
   EXPECT_TRUE(recent_.Entries().empty());
+}
+
+// The template is a copy: marks that the save itself makes in the project
+// (stored plug-in states) and edits made during it stay, so that closing
+// the project still asks to keep them.
+TEST_F(ProjectSavingTest, SavingAsATemplateKeepsTheMarksMadeSinceItBegan) {
+  for (const bool renameDuringReplace : {false, true}) {
+    SCOPED_TRACE(renameDuringReplace ? "a rename during the write" : "a plug-in state stored by the save");
+    NewProject(L"Song");
+    project_->MarkModified(token, false);
+    ProjectSaveServices services = services_;
+    if (!renameDuringReplace)
+      services.storeEditorPlacements = [this](const Project*) {
+        ProjectLockGuard store(ProjectLockGuard::Mode::Exclusive);
+        project_->MarkModified(store, true);
+      };
+    renamedDuringReplace = renameDuringReplace ? project_.get() : nullptr;
+    NativeFileCalls calls = DefaultFileSystemCalls();
+    calls.replace = ReplaceAfterARename;
+    answer_ = root_.Path(renameDuringReplace ? L"A.tvk" : L"B.tvk");
+    {
+      ScopedFileSystemCalls injected(calls);
+      EXPECT_EQ(SaveProjectAsTemplate(services, ref_), kFileOk);
+    }
+    renamedDuringReplace = nullptr;
+    EXPECT_TRUE(project_->IsModified());
+    EXPECT_NE(ReadBackName(answer_), L"<unreadable>");
+  }
 }
 
 }  // namespace

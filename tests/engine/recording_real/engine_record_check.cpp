@@ -4,7 +4,10 @@
 //
 //   engine_record_check record SECONDS FOLDER
 //       the engine records SECONDS from the MME input onto an armed track
-//       of a project in FOLDER; prints "take PATH frames=N"
+//       of a project in FOLDER; prints "take PATH frames=N" (PATH a copy
+//       of the take's file as the recording left it), then saves the take
+//       over its own file, as Save does once the pass is over, and prints
+//       "resaved status S"
 //   engine_record_check control SECONDS CAPTURE.raw
 //       a plain WinMM recorder takes SECONDS of mono 16-bit at 48 kHz
 //   engine_record_check analyse CAPTURE.raw RATE SECONDS
@@ -42,6 +45,7 @@
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
 #include "samples/sample_block_cache.h"
+#include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/devices/audio/real/tone_analysis.h"
 
 namespace {
@@ -83,6 +87,7 @@ int RecordThroughEngine(double seconds, const std::string& folder) {
   devices.devices = {input.get(), output.get()};
 
   SampleBlockCache cache;
+  InstallStandardSoundFormats();
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   auto* project = new Project;
   project->SetFilePath(token, FromUtf8(folder) + L"\\Check.tvk");
@@ -132,17 +137,21 @@ int RecordThroughEngine(double seconds, const std::string& folder) {
       core.CommitRecording(token, core.Now());
     }
     const Event* take = track->FirstEvent();
-    const Sound* sound = take != nullptr && take->IsSound()
-                             ? static_cast<const Sound*>(static_cast<const SourceEvent*>(take)->GetSource())
-                             : nullptr;
+    Sound* sound = take != nullptr && take->IsSound()
+                       ? static_cast<Sound*>(static_cast<const SourceEvent*>(take)->GetSource())
+                       : nullptr;
+    const std::int64_t frames = sound != nullptr ? sound->GetLength() : 0;
+    core.StopAllPlayers(token);
     if (sound == nullptr || sound->GetFilePath().empty()) {
       std::printf("no take with a file\n");
       result = 1;
     } else {
-      std::printf("take %s frames=%lld\n", ToUtf8(sound->GetFilePath()).c_str(),
-                  static_cast<long long>(sound->GetLength()));
+      const std::wstring recorded = sound->GetFilePath() + L".recorded.wav";
+      CopyFileW(sound->GetFilePath().c_str(), recorded.c_str(), FALSE);
+      std::printf("take %s frames=%lld\n", ToUtf8(recorded).c_str(), static_cast<long long>(frames));
+      // Nothing of the engine holds the take's file any more.
+      std::printf("resaved status %d\n", sound->SaveFile(token, std::wstring(), SoundWriteOptions{}));
     }
-    core.StopAllPlayers(token);
     core.SetRecordTarget(token, nullptr);
     core.SetObject(token, nullptr);
     core.Close(token);

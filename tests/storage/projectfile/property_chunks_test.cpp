@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "model/devices/device_definition.h"
@@ -110,6 +111,22 @@ TEST_F(PropertyChunksTest, PathsInsideTheProjectFolderAreStoredRelative) {
   EXPECT_NE(bytes.find(std::string("images/wall.png\0", 16)), std::string::npos);
   EXPECT_NE(bytes.find(std::string("audio/take.wav\0", 15)), std::string::npos);
   EXPECT_EQ(bytes.find(ToUtf8(folder_.Path(L"audio"))), std::string::npos);
+}
+
+// A copy written into another folder (a template, say) keeps paths that
+// lead to the project's own files: they are relative to the folder of the
+// file written, not to the project's.
+TEST_F(PropertyChunksTest, ACopyInAnotherFolderReadsBackThePathsOfTheProject) {
+  Owned<Project> project = MakeProject();
+  std::filesystem::create_directories(std::filesystem::path(folder_.Path(L"templates")));
+  const std::wstring copy = folder_.Path(L"templates") + L"/copy.tvk";
+  ASSERT_EQ(WriteFile(copy, *project), kFileOk);
+  ASSERT_EQ(ReadFile(copy), kFileOk);
+  auto* read = static_cast<Project*>(root_);
+  EXPECT_EQ(read->GetWindowImagePath(), folder_.Path(L"images") + L"/wall.png");
+  auto* sound = static_cast<Sound*>(read->FindFirst(ObjectType::Sound));
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->GetFilePath(), folder_.Path(L"audio") + L"/take.wav");
 }
 
 std::string Tree(std::initializer_list<std::pair<int, std::uint64_t>> objects) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/temporary_save.h"
 #include "core/text/utf8.h"
 #include "engine/kernels/sample_format.h"
 #include "model/sounds/sound.h"
@@ -108,6 +109,27 @@ TEST_F(GrowingSoundFileTest, AnAifcFileGrowsUntilItsSizesAreFull) {
   ASSERT_EQ(read->LoadFile(token), kFileOk);
   EXPECT_EQ(read->GetLength(), 3000);
   EXPECT_EQ(GrowingSamples(*read, 0), GrowingSamples(*source, 0));
+}
+
+// Between appends nothing holds the take open, so a save of its sound can
+// put a new file in its place; the next append then leaves that file alone.
+TEST_F(GrowingSoundFileTest, BetweenAppendsTheFileCanBeReplacedAndIsThenLeftAlone) {
+  TempFolder folder;
+  Owned<Sound> source = GrowingSource(1000);
+  std::vector<SoundChannel*> channels{source->GetChannel(0), source->GetChannel(1)};
+  const std::wstring path = folder.Path(L"take.wav");
+  GrowingSoundFile file(path, GrowingSoundFile::Container::kWave);
+  ASSERT_EQ(file.Create(channel_layout::kStereo, 2, 16, 44100), kFileOk);
+  {
+    SampleCacheLock hold(cache.Mutex());
+    ASSERT_EQ(file.Append(token, channels, 0, 500), kFileOk);
+  }
+  const std::wstring saved = path + L"Temp001";
+  WriteFileBytes(saved, "the saved take");
+  ASSERT_EQ(ReplaceWithTemporary(saved, path), kFileOk) << "no handle is left on the take";
+  SampleCacheLock hold(cache.Mutex());
+  EXPECT_EQ(file.Append(token, channels, 500, 500), kFileCannotWrite);
+  EXPECT_EQ(ReadFileBytes(path), "the saved take");
 }
 
 }  // namespace

@@ -31,10 +31,15 @@ namespace {
 
 std::vector<std::wstring> replaced;
 FileError failWith = FileError::None;
+// How many replaces fail before they work again (all of them when negative).
+int failingReplaces = -1;
 
 FileError RecordingReplace(const std::wstring& from, const std::wstring& to) {
   replaced.push_back(from + L" -> " + to);
-  if (failWith != FileError::None) return failWith;
+  if (failWith != FileError::None && failingReplaces != 0) {
+    if (failingReplaces > 0) --failingReplaces;
+    return failWith;
+  }
   return DefaultFileSystemCalls().replace(from, to);
 }
 
@@ -44,6 +49,7 @@ class SoundSavingTest : public ModelTest {
     InstallStandardSoundFormats();
     replaced.clear();
     failWith = FileError::None;
+    failingReplaces = -1;
   }
 
   // A stereo 16-bit sound of `frames` frames, channel c holding c * 1000 + i % 997.
@@ -100,18 +106,40 @@ TEST_F(SoundSavingTest, ANewFileAndAnExistingOneAreBothReplacedInOneStep) {
   }
 }
 
-TEST_F(SoundSavingTest, AFailedReplaceKeepsBothVersions) {
+// The sound still holds the new version, so nothing is left beside the
+// old file: the next save writes it again.
+TEST_F(SoundSavingTest, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
   const std::wstring target = folder.Path(L"take.wav");
   WriteFileBytes(target, "the old version");
   auto sound = MakeSound(100);
   sound->SetFilePath(token, target);
+  const std::vector<std::int16_t> samples = Samples(*sound, 0);
   failWith = FileError::AccessDenied;
-  std::wstring kept;
-  EXPECT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}, &kept), kFileInaccessible);
+  EXPECT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileInaccessible);
   EXPECT_EQ(ReadFileBytes(target), "the old version");
-  EXPECT_EQ(kept, target + L"Temp001");
-  EXPECT_EQ(Samples(*Load(kept), 0), Samples(*sound, 0)) << "the new version is whole in the kept file";
+  EXPECT_FALSE(FileExists(target + L"Temp001"));
   EXPECT_TRUE(sound->IsContentDirty());
+  EXPECT_EQ(Samples(*sound, 0), samples);
+  failWith = FileError::None;
+  ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk);
+  EXPECT_EQ(Samples(*Load(target), 0), samples);
+  EXPECT_FALSE(sound->IsContentDirty());
+}
+
+// A reader that lets go of the file soon after the save asked it to (an
+// overview pass at its next piece) does not make the save fail.
+TEST_F(SoundSavingTest, AReplaceThatMeetsTheFileInUseForAMomentIsTriedAgain) {
+  for (const FileError error : {FileError::AccessDenied, FileError::SharingViolation}) {
+    const std::wstring target = folder.Path(error == FileError::AccessDenied ? L"denied.wav" : L"shared.wav");
+    WriteFileBytes(target, "the old version");
+    auto sound = MakeSound(100);
+    sound->SetFilePath(token, target);
+    failWith = error;
+    failingReplaces = 3;
+    ASSERT_EQ(sound->SaveFile(token, L"", SoundWriteOptions{}), kFileOk);
+    EXPECT_EQ(Samples(*Load(target), 0), Samples(*sound, 0));
+    EXPECT_FALSE(FileExists(target + L"Temp001"));
+  }
 }
 
 TEST_F(SoundSavingTest, BlocksReadTheNewFileAfterASaveOverTheOwnFile) {
@@ -143,7 +171,8 @@ TEST_F(SoundSavingTest, BlocksReadTheNewFileAfterASaveOverTheOwnFile) {
 // the file being written (for a save over the sound's own path it has the
 // same name), and no handle on it is kept. Every block stays bound to the
 // sound's file and the sound shows as missing; once the file is back the
-// sound reads as it did and saves again.
+// sound reads as it did and saves again, over its own file no longer
+// missing.
 TEST_F(SoundSavingTest, ASoundWhoseFileWentAwayIsNotWrittenAsSilence) {
   const std::wstring path = folder.Path(L"take.wav");
   std::vector<std::int16_t> left, right;
@@ -176,6 +205,9 @@ TEST_F(SoundSavingTest, ASoundWhoseFileWentAwayIsNotWrittenAsSilence) {
     EXPECT_EQ(Samples(*sound, 0), left);
     EXPECT_EQ(Samples(*sound, 1), right);
     ASSERT_EQ(sound->SaveFile(token, target, SoundWriteOptions{}), kFileOk);
+    if (!*name) {
+      EXPECT_FALSE(sound->IsMissing()) << "its own file holds it again";
+    }
     const std::wstring saved = *name ? target : path;
     EXPECT_EQ(Samples(*Load(saved), 1), right);
 #ifndef _WIN32

@@ -1,5 +1,5 @@
 // probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE
-//               | sequences FILE | ranges FILE | snapshots FILE
+//               | sequences FILE | ranges FILE | snapshots FILE | sounds FILE
 //               | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane]
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
 //               | save-loop OUT FOLDERS FIRST [LAST]
@@ -20,7 +20,9 @@
 // their switches: "loop START END on|off punch START END in|- out|-".
 // snapshots prints each arrangement's name in quotes with its zoom
 // snapshot count, then per stored snapshot (from entry 0, the live view)
-// "snapshot K flags F offset O zoom Z top T vzoom V".
+// "snapshot K flags F offset O zoom Z top T vzoom V". sounds prints per
+// sound "sound \"NAME\" length N path \"PATH\"", the path as the load
+// resolved it, with " missing" after a sound whose file was not found.
 // resave loads IN
 // and saves it as OUT through a temporary file. demo saves the probe's fixed project
 // (probe_demo_project.h) with a folder "Devices" holding a plug-in state
@@ -46,6 +48,7 @@
 
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/note_map.h"
+#include "model/sounds/sound.h"
 #include "model/tracks/track.h"
 #include "model/devices/preset.h"
 #include "model/objects/folder.h"
@@ -172,6 +175,16 @@ int Snapshots(const std::wstring& path) {
   });
 }
 
+// Each sound with its length, its file path as the load resolved it, and
+// whether its file was missing.
+int Sounds(const std::wstring& path) {
+  return PrintEach<Sound>(path, ObjectType::Sound, [](const Sound& sound) {
+    std::printf("sound \"%s\" length %lld path \"%s\"%s\n", ToUtf8(sound.GetName()).c_str(),
+                static_cast<long long>(sound.GetLength()), ToUtf8(sound.GetFilePath()).c_str(),
+                sound.IsMissing() ? " missing" : "");
+  });
+}
+
 int Resave(const std::wstring& in, const std::wstring& out) {
   LoadedProject loaded(in);
   if (loaded.root == nullptr) {
@@ -254,6 +267,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 2 && arguments[0] == L"sequences") return Sequences(arguments[1]);
   if (arguments.size() == 2 && arguments[0] == L"ranges") return Ranges(arguments[1]);
   if (arguments.size() == 2 && arguments[0] == L"snapshots") return Snapshots(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == L"sounds") return Sounds(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1], false);
   if (arguments.size() == 3 && arguments[0] == L"demo" && arguments[2] == L"inner") return SaveDemo(arguments[1], true);
@@ -269,7 +283,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if ((arguments.size() == 4 || arguments.size() == 5) && arguments[0] == L"save-loop")
     return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
-      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | ranges FILE | snapshots FILE | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane] | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
+      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | ranges FILE | snapshots FILE | sounds FILE | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane] | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
       " | save-loop OUT FOLDERS FIRST [LAST] | hardware-demo OUT | mappings FILE\n",
       stderr);
   return 2;

@@ -117,8 +117,7 @@ FileStatus WriteStereo(LockToken& token, const std::wstring& path, std::int32_t 
     writer.Reset(sound->GetChannel(c), false);
     writer.Write(token, SampleTransfer{std::int32_t(sides[c]->size()), const_cast<float*>(sides[c]->data()), kFloat32, 1});
   }
-  std::wstring kept;
-  const FileStatus status = sound->SaveFile(token, path, SoundWriteOptions{}, &kept);
+  const FileStatus status = sound->SaveFile(token, path, SoundWriteOptions{});
   sound->Delete(token);
   return status;
 }

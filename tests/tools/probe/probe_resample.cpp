@@ -49,7 +49,7 @@ int RunResampleProbe(const ProbeArguments& args) {
     std::printf("refused\n");
     return 1;
   }
-  const FileStatus status = result->SaveFile(loaded.token, args[1], SoundWriteOptions{}, nullptr);
+  const FileStatus status = result->SaveFile(loaded.token, args[1], SoundWriteOptions{});
   std::printf("frames %lld -> %lld status %d %s\n", static_cast<long long>(source.GetLength()),
               static_cast<long long>(result->GetLength()), status, ToUtf8(FileStatusText(status)).c_str());
   result->Delete(loaded.token);

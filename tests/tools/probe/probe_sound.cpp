@@ -108,8 +108,7 @@ int Convert(const ProbeArguments& args) {
   Sound& s = *loaded.sound;
   if (asFloat) bits = bits == 64 ? -64 : -32;
   if (bits != 0) s.SetFormat(loaded.token, s.GetLayout(), bits, s.GetLength());
-  std::wstring kept;
-  const FileStatus status = s.SaveFile(loaded.token, args[1], SoundWriteOptions{}, &kept);
+  const FileStatus status = s.SaveFile(loaded.token, args[1], SoundWriteOptions{});
   PrintStatus(status);
   return Succeeded(status) ? 0 : 1;
 }

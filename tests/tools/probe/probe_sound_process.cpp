@@ -51,7 +51,7 @@ int RunSoundProcess(const ProbeArguments& args) {
     count = std::wcstoll(args[4].c_str(), nullptr, 10);
   }
   s.PerformAction(loaded.token, make(loaded.token, s, first, count));
-  const FileStatus status = s.SaveFile(loaded.token, args[2], SoundWriteOptions{}, nullptr);
+  const FileStatus status = s.SaveFile(loaded.token, args[2], SoundWriteOptions{});
   std::printf("status %d %s\n", status, ToUtf8(FileStatusText(status)).c_str());
   return Succeeded(status) ? 0 : 1;
 }
