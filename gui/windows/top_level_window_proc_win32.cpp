@@ -9,6 +9,7 @@
 #include "gui/controls/system_colors.h"
 #include "gui/widgets/widget.h"
 #include "gui/widgets/window_application.h"
+#include "gui/windows/pointer_clip.h"
 #include "gui/windows/scrollbar_size.h"
 #include "gui/windows/window_base.h"
 #include "gui/windows/window_manager.h"
@@ -329,8 +330,13 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
       if ((window->Flags() & kWindowMain) != 0 && GetActiveWindow() == hwnd) KeepOwnedWindowsInFront(hwnd, false);
       return 0;
     case kOwnedWindowsAfterModal:
-      if ((window->Flags() & kWindowMain) != 0 && IsWindowEnabled(hwnd) && (manager == nullptr || !manager->IsModal()))
+      if ((window->Flags() & kWindowMain) != 0 && IsWindowEnabled(hwnd) && (manager == nullptr || !manager->IsModal())) {
         KeepOwnedWindowsInFront(hwnd, true);
+        // A dialog of the system's (a file or colour picker) may have run
+        // its keyboard menu loop, which left Wine's pointer clip without
+        // its grab.
+        RenewPointerClipAfterMenu();
+      }
       return 0;
     default:
       break;
