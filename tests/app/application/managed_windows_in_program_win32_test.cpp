@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "core/setup/ini_file.h"
 #include "model/devices/own_effect_parameters.h"
