@@ -36,6 +36,7 @@ endif()
 set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_new_user
   program_run_project_template
+  program_run_managed_windows
   program_run_effect_editor
   program_run_effect_editor_rack
   program_run_browser

@@ -231,6 +231,11 @@ void Application::InitEditorCommands() {
   services.openEvent = [this](EditorView& /*view*/, const ObjectRef& object) {
     if (WindowTypeFactory* type = GetWindowType(kSequenceType)) SequenceWindow::OpenFor(*type, object);
   };
+  // File > Close ... Editor: an editor window of its own is hidden, as its
+  // close box hides it; an editor in a page stays.
+  services.closeEditor = [](EditorView& view) {
+    if (auto* window = dynamic_cast<SequenceWindow*>(view.Window())) window->Hide();
+  };
   // Customize Editor Profile: the profile's properties over its editor.
   services.profileProperties = [](EditorView& view, EditorProfile& profile) {
     EditorProfilePropertiesDialog dialog(profile);

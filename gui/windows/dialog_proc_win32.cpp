@@ -6,6 +6,7 @@
 #include "core/signals/signal_queue.h"
 #include "gui/widgets/widget.h"
 #include "gui/windows/modal_dialog.h"
+#include "gui/windows/pointer_clip.h"
 #include "gui/windows/top_level_window_proc.h"
 #include "gui/windows/window_base.h"
 
@@ -84,6 +85,18 @@ std::intptr_t DialogProc(HWND hwnd, unsigned message, std::uintptr_t wParam, std
     }
     case WM_ENTERIDLE:
       SignalQueue::DeliverPending();
+      return FALSE;
+    case WM_ACTIVATE:
+      // The window manager's frame of the dialog takes clicks only without
+      // Wine's clip for the main window.
+      PostPointerClipRenewal(hwnd, wParam);
+      return FALSE;
+    case kRenewPointerClipWhenActive:
+      RenewPointerClipWhenActive(hwnd);
+      return TRUE;
+    case WM_EXITMENULOOP:
+      // An Alt+letter that no control took ran the dialog's system menu.
+      RenewPointerClip();
       return FALSE;
     case WM_NCDESTROY:
       window->HandleDestroyed();

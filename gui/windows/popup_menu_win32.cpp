@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/system/resource_string.h"
+#include "gui/windows/pointer_clip.h"
 #include "gui/windows/window_base.h"
 #include "gui/windows/window_manager.h"
 
@@ -41,42 +42,11 @@ PopupMenu::PopupMenu() : MenuBuilder(systemMenus) {}
 
 namespace {
 
-bool RunsUnderWine() {
-  static const bool wine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  return wine;
-}
-
-// Under Wine, the pointer is clipped to a foreground window that covers the
-// whole screen (a maximised frameless window where the work area is the
-// screen) by an X pointer grab on a clip window laid over the screen. A menu
-// takes the pointer grab for its tracking and ends it, and Wine keeps its
-// clip window over the screen without the grab: from then on no click
-// reaches any window. Clipping to a slightly smaller rectangle, then to
-// none, has Wine grab again for the window in front, or drop its clip.
-void RenewPointerClipAfterMenu() {
-  if (!RunsUnderWine()) return;
-  RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
-  screen.right = screen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  screen.bottom = screen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  RECT clip{};
-  POINT at{};
-  if (!GetClipCursor(&clip) || !EqualRect(&clip, &screen) || !GetCursorPos(&at)) return;
-  // The smaller rectangle keeps the pointer inside, so that it does not move.
-  RECT inner = screen;
-  if (at.x > screen.left)
-    ++inner.left;
-  else
-    --inner.right;
-  ClipCursor(&inner);
-  ClipCursor(nullptr);
-}
-
 // The chosen command of the menu tracked with the flags at the point.
 int TrackMenu(PopupMenu& menu, UINT flags, POINT at, HWND owner, TPMPARAMS* avoid) {
   const int chosen = static_cast<int>(TrackPopupMenuEx(static_cast<HMENU>(menu.RootHandle()), flags | TPM_RETURNCMD,
                                                        at.x, at.y, owner, avoid));
-  RenewPointerClipAfterMenu();
+  RenewPointerClip();
   return chosen;
 }
 

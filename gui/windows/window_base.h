@@ -89,6 +89,9 @@ class WindowBase : public WidgetWindow,
   virtual void OnMouseLeave() {}
   virtual void OnCancelMode() {}
   virtual bool LoadPlacement(IniFile& ini, std::string_view section);
+  // Whether a window saved open comes back shown by LoadPlacement; false
+  // for a window whose content is not kept in the setup file.
+  virtual bool RestoresOpen() const { return true; }
   virtual bool SavePlacement(IniFile& ini, std::string_view section);
   // WM_COMMAND: menus and accelerators route the command, controls send a
   // control event.

@@ -423,7 +423,7 @@ bool WindowBase::LoadPlacement(IniFile& ini, std::string_view section) {
 
   if (auto v = ini.GetValue(section, "ScreenNo"))
     if (auto n = ParseLeadingInt(*v)) screenNumber_ = *n;
-  if (auto v = ini.GetValue(section, "Open")) open_ = *v == "1";
+  if (auto v = ini.GetValue(section, "Open")) open_ = *v == "1" && RestoresOpen();
   const bool visible = open_ && screenNumber_ == CurrentScreenNumber();
   if (!visible) {
     const bool keepOpen = open_;

@@ -59,6 +59,9 @@ class SequenceWindow : private SequenceWindowView, public ToolWindow {
 
   bool LoadSettings(IniFile& setup, std::string_view section) override;
   bool SaveSettings(IniFile& setup, std::string_view section) override;
+  // The edited object is not kept: a window saved open comes back hidden,
+  // with its profile, for the next opener to reuse.
+  bool RestoresOpen() const override { return false; }
   void OnResized() override;
   // A plain Backspace hides the window.
   bool OnKey(int virtualKey, int keyFlags) override;

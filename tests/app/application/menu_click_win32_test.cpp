@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/app/application/menu_bar_clicks_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
@@ -19,24 +20,6 @@
 namespace {
 
 using namespace tarvik_test;
-
-// The "Window" button, third on the menu bar (B = 21, the default font):
-// its face spans x 138 to 214 of the frame's top 21 rows.
-POINT WindowMenuButton(HWND window) {
-  POINT button{176, 10};
-  ClientToScreen(window, &button);
-  return button;
-}
-
-HWND ShownMenu(DWORD processId) { return FindProcessWindow(processId, L"#32768", nullptr); }
-
-// The menu a click at the point opened within three seconds, or null.
-HWND MenuOpenedByClickAt(DWORD processId, POINT at) {
-  HWND menu = nullptr;
-  if (!ClickAt(at)) return nullptr;
-  WaitUntil([&] { return (menu = ShownMenu(processId)) != nullptr; }, 3000);
-  return menu;
-}
 
 // Clicks the first item of the menu, "Project Window".
 bool ChooseFirstItem(HWND menu) {

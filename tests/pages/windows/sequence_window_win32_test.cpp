@@ -1,18 +1,21 @@
 // The editor window's title on the virtual display: the edited object's
 // name, and for an object edited in place inside an outer one "outer \ inner",
-// following the nesting and the outer object's renames.
+// following the nesting and the outer object's renames. A window saved open
+// comes back hidden: its edited object is not kept.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "pages/windows/sequence_window.h"
 #include "tests/gui/windows/window_fixtures_win32.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -80,6 +83,20 @@ TEST_F(SequenceWindowTitleTest, TheTitleFollowsTheNestingAndTheOuterObjectsName)
     window->Editor().SetObject(hold, outer);
   }
   EXPECT_EQ(Title(), L"Album");
+}
+
+TEST_F(SequenceWindowTitleTest, AWindowSavedOpenComesBackHiddenWithoutItsObject) {
+  tarvik_test::TempFolder folder;
+  IniFile setup(folder.Path(L"setup.ini"));
+  setup.SetValue("Window1", "WindowType", "Sequence");
+  setup.SetValue("Window1", "WindowPos", "60,70,500,400");
+  setup.SetValue("Window1", "Open", "1");
+  ASSERT_TRUE(window->LoadPlacement(setup, "Window1"));
+  SignalQueue::DeliverPending();
+  EXPECT_FALSE(window->IsShown());
+  EXPECT_FALSE(window->IsOpen());
+  EXPECT_FALSE(IsWindowVisible(static_cast<HWND>(window->Hwnd())));
+  EXPECT_EQ(window->FrameRect().x, 60);
 }
 
 }  // namespace
