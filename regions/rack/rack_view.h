@@ -186,6 +186,8 @@ class RackView : public Widget {
  private:
   // The rack's row colour on a row (none while each row takes its track's).
   void TakeRowColor(RackRow& row) const;
+  // The status bubble of the row under a refused drag (-1: none).
+  void ExplainRefusal(int row);
   struct Feature;
   int LayoutPass(LockToken& token, int width, int shed);
   // False when the row's editor needs changed: a layout is posted.
@@ -251,6 +253,7 @@ class RackView : public Widget {
   EditorView* view_ = nullptr;
   RackOptions options_;
   RackMetrics metrics_;
+  int refusalRow_ = -1;
   ColorValue rowColor_ = kTrackRowColors;
   ColorValue editorColor_ = ThemeColorRef(3);
   int contentHeight_ = 0;
