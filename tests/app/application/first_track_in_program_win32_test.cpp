@@ -19,13 +19,13 @@
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/new_track_gestures_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/save_all_win32.h"
 #include "tests/app/application/tone_project_win32.h"
-#include "tests/gui/windows/shell_file_list_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
 namespace first_track_run {
@@ -66,25 +66,6 @@ void Snapshot(HWND window, const char* name) {
   GetClientRect(window, &client);
   const Rect all{0, 0, int(client.right), int(client.bottom)};
   CheckReferenceShot(CaptureRect(window, all), {all.width, all.height}, name);
-}
-
-bool DoubleClick(HWND window, POINT at) {
-  ClientToScreen(window, &at);
-  return Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.5 click --repeat 2 --delay 120 1");
-}
-
-// A shell drop of the file at a point of the window; true when dropped.
-bool DropFile(HWND window, POINT at, const std::wstring& file) {
-  if (FAILED(OleInitialize(nullptr))) return false;
-  ClientToScreen(window, &at);
-  SetCursorPos(at.x, at.y);
-  Sleep(500);
-  ShellFileList files({file});
-  ShellDropSource source;
-  DWORD effect = DROPEFFECT_NONE;
-  const HRESULT dragged = DoDragDrop(&files, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
-  OleUninitialize();
-  return dragged == DRAGDROP_S_DROP;
 }
 
 TEST(FirstTrackInProgram, TheFirstArrangementsNewTrackPlaysThroughTheOutputAndTakesTheEqualiser) {
@@ -132,20 +113,16 @@ TEST(FirstTrackInProgram, TheFirstArrangementsNewTrackPlaysThroughTheOutputAndTa
   EXPECT_NE(tracks.find("track 1 level 1 \"Master\" group"), std::string::npos) << tracks;
 
   // A double click below the tracks adds one, confirmed in its properties.
-  ASSERT_TRUE(DoubleClick(window, kBelowTheTracks));
-  ASSERT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Track Properties"), nullptr)
+  ASSERT_TRUE(AddTrackWithADoubleClick(process.dwProcessId, window, kBelowTheTracks))
       << "a new track is confirmed in its properties first";
-  Sleep(500);
-  ASSERT_TRUE(Xdotool(L"key Return"));
-  EXPECT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Track Properties") == nullptr; },
-                        10000));
   Sleep(1000);
   ASSERT_TRUE(SaveAll(window, file));
   tracks = ProbeTracks(probe, file);
   EXPECT_NE(tracks.find("track 2 level 2 \"Track 1\"\n"), std::string::npos) << "inside the master group\n" << tracks;
 
   // The tone dropped on the new track's lane plays through the output.
-  ASSERT_TRUE(DropFile(window, kNewTrackLane, tone));
+  DWORD effect = DROPEFFECT_NONE;
+  ASSERT_EQ(DropFileFromTheShell(window, kNewTrackLane, tone, effect), DRAGDROP_S_DROP);
   Sleep(2000);
   Snapshot(window, "first_track_dropped");
   ASSERT_TRUE(ClickInWindow(window, kPlay));
