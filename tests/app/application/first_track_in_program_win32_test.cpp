@@ -20,6 +20,7 @@
 #include "core/text/utf8.h"
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/new_track_gestures_win32.h"
+#include "tests/app/application/null_sink_output_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
