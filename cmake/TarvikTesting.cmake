@@ -44,6 +44,7 @@ set(TARVIK_PROGRAM_RUN_LOCKS
   program_run_surface_link
   program_run_toolbar_play
   program_run_new_project
+  program_run_first_track
   program_run_event_list
   program_run_channels
   program_run_velocity

@@ -24,6 +24,7 @@
 #include "core/platform/clock.h"
 #include "core/setup/ini_file.h"
 #include "dialogs/app/file_dialog_preset.h"
+#include "editor/tracks/new_arrangement_content.h"
 #include "devices/audio/audio_manager.h"
 #include "engine/playback/playback_engine.h"
 #include "gui/views/file_menu_items.h"
@@ -132,6 +133,9 @@ void CreateProject(Application& app, const ObjectRef& project, ProjectWindowFram
   services.arrangementDialog = [&app](const ObjectRef& root, const ObjectRef& arrangement) {
     return EditPropertiesInProgram(root, arrangement, app.GetMainWindow());
   };
+  services.initArrangement = [](LockToken& token, DatabaseObject& root, Arrangement& arrangement) {
+    CreateDefaultArrangementContent(token, root, arrangement, 0, 0);
+  };
   services.show = [&frame](DatabaseObject* object) { frame.RequestShow(object, false); };
   CreateNewProject(project, services);
 }
@@ -162,6 +166,8 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& window) {
   n.addTemplateItems = [&app](PopupMenu& menu, int firstId, int count) {
     AddTemplateMenuItems(app.ProjectTemplates(), menu, firstId, count);
   };
+  // The project's properties dialog, without an owner window.
+  n.editName = [](const ObjectRef& project) { EditPropertiesInProgram(project, project, nullptr); };
   n.refreshSignals = {&app.MetricsChanged, &app.InterfaceSettingsChanged, &app.NewProjectSettingsChanged,
                       &app.FolderSettingsChanged};
   n.appearance = &app.AppearanceChanged;

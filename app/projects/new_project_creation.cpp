@@ -30,7 +30,7 @@ void AddFirstArrangement(const ObjectRef& projectRef, std::int32_t option, const
     if (project == nullptr) return;
     auto* arrangement = new Arrangement(hold);
     arrangement->SetName(hold, NewArrangementName(project->GetName()));
-    if (option != kNewProjectArrangementDialog && services.initArrangement) services.initArrangement(hold, *arrangement);
+    if (option != kNewProjectArrangementDialog && services.initArrangement) services.initArrangement(hold, *project, *arrangement);
     arrangementRef.SetTarget(hold, arrangement);
   }
   const bool accepted = option != kNewProjectArrangementDialog || !services.arrangementDialog ||

@@ -35,8 +35,9 @@ struct NewProjectCreationServices {
   // The new arrangement's properties dialog (option "Dialog"): true on OK.
   // None: the arrangement is kept.
   std::function<bool(const ObjectRef& project, const ObjectRef& arrangement)> arrangementDialog;
-  // The default content of a new arrangement (none: as constructed).
-  std::function<void(LockToken&, Arrangement&)> initArrangement;
+  // The default content of a new arrangement, from the devices below the
+  // project (none: as constructed).
+  std::function<void(LockToken&, DatabaseObject& project, Arrangement&)> initArrangement;
   // Asks the frame to show the object.
   std::function<void(DatabaseObject*)> show;
 };

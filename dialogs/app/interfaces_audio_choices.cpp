@@ -66,7 +66,10 @@ AudioDriverKind DecideDriverKind(const InterfaceSettings& settings, const AudioM
     if (asio != nullptr && asio->FindDriver(name) >= 0) return AudioDriverKind::kAsio;
     if (mme != nullptr && mme->FindDevice(name) >= 0) return AudioDriverKind::kMme;
   }
-  return AudioDriverKind::kAsio;
+  // Nothing chosen yet: the ASIO page only when there is an ASIO driver to
+  // choose, else the Windows devices.
+  const bool anyAsio = asio != nullptr && asio->Count() > 0;
+  return anyAsio || mme == nullptr ? AudioDriverKind::kAsio : AudioDriverKind::kMme;
 }
 
 std::wstring InterfaceChoiceText(const std::wstring& name, std::int32_t inputs, std::int32_t outputs) {

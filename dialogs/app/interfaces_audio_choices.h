@@ -17,7 +17,8 @@ class AudioManager;
 enum class AudioDriverKind : std::int32_t { kAsio = 1, kMme = 2 };
 
 // The first kind that knows one of the settings' interfaces (in their
-// order), ASIO when none does.
+// order); when none does, ASIO if an ASIO driver is installed (or no wave
+// devices are listed), else the Windows wave devices.
 AudioDriverKind DecideDriverKind(const InterfaceSettings& settings, const AudioManager& manager);
 
 // One interface combo box after its "<None>" item: the key names, the

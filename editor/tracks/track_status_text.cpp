@@ -4,6 +4,7 @@
 
 #include "editor/tracks/bus_return_tracks.h"
 #include "gui/hints/hint_bubble.h"
+#include "model/arrangement/arrangement.h"
 #include "model/arrangement/track_structure_builder.h"
 #include "model/devices/device_object_casts.h"
 #include "model/tracks/track.h"
@@ -57,6 +58,16 @@ const wchar_t* NoAudioText(const Track& track, bool parentDevice) {
              : L"The track is configured to produce audio but there is no parent track device that processes audio.";
 }
 
+// A track at the top level with no device of its own: nothing above it
+// plays it, and effects go only between a track and the output it plays
+// through.
+bool PlaysNowhere(const Track& track) {
+  if (track.IsParameterTrack() || track.GetDeviceMap() != nullptr) return false;
+  const Arrangement* arrangement = track.GetArrangement();
+  const Track* parent = track.GetParent();
+  return parent == nullptr || (arrangement != nullptr && parent == &arrangement->MasterTrack());
+}
+
 }  // namespace
 
 InstanceSlotFlagsLookup& TheInstanceSlotFlags() {
@@ -70,7 +81,7 @@ InstanceSlotFlags InstanceSlotFlagsOf(LockToken& token, const Track& track) {
 }
 
 bool HasTrackStatus(const Track& track, InstanceSlotFlags slot) {
-  return track.Derived().warnings != 0 || slot.couldNotLoad || slot.illegalAction;
+  return track.Derived().warnings != 0 || slot.couldNotLoad || slot.illegalAction || PlaysNowhere(track);
 }
 
 TrackStatus DescribeTrackStatus(const Track& track, InstanceSlotFlags slot) {
@@ -105,6 +116,10 @@ TrackStatus DescribeTrackStatus(const Track& track, InstanceSlotFlags slot) {
                   : L"The parameter is not assigned to any device.");
   if ((status & w::kParameterConflict) != 0) add(L"The parameter is active on a previous track.");
   if ((status & w::kNoAudioOutput) != 0) add(NoAudioText(track, parentDevice));
+  if (PlaysNowhere(track))
+    add(L"The track has no output: it is not inside a track that plays through an output device, so it plays "
+        L"nothing and cannot take effects. Choose an output in its Output selector, or move it into the Master "
+        L"group.");
   return out;
 }
 

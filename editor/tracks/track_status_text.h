@@ -1,6 +1,7 @@
 #pragma once
 // Why a track does not work as configured, from the status word the
-// structure rebuild leaves on it and the state of its plug-in instance: a
+// structure rebuild leaves on it, the state of its plug-in instance and
+// whether it plays anywhere at all (a top-level track without a device): a
 // heading ("Error:" or "Warning:") and the explaining paragraphs, shown in
 // a hint bubble. The caller holds the project lock.
 

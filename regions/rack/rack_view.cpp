@@ -33,7 +33,19 @@ void RackView::SetRowCount(int count) {
     rows_[static_cast<std::size_t>(rowCount_)].reset();
   }
   if (hoverRow_ >= count) SetHover(-1, 0);
-  while (rowCount_ < count) rows_[static_cast<std::size_t>(rowCount_++)] = std::make_unique<RackRow>();
+  // A new row takes the rack's colour at once: SetColors does nothing
+  // while the colour stays the same.
+  while (rowCount_ < count) {
+    auto row = std::make_unique<RackRow>();
+    TakeRowColor(*row);
+    rows_[static_cast<std::size_t>(rowCount_++)] = std::move(row);
+  }
+}
+
+void RackView::TakeRowColor(RackRow& row) const {
+  if (rowColor_ == kTrackRowColors) return;  // the next refresh colours each row
+  row.color = rowColor_;
+  row.lightColor = AdjustColorLightness(ResolveThemeColor(rowColor_), 20);
 }
 
 void RackView::BindTracks(LockToken& /*token*/, Track* stop, Track* last) {
@@ -66,10 +78,7 @@ void RackView::SetColors(ColorValue rowColor, ColorValue editorColor) {
   editorColor_ = editorColor;
   for (int i = 0; i < rowCount_; ++i) {
     RackRow& row = Row(i);
-    if (rowColor != kTrackRowColors) {  // else the next refresh colours each row
-      row.color = rowColor;
-      row.lightColor = AdjustColorLightness(ResolveThemeColor(rowColor), 20);
-    }
+    TakeRowColor(row);
     if (row.editor) {
       row.editor->backgroundColor = row.color;
       row.editor->textColor = editorColor;

@@ -87,7 +87,8 @@ class RackView : public Widget {
   const RackOptions& Options() const noexcept { return options_; }
   void SetMetrics(const RackMetrics& metrics) noexcept { metrics_ = metrics; }
 
-  // Keeps rows 0..n-1 (at most 64) and appends empty ones up to n.
+  // Keeps rows 0..n-1 (at most 64) and appends empty ones up to n, in the
+  // rack's row colour.
   void SetRowCount(int count);
   int RowCount() const noexcept { return rowCount_; }
   RackRow& Row(int index) noexcept { return *rows_[static_cast<std::size_t>(index)]; }
@@ -183,6 +184,10 @@ class RackView : public Widget {
   Track* RowTrack(int row) const noexcept;
 
  private:
+  // The rack's row colour on a row (none while each row takes its track's).
+  void TakeRowColor(RackRow& row) const;
+  // The status bubble of the row under a refused drag (-1: none).
+  void ExplainRefusal(int row);
   struct Feature;
   int LayoutPass(LockToken& token, int width, int shed);
   // False when the row's editor needs changed: a layout is posted.
@@ -248,6 +253,7 @@ class RackView : public Widget {
   EditorView* view_ = nullptr;
   RackOptions options_;
   RackMetrics metrics_;
+  int refusalRow_ = -1;
   ColorValue rowColor_ = kTrackRowColors;
   ColorValue editorColor_ = ThemeColorRef(3);
   int contentHeight_ = 0;

@@ -3,7 +3,9 @@
 // top, an input mapping to an input selector, a bus or an effect as a new
 // effect track, any other mapping to a track hosting no effect, a preset
 // or a parameter to a row of its device), the row is marked, and the drop
-// assigns or inserts it as one undo step. A mapping, parameter or input
+// assigns or inserts it as one undo step; over a row that refuses it, the
+// row's status says why when it has something to say (a top-level track
+// without an output takes no effect). A mapping, parameter or input
 // mapping is dragged out of a row's selector the other way.
 #include <memory>
 
@@ -144,14 +146,30 @@ int RackView::OnDragOver(WidgetEvent& event, bool drop, int /*allowedEffects*/) 
   const int answer = state == 0 ? kDragRefuse : state == 6 && (event.flags & kEventCtrl) != 0 ? kDragCopy : kDragMove;
   if (!drop) {
     SetDropMark(state, target);
+    ExplainRefusal(state == 0 && (dragState_ == 0 || dragState_ >= 3) ? RowAt({event.x, event.y}) : -1);
     return answer;
   }
+  ExplainRefusal(-1);
   SetDropMark(0, -1);
   if (state != 0) DropObject(dropped, state, target, answer == kDragCopy);
   return answer;
 }
 
-void RackView::OnDragLeave() { SetDropMark(0, -1); }
+void RackView::OnDragLeave() {
+  ExplainRefusal(-1);
+  SetDropMark(0, -1);
+}
+
+void RackView::ExplainRefusal(int row) {
+  if (row < 0) {
+    if (refusalRow_ >= 0) HideStatusHint();
+    refusalRow_ = -1;
+    return;
+  }
+  if (row == refusalRow_ && ShowsStatusHint()) return;
+  refusalRow_ = row;
+  ShowStatusHint(row);
+}
 
 void RackView::SetDropMark(int state, int row) {
   if (dragState_ != 0 && dragState_ < 3) return;

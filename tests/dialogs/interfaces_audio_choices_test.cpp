@@ -49,7 +49,7 @@ const std::wstring kOut = L"Out [Output]";
 TEST(InterfacesAudioChoices, MmeDevicesAreListedByDirectionAndTheStoredOnesSelected) {
   Machine m;
   InterfaceSettings settings;
-  EXPECT_EQ(DecideDriverKind(settings, m.manager), AudioDriverKind::kAsio) << "nothing stored";
+  EXPECT_EQ(DecideDriverKind(settings, m.manager), AudioDriverKind::kMme) << "nothing stored, no ASIO driver";
   settings.audioInterfaces = {L"Gone [Output]", kOut};
   EXPECT_EQ(DecideDriverKind(settings, m.manager), AudioDriverKind::kMme);
 
@@ -61,6 +61,39 @@ TEST(InterfacesAudioChoices, MmeDevicesAreListedByDirectionAndTheStoredOnesSelec
   EXPECT_EQ(choices.second.selected, 1);
   EXPECT_TRUE(ListInterfaces(AudioDriverKind::kAsio, settings, m.manager).first.keys.empty()) << "no ASIO drivers";
   EXPECT_EQ(InterfaceChoiceText(L"Silent", 0, 0), L"Silent");
+}
+
+// One installed ASIO driver, "Card", which is never opened here.
+class OneDriverRegistry final : public AsioDriverRegistry {
+ public:
+  std::int32_t Count() override { return 1; }
+  bool Name(std::int32_t, std::size_t, std::string& name) override {
+    name = "Card";
+    return true;
+  }
+  AsioDriver* Create(const std::string&) override { return nullptr; }
+};
+
+TEST(InterfacesAudioChoices, WithNothingStoredTheAsioPageOpensOnlyWhenADriverIsInstalled) {
+  FakeWaveDriver driver;
+  driver.outputs = {FakeWaveDriver::Device{L"Out", 2, false, Rates({48000})}};
+  struct Case {
+    AsioDriverRegistry* registry;
+    std::uint32_t lists;
+    AudioDriverKind kind;
+  };
+  OneDriverRegistry one;
+  const Case cases[] = {
+      {&NoAsioDriverRegistry(), kInitAsioDrivers | kInitMmeDevices, AudioDriverKind::kMme},
+      {&one, kInitAsioDrivers | kInitMmeDevices, AudioDriverKind::kAsio},
+      {&NoAsioDriverRegistry(), kInitAsioDrivers, AudioDriverKind::kAsio},  // no wave devices either
+  };
+  for (const Case& c : cases) {
+    AsioHost host(*c.registry);
+    AudioManager manager;
+    manager.Init(c.lists, nullptr, nullptr, driver, &host);
+    EXPECT_EQ(DecideDriverKind(InterfaceSettings{}, manager), c.kind) << c.lists << " " << (c.registry == &one);
+  }
 }
 
 TEST(InterfacesAudioChoices, RatesAreThoseEveryChosenDeviceTakesAndThePreferredOneIsTheLastNotAbove) {

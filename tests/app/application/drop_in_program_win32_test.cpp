@@ -19,12 +19,12 @@
 #include <string>
 
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/new_track_gestures_win32.h"
 #include "tests/app/application/popup_menus_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_shots_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/tone_project_win32.h"
-#include "tests/gui/windows/shell_file_list_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
 
 namespace {
@@ -60,17 +60,8 @@ TEST(DropInProgram, ASoundFileDroppedBelowTheTracksBecomesATrackAndAnEventInOneS
   HWND window = StartProgramWithProject(process, projectPath);
   ASSERT_NE(window, nullptr) << "the program started and opened the project";
 
-  ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-  POINT at{kBelowTracksX, kBelowTracksY};
-  ClientToScreen(window, &at);
-  SetCursorPos(at.x, at.y);
-  Sleep(500);
-  ShellFileList files({kick});
-  ShellDropSource source;
   DWORD effect = DROPEFFECT_NONE;
-  const HRESULT dragged = DoDragDrop(&files, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
-  OleUninitialize();
-  EXPECT_EQ(dragged, DRAGDROP_S_DROP);
+  EXPECT_EQ(DropFileFromTheShell(window, {kBelowTracksX, kBelowTracksY}, kick, effect), DRAGDROP_S_DROP);
   EXPECT_EQ(effect, DWORD(DROPEFFECT_LINK)) << "a file dropped without Ctrl is linked";
 
   Sleep(1500);

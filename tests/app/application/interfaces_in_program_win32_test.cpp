@@ -88,9 +88,10 @@ TEST(InterfacesInProgram, TheSetupMenuPicksAWaveOutputAndABufferWhichTheEngineOp
   GetClientRect(dialog, &client);
   POINT origin{0, 0};
   ClientToScreen(dialog, &origin);
+  // Without an ASIO driver installed it opens on the Windows wave devices.
+  EXPECT_EQ(SendMessageW(Control(dialog, kDriverKind), CB_GETCURSEL, 0, 0), 1) << "the Windows driver page";
   ExpectShotMatches(GetDesktopWindow(), {origin.x, origin.y, client.right, client.bottom}, "interfaces_audio_page");
 
-  ASSERT_TRUE(PickItem(Control(dialog, kDriverKind), L"Windows Wave/MME drivers"));
   HWND outputs = Control(dialog, kOutputInterface);
   ASSERT_TRUE(WaitUntil([&] { return PickItem(outputs, outputName); }, 5000)) << "the wave outputs are offered";
   HWND buffer = Control(dialog, kBuffer);

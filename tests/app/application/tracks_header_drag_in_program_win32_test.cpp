@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/new_track_gestures_win32.h"
 #include "tests/app/application/probe_run_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/program_shots_win32.h"
@@ -61,15 +62,8 @@ TEST(TracksHeaderDragInProgram, ADoubleClickBelowTheRowsAddsATrackAndItsHeaderDr
   PROCESS_INFORMATION process{};
   HWND window = StartWithProjectOpen(process, projectPath, "tracks_add_track_window");
   ASSERT_NE(window, nullptr) << "the program opens the project";
-  POINT below = kBelowTheRows;
-  ClientToScreen(window, &below);
-  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(below) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
-  ASSERT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Track Properties"), nullptr)
+  ASSERT_TRUE(AddTrackWithADoubleClick(process.dwProcessId, window, kBelowTheRows))
       << "a new track is confirmed in its properties first";
-  Sleep(500);
-  ASSERT_TRUE(Xdotool(L"key Return"));
-  EXPECT_TRUE(WaitUntil([&] { return FindProcessWindow(process.dwProcessId, nullptr, L"Track Properties") == nullptr; },
-                        10000));
   Sleep(500);
   ASSERT_TRUE(SaveAll(window, projectPath));
   EXPECT_EQ(ProbedTrackCount(ProbeTracks(probe, projectPath)), 3) << ProbeTracks(probe, projectPath);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/utf8.h"
 #include "editor/tracks/track_status_text.h"
 #include "gui/hints/hint_bubble.h"
 #include "model/arrangement/track_structure_builder.h"
@@ -89,6 +90,35 @@ TEST_F(TrackStatusTextTest, TextsDependOnTheTracksDevicesAndPreset) {
   arrangement->RebuildTrackStructure(token);
   EXPECT_EQ(Describe(0x1000000).paragraphs.front(),
             L"The track is configured to produce audio but the device on the parent track does not process audio.");
+}
+
+// A top-level track without a device plays nowhere and takes no effect:
+// it says so, while a track inside it, one with a device and a parameter
+// track have nothing to say.
+TEST_F(TrackStatusTextTest, ATopLevelTrackWithoutADeviceSaysItHasNoOutput) {
+  Track* automation = Add(0);
+  automation->SetParameterTrack(token, true);
+  auto* output = MakeObject<DeviceMap>();
+  output->EnableAudio(token);
+  output->SetAudioOutputChannels(token, channel_layout::kStereo, 0);
+  Track* played = Add(0);
+  played->SetDeviceMap(token, output);
+  arrangement->RebuildTrackStructure(token);
+  const struct {
+    const Track* track;
+    bool noOutput;
+  } cases[] = {{parent, true}, {track, false}, {automation, false}, {played, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.track == parent ? "top level" : c.track == track ? "inside" : c.track == played ? "output"
+                                                                                                    : "parameter");
+    EXPECT_EQ(HasTrackStatus(*c.track, {}), c.noOutput);
+    const TrackStatus text = DescribeTrackStatus(*c.track, {});
+    EXPECT_EQ(text.paragraphs.size(), c.noOutput ? 1u : 0u);
+    if (c.noOutput) {
+      EXPECT_EQ(text.heading, L"Warning:");
+      EXPECT_EQ(text.paragraphs[0].rfind(L"The track has no output", 0), 0u) << ToUtf8(text.paragraphs[0]);
+    }
+  }
 }
 
 TEST_F(TrackStatusTextTest, TheBubbleTakesTheHeadingThenEachParagraph) {

@@ -9,6 +9,7 @@
 #include "gui/views/drag_helper.h"
 #include "gui/views/list_metrics.h"
 #include "gui/widgets/widget_event.h"
+#include "model/devices/device_map.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sounds/sound.h"
@@ -88,6 +89,14 @@ TEST_F(TrackPanelTest, OnlyTheTrackMenuWithoutATrackAndTheBounceButtonOnlyForABo
     EXPECT_EQ(Panel().RoleButton(role).Parent(), nullptr) << role;
 
   ShowTrack();
+  // At the top level without a device the track plays nowhere, which its
+  // status tells; with a device of its own it has nothing to tell.
+  EXPECT_EQ(Panel().RoleButton(InspectorTrackPanel::kStatus).Parent(), &Panel()) << "no output";
+  auto* synth = MakeObject<DeviceMap>();
+  synth->EnableMidiOutput(token);
+  track->SetDeviceMap(token, synth);
+  Panel().RefreshButtons();
+  Panel().Layout();
   for (const int role : {InspectorTrackPanel::kProperties, InspectorTrackPanel::kStickie, InspectorTrackPanel::kSolo,
                          InspectorTrackPanel::kMute, InspectorTrackPanel::kRecordArm})
     EXPECT_EQ(Panel().RoleButton(role).Parent(), &Panel()) << role;

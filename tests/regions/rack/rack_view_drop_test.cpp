@@ -159,6 +159,26 @@ TEST_F(RackDropTest, EachKindOfObjectFindsItsRowOrIsRefused) {
   EXPECT_EQ(rack.DropState(), 0);
 }
 
+// An effect refused by a top-level track without an output says why; a
+// refusal by a working track shows nothing.
+TEST_F(RackDropTest, ARefusedEffectSaysWhenTheTrackHasNoOutput) {
+  EXPECT_EQ(Over(synth, 2), kDragRefuse) << "the mapping that row has";
+  EXPECT_FALSE(rack.ShowsStatusHint());
+  rack.OnDragLeave();
+
+  Track* loose = Add(0);
+  arrangement->RebuildTrackStructure(token);
+  rack.BindTracks(token, &arrangement->MasterTrack(), loose);
+  rack.Layout(token, 300);
+  EXPECT_EQ(Over(chorus, 0), kDragRefuse);
+  ASSERT_TRUE(rack.ShowsStatusHint());
+  const std::vector<std::wstring>& lines = rack.StatusHint()->Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].rfind(L"The track has no output", 0), 0u);
+  rack.OnDragLeave();
+  EXPECT_FALSE(rack.ShowsStatusHint()) << "the bubble goes with the drag";
+}
+
 TEST_F(RackDropTest, ADropAssignsOrInsertsAsOneUndoStep) {
   const struct Case {
     const char* what;

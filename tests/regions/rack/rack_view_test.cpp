@@ -111,6 +111,23 @@ TEST_F(RackViewTest, AHeaderRackOfATrackInAGroupPlacesReadoutsNewEffectSourceAnd
   EXPECT_EQ(row.selector.textAlpha, 64) << "nothing assigned";
 }
 
+// A header's rack keeps the header's colour: when an inserted effect adds
+// a row, the new row is painted in it too, not left black.
+TEST_F(RackViewTest, ARowAddedLaterTakesTheRacksColour) {
+  auto tracks = AddLevels({0, 1, 2});
+  tracks[0]->SetDeviceMap(token, output);
+  arrangement->RebuildTrackStructure(token);
+  const ColorValue header = ThemeColorRef(7);
+  rack.BindTracks(token, tracks[1]->GetParent(), tracks[2]);
+  rack.SetColors(header, ThemeColorRef(3));
+  rack.BindTracks(token, tracks[0]->GetParent(), tracks[2]);
+  ASSERT_EQ(rack.RowCount(), 3);
+  for (int i = 0; i < rack.RowCount(); ++i) {
+    EXPECT_EQ(rack.Row(i).color, header) << "row " << i;
+    EXPECT_EQ(rack.Row(i).lightColor, rack.Row(0).lightColor) << "row " << i;
+  }
+}
+
 TEST_F(RackViewTest, AnInspectorRackOfAChainShowsOutputEffectAndSourceRows) {
   // "Out" plays into the speakers and hosts "Fx", which hosts "Src".
   auto tracks = AddLevels({0, 1, 2});
