@@ -338,6 +338,7 @@ void Misreport(AEffect& effect) {
   effect.numOutputs = EnvironmentNumber(kMisreportOutputs, effect.numOutputs);
   effect.numPrograms = EnvironmentNumber(kMisreportPrograms, effect.numPrograms);
   effect.initialDelay = EnvironmentNumber(kMisreportLatency, effect.initialDelay);
+  effect.numParams = EnvironmentNumber(kMisreportParameters, effect.numParams);
   const std::string functions = EnvironmentText(kMisreportFunctions);
   if (ListNames(functions, "accumulating")) {
     effect.flags &= ~effFlagsCanReplacing;

@@ -39,8 +39,8 @@ enum TestPluginFault : std::int32_t {
 };
 
 // What a kTestMisreports plug-in reports, read from the environment when
-// its entry point runs: decimal numbers for its pins, programs and initial
-// delay, and a comma-separated list of the functions it leaves null
+// its entry point runs: decimal numbers for its pins, programs, initial
+// delay and parameters, and a comma-separated list of the functions it leaves null
 // ("dispatcher", "getParameter", "setParameter", "processReplacing",
 // "process"; "accumulating" drops the replacing flag and gives it an
 // accumulating process).
@@ -49,6 +49,7 @@ constexpr const char* kMisreportOutputs = "TEST_PLUGIN_OUTPUTS";
 constexpr const char* kMisreportPrograms = "TEST_PLUGIN_PROGRAMS";
 constexpr const char* kMisreportLatency = "TEST_PLUGIN_LATENCY";
 constexpr const char* kMisreportFunctions = "TEST_PLUGIN_FUNCTIONS";
+constexpr const char* kMisreportParameters = "TEST_PLUGIN_PARAMETERS";
 
 constexpr std::int32_t kShellSubIds[3] = {0x53756231, 0x53756232, 0x53756233};  // 'Sub1' 'Sub2' 'Sub3'
 constexpr std::int32_t kManyPrograms = 129;
