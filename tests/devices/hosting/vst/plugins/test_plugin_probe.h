@@ -36,6 +36,12 @@ enum TestPluginFault : std::int32_t {
   kFaultInGetChunk = 4,      // a C++ exception of another compiler's runtime (0xE06D7363) out of effGetChunk
   kFaultInSetParameter = 5,  // an illegal instruction in setParameter
   kFaultInEditorIdle = 6,    // an access violation in effEditIdle
+  // Stack overflows: recursion without end in small frames (about 64
+  // bytes) or in frames of 4 KiB.
+  kOverflowInSecondBlock = 7,             // small frames, in its second processed block
+  kOverflowInSecondBlockLargeFrames = 8,  // 4 KiB frames, in its second processed block
+  kOverflowInOpen = 9,                    // small frames, in effOpen
+  kOverflowInEditorIdle = 10,             // small frames, in effEditIdle
 };
 
 // What a kTestMisreports plug-in reports, read from the environment when
