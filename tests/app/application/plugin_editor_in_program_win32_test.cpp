@@ -20,6 +20,7 @@
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/plugin_track_project_win32.h"
 #include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_message_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/devices/hosting/vst/plugins/test_plugin_probe.h"
 #include "tests/gui/images/screen_shots_win32.h"
@@ -30,15 +31,7 @@ using namespace tarvik_test;
 
 constexpr wchar_t kProjectFile[] = L"C:\\Projects\\Synth\\Synth.tvk";
 
-// A DLL of the build tree as the program names it.
-std::wstring WindowsPath(const char* path) {
-  std::wstring dll = L"Z:" + FromUtf8(path);
-  for (wchar_t& c : dll)
-    if (c == L'/') c = L'\\';
-  return dll;
-}
-
-std::wstring EditorPlugin() { return WindowsPath(EDITOR_DLL); }
+std::wstring EditorPlugin() { return BuildTreeWindowsPath(EDITOR_DLL); }
 
 // Arrangement "Song" with the track "Synth" on an insert of the test
 // plug-in that has an editor, the editor marked open.
@@ -155,7 +148,7 @@ TEST(PluginEditorInProgram, APluginWhoseEditorOverflowsItsStackFailsAloneAndTheP
   CreateDirectoryW(L"C:\\Projects", nullptr);
   CreateDirectoryW(L"C:\\Projects\\Deep", nullptr);
   constexpr wchar_t kDeepProject[] = L"C:\\Projects\\Deep\\Deep.tvk";
-  ASSERT_TRUE(WritePluginTrackProject({kDeepProject, L"Deep Effect", WindowsPath(OVERFLOWS_IN_EDITOR_IDLE_DLL),
+  ASSERT_TRUE(WritePluginTrackProject({kDeepProject, L"Deep Effect", BuildTreeWindowsPath(OVERFLOWS_IN_EDITOR_IDLE_DLL),
                                        VstFourCharCode('T', 's', 't', '0' + kTestFaults), L"Deep"}));
   // Reopened at the start with its arrangement's editor (the run's first
   // test made the setup).
@@ -168,19 +161,8 @@ TEST(PluginEditorInProgram, APluginWhoseEditorOverflowsItsStackFailsAloneAndTheP
   // fails the plug-in, which the program tells in its message.
   ASSERT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Test Effect - Deep", 20000), nullptr)
       << "the plug-in's editor window";
-  HWND message = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (message = FindProcessWindow(process.dwProcessId, L"#32770", L"Tarvik")) != nullptr; },
-                        20000))
-      << "the message about the failed plug-in; the process shows:" << ToUtf8(ShownWindowTitles(process.dwProcessId));
-  Sleep(1000);
-  RECT client{};
-  GetClientRect(message, &client);
-  const Rect all{0, 0, int(client.right), int(client.bottom)};
-  const ShotComparison shot =
-      CheckReferenceShot(CaptureRect(message, all), {all.width, all.height}, "plugin_overflow_message");
-  EXPECT_TRUE(shot.referenceMatchesSize);
-  EXPECT_EQ(shot.differingPixels, 0) << "first at " << shot.firstDifference.x << "," << shot.firstDifference.y;
-  PostMessageW(message, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(CheckAndCloseMessage(process.dwProcessId, "plugin_overflow_message"))
+      << "the message about the failed plug-in";
   // The program goes on: its window answers and it closes as usual.
   Sleep(1000);
   DWORD_PTR answer = 0;

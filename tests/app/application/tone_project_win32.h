@@ -72,9 +72,12 @@ inline void WriteToneWave(const std::wstring& path) {
 // inside it "Tone", with gain control and a peak meter, playing the tone
 // from the start; "Tone" record-armed when asked, "Song" with the stickie
 // note given. With the automation lane, "Out" also holds "Synth" hosting
-// "Fx" and the parameter track "Synth Lane", which lies under "Fx".
+// "Fx" and the parameter track "Synth Lane", which lies under "Fx". With a
+// plug-in file, "Out" also holds "Deep", which plays that plug-in (stereo
+// in and out) and no events.
 inline bool WriteToneProject(const std::wstring& path, const std::wstring& tonePath, bool armed = false,
-                             const std::wstring& songNote = {}, bool automationLane = false) {
+                             const std::wstring& songNote = {}, bool automationLane = false,
+                             const std::wstring& pluginTrackFile = {}, std::int32_t pluginTrackId = 0) {
   SampleBlockCache cache;
   cache.StartUp(L"", false);
   InstallStandardSoundFormats();
@@ -117,6 +120,19 @@ inline bool WriteToneProject(const std::wstring& path, const std::wstring& toneP
       track->SetParameterTrack(token, parameter);
       arrangement->AddTrack(token, track, nullptr);
     }
+  if (!pluginTrackFile.empty()) {
+    auto* map = new DeviceMap();
+    map->AttachChild(token, *project, nullptr);
+    map->SetName(token, L"Deep Effect");
+    map->SetPluginFile(token, pluginTrackFile, pluginTrackId, -1);
+    map->SetAudioInputChannels(token, 0x2000003, 0);
+    map->SetAudioOutputChannels(token, 0x2000003, 0);
+    auto* track = new Track(token);
+    track->SetName(token, L"Deep");
+    track->SetLevel(token, 1);
+    track->SetDeviceMap(token, map);
+    arrangement->AddTrack(token, track, nullptr);
+  }
   auto* event = CreateEventOf<SoundEvent>();
   event->InitFromSampleLength(0, std::int64_t(kToneRate) * kToneSeconds, sound, tone);
   EventEditScope scope(token, *arrangement);
@@ -153,13 +169,16 @@ inline bool StartOnceForTheDocumentsFolder() {
 // The tone and its project "<name>.tvk" in the folder <name> of the
 // documents folder; the project's path, empty when it was not written.
 inline std::wstring WriteToneProjectNamed(const std::wstring& name, bool armed = false,
-                                          const std::wstring& songNote = {}, bool automationLane = false) {
+                                          const std::wstring& songNote = {}, bool automationLane = false,
+                                          const std::wstring& pluginTrackFile = {}, std::int32_t pluginTrackId = 0) {
   const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring projectPath = folder + L"\\" + name + L".tvk";
   WriteToneWave(folder + L"\\Tone.wav");
-  return WriteToneProject(projectPath, folder + L"\\Tone.wav", armed, songNote, automationLane) ? projectPath
-                                                                                                : std::wstring();
+  return WriteToneProject(projectPath, folder + L"\\Tone.wav", armed, songNote, automationLane, pluginTrackFile,
+                          pluginTrackId)
+             ? projectPath
+             : std::wstring();
 }
 
 // Starts the program and opens the project through Open Project; the main
