@@ -7,7 +7,9 @@
 // C++ exceptions pass through the guard as if it were not there, and
 // exceptions that the foreign code throws and catches itself never reach
 // it. Nothing is allocated; any thread may call it, the audio thread
-// included, and guards may nest.
+// included, and guards may nest. A thread's first guarded call reserves
+// the room an overflow's handling needs (ReserveStackForOverflow, which
+// threads that call foreign code make at their start).
 //
 // The frames of this program between the guard and the fault are unwound
 // without running their destructors: a guarded call holds nothing that

@@ -6,9 +6,8 @@
 // code arrives as the routine's result.
 #include <windows.h>
 
-#include <malloc.h>
-
 #include "core/platform/fault_guard.h"
+#include "core/platform/stack_reserve.h"
 
 extern "C" {
 DWORD TarvikFaultGuardCall(FaultGuardedCall call, void* context);
@@ -64,9 +63,11 @@ extern "C" EXCEPTION_DISPOSITION TarvikFaultGuardHandler(EXCEPTION_RECORD* recor
 }
 
 bool CallFaultGuarded(FaultGuardedCall call, void* context) {
+  // Room for handling an overflow in the call, before the first call.
+  ReserveStackForOverflow();
   const DWORD code = TarvikFaultGuardCall(call, context);
-  // The overflow used up the stack's guard page: put it back, so that the
-  // next overflow on this thread is caught as well.
-  if (code == EXCEPTION_STACK_OVERFLOW) ::_resetstkoflw();
+  // The overflow used up the stack's guard: put it back, so that the next
+  // overflow on this thread is caught as well.
+  if (code == EXCEPTION_STACK_OVERFLOW) RestoreStackOverflowGuard();
   return code == 0;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <system_error>
 
+#include "core/platform/stack_reserve.h"
 #include "core/platform/thread_services.h"
 
 Thread::Thread() : stopEvent_(WaitableEvent::ResetMode::Manual) {}
@@ -32,6 +33,9 @@ bool Thread::Start() {
 }
 
 void Thread::Main(Thread* self) {
+  // Engine threads call plug-ins: their room for an overflow in one is
+  // made now rather than in the middle of a cycle.
+  ReserveStackForOverflow();
   self->threadId_.store(CurrentThreadId(), std::memory_order_release);
   self->running_.store(true, std::memory_order_release);
   self->Run();

@@ -136,7 +136,7 @@ bool VstModule::CopyFromPlugin(void* destination, const void* source, std::int64
 }
 
 std::int32_t VstModule::ParameterCount() const noexcept {
-  return effect_ != nullptr ? std::max(0, effect_->numParams) : 0;
+  return effect_ != nullptr ? std::clamp(effect_->numParams, 0, kMaxParameters) : 0;
 }
 
 std::int32_t VstModule::ProgramCount() const noexcept {
@@ -146,6 +146,10 @@ std::int32_t VstModule::ProgramCount() const noexcept {
 bool VstModule::PinsSupported() const noexcept {
   return effect_ != nullptr && effect_->numInputs >= 0 && effect_->numInputs <= kMaxPins &&
          effect_->numOutputs >= 0 && effect_->numOutputs <= kMaxPins;
+}
+
+bool VstModule::ParametersSupported() const noexcept {
+  return effect_ != nullptr && effect_->numParams <= kMaxParameters;
 }
 
 bool VstModule::TakeLatency() noexcept {
@@ -210,7 +214,7 @@ bool VstModule::Open(double sampleRate, std::int32_t blockSize, std::int32_t pre
   Dispatch(effOpen);
   Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
   Dispatch(effSetBlockSize, 0, blockSize);
-  if (HasFaulted() || !PinsSupported()) return false;
+  if (HasFaulted() || !PinsSupported() || !ParametersSupported()) return false;
   for (VstInt32 i = 0; i < effect_->numInputs; ++i) Dispatch(effConnectInput, i, 1);
   for (VstInt32 i = 0; i < effect_->numOutputs; ++i) Dispatch(effConnectOutput, i, 1);
 
@@ -232,7 +236,7 @@ bool VstModule::Open(double sampleRate, std::int32_t blockSize, std::int32_t pre
   // What the plug-in reported while opening is read now; its next report
   // of changed pins is passed on again.
   ClearPinsChanged();
-  return !HasFaulted() && PinsSupported() && TakeLatency();
+  return !HasFaulted() && PinsSupported() && ParametersSupported() && TakeLatency();
 }
 
 bool VstModule::SetSpeakerArrangement(ChannelLayout input, ChannelLayout output) {

@@ -43,6 +43,9 @@ class VstModule {
   // The programs used of a plug-in that reports more: the program-name
   // table and a bank of one parameter per program stay small.
   static constexpr std::int32_t kMaxPrograms = 65536;
+  // The most parameters a plug-in may report: the plug-in database asks
+  // the name of every one. A plug-in with more is refused.
+  static constexpr std::int32_t kMaxParameters = 65536;
   // The longest latency a plug-in may report, in seconds at the module's
   // rate; a longer one is refused.
   static constexpr std::int32_t kMaxLatencySeconds = 10;
@@ -59,7 +62,7 @@ class VstModule {
   bool Load(VstHost& host, const std::wstring& path, std::int32_t shellId);
   // Once after a successful load: rate, block size, precision, open, pins,
   // layouts, resume, latency. False when the plug-in faulted or reports pin
-  // counts or a latency out of bounds.
+  // or parameter counts or a latency out of bounds.
   bool Open(double sampleRate, std::int32_t blockSize, std::int32_t precision, ChannelLayout wantedInput,
             ChannelLayout wantedOutput);
   void Unload();
@@ -120,11 +123,13 @@ class VstModule {
 
   AEffect* Effect() const noexcept { return effect_; }
   // The plug-in's counts as the program uses them: never negative, the
-  // programs at most kMaxPrograms.
+  // programs at most kMaxPrograms, the parameters at most kMaxParameters.
   std::int32_t ParameterCount() const noexcept;
   std::int32_t ProgramCount() const noexcept;
   // Whether the effect's pin counts lie within 0..kMaxPins.
   bool PinsSupported() const noexcept;
+  // Whether the effect reports at most kMaxParameters parameters.
+  bool ParametersSupported() const noexcept;
   // Takes the effect's initial delay as the latency (a negative one as 0);
   // false, with the latency left as it was, when it is longer than
   // kMaxLatencySeconds at the module's rate.

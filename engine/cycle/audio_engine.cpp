@@ -209,6 +209,8 @@ void AudioEngine::ProcessCycle(std::int32_t frames) noexcept {
       }
       PullGraph(*master, frames);
       FinishBranchBatch();
+      // The same bytes whatever order the sources were mixed in.
+      if (const AudioBlock* own = master->OwnBlock(); own != nullptr) MakeZerosPositive(*own);
     }
   }
   if (reWire != nullptr) FinishReWireCycle(*reWire, frames);

@@ -25,3 +25,7 @@ struct AudioBlock {
 void ZeroAudioBlock(const AudioBlock& block, std::int32_t first, std::int32_t count) noexcept;
 // Zeroes every frame of channels [firstChannel, endChannel) that the block has.
 void ZeroAudioChannels(const AudioBlock& block, std::int32_t firstChannel, std::int32_t endChannel) noexcept;
+// Turns every negative zero of a floating-point block into a positive one
+// (other samples stay as they are): where sums of silence meet, the order
+// of the additions decides the sign of zero.
+void MakeZerosPositive(const AudioBlock& block) noexcept;

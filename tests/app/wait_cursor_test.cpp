@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
+
+#include "core/signals/deferred_signal.h"
 
 namespace {
 
@@ -11,11 +14,13 @@ void* const kWait = &waitShape;
 void* const kArrow = &arrowShape;
 void* shown = nullptr;
 std::vector<void*> setCalls;
+std::vector<std::thread::id> setThreads;
 
 const CursorCalls kFakeCursors = {
     []() -> void* { return kWait; },
     [](void* cursor) -> void* {
       setCalls.push_back(cursor);
+      setThreads.push_back(std::this_thread::get_id());
       void* replaced = shown;
       shown = cursor;
       return replaced;
@@ -27,6 +32,7 @@ class WaitCursorTest : public ::testing::Test {
   WaitCursorTest() {
     shown = kArrow;
     setCalls.clear();
+    setThreads.clear();
   }
   WaitCursor cursor{kFakeCursors};
 };
@@ -53,6 +59,24 @@ TEST_F(WaitCursorTest, EndWithoutBeginStaysAtZero) {
   cursor.Begin();
   EXPECT_EQ(cursor.Count(), 1);
   EXPECT_EQ(shown, kWait);
+}
+
+// A cursor set on a worker is the worker's own, which no window shows:
+// the waits of a worker's progress record are counted at once and shown on
+// the thread that made the wait cursor, at its idle step.
+TEST_F(WaitCursorTest, AWorkersWaitsAreShownOnTheOwnThread) {
+  std::thread([&] { cursor.Begin(); }).join();
+  EXPECT_EQ(cursor.Count(), 1);
+  EXPECT_TRUE(setCalls.empty()) << "no cursor set on the worker";
+  DeferredSignal::EmitRaised();  // the idle step
+  EXPECT_EQ(shown, kWait);
+  cursor.Begin();  // a nested wait of the own thread keeps the first saved cursor
+  std::thread([&] { cursor.End(); }).join();
+  cursor.End();
+  DeferredSignal::EmitRaised();
+  EXPECT_EQ(shown, kArrow);
+  EXPECT_EQ(cursor.Count(), 0);
+  for (const std::thread::id thread : setThreads) EXPECT_EQ(thread, std::this_thread::get_id());
 }
 
 }  // namespace

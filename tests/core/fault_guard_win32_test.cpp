@@ -16,6 +16,8 @@
 namespace {
 
 using real_faults::DivideByZero;
+using real_faults::OverflowInLargeFrames;
+using real_faults::OverflowInSmallFrames;
 using real_faults::ThrowForeignException;
 using real_faults::WriteThroughNull;
 
@@ -98,6 +100,37 @@ TEST(FaultGuard, WorksOnEveryThreadAndAgainAndAgain) {
   });
   worker.join();
   EXPECT_EQ(ended, 200);
+}
+
+// Small frames leave the least room below the fault, and a fresh thread's
+// stack is the least used: each overflow is caught there too, again and
+// again, and the thread goes on.
+TEST(FaultGuard, StackOverflowsInSmallAndLargeFramesAreCaughtOnEveryThread) {
+  auto overflowTwiceEach = [] {
+    int caught = 0;
+    for (int i = 0; i < 2; ++i) {
+      for (void (*overflow)() : {&OverflowInSmallFrames, &OverflowInLargeFrames}) {
+        auto call = [overflow] { overflow(); };
+        if (!CallFaultGuarded(call)) ++caught;
+      }
+    }
+    return caught;
+  };
+  int onWorker = 0;
+  DWORD lastError = 0;
+  std::thread worker([&] {
+    // The first guarded call on the thread reserves its room, and leaves
+    // the thread's last error as it was.
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
+    auto plain = [] {};
+    CallFaultGuarded(plain);
+    lastError = ::GetLastError();
+    onWorker = overflowTwiceEach();
+  });
+  worker.join();
+  EXPECT_EQ(lastError, DWORD(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(onWorker, 4);
+  EXPECT_EQ(overflowTwiceEach(), 4);
 }
 
 }  // namespace

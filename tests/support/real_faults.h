@@ -33,4 +33,19 @@ inline void ThrowForeignException() {
 #endif
 }
 
+// A stack overflow: recursion without end in frames of about `Bytes`
+// each (the frame array and the call's own bytes).
+template <int Bytes>
+__attribute__((noinline)) int OverflowStack(int depth) {
+  if (depth < 0) return 0;  // never: keeps the recursion from looking endless
+  volatile char frame[Bytes];
+  frame[0] = static_cast<char>(depth);
+  return OverflowStack<Bytes>(depth + 1) + frame[0];
+}
+
+// Small frames reach the stack's end a few bytes at a time; large ones
+// step over a page at once.
+inline void OverflowInSmallFrames() { OverflowStack<32>(0); }
+inline void OverflowInLargeFrames() { OverflowStack<4096>(0); }
+
 }  // namespace real_faults

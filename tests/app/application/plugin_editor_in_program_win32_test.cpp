@@ -4,7 +4,8 @@
 // editor in a window titled after the plug-in and the track; the window,
 // moved, keeps its place in the track, saved when the program closes.
 // A plug-in file the plug-in database does not list loads only after the
-// user's Yes in the question about it.
+// user's Yes in the question about it. A plug-in whose editor overflows its
+// stack in its idle call fails alone: the program tells so and goes on.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "tests/app/application/dialog_clicker_win32.h"
 #include "tests/app/application/plugin_track_project_win32.h"
 #include "tests/app/application/probe_run_win32.h"
+#include "tests/app/application/program_message_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/devices/hosting/vst/plugins/test_plugin_probe.h"
 #include "tests/gui/images/screen_shots_win32.h"
@@ -29,18 +31,21 @@ using namespace tarvik_test;
 
 constexpr wchar_t kProjectFile[] = L"C:\\Projects\\Synth\\Synth.tvk";
 
-std::wstring EditorPlugin() {
-  std::wstring dll = L"Z:" + FromUtf8(EDITOR_DLL);
-  for (wchar_t& c : dll)
-    if (c == L'/') c = L'\\';
-  return dll;
-}
+std::wstring EditorPlugin() { return BuildTreeWindowsPath(EDITOR_DLL); }
 
 // Arrangement "Song" with the track "Synth" on an insert of the test
 // plug-in that has an editor, the editor marked open.
 bool WriteEditorProject() {
   return WritePluginTrackProject({kProjectFile, L"Test Effect", EditorPlugin(),
                                   VstFourCharCode('T', 's', 't', '0' + kTestEditor), L"Synth"});
+}
+
+// The project reopened at the next start, with its arrangement "Song" in
+// the editor.
+bool ReopenAtStart(const std::wstring& project) {
+  IniFile setup(ProgramSetupFile());
+  return setup.SetValue("OpenProjects", "File1", ToUtf8(project)) && setup.SetValue("OpenProjects", "Editor1", "Song") &&
+         setup.SetValue("OpenProjects", "CurrentFile", ToUtf8(project)) && setup.Save();
 }
 
 std::wstring ProbePath() {
@@ -110,13 +115,7 @@ TEST(PluginEditorInProgram, AnUnlistedPluginLoadsOnlyAfterTheQuestionIsAnsweredY
 
   // Reopened at the start with its arrangement's editor (the run's first
   // test made the setup).
-  {
-    IniFile setup(ProgramSetupFile());
-    ASSERT_TRUE(setup.SetValue("OpenProjects", "File1", ToUtf8(kUnlistedProject)));
-    ASSERT_TRUE(setup.SetValue("OpenProjects", "Editor1", "Song"));
-    ASSERT_TRUE(setup.SetValue("OpenProjects", "CurrentFile", ToUtf8(kUnlistedProject)));
-    ASSERT_TRUE(setup.Save());
-  }
+  ASSERT_TRUE(ReopenAtStart(kUnlistedProject));
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(StartProgram({}, process));
   HWND window = WaitForMainWindow(process.dwProcessId);
@@ -136,6 +135,38 @@ TEST(PluginEditorInProgram, AnUnlistedPluginLoadsOnlyAfterTheQuestionIsAnsweredY
   PostMessageW(question, WM_COMMAND, IDYES, 0);
   HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Test Effect - Synth", 20000);
   EXPECT_NE(editor, nullptr) << "Yes loads the plug-in, whose editor opens";
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+}
+
+TEST(PluginEditorInProgram, APluginWhoseEditorOverflowsItsStackFailsAloneAndTheProgramGoesOn) {
+  const std::wstring probe = ProbePath();
+  if (probe.empty()) GTEST_SKIP() << "runs in a fresh prefix (run_content_panel.sh)";
+  CreateDirectoryW(L"C:\\Projects", nullptr);
+  CreateDirectoryW(L"C:\\Projects\\Deep", nullptr);
+  constexpr wchar_t kDeepProject[] = L"C:\\Projects\\Deep\\Deep.tvk";
+  ASSERT_TRUE(WritePluginTrackProject({kDeepProject, L"Deep Effect", BuildTreeWindowsPath(OVERFLOWS_IN_EDITOR_IDLE_DLL),
+                                       VstFourCharCode('T', 's', 't', '0' + kTestFaults), L"Deep"}));
+  // Reopened at the start with its arrangement's editor (the run's first
+  // test made the setup).
+  ASSERT_TRUE(ReopenAtStart(kDeepProject));
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(StartProgram({}, process));
+  HWND window = WaitForMainWindow(process.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  // Its editor window opens and idles it, on the GUI thread: the overflow
+  // fails the plug-in, which the program tells in its message.
+  ASSERT_NE(WaitForProcessWindowTitled(process.dwProcessId, L"Test Effect - Deep", 20000), nullptr)
+      << "the plug-in's editor window";
+  ASSERT_TRUE(CheckAndCloseMessage(process.dwProcessId, "plugin_overflow_message"))
+      << "the message about the failed plug-in";
+  // The program goes on: its window answers and it closes as usual.
+  Sleep(1000);
+  DWORD_PTR answer = 0;
+  EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0) << "the window answers";
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
     PostMessageW(window, WM_CLOSE, 0, 0);

@@ -72,12 +72,15 @@ inline void WriteToneWave(const std::wstring& path) {
 // inside it "Tone", with gain control and a peak meter, playing the tone
 // from the start; "Tone" record-armed when asked, "Song" with the stickie
 // note given. With the automation lane, "Out" also holds "Synth" hosting
-// "Fx" and the parameter track "Synth Lane", which lies under "Fx". A track
-// named after the group is a second top-level track with gain control and
-// a peak meter, playing into the same channels.
+// "Fx" and the parameter track "Synth Lane", which lies under "Fx". With a
+// plug-in file, "Out" also holds "Deep", which plays that plug-in (stereo
+// in and out) and no events. A track named after the group is a second
+// top-level track with gain control and a peak meter, playing into the
+// same channels.
 inline bool WriteToneProject(const std::wstring& path, const std::wstring& tonePath, bool armed = false,
                              const std::wstring& songNote = {}, bool automationLane = false,
-                             const wchar_t* trackAfterGroup = nullptr) {
+                             const wchar_t* trackAfterGroup = nullptr, const std::wstring& pluginTrackFile = {},
+                             std::int32_t pluginTrackId = 0) {
   SampleBlockCache cache;
   cache.StartUp(L"", false);
   InstallStandardSoundFormats();
@@ -120,6 +123,19 @@ inline bool WriteToneProject(const std::wstring& path, const std::wstring& toneP
       track->SetParameterTrack(token, parameter);
       arrangement->AddTrack(token, track, nullptr);
     }
+  if (!pluginTrackFile.empty()) {
+    auto* map = new DeviceMap();
+    map->AttachChild(token, *project, nullptr);
+    map->SetName(token, L"Deep Effect");
+    map->SetPluginFile(token, pluginTrackFile, pluginTrackId, -1);
+    map->SetAudioInputChannels(token, 0x2000003, 0);
+    map->SetAudioOutputChannels(token, 0x2000003, 0);
+    auto* track = new Track(token);
+    track->SetName(token, L"Deep");
+    track->SetLevel(token, 1);
+    track->SetDeviceMap(token, map);
+    arrangement->AddTrack(token, track, nullptr);
+  }
   if (trackAfterGroup != nullptr) {
     auto* after = new Track(token);
     after->SetName(token, trackAfterGroup);
@@ -165,12 +181,14 @@ inline bool StartOnceForTheDocumentsFolder() {
 // documents folder; the project's path, empty when it was not written.
 inline std::wstring WriteToneProjectNamed(const std::wstring& name, bool armed = false,
                                           const std::wstring& songNote = {}, bool automationLane = false,
-                                          const wchar_t* trackAfterGroup = nullptr) {
+                                          const wchar_t* trackAfterGroup = nullptr,
+                                          const std::wstring& pluginTrackFile = {}, std::int32_t pluginTrackId = 0) {
   const std::wstring folder = UserDocumentsFolder() + L"\\" + name;
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring projectPath = folder + L"\\" + name + L".tvk";
   WriteToneWave(folder + L"\\Tone.wav");
-  return WriteToneProject(projectPath, folder + L"\\Tone.wav", armed, songNote, automationLane, trackAfterGroup)
+  return WriteToneProject(projectPath, folder + L"\\Tone.wav", armed, songNote, automationLane, trackAfterGroup,
+                          pluginTrackFile, pluginTrackId)
              ? projectPath
              : std::wstring();
 }

@@ -5,7 +5,9 @@
 // track plays a tone, an X pointer click on the editor's Play button plays
 // it (the button lights, the script hears the tone, the track header's
 // meter shows it) and a click on Stop stops it; with Record on as well the
-// Tracks pane paints the recording band over the armed track.
+// Tracks pane paints the recording band over the armed track. A plug-in
+// beside the tone that overflows its stack in its second block fails alone,
+// and the tone plays.
 
 #include <windows.h>
 
@@ -19,10 +21,13 @@
 #include <vector>
 
 #include "gui/bitmap/bitmap.h"
+#include "plugins/vst2/vst2.h"
 #include "tests/app/application/dialog_clicker_win32.h"
+#include "tests/app/application/program_message_win32.h"
 #include "tests/app/application/program_process_win32.h"
 #include "tests/app/application/tone_project_win32.h"
 #include "tests/app/application/transport_toolbar_shots_win32.h"
+#include "tests/devices/hosting/vst/plugins/test_plugin_probe.h"
 #include "tests/gui/images/picture_fixtures.h"
 #include "tests/gui/images/screen_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
@@ -96,16 +101,19 @@ class ToolbarInProgram : public ::testing::Test {
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForExitCode(process, 60000), 0);
   }
-  // Opens the project `name` ("Tone" armed when asked); false when the
-  // program or its toolbar did not come.
-  bool Open(const wchar_t* name, bool armed, const char* windowShot) {
-    const std::wstring projectPath = WriteToneProjectNamed(name, armed);
-    if (projectPath.empty()) return false;
+  // The program on the project, its toolbar found; false when either did
+  // not come. Open writes the project `name` first ("Tone" armed when
+  // asked).
+  bool StartWith(const std::wstring& projectPath, const char* windowShot) {
     window = StartWithProjectOpen(process, projectPath, windowShot);
     if (window == nullptr) return false;
     toolbarX = FindTransportToolbar(window, "transport_toolbar");
     toolbarY = TransportToolbarBand(window).y + kTransportToolbarHeight / 2;
     return toolbarX >= 0;
+  }
+  bool Open(const wchar_t* name, bool armed, const char* windowShot) {
+    const std::wstring projectPath = WriteToneProjectNamed(name, armed);
+    return !projectPath.empty() && StartWith(projectPath, windowShot);
   }
   bool Click(int centre) { return ClickInWindow(window, {toolbarX + centre, toolbarY}); }
 
@@ -177,6 +185,30 @@ TEST_F(ToolbarInProgram, RecordingPaintsTheRecordingBandOverTheArmedTrack) {
   EXPECT_TRUE(WaitUntil([&] { return (stopped = RecordColouredPixels(window)) <= playing + 200; }, 5000,
                         [] { Sleep(200); }))
       << "the band goes once stopped: " << stopped << " red pixels against " << playing << " while only playing";
+}
+
+// The engine's threads run the plug-in from the moment it is loaded: its
+// overflow there fails it alone, the program tells so in its message and
+// goes on, and the tone beside it plays.
+TEST_F(ToolbarInProgram, APluginThatOverflowsItsStackOnTheEnginesThreadsFailsAlone) {
+  const std::wstring projectPath =
+      WriteToneProjectNamed(L"Deep Song", false, {}, false, nullptr,
+                            BuildTreeWindowsPath(OVERFLOWS_IN_SECOND_BLOCK_DLL),
+                            VstFourCharCode('T', 's', 't', '0' + kTestFaults));
+  ASSERT_FALSE(projectPath.empty());
+  ASSERT_TRUE(StartWith(projectPath, "deep_song_window")) << "the program opens the project with its toolbar";
+  HWND question = WaitForProcessWindowTitled(process.dwProcessId, L"Load Plugin", 20000);
+  ASSERT_NE(question, nullptr) << "the question about the plug-in the database does not list";
+  SetForegroundWindow(question);
+  PostMessageW(question, WM_COMMAND, IDYES, 0);
+  ASSERT_TRUE(CheckAndCloseMessage(process.dwProcessId, "plugin_overflow_engine_message"))
+      << "the message about the failed plug-in";
+  Sleep(1000);
+  const std::vector<std::uint8_t> silentMeter = CaptureRect(window, kToneMeter);
+  ASSERT_TRUE(Click(kTransportPlayCentre));
+  Sleep(4000);
+  EXPECT_NE(CaptureRect(window, kToneMeter), silentMeter) << "Tone's header meter shows the tone";
+  ASSERT_TRUE(Click(kTransportStopCentre));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <initializer_list>
 
 #include "tests/devices/audio/fake_audio_device.h"
 #include "tests/engine/cycle/engine_rig.h"
@@ -68,6 +70,28 @@ TEST(AudioEngineCycle, InputFromTheRingReachesTheMasterAndTheOutput) {
   EXPECT_EQ(rig.engine->StreamPosition(), 3 * 64);
   ASSERT_NE(rig.engine->InputMeter(), nullptr);
   EXPECT_GT(rig.engine->InputMeter()->Channel(1).peak, 0.4f);
+}
+
+// A hard-panned mono track mixes into the master as a stereo block whose
+// silent side is the sample times 0: -0 for a negative one. Whether the
+// master's sum keeps it depends on the order of the mix (a silent source
+// adds nothing, +0 turns it into +0): the master gives out +0 instead, so
+// that its bytes never depend on that order. Other samples pass unchanged.
+TEST(AudioEngineCycle, TheMasterGivesOutNoNegativeZero) {
+  EngineRig rig(48000, 64);
+  auto panned = std::make_unique<ConstantSource>(std::initializer_list<float>{-0.5f, -0.0f}, 64);
+  ASSERT_TRUE(rig.master.Connect(panned.get(), 0, kLayoutStereo, 0, kLayoutStereo));
+  rig.sources.push_back(std::move(panned));
+  rig.Cycle();
+  const std::vector<float> master = rig.MasterOutput();
+  const std::vector<float>* outputs[] = {&master, &rig.device.lastOutput};
+  for (const std::vector<float>* output : outputs) {
+    ASSERT_EQ(output->size(), 128u);
+    for (std::size_t i = 0; i < 64; ++i) {
+      ASSERT_EQ((*output)[i], -0.5f) << "frame " << i;
+      ASSERT_FALSE(std::signbit((*output)[64 + i])) << "frame " << i;
+    }
+  }
 }
 
 TEST(AudioEngineCycle, AReaderHoldingTheCurrentSlotMakesTheCycleSwitchSlots) {

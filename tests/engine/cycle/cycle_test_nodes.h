@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -86,22 +87,27 @@ class DeviceLikeNode : public StreamBuffer, public CycleWork {
   std::int32_t frames_ = 0;
 };
 
-// A source that writes a constant into whatever pulls it.
+// A source that writes a constant into whatever pulls it: mono, or
+// stereo with a constant per channel.
 class ConstantSource : public StreamBuffer {
  public:
-  ConstantSource(float value, std::int32_t frames)
-      : StreamBuffer(kFloat32, kLayoutMono), samples_(std::size_t(frames), value) {}
+  ConstantSource(float value, std::int32_t frames) : ConstantSource({value}, frames) {}
+  ConstantSource(std::initializer_list<float> channelValues, std::int32_t frames)
+      : StreamBuffer(kFloat32, channelValues.size() == 2 ? kLayoutStereo : kLayoutMono), frames_(frames) {
+    for (const float value : channelValues) samples_.insert(samples_.end(), std::size_t(frames), value);
+  }
   bool Process(const PullRequest& request) noexcept override {
     KernelArgs args;
     args.frames = request.destination->frames;
     args.source = samples_.data();
     args.sourceFormat = kFloat32;
-    args.sourceStride = static_cast<std::uint32_t>(4 * samples_.size());
+    args.sourceStride = static_cast<std::uint32_t>(4 * frames_);
     Mix(args, 0, request, nullptr, nullptr);
     return true;
   }
 
  private:
+  std::int32_t frames_;
   std::vector<float> samples_;
 };
 

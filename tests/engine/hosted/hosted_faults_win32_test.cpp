@@ -1,6 +1,6 @@
 // Plug-ins that fault while the engine plays them, each kind of fault in
-// its own render: one that faults while it is opened is never loaded; one
-// that faults in a block, in a state capture, in a parameter call or in
+// its own render: one that faults (or overflows its stack) while it is
+// opened is never loaded; one that faults in a block, in a state capture, in a parameter call or in
 // editor idle is silent from the next block on. Either way the process
 // lives and every other track plays on unchanged, with workers and without.
 #include <windows.h>
@@ -51,6 +51,10 @@ const EngineFault kEngineFaults[] = {
     {"getChunk", FAULTS_IN_GET_CHUNK_DLL, &CaptureState},
     {"setParameter", FAULTS_IN_SET_PARAMETER_DLL, &EditParameter},
     {"editor idle", FAULTS_IN_EDITOR_IDLE_DLL, &IdleEditor},
+    {"overflow in open", OVERFLOWS_IN_OPEN_DLL, nullptr},
+    {"overflow in small frames in the second block", OVERFLOWS_IN_SECOND_BLOCK_DLL, nullptr},
+    {"overflow in 4 KiB frames in the second block", OVERFLOWS_IN_SECOND_BLOCK_LARGE_DLL, nullptr},
+    {"overflow in editor idle", OVERFLOWS_IN_EDITOR_IDLE_DLL, &IdleEditor},
 };
 
 // Outlives the render core, which the rig closes first.

@@ -2,10 +2,11 @@
 // program runs over a folder tree with our three plug-ins, a test plug-in,
 // a 32-bit DLL, a DLL that is no plug-in, a plug-in whose entry point ends
 // the process, one that faults on a thread of its own while its entry point
-// waits, and one that faults in a call of the host's (which the host
-// contains: it is not loaded, and the scan goes on). Each run that dies
-// leaves the scan log naming the culprit; the next run quarantines it at
-// start-up and scans on, until a run completes with the others loaded.
+// waits, and two that fault in a call of the host's, one of them by
+// overflowing its stack (which the host contains: they are not loaded, and
+// the scan goes on). Each run that dies leaves the scan log naming the
+// culprit; the next run quarantines it at start-up and scans on, until a
+// run completes with the others loaded.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,7 @@ TEST_F(PluginScanCrashTest, AScanThatDiesQuarantinesItsCulpritAtTheNextStart) {
                                            Place(CRASHES_FILE, L"plugins\\bad\\deeper\\Crashes.dll")};
   Place(NOT_A_PLUGIN_FILE, L"plugins\\other\\NotAPlugin.dll");
   Place(FAULTS_IN_OPEN_FILE, L"plugins\\bad\\FaultsInOpen.dll");
+  Place(OVERFLOWS_IN_OPEN_FILE, L"plugins\\bad\\OverflowsInOpen.dll");
 #ifdef X86_FILE
   Place(X86_FILE, L"plugins\\other\\Old32.dll");
   const int expectedNotX64 = 1;

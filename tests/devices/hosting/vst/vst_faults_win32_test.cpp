@@ -1,6 +1,6 @@
 // Plug-ins that really fault (access violations, illegal instructions, a
-// division by zero, an exception of another compiler's runtime) in every
-// kind of call: the fault fails that instance for good and silent, once,
+// division by zero, an exception of another compiler's runtime, stack
+// overflows) in every kind of call: the fault fails that instance for good and silent, once,
 // and the process, the thread and every other instance go on.
 #include <windows.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 TEST(VstFaults, AFaultWhileLoadingOrOpeningRefusesThePlugIn) {
   VstHost host("Vendor", "Product");
-  for (const char* path : {FAULTS_IN_ENTRY_DLL, FAULTS_IN_OPEN_DLL}) {
+  for (const char* path : {FAULTS_IN_ENTRY_DLL, FAULTS_IN_OPEN_DLL, OVERFLOWS_IN_OPEN_DLL}) {
     SCOPED_TRACE(path);
     VstModule module;
     const bool loaded = module.Load(host, WidePath(path), 0);
@@ -72,6 +72,9 @@ const FaultCase kFaultCases[] = {
     {"illegal instruction in setParameter", FAULTS_IN_SET_PARAMETER_DLL, &SetGain, false},
     {"illegal instruction in a queued parameter", FAULTS_IN_SET_PARAMETER_DLL, &QueueGain, true},
     {"access violation in editor idle", FAULTS_IN_EDITOR_IDLE_DLL, &IdleWithEditor, false},
+    {"stack overflow in small frames in the second block", OVERFLOWS_IN_SECOND_BLOCK_DLL, &ProcessTwice, true},
+    {"stack overflow in 4 KiB frames in the second block", OVERFLOWS_IN_SECOND_BLOCK_LARGE_DLL, &ProcessTwice, true},
+    {"stack overflow in editor idle", OVERFLOWS_IN_EDITOR_IDLE_DLL, &IdleWithEditor, false},
 };
 
 TEST(VstFaults, AFaultFailsItsInstanceOnceForGoodAndTheOthersPlayOn) {
@@ -129,25 +132,36 @@ TEST(VstFaults, AFaultFailsItsInstanceOnceForGoodAndTheOthersPlayOn) {
   }
 }
 
+// A worker's stack is the thread's own: an overflow there, twice on the
+// same thread, is caught like one on the main thread.
 TEST(VstFaults, AFaultOnAWorkerThreadLeavesTheThreadRunning) {
-  VstHost host("Vendor", "Product");
-  FakeEngine engine;
-  engine.block = 64;
-  auto faulty = OpenInstance(host, FAULTS_IN_SECOND_BLOCK_DLL);
-  auto healthy = OpenInstance(host, GAIN_DLL);
-  ASSERT_TRUE(faulty && healthy);
-  faulty->Configure(&engine, kFloat32, 0, 0);
-  healthy->Configure(&engine, kFloat32, 0, 0);
-  TestBlock input(2, 64);
-  std::vector<float> after;
-  std::thread worker([&] {
-    for (int i = 0; i < 4; ++i) ProcessBlock(*faulty, input.block);
-    ProcessBlock(*healthy, input.block);
-    after = OutputsOf(*healthy, 64);
-  });
-  worker.join();
-  EXPECT_TRUE(faulty->IsFailed());
-  EXPECT_EQ(after, input.samples);
+  for (const char* path : {FAULTS_IN_SECOND_BLOCK_DLL, OVERFLOWS_IN_SECOND_BLOCK_DLL, OVERFLOWS_IN_SECOND_BLOCK_LARGE_DLL}) {
+    SCOPED_TRACE(path);
+    VstHost host("Vendor", "Product");
+    FakeEngine engine;
+    engine.block = 64;
+    auto first = OpenInstance(host, path);
+    auto second = OpenInstance(host, path);
+    auto healthy = OpenInstance(host, GAIN_DLL);
+    ASSERT_TRUE(first && second && healthy);
+    for (VstPluginInstance* instance : {first.get(), second.get(), healthy.get()})
+      instance->Configure(&engine, kFloat32, 0, 0);
+    TestBlock input(2, 64);
+    std::vector<float> after;
+    bool ended = false;
+    std::thread worker([&] {
+      for (int i = 0; i < 4; ++i) ProcessBlock(*first, input.block);
+      for (int i = 0; i < 4; ++i) ProcessBlock(*second, input.block);
+      ProcessBlock(*healthy, input.block);
+      after = OutputsOf(*healthy, 64);
+      ended = true;
+    });
+    worker.join();
+    EXPECT_TRUE(ended) << "the thread ran to its end";
+    EXPECT_TRUE(first->IsFailed());
+    EXPECT_TRUE(second->IsFailed());
+    EXPECT_EQ(after, input.samples);
+  }
 }
 
 }  // namespace

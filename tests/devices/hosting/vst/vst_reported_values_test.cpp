@@ -1,7 +1,8 @@
 // What a plug-in reports is bounded before the program uses it: an effect
 // without the functions it needs, pin counts no layout holds and latencies
-// over ten seconds are refused, program counts are cut, and parameter
-// indices outside the plug-in's range never reach it.
+// over ten seconds and parameter counts past the bound are refused, program
+// counts are cut, and parameter indices outside the plug-in's range never
+// reach it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +25,7 @@ void SetEnvironment(const char* name, const std::string& value) {
 // What the misreporting plug-in reports, set while it loads ("" for its
 // own value).
 struct Reports {
-  std::string inputs, outputs, programs, latency, functions;
+  std::string inputs, outputs, programs, latency, functions, parameters;
 };
 
 class ReportedValuesTest : public ::testing::Test {
@@ -37,6 +38,7 @@ class ReportedValuesTest : public ::testing::Test {
     SetEnvironment(kMisreportPrograms, reports.programs);
     SetEnvironment(kMisreportLatency, reports.latency);
     SetEnvironment(kMisreportFunctions, reports.functions);
+    SetEnvironment(kMisreportParameters, reports.parameters);
   }
   // The module loaded and opened at 48 kHz, or null when refused.
   std::unique_ptr<VstModule> Open(const Reports& reports) {
@@ -61,11 +63,11 @@ TEST_F(ReportedValuesTest, AnEffectWithoutTheFunctionsItCallsIsRefused) {
                         Case{"accumulating", true},  // no replacing, and an accumulating process
                         Case{"accumulating,process", false}}) {
     SCOPED_TRACE(c.functions);
-    Tell(Reports{"", "", "", "", c.functions});
+    Tell(Reports{"", "", "", "", c.functions, ""});
     VstModule module;
     EXPECT_EQ(module.Load(host, WidePath(MISREPORTS_DLL), 0), c.loads);
   }
-  auto accumulating = Instance(Reports{"", "", "", "", "accumulating"});
+  auto accumulating = Instance(Reports{"", "", "", "", "accumulating", ""});
   ASSERT_NE(accumulating, nullptr);
   FakeEngine engine;
   engine.block = 32;
@@ -85,7 +87,7 @@ TEST_F(ReportedValuesTest, PinCountsNoLayoutHoldsAreRefused) {
                         Case{"2", "10000", false}, Case{"-5", "2", false}, Case{"2", "-1", false},
                         Case{"2", "2147483647", false}}) {
     SCOPED_TRACE(std::string(c.inputs) + " in, " + c.outputs + " out");
-    auto instance = Instance(Reports{c.inputs, c.outputs, "", "", ""});
+    auto instance = Instance(Reports{c.inputs, c.outputs, "", "", "", ""});
     ASSERT_EQ(instance != nullptr, c.opens);
     if (instance == nullptr) continue;
     EXPECT_EQ(instance->InputCount(), std::atoi(c.inputs));
@@ -95,7 +97,7 @@ TEST_F(ReportedValuesTest, PinCountsNoLayoutHoldsAreRefused) {
   InstanceLibrary library;
   InstanceRequest request;
   request.path = WidePath(MISREPORTS_DLL);
-  Tell(Reports{"2", "10000", "", "", ""});
+  Tell(Reports{"2", "10000", "", "", "", ""});
   EXPECT_EQ(library.CreateUnshared(request), nullptr);
   EXPECT_TRUE(library.Instances().empty());
 }
@@ -118,14 +120,14 @@ TEST_F(ReportedValuesTest, LatencyIsNeverNegativeAndAtMostTenSeconds) {
   };
   for (const Case& c : {Case{"-5", true, 0}, Case{"480000", true, 480000}, Case{"480001", false, 0}}) {
     SCOPED_TRACE(c.latency);
-    auto module = Open(Reports{"", "", "", c.latency, ""});
+    auto module = Open(Reports{"", "", "", c.latency, "", ""});
     ASSERT_EQ(module != nullptr, c.opens);
     if (module != nullptr) {
       EXPECT_EQ(module->Latency(), c.taken);
     }
   }
   // The same bounds when the plug-in reports a change.
-  auto instance = Instance(Reports{"", "", "", "64", ""});
+  auto instance = Instance(Reports{"", "", "", "64", "", ""});
   ASSERT_NE(instance, nullptr);
   AEffect& effect = *instance->Module()->Effect();
   effect.initialDelay = -7;
@@ -145,7 +147,7 @@ TEST_F(ReportedValuesTest, ProgramCountsAreCutToWhatTheProgramHolds) {
   for (const Case& c : {Case{"2147483647", VstModule::kMaxPrograms}, Case{"50000000", VstModule::kMaxPrograms},
                         Case{"65536", 65536}, Case{"-3", 0}}) {
     SCOPED_TRACE(c.programs);
-    Tell(Reports{"", "", c.programs, "", ""});
+    Tell(Reports{"", "", c.programs, "", "", ""});
     InstanceLibrary library;
     InstanceRequest request;
     request.path = WidePath(MISREPORTS_DLL);
@@ -155,6 +157,34 @@ TEST_F(ReportedValuesTest, ProgramCountsAreCutToWhatTheProgramHolds) {
     EXPECT_EQ(instance->GetProgramNameAt(0), c.used > 0 ? L"First" : L"");
     library.Release(instance);
   }
+}
+
+// Every parameter's name is asked for the plug-in's definition: a count
+// past the bound is refused before anything asks.
+TEST_F(ReportedValuesTest, ParameterCountsPastTheBoundAreRefused) {
+  struct Case {
+    const char* parameters;
+    bool opens;
+    std::int32_t used;
+  };
+  for (const Case& c : {Case{"2147483647", false, 0}, Case{"65537", false, 0}, Case{"65536", true, 65536},
+                        Case{"-3", true, 0}}) {
+    SCOPED_TRACE(c.parameters);
+    Tell(Reports{"", "", "", "", "", c.parameters});
+    InstanceLibrary library;
+    InstanceRequest request;
+    request.path = WidePath(MISREPORTS_DLL);
+    HostedDevice* instance = library.CreateUnshared(request);
+    ASSERT_EQ(instance != nullptr, c.opens);
+    if (instance == nullptr) continue;
+    EXPECT_EQ(instance->GetParameterCount(), c.used);
+    library.Release(instance);
+  }
+  // A count raised past the bound after opening is cut to it.
+  auto module = Open(Reports{});
+  ASSERT_NE(module, nullptr);
+  module->Effect()->numParams = 2147483647;
+  EXPECT_EQ(module->ParameterCount(), VstModule::kMaxParameters);
 }
 
 TEST_F(ReportedValuesTest, ParameterIndicesOutsideThePlugInsNeverReachIt) {

@@ -59,6 +59,8 @@ bool IsSynthKind() { return kKind == kTestMidi || kKind == kTestMonoSynth; }
 bool FaultsIn(TestPluginFault site) { return kKind == kTestFaults && kFault == site; }
 
 using real_faults::DivideByZero;
+using real_faults::OverflowInLargeFrames;
+using real_faults::OverflowInSmallFrames;
 using real_faults::ThrowForeignException;
 using real_faults::WriteThroughNull;
 
@@ -203,6 +205,7 @@ VstIntPtr VSTCALLBACK Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 inde
       return 1;
     case effOpen:
       if (FaultsIn(kFaultInOpen)) WriteThroughNull();
+      if (FaultsIn(kOverflowInOpen)) OverflowInSmallFrames();
       return 0;
     case effSetProgram:
       if (value < 0 || value >= kPrograms) {
@@ -271,6 +274,7 @@ VstIntPtr VSTCALLBACK Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 inde
       return kKind == kTestEditor ? OpenEditor(plugin, ptr) : 0;
     case effEditIdle:
       if (FaultsIn(kFaultInEditorIdle)) WriteThroughNull();
+      if (FaultsIn(kOverflowInEditorIdle)) OverflowInSmallFrames();
       return 0;
     case effEditClose:
       plugin.probe.editorWindow = nullptr;
@@ -304,7 +308,11 @@ void VSTCALLBACK ProcessReplacing(AEffect* effect, float** inputs, float** outpu
   TestPlugin& plugin = *Self(effect);
   ++plugin.probe.processCalls;
   if (kKind == kTestThrows && plugin.probe.processCalls >= 2) throw std::runtime_error("test plug-in failure");
-  if (FaultsIn(kFaultInSecondBlock) && plugin.probe.processCalls == 2) DivideByZero();
+  if (plugin.probe.processCalls == 2) {
+    if (FaultsIn(kFaultInSecondBlock)) DivideByZero();
+    if (FaultsIn(kOverflowInSecondBlock)) OverflowInSmallFrames();
+    if (FaultsIn(kOverflowInSecondBlockLargeFrames)) OverflowInLargeFrames();
+  }
   if (inputs == nullptr) ++plugin.probe.nullInputBlocks;
   if (inputs != nullptr && effect->numInputs > 0 && frames > 0) plugin.probe.lastProcessFirstInput = inputs[0][0];
   const float gain = 2.0f * plugin.values[plugin.program][0];
@@ -338,6 +346,7 @@ void Misreport(AEffect& effect) {
   effect.numOutputs = EnvironmentNumber(kMisreportOutputs, effect.numOutputs);
   effect.numPrograms = EnvironmentNumber(kMisreportPrograms, effect.numPrograms);
   effect.initialDelay = EnvironmentNumber(kMisreportLatency, effect.initialDelay);
+  effect.numParams = EnvironmentNumber(kMisreportParameters, effect.numParams);
   const std::string functions = EnvironmentText(kMisreportFunctions);
   if (ListNames(functions, "accumulating")) {
     effect.flags &= ~effFlagsCanReplacing;

@@ -36,11 +36,17 @@ enum TestPluginFault : std::int32_t {
   kFaultInGetChunk = 4,      // a C++ exception of another compiler's runtime (0xE06D7363) out of effGetChunk
   kFaultInSetParameter = 5,  // an illegal instruction in setParameter
   kFaultInEditorIdle = 6,    // an access violation in effEditIdle
+  // Stack overflows: recursion without end in small frames (about 64
+  // bytes) or in frames of 4 KiB.
+  kOverflowInSecondBlock = 7,             // small frames, in its second processed block
+  kOverflowInSecondBlockLargeFrames = 8,  // 4 KiB frames, in its second processed block
+  kOverflowInOpen = 9,                    // small frames, in effOpen
+  kOverflowInEditorIdle = 10,             // small frames, in effEditIdle
 };
 
 // What a kTestMisreports plug-in reports, read from the environment when
-// its entry point runs: decimal numbers for its pins, programs and initial
-// delay, and a comma-separated list of the functions it leaves null
+// its entry point runs: decimal numbers for its pins, programs, initial
+// delay and parameters, and a comma-separated list of the functions it leaves null
 // ("dispatcher", "getParameter", "setParameter", "processReplacing",
 // "process"; "accumulating" drops the replacing flag and gives it an
 // accumulating process).
@@ -49,6 +55,7 @@ constexpr const char* kMisreportOutputs = "TEST_PLUGIN_OUTPUTS";
 constexpr const char* kMisreportPrograms = "TEST_PLUGIN_PROGRAMS";
 constexpr const char* kMisreportLatency = "TEST_PLUGIN_LATENCY";
 constexpr const char* kMisreportFunctions = "TEST_PLUGIN_FUNCTIONS";
+constexpr const char* kMisreportParameters = "TEST_PLUGIN_PARAMETERS";
 
 constexpr std::int32_t kShellSubIds[3] = {0x53756231, 0x53756232, 0x53756233};  // 'Sub1' 'Sub2' 'Sub3'
 constexpr std::int32_t kManyPrograms = 129;
