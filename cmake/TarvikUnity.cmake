@@ -11,7 +11,46 @@
 # ccache can reuse it in a fresh clone elsewhere. Units of one batch share
 # their file-local names: two test units of one program must not define the
 # same name in an anonymous namespace or as a static function.
+#
+# A batch hides a unit that leans on a header an earlier unit of its batch
+# included, so with batches every unit is also checked on its own
+# (tarvik_check_units_alone): compiled with its program's flags up to the end
+# of semantic analysis only (tools/compile-alone), about a third of a full
+# compile, which ccache keeps like any other. The host tree checks the
+# portable units, the windows tree the *_win32 ones (which only it has); the
+# libraries' units are never batched and need no check.
 set(TARVIK_UNITY_BATCH 0 CACHE STRING "Test units per unity batch (0: no batches)")
+
+# tarvik_check_units_alone(SUITE UNITS...): the object library SUITE_alone,
+# which compiles UNITS as SUITE would, each on its own, and generates nothing.
+function(tarvik_check_units_alone suite)
+  set(checked)
+  foreach(unit IN LISTS ARGN)
+    if(NOT TARVIK_WINDOWS OR unit MATCHES "_win32(_test)?\\.cpp$")
+      list(APPEND checked ${unit})
+    endif()
+  endforeach()
+  if(NOT checked)
+    return()
+  endif()
+  set(check ${suite}_alone)
+  add_library(${check} OBJECT ${checked})
+  get_target_property(links ${suite} LINK_LIBRARIES)
+  target_link_libraries(${check} PRIVATE ${links})
+  foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
+    get_target_property(values ${suite} ${property})
+    if(values)
+      set_property(TARGET ${check} APPEND PROPERTY ${property} ${values})
+    endif()
+  endforeach()
+  get_target_property(dependencies ${suite} MANUALLY_ADDED_DEPENDENCIES)
+  if(dependencies)
+    add_dependencies(${check} ${dependencies})
+  endif()
+  tarvik_use_test_framework_pch(${check})
+  set_property(TARGET ${check} PROPERTY CXX_COMPILER_LAUNCHER
+    ${PROJECT_SOURCE_DIR}/tools/compile-alone ${CMAKE_CXX_COMPILER_LAUNCHER})
+endfunction()
 
 # Called once every folder is configured, so that the sources
 # tarvik_shared_test_source takes out of a program are left out here too.
@@ -55,6 +94,7 @@ function(tarvik_make_unity_batches)
       list(APPEND batches ${batch})
     endif()
     set_property(TARGET ${suite} PROPERTY SOURCES ${batches} ${others})
+    tarvik_check_units_alone(${suite} ${units})
   endforeach()
 endfunction()
 if(TARVIK_UNITY_BATCH GREATER 1)
