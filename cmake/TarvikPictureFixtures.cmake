@@ -13,14 +13,14 @@ function(tarvik_picture_fixtures target folder)
     get_filename_component(name ${fixture} NAME)
     file(READ ${fixture} hex HEX)
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-    string(APPEND fixture_text "const unsigned char kPictureFixture${index}[] = {${bytes}};\n")
-    string(APPEND fixture_table "    {\"${name}\", kPictureFixture${index}, sizeof kPictureFixture${index}},\n")
+    string(APPEND fixture_text "const unsigned char kFixture${index}[] = {${bytes}};\n")
+    string(APPEND fixture_table "    {\"${name}\", kFixture${index}, sizeof kFixture${index}},\n")
     math(EXPR index "${index} + 1")
   endforeach()
-  string(APPEND fixture_text "struct PictureFixtureEntry { const char* name; const unsigned char* bytes; std::size_t size; };\n"
-    "const PictureFixtureEntry kPictureFixtures[] = {\n${fixture_table}};\n}  // namespace\n\n"
+  string(APPEND fixture_text "struct Entry { const char* name; const unsigned char* bytes; std::size_t size; };\n"
+    "const Entry kFixtures[] = {\n${fixture_table}};\n}  // namespace\n\n"
     "std::vector<std::uint8_t> PictureFixture(std::string_view name) {\n"
-    "  for (const PictureFixtureEntry& e : kPictureFixtures)\n"
+    "  for (const Entry& e : kFixtures)\n"
     "    if (name == e.name) return std::vector<std::uint8_t>(e.bytes, e.bytes + e.size);\n"
     "  return {};\n}\n")
   file(CONFIGURE OUTPUT ${fixture_source} CONTENT "${fixture_text}")

@@ -13,17 +13,14 @@
 # same name in an anonymous namespace or as a static function.
 #
 # A batch hides a unit that leans on a header an earlier unit of its batch
-# included, so with batches every unit is still shown to compile on its own:
-#   - the first unit of a batch has nothing before it;
-#   - in the windows tree every *_win32 unit (which only that tree has) is
-#     the first of a batch of its own, the rest of the batch portable units;
-#   - the host tree checks every other portable unit on its own
-#     (tarvik_check_units_alone): compiled with its program's flags up to the
-#     end of semantic analysis only (tools/compile-alone), which ccache keeps
-#     like any other compile. With clang that is about a fifth of a unit's
-#     share of its batch; GCC's front end is several times dearer, which is
-#     why the windows tree orders its batches instead.
-# The libraries' units are never batched.
+# included, so every unit that follows another in its batch is also checked
+# on its own (tarvik_check_units_alone): compiled with its program's flags up
+# to the end of semantic analysis only (tools/compile-alone), which ccache
+# keeps like any other compile. The host tree checks the portable units, the
+# windows tree the *_win32 ones, which only it has. With clang the check of
+# a unit costs about a fifth of the unit's share of its batch; GCC's front
+# end is several times dearer, a few seconds for a unit that includes the
+# application's headers. The libraries' units are never batched.
 set(TARVIK_UNITY_BATCH 0 CACHE STRING "Test units per unity batch (0: no batches)")
 
 # tarvik_check_units_alone(SUITE UNITS...): the object library SUITE_alone,
@@ -57,68 +54,47 @@ function(tarvik_make_unity_batches)
   get_property(suites GLOBAL PROPERTY TARVIK_TEST_SUITES)
   foreach(suite IN LISTS suites)
     get_target_property(sources ${suite} SOURCES)
-    set(heads)
     set(units)
     set(others)
     foreach(source IN LISTS sources)
-      if(NOT source MATCHES "\\.cpp$" OR NOT IS_ABSOLUTE "${source}")
-        list(APPEND others ${source})
-      elseif(TARVIK_WINDOWS AND source MATCHES "_win32(_test)?\\.cpp$")
-        list(APPEND heads ${source})
-      else()
+      if(source MATCHES "\\.cpp$" AND IS_ABSOLUTE "${source}")
         list(APPEND units ${source})
+      else()
+        list(APPEND others ${source})
       endif()
     endforeach()
-    list(LENGTH heads head_count)
-    list(LENGTH units unit_count)
-    math(EXPR count "${head_count} + ${unit_count}")
+    list(LENGTH units count)
     if(count LESS 2)
       continue()
     endif()
-    # As many batches as it takes for N units each, and one at least for
-    # every head.
-    math(EXPR batch_count "(${count} + ${TARVIK_UNITY_BATCH} - 1) / ${TARVIK_UNITY_BATCH}")
-    if(batch_count LESS head_count)
-      set(batch_count ${head_count})
-    endif()
     set(batches)
     set(alone)
-    set(next 0)
-    math(EXPR last "${batch_count} - 1")
-    foreach(index RANGE ${last})
-      set(members)
-      if(index LESS head_count)
-        list(GET heads ${index} head)
-        list(APPEND members ${head})
+    set(text)
+    set(in_batch 0)
+    set(index 0)
+    foreach(unit IN LISTS units)
+      if(in_batch GREATER 0 AND (NOT TARVIK_WINDOWS OR unit MATCHES "_win32(_test)?\\.cpp$"))
+        list(APPEND alone ${unit})
       endif()
-      # The portable units fill the batches in name order, N to a batch
-      # with its head counted.
-      list(LENGTH members taken)
-      while(taken LESS TARVIK_UNITY_BATCH AND next LESS unit_count)
-        list(GET units ${next} unit)
-        if(members)
-          list(APPEND alone ${unit})
-        endif()
-        list(APPEND members ${unit})
-        math(EXPR next "${next} + 1")
-        math(EXPR taken "${taken} + 1")
-      endwhile()
-      if(NOT members)
-        continue()
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${unit})
+      string(APPEND text "#include \"${relative}\"\n")
+      math(EXPR in_batch "${in_batch} + 1")
+      if(in_batch EQUAL TARVIK_UNITY_BATCH)
+        set(batch ${CMAKE_BINARY_DIR}/unity/${suite}_${index}.cpp)
+        file(CONFIGURE OUTPUT ${batch} CONTENT "${text}")
+        list(APPEND batches ${batch})
+        math(EXPR index "${index} + 1")
+        set(text)
+        set(in_batch 0)
       endif()
-      set(text)
-      foreach(member IN LISTS members)
-        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${member})
-        string(APPEND text "#include \"${relative}\"\n")
-      endforeach()
+    endforeach()
+    if(in_batch GREATER 0)
       set(batch ${CMAKE_BINARY_DIR}/unity/${suite}_${index}.cpp)
       file(CONFIGURE OUTPUT ${batch} CONTENT "${text}")
       list(APPEND batches ${batch})
-    endforeach()
-    set_property(TARGET ${suite} PROPERTY SOURCES ${batches} ${others})
-    if(NOT TARVIK_WINDOWS)
-      tarvik_check_units_alone(${suite} ${alone})
     endif()
+    set_property(TARGET ${suite} PROPERTY SOURCES ${batches} ${others})
+    tarvik_check_units_alone(${suite} ${alone})
   endforeach()
 endfunction()
 if(TARVIK_UNITY_BATCH GREATER 1)
