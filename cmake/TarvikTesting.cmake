@@ -6,11 +6,19 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(${TARVIK_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
 # The test programs' own units and GoogleTest are compiled with light
-# optimisation (-Og): most of their compile time is code generation for the
+# optimisation: most of their compile time is code generation for the
 # assertion macros, which full optimisation roughly doubles, while what they
 # test (the libraries) keeps the tree's own flags. The sanitizers and
-# warnings stay as they are. A debug build keeps -O0.
-set(TARVIK_TEST_OPTIMIZE -Og CACHE STRING "Optimisation of test units and GoogleTest in optimised builds")
+# warnings stay as they are. A debug build keeps -O0. GCC's -Og costs no
+# more than -O0 and runs faster under Wine; clang's -Og is nearly its -O1
+# pipeline, which with the sanitizers' instrumentation makes a test unit
+# about three times dearer than -O0, so the clang tree compiles them -O0.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(tarvik_test_optimize_default -O0)
+else()
+  set(tarvik_test_optimize_default -Og)
+endif()
+set(TARVIK_TEST_OPTIMIZE ${tarvik_test_optimize_default} CACHE STRING "Optimisation of test units and GoogleTest in optimised builds")
 function(tarvik_test_code target)
   if(TARVIK_TEST_OPTIMIZE)
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${TARVIK_TEST_OPTIMIZE}>)

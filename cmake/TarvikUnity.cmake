@@ -11,7 +11,42 @@
 # ccache can reuse it in a fresh clone elsewhere. Units of one batch share
 # their file-local names: two test units of one program must not define the
 # same name in an anonymous namespace or as a static function.
+#
+# A batch hides a unit that leans on a header an earlier unit of its batch
+# included, so every unit that follows another in its batch is also checked
+# on its own (tarvik_check_units_alone): compiled with its program's flags up
+# to the end of semantic analysis only (tools/compile-alone), which ccache
+# keeps like any other compile. The host tree checks the portable units, the
+# windows tree the *_win32 ones, which only it has. With clang the check of
+# a unit costs about a fifth of the unit's share of its batch; GCC's front
+# end is several times dearer, a few seconds for a unit that includes the
+# application's headers. The libraries' units are never batched.
 set(TARVIK_UNITY_BATCH 0 CACHE STRING "Test units per unity batch (0: no batches)")
+
+# tarvik_check_units_alone(SUITE UNITS...): the object library SUITE_alone,
+# which compiles UNITS as SUITE would, each on its own, and generates nothing.
+function(tarvik_check_units_alone suite)
+  if(NOT ARGN)
+    return()
+  endif()
+  set(check ${suite}_alone)
+  add_library(${check} OBJECT ${ARGN})
+  get_target_property(links ${suite} LINK_LIBRARIES)
+  target_link_libraries(${check} PRIVATE ${links})
+  foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
+    get_target_property(values ${suite} ${property})
+    if(values)
+      set_property(TARGET ${check} APPEND PROPERTY ${property} ${values})
+    endif()
+  endforeach()
+  get_target_property(dependencies ${suite} MANUALLY_ADDED_DEPENDENCIES)
+  if(dependencies)
+    add_dependencies(${check} ${dependencies})
+  endif()
+  tarvik_use_test_framework_pch(${check})
+  set_property(TARGET ${check} PROPERTY CXX_COMPILER_LAUNCHER
+    ${PROJECT_SOURCE_DIR}/tools/compile-alone ${CMAKE_CXX_COMPILER_LAUNCHER})
+endfunction()
 
 # Called once every folder is configured, so that the sources
 # tarvik_shared_test_source takes out of a program are left out here too.
@@ -33,10 +68,14 @@ function(tarvik_make_unity_batches)
       continue()
     endif()
     set(batches)
+    set(alone)
     set(text)
     set(in_batch 0)
     set(index 0)
     foreach(unit IN LISTS units)
+      if(in_batch GREATER 0 AND (NOT TARVIK_WINDOWS OR unit MATCHES "_win32(_test)?\\.cpp$"))
+        list(APPEND alone ${unit})
+      endif()
       file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${unit})
       string(APPEND text "#include \"${relative}\"\n")
       math(EXPR in_batch "${in_batch} + 1")
@@ -55,6 +94,7 @@ function(tarvik_make_unity_batches)
       list(APPEND batches ${batch})
     endif()
     set_property(TARGET ${suite} PROPERTY SOURCES ${batches} ${others})
+    tarvik_check_units_alone(${suite} ${alone})
   endforeach()
 endfunction()
 if(TARVIK_UNITY_BATCH GREATER 1)

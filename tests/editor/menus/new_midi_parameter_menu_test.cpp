@@ -11,6 +11,7 @@
 #include "model/devices/device_definition.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
+#include "model/objects/folder.h"
 #include "tests/actions/tracks/track_fixture.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 
