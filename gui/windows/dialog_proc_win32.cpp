@@ -86,17 +86,9 @@ std::intptr_t DialogProc(HWND hwnd, unsigned message, std::uintptr_t wParam, std
     case WM_ENTERIDLE:
       SignalQueue::DeliverPending();
       return FALSE;
-    case WM_ACTIVATE:
-      // The window manager's frame of the dialog takes clicks only without
-      // Wine's clip for the main window.
-      PostPointerClipRenewal(hwnd, wParam);
-      return FALSE;
-    case kRenewPointerClipWhenActive:
-      RenewPointerClipWhenActive(hwnd);
-      return TRUE;
     case WM_EXITMENULOOP:
       // An Alt+letter that no control took ran the dialog's system menu.
-      RenewPointerClip();
+      RenewPointerClipAfterMenu();
       return FALSE;
     case WM_NCDESTROY:
       window->HandleDestroyed();

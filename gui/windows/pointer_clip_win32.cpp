@@ -11,7 +11,7 @@ bool RunsUnderWine() {
 
 }  // namespace
 
-void RenewPointerClip() {
+void RenewPointerClipAfterMenu() {
   if (!RunsUnderWine()) return;
   RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
   screen.right = screen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -27,13 +27,4 @@ void RenewPointerClip() {
     --inner.right;
   ClipCursor(&inner);
   ClipCursor(nullptr);
-}
-
-void PostPointerClipRenewal(void* hwnd, std::uintptr_t activateWParam) {
-  if (LOWORD(activateWParam) != WA_INACTIVE && RunsUnderWine())
-    PostMessageW(static_cast<HWND>(hwnd), kRenewPointerClipWhenActive, 0, 0);
-}
-
-void RenewPointerClipWhenActive(void* hwnd) {
-  if (GetActiveWindow() == static_cast<HWND>(hwnd)) RenewPointerClip();
 }

@@ -46,7 +46,7 @@ namespace {
 int TrackMenu(PopupMenu& menu, UINT flags, POINT at, HWND owner, TPMPARAMS* avoid) {
   const int chosen = static_cast<int>(TrackPopupMenuEx(static_cast<HMENU>(menu.RootHandle()), flags | TPM_RETURNCMD,
                                                        at.x, at.y, owner, avoid));
-  RenewPointerClip();
+  RenewPointerClipAfterMenu();
   return chosen;
 }
 

@@ -176,9 +176,6 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
     case WM_ACTIVATE:
       if ((window->Flags() & kWindowMain) != 0 && LOWORD(wParam) != WA_INACTIVE)
         PostMessageW(hwnd, kKeepOwnedWindowsInFront, 0, 0);
-      // The window manager's frame of any other window takes clicks only
-      // without Wine's clip for the main window.
-      if ((window->Flags() & kWindowMain) == 0) PostPointerClipRenewal(hwnd, wParam);
       if (manager != nullptr && window == manager->mainWindow && LOWORD(wParam) == WA_ACTIVE &&
           manager->IsModal()) {
         HWND dialog = static_cast<HWND>(manager->modalStack.back()->Hwnd());
@@ -332,16 +329,13 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
     case kKeepOwnedWindowsInFront:
       if ((window->Flags() & kWindowMain) != 0 && GetActiveWindow() == hwnd) KeepOwnedWindowsInFront(hwnd, false);
       return 0;
-    case kRenewPointerClipWhenActive:
-      RenewPointerClipWhenActive(hwnd);
-      return 0;
     case kOwnedWindowsAfterModal:
       if ((window->Flags() & kWindowMain) != 0 && IsWindowEnabled(hwnd) && (manager == nullptr || !manager->IsModal())) {
         KeepOwnedWindowsInFront(hwnd, true);
         // A dialog of the system's (a file or colour picker) may have run
         // its keyboard menu loop, which left Wine's pointer clip without
         // its grab.
-        RenewPointerClip();
+        RenewPointerClipAfterMenu();
       }
       return 0;
     default:
