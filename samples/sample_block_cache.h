@@ -41,6 +41,10 @@ class SampleBlockCache : public Thread {
   static constexpr int kWritesPerSpillPass = 5;
   static constexpr std::uint32_t kIdleWaitMs = 1000;
   static constexpr std::uint32_t kBusyWaitMs = 50;
+  // A pass reads overviews, run after run, for about this long: many small
+  // files get theirs in one pass, and the budget and the preloads are still
+  // looked at this often.
+  static constexpr std::uint32_t kOverviewSliceMs = 50;
 
   // Publishes itself as the process-wide cache. The worker is not started.
   SampleBlockCache();
@@ -162,7 +166,8 @@ class SampleBlockCache : public Thread {
   const CacheFile* FirstSoundFile() const noexcept { return soundFiles_.First(); }
   const CacheFile* NextSoundFile(const CacheFile* file) const noexcept { return soundFiles_.Next(file); }
 
-  // One pass of the worker; returns how long it is to wait.
+  // One pass of the worker; returns how long it is to wait: none when it
+  // stopped reading overviews only because its slice was used up.
   std::uint32_t Work();
   // Reads the queued blocks, one at a time, without holding the cache lock
   // over the read.
@@ -234,9 +239,16 @@ class SampleBlockCache : public Thread {
   // their filled samples (taken out of `fills`) and admits them.
   void HandOverFills(const LockToken& token, CacheFile& file, SampleBlock& block,
                      const std::vector<SampleBlock*>& blocks, std::vector<ChannelFill>& fills);
-  // One run of blocks lacking overviews read from its file in pieces; false
-  // when no file has such a run.
-  bool ReadOverview();
+  // One run of blocks lacking overviews read from its file in pieces.
+  enum class OverviewRead {
+    kNone,     // no file has such a run
+    kDone,     // the run was read to its end
+    kStopped,  // the file could not be read now, or the files changed meanwhile
+  };
+  OverviewRead ReadOverview();
+  // Overview runs one after the other until none is left, one stops or the
+  // slice is used up; the wait that follows.
+  std::uint32_t ReadOverviewSlice();
   // Gives the blocks overlapping [first, first + count) their part of the
   // piece; those complete by its end get overviews and are released again.
   // `resume` (null at the first piece of a range) is where the walk of the

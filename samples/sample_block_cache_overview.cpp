@@ -78,7 +78,7 @@ void SampleBlockCache::StoreOverviewIfComplete(const LockToken& token, CacheFile
   StoreOverview(token, file.file.Path(), frames, channels);
 }
 
-bool SampleBlockCache::ReadOverview() {
+SampleBlockCache::OverviewRead SampleBlockCache::ReadOverview() {
   CacheFile* file = nullptr;
   std::int64_t rangeStart = 0;
   std::int64_t rangeEnd = 0;
@@ -109,11 +109,11 @@ bool SampleBlockCache::ReadOverview() {
       }
     }
     if (file == nullptr) {
-      if (deferred) return false;
+      if (deferred) return OverviewRead::kNone;
       overviewWork_ = false;
       backgroundBuffer_.reset();
       backgroundCapacity_ = 0;
-      return false;
+      return OverviewRead::kNone;
     }
     rangeStart = first->start_;
     rangeEnd = first->End();
@@ -131,11 +131,12 @@ bool SampleBlockCache::ReadOverview() {
     // found again on open or seek: the file stays wanted for a later pass.
     if (!Succeeded(handle->Open(kFileReadOnly)) ||
         !Succeeded(handle->Seek(std::uint64_t(dataOffset + frameBytes * rangeStart)))) {
-      return true;
+      return OverviewRead::kStopped;
     }
   }
 
   SampleBlock* resume = nullptr;  // valid while the sound-file counter is unchanged
+  OverviewRead result = OverviewRead::kStopped;
   for (std::int64_t at = rangeStart; at < rangeEnd && !StopRequested();) {
     ServePreloads();
     const auto count = std::int32_t(std::min<std::int64_t>(kOverviewPieceFrames, rangeEnd - at));
@@ -150,6 +151,7 @@ bool SampleBlockCache::ReadOverview() {
     }
     ApplyOverviewPiece(token, *file, rangeStart, at, count, resume);
     at += count;
+    if (at >= rangeEnd) result = OverviewRead::kDone;
     const SampleBlock* last = file->blocks.Last();
     OverviewSubject* sound = file->Subject();
     if (last == nullptr || last->start_ < at) {
@@ -167,7 +169,7 @@ bool SampleBlockCache::ReadOverview() {
     }
   }
   handle->Close();
-  return true;
+  return result;
 }
 
 void SampleBlockCache::ApplyOverviewPiece(const LockToken& token, CacheFile& file, std::int64_t rangeStart,

@@ -2,6 +2,8 @@
 // files and keeps the memory budget, waking at least once a second and every
 // 50 ms while it has work left.
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,11 +25,22 @@ std::uint32_t SampleBlockCache::Work() {
     SampleCacheLock hold(lock_);
     overviews = overviewWork_;
   }
-  if (overviews && ReadOverview()) wait = kBusyWaitMs;
+  if (overviews) wait = std::min(wait, ReadOverviewSlice());
   UpdateBudget();
   if (SpillPass()) wait = kBusyWaitMs;
   ServePreloads();
   return wait;
+}
+
+std::uint32_t SampleBlockCache::ReadOverviewSlice() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOverviewSliceMs);
+  OverviewRead read = ReadOverview();
+  if (read == OverviewRead::kNone) return kIdleWaitMs;
+  while (read == OverviewRead::kDone && !StopRequested()) {
+    if (std::chrono::steady_clock::now() >= end) return 0;  // more may be waiting: the next pass at once
+    read = ReadOverview();
+  }
+  return kBusyWaitMs;
 }
 
 void SampleBlockCache::QueuePreload(SampleBlock& block) {

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   const std::filesystem::path database = folder / "WaveformImageCache.db";
   const std::filesystem::path sound = folder / "sound.wav";
-  std::filesystem::remove(database.string() + "-journal");
+  // What a run left beside the file belongs to other bytes.
+  for (const char* beside : {"-journal", "-wal", "-shm"}) std::filesystem::remove(database.string() + beside);
   {
     std::ofstream out(database, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

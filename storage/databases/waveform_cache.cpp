@@ -58,6 +58,7 @@ bool WaveformCache::Open(const std::string& utf8Path) noexcept {
   try {
     Close();
     if (!OpenFile(utf8Path)) return false;
+    UseWriteAheadLog();
     if (!EnsureSchema(Schema())) {
       Close();
       return false;
@@ -70,6 +71,28 @@ bool WaveformCache::Open(const std::string& utf8Path) noexcept {
     ReportError(error.what());
     Close();
     return false;
+  }
+}
+
+// A project's first open stores a row for each of its sounds, and each
+// later open touches them all again: with the default journal every one of
+// those writes waited for the drive (tens of milliseconds each, a thousand
+// of them for a project of a thousand sounds). With a write-ahead log a
+// commit only appends to the log, and synchronising at its checkpoints
+// alone still keeps the file whole through a power cut, losing at most the
+// last rows, which the next read of their files makes again. Where the log
+// cannot be kept (its index needs shared memory) the file keeps its
+// journal and every commit still waits.
+void WaveformCache::UseWriteAheadLog() {
+  try {
+    SqlStatement mode;
+    mode.PrepareOrThrow(*this, "PRAGMA journal_mode=WAL");
+    if (mode.Step() && mode.ColumnText(0) == "wal") {
+      mode.Finalize();
+      Execute("PRAGMA synchronous=NORMAL");
+    }
+  } catch (const std::exception& error) {
+    ReportError(std::string("journal: ") + error.what());
   }
 }
 

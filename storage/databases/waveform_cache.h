@@ -55,5 +55,6 @@ class WaveformCache : public SqlDatabase {
   CachedOverview Load(const LockToken& token, FileHandle& file, std::int32_t channels) noexcept;
 
  private:
+  void UseWriteAheadLog();
   void DeleteUnusedRows();
 };

@@ -187,6 +187,20 @@ TEST_F(OverviewTest, LongFilesWithUnevenBlocksGetTheSameOverviewsAsAtOnce) {
   }
 }
 
+// A project of many short sounds: one pass reads file after file, rather
+// than one file a pass with a wait after each.
+TEST_F(OverviewTest, OnePassReadsTheOverviewsOfManySmallFiles) {
+  constexpr int kFiles = 20;
+  FakeSound sounds[kFiles];
+  for (int i = 0; i < kFiles; ++i) BindFile("small" + std::to_string(i) + ".raw", 2000, sounds[i]);
+  EXPECT_EQ(cache_.Work(), SampleBlockCache::kBusyWaitMs);
+  EXPECT_EQ(gStored.size(), std::size_t(kFiles));
+  for (const FakeSound& sound : sounds) EXPECT_EQ(sound.changes, 1);
+  EXPECT_EQ(cache_.MemoryInUse(), 0u);
+  EXPECT_EQ(cache_.Work(), SampleBlockCache::kIdleWaitMs);
+  ExpectOverviewsOfTheFile(sounds[kFiles - 1], 2000);
+}
+
 TEST_F(OverviewTest, PreloadsAreServedBeforeEveryOverviewPiece) {
   FakeSound sound, early, late;
   BindFile("a.raw", 100000, sound);
@@ -282,13 +296,13 @@ TEST_F(OverviewTest, PrioritizeSoundMovesAWaitingFileToTheFront) {
   cache_.PrioritizeSound(token_, sounds[2]);
   EXPECT_EQ(cache_.FirstSoundFile(), fileOf(sounds[2]));
   cache_.Work();
-  EXPECT_TRUE(AnyOverview(sounds[2]));
-  EXPECT_FALSE(AnyOverview(sounds[0]));
-  EXPECT_FALSE(AnyOverview(sounds[1]));
-  // Its file is done now: a second call leaves the order as it is.
-  cache_.PrioritizeSound(token_, sounds[0]);
-  cache_.PrioritizeSound(token_, sounds[2]);
-  EXPECT_EQ(cache_.FirstSoundFile(), fileOf(sounds[0]));
+  // The pass read it first (and the others after it: its slice was not used up).
+  ASSERT_EQ(gStored.size(), 3u);
+  EXPECT_EQ(gStored[0].path, (folder_ / "s2.raw").wstring());
+  EXPECT_EQ(gStored[1].path, (folder_ / "s0.raw").wstring());
+  // Their files are done now: a call leaves the order as it is.
+  cache_.PrioritizeSound(token_, sounds[1]);
+  EXPECT_EQ(cache_.FirstSoundFile(), fileOf(sounds[2]));
 }
 
 }  // namespace

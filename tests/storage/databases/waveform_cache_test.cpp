@@ -177,6 +177,19 @@ TEST_F(WaveformCacheTest, OverviewReadByTheCacheWorkerIsStoredInTheOpenCache) {
   EXPECT_EQ(*found.overview, expected);
 }
 
+// A commit appends to the log instead of waiting for the drive: a project's
+// first open stores a row for every sound, and every later open touches
+// them all.
+TEST_F(WaveformCacheTest, TheDatabaseKeepsAWriteAheadLog) {
+  ASSERT_TRUE(waveforms_.Open(ToUtf8(dbPath_))) << waveforms_.LastError();
+  StoreSilentStereo(1000);
+  EXPECT_EQ(SqliteShell(dbPath_, "PRAGMA journal_mode;"), "wal\n");
+  EXPECT_TRUE(Load(2).overview.has_value());
+  waveforms_.Close();
+  ASSERT_TRUE(waveforms_.Open(ToUtf8(dbPath_))) << waveforms_.LastError();
+  EXPECT_TRUE(Load(2).overview.has_value());  // the row outlives the connection
+}
+
 TEST_F(WaveformCacheTest, OpeningDeletesRowsUnusedForAYear) {
   ASSERT_TRUE(waveforms_.Open(ToUtf8(dbPath_)));
   waveforms_.Close();

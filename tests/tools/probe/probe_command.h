@@ -25,6 +25,8 @@ int RunRenderProbe(const ProbeArguments& arguments);
 // probe project sound-demo OUT SOUND [PLUGIN]
 int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const std::wstring& pluginPath,
                   const std::vector<std::wstring>& settings);
+// probe project many-sounds OUT FOLDER
+int SaveManySounds(const std::wstring& path, const std::wstring& folder);
 // probe project editor-demo OUT SOUND
 int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, bool volumeUnderVoice);
 // probe waveform FILE FIRST COUNT WIDTH
