@@ -10,6 +10,7 @@
 #include "gui/controls/color_setup.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/tracks/track.h"
+#include "regions/tracks/track_status_lights.h"
 
 namespace {
 
@@ -172,7 +173,6 @@ void TrackControlStrip::FindChainRoles() {
 void TrackControlStrip::UpdateButtons(const Frame& frame) {
   const Track& track = *GetTrack();
   const TrackProperties& p = track.Properties();
-  const TrackDerived& d = track.Derived();
   const Track* bounce = RowBounceTrack();
   const int b = frame.buttonSize;
   const int margin = 5 * b / 18;
@@ -185,16 +185,13 @@ void TrackControlStrip::UpdateButtons(const Frame& frame) {
     ColorValue litColor;
     bool on;  // the image for on
   };
-  const bool bouncePlays = bounce != nullptr && bounce->Derived().bouncePlaying;
-  const bool bounceLit =
-      bounce != nullptr && (bouncePlays || bounce->Properties().bounceRecord);
+  const auto lights = TrackStatusLights(track, bounce);
+  const auto state = [&](TrackStatusRole role) {
+    const TrackStatusLight& light = lights[role];
+    return ButtonState{light.lit, LitColor(light.shadeSet, light.own), light.framed};
+  };
   const ButtonState states[kButtonCount] = {
-      {bounceLit, ShadeOf(bouncePlays ? ColorSetup::kBounceShades : ColorSetup::kRecordShades, 0),
-       bounce != nullptr && (bounce->Properties().bouncePlayback || bounce->Properties().bounceRecord)},
-      {d.soloed, LitColor(ColorSetup::kSoloShades, p.solo), p.solo || p.automaticSolo},
-      {track.silent && !bouncePlays, LitColor(ColorSetup::kMuteShades, p.mute), p.mute},
-      {d.recordActive, LitColor(ColorSetup::kRecordShades, p.recordArm), p.recordArm},
-      {false, 0, p.laneMinimized},
+      state(kStatusBounce), state(kStatusSolo), state(kStatusMute), state(kStatusRecord), {false, 0, p.laneMinimized},
   };
   for (int role = 0; role < kButtonCount; ++role) {
     ButtonControl& button = Button(role);

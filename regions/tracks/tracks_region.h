@@ -399,6 +399,7 @@ class TracksRegion final : public TimelineRegion {
   // Painting.
   void PaintHeaderColumn(Painter& painter, LockToken& token, const Rect& clip);
   void PaintHeaderRow(Painter& painter, LockToken& token, const Row& row, const Rect& header);
+  void PaintStatusIndicators(Painter& painter, const Track& track, const Rect& header, ColorValue headerColor);
   void PaintRow(Painter& painter, LockToken& token, Row& row, int mode, const Rect& clip);
   void PaintZoneShades(Painter& painter, const Row& row, const Rect& clip);
   void PaintHoverReadouts(Painter& painter, LockToken& token, const Rect& clip);
