@@ -64,6 +64,8 @@ class TracksRegion final : public TimelineRegion {
     // The group bracket's left edge and height (header coordinates).
     int bracketX = 0;
     int bracketHeight = 0;
+    // The rows whose marks stand on this row's bracket.
+    std::vector<std::size_t> bracketDescendants;
     // Its events' zones in time order, and the next one a zone rebuild may
     // reuse.
     std::vector<std::unique_ptr<EventZone>> zones;
@@ -420,6 +422,7 @@ class TracksRegion final : public TimelineRegion {
 
   // --- Track header strips (tracks_region_strips.cpp) ---
   void PlaceStrips(LockToken& token, Arrangement* arrangement);
+  void MarkBracketDescendants();
   void PlaceBracket(LockToken& token, Row& row);
   // The rack of a new strip: the pane's view, its tools and the track menu.
   void ConnectRack(RackView& rack);

@@ -63,6 +63,21 @@ void TracksRegion::PlaceStrips(LockToken& token, Arrangement* arrangement) {
     strip.SetMeterZones(meterZones_.first, meterZones_.second, meterScale);
     strip.Layout(token, frame);
   }
+  MarkBracketDescendants();
+}
+
+void TracksRegion::MarkBracketDescendants() {
+  for (auto& row : rows_) {
+    std::vector<TrackGroupBracket::DescendantMark> marks;
+    for (const std::size_t j : row->bracketDescendants) {
+      if (j >= rows_.size()) continue;
+      const Row& descendant = *rows_[j];
+      const int top = descendant.rect.y - row->rect.y;
+      marks.push_back({descendant.bracketX - row->bracketX, top, top + descendant.bracketHeight,
+                       descendant.rect.height > kCollapsedRowHeight, &descendant.strip->Bracket()});
+    }
+    row->strip->Bracket().SetDescendants(std::move(marks));
+  }
 }
 
 void TracksRegion::ConnectRack(RackView& rack) {
