@@ -10,6 +10,7 @@
 #include "gui/controls/color_setup.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/tracks/track.h"
+#include "model/tracks/track_input_channel.h"
 #include "regions/tracks/track_status_lights.h"
 
 namespace {
@@ -49,10 +50,17 @@ TrackMeterLookup& MeterLookup() {
   return lookup;
 }
 
+InputMeterLookup& InputLookup() {
+  static InputMeterLookup lookup;
+  return lookup;
+}
+
 }  // namespace
 
 void SetTrackMeterLookup(TrackMeterLookup lookup) { MeterLookup() = std::move(lookup); }
 const TrackMeterLookup& CurrentTrackMeterLookup() noexcept { return MeterLookup(); }
+void SetInputMeterLookup(InputMeterLookup lookup) { InputLookup() = std::move(lookup); }
+const InputMeterLookup& CurrentInputMeterLookup() noexcept { return InputLookup(); }
 
 Track* RunHead(Track& track) noexcept {
   Track* t = &track;
@@ -308,15 +316,23 @@ void TrackControlStrip::PlaceRack(LockToken& token, const Frame& frame) {
   if (needed > room) SetSize(RectRef().width, needed + b);
 }
 
-void TrackControlStrip::RefreshMeter(LockToken& token, const TrackMeterLookup& lookup) {
+void TrackControlStrip::RefreshMeter(LockToken& token, const TrackMeterLookup& lookup,
+                                     const InputMeterLookup& inputLookup) {
   if (meterRect_.width <= 0 || meterLayout_ == 0) return;
   const Track* source = inputMonitoring_ ? nullptr : LevelSource();
+  // An armed track's meter shows the device inputs that feed it, without RMS.
+  const std::int32_t firstInput = inputMonitoring_ && GetTrack() != nullptr ? FirstInputChannelOf(*GetTrack()) : -1;
   const int channels = std::clamp(static_cast<int>(meterLayout_ >> 24), 0, static_cast<int>(readings_.size()));
   const Track* meterTrack = MeterTrack();
   const bool rms = meterTrack != nullptr && meterTrack->Properties().rmsMeter;
   for (int i = 0; i < channels; ++i) {
     ChannelMeterReading& reading = readings_[static_cast<std::size_t>(i)];
-    if (source == nullptr || !lookup || !lookup(token, *source, i, reading)) reading = {};
+    if (inputMonitoring_) {
+      if (firstInput < 0 || !inputLookup || !inputLookup(firstInput + i, reading)) reading = {};
+      reading.rms = 0.0f;
+    } else if (source == nullptr || !lookup || !lookup(token, *source, i, reading)) {
+      reading = {};
+    }
     if (!rms) reading.rms = 0.0f;
   }
   const StripLevels levels = CombineChannelLevels({readings_.data(), static_cast<std::size_t>(channels)});

@@ -40,6 +40,11 @@ using TrackMeterLookup = std::function<bool(LockToken&, const Track&, std::int32
 // without one every meter reads silence.
 void SetTrackMeterLookup(TrackMeterLookup lookup);
 const TrackMeterLookup& CurrentTrackMeterLookup() noexcept;
+// Reads one device input channel's levels (the engine's input meters), as
+// an input-monitoring meter shows them; false leaves silence.
+using InputMeterLookup = std::function<bool(std::int32_t, ChannelMeterReading&)>;
+void SetInputMeterLookup(InputMeterLookup lookup);
+const InputMeterLookup& CurrentInputMeterLookup() noexcept;
 
 class TrackControlStrip final : public Widget {
  public:
@@ -74,7 +79,7 @@ class TrackControlStrip final : public Widget {
   // buttons' lit states from the track.
   void Layout(LockToken& token, const Frame& frame);
   // Reads the levels; invalidates the meter only when they changed.
-  void RefreshMeter(LockToken& token, const TrackMeterLookup& lookup);
+  void RefreshMeter(LockToken& token, const TrackMeterLookup& lookup, const InputMeterLookup& inputLookup);
   // Gives the rack the track's row colour (the colour setup's group or
   // parameter shade, mixed with the track colour by the header opacity)
   // when it differs from the last one given.

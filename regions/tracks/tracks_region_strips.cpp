@@ -112,8 +112,9 @@ void TracksRegion::RefreshMeters() {
   const ProjectLock::OwnedGuard hold = ProjectLock::Global().TryLockExclusive();
   if (!hold) return;
   const TrackMeterLookup& lookup = CurrentTrackMeterLookup();
+  const InputMeterLookup& inputLookup = CurrentInputMeterLookup();
   for (auto& row : rows_)
-    if (row->strip && row->strip->IsVisible() && IsInView(*row)) row->strip->RefreshMeter(*hold, lookup);
+    if (row->strip && row->strip->IsVisible() && IsInView(*row)) row->strip->RefreshMeter(*hold, lookup, inputLookup);
 }
 
 void TracksRegion::MeterTickThunk(void* self) { static_cast<TracksRegion*>(self)->RefreshMeters(); }
