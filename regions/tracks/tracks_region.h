@@ -132,6 +132,12 @@ class TracksRegion final : public TimelineRegion {
   // changed.
   void UpdateHover(LockToken& token, Point point, bool repaint);
   void ComputeHoverParts(LockToken& token);
+  // A box's handles' inputs: its content, and for a sound box with fades its
+  // gain and the pixels where its fades end.
+  HoverBox DescribeBox(LockToken& token, const SequenceZone& zone) const;
+  // Every sound box's fade envelope but the hovered one's, where the
+  // setup shows fade curves.
+  void PaintFadeEnvelopes(Painter& painter, LockToken& token, const Row& row, const Rect& clip);
   EventZone* HoverZone() const noexcept { return hoverZone_; }
   // Where a selected event's ghost lies while events are moved: its time
   // moved by the drag's time offset, in the row the drag's row offset
