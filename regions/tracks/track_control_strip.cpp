@@ -84,6 +84,7 @@ TrackControlStrip::TrackControlStrip() {
 
 TrackControlStrip::~TrackControlStrip() {
   changeReceiver_.Close();
+  contentReceiver_.Close();
   for (ButtonControl& button : buttons_) button.Detach();
 }
 
@@ -99,12 +100,17 @@ void TrackControlStrip::SetTrack(Track* track) {
 
 void TrackControlStrip::ConnectTrackSignals() {
   changeReceiver_.DisconnectFromAll();
+  contentReceiver_.DisconnectFromAll();
   Track* track = GetTrack();
   if (track == nullptr) {
     changeReceiver_.CancelPending();
+    contentReceiver_.CancelPending();
     return;
   }
   changeReceiver_.ConnectTo(track->Changed);
+  // Event changes repaint only the zones they touch (the pane's zone
+  // updates); a note map change reaches every box of the track.
+  contentReceiver_.ConnectTo(track->NoteMapChanged);
   if (Signal* engine = GetEditorViewServices().engineStateChanged) changeReceiver_.ConnectTo(*engine);
 }
 
@@ -112,7 +118,7 @@ void TrackControlStrip::OnTrackChanged(void* self) {
   auto* strip = static_cast<TrackControlStrip*>(self);
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   if (strip->GetTrack() == nullptr) {
-    strip->changeReceiver_.DisconnectFromAll();
+    strip->ConnectTrackSignals();
     return;
   }
   if (!strip->laidOut_) return;
@@ -125,6 +131,12 @@ void TrackControlStrip::OnTrackChanged(void* self) {
     pane->Invalidate({0, strip->RectRef().y, pane->RectRef().width, strip->RectRef().height});
   else
     strip->InvalidateAll();
+}
+
+void TrackControlStrip::OnTrackContentChanged(void* self) {
+  auto* strip = static_cast<TrackControlStrip*>(self);
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  if (strip->GetTrack() != nullptr && strip->contentChanged) strip->contentChanged();
 }
 
 void TrackControlStrip::RefreshColors(LockToken& /*token*/) {

@@ -108,6 +108,9 @@ class TrackControlStrip final : public Widget {
 
   // Called after a button changed the track (the pane lays out again).
   std::function<void()> changed;
+  // Called when the track's note map changed: the pane repaints the strip's
+  // band of its timeline, where the track's boxes name their notes.
+  std::function<void()> contentChanged;
   // The name's text colour (the pane's focus highlight); theme entry 4
   // without it.
   std::function<ColorValue(LockToken&, const Track&)> nameColor;
@@ -126,6 +129,7 @@ class TrackControlStrip final : public Widget {
   // last frame, asks the pane for a rebuild when the height changed, and
   // repaints the strip's band of the pane.
   static void OnTrackChanged(void* self);
+  static void OnTrackContentChanged(void* self);
 
   ObjectRef track_;
   ObjectRef meterTrack_;
@@ -148,6 +152,7 @@ class TrackControlStrip final : public Widget {
   bool laidOut_ = false;
   ColorValue rackColor_ = 0xFFFFFFFF;
   SignalCallback changeReceiver_{this, &TrackControlStrip::OnTrackChanged};
+  SignalCallback contentReceiver_{this, &TrackControlStrip::OnTrackContentChanged};
 };
 
 // The top of the run a track's row stands for: up through chain hosts

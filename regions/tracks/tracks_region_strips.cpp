@@ -33,6 +33,12 @@ void TracksRegion::PlaceStrips(LockToken& token, Arrangement* arrangement) {
       row->strip = std::make_unique<TrackControlStrip>();
       row->strip->SetParent(this);
       row->strip->changed = [this] { rebuildCallback.Post(); };
+      row->strip->contentChanged = [this, strip = row->strip.get()] {
+        const EditorView* view = View();
+        if (view == nullptr || !strip->IsVisible()) return;
+        const Rect band{view->FirstColumn(), strip->RectRef().y, view->TimeAreaWidth(), strip->RectRef().height};
+        if (band.Bottom() > 0 && band.y < RectRef().height) Invalidate(band);
+      };
       row->strip->nameColor = [this](LockToken& lock, const Track& track) {
         const EditorView* view = View();
         const bool focus = view != nullptr && view->GetFocusTrack(lock) == &track;

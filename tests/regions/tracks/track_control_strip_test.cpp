@@ -244,7 +244,8 @@ TEST_F(TrackControlStripTest, ButtonsLightByTheEffectiveStateInTheStateColours) 
 
 // A change of the track reaches the strip through its own receiver: the
 // buttons light and the rack takes the track's new row colour without a
-// rebuild of the pane; a strip without a track no longer listens.
+// rebuild of the pane, its note map's changes repaint its band of the pane;
+// a strip without a track no longer listens.
 TEST_F(TrackControlStripTest, ATrackChangeLaysTheStripOutAgainInItsNewColours) {
   ColorSetup colors;
   colors.SetStartupDefaults();
@@ -271,10 +272,23 @@ TEST_F(TrackControlStripTest, ATrackChangeLaysTheStripOutAgainInItsNewColours) {
   EXPECT_TRUE(strip.Button(TrackControlStrip::kMute).IsHighlighted());
   EXPECT_NE(strip.Rack().Row(0).color, before);
   EXPECT_EQ(strip.Rack().Row(0).color, TrackRowColor(*track, *track));
+  // Its note map's changes ask the pane to repaint its band; its events'
+  // changes are left to the pane's zones.
+  int repaints = 0;
+  strip.contentChanged = [&] { ++repaints; };
+  track->EventListChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(repaints, 0);
+  track->NoteMapChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(repaints, 1);
 
   strip.SetTrack(nullptr);
   change(false, 0x00C000);
   EXPECT_TRUE(strip.Button(TrackControlStrip::kMute).IsHighlighted()) << "no longer listening";
+  track->NoteMapChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(repaints, 1);
   SetTimelineServices(plain);
 }
 
