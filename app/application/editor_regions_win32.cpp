@@ -109,6 +109,10 @@ void InstallEditorRegions(Application& application) {
       [&application](LockToken&, const Track& track, std::int32_t channel, ChannelMeterReading& reading) {
         return ReadTrackMeter(application, track, channel, reading);
       });
+  SetInputMeterLookup([&application](std::int32_t channel, ChannelMeterReading& reading) {
+    ProgramEngineLink* link = application.EngineLink();
+    return link != nullptr && link->ReadInputMeter(channel, reading);
+  });
   RegisterMixerRegion({[](void* context, LockToken&, const Track& track, std::int32_t channel,
                           ChannelMeterReading& reading) {
                          return ReadTrackMeter(*static_cast<Application*>(context), track, channel, reading);

@@ -64,7 +64,7 @@ static void BM_MeterTickOf100Strips(benchmark::State& state) {
     state.PauseTiming();
     for (auto& meter : meters) meter->Measure(block);
     state.ResumeTiming();
-    for (auto& strip : strips) strip->RefreshMeter(token, lookup);
+    for (auto& strip : strips) strip->RefreshMeter(token, lookup, {});
   }
 }
 BENCHMARK(BM_MeterTickOf100Strips)->Unit(benchmark::kMicrosecond);

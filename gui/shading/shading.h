@@ -32,3 +32,6 @@ void DrawTintedSoftShadow(Painter& painter, std::int32_t sides, const Rect& rect
 void DrawEdgeShade(Painter& painter, std::int32_t sides, const Rect& rect, const Rect& clip);
 void DrawTintedEdgeShade(Painter& painter, std::int32_t sides, const Rect& rect, const Rect& clip,
                          ColorValue color);
+// One-pixel edge lines of a colour on the chosen sides: lighter on the left
+// and top, darker on the right and bottom, so the rectangle stands out.
+void DrawColorBevel(Painter& painter, std::int32_t sides, const Rect& rect, const Rect& clip, ColorValue color);

@@ -12,3 +12,4 @@ void DrawSoftShadow(Painter&, std::int32_t, const Rect&, const Rect&) {}
 void DrawTintedSoftShadow(Painter&, std::int32_t, const Rect&, const Rect&, ColorValue) {}
 void DrawEdgeShade(Painter&, std::int32_t, const Rect&, const Rect&) {}
 void DrawTintedEdgeShade(Painter&, std::int32_t, const Rect&, const Rect&, ColorValue) {}
+void DrawColorBevel(Painter&, std::int32_t, const Rect&, const Rect&, ColorValue) {}

@@ -80,3 +80,14 @@ void DrawTintedEdgeShade(Painter& painter, std::int32_t sides, const Rect& rect,
                          ColorValue color) {
   DrawTinted(painter, ShadeStyle::kEdgeShade, sides, rect, clip, color);
 }
+
+void DrawColorBevel(Painter& painter, std::int32_t sides, const Rect& rect, const Rect& clip, ColorValue color) {
+  constexpr int kBevelStep = 40;  // lightness units
+  color = ResolveThemeColor(color);
+  const ColorValue light = AdjustColorLightness(color, kBevelStep);
+  const ColorValue dark = AdjustColorLightness(color, -kBevelStep);
+  if ((sides & kShadeLeft) != 0) painter.FillSolidRect({rect.x, rect.y, 1, rect.height}, light, clip);
+  if ((sides & kShadeTop) != 0) painter.FillSolidRect({rect.x, rect.y, rect.width, 1}, light, clip);
+  if ((sides & kShadeRight) != 0) painter.FillSolidRect({rect.Right() - 1, rect.y, 1, rect.height}, dark, clip);
+  if ((sides & kShadeBottom) != 0) painter.FillSolidRect({rect.x, rect.Bottom() - 1, rect.width, 1}, dark, clip);
+}

@@ -47,6 +47,7 @@ class ChannelsRegion final : public TimelineRegion {
   void OnResized() override;
   void Paint(Painter& painter, const Rect& clip) override;
   void PaintOver(Painter& painter, const Rect& clip) override;
+  void FillThemeRect(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& rect) override;
   void Rebuild() override;
   void ConnectSignals(LockToken& token) override;
   void OnObjectChanged(LockToken& token, DatabaseObject* object) override;
@@ -105,6 +106,8 @@ class ChannelsRegion final : public TimelineRegion {
   bool StepMarker(int direction);
   // Opens the focus marker's properties; false when the focus is none.
   bool EditFocusMarker();
+
+  void FillBackgroundPart(Painter& painter, int colorSet, int shade, int left, int right, const Rect& rect);
 
   std::vector<std::unique_ptr<ChannelLane>> lanes_;
   ChannelValueRange range_;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "model/devices/device_map.h"
-#include "model/devices/device_object_casts.h"
 #include "model/tracks/track.h"
+#include "model/tracks/track_input_channel.h"
 #include "regions/mixer/mixer_strip.h"
 #include "regions/mixer/mixer_strip_panel.h"
 
@@ -77,8 +76,7 @@ Rect MixerStrip::MeterChannelRect(std::int32_t channel) const noexcept {
 
 std::int32_t MixerStrip::FirstInputChannel() const noexcept {
   const Track* track = GetTrack();
-  const DeviceMap* input = track != nullptr ? AsDeviceMap(track->GetActiveInputMap()) : nullptr;
-  return input != nullptr ? input->GetFirstInputChannel() : -1;
+  return track != nullptr ? FirstInputChannelOf(*track) : -1;
 }
 
 std::int32_t MixerStrip::RefreshMeter(LockToken& token, const MixerMeterSource& source, bool visible) {

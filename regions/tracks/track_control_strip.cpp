@@ -10,6 +10,8 @@
 #include "gui/controls/color_setup.h"
 #include "gui/skin/skin_bitmaps.h"
 #include "model/tracks/track.h"
+#include "model/tracks/track_input_channel.h"
+#include "regions/tracks/track_status_lights.h"
 
 namespace {
 
@@ -48,10 +50,17 @@ TrackMeterLookup& MeterLookup() {
   return lookup;
 }
 
+InputMeterLookup& InputLookup() {
+  static InputMeterLookup lookup;
+  return lookup;
+}
+
 }  // namespace
 
 void SetTrackMeterLookup(TrackMeterLookup lookup) { MeterLookup() = std::move(lookup); }
 const TrackMeterLookup& CurrentTrackMeterLookup() noexcept { return MeterLookup(); }
+void SetInputMeterLookup(InputMeterLookup lookup) { InputLookup() = std::move(lookup); }
+const InputMeterLookup& CurrentInputMeterLookup() noexcept { return InputLookup(); }
 
 Track* RunHead(Track& track) noexcept {
   Track* t = &track;
@@ -75,6 +84,7 @@ TrackControlStrip::TrackControlStrip() {
 
 TrackControlStrip::~TrackControlStrip() {
   changeReceiver_.Close();
+  contentReceiver_.Close();
   for (ButtonControl& button : buttons_) button.Detach();
 }
 
@@ -90,12 +100,17 @@ void TrackControlStrip::SetTrack(Track* track) {
 
 void TrackControlStrip::ConnectTrackSignals() {
   changeReceiver_.DisconnectFromAll();
+  contentReceiver_.DisconnectFromAll();
   Track* track = GetTrack();
   if (track == nullptr) {
     changeReceiver_.CancelPending();
+    contentReceiver_.CancelPending();
     return;
   }
   changeReceiver_.ConnectTo(track->Changed);
+  // Event changes repaint only the zones they touch (the pane's zone
+  // updates); a note map change reaches every box of the track.
+  contentReceiver_.ConnectTo(track->NoteMapChanged);
   if (Signal* engine = GetEditorViewServices().engineStateChanged) changeReceiver_.ConnectTo(*engine);
 }
 
@@ -103,7 +118,7 @@ void TrackControlStrip::OnTrackChanged(void* self) {
   auto* strip = static_cast<TrackControlStrip*>(self);
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
   if (strip->GetTrack() == nullptr) {
-    strip->changeReceiver_.DisconnectFromAll();
+    strip->ConnectTrackSignals();
     return;
   }
   if (!strip->laidOut_) return;
@@ -116,6 +131,12 @@ void TrackControlStrip::OnTrackChanged(void* self) {
     pane->Invalidate({0, strip->RectRef().y, pane->RectRef().width, strip->RectRef().height});
   else
     strip->InvalidateAll();
+}
+
+void TrackControlStrip::OnTrackContentChanged(void* self) {
+  auto* strip = static_cast<TrackControlStrip*>(self);
+  ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+  if (strip->GetTrack() != nullptr && strip->contentChanged) strip->contentChanged();
 }
 
 void TrackControlStrip::RefreshColors(LockToken& /*token*/) {
@@ -172,7 +193,6 @@ void TrackControlStrip::FindChainRoles() {
 void TrackControlStrip::UpdateButtons(const Frame& frame) {
   const Track& track = *GetTrack();
   const TrackProperties& p = track.Properties();
-  const TrackDerived& d = track.Derived();
   const Track* bounce = RowBounceTrack();
   const int b = frame.buttonSize;
   const int margin = 5 * b / 18;
@@ -185,16 +205,13 @@ void TrackControlStrip::UpdateButtons(const Frame& frame) {
     ColorValue litColor;
     bool on;  // the image for on
   };
-  const bool bouncePlays = bounce != nullptr && bounce->Derived().bouncePlaying;
-  const bool bounceLit =
-      bounce != nullptr && (bouncePlays || bounce->Properties().bounceRecord);
+  const auto lights = TrackStatusLights(track, bounce);
+  const auto state = [&](TrackStatusRole role) {
+    const TrackStatusLight& light = lights[role];
+    return ButtonState{light.lit, LitColor(light.shadeSet, light.own), light.framed};
+  };
   const ButtonState states[kButtonCount] = {
-      {bounceLit, ShadeOf(bouncePlays ? ColorSetup::kBounceShades : ColorSetup::kRecordShades, 0),
-       bounce != nullptr && (bounce->Properties().bouncePlayback || bounce->Properties().bounceRecord)},
-      {d.soloed, LitColor(ColorSetup::kSoloShades, p.solo), p.solo || p.automaticSolo},
-      {track.silent && !bouncePlays, LitColor(ColorSetup::kMuteShades, p.mute), p.mute},
-      {d.recordActive, LitColor(ColorSetup::kRecordShades, p.recordArm), p.recordArm},
-      {false, 0, p.laneMinimized},
+      state(kStatusBounce), state(kStatusSolo), state(kStatusMute), state(kStatusRecord), {false, 0, p.laneMinimized},
   };
   for (int role = 0; role < kButtonCount; ++role) {
     ButtonControl& button = Button(role);
@@ -311,15 +328,23 @@ void TrackControlStrip::PlaceRack(LockToken& token, const Frame& frame) {
   if (needed > room) SetSize(RectRef().width, needed + b);
 }
 
-void TrackControlStrip::RefreshMeter(LockToken& token, const TrackMeterLookup& lookup) {
+void TrackControlStrip::RefreshMeter(LockToken& token, const TrackMeterLookup& lookup,
+                                     const InputMeterLookup& inputLookup) {
   if (meterRect_.width <= 0 || meterLayout_ == 0) return;
   const Track* source = inputMonitoring_ ? nullptr : LevelSource();
+  // An armed track's meter shows the device inputs that feed it, without RMS.
+  const std::int32_t firstInput = inputMonitoring_ && GetTrack() != nullptr ? FirstInputChannelOf(*GetTrack()) : -1;
   const int channels = std::clamp(static_cast<int>(meterLayout_ >> 24), 0, static_cast<int>(readings_.size()));
   const Track* meterTrack = MeterTrack();
   const bool rms = meterTrack != nullptr && meterTrack->Properties().rmsMeter;
   for (int i = 0; i < channels; ++i) {
     ChannelMeterReading& reading = readings_[static_cast<std::size_t>(i)];
-    if (source == nullptr || !lookup || !lookup(token, *source, i, reading)) reading = {};
+    if (inputMonitoring_) {
+      if (firstInput < 0 || !inputLookup || !inputLookup(firstInput + i, reading)) reading = {};
+      reading.rms = 0.0f;
+    } else if (source == nullptr || !lookup || !lookup(token, *source, i, reading)) {
+      reading = {};
+    }
     if (!rms) reading.rms = 0.0f;
   }
   const StripLevels levels = CombineChannelLevels({readings_.data(), static_cast<std::size_t>(channels)});

@@ -40,6 +40,11 @@ using TrackMeterLookup = std::function<bool(LockToken&, const Track&, std::int32
 // without one every meter reads silence.
 void SetTrackMeterLookup(TrackMeterLookup lookup);
 const TrackMeterLookup& CurrentTrackMeterLookup() noexcept;
+// Reads one device input channel's levels (the engine's input meters), as
+// an input-monitoring meter shows them; false leaves silence.
+using InputMeterLookup = std::function<bool(std::int32_t, ChannelMeterReading&)>;
+void SetInputMeterLookup(InputMeterLookup lookup);
+const InputMeterLookup& CurrentInputMeterLookup() noexcept;
 
 class TrackControlStrip final : public Widget {
  public:
@@ -74,7 +79,7 @@ class TrackControlStrip final : public Widget {
   // buttons' lit states from the track.
   void Layout(LockToken& token, const Frame& frame);
   // Reads the levels; invalidates the meter only when they changed.
-  void RefreshMeter(LockToken& token, const TrackMeterLookup& lookup);
+  void RefreshMeter(LockToken& token, const TrackMeterLookup& lookup, const InputMeterLookup& inputLookup);
   // Gives the rack the track's row colour (the colour setup's group or
   // parameter shade, mixed with the track colour by the header opacity)
   // when it differs from the last one given.
@@ -103,6 +108,9 @@ class TrackControlStrip final : public Widget {
 
   // Called after a button changed the track (the pane lays out again).
   std::function<void()> changed;
+  // Called when the track's note map changed: the pane repaints the strip's
+  // band of its timeline, where the track's boxes name their notes.
+  std::function<void()> contentChanged;
   // The name's text colour (the pane's focus highlight); theme entry 4
   // without it.
   std::function<ColorValue(LockToken&, const Track&)> nameColor;
@@ -121,6 +129,7 @@ class TrackControlStrip final : public Widget {
   // last frame, asks the pane for a rebuild when the height changed, and
   // repaints the strip's band of the pane.
   static void OnTrackChanged(void* self);
+  static void OnTrackContentChanged(void* self);
 
   ObjectRef track_;
   ObjectRef meterTrack_;
@@ -143,6 +152,7 @@ class TrackControlStrip final : public Widget {
   bool laidOut_ = false;
   ColorValue rackColor_ = 0xFFFFFFFF;
   SignalCallback changeReceiver_{this, &TrackControlStrip::OnTrackChanged};
+  SignalCallback contentReceiver_{this, &TrackControlStrip::OnTrackContentChanged};
 };
 
 // The top of the run a track's row stands for: up through chain hosts

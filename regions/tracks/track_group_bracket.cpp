@@ -1,5 +1,8 @@
 #include "regions/tracks/track_group_bracket.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "editor/tracks/collapse_button_face.h"
 #include "editor/tracks/track_state_commands.h"
 #include "model/arrangement/arrangement.h"
@@ -26,7 +29,17 @@ void TrackGroupBracket::SetTrack(Track* track) {
 
 Track* TrackGroupBracket::GetTrack() const noexcept { return static_cast<Track*>(track_.Get()); }
 
+void TrackGroupBracket::SetDescendants(std::vector<DescendantMark> marks) {
+  const auto same = [](const DescendantMark& a, const DescendantMark& b) {
+    return a.x == b.x && a.top == b.top && a.bottom == b.bottom && a.pointer == b.pointer && a.bracket == b.bracket;
+  };
+  if (std::equal(marks.begin(), marks.end(), descendants_.begin(), descendants_.end(), same)) return;
+  descendants_ = std::move(marks);
+  InvalidateAll();
+}
+
 void TrackGroupBracket::Layout(LockToken& /*token*/, int buttonSize, int rowHeight) {
+  buttonSize_ = buttonSize;
   const Track* track = GetTrack();
   if (track == nullptr) {
     collapse_.SetVisible(false);

@@ -9,6 +9,7 @@
 // under the exclusive lock.
 
 #include <functional>
+#include <vector>
 
 #include "core/refs/object_ref.h"
 #include "gui/controls/button_control.h"
@@ -37,6 +38,20 @@ class TrackGroupBracket final : public Widget {
 
   ButtonControl& CollapseButton() noexcept { return collapse_; }
 
+  // A shown descendant's place on this bracket, in bracket coordinates: its
+  // bracket's left edge, the top and bottom of the rows it spans, whether
+  // its strip shows (rows higher than 4 pixels get a pointer), and its
+  // bracket, whose track gives the pointer's colour.
+  struct DescendantMark {
+    int x = 0;
+    int top = 0;
+    int bottom = 0;
+    bool pointer = false;
+    const TrackGroupBracket* bracket = nullptr;
+  };
+  // Set by the pane at every layout; the marks' brackets live as long.
+  void SetDescendants(std::vector<DescendantMark> marks);
+
   // Called after a click changed the track's child tracks.
   std::function<void()> changed;
   // Opens the track's menu at a point of the bracket.
@@ -47,9 +62,13 @@ class TrackGroupBracket final : public Widget {
  private:
   bool MakeFocusTrack();
 
+  void PaintDescendant(Painter& painter, const DescendantMark& mark, int above, ColorValue color, const Rect& clip);
+
   ObjectRef track_;
   ButtonControl collapse_;
   ColorValue color_ = 0xFFFFFFFF;
+  int buttonSize_ = 0;
+  std::vector<DescendantMark> descendants_;
 };
 
 // Whether a track shows the Collapse button: a group or composite track,

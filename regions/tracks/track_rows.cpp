@@ -63,3 +63,15 @@ std::pair<float, float> MeterZoneLevels(int meterScale) noexcept {
       return {1.0f, 1.0f};
   }
 }
+
+std::vector<std::size_t> BracketDescendantRows(std::span<const int> depths, std::size_t group) {
+  std::vector<std::size_t> rows;
+  std::size_t j = group + 1;
+  while (j < depths.size() && depths[j] > depths[group]) {
+    rows.push_back(j);
+    const int depth = depths[j];
+    ++j;
+    while (j < depths.size() && depths[j] > depth) ++j;
+  }
+  return rows;
+}

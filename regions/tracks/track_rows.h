@@ -5,6 +5,7 @@
 // that keeps its relative place when the content height changes, and the
 // meter zone levels of a meter scale.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -41,6 +42,11 @@ struct TrackRowPlace {
 // the track space alone without rows).
 int PlaceTrackRows(std::span<const TrackRowInput> tracks, int trackSpace, int minimum, int zoom,
                    std::vector<TrackRowPlace>& rows);
+
+// The rows whose group bracket marks stand on row `group`'s bracket: the
+// deeper rows that follow it, each only when it does not lie inside the
+// bracket of one taken before it (depths in row order).
+std::vector<std::size_t> BracketDescendantRows(std::span<const int> depths, std::size_t group);
 
 // (top × newHeight + oldHeight / 2) / oldHeight; the top itself when the
 // old height is 0.

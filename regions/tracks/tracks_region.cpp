@@ -221,6 +221,7 @@ void TracksRegion::PlaceRows(LockToken& token, Arrangement* arrangement) {
     std::size_t last = i;
     while (last + 1 < rows_.size() && depths[last + 1] > depths[i]) ++last;
     row.bracketHeight = places[last].y + places[last].height - places[i].y;
+    row.bracketDescendants = BracketDescendantRows(depths, i);
   }
   PlaceStrips(token, arrangement);
 }

@@ -64,6 +64,8 @@ class TracksRegion final : public TimelineRegion {
     // The group bracket's left edge and height (header coordinates).
     int bracketX = 0;
     int bracketHeight = 0;
+    // The rows whose marks stand on this row's bracket.
+    std::vector<std::size_t> bracketDescendants;
     // Its events' zones in time order, and the next one a zone rebuild may
     // reuse.
     std::vector<std::unique_ptr<EventZone>> zones;
@@ -130,6 +132,12 @@ class TracksRegion final : public TimelineRegion {
   // changed.
   void UpdateHover(LockToken& token, Point point, bool repaint);
   void ComputeHoverParts(LockToken& token);
+  // A box's handles' inputs: its content, and for a sound box with fades its
+  // gain and the pixels where its fades end.
+  HoverBox DescribeBox(LockToken& token, const SequenceZone& zone) const;
+  // Every sound box's fade envelope but the hovered one's, where the
+  // setup shows fade curves.
+  void PaintFadeEnvelopes(Painter& painter, LockToken& token, const Row& row, const Rect& clip);
   EventZone* HoverZone() const noexcept { return hoverZone_; }
   // Where a selected event's ghost lies while events are moved: its time
   // moved by the drag's time offset, in the row the drag's row offset
@@ -399,6 +407,7 @@ class TracksRegion final : public TimelineRegion {
   // Painting.
   void PaintHeaderColumn(Painter& painter, LockToken& token, const Rect& clip);
   void PaintHeaderRow(Painter& painter, LockToken& token, const Row& row, const Rect& header);
+  void PaintStatusIndicators(Painter& painter, const Track& track, const Rect& header, ColorValue headerColor);
   void PaintRow(Painter& painter, LockToken& token, Row& row, int mode, const Rect& clip);
   void PaintZoneShades(Painter& painter, const Row& row, const Rect& clip);
   void PaintHoverReadouts(Painter& painter, LockToken& token, const Rect& clip);
@@ -419,6 +428,7 @@ class TracksRegion final : public TimelineRegion {
 
   // --- Track header strips (tracks_region_strips.cpp) ---
   void PlaceStrips(LockToken& token, Arrangement* arrangement);
+  void MarkBracketDescendants();
   void PlaceBracket(LockToken& token, Row& row);
   // The rack of a new strip: the pane's view, its tools and the track menu.
   void ConnectRack(RackView& rack);

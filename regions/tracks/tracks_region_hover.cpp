@@ -71,9 +71,13 @@ void TracksRegion::UpdateHover(LockToken& token, Point point, bool repaint) {
 
 void TracksRegion::ComputeHoverParts(LockToken& token) {
   hoverParts_ = {};
+  if (hoverZone_ == nullptr || hoverZone_->IsLabel() || View() == nullptr) return;
+  hoverParts_ = ::ComputeHoverParts(DescribeBox(token, static_cast<const SequenceZone&>(*hoverZone_)),
+                                    MinimumRowHeight());
+}
+
+HoverBox TracksRegion::DescribeBox(LockToken& token, const SequenceZone& zone) const {
   const EditorView* view = View();
-  if (hoverZone_ == nullptr || hoverZone_->IsLabel() || view == nullptr) return;
-  const auto& zone = static_cast<const SequenceZone&>(*hoverZone_);
   const auto& event = static_cast<const SourceEvent&>(*zone.GetEvent());
   const Track* track = zone.GetTrack();
   const Arrangement* arrangement = EditedArrangement(token);
@@ -84,7 +88,7 @@ void TracksRegion::ComputeHoverParts(LockToken& token) {
   box.composite = track != nullptr && track->IsCompositeTrack();
   box.fadeInX = zone.rect.x;
   box.fadeOutX = zone.rect.Right() - 1;
-  if (box.sound && event.Source() != nullptr && arrangement != nullptr &&
+  if (box.sound && view != nullptr && event.Source() != nullptr && arrangement != nullptr &&
       (track == nullptr || !track->IsBounceEnabled())) {
     const auto& sound = static_cast<const SoundEvent&>(event);
     box.fades = true;
@@ -97,7 +101,7 @@ void TracksRegion::ComputeHoverParts(LockToken& token) {
       box.fadeOutX = view->ObjectTimeToX(token, OuterPositionOfSource(token, *arrangement, start, sound)) + 1;
     }
   }
-  hoverParts_ = ::ComputeHoverParts(box, MinimumRowHeight());
+  return box;
 }
 
 void TracksRegion::ForgetHover() {

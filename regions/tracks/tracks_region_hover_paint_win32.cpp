@@ -2,11 +2,15 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/profiles/tracks_region_type.h"
 #include "editor/view/editor_view_services.h"
+#include "gui/controls/color_arithmetic.h"
 #include "gui/painter/painter.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
 #include "model/objects/database_object.h"
+#include "model/tracks/track.h"
+#include "regions/tracks/hover_parts.h"
 #include "regions/tracks/tracks_region.h"
 
 namespace {
@@ -15,6 +19,7 @@ constexpr ColorValue kBlack = 0x000000;
 constexpr ColorValue kWhite = 0xFFFFFF;
 constexpr std::uint8_t kHandleAlpha = 64;
 constexpr std::uint8_t kFadeLineAlpha = 128;
+constexpr int kEnvelopeDarkening = 96;  // 159/255
 
 ColorValue Palette(int entryFromOne) { return ResolveThemeColor(ThemeColorRef(entryFromOne - 1)); }
 
@@ -47,7 +52,34 @@ std::wstring ReadoutText(const SourceEvent& event, int part, const Arrangement* 
   }
 }
 
+// The envelope: up over the fade-in, the gain's level, down over the fade-out.
+void DrawFadeEnvelope(Painter& painter, const Rect& content, int fadeInEnd, int fadeOutStart, int level,
+                      ColorValue color, const Rect& clip) {
+  const int bottom = content.Bottom() - 1;
+  painter.SetColor(color);
+  painter.DrawLine({content.x, bottom}, {fadeInEnd, level}, clip, true);
+  painter.DrawLine({fadeInEnd, level}, {fadeOutStart, level}, clip, true);
+  painter.DrawLine({fadeOutStart, level}, {content.Right() - 1, bottom}, clip, true);
+}
+
 }  // namespace
+
+void TracksRegion::PaintFadeEnvelopes(Painter& painter, LockToken& token, const Row& row, const Rect& clip) {
+  const TracksRegionType* settings = Settings();
+  const Track* track = row.GetTrack();
+  if (settings == nullptr || !settings->showFadeCurves || track == nullptr || track->IsBounceEnabled()) return;
+  for (const auto& zone : row.zones) {
+    if (zone.get() == hoverZone_ || zone->Kind() != EventZoneKind::kSound || zone->GetEvent() == nullptr) continue;
+    if (zone->rect.Right() < clip.x || zone->rect.x > clip.Right()) continue;
+    const auto& box = static_cast<const SequenceZone&>(*zone);
+    const auto& sound = static_cast<const SoundEvent&>(*box.GetEvent());
+    if (sound.gain == 0 && sound.fadeIn == 0 && sound.fadeOut == 0) continue;
+    const HoverBox described = DescribeBox(token, box);
+    if (!described.fades) continue;
+    DrawFadeEnvelope(painter, described.content, described.fadeInX, described.fadeOutX - 1,
+                     VolumeLineY(described.content, described.gain), DarkenColor(box.fillColor, kEnvelopeDarkening), clip);
+  }
+}
 
 void TracksRegion::PaintHoverReadouts(Painter& painter, LockToken& token, const Rect& clip) {
   if (hoverZone_ == nullptr || hoverZone_->IsLabel() || hoverZone_->GetEvent() == nullptr) return;
@@ -59,15 +91,9 @@ void TracksRegion::PaintHoverReadouts(Painter& painter, LockToken& token, const 
   const Rect content{zone.rect.x, zone.rect.y + zone.headerHeight, zone.rect.width,
                      zone.rect.height - zone.headerHeight};
   if (hoverParts_.Has(kFadeInHandle)) {
-    // The envelope: up over the fade-in, the gain's level, down over the fade-out.
-    const int bottom = content.Bottom() - 1;
-    const int level = hoverParts_.volumeY;
     const int in = parts[kFadeInHandle].x;
     const int out = parts[kFadeOutHandle].Right() - 1;
-    painter.SetColor(Palette(6));
-    painter.DrawLine({zone.rect.x, bottom}, {in, level}, clip, true);
-    painter.DrawLine({in, level}, {out, level}, clip, true);
-    painter.DrawLine({out, level}, {zone.rect.Right() - 1, bottom}, clip, true);
+    DrawFadeEnvelope(painter, content, in, out, hoverParts_.volumeY, Palette(6), clip);
     for (const int x : {in, out})
       painter.FillRectClipped({x, content.y, 1, content.height}, kBlack, kFadeLineAlpha, clip);
   }

@@ -12,6 +12,7 @@
 #include "gui/shading/shading.h"
 #include "model/arrangement/arrangement.h"
 #include "model/tracks/track.h"
+#include "regions/tracks/track_status_lights.h"
 #include "regions/tracks/tracks_region.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr int kEdgeDarkening = 96;     // 159/255
 constexpr int kCornerDarkening = 64;   // 191/255
 constexpr int kBandLineDarkening = 16;  // 239/255
 constexpr int kColorBarDarkening = 64;
+constexpr int kHalfMix = 128;
 
 int LaneTintAmount() { return TimelineColors().TrackLaneColorOpacity * 255 / 100; }
 
@@ -164,13 +166,39 @@ void TracksRegion::PaintHeaderRow(Painter& painter, LockToken& token, const Row&
   for (const Point p : {Point{body.x, body.y}, Point{body.Right() - 1, body.y}, Point{body.x, body.Bottom() - 1},
                         Point{body.Right() - 1, body.Bottom() - 1}})
     painter.FillSolidRect({p.x, p.y, 1, 1}, corner, clip);
-  if (header.height <= minimum) return;
+  if (header.height < minimum) {
+    PaintStatusIndicators(painter, *track, header, color);
+    return;
+  }
+  if (header.height == minimum) return;
   if (IsFocusRow(token, *track)) {
     // The highlight covers only the top band.
     painter.FillSolidRect({header.x + 3, header.y + minimum, bodyRight - header.x - 5, header.height - minimum - 2},
                           PlainHeaderColor(*track), clip);
   } else {
     painter.FillSolidRect({body.x, body.y + minimum, body.width, 1}, DarkenColor(color, kBandLineDarkening), clip);
+  }
+}
+
+// Four indicators (bounce, solo, mute, record), each a minimum row height
+// wide and one pixel apart, ending a width, a pixel and the margin short of
+// the header's right end; framed while the switch is on.
+void TracksRegion::PaintStatusIndicators(Painter& painter, const Track& track, const Rect& header,
+                                         ColorValue headerColor) {
+  const int width = MinimumRowHeight();
+  const int margin = 5 * width / 18;
+  const auto lights = TrackStatusLights(track, StatusBounceTrack(track));
+  // The rightmost stands where the strip's record button would.
+  const int rightEnd = header.Right() - meterExtraWidth_ - margin - 1 - width;
+  int x = rightEnd - kStatusRoleCount * width - (kStatusRoleCount - 1);
+  for (const TrackStatusLight& light : lights) {
+    const Rect box{x, header.y, width, header.height};
+    x += width + 1;
+    const ColorValue full = ShadeOf(light.shadeSet, 0);
+    if (light.lit) painter.FillSolidRect(box, light.own ? full : BlendColors(full, headerColor, kHalfMix), header);
+    if (light.framed)
+      painter.DrawFrame({box.x + 3, box.y + 1, box.width - 6, box.height - 2}, DarkenColor(full, kEdgeDarkening),
+                        header);
   }
 }
 
@@ -210,6 +238,7 @@ void TracksRegion::PaintRow(Painter& painter, LockToken& token, Row& row, int mo
   for (bool selected : {false, true})
     for (auto& zone : row.zones)
       if (!zone->IsLabel() && zone->selected == selected && visible(*zone)) zone->PaintContent(painter, token, clip);
+  PaintFadeEnvelopes(painter, token, row, clip);
 }
 
 int MeasureNormalText(std::wstring_view text) {

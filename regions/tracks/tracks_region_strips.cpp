@@ -33,6 +33,12 @@ void TracksRegion::PlaceStrips(LockToken& token, Arrangement* arrangement) {
       row->strip = std::make_unique<TrackControlStrip>();
       row->strip->SetParent(this);
       row->strip->changed = [this] { rebuildCallback.Post(); };
+      row->strip->contentChanged = [this, strip = row->strip.get()] {
+        const EditorView* view = View();
+        if (view == nullptr || !strip->IsVisible()) return;
+        const Rect band{view->FirstColumn(), strip->RectRef().y, view->TimeAreaWidth(), strip->RectRef().height};
+        if (band.Bottom() > 0 && band.y < RectRef().height) Invalidate(band);
+      };
       row->strip->nameColor = [this](LockToken& lock, const Track& track) {
         const EditorView* view = View();
         const bool focus = view != nullptr && view->GetFocusTrack(lock) == &track;
@@ -62,6 +68,21 @@ void TracksRegion::PlaceStrips(LockToken& token, Arrangement* arrangement) {
     frame.stripX = row->rect.x;
     strip.SetMeterZones(meterZones_.first, meterZones_.second, meterScale);
     strip.Layout(token, frame);
+  }
+  MarkBracketDescendants();
+}
+
+void TracksRegion::MarkBracketDescendants() {
+  for (auto& row : rows_) {
+    std::vector<TrackGroupBracket::DescendantMark> marks;
+    for (const std::size_t j : row->bracketDescendants) {
+      if (j >= rows_.size()) continue;
+      const Row& descendant = *rows_[j];
+      const int top = descendant.rect.y - row->rect.y;
+      marks.push_back({descendant.bracketX - row->bracketX, top, top + descendant.bracketHeight,
+                       descendant.rect.height > kCollapsedRowHeight, &descendant.strip->Bracket()});
+    }
+    row->strip->Bracket().SetDescendants(std::move(marks));
   }
 }
 
@@ -97,8 +118,9 @@ void TracksRegion::RefreshMeters() {
   const ProjectLock::OwnedGuard hold = ProjectLock::Global().TryLockExclusive();
   if (!hold) return;
   const TrackMeterLookup& lookup = CurrentTrackMeterLookup();
+  const InputMeterLookup& inputLookup = CurrentInputMeterLookup();
   for (auto& row : rows_)
-    if (row->strip && row->strip->IsVisible() && IsInView(*row)) row->strip->RefreshMeter(*hold, lookup);
+    if (row->strip && row->strip->IsVisible() && IsInView(*row)) row->strip->RefreshMeter(*hold, lookup, inputLookup);
 }
 
 void TracksRegion::MeterTickThunk(void* self) { static_cast<TracksRegion*>(self)->RefreshMeters(); }

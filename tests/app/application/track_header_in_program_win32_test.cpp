@@ -7,7 +7,8 @@
 // Solo buttons light them and mute, then solo the track; the gain slider
 // shows its value while hovered, a drag of its knob raises the gain and a
 // Ctrl+click on it resets the gain, as the pictures and the project saved
-// after each show.
+// after each show. Out's Collapse button then leaves Tone a 4-pixel row
+// whose header shows its solo and mute as status indicators.
 
 #include <windows.h>
 
@@ -40,6 +41,11 @@ constexpr POINT kToneSolo{155, 361};
 constexpr POINT kToneMute{177, 361};
 // The knob of Tone's gain slider at 0 dB, in the rack's first line.
 constexpr POINT kToneGainKnob{128, 384};
+// The Collapse button on Out's group bracket, and the header column from
+// Out's row down past Tone's row, which a collapsed group leaves 4 pixels
+// high with its status indicators in place of the strip.
+constexpr POINT kOutCollapse{10, 253};
+constexpr Rect kCollapsedRows{0, 236, 250, 120};
 
 // The gain of the saved project's "Tone".
 int ToneGain(const std::string& tracks) { return ProbedTrackGain(tracks, "Tone"); }
@@ -93,6 +99,12 @@ TEST(TrackHeaderInProgram, TheHeadersButtonsLightAndMuteOrSoloTheirTrack) {
   ASSERT_TRUE(SaveAll(window, projectPath));
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_EQ(ToneGain(tracks), 0) << tracks;
+
+  // Collapsed into Out, Tone's row is too low for its strip: the row shows
+  // Tone's solo and mute as lit indicators.
+  ASSERT_TRUE(ClickInWindow(window, kOutCollapse));
+  Sleep(1000);
+  ExpectShotMatches(window, kCollapsedRows, "track_header_collapsed");
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

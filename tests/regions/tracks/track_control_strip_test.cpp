@@ -12,6 +12,7 @@
 #include "editor/view/editor_view.h"
 #include "engine/meters/level_meter.h"
 #include "engine/meters/meter_reader.h"
+#include "model/devices/device_map.h"
 #include "engine/streams/audio_block.h"
 #include "gui/controls/color_setup.h"
 #include "core/signals/signal_queue.h"
@@ -108,9 +109,15 @@ class TrackControlStripTest : public TracksRegionTest {
   }
   void Refresh() {
     ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-    strip.RefreshMeter(token, [this](LockToken&, const Track& t, std::int32_t channel, ChannelMeterReading& reading) {
-      return MeterReader::ReadChannel(&t == track ? &meter : nullptr, channel, reading);
-    });
+    strip.RefreshMeter(
+        token,
+        [this](LockToken&, const Track& t, std::int32_t channel, ChannelMeterReading& reading) {
+          return MeterReader::ReadChannel(&t == track ? &meter : nullptr, channel, reading);
+        },
+        [this](std::int32_t channel, ChannelMeterReading& reading) {
+          inputReads.push_back(channel);
+          return MeterReader::ReadChannel(&inputMeter, channel, reading);
+        });
   }
   void Click(int role, std::uint32_t flags) {
     WidgetEvent click{kEventControlClicked, flags, 0, 0, reinterpret_cast<std::uintptr_t>(&strip.Button(role))};
@@ -121,7 +128,39 @@ class TrackControlStripTest : public TracksRegionTest {
   TrackControlStrip strip;
   TrackControlStrip::Frame frame{21, 2, 300, 0};
   LevelMeter meter{kMeterPeakAndRms};
+  LevelMeter inputMeter{kMeterPeakAndRms};
+  std::vector<std::int32_t> inputReads;
 };
+
+// An armed track fed by a device input meters that input: from its input
+// mapping's first channel on, peaks only, and not its own output.
+TEST_F(TrackControlStripTest, AnArmedTracksMeterReadsTheDeviceInputsThatFeedIt) {
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    auto* input = new DeviceMap();
+    input->AttachChild(token, *arrangement, nullptr);
+    input->EnableAudio(token);
+    input->SetAudioInputChannels(token, channel_layout::kStereo, 2);
+    track->SetInputMap(token, input);
+    track->SetMeters(token, true, true);
+    track->SetRecordArm(token, true);
+    arrangement->RebuildTrackStructure(token);
+  }
+  track->MutableDerived().outputLayout = channel_layout::kStereo;
+  inputMeter.Configure(4, 44100, 256);
+  ChannelBlock inputs(256, {0.1f, 0.2f, 0.3f, 0.4f});
+  inputMeter.Measure(inputs.block);
+  meter.Configure(2, 44100, 256);
+  ChannelBlock output(256, {0.9f, 0.9f});
+  meter.Measure(output.block);
+  Layout();
+  ASSERT_TRUE(strip.InputMonitoring());
+  Refresh();
+  EXPECT_EQ(inputReads, (std::vector<std::int32_t>{2, 3}));
+  EXPECT_FLOAT_EQ(strip.Levels().peak[0], 0.3f);
+  EXPECT_FLOAT_EQ(strip.Levels().peak[1], 0.4f);
+  EXPECT_EQ(strip.Levels().rms, (std::array<float, 2>{kMeterFloor, kMeterFloor})) << "inputs show no RMS";
+}
 
 TEST_F(TrackControlStripTest, ButtonsLieRightToLeftFromTheMeterReserve) {
   Layout();
@@ -205,7 +244,8 @@ TEST_F(TrackControlStripTest, ButtonsLightByTheEffectiveStateInTheStateColours) 
 
 // A change of the track reaches the strip through its own receiver: the
 // buttons light and the rack takes the track's new row colour without a
-// rebuild of the pane; a strip without a track no longer listens.
+// rebuild of the pane, its note map's changes repaint its band of the pane;
+// a strip without a track no longer listens.
 TEST_F(TrackControlStripTest, ATrackChangeLaysTheStripOutAgainInItsNewColours) {
   ColorSetup colors;
   colors.SetStartupDefaults();
@@ -232,10 +272,23 @@ TEST_F(TrackControlStripTest, ATrackChangeLaysTheStripOutAgainInItsNewColours) {
   EXPECT_TRUE(strip.Button(TrackControlStrip::kMute).IsHighlighted());
   EXPECT_NE(strip.Rack().Row(0).color, before);
   EXPECT_EQ(strip.Rack().Row(0).color, TrackRowColor(*track, *track));
+  // Its note map's changes ask the pane to repaint its band; its events'
+  // changes are left to the pane's zones.
+  int repaints = 0;
+  strip.contentChanged = [&] { ++repaints; };
+  track->EventListChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(repaints, 0);
+  track->NoteMapChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(repaints, 1);
 
   strip.SetTrack(nullptr);
   change(false, 0x00C000);
   EXPECT_TRUE(strip.Button(TrackControlStrip::kMute).IsHighlighted()) << "no longer listening";
+  track->NoteMapChanged.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(repaints, 1);
   SetTimelineServices(plain);
 }
 

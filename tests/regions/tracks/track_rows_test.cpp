@@ -61,3 +61,21 @@ TEST(TrackRows, ScrollTopKeepsItsPlaceAndMeterZones) {
 }
 
 }  // namespace
+
+TEST(TrackRows, ABracketMarksEachShownDescendantOnceNotTheDescendantsOfADescendant) {
+  struct Case {
+    std::vector<int> depths;
+    std::size_t group;
+    std::vector<std::size_t> marks;
+  };
+  const Case cases[] = {
+      {{0, 1, 1, 0}, 0, {1, 2}},           // two children, then a sibling
+      {{0, 1, 2, 2, 1}, 0, {1, 4}},        // a child's own children stand on the child's bracket
+      {{0, 1, 2, 2, 1}, 1, {2, 3}},
+      {{0, 2, 1}, 0, {1, 2}},              // a hidden level between: still each once
+      {{0, 0, 1}, 0, {}},                  // the next row is no descendant
+      {{0, 1}, 1, {}},                     // the last row
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BracketDescendantRows(c.depths, c.group), c.marks) << "group " << c.group << " of " << c.depths.size();
+}

@@ -102,6 +102,16 @@ TEST_F(ZoneUpdateTest, OneEventChangeRepaintsOnlyItsEnlargedZone) {
   EXPECT_TRUE(window.invalidated.empty());
   EXPECT_TRUE(lower.empty());
 
+  // A change of the track's note map repaints its row's band of the time
+  // area, where every box of the track draws its notes.
+  window.invalidated.clear();
+  tracks[0]->NoteMapChanged.Emit();
+  SignalQueue::DeliverPending();
+  const TracksRegion::Row& row = *pane.Rows()[0];
+  const Rect band{pane.RectRef().x + view.FirstColumn(), pane.RectRef().y + row.rect.y - pane.ScrollTop(),
+                  view.TimeAreaWidth(), row.rect.height};
+  EXPECT_EQ(window.invalidated, (std::vector<Rect>{band}));
+
   // Many events at once refresh the zones in view.
   EditEvents([&](EventEditScope& scope) { scope.DeselectAll(); });
   SignalQueue::DeliverPending();
