@@ -11,6 +11,7 @@
 #include "editor/view/commands/editor_command_services.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
+#include "model/objects/database_object.h"
 #include "model/sequences/undo_history.h"
 #include "model/sequences/undo_item.h"
 #include "model/tracks/track.h"
@@ -54,6 +55,8 @@ class PendingBounceExport {
       if (arrangement == nullptr) return;
       running_ = true;
       firstSerial_ = PeekNextSerialId();
+      DatabaseObject* project = arrangement->GetProject();
+      projectWasModified_ = project == nullptr || project->IsModified();
       track_.SetTarget(token, track);
       arrangement_.SetTarget(token, arrangement);
       ToggleTrackBounce(token, *track, 0);
@@ -90,8 +93,13 @@ class PendingBounceExport {
     {
       ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
       sound.Reset();
-      if (auto* arrangement = static_cast<Arrangement*>(arrangement_.Get()))
+      if (auto* arrangement = static_cast<Arrangement*>(arrangement_.Get())) {
         arrangement->History().Withdraw(firstSerial_);
+        // Nothing of the render is left: a project that was saved before
+        // counts as saved again.
+        if (DatabaseObject* project = arrangement->GetProject(); project != nullptr && !projectWasModified_)
+          project->MarkModified(token, false);
+      }
       track_.Reset();
       arrangement_.Reset();
     }
@@ -99,6 +107,7 @@ class PendingBounceExport {
   }
 
   bool running_ = false;
+  bool projectWasModified_ = true;
   std::int32_t firstSerial_ = 0;
   ObjectRef track_;
   ObjectRef arrangement_;

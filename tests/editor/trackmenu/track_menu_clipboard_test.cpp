@@ -301,4 +301,32 @@ TEST_F(TrackMenuClipboardTest, AnExportThatRendersFirstTakesBackTheRendersAction
   TheBounceRenderRequest() = {};
 }
 
+// The render's steps are taken back, and with them the modified mark they
+// set: a saved project counts as saved again, an edited one as edited.
+TEST_F(TrackMenuClipboardTest, AnExportThatRendersFirstLeavesTheProjectAsModifiedAsBefore) {
+  Signal finished;
+  TheTrackMenuHooks().renderFinished = [&] { return &finished; };
+  EditorCommandServices services;
+  services.clipboard = [this] { return &clipboard; };
+  services.exportSound = [](const ObjectRef&, bool) {};
+  SetEditorCommandServices(std::move(services));
+  TheBounceRenderRequest() = [&](LockToken& t, Arrangement& a, Track&, bool) {
+    a.PerformAction(t, MakeToggleGainControlAction(*Named('A')));
+  };
+  ObjectRef link;
+  link.SetTarget(token, Named('C'));
+  for (bool editedBefore : {false, true}) {
+    SCOPED_TRACE(editedBefore ? "edited before" : "saved before");
+    project->MarkModified(token, false);
+    if (editedBefore) Perform(MakeToggleGainControlAction(*Named('C')));
+    ExportBouncedAudio(link, true);
+    EXPECT_TRUE(project->IsModified()) << "the render changes the project";
+    finished.Emit();
+    SignalQueue::DeliverPending();
+    EXPECT_EQ(project->IsModified(), editedBefore);
+    EXPECT_EQ(arrangement->IsModified(), editedBefore);
+  }
+  TheBounceRenderRequest() = {};
+}
+
 }  // namespace
