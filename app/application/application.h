@@ -270,6 +270,8 @@ class Application final : public WindowedApplication {
   Signal InterfaceSettingsChanged;
   Signal LinkProjectWindowsChanged;
   Signal CurrentObjectChanged;
+  // Tarvik became the active program again.
+  Signal ProgramActivated;
 
  private:
   // The groups of start-up, in their order (application_init_*.cpp).

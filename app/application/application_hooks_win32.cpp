@@ -28,7 +28,9 @@ void Application::OnActivateApp(bool active) {
   // reopens the devices, unless a settings change will reopen them anyway.
   if (general_.releaseDrivers && !deviceSettingsReaction_.IsQueued() && playbackEngine_)
     playbackEngine_->PostReopenDevices(interfaces_);
-  if (active) UpdateModifierTool();
+  if (!active) return;
+  UpdateModifierTool();
+  ProgramActivated.Emit();
 }
 
 void Application::OnSystemColorsChanged() {

@@ -53,6 +53,7 @@ FileBrowserServices FileServices(Application& app) {
   };
   static_cast<FavoriteFolderEdits&>(s.favorites) = ProgramFavoriteFolderEdits(app);
   s.favorites.changed = &app.FavoriteFoldersChanged;
+  s.programActivated = &app.ProgramActivated;
   s.favoritesShowFullPath = [&app] { return app.FavoriteFolders().showFullPath; };
   s.drag = &app.ShellDrag();
   s.buttonSize = [&app] { return app.Metrics().ButtonSize; };

@@ -122,6 +122,12 @@ AudioReportFacts AudioStatusReport::Facts() const {
   return facts_;
 }
 
+void AudioStatusReport::SetBufferSize(std::int32_t frames) {
+  std::lock_guard<std::mutex> hold(lock_);
+  facts_.bufferSize = frames;
+  changed_ = true;
+}
+
 void AudioStatusReport::SetMidiError(const std::wstring& text) {
   std::lock_guard<std::mutex> hold(lock_);
   midiError_ = text.substr(0, kMidiErrorUnits - 1);

@@ -93,6 +93,10 @@ class AudioStatusReport {
   bool Changed() const;
   AudioReportFacts Facts() const;
 
+  // The buffer size a device was given before any stream ran (Refresh
+  // takes it from the opened pair afterwards).
+  void SetBufferSize(std::int32_t frames);
+
   // The MIDI ports' last failure; cut to 255 units.
   void SetMidiError(const std::wstring& text);
   std::wstring MidiError() const;

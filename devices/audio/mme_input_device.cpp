@@ -55,6 +55,12 @@ bool MmeInputDevice::RequeueCurrent() noexcept {
 
 bool MmeInputDevice::ReadInput(const AudioBlock& block) {
   if (!open || !ring_.IsDone(current_)) return false;
+  // Buffers finished before the engine could take them (recorded while the
+  // output was starting, or during a stall) would keep the input further
+  // behind than its latency says for as long as it streams: the newest
+  // finished buffer is read, the older ones go back to the driver unread.
+  while (ring_.IsDone(ring_.Next(current_)))
+    if (!RequeueCurrent()) return false;
   const WaveBuffer& buffer = ring_.Buffer(current_);
   KernelArgs job;
   job.frames = std::min(bufferFrames, block.frames);

@@ -35,7 +35,10 @@ void MmeOutputDevice::SetBufferSize(std::int32_t frames) {
   bufferFrames = frames;
   leadFrames = 3 * frames;
   outputLatency = frames;
-  if (report_ != nullptr) report_->outputLatency.exchange(frames);
+  if (report_ != nullptr) {
+    report_->outputLatency.exchange(frames);
+    report_->SetBufferSize(frames);
+  }
 }
 
 bool MmeOutputDevice::Open(const AudioCycle& engineCycle) {

@@ -5,13 +5,20 @@
 // limit dropped some of them during the render.
 #include "editor/trackmenu/track_menu.h"
 
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
+#include <string>
+
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "editor/tracks/bounce_track_commands.h"
 #include "editor/view/commands/editor_command_services.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
+#include "model/objects/database_object.h"
 #include "model/sequences/undo_history.h"
+#include "model/sounds/sound.h"
 #include "model/sequences/undo_item.h"
 #include "model/tracks/track.h"
 
@@ -24,6 +31,13 @@ DatabaseObject* BouncedSound(Track& track) {
   const Event* first = bounce != nullptr ? bounce->FirstEvent() : nullptr;
   if (first == nullptr || first->Kind() != EventKind::Sound) return nullptr;
   return static_cast<const SoundEvent*>(first)->Source();
+}
+
+constexpr wchar_t kTextNothingToExport[] = L"'{}' plays no sound: nothing was exported.";
+
+bool HoldsSamples(const DatabaseObject* object) {
+  return object != nullptr && object->GetType() == ObjectType::Sound &&
+         static_cast<const Sound*>(object)->GetLength() > 0;
 }
 
 void ExportSound(const ObjectRef& sound) {
@@ -54,6 +68,8 @@ class PendingBounceExport {
       if (arrangement == nullptr) return;
       running_ = true;
       firstSerial_ = PeekNextSerialId();
+      DatabaseObject* project = arrangement->GetProject();
+      projectWasModified_ = project == nullptr || project->IsModified();
       track_.SetTarget(token, track);
       arrangement_.SetTarget(token, arrangement);
       ToggleTrackBounce(token, *track, 0);
@@ -82,16 +98,27 @@ class PendingBounceExport {
     finished_.DisconnectFromAll();
     cancelled_.DisconnectFromAll();
     ObjectRef sound;
+    std::wstring emptyRender;
     if (exportIt) {
       ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-      if (auto* track = static_cast<Track*>(track_.Get())) sound.SetTarget(token, BouncedSound(*track));
+      auto* track = static_cast<Track*>(track_.Get());
+      DatabaseObject* bounced = track != nullptr ? BouncedSound(*track) : nullptr;
+      if (HoldsSamples(bounced)) sound.SetTarget(token, bounced);
+      else if (auto* arrangement = static_cast<Arrangement*>(arrangement_.Get()))
+        emptyRender = fmt::format(fmt::runtime(kTextNothingToExport), arrangement->GetName());
     }
     ExportSound(sound);
+    if (!emptyRender.empty() && TheTrackMenuHooks().queueInformation) TheTrackMenuHooks().queueInformation(emptyRender);
     {
       ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
       sound.Reset();
-      if (auto* arrangement = static_cast<Arrangement*>(arrangement_.Get()))
+      if (auto* arrangement = static_cast<Arrangement*>(arrangement_.Get())) {
         arrangement->History().Withdraw(firstSerial_);
+        // Nothing of the render is left: a project that was saved before
+        // counts as saved again.
+        if (DatabaseObject* project = arrangement->GetProject(); project != nullptr && !projectWasModified_)
+          project->MarkModified(token, false);
+      }
       track_.Reset();
       arrangement_.Reset();
     }
@@ -99,6 +126,7 @@ class PendingBounceExport {
   }
 
   bool running_ = false;
+  bool projectWasModified_ = true;
   std::int32_t firstSerial_ = 0;
   ObjectRef track_;
   ObjectRef arrangement_;

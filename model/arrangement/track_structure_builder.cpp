@@ -203,9 +203,13 @@ void TrackStructureBuilder::DeriveAudioState(Track& t) {
   const DeviceMap* recordInput = p.recordArm ? AsDeviceMap(activeInput) : nullptr;
   d.recordLayout = recordInput != nullptr ? recordInput->GetInputLayout() : 0;
   auto monoOrStereo = [](ChannelLayout l) { return l == channel_layout::kMono || l == channel_layout::kStereo; };
+  // A track that takes no audio of its own pans into what the chain above
+  // plays out with: a mono or stereo host (the master output, a stereo
+  // effect) takes the pan, a surround one does not.
   d.pannable = d.audioTrack && (d.outputLayout & channel_layout::kFrontPair) == channel_layout::kFrontPair &&
                ((own != nullptr && (monoOrStereo(ownOut) || monoOrStereo(ownIn))) ||
-                (own != nullptr && ownIn != 0 && ownOut == 0) || ((own == nullptr || ownIn == 0) && hostLayout == 0));
+                (own != nullptr && ownIn != 0 && ownOut == 0) ||
+                ((own == nullptr || ownIn == 0) && (hostLayout == 0 || monoOrStereo(hostLayout))));
 }
 
 // Step 5: the master output chain.

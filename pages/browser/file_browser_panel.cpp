@@ -408,13 +408,18 @@ std::int32_t FileBrowserPanel::MarkerWidth() { return ProgramSkin().pin[0].width
 void FileBrowserPanel::OnShown(bool shown) {
   if (shown) {
     if (services_.buttonStyleChanged != nullptr) relayout_.ConnectTo(*services_.buttonStyleChanged);
+    if (services_.programActivated != nullptr) activated_.ConnectTo(*services_.programActivated);
     menuButton_.SetFaceVariant(ButtonRoundnessFrom(services_.buttonRoundness));
     list_.SetRowHeight(ProgramListMetrics().rowHeight);
+    // Nothing tells the browser of files copied in or taken away while it
+    // was hidden: it looks again.
+    if (shownBefore_) Refresh();
+    shownBefore_ = true;
     UpdateUsedMarks();
     return;
   }
   audition_.StopAudition();
-  for (SignalCallback* listener : {&usedMarks_, &relayout_}) {
+  for (SignalCallback* listener : {&usedMarks_, &relayout_, &activated_}) {
     listener->DisconnectFromAll();
     listener->CancelPending();
   }

@@ -146,6 +146,7 @@ class FileBrowserPanel : public Widget {
  private:
   static void UsedMarksThunk(void* self) { static_cast<FileBrowserPanel*>(self)->UpdateUsedMarks(); }
   static void RelayoutThunk(void* self) { static_cast<FileBrowserPanel*>(self)->OnResized(); }
+  static void ActivatedThunk(void* self) { static_cast<FileBrowserPanel*>(self)->Refresh(); }
 
   void AfterFolderChange();
   // The project opens and shows in the frame.
@@ -184,4 +185,7 @@ class FileBrowserPanel : public Widget {
   std::int32_t listRightRow_ = -1;
   SignalCallback usedMarks_{this, &UsedMarksThunk};
   SignalCallback relayout_{this, &RelayoutThunk};
+  SignalCallback activated_{this, &ActivatedThunk};
+  // Shown once already: each further show lists the folder anew.
+  bool shownBefore_ = false;
 };

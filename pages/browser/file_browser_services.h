@@ -46,6 +46,9 @@ struct FileBrowserServices {
   // again. The appearance signal: the refresh button's faces are made anew.
   Signal* buttonStyleChanged = nullptr;
   Signal* appearanceChanged = nullptr;
+  // Emitted when the program becomes the active one again: a shown browser
+  // lists its folder anew (files may have come or gone meanwhile).
+  Signal* programActivated = nullptr;
   // The list font (none: the toolkit's default).
   const Font* font = nullptr;
   // Text widths in the page's font (the list's and the gain knob's), the

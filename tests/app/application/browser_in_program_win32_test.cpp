@@ -192,6 +192,31 @@ TEST_F(BrowserInProgram, F7OpensTheBrowserAndEnterAuditionsTheSoundUnderTheCaret
     Sleep(100);
 }
 
+// A sound copied into the shown folder while the page is closed is listed
+// when F7 opens the page again; once deleted, it is gone at the next
+// opening.
+TEST_F(BrowserInProgram, ThePageOpenedAgainListsASoundCopiedInMeanwhile) {
+  StartWithProject(L"Browser Copy Song");
+  if (HasFatalFailure()) return;
+  std::vector<std::uint8_t> before;
+  ASSERT_NO_FATAL_FAILURE(OpenBrowserPage(before));
+  ASSERT_TRUE(PressKeys(window, L"F7"));
+  ASSERT_TRUE(WaitForChange(before, kBrowserArea, "f7_closes")) << "F7 closes the page";
+  const std::wstring folder = FromUtf8(std::getenv("TARVIK_BROWSER_FOLDER"));
+  const std::wstring copy = folder + L"\\Beep Copy.wav";
+  ASSERT_TRUE(CopyFileW((folder + L"\\Beep.wav").c_str(), copy.c_str(), TRUE));
+  std::vector<std::uint8_t> again;
+  ASSERT_NO_FATAL_FAILURE(OpenBrowserPage(again));
+  const bool listed = again != before;
+  DeleteFileW(copy.c_str());
+  EXPECT_TRUE(listed) << "the copied sound is a row more";
+  ASSERT_TRUE(PressKeys(window, L"F7"));
+  ASSERT_TRUE(WaitForChange(again, kBrowserArea, "f7_closes_again"));
+  std::vector<std::uint8_t> last;
+  ASSERT_NO_FATAL_FAILURE(OpenBrowserPage(last));
+  EXPECT_EQ(last, before) << "the deleted copy is gone";
+}
+
 // With "Audition on Focus Track" off in the setup, Enter on the sound
 // auditions it through the project's first automation lane, "Synth Lane"
 // (run_browser.sh records this test on its own); the setting is written

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/app/application/dialog_clicker_win32.h"
@@ -66,10 +67,11 @@ constexpr int kMasterDockBox = 2390;
 // "Show Effect Chain".
 constexpr wchar_t kEffectChainOption[] = L"Down Down Return";
 constexpr Rect kMinimizedMixer{0, 880, 400, 60};
-// The cap of Tone's gain fader at 0 dB, and the knob of Out's pan slider
-// when centred.
+// The cap of Tone's gain fader at 0 dB, and the knobs of Out's and Tone's
+// pan sliders when centred (Tone pans into Out's stereo output).
 constexpr POINT kToneGainCap{200, 678};
 constexpr POINT kOutPanKnob{99, 606};
+constexpr POINT kTonePanKnob{235, 618};
 
 // The gain of the saved project's "Tone".
 int ToneGain(const std::string& tracks) { return ProbedTrackGain(tracks, "Tone"); }
@@ -136,24 +138,29 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
   tracks = ProbeTracks(probeProgram, projectPath);
   EXPECT_EQ(ToneGain(tracks), 0) << tracks;
 
-  // A drag of Out's pan knob to the right pans it right in one step;
+  // A drag of a pan knob to the right pans its track right in one step;
   // Ctrl+click centres it again.
-  POINT pan = kOutPanKnob;
-  ClientToScreen(window, &pan);
-  std::wstring panDrag = L"mousemove " + XdotoolPoint(pan) + L" sleep 0.4 mousedown 1 sleep 0.3";
-  for (LONG right = 5; right <= 30; right += 5) panDrag += L" mousemove " + XdotoolPoint({pan.x + right, pan.y}) + L" sleep 0.1";
-  ASSERT_TRUE(Xdotool(panDrag + L" sleep 0.3 mouseup 1"));
-  Sleep(1500);
-  ExpectShotWithin(window, kMixerStrips, "mixer_strips_panned");
-  ASSERT_TRUE(SaveAll(window, projectPath));
-  tracks = ProbeTracks(probeProgram, projectPath);
-  EXPECT_GT(ProbedTrackPan(tracks, "Out"), 0) << tracks;
-  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(pan) + L" sleep 0.4 keydown ctrl click 1 keyup ctrl sleep 0.3 mousemove " +
-                      XdotoolPoint({pan.x + 150, pan.y + 150})));
-  Sleep(1000);
-  ASSERT_TRUE(SaveAll(window, projectPath));
-  tracks = ProbeTracks(probeProgram, projectPath);
-  EXPECT_EQ(ProbedTrackPan(tracks, "Out"), 0) << tracks;
+  for (const auto& [track, knob] : {std::pair{"Out", kOutPanKnob}, std::pair{"Tone", kTonePanKnob}}) {
+    SCOPED_TRACE(track);
+    POINT pan = knob;
+    ClientToScreen(window, &pan);
+    std::wstring panDrag = L"mousemove " + XdotoolPoint(pan) + L" sleep 0.4 mousedown 1 sleep 0.3";
+    for (LONG right = 5; right <= 30; right += 5)
+      panDrag += L" mousemove " + XdotoolPoint({pan.x + right, pan.y}) + L" sleep 0.1";
+    ASSERT_TRUE(Xdotool(panDrag + L" sleep 0.3 mouseup 1"));
+    Sleep(1500);
+    if (std::string(track) == "Out") ExpectShotWithin(window, kMixerStrips, "mixer_strips_panned");
+    ASSERT_TRUE(SaveAll(window, projectPath));
+    tracks = ProbeTracks(probeProgram, projectPath);
+    EXPECT_GT(ProbedTrackPan(tracks, track), 0) << tracks;
+    ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(pan) +
+                        L" sleep 0.4 keydown ctrl click 1 keyup ctrl sleep 0.3 mousemove " +
+                        XdotoolPoint({pan.x + 150, pan.y + 150})));
+    Sleep(1000);
+    ASSERT_TRUE(SaveAll(window, projectPath));
+    tracks = ProbeTracks(probeProgram, projectPath);
+    EXPECT_EQ(ProbedTrackPan(tracks, track), 0) << tracks;
+  }
 
   // Ten wheel notches down on the zoom slider narrow the strips to 0.9.
   POINT knob = kZoomKnob;
@@ -202,7 +209,7 @@ TEST(MixerInProgram, TheMixerProfileShowsTheStripsAndAGainDragIsOneUndoStep) {
 // the panel right of the strips.
 constexpr POINT kToneName{226, 512};
 constexpr POINT kToneHeader{226, 489};
-constexpr POINT kToneMute{281, 645};
+constexpr POINT kToneMute{281, 666};
 constexpr POINT kRightOfTheStrips{800, 650};
 
 bool WaitForMenu(DWORD processId, bool shown) {

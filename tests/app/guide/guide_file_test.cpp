@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/guide/markdown_lines.h"
 #include "core/catalogue/text_catalogue.h"
@@ -32,7 +33,8 @@ TEST(ProgramGuideFile, ReadsCleanlyWithThePagesTheViewLooksUp) {
        {text_id::help_page, text_id::help_lock, text_id::app_helptab, text_id::app_page, text_id::dialog_appexit,
         text_id::dialog_loadplugins, text_id::dialog_importpluginsprogress, text_id::dialog_interfaces,
         text_id::dialog_interfaces_audio, text_id::dialog_interfaces_midi, text_id::dialog_preferences_plugins,
-        text_id::title_folderdialog_projectroot, text_id::title_filedialog_loadguide}) {
+        text_id::title_folderdialog_projectroot, text_id::title_filedialog_loadguide, text_id::toolbar_record,
+        text_id::track_recordarm, text_id::track_bypassinput, text_id::cmd_track_assigninput}) {
     SCOPED_TRACE(id);
     const std::vector<MarkdownElement> page = ParseMarkdownLines(catalogue.GetHelpMarkdown(id, true));
     ASSERT_GE(page.size(), 2u);
@@ -44,6 +46,11 @@ TEST(ProgramGuideFile, ReadsCleanlyWithThePagesTheViewLooksUp) {
   const std::wstring scan = catalogue.GetHelpMarkdown(text_id::dialog_importpluginsprogress, true);
   for (const wchar_t* file : {L"PluginDatabase_x64.tvk", L"PluginQuarantine_x64.txt", L"PluginScanLog_x64.txt"})
     EXPECT_NE(scan.find(file), std::wstring::npos) << ToUtf8(file);
+  // The recording pages keep the names the program gives those parts.
+  for (const auto& [id, name] : {std::pair{text_id::toolbar_record, L"Record"}, std::pair{text_id::track_recordarm, L"Record Arm"},
+                                 std::pair{text_id::track_bypassinput, L"Bypass Input Map"},
+                                 std::pair{text_id::cmd_track_assigninput, L"Assign/Move to Track"}})
+    EXPECT_EQ(catalogue.GetText(id), name);
 
   // The page of the help view: its numbered rules, and no line of markup
   // left over.

@@ -77,6 +77,24 @@ TEST(MmeInputDevice, QueuesFourBuffersAndReadsOnlyFinishedOnes) {
   EXPECT_EQ(f.driver.closes.load(), 1);
 }
 
+// Buffers that finished while nobody read (the input starts before the
+// output) are given back unread: the input stays as late as it reports.
+TEST(MmeInputDevice, ReadsTheNewestFinishedBufferAndRequeuesTheOlderOnes) {
+  InputFixture f(&FakeWaveDriver::Only16BitPcm);
+  ASSERT_TRUE(f.OpenStereo());
+  ASSERT_TRUE(f.device.Start());
+  for (std::int16_t v : {8192, 16384, -16384}) f.Record(Int16Bytes({v, v, v, v, v, v}));
+  ASSERT_TRUE(f.device.ReadInput(f.block));
+  EXPECT_EQ(f.planar[0], -0.5f) << "the third buffer";
+  EXPECT_EQ(f.device.CurrentBuffer(), 3);
+  EXPECT_EQ(f.driver.QueuedNow(), 4u);
+  EXPECT_FALSE(f.device.ReadInput(f.block)) << "nothing newer yet";
+  f.Record(Int16Bytes({8192, 0, 8192, 0, 8192, 0}));
+  ASSERT_TRUE(f.device.ReadInput(f.block));
+  EXPECT_EQ(f.planar[0], 0.25f) << "one buffer finished: read in turn";
+  EXPECT_EQ(f.device.CurrentBuffer(), 0);
+}
+
 TEST(MmeInputDevice, TwentyFourBitDeviceIsSizedAndReadAsThreeByteSamples) {
   InputFixture f(FakeWaveDriver::OnlyBits(24));
   ASSERT_TRUE(f.OpenStereo());

@@ -240,4 +240,5 @@ TEST(MmeDeviceChannels, BufferSizeSetsLeadAndLatenciesAlsoInTheReport) {
   EXPECT_EQ(out.leadFrames, 1536);
   EXPECT_EQ(out.outputLatency, 512);
   EXPECT_EQ(report.outputLatency.load(), 512);
+  EXPECT_EQ(report.Facts().bufferSize, 512) << "the report names the buffer before any stream ran";
 }

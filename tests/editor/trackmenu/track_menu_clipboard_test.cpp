@@ -15,11 +15,13 @@
 #include "model/copying/object_clipboard.h"
 #include "model/events/event_edit_scope.h"
 #include "model/sounds/sound.h"
+#include "model/devices/channel_layout.h"
 #include "actions/events/new_event_action.h"
 #include "core/signals/signal_queue.h"
 #include "actions/tracks/track_value_actions.h"
 #include "editor/tracks/track_action_makers.h"
 #include "model/objects/model_settings.h"
+#include "samples/sample_block_cache.h"
 #include "tests/actions/tracks/track_fixture.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 
@@ -27,7 +29,12 @@ using namespace tarvik_test;
 
 namespace {
 
-class TrackMenuClipboardTest : public TrackActionTest {
+// Sounds with samples need a block cache that outlives the project.
+struct ClipboardSoundCache {
+  SampleBlockCache cache;
+};
+
+class TrackMenuClipboardTest : protected ClipboardSoundCache, public TrackActionTest {
  protected:
   // A group G holding A and B (B hosts the effect track E), and a lone C.
   TrackMenuClipboardTest() {
@@ -250,6 +257,7 @@ TEST_F(TrackMenuClipboardTest, AnExportThatRendersFirstTakesBackTheRendersAction
   SetSeqUndoLevels(10);
   auto* sound = new Sound(token);
   sound->SetName(token, L"Take 1");
+  sound->SetFormat(token, channel_layout::kStereo, 16, 100);  // the render's samples
   sound->AttachChild(token, *project, nullptr);
   Signal finished, cancelled;
   TrackMenuHooks& hooks = TheTrackMenuHooks();
@@ -298,6 +306,47 @@ TEST_F(TrackMenuClipboardTest, AnExportThatRendersFirstTakesBackTheRendersAction
   EXPECT_TRUE(TrackMenu::Execute(view, 33015, link));
   EXPECT_EQ(exported, std::vector<DatabaseObject*>{sound});
   EXPECT_EQ(renders, 2);
+  TheBounceRenderRequest() = {};
+}
+
+// The render's steps are taken back, and with them the modified mark they
+// set: a saved project counts as saved again, an edited one as edited.
+// A render that holds no sound exports nothing and says so.
+TEST_F(TrackMenuClipboardTest, AnExportThatRendersFirstLeavesTheProjectAsModifiedAsBefore) {
+  auto* sound = new Sound(token);  // an empty arrangement renders no samples
+  sound->AttachChild(token, *project, nullptr);
+  arrangement->SetName(token, L"Song");
+  Signal finished;
+  std::vector<std::wstring> told;
+  TheTrackMenuHooks().renderFinished = [&] { return &finished; };
+  TheTrackMenuHooks().queueInformation = [&](std::wstring_view text) { told.emplace_back(text); };
+  int exports = 0;
+  EditorCommandServices services;
+  services.clipboard = [this] { return &clipboard; };
+  services.exportSound = [&](const ObjectRef& s, bool) { exports += s.Get() != nullptr; };
+  SetEditorCommandServices(std::move(services));
+  TheBounceRenderRequest() = [&](LockToken& t, Arrangement& a, Track& bounce, bool) {
+    a.PerformAction(t, MakeToggleGainControlAction(*Named('A')));
+    auto* e = CreateEventOf<SoundEvent>();
+    e->Init(0, 100, 0, sound, &bounce);
+    a.PerformAction(t, std::make_unique<NewEventAction>(e, false, false));
+  };
+  ObjectRef link;
+  link.SetTarget(token, Named('C'));
+  for (bool editedBefore : {false, true}) {
+    SCOPED_TRACE(editedBefore ? "edited before" : "saved before");
+    project->MarkModified(token, false);
+    if (editedBefore) Perform(MakeToggleGainControlAction(*Named('C')));
+    ExportBouncedAudio(link, true);
+    EXPECT_TRUE(project->IsModified()) << "the render changes the project";
+    finished.Emit();
+    SignalQueue::DeliverPending();
+    EXPECT_EQ(project->IsModified(), editedBefore);
+    EXPECT_EQ(arrangement->IsModified(), editedBefore);
+  }
+  EXPECT_EQ(exports, 0);
+  EXPECT_EQ(told, (std::vector<std::wstring>(2, L"'Song' plays no sound: nothing was exported.")));
+  TheTrackMenuHooks().queueInformation = {};
   TheBounceRenderRequest() = {};
 }
 

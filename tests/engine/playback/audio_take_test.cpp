@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/players/engine_time.h"
 #include "model/events/event_edit_scope.h"
 #include "tests/engine/playback/duplex_recording_rig.h"
 #include "tests/support/channel_samples.h"
@@ -355,5 +356,66 @@ TEST_F(AudioTakeTest, TakeFilesFollowThePreferredFormatAndBitDepth) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+// Where a take lands against what was heard: playback on the track is
+// heard its output latency after the engine renders it, and the input
+// reaches the engine its input latency after it was played. A take frame
+// at arrangement position p holds what came in while p was heard.
+struct TakeLatencyCase {
+  std::int32_t input, output;  // frames the device reports
+  bool inGroup;                // the track plays out through a group above it
+  bool composite;              // the take goes to a lane of the track
+};
+
+class TakeLatencyTest : public DuplexRecordingRig, public ::testing::WithParamInterface<TakeLatencyCase> {};
+
+TEST_P(TakeLatencyTest, ATakeLandsWhereItWasPlayedAgainstWhatWasHeard) {
+  if (GetParam().inGroup) {
+    Track* group = Add(0, track);
+    group->SetGroupTrack(token, true);
+    group->SetFaderControls(token, true, true, 0, -4800, 0);
+    group->SetDeviceMap(token, track->GetDeviceMap());
+    track->SetDeviceMap(token, nullptr);
+    track->SetLevel(token, 1);
+    arrangement->RebuildTrackStructure(token);
+    ASSERT_EQ(track->GetParent(), group);
+  }
+  if (GetParam().composite) core.preferences.compConversion = EnginePreferences::kCompRecord;
+  // The routing reads the device's latencies as it is rebuilt.
+  duplex->inputLatency = GetParam().input;
+  duplex->outputLatency = GetParam().output;
+  core.Rebuild(token);
+  const TimedPlayer* player = StartPass();
+  const std::int64_t heardFrom = engine_time::MicrosecondsToFrames(player->startTime, kTakeRate);  // position 0 is heard here
+  for (int step = 0; step < 15; ++step) CommitStep();
+  if (GetParam().composite) ASSERT_EQ(Lanes().size(), 1u);
+  const SoundEvent* take = GetParam().composite ? static_cast<const SoundEvent*>(Lanes()[0]->FirstEvent()) : Take();
+  ASSERT_NE(take, nullptr);
+  const auto* sound = static_cast<Sound*>(take->GetSource());
+  const std::vector<std::int16_t> left = ReadSamples16(token, cache, *sound->GetChannel(0));
+  // The input counts stream frames: as 16-bit samples the value rounds up
+  // to k at frame 32 k - 16.
+  int checked = 0;
+  for (std::size_t i = 1; i < left.size() && checked < 3; ++i) {
+    if (left[i] <= 0 || left[i] == left[i - 1]) continue;
+    const std::int64_t position = take->position + std::int64_t(i) - take->sourceOffset;
+    const std::int64_t cameIn = 32 * std::int64_t(left[i]) - 16;  // the engine read it at this stream frame
+    EXPECT_NEAR(cameIn - (heardFrom + position), GetParam().input, 1) << "take frame " << i;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Latencies, TakeLatencyTest,
+                         ::testing::Values(TakeLatencyCase{0, 0, false, false}, TakeLatencyCase{1024, 0, false, false},
+                                           TakeLatencyCase{0, 768, false, false},
+                                           TakeLatencyCase{4096, 2048, false, false},
+                                           TakeLatencyCase{4096, 2048, true, false},
+                                           TakeLatencyCase{0, 768, true, false}, TakeLatencyCase{4096, 2048, false, true},
+                                           TakeLatencyCase{4096, 2048, true, true}));
 
 }  // namespace

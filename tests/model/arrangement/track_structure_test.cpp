@@ -343,3 +343,33 @@ TEST_F(WarningTest, AutoInputFollowsTheFocusToTheChainEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tracks of a new project: "Master Output" plays the interface out,
+// "Master" groups the audio tracks; each with fader controls pans when
+// what it plays into is mono or stereo.
+TEST_F(WarningTest, TracksPanIntoAMonoOrStereoOutput) {
+  struct Case {
+    ChannelLayout output;
+    bool pans;
+  } cases[] = {
+      {channel_layout::kStereo, true},
+      {channel_layout::kMono, false},  // no front pair to pan over
+      {0x0600003F, false},             // 5.1: a stereo pan does not apply
+  };
+  for (const Case& c : cases) {
+    auto t = AddLevels({0, 1, 2});
+    t[0]->SetDeviceMap(token, AudioMap(0, c.output));
+    t[0]->SetMeters(token, true, true);
+    t[1]->SetGroupTrack(token, true);
+    t[1]->SetFaderControls(token, true, true, 0, -4800, 0);
+    t[2]->SetFaderControls(token, true, true, 0, -4800, 0);
+    arrangement->RebuildTrackStructure(token);
+    EXPECT_EQ(t[1]->Derived().pannable, c.pans) << std::hex << c.output;
+    EXPECT_EQ(t[2]->Derived().pannable, c.pans) << std::hex << c.output;
+    for (Track* track : t) track->DeleteSelf(token);
+  }
+}
+
+}  // namespace

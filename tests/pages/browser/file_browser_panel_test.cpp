@@ -14,6 +14,8 @@
 #include "tests/gui/windows/recording_menu_sink.h"
 
 #include "core/files/path_identity.h"
+#include "core/signals/signal.h"
+#include "core/signals/signal_queue.h"
 #include "gui/views/list_metrics.h"
 #include "gui/widgets/widget_event.h"
 #include "pages/browser/file_browser_panel.h"
@@ -114,6 +116,30 @@ TEST_F(FileBrowserPanelTest, ARefreshKeepsTheCaretOnItsName) {
   panel->SetFolder(music + L"\\Gone");
   EXPECT_FALSE(panel->FolderExists());
   EXPECT_TRUE(Rows().empty());
+}
+
+// No folder watch: a file copied in while the browser was hidden, or while
+// the program was in the background, is listed when it comes back.
+TEST_F(FileBrowserPanelTest, ShownAgainOrWithTheProgramActiveAgainItListsTheFolderAnew) {
+  Signal activated;
+  FileBrowserServices services;
+  services.documentsFolder = [this] { return music; };
+  services.programActivated = &activated;
+  panel = std::make_unique<FileBrowserPanel>(services);
+  panel->OnShown(true);
+  using Names = std::vector<std::wstring>;
+  MakeFileBelow(root, L"Music/Pad.wav");
+  EXPECT_EQ(Rows(), (Names{L"Drums", L"Bass.wav", L"Lead.wav"})) << "the first show lists what was read";
+  activated.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(Rows(), (Names{L"Drums", L"Bass.wav", L"Lead.wav", L"Pad.wav"}));
+  panel->OnShown(false);
+  MakeFileBelow(root, L"Music/Arp.wav");
+  activated.Emit();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(Rows().size(), 4u) << "hidden, it does not look";
+  panel->OnShown(true);
+  EXPECT_EQ(Rows(), (Names{L"Drums", L"Arp.wav", L"Bass.wav", L"Lead.wav", L"Pad.wav"}));
 }
 
 TEST_F(FileBrowserPanelTest, ShowingThePanelTakesTheProgramsRowHeightAndScrollsByIt) {
