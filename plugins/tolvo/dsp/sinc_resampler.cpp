@@ -86,12 +86,12 @@ void SincResampler<T>::Filter(SampleRing<T>* from, SampleRing<T>* to, int count)
     std::copy(history, history + kHistory, line);
     for (int done = 0; done < count;) {
       const int n = std::min(count - done, kFilterPiece);
-      for (int j = 0; j < n; ++j) line[kHistory + j] = source.Pop();
+      source.PopInto(line + kHistory, n);
       if (identityKernel_) {
-        for (int j = 0; j < n; ++j) destination.Push(line[j + kSincDelay]);
+        destination.PushFrom(line + kSincDelay, n);
       } else {
         filter(kernel_, line, filtered_.data(), n);
-        for (int j = 0; j < n; ++j) destination.Push(filtered_[static_cast<size_t>(j)]);
+        destination.PushFrom(filtered_.data(), n);
       }
       std::copy(line + n, line + n + kHistory, line);
       done += n;
