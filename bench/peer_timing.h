@@ -6,6 +6,7 @@
 // tool's figure over ours, so that above 1 means we are faster.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -39,9 +40,13 @@ inline ProcessUsage UsageOf(int who) {
   return {seconds(u.ru_utime) + seconds(u.ru_stime), double(u.ru_minflt)};
 }
 
-// Runs `job` and adds what it took to `timing`; returns its wall time.
+// Runs `job` and adds what it took to `timing`; returns its wall time. Our
+// side starts from a heap that has handed its free pages back, so that its
+// page faults are those of the job run on its own, whatever cases of the
+// same program ran before it and left their freed memory mapped.
 template <class Job>
 double TimeSide(PeerTiming& timing, int who, Job job) {
+  if (who == RUSAGE_SELF) ::malloc_trim(0);
   const ProcessUsage before = UsageOf(who);
   const auto start = std::chrono::steady_clock::now();
   job();

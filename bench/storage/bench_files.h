@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -51,8 +52,10 @@ inline bool WriteSampleFile(const std::filesystem::path& path, std::uint64_t byt
 }
 
 // A canonical 16-bit PCM WAVE header (44 bytes) for `dataBytes` of
-// samples.
-inline std::vector<char> WaveHeader(std::int32_t channels, std::int32_t rate, std::uint32_t dataBytes) {
+// samples, or with `floats` a 32-bit float one.
+inline std::vector<char> WaveHeader(std::int32_t channels, std::int32_t rate, std::uint32_t dataBytes,
+                                    bool floats = false) {
+  const std::uint32_t bytesPerSample = floats ? 4 : 2;
   std::vector<char> h(44);
   const auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) h[at + std::size_t(i)] = char(v >> (8 * i));
@@ -61,12 +64,12 @@ inline std::vector<char> WaveHeader(std::int32_t channels, std::int32_t rate, st
   put(4, 36 + dataBytes, 4);
   std::memcpy(&h[8], "WAVEfmt ", 8);
   put(16, 16, 4);
-  put(20, 1, 2);
+  put(20, floats ? 3 : 1, 2);
   put(22, std::uint32_t(channels), 2);
   put(24, std::uint32_t(rate), 4);
-  put(28, std::uint32_t(rate * channels * 2), 4);
-  put(32, std::uint32_t(channels * 2), 2);
-  put(34, 16, 2);
+  put(28, std::uint32_t(rate * channels) * bytesPerSample, 4);
+  put(32, std::uint32_t(channels) * bytesPerSample, 2);
+  put(34, 8 * bytesPerSample, 2);
   std::memcpy(&h[36], "data", 4);
   put(40, dataBytes, 4);
   return h;
@@ -81,6 +84,23 @@ inline bool WriteWaveFile(const std::filesystem::path& path, std::int32_t channe
     if (!out) return false;
   }
   return WriteSampleFile(path, dataBytes, true);
+}
+
+// A WAVE file of changing 32-bit float samples within ±0.5.
+inline bool WriteFloatWaveFile(const std::filesystem::path& path, std::int32_t channels, std::uint32_t dataBytes) {
+  std::ofstream out(path, std::ios::binary);
+  const std::vector<char> header = WaveHeader(channels, 44100, dataBytes, true);
+  out.write(header.data(), std::streamsize(header.size()));
+  std::vector<float> chunk(std::size_t(1) << 20);
+  std::uint64_t written = 0;
+  std::uint32_t seed = 1;
+  while (written < dataBytes && out) {
+    for (auto& s : chunk) s = float(std::int16_t((seed = seed * 1664525u + 1013904223u) >> 16)) / 65536.0f;
+    const std::uint64_t n = std::min<std::uint64_t>(dataBytes - written, chunk.size() * sizeof(float));
+    out.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(n));
+    written += n;
+  }
+  return bool(out);
 }
 
 // A WAVE file whose samples are a hole (silence that takes no room).

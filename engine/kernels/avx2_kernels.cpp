@@ -1,6 +1,7 @@
 #include "engine/kernels/avx2_kernels.h"
 
 #include "engine/kernels/avx2_mix_kernels.h"
+#include "engine/kernels/avx2_ramp_fill.h"
 #include "engine/kernels/kernel_loops.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -127,6 +128,7 @@ bool InstallAvx2Kernels(SampleConverterTable& t) noexcept {
   t.FileConvertKernels[36 + pair] = &FileStridedKernel<Int16, Float32, &Int16ToFloat32Run>;
   t.OverviewScanKernels[kInt16] = &Int16OverviewScan;
   InstallAvx2MixKernels(t);
+  InstallAvx2RampFills(t);
   return true;
 }
 

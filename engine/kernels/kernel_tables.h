@@ -16,6 +16,7 @@
 
 #include "engine/kernels/kernel_args.h"
 #include "engine/kernels/overview_scan.h"
+#include "engine/kernels/ramp_fill.h"
 
 constexpr std::int32_t kKernelModeReplace = 0;
 constexpr std::int32_t kKernelModeAdd = 1;
@@ -43,6 +44,10 @@ struct SampleConverterTable {
   std::uint8_t GainKernelsTakePeaks[72] = {};
   // Minimum and maximum overview values of a run of samples, by format.
   OverviewScan OverviewScanKernels[6] = {};
+  // A node's per-frame volume (gain and level messages) and pan values.
+  RampFill GainRampFill = nullptr;
+  RampFill LevelRampFill = nullptr;
+  RampFill PanRampFill = nullptr;
 };
 
 // The tables with only the scalar kernels.

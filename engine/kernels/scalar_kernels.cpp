@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/kernels/kernel_loops.h"
+#include "engine/kernels/ramp_fill.h"
 
 namespace {
 
@@ -79,4 +80,7 @@ void FillAll(SampleConverterTable& t, std::index_sequence<Pairs...>) {
 void FillScalarKernels(SampleConverterTable& table) noexcept {
   table = SampleConverterTable{};
   FillAll(table, std::make_index_sequence<36>{});
+  table.GainRampFill = &FillGainRamp;
+  table.LevelRampFill = &FillLevelRamp;
+  table.PanRampFill = &FillPanRamp;
 }

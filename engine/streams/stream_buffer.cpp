@@ -410,6 +410,17 @@ InputEdge* StreamBuffer::PassableInput(const PullRequest& request) const noexcep
   const StreamBuffer* to = request.destinationNode;
   if (!needsRender_ || !inputsPending_ || d == nullptr || d->data == nullptr || to == nullptr || request.via != nullptr)
     return nullptr;
+  // One input of this node's own shape from a plain node: what most nodes
+  // lack (a track's sound ring, a device port, a mono source), so it is
+  // asked first.
+  InputEdge* edge = inputs_.load(std::memory_order_acquire);
+  if (edge == nullptr || edge->next.load(std::memory_order_acquire) != nullptr || edge->done) return nullptr;
+  if (edge->destinationFirstChannel != 0 || edge->destinationLayout != layout_ || edge->sourceFirstChannel != 0 ||
+      edge->sourceLayout != layout_)
+    return nullptr;
+  const StreamBuffer* source = edge->source.load(std::memory_order_acquire);
+  if (source == nullptr || !source->MixesEachFrameOnce() || edge->rendering.load(std::memory_order_acquire) != 0)
+    return nullptr;
   if (delay_ != 0 || IsActive() || tap_.load(std::memory_order_acquire) != nullptr ||
       useCount_.load(std::memory_order_acquire) != 1)
     return nullptr;
@@ -423,14 +434,6 @@ InputEdge* StreamBuffer::PassableInput(const PullRequest& request) const noexcep
   if (to->volumeRamp_.active || to->volumeRamp_.value != 1.0f || to->panRamp_.active || to->panRamp_.value != 0.5f)
     return nullptr;
   if (startPosition_ > d->position || endPosition_ < d->position + d->frames) return nullptr;
-  InputEdge* edge = inputs_.load(std::memory_order_acquire);
-  if (edge == nullptr || edge->next.load(std::memory_order_acquire) != nullptr || edge->done) return nullptr;
-  const StreamBuffer* source = edge->source.load(std::memory_order_acquire);
-  if (source == nullptr || !source->MixesEachFrameOnce() || edge->rendering.load(std::memory_order_acquire) != 0)
-    return nullptr;
-  if (edge->destinationFirstChannel != 0 || edge->destinationLayout != layout_ || edge->sourceFirstChannel != 0 ||
-      edge->sourceLayout != layout_)
-    return nullptr;
   return edge;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/kernels/kernel_tables.h"
+#include "engine/kernels/ramp_fill.h"
 #include "engine/streams/stream_buffer.h"
 
 namespace {
@@ -22,19 +24,21 @@ bool Moves(const EngineMessage& m) noexcept { return m.ramp && m.increment != 0.
 double HeldValue(const EngineMessage& m) noexcept { return m.ramp ? m.payload.value + 0.0 : m.payload.value; }
 
 // Fills `count` frames from a message's value on, the first frame `offset`
-// frames after the message's sample time, mapping each value through `map`.
-template <class Map>
-void FillSegment(const EngineMessage& m, std::int64_t offset, std::int32_t count, float* out, Map map) noexcept {
+// frames after the message's sample time: a held value, or the ramp's
+// values through `fill`, which `shape` gives for one value.
+template <class Shape>
+void FillSegment(const EngineMessage& m, std::int64_t offset, std::int32_t count, float* out, double base, RampFill fill,
+                 Shape shape) noexcept {
   if (!m.ramp) {
-    std::fill_n(out, count, map(m.payload.value));
+    std::fill_n(out, count, shape(base, m.payload.value));
     return;
   }
-  // The frame's distance from the message is offset + k, summed as doubles:
-  // exact below 2^53, and the int32 conversion vectorises where int64 does not.
-  const double value = m.payload.value;
-  const double increment = m.increment;
-  const double first = double(offset);
-  for (std::int32_t k = 0; k < count; ++k) out[k] = map(value + (first + double(k)) * increment);
+  RampRun run;
+  run.value = m.payload.value;
+  run.increment = m.increment;
+  run.first = double(offset);
+  run.base = base;
+  fill(run, count, out);
 }
 
 // The messages of one ramp (volume, or pan) and how a message's value
@@ -45,15 +49,14 @@ struct VolumeFamily {
   static double Neutral() noexcept { return 1.0; }
   float Base() const noexcept { return base; }
   float Value(const EngineMessage& m, double v) const noexcept {
-    const double shaped = m.kind == kMessageLevel ? v * v * v : v;
-    return static_cast<float>(base * shaped);
+    return m.kind == kMessageLevel ? LevelOf(base, v) : GainOf(base, v);
   }
   void Fill(const EngineMessage& m, std::int64_t offset, std::int32_t count, float* out) const noexcept {
-    const double b = base;
+    const SampleConverterTable& table = SampleKernels();
     if (m.kind == kMessageLevel) {
-      FillSegment(m, offset, count, out, [b](double v) { return static_cast<float>(b * (v * v * v)); });
+      FillSegment(m, offset, count, out, base, table.LevelRampFill, &LevelOf);
     } else {
-      FillSegment(m, offset, count, out, [b](double v) { return static_cast<float>(b * v); });
+      FillSegment(m, offset, count, out, base, table.GainRampFill, &GainOf);
     }
   }
 };
@@ -65,13 +68,9 @@ struct PanFamily {
   static bool Has(const EngineMessage& m) noexcept { return m.kind == kMessagePan; }
   static double Neutral() noexcept { return EngineMessage::StoredPan(0.5); }
   float Base() const noexcept { return std::clamp(base, 0.0f, 1.0f); }
-  static float AroundBase(double stored, double base) noexcept {
-    return static_cast<float>(std::clamp(EngineMessage::PanOfStored(stored) - 0.5 + base, 0.0, 1.0));
-  }
-  float Value(const EngineMessage&, double v) const noexcept { return AroundBase(v, base); }
+  float Value(const EngineMessage&, double v) const noexcept { return PanOf(base, v); }
   void Fill(const EngineMessage& m, std::int64_t offset, std::int32_t count, float* out) const noexcept {
-    const double b = base;
-    FillSegment(m, offset, count, out, [b](double v) { return AroundBase(v, b); });
+    FillSegment(m, offset, count, out, base, SampleKernels().PanRampFill, &PanOf);
   }
 };
 

@@ -1,5 +1,5 @@
-// Resampling from a file to a file: 10 minutes of stereo 16-bit WAVE from
-// 44.1 to 48 kHz, loaded as a sound (its blocks bound to the file),
+// Resampling from a file to a file: 10 minutes of stereo 16-bit (argument
+// 16) or 32-bit float (argument 32) WAVE from 44.1 to 48 kHz, loaded as a sound (its blocks bound to the file),
 // converted with ResampleSound at the quality of the file's own format and
 // saved as WAVE, against `sox IN OUT rate -v 48000` on the same file in the
 // same run. "vs_sox" is sox's wall time over ours (goal: at least 1.5),
@@ -76,7 +76,9 @@ void ResampleFileAgainstSox(benchmark::State& state) {
   BenchFolder folder("tarvik_resample_file_bench");
   const fs::path in = folder.Path() / "in.wav";
   const fs::path out = folder.Path() / "out.wav";
-  if (!WriteWaveFile(in, 2, std::uint32_t(seconds * 44100 * 4))) {
+  const bool floats = state.range(0) == 32;
+  const auto bytes = std::uint32_t(seconds * 44100 * (floats ? 8 : 4));
+  if (!(floats ? WriteFloatWaveFile(in, 2, bytes) : WriteWaveFile(in, 2, bytes))) {
     state.SkipWithError("could not write the file");
     return;
   }
@@ -95,6 +97,6 @@ void ResampleFileAgainstSox(benchmark::State& state) {
                      {{"sox", soxTime}});
   state.counters["sample_MiB_peak"] = double(samplePeak) / 1048576.0;
 }
-BENCHMARK(ResampleFileAgainstSox)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ResampleFileAgainstSox)->Arg(16)->Arg(32)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -57,6 +57,57 @@ void SampleRing<T>::Read(T* samples, int count) {
   std::fill(samples + available, samples + count, T(0));
 }
 
+// A ring runs backwards through memory: from an index down to 0 is one
+// stretch, after which the index wraps to the ring's end.
+namespace {
+
+int StepBack(int index, int count, int size) {
+  index -= count;
+  return index < 0 ? index + size : index;
+}
+
+}  // namespace
+
+template <typename T>
+void SampleRing<T>::PopInto(T* samples, int count) {
+  while (count > 0) {
+    const int run = std::min(count, read_ + 1);
+    const T* from = data_.data() + read_;
+    for (int k = 0; k < run; ++k) samples[k] = from[-k];
+    read_ = StepBack(read_, run, size_);
+    samples += run;
+    count -= run;
+  }
+}
+
+template <typename T>
+void SampleRing<T>::PushFrom(const T* samples, int count) {
+  if (count <= 0) return;
+  knownZero_ = 0;
+  while (count > 0) {
+    const int run = std::min(count, write_ + 1);
+    T* to = data_.data() + write_;
+    for (int k = 0; k < run; ++k) to[-k] = samples[k];
+    write_ = StepBack(write_, run, size_);
+    samples += run;
+    count -= run;
+  }
+}
+
+template <typename T>
+void SampleRing<T>::MoveTo(SampleRing& to, int count) {
+  if (count <= 0) return;
+  to.knownZero_ = 0;
+  while (count > 0) {
+    // Both stretches run backwards, so the samples keep their order in memory.
+    const int run = std::min({count, read_ + 1, to.write_ + 1});
+    std::copy_n(data_.data() + (read_ - run + 1), run, to.data_.data() + (to.write_ - run + 1));
+    read_ = StepBack(read_, run, size_);
+    to.write_ = StepBack(to.write_, run, to.size_);
+    count -= run;
+  }
+}
+
 template <typename T>
 void SampleRing<T>::SetReadDistance(int distance) {
   distance = std::clamp(distance, 0, size_ - 1);

@@ -36,6 +36,14 @@ class SampleRing {
     return sample;
   }
 
+  // The same as count Pops into samples, and count Pushes of samples, a
+  // stretch of memory at a time (the caller knows the ring holds, or has
+  // room for, count samples).
+  void PopInto(T* samples, int count);
+  void PushFrom(const T* samples, int count);
+  // The same as count Pushes into `to` of what Pop gives.
+  void MoveTo(SampleRing& to, int count);
+
   // Writes a block; samples that are not finite or are denormal are stored
   // as zero. The known-zero count grows by the block when the whole block is
   // zero, else it becomes the number of zeros that end the block.

@@ -86,12 +86,12 @@ void SincResampler<T>::Filter(SampleRing<T>* from, SampleRing<T>* to, int count)
     std::copy(history, history + kHistory, line);
     for (int done = 0; done < count;) {
       const int n = std::min(count - done, kFilterPiece);
-      for (int j = 0; j < n; ++j) line[kHistory + j] = source.Pop();
+      source.PopInto(line + kHistory, n);
       if (identityKernel_) {
-        for (int j = 0; j < n; ++j) destination.Push(line[j + kSincDelay]);
+        destination.PushFrom(line + kSincDelay, n);
       } else {
         filter(kernel_, line, filtered_.data(), n);
-        for (int j = 0; j < n; ++j) destination.Push(filtered_[static_cast<size_t>(j)]);
+        destination.PushFrom(filtered_.data(), n);
       }
       std::copy(line + n, line + n + kHistory, line);
       done += n;
@@ -104,21 +104,36 @@ template <typename T>
 void SincResampler<T>::Interpolate(SampleRing<T>* from, SampleRing<T>* to, int count) {
   const T step = static_cast<T>(step_ > 0.0f ? step_ : 1.0f);
   T phase = static_cast<T>(phase_);
+  // The inputs are taken, and the outputs handed on, a piece at a time.
+  constexpr int kPiece = 256;
+  T inputs[kPiece];
+  T outputs[kPiece];
   for (int c = 0; c < channels_; ++c) {
     SampleRing<T>& source = from[c];
     SampleRing<T>& destination = to[c];
     T previous = lastSample_[static_cast<size_t>(c)];
     T g = static_cast<T>(phase_);
+    int pending = 0;
     // Each input emits every output that lies between it and the one before.
-    for (int i = 0; i < count; ++i) {
-      const T current = source.Pop();
-      while (g <= T(1)) {
-        destination.Push((T(1) - g) * previous + g * current);
-        g += step;
+    for (int done = 0; done < count;) {
+      const int n = std::min(count - done, kPiece);
+      source.PopInto(inputs, n);
+      for (int i = 0; i < n; ++i) {
+        const T current = inputs[i];
+        while (g <= T(1)) {
+          if (pending == kPiece) {
+            destination.PushFrom(outputs, pending);
+            pending = 0;
+          }
+          outputs[pending++] = (T(1) - g) * previous + g * current;
+          g += step;
+        }
+        g -= T(1);
+        previous = current;
       }
-      g -= T(1);
-      previous = current;
+      done += n;
     }
+    destination.PushFrom(outputs, pending);
     lastSample_[static_cast<size_t>(c)] = previous;
     phase = g;
   }

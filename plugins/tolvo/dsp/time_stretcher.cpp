@@ -112,7 +112,7 @@ bool TimeStretcher<T>::Splice(SampleRing<T>* inputs) {
   const int window = lengths_.searchWindow;
   for (int c = 0; c < channels_; ++c) {
     T* s = search_.data() + static_cast<size_t>(c) * window + searchFilled_;
-    for (int j = 0; j < count; ++j) s[j] = inputs[c].Pop();
+    inputs[c].PopInto(s, count);
   }
   searchFilled_ += count;
   if (searchFilled_ < wanted) return count > 0;
@@ -154,7 +154,7 @@ void TimeStretcher<T>::Crossfade(int offset) {
   for (int c = 0; c < channels_; ++c) {
     const T* s = search_.data() + static_cast<size_t>(c) * window;
     SampleRing<T>& out = output_[static_cast<size_t>(c)];
-    for (int j = offset + length; j < length + searchRange_; ++j) out.Push(s[j]);
+    out.PushFrom(s + offset + length, searchRange_ - offset);
   }
 }
 
@@ -164,7 +164,7 @@ bool TimeStretcher<T>::Pass(SampleRing<T>* inputs) {
   for (int c = 0; c < channels_; ++c) {
     SampleRing<T>& in = inputs[c];
     SampleRing<T>& out = output_[static_cast<size_t>(c)];
-    for (int j = 0; j < count; ++j) out.Push(in.Pop());
+    in.MoveTo(out, count);
   }
   runLength_ += count;
   remaining_ -= count;
@@ -182,7 +182,7 @@ bool TimeStretcher<T>::Capture(SampleRing<T>* inputs) {
   const int stride = std::max(lengths_.overlap, lengths_.capture);
   for (int c = 0; c < channels_; ++c) {
     T* a = reference_.data() + static_cast<size_t>(c) * stride + capturedLength_;
-    for (int j = 0; j < count; ++j) a[j] = inputs[c].Pop();
+    inputs[c].PopInto(a, count);
   }
   capturedLength_ += count;
   if (capturedLength_ < remaining_) return count > 0;

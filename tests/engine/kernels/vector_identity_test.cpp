@@ -13,6 +13,7 @@
 
 #include "engine/kernels/avx2_kernels.h"
 #include "engine/kernels/kernel_tables.h"
+#include "engine/kernels/ramp_fill.h"
 #include "engine/kernels/sample_format.h"
 
 namespace {
@@ -145,6 +146,35 @@ TEST_P(VectorTables, OverviewScansMatchTheScalarScans) {
         const OverviewRange b = v.OverviewScanKernels[format](bytes.data() + 3, frames);
         ASSERT_EQ(a.minimum, b.minimum) << format << " " << frames;
         ASSERT_EQ(a.maximum, b.maximum) << format << " " << frames;
+      }
+    }
+  }
+}
+
+// Ramps from far after their message, moving fast enough to cross the pan's
+// clamps and the level's cube into large gains, over counts that leave each
+// lane remainder, into an unaligned run.
+TEST_P(VectorTables, RampFillsMatchTheScalarFills) {
+  const SampleConverterTable& s = ScalarSampleKernels();
+  const SampleConverterTable& v = *GetParam();
+  EXPECT_EQ(v.PanRampFill != s.PanRampFill, &v == &Avx2SampleKernels() && ProcessorHasAvx2Kernels());
+  std::mt19937 random(20261228);
+  std::uniform_real_distribution<double> value(-0.5, 1.5), increment(-0.01, 0.01);
+  const struct {
+    RampFill scalar, vector;
+  } fills[] = {{s.GainRampFill, v.GainRampFill}, {s.LevelRampFill, v.LevelRampFill}, {s.PanRampFill, v.PanRampFill}};
+  for (const auto& f : fills) {
+    for (std::int32_t count : {1, 3, 4, 5, 63, 64, 67}) {
+      for (int round = 0; round < 30; ++round) {
+        RampRun run;
+        run.value = round == 0 ? 0.5 : value(random);
+        run.increment = round == 1 ? -0.0 : increment(random);
+        run.first = double(random() % (round < 10 ? 100 : 1u << 30));
+        run.base = round == 2 ? -0.0 : value(random);
+        std::vector<float> a(std::size_t(count) + 1, 7.0f), b = a;
+        f.scalar(run, count, a.data() + 1);
+        f.vector(run, count, b.data() + 1);
+        ASSERT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float))) << count << " " << round;
       }
     }
   }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 TEST(SampleRing, ReadsInWriteOrderAcrossTheWrap) {
   SampleRing<float> ring;
@@ -85,4 +87,32 @@ TEST(SampleRing, StoresNaNInfinityAndDenormalsAsZero) {
   EXPECT_EQ(out[1], 0.0f);
   EXPECT_EQ(out[2], 0.0f);
   EXPECT_EQ(out[3], -0.75f);
+}
+
+// The stretch-at-a-time moves leave both rings as the sample-at-a-time
+// Pops and Pushes do, for runs that end before, at and across the wrap and
+// runs longer than the ring.
+TEST(SampleRing, RunsOfPopsAndPushesMatchSingleOnes) {
+  constexpr int kSize = 7;
+  SampleRing<float> a, b, aOut, bOut;
+  for (SampleRing<float>* r : {&a, &b, &aOut, &bOut}) r->Resize(kSize);
+  float next = 1.0f;
+  for (int count : {3, 1, 4, 7, 2, 9, 6, 5, 13}) {
+    std::vector<float> in(static_cast<size_t>(count));
+    for (float& v : in) v = next++;
+    a.PushFrom(in.data(), count);
+    for (float v : in) b.Push(v);
+    const int moved = count / 2;
+    a.MoveTo(aOut, moved);
+    for (int i = 0; i < moved; ++i) bOut.Push(b.Pop());
+    std::vector<float> fromA(static_cast<size_t>(count - moved)), fromB(fromA.size());
+    a.PopInto(fromA.data(), count - moved);
+    for (float& v : fromB) v = b.Pop();
+    ASSERT_EQ(fromA, fromB) << count;
+    for (auto [x, y] : {std::pair{&a, &b}, std::pair{&aOut, &bOut}}) {
+      ASSERT_EQ(x->Stored(), y->Stored()) << count;
+      ASSERT_EQ(x->KnownZero(), y->KnownZero()) << count;
+      for (int age = 1; age < kSize; ++age) ASSERT_EQ(x->Written(age), y->Written(age)) << count << " " << age;
+    }
+  }
 }
