@@ -285,8 +285,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
     return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
       "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | ranges FILE | snapshots FILE | sounds FILE | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane] | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
-      " | save-loop OUT FOLDERS FIRST [LAST] | many-sounds OUT FOLDER | hardware-demo OUT | mappings FILE
-",
+      " | save-loop OUT FOLDERS FIRST [LAST] | many-sounds OUT FOLDER | hardware-demo OUT | mappings FILE\n",
       stderr);
   return 2;
 }
