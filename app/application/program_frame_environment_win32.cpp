@@ -26,6 +26,7 @@
 #include "dialogs/frame/windows_dialog.h"
 #include "engine/playback/commands/engine_command.h"
 #include "engine/playback/playback_engine.h"
+#include "gui/painter/painter.h"
 #include "gui/widgets/widget_tree_input.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/window_layout.h"
@@ -37,6 +38,7 @@
 
 namespace {
 
+constexpr int kSmallFont = 1;
 constexpr int kBodyFont = 2;
 constexpr int kYes = IDYES;
 
@@ -235,6 +237,12 @@ FrameEnvironment ProgramFrameEnvironment(Application& app, WindowBase& window, P
   env.textPadding = [&app] { return app.Metrics().Gap; };
   env.font = &app.Fonts().Get(kBodyFont);
   env.textWidth = [&app](std::wstring_view text) { return ProgramBodyTextWidth(app, text); };
+  env.smallTextSize = [&app](std::wstring_view text) {
+    Painter painter;
+    painter.InitMemory();
+    painter.SelectFont(&app.Fonts().Get(kSmallFont));
+    return painter.TextExtent(text.data(), text.size());
+  };
   env.helpSidebar = [&app] { return app.General().helpSidebar; };
   env.linkProjectWindows = [&app] { return app.General().linkProjectWindows; };
   env.animations = [&app] { return app.General().animations; };

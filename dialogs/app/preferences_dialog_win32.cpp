@@ -223,7 +223,11 @@ void PreferencesDialog::ShowPage(int index) {
 
 void PreferencesDialog::RecordShownPage() {
   const int index = pages_.CurrentPage();
-  if (index >= 0 && index < static_cast<int>(std::size(kPageIds))) shownPage_ = kPageIds[index];
+  if (index < 0 || index >= static_cast<int>(std::size(kPageIds))) return;
+  shownPage_ = kPageIds[index];
+  // The guide follows the page shown (the window tells its listeners only
+  // of a change).
+  SetHelpId(shownPage_);
 }
 
 PreferencesFields PreferencesDialog::Fields() const {

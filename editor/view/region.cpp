@@ -7,6 +7,7 @@
 #include "editor/view/editor_view.h"
 #include "editor/view/right_press_window.h"
 #include "editor/view/timeline_view.h"
+#include "gui/scrolling/drop_highlight.h"
 #include "gui/widgets/widget_event.h"
 
 Region::Region(RegionType& descriptor) : preferredHeight(descriptor.lastHeight) {
@@ -87,6 +88,16 @@ void Region::SetHighlightRect(int x0, int y0, int x1, int y1, ColorValue color) 
   const int bottom = std::min(RectRef().height, std::max(y0, y1) + 1);
   if (right - left < 1 || bottom - top < 1) return;
   DrawDragFeedback({left, top, right - left, bottom - top}, color);
+}
+
+bool Region::DragRect(Rect& rect) const {
+  if (host_ == nullptr) return false;
+  const DropHighlight& overlay = host_->Highlight();
+  if (overlay.Owner() != this || overlay.Area().width <= 0 || overlay.Area().height <= 0) return false;
+  rect = overlay.Area();
+  rect.x -= RectRef().x;
+  rect.y -= RectRef().y;
+  return true;
 }
 
 void Region::ReleaseHighlight() {

@@ -72,6 +72,9 @@ class Region : public Widget {
   void SetHighlightRect(int x0, int y0, int x1, int y1, ColorValue color);
   // Empties the overlay when this region set it.
   void ReleaseHighlight();
+  // The overlay's rectangle in this region's coordinates, when this region
+  // set it and it is not empty.
+  bool DragRect(Rect& rect) const;
 
   // Whether the nearest pane above (below) with a height is a recess, or
   // there is none, looking on into the host editor of an embedded one.

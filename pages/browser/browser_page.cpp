@@ -244,7 +244,8 @@ void BrowserPage::MoveFocusBetweenPanels(bool forward) {
 }
 
 bool BrowserPage::FocusFramePage(bool forward) {
-  ProjectWindowFrame* frame = FindProjectWindowFrame(this);
+  // A floating Browser window hands the focus to the main window's frame.
+  ProjectWindowFrame* frame = FindProjectWindowFrame(this, services_.mainFrame);
   ProjectPage* page = frame != nullptr ? frame->CurrentPage() : nullptr;
   if (page == nullptr || !page->IsVisible()) return false;
   if (EditorView* editor = page->Editor()) {

@@ -125,6 +125,7 @@ class BrowserPage : public Widget {
   // The focus leaving the page: the first region of the frame's current
   // editor that takes it (Shift+Tab: the last), or the current page's
   // deepest focus child when it shows no editor; false when none took it.
+  // In a floating window the frame is the main window's.
   bool FocusFramePage(bool forward);
   // Import into Project: the selected files the project does not use yet,
   // into the object browser's folder.

@@ -92,6 +92,7 @@ TrackInspectorServices ProjectWindowFrame::InspectorServices() const {
   services.buttonSize = env_.buttonSize;
   services.font = env_.font;
   if (env_.textWidth) services.textWidth = env_.textWidth;
+  services.smallTextSize = env_.smallTextSize;
   services.colors = env_.colors;
   services.colorsChanged = env_.applyAppearance;
   services.appearanceChanged = env_.appearanceChanged;

@@ -17,6 +17,7 @@
 #include "core/refs/object_ref.h"
 #include "core/signals/signal.h"
 #include "gui/dropdown/drop_down_selector.h"
+#include "gui/geometry/rect.h"
 #include "gui/views/highlight_widget.h"
 #include "pages/browser/browser_page.h"
 #include "pages/frame/frame_commands.h"
@@ -51,6 +52,8 @@ struct FrameEnvironment {
   // widths in it.
   const Font* font = nullptr;
   FrameTextWidth textWidth;
+  // A text's width and height in the small UI font (none: an estimate).
+  std::function<PixelSize(std::wstring_view text)> smallTextSize;
   std::function<bool()> helpSidebar;
   std::function<bool()> linkProjectWindows;
   // Whether panels move to their places in steps (none: they do).

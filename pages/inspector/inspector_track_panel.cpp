@@ -299,6 +299,12 @@ void InspectorTrackPanel::Layout() {
     readout.valueTextWidth = type == RackControlType::kSlider && inspector != nullptr
                                  ? inspector->TextWidth(k == 0 ? L"R99" : L"+99.99") + 5
                                  : 0;
+    // The slider with a readout writes the value on a knob the size of the
+    // rack's: transpose as wide as pan's, the others as gain's.
+    const RackOptions* rack = inspector != nullptr ? &inspector->Rack().Options() : nullptr;
+    readout.knobSize = type == RackControlType::kSliderReadout && rack != nullptr
+                           ? (k == 0 ? rack->panKnobText : rack->gainKnobText)
+                           : PixelSize{};
     readout.Configure(static_cast<ReadoutKind>(k), area, !dial, valueColumn);
     y += area.height + 1;
     any = true;

@@ -132,6 +132,13 @@ std::int32_t TrackInspector::TextWidth(std::wstring_view text) const {
   return MeasureWrappedTextIn(services_.font, std::wstring(text), 0).width;
 }
 
+PixelSize TrackInspector::KnobTextSize(std::wstring_view text) const {
+  PixelSize size = services_.smallTextSize ? services_.smallTextSize(text)
+                                           : MeasureWrappedTextIn(nullptr, std::wstring(text), 0);
+  size.width += 6;
+  return size;
+}
+
 void TrackInspector::LoadSettings(IniFile& setup, std::string_view section) {
   TrackInspectorSettings read = settings_;
   LoadTrackInspectorSettings(setup, section, read);
@@ -168,14 +175,16 @@ void TrackInspector::ApplyRackOptions() {
   options.showMaster = settings_.showMaster;
   options.controlType = static_cast<int>(settings_.controlType);
   // Sliders show their values beside them in the widths of the widest
-  // values; the other types show them in a bubble or on a readout (a dial
-  // keeps what it had).
-  if (settings_.controlType == RackControlType::kSlider) {
-    options.gainTextWidth = TextWidth(L"+99.99") + 5;
-    options.panTextWidth = TextWidth(L"R99") + 5;
-  } else if (settings_.controlType != RackControlType::kDial) {
-    options.gainTextWidth = 0;
-    options.panTextWidth = 0;
+  // values, the slider with a readout on a knob as large as the widest
+  // value in the small font, the popup slider in a bubble (a dial keeps
+  // what it had).
+  if (settings_.controlType != RackControlType::kDial) {
+    const bool beside = settings_.controlType == RackControlType::kSlider;
+    const bool onKnob = settings_.controlType == RackControlType::kSliderReadout;
+    options.gainTextWidth = beside ? TextWidth(L"+99.99") + 5 : 0;
+    options.panTextWidth = beside ? TextWidth(L"R99") + 5 : 0;
+    options.gainKnobText = onKnob ? KnobTextSize(L"+99.99") : PixelSize{};
+    options.panKnobText = onKnob ? KnobTextSize(L"R99") : PixelSize{};
   }
   if (!rack_.IsShown()) return;
   if (chainChanged) rack_.Rebuild();

@@ -14,6 +14,7 @@
 #include "core/signals/signal.h"
 #include "editor/objects/object_commands.h"
 #include "gui/controls/button_control.h"
+#include "gui/geometry/rect.h"
 #include "gui/scrolling/scroll_pane.h"
 #include "gui/widgets/widget.h"
 #include "pages/inspector/color_picker.h"
@@ -38,6 +39,8 @@ struct TrackInspectorServices {
   // an estimate).
   const Font* font = nullptr;
   std::function<std::int32_t(std::wstring_view text)> textWidth;
+  // A text's width and height in the small font (none: an estimate).
+  std::function<PixelSize(std::wstring_view text)> smallTextSize;
   // The colour setup the picker's setup targets change, and what re-applies
   // the appearance afterwards.
   ColorSetup* colors = nullptr;
@@ -134,6 +137,8 @@ class TrackInspector : public Widget {
 
   std::int32_t ButtonSize() const;
   std::int32_t TextWidth(std::wstring_view text) const;
+  // A knob that shows the text in the small font.
+  PixelSize KnobTextSize(std::wstring_view text) const;
   const ::Font* TextFont() const { return services_.font; }
   const TrackInspectorServices& Services() const { return services_; }
   // Where the section headers show their object: the width of "Device:"
@@ -146,6 +151,7 @@ class TrackInspector : public Widget {
   InspectorObjectPanel& ObjectPanel(InspectorPanelKind kind) { return objectPanels_[static_cast<std::size_t>(kind)]; }
   ColorPicker& Picker() { return picker_; }
   InspectorRackView& Rack() { return rack_; }
+  const InspectorRackView& Rack() const { return rack_; }
   // The pane the rack scrolls in; each main track keeps its own position.
   ScrollPane& RackPane() { return rackPane_; }
   ButtonControl& OptionsButton() { return options_; }

@@ -110,6 +110,11 @@ class CurveRegion final : public ScalePane {
   CurvePainter LanePainter() const;
   void PaintSelectedPoint(Painter& painter, LockToken& token, const Sequence& curve, ColorValue lineColor,
                           const Rect& area);
+  // While several points are moved: the move's frame darkened and each
+  // selected point marked where the move would put it.
+  void PaintMovePreview(Painter& painter, const Sequence& curve, const Rect& area);
+  // Repaints the move's frame with the marks that reach over its edges.
+  void InvalidateMovePreview();
 
   // Presses (curve_region_input.cpp).
   void PressCurve(LockToken& token, Sequence& curve, int tool, const WidgetEvent& event);

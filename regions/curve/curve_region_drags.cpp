@@ -22,6 +22,8 @@ namespace {
 
 constexpr ColorValue kRectangleColor = 0x04000000;
 constexpr ColorValue kMoveFrameColor = 0xFFFFFFFF;
+// How far a moved point's mark reaches past the move's frame.
+constexpr int kMarkReach = 3;
 constexpr double kLongest = 4294967295.0;  // a handle's length and time reach
 
 void SelectWithLane(EventEditScope& scope, Event* event) {
@@ -151,7 +153,15 @@ void CurveRegion::DragSelection(std::int64_t viewTime, int row) {
   const int right = view->ObjectTimeToXClamped(token, press_.latest + TimeOffset());
   const int top = CurveRowOfValue(static_cast<std::uint32_t>(press_.highest + press_.valueOffset), h);
   const int bottom = CurveRowOfValue(static_cast<std::uint32_t>(press_.lowest + press_.valueOffset), h);
+  InvalidateMovePreview();
   DrawDragFeedback({left, top, right - left + 1, bottom - top + 1}, kMoveFrameColor);
+  InvalidateMovePreview();
+}
+
+void CurveRegion::InvalidateMovePreview() {
+  Rect frame;
+  if (dragMode != kSelectionDrag || !DragRect(frame)) return;
+  Invalidate({frame.x - kMarkReach, frame.y - kMarkReach, frame.width + 2 * kMarkReach, frame.height + 2 * kMarkReach});
 }
 
 void CurveRegion::FinishSelectionMove(std::int64_t viewTime, int row, bool ctrl) {

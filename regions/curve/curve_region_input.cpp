@@ -345,6 +345,7 @@ bool CurveRegion::OnLeftUp(WidgetEvent& event) {
   }
   press_.pressed = nullptr;
   ForgetActions();
+  InvalidateMovePreview();
   EndDrag();
   return true;
 }
@@ -367,11 +368,13 @@ bool CurveRegion::OnRightDown(WidgetEvent& /*event*/) {
   }
   press_.pressed = nullptr;
   ForgetActions();
+  InvalidateMovePreview();
   CancelDrag();
   return true;
 }
 
 void CurveRegion::OnCaptureLost() {
+  InvalidateMovePreview();
   if (dragMode != 0) EndDrag();
   press_.pressed = nullptr;
   ForgetActions();

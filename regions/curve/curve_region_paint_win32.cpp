@@ -1,7 +1,7 @@
 // The Curve pane's pixels: the scale header, the time background with the
 // scale lines and the grid, the curve with its fill, the only selected
-// point's value readout and mark, the segment, the cursors and the side
-// column.
+// point's value readout and mark, the preview of a move of several points,
+// the segment, the cursors and the side column.
 #include <algorithm>
 #include <string>
 
@@ -18,12 +18,16 @@
 #include "model/events/event.h"
 #include "model/sequences/sequence.h"
 #include "regions/curve/curve_region.h"
+#include "regions/curve/curve_scale.h"
 
 namespace {
 
 constexpr std::uint8_t kReadoutAlpha = 128;
 constexpr int kReadoutGap = 7;
 constexpr std::size_t kReadoutLength = 32;
+constexpr std::uint8_t kPreviewAlpha = 128;
+constexpr ColorValue kPreviewShade = 0x000000;
+constexpr ColorValue kPreviewMark = 0xFFFFFF;
 
 // The curve painter's fills and pictures through the pane's painter.
 class PainterCurveCanvas final : public CurveCanvas {
@@ -93,6 +97,20 @@ void CurveRegion::PaintSelectedPoint(Painter& painter, LockToken& token, const S
   painter.FillRectClipped({x - 3, y - 3, 7, 7}, lineColor, 255, area);
 }
 
+void CurveRegion::PaintMovePreview(Painter& painter, const Sequence& curve, const Rect& area) {
+  Rect frame;
+  if (!IsDragging() || dragMode != kSelectionDrag || curve.GetSelectedEventCount() < 2 || !DragRect(frame)) return;
+  painter.FillRectClipped(frame, kPreviewShade, kPreviewAlpha, area);
+  const CurvePainter lane = LanePainter();
+  for (const Event* e = curve.FirstEvent(); e != nullptr; e = curve.NextEvent(e)) {
+    if (!e->IsSelected() || e->Kind() != EventKind::Point) continue;
+    const std::int64_t value = static_cast<const PointEvent*>(e)->value + press_.valueOffset;
+    const int x = lane.XOf(e->position + TimeOffset());
+    const int y = lane.YOf(static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, kFullCurveValue)));
+    painter.FillRectClipped({x - 2, y - 3, 4, 5}, kPreviewMark, kPreviewAlpha, area);
+  }
+}
+
 void CurveRegion::Paint(Painter& painter, const Rect& clip) {
   const EditorView* view = View();
   if (view == nullptr) return;
@@ -111,6 +129,7 @@ void CurveRegion::Paint(Painter& painter, const Rect& clip) {
       PainterCurveCanvas canvas(painter);
       lane.DrawCurve(canvas, token, *curve, CurveParameter(token), CurveDevice(token), area);
       PaintSelectedPoint(painter, token, *curve, line, area);
+      PaintMovePreview(painter, *curve, area);
     }
   }
   PaintScaleEnd(painter, clip);

@@ -157,6 +157,10 @@ class MixerStrip : public Widget {
   void OnMouseLeave() override;
   void OnCaptureLost() override;
   bool HandleEvent(WidgetEvent& event) override;
+  // A dragged object anywhere over the strip is the rack's to take, in the
+  // rack's coordinates; a minimized strip, which shows no rack, refuses it.
+  int OnDragOver(WidgetEvent& event, bool drop, int allowedEffects) override;
+  void OnDragLeave() override;
   HoverZone ZoneAt(Point point) const noexcept;
   HoverZone Zone() const noexcept { return hoverZone_; }
 

@@ -118,8 +118,9 @@ void MixerStripPanel::LayoutRack(LockToken& token, MixerStrip& strip, Track& tra
   const auto control = settings_.controlType;
   const bool readout = control == MixerControlType::kSliderReadout && zoom_ >= 0.6;
   options.controlType = control == MixerControlType::kDial ? 1 : readout ? 4 : 3;
-  options.gainTextWidth = readout ? metrics_.valueTextWidth : 0;
-  options.panTextWidth = readout ? metrics_.panTextWidth : 0;
+  // The readout writes the value on a knob as wide as the widest value.
+  options.gainKnobText = readout ? PixelSize{metrics_.valueTextWidth, metrics_.textHeight} : PixelSize{};
+  options.panKnobText = readout ? PixelSize{metrics_.panTextWidth, metrics_.textHeight} : PixelSize{};
   options.smallSize = zoom_ < 0.8;
   options.showEditors = Shows(kShowEditor);
   options.showNewEffectButtons = Shows(kShowNewEffect) && Shows(kShowChain);

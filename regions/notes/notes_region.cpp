@@ -260,11 +260,18 @@ void NotesRegion::ScrollToNotes(bool animate) {
 // Geometry.
 
 bool NotesRegion::GetNoteRect(LockToken& token, const NoteEvent& note, Rect& rect) const {
+  return GetMovedNoteRect(token, note, 0, 0, rect);
+}
+
+bool NotesRegion::GetMovedNoteRect(LockToken& token, const NoteEvent& note, std::int64_t timeOffset, int rowOffset,
+                                   Rect& rect) const {
   const EditorView* view = View();
-  const int row = rows_.noteToRow[note.note & 0x7F];
-  if (view == nullptr || row < 0) return false;
-  rect.x = view->ObjectTimeToX(token, note.position);
-  rect.width = view->ObjectTimeToX(token, note.position + note.length) - rect.x + 1;
+  const int natural = rows_.noteToRow[note.note & 0x7F];
+  const int row = natural + rowOffset;
+  if (view == nullptr || natural < 0 || row < 0 || row >= rows_.count) return false;
+  const std::int64_t start = note.position + timeOffset;
+  rect.x = view->ObjectTimeToX(token, start);
+  rect.width = view->ObjectTimeToX(token, start + note.length) - rect.x + 1;
   rect.y = metrics_.noteInset + row * metrics_.Pitch() - verticalScroll_ + 1;
   rect.height = metrics_.noteHeight;
   if (drumMode_) {

@@ -100,6 +100,9 @@ class NotesRegion final : public TimelineRegion {
   // A note's bar in pane coordinates (no minimum width applied); false when
   // its note has no row.
   bool GetNoteRect(LockToken& token, const NoteEvent& note, Rect& rect) const;
+  // The same for the note moved by a time offset and a row offset.
+  bool GetMovedNoteRect(LockToken& token, const NoteEvent& note, std::int64_t timeOffset, int rowOffset,
+                        Rect& rect) const;
   // The note of the row under y (the first or last row's beyond them); -1
   // when there are no rows.
   int NoteAtY(int y) const noexcept;
@@ -300,6 +303,9 @@ class NotesRegion final : public TimelineRegion {
   // Painting.
   void PaintLanes(Painter& painter, LockToken& token, const Rect& area, const Rect& clip);
   void PaintNotes(Painter& painter, LockToken& token, const Rect& area);
+  // While notes are moved: the move's frame darkened and each selected
+  // note's box where the move would put it.
+  void PaintMovePreview(Painter& painter, LockToken& token, const Rect& area);
   void PaintScaleShading(Painter& painter, LockToken& token, const Rect& area);
   void PaintGhostNotes(Painter& painter, LockToken& token, const Rect& area);
   void PaintKeyHighlight(Painter& painter, const Rect& column);

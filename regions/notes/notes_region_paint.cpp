@@ -1,6 +1,7 @@
 // The Notes pane's painting: the header, the lanes shaded by key, note
 // map, scale and hover row, the ghost notes of the other sequences of the
-// outer arrangement, the notes, and the base's ranges and cursors.
+// outer arrangement, the notes, the preview of a move, and the base's
+// ranges and cursors.
 #include <algorithm>
 
 #include "editor/profiles/notes_region_type.h"
@@ -17,6 +18,7 @@
 #include "model/tracks/track.h"
 #include "regions/notes/ghost_notes.h"
 #include "regions/notes/note_colors.h"
+#include "regions/notes/notes_mouse_edit.h"
 #include "regions/notes/notes_region.h"
 
 namespace {
@@ -27,6 +29,9 @@ constexpr int kShadedLaneLightness = -10;
 constexpr int kDisabledLaneLightness = -20;
 constexpr int kHighlightLightness = 30;
 constexpr int kHoverRowBlend = 64;
+constexpr std::uint8_t kPreviewAlpha = 128;
+constexpr ColorValue kPreviewShade = 0x000000;
+constexpr ColorValue kPreviewFill = 0xFFFFFF;
 
 ColorValue SelectionColor(bool focused) {
   return ResolveThemeColor(ThemeColorRef(focused ? ThemePalette::kSelection : ThemePalette::kSecondSelection));
@@ -228,6 +233,28 @@ void NotesRegion::PaintNotes(Painter& painter, LockToken& token, const Rect& are
   if (hover != nullptr && shown(*hover)) DrawNote(painter, token, *hover, true, area);
 }
 
+void NotesRegion::PaintMovePreview(Painter& painter, LockToken& token, const Rect& area) {
+  Rect frame;
+  const Sequence* object = EditedObject(token);
+  if (!IsDragging() || dragMode != notes_drag::kMoveNotes || object == nullptr || !DragRect(frame)) return;
+  painter.FillRectClipped(frame, kPreviewShade, kPreviewAlpha, area);
+  const int rowOffset = static_cast<int>(VerticalOffset());
+  for (const Event* e = object->FirstEvent(); e != nullptr; e = object->NextEvent(e)) {
+    Rect box;
+    if (!e->IsSelected() || !e->IsNote() ||
+        !GetMovedNoteRect(token, static_cast<const NoteEvent&>(*e), TimeOffset(), rowOffset, box))
+      continue;
+    // The box's left column is the note's edge.
+    if (box.width < 2) {
+      box.width = 1;
+    } else {
+      ++box.x;
+      --box.width;
+    }
+    painter.FillRectClipped(box, kPreviewFill, kPreviewAlpha, area);
+  }
+}
+
 void NotesRegion::Paint(Painter& painter, const Rect& clip) {
   notesPainted_ = 0;
   ghostNotesPainted_ = 0;
@@ -245,6 +272,7 @@ void NotesRegion::Paint(Painter& painter, const Rect& clip) {
       DrawLoopRange(painter, area);
       PaintGhostNotes(painter, token, area);
       PaintNotes(painter, token, area);
+      PaintMovePreview(painter, token, area);
       DrawSegmentRange(painter, area);
       DrawCursors(painter, area);
     }

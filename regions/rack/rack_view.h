@@ -21,6 +21,7 @@
 #include "editor/view/commands/menu_below.h"
 #include "gui/controls/button_control.h"
 #include "gui/controls/theme_palette.h"
+#include "gui/geometry/rect.h"
 #include "gui/hints/hint_bubble.h"
 #include "gui/widgets/widget.h"
 #include "model/tracks/track_edit_owner.h"
@@ -60,6 +61,10 @@ struct RackOptions {
   // The slider types' value-text widths of gain and pan (0: none).
   int gainTextWidth = 0;
   int panTextWidth = 0;
+  // The knob sizes of gain (and send) and of pan, whose values the slider
+  // with a readout writes on the knob (0: a plain knob without the value).
+  PixelSize gainKnobText;
+  PixelSize panKnobText;
   // 0: unlimited; else features are shed until the content fits.
   int maximumHeight = 0;
 };

@@ -79,8 +79,16 @@ void PlaceReadout(RackRow& row, int index, ReadoutKind kind, const Rect& area, c
     slot->edits = &row.edits[static_cast<std::size_t>(index)];
   }
   const bool dial = o.controlType == 1;
-  if (!dial) slot->valueTextWidth = o.controlType == 2 ? (kind == ReadoutKind::kPan ? o.panTextWidth : o.gainTextWidth) : 0;
-  if (slot->rect == area && slot->kind == kind && (dial ? slot->knob != nullptr : slot->slider != nullptr)) return;
+  const bool pan = kind == ReadoutKind::kPan;
+  bool resized = false;
+  if (!dial) {
+    slot->valueTextWidth = o.controlType == 2 ? (pan ? o.panTextWidth : o.gainTextWidth) : 0;
+    const PixelSize knob = pan ? o.panKnobText : o.gainKnobText;
+    resized = !(slot->knobSize == knob);
+    slot->knobSize = knob;
+  }
+  if (!resized && slot->rect == area && slot->kind == kind && (dial ? slot->knob != nullptr : slot->slider != nullptr))
+    return;
   slot->Configure(kind, area, !dial, area.width);
 }
 

@@ -419,9 +419,6 @@ class TracksRegion final : public TimelineRegion {
   void PaintRowAroundBand(Painter& painter, LockToken& token, Row& row, const Rect& clip);
   void PaintStretchGhost(Painter& painter, LockToken& token, const Rect& clip);
   void PaintInsertionMarker(Painter& painter, const Rect& clip);
-  // The editor view's drag rectangle in pane coordinates, when this pane
-  // set it.
-  bool DragRect(Rect& rect) const;
   void ForgetHover();
   // Whether the track's row carries the focus highlight.
   bool IsFocusRow(LockToken& token, const Track& track) const;

@@ -40,14 +40,3 @@ void TracksRegion::SetStretchGhost(LockToken& token, const StretchGhost& ghost) 
   if (hadPlace) Invalidate(before);
   if (StretchGhostPlace(token, after, header)) Invalidate(after);
 }
-
-bool TracksRegion::DragRect(Rect& rect) const {
-  const TimelineView* host = Host();
-  if (host == nullptr) return false;
-  const DropHighlight& overlay = host->Highlight();
-  if (overlay.Owner() != this || overlay.Area().width <= 0 || overlay.Area().height <= 0) return false;
-  rect = overlay.Area();
-  rect.x -= RectRef().x;
-  rect.y -= RectRef().y;
-  return true;
-}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/catalogue/text_catalogue.h"
+#include "core/signals/signal.h"
 #include "dialogs/app/preferences_dialog.h"
 #include "tests/dialogs/scripted_dialog_win32.h"
 
@@ -195,6 +196,31 @@ TEST_F(PreferencesDialogTest, OpensOnTheAskedPageElseOnTheFirstWithAMissingFolde
   Run(record, PreferencesStart::kMetronome);
   Run(record, PreferencesStart::kPlugins);
   EXPECT_EQ(shown, (std::vector<int>{1018, 1040, 1048, 1018, 1065}));
+}
+
+// The window's guide page follows the page shown, told once per change.
+TEST_F(PreferencesDialogTest, TheGuidePageFollowsTheShownPage) {
+  struct Counter {
+    static void Hit(void* self) { ++static_cast<Counter*>(self)->count; }
+    int count = 0;
+    SignalCallback callback{this, &Hit};
+  } changes;
+  std::vector<int> helpIds;
+  Run(
+      [&](Scripted& d) {
+        helpIds.push_back(d.HelpId());
+        changes.callback.SetPriority(Signal::kImmediate);
+        changes.callback.ConnectTo(d.helpIdChanged);
+        d.ShowPage(0);
+        d.ShowPage(0);
+        helpIds.push_back(d.HelpId());
+        d.ShowPage(6);
+        helpIds.push_back(d.HelpId());
+        changes.callback.DisconnectFromAll();
+      },
+      PreferencesStart::kMetronome);
+  EXPECT_EQ(helpIds, (std::vector<int>{1018, 1048, 1078}));
+  EXPECT_EQ(changes.count, 2);
 }
 
 TEST_F(PreferencesDialogTest, AFolderButtonFillsItsFieldOnlyWhenAFolderIsChosen) {

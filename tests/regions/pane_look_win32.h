@@ -28,4 +28,18 @@ inline void UsePaneLook(ColorSetup& colors, ImageRegistry& images) {
   ProgramSkin().Rebuild({21, 1.0});
 }
 
+// The look for as long as it lives.
+struct ScopedPaneLook {
+  ScopedPaneLook() { UsePaneLook(colors, images); }
+  ~ScopedPaneLook() {
+    SetTimelineServices({});
+    SetCurrentImageRegistry(nullptr);
+  }
+  ScopedPaneLook(const ScopedPaneLook&) = delete;
+  ScopedPaneLook& operator=(const ScopedPaneLook&) = delete;
+
+  ColorSetup colors;
+  ImageRegistry images;
+};
+
 }  // namespace tarvik_test

@@ -5,7 +5,10 @@
 // editor window, the pencil's X pointer stroke across the Curve pane draws
 // points, Save All keeps them in the project file, and one click on the
 // editor's Undo and another save take the whole stroke back; after another
-// stroke taken back so, Ctrl+A and Delete delete every point. The "Volume"
+// stroke taken back so, Ctrl+A and Delete delete every point. With a second
+// point inserted and all selected, dragging one shows the move's darkened
+// frame with both points marked where they would go; a right press takes
+// the move back. The "Volume"
 // track is a lane of "Voice": in the main window's Editor profile a click on
 // the new curve event shows its curve in the Embedded Editor pane over the
 // Voice take's waveform.
@@ -39,6 +42,8 @@ using namespace tarvik_test;
 constexpr int kSelectToolCommand = 0x8256;
 constexpr int kPencilToolCommand = 0x8258;
 constexpr int kEraserToolCommand = 0x8259;
+constexpr int kSelectAllCommand = 0x8193;
+constexpr int kDeselectAllCommand = 0x8196;
 // In the editor demo's arrangement, an empty place of the "Volume" row
 // between its two values.
 constexpr POINT kVolumeGap{450, 463};
@@ -145,6 +150,21 @@ TEST(CurveInProgram, APenStrokeInANewCurvesEditorIsOneUndoStep) {
   ASSERT_TRUE(SaveAll(window, projectPath));
   const int inserted = VolumePoints(probe, projectPath);
   EXPECT_EQ(inserted, before + 1) << "the double click inserted one point";
+  POINT second{int(client.right) / 2 - 120, level - 40};
+  ClientToScreen(editor, &second);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(second) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
+  Sleep(1000);
+  PostMessageW(editor, WM_COMMAND, kSelectAllCommand, 0);
+  Sleep(800);
+  POINT moved{spot.x + 60, spot.y - 30}, halfway{spot.x + 30, spot.y - 15};
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(spot) + L" sleep 0.5 mousedown 1 sleep 0.3 mousemove " +
+                      XdotoolPoint(halfway) + L" sleep 0.3 mousemove " + XdotoolPoint(moved)));
+  Sleep(1200);
+  ExpectShotMatches(editor, pane, "curve_move_preview");
+  ASSERT_TRUE(Xdotool(L"click 3 sleep 0.3 mouseup 1"));
+  Sleep(1000);
+  PostMessageW(editor, WM_COMMAND, kDeselectAllCommand, 0);
+  Sleep(500);
   PostMessageW(editor, WM_COMMAND, kEraserToolCommand, 0);
   Sleep(500);
   ASSERT_TRUE(StrokeInWindow(editor, {from.x, level - 60}, {to.x, level - 60}));

@@ -5,7 +5,9 @@
 // Insert then duplicates the new note after itself, and a click on a key
 // of the keyboard enters a note at the play position. The saved project's
 // Melody holds its four notes and the three new ones; one Ctrl+Z takes the
-// entered note back.
+// entered note back. Dragging the selected duplicate shows the move's
+// darkened frame with the note's box where it would land; a right press
+// takes the move back.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,10 @@ using namespace tarvik_test;
 constexpr POINT kPencilTool{307, 15};
 constexpr POINT kEmptyPlace{420, 240};
 constexpr POINT kLowKey{120, 330};
+// The middle of the pencilled note's duplicate, and where the pointer takes
+// it: two grid steps on and two rows up.
+constexpr POINT kDuplicate{476, 236};
+constexpr POINT kMovedTo{550, 216};
 
 bool ClickAt(HWND window, POINT at) {
   ClientToScreen(window, &at);
@@ -86,6 +92,18 @@ TEST(NotesMouseInProgram, APencilClickAndInsertAddNotesToTheSequence) {
   Sleep(1500);
   ASSERT_TRUE(SaveAll(window, project));
   EXPECT_EQ(MelodyEvents(probe, project), 6) << "one undo takes the entered note back";
+
+  SetForegroundWindow(editor);
+  POINT grab = kDuplicate, drop = kMovedTo, halfway{(kDuplicate.x + kMovedTo.x) / 2, (kDuplicate.y + kMovedTo.y) / 2};
+  ClientToScreen(editor, &grab);
+  ClientToScreen(editor, &drop);
+  ClientToScreen(editor, &halfway);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(grab) + L" sleep 0.5 mousedown 1 sleep 0.3 mousemove " +
+                      XdotoolPoint(halfway) + L" sleep 0.3 mousemove " + XdotoolPoint(drop)));
+  Sleep(1200);
+  ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "notes_mouse_move_preview");
+  ASSERT_TRUE(Xdotool(L"click 3 sleep 0.3 mouseup 1"));
+  Sleep(1000);
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);

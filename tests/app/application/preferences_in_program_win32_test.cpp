@@ -1,11 +1,14 @@
 // Tarvik.exe's Preferences dialog as a user meets it (run by
 // run_preferences_dialog.sh in a fresh Wine prefix): Setup > Preferences...
 // opens it; the user goes to the Play/Record page with the tab keys, types
-// a maximum take count and presses OK, then closes the program. The saved
-// setup's [Preferences] holds the new MaxCompTakes and every other key of
-// the section as it was, a bit depth and a buffer size the dialog's lists
-// do not offer among them. A projects root folder set on the Projects page
-// reaches the next new project in the same run.
+// a maximum take count, presses F1 in the field (the main window's help
+// sidebar, open after the first start, closes: once for the press and
+// release) and OK, then closes the program. The saved setup's
+// [Preferences] holds the new MaxCompTakes and every other key of the
+// section as it was, a bit depth and a buffer size the dialog's lists do
+// not offer among them, and the help sidebar is saved closed. A projects
+// root folder set on the Projects page reaches the next new project in the
+// same run.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -51,6 +54,23 @@ Section PreferencesSection() {
     if (equals != std::wstring::npos) section[line.substr(0, equals)] = line.substr(equals + 1);
   }
   return section;
+}
+
+// The saved PageOpen of each window's help sidebar ("1" or "0").
+std::wstring SavedHelpSidebars() {
+  std::wstring names(32768, L'\0');
+  const DWORD length = GetPrivateProfileSectionNamesW(names.data(), static_cast<DWORD>(names.size()),
+                                                      ProgramSetupFile().c_str());
+  std::wstring saved;
+  for (std::size_t at = 0; at < length;) {
+    const std::wstring name(names.c_str() + at);
+    at += name.size() + 1;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, L"Help") != 0) continue;
+    wchar_t open[8] = {};
+    GetPrivateProfileStringW(name.c_str(), L"PageOpen", L"", open, 8, ProgramSetupFile().c_str());
+    saved += open;
+  }
+  return saved;
 }
 
 // The program after its first start in the fresh prefix, started again
@@ -103,6 +123,8 @@ TEST_F(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
   ASSERT_EQ(before.at(L"OfflineBufferSize"), L"1024");
   ASSERT_EQ(before.count(L"MaxCompTakes"), 1u) << "the first start wrote the section";
   ASSERT_NE(before.at(L"MaxCompTakes"), L"12");
+  const std::wstring helpBefore = SavedHelpSidebars();
+  ASSERT_EQ(helpBefore, L"1") << "a first start saves the main window's help sidebar open";
 
   HWND takes = StartOnPage(kPlayRecordTab, kTakeCount);
   ASSERT_NE(takes, nullptr);
@@ -114,11 +136,16 @@ TEST_F(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
     const Rect all{0, 0, int(client.right), int(client.bottom)};
     CheckReferenceShot(CaptureRect(dialog, all), {all.width, all.height}, "preferences_in_program");
   }
+  // F1 in the dialog's field toggles the main window's help sidebar; the
+  // key's release leaves it so.
+  ASSERT_TRUE(Xdotool(L"key F1"));
+  Sleep(1500);
   PressOk();
   CloseProgram();
   Section expected = before;
   expected[L"MaxCompTakes"] = L"12";
   EXPECT_EQ(PreferencesSection(), expected);
+  EXPECT_EQ(SavedHelpSidebars(), L"0") << "F1 in the dialog toggled the help sidebar once";
 }
 
 // A projects root folder typed on the Projects page is where the next new

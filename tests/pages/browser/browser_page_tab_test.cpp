@@ -1,6 +1,7 @@
 // Tab leaving the Browser page: the frame's current editor is asked region
 // by region (Shift+Tab from the last) to take the focus; when none does,
-// the page's other panel takes it.
+// the page's other panel takes it. A floating Browser page hands it to the
+// main window's frame.
 
 #include <gtest/gtest.h>
 
@@ -98,4 +99,21 @@ TEST_F(BrowserTabTest, TabLeavesForTheEditorsFirstOrLastRegionThatTakesItElseThe
   EXPECT_TRUE(browser.OnKey(BrowserPage::kTab, 0));
   EXPECT_TRUE(taken.empty());
   EXPECT_TRUE(browser.ObjectPanel().IsFocused()) << "no region takes it: the other panel";
+}
+
+TEST_F(BrowserTabTest, TabFromAFloatingBrowserLeavesForTheMainFramesEditor) {
+  FileBrowserServices services;
+  services.mainFrame = [this] { return frame.get(); };
+  BrowserPage floating(services);
+  FakeWindow own;
+  floating.AttachToWindow(&own);
+  floating.SetShown(true);
+  floating.SetRect({0, 0, 800, 500});
+  SignalQueue::DeliverPending();
+  ASSERT_TRUE(floating.FilePanel().IsVisible());
+  floating.FilePanel().List().SetFocus();
+  EXPECT_TRUE(floating.OnKey(BrowserPage::kTab, 0));
+  EXPECT_EQ(taken, "tracks");
+  floating.SetShown(false);
+  floating.AttachToWindow(nullptr);
 }

@@ -170,6 +170,7 @@ TEST(TrackInspectorLayout, PickerAndRackFollowTheTrackTheFlagsAndTheRoom) {
 TEST(TrackInspectorRack, SettingsDriveTheRacksOptions) {
   TrackInspectorServices services;
   services.textWidth = [](std::wstring_view text) { return static_cast<std::int32_t>(text.size()) * 7; };
+  services.smallTextSize = [](std::wstring_view text) { return PixelSize{static_cast<std::int32_t>(text.size()) * 5, 11}; };
   TrackInspector inspector(services);
   const RackOptions& options = inspector.Rack().Options();
   EXPECT_TRUE(options.inspectorLayout);
@@ -184,6 +185,12 @@ TEST(TrackInspectorRack, SettingsDriveTheRacksOptions) {
   EXPECT_EQ(options.gainTextWidth, 6 * 7 + 5);
   inspector.SetControlType(RackControlType::kSliderReadout);
   EXPECT_EQ(options.gainTextWidth, 0);
+  // On the knob: the widest value in the small font, plus 6, by its height.
+  EXPECT_EQ(options.gainKnobText, (PixelSize{6 * 5 + 6, 11}));
+  EXPECT_EQ(options.panKnobText, (PixelSize{3 * 5 + 6, 11}));
+  inspector.SetControlType(RackControlType::kSliderPopup);
+  EXPECT_EQ(options.gainKnobText, (PixelSize{}));
+  EXPECT_EQ(options.panKnobText, (PixelSize{}));
 
   inspector.ApplyOption(32875);  // Small Size
   EXPECT_TRUE(options.smallSize);

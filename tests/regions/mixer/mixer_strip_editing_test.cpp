@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "actions/tracks/track_value_actions.h"
+#include "editor/view/timeline_services.h"
 #include "engine/meters/level_meter.h"
 #include "engine/meters/meter_reader.h"
 #include "engine/streams/audio_block.h"
+#include "gui/views/drag_helper.h"
 #include "gui/widgets/widget_event.h"
+#include "gui/windows/drag_image.h"
 #include "model/devices/channel_layout.h"
 #include "model/devices/device_map.h"
 #include "model/devices/parameter.h"
@@ -736,6 +739,30 @@ TEST_F(MixerStripEditingTest, TheButtonStatesFollowTheOwnFlagsAndTheStructure) {
     EXPECT_EQ(state.mark, c.mark) << c.what;
     EXPECT_EQ(First().Button(c.role).IsHighlighted(), c.lit) << c.what;
   }
+}
+
+// The strip hands a dragged object to its rack wherever the pointer is on
+// it: an output mapping over the fader goes to the rack's top row.
+TEST_F(MixerStripEditingTest, AnObjectDraggedOverTheFaderIsTheRacksToDrop) {
+  DragHelper drag;
+  TimelineServices services;
+  services.drag = &drag;
+  SetTimelineServices(std::move(services));
+  auto* out = MakeObject<DeviceMap>();
+  out->SetName(token, L"Out");
+  out->EnableAudio(token);
+  out->SetAudioOutputChannels(token, 0x2000003, 0);
+  ASSERT_EQ(First().ZoneAt(Cap()), MixerStrip::kFaderZone);
+  drag.BeginObjectDrag(out, nullptr, {});
+  WidgetEvent over = Mouse(Cap());
+  EXPECT_EQ(First().OnDragOver(over, false, kDragMove), kDragMove);
+  EXPECT_EQ(First().Rack().DropState(), 3);
+  First().OnDragLeave();
+  EXPECT_EQ(First().Rack().DropState(), 0);
+  WidgetEvent drop = Mouse(Cap());
+  EXPECT_EQ(First().OnDragOver(drop, true, kDragMove), kDragMove);
+  EXPECT_EQ(tracks[0]->GetDeviceMap(), out);
+  SetTimelineServices({});
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kLeft = 0x25, kRight = 0x27, kUp = 0x26, kDown = 0x28, kDelete = 0x2E, kM = 0x4D, kR = 0x52, kS = 0x53;
+constexpr int kLeft = 0x25, kRight = 0x27, kUp = 0x26, kDown = 0x28, kDeleteKey = 0x2E, kM = 0x4D, kR = 0x52, kS = 0x53;
 constexpr int kShift = 1, kCtrl = 2, kRepeat = 8;
 
 class MixerStripPanelTest : public tarvik_test::ArrangementTest {
@@ -173,7 +173,7 @@ TEST_F(MixerStripPanelTest, KeysMoveAlongTheStripsAndToggleTheFocusTrack) {
   EXPECT_TRUE(panel.OnKey(kR, 0));
   EXPECT_TRUE(t[3]->Properties().recordArm);
   EXPECT_FALSE(panel.OnKey(0x0D, 0));  // Return without Alt
-  EXPECT_TRUE(panel.OnKey(kDelete, 0));
+  EXPECT_TRUE(panel.OnKey(kDeleteKey, 0));
   EXPECT_EQ(arrangement->GetTrackCount(), 3);
 }
 

@@ -128,6 +128,31 @@ TEST_F(RackViewTest, ARowAddedLaterTakesTheRacksColour) {
   }
 }
 
+// The slider with a readout writes the value on its knob: the knob takes
+// the owner's size for the kind at once, and a plain knob again without it.
+TEST_F(RackViewTest, TheReadoutSlidersKnobsTakeTheKnobTextSizes) {
+  Track* tone = ToneInGroup();
+  HeaderOptions();
+  rack.BindTracks(token, tone->GetParent(), tone);
+  rack.Layout(token, 241);
+  RackOptions& options = rack.Options();
+  const auto knobs = [&] {
+    const RackRow& row = rack.Row(0);
+    return std::pair{row.readouts[kRackGain]->slider->knobSize, row.readouts[kRackPan]->slider->knobSize};
+  };
+  const PixelSize plain = knobs().first;
+  options.controlType = 4;
+  options.gainKnobText = {40, 13};
+  options.panKnobText = {24, 13};
+  rack.Layout(token, 241);
+  EXPECT_EQ(knobs().first, (PixelSize{40, 13}));
+  EXPECT_EQ(knobs().second, (PixelSize{24, 13}));
+  options.controlType = 3;
+  options.gainKnobText = options.panKnobText = {};
+  rack.Layout(token, 241);
+  EXPECT_EQ(knobs().first, plain);
+}
+
 TEST_F(RackViewTest, AnInspectorRackOfAChainShowsOutputEffectAndSourceRows) {
   // "Out" plays into the speakers and hosts "Fx", which hosts "Src".
   auto tracks = AddLevels({0, 1, 2});
