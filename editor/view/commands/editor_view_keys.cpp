@@ -169,14 +169,19 @@ class EditorKeys {
     if ((key_ != kLeft && key_ != kRight) || (flags_ & kKeyKeypad) != 0) return false;
     const std::int64_t start = view_.GetVisibleStart(), length = view_.GetVisibleLength();
     const std::int64_t limit = view_.TimeLimit();
+    // Every step moves or sizes the range by at least a tick, so that a
+    // range zoomed in to a few ticks still scrolls and zooms out again.
+    const auto atLeastATick = [](std::int64_t step) { return std::max<std::int64_t>(1, step); };
     if (modifiers_ == kAltShift) {
-      const std::int64_t s = key_ == kLeft ? start - length / 16 : start + length / 16;
+      const std::int64_t step = atLeastATick(length / 16);
+      const std::int64_t s = key_ == kLeft ? start - step : start + step;
       const std::int64_t newStart = s < 0 ? 0 : std::min(s, limit - length);
       view_.SetTimeRange(newStart, newStart + length);
       return true;
     }
     if ((modifiers_ & kCtrlAlt) == kCtrlAlt) {
-      const std::int64_t newLength = key_ == kLeft ? length - length / 5 : length + length / 4;
+      const std::int64_t newLength =
+          key_ == kLeft ? length - atLeastATick(length / 5) : length + atLeastATick(length / 4);
       view_.SetTimeRange(start, std::min(start + newLength, limit));
       return true;
     }

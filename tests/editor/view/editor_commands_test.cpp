@@ -464,6 +464,20 @@ TEST_F(EditorCommandsTest, RangeKeysZoomBackAndScrollWithinTheLimits) {
   EXPECT_EQ(view.GetVisibleStart(), 0);
   Key(kRight, kAlt | kShift);
   EXPECT_EQ(view.GetVisibleStart(), 4096);
+  // A range zoomed in to a few ticks still zooms out and scrolls, a tick a
+  // step at the least.
+  for (const std::int64_t length : {1, 2, 3, 15}) {
+    view.SetTimeRange(1000, 1000 + length);
+    ASSERT_EQ(view.GetVisibleLength(), length);
+    Key(kRight, kCtrl | kAlt);
+    EXPECT_GT(view.GetVisibleLength(), length) << "zoomed out from " << length;
+    view.SetTimeRange(1000, 1000 + length);
+    Key(kRight, kAlt | kShift);
+    EXPECT_GT(view.GetVisibleStart(), 1000) << "scrolled right from a range of " << length;
+    Key(kLeft, kAlt | kShift);
+    EXPECT_EQ(view.GetVisibleStart(), 1000) << "and back";
+  }
+  view.SetTimeRange(4096, 4096 + 65536);
   // Auto-repeat scrolls on; Space held down does not toggle again.
   Key(kRight, kAlt | kShift | kKeyRepeat);
   EXPECT_EQ(view.GetVisibleStart(), 8192);
