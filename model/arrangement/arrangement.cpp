@@ -9,6 +9,7 @@
 #include "model/events/event_edit_scope.h"
 #include "model/events/event_players.h"
 #include "model/devices/device_object_casts.h"
+#include "model/objects/object_icon.h"
 
 namespace {
 constexpr std::int8_t kStructureCallbackPriority = 32;
@@ -490,3 +491,5 @@ void Arrangement::RebuildOnSignal(void* self) {
   ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
   static_cast<Arrangement*>(self)->RebuildTrackStructure(hold);
 }
+
+const Bitmap* Arrangement::GetIcon(int variant) const { return ObjectIconBitmap(ObjectIcon::Arrangement, variant); }

@@ -74,6 +74,7 @@ class Arrangement : public Sequence {
   ~Arrangement() override;
 
   void OnDelete(LockToken& token, DatabaseObject* projectRoot) override;
+  const Bitmap* GetIcon(int variant) const override;
   void RelinkAfterCopy(LockToken& token) override;
   std::int64_t FromMicroseconds(LockToken& token, std::int64_t microseconds) const override;
   std::int64_t ToMicroseconds(LockToken& token, std::int64_t position) const override;

@@ -8,6 +8,7 @@
 #include "core/catalogue/text_ids.h"
 #include "model/devices/parameter.h"
 #include "model/devices/preset.h"
+#include "model/objects/object_icon.h"
 
 namespace {
 
@@ -91,4 +92,8 @@ Folder* CreatePolyPressureParameters(LockToken& token, DatabaseObject& parent) {
 
 Folder* CreateControlChangeParameters(LockToken& token, DatabaseObject& parent) {
   return MakeMidiParameterFolder(token, parent, text_id::text_folder_controlchange, parameter_kind::kControlChange);
+}
+
+const Bitmap* DeviceDefinition::GetIcon(int variant) const {
+  return ObjectIconBitmap(ObjectIcon::DeviceDefinition, variant);
 }

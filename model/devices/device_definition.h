@@ -13,6 +13,7 @@ class DeviceDefinition : public DatabaseObject {
   DeviceDefinition();
   // Copies take the base fields and a fresh signal.
   DeviceDefinition(const DeviceDefinition& source) : DatabaseObject(source) {}
+  const Bitmap* GetIcon(int variant) const override;
 
   // Each finds the first child folder with the standard name or whose first
   // preset or parameter is of the folder's sort, else makes the folder at

@@ -7,6 +7,7 @@
 #include "model/devices/device_definition.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
+#include "model/objects/object_icon.h"
 
 DeviceMap::DeviceMap() {
   SetType(ObjectType::DeviceMap);
@@ -221,4 +222,24 @@ void DeviceMap::SetAudioOutputChannels(LockToken& token, ChannelLayout layout, s
   outputLayout_ = layout;
   firstOutputChannel_ = firstChannel;
   Notify(token, true);
+}
+
+const Bitmap* DeviceMap::GetIcon(int variant) const {
+  ObjectIcon icon;
+  if (midiInputMap_) {
+    icon = ObjectIcon::MidiInputMap;
+  } else if (audioInputMap_) {
+    icon = ObjectIcon::AudioInputMap;
+  } else if (audioOutputMap_) {
+    icon = ObjectIcon::AudioOutputMap;
+  } else if (kind_ == DeviceMapKind::Bus) {
+    icon = outputLayout_ != 0 ? ObjectIcon::BusWithOutput : ObjectIcon::Bus;
+  } else if (kind_ == DeviceMapKind::ReWire && inputLayout_ != 0) {
+    icon = ObjectIcon::ReWireInput;
+  } else if (instrument_) {
+    icon = IsMissing() ? ObjectIcon::MissingInstrument : ObjectIcon::Instrument;
+  } else {
+    icon = IsMissing() ? ObjectIcon::MissingEffect : ObjectIcon::Effect;
+  }
+  return ObjectIconBitmap(icon, variant);
 }

@@ -24,6 +24,10 @@ class DeviceMap : public DatabaseObject {
   // Points the mapping at its definition's copy when both were copied in
   // the same pass.
   void RelinkAfterCopy(LockToken& token) override;
+  // By capability, first match: MIDI input, audio input, audio output, bus
+  // (with or without an output layout), ReWire input; else the device by
+  // instrument and missing.
+  const Bitmap* GetIcon(int variant) const override;
 
   // Setters: equal values return at once; a change updates the derived
   // flags where they depend on it, marks the mapping modified and emits

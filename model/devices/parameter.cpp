@@ -9,6 +9,7 @@
 #include "model/devices/device_map.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
+#include "model/objects/object_icon.h"
 
 namespace {
 bool IsContinuousKind(std::uint8_t kind) { return kind >= parameter_kind::kPlugin && kind <= parameter_kind::kSend; }
@@ -191,3 +192,10 @@ bool Parameter::IsSameParameter(const Parameter& other) const {
 }
 
 double AmplitudeToDecibels(double x) { return 20.0 * std::log10(x); }
+
+const Bitmap* Parameter::GetIcon(int variant) const {
+  ObjectIcon icon = ObjectIcon::MidiParameter;
+  if (IsLevel() || IsPan() || IsSend()) icon = ObjectIcon::MixerParameter;
+  if (IsPluginParameter()) icon = ObjectIcon::PluginParameter;
+  return ObjectIconBitmap(icon, variant);
+}

@@ -68,6 +68,8 @@ class Parameter : public DatabaseObject {
   Parameter(const Parameter& source) = default;
 
   void OnDelete(LockToken& token, DatabaseObject* projectRoot) override;
+  // Mixer (level, pan, send), plug-in, else MIDI.
+  const Bitmap* GetIcon(int variant) const override;
 
   // Setters: equal values return at once; a change marks the parameter
   // modified and emits Changed.

@@ -7,6 +7,7 @@
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
 #include "model/devices/sysex_data.h"
+#include "model/objects/object_icon.h"
 
 namespace {
 
@@ -129,4 +130,12 @@ Preset* FindEnclosingPreset(DatabaseObject* object) {
 bool IsInsideLocalBank(DatabaseObject* object) {
   const Preset* enclosing = FindEnclosingPreset(object);
   return enclosing != nullptr && enclosing->GetKind() == preset_kind::kLocalBank;
+}
+
+const Bitmap* Preset::GetIcon(int variant) const {
+  ObjectIcon icon = ObjectIcon::ProgramPreset;
+  if (kind_ == preset_kind::kSysEx) icon = ObjectIcon::SysExPreset;
+  if (kind_ == preset_kind::kPluginState) icon = ObjectIcon::PluginProgramPreset;
+  if (kind_ == preset_kind::kPluginBankState || kind_ == preset_kind::kLocalBank) icon = ObjectIcon::BankPreset;
+  return ObjectIconBitmap(icon, variant);
 }

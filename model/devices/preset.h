@@ -41,6 +41,8 @@ class Preset : public DatabaseObject {
   Preset(const Preset& source);
 
   void OnDelete(LockToken& token, DatabaseObject* projectRoot) override;
+  // SysEx data, plug-in program, bank (plug-in or local), else program.
+  const Bitmap* GetIcon(int variant) const override;
 
   // Kind, program number and data advance the data stamp and emit
   // DataChanged (which delivers Changed too).

@@ -11,4 +11,5 @@ class Folder : public DatabaseObject {
  public:
   Folder();
   Folder(const Folder& source) : DatabaseObject(source) {}
+  const Bitmap* GetIcon(int variant) const override;
 };

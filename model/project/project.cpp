@@ -8,6 +8,7 @@
 #include "model/objects/model_signals.h"
 #include "core/catalogue/text_catalogue.h"
 #include "core/catalogue/text_ids.h"
+#include "model/objects/object_icon.h"
 
 namespace {
 constexpr std::wstring_view kProjectExtension = L".tvk";
@@ -92,4 +93,8 @@ void Project::SetNoteUnseen(bool on) {
   if (on == noteUnseen_) return;
   noteUnseen_ = on;
   ModifiedChanged.Emit();
+}
+
+const Bitmap* Project::GetIcon(int variant) const {
+  return ObjectIconBitmap(IsModified() ? ObjectIcon::ModifiedProject : ObjectIcon::Project, variant);
 }

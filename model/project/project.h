@@ -22,6 +22,8 @@ class Project : public DatabaseObject {
   Project(const Project& source);
 
   void OnDelete(LockToken& token, DatabaseObject* projectRoot) override;
+  // The modified-project icon while the modified flag is set.
+  const Bitmap* GetIcon(int variant) const override;
 
   // Stores the path and its folder; a non-empty path also names the project
   // after its file (".tvk" dropped).

@@ -13,6 +13,7 @@
 #include "model/objects/model_settings.h"
 #include "model/objects/model_signals.h"
 #include "model/events/track_event_list.h"
+#include "model/objects/object_icon.h"
 
 namespace {
 std::int64_t ShiftedRangeValue(std::int64_t value, std::int64_t from) {
@@ -348,4 +349,8 @@ void Sequence::OnDelete(LockToken& token, DatabaseObject* projectRoot) {
   if (GetType() == ObjectType::Sequence) RemoveUsesFromArrangements(token, projectRoot, *this, EventKind::Seq);
   ReleaseContent(token);
   DatabaseObject::OnDelete(token, projectRoot);
+}
+
+const Bitmap* Sequence::GetIcon(int variant) const {
+  return ObjectIconBitmap(kind_ == SequenceKind::Notes ? ObjectIcon::NoteSequence : ObjectIcon::CurveSequence, variant);
 }

@@ -49,6 +49,8 @@ class Sequence : public DatabaseObject, public PlayTimelineOwner {
   ~Sequence() override;
 
   void OnDelete(LockToken& token, DatabaseObject* projectRoot) override;
+  // The note-sequence icon for a note sequence, the curve icon otherwise.
+  const Bitmap* GetIcon(int variant) const override;
   // Points the events at the parameters and sources copied in the same pass.
   void RelinkAfterCopy(LockToken& token) override;
 

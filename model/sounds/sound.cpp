@@ -11,6 +11,7 @@
 #include "model/events/event.h"
 #include "model/sequences/arrangement_uses.h"
 #include "model/sounds/sound_settings.h"
+#include "model/objects/object_icon.h"
 
 Sound::Sound(LockToken& token) : Sequence(token) {
   InitCommon(token);
@@ -123,4 +124,11 @@ SoundChannel* Sound::FirstSelectedChannel() const noexcept {
 std::int32_t Sound::GetSelectedChannelCount() const noexcept {
   return std::int32_t(std::count_if(channels_.begin(), channels_.end(),
                                     [](const SoundChannel* channel) { return channel->IsSelected(); }));
+}
+
+const Bitmap* Sound::GetIcon(int variant) const {
+  const ObjectIcon icon = IsMissing()        ? ObjectIcon::UnavailableSound
+                          : IsContentDirty() ? ObjectIcon::ChangedSound
+                                             : ObjectIcon::Sound;
+  return ObjectIconBitmap(icon, variant);
 }

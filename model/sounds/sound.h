@@ -30,6 +30,8 @@ class Sound : public Sequence, public OverviewSubject {
   ~Sound() override;
 
   void OnDelete(LockToken& token, DatabaseObject* projectRoot) override;
+  // Unavailable while missing, else changed while its content is dirty.
+  const Bitmap* GetIcon(int variant) const override;
   std::int64_t FromMicroseconds(LockToken& token, std::int64_t microseconds) const override;
   std::int64_t ToMicroseconds(LockToken& token, std::int64_t position) const override;
   void SetEndPosition(LockToken& token, std::int64_t position) override;
