@@ -30,6 +30,8 @@ class MainWindow : public WindowBase {
   // The product name as the window's title, once the window exists.
   void ApplyTitle();
   void OnResized() override;
+  // A hidden main window stops the engine's thread; showing does nothing.
+  void OnShown(bool shown) override;
   bool LoadSettings(IniFile& setup, std::string_view section) override;
   bool SaveSettings(IniFile& setup, std::string_view section) override;
 

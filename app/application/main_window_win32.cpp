@@ -6,6 +6,7 @@
 #include "app/application/program_frame_environment.h"
 #include "app/application/program_guide_window.h"
 #include "core/setup/ini_file.h"
+#include "engine/playback/playback_engine.h"
 #include "core/setup/setup_value_forms.h"
 #include "gui/painter/painter.h"
 #include "gui/windows/placement_values.h"
@@ -55,6 +56,13 @@ void MainWindow::ApplyTitle() {
 
 Widget* MainWindow::Root() const {
   return frameShown_ && frame_ ? static_cast<Widget*>(frame_.get()) : const_cast<MainWindowBackground*>(&background_);
+}
+
+void MainWindow::OnShown(bool shown) {
+  if (shown) return;
+  Application* app = TheApplication();
+  if (app == nullptr) return;
+  if (PlaybackEngine* engine = app->GetPlaybackEngine()) engine->Stop();
 }
 
 void MainWindow::OnResized() { Root()->SetRect({0, 0, ClientRect().width, ClientRect().height}); }

@@ -254,6 +254,23 @@ TEST_F(ApplicationLifecycleTest, CloseSavesTheSetupFirstAndStartUpInstallsTheDum
   EXPECT_FALSE(application->GetPlaybackEngine() != nullptr);
 }
 
+TEST_F(ApplicationLifecycleTest, HidingTheMainWindowStopsTheEngineThread) {
+  PrepareDocuments({});
+  tarvik_test::WriteFileBytes(SetupFile(), kLeastSetupText);
+  auto application = MakeApplication();
+  ASSERT_TRUE(application->Init());
+  PlaybackEngine* engine = application->GetPlaybackEngine();
+  ASSERT_NE(engine, nullptr);
+  ASSERT_TRUE(tarvik_test::WaitUntil([&] { return engine->IsRunning(); }, 5000));
+  ASSERT_NE(application->GetMainWindow(), nullptr);
+  application->GetMainWindow()->Show();
+  EXPECT_TRUE(engine->IsRunning());
+
+  application->GetMainWindow()->Hide();
+  EXPECT_FALSE(engine->IsRunning());
+  application->Exit();
+}
+
 TEST_F(ApplicationLifecycleTest, TheUndoLimitComesFromTheSetupFileAndGoesBackToIt) {
   struct LimitCase {
     const char* setupValue;  // null: the key is missing
