@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/application/application.h"
+#include "app/application/main_window.h"
 #include "app/application/window_types.h"
 #include "app/guide/guide_window.h"
 #include "core/signals/signal_queue.h"
