@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/app/application/dialog_pointer_win32.h"
 #include "tests/app/application/preferences_pages_win32.h"
@@ -56,18 +57,26 @@ Section PreferencesSection() {
   return section;
 }
 
-// The saved PageOpen of each window's help sidebar ("1" or "0").
-std::wstring SavedHelpSidebars() {
+// The setup's sections of the windows' help sidebars.
+std::vector<std::wstring> HelpSidebarSections() {
   std::wstring names(32768, L'\0');
   const DWORD length = GetPrivateProfileSectionNamesW(names.data(), static_cast<DWORD>(names.size()),
                                                       ProgramSetupFile().c_str());
-  std::wstring saved;
+  std::vector<std::wstring> sections;
   for (std::size_t at = 0; at < length;) {
     const std::wstring name(names.c_str() + at);
     at += name.size() + 1;
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, L"Help") != 0) continue;
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, L"Help") == 0) sections.push_back(name);
+  }
+  return sections;
+}
+
+// The saved PageOpen of each window's help sidebar ("1" or "0").
+std::wstring SavedHelpSidebars() {
+  std::wstring saved;
+  for (const std::wstring& section : HelpSidebarSections()) {
     wchar_t open[8] = {};
-    GetPrivateProfileStringW(name.c_str(), L"PageOpen", L"", open, 8, ProgramSetupFile().c_str());
+    GetPrivateProfileStringW(section.c_str(), L"PageOpen", L"", open, 8, ProgramSetupFile().c_str());
     saved += open;
   }
   return saved;
@@ -154,6 +163,10 @@ TEST_F(PreferencesInProgram, ATypedTakeCountReachesTheSavedSetupAlone) {
 TEST_F(PreferencesInProgram, ANewProjectsRootFolderReachesTheNextNewProjectAtOnce) {
   const std::wstring root = L"C:\\Fresh projects";
   CreateDirectoryW(root.c_str(), nullptr);
+  // The main window's help sidebar open, as a first start leaves it (the
+  // F1 run before closes it), so that the panel stands where its picture has it.
+  for (const std::wstring& section : HelpSidebarSections())
+    ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), L"PageOpen", L"1", ProgramSetupFile().c_str()));
   HWND field = StartOnPage(kProjectsTab, kProjectRootField);
   ASSERT_NE(field, nullptr);
   SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(root.c_str()));
