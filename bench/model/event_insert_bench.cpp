@@ -15,8 +15,9 @@
 
 namespace {
 
-void InsertNotes(benchmark::State& state, bool hinted) {
-  const auto count = static_cast<std::int64_t>(state.range(0));
+// Inserts notes at the positions in turn into a new sequence in one scope,
+// each with the note inserted before it as its hint or with none.
+void InsertAt(benchmark::State& state, const std::vector<std::int64_t>& positions, bool hinted) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   for (auto _ : state) {
     auto* sequence = new Sequence(token);
@@ -25,9 +26,9 @@ void InsertNotes(benchmark::State& state, bool hinted) {
       scope.Begin();
       sequence->BeginChange();
       Event* previous = nullptr;
-      for (std::int64_t i = 0; i < count; ++i) {
+      for (std::int64_t position : positions) {
         auto* note = CreateEventOf<NoteEvent>();
-        note->position = i * 16;
+        note->position = position;
         note->length = 8;
         scope.Insert(note, hinted ? previous : nullptr);
         previous = note;
@@ -39,7 +40,13 @@ void InsertNotes(benchmark::State& state, bool hinted) {
     sequence->Delete(token);
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * count);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(positions.size()));
+}
+
+void InsertNotes(benchmark::State& state, bool hinted) {
+  std::vector<std::int64_t> positions(static_cast<std::size_t>(state.range(0)));
+  for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<std::int64_t>(i) * 16;
+  InsertAt(state, positions, hinted);
 }
 
 void BM_InsertNotesHinted(benchmark::State& state) { InsertNotes(state, true); }
@@ -72,30 +79,7 @@ std::vector<std::int64_t> PositionsIn(Order order) {
 }
 
 void InsertOutOfOrder(benchmark::State& state, Order order, bool hinted) {
-  const std::vector<std::int64_t> positions = PositionsIn(order);
-  ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  for (auto _ : state) {
-    auto* sequence = new Sequence(token);
-    {
-      EventEditScope scope(token, *sequence);
-      scope.Begin();
-      sequence->BeginChange();
-      Event* previous = nullptr;
-      for (std::int64_t position : positions) {
-        auto* note = CreateEventOf<NoteEvent>();
-        note->position = position;
-        note->length = 8;
-        scope.Insert(note, hinted ? previous : nullptr);
-        previous = note;
-      }
-      sequence->EndChange(token);
-      scope.Commit();
-    }
-    state.PauseTiming();
-    sequence->Delete(token);
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(positions.size()));
+  InsertAt(state, PositionsIn(order), hinted);
 }
 
 void BM_InsertTrackByTrackUnhinted(benchmark::State& state) { InsertOutOfOrder(state, Order::TrackByTrack, false); }
