@@ -136,6 +136,9 @@ TEST(ManagedWindowsInProgram, AltKeysNoControlTakesLeaveTheMenuBarAnsweringClick
     ASSERT_TRUE(WaitUntil([&] { return (dialog = FindProcessWindow(process.dwProcessId, L"#32770", c.title)) != nullptr; },
                           20000))
         << "the dialog opens; the process shows:" << ShownWindowTitles(process.dwProcessId);
+    // The keys go to the dialog once the window manager has made it the
+    // active window: keys typed before then reach another window.
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 10000)) << "the dialog is active";
     Sleep(800);
     ASSERT_TRUE(Xdotool(L"key --delay 300 " + std::wstring(c.keys) + L" Escape"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 15000))
