@@ -37,7 +37,7 @@ if(TARVIK_WINDOWS)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/wine-run --prefix ${TARVIK_WINEPREFIX})
 endif()
 
-# The whole-program runs under Wine (tests/app/application) each hold a lock
+# The whole-program runs under Wine (tests/program/application) each hold a lock
 # of their own, so they run side by side; a test that their load disturbs
 # takes all of these locks and never runs beside any of them. A new program
 # run adds its lock here, one per line.

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The Event List pane in Tarvik.exe: a fresh Wine prefix whose Documents
+# folder is an empty folder of its own, the editor demo project (its sound
+# made with sox) and the test program driving the program.
+#
+#   run_event_list.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+test_program=$3
+prefix=$build_dir/wineprefix-event-list
+# shellcheck source=fresh-user-prefix.sh
+. "$source_dir/tests/program/application/fresh-user-prefix.sh"
+fresh_user_prefix "$source_dir" "$prefix"
+fresh_user_prefix_ready "$source_dir" "$prefix"
+project=$(editor_demo_project "$source_dir" "$build_dir" "$prefix" tarvik-event-list-demo tarvik-event-list-voice)
+TARVIK_EVENT_LIST_PROJECT=$project TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" \
+  --prefix "$prefix" "$test_program" --gtest_filter='EventListInProgram.*' --gtest_color=no
