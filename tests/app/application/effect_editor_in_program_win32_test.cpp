@@ -66,13 +66,6 @@ bool WaitUntilLoadingEnds(DWORD processId) {
   }, 60000, [] { Sleep(100); });
 }
 
-// The client area of a window, for its pictures.
-Rect ClientArea(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  return {0, 0, int(client.right), int(client.bottom)};
-}
-
 // At B = 21, 1600 x 1000: the rack's part of the Inspector page, and the
 // whole page, the effect track's rack above its sections.
 constexpr Rect kRackInspectorPage{0, 48, 300, 400};
