@@ -8,17 +8,37 @@
 #include "core/project_lock.h"
 #include "devices/hosting/dialogs/effect_editor.h"
 #include "devices/hosting/hosted_device.h"
+#include "fxeditors/editor_text.h"
 #include "fxeditors/effect_editor_services.h"
+#include "gui/hints/hint_placement.h"
+#include "gui/hints/hint_text_metrics.h"
 #include "gui/widgets/widget_event.h"
+#include "gui/widgets/widget_window.h"
 
 namespace {
 
 constexpr std::int32_t kEnable = 0;
 constexpr std::int32_t kFrequency = 2;
 constexpr std::int32_t kGain = 3;
+constexpr std::int32_t kType = 1;
 constexpr std::int32_t kQ = 4;
+constexpr std::int32_t kHintWidth = 300;
 
 std::int32_t Param(std::int32_t band, std::int32_t field) { return 5 * band + field; }
+
+// The plug-in's value text without its unit.
+std::wstring DisplayText(HostedDevice& instance, std::int32_t parameter) {
+  std::wstring value;
+  std::wstring unit;
+  instance.GetParameterText(parameter, value, unit);
+  return value;
+}
+
+std::wstring BandHintText(HostedDevice& instance, std::int32_t band) {
+  return L"Band " + std::to_wstring(band + 1) + L":  " + DisplayText(instance, Param(band, kType)) + L",  " +
+         DisplayText(instance, Param(band, kFrequency)) + L" Hz,  " + DisplayText(instance, Param(band, kGain)) +
+         L" dB,  " + ParameterValueText(instance, Param(band, kQ));
+}
 
 }  // namespace
 
@@ -28,6 +48,7 @@ EqResponseView::EqResponseView(EffectEditor& owner) : owner_(owner), snapshot_(s
 }
 
 EqResponseView::~EqResponseView() {
+  DeleteHint();
   poll_.Close();
   DragChanged.Close();
 }
@@ -80,6 +101,41 @@ void EqResponseView::Refresh() {
       InvalidateAll();
     }
   }
+  const std::int32_t before = hovered_;
+  FollowPointer();
+  if (hint_ && hovered_ == before) UpdateInfo();
+}
+
+bool EqResponseView::FollowPointer() {
+  if (Hovered() != this || handleDrag_ || qDrag_ || Window() == nullptr) return false;
+  Point at;
+  if (!Window()->CursorClientPosition(at)) return false;
+  OnMouseEnter({at.x - AbsolutePosition().x, at.y - AbsolutePosition().y});
+  return true;
+}
+
+void EqResponseView::UpdateInfo() {
+  if (owner_.Mode() == EffectEditorMode::PluginWindow) return;
+  if (hovered_ < 0) return DeleteHint();
+  HostedDevice* instance = Instance();
+  if (instance == nullptr) return;
+  std::wstring text = BandHintText(*instance, hovered_);
+  if (hint_ && text == hintText_) return;
+  hintText_ = std::move(text);
+  if (!hint_) hint_ = std::make_unique<HintBubble>();
+  const EffectEditorServices& services = TheEffectEditorServices();
+  hint_->SetLayout(static_cast<std::int32_t>(float(kHintWidth) * services.textScale), services.Spacing(),
+                   ThemeColorRef(3), ThemeColorRef(1));
+  hint_->AddLine(hintText_, nullptr);
+  hint_->AddHeight(LineHeightOf(services.normalFont) / 2);
+  // Beside the whole view rather than the handle, so the bubble does not
+  // cover the curve being edited.
+  if (!PlaceHintOverRoot(*hint_, *this, {0, 0, RectRef().width, RectRef().height}, kHintAbove)) DeleteHint();
+}
+
+void EqResponseView::DeleteHint() {
+  hint_.reset();
+  hintText_.clear();
 }
 
 void EqResponseView::OnShown(bool shown) {
@@ -90,6 +146,7 @@ void EqResponseView::OnShown(bool shown) {
   }
   poll_.DisconnectFromAll();
   poll_.CancelPending();
+  DeleteHint();
 }
 
 void EqResponseView::OnResized() {
@@ -104,6 +161,9 @@ void EqResponseView::SetHovered(std::int32_t band) {
   if (band == hovered_) return;
   hovered_ = band;
   InvalidateAll();
+  if (band < 0) return DeleteHint();
+  ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+  UpdateInfo();
 }
 
 void EqResponseView::OnMouseEnter(Point point) {
@@ -123,7 +183,11 @@ void EqResponseView::OnMouseEnter(Point point) {
   SetHovered(nearest);
 }
 
-void EqResponseView::OnMouseLeave() { SetHovered(-1); }
+void EqResponseView::OnMouseLeave() {
+  hovered_ = -1;
+  InvalidateAll();
+  DeleteHint();
+}
 
 bool EqResponseView::AddBandAt(HostedDevice& instance, Point point) {
   for (std::int32_t b = 0; b < kBandCount; ++b) {

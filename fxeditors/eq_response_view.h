@@ -4,15 +4,19 @@
 // handle per enabled band. A press drags the nearest band's handle
 // (frequency and gain), Alt drags its Q, a double click switches the band
 // under the pointer off or adds the first free band at the pointer, Ctrl
-// toggles the phase curve and a right click opens the band-type menu.
+// toggles the phase curve and a right click opens the band-type menu. In
+// the rack modes, where no band strips show the values, hovering a handle
+// shows a hint with the band's values above or below the view.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/signals/signal.h"
 #include "fxeditors/eq_curve_plot.h"
 #include "fxeditors/eq_response_reader.h"
+#include "gui/hints/hint_bubble.h"
 #include "gui/widgets/widget.h"
 
 class EffectEditor;
@@ -29,6 +33,9 @@ class EqResponseView : public Widget {
   // Reads the response and the band handles again (the caller holds the
   // project lock).
   void Refresh();
+  // Brings the hovered band's hint up to its values (rack modes only; the
+  // caller holds the project lock).
+  void UpdateInfo();
 
   void OnShown(bool shown) override;
   void OnResized() override;
@@ -54,11 +61,17 @@ class EqResponseView : public Widget {
   // The parameters a drag moves (-1 for none).
   std::int32_t FirstDragParameter() const noexcept { return dragFirst_; }
   std::int32_t SecondDragParameter() const noexcept { return dragSecond_; }
+  // The hovered band's hint, or null while none is shown.
+  const HintBubble* Hint() const noexcept { return hint_.get(); }
+  const std::wstring& HintText() const noexcept { return hintText_; }
 
  private:
   static void PollThunk(void* owner);
   HostedDevice* Instance() const;
   void SetHovered(std::int32_t band);
+  void DeleteHint();
+  // The band under the pointer again, when the pointer rests on the view.
+  bool FollowPointer();
   void StartDrag(HostedDevice& instance, std::int32_t band, Point point, bool qDrag);
   void EndDrag();
   bool AddBandAt(HostedDevice& instance, Point point);
@@ -82,5 +95,7 @@ class EqResponseView : public Widget {
   Point grip_;
   std::int32_t dragBand_ = -1;
   bool rightPressed_ = false;
+  std::wstring hintText_;
+  std::unique_ptr<HintBubble> hint_;
   SignalCallback poll_{this, &PollThunk};
 };

@@ -1,9 +1,11 @@
 #include "pages/project/project_page.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/files/path_utils.h"
 #include "editor/view/editor_view.h"
+#include "gui/bitmap/bitmap.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/dropdown/drop_down_button.h"
 #include "gui/painter/painter.h"
@@ -11,6 +13,8 @@
 #include "gui/views/file_menu_items.h"
 #include "model/project/project.h"
 #include "pages/project/editor_profile_choice.h"
+#include "storage/databases/file_write_time.h"
+#include "storage/imagecache/project_image_cache.h"
 
 namespace {
 
@@ -18,7 +22,8 @@ constexpr int kDropNone = 0;
 constexpr int kDropCopy = 2;
 constexpr int kDropLink = 4;
 constexpr int kFirstProjectCommand = 32919;  // Project Properties
-constexpr int kLastProjectCommand = 32926;   // Close Project
+constexpr int kSaveProjectCommand = 32921;
+constexpr int kLastProjectCommand = 32926;  // Close Project
 constexpr int kHeaderLineDarkening = 96;
 constexpr std::uint32_t kActivityFlashMs = 1000;
 
@@ -77,6 +82,8 @@ ProjectPage::~ProjectPage() {
   repaint.CancelPending();
   activity.DisconnectFromAll();
   activity.CancelPending();
+  snapshot.DisconnectFromAll();
+  snapshot.CancelPending();
   // The detached header and container are members; the editor goes first.
   editor_.reset();
 }
@@ -110,6 +117,7 @@ bool ProjectPage::OpenEditor(LockToken& token, DatabaseObject* object, EditorPro
   }
   if (profile != nullptr) editor_->SetProfile(profile);
   relayout.Post();
+  editorOpened_ = true;
   return true;
 }
 
@@ -136,6 +144,8 @@ void ProjectPage::OnShown(bool shown) {
 }
 
 void ProjectPage::Paint(Painter& painter, const Rect& clip) {
+  // The picture is taken once the editor's first paint is on the screen.
+  if (std::exchange(editorOpened_, false) && editor_ != nullptr) snapshot.Post();
   if (editor_ != nullptr) {
     DropDownSelector::Paint(painter, clip);
     return;
@@ -169,6 +179,22 @@ void ProjectPage::OnActivity() {
   activityLevel_ = level;
 }
 
+void ProjectPage::TakeSnapshot() {
+  const ProjectPageServices* services = env_.services;
+  ProjectImageCache* cache = ProjectImageCache::Current();
+  if (editor_ == nullptr || services == nullptr || !services->captureScreen || cache == nullptr) return;
+  std::wstring path;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    if (const Project* project = GetProject()) path = project->GetFilePath();
+  }
+  if (path.empty()) return;
+  const std::uint64_t written = FileWriteTimeOrZero(path);
+  if (written == 0 || written <= static_cast<std::uint64_t>(cache->GetStoredWriteTime(path))) return;
+  Bitmap picture;
+  if (services->captureScreen(picture) && !picture.IsEmpty()) cache->Store(path, true, picture);
+}
+
 void ProjectPage::PaintOverButton(Painter& painter, DropDownButton& button, const Rect& clip) {
   if (activityLevel_ <= 0) return;
   const ColorValue color = ResolveThemeColor(button.IsSelected() ? button.selectedColor : button.color);
@@ -198,8 +224,12 @@ bool ProjectPage::HandleCommand(int commandId) {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     project.SetTarget(hold, GetProject());
   }
-  if (project.Get() != nullptr && env_.services != nullptr && env_.services->projectCommand)
+  if (project.Get() != nullptr && env_.services != nullptr && env_.services->projectCommand) {
+    // Saving lets messages through, which may close the page meanwhile.
+    const std::weak_ptr<bool> alive = alive_;
     env_.services->projectCommand(commandId, project);
+    if (commandId == kSaveProjectCommand && !alive.expired() && editor_ != nullptr) snapshot.Post();
+  }
   return true;
 }
 

@@ -4,6 +4,9 @@
 // editor mode one embedded editor view over the whole page, through which
 // the frame edits an arrangement or a sound of the project. It takes files
 // dropped from the shell into its project and runs the project's File menu.
+// Once an editor has painted, and after each save while one is shown, it
+// puts a picture of the screen into the project image cache for the start
+// page, unless the cache already holds one as new as the project's file.
 //
 // GUI thread only; model reads under the shared project lock.
 
@@ -70,16 +73,21 @@ class ProjectPage : public DropDownSelector {
   // One step of the flash: 100 at the activity, 0 a second later.
   void OnActivity();
   std::int32_t ActivityLevel() const { return activityLevel_; }
+  // Stores the screen's picture under the project's file when the file was
+  // written after the picture the cache holds (editor mode only).
+  void TakeSnapshot();
 
   // Posted to lay the page out again.
   SignalCallback relayout{this, &RelayoutThunk};
   SignalCallback repaint{this, &RepaintThunk};
   SignalCallback activity{this, &ActivityThunk};
+  SignalCallback snapshot{this, &SnapshotThunk};
 
  private:
   static void RelayoutThunk(void* self) { static_cast<ProjectPage*>(self)->OnResized(); }
   static void RepaintThunk(void* self) { static_cast<ProjectPage*>(self)->InvalidateAll(); }
   static void ActivityThunk(void* self) { static_cast<ProjectPage*>(self)->OnActivity(); }
+  static void SnapshotThunk(void* self) { static_cast<ProjectPage*>(self)->TakeSnapshot(); }
 
   ProjectPageEnvironment env_;
   ProjectPageHeader header_{env_};
@@ -87,6 +95,10 @@ class ProjectPage : public DropDownSelector {
   std::unique_ptr<EditorView> editor_;
   ObjectRef project_;
   std::int32_t activityLevel_ = 0;
+  // Set when an editor was opened, until the page next paints.
+  bool editorOpened_ = false;
+  // Gone with the page, for the commands that let messages through.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The nearest project page above the widget (the widget itself excluded);

@@ -15,6 +15,7 @@
 #include "pages/project/new_project_lines.h"
 #include "pages/project/object_list_services.h"
 
+class Bitmap;
 class DragHelper;
 class EditorProfileList;
 class FileMenuFacts;
@@ -57,6 +58,9 @@ struct ProjectPageServices {
   std::function<void(LockToken& token, Project& project, const std::wstring& path, bool copy)> importDroppedFile;
   std::function<void()> beginWait;
   std::function<void()> endWait;
+  // Takes a picture of the whole screen (false: none taken), which the
+  // start page shows on the project's tiles.
+  std::function<bool(Bitmap& picture)> captureScreen;
   NewProjectServices newProject;
   // Runs the creation of the frame's pending project.
   std::function<void(const ObjectRef& project, ProjectWindowFrame& frame)> createProject;

@@ -55,14 +55,29 @@ GuideView* ShownSidebarGuide(ProjectWindowFrame* frame) {
   return frame != nullptr && frame->HelpPage().IsVisible() ? frame->Guide() : nullptr;
 }
 
+GuideWindow* FirstShownHelpWindow(Application& app) {
+  if (WindowTypeFactory* help = app.GetWindowType(Application::kHelpType))
+    for (WindowBase* w = help->Windows().First(); w != nullptr; w = help->Windows().Next(w))
+      if (auto* window = dynamic_cast<GuideWindow*>(w); window != nullptr && window->IsShown()) return window;
+  return nullptr;
+}
+
+// The help window the guide commands show their pages in: a shown one,
+// brought to the front, else one opened (not a further one each time).
+GuideWindow* GuideCommandWindow(Application& app) {
+  if (GuideWindow* shown = FirstShownHelpWindow(app)) {
+    shown->Present();
+    return shown;
+  }
+  return dynamic_cast<GuideWindow*>(OpenedHelpWindow(app));
+}
+
 // The guide view Shift+F1 shows its page in: a shown help window's, the
 // main window's help sidebar when shown, a shown project window's, the main
 // window's sidebar opened when the setting asks for sidebars, else a help
 // window opened for it.
 GuideView* ContextGuide(Application& app) {
-  if (WindowTypeFactory* help = app.GetWindowType(Application::kHelpType))
-    for (WindowBase* w = help->Windows().First(); w != nullptr; w = help->Windows().Next(w))
-      if (auto* window = dynamic_cast<GuideWindow*>(w); window != nullptr && window->IsShown()) return &window->View();
+  if (GuideWindow* shown = FirstShownHelpWindow(app)) return &shown->View();
   MainWindow* main = app.GetMainWindow();
   ProjectWindowFrame* mainFrame = main != nullptr ? main->Frame() : nullptr;
   if (GuideView* view = ShownSidebarGuide(mainFrame)) return view;
@@ -140,7 +155,7 @@ FrameCommandServices Commands(Application& app, WindowBase& window) {
   s.text = [](std::uint32_t id) { return GetText(id); };
   s.showGuideTopic = [&app](std::uint32_t topic) {
     if (!app.Catalogue().HasGuide()) return false;
-    auto* help = dynamic_cast<GuideWindow*>(OpenedHelpWindow(app));
+    GuideWindow* help = GuideCommandWindow(app);
     return help != nullptr && help->View().ShowTopic(static_cast<std::int32_t>(topic));
   };
   s.contextGuide = [&app] { return ContextGuide(app); };

@@ -27,6 +27,7 @@
 #include "editor/tracks/new_arrangement_content.h"
 #include "devices/audio/audio_manager.h"
 #include "engine/playback/playback_engine.h"
+#include "gui/bitmap/bitmap.h"
 #include "gui/views/file_menu_items.h"
 #include "gui/windows/popup_menu.h"
 #include "gui/windows/window_layout.h"
@@ -159,6 +160,7 @@ ProjectPageServices ProgramPageServices(Application& app, WindowBase& window) {
   };
   s.beginWait = [&app] { app.BeginWaitCursor(); };
   s.endWait = [&app] { app.EndWaitCursor(); };
+  s.captureScreen = [](Bitmap& picture) { return picture.CaptureScreen(); };
 
   NewProjectServices& n = s.newProject;
   n.facts = [&app] { return ReadNewProjectFacts(app); };

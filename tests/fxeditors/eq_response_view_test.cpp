@@ -160,6 +160,67 @@ TEST_F(EqResponseViewTest, CtrlTogglesThePhaseAndAsksForItAtOnce) {
   EXPECT_EQ(requests[1], kEqRequestMagnitude);
 }
 
+TEST_F(EqResponseViewTest, HoveringAHandleInARackShowsTheBandsValuesBesideTheWholeView) {
+  device.units.assign(kEqParameterCount, L"");
+  device.units[7] = L"Hz";
+  device.units[9] = L" oct ";
+  device.values[5] = 1.0f;
+  Widget root;
+  root.SetSize(600, 700);
+  // The hint goes above the view where there is room for it, else below.
+  struct Case {
+    std::int32_t editorTop;
+    std::int32_t side;
+  } cases[] = {{400, kHintAbove}, {0, kHintBelow}};
+  for (const Case& c : cases) {
+    editor->SetParent(&root);
+    editor->SetPosition(40, c.editorTop);
+    Refresh();
+    const Point h = View().Handle(1);
+    View().OnMouseEnter({h.x + 2, h.y + 1});
+    ASSERT_NE(View().Hint(), nullptr) << c.editorTop;
+    EXPECT_EQ(View().HintText(), L"Band 2:  v6,  v7 Hz,  v8 dB,  v9 oct");
+    const HintBubble& hint = *View().Hint();
+    EXPECT_EQ(hint.Parent(), &root);
+    EXPECT_EQ(hint.Side(), c.side) << c.editorTop;
+    const Point view = View().AbsolutePosition();
+    EXPECT_EQ(hint.RectRef().x + hint.ArrowPosition().x, view.x + View().RectRef().width / 2 - 8)
+        << "the arrow points at the middle of the view, not at the handle";
+    View().OnMouseLeave();
+    EXPECT_EQ(View().Hint(), nullptr);
+  }
+  editor->Detach();
+}
+
+TEST_F(EqResponseViewTest, TheHintFollowsTheHoveredBandsValuesAndGoesWithTheBand) {
+  device.values[5] = 1.0f;
+  Refresh();
+  View().OnMouseEnter(View().Handle(1));
+  ASSERT_NE(View().Hint(), nullptr);
+  device.units.assign(kEqParameterCount, L"");
+  device.units[9] = L"x";  // the plug-in now gives Q a unit
+  Refresh();
+  EXPECT_EQ(View().HintText(), L"Band 2:  v6,  v7 Hz,  v8 dB,  v9 x") << "a refresh renews the text";
+  device.values[5] = 0.0f;  // the band switched off: no handle is left to hover
+  Refresh();
+  View().OnMouseEnter({10, 10});
+  EXPECT_EQ(View().Hint(), nullptr);
+}
+
+TEST_F(EqResponseViewTest, APluginWindowsViewShowsNoHintSinceItsStripsShowTheValues) {
+  EqEditor* window = new EqEditor(&device, *track, EffectEditorMode::PluginWindow);
+  window->Layout({600, 409}, true, {600, 409});
+  device.values[5] = 1.0f;
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    window->View().Refresh();
+  }
+  window->View().OnMouseEnter(window->View().Handle(1));
+  EXPECT_EQ(window->View().HoveredBand(), 1);
+  EXPECT_EQ(window->View().Hint(), nullptr);
+  window->Destroy();
+}
+
 TEST(EqResponseReader, OnlyAnAlignedRecordWithAKnownPointCountAndArraysIsAccepted) {
   alignas(8) std::array<unsigned char, 64> bytes{};
   float floats[4] = {};

@@ -1,22 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/setup/editor_profile_list.h"
+#include "core/signals/signal_queue.h"
+#include "core/text/utf8.h"
 #include "editor/profiles/editor_profile.h"
 #include "editor/profiles/region_kinds.h"
 #include "editor/profiles/toolbar_region_type.h"
 #include "editor/view/editor_view.h"
+#include "gui/bitmap/bitmap.h"
+#include "gui/painter/painter.h"
 #include "model/arrangement/arrangement.h"
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
 #include "pages/project/editor_profile_choice.h"
 #include "pages/project/project_page.h"
+#include "storage/databases/file_write_time.h"
+#include "storage/imagecache/project_image_cache.h"
 #include "tests/gui/windows/recording_menu_sink.h"
 #include "tests/support/model_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -259,4 +269,80 @@ TEST_F(ProjectPageFileMenuTest, ActivityFlashesTheTabForOneSecond) {
   EXPECT_EQ(page.ActivityLevel(), 0);
   EXPECT_FALSE(project->IsActive());
   token.AcquireExclusive();
+}
+
+namespace {
+
+// A page on a saved project with the image cache the start page reads and a
+// screen capture that counts its pictures.
+class ProjectPageSnapshotTest : public tarvik_test::ModelTest {
+ protected:
+  ProjectPageSnapshotTest() {
+    { std::ofstream(std::filesystem::path(ToUtf8(file)), std::ios::binary) << "project"; }
+    EXPECT_TRUE(cache.Open(ToUtf8(folder.Path(L"ProjectImageCache.db")), false));
+    project->SetFilePath(token, file);
+  }
+  ProjectPageEnvironment Environment() {
+    services.projectCommand = [](int, const ObjectRef&) {};
+    services.captureScreen = [this](Bitmap& picture) {
+      ++captures;
+      picture.Create({64, 48}, 24, false);
+      return true;
+    };
+    ProjectPageEnvironment env;
+    env.services = &services;
+    return env;
+  }
+  // The project file written a second later than before.
+  void Rewrite() {
+    const std::filesystem::path path(ToUtf8(file));
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(1));
+  }
+  void PaintPage() {
+    Painter painter;
+    page.Paint(painter, {0, 0, 800, 600});
+  }
+
+  tarvik_test::TempFolder folder;
+  std::wstring file = folder.Path(L"Song.tvk");
+  ProjectImageCache cache;
+  ProjectPageServices services;
+  int captures = 0;
+  Owned<Project> project{new Project()};
+  Owned<Arrangement> arrangement{new Arrangement(token)};
+  ProjectPage page{project.get(), Environment()};
+};
+
+}  // namespace
+
+TEST_F(ProjectPageSnapshotTest, AnEditorsFirstPaintAndEachLaterSaveStoreTheScreenWhenTheFileIsNewer) {
+  ASSERT_TRUE(page.OpenEditor(token, arrangement.get(), nullptr));
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(captures, 0) << "not before the editor has painted";
+  PaintPage();
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(captures, 1);
+  EXPECT_EQ(static_cast<std::uint64_t>(cache.GetStoredWriteTime(file)), FileWriteTimeOrZero(file));
+  EXPECT_EQ(cache.LoadFullSize(file)->Size(), (PixelSize{64, 48}));
+
+  struct Step {
+    const char* what;
+    bool rewrite;
+    bool save;
+    int captures;
+  } steps[] = {{"a second paint", false, false, 1},
+               {"a save that wrote nothing new", false, true, 1},
+               {"a save that wrote the file", true, true, 2},
+               {"a newer file without a save", true, false, 2}};
+  for (const Step& step : steps) {
+    if (step.rewrite) Rewrite();
+    if (step.save) page.HandleCommand(32921);
+    PaintPage();
+    SignalQueue::DeliverPending();
+    EXPECT_EQ(captures, step.captures) << step.what;
+  }
+  page.CloseEditor();
+  page.HandleCommand(32921);
+  SignalQueue::DeliverPending();
+  EXPECT_EQ(captures, 2) << "the panels take no picture";
 }

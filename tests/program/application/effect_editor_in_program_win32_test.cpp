@@ -6,7 +6,9 @@
 // a band there and a drag of its handle with the X pointer moves it, as
 // the next pictures show; closed, the window opens again from the track's
 // rack selector. In the Inspector page the track's rack shows the
-// equaliser's editor button, whose click embeds the editor in the rack.
+// equaliser's editor button, whose click embeds the editor in the rack;
+// there a double click adds a band, whose values the hovered handle's hint
+// shows above the curve.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -64,17 +66,14 @@ bool WaitUntilLoadingEnds(DWORD processId) {
   }, 60000, [] { Sleep(100); });
 }
 
-// The client area of a window, for its pictures.
-Rect ClientArea(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  return {0, 0, int(client.right), int(client.bottom)};
-}
-
 // At B = 21, 1600 x 1000: the rack's part of the Inspector page, and the
 // whole page, the effect track's rack above its sections.
 constexpr Rect kRackInspectorPage{0, 48, 300, 400};
 constexpr Rect kWholeInspectorPage{0, 48, 300, 900};
+// A point of the curve embedded in the rack, and the rack's part of the
+// page with the hint, which reaches past the page's right edge.
+constexpr POINT kRackCurvePoint{150, 263};
+constexpr Rect kRackWithHint{0, 48, 360, 400};
 
 TEST(EffectEditorInRack, TheInspectorsEditorButtonEmbedsTheEqualisersEditorInTheRack) {
   const std::wstring probe = Env("TARVIK_PROBE");
@@ -99,6 +98,13 @@ TEST(EffectEditorInRack, TheInspectorsEditorButtonEmbedsTheEqualisersEditorInThe
   ASSERT_TRUE(ClickInWindow(window, kRackEditorButton));
   Sleep(1500);
   ExpectShotMatches(window, kRackInspectorPage, "effect_editor_inspector_embedded");
+  // A double click adds the first band there; its handle stays hovered and
+  // the hint above the rack's curve gives its type, frequency, gain and Q.
+  POINT curve = kRackCurvePoint;
+  ClientToScreen(window, &curve);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(curve) + L" sleep 0.4 click --repeat 2 --delay 100 1"));
+  Sleep(1500);
+  ExpectShotMatches(window, kRackWithHint, "effect_editor_inspector_hint");
   // A second click takes it away again.
   ASSERT_TRUE(ClickInWindow(window, kRackEditorButton));
   Sleep(1500);

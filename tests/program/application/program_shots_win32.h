@@ -15,6 +15,13 @@
 
 namespace tarvik_test {
 
+// The window's client area, for pictures of all of it.
+inline Rect ClientArea(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {0, 0, int(client.right), int(client.bottom)};
+}
+
 // The pixels of the window's area, which must equal the reference picture
 // NAME.png. On a loaded machine the program may still be repainting when the
 // first picture is taken, so a differing one is taken again for a few

@@ -41,12 +41,6 @@ int BlackPercent(const std::vector<std::uint8_t>& pixels, const Rect& area) {
   return static_cast<int>(black * 100 / (std::int64_t(area.width) * area.height));
 }
 
-Rect ClientArea(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  return {0, 0, int(client.right), int(client.bottom)};
-}
-
 // Starts the program and waits for the project window the setup brings
 // back; null when one of the two did not come.
 HWND StartWithRestoredWindow(PROCESS_INFORMATION& process, HWND& main) {

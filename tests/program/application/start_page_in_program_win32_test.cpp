@@ -8,7 +8,8 @@
 // open frame, Refresh Projects List shows a project added meanwhile, the
 // minus button gives one row more, the View menu turns the file dates on,
 // and the setup file names them among the open projects and
-// Demo among the recent ones.
+// Demo among the recent ones. Demo's editor, once painted, left a picture
+// of the screen in the project image cache, stamped with the file's time.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,10 +19,12 @@
 
 #include "core/setup/ini_file.h"
 #include "core/text/utf8.h"
+#include "storage/databases/file_write_time.h"
 #include "tests/program/application/program_process_win32.h"
 #include "tests/program/application/popup_menus_win32.h"
 #include "tests/program/application/program_shots_win32.h"
 #include "tests/gui/windows/xdotool_win32.h"
+#include "tests/storage/databases/sqlite_shell.h"
 
 namespace {
 
@@ -115,4 +118,9 @@ TEST(StartPageInProgram, TheTilesShowTheProjectRootAndAClickOpensAProject) {
   const int tileHeight = std::stoi(setup.GetValue("AppWindowStart", "TileHeight").value_or("0"));
   EXPECT_LT(tileHeight, 200) << "smaller tiles";
   EXPECT_GE(tileHeight, 100);
+  const std::wstring demo = std::wstring(kProjectRoot) + L"\\Demo\\Demo.tvk";
+  const std::string query =
+      "SELECT Width, Height, FileWriteTime FROM Images WHERE IsResized=0 AND FilePath='" + ToUtf8(demo) + "';";
+  const std::string pictures = SqliteShell(std::wstring(kProjectRoot) + L"\\ProjectImageCache.db", query);
+  EXPECT_EQ(pictures, "1600|1000|" + std::to_string(FileWriteTimeOrZero(demo)) + "\n") << "the whole screen's picture";
 }
