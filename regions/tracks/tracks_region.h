@@ -417,6 +417,10 @@ class TracksRegion final : public TimelineRegion {
   // the stretch ghost with its text, the insertion marker.
   void PaintRecordingBand(Painter& painter, const Rect& clip);
   void PaintRowAroundBand(Painter& painter, LockToken& token, Row& row, const Rect& clip);
+  // The rows of a lane that lie below the event headers, a pixel inside
+  // the row's top and bottom.
+  Rect LaneContentRows(const Row& row) const;
+  void PaintAutomationCurve(Painter& painter, LockToken& token, const Row& row, const Rect& clip);
   void PaintStretchGhost(Painter& painter, LockToken& token, const Rect& clip);
   void PaintInsertionMarker(Painter& painter, const Rect& clip);
   void ForgetHover();

@@ -1,4 +1,4 @@
-// probe project editor-demo OUT SOUND [lane]
+// probe project editor-demo OUT SOUND [lane | curves]
 //
 // Saves the project that the program's editor tests open: an arrangement
 // "Tracks Demo" of twelve bars with
@@ -8,7 +8,9 @@
 // - a group "Audio" with "Voice" inside it, playing the sound file SOUND
 //   from bar 2 for two bars, selected;
 // - "Volume", a parameter track of the "Keys" volume with three values
-//   (with "lane": a lane of "Voice", one level below it);
+//   (with "lane": a lane of "Voice", one level below it; with "curves":
+//   also playing the curve sequence "Swell" from the middle of bar 3 to
+//   the end of bar 4);
 // - twenty more empty tracks "Spare 1" .. "Spare 20", so that the rows do
 //   not fit the editor and scroll.
 
@@ -23,6 +25,7 @@
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/project/project.h"
+#include "model/sequences/sequence.h"
 #include "model/sounds/sound.h"
 #include "samples/sample_block_cache.h"
 #include "storage/projectfile/project_save.h"
@@ -66,9 +69,42 @@ void AddValue(LockToken& token, Arrangement& arrangement, Track& track, Paramete
   Insert(token, arrangement, event);
 }
 
+// A curve rising in a line over two quarters and falling in another over
+// one, then holding there and a quarter later a step up.
+Sequence* MakeSwellCurve(LockToken& token, DatabaseObject& parent) {
+  auto* curve = new Sequence(token);
+  curve->SetKind(SequenceKind::Curve);
+  curve->AttachChild(token, parent, nullptr);
+  curve->SetName(token, L"Swell");
+  EventEditScope scope(token, *curve);
+  scope.Begin();
+  Event* hint = nullptr;
+  constexpr std::uint8_t kStep = 0, kLinear = 1;
+  const struct {
+    std::int64_t at;
+    std::uint32_t value;
+    std::uint8_t shape;
+  } points[] = {{0, 0x10000000, kLinear},
+                {2 * kQuarter, 0x70000000, kLinear},
+                {3 * kQuarter, 0x28000000, kStep},
+                {4 * kQuarter, 0x50000000, kStep}};
+  for (const auto& p : points) {
+    auto* point = CreateEventOf<PointEvent>();
+    point->position = p.at;
+    point->value = p.value;
+    point->flags = p.shape;
+    scope.Insert(point, hint);
+    hint = point;
+  }
+  scope.Commit();
+  curve->SetEndPosition(token, 6 * kQuarter);
+  return curve;
+}
+
 }  // namespace
 
-int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, bool volumeUnderVoice) {
+int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, EditorDemoVariant variant) {
+  const bool volumeUnderVoice = variant == EditorDemoVariant::kLane;
   SampleBlockCache cache;
   cache.StartUp(L"", false);
   InstallStandardSoundFormats();
@@ -123,6 +159,9 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, bool
   AddValue(token, *arrangement, *automation, *volume, 0, 100);
   AddValue(token, *arrangement, *automation, *volume, 2 * kBar, 64);
   AddValue(token, *arrangement, *automation, *volume, 5 * kBar, 110);
+  if (variant == EditorDemoVariant::kCurves)
+    PlaySequence(token, *arrangement, *automation, *MakeSwellCurve(token, *project), 2 * kBar + 2 * kQuarter,
+                 6 * kQuarter, 1.0);
   arrangement->SetEndPosition(token, 12 * kBar);
 
   const FileStatus status = SaveProjectFile(token, *project, path);
