@@ -69,6 +69,9 @@ class TracksRegion final : public TimelineRegion {
     // Its events' zones in time order, and the next one a zone rebuild may
     // reuse.
     std::vector<std::unique_ptr<EventZone>> zones;
+    // Boxes of the bounced audio the row shows, kept for their waveforms;
+    // their events are set afresh each paint.
+    std::vector<std::unique_ptr<SoundZone>> bounced;
     std::size_t reuse = 0;
     // The row's header widget (buttons, name, meter).
     std::unique_ptr<TrackControlStrip> strip;
@@ -421,6 +424,7 @@ class TracksRegion final : public TimelineRegion {
   // the row's top and bottom.
   Rect LaneContentRows(const Row& row) const;
   void PaintAutomationCurve(Painter& painter, LockToken& token, const Row& row, const Rect& clip);
+  void PaintBouncedMaterial(Painter& painter, LockToken& token, Row& row, const Rect& clip);
   void PaintStretchGhost(Painter& painter, LockToken& token, const Rect& clip);
   void PaintInsertionMarker(Painter& painter, const Rect& clip);
   void ForgetHover();

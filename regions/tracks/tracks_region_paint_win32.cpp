@@ -239,6 +239,7 @@ void TracksRegion::PaintRow(Painter& painter, LockToken& token, Row& row, int mo
     for (auto& zone : row.zones)
       if (!zone->IsLabel() && zone->selected == selected && visible(*zone)) zone->PaintContent(painter, token, clip);
   PaintFadeEnvelopes(painter, token, row, clip);
+  PaintBouncedMaterial(painter, token, row, clip);
   PaintAutomationCurve(painter, token, row, clip);
 }
 

@@ -3,7 +3,9 @@
 // editor demo whose "Volume" parameter track plays the curve sequence
 // "Swell" from the middle of bar 3 to the end of bar 4; the curve's box
 // shows the curve in small, and the lane on either side of the box shows
-// the track's curve going on before and after it.
+// the track's curve going on before and after it. The hidden bounce track
+// "Bounce" plays back its bounce: the row of "Echo", the track below it in
+// its chain, shows the bounced sound.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,11 +22,11 @@ namespace tracks_paint_run {
 
 using namespace tarvik_test;
 
-// In the main window's client area (1600 x 1000): the Volume row of the
-// Tracks pane with its header and time area.
-constexpr Rect kVolumeRowArea{0, 425, 1140, 60};
+// In the main window's client area (1600 x 1000): the Volume and Echo
+// rows of the Tracks pane with their headers and time area.
+constexpr Rect kLanesArea{0, 425, 1140, 115};
 
-TEST(TracksPaintInProgram, ACurveEventsBoxAndTheLaneAroundItShowTheTracksCurve) {
+TEST(TracksPaintInProgram, LanesShowTheTracksCurveAndTheBouncedSoundAboveThem) {
   const char* demo = std::getenv("TARVIK_TRACKS_PAINT_DEMO");
   if (demo == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_paint.sh)";
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
@@ -33,7 +35,7 @@ TEST(TracksPaintInProgram, ACurveEventsBoxAndTheLaneAroundItShowTheTracksCurve) 
   HWND window = StartWithProjectOpen(process, projectPath, "tracks_paint_window");
   ASSERT_NE(window, nullptr) << "the program opens the editor demo";
   Sleep(1000);
-  ExpectShotMatches(window, kVolumeRowArea, "tracks_paint_curves");
+  ExpectShotMatches(window, kLanesArea, "tracks_paint_lanes");
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExitCode(process, 60000), 0) << "an unchanged project closes without a question";
 }

@@ -1,4 +1,4 @@
-// probe project editor-demo OUT SOUND [lane | curves]
+// probe project editor-demo OUT SOUND [lane | lanes]
 //
 // Saves the project that the program's editor tests open: an arrangement
 // "Tracks Demo" of twelve bars with
@@ -8,9 +8,11 @@
 // - a group "Audio" with "Voice" inside it, playing the sound file SOUND
 //   from bar 2 for two bars, selected;
 // - "Volume", a parameter track of the "Keys" volume with three values
-//   (with "lane": a lane of "Voice", one level below it; with "curves":
+//   (with "lane": a lane of "Voice", one level below it; with "lanes":
 //   also playing the curve sequence "Swell" from the middle of bar 3 to
 //   the end of bar 4);
+// - with "lanes", a hidden bounce track "Bounce" above "Echo", playing
+//   back its bounce: the sound SOUND from the start for two bars;
 // - twenty more empty tracks "Spare 1" .. "Spare 20", so that the rows do
 //   not fit the editor and scroll.
 
@@ -134,6 +136,14 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, Edit
   automation->SetParameterTrack(token, true);
   automation->SetParameter(token, volume);
   automation->SetColor(token, true, 0x60A0E0);
+  Track* bounce = nullptr;
+  if (variant == EditorDemoVariant::kLanes) {
+    bounce = AddTrack(token, *arrangement, L"Bounce", 0, 40);
+    bounce->SetLaneHidden(token, true);
+    bounce->SetBounceEnabled(token, true);
+    bounce->SetBouncePlayback(token, true);
+    AddTrack(token, *arrangement, L"Echo", 1, 60)->SetColor(token, true, 0xA0A060);
+  }
   for (int i = 1; i <= 20; ++i) AddTrack(token, *arrangement, (L"Spare " + std::to_wstring(i)).c_str(), 0, 40);
   keys->SetColor(token, true, 0x4080F0);
   drums->SetColor(token, true, 0x40C080);
@@ -159,9 +169,14 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, Edit
   AddValue(token, *arrangement, *automation, *volume, 0, 100);
   AddValue(token, *arrangement, *automation, *volume, 2 * kBar, 64);
   AddValue(token, *arrangement, *automation, *volume, 5 * kBar, 110);
-  if (variant == EditorDemoVariant::kCurves)
+  if (variant == EditorDemoVariant::kLanes) {
     PlaySequence(token, *arrangement, *automation, *MakeSwellCurve(token, *project), 2 * kBar + 2 * kQuarter,
                  6 * kQuarter, 1.0);
+    auto* bounced = CreateEventOf<SoundEvent>();
+    bounced->Init(0, 2 * kBar, 0, sound, bounce);
+    bounced->sampleLength = sound->GetLength();
+    Insert(token, *arrangement, bounced);
+  }
   arrangement->SetEndPosition(token, 12 * kBar);
 
   const FileStatus status = SaveProjectFile(token, *project, path);
