@@ -29,6 +29,7 @@
 #include "regions/tracks/event_zones.h"
 #include "regions/tracks/hover_parts.h"
 #include "regions/tracks/label_knob.h"
+#include "regions/tracks/lane_picture.h"
 #include "model/events/sound_event_fade.h"
 #include "regions/tracks/tracks_mouse_edit.h"
 
@@ -425,6 +426,8 @@ class TracksRegion final : public TimelineRegion {
   Rect LaneContentRows(const Row& row) const;
   void PaintAutomationCurve(Painter& painter, LockToken& token, const Row& row, const Rect& clip);
   void PaintBouncedMaterial(Painter& painter, LockToken& token, Row& row, const Rect& clip);
+  // False when the edited object's project has no picture for the lanes.
+  bool PaintLanePicture(Painter& painter, LockToken& token, const Rect& rect);
   void PaintStretchGhost(Painter& painter, LockToken& token, const Rect& clip);
   void PaintInsertionMarker(Painter& painter, const Rect& clip);
   void ForgetHover();
@@ -524,6 +527,7 @@ class TracksRegion final : public TimelineRegion {
   ObjectRef contextTrack_;
 
   StretchGhost stretchGhost_;
+  LanePicture lanePicture_;
 
   SignalCallback colorsListener_{this, &TracksRegion::ColorsThunk};
   SignalCallback focusTrackListener_{this, &TracksRegion::FocusTrackThunk};

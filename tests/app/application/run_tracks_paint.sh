@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What the Tracks pane draws over its lanes in Tarvik.exe: a fresh Wine
 # prefix whose Documents folder is an empty folder of its own, the editor
-# demo with its "Volume" track playing a curve sequence and a hidden
-# bounce track playing back its bounce, and the test
+# demo with its "Volume" track playing a curve sequence, a hidden bounce
+# track playing back its bounce and a timeline picture, and the test
 # program comparing the pane with its reference pictures.
 #
 #   run_tracks_paint.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM

@@ -5,7 +5,8 @@
 // shows the curve in small, and the lane on either side of the box shows
 // the track's curve going on before and after it. The hidden bounce track
 // "Bounce" plays back its bounce: the row of "Echo", the track below it in
-// its chain, shows the bounced sound.
+// its chain, shows the bounced sound. The project's timeline picture of
+// grey stripes, tinted in the timeline colour, lies behind the lanes.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ using namespace tarvik_test;
 // rows of the Tracks pane with their headers and time area.
 constexpr Rect kLanesArea{0, 425, 1140, 115};
 
-TEST(TracksPaintInProgram, LanesShowTheTracksCurveAndTheBouncedSoundAboveThem) {
+TEST(TracksPaintInProgram, LanesShowTheTracksCurveTheBouncedSoundAboveThemAndTheProjectsPicture) {
   const char* demo = std::getenv("TARVIK_TRACKS_PAINT_DEMO");
   if (demo == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_paint.sh)";
   ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";

@@ -12,7 +12,9 @@
 //   also playing the curve sequence "Swell" from the middle of bar 3 to
 //   the end of bar 4);
 // - with "lanes", a hidden bounce track "Bounce" above "Echo", playing
-//   back its bounce: the sound SOUND from the start for two bars;
+//   back its bounce: the sound SOUND from the start for two bars; and a
+//   timeline picture of diagonal grey stripes, written beside OUT as
+//   OUT's name with "-picture.bmp", at 60 percent opacity, tinted;
 // - twenty more empty tracks "Spare 1" .. "Spare 20", so that the rows do
 //   not fit the editor and scroll.
 
@@ -33,6 +35,7 @@
 #include "storage/projectfile/project_save.h"
 #include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/tools/probe/probe_command.h"
+#include "tests/support/solid_bmp_file.h"
 #include "tests/tools/probe/probe_demo_project.h"
 
 namespace {
@@ -176,6 +179,9 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, Edit
     bounced->Init(0, 2 * kBar, 0, sound, bounce);
     bounced->sampleLength = sound->GetLength();
     Insert(token, *arrangement, bounced);
+    const std::wstring picture = path.substr(0, path.rfind(L'.')) + L"-picture.bmp";
+    tarvik_test::WriteGreyBmpFile(picture, 64, 64, [](int x, int y) { return (x + y) / 8 % 2 != 0 ? 150 : 90; });
+    project->SetTimelineImage(token, picture, 60, true);
   }
   arrangement->SetEndPosition(token, 12 * kBar);
 
