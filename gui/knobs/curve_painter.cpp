@@ -160,8 +160,12 @@ void DrawCurveFrom(CurvePainter& p, CurveCanvas& canvas, const Source& source, s
 
   using Item = typename Source::Item;
   Item s = source.First();
-  if (!source.Valid(s) || source.TimeOf(s) >= lastTime) {
+  if (!source.Valid(s)) {
     drawing.Segment(xFrom, flatValue, xTo, flatValue, false);
+  } else if (source.TimeOf(s) >= lastTime) {
+    // Left of the first point the curve holds its value, as a paint that
+    // reaches the point draws it.
+    drawing.Segment(xFrom, source.PointOf(s).value, xTo, source.PointOf(s).value, false);
   } else {
     for (Item n = source.Next(s); source.Valid(n) && source.TimeOf(n) <= firstTime; n = source.Next(n)) s = n;
     std::int32_t xs = drawing.ColumnOf(source.TimeOf(s));

@@ -34,13 +34,13 @@ class SkinDigitFont {
   Bitmap* GetGlyph(wchar_t character);
   std::int32_t TextWidth(const wchar_t* text, std::size_t length);
   // Glyph after glyph from point (the first glyph's top left) to the right,
-  // clipped, at full opacity. Defined here: <windows.h> may have renamed
-  // DrawText to DrawTextW in the including unit.
-  void DrawText(Painter& painter, Point point, const Rect& clip, const wchar_t* text, std::size_t length) {
+  // clipped, at full opacity. (Not named DrawText: <windows.h> renames
+  // that to DrawTextW in the units that include it after this header.)
+  void DrawTextAt(Painter& painter, Point point, const Rect& clip, const wchar_t* text, std::size_t length) {
     DrawGlyphs(painter, point, clip, text, length);
   }
   // Placed in rect by flags (Painter's text alignment flags: 2 right, else
-  // 1 centred; 8 bottom, else 4 centred), then drawn as DrawText does.
+  // 1 centred; 8 bottom, else 4 centred), then drawn as DrawTextAt does.
   void DrawTextAligned(Painter& painter, const Rect& rect, const Rect& clip, std::uint32_t flags,
                        const wchar_t* text, std::size_t length);
   // Where DrawTextAligned starts the text; halves truncate toward zero and

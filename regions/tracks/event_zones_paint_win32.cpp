@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/text/number_format.h"
@@ -12,6 +13,8 @@
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
 #include "gui/knobs/control_image.h"
+#include "gui/knobs/curve_painter.h"
+#include "gui/knobs/painter_curve_canvas.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
 #include "gui/skin/skin_bitmaps.h"
@@ -24,6 +27,7 @@
 #include "model/tracks/track.h"
 #include "regions/tracks/event_zones.h"
 #include "regions/tracks/label_knob.h"
+#include "regions/tracks/track_curve_lane.h"
 
 namespace {
 
@@ -81,18 +85,22 @@ NoteRows NoteMapRows(const NoteMap* map, int h) {
           }};
 }
 
+// Where a box plays its sequence: its event's span, or a ghost's own.
+PlayedSpan BoxSpan(const SequenceZone& zone) {
+  const auto& event = static_cast<const SourceEvent&>(*zone.GetEvent());
+  const SequenceZone::Span& ghost = zone.ghostSpan;
+  if (ghost.length == 0) return PlayedSpanOf(event);
+  return {ghost.position, ghost.length, event.sourceOffset, ghost.stretch};
+}
+
 // The notes of a played sequence, one bar per note.
 void PaintNoteMiniature(Painter& painter, LockToken& token, const EditorView& view, const SequenceZone& zone,
                         const Sequence& source, const Rect& content, ColorValue color, const Rect& clip) {
-  const auto& event = static_cast<const SourceEvent&>(*zone.GetEvent());
-  const SequenceZone::Span& ghost = zone.ghostSpan;
-  const bool own = ghost.length == 0;
-  const double stretch = !own                                                                ? ghost.stretch
-                         : (event.flags & event_flags::kStretched) != 0 && event.stretch > 0 ? event.stretch
-                                                                                              : 1.0;
-  const std::int64_t position = own ? event.position : ghost.position;
-  const std::int64_t length = own ? event.length : ghost.length;
-  const std::int64_t from = event.sourceOffset;
+  const PlayedSpan span = BoxSpan(zone);
+  const double stretch = span.stretch;
+  const std::int64_t position = span.position;
+  const std::int64_t length = span.length;
+  const std::int64_t from = span.sourceOffset;
   const std::int64_t to = from + static_cast<std::int64_t>(length / stretch);
   long sum = 0;
   int count = 0;
@@ -120,6 +128,36 @@ void PaintNoteMiniature(Painter& painter, LockToken& token, const EditorView& vi
     const int x1 = std::max(column(std::min(e->End(), to)), x0 + 1);
     painter.FillSolidRect({x0, content.y + row, x1 - x0, rows.barHeight}, color, area);
   }
+}
+
+// A curve sequence's box: the track's flattened curve over the box's
+// visible columns, or, when the track has none (or the box is a ghost of
+// other times), the sequence's own points between the columns' times.
+void PaintCurveMiniature(Painter& painter, LockToken& token, const EditorView& view, const SequenceZone& zone,
+                         const Sequence& source, const Rect& clip) {
+  const Rect& content = zone.content;
+  const int from = std::max(content.x, view.FirstColumn());
+  const int to = std::min(content.Right(), view.FirstColumn() + view.TimeAreaWidth());
+  Rect area{from, content.y, to - from, content.height};
+  if (!IntersectRect(area, clip)) return;
+  PainterCurveCanvas canvas(painter);
+  Track* track = zone.GetTrack();
+  if (zone.showCurves && track != nullptr && zone.ghostSpan.length == 0) {
+    CurvePainter lane = TimeAreaCurveLane(view, zone.onViewAxis, content);
+    lane.lineColor = zone.ContentColor();
+    if (DrawTrackCurve(canvas, token, *track, lane, area)) return;
+  }
+  const auto objectTime = [&](int x) {
+    const std::int64_t time = view.XToTime(x);
+    return zone.onViewAxis ? time : view.FromViewTime(token, time);
+  };
+  std::optional<CurvePainter> lane = SourceCurveLane(BoxSpan(zone), from, to, objectTime(from), objectTime(to), content);
+  if (!lane) return;
+  lane->lineColor = zone.ContentColor();
+  lane->showPointMarks = zone.showCurvePoints;
+  const Parameter* parameter = track != nullptr ? CurveParameterOf(*track) : nullptr;
+  const DeviceMap* device = track != nullptr ? CurveDeviceOf(*track) : nullptr;
+  lane->DrawCurve(canvas, token, source, parameter, device, area);
 }
 
 }  // namespace
@@ -180,10 +218,12 @@ void SequenceZone::PaintContent(Painter& painter, LockToken& token, const Rect& 
   const DatabaseObject* object = source.Source();
   const EditorView* view = owner_ != nullptr ? owner_->View() : nullptr;
   if (content.height > 0 && view != nullptr && object != nullptr && object->GetType() == ObjectType::Sequence) {
+    const auto& sequence = static_cast<const Sequence&>(*object);
     Rect area = content;
-    if (IntersectRect(area, clip))
-      PaintNoteMiniature(painter, token, *view, *this, static_cast<const Sequence&>(*object), content, ContentColor(),
-                         area);
+    if (sequence.GetKind() == SequenceKind::Curve)
+      PaintCurveMiniature(painter, token, *view, *this, sequence, clip);
+    else if (IntersectRect(area, clip))
+      PaintNoteMiniature(painter, token, *view, *this, sequence, content, ContentColor(), area);
   }
   PaintHeaderText(painter, clip);
 }

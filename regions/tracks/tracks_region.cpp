@@ -10,10 +10,12 @@
 #include "gui/skin/skin_bitmaps.h"
 #include "gui/scrolling/scroll_bar_base.h"
 #include "model/arrangement/arrangement.h"
+#include "model/project/project.h"
 #include "model/events/event.h"
 #include "model/objects/database_object.h"
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
+#include "regions/tracks/lane_picture.h"
 #include "regions/tracks/track_control_strip.h"
 #include "regions/tracks/track_rows.h"
 
@@ -448,6 +450,8 @@ void TracksRegion::ConnectSignals(LockToken& token) {
     rebuildCallback.ConnectTo(arrangement->StructureChanged);
     rebuildCallback.ConnectTo(arrangement->TrackLayoutChanged);
     rebuildCallback.ConnectTo(arrangement->RmsScaleChanged);
+    // A new picture behind the lanes.
+    if (Project* project = ProjectOf(arrangement)) rebuildCallback.ConnectTo(project->LayoutChanged);
   }
 }
 

@@ -29,6 +29,7 @@
 #include "regions/tracks/event_zones.h"
 #include "regions/tracks/hover_parts.h"
 #include "regions/tracks/label_knob.h"
+#include "regions/tracks/lane_picture.h"
 #include "model/events/sound_event_fade.h"
 #include "regions/tracks/tracks_mouse_edit.h"
 
@@ -69,6 +70,9 @@ class TracksRegion final : public TimelineRegion {
     // Its events' zones in time order, and the next one a zone rebuild may
     // reuse.
     std::vector<std::unique_ptr<EventZone>> zones;
+    // Boxes of the bounced audio the row shows, kept for their waveforms;
+    // their events are set afresh each paint.
+    std::vector<std::unique_ptr<SoundZone>> bounced;
     std::size_t reuse = 0;
     // The row's header widget (buttons, name, meter).
     std::unique_ptr<TrackControlStrip> strip;
@@ -417,6 +421,13 @@ class TracksRegion final : public TimelineRegion {
   // the stretch ghost with its text, the insertion marker.
   void PaintRecordingBand(Painter& painter, const Rect& clip);
   void PaintRowAroundBand(Painter& painter, LockToken& token, Row& row, const Rect& clip);
+  // The rows of a lane that lie below the event headers, a pixel inside
+  // the row's top and bottom.
+  Rect LaneContentRows(const Row& row) const;
+  void PaintAutomationCurve(Painter& painter, LockToken& token, const Row& row, const Rect& clip);
+  void PaintBouncedMaterial(Painter& painter, LockToken& token, Row& row, const Rect& clip);
+  // False when the edited object's project has no picture for the lanes.
+  bool PaintLanePicture(Painter& painter, LockToken& token, const Rect& rect);
   void PaintStretchGhost(Painter& painter, LockToken& token, const Rect& clip);
   void PaintInsertionMarker(Painter& painter, const Rect& clip);
   void ForgetHover();
@@ -516,6 +527,7 @@ class TracksRegion final : public TimelineRegion {
   ObjectRef contextTrack_;
 
   StretchGhost stretchGhost_;
+  LanePicture lanePicture_;
 
   SignalCallback colorsListener_{this, &TracksRegion::ColorsThunk};
   SignalCallback focusTrackListener_{this, &TracksRegion::FocusTrackThunk};

@@ -1,6 +1,7 @@
 // The Tracks pane's painting: the lane backgrounds tinted by track, the
 // header column, the zones row by row and the base's ranges and cursors.
 #include <algorithm>
+#include <cstdint>
 
 #include "editor/profiles/tracks_region_type.h"
 #include "editor/view/editor_view.h"
@@ -8,10 +9,13 @@
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_arithmetic.h"
 #include "gui/controls/color_setup.h"
+#include "gui/bitmap/bitmap.h"
 #include "gui/painter/painter.h"
 #include "gui/shading/shading.h"
 #include "model/arrangement/arrangement.h"
+#include "model/project/project.h"
 #include "model/tracks/track.h"
+#include "regions/tracks/lane_picture.h"
 #include "regions/tracks/track_status_lights.h"
 #include "regions/tracks/tracks_region.h"
 
@@ -54,6 +58,7 @@ ColorValue TracksRegion::GetHeaderColor(LockToken& token, const Track& track) co
 
 void TracksRegion::FillThemeRect(Painter& painter, LockToken& token, int colorSet, int shade, const Rect& rect) {
   const Rect pane{0, 0, RectRef().width, RectRef().height};
+  if (PaintLanePicture(painter, token, rect)) return;
   const ColorValue base = ShadeOf(colorSet, shade);
   painter.FillSolidRect(rect, base, pane);
   const int amount = LaneTintAmount();
@@ -65,6 +70,32 @@ void TracksRegion::FillThemeRect(Painter& painter, LockToken& token, int colorSe
     if (!IntersectRect(lane, rect)) continue;
     painter.FillSolidRect(lane, BlendColors(base, GetHeaderColor(token, *track), amount), pane);
   }
+}
+
+// The project's picture covers the lanes, each row tinted with its track's
+// colour over it.
+bool TracksRegion::PaintLanePicture(Painter& painter, LockToken& token, const Rect& rect) {
+  const Project* project = ProjectOf(EditedArrangement(token));
+  Bitmap* picture = project != nullptr ? lanePicture_.Get(*project, TimelineColors().timelineFill) : nullptr;
+  if (picture == nullptr) return false;
+  Rect area = rect;
+  if (!IntersectRect(area, {0, 0, RectRef().width, RectRef().height})) return true;
+  const Point corner = AbsolutePosition();
+  painter.TileBitmap(area, *picture, {corner.x + TimeArea().x, corner.y});
+  const int amount = LaneTintAmount();
+  if (amount == 0 || zonesStale_) return true;
+  int previousBottom = INT32_MIN;
+  for (const auto& row : rows_) {
+    const Track* track = row->GetTrack();
+    if (track == nullptr || !IsInView(*row)) continue;
+    const int top = std::max(row->rect.y - scrollTop_, previousBottom);
+    const int bottom = row->rect.Bottom() - scrollTop_;
+    previousBottom = std::max(previousBottom, bottom);
+    if (bottom > top)
+      painter.FillRectClipped({area.x, top, area.width, bottom - top}, GetHeaderColor(token, *track),
+                              static_cast<std::uint8_t>(amount), area);
+  }
+  return true;
 }
 
 void TracksRegion::Paint(Painter& painter, const Rect& clip) {
@@ -239,6 +270,8 @@ void TracksRegion::PaintRow(Painter& painter, LockToken& token, Row& row, int mo
     for (auto& zone : row.zones)
       if (!zone->IsLabel() && zone->selected == selected && visible(*zone)) zone->PaintContent(painter, token, clip);
   PaintFadeEnvelopes(painter, token, row, clip);
+  PaintBouncedMaterial(painter, token, row, clip);
+  PaintAutomationCurve(painter, token, row, clip);
 }
 
 int MeasureNormalText(std::wstring_view text) {

@@ -72,6 +72,21 @@ TEST_F(CurvePainterTest, WithoutPointsAFlatLineRunsAtTheDefaultValue) {
   for (int x = 0; x < kCurveLaneWidth; ++x) EXPECT_EQ(DrawnRows(x), std::vector<int>{25}) << x;
 }
 
+// Before its first point a curve holds the first point's value, however
+// the paint is cut: a clip that ends before the point draws the same
+// pixels as a paint of the whole lane.
+TEST_F(CurvePainterTest, BeforeItsFirstPointACurveHoldsThatPointsValueInEveryClip) {
+  AddPoints(token, *curve, {{600, 0x60000000}, {800, 0x20000000}});
+  Draw(pan);
+  Bitmap whole;
+  whole.CopyFrom(target);
+  target.Fill(MakeColor(255, 255, 255));
+  for (const Rect clip : {Rect{0, 0, 30, kCurveLaneHeight}, Rect{30, 0, 29, kCurveLaneHeight}})
+    Draw(pan, clip);
+  for (int y = 0; y < kCurveLaneHeight; ++y)
+    for (int x = 0; x < 59; ++x) ASSERT_EQ(Green(x, y), whole.GetRows()[y][4 * x + 1]) << x << "," << y;
+}
+
 TEST_F(CurvePainterTest, APanCurveShowsAFaintCentreLineAndFillsTowardItDeeperWithDistance) {
   ColorSetup::Gradient gradient;
   for (int i = 0; i < ColorSetup::kGradientSize; ++i) gradient[static_cast<std::size_t>(i)] = MakeColor(255 - i, 255, 255);

@@ -121,7 +121,7 @@ void PaintSheet(HDC dc, const Sheet& sheet) {
   for (Bitmap& b : s.transportIconsOwn) flow.Place(b, {b.width / 2, b.height / 2});
   const std::wstring digits = L"0123456789.,+-/:% 1a2";
   const Point at = flow.At();
-  sheet.ink->DrawText(painter, at, all, digits.data(), digits.size());
+  sheet.ink->DrawTextAt(painter, at, all, digits.data(), digits.size());
   const int inkWidth = sheet.ink->TextWidth(digits.data(), digits.size());
   flow.Advance({inkWidth, sheet.ink->Height()});
   const std::wstring clock = L"12:05";

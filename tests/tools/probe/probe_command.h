@@ -28,7 +28,8 @@ int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const
 // probe project many-sounds OUT FOLDER
 int SaveManySounds(const std::wstring& path, const std::wstring& folder);
 // probe project editor-demo OUT SOUND
-int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, bool volumeUnderVoice);
+enum class EditorDemoVariant { kPlain, kLane, kLanes };
+int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, EditorDemoVariant variant);
 // probe waveform FILE FIRST COUNT WIDTH
 int RunWaveformProbe(const ProbeArguments& arguments);
 // probe profiles IN OUT

@@ -1,4 +1,4 @@
-// probe project editor-demo OUT SOUND [lane]
+// probe project editor-demo OUT SOUND [lane | lanes]
 //
 // Saves the project that the program's editor tests open: an arrangement
 // "Tracks Demo" of twelve bars with
@@ -8,7 +8,13 @@
 // - a group "Audio" with "Voice" inside it, playing the sound file SOUND
 //   from bar 2 for two bars, selected;
 // - "Volume", a parameter track of the "Keys" volume with three values
-//   (with "lane": a lane of "Voice", one level below it);
+//   (with "lane": a lane of "Voice", one level below it; with "lanes":
+//   also playing the curve sequence "Swell" from the middle of bar 3 to
+//   the end of bar 4);
+// - with "lanes", a hidden bounce track "Bounce" above "Echo", playing
+//   back its bounce: the sound SOUND from the start for two bars; and a
+//   timeline picture of diagonal grey stripes, written beside OUT as
+//   OUT's name with "-picture.bmp", at 60 percent opacity, tinted;
 // - twenty more empty tracks "Spare 1" .. "Spare 20", so that the rows do
 //   not fit the editor and scroll.
 
@@ -23,11 +29,13 @@
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
 #include "model/project/project.h"
+#include "model/sequences/sequence.h"
 #include "model/sounds/sound.h"
 #include "samples/sample_block_cache.h"
 #include "storage/projectfile/project_save.h"
 #include "storage/soundfiles/standard_sound_formats.h"
 #include "tests/tools/probe/probe_command.h"
+#include "tests/support/solid_bmp_file.h"
 #include "tests/tools/probe/probe_demo_project.h"
 
 namespace {
@@ -66,9 +74,42 @@ void AddValue(LockToken& token, Arrangement& arrangement, Track& track, Paramete
   Insert(token, arrangement, event);
 }
 
+// A curve rising in a line over two quarters and falling in another over
+// one, then holding there and a quarter later a step up.
+Sequence* MakeSwellCurve(LockToken& token, DatabaseObject& parent) {
+  auto* curve = new Sequence(token);
+  curve->SetKind(SequenceKind::Curve);
+  curve->AttachChild(token, parent, nullptr);
+  curve->SetName(token, L"Swell");
+  EventEditScope scope(token, *curve);
+  scope.Begin();
+  Event* hint = nullptr;
+  constexpr std::uint8_t kStep = 0, kLinear = 1;
+  const struct {
+    std::int64_t at;
+    std::uint32_t value;
+    std::uint8_t shape;
+  } points[] = {{0, 0x10000000, kLinear},
+                {2 * kQuarter, 0x70000000, kLinear},
+                {3 * kQuarter, 0x28000000, kStep},
+                {4 * kQuarter, 0x50000000, kStep}};
+  for (const auto& p : points) {
+    auto* point = CreateEventOf<PointEvent>();
+    point->position = p.at;
+    point->value = p.value;
+    point->flags = p.shape;
+    scope.Insert(point, hint);
+    hint = point;
+  }
+  scope.Commit();
+  curve->SetEndPosition(token, 6 * kQuarter);
+  return curve;
+}
+
 }  // namespace
 
-int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, bool volumeUnderVoice) {
+int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, EditorDemoVariant variant) {
+  const bool volumeUnderVoice = variant == EditorDemoVariant::kLane;
   SampleBlockCache cache;
   cache.StartUp(L"", false);
   InstallStandardSoundFormats();
@@ -98,6 +139,14 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, bool
   automation->SetParameterTrack(token, true);
   automation->SetParameter(token, volume);
   automation->SetColor(token, true, 0x60A0E0);
+  Track* bounce = nullptr;
+  if (variant == EditorDemoVariant::kLanes) {
+    bounce = AddTrack(token, *arrangement, L"Bounce", 0, 40);
+    bounce->SetLaneHidden(token, true);
+    bounce->SetBounceEnabled(token, true);
+    bounce->SetBouncePlayback(token, true);
+    AddTrack(token, *arrangement, L"Echo", 1, 60)->SetColor(token, true, 0xA0A060);
+  }
   for (int i = 1; i <= 20; ++i) AddTrack(token, *arrangement, (L"Spare " + std::to_wstring(i)).c_str(), 0, 40);
   keys->SetColor(token, true, 0x4080F0);
   drums->SetColor(token, true, 0x40C080);
@@ -123,6 +172,17 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, bool
   AddValue(token, *arrangement, *automation, *volume, 0, 100);
   AddValue(token, *arrangement, *automation, *volume, 2 * kBar, 64);
   AddValue(token, *arrangement, *automation, *volume, 5 * kBar, 110);
+  if (variant == EditorDemoVariant::kLanes) {
+    PlaySequence(token, *arrangement, *automation, *MakeSwellCurve(token, *project), 2 * kBar + 2 * kQuarter,
+                 6 * kQuarter, 1.0);
+    auto* bounced = CreateEventOf<SoundEvent>();
+    bounced->Init(0, 2 * kBar, 0, sound, bounce);
+    bounced->sampleLength = sound->GetLength();
+    Insert(token, *arrangement, bounced);
+    const std::wstring picture = path.substr(0, path.rfind(L'.')) + L"-picture.bmp";
+    tarvik_test::WriteGreyBmpFile(picture, 64, 64, [](int x, int y) { return (x + y) / 8 % 2 != 0 ? 150 : 90; });
+    project->SetTimelineImage(token, picture, 60, true);
+  }
   arrangement->SetEndPosition(token, 12 * kBar);
 
   const FileStatus status = SaveProjectFile(token, *project, path);

@@ -1,6 +1,6 @@
 // probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE
 //               | sequences FILE | ranges FILE | snapshots FILE | sounds FILE
-//               | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane]
+//               | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane | lanes]
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
 //               | save-loop OUT FOLDERS FIRST [LAST] | many-sounds OUT FOLDER (probe_many_sounds.cpp)
 //               | hardware-demo OUT | mappings FILE (probe_device_mappings.cpp)
@@ -271,9 +271,12 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if (arguments.size() == 3 && arguments[0] == L"resave") return Resave(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"demo") return SaveDemo(arguments[1], false);
   if (arguments.size() == 3 && arguments[0] == L"demo" && arguments[2] == L"inner") return SaveDemo(arguments[1], true);
-  if (arguments.size() == 3 && arguments[0] == L"editor-demo") return SaveEditorDemo(arguments[1], arguments[2], false);
+  if (arguments.size() == 3 && arguments[0] == L"editor-demo")
+    return SaveEditorDemo(arguments[1], arguments[2], EditorDemoVariant::kPlain);
   if (arguments.size() == 4 && arguments[0] == L"editor-demo" && arguments[3] == L"lane")
-    return SaveEditorDemo(arguments[1], arguments[2], true);
+    return SaveEditorDemo(arguments[1], arguments[2], EditorDemoVariant::kLane);
+  if (arguments.size() == 4 && arguments[0] == L"editor-demo" && arguments[3] == L"lanes")
+    return SaveEditorDemo(arguments[1], arguments[2], EditorDemoVariant::kLanes);
   if (arguments.size() >= 3 && arguments[0] == L"sound-demo")
     return SaveSoundDemo(arguments[1], arguments[2], arguments.size() >= 4 ? arguments[3] : std::wstring(),
                          std::vector<std::wstring>(arguments.begin() + std::min<std::size_t>(arguments.size(), 4),
@@ -284,7 +287,7 @@ int RunProjectProbe(const ProbeArguments& arguments) {
   if ((arguments.size() == 4 || arguments.size() == 5) && arguments[0] == L"save-loop")
     return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
-      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | ranges FILE | snapshots FILE | sounds FILE | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane] | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
+      "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | ranges FILE | snapshots FILE | sounds FILE | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane | lanes] | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
       " | save-loop OUT FOLDERS FIRST [LAST] | many-sounds OUT FOLDER | hardware-demo OUT | mappings FILE\n",
       stderr);
   return 2;

@@ -1,0 +1,44 @@
+// What Tarvik.exe's Tracks pane draws over a track's lane (run by
+// run_tracks_paint.sh in a fresh Wine prefix): Open Project shows the
+// editor demo whose "Volume" parameter track plays the curve sequence
+// "Swell" from the middle of bar 3 to the end of bar 4; the curve's box
+// shows the curve in small, and the lane on either side of the box shows
+// the track's curve going on before and after it. The hidden bounce track
+// "Bounce" plays back its bounce: the row of "Echo", the track below it in
+// its chain, shows the bounced sound. The project's timeline picture of
+// grey stripes, tinted in the timeline colour, lies behind the lanes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tests/program/application/program_process_win32.h"
+#include "tests/program/application/program_shots_win32.h"
+#include "tests/program/application/tone_project_win32.h"
+
+namespace tracks_paint_run {
+
+using namespace tarvik_test;
+
+// In the main window's client area (1600 x 1000): the Volume and Echo
+// rows of the Tracks pane with their headers and time area.
+constexpr Rect kLanesArea{0, 425, 1140, 115};
+
+TEST(TracksPaintInProgram, LanesShowTheTracksCurveTheBouncedSoundAboveThemAndTheProjectsPicture) {
+  const char* demo = std::getenv("TARVIK_TRACKS_PAINT_DEMO");
+  if (demo == nullptr) GTEST_SKIP() << "runs in a fresh prefix (run_tracks_paint.sh)";
+  ASSERT_TRUE(StartOnceForTheDocumentsFolder()) << "a first start makes the documents folder";
+  const std::wstring projectPath(demo, demo + std::strlen(demo));
+  PROCESS_INFORMATION process{};
+  HWND window = StartWithProjectOpen(process, projectPath, "tracks_paint_window");
+  ASSERT_NE(window, nullptr) << "the program opens the editor demo";
+  Sleep(1000);
+  ExpectShotMatches(window, kLanesArea, "tracks_paint_lanes");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExitCode(process, 60000), 0) << "an unchanged project closes without a question";
+}
+
+}  // namespace tracks_paint_run
