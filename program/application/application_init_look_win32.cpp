@@ -21,6 +21,7 @@
 #include "core/system/system_info.h"
 #include "model/objects/model_signals.h"
 #include "gui/skin/skin_bitmaps.h"
+#include "gui/views/skin_object_icons.h"
 #include "gui/widgets/widget.h"
 #include "gui/windows/common_color_dialog.h"
 #include "gui/windows/common_file_dialog.h"
@@ -143,6 +144,8 @@ void Application::InitLook(IniFile& setup) {
   // 23. The skin, the colours and the appearance made from them.
   if (const SystemInfo* info = CurrentSystemInfo()) Widget::SetDragRectangle({info->dragWidth, info->dragHeight});
   ProgramSkin().Load();
+  // The objects' icons in lists, panels, headers and drag images.
+  UseSkinObjectIcons();
   colors_.Load(setup);
   ApplyAppearance();
   // The editors' region kinds and what their panes take from here.

@@ -2,7 +2,7 @@
 // A rack selector: a button that also shows its object's icon, right
 // aligned in an icon area at the face's left end (the checked icon while
 // the button is lit). With an icon area narrower than the icon + 4 no icon
-// is drawn.
+// is drawn. The icon takes the button's icon alpha, and at most its own.
 
 #include <cstdint>
 
@@ -20,4 +20,5 @@ class RackIconButton final : public ButtonControl {
   Bitmap* icon = nullptr;
   Bitmap* checkedIcon = nullptr;
   std::int32_t iconAreaWidth = 0;
+  std::uint8_t iconAlpha = 255;
 };

@@ -81,6 +81,17 @@ void SetIconArea(RackIconButton& button, int width) {
   button.SetHorizontalPadding(std::max(width, RackIconButton::kIconPadding), RackIconButton::kIconPadding);
 }
 
+// The object's normal and checked icons, none without an object.
+void SetIcons(RackIconButton& button, const DatabaseObject* object, std::uint8_t alpha) {
+  auto* icon = object != nullptr ? const_cast<Bitmap*>(object->GetIcon(1)) : nullptr;
+  auto* checked = object != nullptr ? const_cast<Bitmap*>(object->GetIcon(2)) : nullptr;
+  if (button.icon == icon && button.checkedIcon == checked && button.iconAlpha == alpha) return;
+  button.icon = icon;
+  button.checkedIcon = checked;
+  button.iconAlpha = alpha;
+  button.InvalidateAll();
+}
+
 }  // namespace
 
 // The rows read the colour setup at every refresh (RefreshRow).
@@ -142,6 +153,8 @@ bool RackView::RefreshRow(LockToken& token, RackRow& row) {
   const std::int32_t selectorId = row.selector.id;
   std::wstring label;
   bool assigned;
+  // Whose icons the selector shows: the device map's, or a parameter track's parameter's.
+  const DatabaseObject* shownObject = deviceObject;
   if (device != nullptr) {
     row.kind = device->IsPluginOrReWire() ? RackDeviceKind::kPlugin
                : device->IsBusWithAudioOutput() ? RackDeviceKind::kBus
@@ -154,6 +167,7 @@ bool RackView::RefreshRow(LockToken& token, RackRow& row) {
     const DatabaseObject* parameter = t.GetParameter();
     assigned = parameter != nullptr;
     label = assigned ? parameter->GetName() : o.noPlaceholderLabels ? L"" : L"Parameter";
+    shownObject = parameter;
   } else if (bounceRow) {
     row.kind = RackDeviceKind::kBounce;
     label = t.GetDisplayName();
@@ -184,8 +198,7 @@ bool RackView::RefreshRow(LockToken& token, RackRow& row) {
   const int iconArea = o.smallSize ? (o.mixerLayout ? (o.noPlaceholderLabels ? 1 : 2) : metrics_.buttonSize * 5 / 18)
                                    : metrics_.buttonSize * 5 / 18 + metrics_.iconSize + 4;
   SetIconArea(row.selector, iconArea);
-  row.selector.icon = deviceObject != nullptr ? const_cast<Bitmap*>(deviceObject->GetIcon(1)) : nullptr;
-  row.selector.checkedIcon = deviceObject != nullptr ? const_cast<Bitmap*>(deviceObject->GetIcon(2)) : nullptr;
+  SetIcons(row.selector, shownObject, 255);
   // The selector's face image: a plug-in's (its open-editor one while the
   // editor window is up), none for a bus, the empty pair otherwise.
   if (o.noPlaceholderLabels || row.kind == RackDeviceKind::kBus)
@@ -204,6 +217,8 @@ bool RackView::RefreshRow(LockToken& token, RackRow& row) {
                                                                             : kButtonFace,
                                  0, kButtonText);
   row.inputSelector.dragEnabled = t.GetInputMap() != nullptr;
+  // An inherited input map's icon stays faint: only the track's own shows in full.
+  SetIcons(row.inputSelector, input, t.GetInputMap() != nullptr ? 255 : kUnassignedAlpha);
   if (o.noPlaceholderLabels)
     SetImages(row.inputSelector, nullptr, nullptr);
   else if (o.showBypassButtons || input == nullptr)

@@ -37,7 +37,7 @@ constexpr Rect kButtonRows{0, 44, 460, 68};
 // The Browser page at the frame's left, at its stored width of 450 pixels,
 // from the menu bar down.
 constexpr Rect kBrowserArea{0, 0, 460, 360};
-// The object browser's row of the project's arrangement, on its name.
+// The object browser's row of the project's arrangement, on its icon.
 constexpr LONG kArrangementRowX = 45;
 constexpr LONG kArrangementRowY = 126;
 
@@ -47,9 +47,9 @@ constexpr int kPathBarY = 98;
 constexpr int kOnBrowse = 90;
 constexpr int kBesideTheAncestors = 300;
 
-// The object browser's header with the folder "Song" and its stickie-note
-// mark, and the splitter right of the object browser.
-constexpr POINT kSongNoteMark{53, kPathBarY};
+// The object browser's header with the folder "Song" after its icon and
+// its stickie-note mark, and the splitter right of the object browser.
+constexpr POINT kSongNoteMark{78, kPathBarY};
 constexpr POINT kSplitter{207, 200};
 
 // The first folder of the floating Browser window's file list, right of

@@ -16,7 +16,10 @@
 #include "editor/view/timeline_services.h"
 #include "gui/controls/color_setup.h"
 #include "gui/skin/skin_bitmaps.h"
+#include "gui/views/skin_object_icons.h"
 #include "gui/widgets/widget_event.h"
+#include "model/devices/parameter.h"
+#include "model/objects/object_icon.h"
 #include "model/sequences/undo_history.h"
 #include "model/tracks/track.h"
 #include "regions/rack/inspector_rack_view.h"
@@ -476,6 +479,60 @@ TEST_F(RackViewTest, TheButtonsShowTheirRolesSkinImages) {
   o.noPlaceholderLabels = true;
   rack.Layout(token, 240);
   check({{"no placeholders: selector", out.selector, none}, {"no placeholders: input", src.inputSelector, none}});
+}
+
+// The selectors carry their objects' skin icons (normal and lit); an input
+// map the row only inherits from its chain's effect shows faintly.
+TEST_F(RackViewTest, TheSelectorsShowTheirObjectsIconsAndAnInheritedInputFaintly) {
+  struct SkinIcons {
+    SkinIcons() { UseSkinObjectIcons(); }
+    ~SkinIcons() { SetObjectIconSource(nullptr); }
+  } installed;
+  auto tracks = AddLevels({0, 1, 2, 0});
+  tracks[0]->SetDeviceMap(token, output);
+  DeviceMap* plugin = MakeObject<DeviceMap>();
+  plugin->SetPluginFile(token, L"C:\\Plug-ins\\delay.dll", 0x64656c79, -1);
+  tracks[1]->SetDeviceMap(token, plugin);
+  DeviceMap* keys = MakeObject<DeviceMap>();
+  keys->EnableMidiInput(token);
+  tracks[1]->SetInputMap(token, keys);
+  Parameter* cutoff = MakeObject<Parameter>();
+  cutoff->SetKind(token, parameter_kind::kPlugin);
+  tracks[3]->SetParameterTrack(token, true);
+  tracks[3]->SetParameter(token, cutoff);
+  arrangement->RebuildTrackStructure(token);
+  rack.BindTracks(token, &arrangement->MasterTrack(), tracks[2]);
+  rack.Layout(token, 240);
+  ASSERT_EQ(rack.RowCount(), 3);
+  RackView lane;
+  lane.SetView(&view);
+  lane.BindTracks(token, &arrangement->MasterTrack(), tracks[3]);
+  lane.Layout(token, 240);
+
+  SkinBitmaps& skin = ProgramSkin();
+  const auto icons = [&](ObjectIcon icon) {
+    return std::pair<Bitmap*, Bitmap*>{&skin.ObjectIcon(static_cast<int>(icon), 1),
+                                       &skin.ObjectIcon(static_cast<int>(icon), 2)};
+  };
+  const std::pair<Bitmap*, Bitmap*> none{nullptr, nullptr};
+  const struct {
+    const char* name;
+    const RackIconButton& button;
+    std::pair<Bitmap*, Bitmap*> wanted;
+    std::uint8_t alpha;
+  } cases[] = {
+      {"output", rack.Row(0).selector, icons(ObjectIcon::AudioOutputMap), 255},
+      {"effect not loaded", rack.Row(1).selector, icons(ObjectIcon::MissingEffect), 255},
+      {"effect's own input", rack.Row(1).inputSelector, icons(ObjectIcon::MidiInputMap), 255},
+      {"source without a device", rack.Row(2).selector, none, 255},
+      {"source's inherited input", rack.Row(2).inputSelector, icons(ObjectIcon::MidiInputMap), 64},
+      {"parameter lane", lane.Row(0).selector, icons(ObjectIcon::PluginParameter), 255},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ((std::pair<Bitmap*, Bitmap*>{c.button.icon, c.button.checkedIcon}), c.wanted);
+    if (c.wanted.first != nullptr) EXPECT_EQ(c.button.iconAlpha, c.alpha);
+  }
 }
 
 TEST_F(RackViewTest, ADragFromAnEffectsSelectorMovesTheEffectBeforeTheRowUnderThePointer) {
