@@ -164,8 +164,8 @@ function(tarvik_make_unity_batches)
       set(pch tarvik_windows_headers)
     endif()
     tarvik_check_units_alone(${library} ${pch} ${alone})
-    # A unit may include a file the library generates (a custom command of
-    # the library's own): its check waits for the library.
+    # A unit may include a file that a custom command of the library makes:
+    # the check then depends on the library, which makes the file first.
     foreach(other IN LISTS tarvik_others)
       string(FIND "${other}" "${CMAKE_BINARY_DIR}/" generated)
       if(generated EQUAL 0 AND TARGET ${library}_alone)
