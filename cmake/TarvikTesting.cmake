@@ -28,8 +28,11 @@ foreach(framework gtest gtest_main gmock gmock_main)
   tarvik_test_code(${framework})
 endforeach()
 
-include(TarvikPrecompiled)
+# TarvikUnity first: its batches of library units are made (deferred, at the
+# end of configuring) before TarvikPrecompiled gives the *_win32 ones the
+# <windows.h> header.
 include(TarvikUnity)
+include(TarvikPrecompiled)
 include(TarvikPictureFixtures)
 
 if(TARVIK_WINDOWS)

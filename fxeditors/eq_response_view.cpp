@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr std::int32_t kEnable = 0;
-constexpr std::int32_t kFrequency = 2;
-constexpr std::int32_t kGain = 3;
-constexpr std::int32_t kType = 1;
-constexpr std::int32_t kQ = 4;
+constexpr std::int32_t kBandEnable = 0;
+constexpr std::int32_t kBandFrequency = 2;
+constexpr std::int32_t kBandGain = 3;
+constexpr std::int32_t kBandQ = 4;
+constexpr std::int32_t kBandType = 1;
 constexpr std::int32_t kHintWidth = 300;
 
 std::int32_t Param(std::int32_t band, std::int32_t field) { return 5 * band + field; }
@@ -35,9 +35,9 @@ std::wstring DisplayText(HostedDevice& instance, std::int32_t parameter) {
 }
 
 std::wstring BandHintText(HostedDevice& instance, std::int32_t band) {
-  return L"Band " + std::to_wstring(band + 1) + L":  " + DisplayText(instance, Param(band, kType)) + L",  " +
-         DisplayText(instance, Param(band, kFrequency)) + L" Hz,  " + DisplayText(instance, Param(band, kGain)) +
-         L" dB,  " + ParameterValueText(instance, Param(band, kQ));
+  return L"Band " + std::to_wstring(band + 1) + L":  " + DisplayText(instance, Param(band, kBandType)) + L",  " +
+         DisplayText(instance, Param(band, kBandFrequency)) + L" Hz,  " + DisplayText(instance, Param(band, kBandGain)) +
+         L" dB,  " + ParameterValueText(instance, Param(band, kBandQ));
 }
 
 }  // namespace
@@ -93,9 +93,9 @@ void EqResponseView::Refresh() {
   }
   for (std::int32_t b = 0; b < kBandCount; ++b) {
     Point handle{-1, -1};
-    if (instance->GetParameter(Param(b, kEnable)) >= 0.5f)
-      handle = {plot_.ColumnOfFrequency(EqFrequencyOfValue(instance->GetParameter(Param(b, kFrequency)))),
-                plot_.RowOfLevel(EqGainOfValue(instance->GetParameter(Param(b, kGain))))};
+    if (instance->GetParameter(Param(b, kBandEnable)) >= 0.5f)
+      handle = {plot_.ColumnOfFrequency(EqFrequencyOfValue(instance->GetParameter(Param(b, kBandFrequency)))),
+                plot_.RowOfLevel(EqGainOfValue(instance->GetParameter(Param(b, kBandGain))))};
     if (handle.x != handles_[std::size_t(b)].x || handle.y != handles_[std::size_t(b)].y) {
       handles_[std::size_t(b)] = handle;
       InvalidateAll();
@@ -191,11 +191,11 @@ void EqResponseView::OnMouseLeave() {
 
 bool EqResponseView::AddBandAt(HostedDevice& instance, Point point) {
   for (std::int32_t b = 0; b < kBandCount; ++b) {
-    if (instance.GetParameter(Param(b, kEnable)) >= 0.5f) continue;
-    instance.SetParameter(Param(b, kEnable), 1.0f);
-    instance.SetParameter(Param(b, kFrequency),
+    if (instance.GetParameter(Param(b, kBandEnable)) >= 0.5f) continue;
+    instance.SetParameter(Param(b, kBandEnable), 1.0f);
+    instance.SetParameter(Param(b, kBandFrequency),
                           std::clamp(EqValueOfFrequency(plot_.FrequencyOfColumn(float(point.x))), 0.0f, 1.0f));
-    instance.SetParameter(Param(b, kGain), EqValueOfGain(plot_.LevelOfRow(float(point.y))));
+    instance.SetParameter(Param(b, kBandGain), EqValueOfGain(plot_.LevelOfRow(float(point.y))));
     Refresh();
     OnMouseEnter(point);
     return true;
@@ -207,8 +207,8 @@ void EqResponseView::StartDrag(HostedDevice& instance, std::int32_t band, Point 
   dragBand_ = band;
   qDrag_ = qDrag;
   handleDrag_ = !qDrag;
-  dragFirst_ = Param(band, qDrag ? kQ : kFrequency);
-  dragSecond_ = qDrag ? -1 : Param(band, kGain);
+  dragFirst_ = Param(band, qDrag ? kBandQ : kBandFrequency);
+  dragSecond_ = qDrag ? -1 : Param(band, kBandGain);
   firstAtPress_ = instance.GetParameter(dragFirst_);
   secondAtPress_ = dragSecond_ >= 0 ? instance.GetParameter(dragSecond_) : 0.0f;
   const Point handle = handles_[std::size_t(band)];
@@ -236,7 +236,7 @@ bool EqResponseView::OnLeftDown(WidgetEvent& event) {
     if (hovered_ >= 0) {
       const Point h = handles_[std::size_t(hovered_)];
       if (std::abs(point.x - h.x) <= 4 && std::abs(point.y - h.y) <= 4) {
-        instance->SetParameter(Param(hovered_, kEnable), 0.0f);
+        instance->SetParameter(Param(hovered_, kBandEnable), 0.0f);
         Refresh();
         OnMouseEnter(point);
         return true;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr ColorValue kBlack = 0x000000;
+constexpr ColorValue kReverbBlack = 0x000000;
 constexpr ColorValue kPaletteText = 0x4000000;
 constexpr ColorValue kPaletteActive = 0x5000000;
 constexpr std::uint8_t kMarkerAlpha = 160;
@@ -148,7 +148,7 @@ void ReverbRoomDisplay::Paint(Painter& painter, const Rect& clip) {
                        std::to_wstring(m + 1), text);
       const bool lit = IsDragging() && m == highlighted_;
       const Rect marker{p.x - 4, p.y - 4, 9, 9};
-      painter.FillRectClipped(marker, kBlack, kMarkerAlpha, clip);
+      painter.FillRectClipped(marker, kReverbBlack, kMarkerAlpha, clip);
       painter.FillRectClipped({marker.x + 1, marker.y + 1, 7, 7}, lit ? ResolveThemeColor(kPaletteActive) : text,
                               kMarkerAlpha, clip);
     }

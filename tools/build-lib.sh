@@ -49,8 +49,9 @@ tarvik_configure() {
   # TARVIK_PCH=0 builds without precompiled headers.
   local pch=ON
   [ "${TARVIK_PCH:-1}" = 0 ] && pch=OFF
-  # Continuous integration compiles the test programs' units in unity
-  # batches (cmake/TarvikUnity.cmake); TARVIK_UNITY_BATCH=0 turns them off.
+  # Continuous integration compiles the units of the test programs and of the
+  # libraries in unity batches (cmake/TarvikUnity.cmake);
+  # TARVIK_UNITY_BATCH=0 turns them off.
   local unity=0
   [ "${CI:-}" = true ] && unity=8
   unity=${TARVIK_UNITY_BATCH:-$unity}

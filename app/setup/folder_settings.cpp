@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::string_view kSection = "Folders";
+constexpr std::string_view kFoldersSection = "Folders";
 
 // The [Folders] keys of the single paths, indexed by FolderPath.
 constexpr std::string_view kKeys[kFolderPathCount] = {
@@ -44,7 +44,7 @@ std::optional<std::wstring> ReadPath(IniFile& setup, std::string_view section, s
 }
 
 void WritePath(IniFile& setup, std::string_view key, const std::wstring& path, const PlaceholderFolders& folders) {
-  WriteSetupText(setup, kSection, key, CompressPathPlaceholders(folders, path));
+  WriteSetupText(setup, kFoldersSection, key, CompressPathPlaceholders(folders, path));
 }
 
 }  // namespace
@@ -63,32 +63,32 @@ bool FolderSettings::SetPlugin64ScanPath(int index, std::wstring_view path) {
 
 bool FolderSettings::Load(IniFile& setup, const PlaceholderFolders& folders) {
   const auto loadPath = [&](FolderPath which) {
-    if (auto path = ReadPath(setup, kSection, kKeys[int(which)], folders)) SetPath(which, *path);
+    if (auto path = ReadPath(setup, kFoldersSection, kKeys[int(which)], folders)) SetPath(which, *path);
   };
   for (const auto& legacy : kLegacyRootKeys) {
-    auto path = ReadPath(setup, kSection, kKeys[int(legacy.path)], folders);
+    auto path = ReadPath(setup, kFoldersSection, kKeys[int(legacy.path)], folders);
     if (!path) path = ReadPath(setup, "Settings", legacy.key, folders);
     if (path) SetPath(legacy.path, *path);
   }
-  if (auto cache = setup.GetValue(kSection, kKeys[int(FolderPath::kCache)])) {
+  if (auto cache = setup.GetValue(kFoldersSection, kKeys[int(FolderPath::kCache)])) {
     // "Cache" is what older versions stored for the cache's own folder.
     SetCachePath(*cache == "Cache" ? std::wstring() : ExpandPathPlaceholders(folders, FromUtf8(*cache)));
   }
   for (int n = 1; n <= kPluginScanPathCount; ++n) {
-    if (auto older = ReadPath(setup, kSection, NumberedSetupKey("PluginScanPath{}", n), folders)) {
+    if (auto older = ReadPath(setup, kFoldersSection, NumberedSetupKey("PluginScanPath{}", n), folders)) {
       SetPlugin32ScanPath(n - 1, *older);
       SetPlugin64ScanPath(n - 1, Plugin32ScanPath(n - 1));
       continue;
     }
-    if (auto path = ReadPath(setup, kSection, NumberedSetupKey("Plugin32ScanPath{}", n), folders))
+    if (auto path = ReadPath(setup, kFoldersSection, NumberedSetupKey("Plugin32ScanPath{}", n), folders))
       SetPlugin32ScanPath(n - 1, *path);
-    if (auto path = ReadPath(setup, kSection, NumberedSetupKey("Plugin64ScanPath{}", n), folders))
+    if (auto path = ReadPath(setup, kFoldersSection, NumberedSetupKey("Plugin64ScanPath{}", n), folders))
       SetPlugin64ScanPath(n - 1, *path);
   }
   for (auto which : {FolderPath::kProjectBrowse, FolderPath::kProjectTemplateBrowse, FolderPath::kTrackTemplateBrowse,
                      FolderPath::kMediaBrowse})
     loadPath(which);
-  if (auto index = ReadSetupNumber(setup, kSection, "MediaBrowseFilterIndex")) mediaBrowseFilterIndex = *index;
+  if (auto index = ReadSetupNumber(setup, kFoldersSection, "MediaBrowseFilterIndex")) mediaBrowseFilterIndex = *index;
   for (int which = int(FolderPath::kPluginBrowse); which < kFolderPathCount; ++which) loadPath(FolderPath(which));
   return true;
 }
@@ -101,7 +101,7 @@ void FolderSettings::Save(IniFile& setup, const PlaceholderFolders& folders) con
     WritePath(setup, NumberedSetupKey("Plugin64ScanPath{}", n), plugin64_[std::size_t(n - 1)], folders);
   for (int which = int(FolderPath::kProjectBrowse); which <= int(FolderPath::kMediaBrowse); ++which)
     WritePath(setup, kKeys[which], paths_[std::size_t(which)], folders);
-  setup.SetInt(kSection, "MediaBrowseFilterIndex", mediaBrowseFilterIndex);
+  setup.SetInt(kFoldersSection, "MediaBrowseFilterIndex", mediaBrowseFilterIndex);
   for (int which = int(FolderPath::kPluginBrowse); which < kFolderPathCount; ++which)
     WritePath(setup, kKeys[which], paths_[std::size_t(which)], folders);
 }

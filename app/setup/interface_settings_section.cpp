@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr std::string_view kSection = "Interfaces";
+constexpr std::string_view kInterfaceSection = "Interfaces";
 constexpr std::string_view kMtcTexts[] = {"24", "25", "29.97", "30"};
 
 // The count when it parses, cut to 0..limit.
 std::optional<int> ReadCount(IniFile& setup, std::string_view key, int limit) {
-  const auto count = ReadSetupNumber(setup, kSection, key);
+  const auto count = ReadSetupNumber(setup, kInterfaceSection, key);
   if (!count) return std::nullopt;
   return std::clamp(*count, 0, limit);
 }
@@ -28,7 +28,7 @@ Entry& EntryAt(std::vector<Entry>& list, int n) {
 }
 
 std::optional<std::wstring> ReadName(IniFile& setup, std::string_view pattern, int n) {
-  auto name = ReadSetupQuotedText(setup, kSection, NumberedSetupKey(pattern, n));
+  auto name = ReadSetupQuotedText(setup, kInterfaceSection, NumberedSetupKey(pattern, n));
   if (!name || name->empty()) return std::nullopt;
   return name;
 }
@@ -55,11 +55,11 @@ bool LoadPortList(IniFile& setup, std::string_view countKey, std::string_view na
 bool LoadMidiInputs(IniFile& setup, InterfaceSettings& settings) {
   return LoadPortList(setup, "MIDIInputInterfaceCount", "MIDIInput{}Interface", settings.midiInputs,
                       [&](MidiInputEntry& entry, int n) {
-                        if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIInput{}IgnoreDriverStamps", n)))
+                        if (auto flag = ReadSetupBool(setup, kInterfaceSection, NumberedSetupKey("MIDIInput{}IgnoreDriverStamps", n)))
                           entry.ignoreDriverStamps = *flag;
-                        if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIInput{}RemoteTransport", n)))
+                        if (auto flag = ReadSetupBool(setup, kInterfaceSection, NumberedSetupKey("MIDIInput{}RemoteTransport", n)))
                           entry.remoteTransport = *flag;
-                        const auto id = ReadSetupNumber(setup, kSection, NumberedSetupKey("MIDIInput{}MMCDeviceID", n));
+                        const auto id = ReadSetupNumber(setup, kInterfaceSection, NumberedSetupKey("MIDIInput{}MMCDeviceID", n));
                         if (id && *id >= 0 && *id <= 0x7F) entry.mmcDeviceId = std::uint8_t(*id);
                       });
 }
@@ -67,15 +67,15 @@ bool LoadMidiInputs(IniFile& setup, InterfaceSettings& settings) {
 bool LoadMidiOutputs(IniFile& setup, InterfaceSettings& settings) {
   return LoadPortList(setup, "MIDIOutputInterfaceCount", "MIDIOutput{}Interface", settings.midiOutputs,
                       [&](MidiOutputEntry& entry, int n) {
-                        if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIOutput{}MTC", n)))
+                        if (auto flag = ReadSetupBool(setup, kInterfaceSection, NumberedSetupKey("MIDIOutput{}MTC", n)))
                           entry.mtc = *flag;
-                        if (auto flag = ReadSetupBool(setup, kSection, NumberedSetupKey("MIDIOutput{}TimingClock", n)))
+                        if (auto flag = ReadSetupBool(setup, kInterfaceSection, NumberedSetupKey("MIDIOutput{}TimingClock", n)))
                           entry.timingClock = *flag;
                       });
 }
 
 bool LoadMtcFrameRate(IniFile& setup, InterfaceSettings& settings) {
-  const auto text = setup.GetValue(kSection, "MTCFramesPerSecond");
+  const auto text = setup.GetValue(kInterfaceSection, "MTCFramesPerSecond");
   if (!text) return false;
   for (std::uint8_t code = 0; code < std::size(kMtcTexts); ++code)
     if (*text == kMtcTexts[code]) settings.mtcFrameRate = code;
@@ -92,12 +92,12 @@ bool LoadAudioInterfaces(IniFile& setup, InterfaceSettings& settings) {
 }
 
 bool LoadMask(IniFile& setup, std::string_view key, ChannelMaskBytes& mask) {
-  const auto text = setup.GetValue(kSection, key);
+  const auto text = setup.GetValue(kInterfaceSection, key);
   return text && ParseHexBytesSetupValue(*text, mask);
 }
 
 bool LoadNumber(IniFile& setup, std::string_view key, std::int32_t& member) {
-  const auto value = ReadSetupNumber(setup, kSection, key);
+  const auto value = ReadSetupNumber(setup, kInterfaceSection, key);
   if (!value) return false;
   member = *value;
   return true;
@@ -119,31 +119,31 @@ bool LoadInterfaceSettings(IniFile& setup, InterfaceSettings& settings) {
 }
 
 void SaveInterfaceSettings(IniFile& setup, const InterfaceSettings& settings) {
-  setup.SetInt(kSection, "MIDIInputInterfaceCount", std::int64_t(settings.midiInputs.size()));
+  setup.SetInt(kInterfaceSection, "MIDIInputInterfaceCount", std::int64_t(settings.midiInputs.size()));
   for (std::size_t i = 0; i < settings.midiInputs.size(); ++i) {
     const auto& entry = settings.midiInputs[i];
-    WriteSetupQuotedText(setup, kSection, NumberedSetupKey("MIDIInput{}Interface", i + 1), entry.name);
-    WriteSetupBool(setup, kSection, NumberedSetupKey("MIDIInput{}IgnoreDriverStamps", i + 1),
+    WriteSetupQuotedText(setup, kInterfaceSection, NumberedSetupKey("MIDIInput{}Interface", i + 1), entry.name);
+    WriteSetupBool(setup, kInterfaceSection, NumberedSetupKey("MIDIInput{}IgnoreDriverStamps", i + 1),
                    entry.ignoreDriverStamps);
-    WriteSetupBool(setup, kSection, NumberedSetupKey("MIDIInput{}RemoteTransport", i + 1), entry.remoteTransport);
-    setup.SetInt(kSection, NumberedSetupKey("MIDIInput{}MMCDeviceID", i + 1), entry.mmcDeviceId);
+    WriteSetupBool(setup, kInterfaceSection, NumberedSetupKey("MIDIInput{}RemoteTransport", i + 1), entry.remoteTransport);
+    setup.SetInt(kInterfaceSection, NumberedSetupKey("MIDIInput{}MMCDeviceID", i + 1), entry.mmcDeviceId);
   }
-  setup.SetInt(kSection, "MIDIOutputInterfaceCount", std::int64_t(settings.midiOutputs.size()));
+  setup.SetInt(kInterfaceSection, "MIDIOutputInterfaceCount", std::int64_t(settings.midiOutputs.size()));
   for (std::size_t i = 0; i < settings.midiOutputs.size(); ++i) {
     const auto& entry = settings.midiOutputs[i];
-    WriteSetupQuotedText(setup, kSection, NumberedSetupKey("MIDIOutput{}Interface", i + 1), entry.name);
-    WriteSetupBool(setup, kSection, NumberedSetupKey("MIDIOutput{}MTC", i + 1), entry.mtc);
-    WriteSetupBool(setup, kSection, NumberedSetupKey("MIDIOutput{}TimingClock", i + 1), entry.timingClock);
+    WriteSetupQuotedText(setup, kInterfaceSection, NumberedSetupKey("MIDIOutput{}Interface", i + 1), entry.name);
+    WriteSetupBool(setup, kInterfaceSection, NumberedSetupKey("MIDIOutput{}MTC", i + 1), entry.mtc);
+    WriteSetupBool(setup, kInterfaceSection, NumberedSetupKey("MIDIOutput{}TimingClock", i + 1), entry.timingClock);
   }
   if (settings.mtcFrameRate < std::size(kMtcTexts))
-    setup.SetValue(kSection, "MTCFramesPerSecond", kMtcTexts[settings.mtcFrameRate]);
-  setup.SetInt(kSection, "AudioInterfaceCount", std::int64_t(settings.audioInterfaces.size()));
+    setup.SetValue(kInterfaceSection, "MTCFramesPerSecond", kMtcTexts[settings.mtcFrameRate]);
+  setup.SetInt(kInterfaceSection, "AudioInterfaceCount", std::int64_t(settings.audioInterfaces.size()));
   for (std::size_t i = 0; i < settings.audioInterfaces.size(); ++i)
-    WriteSetupQuotedText(setup, kSection, NumberedSetupKey("AudioInterface{}", i + 1), settings.audioInterfaces[i]);
+    WriteSetupQuotedText(setup, kInterfaceSection, NumberedSetupKey("AudioInterface{}", i + 1), settings.audioInterfaces[i]);
   if (settings.audioInterfaces.empty()) return;
-  setup.SetValue(kSection, "AudioInputChannelMask", FormatHexBytesSetupValue(settings.inputChannelMask));
-  setup.SetValue(kSection, "AudioOutputChannelMask", FormatHexBytesSetupValue(settings.outputChannelMask));
-  setup.SetInt(kSection, "AudioWaveBufferSize", settings.waveBufferSize);
-  setup.SetInt(kSection, "AudioASIOClockSource", settings.asioClockSource);
-  setup.SetInt(kSection, "AudioDefaultSampleRate", settings.defaultSampleRate);
+  setup.SetValue(kInterfaceSection, "AudioInputChannelMask", FormatHexBytesSetupValue(settings.inputChannelMask));
+  setup.SetValue(kInterfaceSection, "AudioOutputChannelMask", FormatHexBytesSetupValue(settings.outputChannelMask));
+  setup.SetInt(kInterfaceSection, "AudioWaveBufferSize", settings.waveBufferSize);
+  setup.SetInt(kInterfaceSection, "AudioASIOClockSource", settings.asioClockSource);
+  setup.SetInt(kInterfaceSection, "AudioDefaultSampleRate", settings.defaultSampleRate);
 }

@@ -14,16 +14,16 @@
 
 namespace {
 
-constexpr std::string_view kSection = "Metronome";
+constexpr std::string_view kMetronomeSection = "Metronome";
 
 std::optional<int> ReadClamped(IniFile& setup, std::string_view key, int offset, int low, int high) {
-  const auto value = ReadSetupNumber(setup, kSection, key);
+  const auto value = ReadSetupNumber(setup, kMetronomeSection, key);
   if (!value) return std::nullopt;
   return int(std::clamp<std::int64_t>(std::int64_t(*value) + offset, low, high));
 }
 
 std::optional<int> ReadNote(IniFile& setup, std::string_view key) {
-  const auto text = ReadSetupText(setup, kSection, key);
+  const auto text = ReadSetupText(setup, kMetronomeSection, key);
   if (!text) return std::nullopt;
   return std::min(ParseNoteName(text->c_str()) & 0xFF, 127);
 }
@@ -58,42 +58,42 @@ std::optional<int> ParseMetronomeGain(std::string_view text) {
 }
 
 bool LoadMetronomeSettings(IniFile& setup, const PlaceholderFolders& folders, MetronomeSettings& settings) {
-  bool changed = TakeSetupValue(ReadSetupBool(setup, kSection, "UseMIDI"), settings.useMidi);
-  if (auto name = ReadSetupQuotedText(setup, kSection, "MIDIInterfaceID"))
+  bool changed = TakeSetupValue(ReadSetupBool(setup, kMetronomeSection, "UseMIDI"), settings.useMidi);
+  if (auto name = ReadSetupQuotedText(setup, kMetronomeSection, "MIDIInterfaceID"))
     changed |= settings.SetMidiInterfaceId(*name);
   changed |= TakeSetupValue(ReadClamped(setup, "MIDIChannelNo", -1, 0, 15), settings.midiChannel);
   changed |= TakeSetupValue(ReadNote(setup, "NoteBar"), settings.noteBar);
   changed |= TakeSetupValue(ReadNote(setup, "NoteBeat"), settings.noteBeat);
   changed |= TakeSetupValue(ReadClamped(setup, "VelocityBar", 0, 0, 127), settings.velocityBar);
   changed |= TakeSetupValue(ReadClamped(setup, "VelocityBeat", 0, 0, 127), settings.velocityBeat);
-  changed |= TakeSetupValue(ReadSetupBool(setup, kSection, "UseAudio"), settings.useAudio);
-  changed |= TakeSetupValue(ReadSetupBool(setup, kSection, "Stereo"), settings.stereo);
+  changed |= TakeSetupValue(ReadSetupBool(setup, kMetronomeSection, "UseAudio"), settings.useAudio);
+  changed |= TakeSetupValue(ReadSetupBool(setup, kMetronomeSection, "Stereo"), settings.stereo);
   changed |= TakeSetupValue(ReadClamped(setup, "AudioChannelNo", -1, 0, 126), settings.audioChannel);
   for (auto [key, member] : {std::pair{"GainBar", &settings.gainBar}, std::pair{"GainBeat", &settings.gainBeat}})
-    if (auto text = setup.GetValue(kSection, key)) changed |= TakeSetupValue(ParseMetronomeGain(*text), *member);
-  changed |= TakeSetupValue(ReadSetupBool(setup, kSection, "RollBack"), settings.rollBack);
+    if (auto text = setup.GetValue(kMetronomeSection, key)) changed |= TakeSetupValue(ParseMetronomeGain(*text), *member);
+  changed |= TakeSetupValue(ReadSetupBool(setup, kMetronomeSection, "RollBack"), settings.rollBack);
   changed |= TakeSetupValue(ReadClamped(setup, "RollBackBars", 0, 0, 99), settings.rollBackBars);
   changed |= TakeSetupValue(ReadClamped(setup, "RollBackBeats", 0, 0, 99), settings.rollBackBeats);
-  if (auto folder = ReadSetupText(setup, kSection, "SoundFolder"))
+  if (auto folder = ReadSetupText(setup, kMetronomeSection, "SoundFolder"))
     changed |= settings.SetSoundFolder(ExpandPathPlaceholders(folders, *folder));
   return changed;
 }
 
 void SaveMetronomeSettings(IniFile& setup, const PlaceholderFolders& folders, const MetronomeSettings& settings) {
-  WriteSetupBool(setup, kSection, "UseMIDI", settings.useMidi);
-  WriteSetupQuotedText(setup, kSection, "MIDIInterfaceID", settings.midiInterfaceId);
-  setup.SetInt(kSection, "MIDIChannelNo", settings.midiChannel + 1);
-  setup.SetValue(kSection, "NoteBar", NoteText(settings.noteBar));
-  setup.SetValue(kSection, "NoteBeat", NoteText(settings.noteBeat));
-  setup.SetInt(kSection, "VelocityBar", settings.velocityBar);
-  setup.SetInt(kSection, "VelocityBeat", settings.velocityBeat);
-  WriteSetupBool(setup, kSection, "UseAudio", settings.useAudio);
-  WriteSetupBool(setup, kSection, "Stereo", settings.stereo);
-  setup.SetInt(kSection, "AudioChannelNo", settings.audioChannel + 1);
-  setup.SetValue(kSection, "GainBar", GainText(settings.gainBar));
-  setup.SetValue(kSection, "GainBeat", GainText(settings.gainBeat));
-  WriteSetupBool(setup, kSection, "RollBack", settings.rollBack);
-  setup.SetInt(kSection, "RollBackBars", settings.rollBackBars);
-  setup.SetInt(kSection, "RollBackBeats", settings.rollBackBeats);
-  WriteSetupText(setup, kSection, "SoundFolder", CompressPathPlaceholders(folders, settings.soundFolder));
+  WriteSetupBool(setup, kMetronomeSection, "UseMIDI", settings.useMidi);
+  WriteSetupQuotedText(setup, kMetronomeSection, "MIDIInterfaceID", settings.midiInterfaceId);
+  setup.SetInt(kMetronomeSection, "MIDIChannelNo", settings.midiChannel + 1);
+  setup.SetValue(kMetronomeSection, "NoteBar", NoteText(settings.noteBar));
+  setup.SetValue(kMetronomeSection, "NoteBeat", NoteText(settings.noteBeat));
+  setup.SetInt(kMetronomeSection, "VelocityBar", settings.velocityBar);
+  setup.SetInt(kMetronomeSection, "VelocityBeat", settings.velocityBeat);
+  WriteSetupBool(setup, kMetronomeSection, "UseAudio", settings.useAudio);
+  WriteSetupBool(setup, kMetronomeSection, "Stereo", settings.stereo);
+  setup.SetInt(kMetronomeSection, "AudioChannelNo", settings.audioChannel + 1);
+  setup.SetValue(kMetronomeSection, "GainBar", GainText(settings.gainBar));
+  setup.SetValue(kMetronomeSection, "GainBeat", GainText(settings.gainBeat));
+  WriteSetupBool(setup, kMetronomeSection, "RollBack", settings.rollBack);
+  setup.SetInt(kMetronomeSection, "RollBackBars", settings.rollBackBars);
+  setup.SetInt(kMetronomeSection, "RollBackBeats", settings.rollBackBeats);
+  WriteSetupText(setup, kMetronomeSection, "SoundFolder", CompressPathPlaceholders(folders, settings.soundFolder));
 }

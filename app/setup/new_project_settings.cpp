@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::string_view kSection = "NewProject";
+constexpr std::string_view kNewProjectSection = "NewProject";
 // The stored words by value. "0" is what the "don't" choices are saved as,
 // and it loads back as that choice.
 constexpr std::string_view kPluginWords[] = {"0", "Load", "Build", "Update"};
@@ -16,7 +16,7 @@ constexpr std::string_view kArrangementWords[] = {"0", "Default", "Dialog"};
 
 template <std::size_t N>
 std::optional<std::int32_t> ReadWord(IniFile& setup, std::string_view key, const std::string_view (&words)[N]) {
-  const auto text = setup.GetValue(kSection, key);
+  const auto text = setup.GetValue(kNewProjectSection, key);
   if (!text) return std::nullopt;
   for (std::size_t value = 0; value < N; ++value)
     if (*text == words[value]) return std::int32_t(value);
@@ -37,9 +37,9 @@ bool NewProjectSettings::SetTemplateFile(std::wstring_view path) {
 }
 
 bool NewProjectSettings::Load(IniFile& setup, const PlaceholderFolders& folders) {
-  bool changed = TakeSetupValue(ReadSetupBool(setup, kSection, "Stereo"), stereo);
-  changed |= TakeSetupValue(ReadSetupBool(setup, kSection, "Surround"), surround);
-  if (auto path = ReadSetupText(setup, kSection, "TemplateFile"))
+  bool changed = TakeSetupValue(ReadSetupBool(setup, kNewProjectSection, "Stereo"), stereo);
+  changed |= TakeSetupValue(ReadSetupBool(setup, kNewProjectSection, "Surround"), surround);
+  if (auto path = ReadSetupText(setup, kNewProjectSection, "TemplateFile"))
     changed |= SetTemplateFile(ExpandPathPlaceholders(folders, *path));
   changed |= TakeSetupValue(ReadWord(setup, "Plugin", kPluginWords), plugin);
   changed |= TakeSetupValue(ReadWord(setup, "Arrangement", kArrangementWords), arrangement);
@@ -47,9 +47,9 @@ bool NewProjectSettings::Load(IniFile& setup, const PlaceholderFolders& folders)
 }
 
 void NewProjectSettings::Save(IniFile& setup, const PlaceholderFolders& folders) const {
-  WriteSetupBool(setup, kSection, "Stereo", stereo);
-  WriteSetupBool(setup, kSection, "Surround", surround);
-  WriteSetupText(setup, kSection, "TemplateFile", CompressPathPlaceholders(folders, templateFile));
-  setup.SetValue(kSection, "Plugin", Word(plugin, kPluginWords));
-  setup.SetValue(kSection, "Arrangement", Word(arrangement, kArrangementWords));
+  WriteSetupBool(setup, kNewProjectSection, "Stereo", stereo);
+  WriteSetupBool(setup, kNewProjectSection, "Surround", surround);
+  WriteSetupText(setup, kNewProjectSection, "TemplateFile", CompressPathPlaceholders(folders, templateFile));
+  setup.SetValue(kNewProjectSection, "Plugin", Word(plugin, kPluginWords));
+  setup.SetValue(kNewProjectSection, "Arrangement", Word(arrangement, kArrangementWords));
 }

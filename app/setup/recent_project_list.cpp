@@ -8,7 +8,7 @@
 #include "core/text/text_compare.h"
 
 namespace {
-constexpr std::string_view kSection = "RecentProjects";
+constexpr std::string_view kRecentProjectsSection = "RecentProjects";
 }
 
 bool RecentProjectList::DropBeyondMax() {
@@ -47,11 +47,11 @@ void RecentProjectList::Clear() {
 }
 
 bool RecentProjectList::Load(IniFile& setup, const PlaceholderFolders& folders) {
-  if (auto count = ReadSetupNumber(setup, kSection, "MaxCount")) SetMaxCount(*count);
-  if (!setup.GetValue(kSection, "File1")) return true;
+  if (auto count = ReadSetupNumber(setup, kRecentProjectsSection, "MaxCount")) SetMaxCount(*count);
+  if (!setup.GetValue(kRecentProjectsSection, "File1")) return true;
   entries_.clear();
   for (std::int32_t n = 1; n <= maxCount_; ++n) {
-    const auto path = ReadSetupText(setup, kSection, NumberedSetupKey("File{}", n));
+    const auto path = ReadSetupText(setup, kRecentProjectsSection, NumberedSetupKey("File{}", n));
     if (!path) break;
     if (!path->empty()) entries_.push_back(ExpandPathPlaceholders(folders, *path));
   }
@@ -60,9 +60,9 @@ bool RecentProjectList::Load(IniFile& setup, const PlaceholderFolders& folders) 
 }
 
 bool RecentProjectList::Save(IniFile& setup, const PlaceholderFolders& folders) const {
-  setup.SetInt(kSection, "MaxCount", maxCount_);
+  setup.SetInt(kRecentProjectsSection, "MaxCount", maxCount_);
   for (std::size_t i = 0; i < entries_.size(); ++i)
-    WriteSetupText(setup, kSection, NumberedSetupKey("File{}", std::int64_t(i) + 1),
+    WriteSetupText(setup, kRecentProjectsSection, NumberedSetupKey("File{}", std::int64_t(i) + 1),
                    CompressPathPlaceholders(folders, entries_[i]));
   return true;
 }

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr std::uint32_t kBussesText = 0x30034;
-constexpr std::uint32_t kSendText = 0x30049;
+constexpr std::uint32_t kSendNameText = 0x30049;
 constexpr std::uint32_t kReturnText = 0x3004A;
 constexpr std::uint32_t kMonoLeftText = 0x3004C;
 constexpr std::uint32_t kMonoRightText = 0x3004D;
@@ -80,7 +80,7 @@ DeviceMap* AddBusInstance(Project& project, LockToken& token, std::int32_t bus) 
     if (mono) ++monos;
 
     auto* send = new DeviceMap();
-    send->SetName(token, fmt::format(L"{} {}", GetText(kSendText), number) + suffix);
+    send->SetName(token, fmt::format(L"{} {}", GetText(kSendNameText), number) + suffix);
     send->SetBusIndex(token, bus);
     send->SetAudioOutputChannels(token, layout, std::uint16_t(first));
     send->AttachChild(token, folder, firstReturn);

@@ -9,7 +9,7 @@
 
 namespace {
 
-RememberedPosition lastPosition;
+RememberedPosition lastColorsDialogPosition;
 
 struct NumberField {
   int id;
@@ -49,7 +49,7 @@ ColorsDialog::ColorsDialog(ColorsDialogServices services) : ModalDialog(kResourc
 }
 
 bool ColorsDialog::OnInitDialog() {
-  lastPosition.MoveThere(Hwnd());
+  lastColorsDialogPosition.MoveThere(Hwnd());
   Load();
   return true;
 }
@@ -97,7 +97,7 @@ bool ColorsDialog::CanAccept() {
   return true;
 }
 
-void ColorsDialog::OnEndDialog(int) { lastPosition.Remember(Hwnd()); }
+void ColorsDialog::OnEndDialog(int) { lastColorsDialogPosition.Remember(Hwnd()); }
 
 void ColorsDialog::EnableApply(bool enabled) {
   if (HWND apply = static_cast<HWND>(FindControl(kApplyId))) EnableWindow(apply, enabled ? TRUE : FALSE);
@@ -114,7 +114,7 @@ bool ColorsDialog::ChooseInto(OwnerDrawnStatic& field) {
 void ColorsDialog::OnControlEvent(int controlId, WidgetEvent& event) {
   if (loading_) return;
   if (controlId == kApplyId) {
-    lastPosition.Remember(Hwnd());
+    lastColorsDialogPosition.Remember(Hwnd());
     if (CanAccept()) Load();
     return;
   }

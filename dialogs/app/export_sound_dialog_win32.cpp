@@ -7,7 +7,7 @@
 
 namespace {
 
-RememberedPosition lastPosition;
+RememberedPosition lastExportSoundDialogPosition;
 
 }  // namespace
 
@@ -17,7 +17,7 @@ ExportSoundDialog::ExportSoundDialog(SoundExportSettings& settings) : ModalDialo
 }
 
 bool ExportSoundDialog::OnInitDialog() {
-  lastPosition.MoveThere(Hwnd());
+  lastExportSoundDialogPosition.MoveThere(Hwnd());
   if (!caption_.empty()) SetWindowTextW(static_cast<HWND>(Hwnd()), caption_.c_str());
   resolution_.Clear();
   for (const ResolutionChoice& row : ResolutionChoices()) resolution_.AddItem(ExportResolutionText(row, sourceBits_));
@@ -32,11 +32,11 @@ bool ExportSoundDialog::CanAccept() {
   return true;
 }
 
-void ExportSoundDialog::OnEndDialog(int /*result*/) { lastPosition.Remember(Hwnd()); }
+void ExportSoundDialog::OnEndDialog(int /*result*/) { lastExportSoundDialogPosition.Remember(Hwnd()); }
 
-Point ExportSoundDialog::LastPosition() { return lastPosition.Position(); }
+Point ExportSoundDialog::LastPosition() { return lastExportSoundDialogPosition.Position(); }
 
-void ExportSoundDialog::ForgetLastPosition() { lastPosition.Forget(); }
+void ExportSoundDialog::ForgetLastPosition() { lastExportSoundDialogPosition.Forget(); }
 
 bool RunExportSoundDialog(const std::wstring& caption, std::int32_t soundBits, SoundExportSettings& settings) {
   ExportSoundDialog dialog(settings);

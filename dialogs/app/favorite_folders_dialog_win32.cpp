@@ -9,7 +9,7 @@
 
 namespace {
 
-RememberedPosition lastPosition;
+RememberedPosition lastFavoriteFoldersDialogPosition;
 
 constexpr wchar_t kBrowseTitle[] = L"Select new favorite folder";
 
@@ -22,13 +22,13 @@ FavoriteFoldersDialog::FavoriteFoldersDialog(FavoriteFoldersDialogServices servi
 }
 
 bool FavoriteFoldersDialog::OnInitDialog() {
-  lastPosition.MoveThere(Hwnd());
+  lastFavoriteFoldersDialogPosition.MoveThere(Hwnd());
   FillList();
   showFullPath_.SetChecked(services_.list != nullptr && services_.list->showFullPath);
   return true;
 }
 
-void FavoriteFoldersDialog::OnEndDialog(int) { lastPosition.Remember(Hwnd()); }
+void FavoriteFoldersDialog::OnEndDialog(int) { lastFavoriteFoldersDialogPosition.Remember(Hwnd()); }
 
 int FavoriteFoldersDialog::FolderCount() const {
   return services_.list != nullptr ? static_cast<int>(services_.list->Count()) : 0;

@@ -10,7 +10,7 @@
 
 namespace {
 
-RememberedPosition lastPosition;
+RememberedPosition lastImportHardwareDefinitionDialogPosition;
 
 void Fill(ListBoxControl& list, const std::vector<std::wstring>& rows) {
   list.Clear();
@@ -29,7 +29,7 @@ ImportHardwareDefinitionDialog::ImportHardwareDefinitionDialog(const InterfaceSe
 }
 
 bool ImportHardwareDefinitionDialog::OnInitDialog() {
-  lastPosition.MoveThere(Hwnd());
+  lastImportHardwareDefinitionDialogPosition.MoveThere(Hwnd());
   const HardwareImportTexts texts{GetText(text_id::text_option_usedefaultfromfile),
                                   GetText(text_id::text_option_notconnected)};
   const HardwareImportRows rows = ListHardwareImportRows(settings_, audio_, texts);
@@ -46,4 +46,4 @@ bool ImportHardwareDefinitionDialog::CanAccept() {
   return true;
 }
 
-void ImportHardwareDefinitionDialog::OnEndDialog(int) { lastPosition.Remember(Hwnd()); }
+void ImportHardwareDefinitionDialog::OnEndDialog(int) { lastImportHardwareDefinitionDialogPosition.Remember(Hwnd()); }

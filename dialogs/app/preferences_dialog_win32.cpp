@@ -18,7 +18,7 @@ using namespace preferences_fields;
 
 namespace {
 
-RememberedPosition lastPosition;
+RememberedPosition lastPreferencesDialogPosition;
 
 constexpr ColorValue kPureRed = 0x000000FF;
 constexpr int kWarningBlend = 128;
@@ -77,12 +77,12 @@ EditControl& PreferencesDialog::Edit(int id) { return edits_->At(id, editIds_); 
 const EditControl& PreferencesDialog::Edit(int id) const { return edits_->At(id, editIds_); }
 
 bool PreferencesDialog::OnInitDialog() {
-  lastPosition.MoveThere(Hwnd());
+  lastPreferencesDialogPosition.MoveThere(Hwnd());
   Load();
   return true;
 }
 
-void PreferencesDialog::OnEndDialog(int) { lastPosition.Remember(Hwnd()); }
+void PreferencesDialog::OnEndDialog(int) { lastPreferencesDialogPosition.Remember(Hwnd()); }
 
 void PreferencesDialog::EnableApply(bool enabled) { EnableControl(kApplyId, enabled); }
 
@@ -301,7 +301,7 @@ void PreferencesDialog::OnControlEvent(int controlId, WidgetEvent& event) {
     return;
   }
   if (controlId == kApplyId) {
-    lastPosition.Remember(Hwnd());
+    lastPreferencesDialogPosition.Remember(Hwnd());
     if (CanAccept()) Load();
     return;
   }

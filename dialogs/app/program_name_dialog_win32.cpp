@@ -6,7 +6,7 @@
 
 namespace {
 
-RememberedPosition lastPosition;
+RememberedPosition lastProgramNameDialogPosition;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ ProgramNameDialog::~ProgramNameDialog() { track_.Reset(); }
 Track* ProgramNameDialog::CurrentTrack() const { return static_cast<Track*>(track_.Get()); }
 
 bool ProgramNameDialog::OnInitDialog() {
-  lastPosition.MoveThere(Hwnd());
+  lastProgramNameDialogPosition.MoveThere(Hwnd());
   ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
   // Empty without an instance.
   WriteNameField(name_, ReadProgramName(shared, CurrentTrack(), find_));
@@ -33,8 +33,8 @@ bool ProgramNameDialog::CanAccept() {
   return true;
 }
 
-void ProgramNameDialog::OnEndDialog(int /*result*/) { lastPosition.Remember(Hwnd()); }
+void ProgramNameDialog::OnEndDialog(int /*result*/) { lastProgramNameDialogPosition.Remember(Hwnd()); }
 
-Point ProgramNameDialog::LastPosition() { return lastPosition.Position(); }
+Point ProgramNameDialog::LastPosition() { return lastProgramNameDialogPosition.Position(); }
 
-void ProgramNameDialog::ForgetLastPosition() { lastPosition.Forget(); }
+void ProgramNameDialog::ForgetLastPosition() { lastProgramNameDialogPosition.Forget(); }

@@ -9,7 +9,7 @@
 
 namespace {
 
-RememberedPosition lastPosition;
+RememberedPosition lastSaveProgressDialogPosition;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void SaveProgressDialog::WorkerBody(void* self, Thread& thread) {
 }
 
 bool SaveProgressDialog::OnInitDialog() {
-  lastPosition.MoveThere(Hwnd());
+  lastSaveProgressDialogPosition.MoveThere(Hwnd());
   fileText_.SetText({});
   countText_.SetText({});
   GetControlPosition(kBarId, bar_);
@@ -89,16 +89,16 @@ void SaveProgressDialog::OnEndDialog(int /*result*/) {
   StopTicks();
   StopWorker();  // its status is the run's: kFileCancelled when the abort stopped it
   ended_ = true;
-  lastPosition.Remember(Hwnd());
+  lastSaveProgressDialogPosition.Remember(Hwnd());
 }
 
 void SaveProgressDialog::PaintBackground(Painter& painter, const Rect& rect) {
   PaintProgressDialog(painter, {0, 0, ClientRect().width, ClientRect().height}, bar_, display_.DrawnWidth(), rect);
 }
 
-Point SaveProgressDialog::LastPosition() { return lastPosition.Position(); }
+Point SaveProgressDialog::LastPosition() { return lastSaveProgressDialogPosition.Position(); }
 
-void SaveProgressDialog::ForgetLastPosition() { lastPosition.Forget(); }
+void SaveProgressDialog::ForgetLastPosition() { lastSaveProgressDialogPosition.Forget(); }
 
 FileStatus RunSaveProgressDialog(SaveJob& job, Signal* tick) {
   // A caller that holds the project lock would keep the worker from the

@@ -5,15 +5,15 @@
 
 namespace {
 
-constexpr const char* kSection = "NoteMap";
+constexpr const char* kNoteMapSection = "NoteMap";
 
 }  // namespace
 
 bool ReadNoteMapFile(IniFile& file, NoteMapFileContent& map) {
-  if (!ReadSetupNumber(file, kSection, "Version")) return false;
-  if (const auto drums = ReadSetupBool(file, kSection, "DrumMap")) map.drumMapMode = *drums;
+  if (!ReadSetupNumber(file, kNoteMapSection, "Version")) return false;
+  if (const auto drums = ReadSetupBool(file, kNoteMapSection, "DrumMap")) map.drumMapMode = *drums;
   for (int note = 127; note >= 0; --note) {
-    const auto value = file.GetValue(kSection, NoteMapKey(note));
+    const auto value = file.GetValue(kNoteMapSection, NoteMapKey(note));
     map.notes[static_cast<std::size_t>(note)] = value ? ParseNoteMapValue(*value) : NoteMapFileEntry{};
   }
   return true;
@@ -21,9 +21,9 @@ bool ReadNoteMapFile(IniFile& file, NoteMapFileContent& map) {
 
 void WriteNoteMapFile(IniFile& file, const NoteMapFileContent& map) {
   file.SetValue("Identity", "ApplicationName", "Tarvik");
-  file.SetValue(kSection, "Version", "1");
-  WriteSetupBool(file, kSection, "DrumMap", map.drumMapMode);
+  file.SetValue(kNoteMapSection, "Version", "1");
+  WriteSetupBool(file, kNoteMapSection, "DrumMap", map.drumMapMode);
   for (int note = 127; note >= 0; --note)
     if (const auto value = NoteMapValue(map.notes[static_cast<std::size_t>(note)]))
-      file.SetValue(kSection, NoteMapKey(note), *value);
+      file.SetValue(kNoteMapSection, NoteMapKey(note), *value);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kSection = "AdjustSoundEvents1";
+constexpr const char* kAdjustSoundEventsSection = "AdjustSoundEvents1";
 
 // Tenths of a millisecond to samples and back, each rounded to the nearest.
 std::int64_t FadeSamples(std::int32_t tenths, std::int32_t rate) {
@@ -24,19 +24,19 @@ std::int32_t FadeTenths(std::int64_t samples, std::int32_t rate) {
 }  // namespace
 
 void SoundEventAdjustSettings::Load(IniFile& file) {
-  if (const auto on = ReadSetupBool(file, kSection, "Clipboard")) clipboard = *on;
+  if (const auto on = ReadSetupBool(file, kAdjustSoundEventsSection, "Clipboard")) clipboard = *on;
   for (const SoundEventAdjustField& field : kSoundEventAdjustFields) {
-    const auto number = ReadSetupNumber(file, kSection, field.key);
+    const auto number = ReadSetupNumber(file, kAdjustSoundEventsSection, field.key);
     this->*field.member = number ? std::clamp(*number, field.minimum, field.maximum) : field.defaultValue;
-    if (field.enableKey != nullptr) this->*field.enabled = ReadSetupBool(file, kSection, field.enableKey).value_or(false);
+    if (field.enableKey != nullptr) this->*field.enabled = ReadSetupBool(file, kAdjustSoundEventsSection, field.enableKey).value_or(false);
   }
 }
 
 void SoundEventAdjustSettings::Save(IniFile& file) const {
-  WriteSetupBool(file, kSection, "Clipboard", clipboard);
+  WriteSetupBool(file, kAdjustSoundEventsSection, "Clipboard", clipboard);
   for (const SoundEventAdjustField& field : kSoundEventAdjustFields)
-    if (field.enableKey != nullptr) WriteSetupBool(file, kSection, field.enableKey, this->*field.enabled);
-  for (const SoundEventAdjustField& field : kSoundEventAdjustFields) file.SetInt(kSection, field.key, this->*field.member);
+    if (field.enableKey != nullptr) WriteSetupBool(file, kAdjustSoundEventsSection, field.enableKey, this->*field.enabled);
+  for (const SoundEventAdjustField& field : kSoundEventAdjustFields) file.SetInt(kAdjustSoundEventsSection, field.key, this->*field.member);
 }
 
 SoundEventFade SoundEventAdjustSettings::Adjusted(const SoundEventFade& old, std::int32_t sampleRate) const {

@@ -7,17 +7,17 @@
 
 namespace {
 
-constexpr const char* kSection = "Transpose";
+constexpr const char* kTransposeSection = "Transpose";
 
 }  // namespace
 
 void TranspositionSettings::Load(IniFile& file) {
-  if (const auto n = ReadSetupNumber(file, kSection, "Octaves")) octaves = std::clamp(*n, -kOctaveLimit, kOctaveLimit);
-  if (const auto n = ReadSetupNumber(file, kSection, "Semitones"))
+  if (const auto n = ReadSetupNumber(file, kTransposeSection, "Octaves")) octaves = std::clamp(*n, -kOctaveLimit, kOctaveLimit);
+  if (const auto n = ReadSetupNumber(file, kTransposeSection, "Semitones"))
     semitones = std::clamp(*n, -kSemitoneLimit, kSemitoneLimit);
 }
 
 void TranspositionSettings::Save(IniFile& file) const {
-  file.SetInt(kSection, "Octaves", octaves);
-  file.SetInt(kSection, "Semitones", semitones);
+  file.SetInt(kTransposeSection, "Octaves", octaves);
+  file.SetInt(kTransposeSection, "Semitones", semitones);
 }

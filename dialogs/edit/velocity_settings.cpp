@@ -7,18 +7,18 @@
 
 namespace {
 
-constexpr const char* kSection = "AdjustVelocities1";
+constexpr const char* kAdjustVelocitiesSection = "AdjustVelocities1";
 
 }  // namespace
 
 void VelocitySettings::Load(IniFile& file) {
-  if (const auto on = ReadSetupBool(file, kSection, "Clipboard")) clipboard = *on;
+  if (const auto on = ReadSetupBool(file, kAdjustVelocitiesSection, "Clipboard")) clipboard = *on;
   for (const VelocityField& field : kVelocityFields)
-    if (const auto number = ReadSetupNumber(file, kSection, field.key))
+    if (const auto number = ReadSetupNumber(file, kAdjustVelocitiesSection, field.key))
       this->*field.member = std::clamp(*number, field.minimum, field.maximum);
 }
 
 void VelocitySettings::Save(IniFile& file) const {
-  WriteSetupBool(file, kSection, "Clipboard", clipboard);
-  for (const VelocityField& field : kVelocityFields) file.SetInt(kSection, field.key, this->*field.member);
+  WriteSetupBool(file, kAdjustVelocitiesSection, "Clipboard", clipboard);
+  for (const VelocityField& field : kVelocityFields) file.SetInt(kAdjustVelocitiesSection, field.key, this->*field.member);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-void BindStepped(WindowBase& window, EditControl& field, int id, double minimum, double maximum) {
+void BindSteppedTrackField(WindowBase& window, EditControl& field, int id, double minimum, double maximum) {
   field.Bind(window, id, kControlNumeric | kControlBuddy);
   field.SetRange(minimum, maximum);
 }
@@ -23,11 +23,11 @@ TrackPropertiesDialog::TrackPropertiesDialog(Track& track)
   colorEnabled_.Bind(*this, kColorEnabledId, 0);
   swatch_.Bind(*this, kSwatchId, kControlDisabled);
   transpose_.enabled.Bind(*this, kTransposeEnabledId, 0);
-  BindStepped(*this, transpose_.value, kTransposeId, -48, 48);
+  BindSteppedTrackField(*this, transpose_.value, kTransposeId, -48, 48);
   timing_.enabled.Bind(*this, kTimingEnabledId, 0);
-  BindStepped(*this, timing_.value, kTimingId, 0, 200);
+  BindSteppedTrackField(*this, timing_.value, kTimingId, 0, 200);
   velocity_.enabled.Bind(*this, kVelocityEnabledId, 0);
-  BindStepped(*this, velocity_.value, kVelocityId, 0, 100);
+  BindSteppedTrackField(*this, velocity_.value, kVelocityId, 0, 100);
 }
 
 void TrackPropertiesDialog::LoadSwitched(SwitchedField& field, bool enabled, int value) {

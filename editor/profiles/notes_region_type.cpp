@@ -25,7 +25,7 @@ constexpr std::array<Key<std::uint8_t>, 2> kPercentKeys{{
     {"KeyboardContrast", &NotesRegionType::keyboardContrast},
     {"GhostEventOpacity", &NotesRegionType::ghostEventOpacity},
 }};
-constexpr std::array<Key<bool>, 12> kFlagKeys{{
+constexpr std::array<Key<bool>, 12> kNoteFlagKeys{{
     {"HideMutedGhostNotes", &NotesRegionType::hideMutedGhostNotes},
     {"ColorizeNotes", &NotesRegionType::colorizeNotes},
     {"HighlightOctaveLines", &NotesRegionType::highlightOctaveLines},
@@ -95,7 +95,7 @@ std::unique_ptr<RegionType> NotesRegionType::Clone() const {
   auto copy = std::make_unique<NotesRegionType>();
   copy->CopyBaseFrom(*this);
   CopyKeys(kPercentKeys, *this, *copy);
-  CopyKeys(kFlagKeys, *this, *copy);
+  CopyKeys(kNoteFlagKeys, *this, *copy);
   CopyKeys(kLevelKeys, *this, *copy);
   CopyKeys(kHeaderActionKeys, *this, *copy);
   CopyKeys(kEventActionKeys, *this, *copy);
@@ -107,7 +107,7 @@ bool NotesRegionType::LoadSettings(IniFile& setup, std::string_view section) {
   for (const auto& entry : kPercentKeys)
     if (const auto value = ReadSetupNumber(setup, section, entry.key))
       this->*entry.field = static_cast<std::uint8_t>(std::clamp(*value, 0, 100));
-  for (const auto& entry : kFlagKeys) TakeSetupValue(ReadSetupBool(setup, section, entry.key), this->*entry.field);
+  for (const auto& entry : kNoteFlagKeys) TakeSetupValue(ReadSetupBool(setup, section, entry.key), this->*entry.field);
   for (const auto& entry : kLevelKeys)
     if (const auto value = ReadSetupNumber(setup, section, entry.key))
       this->*entry.field = static_cast<std::uint8_t>(*value & 0xFF);
@@ -119,7 +119,7 @@ bool NotesRegionType::LoadSettings(IniFile& setup, std::string_view section) {
 bool NotesRegionType::SaveSettings(IniFile& setup, std::string_view section) const {
   RegionType::SaveSettings(setup, section);
   for (const auto& entry : kPercentKeys) setup.SetInt(section, entry.key, this->*entry.field);
-  for (const auto& entry : kFlagKeys) WriteSetupBool(setup, section, entry.key, this->*entry.field);
+  for (const auto& entry : kNoteFlagKeys) WriteSetupBool(setup, section, entry.key, this->*entry.field);
   for (const auto& entry : kLevelKeys) setup.SetInt(section, entry.key, this->*entry.field);
   for (const auto& entry : kHeaderActionKeys) WriteAction(setup, section, entry, kHeaderActionNames, *this);
   for (const auto& entry : kEventActionKeys) WriteAction(setup, section, entry, kEventActionNames, *this);
@@ -127,6 +127,6 @@ bool NotesRegionType::SaveSettings(IniFile& setup, std::string_view section) con
 }
 
 bool NotesRegionType::IsOwnKey(std::string_view key) const {
-  return RegionType::IsOwnKey(key) || HasKey(kPercentKeys, key) || HasKey(kFlagKeys, key) ||
+  return RegionType::IsOwnKey(key) || HasKey(kPercentKeys, key) || HasKey(kNoteFlagKeys, key) ||
          HasKey(kLevelKeys, key) || HasKey(kHeaderActionKeys, key) || HasKey(kEventActionKeys, key);
 }

@@ -34,7 +34,7 @@ constexpr int kSaveGroupTemplate = 33030;
 constexpr int kExploreTemplates = 33031;
 constexpr int kUpdateTemplates = 33032;
 
-bool IsGroupLike(const Track& track) { return track.IsGroupTrack() || track.IsCompositeTrack(); }
+bool IsGroupOrComposite(const Track& track) { return track.IsGroupTrack() || track.IsCompositeTrack(); }
 
 bool HasChildTracks(const Track& track) {
   for (const Track* child = track.FirstChild(); child != nullptr; child = track.NextChild(child))
@@ -48,7 +48,7 @@ void AddCutAndCopy(MenuBuilder& menu, const Track& track) {
   const bool effect = track.GetChainChild() != nullptr;
   std::wstring what = L"Track";
   bool withChildren = false;
-  if (IsGroupLike(track)) {
+  if (IsGroupOrComposite(track)) {
     withChildren = HasChildTracks(track);
     what = std::wstring(track.IsCompositeTrack() ? L"Composite" : L"Group") +
            (withChildren ? L" and Child Tracks" : L" Track");
@@ -98,7 +98,7 @@ void AddSaveTemplateItems(MenuBuilder& menu, const Track& track) {
   if (track.IsChainChild()) menu.AddItem(kSaveEffectChainTemplate);
   if (track.IsCompositeTrack()) {
     menu.AddItem(kSaveCompositeTemplate);
-  } else if (IsGroupLike(track)) {
+  } else if (IsGroupOrComposite(track)) {
     menu.AddItem(kSaveGroupTemplate);
   } else {
     menu.AddItem(kSaveTrackTemplate);

@@ -51,9 +51,9 @@ inline __m128 LoadFloats(const Bytes* p) { return _mm_loadu_ps(reinterpret_cast<
 inline void StoreFloats(Bytes* p, __m128 v) { _mm_storeu_ps(reinterpret_cast<float*>(p), v); }
 inline __m128d LoadDoubles(const Bytes* p) { return _mm_loadu_pd(reinterpret_cast<const double*>(p)); }
 inline void StoreDoubles(Bytes* p, __m128d v) { _mm_storeu_pd(reinterpret_cast<double*>(p), v); }
-inline __m128i Load128(const Bytes* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline __m128i Load64(const Bytes* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
-inline __m128i Load32(const Bytes* p) {
+inline __m128i LoadSixteenBytes(const Bytes* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i LoadEightBytes(const Bytes* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i LoadFourBytes(const Bytes* p) {
   std::int32_t v;
   std::memcpy(&v, p, 4);
   return _mm_cvtsi32_si128(v);
@@ -70,20 +70,20 @@ inline void Store32(Bytes* p, __m128i v) {
 template <class S>
 inline __m128i LoadTopAligned(const Bytes* p) {
   if constexpr (S::kFormat == kInt8) {
-    const __m128i b = Load32(p);
+    const __m128i b = LoadFourBytes(p);
     return _mm_unpacklo_epi16(_mm_setzero_si128(), _mm_unpacklo_epi8(_mm_setzero_si128(), b));
   } else if constexpr (S::kFormat == kInt16) {
-    return _mm_unpacklo_epi16(_mm_setzero_si128(), Load64(p));
+    return _mm_unpacklo_epi16(_mm_setzero_si128(), LoadEightBytes(p));
   } else if constexpr (S::kFormat == kInt24) {
     // Reads 16 bytes (see kReach); sample k moves from byte 3k to 4k + 1.
-    const __m128i v = Load128(p);
+    const __m128i v = LoadSixteenBytes(p);
     const __m128i low3 = _mm_set_epi32(0, 0, 0, -256);
     __m128i out = _mm_and_si128(_mm_slli_si128(v, 1), low3);
     out = _mm_or_si128(out, _mm_and_si128(_mm_slli_si128(v, 2), _mm_slli_si128(low3, 4)));
     out = _mm_or_si128(out, _mm_and_si128(_mm_slli_si128(v, 3), _mm_slli_si128(low3, 8)));
     return _mm_or_si128(out, _mm_and_si128(_mm_slli_si128(v, 4), _mm_slli_si128(low3, 12)));
   } else {
-    return Load128(p);
+    return LoadSixteenBytes(p);
   }
 }
 
@@ -150,8 +150,8 @@ void VectorConvertRun(const Bytes* s, Bytes* d, std::int32_t frames) {
     const auto four = [&](Bytes* at, __m128i halves) { StoreFloats(at, _mm_sub_ps(_mm_castsi128_ps(halves), offset)); };
     std::int32_t j = 0;
     for (; j + 16 <= frames; j += 16) {
-      const __m128i a = _mm_xor_si128(Load128(s + 2 * std::size_t(j)), flip);
-      const __m128i b = _mm_xor_si128(Load128(s + 2 * std::size_t(j) + 16), flip);
+      const __m128i a = _mm_xor_si128(LoadSixteenBytes(s + 2 * std::size_t(j)), flip);
+      const __m128i b = _mm_xor_si128(LoadSixteenBytes(s + 2 * std::size_t(j) + 16), flip);
       Bytes* out = d + 4 * std::size_t(j);
       four(out, _mm_unpacklo_epi16(a, high));
       four(out + 16, _mm_unpackhi_epi16(a, high));
@@ -233,7 +233,7 @@ OverviewRange VectorOverviewScan(const void* samples, std::int32_t frames) {
     const __m128i flip = _mm_set1_epi8(char(0x80));
     __m128i lo = _mm_set1_epi8(char(0xFF)), hi = _mm_setzero_si128();
     for (; j + kPerStep <= frames; j += kPerStep) {
-      const __m128i v = _mm_xor_si128(Load128(p + j), flip);
+      const __m128i v = _mm_xor_si128(LoadSixteenBytes(p + j), flip);
       lo = _mm_min_epu8(lo, v);
       hi = _mm_max_epu8(hi, v);
     }
@@ -252,15 +252,15 @@ OverviewRange VectorOverviewScan(const void* samples, std::int32_t frames) {
     __m128i lo = _mm_set1_epi16(32767), hi = _mm_set1_epi16(-32768);
     __m128i lo2 = lo, hi2 = hi;
     for (; j + 4 * kPerStep <= frames; j += 4 * kPerStep) {
-      const __m128i a = Load128(p + 2 * j), b = Load128(p + 2 * j + 16);
-      const __m128i c = Load128(p + 2 * j + 32), e = Load128(p + 2 * j + 48);
+      const __m128i a = LoadSixteenBytes(p + 2 * j), b = LoadSixteenBytes(p + 2 * j + 16);
+      const __m128i c = LoadSixteenBytes(p + 2 * j + 32), e = LoadSixteenBytes(p + 2 * j + 48);
       lo = _mm_min_epi16(lo, _mm_min_epi16(a, c));
       hi = _mm_max_epi16(hi, _mm_max_epi16(a, c));
       lo2 = _mm_min_epi16(lo2, _mm_min_epi16(b, e));
       hi2 = _mm_max_epi16(hi2, _mm_max_epi16(b, e));
     }
     for (; j + kPerStep <= frames; j += kPerStep) {
-      const __m128i v = Load128(p + 2 * j);
+      const __m128i v = LoadSixteenBytes(p + 2 * j);
       lo = _mm_min_epi16(lo, v);
       hi = _mm_max_epi16(hi, v);
     }
@@ -269,8 +269,8 @@ OverviewRange VectorOverviewScan(const void* samples, std::int32_t frames) {
     // The top 16 bits decide; an arithmetic shift makes them int16 lanes.
     __m128i lo = _mm_set1_epi16(32767), hi = _mm_set1_epi16(-32768);
     for (; j + 2 * kPerStep <= frames; j += 2 * kPerStep) {
-      const __m128i a = _mm_srai_epi32(Load128(p + 4 * j), 16);
-      const __m128i b = _mm_srai_epi32(Load128(p + 4 * j + 16), 16);
+      const __m128i a = _mm_srai_epi32(LoadSixteenBytes(p + 4 * j), 16);
+      const __m128i b = _mm_srai_epi32(LoadSixteenBytes(p + 4 * j + 16), 16);
       const __m128i v = _mm_packs_epi32(a, b);
       lo = _mm_min_epi16(lo, v);
       hi = _mm_max_epi16(hi, v);

@@ -10,7 +10,7 @@ namespace {
 constexpr double kScaleLimit = 200.0;
 constexpr int kFilterOffset = kImageSubpixelScale / 2;  // the half-pixel offset of the footprint
 
-int RoundToInt(double value) { return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5); }
+int RoundToNearestInt(double value) { return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5); }
 int RoundUnsigned(double value) { return static_cast<int>(static_cast<unsigned>(value + 0.5)); }
 
 // The footprint radius and the step through the weight table of one axis.
@@ -168,13 +168,13 @@ void ResampleImage(const PixelPlane& source, const PixelPlane& destination, Resa
   // Every row sees the same column positions: pixel centres stepped in
   // sub-pixels across the whole row.
   AxisTaps xTaps;
-  LinearSteps columns(RoundToInt(0.5 * scaleX * kImageSubpixelScale),
-                      RoundToInt((0.5 + destination.width) * scaleX * kImageSubpixelScale), destination.width);
+  LinearSteps columns(RoundToNearestInt(0.5 * scaleX * kImageSubpixelScale),
+                      RoundToNearestInt((0.5 + destination.width) * scaleX * kImageSubpixelScale), destination.width);
   for (int column = 0; column < destination.width; ++column, columns.Next())
     AddTaps(xTaps, columns.Value(), footprintX, source.width, table.Weights(), tableEnd);
   AxisTaps yTaps;
   for (int row = 0; row < destination.height; ++row)
-    AddTaps(yTaps, RoundToInt((row + 0.5) * scaleY * kImageSubpixelScale), footprintY, source.height, table.Weights(),
+    AddTaps(yTaps, RoundToNearestInt((row + 0.5) * scaleY * kImageSubpixelScale), footprintY, source.height, table.Weights(),
             tableEnd);
 
   // 32-bit sums while no pixel can have enough taps to overflow them (a

@@ -5,7 +5,7 @@
 
 namespace {
 
-HWND AsHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
+HWND EditHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
 
 std::intptr_t EditSubclassProc(HWND hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
   ControlWrapper* edit = ControlWrapper::FromHandle(hwnd);
@@ -30,23 +30,23 @@ void EditControl::Attach(void* hwnd) {
 
 void EditControl::SetBuddyRange() {
   if (Hwnd() == nullptr || (Flags() & kControlBuddy) == 0 || !Range().IsSet()) return;
-  if (HWND buddy = GetWindow(AsHwnd(Hwnd()), GW_HWNDNEXT))
+  if (HWND buddy = GetWindow(EditHwnd(Hwnd()), GW_HWNDNEXT))
     SendMessageW(buddy, UDM_SETRANGE32, static_cast<WPARAM>(static_cast<int>(minimum)),
                  static_cast<LPARAM>(static_cast<int>(maximum)));
 }
 
 std::wstring EditControl::GetText() const {
   if (Hwnd() == nullptr) return {};
-  const int length = static_cast<int>(SendMessageW(AsHwnd(Hwnd()), WM_GETTEXTLENGTH, 0, 0));
+  const int length = static_cast<int>(SendMessageW(EditHwnd(Hwnd()), WM_GETTEXTLENGTH, 0, 0));
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int got = static_cast<int>(SendMessageW(AsHwnd(Hwnd()), WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+  const int got = static_cast<int>(SendMessageW(EditHwnd(Hwnd()), WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
   text.resize(static_cast<std::size_t>(std::max(got, 0)));
   return text;
 }
 
 std::wstring EditControl::ShortText() const {
   wchar_t text[256] = {};
-  GetWindowTextW(AsHwnd(Hwnd()), text, 256);
+  GetWindowTextW(EditHwnd(Hwnd()), text, 256);
   return text;
 }
 
@@ -59,9 +59,9 @@ void EditControl::SetValue(double value) {
   if (Hwnd() == nullptr) return;
   const std::wstring text = NumericFieldText(value, named_, Range());
   settingText = true;
-  SendMessageW(AsHwnd(Hwnd()), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(EditHwnd(Hwnd()), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   settingText = false;
-  SendMessageW(AsHwnd(Hwnd()), EM_SETSEL, 0, -1);
+  SendMessageW(EditHwnd(Hwnd()), EM_SETSEL, 0, -1);
 }
 
 void EditControl::SetRange(double low, double high) {
@@ -81,8 +81,8 @@ void EditControl::SetBackgroundColor(ColorValue color) {
     brush_ = CreateSolidBrush(backgroundColor_);
   }
   if (Hwnd() != nullptr) {
-    InvalidateRect(AsHwnd(Hwnd()), nullptr, FALSE);
-    SendMessageW(AsHwnd(Hwnd()), WM_NCPAINT, 1, 0);
+    InvalidateRect(EditHwnd(Hwnd()), nullptr, FALSE);
+    SendMessageW(EditHwnd(Hwnd()), WM_NCPAINT, 1, 0);
   }
 }
 

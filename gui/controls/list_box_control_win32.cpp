@@ -11,10 +11,10 @@
 
 namespace {
 
-HWND AsHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
+HWND ListBoxHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
 
 LRESULT Send(const ControlWrapper& list, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessageW(AsHwnd(list.Hwnd()), message, wParam, lParam);
+  return SendMessageW(ListBoxHwnd(list.Hwnd()), message, wParam, lParam);
 }
 
 bool IsNavigationKey(std::uintptr_t key, std::intptr_t lParam) {
@@ -187,7 +187,7 @@ bool ListBoxControl::InsertAt(std::intptr_t data, int index, const std::wstring&
     Send(*this, LB_DELETESTRING, static_cast<WPARAM>(at));
     return false;
   }
-  if (updating == 0) UpdateWindow(AsHwnd(Hwnd()));
+  if (updating == 0) UpdateWindow(ListBoxHwnd(Hwnd()));
   return true;
 }
 
@@ -196,7 +196,7 @@ bool ListBoxControl::DeleteAt(int index) {
   const int current = GetSelection();
   Send(*this, LB_DELETESTRING, static_cast<WPARAM>(index));
   if (current == index) Select(index);
-  if (updating == 0) UpdateWindow(AsHwnd(Hwnd()));
+  if (updating == 0) UpdateWindow(ListBoxHwnd(Hwnd()));
   return true;
 }
 
@@ -221,7 +221,7 @@ bool ListBoxControl::MoveItem(std::intptr_t data, std::intptr_t beforeData) {
   }
   if (updating == 0) {
     Send(*this, WM_SETREDRAW, TRUE);
-    UpdateWindow(AsHwnd(Hwnd()));
+    UpdateWindow(ListBoxHwnd(Hwnd()));
   }
   return moved;
 }
@@ -238,7 +238,7 @@ bool ListBoxControl::SetItem(int index, const std::wstring& text) {
     return false;
   }
   if (wasCurrent) Select(index);
-  if (updating == 0) UpdateWindow(AsHwnd(Hwnd()));
+  if (updating == 0) UpdateWindow(ListBoxHwnd(Hwnd()));
   return true;
 }
 
@@ -255,7 +255,7 @@ void ListBoxControl::EndUpdate() {
   updating = 0;
   if (Hwnd() == nullptr) return;
   Send(*this, WM_SETREDRAW, TRUE);
-  InvalidateRect(AsHwnd(Hwnd()), nullptr, FALSE);
+  InvalidateRect(ListBoxHwnd(Hwnd()), nullptr, FALSE);
 }
 
 int ListBoxControl::ItemHeight() const { return Hwnd() != nullptr ? static_cast<int>(Send(*this, LB_GETITEMHEIGHT)) : 0; }
@@ -263,7 +263,7 @@ int ListBoxControl::ItemHeight() const { return Hwnd() != nullptr ? static_cast<
 int ListBoxControl::TopIndex() const { return Hwnd() != nullptr ? static_cast<int>(Send(*this, LB_GETTOPINDEX)) : 0; }
 
 void ListBoxControl::Repaint() {
-  if (Hwnd() != nullptr) InvalidateRect(AsHwnd(Hwnd()), nullptr, FALSE);
+  if (Hwnd() != nullptr) InvalidateRect(ListBoxHwnd(Hwnd()), nullptr, FALSE);
 }
 
 bool ListBoxControl::OnKey(int /*virtualKey*/, int /*keyFlags*/) { return false; }

@@ -8,7 +8,7 @@
 
 namespace {
 
-HDC AsDc(void* dc) { return static_cast<HDC>(dc); }
+HDC TextDc(void* dc) { return static_cast<HDC>(dc); }
 
 TextFitter FitterOn(HDC dc, const wchar_t* text) {
   return [dc, text](std::size_t start, std::size_t count, std::int32_t width) {
@@ -42,7 +42,7 @@ void AlignSpan(std::int32_t& start, std::int32_t& length, std::int32_t rectStart
 
 void Painter::ApplyTextColor() {
   if (textColor_ != static_cast<std::int32_t>(color_)) {
-    SetTextColor(AsDc(dc_), color_);
+    SetTextColor(TextDc(dc_), color_);
     textColor_ = static_cast<std::int32_t>(color_);
   }
 }
@@ -50,7 +50,7 @@ void Painter::ApplyTextColor() {
 PixelSize Painter::TextExtent(const wchar_t* text, std::size_t length) {
   SIZE size{};
   if (dc_ == nullptr || text == nullptr || length == 0 ||
-      GetTextExtentPoint32W(AsDc(dc_), text, static_cast<int>(length), &size) == 0)
+      GetTextExtentPoint32W(TextDc(dc_), text, static_cast<int>(length), &size) == 0)
     return {};
   return {size.cx, size.cy};
 }
@@ -60,7 +60,7 @@ std::int32_t Painter::TextWidth(const wchar_t* text, std::size_t length) { retur
 PixelSize Painter::MeasureWrappedText(const wchar_t* text, std::size_t length, std::int32_t maxWidth) {
   PixelSize result;
   if (dc_ == nullptr || text == nullptr) return result;
-  BreakTextLines(text, length, maxWidth, FitterOn(AsDc(dc_), text),
+  BreakTextLines(text, length, maxWidth, FitterOn(TextDc(dc_), text),
                  [&](std::size_t start, std::size_t count, std::int32_t, const TextFit& rest, bool lastLine) {
                    const std::int32_t width = lastLine ? rest.width : TextWidth(text + start, count);
                    result.width = std::max(result.width, width);
@@ -76,7 +76,7 @@ void Painter::DrawTextNoClip(Point point, const wchar_t* text, std::size_t lengt
   BeforeDrawing({d.x, d.y, extent.width, extent.height});
   ApplyTextColor();
   RECT box{d.x, d.y, d.x, d.y};
-  ::DrawTextW(AsDc(dc_), text, static_cast<int>(length), &box, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+  ::DrawTextW(TextDc(dc_), text, static_cast<int>(length), &box, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
 }
 
 void Painter::DrawTextAt(Point point, const Rect& clip, const wchar_t* text, std::size_t length) {
@@ -86,7 +86,7 @@ void Painter::DrawTextAt(Point point, const Rect& clip, const wchar_t* text, std
   BeforeDrawing(c);
   ApplyTextColor();
   const RECT r{c.x, c.y, c.Right(), c.Bottom()};
-  ExtTextOutW(AsDc(dc_), d.x, d.y, ETO_CLIPPED, &r, text, static_cast<UINT>(length), nullptr);
+  ExtTextOutW(TextDc(dc_), d.x, d.y, ETO_CLIPPED, &r, text, static_cast<UINT>(length), nullptr);
 }
 
 void Painter::DrawText(const Rect& rect, const Rect& clip, std::uint32_t flags, const wchar_t* text,
@@ -111,7 +111,7 @@ void Painter::DrawText(const Rect& rect, const Rect& clip, std::uint32_t flags, 
 
 void Painter::DrawWrappedText(const Rect& rect, const Rect& clip, const wchar_t* text, std::size_t length) {
   if (dc_ == nullptr || text == nullptr || length == 0) return;
-  BreakTextLines(text, length, rect.width, FitterOn(AsDc(dc_), text),
+  BreakTextLines(text, length, rect.width, FitterOn(TextDc(dc_), text),
                  [&](std::size_t start, std::size_t count, std::int32_t top, const TextFit&, bool) {
                    DrawTextAt({rect.x, rect.y + top}, clip, text + start, count);
                  });

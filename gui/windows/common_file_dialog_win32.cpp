@@ -14,7 +14,7 @@ namespace {
 
 constexpr DWORD kFileBufferLength = 65536;
 
-Rect FromRECT(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+Rect FileDialogRect(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
 CommonFileDialog* DialogOf(HWND hwnd) {
   return reinterpret_cast<CommonFileDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -87,7 +87,7 @@ UINT_PTR CALLBACK FileHookProc(HWND hook, UINT message, WPARAM /*wParam*/, LPARA
         HWND system = GetParent(hook);
         RECT frame, client;
         if (GetWindowRect(system, &frame) && GetClientRect(system, &client))
-          dialog->RememberRects(FromRECT(frame), FromRECT(client));
+          dialog->RememberRects(FileDialogRect(frame), FileDialogRect(client));
         if (dialog->savedProc != nullptr) {
           SetWindowLongPtrW(system, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dialog->savedProc));
           dialog->savedProc = nullptr;

@@ -13,7 +13,7 @@
 
 namespace {
 
-HWND AsHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
+HWND DialogHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
 
 Rect FromRECT(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
@@ -69,12 +69,12 @@ ModalDialog::ModalDialog(int dialogResourceId, WindowClassRecord* cls)
 
 void ModalDialog::EndDialog(int result) {
   OnEndDialog(result);
-  ::EndDialog(AsHwnd(Hwnd()), result);
+  ::EndDialog(DialogHwnd(Hwnd()), result);
 }
 
 int ModalDialog::RunLoop() {
   const LPARAM self = reinterpret_cast<LPARAM>(this);
-  HWND owner = AsHwnd(DisabledWindowHandle());
+  HWND owner = DialogHwnd(DisabledWindowHandle());
   const INT_PTR result =
       DialogResourceId() != 0
           ? DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(DialogResourceId()), owner, &DialogProc, self)
@@ -84,9 +84,9 @@ int ModalDialog::RunLoop() {
 
 bool ModalDialog::HandleModalStart(void* hwnd) {
   AdoptDialogHandle(hwnd);
-  if (owner_ != nullptr) PlaceOverOwner(AsHwnd(hwnd), FrameRect(), AsHwnd(owner_->Hwnd()));
+  if (owner_ != nullptr) PlaceOverOwner(DialogHwnd(hwnd), FrameRect(), DialogHwnd(owner_->Hwnd()));
   const std::wstring caption = CurrentWindowApplication().GetDialogText(DialogResourceId());
-  if (!caption.empty()) SetWindowTextW(AsHwnd(hwnd), caption.c_str());
+  if (!caption.empty()) SetWindowTextW(DialogHwnd(hwnd), caption.c_str());
   AttachControls(hwnd);
   SetOpen(true);
   return OnInitDialog();
@@ -130,7 +130,7 @@ int RunModalDialog(ModalDialog& dialog, WindowBase* owner) {
     manager->modalStack.push_back(&dialog);
     manager->modalStackChanged.Emit();
   }
-  HWND disabled = AsHwnd(dialog.DisabledWindowHandle());
+  HWND disabled = DialogHwnd(dialog.DisabledWindowHandle());
   if (disabled != nullptr) EnableWindow(disabled, FALSE);
 
   const int result = dialog.RunLoop();
@@ -141,9 +141,9 @@ int RunModalDialog(ModalDialog& dialog, WindowBase* owner) {
     std::erase(manager->modalStack, &dialog);
     manager->modalStackChanged.Emit();
     if (manager->modalStack.empty()) {
-      if (owner != nullptr && owner->Hwnd() != nullptr) SetFocus(AsHwnd(owner->Hwnd()));
+      if (owner != nullptr && owner->Hwnd() != nullptr) SetFocus(DialogHwnd(owner->Hwnd()));
       manager->modalDialogsClosed.Emit();
-    } else if (HWND top = AsHwnd(manager->modalStack.back()->Hwnd())) {
+    } else if (HWND top = DialogHwnd(manager->modalStack.back()->Hwnd())) {
       SetFocus(top);
     }
   }

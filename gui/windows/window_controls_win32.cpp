@@ -13,7 +13,7 @@
 
 namespace {
 
-HWND AsHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
+HWND ControlHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
 
 struct ControlTextTarget {
   HWND dialog;
@@ -33,7 +33,7 @@ BOOL CALLBACK GiveControlText(HWND child, LPARAM param) {
 
 void* WindowBase::FindControl(int controlId) const {
   if (hwnd_ != nullptr)
-    if (HWND control = GetDlgItem(AsHwnd(hwnd_), controlId)) return control;
+    if (HWND control = GetDlgItem(ControlHwnd(hwnd_), controlId)) return control;
   for (ControlWrapper* w = controls_.First(); w != nullptr; w = controls_.Next(w))
     if (w->Kind() == kControlPageSet)
       if (void* control = w->FindPageControl(controlId)) return control;
@@ -47,14 +47,14 @@ void WindowBase::GetControlPosition(int controlId, Rect& rect) const {
 
 void WindowBase::AttachControls(void* dialog) {
   const auto controlOf = [&](int id) -> void* {
-    return dialog != nullptr ? GetDlgItem(AsHwnd(dialog), id) : FindControl(id);
+    return dialog != nullptr ? GetDlgItem(ControlHwnd(dialog), id) : FindControl(id);
   };
   // Page sets first: their pages hold controls of the second pass.
   for (ControlWrapper* w = controls_.First(); w != nullptr; w = controls_.Next(w))
     if (w->Kind() == kControlPageSet && !w->IsAttached()) w->Attach(controlOf(w->ControlId()));
   for (ControlWrapper* w = controls_.First(); w != nullptr; w = controls_.Next(w))
     if (w->Kind() != kControlPageSet && !w->IsAttached() && w->ControlId() != 0) w->Attach(controlOf(w->ControlId()));
-  HWND texts = AsHwnd(dialog != nullptr ? dialog : hwnd_);
+  HWND texts = ControlHwnd(dialog != nullptr ? dialog : hwnd_);
   if (texts == nullptr) return;
   ControlTextTarget target{texts, &CurrentWindowApplication()};
   EnumChildWindows(texts, GiveControlText, reinterpret_cast<LPARAM>(&target));
@@ -143,7 +143,7 @@ bool WindowBase::OnControlCommand(ControlWrapper& wrapper, unsigned notification
       return notification == CBN_SELCHANGE;
     case kControlListBox: {
       if (notification != LBN_SELCHANGE) return false;
-      HWND list = AsHwnd(wrapper.Hwnd());
+      HWND list = ControlHwnd(wrapper.Hwnd());
       const UINT ask = (wrapper.Flags() & kControlMultiSelect) != 0 ? LB_GETCARETINDEX : LB_GETCURSEL;
       const int index = list != nullptr ? static_cast<int>(SendMessageW(list, ask, 0, 0)) : -1;
       if (index != -1 && index != wrapper.lastIndex) {

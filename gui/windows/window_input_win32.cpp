@@ -14,7 +14,7 @@
 
 namespace {
 
-HWND AsHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
+HWND InputHwnd(void* hwnd) { return static_cast<HWND>(hwnd); }
 
 Point IntoWidget(const Widget* widget, Point client) {
   return {client.x - widget->AbsolutePosition().x, client.y - widget->AbsolutePosition().y};
@@ -127,7 +127,7 @@ bool WindowBase::HandleMouseButton(unsigned message, std::uintptr_t wParam, int 
 
 bool WindowBase::HandleMouseWheel(unsigned keys, int delta, int screenX, int screenY, bool horizontal) {
   POINT point{screenX, screenY};
-  if (hwnd_ != nullptr) ::ScreenToClient(AsHwnd(hwnd_), &point);
+  if (hwnd_ != nullptr) ::ScreenToClient(InputHwnd(hwnd_), &point);
   WidgetEvent event{kEventWheel, KeyboardModifiers() | ((keys & MK_LBUTTON) != 0 ? kEventLeftHeld : 0u), point.x,
                     point.y};
   event.data2 = delta / 120.0;
@@ -160,7 +160,7 @@ bool WindowBase::HandleKeyMessage(int virtualKey, unsigned keystrokeFlags) {
           next = windows.Next(next);
           if (next == nullptr) next = windows.First();
         } while (next != focused && !next->IsShown());
-        if (next != focused && next->Hwnd() != nullptr) SetFocus(AsHwnd(next->Hwnd()));
+        if (next != focused && next->Hwnd() != nullptr) SetFocus(InputHwnd(next->Hwnd()));
       }
     }
   }
@@ -195,8 +195,8 @@ void WindowBase::UpdateCursor() {
   if (hwnd_ == nullptr || DragCursor() != nullptr) return;
   POINT at;
   RECT frame;
-  const bool inside = GetCursorPos(&at) && GetWindowRect(AsHwnd(hwnd_), &frame) && PtInRect(&frame, at);
-  if (GetCapture() != AsHwnd(hwnd_) && !inside) return;
+  const bool inside = GetCursorPos(&at) && GetWindowRect(InputHwnd(hwnd_), &frame) && PtInRect(&frame, at);
+  if (GetCapture() != InputHwnd(hwnd_) && !inside) return;
   currentCursor_ = nullptr;
   for (Widget* w = Widget::Hovered(); w != nullptr; w = w->Parent())
     if (w->cursor != nullptr) {
@@ -242,17 +242,17 @@ void WindowBase::HandleCaptureChanged(void* newOwner) {
   if (DragImage* drag = ActiveDrag()) drag->OnCaptureLost(this);
 }
 
-bool WindowBase::HoldsSystemCapture() const { return hwnd_ != nullptr && GetCapture() == AsHwnd(hwnd_); }
+bool WindowBase::HoldsSystemCapture() const { return hwnd_ != nullptr && GetCapture() == InputHwnd(hwnd_); }
 
 Point WindowBase::ScreenToClient(Point screen) {
   POINT at{screen.x, screen.y};
-  if (hwnd_ != nullptr) ::ScreenToClient(AsHwnd(hwnd_), &at);
+  if (hwnd_ != nullptr) ::ScreenToClient(InputHwnd(hwnd_), &at);
   return {at.x, at.y};
 }
 
 Point WindowBase::ClientToScreen(Point client) {
   POINT at{client.x, client.y};
-  if (hwnd_ != nullptr) ::ClientToScreen(AsHwnd(hwnd_), &at);
+  if (hwnd_ != nullptr) ::ClientToScreen(InputHwnd(hwnd_), &at);
   return {at.x, at.y};
 }
 
@@ -262,23 +262,23 @@ bool WindowBase::HandleMouseActivate() {
   HWND active = GetActiveWindow();
   if (active == nullptr) {
     HWND owner = manager->mainWindow != nullptr && manager->mainWindow->Hwnd() != nullptr
-                     ? AsHwnd(manager->mainWindow->Hwnd())
-                     : AsHwnd(hwnd_);
+                     ? InputHwnd(manager->mainWindow->Hwnd())
+                     : InputHwnd(hwnd_);
     HWND popup = owner != nullptr ? GetLastActivePopup(owner) : nullptr;
     if (popup == nullptr) return false;
     SetActiveWindow(popup);
     return true;
   }
-  return active != AsHwnd(hwnd_);
+  return active != InputHwnd(hwnd_);
 }
 
 bool WindowBase::CoalesceMouseMoves(bool leftDown, Point& out) {
   if (hwnd_ == nullptr) return false;
   bool removed = false;
   MSG msg;
-  while (PeekMessageW(&msg, AsHwnd(hwnd_), WM_MOUSEFIRST, WM_MOUSEHWHEEL, PM_NOREMOVE) &&
+  while (PeekMessageW(&msg, InputHwnd(hwnd_), WM_MOUSEFIRST, WM_MOUSEHWHEEL, PM_NOREMOVE) &&
          msg.message == WM_MOUSEMOVE && ((msg.wParam & MK_LBUTTON) != 0) == leftDown) {
-    PeekMessageW(&msg, AsHwnd(hwnd_), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
+    PeekMessageW(&msg, InputHwnd(hwnd_), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
     out = {static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
     removed = true;
   }
@@ -289,7 +289,7 @@ bool WindowBase::CoalesceMouseMoves(bool leftDown, Point& out) {
 // What the widget tree asks of its window.
 
 void WindowBase::CaptureSystemMouse() {
-  if (hwnd_ != nullptr) SetCapture(AsHwnd(hwnd_));
+  if (hwnd_ != nullptr) SetCapture(InputHwnd(hwnd_));
 }
 
 void WindowBase::ReleaseSystemMouse() { ::ReleaseCapture(); }
@@ -305,12 +305,12 @@ void WindowBase::Rehover(void* owner) {
 }
 
 void WindowBase::TakeSystemFocus() {
-  if (hwnd_ != nullptr) SetFocus(AsHwnd(hwnd_));
+  if (hwnd_ != nullptr) SetFocus(InputHwnd(hwnd_));
 }
 
 bool WindowBase::CursorClientPosition(Point& point) {
   POINT at;
-  if (hwnd_ == nullptr || !GetCursorPos(&at) || !::ScreenToClient(AsHwnd(hwnd_), &at)) return false;
+  if (hwnd_ == nullptr || !GetCursorPos(&at) || !::ScreenToClient(InputHwnd(hwnd_), &at)) return false;
   point = {at.x, at.y};
   return true;
 }
@@ -319,10 +319,10 @@ void WindowBase::DiscardPendingClicks(const Rect& clientRect) {
   if (hwnd_ == nullptr) return;
   for (UINT kind : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK}) {
     MSG msg;
-    if (!PeekMessageW(&msg, AsHwnd(hwnd_), kind, kind, PM_NOREMOVE)) continue;
+    if (!PeekMessageW(&msg, InputHwnd(hwnd_), kind, kind, PM_NOREMOVE)) continue;
     POINT at = msg.pt;
-    ::ScreenToClient(AsHwnd(hwnd_), &at);
+    ::ScreenToClient(InputHwnd(hwnd_), &at);
     if (at.x >= clientRect.x && at.x < clientRect.Right() && at.y >= clientRect.y && at.y < clientRect.Bottom())
-      PeekMessageW(&msg, AsHwnd(hwnd_), kind, kind, PM_REMOVE);
+      PeekMessageW(&msg, InputHwnd(hwnd_), kind, kind, PM_REMOVE);
   }
 }

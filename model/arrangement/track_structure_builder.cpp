@@ -10,7 +10,7 @@
 namespace {
 constexpr int kLevelSlots = 64;
 
-bool IsContainer(const Track& t) { return t.CanHaveChildTracks(); }
+bool HoldsChildTracks(const Track& t) { return t.CanHaveChildTracks(); }
 bool HasChildren(const Track& t) { return t.FirstChild() != nullptr; }
 }  // namespace
 
@@ -116,7 +116,7 @@ void TrackStructureBuilder::ChooseAutoInputTrack() {
   DatabaseObject* chosen = nullptr;
   bool midi = false;
   if (const DeviceMap* map = AsDeviceMap(e->GetDeviceMap()); map == nullptr) {
-    if (!IsContainer(*e) || e->props_.compositeTrack) chosen = audioMap;
+    if (!HoldsChildTracks(*e) || e->props_.compositeTrack) chosen = audioMap;
   } else if (map->HasMidiOutput() || map->IsPluginOrReWire()) {
     if (!map->HasMidiInput()) {
       chosen = midiMap;
@@ -361,7 +361,7 @@ void TrackStructureBuilder::TreePass() {
 
     d.nesting = pd.chainChild == nullptr ? pd.nesting + 1 : pd.nesting;
     d.displayDepth = (parent.laneHidden && pd.chainChild != nullptr) ? pd.displayDepth : pd.displayDepth + 1;
-    const bool container = IsContainer(*t);
+    const bool container = HoldsChildTracks(*t);
     r.maxDisplayDepth = std::max(r.maxDisplayDepth, d.displayDepth + (container ? 1 : 0));
 
     if (container && d.chainChild == nullptr && !p.parameterTrack)

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::uint8_t kCurveShape = 2;
+constexpr std::uint8_t kCurvedPointShape = 2;
 
 const Sequence* CurveSequenceOf(const Event* event) {
   if (!event->IsSeq()) return nullptr;
@@ -44,7 +44,7 @@ std::uint32_t HandleLength(double length) {
 
 CurveEntry EntryOf(const PointEvent* point, std::int64_t position) {
   CurveEntry entry{position, point, 0.0f, 0, 0};
-  if ((point->flags & event_flags::kPointShapeMask) == kCurveShape) {
+  if ((point->flags & event_flags::kPointShapeMask) == kCurvedPointShape) {
     entry.handleAngle = point->handleAngle;
     entry.outHandle = point->outHandle;
     entry.inHandle = point->inHandle;
@@ -114,7 +114,7 @@ void AppendSpan(std::vector<CurveEntry>& out, PointIndex& index, const SourceEve
       continue;
     }
     CurveEntry entry = EntryOf(point, position + ToPosition(static_cast<double>(p->position - offset) * s));
-    if ((point->flags & event_flags::kPointShapeMask) == kCurveShape) StretchHandles(entry, s);
+    if ((point->flags & event_flags::kPointShapeMask) == kCurvedPointShape) StretchHandles(entry, s);
     out.push_back(entry);
   }
 }

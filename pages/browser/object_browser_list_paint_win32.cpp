@@ -17,7 +17,7 @@ namespace {
 constexpr std::int32_t kInset = 4;
 constexpr std::uint8_t kDropShade = 128;
 
-void DrawPicture(Painter& painter, Point at, Bitmap& picture, const Rect& clip) {
+void DrawListPicture(Painter& painter, Point at, Bitmap& picture, const Rect& clip) {
   Rect part = clip;
   painter.DrawBitmapPart(at, part, picture, 255);
 }
@@ -33,7 +33,7 @@ void ObjectBrowserList::Paint(Painter& painter, const Rect& clip) {
   if (DatabaseObject* now = GetSubject(hold)) {
     const Rect text = HeaderTextRect(*now);
     if (const Bitmap* icon = now->GetIcon(headerMenuOpen_ ? 2 : 1))
-      DrawPicture(painter, {h.x + kInset, h.y + (h.height - icon->height) / 2}, const_cast<Bitmap&>(*icon), clip);
+      DrawListPicture(painter, {h.x + kInset, h.y + (h.height - icon->height) / 2}, const_cast<Bitmap&>(*icon), clip);
     const std::wstring& name = now->GetName();
     painter.SelectFont(font);
     painter.SetColor(
@@ -44,7 +44,7 @@ void ObjectBrowserList::Paint(Painter& painter, const Rect& clip) {
     if (const Rect mark = NoteMarkRect(hold); !mark.IsEmpty()) {
       // The mark stays inside the name's room.
       Rect markClip;
-      if (IntersectRectangles(markClip, clip, text)) DrawPicture(painter, {mark.x, mark.y}, ProgramSkin().noteSheet, markClip);
+      if (IntersectRectangles(markClip, clip, text)) DrawListPicture(painter, {mark.x, mark.y}, ProgramSkin().noteSheet, markClip);
     }
   }
   if (headerDrop_) painter.FillRectClipped(h, 0x000000, kDropShade, clip);

@@ -79,7 +79,7 @@ DatabaseObject* OwnAssignment(InspectorPanelKind kind, const Track& track) {
   return nullptr;
 }
 
-const DeviceMap* AsMap(const DatabaseObject* object) {
+const DeviceMap* AsObjectDeviceMap(const DatabaseObject* object) {
   return object != nullptr && object->GetType() == ObjectType::DeviceMap ? static_cast<const DeviceMap*>(object)
                                                                          : nullptr;
 }
@@ -313,7 +313,7 @@ void InspectorObjectPanel::ShowButton(ButtonControl& button, bool shown) {
 }
 
 void InspectorObjectPanel::UpdateEditorButton(LockToken& token, Track* track) {
-  const DeviceMap* map = track != nullptr ? AsMap(track->GetDeviceMap()) : nullptr;
+  const DeviceMap* map = track != nullptr ? AsObjectDeviceMap(track->GetDeviceMap()) : nullptr;
   HostedDevice* instance = nullptr;
   bool shown = map != nullptr && map->IsPluginOrReWire() && map->GetDeviceDefinition() != nullptr;
   if (shown) {
@@ -332,7 +332,7 @@ void InspectorObjectPanel::UpdatePresetButtons(LockToken& token, Track* track) {
   Track* presetTrack = track;
   while (presetTrack != nullptr && presetTrack->GetDeviceMap() == nullptr && presetTrack->GetPreset() == nullptr)
     presetTrack = presetTrack->GetChainHost();
-  const DeviceMap* map = presetTrack != nullptr ? AsMap(presetTrack->GetDeviceMap()) : nullptr;
+  const DeviceMap* map = presetTrack != nullptr ? AsObjectDeviceMap(presetTrack->GetDeviceMap()) : nullptr;
   bool shown = map != nullptr && map->IsPluginOrReWire() && map->GetDeviceDefinition() != nullptr &&
                FindEnclosingPreset(presetTrack->GetPreset()) != nullptr;
   if (shown) {

@@ -15,9 +15,9 @@
 namespace {
 
 
-int Id(std::uint32_t id) { return static_cast<int>(id); }
+int MenuItemId(std::uint32_t id) { return static_cast<int>(id); }
 
-const DeviceMap* AsMap(const DatabaseObject* object) {
+const DeviceMap* AsDeviceMapOrNull(const DatabaseObject* object) {
   return object != nullptr && object->GetType() == ObjectType::DeviceMap ? static_cast<const DeviceMap*>(object)
                                                                          : nullptr;
 }
@@ -28,14 +28,14 @@ void AddUnassign(MenuBuilder& menu, int command, bool enabled) {
 }
 
 void AddPluginPresetItems(MenuBuilder& menu, const Track& track) {
-  const DeviceMap* map = AsMap(track.GetDeviceMap());
+  const DeviceMap* map = AsDeviceMapOrNull(track.GetDeviceMap());
   if (map == nullptr || !map->IsPluginOrReWire() || map->GetDeviceDefinition() == nullptr) return;
   // Without a running instance the items show what there is, greyed.
   const auto& loaded = TheTrackMenuHooks().instanceLoaded;
   const bool running = loaded && loaded(track);
   const auto add = [&menu, running](std::uint32_t id) {
-    menu.AddItem(Id(id));
-    if (!running) menu.EnableItem(Id(id), false);
+    menu.AddItem(MenuItemId(id));
+    if (!running) menu.EnableItem(MenuItemId(id), false);
   };
   menu.AddSeparator();
   const Preset* enclosing = FindEnclosingPreset(track.GetPreset());
@@ -59,17 +59,17 @@ bool BuildInspectorPanelMenu(MenuBuilder& menu, const LockToken& token, Inspecto
   if (track == nullptr) return false;
   switch (kind) {
     case InspectorPanelKind::kDevice:
-      AddUnassign(menu, Id(text_id::cmd_track_unassigndevice), track->GetDeviceMap() != nullptr);
+      AddUnassign(menu, MenuItemId(text_id::cmd_track_unassigndevice), track->GetDeviceMap() != nullptr);
       break;
     case InspectorPanelKind::kInput:
-      AddUnassign(menu, Id(text_id::cmd_track_unassigninput), track->GetInputMap() != nullptr);
+      AddUnassign(menu, MenuItemId(text_id::cmd_track_unassigninput), track->GetInputMap() != nullptr);
       break;
     case InspectorPanelKind::kPreset:
-      AddUnassign(menu, Id(text_id::cmd_track_unassignpreset), track->GetPreset() != nullptr);
+      AddUnassign(menu, MenuItemId(text_id::cmd_track_unassignpreset), track->GetPreset() != nullptr);
       AddPluginPresetItems(menu, *track);
       break;
     case InspectorPanelKind::kParameter:
-      AddUnassign(menu, Id(text_id::cmd_track_unassignparam), track->GetParameter() != nullptr);
+      AddUnassign(menu, MenuItemId(text_id::cmd_track_unassignparam), track->GetParameter() != nullptr);
       if (const DeviceDefinition* definition = NewMidiParameterDefinition(*track)) {
         menu.AddSeparator();
         AddNewMidiParameterMenu(menu, token, *definition);
@@ -85,38 +85,38 @@ void AddAssignItems(MenuBuilder& menu, InspectorPanelKind kind, const Track& tra
   switch (kind) {
     case InspectorPanelKind::kInput: {
       if (track.GetInputMap() == &object) {
-        menu.AddItem(Id(text_id::cmd_track_unassigninput));
+        menu.AddItem(MenuItemId(text_id::cmd_track_unassigninput));
       } else {
-        menu.AddItem(Id(text_id::cmd_track_assigninput));
-        menu.AddItem(Id(text_id::cmd_track_assigninputCopy));
+        menu.AddItem(MenuItemId(text_id::cmd_track_assigninput));
+        menu.AddItem(MenuItemId(text_id::cmd_track_assigninputCopy));
       }
       menu.AddSeparator();
       const Arrangement* arrangement = track.GetArrangement();
       const bool automatic = arrangement != nullptr && (arrangement->GetAutoMidiInputMap() == &object ||
                                                         arrangement->GetAutoAudioInputMap() == &object);
-      menu.AddItem(Id(text_id::cmd_track_assigninputAuto));
-      menu.CheckItem(Id(text_id::cmd_track_assigninputAuto), automatic);
+      menu.AddItem(MenuItemId(text_id::cmd_track_assigninputAuto));
+      menu.CheckItem(MenuItemId(text_id::cmd_track_assigninputAuto), automatic);
       return;
     }
     case InspectorPanelKind::kDevice:
-      menu.AddItem(Id(track.GetDeviceMap() == &object ? text_id::cmd_track_unassigndevice : text_id::cmd_track_assigndevice));
+      menu.AddItem(MenuItemId(track.GetDeviceMap() == &object ? text_id::cmd_track_unassigndevice : text_id::cmd_track_assigndevice));
       menu.AddSeparator();
-      if (CanMakeNewInstance(object)) menu.AddItem(Id(text_id::cmd_objectlist_cloneinstance));
+      if (CanMakeNewInstance(object)) menu.AddItem(MenuItemId(text_id::cmd_objectlist_cloneinstance));
       return;
     case InspectorPanelKind::kPreset: {
-      menu.AddItem(Id(track.GetPreset() == &object ? text_id::cmd_track_unassignpreset : text_id::cmd_track_assignpreset));
+      menu.AddItem(MenuItemId(track.GetPreset() == &object ? text_id::cmd_track_unassignpreset : text_id::cmd_track_assignpreset));
       const std::int32_t presetKind = static_cast<const Preset&>(object).GetKind();
       if (presetKind == preset_kind::kPluginState || presetKind == preset_kind::kPluginBankState)
-        menu.AddItem(Id(text_id::cmd_objectlist_delete));
+        menu.AddItem(MenuItemId(text_id::cmd_objectlist_delete));
       return;
     }
     case InspectorPanelKind::kParameter:
       if (track.GetParameter() == &object) {
-        menu.AddItem(Id(text_id::cmd_track_unassignparam));
+        menu.AddItem(MenuItemId(text_id::cmd_track_unassignparam));
         return;
       }
-      if (track.IsParameterTrack()) menu.AddItem(Id(text_id::cmd_track_assignparthis));
-      menu.AddItem(Id(text_id::cmd_track_assignparnew));
+      if (track.IsParameterTrack()) menu.AddItem(MenuItemId(text_id::cmd_track_assignparthis));
+      menu.AddItem(MenuItemId(text_id::cmd_track_assignparnew));
       return;
   }
 }
@@ -127,7 +127,7 @@ void BuildObjectListMenu(MenuBuilder& menu, InspectorPanelKind kind, const Track
   if (object.GetType() == ListedTypeOf(kind))
     AddAssignItems(menu, kind, track, object);
   else if (object.GetType() == ObjectType::Folder && object.GetFirstChild() != nullptr && CanMakeNewInstance(object))
-    menu.AddItem(Id(text_id::cmd_objectlist_cloneinstance));
+    menu.AddItem(MenuItemId(text_id::cmd_objectlist_cloneinstance));
   menu.AddSeparator();
-  menu.AddItem(Id(text_id::cmd_objectlist_properties));
+  menu.AddItem(MenuItemId(text_id::cmd_objectlist_properties));
 }

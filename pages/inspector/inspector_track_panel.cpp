@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kDeleteKey = 0x2E;
+constexpr int kTrackPanelDeleteKey = 0x2E;
 constexpr int kHalfMix = 128;
 // The default corner roundness, in hundredths of the button size / 7.
 constexpr std::int32_t kRoundness = 20;
@@ -411,7 +411,7 @@ bool InspectorTrackPanel::OnRightDown(WidgetEvent& /*event*/) {
 }
 
 bool InspectorTrackPanel::OnKey(int virtualKey, int keyFlags) {
-  if (virtualKey != kDeleteKey || (keyFlags & (kKeyShift | kKeyCtrl | kKeyAlt)) != 0) return false;
+  if (virtualKey != kTrackPanelDeleteKey || (keyFlags & (kKeyShift | kKeyCtrl | kKeyAlt)) != 0) return false;
   if ((keyFlags & (kKeyRepeat | kKeyReleased)) != 0) return true;
   Track* track = GetTrack();
   if (track == nullptr) return true;

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr ColorValue kPanelBackground = ThemeColorRef(ThemePalette::kPanelBackground);
-constexpr ColorValue kText = ThemeColorRef(ThemePalette::kText);
+constexpr ColorValue kInspectorText = ThemeColorRef(ThemePalette::kText);
 constexpr wchar_t kNoTrackText[] = L"No track selected.";
 
 }  // namespace
@@ -24,7 +24,7 @@ void TrackInspector::Paint(Painter& painter, const Rect& clip) {
   painter.FillSolidRect({0, top + 1, page.width, page.height - top - 1}, panel, clip);
   if (GetTrack() != nullptr) return;
   painter.SelectFont(services_.font);
-  painter.SetColor(BlendColors(ResolveThemeColor(kText), panel, 128));
+  painter.SetColor(BlendColors(ResolveThemeColor(kInspectorText), panel, 128));
   painter.DrawTextAt({2 * g, top + 2 * g + 1}, clip, kNoTrackText, sizeof(kNoTrackText) / sizeof(wchar_t) - 1);
 }
 

@@ -3,9 +3,8 @@
 #include "gui/windows/menu_builder.h"
 #include "pages/project/object_menu_items.h"
 
-using namespace content_command;
-
 void BuildContentContextMenu(MenuBuilder& menu, const ContentSelectionFacts& facts) {
+  using namespace content_command;
   menu.AddItemText(kOpenEditor, L"Open &Editor");
   menu.AddItemText(kOpenEditorInWindow, L"Open Editor in &Window");
   menu.AddSeparator();
@@ -24,6 +23,7 @@ void BuildContentContextMenu(MenuBuilder& menu, const ContentSelectionFacts& fac
 }
 
 void BuildContentMenu(MenuBuilder& menu) {
+  using namespace content_command;
   menu.AddItemText(kNewFolder, L"New &Folder...");
   menu.AddSeparator();
   menu.AddItemText(kNewArrangement, L"New &Arrangement...");

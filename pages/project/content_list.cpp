@@ -11,11 +11,7 @@
 #include "pages/project/content_panel.h"
 #include "pages/project/page_context_menu.h"
 
-using namespace content_command;
-using namespace panel_key;
-
 namespace {
-
 
 bool Opens(const DatabaseObject* object) {
   return object != nullptr &&
@@ -63,6 +59,8 @@ bool ContentList::OnRowDoubleClick(ObjectRef& object, std::int32_t) {
 }
 
 bool ContentList::OnKey(int virtualKey, int keyFlags) {
+  using namespace panel_key;
+  using namespace content_command;
   if ((keyFlags & (kRepeat | kRelease)) != 0) return ObjectListView::OnKey(virtualKey, keyFlags);
   const int modifiers = keyFlags & (kShift | kCtrl | kAlt);
   if (virtualKey == kReturnKey && (keyFlags & kKeypad) == 0) {
@@ -96,6 +94,7 @@ bool ContentList::ShowContextMenu(Point point) {
 }
 
 bool ContentList::ExecuteCommand(int commandId, const SelectedObjectList* selection) {
+  using namespace content_command;
   switch (commandId) {
     case kSearchMissingSounds:
       if (selection != nullptr) SearchMissingSounds(*selection);

@@ -4,8 +4,6 @@
 #include "model/devices/device_map.h"
 #include "pages/project/object_menu_items.h"
 
-using namespace device_command;
-
 namespace {
 
 const DeviceMap* FirstChildMapping(const DatabaseObject& folder) {
@@ -46,6 +44,7 @@ void CountDeviceSelection(DeviceSelectionFacts& facts, const DatabaseObject& obj
 }
 
 void BuildDeviceContextMenu(MenuBuilder& menu, const DeviceSelectionFacts& facts) {
+  using namespace device_command;
   menu.AddItemText(kNewCopy, L"New Copy...");
   menu.AddSeparator();
   menu.AddItemText(kNewInstance, L"New Instance");
@@ -65,6 +64,7 @@ void BuildDeviceContextMenu(MenuBuilder& menu, const DeviceSelectionFacts& facts
 
 void BuildDeviceMenu(MenuBuilder& menu, const DeviceMenuFacts& facts,
                      const std::function<void(MenuBuilder&)>& addTemplates) {
+  using namespace device_command;
   menu.AddItemText(kNewFolder, L"New &Folder...");
   menu.AddSeparator();
   menu.AddItemText(kNewBusInstance, L"Add New Bus Instance");

@@ -11,9 +11,6 @@
 #include "pages/project/object_list_services.h"
 #include "pages/project/page_context_menu.h"
 
-using namespace device_command;
-using namespace panel_key;
-
 DeviceMapList::DeviceMapList() : ProjectPanelList(kTypeMask) {}
 
 bool DeviceMapList::IncludeObject(const LockToken&, DatabaseObject* object) {
@@ -32,6 +29,8 @@ bool DeviceMapList::OnRowDoubleClick(ObjectRef& object, std::int32_t) {
 }
 
 bool DeviceMapList::OnKey(int virtualKey, int keyFlags) {
+  using namespace panel_key;
+  using namespace device_command;
   if ((keyFlags & (kRepeat | kRelease)) != 0) return ObjectListView::OnKey(virtualKey, keyFlags);
   const int modifiers = keyFlags & (kShift | kCtrl | kAlt);
   if (virtualKey == kReturnKey && (keyFlags & kKeypad) == 0) return ExecuteCommand(kProperties, nullptr);
@@ -79,6 +78,7 @@ bool DeviceMapList::ShowContextMenu(Point point) {
 }
 
 bool DeviceMapList::ExecuteCommand(int commandId, const SelectedObjectList* selection) {
+  using namespace device_command;
   switch (commandId) {
     case kNewCopy:
       NewCopyOfFocusMapping();

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kHeaderLineDarkening = 96;
+constexpr int kStartHeaderLineDarkening = 96;
 constexpr wchar_t kRecentProjectsName[] = L"Recent Projects";
 
 // The facts the File menu's grey rules know without the program.
@@ -234,7 +234,7 @@ void StartPage::Paint(Painter& painter, const Rect& clip) {
   const Rect& r = RectRef();
   const ColorValue panel = ResolveThemeColor(ThemeColorRef(ThemePalette::kPanelBackground));
   const std::int32_t below = header_.RectRef().height;
-  painter.FillSolidRect({0, below, r.width, 1}, DarkenColor(panel, kHeaderLineDarkening), clip);
+  painter.FillSolidRect({0, below, r.width, 1}, DarkenColor(panel, kStartHeaderLineDarkening), clip);
   const Rect area{0, below + 1, r.width, r.height - below - 1};
   const StartPageServices* services = Services();
   Bitmap* wallpaper = services != nullptr ? services->wallpaper : nullptr;

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTurn = 6.283185307179586;
 
 const float kLowest = std::log10(15.0f);
-const float kLog20 = std::log10(20.0f);
-const float kLog20000 = std::log10(20000.0f);
+const float kLogOf20Hz = std::log10(20.0f);
+const float kLogOf20kHz = std::log10(20000.0f);
 
 // The band's bandwidth as the grid sees it: narrow bands (below 1) are also
 // evaluated exactly at their centre.
@@ -86,7 +86,7 @@ void EqResponse::BuildGrid(int points, double sampleRate) {
   const double span = std::log10(sampleRate / 2.0) - kLowest;
   for (int k = 0; k < points; ++k) {
     const double f = std::pow(10.0, kLowest + k * span / (points - 1));
-    const double w = kTwoPi * f / sampleRate;
+    const double w = kTurn * f / sampleRate;
     grid_[k] = std::complex<double>(std::cos(w), -std::sin(w));
   }
   gridValid_ = true;
@@ -118,8 +118,8 @@ void EqResponse::Compute(const EqFilterSet* set, const float (&values)[kEqParame
   for (int k = 0; k < n; ++k) numerator_[k] = denominator_[k] = 1.0;
   if (set != nullptr && set->ChannelCount() > 0) {
     const double span = std::log10(sampleRate / 2.0) - kLowest;
-    const double e = (kLog20 - kLowest) * (n - 1) / span;
-    const double g = (n - 1) * (kLog20000 - kLog20) / span;
+    const double e = (kLogOf20Hz - kLowest) * (n - 1) / span;
+    const double g = (n - 1) * (kLogOf20kHz - kLogOf20Hz) / span;
     for (int band = 0; band < kEqBandCount; ++band) {
       const EqBandCoefficients& b = bands[band];
       if (b.type < 0) continue;
@@ -133,7 +133,7 @@ void EqResponse::Compute(const EqFilterSet* set, const float (&values)[kEqParame
       for (int k = 0; k < n; ++k)
         if (k != centre) MultiplySection(s, grid_[k], numerator_[k], denominator_[k]);
       if (centre < n) {
-        const double w = kTwoPi * EqFrequencyFromValue(v) / sampleRate;
+        const double w = kTurn * EqFrequencyFromValue(v) / sampleRate;
         MultiplySection(s, std::complex<double>(std::cos(w), -std::sin(w)), numerator_[centre], denominator_[centre]);
       }
     }

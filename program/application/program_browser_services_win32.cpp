@@ -30,7 +30,7 @@ void* MainHwnd(Application& application) {
   return main != nullptr ? main->Hwnd() : nullptr;
 }
 
-ProjectWindowFrame* MainFrame(Application& application) {
+ProjectWindowFrame* BrowserMainFrame(Application& application) {
   MainWindow* main = application.GetMainWindow();
   return main != nullptr ? main->Frame() : nullptr;
 }
@@ -70,7 +70,7 @@ FileBrowserServices FileServices(Application& app) {
   // The system's west-east sizing cursor, shared by every page and frame.
   static CursorRecord sizing{32644, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE))};
   s.sizingCursor = &sizing;
-  s.mainFrame = [&app] { return MainFrame(app); };
+  s.mainFrame = [&app] { return BrowserMainFrame(app); };
   return s;
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kBodyFont = 2;
+constexpr int kGuideBodyFont = 2;
 constexpr int kHeadingFont = 3;
 
 class ApplicationGuideLook : public GuideLook {
@@ -20,7 +20,7 @@ class ApplicationGuideLook : public GuideLook {
 
   const AppMetrics& Metrics() const override { return application_.Metrics(); }
   const Font* FontFor(MarkdownFont font) const override {
-    return &application_.Fonts().Get(font == MarkdownFont::kHeading ? kHeadingFont : kBodyFont);
+    return &application_.Fonts().Get(font == MarkdownFont::kHeading ? kHeadingFont : kGuideBodyFont);
   }
   std::int32_t LineHeight(MarkdownFont font) const override { return FontFor(font)->LineHeight(); }
   PixelSize MeasureWrapped(MarkdownFont font, std::wstring_view text, std::int32_t width) const override {

@@ -29,7 +29,7 @@ constexpr std::int64_t kValueStep = 0x4000000;  // a 32nd of full scale
 constexpr std::int64_t kEndLimit = 0x1869e0000LL;
 constexpr double kAngleStep = std::numbers::pi / 64;
 
-PointEvent* FirstSelectedPoint(const Sequence& curve) {
+PointEvent* FirstSelectedCurvePoint(const Sequence& curve) {
   for (Event* e = curve.FirstEvent(); e != nullptr; e = curve.NextEvent(e))
     if (e->IsSelected() && e->Kind() == EventKind::Point) return static_cast<PointEvent*>(e);
   return nullptr;
@@ -40,7 +40,7 @@ PointEvent* FirstSelectedPoint(const Sequence& curve) {
 bool CurveRegion::StepSelectedValue(int direction) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Sequence* curve = EditedCurve(token);
-  PointEvent* point = curve != nullptr ? FirstSelectedPoint(*curve) : nullptr;
+  PointEvent* point = curve != nullptr ? FirstSelectedCurvePoint(*curve) : nullptr;
   if (point == nullptr) return false;
   if (keyValueAction_.IsLiveIn(*curve) && &keyValueAction_.Get()->Point() != point) keyValueAction_.Forget();
   MovePointEventAction* action =
@@ -54,7 +54,7 @@ bool CurveRegion::StepSelectedValue(int direction) {
 bool CurveRegion::StepTangent(int direction, bool lengths) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   Sequence* curve = EditedCurve(token);
-  PointEvent* point = curve != nullptr && curve->GetSelectedEventCount() == 1 ? FirstSelectedPoint(*curve) : nullptr;
+  PointEvent* point = curve != nullptr && curve->GetSelectedEventCount() == 1 ? FirstSelectedCurvePoint(*curve) : nullptr;
   if (point == nullptr || (point->flags & event_flags::kPointShapeMask) != CurvePainter::kSplineShape) return false;
   if (keyTangentAction_.IsLiveIn(*curve) && &keyTangentAction_.Get()->Point() != point) keyTangentAction_.Forget();
   EditSplinePointEventAction* action = keyTangentAction_.Ensure(

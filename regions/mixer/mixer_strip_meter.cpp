@@ -11,7 +11,7 @@
 namespace {
 
 // The speaker groups a wide meter leaves a gap between, in meter order.
-constexpr std::uint32_t kSpeakerGroups[] = {0x0C7, 0x600, 0x130, 0x008};
+constexpr std::uint32_t kMeterSpeakerGroups[] = {0x0C7, 0x600, 0x130, 0x008};
 constexpr int kMinusFortyEightMark = 60;
 
 // The speaker bit of a layout's n-th channel (0 past its speakers).
@@ -65,7 +65,7 @@ Rect MixerStrip::MeterChannelRect(std::int32_t channel) const noexcept {
     const std::uint32_t bit = NthSpeaker(speakers, channel);
     if (bit != 0) {
       x = meter.x + std::popcount(speakers & (bit - 1)) * (barWidth_ + 1);
-      for (const std::uint32_t group : kSpeakerGroups) {
+      for (const std::uint32_t group : kMeterSpeakerGroups) {
         if ((group & bit) != 0) break;
         if ((group & speakers) != 0) x += 3;
       }

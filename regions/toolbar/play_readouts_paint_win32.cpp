@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr int kReadoutShades = 0;
-constexpr ColorValue kTextColor = 0x04000000;
+constexpr int kPlayReadoutShades = 0;
+constexpr ColorValue kPlayReadoutText = 0x04000000;
 
-ColorValue Shade(int n) { return ShadeOf(kReadoutShades, n - 3); }
+ColorValue Shade(int n) { return ShadeOf(kPlayReadoutShades, n - 3); }
 
 void DrawDigits(SkinDigitFont& font, Painter& painter, const Rect& area, const Rect& clip,
                 const std::wstring& text) {
@@ -42,7 +42,7 @@ void PlayCursorReadout::Paint(Painter& painter, const Rect& clip) {
       DrawDigits(font, painter, {e, 1, g.x1 - 2 * e - 1, h - 2}, clip, texts.time);
       DrawDigits(font, painter, {g.x1, 1, g.x2 - e - 1 - g.x1, h - 2}, clip, texts.bar);
       DrawDigits(font, painter, {g.x2, 1, g.x3 - e - 1 - g.x2, h - 2}, clip, texts.unit);
-      const ColorValue ink = ResolveThemeColor(kTextColor);
+      const ColorValue ink = ResolveThemeColor(kPlayReadoutText);
       painter.FillSolidRect(g.box, BlendColors(Shade(5), ink, 128), clip);
       const int filled = (g.box.width - 2) * texts.percent / 100;
       if (filled > 0)
@@ -61,7 +61,7 @@ void TempoReadout::Paint(Painter& painter, const Rect& clip) {
   const TempoTexts texts = Texts();
   if (texts.shown) {
     painter.SelectFont(GetToolbarServices().textFont);
-    painter.SetColor(ResolveThemeColor(kTextColor));
+    painter.SetColor(ResolveThemeColor(kPlayReadoutText));
     if (twoLines) {
       const int margin = std::max(1, (h - 2 * f) / 3);
       const Rect band{0, margin, w, h - 2 * margin};

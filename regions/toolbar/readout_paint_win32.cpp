@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr int kReadoutShades = 0;
-constexpr ColorValue kTextColor = 0x04000000;
+constexpr int kReadoutShadeCount = 0;
+constexpr ColorValue kReadoutText = 0x04000000;
 constexpr int kFadeAmount = 224;
 
-ColorValue Shade(int n) { return ShadeOf(kReadoutShades, n - 3); }
+ColorValue ReadoutCellShade(int n) { return ShadeOf(kReadoutShadeCount, n - 3); }
 
 // The shade of the last background fill under the point.
 int ShadeUnder(const ReadoutLayout& layout, Point point) {
@@ -37,10 +37,10 @@ Rect TextBox(const ReadoutCell& cell, int width, int height) {
 }  // namespace
 
 void PaintReadoutLayout(Painter& painter, const Rect& clip, const Rect& bounds, const ReadoutLayout& layout) {
-  for (const ReadoutFill& fill : layout.fills) painter.FillSolidRect(fill.area, Shade(fill.shade), clip);
+  for (const ReadoutFill& fill : layout.fills) painter.FillSolidRect(fill.area, ReadoutCellShade(fill.shade), clip);
   const Font* font = GetToolbarServices().textFont;
   painter.SelectFont(font);
-  const ColorValue text = ResolveThemeColor(kTextColor);
+  const ColorValue text = ResolveThemeColor(kReadoutText);
   const int lineHeight = LineHeightOf(font);
   for (const ReadoutCell& cell : layout.cells) {
     const int background = cell.opaqueShade != 0 ? cell.opaqueShade
@@ -48,9 +48,9 @@ void PaintReadoutLayout(Painter& painter, const Rect& clip, const Rect& bounds, 
                                                                        cell.area.y + cell.area.height / 2});
     if (cell.opaqueShade != 0) {
       const int width = painter.TextWidth(cell.text.c_str(), cell.text.size());
-      painter.FillSolidRect(TextBox(cell, width, lineHeight), Shade(cell.opaqueShade), clip);
+      painter.FillSolidRect(TextBox(cell, width, lineHeight), ReadoutCellShade(cell.opaqueShade), clip);
     }
-    painter.SetColor(cell.faded ? BlendColors(text, Shade(background), kFadeAmount) : text);
+    painter.SetColor(cell.faded ? BlendColors(text, ReadoutCellShade(background), kFadeAmount) : text);
     painter.DrawText(cell.area, clip, cell.align, cell.text.c_str(), cell.text.size());
   }
   DrawEdgeShade(painter, 15, bounds, clip);

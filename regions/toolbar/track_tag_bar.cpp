@@ -16,7 +16,7 @@
 
 namespace {
 
-Arrangement* EditedArrangement(Widget& bar, LockToken& token) {
+Arrangement* TagBarArrangement(Widget& bar, LockToken& token) {
   EditorView* editor = ElementEditor(bar);
   return editor != nullptr ? editor->GetEditedArrangement(token) : nullptr;
 }
@@ -173,7 +173,7 @@ void TrackTagBar::OnShown(bool shown) {
 
 void TrackTagBar::RefreshStates() {
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-  const Arrangement* arrangement = EditedArrangement(*this, token);
+  const Arrangement* arrangement = TagBarArrangement(*this, token);
   if (arrangement == nullptr) return;
   const Track* owner = FocusOwner(*arrangement);
   const int n = std::min(PairCount(), UsableTagCount(*arrangement));
@@ -215,13 +215,13 @@ bool TrackTagBar::HandleEvent(WidgetEvent& event) {
 
 void TrackTagBar::OnTagClick(int index, std::uint32_t flags) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  if (Arrangement* arrangement = EditedArrangement(*this, token))
+  if (Arrangement* arrangement = TagBarArrangement(*this, token))
     ActivateTag(token, *arrangement, index, (flags & kEventCtrl) != 0);
 }
 
 void TrackTagBar::OnAssignClick(int index) {
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  if (Arrangement* arrangement = EditedArrangement(*this, token)) FlipFocusOwnerTag(token, *arrangement, index);
+  if (Arrangement* arrangement = TagBarArrangement(*this, token)) FlipFocusOwnerTag(token, *arrangement, index);
 }
 
 void TrackTagBar::OpenTrackTags(int startTag) {
@@ -230,7 +230,7 @@ void TrackTagBar::OpenTrackTags(int startTag) {
   ObjectRef arrangement;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-    arrangement.Set(EditedArrangement(*this, token));
+    arrangement.Set(TagBarArrangement(*this, token));
   }
   if (auto* edited = static_cast<Arrangement*>(arrangement.Get())) open(*this, *edited, startTag);
 }
@@ -245,7 +245,7 @@ void TrackTagBar::BuildMenu(MenuBuilder& menu, int index) const {
   menu.AddSeparator();
   menu.AddItem(kCustomize);
   ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
-  const Arrangement* arrangement = EditedArrangement(*const_cast<TrackTagBar*>(this), token);
+  const Arrangement* arrangement = TagBarArrangement(*const_cast<TrackTagBar*>(this), token);
   const bool usable = arrangement != nullptr && index >= 0 && index < UsableTagCount(*arrangement);
   const TagCounters* counters = usable ? &arrangement->Structure().tags[static_cast<std::size_t>(index)] : nullptr;
   if (counters == nullptr || counters->tracks == 0) {
@@ -276,7 +276,7 @@ void TrackTagBar::RunCommand(int index, int command) {
     return;
   }
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
-  Arrangement* arrangement = EditedArrangement(*this, token);
+  Arrangement* arrangement = TagBarArrangement(*this, token);
   if (arrangement == nullptr) return;
   switch (command) {
     case kSolo: SwitchTaggedTracks(token, *arrangement, index, TaggedTrackState::kSolo); break;

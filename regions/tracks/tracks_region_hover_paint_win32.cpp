@@ -15,18 +15,18 @@
 
 namespace {
 
-constexpr ColorValue kBlack = 0x000000;
-constexpr ColorValue kWhite = 0xFFFFFF;
+constexpr ColorValue kHoverBlack = 0x000000;
+constexpr ColorValue kHoverWhite = 0xFFFFFF;
 constexpr std::uint8_t kHandleAlpha = 64;
 constexpr std::uint8_t kFadeLineAlpha = 128;
 constexpr int kEnvelopeDarkening = 96;  // 159/255
 
-ColorValue Palette(int entryFromOne) { return ResolveThemeColor(ThemeColorRef(entryFromOne - 1)); }
+ColorValue HoverPalette(int entryFromOne) { return ResolveThemeColor(ThemeColorRef(entryFromOne - 1)); }
 
 // An outlined handle, lit while the pointer is on it.
 void PaintHandle(Painter& painter, const Rect& handle, bool pointed, const Rect& clip) {
-  painter.DrawFrame(handle, kBlack, clip);
-  painter.FillRectClipped({handle.x + 1, handle.y + 1, handle.width - 2, handle.height - 2}, pointed ? kWhite : kBlack,
+  painter.DrawFrame(handle, kHoverBlack, clip);
+  painter.FillRectClipped({handle.x + 1, handle.y + 1, handle.width - 2, handle.height - 2}, pointed ? kHoverWhite : kHoverBlack,
                           kHandleAlpha, clip);
 }
 
@@ -87,15 +87,15 @@ void TracksRegion::PaintHoverReadouts(Painter& painter, LockToken& token, const 
   if (zone.rect.height - zone.headerHeight < MinimumRowHeight()) return;
   const auto& event = static_cast<const SourceEvent&>(*zone.GetEvent());
   const auto& parts = hoverParts_.rects;
-  painter.DrawFrame(zone.rect, kBlack, clip);
+  painter.DrawFrame(zone.rect, kHoverBlack, clip);
   const Rect content{zone.rect.x, zone.rect.y + zone.headerHeight, zone.rect.width,
                      zone.rect.height - zone.headerHeight};
   if (hoverParts_.Has(kFadeInHandle)) {
     const int in = parts[kFadeInHandle].x;
     const int out = parts[kFadeOutHandle].Right() - 1;
-    DrawFadeEnvelope(painter, content, in, out, hoverParts_.volumeY, Palette(6), clip);
+    DrawFadeEnvelope(painter, content, in, out, hoverParts_.volumeY, HoverPalette(6), clip);
     for (const int x : {in, out})
-      painter.FillRectClipped({x, content.y, 1, content.height}, kBlack, kFadeLineAlpha, clip);
+      painter.FillRectClipped({x, content.y, 1, content.height}, kHoverBlack, kFadeLineAlpha, clip);
   }
   for (int part = kFadeInHandle; part < kHoverPartCount; ++part)
     if (hoverParts_.Has(part)) PaintHandle(painter, parts[static_cast<std::size_t>(part)], part == hoverPart_, clip);
@@ -125,7 +125,7 @@ void TracksRegion::PaintHoverReadouts(Painter& painter, LockToken& token, const 
       left = parts[kNameBar].x;
       break;
   }
-  painter.SetColor(Palette(zone.selected ? 6 : 4));
+  painter.SetColor(HoverPalette(zone.selected ? 6 : 4));
   Rect textClip = clip;
   IntersectRect(textClip, zone.rect);
   painter.DrawText({left, bottom - size.height, size.width, size.height}, textClip, kTextCenterHorizontally,

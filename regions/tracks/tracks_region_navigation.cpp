@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kEnd = 0x23, kHome = 0x24;
+constexpr int kArrowLeft = 0x25, kArrowUp = 0x26, kArrowRight = 0x27, kArrowDown = 0x28, kEndKey = 0x23, kHomeKey = 0x24;
 
 bool IsObjectPointEvent(const Event& event) {
   return event.Kind() == EventKind::Tempo || event.Kind() == EventKind::Marker;
@@ -190,15 +190,15 @@ void TracksRegion::ShowSelectionExtent() {
 }
 
 bool TracksRegion::NavigateByKey(int virtualKey) {
-  if (virtualKey == kEnd) {
+  if (virtualKey == kEndKey) {
     ShowSelectedRows();
     return true;
   }
-  if (virtualKey == kHome) {
+  if (virtualKey == kHomeKey) {
     ShowSelectionExtent();
     return true;
   }
-  if (virtualKey != kLeft && virtualKey != kRight && virtualKey != kUp && virtualKey != kDown) return false;
+  if (virtualKey != kArrowLeft && virtualKey != kArrowRight && virtualKey != kArrowUp && virtualKey != kArrowDown) return false;
   Event* chosen = nullptr;
   Track* focusTrack = nullptr;
   {
@@ -207,15 +207,15 @@ bool TracksRegion::NavigateByKey(int virtualKey) {
     if (arrangement == nullptr) return true;
     Track* track = arrangement->GetFocusTrack();
     if (Event* focus = arrangement->GetCurrentEvent()) {
-      if (virtualKey == kLeft || virtualKey == kRight)
-        chosen = StepAlongTrack(token, *arrangement, *focus, virtualKey == kRight);
+      if (virtualKey == kArrowLeft || virtualKey == kArrowRight)
+        chosen = StepAlongTrack(token, *arrangement, *focus, virtualKey == kArrowRight);
       else if (focus->HasTrack())
-        chosen = StepAcrossRows(token, *focus, virtualKey == kDown);
+        chosen = StepAcrossRows(token, *focus, virtualKey == kArrowDown);
     } else if (track != nullptr) {
-      if (virtualKey == kLeft) {
+      if (virtualKey == kArrowLeft) {
         for (Track* t = track->GetParent(); t != nullptr && focusTrack == nullptr; t = t->GetParent())
           if (!t->hidden && t != &arrangement->MasterTrack()) focusTrack = t;
-      } else if (virtualKey == kRight) {
+      } else if (virtualKey == kArrowRight) {
         chosen = track->FirstEvent();
         for (Track* c = chosen == nullptr ? track->FirstChild() : nullptr; c != nullptr && focusTrack == nullptr;
              c = track->NextChild(c))
@@ -223,7 +223,7 @@ bool TracksRegion::NavigateByKey(int virtualKey) {
       } else if (const Row* own = ShownRowOf(track)) {
         std::size_t at = 0;
         while (rows_[at].get() != own) ++at;
-        const bool down = virtualKey == kDown;
+        const bool down = virtualKey == kArrowDown;
         if (down ? at + 1 < rows_.size() : at > 0) focusTrack = rows_[down ? at + 1 : at - 1]->GetTrack();
       }
     }

@@ -23,7 +23,7 @@ namespace {
 
 // Brightness steps of a header, of 255.
 constexpr int kEdgeDarkening = 96;     // 159/255
-constexpr int kCornerDarkening = 64;   // 191/255
+constexpr int kTrackCornerDarkening = 64;   // 191/255
 constexpr int kBandLineDarkening = 16;  // 239/255
 constexpr int kColorBarDarkening = 64;
 constexpr int kHalfMix = 128;
@@ -193,7 +193,7 @@ void TracksRegion::PaintHeaderRow(Painter& painter, LockToken& token, const Row&
   painter.FillSolidRect({header.x, header.y, 1, header.height}, DarkenColor(color, kEdgeDarkening), clip);
   const Rect body{header.x + 1, header.y, bodyRight - header.x - 1, header.height};
   painter.FillSolidRect(body, color, clip);
-  const ColorValue corner = DarkenColor(color, kCornerDarkening);
+  const ColorValue corner = DarkenColor(color, kTrackCornerDarkening);
   for (const Point p : {Point{body.x, body.y}, Point{body.Right() - 1, body.y}, Point{body.x, body.Bottom() - 1},
                         Point{body.Right() - 1, body.Bottom() - 1}})
     painter.FillSolidRect({p.x, p.y, 1, 1}, corner, clip);

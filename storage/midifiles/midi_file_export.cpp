@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint8_t kProgramChange = 0xC0;
+constexpr std::uint8_t kProgramChangeStatus = 0xC0;
 constexpr std::uint8_t kNoteOn = 0x90;
 constexpr std::uint8_t kNoteOff = 0x80;
 constexpr std::uint8_t kNoReleaseVelocity = 64;
@@ -147,7 +147,7 @@ void MidiFileExport::AddProgramSelection() {
   if (kind == preset_kind::kProgramBankMsb || kind == preset_kind::kProgramBankBoth) {
     events_.AddMessage(0, 0xB0, 0, (number >> 14) & 0x7F);
   }
-  events_.AddMessage(kind == preset_kind::kProgramChange ? 0 : 1, kProgramChange, number & 0x7F, kNoMidiData);
+  events_.AddMessage(kind == preset_kind::kProgramChange ? 0 : 1, kProgramChangeStatus, number & 0x7F, kNoMidiData);
 }
 
 // A message F0 ... goes out as it stands; any other bytes (the rest of a

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kDriverNameRoom = 128;
 
-std::wstring FieldText(const char* field, std::size_t size) {
+std::wstring DriverNameText(const char* field, std::size_t size) {
   return FromUtf8(std::string_view(field, ::strnlen(field, size)));
 }
 
@@ -25,7 +25,7 @@ void ReadChannelNames(const AsioCalls& calls, bool input, std::int32_t count, st
     info.channel = n;
     info.isInput = input ? 1 : 0;
     if (calls.GetChannelInfo(info, AsioChannelQuery::Details) == kAsioOk) {
-      names.push_back(FieldText(info.name, sizeof info.name));
+      names.push_back(DriverNameText(info.name, sizeof info.name));
     } else {
       names.push_back((input ? L"Input " : L"Output ") + std::to_wstring(n + 1));
     }
@@ -87,7 +87,7 @@ void AsioDriverList::ReadDriverDetails(std::int32_t index, const AsioCalls& call
     std::int32_t count = 0;
     if (calls.GetClockSources(sources, count) == kAsioOk)
       for (std::int32_t i = 0; i < count; ++i)
-        details.clockSources.push_back(FieldText(sources[i].name, sizeof sources[i].name));
+        details.clockSources.push_back(DriverNameText(sources[i].name, sizeof sources[i].name));
   }
   AsioDriverEntry& entry = entries_[std::size_t(index)];
   const auto swap = [&] { entry.details = std::move(details); };

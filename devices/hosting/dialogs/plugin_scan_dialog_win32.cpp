@@ -11,7 +11,7 @@
 
 namespace {
 
-RememberedPosition lastPosition;
+RememberedPosition lastScanDialogPosition;
 
 }  // namespace
 
@@ -55,7 +55,7 @@ bool PluginScanDialog::AddFolder(std::wstring folder) {
 }
 
 bool PluginScanDialog::OnInitDialog() {
-  lastPosition.MoveThere(Hwnd());
+  lastScanDialogPosition.MoveThere(Hwnd());
   if (!caption_.empty()) SetWindowTextW(static_cast<HWND>(Hwnd()), caption_.c_str());
   currentFile_.clear();
   fileText_.SetText(L"");
@@ -144,7 +144,7 @@ int PluginScanDialog::ShowMessage(const std::wstring& text, bool error) {
 void PluginScanDialog::OnEndDialog(int /*result*/) {
   ended_ = true;
   StopWorker();
-  lastPosition.Remember(Hwnd());
+  lastScanDialogPosition.Remember(Hwnd());
 }
 
 void PluginScanDialog::StopWorker() {
@@ -154,8 +154,8 @@ void PluginScanDialog::StopWorker() {
   finishedListener_.CancelPending();
 }
 
-Point PluginScanDialog::LastPosition() { return lastPosition.Position(); }
+Point PluginScanDialog::LastPosition() { return lastScanDialogPosition.Position(); }
 
-void PluginScanDialog::ForgetLastPosition() { lastPosition.Forget(); }
+void PluginScanDialog::ForgetLastPosition() { lastScanDialogPosition.Forget(); }
 
 const PluginScanCounts& PluginScanDialog::Counts() const { return walk_->Counts(); }

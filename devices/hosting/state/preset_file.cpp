@@ -19,7 +19,7 @@ constexpr std::uint64_t kBankChunkAt = 160;
 // The name field of a program record is cut here, leaving 24 characters.
 constexpr std::uint64_t kProgramNameEnd = 52;
 
-std::int32_t Int32At(const std::uint8_t* bytes) { return std::int32_t(byte_fields::Be32(bytes)); }
+std::int32_t BigEndianInt32At(const std::uint8_t* bytes) { return std::int32_t(byte_fields::Be32(bytes)); }
 
 bool KindIs(const std::uint8_t* data, const char* fourCc) { return std::memcmp(data + 8, fourCc, 4) == 0; }
 
@@ -46,9 +46,9 @@ bool PluginState::ReadPresetData(const std::uint8_t* data, std::uint64_t size) {
   Clear();
   if (data == nullptr || size < kSmallestFile || size > std::uint64_t(kMaxStateBytes)) return false;
   if (std::memcmp(data, "CcnK", 4) != 0) return false;
-  const std::int32_t uniqueId = Int32At(data + 16);
-  const std::int32_t version = Int32At(data + 20);
-  const std::int32_t count = Int32At(data + 24);
+  const std::int32_t uniqueId = BigEndianInt32At(data + 16);
+  const std::int32_t version = BigEndianInt32At(data + 20);
+  const std::int32_t count = BigEndianInt32At(data + 24);
   uniqueId_ = uniqueId;
   version_ = version;
 
@@ -57,14 +57,14 @@ bool PluginState::ReadPresetData(const std::uint8_t* data, std::uint64_t size) {
     programCount_ = count;
     if (KindIs(data, "FBCh")) {
       if (size < kBankChunkAt) return false;
-      const std::int32_t chunkSize = Int32At(data + kBankProgramsAt);
+      const std::int32_t chunkSize = BigEndianInt32At(data + kBankProgramsAt);
       if (!FillsFile(chunkSize, kBankChunkAt, size) || !InitBankChunk(uniqueId, version, count, 0, chunkSize)) return false;
       std::memcpy(chunk_.get(), data + kBankChunkAt, std::size_t(chunkSize));
       return true;
     }
     // The first program record's parameter count stands for every record.
     if (size < kBankProgramsAt + kProgramValuesAt) return false;
-    const std::int32_t parameterCount = Int32At(data + kBankProgramsAt + 24);
+    const std::int32_t parameterCount = BigEndianInt32At(data + kBankProgramsAt + 24);
     if (count < 1 || parameterCount < 1) return false;
     const std::uint64_t recordBytes = kProgramValuesAt + 4 * std::uint64_t(parameterCount);
     const std::uint64_t programBytes = size - kBankProgramsAt;
@@ -83,7 +83,7 @@ bool PluginState::ReadPresetData(const std::uint8_t* data, std::uint64_t size) {
     parameterCount_ = count;
     if (KindIs(data, "FPCh")) {
       if (size < kProgramValuesAt + 4) return false;
-      const std::int32_t chunkSize = Int32At(data + kProgramValuesAt);
+      const std::int32_t chunkSize = BigEndianInt32At(data + kProgramValuesAt);
       if (!FillsFile(chunkSize, kProgramValuesAt + 4, size) ||
           !InitProgramChunk(uniqueId, version, NameAt(data), count, chunkSize))
         return false;

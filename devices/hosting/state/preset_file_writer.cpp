@@ -13,9 +13,9 @@
 namespace {
 
 constexpr std::int32_t kFormatVersion = 1;
-constexpr std::size_t kHeaderBytes = 28;
+constexpr std::size_t kPresetHeaderBytes = 28;
 constexpr std::size_t kBankReservedBytes = 128;
-constexpr std::size_t kProgramRecordBytes = kHeaderBytes + PluginState::kNameSlotBytes;
+constexpr std::size_t kProgramRecordBytes = kPresetHeaderBytes + PluginState::kNameSlotBytes;
 
 // Appends big-endian fields to a buffer sized in advance.
 class FxWriter {
@@ -72,8 +72,8 @@ std::vector<std::uint8_t> PluginState::WritePresetData() const {
   const std::uint64_t valueBytes = 4 * std::uint64_t(parameterCount_);
   std::uint64_t total = 0;
   if (IsBank())
-    total = chunk ? kHeaderBytes + kBankReservedBytes + 4 + std::uint64_t(chunkSize_)
-                  : kHeaderBytes + kBankReservedBytes + std::uint64_t(programCount_) * (kProgramRecordBytes + valueBytes);
+    total = chunk ? kPresetHeaderBytes + kBankReservedBytes + 4 + std::uint64_t(chunkSize_)
+                  : kPresetHeaderBytes + kBankReservedBytes + std::uint64_t(programCount_) * (kProgramRecordBytes + valueBytes);
   else
     total = chunk ? kProgramRecordBytes + 4 + std::uint64_t(chunkSize_) : kProgramRecordBytes + valueBytes;
   if (!FitsFileSizes(total)) return bytes;

@@ -3,7 +3,10 @@
 #if defined(MORBRIX_X86_VECTOR_PATHS)
 #include <emmintrin.h>
 
+// The SSE2 helpers have a namespace of their own: their AVX2 twins share
+// their names and may be compiled in the same unit.
 namespace {
+namespace sse2 {
 
 // Four lines, lanes l .. l + 3.
 inline __m128 Load(const float* v, int l) { return _mm_load_ps(v + l); }
@@ -90,9 +93,10 @@ void Step(TailLanes& t, float input, float* left, float* right) {
   MixOutputs(t, sumLeft, sumRight, left, right);
 }
 
+}  // namespace sse2
 }  // namespace
 
-TailStepKernel Sse2TailStep() noexcept { return &Step; }
+TailStepKernel Sse2TailStep() noexcept { return &sse2::Step; }
 
 #else
 

@@ -5,7 +5,10 @@
 
 #include "plugins/ambrel/dsp/tail_move_weights.h"
 
+// The SSE2 helpers have a namespace of their own: their AVX2 twins share
+// their names and may be compiled in the same unit.
 namespace {
+namespace sse2 {
 
 inline __m128d Load(const double* v, int l) { return _mm_load_pd(v + l); }
 inline __m128d Select(__m128d mask, __m128d yes, __m128d no) {
@@ -42,9 +45,10 @@ void Move(const TailOscillators& o, TailMoves& m) {
   }
 }
 
+}  // namespace sse2
 }  // namespace
 
-TailMoveKernel Sse2TailMoves() noexcept { return &Move; }
+TailMoveKernel Sse2TailMoves() noexcept { return &sse2::Move; }
 
 #else
 

@@ -3,7 +3,10 @@
 #if defined(MORBRIX_X86_VECTOR_PATHS)
 #include <emmintrin.h>
 
+// The SSE2 helpers have a namespace of their own: their AVX2 twins share
+// their names and may be compiled in the same unit.
 namespace {
+namespace sse2 {
 
 // Four outputs at a time, held across the taps.
 void RenderFloat(const TapTable& taps, const float* base, const TapOutputs<float>& out, int n) {
@@ -31,10 +34,11 @@ void RenderDouble(const TapTable& taps, const double* base, const TapOutputs<dou
   RenderTapsScalar(taps, base, out, 0, n);
 }
 
+}  // namespace sse2
 }  // namespace
 
 const TapRenderKernels* Sse2TapRender() noexcept {
-  return &KernelTable<TapRenderKernel, &RenderFloat, &RenderDouble>();
+  return &KernelTable<TapRenderKernel, &sse2::RenderFloat, &sse2::RenderDouble>();
 }
 
 #else

@@ -6,7 +6,10 @@
 #include "plugins/tolvo/dsp/dot_product.h"
 #include "plugins/tolvo/dsp/stretch_lengths.h"
 
+// The SSE2 helpers have a namespace of their own: their AVX2 twins share
+// their names and may be compiled in the same unit.
 namespace {
+namespace sse2 {
 
 constexpr int kBody = kSincTaps - 1;  // the taps the four sums share; the last goes to the first sum
 static_assert(kBody % 4 == 0);
@@ -57,10 +60,11 @@ void DoubleFir(const double* kernel, const double* line, double* out, int count)
   for (; j < count; ++j) out[j] = DotProduct<double>(kernel, line + j, kSincTaps);
 }
 
+}  // namespace sse2
 }  // namespace
 
 const SincFirKernels* Sse2SincFir() noexcept {
-  return &KernelTable<SincFirKernel, &FloatFir, &DoubleFir>();
+  return &KernelTable<SincFirKernel, &sse2::FloatFir, &sse2::DoubleFir>();
 }
 
 #else

@@ -3,7 +3,10 @@
 #if defined(MORBRIX_X86_VECTOR_PATHS)
 #include <emmintrin.h>
 
+// The SSE2 helpers have a namespace of their own: their AVX2 twins share
+// their names and may be compiled in the same unit.
 namespace {
+namespace sse2 {
 
 // Sums 0 and 1 in one register, 2 and 3 in another; the tail into sum 0.
 template <class T>
@@ -26,10 +29,11 @@ double Dot(const T* a, const T* b, int n) {
   return (s0 + s1) + (_mm_cvtsd_f64(high) + _mm_cvtsd_f64(_mm_unpackhi_pd(high, high)));
 }
 
+}  // namespace sse2
 }  // namespace
 
 const SpliceDotKernels* Sse2SpliceDot() noexcept {
-  return &KernelTable<SpliceDotKernel, &Dot<float>, &Dot<double>>();
+  return &KernelTable<SpliceDotKernel, &sse2::Dot<float>, &sse2::Dot<double>>();
 }
 
 #else
