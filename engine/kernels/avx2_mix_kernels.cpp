@@ -158,8 +158,54 @@ void InstallGainKernels(SampleConverterTable& t) {
   t.GainKernelsTakePeaks[index] = 1;
 }
 
+// One channel of a stereo source into its side at per-frame pans, as
+// StereoPanSample: the side's weight w = 2(1 - p) (left) or 2p (right), the
+// product v × x where w reaches 1, else (w × v) × x, each rounded as the
+// scalar kernel rounds it; the last frames go through the scalar body.
+template <class S, std::int32_t Mode, Side SideOf, class Volume>
+TARVIK_AVX2 void StereoPanRunAvx2(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const float* pans,
+                                  const Volume volume) {
+  const __m256 one = _mm256_set1_ps(1.0f);
+  const __m256 two = _mm256_set1_ps(2.0f);
+  std::int32_t j = 0;
+  for (; j + 8 <= frames; j += 8) {
+    const __m256 p = _mm256_loadu_ps(pans + j);
+    const __m256 w = _mm256_mul_ps(two, SideOf == Side::Left ? _mm256_sub_ps(one, p) : p);
+    const __m256 v = EightGains(volume, j);
+    const __m256 x = EightSamples<S>(s, j);
+    const __m256 full = _mm256_mul_ps(v, x);
+    const __m256 weighted = _mm256_mul_ps(_mm256_mul_ps(w, v), x);
+    const __m256 value = _mm256_blendv_ps(weighted, full, _mm256_cmp_ps(w, one, _CMP_GE_OQ));
+    PutEight<Mode, false>(reinterpret_cast<float*>(d + 4 * std::size_t(j)), value, value);
+  }
+  for (; j < frames; ++j) {
+    Bytes* dp = d + 4 * std::size_t(j);
+    const float old = Mode == kKernelModeReplace ? 0.0f : Float32::Load(dp);
+    Float32::Store(dp, StereoPanSample<S, Float32, Mode, SideOf>(old, S::Load(s + S::kBytes * std::size_t(j)),
+                                                                  pans[j], volume.At(j)));
+  }
+}
+
+template <class S, std::int32_t Mode, Side SideOf, class Volume>
+void StereoPanKernelOf(const KernelArgs& a) {
+  if (a.frames <= 0) return;
+  StereoPanRunAvx2<S, Mode, SideOf>(static_cast<const Bytes*>(a.source), static_cast<Bytes*>(a.destination), a.frames,
+                                    a.pans, Volume(a));
+}
+
+template <class S, std::int32_t Mode>
+void InstallStereoPanKernels(SampleConverterTable& t) {
+  const std::int32_t index = KernelIndex(Mode, S::kFormat, kFloat32);
+  t.StereoPanLeftKernels[index] = &StereoPanKernelOf<S, Mode, Side::Left, FrameGain>;
+  t.StereoPanRightKernels[index] = &StereoPanKernelOf<S, Mode, Side::Right, FrameGain>;
+  t.StereoPanLeftConstKernels[index] = &StereoPanKernelOf<S, Mode, Side::Left, ConstantGain>;
+  t.StereoPanRightConstKernels[index] = &StereoPanKernelOf<S, Mode, Side::Right, ConstantGain>;
+}
+
 template <class S>
 void InstallSourceKernels(SampleConverterTable& t) {
+  InstallStereoPanKernels<S, kKernelModeReplace>(t);
+  InstallStereoPanKernels<S, kKernelModeAdd>(t);
   InstallGainKernels<S, kKernelModeReplace>(t);
   InstallGainKernels<S, kKernelModeAdd>(t);
   t.PlainKernels[KernelIndex(kKernelModeAdd, S::kFormat, kFloat32)] = &PlanarKernel<&AddRunOf<S>>;

@@ -115,6 +115,8 @@ TEST_P(VectorTables, MatchTheScalarKernelsBitForBit) {
       {"GainRampKernels", s.GainRampKernels, v.GainRampKernels, 72},
       {"ScaledGainRampKernels", s.ScaledGainRampKernels, v.ScaledGainRampKernels, 72},
       {"StereoPanLeftKernels", s.StereoPanLeftKernels, v.StereoPanLeftKernels, 72},
+      {"StereoPanRightKernels", s.StereoPanRightKernels, v.StereoPanRightKernels, 72},
+      {"StereoPanLeftConstKernels", s.StereoPanLeftConstKernels, v.StereoPanLeftConstKernels, 72},
       {"StereoPanRightConstKernels", s.StereoPanRightConstKernels, v.StereoPanRightConstKernels, 72},
       {"MonoPanLawLeftKernels", s.MonoPanLawLeftKernels, v.MonoPanLawLeftKernels, 36},
       {"FileConvertKernels", s.FileConvertKernels, v.FileConvertKernels, 72},
