@@ -121,10 +121,21 @@ TARVIK_AVX2 float GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t fram
   return 0.0f;
 }
 
-// d += s into float samples.
+// d += s into float samples, thirty-two frames a step while they last.
 template <class S>
 TARVIK_AVX2 void AddRunOf(const Bytes* s, Bytes* d, std::int32_t frames) {
   std::int32_t j = 0;
+  for (; j + 32 <= frames; j += 32) {
+    float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
+    const __m256 a = _mm256_add_ps(_mm256_loadu_ps(out), EightSamples<S>(s, j));
+    const __m256 b = _mm256_add_ps(_mm256_loadu_ps(out + 8), EightSamples<S>(s, j + 8));
+    const __m256 c = _mm256_add_ps(_mm256_loadu_ps(out + 16), EightSamples<S>(s, j + 16));
+    const __m256 e = _mm256_add_ps(_mm256_loadu_ps(out + 24), EightSamples<S>(s, j + 24));
+    _mm256_storeu_ps(out, a);
+    _mm256_storeu_ps(out + 8, b);
+    _mm256_storeu_ps(out + 16, c);
+    _mm256_storeu_ps(out + 24, e);
+  }
   for (; j + 8 <= frames; j += 8) {
     float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
     _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), EightSamples<S>(s, j)));
