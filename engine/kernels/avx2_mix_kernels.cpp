@@ -172,12 +172,15 @@ void InstallGainKernels(SampleConverterTable& t) {
 // One channel of a stereo source into its side at per-frame pans, as
 // StereoPanSample: the side's weight w = 2(1 - p) (left) or 2p (right), the
 // product v × x where w reaches 1, else (w × v) × x, each rounded as the
-// scalar kernel rounds it; the last frames go through the scalar body.
-template <class S, std::int32_t Mode, Side SideOf, class Volume>
-TARVIK_AVX2 void StereoPanRunAvx2(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const float* pans,
-                                  const Volume volume) {
+// scalar kernel rounds it; the last frames go through the scalar body. With
+// `Peak`, returns the largest magnitude of the products, as GainRun does.
+template <class S, std::int32_t Mode, Side SideOf, class Volume, bool Peak>
+TARVIK_AVX2 float StereoPanRunAvx2(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const float* pans,
+                                   const Volume volume) {
   const __m256 one = _mm256_set1_ps(1.0f);
   const __m256 two = _mm256_set1_ps(2.0f);
+  __m256 peak = _mm256_setzero_ps();
+  float tailPeak = 0.0f;
   std::int32_t j = 0;
   for (; j + 8 <= frames; j += 8) {
     const __m256 p = _mm256_loadu_ps(pans + j);
@@ -187,21 +190,31 @@ TARVIK_AVX2 void StereoPanRunAvx2(const Bytes* s, Bytes* __restrict d, std::int3
     const __m256 full = _mm256_mul_ps(v, x);
     const __m256 weighted = _mm256_mul_ps(_mm256_mul_ps(w, v), x);
     const __m256 value = _mm256_blendv_ps(weighted, full, _mm256_cmp_ps(w, one, _CMP_GE_OQ));
-    PutEight<Mode, false>(reinterpret_cast<float*>(d + 4 * std::size_t(j)), value, value);
+    peak = PutEight<Mode, Peak>(reinterpret_cast<float*>(d + 4 * std::size_t(j)), value, peak);
   }
   for (; j < frames; ++j) {
     Bytes* dp = d + 4 * std::size_t(j);
-    const float old = Mode == kKernelModeReplace ? 0.0f : Float32::Load(dp);
-    Float32::Store(dp, StereoPanSample<S, Float32, Mode, SideOf>(old, S::Load(s + S::kBytes * std::size_t(j)),
-                                                                  pans[j], volume.At(j)));
+    const float product = StereoPanSample<S, Float32, kKernelModeReplace, SideOf>(
+        0.0f, S::Load(s + S::kBytes * std::size_t(j)), pans[j], volume.At(j));
+    Float32::Store(dp, Mode == kKernelModeReplace ? product : Float32::Load(dp) + product);
+    if constexpr (Peak) tailPeak = std::max(tailPeak, std::fabs(product));
   }
+  if constexpr (Peak) return LargestLane(peak, tailPeak);
+  return 0.0f;
 }
 
+// The pan kernels take their products' peaks where asked, as the gain
+// kernels do (the scalar ones leave them be, and the meter reads the block).
 template <class S, std::int32_t Mode, Side SideOf, class Volume>
 void StereoPanKernelOf(const KernelArgs& a) {
   if (a.frames <= 0) return;
-  StereoPanRunAvx2<S, Mode, SideOf>(static_cast<const Bytes*>(a.source), static_cast<Bytes*>(a.destination), a.frames,
-                                    a.pans, Volume(a));
+  const auto* s = static_cast<const Bytes*>(a.source);
+  auto* d = static_cast<Bytes*>(a.destination);
+  if (float* const peaks = a.peaks) {
+    peaks[0] = std::max(peaks[0], StereoPanRunAvx2<S, Mode, SideOf, Volume, true>(s, d, a.frames, a.pans, Volume(a)));
+    return;
+  }
+  StereoPanRunAvx2<S, Mode, SideOf, Volume, false>(s, d, a.frames, a.pans, Volume(a));
 }
 
 template <class S, std::int32_t Mode>
