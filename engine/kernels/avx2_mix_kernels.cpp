@@ -121,10 +121,21 @@ TARVIK_AVX2 float GainRun(const Bytes* s, Bytes* __restrict d, std::int32_t fram
   return 0.0f;
 }
 
-// d += s into float samples.
+// d += s into float samples, thirty-two frames a step while they last.
 template <class S>
 TARVIK_AVX2 void AddRunOf(const Bytes* s, Bytes* d, std::int32_t frames) {
   std::int32_t j = 0;
+  for (; j + 32 <= frames; j += 32) {
+    float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
+    const __m256 a = _mm256_add_ps(_mm256_loadu_ps(out), EightSamples<S>(s, j));
+    const __m256 b = _mm256_add_ps(_mm256_loadu_ps(out + 8), EightSamples<S>(s, j + 8));
+    const __m256 c = _mm256_add_ps(_mm256_loadu_ps(out + 16), EightSamples<S>(s, j + 16));
+    const __m256 e = _mm256_add_ps(_mm256_loadu_ps(out + 24), EightSamples<S>(s, j + 24));
+    _mm256_storeu_ps(out, a);
+    _mm256_storeu_ps(out + 8, b);
+    _mm256_storeu_ps(out + 16, c);
+    _mm256_storeu_ps(out + 24, e);
+  }
   for (; j + 8 <= frames; j += 8) {
     float* out = reinterpret_cast<float*>(d + 4 * std::size_t(j));
     _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), EightSamples<S>(s, j)));
@@ -158,8 +169,67 @@ void InstallGainKernels(SampleConverterTable& t) {
   t.GainKernelsTakePeaks[index] = 1;
 }
 
+// One channel of a stereo source into its side at per-frame pans, as
+// StereoPanSample: the side's weight w = 2(1 - p) (left) or 2p (right), the
+// product v × x where w reaches 1, else (w × v) × x, each rounded as the
+// scalar kernel rounds it; the last frames go through the scalar body. With
+// `Peak`, returns the largest magnitude of the products, as GainRun does.
+template <class S, std::int32_t Mode, Side SideOf, class Volume, bool Peak>
+TARVIK_AVX2 float StereoPanRunAvx2(const Bytes* s, Bytes* __restrict d, std::int32_t frames, const float* pans,
+                                   const Volume volume) {
+  const __m256 one = _mm256_set1_ps(1.0f);
+  const __m256 two = _mm256_set1_ps(2.0f);
+  __m256 peak = _mm256_setzero_ps();
+  float tailPeak = 0.0f;
+  std::int32_t j = 0;
+  for (; j + 8 <= frames; j += 8) {
+    const __m256 p = _mm256_loadu_ps(pans + j);
+    const __m256 w = _mm256_mul_ps(two, SideOf == Side::Left ? _mm256_sub_ps(one, p) : p);
+    const __m256 v = EightGains(volume, j);
+    const __m256 x = EightSamples<S>(s, j);
+    const __m256 full = _mm256_mul_ps(v, x);
+    const __m256 weighted = _mm256_mul_ps(_mm256_mul_ps(w, v), x);
+    const __m256 value = _mm256_blendv_ps(weighted, full, _mm256_cmp_ps(w, one, _CMP_GE_OQ));
+    peak = PutEight<Mode, Peak>(reinterpret_cast<float*>(d + 4 * std::size_t(j)), value, peak);
+  }
+  for (; j < frames; ++j) {
+    Bytes* dp = d + 4 * std::size_t(j);
+    const float product = StereoPanSample<S, Float32, kKernelModeReplace, SideOf>(
+        0.0f, S::Load(s + S::kBytes * std::size_t(j)), pans[j], volume.At(j));
+    Float32::Store(dp, Mode == kKernelModeReplace ? product : Float32::Load(dp) + product);
+    if constexpr (Peak) tailPeak = std::max(tailPeak, std::fabs(product));
+  }
+  if constexpr (Peak) return LargestLane(peak, tailPeak);
+  return 0.0f;
+}
+
+// The pan kernels take their products' peaks where asked, as the gain
+// kernels do (the scalar ones leave them be, and the meter reads the block).
+template <class S, std::int32_t Mode, Side SideOf, class Volume>
+void StereoPanKernelOf(const KernelArgs& a) {
+  if (a.frames <= 0) return;
+  const auto* s = static_cast<const Bytes*>(a.source);
+  auto* d = static_cast<Bytes*>(a.destination);
+  if (float* const peaks = a.peaks) {
+    peaks[0] = std::max(peaks[0], StereoPanRunAvx2<S, Mode, SideOf, Volume, true>(s, d, a.frames, a.pans, Volume(a)));
+    return;
+  }
+  StereoPanRunAvx2<S, Mode, SideOf, Volume, false>(s, d, a.frames, a.pans, Volume(a));
+}
+
+template <class S, std::int32_t Mode>
+void InstallStereoPanKernels(SampleConverterTable& t) {
+  const std::int32_t index = KernelIndex(Mode, S::kFormat, kFloat32);
+  t.StereoPanLeftKernels[index] = &StereoPanKernelOf<S, Mode, Side::Left, FrameGain>;
+  t.StereoPanRightKernels[index] = &StereoPanKernelOf<S, Mode, Side::Right, FrameGain>;
+  t.StereoPanLeftConstKernels[index] = &StereoPanKernelOf<S, Mode, Side::Left, ConstantGain>;
+  t.StereoPanRightConstKernels[index] = &StereoPanKernelOf<S, Mode, Side::Right, ConstantGain>;
+}
+
 template <class S>
 void InstallSourceKernels(SampleConverterTable& t) {
+  InstallStereoPanKernels<S, kKernelModeReplace>(t);
+  InstallStereoPanKernels<S, kKernelModeAdd>(t);
   InstallGainKernels<S, kKernelModeReplace>(t);
   InstallGainKernels<S, kKernelModeAdd>(t);
   t.PlainKernels[KernelIndex(kKernelModeAdd, S::kFormat, kFloat32)] = &PlanarKernel<&AddRunOf<S>>;

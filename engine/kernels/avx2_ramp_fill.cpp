@@ -13,9 +13,9 @@ namespace {
 // registers (nothing of 256 bits goes on the stack, which the Windows
 // compiler cannot align for them).
 //
-// Four frames at a time through Shape::Of, then Shape::Tail for the frames
-// the lanes leave. value + (first + k) × increment: the distances are whole
-// numbers below 2^53, so stepping them by 4 gives the scalar sums.
+// Eight, then four frames at a time through Shape::Of, then Shape::Tail for
+// the frames the lanes leave. value + (first + k) × increment: the distances are whole
+// numbers below 2^53, so stepping them by 4 or 8 gives the scalar sums.
 template <class Shape>
 TARVIK_AVX2 void FillRampAvx2(const RampRun& run, std::int32_t count, float* out) noexcept {
   __m256d distance = _mm256_add_pd(_mm256_set1_pd(run.first), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
@@ -23,7 +23,16 @@ TARVIK_AVX2 void FillRampAvx2(const RampRun& run, std::int32_t count, float* out
   const __m256d increment = _mm256_set1_pd(run.increment);
   const __m256d base = _mm256_set1_pd(run.base);
   const __m256d four = _mm256_set1_pd(4.0);
+  const __m256d eight = _mm256_set1_pd(8.0);
   std::int32_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    const __m256d later = _mm256_add_pd(distance, four);
+    const __m256d v = _mm256_add_pd(value, _mm256_mul_pd(distance, increment));
+    const __m256d w = _mm256_add_pd(value, _mm256_mul_pd(later, increment));
+    _mm_storeu_ps(out + k, _mm256_cvtpd_ps(Shape::Of(base, v)));
+    _mm_storeu_ps(out + k + 4, _mm256_cvtpd_ps(Shape::Of(base, w)));
+    distance = _mm256_add_pd(distance, eight);
+  }
   for (; k + 4 <= count; k += 4) {
     const __m256d v = _mm256_add_pd(value, _mm256_mul_pd(distance, increment));
     _mm_storeu_ps(out + k, _mm256_cvtpd_ps(Shape::Of(base, v)));

@@ -197,6 +197,14 @@ void CommonSpeakers(const MixContext& m, ChannelLayout source, ChannelLayout des
   }
 }
 
+// Whether a mono source mixed into a stereo destination that it replaces
+// writes both channels itself (every way but the pan-law kernels for a pan
+// ramp, which add), so that nothing needs zeroing first.
+bool MonoReplacesFrontPair(const PullRequest& request, const RampBuffer& pan, float centreGain) noexcept {
+  return request.sourceLayout == kLayoutMono && request.destinationLayout == kLayoutStereo &&
+         !(pan.active && centreGain != 1.0f);
+}
+
 }  // namespace
 
 bool StreamBuffer::MixPassesThrough(std::int32_t sourceFormat, const RampBuffer& pan) const noexcept {
@@ -231,11 +239,14 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
   StreamBuffer* rampNode = request.RampNode();
   // Whether d is the node's own block, whose written channels it tracks.
   const bool tracked = node != nullptr && node->TracksWrittenChannels(d);
+  const RampBuffer& volumeRamp = volume != nullptr ? *volume : rampNode != nullptr ? rampNode->volumeRamp_ : gUnitRamp;
+  const RampBuffer& panRamp = pan != nullptr ? *pan : rampNode != nullptr ? rampNode->panRamp_ : gUnitRamp;
   std::int32_t mode = kKernelModeAdd;
   bool coversAll = false;
   if (d.silent) {
     coversAll = args.frames == d.frames && LayoutChannels(request.destinationLayout) == d.channels &&
-                request.destinationLayout == request.sourceLayout;
+                (request.destinationLayout == request.sourceLayout ||
+                 (node != nullptr && MonoReplacesFrontPair(request, panRamp, rampNode->panLawCentre_)));
     if (!coversAll) {
       if (tracked) {
         ZeroAudioChannels(d, node->writtenFirst_, node->writtenEnd_);
@@ -262,8 +273,7 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
   // The caller's arguments are read once, into the context that every
   // channel's kernel arguments are then taken from.
   const SampleConverterTable& table = SampleKernels();
-  MixContext m{table, args, mode, volume != nullptr ? *volume : rampNode != nullptr ? rampNode->volumeRamp_ : gUnitRamp,
-               pan != nullptr ? *pan : rampNode != nullptr ? rampNode->panRamp_ : gUnitRamp, skip};
+  MixContext m{table, args, mode, volumeRamp, panRamp, skip};
   m.args.destination = d.Channel(request.destinationFirstChannel) + std::size_t(skip) * d.bytesPerSample;
   m.args.destinationFormat = d.format;
   m.args.destinationStride = d.channelStride;

@@ -11,6 +11,7 @@
 #include "core/files/file_status.h"
 #include "core/project_lock.h"
 
+class PlanarSampleSource;
 class Sound;
 
 struct SoundWriteOptions {
@@ -18,6 +19,10 @@ struct SoundWriteOptions {
   bool selectionOnly = false;  // the selected channels over the selected frames
   std::atomic<float>* progress = nullptr;               // 0..1, may be null
   const std::atomic<std::uint8_t>* cancel = nullptr;  // set by another thread to stop
+  // Where the written frames come from, in order, instead of the sound's
+  // blocks (which then only give the shape); the file is then not taken to
+  // hold what the blocks show.
+  PlanarSampleSource* samples = nullptr;
 };
 
 // Where a writer put the samples, so that blocks can be bound to the file.

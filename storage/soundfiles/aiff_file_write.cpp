@@ -61,7 +61,7 @@ FileStatus AiffFile::Write(LockToken& token, Sound& sound, const SoundWriteOptio
     if (Succeeded(status)) status = FileHandle::Write(offsets, 8);
     if (Succeeded(status)) status = GetPosition(&dataAt);
     if (Succeeded(status)) {
-      SampleWriteRequest request{&range, format.bits, false, options.progress, options.cancel};
+      SampleWriteRequest request{&range, format.bits, false, options.progress, options.cancel, options.samples};
       status = WriteInterleavedSamples(token, *this, request);
     }
     status = EndChunk(status);
@@ -69,7 +69,7 @@ FileStatus AiffFile::Write(LockToken& token, Sound& sound, const SoundWriteOptio
   if (Succeeded(status)) status = EndChunk();
   if (Succeeded(status) && written != nullptr) {
     *written = SoundDataLayout{std::int64_t(dataAt), format.channels, format.bytesPerSample, false, false,
-                               range.wholeSound};
+                               range.wholeSound && options.samples == nullptr};
   }
   return status;
 }

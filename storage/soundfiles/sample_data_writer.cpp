@@ -8,6 +8,7 @@
 
 #include "engine/kernels/kernel_tables.h"
 #include "engine/kernels/sample_format.h"
+#include "samples/planar_sample_source.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sound_channel.h"
 #include "storage/soundfiles/sound_file_format.h"
@@ -70,6 +71,52 @@ void FlipSignBits(std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) data[i] ^= 0x80;
 }
 
+// One pass's frames spread into the interleaved buffer, channel by channel.
+struct InterleavedPass {
+  SampleKernel spread;
+  std::int32_t format;      // the blocks'
+  std::int32_t fileFormat;
+  std::int32_t bytes;       // a sample's in the file
+  std::int32_t channels;
+  std::uint8_t* buffer;
+
+  std::uint8_t* ChannelStart(std::int32_t channel, std::int64_t frame) const noexcept {
+    return buffer + (std::size_t(frame) * std::size_t(channels) + std::size_t(channel)) * std::size_t(bytes);
+  }
+
+  // Frames [from, from + count) of the channels' blocks.
+  FileStatus FromBlocks(const LockToken& token, std::vector<ChannelReader>& readers, std::int64_t from,
+                        std::int64_t count) const {
+    for (std::int32_t c = 0; c < channels; ++c) {
+      ChannelReader& reader = readers[std::size_t(c)];
+      for (std::int64_t at = 0; at < count;) {
+        const std::int64_t position = from + at;
+        reader.MoveTo(token, position);
+        if (reader.Unreadable()) return kFileNotFound;
+        const std::int64_t run =
+            reader.block != nullptr ? std::min(count - at, reader.block->End() - position) : count - at;
+        const std::uint8_t* in =
+            reader.block != nullptr
+                ? reader.samples + std::size_t(position - reader.block->Start()) * std::size_t(BytesPerSample(format))
+                : nullptr;
+        Spread(spread, in, format, fileFormat, ChannelStart(c, at), bytes, channels, std::int32_t(run));
+        at += run;
+      }
+    }
+    return kFileOk;
+  }
+
+  // The source's next `count` frames.
+  FileStatus FromSource(const LockToken& token, PlanarSampleSource& source, std::int32_t count) const {
+    const std::uint8_t* planar = source.Next(token, count);
+    if (planar == nullptr) return kFileFailed;
+    for (std::int32_t c = 0; c < channels; ++c)
+      Spread(spread, planar + std::size_t(c) * source.Stride(), format, fileFormat, ChannelStart(c, 0), bytes, channels,
+             count);
+    return kFileOk;
+  }
+};
+
 }  // namespace
 
 FileStatus WriteInterleavedSamples(const LockToken& token, FileHandle& file, const SampleWriteRequest& request) {
@@ -91,6 +138,7 @@ FileStatus WriteInterleavedSamples(const LockToken& token, FileHandle& file, con
   for (std::int32_t c = 0; c < channels; ++c) readers[std::size_t(c)].channel = range.channels[std::size_t(c)];
   if (request.progress != nullptr) request.progress->store(0.0f);
 
+  const InterleavedPass pass{spread, format, fileFormat, bytes, channels, buffer.data()};
   FileStatus status = kFileOk;
   for (std::int64_t done = 0; done < range.frames && Succeeded(status);) {
     if (request.cancel != nullptr && request.cancel->load() != 0) {
@@ -98,29 +146,11 @@ FileStatus WriteInterleavedSamples(const LockToken& token, FileHandle& file, con
       break;
     }
     const std::int64_t count = std::min(passFrames, range.frames - done);
-    {
+    if (request.samples != nullptr) {
+      status = pass.FromSource(token, *request.samples, std::int32_t(count));
+    } else {
       SampleCacheLock hold(cache.Mutex());
-      for (std::int32_t c = 0; c < channels && Succeeded(status); ++c) {
-        ChannelReader& reader = readers[std::size_t(c)];
-        for (std::int64_t at = 0; at < count;) {
-          const std::int64_t position = range.from + done + at;
-          reader.MoveTo(token, position);
-          if (reader.Unreadable()) {
-            status = kFileNotFound;
-            break;
-          }
-          const std::int64_t run =
-              reader.block != nullptr ? std::min(count - at, reader.block->End() - position) : count - at;
-          const std::uint8_t* in =
-              reader.block != nullptr
-                  ? reader.samples + std::size_t(position - reader.block->Start()) * std::size_t(BytesPerSample(format))
-                  : nullptr;
-          Spread(spread, in, format, fileFormat,
-                 buffer.data() + std::size_t(at) * frameBytes + std::size_t(c) * std::size_t(bytes), bytes, channels,
-                 std::int32_t(run));
-          at += run;
-        }
-      }
+      status = pass.FromBlocks(token, readers, range.from + done, count);
     }
     if (!Succeeded(status)) break;
     if (request.unsigned8 && bytes == 1) FlipSignBits(buffer.data(), std::size_t(count) * frameBytes);

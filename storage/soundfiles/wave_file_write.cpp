@@ -67,7 +67,7 @@ FileStatus WaveFile::Write(LockToken& token, Sound& sound, const SoundWriteOptio
   std::uint64_t dataAt = 0;
   if (Succeeded(status)) status = GetPosition(&dataAt);
   if (Succeeded(status)) {
-    SampleWriteRequest request{&range, format.bits, true, options.progress, options.cancel};
+    SampleWriteRequest request{&range, format.bits, true, options.progress, options.cancel, options.samples};
     status = EndChunk(WriteInterleavedSamples(token, *this, request));
   }
   if (Succeeded(status)) status = WriteInfo(options.title.empty() ? sound.GetName() : options.title);
@@ -84,7 +84,7 @@ FileStatus WaveFile::Write(LockToken& token, Sound& sound, const SoundWriteOptio
   }
   if (Succeeded(status) && written != nullptr) {
     *written = SoundDataLayout{std::int64_t(dataAt), format.channels, format.bytesPerSample, true, false,
-                               range.wholeSound};
+                               range.wholeSound && options.samples == nullptr};
   }
   return status;
 }

@@ -1,8 +1,9 @@
 // Resampling from a file to a file: 10 minutes of stereo 16-bit (argument
-// 16) or 32-bit float (argument 32) WAVE from 44.1 to 48 kHz, loaded as a sound (its blocks bound to the file),
-// converted with ResampleSound at the quality of the file's own format and
-// saved as WAVE, against `sox IN OUT rate -v 48000` on the same file in the
-// same run. "vs_sox" is sox's wall time over ours (goal: at least 1.5),
+// 16) or 32-bit float (argument 32) WAVE from 44.1 to 48 kHz, loaded as a
+// sound (its blocks bound to the file), converted at the quality of the
+// file's own format and written as WAVE as the conversion goes
+// (ResampleSoundToFile), against `sox IN OUT rate -v 48000` on the same file
+// in the same run. "vs_sox" is sox's wall time over ours (goal: at least 1.5),
 // "vs_sox_cpu" the same on processor time; besides the page faults of each
 // side a run, "sample_MiB_peak" is the most sample memory the cache held.
 // TARVIK_BENCH_RESAMPLE_SECONDS sets another length for a quick run.
@@ -18,7 +19,7 @@
 #include "bench/peer_timing.h"
 #include "bench/storage/bench_files.h"
 #include "core/project_lock.h"
-#include "engine/resampling/resample_sound.h"
+#include "engine/resampling/resample_to_file.h"
 #include "model/sounds/sound.h"
 #include "samples/sample_block_cache.h"
 #include "storage/soundfiles/standard_sound_formats.h"
@@ -61,11 +62,7 @@ bool ResampleFile(const fs::path& in, const fs::path& out, std::uint64_t& sample
   auto* source = new Sound(token);
   source->SetFilePath(token, in.wstring());
   bool ok = Succeeded(source->LoadFile(token));
-  if (ok) {
-    Sound* result = ResampleSound(token, *source, source->GetSampleFormat(), 48000);
-    ok = result != nullptr && Succeeded(result->SaveFile(token, out.wstring(), SoundWriteOptions{}));
-    if (result != nullptr) result->Delete(token);
-  }
+  if (ok) ok = Succeeded(ResampleSoundToFile(token, *source, source->GetSampleFormat(), 48000, out.wstring()));
   source->Delete(token);
   samplePeak = std::max(samplePeak, watch.Stop());
   return ok;

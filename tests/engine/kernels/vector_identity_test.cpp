@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
@@ -115,6 +116,8 @@ TEST_P(VectorTables, MatchTheScalarKernelsBitForBit) {
       {"GainRampKernels", s.GainRampKernels, v.GainRampKernels, 72},
       {"ScaledGainRampKernels", s.ScaledGainRampKernels, v.ScaledGainRampKernels, 72},
       {"StereoPanLeftKernels", s.StereoPanLeftKernels, v.StereoPanLeftKernels, 72},
+      {"StereoPanRightKernels", s.StereoPanRightKernels, v.StereoPanRightKernels, 72},
+      {"StereoPanLeftConstKernels", s.StereoPanLeftConstKernels, v.StereoPanLeftConstKernels, 72},
       {"StereoPanRightConstKernels", s.StereoPanRightConstKernels, v.StereoPanRightConstKernels, 72},
       {"MonoPanLawLeftKernels", s.MonoPanLawLeftKernels, v.MonoPanLawLeftKernels, 36},
       {"FileConvertKernels", s.FileConvertKernels, v.FileConvertKernels, 72},
@@ -149,6 +152,48 @@ TEST_P(VectorTables, OverviewScansMatchTheScalarScans) {
       }
     }
   }
+}
+
+// A pan kernel that takes peaks (the AVX2 ones do, the scalar ones leave
+// them) takes the largest magnitude it wrote, NaNs passed over, as the
+// meter would read it from the replaced block.
+TEST_P(VectorTables, PanKernelsThatTakePeaksTakeThoseTheyWrite) {
+  const SampleConverterTable& v = *GetParam();
+  std::mt19937 random(20261228);
+  const SampleKernel* tables[] = {v.StereoPanLeftKernels, v.StereoPanRightKernels, v.StereoPanLeftConstKernels,
+                                  v.StereoPanRightConstKernels};
+  int taken = 0;
+  for (const SampleKernel* table : tables) {
+    for (std::int32_t from : {kInt16, kFloat32}) {
+      const SampleKernel kernel = table[KernelIndex(kKernelModeReplace, from, kFloat32)];
+      for (std::int32_t frames : {5, 64, 67}) {
+        const auto n = static_cast<std::size_t>(frames);
+        std::vector<std::uint8_t> source(n * BytesPerSample(from));
+        FillRandom(source, 0, from, random);
+        std::vector<float> out(n), gains(n), pans(n);
+        for (auto& g : gains) g = float(random() % 3000) / 1000.0f - 0.5f;
+        for (auto& p : pans) p = float(random() % 1001) / 1000.0f;
+        float peak = -1.0f;
+        KernelArgs a;
+        a.frames = frames;
+        a.source = source.data();
+        a.sourceFormat = from;
+        a.destination = out.data();
+        a.destinationFormat = kFloat32;
+        a.gain = 0.7f;
+        a.gains = gains.data();
+        a.pans = pans.data();
+        a.peaks = &peak;
+        kernel(a);
+        if (peak < 0.0f) continue;
+        ++taken;
+        float written = 0.0f;
+        for (float x : out) written = std::max(written, std::fabs(x));  // a NaN leaves it
+        EXPECT_EQ(peak, written) << "frames " << frames << " format " << from;
+      }
+    }
+  }
+  EXPECT_EQ(taken > 0, &v == &Avx2SampleKernels() && ProcessorHasAvx2Kernels());
 }
 
 // Ramps from far after their message, moving fast enough to cross the pan's

@@ -28,6 +28,7 @@ std::vector<float> MixConstant(const MixCase& c) {
   node.SetBaseVolume(c.baseVolume);
   node.SetBasePan(c.basePan);
   FloatBlock destination(LayoutChannels(c.destination), kFrames);
+  std::fill(destination.samples.begin(), destination.samples.end(), 9.0f);  // stale, the block silent
   node.BuildRamps(destination.block, kFrames);
   std::vector<float> source;
   for (float v : c.sourceValues) source.insert(source.end(), kFrames, v);
@@ -310,6 +311,7 @@ TEST(StreamMix, PanRampsFollowThePanLawFrameByFrame) {
     }
     node.Queue()->Drain();
     FloatBlock destination(2, kFrames);
+    std::fill(destination.samples.begin(), destination.samples.end(), 9.0f);  // stale, the block silent
     node.BuildRamps(destination.block, kFrames);
     ASSERT_TRUE(node.PanRamp().active) << c.name;
 

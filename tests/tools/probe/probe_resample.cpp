@@ -1,7 +1,8 @@
 // probe resample IN OUT RATE [QUALITY]
 //
 // Loads IN, converts it to RATE frames a second with the resampler the
-// metronome uses and saves the result to OUT in the format of its extension.
+// metronome uses, writing the result to OUT in the format of its extension
+// as it is made.
 // The converter's quality is that of IN's sample format, or of the format
 // QUALITY names (f32, f64, s8, s16, s24, s32). Prints the frame counts and
 // the save status.
@@ -11,7 +12,7 @@
 
 #include "core/text/utf8.h"
 #include "engine/kernels/sample_format.h"
-#include "engine/resampling/resample_sound.h"
+#include "engine/resampling/resample_to_file.h"
 #include "tests/tools/probe/probe_command.h"
 #include "tests/tools/probe/probe_loaded_sound.h"
 
@@ -44,14 +45,9 @@ int RunResampleProbe(const ProbeArguments& args) {
   }
   Sound& source = *loaded.sound;
   if (quality < 0) quality = source.GetSampleFormat();
-  Sound* result = ResampleSound(loaded.token, source, quality, std::int32_t(rate));
-  if (result == nullptr) {
-    std::printf("refused\n");
-    return 1;
-  }
-  const FileStatus status = result->SaveFile(loaded.token, args[1], SoundWriteOptions{});
+  std::int64_t frames = 0;
+  const FileStatus status = ResampleSoundToFile(loaded.token, source, quality, std::int32_t(rate), args[1], &frames);
   std::printf("frames %lld -> %lld status %d %s\n", static_cast<long long>(source.GetLength()),
-              static_cast<long long>(result->GetLength()), status, ToUtf8(FileStatusText(status)).c_str());
-  result->Delete(loaded.token);
+              static_cast<long long>(frames), status, ToUtf8(FileStatusText(status)).c_str());
   return Succeeded(status) ? 0 : 1;
 }
