@@ -101,7 +101,7 @@ TEST(CurveInProgram, APenStrokeInANewCurvesEditorIsOneUndoStep) {
   PostMessageW(window, WM_COMMAND, kSelectToolCommand, 0);
   Sleep(500);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
-  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Volume", 15000);
+  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Tracks Demo \\ Volume", 15000);
   ASSERT_NE(editor, nullptr) << "the new curve's editor window opens";
   SetForegroundWindow(editor);
   Sleep(2500);

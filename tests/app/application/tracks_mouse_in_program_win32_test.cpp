@@ -82,7 +82,7 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
   ASSERT_TRUE(SaveAll(window, projectPath));
   EXPECT_EQ(TonePosition(probe, projectPath), 0) << "one undo step takes the whole drag back";
 
-  const auto toneWindow = [&] { return ShownWindowTitled(process.dwProcessId, window, L"Tone"); };
+  const auto toneWindow = [&] { return ShownWindowTitled(process.dwProcessId, window, kToneEditorTitle); };
   ASSERT_EQ(toneWindow(), nullptr);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(from) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
   EXPECT_TRUE(WaitUntil([&] { return toneWindow() != nullptr; }, 15000)) << "the sound's editor window opens";
@@ -93,7 +93,7 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
     ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "tracks_mouse_sound_editor");
   }
   // Closed, so that the next start does not bring it back over the tracks.
-  EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, L"Tone"));
+  EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, kToneEditorTitle));
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
@@ -112,9 +112,9 @@ TEST(TracksMouseInProgram, ADoubleClickOnASequencesBoxOpensItsNotesEditor) {
   POINT at = kMelodyBox;
   ClientToScreen(window, &at);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
-  EXPECT_TRUE(WaitUntil([&] { return ShownWindowTitled(process.dwProcessId, window, L"Melody") != nullptr; }, 15000))
+  EXPECT_TRUE(WaitUntil([&] { return ShownWindowTitled(process.dwProcessId, window, kMelodyEditorTitle) != nullptr; }, 15000))
       << "the sequence's editor window opens";
-  if (HWND editor = ShownWindowTitled(process.dwProcessId, window, L"Melody")) {
+  if (HWND editor = ShownWindowTitled(process.dwProcessId, window, kMelodyEditorTitle)) {
     SetForegroundWindow(editor);
     Sleep(2500);
     RECT client{};
