@@ -4,9 +4,10 @@
 // pointer presses on the event's box, drags it to the right and lets go.
 // The saved project holds the event later on the same track, and one
 // Ctrl+Z puts it back at the start: the drag was one undo step. A double
-// click on the box opens its sound in an editor window of its own. In the
-// editor demo a double click on a sequence's box opens its notes, and a
-// drag up from the knob of a "Volume" label turns the value as one step.
+// click on the box opens its sound in an editor window, edited under the
+// event ("Song \ Tone"). In the editor demo a double click on a sequence's
+// box opens its notes so, and a drag up from the knob of a "Volume" label
+// turns the value as one step.
 #include <windows.h>
 
 #include <gtest/gtest.h>
