@@ -218,14 +218,21 @@ void WaveformPainter::ComputePeakColumns(LockToken& token, const SoundChannel& c
     j = std::max(j, 0);
     const int first = j;
     for (; j < width; ++j) {
-      const std::int64_t g = FloorToSlot(std::max(FrameOfColumn(token, rect_.x + j), block->Start()));
-      if (g >= block->End()) break;
+      const std::int64_t columnStart = FrameOfColumn(token, rect_.x + j);
+      if (FloorToSlot(std::max(columnStart, block->Start())) >= block->End()) break;
+      // A column that begins in an earlier block (only the first of the
+      // block's columns can) takes that block's slots too, as when every
+      // block is computed: its value does not hang on which blocks changed.
+      const SampleBlock* from = block;
+      if (columnStart < block->Start() && columnStart >= 0)
+        if (const SampleBlock* earlier = channel.FindBlock(columnStart)) from = earlier;
+      const std::int64_t g = FloorToSlot(std::max(columnStart, from->Start()));
       std::int64_t o = FloorToSlot(FrameOfColumn(token, rect_.x + j + 1));
       std::int32_t low = std::numeric_limits<std::int16_t>::max();
       std::int32_t high = std::numeric_limits<std::int16_t>::min();
       bool any = false;
       // The slots from g to o, continuing into the next blocks.
-      for (const SampleBlock* b = block; b != nullptr; b = channel.NextBlock(b)) {
+      for (const SampleBlock* b = from; b != nullptr; b = channel.NextBlock(b)) {
         if (!b->IsOverviewValid()) const_cast<SampleBlock*>(b)->ComputeOverview(token);
         const std::int64_t base = FloorToSlot(b->Start());
         const std::int64_t from = std::max(g, b->Start());
@@ -256,8 +263,13 @@ void WaveformPainter::ComputeSampleColumns(LockToken& token, const SoundChannel&
   SampleBlockCache* cache = SampleBlockCache::Current();
   std::unique_lock<PriorityRecursiveMutex> hold;
   if (cache != nullptr) hold = std::unique_lock<PriorityRecursiveMutex>(cache->Mutex());
-  int first = -1;
-  int last = -1;
+  // The drawn event's envelope goes over each run of computed columns,
+  // never again over the columns kept between them.
+  int run = -1;
+  const auto endRun = [&](int end) {
+    if (run >= 0 && mapping_ != nullptr && event_ != nullptr) ApplyEventEnvelope(token, run, end - run);
+    run = -1;
+  };
   for (int j = 0; j < width; ++j) {
     const std::int64_t f0 = FrameOfColumn(token, rect_.x + j);
     const std::int64_t f1 = std::max(FrameOfColumn(token, rect_.x + j + 1), f0 + 1);
@@ -271,7 +283,10 @@ void WaveformPainter::ComputeSampleColumns(LockToken& token, const SoundChannel&
       ++computed_;
       continue;
     }
-    if (!newer) continue;
+    if (!newer) {
+      endRun(j);
+      continue;
+    }
     std::int32_t high = std::numeric_limits<std::int32_t>::min();
     std::int32_t low = std::numeric_limits<std::int32_t>::max();
     for (SampleBlock* b = block; b != nullptr && b->Start() < f1; b = channel.NextBlock(b)) {
@@ -288,10 +303,9 @@ void WaveformPainter::ComputeSampleColumns(LockToken& token, const SoundChannel&
     if (high < low) high = low = 0;
     columns_[std::size_t(j)] = {high, low};
     ++computed_;
-    if (first < 0) first = j;
-    last = j;
+    if (run < 0) run = j;
   }
-  if (mapping_ != nullptr && event_ != nullptr && first >= 0) ApplyEventEnvelope(token, first, last - first + 1);
+  endRun(width);
 }
 
 void WaveformPainter::ApplyEventEnvelope(LockToken& token, int first, int count) {

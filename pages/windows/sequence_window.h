@@ -11,6 +11,7 @@
 #include "gui/windows/window_base.h"
 
 class WindowClassRecord;
+struct Event;
 
 class ToolWindow : public WindowBase {
  public:
@@ -56,6 +57,13 @@ class SequenceWindow : private SequenceWindowView, public ToolWindow {
   // and brings the window forward; none when the object is gone or no
   // profile fits.
   static SequenceWindow* OpenFor(WindowClassRecord& type, const ObjectRef& object);
+  // Edits the inner object of a sequence or sound event of the
+  // arrangement in place under the event (the window's editor nested in
+  // the arrangement, showing the event's span) and brings the window
+  // forward; none when the event is no longer in the arrangement, has no
+  // inner object or no profile fits. The event is found again under the
+  // lock, so the caller may hold it from an earlier one.
+  static SequenceWindow* OpenEvent(WindowClassRecord& type, const ObjectRef& arrangement, const Event* event);
 
   bool LoadSettings(IniFile& setup, std::string_view section) override;
   bool SaveSettings(IniFile& setup, std::string_view section) override;

@@ -9,6 +9,8 @@
 #include "editor/view/editor_view_services.h"
 #include "gui/widgets/widget_event.h"
 #include "gui/windows/window_class_record.h"
+#include "model/arrangement/arrangement.h"
+#include "model/events/event.h"
 #include "model/sequences/sequence.h"
 #include "pages/project/editor_profile_choice.h"
 #include "pages/windows/sequence_window_choice.h"
@@ -19,6 +21,30 @@ constexpr int kBackspace = 8;
 
 void SetTitle(WindowBase& window, const std::wstring& title) {
   if (window.Hwnd() != nullptr) SetWindowTextW(static_cast<HWND>(window.Hwnd()), title.c_str());
+}
+
+Arrangement* ArrangementOf(const ObjectRef& object) {
+  return dynamic_cast<Arrangement*>(static_cast<DatabaseObject*>(object.Get()));
+}
+
+// The event when it still belongs to the arrangement and plays a sequence
+// or a sound; else none.
+SourceEvent* SourceEventIn(const Arrangement* arrangement, const Event* event) {
+  if (arrangement == nullptr || event == nullptr) return nullptr;
+  for (Event* e = arrangement->FirstEvent(); e != nullptr; e = arrangement->NextEvent(e))
+    if (e == event) return e->IsSource() ? static_cast<SourceEvent*>(e) : nullptr;
+  return nullptr;
+}
+
+// The profile kind of an object: 1 arrangement, 2 note, 3 curve, 4 sound,
+// 0 generic.
+int ProfileKindOf(const Sequence& object) {
+  const int kind = static_cast<int>(object.GetKind());
+  return kind >= 0 && kind <= 3 ? kind + 1 : 0;
+}
+
+Sequence* InnerObjectOf(const SourceEvent& event) {
+  return dynamic_cast<Sequence*>(static_cast<DatabaseObject*>(event.source.Get()));
 }
 
 }  // namespace
@@ -92,8 +118,7 @@ SequenceWindow* SequenceWindow::OpenFor(WindowClassRecord& type, const ObjectRef
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     auto* sequence = dynamic_cast<Sequence*>(static_cast<DatabaseObject*>(object.Get()));
     if (sequence == nullptr) return nullptr;
-    const int objectKind = static_cast<int>(sequence->GetKind());
-    kind = objectKind >= 0 && objectKind <= 3 ? objectKind + 1 : 0;
+    kind = ProfileKindOf(*sequence);
   }
   SequenceWindow* window = FindOrOpen(type, nullptr, kind, false);
   if (window == nullptr) return nullptr;
@@ -108,6 +133,30 @@ SequenceWindow* SequenceWindow::OpenFor(WindowClassRecord& type, const ObjectRef
   }
   window->Present();
   // The profile's regions are laid out for the shown object.
+  window->editor.LayoutChanged.Post();
+  return window;
+}
+
+SequenceWindow* SequenceWindow::OpenEvent(WindowClassRecord& type, const ObjectRef& arrangement, const Event* event) {
+  int kind = 0;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    const SourceEvent* source = SourceEventIn(ArrangementOf(arrangement), event);
+    const Sequence* inner = source != nullptr ? InnerObjectOf(*source) : nullptr;
+    if (inner == nullptr) return nullptr;
+    kind = ProfileKindOf(*inner);
+  }
+  SequenceWindow* window = FindOrOpen(type, nullptr, kind, true);
+  if (window == nullptr) return nullptr;
+  {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+    Arrangement* outer = ArrangementOf(arrangement);
+    SourceEvent* source = SourceEventIn(outer, event);
+    if (source == nullptr || InnerObjectOf(*source) == nullptr) return nullptr;
+    window->editor.SetEditedObject(token, outer, source);
+    window->editor.SetTimeRange(source->position, source->position + source->length);
+  }
+  window->Present();
   window->editor.LayoutChanged.Post();
   return window;
 }

@@ -226,10 +226,17 @@ void Application::InitEditorCommands() {
   };
   services.soundEventProperties = EditSoundEventInProgram;
   services.parameterEventProperties = EditParameterEventInProgram;
-  // A double click on an event, or Open Event: the event's object in an
-  // editor window of its kind.
-  services.openEvent = [this](EditorView& /*view*/, const ObjectRef& object) {
-    if (WindowTypeFactory* type = GetWindowType(kSequenceType)) SequenceWindow::OpenFor(*type, object);
+  // A double click on an event, or Open Event: the event's object edited
+  // under the event in an editor window of its kind.
+  services.openEvent = [this](EditorView& view, const Event* event) {
+    WindowTypeFactory* type = GetWindowType(kSequenceType);
+    if (type == nullptr) return;
+    ObjectRef arrangement;
+    {
+      ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
+      arrangement.Set(view.GetEditedObject(token));
+    }
+    SequenceWindow::OpenEvent(*type, arrangement, event);
   };
   // File > Close ... Editor: an editor window of its own is hidden, as its
   // close box hides it; an editor in a page stays.

@@ -300,14 +300,14 @@ void TracksRegion::OpenPressedEvent() {
   EditorView* view = View();
   const auto& open = GetEditorCommandServices().openEvent;
   if (view == nullptr || !open) return;
-  ObjectRef object;
+  const Event* event = nullptr;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     if (mouse_.pressed == nullptr || !mouse_.pressed->IsSource()) return;
-    object.Set(static_cast<DatabaseObject*>(static_cast<SourceEvent*>(mouse_.pressed)->source.Get()));
+    if (static_cast<SourceEvent*>(mouse_.pressed)->source.Get() != nullptr) event = mouse_.pressed;
   }
   mouse_.Clear();
-  if (object.Get() != nullptr) open(*view, object);
+  if (event != nullptr) open(*view, event);
 }
 
 bool TracksRegion::OnRightDown(WidgetEvent& event) {

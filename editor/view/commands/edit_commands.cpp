@@ -217,7 +217,7 @@ bool OpenElsewhere(EditorView& view, EditorCommand command, int id) {
     return true;
   }
   if (command != EditorCommand::OpenEvent) return false;
-  ObjectRef event;
+  const Event* sourceEvent = nullptr;
   Event* parameterEvent = nullptr;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -228,13 +228,13 @@ bool OpenElsewhere(EditorView& view, EditorCommand command, int id) {
     if (first == nullptr) return true;
     if (first->IsParam() && static_cast<ParamEvent*>(first)->GetParameter() != nullptr)
       parameterEvent = first;
-    else if (first->IsSource())
-      event.Set(static_cast<DatabaseObject*>(static_cast<SourceEvent*>(first)->source.Get()));
+    else if (first->IsSource() && static_cast<SourceEvent*>(first)->source.Get() != nullptr)
+      sourceEvent = first;
   }
   // Dialogs and editors run without the lock.
   if (parameterEvent != nullptr && services.parameterEventProperties)
     services.parameterEventProperties(view, parameterEvent);
-  if (services.openEvent && event.Get() != nullptr) services.openEvent(view, event);
+  if (services.openEvent && sourceEvent != nullptr) services.openEvent(view, sourceEvent);
   return true;
 }
 

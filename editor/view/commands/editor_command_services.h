@@ -87,8 +87,10 @@ struct EditorCommandServices {
   // Parameter Event Properties on a parameter event of the view's object,
   // the same way.
   std::function<void(EditorView&, Event* event)> parameterEventProperties;
-  // Opens the inner object of an event of the arrangement.
-  std::function<void(EditorView&, const ObjectRef& event)> openEvent;
+  // Opens the inner object of a sequence or sound event of the view's
+  // arrangement in place under the event (the opener finds the event again
+  // under the lock); run after the caller released the lock.
+  std::function<void(EditorView&, const Event* event)> openEvent;
 
   // [Settings] LinkEditAndPlayCursor.
   std::function<void(bool)> setLinkEditAndPlayCursor;

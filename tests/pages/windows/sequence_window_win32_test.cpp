@@ -1,15 +1,21 @@
 // The editor window's title on the virtual display: the edited object's
 // name, and for an object edited in place inside an outer one "outer \ inner",
 // following the nesting and the outer object's renames. A window saved open
-// comes back hidden: its edited object is not kept.
+// comes back hidden: its edited object is not kept. Opening an event of an
+// arrangement edits its object in place under the event, over the event's
+// span, and an event no longer in the arrangement opens nothing.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/setup/editor_profile_list.h"
 #include "core/setup/ini_file.h"
 #include "core/signals/signal_queue.h"
+#include "editor/profiles/editor_profile.h"
+#include "editor/profiles/region_kinds.h"
+#include "editor/view/editor_view_services.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
 #include "model/events/event_edit_scope.h"
@@ -97,6 +103,54 @@ TEST_F(SequenceWindowTitleTest, AWindowSavedOpenComesBackHiddenWithoutItsObject)
   EXPECT_FALSE(window->IsOpen());
   EXPECT_FALSE(IsWindowVisible(static_cast<HWND>(window->Hwnd())));
   EXPECT_EQ(window->FrameRect().x, 60);
+}
+
+// The note editor's profile of a window that edits nested: a ruler and the
+// notes, no Play button (the arrangement plays).
+class SequenceWindowOpenEventTest : public SequenceWindowTitleTest {
+ protected:
+  SequenceWindowOpenEventTest() {
+    EditorProfile& notes = profiles.Append();
+    notes.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kTimeRuler)), nullptr, false);
+    notes.InsertRegion(RegionTypeFactoryById(static_cast<int>(RegionKind::kNotes)), nullptr, false);
+    notes.ComputeKind();
+    EditorViewServices services;
+    services.profiles = &profiles;
+    SetEditorViewServices(services);
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    arrangement.Set(outer);
+  }
+  ~SequenceWindowOpenEventTest() override { SetEditorViewServices({}); }
+
+  EditorProfileList profiles{[] { return std::make_unique<EditorProfile>(); }};
+  ObjectRef arrangement;
+};
+
+TEST_F(SequenceWindowOpenEventTest, AnEventsSequenceIsEditedUnderTheEventOverItsSpan) {
+  ASSERT_EQ(SequenceWindow::OpenEvent(type, arrangement, event), window.get());
+  EditorView& editor = window->Editor();
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
+    EXPECT_EQ(editor.GetEditedObject(hold), inner);
+  }
+  EXPECT_EQ(editor.GetOuterObject(), outer);
+  EXPECT_EQ(editor.GetVisibleStart(), 1000);
+  EXPECT_EQ(editor.GetVisibleEnd(), 6000);
+  EXPECT_EQ(editor.Profile(), &profiles.At(0));
+  EXPECT_EQ(Title(), L"Song \\ Riff");
+}
+
+TEST_F(SequenceWindowOpenEventTest, AnEventTakenOutOfTheArrangementOpensNothing) {
+  {
+    ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
+    EventEditScope scope(hold, *outer);
+    scope.Begin();
+    scope.Remove(event);
+    scope.Commit();
+  }
+  EXPECT_EQ(SequenceWindow::OpenEvent(type, arrangement, event), nullptr);
+  EXPECT_FALSE(window->Editor().IsNested());
+  Event::Delete(event, true);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // fresh Wine prefix): Open Project shows the editor demo's arrangement; the
 // pencil on an empty place of the "Volume" parameter track makes a new
 // curve event, a double click on it opens its curve sequence in a curve
-// editor window, the pencil's X pointer stroke across the Curve pane draws
-// points, Save All keeps them in the project file, and one click on the
-// editor's Undo and another save take the whole stroke back; after another
-// stroke taken back so, Ctrl+A and Delete delete every point. With a second
+// editor window, edited under the event: the pane shows the Volume
+// track's value scale over the Voice take's waveform. The pencil's X
+// pointer stroke across the Curve pane draws points, Save All keeps them
+// in the project file, and one click on the editor's Undo and another
+// save take the whole stroke back; after another stroke taken back so,
+// Ctrl+A and Delete delete every point. With a second
 // point inserted and all selected, dragging one shows the move's darkened
 // frame with both points marked where they would go; a right press takes
 // the move back. The "Volume"
@@ -101,7 +103,7 @@ TEST(CurveInProgram, APenStrokeInANewCurvesEditorIsOneUndoStep) {
   PostMessageW(window, WM_COMMAND, kSelectToolCommand, 0);
   Sleep(500);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
-  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Volume", 15000);
+  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Tracks Demo \\ Volume", 15000);
   ASSERT_NE(editor, nullptr) << "the new curve's editor window opens";
   SetForegroundWindow(editor);
   Sleep(2500);

@@ -13,8 +13,12 @@
 namespace tarvik_test {
 
 // The first row's first "Melody" box in the Tracks pane; a double click
-// opens the sequence in a window of its own showing its notes.
+// opens the sequence, edited under the box, in an editor window showing
+// its notes.
 inline constexpr POINT kMelodyBox{330, 280};
+// The title of the editor window that edits Melody under such a box, in
+// place inside the demo's arrangement.
+inline constexpr wchar_t kMelodyEditorTitle[] = L"Tracks Demo \\ Melody";
 
 // How many events `probe project dump` counts in the Melody sequence; -1
 // when it lists none.

@@ -34,7 +34,10 @@ using namespace tarvik_test;
 // The "Melody" event on the demo's first track, in the arrangement editor
 // of the main window.
 constexpr POINT kMelodyEvent{345, 271};
-constexpr wchar_t kEditorTitle[] = L"Melody";
+// Its editor window's title, and that title as the pattern xdotool
+// searches window names with (the backslash escaped).
+constexpr wchar_t kEditorTitle[] = L"Tracks Demo \\ Melody";
+constexpr wchar_t kEditorTitlePattern[] = L"^Tracks Demo \\\\ Melody$";
 // The title bar openbox draws above a window's client area: its middle row,
 // and the centres of the iconify and close buttons from the right edge.
 constexpr int kTitleRow = -11;
@@ -173,7 +176,7 @@ TEST(ManagedWindowsInProgram, DISABLED_TheEditorWindowMovesClosesAndMinimisesByI
     return editor;
   };
 
-  const std::wstring pattern = L"^" + std::wstring(kEditorTitle) + L"$";
+  const std::wstring pattern = kEditorTitlePattern;
   HWND editor = openEditor();
   ASSERT_NE(editor, nullptr) << "a double click on the event opens its editor window";
   EXPECT_TRUE(DragByTitleBar(editor, pattern)) << "a drag of the title bar moves the window";

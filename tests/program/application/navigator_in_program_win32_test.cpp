@@ -93,13 +93,13 @@ TEST(NavigatorInProgram, TheNavigatorShowsTracksNotesAndSoundAndAShiftDragZooms)
   POINT voice = kVoiceBox;
   ClientToScreen(window, &voice);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(voice) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
-  ExpectEditorWindowNavigator(process.dwProcessId, window, L"tarvik-navigator-voice", "navigator_sound");
+  ExpectEditorWindowNavigator(process.dwProcessId, window, L"Tracks Demo \\ tarvik-navigator-voice", "navigator_sound");
 
   POINT melody = kMelodyBox;
   ClientToScreen(window, &melody);
   SetForegroundWindow(window);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(melody) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
-  ExpectEditorWindowNavigator(process.dwProcessId, window, L"Melody", "navigator_notes");
+  ExpectEditorWindowNavigator(process.dwProcessId, window, kMelodyEditorTitle, "navigator_notes");
 
   SetForegroundWindow(window);
   POINT from{kZoomFromX, kNavigatorY};

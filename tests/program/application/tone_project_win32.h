@@ -177,6 +177,10 @@ inline bool StartOnceForTheDocumentsFolder() {
   return WaitForExitCode(process) == 0;
 }
 
+// The title of the editor window that edits the tone's sound in place
+// under its event in the project's arrangement.
+inline constexpr wchar_t kToneEditorTitle[] = L"Song \\ Tone";
+
 // The tone and its project "<name>.tvk" in the folder <name> of the
 // documents folder; the project's path, empty when it was not written.
 inline std::wstring WriteToneProjectNamed(const std::wstring& name, bool armed = false,

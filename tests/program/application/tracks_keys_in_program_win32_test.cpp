@@ -68,7 +68,7 @@ TEST(TracksKeysInProgram, InsertCopiesTheEventAfterItselfInOneStep) {
   // Left steps from the copy back to the original; Return opens its sound.
   SetForegroundWindow(window);
   ASSERT_TRUE(Xdotool(L"key Left sleep 0.5 key Return"));
-  EXPECT_TRUE(WaitUntil([&] { return ShownWindowTitled(process.dwProcessId, window, L"Tone") != nullptr; }, 15000))
+  EXPECT_TRUE(WaitUntil([&] { return ShownWindowTitled(process.dwProcessId, window, kToneEditorTitle) != nullptr; }, 15000))
       << "Return opens the focus event's sound in its editor";
 
   SetForegroundWindow(window);

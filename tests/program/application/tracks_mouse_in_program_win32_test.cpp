@@ -4,9 +4,10 @@
 // pointer presses on the event's box, drags it to the right and lets go.
 // The saved project holds the event later on the same track, and one
 // Ctrl+Z puts it back at the start: the drag was one undo step. A double
-// click on the box opens its sound in an editor window of its own. In the
-// editor demo a double click on a sequence's box opens its notes, and a
-// drag up from the knob of a "Volume" label turns the value as one step.
+// click on the box opens its sound in an editor window, edited under the
+// event ("Song \ Tone"). In the editor demo a double click on a sequence's
+// box opens its notes so, and a drag up from the knob of a "Volume" label
+// turns the value as one step.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
   ASSERT_TRUE(SaveAll(window, projectPath));
   EXPECT_EQ(TonePosition(probe, projectPath), 0) << "one undo step takes the whole drag back";
 
-  const auto toneWindow = [&] { return ShownWindowTitled(process.dwProcessId, window, L"Tone"); };
+  const auto toneWindow = [&] { return ShownWindowTitled(process.dwProcessId, window, kToneEditorTitle); };
   ASSERT_EQ(toneWindow(), nullptr);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(from) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
   EXPECT_TRUE(WaitUntil([&] { return toneWindow() != nullptr; }, 15000)) << "the sound's editor window opens";
@@ -93,7 +94,7 @@ TEST(TracksMouseInProgram, ADraggedEventMovesAndOneUndoPutsItBack) {
     ExpectShotMatches(editor, {0, 0, int(client.right), int(client.bottom)}, "tracks_mouse_sound_editor");
   }
   // Closed, so that the next start does not bring it back over the tracks.
-  EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, L"Tone"));
+  EXPECT_TRUE(CloseShownWindowTitled(process.dwProcessId, window, kToneEditorTitle));
 
   {
     DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
@@ -112,9 +113,9 @@ TEST(TracksMouseInProgram, ADoubleClickOnASequencesBoxOpensItsNotesEditor) {
   POINT at = kMelodyBox;
   ClientToScreen(window, &at);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
-  EXPECT_TRUE(WaitUntil([&] { return ShownWindowTitled(process.dwProcessId, window, L"Melody") != nullptr; }, 15000))
+  EXPECT_TRUE(WaitUntil([&] { return ShownWindowTitled(process.dwProcessId, window, kMelodyEditorTitle) != nullptr; }, 15000))
       << "the sequence's editor window opens";
-  if (HWND editor = ShownWindowTitled(process.dwProcessId, window, L"Melody")) {
+  if (HWND editor = ShownWindowTitled(process.dwProcessId, window, kMelodyEditorTitle)) {
     SetForegroundWindow(editor);
     Sleep(2500);
     RECT client{};

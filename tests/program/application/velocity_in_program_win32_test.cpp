@@ -69,7 +69,7 @@ TEST(VelocityInProgram, AStrokeAcrossThePaneDrawsTheVelocitiesInOneUndoStep) {
   POINT at = kMelodyBox;
   ClientToScreen(window, &at);
   ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(at) + L" sleep 0.5 click --repeat 2 --delay 120 1"));
-  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, L"Melody", 15000);
+  HWND editor = WaitForProcessWindowTitled(process.dwProcessId, kMelodyEditorTitle, 15000);
   ASSERT_NE(editor, nullptr) << "the sequence's editor window opens";
   SetForegroundWindow(editor);
   Sleep(2500);

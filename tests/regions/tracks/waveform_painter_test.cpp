@@ -1,6 +1,7 @@
 // The waveform columns on real sounds: sample columns of each block format,
 // the standalone mapping's bad inputs, a one-block edit and the drawn
-// event's envelope.
+// event's envelope; after edits of some blocks the columns are those a
+// computation of every block gives.
 #include "gui/waveform/waveform_painter.h"
 #include "regions/tracks/editor_waveform_mapping.h"
 
@@ -47,6 +48,16 @@ class WaveformPainterTest : public ::testing::Test {
       b->EndAccess(token, false);
       b->ComputeOverview(token);
     }
+  }
+  // Writes one sample into the sound's block `index`.
+  void WriteSample(int index, std::int32_t frame, std::int16_t value) {
+    ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
+    SampleBlock* block = sound->GetChannel(0)->FirstBlock();
+    for (int i = 0; i < index; ++i) block = sound->GetChannel(0)->NextBlock(block);
+    std::lock_guard<PriorityRecursiveMutex> hold(cache.Mutex());
+    static_cast<std::int16_t*>(block->BeginWrite(token))[frame] = value;
+    block->EndAccess(token, false);
+    block->ComputeOverview(token);
   }
   std::vector<WaveColumn> Compute(WaveformPainter& painter) {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -112,6 +123,23 @@ TEST_F(WaveformPainterTest, SamplesAt512FramesPerColumnPeakTablesAt513) {
   EXPECT_EQ(peaks[1], (WaveColumn{499 * 65536, -500 * 65536}));
 }
 
+// At 301 columns column 100 begins at frame 65318 in the first block and
+// ends in the second: its slots are the first block's last two, and an edit
+// of the second block alone leaves it so.
+TEST_F(WaveformPainterTest, AColumnBeginningInAnUnchangedBlockKeepsItsSlotsWhenOnlyTheNextChanged) {
+  MakeRamp();
+  WriteSample(0, 65400, 32000);
+  WaveformPainter painter;
+  painter.SetStandalone(0, kFrames, {0, 0, 301, 10});
+  Compute(painter);
+  WriteSample(1, 100, -32000);
+  const std::vector<WaveColumn> columns = Compute(painter);
+  EXPECT_EQ(columns[100].maximum, 32000 * 65536);
+  WaveformPainter fresh;
+  fresh.SetStandalone(0, kFrames, {0, 0, 301, 10});
+  EXPECT_EQ(columns, Compute(fresh));
+}
+
 TEST_F(WaveformPainterTest, AfterAnEditOfOneBlockOnlyItsColumnsAreComputed) {
   MakeRamp();
   WaveformPainter painter;
@@ -173,8 +201,13 @@ class EnvelopeTest : public WaveformPainterTest {
     scope.Commit();
   }
   ~EnvelopeTest() override { SignalQueue::DeliverPending(); }
-  std::vector<WaveColumn> Draw() {
-    view.SetSize(100, 50);
+  std::vector<WaveColumn> Draw(int width = 100) {
+    WaveformPainter painter;
+    return Draw(painter, width);
+  }
+  // With the painter's columns kept from its last use.
+  std::vector<WaveColumn> Draw(WaveformPainter& painter, int width) {
+    view.SetSize(width, 50);
     view.SetShown(true);
     {
       ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -183,9 +216,7 @@ class EnvelopeTest : public WaveformPainterTest {
     SignalQueue::DeliverPending();
     view.SetTimeRange(0, kFrames);
     SignalQueue::DeliverPending();
-    EditorWaveformMapping mapping;
     mapping.SetView(&view);
-    WaveformPainter painter;
     painter.SetMapping(&mapping);
     painter.SetRect({0, 0, view.TimeAreaWidth(), 50});
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
@@ -197,6 +228,7 @@ class EnvelopeTest : public WaveformPainterTest {
   Track* track = nullptr;
   SoundEvent* event = nullptr;
   EditorView view{false};
+  EditorWaveformMapping mapping;
 };
 
 TEST_F(EnvelopeTest, AFadeInOfHalfTheEventRisesLinearly) {
@@ -220,6 +252,22 @@ TEST_F(EnvelopeTest, SixDecibelsOfGainDoubleTheValuesUpToFullScale) {
   const std::vector<WaveColumn> louder = Draw();
   EXPECT_EQ(louder[5].maximum, 0x7FFFFFFF);
   EXPECT_EQ(louder[5].minimum, -0x7FFFFFFF - 1);
+}
+
+// At fewer than 512 frames a column the samples are read: the gain goes
+// over the columns of the edited first and third blocks, not again over
+// the kept ones of the second between them.
+TEST_F(EnvelopeTest, TheGainIsNotAppliedAgainToColumnsKeptBetweenEditedBlocks) {
+  event->gain = 600;
+  WaveformPainter painter;
+  const std::vector<WaveColumn> before = Draw(painter, 1000);
+  ASSERT_GT(before.size(), 384u) << "sample columns";
+  WriteSample(0, 10, 20000);
+  WriteSample(2, 10, 20000);
+  const std::vector<WaveColumn> after = Draw(painter, 1000);
+  const std::size_t middle = after.size() / 2;
+  EXPECT_EQ(after[middle], before[middle]);
+  EXPECT_EQ(after, Draw(1000));
 }
 
 }  // namespace
