@@ -18,6 +18,7 @@
 #include "model/sounds/sound_settings.h"
 #include "storage/projectfile/project_save.h"
 #include "tests/app/projects/save_services_recorder.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/temp_folder.h"
 
@@ -144,6 +145,27 @@ TEST_F(ProjectSavingTest, NewSoundsGetFilesInTheProjectFolderWithoutAQuestion) {
   // A folder named ".." adds no level and a name never climbs out.
   EXPECT_EQ(escape->GetFilePath(), folder + L"....x.wav");
   EXPECT_TRUE(requests_.empty());
+}
+
+TEST_F(ProjectSavingTest, ASaveRemovesTheTemporariesLeftBesideTheProjectsSoundFiles) {
+  Project* project = NewProject(L"Song");
+  AddSound(*project, L"Take");
+  ASSERT_EQ(SaveProject(services_, ref_, false), kFileOk);
+  const std::wstring folder = JoinPath(Under(L"Song"), L"");
+  // The sound has its file's path and is not written again; the left-overs
+  // of a save cut short lie beside that file, and other files beside them.
+  const std::wstring leftovers[] = {folder + L"Take.wavTemp001", folder + L"take.WAVtemp999"};
+  const std::wstring others[] = {folder + L"Take.wavTemp01", folder + L"Other.wavTemp001", folder + L"Take.wav.bak"};
+  for (const std::wstring& path : leftovers) WriteFileBytes(path, "partial");
+  for (const std::wstring& path : others) WriteFileBytes(path, "kept");
+  for (const bool modified : {false, true}) {
+    SCOPED_TRACE(modified ? "with changes" : "without changes");
+    if (modified) project->MarkModified(token, true);
+    for (const std::wstring& path : leftovers) WriteFileBytes(path, "partial");
+    ASSERT_EQ(SaveProject(services_, ref_, false), kFileOk);
+    for (const std::wstring& path : leftovers) EXPECT_FALSE(Exists(path)) << ToUtf8(path);
+    for (const std::wstring& path : others) EXPECT_TRUE(Exists(path)) << ToUtf8(path);
+  }
 }
 
 TEST_F(ProjectSavingTest, ASavedProjectWithoutChangesWritesNothing) {
