@@ -9,10 +9,10 @@
 #include "actions/tracks/track_template_file.h"
 #include "app/application/message_queue.h"
 #include "app/projects/file_failure_report.h"
+#include "app/projects/project_folder_cleanup.h"
 #include "app/saving/save_job.h"
 #include "app/setup/recent_project_list.h"
 #include "core/files/path_utils.h"
-#include "core/files/temporary_save.h"
 #include "model/arrangement/arrangement.h"
 #include "model/devices/instance_state_store.h"
 #include "model/project/open_project_list.h"
@@ -129,22 +129,6 @@ FileStatus TakeChosenSoundPath(const ProjectSaveServices& services, const Object
   return kFileOk;
 }
 
-// Temporary files that a save of one of the project's sounds left beside
-// its file (a save cut short, or one whose last step failed): a sound that
-// is not saved again would keep them for good. A failed sound save discards
-// its own, so none of them holds anything the project needs.
-void RemoveSoundLeftovers(const ObjectRef& ref) {
-  std::vector<std::wstring> paths;
-  {
-    ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
-    Project* project = LiveProject(ref);
-    if (project == nullptr) return;
-    for (DatabaseObject* o = project->FindFirstSound(); o != nullptr; o = o->FindNextSameType(project))
-      if (const std::wstring& path = static_cast<Sound*>(o)->GetFilePath(); IsAbsolutePath(path)) paths.push_back(path);
-  }
-  for (const std::wstring& path : paths) RemoveLeftoverTemporaries(path);
-}
-
 }  // namespace
 
 FileStatus SaveProject(const ProjectSaveServices& services, const ObjectRef& ref, bool saveSounds) {
@@ -176,7 +160,7 @@ FileStatus SaveProject(const ProjectSaveServices& services, const ObjectRef& ref
     if (project->IsModified()) items.AddItem(shared, *project, project->GetFilePath());
   }
   if (items.Empty()) {
-    RemoveSoundLeftovers(ref);
+    TidyProjectFolder(ref);
     return kFileOk;
   }
 
@@ -185,7 +169,7 @@ FileStatus SaveProject(const ProjectSaveServices& services, const ObjectRef& ref
     QueueSaveFailure(services, items.FailedPath(), status, items.KeptTemporary());
     return status;
   }
-  RemoveSoundLeftovers(ref);
+  TidyProjectFolder(ref);
   ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
   if (Project* project = LiveProject(ref)) AddRecent(services, project->GetFilePath());
   return status;
