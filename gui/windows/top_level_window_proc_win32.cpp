@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr LONG kCaptionAndFrame = WS_CAPTION | WS_THICKFRAME;
-
 int LowSigned(LPARAM value) { return static_cast<short>(LOWORD(value)); }
 int HighSigned(LPARAM value) { return static_cast<short>(HIWORD(value)); }
 
@@ -27,30 +25,24 @@ bool ModalGuardDrops(const WindowBase& window) {
   return manager != nullptr && manager->IsModal() && (window.Flags() & kWindowModalDialog) == 0;
 }
 
-// A window that is frameless while maximised fills the work area and gets
-// its frame back when restored.
-void ApplyFramelessMaximise(WindowBase& window, HWND hwnd, WINDOWPOS& pos) {
-  const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
-  LONG wanted = style;
-  if ((style & WS_MAXIMIZE) != 0) {
-    if ((style & WS_BORDER) != 0) wanted = style & ~kCaptionAndFrame;
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &info)) {
-      pos.x = info.rcWork.left;
-      pos.y = info.rcWork.top;
-      pos.cx = info.rcWork.right - info.rcWork.left;
-      pos.cy = info.rcWork.bottom - info.rcWork.top;
-    }
-  } else if ((style & WS_BORDER) == 0) {
-    if ((window.Flags() & kWindowMain) != 0)
-      wanted = style | WS_OVERLAPPEDWINDOW;
-    else if ((window.Flags() & kWindowResizable) != 0)
-      wanted = style | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    else
-      wanted = style | WS_CAPTION | WS_SYSMENU;
-  }
-  if (wanted != style) SetWindowLongW(hwnd, GWL_STYLE, wanted);
+// A window that is frameless while maximised fills the work area without
+// any frame: it keeps its style (caption and all) and answers
+// WM_NCCALCSIZE with a client area of the whole window. Wine takes a
+// screen-sized window without a caption for a fullscreen one and clips the
+// pointer to it, and while it does no click reaches the window manager's
+// frames of the program's other windows; a maximised captioned window it
+// leaves alone.
+bool HasNoFrame(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_STYLE) & WS_MAXIMIZE) != 0; }
+
+void ApplyFramelessMaximise(HWND hwnd, WINDOWPOS& pos) {
+  if (!HasNoFrame(hwnd)) return;
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &info)) return;
+  pos.x = info.rcWork.left;
+  pos.y = info.rcWork.top;
+  pos.cx = info.rcWork.right - info.rcWork.left;
+  pos.cy = info.rcWork.bottom - info.rcWork.top;
 }
 
 // Keeps a frameless-when-maximised window below the other windows the main
@@ -253,7 +245,11 @@ std::intptr_t TopLevelWindowProc(HWND hwnd, unsigned message, std::uintptr_t wPa
     }
     case WM_WINDOWPOSCHANGING:
       if ((window->Flags() & kWindowProjectFrame) != 0)
-        ApplyFramelessMaximise(*window, hwnd, *reinterpret_cast<WINDOWPOS*>(lParam));
+        ApplyFramelessMaximise(hwnd, *reinterpret_cast<WINDOWPOS*>(lParam));
+      break;
+    case WM_NCCALCSIZE:
+      // The proposed window rectangle stays the client rectangle.
+      if ((window->Flags() & kWindowProjectFrame) != 0 && HasNoFrame(hwnd)) return 0;
       break;
     case WM_WINDOWPOSCHANGED:
       if ((window->Flags() & kWindowProjectFrame) != 0 && (window->Flags() & kWindowMain) == 0) {

@@ -13,6 +13,7 @@
 
 #include "core/files/file_status.h"
 #include "model/objects/database_object.h"
+#include "model/project/recorded_files.h"
 
 class Folder;
 
@@ -63,6 +64,10 @@ class Project : public DatabaseObject {
   Folder* FindReWireFolder() const;
   void RemoveUnusedDeviceDefinitions(LockToken& token);
 
+  // What recording wrote into the project folder while the project is open
+  // (a copy of the project starts without any).
+  RecordedFiles& Recorded() noexcept { return recorded_; }
+
  private:
   std::wstring filePath_;
   std::wstring folderPath_;
@@ -71,6 +76,7 @@ class Project : public DatabaseObject {
   std::uint8_t timelineOpacity_ = 50;
   bool timelineTint_ = true;
   bool noteUnseen_ = false;
+  RecordedFiles recorded_;
 };
 
 // An object name made safe as one file or folder name inside a folder: the

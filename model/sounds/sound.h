@@ -83,6 +83,9 @@ class Sound : public Sequence, public OverviewSubject {
   std::int32_t GetSampleFormat() const noexcept { return sampleFormat_; }
   std::int64_t GetLength() const noexcept { return length_; }
   const std::wstring& GetFilePath() const noexcept { return filePath_; }
+  // Expires when this sound is destroyed, not when it only leaves the tree
+  // (an undo history may keep it to bring it back). A copy has its own.
+  std::weak_ptr<const void> Lifetime();
   std::int32_t GetDataStamp() const noexcept { return dataStamp_; }
   std::int32_t GetChannelCount() const noexcept { return std::int32_t(channels_.size()); }
   SoundChannel* GetChannel(std::int32_t index) const noexcept {
@@ -132,6 +135,7 @@ class Sound : public Sequence, public OverviewSubject {
   ObjectRef changedChannel_;
   std::int64_t changedFirst_ = 0;
   std::int64_t changedLast_ = 0;
+  std::shared_ptr<const void> lifetime_;  // made when first asked for
 };
 
 // 1 for a path ending in ".aif", 2 for ".aiff", else 0 (any case).

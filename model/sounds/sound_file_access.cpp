@@ -1,5 +1,6 @@
 // Loading a sound from its file and saving it through a temporary file.
 
+#include <memory>
 #include <vector>
 
 #include "core/files/path_utils.h"
@@ -34,6 +35,11 @@ FileStatus ReplaceOnceLetGo(const std::wstring& temporary, const std::wstring& p
 }
 
 }  // namespace
+
+std::weak_ptr<const void> Sound::Lifetime() {
+  if (lifetime_ == nullptr) lifetime_ = std::make_shared<const char>('\0');
+  return lifetime_;
+}
 
 FileStatus Sound::LoadFile(LockToken& token) {
   if (filePath_.empty()) return kFileOk;

@@ -9,6 +9,7 @@
 #include "actions/tracks/track_template_file.h"
 #include "program/application/message_queue.h"
 #include "program/projects/file_failure_report.h"
+#include "program/projects/project_folder_cleanup.h"
 #include "app/saving/save_job.h"
 #include "app/setup/recent_project_list.h"
 #include "core/files/path_utils.h"
@@ -158,13 +159,17 @@ FileStatus SaveProject(const ProjectSaveServices& services, const ObjectRef& ref
     StoreProjectDeviceStates(services, project);
     if (project->IsModified()) items.AddItem(shared, *project, project->GetFilePath());
   }
-  if (items.Empty()) return kFileOk;
+  if (items.Empty()) {
+    TidyProjectFolder(ref);
+    return kFileOk;
+  }
 
   status = RunSaveJob(services.runSaveJob, items);
   if (!Succeeded(status)) {
     QueueSaveFailure(services, items.FailedPath(), status, items.KeptTemporary());
     return status;
   }
+  TidyProjectFolder(ref);
   ProjectLockGuard shared(ProjectLockGuard::Mode::Shared);
   if (Project* project = LiveProject(ref)) AddRecent(services, project->GetFilePath());
   return status;

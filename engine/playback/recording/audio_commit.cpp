@@ -33,9 +33,9 @@ constexpr std::int64_t kRingGuardFrames = 1024;
 }  // namespace
 
 std::unique_ptr<GrowingSoundFile> Recorder::OpenTakeFile(LockToken& token, Sound& sound) {
-  const DatabaseObject* root = &sound;
+  DatabaseObject* root = &sound;
   while (root->GetParent() != nullptr) root = root->GetParent();
-  const auto* project = root->GetType() == ObjectType::Project ? static_cast<const Project*>(root) : nullptr;
+  auto* project = root->GetType() == ObjectType::Project ? static_cast<Project*>(root) : nullptr;
   if (project == nullptr || project->GetFolderPath().empty()) return nullptr;
   const std::int32_t kind = core_.preferences.newSoundFileFormat;
   const std::wstring extension = kind == EnginePreferences::kAif    ? L".aif"
@@ -50,6 +50,7 @@ std::unique_ptr<GrowingSoundFile> Recorder::OpenTakeFile(LockToken& token, Sound
   if (file->Create(sound.GetLayout(), sound.GetChannelCount(), sound.GetBits(), sound.EffectiveSampleRate()) != kFileOk)
     return nullptr;
   sound.SetFilePath(token, path);
+  project->Recorded().Remember(path, sound.Lifetime());
   return file;
 }
 

@@ -14,6 +14,8 @@
 
 #include "engine/players/engine_time.h"
 #include "model/events/event_edit_scope.h"
+#include "model/project/project.h"
+#include "model/sounds/sound.h"
 #include "tests/engine/playback/duplex_recording_rig.h"
 #include "tests/support/channel_samples.h"
 #include "tests/support/sound_samples.h"
@@ -270,6 +272,25 @@ TEST_F(AudioTakeTest, ATakeIsAValidWaveFileInTheProjectFolderAtEveryCommit) {
   std::fclose(in);
   EXPECT_EQ(fromFile, ReadSamples16(token, cache, *sound->GetChannel(0)));
 #endif
+}
+
+// The project remembers the file recording made for a take; the file counts
+// as unused only once the take's sound is gone from the arrangement and
+// from its undo history too.
+TEST_F(AudioTakeTest, ATakesFileIsUnusedOnceItsSoundLeftTheUndoHistory) {
+  TempFolder folder;
+  project->SetFilePath(token, folder.Path(L"Song.tvk"));
+  core.Rebuild(token);
+  RecordPass(0.5);
+  ASSERT_NE(Take(), nullptr);
+  const std::wstring path = static_cast<Sound*>(Take()->GetSource())->GetFilePath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(project->Recorded().FilesOfGoneSounds().empty()) << "the take is in the arrangement";
+  ASSERT_TRUE(arrangement->History().Undo());
+  ASSERT_EQ(Take(), nullptr) << "the pass is undone";
+  EXPECT_TRUE(project->Recorded().FilesOfGoneSounds().empty()) << "a redo brings the take back";
+  arrangement->History().Clear();
+  EXPECT_EQ(project->Recorded().FilesOfGoneSounds(), std::vector<std::wstring>{path});
 }
 
 #ifndef _WIN32

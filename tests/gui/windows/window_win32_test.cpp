@@ -164,9 +164,12 @@ TEST_F(FramelessWindowTest, MaximisingFillsTheWorkAreaWithoutFrameAndRestoringBr
     PumpMessages();
     ShowWindow(H(frame), SW_MAXIMIZE);
     PumpMessages();
-    const LONG style = GetWindowLongW(H(frame), GWL_STYLE);
-    EXPECT_EQ(style & WS_CAPTION, 0);
-    EXPECT_EQ(style & WS_THICKFRAME, 0);
+    // The caption stays in the style (Wine clips the pointer to a window
+    // that fills the screen without one), the client area is the whole
+    // window all the same.
+    EXPECT_EQ(GetWindowLongW(H(frame), GWL_STYLE) & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME), c.restored);
+    RECT client;
+    GetClientRect(H(frame), &client);
     MONITORINFO info{};
     info.cbSize = sizeof info;
     GetMonitorInfoW(MonitorFromWindow(H(frame), MONITOR_DEFAULTTOPRIMARY), &info);
@@ -176,11 +179,16 @@ TEST_F(FramelessWindowTest, MaximisingFillsTheWorkAreaWithoutFrameAndRestoringBr
     EXPECT_EQ(r.top, info.rcWork.top);
     EXPECT_EQ(r.right, info.rcWork.right);
     EXPECT_EQ(r.bottom, info.rcWork.bottom);
+    EXPECT_EQ(client.right, r.right - r.left);
+    EXPECT_EQ(client.bottom, r.bottom - r.top);
     EXPECT_EQ(frame.ShowState(), SW_MAXIMIZE);
 
     ShowWindow(H(frame), SW_RESTORE);
     PumpMessages();
     EXPECT_EQ(GetWindowLongW(H(frame), GWL_STYLE) & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME), c.restored);
+    GetClientRect(H(frame), &client);
+    GetWindowRect(H(frame), &r);
+    EXPECT_LT(client.bottom, r.bottom - r.top) << "the frame is back";
     EXPECT_EQ(frame.ShowState(), SW_SHOWNORMAL);
   }
 }

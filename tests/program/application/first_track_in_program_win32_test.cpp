@@ -5,7 +5,10 @@
 // project with an arrangement that holds its output and master tracks; a
 // double click below them adds a track inside the master group, a tone
 // dropped on its lane plays through the output when Play is clicked, and
-// the track's rack inserts the equaliser after it.
+// the track's rack inserts the equaliser after it; Ctrl+Z takes it out
+// again, the save keeps that, and the project opens again after an exit.
+// run_first_track.sh runs it with Wine's windows to themselves and, for
+// tarvik_first_track_managed, under openbox as a user meets it.
 #include <windows.h>
 #include <ole2.h>
 
@@ -151,9 +154,31 @@ TEST(FirstTrackInProgram, TheFirstArrangementsNewTrackPlaysThroughTheOutputAndTa
   EXPECT_NE(tracks.find("track 2 level 2 \"Fenwa\" hidden map \"Fenwa\""), std::string::npos) << tracks;
   EXPECT_NE(tracks.find("track 3 level 3 \"Track 1\"\n"), std::string::npos) << tracks;
 
-  DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+  // Ctrl+Z takes the equaliser out again, and the save keeps that.
+  ASSERT_TRUE(PressKeys(window, L"ctrl+z"));
+  Sleep(1500);
+  ASSERT_TRUE(SaveAll(window, file));
+  tracks = ProbeTracks(probe, file);
+  EXPECT_EQ(tracks.find("\"Fenwa\""), std::string::npos) << "the insert is undone\n" << tracks;
+  EXPECT_NE(tracks.find("track 2 level 2 \"Track 1\"\n"), std::string::npos) << tracks;
+  {
+    DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, process.dwProcessId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  }
+
+  // The saved project opens again with its track.
+  PROCESS_INFORMATION again{};
+  ASSERT_TRUE(StartProgram({file}, again));
+  window = WaitForMainWindow(again.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  Sleep(5000);  // the project's editor
+  Snapshot(window, "first_track_reopened");
+  // The new track's header as saved: its own row, without the equaliser.
+  ExpectShotMatches(window, kNewTrackHeader, "first_track_reopened_header");
+  DialogClicker keep(L"Exit Tarvik", L"&No", nullptr, again.dwProcessId);
   PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForExitCode(process, 60000), 0);
+  EXPECT_EQ(WaitForExitCode(again, 60000), 0);
 }
 
 }  // namespace first_track_run

@@ -154,12 +154,7 @@ TEST(ManagedWindowsInProgram, AltKeysNoControlTakesLeaveTheMenuBarAnsweringClick
   EXPECT_EQ(WaitForExitCode(process), 0);
 }
 
-// Off for now: while the screen-filling main window holds Wine's pointer
-// clip, openbox's title bars of the other windows get no clicks. Dropping
-// the clip whenever another window is active also moved the pointer inside
-// the dialogs' own mouse handling (their knob drags jumped), so it went out
-// again; these two runs wait for a release that leaves the pointer alone.
-TEST(ManagedWindowsInProgram, DISABLED_TheEditorWindowMovesClosesAndMinimisesByItsTitleBarAndClosesByItsFileMenu) {
+TEST(ManagedWindowsInProgram, TheEditorWindowMovesClosesAndMinimisesByItsTitleBarAndClosesByItsFileMenu) {
   if (std::getenv("TARVIK_MANAGED_WINDOWS") == nullptr) GTEST_SKIP() << "runs under openbox (run_managed_windows.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   PROCESS_INFORMATION process{};
@@ -206,7 +201,7 @@ TEST(ManagedWindowsInProgram, DISABLED_TheEditorWindowMovesClosesAndMinimisesByI
   EXPECT_EQ(WaitForExitCode(process), 0);
 }
 
-TEST(ManagedWindowsInProgram, DISABLED_ThePluginWindowMovesAndClosesByItsTitleBar) {
+TEST(ManagedWindowsInProgram, ThePluginWindowMovesAndClosesByItsTitleBar) {
   if (std::getenv("TARVIK_MANAGED_WINDOWS") == nullptr) GTEST_SKIP() << "runs under openbox (run_managed_windows.sh)";
   ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
   ASSERT_NE(GetFileAttributesW(kFenwa), INVALID_FILE_ATTRIBUTES) << "the scan folder holds the equaliser";

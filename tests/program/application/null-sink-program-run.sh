@@ -7,6 +7,9 @@
 #   null_sink_program_start SOURCE_DIR PREFIX SINK
 #   null_sink_program_run SOURCE_DIR PREFIX SINK TEST_PROGRAM ARGS...  (sets status)
 #   null_sink_expect_peak LOWEST HIGHEST WHAT                          (status 1 outside)
+#
+# With TARVIK_MANAGED_RUN set the display has openbox and Wine leaves the
+# windows to it.
 
 # shellcheck source=../../devices/audio/real/private-pulse.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../devices/audio/real/private-pulse.sh"
@@ -33,7 +36,9 @@ null_sink_program_run() {
   local source_dir=$1 prefix=$2 sink=$3
   shift 3
   null_sink_capture_start "$sink" "$work/capture.raw"
-  TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" --prefix "$prefix" "$@" --gtest_color=no
+  local manager=()
+  [ -n "${TARVIK_MANAGED_RUN:-}" ] && manager=(--window-manager)
+  TARVIK_SCREEN=1600x1000 "$source_dir/tools/wine-display-run" "${manager[@]}" --prefix "$prefix" "$@" --gtest_color=no
   status=$?
   null_sink_capture_stop
 }

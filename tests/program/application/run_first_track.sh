@@ -5,12 +5,13 @@
 # program makes a project from the New project panel, adds a track, drops
 # a tone on it, plays it and puts the equaliser on it from the rack; the
 # capture must hold the tone. Exits 77 (skipped) when PulseAudio cannot
-# start here.
+# start here. With TARVIK_MANAGED_RUN set it runs under openbox, the
+# windows managed, in a prefix of its own.
 #
 #   run_first_track.sh SOURCE_DIR BUILD_DIR TEST_PROGRAM FENWA_DLL
 set -uo pipefail
 source_dir=$1 build_dir=$2 test_program=$3
-prefix=$build_dir/wineprefix-first-track
+prefix=$build_dir/wineprefix-first-track${TARVIK_MANAGED_RUN:+-managed}
 # shellcheck source=null-sink-program-run.sh
 . "$source_dir/tests/program/application/null-sink-program-run.sh"
 null_sink_program_start "$source_dir" "$prefix" tarvik_first_track

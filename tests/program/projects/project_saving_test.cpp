@@ -18,6 +18,7 @@
 #include "model/sounds/sound_settings.h"
 #include "storage/projectfile/project_save.h"
 #include "tests/program/projects/save_services_recorder.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/model_fixtures.h"
 #include "tests/support/temp_folder.h"
 
@@ -144,6 +145,78 @@ TEST_F(ProjectSavingTest, NewSoundsGetFilesInTheProjectFolderWithoutAQuestion) {
   // A folder named ".." adds no level and a name never climbs out.
   EXPECT_EQ(escape->GetFilePath(), folder + L"....x.wav");
   EXPECT_TRUE(requests_.empty());
+}
+
+TEST_F(ProjectSavingTest, ASaveRemovesTheTemporariesLeftBesideTheProjectsSoundFiles) {
+  Project* project = NewProject(L"Song");
+  AddSound(*project, L"Take");
+  ASSERT_EQ(SaveProject(services_, ref_, false), kFileOk);
+  const std::wstring folder = JoinPath(Under(L"Song"), L"");
+  // The sound has its file's path and is not written again; the left-overs
+  // of a save cut short lie beside that file, and other files beside them.
+  const std::wstring leftovers[] = {folder + L"Take.wavTemp001", folder + L"take.WAVtemp999"};
+  const std::wstring others[] = {folder + L"Take.wavTemp01", folder + L"Other.wavTemp001", folder + L"Take.wav.bak"};
+  for (const std::wstring& path : leftovers) WriteFileBytes(path, "partial");
+  for (const std::wstring& path : others) WriteFileBytes(path, "kept");
+  for (const bool modified : {false, true}) {
+    SCOPED_TRACE(modified ? "with changes" : "without changes");
+    if (modified) project->MarkModified(token, true);
+    for (const std::wstring& path : leftovers) WriteFileBytes(path, "partial");
+    ASSERT_EQ(SaveProject(services_, ref_, false), kFileOk);
+    for (const std::wstring& path : leftovers) EXPECT_FALSE(Exists(path)) << ToUtf8(path);
+    for (const std::wstring& path : others) EXPECT_TRUE(Exists(path)) << ToUtf8(path);
+  }
+}
+
+TEST_F(ProjectSavingTest, ARecordedFileGoesAtTheSaveAfterItsSoundLeftTheProjectAndEveryUndo) {
+  Project* project = NewProject(L"Song");
+  ASSERT_EQ(SaveProject(services_, ref_, false), kFileOk);
+  const std::wstring folder = JoinPath(Under(L"Song"), L"");
+  // Takes recorded into the folder; one of them beside a left-over of a
+  // save cut short, and one in a folder the project does not own.
+  Sound* kept = AddSound(*project, L"Kept");
+  Sound* undoable = AddSound(*project, L"Undoable");
+  Sound* gone = AddSound(*project, L"Gone");
+  Sound* outside = AddSound(*project, L"Outside");
+  Sound* shared = AddSound(*project, L"Shared");
+  const std::wstring outsidePath = Under(L"Outside.wav");
+  struct Take {
+    Sound* sound;
+    std::wstring path;
+  };
+  const Take takes[] = {{kept, folder + L"Kept.wav"},
+                        {undoable, folder + L"Undoable.wav"},
+                        {gone, folder + L"Gone.wav"},
+                        {outside, outsidePath},
+                        {shared, folder + L"Shared.wav"}};
+  for (const Take& take : takes) {
+    WriteFileBytes(take.path, "RIFF");
+    take.sound->SetFilePath(token, take.path);
+    project->Recorded().Remember(take.path, take.sound->Lifetime());
+  }
+  WriteFileBytes(folder + L"Gone.wavTemp001", "partial");
+  // A copy in the project took over the shared take's path.
+  AddSound(*project, L"Copy")->SetFilePath(token, folder + L"Shared.wav");
+  // Deleted, but an undo history holds the sound: it may come back.
+  undoable->Detach(token);
+  Owned<Sound> held(undoable);
+  // Gone from the project and every history.
+  for (Sound* sound : {gone, outside, shared}) sound->Delete(token);
+  project->MarkModified(token, true);
+
+  ASSERT_EQ(SaveProject(services_, ref_, false), kFileOk);
+  EXPECT_TRUE(Exists(folder + L"Kept.wav"));
+  EXPECT_TRUE(Exists(folder + L"Undoable.wav"));
+  EXPECT_FALSE(Exists(folder + L"Gone.wav"));
+  EXPECT_FALSE(Exists(folder + L"Gone.wavTemp001"));
+  EXPECT_TRUE(Exists(outsidePath)) << "a file outside the project folder is never deleted";
+  EXPECT_TRUE(Exists(folder + L"Shared.wav"));
+
+  // The held sound's history lets go of it; the next save removes its file.
+  held.reset();
+  ASSERT_EQ(SaveProject(services_, ref_, false), kFileOk);
+  EXPECT_FALSE(Exists(folder + L"Undoable.wav"));
+  EXPECT_TRUE(Exists(folder + L"Kept.wav"));
 }
 
 TEST_F(ProjectSavingTest, ASavedProjectWithoutChangesWritesNothing) {
