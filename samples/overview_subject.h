@@ -23,6 +23,10 @@ class OverviewSubject {
   // Records [first, last) as changed and emits the data-changed signal; the
   // caller holds the project lock exclusively.
   virtual void OverviewDataChanged(std::int64_t first, std::int64_t last) = 0;
+  // The sound's file could not be opened or read for the overview: the
+  // sound is to show as unavailable. The caller holds the project lock
+  // shared (and the cache lock).
+  virtual void OverviewUnreadable() = 0;
 
  protected:
   ~OverviewSubject() = default;

@@ -55,6 +55,11 @@ void SampleBlockCache::PrioritizeSound(const LockToken&, OverviewSubject& sound)
   }
 }
 
+void SampleBlockCache::MarkOverviewUnreadable(CacheFile& file) {
+  file.missing = true;
+  if (OverviewSubject* sound = file.Subject()) sound->OverviewUnreadable();
+}
+
 void SampleBlockCache::FinishOverview(const LockToken& token, CacheFile& file) {
   SampleCacheLock hold(lock_);
   file.overviewWanted = false;
@@ -85,54 +90,63 @@ SampleBlockCache::OverviewRead SampleBlockCache::ReadOverview() {
   // What the read needs of the file is taken under the locks: once they
   // are left, the file may go with the last of its blocks.
   std::int32_t counter = 0;
-  std::int64_t dataOffset = 0;
   std::int64_t frameBytes = 0;
   std::optional<FileHandle> handle;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     SampleCacheLock hold(lock_);
-    const SampleBlock* first = nullptr;
     bool deferred = false;  // a file being written is read in a later pass
-    for (CacheFile* f = soundFiles_.First(); f != nullptr && first == nullptr; f = soundFiles_.Next(f)) {
+    // Files that could not be opened now: they go behind the others, which
+    // are read first, and are tried again in a later pass.
+    std::vector<CacheFile*> unopened;
+    for (CacheFile* f = soundFiles_.First(); f != nullptr; f = soundFiles_.Next(f)) {
       if (!f->overviewWanted) continue;
       if (IsHeldForWriting(*f)) {
         deferred = true;
         continue;
       }
+      const SampleBlock* first = nullptr;
       for (const SampleBlock* b = f->blocks.First(); b != nullptr && first == nullptr; b = f->blocks.Next(b)) {
         if (LacksOverview(*b)) first = b;
       }
       if (first == nullptr) {
         FinishOverview(token, *f);
-      } else {
-        file = f;
+        continue;
       }
+      rangeStart = first->start_;
+      rangeEnd = first->End();
+      for (const SampleBlock* b = f->blocks.Next(first); b != nullptr && b->start_ <= rangeEnd;
+           b = f->blocks.Next(b)) {
+        if (LacksOverview(*b)) rangeEnd = std::max(rangeEnd, b->End());
+      }
+      frameBytes = f->FrameBytes();
+      const auto position = std::uint64_t(f->dataOffset + frameBytes * rangeStart);
+      counter = soundFileCounter_;
+      handle.emplace(f->file.Path());
+      // Opened under the lock, so that no hold for writing comes between the
+      // check and the open (a later one stops the pass at its next piece).
+      if (Succeeded(handle->Open(kFileReadOnly)) && Succeeded(handle->Seek(position))) {
+        file = f;
+        break;
+      }
+      handle.reset();
+      // The files changed meanwhile: none of them is touched again.
+      if (soundFileCounter_ != counter) return OverviewRead::kStopped;
+      MarkOverviewUnreadable(*f);
+      unopened.push_back(f);
+    }
+    for (CacheFile* f : unopened) {
+      FileList::Unlink(f);
+      soundFiles_.PushBack(f);
     }
     if (file == nullptr) {
-      if (deferred) return OverviewRead::kNone;
+      if (deferred || !unopened.empty()) return OverviewRead::kNone;
       overviewWork_ = false;
       backgroundBuffer_.reset();
       backgroundCapacity_ = 0;
       return OverviewRead::kNone;
     }
-    rangeStart = first->start_;
-    rangeEnd = first->End();
-    for (const SampleBlock* b = file->blocks.Next(first); b != nullptr && b->start_ <= rangeEnd;
-         b = file->blocks.Next(b)) {
-      if (LacksOverview(*b)) rangeEnd = std::max(rangeEnd, b->End());
-    }
-    counter = soundFileCounter_;
-    dataOffset = file->dataOffset;
-    frameBytes = file->FrameBytes();
-    handle.emplace(file->file.Path());
     Reserve(backgroundBuffer_, backgroundCapacity_, std::size_t(frameBytes) * kOverviewPieceFrames);
-    // Opened under the lock, so that no hold for writing comes between the
-    // check and the open (a later one stops the pass at its next piece). Not
-    // found again on open or seek: the file stays wanted for a later pass.
-    if (!Succeeded(handle->Open(kFileReadOnly)) ||
-        !Succeeded(handle->Seek(std::uint64_t(dataOffset + frameBytes * rangeStart)))) {
-      return OverviewRead::kStopped;
-    }
   }
 
   SampleBlock* resume = nullptr;  // valid while the sound-file counter is unchanged
@@ -146,9 +160,14 @@ SampleBlockCache::OverviewRead SampleBlockCache::ReadOverview() {
     SampleCacheLock hold(lock_);
     if (soundFileCounter_ != counter) break;
     if (!read) {
+      // Cut short or gone since it was opened: given up, and the files
+      // behind it are read on.
+      MarkOverviewUnreadable(*file);
       FinishOverview(token, *file);
+      result = OverviewRead::kGivenUp;
       break;
     }
+    file->missing = false;
     ApplyOverviewPiece(token, *file, rangeStart, at, count, resume);
     at += count;
     if (at >= rangeEnd) result = OverviewRead::kDone;
