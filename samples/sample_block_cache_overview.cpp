@@ -1,13 +1,15 @@
 // The worker's overview reading: sound files that still lack overviews are
 // read in pieces through a handle of the worker's own, and the blocks read
 // are released again at once, so a long file does not disturb the resident
-// set. What was read while the files changed is thrown away.
+// set. What was read while the files changed is thrown away. A file that
+// cannot be opened or read holds back none of the files behind it.
 
 #include <algorithm>
 #include <atomic>
 #include <optional>
 #include <vector>
 
+#include "samples/cache_file.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sound_channel.h"
 
@@ -19,6 +21,21 @@ std::atomic<OverviewStore> gOverviewStore{nullptr};
 
 bool LacksOverview(const SampleBlock& block) noexcept {
   return block.Residence() == BlockResidence::Stored && !block.IsOverviewValid();
+}
+
+// The frames of the file's first run of blocks lacking overviews: from the
+// first such block (in file order) over every one that follows it and
+// starts at or before the end so far. False when the file has none.
+bool FindOverviewRange(const CacheFile& file, std::int64_t& start, std::int64_t& end) noexcept {
+  const SampleBlock* first = file.blocks.First();
+  while (first != nullptr && !LacksOverview(*first)) first = file.blocks.Next(first);
+  if (first == nullptr) return false;
+  start = first->Start();
+  end = first->End();
+  for (const SampleBlock* b = file.blocks.Next(first); b != nullptr && b->Start() <= end; b = file.blocks.Next(b)) {
+    if (LacksOverview(*b)) end = std::max(end, b->End());
+  }
+  return true;
 }
 
 }  // namespace
@@ -105,19 +122,9 @@ SampleBlockCache::OverviewRead SampleBlockCache::ReadOverview() {
         deferred = true;
         continue;
       }
-      const SampleBlock* first = nullptr;
-      for (const SampleBlock* b = f->blocks.First(); b != nullptr && first == nullptr; b = f->blocks.Next(b)) {
-        if (LacksOverview(*b)) first = b;
-      }
-      if (first == nullptr) {
+      if (!FindOverviewRange(*f, rangeStart, rangeEnd)) {
         FinishOverview(token, *f);
         continue;
-      }
-      rangeStart = first->start_;
-      rangeEnd = first->End();
-      for (const SampleBlock* b = f->blocks.Next(first); b != nullptr && b->start_ <= rangeEnd;
-           b = f->blocks.Next(b)) {
-        if (LacksOverview(*b)) rangeEnd = std::max(rangeEnd, b->End());
       }
       frameBytes = f->FrameBytes();
       const auto position = std::uint64_t(f->dataOffset + frameBytes * rangeStart);

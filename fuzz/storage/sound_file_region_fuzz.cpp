@@ -1,8 +1,10 @@
 // The sample data of a sound file read into sample blocks: the first four
 // bytes choose the channel count, sample width, byte order, header size and
 // how far the channels claim to reach past the file's end; the rest is the
-// file. Whatever the bytes, every block reads back as samples or, where the
-// file holds none, as silence.
+// file. The cache's worker first reads the blocks' overviews from it (a file
+// that holds less than its channels claim is given up and its sound told).
+// Whatever the bytes, every block reads back as samples or, where the file
+// holds none, as silence.
 
 #include <algorithm>
 #include <cstddef>
@@ -16,8 +18,10 @@
 #include <unistd.h>
 
 #include "core/project_lock.h"
+#include "core/refs/object_ref.h"
 #include "engine/kernels/sample_format.h"
 #include "samples/sample_block.h"
+#include "samples/overview_subject.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sound_channel.h"
 
@@ -25,6 +29,18 @@ namespace {
 
 constexpr std::size_t kLayoutBytes = 4;
 constexpr std::int32_t kBitsPerWidth[] = {8, 16, 24, 32};
+
+class RegionSound : public RefTarget, public OverviewSubject {
+ public:
+  RefTarget& OverviewTarget() noexcept override { return *this; }
+  std::span<SoundChannel* const> OverviewChannels() const noexcept override { return channels; }
+  void OverviewChanged() override {}
+  void OverviewDataChanged(std::int64_t, std::int64_t) override {}
+  void OverviewUnreadable() override { unreadable = true; }
+
+  std::vector<SoundChannel*> channels;
+  bool unreadable = false;
+};
 
 }  // namespace
 
@@ -56,6 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     channel.ExtendTo(token, frames);
     for (SampleBlock* b = channel.FirstBlock(); b != nullptr; b = channel.NextBlock(b)) b->AttachToFile(token, file, c);
   }
+  RegionSound subject;
+  for (const auto& channel : sound) subject.channels.push_back(channel.get());
+  cache.RequestOverview(token, *file, subject);
+  cache.Work();
+  if (frames > fileFrames && !subject.unreadable) __builtin_trap();  // a file cut short is told
   {
     SampleCacheLock hold(cache.Mutex());
     volatile std::uint8_t sink = 0;
