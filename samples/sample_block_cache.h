@@ -251,7 +251,8 @@ class SampleBlockCache : public Thread {
   // unreadable and go to the back of the list.
   OverviewRead ReadOverview();
   // (locked) The file's overview could not be read: the file counts as
-  // missing and its sound is told.
+  // missing and its sound is told (and told again once a later read of the
+  // file works).
   void MarkOverviewUnreadable(CacheFile& file);
   // Overview runs one after the other until none is left, one stops or the
   // slice is used up; the wait that follows.

@@ -74,7 +74,7 @@ void SampleBlockCache::PrioritizeSound(const LockToken&, OverviewSubject& sound)
 
 void SampleBlockCache::MarkOverviewUnreadable(CacheFile& file) {
   file.missing = true;
-  if (OverviewSubject* sound = file.Subject()) sound->OverviewUnreadable();
+  if (OverviewSubject* sound = file.Subject()) sound->OverviewFileReadable(false);
 }
 
 void SampleBlockCache::FinishOverview(const LockToken& token, CacheFile& file) {
@@ -174,7 +174,10 @@ SampleBlockCache::OverviewRead SampleBlockCache::ReadOverview() {
       result = OverviewRead::kGivenUp;
       break;
     }
-    file->missing = false;
+    if (file->missing) {
+      file->missing = false;
+      if (OverviewSubject* sound = file->Subject()) sound->OverviewFileReadable(true);
+    }
     ApplyOverviewPiece(token, *file, rangeStart, at, count, resume);
     at += count;
     if (at >= rangeEnd) result = OverviewRead::kDone;

@@ -36,7 +36,7 @@ class RegionSound : public RefTarget, public OverviewSubject {
   std::span<SoundChannel* const> OverviewChannels() const noexcept override { return channels; }
   void OverviewChanged() override {}
   void OverviewDataChanged(std::int64_t, std::int64_t) override {}
-  void OverviewUnreadable() override { unreadable = true; }
+  void OverviewFileReadable(bool readable) override { unreadable = !readable; }
 
   std::vector<SoundChannel*> channels;
   bool unreadable = false;

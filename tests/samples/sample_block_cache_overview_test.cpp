@@ -338,6 +338,7 @@ TEST_F(OverviewTest, AFileWhoseOverviewCannotBeReadLetsTheFilesBehindItBeRead) {
     gStored.clear();
     cache_.Work();
     EXPECT_EQ(gStored.size(), c.triedAgain ? 1u : 0u) << c.what;
+    EXPECT_EQ(bad.readableAgain, c.triedAgain ? 1 : 0) << c.what;
     if (c.triedAgain) {
       EXPECT_FALSE(badFile->missing) << c.what;
       ExpectOverviewsOfTheFile(bad, 100000);

@@ -217,7 +217,7 @@ TEST_F(SoundSavingTest, ASoundWhoseFileWentAwayIsNotWrittenAsSilence) {
   }
 }
 
-TEST_F(SoundSavingTest, ASoundWhoseFileGoesAwayBeforeItsOverviewIsReadShowsAsUnavailable) {
+TEST_F(SoundSavingTest, ASoundWhoseFileGoesAwayBeforeItsOverviewIsReadShowsAsUnavailableUntilItIsBack) {
   const std::wstring path = folder.Path(L"take.wav");
   ASSERT_EQ(MakeSound(150000)->SaveFile(token, path, SoundWriteOptions{}), kFileOk);
   auto sound = Load(path);
@@ -227,6 +227,11 @@ TEST_F(SoundSavingTest, ASoundWhoseFileGoesAwayBeforeItsOverviewIsReadShowsAsUna
   cache.Work();
   EXPECT_TRUE(sound->IsMissing());
   for (const SoundChannel* channel : sound->Channels()) EXPECT_FALSE(channel->FirstBlock()->IsOverviewValid());
+  // Back again: a later pass reads it, and the sound is available again.
+  std::filesystem::rename(std::filesystem::path(path + L".away"), std::filesystem::path(path));
+  cache.Work();
+  EXPECT_FALSE(sound->IsMissing());
+  for (const SoundChannel* channel : sound->Channels()) EXPECT_TRUE(channel->FirstBlock()->IsOverviewValid());
 }
 
 // Saving the whole sound leaves the overview of the file it wrote in the
