@@ -18,29 +18,16 @@
 #include <unistd.h>
 
 #include "core/project_lock.h"
-#include "core/refs/object_ref.h"
 #include "engine/kernels/sample_format.h"
 #include "samples/sample_block.h"
-#include "samples/overview_subject.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sound_channel.h"
+#include "tests/samples/fake_overview_subject.h"
 
 namespace {
 
 constexpr std::size_t kLayoutBytes = 4;
 constexpr std::int32_t kBitsPerWidth[] = {8, 16, 24, 32};
-
-class RegionSound : public RefTarget, public OverviewSubject {
- public:
-  RefTarget& OverviewTarget() noexcept override { return *this; }
-  std::span<SoundChannel* const> OverviewChannels() const noexcept override { return channels; }
-  void OverviewChanged() override {}
-  void OverviewDataChanged(std::int64_t, std::int64_t) override {}
-  void OverviewFileReadable(bool readable) override { unreadable = !readable; }
-
-  std::vector<SoundChannel*> channels;
-  bool unreadable = false;
-};
 
 }  // namespace
 
@@ -72,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     channel.ExtendTo(token, frames);
     for (SampleBlock* b = channel.FirstBlock(); b != nullptr; b = channel.NextBlock(b)) b->AttachToFile(token, file, c);
   }
-  RegionSound subject;
+  FakeOverviewSubject subject;
   for (const auto& channel : sound) subject.channels.push_back(channel.get());
   cache.RequestOverview(token, *file, subject);
   cache.Work();
-  if (frames > fileFrames && !subject.unreadable) __builtin_trap();  // a file cut short is told
+  if (frames > fileFrames && subject.unreadable == 0) __builtin_trap();  // a file cut short is told
   {
     SampleCacheLock hold(cache.Mutex());
     volatile std::uint8_t sink = 0;
