@@ -23,6 +23,11 @@ class OverviewSubject {
   // Records [first, last) as changed and emits the data-changed signal; the
   // caller holds the project lock exclusively.
   virtual void OverviewDataChanged(std::int64_t first, std::int64_t last) = 0;
+  // Whether the sound's file could be opened and read for the overview:
+  // false when it could not, the sound is then to show as unavailable; true
+  // when a file that could not be read was read again. The caller holds the
+  // project lock shared (and the cache lock).
+  virtual void OverviewFileReadable(bool readable) = 0;
 
  protected:
   ~OverviewSubject() = default;

@@ -243,9 +243,17 @@ class SampleBlockCache : public Thread {
   enum class OverviewRead {
     kNone,     // no file has such a run
     kDone,     // the run was read to its end
-    kStopped,  // the file could not be read now, or the files changed meanwhile
+    kGivenUp,  // a piece of the run could not be read: the file was given up
+    kStopped,  // the files changed meanwhile
   };
+  // A run is read from the first file, from the front of the list, that has
+  // one and can be opened; those that cannot be opened now are marked
+  // unreadable and go to the back of the list.
   OverviewRead ReadOverview();
+  // (locked) The file's overview could not be read: the file counts as
+  // missing and its sound is told (and told again once a later read of the
+  // file works).
+  void MarkOverviewUnreadable(CacheFile& file);
   // Overview runs one after the other until none is left, one stops or the
   // slice is used up; the wait that follows.
   std::uint32_t ReadOverviewSlice();

@@ -1,13 +1,15 @@
 // The worker's overview reading: sound files that still lack overviews are
 // read in pieces through a handle of the worker's own, and the blocks read
 // are released again at once, so a long file does not disturb the resident
-// set. What was read while the files changed is thrown away.
+// set. What was read while the files changed is thrown away. A file that
+// cannot be opened or read holds back none of the files behind it.
 
 #include <algorithm>
 #include <atomic>
 #include <optional>
 #include <vector>
 
+#include "samples/cache_file.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sound_channel.h"
 
@@ -19,6 +21,21 @@ std::atomic<OverviewStore> gOverviewStore{nullptr};
 
 bool LacksOverview(const SampleBlock& block) noexcept {
   return block.Residence() == BlockResidence::Stored && !block.IsOverviewValid();
+}
+
+// The frames of the file's first run of blocks lacking overviews: from the
+// first such block (in file order) over every one that follows it and
+// starts at or before the end so far. False when the file has none.
+bool FindOverviewRange(const CacheFile& file, std::int64_t& start, std::int64_t& end) noexcept {
+  const SampleBlock* first = file.blocks.First();
+  while (first != nullptr && !LacksOverview(*first)) first = file.blocks.Next(first);
+  if (first == nullptr) return false;
+  start = first->Start();
+  end = first->End();
+  for (const SampleBlock* b = file.blocks.Next(first); b != nullptr && b->Start() <= end; b = file.blocks.Next(b)) {
+    if (LacksOverview(*b)) end = std::max(end, b->End());
+  }
+  return true;
 }
 
 }  // namespace
@@ -55,6 +72,11 @@ void SampleBlockCache::PrioritizeSound(const LockToken&, OverviewSubject& sound)
   }
 }
 
+void SampleBlockCache::MarkOverviewUnreadable(CacheFile& file) {
+  file.missing = true;
+  if (OverviewSubject* sound = file.Subject()) sound->OverviewFileReadable(false);
+}
+
 void SampleBlockCache::FinishOverview(const LockToken& token, CacheFile& file) {
   SampleCacheLock hold(lock_);
   file.overviewWanted = false;
@@ -85,54 +107,53 @@ SampleBlockCache::OverviewRead SampleBlockCache::ReadOverview() {
   // What the read needs of the file is taken under the locks: once they
   // are left, the file may go with the last of its blocks.
   std::int32_t counter = 0;
-  std::int64_t dataOffset = 0;
   std::int64_t frameBytes = 0;
   std::optional<FileHandle> handle;
   {
     ProjectLockGuard token(ProjectLockGuard::Mode::Shared);
     SampleCacheLock hold(lock_);
-    const SampleBlock* first = nullptr;
     bool deferred = false;  // a file being written is read in a later pass
-    for (CacheFile* f = soundFiles_.First(); f != nullptr && first == nullptr; f = soundFiles_.Next(f)) {
+    // Files that could not be opened now: they go behind the others, which
+    // are read first, and are tried again in a later pass.
+    std::vector<CacheFile*> unopened;
+    for (CacheFile* f = soundFiles_.First(); f != nullptr; f = soundFiles_.Next(f)) {
       if (!f->overviewWanted) continue;
       if (IsHeldForWriting(*f)) {
         deferred = true;
         continue;
       }
-      for (const SampleBlock* b = f->blocks.First(); b != nullptr && first == nullptr; b = f->blocks.Next(b)) {
-        if (LacksOverview(*b)) first = b;
-      }
-      if (first == nullptr) {
+      if (!FindOverviewRange(*f, rangeStart, rangeEnd)) {
         FinishOverview(token, *f);
-      } else {
-        file = f;
+        continue;
       }
+      frameBytes = f->FrameBytes();
+      const auto position = std::uint64_t(f->dataOffset + frameBytes * rangeStart);
+      counter = soundFileCounter_;
+      handle.emplace(f->file.Path());
+      // Opened under the lock, so that no hold for writing comes between the
+      // check and the open (a later one stops the pass at its next piece).
+      if (Succeeded(handle->Open(kFileReadOnly)) && Succeeded(handle->Seek(position))) {
+        file = f;
+        break;
+      }
+      handle.reset();
+      // The files changed meanwhile: none of them is touched again.
+      if (soundFileCounter_ != counter) return OverviewRead::kStopped;
+      MarkOverviewUnreadable(*f);
+      unopened.push_back(f);
+    }
+    for (CacheFile* f : unopened) {
+      FileList::Unlink(f);
+      soundFiles_.PushBack(f);
     }
     if (file == nullptr) {
-      if (deferred) return OverviewRead::kNone;
+      if (deferred || !unopened.empty()) return OverviewRead::kNone;
       overviewWork_ = false;
       backgroundBuffer_.reset();
       backgroundCapacity_ = 0;
       return OverviewRead::kNone;
     }
-    rangeStart = first->start_;
-    rangeEnd = first->End();
-    for (const SampleBlock* b = file->blocks.Next(first); b != nullptr && b->start_ <= rangeEnd;
-         b = file->blocks.Next(b)) {
-      if (LacksOverview(*b)) rangeEnd = std::max(rangeEnd, b->End());
-    }
-    counter = soundFileCounter_;
-    dataOffset = file->dataOffset;
-    frameBytes = file->FrameBytes();
-    handle.emplace(file->file.Path());
     Reserve(backgroundBuffer_, backgroundCapacity_, std::size_t(frameBytes) * kOverviewPieceFrames);
-    // Opened under the lock, so that no hold for writing comes between the
-    // check and the open (a later one stops the pass at its next piece). Not
-    // found again on open or seek: the file stays wanted for a later pass.
-    if (!Succeeded(handle->Open(kFileReadOnly)) ||
-        !Succeeded(handle->Seek(std::uint64_t(dataOffset + frameBytes * rangeStart)))) {
-      return OverviewRead::kStopped;
-    }
   }
 
   SampleBlock* resume = nullptr;  // valid while the sound-file counter is unchanged
@@ -146,8 +167,16 @@ SampleBlockCache::OverviewRead SampleBlockCache::ReadOverview() {
     SampleCacheLock hold(lock_);
     if (soundFileCounter_ != counter) break;
     if (!read) {
+      // Cut short or gone since it was opened: given up, and the files
+      // behind it are read on.
+      MarkOverviewUnreadable(*file);
       FinishOverview(token, *file);
+      result = OverviewRead::kGivenUp;
       break;
+    }
+    if (file->missing) {
+      file->missing = false;
+      if (OverviewSubject* sound = file->Subject()) sound->OverviewFileReadable(true);
     }
     ApplyOverviewPiece(token, *file, rangeStart, at, count, resume);
     at += count;

@@ -36,7 +36,7 @@ std::uint32_t SampleBlockCache::ReadOverviewSlice() {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOverviewSliceMs);
   OverviewRead read = ReadOverview();
   if (read == OverviewRead::kNone) return kIdleWaitMs;
-  while (read == OverviewRead::kDone && !StopRequested()) {
+  while ((read == OverviewRead::kDone || read == OverviewRead::kGivenUp) && !StopRequested()) {
     if (std::chrono::steady_clock::now() >= end) return 0;  // more may be waiting: the next pass at once
     read = ReadOverview();
   }

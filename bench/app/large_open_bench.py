@@ -3,22 +3,34 @@
 
 Makes a fresh Wine prefix with a prepared documents tree (as
 startup_bench.py does), a folder of TRACKS short stereo WAVE files and,
-through the console probe, a project with a track for each of them
-("probe project many-sounds"). The setup reopens that project with its
-arrangement in an editor. Then, twice on one virtual display: the program
-starts, and the time is taken from the start of the process to its main
-window shown and, at the first open, to the waveform cache holding an
-overview of every sound (the worker read every file); the second open,
-which finds every overview stored, is timed to its main window only. The
-cache is looked at twice a second: a reader of a database kept with a
-rollback journal (as before the write-ahead log) can make a store fail,
-which then leaves the count short.
+through the console probe, a project with a track for each of them playing
+its file EVENTS times ("probe project many-sounds"). The setup reopens that
+project with its arrangement in an editor. Then, twice on one virtual
+display: the program starts, and the time is taken from the start of the
+process to its main window shown and, at the first open, to the waveform
+cache holding an overview of every sound (the worker read every file); the
+second open, which finds every overview stored, is timed to its main
+window only. The cache is looked at twice a second: a reader of a
+database kept with a rollback journal (as before the write-ahead log) can
+make a store fail, which then leaves the count short.
 
-    bench/app/large_open_bench.py BUILD_DIR [TRACKS] [SECONDS] [PROGRAM]
+Meanwhile message_round_trip.exe sends the main window a message every
+10 ms from its showing until every overview is stored (at the second open,
+for 1.5 s after the window is seen); the worst and the 99th percentile round trip are
+printed (the GUI thread is to answer within 50 ms throughout), and every
+round trip of the last open is kept in round_trips.txt.
+
+    bench/app/large_open_bench.py BUILD_DIR [TRACKS] [SECONDS] [PROGRAM] [--events EVENTS] [--gone INDEX]
+
+--gone renames the file of track INDEX away as soon as the first overview
+is stored at the first open (and back afterwards): its overview cannot be
+read, and the first open waits (up to 30 s) for the overviews of the
+others.
 
 PROGRAM names another Tarvik.exe (e.g. one built before a change) to time
 in the same prefix. Run it under a virtual X server, e.g.
     xvfb-run -a -s "-screen 0 1600x1000x24" bench/app/large_open_bench.py build/windows 1000 2
+    xvfb-run -a -s "-screen 0 1600x1000x24" bench/app/large_open_bench.py build/windows 200 2 --events 50
 """
 import os
 import sqlite3
@@ -66,36 +78,91 @@ def stored_overviews(database):
         return 0
 
 
-def one_open(prefix, program, database, tracks, wait_for_overviews):
+def build_round_trip(folder):
+    program = os.path.join(folder, "message_round_trip.exe")
+    subprocess.run(["x86_64-w64-mingw32-gcc", "-O2", "-municode", "-o", program,
+                    os.path.join(os.path.dirname(os.path.abspath(__file__)), "message_round_trip.c")], check=True)
+    return program
+
+
+def round_trip_figures(output):
+    """Worst, 99th percentile, count, count over 50 ms of the round trips
+    (milliseconds), and when the worst one was sent (seconds after the
+    first)."""
+    sent = [tuple(float(field) for field in line.split()) for line in output.splitlines() if len(line.split()) == 2]
+    if not sent:
+        return None
+    trips = sorted(trip for _, trip in sent)
+    worst = max(sent, key=lambda one: one[1])
+    return (trips[-1], trips[min(len(trips) - 1, int(len(trips) * 0.99))], len(trips), sum(t > 50 for t in trips),
+            worst[0] / 1000)
+
+
+def one_open(prefix, program, database, tracks, wait_for_overviews, round_trip=None, gone=None):
     env = dict(os.environ, WINEPREFIX=os.path.abspath(prefix), WINEDEBUG="-all", WINEARCH="win64",
                WINEDLLOVERRIDES="mscoree,mshtml=")
     start = time.monotonic()
     process = subprocess.Popen(["wine", program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    stop = os.path.join(os.path.dirname(database), "round_trip.stop")
+    if os.path.exists(stop):
+        os.remove(stop)
+    sender = None
+    if round_trip:
+        sender = subprocess.Popen(["wine", round_trip, "Tarvik", windows_path(stop)], env=env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     shown = None
     done = None
-    while time.monotonic() - start < 600:
+    while time.monotonic() - start < (30 if gone else 600):
         if shown is None and subprocess.run(["xdotool", "search", "--name", "^Tarvik"],
                                             capture_output=True).returncode == 0:
             shown = time.monotonic() - start
+        if gone and not os.path.exists(gone + ".away") and stored_overviews(database) > 0:
+            os.rename(gone, gone + ".away")
         if shown is not None and (not wait_for_overviews or stored_overviews(database) >= tracks):
             done = time.monotonic() - start
             break
-        time.sleep(0.5)
+        # Until the file goes, the first overview stored is waited for closely.
+        time.sleep(0.02 if gone and not os.path.exists(gone + ".away") else 0.5)
+    stored = stored_overviews(database)  # before the file that went comes back
+    if gone and os.path.exists(gone + ".away"):
+        os.rename(gone + ".away", gone)
+    trips = None
+    if sender:
+        if not wait_for_overviews:
+            time.sleep(1.5)  # the open goes on after the window is seen
+        open(stop, "w").close()
+        output = sender.communicate(timeout=60)[0]
+        # Every round trip, for a closer look: milliseconds since the first
+        # message, then the round trip in milliseconds.
+        with open(os.path.join(os.path.dirname(os.path.abspath(prefix)), "round_trips.txt"), "w") as kept:
+            kept.write(output)
+        trips = round_trip_figures(output)
     subprocess.run(["xdotool", "search", "--name", "^Tarvik", "windowclose"], capture_output=True)
     try:
         process.wait(timeout=60)
     except subprocess.TimeoutExpired:
         process.kill()
-    return shown, done
+    return shown, done, trips, stored
 
 
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    events = 1
+    if "--events" in args:
+        at = args.index("--events")
+        events = int(args[at + 1])
+        del args[at:at + 2]
+    gone = None
+    if "--gone" in args:
+        at = args.index("--gone")
+        gone = int(args[at + 1])
+        del args[at:at + 2]
+    if not args:
         sys.exit(__doc__)
-    build = os.path.abspath(sys.argv[1])
-    tracks = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
-    seconds = int(sys.argv[3]) if len(sys.argv) > 3 else 2
-    program = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else os.path.join(build, "bin", "Tarvik.exe")
+    build = os.path.abspath(args[0])
+    tracks = int(args[1]) if len(args) > 1 else 1000
+    seconds = int(args[2]) if len(args) > 2 else 2
+    program = os.path.abspath(args[3]) if len(args) > 3 else os.path.join(build, "bin", "Tarvik.exe")
     work = os.path.join(build, "bench-large-open")
     prefix = os.path.join(work, "wineprefix")
     startup_bench.make_prefix(prefix)
@@ -104,20 +171,34 @@ def main():
     write_waves(sounds, tracks, seconds)
     project = os.path.join(sounds, "Large.tvk")
     subprocess.run([startup_bench.WINE_RUN, "--prefix", prefix, os.path.join(build, "tests", "tools", "probe", "probe.exe"),
-                    "project", "many-sounds", windows_path(project), windows_path(sounds)], check=True,
+                    "project", "many-sounds", windows_path(project), windows_path(sounds), str(events)], check=True,
                    capture_output=True)
     with open(os.path.join(tree, "Tarvik.ini"), "ab") as setup:
         setup.write(f"[OpenProjects]\r\nFile1={windows_path(project)}\r\nEditor1=Sounds\r\n"
                     f"CurrentFile={windows_path(project)}\r\n".encode())
     startup_bench.stop_server(prefix)
     database = os.path.join(tree, "Projects", "WaveformImageCache.db")
-    first = one_open(prefix, program, database, tracks, True)
-    second = one_open(prefix, program, database, tracks, False)
+    gone_path = os.path.join(sounds, f"track_{gone:04d}.wav") if gone is not None else None
+    wanted = tracks - (1 if gone_path else 0)
+    first = one_open(prefix, program, database, wanted, True, build_round_trip(work), gone_path)
+    if gone_path:
+        print(f"first open with track_{gone:04d}.wav gone after the first overview: {first[3]} of {wanted} "
+              f"other overviews stored, at {first[1]} s")
+    second = one_open(prefix, program, database, tracks, False, build_round_trip(work))
     startup_bench.stop_server(prefix)
     load = os.getloadavg()
-    print(f"load average: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f}; {tracks} tracks of {seconds} s")
+    print(f"load average: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f}; {tracks} tracks of {events} events, "
+          f"files of {seconds} s")
     print(f"first open: window {first[0]} s, every overview stored {first[1]} s ({stored_overviews(database)} rows)")
+    if first[2]:
+        print(f"first open: message round trip worst {first[2][0]:.1f} ms, 99th percentile {first[2][1]:.1f} ms "
+              f"({first[2][2]} messages, {first[2][3]} over 50 ms; the worst {first[2][4]:.2f} s after the first)")
+    else:
+        print("first open: no message round trip measured")
     print(f"second open: window {second[0]} s")
+    if second[2]:
+        print(f"second open: message round trip worst {second[2][0]:.1f} ms "
+              f"({second[2][2]} messages, the worst {second[2][4]:.2f} s after the first)")
 
 
 if __name__ == "__main__":

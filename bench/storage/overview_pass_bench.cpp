@@ -48,6 +48,7 @@ class BenchSound : public RefTarget, public OverviewSubject {
   std::span<SoundChannel* const> OverviewChannels() const noexcept override { return channels_; }
   void OverviewChanged() override {}
   void OverviewDataChanged(std::int64_t, std::int64_t) override {}
+  void OverviewFileReadable(bool) override {}
 
   void Bind(const LockToken& token, SampleBlockCache& cache, CacheFile* file, std::int64_t frames) {
     for (std::int32_t c = 0; c < kChannels; ++c) {

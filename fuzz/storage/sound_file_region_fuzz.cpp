@@ -1,8 +1,10 @@
 // The sample data of a sound file read into sample blocks: the first four
 // bytes choose the channel count, sample width, byte order, header size and
 // how far the channels claim to reach past the file's end; the rest is the
-// file. Whatever the bytes, every block reads back as samples or, where the
-// file holds none, as silence.
+// file. The cache's worker first reads the blocks' overviews from it (a file
+// that holds less than its channels claim is given up and its sound told).
+// Whatever the bytes, every block reads back as samples or, where the file
+// holds none, as silence.
 
 #include <algorithm>
 #include <cstddef>
@@ -20,6 +22,7 @@
 #include "samples/sample_block.h"
 #include "samples/sample_block_cache.h"
 #include "samples/sound_channel.h"
+#include "tests/samples/fake_overview_subject.h"
 
 namespace {
 
@@ -56,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     channel.ExtendTo(token, frames);
     for (SampleBlock* b = channel.FirstBlock(); b != nullptr; b = channel.NextBlock(b)) b->AttachToFile(token, file, c);
   }
+  FakeOverviewSubject subject;
+  for (const auto& channel : sound) subject.channels.push_back(channel.get());
+  cache.RequestOverview(token, *file, subject);
+  cache.Work();
+  if (frames > fileFrames && subject.unreadable == 0) __builtin_trap();  // a file cut short is told
   {
     SampleCacheLock hold(cache.Mutex());
     volatile std::uint8_t sink = 0;

@@ -26,7 +26,7 @@ DatabaseObject::DatabaseObject(const DatabaseObject& source)
     : id_(NextObjectId()),
       modified_(source.modified_),
       contentDirty_(source.contentDirty_),
-      missing_(source.missing_),
+      missing_(source.IsMissing()),
       laysOutChildren_(source.laysOutChildren_),
       layoutX_(source.layoutX_),
       layoutY_(source.layoutY_),

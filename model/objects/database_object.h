@@ -6,6 +6,7 @@
 // Mutators take the caller's LockToken (exclusive hold); finds and getters
 // need at least a shared hold.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ class DatabaseObject : public RefTarget, public CountedListNode<SiblingTag> {
   const std::wstring& GetNote() const noexcept { return note_; }
   bool IsModified() const noexcept { return modified_; }
   bool IsContentDirty() const noexcept { return contentDirty_; }
-  bool IsMissing() const noexcept { return missing_; }
+  bool IsMissing() const noexcept { return missing_.load(std::memory_order_relaxed); }
   bool LaysOutChildren() const noexcept { return laysOutChildren_; }
   std::int32_t GetLayoutX() const noexcept { return layoutX_; }
   std::int32_t GetLayoutY() const noexcept { return layoutY_; }
@@ -142,7 +143,7 @@ class DatabaseObject : public RefTarget, public CountedListNode<SiblingTag> {
  protected:
   void SetType(ObjectType type) noexcept { type_ = type; }
   void SetContentDirty(bool on) noexcept { contentDirty_ = on; }
-  void SetMissing(bool on) noexcept { missing_ = on; }
+  void SetMissing(bool on) noexcept { missing_.store(on, std::memory_order_relaxed); }
   // Sets the name without the setter's flags and signals (constructors).
   void InitName(std::wstring name) { name_ = std::move(name); }
   void ClearViewStates() { viewStates_.clear(); }
@@ -170,7 +171,9 @@ class DatabaseObject : public RefTarget, public CountedListNode<SiblingTag> {
   std::int32_t id_;
   bool modified_ = false;
   bool contentDirty_ = false;
-  bool missing_ = false;
+  // Also set by the sample cache's worker, which holds the project lock
+  // shared only, when a sound's file cannot be read for its overview.
+  std::atomic<bool> missing_{false};
   bool laysOutChildren_ = false;
   std::int32_t layoutX_ = -1;
   std::int32_t layoutY_ = -1;

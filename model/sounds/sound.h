@@ -106,6 +106,9 @@ class Sound : public Sequence, public OverviewSubject {
   std::span<SoundChannel* const> OverviewChannels() const noexcept override { return channels_; }
   void OverviewChanged() override { Changed.Emit(); }
   void OverviewDataChanged(std::int64_t first, std::int64_t last) override { NotifyDataChanged(nullptr, first, last); }
+  // A file that went away or was cut short after the load: unavailable
+  // until it is read again.
+  void OverviewFileReadable(bool readable) override { SetMissingFlag(!readable); }
 
  private:
   void BumpDataStamp() noexcept { dataStamp_ = (dataStamp_ + 1) | 1; }

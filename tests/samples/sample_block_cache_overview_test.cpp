@@ -287,6 +287,65 @@ TEST_F(OverviewTest, AFileDroppedWhileTheWorkerOpensItIsLeftAlone) {
   EXPECT_EQ(cache_.FirstSoundFile(), nullptr);
 }
 
+// The path that the file layer refuses to open, as for a file without read
+// access.
+std::wstring gDeniedPath;
+
+FileError DenyingOpen(const std::wstring& path, const FileOpenRequest& request, NativeFile* file) {
+  if (path == gDeniedPath) return FileError::AccessDenied;
+  return DefaultFileSystemCalls().open(path, request, file);
+}
+
+// A file whose overview cannot be read, first in the list, holds back none
+// of the files behind it, and its sound is told. One that cannot be opened
+// is tried again in a later pass; one cut short since the load is given up.
+TEST_F(OverviewTest, AFileWhoseOverviewCannotBeReadLetsTheFilesBehindItBeRead) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+    bool triedAgain;
+  };
+  const std::vector<Case> cases = {
+      {"missing", [](const fs::path& path) { fs::rename(path, fs::path(path) += ".away"); }, true},
+      {"unreadable", [](const fs::path& path) { gDeniedPath = path.wstring(); }, true},
+      {"cut short", [](const fs::path& path) { fs::resize_file(path, 4000); }, false},
+  };
+  NativeFileCalls calls = FileSystemCalls();
+  calls.open = &DenyingOpen;
+  ScopedFileSystemCalls denying(calls);
+  for (const Case& c : cases) {
+    const std::string prefix = std::to_string(&c - cases.data());
+    FakeSound bad, good[2];
+    CacheFile* badFile = BindFile(prefix + "bad.raw", 100000, bad);
+    for (int i = 0; i < 2; ++i) BindFile(prefix + "good" + std::to_string(i) + ".raw", 2000, good[i]);
+    const fs::path path = folder_ / (prefix + "bad.raw");
+    cache_.CloseSoundFile(token_, path.wstring());
+    c.spoil(path);
+    gStored.clear();
+
+    cache_.Work();
+    ASSERT_EQ(gStored.size(), 2u) << c.what;
+    EXPECT_NE(gStored[0].path, path.wstring()) << c.what;
+    EXPECT_GE(bad.unreadable, 1) << c.what;
+    EXPECT_TRUE(badFile->missing) << c.what;
+    EXPECT_FALSE(AnyOverview(bad)) << c.what;
+    for (const FakeSound& sound : good) EXPECT_EQ(sound.unreadable, 0) << c.what;
+    // Nothing is left that can be read now: the worker waits its idle time.
+    EXPECT_EQ(cache_.Work(), SampleBlockCache::kIdleWaitMs) << c.what;
+
+    gDeniedPath.clear();
+    if (fs::exists(fs::path(path) += ".away")) fs::rename(fs::path(path) += ".away", path);
+    gStored.clear();
+    cache_.Work();
+    EXPECT_EQ(gStored.size(), c.triedAgain ? 1u : 0u) << c.what;
+    EXPECT_EQ(bad.readableAgain, c.triedAgain ? 1 : 0) << c.what;
+    if (c.triedAgain) {
+      EXPECT_FALSE(badFile->missing) << c.what;
+      ExpectOverviewsOfTheFile(bad, 100000);
+    }
+  }
+}
+
 TEST_F(OverviewTest, PrioritizeSoundMovesAWaitingFileToTheFront) {
   FakeSound sounds[3];
   for (int i = 0; i < 3; ++i) BindFile("s" + std::to_string(i) + ".raw", 2000, sounds[i]);

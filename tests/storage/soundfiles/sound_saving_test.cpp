@@ -1,6 +1,7 @@
 // Saving sounds through the file formats: the temporary file and its
 // replace, the blocks rebound after a save over the sound's own file, and
-// the one channel set of a selection.
+// the one channel set of a selection; and a sound whose file goes away
+// before the cache's worker read its overview.
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,23 @@ TEST_F(SoundSavingTest, ASoundWhoseFileWentAwayIsNotWrittenAsSilence) {
     EXPECT_EQ(SoxiAnswer(saved, "-s"), "150000");
 #endif
   }
+}
+
+TEST_F(SoundSavingTest, ASoundWhoseFileGoesAwayBeforeItsOverviewIsReadShowsAsUnavailableUntilItIsBack) {
+  const std::wstring path = folder.Path(L"take.wav");
+  ASSERT_EQ(MakeSound(150000)->SaveFile(token, path, SoundWriteOptions{}), kFileOk);
+  auto sound = Load(path);
+  ASSERT_FALSE(sound->IsMissing());
+  cache.CloseSoundFile(token, path);
+  std::filesystem::rename(std::filesystem::path(path), std::filesystem::path(path + L".away"));
+  cache.Work();
+  EXPECT_TRUE(sound->IsMissing());
+  for (const SoundChannel* channel : sound->Channels()) EXPECT_FALSE(channel->FirstBlock()->IsOverviewValid());
+  // Back again: a later pass reads it, and the sound is available again.
+  std::filesystem::rename(std::filesystem::path(path + L".away"), std::filesystem::path(path));
+  cache.Work();
+  EXPECT_FALSE(sound->IsMissing());
+  for (const SoundChannel* channel : sound->Channels()) EXPECT_TRUE(channel->FirstBlock()->IsOverviewValid());
 }
 
 // Saving the whole sound leaves the overview of the file it wrote in the

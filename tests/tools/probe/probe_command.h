@@ -26,7 +26,7 @@ int RunRenderProbe(const ProbeArguments& arguments);
 int SaveSoundDemo(const std::wstring& path, const std::wstring& soundPath, const std::wstring& pluginPath,
                   const std::vector<std::wstring>& settings);
 // probe project many-sounds OUT FOLDER
-int SaveManySounds(const std::wstring& path, const std::wstring& folder);
+int SaveManySounds(const std::wstring& path, const std::wstring& folder, long events);
 // probe project editor-demo OUT SOUND
 enum class EditorDemoVariant { kPlain, kLane, kLanes };
 int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, EditorDemoVariant variant);

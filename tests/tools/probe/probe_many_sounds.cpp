@@ -1,8 +1,9 @@
-// probe project many-sounds OUT FOLDER
+// probe project many-sounds OUT FOLDER [EVENTS]
 //
 // Saves a project of one arrangement "Sounds" with a track for each WAVE
 // file of FOLDER (in name order), named after the file and playing the
-// whole sound from the start: the large project that the open benchmark
+// whole sound EVENTS times (1 unless given) one after the other from the
+// start: the large project that the open benchmark
 // (bench/app/large_open_bench.py) opens in the program.
 
 #include <algorithm>
@@ -25,7 +26,7 @@
 #include "tests/tools/probe/probe_command.h"
 #include "tests/tools/probe/probe_demo_project.h"
 
-int SaveManySounds(const std::wstring& path, const std::wstring& folder) {
+int SaveManySounds(const std::wstring& path, const std::wstring& folder, long events) {
   std::vector<std::filesystem::path> files;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -45,11 +46,13 @@ int SaveManySounds(const std::wstring& path, const std::wstring& folder) {
     auto* track = new Track(token);
     track->SetName(token, file.stem().wstring());
     demo.arrangement->AddTrack(token, track, nullptr);
-    auto* event = CreateEventOf<SoundEvent>();
-    event->InitFromSampleLength(0, sound->GetLength(), sound, track);
     EventEditScope scope(token, *demo.arrangement);
     scope.Begin();
-    scope.Insert(event, nullptr);
+    for (long i = 0; i < events; ++i) {
+      auto* event = CreateEventOf<SoundEvent>();
+      event->InitFromSampleLength(i * sound->GetLength(), sound->GetLength(), sound, track);
+      scope.Insert(event, nullptr);
+    }
     scope.Commit();
   }
   const FileStatus status = SaveProjectFile(token, *demo.project, path);

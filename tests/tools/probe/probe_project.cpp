@@ -2,7 +2,7 @@
 //               | sequences FILE | ranges FILE | snapshots FILE | sounds FILE
 //               | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane | lanes]
 //               | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]
-//               | save-loop OUT FOLDERS FIRST [LAST] | many-sounds OUT FOLDER (probe_many_sounds.cpp)
+//               | save-loop OUT FOLDERS FIRST [LAST] | many-sounds OUT FOLDER [EVENTS] (probe_many_sounds.cpp)
 //               | hardware-demo OUT | mappings FILE (probe_device_mappings.cpp)
 //
 // Each prints "status N TEXT" first. dump then prints one line per object
@@ -281,14 +281,15 @@ int RunProjectProbe(const ProbeArguments& arguments) {
     return SaveSoundDemo(arguments[1], arguments[2], arguments.size() >= 4 ? arguments[3] : std::wstring(),
                          std::vector<std::wstring>(arguments.begin() + std::min<std::size_t>(arguments.size(), 4),
                                                    arguments.end()));
-  if (arguments.size() == 3 && arguments[0] == L"many-sounds") return SaveManySounds(arguments[1], arguments[2]);
+  if ((arguments.size() == 3 || arguments.size() == 4) && arguments[0] == L"many-sounds")
+    return SaveManySounds(arguments[1], arguments[2], arguments.size() == 4 ? std::wcstol(arguments[3].c_str(), nullptr, 10) : 1);
   if (arguments.size() == 2 && arguments[0] == L"hardware-demo") return SaveHardwareDemo(arguments[1]);
   if (arguments.size() == 2 && arguments[0] == L"mappings") return PrintDeviceMappings(arguments[1]);
   if ((arguments.size() == 4 || arguments.size() == 5) && arguments[0] == L"save-loop")
     return SaveLoop(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : std::wstring());
   std::fputs(
       "usage: probe project dump FILE | tracks FILE | events FILE | colors FILE | notenames FILE | sequences FILE | ranges FILE | snapshots FILE | sounds FILE | resave IN OUT | demo OUT [inner] | editor-demo OUT SOUND [lane | lanes] | sound-demo OUT SOUND [PLUGIN [INDEX=VALUE ...]]"
-      " | save-loop OUT FOLDERS FIRST [LAST] | many-sounds OUT FOLDER | hardware-demo OUT | mappings FILE\n",
+      " | save-loop OUT FOLDERS FIRST [LAST] | many-sounds OUT FOLDER [EVENTS] | hardware-demo OUT | mappings FILE\n",
       stderr);
   return 2;
 }
