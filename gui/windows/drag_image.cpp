@@ -6,7 +6,7 @@
 
 namespace {
 
-DragImage* current = nullptr;
+DragImage* shownDragImage = nullptr;
 
 constexpr int kEscapeKey = 0x1B;
 
@@ -229,17 +229,17 @@ void DragImage::ShowAgainIfDragging() {
   if (CurrentDragDesktop().ShowImage({screenRect.x, screenRect.y})) shown = true;
 }
 
-DragImage* CurrentDragImage() noexcept { return current; }
+DragImage* CurrentDragImage() noexcept { return shownDragImage; }
 
 std::shared_ptr<DragImage> MakeCurrentDragImage() {
   std::shared_ptr<DragImage> image(new DragImage, [](DragImage* d) {
-    if (current == d) {
-      current = nullptr;
+    if (shownDragImage == d) {
+      shownDragImage = nullptr;
       if (CurrentDragImageOverlay() == d) SetDragImageOverlay(nullptr);
     }
     delete d;
   });
-  current = image.get();
+  shownDragImage = image.get();
   SetDragImageOverlay(image.get());
   return image;
 }
