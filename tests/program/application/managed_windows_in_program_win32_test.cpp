@@ -35,9 +35,10 @@ using namespace tarvik_test;
 // of the main window.
 constexpr POINT kMelodyEvent{345, 271};
 // Its editor window's title, and that title as the pattern xdotool
-// searches window names with (the backslash escaped).
+// searches window names with (one argument: any character for the spaces
+// and the backslash).
 constexpr wchar_t kEditorTitle[] = L"Tracks Demo \\ Melody";
-constexpr wchar_t kEditorTitlePattern[] = L"^Tracks Demo \\\\ Melody$";
+constexpr wchar_t kEditorTitlePattern[] = L"^Tracks.Demo...Melody$";
 // The title bar openbox draws above a window's client area: its middle row,
 // and the centres of the iconify and close buttons from the right edge.
 constexpr int kTitleRow = -11;
