@@ -10,6 +10,16 @@
 namespace {
 
 constexpr std::int64_t kAudioGranularity = 0x200000;
+constexpr double kFullFraction = 2147483648.0;
+
+bool TrackValueHeld(const Track& track) noexcept { return track.valueHoldOwner != nullptr; }
+
+// The held value (0..1) as a curve fraction.
+std::uint32_t HeldFractionOf(const Track& track) noexcept {
+  const float held = track.heldValue;
+  const double clamped = held < 0.0f ? 0.0 : (held > 1.0f ? 1.0 : double(held));
+  return static_cast<std::uint32_t>(clamped * kFullFraction);
+}
 
 std::uint32_t EntryValue(const CurveEntry& entry) noexcept { return entry.point != nullptr ? entry.point->value : 0; }
 
@@ -55,6 +65,14 @@ void CurvePlayer::Seek(LockToken& token, std::int64_t a) {
   audioParameter = parameter->IsLevel() || parameter->IsPan() || parameter->IsSend();
   ramping = false;
   nextSend = a;
+  holding = TrackValueHeld(*onTrack);
+  if (holding) {
+    // One value, sent once; the curve is read again when the hold ends.
+    heldFraction = HeldFractionOf(*onTrack);
+    value = nextValue = heldFraction;
+    nextBoundary = kNone;
+    return;
+  }
   if (entryIndex < 0) {
     nextBoundary = curves.Count() > 0 ? curves[0].position : kNone;
     value = parameter->GetDefaultValue(dynamic_cast<const DeviceMap*>(onTrack->FindDeviceMap()));
@@ -83,6 +101,11 @@ void CurvePlayer::Seek(LockToken& token, std::int64_t a) {
     value = EntryValue(entry);
   }
   nextValue = value;
+}
+
+bool CurvePlayer::HoldChanged(const Track& onTrack) const noexcept {
+  if (holding != TrackValueHeld(onTrack)) return true;
+  return holding && heldFraction != HeldFractionOf(onTrack);
 }
 
 void CurvePlayer::ScheduleNext(LockToken& token) {

@@ -3,7 +3,9 @@
 // flattened curve and sends a value wherever the curve's value changes,
 // ramping level, pan and send. It embeds the curve recorder that writes
 // the curve while automation is recorded; while the recorder has a stroke
-// in progress the player stays silent.
+// in progress the player stays silent. While a control holds the track's
+// value the player sends the held value instead of the curve, and goes
+// back to the curve where it is when the value is given back.
 
 #include <cstdint>
 
@@ -23,6 +25,7 @@ class CurvePlayer : public TimedPlayer {
   void ScheduleNext(LockToken& token) override;
   void PerformDueAction(LockToken& token, DueAction action) override;
   void RefreshCurve(LockToken& token, std::int64_t position) override { Refresh(token, position); }
+  bool HoldChanged(const Track& track) const noexcept override;
 
   // Places the player on the curve at an arrangement position.
   void Seek(LockToken& token, std::int64_t position);
@@ -38,5 +41,8 @@ class CurvePlayer : public TimedPlayer {
   std::uint32_t value = 0;
   std::uint32_t nextValue = 0;
   bool rereadMark = false;
+  // Whether the player plays a held value, and that value as a fraction.
+  bool holding = false;
+  std::uint32_t heldFraction = 0;
   CurveRecorder recorder;
 };

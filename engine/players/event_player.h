@@ -95,6 +95,9 @@ class EventPlayer : public CountedListNode<PlayerPoolTag>,
   // track is no longer effectively record-armed (true when it did).
   virtual void RefreshCurve(LockToken& token, std::int64_t position) {}
   virtual bool EndRecorderStroke(LockToken& token, const Track& track) { return false; }
+  // Curve players: whether the track's value was taken, given back or held
+  // at another value since the player last read it.
+  virtual bool HoldChanged(const Track& track) const noexcept { return false; }
   // The route of the player's track (none to leave it): kept by every kind,
   // joined only by a sound player that is not muted.
   virtual void SetRouteNode(LockToken& token, PlayerRoute* route) { routeNode.Set(route); }

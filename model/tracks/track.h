@@ -315,6 +315,11 @@ class Track : public TrackEventList,
   const void* valueHoldOwner = nullptr;
   const void* panEditOwner = nullptr;
   const void* sendEditOwner = nullptr;
+  // The value (0..1) the value-hold owner holds for a parameter track: the
+  // engine plays it instead of the curve while the value is held (written
+  // by the GUI thread, read by the engine thread, both under the project
+  // lock).
+  float heldValue = 0.0f;
 
   // Track::EventListChanged and Track::EventContentChanged are TrackEventList's.
   Signal Changed;

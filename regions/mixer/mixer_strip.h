@@ -275,6 +275,8 @@ class MixerStrip : public Widget {
   // A press on the parameter fader: Ctrl writes the default, else a drag.
   void PressParameter(LockToken& token, const WidgetEvent& event, Track& track);
   void MoveParameter(LockToken& token, const WidgetEvent& event);
+  // The dragged value, also the track's held value while the panel holds it.
+  void HoldParameterValue(double value);
   void EndParameterDrag(bool cancel);
   // Wheel steps over the parameter fader or its value; false when the
   // strip shows no parameter there.

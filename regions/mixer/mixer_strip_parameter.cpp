@@ -118,15 +118,23 @@ void MixerStrip::PressParameter(LockToken& token, const WidgetEvent& event, Trac
   SetCapture();
   dragMode_ = kParameterDrag;
   grabY_ = event.y;
-  pressValue_ = currentValue_ = lastParamValue_ >= 0.0 ? lastParamValue_ : DefaultFractionOf(track);
+  pressValue_ = lastParamValue_ >= 0.0 ? lastParamValue_ : DefaultFractionOf(track);
+  HoldParameterValue(pressValue_);
   InvalidateParameter();
+}
+
+void MixerStrip::HoldParameterValue(double value) {
+  currentValue_ = value;
+  // The engine plays it while the panel holds the track's value.
+  if (Track* track = GetTrack(); track != nullptr && track->valueHoldOwner == &panel_)
+    track->heldValue = float(value);
 }
 
 void MixerStrip::MoveParameter(LockToken& token, const WidgetEvent& event) {
   const int travel = std::max(ShownParameterRect().height - panel_.Metrics().knobHeight, 1);
   const double value = std::clamp(double(grabY_ - event.y) / travel + pressValue_, 0.0, 1.0);
   if (value == currentValue_) return;
-  currentValue_ = value;
+  HoldParameterValue(value);
   WriteParameter(token, value);
 }
 
@@ -159,7 +167,7 @@ bool MixerStrip::WheelParameter(const WidgetEvent& event, HoverZone zone) {
   if (steps == 0 || value < 0.0) return true;
   ProjectLockGuard hold(ProjectLockGuard::Mode::Exclusive);
   const double next = MixerParameterAfterWheel(value, steps, (event.flags & kEventShift) != 0, parameterIsLevel_);
-  if (dragMode_ == kParameterDrag) currentValue_ = next;
+  if (dragMode_ == kParameterDrag) HoldParameterValue(next);
   WriteParameter(hold, next);
   UpdateParameterDisplay(hold, EditorPosition());
   return true;

@@ -130,6 +130,8 @@ void PlayerCore::FollowChild(LockToken& token, EditFollow& follow, EventPlayer& 
     return;
   }
   bool refresh = p.EndRecorderStroke(token, *track);
+  const bool holdChanged = p.HoldChanged(*track);
+  if (holdChanged) refresh = true;
   if (!IsPlaying(p)) return;
   const std::uint32_t stamp = track->GetFlattenedCurves(token).stamp;
   if (stamp != p.curveStamp || p.muted) {
@@ -138,12 +140,15 @@ void PlayerCore::FollowChild(LockToken& token, EditFollow& follow, EventPlayer& 
   }
   if (refresh && p.origin <= follow.now) {
     const auto* parameter = dynamic_cast<const Parameter*>(track->GetParameter());
-    // Plug-in, level, pan and send curves go back a little; MIDI curves
-    // never repeat what was sent.
-    if (parameter != nullptr && !IsMidiParameterKind(parameter->GetKind()))
-      p.lastPosition = std::min(p.lastPosition, p.ToOwnPosition(token, follow.now + kFaderRefreshLeadUs));
-    else
+    // Plug-in, level, pan and send curves go back a little, and a changed
+    // hold goes on from there (a held player sent nothing since the value
+    // was taken); MIDI curves never repeat what was sent.
+    if (parameter != nullptr && !IsMidiParameterKind(parameter->GetKind())) {
+      const std::int64_t ahead = p.ToOwnPosition(token, follow.now + kFaderRefreshLeadUs);
+      p.lastPosition = holdChanged ? ahead : std::min(p.lastPosition, ahead);
+    } else {
       p.lastPosition = std::max(p.lastPosition, p.ToOwnPosition(token, follow.now));
+    }
     p.RefreshCurve(token, p.lastPosition);
   }
   follow.reschedule.push_back(&p);

@@ -92,4 +92,31 @@ TEST_F(CurvePlayerTest, TheDefaultValueGoesOutBeforeTheFirstPointAndForAnEmptyCu
   EXPECT_EQ(core.curveValues, (std::vector<RoutedRenderCore::Sent>{{0, 0x40000000}, {RigTickTime(32768), 0x30000000}}));
 }
 
+TEST_F(CurvePlayerTest, AHeldValueGoesOutInsteadOfTheCurveUntilItIsGivenBack) {
+  Assign(parameter_kind::kLevel);
+  Curve({{0, 0x10000000, kStep}, {65536, 0x60000000, kStep}});
+  int holder = 0;
+  track->valueHoldOwner = &holder;
+  track->heldValue = 0.5f;
+  Play(RigTickTime(32768));
+  EXPECT_EQ(core.curveValues, (std::vector<RoutedRenderCore::Sent>{{0, 0x40000000}})) << "held from the start";
+  // Half a second on (the engine's time follows the audio stream).
+  for (int i = 0; i < kRate / 2 / kBlock; ++i) core.GetAudioEngine()->ProcessCycle(kBlock);
+  // A new held value goes out at once; the curve's point at 65536 does not.
+  core.curveValues.clear();
+  track->heldValue = 0.25f;
+  core.FollowEdits(token);
+  core.RenderBlock(token, RigTickTime(98304), nullptr);
+  ASSERT_EQ(core.curveValues.size(), 1u);
+  EXPECT_EQ(core.curveValues[0].value, 0x20000000);
+  // Given back: the curve where the player is, then its next point.
+  core.curveValues.clear();
+  track->valueHoldOwner = nullptr;
+  core.FollowEdits(token);
+  core.RenderBlock(token, RigTickTime(131072), nullptr);
+  std::vector<std::int64_t> values;
+  for (const auto& sent : core.curveValues) values.push_back(sent.value);
+  EXPECT_EQ(values, (std::vector<std::int64_t>{0x10000000, 0x60000000}));
+}
+
 }  // namespace

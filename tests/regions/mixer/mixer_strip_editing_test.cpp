@@ -574,6 +574,7 @@ TEST_F(MixerStripEditingTest, AParameterFaderWritesItsCurveAsOneStepAndShowsIt) 
       WidgetEvent move = Mouse({middle.x, middle.y - step});
       strip->OnMouseMove(move);
     }
+    EXPECT_NEAR(lane->heldValue, strip->ShownParameterValue(), 1e-6) << "the engine plays the dragged value";
   };
   // From the default (64 of 127) up by a quarter of the travel.
   const int travel = rect.height - panel.Metrics().knobHeight;
