@@ -5,6 +5,7 @@
 #include "engine/cycle/audio_engine.h"
 #include "engine/playback/render/render_core.h"
 #include "engine/players/engine_time.h"
+#include "model/events/fade_envelope.h"
 #include "model/sequences/sequence.h"
 #include "model/sounds/sound.h"
 #include "model/tracks/track.h"
@@ -14,16 +15,6 @@ namespace {
 constexpr std::uint32_t kUnityGain = 0x80000000u;
 constexpr std::int64_t kEnvelopeValueStep = 0x200000;
 constexpr double kFraction = 1.0 / 2147483648.0;
-
-void PlacePoint(PointEvent& point, std::int64_t position, std::uint32_t value, std::uint8_t shape, float angle,
-                std::uint32_t outHandle, std::uint32_t inHandle) noexcept {
-  point.position = position;
-  point.value = value;
-  point.flags = static_cast<std::uint8_t>((point.flags & ~event_flags::kPointShapeMask) | shape);
-  point.handleAngle = angle;
-  point.outHandle = outHandle;
-  point.inHandle = inHandle;
-}
 
 }  // namespace
 
@@ -67,30 +58,8 @@ void SoundPlayer::UpdateEnvelope(std::int64_t a) {
     envelopeSegment = kEnvelopeDone;
     return;
   }
-  const std::int64_t o = event->sourceOffset;
-  const std::int64_t length = event->sampleLength;
-  const std::int64_t in = std::max<std::int64_t>(0, event->fadeIn);
-  const std::int64_t out = std::max<std::int64_t>(0, event->fadeOut);
-  const std::int64_t p3 = o + std::max(in, length - out);
-  const std::int64_t p4 = p3 + std::max<std::int64_t>(0, o + length - p3);
-  // Fades with shape percentages are curved, with handles that long.
-  const auto shaped = [](const std::uint8_t (&curve)[2]) { return curve[0] != 0 || curve[1] != 0; };
-  constexpr float kRising = 0.0f;
-  if (shaped(event->fadeInCurve)) {
-    PlacePoint(envelopePoints[0], o, 0, 2, kRising, std::uint32_t(event->fadeInCurve[0] * in / 100), 0);
-    PlacePoint(envelopePoints[1], o + in, kUnityGain, 2, kRising, 0, std::uint32_t(event->fadeInCurve[1] * in / 100));
-  } else {
-    PlacePoint(envelopePoints[0], o, 0, 1, 0.0f, 0, 0);
-    PlacePoint(envelopePoints[1], o + in, kUnityGain, 0, 0.0f, 0, 0);
-  }
-  const std::int64_t span = p4 - p3;
-  if (shaped(event->fadeOutCurve)) {
-    PlacePoint(envelopePoints[2], p3, kUnityGain, 2, kRising, std::uint32_t(event->fadeOutCurve[0] * span / 100), 0);
-    PlacePoint(envelopePoints[3], p4, 0, 2, kRising, 0, std::uint32_t(event->fadeOutCurve[1] * span / 100));
-  } else {
-    PlacePoint(envelopePoints[2], p3, kUnityGain, 1, 0.0f, 0, 0);
-    PlacePoint(envelopePoints[3], p4, 0, 0, 0.0f, 0, 0);
-  }
+  PlaceFadeEnvelope(envelopePoints, SourceFadeTimes(*event), kUnityGain, *event);
+  const std::int64_t p4 = envelopePoints[3].position;
   envelopeSegment = kEnvelopeDone;
   if (a >= p4) return;
   std::uint32_t index = 1;

@@ -107,7 +107,8 @@ class CurveDrawing {
     CurveSegment segment;
     segment.interpolate = 1;
     segment.valueStep = 0x80000000LL / std::max<std::int64_t>(p_.height, 10);
-    segment.minStep = std::max<std::int64_t>(p_.width > 0 ? p_.timeSpan / p_.width : 1, 1);
+    segment.minStep = p_.curveStep > 0 ? p_.curveStep
+                                       : std::max<std::int64_t>(p_.width > 0 ? p_.timeSpan / p_.width : 1, 1);
     source.SetSegment(segment, s, r);
     const std::int64_t end = source.TimeOf(r);
     std::int64_t position = source.TimeOf(s);

@@ -63,6 +63,9 @@ struct CurvePainter {
   std::uint32_t height = 0;
   std::int64_t timeOrigin = 0;
   std::int64_t timeSpan = 0;
+  // The shortest step of a curved segment's evaluation, in time units; 0
+  // for the time of one column.
+  std::int64_t curveStep = 0;
   ColorValue lineColor = 0;
   ColorValue selectionColor = ThemeColorRef(4);
   ColorValue fillColor = kAutomaticColor;  // kAutomaticColor: from the gradient

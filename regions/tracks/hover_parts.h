@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/geometry/rect.h"
+#include "model/events/fade_envelope.h"
 
 enum HoverPart : int {
   kNoHoverPart = -1,
@@ -38,6 +39,8 @@ struct HoverBox {
   int fadeOutX = 0;
   // Hundredths of a decibel.
   std::int32_t gain = 0;
+  // With fades: the envelope's times in the edited object's time.
+  FadeEnvelopeTimes envelope;
 };
 
 struct HoverParts {

@@ -6,6 +6,7 @@
 #include "gui/widgets/widget_event.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
+#include "model/events/fade_envelope.h"
 #include "model/timeline/position_conversion.h"
 #include "model/tracks/track.h"
 #include "regions/tracks/tracks_region.h"
@@ -100,6 +101,9 @@ HoverBox TracksRegion::DescribeBox(LockToken& token, const SequenceZone& zone) c
       const std::int64_t start = sound.sourceOffset + sound.sampleLength - sound.fadeOut;
       box.fadeOutX = view->ObjectTimeToX(token, OuterPositionOfSource(token, *arrangement, start, sound)) + 1;
     }
+    const FadeEnvelopeTimes source = SourceFadeTimes(sound);
+    const auto outer = [&](std::int64_t time) { return OuterPositionOfSource(token, *arrangement, time, sound); };
+    box.envelope = {outer(source.start), outer(source.fadeInEnd), outer(source.fadeOutStart), outer(source.end)};
   }
   return box;
 }

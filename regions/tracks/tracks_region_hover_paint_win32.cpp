@@ -5,11 +5,13 @@
 #include "editor/profiles/tracks_region_type.h"
 #include "editor/view/editor_view_services.h"
 #include "gui/controls/color_arithmetic.h"
+#include "gui/knobs/painter_curve_canvas.h"
 #include "gui/painter/painter.h"
 #include "model/arrangement/arrangement.h"
 #include "model/events/event.h"
 #include "model/objects/database_object.h"
 #include "model/tracks/track.h"
+#include "regions/tracks/fade_envelope_lane.h"
 #include "regions/tracks/hover_parts.h"
 #include "regions/tracks/tracks_region.h"
 
@@ -52,7 +54,8 @@ std::wstring ReadoutText(const SourceEvent& event, int part, const Arrangement* 
   }
 }
 
-// The envelope: up over the fade-in, the gain's level, down over the fade-out.
+// A straight envelope: up over the fade-in, the gain's level, down over the
+// fade-out.
 void DrawFadeEnvelope(Painter& painter, const Rect& content, int fadeInEnd, int fadeOutStart, int level,
                       ColorValue color, const Rect& clip) {
   const int bottom = content.Bottom() - 1;
@@ -60,6 +63,17 @@ void DrawFadeEnvelope(Painter& painter, const Rect& content, int fadeInEnd, int 
   painter.DrawLine({content.x, bottom}, {fadeInEnd, level}, clip, true);
   painter.DrawLine({fadeInEnd, level}, {fadeOutStart, level}, clip, true);
   painter.DrawLine({fadeOutStart, level}, {content.Right() - 1, bottom}, clip, true);
+}
+
+// A shaped envelope through the curve painter, from the event's envelope
+// points mapped into its box.
+void DrawShapedFadeEnvelope(Painter& painter, const HoverBox& described, const SoundEvent& sound, ColorValue color,
+                            const Rect& clip) {
+  FadeEnvelopeLane envelope = MakeFadeEnvelopeLane(described.envelope, sound.position, sound.length,
+                                                   described.content, described.gain, sound);
+  envelope.lane.lineColor = color;
+  PainterCurveCanvas canvas(painter);
+  envelope.Draw(canvas, clip);
 }
 
 }  // namespace
@@ -76,8 +90,12 @@ void TracksRegion::PaintFadeEnvelopes(Painter& painter, LockToken& token, const 
     if (sound.gain == 0 && sound.fadeIn == 0 && sound.fadeOut == 0) continue;
     const HoverBox described = DescribeBox(token, box);
     if (!described.fades) continue;
-    DrawFadeEnvelope(painter, described.content, described.fadeInX, described.fadeOutX - 1,
-                     VolumeLineY(described.content, described.gain), DarkenColor(box.fillColor, kEnvelopeDarkening), clip);
+    const ColorValue color = DarkenColor(box.fillColor, kEnvelopeDarkening);
+    if (HasShapedFade(sound))
+      DrawShapedFadeEnvelope(painter, described, sound, color, clip);
+    else
+      DrawFadeEnvelope(painter, described.content, described.fadeInX, described.fadeOutX - 1,
+                       VolumeLineY(described.content, described.gain), color, clip);
   }
 }
 
@@ -93,7 +111,11 @@ void TracksRegion::PaintHoverReadouts(Painter& painter, LockToken& token, const 
   if (hoverParts_.Has(kFadeInHandle)) {
     const int in = parts[kFadeInHandle].x;
     const int out = parts[kFadeOutHandle].Right() - 1;
-    DrawFadeEnvelope(painter, content, in, out, hoverParts_.volumeY, HoverPalette(6), clip);
+    if (event.IsSound() && HasShapedFade(static_cast<const SoundEvent&>(event)))
+      DrawShapedFadeEnvelope(painter, DescribeBox(token, zone), static_cast<const SoundEvent&>(event), HoverPalette(6),
+                             clip);
+    else
+      DrawFadeEnvelope(painter, content, in, out, hoverParts_.volumeY, HoverPalette(6), clip);
     for (const int x : {in, out})
       painter.FillRectClipped({x, content.y, 1, content.height}, kHoverBlack, kFadeLineAlpha, clip);
   }

@@ -6,7 +6,9 @@
 // the track's curve going on before and after it. The hidden bounce track
 // "Bounce" plays back its bounce: the row of "Echo", the track below it in
 // its chain, shows the bounced sound. The project's timeline picture of
-// grey stripes, tinted in the timeline colour, lies behind the lanes.
+// grey stripes, tinted in the timeline colour, lies behind the lanes. The
+// sound box of "Voice" draws its fade envelope, both fades curved, at its
+// gain of -6 dB; with the pointer on the box the envelope is the hover's.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/gui/windows/xdotool_win32.h"
 #include "tests/program/application/program_process_win32.h"
 #include "tests/program/application/program_shots_win32.h"
 #include "tests/program/application/tone_project_win32.h"
@@ -26,6 +29,9 @@ using namespace tarvik_test;
 // In the main window's client area (1600 x 1000): the Volume and Echo
 // rows of the Tracks pane with their headers and time area.
 constexpr Rect kLanesArea{0, 425, 1140, 115};
+// The Voice row, and a point in the middle of its sound box.
+constexpr Rect kVoiceArea{0, 362, 1140, 68};
+constexpr POINT kOnVoiceBox{600, 400};
 
 TEST(TracksPaintInProgram, LanesShowTheTracksCurveTheBouncedSoundAboveThemAndTheProjectsPicture) {
   const char* demo = std::getenv("TARVIK_TRACKS_PAINT_DEMO");
@@ -37,6 +43,13 @@ TEST(TracksPaintInProgram, LanesShowTheTracksCurveTheBouncedSoundAboveThemAndThe
   ASSERT_NE(window, nullptr) << "the program opens the editor demo";
   Sleep(1000);
   ExpectShotMatches(window, kLanesArea, "tracks_paint_lanes");
+  ExpectShotMatches(window, kVoiceArea, "tracks_paint_fades");
+  ASSERT_TRUE(XdotoolInstalled()) << "xdotool is missing (tools/setup installs it)";
+  POINT on = kOnVoiceBox;
+  ClientToScreen(window, &on);
+  ASSERT_TRUE(Xdotool(L"mousemove " + XdotoolPoint(on)));
+  Sleep(1000);
+  ExpectShotMatches(window, kVoiceArea, "tracks_paint_fades_hover");
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExitCode(process, 60000), 0) << "an unchanged project closes without a question";
 }

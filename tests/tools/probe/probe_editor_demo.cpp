@@ -6,7 +6,9 @@
 //   (Param events) between them;
 // - "Drums" playing 8 notes an eighth apart from bar 3, stretched by 1.5;
 // - a group "Audio" with "Voice" inside it, playing the sound file SOUND
-//   from bar 2 for two bars, selected;
+//   from bar 2 for two bars, selected (with "lanes": at -6 dB, with a
+//   fade-in over its first quarter curved as the equal-power shape, 0 and
+//   47 percent, and a fade-out over its last third curved 56 and 0);
 // - "Volume", a parameter track of the "Keys" volume with three values
 //   (with "lane": a lane of "Voice", one level below it; with "lanes":
 //   also playing the curve sequence "Swell" from the middle of bar 3 to
@@ -167,6 +169,13 @@ int SaveEditorDemo(const std::wstring& path, const std::wstring& soundPath, Edit
   take->Init(kBar, 2 * kBar, 0, sound, voice);
   take->sampleLength = sound->GetLength();
   take->flags |= event_flags::kSelected;
+  if (variant == EditorDemoVariant::kLanes) {
+    take->gain = -600;
+    take->fadeIn = take->sampleLength / 4;
+    take->fadeOut = take->sampleLength / 3;
+    take->fadeInCurve[1] = 47;
+    take->fadeOutCurve[0] = 56;
+  }
   Insert(token, *arrangement, take);
 
   AddValue(token, *arrangement, *automation, *volume, 0, 100);
