@@ -6,6 +6,20 @@
 #include "model/sounds/sound.h"
 #include "samples/sample_transfer.h"
 
+namespace {
+
+// The frames a pass makes at most: a pass takes fewer source frames when
+// the rates lie far apart (a file claiming 1 Hz made 48 kHz), so that its
+// output buffers stay small.
+constexpr std::int64_t kMostPassOutputFrames = 1 << 16;
+
+std::int64_t PassInputFrames(std::int32_t most, std::int32_t sourceRate, std::int32_t newRate) noexcept {
+  const std::int64_t ratio = (std::int64_t(newRate) + sourceRate - 1) / sourceRate;
+  return std::clamp<std::int64_t>(kMostPassOutputFrames / std::max<std::int64_t>(ratio, 1), 1, most);
+}
+
+}  // namespace
+
 std::int64_t ResampledLength(std::int64_t length, std::int32_t sourceRate, std::int32_t newRate) noexcept {
   // Whole seconds and the rest apart, so that no product overflows.
   const std::int64_t seconds = length / sourceRate;
@@ -19,7 +33,7 @@ SoundResampling::SoundResampling(const Sound& source, std::int32_t format, std::
   const ResamplerQuality quality = QualityForFormat(format);
   sourceLength_ = source.GetLength();
   length_ = ResampledLength(sourceLength_, sourceRate, newRate);
-  input_.resize(std::size_t(quality.maxInputFrames));
+  input_.resize(std::size_t(PassInputFrames(quality.maxInputFrames, sourceRate, newRate)));
   channels_.resize(std::size_t(source.GetChannelCount()));
   for (std::size_t c = 0; c < channels_.size(); ++c) {
     Channel& channel = channels_[c];
