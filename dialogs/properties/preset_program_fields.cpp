@@ -30,28 +30,28 @@ ProgramFields ProgramFieldsOf(std::uint32_t number) {
 
 ProgramChoice ProgramChoiceOf(std::int32_t kind) {
   switch (kind) {
-    case preset_kind::kPluginProgram: return {ProgramSelection::kPluginProgram, false, false};
-    case preset_kind::kProgramChange: return {ProgramSelection::kProgramChange, false, false};
-    case preset_kind::kProgramBankMsb: return {ProgramSelection::kProgramChange, true, false};
-    case preset_kind::kProgramBankLsb: return {ProgramSelection::kProgramChange, false, true};
-    case preset_kind::kProgramBankBoth: return {ProgramSelection::kProgramChange, true, true};
+    case preset_kind::kPluginProgram: return {ProgramChoiceKind::kPluginProgram, false, false};
+    case preset_kind::kProgramChange: return {ProgramChoiceKind::kProgramChange, false, false};
+    case preset_kind::kProgramBankMsb: return {ProgramChoiceKind::kProgramChange, true, false};
+    case preset_kind::kProgramBankLsb: return {ProgramChoiceKind::kProgramChange, false, true};
+    case preset_kind::kProgramBankBoth: return {ProgramChoiceKind::kProgramChange, true, true};
     default: return {};
   }
 }
 
 std::uint32_t EditedProgramNumber(const ProgramChoice& choice, const ProgramFields& fields) {
   switch (choice.selection) {
-    case ProgramSelection::kPluginProgram: return static_cast<std::uint32_t>(fields.pluginProgram - 1);
-    case ProgramSelection::kProgramChange: return MidiProgramNumber(fields, true, true);
+    case ProgramChoiceKind::kPluginProgram: return static_cast<std::uint32_t>(fields.pluginProgram - 1);
+    case ProgramChoiceKind::kProgramChange: return MidiProgramNumber(fields, true, true);
     default: return 0;
   }
 }
 
 PresetProgram StoredProgram(const ProgramChoice& choice, const ProgramFields& fields) {
   switch (choice.selection) {
-    case ProgramSelection::kPluginProgram:
+    case ProgramChoiceKind::kPluginProgram:
       return {preset_kind::kPluginProgram, static_cast<std::uint32_t>(fields.pluginProgram - 1)};
-    case ProgramSelection::kProgramChange: {
+    case ProgramChoiceKind::kProgramChange: {
       const std::int32_t kind = choice.msb && choice.lsb ? preset_kind::kProgramBankBoth
                                 : choice.msb           ? preset_kind::kProgramBankMsb
                                 : choice.lsb           ? preset_kind::kProgramBankLsb

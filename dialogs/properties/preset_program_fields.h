@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-enum class ProgramSelection { kNone, kPluginProgram, kProgramChange };
+enum class ProgramChoiceKind { kNone, kPluginProgram, kProgramChange };
 
 struct ProgramFields {
   std::int64_t pluginProgram = 1;  // 1..2097152
@@ -19,7 +19,7 @@ struct ProgramFields {
 };
 
 struct ProgramChoice {
-  ProgramSelection selection = ProgramSelection::kNone;
+  ProgramChoiceKind selection = ProgramChoiceKind::kNone;
   bool msb = false;
   bool lsb = false;
 };

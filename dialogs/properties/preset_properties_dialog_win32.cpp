@@ -84,8 +84,8 @@ Preset* PresetPropertiesDialog::EditedPreset() const { return static_cast<Preset
 
 ProgramChoice PresetPropertiesDialog::Choice() const {
   ProgramChoice choice;
-  if (pluginProgram_.IsChecked()) choice.selection = ProgramSelection::kPluginProgram;
-  if (programChange_.IsChecked()) choice.selection = ProgramSelection::kProgramChange;
+  if (pluginProgram_.IsChecked()) choice.selection = ProgramChoiceKind::kPluginProgram;
+  if (programChange_.IsChecked()) choice.selection = ProgramChoiceKind::kProgramChange;
   choice.msb = bankMsbOn_.IsChecked();
   choice.lsb = bankLsbOn_.IsChecked();
   return choice;
@@ -119,9 +119,9 @@ void PresetPropertiesDialog::Load(LockToken& /*token*/) {
     return;
   }
   const ProgramChoice choice = ProgramChoiceOf(preset->GetKind());
-  none_.SetChecked(choice.selection == ProgramSelection::kNone);
-  pluginProgram_.SetChecked(choice.selection == ProgramSelection::kPluginProgram);
-  programChange_.SetChecked(choice.selection == ProgramSelection::kProgramChange);
+  none_.SetChecked(choice.selection == ProgramChoiceKind::kNone);
+  pluginProgram_.SetChecked(choice.selection == ProgramChoiceKind::kPluginProgram);
+  programChange_.SetChecked(choice.selection == ProgramChoiceKind::kProgramChange);
   bankMsbOn_.SetChecked(choice.msb);
   bankLsbOn_.SetChecked(choice.lsb);
   ShowFields(ProgramFieldsOf(static_cast<std::uint32_t>(preset->GetProgramNumber())));
@@ -136,10 +136,10 @@ void PresetPropertiesDialog::Load(LockToken& /*token*/) {
 void PresetPropertiesDialog::UpdateProgramFields() {
   const ProgramChoice choice = Choice();
   const std::uint32_t number = EditedProgramNumber(choice, Fields());
-  const bool midi = choice.selection == ProgramSelection::kProgramChange;
+  const bool midi = choice.selection == ProgramChoiceKind::kProgramChange;
   bankMsbOn_.SetEnabled(midi);
   bankLsbOn_.SetEnabled(midi);
-  pluginNumber_.SetEnabled(choice.selection == ProgramSelection::kPluginProgram);
+  pluginNumber_.SetEnabled(choice.selection == ProgramChoiceKind::kPluginProgram);
   midiProgram_.SetEnabled(midi);
   bankMsb_.SetEnabled(choice.msb);
   bankLsb_.SetEnabled(choice.lsb);

@@ -150,7 +150,7 @@ void SoundEventPropertiesDialog::UpdatePreview() {
   ReadFields();
   ProjectLockGuard token(ProjectLockGuard::Mode::Exclusive);
   if (EventSound() == nullptr) return;
-  FadeShape shape;
+  SoundEventShape shape;
   shape.offset = event_.sourceOffset;
   shape.length = event_.sampleLength;
   shape.fadeIn = working_.fadeIn;

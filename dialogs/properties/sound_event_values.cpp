@@ -20,7 +20,7 @@ std::uint32_t FadeTenthsFromMilliseconds(double milliseconds) noexcept {
   return static_cast<std::uint32_t>(std::lround(milliseconds * 10.0));
 }
 
-FadePreview PlanFadePreview(const FadeShape& s) noexcept {
+FadePreview PlanFadePreview(const SoundEventShape& s) noexcept {
   const std::int64_t fi = std::max<std::int64_t>(s.fadeIn, 0);
   const std::int64_t fo = std::max<std::int64_t>(s.fadeOut, 0);
   FadePreview preview;

@@ -35,7 +35,7 @@ struct FadePreview {
   std::int64_t FadeOutLength() const noexcept { return points[3].time - points[2].time; }
 };
 
-struct FadeShape {
+struct SoundEventShape {
   std::int64_t offset = 0;  // into the sound
   std::int64_t length = 0;
   std::int64_t fadeIn = 0;
@@ -44,7 +44,7 @@ struct FadeShape {
   std::uint8_t fadeOutCurve[2] = {0, 0};
 };
 
-FadePreview PlanFadePreview(const FadeShape& shape) noexcept;
+FadePreview PlanFadePreview(const SoundEventShape& shape) noexcept;
 
 // A curve value dragged in a preview: the value at the press moved by the
 // pointer's way across the preview (width pixels are 100 %), up or down,

@@ -139,7 +139,7 @@ void TempoEventPropertiesDialog::OnKeyBox() {
   const std::uint16_t mask = KeyBoxMask();
   if (mask == 0) {
     scaleList_.Select(scale_table::kNoScale);
-  } else if (const std::optional<ScaleMatch> match = MatchingScale(mask)) {
+  } else if (const std::optional<ScaleRowMatch> match = MatchingScale(mask)) {
     scaleList_.Select(match->row);
     rootList_.Select(match->root);
   } else {

@@ -44,11 +44,11 @@ int ScaleRowOf(std::uint16_t mask, int root) noexcept {
   return scale_table::kCustomScale;
 }
 
-std::optional<ScaleMatch> MatchingScale(std::uint16_t mask) noexcept {
+std::optional<ScaleRowMatch> MatchingScale(std::uint16_t mask) noexcept {
   if ((mask & kKeys) == 0) return std::nullopt;
   for (int row = 2; row < scale_table::kScales; ++row)
     for (int root = 0; root < scale_table::kRoots; ++root)
-      if (scale_table::KeyMask(row, root) == mask) return ScaleMatch{row, root};
+      if (scale_table::KeyMask(row, root) == mask) return ScaleRowMatch{row, root};
   return std::nullopt;
 }
 

@@ -21,13 +21,13 @@ std::uint32_t StoredTempo(double bpm) noexcept;
 // keys at that root, else 1 (custom).
 int ScaleRowOf(std::uint16_t mask, int root) noexcept;
 
-struct ScaleMatch {
+struct ScaleRowMatch {
   int row;
   int root;
 };
 // The first known scale (rows 2..21, roots 0..11 in that order) whose keys
 // are exactly the mask; none for no keys or no match.
-std::optional<ScaleMatch> MatchingScale(std::uint16_t mask) noexcept;
+std::optional<ScaleRowMatch> MatchingScale(std::uint16_t mask) noexcept;
 
 // The keys of a custom scale moved from one root to another: every key
 // moves by the distance, and the new root is on.

@@ -24,7 +24,7 @@ MidiProgramRequest MidiProgramRequest::FromPreset(std::int32_t kind, std::int32_
 std::int64_t PlaceChase(MidiPortQueue& queue, std::uint8_t channel, std::int64_t time) {
   std::int64_t placed = time > kChaseLeadMicros ? time - kChaseLeadMicros : 0;
   placed = std::max(placed, queue.quietUntil);
-  MidiChannelState& state = queue.Channel(channel);
+  MidiPortChannelState& state = queue.Channel(channel);
   state.latestTime = std::max(state.latestTime, placed);
   return state.latestTime;
 }
@@ -50,7 +50,7 @@ bool ChaseDeviceModeOnPort(MidiPortQueue& queue, std::uint8_t channel, std::int6
 
 bool ChaseProgramOnPort(MidiPortQueue& queue, std::uint8_t channel, std::int64_t placedTime,
                         const MidiProgramRequest& request) {
-  const MidiChannelState& state = queue.Channel(channel);
+  const MidiPortChannelState& state = queue.Channel(channel);
   const bool msbMatches = request.bankMsb == kNoMidiValue || state.bankMsb == request.bankMsb;
   const bool lsbMatches = request.bankLsb == kNoMidiValue || state.bankLsb == request.bankLsb;
   if (state.program == request.program && msbMatches && lsbMatches) return false;

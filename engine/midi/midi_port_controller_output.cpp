@@ -5,7 +5,7 @@
 std::int32_t QueueMidiControllerOnPort(MidiPortQueue& queue, std::int64_t time, std::uint8_t channel,
                                        const MidiControllerSpec& spec, std::int32_t value,
                                        MidiPortMessageHook beforeEach) {
-  MidiChannelState& state = queue.Channel(channel);
+  MidiPortChannelState& state = queue.Channel(channel);
   const MidiControllerMessages out = EncodeMidiController(spec, value, channel, state.rpn, state.nrpn);
   for (std::int32_t i = 0; i < out.count; ++i) {
     const MidiControllerMessage& m = out.messages[std::size_t(i)];

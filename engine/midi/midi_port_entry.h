@@ -32,7 +32,7 @@ struct ProgramChangeEntry {
 };
 
 // What the engine last sent on one channel of a port (255 or -1: unknown).
-struct MidiChannelState {
+struct MidiPortChannelState {
   std::int64_t latestTime = 0;
   std::uint8_t used = 0;
   std::uint8_t controller0 = kNoMidiValue;

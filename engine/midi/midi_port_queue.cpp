@@ -44,7 +44,7 @@ bool MidiPortQueue::Push(std::int64_t time, std::uint8_t status, std::uint8_t da
 void MidiPortQueue::PushChannelMessage(std::int64_t time, std::uint8_t status, std::uint8_t data1,
                                        std::uint8_t data2, std::int64_t length) {
   if (!Push(time, status, data1, data2, nullptr, length)) return;
-  MidiChannelState& channel = channels_[status & 15];
+  MidiPortChannelState& channel = channels_[status & 15];
   channel.latestTime = std::max(channel.latestTime, time);
   channel.used = 1;
 }
@@ -94,7 +94,7 @@ void MidiPortQueue::PushSysEx(std::int64_t time, const std::uint8_t* bytes, std:
 }
 
 void MidiPortQueue::ForgetChannels() noexcept {
-  for (MidiChannelState& channel : channels_) channel.Forget();
+  for (MidiPortChannelState& channel : channels_) channel.Forget();
 }
 
 void MidiPortQueue::ResetChannels() {
@@ -105,7 +105,7 @@ void MidiPortQueue::ResetChannels() {
 
 bool MidiPortQueue::QueueProgramChange(std::uint8_t channel, std::int64_t time, std::uint8_t program,
                                        std::uint8_t bankMsb, std::uint8_t bankLsb) {
-  MidiChannelState& state = channels_[channel & 15];
+  MidiPortChannelState& state = channels_[channel & 15];
   if (!programs_[channel & 15].Push(time, program, bankMsb, bankLsb)) {
     state.program = kNoMidiValue;
     state.bankMsb = kNoMidiValue;

@@ -76,7 +76,7 @@ class MidiPortQueue {
   MidiProgramTable& ProgramTable(std::uint8_t channel) noexcept { return programs_[channel & 15]; }
 
   MmeMidiPort* Port() const noexcept { return port_.get(); }
-  MidiChannelState& Channel(std::uint8_t channel) noexcept { return channels_[channel & 15]; }
+  MidiPortChannelState& Channel(std::uint8_t channel) noexcept { return channels_[channel & 15]; }
   std::int64_t LatestTime() const noexcept { return latestTime_; }
   bool IsUnsorted() const noexcept { return unsorted_.load(std::memory_order_acquire) != 0; }
   std::int32_t Waiting() const noexcept;
@@ -103,7 +103,7 @@ class MidiPortQueue {
   std::atomic<std::int32_t> write_{0};
   std::atomic<std::int32_t> read_{0};
   std::array<MidiProgramTable, kChannels> programs_;
-  std::array<MidiChannelState, kChannels> channels_;
+  std::array<MidiPortChannelState, kChannels> channels_;
   std::atomic<std::uint8_t> unsorted_{0};
   std::atomic<std::uint8_t> programPending_{0};
   std::int64_t latestTime_ = 0;

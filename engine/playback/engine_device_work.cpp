@@ -93,7 +93,7 @@ void PlaybackEngine::ResetMidiOutputs() {
   constexpr std::uint8_t kAllNotesOff = 123, kResetAllControllers = 121, kAllSoundOff = 120;
   for (MidiPortQueue* queue : devices_->PortQueues())
     for (std::uint8_t channel = 0; channel < MidiPortQueue::kChannels; ++channel) {
-      MidiChannelState& state = queue->Channel(channel);
+      MidiPortChannelState& state = queue->Channel(channel);
       state.Forget();
       if (state.used == 0) continue;
       for (std::uint8_t controller : {kAllNotesOff, kResetAllControllers, kAllSoundOff})

@@ -16,10 +16,10 @@ TEST(PresetProgramFieldsTest, AProgramWithBothBanksShowsItsPartsAndThePluginNumb
   EXPECT_EQ(fields.bankMsb, 1);
   EXPECT_EQ(fields.bankLsb, 2);
   EXPECT_EQ(fields.pluginProgram, 16645);
-  const ProgramChoice midi{ProgramSelection::kProgramChange, true, true};
+  const ProgramChoice midi{ProgramChoiceKind::kProgramChange, true, true};
   EXPECT_EQ(EditedProgramNumber(midi, fields), number);
   // Switching to the plug-in number keeps 16645.
-  const ProgramChoice plugin{ProgramSelection::kPluginProgram, true, true};
+  const ProgramChoice plugin{ProgramChoiceKind::kPluginProgram, true, true};
   EXPECT_EQ(ProgramFieldsOf(EditedProgramNumber(plugin, fields)).pluginProgram, 16645);
   // "None" resets the fields to 1, 1, 0, 0.
   const ProgramFields reset = ProgramFieldsOf(EditedProgramNumber({}, fields));
@@ -37,12 +37,12 @@ TEST(PresetProgramFieldsTest, TheStoredKindFollowsTheBankSwitchesAndDropsABankSw
     std::uint32_t number;
   };
   const Case cases[] = {
-      {{ProgramSelection::kProgramChange, true, true}, preset_kind::kProgramBankBoth, 16644},
-      {{ProgramSelection::kProgramChange, false, true}, preset_kind::kProgramBankLsb, 4 + 256},
-      {{ProgramSelection::kProgramChange, true, false}, preset_kind::kProgramBankMsb, 4 + 16384},
-      {{ProgramSelection::kProgramChange, false, false}, preset_kind::kProgramChange, 4},
-      {{ProgramSelection::kPluginProgram, false, false}, preset_kind::kPluginProgram, 16644},
-      {{ProgramSelection::kNone, true, true}, preset_kind::kNone, 0},
+      {{ProgramChoiceKind::kProgramChange, true, true}, preset_kind::kProgramBankBoth, 16644},
+      {{ProgramChoiceKind::kProgramChange, false, true}, preset_kind::kProgramBankLsb, 4 + 256},
+      {{ProgramChoiceKind::kProgramChange, true, false}, preset_kind::kProgramBankMsb, 4 + 16384},
+      {{ProgramChoiceKind::kProgramChange, false, false}, preset_kind::kProgramChange, 4},
+      {{ProgramChoiceKind::kPluginProgram, false, false}, preset_kind::kPluginProgram, 16644},
+      {{ProgramChoiceKind::kNone, true, true}, preset_kind::kNone, 0},
   };
   for (const Case& c : cases) {
     const PresetProgram stored = StoredProgram(c.choice, fields);
@@ -54,11 +54,11 @@ TEST(PresetProgramFieldsTest, TheStoredKindFollowsTheBankSwitchesAndDropsABankSw
       EXPECT_EQ(shown.msb, c.choice.msb && c.kind != preset_kind::kPluginProgram) << c.kind;
     }
   }
-  EXPECT_EQ(ProgramChoiceOf(preset_kind::kSysEx).selection, ProgramSelection::kNone);
+  EXPECT_EQ(ProgramChoiceOf(preset_kind::kSysEx).selection, ProgramChoiceKind::kNone);
   // The largest plug-in program fits the field's range.
   ProgramFields largest;
   largest.pluginProgram = kMaximumPluginProgram;
-  EXPECT_EQ(StoredProgram({ProgramSelection::kPluginProgram, false, false}, largest).number, 2097151u);
+  EXPECT_EQ(StoredProgram({ProgramChoiceKind::kPluginProgram, false, false}, largest).number, 2097151u);
 }
 
 TEST(PresetProgramFieldsTest, ALibraryPresetTellsWhatItsDataHolds) {

@@ -31,7 +31,7 @@ TEST(FadeTimes, TypedMillisecondsAreRoundedToTheNearestTenthAndHeld) {
 
 TEST(FadePreview, TheFadeOutNeverStartsBeforeTheFadeInEnds) {
   // 10 frames a millisecond: a 250 ms event with fades of 100 and 200 ms.
-  FadeShape shape;
+  SoundEventShape shape;
   shape.offset = 500;
   shape.length = 2500;
   shape.fadeIn = 1000;

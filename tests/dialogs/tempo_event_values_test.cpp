@@ -55,16 +55,16 @@ TEST_F(TempoEventValuesTest, AnEventsKeysShowTheirScaleRow) {
 TEST_F(TempoEventValuesTest, KeysMatchTheFirstScaleAndRootThatHasThem) {
   struct Case {
     std::uint16_t mask;
-    std::optional<ScaleMatch> match;
+    std::optional<ScaleRowMatch> match;
   } cases[] = {
-      {0xAB5, ScaleMatch{2, 0}},              // C Major before D Dorian
+      {0xAB5, ScaleRowMatch{2, 0}},              // C Major before D Dorian
       {0xA95, std::nullopt},                  // C Major without F
       {0x000, std::nullopt},
-      {0x56B, ScaleMatch{2, 1}},              // Db Major before C Locrian
-      {0xFFF, ScaleMatch{21, 0}},
+      {0x56B, ScaleRowMatch{2, 1}},              // Db Major before C Locrian
+      {0xFFF, ScaleRowMatch{21, 0}},
   };
   for (const Case& c : cases) {
-    const std::optional<ScaleMatch> match = MatchingScale(c.mask);
+    const std::optional<ScaleRowMatch> match = MatchingScale(c.mask);
     ASSERT_EQ(match.has_value(), c.match.has_value()) << std::hex << c.mask;
     if (!match) continue;
     EXPECT_EQ(match->row, c.match->row) << std::hex << c.mask;

@@ -53,7 +53,7 @@ TEST_F(MidiControllerOutputTest, BankSelectsAndProgramChangesUpdateTheChannelSta
   QueueMidiControllerOnPort(*queue, 1000, 2, {0xB0, 0}, 5);
   QueueMidiControllerOnPort(*queue, 1000, 2, {0xB0, 32}, 6);
   QueueMidiControllerOnPort(*queue, 1000, 2, {0xC0}, 7);
-  const MidiChannelState& state = queue->Channel(2);
+  const MidiPortChannelState& state = queue->Channel(2);
   EXPECT_EQ(state.controller0, 5);
   EXPECT_EQ(state.controller32, 6);
   EXPECT_EQ(state.program, 7);

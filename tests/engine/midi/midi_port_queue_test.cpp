@@ -104,7 +104,7 @@ TEST(MidiPortQueueTest, DeviceResetMessagesMakeThePortForgetWhatItSent) {
   for (const auto& reset : resets) {
     auto queue = prepared();
     queue->PushSysEx(1000, reset.data(), std::int64_t(reset.size()));
-    const MidiChannelState& c = queue->Channel(4);
+    const MidiPortChannelState& c = queue->Channel(4);
     EXPECT_EQ(queue->quietUntil, 1000 + 250000) << reset.size();
     EXPECT_EQ(queue->deviceMode, 0) << reset.size();
     EXPECT_EQ(c.program, kNoMidiValue) << reset.size();
@@ -161,7 +161,7 @@ TEST(MidiPortQueueTest, AProgramChangeThatFindsTheTableFullLeavesTheProgramUnkno
   EXPECT_EQ(queue.Channel(1).controller32, 4);
 
   EXPECT_FALSE(queue.QueueProgramChange(1, 20, 42, 5, 6));
-  const MidiChannelState& c = queue.Channel(1);
+  const MidiPortChannelState& c = queue.Channel(1);
   EXPECT_EQ(c.program, kNoMidiValue) << "the device never got program 42, nor still has 8 for sure";
   EXPECT_EQ(c.bankMsb, kNoMidiValue);
   EXPECT_EQ(c.bankLsb, kNoMidiValue);

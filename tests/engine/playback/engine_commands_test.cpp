@@ -30,7 +30,7 @@ class EngineCommandsTest : public ArrangementTest {
   // The player's start time: the clock + 200 ms + the lead (none here).
   static std::int64_t StartTimeAt(std::int64_t clockMs) { return clockMs * 1000 + 200000; }
 
-  EngineRig rig;
+  PlaybackEngineRig rig;
 };
 
 TEST_F(EngineCommandsTest, PlayStartsAPlayerAndStopEndsPlayingAtTheNextStep) {
@@ -154,7 +154,7 @@ TEST_F(EngineCommandsTest, APlayStartWaitsForQuietAudioOrIsAbandoned) {
            // Overloads every half second: fifty waits, then no start.
            Case{"repeated overloads", [] { return gClockMs - gClockMs % 500; }, 50, false},
        }) {
-    EngineRig rig;
+    PlaybackEngineRig rig;
     rig.engine.overloadAt = c.overloadAt;
     rig.engine.PostPlay(arrangement, 0, nullptr, false, 0);
     rig.engine.DispatchCommands();
@@ -243,7 +243,7 @@ TEST_F(EngineCommandsTest, TheMetronomeGoesWhenAnotherObjectBecomesTheRecordTarg
     bool keeps;
   };
   for (const Case& c : {Case{"the metronome object", arrangement, true}, Case{"another object", other, false}}) {
-    EngineRig rig;
+    PlaybackEngineRig rig;
     rig.engine.PostMetronomeObject(arrangement);
     rig.engine.PostRecordTarget(c.target);
     rig.engine.DispatchCommands();

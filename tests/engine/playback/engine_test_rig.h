@@ -85,8 +85,8 @@ class RigEngine final : public PlaybackEngine {
 
 // Owns the engine, its devices and players; the waits on the stop event
 // are recorded and move the clock on.
-struct EngineRig {
-  EngineRig() {
+struct PlaybackEngineRig {
+  PlaybackEngineRig() {
     gClockMs = 5000;
     engine.Core().preferences.multiprocessing = false;
     engine.Core().SetPlayerFactory(&players);
@@ -97,7 +97,7 @@ struct EngineRig {
       return false;
     });
   }
-  ~EngineRig() {
+  ~PlaybackEngineRig() {
     ProjectLockGuard hold(ProjectLockGuard::Mode::Shared);
     engine.Core().StopAllPlayers(hold);
     engine.Core().Close(hold);

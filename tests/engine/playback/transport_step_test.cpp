@@ -43,7 +43,7 @@ class TransportStepTest : public ArrangementTest {
   }
   RigEngine& engine() { return rig.engine; }
 
-  EngineRig rig;
+  PlaybackEngineRig rig;
   StepTestCapture capture;
 };
 

@@ -48,7 +48,7 @@ class TransportTestHost final : public TransportHost {
     return true;
   }
 
-  EngineRig rig;
+  PlaybackEngineRig rig;
   Signal tick;
   Signal loaded;
   MetronomeSettings metronome;
