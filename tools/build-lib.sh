@@ -88,8 +88,20 @@ tarvik_configure_host() {
   if command -v clang >/dev/null && command -v clang++ >/dev/null; then
     compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
   fi
+  # In continuous integration this tree's code only runs its tests and the
+  # fuzz lane's few seconds a target, while the windows tree builds and tests
+  # the optimised product: it compiles without optimising, which halves
+  # clang's time for an instrumented unit, and every unit on its own (no
+  # unity batches), which at -O0 costs less than a batch and the standalone
+  # check of its units together, and is itself that check. A developer's
+  # tree (and tools/fuzz) stays optimised.
+  local ci=()
+  if [ "${CI:-}" = true ]; then
+    ci=(-DTARVIK_UNITY_BATCH="${TARVIK_UNITY_BATCH:-0}"
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG")
+  fi
   tarvik_configure host "${compilers[@]}" -DTARVIK_SANITIZE="${TARVIK_HOST_SANITIZE-address}" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "${ci[@]}"
 }
 
 # The benchmark tree: the host tree's compiler and flags without sanitizers
