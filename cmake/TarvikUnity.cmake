@@ -1,5 +1,7 @@
-# Unity batches: TARVIK_UNITY_BATCH=N (tools/build-lib.sh sets 8 for
-# continuous integration) compiles the units of each test program and each
+# Unity batches: TARVIK_UNITY_BATCH=N (tools/build-lib.sh sets 8 for the
+# windows tree of continuous integration; its host tree compiles at -O0,
+# where a unit alone costs less than its share of a batch and its check
+# together) compiles the units of each test program and each
 # library N at a time, as one unit that includes them in name order, so the
 # headers they share (the project's own, the standard library's, GoogleTest's
 # templates) are parsed once per batch, and the inline functions and
@@ -20,11 +22,12 @@
 # included, so every unit that follows another in its batch is also checked
 # on its own (tarvik_check_units_alone): compiled with its target's flags up
 # to the end of semantic analysis only (tools/compile-alone), which ccache
-# keeps like any other compile. The host tree checks the portable units, the
-# windows tree the *_win32 ones, which only it has. With clang the check of
-# a unit costs about a fifth of the unit's share of its batch; GCC's front
-# end is several times dearer, a few seconds for a unit that includes the
-# application's headers.
+# keeps like any other compile. A batched host tree checks the portable
+# units (in continuous integration it compiles them one by one, which is
+# the check), the windows tree the *_win32 ones, which only it has. The
+# check costs most of what parsing a unit's headers costs: about as much as
+# the unit's share of an optimised clang batch, a few seconds with GCC for a
+# unit that includes the application's headers.
 set(TARVIK_UNITY_BATCH 0 CACHE STRING "Units per unity batch (0: no batches)")
 
 # tarvik_check_units_alone(SUITE PCH UNITS...): the object library SUITE_alone,
