@@ -9,6 +9,14 @@
 #   tarvik_windows_headers  <windows.h> (windows tree), for the *_win32.cpp
 #                           units of the libraries only: portable units never
 #                           see it.
+#   tarvik_standard_headers the standard library and {fmt} headers most
+#                           library units include, for every library unit of
+#                           a host tree configured with TARVIK_LIBRARY_PCH=ON
+#                           (continuous integration: that tree compiles every
+#                           unit on its own, so parsing them was a quarter of
+#                           its library units' time). A developer's tree goes
+#                           without, so that there every unit is still seen
+#                           to name the standard headers it uses.
 #
 # TARVIK_PRECOMPILE_HEADERS=OFF builds without them (to check that every unit
 # still names the headers it needs).
@@ -20,6 +28,7 @@
 # tree's folder; tools/build-lib.sh tells ccache to hash that checksum
 # instead of the PCH (CCACHE_PCH_EXTSUM).
 option(TARVIK_PRECOMPILE_HEADERS "Precompile the test framework and Windows headers" ON)
+option(TARVIK_LIBRARY_PCH "Precompile the standard headers for the library units (host tree)" OFF)
 
 # clang is told to use a PCH through the driver's -include (which finds
 # cmake_pch.hxx.pch beside the header), as GCC is, instead of CMake's
@@ -91,4 +100,21 @@ function(tarvik_use_windows_headers_pch)
 endfunction()
 if(TARVIK_PRECOMPILE_HEADERS AND TARVIK_WINDOWS)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvik_use_windows_headers_pch)
+endif()
+
+if(TARVIK_PRECOMPILE_HEADERS AND TARVIK_LIBRARY_PCH AND NOT TARVIK_WINDOWS)
+  tarvik_pch_producer(tarvik_standard_headers LINKS fmt::fmt HEADERS
+    <algorithm> <array> <atomic> <bit> <chrono> <cmath> <condition_variable> <cstddef> <cstdint> <cstdio>
+    <cstdlib> <cstring> <cwchar> <deque> <functional> <iterator> <limits> <map> <memory> <mutex> <optional>
+    <set> <span> <stdexcept> <string> <string_view> <system_error> <thread> <unordered_map> <unordered_set>
+    <utility> <vector> <fmt/format.h> <fmt/xchar.h>)
+  # Made with the libraries' own flags, coverage instrumentation included.
+  target_compile_options(tarvik_standard_headers PRIVATE ${tarvik_coverage_flags})
+  function(tarvik_use_standard_headers_pch)
+    get_property(libraries GLOBAL PROPERTY TARVIK_LIBRARIES)
+    foreach(library IN LISTS libraries)
+      target_precompile_headers(${library} REUSE_FROM tarvik_standard_headers)
+    endforeach()
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvik_use_standard_headers_pch)
 endif()

@@ -93,11 +93,13 @@ tarvik_configure_host() {
   # the optimised product: it compiles without optimising, which halves
   # clang's time for an instrumented unit, and every unit on its own (no
   # unity batches), which at -O0 costs less than a batch and the standalone
-  # check of its units together, and is itself that check. A developer's
-  # tree (and tools/fuzz) stays optimised.
-  local ci=()
+  # check of its units together, and is itself that check; its library units
+  # share a precompiled header of the standard library's headers
+  # (cmake/TarvikPrecompiled.cmake). A developer's tree (and tools/fuzz)
+  # stays optimised and goes without.
+  local ci=(-DTARVIK_LIBRARY_PCH=OFF)
   if [ "${CI:-}" = true ]; then
-    ci=(-DTARVIK_UNITY_BATCH="${TARVIK_UNITY_BATCH:-0}"
+    ci=(-DTARVIK_UNITY_BATCH="${TARVIK_UNITY_BATCH:-0}" -DTARVIK_LIBRARY_PCH=ON
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG")
   fi
   tarvik_configure host "${compilers[@]}" -DTARVIK_SANITIZE="${TARVIK_HOST_SANITIZE-address}" \
