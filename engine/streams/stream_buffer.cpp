@@ -1,6 +1,7 @@
 #include "engine/streams/stream_buffer.h"
 
 #include <cstring>
+#include <iterator>
 #include <typeinfo>
 
 #include "engine/messages/engine_message.h"
@@ -42,9 +43,12 @@ bool StreamBuffer::Configure(const StreamBufferSettings& s) {
   if (!s.hasBlock) DropOwnBlock();
   if (s.hasBlock && block_ == nullptr) CreateOwnBlock();
   if (s.hasMeter) {
-    if (meter_ == nullptr) meter_ = std::make_unique<LevelMeter>(s.meterMode);
+    if (meter_ == nullptr) {
+      meterRecords_.SetMode(s.meterMode);
+      meter_ = &meterRecords_;
+    }
   } else {
-    meter_.reset();
+    meter_ = nullptr;
   }
   panLawCentre_ = s.panLawCentreGain;
   panLawA_ = 2.0f - 4.0f * panLawCentre_;
@@ -55,12 +59,16 @@ bool StreamBuffer::Configure(const StreamBufferSettings& s) {
 }
 
 void StreamBuffer::ShapeMixPeaks() {
-  if (meter_ == nullptr || block_ == nullptr) {
-    mixPeaks_.reset();
-    return;
+  mixPeaksMemory_.reset();
+  mixPeaks_ = nullptr;
+  if (meter_ == nullptr || block_ == nullptr) return;
+  if (channels_ <= std::int32_t(std::size(mixPeaksInPlace_))) {
+    mixPeaks_ = mixPeaksInPlace_;
+  } else {
+    mixPeaksMemory_ = std::make_unique<float[]>(std::size_t(channels_));
+    mixPeaks_ = mixPeaksMemory_.get();
   }
-  mixPeaks_ = std::make_unique<float[]>(std::size_t(channels_));
-  std::fill_n(mixPeaks_.get(), channels_, -1.0f);
+  std::fill_n(mixPeaks_, channels_, -1.0f);
 }
 
 void StreamBuffer::MeterOwnBlock(AudioBlock& b) noexcept {
@@ -77,7 +85,9 @@ void StreamBuffer::MeterOwnBlock(AudioBlock& b) noexcept {
 void StreamBuffer::CreateOwnBlock() {
   delayCapacity_ = delay_ == 0 ? blockSize_ : blockSize_ * ((delay_ - 1) / blockSize_ + 2);
   writeIndex_ = 0;
-  block_ = std::make_unique<AudioBlock>();
+  ownBlockTracked_ = delay_ == 0 && !IsActive();
+  blockRecord_ = AudioBlock();
+  block_ = &blockRecord_;
   block_->position = -1;
   block_->frames = blockSize_;
   ShapeOwnBlock();
@@ -95,7 +105,7 @@ void StreamBuffer::ShapeOwnBlock() {
 }
 
 void StreamBuffer::DropOwnBlock() noexcept {
-  block_.reset();
+  block_ = nullptr;
   blockMemory_.reset();
   delayCapacity_ = 0;
 }
@@ -273,7 +283,7 @@ bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
     if (block_ != nullptr) {
       pull.destinationNode = this;
       pull.destinationFirstChannel = edge->destinationFirstChannel;
-      pull.destination = block_.get();
+      pull.destination = block_;
       pull.via = nullptr;
     }
     const bool mixes = allDone && (pull.destination == nullptr || pull.destination->data != nullptr);
@@ -309,7 +319,7 @@ void StreamBuffer::RenderOwnBlock(const PullRequest& request) noexcept {
   b.silent = 1;
   blockMixes_ = 0;
   passedThrough_ = 0;
-  if (mixPeaks_ != nullptr) std::fill_n(mixPeaks_.get(), channels_, -1.0f);
+  if (mixPeaks_ != nullptr) std::fill_n(mixPeaks_, channels_, -1.0f);
   const bool noInputs = inputs_.load(std::memory_order_acquire) == nullptr;
   if (delay_ != 0) {
     writeIndex_ += static_cast<std::uint32_t>(b.frames);
@@ -421,7 +431,7 @@ InputEdge* StreamBuffer::PassableInput(const PullRequest& request) const noexcep
   const StreamBuffer* source = edge->source.load(std::memory_order_acquire);
   if (source == nullptr || !source->MixesEachFrameOnce() || edge->rendering.load(std::memory_order_acquire) != 0)
     return nullptr;
-  if (delay_ != 0 || IsActive() || tap_.load(std::memory_order_acquire) != nullptr ||
+  if (!ownBlockTracked_ || tap_.load(std::memory_order_acquire) != nullptr ||
       useCount_.load(std::memory_order_acquire) != 1)
     return nullptr;
   if (format_ != kFloat32 || d->format != kFloat32 || d->frames != block_->frames) return nullptr;
@@ -447,7 +457,7 @@ bool StreamBuffer::PassInputThrough(const PullRequest& request, InputEdge& edge)
   AudioBlock& b = *block_;
   if (passedThrough_ && blockMixes_ == 0) {
     if (meter_ != nullptr) {
-      const float* peaks = mixPeaks_.get();
+      const float* peaks = mixPeaks_;
       meter_->TakeBlockPeaks(b, [peaks](std::int32_t c) { return std::max(peaks[c], 0.0f); });
     }
     return true;
