@@ -252,14 +252,35 @@ void StreamBuffer::BeginCycle(const CycleStart& cycle) noexcept {
     edge->done = 0;
     StreamBuffer* source = edge->source.load(std::memory_order_acquire);
     if (source != nullptr && edge->deferredCycle != cycle.cycleCounter) {
-      CycleStart inner = cycle;
-      inner.firstChannel = edge->sourceFirstChannel;
-      inner.layout = edge->sourceLayout;
+      const CycleStart inner{cycle.cycleCounter, edge->sourceFirstChannel, edge->sourceLayout, cycle.position,
+                             cycle.frames,       cycle.transport,          cycle.engine};
       source->BeginCycle(inner);
     }
   }
   needsRender_ = 1;
   tapPending_ = tap_.load(std::memory_order_acquire) != nullptr ? 1 : 0;
+}
+
+PullRequest StreamBuffer::EdgePull(const PullRequest& request, const InputEdge& edge) const noexcept {
+  // Written field by field: the request was itself just written so by the
+  // pull above, and a copy of the whole record would wait for those stores.
+  PullRequest pull;
+  pull.engine = request.engine;
+  pull.destinationLayout = edge.destinationLayout;
+  pull.sourceFirstChannel = edge.sourceFirstChannel;
+  pull.sourceLayout = edge.sourceLayout;
+  pull.transport = request.transport;
+  if (block_ != nullptr) {
+    pull.destinationNode = const_cast<StreamBuffer*>(this);
+    pull.destinationFirstChannel = edge.destinationFirstChannel;
+    pull.destination = block_;
+  } else {
+    pull.destinationNode = request.destinationNode;
+    pull.destinationFirstChannel = edge.destinationFirstChannel + request.destinationFirstChannel;
+    pull.destination = request.destination;
+    pull.via = request.via;
+  }
+  return pull;
 }
 
 bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
@@ -275,17 +296,7 @@ bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
     if (edge->done) continue;
     StreamBuffer* source = edge->source.load(std::memory_order_acquire);
     if (source == nullptr) continue;
-    PullRequest pull = request;
-    pull.destinationFirstChannel = edge->destinationFirstChannel + request.destinationFirstChannel;
-    pull.destinationLayout = edge->destinationLayout;
-    pull.sourceFirstChannel = edge->sourceFirstChannel;
-    pull.sourceLayout = edge->sourceLayout;
-    if (block_ != nullptr) {
-      pull.destinationNode = this;
-      pull.destinationFirstChannel = edge->destinationFirstChannel;
-      pull.destination = block_;
-      pull.via = nullptr;
-    }
+    PullRequest pull = EdgePull(request, *edge);
     const bool mixes = allDone && (pull.destination == nullptr || pull.destination->data != nullptr);
     if (edge->rendering.load(std::memory_order_acquire) != 0) {
       // A worker renders the source: a pull that mixes nothing now need
