@@ -50,6 +50,7 @@ bool StreamBuffer::Configure(const StreamBufferSettings& s) {
   } else {
     meter_ = nullptr;
   }
+  plainKind_ = typeid(*this) == typeid(StreamBuffer);
   panLawCentre_ = s.panLawCentreGain;
   panLawA_ = 2.0f - 4.0f * panLawCentre_;
   panLawB_ = 1.0f - panLawA_;
@@ -254,7 +255,7 @@ void StreamBuffer::BeginCycle(const CycleStart& cycle) noexcept {
     if (source != nullptr && edge->deferredCycle != cycle.cycleCounter) {
       const CycleStart inner{cycle.cycleCounter, edge->sourceFirstChannel, edge->sourceLayout, cycle.position,
                              cycle.frames,       cycle.transport,          cycle.engine};
-      source->BeginCycle(inner);
+      source->BeginCycleOfKind(inner);
     }
   }
   needsRender_ = 1;
@@ -316,7 +317,7 @@ bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
       unmixed.data = nullptr;
       pull.destination = &unmixed;
     }
-    const bool done = source->Process(pull);
+    const bool done = source->ProcessOfKind(pull);
     if (mixes) edge->done = done ? 1 : 0;
     allDone = allDone && mixes && done;
   }
@@ -440,7 +441,7 @@ InputEdge* StreamBuffer::PassableInput(const PullRequest& request) const noexcep
       edge->sourceLayout != layout_)
     return nullptr;
   const StreamBuffer* source = edge->source.load(std::memory_order_acquire);
-  if (source == nullptr || !source->MixesEachFrameOnce() || edge->rendering.load(std::memory_order_acquire) != 0)
+  if (source == nullptr || !source->MixesEachFrameOnceOfKind() || edge->rendering.load(std::memory_order_acquire) != 0)
     return nullptr;
   if (!ownBlockTracked_ || tap_.load(std::memory_order_acquire) != nullptr ||
       useCount_.load(std::memory_order_acquire) != 1)
@@ -462,7 +463,7 @@ bool StreamBuffer::PassInputThrough(const PullRequest& request, InputEdge& edge)
   RenderOwnBlock(request);
   PullRequest pull = request;
   pull.via = this;
-  edge.done = edge.source.load(std::memory_order_acquire)->Process(pull) ? 1 : 0;
+  edge.done = edge.source.load(std::memory_order_acquire)->ProcessOfKind(pull) ? 1 : 0;
   if (!edge.done) return false;
   inputsPending_ = 0;
   AudioBlock& b = *block_;

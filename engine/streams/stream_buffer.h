@@ -156,6 +156,19 @@ class StreamBuffer {
   bool TracksWrittenChannels(const AudioBlock& d) const noexcept {
     return &d == block_ && ownBlockTracked_;
   }
+  // A source's steps as the graph walks call them: straight for a plain
+  // node (most of a graph's), through the virtual call for other kinds, so
+  // that each has a call site of its own and the processor foresees where
+  // the call goes.
+  void BeginCycleOfKind(const CycleStart& cycle) noexcept {
+    plainKind_ ? StreamBuffer::BeginCycle(cycle) : BeginCycle(cycle);
+  }
+  bool ProcessOfKind(const PullRequest& request) noexcept {
+    return plainKind_ ? StreamBuffer::Process(request) : Process(request);
+  }
+  bool MixesEachFrameOnceOfKind() const noexcept {
+    return plainKind_ ? block_ != nullptr : MixesEachFrameOnce();
+  }
   void ResetForFirstUse() noexcept;
   // The frames of the own block a mix into d takes: from `skip` on, `n` of
   // them, inside the node's active time range; false for none.
@@ -194,6 +207,9 @@ class StreamBuffer {
   void BuildVolumeRamp(std::int64_t t0, std::int32_t frames) noexcept;
   void BuildPanRamp(std::int64_t t0, std::int32_t frames) noexcept;
 
+  // Set by Configure where this node is a StreamBuffer itself, of no kind
+  // derived from it.
+  bool plainKind_ = false;
   std::int32_t format_;
   std::int32_t bytesPerSample_;
   std::int32_t sampleRate_ = 0;
