@@ -204,6 +204,14 @@ class StreamBuffer {
   // through this node, gives its meter what it needs.
   bool MixPassesThrough(std::int32_t sourceFormat, const RampBuffer& pan) const noexcept;
   void RenderOwnBlock(const PullRequest& request) noexcept;
+  // Counts a mix into the own block and the channels it writes.
+  void NoteOwnBlockMix(const PullRequest& request) noexcept;
+  // Whether a mix into the request's block (at this node's ramps) is the
+  // commonest one: an addition channel for channel into samples already
+  // there, at unity volume and centred pan, which the plain addition
+  // kernel makes by itself; AddPlainly makes it.
+  bool AddsPlainly(const PullRequest& request) const noexcept;
+  void AddPlainly(const KernelArgs& args, std::int32_t skip, const PullRequest& request) noexcept;
   void BuildVolumeRamp(std::int64_t t0, std::int32_t frames) noexcept;
   void BuildPanRamp(std::int64_t t0, std::int32_t frames) noexcept;
 

@@ -232,11 +232,50 @@ bool StreamBuffer::MixPassesThrough(std::int32_t sourceFormat, const RampBuffer&
          table.GainKernelsTakePeaks[KernelIndex(kKernelModeAdd, sourceFormat, kFloat32)] != 0;
 }
 
+void StreamBuffer::NoteOwnBlockMix(const PullRequest& request) noexcept {
+  if (blockMixes_ < 2) ++blockMixes_;
+  const std::int32_t first = request.destinationFirstChannel;
+  const std::int32_t end = std::min(block_->channels, first + LayoutChannels(request.destinationLayout));
+  if (writtenFirst_ >= writtenEnd_) {
+    writtenFirst_ = first;
+    writtenEnd_ = end;
+  } else {
+    writtenFirst_ = std::min(writtenFirst_, first);
+    writtenEnd_ = std::max(writtenEnd_, end);
+  }
+}
+
+bool StreamBuffer::AddsPlainly(const PullRequest& request) const noexcept {
+  return request.sourceLayout == request.destinationLayout && !request.destination->silent &&
+         !volumeRamp_.active && volumeRamp_.value == 1.0f && !panRamp_.active && panRamp_.value == 0.5f;
+}
+
+void StreamBuffer::AddPlainly(const KernelArgs& args, std::int32_t skip, const PullRequest& request) noexcept {
+  AudioBlock& d = *request.destination;
+  if (TracksWrittenChannels(d)) NoteOwnBlockMix(request);
+  KernelArgs k;
+  k.frames = args.frames;
+  k.channels = LayoutChannels(request.sourceLayout);
+  k.source = args.source;
+  k.destination = d.Channel(request.destinationFirstChannel) + std::size_t(skip) * d.bytesPerSample;
+  k.sourceFormat = args.sourceFormat;
+  k.destinationFormat = d.format;
+  k.sourceStride = args.sourceStride;
+  k.destinationStride = d.channelStride;
+  if (SampleKernel kernel = SampleKernels().PlainKernels[KernelIndex(kKernelModeAdd, k.sourceFormat, k.destinationFormat)])
+    kernel(k);
+}
+
 void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequest& request, const RampBuffer* volume,
                        const RampBuffer* pan) noexcept {
   AudioBlock& d = *request.destination;
   if (d.data == nullptr || args.frames <= 0) return;
   StreamBuffer* via = request.via;
+  StreamBuffer* to = request.destinationNode;
+  if (via == nullptr && volume == nullptr && pan == nullptr && to != nullptr && to->AddsPlainly(request)) {
+    to->AddPlainly(args, skip, request);
+    return;
+  }
   if (via != nullptr) {
     if (!via->MixPassesThrough(args.sourceFormat, pan != nullptr ? *pan : via->panRamp_)) {
       // The node's own block takes the mix after all, and the node mixes
@@ -274,18 +313,7 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
     d.silent = 0;
     mode = kKernelModeReplace;
   }
-  if (tracked) {
-    if (node->blockMixes_ < 2) ++node->blockMixes_;
-    const std::int32_t first = request.destinationFirstChannel;
-    const std::int32_t end = std::min(d.channels, first + LayoutChannels(request.destinationLayout));
-    if (node->writtenFirst_ >= node->writtenEnd_) {
-      node->writtenFirst_ = first;
-      node->writtenEnd_ = end;
-    } else {
-      node->writtenFirst_ = std::min(node->writtenFirst_, first);
-      node->writtenEnd_ = std::max(node->writtenEnd_, end);
-    }
-  }
+  if (tracked) node->NoteOwnBlockMix(request);
   const SampleConverterTable& table = SampleKernels();
   float* peaks = nullptr;
   bool productPeaks = false;
