@@ -262,7 +262,7 @@ void StreamBuffer::BeginCycle(const CycleStart& cycle) noexcept {
   tapPending_ = tap_.load(std::memory_order_acquire) != nullptr ? 1 : 0;
 }
 
-PullRequest StreamBuffer::EdgePull(const PullRequest& request, const InputEdge& edge) const noexcept {
+PullRequest StreamBuffer::EdgePull(const PullRequest& request, const InputEdge& edge) noexcept {
   // Written field by field: the request was itself just written so by the
   // pull above, and a copy of the whole record would wait for those stores.
   PullRequest pull;
@@ -272,7 +272,7 @@ PullRequest StreamBuffer::EdgePull(const PullRequest& request, const InputEdge& 
   pull.sourceLayout = edge.sourceLayout;
   pull.transport = request.transport;
   if (block_ != nullptr) {
-    pull.destinationNode = const_cast<StreamBuffer*>(this);
+    pull.destinationNode = this;
     pull.destinationFirstChannel = edge.destinationFirstChannel;
     pull.destination = block_;
   } else {

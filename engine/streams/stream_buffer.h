@@ -191,7 +191,7 @@ class StreamBuffer {
   void DropOwnBlock() noexcept;
   // The request that pulls an input edge's source into this node's block,
   // or, without one, on into the request's.
-  PullRequest EdgePull(const PullRequest& request, const InputEdge& edge) const noexcept;
+  PullRequest EdgePull(const PullRequest& request, const InputEdge& edge) noexcept;
   bool PullInputs(const PullRequest& request) noexcept;
   // The one input whose mix this node can pass straight on into the
   // request's block, as the copy or addition of its own block would have
