@@ -212,6 +212,10 @@ class StreamBuffer {
   // kernel makes by itself; AddPlainly makes it.
   bool AddsPlainly(const PullRequest& request) const noexcept;
   void AddPlainly(const KernelArgs& args, std::int32_t skip, const PullRequest& request) noexcept;
+  // Every other mix: works out the kernels for the layouts, ramps and
+  // peaks (Mix's arguments).
+  static void MixThroughContext(const KernelArgs& args, std::int32_t skip, const PullRequest& request,
+                                const RampBuffer* volume, const RampBuffer* pan) noexcept;
   void BuildVolumeRamp(std::int64_t t0, std::int32_t frames) noexcept;
   void BuildPanRamp(std::int64_t t0, std::int32_t frames) noexcept;
 

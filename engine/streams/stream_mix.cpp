@@ -268,14 +268,23 @@ void StreamBuffer::AddPlainly(const KernelArgs& args, std::int32_t skip, const P
 
 void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequest& request, const RampBuffer* volume,
                        const RampBuffer* pan) noexcept {
-  AudioBlock& d = *request.destination;
+  const AudioBlock& d = *request.destination;
   if (d.data == nullptr || args.frames <= 0) return;
-  StreamBuffer* via = request.via;
   StreamBuffer* to = request.destinationNode;
-  if (via == nullptr && volume == nullptr && pan == nullptr && to != nullptr && to->AddsPlainly(request)) {
+  if (request.via == nullptr && volume == nullptr && pan == nullptr && to != nullptr && to->AddsPlainly(request)) {
     to->AddPlainly(args, skip, request);
     return;
   }
+  MixThroughContext(args, skip, request, volume, pan);
+}
+
+// Kept out of line, so that the plain addition above needs none of the
+// frame this one sets up.
+[[gnu::noinline]] void StreamBuffer::MixThroughContext(const KernelArgs& args, std::int32_t skip,
+                                                       const PullRequest& request, const RampBuffer* volume,
+                                                       const RampBuffer* pan) noexcept {
+  AudioBlock& d = *request.destination;
+  StreamBuffer* via = request.via;
   if (via != nullptr) {
     if (!via->MixPassesThrough(args.sourceFormat, pan != nullptr ? *pan : via->panRamp_)) {
       // The node's own block takes the mix after all, and the node mixes
