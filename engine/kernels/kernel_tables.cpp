@@ -50,9 +50,12 @@ const SampleConverterTable& Avx2SampleKernels() noexcept {
   return table;
 }
 
-const SampleConverterTable& SampleKernels() noexcept {
+std::atomic<const SampleConverterTable*> gChosenSampleKernels{nullptr};
+
+const SampleConverterTable& ChooseSampleKernels() noexcept {
   static const SampleConverterTable& chosen = ProcessorHasAvx2Kernels()     ? Avx2SampleKernels()
                                               : ProcessorHasVectorKernels() ? VectorSampleKernels()
                                                                             : ScalarSampleKernels();
+  gChosenSampleKernels.store(&chosen, std::memory_order_release);
   return chosen;
 }

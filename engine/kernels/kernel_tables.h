@@ -12,6 +12,7 @@
 // destination's valid bits in entries 0..35 and strided conversions in
 // entries 36..71.
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/kernels/kernel_args.h"
@@ -61,5 +62,11 @@ const SampleConverterTable& Avx2SampleKernels() noexcept;
 // Whether this processor runs the vector kernels.
 bool ProcessorHasVectorKernels() noexcept;
 // The tables every caller uses: chosen once, on first use at start-up, from
-// the processor's features.
-const SampleConverterTable& SampleKernels() noexcept;
+// the processor's features (ChooseSampleKernels), and from then on found by
+// one load, inline (the audio cycle asks for them at every mix).
+const SampleConverterTable& ChooseSampleKernels() noexcept;
+extern std::atomic<const SampleConverterTable*> gChosenSampleKernels;
+inline const SampleConverterTable& SampleKernels() noexcept {
+  const SampleConverterTable* chosen = gChosenSampleKernels.load(std::memory_order_acquire);
+  return chosen != nullptr ? *chosen : ChooseSampleKernels();
+}

@@ -1,6 +1,6 @@
 #include "engine/messages/mpsc_queue.h"
 
-MpscQueue::MpscQueue() noexcept : head_(&stub_), tail_(&stub_) {}
+MpscQueue::MpscQueue() noexcept : tail_(&stub_), head_(&stub_) {}
 
 MpscQueue::~MpscQueue() { ReleaseAll(); }
 

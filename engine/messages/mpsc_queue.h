@@ -39,9 +39,12 @@ class alignas(64) MpscQueue {
   void InsertParameter(EngineMessage* message) noexcept;
   void InsertMidi(EngineMessage* message) noexcept;
 
-  std::atomic<EngineMessage*> head_;
-  EngineMessage stub_;
+  // The consumer's fields first: the cycle's look at an empty queue (the
+  // tail, the stub's link) and at the automation list stays in the first
+  // cache line; producers write the head, further on.
   EngineMessage* tail_;
   EngineMessageList automation_;
+  EngineMessage stub_;
+  std::atomic<EngineMessage*> head_;
   EngineMessageList events_;
 };

@@ -1,6 +1,7 @@
 #include "engine/meters/level_meter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/meters/meter_kernels.h"
 #include "engine/streams/audio_block.h"
@@ -11,8 +12,6 @@ std::atomic<std::int32_t>& WindowLength() noexcept {
   static std::atomic<std::int32_t> length{2756};
   return length;
 }
-
-constexpr float kPeakFloor = 1e-7f;
 
 }  // namespace
 
@@ -25,11 +24,17 @@ void SetRmsWindowLength(std::int32_t samples) noexcept {
 void LevelMeter::Configure(std::int32_t channels, std::int32_t sampleRate, std::int32_t blockSize) {
   channels = std::max(channels, 0);
   if (channels != channels_ || records_ == nullptr) {
-    records_ = std::make_unique<LevelMeterChannel[]>(std::size_t(std::max(channels, 1)));
+    recordMemory_.reset();
+    if (channels <= std::int32_t(std::size(recordsInPlace_))) {
+      records_ = recordsInPlace_;
+    } else {
+      recordMemory_ = std::make_unique<LevelMeterChannel[]>(std::size_t(channels));
+      records_ = recordMemory_.get();
+    }
     channels_ = channels;
   }
   blockSize_ = std::max(blockSize, 0);
-  std::fill(records_.get(), records_.get() + channels_, LevelMeterChannel{});
+  std::fill(records_, records_ + channels_, LevelMeterChannel{});
   idle_ = 1;
   rmsFill_ = 0;
   rmsSlot_ = 0;
@@ -115,28 +120,6 @@ bool LevelMeter::DecayPeak(LevelMeterChannel& record) noexcept {
   const float decayed = peak - peak * decay_;
   WriteShared(record.peak, decayed < kPeakFloor ? 0.0f : decayed);
   return true;
-}
-
-void LevelMeter::UpdatePeak(std::int32_t channel, float a, bool& busy) noexcept {
-  LevelMeterChannel& record = records_[std::size_t(channel)];
-  if (a >= record.peak) {
-    WriteShared(record.peak, a);
-    if (a > ReadShared(record.maximum)) WriteShared(record.maximum, a);  // a view may reset it meanwhile
-    record.holdCountdown = holdBlocks_;
-    if (a > 1.0f) WriteShared(record.clipCountdown, clipHoldBlocks_);
-  } else {
-    if (record.clipCountdown > 0) {
-      WriteShared(record.clipCountdown, record.clipCountdown - 1);
-      busy = true;
-    }
-    if (record.holdCountdown > 0) {
-      --record.holdCountdown;
-    } else if (!(a == 0.0f && idle_)) {
-      const float peak = std::max(record.peak - record.peak * decay_, a);
-      WriteShared(record.peak, peak < kPeakFloor ? 0.0f : peak);
-    }
-  }
-  if (record.peak != 0.0f || record.clipCountdown > 0) busy = true;
 }
 
 void LevelMeter::FinishBlock(AudioBlock& block, std::int32_t metered, bool allZero, bool busy) noexcept {

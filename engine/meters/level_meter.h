@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <algorithm>
 #include <memory>
 
 #include "engine/streams/audio_block.h"
@@ -47,6 +48,9 @@ enum LevelMeterMode : std::uint8_t { kMeterPeak = 0, kMeterPeakAndRms = 1 };
 class LevelMeter {
  public:
   explicit LevelMeter(std::uint8_t mode = kMeterPeak) noexcept : mode_(mode) {}
+  // The records of up to two channels live inside the meter.
+  LevelMeter(const LevelMeter&) = delete;
+  LevelMeter& operator=(const LevelMeter&) = delete;
 
   // Clears every record; the meter is idle afterwards. Counts of 0 or less
   // leave the meter without channels.
@@ -87,13 +91,18 @@ class LevelMeter {
   void FinishBlock(AudioBlock& block, std::int32_t metered, bool allZero, bool busy) noexcept;
 
  private:
+  // Peaks below this decay to zero.
+  static constexpr float kPeakFloor = 1e-7f;
+
   void CloseWindow(LevelMeterChannel& record, RmsCursor& cursor) noexcept;
   void CommitRms() noexcept;
   bool DecayPeak(LevelMeterChannel& record) noexcept;
 
   std::int32_t channels_ = 0;
   std::int32_t blockSize_ = 0;
-  std::unique_ptr<LevelMeterChannel[]> records_;
+  LevelMeterChannel* records_ = nullptr;
+  LevelMeterChannel recordsInPlace_[2];
+  std::unique_ptr<LevelMeterChannel[]> recordMemory_;
   std::uint8_t mode_ = kMeterPeak;
   std::uint8_t idle_ = 1;
   std::int32_t holdBlocks_ = 0;
@@ -118,4 +127,26 @@ void LevelMeter::TakeBlockPeaks(AudioBlock& block, PeakOf&& peakOf) noexcept {
     UpdatePeak(c, a, busy);
   }
   FinishBlock(block, channels, allZero, busy);
+}
+
+inline void LevelMeter::UpdatePeak(std::int32_t channel, float a, bool& busy) noexcept {
+  LevelMeterChannel& record = records_[std::size_t(channel)];
+  if (a >= record.peak) {
+    WriteShared(record.peak, a);
+    if (a > ReadShared(record.maximum)) WriteShared(record.maximum, a);  // a view may reset it meanwhile
+    record.holdCountdown = holdBlocks_;
+    if (a > 1.0f) WriteShared(record.clipCountdown, clipHoldBlocks_);
+  } else {
+    if (record.clipCountdown > 0) {
+      WriteShared(record.clipCountdown, record.clipCountdown - 1);
+      busy = true;
+    }
+    if (record.holdCountdown > 0) {
+      --record.holdCountdown;
+    } else if (!(a == 0.0f && idle_)) {
+      const float peak = std::max(record.peak - record.peak * decay_, a);
+      WriteShared(record.peak, peak < kPeakFloor ? 0.0f : peak);
+    }
+  }
+  if (record.peak != 0.0f || record.clipCountdown > 0) busy = true;
 }

@@ -1,6 +1,7 @@
 #include "engine/streams/stream_buffer.h"
 
 #include <cstring>
+#include <iterator>
 #include <typeinfo>
 
 #include "engine/messages/engine_message.h"
@@ -42,10 +43,14 @@ bool StreamBuffer::Configure(const StreamBufferSettings& s) {
   if (!s.hasBlock) DropOwnBlock();
   if (s.hasBlock && block_ == nullptr) CreateOwnBlock();
   if (s.hasMeter) {
-    if (meter_ == nullptr) meter_ = std::make_unique<LevelMeter>(s.meterMode);
+    if (meter_ == nullptr) {
+      meterRecords_.SetMode(s.meterMode);
+      meter_ = &meterRecords_;
+    }
   } else {
-    meter_.reset();
+    meter_ = nullptr;
   }
+  plainKind_ = typeid(*this) == typeid(StreamBuffer);
   panLawCentre_ = s.panLawCentreGain;
   panLawA_ = 2.0f - 4.0f * panLawCentre_;
   panLawB_ = 1.0f - panLawA_;
@@ -55,12 +60,16 @@ bool StreamBuffer::Configure(const StreamBufferSettings& s) {
 }
 
 void StreamBuffer::ShapeMixPeaks() {
-  if (meter_ == nullptr || block_ == nullptr) {
-    mixPeaks_.reset();
-    return;
+  mixPeaksMemory_.reset();
+  mixPeaks_ = nullptr;
+  if (meter_ == nullptr || block_ == nullptr) return;
+  if (channels_ <= std::int32_t(std::size(mixPeaksInPlace_))) {
+    mixPeaks_ = mixPeaksInPlace_;
+  } else {
+    mixPeaksMemory_ = std::make_unique<float[]>(std::size_t(channels_));
+    mixPeaks_ = mixPeaksMemory_.get();
   }
-  mixPeaks_ = std::make_unique<float[]>(std::size_t(channels_));
-  std::fill_n(mixPeaks_.get(), channels_, -1.0f);
+  std::fill_n(mixPeaks_, channels_, -1.0f);
 }
 
 void StreamBuffer::MeterOwnBlock(AudioBlock& b) noexcept {
@@ -77,7 +86,9 @@ void StreamBuffer::MeterOwnBlock(AudioBlock& b) noexcept {
 void StreamBuffer::CreateOwnBlock() {
   delayCapacity_ = delay_ == 0 ? blockSize_ : blockSize_ * ((delay_ - 1) / blockSize_ + 2);
   writeIndex_ = 0;
-  block_ = std::make_unique<AudioBlock>();
+  ownBlockTracked_ = delay_ == 0 && !IsActive();
+  blockRecord_ = AudioBlock();
+  block_ = &blockRecord_;
   block_->position = -1;
   block_->frames = blockSize_;
   ShapeOwnBlock();
@@ -95,7 +106,7 @@ void StreamBuffer::ShapeOwnBlock() {
 }
 
 void StreamBuffer::DropOwnBlock() noexcept {
-  block_.reset();
+  block_ = nullptr;
   blockMemory_.reset();
   delayCapacity_ = 0;
 }
@@ -242,14 +253,35 @@ void StreamBuffer::BeginCycle(const CycleStart& cycle) noexcept {
     edge->done = 0;
     StreamBuffer* source = edge->source.load(std::memory_order_acquire);
     if (source != nullptr && edge->deferredCycle != cycle.cycleCounter) {
-      CycleStart inner = cycle;
-      inner.firstChannel = edge->sourceFirstChannel;
-      inner.layout = edge->sourceLayout;
-      source->BeginCycle(inner);
+      const CycleStart inner{cycle.cycleCounter, edge->sourceFirstChannel, edge->sourceLayout, cycle.position,
+                             cycle.frames,       cycle.transport,          cycle.engine};
+      source->BeginCycleOfKind(inner);
     }
   }
   needsRender_ = 1;
   tapPending_ = tap_.load(std::memory_order_acquire) != nullptr ? 1 : 0;
+}
+
+PullRequest StreamBuffer::EdgePull(const PullRequest& request, const InputEdge& edge) noexcept {
+  // Written field by field: the request was itself just written so by the
+  // pull above, and a copy of the whole record would wait for those stores.
+  PullRequest pull;
+  pull.engine = request.engine;
+  pull.destinationLayout = edge.destinationLayout;
+  pull.sourceFirstChannel = edge.sourceFirstChannel;
+  pull.sourceLayout = edge.sourceLayout;
+  pull.transport = request.transport;
+  if (block_ != nullptr) {
+    pull.destinationNode = this;
+    pull.destinationFirstChannel = edge.destinationFirstChannel;
+    pull.destination = block_;
+  } else {
+    pull.destinationNode = request.destinationNode;
+    pull.destinationFirstChannel = edge.destinationFirstChannel + request.destinationFirstChannel;
+    pull.destination = request.destination;
+    pull.via = request.via;
+  }
+  return pull;
 }
 
 bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
@@ -265,17 +297,7 @@ bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
     if (edge->done) continue;
     StreamBuffer* source = edge->source.load(std::memory_order_acquire);
     if (source == nullptr) continue;
-    PullRequest pull = request;
-    pull.destinationFirstChannel = edge->destinationFirstChannel + request.destinationFirstChannel;
-    pull.destinationLayout = edge->destinationLayout;
-    pull.sourceFirstChannel = edge->sourceFirstChannel;
-    pull.sourceLayout = edge->sourceLayout;
-    if (block_ != nullptr) {
-      pull.destinationNode = this;
-      pull.destinationFirstChannel = edge->destinationFirstChannel;
-      pull.destination = block_.get();
-      pull.via = nullptr;
-    }
+    PullRequest pull = EdgePull(request, *edge);
     const bool mixes = allDone && (pull.destination == nullptr || pull.destination->data != nullptr);
     if (edge->rendering.load(std::memory_order_acquire) != 0) {
       // A worker renders the source: a pull that mixes nothing now need
@@ -295,7 +317,7 @@ bool StreamBuffer::PullInputs(const PullRequest& request) noexcept {
       unmixed.data = nullptr;
       pull.destination = &unmixed;
     }
-    const bool done = source->Process(pull);
+    const bool done = source->ProcessOfKind(pull);
     if (mixes) edge->done = done ? 1 : 0;
     allDone = allDone && mixes && done;
   }
@@ -309,7 +331,7 @@ void StreamBuffer::RenderOwnBlock(const PullRequest& request) noexcept {
   b.silent = 1;
   blockMixes_ = 0;
   passedThrough_ = 0;
-  if (mixPeaks_ != nullptr) std::fill_n(mixPeaks_.get(), channels_, -1.0f);
+  if (mixPeaks_ != nullptr) std::fill_n(mixPeaks_, channels_, -1.0f);
   const bool noInputs = inputs_.load(std::memory_order_acquire) == nullptr;
   if (delay_ != 0) {
     writeIndex_ += static_cast<std::uint32_t>(b.frames);
@@ -419,9 +441,9 @@ InputEdge* StreamBuffer::PassableInput(const PullRequest& request) const noexcep
       edge->sourceLayout != layout_)
     return nullptr;
   const StreamBuffer* source = edge->source.load(std::memory_order_acquire);
-  if (source == nullptr || !source->MixesEachFrameOnce() || edge->rendering.load(std::memory_order_acquire) != 0)
+  if (source == nullptr || !source->MixesEachFrameOnceOfKind() || edge->rendering.load(std::memory_order_acquire) != 0)
     return nullptr;
-  if (delay_ != 0 || IsActive() || tap_.load(std::memory_order_acquire) != nullptr ||
+  if (!ownBlockTracked_ || tap_.load(std::memory_order_acquire) != nullptr ||
       useCount_.load(std::memory_order_acquire) != 1)
     return nullptr;
   if (format_ != kFloat32 || d->format != kFloat32 || d->frames != block_->frames) return nullptr;
@@ -441,13 +463,13 @@ bool StreamBuffer::PassInputThrough(const PullRequest& request, InputEdge& edge)
   RenderOwnBlock(request);
   PullRequest pull = request;
   pull.via = this;
-  edge.done = edge.source.load(std::memory_order_acquire)->Process(pull) ? 1 : 0;
+  edge.done = edge.source.load(std::memory_order_acquire)->ProcessOfKind(pull) ? 1 : 0;
   if (!edge.done) return false;
   inputsPending_ = 0;
   AudioBlock& b = *block_;
   if (passedThrough_ && blockMixes_ == 0) {
     if (meter_ != nullptr) {
-      const float* peaks = mixPeaks_.get();
+      const float* peaks = mixPeaks_;
       meter_->TakeBlockPeaks(b, [peaks](std::int32_t c) { return std::max(peaks[c], 0.0f); });
     }
     return true;

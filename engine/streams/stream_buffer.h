@@ -103,12 +103,12 @@ class StreamBuffer {
   ChannelLayout Layout() const noexcept { return layout_; }
   std::int32_t BlockSize() const noexcept { return blockSize_; }
   std::int32_t SourceUseCount() const noexcept { return useCount_.load(std::memory_order_acquire); }
-  const AudioBlock* OwnBlock() const noexcept { return block_.get(); }
+  const AudioBlock* OwnBlock() const noexcept { return block_; }
   // The first input edge (the list is linked through InputEdge::next).
   const InputEdge* FirstInput() const noexcept { return inputs_.load(std::memory_order_acquire); }
   InputEdge* FirstInput() noexcept { return inputs_.load(std::memory_order_acquire); }
-  const LevelMeter* Meter() const noexcept { return meter_.get(); }
-  LevelMeter* Meter() noexcept { return meter_.get(); }
+  const LevelMeter* Meter() const noexcept { return meter_; }
+  LevelMeter* Meter() noexcept { return meter_; }
   MpscQueue* Queue() noexcept { return queue_.get(); }
   const RampBuffer& VolumeRamp() const noexcept { return volumeRamp_; }
   const RampBuffer& PanRamp() const noexcept { return panRamp_; }
@@ -138,7 +138,7 @@ class StreamBuffer {
   AudioBlock* MutableOwnBlock() noexcept {
     writtenFirst_ = 0;
     writtenEnd_ = channels_;
-    return block_.get();
+    return block_;
   }
 
   std::int64_t StartPosition() const noexcept { return startPosition_; }
@@ -154,7 +154,20 @@ class StreamBuffer {
   // they were last zeroed: d is its own block, which stays in place (no
   // delay line) and which no hosted device writes.
   bool TracksWrittenChannels(const AudioBlock& d) const noexcept {
-    return &d == block_.get() && delay_ == 0 && !IsActive();
+    return &d == block_ && ownBlockTracked_;
+  }
+  // A source's steps as the graph walks call them: straight for a plain
+  // node (most of a graph's), through the virtual call for other kinds, so
+  // that each has a call site of its own and the processor foresees where
+  // the call goes.
+  void BeginCycleOfKind(const CycleStart& cycle) noexcept {
+    plainKind_ ? StreamBuffer::BeginCycle(cycle) : BeginCycle(cycle);
+  }
+  bool ProcessOfKind(const PullRequest& request) noexcept {
+    return plainKind_ ? StreamBuffer::Process(request) : Process(request);
+  }
+  bool MixesEachFrameOnceOfKind() const noexcept {
+    return plainKind_ ? block_ != nullptr : MixesEachFrameOnce();
   }
   void ResetForFirstUse() noexcept;
   // The frames of the own block a mix into d takes: from `skip` on, `n` of
@@ -164,7 +177,7 @@ class StreamBuffer {
   // peak for the meter; null unless the meter takes only peaks, of float32
   // samples.
   float* MixPeaksFor(const AudioBlock& d) const noexcept {
-    return mixPeaks_ != nullptr && meter_->Mode() == kMeterPeak && d.format == kFloat32 ? mixPeaks_.get() : nullptr;
+    return mixPeaks_ != nullptr && meter_->Mode() == kMeterPeak && d.format == kFloat32 ? mixPeaks_ : nullptr;
   }
   // Meters the own block: from the peaks its mix took, when a single mix
   // wrote it this cycle and took them for every channel, else by reading
@@ -176,6 +189,9 @@ class StreamBuffer {
   // zeroed memory, marked silent.
   void ShapeOwnBlock();
   void DropOwnBlock() noexcept;
+  // The request that pulls an input edge's source into this node's block,
+  // or, without one, on into the request's.
+  PullRequest EdgePull(const PullRequest& request, const InputEdge& edge) noexcept;
   bool PullInputs(const PullRequest& request) noexcept;
   // The one input whose mix this node can pass straight on into the
   // request's block, as the copy or addition of its own block would have
@@ -188,9 +204,24 @@ class StreamBuffer {
   // through this node, gives its meter what it needs.
   bool MixPassesThrough(std::int32_t sourceFormat, const RampBuffer& pan) const noexcept;
   void RenderOwnBlock(const PullRequest& request) noexcept;
+  // Counts a mix into the own block and the channels it writes.
+  void NoteOwnBlockMix(const PullRequest& request) noexcept;
+  // Whether a mix into the request's block (at this node's ramps) is the
+  // commonest one: an addition channel for channel into samples already
+  // there, at unity volume and centred pan, which the plain addition
+  // kernel makes by itself; AddPlainly makes it.
+  bool AddsPlainly(const PullRequest& request) const noexcept;
+  void AddPlainly(const KernelArgs& args, std::int32_t skip, const PullRequest& request) noexcept;
+  // Every other mix: works out the kernels for the layouts, ramps and
+  // peaks (Mix's arguments).
+  static void MixThroughContext(const KernelArgs& args, std::int32_t skip, const PullRequest& request,
+                                const RampBuffer* volume, const RampBuffer* pan) noexcept;
   void BuildVolumeRamp(std::int64_t t0, std::int32_t frames) noexcept;
   void BuildPanRamp(std::int64_t t0, std::int32_t frames) noexcept;
 
+  // Set by Configure where this node is a StreamBuffer itself, of no kind
+  // derived from it.
+  bool plainKind_ = false;
   std::int32_t format_;
   std::int32_t bytesPerSample_;
   std::int32_t sampleRate_ = 0;
@@ -219,18 +250,30 @@ class StreamBuffer {
   std::unique_ptr<MpscQueue> queue_;
   std::int32_t delayCapacity_ = 0;
   std::uint32_t writeIndex_ = 0;
+  // Whether the own block stays in place and no hosted device writes it
+  // (see TracksWrittenChannels); set with the block.
+  bool ownBlockTracked_ = false;
   AlignedMemory blockMemory_;
-  std::unique_ptr<AudioBlock> block_;
+  // The own block's record lives inside the node; block_ points at it
+  // while the node has a block.
+  AudioBlock* block_ = nullptr;
+  AudioBlock blockRecord_;
   // The channels of the own block that may hold samples other than zero:
   // a silent block that a mix covers only in part needs zeroing only there
   // (the offline master has 128 channels, most of which nothing plays to).
   std::int32_t writtenFirst_ = 0;
   std::int32_t writtenEnd_ = 0;
-  std::unique_ptr<LevelMeter> meter_;
+  // The meter lives inside the node, so that the cycle finds it in the
+  // node's own memory; meter_ points at it while the node has one.
+  LevelMeter* meter_ = nullptr;
+  LevelMeter meterRecords_;
   // The peaks a single mix that replaced the whole own block measured as
   // it wrote, or the mixes passing through took (negative where none was
   // taken), and the mixes into the own block this cycle (counted up to 2).
-  std::unique_ptr<float[]> mixPeaks_;
+  // They are kept inside the node for up to two channels.
+  float* mixPeaks_ = nullptr;
+  float mixPeaksInPlace_[2] = {};
+  std::unique_ptr<float[]> mixPeaksMemory_;
   std::uint8_t blockMixes_ = 0;
   // Set when a mix passed through this node this cycle: mixPeaks_ then
   // holds the peaks of what its own block would have held.

@@ -11,17 +11,28 @@ namespace {
 
 struct MixContext {
   const SampleConverterTable& table;
-  KernelArgs args;  // source and destination of channel 0 of the mix
+  // Channel 0 of the mix, field by field: each channel's kernel arguments
+  // are written from these one by one, never copied whole from a record
+  // that was itself just written field by field (such a copy waits for
+  // those stores to land).
+  std::int32_t frames;
+  const std::uint8_t* source;
+  std::int32_t sourceFormat;
+  std::uint32_t sourceStride;
+  std::uint8_t* destination;
+  std::int32_t destinationFormat;
+  std::uint32_t destinationStride;
+  float* peaks;
   std::int32_t mode;
   const RampBuffer& volume;
   const RampBuffer& pan;
   std::int32_t skip;
-  // Whether args.peaks are those of the products, for a node the mix passes
+  // Whether peaks are those of the products, for a node the mix passes
   // through, rather than those of the destination's samples.
   bool productPeaks = false;
 
   std::int32_t Index(std::int32_t mode) const noexcept {
-    return KernelIndex(mode, args.sourceFormat, args.destinationFormat);
+    return KernelIndex(mode, sourceFormat, destinationFormat);
   }
   const float* Gains() const noexcept { return volume.Frames() + skip; }
   const float* Pans() const noexcept { return pan.Frames() + skip; }
@@ -49,7 +60,7 @@ struct MixContext {
   }
   // A gain of exactly 1 copies or adds through the plain kernels, unless
   // the products' peaks are wanted, which only the gain kernels take.
-  bool Plain(float gain) const noexcept { return gain == 1.0f && !(productPeaks && args.peaks != nullptr); }
+  bool Plain(float gain) const noexcept { return gain == 1.0f && !(productPeaks && peaks != nullptr); }
   static void ZeroChannels(const KernelArgs& k) noexcept {
     const std::size_t bytes = std::size_t(k.frames) * std::size_t(BytesPerSample(k.destinationFormat));
     for (std::int32_t c = 0; c < k.channels; ++c) {
@@ -58,11 +69,16 @@ struct MixContext {
   }
 
   KernelArgs Channel(std::int32_t sourceChannel, std::int32_t destinationChannel, std::int32_t channels) const noexcept {
-    KernelArgs k = args;
-    k.source = static_cast<const std::uint8_t*>(args.source) + std::size_t(sourceChannel) * args.sourceStride;
-    k.destination = static_cast<std::uint8_t*>(args.destination) + std::size_t(destinationChannel) * args.destinationStride;
+    KernelArgs k;
+    k.frames = frames;
     k.channels = channels;
-    if (args.peaks != nullptr) k.peaks = args.peaks + destinationChannel;
+    k.source = source + std::size_t(sourceChannel) * sourceStride;
+    k.destination = destination + std::size_t(destinationChannel) * destinationStride;
+    k.sourceFormat = sourceFormat;
+    k.destinationFormat = destinationFormat;
+    k.sourceStride = sourceStride;
+    k.destinationStride = destinationStride;
+    if (peaks != nullptr) k.peaks = peaks + destinationChannel;
     return k;
   }
 
@@ -159,7 +175,7 @@ void MonoIntoFrontPair(const MixContext& m, float centreGain, float a, float b) 
       return;
     }
     // The pan-law kernels add; a replaced destination was zeroed first.
-    const std::int32_t pair = FormatPairIndex(m.args.sourceFormat, m.args.destinationFormat);
+    const std::int32_t pair = FormatPairIndex(m.sourceFormat, m.destinationFormat);
     KernelArgs& l = left;
     KernelArgs& r = right;
     l.pans = r.pans = m.Pans();
@@ -216,10 +232,58 @@ bool StreamBuffer::MixPassesThrough(std::int32_t sourceFormat, const RampBuffer&
          table.GainKernelsTakePeaks[KernelIndex(kKernelModeAdd, sourceFormat, kFloat32)] != 0;
 }
 
+void StreamBuffer::NoteOwnBlockMix(const PullRequest& request) noexcept {
+  if (blockMixes_ < 2) ++blockMixes_;
+  const std::int32_t first = request.destinationFirstChannel;
+  const std::int32_t end = std::min(block_->channels, first + LayoutChannels(request.destinationLayout));
+  if (writtenFirst_ >= writtenEnd_) {
+    writtenFirst_ = first;
+    writtenEnd_ = end;
+  } else {
+    writtenFirst_ = std::min(writtenFirst_, first);
+    writtenEnd_ = std::max(writtenEnd_, end);
+  }
+}
+
+bool StreamBuffer::AddsPlainly(const PullRequest& request) const noexcept {
+  return request.sourceLayout == request.destinationLayout && !request.destination->silent &&
+         !volumeRamp_.active && volumeRamp_.value == 1.0f && !panRamp_.active && panRamp_.value == 0.5f;
+}
+
+void StreamBuffer::AddPlainly(const KernelArgs& args, std::int32_t skip, const PullRequest& request) noexcept {
+  AudioBlock& d = *request.destination;
+  if (TracksWrittenChannels(d)) NoteOwnBlockMix(request);
+  KernelArgs k;
+  k.frames = args.frames;
+  k.channels = LayoutChannels(request.sourceLayout);
+  k.source = args.source;
+  k.destination = d.Channel(request.destinationFirstChannel) + std::size_t(skip) * d.bytesPerSample;
+  k.sourceFormat = args.sourceFormat;
+  k.destinationFormat = d.format;
+  k.sourceStride = args.sourceStride;
+  k.destinationStride = d.channelStride;
+  if (SampleKernel kernel = SampleKernels().PlainKernels[KernelIndex(kKernelModeAdd, k.sourceFormat, k.destinationFormat)])
+    kernel(k);
+}
+
 void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequest& request, const RampBuffer* volume,
                        const RampBuffer* pan) noexcept {
-  AudioBlock& d = *request.destination;
+  const AudioBlock& d = *request.destination;
   if (d.data == nullptr || args.frames <= 0) return;
+  StreamBuffer* to = request.destinationNode;
+  if (request.via == nullptr && volume == nullptr && pan == nullptr && to != nullptr && to->AddsPlainly(request)) {
+    to->AddPlainly(args, skip, request);
+    return;
+  }
+  MixThroughContext(args, skip, request, volume, pan);
+}
+
+// Kept out of line, so that the plain addition above needs none of the
+// frame this one sets up.
+[[gnu::noinline]] void StreamBuffer::MixThroughContext(const KernelArgs& args, std::int32_t skip,
+                                                       const PullRequest& request, const RampBuffer* volume,
+                                                       const RampBuffer* pan) noexcept {
+  AudioBlock& d = *request.destination;
   StreamBuffer* via = request.via;
   if (via != nullptr) {
     if (!via->MixPassesThrough(args.sourceFormat, pan != nullptr ? *pan : via->panRamp_)) {
@@ -228,7 +292,7 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
       PullRequest own = request;
       own.via = nullptr;
       own.destinationNode = via;
-      own.destination = via->block_.get();
+      own.destination = via->block_;
       own.destinationFirstChannel = 0;
       Mix(args, skip, own, volume, pan);
       return;
@@ -258,40 +322,38 @@ void StreamBuffer::Mix(const KernelArgs& args, std::int32_t skip, const PullRequ
     d.silent = 0;
     mode = kKernelModeReplace;
   }
-  if (tracked) {
-    if (node->blockMixes_ < 2) ++node->blockMixes_;
-    const std::int32_t first = request.destinationFirstChannel;
-    const std::int32_t end = std::min(d.channels, first + LayoutChannels(request.destinationLayout));
-    if (node->writtenFirst_ >= node->writtenEnd_) {
-      node->writtenFirst_ = first;
-      node->writtenEnd_ = end;
-    } else {
-      node->writtenFirst_ = std::min(node->writtenFirst_, first);
-      node->writtenEnd_ = std::max(node->writtenEnd_, end);
-    }
-  }
-  // The caller's arguments are read once, into the context that every
-  // channel's kernel arguments are then taken from.
+  if (tracked) node->NoteOwnBlockMix(request);
   const SampleConverterTable& table = SampleKernels();
-  MixContext m{table, args, mode, volumeRamp, panRamp, skip};
-  m.args.destination = d.Channel(request.destinationFirstChannel) + std::size_t(skip) * d.bytesPerSample;
-  m.args.destinationFormat = d.format;
-  m.args.destinationStride = d.channelStride;
+  float* peaks = nullptr;
+  bool productPeaks = false;
   if (via != nullptr) {
     // The node passed through meters what its own block would have held.
-    m.productPeaks = true;
-    m.args.peaks = via->MixPeaksFor(*via->block_);
-  } else {
+    productPeaks = true;
+    peaks = via->MixPeaksFor(*via->block_);
+  } else if (tracked && coversAll) {
     // A mix that replaces the whole own block of a metered node takes the
     // meter's peaks as it writes, where its kernels can.
-    float* peaks = tracked && coversAll ? node->MixPeaksFor(d) : nullptr;
-    m.args.peaks = peaks != nullptr ? peaks + request.destinationFirstChannel : nullptr;
+    if (float* own = node->MixPeaksFor(d)) peaks = own + request.destinationFirstChannel;
   }
+  const MixContext m{table,
+                     args.frames,
+                     static_cast<const std::uint8_t*>(args.source),
+                     args.sourceFormat,
+                     args.sourceStride,
+                     d.Channel(request.destinationFirstChannel) + std::size_t(skip) * d.bytesPerSample,
+                     d.format,
+                     d.channelStride,
+                     peaks,
+                     mode,
+                     volumeRamp,
+                     panRamp,
+                     skip,
+                     productPeaks};
   const ChannelLayout source = request.sourceLayout;
   const ChannelLayout destination = request.destinationLayout;
   if (node == nullptr) {
-    m.args.channels = LayoutChannels(source);
-    m.Run(table.PlainKernels, m.Index(mode), mode, m.args);
+    const KernelArgs all = m.Channel(0, 0, LayoutChannels(source));
+    m.Run(table.PlainKernels, m.Index(mode), mode, all);
     return;
   }
   if (source == kLayoutStereo && HasFrontPair(destination)) {

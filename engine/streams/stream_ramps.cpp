@@ -85,32 +85,33 @@ EngineMessage* NextOfFamily(EngineMessageList& list, EngineMessage* after, std::
   return nullptr;
 }
 
-// Settles the current message of a family for a block [t0, t1) and tells
-// whether the block needs a per-frame ramp. Messages at or before t0
-// supersede each other (the older ones are freed). A message inside the
-// block that holds the value in force (the neutral one before any message)
-// needs no ramp; without a current message the first such one becomes it,
-// unless an earlier one inside the block already changed the value: the
-// ramp then starts from that one, and the later message only ends it.
-template <class Family>
-bool SettleCurrent(EngineMessageList& list, std::int64_t t0, std::int64_t t1, EngineMessage*& current) noexcept {
+// What the messages before a block's end [t0, t1) settle for one family:
+// the message in force (`current`) and whether the block needs a per-frame
+// ramp. Messages at or before t0 supersede each other (the older ones are
+// freed). A message inside the block that holds the value in force (the
+// neutral one before any message) needs no ramp; without a current message
+// the first such one becomes it, unless an earlier one inside the block
+// already changed the value: the ramp then starts from that one, and the
+// later message only ends it.
+struct SettledFamily {
+  EngineMessage* current = nullptr;
   bool ramp = false;
-  for (EngineMessage* m = list.First(); m != nullptr;) {
-    EngineMessage* next = list.Next(m);
-    if (m->sampleTime >= t1) break;
-    if (Family::Has(*m) && !IsWithdrawn(*m)) {
-      if (m->sampleTime <= t0) {
-        if (current != nullptr) FreeEngineMessage(current);
-        current = m;
-      } else if (Moves(*m) || HeldValue(*m) != (current != nullptr ? HeldValue(*current) : Family::Neutral())) {
-        ramp = true;
-      } else if (current == nullptr && !ramp) {
-        current = m;
-      }
-    }
-    m = next;
+
+  bool NeedsRamp() const noexcept { return ramp || (current != nullptr && Moves(*current)); }
+};
+
+// Takes in one message of the family before t1, in time order.
+template <class Family>
+void SettleMessage(EngineMessage* m, std::int64_t t0, SettledFamily& settled) noexcept {
+  EngineMessage*& current = settled.current;
+  if (m->sampleTime <= t0) {
+    if (current != nullptr) FreeEngineMessage(current);
+    current = m;
+  } else if (Moves(*m) || HeldValue(*m) != (current != nullptr ? HeldValue(*current) : Family::Neutral())) {
+    settled.ramp = true;
+  } else if (current == nullptr && !settled.ramp) {
+    current = m;
   }
-  return ramp || (current != nullptr && Moves(*current));
 }
 
 // Fills the block segment by segment: the frames up to the next message's
@@ -140,41 +141,54 @@ void FillRamp(EngineMessageList& list, const Family& family, EngineMessage* curr
   }
 }
 
+// The block's ramp of one family from what its messages settled.
 template <class Family>
-void BuildRamp(MpscQueue* queue, const Family& family, std::int64_t t0, std::int32_t frames, RampBuffer& ramp) noexcept {
-  ramp.active = 0;
-  const float base = family.Base();
-  if (queue == nullptr) {
-    ramp.value = base;
-    return;
-  }
-  EngineMessageList& list = queue->Automation();
-  EngineMessage* current = nullptr;
-  if (!SettleCurrent<Family>(list, t0, t0 + frames, current)) {
-    ramp.value = current != nullptr ? family.Value(*current, HeldValue(*current)) : base;
+void ApplySettled(EngineMessageList& list, const Family& family, const SettledFamily& settled, std::int64_t t0,
+                  std::int32_t frames, RampBuffer& ramp) noexcept {
+  if (!settled.NeedsRamp()) {
+    ramp.active = 0;
+    ramp.value = settled.current != nullptr ? family.Value(*settled.current, HeldValue(*settled.current))
+                                            : family.Base();
     return;
   }
   ramp.active = 1;
-  FillRamp(list, family, current, t0, frames, ramp.Frames());
-}
-
-void FreeWithdrawn(EngineMessageList& list) noexcept {
-  for (EngineMessage* m = list.First(); m != nullptr;) {
-    EngineMessage* next = list.Next(m);
-    if (IsWithdrawn(*m)) FreeEngineMessage(m);
-    m = next;
-  }
+  FillRamp(list, family, settled.current, t0, frames, ramp.Frames());
 }
 
 }  // namespace
 
 void StreamBuffer::BuildRamps(const AudioBlock& block, std::int32_t frames) noexcept {
   frames = std::clamp(frames, 0, RampCapacity());
-  if (queue_ != nullptr) FreeWithdrawn(queue_->Automation());
   const VolumeFamily volume{baseVolume_.load(std::memory_order_relaxed)};
   const PanFamily pan{basePan_.load(std::memory_order_relaxed)};
-  BuildRamp(queue_.get(), volume, block.position, frames, volumeRamp_);
-  BuildRamp(queue_.get(), pan, block.position, frames, panRamp_);
+  if (queue_ == nullptr) {
+    volumeRamp_.active = panRamp_.active = 0;
+    volumeRamp_.value = volume.Base();
+    panRamp_.value = pan.Base();
+    return;
+  }
+  // One walk over the messages frees the withdrawn ones and settles both
+  // families.
+  EngineMessageList& list = queue_->Automation();
+  const std::int64_t t0 = block.position;
+  const std::int64_t t1 = t0 + frames;
+  SettledFamily settledVolume;
+  SettledFamily settledPan;
+  for (EngineMessage* m = list.First(); m != nullptr;) {
+    EngineMessage* next = list.Next(m);
+    if (IsWithdrawn(*m)) {
+      FreeEngineMessage(m);
+    } else if (m->sampleTime < t1) {
+      if (VolumeFamily::Has(*m)) {
+        SettleMessage<VolumeFamily>(m, t0, settledVolume);
+      } else if (PanFamily::Has(*m)) {
+        SettleMessage<PanFamily>(m, t0, settledPan);
+      }
+    }
+    m = next;
+  }
+  ApplySettled(list, volume, settledVolume, t0, frames, volumeRamp_);
+  ApplySettled(list, pan, settledPan, t0, frames, panRamp_);
 }
 
 void CombineVolume(RampBuffer& own, const RampBuffer& destination, std::int32_t frames) noexcept {

@@ -244,6 +244,25 @@ TEST_F(RampFixture, WithdrawnAutomationIsFreedAndIgnored) {
   EXPECT_EQ(later->state.load(), kMessageFree);
 }
 
+TEST_F(RampFixture, OneBlockSettlesBothFamiliesAndLeavesItsEndToTheNextBlock) {
+  Send(kMessageGain, 8, 0.5);
+  SendPan(10, 0.25);
+  EngineMessage* withdrawn = Send(kMessageGain, 12, 0.125);
+  Send(kMessageGain, 16, 0.25);  // the next block's first frame
+  Build(0);                      // lists them all, none inside the block
+  EXPECT_FALSE(node.VolumeRamp().active);
+  EXPECT_FALSE(node.PanRamp().active);
+  ASSERT_TRUE(pool.Withdraw(&owner, withdrawn->id.load()));
+  FloatBlock block(1, kFrames, 8);
+  node.BuildRamps(block.block, kFrames);
+  EXPECT_FALSE(node.VolumeRamp().active);
+  EXPECT_FLOAT_EQ(node.VolumeRamp().value, 0.5f);
+  ASSERT_TRUE(node.PanRamp().active);
+  EXPECT_FLOAT_EQ(node.PanRamp().Frames()[1], 0.5f);
+  EXPECT_FLOAT_EQ(node.PanRamp().Frames()[2], 0.25f);
+  EXPECT_EQ(withdrawn->state.load(), kMessageFree);
+}
+
 TEST_F(RampFixture, ASourceThatStartsLateReadsTheRampFromItsFirstFrame) {
   Send(kMessageGain, 0, 0.0, 0.125);
   Build(0);
