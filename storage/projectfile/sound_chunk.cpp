@@ -8,6 +8,7 @@
 #include "core/files/path_utils.h"
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
+#include "storage/databases/waveform_cache.h"
 #include "storage/projectfile/position_field.h"
 #include "storage/projectfile/project_file.h"
 #include "storage/projectfile/sound_path_policy.h"
@@ -41,6 +42,8 @@ FileStatus ProjectFile::WriteSounds(LockToken&, DatabaseObject& root) {
 
 FileStatus ProjectFile::ReadSounds(ChunkReader& in) {
   LockToken& token = *read_.token;
+  // The overviews of all the sounds are looked up together.
+  const WaveformCache::LoadBatch overviews(token);
   while (in.HasMore()) {
     auto* sound = objects_.FindAs<Sound>(in.Varint64(), ObjectType::Sound);
     if (sound == nullptr) return kFileCorrupt;
