@@ -83,9 +83,11 @@ class SampleBlockCache : public Thread {
 
   // Files and binding.
   // A sound file's sample region, opened at once for random reads (a failed
-  // open shows at the first read). Takes the cache lock.
+  // open shows at the first read), or given the handle opened, a read-only
+  // one for random access on the same path, which it takes over. Takes the
+  // cache lock.
   CacheFile* AddSoundFile(const std::wstring& path, std::int64_t dataOffset, std::int32_t channels,
-                          std::int32_t bytesPerSample, bool unsigned8, bool bigEndian);
+                          std::int32_t bytesPerSample, bool unsigned8, bool bigEndian, FileHandle* opened = nullptr);
   // (locked) Binds a block to a sound file's channel.
   void AttachBlock(const LockToken& token, SampleBlock& block, CacheFile* file, std::int32_t fileChannel,
                    const std::int16_t* minimums, const std::int16_t* maximums);

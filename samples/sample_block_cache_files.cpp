@@ -17,7 +17,8 @@ constexpr int kSpillNameAttempts = 1000;
 }  // namespace
 
 CacheFile* SampleBlockCache::AddSoundFile(const std::wstring& path, std::int64_t dataOffset, std::int32_t channels,
-                                          std::int32_t bytesPerSample, bool unsigned8, bool bigEndian) {
+                                          std::int32_t bytesPerSample, bool unsigned8, bool bigEndian,
+                                          FileHandle* opened) {
   SampleCacheLock hold(lock_);
   auto* file = new CacheFile(path);
   file->dataOffset = dataOffset;
@@ -26,7 +27,8 @@ CacheFile* SampleBlockCache::AddSoundFile(const std::wstring& path, std::int64_t
   file->unsigned8 = unsigned8;
   file->bigEndian = bigEndian;
   // A failure shows at the first read.
-  if (!IsHeldForWriting(*file)) file->file.Open(kFileReadOnly | kFileRandomAccess);
+  if (!IsHeldForWriting(*file) && (opened == nullptr || !file->file.Adopt(*opened)))
+    file->file.Open(kFileReadOnly | kFileRandomAccess);
   soundFiles_.PushBack(file);
   AdvanceSoundFileCounter();
   return file;

@@ -27,6 +27,11 @@ is stored at the first open (and back afterwards): its overview cannot be
 read, and the first open waits (up to 30 s) for the overviews of the
 others.
 
+The program runs under a window manager, the display's own or openbox
+started for the run: on a bare X server Wine waits up to 2 s for a window
+manager before it takes the splash window off the screen, and the GUI
+thread waits with it.
+
 PROGRAM names another Tarvik.exe (e.g. one built before a change) to time
 in the same prefix. Run it under a virtual X server, e.g.
     xvfb-run -a -s "-screen 0 1600x1000x24" bench/app/large_open_bench.py build/windows 1000 2
@@ -166,6 +171,16 @@ def main():
     work = os.path.join(build, "bench-large-open")
     prefix = os.path.join(work, "wineprefix")
     startup_bench.make_prefix(prefix)
+    manager = startup_bench.start_window_manager(startup_bench.build_probe(work))
+    try:
+        measure(build, work, prefix, tracks, seconds, program, events, gone)
+    finally:
+        if manager:
+            manager.terminate()
+            manager.wait()
+
+
+def measure(build, work, prefix, tracks, seconds, program, events, gone):
     tree = documents_tree(prefix)
     sounds = os.path.join(tree, "Projects", "Large")
     write_waves(sounds, tracks, seconds)

@@ -1,7 +1,9 @@
 #include "core/files/file_handle.h"
 
+#include <cstring>
 #include <utility>
 
+#include "core/files/file_image.h"
 #include "core/platform/native_image.h"
 #include "core/text/date_time.h"
 
@@ -30,6 +32,25 @@ FileHandle::~FileHandle() { FileHandle::Close(kFileOk); }
 FileStatus FileHandle::Open(std::uint32_t flags) { return OpenWith(flags, false); }
 
 FileStatus FileHandle::Create(std::uint32_t flags) { return OpenWith(flags, true); }
+
+void FileHandle::ServeReadsFrom(const FileImage& image, std::uint32_t flags) {
+  if (IsOpen()) return;
+  image_ = &image;
+  flags_ = flags | kFileReadOnly;
+  position_ = 0;
+}
+
+bool FileHandle::Adopt(FileHandle& other) {
+  if (IsOpen() || !other.HasSystemHandle() || other.image_ != nullptr || other.async_ != kNoNativeAsync ||
+      other.path_ != path_) {
+    return false;
+  }
+  file_ = other.file_;
+  flags_ = other.flags_;
+  dataStart_ = other.dataStart_;
+  other.file_ = kNoNativeFile;
+  return true;
+}
 
 FileStatus FileHandle::OpenWith(std::uint32_t flags, bool create) {
   if (IsOpen()) return kFileOk;
@@ -74,7 +95,8 @@ FileStatus FileHandle::HandleByteOrderMark(bool created) {
 }
 
 FileStatus FileHandle::Close(FileStatus status) {
-  if (!IsOpen()) return status;
+  image_ = nullptr;
+  if (!HasSystemHandle()) return status;
   const NativeFileCalls& calls = FileSystemCalls();
   status = WorseStatus(status, FinishPending());
   if (async_ != kNoNativeAsync) {
@@ -101,7 +123,7 @@ FileStatus FileHandle::FinishPending() {
 
 FileStatus FileHandle::Seek(std::uint64_t position) {
   if (!IsOpen()) return kFileFailed;
-  if (async_ != kNoNativeAsync) {
+  if (async_ != kNoNativeAsync || image_ != nullptr) {
     position_ = position;
     return kFileOk;
   }
@@ -114,9 +136,46 @@ FileStatus FileHandle::Seek(std::uint64_t position) {
   return reached == position ? kFileOk : kFileFailed;
 }
 
-FileStatus FileHandle::Read(void* buffer, std::uint32_t count) { return Transfer(buffer, count, false); }
+FileStatus FileHandle::Read(void* buffer, std::uint32_t count) {
+  if (image_ != nullptr) return ReadServed(buffer, count);
+  if (recording_ == nullptr || !HasSystemHandle() || async_ != kNoNativeAsync) return Transfer(buffer, count, false);
+  std::uint64_t offset = 0;
+  const FileStatus at = GetPosition(&offset);
+  const FileStatus status = Transfer(buffer, count, false);
+  if (Succeeded(at) && Succeeded(status)) recording_->Add(offset, buffer, count);
+  return status;
+}
+
+// A read the image does not hold goes to the file, opened for it, at the
+// position the served reads reached.
+FileStatus FileHandle::ReadServed(void* buffer, std::uint32_t count) {
+  if (const std::uint8_t* held = image_->Find(position_, count)) {
+    if (count != 0) std::memcpy(buffer, held, count);
+    position_ += count;
+    return kFileOk;
+  }
+  if (!HasSystemHandle()) {
+    const FileOpenRequest request = RequestFor(flags_, false);
+    if (FileError error = FileSystemCalls().open(path_, request, &file_); error != FileError::None) {
+      file_ = kNoNativeFile;
+      return StatusFromFileError(error);
+    }
+  }
+  std::uint64_t reached = 0;
+  if (FileError error = FileSystemCalls().seek(file_, static_cast<std::int64_t>(position_), SeekOrigin::Begin, &reached);
+      error != FileError::None) {
+    return StatusFromFileError(error);
+  }
+  if (reached != position_) return kFileFailed;
+  std::uint32_t done = 0;
+  if (FileError error = FileSystemCalls().read(file_, buffer, count, &done); error != FileError::None)
+    return StatusFromFileError(error);
+  position_ += done;
+  return done == count ? kFileOk : kFileFailed;
+}
 
 FileStatus FileHandle::Write(const void* data, std::uint32_t count) {
+  if (image_ != nullptr) return kFileFailed;  // read-only
   return Transfer(const_cast<void*>(data), count, true);
 }
 
@@ -152,7 +211,7 @@ FileStatus FileHandle::Transfer(void* buffer, std::uint32_t count, bool write) {
 }
 
 FileStatus FileHandle::Flush() {
-  if (!IsOpen()) return kFileFailed;
+  if (!HasSystemHandle()) return IsOpen() ? kFileOk : kFileFailed;
   if (FileStatus previous = FinishPending(); !Succeeded(previous)) return previous;
   return StatusFromFileError(FileSystemCalls().flush(file_));
 }
@@ -160,7 +219,7 @@ FileStatus FileHandle::Flush() {
 FileStatus FileHandle::GetPosition(std::uint64_t* position) const {
   *position = 0;
   if (!IsOpen()) return kFileFailed;
-  if (async_ != kNoNativeAsync) {
+  if (async_ != kNoNativeAsync || image_ != nullptr) {
     *position = position_;
     return kFileOk;
   }
@@ -170,12 +229,20 @@ FileStatus FileHandle::GetPosition(std::uint64_t* position) const {
 FileStatus FileHandle::GetSize(std::uint64_t* size) const {
   *size = 0;
   if (!IsOpen()) return kFileFailed;
+  if (image_ != nullptr) {
+    *size = image_->size;
+    return kFileOk;
+  }
   return StatusFromFileError(FileSystemCalls().size(file_, size));
 }
 
 FileStatus FileHandle::GetWriteTime(std::uint64_t* fileTime) const {
   *fileTime = 0;
   if (!IsOpen()) return kFileFailed;
+  if (image_ != nullptr) {
+    *fileTime = image_->writeTime;
+    return kFileOk;
+  }
   const FileStatus status = StatusFromFileError(FileSystemCalls().writeTime(file_, fileTime));
   if (!Succeeded(status)) *fileTime = 0;
   return status;
@@ -190,6 +257,6 @@ FileStatus FileHandle::GetWriteTimeText(std::wstring* text) const {
 }
 
 int FileHandle::GetImageMachine() {
-  if (!IsOpen() && !Succeeded(Open(kFileReadOnly))) return 0;
+  if (!HasSystemHandle() && (IsOpen() || !Succeeded(Open(kFileReadOnly)))) return 0;
   return static_cast<int>(NativeImageMachine(file_));
 }

@@ -10,6 +10,8 @@
 #include "core/files/file_status.h"
 #include "core/platform/native_file.h"
 
+class FileImage;
+
 // The flags of FileHandle::Open and FileHandle::Create.
 enum FileOpenFlags : std::uint32_t {
   kFileReadOnly = 1,      // read access only (Open); otherwise read and write
@@ -37,6 +39,18 @@ class FileHandle {
   // writing. Nothing changes when the handle is open.
   FileStatus Create(std::uint32_t flags);
 
+  // Opens a closed handle read-only on an image of its file taken ahead:
+  // the reads the image holds come from it, with its size and write time;
+  // any other read opens the file (with flags) and reads it there. The
+  // image must outlive this use of it. Not for overlapped transfers.
+  void ServeReadsFrom(const FileImage& image, std::uint32_t flags);
+  // Keeps a copy of every read from now on in image (null stops it).
+  void RecordReadsInto(FileImage* image) { recording_ = image; }
+  // Takes over the open system handle of other, a handle on the same path
+  // without a transfer running, which is closed afterwards. False, and
+  // nothing changes, when this handle is open or other cannot give it.
+  bool Adopt(FileHandle& other);
+
   // Absolute seek from the start of the file.
   FileStatus Seek(std::uint64_t position);
   // Exactly count bytes at the current position; anything less is -900. In
@@ -59,7 +73,7 @@ class FileHandle {
   // read-only for the test and left open for the caller to close.
   int GetImageMachine();
 
-  bool IsOpen() const { return file_ != kNoNativeFile; }
+  bool IsOpen() const { return file_ != kNoNativeFile || image_ != nullptr; }
   const std::wstring& Path() const { return path_; }
   std::uint32_t Flags() const { return flags_; }
   // 3 when Open found a byte-order mark, else 0: where the text begins.
@@ -70,6 +84,8 @@ class FileHandle {
   FileStatus HandleByteOrderMark(bool created);
   FileStatus FinishPending();
   FileStatus Transfer(void* buffer, std::uint32_t count, bool write);
+  FileStatus ReadServed(void* buffer, std::uint32_t count);
+  bool HasSystemHandle() const { return file_ != kNoNativeFile; }
 
   const std::wstring path_;
   NativeFile file_ = kNoNativeFile;
@@ -79,5 +95,7 @@ class FileHandle {
   std::uint64_t position_ = 0;          // kept here in overlapped mode
   std::uint32_t pendingCount_ = 0;
   bool pending_ = false;
+  const FileImage* image_ = nullptr;  // reads served from it; position_ is the position
+  FileImage* recording_ = nullptr;
 };
 

@@ -60,6 +60,7 @@ struct FileAttributes {
   bool directory = false;
   bool readOnly = false;
   std::uint64_t size = 0;
+  std::uint64_t writeTime = 0;  // a FILETIME value, as writeTime gives it
 };
 
 struct NativeFileCalls {

@@ -157,6 +157,13 @@ FileError CreateDirectoryAt(const std::wstring& path) {
   return errno == ENOENT ? FileError::PathNotFound : FromErrno(errno);
 }
 
+// FILETIME counts 100 ns units from 1601; the epoch of 1970 lies 11644473600 s later.
+std::uint64_t FileTimeOf(const struct stat& info) {
+  constexpr std::uint64_t kSecondsFrom1601To1970 = 11644473600ull;
+  return (static_cast<std::uint64_t>(info.st_mtim.tv_sec) + kSecondsFrom1601To1970) * 10000000ull +
+         static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100;
+}
+
 FileError Attributes(const std::wstring& path, FileAttributes* attributes) {
   *attributes = FileAttributes{};
   struct stat info {};
@@ -167,6 +174,7 @@ FileError Attributes(const std::wstring& path, FileAttributes* attributes) {
   attributes->directory = S_ISDIR(info.st_mode);
   attributes->readOnly = (info.st_mode & S_IWUSR) == 0;
   attributes->size = static_cast<std::uint64_t>(info.st_size);
+  attributes->writeTime = FileTimeOf(info);
   return FileError::None;
 }
 
@@ -178,10 +186,7 @@ FileError WriteTime(NativeFile file, std::uint64_t* fileTime) {
   *fileTime = 0;
   struct stat info {};
   if (::fstat(static_cast<int>(file), &info) != 0) return FromErrno(errno);
-  // FILETIME counts 100 ns units from 1601; the epoch of 1970 lies 11644473600 s later.
-  constexpr std::uint64_t kSecondsFrom1601To1970 = 11644473600ull;
-  *fileTime = (static_cast<std::uint64_t>(info.st_mtim.tv_sec) + kSecondsFrom1601To1970) * 10000000ull +
-              static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100;
+  *fileTime = FileTimeOf(info);
   return FileError::None;
 }
 

@@ -121,6 +121,8 @@ FileError Attributes(const std::wstring& path, FileAttributes* attributes) {
   attributes->directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   attributes->readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   attributes->size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  attributes->writeTime =
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
   return FileError::None;
 }
 

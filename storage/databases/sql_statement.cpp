@@ -92,6 +92,12 @@ bool SqlStatement::ColumnIsNull(int column) const {
   return sqlite3_column_type(handle_, column) == SQLITE_NULL;
 }
 
+void SqlStatement::Reset() noexcept {
+  if (handle_ == nullptr) return;
+  sqlite3_reset(handle_);
+  sqlite3_clear_bindings(handle_);
+}
+
 void SqlStatement::Finalize() noexcept {
   if (handle_ != nullptr) sqlite3_finalize(handle_);
   handle_ = nullptr;

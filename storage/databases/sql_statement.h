@@ -50,6 +50,8 @@ class SqlStatement : public ListNode<SqlStatementTag> {
   std::int64_t ColumnInt64(int column) const;
   bool ColumnIsNull(int column) const;
 
+  // Makes a prepared statement ready to run again, its parameters unbound.
+  void Reset() noexcept;
   // Ends the statement and leaves the database's list.
   void Finalize() noexcept;
 

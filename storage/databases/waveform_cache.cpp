@@ -108,7 +108,86 @@ void WaveformCache::DeleteUnusedRows() {
 void WaveformCache::Close() noexcept {
   WaveformCache* self = this;
   current.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+  // Closing rolls an open batch transaction back: its touches are lost,
+  // which only lets their rows age a little sooner.
+  batchBegun_ = batchTransaction_ = false;
+  batchTouched_.clear();
   SqlDatabase::Close();
+}
+
+WaveformCache::LoadBatch::LoadBatch(const LockToken&) noexcept : cache_(Current()) {
+  if (cache_ != nullptr) ++cache_->batchDepth_;
+}
+
+WaveformCache::LoadBatch::~LoadBatch() {
+  if (cache_ != nullptr && --cache_->batchDepth_ == 0) cache_->EndBatch();
+}
+
+void WaveformCache::EndBatch() noexcept {
+  batchLookup_.Finalize();
+  batchBegun_ = false;
+  if (!batchTransaction_) return;
+  batchTransaction_ = false;
+  try {
+    if (!batchTouched_.empty()) {
+      SqlStatement touch;
+      touch.PrepareOrThrow(*this, "UPDATE Images SET AccessTime=?1 WHERE FilePath=?2");
+      const std::int64_t now = std::int64_t(CurrentFileTime());
+      for (const std::string& path : batchTouched_) {
+        touch.BindTime(1, now);
+        touch.BindText(2, path);
+        touch.Step();
+        touch.Reset();
+      }
+    }
+    batchTouched_.clear();
+    Execute("COMMIT");
+  } catch (const std::exception& error) {
+    batchTouched_.clear();
+    ReportError(std::string("load batch: ") + error.what());
+    try {
+      Execute("ROLLBACK");
+    } catch (const std::exception&) {
+      // No transaction is left open, or the connection is gone.
+    }
+  }
+}
+
+SqlStatement& WaveformCache::PrepareLookup(SqlStatement& own) {
+  static const std::string kLookup = "SELECT FileWriteTime,AccessTime,Channels,Frames,Data FROM Images WHERE FilePath=?1";
+  if (batchDepth_ == 0) {
+    own.PrepareOrThrow(*this, kLookup);
+    return own;
+  }
+  if (!batchBegun_) {
+    // A database that cannot begin one (another program writing it) is
+    // read load by load, as without a batch.
+    batchBegun_ = true;
+    try {
+      Execute("BEGIN");
+      batchTransaction_ = true;
+    } catch (const std::exception& error) {
+      ReportError(std::string("load batch: ") + error.what());
+    }
+  }
+  if (batchLookup_.IsPrepared()) {
+    batchLookup_.Reset();
+  } else {
+    batchLookup_.PrepareOrThrow(*this, kLookup);
+  }
+  return batchLookup_;
+}
+
+void WaveformCache::Touch(const std::string& utf8Path) {
+  if (batchTransaction_) {
+    batchTouched_.push_back(utf8Path);
+    return;
+  }
+  SqlStatement touch;
+  touch.PrepareOrThrow(*this, "UPDATE Images SET AccessTime=?1 WHERE FilePath=?2");
+  touch.BindTime(1, std::int64_t(CurrentFileTime()));
+  touch.BindText(2, utf8Path);
+  touch.Step();
 }
 
 bool WaveformCache::Store(const LockToken& token, const std::wstring& filePath, std::int64_t frames,
@@ -143,8 +222,8 @@ CachedOverview WaveformCache::Load(const LockToken& token, FileHandle& file, std
   if (!IsOpen()) return {};
   try {
     const std::string path = ToUtf8(file.Path());
-    SqlStatement select;
-    select.PrepareOrThrow(*this, "SELECT FileWriteTime,AccessTime,Channels,Frames,Data FROM Images WHERE FilePath=?1");
+    SqlStatement own;
+    SqlStatement& select = PrepareLookup(own);
     select.BindText(1, path);
     if (!select.Step()) return {};
 
@@ -158,13 +237,8 @@ CachedOverview WaveformCache::Load(const LockToken& token, FileHandle& file, std
     }
     std::vector<std::int16_t> overview(data.size() / sizeof(std::int16_t));
     if (!data.empty()) std::memcpy(overview.data(), data.data(), data.size());
-    select.Finalize();
-
-    SqlStatement touch;
-    touch.PrepareOrThrow(*this, "UPDATE Images SET AccessTime=?1 WHERE FilePath=?2");
-    touch.BindTime(1, std::int64_t(CurrentFileTime()));
-    touch.BindText(2, path);
-    touch.Step();
+    select.Reset();
+    Touch(path);
     return {std::move(overview), frames};
   } catch (const std::exception& error) {
     ReportError(std::string("load: ") + error.what());

@@ -33,6 +33,23 @@ class WaveformCache : public SqlDatabase {
  public:
   static constexpr std::int64_t kUnusedRowSeconds = 365LL * 24 * 3600;
 
+  // The loads of one project read, made under the exclusive project lock:
+  // while a batch of the current cache is open its loads share one
+  // transaction and one prepared lookup, and the access times of the rows
+  // they used are written together, in that transaction, when the
+  // outermost batch ends. Without it every load is a read and a write
+  // transaction of its own, each a round of file locks.
+  class LoadBatch {
+   public:
+    explicit LoadBatch(const LockToken& token) noexcept;
+    ~LoadBatch();
+    LoadBatch(const LoadBatch&) = delete;
+    LoadBatch& operator=(const LoadBatch&) = delete;
+
+   private:
+    WaveformCache* cache_;
+  };
+
   WaveformCache() noexcept = default;
   ~WaveformCache() override;
 
@@ -57,4 +74,15 @@ class WaveformCache : public SqlDatabase {
  private:
   void UseWriteAheadLog();
   void DeleteUnusedRows();
+  // The lookup of a load: the batch's statement, in the batch's
+  // transaction, or a statement of its own.
+  SqlStatement& PrepareLookup(SqlStatement& own);
+  void Touch(const std::string& utf8Path);
+  void EndBatch() noexcept;
+
+  int batchDepth_ = 0;
+  bool batchBegun_ = false;        // the batch tried to begin its transaction
+  bool batchTransaction_ = false;  // and it is open
+  SqlStatement batchLookup_;
+  std::vector<std::string> batchTouched_;
 };

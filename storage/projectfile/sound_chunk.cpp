@@ -1,16 +1,20 @@
 // The soun chunk: one record per Sound with its loop and punch settings
 // and its file path, relative to the folder of the project file when it
 // lies inside it. Reading opens each sound file unless its path is one that a project
-// load must not open.
+// load must not open; the files are read ahead on other threads.
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/files/path_utils.h"
 #include "model/project/project.h"
 #include "model/sounds/sound.h"
+#include "storage/databases/waveform_cache.h"
 #include "storage/projectfile/position_field.h"
 #include "storage/projectfile/project_file.h"
 #include "storage/projectfile/sound_path_policy.h"
+#include "storage/soundfiles/sound_file_prefetch.h"
 
 namespace {
 
@@ -41,31 +45,51 @@ FileStatus ProjectFile::WriteSounds(LockToken&, DatabaseObject& root) {
 
 FileStatus ProjectFile::ReadSounds(ChunkReader& in) {
   LockToken& token = *read_.token;
+  struct Record {
+    Sound* sound;
+    std::uint8_t flags;
+    std::int64_t loopStart, loopEnd, punchStart, punchEnd;
+    std::wstring path;
+    bool mayOpen;
+  };
+  std::vector<Record> records;
+  std::vector<std::wstring> toOpen;
   while (in.HasMore()) {
     auto* sound = objects_.FindAs<Sound>(in.Varint64(), ObjectType::Sound);
     if (sound == nullptr) return kFileCorrupt;
-    const std::uint8_t flags = in.Byte();
-    const auto loopStart = ReadPosition(in);
-    const auto loopEnd = ReadPosition(in);
-    const auto punchStart = ReadPosition(in);
-    const auto punchEnd = ReadPosition(in);
-    std::wstring path = in.Text();
+    Record record{sound, in.Byte(), 0, 0, 0, 0, {}, false};
+    record.loopStart = ReadPosition(in);
+    record.loopEnd = ReadPosition(in);
+    record.punchStart = ReadPosition(in);
+    record.punchEnd = ReadPosition(in);
+    record.path = in.Text();
     if (in.Failed()) return kFileCorrupt;
-    sound->SetLoopEnabled(token, (flags & kLoop) != 0);
-    sound->SetPunchInEnabled(token, (flags & kPunchIn) != 0);
-    sound->SetPunchOutEnabled(token, (flags & kPunchOut) != 0);
-    sound->SetLoopRange(token, loopStart, loopEnd);
-    sound->SetPunchStart(token, punchStart);
-    sound->SetPunchEnd(token, punchEnd);
-    if (read_.project != nullptr) path = MakeAbsolutePath(read_.project->GetFolderPath(), path);
-    sound->SetFilePath(token, path);
+    if (read_.project != nullptr) record.path = MakeAbsolutePath(read_.project->GetFolderPath(), record.path);
+    record.mayOpen = MayOpenSoundPath(record.path, Path());
+    if (!record.path.empty() && record.mayOpen) toOpen.push_back(record.path);
+    records.push_back(std::move(record));
+  }
+  // The files are opened and their headers read on other threads while
+  // the sounds are made here, and the overviews of all of them are looked
+  // up together.
+  const SoundFilePrefetch ahead(toOpen.size() > 1 ? toOpen : std::vector<std::wstring>());
+  const WaveformCache::LoadBatch overviews(token);
+  for (const Record& record : records) {
+    Sound* sound = record.sound;
+    sound->SetLoopEnabled(token, (record.flags & kLoop) != 0);
+    sound->SetPunchInEnabled(token, (record.flags & kPunchIn) != 0);
+    sound->SetPunchOutEnabled(token, (record.flags & kPunchOut) != 0);
+    sound->SetLoopRange(token, record.loopStart, record.loopEnd);
+    sound->SetPunchStart(token, record.punchStart);
+    sound->SetPunchEnd(token, record.punchEnd);
+    sound->SetFilePath(token, record.path);
     sound->MarkModified(token, false);
-    if (path.empty()) continue;
-    if (MayOpenSoundPath(path, Path())) {
+    if (record.path.empty()) continue;
+    if (record.mayOpen) {
       sound->LoadFile(token);  // a file that cannot be opened leaves the sound missing
     } else {
       sound->MarkFileMissing();
-      report_.refusedSoundPaths.push_back(path);
+      report_.refusedSoundPaths.push_back(record.path);
     }
   }
   return in.Status();

@@ -1,9 +1,13 @@
 #include "storage/soundfiles/sample_data_binding.h"
 
+#include <memory>
+
+#include "core/files/file_handle.h"
 #include "model/sounds/sound.h"
 #include "storage/databases/waveform_cache.h"
 #include "storage/databases/waveform_overview.h"
 #include "storage/soundfiles/sound_file_format.h"
+#include "storage/soundfiles/sound_file_prefetch.h"
 #include "samples/cache_file.h"
 #include "samples/sample_block_cache.h"
 
@@ -12,8 +16,10 @@ void BindSampleData(LockToken& token, Sound& sound, const SampleRegion& region,
   sound.ResizeChannels(token, region.frames);
   SampleBlockCache* cache = SampleBlockCache::Current();
   if (cache == nullptr || region.frames == 0) return;
+  SoundFilePrefetch* ahead = SoundFilePrefetch::OfThisThread();
+  const std::unique_ptr<FileHandle> opened = ahead != nullptr ? ahead->TakeHandle(region.path) : nullptr;
   CacheFile* file = cache->AddSoundFile(region.path, region.dataOffset, region.channels, region.bytesPerSample,
-                                        region.unsigned8, region.bigEndian);
+                                        region.unsigned8, region.bigEndian, opened.get());
   const std::int64_t slots = OverviewSlots(region.frames);
   if (overview != nullptr && overview->size() != std::size_t(slots) * 2 * std::size_t(region.channels))
     overview = nullptr;

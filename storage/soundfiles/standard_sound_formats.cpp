@@ -2,21 +2,29 @@
 
 #include "model/sounds/sound.h"
 #include "storage/soundfiles/aiff_file.h"
+#include "storage/soundfiles/sound_file_prefetch.h"
 #include "storage/soundfiles/wave_file.h"
 
 namespace {
 
+// From the header read ahead when the thread's project read has one.
+FileStatus OpenToRead(FileHandle& file) {
+  if (SoundFilePrefetch* ahead = SoundFilePrefetch::OfThisThread(); ahead != nullptr && ahead->OpenAhead(file))
+    return kFileOk;
+  return file.Open(kFileReadOnly);
+}
+
 FileStatus ReadSoundFile(LockToken& token, Sound& sound, const std::wstring& path) {
   if (SoundFileKind(path) != 0) {
     AiffFile file(path);
-    FileStatus status = file.Open(kFileReadOnly);
+    FileStatus status = OpenToRead(file);
     if (!Succeeded(status)) return status;
     const std::uint32_t type = file.PeekFormType();
     if (type != FourCc("AIFF") && type != FourCc("AIFC")) return file.Close(kFileUnsupported);
     return file.Close(file.Read(token, sound, type));
   }
   WaveFile file(path);
-  FileStatus status = file.Open(kFileReadOnly);
+  FileStatus status = OpenToRead(file);
   if (!Succeeded(status)) return status;
   return file.Close(file.Read(token, sound));
 }

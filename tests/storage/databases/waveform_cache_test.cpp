@@ -1,6 +1,7 @@
 #include "storage/databases/waveform_cache.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <fstream>
@@ -188,6 +189,67 @@ TEST_F(WaveformCacheTest, TheDatabaseKeepsAWriteAheadLog) {
   waveforms_.Close();
   ASSERT_TRUE(waveforms_.Open(ToUtf8(dbPath_))) << waveforms_.LastError();
   EXPECT_TRUE(Load(2).overview.has_value());  // the row outlives the connection
+}
+
+int CountWaveformCacheCommit(void* commits) {
+  ++*static_cast<int*>(commits);
+  return 0;  // the commit goes ahead
+}
+
+// A project read looks up every sound's overview inside one batch: under
+// Wine every transaction of its own was a round of file locks, and the
+// access-time touch of each found row a synced write.
+TEST_F(WaveformCacheTest, LoadsOfABatchShareOneTransactionAndTouchTheirRowsWhenItEnds) {
+  ASSERT_TRUE(waveforms_.Open(ToUtf8(dbPath_))) << waveforms_.LastError();
+  StoreSilentStereo(1000);
+  const std::wstring firstPath = soundPath_;
+  soundPath_ = folder_.Path(L"second.wav");
+  tarvik_test::WriteFileBytes(soundPath_, "second");
+  StoreSilentStereo(2000);
+  const std::wstring unstoredPath = folder_.Path(L"unstored.wav");
+  tarvik_test::WriteFileBytes(unstoredPath, "unstored");
+  SqliteShell(dbPath_, "UPDATE Images SET AccessTime=5;");
+  const auto loadFrom = [this](const std::wstring& path) {
+    FileHandle file(path);
+    EXPECT_EQ(file.Open(kFileReadOnly), kFileOk);
+    return waveforms_.Load(token_, file, 2);
+  };
+
+  int commits = 0;
+  sqlite3_commit_hook(waveforms_.Handle(), &CountWaveformCacheCommit, &commits);
+  {
+    const WaveformCache::LoadBatch outer(token_);
+    {
+      const WaveformCache::LoadBatch inner(token_);  // a read inside a read
+      EXPECT_EQ(loadFrom(firstPath).frames, 1000);
+    }
+    EXPECT_EQ(loadFrom(soundPath_).frames, 2000);
+    EXPECT_FALSE(loadFrom(unstoredPath).overview.has_value());
+    EXPECT_EQ(loadFrom(firstPath).frames, 1000);  // the statement serves again
+    EXPECT_EQ(commits, 0);
+    EXPECT_EQ(SqliteShell(dbPath_, "SELECT count(*) FROM Images WHERE AccessTime=5;"), "2\n");
+  }
+  EXPECT_EQ(commits, 1) << waveforms_.LastError();
+  EXPECT_EQ(SqliteShell(dbPath_, "SELECT count(*) FROM Images WHERE AccessTime>5;"), "2\n");
+
+  // Without a batch each found row is touched at once, as before.
+  SqliteShell(dbPath_, "UPDATE Images SET AccessTime=5;");
+  EXPECT_TRUE(loadFrom(firstPath).overview.has_value());
+  EXPECT_EQ(commits, 2);
+  EXPECT_EQ(SqliteShell(dbPath_, "SELECT count(*) FROM Images WHERE AccessTime>5;"), "1\n");
+
+  // A cache closed inside a batch leaves no transaction behind.
+  {
+    const WaveformCache::LoadBatch batch(token_);
+    EXPECT_TRUE(loadFrom(firstPath).overview.has_value());
+    waveforms_.Close();
+  }
+  ASSERT_TRUE(waveforms_.Open(ToUtf8(dbPath_))) << waveforms_.LastError();  // drops the untouched second row
+  {
+    const WaveformCache::LoadBatch batch(token_);
+    EXPECT_TRUE(loadFrom(firstPath).overview.has_value()) << waveforms_.LastError();
+  }
+  EXPECT_TRUE(waveforms_.LastError().empty()) << waveforms_.LastError();
 }
 
 TEST_F(WaveformCacheTest, OpeningDeletesRowsUnusedForAYear) {
