@@ -10,9 +10,9 @@
 // graph; whoever reads a meter that Configure may replace needs the lock of
 // the meter's owner.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <algorithm>
 #include <memory>
 
 #include "engine/streams/audio_block.h"

@@ -423,9 +423,7 @@ bool StreamBuffer::GatherOwnBlock(const PullRequest& request) noexcept {
   return true;
 }
 
-bool StreamBuffer::MixesEachFrameOnce() const noexcept {
-  return block_ != nullptr && typeid(*this) == typeid(StreamBuffer);
-}
+bool StreamBuffer::MixesEachFrameOnce() const noexcept { return block_ != nullptr && plainKind_; }
 
 InputEdge* StreamBuffer::PassableInput(const PullRequest& request) const noexcept {
   const AudioBlock* d = request.destination;

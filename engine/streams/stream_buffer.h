@@ -167,7 +167,7 @@ class StreamBuffer {
     return plainKind_ ? StreamBuffer::Process(request) : Process(request);
   }
   bool MixesEachFrameOnceOfKind() const noexcept {
-    return plainKind_ ? block_ != nullptr : MixesEachFrameOnce();
+    return plainKind_ ? StreamBuffer::MixesEachFrameOnce() : MixesEachFrameOnce();
   }
   void ResetForFirstUse() noexcept;
   // The frames of the own block a mix into d takes: from `skip` on, `n` of

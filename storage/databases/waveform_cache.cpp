@@ -112,6 +112,7 @@ void WaveformCache::Close() noexcept {
   // which only lets their rows age a little sooner.
   batchBegun_ = batchTransaction_ = false;
   batchTouched_.clear();
+  batchLookup_.Finalize();
   SqlDatabase::Close();
 }
 

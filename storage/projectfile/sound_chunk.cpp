@@ -72,7 +72,9 @@ FileStatus ProjectFile::ReadSounds(ChunkReader& in) {
   // The files are opened and their headers read on other threads while
   // the sounds are made here, and the overviews of all of them are looked
   // up together.
-  const SoundFilePrefetch ahead(toOpen.size() > 1 ? toOpen : std::vector<std::wstring>());
+  // A single file is read here, as without a read-ahead.
+  if (toOpen.size() < 2) toOpen.clear();
+  const SoundFilePrefetch ahead(toOpen);
   const WaveformCache::LoadBatch overviews(token);
   for (const Record& record : records) {
     Sound* sound = record.sound;
